@@ -3,10 +3,35 @@
 #define ZORVANE_H
 
 #include "zorvane/types.h"
+
+/* Library frame and utilities */
 #include "zorvane/a00.h"
+#include "zorvane/a02.h"
+#include "zorvane/m01.h"
 #include "zorvane/p01.h"
 #include "zorvane/x02.h"
+#include "zorvane/x03.h"
 #include "zorvane/x04.h"
 #include "zorvane/x05.h"
+
+/* Vector and matrix kernels */
+#include "zorvane/f06.h"
+
+/* Fourier transforms */
+#include "zorvane/c06.h"
+
+/* Special functions */
+#include "zorvane/s01.h"
+#include "zorvane/s07.h"
+#include "zorvane/s10.h"
+#include "zorvane/s11.h"
+#include "zorvane/s13.h"
+#include "zorvane/s14.h"
+#include "zorvane/s15.h"
+#include "zorvane/s17.h"
+#include "zorvane/s18.h"
+#include "zorvane/s19.h"
+#include "zorvane/s20.h"
+#include "zorvane/s21.h"
 
 #endif /* ZORVANE_H */

@@ -1,0 +1,17 @@
+/* Zorvane chapter s01: special functions. */
+#ifndef ZORVANE_S01_H
+#define ZORVANE_S01_H
+
+#include "zorvane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORVANE_S01_H */

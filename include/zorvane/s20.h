@@ -1,0 +1,17 @@
+/* Zorvane chapter s20: special functions. */
+#ifndef ZORVANE_S20_H
+#define ZORVANE_S20_H
+
+#include "zorvane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORVANE_S20_H */
