@@ -16,6 +16,16 @@ struct Named {
     const char *name;
 };
 
+// Names listed in message order from 1: each number is its position and
+// selects an entry that begins with the name, a colon and a blank.
+void check_names(const char *const *table, const Named *names, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        EXPECT_EQ(names[k].number, static_cast<int>(k) + 1) << names[k].name;
+        const std::string prefix = std::string(names[k].name) + ": ";
+        EXPECT_EQ(std::string(table[names[k].number]).substr(0, prefix.size()), prefix);
+    }
+}
+
 // Every entry from 1 on begins with its own name, a colon and a blank, so a
 // message number and the entry it selects cannot drift apart.
 TEST(PrintMessages, EveryEntryBeginsWithTheNameOfItsNumber) {
@@ -206,12 +216,7 @@ TEST(PrintMessages, EveryEntryBeginsWithTheNameOfItsNumber) {
         {ZM_INTRO, "ZM_INTRO"},
     };
     ASSERT_EQ(std::size(e04), 183u);
-    for (std::size_t k = 0; k < std::size(e04); ++k) {
-        const Named &m = e04[k];
-        EXPECT_EQ(m.number, static_cast<int>(k) + 1) << m.name;
-        const std::string prefix = std::string(m.name) + ": ";
-        EXPECT_EQ(std::string(e04_print_messages[m.number]).substr(0, prefix.size()), prefix);
-    }
+    check_names(e04_print_messages, e04, std::size(e04));
 
     const Named g13[] = {
         {ZM_ITC_S_D, "ZM_ITC_S_D"}, {ZM_PHI_SER, "ZM_PHI_SER"},
@@ -234,12 +239,7 @@ TEST(PrintMessages, EveryEntryBeginsWithTheNameOfItsNumber) {
         {ZM_G13BEC_FUNCT_VAL, "ZM_G13BEC_FUNCT_VAL"}, {ZM_G13BEC_DF, "ZM_G13BEC_DF"},
     };
     ASSERT_EQ(std::size(g13), 36u);
-    for (std::size_t k = 0; k < std::size(g13); ++k) {
-        const Named &m = g13[k];
-        EXPECT_EQ(m.number, static_cast<int>(k) + 1) << m.name;
-        const std::string prefix = std::string(m.name) + ": ";
-        EXPECT_EQ(std::string(g13_print_messages[m.number]).substr(0, prefix.size()), prefix);
-    }
+    check_names(g13_print_messages, g13, std::size(g13));
 
     EXPECT_STREQ(zor::e04_print_messages[0], ": Dummy message for Chapter e04\n");
     EXPECT_STREQ(zor::g13_print_messages[0], ": Dummy message for Chapter g13\n");
