@@ -53,6 +53,21 @@ typedef struct {
     Integer errnum;           /* qualifies the report; written by the reporting routine */
 } ZorError;
 
+/* The output channel of one printed report. The reporting routine fills it
+ * before the first message (every flag 0, error 0) and hands it to every
+ * x04baz call of that report; afterwards error holds 0 or the code of the
+ * first output failure (ZE_NOT_APPEND_FILE, ZE_NOT_CLOSE_FILE or
+ * ZE_WRITE_ERROR), which the reporting routine reports under its own name. */
+typedef struct {
+    Integer opened;        /* 0 until the first message, then 1 */
+    Zor_Boolean to_stdout; /* set by the first message when name is "stdout" */
+    Zor_Boolean to_stderr; /* set by the first message when name is "stderr" */
+    Integer reserved;      /* 0; never read */
+    char name[80];         /* "stdout", "stderr" or a file name */
+    const char *chapter;   /* "E04" or "G13": selects the print-message table */
+    Integer error;         /* 0, or the code of the first output failure */
+} Zor_PrintFile;
+
 /* Check words of the records that set-up routines prepare for later calls. */
 #define ZOR_CHECK_WORD1 ((Integer)-11111)
 #define ZOR_CHECK_WORD2 ((Integer)-23456)
