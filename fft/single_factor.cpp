@@ -12,6 +12,10 @@ namespace {
 // Largest number of prime factors, counted with multiplicity.
 constexpr int kMaxFactors = 20;
 
+// Square-free parts up to this many groups are permuted with a bitmap of
+// visited groups on the stack (4 KB).
+constexpr std::uint64_t kMarkedGroups = 32768;
+
 // Applies the digit reversal to n positions through swap(i, j). Stage one
 // exchanges pairs over the palindromic digits of sym; stage two permutes
 // the groups of the square-free middle digit by following chains.
@@ -49,36 +53,68 @@ void digit_reverse(Integer n, const Integer sym[], Integer sqprod, const Integer
     if (sqfree[0] != 0) {
         const std::size_t K = static_cast<std::size_t>(sqprod);
         const std::size_t F = static_cast<std::size_t>(n) / (K * K);
-        // Middle digits and their reversals stay below F <= 9699690, so
-        // 32-bit arithmetic is exact and cheaper to divide.
-        std::uint32_t prime[kMaxFactors], weight[kMaxFactors];
+        // rho(c): the reversal of c over the primes, formed from the digits
+        // of c (so no intermediate exceeds F). Digit k is (c / P_k) mod p_k
+        // with P_k the product of the primes before p_k; the quotients come
+        // from the high half of c M with M = floor(2^64 / d) + 1, exact for
+        // c < 2^32 and d < 2^32, and all digits are extracted independently.
+        std::uint64_t prime[kMaxFactors], weight[kMaxFactors], inv_prefix[kMaxFactors], inv_prime[kMaxFactors];
         int t = 0;
-        std::uint32_t w = static_cast<std::uint32_t>(F);
+        std::uint64_t w = F, prefix = 1;
+        auto reciprocal = [](std::uint64_t d) {
+            return d == 1 ? 0 : static_cast<std::uint64_t>(~std::uint64_t{0} / d) + 1;
+        };
         while (t < kMaxFactors && sqfree[t] != 0) {
-            prime[t] = static_cast<std::uint32_t>(sqfree[t]);
+            prime[t] = static_cast<std::uint64_t>(sqfree[t]);
             w /= prime[t];
             weight[t] = w;
+            inv_prefix[t] = reciprocal(prefix);
+            inv_prime[t] = reciprocal(prime[t]);
+            prefix *= prime[t];
             ++t;
         }
-        // rho(c): the reversal of c over the primes, from its digits, so
-        // that no intermediate exceeds F.
-        auto rho = [&](std::uint32_t c) {
-            std::uint32_t r = 0;
+        auto quotient = [](std::uint64_t c, std::uint64_t inv, bool by_one) {
+            return by_one ? c : static_cast<std::uint64_t>((static_cast<unsigned __int128>(c) * inv) >> 64);
+        };
+        auto rho = [&](std::uint64_t c) {
+            std::uint64_t r = 0;
             for (int k = 0; k < t; ++k) {
-                r += (c % prime[k]) * weight[k];
-                c /= prime[k];
+                const std::uint64_t q = quotient(c, inv_prefix[k], k == 0);
+                const std::uint64_t d = q - prime[k] * quotient(q, inv_prime[k], false);
+                r += d * weight[k];
             }
             return r;
         };
         const std::size_t stride = F * K;
-        for (std::uint32_t c = 1; c + 3 <= F; ++c) {
-            std::uint32_t e = rho(c);
-            while (e < c) e = rho(e);
-            if (e == c) continue;
+        auto swap_groups = [&](std::uint64_t c, std::uint64_t e) {
             for (std::size_t b = 0; b < K; ++b) {
-                const std::size_t pc = K * c + b * stride, pe = K * std::size_t{e} + b * stride;
+                const std::size_t pc = K * c + b * stride, pe = K * e + b * stride;
                 for (std::size_t a = 0; a < K; ++a) swap(pc + a, pe + a);
             }
+        };
+        if (F <= kMarkedGroups) {
+            // Small enough to mark visited groups in a fixed bitmap: each
+            // cycle of rho is walked once from its least member, one rho per
+            // group instead of a chain per group.
+            std::uint64_t seen[kMarkedGroups / 64] = {};
+            for (std::uint64_t c = 1; c + 1 < F; ++c) {
+                if ((seen[c / 64] >> (c % 64)) & 1) continue;
+                std::uint64_t cur = c, next = rho(c);
+                while (next != c) {
+                    swap_groups(cur, next);
+                    seen[next / 64] |= std::uint64_t{1} << (next % 64);
+                    cur = next;
+                    next = rho(cur);
+                }
+            }
+            return;
+        }
+        // Otherwise the group that belongs at c is found by following the
+        // chain past the groups already placed.
+        for (std::uint64_t c = 1; c + 3 <= F; ++c) {
+            std::uint64_t e = rho(c);
+            while (e < c) e = rho(e);
+            if (e != c) swap_groups(c, e);
         }
     }
 }

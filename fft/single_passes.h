@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
 
 #include "zorvane/types.h"
 
@@ -357,7 +358,7 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
     int pos[R];
     for (int q = 0; q < r; ++q) pos[q] = K::order(q);
 
-    auto run = [&](std::size_t j, bool twiddle) {
+    auto run = [&](std::size_t j, auto twiddle) __attribute__((always_inline)) {
         for (std::size_t b = j; b < n; b += L) {
             for (int p = 0; p < r; ++p) {
                 ar[p] = x[b + p * m];
@@ -368,7 +369,7 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
             y[b + pos[0] * m] = bi[0];
             for (int q = 1; q < r; ++q) {
                 double re = br[q], im = bi[q];
-                if (twiddle) {
+                if constexpr (decltype(twiddle)::value) {
                     const double nr = re * c[q] + im * s[q];
                     im = im * c[q] - re * s[q];
                     re = nr;
@@ -379,16 +380,16 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
         }
     };
 
-    run(0, false);
+    run(0, std::false_type{});
     for (std::size_t j = 1; 2 * j <= m; ++j) {
         const double theta = (static_cast<double>(j) * kTwoPi) / static_cast<double>(L);
         c[1] = std::cos(theta);
         s[1] = std::sin(theta);
         k.powers(c, s);
-        run(j, true);
+        run(j, std::true_type{});
         if (2 * j < m) {
             k.mirror(c, s);
-            run(m - j, true);
+            run(m - j, std::true_type{});
         }
     }
 }

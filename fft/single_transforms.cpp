@@ -114,10 +114,9 @@ extern "C" ZOR_API void c06ecc(Integer n, double x[], double y[], ZorError *fail
     c06ecw(x, y, n, f.fac);
     c06ecy(x, y, n, f.sym, f.sqprod, f.sqfree);
     const double s = std::sqrt(static_cast<double>(n));
-    for (Integer k = 0; k < n; ++k) {
-        x[k] /= s;
-        y[k] /= s;
-    }
+    // Independent divisions: the two arrays are scaled in separate sweeps.
+    for (Integer k = 0; k < n; ++k) x[k] /= s;
+    for (Integer k = 0; k < n; ++k) y[k] /= s;
     zor::report_success(fail, kName);
 }
 
