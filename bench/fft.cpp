@@ -1,0 +1,99 @@
+// Transforms of one sequence: the real transform c06eac and the complex
+// transform c06ecc, beside FFTW's estimate plans of the same transforms on
+// the same data when FFTW is available (single-threaded; the complex plan
+// works on interleaved data, the real plan is r2c).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "zorvane/c06.h"
+
+#ifdef ZOR_BENCH_HAVE_FFTW
+#include <fftw3.h>
+#endif
+
+namespace {
+
+// Lengths: powers of two, 3 5 7 11 13 and one with the factor 19.
+const long kSizes[] = {1024, 65536, 3 * 5 * 7 * 11 * 13, 19 * 1024};
+
+std::vector<double> data(long n, unsigned seed) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (auto &e : v) e = u(gen);
+    return v;
+}
+
+void Sizes(benchmark::internal::Benchmark *b) {
+    for (long n : kSizes) b->Arg(n);
+}
+
+// The transforms are unitary, so repeating them in place keeps the data
+// bounded and no copy is needed between iterations.
+void BM_c06eac(benchmark::State &state) {
+    const auto n = static_cast<Integer>(state.range(0));
+    auto x = data(n, 1);
+    for (auto _ : state) {
+        c06eac(n, x.data(), nullptr);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_c06eac)->Apply(Sizes);
+
+void BM_c06ecc(benchmark::State &state) {
+    const auto n = static_cast<Integer>(state.range(0));
+    auto x = data(n, 2), y = data(n, 3);
+    for (auto _ : state) {
+        c06ecc(n, x.data(), y.data(), nullptr);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_c06ecc)->Apply(Sizes);
+
+#ifdef ZOR_BENCH_HAVE_FFTW
+// FFTW's plans are unnormalised, so they run out of place from a fixed input.
+void BM_fftw_r2c_estimate(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    auto x = data(n, 1);
+    auto *in = fftw_alloc_real(n);
+    auto *out = fftw_alloc_complex(n / 2 + 1);
+    fftw_plan p = fftw_plan_dft_r2c_1d(n, in, out, FFTW_ESTIMATE);
+    for (int i = 0; i < n; ++i) in[i] = x[i];
+    for (auto _ : state) {
+        fftw_execute(p);
+        benchmark::DoNotOptimize(out);
+    }
+    fftw_destroy_plan(p);
+    fftw_free(in);
+    fftw_free(out);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_fftw_r2c_estimate)->Apply(Sizes);
+
+void BM_fftw_dft_estimate(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    auto x = data(n, 2), y = data(n, 3);
+    auto *in = fftw_alloc_complex(n);
+    auto *out = fftw_alloc_complex(n);
+    fftw_plan p = fftw_plan_dft_1d(n, in, out, FFTW_FORWARD, FFTW_ESTIMATE);
+    for (int i = 0; i < n; ++i) {
+        in[i][0] = x[i];
+        in[i][1] = y[i];
+    }
+    for (auto _ : state) {
+        fftw_execute(p);
+        benchmark::DoNotOptimize(out);
+    }
+    fftw_destroy_plan(p);
+    fftw_free(in);
+    fftw_free(out);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_fftw_dft_estimate)->Apply(Sizes);
+#endif
+
+}  // namespace

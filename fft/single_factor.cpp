@@ -1,0 +1,206 @@
+// Factorisation of the length and the mixed-radix digit reversal shared by
+// the transforms of one sequence.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "zorvane/c06.h"
+
+namespace zor {
+namespace {
+
+// Largest number of prime factors, counted with multiplicity.
+constexpr int kMaxFactors = 20;
+
+// Square-free parts up to this many groups are permuted with a bitmap of
+// visited groups on the stack (4 KB).
+constexpr std::uint64_t kMarkedGroups = 32768;
+
+// Applies the digit reversal to n positions through swap(i, j). Stage one
+// exchanges pairs over the palindromic digits of sym; stage two permutes
+// the groups of the square-free middle digit by following chains.
+template <class Swap>
+void digit_reverse(Integer n, const Integer sym[], Integer sqprod, const Integer sqfree[], Swap swap) {
+    if (sym[0] != 0) {
+        std::size_t rad[kMaxFactors], step[kMaxFactors], digit[kMaxFactors] = {};
+        int levels = 0;
+        std::size_t rest = static_cast<std::size_t>(n);
+        while (levels < kMaxFactors && sym[levels] != 0) {
+            rad[levels] = static_cast<std::size_t>(sym[levels]);
+            step[levels] = rest / rad[levels];
+            rest = step[levels];
+            ++levels;
+        }
+        // The innermost level runs as a loop; the outer levels form an
+        // odometer whose reading jbase is the reversed partner of ibase.
+        const std::size_t r0 = rad[0], s0 = step[0];
+        std::size_t ibase = 0, jbase = 0;
+        for (;;) {
+            std::size_t i = ibase, j = jbase;
+            for (std::size_t e0 = 0; e0 < r0; ++e0, ++i, j += s0)
+                if (i < j) swap(i, j);
+            ibase += r0;
+            int k = 1;
+            for (; k < levels; ++k) {
+                jbase += step[k];
+                if (++digit[k] < rad[k]) break;
+                digit[k] = 0;
+                jbase -= rad[k] * step[k];
+            }
+            if (k >= levels) break;
+        }
+    }
+    if (sqfree[0] != 0) {
+        const std::size_t K = static_cast<std::size_t>(sqprod);
+        const std::size_t F = static_cast<std::size_t>(n) / (K * K);
+        // rho(c): the reversal of c over the primes, formed from the digits
+        // of c (so no intermediate exceeds F). Digit k is (c / P_k) mod p_k
+        // with P_k the product of the primes before p_k; the quotients come
+        // from the high half of c M with M = floor(2^64 / d) + 1, exact for
+        // c < 2^32 and d < 2^32, and all digits are extracted independently.
+        std::uint64_t prime[kMaxFactors], weight[kMaxFactors], inv_prefix[kMaxFactors], inv_prime[kMaxFactors];
+        int t = 0;
+        std::uint64_t w = F, prefix = 1;
+        auto reciprocal = [](std::uint64_t d) {
+            return d == 1 ? 0 : static_cast<std::uint64_t>(~std::uint64_t{0} / d) + 1;
+        };
+        while (t < kMaxFactors && sqfree[t] != 0) {
+            prime[t] = static_cast<std::uint64_t>(sqfree[t]);
+            w /= prime[t];
+            weight[t] = w;
+            inv_prefix[t] = reciprocal(prefix);
+            inv_prime[t] = reciprocal(prime[t]);
+            prefix *= prime[t];
+            ++t;
+        }
+        auto quotient = [](std::uint64_t c, std::uint64_t inv, bool by_one) {
+            return by_one ? c : static_cast<std::uint64_t>((static_cast<unsigned __int128>(c) * inv) >> 64);
+        };
+        auto rho = [&](std::uint64_t c) {
+            std::uint64_t r = 0;
+            for (int k = 0; k < t; ++k) {
+                const std::uint64_t q = quotient(c, inv_prefix[k], k == 0);
+                const std::uint64_t d = q - prime[k] * quotient(q, inv_prime[k], false);
+                r += d * weight[k];
+            }
+            return r;
+        };
+        const std::size_t stride = F * K;
+        auto swap_groups = [&](std::uint64_t c, std::uint64_t e) {
+            for (std::size_t b = 0; b < K; ++b) {
+                const std::size_t pc = K * c + b * stride, pe = K * e + b * stride;
+                for (std::size_t a = 0; a < K; ++a) swap(pc + a, pe + a);
+            }
+        };
+        if (F <= kMarkedGroups) {
+            // Small enough to mark visited groups in a fixed bitmap: each
+            // cycle of rho is walked once from its least member, one rho per
+            // group instead of a chain per group.
+            std::uint64_t seen[kMarkedGroups / 64] = {};
+            for (std::uint64_t c = 1; c + 1 < F; ++c) {
+                if ((seen[c / 64] >> (c % 64)) & 1) continue;
+                std::uint64_t cur = c, next = rho(c);
+                while (next != c) {
+                    swap_groups(cur, next);
+                    seen[next / 64] |= std::uint64_t{1} << (next % 64);
+                    cur = next;
+                    next = rho(cur);
+                }
+            }
+            return;
+        }
+        // Otherwise the group that belongs at c is found by following the
+        // chain past the groups already placed.
+        for (std::uint64_t c = 1; c + 3 <= F; ++c) {
+            std::uint64_t e = rho(c);
+            while (e < c) e = rho(e);
+            if (e != c) swap_groups(c, e);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zor
+
+extern "C" ZOR_API void c06eaz(Integer n, Integer maxprime, Integer maxpow2, Integer fac[], Integer sym[],
+                               Integer *sqprod, Integer sqfree[], Integer *status) {
+    constexpr int kMax = zor::kMaxFactors;
+    Integer square[kMax], single[kMax];
+    int ns = 0, nt = 0;
+    *sqprod = 1;
+    Integer rem = n, d0 = 2;
+    while (rem >= 2) {
+        Integer d = d0;
+        while (d <= maxprime && rem % d != 0) ++d;
+        if (d > maxprime) {
+            *status = ZE_C06_FACTOR_GT;
+            return;
+        }
+        d0 = d;
+        rem /= d;
+        const bool twice = rem % d == 0;
+        if (twice) rem /= d;
+        // Count before recording, so that neither list overflows.
+        if (2 * (ns + (twice ? 1 : 0)) + nt + (twice ? 0 : 1) > kMax) {
+            *status = ZE_C06_TOO_MANY_FACTORS;
+            return;
+        }
+        if (twice) {
+            square[ns++] = d;
+            *sqprod *= d;
+        } else {
+            single[nt++] = d;
+        }
+    }
+
+    // Pass factors: squares descending, singles ascending, squares ascending.
+    int nf = 0;
+    for (int k = ns - 1; k >= 0; --k) fac[nf++] = square[k];
+    for (int k = 0; k < nt; ++k) fac[nf++] = single[k];
+    for (int k = 0; k < ns; ++k) fac[nf++] = square[k];
+    fac[nf] = 0;
+
+    // Symmetric digits with the square-free part as one middle digit.
+    int nsym = 0;
+    if (ns > 0) {
+        for (int k = ns - 1; k >= 0; --k) sym[nsym++] = square[k];
+        if (nt > 0) {
+            Integer f = 1;
+            for (int k = 0; k < nt; ++k) f *= single[k];
+            sym[nsym++] = f;
+        }
+        for (int k = 0; k < ns; ++k) sym[nsym++] = square[k];
+    }
+    sym[nsym] = 0;
+
+    int nq = 0;
+    if (nt >= 2)
+        for (int k = 0; k < nt; ++k) sqfree[nq++] = single[k];
+    sqfree[nq] = 0;
+
+    // Merge runs of 2s into 4s and 8s, cut from the left of each run.
+    Integer power = 1;
+    for (int k = 0; k < nf; ++k) {
+        if (fac[k] != 2) continue;
+        power *= 2;
+        fac[k] = 1;
+        if (power >= maxpow2 || fac[k + 1] != 2) {
+            fac[k] = power;
+            power = 1;
+        }
+    }
+    *status = 0;
+}
+
+extern "C" ZOR_API void c06eay(double x[], Integer n, const Integer sym[], Integer sqprod,
+                               const Integer sqfree[]) {
+    zor::digit_reverse(n, sym, sqprod, sqfree, [x](std::size_t i, std::size_t j) { std::swap(x[i], x[j]); });
+}
+
+extern "C" ZOR_API void c06ecy(double x[], double y[], Integer n, const Integer sym[], Integer sqprod,
+                               const Integer sqfree[]) {
+    zor::digit_reverse(n, sym, sqprod, sqfree, [x, y](std::size_t i, std::size_t j) {
+        std::swap(x[i], x[j]);
+        std::swap(y[i], y[j]);
+    });
+}

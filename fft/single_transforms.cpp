@@ -1,0 +1,196 @@
+// Transforms of one sequence: real, Hermitian and complex, the conjugates,
+// and circular convolution and correlation. All run in place without
+// workspace; the scale factor is 1/sqrt(n).
+#include <cmath>
+#include <cstddef>
+
+#include "fft/single_passes.h"
+#include "frame/report.h"
+#include "zorvane/c06.h"
+
+namespace zor::fft1 {
+namespace {
+
+// The factorisation of one call, as c06eaz returns it.
+struct Factors {
+    Integer fac[21], sym[21], sqfree[21], sqprod;
+};
+
+// Largest prime factor and largest factor count of the transforms of one
+// sequence; the power of two into which runs of 2s are merged.
+constexpr Integer kMaxPrime = 19;
+constexpr Integer kMaxCount = 20;
+constexpr Integer kMaxPow2 = 8;
+
+// Factorises n (n >= 2). On failure reports it under name and returns false.
+bool factorise(Integer n, Factors *f, ZorError *fail, const char *name) {
+    Integer status = 0;
+    c06eaz(n, kMaxPrime, kMaxPow2, f->fac, f->sym, &f->sqprod, f->sqfree, &status);
+    if (status == ZE_C06_FACTOR_GT) {
+        report(fail, name, ZE_C06_FACTOR_GT);
+        return false;
+    }
+    if (status == ZE_C06_TOO_MANY_FACTORS) {
+        report(fail, name, ZE_C06_TOO_MANY_FACTORS, kMaxCount);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+}  // namespace zor::fft1
+
+extern "C" ZOR_API void c06eaw(double x[], Integer n, const Integer fac[]) {
+    const std::size_t len = static_cast<std::size_t>(n);
+    std::size_t m = 1;
+    for (int k = 0; fac[k] != 0; ++k) {
+        const Integer f = fac[k];
+        if (f == 1) continue;
+        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::real_pass(kernel, x, len, m); });
+        m *= static_cast<std::size_t>(f);
+    }
+}
+
+extern "C" ZOR_API void c06ebw(double x[], Integer n, const Integer fac[]) {
+    const std::size_t len = static_cast<std::size_t>(n);
+    std::size_t m = len;
+    for (int k = 0; fac[k] != 0; ++k) {
+        const Integer f = fac[k];
+        if (f == 1) continue;
+        m /= static_cast<std::size_t>(f);
+        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::herm_pass(kernel, x, len, m); });
+    }
+}
+
+extern "C" ZOR_API void c06ecw(double x[], double y[], Integer n, const Integer fac[]) {
+    const std::size_t len = static_cast<std::size_t>(n);
+    std::size_t m = len;
+    for (int k = 0; fac[k] != 0; ++k) {
+        const Integer f = fac[k];
+        if (f == 1) continue;
+        m /= static_cast<std::size_t>(f);
+        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::complex_pass(kernel, x, y, len, m); });
+    }
+}
+
+extern "C" ZOR_API void c06eac(Integer n, double x[], ZorError *fail) {
+    static const char kName[] = "c06eac";
+    if (n < 2) {
+        zor::report(fail, kName, ZE_INT_ARG_LE, "n", "1", "n", n);
+        return;
+    }
+    zor::fft1::Factors f;
+    if (!zor::fft1::factorise(n, &f, fail, kName)) return;
+    c06eay(x, n, f.sym, f.sqprod, f.sqfree);
+    c06eaw(x, n, f.fac);
+    const double s = std::sqrt(static_cast<double>(n));
+    for (Integer i = 0; i < n; ++i) x[i] /= s;
+    zor::report_success(fail, kName);
+}
+
+extern "C" ZOR_API void c06ebc(Integer n, double x[], ZorError *fail) {
+    static const char kName[] = "c06ebc";
+    if (n < 2) {
+        zor::report(fail, kName, ZE_INT_ARG_LE, "n", "1", "n", n);
+        return;
+    }
+    zor::fft1::Factors f;
+    if (!zor::fft1::factorise(n, &f, fail, kName)) return;
+    c06ebw(x, n, f.fac);
+    c06eay(x, n, f.sym, f.sqprod, f.sqfree);
+    const double s = std::sqrt(static_cast<double>(n));
+    for (Integer i = 0; i < n; ++i) x[i] /= s;
+    zor::report_success(fail, kName);
+}
+
+extern "C" ZOR_API void c06ecc(Integer n, double x[], double y[], ZorError *fail) {
+    static const char kName[] = "c06ecc";
+    if (n < 2) {
+        zor::report(fail, kName, ZE_INT_ARG_LE, "n", "1", "n", n);
+        return;
+    }
+    zor::fft1::Factors f;
+    if (!zor::fft1::factorise(n, &f, fail, kName)) return;
+    c06ecw(x, y, n, f.fac);
+    c06ecy(x, y, n, f.sym, f.sqprod, f.sqfree);
+    const double s = std::sqrt(static_cast<double>(n));
+    // Independent divisions: the two arrays are scaled in separate sweeps.
+    for (Integer k = 0; k < n; ++k) x[k] /= s;
+    for (Integer k = 0; k < n; ++k) y[k] /= s;
+    zor::report_success(fail, kName);
+}
+
+extern "C" ZOR_API void c06gbc(Integer n, double x[], ZorError *fail) {
+    static const char kName[] = "c06gbc";
+    if (n < 1) {
+        zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);
+        return;
+    }
+    for (Integer k = n / 2 + 1; k < n; ++k) x[k] = -x[k];
+    zor::report_success(fail, kName);
+}
+
+extern "C" ZOR_API void c06gcc(Integer n, double y[], ZorError *fail) {
+    static const char kName[] = "c06gcc";
+    if (n < 1) {
+        zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);
+        return;
+    }
+    for (Integer k = 0; k < n; ++k) y[k] = -y[k];
+    zor::report_success(fail, kName);
+}
+
+extern "C" ZOR_API void c06ekc(Zor_ConvolutionOp Operation, Integer n, double x[], double y[], ZorError *fail) {
+    static const char kName[] = "c06ekc";
+    if (Operation != Zor_Convolution && Operation != Zor_Correlation) {
+        zor::report(fail, kName, ZE_BAD_PARAM, "Operation");
+        return;
+    }
+    if (n < 2) {
+        zor::report(fail, kName, ZE_INT_ARG_LE, "n", "1", "n", n);
+        return;
+    }
+    zor::fft1::Factors f;
+    if (!zor::fft1::factorise(n, &f, fail, kName)) return;
+
+    // Unscaled forward transforms of both sequences.
+    c06eay(x, n, f.sym, f.sqprod, f.sqfree);
+    c06eaw(x, n, f.fac);
+    c06eay(y, n, f.sym, f.sqprod, f.sqfree);
+    c06eaw(y, n, f.fac);
+
+    // y receives the product P (X Y or conj(X) Y), x its conjugate.
+    const Integer h = (n + 1) / 2;
+    for (Integer k = 1; k < h; ++k) {
+        const Integer j = n - k;
+        const double xr = x[k], xi = x[j], yr = y[k], yi = y[j];
+        if (Operation == Zor_Convolution) {
+            y[k] = yr * xr - yi * xi;
+            y[j] = yr * xi + xr * yi;
+        } else {
+            y[k] = yi * xi + yr * xr;
+            y[j] = xr * yi - yr * xi;
+        }
+        x[k] = y[k];
+        x[j] = -y[j];
+    }
+    y[0] = y[0] * x[0];
+    x[0] = y[0];
+    if (2 * h == n) {
+        y[n / 2] = y[n / 2] * x[n / 2];
+        x[n / 2] = y[n / 2];
+    }
+
+    // The Hermitian passes with the negative exponent applied to conj(P)
+    // give n times the result.
+    c06ebw(x, n, f.fac);
+    c06eay(x, n, f.sym, f.sqprod, f.sqfree);
+
+    const double s = std::sqrt(static_cast<double>(n));
+    const double dn = static_cast<double>(n);
+    for (Integer i = 0; i < n; ++i) {
+        x[i] = x[i] / dn;
+        y[i] = y[i] / s;
+    }
+    zor::report_success(fail, kName);
+}
