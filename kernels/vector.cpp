@@ -26,14 +26,14 @@ using std::ptrdiff_t;
 constexpr int kBlock = 8;
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ZOR_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+#define ZOR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define ZOR_VECTOR_CLONES
 #endif
 
 // True when n doubles at a and n doubles at b share no byte; the blocked
-// paths read a whole block before writing it, which only the element-by-
-// element loop does right for overlapping vectors.
+// paths load several elements before storing any, which only the element-
+// by-element loop does right for overlapping vectors.
 bool disjoint(const void *a, const void *b, ptrdiff_t n) noexcept {
     const auto pa = reinterpret_cast<std::uintptr_t>(a);
     const auto pb = reinterpret_cast<std::uintptr_t>(b);
@@ -45,9 +45,7 @@ ZOR_VECTOR_CLONES
 void axpy_unit(ptrdiff_t n, double alpha, const double *__restrict x, double *__restrict y) {
     ptrdiff_t i = 0;
     for (; i + kBlock <= n; i += kBlock) {
-        double t[kBlock];
-        for (int j = 0; j < kBlock; ++j) t[j] = x[i + j] * alpha + y[i + j];
-        for (int j = 0; j < kBlock; ++j) y[i + j] = t[j];
+        for (int j = 0; j < kBlock; ++j) y[i + j] = x[i + j] * alpha + y[i + j];
     }
     for (; i < n; ++i) y[i] = x[i] * alpha + y[i];
 }
@@ -93,10 +91,11 @@ ZOR_VECTOR_CLONES
 void swap_unit(ptrdiff_t n, double *__restrict x, double *__restrict y) {
     ptrdiff_t i = 0;
     for (; i + kBlock <= n; i += kBlock) {
-        double t[kBlock];
-        for (int j = 0; j < kBlock; ++j) t[j] = x[i + j];
-        for (int j = 0; j < kBlock; ++j) x[i + j] = y[i + j];
-        for (int j = 0; j < kBlock; ++j) y[i + j] = t[j];
+        for (int j = 0; j < kBlock; ++j) {
+            const double t = x[i + j];
+            x[i + j] = y[i + j];
+            y[i + j] = t;
+        }
     }
     for (; i < n; ++i) {
         const double t = x[i];
@@ -109,19 +108,51 @@ ZOR_VECTOR_CLONES
 void rot_unit(ptrdiff_t n, double *__restrict x, double *__restrict y, double c, double s) {
     ptrdiff_t i = 0;
     for (; i + kBlock <= n; i += kBlock) {
-        double tx[kBlock], ty[kBlock];
         for (int j = 0; j < kBlock; ++j) {
-            tx[j] = c * x[i + j] + s * y[i + j];
-            ty[j] = c * y[i + j] - s * x[i + j];
+            const double xv = x[i + j], yv = y[i + j];
+            x[i + j] = c * xv + s * yv;
+            y[i + j] = c * yv - s * xv;
         }
-        for (int j = 0; j < kBlock; ++j) x[i + j] = tx[j];
-        for (int j = 0; j < kBlock; ++j) y[i + j] = ty[j];
     }
     for (; i < n; ++i) {
         const double t = c * x[i] + s * y[i];
         y[i] = c * y[i] - s * x[i];
         x[i] = t;
     }
+}
+
+// Adds a contiguous vector to the scaled sum of squares. While scale is
+// positive and finite, a block none of whose elements exceeds it leaves
+// scale alone, so its ratios t/scale are independent and formed together;
+// they are then added one by one in vector order. A zero element adds
+// exactly 0 and an element equal to scale exactly 1, as in ssq_add, so every
+// bit matches the element-by-element update.
+ZOR_VECTOR_CLONES
+void ssq_unit(ptrdiff_t n, const double *__restrict x, double &scale, double &sumsq) {
+    constexpr double inf = __builtin_inf();
+    double sc = scale, sq = sumsq;
+    ptrdiff_t i = 0;
+    while (i < n) {
+        if (i + kBlock <= n && sc > 0.0 && sc < inf) {
+            bool grows = false;
+            for (int j = 0; j < kBlock; ++j) grows |= sc < std::fabs(x[i + j]);
+            if (!grows) {
+                double r2[kBlock];
+                for (int j = 0; j < kBlock; ++j) {
+                    const double r = std::fabs(x[i + j]) / sc;
+                    r2[j] = r * r;
+                }
+                for (int j = 0; j < kBlock; ++j) sq = sq + r2[j];
+                i += kBlock;
+                continue;
+            }
+        }
+        // A block that raises scale, the tail, or no usable scale yet.
+        const ptrdiff_t end = i + kBlock <= n ? i + kBlock : n;
+        for (; i < end; ++i) ssq_add(x[i], sc, sq);
+    }
+    scale = sc;
+    sumsq = sq;
 }
 
 // Index (1-based) of the first largest |x_i| over a contiguous vector,
@@ -426,6 +457,10 @@ extern "C" ZOR_API void f06flc(Integer n, const double x[], Integer incx, double
 extern "C" ZOR_API void f06fjc(Integer n, const double x[], Integer incx, double *scale,
                                double *sumsq) {
     if (n < 1) return;
+    if (incx == 1) {
+        zor::ssq_unit(n, x, *scale, *sumsq);
+        return;
+    }
     double sc = *scale, sq = *sumsq;
     ptrdiff_t ix = 0;
     for (Integer k = 0; k < n; ++k, ix += incx) zor::ssq_add(x[ix], sc, sq);

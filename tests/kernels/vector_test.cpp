@@ -424,6 +424,45 @@ TEST(RealVectorBlocks, UnitStrideMatchesStridedBitForBit) {
     }
 }
 
+TEST(RealVectorBlocks, SumOfSquaresUnitStrideMatchesStrided) {
+    // Blocks that leave scale alone, blocks that raise it, zeros, elements
+    // equal to scale, NaN and infinity, starting from fresh and used pairs.
+    std::vector<std::vector<double>> data;
+    std::vector<double> v;
+    for (int i = 0; i < 50; ++i) v.push_back(std::ldexp(1.0 + 0.1 * (i % 7), (i * 37) % 41 - 20));
+    data.push_back(v);
+    std::vector<double> up, down;
+    for (int i = 0; i < 40; ++i) up.push_back(0.5 + i), down.push_back(40.0 - i);
+    data.push_back(up);
+    data.push_back(down);
+    std::vector<double> eq(30, -2.0);
+    eq[3] = 0.0, eq[12] = -0.0, eq[20] = 1e-300;
+    data.push_back(eq);
+    auto with = [&](double bad, int at) {
+        auto w = v;
+        w[at] = bad;
+        data.push_back(w);
+    };
+    with(kNaN, 0), with(kNaN, 17), with(kInf, 9), with(-kInf, 40);
+    auto two_inf = v;
+    two_inf[5] = kInf, two_inf[30] = -kInf;
+    data.push_back(two_inf);
+    const double starts[][2] = {{0.0, 1.0}, {3.0, 2.5}, {1e-3, 7.0}};
+    for (const auto &d : data) {
+        const auto n = static_cast<Integer>(d.size());
+        std::vector<double> spaced(2 * d.size(), 5.0);
+        for (std::size_t i = 0; i < d.size(); ++i) spaced[2 * i] = d[i];
+        for (const auto &st : starts) {
+            double s1 = st[0], q1 = st[1], s2 = st[0], q2 = st[1];
+            f06fjc(n, d.data(), 1, &s1, &q1);
+            f06fjc(n, spaced.data(), 2, &s2, &q2);
+            EXPECT_EQ(bits(s1), bits(s2));
+            EXPECT_EQ(bits(q1), bits(q2));
+        }
+        EXPECT_EQ(bits(f06ejc(n, d.data(), 1)), bits(f06ejc(n, spaced.data(), 2)));
+    }
+}
+
 TEST(RealVectorBlocks, OverlappingVectorsRunElementByElement) {
     // y one element above x: each addition sees the element just updated.
     std::vector<double> v(11, 1.0);
