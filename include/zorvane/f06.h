@@ -9,9 +9,85 @@ extern "C" {
 #endif
 
 /* ---- Real vector kernels ---- */
+/* Vectors are (n, x, incx). Two-vector routines place both vectors by the
+ * start rule (a negative stride starts at offset (n-1)*|inc|, so x is the
+ * lowest address); single-vector routines by the origin rule (element k at
+ * x[k*incx], so x is the first element). A length below 1 does nothing. */
+
+/* Dot product: the sum over k of x_k*y_k, taken in vector order. */
+ZOR_API double f06eac(Integer n, const double x[], Integer incx, const double y[], Integer incy);
+/* y := alpha*x + y; alpha = 0 leaves y untouched. */
+ZOR_API void f06ecc(Integer n, double alpha, const double x[], Integer incx, double y[],
+                    Integer incy);
+/* x := alpha*x; alpha = 0 stores +0.0, -1 negates, 1 returns at once. */
+ZOR_API void f06edc(Integer n, double alpha, double x[], Integer incx);
+/* y := x. */
+ZOR_API void f06efc(Integer n, const double x[], Integer incx, double y[], Integer incy);
+/* Exchanges x and y. */
+ZOR_API void f06egc(Integer n, double x[], Integer incx, double y[], Integer incy);
+/* Euclidean norm by a scaled sum of squares; at most 2^1022, NaN for NaN data. */
+ZOR_API double f06ejc(Integer n, const double x[], Integer incx);
+/* Sum of absolute values, taken in vector order. */
+ZOR_API double f06ekc(Integer n, const double x[], Integer incx);
+/* Applies the plane rotation (c, s): x_k := c*x_k + s*y_k, y_k := c*y_k - s*x_k. */
+ZOR_API void f06epc(Integer n, double x[], Integer incx, double y[], Integer incy, double c,
+                    double s);
+/* 1-based index of the first element of largest absolute value; 0 when n < 1. */
+ZOR_API Integer f06jlc(Integer n, const double x[], Integer incx);
+/* Generates the rotation annihilating *b against *a: *a := r, *b := the
+ * reconstruction value. */
+ZOR_API void f06aac(double *a, double *b, double *c, double *s);
+/* x_k := alpha (alpha = -0.0 stores +0.0). */
+ZOR_API void f06fbc(Integer n, double alpha, double x[], Integer incx);
+/* x := D*x with D = diag(d). */
+ZOR_API void f06fcc(Integer n, const double d[], Integer incd, double x[], Integer incx);
+/* y := alpha*x; alpha = 0 stores +0.0 without reading x. */
+ZOR_API void f06fdc(Integer n, double alpha, const double x[], Integer incx, double y[],
+                    Integer incy);
+/* x := -x. */
+ZOR_API void f06fgc(Integer n, double x[], Integer incx);
+/* x_k := ialpha. */
+ZOR_API void f06dbc(Integer n, Integer ialpha, Integer x[], Integer incx);
+/* y := x on Integer vectors. */
+ZOR_API void f06dfc(Integer n, const Integer x[], Integer incx, Integer y[], Integer incy);
+/* Largest and smallest absolute value; both 0 when n < 1. */
+ZOR_API void f06flc(Integer n, const double x[], Integer incx, double *xmax, double *xmin);
+/* Adds the squares of x to the scaled sum of squares (scale, sumsq), which
+ * stands for scale^2*sumsq; start a new sum from (0, 1). */
+ZOR_API void f06fjc(Integer n, const double x[], Integer incx, double *scale, double *sumsq);
+/* scale*sqrt(sumsq), at most 2^1022; NaN when scale or sumsq is NaN. */
+ZOR_API double f06bmc(double scale, double sumsq);
+/* sqrt(a^2 + b^2) without overflow. */
+ZOR_API double f06bnc(double a, double b);
 
 
 /* ---- Real plane rotations and elementary reflections ---- */
+/* A rotation (c, s) maps (u, v) to (c*u + s*v, -s*u + c*v). */
+
+/* a/b guarded against overflow and underflow; *fail_flag is always written
+ * (TRUE when the quotient cannot be formed). */
+ZOR_API double f06blc(double a, double b, Zor_Boolean *fail_flag);
+/* Rotation annihilating *b against *a: *a := the rotated value, *b := s/c. */
+ZOR_API void f06bac(double *a, double *b, double *c, double *s);
+/* Cosine and sine of the rotation whose tangent is t. */
+ZOR_API void f06bcc(double t, double *c, double *s);
+/* Sequence of n rotations (c[k], s[k]) reducing (alpha, x) to one element;
+ * pivot Zor_VariablePivot or Zor_FixedPivot, direct Zor_Forward or Zor_Backward. */
+ZOR_API void f06fqc(Zor_PivotType pivot, Zor_DirectType direct, Integer n, double *alpha,
+                    double x[], Integer incx, double c[], double s[]);
+/* Reflection P = I - u*u^T, u = (zeta; z), with P*(alpha; x) = (beta; 0);
+ * zeta = 0 means no reflection. */
+ZOR_API void f06frc(Integer n, double *alpha, double x[], Integer incx, double tol,
+                    double *zeta);
+/* (delta; y) := P*(delta; y) for a reflection made by f06frc. */
+ZOR_API void f06ftc(Integer n, double *delta, double y[], Integer incy, double zeta,
+                    const double z[], Integer incz);
+/* Reflection P = I - (1/z1)*u*u^T, u = (z1; z), with P*(alpha; x) = (beta; 0);
+ * z1 = 0 means no reflection. */
+ZOR_API void f06fsc(Integer n, double *alpha, double x[], Integer incx, double tol, double *z1);
+/* (delta; y) := P*(delta; y) for a reflection made by f06fsc. */
+ZOR_API void f06fuc(Integer n, const double z[], Integer incz, double z1, double *delta,
+                    double y[], Integer incy);
 
 
 /* ---- Kernel argument errors and real matrix-vector products ---- */

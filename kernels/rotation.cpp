@@ -1,0 +1,216 @@
+// Real plane rotations in tangent form, rotation sequences and elementary
+// reflections in two styles.
+//
+// A rotation (c, s) maps (u, v) to (c*u + s*v, -s*u + c*v); the generators
+// leave the tangent s/c in the annihilated element so that a caller may keep
+// only tangents. Reflections map (alpha; x) to (beta; 0); a zero zeta or z1
+// means no reflection. Generators place x by the origin rule, the appliers
+// place z and y by the start rule (through f06eac and f06ecc).
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "kernels/blas1.h"
+#include "zorvane/f06.h"
+
+using std::ptrdiff_t;
+
+extern "C" ZOR_API double f06blc(double a, double b, Zor_Boolean *fail_flag) {
+    if (a == 0.0) {
+        *fail_flag = b == 0.0 ? TRUE : FALSE;
+        return 0.0;
+    }
+    if (b == 0.0) {
+        *fail_flag = TRUE;
+        return a < 0.0 ? -zor::kFlmax : zor::kFlmax;
+    }
+    const double aa = std::fabs(a), ab = std::fabs(b);
+    if (ab < 1.0) {
+        if (aa > zor::kFlmax * ab) {
+            *fail_flag = TRUE;
+            return (a < 0.0) != (b < 0.0) ? -zor::kFlmax : zor::kFlmax;
+        }
+        *fail_flag = FALSE;
+        return a / b;
+    }
+    *fail_flag = FALSE;
+    if (aa < zor::kSafeMin * ab) return 0.0;
+    return a / b;
+}
+
+extern "C" ZOR_API void f06bcc(double t, double *c, double *s) {
+    const double at = std::fabs(t);
+    if (at < zor::kRtEps) {
+        *c = 1.0;
+        *s = t;
+    } else if (at > zor::kRtEpsInv) {
+        *c = 1.0 / at;
+        *s = t < 0.0 ? -1.0 : 1.0;
+    } else {
+        const double cv = 1.0 / std::sqrt(1.0 + t * t);
+        *c = cv;
+        *s = cv * t;
+    }
+}
+
+extern "C" ZOR_API void f06bac(double *a, double *b, double *c, double *s) {
+    if (*b == 0.0) {
+        *c = 1.0;
+        *s = 0.0;
+        return;
+    }
+    // The flag is not needed: a zero a gives the tangent flmax with the sign
+    // of b, and so c = 1/flmax.
+    Zor_Boolean unused;
+    const double t = f06blc(*b, *a, &unused);
+    f06bcc(t, c, s);
+    *a = *c * *a + *s * *b;
+    *b = t;
+}
+
+extern "C" ZOR_API void f06fqc(Zor_PivotType pivot, Zor_DirectType direct, Integer n,
+                               double *alpha, double x[], Integer incx, double c[], double s[]) {
+    if (n <= 0) return;
+    if (pivot != Zor_VariablePivot && pivot != Zor_FixedPivot) return;
+    if (direct != Zor_Forward && direct != Zor_Backward) return;
+    const auto at = [&](Integer k) -> double & {
+        return x[static_cast<ptrdiff_t>(k) * incx];
+    };
+    // The two mirrored cases generate each rotation with the annihilated
+    // element second and then flip the signs of s and of the tangent, so the
+    // stored rotation acts with the annihilated element above.
+    const auto flip = [&](Integer k) {
+        s[k] = -s[k];
+        at(k) = -at(k);
+    };
+    if (pivot == Zor_VariablePivot) {
+        if (direct == Zor_Backward) {
+            for (Integer k = n - 1; k >= 1; --k) f06bac(&at(k - 1), &at(k), &c[k], &s[k]);
+            f06bac(alpha, &at(0), &c[0], &s[0]);
+        } else {
+            for (Integer k = 0; k <= n - 2; ++k) {
+                f06bac(&at(k + 1), &at(k), &c[k], &s[k]);
+                flip(k);
+            }
+            f06bac(alpha, &at(n - 1), &c[n - 1], &s[n - 1]);
+            flip(n - 1);
+        }
+    } else if (direct == Zor_Forward) {
+        for (Integer k = 0; k < n; ++k) f06bac(alpha, &at(k), &c[k], &s[k]);
+    } else {
+        for (Integer k = n - 1; k >= 0; --k) {
+            f06bac(alpha, &at(k), &c[k], &s[k]);
+            flip(k);
+        }
+    }
+}
+
+extern "C" ZOR_API void f06frc(Integer n, double *alpha, double x[], Integer incx, double tol,
+                               double *zeta) {
+    if (n < 1) {
+        *zeta = 0.0;
+        return;
+    }
+    const double a = *alpha;
+    if (n == 1) {
+        const double x0 = x[0];
+        if (x0 == 0.0) {
+            *zeta = 0.0;
+            return;
+        }
+        if (a == 0.0) {
+            *zeta = 1.0;
+            *alpha = std::fabs(x0);
+            x[0] = x0 > 0.0 ? -1.0 : 1.0;
+            return;
+        }
+        if (std::fabs(x0) <= std::max(tol, zor::kMachEps * std::fabs(a))) {
+            *zeta = 0.0;
+            return;
+        }
+        double beta;
+        if (std::fabs(a) >= std::fabs(x0)) {
+            const double r = x0 / a;
+            beta = std::fabs(a) * std::sqrt(1.0 + r * r);
+        } else {
+            const double r = a / x0;
+            beta = std::fabs(x0) * std::sqrt(1.0 + r * r);
+        }
+        const double z = std::sqrt((std::fabs(a) + beta) / beta);
+        *zeta = z;
+        if (a > 0.0) beta = -beta;
+        x[0] = -(x0 / (z * beta));
+        *alpha = beta;
+        return;
+    }
+    double scale = 0.0, sumsq = 1.0;
+    f06fjc(n, x, incx, &scale, &sumsq);
+    if (scale == 0.0 || scale <= std::max(tol, zor::kMachEps * std::fabs(a))) {
+        *zeta = 0.0;
+        return;
+    }
+    if (a == 0.0) {
+        *zeta = 1.0;
+        const double beta = scale * std::sqrt(sumsq);
+        *alpha = beta;
+        f06edc(n, -1.0 / beta, x, incx);
+        return;
+    }
+    double beta;
+    if (std::fabs(a) > scale) {
+        const double r = scale / a;
+        beta = std::fabs(a) * std::sqrt(1.0 + r * r * sumsq);
+    } else {
+        const double r = a / scale;
+        beta = scale * std::sqrt(r * r + sumsq);
+    }
+    const double z = std::sqrt((std::fabs(a) + beta) / beta);
+    *zeta = z;
+    if (a > 0.0) beta = -beta;
+    f06edc(n, -1.0 / (z * beta), x, incx);
+    *alpha = beta;
+}
+
+extern "C" ZOR_API void f06ftc(Integer n, double *delta, double y[], Integer incy, double zeta,
+                               const double z[], Integer incz) {
+    if (zeta == 0.0) return;
+    const double w = f06eac(n, z, incz, y, incy) + *delta * zeta;
+    f06ecc(n, -w, z, incz, y, incy);
+    *delta = *delta - w * zeta;
+}
+
+extern "C" ZOR_API void f06fsc(Integer n, double *alpha, double x[], Integer incx, double tol,
+                               double *z1) {
+    if (n < 1) {
+        *z1 = 0.0;
+        return;
+    }
+    const double a = *alpha;
+    const double thresh = (tol > 0.0 && tol <= 1.0) ? tol * std::fabs(a) : 0.0;
+    double scale = 0.0, sumsq = 1.0;
+    f06fjc(n, x, incx, &scale, &sumsq);
+    if (scale == 0.0 || scale < thresh) {
+        *z1 = 0.0;
+        return;
+    }
+    double beta;
+    if (a == 0.0) {
+        beta = -zor::ssq_norm(scale, sumsq);
+        *z1 = 1.0;
+    } else {
+        zor::ssq_add(a, scale, sumsq);
+        const double norm = zor::ssq_norm(scale, sumsq);
+        beta = a > 0.0 ? -std::fabs(norm) : std::fabs(norm);
+        *z1 = (beta - a) / beta;
+    }
+    f06edc(n, -1.0 / beta, x, incx);
+    *alpha = beta;
+}
+
+extern "C" ZOR_API void f06fuc(Integer n, const double z[], Integer incz, double z1,
+                               double *delta, double y[], Integer incy) {
+    if (z1 == 0.0) return;
+    const double w = f06eac(n, z, incz, y, incy) + *delta * z1;
+    *delta = *delta - w;
+    f06ecc(n, -w / z1, z, incz, y, incy);
+}
