@@ -150,6 +150,15 @@ TEST(F06pac, ScalarShortcutsAndSkips) {
         f06pac(0, 2, 3, 1.0, b, 3, x, 1, 3.0, y.data(), 1);
         EXPECT_TRUE(same_bits(y, {kInf, 3.0}));
     }
+    {  // Each row sum starts from +0.0: products all -0.0 still give +0.0,
+       // so y = -0.0 becomes -0.0 + (+0.0) = +0.0.
+        const double neg[] = {-1.0, -2.0, -3.0, -1.0, -2.0, -3.0, -1.0, -2.0, -3.0,
+                              -1.0, -2.0, -3.0, -1.0, -2.0, -3.0};
+        const double x[] = {0.0, 0.0, 0.0};
+        std::vector<double> y(5, -0.0);
+        f06pac(0, 5, 3, 1.0, neg, 3, x, 1, 1.0, y.data(), 1);
+        EXPECT_TRUE(same_bits(y, std::vector<double>(5, 0.0)));
+    }
     {  // m = 5, n = 3, tda = 3 is accepted (tda is compared with n).
         std::vector<double> big(15, 1.0), y(5, 0.0);
         const double x[] = {1.0, 2.0, 3.0};
