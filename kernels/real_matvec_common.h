@@ -1,0 +1,76 @@
+// Shared pieces of the real level-2 kernels: vector views under the start
+// rule, storage-form positions and the option tests.
+//
+// Every position is formed in 64 bits: i*tda + j, k*incx and the packed
+// offsets i*(2n-i-1)/2 + j overflow 32 bits well inside usable sizes.
+#pragma once
+
+#include <cstddef>
+
+#include "zorvane/types.h"
+
+namespace zor {
+
+using idx = std::ptrdiff_t;
+
+// Logical element k of a vector with a non-unit increment: base points at
+// logical element 0, so a negative increment walks backwards from there.
+template <class T>
+struct StridedVec {
+    T *base;
+    idx inc;
+    T &operator[](idx k) const { return base[k * inc]; }
+};
+
+// The same for increment 1, indexing the array directly.
+template <class T>
+struct UnitVec {
+    T *base;
+    T &operator[](idx k) const { return base[k]; }
+};
+
+// Position of logical element 0 of a vector of len elements: the first
+// element for a positive increment, the last one in memory for a negative
+// increment.
+template <class T>
+T *logical_origin(T *x, Integer len, Integer inc) noexcept {
+    if (inc > 0 || len <= 0) return x;
+    return x + static_cast<idx>(len - 1) * -static_cast<idx>(inc);
+}
+
+// Calls f with a view of one vector: a direct view for increment 1, a
+// strided one otherwise. Both visit the same elements in the same order.
+template <class T, class F>
+void with_vector(T *x, Integer len, Integer inc, F &&f) {
+    if (inc == 1) {
+        f(UnitVec<T>{x});
+    } else {
+        f(StridedVec<T>{logical_origin(x, len, inc), static_cast<idx>(inc)});
+    }
+}
+
+// The same for two vectors: direct views only when both increments are 1.
+template <class T, class U, class F>
+void with_vectors(T *x, Integer lenx, Integer incx, U *y, Integer leny, Integer incy, F &&f) {
+    if (incx == 1 && incy == 1) {
+        f(UnitVec<T>{x}, UnitVec<U>{y});
+    } else {
+        f(StridedVec<T>{logical_origin(x, lenx, incx), static_cast<idx>(incx)},
+          StridedVec<U>{logical_origin(y, leny, incy), static_cast<idx>(incy)});
+    }
+}
+
+inline bool bad_trans(Integer trans) noexcept {
+    return trans != Zor_NoTrans && trans != Zor_Trans && trans != Zor_ConjTrans;
+}
+inline bool bad_uplo(Integer uplo) noexcept { return uplo != Zor_Upper && uplo != Zor_Lower; }
+inline bool bad_diag(Integer diag) noexcept { return diag != Zor_UnitDiag && diag != Zor_NonUnitDiag; }
+
+// The smallest trailing dimension of a full matrix with n columns.
+inline Integer min_trailing(Integer n) noexcept { return n > 1 ? n : 1; }
+
+// Start of row i in a triangle packed row by row (a(i,j) at start + j).
+inline idx packed_upper_row(idx n, idx i) noexcept { return i * (2 * n - i - 1) / 2; }
+inline idx packed_lower_row(idx i) noexcept { return i * (i + 1) / 2; }
+
+}  // namespace zor
