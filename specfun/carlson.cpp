@@ -13,6 +13,28 @@
 namespace zor::specfun {
 namespace {
 
+// The rescaling limits of RC and RF, and the range limits of RD and RJ,
+// from the machine constants (fixed for the process, so formed once).
+struct Limits {
+    double lo, hi;
+};
+
+const Limits &rcrf_limits() {
+    static const Limits l{16 * x02akc(), x02alc() * 0.0625};
+    return l;
+}
+
+const Limits &rd_limits() {
+    static const Limits l{2 * std::pow(x02amc(), 0.66667), std::pow(0.00026 / x02amc(), 0.66667)};
+    return l;
+}
+
+const Limits &rj_limits() {
+    static const Limits l{std::pow(x02amc(), 0.33333),
+                          0.39599999999999996 * std::pow(1 / x02amc(), 0.33333)};
+    return l;
+}
+
 double rc_value(double x, double y) {
     double xn, yn, w;
     if (y > 0.0) {
@@ -24,8 +46,8 @@ double rc_value(double x, double y) {
         yn = -y;
         w = std::sqrt(x) / std::sqrt(x - y);
     }
-    const double lo = 16 * x02akc();
-    const double hi = x02alc() * 0.0625;
+    const double lo = rcrf_limits().lo;
+    const double hi = rcrf_limits().hi;
     if (xn <= lo && yn <= lo) {
         w = 4 * w;
         xn = 16 * xn;
@@ -82,8 +104,8 @@ double rf_value(double x, double y, double z, bool &negative, bool &two_zero, do
     b_out = b;
     if (negative || two_zero) return 0.0;
 
-    const double lo = 16 * x02akc();
-    const double hi = x02alc() * 0.0625;
+    const double lo = rcrf_limits().lo;
+    const double hi = rcrf_limits().hi;
     double w = 1.0;
     if (c > hi) {
         w = 0.25;
@@ -184,8 +206,8 @@ extern "C" ZOR_API double s21bbc(double x, double y, double z, ZorError *fail) {
 
 extern "C" ZOR_API double s21bcc(double x, double y, double z, ZorError *fail) {
     zor::clear_code(fail);
-    const double lo = 2 * std::pow(x02amc(), 0.66667);
-    const double hi = std::pow(0.00026 / x02amc(), 0.66667);
+    const double lo = rd_limits().lo;
+    const double hi = rd_limits().hi;
     if (x < 0.0) {
         zor::report(fail, "s21bcc", ZE_REAL_ARG_LT, "x", "0", "x", x);
         return 0.0;
@@ -255,8 +277,8 @@ extern "C" ZOR_API double s21bcc(double x, double y, double z, ZorError *fail) {
 
 extern "C" ZOR_API double s21bdc(double x, double y, double z, double r, ZorError *fail) {
     zor::clear_code(fail);
-    const double lo = std::pow(x02amc(), 0.33333);
-    const double hi = 0.39599999999999996 * std::pow(1 / x02amc(), 0.33333);
+    const double lo = rj_limits().lo;
+    const double hi = rj_limits().hi;
     if (x < 0.0) {
         zor::report(fail, "s21bdc", ZE_REAL_ARG_LT, "x", "0", "x", x);
         return 0.0;
@@ -314,7 +336,8 @@ extern "C" ZOR_API double s21bdc(double x, double y, double z, double r, ZorErro
         return 0.0;
     }
 
-    ZorError own = zor::quiet_record();
+    // RC and RF are taken by their computations directly: for arguments that
+    // pass the checks above they cannot fail, so no record is needed.
     double xt, yt, zt, pt;
     double a = 0.0, b = 0.0, rcx = 0.0;
     if (r > 0.0) {
@@ -331,7 +354,7 @@ extern "C" ZOR_API double s21bdc(double x, double y, double z, double r, ZorErro
         pt = yt + b;
         const double rho = xt * zt / yt;
         const double tau = r * pt / yt;
-        rcx = s21bac(rho, tau, nullptr);
+        rcx = rc_value(rho, tau);
     }
     double sigma = 0.0, f = 1.0;
     double mu, xd, yd, zd, pd;
@@ -350,8 +373,7 @@ extern "C" ZOR_API double s21bdc(double x, double y, double z, double r, ZorErro
         const double alpha = al * al;
         const double be = pt + lambda;
         const double beta = pt * (be * be);
-        own.print = TRUE;
-        sigma = sigma + f * s21bac(alpha, beta, &own);
+        sigma = sigma + f * rc_value(alpha, beta);
         f = f / 4;
         xt = (xt + lambda) / 4;
         yt = (yt + lambda) / 4;
@@ -368,7 +390,11 @@ extern "C" ZOR_API double s21bdc(double x, double y, double z, double r, ZorErro
                             pd * (-2 * 0.13636363636363635 + pd * 0.11538461538461539));
     const double s3 = pd * ea * (0.3333333333333333 - pd * 0.13636363636363635) - pd * ec / 3;
     double v = 3 * sigma + f * (s2 + s1 + s3) / (mu * std::sqrt(mu));
-    if (r < 0.0) v = a * (b * v + 3 * (rcx - s21bbc(xt, yt, zt, &own)));
+    if (r < 0.0) {
+        bool negative, two_zero;
+        double middle;
+        v = a * (b * v + 3 * (rcx - rf_value(xt, yt, zt, negative, two_zero, middle)));
+    }
     zor::report_success(fail, "s21bdc");
     return v;
 }

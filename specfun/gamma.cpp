@@ -52,76 +52,110 @@ double erfc_value(double x) {
 
 using namespace zor::specfun;
 
-extern "C" ZOR_API double s14aac(double x, ZorError *fail) {
-    zor::clear_code(fail);
+namespace zor::specfun {
+
+double gamma_value(double x, Integer &code) {
+    code = ZE_NOERROR;
     const double ax = std::fabs(x);
     if (ax > 170.0) {
-        char limit[32];
         if (x < 0.0) {
-            zor::format_text(limit, sizeof limit, "%7.1g", -170.0);
-            zor::report(fail, "s14aac", ZE_REAL_ARG_LT, "x", limit, "x", x);
+            code = ZE_REAL_ARG_LT;
             return 0.0;
         }
-        zor::format_text(limit, sizeof limit, "%6.1g", 170.0);
-        zor::report(fail, "s14aac", ZE_REAL_ARG_GT, "x", limit, "x", x);
+        code = ZE_REAL_ARG_GT;
         return 4.3e304;
     }
     if (ax <= 3e-15) {
         if (ax < 2.23e-308) {
-            char limit[32];
-            zor::format_text(limit, sizeof limit, "%9.1g", 2.23e-308);
-            zor::report(fail, "s14aac", ZE_REAL_ARG_TOO_SMALL, "x", limit, "x", x);
+            code = ZE_REAL_ARG_TOO_SMALL;
             constexpr double big = 4.4843049327354256e307;  // 1/2.23e-308
             return x < 0.0 ? -big : big;
         }
-        zor::report_success(fail, "s14aac");
         return 1 / x;
     }
-    if (std::isnan(x)) {  // fails every range test above; no reduction for it
-        zor::report_success(fail, "s14aac");
-        return x;
-    }
+    if (std::isnan(x)) return x;  // fails every range test above; no reduction for it
     double g, f;
     if (!gamma_reduce(x, g, f)) {
-        zor::report(fail, "s14aac", ZE_REAL_ARG_NEG_INT, "x", "x", x);
+        code = ZE_REAL_ARG_NEG_INT;
         return 4.3e304;
     }
-    zor::report_success(fail, "s14aac");
     return g * f;
 }
 
-extern "C" ZOR_API double s14abc(double x, ZorError *fail) {
-    zor::clear_code(fail);
+double log_gamma_value(double x, Integer &code) {
+    code = ZE_NOERROR;
     constexpr double ln_sqrt_2pi = 0.9189385332046727;
-    double result;
     if (x <= 1e-15) {
         if (x <= 0.0) {
-            zor::report(fail, "s14abc", ZE_REAL_ARG_LE, "x", "0", "x", x);
+            code = ZE_REAL_ARG_LE;
             return 0.0;
         }
-        result = -std::log(x);
-    } else if (x <= 15.0) {
+        return -std::log(x);
+    }
+    if (x <= 15.0) {
         double g, f;
         gamma_reduce(x, g, f);
-        result = std::log(g * f);
-    } else if (x <= 6800000.0) {
+        return std::log(g * f);
+    }
+    if (x <= 6800000.0) {
         const double t = 450 / (x * x) - 1;
         const double c =
             (((2.002019273379824e-14 * t - 6.451144077929628e-12) * t + 3.899788998764847e-09) * t -
              6.16502049450609e-06) * t + 0.08332716440657865;
-        result = ((x - 0.5) * std::log(x) - x) + c / x + ln_sqrt_2pi;
-    } else if (x <= 2.55e305) {
-        result = ((x - 0.5) * std::log(x) - x) + ln_sqrt_2pi;
-    } else if (x > 2.55e305) {
+        return ((x - 0.5) * std::log(x) - x) + c / x + ln_sqrt_2pi;
+    }
+    if (x <= 2.55e305) return ((x - 0.5) * std::log(x) - x) + ln_sqrt_2pi;
+    if (x > 2.55e305) {
+        code = ZE_REAL_ARG_GT;
+        return 1.79e308;
+    }
+    return x;  // NaN fails every range test
+}
+
+}  // namespace zor::specfun
+
+extern "C" ZOR_API double s14aac(double x, ZorError *fail) {
+    zor::clear_code(fail);
+    Integer code;
+    const double v = gamma_value(x, code);
+    char limit[32];
+    switch (code) {
+        case ZE_NOERROR:
+            zor::report_success(fail, "s14aac");
+            break;
+        case ZE_REAL_ARG_LT:
+            zor::format_text(limit, sizeof limit, "%7.1g", -170.0);
+            zor::report(fail, "s14aac", code, "x", limit, "x", x);
+            break;
+        case ZE_REAL_ARG_GT:
+            zor::format_text(limit, sizeof limit, "%6.1g", 170.0);
+            zor::report(fail, "s14aac", code, "x", limit, "x", x);
+            break;
+        case ZE_REAL_ARG_TOO_SMALL:
+            zor::format_text(limit, sizeof limit, "%9.1g", 2.23e-308);
+            zor::report(fail, "s14aac", code, "x", limit, "x", x);
+            break;
+        default:  // ZE_REAL_ARG_NEG_INT
+            zor::report(fail, "s14aac", code, "x", "x", x);
+            break;
+    }
+    return v;
+}
+
+extern "C" ZOR_API double s14abc(double x, ZorError *fail) {
+    zor::clear_code(fail);
+    Integer code;
+    const double v = log_gamma_value(x, code);
+    if (code == ZE_REAL_ARG_LE) {
+        zor::report(fail, "s14abc", code, "x", "0", "x", x);
+    } else if (code == ZE_REAL_ARG_GT) {
         char limit[32];
         zor::format_text(limit, sizeof limit, "%9.2g", 2.55e305);
-        zor::report(fail, "s14abc", ZE_REAL_ARG_GT, "x", limit, "x", x);
-        return 1.79e308;
+        zor::report(fail, "s14abc", code, "x", limit, "x", x);
     } else {
-        result = x;  // NaN fails every range test
+        zor::report_success(fail, "s14abc");
     }
-    zor::report_success(fail, "s14abc");
-    return result;
+    return v;
 }
 
 extern "C" ZOR_API double s15adc(double x) { return erfc_value(x); }

@@ -105,9 +105,11 @@ extern "C" ZOR_API void s14bac(double a, double x, double tol, double *p, double
     const double lx = std::log(x);
     const double alpha = x < 0.25 ? std::log(0.5) / lx : x + 0.25;
     const double tol100 = tolw / 100.0;
-    ZorError inner = zor::quiet_record();
-    const double lg = s14abc(a + 1.0, &inner);
-    if (inner.code == ZE_REAL_ARG_GT) {
+    // ln Gamma(a + 1) and Gamma(a) are taken without reports: their failures
+    // never reach the caller, and only a too-large a + 1 changes the outcome.
+    Integer inner;
+    const double lg = log_gamma_value(a + 1.0, inner);
+    if (inner == ZE_REAL_ARG_GT) {
         // ln Gamma(a + 1) out of range: the ratios are a step at x = a.
         if (x < a) {
             *p = 0.0;
@@ -167,7 +169,7 @@ extern "C" ZOR_API void s14bac(double a, double x, double tol, double *p, double
         // Small x: Q = (Gamma(a) - x^a/a + sum_{n>=1} (-1)^(n+1) x^(a+n)/(n!(a+n))) / Gamma(a).
         double g;
         if (a > 0.5) {
-            g = s14aac(a, &inner) - std::pow(x, a) / a;
+            g = gamma_value(a, inner) - std::pow(x, a) / a;
         } else {
             const double h = horner(kRgammaC, a);
             const double u = -(h / (a * h + 1.0));  // (Gamma(1 + a) - 1)/a
