@@ -8,7 +8,7 @@
 extern "C" {
 #endif
 
-
+ZOR_API double s01bac(double x, ZorError *fail);
 
 #ifdef __cplusplus
 }

@@ -8,7 +8,9 @@
 extern "C" {
 #endif
 
-
+ZOR_API double s10aac(double x);
+ZOR_API double s10abc(double x, ZorError *fail);
+ZOR_API double s10acc(double x, ZorError *fail);
 
 #ifdef __cplusplus
 }

@@ -8,7 +8,9 @@
 extern "C" {
 #endif
 
-
+ZOR_API double s11aac(double x, ZorError *fail);
+ZOR_API double s11abc(double x);
+ZOR_API double s11acc(double x, ZorError *fail);
 
 #ifdef __cplusplus
 }

@@ -8,7 +8,9 @@
 extern "C" {
 #endif
 
-
+ZOR_API double s14aac(double x, ZorError *fail);
+ZOR_API double s14abc(double x, ZorError *fail);
+ZOR_API void s14bac(double a, double x, double tol, double *p, double *q, ZorError *fail);
 
 #ifdef __cplusplus
 }

@@ -8,7 +8,10 @@
 extern "C" {
 #endif
 
-
+ZOR_API double s15abc(double x);
+ZOR_API double s15acc(double x);
+ZOR_API double s15adc(double x);
+ZOR_API double s15aec(double x);
 
 #ifdef __cplusplus
 }

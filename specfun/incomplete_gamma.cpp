@@ -1,0 +1,205 @@
+// The incomplete gamma ratios P(a, x) and Q(a, x) = 1 - P(a, x).
+//
+// Four methods by the position of (a, x): a uniform asymptotic expansion
+// about erfc for large a with x near a, the power series for P, a continued
+// fraction for Q, and two series for Q at small x. Each computes one ratio
+// directly and the other as its complement.
+#include <cmath>
+
+#include "frame/report.h"
+#include "specfun/gamma_internal.h"
+#include "specfun/series.h"
+#include "specfun/tables_incgamma.h"
+#include "zorvane/s14.h"
+#include "zorvane/x02.h"
+
+namespace zor::specfun {
+namespace {
+
+constexpr int kMaxPasses = 600;
+
+// The uniform expansion's ratio: P when x < a, Q otherwise.
+double incgamma_uniform(double a, double x, double tol, double lnmin) {
+    const bool below = x < a;
+    const double sigma = below ? -1.0 : 1.0;
+    const double y = (x - a) / a;
+    double phi;  // y - ln(1 + y)
+    if (y > 0.0) {
+        phi = horner(kPhiA, 4 * y - 1) * y * y;
+    } else {
+        phi = horner(kPhiB, 4 * y + 1) * y * y;
+    }
+    double e = phi * a;
+    if (e < 0.0) e = 0.0;
+    double eta = std::sqrt(e * 2.0 / a);
+    double v = std::sqrt(e);
+    if (below) {
+        eta = -eta;
+        v = -v;
+    }
+    const double w = erfc_value(sigma * v) * 0.5;
+    if (-e < lnmin) return w;
+
+    constexpr int kTerms = 26;  // d_0 .. d_25
+    double b[kTerms];
+    b[24] = kTemmeD[24];
+    b[25] = kTemmeD[25];
+    for (int k = 25; k >= 2; --k) b[k - 2] = b[k] * k / a + kTemmeD[k - 2];
+    double s = b[0];
+    double eta_k = 1.0;
+    for (int k = 1; k <= 25; ++k) {
+        eta_k = eta_k * eta;
+        const double term = b[k] * eta_k;
+        s = s + term;
+        if (std::fabs(term / s) < tol) break;
+    }
+    const double t = s / (b[1] / a + 1.0);
+    return w + sigma * std::exp(-e) * t / (std::sqrt(a) * 2.5066282746310007);
+}
+
+}  // namespace
+}  // namespace zor::specfun
+
+using namespace zor::specfun;
+
+extern "C" ZOR_API void s14bac(double a, double x, double tol, double *p, double *q,
+                               ZorError *fail) {
+    zor::clear_code(fail);
+    *p = 0.0;
+    *q = 0.0;
+    if (a <= 0.0) {
+        zor::report(fail, "s14bac", ZE_REAL_ARG_LE, "a", "0.0", "a", a);
+        return;
+    }
+    if (x < 0.0) {
+        zor::report(fail, "s14bac", ZE_REAL_ARG_LT, "x", "0.0", "x", x);
+        return;
+    }
+    auto not_converged = [&] {
+        zor::report(fail, "s14bac", ZE_ALG_NOT_CONV, Integer{kMaxPasses});
+    };
+    if (x == 0.0) {
+        *p = 0.0;
+        *q = 1.0;
+        zor::report_success(fail, "s14bac");
+        return;
+    }
+    double eps = x02ajc();
+    if (eps < 1e-18) eps = 1e-18;
+    const double tolw = (tol > eps && tol <= 1.0) ? tol : eps;
+    const double lnmin = std::log(x02amc());
+
+    if (a >= 20.0 && 0.7 * a <= x && x / 1.4 <= a) {
+        const double r = incgamma_uniform(a, x, tolw, lnmin);
+        if (x < a) {
+            *p = r;
+            *q = 1 - r;
+        } else {
+            *q = r;
+            *p = 1 - r;
+        }
+        zor::report_success(fail, "s14bac");
+        return;
+    }
+
+    const double lx = std::log(x);
+    const double alpha = x < 0.25 ? std::log(0.5) / lx : x + 0.25;
+    const double tol100 = tolw / 100.0;
+    // ln Gamma(a + 1) and Gamma(a) are taken without reports: their failures
+    // never reach the caller, and only a too-large a + 1 changes the outcome.
+    Integer inner;
+    const double lg = log_gamma_value(a + 1.0, inner);
+    if (inner == ZE_REAL_ARG_GT) {
+        // ln Gamma(a + 1) out of range: the ratios are a step at x = a.
+        if (x < a) {
+            *p = 0.0;
+            *q = 1.0;
+        } else {
+            *p = 1.0;
+            *q = 0.0;
+        }
+        zor::report_success(fail, "s14bac");
+        return;
+    }
+
+    if (a > alpha) {
+        // The series for P.
+        double term = 1.0, sum = 1.0;
+        for (int k = 0;;) {
+            if (k >= kMaxPasses) return not_converged();
+            ++k;
+            term = x * term / (k + a);
+            sum = sum + term;
+            if (std::fabs(term) <= tolw * sum) break;
+        }
+        const double v = std::log(sum) + (a * lx - x) - lg;
+        const double pv = v > lnmin ? std::exp(v) : 0.0;
+        *p = pv;
+        *q = 1.0 - pv;
+    } else if (x > 1.5) {
+        // The continued fraction for Q.
+        const double p1 = x + 1.0 - a;
+        const double m1 = x - 1.0 - a;
+        if (p1 > 1 / std::sqrt(x02amc())) {
+            *p = 1.0;
+            *q = 0.0;
+            zor::report_success(fail, "s14bac");
+            return;
+        }
+        double s = 0.0, d = p1 * m1, r = 4.0 * p1, c = 1.0 - a;
+        double term = 1.0, sum = 1.0, rho = 0.0;
+        for (int k = 1;;) {
+            if (k >= kMaxPasses) return not_converged();
+            ++k;
+            s = c + s;
+            d = r + d;
+            r = r + 8.0;
+            c = c + 2.0;
+            const double t = (rho + 1.0) * s;
+            rho = t / (d - t);
+            term = rho * term;
+            sum = sum + term;
+            if (std::fabs(term) <= tolw * sum) break;
+        }
+        const double v = std::log(a * sum / p1) + (a * lx - x) - lg;
+        const double qv = v > lnmin ? std::exp(v) : 0.0;
+        *q = qv;
+        *p = 1.0 - qv;
+    } else {
+        // Small x: Q = (Gamma(a) - x^a/a + sum_{n>=1} (-1)^(n+1) x^(a+n)/(n!(a+n))) / Gamma(a).
+        double g;
+        if (a > 0.5) {
+            g = gamma_value(a, inner) - std::pow(x, a) / a;
+        } else {
+            const double h = horner(kRgammaC, a);
+            const double u = -(h / (a * h + 1.0));  // (Gamma(1 + a) - 1)/a
+            const double b = a * lx;
+            double term = 1.0, sum = 1.0;
+            for (int k = 1;;) {
+                if (k >= kMaxPasses) return not_converged();
+                ++k;
+                term = b * term / k;
+                sum = sum + term;
+                if (std::fabs(term) <= tol100 * sum) break;
+            }
+            g = u - lx * sum;  // sum = (x^a - 1)/(a ln x)
+        }
+        double s = x * a, d = a + 1.0, e2 = a + 3.0;
+        double term = 1.0, sum = 1.0;
+        for (int k = 1;;) {
+            if (k >= kMaxPasses) return not_converged();
+            ++k;
+            s = s + x;
+            d = e2 + d;
+            e2 = e2 + 2.0;
+            term = -(s * term / d);
+            sum = sum + term;
+            if (std::fabs(term) <= tol100 * sum) break;
+        }
+        double qv = std::pow(x, a + 1.0) * sum / (a + 1.0) + g;
+        qv = std::exp(-lg) * qv * a;
+        *q = qv;
+        *p = 1.0 - qv;
+    }
+    zor::report_success(fail, "s14bac");
+}
