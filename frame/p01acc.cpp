@@ -41,7 +41,10 @@ extern "C" ZOR_API void p01acc(const char *text, Integer code, const char *routi
         // The handler runs with the new code stored and the previous text
         // still in the record.
         if (fail->handler != nullptr) fail->handler(msg, code, name);
-        std::snprintf(fail->message, sizeof fail->message, "%s", msg);
+        // Copied with a bound: the record holds at most 511 characters.
+        const std::size_t len = strnlen(msg, sizeof fail->message - 1);
+        std::memcpy(fail->message, msg, len);
+        fail->message[len] = '\0';
     } else if (code != ZE_NOERROR) {
         zor::platform::message_box("...Program Aborted\n", "Program Aborted", zor::platform::kBoxError);
     }
