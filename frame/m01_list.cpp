@@ -59,6 +59,22 @@ struct ListRuns {
     }
 };
 
+// Whether the list from head runs in a loop (Brent's cycle detection: reads
+// the links only, in time proportional to the length of the list).
+bool runs_in_a_loop(const ListLinks &links, void *head) {
+    std::uint64_t power = 1, steps = 1;
+    void *tortoise = head;
+    for (void *hare = links.next(head); hare != nullptr; hare = links.next(hare), ++steps) {
+        if (hare == tortoise) return true;
+        if (steps == power) {
+            tortoise = hare;
+            power *= 2;
+            steps = 0;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 }  // namespace zor::m01
 
@@ -74,6 +90,12 @@ extern "C" ZOR_API void m01cuc(void **head, Integer link_offset, Zor_CompareFn c
     if (!check_order(order, fail, name)) return;
 
     ListLinks links{link_offset, compare, order == Zor_SortDescending};
+    // A loop would make the merges relink elements met twice and return a
+    // list that still loops: find it before anything is relinked.
+    if (runs_in_a_loop(links, *head)) {
+        zor::report(fail, name, ZE_CH_LOOP);
+        return;
+    }
     ListRuns runs{links, *head};
     Run<void *> all{nullptr, nullptr};
     if (!merge_sort(links, runs, &all)) {
