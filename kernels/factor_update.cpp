@@ -44,6 +44,31 @@ inline void rotate_columns(const Elements &A, Integer k, double ck, double sk) n
     }
 }
 
+// The rotations k1..e-1 on column j from the top: r enters as the element
+// of row k1, rows k1..e-1 are written, and the element of row e is returned.
+inline double pass_down(const Elements &A, Integer j, Integer k1, Integer e, const double *c,
+                        const double *s, double r) noexcept {
+    for (Integer k = k1; k < e; ++k) {
+        const double down = A(k + 1, j);
+        A(k, j) = c[k - 1] * r + s[k - 1] * down;
+        r = c[k - 1] * down - s[k - 1] * r;
+    }
+    return r;
+}
+
+// The rotations e-1 down to k1 on column j from the bottom: r enters as the
+// element of row e, rows e..k1+1 are written, and the element of row k1 is
+// returned.
+inline double pass_up(const Elements &A, Integer j, Integer k1, Integer e, const double *c,
+                      const double *s, double r) noexcept {
+    for (Integer k = e - 1; k >= k1; --k) {
+        const double up = A(k, j);
+        A(k + 1, j) = c[k - 1] * r - s[k - 1] * up;
+        r = c[k - 1] * up + s[k - 1] * r;
+    }
+    return r;
+}
+
 }  // namespace
 
 extern "C" ZOR_API void f06qvc(Zor_SideType side, Integer n, Integer k1, Integer k2,
@@ -61,12 +86,7 @@ extern "C" ZOR_API void f06qvc(Zor_SideType side, Integer n, Integer k1, Integer
             } else {
                 r = A(k2, j);
             }
-            for (Integer k = min_of(j, k2) - 1; k >= k1; --k) {
-                const double up = A(k, j);
-                A(k + 1, j) = c[k - 1] * r - s[k - 1] * up;
-                r = c[k - 1] * up + s[k - 1] * r;
-            }
-            A(k1, j) = r;
+            A(k1, j) = pass_up(A, j, k1, min_of(j, k2), c, s, r);
         }
         return;
     }
@@ -88,12 +108,7 @@ extern "C" ZOR_API void f06qrc(Zor_SideType side, Integer n, Integer k1, Integer
         // R = P(k2-1)...P(k1)*H: column j takes the rotations generated so
         // far, then generates rotation j against its sub-diagonal element.
         for (Integer j = k1; j <= n; ++j) {
-            double r = A(k1, j);
-            for (Integer k = k1; k < min_of(j, k2); ++k) {
-                const double down = A(k + 1, j);
-                A(k, j) = c[k - 1] * r + s[k - 1] * down;
-                r = c[k - 1] * down - s[k - 1] * r;
-            }
+            double r = pass_down(A, j, k1, min_of(j, k2), c, s, A(k1, j));
             if (j < k2) {
                 double h = s[j - 1];  // the tangent left here is not kept
                 f06bac(&r, &h, &c[j - 1], &s[j - 1]);
@@ -115,11 +130,7 @@ extern "C" ZOR_API void f06qrc(Zor_SideType side, Integer n, Integer k1, Integer
         c[k - 1] = ck;
         s[k - 1] = sk;
         if (ck == 1.0 && sk == 0.0) continue;
-        for (Integer i = k; i >= 1; --i) {
-            const double x = A(i, k), y = A(i, k + 1);
-            A(i, k) = ck * x + sk * y;
-            A(i, k + 1) = ck * y - sk * x;
-        }
+        rotate_columns(A, k, ck, sk);
     }
 }
 
@@ -130,13 +141,8 @@ extern "C" ZOR_API void f06qtc(Zor_SideType side, Integer n, Integer k1, Integer
     if (side == Zor_LeftSide) {
         // The given rotations on the part right of the diagonal ...
         for (Integer j = k1 + 1; j <= n; ++j) {
-            double r = A(k1, j);
-            for (Integer k = k1; k < min_of(j, k2); ++k) {
-                const double down = A(k + 1, j);
-                A(k, j) = c[k - 1] * r + s[k - 1] * down;
-                r = c[k - 1] * down - s[k - 1] * r;
-            }
-            A(min_of(j, k2), j) = r;
+            const Integer e = min_of(j, k2);
+            A(e, j) = pass_down(A, j, k1, e, c, s, A(k1, j));
         }
         // ... then, down the diagonal, the fill each makes below it is
         // removed by a rotation from the right, which replaces it.
@@ -164,13 +170,8 @@ extern "C" ZOR_API void f06qtc(Zor_SideType side, Integer n, Integer k1, Integer
     }
     // ... then the new rotations on the part right of the diagonal.
     for (Integer j = n; j >= k1 + 1; --j) {
-        double r = A(min_of(j, k2), j);
-        for (Integer k = min_of(j, k2) - 1; k >= k1; --k) {
-            const double up = A(k, j);
-            A(k + 1, j) = c[k - 1] * r - s[k - 1] * up;
-            r = s[k - 1] * r + c[k - 1] * up;
-        }
-        A(k1, j) = r;
+        const Integer e = min_of(j, k2);
+        A(k1, j) = pass_up(A, j, k1, e, c, s, A(e, j));
     }
 }
 
