@@ -29,7 +29,7 @@ using std::ptrdiff_t;
 
 // Columns handled together by the blocked loops; their running values live
 // in a local array of this many doubles.
-constexpr ptrdiff_t kLanes = 64;
+constexpr ptrdiff_t kLanes = 128;
 
 inline ptrdiff_t min_of(ptrdiff_t a, ptrdiff_t b) noexcept { return a < b ? a : b; }
 
@@ -53,16 +53,17 @@ bool separate(const double *a, Integer tda, const double *b, Integer tdb, ptrdif
 // The left-side forms of a rotation sequence on the columns j0 .. j0+w-1
 // (0-based offsets within a row), w <= kLanes; every column carries its own
 // running element r through rotations k1 .. k2-1 exactly as the
-// column-by-column definition does. row(i) is the address of row i.
-template <class Row>
-void left_variable_forward(Row row, const double *c, const double *s, Integer k1, Integer k2,
+// column-by-column definition does. base is the address of row 1 at the
+// block's first column.
+ZOR_VECTOR_CLONES
+void left_variable_forward(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2,
                            ptrdiff_t w) {
     double r[kLanes];
-    const double *first = row(k1);
+    const double *first = base + at(k1, 1, tda);
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = first[l];
     for (Integer k = k1; k < k2; ++k) {
-        double *__restrict up = row(k);
-        const double *__restrict lo = row(k + 1);
+        double *__restrict up = base + at(k, 1, tda);
+        const double *__restrict lo = base + at(k + 1, 1, tda);
         const double ck = c[k - 1], sk = s[k - 1];
         for (ptrdiff_t l = 0; l < w; ++l) {
             const double v = lo[l];
@@ -70,19 +71,19 @@ void left_variable_forward(Row row, const double *c, const double *s, Integer k1
             r[l] = ck * v - sk * r[l];
         }
     }
-    double *last = row(k2);
+    double *last = base + at(k2, 1, tda);
     for (ptrdiff_t l = 0; l < w; ++l) last[l] = r[l];
 }
 
-template <class Row>
-void left_variable_backward(Row row, const double *c, const double *s, Integer k1, Integer k2,
+ZOR_VECTOR_CLONES
+void left_variable_backward(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2,
                             ptrdiff_t w) {
     double r[kLanes];
-    const double *last = row(k2);
+    const double *last = base + at(k2, 1, tda);
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = last[l];
     for (Integer k = k2 - 1; k >= k1; --k) {
-        const double *__restrict up = row(k);
-        double *__restrict lo = row(k + 1);
+        const double *__restrict up = base + at(k, 1, tda);
+        double *__restrict lo = base + at(k + 1, 1, tda);
         const double ck = c[k - 1], sk = s[k - 1];
         for (ptrdiff_t l = 0; l < w; ++l) {
             const double v = up[l];
@@ -90,21 +91,21 @@ void left_variable_backward(Row row, const double *c, const double *s, Integer k
             r[l] = ck * v + sk * r[l];
         }
     }
-    double *first = row(k1);
+    double *first = base + at(k1, 1, tda);
     for (ptrdiff_t l = 0; l < w; ++l) first[l] = r[l];
 }
 
 // Top pivot: rotation k acts in rows (k1, k+1); k runs in the order of
 // direct.
-template <class Row>
-void left_top(Row row, const double *c, const double *s, Integer k1, Integer k2, bool forward,
+ZOR_VECTOR_CLONES
+void left_top(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2, bool forward,
               ptrdiff_t w) {
     double r[kLanes];
-    double *first = row(k1);
+    double *first = base + at(k1, 1, tda);
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = first[l];
     for (Integer t = 0; t < k2 - k1; ++t) {
         const Integer k = forward ? k1 + t : k2 - 1 - t;
-        double *__restrict lo = row(k + 1);
+        double *__restrict lo = base + at(k + 1, 1, tda);
         const double ck = c[k - 1], sk = s[k - 1];
         for (ptrdiff_t l = 0; l < w; ++l) {
             const double v = lo[l];
@@ -116,15 +117,15 @@ void left_top(Row row, const double *c, const double *s, Integer k1, Integer k2,
 }
 
 // Bottom pivot: rotation k acts in rows (k, k2).
-template <class Row>
-void left_bottom(Row row, const double *c, const double *s, Integer k1, Integer k2, bool forward,
+ZOR_VECTOR_CLONES
+void left_bottom(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2, bool forward,
                  ptrdiff_t w) {
     double r[kLanes];
-    double *last = row(k2);
+    double *last = base + at(k2, 1, tda);
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = last[l];
     for (Integer t = 0; t < k2 - k1; ++t) {
         const Integer k = forward ? k1 + t : k2 - 1 - t;
-        double *__restrict up = row(k);
+        double *__restrict up = base + at(k, 1, tda);
         const double ck = c[k - 1], sk = s[k - 1];
         for (ptrdiff_t l = 0; l < w; ++l) {
             const double v = up[l];
@@ -360,34 +361,41 @@ extern "C" ZOR_API void f06qxc(Zor_SideType side, Zor_PivotType pivot, Zor_Direc
         // columns share the passes.
         for (ptrdiff_t j0 = 0; j0 < n; j0 += zor::kLanes) {
             const ptrdiff_t w = zor::min_of(zor::kLanes, n - j0);
-            const auto row = [a, tda, j0](Integer i) { return a + at(i, 1, tda) + j0; };
+            double *const row = a + j0;
             if (pivot == Zor_VariablePivot) {
                 if (forward)
-                    zor::left_variable_forward(row, c, s, k1, k2, w);
+                    zor::left_variable_forward(row, tda, c, s, k1, k2, w);
                 else
-                    zor::left_variable_backward(row, c, s, k1, k2, w);
+                    zor::left_variable_backward(row, tda, c, s, k1, k2, w);
             } else if (pivot == Zor_TopPivot) {
-                zor::left_top(row, c, s, k1, k2, forward, w);
+                zor::left_top(row, tda, c, s, k1, k2, forward, w);
             } else {
-                zor::left_bottom(row, c, s, k1, k2, forward, w);
+                zor::left_bottom(row, tda, c, s, k1, k2, forward, w);
             }
         }
         return;
     }
 
-    // Right side: the rotations act within each row, so each row takes the
-    // whole sequence in turn; a rotation (1, 0) is skipped.
-    for (Integer i = 1; i <= m; ++i) {
-        double *row = a + at(i, 1, tda);
+    // Right side: the rotations act within each row, so rows may take the
+    // sequence in groups: each rotation is applied to a group of rows before
+    // the next, which keeps the rows' chains of dependent rotations
+    // independent of one another. A rotation (1, 0) is skipped.
+    constexpr Integer kRows = 16;
+    for (Integer i0 = 1; i0 <= m; i0 += kRows) {
+        const Integer rows = m - i0 + 1 < kRows ? m - i0 + 1 : kRows;
+        double *group = a + at(i0, 1, tda);
         for (Integer t = 0; t < k2 - k1; ++t) {
             const Integer k = forward ? k1 + t : k2 - 1 - t;
             const double ck = c[k - 1], sk = s[k - 1];
             if (ck == 1.0 && sk == 0.0) continue;
             const Integer p = pivot == Zor_TopPivot ? k1 : k;
             const Integer q = pivot == Zor_BottomPivot ? k2 : k + 1;
-            const double x = row[p - 1], y = row[q - 1];
-            row[p - 1] = ck * x + sk * y;
-            row[q - 1] = ck * y - sk * x;
+            for (Integer i = 0; i < rows; ++i) {
+                double *row = group + static_cast<ptrdiff_t>(i) * tda;
+                const double x = row[p - 1], y = row[q - 1];
+                row[p - 1] = ck * x + sk * y;
+                row[q - 1] = ck * y - sk * x;
+            }
         }
     }
 }
