@@ -94,7 +94,9 @@ void expect_matches(const Full &f, const Factor &a, const double *sub, int k1, i
 void expect_lower_untouched(const Factor &a, const std::string &where) {
     for (int i = 1; i <= a.n; ++i)
         for (int j = 1; j <= a.td; ++j)
-            if (j < i || j > a.n) EXPECT_TRUE(std::isnan(a(i, j))) << where << " (" << i << ", " << j << ")";
+            if (j < i || j > a.n) {
+                EXPECT_TRUE(std::isnan(a(i, j))) << where << " (" << i << ", " << j << ")";
+            }
 }
 
 struct Range {
@@ -128,7 +130,9 @@ TEST(TriangleToHessenberg, MatchesExplicitRotations) {
             expect_lower_untouched(a, where);
             EXPECT_EQ(c, c_in) << where;
             for (int k = 1; k <= r.n; ++k)
-                if (k < r.k1 || k >= r.k2) EXPECT_EQ(s[k - 1], s_in[k - 1]) << where << " s " << k;
+                if (k < r.k1 || k >= r.k2) {
+                    EXPECT_EQ(s[k - 1], s_in[k - 1]) << where << " s " << k;
+                }
         }
 }
 
@@ -295,7 +299,9 @@ TEST(AppendRow, NewFactorOfTheExtendedMatrix) {
                             1e-15 * (1 + std::fabs(s[j] / c[j]))) << where;
             }
             for (std::size_t p = 0; p < xbuf.size(); ++p)
-                if (p % step != 0) EXPECT_TRUE(std::isnan(xbuf[p])) << where;
+                if (p % step != 0) {
+                    EXPECT_TRUE(std::isnan(xbuf[p])) << where;
+                }
         }
 }
 
