@@ -25,12 +25,6 @@ using std::ptrdiff_t;
 // Elements per block of the unit-stride paths.
 constexpr int kBlock = 8;
 
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ZOR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ZOR_VECTOR_CLONES
-#endif
-
 // True when n doubles at a and n doubles at b share no byte; the blocked
 // paths load several elements before storing any, which only the element-
 // by-element loop does right for overlapping vectors.

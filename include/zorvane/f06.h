@@ -149,9 +149,64 @@ ZOR_API void f06psc(Zor_UploType uplo, Integer n, double alpha, const double x[]
 
 
 /* ---- Real matrix utilities and rotation sequences ---- */
+/* Rows, columns and rotations are numbered from 1: element (i, j) is
+ * a[(i-1)*tda + (j-1)] and rotation k is (c[k-1], s[k-1]). These routines
+ * test no argument: a size, range or option outside its values makes the
+ * call do nothing (the norm returns 0.0). */
+
+/* Sets the part of the m by n matrix chosen by matrix (general, upper or
+ * lower trapezoid) to con, then its diagonal to diagval. */
+ZOR_API void f06qhc(Zor_MatrixType matrix, Integer m, Integer n, double con, double diagval,
+                    double a[], Integer tda);
+/* Copies the part of the m by n matrix a chosen by matrix into b; the rest
+ * of b keeps its values. */
+ZOR_API void f06qfc(Zor_MatrixType matrix, Integer m, Integer n, const double a[], Integer tda,
+                    double b[], Integer tdb);
+/* One-norm, Frobenius norm or largest absolute element of the general,
+ * trapezoidal or symmetric (n by n, one triangle held) matrix. */
+ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integer m, Integer n,
+                      const double a[], Integer tda);
+/* Interchanges row (left) or column (right) j with trunc(perm[j-1]) for
+ * j = 1..n: b := P*b, P'*b, b*P or b*P' with P = I(1)I(2)...I(n); k is the
+ * number of columns (left) or rows (right) of b. */
+ZOR_API void f06qkc(Zor_SideType side, Zor_TransType trans, Integer n, const double perm[],
+                    Integer k, double b[], Integer tdb);
+/* A := P*A (left) or A := A*P' (right) for the rotations k1..k2-1 in the
+ * planes chosen by pivot, applied in the order of direct. */
+ZOR_API void f06qxc(Zor_SideType side, Zor_PivotType pivot, Zor_DirectType direct, Integer m,
+                    Integer n, Integer k1, Integer k2, const double c[], const double s[],
+                    double a[], Integer tda);
 
 
 /* ---- Updates of real triangular factors ---- */
+/* The n by n upper triangular factor is held in the upper triangle of a;
+ * its strictly lower triangle is never referenced. Rotation k acts in the
+ * plane (k, k+1); an upper Hessenberg matrix keeps its sub-diagonal element
+ * (k+1, k) in s[k-1]. Nothing is done unless 1 <= k1 < k2 <= n and side is
+ * Zor_LeftSide or Zor_RightSide. */
+
+/* Triangle U to Hessenberg H = P*U (left) or H = U*P' (right); the
+ * sub-diagonal of H replaces the sines in s. */
+ZOR_API void f06qvc(Zor_SideType side, Integer n, Integer k1, Integer k2, const double c[],
+                    double s[], double a[], Integer tda);
+/* Hessenberg H (sub-diagonal in s) to triangle R = P*H (left) or R = H*P'
+ * (right); the rotations of P go to c and s. */
+ZOR_API void f06qrc(Zor_SideType side, Integer n, Integer k1, Integer k2, double c[], double s[],
+                    double a[], Integer tda);
+/* U := P*U*Q' (left) or U := Q*U*P' (right) for the rotations P in c, s;
+ * the rotations Q that keep U triangular replace them. */
+ZOR_API void f06qtc(Zor_SideType side, Integer n, Integer k1, Integer k2, double c[], double s[],
+                    double a[], Integer tda);
+/* Cyclic shift of rows (left: row k2 to k1) or columns (right: column k1
+ * to k2) k1..k2 of U; the sub-diagonal of the Hessenberg result goes to s. */
+ZOR_API void f06qnc(Zor_SideType side, Integer n, Integer k1, Integer k2, double s[], double a[],
+                    Integer tda);
+/* Reduces the triangle R with the appended row alpha*x' to a new triangle
+ * by n rotations of row j with the appended row, returned in c and s; x
+ * (origin rule) receives the tangents. Nothing is done for n < 1 or
+ * alpha = 0. */
+ZOR_API void f06qqc(Integer n, double alpha, double x[], Integer incx, double a[], Integer tda,
+                    double c[], double s[]);
 
 
 /* ---- Complex vector kernels ---- */
