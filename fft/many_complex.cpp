@@ -27,6 +27,7 @@ void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi,
     const size_t istep = B * V;
     for (size_t q = 0; q < B; ++q) {
         double c[F], s[F];
+        #pragma GCC unroll 8
         for (int j = 1; j < F; ++j) {
             c[j] = cb[static_cast<size_t>(j - 1) * B + q];
             s[j] = sb[static_cast<size_t>(j - 1) * B + q];
@@ -36,6 +37,7 @@ void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi,
         for_lanes(V, [&](auto tag, size_t v) {
             using T = decltype(tag);
             T xr[F], xi[F], yr[F], yi[F];
+            #pragma GCC unroll 8
             for (int p = 0; p < F; ++p) {
                 xr[p] = load<T>(pr + p * istep + v);
                 xi[p] = load<T>(pi + p * istep + v);
@@ -43,6 +45,7 @@ void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi,
             Dft<F>::run(xr, xi, yr, yi);
             store(qr + v, yr[0]);
             store(qi + v, yi[0]);
+            #pragma GCC unroll 8
             for (int j = 1; j < F; ++j) {
                 rotate(yr[j], yi[j], c[j], s[j]);
                 store(qr + j * V + v, yr[j]);

@@ -126,14 +126,17 @@ void c06fqx_pass(const double *in, double *out, size_t V, size_t L, const double
     for_lanes(V, [&](auto tag, size_t v) {
         using T = decltype(tag);
         T R[F], y[F];
+        #pragma GCC unroll 8
         for (int k = 0; k < F; ++k) R[k] = load<T>(in + k * L * V + v);
         HermZero<F>::run(R, y);
+        #pragma GCC unroll 8
         for (int j = 0; j < F; ++j) store(out + j * V + v, y[j]);
     });
     // Pairs q, L - q.
     for (size_t q = 1; 2 * q < L; ++q) {
         const size_t qb = L - q;
         double c[F], s[F];
+        #pragma GCC unroll 8
         for (int j = 1; j < F; ++j) {
             c[j] = cb[static_cast<size_t>(j - 1) * L + q];
             s[j] = sb[static_cast<size_t>(j - 1) * L + q];
@@ -144,6 +147,7 @@ void c06fqx_pass(const double *in, double *out, size_t V, size_t L, const double
             T zr[F], zi[F], yr[F], yi[F];
             zr[0] = load<T>(in + q * V + v);
             zi[0] = load<T>(in + (FL - q) * V + v);
+            #pragma GCC unroll 8
             for (int k = 1; k < F; ++k) {
                 const size_t K = k * L + q;
                 if (2 * k < F) {
@@ -157,6 +161,7 @@ void c06fqx_pass(const double *in, double *out, size_t V, size_t L, const double
             Dft<F>::run(zr, zi, yr, yi);
             store(outr + v, yr[0]);
             store(outi + v, yi[0]);
+            #pragma GCC unroll 8
             for (int j = 1; j < F; ++j) {
                 rotate(yr[j], yi[j], c[j], s[j]);
                 store(outr + j * V + v, yr[j]);
@@ -172,8 +177,10 @@ void c06fqx_pass(const double *in, double *out, size_t V, size_t L, const double
             for_lanes(V, [&](auto tag, size_t v) {
                 using T = decltype(tag);
                 T S[F], y[F];
+                #pragma GCC unroll 8
                 for (int k = 0; k < F; ++k) S[k] = load<T>(in + (k * L + h) * V + v);
                 HermMiddle<F>::run(S, y);
+                #pragma GCC unroll 8
                 for (int j = 0; j < F; ++j) store(oh + j * V + v, y[j]);
             });
         }

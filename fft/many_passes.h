@@ -54,9 +54,9 @@ using std::size_t;
 
 #define ZOR_MANY_INLINE [[gnu::always_inline]] inline
 
-// Four doubles; arithmetic lane by lane.
-typedef double Vec __attribute__((vector_size(32)));
-inline constexpr size_t kLanes = 4;
+// Two doubles; arithmetic lane by lane.
+typedef double Vec __attribute__((vector_size(16)));
+inline constexpr size_t kLanes = 2;
 
 template <class T>
 ZOR_MANY_INLINE T load(const double *p) {

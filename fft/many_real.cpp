@@ -116,14 +116,17 @@ void c06fpx_pass(const double *in, double *out, size_t V, size_t P, const double
     for_lanes(V, [&](auto tag, size_t v) {
         using T = decltype(tag);
         T a[F], y[F];
+        #pragma GCC unroll 8
         for (int j = 0; j < F; ++j) a[j] = load<T>(in + j * V + v);
         RealZero<F>::run(a, y);
+        #pragma GCC unroll 8
         for (int k = 0; k < F; ++k) store(out + k * P * V + v, y[k]);
     });
     // Pairs q, P - q.
     for (size_t q = 1; 2 * q < P; ++q) {
         const size_t qb = P - q;
         double c[F], s[F];
+        #pragma GCC unroll 8
         for (int j = 1; j < F; ++j) {
             c[j] = cb[static_cast<size_t>(j - 1) * P + q];
             s[j] = sb[static_cast<size_t>(j - 1) * P + q];
@@ -134,12 +137,14 @@ void c06fpx_pass(const double *in, double *out, size_t V, size_t P, const double
             T zr[F], zi[F], yr[F], yi[F];
             zr[0] = load<T>(inr + v);
             zi[0] = load<T>(ini + v);
+            #pragma GCC unroll 8
             for (int j = 1; j < F; ++j) {
                 zr[j] = load<T>(inr + j * V + v);
                 zi[j] = load<T>(ini + j * V + v);
                 rotate(zr[j], zi[j], c[j], s[j]);
             }
             Dft<F>::run(zr, zi, yr, yi);
+            #pragma GCC unroll 8
             for (int k = 0; k < F; ++k) {
                 const size_t K = k * P + q;
                 if (2 * k < F) {
@@ -160,8 +165,10 @@ void c06fpx_pass(const double *in, double *out, size_t V, size_t P, const double
             for_lanes(V, [&](auto tag, size_t v) {
                 using T = decltype(tag);
                 T A[F], y[F];
+                #pragma GCC unroll 8
                 for (int k = 0; k < F; ++k) A[k] = load<T>(ih + k * V + v);
                 RealMiddle<F>::run(A, y);
+                #pragma GCC unroll 8
                 for (int k = 0; k < F; ++k) store(out + (k * P + h) * V + v, y[k]);
             });
         }
