@@ -279,33 +279,25 @@ extern "C" ZOR_API void c06fqx(double x[], Integer m, Integer n, const Integer f
                                const double trig[], Integer *status) {
     using namespace zor::fftm;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
-    zor::Buffer<double> w(sm * sn);
-    if (!w.ok()) {
-        *status = ZE_ALLOC_FAIL;
-        return;
-    }
-    if (n == 1) return;
-    transpose(x, sm, sn, w.data());
-    c06fqx_halve_ends(w.data(), sm, sn);
-    double *in = w.data(), *out = x;
+    // Factors from the first to the last: P of those done, L of those to come.
     size_t L = sn, P = 1;
-    for (Integer k = 0; k < nfac; ++k) {
-        const size_t f = static_cast<size_t>(fac[k]);
-        L /= f;
-        const size_t V = P * sm;
-        const double *cb = trig + (sn - f * L), *sb = trig + (2 * sn - f * L);
-        switch (f) {
-        case 2: c06fqx_pass<2>(in, out, V, L, cb, sb); break;
-        case 3: c06fqx_pass<3>(in, out, V, L, cb, sb); break;
-        case 4: c06fqx_pass<4>(in, out, V, L, cb, sb); break;
-        case 5: c06fqx_pass<5>(in, out, V, L, cb, sb); break;
-        case 6: c06fqx_pass<6>(in, out, V, L, cb, sb); break;
-        default: c06fqx_pass_general(in, out, V, f, L, cb, sb); break;
-        }
-        std::swap(in, out);
-        P *= f;
-    }
-    finish_interleaved(in, w.data(), x, sm, sn, 2.0 / std::sqrt(static_cast<double>(n)));
+    run_interleaved(x, m, n, nfac, 2.0 / std::sqrt(static_cast<double>(n)), status,
+                    [&](double *w) { c06fqx_halve_ends(w, sm, sn); },
+                    [&](Integer k, double *in, double *out) {
+                        const size_t f = static_cast<size_t>(fac[k]);
+                        L /= f;
+                        const size_t V = P * sm;
+                        const double *cb = trig + (sn - f * L), *sb = trig + (2 * sn - f * L);
+                        switch (f) {
+                        case 2: c06fqx_pass<2>(in, out, V, L, cb, sb); break;
+                        case 3: c06fqx_pass<3>(in, out, V, L, cb, sb); break;
+                        case 4: c06fqx_pass<4>(in, out, V, L, cb, sb); break;
+                        case 5: c06fqx_pass<5>(in, out, V, L, cb, sb); break;
+                        case 6: c06fqx_pass<6>(in, out, V, L, cb, sb); break;
+                        default: c06fqx_pass_general(in, out, V, f, L, cb, sb); break;
+                        }
+                        P *= f;
+                    });
 }
 
 extern "C" ZOR_API void c06fqc(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {

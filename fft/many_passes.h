@@ -13,7 +13,9 @@
 
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
+#include "frame/alloc.h"
 #include "zorvane/types.h"
 
 namespace zor {
@@ -253,6 +255,31 @@ namespace zor::fftm {
 inline void finish_interleaved(const double *last, double *w, double *x, size_t m, size_t n, double scale) {
     if (last != w) std::memcpy(w, last, m * n * sizeof(double));
     transpose_scaled(w, n, m, x, scale);
+}
+
+// The frame shared by the real and Hermitian drivers: allocates the work
+// array (status 51 and x untouched when that fails), copies x into it in the
+// interleaved layout, lets prepare(w) adjust it, runs pass(k, in, out) for
+// k = 0..npass-1 alternating between w and x, and copies back times scale.
+template <class Prepare, class Pass>
+void run_interleaved(double x[], Integer m, Integer n, Integer npass, double scale, Integer *status, Prepare prepare,
+                     Pass pass) {
+    const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
+    // m n fits a 64-bit size; the byte count is checked by the allocator.
+    Buffer<double> w(sm * sn);
+    if (!w.ok()) {
+        *status = ZE_ALLOC_FAIL;
+        return;
+    }
+    if (n == 1) return;
+    transpose(x, sm, sn, w.data());
+    prepare(w.data());
+    double *in = w.data(), *out = x;
+    for (Integer k = 0; k < npass; ++k) {
+        pass(k, in, out);
+        std::swap(in, out);
+    }
+    finish_interleaved(in, w.data(), x, sm, sn, scale);
 }
 
 }  // namespace zor::fftm

@@ -266,32 +266,24 @@ extern "C" ZOR_API void c06fpx(double x[], Integer m, Integer n, const Integer f
                                const double trig[], Integer *status) {
     using namespace zor::fftm;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
-    zor::Buffer<double> w(sm * sn);
-    if (!w.ok()) {
-        *status = ZE_ALLOC_FAIL;
-        return;
-    }
-    if (n == 1) return;
-    transpose(x, sm, sn, w.data());
-    double *in = w.data(), *out = x;
+    // Factors from the last to the first: P of those done, L of those to come.
     size_t L = sn, P = 1;
-    for (Integer k = nfac - 1; k >= 0; --k) {
-        const size_t f = static_cast<size_t>(fac[k]);
-        L /= f;
-        const size_t V = L * sm;
-        const double *cb = trig + (sn - f * P), *sb = trig + (2 * sn - f * P);
-        switch (f) {
-        case 2: c06fpx_pass<2>(in, out, V, P, cb, sb); break;
-        case 3: c06fpx_pass<3>(in, out, V, P, cb, sb); break;
-        case 4: c06fpx_pass<4>(in, out, V, P, cb, sb); break;
-        case 5: c06fpx_pass<5>(in, out, V, P, cb, sb); break;
-        case 6: c06fpx_pass<6>(in, out, V, P, cb, sb); break;
-        default: c06fpx_pass_general(in, out, V, f, P, cb, sb); break;
-        }
-        std::swap(in, out);
-        P *= f;
-    }
-    finish_interleaved(in, w.data(), x, sm, sn, 1.0 / std::sqrt(static_cast<double>(n)));
+    run_interleaved(x, m, n, nfac, 1.0 / std::sqrt(static_cast<double>(n)), status, [](double *) {},
+                    [&](Integer k, double *in, double *out) {
+                        const size_t f = static_cast<size_t>(fac[nfac - 1 - k]);
+                        L /= f;
+                        const size_t V = L * sm;
+                        const double *cb = trig + (sn - f * P), *sb = trig + (2 * sn - f * P);
+                        switch (f) {
+                        case 2: c06fpx_pass<2>(in, out, V, P, cb, sb); break;
+                        case 3: c06fpx_pass<3>(in, out, V, P, cb, sb); break;
+                        case 4: c06fpx_pass<4>(in, out, V, P, cb, sb); break;
+                        case 5: c06fpx_pass<5>(in, out, V, P, cb, sb); break;
+                        case 6: c06fpx_pass<6>(in, out, V, P, cb, sb); break;
+                        default: c06fpx_pass_general(in, out, V, f, P, cb, sb); break;
+                        }
+                        P *= f;
+                    });
 }
 
 extern "C" ZOR_API void c06fpc(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {
