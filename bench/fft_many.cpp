@@ -1,0 +1,151 @@
+// Transforms of many sequences: c06frc and c06fpc on m = 64 sequences of a
+// power-of-two and of a mixed-radix length, and c06fuc on a 512 by 512
+// array, beside FFTW's estimate plans of the same transforms on the same
+// layout when FFTW is available (single-threaded; the complex plans work on
+// split real and imaginary arrays, the real plan is r2c).
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <vector>
+
+#include "zorvane/c06.h"
+
+#ifdef ZOR_BENCH_HAVE_FFTW
+#include <fftw3.h>
+#endif
+
+namespace {
+
+constexpr long kSequences = 64;
+// 2^10, and 2^4 3^2 5 7 = 5040 (factors 6, 6, 4, 5, 7).
+const long kLengths[] = {1024, 5040};
+
+std::vector<double> data(long n, unsigned seed) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    std::vector<double> v(static_cast<std::size_t>(n));
+    for (auto &e : v) e = u(gen);
+    return v;
+}
+
+void Lengths(benchmark::internal::Benchmark *b) {
+    for (long n : kLengths) b->Arg(n);
+}
+
+std::vector<double> table(long n) {
+    std::vector<double> t(2 * static_cast<std::size_t>(n));
+    c06gzc(static_cast<Integer>(n), t.data(), nullptr);
+    return t;
+}
+
+// The complex transforms are unitary, so repeating them in place keeps the
+// data bounded. The real transform is run on a fresh copy every time.
+void BM_c06frc(benchmark::State &state) {
+    const auto n = static_cast<Integer>(state.range(0));
+    const auto t = table(n);
+    auto x = data(kSequences * n, 1), y = data(kSequences * n, 2);
+    for (auto _ : state) {
+        c06frc(kSequences, n, x.data(), y.data(), t.data(), nullptr);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSequences * n);
+}
+BENCHMARK(BM_c06frc)->Apply(Lengths);
+
+void BM_c06fpc(benchmark::State &state) {
+    const auto n = static_cast<Integer>(state.range(0));
+    const auto t = table(n);
+    const auto x0 = data(kSequences * n, 3);
+    auto x = x0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        x = x0;
+        state.ResumeTiming();
+        c06fpc(kSequences, n, x.data(), t.data(), nullptr);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSequences * n);
+}
+BENCHMARK(BM_c06fpc)->Apply(Lengths);
+
+void BM_c06fuc(benchmark::State &state) {
+    const Integer n = 512;
+    const auto t = table(n);
+    auto x = data(n * n, 4), y = data(n * n, 5);
+    for (auto _ : state) {
+        c06fuc(n, n, x.data(), y.data(), t.data(), t.data(), nullptr);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n * n);
+}
+BENCHMARK(BM_c06fuc);
+
+#ifdef ZOR_BENCH_HAVE_FFTW
+// FFTW's plans are unnormalised, so they run out of place from a fixed input.
+void BM_fftw_many_split_dft_estimate(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    const long total = kSequences * n;
+    auto x = data(total, 1), y = data(total, 2);
+    double *ir = fftw_alloc_real(total), *ii = fftw_alloc_real(total);
+    double *orr = fftw_alloc_real(total), *oi = fftw_alloc_real(total);
+    fftw_iodim dim{n, 1, 1};
+    fftw_iodim many{static_cast<int>(kSequences), n, n};
+    fftw_plan p = fftw_plan_guru_split_dft(1, &dim, 1, &many, ir, ii, orr, oi, FFTW_ESTIMATE);
+    for (long i = 0; i < total; ++i) ir[i] = x[i], ii[i] = y[i];
+    for (auto _ : state) {
+        fftw_execute(p);
+        benchmark::DoNotOptimize(orr);
+    }
+    fftw_destroy_plan(p);
+    fftw_free(ir);
+    fftw_free(ii);
+    fftw_free(orr);
+    fftw_free(oi);
+    state.SetItemsProcessed(state.iterations() * total);
+}
+BENCHMARK(BM_fftw_many_split_dft_estimate)->Apply(Lengths);
+
+void BM_fftw_many_r2c_estimate(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    const long total = kSequences * n;
+    auto x = data(total, 3);
+    double *in = fftw_alloc_real(total);
+    fftw_complex *out = fftw_alloc_complex(kSequences * (n / 2 + 1));
+    fftw_plan p = fftw_plan_many_dft_r2c(1, &n, static_cast<int>(kSequences), in, nullptr, 1, n, out, nullptr, 1,
+                                         n / 2 + 1, FFTW_ESTIMATE);
+    for (long i = 0; i < total; ++i) in[i] = x[i];
+    for (auto _ : state) {
+        fftw_execute(p);
+        benchmark::DoNotOptimize(out);
+    }
+    fftw_destroy_plan(p);
+    fftw_free(in);
+    fftw_free(out);
+    state.SetItemsProcessed(state.iterations() * total);
+}
+BENCHMARK(BM_fftw_many_r2c_estimate)->Apply(Lengths);
+
+void BM_fftw_2d_split_dft_estimate(benchmark::State &state) {
+    const int n = 512;
+    const long total = static_cast<long>(n) * n;
+    auto x = data(total, 4), y = data(total, 5);
+    double *ir = fftw_alloc_real(total), *ii = fftw_alloc_real(total);
+    double *orr = fftw_alloc_real(total), *oi = fftw_alloc_real(total);
+    fftw_iodim dims[2] = {{n, n, n}, {n, 1, 1}};
+    fftw_plan p = fftw_plan_guru_split_dft(2, dims, 0, nullptr, ir, ii, orr, oi, FFTW_ESTIMATE);
+    for (long i = 0; i < total; ++i) ir[i] = x[i], ii[i] = y[i];
+    for (auto _ : state) {
+        fftw_execute(p);
+        benchmark::DoNotOptimize(orr);
+    }
+    fftw_destroy_plan(p);
+    fftw_free(ir);
+    fftw_free(ii);
+    fftw_free(orr);
+    fftw_free(oi);
+    state.SetItemsProcessed(state.iterations() * total);
+}
+BENCHMARK(BM_fftw_2d_split_dft_estimate);
+#endif
+
+}  // namespace

@@ -1,0 +1,251 @@
+// Complex transforms of many sequences (c06frc, driver c06frx) and the
+// two-dimensional complex transform (c06fuc).
+//
+// The passes are self-sorting: the pass for factor f, with A the product of
+// the factors done and B = n/(A f) the product of those to come, reads
+// in(p, q, v) = in[(p B + q) V + v] and writes
+// out(q, j, v) = out[(q f + j) V + v] = t(j, q) sum_p in(p, q, v) w_f^(p j),
+// V = A m, t(j, q) = exp(-2 pi i j q/(f B)) from the table. Data enter in the
+// interleaved layout (element t of sequence s at t m + s) and leave in
+// natural order in the same layout.
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+#include "fft/many_passes.h"
+#include "frame/alloc.h"
+#include "frame/report.h"
+#include "zorvane/c06.h"
+
+namespace zor::fftm {
+namespace {
+
+template <int F>
+void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi, size_t V, size_t B,
+                 const double *cb, const double *sb) {
+    const size_t istep = B * V;
+    for (size_t q = 0; q < B; ++q) {
+        double c[F], s[F];
+        #pragma GCC unroll 8
+        for (int j = 1; j < F; ++j) {
+            c[j] = cb[static_cast<size_t>(j - 1) * B + q];
+            s[j] = sb[static_cast<size_t>(j - 1) * B + q];
+        }
+        const double *pr = ir + q * V, *pi = ii + q * V;
+        double *qr = outr + q * F * V, *qi = outi + q * F * V;
+        for_lanes(V, [&](auto tag, size_t v) {
+            using T = decltype(tag);
+            T xr[F], xi[F], yr[F], yi[F];
+            #pragma GCC unroll 8
+            for (int p = 0; p < F; ++p) {
+                xr[p] = load<T>(pr + p * istep + v);
+                xi[p] = load<T>(pi + p * istep + v);
+            }
+            Dft<F>::run(xr, xi, yr, yi);
+            store(qr + v, yr[0]);
+            store(qi + v, yi[0]);
+            #pragma GCC unroll 8
+            for (int j = 1; j < F; ++j) {
+                rotate(yr[j], yi[j], c[j], s[j]);
+                store(qr + j * V + v, yr[j]);
+                store(qi + j * V + v, yi[j]);
+            }
+        });
+    }
+}
+
+// Odd prime f >= 7. Sums and differences of the pairs p, f-p are formed in
+// place in the input; the roots of unity are the q = 0 entries of the block.
+void c06frx_pass_general(double *ir, double *ii, double *outr, double *outi, size_t V, size_t f, size_t B,
+                         const double *cb, const double *sb) {
+    const size_t h = (f - 1) / 2;
+    const size_t istep = B * V;
+    for (size_t q = 0; q < B; ++q) {
+        double *pr = ir + q * V, *pi = ii + q * V;
+        double *qr = outr + q * f * V, *qi = outi + q * f * V;
+        for_lanes(V, [&](auto tag, size_t v) {
+            using T = decltype(tag);
+            for (size_t r = 1; r <= h; ++r) {
+                double *ar = pr + r * istep + v, *ai = pi + r * istep + v;
+                double *br = pr + (f - r) * istep + v, *bi = pi + (f - r) * istep + v;
+                const T xr = load<T>(ar), xi = load<T>(ai), zr = load<T>(br), zi = load<T>(bi);
+                store(ar, xr + zr);
+                store(ai, xi + zi);
+                store(br, xr - zr);
+                store(bi, xi - zi);
+            }
+            const T x0r = load<T>(pr + v), x0i = load<T>(pi + v);
+            for (size_t l = 1; l <= h; ++l) {
+                T Pr = x0r, Pi = x0i;
+                T Qr = T{} + 0.0, Qi = T{} + 0.0;
+                size_t idx = 0;
+                for (size_t r = 1; r <= h; ++r) {
+                    idx += l;
+                    if (idx >= f) idx -= f;
+                    const double c = cb[(idx - 1) * B], s = sb[(idx - 1) * B];
+                    Pr = Pr + load<T>(pr + r * istep + v) * c;
+                    Pi = Pi + load<T>(pi + r * istep + v) * c;
+                    Qr = Qr + load<T>(pr + (f - r) * istep + v) * s;
+                    Qi = Qi + load<T>(pi + (f - r) * istep + v) * s;
+                }
+                // Y_l = P + i Q, Y_(f-l) = P - i Q.
+                T ur = Pr - Qi, ui = Pi + Qr;
+                T wr = Pr + Qi, wi = Pi - Qr;
+                if (q > 0) {
+                    rotate(ur, ui, cb[(l - 1) * B + q], sb[(l - 1) * B + q]);
+                    rotate(wr, wi, cb[(f - l - 1) * B + q], sb[(f - l - 1) * B + q]);
+                }
+                store(qr + l * V + v, ur);
+                store(qi + l * V + v, ui);
+                store(qr + (f - l) * V + v, wr);
+                store(qi + (f - l) * V + v, wi);
+            }
+            T sr = x0r, si = x0i;
+            for (size_t r = 1; r <= h; ++r) {
+                sr = sr + load<T>(pr + r * istep + v);
+                si = si + load<T>(pi + r * istep + v);
+            }
+            store(qr + v, sr);
+            store(qi + v, si);
+        });
+    }
+}
+
+// Runs the passes of the m transforms of length n on data held interleaved in
+// (dr, di), with (sr, si) as the other array of each pass. The result ends in
+// (dr, di), multiplied by 1/sqrt(n) when scale is set.
+void complex_passes(double *dr, double *di, double *sr, double *si, size_t m, size_t n, const Integer fac[],
+                    Integer nfac, const double trig[], bool scale) {
+    double *inr = dr, *ini = di, *outr = sr, *outi = si;
+    size_t A = 1;
+    for (Integer k = 0; k < nfac; ++k) {
+        const size_t f = static_cast<size_t>(fac[k]);
+        if (f == 1) continue;
+        const size_t B = n / (A * f), V = A * m;
+        const double *cb = trig + (n - f * B), *sb = trig + (2 * n - f * B);
+        switch (f) {
+        case 2: c06frx_pass<2>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 3: c06frx_pass<3>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 4: c06frx_pass<4>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 5: c06frx_pass<5>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 6: c06frx_pass<6>(inr, ini, outr, outi, V, B, cb, sb); break;
+        default: c06frx_pass_general(inr, ini, outr, outi, V, f, B, cb, sb); break;
+        }
+        std::swap(inr, outr);
+        std::swap(ini, outi);
+        A *= f;
+    }
+    // inr, ini hold the result.
+    const size_t total = m * n;
+    const double r = 1.0 / std::sqrt(static_cast<double>(n));
+    if (inr != dr) {
+        if (scale) {
+            for (size_t t = 0; t < total; ++t) dr[t] = inr[t] * r;
+            for (size_t t = 0; t < total; ++t) di[t] = ini[t] * r;
+        } else {
+            std::memcpy(dr, inr, total * sizeof(double));
+            std::memcpy(di, ini, total * sizeof(double));
+        }
+    } else if (scale) {
+        for (size_t t = 0; t < total; ++t) dr[t] *= r;
+        for (size_t t = 0; t < total; ++t) di[t] *= r;
+    }
+}
+
+}  // namespace
+}  // namespace zor::fftm
+
+extern "C" ZOR_API void c06frx(double x[], double y[], Integer m, Integer n, const Integer fac[], Integer nfac,
+                               const double trig[], Integer *status) {
+    using namespace zor::fftm;
+    const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
+    // m n fits a 64-bit size; the byte count is checked by the allocator.
+    zor::Buffer<double> wr(sm * sn);
+    if (!wr.ok()) {
+        *status = ZE_ALLOC_FAIL;
+        return;
+    }
+    zor::Buffer<double> wi(sm * sn);
+    if (!wi.ok()) {
+        *status = ZE_ALLOC_FAIL;
+        return;
+    }
+    if (n == 1) return;
+    transpose(x, sm, sn, wr.data());
+    transpose(y, sm, sn, wi.data());
+    complex_passes(wr.data(), wi.data(), x, y, sm, sn, fac, nfac, trig, false);
+    const double r = 1.0 / std::sqrt(static_cast<double>(n));
+    transpose_scaled(wr.data(), sn, sm, x, r);
+    transpose_scaled(wi.data(), sn, sm, y, r);
+}
+
+extern "C" ZOR_API void c06frc(Integer m, Integer n, double x[], double y[], const double trig[],
+                               ZorError *fail) {
+    static const char kName[] = "c06frc";
+    if (!zor::many_checks(fail, kName, m, n, trig)) return;
+    Integer fac[zor::kMaxManyFactors], nfac = 0;
+    zor::c06_factorise(n, &nfac, fac);
+    Integer status = 0;
+    c06frx(x, y, m, n, fac, nfac, trig, &status);
+    if (status == ZE_ALLOC_FAIL) {
+        zor::report(fail, kName, ZE_ALLOC_FAIL);
+        return;
+    }
+    zor::report_success(fail, kName);
+}
+
+extern "C" ZOR_API void c06fuc(Integer m, Integer n, double x[], double y[], const double trigm[],
+                               const double trign[], ZorError *fail) {
+    using namespace zor::fftm;
+    static const char kName[] = "c06fuc";
+    bool bad = false;
+    if (m < 1) {
+        zor::report(fail, kName, ZE_INT_ARG_LT, "m", "1", "m", m);
+        bad = true;
+    }
+    if (n < 1) {
+        zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);
+        bad = true;
+    }
+    if (!bad) {
+        if (!zor::trig_matches(trigm, m)) {
+            zor::report(fail, kName, ZE_C06_NOT_TRIG, "m", "trigm", "trigm");
+            bad = true;
+        }
+        if (!zor::trig_matches(trign, n)) {
+            zor::report(fail, kName, ZE_C06_NOT_TRIG, "n", "trign", "trign");
+            bad = true;
+        }
+    }
+    if (bad) return;
+
+    const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
+    zor::Buffer<double> wr(sm * sn);
+    if (!wr.ok()) {
+        zor::report(fail, kName, ZE_ALLOC_FAIL);
+        return;
+    }
+    zor::Buffer<double> wi(sm * sn);
+    if (!wi.ok()) {
+        zor::report(fail, kName, ZE_ALLOC_FAIL);
+        return;
+    }
+    Integer facm[zor::kMaxManyFactors], nfacm = 0, facn[zor::kMaxManyFactors], nfacn = 0;
+    zor::c06_factorise(m, &nfacm, facm);
+    zor::c06_factorise(n, &nfacn, facn);
+
+    // Rows: the transpose of the array is the interleaved layout of the m
+    // rows. The row transforms come back in row order, which is in turn the
+    // interleaved layout of the n columns, transformed in place there.
+    if (n > 1) {
+        transpose(x, sm, sn, wr.data());
+        transpose(y, sm, sn, wi.data());
+        complex_passes(wr.data(), wi.data(), x, y, sm, sn, facn, nfacn, trign, false);
+        const double r = 1.0 / std::sqrt(static_cast<double>(n));
+        transpose_scaled(wr.data(), sn, sm, x, r);
+        transpose_scaled(wi.data(), sn, sm, y, r);
+    }
+    if (m > 1) complex_passes(x, y, wr.data(), wi.data(), sn, sm, facm, nfacm, trigm, true);
+    zor::report_success(fail, kName);
+}
