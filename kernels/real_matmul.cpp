@@ -411,27 +411,48 @@ extern "C" ZOR_API void f06ypc(Zor_UploType uplo, Zor_TransType trans, Integer n
         zor::scale_only(n, beta, C, [&](idx i) { return tri.lo(i); }, [&](idx i) { return tri.hi(i); });
         return;
     }
-    for (idx i = 0; i < n; ++i) {
-        double *ci = C.row(i);
-        const idx j0 = tri.lo(i), j1 = tri.hi(i);
-        if (notrans) {
-            const double *ai = A.row(i);
-            for (idx j = j0; j < j1; ++j) {
-                const double *aj = A.row(j);
-                double s = 0.0;
-                for (idx l = 0; l < k; ++l) s = aj[l] * ai[l] + s;
-                ci[j] = beta == 0.0 ? s * alpha : ci[j] * beta + s * alpha;
-            }
-        } else {
-            zor::scale_row(ci, j0, j1, beta);
-            for (idx l = 0; l < k; ++l) {
-                const double e = A(l, i);
-                if (e == 0.0) continue;
-                const double t = e * alpha;
-                const double *al = A.row(l);
-                for (idx j = j0; j < j1; ++j) ci[j] = al[j] * t + ci[j];
+    // Rows in blocks: the block's part of the diagonal triangle by the loops
+    // below, the rectangle beside it as a general product of the same form
+    // (inner products untransposed, row updates otherwise), whose elements
+    // are formed exactly as here.
+    constexpr idx kBlock = 64;
+    const bool upper = uplo == Zor_Upper;
+    for (idx i0 = 0; i0 < n; i0 += kBlock) {
+        const idx i1 = std::min<idx>(n, i0 + kBlock);
+        for (idx i = i0; i < i1; ++i) {
+            double *ci = C.row(i);
+            const idx j0 = upper ? i : i0, j1 = upper ? i1 : i + 1;
+            if (notrans) {
+                const double *ai = A.row(i);
+                for (idx j = j0; j < j1; ++j) {
+                    const double *aj = A.row(j);
+                    double s = 0.0;
+                    for (idx l = 0; l < k; ++l) s = aj[l] * ai[l] + s;
+                    ci[j] = beta == 0.0 ? s * alpha : ci[j] * beta + s * alpha;
+                }
+            } else {
+                zor::scale_row(ci, j0, j1, beta);
+                for (idx l = 0; l < k; ++l) {
+                    const double e = A(l, i);
+                    if (e == 0.0) continue;
+                    const double t = e * alpha;
+                    const double *al = A.row(l);
+                    for (idx j = j0; j < j1; ++j) ci[j] = al[j] * t + ci[j];
+                }
             }
         }
+        // The rectangle: columns [i1, n) above the diagonal, [0, i0) below.
+        const idx c0 = upper ? i1 : 0, c1 = upper ? idx{n} : i0;
+        if (c1 <= c0) continue;
+        // Untransposed: C(i,j) sums A(j,l)*A(i,l), op(A) = rows i, op(B) = A'
+        // rows j. Transposed: op(A)(i,l) = A(l,i), op(B)(l,j) = A(l,j).
+        const double *arow = notrans ? a + i0 * static_cast<idx>(tda) : a + i0;
+        const double *bcol = notrans ? a + c0 * static_cast<idx>(tda) : a + c0;
+        double *cblk = c + i0 * static_cast<idx>(tdc) + c0;
+        if (!zor::gemm_blocked(notrans, !notrans, i1 - i0, c1 - c0, k, alpha, arow, tda, bcol,
+                               tda, beta, cblk, tdc))
+            zor::gemm_plain(notrans, !notrans, i1 - i0, c1 - c0, k, alpha, arow, tda, bcol, tda,
+                            beta, cblk, tdc);
     }
 }
 

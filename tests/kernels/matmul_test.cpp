@@ -458,6 +458,31 @@ TEST(MatmulKernels, RankUpdatesMatchTheirLoopsOnTheirTriangle) {
                 }
 }
 
+// Orders large enough that the rank-k update runs its off-diagonal blocks
+// as general products (several row blocks, both triangles, both forms).
+TEST(MatmulKernels, BlockedRankKUpdateMatchesItsLoops) {
+    LevelGuard guard;
+    std::mt19937_64 gen(37);
+    const I n = 150, k = 45;
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        for (int uplo = 0; uplo < 2; ++uplo)
+            for (int trans = 0; trans < 2; ++trans)
+                for (double beta : {0.0, 1.0, 0.5}) {
+                    const I tda = (trans == 0 ? k : n) + 1, tdc = n + 1;
+                    const V a = random_matrix(trans == 0 ? n : k, tda, gen, 0.05);
+                    V c = random_matrix(n, tdc, gen, 0.05, kNaN);
+                    for (I i = 0; i < n; ++i)
+                        for (I j = 0; j < n; ++j)
+                            if (uplo == 0 ? j < i : j > i) c[i * tdc + j] = kNaN;
+                    V want = c;
+                    mmtest::syrk(uplo, trans, n, k, 1.5, a, tda, beta, want, tdc);
+                    f06ypc(uplo, trans, n, k, 1.5, a.data(), tda, beta, c.data(), tdc);
+                    ASSERT_TRUE(same_bits(c, want)) << uplo << trans << " beta " << beta;
+                }
+    }
+}
+
 TEST(MatmulKernels, ColumnOrderedTwinsMatchTheReferenceOrder) {
     std::mt19937_64 gen(41);
     const char *trans_texts[] = {"N", "n", "T", "t", "C", "c"};
