@@ -17,6 +17,7 @@
 
 #include <dlfcn.h>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,6 +38,26 @@ using dasum_t = double (*)(const int *n, const double *x, const int *incx);
 using drot_t = void (*)(const int *n, double *x, const int *incx, double *y, const int *incy,
                         const double *c, const double *s);
 using idamax_t = int (*)(const int *n, const double *x, const int *incx);
+
+// Level-2 and level-3 routines. Option texts are passed with their hidden
+// lengths, as the Fortran calling convention has them.
+using dgemv_t = void (*)(const char *trans, const int *m, const int *n, const double *alpha,
+                         const double *a, const int *lda, const double *x, const int *incx,
+                         const double *beta, double *y, const int *incy, std::size_t);
+using dtrsv_t = void (*)(const char *uplo, const char *trans, const char *diag, const int *n,
+                         const double *a, const int *lda, double *x, const int *incx, std::size_t,
+                         std::size_t, std::size_t);
+using dgemm_t = void (*)(const char *transa, const char *transb, const int *m, const int *n,
+                         const int *k, const double *alpha, const double *a, const int *lda,
+                         const double *b, const int *ldb, const double *beta, double *c,
+                         const int *ldc, std::size_t, std::size_t);
+using dtrsm_t = void (*)(const char *side, const char *uplo, const char *transa, const char *diag,
+                         const int *m, const int *n, const double *alpha, const double *a,
+                         const int *lda, double *b, const int *ldb, std::size_t, std::size_t,
+                         std::size_t, std::size_t);
+using dsyrk_t = void (*)(const char *uplo, const char *trans, const int *n, const int *k,
+                         const double *alpha, const double *a, const int *lda, const double *beta,
+                         double *c, const int *ldc, std::size_t, std::size_t);
 
 class BlasLibrary {
 public:

@@ -1,18 +1,21 @@
 // Real matrix-vector kernels beside the reference BLAS and OpenBLAS.
 //
-// The outside libraries are loaded with dlopen(RTLD_LOCAL) so that their
-// identical cblas_* symbols do not clash; OpenBLAS runs on one thread. A
+// The outside libraries come from bench/blas_oracle.h (loaded locally, a
+// libblas.so.3 that is really OpenBLAS refused as the reference, OpenBLAS on
+// one thread); their row-major CBLAS entry points run on the same data. A
 // library that is not installed simply has no benchmarks registered.
 #include <benchmark/benchmark.h>
-#include <dlfcn.h>
 
-#include <cstdlib>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench/blas_oracle.h"
 #include "zorvane/f06.h"
 
 namespace {
+
+using zor::bench::BlasLibrary;
 
 // Row-major CBLAS constants.
 constexpr int kRowMajor = 101;
@@ -30,31 +33,15 @@ struct OuterBlas {
     TrsvFn trsv = nullptr;
 };
 
-// Loads the first path that gives both routines. With reject_openblas set, a
-// library that turns out to be OpenBLAS (the system's libblas.so.3 may point
-// at it) is refused, so that "reference" means the reference BLAS.
-OuterBlas load(const char *label, std::initializer_list<const char *> paths, bool reject_openblas,
-               bool single_thread) {
-    for (const char *p : paths) {
-        void *h = dlopen(p, RTLD_NOW | RTLD_LOCAL);
-        if (h == nullptr) continue;
-        auto set_threads = reinterpret_cast<void (*)(int)>(dlsym(h, "openblas_set_num_threads"));
-        if (reject_openblas && set_threads != nullptr) {
-            dlclose(h);
-            continue;
-        }
-        OuterBlas b;
-        b.label = label;
-        b.gemv = reinterpret_cast<GemvFn>(dlsym(h, "cblas_dgemv"));
-        b.trsv = reinterpret_cast<TrsvFn>(dlsym(h, "cblas_dtrsv"));
-        if (b.gemv == nullptr || b.trsv == nullptr) {
-            dlclose(h);
-            continue;
-        }
-        if (single_thread && set_threads != nullptr) set_threads(1);
-        return b;
-    }
-    return {};
+// The CBLAS routines of a loaded library, or an empty entry when it is not
+// installed or lacks them.
+OuterBlas load(const char *label, const BlasLibrary &lib) {
+    OuterBlas b;
+    b.gemv = lib.get<GemvFn>("cblas_dgemv");
+    b.trsv = lib.get<TrsvFn>("cblas_dtrsv");
+    if (b.gemv == nullptr || b.trsv == nullptr) return {};
+    b.label = label;
+    return b;
 }
 
 struct Data {
@@ -141,13 +128,9 @@ void add_sizes(benchmark::internal::Benchmark *b) {
 }
 
 int register_all() {
-    // OpenBLAS reads its thread count when loaded; the call below settles it
-    // for a library that was already loaded.
-    setenv("OPENBLAS_NUM_THREADS", "1", 1);
     const OuterBlas outer[] = {
-        load("refblas",
-             {"/usr/lib/x86_64-linux-gnu/blas/libblas.so.3", "libblas.so.3"}, true, false),
-        load("openblas", {"libopenblas.so.0"}, false, true),
+        load("refblas", BlasLibrary::reference()),
+        load("openblas", BlasLibrary::openblas()),
     };
     struct Form {
         const char *tag;

@@ -146,6 +146,46 @@ ZOR_API void f06psc(Zor_UploType uplo, Integer n, double alpha, const double x[]
 
 
 /* ---- Real matrix-matrix kernels ---- */
+/* Row-major matrices with trailing dimensions (tda, tdb, tdc); invalid
+ * arguments are reported by position through f06aaz and leave every array
+ * unchanged. */
+
+/* C := alpha*op(A)*op(B) + beta*C, C m by n, k the inner dimension. */
+ZOR_API void f06yac(Zor_TransType transa, Zor_TransType transb, Integer m, Integer n, Integer k,
+                    double alpha, const double a[], Integer tda, const double b[], Integer tdb,
+                    double beta, double c[], Integer tdc);
+/* C := alpha*A*B + beta*C (left side) or alpha*B*A + beta*C (right side),
+ * A symmetric, held in the triangle that uplo names. */
+ZOR_API void f06ycc(Zor_SideType side, Zor_UploType uplo, Integer m, Integer n, double alpha,
+                    const double a[], Integer tda, const double b[], Integer tdb, double beta,
+                    double c[], Integer tdc);
+/* B := alpha*op(A)*B (left side) or alpha*B*op(A) (right side), A triangular. */
+ZOR_API void f06yfc(Zor_SideType side, Zor_UploType uplo, Zor_TransType transa, Zor_DiagType diag,
+                    Integer m, Integer n, double alpha, const double a[], Integer tda, double b[],
+                    Integer tdb);
+/* Solves op(A)*X = alpha*B (left side) or X*op(A) = alpha*B (right side), A
+ * triangular and not tested for singularity; X overwrites B. */
+ZOR_API void f06yjc(Zor_SideType side, Zor_UploType uplo, Zor_TransType transa, Zor_DiagType diag,
+                    Integer m, Integer n, double alpha, const double a[], Integer tda, double b[],
+                    Integer tdb);
+/* C := alpha*A*A^T + beta*C (Zor_NoTrans, A n by k) or alpha*A^T*A + beta*C,
+ * on the triangle of C that uplo names. */
+ZOR_API void f06ypc(Zor_UploType uplo, Zor_TransType trans, Integer n, Integer k, double alpha,
+                    const double a[], Integer tda, double beta, double c[], Integer tdc);
+/* C := alpha*(A*B^T + B*A^T) + beta*C (Zor_NoTrans, A and B n by k) or
+ * alpha*(A^T*B + B^T*A) + beta*C, on the triangle of C that uplo names. */
+ZOR_API void f06yrc(Zor_UploType uplo, Zor_TransType trans, Integer n, Integer k, double alpha,
+                    const double a[], Integer tda, const double b[], Integer tdb, double beta,
+                    double c[], Integer tdc);
+/* Column-ordered twins with leading dimensions; the options are texts read
+ * by their first character in either case ("N", "T", "C"; "L", "R"; "U",
+ * "L"; "U", "N"). */
+ZOR_API void f06yaf(const char *transa, const char *transb, Integer m, Integer n, Integer k,
+                    double alpha, const double a[], Integer lda, const double b[], Integer ldb,
+                    double beta, double c[], Integer ldc);
+ZOR_API void f06yjf(const char *side, const char *uplo, const char *transa, const char *diag,
+                    Integer m, Integer n, double alpha, const double a[], Integer lda, double b[],
+                    Integer ldb);
 
 
 /* ---- Real matrix utilities and rotation sequences ---- */

@@ -1,0 +1,51 @@
+// Blocked forms of the real matrix-matrix kernels that keep every result bit
+// of the defined loops.
+//
+// Each element of the result is a chain of additions over l in the order the
+// kernel defines; the blocked forms compute many independent chains together
+// (register tiles vectorised across columns, operands packed for the caches)
+// and never reorder, merge or fuse the terms of one chain, nor change which
+// terms a zero multiplier skips.
+#pragma once
+
+#include <cstddef>
+
+namespace zor {
+
+using idx = std::ptrdiff_t;
+
+// The instruction sets the tile routines exist for, widest last.
+enum class SimdLevel { sse2 = 0, avx2 = 1, avx512 = 2 };
+
+// The widest level this CPU runs (chosen once).
+SimdLevel simd_level_supported() noexcept;
+// The level the blocked forms use: the supported one unless a narrower one
+// was forced (tests and benchmarks compare the paths). A level above the
+// supported one is lowered to it. Returns the level now in force.
+SimdLevel force_simd_level(SimdLevel level) noexcept;
+SimdLevel simd_level_in_use() noexcept;
+
+// The general product after its quick returns and its alpha = 0 and k = 0
+// steps (alpha != 0, k >= 1, m, n >= 1). Returns false, having touched
+// nothing, when the call is better left to the plain loops (small sizes) or
+// the packing space cannot be had; the caller then runs gemm_plain.
+bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double alpha,
+                  const double *a, idx tda, const double *b, idx tdb, double beta, double *c,
+                  idx tdc) noexcept;
+
+// The general product in its defined loops.
+void gemm_plain(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double alpha,
+                const double *a, idx tda, const double *b, idx tdb, double beta, double *c,
+                idx tdc);
+
+// The left-side triangular solve after its quick return and alpha = 0 step.
+// Returns false, having touched nothing, when the plain loops are to run.
+bool trsm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
+                       const double *a, idx tda, double *b, idx tdb) noexcept;
+
+// The left-side solve in its defined loops over the rows at positions
+// [r0, r1) of its row order.
+void trsm_left_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
+                     const double *a, idx tda, double *b, idx tdb, idx r0, idx r1);
+
+}  // namespace zor

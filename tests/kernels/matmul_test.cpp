@@ -1,0 +1,542 @@
+// Real matrix-matrix kernels: argument errors, the defined loops bit for bit
+// (written independently in matmul_oracle.h) on random shapes, trailing
+// dimensions, scalars and zero elements, every instruction-set path of the
+// blocked general product and solve, the alpha/beta/k steps, and accuracy
+// against long-double references.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "kernels/real_gemm_blocked.h"
+#include "level2_support.h"
+#include "matmul_oracle.h"
+#include "support/capture.h"
+#include "zorvane/f06.h"
+
+namespace {
+
+using l2test::expect_bad_param;
+using l2test::kNaN;
+using l2test::same_bits;
+using mmtest::I;
+using mmtest::V;
+
+// Random entries in [-1, 1]; a share of them exactly +0.0 or -0.0, so that
+// the zero skips and the signs of zero sums are exercised.
+V random_matrix(I rows, I td, std::mt19937_64 &gen, double zero_share, double fill = 7.5) {
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    V x(static_cast<std::size_t>(std::max<I>(rows, 1) * td), fill);
+    for (I i = 0; i < rows; ++i)
+        for (I j = 0; j < td; ++j) {
+            const double z = (u(gen) + 1.0) / 2.0;
+            x[i * td + j] = z < zero_share ? (z < zero_share / 2 ? 0.0 : -0.0) : u(gen);
+        }
+    return x;
+}
+
+// Every instruction-set level this machine runs, each forced in turn.
+std::vector<zor::SimdLevel> levels() {
+    std::vector<zor::SimdLevel> v;
+    for (int l = 0; l <= static_cast<int>(zor::simd_level_supported()); ++l)
+        v.push_back(static_cast<zor::SimdLevel>(l));
+    return v;
+}
+
+struct LevelGuard {
+    ~LevelGuard() { zor::force_simd_level(zor::SimdLevel::avx512); }
+};
+
+const double kScalars[] = {0.0, 1.0, -1.0, 0.75, -0.0};
+
+TEST(MatmulKernels, ArgumentErrorsInCheckOrder) {
+    constexpr double *nul = nullptr;
+    struct Case {
+        const char *name;
+        int position;
+        std::function<void()> call;
+    };
+    const std::vector<Case> cases = {
+        // f06yac: transa, transb, m, n, k, alpha, a, tda, b, tdb, beta, c, tdc
+        {"f06yac/dgemm", 1, [] { f06yac(3, 0, 2, 2, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yac/dgemm", 2, [] { f06yac(2, -1, -2, 2, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yac/dgemm", 3, [] { f06yac(0, 0, -1, 2, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 0); }},
+        {"f06yac/dgemm", 4, [] { f06yac(0, 0, 2, -1, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yac/dgemm", 5, [] { f06yac(0, 0, 2, 2, -1, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yac/dgemm", 8, [] { f06yac(0, 0, 5, 2, 3, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yac/dgemm", 8, [] { f06yac(1, 0, 5, 2, 3, 1.0, nul, 4, nul, 2, 0.0, nul, 2); }},
+        {"f06yac/dgemm", 8, [] { f06yac(0, 0, 5, 2, 0, 1.0, nul, 0, nul, 2, 0.0, nul, 2); }},
+        {"f06yac/dgemm", 10, [] { f06yac(0, 0, 5, 4, 3, 1.0, nul, 3, nul, 3, 0.0, nul, 4); }},
+        {"f06yac/dgemm", 10, [] { f06yac(0, 2, 5, 4, 3, 1.0, nul, 3, nul, 2, 0.0, nul, 4); }},
+        {"f06yac/dgemm", 13, [] { f06yac(0, 0, 5, 4, 3, 1.0, nul, 3, nul, 4, 0.0, nul, 3); }},
+        {"f06yac/dgemm", 13, [] { f06yac(0, 0, 0, 0, 0, 1.0, nul, 1, nul, 1, 0.0, nul, 0); }},
+        // f06ycc: side, uplo, m, n, alpha, a, tda, b, tdb, beta, c, tdc
+        {"f06ycc/dsymm", 1, [] { f06ycc(2, 0, 2, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06ycc/dsymm", 2, [] { f06ycc(0, 2, 2, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06ycc/dsymm", 3, [] { f06ycc(0, 0, -1, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06ycc/dsymm", 4, [] { f06ycc(0, 0, 2, -1, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06ycc/dsymm", 7, [] { f06ycc(0, 0, 5, 2, 1.0, nul, 4, nul, 2, 0.0, nul, 2); }},
+        {"f06ycc/dsymm", 7, [] { f06ycc(1, 0, 5, 3, 1.0, nul, 2, nul, 3, 0.0, nul, 3); }},
+        {"f06ycc/dsymm", 9, [] { f06ycc(1, 1, 5, 3, 1.0, nul, 3, nul, 2, 0.0, nul, 3); }},
+        {"f06ycc/dsymm", 12, [] { f06ycc(0, 1, 5, 3, 1.0, nul, 5, nul, 3, 0.0, nul, 2); }},
+        // f06yfc / f06yjc: side, uplo, transa, diag, m, n, alpha, a, tda, b, tdb
+        {"f06yfc/dtrmm", 1, [] { f06yfc(-1, 0, 0, 0, 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yfc/dtrmm", 2, [] { f06yfc(1, 5, 0, 0, 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yfc/dtrmm", 3, [] { f06yfc(1, 0, 3, 0, 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yfc/dtrmm", 4, [] { f06yfc(1, 0, 2, 2, 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yfc/dtrmm", 5, [] { f06yfc(0, 0, 0, 1, -1, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yfc/dtrmm", 6, [] { f06yfc(0, 0, 0, 1, 2, -1, 1.0, nul, 2, nul, 2); }},
+        {"f06yfc/dtrmm", 9, [] { f06yfc(0, 0, 0, 1, 4, 2, 1.0, nul, 3, nul, 2); }},
+        {"f06yfc/dtrmm", 9, [] { f06yfc(1, 0, 0, 1, 2, 4, 1.0, nul, 3, nul, 4); }},
+        {"f06yfc/dtrmm", 11, [] { f06yfc(0, 1, 1, 0, 4, 2, 1.0, nul, 4, nul, 1); }},
+        {"f06yjc/dtrsm", 1, [] { f06yjc(2, 0, 0, 0, 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yjc/dtrsm", 2, [] { f06yjc(0, -1, 0, 0, 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yjc/dtrsm", 3, [] { f06yjc(0, 0, -1, 0, 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yjc/dtrsm", 4, [] { f06yjc(0, 0, 0, -1, 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yjc/dtrsm", 5, [] { f06yjc(0, 0, 0, 0, -1, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yjc/dtrsm", 6, [] { f06yjc(0, 0, 0, 0, 2, -1, 1.0, nul, 2, nul, 2); }},
+        {"f06yjc/dtrsm", 9, [] { f06yjc(0, 0, 0, 0, 0, 3, 1.0, nul, 0, nul, 3); }},
+        {"f06yjc/dtrsm", 9, [] { f06yjc(1, 0, 0, 0, 7, 3, 1.0, nul, 2, nul, 3); }},
+        {"f06yjc/dtrsm", 11, [] { f06yjc(1, 0, 0, 0, 7, 3, 1.0, nul, 3, nul, 2); }},
+        // f06ypc: uplo, trans, n, k, alpha, a, tda, beta, c, tdc
+        {"f06ypc/dsyrk", 1, [] { f06ypc(2, 0, 2, 2, 1.0, nul, 2, 0.0, nul, 2); }},
+        {"f06ypc/dsyrk", 2, [] { f06ypc(0, 3, 2, 2, 1.0, nul, 2, 0.0, nul, 2); }},
+        {"f06ypc/dsyrk", 3, [] { f06ypc(0, 0, -1, 2, 1.0, nul, 2, 0.0, nul, 2); }},
+        {"f06ypc/dsyrk", 4, [] { f06ypc(0, 0, 2, -1, 1.0, nul, 2, 0.0, nul, 2); }},
+        {"f06ypc/dsyrk", 7, [] { f06ypc(0, 0, 4, 3, 1.0, nul, 2, 0.0, nul, 4); }},
+        {"f06ypc/dsyrk", 7, [] { f06ypc(1, 1, 4, 3, 1.0, nul, 3, 0.0, nul, 4); }},
+        {"f06ypc/dsyrk", 10, [] { f06ypc(1, 2, 4, 3, 1.0, nul, 4, 0.0, nul, 3); }},
+        // f06yrc: uplo, trans, n, k, alpha, a, tda, b, tdb, beta, c, tdc
+        {"f06yrc/dsyr2k", 1, [] { f06yrc(-1, 0, 2, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yrc/dsyr2k", 2, [] { f06yrc(0, 7, 2, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yrc/dsyr2k", 3, [] { f06yrc(0, 0, -1, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yrc/dsyr2k", 4, [] { f06yrc(0, 0, 2, -1, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yrc/dsyr2k", 7, [] { f06yrc(0, 1, 4, 3, 1.0, nul, 3, nul, 4, 0.0, nul, 4); }},
+        {"f06yrc/dsyr2k", 9, [] { f06yrc(0, 0, 4, 3, 1.0, nul, 3, nul, 2, 0.0, nul, 4); }},
+        {"f06yrc/dsyr2k", 12, [] { f06yrc(0, 0, 4, 3, 1.0, nul, 3, nul, 3, 0.0, nul, 3); }},
+        // f06yaf: transa, transb, m, n, k, alpha, a, lda, b, ldb, beta, c, ldc
+        {"f06yaf/dgemm", 1, [] { f06yaf("X", "N", 2, 2, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yaf/dgemm", 1, [] { f06yaf("", "N", 2, 2, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yaf/dgemm", 2, [] { f06yaf("c", "u", 2, 2, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yaf/dgemm", 3, [] { f06yaf("N", "N", -1, 2, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yaf/dgemm", 4, [] { f06yaf("N", "N", 2, -1, 2, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yaf/dgemm", 5, [] { f06yaf("N", "N", 2, 2, -1, 1.0, nul, 2, nul, 2, 0.0, nul, 2); }},
+        {"f06yaf/dgemm", 8, [] { f06yaf("N", "N", 5, 2, 3, 1.0, nul, 4, nul, 3, 0.0, nul, 5); }},
+        {"f06yaf/dgemm", 8, [] { f06yaf("t", "N", 5, 2, 3, 1.0, nul, 2, nul, 3, 0.0, nul, 5); }},
+        {"f06yaf/dgemm", 10, [] { f06yaf("N", "N", 5, 2, 3, 1.0, nul, 5, nul, 2, 0.0, nul, 5); }},
+        {"f06yaf/dgemm", 10, [] { f06yaf("N", "Transpose", 5, 4, 3, 1.0, nul, 5, nul, 3, 0.0, nul, 5); }},
+        {"f06yaf/dgemm", 13, [] { f06yaf("N", "N", 5, 2, 3, 1.0, nul, 5, nul, 3, 0.0, nul, 4); }},
+        // f06yjf: side, uplo, transa, diag, m, n, alpha, a, lda, b, ldb
+        {"f06yjf/dtrsm", 1, [] { f06yjf("X", "U", "N", "N", 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yjf/dtrsm", 2, [] { f06yjf("l", "X", "N", "N", 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yjf/dtrsm", 3, [] { f06yjf("r", "l", "U", "N", 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yjf/dtrsm", 4, [] { f06yjf("R", "L", "c", "X", 2, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yjf/dtrsm", 5, [] { f06yjf("L", "U", "N", "u", -1, 2, 1.0, nul, 2, nul, 2); }},
+        {"f06yjf/dtrsm", 6, [] { f06yjf("L", "U", "N", "n", 2, -1, 1.0, nul, 2, nul, 2); }},
+        {"f06yjf/dtrsm", 9, [] { f06yjf("Left", "Upper", "No", "Non-unit", 4, 2, 1.0, nul, 3, nul, 4); }},
+        {"f06yjf/dtrsm", 9, [] { f06yjf("Right", "Upper", "No", "Unit", 2, 4, 1.0, nul, 3, nul, 4); }},
+        {"f06yjf/dtrsm", 11, [] { f06yjf("Right", "Lower", "T", "Unit", 5, 2, 1.0, nul, 2, nul, 4); }},
+    };
+    for (std::size_t c = 0; c < cases.size(); ++c)
+        expect_bad_param(cases[c].call, cases[c].name, cases[c].position,
+                         "case " + std::to_string(c) + " (" + cases[c].name + ")");
+}
+
+// Valid calls with nothing to compute read no array (all are null here) and
+// show no box.
+TEST(MatmulKernels, QuickReturnsReadNothing) {
+    constexpr double *nul = nullptr;
+    zor::test::BoxCapture boxes;
+    f06yac(0, 0, 0, 3, 2, 1.0, nul, 2, nul, 3, 0.0, nul, 3);   // m = 0, whatever beta
+    f06yac(1, 2, 3, 0, 2, 1.0, nul, 3, nul, 2, 5.0, nul, 1);   // n = 0
+    f06yac(0, 0, 3, 3, 2, 0.0, nul, 2, nul, 3, 1.0, nul, 3);   // alpha = 0, beta = 1
+    f06yac(0, 0, 3, 3, 0, 2.0, nul, 1, nul, 3, 1.0, nul, 3);   // k = 0, beta = 1
+    f06ycc(1, 1, 0, 3, 1.0, nul, 3, nul, 3, 0.0, nul, 3);
+    f06ycc(0, 0, 3, 3, 0.0, nul, 3, nul, 3, 1.0, nul, 3);
+    f06yfc(0, 0, 0, 0, 3, 0, 1.0, nul, 3, nul, 1);
+    f06yjc(1, 1, 1, 1, 3, 0, 1.0, nul, 1, nul, 1);
+    f06yjc(0, 1, 1, 1, 0, 3, 0.0, nul, 1, nul, 3);            // m = 0: no row to touch
+    f06ypc(0, 1, 0, 3, 1.0, nul, 1, 0.0, nul, 1);
+    f06ypc(1, 0, 3, 0, 2.0, nul, 1, 1.0, nul, 3);
+    f06yrc(0, 2, 3, 4, 0.0, nul, 3, nul, 3, 1.0, nul, 3);
+    f06yaf("n", "c", 0, 3, 2, 1.0, nul, 1, nul, 3, 0.0, nul, 1);
+    f06yaf("T", "n", 3, 3, 0, 1.0, nul, 1, nul, 1, 1.0, nul, 3);
+    f06yjf("r", "u", "t", "u", 3, 0, 1.0, nul, 1, nul, 3);
+    EXPECT_TRUE(boxes.boxes().empty());
+}
+
+// The general product against its loops over random shapes (several large
+// enough for the blocked form, with edge tiles and l split into passes),
+// every option, scalars 0, 1 and others, trailing dimensions beyond the
+// minimum, and zero elements; on every instruction-set path.
+TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
+    LevelGuard guard;
+    std::mt19937_64 gen(101);
+    struct Shape {
+        I m, n, k;
+    };
+    const Shape shapes[] = {{1, 1, 1},   {3, 5, 2},    {7, 9, 13},  {17, 33, 9},
+                            {33, 17, 40}, {50, 47, 31}, {9, 70, 400}, {64, 16, 5}};
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        int count = 0;
+        for (const Shape &s : shapes)
+            for (int ta = 0; ta < 3; ++ta)
+                for (int tb = 0; tb < 3; ++tb) {
+                    const double alpha = kScalars[(count + 1) % 5] == 0.0 ? 1.5 : kScalars[(count + 1) % 5];
+                    const double beta = kScalars[count % 5];
+                    const double zeros = count % 3 == 0 ? 0.3 : 0.02;
+                    ++count;
+                    const I ar = ta == 0 ? s.m : s.k, ac = ta == 0 ? s.k : s.m;
+                    const I br = tb == 0 ? s.k : s.n, bc = tb == 0 ? s.n : s.k;
+                    const I tda = ac + count % 3, tdb = bc + 1, tdc = s.n + 2;
+                    const V a = random_matrix(ar, tda, gen, zeros);
+                    const V b = random_matrix(br, tdb, gen, zeros);
+                    V c = random_matrix(s.m, tdc, gen, 0.1);
+                    V want = c;
+                    mmtest::gemm(ta, tb, s.m, s.n, s.k, alpha, a, tda, b, tdb, beta, want, tdc);
+                    f06yac(ta, tb, s.m, s.n, s.k, alpha, a.data(), tda, b.data(), tdb, beta,
+                           c.data(), tdc);
+                    ASSERT_TRUE(same_bits(c, want))
+                        << "level " << static_cast<int>(lv) << " m " << s.m << " n " << s.n
+                        << " k " << s.k << " transa " << ta << " transb " << tb << " alpha "
+                        << alpha << " beta " << beta;
+                }
+    }
+}
+
+// A product large enough that l runs in several passes and the packed panels
+// come in several blocks, against the loops on each path.
+TEST(MatmulKernels, GeneralProductInSeveralPassesAndBlocks) {
+    LevelGuard guard;
+    std::mt19937_64 gen(7);
+    const I m = 70, n = 300, k = 900;
+    for (int tb = 0; tb < 2; ++tb) {
+        const V a = random_matrix(m, k, gen, 0.01);
+        const V b = tb == 0 ? random_matrix(k, n, gen, 0.0) : random_matrix(n, k, gen, 0.0);
+        const V c0 = random_matrix(m, n, gen, 0.0);
+        V want = c0;
+        mmtest::gemm(0, tb, m, n, k, -1.0, a, k, b, tb == 0 ? n : k, 1.0, want, n);
+        for (zor::SimdLevel lv : levels()) {
+            zor::force_simd_level(lv);
+            V c = c0;
+            f06yac(0, tb, m, n, k, -1.0, a.data(), k, b.data(), tb == 0 ? n : k, 1.0, c.data(), n);
+            ASSERT_TRUE(same_bits(c, want)) << "level " << static_cast<int>(lv) << " transb " << tb;
+        }
+    }
+}
+
+// What the products must mean, checked against long-double sums rather than
+// against loops written from the same description.
+TEST(MatmulKernels, GeneralProductIsAccurate) {
+    std::mt19937_64 gen(3);
+    const I m = 23, n = 41, k = 57;
+    const V a = random_matrix(k, m, gen, 0.0);  // stored k by m: op(A) = A'
+    const V b = random_matrix(n, k, gen, 0.0);  // stored n by k: op(B) = B'
+    V c = random_matrix(m, n, gen, 0.0);
+    const V c0 = c;
+    const double alpha = 0.7, beta = -1.25;
+    f06yac(1, 1, m, n, k, alpha, a.data(), m, b.data(), k, beta, c.data(), n);
+    for (I i = 0; i < m; ++i)
+        for (I j = 0; j < n; ++j) {
+            long double s = 0, mag = 0;
+            for (I l = 0; l < k; ++l) {
+                s += static_cast<long double>(a[l * m + i]) * b[j * k + l];
+                mag += std::fabs(static_cast<long double>(a[l * m + i]) * b[j * k + l]);
+            }
+            const long double want = alpha * s + static_cast<long double>(beta) * c0[i * n + j];
+            EXPECT_NEAR(static_cast<double>(c[i * n + j]), static_cast<double>(want),
+                        static_cast<double>(4 * k * 1.2e-16L * (mag + std::fabs(c0[i * n + j]))))
+                << i << "," << j;
+        }
+}
+
+TEST(MatmulKernels, GeneralProductAlphaBetaAndKSteps) {
+    for (int tb = 0; tb < 2; ++tb) {
+        const V a = {1.0, 2.0, 3.0, 4.0}, b = {1.0, 1.0, 1.0, 1.0};
+        // k = 0, alpha = 2, beta = 0: C is multiplied by 0, NaN stays NaN.
+        V c = {kNaN, 5.0, -3.0, 0.0};
+        f06yac(0, tb, 2, 2, 0, 2.0, a.data(), 1, b.data(), 2, 0.0, c.data(), 2);
+        EXPECT_TRUE(std::isnan(c[0]));
+        EXPECT_TRUE(same_bits({c[1], c[2], c[3]}, {0.0, -0.0, 0.0}));
+        // alpha = 0, beta = 0: exact zeros, C not read.
+        c = {kNaN, 5.0, -3.0, l2test::kInf};
+        f06yac(0, tb, 2, 2, 2, 0.0, nullptr, 2, nullptr, 2, 0.0, c.data(), 2);
+        EXPECT_TRUE(same_bits(c, {0.0, 0.0, 0.0, 0.0}));
+        // beta = 0 with alpha != 0: old NaN does not reach the result.
+        c = {kNaN, kNaN, kNaN, kNaN};
+        f06yac(0, tb, 2, 2, 2, 1.0, a.data(), 2, b.data(), 2, 0.0, c.data(), 2);
+        EXPECT_TRUE(same_bits(c, {3.0, 3.0, 7.0, 7.0}));
+    }
+    // A zero element of op(A) skips its row of B in the row-update form (a
+    // NaN there never arrives) while the inner products take every term.
+    const V a = {1.0, 0.0, 2.0, 0.0};
+    const V b = {1.0, 2.0, kNaN, kNaN};
+    V c = {-0.0, -0.0, -0.0, -0.0};
+    f06yac(0, 0, 2, 2, 2, 1.0, a.data(), 2, b.data(), 2, 1.0, c.data(), 2);
+    EXPECT_TRUE(same_bits(c, {1.0, 2.0, 2.0, 4.0}));
+    const V bt = {1.0, kNaN, 2.0, kNaN};  // op(B) = B' holds the same values
+    c = {-0.0, -0.0, -0.0, -0.0};
+    f06yac(0, 1, 2, 2, 2, 1.0, a.data(), 2, bt.data(), 2, 1.0, c.data(), 2);
+    for (double v : c) EXPECT_TRUE(std::isnan(v));
+}
+
+// Large products whose skips and signed zeros must survive the blocked form:
+// -0.0 in C stays -0.0 where every multiplier of its row is zero.
+TEST(MatmulKernels, BlockedProductKeepsSkipsAndSignedZeros) {
+    LevelGuard guard;
+    const I m = 40, n = 40, k = 40;
+    V a(m * k, 1.0), b(k * n, 0.5);
+    for (I l = 0; l < k; ++l) a[5 * k + l] = l % 2 ? 0.0 : -0.0;  // row 5: all zero
+    for (I l = 0; l < k; ++l) a[6 * k + l] = l == 3 ? 1.0 : 0.0;   // row 6: one term
+    for (I j = 0; j < n; ++j) b[7 * n + j] = kNaN;                 // row 7 of B: NaN
+    for (I i = 0; i < m; ++i) a[i * k + 7] = 0.0;                  // never multiplied
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        V c(m * n, -0.0);
+        f06yac(0, 0, m, n, k, 1.0, a.data(), k, b.data(), n, 1.0, c.data(), n);
+        for (I j = 0; j < n; ++j) {
+            EXPECT_TRUE(std::signbit(c[5 * n + j]) && c[5 * n + j] == 0.0) << j;
+            EXPECT_EQ(c[6 * n + j], 0.5);
+            EXPECT_EQ(c[0 * n + j], 0.5 * (k - 1));
+        }
+    }
+}
+
+// The triangular table of options, diagonal kinds and scalars, for both the
+// product and the solve, each against its loops; A well conditioned.
+TEST(MatmulKernels, TriangularProductAndSolveMatchTheirLoops) {
+    LevelGuard guard;
+    std::mt19937_64 gen(11);
+    const I sizes[][2] = {{1, 1}, {5, 3}, {4, 9}, {40, 12}, {130, 33}, {410, 9}};
+    const double alphas[] = {1.0, -0.5, 0.0};
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        int count = 0;
+        for (const auto &sz : sizes)
+            for (int side = 0; side < 2; ++side)
+                for (int uplo = 0; uplo < 2; ++uplo)
+                    for (int trans = 0; trans < 3; ++trans)
+                        for (int diag = 0; diag < 2; ++diag) {
+                            const I m = sz[0], n = sz[1];
+                            if (lv != zor::SimdLevel::sse2 && (side == 1 || m < 32)) continue;
+                            const double alpha = alphas[count++ % 3];
+                            const I order = side == 0 ? m : n;
+                            const I tda = order + 1, tdb = n + 3;
+                            V a = random_matrix(order, tda, gen, 0.15);
+                            for (I i = 0; i < order; ++i) a[i * tda + i] = 2.0 + (i % 3);
+                            const V b0 = random_matrix(m, tdb, gen, 0.1);
+                            V b = b0, want = b0;
+                            mmtest::trmm(side, uplo, trans, diag, m, n, alpha, a, tda, want, tdb);
+                            f06yfc(side, uplo, trans, diag, m, n, alpha, a.data(), tda, b.data(), tdb);
+                            ASSERT_TRUE(same_bits(b, want)) << "trmm " << side << uplo << trans << diag
+                                                            << " m " << m << " n " << n;
+                            b = b0;
+                            want = b0;
+                            mmtest::trsm(side, uplo, trans, diag, m, n, alpha, a, tda, want, tdb);
+                            f06yjc(side, uplo, trans, diag, m, n, alpha, a.data(), tda, b.data(), tdb);
+                            ASSERT_TRUE(same_bits(b, want))
+                                << "trsm " << side << uplo << trans << diag << " m " << m << " n " << n
+                                << " level " << static_cast<int>(lv);
+                        }
+    }
+}
+
+// Solving and multiplying back returns alpha*B: the solve and the product
+// mean inverse operations, whatever their loop forms.
+TEST(MatmulKernels, SolveThenMultiplyReturnsTheRightSide) {
+    std::mt19937_64 gen(5);
+    const I m = 37, n = 45;
+    for (int side = 0; side < 2; ++side)
+        for (int uplo = 0; uplo < 2; ++uplo)
+            for (int trans = 0; trans < 2; ++trans)
+                for (int diag = 0; diag < 2; ++diag) {
+                    const I order = side == 0 ? m : n;
+                    V a = random_matrix(order, order, gen, 0.0);
+                    for (I i = 0; i < order; ++i) a[i * order + i] = order / 4.0 + 1.0;
+                    const V b0 = random_matrix(m, n, gen, 0.0);
+                    V b = b0;
+                    f06yjc(side, uplo, trans, diag, m, n, 2.0, a.data(), order, b.data(), n);
+                    f06yfc(side, uplo, trans, diag, m, n, 0.5, a.data(), order, b.data(), n);
+                    for (I p = 0; p < m * n; ++p)
+                        ASSERT_NEAR(b[p], b0[p], 1e-12) << side << uplo << trans << diag << " at " << p;
+                }
+}
+
+// Left-side solve with a non-unit diagonal multiplies by the reciprocal, the
+// right side divides: the two differ in the last bit for A(0,0) = 3.
+TEST(MatmulKernels, SolveDiagonalReciprocalOnTheLeftQuotientOnTheRight) {
+    const V a = {3.0};
+    V b = {5.0};
+    f06yjc(0, 0, 0, 1, 1, 1, 1.0, a.data(), 1, b.data(), 1);
+    EXPECT_EQ(b[0], 5.0 * (1.0 / 3.0));
+    EXPECT_NE(b[0], 5.0 / 3.0);
+    b = {5.0};
+    f06yjc(1, 0, 0, 1, 1, 1, 1.0, a.data(), 1, b.data(), 1);
+    EXPECT_EQ(b[0], 5.0 / 3.0);
+    // A unit-diagonal product with alpha 1 leaves the row unscaled: a NaN
+    // diagonal is never read.
+    const V an = {kNaN, 2.0, 0.0, kNaN};
+    b = {1.0, 1.0};
+    f06yfc(0, 0, 0, 0, 2, 1, 1.0, an.data(), 2, b.data(), 1);
+    EXPECT_TRUE(same_bits(b, {3.0, 1.0}));
+}
+
+TEST(MatmulKernels, SymmetricProductMatchesItsLoops) {
+    std::mt19937_64 gen(21);
+    const I sizes[][2] = {{1, 1}, {4, 7}, {9, 5}, {16, 16}};
+    int count = 0;
+    for (const auto &sz : sizes)
+        for (int side = 0; side < 2; ++side)
+            for (int uplo = 0; uplo < 2; ++uplo)
+                for (double beta : kScalars) {
+                    const I m = sz[0], n = sz[1], order = side == 0 ? m : n;
+                    const double alpha = count++ % 4 == 3 ? 0.0 : 1.25;
+                    const I tda = order + 2, tdb = n + 1, tdc = n + 2;
+                    V a = random_matrix(order, tda, gen, 0.1);
+                    // The unreferenced triangle holds NaN: it must never be read.
+                    for (I i = 0; i < order; ++i)
+                        for (I j = 0; j < order; ++j)
+                            if (uplo == 0 ? j < i : j > i) a[i * tda + j] = kNaN;
+                    const V b = random_matrix(m, tdb, gen, 0.1);
+                    V c = random_matrix(m, tdc, gen, 0.1), want = c;
+                    mmtest::symm(side, uplo, m, n, alpha, a, tda, b, tdb, beta, want, tdc);
+                    f06ycc(side, uplo, m, n, alpha, a.data(), tda, b.data(), tdb, beta, c.data(), tdc);
+                    ASSERT_TRUE(same_bits(c, want)) << side << uplo << " beta " << beta << " m " << m;
+                    for (double v : c) ASSERT_FALSE(std::isnan(v));
+                }
+    // Meaning: with a full symmetric A both sides give A*B and B*A.
+    const I m = 6, n = 6;
+    V a = random_matrix(m, m, gen, 0.0);
+    for (I i = 0; i < m; ++i)
+        for (I j = 0; j < i; ++j) a[i * m + j] = a[j * m + i];
+    const V b = random_matrix(m, n, gen, 0.0);
+    for (int side = 0; side < 2; ++side) {
+        V c(m * n, 0.0), d(m * n, 0.0);
+        f06ycc(side, 1, m, n, 1.0, a.data(), m, b.data(), n, 0.0, c.data(), n);
+        if (side == 0)
+            f06yac(0, 0, m, n, m, 1.0, a.data(), m, b.data(), n, 0.0, d.data(), n);
+        else
+            f06yac(0, 0, m, n, n, 1.0, b.data(), n, a.data(), m, 0.0, d.data(), n);
+        for (I p = 0; p < m * n; ++p) EXPECT_NEAR(c[p], d[p], 1e-14);
+    }
+}
+
+// The rank updates write only their triangle (the other holds NaN, and so
+// does the padding): compared with the loops over whole arrays.
+TEST(MatmulKernels, RankUpdatesMatchTheirLoopsOnTheirTriangle) {
+    std::mt19937_64 gen(31);
+    const I sizes[][2] = {{1, 1}, {5, 3}, {8, 0}, {13, 6}};
+    int count = 0;
+    for (const auto &sz : sizes)
+        for (int uplo = 0; uplo < 2; ++uplo)
+            for (int trans = 0; trans < 3; ++trans)
+                for (double beta : kScalars) {
+                    const I n = sz[0], k = sz[1];
+                    const double alpha = count++ % 4 == 1 ? 0.0 : -0.75;
+                    const I rows = trans == 0 ? n : k, cols = trans == 0 ? k : n;
+                    const I tda = cols + 1, tdb = cols + 2, tdc = n + 1;
+                    const V a = random_matrix(rows, tda, gen, 0.25);
+                    const V b = random_matrix(rows, tdb, gen, 0.25);
+                    V c = random_matrix(n, tdc, gen, 0.1, kNaN);
+                    for (I i = 0; i < n; ++i)
+                        for (I j = 0; j < n; ++j)
+                            if (uplo == 0 ? j < i : j > i) c[i * tdc + j] = kNaN;
+                    V want = c;
+                    mmtest::syrk(uplo, trans, n, k, alpha, a, tda, beta, want, tdc);
+                    V got = c;
+                    f06ypc(uplo, trans, n, k, alpha, a.data(), tda, beta, got.data(), tdc);
+                    ASSERT_TRUE(same_bits(got, want)) << "syrk " << uplo << trans << " n " << n << " k " << k;
+                    want = c;
+                    mmtest::syr2k(uplo, trans, n, k, alpha, a, tda, b, tdb, beta, want, tdc);
+                    got = c;
+                    f06yrc(uplo, trans, n, k, alpha, a.data(), tda, b.data(), tdb, beta, got.data(), tdc);
+                    ASSERT_TRUE(same_bits(got, want)) << "syr2k " << uplo << trans << " n " << n << " k " << k;
+                }
+}
+
+// Orders large enough that the rank-k update runs its off-diagonal blocks
+// as general products (several row blocks, both triangles, both forms).
+TEST(MatmulKernels, BlockedRankKUpdateMatchesItsLoops) {
+    LevelGuard guard;
+    std::mt19937_64 gen(37);
+    const I n = 150, k = 45;
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        for (int uplo = 0; uplo < 2; ++uplo)
+            for (int trans = 0; trans < 2; ++trans)
+                for (double beta : {0.0, 1.0, 0.5}) {
+                    const I tda = (trans == 0 ? k : n) + 1, tdc = n + 1;
+                    const V a = random_matrix(trans == 0 ? n : k, tda, gen, 0.05);
+                    V c = random_matrix(n, tdc, gen, 0.05, kNaN);
+                    for (I i = 0; i < n; ++i)
+                        for (I j = 0; j < n; ++j)
+                            if (uplo == 0 ? j < i : j > i) c[i * tdc + j] = kNaN;
+                    V want = c;
+                    mmtest::syrk(uplo, trans, n, k, 1.5, a, tda, beta, want, tdc);
+                    f06ypc(uplo, trans, n, k, 1.5, a.data(), tda, beta, c.data(), tdc);
+                    ASSERT_TRUE(same_bits(c, want)) << uplo << trans << " beta " << beta;
+                }
+    }
+}
+
+TEST(MatmulKernels, ColumnOrderedTwinsMatchTheReferenceOrder) {
+    std::mt19937_64 gen(41);
+    const char *trans_texts[] = {"N", "n", "T", "t", "C", "c"};
+    const I shapes[][3] = {{1, 1, 1}, {4, 6, 3}, {9, 5, 11}, {6, 6, 0}};
+    int count = 0;
+    for (const auto &s : shapes)
+        for (const char *ta : trans_texts)
+            for (const char *tb : {"No transpose", "transpose", "Conjugate"}) {
+                const I m = s[0], n = s[1], k = s[2];
+                const bool nota = (ta[0] | 32) == 'n', notb = (tb[0] | 32) == 'n';
+                const double alpha = count % 5 == 4 ? 0.0 : -1.0, beta = kScalars[count % 5];
+                ++count;
+                const I lda = (nota ? m : k) + 1, ldb = (notb ? k : n) + 2, ldc = m + 1;
+                const V a = random_matrix(nota ? k : m, lda, gen, 0.2);
+                const V b = random_matrix(notb ? n : k, ldb, gen, 0.2);
+                V c = random_matrix(n, ldc, gen, 0.1), want = c;
+                mmtest::gemm_cols(nota, notb, m, n, k, alpha, a, lda, b, ldb, beta, want, ldc);
+                f06yaf(ta, tb, m, n, k, alpha, a.data(), lda, b.data(), ldb, beta, c.data(), ldc);
+                ASSERT_TRUE(same_bits(c, want)) << ta << " " << tb << " " << m << n << k;
+            }
+    const char *sides[] = {"Left", "r"}, *uplos[] = {"Upper", "lower"};
+    const char *transa[] = {"No transpose", "Transpose", "c"}, *diags[] = {"Unit", "Non-unit", "n"};
+    const double alphas[] = {1.0, 0.5, 0.0};
+    count = 0;
+    for (const char *sd : sides)
+        for (const char *ul : uplos)
+            for (const char *ta : transa)
+                for (const char *dg : diags) {
+                    const I m = 7, n = 5, order = sd[0] == 'L' ? m : n;
+                    const double alpha = alphas[count++ % 3];
+                    const I lda = order + 1, ldb = m + 2;
+                    V a = random_matrix(order, lda, gen, 0.2);
+                    for (I i = 0; i < order; ++i) a[i * lda + i] = 2.5;
+                    V b = random_matrix(n, ldb, gen, 0.1), want = b;
+                    mmtest::trsm_cols((sd[0] | 32) == 'l', (ul[0] | 32) == 'u', (ta[0] | 32) == 'n',
+                                      (dg[0] | 32) == 'n', m, n, alpha, a, lda, want, ldb);
+                    f06yjf(sd, ul, ta, dg, m, n, alpha, a.data(), lda, b.data(), ldb);
+                    ASSERT_TRUE(same_bits(b, want)) << sd << ul << ta << dg;
+                }
+}
+
+// The column-ordered product is the row-major one of the transposes:
+// C' = op(B)' op(A)', to rounding.
+TEST(MatmulKernels, ColumnOrderedProductMeansTheSameProduct) {
+    std::mt19937_64 gen(43);
+    const I m = 8, n = 6, k = 5;
+    const V a = random_matrix(k, m, gen, 0.0);  // column-ordered m by k, ld m
+    const V b = random_matrix(n, k, gen, 0.0);  // column-ordered k by n, ld k
+    V c1(m * n, 0.0), c2(m * n, 0.0);
+    f06yaf("N", "N", m, n, k, 1.0, a.data(), m, b.data(), k, 0.0, c1.data(), m);
+    // Row-major view: the same arrays are A' (k by m) and B' (n by k);
+    // C' (n by m) = B' A'.
+    f06yac(0, 0, n, m, k, 1.0, b.data(), k, a.data(), m, 0.0, c2.data(), m);
+    for (I p = 0; p < m * n; ++p) EXPECT_NEAR(c1[p], c2[p], 1e-14);
+}
+
+}  // namespace
