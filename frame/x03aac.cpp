@@ -18,24 +18,17 @@ namespace {
 // Dekker's splitting constant 2^27 + 1.
 constexpr double kSplitter = 134217729.0;
 // Above this magnitude x * kSplitter would overflow (it does from about
-// 1.3e300), so such an operand is split scaled down by 2^-28 and its halves
-// scaled back. Scaling by a power of two is exact here, so the halves are
-// the ones the splitting defines; operands below the bound take the plain
-// splitting unchanged.
+// 1.3e300; the upper half of a value near the top of the range would even
+// round to 2^1024). A pair with such a factor is rescaled to (x 2^-28, y 2^28):
+// powers of two move exactly, so the product, both halves of each factor
+// and every partial product keep their values, and the splitting stays
+// finite. Pairs below the bound are used as they stand.
 constexpr double kSplitLimit = 0x1p995;
-constexpr double kSplitDown = 0x1p-28;
-constexpr double kSplitUp = 0x1p28;
+constexpr double kDown = 0x1p-28;
+constexpr double kUp = 0x1p28;
 
 // x = hi + lo with hi holding the upper 26 bits of the significand.
 inline void split(double x, double &hi, double &lo) noexcept {
-    if (std::fabs(x) > kSplitLimit) {
-        const double xs = x * kSplitDown;
-        const double t = xs * kSplitter;
-        const double h = (xs - t) + t;
-        hi = h * kSplitUp;
-        lo = (xs - h) * kSplitUp;
-        return;
-    }
     const double t = x * kSplitter;
     hi = (x - t) + t;
     lo = x - hi;
@@ -51,8 +44,15 @@ void dot_double_length(const double *a, const double *b, Integer n, Integer step
     double s = init_lo + init_hi;
     double e = (init_hi - s) + init_lo;
     for (Integer i = 0; i < n; ++i) {
-        const double x = a[static_cast<std::ptrdiff_t>(i) * stepa];
-        const double y = b[static_cast<std::ptrdiff_t>(i) * stepb];
+        double x = a[static_cast<std::ptrdiff_t>(i) * stepa];
+        double y = b[static_cast<std::ptrdiff_t>(i) * stepb];
+        if (std::fabs(x) > kSplitLimit) {
+            x *= kDown;
+            y *= kUp;
+        } else if (std::fabs(y) > kSplitLimit) {
+            y *= kDown;
+            x *= kUp;
+        }
         double xh, xl, yh, yl;
         split(x, xh, xl);
         split(y, yh, yl);
