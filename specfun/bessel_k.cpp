@@ -2,6 +2,7 @@
 // by e^x. Each order has one set of five polynomials shared by its two
 // routines.
 #include <cmath>
+#include <cstddef>
 
 #include "frame/report.h"
 #include "specfun/limit_text.h"
@@ -28,7 +29,14 @@ double k1_small(double x) {
     return x * (std::log(x) * zs::horner(zs::k_a1, t) - zs::horner(zs::k_b1, t)) + 1.0 / x;
 }
 
-double large_t(double x) { return 10.0 / (x + 1.0) - 1.0; }
+// x > 1: factor times the polynomial of the range (factor e^-x for the
+// unscaled functions, 1 for the scaled ones), over sqrt(x) above 4.
+template <std::size_t NC, std::size_t ND, std::size_t NE>
+double k_above_one(double x, double factor, const double (&c)[NC], const double (&d)[ND], const double (&e)[NE]) {
+    if (x > 4.0) return factor * zs::horner(e, 10.0 / (x + 1.0) - 1.0) / std::sqrt(x);
+    if (x > 2.0) return factor * zs::horner(d, x - 3.0);
+    return factor * zs::horner(c, 2.0 * x - 3.0);
+}
 
 }  // namespace
 
@@ -40,9 +48,7 @@ extern "C" ZOR_API double s18acc(double x, ZorError *fail) {
     zor::clear_code(fail);
     double r;
     if (x >= 705.1) r = 0.0;
-    else if (x > 4.0) r = std::exp(-x) * zs::horner(zs::k_e0, large_t(x)) / std::sqrt(x);
-    else if (x > 2.0) r = std::exp(-x) * zs::horner(zs::k_d0, x - 3.0);
-    else if (x > 1.0) r = std::exp(-x) * zs::horner(zs::k_c0, 2.0 * x - 3.0);
+    else if (x > 1.0) r = k_above_one(x, std::exp(-x), zs::k_c0, zs::k_d0, zs::k_e0);
     else if (x > 3.2e-8) r = k0_small(x);
     else r = -(std::log(0.5 * x) + euler_gamma);
     zor::report_success(fail, "s18acc");
@@ -57,9 +63,7 @@ extern "C" ZOR_API double s18ccc(double x, ZorError *fail) {
     zor::clear_code(fail);
     double r;
     if (x >= 1e17) r = 1.0 / (std::sqrt(x) * sqrt_two_over_pi);
-    else if (x > 4.0) r = zs::horner(zs::k_e0, large_t(x)) / std::sqrt(x);
-    else if (x > 2.0) r = zs::horner(zs::k_d0, x - 3.0);
-    else if (x > 1.0) r = zs::horner(zs::k_c0, 2.0 * x - 3.0);
+    else if (x > 1.0) r = k_above_one(x, 1.0, zs::k_c0, zs::k_d0, zs::k_e0);
     else if (x > 1e-16) r = std::exp(x) * k0_small(x);
     else r = -(std::log(0.5 * x) + euler_gamma);
     zor::report_success(fail, "s18ccc");
@@ -79,9 +83,7 @@ extern "C" ZOR_API double s18adc(double x, ZorError *fail) {
     zor::clear_code(fail);
     double r;
     if (x >= 705.1) r = 0.0;
-    else if (x > 4.0) r = std::exp(-x) * zs::horner(zs::k_e1, large_t(x)) / std::sqrt(x);
-    else if (x > 2.0) r = std::exp(-x) * zs::horner(zs::k_d1, x - 3.0);
-    else if (x > 1.0) r = std::exp(-x) * zs::horner(zs::k_c1, 2.0 * x - 3.0);
+    else if (x > 1.0) r = k_above_one(x, std::exp(-x), zs::k_c1, zs::k_d1, zs::k_e1);
     else if (x > 1.3e-8) r = k1_small(x);
     else r = 1.0 / x;
     zor::report_success(fail, "s18adc");
@@ -101,9 +103,7 @@ extern "C" ZOR_API double s18cdc(double x, ZorError *fail) {
     zor::clear_code(fail);
     double r;
     if (x >= 1e17) r = 1.0 / (std::sqrt(x) * sqrt_two_over_pi);
-    else if (x > 4.0) r = zs::horner(zs::k_e1, large_t(x)) / std::sqrt(x);
-    else if (x > 2.0) r = zs::horner(zs::k_d1, x - 3.0);
-    else if (x > 1.0) r = zs::horner(zs::k_c1, 2.0 * x - 3.0);
+    else if (x > 1.0) r = k_above_one(x, 1.0, zs::k_c1, zs::k_d1, zs::k_e1);
     else if (x > 1.3e-8) r = std::exp(x) * k1_small(x);
     else r = 1.0 / x;
     zor::report_success(fail, "s18cdc");
