@@ -8,7 +8,12 @@
 extern "C" {
 #endif
 
-
+/* E1(x), x > 0 */
+ZOR_API double s13aac(double x, ZorError *fail);
+/* Ci(x), x > 0 */
+ZOR_API double s13acc(double x, ZorError *fail);
+/* Si(x) */
+ZOR_API double s13adc(double x);
 
 #ifdef __cplusplus
 }

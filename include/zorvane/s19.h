@@ -8,7 +8,14 @@
 extern "C" {
 #endif
 
-
+/* ber x */
+ZOR_API double s19aac(double x, ZorError *fail);
+/* bei x */
+ZOR_API double s19abc(double x, ZorError *fail);
+/* ker x */
+ZOR_API double s19acc(double x, ZorError *fail);
+/* kei x */
+ZOR_API double s19adc(double x, ZorError *fail);
 
 #ifdef __cplusplus
 }

@@ -8,7 +8,10 @@
 extern "C" {
 #endif
 
-
+/* Fresnel S(x) */
+ZOR_API double s20acc(double x);
+/* Fresnel C(x) */
+ZOR_API double s20adc(double x);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,111 @@
+// Modified Bessel functions of the second kind K0, K1, unscaled and scaled
+// by e^x. Each order has one set of five polynomials shared by its two
+// routines.
+#include <cmath>
+#include <cstddef>
+
+#include "frame/report.h"
+#include "specfun/limit_text.h"
+#include "specfun/series.h"
+#include "specfun/tables_bessel.h"
+#include "zorvane/s18.h"
+
+namespace zs = zor::specfun;
+
+namespace {
+
+constexpr double euler_gamma = 0.5772156649015329;
+constexpr double sqrt_two_over_pi = 0.7978845608028654;
+
+// K0(x) + ln(x) I0(x) - ln(x) I0(x) on 0 < x <= 1.
+double k0_small(double x) {
+    const double t = 2.0 * x * x - 1.0;
+    return zs::horner(zs::k_b0, t) - std::log(x) * zs::horner(zs::k_a0, t);
+}
+
+// x (ln(x) I1(x)/x - B1) + 1/x on 0 < x <= 1.
+double k1_small(double x) {
+    const double t = 2.0 * x * x - 1.0;
+    return x * (std::log(x) * zs::horner(zs::k_a1, t) - zs::horner(zs::k_b1, t)) + 1.0 / x;
+}
+
+// x > 1: factor times the polynomial of the range (factor e^-x for the
+// unscaled functions, 1 for the scaled ones), over sqrt(x) above 4.
+template <std::size_t NC, std::size_t ND, std::size_t NE>
+double k_above_one(double x, double factor, const double (&c)[NC], const double (&d)[ND], const double (&e)[NE]) {
+    if (x > 4.0) return factor * zs::horner(e, 10.0 / (x + 1.0) - 1.0) / std::sqrt(x);
+    if (x > 2.0) return factor * zs::horner(d, x - 3.0);
+    return factor * zs::horner(c, 2.0 * x - 3.0);
+}
+
+}  // namespace
+
+extern "C" ZOR_API double s18acc(double x, ZorError *fail) {
+    if (!(x > 0.0)) {
+        zor::report(fail, "s18acc", ZE_REAL_ARG_LE, "x", "0", "x", x);
+        return 0.0;
+    }
+    zor::clear_code(fail);
+    double r;
+    if (x >= 705.1) r = 0.0;
+    else if (x > 1.0) r = k_above_one(x, std::exp(-x), zs::k_c0, zs::k_d0, zs::k_e0);
+    else if (x > 3.2e-8) r = k0_small(x);
+    else r = -(std::log(0.5 * x) + euler_gamma);
+    zor::report_success(fail, "s18acc");
+    return r;
+}
+
+extern "C" ZOR_API double s18ccc(double x, ZorError *fail) {
+    if (!(x > 0.0)) {
+        zor::report(fail, "s18ccc", ZE_REAL_ARG_LE, "x", "0.0", "x", x);
+        return 0.0;
+    }
+    zor::clear_code(fail);
+    double r;
+    if (x >= 1e17) r = 1.0 / (std::sqrt(x) * sqrt_two_over_pi);
+    else if (x > 1.0) r = k_above_one(x, 1.0, zs::k_c0, zs::k_d0, zs::k_e0);
+    else if (x > 1e-16) r = std::exp(x) * k0_small(x);
+    else r = -(std::log(0.5 * x) + euler_gamma);
+    zor::report_success(fail, "s18ccc");
+    return r;
+}
+
+extern "C" ZOR_API double s18adc(double x, ZorError *fail) {
+    if (!(x > 0.0)) {
+        zor::report(fail, "s18adc", ZE_REAL_ARG_LE, "x", "0", "x", x);
+        return 0.0;
+    }
+    if (x <= 2.23e-308) {
+        zor::report(fail, "s18adc", ZE_REAL_ARG_TOO_SMALL, "x", zs::limit_text("%7.1g", 2.23e-308).text, "x",
+                    x);
+        return 4.4843049327354256e+307;
+    }
+    zor::clear_code(fail);
+    double r;
+    if (x >= 705.1) r = 0.0;
+    else if (x > 1.0) r = k_above_one(x, std::exp(-x), zs::k_c1, zs::k_d1, zs::k_e1);
+    else if (x > 1.3e-8) r = k1_small(x);
+    else r = 1.0 / x;
+    zor::report_success(fail, "s18adc");
+    return r;
+}
+
+extern "C" ZOR_API double s18cdc(double x, ZorError *fail) {
+    if (!(x > 0.0)) {
+        zor::report(fail, "s18cdc", ZE_REAL_ARG_LE, "x", "0.0", "x", x);
+        return 0.0;
+    }
+    if (x <= 2.23e-308) {
+        zor::report(fail, "s18cdc", ZE_REAL_ARG_TOO_SMALL, "x", zs::limit_text("%12.3g", 2.23e-308).text, "x",
+                    x);
+        return 4.4843049327354256e+307;
+    }
+    zor::clear_code(fail);
+    double r;
+    if (x >= 1e17) r = 1.0 / (std::sqrt(x) * sqrt_two_over_pi);
+    else if (x > 1.0) r = k_above_one(x, 1.0, zs::k_c1, zs::k_d1, zs::k_e1);
+    else if (x > 1.3e-8) r = std::exp(x) * k1_small(x);
+    else r = 1.0 / x;
+    zor::report_success(fail, "s18cdc");
+    return r;
+}
