@@ -46,7 +46,7 @@ extern "C" ZOR_API void c06eaw(double x[], Integer n, const Integer fac[]) {
     for (int k = 0; fac[k] != 0; ++k) {
         const Integer f = fac[k];
         if (f == 1) continue;
-        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::real_pass(kernel, x, len, m); });
+        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::real_pass<2>(kernel, x, len, m); });
         m *= static_cast<std::size_t>(f);
     }
 }
@@ -69,7 +69,7 @@ extern "C" ZOR_API void c06ecw(double x[], double y[], Integer n, const Integer 
         const Integer f = fac[k];
         if (f == 1) continue;
         m /= static_cast<std::size_t>(f);
-        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::complex_pass(kernel, x, y, len, m); });
+        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::complex_pass<2>(kernel, x, y, len, m); });
     }
 }
 
