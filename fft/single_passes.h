@@ -40,6 +40,9 @@ inline constexpr int kMaxRadix = 19;
 inline constexpr int kMaxHalf = 9;
 
 #define ZOR_FFT_INLINE [[gnu::always_inline]] inline
+// Loops over the points of one butterfly unroll completely, so that the
+// points live in registers and the sub-block order folds to constants.
+#define ZOR_FFT_UNROLL _Pragma("GCC unroll 19")
 
 // Complex product helpers for twiddle powers: (ca, sa) * (cb, sb).
 ZOR_FFT_INLINE void twiddle_product(double ca, double sa, double cb, double sb, double *c,
@@ -55,7 +58,7 @@ ZOR_FFT_INLINE void twiddle_square(double ca, double sa, double *c, double *s) {
 // ---------------------------------------------------------------- radix 2
 struct Kernel2 {
     static constexpr int kRadix = 2;
-    int radix() const { return 2; }
+    static constexpr int radix() { return 2; }
     static constexpr int order(int q) { return q; }
     template <class T>
     ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
@@ -75,7 +78,7 @@ struct Kernel3 {
     static constexpr int kRadix = 3;
     double r3;  // sqrt(0.75) = sin(2 pi / 3)
     Kernel3() : r3(std::sqrt(0.75)) {}
-    int radix() const { return 3; }
+    static constexpr int radix() { return 3; }
     static constexpr int order(int q) { return q; }
     template <class T>
     ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
@@ -103,7 +106,7 @@ struct Kernel3 {
 // ---------------------------------------------------------------- radix 4
 struct Kernel4 {
     static constexpr int kRadix = 4;
-    int radix() const { return 4; }
+    static constexpr int radix() { return 4; }
     static constexpr int order(int q) { return q == 1 ? 2 : (q == 2 ? 1 : q); }
     template <class T>
     ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
@@ -143,7 +146,7 @@ struct Kernel5 {
     Kernel5()
         : g1(std::cos(kTwoPi / 5)), s1(std::sin(kTwoPi / 5)), g2(std::cos(2 * kTwoPi / 5)),
           s2(std::sin(2 * kTwoPi / 5)), r5(std::sqrt(5.0) / 4.0) {}
-    int radix() const { return 5; }
+    static constexpr int radix() { return 5; }
     static constexpr int order(int q) { return q; }
     template <class T>
     ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
@@ -191,7 +194,7 @@ struct Kernel8 {
     static constexpr int kRadix = 8;
     double c8;  // cos(2 pi / 8) = sqrt(0.5)
     Kernel8() : c8(std::sqrt(0.5)) {}
-    int radix() const { return 8; }
+    static constexpr int radix() { return 8; }
     static constexpr int order(int q) { return ((q & 1) << 2) | (q & 2) | ((q & 4) >> 2); }
     template <class T>
     ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
@@ -265,16 +268,17 @@ struct Kernel8 {
 };
 
 // ------------------------------------------------- odd primes 7 to 19
-// RR is the radix when known at compile time (7, 11, 13, 17, 19), so that
-// the loops unroll; RR = 0 takes any odd radix up to 19 at run time.
+// The radix RR (7, 11, 13, 17 or 19) is a compile-time constant so that
+// the loops over the points unroll.
 template <int RR>
 struct KernelGeneral {
     static constexpr int kRadix = RR;
+    static_assert(RR % 2 == 1 && RR <= kMaxRadix);
     int r, h;
     double g[kMaxRadix], sg[kMaxRadix];            // cos, sin of 2 pi k / r
     double ct[kMaxHalf + 1][kMaxHalf + 1];         // cos(2 pi l q / r), l, q = 1..h
     double st[kMaxHalf + 1][kMaxHalf + 1];         // sin(2 pi l q / r)
-    explicit KernelGeneral(int radix_) : r(RR > 0 ? RR : radix_), h((r - 1) / 2) {
+    KernelGeneral() : r(RR), h((RR - 1) / 2) {
         g[0] = 1.0;
         sg[0] = 0.0;
         for (int k = 1; k <= h; ++k) {
@@ -290,21 +294,15 @@ struct KernelGeneral {
                 st[l][q] = sg[(l * q) % r];
             }
     }
-    ZOR_FFT_INLINE int radix() const {
-        if constexpr (RR > 0) {
-            return RR;
-        } else {
-            if (r < 3) __builtin_unreachable();  // the driver passes odd radices 7 to 19
-            return r;
-        }
-    }
-    ZOR_FFT_INLINE int half() const { return RR > 0 ? (RR - 1) / 2 : h; }
+    static constexpr int radix() { return RR; }
+    static constexpr int half() { return (RR - 1) / 2; }
     static constexpr int order(int q) { return q; }
     template <class T>
     ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
         const int rr = radix(), hh = half();
         T sr[kMaxHalf + 1], si[kMaxHalf + 1], dr[kMaxHalf + 1], di[kMaxHalf + 1];
         T y0r = ar[0], y0i = ai[0];
+        ZOR_FFT_UNROLL
         for (int q = 1; q <= hh; ++q) {
             sr[q] = ar[q] + ar[rr - q];
             si[q] = ai[q] + ai[rr - q];
@@ -315,8 +313,10 @@ struct KernelGeneral {
         }
         br[0] = y0r;
         bi[0] = y0i;
+        ZOR_FFT_UNROLL
         for (int l = 1; l <= hh; ++l) {
             T pr = ar[0], pi = ai[0], qr = T{} + 0.0, qi = T{} + 0.0;
+            ZOR_FFT_UNROLL
             for (int q = 1; q <= hh; ++q) {
                 pr += ct[l][q] * sr[q];
                 pi += ct[l][q] * si[q];
@@ -428,6 +428,7 @@ ZOR_FFT_INLINE T gather_lanes(const double *p, std::size_t stride) {
         return *p;
     } else {
         T v;
+        ZOR_FFT_UNROLL
         for (int l = 0; l < kLanes<T>; ++l) v[l] = p[l * stride];
         return v;
     }
@@ -437,6 +438,7 @@ ZOR_FFT_INLINE void scatter_lanes(double *p, std::size_t stride, T v) {
     if constexpr (kLanes<T> == 1) {
         *p = v;
     } else {
+        ZOR_FFT_UNROLL
         for (int l = 0; l < kLanes<T>; ++l) p[l * stride] = v[l];
     }
 }
@@ -447,6 +449,7 @@ ZOR_FFT_INLINE T pack_lanes(const double (*a)[R], int q) {
         return a[0][q];
     } else {
         T v;
+        ZOR_FFT_UNROLL
         for (int l = 0; l < kLanes<T>; ++l) v[l] = a[l][q];
         return v;
     }
@@ -457,6 +460,7 @@ ZOR_FFT_INLINE T splat_lanes(double a) {
         return a;
     } else {
         T v;
+        ZOR_FFT_UNROLL
         for (int l = 0; l < kLanes<T>; ++l) v[l] = a;
         return v;
     }
@@ -475,9 +479,11 @@ ZOR_FFT_INLINE void complex_butterfly(const K &k, Ld &&ld, St &&st, const T *c, 
     constexpr int R = kBound<K>;
     const int r = k.radix();
     T ar[R], ai[R], br[R], bi[R];
+    ZOR_FFT_UNROLL
     for (int p = 0; p < r; ++p) ld(p, ar[p], ai[p]);
     k(ar, ai, br, bi);
     st(K::order(0), br[0], bi[0]);
+    ZOR_FFT_UNROLL
     for (int q = 1; q < r; ++q) {
         T re = br[q], im = bi[q];
         if constexpr (Tw) {
@@ -586,22 +592,36 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
     complex_blocks<W, false>(k, x, y, n, m, 0, nullptr, nullptr);
     std::size_t j = 1;
     if constexpr (W > 1) {
-        // Groups of W indices whose mirrors form a group as well.
-        double cw[W][R], sw[W][R];
-        for (; 2 * (j + W - 1) < m; j += W) {
-            for (int l = 0; l < W; ++l) twiddles(j + l, cw[l], sw[l]);
-            complex_indices<W>(k, x, y, n, m, j, cw, sw);
-            // Mirrors m - j - W + 1 .. m - j: lane l is the mirror of
-            // index j + W - 1 - l.
-            double cm[W][R], sm[W][R];
-            for (int l = 0; l < W; ++l) {
-                for (int q = 1; q < k.radix(); ++q) {
-                    cm[W - 1 - l][q] = cw[l][q];
-                    sm[W - 1 - l][q] = sw[l][q];
-                }
-                k.mirror(cm[W - 1 - l], sm[W - 1 - l]);
+        // Groups of W indices whose mirrors form a group as well. Up to kRun
+        // neighbouring groups run before their mirrors, so that with long
+        // power-of-two strides each cache line is used by all its indices
+        // before the mirrors' lines displace it.
+        constexpr int kRun = 4;
+        double cw[kRun][W][R], sw[kRun][W][R];
+        while (2 * (j + W - 1) < m) {
+            int groups = 0;
+            for (; groups < kRun && 2 * (j + groups * W + W - 1) < m; ++groups) {
+                const std::size_t a = j + static_cast<std::size_t>(groups) * W;
+                ZOR_FFT_UNROLL
+                for (int l = 0; l < W; ++l) twiddles(a + l, cw[groups][l], sw[groups][l]);
+                complex_indices<W>(k, x, y, n, m, a, cw[groups], sw[groups]);
             }
-            complex_indices<W>(k, x, y, n, m, m - j - W + 1, cm, sm);
+            for (int g = 0; g < groups; ++g) {
+                // Mirrors m - a - W + 1 .. m - a: lane l is the mirror of
+                // index a + W - 1 - l.
+                const std::size_t a = j + static_cast<std::size_t>(g) * W;
+                double cm[W][R], sm[W][R];
+                ZOR_FFT_UNROLL
+                for (int l = 0; l < W; ++l) {
+                    for (int q = 1; q < k.radix(); ++q) {
+                        cm[W - 1 - l][q] = cw[g][l][q];
+                        sm[W - 1 - l][q] = sw[g][l][q];
+                    }
+                    k.mirror(cm[W - 1 - l], sm[W - 1 - l]);
+                }
+                complex_indices<W>(k, x, y, n, m, m - a - W + 1, cm, sm);
+            }
+            j += static_cast<std::size_t>(groups) * W;
         }
     }
     for (; 2 * j <= m; ++j) {
@@ -624,12 +644,14 @@ ZOR_FFT_INLINE void real_first(const K &k, double *x, std::size_t B, std::size_t
     constexpr int R = kBound<K>;
     const int r = k.radix();
     T ar[R], ai[R], br[R], bi[R];
+    ZOR_FFT_UNROLL
     for (int i = 0; i < r; ++i) {
         ar[i] = gather_lanes<T>(x + B + off[i], L);
         ai[i] = T{};
     }
     k(ar, ai, br, bi);
     scatter_lanes(x + B, L, br[0]);
+    ZOR_FFT_UNROLL
     for (int q = 1; 2 * q <= r; ++q) {
         scatter_lanes(x + B + q * m, L, br[q]);
         if (2 * q < r) scatter_lanes(x + B + L - q * m, L, bi[q]);
@@ -645,12 +667,14 @@ ZOR_FFT_INLINE void real_middle(const K &k, double *x, std::size_t B, std::size_
     const int r = k.radix();
     const std::size_t mid = m / 2;
     T ar[R], ai[R], br[R], bi[R];
+    ZOR_FFT_UNROLL
     for (int i = 0; i < r; ++i) {
         const T v = gather_lanes<T>(x + B + off[i] + mid, L);
         ar[i] = v * hc[i];
         ai[i] = -(v * hs[i]);
     }
     k(ar, ai, br, bi);
+    ZOR_FFT_UNROLL
     for (int q = 0; 2 * q + 1 <= r; ++q) {
         scatter_lanes(x + B + q * m + mid, L, br[q]);  // for 2q + 1 = r the real middle term X(L/2)
         if (2 * q + 1 < r) scatter_lanes(x + B + L - q * m - mid, L, bi[q]);
@@ -667,6 +691,7 @@ ZOR_FFT_INLINE void real_butterfly(const K &k, Ld &&ld, St &&st, const T *c, con
     const int half = (r + 1) / 2;  // outputs q m + t with q < half lie in the lower half
     T ar[R], ai[R], br[R], bi[R];
     ld(0, ar[0], ai[0]);
+    ZOR_FFT_UNROLL
     for (int i = 1; i < r; ++i) {
         T yr, yi;
         ld(i, yr, yi);
@@ -674,6 +699,7 @@ ZOR_FFT_INLINE void real_butterfly(const K &k, Ld &&ld, St &&st, const T *c, con
         ai[i] = yi * c[i] - yr * s[i];
     }
     k(ar, ai, br, bi);
+    ZOR_FFT_UNROLL
     for (int q = 0; q < r; ++q) {
         if (q < half)
             st(q, br[q], bi[q]);
@@ -694,6 +720,7 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
     const std::size_t L = static_cast<std::size_t>(r) * m;
     const std::size_t nb = n / L;
     std::size_t off[R];
+    ZOR_FFT_UNROLL
     for (int i = 0; i < r; ++i) off[i] = static_cast<std::size_t>(K::order(i)) * m;
 
     // Runs group(T-tag, B) over all blocks, W at a time, then the rest.
@@ -723,8 +750,10 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
         // position pair runs downwards.
         for (; 2 * (t + W - 1) < m; t += W) {
             double cw[W][R], sw[W][R];
+            ZOR_FFT_UNROLL
             for (int l = 0; l < W; ++l) twiddles(t + l, cw[l], sw[l]);
             T c[R], s[R];
+            ZOR_FFT_UNROLL
             for (int q = 1; q < r; ++q) {
                 c[q] = pack_lanes<T>(cw, q);
                 s[q] = pack_lanes<T>(sw, q);
@@ -749,6 +778,7 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
         double c1[R], s1[R];
         twiddles(t, c1, s1);
         T c[R], s[R];
+        ZOR_FFT_UNROLL
         for (int q = 1; q < r; ++q) {
             c[q] = splat_lanes<T>(c1[q]);
             s[q] = splat_lanes<T>(s1[q]);
@@ -874,7 +904,7 @@ void herm_pass(const K &k, double *x, std::size_t n, std::size_t m) {
 }
 
 // Runs one pass of the given kind for factor f (2, 3, 4, 5, 8 or an odd
-// prime 7 to 19). Pass is a functor template taking (kernel).
+// prime 7 to 19, the factors that c06eaz produces). Pass is a functor template taking (kernel).
 template <class Pass>
 void dispatch_radix(Integer f, Pass &&pass) {
     switch (f) {
@@ -883,12 +913,12 @@ void dispatch_radix(Integer f, Pass &&pass) {
     case 4: pass(Kernel4{}); break;
     case 5: pass(Kernel5{}); break;
     case 8: pass(Kernel8{}); break;
-    case 7: pass(KernelGeneral<7>{7}); break;
-    case 11: pass(KernelGeneral<11>{11}); break;
-    case 13: pass(KernelGeneral<13>{13}); break;
-    case 17: pass(KernelGeneral<17>{17}); break;
-    case 19: pass(KernelGeneral<19>{19}); break;
-    default: pass(KernelGeneral<0>{f}); break;
+    case 7: pass(KernelGeneral<7>{}); break;
+    case 11: pass(KernelGeneral<11>{}); break;
+    case 13: pass(KernelGeneral<13>{}); break;
+    case 17: pass(KernelGeneral<17>{}); break;
+    case 19: pass(KernelGeneral<19>{}); break;
+    default: break;  // no other factor comes from the factoriser
     }
 }
 
