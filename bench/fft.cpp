@@ -4,6 +4,7 @@
 // works on interleaved data, the real plan is r2c).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -30,12 +31,16 @@ void Sizes(benchmark::internal::Benchmark *b) {
     for (long n : kSizes) b->Arg(n);
 }
 
-// The transforms are unitary, so repeating them in place keeps the data
-// bounded and no copy is needed between iterations.
+// The real transform halves the sum of squares of the stored values (each
+// conjugate pair is stored once), so repeating it in place would drive the
+// data into subnormal numbers: every iteration starts again from the same
+// input, and the copy is part of the time.
 void BM_c06eac(benchmark::State &state) {
     const auto n = static_cast<Integer>(state.range(0));
-    auto x = data(n, 1);
+    const auto input = data(n, 1);
+    auto x = input;
     for (auto _ : state) {
+        std::copy(input.begin(), input.end(), x.begin());
         c06eac(n, x.data(), nullptr);
         benchmark::DoNotOptimize(x.data());
     }
@@ -43,6 +48,8 @@ void BM_c06eac(benchmark::State &state) {
 }
 BENCHMARK(BM_c06eac)->Apply(Sizes);
 
+// The complex transform is unitary, so repeating it in place keeps the data
+// bounded and no copy is needed between iterations.
 void BM_c06ecc(benchmark::State &state) {
     const auto n = static_cast<Integer>(state.range(0));
     auto x = data(n, 2), y = data(n, 3);

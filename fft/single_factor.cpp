@@ -16,12 +16,18 @@ constexpr int kMaxFactors = 20;
 // visited groups on the stack (4 KB).
 constexpr std::uint64_t kMarkedGroups = 32768;
 
+// Positions of the fastest digits of the palindromic stage handled from a
+// table of partner offsets (2 KB on the stack).
+constexpr std::size_t kInner = 256;
+
 // Applies the digit reversal to n positions through swap(i, j). Stage one
 // exchanges pairs over the palindromic digits of sym; stage two permutes
 // the groups of the square-free middle digit by following chains.
 template <class Swap>
 void digit_reverse(Integer n, const Integer sym[], Integer sqprod, const Integer sqfree[], Swap swap) {
     if (sym[0] != 0) {
+        // Position i has digits d_k (k = 0 fastest) with weights w_k in i
+        // (the product of the radices before k) and step_k in its partner j.
         std::size_t rad[kMaxFactors], step[kMaxFactors], digit[kMaxFactors] = {};
         int levels = 0;
         std::size_t rest = static_cast<std::size_t>(n);
@@ -31,16 +37,28 @@ void digit_reverse(Integer n, const Integer sym[], Integer sqprod, const Integer
             rest = step[levels];
             ++levels;
         }
-        // The innermost level runs as a loop; the outer levels form an
-        // odometer whose reading jbase is the reversed partner of ibase.
-        const std::size_t r0 = rad[0], s0 = step[0];
+        // The fastest levels, up to kInner positions, run from a table of
+        // their partners' offsets; the outer levels form an odometer whose
+        // reading jbase is the partner of ibase.
+        std::size_t inner[kInner];
+        std::size_t span = 1;
+        int k0 = 0;
+        inner[0] = 0;
+        for (; k0 < levels && span * rad[k0] <= kInner; ++k0) {
+            for (std::size_t d = 1; d < rad[k0]; ++d)
+                for (std::size_t u = 0; u < span; ++u) inner[d * span + u] = inner[u] + d * step[k0];
+            span *= rad[k0];
+        }
         std::size_t ibase = 0, jbase = 0;
         for (;;) {
-            std::size_t i = ibase, j = jbase;
-            for (std::size_t e0 = 0; e0 < r0; ++e0, ++i, j += s0)
-                if (i < j) swap(i, j);
-            ibase += r0;
-            int k = 1;
+            // Branch-free exchange: a position whose partner lies below it
+            // was exchanged already and is swapped with itself.
+            for (std::size_t u = 0; u < span; ++u) {
+                const std::size_t i = ibase + u, j = jbase + inner[u];
+                swap(i, i < j ? j : i);
+            }
+            ibase += span;
+            int k = k0;
             for (; k < levels; ++k) {
                 jbase += step[k];
                 if (++digit[k] < rad[k]) break;

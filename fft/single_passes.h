@@ -25,6 +25,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <type_traits>
 
 #include "zorvane/types.h"
@@ -39,6 +40,9 @@ inline constexpr int kMaxRadix = 19;
 inline constexpr int kMaxHalf = 9;
 
 #define ZOR_FFT_INLINE [[gnu::always_inline]] inline
+// Loops over the points of one butterfly unroll completely, so that the
+// points live in registers and the sub-block order folds to constants.
+#define ZOR_FFT_UNROLL _Pragma("GCC unroll 19")
 
 // Complex product helpers for twiddle powers: (ca, sa) * (cb, sb).
 ZOR_FFT_INLINE void twiddle_product(double ca, double sa, double cb, double sb, double *c,
@@ -54,9 +58,10 @@ ZOR_FFT_INLINE void twiddle_square(double ca, double sa, double *c, double *s) {
 // ---------------------------------------------------------------- radix 2
 struct Kernel2 {
     static constexpr int kRadix = 2;
-    int radix() const { return 2; }
+    static constexpr int radix() { return 2; }
     static constexpr int order(int q) { return q; }
-    ZOR_FFT_INLINE void operator()(const double *ar, const double *ai, double *br, double *bi) const {
+    template <class T>
+    ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
         br[0] = ar[0] + ar[1];
         bi[0] = ai[0] + ai[1];
         br[1] = ar[0] - ar[1];
@@ -73,14 +78,15 @@ struct Kernel3 {
     static constexpr int kRadix = 3;
     double r3;  // sqrt(0.75) = sin(2 pi / 3)
     Kernel3() : r3(std::sqrt(0.75)) {}
-    int radix() const { return 3; }
+    static constexpr int radix() { return 3; }
     static constexpr int order(int q) { return q; }
-    ZOR_FFT_INLINE void operator()(const double *ar, const double *ai, double *br, double *bi) const {
-        const double sr = ar[1] + ar[2], si = ai[1] + ai[2];
+    template <class T>
+    ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
+        const T sr = ar[1] + ar[2], si = ai[1] + ai[2];
         br[0] = ar[0] + sr;
         bi[0] = ai[0] + si;
-        const double tr = ar[0] - 0.5 * sr, ti = ai[0] - 0.5 * si;
-        const double dr = (ar[1] - ar[2]) * r3, di = (ai[1] - ai[2]) * r3;
+        const T tr = ar[0] - 0.5 * sr, ti = ai[0] - 0.5 * si;
+        const T dr = (ar[1] - ar[2]) * r3, di = (ai[1] - ai[2]) * r3;
         br[1] = tr + di;
         bi[1] = ti - dr;
         br[2] = tr - di;
@@ -100,13 +106,14 @@ struct Kernel3 {
 // ---------------------------------------------------------------- radix 4
 struct Kernel4 {
     static constexpr int kRadix = 4;
-    int radix() const { return 4; }
+    static constexpr int radix() { return 4; }
     static constexpr int order(int q) { return q == 1 ? 2 : (q == 2 ? 1 : q); }
-    ZOR_FFT_INLINE void operator()(const double *ar, const double *ai, double *br, double *bi) const {
-        const double ar_ = ar[0] + ar[2], ai_ = ai[0] + ai[2];
-        const double bR = ar[0] - ar[2], bI = ai[0] - ai[2];
-        const double er = ar[1] + ar[3], ei = ai[1] + ai[3];
-        const double gr = ar[1] - ar[3], gi = ai[1] - ai[3];
+    template <class T>
+    ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
+        const T ar_ = ar[0] + ar[2], ai_ = ai[0] + ai[2];
+        const T bR = ar[0] - ar[2], bI = ai[0] - ai[2];
+        const T er = ar[1] + ar[3], ei = ai[1] + ai[3];
+        const T gr = ar[1] - ar[3], gi = ai[1] - ai[3];
         br[0] = ar_ + er;
         bi[0] = ai_ + ei;
         br[2] = ar_ - er;
@@ -139,21 +146,22 @@ struct Kernel5 {
     Kernel5()
         : g1(std::cos(kTwoPi / 5)), s1(std::sin(kTwoPi / 5)), g2(std::cos(2 * kTwoPi / 5)),
           s2(std::sin(2 * kTwoPi / 5)), r5(std::sqrt(5.0) / 4.0) {}
-    int radix() const { return 5; }
+    static constexpr int radix() { return 5; }
     static constexpr int order(int q) { return q; }
-    ZOR_FFT_INLINE void operator()(const double *ar, const double *ai, double *br, double *bi) const {
-        const double a1r = ar[1] + ar[4], a1i = ai[1] + ai[4];
-        const double a2r = ar[2] + ar[3], a2i = ai[2] + ai[3];
-        const double d1r = ar[1] - ar[4], d1i = ai[1] - ai[4];
-        const double d2r = ar[2] - ar[3], d2i = ai[2] - ai[3];
-        const double Ar = a1r + a2r, Ai = a1i + a2i;
+    template <class T>
+    ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
+        const T a1r = ar[1] + ar[4], a1i = ai[1] + ai[4];
+        const T a2r = ar[2] + ar[3], a2i = ai[2] + ai[3];
+        const T d1r = ar[1] - ar[4], d1i = ai[1] - ai[4];
+        const T d2r = ar[2] - ar[3], d2i = ai[2] - ai[3];
+        const T Ar = a1r + a2r, Ai = a1i + a2i;
         br[0] = ar[0] + Ar;
         bi[0] = ai[0] + Ai;
-        const double tr = ar[0] - 0.25 * Ar, ti = ai[0] - 0.25 * Ai;
-        const double pr = (a1r - a2r) * r5, pi = (a1i - a2i) * r5;
-        const double t1r = tr + pr, t1i = ti + pi, t2r = tr - pr, t2i = ti - pi;
-        const double v1r = s1 * d1r + s2 * d2r, v1i = s1 * d1i + s2 * d2i;
-        const double v2r = s2 * d1r - s1 * d2r, v2i = s2 * d1i - s1 * d2i;
+        const T tr = ar[0] - 0.25 * Ar, ti = ai[0] - 0.25 * Ai;
+        const T pr = (a1r - a2r) * r5, pi = (a1i - a2i) * r5;
+        const T t1r = tr + pr, t1i = ti + pi, t2r = tr - pr, t2i = ti - pi;
+        const T v1r = s1 * d1r + s2 * d2r, v1i = s1 * d1i + s2 * d2i;
+        const T v2r = s2 * d1r - s1 * d2r, v2i = s2 * d1i - s1 * d2i;
         br[1] = t1r + v1i;
         bi[1] = t1i - v1r;
         br[4] = t1r - v1i;
@@ -186,27 +194,28 @@ struct Kernel8 {
     static constexpr int kRadix = 8;
     double c8;  // cos(2 pi / 8) = sqrt(0.5)
     Kernel8() : c8(std::sqrt(0.5)) {}
-    int radix() const { return 8; }
+    static constexpr int radix() { return 8; }
     static constexpr int order(int q) { return ((q & 1) << 2) | (q & 2) | ((q & 4) >> 2); }
-    ZOR_FFT_INLINE void operator()(const double *ar, const double *ai, double *br, double *bi) const {
-        const double t0r = ar[0] + ar[4], t0i = ai[0] + ai[4];
-        const double t1r = ar[0] - ar[4], t1i = ai[0] - ai[4];
-        const double t2r = ar[1] + ar[5], t2i = ai[1] + ai[5];
-        const double t3r = ar[1] - ar[5], t3i = ai[1] - ai[5];
-        const double t4r = ar[2] + ar[6], t4i = ai[2] + ai[6];
-        const double t5r = ar[2] - ar[6], t5i = ai[2] - ai[6];
-        const double t6r = ar[3] + ar[7], t6i = ai[3] + ai[7];
-        const double t7r = ar[3] - ar[7], t7i = ai[3] - ai[7];
-        const double u0r = t0r + t4r, u0i = t0i + t4i;
-        const double u1r = t0r - t4r, u1i = t0i - t4i;
-        const double u2r = t2r + t6r, u2i = t2i + t6i;
-        const double u3r = t2r - t6r, u3i = t2i - t6i;
-        const double v0r = t1r + t5i, v0i = t1i - t5r;  // t1 - i t5
-        const double v1r = t1r - t5i, v1i = t1i + t5r;  // t1 + i t5
-        const double w2r = t3r + t7i, w2i = t3i - t7r;  // t3 - i t7
-        const double w3r = t3r - t7i, w3i = t3i + t7r;  // t3 + i t7
-        const double v2r = (w2r + w2i) * c8, v2i = (w2i - w2r) * c8;        // * exp(-i pi/4)
-        const double v3r = (w3i - w3r) * c8, v3i = -((w3r + w3i) * c8);     // * exp(-3i pi/4)
+    template <class T>
+    ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
+        const T t0r = ar[0] + ar[4], t0i = ai[0] + ai[4];
+        const T t1r = ar[0] - ar[4], t1i = ai[0] - ai[4];
+        const T t2r = ar[1] + ar[5], t2i = ai[1] + ai[5];
+        const T t3r = ar[1] - ar[5], t3i = ai[1] - ai[5];
+        const T t4r = ar[2] + ar[6], t4i = ai[2] + ai[6];
+        const T t5r = ar[2] - ar[6], t5i = ai[2] - ai[6];
+        const T t6r = ar[3] + ar[7], t6i = ai[3] + ai[7];
+        const T t7r = ar[3] - ar[7], t7i = ai[3] - ai[7];
+        const T u0r = t0r + t4r, u0i = t0i + t4i;
+        const T u1r = t0r - t4r, u1i = t0i - t4i;
+        const T u2r = t2r + t6r, u2i = t2i + t6i;
+        const T u3r = t2r - t6r, u3i = t2i - t6i;
+        const T v0r = t1r + t5i, v0i = t1i - t5r;  // t1 - i t5
+        const T v1r = t1r - t5i, v1i = t1i + t5r;  // t1 + i t5
+        const T w2r = t3r + t7i, w2i = t3i - t7r;  // t3 - i t7
+        const T w3r = t3r - t7i, w3i = t3i + t7r;  // t3 + i t7
+        const T v2r = (w2r + w2i) * c8, v2i = (w2i - w2r) * c8;        // * exp(-i pi/4)
+        const T v3r = (w3i - w3r) * c8, v3i = -((w3r + w3i) * c8);     // * exp(-3i pi/4)
         br[0] = u0r + u2r;
         bi[0] = u0i + u2i;
         br[4] = u0r - u2r;
@@ -259,13 +268,17 @@ struct Kernel8 {
 };
 
 // ------------------------------------------------- odd primes 7 to 19
+// The radix RR (7, 11, 13, 17 or 19) is a compile-time constant so that
+// the loops over the points unroll.
+template <int RR>
 struct KernelGeneral {
-    static constexpr int kRadix = 0;  // set at run time
+    static constexpr int kRadix = RR;
+    static_assert(RR % 2 == 1 && RR <= kMaxRadix);
     int r, h;
     double g[kMaxRadix], sg[kMaxRadix];            // cos, sin of 2 pi k / r
     double ct[kMaxHalf + 1][kMaxHalf + 1];         // cos(2 pi l q / r), l, q = 1..h
     double st[kMaxHalf + 1][kMaxHalf + 1];         // sin(2 pi l q / r)
-    explicit KernelGeneral(int radix_) : r(radix_), h((radix_ - 1) / 2) {
+    KernelGeneral() : r(RR), h((RR - 1) / 2) {
         g[0] = 1.0;
         sg[0] = 0.0;
         for (int k = 1; k <= h; ++k) {
@@ -281,24 +294,30 @@ struct KernelGeneral {
                 st[l][q] = sg[(l * q) % r];
             }
     }
-    int radix() const { return r; }
+    static constexpr int radix() { return RR; }
+    static constexpr int half() { return (RR - 1) / 2; }
     static constexpr int order(int q) { return q; }
-    ZOR_FFT_INLINE void operator()(const double *ar, const double *ai, double *br, double *bi) const {
-        double sr[kMaxHalf + 1], si[kMaxHalf + 1], dr[kMaxHalf + 1], di[kMaxHalf + 1];
-        double y0r = ar[0], y0i = ai[0];
-        for (int q = 1; q <= h; ++q) {
-            sr[q] = ar[q] + ar[r - q];
-            si[q] = ai[q] + ai[r - q];
-            dr[q] = ar[q] - ar[r - q];
-            di[q] = ai[q] - ai[r - q];
+    template <class T>
+    ZOR_FFT_INLINE void operator()(const T *ar, const T *ai, T *br, T *bi) const {
+        const int rr = radix(), hh = half();
+        T sr[kMaxHalf + 1], si[kMaxHalf + 1], dr[kMaxHalf + 1], di[kMaxHalf + 1];
+        T y0r = ar[0], y0i = ai[0];
+        ZOR_FFT_UNROLL
+        for (int q = 1; q <= hh; ++q) {
+            sr[q] = ar[q] + ar[rr - q];
+            si[q] = ai[q] + ai[rr - q];
+            dr[q] = ar[q] - ar[rr - q];
+            di[q] = ai[q] - ai[rr - q];
             y0r += sr[q];
             y0i += si[q];
         }
         br[0] = y0r;
         bi[0] = y0i;
-        for (int l = 1; l <= h; ++l) {
-            double pr = ar[0], pi = ai[0], qr = 0.0, qi = 0.0;
-            for (int q = 1; q <= h; ++q) {
+        ZOR_FFT_UNROLL
+        for (int l = 1; l <= hh; ++l) {
+            T pr = ar[0], pi = ai[0], qr = T{} + 0.0, qi = T{} + 0.0;
+            ZOR_FFT_UNROLL
+            for (int q = 1; q <= hh; ++q) {
                 pr += ct[l][q] * sr[q];
                 pi += ct[l][q] * si[q];
                 qr += st[l][q] * dr[q];
@@ -306,18 +325,18 @@ struct KernelGeneral {
             }
             br[l] = pr + qi;  // P - i Q
             bi[l] = pi - qr;
-            br[r - l] = pr - qi;  // P + i Q
-            bi[r - l] = pi + qr;
+            br[rr - l] = pr - qi;  // P + i Q
+            bi[rr - l] = pi + qr;
         }
     }
     ZOR_FFT_INLINE void powers(double *c, double *s) const {
-        for (int k = 1; k + 1 < r; ++k) {
+        for (int k = 1; k + 1 < radix(); ++k) {
             c[k + 1] = c[k] * c[1] - s[k] * s[1];
             s[k + 1] = s[k] * c[1] + c[k] * s[1];
         }
     }
     ZOR_FFT_INLINE void mirror(double *c, double *s) const {
-        for (int k = 1; k < r; ++k) {
+        for (int k = 1; k < radix(); ++k) {
             const double ck = c[k], sk = s[k];
             c[k] = ck * g[k] + sk * sg[k];
             s[k] = ck * sg[k] - sk * g[k];
@@ -344,133 +363,457 @@ inline void half_step_rotations(int r, double *c, double *s) {
     }
 }
 
+// ------------------------------------------------------------ lane helpers
+// The passes run their butterflies on W lanes at once (W = 1, 2 or 4), each
+// lane a separate (term index, block) pair with its own twiddle factors
+// computed exactly as for one lane, so the results do not depend on W.
+// Lanes either run over W neighbouring term indices of one block
+// (contiguous loads) or over W blocks at one term index (strided loads).
+template <int W>
+struct LaneType;
+template <>
+struct LaneType<1> {
+    using type = double;
+};
+template <>
+struct LaneType<2> {
+    typedef double type __attribute__((vector_size(16)));
+};
+template <>
+struct LaneType<4> {
+    typedef double type __attribute__((vector_size(32)));
+};
+
+template <class T>
+inline constexpr int kLanes = static_cast<int>(sizeof(T) / sizeof(double));
+
+// W consecutive doubles from p, lane l from p[l].
+template <class T>
+ZOR_FFT_INLINE T load_lanes(const double *p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T>
+ZOR_FFT_INLINE void store_lanes(double *p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
+// W consecutive doubles ending at p, lane l from p[-l].
+template <class T>
+ZOR_FFT_INLINE T load_lanes_down(const double *p) {
+    if constexpr (kLanes<T> == 1) {
+        return *p;
+    } else if constexpr (kLanes<T> == 2) {
+        const T v = load_lanes<T>(p - 1);
+        return __builtin_shuffle(v, (long long __attribute__((vector_size(16)))){1, 0});
+    } else {
+        const T v = load_lanes<T>(p - 3);
+        return __builtin_shuffle(v, (long long __attribute__((vector_size(32)))){3, 2, 1, 0});
+    }
+}
+template <class T>
+ZOR_FFT_INLINE void store_lanes_down(double *p, T v) {
+    if constexpr (kLanes<T> == 1) {
+        *p = v;
+    } else if constexpr (kLanes<T> == 2) {
+        store_lanes(p - 1, __builtin_shuffle(v, (long long __attribute__((vector_size(16)))){1, 0}));
+    } else {
+        store_lanes(p - 3, __builtin_shuffle(v, (long long __attribute__((vector_size(32)))){3, 2, 1, 0}));
+    }
+}
+// Lane l from p[l * stride].
+template <class T>
+ZOR_FFT_INLINE T gather_lanes(const double *p, std::size_t stride) {
+    if constexpr (kLanes<T> == 1) {
+        return *p;
+    } else {
+        T v;
+        ZOR_FFT_UNROLL
+        for (int l = 0; l < kLanes<T>; ++l) v[l] = p[l * stride];
+        return v;
+    }
+}
+template <class T>
+ZOR_FFT_INLINE void scatter_lanes(double *p, std::size_t stride, T v) {
+    if constexpr (kLanes<T> == 1) {
+        *p = v;
+    } else {
+        ZOR_FFT_UNROLL
+        for (int l = 0; l < kLanes<T>; ++l) p[l * stride] = v[l];
+    }
+}
+// Lane l from a[l][q] (twiddles of W term indices).
+template <class T, int R>
+ZOR_FFT_INLINE T pack_lanes(const double (*a)[R], int q) {
+    if constexpr (kLanes<T> == 1) {
+        return a[0][q];
+    } else {
+        T v;
+        ZOR_FFT_UNROLL
+        for (int l = 0; l < kLanes<T>; ++l) v[l] = a[l][q];
+        return v;
+    }
+}
+template <class T>
+ZOR_FFT_INLINE T splat_lanes(double a) {
+    if constexpr (kLanes<T> == 1) {
+        return a;
+    } else {
+        T v;
+        ZOR_FFT_UNROLL
+        for (int l = 0; l < kLanes<T>; ++l) v[l] = a;
+        return v;
+    }
+}
+
+// Radix of a kernel as a compile-time bound for local arrays.
+template <class K>
+inline constexpr int kBound = K::kRadix > 0 ? K::kRadix : kMaxRadix;
+
 // ------------------------------------------------------- complex DIF pass
+// One butterfly of the complex pass: inputs p = 0..r-1 from ld(p, re, im),
+// outputs q >= 1 multiplied by c[q] - i s[q] when Tw, output q stored by
+// st(order(q), re, im).
+template <bool Tw, class K, class T, class Ld, class St>
+ZOR_FFT_INLINE void complex_butterfly(const K &k, Ld &&ld, St &&st, const T *c, const T *s) {
+    constexpr int R = kBound<K>;
+    const int r = k.radix();
+    T ar[R], ai[R], br[R], bi[R];
+    ZOR_FFT_UNROLL
+    for (int p = 0; p < r; ++p) ld(p, ar[p], ai[p]);
+    k(ar, ai, br, bi);
+    st(K::order(0), br[0], bi[0]);
+    ZOR_FFT_UNROLL
+    for (int q = 1; q < r; ++q) {
+        T re = br[q], im = bi[q];
+        if constexpr (Tw) {
+            const T nr = re * c[q] + im * s[q];
+            im = im * c[q] - re * s[q];
+            re = nr;
+        }
+        st(K::order(q), re, im);
+    }
+}
+
+// Term index j of every block, twiddles (c, s) (broadcast) or none, with
+// lanes over W blocks and the leftover blocks one at a time.
+template <int W, bool Tw, class K>
+ZOR_FFT_INLINE void complex_blocks(const K &k, double *x, double *y, std::size_t n, std::size_t m,
+                                   std::size_t j, const double *c1, const double *s1) {
+    using T = typename LaneType<W>::type;
+    constexpr int R = kBound<K>;
+    const std::size_t L = static_cast<std::size_t>(k.radix()) * m;
+    const std::size_t nb = n / L;
+    std::size_t blk = 0;
+    if constexpr (W > 1) {
+        T c[R], s[R];
+        if constexpr (Tw)
+            for (int q = 1; q < k.radix(); ++q) {
+                c[q] = splat_lanes<T>(c1[q]);
+                s[q] = splat_lanes<T>(s1[q]);
+            }
+        for (; blk + W <= nb; blk += W) {
+            const std::size_t b = blk * L + j;
+            complex_butterfly<Tw>(
+                k,
+                [&](int p, T &re, T &im) __attribute__((always_inline)) {
+                    re = gather_lanes<T>(x + b + p * m, L);
+                    im = gather_lanes<T>(y + b + p * m, L);
+                },
+                [&](int p, T re, T im) __attribute__((always_inline)) {
+                    scatter_lanes(x + b + p * m, L, re);
+                    scatter_lanes(y + b + p * m, L, im);
+                },
+                c, s);
+        }
+    }
+    for (; blk < nb; ++blk) {
+        const std::size_t b = blk * L + j;
+        complex_butterfly<Tw>(
+            k,
+            [&](int p, double &re, double &im) __attribute__((always_inline)) {
+                re = x[b + p * m];
+                im = y[b + p * m];
+            },
+            [&](int p, double re, double im) __attribute__((always_inline)) {
+                x[b + p * m] = re;
+                y[b + p * m] = im;
+            },
+            c1, s1);
+    }
+}
+
+// Term indices j..j+W-1 of every block with lanes over the indices;
+// (c, s)[l] are the twiddles of index j + l.
+template <int W, class K>
+ZOR_FFT_INLINE void complex_indices(const K &k, double *x, double *y, std::size_t n, std::size_t m,
+                                    std::size_t j, const double (*cw)[kBound<K>],
+                                    const double (*sw)[kBound<K>]) {
+    using T = typename LaneType<W>::type;
+    constexpr int R = kBound<K>;
+    const std::size_t L = static_cast<std::size_t>(k.radix()) * m;
+    T c[R], s[R];
+    for (int q = 1; q < k.radix(); ++q) {
+        c[q] = pack_lanes<T>(cw, q);
+        s[q] = pack_lanes<T>(sw, q);
+    }
+    for (std::size_t b = j; b < n; b += L) {
+        complex_butterfly<true>(
+            k,
+            [&](int p, T &re, T &im) __attribute__((always_inline)) {
+                re = load_lanes<T>(x + b + p * m);
+                im = load_lanes<T>(y + b + p * m);
+            },
+            [&](int p, T re, T im) __attribute__((always_inline)) {
+                store_lanes(x + b + p * m, re);
+                store_lanes(y + b + p * m, im);
+            },
+            c, s);
+    }
+}
+
 // One pass of radix r with span m over x (real parts) and y (imaginary
 // parts) of length n: for every block start b = j, j + L, ... (L = r m) the
 // r points b + p m are transformed, outputs q >= 1 multiplied by
 // exp(-2 pi i j q / L), and output q stored at sub-block order(q).
-template <class K>
+// Twiddles of index j come from cos and sin of j 2 pi / L and the kernel's
+// powers; those of the mirror index m - j from the kernel's mirror rule.
+template <int W, class K>
 void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m) {
-    constexpr int R = K::kRadix > 0 ? K::kRadix : kMaxRadix;
-    const int r = k.radix();
-    const std::size_t L = static_cast<std::size_t>(r) * m;
-    double ar[R], ai[R], br[R], bi[R], c[R], s[R];
-    int pos[R];
-    for (int q = 0; q < r; ++q) pos[q] = K::order(q);
-
-    auto run = [&](std::size_t j, auto twiddle) __attribute__((always_inline)) {
-        for (std::size_t b = j; b < n; b += L) {
-            for (int p = 0; p < r; ++p) {
-                ar[p] = x[b + p * m];
-                ai[p] = y[b + p * m];
-            }
-            k(ar, ai, br, bi);
-            x[b + pos[0] * m] = br[0];
-            y[b + pos[0] * m] = bi[0];
-            for (int q = 1; q < r; ++q) {
-                double re = br[q], im = bi[q];
-                if constexpr (decltype(twiddle)::value) {
-                    const double nr = re * c[q] + im * s[q];
-                    im = im * c[q] - re * s[q];
-                    re = nr;
-                }
-                x[b + pos[q] * m] = re;
-                y[b + pos[q] * m] = im;
-            }
-        }
-    };
-
-    run(0, std::false_type{});
-    for (std::size_t j = 1; 2 * j <= m; ++j) {
+    constexpr int R = kBound<K>;
+    const std::size_t L = static_cast<std::size_t>(k.radix()) * m;
+    auto twiddles = [&](std::size_t j, double *c, double *s) __attribute__((always_inline)) {
         const double theta = (static_cast<double>(j) * kTwoPi) / static_cast<double>(L);
         c[1] = std::cos(theta);
         s[1] = std::sin(theta);
         k.powers(c, s);
-        run(j, std::true_type{});
+    };
+
+    complex_blocks<W, false>(k, x, y, n, m, 0, nullptr, nullptr);
+    std::size_t j = 1;
+    if constexpr (W > 1) {
+        // Groups of W indices whose mirrors form a group as well. Up to kRun
+        // neighbouring groups run before their mirrors, so that with long
+        // power-of-two strides each cache line is used by all its indices
+        // before the mirrors' lines displace it.
+        constexpr int kRun = 4;
+        double cw[kRun][W][R], sw[kRun][W][R];
+        while (2 * (j + W - 1) < m) {
+            int groups = 0;
+            for (; groups < kRun && 2 * (j + groups * W + W - 1) < m; ++groups) {
+                const std::size_t a = j + static_cast<std::size_t>(groups) * W;
+                ZOR_FFT_UNROLL
+                for (int l = 0; l < W; ++l) twiddles(a + l, cw[groups][l], sw[groups][l]);
+                complex_indices<W>(k, x, y, n, m, a, cw[groups], sw[groups]);
+            }
+            for (int g = 0; g < groups; ++g) {
+                // Mirrors m - a - W + 1 .. m - a: lane l is the mirror of
+                // index a + W - 1 - l.
+                const std::size_t a = j + static_cast<std::size_t>(g) * W;
+                double cm[W][R], sm[W][R];
+                ZOR_FFT_UNROLL
+                for (int l = 0; l < W; ++l) {
+                    for (int q = 1; q < k.radix(); ++q) {
+                        cm[W - 1 - l][q] = cw[g][l][q];
+                        sm[W - 1 - l][q] = sw[g][l][q];
+                    }
+                    k.mirror(cm[W - 1 - l], sm[W - 1 - l]);
+                }
+                complex_indices<W>(k, x, y, n, m, m - a - W + 1, cm, sm);
+            }
+            j += static_cast<std::size_t>(groups) * W;
+        }
+    }
+    for (; 2 * j <= m; ++j) {
+        double c[R], s[R];
+        twiddles(j, c, s);
+        complex_blocks<W, true>(k, x, y, n, m, j, c, s);
         if (2 * j < m) {
             k.mirror(c, s);
-            run(m - j, std::true_type{});
+            complex_blocks<W, true>(k, x, y, n, m, m - j, c, s);
         }
     }
 }
 
 // ---------------------------------------------------------- real DIT pass
+// Group t = 0 of the real pass for the blocks B, B + L, ... (W lanes, or
+// one block when T is double): the terms are real.
+template <class T, class K>
+ZOR_FFT_INLINE void real_first(const K &k, double *x, std::size_t B, std::size_t L, std::size_t m,
+                               const std::size_t *off) {
+    constexpr int R = kBound<K>;
+    const int r = k.radix();
+    T ar[R], ai[R], br[R], bi[R];
+    ZOR_FFT_UNROLL
+    for (int i = 0; i < r; ++i) {
+        ar[i] = gather_lanes<T>(x + B + off[i], L);
+        ai[i] = T{};
+    }
+    k(ar, ai, br, bi);
+    scatter_lanes(x + B, L, br[0]);
+    ZOR_FFT_UNROLL
+    for (int q = 1; 2 * q <= r; ++q) {
+        scatter_lanes(x + B + q * m, L, br[q]);
+        if (2 * q < r) scatter_lanes(x + B + L - q * m, L, bi[q]);
+    }
+}
+
+// Group t = m/2 of the real pass for the blocks B, B + L, ...: real terms
+// rotated by pi i / r.
+template <class T, class K>
+ZOR_FFT_INLINE void real_middle(const K &k, double *x, std::size_t B, std::size_t L, std::size_t m,
+                                const std::size_t *off, const double *hc, const double *hs) {
+    constexpr int R = kBound<K>;
+    const int r = k.radix();
+    const std::size_t mid = m / 2;
+    T ar[R], ai[R], br[R], bi[R];
+    ZOR_FFT_UNROLL
+    for (int i = 0; i < r; ++i) {
+        const T v = gather_lanes<T>(x + B + off[i] + mid, L);
+        ar[i] = v * hc[i];
+        ai[i] = -(v * hs[i]);
+    }
+    k(ar, ai, br, bi);
+    ZOR_FFT_UNROLL
+    for (int q = 0; 2 * q + 1 <= r; ++q) {
+        scatter_lanes(x + B + q * m + mid, L, br[q]);  // for 2q + 1 = r the real middle term X(L/2)
+        if (2 * q + 1 < r) scatter_lanes(x + B + L - q * m - mid, L, bi[q]);
+    }
+}
+
+// Group 0 < t < m/2 of the real pass: Ld(i, yr, yi) reads term t of the
+// sub-transform entering with power i, St(K1, K2, a, b) stores a at the
+// position pair's first member (B + q m + t side) and b at the second.
+template <class K, class T, class Ld, class St>
+ZOR_FFT_INLINE void real_butterfly(const K &k, Ld &&ld, St &&st, const T *c, const T *s) {
+    constexpr int R = kBound<K>;
+    const int r = k.radix();
+    const int half = (r + 1) / 2;  // outputs q m + t with q < half lie in the lower half
+    T ar[R], ai[R], br[R], bi[R];
+    ld(0, ar[0], ai[0]);
+    ZOR_FFT_UNROLL
+    for (int i = 1; i < r; ++i) {
+        T yr, yi;
+        ld(i, yr, yi);
+        ar[i] = yr * c[i] + yi * s[i];
+        ai[i] = yi * c[i] - yr * s[i];
+    }
+    k(ar, ai, br, bi);
+    ZOR_FFT_UNROLL
+    for (int q = 0; q < r; ++q) {
+        if (q < half)
+            st(q, br[q], bi[q]);
+        else
+            st(q, -bi[q], br[q]);
+    }
+}
+
 // One pass of radix r with sub-length m over the real array x of length n.
 // Every block of L = r m elements holds r Hermitian-stored transforms of
 // length m (the one entering with power i read from sub-block order(i)); the
 // pass leaves the Hermitian-stored transform of length L in the block.
-template <class K>
+template <int W, class K>
 void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
-    constexpr int R = K::kRadix > 0 ? K::kRadix : kMaxRadix;
+    using T = typename LaneType<W>::type;
+    constexpr int R = kBound<K>;
     const int r = k.radix();
-    const int half = (r + 1) / 2;  // outputs k' m + t with k' < half lie in the lower half
     const std::size_t L = static_cast<std::size_t>(r) * m;
-    double ar[R], ai[R], br[R], bi[R], c[R], s[R];
+    const std::size_t nb = n / L;
     std::size_t off[R];
+    ZOR_FFT_UNROLL
     for (int i = 0; i < r; ++i) off[i] = static_cast<std::size_t>(K::order(i)) * m;
 
+    // Runs group(T-tag, B) over all blocks, W at a time, then the rest.
+    auto over_blocks = [&](auto group) __attribute__((always_inline)) {
+        std::size_t blk = 0;
+        if constexpr (W > 1)
+            for (; blk + W <= nb; blk += W) group(T{}, blk * L);
+        for (; blk < nb; ++blk) group(0.0, blk * L);
+    };
+
     // t = 0: real terms.
-    for (std::size_t B = 0; B < n; B += L) {
-        for (int i = 0; i < r; ++i) {
-            ar[i] = x[B + off[i]];
-            ai[i] = 0.0;
-        }
-        k(ar, ai, br, bi);
-        x[B] = br[0];
-        for (int q = 1; 2 * q <= r; ++q) {
-            x[B + q * m] = br[q];
-            if (2 * q < r) x[B + L - q * m] = bi[q];
-        }
-    }
-    // 0 < t < m/2.
-    for (std::size_t t = 1; 2 * t < m; ++t) {
+    over_blocks([&](auto tag, std::size_t B) __attribute__((always_inline)) {
+        real_first<decltype(tag)>(k, x, B, L, m, off);
+    });
+
+    // 0 < t < m/2. Term t of a block reads and writes only the positions
+    // B + i m + t and B + i m + m - t, so terms and blocks are independent.
+    auto twiddles = [&](std::size_t t, double *c, double *s) __attribute__((always_inline)) {
         const double theta = (static_cast<double>(t) * kTwoPi) / static_cast<double>(L);
         c[1] = std::cos(theta);
         s[1] = std::sin(theta);
         k.powers(c, s);
-        for (std::size_t B = 0; B < n; B += L) {
-            const std::size_t lo = B + t, hi = B + m - t;
-            ar[0] = x[lo + off[0]];
-            ai[0] = x[hi + off[0]];
-            for (int i = 1; i < r; ++i) {
-                const double yr = x[lo + off[i]], yi = x[hi + off[i]];
-                ar[i] = yr * c[i] + yi * s[i];
-                ai[i] = yi * c[i] - yr * s[i];
+    };
+    std::size_t t = 1;
+    if constexpr (W > 1) {
+        // W neighbouring terms per butterfly; the second member of each
+        // position pair runs downwards.
+        for (; 2 * (t + W - 1) < m; t += W) {
+            double cw[W][R], sw[W][R];
+            ZOR_FFT_UNROLL
+            for (int l = 0; l < W; ++l) twiddles(t + l, cw[l], sw[l]);
+            T c[R], s[R];
+            ZOR_FFT_UNROLL
+            for (int q = 1; q < r; ++q) {
+                c[q] = pack_lanes<T>(cw, q);
+                s[q] = pack_lanes<T>(sw, q);
             }
-            k(ar, ai, br, bi);
-            for (int q = 0; q < r; ++q) {
-                const std::size_t K1 = B + q * m + t, K2 = B + L - q * m - t;
-                if (q < half) {
-                    x[K1] = br[q];
-                    x[K2] = bi[q];
-                } else {
-                    x[K2] = br[q];
-                    x[K1] = -bi[q];
-                }
+            for (std::size_t B = 0; B < n; B += L) {
+                const std::size_t lo = B + t, hi = B + m - t;
+                real_butterfly(
+                    k,
+                    [&](int i, T &yr, T &yi) __attribute__((always_inline)) {
+                        yr = load_lanes<T>(x + lo + off[i]);
+                        yi = load_lanes_down<T>(x + hi + off[i]);
+                    },
+                    [&](int q, T a, T b) __attribute__((always_inline)) {
+                        store_lanes(x + B + q * m + t, a);
+                        store_lanes_down(x + B + L - q * m - t, b);
+                    },
+                    c, s);
             }
         }
+    }
+    for (; 2 * t < m; ++t) {
+        double c1[R], s1[R];
+        twiddles(t, c1, s1);
+        T c[R], s[R];
+        ZOR_FFT_UNROLL
+        for (int q = 1; q < r; ++q) {
+            c[q] = splat_lanes<T>(c1[q]);
+            s[q] = splat_lanes<T>(s1[q]);
+        }
+        over_blocks([&](auto tag, std::size_t B) __attribute__((always_inline)) {
+            using V = decltype(tag);
+            const V *cv, *sv;
+            if constexpr (std::is_same_v<V, double>) {
+                cv = c1;
+                sv = s1;
+            } else {
+                cv = c;
+                sv = s;
+            }
+            const std::size_t lo = B + t, hi = B + m - t;
+            real_butterfly(
+                k,
+                [&](int i, V &yr, V &yi) __attribute__((always_inline)) {
+                    yr = gather_lanes<V>(x + lo + off[i], L);
+                    yi = gather_lanes<V>(x + hi + off[i], L);
+                },
+                [&](int q, V a, V b) __attribute__((always_inline)) {
+                    scatter_lanes(x + B + q * m + t, L, a);
+                    scatter_lanes(x + B + L - q * m - t, L, b);
+                },
+                cv, sv);
+        });
     }
     // t = m/2: real terms rotated by pi i / r.
     if (m % 2 == 0) {
         double hc[R], hs[R];
         half_step_rotations(r, hc, hs);
-        const std::size_t mid = m / 2;
-        for (std::size_t B = 0; B < n; B += L) {
-            for (int i = 0; i < r; ++i) {
-                const double v = x[B + off[i] + mid];
-                ar[i] = v * hc[i];
-                ai[i] = -(v * hs[i]);
-            }
-            k(ar, ai, br, bi);
-            for (int q = 0; 2 * q + 1 <= r; ++q) {
-                if (2 * q + 1 < r) {
-                    x[B + q * m + mid] = br[q];
-                    x[B + L - q * m - mid] = bi[q];
-                } else {
-                    x[B + q * m + mid] = br[q];  // the real middle term X(L/2)
-                }
-            }
-        }
+        over_blocks([&](auto tag, std::size_t B) __attribute__((always_inline)) {
+            real_middle<decltype(tag)>(k, x, B, L, m, off, hc, hs);
+        });
     }
 }
 
@@ -561,7 +904,7 @@ void herm_pass(const K &k, double *x, std::size_t n, std::size_t m) {
 }
 
 // Runs one pass of the given kind for factor f (2, 3, 4, 5, 8 or an odd
-// prime 7 to 19). Pass is a functor template taking (kernel).
+// prime 7 to 19, the factors that c06eaz produces). Pass is a functor template taking (kernel).
 template <class Pass>
 void dispatch_radix(Integer f, Pass &&pass) {
     switch (f) {
@@ -570,7 +913,12 @@ void dispatch_radix(Integer f, Pass &&pass) {
     case 4: pass(Kernel4{}); break;
     case 5: pass(Kernel5{}); break;
     case 8: pass(Kernel8{}); break;
-    default: pass(KernelGeneral{f}); break;
+    case 7: pass(KernelGeneral<7>{}); break;
+    case 11: pass(KernelGeneral<11>{}); break;
+    case 13: pass(KernelGeneral<13>{}); break;
+    case 17: pass(KernelGeneral<17>{}); break;
+    case 19: pass(KernelGeneral<19>{}); break;
+    default: break;  // no other factor comes from the factoriser
     }
 }
 

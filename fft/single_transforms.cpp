@@ -3,6 +3,7 @@
 // workspace; the scale factor is 1/sqrt(n).
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include "fft/single_passes.h"
 #include "frame/report.h"
@@ -37,6 +38,34 @@ bool factorise(Integer n, Factors *f, ZorError *fail, const char *name) {
     return true;
 }
 
+// Divides x[0..n-1] by s > 0, two elements at a time. When s is a power of
+// two its reciprocal is exact and x / s and x * (1 / s) are the same
+// correctly rounded number, so the multiplication is used.
+void divide_all(double *x, std::size_t n, double s) {
+    typedef double v2d __attribute__((vector_size(16)));
+    int e = 0;
+    const bool power_of_two = std::frexp(s, &e) == 0.5;
+    const double inv = 1.0 / s;
+    std::size_t i = 0;
+    if (power_of_two) {
+        for (; i + 2 <= n; i += 2) {
+            v2d v;
+            std::memcpy(&v, x + i, sizeof v);
+            v *= inv;
+            std::memcpy(x + i, &v, sizeof v);
+        }
+        for (; i < n; ++i) x[i] *= inv;
+    } else {
+        for (; i + 2 <= n; i += 2) {
+            v2d v;
+            std::memcpy(&v, x + i, sizeof v);
+            v /= s;
+            std::memcpy(x + i, &v, sizeof v);
+        }
+        for (; i < n; ++i) x[i] /= s;
+    }
+}
+
 }  // namespace
 }  // namespace zor::fft1
 
@@ -46,7 +75,7 @@ extern "C" ZOR_API void c06eaw(double x[], Integer n, const Integer fac[]) {
     for (int k = 0; fac[k] != 0; ++k) {
         const Integer f = fac[k];
         if (f == 1) continue;
-        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::real_pass(kernel, x, len, m); });
+        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::real_pass<2>(kernel, x, len, m); });
         m *= static_cast<std::size_t>(f);
     }
 }
@@ -69,7 +98,7 @@ extern "C" ZOR_API void c06ecw(double x[], double y[], Integer n, const Integer 
         const Integer f = fac[k];
         if (f == 1) continue;
         m /= static_cast<std::size_t>(f);
-        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::complex_pass(kernel, x, y, len, m); });
+        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::complex_pass<2>(kernel, x, y, len, m); });
     }
 }
 
@@ -83,8 +112,7 @@ extern "C" ZOR_API void c06eac(Integer n, double x[], ZorError *fail) {
     if (!zor::fft1::factorise(n, &f, fail, kName)) return;
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
     c06eaw(x, n, f.fac);
-    const double s = std::sqrt(static_cast<double>(n));
-    for (Integer i = 0; i < n; ++i) x[i] /= s;
+    zor::fft1::divide_all(x, static_cast<std::size_t>(n), std::sqrt(static_cast<double>(n)));
     zor::report_success(fail, kName);
 }
 
@@ -98,8 +126,7 @@ extern "C" ZOR_API void c06ebc(Integer n, double x[], ZorError *fail) {
     if (!zor::fft1::factorise(n, &f, fail, kName)) return;
     c06ebw(x, n, f.fac);
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
-    const double s = std::sqrt(static_cast<double>(n));
-    for (Integer i = 0; i < n; ++i) x[i] /= s;
+    zor::fft1::divide_all(x, static_cast<std::size_t>(n), std::sqrt(static_cast<double>(n)));
     zor::report_success(fail, kName);
 }
 
@@ -114,9 +141,8 @@ extern "C" ZOR_API void c06ecc(Integer n, double x[], double y[], ZorError *fail
     c06ecw(x, y, n, f.fac);
     c06ecy(x, y, n, f.sym, f.sqprod, f.sqfree);
     const double s = std::sqrt(static_cast<double>(n));
-    // Independent divisions: the two arrays are scaled in separate sweeps.
-    for (Integer k = 0; k < n; ++k) x[k] /= s;
-    for (Integer k = 0; k < n; ++k) y[k] /= s;
+    zor::fft1::divide_all(x, static_cast<std::size_t>(n), s);
+    zor::fft1::divide_all(y, static_cast<std::size_t>(n), s);
     zor::report_success(fail, kName);
 }
 
@@ -186,11 +212,7 @@ extern "C" ZOR_API void c06ekc(Zor_ConvolutionOp Operation, Integer n, double x[
     c06ebw(x, n, f.fac);
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
 
-    const double s = std::sqrt(static_cast<double>(n));
-    const double dn = static_cast<double>(n);
-    for (Integer i = 0; i < n; ++i) {
-        x[i] = x[i] / dn;
-        y[i] = y[i] / s;
-    }
+    zor::fft1::divide_all(x, static_cast<std::size_t>(n), static_cast<double>(n));
+    zor::fft1::divide_all(y, static_cast<std::size_t>(n), std::sqrt(static_cast<double>(n)));
     zor::report_success(fail, kName);
 }

@@ -182,6 +182,15 @@ TEST(Permute, IsTheDigitReversalForManyShapes) {
     }
 }
 
+// Lengths whose fastest digits fill the partner table exactly, overflow it
+// by one digit, or fit in it entirely.
+TEST(Permute, IsTheDigitReversalAcrossThePartnerTable) {
+    for (Integer n : {2, 9, 16, 256, 512, 1024, 19 * 4, 19 * 1024, 44100, 4 * 81 * 4, 8 * 8 * 19 * 8 * 8, 65536,
+                      3 * 3 * 17 * 19 * 3 * 3, 2 * 2 * 2 * 5 * 7 * 2 * 2 * 2}) {
+        expect_reversal(n);
+    }
+}
+
 TEST(Permute, LargestSquareFreePart) {
     // F = 2 3 5 7 11 13 17 19 = 9699690: the reversal of the middle digit
     // is exact and every position lands where the reversal puts it.
