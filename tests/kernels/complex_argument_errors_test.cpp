@@ -68,6 +68,42 @@ TEST(ComplexLevel2Kernels, ArgumentErrorsInListOrder) {
         {"f06sec/zhpmv", 2, [] { f06sec(0, -1, one, nul, nul, 1, zero, nul, 1); }},
         {"f06sec/zhpmv", 6, [] { f06sec(1, 2, one, nul, nul, 0, zero, nul, 1); }},
         {"f06sec/zhpmv", 9, [] { f06sec(0, 2, one, nul, nul, 1, zero, nul, 0); }},
+        // Full triangular: uplo, trans, diag, n, a, tda, x, incx
+        {"f06sfc/ztrmv", 1, [] { f06sfc(2, 0, 0, 2, nul, 2, nul, 0); }},
+        {"f06sfc/ztrmv", 2, [] { f06sfc(0, 3, 0, 2, nul, 2, nul, 1); }},
+        {"f06sfc/ztrmv", 3, [] { f06sfc(1, 2, 2, 2, nul, 2, nul, 1); }},
+        {"f06sfc/ztrmv", 4, [] { f06sfc(0, 0, 1, -1, nul, 2, nul, 0); }},
+        {"f06sfc/ztrmv", 6, [] { f06sfc(0, 1, 0, 3, nul, 2, nul, 1); }},
+        {"f06sfc/ztrmv", 6, [] { f06sfc(0, 1, 0, 0, nul, 0, nul, 1); }},
+        {"f06sfc/ztrmv", 8, [] { f06sfc(1, 0, 0, 0, nul, 1, nul, 0); }},
+        {"f06sjc/ztrsv", 1, [] { f06sjc(-1, 3, 2, -1, nul, 0, nul, 0); }},
+        {"f06sjc/ztrsv", 2, [] { f06sjc(1, -1, 2, -1, nul, 0, nul, 0); }},
+        {"f06sjc/ztrsv", 3, [] { f06sjc(1, 2, 2, -1, nul, 0, nul, 0); }},
+        {"f06sjc/ztrsv", 4, [] { f06sjc(1, 2, 1, -1, nul, 0, nul, 0); }},
+        {"f06sjc/ztrsv", 6, [] { f06sjc(1, 2, 1, 0, nul, 0, nul, 0); }},
+        {"f06sjc/ztrsv", 8, [] { f06sjc(1, 2, 1, 0, nul, 1, nul, 0); }},
+        // Band triangular: uplo, trans, diag, n, k, a, tda, x, incx
+        {"f06sgc/ztbmv", 1, [] { f06sgc(5, 0, 0, 2, 1, nul, 2, nul, 1); }},
+        {"f06sgc/ztbmv", 2, [] { f06sgc(0, 4, 0, 2, 1, nul, 2, nul, 1); }},
+        {"f06sgc/ztbmv", 3, [] { f06sgc(0, 1, -1, 2, 1, nul, 2, nul, 1); }},
+        {"f06sgc/ztbmv", 4, [] { f06sgc(0, 0, 0, -2, 1, nul, 2, nul, 1); }},
+        {"f06sgc/ztbmv", 5, [] { f06sgc(0, 0, 0, 2, -1, nul, 2, nul, 1); }},
+        {"f06sgc/ztbmv", 7, [] { f06sgc(0, 0, 0, 2, 1, nul, 1, nul, 1); }},
+        {"f06sgc/ztbmv", 7, [] { f06sgc(1, 2, 1, 0, 3, nul, 3, nul, 0); }},
+        {"f06sgc/ztbmv", 9, [] { f06sgc(0, 0, 0, 2, 1, nul, 2, nul, 0); }},
+        {"f06skc/ztbsv", 2, [] { f06skc(0, 7, 0, 2, 1, nul, 2, nul, 1); }},
+        {"f06skc/ztbsv", 5, [] { f06skc(1, 1, 1, 2, -3, nul, 2, nul, 1); }},
+        {"f06skc/ztbsv", 7, [] { f06skc(1, 1, 1, 2, 3, nul, 3, nul, 1); }},
+        {"f06skc/ztbsv", 7, [] { f06skc(1, 1, 1, 2, 2147483647, nul, 2147483647, nul, 1); }},
+        {"f06skc/ztbsv", 9, [] { f06skc(1, 1, 1, 2, 3, nul, 4, nul, 0); }},
+        // Packed triangular: uplo, trans, diag, n, ap, x, incx
+        {"f06shc/ztpmv", 1, [] { f06shc(2, 0, 0, 2, nul, nul, 1); }},
+        {"f06shc/ztpmv", 3, [] { f06shc(0, 0, 7, 2, nul, nul, 1); }},
+        {"f06shc/ztpmv", 4, [] { f06shc(0, 0, 1, -1, nul, nul, 0); }},
+        {"f06shc/ztpmv", 7, [] { f06shc(0, 0, 0, 2, nul, nul, 0); }},
+        {"f06slc/ztpsv", 2, [] { f06slc(0, -1, 0, 2, nul, nul, 0); }},
+        {"f06slc/ztpsv", 4, [] { f06slc(0, 0, 0, -1, nul, nul, 1); }},
+        {"f06slc/ztpsv", 7, [] { f06slc(1, 2, 1, 2, nul, nul, 0); }},
     };
     for (std::size_t c = 0; c < cases.size(); ++c)
         expect_bad_param(cases[c].call, cases[c].name, cases[c].position,
@@ -86,5 +122,11 @@ TEST(ComplexLevel2Kernels, EdgeDimensionsAreAcceptedWithoutReadingArrays) {
     f06sdc(1, 3, 7, zero, nul, 8, nul, 1, one, nul, 1);       // k > n-1 is accepted
     f06sdc(0, 0, 0, one, nul, 1, nul, 1, zero, nul, 1);
     f06sec(0, 0, one, nul, nul, 1, zero, nul, 1);
+    f06sfc(0, 2, 1, 0, nul, 1, nul, 1);
+    f06sjc(1, 1, 0, 0, nul, 1, nul, -1);
+    f06sgc(0, 0, 0, 0, 3, nul, 4, nul, 1);                    // tda = k + 1
+    f06skc(1, 2, 1, 0, 0, nul, 1, nul, 1);
+    f06shc(0, 0, 0, 0, nul, nul, 1);
+    f06slc(1, 1, 1, 0, nul, nul, -2);
     EXPECT_TRUE(boxes.boxes().empty());
 }

@@ -79,6 +79,20 @@ inline ::testing::AssertionResult same_bits(const CVec &a, const CVec &b) {
     return ::testing::AssertionSuccess();
 }
 
+// Equality of values: -0.0 equals 0.0, NaN equals NaN. For forms of one
+// matrix that differ only by exact zero terms, which may flip a zero's sign.
+inline ::testing::AssertionResult same_values(const CVec &a, const CVec &b) {
+    if (a.size() != b.size())
+        return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+    auto eq = [](double u, double v) { return u == v || (std::isnan(u) && std::isnan(v)); };
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (!eq(a[i].re, b[i].re) || !eq(a[i].im, b[i].im))
+            return ::testing::AssertionFailure() << "element " << i << ": (" << a[i].re << ", "
+                                                 << a[i].im << ") vs (" << b[i].re << ", "
+                                                 << b[i].im << ")";
+    return ::testing::AssertionSuccess();
+}
+
 // Both parts of got within a bound from the magnitude of the terms that
 // formed each element (terms: the length of the longest sum).
 inline ::testing::AssertionResult close_to(const CVec &got, const std::vector<LC> &want,
