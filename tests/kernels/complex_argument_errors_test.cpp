@@ -104,6 +104,35 @@ TEST(ComplexLevel2Kernels, ArgumentErrorsInListOrder) {
         {"f06slc/ztpsv", 2, [] { f06slc(0, -1, 0, 2, nul, nul, 0); }},
         {"f06slc/ztpsv", 4, [] { f06slc(0, 0, 0, -1, nul, nul, 1); }},
         {"f06slc/ztpsv", 7, [] { f06slc(1, 2, 1, 2, nul, nul, 0); }},
+        // f06smc, f06snc: m, n, alpha, x, incx, y, incy, a, tda
+        {"f06smc/zgeru", 1, [] { f06smc(-1, -1, one, nul, 0, nul, 1, nul, 2); }},
+        {"f06smc/zgeru", 2, [] { f06smc(2, -1, one, nul, 1, nul, 1, nul, 2); }},
+        {"f06smc/zgeru", 5, [] { f06smc(4, 2, one, nul, 0, nul, 1, nul, 1); }},
+        {"f06smc/zgeru", 7, [] { f06smc(4, 2, one, nul, 1, nul, 0, nul, 1); }},
+        {"f06smc/zgeru", 9, [] { f06smc(4, 2, one, nul, 1, nul, 1, nul, 1); }},
+        {"f06snc/zgerc", 1, [] { f06snc(-1, 2, one, nul, 1, nul, 1, nul, 2); }},
+        {"f06snc/zgerc", 2, [] { f06snc(2, -1, one, nul, 1, nul, 1, nul, 2); }},
+        {"f06snc/zgerc", 5, [] { f06snc(2, 2, one, nul, 0, nul, 0, nul, 0); }},
+        {"f06snc/zgerc", 7, [] { f06snc(2, 2, one, nul, -1, nul, 0, nul, 2); }},
+        {"f06snc/zgerc", 9, [] { f06snc(0, 0, one, nul, 1, nul, 1, nul, 0); }},
+        // f06spc: uplo, n, alpha, x, incx, a, tda; f06sqc without tda
+        {"f06spc/zher", 1, [] { f06spc(2, -1, 1.0, nul, 1, nul, 2); }},
+        {"f06spc/zher", 2, [] { f06spc(0, -1, 1.0, nul, 1, nul, 2); }},
+        {"f06spc/zher", 5, [] { f06spc(1, 2, 1.0, nul, 0, nul, 1); }},
+        {"f06spc/zher", 7, [] { f06spc(1, 2, 1.0, nul, 1, nul, 1); }},
+        {"f06sqc/zhpr", 1, [] { f06sqc(-1, 2, 1.0, nul, 1, nul); }},
+        {"f06sqc/zhpr", 2, [] { f06sqc(1, -1, 1.0, nul, 1, nul); }},
+        {"f06sqc/zhpr", 5, [] { f06sqc(0, 2, 1.0, nul, 0, nul); }},
+        // f06src: uplo, n, alpha, x, incx, y, incy, a, tda; f06ssc without tda
+        {"f06src/zher2", 1, [] { f06src(2, 2, one, nul, 1, nul, 1, nul, 2); }},
+        {"f06src/zher2", 2, [] { f06src(0, -1, one, nul, 1, nul, 1, nul, 2); }},
+        {"f06src/zher2", 5, [] { f06src(0, 2, one, nul, 0, nul, 0, nul, 1); }},
+        {"f06src/zher2", 7, [] { f06src(1, 2, one, nul, 1, nul, 0, nul, 1); }},
+        {"f06src/zher2", 9, [] { f06src(1, 2, one, nul, 1, nul, 1, nul, 1); }},
+        {"f06ssc/zhpr2", 1, [] { f06ssc(3, 2, one, nul, 1, nul, 1, nul); }},
+        {"f06ssc/zhpr2", 2, [] { f06ssc(1, -1, one, nul, 1, nul, 1, nul); }},
+        {"f06ssc/zhpr2", 5, [] { f06ssc(0, 2, one, nul, 0, nul, 1, nul); }},
+        {"f06ssc/zhpr2", 7, [] { f06ssc(0, 2, one, nul, 1, nul, 0, nul); }},
     };
     for (std::size_t c = 0; c < cases.size(); ++c)
         expect_bad_param(cases[c].call, cases[c].name, cases[c].position,
@@ -128,5 +157,11 @@ TEST(ComplexLevel2Kernels, EdgeDimensionsAreAcceptedWithoutReadingArrays) {
     f06skc(1, 2, 1, 0, 0, nul, 1, nul, 1);
     f06shc(0, 0, 0, 0, nul, nul, 1);
     f06slc(1, 1, 1, 0, nul, nul, -2);
+    f06smc(4, 2, zero, nul, 1, nul, 1, nul, 2);               // tda compared with n, not m
+    f06snc(0, 2, one, nul, 1, nul, 1, nul, 2);
+    f06spc(0, 0, 1.0, nul, 1, nul, 1);
+    f06sqc(1, 0, 1.0, nul, -1, nul);
+    f06src(1, 0, one, nul, 1, nul, 1, nul, 1);
+    f06ssc(0, 3, zero, nul, 1, nul, 1, nul);
     EXPECT_TRUE(boxes.boxes().empty());
 }
