@@ -71,10 +71,11 @@ TEST(ComplexRankUpdate, GeneralUpdatesMatchLongDouble) {
                         EXPECT_TRUE(same_bits(CVec(a.begin() + i * tda + n, a.begin() + (i + 1) * tda),
                                               CVec(2, kCNaN)))
                             << where;
-                        if (xv[i].re == 0.0 && xv[i].im == 0.0)
+                        if (xv[i].re == 0.0 && xv[i].im == 0.0) {
                             EXPECT_TRUE(same_bits(CVec(a.begin() + i * tda, a.begin() + (i + 1) * tda),
                                                   CVec(a0.begin() + i * tda, a0.begin() + (i + 1) * tda)))
                                 << where << " row " << i;
+                        }
                     }
                 }
 }
@@ -172,8 +173,9 @@ TEST(ComplexRankUpdate, HermitianUpdatesMatchLongDoubleAndEachOther) {
                     for (int i = 0; i < n; ++i)
                         for (int j = 0; j < h.tda(); ++j) {
                             const bool named = j < n && (uplo == 0 ? j >= i : j <= i);
-                            if (!named)
+                            if (!named) {
                                 EXPECT_TRUE(same_bits({full[i * h.tda() + j]}, {kCNaN})) << where;
+                            }
                         }
                 }
 }
