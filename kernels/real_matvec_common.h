@@ -1,5 +1,5 @@
-// Shared pieces of the real level-2 kernels: vector views under the start
-// rule, storage-form positions and the option tests.
+// Shared pieces of the level-2 kernels, real and complex: vector views under
+// the start rule, storage-form positions and the option tests.
 //
 // Every position is formed in 64 bits: i*tda + j, k*incx and the packed
 // offsets i*(2n-i-1)/2 + j overflow 32 bits well inside usable sizes.
@@ -72,5 +72,37 @@ inline Integer min_trailing(Integer n) noexcept { return n > 1 ? n : 1; }
 // Start of row i in a triangle packed row by row (a(i,j) at start + j).
 inline idx packed_upper_row(idx n, idx i) noexcept { return i * (2 * n - i - 1) / 2; }
 inline idx packed_lower_row(idx i) noexcept { return i * (i + 1) / 2; }
+
+// The checks every triangular kernel starts with: the position of the first
+// invalid option or order, or 0.
+inline Integer triangular_option_error(Integer uplo, Integer trans, Integer diag,
+                                       Integer n) noexcept {
+    if (bad_uplo(uplo)) return 1;
+    if (bad_trans(trans)) return 2;
+    if (bad_diag(diag)) return 3;
+    if (n < 0) return 4;
+    return 0;
+}
+
+// Positions of a(i,j) in the row-wise storage forms.
+struct FullPos {
+    idx tda;
+    idx operator()(idx i, idx j) const { return i * tda + j; }
+};
+struct BandUpperPos {  // diagonal at position 0 of its row
+    idx tda;
+    idx operator()(idx i, idx j) const { return i * tda + j - i; }
+};
+struct BandLowerPos {  // diagonal at position k of its row
+    idx tda, k;
+    idx operator()(idx i, idx j) const { return i * tda + k + j - i; }
+};
+struct PackedRowUpperPos {
+    idx n;
+    idx operator()(idx i, idx j) const { return packed_upper_row(n, i) + j; }
+};
+struct PackedRowLowerPos {
+    idx operator()(idx i, idx j) const { return packed_lower_row(i) + j; }
+};
 
 }  // namespace zor

@@ -15,16 +15,6 @@
 namespace zor {
 namespace {
 
-// The checks that every triangular kernel starts with: the position of the
-// first invalid option or order, or 0.
-Integer check_options(Integer uplo, Integer trans, Integer diag, Integer n) {
-    if (bad_uplo(uplo)) return 1;
-    if (bad_trans(trans)) return 2;
-    if (bad_diag(diag)) return 3;
-    if (n < 0) return 4;
-    return 0;
-}
-
 // What the loops need to know of a call: A(i,j) lies at a[pos(i,j)]; k bounds
 // the band (n-1 for full and packed matrices).
 template <class Pos>
@@ -213,26 +203,8 @@ Tri<Pos> make_tri(Integer uplo, Integer trans, Integer diag, Integer n, idx k, c
     return Tri<Pos>{uplo == Zor_Upper, trans == Zor_NoTrans, diag == Zor_NonUnitDiag, n, k, a, pos};
 }
 
-// Position functions of the storage forms.
-struct FullPos {
-    idx tda;
-    idx operator()(idx i, idx j) const { return i * tda + j; }
-};
-struct BandUpperPos {  // diagonal at position 0 of its row
-    idx tda;
-    idx operator()(idx i, idx j) const { return i * tda + j - i; }
-};
-struct BandLowerPos {  // diagonal at position k of its row
-    idx tda, k;
-    idx operator()(idx i, idx j) const { return i * tda + k + j - i; }
-};
-struct PackedRowUpperPos {
-    idx n;
-    idx operator()(idx i, idx j) const { return packed_upper_row(n, i) + j; }
-};
-struct PackedRowLowerPos {
-    idx operator()(idx i, idx j) const { return packed_lower_row(i) + j; }
-};
+// Position functions of the column-ordered forms (the row-wise ones are
+// shared with the complex kernels).
 struct PackedColUpperPos {
     idx operator()(idx i, idx j) const { return packed_lower_row(j) + i; }
 };
@@ -258,7 +230,7 @@ extern "C" ZOR_API void f06pfc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagT
                                Integer n, const double a[], Integer tda, double x[],
                                Integer incx) {
     static const char name[] = "f06pfc/dtrmv";
-    if (Integer p = zor::check_options(uplo, trans, diag, n)) return f06aaz(name, p);
+    if (Integer p = zor::triangular_option_error(uplo, trans, diag, n)) return f06aaz(name, p);
     if (tda < zor::min_trailing(n)) return f06aaz(name, 6);
     if (incx == 0) return f06aaz(name, 8);
     if (n == 0) return;
@@ -270,7 +242,7 @@ extern "C" ZOR_API void f06pgc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagT
                                Integer n, Integer k, const double a[], Integer tda, double x[],
                                Integer incx) {
     static const char name[] = "f06pgc/dtbmv";
-    if (Integer p = zor::check_options(uplo, trans, diag, n)) return f06aaz(name, p);
+    if (Integer p = zor::triangular_option_error(uplo, trans, diag, n)) return f06aaz(name, p);
     if (k < 0) return f06aaz(name, 5);
     if (idx{tda} < idx{k} + 1) return f06aaz(name, 7);
     if (incx == 0) return f06aaz(name, 9);
@@ -287,7 +259,7 @@ extern "C" ZOR_API void f06pgc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagT
 extern "C" ZOR_API void f06phc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag,
                                Integer n, const double ap[], double x[], Integer incx) {
     static const char name[] = "f06phc/dtpmv";
-    if (Integer p = zor::check_options(uplo, trans, diag, n)) return f06aaz(name, p);
+    if (Integer p = zor::triangular_option_error(uplo, trans, diag, n)) return f06aaz(name, p);
     if (incx == 0) return f06aaz(name, 7);
     if (n == 0) return;
     const idx last = idx{n} - 1;
@@ -305,7 +277,7 @@ extern "C" ZOR_API void f06phc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagT
 extern "C" ZOR_API void f06phf(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag,
                                Integer n, const double ap[], double x[], Integer incx) {
     static const char name[] = "f06phf/dtpmv";
-    if (Integer p = zor::check_options(uplo, trans, diag, n)) return f06aaz(name, p);
+    if (Integer p = zor::triangular_option_error(uplo, trans, diag, n)) return f06aaz(name, p);
     if (incx == 0) return f06aaz(name, 7);
     if (n == 0) return;
     const idx last = idx{n} - 1;
@@ -324,7 +296,7 @@ extern "C" ZOR_API void f06pjc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagT
                                Integer n, const double a[], Integer tda, double x[],
                                Integer incx) {
     static const char name[] = "f06pjc/dtrsv";
-    if (Integer p = zor::check_options(uplo, trans, diag, n)) return f06aaz(name, p);
+    if (Integer p = zor::triangular_option_error(uplo, trans, diag, n)) return f06aaz(name, p);
     if (tda < zor::min_trailing(n)) return f06aaz(name, 6);
     if (incx == 0) return f06aaz(name, 8);
     if (n == 0) return;
@@ -337,7 +309,7 @@ extern "C" ZOR_API void f06pkc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagT
                                Integer n, Integer k, const double a[], Integer tda, double x[],
                                Integer incx) {
     static const char name[] = "f06pkc/dtbsv";
-    if (Integer p = zor::check_options(uplo, trans, diag, n)) return f06aaz(name, p);
+    if (Integer p = zor::triangular_option_error(uplo, trans, diag, n)) return f06aaz(name, p);
     if (k < 0) return f06aaz(name, 5);
     if (idx{tda} < idx{k} + 1) return f06aaz(name, 7);
     if (incx == 0) return f06aaz(name, 9);
@@ -360,7 +332,7 @@ extern "C" ZOR_API void f06pkf(Zor_UploType uplo, Zor_TransType trans, Zor_DiagT
                                Integer n, Integer k, const double a[], Integer lda, double x[],
                                Integer incx) {
     static const char name[] = "f06pkf/dtbsv";
-    if (Integer p = zor::check_options(uplo, trans, diag, n)) return f06aaz(name, p);
+    if (Integer p = zor::triangular_option_error(uplo, trans, diag, n)) return f06aaz(name, p);
     if (k < 0) return f06aaz(name, 5);
     if (lda < zor::min_trailing(n)) return f06aaz(name, 7);
     if (incx == 0) return f06aaz(name, 9);
@@ -378,7 +350,7 @@ extern "C" ZOR_API void f06pkf(Zor_UploType uplo, Zor_TransType trans, Zor_DiagT
 extern "C" ZOR_API void f06plc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag,
                                Integer n, const double ap[], double x[], Integer incx) {
     static const char name[] = "f06plc/dtpsv";
-    if (Integer p = zor::check_options(uplo, trans, diag, n)) return f06aaz(name, p);
+    if (Integer p = zor::triangular_option_error(uplo, trans, diag, n)) return f06aaz(name, p);
     if (incx == 0) return f06aaz(name, 7);
     if (n == 0) return;
     const idx last = idx{n} - 1;
@@ -396,7 +368,7 @@ extern "C" ZOR_API void f06plc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagT
 extern "C" ZOR_API void f06plf(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag,
                                Integer n, const double ap[], double x[], Integer incx) {
     static const char name[] = "f06plf/dtpsv";
-    if (Integer p = zor::check_options(uplo, trans, diag, n)) return f06aaz(name, p);
+    if (Integer p = zor::triangular_option_error(uplo, trans, diag, n)) return f06aaz(name, p);
     if (incx == 0) return f06aaz(name, 7);
     if (n == 0) return;
     const idx last = idx{n} - 1;

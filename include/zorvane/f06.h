@@ -256,12 +256,58 @@ ZOR_API void f06qqc(Integer n, double alpha, double x[], Integer incx, double a[
 
 
 /* ---- Complex matrix-vector products ---- */
+/* y := alpha*op(A)*x + beta*y with Complex scalars; Zor_ConjTrans gives A^H.
+ * The Hermitian products read only the real part of a diagonal element. */
+ZOR_API void f06sac(Zor_TransType trans, Integer m, Integer n, Complex alpha, const Complex a[],
+                    Integer tda, const Complex x[], Integer incx, Complex beta, Complex y[],
+                    Integer incy);
+ZOR_API void f06sbc(Zor_TransType trans, Integer m, Integer n, Integer kl, Integer ku,
+                    Complex alpha, const Complex a[], Integer tda, const Complex x[], Integer incx,
+                    Complex beta, Complex y[], Integer incy);
+ZOR_API void f06scc(Zor_UploType uplo, Integer n, Complex alpha, const Complex a[], Integer tda,
+                    const Complex x[], Integer incx, Complex beta, Complex y[], Integer incy);
+ZOR_API void f06sdc(Zor_UploType uplo, Integer n, Integer k, Complex alpha, const Complex a[],
+                    Integer tda, const Complex x[], Integer incx, Complex beta, Complex y[],
+                    Integer incy);
+ZOR_API void f06sec(Zor_UploType uplo, Integer n, Complex alpha, const Complex ap[],
+                    const Complex x[], Integer incx, Complex beta, Complex y[], Integer incy);
 
 
 /* ---- Complex triangular matrix-vector products and solves ---- */
+/* x := op(A)*x (f06sfc, f06sgc, f06shc) or the solution of op(A)*x = b, b
+ * given in x (f06sjc, f06skc, f06slc); A full, band with k off-diagonals, or
+ * packed row by row. Singularity is not tested. */
+ZOR_API void f06sfc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag, Integer n,
+                    const Complex a[], Integer tda, Complex x[], Integer incx);
+ZOR_API void f06sgc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag, Integer n, Integer k,
+                    const Complex a[], Integer tda, Complex x[], Integer incx);
+ZOR_API void f06shc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag, Integer n,
+                    const Complex ap[], Complex x[], Integer incx);
+ZOR_API void f06sjc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag, Integer n,
+                    const Complex a[], Integer tda, Complex x[], Integer incx);
+ZOR_API void f06skc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag, Integer n, Integer k,
+                    const Complex a[], Integer tda, Complex x[], Integer incx);
+ZOR_API void f06slc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag, Integer n,
+                    const Complex ap[], Complex x[], Integer incx);
 
 
 /* ---- Complex rank-one and rank-two updates ---- */
+/* A := alpha*x*y^T + A (f06smc), alpha*x*y^H + A (f06snc); Hermitian
+ * A := alpha*x*x^H + A with a real alpha (f06spc, f06sqc) and
+ * A := alpha*x*y^H + conj(alpha)*y*x^H + A (f06src, f06ssc) on the triangle
+ * uplo names, full or packed row by row; these make the diagonal real. */
+ZOR_API void f06smc(Integer m, Integer n, Complex alpha, const Complex x[], Integer incx,
+                    const Complex y[], Integer incy, Complex a[], Integer tda);
+ZOR_API void f06snc(Integer m, Integer n, Complex alpha, const Complex x[], Integer incx,
+                    const Complex y[], Integer incy, Complex a[], Integer tda);
+ZOR_API void f06spc(Zor_UploType uplo, Integer n, double alpha, const Complex x[], Integer incx,
+                    Complex a[], Integer tda);
+ZOR_API void f06sqc(Zor_UploType uplo, Integer n, double alpha, const Complex x[], Integer incx,
+                    Complex ap[]);
+ZOR_API void f06src(Zor_UploType uplo, Integer n, Complex alpha, const Complex x[], Integer incx,
+                    const Complex y[], Integer incy, Complex a[], Integer tda);
+ZOR_API void f06ssc(Zor_UploType uplo, Integer n, Complex alpha, const Complex x[], Integer incx,
+                    const Complex y[], Integer incy, Complex ap[]);
 
 
 /* ---- Complex matrix utilities and rotation sequences ---- */
