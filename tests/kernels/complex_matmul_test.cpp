@@ -6,6 +6,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 
 #include "complex_level3_support.h"
 #include "kernels/complex_gemm_blocked.h"
@@ -532,6 +533,20 @@ TEST(F06zfcF06zjc, ScalarStepsAndSingularDiagonal) {
     M b2 = {z(1.0, 0.0)};
     f06zjc(0, 1, 2, 1, 1, 1, z(1, 0), a0.data(), 1, b2.data(), 1);
     EXPECT_TRUE(std::isnan(b2[0].re) && std::isnan(b2[0].im));
+    // Left side: a zero element of A keeps its row of B out, so an infinite
+    // row 1 leaves row 0 finite in the product and the solve.
+    const M ai = {z(1, 0), z(0.0, -0.0), z(kNaN, 0), z(1, 0)};  // upper, A(0,1) zero
+    for (int trans = 0; trans < 3; trans += 2) {
+        const int uplo = trans == 0 ? 0 : 1;  // the zero sits in op(A)(0,1)
+        M at = ai;
+        if (trans != 0) std::swap(at[1], at[2]);
+        M bi = {z(0.5, 0.5), z(kInf, kInf)};
+        f06zfc(0, uplo, trans, 1, 2, 1, z(1, 0), at.data(), 2, bi.data(), 1);
+        EXPECT_EQ(bi[0].re, 0.5) << trans;
+        M xi = {z(0.5, 0.5), z(kInf, kInf)};
+        f06zjc(0, uplo, trans, 1, 2, 1, z(1, 0), at.data(), 2, xi.data(), 1);
+        EXPECT_EQ(xi[0].re, 0.5) << trans;
+    }
     // Left, alpha one, unit diagonal: the rows are not multiplied, so a row
     // of B with a NaN imaginary part keeps its real part exactly.
     const M au = {z(kNaN, 0), z(0, 0), z(0, 0), z(kNaN, 0)};
