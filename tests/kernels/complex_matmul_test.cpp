@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "complex_level3_support.h"
+#include "support/capture.h"
 #include "kernels/complex_gemm_blocked.h"
 #include "zorvane/f06.h"
 
@@ -153,6 +154,16 @@ TEST(F06zac, BlockedFormKeepsEveryBit) {
                                             << " level " << lv;
         }
         zor::zgemm_force_isa(zor::zgemm_isa_supported());
+        // Without packing space the plain loops run: the same bits, no report.
+        for (long nth = 1; nth <= 4; ++nth) {
+            zor::test::BoxCapture boxes;
+            zor::test::AllocationFailure fail(nth);
+            M c = c0;
+            f06zac(bc.ta, bc.tb, bc.m, bc.n, bc.k, alpha, a.data(), tda, b.data(), tdb, bc.beta,
+                   c.data(), tdc);
+            EXPECT_TRUE(same_bits(c, want)) << "allocation " << nth << " failing";
+            EXPECT_TRUE(boxes.boxes().empty());
+        }
     }
 }
 
