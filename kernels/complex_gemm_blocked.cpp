@@ -128,9 +128,9 @@ struct Isa {
 
 ZOR_DEFINE_ZISA(sse2, "sse2", 2, 2, 2)
 ZOR_DEFINE_ZISA(avx2, "avx2", 4, 2, 2)
-ZOR_DEFINE_ZISA(avx512, "avx512f", 8, 4, 2)
+ZOR_DEFINE_ZISA(avx512, "avx512f", 8, 8, 1)
 
-constexpr int kMaxMR = 4, kMaxNR = 16;
+constexpr int kMaxMR = 8, kMaxNR = 8;
 
 ZgemmIsa detect() noexcept {
     __builtin_cpu_init();
