@@ -314,9 +314,54 @@ ZOR_API void f06ssc(Zor_UploType uplo, Integer n, Complex alpha, const Complex x
 
 
 /* ---- Complex matrix-matrix kernels ---- */
+/* Matrices of Complex elements stored by rows with trailing dimensions;
+ * op(X) is X, X^T or X^H for Zor_NoTrans, Zor_Trans, Zor_ConjTrans.
+ * Invalid arguments are reported by position through f06aaz. */
+/* C := alpha*op(A)*op(B) + beta*C, C m by n. */
+ZOR_API void f06zac(Zor_TransType transa, Zor_TransType transb, Integer m, Integer n, Integer k,
+                    Complex alpha, const Complex a[], Integer tda, const Complex b[], Integer tdb,
+                    Complex beta, Complex c[], Integer tdc);
+/* C := alpha*A*B + beta*C (left) or alpha*B*A + beta*C (right), A Hermitian
+ * in the triangle uplo names, the imaginary parts of its diagonal unread. */
+ZOR_API void f06zcc(Zor_SideType side, Zor_UploType uplo, Integer m, Integer n, Complex alpha,
+                    const Complex a[], Integer tda, const Complex b[], Integer tdb, Complex beta,
+                    Complex c[], Integer tdc);
+/* B := alpha*op(A)*B (left) or alpha*B*op(A) (right), A triangular. */
+ZOR_API void f06zfc(Zor_SideType side, Zor_UploType uplo, Zor_TransType transa, Zor_DiagType diag,
+                    Integer m, Integer n, Complex alpha, const Complex a[], Integer tda,
+                    Complex b[], Integer tdb);
+/* Solves op(A)*X = alpha*B (left) or X*op(A) = alpha*B (right), A
+ * triangular, X overwriting B; a zero diagonal element is not tested. */
+ZOR_API void f06zjc(Zor_SideType side, Zor_UploType uplo, Zor_TransType transa, Zor_DiagType diag,
+                    Integer m, Integer n, Complex alpha, const Complex a[], Integer tda,
+                    Complex b[], Integer tdb);
 
 
 /* ---- Complex rank-k and rank-2k updates and the symmetric product ---- */
+/* The updates read and write only the triangle of C that uplo names; A
+ * (and B) are n by k for Zor_NoTrans, else k by n. */
+/* C := alpha*A*A^H + beta*C or alpha*A^H*A + beta*C (trans 0 or 2), alpha
+ * and beta real; beta scales the diagonal as (beta*Re C(i,i), 0). */
+ZOR_API void f06zpc(Zor_UploType uplo, Zor_TransType trans, Integer n, Integer k, double alpha,
+                    const Complex a[], Integer tda, double beta, Complex c[], Integer tdc);
+/* C := alpha*A*B^H + conj(alpha)*B*A^H + beta*C, or the same with A^H*B and
+ * B^H*A (trans 0 or 2), beta real. */
+ZOR_API void f06zrc(Zor_UploType uplo, Zor_TransType trans, Integer n, Integer k, Complex alpha,
+                    const Complex a[], Integer tda, const Complex b[], Integer tdb, double beta,
+                    Complex c[], Integer tdc);
+/* C := alpha*A*B + beta*C (left) or alpha*B*A + beta*C (right), A complex
+ * symmetric in the triangle uplo names. */
+ZOR_API void f06ztc(Zor_SideType side, Zor_UploType uplo, Integer m, Integer n, Complex alpha,
+                    const Complex a[], Integer tda, const Complex b[], Integer tdb, Complex beta,
+                    Complex c[], Integer tdc);
+/* C := alpha*A*A^T + beta*C or alpha*A^T*A + beta*C (trans 0 or 1). */
+ZOR_API void f06zuc(Zor_UploType uplo, Zor_TransType trans, Integer n, Integer k, Complex alpha,
+                    const Complex a[], Integer tda, Complex beta, Complex c[], Integer tdc);
+/* C := alpha*A*B^T + alpha*B*A^T + beta*C, or the same with A^T*B and B^T*A
+ * (trans 0 or 1). */
+ZOR_API void f06zwc(Zor_UploType uplo, Zor_TransType trans, Integer n, Integer k, Complex alpha,
+                    const Complex a[], Integer tda, const Complex b[], Integer tdb, Complex beta,
+                    Complex c[], Integer tdc);
 
 
 #ifdef __cplusplus

@@ -1,0 +1,49 @@
+// Shared pieces of the complex matrix-matrix kernels: row-major views of
+// Complex arrays, the constants every comparison is made against, and the
+// side option test.
+//
+// Every complex operation of these kernels goes through zor::cx (the
+// library's complex arithmetic, bit for bit what the a02 routines return);
+// only whole Complex values are copied directly.
+#pragma once
+
+#include "frame/complex.h"
+#include "kernels/real_matvec_common.h"
+
+namespace zor::l3 {
+
+// The kernels' constants; comparisons with them are exact in both parts
+// (cx::eq, cx::ne), so -0.0 counts as zero.
+inline constexpr Complex kZero{0.0, 0.0};
+inline constexpr Complex kOne{1.0, 0.0};
+
+// Row-major matrix views: element (i, j) at p[i*td + j], formed in 64 bits.
+struct CMat {
+    const Complex *p;
+    idx td;
+    const Complex &operator()(idx i, idx j) const { return p[i * td + j]; }
+    const Complex *row(idx i) const { return p + i * td; }
+};
+struct Mat {
+    Complex *p;
+    idx td;
+    Complex &operator()(idx i, idx j) const { return p[i * td + j]; }
+    Complex *row(idx i) const { return p + i * td; }
+};
+
+inline bool bad_side(Integer side) noexcept { return side != Zor_LeftSide && side != Zor_RightSide; }
+
+// op(e) of a stored element: conj(e) for the conjugate transpose, else e.
+inline Complex op(Complex e, bool conj) noexcept { return conj ? cx::conj(e) : e; }
+
+// Row part [j0, j1) of row r: zeros (not read) when beta is zero, else
+// beta*r, every element multiplied (beta one included).
+inline void fill_or_scale(Complex *r, idx j0, idx j1, Complex beta) noexcept {
+    if (cx::eq(beta, kZero)) {
+        for (idx j = j0; j < j1; ++j) r[j] = kZero;
+    } else {
+        for (idx j = j0; j < j1; ++j) r[j] = cx::mul(beta, r[j]);
+    }
+}
+
+}  // namespace zor::l3
