@@ -43,11 +43,11 @@ const Complex kAlpha{0.75, -0.5}, kBeta{1.0, 0.25};
 
 using Body = std::function<void(Square &, int n)>;
 
-void add(const std::string &who, const Body &body, zor::ZgemmIsa level) {
+void add(const std::string &who, const Body &body, zor::SimdLevel level) {
     benchmark::RegisterBenchmark(
         ("zgemm/" + who).c_str(),
         [=](benchmark::State &state) {
-            if (zor::zgemm_force_isa(level) != level) {
+            if (zor::force_simd_level(level) != level) {
                 state.SkipWithError("instruction set not available");
                 return;
             }
@@ -61,7 +61,7 @@ void add(const std::string &who, const Body &body, zor::ZgemmIsa level) {
             state.counters["GFLOPS"] = benchmark::Counter(
                 8.0 * n3 * 1e-9 * static_cast<double>(state.iterations()),
                 benchmark::Counter::kIsRate);
-            zor::zgemm_force_isa(zor::zgemm_isa_supported());
+            zor::force_simd_level(zor::simd_level_supported());
         })
         ->Arg(200)
         ->Arg(500)
@@ -77,14 +77,14 @@ int register_all() {
         else
             std::fprintf(stderr, "%s: not installed, comparison skipped\n", lib->label());
     }
-    const zor::ZgemmIsa top = zor::zgemm_isa_supported();
+    const zor::SimdLevel top = zor::simd_level_supported();
     const Body ours = [](Square &s, int n) {
         f06zac(Zor_NoTrans, Zor_NoTrans, n, n, n, kAlpha, s.a.data(), n, s.b.data(), n, kBeta,
                s.c.data(), n);
     };
-    add(top == zor::ZgemmIsa::avx512 ? "ours-avx512" : top == zor::ZgemmIsa::avx2 ? "ours-avx2" : "ours-sse2",
+    add(top == zor::SimdLevel::avx512 ? "ours-avx512" : top == zor::SimdLevel::avx2 ? "ours-avx2" : "ours-sse2",
         ours, top);
-    if (top == zor::ZgemmIsa::avx512) add("ours-avx2", ours, zor::ZgemmIsa::avx2);
+    if (top == zor::SimdLevel::avx512) add("ours-avx2", ours, zor::SimdLevel::avx2);
     add("ours-plain-loops", [](Square &s, int n) {
         zor::zgemm_plain(true, false, true, false, n, n, n, kAlpha, s.a.data(), n, s.b.data(), n,
                          kBeta, s.c.data(), n);

@@ -22,7 +22,6 @@
 #include "kernels/complex_gemm_blocked.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "frame/alloc.h"
 #include "frame/complex.h"
@@ -132,19 +131,10 @@ ZOR_DEFINE_ZISA(avx512, "avx512f", 8, 8, 1)
 
 constexpr int kMaxMR = 8, kMaxNR = 8;
 
-ZgemmIsa detect() noexcept {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f")) return ZgemmIsa::avx512;
-    if (__builtin_cpu_supports("avx2")) return ZgemmIsa::avx2;
-    return ZgemmIsa::sse2;
-}
-
-std::atomic<int> g_forced{-1};
-
 const Isa &isa() noexcept {
-    switch (zgemm_isa_in_use()) {
-        case ZgemmIsa::avx512: return avx512_zisa;
-        case ZgemmIsa::avx2: return avx2_zisa;
+    switch (simd_level_in_use()) {
+        case SimdLevel::avx512: return avx512_zisa;
+        case SimdLevel::avx2: return avx2_zisa;
         default: return sse2_zisa;
     }
 }
@@ -300,23 +290,6 @@ void run_pass(bool update, const Isa &is, const Plan &pl, Work &w, idx m, idx n,
 }
 
 }  // namespace
-
-ZgemmIsa zgemm_isa_supported() noexcept {
-    static const ZgemmIsa level = detect();
-    return level;
-}
-
-ZgemmIsa zgemm_force_isa(ZgemmIsa level) noexcept {
-    const ZgemmIsa top = zgemm_isa_supported();
-    const ZgemmIsa use = static_cast<int>(level) < static_cast<int>(top) ? level : top;
-    g_forced.store(static_cast<int>(use), std::memory_order_relaxed);
-    return use;
-}
-
-ZgemmIsa zgemm_isa_in_use() noexcept {
-    const int f = g_forced.load(std::memory_order_relaxed);
-    return f < 0 ? zgemm_isa_supported() : static_cast<ZgemmIsa>(f);
-}
 
 bool zgemm_blocked(bool a_notrans, bool a_conj, bool b_notrans, bool b_conj, idx m, idx n, idx k,
                    Complex alpha, const Complex *a, idx tda, const Complex *b, idx tdb,

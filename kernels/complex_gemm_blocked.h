@@ -4,22 +4,12 @@
 
 #include <cstddef>
 
+#include "kernels/simd_level.h"
 #include "zorvane/types.h"
 
 namespace zor {
 
 using idx = std::ptrdiff_t;
-
-// The instruction sets the tile routines exist for, widest last.
-enum class ZgemmIsa { sse2 = 0, avx2 = 1, avx512 = 2 };
-
-// The widest set this CPU runs (chosen once).
-ZgemmIsa zgemm_isa_supported() noexcept;
-// The set the blocked form uses: the supported one unless a narrower one was
-// forced (tests and benchmarks compare the paths); a set above the supported
-// one is lowered to it. Returns the set now in force.
-ZgemmIsa zgemm_force_isa(ZgemmIsa isa) noexcept;
-ZgemmIsa zgemm_isa_in_use() noexcept;
 
 // The general product after its quick return and its alpha = 0 step.
 // Returns false, having touched nothing, when the call is better left to

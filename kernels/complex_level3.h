@@ -31,7 +31,7 @@ struct Mat {
     Complex *row(idx i) const { return p + i * td; }
 };
 
-inline bool bad_side(Integer side) noexcept { return side != Zor_LeftSide && side != Zor_RightSide; }
+using zor::bad_side;
 
 // op(e) of a stored element: conj(e) for the conjugate transpose, else e.
 inline Complex op(Complex e, bool conj) noexcept { return conj ? cx::conj(e) : e; }

@@ -17,7 +17,6 @@
 #include "kernels/real_gemm_blocked.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 
 #include "frame/alloc.h"
@@ -211,15 +210,6 @@ ZOR_DEFINE_ISA(avx512, "avx512f", 8, 8, 16, 8)
 
 constexpr int kMaxMR = 8, kMaxNR = 16;
 
-SimdLevel detect() noexcept {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f")) return SimdLevel::avx512;
-    if (__builtin_cpu_supports("avx2")) return SimdLevel::avx2;
-    return SimdLevel::sse2;
-}
-
-std::atomic<int> g_forced{-1};
-
 const Isa &isa() noexcept {
     switch (simd_level_in_use()) {
         case SimdLevel::avx512: return avx512_isa;
@@ -392,23 +382,6 @@ void run_update(int form, const Isa &is, const Plan &pl, Work &w, idx m, idx n, 
 }
 
 }  // namespace
-
-SimdLevel simd_level_supported() noexcept {
-    static const SimdLevel level = detect();
-    return level;
-}
-
-SimdLevel force_simd_level(SimdLevel level) noexcept {
-    const SimdLevel top = simd_level_supported();
-    const SimdLevel use = static_cast<int>(level) < static_cast<int>(top) ? level : top;
-    g_forced.store(static_cast<int>(use), std::memory_order_relaxed);
-    return use;
-}
-
-SimdLevel simd_level_in_use() noexcept {
-    const int f = g_forced.load(std::memory_order_relaxed);
-    return f < 0 ? simd_level_supported() : static_cast<SimdLevel>(f);
-}
 
 bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double alpha,
                   const double *a, idx tda, const double *b, idx tdb, double beta, double *c,

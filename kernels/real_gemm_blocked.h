@@ -10,20 +10,11 @@
 
 #include <cstddef>
 
+#include "kernels/simd_level.h"
+
 namespace zor {
 
 using idx = std::ptrdiff_t;
-
-// The instruction sets the tile routines exist for, widest last.
-enum class SimdLevel { sse2 = 0, avx2 = 1, avx512 = 2 };
-
-// The widest level this CPU runs (chosen once).
-SimdLevel simd_level_supported() noexcept;
-// The level the blocked forms use: the supported one unless a narrower one
-// was forced (tests and benchmarks compare the paths). A level above the
-// supported one is lowered to it. Returns the level now in force.
-SimdLevel force_simd_level(SimdLevel level) noexcept;
-SimdLevel simd_level_in_use() noexcept;
 
 // The general product after its quick returns and its alpha = 0 and k = 0
 // steps (alpha != 0, k >= 1, m, n >= 1). Returns false, having touched

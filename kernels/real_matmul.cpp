@@ -37,8 +37,6 @@ inline double op_at(const CMat &a, bool notrans, idx i, idx l) {
     return notrans ? a(i, l) : a(l, i);
 }
 
-inline bool bad_side(Integer side) noexcept { return side != Zor_LeftSide && side != Zor_RightSide; }
-
 // Row r[j0..j1) := beta*r, or zeros (not reading r) when beta is 0; nothing
 // when beta is 1.
 void scale_row(double *r, idx j0, idx j1, double beta) {

@@ -65,6 +65,7 @@ inline bool bad_trans(Integer trans) noexcept {
 }
 inline bool bad_uplo(Integer uplo) noexcept { return uplo != Zor_Upper && uplo != Zor_Lower; }
 inline bool bad_diag(Integer diag) noexcept { return diag != Zor_UnitDiag && diag != Zor_NonUnitDiag; }
+inline bool bad_side(Integer side) noexcept { return side != Zor_LeftSide && side != Zor_RightSide; }
 
 // The smallest trailing dimension of a full matrix with n columns.
 inline Integer min_trailing(Integer n) noexcept { return n > 1 ? n : 1; }

@@ -129,7 +129,7 @@ TEST(F06zac, BlockedFormKeepsEveryBit) {
         {2, 2, 31, 66, 300, z(0.0, 0.0), 0.2},
         {1, 2, 64, 64, 64, z(1.0, 0.0), 0.0},
     };
-    const int levels = static_cast<int>(zor::zgemm_isa_supported()) + 1;
+    const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
     for (const Big &bc : cases) {
         const int ar = bc.ta == 0 ? bc.m : bc.k, acl = bc.ta == 0 ? bc.k : bc.m;
         const int br = bc.tb == 0 ? bc.k : bc.n, bcl = bc.tb == 0 ? bc.n : bc.k;
@@ -146,14 +146,14 @@ TEST(F06zac, BlockedFormKeepsEveryBit) {
         const M want = gemm_oracle(bc.ta, bc.tb, bc.m, bc.n, bc.k, alpha, a, tda, b, tdb, bc.beta,
                                    c0, tdc);
         for (int lv = 0; lv < levels; ++lv) {
-            zor::zgemm_force_isa(static_cast<zor::ZgemmIsa>(lv));
+            zor::force_simd_level(static_cast<zor::SimdLevel>(lv));
             M c = c0;
             f06zac(bc.ta, bc.tb, bc.m, bc.n, bc.k, alpha, a.data(), tda, b.data(), tdb, bc.beta,
                    c.data(), tdc);
             EXPECT_TRUE(same_bits(c, want)) << kTransName[bc.ta] << kTransName[bc.tb] << " m=" << bc.m
                                             << " level " << lv;
         }
-        zor::zgemm_force_isa(zor::zgemm_isa_supported());
+        zor::force_simd_level(zor::simd_level_supported());
         // Without packing space the plain loops run: the same bits, no report.
         for (long nth = 1; nth <= 4; ++nth) {
             zor::test::BoxCapture boxes;

@@ -159,9 +159,10 @@ TEST(ComplexRankUpdates, EveryKindTriangleAndFormMatchesTheOracles) {
                                 in ? s + lz(beta) * lz(old) : lz(at(c0, tdc, i, j));
                         }
                     EXPECT_TRUE(near(c, tdc, ref, n, n, 8.0)) << where;
-                    for (int i = 0; i < n; ++i)
-                        if (hermitian(kind) && notrans)
+                    if (hermitian(kind) && notrans) {
+                        for (int i = 0; i < n; ++i)
                             EXPECT_EQ(at(c, tdc, i, i).im, 0.0) << where << " diag " << i;  // -0.0 for alpha < 0
+                    }
                 }
 }
 

@@ -1,0 +1,19 @@
+// The instruction set the blocked kernels run on, chosen once at run time so
+// that the one library runs on any x86-64. Every level gives the same result
+// bits; tests and benchmarks force a narrower level to compare the paths.
+#pragma once
+
+namespace zor {
+
+// The instruction sets the tile routines exist for, widest last.
+enum class SimdLevel { sse2 = 0, avx2 = 1, avx512 = 2 };
+
+// The widest level this CPU runs (detected once).
+SimdLevel simd_level_supported() noexcept;
+// Forces the level the blocked kernels use; a level above the supported one
+// is lowered to it. Returns the level now in force.
+SimdLevel force_simd_level(SimdLevel level) noexcept;
+// The level in force: the supported one unless a narrower one was forced.
+SimdLevel simd_level_in_use() noexcept;
+
+}  // namespace zor
