@@ -210,6 +210,40 @@ ZOR_API void f06qqc(Integer n, double alpha, double x[], Integer incx, double a[
 
 
 /* ---- Complex vector kernels ---- */
+/* Vectors are (n, x, incx) of Complex elements, strides counted in elements,
+ * placed by the start rule (two-vector routines) or the origin rule
+ * (single-vector routines) as for the real kernels. A length below 1 does
+ * nothing. */
+
+/* Conjugated dot product: the sum over k of conj(x_k)*y_k. */
+ZOR_API Complex f06gbc(Integer n, const Complex x[], Integer incx, const Complex y[],
+                       Integer incy);
+/* y := alpha*x + y; alpha = (0, 0) leaves y untouched. */
+ZOR_API void f06gcc(Integer n, Complex alpha, const Complex x[], Integer incx, Complex y[],
+                    Integer incy);
+/* x := alpha*x; alpha = (0, 0) stores (+0.0, +0.0) without reading x. */
+ZOR_API void f06gdc(Integer n, Complex alpha, Complex x[], Integer incx);
+/* x := alpha*x for a real alpha; 0 stores (+0.0, +0.0), -1 negates, 1 returns. */
+ZOR_API void f06jdc(Integer n, double alpha, Complex x[], Integer incx);
+/* y := x. */
+ZOR_API void f06gfc(Integer n, const Complex x[], Integer incx, Complex y[], Integer incy);
+/* Exchanges x and y. */
+ZOR_API void f06ggc(Integer n, Complex x[], Integer incx, Complex y[], Integer incy);
+/* Euclidean norm by a scaled sum of squares; at most 2^1022. */
+ZOR_API double f06jjc(Integer n, const Complex x[], Integer incx);
+/* Sum over k of |re x_k| + |im x_k|. */
+ZOR_API double f06jkc(Integer n, const Complex x[], Integer incx);
+/* 1-based index of the first element of largest |re| + |im|; 0 when n < 1. */
+ZOR_API Integer f06jmc(Integer n, const Complex x[], Integer incx);
+/* x_k := alpha (a zero alpha of either sign stores (+0.0, +0.0)). */
+ZOR_API void f06hbc(Integer n, Complex alpha, Complex x[], Integer incx);
+/* x := -x. */
+ZOR_API void f06hgc(Integer n, Complex x[], Integer incx);
+/* y_k := (x_k, +0.0) for a real vector x. */
+ZOR_API void f06kfc(Integer n, const double x[], Integer incx, Complex y[], Integer incy);
+/* Adds the squares of the real and imaginary parts of x, in that order, to
+ * the scaled sum of squares (scale, sumsq). */
+ZOR_API void f06kjc(Integer n, const Complex x[], Integer incx, double *scale, double *sumsq);
 
 
 /* ---- Complex plane rotations and elementary reflections ---- */
