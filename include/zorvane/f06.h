@@ -247,6 +247,29 @@ ZOR_API void f06kjc(Integer n, const Complex x[], Integer incx, double *scale, d
 
 
 /* ---- Complex plane rotations and elementary reflections ---- */
+/* A rotation has a real cosine c and a complex sine s with c^2 + |s|^2 = 1
+ * and maps (u, v) to (c*u + conj(s)*v, -s*u + c*v); the generators leave
+ * the tangent s/c in the annihilated element. */
+
+/* a/b guarded against overflow; *fail_flag is always written (TRUE when the
+ * quotient cannot be formed). */
+ZOR_API Complex f06clc(Complex a, Complex b, Zor_Boolean *fail_flag);
+/* Cosine and sine of the rotation whose tangent is t. */
+ZOR_API void f06ccc(Complex t, double *c, Complex *s);
+/* Rotation annihilating *b against *a: *a := the rotated value, *b := s/c. */
+ZOR_API void f06cac(Complex *a, Complex *b, double *c, Complex *s);
+/* Sequence of n rotations (c[k], s[k]) reducing (alpha, x) to one element;
+ * pivot Zor_VariablePivot or Zor_FixedPivot, direct Zor_Forward or Zor_Backward. */
+ZOR_API void f06hqc(Zor_PivotType pivot, Zor_DirectType direct, Integer n, Complex *alpha,
+                    Complex x[], Integer incx, double c[], Complex s[]);
+/* (x_k, y_k) := (c*x_k + s*y_k, -conj(s)*x_k + conj(c)*y_k) for complex c and s. */
+ZOR_API void f06hpc(Integer n, Complex x[], Integer incx, Complex y[], Integer incy, Complex c,
+                    Complex s);
+/* Reflection with P*(alpha; x) = (beta; 0), beta real, described by theta:
+ * (0, 0) no reflection; re theta <= 0 P = diag(theta, 1, ..., 1);
+ * re theta > 0 P = I - (1 + i*im theta)*u*u^H with u = (re theta; x). */
+ZOR_API void f06hrc(Integer n, Complex *alpha, Complex x[], Integer incx, double tol,
+                    Complex *theta);
 
 
 /* ---- Complex matrix-vector products ---- */
