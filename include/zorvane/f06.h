@@ -282,6 +282,40 @@ ZOR_API void f06hrc(Integer n, Complex *alpha, Complex x[], Integer incx, double
 
 
 /* ---- Complex matrix utilities and rotation sequences ---- */
+/* Element (i, j) is a[(i-1)*tda + (j-1)]; rotation k is (c[k-1], s[k-1]) with
+ * a real c and a complex s, acting in its plane (p, q) from the left as
+ * (v_p, v_q) := (c*v_p + conj(s)*v_q, c*v_q - s*v_p) and from the right
+ * (A*P^H) on columns as (c*col_p + s*col_q, c*col_q - conj(s)*col_p). These
+ * routines test no argument: a size, range or option outside its values
+ * makes the call do nothing (the norm returns 0.0). */
+
+/* Copies the part of the m by n matrix a chosen by matrix (general, upper or
+ * lower trapezoid) into b; the rest of b keeps its values. */
+ZOR_API void f06tfc(Zor_MatrixType matrix, Integer m, Integer n, const Complex a[],
+                    Integer tda, Complex b[], Integer tdb);
+/* Sets the part of the m by n matrix chosen by matrix to con, then its
+ * diagonal to diagval. */
+ZOR_API void f06thc(Zor_MatrixType matrix, Integer m, Integer n, Complex con, Complex diagval,
+                    Complex a[], Integer tda);
+/* One-norm, Frobenius norm or largest modulus of the general, trapezoidal or
+ * Hermitian (n by n, one triangle held) matrix. */
+ZOR_API double f06vgc(Zor_NormType norm, Zor_MatrixType matrix, Integer m, Integer n,
+                      const Complex a[], Integer tda);
+/* A := P*A (left) or A := A*P^H (right) for the complex rotations k1..k2-1
+ * in the planes chosen by pivot, applied in the order of direct. */
+ZOR_API void f06txc(Zor_SideType side, Zor_PivotType pivot, Zor_DirectType direct, Integer m,
+                    Integer n, Integer k1, Integer k2, const double c[], const Complex s[],
+                    Complex a[], Integer tda);
+/* As f06qxc for a complex matrix: the real rotations act on the real and the
+ * imaginary parts alike. */
+ZOR_API void f06vxc(Zor_SideType side, Zor_PivotType pivot, Zor_DirectType direct, Integer m,
+                    Integer n, Integer k1, Integer k2, const double c[], const double s[],
+                    Complex a[], Integer tda);
+/* U := P*U*Q^H (left) or U := Q*U*P^H (right) for the n by n upper triangle
+ * U and the rotations P in c, s (planes (k, k+1)); the rotations Q that keep
+ * U triangular replace them. */
+ZOR_API void f06ttc(Zor_SideType side, Integer n, Integer k1, Integer k2, double c[], Complex s[],
+                    Complex a[], Integer tda);
 
 
 /* ---- Complex matrix-matrix kernels ---- */
