@@ -125,15 +125,23 @@ void rotation_sequence(Integer side, Integer pivot, Integer direct, Integer m, I
         return;
     }
 
-    // Right side, row by row; a rotation (1, 0) is skipped.
-    for (Integer i = 1; i <= m; ++i) {
-        Complex *row = A.row(i);
+    // Right side: the rotations act within each row, each row's in a chain
+    // of dependent steps; groups of rows take each rotation in turn, so that
+    // the chains of different rows overlap. A rotation (1, 0) is skipped.
+    constexpr Integer kRows = 8;
+    for (Integer i0 = 1; i0 <= m; i0 += kRows) {
+        const Integer rows = m - i0 + 1 < kRows ? m - i0 + 1 : kRows;
         for (Integer t = 0; t < count; ++t) {
             const Integer k = rotation(t);
             const double ck = c[k - 1];
             const S sk = s[k - 1];
             if (ck == 1.0 && is_zero(sk)) continue;
-            rotate_pair(ck, conj_of(sk), row[plane_p(k) - 1], row[plane_q(k) - 1]);
+            const S sc = conj_of(sk);
+            const ptrdiff_t p = plane_p(k) - 1, q = plane_q(k) - 1;
+            for (Integer r = 0; r < rows; ++r) {
+                Complex *row = A.row(i0 + r);
+                rotate_pair(ck, sc, row[p], row[q]);
+            }
         }
     }
 }

@@ -21,6 +21,17 @@ using std::ptrdiff_t;
 // The largest count of doubles handed to the real kernels in one call.
 constexpr ptrdiff_t kChunk = ptrdiff_t{1} << 30;
 
+// The conjugated dot product of contiguous vectors, one accumulator per
+// part in vector order.
+Complex dotc_unit(ptrdiff_t n, const Complex *x, const Complex *y) {
+    double re = 0.0, im = 0.0;
+    for (ptrdiff_t i = 0; i < n; ++i) {
+        re = re + (y[i].re * x[i].re + y[i].im * x[i].im);
+        im = im + (y[i].im * x[i].re - y[i].re * x[i].im);
+    }
+    return Complex{re, im};
+}
+
 // y_k := y_k + alpha*x_k on contiguous vectors; a plain loop, so that a
 // y that overlaps x is updated element by element.
 ZOR_VECTOR_CLONES
@@ -63,6 +74,7 @@ extern "C" ZOR_API Complex f06gbc(Integer n, const Complex x[], Integer incx, co
                                   Integer incy) {
     double re = 0.0, im = 0.0;
     if (n < 1) return Complex{re, im};
+    if (incx == 1 && incy == 1) return zor::dotc_unit(n, x, y);
     ptrdiff_t ix = start_offset(n, incx), iy = start_offset(n, incy);
     for (Integer k = 0; k < n; ++k, ix += incx, iy += incy) {
         const Complex xv = x[ix], yv = y[iy];
