@@ -38,18 +38,6 @@ inline ptrdiff_t at(ptrdiff_t i, ptrdiff_t j, Integer td) noexcept {
     return (i - 1) * static_cast<ptrdiff_t>(td) + (j - 1);
 }
 
-// True when the m rows of width n at a (row stride tda) and those at b
-// (row stride tdb) share no byte, and neither matrix overlaps itself.
-bool separate(const double *a, Integer tda, const double *b, Integer tdb, ptrdiff_t m,
-              ptrdiff_t n) noexcept {
-    if (tda < n || tdb < n) return false;
-    const auto pa = reinterpret_cast<std::uintptr_t>(a);
-    const auto pb = reinterpret_cast<std::uintptr_t>(b);
-    const auto ea = pa + static_cast<std::uintptr_t>((m - 1) * tda + n) * sizeof(double);
-    const auto eb = pb + static_cast<std::uintptr_t>((m - 1) * tdb + n) * sizeof(double);
-    return ea <= pb || eb <= pa;
-}
-
 // The left-side forms of a rotation sequence on the columns j0 .. j0+w-1
 // (0-based offsets within a row), w <= kLanes; every column carries its own
 // running element r through rotations k1 .. k2-1 exactly as the
@@ -134,47 +122,6 @@ void left_bottom(double *base, Integer tda, const double *c, const double *s, In
         }
     }
     for (ptrdiff_t l = 0; l < w; ++l) last[l] = r[l];
-}
-
-// The interchanges of f06qkc; number(j) is the 1-based row or column that
-// row or column j is exchanged with.
-template <class Number>
-void interchange(Integer side, Integer trans, Integer n, Number number, Integer k, double b[],
-                 Integer tdb) {
-    if (n < 1 || k < 1) return;
-    if (side != Zor_LeftSide && side != Zor_RightSide) return;
-    if (trans != Zor_NoTrans && trans != Zor_Trans) return;
-    // Left with NoTrans and right with Trans take the interchanges from n
-    // down to 1, the other two from 1 up to n.
-    const bool down = (side == Zor_LeftSide) == (trans == Zor_NoTrans);
-    if (side == Zor_LeftSide) {
-        for (Integer t = 0; t < n; ++t) {
-            const Integer j = down ? n - t : t + 1;
-            const Integer p = number(j);
-            if (p == j) continue;
-            double *x = b + at(j, 1, tdb);
-            double *y = b + at(p, 1, tdb);
-            for (Integer col = 0; col < k; ++col) {
-                const double v = x[col];
-                x[col] = y[col];
-                y[col] = v;
-            }
-        }
-        return;
-    }
-    // Column interchanges act on each row on its own; taking the rows one at
-    // a time keeps the accesses within a row.
-    for (Integer i = 1; i <= k; ++i) {
-        double *row = b + at(i, 1, tdb);
-        for (Integer t = 0; t < n; ++t) {
-            const Integer j = down ? n - t : t + 1;
-            const Integer p = number(j);
-            if (p == j) continue;
-            const double v = row[j - 1];
-            row[j - 1] = row[p - 1];
-            row[p - 1] = v;
-        }
-    }
 }
 
 }  // namespace

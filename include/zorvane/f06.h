@@ -250,9 +250,66 @@ ZOR_API void f06qqc(Integer n, double alpha, double x[], Integer incx, double a[
 
 
 /* ---- Complex vector kernels ---- */
+/* Vectors are (n, x, incx) of Complex elements, strides counted in elements,
+ * placed by the start rule (two-vector routines) or the origin rule
+ * (single-vector routines) as for the real kernels. A length below 1 does
+ * nothing. */
+
+/* Conjugated dot product: the sum over k of conj(x_k)*y_k. */
+ZOR_API Complex f06gbc(Integer n, const Complex x[], Integer incx, const Complex y[],
+                       Integer incy);
+/* y := alpha*x + y; alpha = (0, 0) leaves y untouched. */
+ZOR_API void f06gcc(Integer n, Complex alpha, const Complex x[], Integer incx, Complex y[],
+                    Integer incy);
+/* x := alpha*x; alpha = (0, 0) stores (+0.0, +0.0) without reading x. */
+ZOR_API void f06gdc(Integer n, Complex alpha, Complex x[], Integer incx);
+/* x := alpha*x for a real alpha; 0 stores (+0.0, +0.0), -1 negates, 1 returns. */
+ZOR_API void f06jdc(Integer n, double alpha, Complex x[], Integer incx);
+/* y := x. */
+ZOR_API void f06gfc(Integer n, const Complex x[], Integer incx, Complex y[], Integer incy);
+/* Exchanges x and y. */
+ZOR_API void f06ggc(Integer n, Complex x[], Integer incx, Complex y[], Integer incy);
+/* Euclidean norm by a scaled sum of squares; at most 2^1022. */
+ZOR_API double f06jjc(Integer n, const Complex x[], Integer incx);
+/* Sum over k of |re x_k| + |im x_k|. */
+ZOR_API double f06jkc(Integer n, const Complex x[], Integer incx);
+/* 1-based index of the first element of largest |re| + |im|; 0 when n < 1. */
+ZOR_API Integer f06jmc(Integer n, const Complex x[], Integer incx);
+/* x_k := alpha (a zero alpha of either sign stores (+0.0, +0.0)). */
+ZOR_API void f06hbc(Integer n, Complex alpha, Complex x[], Integer incx);
+/* x := -x. */
+ZOR_API void f06hgc(Integer n, Complex x[], Integer incx);
+/* y_k := (x_k, +0.0) for a real vector x. */
+ZOR_API void f06kfc(Integer n, const double x[], Integer incx, Complex y[], Integer incy);
+/* Adds the squares of the real and imaginary parts of x, in that order, to
+ * the scaled sum of squares (scale, sumsq). */
+ZOR_API void f06kjc(Integer n, const Complex x[], Integer incx, double *scale, double *sumsq);
 
 
 /* ---- Complex plane rotations and elementary reflections ---- */
+/* A rotation has a real cosine c and a complex sine s with c^2 + |s|^2 = 1
+ * and maps (u, v) to (c*u + conj(s)*v, -s*u + c*v); the generators leave
+ * the tangent s/c in the annihilated element. */
+
+/* a/b guarded against overflow; *fail_flag is always written (TRUE when the
+ * quotient cannot be formed). */
+ZOR_API Complex f06clc(Complex a, Complex b, Zor_Boolean *fail_flag);
+/* Cosine and sine of the rotation whose tangent is t. */
+ZOR_API void f06ccc(Complex t, double *c, Complex *s);
+/* Rotation annihilating *b against *a: *a := the rotated value, *b := s/c. */
+ZOR_API void f06cac(Complex *a, Complex *b, double *c, Complex *s);
+/* Sequence of n rotations (c[k], s[k]) reducing (alpha, x) to one element;
+ * pivot Zor_VariablePivot or Zor_FixedPivot, direct Zor_Forward or Zor_Backward. */
+ZOR_API void f06hqc(Zor_PivotType pivot, Zor_DirectType direct, Integer n, Complex *alpha,
+                    Complex x[], Integer incx, double c[], Complex s[]);
+/* (x_k, y_k) := (c*x_k + s*y_k, -conj(s)*x_k + conj(c)*y_k) for complex c and s. */
+ZOR_API void f06hpc(Integer n, Complex x[], Integer incx, Complex y[], Integer incy, Complex c,
+                    Complex s);
+/* Reflection with P*(alpha; x) = (beta; 0), beta real, described by theta:
+ * (0, 0) no reflection; re theta <= 0 P = diag(theta, 1, ..., 1);
+ * re theta > 0 P = I - (1 + i*im theta)*u*u^H with u = (re theta; x). */
+ZOR_API void f06hrc(Integer n, Complex *alpha, Complex x[], Integer incx, double tol,
+                    Complex *theta);
 
 
 /* ---- Complex matrix-vector products ---- */
@@ -311,6 +368,40 @@ ZOR_API void f06ssc(Zor_UploType uplo, Integer n, Complex alpha, const Complex x
 
 
 /* ---- Complex matrix utilities and rotation sequences ---- */
+/* Element (i, j) is a[(i-1)*tda + (j-1)]; rotation k is (c[k-1], s[k-1]) with
+ * a real c and a complex s, acting in its plane (p, q) from the left as
+ * (v_p, v_q) := (c*v_p + conj(s)*v_q, c*v_q - s*v_p) and from the right
+ * (A*P^H) on columns as (c*col_p + s*col_q, c*col_q - conj(s)*col_p). These
+ * routines test no argument: a size, range or option outside its values
+ * makes the call do nothing (the norm returns 0.0). */
+
+/* Copies the part of the m by n matrix a chosen by matrix (general, upper or
+ * lower trapezoid) into b; the rest of b keeps its values. */
+ZOR_API void f06tfc(Zor_MatrixType matrix, Integer m, Integer n, const Complex a[],
+                    Integer tda, Complex b[], Integer tdb);
+/* Sets the part of the m by n matrix chosen by matrix to con, then its
+ * diagonal to diagval. */
+ZOR_API void f06thc(Zor_MatrixType matrix, Integer m, Integer n, Complex con, Complex diagval,
+                    Complex a[], Integer tda);
+/* One-norm, Frobenius norm or largest modulus of the general, trapezoidal or
+ * Hermitian (n by n, one triangle held) matrix. */
+ZOR_API double f06vgc(Zor_NormType norm, Zor_MatrixType matrix, Integer m, Integer n,
+                      const Complex a[], Integer tda);
+/* A := P*A (left) or A := A*P^H (right) for the complex rotations k1..k2-1
+ * in the planes chosen by pivot, applied in the order of direct. */
+ZOR_API void f06txc(Zor_SideType side, Zor_PivotType pivot, Zor_DirectType direct, Integer m,
+                    Integer n, Integer k1, Integer k2, const double c[], const Complex s[],
+                    Complex a[], Integer tda);
+/* As f06qxc for a complex matrix: the real rotations act on the real and the
+ * imaginary parts alike. */
+ZOR_API void f06vxc(Zor_SideType side, Zor_PivotType pivot, Zor_DirectType direct, Integer m,
+                    Integer n, Integer k1, Integer k2, const double c[], const double s[],
+                    Complex a[], Integer tda);
+/* U := P*U*Q^H (left) or U := Q*U*P^H (right) for the n by n upper triangle
+ * U and the rotations P in c, s (planes (k, k+1)); the rotations Q that keep
+ * U triangular replace them. */
+ZOR_API void f06ttc(Zor_SideType side, Integer n, Integer k1, Integer k2, double c[], Complex s[],
+                    Complex a[], Integer tda);
 
 
 /* ---- Complex matrix-matrix kernels ---- */
