@@ -30,7 +30,14 @@
 
 #include "zorvane/types.h"
 
-namespace zor::fft1 {
+// Every translation unit that includes this header names its own instruction
+// set namespace (ZOR_FFT_ISA), so that the instantiations compiled for one
+// target never stand in for those of another at link time.
+#ifndef ZOR_FFT_ISA
+#error "define ZOR_FFT_ISA before including fft/single_passes.h"
+#endif
+
+namespace zor::fft1::ZOR_FFT_ISA {
 
 // 2 pi rounded to a double; twiddle angles are (t * kTwoPi) / L.
 inline constexpr double kTwoPi = 6.283185307179586;
@@ -364,7 +371,7 @@ inline void half_step_rotations(int r, double *c, double *s) {
 }
 
 // ------------------------------------------------------------ lane helpers
-// The passes run their butterflies on W lanes at once (W = 1, 2 or 4), each
+// The passes run their butterflies on W lanes at once (W = 1, 2, 4 or 8), each
 // lane a separate (term index, block) pair with its own twiddle factors
 // computed exactly as for one lane, so the results do not depend on W.
 // Lanes either run over W neighbouring term indices of one block
@@ -382,6 +389,10 @@ struct LaneType<2> {
 template <>
 struct LaneType<4> {
     typedef double type __attribute__((vector_size(32)));
+};
+template <>
+struct LaneType<8> {
+    typedef double type __attribute__((vector_size(64)));
 };
 
 template <class T>
@@ -406,9 +417,12 @@ ZOR_FFT_INLINE T load_lanes_down(const double *p) {
     } else if constexpr (kLanes<T> == 2) {
         const T v = load_lanes<T>(p - 1);
         return __builtin_shuffle(v, (long long __attribute__((vector_size(16)))){1, 0});
-    } else {
+    } else if constexpr (kLanes<T> == 4) {
         const T v = load_lanes<T>(p - 3);
         return __builtin_shuffle(v, (long long __attribute__((vector_size(32)))){3, 2, 1, 0});
+    } else {
+        const T v = load_lanes<T>(p - 7);
+        return __builtin_shuffle(v, (long long __attribute__((vector_size(64)))){7, 6, 5, 4, 3, 2, 1, 0});
     }
 }
 template <class T>
@@ -417,8 +431,10 @@ ZOR_FFT_INLINE void store_lanes_down(double *p, T v) {
         *p = v;
     } else if constexpr (kLanes<T> == 2) {
         store_lanes(p - 1, __builtin_shuffle(v, (long long __attribute__((vector_size(16)))){1, 0}));
-    } else {
+    } else if constexpr (kLanes<T> == 4) {
         store_lanes(p - 3, __builtin_shuffle(v, (long long __attribute__((vector_size(32)))){3, 2, 1, 0}));
+    } else {
+        store_lanes(p - 7, __builtin_shuffle(v, (long long __attribute__((vector_size(64)))){7, 6, 5, 4, 3, 2, 1, 0}));
     }
 }
 // Lane l from p[l * stride].
@@ -922,4 +938,4 @@ void dispatch_radix(Integer f, Pass &&pass) {
     }
 }
 
-}  // namespace zor::fft1
+}  // namespace zor::fft1::ZOR_FFT_ISA
