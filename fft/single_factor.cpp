@@ -25,8 +25,10 @@ constexpr std::size_t kInner = 256;
 // the groups of the square-free middle digit by following chains.
 // Tiles of the palindromic stage: the fastest digits whose product A
 // reaches kTileMin (and stays within kTileMax) index the A elements of a
-// tile row, the same digits mirrored at the top index its A rows.
-constexpr std::size_t kTileMin = 8;
+// tile row, the same digits mirrored at the top index its A rows. Rows lie
+// n / A apart, often at the same cache set, so few rows serve best: 4
+// measured faster than 8 and 16 at n = 65536.
+constexpr std::size_t kTileMin = 4;
 constexpr std::size_t kTileMax = 32;
 
 // The palindromic stage in tiles, when the digits allow it; returns false
