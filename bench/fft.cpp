@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "fft/single_dispatch.h"
 #include "zorvane/c06.h"
 
 #ifdef ZOR_BENCH_HAVE_FFTW
@@ -31,11 +32,28 @@ void Sizes(benchmark::internal::Benchmark *b) {
     for (long n : kSizes) b->Arg(n);
 }
 
+// The library's transforms on each instruction-set path of their passes:
+// second argument 0 for the processor's choice, 1 SSE2, 2 AVX2, 3 AVX-512.
+void SizesAndPaths(benchmark::internal::Benchmark *b) {
+    for (long isa = 0; isa <= 3; ++isa)
+        for (long n : kSizes) b->Args({n, isa});
+}
+
+// Forces the path of the benchmark's second argument; false (and the
+// benchmark skipped) when the processor lacks it.
+bool use_path(benchmark::State &state) {
+    const auto isa = static_cast<zor::fft1::PassIsa>(state.range(1));
+    if (zor::fft1::force_pass_isa(isa)) return true;
+    state.SkipWithError("instruction set not supported");
+    return false;
+}
+
 // The real transform halves the sum of squares of the stored values (each
 // conjugate pair is stored once), so repeating it in place would drive the
 // data into subnormal numbers: every iteration starts again from the same
 // input, and the copy is part of the time.
 void BM_c06eac(benchmark::State &state) {
+    if (!use_path(state)) return;
     const auto n = static_cast<Integer>(state.range(0));
     const auto input = data(n, 1);
     auto x = input;
@@ -44,22 +62,25 @@ void BM_c06eac(benchmark::State &state) {
         c06eac(n, x.data(), nullptr);
         benchmark::DoNotOptimize(x.data());
     }
+    zor::fft1::force_pass_isa(zor::fft1::PassIsa::automatic);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_c06eac)->Apply(Sizes);
+BENCHMARK(BM_c06eac)->Apply(SizesAndPaths);
 
 // The complex transform is unitary, so repeating it in place keeps the data
 // bounded and no copy is needed between iterations.
 void BM_c06ecc(benchmark::State &state) {
+    if (!use_path(state)) return;
     const auto n = static_cast<Integer>(state.range(0));
     auto x = data(n, 2), y = data(n, 3);
     for (auto _ : state) {
         c06ecc(n, x.data(), y.data(), nullptr);
         benchmark::DoNotOptimize(x.data());
     }
+    zor::fft1::force_pass_isa(zor::fft1::PassIsa::automatic);
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_c06ecc)->Apply(Sizes);
+BENCHMARK(BM_c06ecc)->Apply(SizesAndPaths);
 
 #ifdef ZOR_BENCH_HAVE_FFTW
 // FFTW's plans are unnormalised, so they run out of place from a fixed input.

@@ -23,6 +23,89 @@ constexpr std::size_t kInner = 256;
 // Applies the digit reversal to n positions through swap(i, j). Stage one
 // exchanges pairs over the palindromic digits of sym; stage two permutes
 // the groups of the square-free middle digit by following chains.
+// Tiles of the palindromic stage: the fastest digits whose product A
+// reaches kTileMin (and stays within kTileMax) index the A elements of a
+// tile row, the same digits mirrored at the top index its A rows. Rows lie
+// n / A apart, often at the same cache set, so few rows serve best: 4
+// measured faster than 8 and 16 at n = 65536.
+constexpr std::size_t kTileMin = 4;
+constexpr std::size_t kTileMax = 32;
+
+// The palindromic stage in tiles, when the digits allow it; returns false
+// (having done nothing) otherwise. Position i = lo + A mid + (n / A) hi
+// (lo the fastest digits, hi the mirrored slowest) has the partner
+// j = Q(hi) + A rmid + (n / A) P(lo), with P, Q the reversals over the
+// outer digits and rmid the reversal of mid over the middle digits. Each
+// tile (A rows of A consecutive elements) is exchanged with its partner
+// tile in one go, so that the few cache lines of the two tiles serve all
+// their elements, instead of each element's partner lying in a line of its
+// own.
+template <class Swap>
+bool digit_reverse_tiled(std::size_t n, const std::size_t *rad, int levels, Swap &swap) {
+    std::size_t A = 1;
+    int a = 0;
+    while (a < levels && A < kTileMin) A *= rad[a++];
+    if (A < kTileMin || A > kTileMax || 2 * a > levels) return false;
+    // P(lo): lo's digits (radices rad[0..a-1], fastest first) with the
+    // weights of the reversed order; Q the same over the mirrored radices
+    // rad[a-1..0] of the top digits.
+    std::size_t P[kTileMax], Q[kTileMax];
+    for (std::size_t v = 0; v < A; ++v) {
+        std::size_t rest = v, p = 0, q = 0, wp = A, wq = A;
+        for (int k = 0; k < a; ++k) {
+            const std::size_t rp = rad[k];
+            wp /= rp;
+            p += (rest % rp) * wp;
+            rest /= rp;
+        }
+        rest = v;
+        for (int k = 0; k < a; ++k) {
+            const std::size_t rq = rad[a - 1 - k];
+            wq /= rq;
+            q += (rest % rq) * wq;
+            rest /= rq;
+        }
+        P[v] = p;
+        Q[v] = q;
+    }
+    // Middle digits rad[a..levels-a-1]: mid counts up, rmid follows as an
+    // odometer (weight w[k] of digit k in rmid is the product of the middle
+    // radices after k).
+    const int dm = levels - 2 * a;
+    std::size_t mr[kMaxFactors], w[kMaxFactors], g[kMaxFactors] = {};
+    std::size_t M = 1;
+    for (int k = dm - 1; k >= 0; --k) {
+        mr[k] = rad[a + k];
+        w[k] = M;
+        M *= mr[k];
+    }
+    const std::size_t nA = n / A;
+    std::size_t rmid = 0;
+    for (std::size_t mid = 0; mid < M; ++mid) {
+        if (mid < rmid) {
+            for (std::size_t hi = 0; hi < A; ++hi) {
+                const std::size_t row = A * mid + nA * hi, col = Q[hi] + A * rmid;
+                for (std::size_t lo = 0; lo < A; ++lo) swap(row + lo, col + nA * P[lo]);
+            }
+        } else if (mid == rmid) {
+            for (std::size_t hi = 0; hi < A; ++hi) {
+                const std::size_t row = A * mid + nA * hi, col = Q[hi] + A * rmid;
+                for (std::size_t lo = 0; lo < A; ++lo) {
+                    const std::size_t i = row + lo, j = col + nA * P[lo];
+                    if (i < j) swap(i, j);
+                }
+            }
+        }
+        for (int k = 0; k < dm; ++k) {
+            rmid += w[k];
+            if (++g[k] < mr[k]) break;
+            g[k] = 0;
+            rmid -= mr[k] * w[k];
+        }
+    }
+    return true;
+}
+
 template <class Swap>
 void digit_reverse(Integer n, const Integer sym[], Integer sqprod, const Integer sqfree[], Swap swap) {
     if (sym[0] != 0) {
@@ -37,35 +120,37 @@ void digit_reverse(Integer n, const Integer sym[], Integer sqprod, const Integer
             rest = step[levels];
             ++levels;
         }
-        // The fastest levels, up to kInner positions, run from a table of
-        // their partners' offsets; the outer levels form an odometer whose
-        // reading jbase is the partner of ibase.
-        std::size_t inner[kInner];
-        std::size_t span = 1;
-        int k0 = 0;
-        inner[0] = 0;
-        for (; k0 < levels && span * rad[k0] <= kInner; ++k0) {
-            for (std::size_t d = 1; d < rad[k0]; ++d)
-                for (std::size_t u = 0; u < span; ++u) inner[d * span + u] = inner[u] + d * step[k0];
-            span *= rad[k0];
-        }
-        std::size_t ibase = 0, jbase = 0;
-        for (;;) {
-            // Branch-free exchange: a position whose partner lies below it
-            // was exchanged already and is swapped with itself.
-            for (std::size_t u = 0; u < span; ++u) {
-                const std::size_t i = ibase + u, j = jbase + inner[u];
-                swap(i, i < j ? j : i);
+        if (!digit_reverse_tiled(static_cast<std::size_t>(n), rad, levels, swap)) {
+            // The fastest levels, up to kInner positions, run from a table of
+            // their partners' offsets; the outer levels form an odometer whose
+            // reading jbase is the partner of ibase.
+            std::size_t inner[kInner];
+            std::size_t span = 1;
+            int k0 = 0;
+            inner[0] = 0;
+            for (; k0 < levels && span * rad[k0] <= kInner; ++k0) {
+                for (std::size_t d = 1; d < rad[k0]; ++d)
+                    for (std::size_t u = 0; u < span; ++u) inner[d * span + u] = inner[u] + d * step[k0];
+                span *= rad[k0];
             }
-            ibase += span;
-            int k = k0;
-            for (; k < levels; ++k) {
-                jbase += step[k];
-                if (++digit[k] < rad[k]) break;
-                digit[k] = 0;
-                jbase -= rad[k] * step[k];
+            std::size_t ibase = 0, jbase = 0;
+            for (;;) {
+                // Branch-free exchange: a position whose partner lies below it
+                // was exchanged already and is swapped with itself.
+                for (std::size_t u = 0; u < span; ++u) {
+                    const std::size_t i = ibase + u, j = jbase + inner[u];
+                    swap(i, i < j ? j : i);
+                }
+                ibase += span;
+                int k = k0;
+                for (; k < levels; ++k) {
+                    jbase += step[k];
+                    if (++digit[k] < rad[k]) break;
+                    digit[k] = 0;
+                    jbase -= rad[k] * step[k];
+                }
+                if (k >= levels) break;
             }
-            if (k >= levels) break;
         }
     }
     if (sqfree[0] != 0) {

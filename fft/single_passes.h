@@ -18,8 +18,10 @@
 // Hermitian storage of z(0..L-1) over L doubles: real part of z(k) at k for
 // k <= L/2, imaginary part at L-k for 0 < k < L/2.
 //
-// Twiddle factors are computed per term index with cos and sin; their higher
-// powers come from complex products (each kernel's powers() gives the
+// Twiddle factors are computed per term index, with the run-time library's
+// cos and sin in the complex and Hermitian passes and with twiddle_sincos
+// (within one ulp, the same bits on every lane) in the real passes; their
+// higher powers come from complex products (each kernel's powers() gives the
 // scheme). Nothing is allocated.
 #pragma once
 
@@ -30,7 +32,14 @@
 
 #include "zorvane/types.h"
 
-namespace zor::fft1 {
+// Every translation unit that includes this header names its own instruction
+// set namespace (ZOR_FFT_ISA), so that the instantiations compiled for one
+// target never stand in for those of another at link time.
+#ifndef ZOR_FFT_ISA
+#error "define ZOR_FFT_ISA before including fft/single_passes.h"
+#endif
+
+namespace zor::fft1::ZOR_FFT_ISA {
 
 // 2 pi rounded to a double; twiddle angles are (t * kTwoPi) / L.
 inline constexpr double kTwoPi = 6.283185307179586;
@@ -44,13 +53,15 @@ inline constexpr int kMaxHalf = 9;
 // points live in registers and the sub-block order folds to constants.
 #define ZOR_FFT_UNROLL _Pragma("GCC unroll 19")
 
-// Complex product helpers for twiddle powers: (ca, sa) * (cb, sb).
-ZOR_FFT_INLINE void twiddle_product(double ca, double sa, double cb, double sb, double *c,
-                                    double *s) {
+// Complex product helpers for twiddle powers: (ca, sa) * (cb, sb). T is
+// double or a vector of lanes, each lane rounded as a double alone.
+template <class T>
+ZOR_FFT_INLINE void twiddle_product(T ca, T sa, T cb, T sb, T *c, T *s) {
     *c = ca * cb - sa * sb;
     *s = ca * sb + sa * cb;
 }
-ZOR_FFT_INLINE void twiddle_square(double ca, double sa, double *c, double *s) {
+template <class T>
+ZOR_FFT_INLINE void twiddle_square(T ca, T sa, T *c, T *s) {
     *c = ca * ca - sa * sa;
     *s = ca * sa + ca * sa;
 }
@@ -68,7 +79,8 @@ struct Kernel2 {
         bi[1] = ai[0] - ai[1];
     }
     // c[1], s[1] are set by the caller; higher powers follow.
-    ZOR_FFT_INLINE void powers(double *, double *) const {}
+    template <class T>
+    ZOR_FFT_INLINE void powers(T *, T *) const {}
     // Twiddles of the mirror index m - j from those of j (angle pi - theta).
     ZOR_FFT_INLINE void mirror(double *c, double *) const { c[1] = -c[1]; }
 };
@@ -92,7 +104,8 @@ struct Kernel3 {
         br[2] = tr - di;
         bi[2] = ti + dr;
     }
-    ZOR_FFT_INLINE void powers(double *c, double *s) const { twiddle_square(c[1], s[1], &c[2], &s[2]); }
+    template <class T>
+    ZOR_FFT_INLINE void powers(T *c, T *s) const { twiddle_square(c[1], s[1], &c[2], &s[2]); }
     ZOR_FFT_INLINE void mirror(double *c, double *s) const {
         // gamma_1 = gamma_2 = -0.5, sigma_1 = r3, sigma_2 = -r3.
         const double c1 = c[1], s1 = s[1], c2 = c[2], s2 = s[2];
@@ -123,7 +136,8 @@ struct Kernel4 {
         br[3] = bR - gi;  // b + i g
         bi[3] = bI + gr;
     }
-    ZOR_FFT_INLINE void powers(double *c, double *s) const {
+    template <class T>
+    ZOR_FFT_INLINE void powers(T *c, T *s) const {
         twiddle_square(c[1], s[1], &c[2], &s[2]);
         c[3] = c[2] * c[1] - s[2] * s[1];
         s[3] = c[2] * s[1] + c[1] * s[2];
@@ -171,7 +185,8 @@ struct Kernel5 {
         br[3] = t2r - v2i;
         bi[3] = t2i + v2r;
     }
-    ZOR_FFT_INLINE void powers(double *c, double *s) const {
+    template <class T>
+    ZOR_FFT_INLINE void powers(T *c, T *s) const {
         twiddle_square(c[1], s[1], &c[2], &s[2]);
         c[3] = c[1] * c[2] - s[2] * s[1];
         s[3] = s[1] * c[2] + c[1] * s[2];
@@ -233,7 +248,8 @@ struct Kernel8 {
         br[7] = v1r - v3r;
         bi[7] = v1i - v3i;
     }
-    ZOR_FFT_INLINE void powers(double *c, double *s) const {
+    template <class T>
+    ZOR_FFT_INLINE void powers(T *c, T *s) const {
         c[2] = c[1] * c[1] - s[1] * s[1];
         s[2] = 2.0 * s[1] * c[1];
         c[3] = c[2] * c[1] - s[2] * s[1];
@@ -329,7 +345,8 @@ struct KernelGeneral {
             bi[rr - l] = pi + qr;
         }
     }
-    ZOR_FFT_INLINE void powers(double *c, double *s) const {
+    template <class T>
+    ZOR_FFT_INLINE void powers(T *c, T *s) const {
         for (int k = 1; k + 1 < radix(); ++k) {
             c[k + 1] = c[k] * c[1] - s[k] * s[1];
             s[k + 1] = s[k] * c[1] + c[k] * s[1];
@@ -364,7 +381,7 @@ inline void half_step_rotations(int r, double *c, double *s) {
 }
 
 // ------------------------------------------------------------ lane helpers
-// The passes run their butterflies on W lanes at once (W = 1, 2 or 4), each
+// The passes run their butterflies on W lanes at once (W = 1, 2, 4 or 8), each
 // lane a separate (term index, block) pair with its own twiddle factors
 // computed exactly as for one lane, so the results do not depend on W.
 // Lanes either run over W neighbouring term indices of one block
@@ -382,6 +399,10 @@ struct LaneType<2> {
 template <>
 struct LaneType<4> {
     typedef double type __attribute__((vector_size(32)));
+};
+template <>
+struct LaneType<8> {
+    typedef double type __attribute__((vector_size(64)));
 };
 
 template <class T>
@@ -406,9 +427,12 @@ ZOR_FFT_INLINE T load_lanes_down(const double *p) {
     } else if constexpr (kLanes<T> == 2) {
         const T v = load_lanes<T>(p - 1);
         return __builtin_shuffle(v, (long long __attribute__((vector_size(16)))){1, 0});
-    } else {
+    } else if constexpr (kLanes<T> == 4) {
         const T v = load_lanes<T>(p - 3);
         return __builtin_shuffle(v, (long long __attribute__((vector_size(32)))){3, 2, 1, 0});
+    } else {
+        const T v = load_lanes<T>(p - 7);
+        return __builtin_shuffle(v, (long long __attribute__((vector_size(64)))){7, 6, 5, 4, 3, 2, 1, 0});
     }
 }
 template <class T>
@@ -417,8 +441,10 @@ ZOR_FFT_INLINE void store_lanes_down(double *p, T v) {
         *p = v;
     } else if constexpr (kLanes<T> == 2) {
         store_lanes(p - 1, __builtin_shuffle(v, (long long __attribute__((vector_size(16)))){1, 0}));
-    } else {
+    } else if constexpr (kLanes<T> == 4) {
         store_lanes(p - 3, __builtin_shuffle(v, (long long __attribute__((vector_size(32)))){3, 2, 1, 0}));
+    } else {
+        store_lanes(p - 7, __builtin_shuffle(v, (long long __attribute__((vector_size(64)))){7, 6, 5, 4, 3, 2, 1, 0}));
     }
 }
 // Lane l from p[l * stride].
@@ -464,6 +490,96 @@ ZOR_FFT_INLINE T splat_lanes(double a) {
         for (int l = 0; l < kLanes<T>; ++l) v[l] = a;
         return v;
     }
+}
+
+// ------------------------------------------ twiddles of the real passes
+// The real passes take their cosines and sines from the polynomial below
+// rather than the run-time library: it runs on all lanes at once, gives the
+// same bits on every path and stays within one unit in the last place.
+
+// Integer lanes of the same width as T (the bits of each double).
+template <class T>
+struct BitLanes {
+    typedef long long type __attribute__((vector_size(sizeof(T))));
+};
+template <>
+struct BitLanes<double> {
+    using type = long long;
+};
+
+template <class T>
+ZOR_FFT_INLINE typename BitLanes<T>::type bits_of(T v) {
+    typename BitLanes<T>::type b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+template <class T>
+ZOR_FFT_INLINE T from_bits(typename BitLanes<T>::type b) {
+    T v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+// All ones in the lanes where a < b, zero elsewhere.
+template <class T>
+ZOR_FFT_INLINE typename BitLanes<T>::type less_mask(T a, T b) {
+    if constexpr (kLanes<T> == 1)
+        return a < b ? -1LL : 0LL;
+    else
+        return a < b;
+}
+// a where mask is set, else b.
+template <class T>
+ZOR_FFT_INLINE T lane_select(typename BitLanes<T>::type mask, T a, T b) {
+    return from_bits<T>((mask & bits_of(a)) | (~mask & bits_of(b)));
+}
+
+// Sine and cosine of x + y for |x| <= pi/4 and |y| at most half an ulp of
+// x: minimax polynomials in x^2 of degree 13 (sine) and 14 (cosine), with
+// the tail y entering to first order. Above |x| = 0.3 the cosine subtracts
+// a short part of x^2/2 from 1 first, so that 1 - x^2/2 loses nothing to
+// cancellation.
+template <class T>
+ZOR_FFT_INLINE void reduced_sincos(T x, T y, T *sn, T *cs) {
+    using B = typename BitLanes<T>::type;
+    constexpr double kS1 = -1.66666666666666324348e-01, kS2 = 8.33333333332248946124e-03,
+                     kS3 = -1.98412698298579493134e-04, kS4 = 2.75573137070700676789e-06,
+                     kS5 = -2.50507602534068634195e-08, kS6 = 1.58969099521155010221e-10;
+    constexpr double kC1 = 4.16666666666666019037e-02, kC2 = -1.38888888888741095749e-03,
+                     kC3 = 2.48015872894767294178e-05, kC4 = -2.75573143513906633035e-07,
+                     kC5 = 2.08757232129817482790e-09, kC6 = -1.13596475577881948265e-11;
+    const T z = x * x;
+    const T v = z * x;
+    const T rs = kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)));
+    *sn = x - ((z * (0.5 * y - v * rs) - y) - v * kS1);
+    const T rc = z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6)))));
+    // q = x^2/4 cut to its high 32 bits for 0.3 <= x <= 0.78125, 0.28125
+    // above, 0 below (x >= 0 here).
+    const B xb = bits_of(x);
+    const T quarter = from_bits<T>((xb - 0x0020000000000000LL) & static_cast<long long>(0xFFFFFFFF00000000ULL));
+    const T lo_bound = from_bits<T>(B{} + 0x3FD3333300000000LL);  // 0.3 as cut
+    const T hi_bound = from_bits<T>(B{} + 0x3FE9000100000000LL);  // just above 0.78125
+    const T qx = lane_select<T>(less_mask<T>(x, lo_bound), T{} + 0.0,
+                                lane_select<T>(less_mask<T>(x, hi_bound), quarter, T{} + 0.28125));
+    const T hz = 0.5 * z - qx;
+    const T a = 1.0 - qx;
+    *cs = a - (hz - (z * rc - x * y));
+}
+
+// Cosine and sine of theta, 0 <= theta <= pi/2. Above pi/4 the argument is
+// reflected to pi/2 - theta, whose leading part is exact (the two numbers
+// are within a factor of two) and whose tail carries the rest of pi/2.
+template <class T>
+ZOR_FFT_INLINE void twiddle_sincos(T theta, T *c, T *s) {
+    constexpr double kPio2Hi = 1.57079632679489655800e+00;  // pi/2 rounded
+    constexpr double kPio2Lo = 6.12323399573676603587e-17;  // pi/2 - kPio2Hi
+    const auto big = less_mask<T>(T{} + 0.5 * kPio2Hi, theta);
+    const T d = kPio2Hi - theta;
+    const T hi = d + kPio2Lo;
+    const T lo = kPio2Lo - (hi - d);
+    T sn, cs;
+    reduced_sincos<T>(lane_select<T>(big, hi, theta), lane_select<T>(big, lo, T{} + 0.0), &sn, &cs);
+    *s = lane_select<T>(big, cs, sn);
+    *c = lane_select<T>(big, sn, cs);
 }
 
 // Radix of a kernel as a compile-time bound for local arrays.
@@ -738,10 +854,11 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
 
     // 0 < t < m/2. Term t of a block reads and writes only the positions
     // B + i m + t and B + i m + m - t, so terms and blocks are independent.
-    auto twiddles = [&](std::size_t t, double *c, double *s) __attribute__((always_inline)) {
-        const double theta = (static_cast<double>(t) * kTwoPi) / static_cast<double>(L);
-        c[1] = std::cos(theta);
-        s[1] = std::sin(theta);
+    // Twiddles of term t (or of the terms of the lanes of tv): angle
+    // (t 2 pi) / L, its cosine and sine, then the kernel's powers.
+    auto twiddles = [&](auto tv, auto *c, auto *s) __attribute__((always_inline)) {
+        const auto theta = (tv * kTwoPi) / static_cast<double>(L);
+        twiddle_sincos(theta, &c[1], &s[1]);
         k.powers(c, s);
     };
     std::size_t t = 1;
@@ -749,15 +866,11 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
         // W neighbouring terms per butterfly; the second member of each
         // position pair runs downwards.
         for (; 2 * (t + W - 1) < m; t += W) {
-            double cw[W][R], sw[W][R];
+            T tv;
             ZOR_FFT_UNROLL
-            for (int l = 0; l < W; ++l) twiddles(t + l, cw[l], sw[l]);
+            for (int l = 0; l < W; ++l) tv[l] = static_cast<double>(t + l);
             T c[R], s[R];
-            ZOR_FFT_UNROLL
-            for (int q = 1; q < r; ++q) {
-                c[q] = pack_lanes<T>(cw, q);
-                s[q] = pack_lanes<T>(sw, q);
-            }
+            twiddles(tv, c, s);
             for (std::size_t B = 0; B < n; B += L) {
                 const std::size_t lo = B + t, hi = B + m - t;
                 real_butterfly(
@@ -776,7 +889,7 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
     }
     for (; 2 * t < m; ++t) {
         double c1[R], s1[R];
-        twiddles(t, c1, s1);
+        twiddles(static_cast<double>(t), c1, s1);
         T c[R], s[R];
         ZOR_FFT_UNROLL
         for (int q = 1; q < r; ++q) {
@@ -922,4 +1035,4 @@ void dispatch_radix(Integer f, Pass &&pass) {
     }
 }
 
-}  // namespace zor::fft1
+}  // namespace zor::fft1::ZOR_FFT_ISA

@@ -1,11 +1,12 @@
 // Transforms of one sequence: real, Hermitian and complex, the conjugates,
 // and circular convolution and correlation. All run in place without
 // workspace; the scale factor is 1/sqrt(n).
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 
-#include "fft/single_passes.h"
+#include "fft/single_dispatch.h"
 #include "frame/report.h"
 #include "zorvane/c06.h"
 
@@ -66,40 +67,60 @@ void divide_all(double *x, std::size_t n, double s) {
     }
 }
 
+// A path forced by a test, or null.
+std::atomic<const PassDrivers *> forced_drivers{nullptr};
+
+bool supported(PassIsa isa) {
+    switch (isa) {
+    case PassIsa::avx512: return __builtin_cpu_supports("avx512f");
+    case PassIsa::avx2: return __builtin_cpu_supports("avx2");
+    default: return true;
+    }
+}
+
+const PassDrivers &drivers_for(PassIsa isa) {
+    switch (isa) {
+    case PassIsa::avx512: return kDriversAvx512;
+    case PassIsa::avx2: return kDriversAvx2;
+    default: return kDriversSse2;
+    }
+}
+
 }  // namespace
+
+const PassDrivers &pass_drivers() {
+    if (const PassDrivers *f = forced_drivers.load(std::memory_order_relaxed)) return *f;
+    // Four lanes where AVX2 exists. The eight-lane path is not chosen on its
+    // own: with the short spans of most passes its lanes fall back to single
+    // butterflies, and it measured slower than four lanes at every length
+    // benchmarked; it stays available (and tested) for forced use.
+    static const PassDrivers *const chosen = [] {
+        __builtin_cpu_init();
+        if (supported(PassIsa::avx2)) return &kDriversAvx2;
+        return &kDriversSse2;
+    }();
+    return *chosen;
+}
+
+bool force_pass_isa(PassIsa isa) {
+    __builtin_cpu_init();
+    if (!supported(isa)) return false;
+    forced_drivers.store(isa == PassIsa::automatic ? nullptr : &drivers_for(isa), std::memory_order_relaxed);
+    return true;
+}
+
 }  // namespace zor::fft1
 
 extern "C" ZOR_API void c06eaw(double x[], Integer n, const Integer fac[]) {
-    const std::size_t len = static_cast<std::size_t>(n);
-    std::size_t m = 1;
-    for (int k = 0; fac[k] != 0; ++k) {
-        const Integer f = fac[k];
-        if (f == 1) continue;
-        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::real_pass<2>(kernel, x, len, m); });
-        m *= static_cast<std::size_t>(f);
-    }
+    zor::fft1::pass_drivers().real(x, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06ebw(double x[], Integer n, const Integer fac[]) {
-    const std::size_t len = static_cast<std::size_t>(n);
-    std::size_t m = len;
-    for (int k = 0; fac[k] != 0; ++k) {
-        const Integer f = fac[k];
-        if (f == 1) continue;
-        m /= static_cast<std::size_t>(f);
-        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::herm_pass(kernel, x, len, m); });
-    }
+    zor::fft1::pass_drivers().herm(x, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06ecw(double x[], double y[], Integer n, const Integer fac[]) {
-    const std::size_t len = static_cast<std::size_t>(n);
-    std::size_t m = len;
-    for (int k = 0; fac[k] != 0; ++k) {
-        const Integer f = fac[k];
-        if (f == 1) continue;
-        m /= static_cast<std::size_t>(f);
-        zor::fft1::dispatch_radix(f, [&](const auto &kernel) { zor::fft1::complex_pass<2>(kernel, x, y, len, m); });
-    }
+    zor::fft1::pass_drivers().complex(x, y, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06eac(Integer n, double x[], ZorError *fail) {

@@ -198,3 +198,29 @@ TEST(Permute, LargestSquareFreePart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The palindromic stage runs in tiles when its fastest digits multiply to
+// 4..32 and their mirror leaves them room: every accepted length up to 5000
+// (tiles of 4, 5, 6, 7, 9, 10, 11, 12, 13, 19, 25, ..., with and without
+// middle digits and square-free parts, and the lengths that fall back), and
+// longer ones at the edges: the tile is the whole array (4 * 4, 19 * 19),
+// one mirror short of fitting (2 * 3 * 2), a first digit above the tile
+// (2 * 17 * 2 falls back), and long middles.
+TEST(Permute, IsTheDigitReversalInTilesAndOutside) {
+    for (Integer n = 2; n <= 5000; ++n) {
+        Integer m = n, count = 0;
+        for (Integer p = 2; p <= 19; ++p)
+            while (m % p == 0) {
+                m /= p;
+                ++count;
+            }
+        if (m == 1 && count <= 20) expect_reversal(n);
+    }
+    for (Integer n : {16, 361, 12, 68, 17 * 17 * 19 * 19, 2 * 2 * 2 * 17 * 19 * 2 * 2 * 2, 3 * 19 * 19 * 3,
+                      5 * 5 * 7 * 11 * 5 * 5, 1 << 18, 9 * 9 * 13 * 9 * 9})
+        expect_reversal(n);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The real passes compute their twiddle factors with their own cosine and
+// sine; these tests hold it to one unit in the last place against long
+// double, and to the same bits on one lane and on several.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <string>
+
+// Eight-lane vectors are used here without AVX-512; the helpers inline, so
+// the warning about their calling convention does not apply.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define ZOR_FFT_ISA isa_test
+#include "fft/single_passes.h"
+
+namespace {
+
+using zor::fft1::isa_test::LaneType;
+using zor::fft1::isa_test::twiddle_sincos;
+
+// Error of v in units of the last place of the exact value.
+double ulps(double v, long double exact) {
+    const double e = static_cast<double>(exact);
+    const double ulp = std::nextafter(std::fabs(e), INFINITY) - std::fabs(e);
+    return static_cast<double>(std::fabs(static_cast<long double>(v) - exact) / ulp);
+}
+
+struct Worst {
+    double err = 0;
+    double at = 0;
+    void check(double theta) {
+        double c, s;
+        twiddle_sincos(theta, &c, &s);
+        const long double t = theta;
+        const double ec = ulps(c, std::cos(t)), es = ulps(s, std::sin(t));
+        if (ec > err) err = ec, at = theta;
+        if (es > err) err = es, at = theta;
+    }
+};
+
+TEST(Twiddle, EveryAngleOfTheRealPassesIsWithinOneUlp) {
+    // The angles (t 2 pi) / L that the passes use, 0 < t < L / (2 r).
+    Worst w;
+    for (int L = 2; L <= 6000; ++L)
+        for (int t = 1; 4 * t < L; ++t) w.check((static_cast<double>(t) * 6.283185307179586) / L);
+    EXPECT_LE(w.err, 1.0) << "at " << w.at;
+    RecordProperty("worst_ulps", std::to_string(w.err));
+    std::printf("worst error %.3f ulp at %.17g\n", w.err, w.at);
+}
+
+TEST(Twiddle, RandomAnglesAndBranchPointsAreWithinOneUlp) {
+    Worst w;
+    std::mt19937_64 gen(7);
+    std::uniform_real_distribution<double> u(0.0, 1.5707963267948966);
+    for (int i = 0; i < 2000000; ++i) w.check(u(gen));
+    // Around 0.3 and 0.78125 (the cosine's cuts), pi/4 (the reflection) and
+    // pi/2, and tiny angles.
+    for (double p : {0.3, 0.78125, 0.7853981633974483, 1.5707963267948966, 1e-300, 1e-8, 1e-4}) {
+        double a = p, b = p;
+        for (int i = 0; i < 2000; ++i) {
+            w.check(a);
+            if (b < 1.5707963267948966) w.check(b);
+            a = std::nextafter(a, 0.0);
+            b = std::nextafter(b, 2.0);
+        }
+    }
+    w.check(0.0);
+    EXPECT_LE(w.err, 1.0) << "at " << w.at;
+    RecordProperty("worst_ulps", std::to_string(w.err));
+    std::printf("worst error %.3f ulp at %.17g\n", w.err, w.at);
+}
+
+TEST(Twiddle, ExactAtZero) {
+    double c, s;
+    twiddle_sincos(0.0, &c, &s);
+    EXPECT_EQ(c, 1.0);
+    EXPECT_EQ(s, 0.0);
+}
+
+template <int W>
+void lanes_match_one_lane() {
+    using T = typename LaneType<W>::type;
+    std::mt19937_64 gen(11 + W);
+    std::uniform_real_distribution<double> u(0.0, 1.5707963267948966);
+    for (int i = 0; i < 20000; ++i) {
+        T theta;
+        for (int l = 0; l < W; ++l) theta[l] = (i % 7 == 0 && l == 1) ? 0.78125 : u(gen);
+        T c, s;
+        twiddle_sincos(theta, &c, &s);
+        for (int l = 0; l < W; ++l) {
+            double c1, s1;
+            twiddle_sincos(static_cast<double>(theta[l]), &c1, &s1);
+            ASSERT_EQ(c[l], c1);
+            ASSERT_EQ(s[l], s1);
+        }
+    }
+}
+
+TEST(Twiddle, LanesGiveTheBitsOfOneLane) {
+    lanes_match_one_lane<2>();
+    lanes_match_one_lane<4>();
+    lanes_match_one_lane<8>();
+}
+
+}  // namespace
