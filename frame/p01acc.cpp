@@ -41,9 +41,11 @@ extern "C" ZOR_API void p01acc(const char *text, Integer code, const char *routi
         // The handler runs with the new code stored and the previous text
         // still in the record.
         if (fail->handler != nullptr) fail->handler(msg, code, name);
-        // Copied with a bound: the record holds at most 511 characters.
+        // Copied with a bound: the record holds at most 511 characters. The
+        // text may lie inside the record's own message (a caller passing it
+        // back), so the copy allows overlap.
         const std::size_t len = strnlen(msg, sizeof fail->message - 1);
-        std::memcpy(fail->message, msg, len);
+        std::memmove(fail->message, msg, len);
         fail->message[len] = '\0';
     } else if (code != ZE_NOERROR) {
         zor::platform::message_box("...Program Aborted\n", "Program Aborted", zor::platform::kBoxError);

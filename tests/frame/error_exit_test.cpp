@@ -160,3 +160,19 @@ TEST(ErrorExit, RecordWithoutHandlerAndNonBooleanPrint) {
     EXPECT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(fail.errnum, 0);  // never written by the error exit
 }
+
+TEST(ErrorExit, TextTakenFromTheRecordsOwnMessage) {
+    // A caller may pass (part of) its record's own message as the text: the
+    // copy into the record must cope with the overlap.
+    Recorder rec;
+    const std::string tail = "ZE_ALLOC_FAIL:\n  " + std::string(300, 'q');
+    const std::string first = "ZE_INTERNAL_ERROR:\n  " + tail;
+    p01acc(first.c_str(), ZE_INTERNAL_ERROR, "r", rec.fail());
+    ASSERT_EQ(std::string(rec.record().message), first);
+    p01acc(rec.record().message + (first.size() - tail.size()), ZE_ALLOC_FAIL, "r", rec.fail());
+    EXPECT_EQ(std::string(rec.record().message), tail);
+    p01acc(rec.record().message, ZE_ALLOC_FAIL, "r", rec.fail());
+    EXPECT_EQ(std::string(rec.record().message), tail);
+    ASSERT_EQ(rec.calls().size(), 3u);
+    EXPECT_EQ(rec.calls()[1].text, tail);
+}
