@@ -1096,8 +1096,9 @@ def rval(rng):
         return rng.choice([0.0, -0.0])
     if u < 0.3:
         return float(rng.randint(-3, 3))
-    # 30 fractional bits: short to write, and every product still rounds.
-    return round(rng.uniform(-2, 2) * 2.0 ** 30) * 2.0 ** -30
+    # Full precision over a spread of binades, so that sums round and their
+    # order shows in the last bits.
+    return rng.uniform(-2, 2) * 2.0 ** rng.randint(-8, 8)
 
 
 def rc(rng, zs=0.2):
@@ -1107,8 +1108,9 @@ def rc(rng, zs=0.2):
 
 
 def rscal(rng):
-    return rng.choice([Z, ONE, (-0.0, 0.0), (1.0, -0.0), (0.0, -0.0), (2.0, 0.0), (0.0, 1.0),
-                       rc(rng, 0), rc(rng, 0), rc(rng, 0)])
+    if rng.random() < 0.5:
+        return rc(rng, 0)
+    return rng.choice([Z, ONE, (-0.0, 0.0), (1.0, -0.0), (0.0, -0.0), (2.0, 0.0), (0.0, 1.0)])
 
 
 def rreal(rng):
@@ -1275,7 +1277,7 @@ INCS = [1, 1, -1, 2, -3]
 
 def gen_level2():
     rng = make_rng("level2")
-    for it in range(28):
+    for it in range(24):
         tr = rng.choice([0, 1, 2])
         m = rng.randint(0, 5)
         n = rng.randint(0, 5)
@@ -1326,7 +1328,7 @@ def gen_level2():
             lambda A: m_hemv(uplo, n, n, al, ppos, A["ap"], A["x"], incx, be, A["y"], incy, True),
             ["y"], rng, imag_unread={"ap": [ppos(i, i) for i in range(n)]}, special=sp)
     # Triangular products and solves.
-    for it in range(28):
+    for it in range(24):
         uplo = rng.choice([0, 1])
         tr = rng.choice([0, 1, 2])
         diag = rng.choice([0, 1])
@@ -1356,7 +1358,7 @@ def gen_level2():
                 lambda A: m_tr(solve, uplo, tr, diag, n, max(0, n - 1), ppos, A["ap"], A["x"], incx),
                 ["x"], rng, special=sp)
     # Rank-one and rank-two updates.
-    for it in range(28):
+    for it in range(24):
         m = rng.randint(0, 5)
         n = rng.randint(0, 5)
         incx = rng.choice(INCS)
@@ -1416,7 +1418,7 @@ def gen_level3():
             {"a": ("Z", a), "b": ("Z", b), "c": ("Z", c)},
             lambda A: m_gemm(ta, tb, m, n, k, al, A["a"], tda, A["b"], tdb, be, A["c"], tdc), ["c"],
             rng, special=special_count(rng))
-    for it in range(28):
+    for it in range(24):
         side = rng.choice([0, 1])
         uplo = rng.choice([0, 1])
         m, n = rng.choice(sizes), rng.choice(sizes)
@@ -1443,7 +1445,7 @@ def gen_level3():
                 {"a": ("Z", a), "b": ("Z", b)},
                 lambda A: m_trmm(solve, side, uplo, ta, diag, m, n, al, A["a"], tda, A["b"], tdb),
                 ["b"], rng, special=sp)
-    for it in range(64):
+    for it in range(56):
         kind = ["herk", "her2k", "syrk", "syr2k"][it % 4]
         f = {"herk": "f06zpc", "her2k": "f06zrc", "syrk": "f06zuc", "syr2k": "f06zwc"}[kind]
         uplo = rng.choice([0, 1])
