@@ -92,18 +92,33 @@ extern "C" ZOR_API void f06cac(Complex *a, Complex *b, double *c, Complex *s) {
         *s = Complex{0.0, 0.0};
         return;
     }
-    // The flag of the guarded quotient is not used: against a zero or
-    // negligible a the tangent is the bounded quotient with its flmax parts,
-    // c = 1/|t|, and the rotated value comes from the same formula as always.
     Zor_Boolean bounded;
-    const Complex t = f06clc(bv, av, &bounded);
+    Complex t = f06clc(bv, av, &bounded);
+    if (bounded) {
+        // b/a is not representable (a is 0 or much smaller than b). The
+        // bounded quotient has lost the phase of b/a, so the tangent is
+        // rebuilt as flmax times the unit b/|b| * conj(a/|a|) (a = 0 taken
+        // as a = 1), which gives s that phase, c = 1/|t|, and a rotated
+        // value of modulus |b|.
+        const double mb = zor::cx::abs(bv);
+        Complex u{bv.re / mb, bv.im / mb};
+        if (av.re != 0.0 || av.im != 0.0) {
+            const double ma = zor::cx::abs(av);
+            u = zor::cx::mul(u, Complex{av.re / ma, -(av.im / ma)});
+        }
+        t = Complex{zor::kFlmax * u.re, zor::kFlmax * u.im};
+    }
     f06ccc(t, c, s);
     const Complex sv = *s;
     const double cv = *c;
-    Complex r{av.re * cv + (bv.re * sv.re + bv.im * sv.im),
-              av.im * cv + (bv.im * sv.re - bv.re * sv.im)};
-    if (av.im == 0.0) r.im = 0.0;
-    *a = r;
+    if (av.re == 0.0 && av.im == 0.0) {
+        *a = Complex{zor::cx::abs(bv), 0.0};
+    } else {
+        Complex r{av.re * cv + (bv.re * sv.re + bv.im * sv.im),
+                  av.im * cv + (bv.im * sv.re - bv.re * sv.im)};
+        if (av.im == 0.0) r.im = 0.0;
+        *a = r;
+    }
     *b = t;
 }
 

@@ -371,8 +371,20 @@ def m_cac(a, b):
     """Returns (new a, new b, c, s)."""
     if b[0] == 0.0 and b[1] == 0.0:
         return a, b, 1.0, (0.0, 0.0)
-    t, _ = m_clc(b, a)
+    t, bounded = m_clc(b, a)
+    if bounded:
+        # b/a is out of range (a zero or negligible): the bounded quotient
+        # has lost the phase, so the tangent is flmax times the unit
+        # b/|b| * conj(a/|a|) (a = 0 counting as a = 1).
+        mb = cabs(b)
+        u = (b[0] / mb, b[1] / mb)
+        if not (a[0] == 0.0 and a[1] == 0.0):
+            ma = cabs(a)
+            u = mul(u, (a[0] / ma, -(a[1] / ma)))
+        t = (FLMAX * u[0], FLMAX * u[1])
     c, s = m_ccc(t)
+    if a[0] == 0.0 and a[1] == 0.0:
+        return (cabs(b), 0.0), t, c, s
     re = a[0] * c + (b[0] * s[0] + b[1] * s[1])
     im = a[1] * c + (b[1] * s[0] - b[0] * s[1])
     if a[1] == 0.0:
@@ -1200,7 +1212,12 @@ def gen_rotations():
            (Z, (0.0, -3.0)), ((1.0, -0.0), (2.0, 5.0))]
     for _ in range(18):
         cac.append((rc(rng, 0.15), rc(rng, 0.1)))
+    # a negligible beside b: b/a out of range with a != 0.
+    cac += [((1e-300, -2e-300), (1e300, 3e299)), ((-0.0, 5e-310), (2.0, -7.0)),
+            ((1e-310, 0.0), (3.0, 4.0)), ((-3e-308, 1e-320), (-1e300, -1e300)),
+            (Z, (-1e-300, 2e-300)), ((0.0, -0.0), (2.0 ** 1022, -(2.0 ** 1022)))]
     for a, b in cac:
+        check_rotation(a, b)
         run("f06cac", [], [], {"ab": ("Z", [a, b])}, lambda A: cac_model(A["ab"]), ["ab"], rng,
             poison=False)
     for it in range(30):
@@ -1262,6 +1279,31 @@ def m_clc_flat(a, b):
 def m_ccc_flat(t):
     c, s = m_ccc(t)
     return (c, s)
+
+
+def check_rotation(a, b):
+    """The generated rotation is unitary and takes (a, b) to (a', 0) with
+    |a'| = |(a, b)|, checked in exact rationals on the model's own output."""
+    from fractions import Fraction as F
+    na, t, c, s = m_cac(a, b)
+    if b[0] == 0.0 and b[1] == 0.0:
+        return
+    c, sr, si = F(c), F(s[0]), F(s[1])
+    ar, ai, br, bi = F(a[0]), F(a[1]), F(b[0]), F(b[1])
+    assert abs(c * c + sr * sr + si * si - 1) < F(1, 2 ** 50), (a, b)
+    # (c a + conj(s) b, c b - s a)
+    ur = c * ar + (sr * br + si * bi)
+    ui = c * ai + (sr * bi - si * br)
+    vr = c * br - (sr * ar - si * ai)
+    vi = c * bi - (sr * ai + si * ar)
+    norm2 = ar * ar + ai * ai + br * br + bi * bi
+    tol = norm2 / 2 ** 96
+    assert vr * vr + vi * vi <= tol, (a, b)
+    assert (ur - F(na[0])) ** 2 + (ui - F(na[1])) ** 2 <= tol, (a, b)
+    assert abs(F(na[0]) ** 2 + F(na[1]) ** 2 - norm2) <= norm2 / 2 ** 48, (a, b)
+    if a[0] == 0.0 and a[1] == 0.0:
+        # a = 0: c vanishes (1/flmax), the new a is the real value |b|.
+        assert c < F(1, 2 ** 1000) and na[1] == 0.0 and na[0] > 0.0, (a, b)
 
 
 def cac_model(ab):

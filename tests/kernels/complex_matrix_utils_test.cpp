@@ -430,18 +430,7 @@ TEST(ComplexTriangleThroughRotations, ZeroDiagonalElement) {
         u0[1 * td + 2] = Complex{0, 0};
         std::vector<double> c = {0.6, 0.6, 0.6};
         std::vector<Complex> s = {{0.48, 0.64}, {0.0, -0.8}, {0.8, 0}};
-        // The new rotation 2 is generated against the zero diagonal element:
-        // the bounded tangent has parts +-flmax, so c = 1/(flmax sqrt 2) and
-        // both parts of s have modulus flmax/(flmax sqrt 2). (Its bits are
-        // checked in the exact-bit table; the pair is not a proper rotation
-        // of the triangle, so no identity is checked here.)
-        f06ttc(side, n, 2, 3, c.data(), s.data(), u0.data(), td);
-        const double m = cld::kFlmax * std::sqrt(2.0);
-        EXPECT_EQ(c[1], 1.0 / m);
-        EXPECT_EQ(std::fabs(s[1].re), cld::kFlmax / m);
-        EXPECT_EQ(std::fabs(s[1].im), cld::kFlmax / m);
-        EXPECT_EQ(c[0], 0.6);
-        EXPECT_EQ(c[2], 0.6);
+        check_triangle_update(side, n, 2, 3, u0, c, s);
     }
 }
 

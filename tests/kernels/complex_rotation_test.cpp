@@ -160,58 +160,34 @@ TEST(ComplexRotation, Cases) {
     }
 }
 
-// Where b/a is not representable (a zero, or b/a overflowing) the guarded
-// quotient's flag is ignored: the tangent is the bounded quotient with its
-// +-flmax parts, (c, s) is rebuilt from it (c = 1/|t|), and the rotated value
-// comes from the usual formula, its imaginary part zeroed when a.im is 0.
-// The phase of b/a is lost there, and the rotated value need not be |b|.
-void expect_bounded_rotation(Complex a0, Complex b0) {
-    SCOPED_TRACE(testing::Message() << "a=(" << a0.re << "," << a0.im << ") b=(" << b0.re << "," << b0.im
-                                    << ")");
-    Zor_Boolean flag = FALSE;
-    const Complex t = f06clc(b0, a0, &flag);
-    EXPECT_EQ(flag, TRUE);
-    EXPECT_EQ(std::fabs(t.re), kFlmax);
-    EXPECT_EQ(std::fabs(t.im), kFlmax);
-    double cw;
-    Complex sw;
-    f06ccc(t, &cw, &sw);
-    Complex a = a0, b = b0, s;
-    double c;
-    f06cac(&a, &b, &c, &s);
-    EXPECT_TRUE(cld::same_bits(b, t));
-    EXPECT_EQ(cld::bits(c), cld::bits(cw));
-    EXPECT_EQ(c, 1.0 / (kFlmax * std::sqrt(2.0)));
-    EXPECT_TRUE(cld::same_bits(s, sw));
-    Complex want{a0.re * c + (b0.re * s.re + b0.im * s.im), a0.im * c + (b0.im * s.re - b0.re * s.im)};
-    if (a0.im == 0.0) want.im = 0.0;
-    EXPECT_TRUE(cld::same_bits(a, want));
-}
-
+// Against a zero a the rotation takes b's phase: s = b/|b|, a := (|b|, 0)
+// and the rotated pair is (|b|, 0). The same holds where b/a overflows.
 TEST(ComplexRotation, ZeroOrNegligibleFirstElement) {
     const Complex bs[] = {{3, 0}, {0, -2}, {-5, 12}, {-1e-300, 1e-300}, {1e300, -1e300}, {0x1p1023, 0x1p1023},
                           {4e-320, 0}};
-    for (const Complex b0 : bs) expect_bounded_rotation(Complex{0, 0}, b0);
-
-    // a = 0, b = (3, 0): t = (flmax, -flmax) (a zero part of b gives -flmax),
-    // s = t/|t| and the rotated value is 3*s.re, not 3.
+    for (const Complex b0 : bs) {
+        expect_rotation(Complex{0, 0}, b0, "zero a");
+        Complex a{0, 0}, b = b0, s;
+        double c;
+        f06cac(&a, &b, &c, &s);
+        EXPECT_NEAR(a.re / static_cast<double>(cld::abs(LC(b0))), 1.0, 4 * cld::kEps);
+        EXPECT_EQ(a.im, 0.0);
+        EXPECT_LE(c, 0x1p-1021);
+    }
     Complex a{0, 0}, b{3, 0}, s;
     double c;
     f06cac(&a, &b, &c, &s);
-    const double m = kFlmax * std::sqrt(2.0);
+    EXPECT_EQ(a.re, 3.0);
+    EXPECT_DOUBLE_EQ(s.re, 1.0);
+    EXPECT_EQ(s.im, 0.0);
     EXPECT_EQ(b.re, kFlmax);
-    EXPECT_EQ(b.im, -kFlmax);
-    EXPECT_EQ(c, 1.0 / m);
-    EXPECT_EQ(s.re, kFlmax / m);
-    EXPECT_EQ(s.im, -kFlmax / m);
-    EXPECT_EQ(a.re, 3.0 * (kFlmax / m));
-    EXPECT_TRUE(cld::same_bits(a, Complex{3.0 * (kFlmax / m), 0.0}));
+    EXPECT_EQ(b.im, 0.0);
 
     const Complex pairs[][2] = {{{1e-300, 0}, {1e300, 0}},
                                 {{-1e-300, 0}, {1e300, 1e300}},
                                 {{1e-300, 1e-300}, {0, 1e300}},
                                 {{0x1p-1074, 0}, {0, -0x1p1023}}};
-    for (const auto &p : pairs) expect_bounded_rotation(p[0], p[1]);
+    for (const auto &p : pairs) expect_rotation(p[0], p[1], "overflowing quotient");
 }
 
 TEST(ComplexRotationSequence, SingleRotationCases) {
@@ -262,12 +238,7 @@ TEST(ComplexRotationSequence, StoredRotationsReduceTheVector) {
             for (bool real_alpha : {true, false}) {
                 SCOPED_TRACE(testing::Message() << combo.pivot << " " << combo.direct << " inc " << inc);
                 auto xv = cld::random_complex(n, gen);
-                // A zero element that is only annihilated gives the identity
-                // rotation. (A zero element that is kept against another one
-                // gives the bounded rotation of ZeroOrNegligibleFirstElement,
-                // which does not reduce the vector.)
-                const int zero_at = combo.pivot == Zor_FixedPivot ? 2 : combo.direct == Zor_Forward ? 0 : n - 1;
-                xv[zero_at] = Complex{0, 0};
+                xv[2] = Complex{0, 0};  // a zero element gives the identity rotation
                 Complex alpha0 = cld::random_complex(1, gen)[0];
                 if (real_alpha) alpha0.im = 0.0;
                 std::vector<Complex> arr(static_cast<std::size_t>((n - 1) * std::abs(inc) + 1));
