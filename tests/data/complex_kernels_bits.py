@@ -229,6 +229,11 @@ def ssq_add(v, sc, sq):
             r = fdiv(sc, t)
             sq = (r * r) * sq + 1.0
             sc = t
+        elif t == sc:
+            # (t/scale)^2 is exactly 1 for finite values; for a second
+            # infinite part it would be NaN, and the norm of infinite data
+            # is flmax, not NaN.
+            sq = sq + 1.0
         else:
             r = fdiv(t, sc)
             sq = sq + r * r
@@ -245,6 +250,9 @@ def m_kjc(n, x, incx, sc, sq):
 
 
 def f06bmc(sc, sq):
+    # A NaN in the pair is invalid data and gives NaN, never flmax.
+    if sc != sc or sq != sq:
+        return NAN
     q = fsqrt(sq)
     return sc * q if sc < fdiv(FLMAX, q) else FLMAX
 
@@ -1171,8 +1179,6 @@ def gen_level1():
         sc0, sq0 = rng.choice([(0.0, 1.0), (0.0, 1.0), (1.5, 2.0), (3.0, 1.25)])
         run("f06kjc", [n, ox], [], {"x": ("Z", x), "ssq": ("D", [sc0, sq0])},
             lambda A: kjc_model(n, A["x"], ox, A["ssq"]), ["ssq"], rng, special=sp)
-        # No NaN or infinity for the norm: its final limit step is left out
-        # of this table.
         run("f06jjc", [n, ox], [], {"x": ("Z", x)},
             lambda A: (m_jjc(n, A["x"], ox),), [], rng)
         run("f06jkc", [n, ox], [], {"x": ("Z", x)},
@@ -1183,6 +1189,31 @@ def gen_level1():
             lambda A: m_hgc(n, A["x"], ox), ["x"], rng)
         run("f06hbc", [n, ox], [al], {"x": ("Z", x)},
             lambda A: m_hbc(n, al, A["x"], ox), ["x"], rng)
+
+
+    # The norm and the sum of squares with infinite and NaN parts: one or
+    # more infinities give flmax, a NaN gives NaN.
+    I = INF
+    fixed = [[(I, 0.0)], [(-I, 1.0), (2.0, 0.0)], [(I, -I)], [(1.0, I), (3.0, -I)],
+             [(NAN, 0.0)], [(1.0, 2.0), (0.0, NAN)], [(I, 0.0), (NAN, 1.0)], [(NAN, I)],
+             [(3.0, 4.0), (-I, 0.0), (5.0, I)], [(2.0 ** 1000, 2.0 ** 1000), (2.0 ** 1023, 0.0)]]
+    for x in fixed:
+        n = len(x)
+        run("f06jjc", [n, 1], [], {"x": ("Z", x)}, lambda A: (m_jjc(n, A["x"], 1),), [], rng,
+            poison=False)
+        run("f06kjc", [n, 1], [], {"x": ("Z", x), "ssq": ("D", [0.0, 1.0])},
+            lambda A: kjc_model(n, A["x"], 1, A["ssq"]), ["ssq"], rng, poison=False)
+    rng = make_rng("level1-special")
+    for it in range(16):
+        n = rng.choice([1, 2, 3, 5])
+        ox = rng.choice([1, 2, -1, -3])
+        x = rvec(rng, n, ox)
+        sp = rng.choice([1, 2, 3])
+        run("f06jjc", [n, ox], [], {"x": ("Z", x)}, lambda A: (m_jjc(n, A["x"], ox),), [], rng,
+            special=sp)
+        sc0, sq0 = rng.choice([(0.0, 1.0), (1.5, 2.0), (INF, 1.0), (NAN, 1.0)])
+        run("f06kjc", [n, ox], [], {"x": ("Z", x), "ssq": ("D", [sc0, sq0])},
+            lambda A: kjc_model(n, A["x"], ox, A["ssq"]), ["ssq"], rng, special=sp)
 
 
 def kjc_model(n, x, inc, ssq):
