@@ -209,11 +209,6 @@ extern "C" ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
     const auto first = [&](ptrdiff_t i) -> ptrdiff_t { return upper ? i : 1; };
     const auto last = [&](ptrdiff_t i) -> ptrdiff_t { return lower ? zor::min_of(i, n) : n; };
 
-    // The largest value and the largest column sum are replaced only by a
-    // strictly larger one, except that a NaN replaces them and then stays:
-    // a comparison alone would pass a NaN over and give a finite norm (0 for
-    // a matrix holding only NaN) for invalid data.
-    const auto larger = [](double v, double value) { return v > value || std::isnan(v); };
 
     if (norm == Zor_MaxAbsNorm) {
         double value = 0.0;
@@ -221,7 +216,7 @@ extern "C" ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
             const double *row = a + at(i, 1, tda);
             for (ptrdiff_t j = first(i); j <= last(i); ++j) {
                 const double v = std::fabs(row[j - 1]);
-                if (larger(v, value)) value = v;
+                if (zor::replaces_norm(v, value)) value = v;
             }
         }
         return value;
@@ -286,7 +281,7 @@ extern "C" ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
             }
         }
         for (ptrdiff_t l = 0; l < w; ++l)
-            if (larger(sums[l], value)) value = sums[l];
+            if (zor::replaces_norm(sums[l], value)) value = sums[l];
     }
     return value;
 }
