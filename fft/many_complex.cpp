@@ -21,8 +21,8 @@
 namespace zor::fftm {
 namespace {
 
-template <int F>
-void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi, size_t V, size_t B,
+template <int W, int F>
+ZOR_MANY_INLINE void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi, size_t V, size_t B,
                  const double *cb, const double *sb) {
     const size_t istep = B * V;
     for (size_t q = 0; q < B; ++q) {
@@ -34,7 +34,7 @@ void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi,
         }
         const double *pr = ir + q * V, *pi = ii + q * V;
         double *qr = outr + q * F * V, *qi = outi + q * F * V;
-        for_lanes(V, [&](auto tag, size_t v) {
+        for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
             using T = decltype(tag);
             T xr[F], xi[F], yr[F], yi[F];
             #pragma GCC unroll 8
@@ -57,14 +57,15 @@ void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi,
 
 // Odd prime f >= 7. Sums and differences of the pairs p, f-p are formed in
 // place in the input; the roots of unity are the q = 0 entries of the block.
-void c06frx_pass_general(double *ir, double *ii, double *outr, double *outi, size_t V, size_t f, size_t B,
+template <int W>
+ZOR_MANY_INLINE void c06frx_pass_general(double *ir, double *ii, double *outr, double *outi, size_t V, size_t f, size_t B,
                          const double *cb, const double *sb) {
     const size_t h = (f - 1) / 2;
     const size_t istep = B * V;
     for (size_t q = 0; q < B; ++q) {
         double *pr = ir + q * V, *pi = ii + q * V;
         double *qr = outr + q * f * V, *qi = outi + q * f * V;
-        for_lanes(V, [&](auto tag, size_t v) {
+        for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
             using T = decltype(tag);
             for (size_t r = 1; r <= h; ++r) {
                 double *ar = pr + r * istep + v, *ai = pi + r * istep + v;
@@ -112,12 +113,13 @@ void c06frx_pass_general(double *ir, double *ii, double *outr, double *outi, siz
     }
 }
 
-// Runs the passes of the m transforms of length n on data held interleaved in
-// (dr, di), with (sr, si) as the other array of each pass. The result ends in
-// (dr, di), multiplied by 1/sqrt(n) when scale is set.
-void complex_passes(double *dr, double *di, double *sr, double *si, size_t m, size_t n, const Integer fac[],
-                    Integer nfac, const double trig[], bool scale) {
-    double *inr = dr, *ini = di, *outr = sr, *outi = si;
+// Runs the passes of the m transforms of length n on data held interleaved
+// in (ar, ai), alternating with (br, bi). True when the result ends in
+// (br, bi).
+template <int W>
+ZOR_MANY_INLINE bool complex_passes(double *ar, double *ai, double *br, double *bi, size_t m, size_t n,
+                                    const Integer fac[], Integer nfac, const double trig[]) {
+    double *inr = ar, *ini = ai, *outr = br, *outi = bi;
     size_t A = 1;
     for (Integer k = 0; k < nfac; ++k) {
         const size_t f = static_cast<size_t>(fac[k]);
@@ -125,33 +127,51 @@ void complex_passes(double *dr, double *di, double *sr, double *si, size_t m, si
         const size_t B = n / (A * f), V = A * m;
         const double *cb = trig + (n - f * B), *sb = trig + (2 * n - f * B);
         switch (f) {
-        case 2: c06frx_pass<2>(inr, ini, outr, outi, V, B, cb, sb); break;
-        case 3: c06frx_pass<3>(inr, ini, outr, outi, V, B, cb, sb); break;
-        case 4: c06frx_pass<4>(inr, ini, outr, outi, V, B, cb, sb); break;
-        case 5: c06frx_pass<5>(inr, ini, outr, outi, V, B, cb, sb); break;
-        case 6: c06frx_pass<6>(inr, ini, outr, outi, V, B, cb, sb); break;
-        default: c06frx_pass_general(inr, ini, outr, outi, V, f, B, cb, sb); break;
+        case 2: c06frx_pass<W, 2>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 3: c06frx_pass<W, 3>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 4: c06frx_pass<W, 4>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 5: c06frx_pass<W, 5>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 6: c06frx_pass<W, 6>(inr, ini, outr, outi, V, B, cb, sb); break;
+        default: c06frx_pass_general<W>(inr, ini, outr, outi, V, f, B, cb, sb); break;
         }
         std::swap(inr, outr);
         std::swap(ini, outi);
         A *= f;
     }
-    // inr, ini hold the result.
-    const size_t total = m * n;
+    return inr == br;
+}
+
+// Transforms the m sequences of length n >= 2 whose element t of sequence s
+// is (x, y)[s ss + t es], with es = 1 (rows) or ss = 1 (columns), and
+// scales them by 1/sqrt(n). wr and wi have room for m n doubles each.
+template <int W>
+ZOR_MANY_INLINE void complex_engine(double *x, double *y, size_t m, size_t n, size_t ss, size_t es,
+                                    const Integer *fac, Integer nfac, const double *trig, double *wr,
+                                    double *wi) {
     const double r = 1.0 / std::sqrt(static_cast<double>(n));
-    if (inr != dr) {
-        if (scale) {
-            for (size_t t = 0; t < total; ++t) dr[t] = inr[t] * r;
-            for (size_t t = 0; t < total; ++t) di[t] = ini[t] * r;
-        } else {
-            std::memcpy(dr, inr, total * sizeof(double));
-            std::memcpy(di, ini, total * sizeof(double));
-        }
-    } else if (scale) {
-        for (size_t t = 0; t < total; ++t) dr[t] *= r;
-        for (size_t t = 0; t < total; ++t) di[t] *= r;
+    if (m == 1) {
+        // One sequence (es = 1) is its own interleaved layout: no copies.
+        const bool in_w = complex_passes<W>(x, y, wr, wi, 1, n, fac, nfac, trig);
+        scale_copy<W>(in_w ? wr : x, x, n, r);
+        scale_copy<W>(in_w ? wi : y, y, n, r);
+        return;
+    }
+    const size_t mb = block_size<W>(m, n);
+    double *pr = wr + mb * n, *pi = wi + mb * n;
+    for (size_t b0 = 0; b0 < m; b0 += mb) {
+        const size_t cnt = mb < m - b0 ? mb : m - b0;
+        gather<W>(x + b0 * ss, ss, es, cnt, n, wr);
+        gather<W>(y + b0 * ss, ss, es, cnt, n, wi);
+        const bool in_p = complex_passes<W>(wr, wi, pr, pi, cnt, n, fac, nfac, trig);
+        scatter<W>(in_p ? pr : wr, cnt, n, x + b0 * ss, ss, es, r);
+        scatter<W>(in_p ? pi : wi, cnt, n, y + b0 * ss, ss, es, r);
     }
 }
+
+ZOR_MANY_TARGETS(complex_engine,
+                 (double *x, double *y, size_t m, size_t n, size_t ss, size_t es, const Integer *fac,
+                  Integer nfac, const double *trig, double *wr, double *wi),
+                 (x, y, m, n, ss, es, fac, nfac, trig, wr, wi))
 
 }  // namespace
 }  // namespace zor::fftm
@@ -172,12 +192,7 @@ extern "C" ZOR_API void c06frx(double x[], double y[], Integer m, Integer n, con
         return;
     }
     if (n == 1) return;
-    transpose(x, sm, sn, wr.data());
-    transpose(y, sm, sn, wi.data());
-    complex_passes(wr.data(), wi.data(), x, y, sm, sn, fac, nfac, trig, false);
-    const double r = 1.0 / std::sqrt(static_cast<double>(n));
-    transpose_scaled(wr.data(), sn, sm, x, r);
-    transpose_scaled(wi.data(), sn, sm, y, r);
+    complex_engine_any(x, y, sm, sn, sn, 1, fac, nfac, trig, wr.data(), wi.data());
 }
 
 extern "C" ZOR_API void c06frc(Integer m, Integer n, double x[], double y[], const double trig[],
@@ -235,17 +250,9 @@ extern "C" ZOR_API void c06fuc(Integer m, Integer n, double x[], double y[], con
     zor::c06_factorise(m, &nfacm, facm);
     zor::c06_factorise(n, &nfacn, facn);
 
-    // Rows: the transpose of the array is the interleaved layout of the m
-    // rows. The row transforms come back in row order, which is in turn the
-    // interleaved layout of the n columns, transformed in place there.
-    if (n > 1) {
-        transpose(x, sm, sn, wr.data());
-        transpose(y, sm, sn, wi.data());
-        complex_passes(wr.data(), wi.data(), x, y, sm, sn, facn, nfacn, trign, false);
-        const double r = 1.0 / std::sqrt(static_cast<double>(n));
-        transpose_scaled(wr.data(), sn, sm, x, r);
-        transpose_scaled(wi.data(), sn, sm, y, r);
-    }
-    if (m > 1) complex_passes(x, y, wr.data(), wi.data(), sn, sm, facm, nfacm, trigm, true);
+    // Rows: m sequences of length n, element b of row a at a n + b. Columns:
+    // n sequences of length m, element a of column b at a n + b.
+    if (n > 1) complex_engine_any(x, y, sm, sn, sn, 1, facn, nfacn, trign, wr.data(), wi.data());
+    if (m > 1) complex_engine_any(x, y, sn, sm, 1, sn, facm, nfacm, trigm, wr.data(), wi.data());
     zor::report_success(fail, kName);
 }
