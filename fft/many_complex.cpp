@@ -55,6 +55,102 @@ ZOR_MANY_INLINE void c06frx_pass(const double *ir, const double *ii, double *out
     }
 }
 
+// Several consecutive passes with small factors run as one: the passes for
+// the factors f_1 .. f_g of a group (R = f_1 ... f_g, A the product of the
+// factors before the group, B = n/A and Be = B/R) leave the column
+// q = qe < Be and the lane v of the data to themselves. For each (qe, v) the
+// R values in[(P Be + qe) V + v], P < R, are carried through the g passes in
+// a small tile that stays in the first-level cache, and the group writes
+// out[(qe R + J) V + v], J < R: one read and one write of the arrays for the
+// whole group, with the arithmetic of the separate passes.
+//
+// Inside the tile the pass i of the group, with Al = f_1 .. f_(i-1) and
+// Bl = R/(Al f_i), is the pass for f_i on a sequence of length R with
+// vector length Al; its twiddle index q = ql Be + qe for the local ql < Bl
+// (its global count being Bl Be).
+inline constexpr size_t kGroupMax = 64;
+
+// One pass of a group on W lanes: element e of the input at ir + e ies,
+// element e of the output at or + e oes.
+template <class T, int F>
+ZOR_MANY_INLINE void group_pass(const double *ir, const double *ii, size_t ies, double *outr, double *outi,
+                                size_t oes, size_t Al, size_t Bl, size_t Be, size_t qe, const double *cb,
+                                const double *sb) {
+    const size_t Bg = Bl * Be;
+    for (size_t ql = 0; ql < Bl; ++ql) {
+        const size_t q = ql * Be + qe;
+        double c[F], s[F];
+        #pragma GCC unroll 8
+        for (int j = 1; j < F; ++j) {
+            c[j] = cb[static_cast<size_t>(j - 1) * Bg + q];
+            s[j] = sb[static_cast<size_t>(j - 1) * Bg + q];
+        }
+        for (size_t a = 0; a < Al; ++a) {
+            T xr[F], xi[F], yr[F], yi[F];
+            #pragma GCC unroll 8
+            for (int p = 0; p < F; ++p) {
+                const size_t e = (p * Bl + ql) * Al + a;
+                xr[p] = load<T>(ir + e * ies);
+                xi[p] = load<T>(ii + e * ies);
+            }
+            Dft<F>::run(xr, xi, yr, yi);
+            const size_t e0 = ql * F * Al + a;
+            store(outr + e0 * oes, yr[0]);
+            store(outi + e0 * oes, yi[0]);
+            #pragma GCC unroll 8
+            for (int j = 1; j < F; ++j) {
+                rotate(yr[j], yi[j], c[j], s[j]);
+                store(outr + (e0 + j * Al) * oes, yr[j]);
+                store(outi + (e0 + j * Al) * oes, yi[j]);
+            }
+        }
+    }
+}
+
+// The group of the g factors f (each 2 to 6) on data with vector length V,
+// a multiple of W; A is the product of the factors before the group.
+template <int W>
+ZOR_MANY_INLINE void c06frx_group(const double *inr, const double *ini, double *outr, double *outi, size_t V,
+                                  size_t A, size_t n, const size_t *f, int g, const double *trig) {
+    using T = typename Lanes<W>::type;
+    size_t R = 1;
+    for (int i = 0; i < g; ++i) R *= f[i];
+    const size_t Be = n / A / R;
+    alignas(64) double tile[2][2][kGroupMax * W];
+    for (size_t qe = 0; qe < Be; ++qe) {
+        for (size_t v = 0; v < V; v += W) {
+            const double *sr = inr + qe * V + v, *si = ini + qe * V + v;
+            size_t ses = Be * V, Al = 1;
+            for (int i = 0; i < g; ++i) {
+                const size_t F = f[i], Bl = R / (Al * F), Bg = Bl * Be;
+                const double *cb = trig + (n - F * Bg), *sb = trig + (2 * n - F * Bg);
+                double *dr, *di;
+                size_t des;
+                if (i == g - 1) {
+                    dr = outr + qe * R * V + v;
+                    di = outi + qe * R * V + v;
+                    des = V;
+                } else {
+                    dr = tile[i & 1][0];
+                    di = tile[i & 1][1];
+                    des = W;
+                }
+                switch (F) {
+                case 2: group_pass<T, 2>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
+                case 3: group_pass<T, 3>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
+                case 4: group_pass<T, 4>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
+                case 5: group_pass<T, 5>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
+                default: group_pass<T, 6>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
+                }
+                sr = dr;
+                si = di;
+                ses = des;
+                Al *= F;
+            }
+        }
+    }
+}
+
 // Odd prime f >= 7. Sums and differences of the pairs p, f-p are formed in
 // place in the input; the roots of unity are the q = 0 entries of the block.
 template <int W>
@@ -124,6 +220,23 @@ ZOR_MANY_INLINE bool complex_passes(double *ar, double *ai, double *br, double *
     for (Integer k = 0; k < nfac; ++k) {
         const size_t f = static_cast<size_t>(fac[k]);
         if (f == 1) continue;
+        // Consecutive small factors whose product stays within kGroupMax
+        // run as one group when whole vectors cover V.
+        size_t group[kMaxManyFactors], R = 1;
+        int g = 0;
+        while (k + g < nfac && fac[k + g] >= 2 && fac[k + g] <= 6 &&
+               R * static_cast<size_t>(fac[k + g]) <= kGroupMax) {
+            group[g] = static_cast<size_t>(fac[k + g]);
+            R *= group[g++];
+        }
+        if (g >= 2 && (A * m) % W == 0) {
+            c06frx_group<W>(inr, ini, outr, outi, A * m, A, n, group, g, trig);
+            std::swap(inr, outr);
+            std::swap(ini, outi);
+            A *= R;
+            k += g - 1;
+            continue;
+        }
         const size_t B = n / (A * f), V = A * m;
         const double *cb = trig + (n - f * B), *sb = trig + (2 * n - f * B);
         switch (f) {
