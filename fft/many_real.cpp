@@ -175,6 +175,52 @@ ZOR_MANY_INLINE void c06fpx_pass(const double *in, double *out, size_t V, size_t
     }
 }
 
+// The general pass for a factor F known at compile time when it has only
+// the region q = 0 (P = 1, which is where a single prime of 7 or more
+// lands, the real driver taking the list from its end): the same sums in
+// the same order, held in registers instead of in the input.
+template <int W, int F>
+ZOR_MANY_INLINE void c06fpx_pass_prime(const double *in, double *out, size_t V, const double *cb,
+                                       const double *sb) {
+    constexpr int h = (F - 1) / 2;
+    double c[F], s[F];
+    for (int r = 1; r < F; ++r) {
+        c[r] = cb[r - 1];
+        s[r] = sb[r - 1];
+    }
+    for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
+        using T = decltype(tag);
+        T a[F];
+        #pragma GCC unroll 16
+        for (int j = 0; j < F; ++j) a[j] = load<T>(in + j * V + v);
+        #pragma GCC unroll 16
+        for (int j = 1; j <= h; ++j) {
+            const T x = a[j], z = a[F - j];
+            a[j] = x + z;
+            a[F - j] = x - z;
+        }
+        #pragma GCC unroll 16
+        for (int j = 1; j <= h; ++j) {
+            T re = a[0], im = a[F - 1] * s[j];
+            re = re + a[1] * c[j];
+            int r = j;
+            #pragma GCC unroll 16
+            for (int k = 2; k <= h; ++k) {
+                r += j;
+                if (r >= F) r -= F;
+                re = re + a[k] * c[r];
+                im = im + a[F - k] * s[r];
+            }
+            store(out + j * V + v, re);
+            store(out + (F - j) * V + v, im);
+        }
+        T s0 = a[0];
+        #pragma GCC unroll 16
+        for (int k = 1; k <= h; ++k) s0 = s0 + a[k];
+        store(out + v, s0);
+    });
+}
+
 // Odd prime f >= 7; overwrites its input. Roots c_r = cb[(r-1) P],
 // s_r = sb[(r-1) P].
 template <int W>
@@ -279,7 +325,16 @@ ZOR_MANY_INLINE double *real_passes(double *in, double *out, size_t m, size_t n,
         case 4: c06fpx_pass<W, 4>(in, out, V, P, cb, sb); break;
         case 5: c06fpx_pass<W, 5>(in, out, V, P, cb, sb); break;
         case 6: c06fpx_pass<W, 6>(in, out, V, P, cb, sb); break;
-        default: c06fpx_pass_general<W>(in, out, V, f, P, cb, sb); break;
+        default:
+            if (P == 1 && f == 7)
+                c06fpx_pass_prime<W, 7>(in, out, V, cb, sb);
+            else if (P == 1 && f == 11)
+                c06fpx_pass_prime<W, 11>(in, out, V, cb, sb);
+            else if (P == 1 && f == 13)
+                c06fpx_pass_prime<W, 13>(in, out, V, cb, sb);
+            else
+                c06fpx_pass_general<W>(in, out, V, f, P, cb, sb);
+            break;
         }
         std::swap(in, out);
         P *= f;
