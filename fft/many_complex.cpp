@@ -151,6 +151,11 @@ ZOR_MANY_INLINE void c06frx_group(const double *inr, const double *ini, double *
     }
 }
 
+ZOR_MANY_KERNEL(c06frx_group,
+                (const double *inr, const double *ini, double *outr, double *outi, size_t V, size_t A, size_t n,
+                 const size_t *f, int g, const double *trig),
+                (inr, ini, outr, outi, V, A, n, f, g, trig))
+
 // Odd prime f >= 7. Sums and differences of the pairs p, f-p are formed in
 // place in the input; the roots of unity are the q = 0 entries of the block.
 template <int W>
@@ -230,7 +235,7 @@ ZOR_MANY_INLINE bool complex_passes(double *ar, double *ai, double *br, double *
             R *= group[g++];
         }
         if (g >= 2 && (A * m) % W == 0) {
-            c06frx_group<W>(inr, ini, outr, outi, A * m, A, n, group, g, trig);
+            c06frx_group_k<W>(inr, ini, outr, outi, A * m, A, n, group, g, trig);
             std::swap(inr, outr);
             std::swap(ini, outi);
             A *= R;

@@ -409,5 +409,26 @@ void limit_simd_width(int width) noexcept;
         }                                                                 \
     }
 
+// Defines name_k<W>: the template name<W> built once per instruction set as
+// a function of its own, so that a kernel called from an entry point of
+// ZOR_MANY_TARGETS is compiled and register-allocated by itself.
+#define ZOR_MANY_KERNEL(name, params, args)                                 \
+    [[gnu::noinline]] void name##_k2 params { name<2> args; }              \
+    [[gnu::noinline, gnu::target("avx2")]] void name##_k4 params {         \
+        name<4> args;                                                       \
+    }                                                                       \
+    [[gnu::noinline, gnu::target("avx512f")]] void name##_k8 params {      \
+        name<8> args;                                                       \
+    }                                                                       \
+    template <int W>                                                        \
+    ZOR_MANY_INLINE void name##_k params {                                  \
+        if constexpr (W == 2)                                               \
+            name##_k2 args;                                                 \
+        else if constexpr (W == 4)                                          \
+            name##_k4 args;                                                 \
+        else                                                                \
+            name##_k8 args;                                                 \
+    }
+
 }  // namespace fftm
 }  // namespace zor
