@@ -187,6 +187,46 @@ ZOR_MANY_INLINE void c06fqx_pass(const double *in, double *out, size_t V, size_t
     }
 }
 
+// The general pass for a factor F known at compile time when it has only
+// the region q = 0 (L = 1, which is where a single prime of 7 or more
+// lands, the Hermitian driver taking the list from its start): the same
+// sums in the same order, held in registers.
+template <int W, int F>
+ZOR_MANY_INLINE void c06fqx_pass_prime(const double *in, double *out, size_t V, const double *cb,
+                                       const double *sb) {
+    constexpr int h = (F - 1) / 2;
+    double c[F], s[F];
+    for (int r = 1; r < F; ++r) {
+        c[r] = cb[r - 1];
+        s[r] = sb[r - 1];
+    }
+    for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
+        using T = decltype(tag);
+        T a[F];
+        #pragma GCC unroll 16
+        for (int j = 0; j < F; ++j) a[j] = load<T>(in + j * V + v);
+        #pragma GCC unroll 16
+        for (int j = 1; j <= h; ++j) {
+            T A = a[0] + a[1] * c[j], B = a[F - 1] * s[j];
+            int r = j;
+            #pragma GCC unroll 16
+            for (int k = 2; k <= h; ++k) {
+                r += j;
+                if (r >= F) r -= F;
+                A = A + a[k] * c[r];
+                B = B + a[F - k] * s[r];
+            }
+            B = -B;
+            store(out + j * V + v, A + B);
+            store(out + (F - j) * V + v, A - B);
+        }
+        T s0 = a[0];
+        #pragma GCC unroll 16
+        for (int k = 1; k <= h; ++k) s0 = s0 + a[k];
+        store(out + v, s0);
+    });
+}
+
 // Odd prime f >= 7; overwrites its input. Roots c_r = cb[(r-1) L],
 // s_r = sb[(r-1) L].
 template <int W>
@@ -293,7 +333,16 @@ ZOR_MANY_INLINE double *hermitian_passes(double *in, double *out, size_t m, size
         case 4: c06fqx_pass<W, 4>(in, out, V, L, cb, sb); break;
         case 5: c06fqx_pass<W, 5>(in, out, V, L, cb, sb); break;
         case 6: c06fqx_pass<W, 6>(in, out, V, L, cb, sb); break;
-        default: c06fqx_pass_general<W>(in, out, V, f, L, cb, sb); break;
+        default:
+            if (L == 1 && f == 7)
+                c06fqx_pass_prime<W, 7>(in, out, V, cb, sb);
+            else if (L == 1 && f == 11)
+                c06fqx_pass_prime<W, 11>(in, out, V, cb, sb);
+            else if (L == 1 && f == 13)
+                c06fqx_pass_prime<W, 13>(in, out, V, cb, sb);
+            else
+                c06fqx_pass_general<W>(in, out, V, f, L, cb, sb);
+            break;
         }
         std::swap(in, out);
         P *= f;
