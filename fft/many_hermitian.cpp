@@ -307,7 +307,6 @@ ZOR_MANY_INLINE void c06fqx_pass_general(double *in, double *out, size_t V, size
 
 // Halves entry 0 and, for even n, entry n/2 of each of the m sequences held
 // interleaved in w.
-template <int W>
 ZOR_MANY_INLINE void c06fqx_halve_ends(double *w, size_t m, size_t n) {
     for (size_t i = 0; i < m; ++i) w[i] *= 0.5;
     if (n % 2 == 0)
@@ -355,7 +354,7 @@ ZOR_MANY_INLINE void hermitian_engine(double *x, size_t m, size_t n, const Integ
                                       const double *trig, double *w) {
     run_blocks<W>(
         x, m, n, 2.0 / std::sqrt(static_cast<double>(n)), w,
-        [&](double *buf, size_t cnt) ZOR_MANY_BODY { c06fqx_halve_ends<W>(buf, cnt, n); },
+        [&](double *buf, size_t cnt) ZOR_MANY_BODY { c06fqx_halve_ends(buf, cnt, n); },
         [&](double *in, double *out, size_t cnt)
             ZOR_MANY_BODY { return hermitian_passes<W>(in, out, cnt, n, fac, nfac, trig); });
 }

@@ -8,7 +8,8 @@
 // is written once for a generic value type T and run on short vectors of
 // doubles for the bulk of the loop and on plain doubles for the rest; each
 // lane does the same operations in the same order as the scalar code, so
-// the results do not depend on where a value falls.
+// the results do not depend on where a value falls, on the vector width the
+// processor offers, or on how the sequences are split into blocks.
 #pragma once
 
 #include <cstddef>
