@@ -393,7 +393,8 @@ int simd_width() noexcept;
 void limit_simd_width(int width) noexcept;
 
 // Defines name_w2, name_w4 and name_w8, the template name<W> built for each
-// instruction set, and name_any, which runs the one simd_width() selects.
+// instruction set, and name_run(widest, args...), which runs the widest one
+// that the processor supports and that does not exceed widest.
 #define ZOR_MANY_TARGETS(name, params, args)                              \
     [[gnu::noinline]] void name##_w2 params { name<2> args; }            \
     [[gnu::noinline, gnu::target("avx2")]] void name##_w4 params {       \
@@ -402,13 +403,25 @@ void limit_simd_width(int width) noexcept;
     [[gnu::noinline, gnu::target("avx512f")]] void name##_w8 params {    \
         name<8> args;                                                     \
     }                                                                     \
-    void name##_any params {                                              \
-        switch (::zor::fftm::simd_width()) {                              \
-        case 8: name##_w8 args; break;                                    \
-        case 4: name##_w4 args; break;                                    \
-        default: name##_w2 args; break;                                   \
-        }                                                                 \
+    template <class... Args>                                              \
+    void name##_run(int widest, Args... a) {                              \
+        const int w = ::zor::fftm::simd_width();                          \
+        const int use = w < widest ? w : widest;                          \
+        if (use >= 8)                                                     \
+            name##_w8(a...);                                              \
+        else if (use >= 4)                                                \
+            name##_w4(a...);                                              \
+        else                                                              \
+            name##_w2(a...);                                              \
     }
+
+// The widest vector width worth using for sequences of length n when a
+// block keeps `regions` arrays of W n doubles: blocks of 8 sequences of a
+// long length no longer fit the second-level cache, blocks of 4 still may.
+inline constexpr size_t kWideBytes = size_t{512} << 10;
+inline int widest_for(size_t n, size_t regions) {
+    return regions * 8 * n * sizeof(double) <= kWideBytes ? 8 : 4;
+}
 
 // Defines name_k<W>: the template name<W> built once per instruction set as
 // a function of its own, so that a kernel called from an entry point of

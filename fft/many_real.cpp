@@ -370,7 +370,7 @@ extern "C" ZOR_API void c06fpx(double x[], Integer m, Integer n, const Integer f
         return;
     }
     if (n == 1) return;
-    real_engine_any(x, sm, sn, fac, nfac, trig, w.data());
+    real_engine_run(widest_for(sn, 2), x, sm, sn, fac, nfac, trig, w.data());
 }
 
 extern "C" ZOR_API void c06fpc(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {
