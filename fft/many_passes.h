@@ -343,10 +343,11 @@ ZOR_MANY_INLINE void scale_copy(const double *src, double *x, size_t len, double
 // the interleaved layout in the first region of a work array, the passes
 // alternate between that region and the next, and the result is copied
 // back. The two regions of a block of mb sequences take 2 mb n doubles of
-// the m n of the work array; about kBlockDoubles per region keeps a block
-// in the second-level cache, and mb is kept a multiple of the vector width
-// where m allows.
-inline constexpr size_t kBlockDoubles = 8192;
+// the m n of the work array. Small blocks pay: a region of about
+// kBlockDoubles stays in the first-level cache and touches few fresh pages
+// of the newly allocated work array, so mb is one vector width for all but
+// short lengths (and a multiple of it where m allows).
+inline constexpr size_t kBlockDoubles = 512;
 
 template <int W>
 inline size_t block_size(size_t m, size_t n) {
