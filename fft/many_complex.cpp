@@ -274,15 +274,22 @@ ZOR_MANY_INLINE void complex_engine(double *x, double *y, size_t m, size_t n, si
         scale_copy<W>(in_w ? wi : y, y, n, r);
         return;
     }
+    // The four regions of a block (real and imaginary parts, before and
+    // after each pass) lie together in wr when it has room for them, which
+    // measures markedly faster than spreading them over wr and wi.
     const size_t mb = block_size<W>(m, n);
-    double *pr = wr + mb * n, *pi = wi + mb * n;
+    double *ar = wr, *ai = wi, *pr = wr + mb * n, *pi = wi + mb * n;
+    if (4 * mb <= m) {
+        ai = wr + 2 * mb * n;
+        pi = wr + 3 * mb * n;
+    }
     for (size_t b0 = 0; b0 < m; b0 += mb) {
         const size_t cnt = mb < m - b0 ? mb : m - b0;
-        gather<W>(x + b0 * ss, ss, es, cnt, n, wr);
-        gather<W>(y + b0 * ss, ss, es, cnt, n, wi);
-        const bool in_p = complex_passes<W>(wr, wi, pr, pi, cnt, n, fac, nfac, trig);
-        scatter<W>(in_p ? pr : wr, cnt, n, x + b0 * ss, ss, es, r);
-        scatter<W>(in_p ? pi : wi, cnt, n, y + b0 * ss, ss, es, r);
+        gather<W>(x + b0 * ss, ss, es, cnt, n, ar);
+        gather<W>(y + b0 * ss, ss, es, cnt, n, ai);
+        const bool in_p = complex_passes<W>(ar, ai, pr, pi, cnt, n, fac, nfac, trig);
+        scatter<W>(in_p ? pr : ar, cnt, n, x + b0 * ss, ss, es, r);
+        scatter<W>(in_p ? pi : ai, cnt, n, y + b0 * ss, ss, es, r);
     }
 }
 
