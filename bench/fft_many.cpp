@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "fft/many_passes.h"
 #include "zorvane/c06.h"
 
 #ifdef ZOR_BENCH_HAVE_FFTW
@@ -79,6 +80,34 @@ void BM_c06fuc(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * n * n);
 }
 BENCHMARK(BM_c06fuc);
+
+// The same transforms with the vector width capped at 2 (SSE2) and 4 (AVX2),
+// to see what each instruction set brings.
+void Capped(benchmark::internal::Benchmark *b) {
+    for (long w : {2, 4})
+        for (long n : kLengths) b->Args({n, w});
+}
+
+void BM_c06frc_capped(benchmark::State &state) {
+    zor::fftm::limit_simd_width(static_cast<int>(state.range(1)));
+    BM_c06frc(state);
+    zor::fftm::limit_simd_width(8);
+}
+BENCHMARK(BM_c06frc_capped)->Apply(Capped);
+
+void BM_c06fpc_capped(benchmark::State &state) {
+    zor::fftm::limit_simd_width(static_cast<int>(state.range(1)));
+    BM_c06fpc(state);
+    zor::fftm::limit_simd_width(8);
+}
+BENCHMARK(BM_c06fpc_capped)->Apply(Capped);
+
+void BM_c06fuc_capped(benchmark::State &state) {
+    zor::fftm::limit_simd_width(static_cast<int>(state.range(0)));
+    BM_c06fuc(state);
+    zor::fftm::limit_simd_width(8);
+}
+BENCHMARK(BM_c06fuc_capped)->Arg(2)->Arg(4);
 
 #ifdef ZOR_BENCH_HAVE_FFTW
 // FFTW's plans are unnormalised, so they run out of place from a fixed input.

@@ -21,8 +21,8 @@
 namespace zor::fftm {
 namespace {
 
-template <int F>
-void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi, size_t V, size_t B,
+template <int W, int F>
+ZOR_MANY_INLINE void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi, size_t V, size_t B,
                  const double *cb, const double *sb) {
     const size_t istep = B * V;
     for (size_t q = 0; q < B; ++q) {
@@ -34,7 +34,7 @@ void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi,
         }
         const double *pr = ir + q * V, *pi = ii + q * V;
         double *qr = outr + q * F * V, *qi = outi + q * F * V;
-        for_lanes(V, [&](auto tag, size_t v) {
+        for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
             using T = decltype(tag);
             T xr[F], xi[F], yr[F], yi[F];
             #pragma GCC unroll 8
@@ -55,16 +55,118 @@ void c06frx_pass(const double *ir, const double *ii, double *outr, double *outi,
     }
 }
 
+// Several consecutive passes with small factors run as one: the passes for
+// the factors f_1 .. f_g of a group (R = f_1 ... f_g, A the product of the
+// factors before the group, B = n/A and Be = B/R) leave the column
+// q = qe < Be and the lane v of the data to themselves. For each (qe, v) the
+// R values in[(P Be + qe) V + v], P < R, are carried through the g passes in
+// a small tile that stays in the first-level cache, and the group writes
+// out[(qe R + J) V + v], J < R: one read and one write of the arrays for the
+// whole group, with the arithmetic of the separate passes.
+//
+// Inside the tile the pass i of the group, with Al = f_1 .. f_(i-1) and
+// Bl = R/(Al f_i), is the pass for f_i on a sequence of length R with
+// vector length Al; its twiddle index q = ql Be + qe for the local ql < Bl
+// (its global count being Bl Be).
+inline constexpr size_t kGroupMax = 64;
+
+// One pass of a group on W lanes: element e of the input at ir + e ies,
+// element e of the output at or + e oes.
+template <class T, int F>
+ZOR_MANY_INLINE void group_pass(const double *ir, const double *ii, size_t ies, double *outr, double *outi,
+                                size_t oes, size_t Al, size_t Bl, size_t Be, size_t qe, const double *cb,
+                                const double *sb) {
+    const size_t Bg = Bl * Be;
+    for (size_t ql = 0; ql < Bl; ++ql) {
+        const size_t q = ql * Be + qe;
+        double c[F], s[F];
+        #pragma GCC unroll 8
+        for (int j = 1; j < F; ++j) {
+            c[j] = cb[static_cast<size_t>(j - 1) * Bg + q];
+            s[j] = sb[static_cast<size_t>(j - 1) * Bg + q];
+        }
+        for (size_t a = 0; a < Al; ++a) {
+            T xr[F], xi[F], yr[F], yi[F];
+            #pragma GCC unroll 8
+            for (int p = 0; p < F; ++p) {
+                const size_t e = (p * Bl + ql) * Al + a;
+                xr[p] = load<T>(ir + e * ies);
+                xi[p] = load<T>(ii + e * ies);
+            }
+            Dft<F>::run(xr, xi, yr, yi);
+            const size_t e0 = ql * F * Al + a;
+            store(outr + e0 * oes, yr[0]);
+            store(outi + e0 * oes, yi[0]);
+            #pragma GCC unroll 8
+            for (int j = 1; j < F; ++j) {
+                rotate(yr[j], yi[j], c[j], s[j]);
+                store(outr + (e0 + j * Al) * oes, yr[j]);
+                store(outi + (e0 + j * Al) * oes, yi[j]);
+            }
+        }
+    }
+}
+
+// The group of the g factors f (each 2 to 6) on data with vector length V,
+// a multiple of W; A is the product of the factors before the group.
+template <int W>
+ZOR_MANY_INLINE void c06frx_group(const double *inr, const double *ini, double *outr, double *outi, size_t V,
+                                  size_t A, size_t n, const size_t *f, int g, const double *trig) {
+    using T = typename Lanes<W>::type;
+    size_t R = 1;
+    for (int i = 0; i < g; ++i) R *= f[i];
+    const size_t Be = n / A / R;
+    alignas(64) double tile[2][2][kGroupMax * W];
+    for (size_t qe = 0; qe < Be; ++qe) {
+        for (size_t v = 0; v < V; v += W) {
+            const double *sr = inr + qe * V + v, *si = ini + qe * V + v;
+            size_t ses = Be * V, Al = 1;
+            for (int i = 0; i < g; ++i) {
+                const size_t F = f[i], Bl = R / (Al * F), Bg = Bl * Be;
+                const double *cb = trig + (n - F * Bg), *sb = trig + (2 * n - F * Bg);
+                double *dr, *di;
+                size_t des;
+                if (i == g - 1) {
+                    dr = outr + qe * R * V + v;
+                    di = outi + qe * R * V + v;
+                    des = V;
+                } else {
+                    dr = tile[i & 1][0];
+                    di = tile[i & 1][1];
+                    des = W;
+                }
+                switch (F) {
+                case 2: group_pass<T, 2>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
+                case 3: group_pass<T, 3>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
+                case 4: group_pass<T, 4>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
+                case 5: group_pass<T, 5>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
+                default: group_pass<T, 6>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
+                }
+                sr = dr;
+                si = di;
+                ses = des;
+                Al *= F;
+            }
+        }
+    }
+}
+
+ZOR_MANY_KERNEL(c06frx_group,
+                (const double *inr, const double *ini, double *outr, double *outi, size_t V, size_t A, size_t n,
+                 const size_t *f, int g, const double *trig),
+                (inr, ini, outr, outi, V, A, n, f, g, trig))
+
 // Odd prime f >= 7. Sums and differences of the pairs p, f-p are formed in
 // place in the input; the roots of unity are the q = 0 entries of the block.
-void c06frx_pass_general(double *ir, double *ii, double *outr, double *outi, size_t V, size_t f, size_t B,
+template <int W>
+ZOR_MANY_INLINE void c06frx_pass_general(double *ir, double *ii, double *outr, double *outi, size_t V, size_t f, size_t B,
                          const double *cb, const double *sb) {
     const size_t h = (f - 1) / 2;
     const size_t istep = B * V;
     for (size_t q = 0; q < B; ++q) {
         double *pr = ir + q * V, *pi = ii + q * V;
         double *qr = outr + q * f * V, *qi = outi + q * f * V;
-        for_lanes(V, [&](auto tag, size_t v) {
+        for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
             using T = decltype(tag);
             for (size_t r = 1; r <= h; ++r) {
                 double *ar = pr + r * istep + v, *ai = pi + r * istep + v;
@@ -112,46 +214,89 @@ void c06frx_pass_general(double *ir, double *ii, double *outr, double *outi, siz
     }
 }
 
-// Runs the passes of the m transforms of length n on data held interleaved in
-// (dr, di), with (sr, si) as the other array of each pass. The result ends in
-// (dr, di), multiplied by 1/sqrt(n) when scale is set.
-void complex_passes(double *dr, double *di, double *sr, double *si, size_t m, size_t n, const Integer fac[],
-                    Integer nfac, const double trig[], bool scale) {
-    double *inr = dr, *ini = di, *outr = sr, *outi = si;
+// Runs the passes of the m transforms of length n on data held interleaved
+// in (ar, ai), alternating with (br, bi). True when the result ends in
+// (br, bi).
+template <int W>
+ZOR_MANY_INLINE bool complex_passes(double *ar, double *ai, double *br, double *bi, size_t m, size_t n,
+                                    const Integer fac[], Integer nfac, const double trig[]) {
+    double *inr = ar, *ini = ai, *outr = br, *outi = bi;
     size_t A = 1;
     for (Integer k = 0; k < nfac; ++k) {
         const size_t f = static_cast<size_t>(fac[k]);
         if (f == 1) continue;
+        // Consecutive small factors whose product stays within kGroupMax
+        // run as one group when whole vectors cover V.
+        size_t group[kMaxManyFactors], R = 1;
+        int g = 0;
+        while (k + g < nfac && fac[k + g] >= 2 && fac[k + g] <= 6 &&
+               R * static_cast<size_t>(fac[k + g]) <= kGroupMax) {
+            group[g] = static_cast<size_t>(fac[k + g]);
+            R *= group[g++];
+        }
+        if (g >= 2 && (A * m) % W == 0) {
+            c06frx_group_k<W>(inr, ini, outr, outi, A * m, A, n, group, g, trig);
+            std::swap(inr, outr);
+            std::swap(ini, outi);
+            A *= R;
+            k += g - 1;
+            continue;
+        }
         const size_t B = n / (A * f), V = A * m;
         const double *cb = trig + (n - f * B), *sb = trig + (2 * n - f * B);
         switch (f) {
-        case 2: c06frx_pass<2>(inr, ini, outr, outi, V, B, cb, sb); break;
-        case 3: c06frx_pass<3>(inr, ini, outr, outi, V, B, cb, sb); break;
-        case 4: c06frx_pass<4>(inr, ini, outr, outi, V, B, cb, sb); break;
-        case 5: c06frx_pass<5>(inr, ini, outr, outi, V, B, cb, sb); break;
-        case 6: c06frx_pass<6>(inr, ini, outr, outi, V, B, cb, sb); break;
-        default: c06frx_pass_general(inr, ini, outr, outi, V, f, B, cb, sb); break;
+        case 2: c06frx_pass<W, 2>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 3: c06frx_pass<W, 3>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 4: c06frx_pass<W, 4>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 5: c06frx_pass<W, 5>(inr, ini, outr, outi, V, B, cb, sb); break;
+        case 6: c06frx_pass<W, 6>(inr, ini, outr, outi, V, B, cb, sb); break;
+        default: c06frx_pass_general<W>(inr, ini, outr, outi, V, f, B, cb, sb); break;
         }
         std::swap(inr, outr);
         std::swap(ini, outi);
         A *= f;
     }
-    // inr, ini hold the result.
-    const size_t total = m * n;
+    return inr == br;
+}
+
+// Transforms the m sequences of length n >= 2 whose element t of sequence s
+// is (x, y)[s ss + t es], with es = 1 (rows) or ss = 1 (columns), and
+// scales them by 1/sqrt(n). wr and wi have room for m n doubles each.
+template <int W>
+ZOR_MANY_INLINE void complex_engine(double *x, double *y, size_t m, size_t n, size_t ss, size_t es,
+                                    const Integer *fac, Integer nfac, const double *trig, double *wr,
+                                    double *wi) {
     const double r = 1.0 / std::sqrt(static_cast<double>(n));
-    if (inr != dr) {
-        if (scale) {
-            for (size_t t = 0; t < total; ++t) dr[t] = inr[t] * r;
-            for (size_t t = 0; t < total; ++t) di[t] = ini[t] * r;
-        } else {
-            std::memcpy(dr, inr, total * sizeof(double));
-            std::memcpy(di, ini, total * sizeof(double));
-        }
-    } else if (scale) {
-        for (size_t t = 0; t < total; ++t) dr[t] *= r;
-        for (size_t t = 0; t < total; ++t) di[t] *= r;
+    if (m == 1) {
+        // One sequence (es = 1) is its own interleaved layout: no copies.
+        const bool in_w = complex_passes<W>(x, y, wr, wi, 1, n, fac, nfac, trig);
+        scale_copy<W>(in_w ? wr : x, x, n, r);
+        scale_copy<W>(in_w ? wi : y, y, n, r);
+        return;
+    }
+    // The four regions of a block (real and imaginary parts, before and
+    // after each pass) lie together in wr when it has room for them, which
+    // measures markedly faster than spreading them over wr and wi.
+    const size_t mb = block_size<W>(m, n);
+    double *ar = wr, *ai = wi, *pr = wr + mb * n, *pi = wi + mb * n;
+    if (4 * mb <= m) {
+        ai = wr + 2 * mb * n;
+        pi = wr + 3 * mb * n;
+    }
+    for (size_t b0 = 0; b0 < m; b0 += mb) {
+        const size_t cnt = mb < m - b0 ? mb : m - b0;
+        gather<W>(x + b0 * ss, ss, es, cnt, n, ar);
+        gather<W>(y + b0 * ss, ss, es, cnt, n, ai);
+        const bool in_p = complex_passes<W>(ar, ai, pr, pi, cnt, n, fac, nfac, trig);
+        scatter<W>(in_p ? pr : ar, cnt, n, x + b0 * ss, ss, es, r);
+        scatter<W>(in_p ? pi : ai, cnt, n, y + b0 * ss, ss, es, r);
     }
 }
+
+ZOR_MANY_TARGETS(complex_engine,
+                 (double *x, double *y, size_t m, size_t n, size_t ss, size_t es, const Integer *fac,
+                  Integer nfac, const double *trig, double *wr, double *wi),
+                 (x, y, m, n, ss, es, fac, nfac, trig, wr, wi))
 
 }  // namespace
 }  // namespace zor::fftm
@@ -172,12 +317,7 @@ extern "C" ZOR_API void c06frx(double x[], double y[], Integer m, Integer n, con
         return;
     }
     if (n == 1) return;
-    transpose(x, sm, sn, wr.data());
-    transpose(y, sm, sn, wi.data());
-    complex_passes(wr.data(), wi.data(), x, y, sm, sn, fac, nfac, trig, false);
-    const double r = 1.0 / std::sqrt(static_cast<double>(n));
-    transpose_scaled(wr.data(), sn, sm, x, r);
-    transpose_scaled(wi.data(), sn, sm, y, r);
+    complex_engine_run(widest_for(sn, 4), x, y, sm, sn, sn, size_t{1}, fac, nfac, trig, wr.data(), wi.data());
 }
 
 extern "C" ZOR_API void c06frc(Integer m, Integer n, double x[], double y[], const double trig[],
@@ -235,17 +375,9 @@ extern "C" ZOR_API void c06fuc(Integer m, Integer n, double x[], double y[], con
     zor::c06_factorise(m, &nfacm, facm);
     zor::c06_factorise(n, &nfacn, facn);
 
-    // Rows: the transpose of the array is the interleaved layout of the m
-    // rows. The row transforms come back in row order, which is in turn the
-    // interleaved layout of the n columns, transformed in place there.
-    if (n > 1) {
-        transpose(x, sm, sn, wr.data());
-        transpose(y, sm, sn, wi.data());
-        complex_passes(wr.data(), wi.data(), x, y, sm, sn, facn, nfacn, trign, false);
-        const double r = 1.0 / std::sqrt(static_cast<double>(n));
-        transpose_scaled(wr.data(), sn, sm, x, r);
-        transpose_scaled(wi.data(), sn, sm, y, r);
-    }
-    if (m > 1) complex_passes(x, y, wr.data(), wi.data(), sn, sm, facm, nfacm, trigm, true);
+    // Rows: m sequences of length n, element b of row a at a n + b. Columns:
+    // n sequences of length m, element a of column b at a n + b.
+    if (n > 1) complex_engine_run(widest_for(sn, 4), x, y, sm, sn, sn, size_t{1}, facn, nfacn, trign, wr.data(), wi.data());
+    if (m > 1) complex_engine_run(widest_for(sm, 4), x, y, sn, sm, size_t{1}, sn, facm, nfacm, trigm, wr.data(), wi.data());
     zor::report_success(fail, kName);
 }

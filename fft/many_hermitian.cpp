@@ -119,11 +119,11 @@ struct HermMiddle<6> {
     }
 };
 
-template <int F>
-void c06fqx_pass(const double *in, double *out, size_t V, size_t L, const double *cb, const double *sb) {
+template <int W, int F>
+ZOR_MANY_INLINE void c06fqx_pass(const double *in, double *out, size_t V, size_t L, const double *cb, const double *sb) {
     const size_t FL = F * L;
     // q = 0.
-    for_lanes(V, [&](auto tag, size_t v) {
+    for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
         using T = decltype(tag);
         T R[F], y[F];
         #pragma GCC unroll 8
@@ -142,7 +142,7 @@ void c06fqx_pass(const double *in, double *out, size_t V, size_t L, const double
             s[j] = sb[static_cast<size_t>(j - 1) * L + q];
         }
         double *outr = out + q * F * V, *outi = out + qb * F * V;
-        for_lanes(V, [&](auto tag, size_t v) {
+        for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
             using T = decltype(tag);
             T zr[F], zi[F], yr[F], yi[F];
             zr[0] = load<T>(in + q * V + v);
@@ -174,7 +174,7 @@ void c06fqx_pass(const double *in, double *out, size_t V, size_t L, const double
         if (L % 2 == 0) {
             const size_t h = L / 2;
             double *oh = out + h * F * V;
-            for_lanes(V, [&](auto tag, size_t v) {
+            for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
                 using T = decltype(tag);
                 T S[F], y[F];
                 #pragma GCC unroll 8
@@ -187,14 +187,55 @@ void c06fqx_pass(const double *in, double *out, size_t V, size_t L, const double
     }
 }
 
+// The general pass for a factor F known at compile time when it has only
+// the region q = 0 (L = 1, which is where a single prime of 7 or more
+// lands, the Hermitian driver taking the list from its start): the same
+// sums in the same order, held in registers.
+template <int W, int F>
+ZOR_MANY_INLINE void c06fqx_pass_prime(const double *in, double *out, size_t V, const double *cb,
+                                       const double *sb) {
+    constexpr int h = (F - 1) / 2;
+    double c[F], s[F];
+    for (int r = 1; r < F; ++r) {
+        c[r] = cb[r - 1];
+        s[r] = sb[r - 1];
+    }
+    for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
+        using T = decltype(tag);
+        T a[F];
+        #pragma GCC unroll 16
+        for (int j = 0; j < F; ++j) a[j] = load<T>(in + j * V + v);
+        #pragma GCC unroll 16
+        for (int j = 1; j <= h; ++j) {
+            T A = a[0] + a[1] * c[j], B = a[F - 1] * s[j];
+            int r = j;
+            #pragma GCC unroll 16
+            for (int k = 2; k <= h; ++k) {
+                r += j;
+                if (r >= F) r -= F;
+                A = A + a[k] * c[r];
+                B = B + a[F - k] * s[r];
+            }
+            B = -B;
+            store(out + j * V + v, A + B);
+            store(out + (F - j) * V + v, A - B);
+        }
+        T s0 = a[0];
+        #pragma GCC unroll 16
+        for (int k = 1; k <= h; ++k) s0 = s0 + a[k];
+        store(out + v, s0);
+    });
+}
+
 // Odd prime f >= 7; overwrites its input. Roots c_r = cb[(r-1) L],
 // s_r = sb[(r-1) L].
-void c06fqx_pass_general(double *in, double *out, size_t V, size_t f, size_t L, const double *cb,
+template <int W>
+ZOR_MANY_INLINE void c06fqx_pass_general(double *in, double *out, size_t V, size_t f, size_t L, const double *cb,
                          const double *sb) {
     const size_t h = (f - 1) / 2, fL = f * L;
     auto root_c = [&](size_t r) { return cb[(r - 1) * L]; };
     auto root_s = [&](size_t r) { return sb[(r - 1) * L]; };
-    for_lanes(V, [&](auto tag, size_t v) {
+    for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
         using T = decltype(tag);
         auto slot = [&](size_t s) { return in + s * V + v; };
         auto o = [&](size_t q, size_t j) { return out + (q * f + j) * V + v; };
@@ -266,11 +307,62 @@ void c06fqx_pass_general(double *in, double *out, size_t V, size_t f, size_t L, 
 
 // Halves entry 0 and, for even n, entry n/2 of each of the m sequences held
 // interleaved in w.
-void c06fqx_halve_ends(double *w, size_t m, size_t n) {
+ZOR_MANY_INLINE void c06fqx_halve_ends(double *w, size_t m, size_t n) {
     for (size_t i = 0; i < m; ++i) w[i] *= 0.5;
     if (n % 2 == 0)
         for (size_t i = 0; i < m; ++i) w[(n / 2) * m + i] *= 0.5;
 }
+
+// Runs the passes of the Hermitian transforms of m sequences of length n
+// held interleaved in `in`, alternating with `out`; returns the array
+// holding the result. Factors from the first to the last: P of those done,
+// L of those to come.
+template <int W>
+ZOR_MANY_INLINE double *hermitian_passes(double *in, double *out, size_t m, size_t n, const Integer fac[],
+                                         Integer nfac, const double trig[]) {
+    size_t L = n, P = 1;
+    for (Integer k = 0; k < nfac; ++k) {
+        const size_t f = static_cast<size_t>(fac[k]);
+        L /= f;
+        const size_t V = P * m;
+        const double *cb = trig + (n - f * L), *sb = trig + (2 * n - f * L);
+        switch (f) {
+        case 2: c06fqx_pass<W, 2>(in, out, V, L, cb, sb); break;
+        case 3: c06fqx_pass<W, 3>(in, out, V, L, cb, sb); break;
+        case 4: c06fqx_pass<W, 4>(in, out, V, L, cb, sb); break;
+        case 5: c06fqx_pass<W, 5>(in, out, V, L, cb, sb); break;
+        case 6: c06fqx_pass<W, 6>(in, out, V, L, cb, sb); break;
+        default:
+            if (L == 1 && f == 7)
+                c06fqx_pass_prime<W, 7>(in, out, V, cb, sb);
+            else if (L == 1 && f == 11)
+                c06fqx_pass_prime<W, 11>(in, out, V, cb, sb);
+            else if (L == 1 && f == 13)
+                c06fqx_pass_prime<W, 13>(in, out, V, cb, sb);
+            else
+                c06fqx_pass_general<W>(in, out, V, f, L, cb, sb);
+            break;
+        }
+        std::swap(in, out);
+        P *= f;
+    }
+    return in;
+}
+
+template <int W>
+ZOR_MANY_INLINE void hermitian_engine(double *x, size_t m, size_t n, const Integer *fac, Integer nfac,
+                                      const double *trig, double *w) {
+    run_blocks<W>(
+        x, m, n, 2.0 / std::sqrt(static_cast<double>(n)), w,
+        [&](double *buf, size_t cnt) ZOR_MANY_BODY { c06fqx_halve_ends(buf, cnt, n); },
+        [&](double *in, double *out, size_t cnt)
+            ZOR_MANY_BODY { return hermitian_passes<W>(in, out, cnt, n, fac, nfac, trig); });
+}
+
+ZOR_MANY_TARGETS(hermitian_engine,
+                 (double *x, size_t m, size_t n, const Integer *fac, Integer nfac, const double *trig,
+                  double *w),
+                 (x, m, n, fac, nfac, trig, w))
 
 }  // namespace
 }  // namespace zor::fftm
@@ -279,25 +371,14 @@ extern "C" ZOR_API void c06fqx(double x[], Integer m, Integer n, const Integer f
                                const double trig[], Integer *status) {
     using namespace zor::fftm;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
-    // Factors from the first to the last: P of those done, L of those to come.
-    size_t L = sn, P = 1;
-    run_interleaved(x, m, n, nfac, 2.0 / std::sqrt(static_cast<double>(n)), status,
-                    [&](double *w) { c06fqx_halve_ends(w, sm, sn); },
-                    [&](Integer k, double *in, double *out) {
-                        const size_t f = static_cast<size_t>(fac[k]);
-                        L /= f;
-                        const size_t V = P * sm;
-                        const double *cb = trig + (sn - f * L), *sb = trig + (2 * sn - f * L);
-                        switch (f) {
-                        case 2: c06fqx_pass<2>(in, out, V, L, cb, sb); break;
-                        case 3: c06fqx_pass<3>(in, out, V, L, cb, sb); break;
-                        case 4: c06fqx_pass<4>(in, out, V, L, cb, sb); break;
-                        case 5: c06fqx_pass<5>(in, out, V, L, cb, sb); break;
-                        case 6: c06fqx_pass<6>(in, out, V, L, cb, sb); break;
-                        default: c06fqx_pass_general(in, out, V, f, L, cb, sb); break;
-                        }
-                        P *= f;
-                    });
+    // m n fits a 64-bit size; the byte count is checked by the allocator.
+    zor::Buffer<double> w(sm * sn);
+    if (!w.ok()) {
+        *status = ZE_ALLOC_FAIL;
+        return;
+    }
+    if (n == 1) return;
+    hermitian_engine_run(widest_for(sn, 2), x, sm, sn, fac, nfac, trig, w.data());
 }
 
 extern "C" ZOR_API void c06fqc(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {

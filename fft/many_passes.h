@@ -8,7 +8,8 @@
 // is written once for a generic value type T and run on short vectors of
 // doubles for the bulk of the loop and on plain doubles for the rest; each
 // lane does the same operations in the same order as the scalar code, so
-// the results do not depend on where a value falls.
+// the results do not depend on where a value falls, on the vector width the
+// processor offers, or on how the sequences are split into blocks.
 #pragma once
 
 #include <cstddef>
@@ -55,10 +56,28 @@ namespace fftm {
 using std::size_t;
 
 #define ZOR_MANY_INLINE [[gnu::always_inline]] inline
+// Loop bodies written as lambdas are inlined too, so that they take the
+// instruction set of the entry point they end up in.
+#define ZOR_MANY_BODY __attribute__((always_inline))
 
-// Two doubles; arithmetic lane by lane.
-typedef double Vec __attribute__((vector_size(16)));
-inline constexpr size_t kLanes = 2;
+// Short vectors of W doubles; arithmetic lane by lane. Wide vectors only
+// appear inside functions built for an instruction set that has them, where
+// every helper below is inlined.
+#pragma GCC diagnostic ignored "-Wpsabi"
+template <int W>
+struct Lanes;
+template <>
+struct Lanes<2> {
+    typedef double type __attribute__((vector_size(16)));
+};
+template <>
+struct Lanes<4> {
+    typedef double type __attribute__((vector_size(32)));
+};
+template <>
+struct Lanes<8> {
+    typedef double type __attribute__((vector_size(64)));
+};
 
 template <class T>
 ZOR_MANY_INLINE T load(const double *p) {
@@ -80,12 +99,14 @@ ZOR_MANY_INLINE void store(double *p, T v) {
     }
 }
 
-// Runs body(T{}, v) for v = 0..V-1: on vectors where a whole vector fits,
-// on doubles for the rest.
-template <class Body>
+// Runs body(T{}, v) for v = 0..V-1: on vectors of W doubles where a whole
+// vector fits, on doubles for the rest. Every lane does the operations of
+// the scalar code in the same order, so the width never changes a result.
+template <int W, class Body>
 ZOR_MANY_INLINE void for_lanes(size_t V, Body &&body) {
+    using Vec = typename Lanes<W>::type;
     size_t v = 0;
-    for (; v + kLanes <= V; v += kLanes) body(Vec{}, v);
+    for (; v + W <= V; v += W) body(Vec{}, v);
     for (; v < V; ++v) body(0.0, v);
 }
 
@@ -212,74 +233,217 @@ struct Dft<6> {
     }
 };
 
-// Copies the rows by cols array src (row after row) into dst as its
-// transpose: dst[b * rows + a] = src[a * cols + b] * scale, or without the
-// multiplication when Scaled is false. src and dst do not overlap.
-template <bool Scaled>
-void transpose_block(const double *src, size_t rows, size_t cols, double *dst, double scale) {
-    constexpr size_t kTile = 16;
-    for (size_t a0 = 0; a0 < rows; a0 += kTile) {
-        const size_t a1 = a0 + kTile < rows ? a0 + kTile : rows;
-        for (size_t b0 = 0; b0 < cols; b0 += kTile) {
-            const size_t b1 = b0 + kTile < cols ? b0 + kTile : cols;
-            for (size_t b = b0; b < b1; ++b) {
-                double *d = dst + b * rows;
-                const double *s = src + b;
-                for (size_t a = a0; a < a1; ++a) {
-                    if constexpr (Scaled)
-                        d[a] = s[a * cols] * scale;
-                    else
-                        d[a] = s[a * cols];
-                }
-            }
+// Transposes the W by W block held in r (r[i] lane l becomes r[l] lane i):
+// interleaving stages on blocks of 1, 2, 4 lanes.
+template <int W, size_t K, class T, size_t... L>
+ZOR_MANY_INLINE T interleave_lo(T a, T b, std::index_sequence<L...>) {
+    return __builtin_shufflevector(a, b, ((L & K) ? W + L - K : L)...);
+}
+template <int W, size_t K, class T, size_t... L>
+ZOR_MANY_INLINE T interleave_hi(T a, T b, std::index_sequence<L...>) {
+    return __builtin_shufflevector(a, b, ((L & K) ? W + L : L + K)...);
+}
+template <int W, size_t K, class T>
+ZOR_MANY_INLINE void transpose_stage(T *r) {
+    #pragma GCC unroll 8
+    for (size_t i = 0; i < W; ++i) {
+        if (i & K) continue;
+        const T a = r[i], b = r[i + K];
+        r[i] = interleave_lo<W, K>(a, b, std::make_index_sequence<W>{});
+        r[i + K] = interleave_hi<W, K>(a, b, std::make_index_sequence<W>{});
+    }
+}
+template <int W, class T>
+ZOR_MANY_INLINE void transpose_square(T *r) {
+    transpose_stage<W, 1>(r);
+    if constexpr (W > 2) transpose_stage<W, 2>(r);
+    if constexpr (W > 4) transpose_stage<W, 4>(r);
+}
+
+// Copies cnt sequences of length len from the caller's layout, element t
+// of sequence s at x[s ss + t es], into the interleaved layout
+// buf[t cnt + s]. Either es = 1 (sequences are rows) or ss = 1 (sequences
+// are columns).
+template <int W>
+ZOR_MANY_INLINE void gather(const double *x, size_t ss, size_t es, size_t cnt, size_t len, double *buf) {
+    using T = typename Lanes<W>::type;
+    if (es != 1) {
+        for (size_t t = 0; t < len; ++t) {
+            const double *src = x + t * es;
+            double *dst = buf + t * cnt;
+            for_lanes<W>(cnt, [&](auto tag, size_t s) ZOR_MANY_BODY {
+                store(dst + s, load<decltype(tag)>(src + s));
+            });
         }
+        return;
+    }
+    size_t s0 = 0;
+    for (; s0 + W <= cnt; s0 += W) {
+        const double *src = x + s0 * ss;
+        size_t t = 0;
+        for (; t + W <= len; t += W) {
+            T r[W];
+            #pragma GCC unroll 8
+            for (int i = 0; i < W; ++i) r[i] = load<T>(src + i * ss + t);
+            transpose_square<W>(r);
+            #pragma GCC unroll 8
+            for (int i = 0; i < W; ++i) store(buf + (t + i) * cnt + s0, r[i]);
+        }
+        for (; t < len; ++t)
+            for (int i = 0; i < W; ++i) buf[t * cnt + s0 + i] = src[i * ss + t];
+    }
+    for (; s0 < cnt; ++s0)
+        for (size_t t = 0; t < len; ++t) buf[t * cnt + s0] = x[s0 * ss + t];
+}
+
+// The inverse of gather, each value times scale: x[s ss + t es] =
+// buf[t cnt + s] * scale.
+template <int W>
+ZOR_MANY_INLINE void scatter(const double *buf, size_t cnt, size_t len, double *x, size_t ss, size_t es,
+                             double scale) {
+    using T = typename Lanes<W>::type;
+    if (es != 1) {
+        for (size_t t = 0; t < len; ++t) {
+            const double *src = buf + t * cnt;
+            double *dst = x + t * es;
+            for_lanes<W>(cnt, [&](auto tag, size_t s) ZOR_MANY_BODY {
+                store(dst + s, load<decltype(tag)>(src + s) * scale);
+            });
+        }
+        return;
+    }
+    size_t s0 = 0;
+    for (; s0 + W <= cnt; s0 += W) {
+        double *dst = x + s0 * ss;
+        size_t t = 0;
+        for (; t + W <= len; t += W) {
+            T r[W];
+            #pragma GCC unroll 8
+            for (int i = 0; i < W; ++i) r[i] = load<T>(buf + (t + i) * cnt + s0);
+            transpose_square<W>(r);
+            #pragma GCC unroll 8
+            for (int i = 0; i < W; ++i) store(dst + i * ss + t, r[i] * scale);
+        }
+        for (; t < len; ++t)
+            for (int i = 0; i < W; ++i) dst[i * ss + t] = buf[t * cnt + s0 + i] * scale;
+    }
+    for (; s0 < cnt; ++s0)
+        for (size_t t = 0; t < len; ++t) x[s0 * ss + t] = buf[t * cnt + s0] * scale;
+}
+
+// x[t] = src[t] * scale for t = 0..len-1 (src may be x).
+template <int W>
+ZOR_MANY_INLINE void scale_copy(const double *src, double *x, size_t len, double scale) {
+    for_lanes<W>(len, [&](auto tag, size_t t) ZOR_MANY_BODY {
+        store(x + t, load<decltype(tag)>(src + t) * scale);
+    });
+}
+
+// The sequences are transformed a block at a time: the block is copied into
+// the interleaved layout in the first region of a work array, the passes
+// alternate between that region and the next, and the result is copied
+// back. The two regions of a block of mb sequences take 2 mb n doubles of
+// the m n of the work array. Small blocks pay: a region of about
+// kBlockDoubles stays in the first-level cache and touches few fresh pages
+// of the newly allocated work array, so mb is one vector width for all but
+// short lengths (and a multiple of it where m allows).
+inline constexpr size_t kBlockDoubles = 512;
+
+template <int W>
+inline size_t block_size(size_t m, size_t n) {
+    size_t mb = kBlockDoubles / n;
+    if (mb < W) mb = W;
+    mb -= mb % W;
+    if (mb > m / 2) {
+        mb = m / 2;
+        if (mb >= W) mb -= mb % W;
+    }
+    return mb;
+}
+
+// The frame shared by the real and Hermitian drivers, for one vector width:
+// x holds m sequences of length n >= 2, one after another, and w has room
+// for m n doubles. prepare(buf, cnt) adjusts cnt sequences held
+// interleaved; passes(in, out, cnt) runs every pass on cnt interleaved
+// sequences starting in `in`, alternating with `out`, and returns the one
+// holding the result. x receives the results times scale.
+template <int W, class Prepare, class Passes>
+ZOR_MANY_INLINE void run_blocks(double *x, size_t m, size_t n, double scale, double *w, Prepare &&prepare,
+                                Passes &&passes) {
+    if (m == 1) {
+        // One sequence is its own interleaved layout: no copies.
+        prepare(x, 1);
+        scale_copy<W>(passes(x, w, 1), x, n, scale);
+        return;
+    }
+    const size_t mb = block_size<W>(m, n);
+    double *ping = w, *pong = w + mb * n;
+    for (size_t b0 = 0; b0 < m; b0 += mb) {
+        const size_t cnt = mb < m - b0 ? mb : m - b0;
+        gather<W>(x + b0 * n, n, 1, cnt, n, ping);
+        prepare(ping, cnt);
+        scatter<W>(passes(ping, pong, cnt), cnt, n, x + b0 * n, n, 1, scale);
     }
 }
 
-inline void transpose(const double *src, size_t rows, size_t cols, double *dst) {
-    transpose_block<false>(src, rows, cols, dst, 1.0);
+// The vector width the drivers run with: 2 (SSE2), 4 (AVX2) or 8
+// (AVX-512F), chosen once from what the processor supports. Every width
+// gives the same results.
+int simd_width() noexcept;
+// Caps the width (tests compare the widths); 8 lifts the cap.
+void limit_simd_width(int width) noexcept;
+
+// Defines name_w2, name_w4 and name_w8, the template name<W> built for each
+// instruction set, and name_run(widest, args...), which runs the widest one
+// that the processor supports and that does not exceed widest.
+#define ZOR_MANY_TARGETS(name, params, args)                              \
+    [[gnu::noinline]] void name##_w2 params { name<2> args; }            \
+    [[gnu::noinline, gnu::target("avx2")]] void name##_w4 params {       \
+        name<4> args;                                                     \
+    }                                                                     \
+    [[gnu::noinline, gnu::target("avx512f")]] void name##_w8 params {    \
+        name<8> args;                                                     \
+    }                                                                     \
+    template <class... Args>                                              \
+    void name##_run(int widest, Args... a) {                              \
+        const int w = ::zor::fftm::simd_width();                          \
+        const int use = w < widest ? w : widest;                          \
+        if (use >= 8)                                                     \
+            name##_w8(a...);                                              \
+        else if (use >= 4)                                                \
+            name##_w4(a...);                                              \
+        else                                                              \
+            name##_w2(a...);                                              \
+    }
+
+// The widest vector width worth using for sequences of length n when a
+// block keeps `regions` arrays of W n doubles: blocks of 8 sequences of a
+// long length no longer fit the second-level cache, blocks of 4 still may.
+inline constexpr size_t kWideBytes = size_t{512} << 10;
+inline int widest_for(size_t n, size_t regions) {
+    return regions * 8 * n * sizeof(double) <= kWideBytes ? 8 : 4;
 }
 
-inline void transpose_scaled(const double *src, size_t rows, size_t cols, double *dst, double scale) {
-    transpose_block<true>(src, rows, cols, dst, scale);
-}
+// Defines name_k<W>: the template name<W> built once per instruction set as
+// a function of its own, so that a kernel called from an entry point of
+// ZOR_MANY_TARGETS is compiled and register-allocated by itself.
+#define ZOR_MANY_KERNEL(name, params, args)                                 \
+    [[gnu::noinline]] void name##_k2 params { name<2> args; }              \
+    [[gnu::noinline, gnu::target("avx2")]] void name##_k4 params {         \
+        name<4> args;                                                       \
+    }                                                                       \
+    [[gnu::noinline, gnu::target("avx512f")]] void name##_k8 params {      \
+        name<8> args;                                                       \
+    }                                                                       \
+    template <int W>                                                        \
+    ZOR_MANY_INLINE void name##_k params {                                  \
+        if constexpr (W == 2)                                               \
+            name##_k2 args;                                                 \
+        else if constexpr (W == 4)                                          \
+            name##_k4 args;                                                 \
+        else                                                                \
+            name##_k8 args;                                                 \
+    }
 
 }  // namespace fftm
 }  // namespace zor
-
-namespace zor::fftm {
-
-// Ends a driver: the passes left the interleaved result in `last`, which is
-// either the work array w or the caller's x; x receives it back in the
-// caller's layout (m sequences of length n), each value times scale.
-inline void finish_interleaved(const double *last, double *w, double *x, size_t m, size_t n, double scale) {
-    if (last != w) std::memcpy(w, last, m * n * sizeof(double));
-    transpose_scaled(w, n, m, x, scale);
-}
-
-// The frame shared by the real and Hermitian drivers: allocates the work
-// array (status 51 and x untouched when that fails), copies x into it in the
-// interleaved layout, lets prepare(w) adjust it, runs pass(k, in, out) for
-// k = 0..npass-1 alternating between w and x, and copies back times scale.
-template <class Prepare, class Pass>
-void run_interleaved(double x[], Integer m, Integer n, Integer npass, double scale, Integer *status, Prepare prepare,
-                     Pass pass) {
-    const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
-    // m n fits a 64-bit size; the byte count is checked by the allocator.
-    Buffer<double> w(sm * sn);
-    if (!w.ok()) {
-        *status = ZE_ALLOC_FAIL;
-        return;
-    }
-    if (n == 1) return;
-    transpose(x, sm, sn, w.data());
-    prepare(w.data());
-    double *in = w.data(), *out = x;
-    for (Integer k = 0; k < npass; ++k) {
-        pass(k, in, out);
-        std::swap(in, out);
-    }
-    finish_interleaved(in, w.data(), x, sm, sn, scale);
-}
-
-}  // namespace zor::fftm

@@ -109,11 +109,11 @@ struct RealMiddle<6> {
     }
 };
 
-template <int F>
-void c06fpx_pass(const double *in, double *out, size_t V, size_t P, const double *cb, const double *sb) {
+template <int W, int F>
+ZOR_MANY_INLINE void c06fpx_pass(const double *in, double *out, size_t V, size_t P, const double *cb, const double *sb) {
     const size_t FP = F * P;
     // q = 0.
-    for_lanes(V, [&](auto tag, size_t v) {
+    for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
         using T = decltype(tag);
         T a[F], y[F];
         #pragma GCC unroll 8
@@ -132,7 +132,7 @@ void c06fpx_pass(const double *in, double *out, size_t V, size_t P, const double
             s[j] = sb[static_cast<size_t>(j - 1) * P + q];
         }
         const double *inr = in + q * F * V, *ini = in + qb * F * V;
-        for_lanes(V, [&](auto tag, size_t v) {
+        for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
             using T = decltype(tag);
             T zr[F], zi[F], yr[F], yi[F];
             zr[0] = load<T>(inr + v);
@@ -162,7 +162,7 @@ void c06fpx_pass(const double *in, double *out, size_t V, size_t P, const double
         if (P % 2 == 0) {
             const size_t h = P / 2;
             const double *ih = in + h * F * V;
-            for_lanes(V, [&](auto tag, size_t v) {
+            for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
                 using T = decltype(tag);
                 T A[F], y[F];
                 #pragma GCC unroll 8
@@ -175,14 +175,61 @@ void c06fpx_pass(const double *in, double *out, size_t V, size_t P, const double
     }
 }
 
+// The general pass for a factor F known at compile time when it has only
+// the region q = 0 (P = 1, which is where a single prime of 7 or more
+// lands, the real driver taking the list from its end): the same sums in
+// the same order, held in registers instead of in the input.
+template <int W, int F>
+ZOR_MANY_INLINE void c06fpx_pass_prime(const double *in, double *out, size_t V, const double *cb,
+                                       const double *sb) {
+    constexpr int h = (F - 1) / 2;
+    double c[F], s[F];
+    for (int r = 1; r < F; ++r) {
+        c[r] = cb[r - 1];
+        s[r] = sb[r - 1];
+    }
+    for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
+        using T = decltype(tag);
+        T a[F];
+        #pragma GCC unroll 16
+        for (int j = 0; j < F; ++j) a[j] = load<T>(in + j * V + v);
+        #pragma GCC unroll 16
+        for (int j = 1; j <= h; ++j) {
+            const T x = a[j], z = a[F - j];
+            a[j] = x + z;
+            a[F - j] = x - z;
+        }
+        #pragma GCC unroll 16
+        for (int j = 1; j <= h; ++j) {
+            T re = a[0], im = a[F - 1] * s[j];
+            re = re + a[1] * c[j];
+            int r = j;
+            #pragma GCC unroll 16
+            for (int k = 2; k <= h; ++k) {
+                r += j;
+                if (r >= F) r -= F;
+                re = re + a[k] * c[r];
+                im = im + a[F - k] * s[r];
+            }
+            store(out + j * V + v, re);
+            store(out + (F - j) * V + v, im);
+        }
+        T s0 = a[0];
+        #pragma GCC unroll 16
+        for (int k = 1; k <= h; ++k) s0 = s0 + a[k];
+        store(out + v, s0);
+    });
+}
+
 // Odd prime f >= 7; overwrites its input. Roots c_r = cb[(r-1) P],
 // s_r = sb[(r-1) P].
-void c06fpx_pass_general(double *in, double *out, size_t V, size_t f, size_t P, const double *cb,
+template <int W>
+ZOR_MANY_INLINE void c06fpx_pass_general(double *in, double *out, size_t V, size_t f, size_t P, const double *cb,
                          const double *sb) {
     const size_t h = (f - 1) / 2, fP = f * P;
     auto root_c = [&](size_t r) { return cb[(r - 1) * P]; };
     auto root_s = [&](size_t r) { return sb[(r - 1) * P]; };
-    for_lanes(V, [&](auto tag, size_t v) {
+    for_lanes<W>(V, [&](auto tag, size_t v) ZOR_MANY_BODY {
         using T = decltype(tag);
         // q = 0: a_j = in(0, j, v).
         auto a = [&](size_t j) { return in + j * V + v; };
@@ -259,6 +306,56 @@ void c06fpx_pass_general(double *in, double *out, size_t V, size_t f, size_t P, 
     });
 }
 
+// Runs the passes of the real transforms of m sequences of length n held
+// interleaved in `in`, alternating with `out`; returns the array holding the
+// result. Factors from the last to the first: P of those done, L of those
+// to come.
+template <int W>
+ZOR_MANY_INLINE double *real_passes(double *in, double *out, size_t m, size_t n, const Integer fac[],
+                                    Integer nfac, const double trig[]) {
+    size_t L = n, P = 1;
+    for (Integer k = nfac - 1; k >= 0; --k) {
+        const size_t f = static_cast<size_t>(fac[k]);
+        L /= f;
+        const size_t V = L * m;
+        const double *cb = trig + (n - f * P), *sb = trig + (2 * n - f * P);
+        switch (f) {
+        case 2: c06fpx_pass<W, 2>(in, out, V, P, cb, sb); break;
+        case 3: c06fpx_pass<W, 3>(in, out, V, P, cb, sb); break;
+        case 4: c06fpx_pass<W, 4>(in, out, V, P, cb, sb); break;
+        case 5: c06fpx_pass<W, 5>(in, out, V, P, cb, sb); break;
+        case 6: c06fpx_pass<W, 6>(in, out, V, P, cb, sb); break;
+        default:
+            if (P == 1 && f == 7)
+                c06fpx_pass_prime<W, 7>(in, out, V, cb, sb);
+            else if (P == 1 && f == 11)
+                c06fpx_pass_prime<W, 11>(in, out, V, cb, sb);
+            else if (P == 1 && f == 13)
+                c06fpx_pass_prime<W, 13>(in, out, V, cb, sb);
+            else
+                c06fpx_pass_general<W>(in, out, V, f, P, cb, sb);
+            break;
+        }
+        std::swap(in, out);
+        P *= f;
+    }
+    return in;
+}
+
+template <int W>
+ZOR_MANY_INLINE void real_engine(double *x, size_t m, size_t n, const Integer *fac, Integer nfac,
+                                 const double *trig, double *w) {
+    run_blocks<W>(
+        x, m, n, 1.0 / std::sqrt(static_cast<double>(n)), w, [](double *, size_t) ZOR_MANY_BODY {},
+        [&](double *in, double *out, size_t cnt)
+            ZOR_MANY_BODY { return real_passes<W>(in, out, cnt, n, fac, nfac, trig); });
+}
+
+ZOR_MANY_TARGETS(real_engine,
+                 (double *x, size_t m, size_t n, const Integer *fac, Integer nfac, const double *trig,
+                  double *w),
+                 (x, m, n, fac, nfac, trig, w))
+
 }  // namespace
 }  // namespace zor::fftm
 
@@ -266,24 +363,14 @@ extern "C" ZOR_API void c06fpx(double x[], Integer m, Integer n, const Integer f
                                const double trig[], Integer *status) {
     using namespace zor::fftm;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
-    // Factors from the last to the first: P of those done, L of those to come.
-    size_t L = sn, P = 1;
-    run_interleaved(x, m, n, nfac, 1.0 / std::sqrt(static_cast<double>(n)), status, [](double *) {},
-                    [&](Integer k, double *in, double *out) {
-                        const size_t f = static_cast<size_t>(fac[nfac - 1 - k]);
-                        L /= f;
-                        const size_t V = L * sm;
-                        const double *cb = trig + (sn - f * P), *sb = trig + (2 * sn - f * P);
-                        switch (f) {
-                        case 2: c06fpx_pass<2>(in, out, V, P, cb, sb); break;
-                        case 3: c06fpx_pass<3>(in, out, V, P, cb, sb); break;
-                        case 4: c06fpx_pass<4>(in, out, V, P, cb, sb); break;
-                        case 5: c06fpx_pass<5>(in, out, V, P, cb, sb); break;
-                        case 6: c06fpx_pass<6>(in, out, V, P, cb, sb); break;
-                        default: c06fpx_pass_general(in, out, V, f, P, cb, sb); break;
-                        }
-                        P *= f;
-                    });
+    // m n fits a 64-bit size; the byte count is checked by the allocator.
+    zor::Buffer<double> w(sm * sn);
+    if (!w.ok()) {
+        *status = ZE_ALLOC_FAIL;
+        return;
+    }
+    if (n == 1) return;
+    real_engine_run(widest_for(sn, 2), x, sm, sn, fac, nfac, trig, w.data());
 }
 
 extern "C" ZOR_API void c06fpc(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {

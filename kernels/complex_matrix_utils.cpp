@@ -243,13 +243,14 @@ extern "C" ZOR_API double f06vgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
     const auto first = [&](ptrdiff_t i) -> ptrdiff_t { return upper ? i : 1; };
     const auto last = [&](ptrdiff_t i) -> ptrdiff_t { return lower ? min_of(i, n) : n; };
 
+
     if (norm == Zor_MaxAbsNorm) {
         double value = 0.0;
         for (ptrdiff_t i = 1; i <= nrows; ++i) {
             const Complex *row = A.row(i);
             for (ptrdiff_t j = first(i); j <= last(i); ++j) {
                 const double v = zor::modulus(row[j - 1]);
-                if (v > value) value = v;
+                if (zor::replaces_norm(v, value)) value = v;
             }
         }
         return value;
@@ -299,7 +300,7 @@ extern "C" ZOR_API double f06vgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
                     sums[j - j0] = sums[j - j0] + zor::modulus(row[j - 1]);
             }
             for (ptrdiff_t l = 0; l <= j1 - j0; ++l)
-                if (sums[l] > value) value = sums[l];
+                if (zor::replaces_norm(sums[l], value)) value = sums[l];
         }
         return value;
     }
@@ -316,7 +317,7 @@ extern "C" ZOR_API double f06vgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
             for (ptrdiff_t i = 1; i < j; ++i) sum = sum + zor::modulus(row[i - 1]);
             for (ptrdiff_t i = j; i <= n; ++i) sum = sum + zor::modulus(A(i, j));
         }
-        if (sum > value) value = sum;
+        if (zor::replaces_norm(sum, value)) value = sum;
     }
     return value;
 }

@@ -209,13 +209,14 @@ extern "C" ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
     const auto first = [&](ptrdiff_t i) -> ptrdiff_t { return upper ? i : 1; };
     const auto last = [&](ptrdiff_t i) -> ptrdiff_t { return lower ? zor::min_of(i, n) : n; };
 
+
     if (norm == Zor_MaxAbsNorm) {
         double value = 0.0;
         for (ptrdiff_t i = 1; i <= nrows; ++i) {
             const double *row = a + at(i, 1, tda);
             for (ptrdiff_t j = first(i); j <= last(i); ++j) {
                 const double v = std::fabs(row[j - 1]);
-                if (v > value) value = v;
+                if (zor::replaces_norm(v, value)) value = v;
             }
         }
         return value;
@@ -280,7 +281,7 @@ extern "C" ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
             }
         }
         for (ptrdiff_t l = 0; l < w; ++l)
-            if (sums[l] > value) value = sums[l];
+            if (zor::replaces_norm(sums[l], value)) value = sums[l];
     }
     return value;
 }

@@ -77,4 +77,9 @@ void permute_matrix_by_index(Integer side, Integer trans, Integer n, const Integ
 void permute_complex_matrix(Integer side, Integer trans, Integer n, const double perm[],
                             Integer k, Complex b[], Integer tdb) noexcept;
 
+// The replacement rule of the largest-element and one-norm scans: a strictly
+// larger value replaces the running one, and so does a NaN, which then stays,
+// so that invalid data never yields a finite norm.
+inline bool replaces_norm(double v, double value) noexcept { return v > value || v != v; }
+
 }  // namespace zor

@@ -65,7 +65,8 @@ extern "C" ZOR_API double s07aac(double x, ZorError *fail) {
     const double s = x >= 0.0 ? 1.0 : -1.0;
     const double n = std::trunc(x * two_over_pi + 0.5 * s);
     double r = x - n / two_over_pi;
-    const bool odd = (static_cast<long long>(n) & 1) != 0;  // n is whole, |n| < 2^33
+    // n is whole with |n| < 2^33, or NaN (which must not reach the conversion).
+    const bool odd = !std::isnan(n) && (static_cast<long long>(n) & 1) != 0;
     if (odd && std::fabs(r) < std::fabs(x) * 1e-14) {
         if (r == 0.0) r = -1.0;
         zor::report(fail, "s07aac", ZE_FUN_INF);

@@ -130,6 +130,7 @@ double fresnel_small_t(double x) {
 }  // namespace
 
 extern "C" ZOR_API double s20acc(double x) {
+    if (std::isnan(x)) return x;  // the phase reduction converts to integers
     const double ax = std::fabs(x);
     if (ax <= 3.0) {
         if (ax < 3.49e-103) return 0.0;
@@ -147,6 +148,7 @@ extern "C" ZOR_API double s20acc(double x) {
 }
 
 extern "C" ZOR_API double s20adc(double x) {
+    if (std::isnan(x)) return x;  // the phase reduction converts to integers
     const double ax = std::fabs(x);
     if (ax <= 3.0) {
         if (ax < 0.00041) return x;

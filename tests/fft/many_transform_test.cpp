@@ -342,6 +342,56 @@ TEST(TwoDimensional, EqualsRowsThenColumnsOnALargerArray) {
         }
 }
 
+// Every vector width, and every split of the sequences into blocks, gives
+// the bits of one sequence at a time on the baseline width: the lanes of a
+// vector and the sequences of a block never meet. The 2-D transform gives
+// the bits of row transforms followed by column transforms.
+TEST(ManyTransforms, SameBitsForEveryWidthAndBlock) {
+    struct WidthCap {
+        ~WidthCap() { zor::fftm::limit_simd_width(8); }
+    } restore;
+    const std::pair<Integer, Integer> shapes[] = {{1, 1024}, {2, 12},  {3, 77},   {13, 16}, {37, 1024},
+                                                  {17, 5040}, {64, 30}, {9, 1009}, {11, 96}, {24, 2}};
+    for (auto [m, n] : shapes) {
+        SCOPED_TRACE(std::to_string(m) + " x " + std::to_string(n));
+        const auto t = table(n), tm = table(m);
+        const auto x0 = random_vector(m * n, 90u + n), y0 = random_vector(m * n, 91u + m);
+        // References: one sequence at a time on the baseline width.
+        zor::fftm::limit_simd_width(2);
+        auto rx = x0, ry = y0, rp = x0, rq = x0;
+        for (Integer s = 0; s < m; ++s) {
+            c06frc(1, n, rx.data() + s * n, ry.data() + s * n, t.data(), nullptr);
+            c06fpc(1, n, rp.data() + s * n, t.data(), nullptr);
+            c06fqc(1, n, rq.data() + s * n, t.data(), nullptr);
+        }
+        std::vector<double> cx(m * n), cy(m * n);
+        for (Integer a = 0; a < m; ++a)
+            for (Integer b = 0; b < n; ++b) cx[b * m + a] = rx[a * n + b], cy[b * m + a] = ry[a * n + b];
+        for (Integer b = 0; b < n; ++b) c06frc(1, m, cx.data() + b * m, cy.data() + b * m, tm.data(), nullptr);
+        std::vector<double> ux(m * n), uy(m * n);
+        for (Integer a = 0; a < m; ++a)
+            for (Integer b = 0; b < n; ++b) ux[a * n + b] = cx[b * m + a], uy[a * n + b] = cy[b * m + a];
+        for (int width : {2, 4, 8}) {
+            SCOPED_TRACE(width);
+            zor::fftm::limit_simd_width(width);
+            auto x = x0, y = y0;
+            c06frc(m, n, x.data(), y.data(), t.data(), nullptr);
+            EXPECT_EQ(x, rx);
+            EXPECT_EQ(y, ry);
+            x = x0;
+            c06fpc(m, n, x.data(), t.data(), nullptr);
+            EXPECT_EQ(x, rp);
+            x = x0;
+            c06fqc(m, n, x.data(), t.data(), nullptr);
+            EXPECT_EQ(x, rq);
+            x = x0, y = y0;
+            c06fuc(m, n, x.data(), y.data(), tm.data(), t.data(), nullptr);
+            EXPECT_EQ(x, ux);
+            EXPECT_EQ(y, uy);
+        }
+    }
+}
+
 // Both size failures are reported, n's last; the table is checked only with
 // valid sizes; nothing is touched.
 TEST(ManyTransforms, SizeAndTableFailures) {

@@ -184,6 +184,26 @@ TEST(ComplexMatrixNorm, ExtremeMagnitudes) {
     EXPECT_EQ(f06vgc(Zor_MaxAbsNorm, Zor_GeneralMatrix, 1, 1, inf, 1), cld::kInf);
 }
 
+// A NaN anywhere in the referenced part makes every norm NaN; a finite
+// larger element elsewhere must not hide it.
+TEST(ComplexMatrixNorm, NaNElementGivesNaN) {
+    struct Case {
+        Integer matrix, m, n, i, j;  // the NaN at (i, j), from 1
+        bool nan_in_imag;
+    } cases[] = {{Zor_GeneralMatrix, 3, 3, 2, 1, false}, {Zor_GeneralMatrix, 1, 1, 1, 1, true},
+                 {Zor_UpperMatrix, 3, 4, 2, 3, true},    {Zor_LowerMatrix, 4, 3, 3, 1, false},
+                 {Zor_HermUpperMatrix, 3, 3, 1, 2, false}, {Zor_HermLowerMatrix, 3, 3, 3, 3, true}};
+    for (const Case &c : cases) {
+        std::vector<Complex> a(static_cast<std::size_t>(c.m) * 4, Complex{0.5, -0.25});
+        a[0] = Complex{9.0, 0.0};
+        Complex &bad = a[static_cast<std::size_t>(c.i - 1) * 4 + (c.j - 1)];
+        (c.nan_in_imag ? bad.im : bad.re) = kNaN;
+        for (Integer norm : {Zor_OneNorm, Zor_FrobeniusNorm, Zor_MaxAbsNorm})
+            EXPECT_TRUE(std::isnan(f06vgc(norm, c.matrix, c.m, c.n, a.data(), 4)))
+                << "matrix " << c.matrix << " norm " << norm << " NaN at (" << c.i << "," << c.j << ")";
+    }
+}
+
 TEST(ComplexMatrixPermute, MatchesTheRealInterchangesOnEachPart) {
     std::mt19937_64 gen(2);
     const int rows = 5, cols = 4, td = 6;

@@ -260,6 +260,43 @@ TEST(MatrixNorm, FrobeniusDoesNotOverflow) {
     EXPECT_EQ(f06qgc(Zor_FrobeniusNorm, Zor_GeneralMatrix, 3, 3, t.data(), 3), 0x1p1022);
 }
 
+// A NaN in the referenced part makes every norm NaN: a finite value (0 for a
+// matrix holding only NaN) would pass invalid data off as a norm. A larger
+// element stands elsewhere, so that comparisons alone would pass the NaN
+// over. An infinity gives an infinite largest element and column sum, and
+// flmax for the Frobenius norm.
+TEST(MatrixNorm, NaNElementGivesNaN) {
+    struct Case {
+        int matrix, m, n, i, j;  // the NaN at (i, j)
+    };
+    const Case cases[] = {{0, 3, 3, 2, 1}, {0, 1, 1, 1, 1}, {1, 3, 4, 2, 3}, {1, 4, 2, 2, 2},
+                          {2, 4, 3, 3, 1}, {2, 2, 4, 2, 2}, {3, 3, 3, 1, 2}, {3, 3, 3, 3, 3},
+                          {4, 3, 3, 3, 2}, {4, 3, 3, 1, 1}};
+    for (const Case &c : cases)
+        for (double bad : {kNaN, kInf}) {
+            Mat a(c.m, c.n, c.n + 1);
+            for (int i = 1; i <= c.m; ++i)
+                for (int j = 1; j <= c.n; ++j) a(i, j) = 0.5;
+            a(c.i, c.j) = bad;
+            // One large element away from the NaN, where the part holds it.
+            if (c.i != 1 || c.j != 1) a(1, 1) = 9.0;
+            const std::string where = "matrix " + std::to_string(c.matrix) + " at (" +
+                                      std::to_string(c.i) + "," + std::to_string(c.j) + ")";
+            const double one = f06qgc(Zor_OneNorm, c.matrix, c.m, c.n, a.v.data(), a.td);
+            const double big = f06qgc(Zor_MaxAbsNorm, c.matrix, c.m, c.n, a.v.data(), a.td);
+            const double fro = f06qgc(Zor_FrobeniusNorm, c.matrix, c.m, c.n, a.v.data(), a.td);
+            if (std::isnan(bad)) {
+                EXPECT_TRUE(std::isnan(one)) << where << " one-norm " << one;
+                EXPECT_TRUE(std::isnan(big)) << where << " largest " << big;
+                EXPECT_TRUE(std::isnan(fro)) << where << " Frobenius " << fro;
+            } else {
+                EXPECT_EQ(one, kInf) << where;
+                EXPECT_EQ(big, kInf) << where;
+                EXPECT_EQ(fro, 0x1p1022) << where;
+            }
+        }
+}
+
 TEST(MatrixNorm, ZeroForEmptyOrUnknownCodes) {
     const std::vector<double> a{1, 2, 3, 4};
     EXPECT_EQ(f06qgc(3, Zor_GeneralMatrix, 2, 2, a.data(), 2), 0.0);

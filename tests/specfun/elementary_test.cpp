@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "specfun1_expect.h"
@@ -11,6 +12,7 @@
 #include "zorvane/s07.h"
 #include "zorvane/s10.h"
 #include "zorvane/s11.h"
+#include "zorvane/s20.h"
 
 using zor::test::BoxCapture;
 using zor::test::expect_report;
@@ -151,4 +153,13 @@ TEST(Elementary, InverseHyperbolicBranches) {
     EXPECT_EQ(s11abc(1e300), std::log(1e300) + 0.6931471805599453);
     EXPECT_EQ(s11acc(2e9, nullptr), std::log(2e9) + 0.6931471805599453);
     EXPECT_EQ(s11acc(1e9, nullptr), std::log(std::sqrt(1e9 * 1e9 - 1.0) + 1e9));
+}
+
+// A NaN argument gives NaN without reaching the integer conversions of the
+// argument reductions (the sanitizer build checks float-to-integer casts).
+TEST(ArgumentReduction, NaNPassesThrough) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(s07aac(nan, nullptr)));
+    EXPECT_TRUE(std::isnan(s20acc(nan)));
+    EXPECT_TRUE(std::isnan(s20adc(nan)));
 }
