@@ -25,6 +25,7 @@
 
 #include "frame/alloc.h"
 #include "frame/complex.h"
+#include "kernels/simd_vec.h"
 
 namespace zor {
 namespace {
@@ -37,31 +38,6 @@ struct TileArgs {
     double *cre, *cim;          // MR x NR chains, row stride NR, in and out
 };
 
-template <int W>
-struct VecOf;
-template <>
-struct VecOf<2> {
-    typedef double type __attribute__((vector_size(16)));
-};
-template <>
-struct VecOf<4> {
-    typedef double type __attribute__((vector_size(32)));
-};
-template <>
-struct VecOf<8> {
-    typedef double type __attribute__((vector_size(64)));
-};
-
-#define ZOR_INLINE inline __attribute__((always_inline))
-
-template <class V>
-ZOR_INLINE void load(V &v, const double *p) {
-    __builtin_memcpy(&v, p, sizeof v);
-}
-template <class V>
-ZOR_INLINE void store(double *p, V v) {
-    __builtin_memcpy(p, &v, sizeof v);
-}
 
 // One MR x (NV*W) tile over kk terms.
 template <int W, int MR, int NV, bool SKIP>

@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "frame/alloc.h"
+#include "kernels/simd_vec.h"
 
 namespace zor {
 namespace {
@@ -36,33 +37,6 @@ struct TileArgs {
     double alpha, beta;         // beta scales C first (add, sub); alpha, beta close inner
 };
 
-template <int W>
-struct VecOf;
-template <>
-struct VecOf<2> {
-    typedef double type __attribute__((vector_size(16)));
-};
-template <>
-struct VecOf<4> {
-    typedef double type __attribute__((vector_size(32)));
-};
-template <>
-struct VecOf<8> {
-    typedef double type __attribute__((vector_size(64)));
-};
-
-#define ZOR_INLINE inline __attribute__((always_inline))
-
-// Unaligned loads and stores; the vector comes back through a reference so
-// that no vector crosses a call boundary in a narrower instruction set.
-template <class V>
-ZOR_INLINE void load(V &v, const double *p) {
-    __builtin_memcpy(&v, p, sizeof v);
-}
-template <class V>
-ZOR_INLINE void store(double *p, V v) {
-    __builtin_memcpy(p, &v, sizeof v);
-}
 
 // One MR x NR tile over kk terms.
 template <int W, int MR, int NR, int FORM, bool SKIP>

@@ -1,0 +1,36 @@
+// Vectors of W doubles for the blocked kernels, written with the compiler's
+// vector extension so that one template body serves every instruction set
+// (the functions that use them carry the target attribute of their set).
+#pragma once
+
+#define ZOR_INLINE inline __attribute__((always_inline))
+
+namespace zor {
+
+template <int W>
+struct VecOf;
+template <>
+struct VecOf<2> {
+    typedef double type __attribute__((vector_size(16)));
+};
+template <>
+struct VecOf<4> {
+    typedef double type __attribute__((vector_size(32)));
+};
+template <>
+struct VecOf<8> {
+    typedef double type __attribute__((vector_size(64)));
+};
+
+// Unaligned loads and stores; the vector comes back through a reference so
+// that no vector crosses a call boundary in a narrower instruction set.
+template <class V>
+ZOR_INLINE void load(V &v, const double *p) {
+    __builtin_memcpy(&v, p, sizeof v);
+}
+template <class V>
+ZOR_INLINE void store(double *p, V v) {
+    __builtin_memcpy(p, &v, sizeof v);
+}
+
+}  // namespace zor
