@@ -688,6 +688,74 @@ ZOR_FFT_INLINE void complex_indices(const K &k, double *x, double *y, std::size_
     }
 }
 
+// Spans (in doubles) whose multiples put all r points of a butterfly, in
+// both arrays, into one set of a 4 KB-periodic first-level cache.
+inline constexpr std::size_t kStageSpan = 512;
+
+// Copies cnt doubles; the full run of a tile has a constant length.
+template <int Full>
+ZOR_FFT_INLINE void copy_run(double *dst, const double *src, std::size_t cnt) {
+    if (cnt == static_cast<std::size_t>(Full))
+        std::memcpy(dst, src, Full * sizeof(double));
+    else
+        std::memcpy(dst, src, cnt * sizeof(double));
+}
+
+// Term indices j0 .. j0 + groups W - 1 of every block, groups of W lanes,
+// through a local tile: the runs of all r points of both arrays are copied
+// in, the butterflies work on the tile, and the runs are copied back in the
+// reverse order. With spans that are multiples of kStageSpan the points'
+// lines share one cache set and would evict each other between neighbouring
+// butterflies; the tile reads and writes each line once. Tile group u takes
+// the twiddles (cw, sw)[g][l] of g = u, or g = groups - 1 - u when reversed
+// (the mirrors of a run, whose order runs the other way).
+template <int W, int kRun, class K>
+ZOR_FFT_INLINE void complex_indices_staged(const K &k, double *x, double *y, std::size_t n, std::size_t m,
+                                           std::size_t j0, int groups, const double (*cw)[W][kBound<K>],
+                                           const double (*sw)[W][kBound<K>], bool reversed) {
+    using T = typename LaneType<W>::type;
+    constexpr int R = kBound<K>;
+    constexpr int TJ = kRun * W;
+    const int r = k.radix();
+    const std::size_t L = static_cast<std::size_t>(r) * m;
+    const std::size_t cnt = static_cast<std::size_t>(groups) * W;
+    T c[kRun][R], s[kRun][R];
+    for (int u = 0; u < groups; ++u) {
+        const int g = reversed ? groups - 1 - u : u;
+        for (int q = 1; q < r; ++q) {
+            c[u][q] = pack_lanes<T>(cw[g], q);
+            s[u][q] = pack_lanes<T>(sw[g], q);
+        }
+    }
+    alignas(64) double tx[R][TJ], ty[R][TJ];
+    for (std::size_t b = j0; b < n; b += L) {
+        ZOR_FFT_UNROLL
+        for (int p = 0; p < r; ++p) {
+            copy_run<TJ>(tx[p], x + b + p * m, cnt);
+            copy_run<TJ>(ty[p], y + b + p * m, cnt);
+        }
+        for (int u = 0; u < groups; ++u) {
+            const int o = u * W;
+            complex_butterfly<true>(
+                k,
+                [&](int p, T &re, T &im) __attribute__((always_inline)) {
+                    re = load_lanes<T>(&tx[p][o]);
+                    im = load_lanes<T>(&ty[p][o]);
+                },
+                [&](int p, T re, T im) __attribute__((always_inline)) {
+                    store_lanes(&tx[p][o], re);
+                    store_lanes(&ty[p][o], im);
+                },
+                c[u], s[u]);
+        }
+        ZOR_FFT_UNROLL
+        for (int p = r - 1; p >= 0; --p) {
+            copy_run<TJ>(y + b + p * m, ty[p], cnt);
+            copy_run<TJ>(x + b + p * m, tx[p], cnt);
+        }
+    }
+}
+
 // One pass of radix r with span m over x (real parts) and y (imaginary
 // parts) of length n: for every block start b = j, j + L, ... (L = r m) the
 // r points b + p m are transformed, outputs q >= 1 multiplied by
@@ -713,29 +781,37 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
         // power-of-two strides each cache line is used by all its indices
         // before the mirrors' lines displace it.
         constexpr int kRun = 4;
+        const bool staged = m % kStageSpan == 0;
         double cw[kRun][W][R], sw[kRun][W][R];
+        double cm[kRun][W][R], sm[kRun][W][R];
         while (2 * (j + W - 1) < m) {
             int groups = 0;
             for (; groups < kRun && 2 * (j + groups * W + W - 1) < m; ++groups) {
                 const std::size_t a = j + static_cast<std::size_t>(groups) * W;
                 ZOR_FFT_UNROLL
                 for (int l = 0; l < W; ++l) twiddles(a + l, cw[groups][l], sw[groups][l]);
-                complex_indices<W>(k, x, y, n, m, a, cw[groups], sw[groups]);
+                if (!staged) complex_indices<W>(k, x, y, n, m, a, cw[groups], sw[groups]);
             }
+            if (staged) complex_indices_staged<W, kRun>(k, x, y, n, m, j, groups, cw, sw, false);
             for (int g = 0; g < groups; ++g) {
                 // Mirrors m - a - W + 1 .. m - a: lane l is the mirror of
                 // index a + W - 1 - l.
                 const std::size_t a = j + static_cast<std::size_t>(g) * W;
-                double cm[W][R], sm[W][R];
                 ZOR_FFT_UNROLL
                 for (int l = 0; l < W; ++l) {
                     for (int q = 1; q < k.radix(); ++q) {
-                        cm[W - 1 - l][q] = cw[g][l][q];
-                        sm[W - 1 - l][q] = sw[g][l][q];
+                        cm[g][W - 1 - l][q] = cw[g][l][q];
+                        sm[g][W - 1 - l][q] = sw[g][l][q];
                     }
-                    k.mirror(cm[W - 1 - l], sm[W - 1 - l]);
+                    k.mirror(cm[g][W - 1 - l], sm[g][W - 1 - l]);
                 }
-                complex_indices<W>(k, x, y, n, m, m - a - W + 1, cm, sm);
+                if (!staged) complex_indices<W>(k, x, y, n, m, m - a - W + 1, cm[g], sm[g]);
+            }
+            if (staged) {
+                // The mirrors of the run form one run as well, from
+                // m - j - groups W + 1 up to m - j.
+                const std::size_t cnt = static_cast<std::size_t>(groups) * W;
+                complex_indices_staged<W, kRun>(k, x, y, n, m, m - j - cnt + 1, groups, cm, sm, true);
             }
             j += static_cast<std::size_t>(groups) * W;
         }

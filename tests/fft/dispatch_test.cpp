@@ -110,7 +110,9 @@ TEST(Dispatch, EveryPathMatchesDirectSums) {
     PathGuard guard;
     for (PassIsa isa : {PassIsa::sse2, PassIsa::avx2, PassIsa::avx512}) {
         if (!force_pass_isa(isa)) continue;
-        for (Integer n : {2, 8, 16, 24, 64, 96, 128, 152, 210, 256, 360, 1000, 1024, 1536, 2310}) {
+        // 4096 and 8192 have passes whose span is a multiple of 512, which
+        // run through the local tiles.
+        for (Integer n : {2, 8, 16, 24, 64, 96, 128, 152, 210, 256, 360, 1000, 1024, 1536, 2310, 4096, 8192}) {
             SCOPED_TRACE(n);
             auto x = random_vector(n, 17u + n), y = random_vector(n, 18u + n);
             std::vector<LD> zr, zi;
