@@ -107,14 +107,100 @@ ZOR_MANY_INLINE void group_pass(const double *ir, const double *ii, size_t ies, 
     }
 }
 
+// A group of g passes all for the factor F, carried in local arrays with
+// every index known at compile time: the same operations as group_pass in
+// the same order, without the tile.
+template <class T, int F, size_t Al, size_t Bl>
+ZOR_MANY_INLINE void fixed_pass(const T *xr_in, const T *xi_in, T *yr_out, T *yi_out, size_t Be, size_t qe,
+                                const double *cb, const double *sb) {
+    const size_t Bg = Bl * Be;
+    #pragma GCC unroll 64
+    for (size_t ql = 0; ql < Bl; ++ql) {
+        const size_t q = ql * Be + qe;
+        double c[F], s[F];
+        #pragma GCC unroll 8
+        for (int j = 1; j < F; ++j) {
+            c[j] = cb[static_cast<size_t>(j - 1) * Bg + q];
+            s[j] = sb[static_cast<size_t>(j - 1) * Bg + q];
+        }
+        #pragma GCC unroll 64
+        for (size_t a = 0; a < Al; ++a) {
+            T xr[F], xi[F], yr[F], yi[F];
+            #pragma GCC unroll 8
+            for (int p = 0; p < F; ++p) {
+                xr[p] = xr_in[(p * Bl + ql) * Al + a];
+                xi[p] = xi_in[(p * Bl + ql) * Al + a];
+            }
+            Dft<F>::run(xr, xi, yr, yi);
+            const size_t e0 = ql * F * Al + a;
+            yr_out[e0] = yr[0];
+            yi_out[e0] = yi[0];
+            #pragma GCC unroll 8
+            for (int j = 1; j < F; ++j) {
+                rotate(yr[j], yi[j], c[j], s[j]);
+                yr_out[e0 + j * Al] = yr[j];
+                yi_out[e0 + j * Al] = yi[j];
+            }
+        }
+    }
+}
+
+template <class T, int F, int G, size_t Al = 1>
+ZOR_MANY_INLINE void fixed_passes(T *ar, T *ai, T *br, T *bi, size_t Be, size_t qe, size_t n,
+                                  const double *trig) {
+    if constexpr (G > 0) {
+        constexpr size_t R = [] {
+            size_t r = Al;
+            for (int i = 0; i < G; ++i) r *= F;
+            return r;
+        }();
+        constexpr size_t Bl = R / (Al * F);
+        const size_t Bg = Bl * Be;
+        fixed_pass<T, F, Al, Bl>(ar, ai, br, bi, Be, qe, trig + (n - F * Bg), trig + (2 * n - F * Bg));
+        fixed_passes<T, F, G - 1, Al * F>(br, bi, ar, ai, Be, qe, n, trig);
+    }
+}
+
+// The column of a group of G passes for F on W lanes (see group_column).
+template <int W, int F, int G>
+ZOR_MANY_INLINE void fixed_column(const double *sr, const double *si, size_t ses, double *dr, double *di,
+                                  size_t des, size_t Be, size_t qe, size_t n, const double *trig) {
+    using T = typename Lanes<W>::type;
+    constexpr size_t R = [] {
+        size_t r = 1;
+        for (int i = 0; i < G; ++i) r *= F;
+        return r;
+    }();
+    T ar[R], ai[R], br[R], bi[R];
+    #pragma GCC unroll 64
+    for (size_t e = 0; e < R; ++e) {
+        ar[e] = load<T>(sr + e * ses);
+        ai[e] = load<T>(si + e * ses);
+    }
+    fixed_passes<T, F, G>(ar, ai, br, bi, Be, qe, n, trig);
+    T *rr = G % 2 ? br : ar, *ri = G % 2 ? bi : ai;
+    #pragma GCC unroll 64
+    for (size_t e = 0; e < R; ++e) {
+        store(dr + e * des, rr[e]);
+        store(di + e * des, ri[e]);
+    }
+}
+
 // One column of a group: the R values of column qe on W lanes, at
 // (sr, si) + P ses for P < R, carried through the g passes in the tile; the
-// last pass writes element J at (dr, di) + J des.
-template <int W>
+// last pass writes element J at (dr, di) + J des. Groups of one factor
+// repeated run through fixed_column when their product is at most MaxR.
+template <int W, size_t MaxR = kGroupMax>
 ZOR_MANY_INLINE void group_column(const double *sr, const double *si, size_t ses, double *dr, double *di,
                                   size_t des, size_t R, size_t Be, size_t qe, size_t n, const size_t *f, int g,
                                   const double *trig, double (&tile)[2][2][kGroupMax * W]) {
     using T = typename Lanes<W>::type;
+    auto same = [&](size_t F, int G) { return g == G && f[0] == F && f[g - 1] == F && (G < 3 || f[1] == F); };
+    if (same(4, 2)) return fixed_column<W, 4, 2>(sr, si, ses, dr, di, des, Be, qe, n, trig);
+    if constexpr (MaxR >= 64)
+        if (same(4, 3)) return fixed_column<W, 4, 3>(sr, si, ses, dr, di, des, Be, qe, n, trig);
+    if constexpr (MaxR >= 36)
+        if (same(6, 2)) return fixed_column<W, 6, 2>(sr, si, ses, dr, di, des, Be, qe, n, trig);
     size_t Al = 1;
     for (int i = 0; i < g; ++i) {
         const size_t F = f[i], Bl = R / (Al * F), Bg = Bl * Be;
@@ -175,7 +261,7 @@ ZOR_MANY_INLINE void c06frx_group_rows(const double *inr, const double *ini, dou
         for (size_t a0 = 0; a0 < A; a0 += W) {
             for (size_t d = 0; d < W; ++d) {
                 const size_t v = (a0 + d) * cnt + s0;
-                group_column<W>(inr + v, ini + v, V, res[0] + d * W, res[1] + d * W, W * W, R, 1, 0, n, f, g,
+                group_column<W, kFusedTileDoubles / (W * W)>(inr + v, ini + v, V, res[0] + d * W, res[1] + d * W, W * W, R, 1, 0, n, f, g,
                                 trig, tile);
             }
             for (int part = 0; part < 2; ++part) {
