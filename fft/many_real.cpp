@@ -312,7 +312,7 @@ ZOR_MANY_INLINE void c06fpx_pass_general(double *in, double *out, size_t V, size
 // the group are the passes above on a tile holding those values for W
 // lanes, with vector length W times the product of the group's factors
 // still to come. One read and one write of the arrays for the group.
-inline constexpr size_t kRealGroupMax = 64;
+inline constexpr size_t kRealGroupMax = 256;
 
 template <int W>
 ZOR_MANY_INLINE void c06fpx_group(const double *in, double *out, size_t Vl, const size_t *f, int g, size_t n,
