@@ -107,49 +107,183 @@ ZOR_MANY_INLINE void group_pass(const double *ir, const double *ii, size_t ies, 
     }
 }
 
+// A group of g passes all for the factor F, carried in local arrays with
+// every index known at compile time: the same operations as group_pass in
+// the same order, without the tile.
+template <class T, int F, size_t Al, size_t Bl>
+ZOR_MANY_INLINE void fixed_pass(const T *xr_in, const T *xi_in, T *yr_out, T *yi_out, size_t Be, size_t qe,
+                                const double *cb, const double *sb) {
+    const size_t Bg = Bl * Be;
+    #pragma GCC unroll 64
+    for (size_t ql = 0; ql < Bl; ++ql) {
+        const size_t q = ql * Be + qe;
+        double c[F], s[F];
+        #pragma GCC unroll 8
+        for (int j = 1; j < F; ++j) {
+            c[j] = cb[static_cast<size_t>(j - 1) * Bg + q];
+            s[j] = sb[static_cast<size_t>(j - 1) * Bg + q];
+        }
+        #pragma GCC unroll 64
+        for (size_t a = 0; a < Al; ++a) {
+            T xr[F], xi[F], yr[F], yi[F];
+            #pragma GCC unroll 8
+            for (int p = 0; p < F; ++p) {
+                xr[p] = xr_in[(p * Bl + ql) * Al + a];
+                xi[p] = xi_in[(p * Bl + ql) * Al + a];
+            }
+            Dft<F>::run(xr, xi, yr, yi);
+            const size_t e0 = ql * F * Al + a;
+            yr_out[e0] = yr[0];
+            yi_out[e0] = yi[0];
+            #pragma GCC unroll 8
+            for (int j = 1; j < F; ++j) {
+                rotate(yr[j], yi[j], c[j], s[j]);
+                yr_out[e0 + j * Al] = yr[j];
+                yi_out[e0 + j * Al] = yi[j];
+            }
+        }
+    }
+}
+
+template <class T, int F, int G, size_t Al = 1>
+ZOR_MANY_INLINE void fixed_passes(T *ar, T *ai, T *br, T *bi, size_t Be, size_t qe, size_t n,
+                                  const double *trig) {
+    if constexpr (G > 0) {
+        constexpr size_t R = [] {
+            size_t r = Al;
+            for (int i = 0; i < G; ++i) r *= F;
+            return r;
+        }();
+        constexpr size_t Bl = R / (Al * F);
+        const size_t Bg = Bl * Be;
+        fixed_pass<T, F, Al, Bl>(ar, ai, br, bi, Be, qe, trig + (n - F * Bg), trig + (2 * n - F * Bg));
+        fixed_passes<T, F, G - 1, Al * F>(br, bi, ar, ai, Be, qe, n, trig);
+    }
+}
+
+// The column of a group of G passes for F on W lanes (see group_column).
+template <int W, int F, int G>
+ZOR_MANY_INLINE void fixed_column(const double *sr, const double *si, size_t ses, double *dr, double *di,
+                                  size_t des, size_t Be, size_t qe, size_t n, const double *trig) {
+    using T = typename Lanes<W>::type;
+    constexpr size_t R = [] {
+        size_t r = 1;
+        for (int i = 0; i < G; ++i) r *= F;
+        return r;
+    }();
+    T ar[R], ai[R], br[R], bi[R];
+    #pragma GCC unroll 64
+    for (size_t e = 0; e < R; ++e) {
+        ar[e] = load<T>(sr + e * ses);
+        ai[e] = load<T>(si + e * ses);
+    }
+    fixed_passes<T, F, G>(ar, ai, br, bi, Be, qe, n, trig);
+    T *rr = G % 2 ? br : ar, *ri = G % 2 ? bi : ai;
+    #pragma GCC unroll 64
+    for (size_t e = 0; e < R; ++e) {
+        store(dr + e * des, rr[e]);
+        store(di + e * des, ri[e]);
+    }
+}
+
+// One column of a group: the R values of column qe on W lanes, at
+// (sr, si) + P ses for P < R, carried through the g passes in the tile; the
+// last pass writes element J at (dr, di) + J des. Groups of one factor
+// repeated run through fixed_column when their product is at most MaxR.
+template <int W, size_t MaxR = kGroupMax>
+ZOR_MANY_INLINE void group_column(const double *sr, const double *si, size_t ses, double *dr, double *di,
+                                  size_t des, size_t R, size_t Be, size_t qe, size_t n, const size_t *f, int g,
+                                  const double *trig, double (&tile)[2][2][kGroupMax * W]) {
+    using T = typename Lanes<W>::type;
+    auto same = [&](size_t F, int G) { return g == G && f[0] == F && f[g - 1] == F && (G < 3 || f[1] == F); };
+    if (same(4, 2)) return fixed_column<W, 4, 2>(sr, si, ses, dr, di, des, Be, qe, n, trig);
+    if constexpr (MaxR >= 64)
+        if (same(4, 3)) return fixed_column<W, 4, 3>(sr, si, ses, dr, di, des, Be, qe, n, trig);
+    if constexpr (MaxR >= 36)
+        if (same(6, 2)) return fixed_column<W, 6, 2>(sr, si, ses, dr, di, des, Be, qe, n, trig);
+    size_t Al = 1;
+    for (int i = 0; i < g; ++i) {
+        const size_t F = f[i], Bl = R / (Al * F), Bg = Bl * Be;
+        const double *cb = trig + (n - F * Bg), *sb = trig + (2 * n - F * Bg);
+        double *pr = dr, *pi = di;
+        size_t pes = des;
+        if (i != g - 1) {
+            pr = tile[i & 1][0];
+            pi = tile[i & 1][1];
+            pes = W;
+        }
+        switch (F) {
+        case 2: group_pass<T, 2>(sr, si, ses, pr, pi, pes, Al, Bl, Be, qe, cb, sb); break;
+        case 3: group_pass<T, 3>(sr, si, ses, pr, pi, pes, Al, Bl, Be, qe, cb, sb); break;
+        case 4: group_pass<T, 4>(sr, si, ses, pr, pi, pes, Al, Bl, Be, qe, cb, sb); break;
+        case 5: group_pass<T, 5>(sr, si, ses, pr, pi, pes, Al, Bl, Be, qe, cb, sb); break;
+        default: group_pass<T, 6>(sr, si, ses, pr, pi, pes, Al, Bl, Be, qe, cb, sb); break;
+        }
+        sr = pr;
+        si = pi;
+        ses = pes;
+        Al *= F;
+    }
+}
+
 // The group of the g factors f (each 2 to 6) on data with vector length V,
 // a multiple of W; A is the product of the factors before the group.
 template <int W>
 ZOR_MANY_INLINE void c06frx_group(const double *inr, const double *ini, double *outr, double *outi, size_t V,
                                   size_t A, size_t n, const size_t *f, int g, const double *trig) {
-    using T = typename Lanes<W>::type;
     size_t R = 1;
     for (int i = 0; i < g; ++i) R *= f[i];
     const size_t Be = n / A / R;
     alignas(64) double tile[2][2][kGroupMax * W];
-    for (size_t qe = 0; qe < Be; ++qe) {
-        for (size_t v = 0; v < V; v += W) {
-            const double *sr = inr + qe * V + v, *si = ini + qe * V + v;
-            size_t ses = Be * V, Al = 1;
-            for (int i = 0; i < g; ++i) {
-                const size_t F = f[i], Bl = R / (Al * F), Bg = Bl * Be;
-                const double *cb = trig + (n - F * Bg), *sb = trig + (2 * n - F * Bg);
-                double *dr, *di;
-                size_t des;
-                if (i == g - 1) {
-                    dr = outr + qe * R * V + v;
-                    di = outi + qe * R * V + v;
-                    des = V;
-                } else {
-                    dr = tile[i & 1][0];
-                    di = tile[i & 1][1];
-                    des = W;
+    for (size_t qe = 0; qe < Be; ++qe)
+        for (size_t v = 0; v < V; v += W)
+            group_column<W>(inr + qe * V + v, ini + qe * V + v, Be * V, outr + qe * R * V + v,
+                            outi + qe * R * V + v, V, R, Be, qe, n, f, g, trig, tile);
+}
+
+// The last group (its product R = n/A, A a multiple of W) fused with the
+// copy back: cnt (a multiple of W) sequences held interleaved go to the
+// rows x[s ss + t], y[s ss + t], each value times scale. W columns a0..a0+W-1
+// of the same W sequences are formed in a second tile, whose W by W blocks
+// (column by sequence) are then transposed into the rows, element
+// t = J A + a.
+inline constexpr size_t kFusedTileDoubles = 2048;
+
+template <int W>
+ZOR_MANY_INLINE void c06frx_group_rows(const double *inr, const double *ini, double *x, double *y, size_t ss,
+                                       size_t cnt, size_t A, size_t n, const size_t *f, int g,
+                                       const double *trig, double scale) {
+    using T = typename Lanes<W>::type;
+    const size_t R = n / A, V = A * cnt;
+    alignas(64) double tile[2][2][kGroupMax * W];
+    alignas(64) double res[2][kFusedTileDoubles];
+    for (size_t s0 = 0; s0 < cnt; s0 += W) {
+        for (size_t a0 = 0; a0 < A; a0 += W) {
+            for (size_t d = 0; d < W; ++d) {
+                const size_t v = (a0 + d) * cnt + s0;
+                group_column<W, kFusedTileDoubles / (W * W)>(inr + v, ini + v, V, res[0] + d * W, res[1] + d * W, W * W, R, 1, 0, n, f, g,
+                                trig, tile);
+            }
+            for (int part = 0; part < 2; ++part) {
+                double *dst = (part == 0 ? x : y) + s0 * ss + a0;
+                for (size_t J = 0; J < R; ++J) {
+                    T r[W];
+                    const double *src = res[part] + J * W * W;
+                    #pragma GCC unroll 8
+                    for (int i = 0; i < W; ++i) r[i] = load<T>(src + i * W);
+                    transpose_square<W>(r);
+                    #pragma GCC unroll 8
+                    for (int i = 0; i < W; ++i) store(dst + i * ss + J * A, r[i] * scale);
                 }
-                switch (F) {
-                case 2: group_pass<T, 2>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
-                case 3: group_pass<T, 3>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
-                case 4: group_pass<T, 4>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
-                case 5: group_pass<T, 5>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
-                default: group_pass<T, 6>(sr, si, ses, dr, di, des, Al, Bl, Be, qe, cb, sb); break;
-                }
-                sr = dr;
-                si = di;
-                ses = des;
-                Al *= F;
             }
         }
     }
 }
+
+ZOR_MANY_KERNEL(c06frx_group_rows,
+                (const double *inr, const double *ini, double *x, double *y, size_t ss, size_t cnt, size_t A,
+                 size_t n, const size_t *f, int g, const double *trig, double scale),
+                (inr, ini, x, y, ss, cnt, A, n, f, g, trig, scale))
 
 ZOR_MANY_KERNEL(c06frx_group,
                 (const double *inr, const double *ini, double *outr, double *outi, size_t V, size_t A, size_t n,
@@ -214,12 +348,23 @@ ZOR_MANY_INLINE void c06frx_pass_general(double *ir, double *ii, double *outr, d
     }
 }
 
+// Where the results of a block go when the last group can write them
+// itself: the rows x[s ss + t], y[s ss + t], times scale. A null x: no
+// such destination.
+struct RowSink {
+    double *x = nullptr, *y = nullptr;
+    size_t ss = 0;
+    double scale = 1.0;
+};
+
+enum class PassesEnd { in_a, in_b, in_sink };
+
 // Runs the passes of the m transforms of length n on data held interleaved
-// in (ar, ai), alternating with (br, bi). True when the result ends in
-// (br, bi).
+// in (ar, ai), alternating with (br, bi); says where the result ends.
 template <int W>
-ZOR_MANY_INLINE bool complex_passes(double *ar, double *ai, double *br, double *bi, size_t m, size_t n,
-                                    const Integer fac[], Integer nfac, const double trig[]) {
+ZOR_MANY_INLINE PassesEnd complex_passes(double *ar, double *ai, double *br, double *bi, size_t m, size_t n,
+                                         const Integer fac[], Integer nfac, const double trig[],
+                                         const RowSink &sink = RowSink{}) {
     double *inr = ar, *ini = ai, *outr = br, *outi = bi;
     size_t A = 1;
     for (Integer k = 0; k < nfac; ++k) {
@@ -233,6 +378,11 @@ ZOR_MANY_INLINE bool complex_passes(double *ar, double *ai, double *br, double *
                R * static_cast<size_t>(fac[k + g]) <= kGroupMax) {
             group[g] = static_cast<size_t>(fac[k + g]);
             R *= group[g++];
+        }
+        if (g >= 2 && sink.x != nullptr && k + g == nfac && m % W == 0 && A % W == 0 &&
+            R * W * W <= kFusedTileDoubles) {
+            c06frx_group_rows_k<W>(inr, ini, sink.x, sink.y, sink.ss, m, A, n, group, g, trig, sink.scale);
+            return PassesEnd::in_sink;
         }
         if (g >= 2 && (A * m) % W == 0) {
             c06frx_group_k<W>(inr, ini, outr, outi, A * m, A, n, group, g, trig);
@@ -256,7 +406,7 @@ ZOR_MANY_INLINE bool complex_passes(double *ar, double *ai, double *br, double *
         std::swap(ini, outi);
         A *= f;
     }
-    return inr == br;
+    return inr == br ? PassesEnd::in_b : PassesEnd::in_a;
 }
 
 // Transforms the m sequences of length n >= 2 whose element t of sequence s
@@ -269,7 +419,7 @@ ZOR_MANY_INLINE void complex_engine(double *x, double *y, size_t m, size_t n, si
     const double r = 1.0 / std::sqrt(static_cast<double>(n));
     if (m == 1) {
         // One sequence (es = 1) is its own interleaved layout: no copies.
-        const bool in_w = complex_passes<W>(x, y, wr, wi, 1, n, fac, nfac, trig);
+        const bool in_w = complex_passes<W>(x, y, wr, wi, 1, n, fac, nfac, trig) == PassesEnd::in_b;
         scale_copy<W>(in_w ? wr : x, x, n, r);
         scale_copy<W>(in_w ? wi : y, y, n, r);
         return;
@@ -287,7 +437,11 @@ ZOR_MANY_INLINE void complex_engine(double *x, double *y, size_t m, size_t n, si
         const size_t cnt = mb < m - b0 ? mb : m - b0;
         gather<W>(x + b0 * ss, ss, es, cnt, n, ar);
         gather<W>(y + b0 * ss, ss, es, cnt, n, ai);
-        const bool in_p = complex_passes<W>(ar, ai, pr, pi, cnt, n, fac, nfac, trig);
+        RowSink sink;
+        if (es == 1) sink = RowSink{x + b0 * ss, y + b0 * ss, ss, r};
+        const PassesEnd end = complex_passes<W>(ar, ai, pr, pi, cnt, n, fac, nfac, trig, sink);
+        if (end == PassesEnd::in_sink) continue;
+        const bool in_p = end == PassesEnd::in_b;
         scatter<W>(in_p ? pr : ar, cnt, n, x + b0 * ss, ss, es, r);
         scatter<W>(in_p ? pi : ai, cnt, n, y + b0 * ss, ss, es, r);
     }

@@ -306,6 +306,50 @@ ZOR_MANY_INLINE void c06fpx_pass_general(double *in, double *out, size_t V, size
     });
 }
 
+// The first passes (P = 1 up to the product R of their factors, each 2 to
+// 6) run as one group. Column v (of Vl = n m/R) of the group's last pass
+// depends only on the R values in[E Vl + v], E < R, and the passes inside
+// the group are the passes above on a tile holding those values for W
+// lanes, with vector length W times the product of the group's factors
+// still to come. One read and one write of the arrays for the group.
+inline constexpr size_t kRealGroupMax = 256;
+
+template <int W>
+ZOR_MANY_INLINE void c06fpx_group(const double *in, double *out, size_t Vl, const size_t *f, int g, size_t n,
+                                  const double *trig) {
+    using T = typename Lanes<W>::type;
+    size_t R = 1;
+    for (int i = 0; i < g; ++i) R *= f[i];
+    alignas(64) double tile[2][kRealGroupMax * W];
+    for (size_t v = 0; v < Vl; v += W) {
+        for (size_t E = 0; E < R; ++E) store(tile[0] + E * W, load<T>(in + E * Vl + v));
+        const double *src = tile[0];
+        double *dst = tile[1];
+        size_t P = 1, Lg = R;
+        for (int i = 0; i < g; ++i) {
+            const size_t F = f[i];
+            Lg /= F;
+            const size_t Vt = Lg * W;
+            const double *cb = trig + (n - F * P), *sb = trig + (2 * n - F * P);
+            switch (F) {
+            case 2: c06fpx_pass<W, 2>(src, dst, Vt, P, cb, sb); break;
+            case 3: c06fpx_pass<W, 3>(src, dst, Vt, P, cb, sb); break;
+            case 4: c06fpx_pass<W, 4>(src, dst, Vt, P, cb, sb); break;
+            case 5: c06fpx_pass<W, 5>(src, dst, Vt, P, cb, sb); break;
+            default: c06fpx_pass<W, 6>(src, dst, Vt, P, cb, sb); break;
+            }
+            src = dst;
+            dst = dst == tile[0] ? tile[1] : tile[0];
+            P *= F;
+        }
+        for (size_t E = 0; E < R; ++E) store(out + E * Vl + v, load<T>(src + E * W));
+    }
+}
+
+ZOR_MANY_KERNEL(c06fpx_group,
+                (const double *in, double *out, size_t Vl, const size_t *f, int g, size_t n, const double *trig),
+                (in, out, Vl, f, g, n, trig))
+
 // Runs the passes of the real transforms of m sequences of length n held
 // interleaved in `in`, alternating with `out`; returns the array holding the
 // result. Factors from the last to the first: P of those done, L of those
@@ -314,7 +358,25 @@ template <int W>
 ZOR_MANY_INLINE double *real_passes(double *in, double *out, size_t m, size_t n, const Integer fac[],
                                     Integer nfac, const double trig[]) {
     size_t L = n, P = 1;
-    for (Integer k = nfac - 1; k >= 0; --k) {
+    Integer k = nfac - 1;
+    {
+        // The leading group, when whole vectors cover its columns.
+        size_t group[kMaxManyFactors], R = 1;
+        int g = 0;
+        while (k - g >= 0 && fac[k - g] >= 2 && fac[k - g] <= 6 &&
+               R * static_cast<size_t>(fac[k - g]) <= kRealGroupMax) {
+            group[g] = static_cast<size_t>(fac[k - g]);
+            R *= group[g++];
+        }
+        if (g >= 2 && ((n / R) * m) % W == 0) {
+            c06fpx_group_k<W>(in, out, (n / R) * m, group, g, n, trig);
+            std::swap(in, out);
+            P = R;
+            L = n / R;
+            k -= g;
+        }
+    }
+    for (; k >= 0; --k) {
         const size_t f = static_cast<size_t>(fac[k]);
         L /= f;
         const size_t V = L * m;
