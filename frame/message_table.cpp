@@ -438,7 +438,8 @@ const char *const error_message_table[kMessageTableSize] = {
         "  jacobg have been set to null implying no user defined jacobians. Hence \n"
         "  the functions jaceps and jacgep must also be null.",
     /* 146 ZE_RK_INVALID_CALL */ "ZE_RK_INVALID_CALL:\n"
-        "  The function to be called as specified in the setup routine \n"
+        "  The function to be called as "
+        "specified in the setup routine \n"
         "  %s was %s.\n"
         "  However the actual call was made to %s.\n"
         "  This is not permitted.",
