@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "kernels/simd_level.h"
+#include "frame/isa.h"
 #include "zorvane/types.h"
 
 namespace zor {

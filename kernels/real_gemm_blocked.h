@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-#include "kernels/simd_level.h"
+#include "frame/isa.h"
 
 namespace zor {
 

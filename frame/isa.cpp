@@ -1,4 +1,4 @@
-#include "kernels/simd_level.h"
+#include "frame/isa.h"
 
 #include <atomic>
 

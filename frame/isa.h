@@ -1,6 +1,7 @@
-// The instruction set the blocked kernels run on, chosen once at run time so
-// that the one library runs on any x86-64. Every level gives the same result
-// bits; tests and benchmarks force a narrower level to compare the paths.
+// The instruction-set seam: the processor is detected once here, and every
+// fast path of the library (blocked kernels, transforms) asks this one place
+// which level to run. Every level gives the same result bits; tests and
+// benchmarks force a narrower level to compare the paths.
 #pragma once
 
 namespace zor {
