@@ -25,7 +25,7 @@
 
 #include "frame/alloc.h"
 #include "frame/complex.h"
-#include "kernels/simd_vec.h"
+#include "frame/simd.h"
 
 namespace zor {
 namespace {

@@ -20,7 +20,7 @@
 #include <cstring>
 
 #include "frame/alloc.h"
-#include "kernels/simd_vec.h"
+#include "frame/simd.h"
 
 namespace zor {
 namespace {

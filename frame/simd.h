@@ -1,6 +1,7 @@
-// Vectors of W doubles for the blocked kernels, written with the compiler's
-// vector extension so that one template body serves every instruction set
-// (the functions that use them carry the target attribute of their set).
+// Vectors of W doubles, written with the compiler's vector extension so that
+// one template body serves every instruction set (the functions that use them
+// carry the target attribute of their set). The one definition of the vector
+// types for every fast path of the library.
 #pragma once
 
 #define ZOR_INLINE inline __attribute__((always_inline))
