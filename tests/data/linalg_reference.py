@@ -167,8 +167,9 @@ def main():
         emit("general", f"random{n}", general(n), rhs(n, nrhs))
     # Rows of very different size: the implicit row scaling picks the pivots.
     emit("general", "rowscaled6", general(6, [1e150, 1e-150, 1.0, 1e100, 1e-100, 3.0]), rhs(6, 2))
-    # Entries above 1e154: the plain sums of squares of these rows overflow.
-    emit("general", "huge4", general(4, [1e200, 1.0, 1e300, 1e-10]), rhs(4, 1))
+    # Entries above 1e154: the plain sums of squares of these rows overflow
+    # (the products A x of a residual stay in range).
+    emit("general", "huge4", general(4, [1e200, 1.0, 1e290, 3.0]), rhs(4, 1))
     for n, nrhs in [(1, 1), (2, 1), (4, 2), (7, 1), (12, 3), (30, 1)]:
         emit("spd", f"random{n}", spd(n), rhs(n, nrhs))
     # Determinants beyond the double range (scaled determinant only).
