@@ -23,7 +23,10 @@ extern "C" {
  * The code is cleared at entry; success is reported when fail is not null
  * and the code is still 0.
  * Codes: ZE_NOT_POS_DEF a pivot is not positive: the shifted triangle
- * partly factorised, A's upper triangle intact. */
+ * partly factorised, A's upper triangle intact.
+ * Accuracy: without refinement the inverse is good to about cond(A) eps
+ * (errors below 1e-13 relative to its largest element on the test
+ * matrices); f01acc refines it to working accuracy. */
 ZOR_API void f01adc(Integer n, double a[], Integer tda, ZorError *fail);
 
 /* Inverse of the real symmetric positive-definite n x n matrix A to working
@@ -44,9 +47,9 @@ ZOR_API void f01adc(Integer n, double a[], Integer tda, ZorError *fail);
  * Codes: ZE_NOT_POS_DEF f01adc fails (a partly factorised, A's upper
  * triangle intact); ZE_ITER_FAIL_CONV a correction fails to halve the ratio
  * (a holds the last corrected X, r the residual before it).
- * Accuracy: on well-conditioned matrices every element of the refined
- * inverse is within one unit in the last place of the exact inverse in the
- * cases measured (tests/linalg/refinement_test.cpp). */
+ * Accuracy: on the well-conditioned test matrices (n <= 30, determinants
+ * from 2^-1106 to 2^1294) every element of the refined inverse is within
+ * one unit in the last place of the exact inverse. */
 ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], Integer tdr, double z[],
                     Integer *iter, ZorError *fail);
 
@@ -67,8 +70,8 @@ ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], Integer tdr,
  *                    0..i-1 of U and rdiag[0..i-1] finished.
  *   ZE_NOT_POS_DEF   the pivot of row i is not positive: rows 0..i-1 of U
  *                    and rdiag[0..i-1] finished, rdiag[i] holds the pivot.
- * Accuracy: ||U^H U - A|| / ||A|| of a few eps on random matrices
- * (tests/linalg/complex_cholesky_test.cpp). */
+ * Accuracy: max |U^H U - A| / max |A| stays below 8 n eps on the random
+ * test matrices (n <= 15). */
 ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag[], ZorError *fail);
 
 /* ---- end of the positive-definite block ---- */

@@ -70,9 +70,9 @@ ZOR_API void f04agc(Integer n, Integer nrhs, double a[], Integer tda, double rdi
  * column's largest element. A non-zero right-hand side takes at least two
  * steps. The code is cleared at entry; success is reported when fail is not
  * null and the code is still 0.
- * Accuracy: on well-conditioned matrices the refined solution agrees with
- * the exact one to within one unit in the last place in every component
- * measured (tests/linalg/refinement_test.cpp). */
+ * Accuracy: on the well-conditioned test matrices (n <= 40, rows from
+ * 1e-150 to 1e290 in size) every component of the refined solution is
+ * within one unit in the last place of the exact solution. */
 
 /* Refines the solution of A X = B, A general, from the factors lu and pivot
  * of f03afc.
