@@ -1,7 +1,7 @@
 // The real Cholesky factorisation f03aec, its solve f04agc, the determinant
 // f03abc and the in-place inverse f01adc: reports, the small exact cases,
 // L L^T, determinants, solutions and inverses against
-// tests/data/linalg_reference.txt (mpmath at 50 digits), and the limits of
+// tests/data/lu_cholesky_reference.txt (mpmath at 50 digits), and the limits of
 // the determinant.
 #include <gtest/gtest.h>
 

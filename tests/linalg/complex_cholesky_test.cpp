@@ -1,6 +1,6 @@
 // The complex Cholesky factorisation A = U^H U (f01bnc) and its solve
 // (f04awc): reports, the small exact case, U^H U and solutions against
-// tests/data/linalg_reference.txt (mpmath at 50 digits), and the failures
+// tests/data/lu_cholesky_reference.txt (mpmath at 50 digits), and the failures
 // of the factorisation.
 #include <gtest/gtest.h>
 

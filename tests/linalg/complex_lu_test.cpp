@@ -1,6 +1,6 @@
 // The complex Crout LU factorisation f03ahc, the solve f04akc and the
 // one-call solver f04adc: reports, the small exact cases, P A = L U,
-// determinants and solutions against tests/data/linalg_reference.txt
+// determinants and solutions against tests/data/lu_cholesky_reference.txt
 // (mpmath at 50 digits), singular matrices and the allocation failures.
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Shared pieces of the LU, Cholesky and refinement tests: what a call
-// reported, the reference table made by tests/data/linalg_reference.py, and
+// reported, the reference table made by tests/data/lu_cholesky_reference.py, and
 // small dense-matrix helpers used as oracles (products, norms, distances in
 // units of the last place).
 #pragma once
@@ -160,7 +160,7 @@ inline double read_hex(std::istream &in) {
 inline const std::vector<RefCase> &reference_cases() {
     static const std::vector<RefCase> cases = [] {
         std::vector<RefCase> out;
-        std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + "/linalg_reference.txt");
+        std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + "/lu_cholesky_reference.txt");
         std::string word;
         while (in >> word) {
             if (word == "#") {

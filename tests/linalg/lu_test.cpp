@@ -1,6 +1,6 @@
 // The real Crout LU factorisation f03afc, the solve f04ajc and the one-call
 // solver f04arc: reports, the small exact cases, P A = L U and determinants
-// against tests/data/linalg_reference.txt (mpmath at 50 digits), singular
+// against tests/data/lu_cholesky_reference.txt (mpmath at 50 digits), singular
 // and extreme matrices, and the allocation failures.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,15 @@ namespace {
 
 const double kUntouched = -777.25;
 const Integer kUntouchedId = -999;
+
+// A table that failed to load would leave the reference tests with nothing
+// to check.
+TEST(ReferenceTable, HoldsEveryCase) {
+    EXPECT_EQ(reference_cases("general").size(), 10u);
+    EXPECT_EQ(reference_cases("spd").size(), 8u);
+    EXPECT_EQ(reference_cases("complex").size(), 5u);
+    EXPECT_EQ(reference_cases("hpd").size(), 4u);
+}
 
 TEST(LuArguments, ChecksInOrderWriteNothing) {
     // Null arrays: any read or write would crash.

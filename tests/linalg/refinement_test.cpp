@@ -1,7 +1,7 @@
 // Iterative refinement: f04ahc and f04aec (general matrices), f04afc and
 // f04asc (positive-definite ones) and the refined inverse f01acc. Refined
 // solutions and inverses are compared with mpmath's at 50 digits
-// (tests/data/linalg_reference.txt) in units of the last place; failures to
+// (tests/data/lu_cholesky_reference.txt) in units of the last place; failures to
 // converge come from matrices of known condition.
 #include <gtest/gtest.h>
 
