@@ -70,12 +70,13 @@ void refine(Factors kind, Integer n, Integer nrhs, const double *a, Integer tda,
             for (Integer j = 0; j < nrhs; ++j) x[at(i, tdx, j)] += r[at(i, tdr, j)];
 
         double ratio = 0.0;
-        bool notdone = false;
+        bool notdone = false, finite = true;
         for (Integer j = 0; j < nrhs; ++j) {
             double xmax = 0.0, dmax = 0.0;
             for (Integer i = 0; i < n; ++i) {
                 xmax = std::fmax(xmax, std::fabs(x[at(i, tdx, j)]));
                 dmax = std::fmax(dmax, std::fabs(r[at(i, tdr, j)]));
+                if (!std::isfinite(r[at(i, tdr, j)])) finite = false;
                 double hi = -b[at(i, tdb, j)], lo = 0.0;
                 if (kind == Factors::General) {
                     accumulate(n, a + at(i, tda, 0), 1, x + j, tdx, hi, lo);
@@ -88,7 +89,10 @@ void refine(Factors kind, Integer n, Integer nrhs, const double *a, Integer tda,
             if (xmax * ratio < dmax) ratio = dmax / xmax;
             if (2.0 * eps * xmax < dmax) notdone = true;
         }
-        if (*iter != 1 && ratio > 0.5 * prev) {
+        // A correction that is not finite (a residual whose products
+        // overflow, or an infinity in the data) can never pass the tests
+        // above, which would then take it for convergence.
+        if (!finite || (*iter != 1 && ratio > 0.5 * prev)) {
             report(fail, name, ZE_ITER_FAIL_CONV);
             return;
         }
@@ -213,6 +217,7 @@ extern "C" ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], I
         // X := X + X R on the lower triangle, row by row; row i's correction
         // reads only rows i and below, which are not yet corrected.
         double xmax = 0.0, dmax = 0.0;
+        bool finite = true;
         for (Integer i = 0; i < n; ++i) {
             for (Integer j = 0; j <= i; ++j) {
                 double hi = 0.0, lo = 0.0;
@@ -223,12 +228,13 @@ extern "C" ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], I
             for (Integer j = 0; j <= i; ++j) {
                 xmax = std::fmax(xmax, std::fabs(*X(i, j)));
                 dmax = std::fmax(dmax, std::fabs(z[j]));
+                if (!std::isfinite(z[j])) finite = false;
                 *X(i, j) += z[j];
             }
         }
         *iter += 1;
         ratio = dmax / xmax;
-        if (ratio > prev / 2.0) {
+        if (!finite || ratio > prev / 2.0) {
             zor::report(fail, name, ZE_ITER_FAIL_CONV);
             return;
         }

@@ -41,7 +41,8 @@ ZOR_API void f01adc(Integer n, double a[], Integer tda, ZorError *fail);
  *   iter  out: the number of corrections made.
  * Each step's ratio is the largest correction over the largest element of
  * X; every step, the first included (against 1), must halve it, and the
- * refinement ends once it is at most 2 eps.
+ * refinement ends once it is at most 2 eps. A correction that is not finite
+ * is a failure to converge.
  * The code is cleared at entry; success is reported when fail is not null
  * and the code is still 0.
  * Codes: ZE_NOT_POS_DEF f01adc fails (a partly factorised, A's upper

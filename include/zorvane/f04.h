@@ -68,7 +68,9 @@ ZOR_API void f04agc(Integer n, Integer nrhs, double a[], Integer tda, double rdi
  * ratio above half the previous one is a failure to converge, and the
  * refinement ends when every correction is at most 2 eps times its
  * column's largest element. A non-zero right-hand side takes at least two
- * steps. The code is cleared at entry; success is reported when fail is not
+ * steps. A correction that is not finite (products of the residual that
+ * overflow, an infinity in the data) ends the refinement as a failure to
+ * converge. The code is cleared at entry; success is reported when fail is not
  * null and the code is still 0.
  * Accuracy: on the well-conditioned test matrices (n <= 40, rows from
  * 1e-150 to 1e290 in size) every component of the refined solution is

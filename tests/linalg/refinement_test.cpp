@@ -159,6 +159,15 @@ TEST(GeneralRefinement, Failures) {
     }
 }
 
+TEST(GeneralRefinement, ResidualsThatOverflowAreNoConvergence) {
+    // x = (5e9, -5e9): the products 1e300 * 5e9 of the residual overflow,
+    // the next correction is not a number, and no test would stop on it.
+    const double a[4] = {1e300, 1e300, 1e-10, -1e-10}, b[2] = {1.0, 1.0};
+    double lu[4], x[2], r[2];
+    Outcome o = run([&](ZorError *f) { f04aec(2, 1, a, 2, b, 1, x, 1, lu, 2, r, 1, f); });
+    expect_report(o, ZE_ITER_FAIL_CONV, kIterFail, "f04aec");
+}
+
 TEST(PositiveDefiniteRefinement, SolutionsWithinAnUlpOfTheReference) {
     for (const RefCase *c : reference_cases("spd")) {
         SCOPED_TRACE(c->name);
@@ -212,6 +221,13 @@ TEST(PositiveDefiniteRefinement, FailuresAreReportedOnce) {
     }
 }
 
+TEST(PositiveDefiniteRefinement, InfinityInTheMatrixIsNoConvergence) {
+    double a[4] = {HUGE_VAL, 0.0, 0.0, 1.0}, x[2], r[2], rdiag[2];
+    const double b[2] = {1.0, 1.0};
+    Outcome o = run([&](ZorError *f) { f04asc(a, 2, b, 2, x, rdiag, r, f); });
+    expect_report(o, ZE_ITER_FAIL_CONV, kIterFail, "f04asc");
+}
+
 TEST(RefinedInverse, ExactCases) {
     {  // A = I: the first residual is zero.
         double a[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
@@ -259,6 +275,13 @@ TEST(RefinedInverse, Failures) {
         std::vector<double> a = ones_plus(n, 0x1p-52), r(n * n), z(n);
         Integer iter = -1;
         Outcome o = run([&](ZorError *f) { f01acc(n, a.data(), n, r.data(), n, z.data(), &iter, f); });
+        expect_report(o, ZE_ITER_FAIL_CONV, kIterFail, "f01acc");
+        EXPECT_EQ(iter, 1);
+    }
+    {  // An infinity in A: the residual is not a number.
+        double a[6] = {HUGE_VAL, 0.0, 0.0, 1.0, 0.0, 0.0}, r[4], z[2];
+        Integer iter = -1;
+        Outcome o = run([&](ZorError *f) { f01acc(2, a, 2, r, 2, z, &iter, f); });
         expect_report(o, ZE_ITER_FAIL_CONV, kIterFail, "f01acc");
         EXPECT_EQ(iter, 1);
     }
