@@ -17,6 +17,11 @@
 /* Vector and matrix kernels */
 #include "zorvane/f06.h"
 
+/* Dense linear algebra */
+#include "zorvane/f01.h"
+#include "zorvane/f03.h"
+#include "zorvane/f04.h"
+
 /* Fourier transforms */
 #include "zorvane/c06.h"
 

@@ -1,0 +1,172 @@
+/* Zorvane chapter f04: linear systems, with iterative refinement. */
+#ifndef ZORVANE_F04_H
+#define ZORVANE_F04_H
+
+#include "zorvane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Matrices are row-major (element (i, j) at a[i*tda + j]); a right-hand
+ * side matrix B is n x nrhs with trailing dimension tdb, and so on. Pivot
+ * vectors and the factor layouts are those of chapter f03 (f03afc, f03aec,
+ * f03ahc) and of f01bnc. */
+
+/* ---- Real general systems ---- */
+
+/* Solves A X = B with the factors and pivot vector of f03afc.
+ *   a, pivot  as f03afc returned them; read only. pivot is not validated:
+ *             it must come from f03afc for this a.
+ *   b         n x nrhs, in: B; out: X.
+ * The code is cleared at entry; success is reported when fail is not null
+ * and the code is still 0.
+ * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
+ * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
+ * tdb < nrhs. */
+ZOR_API void f04ajc(Integer n, Integer nrhs, const double a[], Integer tda, const Integer pivot[],
+                    double b[], Integer tdb, ZorError *fail);
+
+/* Solves A x = b for one right-hand side: f03afc, then f04ajc.
+ *   a   in: A; out: the factors of f03afc.
+ *   b   n doubles, read only.
+ *   x   n doubles, out: the solution.
+ * The code is cleared at entry; success is reported when fail is not null
+ * and the code is still 0.
+ * Codes: ZE_INT_ARG_LT n < 1 and ZE_2_INT_ARG_LT tda < n (nothing
+ * written); ZE_ALLOC_FAIL when the pivot vector or the factorisation's
+ * workspace cannot be had (x holds b, a untouched); ZE_SINGULAR when f03afc
+ * finds A singular (x holds b, a the partial factorisation). No solve is
+ * made after a failed factorisation. */
+ZOR_API void f04arc(Integer n, double a[], Integer tda, const double b[], double x[],
+                    ZorError *fail);
+
+/* ---- Real symmetric positive-definite systems ---- */
+
+/* Solves A X = B with the Cholesky factor of f03aec.
+ *   a, rdiag  as f03aec returned them: L below the diagonal of a, 1/l_ii in
+ *             rdiag. The diagonal of a holds l_ii while the routine runs and
+ *             A's diagonal is restored bit for bit; rdiag comes back as
+ *             1/(1/rdiag[i]), which may differ in the last bit.
+ *   b         n x nrhs, read only.  x  n x nrhs, out: X (b and x may be
+ *             the same array with the same trailing dimension).
+ * The code is cleared at entry; success is reported when fail is not null
+ * and the code is still 0.
+ * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
+ * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
+ * tdb < nrhs; ZE_2_INT_ARG_LT tdx < nrhs. A zero in rdiag is not tested. */
+ZOR_API void f04agc(Integer n, Integer nrhs, double a[], Integer tda, double rdiag[],
+                    const double b[], Integer tdb, double x[], Integer tdx, ZorError *fail);
+
+/* ---- Iterative refinement ----
+ * These routines serve other routines of the library and check no
+ * arguments: n >= 1, nrhs >= 1 and every trailing dimension at least the
+ * row length it holds. Each step solves for a correction with the factors,
+ * adds it, and forms the residual B - A X with every inner product
+ * accumulated in double length (x03aac). ratio is the largest over the
+ * columns of ||correction||_inf / ||x||_inf; from the second step on a
+ * ratio above half the previous one is a failure to converge, and the
+ * refinement ends when every correction is at most 2 eps times its
+ * column's largest element. A non-zero right-hand side takes at least two
+ * steps. A correction that is not finite (products of the residual that
+ * overflow, an infinity in the data) ends the refinement as a failure to
+ * converge. The code is cleared at entry; success is reported when fail is not
+ * null and the code is still 0.
+ * Accuracy: on the well-conditioned test matrices (n <= 40, rows from
+ * 1e-150 to 1e290 in size) every component of the refined solution is
+ * within one unit in the last place of the exact solution. */
+
+/* Refines the solution of A X = B, A general, from the factors lu and pivot
+ * of f03afc.
+ *   a      A, read only.  lu, tdlu, pivot  the factors, read only.
+ *   b      n x nrhs, read only.  x  n x nrhs, out: X.
+ *   r      n x nrhs, out: the residuals B - A X of the returned X.
+ *   iter   out: the number of corrections made.
+ * Codes: ZE_ITER_FAIL_CONV a correction fails to halve the ratio: x holds
+ * the last iterate, r its residuals, iter counts the failing step. */
+ZOR_API void f04ahc(Integer n, Integer nrhs, const double a[], Integer tda, const double lu[],
+                    Integer tdlu, const Integer pivot[], const double b[], Integer tdb, double x[],
+                    Integer tdx, double r[], Integer tdr, Integer *iter, ZorError *fail);
+
+/* Solves A X = B, A general, to working accuracy: copies A into lu,
+ * factorises the copy with f03afc and refines with f04ahc. a is not
+ * changed; lu ends holding the factors; r the residuals.
+ * The code is cleared once the pivot vector has been allocated.
+ * Codes: ZE_ALLOC_FAIL the pivot vector or the factorisation's workspace
+ * cannot be had (x and r untouched); ZE_SINGULAR f03afc finds A singular
+ * (lu the partial factorisation, x and r untouched); ZE_ITER_FAIL_CONV the
+ * refinement fails (as f04ahc). */
+ZOR_API void f04aec(Integer n, Integer nrhs, const double a[], Integer tda, const double b[],
+                    Integer tdb, double x[], Integer tdx, double lu[], Integer tdlu, double r[],
+                    Integer tdr, ZorError *fail);
+
+/* Refines the solution of A X = B, A symmetric positive-definite, from the
+ * Cholesky factor of f03aec: A is read from the upper triangle of a, L from
+ * its strict lower triangle and rdiag (a and rdiag come back as f04agc
+ * leaves them).
+ *   b, x, r, iter  as f04ahc.
+ * Codes: ZE_ITER_FAIL_CONV as f04ahc. */
+ZOR_API void f04afc(Integer n, Integer nrhs, double a[], Integer tda, double rdiag[],
+                    const double b[], Integer tdb, double x[], Integer tdx, double r[],
+                    Integer tdr, Integer *iter, ZorError *fail);
+
+/* Solves A x = b, A symmetric positive-definite given by the upper triangle
+ * of a, to working accuracy: f03aec, then f04afc. Note the argument order:
+ * the matrix, its trailing dimension and b before n.
+ *   b      n doubles, read only.  x  n doubles, out: the solution.
+ *   rdiag  n doubles, out: 1/l_ii (L in the strict lower triangle of a).
+ *   r      n doubles, out: the residual b - A x.
+ * The code is cleared at entry; success is reported when fail is not null.
+ * Codes: ZE_NOT_POS_DEF f03aec fails, whatever its reason (a and rdiag as
+ * f03aec left them, x and r untouched); ZE_ITER_FAIL_CONV the refinement
+ * fails (as f04ahc). */
+ZOR_API void f04asc(double a[], Integer tda, const double b[], Integer n, double x[],
+                    double rdiag[], double r[], ZorError *fail);
+
+/* ---- Complex general systems ---- */
+
+/* Solves A X = B with the factors and pivot vector of f03ahc.
+ *   b   n x nrhs Complex, in: B; out: X.
+ * The code is cleared once the checks have passed; success is reported
+ * when fail is not null and the code is still 0.
+ * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
+ * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
+ * tdb < nrhs. */
+ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integer tda, const Integer pivot[],
+                    Complex b[], Integer tdb, ZorError *fail);
+
+/* Solves A X = B for a complex A: f03ahc, then f04akc.
+ *   a   in: A; out: the factors of f03ahc.
+ *   b   n x nrhs, read only.  x  n x nrhs, out: X.
+ * The code is not cleared at entry; success is reported whenever fail is
+ * not null.
+ * Codes, in check order: ZE_INT_ARG_LT n < 1; ZE_2_INT_ARG_LT tda < n;
+ * ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT tdb < nrhs; ZE_2_INT_ARG_LT
+ * tdx < nrhs (nothing written); then, with x already holding B:
+ * ZE_ALLOC_FAIL the pivot vector or the factorisation's workspace cannot be
+ * had; ZE_SINGULAR f03ahc finds A singular (a the partial factorisation).
+ * No solve is made after a failed factorisation. */
+ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda, const Complex b[],
+                    Integer tdb, Complex x[], Integer tdx, ZorError *fail);
+
+/* ---- Complex Hermitian positive-definite systems ---- */
+
+/* Solves A X = B with the factor A = U^H U of f01bnc.
+ *   a, rdiag  as f01bnc returned them: U above the diagonal of a, 1/u_ii in
+ *             rdiag. The diagonal of a holds u_ii while the routine runs;
+ *             A's real diagonal is restored with imaginary parts 0, and
+ *             rdiag comes back as the real part of 1/(1/rdiag[i]).
+ *   b         n x nrhs, read only.  x  n x nrhs, out: X.
+ * The code is cleared at entry; success is reported when fail is not null
+ * and the code is still 0.
+ * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
+ * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
+ * tdb < nrhs; ZE_2_INT_ARG_LT tdx < nrhs. A zero in rdiag is not tested. */
+ZOR_API void f04awc(Integer n, Integer nrhs, Complex a[], Integer tda, double rdiag[],
+                    const Complex b[], Integer tdb, Complex x[], Integer tdx, ZorError *fail);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORVANE_F04_H */
