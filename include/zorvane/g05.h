@@ -199,6 +199,161 @@ ZOR_API void g05fec(double a, double b, Integer n, double x[], ZorError *fail);
  * n. Success is reported when fail is not null. */
 ZOR_API void g05ffc(double a, double b, Integer n, double x[], ZorError *fail);
 
+/* ---- Reference vectors: discrete and multivariate normal sampling ------- */
+
+/* What the probabilities given to g05exc are. */
+typedef Integer Zor_DistribTable;
+enum { Zor_ProbTable = 0, Zor_CumProbTable = 1 };
+
+/* Discrete reference vectors. A set-up routine (g05ecc, g05edc, g05exc)
+ * checks its parameters once and hands over an array of doubles allocated
+ * with malloc, through *r; the caller keeps it for any number of g05eyc
+ * calls and releases it with free(). *r is null after every failure that
+ * returns no vector. The layout (positions from 1, position j at index j-1):
+ *   [0]            G, the number of guide entries;
+ *   [1]            the offset c between positions and values, stored as
+ *                  c + 0.5 (c - 0.5 for negative c), so that truncation
+ *                  gives c back;
+ *   [2 .. s-2]     the guide: entry k holds (as position + 0.5) the first
+ *                  position whose cumulative probability exceeds k/G;
+ *   [s-1 .. NR-1]  the cumulative probabilities, non-decreasing, the last
+ *                  exactly 1.0; the entry at position j belongs to the
+ *                  value j + c.
+ * A draw costs one uniform, one guide look-up and a short search. */
+
+/* Poisson vector for mean t >= 0. The table covers the values from
+ * max(0, t - 7.15 sqrt t) to t + 8.5 + 7.15 sqrt t (NR = ceil(20 sqrt t)
+ * + 20 entries), renormalised; the probabilities are built by ratios from
+ * the mode (Stirling's series for its probability) when the window starts
+ * above 0, from exp(-t) otherwise.
+ *   t: the mean, 0 <= t <= 2147152000.0 (so that every value of the table
+ *      is an Integer).
+ *   r: receives the vector (null on failure).  fail: error record or null.
+ * Codes: ZE_REAL_ARG_LT naming t (t < 0 or NaN); ZE_REAL_ARG_GT naming t
+ * and 2147152000.0; ZE_ALLOC_FAIL. Success is reported when fail is not
+ * null. Accuracy: the cumulative table agrees with the exact Poisson
+ * distribution function over the window, renormalised, within 4e-13
+ * (measured for means from 0 to 12345.6). */
+ZOR_API void g05ecc(double t, double **r, ZorError *fail);
+
+/* Binomial vector for n trials with probability p: the values within 7.15
+ * standard deviations of np (8.5 more above for p <= 0.5, below for
+ * p > 0.5), bounded to 0..n, renormalised (NR = ceil(20 sqrt(np(1-p))) +
+ * 20 entries); filled from P(0) when the window starts at 0 and p <= 0.5,
+ * from P(n) when it ends at n and p > 0.5, else from the mode.
+ *   n >= 0.  0 <= p <= 1.  r: receives the vector.  fail: record or null.
+ * Codes in this order: ZE_INT_ARG_LT naming n; ZE_REAL_ARG_LT naming p
+ * (p < 0 or NaN); ZE_REAL_ARG_GT naming p; ZE_ALLOC_FAIL. Success is
+ * reported when fail is not null. Accuracy: as g05ecc, within 4e-13 of the
+ * exact renormalised distribution function (measured for n up to 10^4). */
+ZOR_API void g05edc(Integer n, double p, double **r, ZorError *fail);
+
+/* Vector for a caller's table: p[i] belongs to the value ix1 + i.
+ *   p[np]: probabilities (df = Zor_ProbTable; trailing entries not above
+ *      x02ajc() are dropped) or cumulative probabilities (df =
+ *      Zor_CumProbTable; non-decreasing, the entries after the first that
+ *      reaches 1.0 are dropped). Values whose cumulative probability is not
+ *      above x02ajc() are never returned.
+ *   np >= 1; ix1: the first value; ix1 + np - 1 must be an Integer.
+ *   r: receives the vector.  fail: error record or null.
+ * Codes in this order: ZE_BAD_PARAM naming df; ZE_INT_ARG_LT naming np;
+ * ZE_ALLOC_FAIL (also for a vector longer than 2^31 - 1 entries);
+ * ZE_NEG_PROB with the first negative entry; ZE_NOT_INCREASING with the
+ * first decreasing pair (cumulative table); ZE_ALL_PROB_ZERO. No vector is
+ * returned after these. ZE_PROB_NOT_ONE with the total when it differs from
+ * 1 by more than (np + 10) x02ajc(): the vector is returned all the same,
+ * with the probabilities rescaled, and must be freed. Otherwise success is
+ * reported when fail is not null. */
+ZOR_API void g05exc(const double p[], Integer np, Integer ix1, Zor_DistribTable df, double **r,
+                    ZorError *fail);
+
+/* Auxiliary of the set-up routines: given a vector of nr entries whose
+ * table of cumulative probabilities occupies positions first..nr, stores G
+ * and the offset, divides the table by its last entry and builds the guide.
+ * No checks. */
+ZOR_API void g05exz(Integer offset, Integer first, double r[], Integer nr);
+
+/* One variate from a discrete reference vector made by g05ecc, g05edc or
+ * g05exc and unchanged since; the vector is not checked. One uniform.
+ * Cannot fail. */
+ZOR_API Integer g05eyc(const double r[]);
+
+/* Multivariate normal vector for mean a and covariance c. The vector holds
+ * n + 0.5, a[0..n-1], and the upper triangular R with R^T R = c + delta I
+ * packed by rows (R(1,1), R(1,2), ..., R(1,n), R(2,2), ..., R(n,n)), then
+ * one unused entry: (n + 2)(n + 1)/2 + 1 doubles, allocated with malloc and
+ * handed over through *r for the caller to free(). delta =
+ * (max(x02ajc(), eps) n + (n + 3) x02ajc()/2) max(0, max_i c(i,i)) keeps a
+ * positive semidefinite c factorisable.
+ *   a[n]: the mean.  n >= 1.
+ *   c: n by n covariance, row-major with row stride tdc >= n; only the
+ *      upper triangle (with the diagonal) is read.
+ *   eps: 0 <= eps <= 1/(10n), the relative perturbation asked for.
+ *   r: receives the vector (null after an argument or allocation error).
+ *   fail: error record or null.
+ * Codes in this order: ZE_INT_ARG_LT naming n; ZE_2_INT_ARG_LT (tdc < n);
+ * ZE_REAL_ARG_LT naming eps; ZE_2_REAL_ARG_GT (eps above 0.1/n, shown
+ * computed that way); ZE_ALLOC_FAIL (also for an element count that does
+ * not fit a size); ZE_NOT_POS_SEM_DEF naming C when a pivot of c + delta I
+ * is not positive: *r then holds the partly filled vector (rows not reached
+ * are 0.0), which the caller must free and must not pass to g05ezc.
+ * Success is reported when fail is not null. */
+ZOR_API void g05eac(const double a[], Integer n, const double c[], Integer tdc, double eps, double **r,
+                    ZorError *fail);
+
+/* x[0..n-1] := a + R^T z, one multivariate normal vector from a vector made
+ * by g05eac (n read from it), with z n standard normal deviates of g05ddc.
+ * The vector is not checked. Cannot fail. */
+ZOR_API void g05ezc(double x[], const double r[]);
+
+/* ---- Permutations and samples ------------------------------------------- */
+
+/* Rearranges perm[0..n-1] in a random order (each of the n! orders equally
+ * likely) by a forward Fisher-Yates shuffle; uses exactly n - 1 uniforms.
+ *   n >= 1.  fail: error record or null.
+ * Codes: ZE_INT_ARG_LT naming n (perm untouched). Success is reported when
+ * fail is not null. */
+ZOR_API void g05ehc(Integer perm[], Integer n, ZorError *fail);
+
+/* sample[0..m-1] := m of the n entries of population, chosen at random
+ * without replacement (every entry with probability m/n) and kept in the
+ * order they have in population, by selection sampling; uses exactly n
+ * uniforms.
+ *   n >= 1;  1 <= m <= n.  fail: error record or null.
+ * Codes in this order (arrays untouched): ZE_INT_ARG_LT naming n, then m;
+ * ZE_2_INT_ARG_GT (m > n). Success is reported when fail is not null. */
+ZOR_API void g05ejc(const Integer population[], Integer n, Integer sample[], Integer m, ZorError *fail);
+
+/* ---- ARMA time series --------------------------------------------------- */
+
+/* w[0..n-1] := the next n values of an ARMA(p, q) process
+ *     x(t) = phi[0] x(t-1) + ... + phi[p-1] x(t-p) + a(t),
+ *     w(t) = mean + x(t) - theta[0] x(t-1) - ... - theta[q-1] x(t-q),
+ * with a(t) independent N(0, vara) deviates of g05ddc.
+ *   start: non-zero starts a new realisation: phi is checked for
+ *     stationarity and p start-up values are drawn from the stationary
+ *     distribution (then max(p, q + 1) - p more by the recursion). Zero
+ *     continues the realisation kept in r; p, q, phi, theta, mean and vara
+ *     must be those of the starting call (compared exactly). A series made
+ *     in several calls equals the one made in a single call.
+ *   p, q >= 0; phi[p], theta[q]: the coefficients (read only); the moving-
+ *     average part is not checked.
+ *   mean; vara > 0: the innovation variance.  n >= 1.
+ *   r: the caller's reference vector of at least M + 2(p + q) + 6 doubles,
+ *     M = max(p, q + 1); it holds the state between calls and carries no
+ *     pointer (it may be copied). It has no length argument: a continuation
+ *     must pass the same p and q as the start.
+ *   fail: error record or null.
+ * Codes in this order (w not written): ZE_INT_ARG_LT naming p, then q;
+ * ZE_REAL_ARG_LE naming vara; ZE_INT_ARG_LT naming n; with start non-zero
+ * ZE_STATIONARITY (phi not stationary: r is then partly overwritten and
+ * needs a new start); with start zero ZE_START_P_Q (r holds no vector made
+ * with these p and q), ZE_REF_VEC (p, q, phi, theta, mean or vara differ
+ * from r, or r's buffer position is not one a call can have stored). Success
+ * is reported when fail is not null. */
+ZOR_API void g05hac(Zor_Boolean start, Integer p, Integer q, const double phi[], const double theta[],
+                    double mean, double vara, Integer n, double w[], double r[], ZorError *fail);
+
 #ifdef __cplusplus
 }
 #endif

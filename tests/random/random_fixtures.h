@@ -22,22 +22,25 @@
 
 namespace zor::test {
 
-// Every line "name: v1 v2 ..." of random_reference.txt (hexadecimal doubles
-// or decimal integers), read once.
+// Every line "name: v1 v2 ..." of random_reference.txt and
+// random_sampling_reference.txt (hexadecimal doubles or decimal integers),
+// read once.
 inline const std::map<std::string, std::vector<double>> &random_reference() {
     static const std::map<std::string, std::vector<double>> table = [] {
         std::map<std::string, std::vector<double>> t;
-        std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + "/random_reference.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.empty() || line[0] == '#') continue;
-            const auto colon = line.find(": ");
-            if (colon == std::string::npos) continue;
-            std::istringstream values(line.substr(colon + 2));
-            std::vector<double> v;
-            std::string word;
-            while (values >> word) v.push_back(std::strtod(word.c_str(), nullptr));
-            t[line.substr(0, colon)] = std::move(v);
+        for (const char *file : {"/random_reference.txt", "/random_sampling_reference.txt"}) {
+            std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + file);
+            std::string line;
+            while (std::getline(in, line)) {
+                if (line.empty() || line[0] == '#') continue;
+                const auto colon = line.find(": ");
+                if (colon == std::string::npos) continue;
+                std::istringstream values(line.substr(colon + 2));
+                std::vector<double> v;
+                std::string word;
+                while (values >> word) v.push_back(std::strtod(word.c_str(), nullptr));
+                t[line.substr(0, colon)] = std::move(v);
+            }
         }
         return t;
     }();
