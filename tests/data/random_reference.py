@@ -478,6 +478,14 @@ def main():
     emit("g05dbc seed 11 (2.5)", [g.exponential(2.5) for _ in range(50)])
     g = Generator(); g.seed(11)
     emit("g05ddc seed 11 (1,2)", [g.normal(1.0, 2.0) for _ in range(400)])
+    # One deviate from each interval of the quantile table, chosen through
+    # the stored uniform 2^-(k-1).
+    values = []
+    for k in range(1, 41):
+        g = Generator(); g.seed(13)
+        g.stored_uniform = 2.0 ** -(k - 1)
+        values.append(g.normal(0.0, 1.0))
+    emit("g05ddc seed 13 intervals 1..40", values)
     for shape in [0.0, 0.5, 1.0, 1.5, 2.0, 7.5, 20.0, 40.5]:
         g = Generator(); g.seed(11)
         emit("g05dgc seed 11 (%r,3)" % shape, [g.gamma_half_integral(shape, 3.0) for _ in range(40)])

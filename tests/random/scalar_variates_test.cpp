@@ -85,6 +85,18 @@ TEST_F(FreshGenerator, ScalarVariatesAtDegenerateArguments) {
     EXPECT_EQ(g05ddc(0.0, -1.5), -plus);
 }
 
+TEST_F(FreshGenerator, NormalDeviatesFromEveryIntervalOfTheQuantileTable) {
+    // The stored uniform 2^-(k-1) selects interval k; one deviate from each
+    // reads both of its table entries.
+    std::vector<double> got;
+    for (int k = 1; k <= 40; ++k) {
+        g05cbc(13);
+        bg05ca[0] = std::ldexp(1.0, -(k - 1));
+        got.push_back(g05ddc(0.0, 1.0));
+    }
+    expect_replay(got, row("g05ddc seed 13 intervals 1..40"), 0, "intervals");
+}
+
 TEST_F(FreshGenerator, FirstNormalAfterSeedingComesFromTheCentralInterval) {
     for (int seed = 1; seed <= 300; ++seed) {
         g05cbc(seed);
