@@ -39,6 +39,7 @@ namespace {
 constexpr uint64_t kMultiplier = 302875106592253u;
 constexpr uint64_t kBlockMultiplier = 240034304124223573u;
 constexpr uint64_t kMask60 = (uint64_t{1} << 60) - 1;
+constexpr uint64_t kMask30 = (uint64_t{1} << 30) - 1;
 constexpr Integer kDefaultStart[4] = {6698, 7535, 26792, 30140};
 
 constexpr double kTwoPow30 = 0x1p-30;
@@ -127,31 +128,55 @@ void reload() noexcept {
 using namespace zor::g05;
 
 extern "C" ZOR_API void g05cay(Integer mode) {
-    // The 64 sequence values are formed in one array first; the pieces and
-    // the numbers are then written from it in separate loops over the slots,
-    // which the compiler can run several slots at a time.
-    uint64_t x[kBlock + 1];
-    int first = 0;  // the start mode leaves slot 0 as it was set
+    // The 64 values are advanced in 64-bit integers; everything else works
+    // on their upper and lower 30 bits in 32-bit lanes, in loops over the
+    // slots that the compiler runs several slots at a time.
+    int32_t hi[kBlock + 1], lo[kBlock + 1];
+    bool start = false;  // the start mode leaves slot 0 as it was set
+    Integer slot0[4];
     if (constants_pending || mode != 0) {
-        first = 1;
+        start = true;
         constants_pending = false;
         upper_bound = 1.0 - x02ajc();
-        x[0] = slot_value(0);
-        for (int i = 1; i <= kBlock; ++i) x[i] = (x[i - 1] * kMultiplier) & kMask60;
+        for (int j = 0; j < 4; ++j) slot0[j] = ag05ca.pieces[j][0];
+        hi[0] = lo[0] = 0;
+        uint64_t x = slot_value(0);
+        for (int i = 1; i <= kBlock; ++i) {
+            x = (x * kMultiplier) & kMask60;
+            hi[i] = static_cast<int32_t>(x >> 30);
+            lo[i] = static_cast<int32_t>(x & kMask30);
+        }
     } else {
-        for (int i = 0; i <= kBlock; ++i) x[i] = slot_value(i);
-        for (int i = 0; i <= kBlock; ++i) x[i] = (x[i] * kBlockMultiplier) & kMask60;
+        // A piece may be negative only in slot 0 after the most negative
+        // seed; the sums below stay within 32 bits all the same, and the
+        // 64-bit value folds them into the residue.
+        for (int i = 0; i <= kBlock; ++i) {
+            lo[i] = ag05ca.pieces[0][i] + ag05ca.pieces[1][i] * 32768;
+            hi[i] = ag05ca.pieces[2][i] + ag05ca.pieces[3][i] * 32768;
+        }
+        for (int i = 0; i <= kBlock; ++i) {
+            const uint64_t x = ((static_cast<uint64_t>(static_cast<int64_t>(hi[i])) << 30) +
+                                static_cast<uint64_t>(static_cast<int64_t>(lo[i]))) *
+                               kBlockMultiplier & kMask60;
+            hi[i] = static_cast<int32_t>(x >> 30);
+            lo[i] = static_cast<int32_t>(x & kMask30);
+        }
     }
-    for (int i = first; i <= kBlock; ++i) ag05ca.pieces[0][i] = static_cast<Integer>(x[i] & 32767);
-    for (int i = first; i <= kBlock; ++i) ag05ca.pieces[1][i] = static_cast<Integer>((x[i] >> 15) & 32767);
-    for (int i = first; i <= kBlock; ++i) ag05ca.pieces[2][i] = static_cast<Integer>((x[i] >> 30) & 32767);
-    for (int i = first; i <= kBlock; ++i) ag05ca.pieces[3][i] = static_cast<Integer>(x[i] >> 45);
-    for (int i = 1; i <= kBlock; ++i) {
-        const auto hi = static_cast<int64_t>(x[i] >> 30);
-        const auto lo = static_cast<int64_t>(x[i] & ((uint64_t{1} << 30) - 1));
-        const double v = static_cast<double>(hi) * kTwoPow30 + static_cast<double>(lo) * kTwoPow60;
-        cg05ca.buffer[i - 1] = v < upper_bound ? v : upper_bound;
+    // Whole rows of 64 slots, so that no loop needs a remainder.
+    for (int i = 0; i <= kBlock; ++i) {
+        ag05ca.pieces[0][i] = lo[i] & 32767;
+        ag05ca.pieces[1][i] = lo[i] >> 15;
+        ag05ca.pieces[2][i] = hi[i] & 32767;
+        ag05ca.pieces[3][i] = hi[i] >> 15;
     }
+    if (start)
+        for (int j = 0; j < 4; ++j) ag05ca.pieces[j][0] = slot0[j];
+    double v[kBlock + 1];
+    for (int i = 0; i <= kBlock; ++i) {
+        const double t = static_cast<double>(hi[i]) * kTwoPow30 + static_cast<double>(lo[i]) * kTwoPow60;
+        v[i] = t < upper_bound ? t : upper_bound;
+    }
+    std::memcpy(cg05ca.buffer, v + 1, sizeof cg05ca.buffer);
     cg05ca.index = 0;
 }
 
