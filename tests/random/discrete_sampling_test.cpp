@@ -24,7 +24,7 @@ namespace {
 // A vector handed over by a set-up routine, freed with free() as a caller
 // would.
 struct Vector {
-    double *p = reinterpret_cast<double *>(&sentinel);  // must be reset to null or a vector
+    double *p = &sentinel;  // the routine must reset it to null or a vector
     static inline double sentinel = 0.0;
     ~Vector() {
         if (p != &sentinel) std::free(p);
