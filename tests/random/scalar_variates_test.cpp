@@ -185,3 +185,16 @@ TEST_F(FreshGenerator, ScalarVariatesFollowTheirDistributions) {
     for (double c : counts) chi2 += (c - n / 7.0) * (c - n / 7.0) / (n / 7.0);
     EXPECT_LT(chi2, 27.86);  // chi-square with 6 degrees of freedom, upper 1e-4 point
 }
+
+TEST_F(FreshGenerator, HalfIntegralGammaOnAFreshGeneratorStartsItBeforeReadingTheSpare) {
+    // Before the first use the spare slot holds 0.0, which must not be taken
+    // for a kept component: the default start runs first and sets it to -1.
+    const double v = g05dgc(0.5, 1.0, nullptr);
+    EXPECT_GT(v, 0.0);
+    EXPECT_GT(bg05ca[1], 0.0);  // the other half of the pair just drawn
+    zor::g05::testing::reload();
+    const std::vector<double> u = draw_uniforms(2);
+    const double q1 = u[0] * u[0], q2 = u[1] * u[1], r = q1 + q2;
+    ASSERT_LT(r, 1.0);  // the first pair of the default start lies in the disc
+    EXPECT_EQ(v, q1 * (-std::log(r) / r));
+}
