@@ -14,6 +14,9 @@
 #include "zorvane/x04.h"
 #include "zorvane/x05.h"
 
+/* Random numbers */
+#include "zorvane/g05.h"
+
 /* Vector and matrix kernels */
 #include "zorvane/f06.h"
 
