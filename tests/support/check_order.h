@@ -52,7 +52,9 @@ inline void expect_record_check_order(const std::vector<RecordChecks> &family) {
                                      std::to_string(i + 1);
             ASSERT_EQ(rec.calls().size(), c.every ? 2u : 1u) << pair;
             EXPECT_EQ(rec.calls()[0].text, alone[i]) << pair;
-            if (c.every) EXPECT_EQ(rec.calls()[1].text, alone[i + 1]) << pair;
+            if (c.every) {
+                EXPECT_EQ(rec.calls()[1].text, alone[i + 1]) << pair;
+            }
         }
     }
 }
