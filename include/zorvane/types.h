@@ -10,6 +10,13 @@
 #include <stdint.h>
 #include <stdio.h>
 
+/* The library's version: the shared object is libzorvane.so.MAJOR, and the
+ * CMake package and pkg-config file carry the same numbers. */
+#define ZORVANE_VERSION_MAJOR 0
+#define ZORVANE_VERSION_MINOR 1
+#define ZORVANE_VERSION_PATCH 0
+#define ZORVANE_VERSION_STRING "0.1.0"
+
 /* Marks the routines the shared library exports. */
 #if defined(ZOR_BUILDING_LIBRARY) && defined(__GNUC__)
 #define ZOR_API __attribute__((visibility("default")))
