@@ -1,4 +1,5 @@
-/* Zorvane chapter a00: identification of the library. */
+/** @file
+ * Chapter a00: identification of the library. */
 #ifndef ZORVANE_A00_H
 #define ZORVANE_A00_H
 
@@ -8,9 +9,9 @@
 extern "C" {
 #endif
 
-/* Shows the about box. */
+/** Shows the about box. */
 ZOR_API void a00aac(void);
-/* Writes the implementation banner to an open stream. */
+/** Writes the implementation banner to an open stream. */
 ZOR_API void a00abc(FILE *stream);
 
 #ifdef __cplusplus

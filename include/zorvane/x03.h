@@ -1,4 +1,5 @@
-/* Zorvane chapter x03: inner products. */
+/** @file
+ * Chapter x03: inner products. */
 #ifndef ZORVANE_X03_H
 #define ZORVANE_X03_H
 
@@ -8,7 +9,7 @@
 extern "C" {
 #endif
 
-/* c + sum over i < n of a[i*stepa] b[i*stepb], with the initial value and the
+/** c + sum over i < n of a[i*stepa] b[i*stepb], with the initial value and the
  * result as pairs (high, low). extended non-zero: products formed exactly and
  * summed in double length; zero: summed in double from init_hi, result_lo = 0.
  * size_a and size_b are not read. stepa, stepb must be positive. */

@@ -1,4 +1,5 @@
-/* Zorvane chapter x05: the clock. */
+/** @file
+ * Chapter x05: the clock. */
 #ifndef ZORVANE_X05_H
 #define ZORVANE_X05_H
 
@@ -8,7 +9,7 @@
 extern "C" {
 #endif
 
-/* The calendar time in seconds. */
+/** The calendar time in seconds. */
 ZOR_API Integer x05aac(void);
 
 #ifdef __cplusplus
