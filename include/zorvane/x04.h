@@ -21,14 +21,14 @@ typedef void (*Zor_PrintFunction)(const char *text, Integer msgno, void *data);
 /** Optional print control for x04baz. Only print, data and function are read;
  * the reserved words are kept for the record's layout. */
 typedef struct {
-    Integer reserved1;
-    Integer reserved2;
-    Integer reserved3;
-    Zor_Boolean print;          /* messages are written only when non-zero */
-    Integer reserved5;
-    void *data;                 /* handed to function unchanged */
-    Integer reserved7;
-    Zor_PrintFunction function; /* when not null, called with every message */
+    Integer reserved1;          /**< not read */
+    Integer reserved2;          /**< not read */
+    Integer reserved3;          /**< not read */
+    Zor_Boolean print;          /**< messages are written only when non-zero */
+    Integer reserved5;          /**< not read */
+    void *data;                 /**< handed to function unchanged */
+    Integer reserved7;          /**< not read */
+    Zor_PrintFunction function; /**< when not null, called with every message */
 } Zor_PrintControl;
 
 /** Writes one report message to the channel that file names, without the
