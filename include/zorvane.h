@@ -1,4 +1,5 @@
-/* Zorvane: the whole public interface. */
+/** @file
+ * Zorvane: the whole public interface. */
 #ifndef ZORVANE_H
 #define ZORVANE_H
 
