@@ -1,4 +1,5 @@
-/* Zorvane chapter f01: matrix factorisations and inverses. */
+/** @file
+ * Chapter f01: matrix factorisations and inverses. */
 #ifndef ZORVANE_F01_H
 #define ZORVANE_F01_H
 
@@ -12,7 +13,7 @@ extern "C" {
  * Matrices are row-major: element (i, j) of a matrix with trailing
  * dimension tda is a[i*tda + j], indices from 0. */
 
-/* Inverse of the real symmetric positive-definite n x n matrix A, in place,
+/** Inverse of the real symmetric positive-definite n x n matrix A, in place,
  * by A = L L^T, L^-1 and A^-1 = L^-T L^-1. Serves other routines and checks
  * no arguments (tda >= n is the caller's to ensure).
  *   a   n + 1 rows of stride tda. In: the upper triangle of A (diagonal
@@ -29,7 +30,7 @@ extern "C" {
  * matrices); f01acc refines it to working accuracy. */
 ZOR_API void f01adc(Integer n, double a[], Integer tda, ZorError *fail);
 
-/* Inverse of the real symmetric positive-definite n x n matrix A to working
+/** Inverse of the real symmetric positive-definite n x n matrix A to working
  * accuracy: f01adc, then refinement X := X + X (I - A X) with the residuals
  * and corrections accumulated in double length. Serves other routines and
  * checks no arguments (n >= 1, tda >= n, tdr >= n).
@@ -54,7 +55,7 @@ ZOR_API void f01adc(Integer n, double a[], Integer tda, ZorError *fail);
 ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], Integer tdr, double z[],
                     Integer *iter, ZorError *fail);
 
-/* Cholesky factorisation A = U^H U of the complex Hermitian
+/** Cholesky factorisation A = U^H U of the complex Hermitian
  * positive-definite n x n matrix given by the lower triangle of a (diagonal
  * included; the strict upper triangle is not read on entry). Every diagonal
  * element must have imaginary part exactly 0.

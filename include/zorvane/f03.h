@@ -1,4 +1,5 @@
-/* Zorvane chapter f03: determinants, with the LU and Cholesky factorisations
+/** @file
+ * Chapter f03: determinants, with the LU and Cholesky factorisations
  * they come from. */
 #ifndef ZORVANE_F03_H
 #define ZORVANE_F03_H
@@ -24,7 +25,7 @@ extern "C" {
  * into range (an infinity in the matrix or an overflow during elimination;
  * a product that underflows to 0) is returned as it is. */
 
-/* LU factorisation P A = L U of the n x n real matrix a by Crout's method
+/** LU factorisation P A = L U of the n x n real matrix a by Crout's method
  * with partial pivoting on implicitly scaled rows, and det(A).
  *   n      order, >= 1.
  *   a      in: A; out: L (lower triangular, diagonal included) in the lower
@@ -54,7 +55,7 @@ extern "C" {
 ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot[], double *d1, Integer *id,
                     ZorError *fail);
 
-/* Cholesky factorisation A = L L^T of the real symmetric positive-definite
+/** Cholesky factorisation A = L L^T of the real symmetric positive-definite
  * n x n matrix given by the upper triangle of a (diagonal included; the
  * strict lower triangle is not read), and det(A).
  *   a      out: the strict lower triangle holds L below its diagonal; the
@@ -76,7 +77,7 @@ ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot[], double 
 ZOR_API void f03aec(Integer n, double a[], Integer tda, double rdiag[], double *d1, Integer *id,
                     ZorError *fail);
 
-/* The determinant of the real symmetric positive-definite n x n matrix given
+/** The determinant of the real symmetric positive-definite n x n matrix given
  * by the upper triangle of a, as a plain double, by f03aec. Note the
  * argument order: the matrix and its trailing dimension before n.
  *   det    out: det(A), written on success only.
@@ -96,7 +97,7 @@ ZOR_API void f03aec(Integer n, double a[], Integer tda, double rdiag[], double *
 ZOR_API void f03abc(double a[], Integer tda, Integer n, double *det, double rdiag[],
                     ZorError *fail);
 
-/* LU factorisation P A = L U of the n x n complex matrix a by Crout's method
+/** LU factorisation P A = L U of the n x n complex matrix a by Crout's method
  * with partial pivoting on implicitly scaled rows, and det(A).
  * Arguments and layout as f03afc, with Complex a and d1. The scale of row i
  * is the sum of squared moduli of row i of A as passed, and the pivot of

@@ -1,4 +1,5 @@
-/* Zorvane chapter f04: linear systems, with iterative refinement. */
+/** @file
+ * Chapter f04: linear systems, with iterative refinement. */
 #ifndef ZORVANE_F04_H
 #define ZORVANE_F04_H
 
@@ -15,7 +16,7 @@ extern "C" {
 
 /* ---- Real general systems ---- */
 
-/* Solves A X = B with the factors and pivot vector of f03afc.
+/** Solves A X = B with the factors and pivot vector of f03afc.
  *   a, pivot  as f03afc returned them; read only. pivot is not validated:
  *             it must come from f03afc for this a.
  *   b         n x nrhs, in: B; out: X.
@@ -27,7 +28,7 @@ extern "C" {
 ZOR_API void f04ajc(Integer n, Integer nrhs, const double a[], Integer tda, const Integer pivot[],
                     double b[], Integer tdb, ZorError *fail);
 
-/* Solves A x = b for one right-hand side: f03afc, then f04ajc.
+/** Solves A x = b for one right-hand side: f03afc, then f04ajc.
  *   a   in: A; out: the factors of f03afc.
  *   b   n doubles, read only.
  *   x   n doubles, out: the solution.
@@ -43,7 +44,7 @@ ZOR_API void f04arc(Integer n, double a[], Integer tda, const double b[], double
 
 /* ---- Real symmetric positive-definite systems ---- */
 
-/* Solves A X = B with the Cholesky factor of f03aec.
+/** Solves A X = B with the Cholesky factor of f03aec.
  *   a, rdiag  as f03aec returned them: L below the diagonal of a, 1/l_ii in
  *             rdiag. The diagonal of a holds l_ii while the routine runs and
  *             A's diagonal is restored bit for bit; rdiag comes back as
@@ -76,7 +77,7 @@ ZOR_API void f04agc(Integer n, Integer nrhs, double a[], Integer tda, double rdi
  * 1e-150 to 1e290 in size) every component of the refined solution is
  * within one unit in the last place of the exact solution. */
 
-/* Refines the solution of A X = B, A general, from the factors lu and pivot
+/** Refines the solution of A X = B, A general, from the factors lu and pivot
  * of f03afc.
  *   a      A, read only.  lu, tdlu, pivot  the factors, read only.
  *   b      n x nrhs, read only.  x  n x nrhs, out: X.
@@ -88,7 +89,7 @@ ZOR_API void f04ahc(Integer n, Integer nrhs, const double a[], Integer tda, cons
                     Integer tdlu, const Integer pivot[], const double b[], Integer tdb, double x[],
                     Integer tdx, double r[], Integer tdr, Integer *iter, ZorError *fail);
 
-/* Solves A X = B, A general, to working accuracy: copies A into lu,
+/** Solves A X = B, A general, to working accuracy: copies A into lu,
  * factorises the copy with f03afc and refines with f04ahc. a is not
  * changed; lu ends holding the factors; r the residuals.
  * The code is cleared once the pivot vector has been allocated.
@@ -100,7 +101,7 @@ ZOR_API void f04aec(Integer n, Integer nrhs, const double a[], Integer tda, cons
                     Integer tdb, double x[], Integer tdx, double lu[], Integer tdlu, double r[],
                     Integer tdr, ZorError *fail);
 
-/* Refines the solution of A X = B, A symmetric positive-definite, from the
+/** Refines the solution of A X = B, A symmetric positive-definite, from the
  * Cholesky factor of f03aec: A is read from the upper triangle of a, L from
  * its strict lower triangle and rdiag (a and rdiag come back as f04agc
  * leaves them).
@@ -110,7 +111,7 @@ ZOR_API void f04afc(Integer n, Integer nrhs, double a[], Integer tda, double rdi
                     const double b[], Integer tdb, double x[], Integer tdx, double r[],
                     Integer tdr, Integer *iter, ZorError *fail);
 
-/* Solves A x = b, A symmetric positive-definite given by the upper triangle
+/** Solves A x = b, A symmetric positive-definite given by the upper triangle
  * of a, to working accuracy: f03aec, then f04afc. Note the argument order:
  * the matrix, its trailing dimension and b before n.
  *   b      n doubles, read only.  x  n doubles, out: the solution.
@@ -125,7 +126,7 @@ ZOR_API void f04asc(double a[], Integer tda, const double b[], Integer n, double
 
 /* ---- Complex general systems ---- */
 
-/* Solves A X = B with the factors and pivot vector of f03ahc.
+/** Solves A X = B with the factors and pivot vector of f03ahc.
  *   b   n x nrhs Complex, in: B; out: X.
  * The code is cleared once the checks have passed; success is reported
  * when fail is not null and the code is still 0.
@@ -135,7 +136,7 @@ ZOR_API void f04asc(double a[], Integer tda, const double b[], Integer n, double
 ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integer tda, const Integer pivot[],
                     Complex b[], Integer tdb, ZorError *fail);
 
-/* Solves A X = B for a complex A: f03ahc, then f04akc.
+/** Solves A X = B for a complex A: f03ahc, then f04akc.
  *   a   in: A; out: the factors of f03ahc.
  *   b   n x nrhs, read only.  x  n x nrhs, out: X.
  * The code is not cleared at entry; success is reported whenever fail is
@@ -151,7 +152,7 @@ ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda, const Com
 
 /* ---- Complex Hermitian positive-definite systems ---- */
 
-/* Solves A X = B with the factor A = U^H U of f01bnc.
+/** Solves A X = B with the factor A = U^H U of f01bnc.
  *   a, rdiag  as f01bnc returned them: U above the diagonal of a, 1/u_ii in
  *             rdiag. The diagonal of a holds u_ii while the routine runs;
  *             A's real diagonal is restored with imaginary parts 0, and

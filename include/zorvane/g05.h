@@ -1,4 +1,5 @@
-/* Zorvane chapter g05: random numbers.
+/** @file
+ * Chapter g05: random numbers.
  *
  * The basic generator
  * -------------------
@@ -45,40 +46,40 @@
 extern "C" {
 #endif
 
-/* The layout of ag05ca: pieces[j][i] is 15-bit piece j (0 lowest) of slot i,
+/** The layout of ag05ca: pieces[j][i] is 15-bit piece j (0 lowest) of slot i,
  * slot i (1..63) holding the sequence value of buffer entry i-1 and slot 0
  * the value before slot 1. reserved[0] is carried by save and restore;
  * nothing reads the reserved words. */
 typedef struct {
-    Integer pieces[4][64];
-    Integer reserved[3];
+    Integer pieces[4][64]; /**< the 15-bit pieces, piece j of slot i at [j][i] */
+    Integer reserved[3];   /**< [0] carried by save and restore; not read */
 } Zor_G05Slots;
 
-/* The layout of cg05ca: the buffer of uniforms and the number of its
+/** The layout of cg05ca: the buffer of uniforms and the number of its
  * entries already taken (0..63). */
 typedef struct {
-    double buffer[63];
-    Integer index;
+    double buffer[63]; /**< the uniforms of the current block */
+    Integer index;     /**< how many of them are taken, 0..63 */
 } Zor_G05Buffer;
 
-/* The generator's sequence values, 15 bits a piece. */
+/** The generator's sequence values, 15 bits a piece. */
 extern ZOR_API Zor_G05Slots ag05ca;
-/* [0] the stored uniform of g05ddc (1.0 after a start or seeding);
+/** [0] the stored uniform of g05ddc (1.0 after a start or seeding);
  * [1] the spare gamma(1/2) component of g05dgc (negative: none held). */
 extern ZOR_API double bg05ca[2];
-/* The buffer of uniforms and its index. */
+/** The buffer of uniforms and its index. */
 extern ZOR_API Zor_G05Buffer cg05ca;
-/* The spare normal deviate of g05fdc; 256.0 when none is held. */
+/** The spare normal deviate of g05fdc; 256.0 when none is held. */
 extern ZOR_API double dg05ca;
 
 /* ---- The basic generator ------------------------------------------------ */
 
-/* The next number of the sequence, uniform on (0, 1): never 0.0 or 1.0.
+/** The next number of the sequence, uniform on (0, 1): never 0.0 or 1.0.
  * Runs the default start on the first use if nothing has started the
  * generator. Cannot fail. */
 ZOR_API double g05cac(void);
 
-/* Starts a repeatable sequence: x0 = 4|seed| + 2 (modulo 2^60; the most
+/** Starts a repeatable sequence: x0 = 4|seed| + 2 (modulo 2^60; the most
  * negative seed is used unchanged, giving x0 = 2 - 2^33), so seed and -seed
  * give the same sequence. The first number of the new sequence is skipped:
  * the next draw returns the number of x2 (after g05cbc(0),
@@ -86,20 +87,20 @@ ZOR_API double g05cac(void);
  * dropped. Cannot fail. */
 ZOR_API void g05cbc(Integer seed);
 
-/* Starts a sequence from the clock (x05aac): seeded as g05cbc with the time
+/** Starts a sequence from the clock (x05aac): seeded as g05cbc with the time
  * in seconds, or with the previous clock seed plus one when the clock has
  * not moved on (or cannot be read, which x05aac reports in its own box), so
  * that every call starts a different sequence. */
 ZOR_API void g05ccc(void);
 
-/* Saves the state: istate[9] and xstate[4] receive the current position,
+/** Saves the state: istate[9] and xstate[4] receive the current position,
  * the reserved word and the three spare values, with an integer checksum in
  * istate[0] and a real one in xstate[0]. The generator is not changed (a
  * generator never used runs its default start first, which is then what is
  * saved). Cannot fail. */
 ZOR_API void g05cfc(Integer istate[], double xstate[]);
 
-/* Restores a state saved by g05cfc: the next number is the one that followed
+/** Restores a state saved by g05cfc: the next number is the one that followed
  * the last number taken before the save, and the spare values return too.
  *   istate[9], xstate[4]: as g05cfc wrote them (read only).
  *   fail: error record or null.
@@ -115,38 +116,38 @@ ZOR_API void g05cgc(const Integer istate[], const double xstate[], ZorError *fai
 
 /* Auxiliaries of the generator (called by the routines above). */
 
-/* Advances and refills: mode 0 moves every slot 63 steps on and refills the
+/** Advances and refills: mode 0 moves every slot 63 steps on and refills the
  * buffer; any other mode fills slots 1..63 from slot 0. Either way the buffer
  * index becomes 0. The first call always runs as mode 1. */
 ZOR_API void g05cay(Integer mode);
-/* Runs the default start if nothing has started the generator; stores 0 in
+/** Runs the default start if nothing has started the generator; stores 0 in
  * *flag. */
 ZOR_API void g05caz(Integer *flag);
-/* Packs the state into digits[8] (istate[1..8]) and values[3]
+/** Packs the state into digits[8] (istate[1..8]) and values[3]
  * (xstate[1..3]) without checksums. */
 ZOR_API void g05cfz(Integer digits[], double values[]);
-/* Unpacks digits[8] and values[3] into the state and refills the buffer;
+/** Unpacks digits[8] and values[3] into the state and refills the buffer;
  * checks nothing (g05cgc checks first). */
 ZOR_API void g05cgz(const Integer digits[], const double values[]);
 
 /* ---- Scalar variates ---------------------------------------------------- */
 
-/* A uniform real between a and b (either order), (1-u)*lo + hi*u bounded to
+/** A uniform real between a and b (either order), (1-u)*lo + hi*u bounded to
  * [lo, hi]; g05dac(a, a) is a. One uniform. Cannot fail. */
 ZOR_API double g05dac(double a, double b);
 
-/* An exponential variate with mean |a|: -|a| log u. One uniform; a = 0 gives
+/** An exponential variate with mean |a|: -|a| log u. One uniform; a = 0 gives
  * 0.0. Cannot fail. */
 ZOR_API double g05dbc(double a);
 
-/* A normal variate with mean a and standard deviation |b|, by comparisons of
+/** A normal variate with mean a and standard deviation |b|, by comparisons of
  * uniforms against a table of 41 normal quantiles (no logarithm or square
  * root). The routine keeps a stored uniform in bg05ca[0] between calls, which
  * picks the interval of the next deviate; the magnitude of (x - a)/b is
  * below 7.14355203435219. Cannot fail. */
 ZOR_API double g05ddc(double a, double b);
 
-/* A gamma variate with shape g and scale h, for 2g integral: a sum of
+/** A gamma variate with shape g and scale h, for 2g integral: a sum of
  * exponential variates, plus for half-integral shapes one gamma(1/2)
  * component from a polar pair (the other of the pair is kept in bg05ca[1]
  * for the next half-integral call). g = 0 gives 0.0.
@@ -161,14 +162,14 @@ ZOR_API double g05ddc(double a, double b);
  * Success is reported when fail is not null. */
 ZOR_API double g05dgc(double g, double h, ZorError *fail);
 
-/* A uniform integer between a and b inclusive (either order); the range is
+/** A uniform integer between a and b inclusive (either order); the range is
  * formed in double, so any two Integers are allowed. One uniform. Cannot
  * fail. */
 ZOR_API Integer g05dyc(Integer a, Integer b);
 
 /* ---- Vector variates ---------------------------------------------------- */
 
-/* x[0..n-1] := n normal deviates with mean a and standard deviation |b|, by
+/** x[0..n-1] := n normal deviates with mean a and standard deviation |b|, by
  * Box-Muller pairs read straight from the uniform buffer in sequence order.
  * The second deviate of a pair that is not needed in this call is kept in
  * dg05ca and returned first by the next call, so a series split over calls
@@ -176,7 +177,7 @@ ZOR_API Integer g05dyc(Integer a, Integer b);
  * which is multiplied by b later). n <= 0 does nothing. Cannot fail. */
 ZOR_API void g05fdc(double a, double b, Integer n, double x[]);
 
-/* x[0..n-1] := n beta(a, b) variates in [0, 1], by rejection: Johnk's
+/** x[0..n-1] := n beta(a, b) variates in [0, 1], by rejection: Johnk's
  * method for a, b < 0.5; Cheng's BB for min(a, b) > 1; a switching method
  * for min(a, b) < 1 < max(a, b); Cheng's BC otherwise. Two uniforms a trial.
  * For shapes so small that both powers of Johnk's trial underflow the trial
@@ -190,7 +191,7 @@ ZOR_API void g05fdc(double a, double b, Integer n, double x[]);
  * null. */
 ZOR_API void g05fec(double a, double b, Integer n, double x[], ZorError *fail);
 
-/* x[0..n-1] := n gamma variates with shape a and scale b: a rejection
+/** x[0..n-1] := n gamma variates with shape a and scale b: a rejection
  * method from a power and an exponential envelope for a < 1, exponential
  * variates (one uniform each) for a = 1, Best's rejection method for a > 1.
  *   a: shape, > 0.  b: scale, > 0.  n: count, > 0.  x: at least n doubles.
@@ -201,7 +202,7 @@ ZOR_API void g05ffc(double a, double b, Integer n, double x[], ZorError *fail);
 
 /* ---- Reference vectors: discrete and multivariate normal sampling ------- */
 
-/* What the probabilities given to g05exc are. */
+/** What the probabilities given to g05exc are. */
 typedef Integer Zor_DistribTable;
 enum { Zor_ProbTable = 0, Zor_CumProbTable = 1 };
 
@@ -221,7 +222,7 @@ enum { Zor_ProbTable = 0, Zor_CumProbTable = 1 };
  *                  value j + c.
  * A draw costs one uniform, one guide look-up and a short search. */
 
-/* Poisson vector for mean t >= 0. The table covers the values from
+/** Poisson vector for mean t >= 0. The table covers the values from
  * max(0, t - 7.15 sqrt t) to t + 8.5 + 7.15 sqrt t (NR = ceil(20 sqrt t)
  * + 20 entries), renormalised; the probabilities are built by ratios from
  * the mode (Stirling's series for its probability) when the window starts
@@ -236,7 +237,7 @@ enum { Zor_ProbTable = 0, Zor_CumProbTable = 1 };
  * (measured for means from 0 to 12345.6). */
 ZOR_API void g05ecc(double t, double **r, ZorError *fail);
 
-/* Binomial vector for n trials with probability p: the values within 7.15
+/** Binomial vector for n trials with probability p: the values within 7.15
  * standard deviations of np (8.5 more above for p <= 0.5, below for
  * p > 0.5), bounded to 0..n, renormalised (NR = ceil(20 sqrt(np(1-p))) +
  * 20 entries); filled from P(0) when the window starts at 0 and p <= 0.5,
@@ -248,7 +249,7 @@ ZOR_API void g05ecc(double t, double **r, ZorError *fail);
  * exact renormalised distribution function (measured for n up to 10^4). */
 ZOR_API void g05edc(Integer n, double p, double **r, ZorError *fail);
 
-/* Vector for a caller's table: p[i] belongs to the value ix1 + i.
+/** Vector for a caller's table: p[i] belongs to the value ix1 + i.
  *   p[np]: probabilities (df = Zor_ProbTable; trailing entries not above
  *      x02ajc() are dropped) or cumulative probabilities (df =
  *      Zor_CumProbTable; non-decreasing, the entries after the first that
@@ -267,18 +268,18 @@ ZOR_API void g05edc(Integer n, double p, double **r, ZorError *fail);
 ZOR_API void g05exc(const double p[], Integer np, Integer ix1, Zor_DistribTable df, double **r,
                     ZorError *fail);
 
-/* Auxiliary of the set-up routines: given a vector of nr entries whose
+/** Auxiliary of the set-up routines: given a vector of nr entries whose
  * table of cumulative probabilities occupies positions first..nr, stores G
  * and the offset, divides the table by its last entry and builds the guide.
  * No checks. */
 ZOR_API void g05exz(Integer offset, Integer first, double r[], Integer nr);
 
-/* One variate from a discrete reference vector made by g05ecc, g05edc or
+/** One variate from a discrete reference vector made by g05ecc, g05edc or
  * g05exc and unchanged since; the vector is not checked. One uniform.
  * Cannot fail. */
 ZOR_API Integer g05eyc(const double r[]);
 
-/* Multivariate normal vector for mean a and covariance c. The vector holds
+/** Multivariate normal vector for mean a and covariance c. The vector holds
  * n + 0.5, a[0..n-1], and the upper triangular R with R^T R = c + delta I
  * packed by rows (R(1,1), R(1,2), ..., R(1,n), R(2,2), ..., R(n,n)), then
  * one unused entry: (n + 2)(n + 1)/2 + 1 doubles, allocated with malloc and
@@ -301,21 +302,21 @@ ZOR_API Integer g05eyc(const double r[]);
 ZOR_API void g05eac(const double a[], Integer n, const double c[], Integer tdc, double eps, double **r,
                     ZorError *fail);
 
-/* x[0..n-1] := a + R^T z, one multivariate normal vector from a vector made
+/** x[0..n-1] := a + R^T z, one multivariate normal vector from a vector made
  * by g05eac (n read from it), with z n standard normal deviates of g05ddc.
  * The vector is not checked. Cannot fail. */
 ZOR_API void g05ezc(double x[], const double r[]);
 
 /* ---- Permutations and samples ------------------------------------------- */
 
-/* Rearranges perm[0..n-1] in a random order (each of the n! orders equally
+/** Rearranges perm[0..n-1] in a random order (each of the n! orders equally
  * likely) by a forward Fisher-Yates shuffle; uses exactly n - 1 uniforms.
  *   n >= 1.  fail: error record or null.
  * Codes: ZE_INT_ARG_LT naming n (perm untouched). Success is reported when
  * fail is not null. */
 ZOR_API void g05ehc(Integer perm[], Integer n, ZorError *fail);
 
-/* sample[0..m-1] := m of the n entries of population, chosen at random
+/** sample[0..m-1] := m of the n entries of population, chosen at random
  * without replacement (every entry with probability m/n) and kept in the
  * order they have in population, by selection sampling; uses exactly n
  * uniforms.
@@ -326,7 +327,7 @@ ZOR_API void g05ejc(const Integer population[], Integer n, Integer sample[], Int
 
 /* ---- ARMA time series --------------------------------------------------- */
 
-/* w[0..n-1] := the next n values of an ARMA(p, q) process
+/** w[0..n-1] := the next n values of an ARMA(p, q) process
  *     x(t) = phi[0] x(t-1) + ... + phi[p-1] x(t-p) + a(t),
  *     w(t) = mean + x(t) - theta[0] x(t-1) - ... - theta[q-1] x(t-q),
  * with a(t) independent N(0, vara) deviates of g05ddc.
