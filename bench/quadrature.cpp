@@ -1,0 +1,93 @@
+// Integrand counts and bookkeeping cost of the adaptive integrators.
+//
+// Each Counts case runs one integrator on one standard integrand at one
+// relative tolerance (epsabs 0, limit 200) and reports fun_count,
+// num_subint and the code as counters; bench/quadrature_counts.py prints
+// scipy.integrate.quad's neval and last for the same problems (QUADPACK's
+// method of d01ajc), to be compared by hand.
+//
+// Bookkeeping is the cost per bisection with a nearly free integrand: a
+// step function whose jump the bisection chases until the limit.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "zorvane/d01.h"
+
+namespace {
+
+struct Problem {
+    const char *name;
+    double (*f)(double);
+    double a, b;
+};
+
+const Problem kProblems[] = {
+    {"exp", [](double x) { return std::exp(x); }, 0.0, 1.0},
+    {"sqrt_log", [](double x) { return std::sqrt(x) * std::log(x); }, 0.0, 1.0},
+    {"inv_sqrt", [](double x) { return 1.0 / std::sqrt(x); }, 0.0, 1.0},
+    {"log_over_sqrt", [](double x) { return std::log(x) / std::sqrt(x); }, 0.0, 1.0},
+    {"peak", [](double x) { return 1.0 / ((x - 0.3) * (x - 0.3) + 1e-4); }, 0.0, 1.0},
+    {"runge", [](double x) { return 1.0 / (1.0 + 25.0 * x * x); }, -1.0, 1.0},
+    {"cos_100_sin", [](double x) { return std::cos(100.0 * std::sin(x)); }, 0.0, 3.141592653589793},
+};
+const double kTolerances[] = {1e-4, 1e-6, 1e-8, 1e-10, 1e-12};
+
+using Driver = void (*)(double (*)(double), double, double, double, double, Integer, double *,
+                        double *, Zor_QuadProgress *, ZorError *);
+
+void free_progress(Zor_QuadProgress &qp) {
+    std::free(qp.sub_int_beg_pts);
+    std::free(qp.sub_int_end_pts);
+    std::free(qp.sub_int_result);
+    std::free(qp.sub_int_error);
+}
+
+void Counts(benchmark::State &state, Driver d) {
+    const Problem &p = kProblems[state.range(0)];
+    const double epsrel = kTolerances[state.range(1)];
+    state.SetLabel(p.name);
+    Zor_QuadProgress qp{};
+    ZorError fail{};
+    for (auto _ : state) {
+        double result, abserr;
+        d(p.f, p.a, p.b, 0.0, epsrel, 200, &result, &abserr, &qp, &fail);
+        benchmark::DoNotOptimize(result);
+        free_progress(qp);
+    }
+    state.counters["epsrel"] = epsrel;
+    state.counters["fun_count"] = qp.fun_count;
+    state.counters["num_subint"] = qp.num_subint;
+    state.counters["code"] = fail.code;
+}
+
+void CountArgs(benchmark::internal::Benchmark *b) {
+    for (int p = 0; p < static_cast<int>(std::size(kProblems)); ++p)
+        for (int t = 0; t < static_cast<int>(std::size(kTolerances)); ++t) b->Args({p, t});
+}
+
+double step(double x) { return x < 0.3 ? 0.0 : 1.0; }
+
+void Bookkeeping(benchmark::State &state, Driver d) {
+    const auto limit = static_cast<Integer>(state.range(0));
+    Zor_QuadProgress qp{};
+    ZorError fail{};
+    for (auto _ : state) {
+        double result, abserr;
+        d(step, 0.0, 1.0, 0.0, 1e-15, limit, &result, &abserr, &qp, &fail);
+        benchmark::DoNotOptimize(result);
+        free_progress(qp);
+    }
+    state.counters["bisections"] = qp.num_subint - 1;
+    state.counters["t/bisection"] = benchmark::Counter(
+        static_cast<double>(qp.num_subint - 1),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(Counts, d01ajc, d01ajc)->Apply(CountArgs)->Iterations(1);
+BENCHMARK_CAPTURE(Counts, d01akc, d01akc)->Apply(CountArgs)->Iterations(1);
+BENCHMARK_CAPTURE(Bookkeeping, d01ajc, d01ajc)->Arg(100)->Arg(1000);
+BENCHMARK_CAPTURE(Bookkeeping, d01akc, d01akc)->Arg(100)->Arg(1000);
