@@ -22,7 +22,7 @@ Integer compare_left_ends(const void *x, const void *y) noexcept {
     return 1;
 }
 
-bool AdaptiveLists::allocate(Integer n) noexcept {
+bool AdaptiveLists::allocate_arrays(Integer n) noexcept {
     const auto count = static_cast<std::size_t>(n);
     left = Buffer<double>(count);
     if (!left.ok()) return false;
@@ -31,8 +31,11 @@ bool AdaptiveLists::allocate(Integer n) noexcept {
     error = Buffer<double>(count);
     if (!error.ok()) return false;
     result = Buffer<double>(count);
-    if (!result.ok()) return false;
-    order = Buffer<Integer>(count);
+    return result.ok();
+}
+
+bool AdaptiveLists::allocate_order(Integer n) noexcept {
+    order = Buffer<Integer>(static_cast<std::size_t>(n));
     return order.ok();
 }
 

@@ -35,7 +35,11 @@ struct AdaptiveLists {
     // Allocates n entries of each, in the order above, stopping at the first
     // failure (what was obtained is released with the object). False on
     // failure.
-    bool allocate(Integer n) noexcept;
+    bool allocate(Integer n) noexcept { return allocate_arrays(n) && allocate_order(n); }
+    // The same in two steps, for a driver that allocates more in between:
+    // the four arrays, then the ordering vector.
+    bool allocate_arrays(Integer n) noexcept;
+    bool allocate_order(Integer n) noexcept;
 
     // Stores the four array addresses in qp, which owns them from now on.
     void hand_to(Zor_QuadProgress *qp) noexcept;
