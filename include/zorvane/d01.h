@@ -190,6 +190,230 @@ ZOR_API void d01akv(double (*f)(double x), double a, double b, Integer key, doub
                     Integer limit, Integer iord[], double *result, double *abserr, Integer *neval,
                     Integer *last, Integer *status, Integer *count, char *message);
 
+/*
+ * d01alc: the integral of f over [a, b] when the integrand misbehaves at
+ * known interior points (jumps, kinks, singularities). The range is split
+ * at the break points, each piece integrated once by the 21-point rule, and
+ * the pieces are then bisected adaptively with extrapolation as in d01ajc,
+ * a sub-interval counting as small by its number of bisections since the
+ * split (its level) instead of by its length.
+ *
+ *   f                  the integrand
+ *   a, b               the limits; b < a is allowed
+ *   nbrkpts            number of break points, >= 0
+ *   brkpts             the break points, any order, each in the closed
+ *                      range between a and b (only read; not read when
+ *                      nbrkpts = 0); repeated points and points equal to a
+ *                      or b give empty pieces that stay in the list
+ *   epsabs, epsrel     as for d01ajc (absolute values used)
+ *   max_num_subint     the largest number of sub-intervals, > nbrkpts
+ *   result, abserr     out: the integral from a to b and the error estimate
+ *   qp                 out: the sub-interval list on the ascending range
+ *                      [min(a, b), max(a, b)] (entry results are integrals
+ *                      in that direction: only result carries the sign of
+ *                      b - a); fun_count = 21 * (nbrkpts + 1) + 42 per
+ *                      bisection
+ *   fail               the error record (null allowed); every path reports,
+ *                      so its code is always set when it is passed
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT      max_num_subint < 1 or nbrkpts < 0: result and abserr
+ *                      are 0.0, nothing else is written
+ *   ZE_2_INT_ARG_LE    max_num_subint <= nbrkpts: nothing is written
+ *   ZE_ALLOC_FAIL      as for d01ajc
+ *   ZE_QUAD_BRKPTS_INVAL  a break point lies outside the range (the text
+ *                      shows a and b): result, abserr, num_subint and
+ *                      fun_count are 0; the four arrays are attached to qp
+ *                      and hold zeros
+ *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
+ *   ZE_QUAD_ROUNDOFF_EXTRAPL, ZE_QUAD_NO_CONV: as for d01ajc.
+ * Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01alc(double (*f)(double x), double a, double b, Integer nbrkpts,
+                    const double brkpts[], double epsabs, double epsrel, Integer max_num_subint,
+                    double *result, double *abserr, Zor_QuadProgress *qp, ZorError *fail);
+
+/*
+ * d01alv: the integration of d01alc without the driver's work. npts2 is the
+ * number of break points plus 2; points holds the break points in its first
+ * npts2 - 2 entries; pts (npts2 entries) receives the sorted partition;
+ * ndin (npts2 entries) flags the initial pieces whose estimate saturated;
+ * level (limit entries) the number of bisections of each sub-interval, and
+ * level[0] returns the number of sub-intervals used. Other arrays and
+ * outputs as for d01ajv, with *neval = 21 * (npts2 - 1) + 42 * bisections
+ * and *status 0 to 5 as for d01ajv or 6 when a break point lies outside the
+ * range (or npts2 < 2 or npts2 - 2 >= limit): then nothing but the first
+ * entries is written and level[0] = 0.
+ */
+ZOR_API void d01alv(double (*f)(double x), double a, double b, Integer npts2,
+                    const double points[], double pts[], double epsabs, double epsrel,
+                    double alist[], double blist[], double elist[], double rlist[], Integer limit,
+                    Integer iord[], Integer level[], Integer ndin[], double *result,
+                    double *abserr, Integer *neval, Integer *status, Integer *count,
+                    char *message);
+
+/* ------------------------------------------------------------------------
+ * Infinite ranges. The range is mapped onto t in (0, 1] by
+ * x = bound + (1 - t)/t ([bound, inf)), x = bound - (1 - t)/t
+ * ((-inf, bound]) or x = +-(1 - t)/t with both halves folded together (the
+ * whole line), and g(t) = f(x)/t^2 is integrated over (0, 1]; t = 0 is
+ * never used.
+ * ------------------------------------------------------------------------ */
+
+/*
+ * d01amc: the integral of f over [bound, inf) (boundinf 0), (-inf, bound]
+ * (boundinf 1) or (-inf, inf) (boundinf 2, bound unused), by adaptive
+ * bisection in t with the 15-point Gauss-Kronrod rule and extrapolation.
+ * Arguments as for d01ajc. The record lists sub-intervals of t in [0, 1]
+ * (the first is [0, 1]) with the integrals of g over them (of the folded
+ * integrand for the whole line); fun_count counts calls of f: 15 per rule
+ * application, 30 for the whole line. Every path reports to a record.
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT     max_num_subint < 1; nothing is written
+ *   ZE_BAD_PARAM      boundinf not 0, 1 or 2; nothing is written
+ *   ZE_ALLOC_FAIL     as for d01ajc
+ *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_ROUNDOFF_EXTRAPL,
+ *   ZE_QUAD_NO_CONV   as for d01ajc
+ *   ZE_QUAD_BAD_SUBDIV       bad behaviour near a point: the text names the
+ *                            sub-interval in x, smaller end first
+ *   ZE_QUAD_BAD_SUBDIV_INTS  the same on the whole line: the text names the
+ *                            two mirrored sub-intervals
+ * Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double bound, double epsabs,
+                    double epsrel, Integer max_num_subint, double *result, double *abserr,
+                    Zor_QuadProgress *qp, ZorError *fail);
+
+/*
+ * d01amv: the integration of d01amc without the driver's work; range_kind
+ * 1 for [bound, inf), -1 for (-inf, bound], 2 for the whole line. Arrays,
+ * tolerances, result and abserr as for d01ajv (sub-intervals of t);
+ * *eval_total = 30 * m - 15 (doubled for the whole line), m the number of
+ * sub-intervals used, also returned in order[0]; *status as for d01ajv, or
+ * 7 for bad behaviour on the whole line (message then holds the
+ * ZE_QUAD_BAD_SUBDIV_INTS text); *fun_count grows by one per call of f.
+ */
+ZOR_API void d01amv(double (*f)(double x), double bound, Integer range_kind, double epsabs,
+                    double epsrel, double sub_int_beg_pts[], double sub_int_end_pts[],
+                    double sub_int_error[], double sub_int_result[], Integer max_num_subint,
+                    Integer order[], double *result, double *abserr, Integer *eval_total,
+                    Integer *status, Integer *fun_count, char *message);
+
+/*
+ * d01amz: the 15-point Gauss-Kronrod rule (embedded 7-point Gauss rule)
+ * applied to g(t) on [a, b], 0 <= a < b <= 1, for the mapping of
+ * range_kind (1, -1 or 2; pass bound 0 for 2). Outputs as for d01ajz; f is
+ * called at the centre, then at the pairs of abscissae from the outermost
+ * inwards, x1 and x2 (then -x1 and -x2 for the whole line); *fun_count
+ * grows by one per call.
+ */
+ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, double a, double b,
+                    double *result, double *abserr, double *abs_integral,
+                    double *mean_deviation, Integer *fun_count);
+
+/* ------------------------------------------------------------------------
+ * Gaussian rules from stored tables. Sizes 1, 2, 3, 4, 5, 6, 8, 10, 12, 14,
+ * 16, 20, 24, 32, 48 and 64 are stored; another npts gets the rule of the
+ * largest stored size below it (64 above 64; nothing below 1).
+ *
+ *   quadrule 0  Gauss-Legendre on [a, b], weight 1
+ *   quadrule 1  Gauss-Rational: on [a, inf) when a + b > 0, (-inf, a] when
+ *               a + b < 0, for integrands decaying like 1/x^2; a + b != 0
+ *   quadrule 2  Gauss-Laguerre: on [a, inf) when b > 0, (-inf, a] when
+ *               b < 0, weight exp(-b x); b != 0
+ *   quadrule 3  Gauss-Hermite on (-inf, inf), weight exp(-b (x - a)^2);
+ *               b > 0
+ *
+ * Adjusted weights make sum weights[i] * f(abscissae[i]) approximate the
+ * integral of f over the range; normal weights, that of the weight
+ * function times f. The stored tables are the nearest doubles to nodes and
+ * weights computed at 100 digits.
+ * ------------------------------------------------------------------------ */
+
+/*
+ * The four mappings: each first sets weights[0..npts-1] and
+ * abscissae[0..npts-1] to 0.0, then writes the m points of the chosen size.
+ * itype 1 asks for adjusted weights, anything else for normal ones (only
+ * d01bax and d01baw look at it). *rule_fail: 0 success; 1 npts is not a
+ * stored size (the rule of the largest stored size below it is returned);
+ * 2 the constraint on a and b fails (all zeros); 3 some normal weights
+ * underflowed and are 0.0 (the others are valid).
+ *
+ * d01baz  Gauss-Legendre on [a, b]: abscissae decreasing from near b to
+ *         near a; negative weights when b < a; zero weights when a = b.
+ * d01bay  Gauss-Rational: the Legendre rule on [-1, 1] mapped by
+ *         y = 2(a + b)/(x + 1) - b, weights positive; entries past m get
+ *         the abscissa 2a + b and weight 0.
+ * d01bax  Gauss-Laguerre: abscissae x/b + a; weights divided by |b|.
+ * d01baw  Gauss-Hermite: abscissae a +- x/sqrt(b), decreasing.
+ */
+ZOR_API void d01baz(double a, double b, Integer itype, Integer npts, double weights[],
+                    double abscissae[], Integer *rule_fail);
+ZOR_API void d01bay(double a, double b, Integer itype, Integer npts, double weights[],
+                    double abscissae[], Integer *rule_fail);
+ZOR_API void d01bax(double a, double b, Integer itype, Integer npts, double weights[],
+                    double abscissae[], Integer *rule_fail);
+ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weights[],
+                    double abscissae[], Integer *rule_fail);
+
+/*
+ * d01bbc: the weights and abscissae of the rule quadrule (0 to 3, above)
+ * with npts points for the parameters a and b; itype 1 for adjusted
+ * weights, any other value for normal weights (Legendre and Rational
+ * weights are the same either way). weights and abscissae must hold npts
+ * entries (npts is not checked), all of which are written.
+ * Codes:
+ *   ZE_BAD_PARAM              quadrule outside 0..3; arrays untouched
+ *   ZE_QUAD_GAUSS_NPTS_RULE   npts not stored: the text names the size used
+ *                             (0 when npts < 1) and npts; entries past it 0
+ *                             (Rational: abscissa 2a + b)
+ *   ZE_QUAD_GAUSS_CONS        the constraint on a and b fails; all zeros
+ *   ZE_QUAD_GAUSS_LAG_HER_WTS normal weights underflowed and are 0.0
+ * Success is reported (code 0) when a record is passed.
+ */
+ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer npts,
+                    double weights[], double abscissae[], ZorError *fail);
+
+/*
+ * d01bac: applies the rule quadrule with adjusted weights and npts points
+ * (at most 64 are used) to f and returns the approximation to the integral
+ * of f over the rule's range; f is called only at points with a non-zero
+ * weight, in order of increasing index. The code of fail is cleared at
+ * entry.
+ * Codes:
+ *   ZE_BAD_PARAM              quadrule outside 0..3; returns 0.0, f not
+ *                             called
+ *   ZE_QUAD_GAUSS_NPTS_RULE   npts not stored: the rule of the largest
+ *                             stored size below npts was applied; the text
+ *                             names that size (0 when none) and npts
+ *   ZE_QUAD_GAUSS_CONS        the constraint fails; returns 0.0
+ * Accuracy: a Gauss-Legendre rule of m points integrates polynomials of
+ * degree 2m - 1 to rounding; the others likewise against their weights.
+ */
+ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double b, Integer npts,
+                      ZorError *fail);
+
+/*
+ * d01gac: the integral from x[0] to x[n-1] of a function known by its
+ * values y at n >= 4 points x, strictly increasing or strictly decreasing
+ * (unequal spacing allowed). On each interval the cubic through four
+ * neighbouring points is integrated; an error estimate built from the
+ * fourth divided differences is returned in *err_est and also added to
+ * *result. Data from a cubic are integrated exactly (to rounding) for any
+ * n >= 4, data from a quartic for n >= 5; reversing x and y negates both
+ * outputs. Non-finite y propagate unnoticed. Success is reported when a
+ * record is passed.
+ * Codes (result and err_est are 0.0 then; checks come before any use of y):
+ *   ZE_INT_ARG_LT                n < 4
+ *   ZE_QUAD_FIRST_TWO_PTS_EQL    x[0] = x[1]
+ *   ZE_NOT_STRICTLY_INCREASING / ZE_NOT_STRICTLY_DECREASING
+ *                                x turns at the pair (k, k+1), 0-based,
+ *                                named in the text
+ */
+ZOR_API void d01gac(Integer n, const double x[], const double y[], double *result,
+                    double *err_est, ZorError *fail);
+
 #ifdef __cplusplus
 }
 #endif

@@ -23,6 +23,22 @@ Each value is then rounded to the nearest double. The checks printed at the
 end (exactness in mpmath, the degree the rule should reach, a few published
 16-digit values) all agree to better than 1e-40 before rounding.
 
+Gaussian rules (written to quadrature/gauss_rule_tables.h) for the stored
+sizes 1, 2, 3, 4, 5, 6, 8, 10, 12, 14, 16, 20, 24, 32, 48, 64, blocks of the
+sizes one after another:
+  - Gauss-Legendre on [-1, 1]: per size m the (m + 1)/2 non-negative nodes,
+    decreasing (0 last for odd m), and their weights;
+  - Gauss-Hermite for exp(-x^2): the same half blocks, weights times
+    exp(x^2);
+  - Gauss-Laguerre for exp(-x) on [0, inf): all m nodes, increasing, weights
+    times exp(x).
+Nodes start from the eigenvalues of the Jacobi matrix (mpmath eigsy at 40
+digits) and are polished by Newton steps on the three-term recurrence at 100
+digits; weights come from the closed forms 2/((1 - x^2) P_m'(x)^2),
+2^(m-1) m! sqrt(pi) / (m^2 H_(m-1)(x)^2) and x / ((m + 1)^2 L_(m+1)(x)^2).
+Checked in mpmath: each rule integrates the monomials up to degree 2m - 1
+against its weight to better than 1e-40 (relative).
+
 Run from the repository root:  python3 tools/generators/quadrature_rules.py
 """
 import os
@@ -178,7 +194,135 @@ PUBLISHED = {
 }
 
 
+SIZES = [1, 2, 3, 4, 5, 6, 8, 10, 12, 14, 16, 20, 24, 32, 48, 64]
+
+
+def recurrence(kind, m, x):
+    """(p_m(x), p_m'(x), p_{m-1}(x)) for the classical polynomials."""
+    if kind == "legendre":
+        p0, p1 = mp.mpf(1), x
+        for k in range(1, m):
+            p0, p1 = p1, ((2 * k + 1) * x * p1 - k * p0) / (k + 1)
+        if m == 0:
+            p1, p0 = mp.mpf(1), mp.mpf(0)
+        dp = m * (x * p1 - p0) / (x * x - 1)
+    elif kind == "hermite":
+        p0, p1 = mp.mpf(1), 2 * x
+        for k in range(1, m):
+            p0, p1 = p1, 2 * x * p1 - 2 * k * p0
+        if m == 0:
+            p1, p0 = mp.mpf(1), mp.mpf(0)
+        dp = 2 * m * p0
+    else:  # laguerre
+        p0, p1 = mp.mpf(1), 1 - x
+        for k in range(1, m):
+            p0, p1 = p1, ((2 * k + 1 - x) * p1 - k * p0) / (k + 1)
+        if m == 0:
+            p1, p0 = mp.mpf(1), mp.mpf(0)
+        dp = m * (p1 - p0) / x
+    return p1, dp, p0
+
+
+def jacobi_nodes(kind, m):
+    """Eigenvalues of the symmetric Jacobi matrix of the family (40 digits)."""
+    with mp.workdps(40):
+        j = mp.matrix(m, m)
+        for k in range(m):
+            if kind == "laguerre":
+                j[k, k] = 2 * k + 1
+            if k + 1 < m:
+                if kind == "legendre":
+                    off = (k + 1) / mp.sqrt(4 * (k + 1) ** 2 - 1)
+                elif kind == "hermite":
+                    off = mp.sqrt(mp.mpf(k + 1) / 2)
+                else:
+                    off = mp.mpf(k + 1)
+                j[k, k + 1] = j[k + 1, k] = off
+        ev = mp.eigsy(j, eigvals_only=True)
+        return sorted(mp.mpf(ev[i]) for i in range(m))
+
+
+def gauss_rule(kind, m):
+    """Nodes (increasing) and weights (adjusted for Hermite and Laguerre)."""
+    nodes = []
+    for x in jacobi_nodes(kind, m):
+        if kind != "laguerre" and abs(x) < mp.mpf(10) ** -30:
+            x = mp.mpf(0)
+        for _ in range(100):
+            if x == 0 and kind != "laguerre":
+                break
+            p, dp, _ = recurrence(kind, m, x)
+            dx = p / dp
+            x -= dx
+            if abs(dx) <= abs(x) * mp.mpf(10) ** -95:
+                break
+        nodes.append(x)
+    weights = []
+    for x in nodes:
+        if kind == "legendre":
+            _, dp, _ = recurrence(kind, m, x)
+            w = 2 / ((1 - x * x) * dp * dp)
+        elif kind == "hermite":
+            _, _, pm1 = recurrence(kind, m, x)
+            w = 2 ** (m - 1) * mp.factorial(m) * mp.sqrt(mp.pi) / (m * m * pm1 * pm1) * mp.exp(x * x)
+        else:
+            p1, _, _ = recurrence(kind, m + 1, x)
+            w = x / ((m + 1) ** 2 * p1 * p1) * mp.exp(x)
+        weights.append(w)
+    # Exactness against the weight function, monomials to degree 2m - 1.
+    for d in range(2 * m):
+        if kind == "legendre":
+            exact, s = monomial_integral(d), mp.fsum(w * x ** d for x, w in zip(nodes, weights))
+            exact = mp.mpf(exact.numerator) / exact.denominator
+        elif kind == "hermite":
+            exact = 0 if d % 2 else mp.gamma(mp.mpf(d + 1) / 2)
+            s = mp.fsum(w * mp.exp(-x * x) * x ** d for x, w in zip(nodes, weights))
+        else:
+            exact = mp.factorial(d)
+            s = mp.fsum(w * mp.exp(-x) * x ** d for x, w in zip(nodes, weights))
+        assert abs(s - exact) <= mp.mpf(10) ** -40 * max(1, abs(exact)), (kind, m, d)
+    return nodes, weights
+
+
+def gauss_tables():
+    out = {}
+    for kind in ("legendre", "hermite", "laguerre"):
+        xs, ws = [], []
+        for m in SIZES:
+            nodes, weights = gauss_rule(kind, m)
+            if kind == "laguerre":
+                xs += nodes
+                ws += weights
+            else:
+                half = [(x, w) for x, w in zip(nodes, weights) if x >= 0]
+                half.sort(key=lambda p: -p[0])
+                assert len(half) == (m + 1) // 2
+                xs += [x for x, _ in half]
+                ws += [w for _, w in half]
+        out[kind] = (xs, ws)
+        print(f"{kind}: {len(xs)} entries; 1-point block {mp.nstr(xs[0], 17)}, {mp.nstr(ws[0], 17)}")
+    return out
+
+
 def main():
+    tables = gauss_tables()
+    head = ("Stored Gaussian rules of the sizes 1, 2, 3, 4, 5, 6, 8, 10, 12, 14, 16, 20, 24, 32, 48, 64,\n"
+            "blocks of the sizes one after another; made by tools/generators/quadrature_rules.py\n"
+            "(mpmath, 100 digits, exact to degree 2m - 1 within 1e-40), each value the nearest double.\n")
+    garrays = [
+        cpp_array("kLegendreNodes", tables["legendre"][0],
+                  head + "Gauss-Legendre on [-1, 1]: per size m the (m + 1)/2 non-negative nodes, decreasing."),
+        cpp_array("kLegendreWeights", tables["legendre"][1], "Their weights."),
+        cpp_array("kHermiteNodes", tables["hermite"][0],
+                  "Gauss-Hermite for exp(-x^2): per size m the (m + 1)/2 non-negative nodes, decreasing."),
+        cpp_array("kHermiteWeights", tables["hermite"][1], "Their weights times exp(node^2)."),
+        cpp_array("kLaguerreNodes", tables["laguerre"][0],
+                  "Gauss-Laguerre for exp(-x) on [0, inf): per size m all m nodes, increasing."),
+        cpp_array("kLaguerreWeights", tables["laguerre"][1], "Their weights times exp(node)."),
+    ]
+    write_header(os.path.join(ROOT, "quadrature", "gauss_rule_tables.h"),
+                 "Nodes and weights of the stored Gauss-Legendre, Gauss-Hermite and Gauss-Laguerre rules.",
+                 garrays, namespace="zor::quad")
     arrays = []
     for n, name in ((7, "15"), (10, "21"), (30, "61")):
         xgk, wgk, wg, allx, allw, gx, gw = kronrod(n)
