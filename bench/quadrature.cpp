@@ -1,10 +1,11 @@
-// Integrand counts and bookkeeping cost of the adaptive integrators.
+// Integrand counts and bookkeeping cost of the adaptive integrators
+// (d01ajc, d01akc, d01alc, d01amc).
 //
 // Each Counts case runs one integrator on one standard integrand at one
 // relative tolerance (epsabs 0, limit 200) and reports fun_count,
 // num_subint and the code as counters; bench/quadrature_counts.py prints
 // scipy.integrate.quad's neval and last for the same problems (QUADPACK's
-// method of d01ajc), to be compared by hand.
+// methods of d01ajc, d01alc and d01amc), to be compared by hand.
 //
 // Bookkeeping is the cost per bisection with a nearly free integrand: a
 // step function whose jump the bisection chases until the limit.
@@ -85,7 +86,85 @@ void Bookkeeping(benchmark::State &state, Driver d) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+// Infinite ranges (d01amc) and break points (d01alc), same counters.
+struct InfiniteProblem {
+    const char *name;
+    double (*f)(double);
+    Integer boundinf;
+    double bound;
+};
+const InfiniteProblem kInfinite[] = {
+    {"exp_0_inf", [](double x) { return std::exp(-x); }, 0, 0.0},
+    {"gauss_line", [](double x) { return std::exp(-x * x); }, 2, 0.0},
+    {"lorentz_0_inf", [](double x) { return 1.0 / (1.0 + x * x); }, 0, 0.0},
+    {"exp_over_sqrt_1_inf", [](double x) { return std::exp(-x) / std::sqrt(x - 1.0); }, 0, 1.0},
+};
+
+void InfiniteCounts(benchmark::State &state) {
+    const InfiniteProblem &p = kInfinite[state.range(0)];
+    const double epsrel = kTolerances[state.range(1)];
+    state.SetLabel(p.name);
+    Zor_QuadProgress qp{};
+    ZorError fail{};
+    for (auto _ : state) {
+        double result, abserr;
+        d01amc(p.f, p.boundinf, p.bound, 0.0, epsrel, 200, &result, &abserr, &qp, &fail);
+        benchmark::DoNotOptimize(result);
+        free_progress(qp);
+    }
+    state.counters["epsrel"] = epsrel;
+    state.counters["fun_count"] = qp.fun_count;
+    state.counters["num_subint"] = qp.num_subint;
+    state.counters["code"] = fail.code;
+}
+
+struct BreakProblem {
+    const char *name;
+    double (*f)(double);
+    double a, b;
+    double points[2];
+    Integer npoints;
+};
+const BreakProblem kBreaks[] = {
+    {"kink_jump", [](double x) { return 1.0 / std::sqrt(std::fabs(x - 0.3)) + (x > 0.7 ? 1.0 : 0.0); },
+     0.0, 1.0, {0.3, 0.7}, 2},
+    {"sqrt_log_third",
+     [](double x) {
+         const double d = std::fabs(x - 1.0 / 3.0);
+         return d == 0.0 ? 0.0 : std::sqrt(d) * std::log(d);
+     },
+     0.0, 1.0, {1.0 / 3.0, 0.0}, 1},
+    {"abs_cos", [](double x) { return std::fabs(std::cos(x)); }, 0.0, 6.0, {1.5707963267948966, 4.71238898038469}, 2},
+};
+
+void BreakCounts(benchmark::State &state) {
+    const BreakProblem &p = kBreaks[state.range(0)];
+    const double epsrel = kTolerances[state.range(1)];
+    state.SetLabel(p.name);
+    Zor_QuadProgress qp{};
+    ZorError fail{};
+    for (auto _ : state) {
+        double result, abserr;
+        d01alc(p.f, p.a, p.b, p.npoints, p.points, 0.0, epsrel, 200, &result, &abserr, &qp, &fail);
+        benchmark::DoNotOptimize(result);
+        free_progress(qp);
+    }
+    state.counters["epsrel"] = epsrel;
+    state.counters["fun_count"] = qp.fun_count;
+    state.counters["num_subint"] = qp.num_subint;
+    state.counters["code"] = fail.code;
+}
+
+template <std::size_t N>
+void ProblemArgs(benchmark::internal::Benchmark *b) {
+    for (int p = 0; p < static_cast<int>(N); ++p)
+        for (int t = 0; t < static_cast<int>(std::size(kTolerances)); ++t) b->Args({p, t});
+}
+
 }  // namespace
+
+BENCHMARK(InfiniteCounts)->Apply(ProblemArgs<std::size(kInfinite)>)->Iterations(1);
+BENCHMARK(BreakCounts)->Apply(ProblemArgs<std::size(kBreaks)>)->Iterations(1);
 
 BENCHMARK_CAPTURE(Counts, d01ajc, d01ajc)->Apply(CountArgs)->Iterations(1);
 BENCHMARK_CAPTURE(Counts, d01akc, d01akc)->Apply(CountArgs)->Iterations(1);
