@@ -380,3 +380,32 @@ TEST(AdaptiveDrivers, AllocationFailures) {
         EXPECT_EQ(out.code, ZE_NOERROR);
     }
 }
+
+TEST(AdaptiveDrivers, SuccessAtTheLastPermittedBisection) {
+    // Run once freely, then again with the limit set to the number of
+    // sub-intervals that run used: meeting the tolerance in the last
+    // permitted bisection (by the sum for d01akc, by the extrapolated value
+    // for the end-point singularity under d01ajc) is a success.
+    struct P {
+        Driver d;
+        Integrand f;
+    } cases[] = {
+        {d01ajc, [](double x) { return 1.0 / std::sqrt(x); }},
+        {d01ajc, [](double x) { return std::log(x) / std::sqrt(x); }},
+        {d01akc, [](double x) { return 1.0 / std::sqrt(x + 1e-3); }},
+    };
+    for (const P &p : cases) {
+        Outcome free_run, capped;
+        run(free_run, p.d, p.f, 0.0, 1.0, 0.0, 1e-10, 200);
+        ASSERT_EQ(free_run.code, ZE_NOERROR);
+        ASSERT_GT(free_run.qp.num_subint, 2);
+        run(capped, p.d, p.f, 0.0, 1.0, 0.0, 1e-10, free_run.qp.num_subint);
+        EXPECT_EQ(capped.code, ZE_NOERROR) << capped.message;
+        EXPECT_EQ(capped.result, free_run.result);
+        EXPECT_EQ(capped.qp.num_subint, free_run.qp.num_subint);
+        // One fewer is not enough.
+        Outcome short_run;
+        run(short_run, p.d, p.f, 0.0, 1.0, 0.0, 1e-10, free_run.qp.num_subint - 1);
+        EXPECT_EQ(short_run.code, ZE_QUAD_MAX_SUBDIV);
+    }
+}

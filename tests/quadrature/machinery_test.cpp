@@ -334,3 +334,20 @@ TEST(D01ajy, TableNeverOutgrowsFiftyTwo) {
     }
     EXPECT_GE(longest, 3);
 }
+
+TEST(D01ajy, FullTableShortensToFortyNine) {
+    // Fifty well separated, irregular elements: the step keeps the whole
+    // table and returns 49, so the next element goes to position 50 and the
+    // step after it writes at most position 52.
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<double> u(1.0, 2.0);
+    double table[52];
+    for (double &t : table) t = -999.0;
+    for (int i = 0; i < 50; ++i) table[i] = u(gen) + i;
+    double last3[3] = {0.0, 0.0, 0.0};
+    Integer n = 50, ncalls = 0;
+    double result = 0.0, abserr = 0.0;
+    d01ajy(&n, table, &result, &abserr, last3, &ncalls);
+    EXPECT_EQ(n, 49);
+    EXPECT_TRUE(std::isfinite(result));
+}
