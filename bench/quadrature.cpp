@@ -7,14 +7,22 @@
 // scipy.integrate.quad's neval and last for the same problems (QUADPACK's
 // methods of d01ajc, d01alc and d01amc), to be compared by hand.
 //
-// Bookkeeping is the cost per bisection with a nearly free integrand: a
-// step function whose jump the bisection chases until the limit.
+// Bookkeeping is the time per bisection with a cheap integrand (two rule
+// applications and the list upkeep), run to the limit. Where GSL
+// is installed its qags and qag (61-point) run beside them as the peers.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstdlib>
 
 #include "zorvane/d01.h"
+
+#if defined(ZOR_BENCH_GSL) && __has_include(<gsl/gsl_integration.h>)
+#include <gsl/gsl_errno.h>
+#include <gsl/gsl_integration.h>
+#else
+#undef ZOR_BENCH_GSL
+#endif
 
 namespace {
 
@@ -68,7 +76,12 @@ void CountArgs(benchmark::internal::Benchmark *b) {
         for (int t = 0; t < static_cast<int>(std::size(kTolerances)); ++t) b->Args({p, t});
 }
 
-double step(double x) { return x < 0.3 ? 0.0 : 1.0; }
+// A saw tooth with 1000 kinks: cheap, and hard enough everywhere that the
+// bisection runs to the limit.
+double saw(double x) {
+    const double t = 1000.0 * x;
+    return std::fabs(t - std::floor(t) - 0.5);
+}
 
 void Bookkeeping(benchmark::State &state, Driver d) {
     const auto limit = static_cast<Integer>(state.range(0));
@@ -76,7 +89,7 @@ void Bookkeeping(benchmark::State &state, Driver d) {
     ZorError fail{};
     for (auto _ : state) {
         double result, abserr;
-        d(step, 0.0, 1.0, 0.0, 1e-15, limit, &result, &abserr, &qp, &fail);
+        d(saw, 0.0, 1.0, 0.0, 1e-12, limit, &result, &abserr, &qp, &fail);
         benchmark::DoNotOptimize(result);
         free_progress(qp);
     }
@@ -161,7 +174,71 @@ void ProblemArgs(benchmark::internal::Benchmark *b) {
         for (int t = 0; t < static_cast<int>(std::size(kTolerances)); ++t) b->Args({p, t});
 }
 
+#ifdef ZOR_BENCH_GSL
+// GSL's adaptive integrators on the same problems: qags (21-point rule with
+// extrapolation, the peer of d01ajc) and qag with the 61-point rule (the
+// peer of d01akc). Their integrand calls are counted through the wrapper.
+long g_gsl_calls = 0;
+double (*g_gsl_f)(double) = nullptr;
+double gsl_wrap(double x, void *) {
+    ++g_gsl_calls;
+    return g_gsl_f(x);
+}
+
+void GslCounts(benchmark::State &state, bool qag61) {
+    const Problem &p = kProblems[state.range(0)];
+    const double epsrel = kTolerances[state.range(1)];
+    state.SetLabel(p.name);
+    gsl_set_error_handler_off();
+    gsl_integration_workspace *w = gsl_integration_workspace_alloc(200);
+    gsl_function fn{gsl_wrap, nullptr};
+    g_gsl_f = p.f;
+    int status = 0;
+    long calls = 0;
+    for (auto _ : state) {
+        double result, abserr;
+        g_gsl_calls = 0;
+        status = qag61 ? gsl_integration_qag(&fn, p.a, p.b, 0.0, epsrel, 200, GSL_INTEG_GAUSS61, w, &result,
+                                             &abserr)
+                       : gsl_integration_qags(&fn, p.a, p.b, 0.0, epsrel, 200, w, &result, &abserr);
+        calls = g_gsl_calls;
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["epsrel"] = epsrel;
+    state.counters["fun_count"] = static_cast<double>(calls);
+    state.counters["num_subint"] = static_cast<double>(w->size);
+    state.counters["status"] = status;
+    gsl_integration_workspace_free(w);
+}
+
+void GslBookkeeping(benchmark::State &state, bool qag61) {
+    const auto limit = static_cast<std::size_t>(state.range(0));
+    gsl_set_error_handler_off();
+    gsl_integration_workspace *w = gsl_integration_workspace_alloc(limit);
+    gsl_function fn{[](double x, void *) { return saw(x); }, nullptr};
+    for (auto _ : state) {
+        double result, abserr;
+        if (qag61)
+            gsl_integration_qag(&fn, 0.0, 1.0, 0.0, 1e-12, limit, GSL_INTEG_GAUSS61, w, &result, &abserr);
+        else
+            gsl_integration_qags(&fn, 0.0, 1.0, 0.0, 1e-12, limit, w, &result, &abserr);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["bisections"] = static_cast<double>(w->size - 1);
+    state.counters["t/bisection"] = benchmark::Counter(
+        static_cast<double>(w->size - 1), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    gsl_integration_workspace_free(w);
+}
+#endif
+
 }  // namespace
+
+#ifdef ZOR_BENCH_GSL
+BENCHMARK_CAPTURE(GslCounts, qags, false)->Apply(CountArgs)->Iterations(1);
+BENCHMARK_CAPTURE(GslCounts, qag61, true)->Apply(CountArgs)->Iterations(1);
+BENCHMARK_CAPTURE(GslBookkeeping, qags, false)->Arg(100)->Arg(1000);
+BENCHMARK_CAPTURE(GslBookkeeping, qag61, true)->Arg(100)->Arg(1000);
+#endif
 
 BENCHMARK(InfiniteCounts)->Apply(ProblemArgs<std::size(kInfinite)>)->Iterations(1);
 BENCHMARK(BreakCounts)->Apply(ProblemArgs<std::size(kBreaks)>)->Iterations(1);
