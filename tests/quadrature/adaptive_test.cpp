@@ -395,6 +395,7 @@ TEST(AdaptiveDrivers, SuccessAtTheLastPermittedBisection) {
         {d01akc, [](double x) { return 1.0 / std::sqrt(x + 1e-3); }},
     };
     for (const P &p : cases) {
+        SCOPED_TRACE(&p - cases);
         Outcome free_run, capped;
         run(free_run, p.d, p.f, 0.0, 1.0, 0.0, 1e-10, 200);
         ASSERT_EQ(free_run.code, ZE_NOERROR);
