@@ -29,6 +29,9 @@
 /* Fourier transforms */
 #include "zorvane/c06.h"
 
+/* Quadrature */
+#include "zorvane/d01.h"
+
 /* Special functions */
 #include "zorvane/s01.h"
 #include "zorvane/s07.h"

@@ -1,0 +1,70 @@
+#!/usr/bin/env python3
+"""Integrand counts of scipy.integrate.quad (QUADPACK's adaptive methods with
+extrapolation: finite range, infinite range, break points) on the problems
+of bench/quadrature.cpp, epsabs 0, limit 200: neval and last per problem and
+tolerance, and the warning text when there is one.
+
+Run by hand:  python3 bench/quadrature_counts.py   (needs numpy and scipy)
+"""
+import math
+import warnings
+
+from scipy.integrate import quad
+
+PROBLEMS = [
+    ("exp", lambda x: math.exp(x), 0.0, 1.0),
+    ("sqrt_log", lambda x: math.sqrt(x) * math.log(x) if x > 0 else 0.0, 0.0, 1.0),
+    ("inv_sqrt", lambda x: 1.0 / math.sqrt(x), 0.0, 1.0),
+    ("log_over_sqrt", lambda x: math.log(x) / math.sqrt(x), 0.0, 1.0),
+    ("peak", lambda x: 1.0 / ((x - 0.3) * (x - 0.3) + 1e-4), 0.0, 1.0),
+    ("runge", lambda x: 1.0 / (1.0 + 25.0 * x * x), -1.0, 1.0),
+    ("cos_100_sin", lambda x: math.cos(100.0 * math.sin(x)), 0.0, 3.141592653589793),
+]
+TOLERANCES = [1e-4, 1e-6, 1e-8, 1e-10, 1e-12]
+
+# Infinite ranges: (name, f, lower, upper).
+INFINITE = [
+    ("exp_0_inf", lambda x: math.exp(-x), 0.0, math.inf),
+    ("gauss_line", lambda x: math.exp(-x * x), -math.inf, math.inf),
+    ("lorentz_0_inf", lambda x: 1.0 / (1.0 + x * x), 0.0, math.inf),
+    ("exp_over_sqrt_1_inf", lambda x: math.exp(-x) / math.sqrt(x - 1.0), 1.0, math.inf),
+]
+
+
+def sqrt_log_third(x):
+    d = abs(x - 1.0 / 3.0)
+    return 0.0 if d == 0.0 else math.sqrt(d) * math.log(d)
+
+
+# Break points: (name, f, a, b, points).
+BREAKS = [
+    ("kink_jump", lambda x: 1.0 / math.sqrt(abs(x - 0.3)) + (1.0 if x > 0.7 else 0.0), 0.0, 1.0,
+     [0.3, 0.7]),
+    ("sqrt_log_third", sqrt_log_third, 0.0, 1.0, [1.0 / 3.0]),
+    ("abs_cos", lambda x: abs(math.cos(x)), 0.0, 6.0, [1.5707963267948966, 4.71238898038469]),
+]
+
+
+def main():
+    warnings.simplefilter("ignore")
+    print(f"{'problem':14} {'epsrel':>7} {'neval':>6} {'last':>5} ier")
+    for name, f, a, b in PROBLEMS:
+        for eps in TOLERANCES:
+            out = quad(f, a, b, epsabs=0.0, epsrel=eps, limit=200, full_output=1)
+            info = out[2]
+            ier = 0 if len(out) == 3 else out[3][:30]
+            print(f"{name:14} {eps:7.0e} {info['neval']:6d} {info['last']:5d} {ier}")
+    for name, f, a, b in INFINITE:
+        for eps in TOLERANCES:
+            out = quad(f, a, b, epsabs=0.0, epsrel=eps, limit=200, full_output=1)
+            ier = 0 if len(out) == 3 else out[3][:30]
+            print(f"{name:20} {eps:7.0e} {out[2]['neval']:6d} {out[2]['last']:5d} {ier}")
+    for name, f, a, b, pts in BREAKS:
+        for eps in TOLERANCES:
+            out = quad(f, a, b, points=pts, epsabs=0.0, epsrel=eps, limit=200, full_output=1)
+            ier = 0 if len(out) == 3 else out[3][:30]
+            print(f"{name:20} {eps:7.0e} {out[2]['neval']:6d} {out[2]['last']:5d} {ier}")
+
+
+if __name__ == "__main__":
+    main()
