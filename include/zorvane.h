@@ -18,6 +18,7 @@
 #include "zorvane/f06.h"
 
 /* Fourier transforms */
+#include "zorvane/c02.h" /* zeros of polynomials */
 #include "zorvane/c06.h"
 
 /* Special functions */
