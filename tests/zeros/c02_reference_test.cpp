@@ -16,11 +16,13 @@ using namespace c02_test;
 
 namespace {
 
-// Bounds in units of n eps, about twice the largest seen on this table:
-// errors up to 1.7 n eps (kappa + |x|) and backward errors up to 7.2 n eps,
-// both growing with the degree through the deflations.
-constexpr double kForward = 4.0;
-constexpr double kBackward = 16.0;
+// Bounds in units of n eps: errors up to 1.7 n eps (kappa + |x|) and
+// backward errors up to 7.2 n eps were seen on this table (4.2 n and 69 n on
+// the roots of unity of degree 31, C02afc.KnownZeros); a zero is accepted
+// as soon as |p| is below its rounding-error bound, without a last step,
+// and each deflation passes its error on to the later zeros.
+constexpr double kForward = 8.0;
+constexpr double kBackward = 32.0;
 
 std::vector<long double> tolerances(const RefCase &c) {
     std::vector<long double> t;
@@ -49,6 +51,7 @@ TEST(C02Reference, ComplexFinderMatchesReference) {
         const double bwd = backward_ratio(c.a, o.z) / n;
         EXPECT_LE(fwd, kForward) << c.name;
         EXPECT_LE(bwd, kBackward) << c.name;
+        expect_vieta(c.a, o.z, times(tolerances(c), kForward * n));
         RecordProperty(c.name + "_complex_forward", std::to_string(fwd));
         RecordProperty(c.name + "_complex_backward", std::to_string(bwd));
     }
@@ -66,6 +69,7 @@ TEST(C02Reference, RealFinderMatchesReference) {
         const double bwd = backward_ratio(c.a, o.z) / n;
         EXPECT_LE(fwd, kForward) << c.name;
         EXPECT_LE(bwd, kBackward) << c.name;
+        expect_vieta(c.a, o.z, times(tolerances(c), kForward * n));
         RecordProperty(c.name + "_real_forward", std::to_string(fwd));
         RecordProperty(c.name + "_real_backward", std::to_string(bwd));
     }

@@ -111,21 +111,30 @@ inline double backward_ratio(const std::vector<Complex> &a, const std::vector<Co
 }
 
 // Checks the sum and the product of the zeros against -a[1]/a[0] and
-// (-1)^n a[n]/a[0], relative to the sizes of the terms.
-inline void expect_vieta(const std::vector<Complex> &a, const std::vector<Complex> &z, double tol_eps) {
+// (-1)^n a[n]/a[0]; tol[i] is the allowed error of zero i, so the sum may be
+// off by sum tol[i] and the product by |product| sum tol[i]/|z_i|.
+inline void expect_vieta(const std::vector<Complex> &a, const std::vector<Complex> &z,
+                         const std::vector<long double> &tol) {
     const size_t n = z.size();
     LC sum = 0.0L, prod = 1.0L;
-    long double scale = 0.0L;
-    for (const Complex &w : z) {
-        sum += lc(w);
-        prod *= lc(w);
-        scale += std::abs(lc(w));
+    long double sum_tol = 0.0L, rel_tol = 0.0L;
+    for (size_t i = 0; i < n; ++i) {
+        sum += lc(z[i]);
+        prod *= lc(z[i]);
+        sum_tol += tol[i];
+        rel_tol += tol[i] / std::abs(lc(z[i]));
     }
     const LC want_sum = -lc(a[1]) / lc(a[0]);
     LC want_prod = lc(a[n]) / lc(a[0]);
     if (n % 2 == 1) want_prod = -want_prod;
-    EXPECT_LE(std::abs(sum - want_sum), tol_eps * kEps * std::max(scale, 1e-300L));
-    EXPECT_LE(std::abs(prod - want_prod), tol_eps * n * kEps * std::abs(want_prod));
+    EXPECT_LE(std::abs(sum - want_sum), sum_tol);
+    EXPECT_LE(std::abs(prod - want_prod), rel_tol * std::abs(want_prod));
+}
+
+// Multiplies every tolerance by k.
+inline std::vector<long double> times(std::vector<long double> t, long double k) {
+    for (long double &v : t) v *= k;
+    return t;
 }
 
 struct RefCase {
