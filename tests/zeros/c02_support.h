@@ -128,7 +128,11 @@ inline void expect_vieta(const std::vector<Complex> &a, const std::vector<Comple
     LC want_prod = lc(a[n]) / lc(a[0]);
     if (n % 2 == 1) want_prod = -want_prod;
     EXPECT_LE(std::abs(sum - want_sum), sum_tol);
-    EXPECT_LE(std::abs(prod - want_prod), rel_tol * std::abs(want_prod));
+    if (want_prod == 0.0L) {
+        EXPECT_EQ(prod, 0.0L);  // a zero at the origin is found exactly
+    } else {
+        EXPECT_LE(std::abs(prod - want_prod), rel_tol * std::abs(want_prod));
+    }
 }
 
 // Multiplies every tolerance by k.
