@@ -125,17 +125,25 @@ typedef struct {
  * There is no iteration limit: each search ends by convergence or by one of
  * the failures above.
  *
- * Accuracy (measured by the tests on this library's test families): every
- * zero satisfies |p(z)| <= 4 n eps sum |a[i]| |z|^(n-i); simple zeros of
- * well-conditioned polynomials agree with 50-digit references to within
- * 8 eps times their condition number; a zero of multiplicity k is found to
- * about eps^(1/k) relative accuracy.
+ * Accuracy, measured by the tests on polynomials of degree up to 34
+ * (random real and complex coefficients, coefficients over 240 orders of
+ * magnitude, Wilkinson-type products, clusters, roots of unity, Chebyshev
+ * polynomials) against 80-digit references: each simple zero x was found
+ * within 5.1 n eps (kappa + |x|), where kappa = sum |a[i]| |x|^(n-i) /
+ * |p'(x)| is its condition number and eps = 1.11e-16, and each computed z
+ * had |p(z)| <= 3.2 n^2 eps sum |a[i]| |z|^(n-i); on the random and
+ * wide-range polynomials the figures were 1.7 n and 7.2 n (not n^2). The
+ * largest errors arise on zeros of equal modulus (roots of unity), since a
+ * zero is accepted once |p| is below its rounding-error bound and every
+ * deflation passes its error on to the zeros found later. A zero of
+ * multiplicity k is found to about 8 eps^(1/k) |x|, the mean of the k
+ * computed zeros to 64 eps |x|.
  *
- * When the search ends with the degree used up by zero coefficients (m = 0)
- * after zeros at infinity were stored, the floating-point overflow exception
- * is raised on purpose (huge * huge); after a zero accepted because p'/p
- * overflowed, the underflow exception (tiny * tiny). Traps are never
- * enabled. */
+ * When the degree is used up by vanishing coefficients (every remaining
+ * leading or trailing coefficient zero, as after repeated down-scaling), a
+ * floating-point exception is raised on purpose to signal it: overflow
+ * (huge * huge) if zeros at infinity were stored, underflow (tiny * tiny) if
+ * a zero was accepted because p'/p overflowed. Traps are never enabled. */
 ZOR_API void c02afc(Integer n, const Complex a[], Zor_Boolean scale, Complex z[], ZorError *fail);
 
 /* The worker of c02afc, without argument checks and without preset of z:
@@ -216,9 +224,9 @@ typedef struct {
  * far in the high positions of z. Success is reported with code 0 when a
  * record is passed.
  *
- * Accuracy: as for c02afc (measured on the same families); real zeros
- * are exactly real and conjugate pairs exactly conjugate. The floating-point
- * exceptions raised on purpose are those of c02afc. */
+ * Accuracy: as measured for c02afc, on the same families with real
+ * coefficients; real zeros are exactly real and pairs exactly conjugate.
+ * The floating-point exceptions raised on purpose are those of c02afc. */
 ZOR_API void c02agc(Integer n, const double a[], Zor_Boolean scale, Complex z[], ZorError *fail);
 
 /* The worker of c02agc, without checks or preset: as c02afz for real
