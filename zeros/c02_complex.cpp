@@ -128,7 +128,7 @@ extern "C" ZOR_API void c02afy(Complex z, Integer m, const Complex W[], Complex 
     Complex d = W[0];
     b[0] = W[0];
     b[1] = add(mul(b[0], z), W[1]);
-    for (Integer i = 2; i <= m; ++i) {
+    for (std::ptrdiff_t i = 2; i <= m; ++i) {
         c = add(mul(c, z), d);
         d = add(mul(d, z), b[i - 1]);
         b[i] = add(mul(b[i - 1], z), W[i]);
@@ -139,7 +139,7 @@ extern "C" ZOR_API void c02afy(Complex z, Integer m, const Complex W[], Complex 
     *flag = abs(*p) < params.huge ? 0 : 1;
     if (*flag != 0) return;
     double e = (2.0 / 3.0) * abs(W[0]);
-    for (Integer i = 1; i <= m - 1; ++i) e = e * zm + abs(b[i]);
+    for (std::ptrdiff_t i = 1; i <= m - 1; ++i) e = e * zm + abs(b[i]);
     double bound = (3.0 * e * zm + abs(b[m])) * params.eps * 16.0;
     if (bound >= params.huge) bound = static_cast<double>(m) * bound;
     *err = bound;
@@ -175,7 +175,7 @@ extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Com
     Complex *B = Bbuf.data();
 
     double amax = 0.0;
-    for (Integer i = 0; i <= n; ++i) {
+    for (std::ptrdiff_t i = 0; i <= n; ++i) {
         W[i] = a[i];
         const double v = abs1(a[i]);
         if (v > amax) amax = v;
@@ -184,7 +184,7 @@ extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Com
     bool started = false, inf_note = false, small_note = false;
     Integer shift = 0;
     if (amax == 0.0) {
-        for (Integer i = 0; i < n; ++i) z[i] = Complex{huge, 0.0};
+        for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{huge, 0.0};
         m = 0;
         inf_note = true;
     } else {
@@ -205,7 +205,7 @@ extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Com
     for (;;) {
         if (m <= 2) break;
         if (*scale != 0 && shift != 0) {
-            for (Integer i = 0; i <= m; ++i) {
+            for (std::ptrdiff_t i = 0; i <= m; ++i) {
                 W[i].re = c02agy(W[i].re, shift, &fm);
                 W[i].im = c02agy(W[i].im, shift, &fm);
             }
@@ -221,7 +221,7 @@ extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Com
             ++k;
         }
         if (k > 0) {
-            for (Integer i = k; i <= m; ++i) W[i - k] = W[i];
+            for (std::ptrdiff_t i = k; i <= m; ++i) W[i - k] = W[i];
             m -= k;
             inf_note = true;
             continue;
@@ -263,12 +263,12 @@ extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Com
             // Lower bound on the moduli of the zeros: Newton's method on
             // sum |W[i]| x^(m-i) - |W[m]| from above, until u stops
             // decreasing.
-            for (Integer i = 0; i <= m; ++i) B[i].re = zor::cx::abs(W[i]);
+            for (std::ptrdiff_t i = 0; i <= m; ++i) B[i].re = zor::cx::abs(W[i]);
             double u = R0, uold = 1.0001 * R0;
             while (uold > u) {
                 flag = 0;
                 double f = B[0].re, fp = 0.0;
-                for (Integer i = 1; i <= m - 1; ++i) {
+                for (std::ptrdiff_t i = 1; i <= m - 1; ++i) {
                     fp = fp * u + f;
                     f = f * u + B[i].re;
                 }
@@ -377,7 +377,7 @@ extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Com
         }
         if (restart) continue;
         // Accept zc: deflate by (w - zc).
-        for (Integer i = 1; i <= m - 1; ++i) W[i] = B[i];
+        for (std::ptrdiff_t i = 1; i <= m - 1; ++i) W[i] = B[i];
         z[m - 1] = zc;
         m -= 1;
         started = false;
@@ -407,14 +407,14 @@ extern "C" ZOR_API void c02afc(Integer n, const Complex a[], Zor_Boolean scale, 
         return;
     }
     // A NaN coefficient would defeat every ending test of the search.
-    for (Integer i = 0; i <= n; ++i) {
+    for (std::ptrdiff_t i = 0; i <= n; ++i) {
         if (std::isnan(a[i].re) || std::isnan(a[i].im)) {
             zor::report(fail, "c02afc", ZE_BAD_PARAM, "a");
             return;
         }
     }
     const double preset = zor::c02::preset_value();
-    for (Integer i = 0; i < n; ++i) z[i] = Complex{preset, preset};
+    for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{preset, preset};
     Integer scale_copy = scale;
     Integer status = 0;
     c02afz(a, n, &scale_copy, z, &status);

@@ -108,7 +108,7 @@ extern "C" ZOR_API void c02agv(double x, Integer m, const double W[], double *p,
     double c = 0.0, d = W[0];
     b[0] = W[0];
     b[1] = b[0] * x + W[1];
-    for (Integer i = 2; i <= m; ++i) {
+    for (std::ptrdiff_t i = 2; i <= m; ++i) {
         c = c * x + d;
         d = d * x + b[i - 1];
         b[i] = b[i - 1] * x + W[i];
@@ -118,7 +118,7 @@ extern "C" ZOR_API void c02agv(double x, Integer m, const double W[], double *p,
     *flag = std::fabs(*p) < params->huge ? 0 : 1;
     if (*flag != 0) return;
     double e = (2.0 / 3.0) * std::fabs(W[0]);
-    for (Integer i = 1; i <= m - 1; ++i) e = e * ax + std::fabs(b[i]);
+    for (std::ptrdiff_t i = 1; i <= m - 1; ++i) e = e * ax + std::fabs(b[i]);
     const double bound = (3.0 * e * ax + std::fabs(b[m])) * params->eps * 16.0;
     if (bound < params->huge) {
         *err = bound;
@@ -170,7 +170,7 @@ extern "C" ZOR_API void c02agw(double x, double y, Integer m, const double W[], 
     if (m >= 3) {
         b[1] = r_only(W[0]) + W[1];
         b[2] = r_comb(b[1], W[0]) + W[2];
-        for (Integer i = 3; i <= m - 1; ++i) {
+        for (std::ptrdiff_t i = 3; i <= m - 1; ++i) {
             const double En = r_comb(E, Eold) + Fold;
             Eold = E;
             E = En;
@@ -198,7 +198,7 @@ extern "C" ZOR_API void c02agw(double x, double y, Integer m, const double W[], 
     *flag = zor::cx::abs(*p) < params->huge ? 0 : 1;
     if (*flag != 0) return;
     double e = std::fabs(W[0]);
-    for (Integer i = 2; i <= m - 1; ++i) e = e * zm + std::fabs(b[i - 1]);
+    for (std::ptrdiff_t i = 2; i <= m - 1; ++i) e = e * zm + std::fabs(b[i - 1]);
     double bound = (std::fabs(b[m]) + zm * (3.0 * std::fabs(b[m - 1]) + 9.0 * zm * e)) * params->eps * 16.0;
     if (bound >= params->huge) bound = static_cast<double>(m) * bound;
     *err = bound;
@@ -235,7 +235,7 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
     double *B = Bbuf.data();
 
     double amax = 0.0;
-    for (Integer i = 0; i <= n; ++i) {
+    for (std::ptrdiff_t i = 0; i <= n; ++i) {
         W[i] = a[i];
         const double v = std::fabs(a[i]);
         if (v > amax) amax = v;
@@ -244,7 +244,7 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
     bool started = false, inf_note = false, small_note = false;
     Integer shift = 0;
     if (amax == 0.0) {
-        for (Integer i = 0; i < n; ++i) z[i] = Complex{huge, 0.0};
+        for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{huge, 0.0};
         m = 0;
         inf_note = true;
     } else {
@@ -264,7 +264,7 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
     for (;;) {
         if (m <= 2) break;
         if (*scale != 0 && shift != 0) {
-            for (Integer i = 0; i <= m; ++i) W[i] = c02agy(W[i], shift, &fm);
+            for (std::ptrdiff_t i = 0; i <= m; ++i) W[i] = c02agy(W[i], shift, &fm);
             shift = 0;
         } else if (shift == -digits) {
             *status = ZE_POLY_OVFLOW;
@@ -276,7 +276,7 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
             ++k;
         }
         if (k > 0) {
-            for (Integer i = k; i <= m; ++i) W[i - k] = W[i];
+            for (std::ptrdiff_t i = k; i <= m; ++i) W[i - k] = W[i];
             m -= k;
             inf_note = true;
             continue;
@@ -316,7 +316,7 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
             while (uold > u) {
                 flag = 0;
                 double f = std::fabs(W[0]), fp = 0.0;
-                for (Integer i = 1; i <= m - 1; ++i) {
+                for (std::ptrdiff_t i = 1; i <= m - 1; ++i) {
                     fp = fp * u + f;
                     f = f * u + std::fabs(W[i]);
                 }
@@ -452,12 +452,12 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
         // Accept zc: a conjugate pair by the quadratic factor, or a real zero
         // by the linear one.
         if (zc.im != 0.0) {
-            for (Integer i = 1; i <= m - 2; ++i) W[i] = B[i];
+            for (std::ptrdiff_t i = 1; i <= m - 2; ++i) W[i] = B[i];
             z[m - 1] = Complex{zc.re, zc.im};
             z[m - 2] = Complex{zc.re, -zc.im};
             m -= 2;
         } else {
-            for (Integer i = 1; i <= m - 1; ++i) W[i] = B[i];
+            for (std::ptrdiff_t i = 1; i <= m - 1; ++i) W[i] = B[i];
             z[m - 1] = Complex{zc.re, 0.0};
             m -= 1;
         }
@@ -488,14 +488,14 @@ extern "C" ZOR_API void c02agc(Integer n, const double a[], Zor_Boolean scale, C
         return;
     }
     // A NaN coefficient would defeat every ending test of the search.
-    for (Integer i = 0; i <= n; ++i) {
+    for (std::ptrdiff_t i = 0; i <= n; ++i) {
         if (std::isnan(a[i])) {
             zor::report(fail, "c02agc", ZE_BAD_PARAM, "a");
             return;
         }
     }
     const double preset = zor::c02::preset_value();
-    for (Integer i = 0; i < n; ++i) z[i] = Complex{preset, preset};
+    for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{preset, preset};
     Integer scale_copy = scale;
     Integer status = 0;
     c02agz(a, n, &scale_copy, z, &status);
