@@ -1,4 +1,4 @@
-// Pieces shared by the complex and the real polynomial zero finders.
+// Code shared by the complex and the real polynomial zero finders.
 #pragma once
 
 #include <cmath>
