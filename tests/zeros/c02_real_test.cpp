@@ -566,13 +566,23 @@ TEST(C02agw, ComplexEvaluationThroughTheQuadraticFactor) {
     ASSERT_EQ(flag, 0);
     const LC Pt = ((1e-300L * zt + 0.0L) * zt + 2.0L) * zt + 1e10L;
     EXPECT_LE(std::abs(lc(pz) - Pt), 16 * kEps * std::abs(Pt));
-    // Overflow sets the flag and leaves p', p''/2 and the bound alone.
-    Complex dps{7, 7};
-    double errs = 7;
-    flag = 0;
-    c02agw(1e200, 1e200, 3, cube, &pz, &dps, &d2p, &errs, b, &flag, &p);
-    EXPECT_EQ(flag, 1);
-    EXPECT_TRUE(dps.re == 7 && errs == 7);
+    // Overflow, and inf - inf giving NaN, set the flag and leave p', p''/2
+    // and the bound alone.
+    const double nanpoly[] = {1e308, 1e308, -DBL_MAX};
+    struct Ov {
+        const double *W;
+        Integer m;
+        double x, y;
+    } ovs[] = {{cube, 3, 1e200, 1e200}, {nanpoly, 2, 4, 0.5}};
+    for (const auto &o : ovs) {
+        Complex dps{7, 7};
+        double errs = 7;
+        flag = 0;
+        c02agw(o.x, o.y, o.m, o.W, &pz, &dps, &d2p, &errs, b, &flag, &p);
+        EXPECT_EQ(flag, 1);
+        EXPECT_TRUE(dps.re == 7 && errs == 7);
+    }
+    EXPECT_TRUE(std::isnan(pz.re));
     // Degree 0.
     c02agw(1, 1, 0, W, &pz, &dp, &d2p, &err, b, &flag, &p);
     EXPECT_TRUE(pz.re == 1.5 && pz.im == 0 && dp.re == 0 && d2p.im == 0 && err == 0);
