@@ -27,6 +27,7 @@
 #include "zorvane/f04.h"
 
 /* Fourier transforms */
+#include "zorvane/c02.h" /* zeros of polynomials */
 #include "zorvane/c06.h"
 
 /* Quadrature */
