@@ -19,6 +19,8 @@
 
 /* Fourier transforms */
 #include "zorvane/c06.h"
+#include "zorvane/c05.h"
+#include "zorvane/e04.h"
 
 /* Special functions */
 #include "zorvane/s01.h"
