@@ -25,8 +25,8 @@ extern "C" {
  *        the bracket; the zero lies between x's predecessor and y.
  * fx     f at the x returned last (entries 2, 3, 4); on a first call with
  *        *ind = -1, f at the starting x (overwritten by c[0]).
- * xtol   > 0: the tolerance; the search succeeds when half the bracket is
- *        at most xtol/2 scaled as ir says.
+ * xtol   > 0: the tolerance; the search succeeds when the bracket is not
+ *        longer than xtol times the scale that ir chooses.
  * ir     0: scale max(1, |b|) (mixed); 1: scale 1 (absolute); 2: scale |b|
  *        (relative; with an estimate b = 0 only an exact zero or
  *        ZE_XTOL_TOO_SMALL ends the search).
@@ -74,8 +74,10 @@ ZOR_API void c05azc(double *x, double *y, double *fx, double xtol, Integer ir,
  * not longer than xtol, or |f(x)| < ftol (ftol <= 0 leaves only exact
  * zeros to end the search this way), or the search fails. f is called once
  * at a, once at b (unless a already ends the search) and once per new point.
- * The result lies within xtol of a sign change of f (measured: cos x - x
- * with xtol 1e-12 gives the zero to 5e-13).
+ * The result lies within xtol of a sign change of f. Measured on x^2 - 2,
+ * cos x - x and x^3 - 2x - 5 with xtol from 1e-5 to 1e-15: errors at most
+ * 0.22 xtol, and far smaller from xtol = 1e-8 down (the last step usually
+ * lands next to the zero).
  *
  * x      Out: the approximation to the zero (a or b when f is small enough
  *        there).
@@ -140,9 +142,13 @@ ZOR_API void c05adc(double a, double b, double *x, double (*f)(double), double x
  *   ZE_NO_IMPROVEMENT     no progress over five Jacobians or ten steps.
  * On every code after the argument checks x and fvec hold the last accepted
  * iterate and its values (the exceptions are those of ZE_USER_STOP).
- * Measured: the standard test systems (Rosenbrock, Powell singular,
- * helical valley, trigonometric, Broyden tridiagonal and banded) reach
- * |f| below 1e-10 with xtol = sqrt(eps).
+ * Measured on twelve standard test systems (Rosenbrock, Powell singular and
+ * badly scaled, Wood, helical valley, Brown almost-linear, discrete
+ * boundary-value and integral equations, trigonometric, variably
+ * dimensioned, Broyden tridiagonal and banded) with xtol = sqrt(eps): ten
+ * end with success and |f| between 0 and 2e-9; at Powell's singular
+ * solution (|f| 1e-34) and at a local minimum of |f| of the trigonometric
+ * system the run ends with ZE_NO_IMPROVEMENT.
  */
 ZOR_API void c05nbc(Integer n, double x[], double fvec[],
                     void (*f)(Integer n, const double x[], double fvec[], Integer *userflag),
@@ -181,8 +187,9 @@ ZOR_API void c05pbc(Integer n, double x[], double fvec[], double fjac[], Integer
  *               any other value: set from the column norms of the first
  *               Jacobian and raised by those of later ones.
  * step_factor   > 0: the initial radius is step_factor |xscale * x|.
- * print_every   > 0: f is called with userflag 0 at the start of every
- *               print_every-th trial step and once at the end.
+ * print_every   > 0: f is called with userflag 0 before each trial step
+ *               made while (accepted iterates - 1) is a multiple of
+ *               print_every, and once at the end (also after a stop).
  * core_status   out: 0 converged, 1 scale rejected, 2 evaluation limit,
  *               3 xtol too small, 4 or 5 no progress over five Jacobians or
  *               ten steps, negative: the caller's stop flag.

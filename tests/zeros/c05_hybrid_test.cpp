@@ -554,4 +554,27 @@ TEST(HybridCore, ScaleMonitoringAndBand) {
     }
 }
 
+TEST(HybridCore, StopAtAMonitoringCallIsFollowedByTheFinalOne) {
+    const auto &p = c05test::problems()[0];
+    for (int form = 0; form < 2; ++form) {
+        start(p);
+        g.stop_at = 4;  // value, two Jacobian columns (or one Jacobian call and a monitor), ...
+        g.stop_flag = -11;
+        std::vector<double> x = p.x0, fvec(2), fjac(4), r(3), qtf(2), w(8), xs = {1.0, 1.0};
+        Integer status = 0, nf = 0, nj = 0;
+        if (form == 0)
+            c05ncs(fun4, 2, x.data(), fvec.data(), kXtol, 100, 1, 1, 0.0, xs.data(), 2, 100.0, 1,
+                   &status, &nf, fjac.data(), 2, r.data(), qtf.data(), w.data(), w.data() + 2,
+                   w.data() + 4, w.data() + 6);
+        else
+            c05pcz(fun6, 2, x.data(), fvec.data(), fjac.data(), 2, kXtol, 100, xs.data(), 2, 100.0,
+                   1, &status, &nf, &nj, r.data(), qtf.data(), w.data(), w.data() + 2, w.data() + 4,
+                   w.data() + 6);
+        EXPECT_EQ(status, -11);
+        const std::vector<Integer> want =
+            form == 0 ? std::vector<Integer>{1, 2, 2, 0, 0} : std::vector<Integer>{1, 2, 0, 1, 0};
+        EXPECT_EQ(g.flags, want);
+    }
+}
+
 }  // namespace
