@@ -201,7 +201,9 @@ CASES = [
     ("flat", -1.0, 3.0, 1e-12, 0),
     ("step", -2.0, 5.0, 1e-9, 1),
     ("lin", 0.0, 1.0, 1e-15, 1),
-    ("sq2", 1.0, 2.0, 1e-17, 1),
+    ("sq2", 1.0, 2.0, 1e-17, 1),      # half-bracket below the rounding floor
+    ("cubic", 2.0, 3.0, 1e-17, 1),    # points stop moving: three-point step with d = a
+    ("triple", -1.0, 2.0, 1e-17, 1),
     ("sq2", 1.0, 1.5, 1.0, 1),
     ("sq2", 2.0, 3.0, 1e-10, 1),
 ]

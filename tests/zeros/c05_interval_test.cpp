@@ -128,7 +128,7 @@ TEST(ZeroInInterval, PointSequencesMatchTheStepByStepReference) {
         EXPECT_EQ(got.y, hex(ys));
         ++cases;
     }
-    EXPECT_EQ(cases, 28);
+    EXPECT_EQ(cases, 32);
 }
 
 TEST(ZeroInInterval, EntriesOneAndMinusOneReachTheSamePoints) {
