@@ -38,7 +38,8 @@ extern "C" ZOR_API void e04hez(Integer m, Integer n, const double fvec[], const 
                                Integer tdj, double g[]) {
     for (Integer j = 0; j < n; ++j) {
         double s = 0.0;
-        for (Integer i = 0; i < m; ++i) s += fjac[static_cast<std::ptrdiff_t>(i) * tdj + j] * fvec[i];
+        for (Integer i = 0; i < m; ++i)
+            s += fjac[static_cast<std::ptrdiff_t>(i) * tdj + j] * fvec[i];
         g[j] = s + s;
     }
 }

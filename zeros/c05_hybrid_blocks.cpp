@@ -157,8 +157,8 @@ extern "C" ZOR_API void c05ncz(Integer m, Integer n, double s[], const double u[
     const double giant = x02alc();
     // Column j of the packed trapezoid holds rows j..m-1, so S(j, j) sits at
     // j*m - j(j-1)/2; columns are m - j long.
-    std::ptrdiff_t jj = static_cast<std::ptrdiff_t>(n) * (2 * static_cast<std::ptrdiff_t>(m) - n + 1) / 2 -
-                        (m - n) - 1;
+    const std::ptrdiff_t mm = m, nn = n;
+    std::ptrdiff_t jj = nn * (2 * mm - nn + 1) / 2 - (mm - nn) - 1;
     for (Integer i = n - 1; i < m; ++i) w[i] = s[jj + (i - (n - 1))];
 
     // Rotate v into a multiple of its last element, carrying the last column

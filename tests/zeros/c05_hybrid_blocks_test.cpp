@@ -18,7 +18,8 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 std::vector<double> sample_matrix(int n, int td) {
     std::vector<double> a(static_cast<size_t>(n) * td, kNaN);
     for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) a[i * td + j] = std::sin(1.0 + 3.0 * i + 7.0 * j * j) + (i == j ? 2.0 : 0.0);
+        for (int j = 0; j < n; ++j)
+            a[i * td + j] = std::sin(1.0 + 3.0 * i + 7.0 * j * j) + (i == j ? 2.0 : 0.0);
     return a;
 }
 
@@ -278,7 +279,8 @@ TEST(HybridBlocks, DifferenceJacobian) {
                 // A band narrower than the function's own mixes neighbouring
                 // columns into the diagonal: only the zeros outside are checked.
                 if (in_band && (cs.lower < 1 || cs.upper < 1)) continue;
-                EXPECT_NEAR(fjac[i * td + j], want, 1e-6 * (1.0 + std::fabs(want))) << i << "," << j;
+                EXPECT_NEAR(fjac[i * td + j], want, 1e-6 * (1.0 + std::fabs(want)))
+                    << i << "," << j;
             }
             EXPECT_TRUE(std::isnan(fjac[i * td + n]));
         }
@@ -307,7 +309,8 @@ TEST(HybridBlocks, DifferenceJacobian) {
         for (int j = 0; j < n; ++j) {
             const bool displaced = band == 1 ? j % group == 1 : j == 1;
             if (displaced) {
-                const double h = x[j] == 0.0 ? std::sqrt(0x1.004p-53) : std::sqrt(0x1.004p-53) * std::fabs(x[j]);
+                const double h =
+                    x[j] == 0.0 ? std::sqrt(0x1.004p-53) : std::sqrt(0x1.004p-53) * std::fabs(x[j]);
                 EXPECT_EQ(xc[j], x[j] + h) << j;
             } else {
                 EXPECT_EQ(xc[j], x[j]) << j;

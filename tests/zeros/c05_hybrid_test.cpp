@@ -30,9 +30,9 @@ double norm2(const std::vector<double> &v) {
 // The problem being solved and what the solver asked of it.
 struct Session {
     const c05test::Problem *p = nullptr;
-    int value_calls = 0;     // userflag 1 or 2 on the four-argument form; 1 on the six
-    int jac_calls = 0;       // userflag 2 on the six-argument form
-    int monitor_calls = 0;   // userflag 0
+    int value_calls = 0;    // userflag 1 or 2 on the four-argument form; 1 on the six
+    int jac_calls = 0;      // userflag 2 on the six-argument form
+    int monitor_calls = 0;  // userflag 0
     std::vector<Integer> flags;
     // Stop: at call number stop_at (counting every call), set userflag to stop_flag.
     int stop_at = -1;
@@ -189,7 +189,8 @@ TEST(HybridSolver, TheTestJacobiansAgreeWithTheirValues) {
 }
 
 TEST(HybridSolver, OneUnknown) {
-    static const c05test::Problem cube{"cube", 1,
+    static const c05test::Problem cube{"cube",
+                                       1,
                                        [](int, const double *x, double *f, double *j, int) {
                                            if (f) f[0] = x[0] * x[0] * x[0] - 8.0;
                                            if (j) j[0] = 3.0 * x[0] * x[0];
@@ -252,7 +253,8 @@ TEST(HybridSolver, EndConditions) {
         EXPECT_LT(norm2(fvec), 1e-12);
     }
     // No real solution: x^2 + 1 = 0 stalls at x = 0.
-    static const c05test::Problem none{"none", 1,
+    static const c05test::Problem none{"none",
+                                       1,
                                        [](int, const double *x, double *f, double *j, int) {
                                            if (f) f[0] = x[0] * x[0] + 1.0;
                                            if (j) j[0] = 2.0 * x[0];
@@ -316,7 +318,8 @@ TEST(HybridSolver, EvaluationLimit) {
 TEST(HybridSolver, DriverReportsTheEvaluationLimit) {
     // 1/(1 + x^2) = 0 has no solution: every step makes good progress
     // towards infinity and the iteration runs into the limit.
-    static const c05test::Problem fading{"fading", 2,
+    static const c05test::Problem fading{"fading",
+                                         2,
                                          [](int n, const double *x, double *f, double *j, int td) {
                                              for (int i = 0; i < n; ++i) {
                                                  const double d = 1.0 + x[i] * x[i];
@@ -356,7 +359,8 @@ TEST(HybridCore, LaterEndConditionsOverrideTheEvaluationLimit) {
     // x^2 + 1 = 0 stalls at x = 0 and ends for slow progress; with the
     // evaluation limit set to the count reached then, both conditions hold
     // after the same step and the slow progress is what is reported.
-    static const c05test::Problem none{"none", 1,
+    static const c05test::Problem none{"none",
+                                       1,
                                        [](int, const double *x, double *f, double *j, int) {
                                            if (f) f[0] = x[0] * x[0] + 1.0;
                                            if (j) j[0] = 2.0 * x[0];
@@ -383,9 +387,12 @@ TEST(HybridCore, LaterEndConditionsOverrideTheEvaluationLimit) {
 TEST(HybridSolver, UserStop) {
     const auto &p = c05test::problems()[0];  // Rosenbrock
     struct Case {
-        int stop_at;          // number of the call that sets the flag
+        int stop_at;  // number of the call that sets the flag
         const char *where;
-    } cases[] = {{1, "first"}, {2, "jacobian column 0"}, {3, "jacobian column 1"}, {4, "first trial"},
+    } cases[] = {{1, "first"},
+                 {2, "jacobian column 0"},
+                 {3, "jacobian column 1"},
+                 {4, "first trial"},
                  {9, "later"}};
     for (const auto &cs : cases) {
         SCOPED_TRACE(cs.where);
@@ -398,7 +405,8 @@ TEST(HybridSolver, UserStop) {
         ASSERT_EQ(rec.calls().size(), 1u);
         EXPECT_EQ(rec.record().code, ZE_USER_STOP);
         EXPECT_EQ(rec.record().errnum, -7);
-        EXPECT_EQ(rec.calls()[0].text, "ZE_USER_STOP:\n  User requested termination, user flag value = -7");
+        EXPECT_EQ(rec.calls()[0].text,
+                  "ZE_USER_STOP:\n  User requested termination, user flag value = -7");
         EXPECT_EQ(static_cast<int>(g.flags.size()), cs.stop_at);
         const Integer flag = g.flags.back();  // what the stopping call was asked for
         if (flag == 2) {
@@ -445,12 +453,17 @@ TEST(HybridSolver, ArgumentErrorsAndAllocation) {
         Integer code;
         const char *text;
     } cases[] = {
-        {0, 0, 0, 1e-8, ZE_INT_ARG_LE, "ZE_INT_ARG_LE:\n  On entry, n must not be less than or equal to 0: n = 0."},
-        {1, -2, 0, 1e-8, ZE_INT_ARG_LE, "ZE_INT_ARG_LE:\n  On entry, n must not be less than or equal to 0: n = -2."},
-        {0, 2, 0, -1.0, ZE_REAL_ARG_LT, "ZE_REAL_ARG_LT:\n  On entry, xtol must not be less than 0.0: xtol = -1."},
+        {0, 0, 0, 1e-8, ZE_INT_ARG_LE,
+         "ZE_INT_ARG_LE:\n  On entry, n must not be less than or equal to 0: n = 0."},
+        {1, -2, 0, 1e-8, ZE_INT_ARG_LE,
+         "ZE_INT_ARG_LE:\n  On entry, n must not be less than or equal to 0: n = -2."},
+        {0, 2, 0, -1.0, ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, xtol must not be less than 0.0: xtol = -1."},
         {1, 2, 1, -1.0, ZE_2_INT_ARG_LT,
-         "ZE_2_INT_ARG_LT:\n  On entry tdfjac =  1 while n =  2.\n  These parameters must satisfy tdfjac >= n"},
-        {1, 2, 2, -0.5, ZE_REAL_ARG_LT, "ZE_REAL_ARG_LT:\n  On entry, xtol must not be less than 0.0: xtol = -0.5."},
+         "ZE_2_INT_ARG_LT:\n  On entry tdfjac =  1 while n =  2.\n  These parameters must satisfy "
+         "tdfjac >= n"},
+        {1, 2, 2, -0.5, ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, xtol must not be less than 0.0: xtol = -0.5."},
     };
     for (const auto &cs : cases) {
         start(p);
@@ -537,7 +550,7 @@ TEST(HybridCore, ScaleMonitoringAndBand) {
         start(bb);
         const int n = bb.n;
         std::vector<double> x = bb.x0, fvec(n), fjac(n * n), r(n * (n + 1) / 2), qtf(n), w(4 * n),
-            xs(n, 1.0);
+                            xs(n, 1.0);
         Integer status = 42, nf = 0;
         c05ncs(fun4, n, x.data(), fvec.data(), kXtol, 2000, 5, 1, 0.0, xs.data(), 2, 100.0, 0,
                &status, &nf, fjac.data(), n, r.data(), qtf.data(), w.data(), w.data() + n,

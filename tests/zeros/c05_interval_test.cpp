@@ -32,8 +32,10 @@ const char kPoleAB[] =
     "  in distinguishing between a pole and a zero.";
 
 std::string xtol_text(const char *value) {
-    return std::string("ZE_XTOL_TOO_SMALL:\n  No further improvement in the solution is possible.\n"
-                       "  xtol is too small: xtol = ") + value;
+    return std::string(
+               "ZE_XTOL_TOO_SMALL:\n  No further improvement in the solution is possible.\n"
+               "  xtol is too small: xtol = ") +
+           value;
 }
 
 // The functions of the reference table, written as the generating script
@@ -48,7 +50,7 @@ double lin(double x) { return 3.0 * x - 1.0; }
 double cos_minus(double x) { return std::cos(x) - x; }
 
 using Fn = double (*)(double);
-const std::map<std::string, Fn> kFuncs = {{"sq2", sq2},     {"cubic", cubic}, {"pole", pole},
+const std::map<std::string, Fn> kFuncs = {{"sq2", sq2},       {"cubic", cubic}, {"pole", pole},
                                           {"triple", triple}, {"flat", flat},   {"step", step_fn},
                                           {"lin", lin}};
 
@@ -56,7 +58,7 @@ struct Outcome {
     std::vector<double> points;  // every x returned with ind = 4
     Integer code = -1;
     double x = 0.0, y = 0.0;
-    Integer calls = 0;           // calls of c05azc
+    Integer calls = 0;  // calls of c05azc
 };
 
 // Drives c05azc as a caller does, from entry 1 or -1.
@@ -100,7 +102,8 @@ TEST(ZeroInInterval, PointSequencesMatchTheStepByStepReference) {
         std::string tag, fname, key;
         Integer entry, ir;
         std::string xtol_s, x0_s, y0_s;
-        hdr >> tag >> fname >> key >> entry >> key >> ir >> key >> xtol_s >> key >> x0_s >> key >> y0_s;
+        hdr >> tag >> fname >> key >> entry >> key >> ir >> key >> xtol_s >> key >> x0_s >> key >>
+            y0_s;
         ASSERT_EQ(tag, "case");
         std::string pts_line, end_line, steps_line;
         ASSERT_TRUE(std::getline(in, pts_line) && std::getline(in, end_line) &&
@@ -359,19 +362,19 @@ TEST(ZeroInInterval, ValuesThatAreNotNumbersEndTheSearch) {
         EXPECT_TRUE(o.points.empty());
     }
     // NaN at a new point.
-    const Outcome n = drive([](double v) { return v > 0.1 && v < 1.0 ? kNaN : v - 0.7; }, 0.0, 1.0, 1e-10, 1,
-                            -1, 50);
+    const Outcome n = drive([](double v) { return v > 0.1 && v < 1.0 ? kNaN : v - 0.7; }, 0.0, 1.0,
+                            1e-10, 1, -1, 50);
     EXPECT_EQ(n.code, ZE_XTOL_TOO_SMALL);
     EXPECT_LE(n.points.size(), 2u);
     // An end point that is NaN: the half-bracket is NaN.
-    const Outcome e = drive([](double v) { return std::isnan(v) ? 1.0 : -1.0; }, 0.0, kNaN, 1e-10, 1,
-                            -1, 50);
+    const Outcome e =
+        drive([](double v) { return std::isnan(v) ? 1.0 : -1.0; }, 0.0, kNaN, 1e-10, 1, -1, 50);
     EXPECT_EQ(e.code, ZE_XTOL_TOO_SMALL);
     EXPECT_TRUE(e.points.empty());
     // Infinite values of one sign on each side: interpolation gives inf/inf,
     // replaced by bisection; the search converges to the jump.
-    const Outcome s = drive([](double v) { return v > 0.123 ? kInf : -kInf; }, -2.0, 5.0, 1e-9, 1,
-                            -1, 500);
+    const Outcome s =
+        drive([](double v) { return v > 0.123 ? kInf : -kInf; }, -2.0, 5.0, 1e-9, 1, -1, 500);
     EXPECT_EQ(s.code, 0);
     EXPECT_LE(std::fabs(s.x - 0.123), 1e-9);
     EXPECT_LE(std::fabs(s.y - 0.123), 1e-9);
@@ -472,7 +475,9 @@ TEST(ZeroInIntervalDirect, Failures) {
         {sq2, 1.0, 1.0, 0.0, ZE_REAL_ARG_LE,  // xtol is checked first
          "ZE_REAL_ARG_LE:\n  On entry, xtol must not be less than or equal to 0.0: xtol = 0.", 0},
         {sq2, 1.5, 1.5, 1e-8, ZE_2_REAL_ARG_EQ,
-         "ZE_2_REAL_ARG_EQ:\n  On entry a = 1.5 while b = 1.5.\n  These parameters must satisfy a != b", 0},
+         "ZE_2_REAL_ARG_EQ:\n  On entry a = 1.5 while b = 1.5.\n  These parameters must satisfy a "
+         "!= b",
+         0},
         {sq2, 2.0, 3.0, 1e-8, ZE_FUNC_END_VAL,
          "ZE_FUNC_END_VAL:\n  On entry, f(a) and f(b) have the same sign, with f(a) != 0.0.", 2},
         {pole, 0.0, 1.0, 1e-12, ZE_PROBABLE_POLE, kPoleAB, -1},

@@ -21,7 +21,7 @@ const double kH = std::sqrt(0x1.004p-53);
 // f0 = x0^2 + x1 - 11, f1 = x0 + x1^2 - 7 with a Jacobian that may be spoilt.
 enum class Spoil { None, SwapColumns, NegateRow0, NegateRow1, Row1Wrong };
 Spoil g_spoil = Spoil::None;
-int g_stop_call = -1;       // number of the call that sets the flag
+int g_stop_call = -1;  // number of the call that sets the flag
 Integer g_stop_flag = 0;
 std::vector<Integer> g_flags;
 std::vector<std::vector<double>> g_points;
@@ -33,11 +33,20 @@ void himmelblau(Integer n, const double x[], double fvec[], double fjac[], Integ
     if (*userflag == 2) {
         double j00 = 2.0 * x[0], j01 = 1.0, j10 = 1.0, j11 = 2.0 * x[1];
         switch (g_spoil) {
-        case Spoil::None: break;
-        case Spoil::SwapColumns: std::swap(j00, j01), std::swap(j10, j11); break;
-        case Spoil::NegateRow0: j00 = -j00; break;
-        case Spoil::NegateRow1: j11 = -j11; break;
-        case Spoil::Row1Wrong: j10 = 5.0, j11 = -3.0; break;
+            case Spoil::None:
+                break;
+            case Spoil::SwapColumns:
+                std::swap(j00, j01), std::swap(j10, j11);
+                break;
+            case Spoil::NegateRow0:
+                j00 = -j00;
+                break;
+            case Spoil::NegateRow1:
+                j11 = -j11;
+                break;
+            case Spoil::Row1Wrong:
+                j10 = 5.0, j11 = -3.0;
+                break;
         }
         fjac[0] = j00;
         fjac[1] = j01;
@@ -85,7 +94,8 @@ TEST(JacobianCheck, ExactJacobianPassesSpoiltOnesFail) {
         EXPECT_EQ(rec.calls()[0].routine, "c05zbc");
         if (cs.code == ZE_DERIV_ERRORS) {
             EXPECT_EQ(rec.calls()[0].text,
-                      "ZE_DERIV_ERRORS:\n  Large errors were found in the derivatives of the objective function.");
+                      "ZE_DERIV_ERRORS:\n  Large errors were found in the derivatives of the "
+                      "objective function.");
         }
         // Values and Jacobian at x, the padding untouched.
         EXPECT_EQ(fvec[0], cs.x[0] * cs.x[0] + cs.x[1] - 11.0);
@@ -151,7 +161,8 @@ TEST(JacobianCheck, UserStopIsReadAfterTheValueCall) {
         EXPECT_EQ(rec.record().code, ZE_USER_STOP);
         EXPECT_EQ(rec.record().errnum, -3);
         ASSERT_EQ(rec.calls().size(), 1u);
-        EXPECT_EQ(rec.calls()[0].text, "ZE_USER_STOP:\n  User requested termination, user flag value = -3");
+        EXPECT_EQ(rec.calls()[0].text,
+                  "ZE_USER_STOP:\n  User requested termination, user flag value = -3");
         EXPECT_EQ(static_cast<int>(g_flags.size()), call);
         EXPECT_EQ(fvec[0], -9.0);
         EXPECT_EQ(fvec[1], -5.0);
@@ -177,10 +188,13 @@ TEST(JacobianCheck, ArgumentErrorsAndAllocation) {
         Integer n, td, code;
         const char *text;
     } cases[] = {
-        {0, 5, ZE_INT_ARG_LE, "ZE_INT_ARG_LE:\n  On entry, n must not be less than or equal to 0: n = 0."},
-        {-1, 5, ZE_INT_ARG_LE, "ZE_INT_ARG_LE:\n  On entry, n must not be less than or equal to 0: n = -1."},
+        {0, 5, ZE_INT_ARG_LE,
+         "ZE_INT_ARG_LE:\n  On entry, n must not be less than or equal to 0: n = 0."},
+        {-1, 5, ZE_INT_ARG_LE,
+         "ZE_INT_ARG_LE:\n  On entry, n must not be less than or equal to 0: n = -1."},
         {3, 2, ZE_2_INT_ARG_LT,
-         "ZE_2_INT_ARG_LT:\n  On entry tdfjac =  2 while n =  3.\n  These parameters must satisfy tdfjac >= n"},
+         "ZE_2_INT_ARG_LT:\n  On entry tdfjac =  2 while n =  3.\n  These parameters must satisfy "
+         "tdfjac >= n"},
     };
     for (const auto &cs : cases) {
         reset(Spoil::None);

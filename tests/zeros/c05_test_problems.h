@@ -205,8 +205,8 @@ inline void trigonometric(int n, const double *x, double *f, double *jac, int td
     if (jac) {
         for (int k = 0; k < n; ++k)
             for (int j = 0; j < n; ++j)
-                jac[k * td + j] = std::sin(x[j]) +
-                                  (j == k ? (k + 1) * std::sin(x[k]) - std::cos(x[k]) : 0.0);
+                jac[k * td + j] =
+                    std::sin(x[j]) + (j == k ? (k + 1) * std::sin(x[k]) - std::cos(x[k]) : 0.0);
     }
 }
 
@@ -286,7 +286,8 @@ inline const std::vector<Problem> &problems() {
         {"discrete_bvp", 10, discrete_bvp, bvp_start(10), {}},
         {"discrete_integral", 10, discrete_integral, bvp_start(10), {}},
         {"trigonometric", 10, trigonometric, std::vector<double>(10, 0.1), {}},
-        {"variably_dimensioned", 10, variably_dimensioned, vd_start(10), std::vector<double>(10, 1.0)},
+        {"variably_dimensioned", 10, variably_dimensioned, vd_start(10),
+         std::vector<double>(10, 1.0)},
         {"broyden_tridiagonal", 10, broyden_tridiagonal, std::vector<double>(10, -1.0), {}},
         {"broyden_banded", 10, broyden_banded, std::vector<double>(10, -1.0), {}},
     };
