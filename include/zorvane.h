@@ -29,6 +29,8 @@
 /* Fourier transforms */
 #include "zorvane/c02.h" /* zeros of polynomials */
 #include "zorvane/c06.h"
+#include "zorvane/c05.h"
+#include "zorvane/e04.h"
 
 /* Quadrature */
 #include "zorvane/d01.h"

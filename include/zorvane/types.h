@@ -81,6 +81,11 @@ typedef struct {
     Integer error;         /**< 0, or the code of the first output failure */
 } Zor_PrintFile;
 
+/** The state of one search for a zero in an interval by reverse
+ * communication (c05azc): 17 doubles that the caller owns and keeps unchanged
+ * between the calls of one search. It may be a slice of a larger array. */
+typedef double Zor_ZeroSearchState[17];
+
 /** The first check word of the records that set-up routines prepare for
  * later calls; also the "not set" value of Integer option fields. */
 #define ZOR_CHECK_WORD1 ((Integer)-11111)
