@@ -1,4 +1,5 @@
-/* Zorvane chapter c02: zeros of polynomials.
+/** @file
+ * Chapter c02: zeros of polynomials.
  *
  * c02afc finds all zeros of a polynomial with complex coefficients, c02agc
  * all zeros of a polynomial with real coefficients. Both use the same
@@ -36,62 +37,62 @@ extern "C" {
 
 /* ---- Floating-point model and exponent utilities ---- */
 
-/* Parameters of the double format. c02agx fills every field at every call,
+/** Parameters of the double format. c02agx fills every field at every call,
  * whatever its argument; c02agy only reads the record, so a record must have
  * passed through c02agx (or c02agr) before it is given to c02agy. */
 typedef struct {
-    double tiny;      /* smallest positive normalised double, 2^-1022 */
-    double huge;      /* largest finite double */
-    double eps;       /* machine precision, 2^-53 (1 + 2^-10) */
-    double base_eps;  /* (1 - eps) * base = 2 - 2^-52 */
-    double up_factor; /* huge / base_eps = 2^1023, the largest upward step */
-    Integer base;     /* 2 */
-    Integer emin;     /* -1021 */
-    Integer emax;     /* 1024 */
-    Integer down_limit; /* emin - 1 = -1022: tiny = 2^down_limit */
-    Integer up_limit;   /* emax - 1 = 1023: up_factor = 2^up_limit */
+    double tiny;      /**< smallest positive normalised double, 2^-1022 */
+    double huge;      /**< largest finite double */
+    double eps;       /**< machine precision, 2^-53 (1 + 2^-10) */
+    double base_eps;  /**< (1 - eps) * base = 2 - 2^-52 */
+    double up_factor; /**< huge / base_eps = 2^1023, the largest upward step */
+    Integer base;     /**< 2 */
+    Integer emin;     /**< -1021 */
+    Integer emax;     /**< 1024 */
+    Integer down_limit; /**< emin - 1 = -1022: tiny = 2^down_limit */
+    Integer up_limit;   /**< emax - 1 = 1023: up_factor = 2^up_limit */
 } Zor_FloatModel;
 
-/* The base-2 exponent E of x, with |x| = f 2^E and 1/2 <= f < 1 (so 1.0
+/** The base-2 exponent E of x, with |x| = f 2^E and 1/2 <= f < 1 (so 1.0
  * gives 1, 0.75 gives 0, 0.1 gives -3, 2^-1074 gives -1073). Fills *fm
  * first, on every call. Special values: 0.0 (either sign) gives 0; |x| not
  * less than the largest finite double (that double itself, an infinity, or
  * NaN) gives 1024. No value outside this range is ever returned. */
 ZOR_API Integer c02agx(double x, Zor_FloatModel *fm);
 
-/* x times 2^e for any Integer e, the power applied in factors that are all
+/** x times 2^e for any Integer e, the power applied in factors that are all
  * normalised doubles (at most 2^1023 or at least 2^-1022 each), so that the
  * result is exact unless it overflows or falls below 2^-1022, where it is
  * rounded once per factor. e = 0 returns x. fm must have been filled by
  * c02agx; it is only read. */
 ZOR_API double c02agy(double x, Integer e, const Zor_FloatModel *fm);
 
-/* x with its base-2 exponent (as c02agx counts it) set to k: x times
+/** x with its base-2 exponent (as c02agx counts it) set to k: x times
  * 2^(k - c02agx(x)), formed with 64-bit exponent arithmetic so that any k
  * may be passed. Fills *fm (through c02agx). c02agr(1.0, k) is 2^(k-1);
  * c02agr(-3.0, 1) is -1.5; 0.0 stays 0.0. */
 ZOR_API double c02agr(double x, Integer k, Zor_FloatModel *fm);
 
-/* 1 when x equals 0.0 (either sign), else 0 (NaN gives 0). */
+/** 1 when x equals 0.0 (either sign), else 0 (NaN gives 0). */
 ZOR_API Integer c02ags(double x);
 
 /* ---- Zeros of a polynomial with complex coefficients ---- */
 
-/* Machine parameters of the complex zero finder, filled once per call by
+/** Machine parameters of the complex zero finder, filled once per call by
  * c02afz and passed by value to c02afy and by pointer to c02afx. */
 typedef struct {
-    Integer digits;        /* 54 */
-    double huge;           /* largest finite double */
-    Integer max_scale_exp; /* max_exp + 1 - digits = 970 */
-    double sqrt_huge;      /* sqrt(huge) */
-    double sqrt_tiny;      /* sqrt(tiny) = 2^-511 */
-    double tiny;           /* 2^-1022 */
-    double eps;            /* machine precision, 2^-53 (1 + 2^-10) */
-    Integer min_exp;       /* -1022 */
-    Integer max_exp;       /* 1023 */
+    Integer digits;        /**< 54 */
+    double huge;           /**< largest finite double */
+    Integer max_scale_exp; /**< max_exp + 1 - digits = 970 */
+    double sqrt_huge;      /**< sqrt(huge) */
+    double sqrt_tiny;      /**< sqrt(tiny) = 2^-511 */
+    double tiny;           /**< 2^-1022 */
+    double eps;            /**< machine precision, 2^-53 (1 + 2^-10) */
+    Integer min_exp;       /**< -1022 */
+    Integer max_exp;       /**< 1023 */
 } Zor_PolyParams;
 
-/* All n zeros of p(z) = a[0] z^n + ... + a[n] with complex coefficients.
+/** All n zeros of p(z) = a[0] z^n + ... + a[n] with complex coefficients.
  *
  *   n      degree, at least 1.
  *   a      n + 1 coefficients, a[0] the leading one (not zero); read only.
@@ -146,7 +147,7 @@ typedef struct {
  * a zero was accepted because p'/p overflowed. Traps are never enabled. */
 ZOR_API void c02afc(Integer n, const Complex a[], Zor_Boolean scale, Complex z[], ZorError *fail);
 
-/* The worker of c02afc, without argument checks and without preset of z:
+/** The worker of c02afc, without argument checks and without preset of z:
  * finds the zeros of a[0..n] into z[0..n-1] as c02afc describes. *scale is
  * read and set to 0 when the largest |Re a[i]| + |Im a[i]| is too large to
  * scale. *status receives 0, ZE_ALLOC_FAIL, ZE_POLY_NOT_CONV or
@@ -155,7 +156,7 @@ ZOR_API void c02afc(Integer n, const Complex a[], Zor_Boolean scale, Complex z[]
  * raise the overflow exception. n < 1 does nothing but set *status to 0. */
 ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Complex z[], Integer *status);
 
-/* *q = *num / *den, guarded: *flag = 0 when the quotient is formed by
+/** *q = *num / *den, guarded: *flag = 0 when the quotient is formed by
  * Smith's method; *flag = 1 when it would overflow (each part of *q is then
  * +-2^1022 with the sign of the true quotient's part), when the divisor is
  * zero and the dividend not (parts +-2^1022 after the dividend's signs), or
@@ -163,7 +164,7 @@ ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Complex z[], I
  * with a part of at least 2^1021 are halved first. */
 ZOR_API void c02afw(const Complex *num, const Complex *den, Complex *q, Integer *flag);
 
-/* The zeros of alpha w^2 + beta w + gamma = 0, *zsmall the one of smaller
+/** The zeros of alpha w^2 + beta w + gamma = 0, *zsmall the one of smaller
  * and *zlarge the one of larger modulus, computed after scaling all three
  * coefficients by a power of 2 chosen from their exponents. When
  * |beta|^2 dominates |alpha gamma| beyond the precision, *zlarge =
@@ -175,7 +176,7 @@ ZOR_API void c02afw(const Complex *num, const Complex *den, Complex *q, Integer 
 ZOR_API void c02afx(Complex alpha, Complex beta, Complex gamma, Complex *zsmall, Complex *zlarge,
                     Integer *flag, const Zor_PolyParams *params, Zor_FloatModel *fm);
 
-/* Horner evaluation at z of the degree-m polynomial W[0..m]: *p = p(z),
+/** Horner evaluation at z of the degree-m polynomial W[0..m]: *p = p(z),
  * *dp = p'(z), *d2p = p''(z)/2, *err a bound on the rounding error of *p,
  * and b[0..m] the partial sums (b[0..m-1] the coefficients of
  * p(w)/(w - z), b[m] = p(z)). *flag is set to 1 when |p(z)| is not below
@@ -187,22 +188,22 @@ ZOR_API void c02afy(Complex z, Integer m, const Complex W[], Complex *p, Complex
 
 /* ---- Zeros of a polynomial with real coefficients ---- */
 
-/* Machine parameters of the real zero finder (same values as
+/** Machine parameters of the real zero finder (same values as
  * Zor_PolyParams, another field order), filled once per call by c02agz and
  * passed by pointer to c02agt, c02agu, c02agv and c02agw. */
 typedef struct {
-    double huge;           /* largest finite double */
-    double sqrt_huge;      /* sqrt(huge) */
-    double sqrt_tiny;      /* 2^-511 */
-    double tiny;           /* 2^-1022 */
-    double eps;            /* 2^-53 (1 + 2^-10) */
-    Integer min_exp;       /* -1022 */
-    Integer max_exp;       /* 1023 */
-    Integer digits;        /* 54 */
-    Integer max_scale_exp; /* 970 */
+    double huge;           /**< largest finite double */
+    double sqrt_huge;      /**< sqrt(huge) */
+    double sqrt_tiny;      /**< 2^-511 */
+    double tiny;           /**< 2^-1022 */
+    double eps;            /**< 2^-53 (1 + 2^-10) */
+    Integer min_exp;       /**< -1022 */
+    Integer max_exp;       /**< 1023 */
+    Integer digits;        /**< 54 */
+    Integer max_scale_exp; /**< 970 */
 } Zor_RealPolyParams;
 
-/* All n zeros of p(z) = a[0] z^n + ... + a[n] with real coefficients, as
+/** All n zeros of p(z) = a[0] z^n + ... + a[n] with real coefficients, as
  * complex numbers.
  *
  *   n      degree, at least 1.
@@ -229,11 +230,11 @@ typedef struct {
  * The floating-point exceptions raised on purpose are those of c02afc. */
 ZOR_API void c02agc(Integer n, const double a[], Zor_Boolean scale, Complex z[], ZorError *fail);
 
-/* The worker of c02agc, without checks or preset: as c02afz for real
+/** The worker of c02agc, without checks or preset: as c02afz for real
  * coefficients. */
 ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Complex z[], Integer *status);
 
-/* The zeros of the real quadratic alpha w^2 + beta w + gamma = 0: a real
+/** The zeros of the real quadratic alpha w^2 + beta w + gamma = 0: a real
  * pair (*zsmall the smaller in modulus, imaginary parts 0.0) or a conjugate
  * pair (*zlarge with the non-negative imaginary part, *zsmall its
  * conjugate; a double zero reads (x, 0.0) and (x, -0.0)). alpha = 0 sets
@@ -243,13 +244,13 @@ ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Complex z[], In
 ZOR_API void c02agt(double alpha, double beta, double gamma, Complex *zsmall, Complex *zlarge,
                     Integer *flag, const Zor_RealPolyParams *params, Zor_FloatModel *fm);
 
-/* c02afx with the parameters of the real zero finder, except that a zero
+/** c02afx with the parameters of the real zero finder, except that a zero
  * alpha gives *zlarge = (DBL_MAX, DBL_MAX) (and *zsmall = (-DBL_MAX,
  * -DBL_MAX) when beta = 0 and gamma is not). */
 ZOR_API void c02agu(Complex alpha, Complex beta, Complex gamma, Complex *zsmall, Complex *zlarge,
                     Integer *flag, const Zor_RealPolyParams *params, Zor_FloatModel *fm);
 
-/* Horner evaluation at the real x of W[0..m]: *p, *dp = p'(x),
+/** Horner evaluation at the real x of W[0..m]: *p, *dp = p'(x),
  * *d2p = p''(x)/2, *err (rounding-error bound of *p) and b[0..m]
  * (b[0..m-1] the coefficients of p(w)/(w - x), b[m] = p(x)). *flag = 1 when
  * |p(x)| is not below DBL_MAX (NaN included); *dp, *d2p, *err are then not
@@ -259,7 +260,7 @@ ZOR_API void c02agu(Complex alpha, Complex beta, Complex gamma, Complex *zsmall,
 ZOR_API void c02agv(double x, Integer m, const double W[], double *p, double *dp, double *d2p,
                     double *err, double b[], Integer *flag, const Zor_RealPolyParams *params);
 
-/* Evaluation at z = x + iy of the real polynomial W[0..m] through division
+/** Evaluation at z = x + iy of the real polynomial W[0..m] through division
  * by the quadratic factor w^2 - 2x w + (x^2 + y^2): *p = p(z), *dp = p'(z),
  * *d2p = p''(z)/2, *err a rounding-error bound of *p, and b[0..m-2] the
  * coefficients of the quotient by the quadratic factor (b[m-1], b[m] its

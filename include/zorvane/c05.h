@@ -1,4 +1,5 @@
-/* Zorvane chapter c05: roots of one or more nonlinear equations. */
+/** @file
+ * Chapter c05: roots of one or more nonlinear equations. */
 #ifndef ZORVANE_C05_H
 #define ZORVANE_C05_H
 
@@ -10,7 +11,7 @@ extern "C" {
 
 /* ---- A zero of a function in an interval ---- */
 
-/*
+/**
  * One step of a search for a zero of a continuous f between two points where
  * f has opposite signs, by reverse communication: each call takes f at the
  * point it asked for last and either returns a new point or ends the search.
@@ -68,7 +69,7 @@ extern "C" {
 ZOR_API void c05azc(double *x, double *y, double *fx, double xtol, Integer ir,
                     Zor_ZeroSearchState c, Integer *ind, ZorError *fail);
 
-/*
+/**
  * A zero of f between a and b (in either order) with f(a) and f(b) of
  * opposite signs: drives c05azc with the absolute test until the bracket is
  * not longer than xtol, or |f(x)| < ftol (ftol <= 0 leaves only exact
@@ -111,7 +112,7 @@ ZOR_API void c05adc(double a, double b, double *x, double (*f)(double), double x
  * alone; 0: a monitoring call. A negative userflag stops the computation.
  */
 
-/*
+/**
  * Solves f(x) = 0 for n equations in n unknowns by Powell's hybrid method:
  * trust-region dogleg steps with the Jacobian kept as Q R, approximated by
  * forward differences and corrected by rank-1 updates; recomputed only
@@ -154,7 +155,7 @@ ZOR_API void c05nbc(Integer n, double x[], double fvec[],
                     void (*f)(Integer n, const double x[], double fvec[], Integer *userflag),
                     double xtol, ZorError *fail);
 
-/*
+/**
  * As c05nbc with the Jacobian from the caller's function (userflag 2). At
  * most 100(n+1) evaluations of values; Jacobian calls are not counted.
  *
@@ -172,7 +173,7 @@ ZOR_API void c05pbc(Integer n, double x[], double fvec[], double fjac[], Integer
                               Integer tdfjac, Integer *userflag),
                     double xtol, ZorError *fail);
 
-/*
+/**
  * The iteration of c05nbc with every setting open. No argument checks and
  * no reports: the caller guarantees n >= 1 and tdfjac >= n.
  *
@@ -205,7 +206,7 @@ ZOR_API void c05ncs(void (*f)(Integer n, const double x[], double fvec[], Intege
                     Integer tdfjac, double r[], double qtf[], double w1[], double w2[],
                     double w3[], double w4[]);
 
-/*
+/**
  * The iteration of c05pbc with every setting open: as c05ncs with the
  * caller's Jacobian (userflag 2) into fjac; nj counts the Jacobian calls and
  * nf only the value calls. Every call of f receives fjac and tdfjac, also
@@ -227,18 +228,18 @@ ZOR_API void c05pcz(void (*f)(Integer n, const double x[], double fvec[], double
  * i*n - i(i-1)/2 + (j - i).
  */
 
-/* Householder QR factorisation of the n by n matrix a without pivoting.
+/** Householder QR factorisation of the n by n matrix a without pivoting.
  * Out: rdiag the diagonal of R, colnorm the Euclidean norms of the columns
  * of a on entry; a holds R above its diagonal and, from the diagonal down,
  * the reflector vectors v (reflection I - v v^T / v_j). A column that is
  * zero from row j down gives rdiag[j] = 0 and no reflection. */
 ZOR_API void c05ncx(Integer n, double a[], Integer tda, double rdiag[], double colnorm[]);
 
-/* Replaces the reflectors that c05ncx left in q by the full orthogonal
+/** Replaces the reflectors that c05ncx left in q by the full orthogonal
  * factor Q (n by n). w: n doubles of work. */
 ZOR_API void c05ncw(Integer n, double q[], Integer tdq, double w[]);
 
-/* The dogleg step p in the trust region |diag(xscale) p| <= delta for the
+/** The dogleg step p in the trust region |diag(xscale) p| <= delta for the
  * model min |R p - qtf|, R packed row by row: the Gauss-Newton step when it
  * lies inside, else the point on the boundary of the path through the
  * scaled Cauchy point. A zero diagonal element of R is replaced in the solve
@@ -247,7 +248,7 @@ ZOR_API void c05ncw(Integer n, double q[], Integer tdq, double w[]);
 ZOR_API void c05ncu(Integer n, double r[], const double xscale[], const double qtf[],
                     double delta, double p[], double w1[], double w2[]);
 
-/* Rank-1 update of an m by n (m >= n) lower trapezoid S packed by columns
+/** Rank-1 update of an m by n (m >= n) lower trapezoid S packed by columns
  * (column j holds rows j..m-1): finds rotations so that (S + u v^T) Q' is
  * lower trapezoidal again and stores it in s. Called with m = n and
  * S = R-transposed (R packed row by row) it updates R to R + v u^T. v and w
@@ -256,12 +257,12 @@ ZOR_API void c05ncu(Integer n, double r[], const double xscale[], const double q
 ZOR_API void c05ncz(Integer m, Integer n, double s[], const double u[], double v[], double w[],
                     Integer *sing);
 
-/* Applies the rotation sequences v, w made by c05ncz to the columns of the
+/** Applies the rotation sequences v, w made by c05ncz to the columns of the
  * m by n matrix a: a := a Q'. */
 ZOR_API void c05ncy(Integer m, Integer n, double a[], Integer tda, const double v[],
                     const double w[]);
 
-/* Forward-difference Jacobian of f at x into fjac, fvec holding f(x); f is
+/** Forward-difference Jacobian of f at x into fjac, fvec holding f(x); f is
  * called with the caller's *userflag (the solver passes 2). Step
  * h_j = sqrt(max(eps_fun, eps)) |x_j| (the root alone when x_j = 0). With
  * lower_band + upper_band + 1 >= n one call per column; otherwise one call
@@ -274,13 +275,13 @@ ZOR_API void c05ncv(void (*f)(Integer n, const double x[], double fvec[], Intege
                     Integer tdfjac, Integer *userflag, Integer lower_band, Integer upper_band,
                     double eps_fun, double w1[], double w2[]);
 
-/* Euclidean norm of x[0..n) by three scaled sums (tiny, middle and huge
+/** Euclidean norm of x[0..n) by three scaled sums (tiny, middle and huge
  * components), free of overflow and harmful underflow. */
 ZOR_API double c05nct(Integer n, const double x[]);
 
 /* ---- Check of a caller's Jacobian ---- */
 
-/*
+/**
  * Checks the Jacobian that f computes against its values at x: the
  * derivatives of F = sum f_i^2 along two fixed directions, from the
  * Jacobian, are compared with forward differences of F (step sqrt(eps));

@@ -1,4 +1,5 @@
-/* Zorvane chapter d01: quadrature. */
+/** @file
+ * Chapter d01: quadrature. */
 #ifndef ZORVANE_D01_H
 #define ZORVANE_D01_H
 
@@ -8,7 +9,7 @@
 extern "C" {
 #endif
 
-/*
+/**
  * The list of sub-intervals an adaptive integrator used, handed to the caller.
  *
  * Every call of an adaptive driver (d01ajc, d01akc, ...) allocates the four
@@ -23,12 +24,12 @@ extern "C" {
  * fields are then either untouched or null).
  */
 typedef struct {
-    Integer num_subint;       /* sub-intervals used when the integrator stopped */
-    Integer fun_count;        /* calls of the integrand */
-    double *sub_int_beg_pts;  /* left end points */
-    double *sub_int_end_pts;  /* right end points */
-    double *sub_int_result;   /* integral over each sub-interval */
-    double *sub_int_error;    /* error estimate of each sub-interval */
+    Integer num_subint;       /**< sub-intervals used when the integrator stopped */
+    Integer fun_count;        /**< calls of the integrand */
+    double *sub_int_beg_pts;  /**< left end points */
+    double *sub_int_end_pts;  /**< right end points */
+    double *sub_int_result;   /**< integral over each sub-interval */
+    double *sub_int_error;    /**< error estimate of each sub-interval */
 } Zor_QuadProgress;
 
 /* ------------------------------------------------------------------------
@@ -37,7 +38,7 @@ typedef struct {
  * ends, results and error estimates (elist holds the error estimates).
  * ------------------------------------------------------------------------ */
 
-/*
+/**
  * d01ajx: keeps the leading part of the ordering vector iord sorted by
  * decreasing error estimate after a bisection. On entry sub-interval *maxerr
  * has just been bisected: its number holds the half with the larger error
@@ -56,7 +57,7 @@ typedef struct {
 ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, double *ermax,
                     const double elist[], Integer iord[], Integer *nrmax);
 
-/*
+/**
  * d01ajy: one step of Wynn's epsilon algorithm. table (52 doubles) holds the
  * last diagonal of the epsilon table of a sequence, the newest element at
  * position *n (table[*n - 1]), 1 <= *n <= 50. On return *result is the best
@@ -87,12 +88,12 @@ ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr, 
  * of each pair first), the Gauss abscissae before the others.
  * ------------------------------------------------------------------------ */
 
-/* d01ajz: the 21-point Kronrod rule with its embedded 10-point Gauss rule;
+/** d01ajz: the 21-point Kronrod rule with its embedded 10-point Gauss rule;
  * exact for polynomials of degree 31 (Gauss part: 19). 21 calls. */
 ZOR_API void d01ajz(double (*f)(double x), double a, double b, double *result, double *abserr,
                     double *abs_integral, double *mean_deviation, Integer *count);
 
-/* d01akz: the 61-point Kronrod rule with its embedded 30-point Gauss rule;
+/** d01akz: the 61-point Kronrod rule with its embedded 30-point Gauss rule;
  * exact for polynomials of degree 91 (Gauss part: 59). 61 calls. */
 ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result, double *abserr,
                     double *abs_integral, double *mean_deviation, Integer *count);
@@ -101,7 +102,7 @@ ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result, d
  * Adaptive integrators of f over a finite [a, b].
  * ------------------------------------------------------------------------ */
 
-/*
+/**
  * d01ajc: the integral of f over [a, b] by globally adaptive bisection with
  * the 21-point Gauss-Kronrod rule, accelerated by Wynn's epsilon algorithm
  * once the bisection works on small sub-intervals. Suits integrands of any
@@ -143,7 +144,7 @@ ZOR_API void d01ajc(double (*f)(double x), double a, double b, double epsabs, do
                     Integer max_num_subint, double *result, double *abserr, Zor_QuadProgress *qp,
                     ZorError *fail);
 
-/*
+/**
  * d01ajv: the integration of d01ajc without the driver's work. alist, blist,
  * elist, rlist (left ends, right ends, error estimates, results) and the
  * ordering vector iord have limit >= 1 entries each (at least 2 for iord);
@@ -160,7 +161,7 @@ ZOR_API void d01ajv(double (*f)(double x), double a, double b, double epsabs, do
                     Integer iord[], double *result, double *abserr, Integer *neval, Integer *status,
                     Integer *count, char *message);
 
-/*
+/**
  * d01akc: the integral of f over [a, b] by globally adaptive bisection with
  * the 61-point Gauss-Kronrod rule, without extrapolation: for smooth and
  * oscillating integrands, where the higher degree pays. Arguments, outputs
@@ -175,7 +176,7 @@ ZOR_API void d01akc(double (*f)(double x), double a, double b, double epsabs, do
                     Integer max_num_subint, double *result, double *abserr, Zor_QuadProgress *qp,
                     ZorError *fail);
 
-/*
+/**
  * d01akv: the integration of d01akc without the driver's work. key (clamped
  * to 1..6; d01akc passes 6) enters only the bad-behaviour test and the
  * count: the rule is always the 61-point rule. Arrays and tolerances as for
@@ -190,7 +191,7 @@ ZOR_API void d01akv(double (*f)(double x), double a, double b, Integer key, doub
                     Integer limit, Integer iord[], double *result, double *abserr, Integer *neval,
                     Integer *last, Integer *status, Integer *count, char *message);
 
-/*
+/**
  * d01alc: the integral of f over [a, b] when the integrand misbehaves at
  * known interior points (jumps, kinks, singularities). The range is split
  * at the break points, each piece integrated once by the 21-point rule, and
@@ -233,7 +234,7 @@ ZOR_API void d01alc(double (*f)(double x), double a, double b, Integer nbrkpts,
                     const double brkpts[], double epsabs, double epsrel, Integer max_num_subint,
                     double *result, double *abserr, Zor_QuadProgress *qp, ZorError *fail);
 
-/*
+/**
  * d01alv: the integration of d01alc without the driver's work. npts2 is the
  * number of break points plus 2; points holds the break points in its first
  * npts2 - 2 entries; pts (npts2 entries) receives the sorted partition;
@@ -260,7 +261,7 @@ ZOR_API void d01alv(double (*f)(double x), double a, double b, Integer npts2,
  * never used.
  * ------------------------------------------------------------------------ */
 
-/*
+/**
  * d01amc: the integral of f over [bound, inf) (boundinf 0), (-inf, bound]
  * (boundinf 1) or (-inf, inf) (boundinf 2, bound unused), by adaptive
  * bisection in t with the 15-point Gauss-Kronrod rule and extrapolation.
@@ -285,7 +286,7 @@ ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double bound, doubl
                     double epsrel, Integer max_num_subint, double *result, double *abserr,
                     Zor_QuadProgress *qp, ZorError *fail);
 
-/*
+/**
  * d01amv: the integration of d01amc without the driver's work; range_kind
  * 1 for [bound, inf), -1 for (-inf, bound], 2 for the whole line. Arrays,
  * tolerances, result and abserr as for d01ajv (sub-intervals of t);
@@ -300,7 +301,7 @@ ZOR_API void d01amv(double (*f)(double x), double bound, Integer range_kind, dou
                     Integer order[], double *result, double *abserr, Integer *eval_total,
                     Integer *status, Integer *fun_count, char *message);
 
-/*
+/**
  * d01amz: the 15-point Gauss-Kronrod rule (embedded 7-point Gauss rule)
  * applied to g(t) on [a, b], 0 <= a < b <= 1, for the mapping of
  * range_kind (1, -1 or 2; pass bound 0 for 2). Outputs as for d01ajz; f is
@@ -331,7 +332,7 @@ ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, dou
  * weights computed at 100 digits.
  * ------------------------------------------------------------------------ */
 
-/*
+/**
  * The four mappings: each first sets weights[0..npts-1] and
  * abscissae[0..npts-1] to 0.0, then writes the m points of the chosen size.
  * itype 1 asks for adjusted weights, anything else for normal ones (only
@@ -350,14 +351,20 @@ ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, dou
  */
 ZOR_API void d01baz(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
+/** The Gauss-Rational mapping of d01baz's family (see d01baz): the Legendre
+ * rule on [-1, 1] mapped by y = 2(a + b)/(x + 1) - b. */
 ZOR_API void d01bay(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
+/** The Gauss-Laguerre mapping of d01baz's family (see d01baz): abscissae
+ * x/b + a, weights divided by |b|. */
 ZOR_API void d01bax(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
+/** The Gauss-Hermite mapping of d01baz's family (see d01baz): abscissae
+ * a +- x/sqrt(b), decreasing. */
 ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
 
-/*
+/**
  * d01bbc: the weights and abscissae of the rule quadrule (0 to 3, above)
  * with npts points for the parameters a and b; itype 1 for adjusted
  * weights, any other value for normal weights (Legendre and Rational
@@ -375,7 +382,7 @@ ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weig
 ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer npts,
                     double weights[], double abscissae[], ZorError *fail);
 
-/*
+/**
  * d01bac: applies the rule quadrule with adjusted weights and npts points
  * (at most 64 are used) to f and returns the approximation to the integral
  * of f over the rule's range; f is called only at points with a non-zero
@@ -394,7 +401,7 @@ ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer
 ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double b, Integer npts,
                       ZorError *fail);
 
-/*
+/**
  * d01gac: the integral from x[0] to x[n-1] of a function known by its
  * values y at n >= 4 points x, strictly increasing or strictly decreasing
  * (unequal spacing allowed). On each interval the cubic through four

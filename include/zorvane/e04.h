@@ -1,4 +1,5 @@
-/* Zorvane chapter e04: minimising or maximising a function. */
+/** @file
+ * Chapter e04: minimising or maximising a function. */
 #ifndef ZORVANE_E04_H
 #define ZORVANE_E04_H
 
@@ -10,7 +11,7 @@ extern "C" {
 
 /* ---- Pieces of the derivative checks ---- */
 
-/*
+/**
  * Two fixed test directions of n elements, the same on every call. y holds
  * the sequence t_0 = 0.5726, t_i = t_{i-1}^2 (plus 0.88 when that square is
  * below 0.1), all in [0.1, 1); x is orthogonal to y up to rounding:
@@ -21,7 +22,7 @@ extern "C" {
  */
 ZOR_API void e04hcz(Integer n, double x[], double y[]);
 
-/*
+/**
  * The gradient of the sum of squares of m residuals: g[j] = 2 * sum over
  * i < m of fjac[i*tdj + j] * fvec[i] for j < n, the sum taken in increasing
  * i from 0.0 and then doubled. fjac is row-major (m rows, trailing dimension
