@@ -17,6 +17,9 @@
 /* Vector and matrix kernels */
 #include "zorvane/f06.h"
 
+/* Dense linear algebra */
+#include "zorvane/f01.h"
+
 /* Fourier transforms */
 #include "zorvane/c06.h"
 
