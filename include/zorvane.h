@@ -19,6 +19,7 @@
 
 /* Dense linear algebra */
 #include "zorvane/f01.h"
+#include "zorvane/f02.h"
 
 /* Fourier transforms */
 #include "zorvane/c06.h"
