@@ -15,7 +15,9 @@
 #include <string>
 #include <vector>
 
-namespace zor::test {
+// In a namespace of their own, so that helpers of other linear algebra
+// tests in the same program cannot collide with them.
+namespace zor::test::orth {
 
 inline constexpr double kEps = 0x1.004p-53;  // the library's machine precision
 inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -127,4 +129,4 @@ inline std::vector<RefCase> read_table(const std::string &file, int lines) {
     return out;
 }
 
-}  // namespace zor::test
+}  // namespace zor::test::orth

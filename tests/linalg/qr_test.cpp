@@ -14,9 +14,9 @@
 
 namespace {
 
-using zor::test::kEps;
-using zor::test::kNaN;
-using zor::test::Mat;
+using zor::test::orth::kEps;
+using zor::test::orth::kNaN;
+using zor::test::orth::Mat;
 
 struct Outcome {
     Integer code;
@@ -161,7 +161,7 @@ TEST(QrArguments, QuickReturnsReportSuccessThroughTheHandler) {
 TEST(QrArguments, NullRecordReportsFailuresOnlyWithABox) {
     zor::test::BoxCapture boxes;
     std::mt19937_64 gen(1);
-    Mat a = zor::test::random_mat(4, 3, gen);
+    Mat a = zor::test::orth::random_mat(4, 3, gen);
     std::vector<double> zeta(3);
     f01qcc(4, 3, a.data(), a.td, zeta.data(), nullptr);
     EXPECT_TRUE(boxes.boxes().empty());
@@ -180,7 +180,7 @@ TEST(QrFactor, ReproducesAAndQIsOrthogonal) {
     const Shape shapes[] = {{1, 1}, {2, 1}, {5, 5}, {7, 3}, {20, 20}, {40, 13}, {3, 2}, {60, 60}};
     std::mt19937_64 gen(42);
     for (const auto &s : shapes) {
-        const Mat a0 = zor::test::random_mat(s.m, s.n, gen);
+        const Mat a0 = zor::test::orth::random_mat(s.m, s.n, gen);
         Mat a = a0;
         std::vector<double> zeta(s.n, kNaN);
         zor::test::Recorder rec;
@@ -193,9 +193,9 @@ TEST(QrFactor, ReproducesAAndQIsOrthogonal) {
         }
         const Mat q = form_q(a, zeta, s.m, s.n);
         const double tol = 4.0 * s.m * kEps;
-        EXPECT_LE(zor::test::orthogonality_error(q, s.m, false), tol) << s.m << "x" << s.n;
-        EXPECT_LE(zor::test::product_error(q, r_over_zero(a, s.m, s.n), s.m, a0),
-                  tol * zor::test::max_abs(a0) * s.n)
+        EXPECT_LE(zor::test::orth::orthogonality_error(q, s.m, false), tol) << s.m << "x" << s.n;
+        EXPECT_LE(zor::test::orth::product_error(q, r_over_zero(a, s.m, s.n), s.m, a0),
+                  tol * zor::test::orth::max_abs(a0) * s.n)
             << s.m << "x" << s.n;
     }
 }
@@ -254,7 +254,7 @@ TEST(QrFactor, NegligibleColumnKeepsItsValues) {
     EXPECT_GE(zeta[2], 1.0);
     // The factorisation still reproduces A.
     const Mat q = form_q(a, zeta, 4, 3);
-    EXPECT_LE(zor::test::product_error(q, r_over_zero(a, 4, 3), 4, a0), 32 * kEps);
+    EXPECT_LE(zor::test::orth::product_error(q, r_over_zero(a, 4, 3), 4, a0), 32 * kEps);
 }
 
 TEST(QrFactor, ZeroDiagonalGivesUnitScalarAndPositiveR) {
@@ -271,7 +271,7 @@ TEST(QrFactor, ZeroDiagonalGivesUnitScalarAndPositiveR) {
 }
 
 TEST(QrFactor, MatchesLapackTriangleOnHardMatrices) {
-    const auto table = zor::test::read_table("qr_rq_reference.txt", 2);
+    const auto table = zor::test::orth::read_table("qr_rq_reference.txt", 2);
     int seen = 0;
     for (const auto &c : table) {
         if (c.kind != "qr") continue;
@@ -303,11 +303,11 @@ TEST(QrFactor, MatchesLapackTriangleOnHardMatrices) {
 TEST(QrApply, TransposeThenForwardReturnsB) {
     std::mt19937_64 gen(7);
     const int m = 17, n = 9, ncolb = 5;
-    Mat a = zor::test::random_mat(m, n, gen);
+    Mat a = zor::test::orth::random_mat(m, n, gen);
     std::vector<double> zeta(n);
     f01qcc(m, n, a.data(), a.td, zeta.data(), nullptr);
     const Mat fact = a;
-    const Mat b0 = zor::test::random_mat(m, ncolb, gen);
+    const Mat b0 = zor::test::orth::random_mat(m, ncolb, gen);
     Mat b = b0;
     zor::test::Recorder rec;
     f01qdc(Zor_Trans, Zor_ScalarsSeparate, m, n, a.data(), a.td, zeta.data(), ncolb, b.data(), b.td,
@@ -317,7 +317,7 @@ TEST(QrApply, TransposeThenForwardReturnsB) {
     Mat b2 = b0;
     f01qdc(Zor_ConjTrans, Zor_ScalarsSeparate, m, n, a.data(), a.td, zeta.data(), ncolb, b2.data(),
            b2.td, nullptr);
-    EXPECT_TRUE(zor::test::same_bits(b.v, b2.v));  // trans 2 acts as 1, bit for bit
+    EXPECT_TRUE(zor::test::orth::same_bits(b.v, b2.v));  // trans 2 acts as 1, bit for bit
     // Q^T B against the formed Q.
     const Mat q = form_q(fact, zeta, m, n);
     for (int i = 0; i < m; ++i)
@@ -330,17 +330,17 @@ TEST(QrApply, TransposeThenForwardReturnsB) {
            nullptr);
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < ncolb; ++j) EXPECT_NEAR(b(i, j), b0(i, j), 4 * m * kEps);
-    EXPECT_TRUE(zor::test::same_bits(a.v, fact.v));  // the factorisation is unchanged
+    EXPECT_TRUE(zor::test::orth::same_bits(a.v, fact.v));  // the factorisation is unchanged
     EXPECT_TRUE(b.padding_intact());
 }
 
 TEST(QrApply, ScalarsOnTheDiagonalGiveTheSameBitsAndStayThere) {
     std::mt19937_64 gen(8);
     const int m = 8, n = 8;
-    Mat a = zor::test::random_mat(m, n, gen);
+    Mat a = zor::test::orth::random_mat(m, n, gen);
     std::vector<double> zeta(n);
     f01qcc(m, n, a.data(), a.td, zeta.data(), nullptr);
-    const Mat b0 = zor::test::random_mat(m, 3, gen);
+    const Mat b0 = zor::test::orth::random_mat(m, 3, gen);
     Mat b1 = b0, b2 = b0;
     f01qdc(Zor_Trans, Zor_ScalarsSeparate, m, n, a.data(), a.td, zeta.data(), 3, b1.data(), b1.td,
            nullptr);
@@ -350,27 +350,27 @@ TEST(QrApply, ScalarsOnTheDiagonalGiveTheSameBitsAndStayThere) {
     std::vector<double> junk(n, -1.0);  // must not be read
     f01qdc(Zor_Trans, Zor_ScalarsOnDiagonal, m, n, ad.data(), ad.td, junk.data(), 3, b2.data(), b2.td,
            nullptr);
-    EXPECT_TRUE(zor::test::same_bits(b1.v, b2.v));
-    EXPECT_TRUE(zor::test::same_bits(ad.v, ad0.v));
+    EXPECT_TRUE(zor::test::orth::same_bits(b1.v, b2.v));
+    EXPECT_TRUE(zor::test::orth::same_bits(ad.v, ad0.v));
 
     // f01qec reads them from the diagonal too.
     Mat q1 = a, q2 = ad;
     f01qec(Zor_ScalarsSeparate, m, n, n, q1.data(), q1.td, zeta.data(), nullptr);
     f01qec(Zor_ScalarsOnDiagonal, m, n, n, q2.data(), q2.td, junk.data(), nullptr);
-    EXPECT_TRUE(zor::test::same_bits(q1.v, q2.v));
+    EXPECT_TRUE(zor::test::orth::same_bits(q1.v, q2.v));
 }
 
 TEST(QrApply, NonPositiveScalarSkipsItsReflection) {
     std::mt19937_64 gen(9);
-    Mat a = zor::test::random_mat(5, 2, gen);
+    Mat a = zor::test::orth::random_mat(5, 2, gen);
     std::vector<double> zeta(2);
     f01qcc(5, 2, a.data(), a.td, zeta.data(), nullptr);
     // With both scalars switched off Q is the identity.
     const double off[2] = {0.0, -1.0};
-    const Mat b0 = zor::test::random_mat(5, 2, gen);
+    const Mat b0 = zor::test::orth::random_mat(5, 2, gen);
     Mat b = b0;
     f01qdc(Zor_NoTrans, Zor_ScalarsSeparate, 5, 2, a.data(), a.td, off, 2, b.data(), b.td, nullptr);
-    EXPECT_TRUE(zor::test::same_bits(b.v, b0.v));
+    EXPECT_TRUE(zor::test::orth::same_bits(b.v, b0.v));
 }
 
 // ---- forming Q ----
@@ -378,7 +378,7 @@ TEST(QrApply, NonPositiveScalarSkipsItsReflection) {
 TEST(QrForm, FewerOrMoreColumnsThanN) {
     std::mt19937_64 gen(10);
     const int m = 12, n = 6;
-    const Mat a0 = zor::test::random_mat(m, n, gen);
+    const Mat a0 = zor::test::orth::random_mat(m, n, gen);
     Mat fact = a0;
     std::vector<double> zeta(n);
     f01qcc(m, n, fact.data(), fact.td, zeta.data(), nullptr);
@@ -402,21 +402,21 @@ TEST(QrForm, FewerOrMoreColumnsThanN) {
     for (int i = 0; i < m; ++i)
         for (int j = 0; j < n; ++j) qn(i, j) = fact(i, j);
     f01qec(Zor_ScalarsSeparate, m, n, n, qn.data(), qn.td, zeta.data(), nullptr);
-    EXPECT_LE(zor::test::orthogonality_error(qn, n, false), 4 * m * kEps);
+    EXPECT_LE(zor::test::orth::orthogonality_error(qn, n, false), 4 * m * kEps);
     Mat r(n, n);
     for (int i = 0; i < n; ++i)
         for (int j = i; j < n; ++j) r(i, j) = fact(i, j);
-    EXPECT_LE(zor::test::product_error(qn, r, n, a0), 8 * m * kEps * n);
+    EXPECT_LE(zor::test::orth::product_error(qn, r, n, a0), 8 * m * kEps * n);
 }
 
 TEST(QrAllocation, FailureChangesNothing) {
     std::mt19937_64 gen(11);
     const int m = 6, n = 4;
-    Mat a = zor::test::random_mat(m, n, gen);
+    Mat a = zor::test::orth::random_mat(m, n, gen);
     std::vector<double> zeta(n);
     f01qcc(m, n, a.data(), a.td, zeta.data(), nullptr);
     const Mat fact = a;
-    Mat b = zor::test::random_mat(m, 2, gen);
+    Mat b = zor::test::orth::random_mat(m, 2, gen);
     const Mat b0 = b;
     {
         zor::test::Recorder rec;
@@ -427,7 +427,7 @@ TEST(QrAllocation, FailureChangesNothing) {
         EXPECT_EQ(last(rec).routine, "f01qdc");
         EXPECT_EQ(last(rec).text, "ZE_ALLOC_FAIL:\n  Memory allocation failed.");
     }
-    EXPECT_TRUE(zor::test::same_bits(b.v, b0.v));
+    EXPECT_TRUE(zor::test::orth::same_bits(b.v, b0.v));
     {
         zor::test::Recorder rec;
         zor::test::AllocationFailure fail_next(1);
@@ -435,7 +435,7 @@ TEST(QrAllocation, FailureChangesNothing) {
         EXPECT_EQ(last(rec).code, ZE_ALLOC_FAIL);
         EXPECT_EQ(last(rec).routine, "f01qec");
     }
-    EXPECT_TRUE(zor::test::same_bits(a.v, fact.v));
+    EXPECT_TRUE(zor::test::orth::same_bits(a.v, fact.v));
 }
 
 }  // namespace

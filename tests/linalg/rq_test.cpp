@@ -16,9 +16,9 @@
 
 namespace {
 
-using zor::test::kEps;
-using zor::test::kNaN;
-using zor::test::Mat;
+using zor::test::orth::kEps;
+using zor::test::orth::kNaN;
+using zor::test::orth::Mat;
 
 struct Outcome {
     Integer code;
@@ -143,7 +143,7 @@ TEST(RqFactor, ReproducesAAndQIsOrthogonal) {
     const Shape shapes[] = {{1, 1}, {1, 4}, {2, 2}, {4, 4}, {5, 5}, {3, 8}, {10, 25}, {20, 20}, {7, 8}};
     std::mt19937_64 gen(5);
     for (const auto &s : shapes) {
-        const Mat a0 = zor::test::random_mat(s.m, s.n, gen);
+        const Mat a0 = zor::test::orth::random_mat(s.m, s.n, gen);
         const Factored f = factor(a0);
         EXPECT_TRUE(f.a.padding_intact());
         for (double z : f.zeta) EXPECT_TRUE(z == 0.0 || (z >= 1.0 && z <= std::sqrt(2.0))) << z;
@@ -153,11 +153,11 @@ TEST(RqFactor, ReproducesAAndQIsOrthogonal) {
         const double tol = 4.0 * s.n * kEps;
         // The whole of Q is orthogonal.
         const Mat q = rows_of_q(f, s.n);
-        EXPECT_LE(zor::test::orthogonality_error(q, s.n, true), tol) << s.m << "x" << s.n;
+        EXPECT_LE(zor::test::orth::orthogonality_error(q, s.n, true), tol) << s.m << "x" << s.n;
         // R times the first m rows of Q gives A.
         const Mat qm = rows_of_q(f, s.m);
-        EXPECT_LE(zor::test::orthogonality_error(qm, s.m, true), tol) << s.m << "x" << s.n;
-        EXPECT_LE(zor::test::product_error(r_of(f), qm, s.m, a0), tol * s.m) << s.m << "x" << s.n;
+        EXPECT_LE(zor::test::orth::orthogonality_error(qm, s.m, true), tol) << s.m << "x" << s.n;
+        EXPECT_LE(zor::test::orth::product_error(r_of(f), qm, s.m, a0), tol * s.m) << s.m << "x" << s.n;
         for (int i = 0; i < s.m; ++i)
             for (int j = 0; j < s.n; ++j) EXPECT_EQ(q(i, j), qm(i, j));
     }
@@ -165,17 +165,17 @@ TEST(RqFactor, ReproducesAAndQIsOrthogonal) {
 
 TEST(RqForm, FewerRowsThanMStillFormsEveryRow) {
     std::mt19937_64 gen(6);
-    const Factored f = factor(zor::test::random_mat(6, 9, gen));
+    const Factored f = factor(zor::test::orth::random_mat(6, 9, gen));
     const Mat full = rows_of_q(f, 6);
     for (int nrowp : {1, 3, 5}) {
         const Mat part = rows_of_q(f, nrowp);
-        EXPECT_TRUE(zor::test::same_bits(part.v, full.v)) << nrowp;
+        EXPECT_TRUE(zor::test::orth::same_bits(part.v, full.v)) << nrowp;
     }
 }
 
 TEST(RqForm, ScalarsOnTheDiagonal) {
     std::mt19937_64 gen(12);
-    const Factored f = factor(zor::test::random_mat(4, 7, gen));
+    const Factored f = factor(zor::test::orth::random_mat(4, 7, gen));
     const Mat q1 = rows_of_q(f, 7);
     Mat q2(7, 7);
     for (int i = 0; i < 4; ++i) {
@@ -184,7 +184,7 @@ TEST(RqForm, ScalarsOnTheDiagonal) {
     }
     const std::vector<double> junk(4, -1.0);
     f01qkc(Zor_ScalarsOnDiagonal, 4, 7, 7, q2.data(), q2.td, junk.data(), nullptr);
-    EXPECT_TRUE(zor::test::same_bits(q1.v, q2.v));
+    EXPECT_TRUE(zor::test::orth::same_bits(q1.v, q2.v));
 }
 
 TEST(RqFactor, NegligibleRowKeepsItsValues) {
@@ -201,7 +201,7 @@ TEST(RqFactor, NegligibleRowKeepsItsValues) {
 }
 
 TEST(RqFactor, MatchesLapackTriangleOnHardMatrices) {
-    const auto table = zor::test::read_table("qr_rq_reference.txt", 2);
+    const auto table = zor::test::orth::read_table("qr_rq_reference.txt", 2);
     int seen = 0;
     for (const auto &c : table) {
         if (c.kind != "rq") continue;
@@ -256,7 +256,7 @@ TEST(RqReflector, AgreesWithTheOnePartReflectionBitForBit) {
 
 TEST(RqAllocation, FailureChangesNothing) {
     std::mt19937_64 gen(14);
-    const Factored f = factor(zor::test::random_mat(3, 5, gen));
+    const Factored f = factor(zor::test::orth::random_mat(3, 5, gen));
     Mat q = f.a;
     zor::test::Recorder rec;
     {
@@ -266,7 +266,7 @@ TEST(RqAllocation, FailureChangesNothing) {
     EXPECT_EQ(last(rec).code, ZE_ALLOC_FAIL);
     EXPECT_EQ(last(rec).routine, "f01qkc");
     EXPECT_EQ(last(rec).text, "ZE_ALLOC_FAIL:\n  Memory allocation failed.");
-    EXPECT_TRUE(zor::test::same_bits(q.v, f.a.v));
+    EXPECT_TRUE(zor::test::orth::same_bits(q.v, f.a.v));
 }
 
 }  // namespace

@@ -18,9 +18,9 @@
 
 namespace {
 
-using zor::test::kEps;
-using zor::test::kNaN;
-using zor::test::Mat;
+using zor::test::orth::kEps;
+using zor::test::orth::kNaN;
+using zor::test::orth::Mat;
 
 struct Outcome {
     Integer code;
@@ -135,7 +135,7 @@ TEST(BidiagSvdArguments, UnusedTrailingDimensionsAreNotCheckedAndNZeroSucceeds) 
 // ---- values and vectors ----
 
 TEST(BidiagSvd, ValuesMatchTheReferenceTable) {
-    const auto table = zor::test::read_table("svd_bidiag_reference.txt", 3);
+    const auto table = zor::test::orth::read_table("svd_bidiag_reference.txt", 3);
     ASSERT_GE(table.size(), 10u);
     for (const auto &c : table) {
         const int n = c.m;
@@ -158,9 +158,9 @@ TEST(BidiagSvd, ValuesMatchTheReferenceTable) {
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) qs(i, j) = r.y(i, j) * r.d[j];
         const double tol = 8.0 * n * kEps;
-        EXPECT_LE(zor::test::orthogonality_error(r.y, n, false), tol) << n;
-        EXPECT_LE(zor::test::orthogonality_error(r.z, n, true), tol) << n;
-        EXPECT_LE(zor::test::product_error(qs, r.z, n, dense(c.lines[0], c.lines[1])), tol * smax + kSubnormalUlps)
+        EXPECT_LE(zor::test::orth::orthogonality_error(r.y, n, false), tol) << n;
+        EXPECT_LE(zor::test::orth::orthogonality_error(r.z, n, true), tol) << n;
+        EXPECT_LE(zor::test::orth::product_error(qs, r.z, n, dense(c.lines[0], c.lines[1])), tol * smax + kSubnormalUlps)
             << n;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) EXPECT_EQ(r.b(i, j), r.y(j, i));
@@ -198,9 +198,9 @@ TEST(BidiagSvd, ZeroMatrixAndOrderOne) {
         EXPECT_EQ(r.code, ZE_NOERROR);
         EXPECT_EQ(r.iter, 1);
         for (double v : r.d) EXPECT_EQ(v, 0.0);
-        EXPECT_TRUE(zor::test::same_bits(r.b.v, identity(3).v));
-        EXPECT_TRUE(zor::test::same_bits(r.y.v, identity(3).v));
-        EXPECT_TRUE(zor::test::same_bits(r.z.v, identity(3).v));
+        EXPECT_TRUE(zor::test::orth::same_bits(r.b.v, identity(3).v));
+        EXPECT_TRUE(zor::test::orth::same_bits(r.y.v, identity(3).v));
+        EXPECT_TRUE(zor::test::orth::same_bits(r.z.v, identity(3).v));
     }
     {
         const Decomposition r = decompose({-2.5}, {});
@@ -265,7 +265,7 @@ TEST(BidiagSvd, AllocationFailureLeavesEverythingAsGiven) {
     EXPECT_EQ(d, d0);  // not left scaled
     EXPECT_EQ(e, e0);
     EXPECT_EQ(iter, -7);
-    EXPECT_TRUE(zor::test::same_bits(b.v, identity(3).v));
+    EXPECT_TRUE(zor::test::orth::same_bits(b.v, identity(3).v));
 }
 
 TEST(BidiagSvd, EachMatrixAloneGetsTheSameTransformation) {
@@ -283,7 +283,7 @@ TEST(BidiagSvd, EachMatrixAloneGetsTheSameTransformation) {
         Mat z = identity(n);
         f02syc(n, dd.data(), ee.data(), 0, nullptr, 0, 0, nullptr, 0, n, z.data(), z.td, &iter,
                &failinfo, nullptr);
-        EXPECT_TRUE(zor::test::same_bits(z.v, all.z.v));
+        EXPECT_TRUE(zor::test::orth::same_bits(z.v, all.z.v));
         EXPECT_EQ(dd, all.d);
     }
     {
@@ -291,7 +291,7 @@ TEST(BidiagSvd, EachMatrixAloneGetsTheSameTransformation) {
         Mat y = identity(n);
         f02syc(n, dd.data(), ee.data(), 0, nullptr, 0, n, y.data(), y.td, 0, nullptr, 0, &iter,
                &failinfo, nullptr);
-        EXPECT_TRUE(zor::test::same_bits(y.v, all.y.v));
+        EXPECT_TRUE(zor::test::orth::same_bits(y.v, all.y.v));
     }
 }
 

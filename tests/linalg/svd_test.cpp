@@ -19,9 +19,9 @@
 
 namespace {
 
-using zor::test::kEps;
-using zor::test::kNaN;
-using zor::test::Mat;
+using zor::test::orth::kEps;
+using zor::test::orth::kNaN;
+using zor::test::orth::Mat;
 
 struct Outcome {
     Integer code;
@@ -42,7 +42,7 @@ Mat identity(int n) {
 }
 
 Mat random_upper(int n, std::mt19937_64 &gen) {
-    Mat r = zor::test::random_mat(n, n, gen);
+    Mat r = zor::test::orth::random_mat(n, n, gen);
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < i; ++j) r(i, j) = kNaN;  // never read
     return r;
@@ -176,7 +176,7 @@ TEST(SvdArguments, QuickReturnsAndChecksThatDoNotApply) {
     // f02wec clears the code at entry; f02wuc does not, and an argument
     // error of either leaves the code it reports.
     std::mt19937_64 gen(2);
-    Mat a = zor::test::random_mat(4, 3, gen);
+    Mat a = zor::test::orth::random_mat(4, 3, gen);
     std::vector<double> sv(3), e(2);
     Integer iter, failinfo;
     zor::test::Recorder rec;
@@ -199,14 +199,14 @@ TEST(SvdTriangle, ReductionIsRotationsFromBothSides) {
         Mat q(n, n);
         for (double &v : q.v) v = std::isnan(v) ? v : 5.0;  // all overwritten
         std::vector<double> d(n), e(std::max(n - 1, 1));
-        const Mat y0 = zor::test::random_mat(n, 3, gen);
+        const Mat y0 = zor::test::orth::random_mat(n, 3, gen);
         Mat y = y0;
         zor::test::Recorder rec;
         f02swc(n, a.data(), a.td, d.data(), e.data(), 3, y.data(), y.td, TRUE, q.data(), q.td, rec.fail());
         ASSERT_EQ(last(rec).code, ZE_NOERROR);
         EXPECT_EQ(last(rec).routine, "f02swc");
         if (n <= 2) {
-            EXPECT_TRUE(zor::test::same_bits(q.v, identity(n).v)) << n;
+            EXPECT_TRUE(zor::test::orth::same_bits(q.v, identity(n).v)) << n;
         }
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < i; ++j) EXPECT_TRUE(std::isnan(a(i, j)));  // lower triangle untouched
@@ -216,15 +216,15 @@ TEST(SvdTriangle, ReductionIsRotationsFromBothSides) {
         ASSERT_EQ(last(rec).code, ZE_NOERROR);
         Mat ptid2 = identity(n);
         f02sxc(n, a.data(), a.td, n, ptid2.data(), ptid2.td, nullptr);
-        EXPECT_TRUE(zor::test::same_bits(ptid.v, ptid2.v));
+        EXPECT_TRUE(zor::test::orth::same_bits(ptid.v, ptid2.v));
         // P_t^T formed in place.
         Mat pt = a;
         f02sxc(n, pt.data(), pt.td, 0, nullptr, 0, rec.fail());
         ASSERT_EQ(last(rec).code, ZE_NOERROR);
         EXPECT_EQ(last(rec).routine, "f02sxc");
         const double tol = 8.0 * n * kEps;
-        EXPECT_LE(zor::test::orthogonality_error(q, n, false), tol) << n;
-        EXPECT_LE(zor::test::orthogonality_error(pt, n, true), tol) << n;
+        EXPECT_LE(zor::test::orth::orthogonality_error(q, n, false), tol) << n;
+        EXPECT_LE(zor::test::orth::orthogonality_error(pt, n, true), tol) << n;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) EXPECT_NEAR(pt(i, j), ptid(i, j), tol) << n;
         // R = Q_t B P_t^T.
@@ -240,7 +240,7 @@ TEST(SvdTriangle, ReductionIsRotationsFromBothSides) {
                 for (int t = 0; t < n; ++t) s += static_cast<long double>(q(i, t)) * b(t, j);
                 qb(i, j) = static_cast<double>(s);
             }
-        EXPECT_LE(zor::test::product_error(qb, pt, n, upper_part(r0, n)), tol * 4) << n;
+        EXPECT_LE(zor::test::orth::product_error(qb, pt, n, upper_part(r0, n)), tol * 4) << n;
         // y became Q_t^T y.
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < 3; ++j) {
@@ -258,9 +258,9 @@ TEST(SvdTriangle, DiagonalRNeedsNoRotation) {
     Mat a = r, q(4, 4);
     std::vector<double> d(4), e(3);
     f02swc(4, a.data(), a.td, d.data(), e.data(), 0, nullptr, 0, TRUE, q.data(), q.td, nullptr);
-    EXPECT_TRUE(zor::test::same_bits(q.v, identity(4).v));
+    EXPECT_TRUE(zor::test::orth::same_bits(q.v, identity(4).v));
     f02sxc(4, a.data(), a.td, 0, nullptr, 0, nullptr);
-    EXPECT_TRUE(zor::test::same_bits(a.v, identity(4).v));
+    EXPECT_TRUE(zor::test::orth::same_bits(a.v, identity(4).v));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(d[i], diag[i]);
     for (double v : e) EXPECT_EQ(v, 0.0);
 }
@@ -278,7 +278,7 @@ TEST(SvdTriangle, RotationWorkspaceFailure) {
     }
     EXPECT_EQ(last(rec).code, ZE_ALLOC_FAIL);
     EXPECT_EQ(last(rec).routine, "f02sxc");
-    EXPECT_TRUE(zor::test::same_bits(a.v, before.v));
+    EXPECT_TRUE(zor::test::orth::same_bits(a.v, before.v));
 }
 
 // ---- the triangular decomposition ----
@@ -288,7 +288,7 @@ TEST(SvdTriangle, DecompositionReproducesR) {
     for (int n : {1, 2, 5, 12, 30}) {
         const Mat r0 = random_upper(n, gen);
         Mat a = r0, q(n, n);
-        const Mat b0 = zor::test::random_mat(n, 2, gen);
+        const Mat b0 = zor::test::orth::random_mat(n, 2, gen);
         Mat b = b0;
         std::vector<double> sv(n), e(std::max(n - 1, 1));
         Integer iter = -1, failinfo = -1;
@@ -302,9 +302,9 @@ TEST(SvdTriangle, DecompositionReproducesR) {
         EXPECT_GE(iter, 1);
         for (int i = 0; i + 1 < n; ++i) EXPECT_GE(sv[i], sv[i + 1]);
         const double tol = 8.0 * n * kEps;
-        EXPECT_LE(zor::test::orthogonality_error(q, n, false), tol);
-        EXPECT_LE(zor::test::orthogonality_error(a, n, true), tol);
-        EXPECT_LE(zor::test::product_error(scale_columns(q, n, sv), a, n, upper_part(r0, n)),
+        EXPECT_LE(zor::test::orth::orthogonality_error(q, n, false), tol);
+        EXPECT_LE(zor::test::orth::orthogonality_error(a, n, true), tol);
+        EXPECT_LE(zor::test::orth::product_error(scale_columns(q, n, sv), a, n, upper_part(r0, n)),
                   tol * std::max(sv[0], 1.0));
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < 2; ++j) {
@@ -398,7 +398,7 @@ void check_general(const Mat &a0, bool wantq, bool wantp, std::mt19937_64 &gen) 
     Mat a = a0;
     Mat q(wantq && m < n ? m : 1, wantq && m < n ? m : 1);
     Mat pt(wantq && wantp && m >= n ? n : 1, wantq && wantp && m >= n ? n : 1);
-    const Mat b0 = zor::test::random_mat(m, 2, gen);
+    const Mat b0 = zor::test::orth::random_mat(m, 2, gen);
     Mat b = b0;
     std::vector<double> sv(k), e(std::max(k - 1, 1));
     Integer iter = -1, failinfo = -1;
@@ -429,13 +429,13 @@ void check_general(const Mat &a0, bool wantq, bool wantp, std::mt19937_64 &gen) 
         if (wantp) right = a;  // m x n
     }
     if (wantq) {
-        EXPECT_LE(zor::test::orthogonality_error(left, k, false), tol) << m << "x" << n;
+        EXPECT_LE(zor::test::orth::orthogonality_error(left, k, false), tol) << m << "x" << n;
     }
     if (wantp) {
-        EXPECT_LE(zor::test::orthogonality_error(right, k, true), tol) << m << "x" << n;
+        EXPECT_LE(zor::test::orth::orthogonality_error(right, k, true), tol) << m << "x" << n;
     }
     if (wantq && wantp) {
-        EXPECT_LE(zor::test::product_error(scale_columns(left, m, sv), right, k, a0), tol * smax)
+        EXPECT_LE(zor::test::orth::product_error(scale_columns(left, m, sv), right, k, a0), tol * smax)
             << m << "x" << n;
     }
     if (wantq) {
@@ -457,11 +457,11 @@ TEST(SvdGeneral, EveryPlacementOfTheVectors) {
         {6, 6, true, true}, {1, 4, true, true},  {4, 1, true, true},  {1, 1, true, true},
         {40, 25, true, true}, {25, 40, true, true},
     };
-    for (const auto &c : cases) check_general(zor::test::random_mat(c.m, c.n, gen), c.wantq, c.wantp, gen);
+    for (const auto &c : cases) check_general(zor::test::orth::random_mat(c.m, c.n, gen), c.wantq, c.wantp, gen);
 }
 
 TEST(SvdGeneral, ValuesMatchTheReferenceTableWithEveryPlacement) {
-    const auto table = zor::test::read_table("svd_reference.txt", 2);
+    const auto table = zor::test::orth::read_table("svd_reference.txt", 2);
     ASSERT_GE(table.size(), 8u);
     std::mt19937_64 gen(32);
     for (const auto &c : table) {
@@ -515,8 +515,8 @@ TEST(SvdGeneral, EveryAllocationFailureIsReportedAndNothingElse) {
     for (const GeneralCase c : {GeneralCase{7, 4, true, true}, GeneralCase{7, 4, true, false},
                                 GeneralCase{7, 4, false, true}, GeneralCase{4, 7, true, true},
                                 GeneralCase{4, 7, false, false}}) {
-        const Mat a0 = zor::test::random_mat(c.m, c.n, gen);
-        const Mat b0 = zor::test::random_mat(c.m, 2, gen);
+        const Mat a0 = zor::test::orth::random_mat(c.m, c.n, gen);
+        const Mat b0 = zor::test::orth::random_mat(c.m, 2, gen);
         int failures = 0;
         for (int k = 1; k < 20; ++k) {
             Mat a = a0, b = b0, q(7, 7), pt(7, 7);
