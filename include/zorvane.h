@@ -23,6 +23,7 @@
 
 /* Dense linear algebra */
 #include "zorvane/f01.h"
+#include "zorvane/f02.h"
 #include "zorvane/f03.h"
 #include "zorvane/f04.h"
 

@@ -490,6 +490,12 @@ enum { Zor_BottomPivot = 0, Zor_TopPivot = 1, Zor_VariablePivot = 2, Zor_FixedPi
 typedef Integer Zor_DirectType;
 enum { Zor_Forward = 0, Zor_Backward = 1 };
 
+/** Where the scalars of a set of Householder reflections are read: from the
+ * diagonal of the factorised matrix, or from a separate array. */
+typedef Integer Zor_ReflectorPlace;
+/** Values of Zor_ReflectorPlace. */
+enum { Zor_ScalarsOnDiagonal = 0, Zor_ScalarsSeparate = 1 };
+
 /** The order of a sort: Zor_SortAscending or Zor_SortDescending. */
 typedef Integer Zor_SortOrder;
 enum { Zor_SortAscending = 0, Zor_SortDescending = 1 };
