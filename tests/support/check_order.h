@@ -3,7 +3,8 @@
 // caller sees, so for each pair of neighbouring checks both arguments are
 // made invalid at once and the report must be the one the earlier check
 // gives alone; the two checks alone must give different reports, so that a
-// pair proves the order. A few routines test some arguments independently and
+// pair proves the order (numbers in the texts are not compared, see
+// without_numbers). A few routines test some arguments independently and
 // report every failing test: for those both reports come, in check order (the
 // record keeps the last). The arrays passed are null, so any access crashes.
 #pragma once
