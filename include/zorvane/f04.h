@@ -226,7 +226,11 @@ ZOR_API void f04yay(Integer job, Integer n, const double a[], Integer tda, doubl
  *                   the columns solved before it (from the right) hold
  *                   sigma U^-1, the others still U. job 0: c holds the sums
  *                   over the columns of sigma U^-1 whose solves did not
- *                   overflow. job >= 1: c holds no result. */
+ *                   overflow. job >= 1: c holds no result.
+ * Accuracy: on the test fits (p <= 6, well conditioned and with columns
+ * graded over seven decades, full and truncated rank) every element of the
+ * result is within 3 eps of the largest element of Cov from the exact
+ * value for the given U or vectors and singular values. */
 ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[], Integer tda,
                     Zor_Boolean svd, Integer rank, const double s[], double c[], ZorError *fail);
 

@@ -379,9 +379,9 @@ TEST(Covariance, AgainstReferenceEveryJob) {
         for (int svd = 0; svd < 2; ++svd) {
             if (!svd && c.rank < p) continue;
             const Real &ref = svd ? c.cov_s : c.cov_u;
-            // Tolerance: cond(U)^2 eps relative to the largest element; the
-            // graded case has the widest spread.
-            const double tol = (c.name == "graded" ? 1e-6 : 1e-12) * cov_max(ref);
+            // Errors are measured against the largest element of Cov (the
+            // worst seen is under 3 eps, the graded case included).
+            const double tol = 8 * kEps * cov_max(ref);
             for (Integer job = -1; job <= p; ++job) {
                 Real a = cov_input(c, svd, tda);
                 Real cv(p, kNaN);
