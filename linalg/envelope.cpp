@@ -40,18 +40,19 @@ bool check_rows(const char *name, Integer n, Integer lal, const Integer row[], b
     }
     std::int64_t total = 0;
     for (Integer i = 0; i < n; ++i) {
+        if (row[i] >= 1 && row[i] <= i + 1) {
+            total += row[i];
+            continue;
+        }
         char rname[32];
         zor::format_text(rname, sizeof rname, "row[%ld]", i);
         if (row[i] < 1) {
             zor::report(fail, name, ZE_INT_ARG_LT, rname, "1", rname, row[i]);
-            return false;
-        }
-        if (row[i] > i + 1) {
+        } else {
             zor::report(fail, name, ZE_2_INT_ARG_GT, index_both ? rname : "row[i]", row[i], "i",
                         i, "row[i]", "i+1");
-            return false;
         }
-        total += row[i];
+        return false;
     }
     if (lal < total) {
         zor::report(fail, name, ZE_2_INT_ARG_LT, "lal", lal, "row[0]+..+row[n-1]", total, "lal",
