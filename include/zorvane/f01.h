@@ -154,6 +154,84 @@ ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer nco
 
 /* ---- end of the real QR factorisation ---- */
 
+/* ---- Modified Cholesky factorisation for the optimisers ---- */
+
+/** Modified Cholesky factorisation G + E = L D L^T of the symmetric n x n
+ * matrix G, where the diagonal E >= 0 is chosen as the factorisation goes
+ * so that every pivot is at least delta and every element of L D^(1/2) is
+ * bounded. Serves the optimisers and checks no arguments: n >= 1 and a
+ * positive tolerance are the caller's to ensure.
+ *   tol   in: the relative tolerance e; out: the pivot threshold delta =
+ *         max(e max(offmax, diagmax), e), offmax and diagmax being the
+ *         largest off-diagonal and diagonal elements of G in size.
+ *   l     n(n-1)/2 doubles, the strict lower triangle row by row, element
+ *         (i, j), i > j, at i(i-1)/2 + j. In: G; out: L (unit diagonal not
+ *         stored).
+ *   d     n doubles. In: the diagonal of G; out: the diagonal of D, every
+ *         element at least delta.
+ *   irow  out: the row (from 0) whose pivot needed the largest raise, a
+ *         later row winning a tie; 0 when no pivot was raised.
+ * A pivot candidate dj below delta is raised to max(|dj|, delta); that is
+ * what E records. Pivots are then also kept at least cmax^2/bound, cmax the
+ * largest updated element of the column below the diagonal and bound =
+ * max(diagmax, offmax/n, e); this second raise keeps L bounded and does not
+ * count as E being non-zero.
+ * The code is not cleared at entry; success is reported when fail is not
+ * null.
+ * Codes: ZE_MATRIX_NOT_ZERO some pivot was raised below delta (the text
+ * names irow); l, d, tol and irow are complete: L and D factorise G + E. */
+ZOR_API void f01bqc(Integer n, double *tol, double l[], double d[], Integer *irow,
+                    ZorError *fail);
+
+/* ---- end of the modified Cholesky block ---- */
+
+/* ---- Envelope (variable-bandwidth) L D L^T factorisation ----
+ * Envelope storage keeps row i of the lower triangle of a symmetric matrix
+ * from its first stored column f_i = i + 1 - row[i] up to the diagonal,
+ * rows one after another: row i starts at p_i = row[0] + ... + row[i-1] and
+ * element (i, j), f_i <= j <= i, lies at p_i + j - f_i, so the diagonal is
+ * the last element of each row. 1 <= row[i] <= i + 1. Elements left of f_i
+ * are zero. */
+
+/** Factorises the symmetric positive-definite n x n matrix A, held in
+ * envelope storage, as A = L D L^T with L unit lower triangular in the same
+ * envelope and D diagonal. Needs no workspace; the work is the sum over the
+ * rows of their envelopes' overlaps.
+ *   a    in: the envelope of A, row by row; read only. al may be the same
+ *        array.
+ *   lal  the length of a and al, at least row[0] + ... + row[n-1]; any
+ *        excess is not touched.
+ *   row  the n row lengths. The routine keeps running positions in it while
+ *        it works and puts the lengths back before every return.
+ *   al   out: L in the layout of a, 1.0 in every diagonal position.
+ *   d    n doubles, out: the diagonal of D.
+ * Only an exactly zero pivot stops the factorisation; a negative one is
+ * kept in d and the work goes on.
+ * The code is cleared once the arguments are accepted; success is reported
+ * when fail is not null and the code is still 0.
+ * Codes, in check order (nothing written, row untouched):
+ *   ZE_INT_ARG_LT    n < 1; or row[i] < 1 for the first such i (the text
+ *                    names row[i] with its index, e.g. row[3]).
+ *   ZE_2_INT_ARG_GT  row[i] > i + 1, tested for each i after row[i] < 1
+ *                    (named as above).
+ *   ZE_2_INT_ARG_LT  lal < row[0] + ... + row[n-1].
+ * Then:
+ *   ZE_NOT_POS_DEF       the pivot of row i is exactly 0: rows 0..i-1 of
+ *                        al and d[0..i-1] hold the factors of the leading
+ *                        part, row i of al its divided elements and 1.0;
+ *                        d[i] and later rows are not written.
+ *   ZE_NOT_POS_DEF_FACT  one or more pivots are negative (or not a
+ *                        number): the factorisation is complete with them
+ *                        in d and is reported once, without a success
+ *                        report.
+ * Accuracy: max |L D L^T - A| stays below 4 n eps max |A| on the
+ * diagonally dominant test matrices (n <= 25, envelopes from diagonal to
+ * full). */
+ZOR_API void f01mcc(Integer n, const double a[], Integer lal, Integer row[], double al[],
+                    double d[], ZorError *fail);
+
+/* ---- end of the envelope block ---- */
+
 #ifdef __cplusplus
 }
 #endif
