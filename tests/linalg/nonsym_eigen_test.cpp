@@ -221,6 +221,7 @@ TEST(Balancing, HandCases) {
         {"an empty column is moved left", M(3, {1, 2, 3, 0, 4, 5, 0, 6, 7}), 2, 3, {1, 1, 1},
          M(3, {1, 2, 3, 0, 4, 5, 0, 6, 7})},
         {"scaled by 32 in row and column 1", M(2, {1, 1024, 1, 1}), 1, 2, {32, 1}, M(2, {1, 32, 32, 1})},
+        {"a gain under 5 per cent is not taken", M(2, {5, 2.1, 1, 7}), 1, 2, {1, 1}, M(2, {5, 2.1, 1, 7})},
         {"already balanced: one sweep, factors 1", M(3, {1, 1, 1, 1, 1, 1, 1, 1, 1}), 1, 3, {1, 1, 1},
          M(3, {1, 1, 1, 1, 1, 1, 1, 1, 1})},
     };
@@ -638,6 +639,31 @@ TEST(HessenbergQr, ExceptionalShiftsAndLongRuns) {
     expect_pair_layout(e.r, e.iter);
 
     EigenV ev = run_aqc(c, 1, n);
+    ASSERT_EQ(ev.code, 0);
+    EXPECT_LT(multiset_distance(roots, ev.r), 64 * kEps);
+    EXPECT_LT(eigen_residual(c, complex_vectors(ev), n, ev.r), 8 * n * kEps);
+}
+
+TEST(HessenbergQr, SecondExceptionalShift) {
+    // A weighted cyclic shift (lambda^7 = 1/2) whose last eigenvalue takes
+    // more than 20 iterations: the iteration passes through both exceptional
+    // shifts (before the 11th and the 21st), and their sum must come back
+    // into the eigenvalue found after them.
+    const int n = 7;
+    M c(n);
+    c(1, n) = 0.5;
+    for (int i = 2; i <= n; ++i) c(i, i - 1) = 1.0;
+    const Eigen e = run_apc(c);
+    ASSERT_EQ(e.code, 0);
+    Integer most = 0;
+    for (Integer k : e.iter) most = std::max(most, std::abs(k));
+    EXPECT_GT(most, 20);
+    std::vector<Complex> roots;
+    const double rho = std::pow(0.5, 1.0 / n);
+    for (int k = 0; k < n; ++k) roots.push_back({rho * std::cos(2 * M_PI * k / n), rho * std::sin(2 * M_PI * k / n)});
+    EXPECT_LT(multiset_distance(roots, e.r), 64 * kEps);
+    expect_pair_layout(e.r, e.iter);
+    const EigenV ev = run_aqc(c, 1, n);
     ASSERT_EQ(ev.code, 0);
     EXPECT_LT(multiset_distance(roots, ev.r), 64 * kEps);
     EXPECT_LT(eigen_residual(c, complex_vectors(ev), n, ev.r), 8 * n * kEps);
