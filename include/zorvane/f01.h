@@ -232,6 +232,77 @@ ZOR_API void f01mcc(Integer n, const double a[], Integer lal, Integer row[], dou
 
 /* ---- end of the envelope block ---- */
 
+/* ---- Balancing and reduction to Hessenberg form (real general matrices) ----
+ *
+ * Rows and columns are numbered from 1 in this block: element (i, j) of a
+ * matrix with trailing dimension td is a[(i-1)*td + (j-1)]. These four
+ * routines serve the real general eigenproblem drivers f02afc and f02agc:
+ * they take no error record, check nothing, report nothing and allocate
+ * nothing. Their requirements (n >= 1, trailing dimensions at least the row
+ * length, low, high, scale and pivot as made by f01atc and f01akc for the
+ * same matrix) are the caller's to meet.
+ *
+ * The balancing record scale (n doubles): for j = low..high the factor d_j,
+ * a power of the radix, by which row j was divided and column j multiplied;
+ * for j outside low..high the 1-based number of the row and column
+ * exchanged with j when position j was filled (j itself when none). The
+ * exchanges were made at positions n, n-1, ..., high+1 and then
+ * 1, 2, ..., low-1. */
+
+/** Balances the real n x n matrix a (trailing dimension tda >= n) in place.
+ * Symmetric permutations first isolate eigenvalues: rows with no
+ * off-diagonal element in the leading block are moved to the bottom (the
+ * highest-numbered such row first), then columns with no off-diagonal
+ * element in the remaining block to the left (the lowest-numbered first).
+ * The result has the block form [T1 X Y; 0 B Z; 0 0 T2] with T1 (rows and
+ * columns 1..low-1) and T2 (high+1..n) upper triangular; when permutations
+ * alone make a triangular, low = 1 and high = 0. Then diagonal similarities
+ * by powers of radix (the drivers pass 2, so no mantissa changes) equalise
+ * the off-diagonal row and column sums of B: index i is rescaled only when
+ * that lowers its row-plus-column sum by more than 5 per cent, and sweeps
+ * repeat until one changes nothing.
+ *   low, high  out: the bounds of B.
+ *   scale      out: the balancing record (see above).
+ * An index whose row or column sum is infinite or NaN keeps the factor 1,
+ * and a radix below 2 makes no scaling sweep, so the routine ends for every
+ * input; the permutations are made as for finite elements. */
+ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda, Integer *low,
+                    Integer *high, double scale[]);
+
+/** Reduces rows and columns low..high of the balanced n x n matrix a
+ * (trailing dimension tda >= n; low and high from f01atc) to upper
+ * Hessenberg form H by stabilised elementary similarities with partial
+ * pivoting, column by column (A N = N H, one triangular solve and at most
+ * two matrix-vector products per column).
+ * On exit the elements on and above the subdiagonal hold H; below it,
+ * a(i, j-1) for j = low+1..high-1 and i = j+1..high holds the multiplier of
+ * row i at step j.
+ *   pivot  n Integers; out: pivot[j-1], j = low+1..high, the row exchanged
+ *          with row j at step j (j itself when none; among equal magnitudes
+ *          the lowest row is taken). No other entry is written.
+ * With high <= low nothing is written. */
+ZOR_API void f01akc(Integer n, Integer low, Integer high, double a[], Integer tda,
+                    Integer pivot[]);
+
+/** Forms in v (n x n, trailing dimension tdv >= n) the matrix V of the
+ * similarities made by f01akc, so that A_bal V = V H, A_bal the balanced
+ * matrix before the reduction and H the Hessenberg matrix (multipliers taken
+ * as 0). a (trailing dimension tda) and pivot are as f01akc left them and
+ * are only read; low and high as for f01akc. */
+ZOR_API void f01apc(Integer n, Integer low, Integer high, const Integer pivot[],
+                    const double a[], Integer tda, double v[], Integer tdv);
+
+/** Carries vectors of the balanced matrix back to the matrix given to
+ * f01atc: the m columns of z (n rows, trailing dimension tdz >= m) are
+ * multiplied row by row by the factors of scale for rows low..high, and
+ * the recorded exchanges are undone, positions low-1 down to 1 and then
+ * high+1 up to n. m = 0 does nothing. scale, low and high as f01atc made
+ * them. */
+ZOR_API void f01auc(Integer n, Integer low, Integer high, Integer m, const double scale[],
+                    double z[], Integer tdz);
+
+/* ---- end of the balancing and Hessenberg reduction ---- */
+
 #ifdef __cplusplus
 }
 #endif

@@ -101,6 +101,127 @@ ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb
 
 /* ---- end of the real singular value decompositions ---- */
 
+/* ---- Real general (nonsymmetric) eigenproblem ----
+ *
+ * Rows and columns are numbered from 1 in this block: element (i, j) of a
+ * matrix with trailing dimension td is a[(i-1)*td + (j-1)] and r[j] is array
+ * element j-1. Eigenvalues come in the order of the diagonal of the final
+ * quasi-triangular matrix, not sorted; a complex conjugate pair occupies two
+ * consecutive positions, the member with positive imaginary part first.
+ * iter[j] counts the iterations between the previous deflation and the one
+ * that found eigenvalue j; for a pair found together the second member
+ * carries the count negated; eigenvalues isolated or found at once carry 0.
+ * One budget of 30 n iterations serves the whole call.
+ *
+ * The iteration forms products of two elements, which would underflow or
+ * overflow for a matrix whose elements all lie far from 1; a Hessenberg
+ * matrix whose largest element is below 2^-256 or above 2^256 is therefore
+ * first scaled by a power of 2 to a largest element in [1/2, 1), and the
+ * eigenvalues are scaled back (exactly, unless they underflow). Matrices
+ * inside that range are not touched.
+ *
+ * Accuracy (measured through f02afc and f02agc on random matrices up to
+ * 24 x 24 and on graded, companion, defective, rotation-block, permuted
+ * triangular and tiny- and huge-scale matrices (elements from 1e-305 to
+ * 1e305), against a 60-digit reference): every simple eigenvalue is within
+ * 2 n eps ||A||_1 of the reference (eps = x02ajc()); an eigenvalue of a
+ * Jordan block of order k moves by about eps^(1/k) ||A||, as its
+ * conditioning dictates; every eigenpair of f02agc satisfies
+ * ||A x - lambda x|| <= 2.5 n eps ||A||_1 ||x||. */
+
+/** Eigenvalues of the real upper Hessenberg n x n matrix h (trailing
+ * dimension tdh >= n; elements below the subdiagonal are ignored and may be
+ * overwritten) by the double-shift QR iteration. acc is the relative
+ * accuracy of the negligibility tests (the driver passes x02ajc()). h is
+ * overwritten with a partly reduced matrix of no further use.
+ *   r     n Complex values; out: the eigenvalues. A pair whose discriminant
+ *         is exactly 0 is returned as two equal values with imaginary parts
+ *         +0 and -0.
+ *   iter  n Integers; out: the counts described above.
+ * Serves f02afc and checks nothing; n <= 0 succeeds at once. The code is
+ * cleared at entry.
+ * Codes: ZE_TOO_MANY_ITERATIONS (naming 30 n) when the budget is spent:
+ * positions en+1..n of r and iter hold what was found, the others are
+ * unchanged. Success is reported when fail is not null. errnum is not
+ * written. */
+ZOR_API void f02apc(Integer n, double acc, double h[], Integer tdh, Complex r[], Integer iter[],
+                    ZorError *fail);
+
+/** Eigenvalues and eigenvectors of the real upper Hessenberg n x n matrix h
+ * (n >= 1, trailing dimension tdh >= n) by the double-shift QR iteration,
+ * every similarity applied to whole rows and columns of h and accumulated
+ * into rows low..high of v; then the eigenvectors of the real Schur form
+ * by back-substitution, carried back through v.
+ *   low, high  rows and columns outside low..high are taken as already
+ *              triangular (as the balancing leaves them); their diagonal
+ *              elements are returned with count 0. 1 <= low, high <= n, or
+ *              high = low - 1.
+ *   acc        relative accuracy of the negligibility tests, > 0.
+ *   h          in: H; out: the eigenvectors of the Schur form T (upper
+ *              triangular, the layout of v below, before back-transformation).
+ *   v          n x n, trailing dimension tdv >= n; in: the similarity that
+ *              produced H (the identity if none); out: the eigenvectors,
+ *              not normalised: column j real for a real r[j]; for a pair at
+ *              j, j+1 column j holds the real and column j+1 the imaginary
+ *              part of the eigenvector of r[j] (that of r[j+1] is its
+ *              conjugate). Columns 1..low-1 are not back-transformed.
+ *   r, iter    out: eigenvalues and counts as for f02apc, except that a real
+ *              pair (discriminant >= 0) is returned as two real values and
+ *              its 2 x 2 block of T made upper triangular.
+ * A repeated real eigenvalue with an exactly equal diagonal element above it
+ * gets the divisor acc times the norm of H (the vector is rescaled instead
+ * when the quotient would exceed 10 times that); when the norm of H is 0 the
+ * vectors are not formed and h and v are left as the iteration left them.
+ * Serves f02agc and checks nothing. The code is cleared at entry.
+ * Codes: ZE_TOO_MANY_ITERATIONS (naming 30 n) when the budget is spent:
+ * r and iter hold what was found (positions outside low..high included),
+ * v the similarities accumulated so far, no vectors. Success is reported
+ * when fail is not null. errnum is not written. */
+ZOR_API void f02aqc(Integer n, Integer low, Integer high, double acc, double h[], Integer tdh,
+                    double v[], Integer tdv, Complex r[], Integer iter[], ZorError *fail);
+
+/** All eigenvalues of the real general n x n matrix a (trailing dimension
+ * tda >= n): balancing with radix 2 (f01atc), reduction to Hessenberg form
+ * (f01akc) and the QR iteration (f02apc). a is overwritten with
+ * intermediate results.
+ *   r     n Complex values; out: the eigenvalues.
+ *   iter  n Integers; out: the counts (also lent to the reduction as its
+ *         pivot record before they are written).
+ * The code is cleared at entry. Codes in the order checked (nothing is
+ * changed after them): n < 1: ZE_INT_ARG_LT ("n", "1"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"); the workspace of n doubles: ZE_ALLOC_FAIL.
+ * ZE_TOO_MANY_ITERATIONS (naming 30 n): the eigenvalues found so far are
+ * in r with their counts; other positions of r are unchanged and of iter
+ * hold what the reduction left there. A matrix with infinite or NaN
+ * elements ends, with this code or with a result.
+ * Success is reported when fail is not null and its code is still 0. */
+ZOR_API void f02afc(Integer n, double a[], Integer tda, Complex r[], Integer iter[],
+                    ZorError *fail);
+
+/** All eigenvalues and eigenvectors of the real general n x n matrix a
+ * (trailing dimension tda >= n): balancing, reduction, the accumulated
+ * similarities (f01apc, f01auc), the QR iteration and back-substitution
+ * (f02aqc). a is overwritten with intermediate results.
+ *   r     n Complex values; out: the eigenvalues.
+ *   v     n x n Complex values, trailing dimension tdv >= n elements; out:
+ *         column j the eigenvector of r[j], of Euclidean length 1 with its
+ *         first element of largest modulus real and positive; the columns
+ *         of a conjugate pair are conjugates of each other.
+ *   iter  as for f02afc.
+ * The code is cleared at entry. Codes in the order checked (nothing is
+ * changed after them): n < 1: ZE_INT_ARG_LT ("n", "1"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"); tdv < n: ZE_2_INT_ARG_LT ("tdv", "n");
+ * the workspace of n * n doubles, then of n doubles: ZE_ALLOC_FAIL.
+ * ZE_TOO_MANY_ITERATIONS (naming 30 n): r and iter as for f02afc; the real
+ * parts of v hold the accumulated similarities, its imaginary parts are
+ * not set. A matrix with infinite or NaN elements ends, with this code or
+ * with a result.
+ * Success is reported when fail is not null and its code is still 0. */
+ZOR_API void f02agc(Integer n, double a[], Integer tda, Complex r[], Complex v[], Integer tdv,
+                    Integer iter[], ZorError *fail);
+
+/* ---- end of the real general eigenproblem ---- */
+
 #ifdef __cplusplus
 }
 #endif
