@@ -314,6 +314,225 @@ ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, dou
                     double *mean_deviation, Integer *fun_count);
 
 /* ------------------------------------------------------------------------
+ * Weighted integrands: f(x) times a known weight w(x).
+ * ------------------------------------------------------------------------ */
+
+/** A weight function w(x, p1, p2, p3, p4, kind) of the weighted
+ * integrators: the rules pass the four parameters and kind through
+ * unchanged on every call. The library's own are d01aqz (Cauchy weight) and
+ * d01apy (algebraico-logarithmic weights). */
+typedef double (*Zor_QuadWeightFn)(double x, double p1, double p2, double p3, double p4,
+                                   Integer kind);
+
+/**
+ * d01apz: the 15-point Gauss-Kronrod rule (embedded 7-point Gauss rule)
+ * applied to f(x) * w(x, p1, p2, p3, p4, kind) on [a, b] (b < a allowed: the
+ * result is negated, the other outputs are the same). All 15 nodes lie
+ * strictly inside the interval, so neither f nor w is called at a or b.
+ * Outputs: *result the Kronrod value; *abs_integral the rule's integral of
+ * |f w|; *mean_deviation its integral of |f w - mean|; *abserr built from
+ * |Kronrod - Gauss| scaled against the mean deviation and never below
+ * 50 * x02ajc() * *abs_integral when that is not tiny (so 100 eps on a
+ * constant over a length 2). f and w are called at the centre, then at the
+ * pairs of Gauss abscissae and then the other pairs, the left point of each
+ * pair first; *fun_count grows by 1 per call (15 per application). Exact for
+ * polynomial f w of degree 22 (Gauss part: 13). Reports nothing.
+ */
+ZOR_API void d01apz(double (*f)(double x), Zor_QuadWeightFn w, double p1, double p2, double p3,
+                    double p4, Integer kind, double a, double b, double *result, double *abserr,
+                    double *abs_integral, double *mean_deviation, Integer *fun_count);
+
+/**
+ * d01anx: Chebyshev coefficients of the interpolants of degree 24 and 12 of
+ * a function g on [-1, 1] from its values at t_k = cos(k pi/24).
+ *
+ *   cosines  11 doubles, cos(k pi/24) for k = 1..11
+ *   fval     25 doubles, fval[k] = g(t_k), with fval[0] and fval[24]
+ *            halved by the caller (fval[0] belongs to t = 1). Overwritten:
+ *            on return fval[0..11] hold partial sums (fval[0] the sum of
+ *            the passed fval[0], fval[6], fval[12], fval[18], fval[24]);
+ *            fval[12..24] are unchanged
+ *   cheb12   out, 13 doubles: the interpolant of degree 12 through the 13
+ *            points t_0, t_2, ..., t_24 is sum cheb12[j] T_j(t)
+ *   cheb24   out, 25 doubles: the interpolant of degree 24 through all 25
+ *            points is sum cheb24[j] T_j(t)
+ *
+ * No halving of any coefficient is left to the caller; cheb24[12] equals
+ * cheb12[12]. A T_j of degree 13 to 24 is aliased by the short series onto
+ * degree 24 - j. Reports nothing.
+ */
+ZOR_API void d01anx(const double cosines[], double fval[], double cheb12[], double cheb24[]);
+
+/**
+ * d01aqc: the Cauchy principal value of the integral of f(x)/(x - c) over
+ * [a, b] by globally adaptive bisection. Sub-intervals holding c, or close
+ * to it, are integrated by a 25-point Clenshaw-Curtis rule that takes the
+ * weight exactly; the others by the 15-point Gauss-Kronrod rule on
+ * f(x)/(x - c). Split points are moved so that c never ends a sub-interval.
+ *
+ *   f               the function multiplying 1/(x - c)
+ *   a, b            the limits; b < a (the value changes sign) and b = a
+ *                   are allowed
+ *   c               the point of the weight, different from a and b
+ *   epsabs, epsrel  accuracy asked for, absolute values used, not checked:
+ *                   the aim is |I - result| <= max(|epsabs|, |epsrel| |I|)
+ *   max_num_subint  the largest number of sub-intervals, >= 1
+ *   result, abserr  out: the principal value and an estimate of its error
+ *   qp              out: the sub-interval list (see Zor_QuadProgress), on
+ *                   the ascending range with the results of that direction;
+ *                   when the first rule was enough (or max_num_subint = 1)
+ *                   its single entry is [a, b] as passed. fun_count counts
+ *                   25 calls per Clenshaw-Curtis application and 15 per
+ *                   Gauss-Kronrod one
+ *   fail            the error record (null allowed); its code is not
+ *                   cleared at entry, but every path reports
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT         max_num_subint < 1; nothing is written
+ *   ZE_2_REAL_ARG_EQ      c = a or c = b (the text names the end); nothing
+ *                         is written
+ *   ZE_ALLOC_FAIL         as for d01ajc
+ *   ZE_QUAD_MAX_SUBDIV    the limit was reached first (also when the
+ *                         integrand gives NaN or infinite values, which then
+ *                         propagate into the outputs)
+ *   ZE_QUAD_ROUNDOFF_TOL  round-off prevents the accuracy (the text shows
+ *                         epsabs and epsrel as passed)
+ *   ZE_QUAD_BAD_SUBDIV    extremely bad behaviour: the text names the last
+ *                         sub-interval bisected, smaller end first
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found. Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01aqc(double (*f)(double x), double a, double b, double c, double epsabs,
+                    double epsrel, Integer max_num_subint, double *result, double *abserr,
+                    Zor_QuadProgress *qp, ZorError *fail);
+
+/**
+ * d01aqv: the integration of d01aqc without the driver's work. The four
+ * arrays (left ends, right ends, error estimates, results) and order have
+ * max_num_subint >= 1 entries; epsabs and epsrel are used as given (pass
+ * them non-negative). Outputs: *result, *abserr; *eval_total the sum of the
+ * sizes (25 or 15) of the rules applied; *num_subint and order[0] the number
+ * of sub-intervals used, in the order of creation; *status 0 success,
+ * 1 limit reached (or no finite error sum), 2 round-off, 3 bad behaviour
+ * (message, 512 characters, then holds the ZE_QUAD_BAD_SUBDIV text), 4 c
+ * equals a or b (nothing integrated, 0 sub-intervals); *fun_count grows by
+ * one per call of f.
+ */
+ZOR_API void d01aqv(double (*f)(double x), double a, double b, double c, double epsabs,
+                    double epsrel, double sub_int_beg_pts[], double sub_int_end_pts[],
+                    double sub_int_error[], double sub_int_result[], Integer max_num_subint,
+                    Integer order[], double *result, double *abserr, Integer *eval_total,
+                    Integer *num_subint, Integer *status, Integer *fun_count, char *message);
+
+/**
+ * d01aqy: f(x)/(x - c) integrated over one sub-interval [a, b], a < b.
+ * With cc = (2c - a - b)/(b - a), when |cc| >= 1.1 the 15-point rule d01apz
+ * with the weight d01aqz is used (*eval_total = 15; *rule_tally decreases by
+ * 1, and grows by 1 again when the rule's error estimate equals its mean
+ * deviation); otherwise the 25-point Clenshaw-Curtis rule with the exact
+ * moments of 1/(t - cc) (*eval_total = 25; f is called at both ends too),
+ * *abserr being the difference of its degree-24 and degree-12 results.
+ * *fun_count grows by one per call of f.
+ */
+ZOR_API void d01aqy(double (*f)(double x), double a, double b, double c, double *result,
+                    double *abserr, Integer *rule_tally, Integer *eval_total, Integer *fun_count);
+
+/** d01aqz: the Cauchy weight 1/(x - p1) as a Zor_QuadWeightFn; p2, p3, p4
+ * and kind are not read. */
+ZOR_API double d01aqz(double x, double p1, double p2, double p3, double p4, Integer kind);
+
+/**
+ * d01apc: the integral over [a, b] of f(x) w(x), where the weight
+ * w(x) = (x - a)^alfa (b - x)^beta, times log(x - a) (wt_func 1),
+ * log(b - x) (wt_func 2) or both (wt_func 3), may be singular at the ends.
+ * Globally adaptive bisection from the two halves: a sub-interval at an end
+ * where w is singular is integrated by a 25-point Clenshaw-Curtis rule that
+ * takes the singular factor exactly; the others by the 15-point
+ * Gauss-Kronrod rule on f w.
+ *
+ *   f               the function multiplying w
+ *   a, b            the limits, b > a
+ *   alfa, beta      the exponents, each > -1
+ *   wt_func         0 to 3 as above (0: no logarithm)
+ *   epsabs, epsrel  as for d01aqc (absolute values used, not checked)
+ *   max_num_subint  the largest number of sub-intervals, >= 2
+ *   result, abserr  out: the integral and an estimate of its error
+ *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ *                   fun_count counts 25 calls per Clenshaw-Curtis
+ *                   application and 15 per Gauss-Kronrod one
+ *   fail            the error record (null allowed); its code is not
+ *                   cleared at entry, but every path reports
+ *
+ * Codes (argument checks in this order; NaN fails each of the first four):
+ *   ZE_INT_ARG_LT         max_num_subint < 2
+ *   ZE_REAL_ARG_LE        alfa <= -1, then beta <= -1
+ *   ZE_2_REAL_ARG_LE      b <= a
+ *   ZE_BAD_PARAM          wt_func not 0, 1, 2 or 3
+ *                         (after an argument error nothing is written)
+ *   ZE_ALLOC_FAIL         as for d01ajc
+ *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV: as for
+ *                         d01aqc
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found. Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01apc(double (*f)(double x), double a, double b, double alfa, double beta,
+                    Integer wt_func, double epsabs, double epsrel, Integer max_num_subint,
+                    double *result, double *abserr, Zor_QuadProgress *qp, ZorError *fail);
+
+/**
+ * d01apv: the integration of d01apc without the driver's work; kind is
+ * wt_func + 1 (1 to 4). Arrays as for d01aqv with max_num_subint >= 2
+ * entries. Outputs: *result, *abserr; order[0] the number of sub-intervals
+ * used; *eval_total the sum of the sizes of the rules applied; *status 0
+ * success, 1 limit reached, 2 round-off, 3 bad behaviour (message then holds
+ * the ZE_QUAD_BAD_SUBDIV text), 4 invalid input (unless b > a, alfa > -1,
+ * beta > -1, 1 <= kind <= 4 and max_num_subint >= 2: nothing integrated,
+ * result, abserr, order[0] and *eval_total 0); *fun_count grows by one per
+ * call of f.
+ */
+ZOR_API void d01apv(double (*f)(double x), double a, double b, double alfa, double beta,
+                    double epsabs, double epsrel, double sub_int_beg_pts[],
+                    double sub_int_end_pts[], double sub_int_error[], double sub_int_result[],
+                    Integer max_num_subint, Integer order[], Integer kind, double *result,
+                    double *abserr, Integer *eval_total, Integer *status, Integer *fun_count,
+                    char *message);
+
+/**
+ * d01apw: the modified Chebyshev moments, k = 0..24, of the end-point
+ * weights on [-1, 1] (each array 25 doubles): mom_left[k] = integral of
+ * (1 + t)^alfa T_k(t); mom_right[k] of (1 - t)^beta T_k(t); mom_left_log[k]
+ * of (1 + t)^alfa log((1 + t)/2) T_k(t), written only for kind 2 and 4;
+ * mom_right_log[k] of (1 - t)^beta log((1 - t)/2) T_k(t), written only for
+ * kind 3 and 4. Forward recurrences; on the test set (exponents -0.9 to 2)
+ * every moment agrees with its closed form to 2e-13 times the first
+ * moment's size.
+ */
+ZOR_API void d01apw(double alfa, double beta, double mom_left[], double mom_right[],
+                    double mom_left_log[], double mom_right_log[], Integer kind);
+
+/**
+ * d01apx: f w integrated over one sub-interval [bl, br] of [a, b] for the
+ * weight of d01apy. When bl = a and w is singular there (alfa != 0, or a
+ * logarithm of x - a), or else when br = b and w is singular there, a
+ * 25-point Clenshaw-Curtis rule with the moments of d01apw (*nev = 25; f is
+ * called at both ends of the sub-interval, but not where w is singular);
+ * otherwise the 15-point rule d01apz (*nev = 15), whose mean deviation is
+ * returned in *mean_deviation (which is not written by the other rule).
+ * *fun_count grows by one per call of f.
+ */
+ZOR_API void d01apx(double (*f)(double x), double a, double b, double bl, double br, double alfa,
+                    double beta, const double mom_left[], const double mom_right[],
+                    const double mom_left_log[], const double mom_right_log[], double *result,
+                    double *abserr, double *mean_deviation, Integer kind, Integer *nev,
+                    Integer *fun_count);
+
+/** d01apy: the algebraico-logarithmic weight as a Zor_QuadWeightFn with
+ * p1 = a, p2 = b, p3 = alfa, p4 = beta: v = (x - a)^alfa (b - x)^beta for
+ * kind 1, v log(x - a) for kind 2, v log(b - x) for kind 3,
+ * v log(x - a) log(b - x) for kind 4, and 0.0 for any other kind. */
+ZOR_API double d01apy(double x, double a, double b, double alfa, double beta, Integer kind);
+
+/* ------------------------------------------------------------------------
  * Gaussian rules from stored tables. Sizes 1, 2, 3, 4, 5, 6, 8, 10, 12, 14,
  * 16, 20, 24, 32, 48 and 64 are stored; another npts gets the rule of the
  * largest stored size below it (64 above 64; nothing below 1).
