@@ -533,6 +533,203 @@ ZOR_API void d01apx(double (*f)(double x), double a, double b, double bl, double
 ZOR_API double d01apy(double x, double a, double b, double alfa, double beta, Integer kind);
 
 /* ------------------------------------------------------------------------
+ * Oscillatory weights cos(omega x) and sin(omega x).
+ * ------------------------------------------------------------------------ */
+
+/** d01any: the trigonometric weight as a Zor_QuadWeightFn: cos(p1 x) for
+ * kind 1, sin(p1 x) for kind 2, 0.0 for any other kind; p2, p3 and p4 are
+ * not read. */
+ZOR_API double d01any(double x, double p1, double p2, double p3, double p4, Integer kind);
+
+/**
+ * d01anw: f(x) cos(omega x) (kind 1) or f(x) sin(omega x) (kind 2) integrated
+ * over one sub-interval [a, b]. With p = omega (b - a)/2: when |p| <= 2 the
+ * 15-point rule d01apz with the weight d01any (*nev = 15; the moment store
+ * is not touched); otherwise a 25-point Clenshaw-Curtis rule (*nev = 25; f
+ * is called at a and b too) that integrates the Chebyshev series of degree
+ * 24 of f exactly against the weight through the modified moments of
+ * cos(p t) and sin(p t) on [-1, 1], the degree-12 series giving the error
+ * estimate; *mean_deviation is then 1/x02amc() (no estimate) and
+ * *abs_integral is |half| times the sum of |coefficients|.
+ *
+ *   level, max_levels  the sub-interval's number of bisections and the
+ *                      number of rows of moments (25 doubles each, row r at
+ *                      moments[25(r - 1)]); level L uses row L + 1 for
+ *                      L <= max_levels - 2, deeper levels share the last row
+ *   reuse              1 when [a, b] is the second half of the bisection
+ *                      whose first half the previous call integrated at the
+ *                      same level (the shared row then already holds its
+ *                      moments), else 0
+ *   levels_done        in/out: the number of levels with rows of their own
+ *                      already filled; start at 0 for an empty store. Rows
+ *                      stay valid for one omega and one set of lengths per
+ *                      level
+ *
+ * For |p| > 24 the moments come from forward recurrences, for |p| <= 24
+ * from a tridiagonal system of 25 equations closed by an asymptotic value;
+ * on the test set (p from 2.5 to 60) they agree with quadrature of their
+ * definitions to 3e-14 relative to the largest moment. *fun_count grows by one per call of f.
+ */
+ZOR_API void d01anw(double (*f)(double x), double a, double b, double omega, Integer kind,
+                    Integer level, Integer max_levels, Integer reuse, double *result,
+                    double *abserr, Integer *nev, double *abs_integral, double *mean_deviation,
+                    Integer *levels_done, double moments[], Integer *fun_count);
+
+/**
+ * d01anc: the integral of f(x) cos(omega x) (wt_func 0) or f(x) sin(omega x)
+ * (wt_func 1) over a finite [a, b], by globally adaptive bisection with the
+ * oscillatory rule d01anw and Wynn's epsilon algorithm. Suits integrands
+ * with many oscillations: the rule takes the weight exactly.
+ *
+ *   f               the function multiplying the weight
+ *   a, b            the limits; b < a and b = a are allowed
+ *   omega           the frequency, any sign (0 allowed)
+ *   wt_func         0 for the cosine, 1 for the sine
+ *   epsabs, epsrel  as for d01ajc (absolute values used, not checked)
+ *   max_num_subint  the largest number of sub-intervals, >= 1
+ *   result, abserr  out: the integral and an estimate of its error
+ *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ *                   fun_count is a sum of 25s and 15s
+ *   fail            the error record (null allowed); its code is not
+ *                   cleared at entry, but every path reports
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT   max_num_subint < 1; nothing is written
+ *   ZE_BAD_PARAM    wt_func not 0 or 1; nothing is written
+ *   ZE_ALLOC_FAIL   the work arrays could not be had: nothing is written;
+ *                   or only the final sort failed: result, abserr and the
+ *                   counts are written and the four arrays stay in qp (the
+ *                   caller's, tail 0.0 but unsorted)
+ *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
+ *   ZE_QUAD_ROUNDOFF_EXTRAPL, ZE_QUAD_NO_CONV: as for d01ajc
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found; the sub-interval results add up to the result (also for the sine
+ * with omega < 0). Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01anc(double (*f)(double x), double a, double b, double omega, Integer wt_func,
+                    double epsabs, double epsrel, Integer max_num_subint, double *result,
+                    double *abserr, Zor_QuadProgress *qp, ZorError *fail);
+
+/**
+ * d01anv: the integration of d01anc without the driver's work; kind 1
+ * (cosine) or 2 (sine). The four arrays, order and levels (the number of
+ * bisections of each sub-interval) have max_num_subint entries; moments has
+ * max_levels rows of 25 doubles (see d01anw). call_number 1 starts an empty
+ * moment store (*levels_done = 0); a larger call_number keeps the store and
+ * *levels_done as passed, which is valid for the same |omega| and an
+ * interval of the same length. Outputs: *result, *abserr (negated for the
+ * sine with omega < 0; the sub-interval results are those of |omega|);
+ * levels[0] the number of sub-intervals used (in creation order);
+ * *eval_total the sum of the rule sizes; *status 0 success, 1 limit
+ * reached, 2 round-off, 3 bad behaviour (message, 512 characters, then holds
+ * the ZE_QUAD_BAD_SUBDIV text), 4 round-off in the extrapolation,
+ * 5 divergent or slowly convergent, 6 invalid kind, call_number or
+ * max_levels (nothing integrated); *fun_count grows by one per call of f.
+ */
+ZOR_API void d01anv(double (*f)(double x), double a, double b, double epsabs, double epsrel,
+                    double sub_int_beg_pts[], double sub_int_end_pts[], double sub_int_error[],
+                    double sub_int_result[], double moments[], Integer max_levels,
+                    Integer max_num_subint, Integer order[], Integer levels[], double *result,
+                    double *abserr, double omega, Integer kind, Integer call_number,
+                    Integer *levels_done, Integer *eval_total, Integer *status,
+                    Integer *fun_count, char *message);
+
+/**
+ * The cycle-by-cycle account of a Fourier integral (d01asc). The driver
+ * allocates the three arrays afresh on every call that gets past its
+ * checks and allocations, maxintervals entries each, all 0 but for the
+ * cycles used (entry k-1 describes cycle k), and stores their addresses
+ * here, overwriting the fields; the caller releases each with free().
+ */
+typedef struct {
+    Integer intervals;        /**< cycles integrated (1 when omega = 0) */
+    Integer fun_count;        /**< calls of the integrand */
+    Integer subints;          /**< most sub-intervals used in one cycle (omega = 0:
+                                   those of the infinite-range integration, or 0
+                                   for the sine) */
+    double *interval_error;   /**< error estimate of each cycle */
+    double *interval_result;  /**< integral over each cycle */
+    Integer *interval_flag;   /**< status of each cycle: 0 success, 1 limit of
+                                   sub-intervals, 2 round-off, 3 bad behaviour,
+                                   4 extrapolation failed, 5 divergence */
+} Zor_QuadSubProgress;
+
+/**
+ * d01asc: the Fourier integral of f over [a, inf): the integral of
+ * f(x) cos(omega x) (wt_func 0) or f(x) sin(omega x) (wt_func 1), to the
+ * absolute accuracy |epsabs|. The range is cut into cycles of length
+ * L = (2 floor(|omega|) + 1) pi/|omega| (an odd number of half-periods),
+ * integrated one after another by the core of d01anc under tolerances
+ * 0.1 |epsabs| 0.9^(k-1), and the series of cycle contributions is
+ * accelerated by the epsilon algorithm. omega = 0: the cosine integral is
+ * the integral of f over [a, inf) by the method of d01amc, the sine
+ * integral 0 (f is not called).
+ *
+ *   f                  the function multiplying the weight; should decay
+ *   a                  the lower limit
+ *   omega              the frequency, any sign
+ *   wt_func            0 for the cosine, 1 for the sine
+ *   maxintervals       the largest number of cycles, >= 3
+ *   maxsubint_per_int  the largest number of sub-intervals in one cycle
+ *                      (for omega = 0, in the whole integration), >= 1
+ *   epsabs             the absolute accuracy asked for (|epsabs| used; 0
+ *                      allowed)
+ *   result, abserr     out: the integral and an estimate of its error
+ *   qp                 out: see Zor_QuadSubProgress
+ *   fail               the error record (null allowed)
+ *
+ * A failing cycle is reported at once through the error exit with fail and
+ * the name d01asc (ZE_QUAD_MAX_SUBDIV_SPEC_INT, ZE_QUAD_ROUNDOFF_TOL_SPEC_INT,
+ * ZE_QUAD_BAD_SPEC_INT, ZE_QUAD_NO_CONV_SPEC_INT or
+ * ZE_QUAD_DIVERGENCE_SPEC_INT for its status 1 to 5; the text names the
+ * cycle as "12th", its interval_flag index and its ends); the computation
+ * goes on, and the final report follows. A handler thus sees one call per
+ * failing cycle, then the final one, whose code stays in the record.
+ *
+ * Final codes (argument checks in this order; after them, and after a
+ * failed allocation, nothing is written):
+ *   ZE_INT_ARG_LT             maxsubint_per_int < 1, or maxintervals < 3
+ *   ZE_BAD_PARAM              wt_func not 0 or 1
+ *   ZE_ALLOC_FAIL             the work arrays could not be had
+ *   ZE_QUAD_BAD_SUBDIV_INT    some cycle failed (see interval_flag)
+ *   ZE_QUAD_MAX_INT           maxintervals cycles without the accuracy
+ *   ZE_QUAD_EXTRAPL_INT       the extrapolation does not converge
+ *   omega = 0 only: ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_ABS_TOL (the text
+ *   shows epsabs as passed), ZE_QUAD_BAD_SUBDIV, ZE_QUAD_ROUNDOFF_EXTRAPL,
+ *   ZE_QUAD_NO_CONV, as for d01amc.
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found. Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01asc(double (*f)(double x), double a, double omega, Integer wt_func,
+                    Integer maxintervals, Integer maxsubint_per_int, double epsabs,
+                    double *result, double *abserr, Zor_QuadSubProgress *qp, ZorError *fail);
+
+/**
+ * d01asv: the cycle-by-cycle integration of d01asc for omega != 0, without
+ * the driver's work; kind 1 (cosine) or 2 (sine). The four sub-interval
+ * arrays, order and levels have maxsubint_per_int entries and serve every
+ * cycle; moments has max_levels rows of 25 doubles (filled by the first
+ * cycle, reused by the others); interval_error, interval_result and
+ * interval_flag (maxintervals entries) receive each cycle's outcome. *status
+ * on entry: 1 suppresses the per-cycle reports, anything else lets them go
+ * to fail as d01asc describes. Outputs: *result, *abserr; *intervals the
+ * number of cycles; levels[0] the most sub-intervals used in one cycle;
+ * *eval_total the sum of the rule sizes; *status 0 success, 7 some cycle
+ * failed, 8 maxintervals reached, 9 the extrapolation does not converge,
+ * 6 invalid kind or maxintervals < 3 (nothing integrated); *fun_count grows
+ * by one per call of f; message (512 characters) holds the last per-cycle
+ * text.
+ */
+ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_int_beg_pts[],
+                    double sub_int_end_pts[], double sub_int_error[], double sub_int_result[],
+                    double moments[], Integer max_levels, double interval_error[],
+                    double interval_result[], Integer interval_flag[], Integer maxintervals,
+                    Integer maxsubint_per_int, Integer order[], Integer levels[], double *result,
+                    double *abserr, double omega, Integer kind, Integer *intervals,
+                    Integer *eval_total, Integer *status, Integer *fun_count, char *message,
+                    ZorError *fail);
+
+/* ------------------------------------------------------------------------
  * Gaussian rules from stored tables. Sizes 1, 2, 3, 4, 5, 6, 8, 10, 12, 14,
  * 16, 20, 24, 32, 48 and 64 are stored; another npts gets the rule of the
  * largest stored size below it (64 above 64; nothing below 1).

@@ -1,5 +1,5 @@
-// The order of the argument checks of the weighted integrators: the limit
-// first, then the arguments in the order of the call.
+// The order of the argument checks of the weighted and oscillatory
+// integrators: the limits first, then the other arguments.
 #include <gtest/gtest.h>
 
 #include "support/check_order.h"
@@ -25,6 +25,16 @@ TEST(CheckOrder, WeightedIntegrators) {
              double r, e;
              d01apc(one, 0.0, b[3] ? -1.0 : 1.0, b[1] ? -1.0 : 0.0, b[2] ? -2.0 : 0.0, b[4] ? 7 : 0, 0.0,
                     1e-6, b[0] ? 1 : 10, &r, &e, nullptr, f);
+         }},
+        {"d01anc", 2,
+         [](BadArgs b, ZorError *f) {
+             double r, e;
+             d01anc(one, 0.0, 1.0, 3.0, b[1] ? 2 : 0, 0.0, 1e-6, b[0] ? 0 : 10, &r, &e, nullptr, f);
+         }},
+        {"d01asc", 3,
+         [](BadArgs b, ZorError *f) {
+             double r, e;
+             d01asc(one, 0.0, 1.0, b[2] ? 2 : 0, b[1] ? 2 : 10, b[0] ? 0 : 10, 1e-6, &r, &e, nullptr, f);
          }},
     };
     zor::test::expect_record_check_order(family);

@@ -126,10 +126,17 @@ TEST(D01apz, PolynomialsConstantsAndReversal) {
         EXPECT_EQ(r, r2);
         EXPECT_EQ(e, e2);
         const double floor = 50.0 * eps * ai;
-        if (n <= 22) EXPECT_NEAR(r, exact, 32 * eps * std::fabs(exact));
-        if (n == 24) EXPECT_GT(std::fabs(r - exact), 1e3 * eps * std::fabs(exact));
-        if (n <= 13) EXPECT_EQ(e, floor);
-        else EXPECT_GT(e, 10 * floor);
+        if (n <= 22) {
+            EXPECT_NEAR(r, exact, 32 * eps * std::fabs(exact));
+        }
+        if (n == 24) {
+            EXPECT_GT(std::fabs(r - exact), 1e3 * eps * std::fabs(exact));
+        }
+        if (n <= 13) {
+            EXPECT_EQ(e, floor);
+        } else {
+            EXPECT_GT(e, 10 * floor);
+        }
         // Reversed interval: result negated, the rest unchanged.
         double rr, er, air, mdr;
         d01apz([](double x) { return std::pow(x, g_n); }, one_weight, 0, 0, 0, 0, 0, 1.5, -0.5, &rr,
