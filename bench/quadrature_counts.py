@@ -65,6 +65,21 @@ ALG = [
     ("alg_cos_loga", math.cos, -1.0, 1.0, 0.2, -0.7, "alg-loga"),
 ]
 
+# Oscillatory weights: (name, f, a, b, omega, weight); Fourier integrals
+# (b infinite, the tolerance taken as epsabs, limlst 50, limit 50).
+OSC = [
+    ("osc_log_sin", lambda x: math.log(x) if x > 0 else 0.0, 0.0, 1.0, 31.41592653589793, "sin"),
+    ("osc_lorentz_cos", lambda x: 1.0 / (1.0 + x * x), -3.0, 5.0, 30.0, "cos"),
+    ("osc_inv_sqrt_cos", lambda x: 1.0 / math.sqrt(x) if x > 0 else 0.0, 0.0, 2.0, 50.0, "cos"),
+    ("osc_lorentz_sin", lambda x: 1.0 / (1.0 + x * x), -1.0, 2.0, 200.0, "sin"),
+]
+FOURIER = [
+    ("fourier_exp_cos", lambda x: math.exp(-x), 0.0, 1.0, "cos"),
+    ("fourier_lorentz_cos", lambda x: 1.0 / (1.0 + x * x), 0.0, 2.0, "cos"),
+    ("fourier_inv_sqrt_cos", lambda x: 1.0 / math.sqrt(x) if x > 0 else 0.0, 0.0, 1.0, "cos"),
+    ("fourier_exp_sin", lambda x: math.exp(-x), 1.0, 2.5, "sin"),
+]
+
 
 def main():
     warnings.simplefilter("ignore")
@@ -98,6 +113,19 @@ def main():
                        full_output=1)
             ier = 0 if len(out) == 3 else out[3][:30]
             print(f"{name:20} {eps:7.0e} {out[2]['neval']:6d} {out[2]['last']:5d} {ier}")
+
+    for name, f, a, b, omega, w in OSC:
+        for eps in TOLERANCES:
+            out = quad(f, a, b, weight=w, wvar=omega, epsabs=0.0, epsrel=eps, limit=200,
+                       full_output=1)
+            ier = 0 if len(out) == 3 else out[3][:30]
+            print(f"{name:20} {eps:7.0e} {out[2]['neval']:6d} {out[2]['last']:5d} {ier}")
+    for name, f, a, omega, w in FOURIER:
+        for eps in TOLERANCES:
+            out = quad(f, a, math.inf, weight=w, wvar=omega, epsabs=eps, limlst=50, limit=50,
+                       full_output=1)
+            ier = 0 if len(out) == 3 else out[3][:30]
+            print(f"{name:20} {eps:7.0e} {out[2]['neval']:6d} {out[2]['lst']:5d} {ier}")
 
 
 if __name__ == "__main__":
