@@ -608,3 +608,17 @@ TEST(D01asc, AllocationFailures) {
         EXPECT_EQ(out.result, -123.0);
     }
 }
+
+TEST(D01asc, SettledExtrapolationAtTheCycleLimitKeepsThePartialSum) {
+    // e^-x^2 cos(0.3 x): the cycles after the first add next to nothing, so
+    // at the third cycle the epsilon step finds three equal partial sums and
+    // stops at once, leaving a placeholder (2^1022) in the table's last
+    // place. The cycle limit (3) is reached, and the partial sum then
+    // chosen must be the true one, not the placeholder.
+    FourierOutcome out;
+    run_as(out, function("exp_neg_sq"), 0.0, 0.3, 0, 3, 50, 0.0);
+    EXPECT_EQ(out.code, ZE_QUAD_MAX_INT);
+    EXPECT_EQ(out.qp.intervals, 3);
+    EXPECT_NEAR(out.result, std::sqrt(kPi) / 2.0 * std::exp(-0.0225), 1e-15);
+    EXPECT_LT(out.abserr, 1e-10);
+}
