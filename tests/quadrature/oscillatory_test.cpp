@@ -622,3 +622,17 @@ TEST(D01asc, SettledExtrapolationAtTheCycleLimitKeepsThePartialSum) {
     EXPECT_NEAR(out.result, std::sqrt(kPi) / 2.0 * std::exp(-0.0225), 1e-15);
     EXPECT_LT(out.abserr, 1e-10);
 }
+
+TEST(D01asc, FrequencyBeyondTheIntegerRange) {
+    // floor(|omega|) is formed in double: at omega = 3e9 a cycle is
+    // (2 floor(omega) + 1) pi/omega, just over 2 pi.
+    const double omega = 3.0e9;
+    FourierOutcome out;
+    run_as(out, function("exp_neg"), 0.0, omega, 1, 50, 50, 1e-13);
+    ASSERT_EQ(out.code, ZE_NOERROR) << out.message;
+    EXPECT_NEAR(out.result, omega / (1.0 + omega * omega), 1e-13);
+    const double len = (2.0 * 3.0e9 + 1.0) * kPi / omega;
+    const double first = (omega - std::exp(-len) * (std::sin(omega * len) + omega * std::cos(omega * len))) /
+                         (1.0 + omega * omega);
+    EXPECT_NEAR(out.qp.interval_result[0], first, 1e-13);
+}
