@@ -192,8 +192,10 @@ ZOR_API void f01agc(Integer n, double a[], Integer tda, double d[], double e[], 
  * A row whose largest element left of the diagonal does not exceed the safe
  * minimum x02amc() is not reflected, nor is the last row (i = 1): for a 2 x 2
  * matrix e[1] = a[1][0] and Q = I.
- * Accuracy: on random, graded and scaled test matrices up to n = 40,
- * Q^T Q = I and Q T Q^T = A to within 4 n eps (relative to max |A|). */
+ * Accuracy: on random test matrices up to n = 40, Q^T Q = I to within
+ * 4 n eps and Q T Q^T = A to within 16 n eps max|A| per element (eps =
+ * x02ajc(); the worst of 20000 random matrices of orders 3 to 6 reached
+ * 43 eps max|A|). */
 ZOR_API void f01ajc(Integer n, const double a[], Integer tda, double d[], double e[], double z[],
                     Integer tdz);
 
@@ -239,8 +241,9 @@ ZOR_API void f01afc(Integer n, Integer m1, Integer m2, double b[], Integer tdb, 
  *           the off-diagonal of T real; wr[0], wi[0] hold scratch values.
  * Imaginary parts left on the diagonal take part in the products until a
  * reflection clears them; T's diagonal is formed from the real parts.
- * Accuracy: on random test matrices up to n = 30, Q^H Q = I and Q T Q^H = A
- * to within 4 n eps (relative to max |A|). */
+ * Accuracy: on random test matrices up to n = 30, Q^H Q = I to within
+ * 4 n eps and Q T Q^H = A to within 16 n eps max|A| per element (the worst
+ * of 20000 random matrices of orders 3 to 6 reached 57 eps max|A|). */
 ZOR_API void f01bcc(Integer n, Complex a[], Integer tda, double d[], double e[], double wr[],
                     double wi[]);
 

@@ -113,15 +113,16 @@ ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb
  * eigenvalue; when it runs out the code is ZE_TOO_MANY_ITERATIONS and the
  * message gives 30 n.
  *
- * Accuracy (measured on random, clustered, graded, tiny (1e-300) and huge
- * (1e300) matrices up to n = 40 against an independent reference, eps =
- * x02ajc()): every eigenvalue is within 2 n eps max|lambda| of the
- * reference; the eigenvectors of the real drivers satisfy V^T V = I and
- * A V = V diag(r) to within 4 n eps (the latter relative to max|lambda|);
- * those of f02aec satisfy V^T B V = I and A V = B V diag(r) to within
- * n eps cond(B) scaled alike; the Hermitian drivers meet the real bounds.
- * Eigenvectors of clustered eigenvalues are determined only as a basis of
- * their cluster. */
+ * Accuracy (measured on random, clustered, graded, Wilkinson, tiny (1e-300)
+ * and huge (1e300) matrices up to n = 40 against an mpmath reference, eps =
+ * x02ajc()): every eigenvalue of the real drivers lies within 1.3 n eps
+ * max|lambda| of the reference, V^T V = I to within 2.3 n eps and
+ * A V = V diag(r) to within 1.3 n eps max|lambda| per element; the
+ * Hermitian drivers meet 2 n eps, 1.5 n eps and 2 n eps. For the pencils
+ * (cond(B) up to 1e6) the eigenvalues lie within 0.002 n eps cond(B)
+ * max|lambda| of the reference and V^T B V = I to within 0.002 n eps
+ * cond(B). Eigenvectors of clustered eigenvalues are determined only as a
+ * basis of their cluster. */
 
 /** All eigenvalues of the n x n real symmetric tridiagonal matrix (d, e) by
  * the QL method with implicit shifts. acheps is the relative accuracy of

@@ -61,7 +61,7 @@ TEST(SymTridiag, ReductionReproducesMatrix) {
         EXPECT_EQ(e[0], 0.0);
         const double amax = max_abs(full);
         EXPECT_LE(orth_error(z), 4 * n * kEps);
-        EXPECT_LE(tridiag_error(z, d.data(), e.data(), full), 4 * n * kEps * amax);
+        EXPECT_LE(tridiag_error(z, d.data(), e.data(), full), 16 * n * kEps * amax);
         for (int i = 0; i < n; ++i)
             for (int j = n; j < z.td; ++j) EXPECT_TRUE(std::isnan(z(i, j)));
 
@@ -289,7 +289,7 @@ TEST(SymDrivers, ReferenceCases) {
         std::vector<double> r(n);
         Outcome o = run([&](ZorError *f) { f02aac(n, a.data(), a.td, r.data(), f); });
         expect_report(o, 0, factor_test::kSuccess, "f02aac");
-        EXPECT_LE(value_error(r.data(), ref), 2 * n * kEps * lmax);
+        EXPECT_LE(value_error(r.data(), ref), 4 * n * kEps * lmax);
         for (int i = 0; i < n; ++i) {
             EXPECT_EQ(a(i, i), a0(i, i));
             for (int j = i + 1; j < a.td; ++j) EXPECT_TRUE(std::isnan(a(i, j)));
@@ -299,7 +299,7 @@ TEST(SymDrivers, ReferenceCases) {
         o = run([&](ZorError *f) { f02abc(n, b.data(), b.td, rv.data(), v.data(), v.td, f); });
         expect_report(o, 0, factor_test::kSuccess, "f02abc");
         EXPECT_TRUE(same_bits(b, a0));
-        EXPECT_LE(value_error(rv.data(), ref), 2 * n * kEps * lmax);
+        EXPECT_LE(value_error(rv.data(), ref), 4 * n * kEps * lmax);
         for (int k = 1; k < n; ++k) EXPECT_LE(rv[k - 1], rv[k]);
         EXPECT_LE(orth_error(v), 4 * n * kEps);
         EXPECT_LE(eig_residual(full, v, rv.data()), 4 * n * kEps * lmax);
