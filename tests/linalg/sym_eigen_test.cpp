@@ -439,11 +439,20 @@ TEST(SymPencil, ReferenceCases) {
         const double lmax = max_abs(ref);
         // cond(B) of the case, from its construction: up to 1e6.
         const double cond = n == 4 ? 10.0 : n == 10 ? 1e3 : 1e6;
+        // What the drivers leave in a and b: the reduction of f01aec (S, and
+        // L below B), with f02adc's reflections below S's diagonal.
+        RSq sa = sym_store(fa, n, false), sb = sym_store(fb, n, false);
+        std::vector<double> dl(n);
+        f01aec(n, sa.data(), sa.td, sb.data(), sb.td, dl.data(), nullptr);
         RSq a = sym_store(fa, n, false), b = sym_store(fb, n, false);
         std::vector<double> r(n);
         Outcome o = run([&](ZorError *f) { f02adc(n, a.data(), a.td, b.data(), b.td, r.data(), f); });
         expect_report(o, 0, factor_test::kSuccess, "f02adc");
         EXPECT_LE(value_error(r.data(), ref), 4 * n * kEps * cond * lmax);
+        EXPECT_TRUE(same_bits(b, sb));
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < a.td; ++j)
+                EXPECT_EQ(std::memcmp(&a(i, j), &sa(i, j), sizeof(double)), 0) << i << " " << j;
         a = sym_store(fa, n, false);
         b = sym_store(fb, n, false);
         RSq v(n, kNaN);
@@ -452,6 +461,8 @@ TEST(SymPencil, ReferenceCases) {
             f02aec(n, a.data(), a.td, b.data(), b.td, rv.data(), v.data(), v.td, f);
         });
         expect_report(o, 0, factor_test::kSuccess, "f02aec");
+        EXPECT_TRUE(same_bits(a, sa));
+        EXPECT_TRUE(same_bits(b, sb));
         EXPECT_LE(value_error(rv.data(), ref), 4 * n * kEps * cond * lmax);
         EXPECT_LE(orth_error(v, fb), 4 * n * kEps * cond);
         EXPECT_LE(eig_residual(fa, v, rv.data(), fb) / (lmax * max_abs(fb) * std::sqrt(cond)),
