@@ -303,6 +303,113 @@ ZOR_API void f01auc(Integer n, Integer low, Integer high, Integer m, const doubl
 
 /* ---- end of the balancing and Hessenberg reduction ---- */
 
+/* ---- Symmetric and Hermitian reductions for the eigenproblems ----
+ *
+ * Matrices are row-major: element (i, j) of a matrix with trailing
+ * dimension tda is a[i*tda + j], indices from 0. A symmetric tridiagonal
+ * matrix T is passed as two arrays of n doubles: d, its diagonal, and e
+ * with e[0] = 0 and e[i] = T(i, i-1) for i >= 1, the layout the QL routines
+ * f02avc, f02amc and f02ayc take.
+ *
+ * These routines serve the eigenvalue drivers of chapter f02: they check no
+ * arguments (n >= 1 and trailing dimensions >= n are the caller's to
+ * ensure; n < 1 does nothing), allocate nothing and, except f01aec, take no
+ * error record. */
+
+/** Householder reduction of the real symmetric n x n matrix A, given by the
+ * lower triangle of a (diagonal included; the strict upper triangle is never
+ * read), to the tridiagonal T = Q^T A Q, without forming Q.
+ *   d   n doubles, out: T's diagonal.
+ *   e   n doubles, out: e[0] = 0, e[i] = T(i, i-1).
+ *   e2  n doubles, out: e2[0] = 0, e2[i] the square of e[i] (0 for a row
+ *       that needed no reflection). e2 may be the same array as e, which
+ *       then holds e.
+ *   a   out: diagonal and strict upper triangle as on entry; row i of the
+ *       strict lower triangle holds the reflection vector of row i times
+ *       that row's scale (zeros for a row that was zero to the left of the
+ *       diagonal).
+ * A row is reflected unless it is exactly zero left of the diagonal, the
+ * one-element row i = 1 included: for a 2 x 2 matrix e[1] = -a[1][0]. */
+ZOR_API void f01agc(Integer n, double a[], Integer tda, double d[], double e[], double e2[]);
+
+/** Householder reduction of the real symmetric n x n matrix A, given by the
+ * lower triangle of a (only read), to the tridiagonal T = Q^T A Q, with the
+ * orthogonal Q formed.
+ *   d, e  n doubles each, out: T as above.
+ *   z     n x n, trailing dimension tdz: out, Q (A = Q T Q^T), so that Q
+ *         times an eigenvector of T is one of A.
+ * A row whose largest element left of the diagonal does not exceed the safe
+ * minimum x02amc() is not reflected, nor is the last row (i = 1): for a 2 x 2
+ * matrix e[1] = a[1][0] and Q = I.
+ * Accuracy: on random test matrices up to n = 40, Q^T Q = I to within
+ * 4 n eps and Q T Q^T = A to within 16 n eps max|A| per element (eps =
+ * x02ajc(); the worst of 20000 random matrices of orders 3 to 6 reached
+ * 43 eps max|A|). */
+ZOR_API void f01ajc(Integer n, const double a[], Integer tda, double d[], double e[], double z[],
+                    Integer tdz);
+
+/** Reduces the symmetric-definite pencil A x = lambda B x (B positive
+ * definite) to the standard problem S y = lambda y, S = L^-1 A L^-T, with
+ * B = L L^T and y = L^T x.
+ *   a   n x n, tda: in, A in its upper triangle with the diagonal (the
+ *       strict lower triangle is not read); out, S in the lower triangle
+ *       with the diagonal, the strict upper triangle unchanged.
+ *   b   n x n, tdb: in, B in its upper triangle with the diagonal; out, the
+ *       strict lower triangle of L below B's unchanged diagonal and upper
+ *       triangle.
+ *   dl  n doubles, out: the diagonal of L.
+ * The code is cleared at entry; success is reported when fail is not null
+ * and the code is still 0.
+ * Codes: ZE_NOT_POS_DEF a pivot of the Cholesky factorisation of B is not
+ * greater than 0 (no tolerance): a's lower triangle holds the transpose of
+ * its upper triangle; b's diagonal and upper triangle are as on entry; for
+ * a failure at pivot i, columns 0 .. i-1 of b's strict lower triangle hold
+ * L, column i B's values reduced by them, later columns B's transpose. */
+ZOR_API void f01aec(Integer n, double a[], Integer tda, double b[], Integer tdb, double dl[],
+                    ZorError *fail);
+
+/** Back-transformation x = L^-T y of the columns m1 .. m2 (1-based column
+ * numbers) of the n-row matrix z (trailing dimension tdz), with L the
+ * Cholesky factor left by f01aec: its strict lower triangle in b (tdb), its
+ * diagonal in dl. b and dl are the same on return as on entry (their
+ * diagonals are exchanged and exchanged back). m1 > m2 changes nothing. */
+ZOR_API void f01afc(Integer n, Integer m1, Integer m2, double b[], Integer tdb, double dl[],
+                    double z[], Integer tdz);
+
+/** Reduction of the complex Hermitian n x n matrix A, given by the lower
+ * triangle of a (the strict upper triangle is not read on entry), to the
+ * real symmetric tridiagonal T = Q^H A Q, with the unitary Q formed in
+ * place of A.
+ *   a       out: Q (Q times an eigenvector of T is one of A).
+ *   d, e    n doubles each, out: T as above. A reflected row gives
+ *           e[i] <= 0, a row not reflected (its largest part below the safe
+ *           minimum x02amc(), or the last row i = 1) e[i] = the modulus of
+ *           the element of the reduced matrix.
+ *   wr, wi  n doubles each, out: wr[i] + i wi[i] (i >= 1) is the phase
+ *           factor by which the columns of Q were scaled at row i to make
+ *           the off-diagonal of T real; wr[0], wi[0] hold scratch values.
+ * Imaginary parts left on the diagonal take part in the products until a
+ * reflection clears them; T's diagonal is formed from the real parts.
+ * Accuracy: on random test matrices up to n = 30, Q^H Q = I to within
+ * 4 n eps and Q T Q^H = A to within 16 n eps max|A| per element (the worst
+ * of 20000 random matrices of orders 3 to 6 reached 57 eps max|A|). */
+ZOR_API void f01bcc(Integer n, Complex a[], Integer tda, double d[], double e[], double wr[],
+                    double wi[]);
+
+/** y = A x for the n x n complex Hermitian A given by the lower triangle of
+ * a (tda; the diagonal used as full complex numbers), with x = xr + i xi
+ * and y = yr + i yi (n doubles each; y is overwritten). Serves f01bcc. */
+ZOR_API void f01bcz(Integer n, const Complex a[], Integer tda, const double xr[],
+                    const double xi[], double yr[], double yi[]);
+
+/** y := y + A^H x for the m x n complex matrix a (tda), the complex vector x
+ * taken with stride incx (in elements) and y = yr + i yi held as n real and
+ * n imaginary parts. Serves f01bcc. */
+ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda, const Complex x[],
+                    Integer incx, double yr[], double yi[]);
+
+/* ---- end of the symmetric and Hermitian reductions ---- */
+
 #ifdef __cplusplus
 }
 #endif
