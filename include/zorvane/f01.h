@@ -175,9 +175,10 @@ ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer nco
  *     diagonal is negligible but the diagonal element is not real.
  * The part of a column below the diagonal counts as negligible (theta_i is
  * then 0 or a unit scalar) when its largest real or imaginary part is at
- * most eps max(|Re a(i, i)|, |Im a(i, i)|) (eps = x02ajc()), zero included. When m = n the last diagonal element is
- * made real by a unit scalar (or theta[n-1] = 0 when it is real already),
- * so all n scalars are defined.
+ * most eps max(|Re a(i, i)|, |Im a(i, i)|) (eps = x02ajc()), zero
+ * included. When m = n the last diagonal element is made real by a unit
+ * scalar (or theta[n-1] = 0 when it is real already), so all n scalars are
+ * defined.
  *
  * Reporting: each routine clears the record's code at entry and, when a
  * record is passed, reports every return through the error exit, with code
@@ -193,10 +194,10 @@ ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer nco
  * and no report; n > m: ZE_2_INT_ARG_LT ("m", "n"); n < 0: ZE_INT_ARG_LT
  * ("n", "0"); tda < n: ZE_2_INT_ARG_LT ("tda", "n").
  * Accuracy (random matrices up to 40 by 40; graded, rank-deficient, tiny
- * and huge ones up to 12 by 8): every element of Q^H Q - I is below
- * 4 m eps in modulus and every element of A - Q (R over 0) below
- * 4 m n eps max|a_ij|; |R| agrees with an independent reference
- * factorisation to within 8 m eps max|R_ij|. */
+ * (1e-300) and huge (1e300) ones of up to 12 rows): every element of
+ * Q^H Q - I is below 4 m eps in modulus and every element of
+ * A - Q (R over 0) below 4 m n eps max|a_ij|; |R| agrees with an
+ * independent reference factorisation to within 8 m eps max|R_ij|. */
 ZOR_API void f01rcc(Integer m, Integer n, Complex a[], Integer tda, Complex theta[],
                     ZorError *fail);
 

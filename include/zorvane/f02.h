@@ -112,8 +112,9 @@ ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb
  * rows (i, j) becomes (c row_i + conj(s) row_j, -s row_i + c row_j)) and unit
  * diagonal scalings; the real bidiagonal QR iteration of f02syc finishes it.
  *
- * Accuracy (measured on random, graded, rank-deficient, tiny and huge
- * complex matrices up to 40 x 40, against an independent reference):
+ * Accuracy (measured on random complex matrices up to 40 x 25 and 25 x 40,
+ * and on graded, rank-deficient, tiny (1e-300) and huge (1e300) ones up to
+ * 12 x 7, triangular and general, against an independent reference):
  * every singular value is within 8 max(m, n) eps sigma_max of the reference
  * (eps = x02ajc()); the formed factors are unitary to within
  * 8 max(m, n) eps per element and reproduce A to within
