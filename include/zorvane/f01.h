@@ -197,7 +197,9 @@ ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer nco
  * (1e-300) and huge (1e300) ones of up to 12 rows): every element of
  * Q^H Q - I is below 4 m eps in modulus and every element of
  * A - Q (R over 0) below 4 m n eps max|a_ij|; |R| agrees with an
- * independent reference factorisation to within 8 m eps max|R_ij|. */
+ * independent reference factorisation to within 8 m eps max|R_ij|.
+ * Subnormal columns are not supported: the reflection divides by a
+ * subnormal norm and overflows. */
 ZOR_API void f01rcc(Integer m, Integer n, Complex a[], Integer tda, Complex theta[],
                     ZorError *fail);
 

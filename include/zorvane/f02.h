@@ -118,7 +118,9 @@ ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb
  * every singular value is within 8 max(m, n) eps sigma_max of the reference
  * (eps = x02ajc()); the formed factors are unitary to within
  * 8 max(m, n) eps per element and reproduce A to within
- * 8 max(m, n) eps sigma_max per element. */
+ * 8 max(m, n) eps sigma_max per element. The triangular decomposition
+ * also takes subnormal matrices; the general one does not, as its
+ * factorisation overflows on subnormal columns (f01rcc). */
 
 /** Reduces the n x n complex upper triangular R in the upper triangle of a
  * (tda >= n) to the real upper bidiagonal B = Q_t^H R P_t: d (n) and e (n-1)

@@ -3,7 +3,7 @@
 singular value decompositions, for matrices that are hard on them: graded
 rows and columns, rank-deficient, with a zero column, with columns whose
 part below the diagonal is negligible against a complex diagonal element,
-and scaled to tiny and huge magnitudes.
+and scaled to tiny, huge and (triangles only) subnormal magnitudes.
 
 Two tables are written beside this script; a complex matrix is written as
 the real and imaginary parts of each element in turn, row-major, and every
@@ -73,6 +73,8 @@ def svd_cases(rng):
     out.append(("triangle", np.triu(crandn(rng, 8, 8)) * np.logspace(0, -14, 8)[:, None]))
     out.append(("triangle", np.triu(crandn(rng, 7, 7)) * 1e-300))
     out.append(("triangle", np.triu(crandn(rng, 7, 7)) * 1e300))
+    # Subnormal: the reciprocal of the largest element overflows.
+    out.append(("triangle", np.triu(crandn(rng, 5, 5)) * 1e-310))
     d = np.triu(crandn(rng, 6, 6))
     d[3, 3] = 0.0
     out.append(("triangle", d))

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -710,7 +711,9 @@ TEST(ComplexSvdReference, ValuesMatchTheTableWithEveryPlacement) {
         const CMat a0 = zor::test::corth::from_pairs(c.m, c.n, c.lines[0]);
         const int k = std::min(c.m, c.n);
         const double smax = c.lines[1][0];
-        const double tol = 8.0 * std::max(c.m, c.n) * kEps * smax;
+        // Subnormal values are known to a few units of the smallest one.
+        const double tol = std::fmax(8.0 * std::max(c.m, c.n) * kEps * smax,
+                                     64 * std::numeric_limits<double>::denorm_min());
         for (const bool wantq : {false, true})
             for (const bool wantp : {false, true}) {
                 std::vector<double> sv;
@@ -739,7 +742,7 @@ TEST(ComplexSvdReference, ValuesMatchTheTableWithEveryPlacement) {
             }
         ++(c.kind == "triangle" ? triangles : general);
     }
-    EXPECT_GE(triangles, 8);
+    EXPECT_GE(triangles, 9);
     EXPECT_GE(general, 10);
 }
 
