@@ -410,6 +410,91 @@ ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda, const 
 
 /* ---- end of the symmetric and Hermitian reductions ---- */
 
+/* ---- Complex QR factorisation by Householder reflections ----
+ *
+ * Matrices are row-major arrays of Complex: element (i, j) of a matrix with
+ * trailing dimension tda is a[i*tda + j], rows and columns numbered from 0.
+ *
+ * Storage of the factorisation A = Q (R over 0) of a complex m by n matrix,
+ * m >= n: R, upper triangular with a real diagonal, lies in the upper
+ * triangle of the first n rows of a; Q = P_0^H P_1^H ... P_(n-1)^H. The
+ * reflection P_i changes rows i .. m-1 only and is described by the Complex
+ * scalar theta_i:
+ *   theta_i = 0: P_i = I (no reflection; the column below the diagonal
+ *     keeps the values it had when it was reached and means nothing);
+ *   Re(theta_i) > 0: P_i = I - gamma_i u_i u_i^H with gamma_i =
+ *     1 + i Im(theta_i), u_i = 0 in rows 0 .. i-1, Re(theta_i) in row i and
+ *     the vector z_i, kept in column i of a below the diagonal, in rows
+ *     i+1 .. m-1; 1 <= Re(theta_i) <= sqrt(2);
+ *   Re(theta_i) <= 0 and Im(theta_i) != 0: P_i multiplies row i alone by
+ *     the unit scalar theta_i; this happens where the column below the
+ *     diagonal is negligible but the diagonal element is not real.
+ * The part of a column below the diagonal counts as negligible (theta_i is
+ * then 0 or a unit scalar) when its largest real or imaginary part is at
+ * most eps max(|Re a(i, i)|, |Im a(i, i)|) (eps = x02ajc()), zero
+ * included. When m = n the last diagonal element is made real by a unit
+ * scalar (or theta[n-1] = 0 when it is real already), so all n scalars are
+ * defined.
+ *
+ * Reporting: each routine clears the record's code at entry and, when a
+ * record is passed, reports every return through the error exit, with code
+ * 0 (ZE_NOERROR) on success and quick returns, except f01rcc with n = 0,
+ * which returns without any report. With a null record only failures are
+ * reported (and shown in a box). After an argument error or an allocation
+ * failure nothing has been changed. */
+
+/** Factorises the complex m by n matrix in a (m >= n, trailing dimension
+ * tda >= n) in place as described above; theta (n Complex) receives the
+ * scalars. Allocates nothing.
+ * Codes, in the order checked: n = 0 returns at once with the code cleared
+ * and no report; n > m: ZE_2_INT_ARG_LT ("m", "n"); n < 0: ZE_INT_ARG_LT
+ * ("n", "0"); tda < n: ZE_2_INT_ARG_LT ("tda", "n").
+ * Accuracy (random matrices up to 40 by 40; graded, rank-deficient, tiny
+ * (1e-300) and huge (1e300) ones of up to 12 rows): every element of
+ * Q^H Q - I is below 4 m eps in modulus and every element of
+ * A - Q (R over 0) below 4 m n eps max|a_ij|; |R| agrees with an
+ * independent reference factorisation to within 8 m eps max|R_ij|.
+ * Subnormal columns are not supported: the reflection divides by a
+ * subnormal norm and overflows. */
+ZOR_API void f01rcc(Integer m, Integer n, Complex a[], Integer tda, Complex theta[],
+                    ZorError *fail);
+
+/** Applies Q (trans Zor_NoTrans) or Q^H (trans Zor_ConjTrans) of a
+ * factorisation made by f01rcc to the first ncolb columns of the m-row
+ * matrix b (trailing dimension tdb >= ncolb). wheret Zor_ScalarsSeparate
+ * reads the scalars from theta; Zor_ScalarsOnDiagonal reads theta_i from
+ * a(i, i), where the caller has put it. a and theta are the same on exit
+ * as on entry (a's diagonal is used as scratch and restored).
+ * Codes, in the order checked: ncolb = 0 or n = 0 succeeds before any
+ * check; trans not 0 or 2 (the plain transpose 1 included): ZE_BAD_PARAM
+ * ("trans"); wheret not 0 or 1: ZE_BAD_PARAM ("wheret"); n > m:
+ * ZE_2_INT_ARG_LT ("m", "n"); n < 0: ZE_INT_ARG_LT ("n", "0"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"); ncolb < 0: ZE_INT_ARG_LT ("ncolb", "0");
+ * tdb < ncolb: ZE_2_INT_ARG_LT ("tdb", "ncolb"); workspace of ncolb
+ * Complex: ZE_ALLOC_FAIL.
+ * Accuracy: Q^H then Q returns b to within 4 m eps max|b_ij| per element. */
+ZOR_API void f01rdc(Zor_TransType trans, Zor_ReflectorPlace wheret, Integer m, Integer n,
+                    Complex a[], Integer tda, const Complex theta[], Integer ncolb, Complex b[],
+                    Integer tdb, ZorError *fail);
+
+/** Overwrites the factorisation made by f01rcc with the first ncolq columns
+ * of Q (0 <= ncolq <= m) in columns 0 .. ncolq-1 of a (m rows, tda >=
+ * max(n, ncolq)); the columns beyond n start from the identity's, so the
+ * ncolq columns are orthonormal. R is lost; when ncolq < n, columns ncolq ..
+ * n-1 keep the factorisation data. wheret as for f01rdc.
+ * Codes, in the order checked: ncolq = 0 succeeds before any check; wheret
+ * not 0 or 1: ZE_BAD_PARAM ("wheret"); n > m: ZE_2_INT_ARG_LT ("m", "n");
+ * n < 0: ZE_INT_ARG_LT ("n", "0"); ncolq < 0: ZE_INT_ARG_LT ("ncolq", "0");
+ * ncolq > m: ZE_2_INT_ARG_GT ("ncolq", "m"); tda < max(n, ncolq):
+ * ZE_2_INT_ARG_LT ("tda", "max(n,ncolq)", the message giving the value of
+ * max(n, ncolq)); workspace of ncolq Complex: ZE_ALLOC_FAIL.
+ * Accuracy: the columns are orthonormal to within 4 m eps per element of
+ * Q^H Q - I. */
+ZOR_API void f01rec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer ncolq, Complex a[],
+                    Integer tda, const Complex theta[], ZorError *fail);
+
+/* ---- end of the complex QR factorisation ---- */
+
 #ifdef __cplusplus
 }
 #endif
