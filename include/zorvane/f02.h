@@ -101,6 +101,118 @@ ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb
 
 /* ---- end of the real singular value decompositions ---- */
 
+/* ---- Least-squares family: orthogonal factors from tangents, bidiagonal
+ * QR from tangents, the QR-and-SVD step of the rank-revealing solver ----
+ * Rotations as described with f01lzc in f01.h: (c, s) maps (x, y) to
+ * (c x + s y, c y - s x). eps is x02ajc(), sfmin x02amc(). The auxiliaries
+ * here check nothing and report through an Integer indicator. */
+
+/** Applies the reflectors of a factorisation made by f01qac (a, tda, zeta
+ * as it left them; m >= n) to the m-vector b: c := Q^T b (c may be b).
+ * On allocation failure (one vector of m doubles) *ifail is set to 51
+ * (ZE_ALLOC_FAIL) and c holds b; *ifail is not written otherwise. */
+ZOR_API void f02waz(Integer m, Integer n, const double a[], Integer tda, const double zeta[],
+                    const double b[], double c[], Integer *ifail);
+
+/** Rotates (x[i-1], x[i]) by (c[i], s[i]) for i = 1 up to n-1 (element 0 of
+ * c and s is not read). */
+ZOR_API void f02szz(Integer n, const double c[], const double s[], double x[]);
+
+/** Forms P^T (n x n, in pt, trailing dimension tdpt >= n) from the tangents
+ * f01lzc left above the super-diagonal of a (tda >= n; a may be pt).
+ * *ifail: 0, or 1 when its two vectors of n doubles cannot be had (pt is
+ * then not written). */
+ZOR_API void f02way(Integer n, const double a[], Integer tda, double pt[], Integer tdpt,
+                    Integer *ifail);
+
+/** Forms Q (n x n, in q, trailing dimension tdq >= n) from the tangents
+ * f01lzc (with wantq) left below the sub-diagonal of c (tdc >= n).
+ * cw, sw: n doubles each, scratch for the cosines and sines. *ifail: 0, or
+ * 1 when its vector of n doubles cannot be had (q is then not written). */
+ZOR_API void f02wcy(Integer n, const double c[], Integer tdc, double q[], Integer tdq,
+                    double cw[], double sw[], Integer *ifail);
+
+/** Singular values of the n x n upper bidiagonal B by the implicitly shifted
+ * QR iteration, every rotation built from its tangent.
+ *   d      B's diagonal (n); may be sv.
+ *   e      e[i] = B(i-1, i), i = 1..n-1; e[0] not read; may be work.
+ *   sv     out: the singular values, non-negative, non-increasing.
+ *   b      wantb: n elements, replaced by U^T b.
+ *   y      wanty: ly x n (tdy >= n); its columns are rotated with the left
+ *          transformations, so Y U comes back.
+ *   z      wantz: n x ncz (tdz >= ncz); its rows are rotated with the right
+ *          transformations, so V^T Z comes back.
+ *   work   n doubles: the super-diagonal while iterating; out: work[0] =
+ *          the number of QR sweeps.
+ * Convergence and splitting are judged against one tolerance eps max(|d_i|,
+ * |e_i|). The code is cleared at entry. Codes, in check order (nothing
+ * written): n < 1: ZE_INT_ARG_LT ("n"); wanty and ly < 1: ZE_INT_ARG_LT
+ * ("ly"); wanty and tdy < n: ZE_2_INT_ARG_LT; wantz and ncz < 1:
+ * ZE_INT_ARG_LT ("ncz"); wantz and tdz < ncz: ZE_2_INT_ARG_LT.
+ * ZE_ALLOC_FAIL: sv and work not written. ZE_QR_FAIL_CONV (text with
+ * 50 n, the budget of sweeps for the whole call) with errnum = k + 1:
+ * sv[k+1..n-1] have converged, positions k..n-1 are made non-negative and
+ * sorted, the rest is as the iteration left it; b, y and z carry every
+ * rotation made. Success is reported when a record is passed.
+ * Accuracy (random bidiagonals up to 12, against an independent
+ * decomposition): singular values within 4 n eps sv[0]. */
+ZOR_API void f02szc(Integer n, const double d[], const double e[], double sv[],
+                    Zor_Boolean wantb, double b[], Zor_Boolean wanty, double y[], Integer tdy,
+                    Integer ly, Zor_Boolean wantz, double z[], Integer tdz, Integer ncz,
+                    double work[], ZorError *fail);
+
+/** The numerical rank: the number of leading values of sv (n, expected
+ * non-increasing) strictly greater than sv[0] tol', counting stops at the
+ * first that is not; tol' = tol when eps <= tol < 1, else eps. sv[0] = 0
+ * or n < 1 gives 0. Example: sv = (4, 2, 1e-20), tol = 1e-10 gives 2. */
+ZOR_API Integer f02wdy(Integer n, const double sv[], double tol);
+
+/** cond = ||R||_F ||R^-1||_F of the n x n upper triangular R (tdr >= n),
+ * ||R^-1||_F formed exactly, one column of R^-1 at a time, in w (n
+ * doubles). Returns 1/sfmin when a quotient of the back-substitution would
+ * overflow (a zero diagonal element included; *ind then 283) or when the
+ * product would reach 1/sfmin. *ind is written only on failure: 51 when a
+ * work vector cannot be had (the result must then not be used). The caller
+ * clears *ind. */
+ZOR_API double f02wdz(Integer n, const double r[], Integer tdr, double w[], Integer *ind);
+
+/** QR factorisation of the m x n matrix a (m >= n, tda >= n) and, when R
+ * is ill-conditioned or *svd is TRUE on entry, the singular value
+ * decomposition R = U S V^T.
+ *   a      in: A; out: R and the reflectors (as f01qac leaves them).
+ *   b      wantb: m elements, replaced by c = Q^T b, and on the singular
+ *          value path b[0..n-1] by U^T c.
+ *   tol    tol' = tol when eps <= tol < 1, else eps.
+ *   svd    in: TRUE forces the singular value decomposition; out: TRUE
+ *          when it was made. With *svd FALSE on entry, cond = ||R||_F
+ *          ||R^-1||_F is formed, and when cond tol' <= 1 the routine
+ *          returns at once with *svd FALSE, *rank = n and work[0] = cond,
+ *          making no success report (the code is 0).
+ *   rank   out: n, or on the singular value path the number of singular
+ *          values above tol' sv[0].
+ *   z      n doubles, out: the reflector scalars.
+ *   sv     n doubles, out: the singular values in non-increasing order.
+ *   r      wantr: n x n (tdr >= n), out: U (the left singular vectors of R
+ *          as columns).
+ *   pt     n x n (tdpt >= n, always workspace), out with wantpt: V^T (the
+ *          right singular vectors as rows).
+ *   work   n doubles, 3n with wantr; out: work[0] = cond, or the number
+ *          of QR sweeps on the singular value path. lwork is not read.
+ * The code is cleared at entry. Codes, in check order (nothing written):
+ * n < 1: ZE_INT_ARG_LT ("n"); m < n, tda < n, tdpt < n, wantr and tdr < n:
+ * ZE_2_INT_ARG_LT. ZE_ALLOC_FAIL (workspace of any step): the outputs of
+ * the completed steps. ZE_QR_FAIL_CONV (text with 50 n), errnum as f02szc
+ * gives it: sv, r, pt, b as the iteration left them; rank not set.
+ * ZE_INTERNAL_ERROR for an inner failure of another kind. Success is
+ * reported on the singular value path. */
+ZOR_API void f02wdc(Integer m, Integer n, double a[], Integer tda, Zor_Boolean wantb,
+                    double b[], double tol, Zor_Boolean *svd, Integer *rank, double z[],
+                    double sv[], Zor_Boolean wantr, double r[], Integer tdr,
+                    Zor_Boolean wantpt, double pt[], Integer tdpt, double work[],
+                    Integer lwork, ZorError *fail);
+
+/* ---- end of the least-squares family ---- */
+
 #ifdef __cplusplus
 }
 #endif
