@@ -244,7 +244,12 @@ ZOR_API void f04jgz(Integer m, Integer n, const Zor_Boolean *svd, Integer k, con
  * iteration. ZE_SINGULAR when a back-substitution quotient would overflow
  * on the full-rank path (b partly solved, sigma set). ZE_INTERNAL_ERROR for
  * any other inner failure. Success is reported when a record is passed.
- * Accuracy: see the tests' measured figures in the f02wdc comment. */
+ * Accuracy (measured against numpy's minimal-norm solutions on random,
+ * graded (condition up to 2e14), rank-deficient and 1e+-150-scaled cases up
+ * to 9 x 5): x within 2e-15 max|x_j| on the full-rank path and on
+ * well-separated ranks, 1e-11 max|x_j| when a singular value lies near the
+ * rank threshold; sigma within 4e-15 relative; singular values within
+ * 2 eps sv[0]. */
 ZOR_API void f04jgc(Integer m, Integer n, double a[], Integer tda, double b[], double tol,
                     Zor_Boolean *svd, double *sigma, Integer *rank, double work[],
                     Integer lwork, ZorError *fail);
