@@ -213,6 +213,101 @@ ZOR_API void f02wdc(Integer m, Integer n, double a[], Integer tda, Zor_Boolean w
 
 /* ---- end of the least-squares family ---- */
 
+/* ---- Generalized eigenproblem A x = lambda B x by the QZ method ----
+ * Eigenvalues come as pairs (alfa[j], beta[j]), lambda[j] = alfa[j] /
+ * beta[j], beta[j] >= 0; beta[j] = 0 is an infinite eigenvalue, alfa[j] =
+ * beta[j] = 0 a singular pencil. No quotient is formed. f02bjc runs the
+ * four stages below in turn; the stages check nothing, take no record and
+ * allocate nothing. The threshold tolB for negligible elements of B travels
+ * from f02bjx to f02bjy and f02bjz in the corner b[(n-1)*tdb] when n > 1. */
+
+/** Reduces the pencil (A, B) in place to A := Q A Z upper Hessenberg and
+ * B := Q B Z upper triangular (elements below the sub-diagonal of A and
+ * below the diagonal of B exactly 0) by reflections; Q is not kept.
+ *   n, a, tda, b, tdb  order n >= 1, trailing dimensions >= n.
+ *   wantv, v, tdv      wantv non-zero: v (tdv >= n) receives Z; wantv 0:
+ *                      v is not referenced.
+ * A reflection whose elements to annihilate are already 0 is still applied
+ * (it flips the sign of a row or column); only an all-zero pair or column
+ * is skipped, so a triangular B is left unchanged. */
+ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], Integer tdb,
+                    Zor_Boolean wantv, double v[], Integer tdv);
+
+/** QZ iteration on the pair f02bjw left: A becomes upper quasi-triangular
+ * (diagonal blocks of order 1 or 2, a block of order 2 per complex pair;
+ * A(1, 0) is never tested) and B stays upper triangular.
+ *   tol    relative tolerance of the negligibility tests: a sub-diagonal
+ *          element of A at most tol normA, a diagonal element of B at most
+ *          tolB = tol normB (norms: largest row sums of the Hessenberg and
+ *          triangular parts, 1 when zero); tol <= 0 selects x02ajc().
+ *   wantv  non-zero: A and B are transformed whole and v (tdv >= n, holding
+ *          Z of f02bjw) is multiplied by every right transformation; 0: the
+ *          transformations stay inside the active window, so only the
+ *          diagonal blocks are current, and v is not referenced.
+ *   iter   n Integers, out: iter[e] the sweeps made while row e (from 0)
+ *          was the bottom of the active window; iter[0] and iter[1] are 0.
+ *   ierr   out: 0, or the 1-based bottom row of the window when the budget
+ *          of 30 n sweeps for the whole pencil ran out (rows below it are
+ *          converged).
+ * On both outcomes b[(n-1)*tdb] receives tolB when n > 1. */
+ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], Integer tdb, double tol,
+                    Zor_Boolean wantv, double v[], Integer tdv, Integer iter[],
+                    Integer *ierr);
+
+/** Eigenvalues of the quasi-triangular pair f02bjx left, bottom up: a
+ * 1 x 1 block k gives alfa[k] = (A(k,k), 0) with the sign of B(k,k) moved
+ * into it and beta[k] = |B(k,k)|; a 2 x 2 block with real eigenvalues is
+ * split by a right and a left reflection (its sub-diagonal set to 0; with
+ * wantv non-zero the right one is applied to v too); a block with a complex
+ * pair is left as it is and its two members, computed independently, go
+ * to p (non-negative imaginary part) and p+1. tolB is read from, and put
+ * back into, b[(n-1)*tdb]. */
+ZOR_API void f02bjy(Integer n, double a[], Integer tda, double b[], Integer tdb,
+                    Complex alfa[], double beta[], Zor_Boolean wantv, double v[],
+                    Integer tdv);
+
+/** Eigenvectors of the pair f02bjy left: back-substitution into B's upper
+ * triangle (a zero divisor replaced by tolB in the real 1 x 1 case and the
+ * complex 2 x 2 case), transformation by the Z held in v (tdv >= n), and
+ * normalisation: column j of v is the eigenvector of a real lambda[j]; for
+ * a complex pair at j, j+1 columns j and j+1 hold the real and imaginary
+ * parts of the vector of lambda[j] (that of lambda[j+1] is its conjugate).
+ * Every vector has Euclidean length 1; a complex one is turned so that its
+ * first component of largest modulus is real and positive. Allocates
+ * nothing and cannot fail. */
+ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double b[], Integer tdb,
+                    const Complex alfa[], const double beta[], double v[], Integer tdv);
+
+/** All eigenvalues, and on request the eigenvectors, of A x = lambda B x
+ * for real n x n A and B by the QZ method.
+ *   a, tda, b, tdb  A and B (trailing dimensions >= n); overwritten.
+ *   tol    as for f02bjx; every value is accepted (<= 0: machine precision).
+ *   alfa   n Complex, out; beta  n doubles, out, all >= 0. Eigenvalues are
+ *          in the order of the final diagonal, unsorted; a complex pair is
+ *          at consecutive positions, positive imaginary part first.
+ *   wantv  any non-zero value: v (tdv >= n) receives the eigenvectors as
+ *          described for f02bjz; 0: v and tdv are neither checked nor
+ *          referenced.
+ *   iter   n Integers, out: the sweep counts of f02bjx.
+ * The code is cleared at entry. Codes, in check order (nothing written):
+ * n < 1: ZE_INT_ARG_LT ("n"); tda < n, tdb < n, wantv and tdv < n:
+ * ZE_2_INT_ARG_LT. ZE_ITERATIONS_QZ with errnum = i (formatted into the
+ * text): 30 n sweeps did not suffice; alfa[j], beta[j] are correct for
+ * j >= i (all are filled), v holds the accumulated transformations, no
+ * eigenvector; no success report follows. Success is reported when a
+ * record is passed.
+ * Accuracy (measured on random, complex-pair, symmetric-definite, graded
+ * and singular-B pencils up to 10 x 10 against an independent solver):
+ * finite eigenvalues within 2e-15 in the chordal metric |l - m| /
+ * (sqrt(1 + |l|^2) sqrt(1 + |m|^2)), 3e-12 on a pencil graded over 1e-8;
+ * infinite ones found as such; with wantv, ||A v beta - B v alfa|| below
+ * 2e-16 (||A||_F + ||B||_F) (|alfa| + beta). */
+ZOR_API void f02bjc(Integer n, double a[], Integer tda, double b[], Integer tdb, double tol,
+                    Complex alfa[], double beta[], Zor_Boolean wantv, double v[], Integer tdv,
+                    Integer iter[], ZorError *fail);
+
+/* ---- end of the generalized eigenproblem ---- */
+
 #ifdef __cplusplus
 }
 #endif
