@@ -51,7 +51,8 @@ extern "C" ZOR_API void f02szc(Integer n, const double d[], const double e[], do
     if (n < 1) return zor::report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
     const bool by = wanty != FALSE, bz = wantz != FALSE, bb = wantb != FALSE;
     if (by && ly < 1) return zor::report(fail, name, ZE_INT_ARG_LT, "ly", "1", "ly", ly);
-    if (by && tdy < n) return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdy", tdy, "n", n, "tdy", "n");
+    if (by && tdy < n)
+        return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdy", tdy, "n", n, "tdy", "n");
     if (bz && ncz < 1) return zor::report(fail, name, ZE_INT_ARG_LT, "ncz", "1", "ncz", ncz);
     if (bz && tdz < ncz)
         return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdz", tdz, "ncz", ncz, "tdz", "ncz");

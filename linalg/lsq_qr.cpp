@@ -36,7 +36,8 @@ extern "C" ZOR_API double f01lzz(double a, double b, double small, double big) {
     const double aa = std::fabs(a), ab = std::fabs(b);
     if (aa >= 1.0 && small * aa > ab) return 0.0;  // the quotient would underflow
     const double t = ab >= 1.0 ? small * ab : 0.0;
-    if (t >= aa) return std::copysign(std::fabs(big), b);  // a = 0 included; the sign of a plays no part
+    // a = 0 included; the sign of a plays no part.
+    if (t >= aa) return std::copysign(std::fabs(big), b);
     return b / a;
 }
 

@@ -122,7 +122,8 @@ extern "C" ZOR_API void f02wdc(Integer m, Integer n, double a[], Integer tda, Zo
     if (n < 1) return zor::report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
     if (m < n) return zor::report(fail, name, ZE_2_INT_ARG_LT, "m", m, "n", n, "m", "n");
     if (tda < n) return zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
-    if (tdpt < n) return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdpt", tdpt, "n", n, "tdpt", "n");
+    if (tdpt < n)
+        return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdpt", tdpt, "n", n, "tdpt", "n");
     if (wantr != FALSE && tdr < n)
         return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdr", tdr, "n", n, "tdr", "n");
     const double tolp = effective_tol(tol);

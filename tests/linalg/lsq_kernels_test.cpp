@@ -471,15 +471,18 @@ TEST(LsqBidiag, ArgumentChecksAndAllocation) {
         {[](ZorError *f) { f01qac(4, 0, nullptr, 1, nullptr, 1, nullptr, f); }, "f01qac",
          "ZE_INT_ARG_LT:\n  On entry, n must not be less than 1: n = 0."},
         {[](ZorError *f) { f01qac(2, 3, nullptr, 3, nullptr, 3, nullptr, f); }, "f01qac",
-         "ZE_2_INT_ARG_LT:\n  On entry m =  2 while n =  3.\n  These parameters must satisfy m >= n"},
+         "ZE_2_INT_ARG_LT:\n  On entry m =  2 while n =  3.\n"
+         "  These parameters must satisfy m >= n"},
         {[](ZorError *f) { f01qac(3, 3, nullptr, 3, nullptr, 2, nullptr, f); }, "f01qac",
-         "ZE_2_INT_ARG_LT:\n  On entry tdc =  2 while n =  3.\n  These parameters must satisfy tdc >= n"},
+         "ZE_2_INT_ARG_LT:\n  On entry tdc =  2 while n =  3.\n"
+         "  These parameters must satisfy tdc >= n"},
         {[](ZorError *f) {
              f01lzc(3, nullptr, 3, nullptr, 3, FALSE, nullptr, FALSE, FALSE, nullptr, 0, 0, TRUE,
                     nullptr, 1, 2, nullptr, nullptr, f);
          },
          "f01lzc",
-         "ZE_2_INT_ARG_LT:\n  On entry tdz =  1 while ncz =  2.\n  These parameters must satisfy tdz >= ncz"},
+         "ZE_2_INT_ARG_LT:\n  On entry tdz =  1 while ncz =  2.\n"
+         "  These parameters must satisfy tdz >= ncz"},
         {[](ZorError *f) {
              f01lzc(3, nullptr, 3, nullptr, 3, FALSE, nullptr, FALSE, TRUE, nullptr, 3, 0, FALSE,
                     nullptr, 0, 0, nullptr, nullptr, f);

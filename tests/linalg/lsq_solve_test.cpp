@@ -55,7 +55,8 @@ std::vector<RefEntry> read_reference() {
             std::istringstream ls(line);
             std::vector<double> vals;
             std::string tok;
-            while (ls >> tok) vals.push_back(std::strtod(tok.c_str(), nullptr));  // keeps subnormals
+            // strtod keeps subnormals
+            while (ls >> tok) vals.push_back(std::strtod(tok.c_str(), nullptr));
             r.lines.push_back(std::move(vals));
         }
         out.push_back(std::move(r));
@@ -101,7 +102,8 @@ double bidiag_residual(const BidiagRun &r, const std::vector<double> &d,
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             long double s = 0.0L;
-            for (int t = 0; t < n; ++t) s += static_cast<long double>(r.y(i, t)) * r.sv[t] * r.z(t, j);
+            for (int t = 0; t < n; ++t)
+                s += static_cast<long double>(r.y(i, t)) * r.sv[t] * r.z(t, j);
             const double bij = i == j ? d[i] : j == i + 1 ? e[j] : 0.0;
             worst = std::fmax(worst, static_cast<double>(std::fabs(s - bij)));
         }
@@ -665,10 +667,12 @@ TEST(LsqSolve, AllocationFailuresOfEveryStep) {
             EXPECT_EQ(rec.calls()[0].text, "ZE_ALLOC_FAIL:\n  Memory allocation failed.");
             ++failures;
         }
-        // f01qac 2, f02waz 1, the condition number 3 + 1 (three columns of
-        // R^-1 and ||R||_F), f01lzc 5, then f02wcy 1 and f02way 2 (f02wdc
-        // only) and f02szc; f04jgc's back-substitution is not reached.
-        EXPECT_GE(failures, std::string(who) == "f04jgc" ? 14 : 17) << who;
+        // f01qac 2, f02waz 1, the condition number 1 (R's last diagonal
+        // element is 0, so the first column of R^-1 ends it), f01lzc 5,
+        // f02way 2, f02szc 3 (cosines, sines, a column of V^T); f02wdc with
+        // wantr adds f02wcy 1 and f02szc's pair of columns of U 2.
+        // f04jgc's back-substitution is not reached.
+        EXPECT_EQ(failures, std::string(who) == "f04jgc" ? 14 : 17) << who;
     }
 }
 

@@ -300,7 +300,8 @@ TEST(Qz, ReductionStagesKeepThePencil) {
                                 lhs += static_cast<long double>(v(p, i)) * xy * v(q, j);
                             }
                         for (int t = 0; t < n; ++t)
-                            rhs += static_cast<long double>((*reduced[x])(t, i)) * (*reduced[y])(t, j);
+                            rhs += static_cast<long double>((*reduced[x])(t, i)) *
+                                   (*reduced[y])(t, j);
                         worst = std::fmax(worst, static_cast<double>(std::fabs(lhs - rhs)));
                     }
                 EXPECT_LT(worst, 64 * n * kEps * scale * n) << n << " pair " << x << y;
@@ -378,7 +379,8 @@ TEST(Qz, SweepBudgetAndNaN) {
     const std::string want =
         "ZE_ITERATIONS_QZ:\n  More than n*30 iterations are required to determine all the\n"
         "  diagonal 1 by 1 or 2 by 2 blocks of the quasi-triangular form in\n"
-        "  the second step of the QZ algorithm. This failure occurs at the\n  ith eigenvalue, i = " +
+        "  the second step of the QZ algorithm. This failure occurs at the\n"
+        "  ith eigenvalue, i = " +
         std::to_string(r.errnum) +
         ". alfa[j], beta[j] are correct for\n  j = i,i+1,i+2,...n-1, but v does not contain any "
         "correct eigenvectors";
@@ -396,7 +398,8 @@ TEST(Qz, ArgumentChecks) {
     Recorder rec;
     bjc(BadArgs{1u << 3}, rec.fail());
     EXPECT_EQ(rec.calls()[0].text,
-              "ZE_2_INT_ARG_LT:\n  On entry tdv =  2 while n =  3.\n  These parameters must satisfy tdv >= n");
+              "ZE_2_INT_ARG_LT:\n  On entry tdv =  2 while n =  3.\n"
+              "  These parameters must satisfy tdv >= n");
     // wantv 0 (or any non-zero value for TRUE): v, tdv.
     Mat a(2, 2), b(2, 2);
     a(0, 0) = 1.0, a(1, 1) = 2.0, b(0, 0) = b(1, 1) = 1.0;
