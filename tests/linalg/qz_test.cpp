@@ -171,6 +171,11 @@ TEST(Qz, EigenvaluesAgainstReferenceAndResiduals) {
                 // The same sweeps and eigenvalues without vectors.
                 const Result nv = solve(c.a, c.b, false);
                 EXPECT_EQ(nv.iter, r.iter);
+                for (int j = 0; j < c.n; ++j) {
+                    EXPECT_EQ(nv.alfa[j].re, r.alfa[j].re) << "n " << c.n << " " << j;
+                    EXPECT_EQ(nv.alfa[j].im, r.alfa[j].im);
+                    EXPECT_EQ(nv.beta[j], r.beta[j]);
+                }
                 int s = 0;
                 for (Integer it : r.iter) s += it;
                 EXPECT_LE(s, 30 * c.n);
