@@ -121,6 +121,8 @@ TEST(Qz, EigenvaluesAgainstReferenceAndResiduals) {
             const Result r = solve(c.a, c.b, wantv);
             ASSERT_EQ(r.code, ZE_NOERROR) << "n " << c.n;
             EXPECT_EQ(r.calls, 1);
+            EXPECT_EQ(r.iter[0], 0);
+            EXPECT_EQ(r.iter[1], 0);
             int infinite = 0;
             std::vector<std::complex<double>> finite;
             for (int j = 0; j < c.n; ++j) {
