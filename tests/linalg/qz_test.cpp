@@ -393,6 +393,17 @@ TEST(Qz, SweepBudgetAndNaN) {
         "correct eigenvectors";
     EXPECT_EQ(r.text, want);
     EXPECT_GT(r.iter[r.errnum - 1], 0);
+
+    // The stages alone: ierr is the bottom row of the window, the sweeps
+    // add up to 30 n, and tolB still reaches the corner of B.
+    Mat a2 = a, b2 = b;
+    f02bjw(4, a2.data(), a2.td, b2.data(), b2.td, FALSE, nullptr, 0);
+    std::vector<Integer> iter(4, -1);
+    Integer ierr = 0;
+    f02bjx(4, a2.data(), a2.td, b2.data(), b2.td, 0.0, FALSE, nullptr, 0, iter.data(), &ierr);
+    EXPECT_EQ(ierr, r.errnum);
+    EXPECT_EQ(iter, r.iter);
+    EXPECT_GT(b2(3, 0), 0.0);
 }
 
 TEST(Qz, ArgumentChecks) {
