@@ -66,26 +66,7 @@ extern "C" ZOR_API void f04agc(Integer n, Integer nrhs, double a[], Integer tda,
                                ZorError *fail) {
     static const char *const name = "f04agc";
     zor::clear_code(fail);
-    if (n < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (tda < n) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
-        return;
-    }
-    if (nrhs < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "nrhs", "1", "nrhs", nrhs);
-        return;
-    }
-    if (tdb < nrhs) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tdb", tdb, "nrhs", nrhs, "tdb", "nrhs");
-        return;
-    }
-    if (tdx < nrhs) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tdx", tdx, "nrhs", nrhs, "tdx", "nrhs");
-        return;
-    }
+    if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb, tdx)) return;
     // L's diagonal goes onto the diagonal of a for the kernels, A's diagonal
     // into rdiag meanwhile; both are put back at the end.
     for (Integer i = 0; i < n; ++i) {

@@ -112,22 +112,7 @@ extern "C" ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivo
 extern "C" ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integer tda,
                                const Integer pivot[], Complex b[], Integer tdb, ZorError *fail) {
     static const char *const name = "f04akc";
-    if (n < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (tda < n) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
-        return;
-    }
-    if (nrhs < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "nrhs", "1", "nrhs", nrhs);
-        return;
-    }
-    if (tdb < nrhs) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tdb", tdb, "nrhs", nrhs, "tdb", "nrhs");
-        return;
-    }
+    if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb)) return;
     zor::clear_code(fail);
     for (Integer i = 0; i < n; ++i) {
         const Integer p = pivot[i] - 1;
@@ -143,26 +128,7 @@ extern "C" ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integ
 extern "C" ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda, const Complex b[],
                                Integer tdb, Complex x[], Integer tdx, ZorError *fail) {
     static const char *const name = "f04adc";
-    if (n < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (tda < n) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
-        return;
-    }
-    if (nrhs < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "nrhs", "1", "nrhs", nrhs);
-        return;
-    }
-    if (tdb < nrhs) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tdb", tdb, "nrhs", nrhs, "tdb", "nrhs");
-        return;
-    }
-    if (tdx < nrhs) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tdx", tdx, "nrhs", nrhs, "tdx", "nrhs");
-        return;
-    }
+    if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb, tdx)) return;
     for (Integer i = 0; i < n; ++i)
         for (Integer j = 0; j < nrhs; ++j) x[at(i, tdx, j)] = b[at(i, tdb, j)];
     zor::Buffer<Integer> pivot(zor::linalg::count(n));
@@ -237,26 +203,7 @@ extern "C" ZOR_API void f04awc(Integer n, Integer nrhs, Complex a[], Integer tda
                                ZorError *fail) {
     static const char *const name = "f04awc";
     zor::clear_code(fail);
-    if (n < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (tda < n) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
-        return;
-    }
-    if (nrhs < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "nrhs", "1", "nrhs", nrhs);
-        return;
-    }
-    if (tdb < nrhs) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tdb", tdb, "nrhs", nrhs, "tdb", "nrhs");
-        return;
-    }
-    if (tdx < nrhs) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tdx", tdx, "nrhs", nrhs, "tdx", "nrhs");
-        return;
-    }
+    if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb, tdx)) return;
     // U's real diagonal goes onto the diagonal of a for the kernels, A's
     // into rdiag meanwhile; both are put back at the end.
     for (Integer i = 0; i < n; ++i) {

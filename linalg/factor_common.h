@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "frame/report.h"
 #include "zorvane/types.h"
 
 namespace zor::linalg {
@@ -24,6 +25,42 @@ inline std::ptrdiff_t at(Integer i, Integer td, Integer j) noexcept {
 // The element count of a workspace for order n; 0 for a size the routine
 // will reject, so no absurd request reaches the allocator.
 inline std::size_t count(Integer n) noexcept { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
+// The argument checks the solves share, in their order: n >= 1, tda >= n,
+// nrhs >= 1, tdb >= nrhs. Reports the first failure under name; true when
+// every check passes.
+inline bool check_system(ZorError *fail, const char *name, Integer n, Integer tda, Integer nrhs,
+                         Integer tdb) noexcept {
+    if (n < 1) {
+        report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
+        return false;
+    }
+    if (tda < n) {
+        report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
+        return false;
+    }
+    if (nrhs < 1) {
+        report(fail, name, ZE_INT_ARG_LT, "nrhs", "1", "nrhs", nrhs);
+        return false;
+    }
+    if (tdb < nrhs) {
+        report(fail, name, ZE_2_INT_ARG_LT, "tdb", tdb, "nrhs", nrhs, "tdb", "nrhs");
+        return false;
+    }
+    return true;
+}
+
+// The same for a solve whose solution has an array of its own: then also
+// tdx >= nrhs.
+inline bool check_system(ZorError *fail, const char *name, Integer n, Integer tda, Integer nrhs,
+                         Integer tdb, Integer tdx) noexcept {
+    if (!check_system(fail, name, n, tda, nrhs, tdb)) return false;
+    if (tdx < nrhs) {
+        report(fail, name, ZE_2_INT_ARG_LT, "tdx", tdx, "nrhs", nrhs, "tdx", "nrhs");
+        return false;
+    }
+    return true;
+}
 
 // Brings d1 into [1/16, 1), moving id by 4 per factor of 16. A d1 that is
 // not finite (an infinity in the matrix, or an overflow during elimination)

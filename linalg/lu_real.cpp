@@ -125,22 +125,7 @@ extern "C" ZOR_API void f04ajc(Integer n, Integer nrhs, const double a[], Intege
                                const Integer pivot[], double b[], Integer tdb, ZorError *fail) {
     static const char *const name = "f04ajc";
     zor::clear_code(fail);
-    if (n < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (tda < n) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
-        return;
-    }
-    if (nrhs < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "nrhs", "1", "nrhs", nrhs);
-        return;
-    }
-    if (tdb < nrhs) {
-        zor::report(fail, name, ZE_2_INT_ARG_LT, "tdb", tdb, "nrhs", nrhs, "tdb", "nrhs");
-        return;
-    }
+    if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb)) return;
     // The interchanges in the order the factorisation made them.
     for (Integer i = 0; i < n; ++i) {
         const Integer p = pivot[i] - 1;

@@ -79,8 +79,8 @@ def power_fit(f, n, a, b, variable=lambda x: x):
 
 
 def to_double(x):
-    """The double nearest to x (float() of an mpf rounds towards zero)."""
-    return mp.libmp.to_float(mp.mpf(x)._mpf_, rnd=mp.libmp.round_nearest)
+    """The double nearest to x."""
+    return float(mp.mpf(x))
 
 
 def cpp_array(name, values, comment=None):
