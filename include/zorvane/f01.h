@@ -154,6 +154,120 @@ ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer nco
 
 /* ---- end of the real QR factorisation ---- */
 
+/* ---- Least-squares family: guarded kernels, Householder QR, bidiagonal
+ * reduction by rotations kept as tangents ----
+ * These serve the rank-revealing least-squares routines (f04jgc, f02wdc).
+ * The reflector of this family is P = I - (1/zeta) u u^T with
+ * u = (zeta, z_1, ..., z_(L-1)) and 1 <= zeta <= 2 (not the reflector of
+ * f01qcc). A plane rotation (c, s) maps a pair (x, y) to
+ * (c x + s y, c y - s x); the rotation with tangent t = q/p takes (p, q) to
+ * (r, 0). sfmin below is x02amc() and eps is x02ajc(). Only f01qac and
+ * f01lzc check arguments and report through a record; the kernels check
+ * nothing and cannot fail. */
+
+/** Guarded quotient b/a: 0 when b = 0 (a = 0 included) or when |a| >= 1 and
+ * small |a| > |b| (the quotient would underflow); |big| with the sign of b
+ * (the sign of a plays no part) when small |b| >= |a| with |b| >= 1, or when
+ * a = 0; otherwise b/a. The library passes small = sfmin, big = 1/sfmin. */
+ZOR_API double f01lzz(double a, double b, double small, double big);
+
+/** y := y - alpha x over n elements (y[i] - x[i] alpha in that order).
+ * Nothing is done when alpha = 0. With guard non-zero and |alpha| < 1 the
+ * terms with |x[i]| < sfmin/|alpha| are skipped (y[i] unchanged), so no
+ * product underflows. */
+ZOR_API void f01qaw(Integer n, double y[], double alpha, const double x[], Integer guard);
+
+/** s plus (add non-zero) or minus (add 0) the inner product of the n
+ * elements of x and y, the products accumulated into s in index order;
+ * n < 1 gives s. With guard non-zero a term is skipped when
+ * 0 < |x[i]| < 1 and |y[i]| < sfmin/|x[i]| (its product would underflow).
+ * k is not used. */
+ZOR_API double f01qax(Integer k, Integer n, double s, Integer add, const double x[],
+                      const double y[], Integer guard);
+
+/** Generates the reflector that maps the n-vector x to (-+||x||, 0, ..., 0).
+ *   n           n = 1: nothing is done and *zeta is not written.
+ *   x           in: the vector; out: x[0] = -||x|| when x[0] >= 0, +||x||
+ *               when x[0] < 0 (R's diagonal element), x[1..n-1] = z; an
+ *               element whose magnitude is below ||x|| cut (when ||x|| > 1)
+ *               is set to 0. An all-zero x is left as it is.
+ *   norm_given  non-zero: *zeta holds ||x|| on entry; else it is formed by
+ *               f04jgv(n, x, tiny, big).
+ *   zeta        out: 1 + |x[0]|/||x|| in [1, 2]; 2 for an all-zero x (the
+ *               reflector then flips the sign of the first component).
+ * f01qac passes cut = sfmin, tiny = sqrt(sfmin), big = 1/sfmin.
+ * Example: x = (3, 4) gives x = (-5, 0.8), zeta = 1.6. */
+ZOR_API void f01qay(Integer n, double x[], Zor_Boolean norm_given, double *zeta, double cut,
+                    double tiny, double big);
+
+/** Applies the reflector P = I - (1/zeta) u u^T, u = (zeta, z[1], ...,
+ * z[n-1]) (z[0] is not read), to the n-vector b in place: t = zeta b[0] +
+ * sum z[i] b[i], b[0] -= t, b[i] -= (t/zeta) z[i]. n < 2 does nothing. */
+ZOR_API void f01qaz(Integer n, const double z[], double zeta, double b[]);
+
+/** QR factorisation A = Q (R over 0) of the m x n matrix a (m >= n,
+ * trailing dimension tda >= n) into c (trailing dimension tdc >= n; c may
+ * be a with tdc = tda).
+ *   c     out: R in the upper triangle (row i, columns i..n-1); below the
+ *         diagonal of column k the vector z of reflector k.
+ *   zeta  n doubles, out: zeta[k] in [1, 2] for k < min(m - 1, n); a zero
+ *         column gets 2. zeta[n-1] is not written when m = n (no reflector
+ *         for a column of length one).
+ * Q = P_0 P_1 ... P_(p-1), p = min(m - 1, n).
+ * The code is cleared at entry; only failures are reported. Codes, in check
+ * order (nothing written): n < 1: ZE_INT_ARG_LT ("n", "1"); m < n:
+ * ZE_2_INT_ARG_LT ("m", "n"); tda < n: ZE_2_INT_ARG_LT ("tda", "n");
+ * tdc < n: ZE_2_INT_ARG_LT ("tdc", "n"). ZE_ALLOC_FAIL (two vectors of m
+ * doubles): c and zeta are not written.
+ * Accuracy (random matrices up to 40 by 12): A - Q (R over 0) below
+ * 10 m eps max|a_ij| elementwise. */
+ZOR_API void f01qac(Integer m, Integer n, const double a[], Integer tda, double c[],
+                    Integer tdc, double zeta[], ZorError *fail);
+
+/** The rotation (c, s) whose tangent is t, with the limits d1, d2, d3
+ * (the library passes sqrt(eps), 1/sqrt(eps), 1/sfmin): t = 0 gives (1, 0);
+ * |t| < d1 gives (1, t); |t| > d2 gives c = 1/|t| (0 when |t| >= d3) and
+ * s = sign(t); otherwise c = 1/sqrt(1 + t^2), s = c t, formed without
+ * overflow. */
+ZOR_API void f01lzw(double t, double *c, double *s, double d1, double d2, double d3);
+
+/** Rotates each of the n pairs (x[i], y[i]) by (c, s). */
+ZOR_API void f01lzy(Integer n, double c, double s, double x[], double y[]);
+
+/** Rotates (x[i-1], x[i]) by (c[i], s[i]) for i = n-1 down to 1 (element 0
+ * of c and s is not read). */
+ZOR_API void f01lzx(Integer n, const double c[], const double s[], double x[]);
+
+/** Reduces the n x n upper triangular R (upper triangle of a, trailing
+ * dimension tda >= n) to upper bidiagonal B = Q^T R P by plane rotations,
+ * keeping the tangent of each in the element it annihilated.
+ *   c      n x n, trailing dimension tdc >= n; may be a. Out: B on its
+ *          diagonal and super-diagonal; above the super-diagonal the
+ *          tangents of the right rotations; with wantq, below the
+ *          sub-diagonal the tangents of the left rotations (f02wcy and
+ *          f02way rebuild Q and P^T from them). The sub-diagonal is not
+ *          written.
+ *   b      wantb: n elements, replaced by Q^T b.
+ *   y, tdy, ly  wanty: only checked (ly >= 1, tdy >= n); y is never
+ *          referenced, since no routine of the library asks for it.
+ *   z      wantz: n rows of ncz elements (tdz >= ncz), replaced by P^T z.
+ *   d, e   out: d[0..n-1] B's diagonal, e[i] = B(i-1, i) for i >= 1; e[0]
+ *          is not written.
+ * The code is cleared at entry. Codes, in check order (nothing written):
+ * n < 1: ZE_INT_ARG_LT ("n"); tda < n, tdc < n: ZE_2_INT_ARG_LT; wanty and
+ * ly < 1: ZE_INT_ARG_LT ("ly"); wanty and tdy < n: ZE_2_INT_ARG_LT;
+ * wantz and ncz < 1: ZE_INT_ARG_LT ("ncz"); wantz and tdz < ncz:
+ * ZE_2_INT_ARG_LT ("tdz", "ncz"). ZE_ALLOC_FAIL (five vectors of n doubles,
+ * n > 2): only d[0] and the copy in c are written. Success is reported for
+ * n >= 2; n = 1 copies the element and reports nothing.
+ * Accuracy (random 8 x 8): Q B P^T - R below 20 n eps max|r_ij|. */
+ZOR_API void f01lzc(Integer n, const double a[], Integer tda, double c[], Integer tdc,
+                    Zor_Boolean wantb, double b[], Zor_Boolean wantq, Zor_Boolean wanty,
+                    double y[], Integer tdy, Integer ly, Zor_Boolean wantz, double z[],
+                    Integer tdz, Integer ncz, double d[], double e[], ZorError *fail);
+
+/* ---- end of the least-squares family ---- */
+
 /* ---- Modified Cholesky factorisation for the optimisers ---- */
 
 /** Modified Cholesky factorisation G + E = L D L^T of the symmetric n x n

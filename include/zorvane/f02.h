@@ -101,6 +101,213 @@ ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb
 
 /* ---- end of the real singular value decompositions ---- */
 
+/* ---- Least-squares family: orthogonal factors from tangents, bidiagonal
+ * QR from tangents, the QR-and-SVD step of the rank-revealing solver ----
+ * Rotations as described with f01lzc in f01.h: (c, s) maps (x, y) to
+ * (c x + s y, c y - s x). eps is x02ajc(), sfmin x02amc(). The auxiliaries
+ * here check nothing and report through an Integer indicator. */
+
+/** Applies the reflectors of a factorisation made by f01qac (a, tda, zeta
+ * as it left them; m >= n) to the m-vector b: c := Q^T b (c may be b).
+ * On allocation failure (one vector of m doubles) *ifail is set to 51
+ * (ZE_ALLOC_FAIL) and c holds b; *ifail is not written otherwise. */
+ZOR_API void f02waz(Integer m, Integer n, const double a[], Integer tda, const double zeta[],
+                    const double b[], double c[], Integer *ifail);
+
+/** Rotates (x[i-1], x[i]) by (c[i], s[i]) for i = 1 up to n-1 (element 0 of
+ * c and s is not read). */
+ZOR_API void f02szz(Integer n, const double c[], const double s[], double x[]);
+
+/** Forms P^T (n x n, in pt, trailing dimension tdpt >= n) from the tangents
+ * f01lzc left above the super-diagonal of a (tda >= n; a may be pt).
+ * *ifail: 0, or 1 when its two vectors of n doubles cannot be had (pt is
+ * then not written). */
+ZOR_API void f02way(Integer n, const double a[], Integer tda, double pt[], Integer tdpt,
+                    Integer *ifail);
+
+/** Forms Q (n x n, in q, trailing dimension tdq >= n) from the tangents
+ * f01lzc (with wantq) left below the sub-diagonal of c (tdc >= n).
+ * cw, sw: n doubles each, scratch for the cosines and sines. *ifail: 0, or
+ * 1 when its vector of n doubles cannot be had (q is then not written). */
+ZOR_API void f02wcy(Integer n, const double c[], Integer tdc, double q[], Integer tdq,
+                    double cw[], double sw[], Integer *ifail);
+
+/** Singular values of the n x n upper bidiagonal B by the implicitly shifted
+ * QR iteration, every rotation built from its tangent.
+ *   d      B's diagonal (n); may be sv.
+ *   e      e[i] = B(i-1, i), i = 1..n-1; e[0] not read; may be work.
+ *   sv     out: the singular values, non-negative, non-increasing.
+ *   b      wantb: n elements, replaced by U^T b.
+ *   y      wanty: ly x n (tdy >= n); its columns are rotated with the left
+ *          transformations, so Y U comes back.
+ *   z      wantz: n x ncz (tdz >= ncz); its rows are rotated with the right
+ *          transformations, so V^T Z comes back.
+ *   work   n doubles: the super-diagonal while iterating; out: work[0] =
+ *          the number of QR sweeps.
+ * Convergence and splitting are judged against one tolerance eps max(|d_i|,
+ * |e_i|). The code is cleared at entry. Codes, in check order (nothing
+ * written): n < 1: ZE_INT_ARG_LT ("n"); wanty and ly < 1: ZE_INT_ARG_LT
+ * ("ly"); wanty and tdy < n: ZE_2_INT_ARG_LT; wantz and ncz < 1:
+ * ZE_INT_ARG_LT ("ncz"); wantz and tdz < ncz: ZE_2_INT_ARG_LT.
+ * ZE_ALLOC_FAIL: sv and work not written. ZE_QR_FAIL_CONV (text with
+ * 50 n, the budget of sweeps for the whole call) with errnum = k + 1:
+ * sv[k+1..n-1] have converged, positions k..n-1 are made non-negative and
+ * sorted, the rest is as the iteration left it; b, y and z carry every
+ * rotation made. Success is reported when a record is passed.
+ * Accuracy (random bidiagonals up to 12, against an independent
+ * decomposition): singular values within 4 n eps sv[0]. */
+ZOR_API void f02szc(Integer n, const double d[], const double e[], double sv[],
+                    Zor_Boolean wantb, double b[], Zor_Boolean wanty, double y[], Integer tdy,
+                    Integer ly, Zor_Boolean wantz, double z[], Integer tdz, Integer ncz,
+                    double work[], ZorError *fail);
+
+/** The numerical rank: the number of leading values of sv (n, expected
+ * non-increasing) strictly greater than sv[0] tol', counting stops at the
+ * first that is not; tol' = tol when eps <= tol < 1, else eps. sv[0] = 0
+ * or n < 1 gives 0. Example: sv = (4, 2, 1e-20), tol = 1e-10 gives 2. */
+ZOR_API Integer f02wdy(Integer n, const double sv[], double tol);
+
+/** cond = ||R||_F ||R^-1||_F of the n x n upper triangular R (tdr >= n),
+ * ||R^-1||_F formed exactly, one column of R^-1 at a time, in w (n
+ * doubles). Returns 1/sfmin when a quotient of the back-substitution would
+ * overflow (a zero diagonal element included; *ind then 283) or when the
+ * product would reach 1/sfmin. *ind is written only on failure: 51 when a
+ * work vector cannot be had (the result must then not be used). The caller
+ * clears *ind. */
+ZOR_API double f02wdz(Integer n, const double r[], Integer tdr, double w[], Integer *ind);
+
+/** QR factorisation of the m x n matrix a (m >= n, tda >= n) and, when R
+ * is ill-conditioned or *svd is TRUE on entry, the singular value
+ * decomposition R = U S V^T.
+ *   a      in: A; out: R and the reflectors (as f01qac leaves them).
+ *   b      wantb: m elements, replaced by c = Q^T b, and on the singular
+ *          value path b[0..n-1] by U^T c.
+ *   tol    tol' = tol when eps <= tol < 1, else eps.
+ *   svd    in: TRUE forces the singular value decomposition; out: TRUE
+ *          when it was made. With *svd FALSE on entry, cond = ||R||_F
+ *          ||R^-1||_F is formed, and when cond tol' <= 1 the routine
+ *          returns at once with *svd FALSE, *rank = n and work[0] = cond,
+ *          making no success report (the code is 0).
+ *   rank   out: n, or on the singular value path the number of singular
+ *          values above tol' sv[0].
+ *   z      n doubles, out: the reflector scalars.
+ *   sv     n doubles, out: the singular values in non-increasing order.
+ *   r      wantr: n x n (tdr >= n), out: U (the left singular vectors of R
+ *          as columns).
+ *   pt     n x n (tdpt >= n, always workspace), out with wantpt: V^T (the
+ *          right singular vectors as rows).
+ *   work   n doubles, 3n with wantr; out: work[0] = cond, or the number
+ *          of QR sweeps on the singular value path. lwork is not read.
+ * The code is cleared at entry. Codes, in check order (nothing written):
+ * n < 1: ZE_INT_ARG_LT ("n"); m < n, tda < n, tdpt < n, wantr and tdr < n:
+ * ZE_2_INT_ARG_LT. ZE_ALLOC_FAIL (workspace of any step): the outputs of
+ * the completed steps. ZE_QR_FAIL_CONV (text with 50 n), errnum as f02szc
+ * gives it: sv, r, pt, b as the iteration left them; rank not set.
+ * ZE_INTERNAL_ERROR for an inner failure of another kind. Success is
+ * reported on the singular value path. */
+ZOR_API void f02wdc(Integer m, Integer n, double a[], Integer tda, Zor_Boolean wantb,
+                    double b[], double tol, Zor_Boolean *svd, Integer *rank, double z[],
+                    double sv[], Zor_Boolean wantr, double r[], Integer tdr,
+                    Zor_Boolean wantpt, double pt[], Integer tdpt, double work[],
+                    Integer lwork, ZorError *fail);
+
+/* ---- end of the least-squares family ---- */
+
+/* ---- Generalized eigenproblem A x = lambda B x by the QZ method ----
+ * Eigenvalues come as pairs (alfa[j], beta[j]), lambda[j] = alfa[j] /
+ * beta[j], beta[j] >= 0; beta[j] = 0 is an infinite eigenvalue, alfa[j] =
+ * beta[j] = 0 a singular pencil. No quotient is formed. f02bjc runs the
+ * four stages below in turn; the stages check nothing, take no record and
+ * allocate nothing. The threshold tolB for negligible elements of B travels
+ * from f02bjx to f02bjy and f02bjz in the corner b[(n-1)*tdb] when n > 1. */
+
+/** Reduces the pencil (A, B) in place to A := Q A Z upper Hessenberg and
+ * B := Q B Z upper triangular (elements below the sub-diagonal of A and
+ * below the diagonal of B exactly 0) by reflections; Q is not kept.
+ *   n, a, tda, b, tdb  order n >= 1, trailing dimensions >= n.
+ *   wantv, v, tdv      wantv non-zero: v (tdv >= n) receives Z; wantv 0:
+ *                      v is not referenced.
+ * A reflection whose elements to annihilate are already 0 is still applied
+ * (it flips the sign of a row or column); only an all-zero pair or column
+ * is skipped, so a triangular B is left unchanged. */
+ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], Integer tdb,
+                    Zor_Boolean wantv, double v[], Integer tdv);
+
+/** QZ iteration on the pair f02bjw left: A becomes upper quasi-triangular
+ * (diagonal blocks of order 1 or 2, a block of order 2 per complex pair;
+ * A(1, 0) is never tested) and B stays upper triangular.
+ *   tol    relative tolerance of the negligibility tests: a sub-diagonal
+ *          element of A at most tol normA, a diagonal element of B at most
+ *          tolB = tol normB (norms: largest row sums of the Hessenberg and
+ *          triangular parts, 1 when zero); tol <= 0 selects x02ajc().
+ *   wantv  non-zero: A and B are transformed whole and v (tdv >= n, holding
+ *          Z of f02bjw) is multiplied by every right transformation; 0: the
+ *          transformations stay inside the active window, so only the
+ *          diagonal blocks are current, and v is not referenced.
+ *   iter   n Integers, out: iter[e] the sweeps made while row e (from 0)
+ *          was the bottom of the active window; iter[0] and iter[1] are 0.
+ *   ierr   out: 0, or the 1-based bottom row of the window when the budget
+ *          of 30 n sweeps for the whole pencil ran out (rows below it are
+ *          converged).
+ * On both outcomes b[(n-1)*tdb] receives tolB when n > 1. */
+ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], Integer tdb, double tol,
+                    Zor_Boolean wantv, double v[], Integer tdv, Integer iter[],
+                    Integer *ierr);
+
+/** Eigenvalues of the quasi-triangular pair f02bjx left, bottom up: a
+ * 1 x 1 block k gives alfa[k] = (A(k,k), 0) with the sign of B(k,k) moved
+ * into it and beta[k] = |B(k,k)|; a 2 x 2 block with real eigenvalues is
+ * split by a right and a left reflection (its sub-diagonal set to 0; with
+ * wantv non-zero the right one is applied to v too); a block with a complex
+ * pair is left as it is and its two members, computed independently, go
+ * to p (non-negative imaginary part) and p+1. tolB is read from, and put
+ * back into, b[(n-1)*tdb]. */
+ZOR_API void f02bjy(Integer n, double a[], Integer tda, double b[], Integer tdb,
+                    Complex alfa[], double beta[], Zor_Boolean wantv, double v[],
+                    Integer tdv);
+
+/** Eigenvectors of the pair f02bjy left: back-substitution into B's upper
+ * triangle (a zero divisor replaced by tolB in the real 1 x 1 case and the
+ * complex 2 x 2 case), transformation by the Z held in v (tdv >= n), and
+ * normalisation: column j of v is the eigenvector of a real lambda[j]; for
+ * a complex pair at j, j+1 columns j and j+1 hold the real and imaginary
+ * parts of the vector of lambda[j] (that of lambda[j+1] is its conjugate).
+ * Every vector has Euclidean length 1; a complex one is turned so that its
+ * first component of largest modulus is real and positive. Allocates
+ * nothing and cannot fail. */
+ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double b[], Integer tdb,
+                    const Complex alfa[], const double beta[], double v[], Integer tdv);
+
+/** All eigenvalues, and on request the eigenvectors, of A x = lambda B x
+ * for real n x n A and B by the QZ method.
+ *   a, tda, b, tdb  A and B (trailing dimensions >= n); overwritten.
+ *   tol    as for f02bjx; every value is accepted (<= 0: machine precision).
+ *   alfa   n Complex, out; beta  n doubles, out, all >= 0. Eigenvalues are
+ *          in the order of the final diagonal, unsorted; a complex pair is
+ *          at consecutive positions, positive imaginary part first.
+ *   wantv  any non-zero value: v (tdv >= n) receives the eigenvectors as
+ *          described for f02bjz; 0: v and tdv are neither checked nor
+ *          referenced.
+ *   iter   n Integers, out: the sweep counts of f02bjx.
+ * The code is cleared at entry. Codes, in check order (nothing written):
+ * n < 1: ZE_INT_ARG_LT ("n"); tda < n, tdb < n, wantv and tdv < n:
+ * ZE_2_INT_ARG_LT. ZE_ITERATIONS_QZ with errnum = i (formatted into the
+ * text): 30 n sweeps did not suffice; alfa[j], beta[j] are correct for
+ * j >= i (all are filled), v holds the accumulated transformations, no
+ * eigenvector; no success report follows. Success is reported when a
+ * record is passed.
+ * Accuracy (measured on random, complex-pair, symmetric-definite, graded
+ * and singular-B pencils up to 10 x 10 against an independent solver):
+ * finite eigenvalues within 2e-15 in the chordal metric |l - m| /
+ * (sqrt(1 + |l|^2) sqrt(1 + |m|^2)), 3e-12 on a pencil graded over 1e-8;
+ * infinite ones found as such; with wantv, ||A v beta - B v alfa|| below
+ * 2e-16 (||A||_F + ||B||_F) (|alfa| + beta). */
+ZOR_API void f02bjc(Integer n, double a[], Integer tda, double b[], Integer tdb, double tol,
+                    Complex alfa[], double beta[], Zor_Boolean wantv, double v[], Integer tdv,
+                    Integer iter[], ZorError *fail);
+
+/* ---- end of the generalized eigenproblem ---- */
+
 /* ---- Real general (nonsymmetric) eigenproblem ----
  *
  * Rows and columns are numbered from 1 in this block: element (i, j) of a

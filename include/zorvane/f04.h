@@ -166,6 +166,96 @@ ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda, const Com
 ZOR_API void f04awc(Integer n, Integer nrhs, Complex a[], Integer tda, double rdiag[],
                     const Complex b[], Integer tdb, Complex x[], Integer tdx, ZorError *fail);
 
+/* ---- Rank-revealing least squares ----
+ * min ||b - A x|| for a real m x n A, m >= n, with the minimal-norm
+ * solution when A is numerically rank deficient. sfmin is x02amc(), eps
+ * x02ajc(). The auxiliaries check nothing unless said, and report through
+ * an Integer indicator written only on failure with a code number (51
+ * ZE_ALLOC_FAIL, 283 ZE_SVD_NOT_CONV for a quotient that would overflow, 10
+ * ZE_INT_ARG_LT, 15 ZE_2_INT_ARG_LT), which the caller clears. */
+
+/** Euclidean norm of the n elements of x by a scaled sum of squares, at
+ * most big: big when (largest |x_i|) times the scaled sum reaches big.
+ * n <= 0 gives 0. tiny has no effect. */
+ZOR_API double f04jgv(Integer n, const double x[], double tiny, double big);
+
+/** f04jgv(n, x, sqrt(sfmin), 1/sfmin). */
+ZOR_API double f04jgw(Integer n, const double x[]);
+
+/** 1 when the quotient a/b is not to be formed (b = 0, or |b| < 1 and
+ * |a| > |b|/small), else 0. */
+ZOR_API Integer f04jgx(double a, double b, double small);
+
+/** ||R||_F of the n x n upper triangular R (tdr >= n), capped at 1/sfmin.
+ * *ind := 51 (and result 0) when its vector of n doubles cannot be had. */
+ZOR_API double f04jgs(Integer n, const double r[], Integer tdr, Integer *ind);
+
+/** Solves R x = b by back-substitution for the n x n upper triangular R
+ * (tdr >= n); x may be b. Checks tdr < n (*ind := 15) before n < 1
+ * (*ind := 10). When the quotient x_i / r_ii would overflow or r_ii = 0
+ * (rows taken from n-1 upwards): *col := i + 2, *ind := 283, x partly
+ * solved. *ind := 51 when its vector of n doubles cannot be had. *col and
+ * *ind are not written on success. */
+ZOR_API void f04jgy(Integer n, const double r[], Integer tdr, const double b[], double x[],
+                    Integer *col, Integer *ind);
+
+/** The solution x = sum over i < k of (c_i / sv_i) v_i, v_i row i of pt
+ * (trailing dimension tdpt >= n): w (k doubles) := c/sv, x := pt(0..k-1)^T
+ * w. k = 0 gives x = 0. */
+ZOR_API void f04jay(Integer n, Integer k, const double sv[], const double c[],
+                    const double pt[], Integer tdpt, double x[], double w[]);
+
+/** f04jay with the residual standard deviation: *sigma = ||c(k..m-1)|| /
+ * sqrt(m - k) (f06ejc), 0 when k = m. */
+ZOR_API void f04jaz(Integer m, Integer n, Integer k, const double sv[], const double c[],
+                    const double pt[], Integer tdpt, double x[], double *sigma, double w[]);
+
+/** The solve after f02wdc: *sigma = ||c(k..m-1)|| / sqrt(m - k) (0 when
+ * k = m), formed first so that x may be c; then with *svd TRUE the
+ * singular value solution of f04jay (a holding V^T, sv the singular values,
+ * w k doubles), else back-substitution with R from a (f04jgy).
+ * *ind: 0 success; 1 when n > m, n < 1, k < 0, k > n or tda < n (nothing
+ * written); 2 a back-substitution quotient would overflow; 3 workspace
+ * unavailable; 4 another failure. */
+ZOR_API void f04jgz(Integer m, Integer n, const Zor_Boolean *svd, Integer k, const double c[],
+                    const double a[], Integer tda, const double sv[], double x[],
+                    double *sigma, double w[], Integer *ind);
+
+/** Least-squares solution of A x = b for the m x n matrix a (m >= n,
+ * tda >= n), minimal-norm over the numerical rank.
+ *   a      out: R and the reflectors, or on the singular value path V^T in
+ *          its leading n x n block (rows n..m-1 keep the reflectors).
+ *   b      m elements; out: b[0..n-1] = x.
+ *   tol    relative tolerance on the singular values; tol' = tol when
+ *          eps <= tol < 1, else eps.
+ *   svd    out: TRUE when the singular value decomposition was used (R's
+ *          condition number times tol' above 1).
+ *   sigma  out: the residual standard deviation ||c(rank..m-1)|| /
+ *          sqrt(m - rank), c = Q^T b (0 when rank = m).
+ *   rank   out: n, or the numerical rank.
+ *   work   at least 2n + 1 doubles; out: work[0..n-1] the singular values
+ *          (svd TRUE); work[n] the condition number ||R||_F ||R^-1||_F
+ *          (svd FALSE) or the number of QR sweeps (svd TRUE). lwork is not
+ *          read.
+ * The code is cleared at entry. Codes, in check order (nothing written):
+ * n < 1: ZE_INT_ARG_LT ("n"); m < n: ZE_2_INT_ARG_LT ("m", "n"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"). ZE_ALLOC_FAIL: outputs of the completed
+ * steps. ZE_QR_FAIL_CONV (text with 50 n) with errnum from the bidiagonal
+ * iteration. ZE_SINGULAR when a back-substitution quotient would overflow
+ * on the full-rank path (b partly solved, sigma set). ZE_INTERNAL_ERROR for
+ * any other inner failure. Success is reported when a record is passed.
+ * Accuracy (measured against numpy's minimal-norm solutions on random,
+ * graded (condition up to 2e14), rank-deficient and 1e+-150-scaled cases up
+ * to 9 x 5): x within 2e-15 max|x_j| on the full-rank path and on
+ * well-separated ranks, 1e-11 max|x_j| when a singular value lies near the
+ * rank threshold; sigma within 4e-15 relative; singular values within
+ * 2 eps sv[0]. */
+ZOR_API void f04jgc(Integer m, Integer n, double a[], Integer tda, double b[], double tol,
+                    Zor_Boolean *svd, double *sigma, Integer *rank, double work[],
+                    Integer lwork, ZorError *fail);
+
+/* ---- end of rank-revealing least squares ---- */
+
 /* ---- Solve and covariance for the optimisers ---- */
 
 /** Solves L D L^T x = b with the factors left by f01bqc: forward
