@@ -1,7 +1,5 @@
 #include "frame/isa.h"
 
-#include <atomic>
-
 namespace zor {
 
 namespace {
@@ -13,9 +11,20 @@ SimdLevel detect() noexcept {
     return SimdLevel::sse2;
 }
 
-std::atomic<int> g_forced{-1};
-
 }  // namespace
+
+namespace isa_detail {
+
+std::atomic<int> g_in_use{-1};
+
+SimdLevel first_use() noexcept {
+    int expected = -1;
+    g_in_use.compare_exchange_strong(expected, static_cast<int>(simd_level_supported()),
+                                     std::memory_order_relaxed);
+    return static_cast<SimdLevel>(g_in_use.load(std::memory_order_relaxed));
+}
+
+}  // namespace isa_detail
 
 SimdLevel simd_level_supported() noexcept {
     static const SimdLevel level = detect();
@@ -25,13 +34,8 @@ SimdLevel simd_level_supported() noexcept {
 SimdLevel force_simd_level(SimdLevel level) noexcept {
     const SimdLevel top = simd_level_supported();
     const SimdLevel use = static_cast<int>(level) < static_cast<int>(top) ? level : top;
-    g_forced.store(static_cast<int>(use), std::memory_order_relaxed);
+    isa_detail::g_in_use.store(static_cast<int>(use), std::memory_order_relaxed);
     return use;
-}
-
-SimdLevel simd_level_in_use() noexcept {
-    const int f = g_forced.load(std::memory_order_relaxed);
-    return f < 0 ? simd_level_supported() : static_cast<SimdLevel>(f);
 }
 
 }  // namespace zor
