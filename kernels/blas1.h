@@ -9,15 +9,6 @@
 
 #include "zorvane/types.h"
 
-// Marks a loop kernel to be built twice, for AVX2 and for any x86-64, the
-// loader choosing by the CPU; the arithmetic is the same in both, so no
-// result bit depends on the choice.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ZOR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ZOR_VECTOR_CLONES
-#endif
-
 namespace zor {
 
 // The machine precision and the safe-range constant, as x02ajc() and
