@@ -43,59 +43,6 @@ struct Src {
     Src shifted(idx i, idx j) const { return {p + i * rs + j * cs, rs, cs, conj}; }
 };
 
-// Packs rows [i0, i0+mcur) x terms [0, kk) of Q. The row-update form packs
-// alpha*op(e) and flags a zero stored e; the inner-product form packs op(e)
-// and flags nothing. Rows past the end hold zeros, flagged. Returns, per
-// micro-panel, whether any term is flagged.
-void pack_q(const Src &a, idx i0, idx mcur, idx kk, int mr, bool update, Complex alpha, double *q,
-            unsigned char *s, bool *has_skip) {
-    for (idx ir = 0; ir < mcur; ir += mr) {
-        double *qp = q + ir * 2 * kk;
-        unsigned char *sp = s + ir * kk;
-        bool any = false;
-        for (int r = 0; r < mr; ++r) {
-            const idx i = i0 + ir + r;
-            const bool inside = ir + r < mcur;
-            for (idx l = 0; l < kk; ++l) {
-                Complex v{0.0, 0.0};
-                bool z = !inside;
-                if (inside) {
-                    if (update) {
-                        const Complex e = a.stored(i, l);
-                        z = cx::eq(e, Complex{0.0, 0.0}) != 0;
-                        v = cx::mul(alpha, a.conj ? cx::conj(e) : e);
-                    } else {
-                        v = a.at(i, l);
-                    }
-                }
-                qp[l * 2 * mr + r] = v.re;
-                qp[l * 2 * mr + mr + r] = v.im;
-                sp[l * mr + r] = z;
-                any |= z && inside;
-            }
-        }
-        has_skip[ir / mr] = update && any;
-    }
-}
-
-// Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
-// hold zeros.
-void pack_p(const Src &b, idx j0, idx ncur, idx kk, int nr, double *p) {
-    for (idx jr = 0; jr < ncur; jr += nr) {
-        double *pp = p + jr * 2 * kk;
-        const idx w = std::min<idx>(nr, ncur - jr);
-        for (idx l = 0; l < kk; ++l) {
-            double *dre = pp + l * 2 * nr, *dim = dre + nr;
-            for (idx jj = 0; jj < w; ++jj) {
-                const Complex v = b.at(l, j0 + jr + jj);
-                dre[jj] = v.re;
-                dim[jj] = v.im;
-            }
-            for (idx jj = w; jj < nr; ++jj) dre[jj] = dim[jj] = 0.0;
-        }
-    }
-}
-
 // Block sizes: the row-update form splits l into passes of kKcUpdate
 // terms; the inner-product form takes all l at once.
 constexpr idx kKcUpdate = 128;        // P micro-panel of kc steps stays in L1
@@ -103,8 +50,8 @@ constexpr idx kInnerMaxK = 4096;      // longest inner chain packed whole
 constexpr idx kQBytes = 384 * 1024;   // packed Q block (second-level cache)
 constexpr idx kPBytes = 2048 * 1024;  // packed P panel
 
-GemmPlan make_plan(bool update, idx m, idx n, idx k, const ComplexGemmTiles &is) {
-    return make_gemm_plan(update ? std::min(k, kKcUpdate) : k, m, n, is.mr, is.nr,
+GemmPlan make_plan(bool update, idx m, idx n, idx k, const ComplexGemmTiles &tiles) {
+    return make_gemm_plan(update ? std::min(k, kKcUpdate) : k, m, n, tiles.mr, tiles.nr,
                           static_cast<idx>(sizeof(Complex)), kQBytes, kPBytes);
 }
 
@@ -112,7 +59,7 @@ GemmPlan make_plan(bool update, idx m, idx n, idx k, const ComplexGemmTiles &is)
 // chain from C; the inner-product form starts it from zero and closes C.
 struct ComplexPass {
     static constexpr int kValues = 2;
-    const ComplexGemmTiles &is;
+    const ComplexGemmTiles &tiles;
     bool update;
     Src qs, ps;
     Complex alpha, beta;
@@ -120,14 +67,61 @@ struct ComplexPass {
     Complex *c;
     idx ldc;
 
-    int mr() const { return is.mr; }
-    int nr() const { return is.nr; }
-    void pack_p(idx j0, idx ncur, idx kk, double *p) const {
-        zor::pack_p(ps, j0, ncur, kk, is.nr, p);
+    // Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
+    // hold zeros.
+    void pack_p(idx j0, idx ncur, idx kk, int nr, double *p) const {
+        const Src &b = ps;
+        for (idx jr = 0; jr < ncur; jr += nr) {
+            double *pp = p + jr * 2 * kk;
+            const idx w = std::min<idx>(nr, ncur - jr);
+            for (idx l = 0; l < kk; ++l) {
+                double *dre = pp + l * 2 * nr, *dim = dre + nr;
+                for (idx jj = 0; jj < w; ++jj) {
+                    const Complex v = b.at(l, j0 + jr + jj);
+                    dre[jj] = v.re;
+                    dim[jj] = v.im;
+                }
+                for (idx jj = w; jj < nr; ++jj) dre[jj] = dim[jj] = 0.0;
+            }
+        }
     }
-    void pack_q(idx i0, idx mcur, idx kk, double *q, unsigned char *s, bool *has_skip) const {
-        zor::pack_q(qs, i0, mcur, kk, is.mr, update, alpha, q, s, has_skip);
+
+    // Packs rows [i0, i0+mcur) x terms [0, kk) of Q. The row-update form packs
+    // alpha*op(e) and flags a zero stored e; the inner-product form packs op(e)
+    // and flags nothing. Rows past the end hold zeros, flagged. Returns, per
+    // micro-panel, whether any term is flagged.
+    void pack_q(idx i0, idx mcur, idx kk, int mr, double *q, unsigned char *s,
+                bool *has_skip) const {
+        const Src &a = qs;
+        for (idx ir = 0; ir < mcur; ir += mr) {
+            double *qp = q + ir * 2 * kk;
+            unsigned char *sp = s + ir * kk;
+            bool any = false;
+            for (int r = 0; r < mr; ++r) {
+                const idx i = i0 + ir + r;
+                const bool inside = ir + r < mcur;
+                for (idx l = 0; l < kk; ++l) {
+                    Complex v{0.0, 0.0};
+                    bool z = !inside;
+                    if (inside) {
+                        if (update) {
+                            const Complex e = a.stored(i, l);
+                            z = cx::eq(e, Complex{0.0, 0.0}) != 0;
+                            v = cx::mul(alpha, a.conj ? cx::conj(e) : e);
+                        } else {
+                            v = a.at(i, l);
+                        }
+                    }
+                    qp[l * 2 * mr + r] = v.re;
+                    qp[l * 2 * mr + mr + r] = v.im;
+                    sp[l * mr + r] = z;
+                    any |= z && inside;
+                }
+            }
+            has_skip[ir / mr] = update && any;
+        }
     }
+
     void tile(const GemmTile &g) const {
         alignas(64) double cre[kComplexTileMaxMR * kComplexTileMaxNR],
             cim[kComplexTileMaxMR * kComplexTileMaxNR];
@@ -138,18 +132,18 @@ struct ComplexPass {
         // tools/f06_bit_hash.cpp).
         const Complex alpha = this->alpha, beta = this->beta;
         const bool beta_zero = this->beta_zero;
-        for (int x = 0; x < is.mr * is.nr; ++x) cre[x] = cim[x] = 0.0;
+        for (int x = 0; x < tiles.mr * tiles.nr; ++x) cre[x] = cim[x] = 0.0;
         if (update)
             for (idx r = 0; r < g.mw; ++r)
                 for (idx jj = 0; jj < g.nw; ++jj) {
-                    cre[r * is.nr + jj] = ct[r * ldc + jj].re;
-                    cim[r * is.nr + jj] = ct[r * ldc + jj].im;
+                    cre[r * tiles.nr + jj] = ct[r * ldc + jj].re;
+                    cim[r * tiles.nr + jj] = ct[r * ldc + jj].im;
                 }
         const ComplexTileArgs t{g.kk, g.q, g.p, g.skip, cre, cim};
-        is.tile[g.has_skip ? 1 : 0](t);
+        tiles.tile[g.has_skip ? 1 : 0](t);
         for (idx r = 0; r < g.mw; ++r)
             for (idx jj = 0; jj < g.nw; ++jj) {
-                const Complex s{cre[r * is.nr + jj], cim[r * is.nr + jj]};
+                const Complex s{cre[r * tiles.nr + jj], cim[r * tiles.nr + jj]};
                 Complex &e = ct[r * ldc + jj];
                 if (update)
                     e = s;
@@ -169,16 +163,16 @@ bool zgemm_blocked(bool a_notrans, bool a_conj, bool b_notrans, bool b_conj, idx
     if (m < 4 || n < 4 || k < 1 || m * n * k < 4096) return false;
     const bool update = b_notrans;
     if (!update && k > kInnerMaxK) return false;
-    const ComplexGemmTiles &is = kComplexGemmTiles.in_use();
-    const GemmPlan pl = make_plan(update, m, n, k, is);
-    GemmPackSpace w(pl, is.mr, ComplexPass::kValues);
+    const ComplexGemmTiles &tiles = kComplexGemmTiles.in_use();
+    const GemmPlan pl = make_plan(update, m, n, k, tiles);
+    GemmPackSpace w(pl, tiles.mr, ComplexPass::kValues);
     if (!w.ok()) return false;
     // op(A)(i,l) and op(B)(l,j) as strided views.
     const Src qs = a_notrans ? Src{a, tda, 1, a_conj} : Src{a, 1, tda, a_conj};
     const Src ps = b_notrans ? Src{b, tdb, 1, false} : Src{b, 1, tdb, b_conj};
     const bool beta_zero = cx::eq(beta, Complex{0.0, 0.0}) != 0;
     if (!update) {
-        run_gemm_pass(ComplexPass{is, false, qs, ps, alpha, beta, beta_zero, c, tdc}, pl, w, m, n,
+        run_gemm_pass(ComplexPass{tiles, false, qs, ps, alpha, beta, beta_zero, c, tdc}, pl, w, m, n,
                       k);
         return true;
     }
@@ -196,7 +190,7 @@ bool zgemm_blocked(bool a_notrans, bool a_conj, bool b_notrans, bool b_conj, idx
         }
     }
     run_gemm_passes(pl, w, m, n, k, [&](idx l0) {
-        return ComplexPass{is, true, qs.shifted(0, l0), ps.shifted(l0, 0), alpha, beta, beta_zero,
+        return ComplexPass{tiles, true, qs.shifted(0, l0), ps.shifted(l0, 0), alpha, beta, beta_zero,
                            c, tdc};
     });
     return true;

@@ -14,12 +14,13 @@
 // Plugging in a kernel: write a pass class K (one object per pass) with
 //   static constexpr int kValues;   doubles per packed element (1 real,
 //                                   2 complex: real parts ahead of imaginary)
-//   int mr() const, nr() const;     the tile size of the level in use
-//   void pack_p(idx j0, idx ncur, idx kk, double *p) const;
+//   tiles                           the level's row of register tiles, whose
+//                                   fields mr and nr give the tile size
+//   void pack_p(idx j0, idx ncur, idx kk, int nr, double *p) const;
 //       packs terms [0, kk) x columns [j0, j0+ncur) of P in micro-panels of
 //       nr columns, kValues*nr doubles per term, columns past the end zero
-//   void pack_q(idx i0, idx mcur, idx kk, double *q, unsigned char *skip,
-//               bool *has_skip) const;
+//   void pack_q(idx i0, idx mcur, idx kk, int mr, double *q,
+//               unsigned char *skip, bool *has_skip) const;
 //       packs rows [i0, i0+mcur) x terms [0, kk) of Q in micro-panels of mr
 //       rows, with a skip flag per packed value (mr per term) and, per
 //       micro-panel, whether any term is skipped
@@ -90,14 +91,14 @@ struct GemmTile {
 // One pass of kk terms over the m x n block of C.
 template <class K>
 void run_gemm_pass(const K &k, const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx kk) {
-    const int mr = k.mr(), nr = k.nr();
+    const int mr = k.tiles.mr, nr = k.tiles.nr;
     constexpr int vals = K::kValues;
     for (idx jc = 0; jc < n; jc += pl.nc) {
         const idx ncur = std::min(pl.nc, n - jc);
-        k.pack_p(jc, ncur, kk, w.p.data());
+        k.pack_p(jc, ncur, kk, nr, w.p.data());
         for (idx ic = 0; ic < m; ic += pl.mc) {
             const idx mcur = std::min(pl.mc, m - ic);
-            k.pack_q(ic, mcur, kk, w.q.data(), w.s.data(), w.has_skip.data());
+            k.pack_q(ic, mcur, kk, mr, w.q.data(), w.s.data(), w.has_skip.data());
             for (idx jr = 0; jr < ncur; jr += nr) {
                 const idx nw = std::min<idx>(nr, ncur - jr);
                 for (idx ir = 0; ir < mcur; ir += mr) {

@@ -26,62 +26,6 @@ struct Src {
     Src shifted(idx i, idx j) const { return {p + i * rs + j * cs, rs, cs}; }
 };
 
-// Packs rows [i0, i0+mcur) x terms [0, kk) of Q: value Q(i,l) (times mult
-// when scaled), skip flag Q(i,l) == 0. Rows past the end hold 0, skipped.
-// Returns, per micro-panel, whether any term is skipped.
-void pack_q(const Src &a, idx i0, idx mcur, idx kk, int mr, bool scaled, double mult, double *q,
-            unsigned char *s, bool *has_skip) {
-    for (idx ir = 0; ir < mcur; ir += mr) {
-        double *qp = q + ir * kk;
-        unsigned char *sp = s + ir * kk;
-        bool any = false;
-        for (int r = 0; r < mr; ++r) {
-            const idx i = i0 + ir + r;
-            if (ir + r < mcur) {
-                for (idx l = 0; l < kk; ++l) {
-                    const double e = a.at(i, l);
-                    const bool z = e == 0.0;
-                    qp[l * mr + r] = scaled ? e * mult : e;
-                    sp[l * mr + r] = z;
-                    any |= z;
-                }
-            } else {
-                for (idx l = 0; l < kk; ++l) {
-                    qp[l * mr + r] = 0.0;
-                    sp[l * mr + r] = 1;
-                }
-            }
-        }
-        has_skip[ir / mr] = any;
-    }
-}
-
-// Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
-// hold 0.
-void pack_p(const Src &b, idx j0, idx ncur, idx kk, int nr, double *p) {
-    for (idx jr = 0; jr < ncur; jr += nr) {
-        double *pp = p + jr * kk;
-        const idx w = std::min<idx>(nr, ncur - jr);
-        if (b.cs == 1) {
-            for (idx l = 0; l < kk; ++l) {
-                const double *src = b.p + l * b.rs + j0 + jr;
-                double *dst = pp + l * nr;
-                for (idx jj = 0; jj < w; ++jj) dst[jj] = src[jj];
-                for (idx jj = w; jj < nr; ++jj) dst[jj] = 0.0;
-            }
-        } else {
-            for (idx jj = 0; jj < nr; ++jj) {
-                if (jj < w) {
-                    const double *src = b.p + (j0 + jr + jj) * b.cs;
-                    for (idx l = 0; l < kk; ++l) pp[l * nr + jj] = src[l * b.rs];
-                } else {
-                    for (idx l = 0; l < kk; ++l) pp[l * nr + jj] = 0.0;
-                }
-            }
-        }
-    }
-}
-
 // Block sizes: the add and sub forms split l into passes of kKcAdd terms;
 // the inner form takes all l at once.
 constexpr idx kKcAdd = 384;           // terms per pass of the add and sub forms
@@ -89,8 +33,8 @@ constexpr idx kInnerMaxK = 8192;      // longest inner chain packed whole
 constexpr idx kQBytes = 256 * 1024;   // packed Q block (second-level cache)
 constexpr idx kPBytes = 2048 * 1024;  // packed P panel
 
-GemmPlan make_plan(int form, idx m, idx n, idx k, const RealGemmTiles &is) {
-    return make_gemm_plan(form == kGemmInner ? k : std::min(k, kKcAdd), m, n, is.mr, is.nr,
+GemmPlan make_plan(int form, idx m, idx n, idx k, const RealGemmTiles &tiles) {
+    return make_gemm_plan(form == kGemmInner ? k : std::min(k, kKcAdd), m, n, tiles.mr, tiles.nr,
                           static_cast<idx>(sizeof(double)), kQBytes, kPBytes);
 }
 
@@ -99,7 +43,7 @@ GemmPlan make_plan(int form, idx m, idx n, idx k, const RealGemmTiles &is) {
 // forms; alpha and beta close the inner form.
 struct RealPass {
     static constexpr int kValues = 1;
-    const RealGemmTiles &is;
+    const RealGemmTiles &tiles;
     int form;
     Src qs;
     bool scaled;
@@ -109,19 +53,69 @@ struct RealPass {
     idx ldc;
     double alpha, beta;
 
-    int mr() const { return is.mr; }
-    int nr() const { return is.nr; }
-    void pack_p(idx j0, idx ncur, idx kk, double *p) const {
-        zor::pack_p(ps, j0, ncur, kk, is.nr, p);
+    // Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
+    // hold 0.
+    void pack_p(idx j0, idx ncur, idx kk, int nr, double *p) const {
+        const Src &b = ps;
+        for (idx jr = 0; jr < ncur; jr += nr) {
+            double *pp = p + jr * kk;
+            const idx w = std::min<idx>(nr, ncur - jr);
+            if (b.cs == 1) {
+                for (idx l = 0; l < kk; ++l) {
+                    const double *src = b.p + l * b.rs + j0 + jr;
+                    double *dst = pp + l * nr;
+                    for (idx jj = 0; jj < w; ++jj) dst[jj] = src[jj];
+                    for (idx jj = w; jj < nr; ++jj) dst[jj] = 0.0;
+                }
+            } else {
+                for (idx jj = 0; jj < nr; ++jj) {
+                    if (jj < w) {
+                        const double *src = b.p + (j0 + jr + jj) * b.cs;
+                        for (idx l = 0; l < kk; ++l) pp[l * nr + jj] = src[l * b.rs];
+                    } else {
+                        for (idx l = 0; l < kk; ++l) pp[l * nr + jj] = 0.0;
+                    }
+                }
+            }
+        }
     }
-    void pack_q(idx i0, idx mcur, idx kk, double *q, unsigned char *s, bool *has_skip) const {
-        zor::pack_q(qs, i0, mcur, kk, is.mr, scaled, mult, q, s, has_skip);
+
+    // Packs rows [i0, i0+mcur) x terms [0, kk) of Q: value Q(i,l) (times mult
+    // when scaled), skip flag Q(i,l) == 0. Rows past the end hold 0, skipped.
+    // Notes, per micro-panel, whether any term is skipped.
+    void pack_q(idx i0, idx mcur, idx kk, int mr, double *q, unsigned char *s,
+                bool *has_skip) const {
+        const Src &a = qs;
+        for (idx ir = 0; ir < mcur; ir += mr) {
+            double *qp = q + ir * kk;
+            unsigned char *sp = s + ir * kk;
+            bool any = false;
+            for (int r = 0; r < mr; ++r) {
+                const idx i = i0 + ir + r;
+                if (ir + r < mcur) {
+                    for (idx l = 0; l < kk; ++l) {
+                        const double e = a.at(i, l);
+                        const bool z = e == 0.0;
+                        qp[l * mr + r] = scaled ? e * mult : e;
+                        sp[l * mr + r] = z;
+                        any |= z;
+                    }
+                } else {
+                    for (idx l = 0; l < kk; ++l) {
+                        qp[l * mr + r] = 0.0;
+                        sp[l * mr + r] = 1;
+                    }
+                }
+            }
+            has_skip[ir / mr] = any;
+        }
     }
+
     void tile(const GemmTile &g) const {
         const bool sk = form != kGemmInner && g.has_skip;
         RealTileArgs t{g.kk, g.q, g.p, g.skip, c + g.i * ldc + g.j, ldc, alpha, beta};
-        const RealTileFn fn = is.tile[form][sk ? 1 : 0];
-        if (g.mw == is.mr && g.nw == is.nr) {
+        const RealTileFn fn = tiles.tile[form][sk ? 1 : 0];
+        if (g.mw == tiles.mr && g.nw == tiles.nr) {
             fn(t);
             return;
         }
@@ -132,22 +126,22 @@ struct RealPass {
         const bool reads_c = beta != 0.0;
         if (reads_c)
             for (idx r = 0; r < g.mw; ++r)
-                std::memcpy(buf + r * is.nr, dst + r * ldc, sizeof(double) * g.nw);
+                std::memcpy(buf + r * tiles.nr, dst + r * ldc, sizeof(double) * g.nw);
         t.c = buf;
-        t.ldc = is.nr;
+        t.ldc = tiles.nr;
         fn(t);
         for (idx r = 0; r < g.mw; ++r)
-            std::memcpy(dst + r * ldc, buf + r * is.nr, sizeof(double) * g.nw);
+            std::memcpy(dst + r * ldc, buf + r * tiles.nr, sizeof(double) * g.nw);
     }
 };
 
 // The add or sub form over all k terms in passes of kc: the first pass
 // scales C by beta, the later ones continue each chain from C.
-void run_update(int form, const RealGemmTiles &is, const GemmPlan &pl, GemmPackSpace &w, idx m,
+void run_update(int form, const RealGemmTiles &tiles, const GemmPlan &pl, GemmPackSpace &w, idx m,
                 idx n, idx k, const Src &qs, bool scaled, double mult, const Src &ps, double *c,
                 idx ldc, double beta) {
     run_gemm_passes(pl, w, m, n, k, [&](idx l0) {
-        return RealPass{is, form, qs.shifted(0, l0), scaled, mult, ps.shifted(l0, 0), c, ldc, 0.0,
+        return RealPass{tiles, form, qs.shifted(0, l0), scaled, mult, ps.shifted(l0, 0), c, ldc, 0.0,
                         l0 == 0 ? beta : 1.0};
     });
 }
@@ -161,17 +155,17 @@ bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double al
     if (m < 4 || n < 4 || m * n * k < 8192) return false;
     const int form = b_notrans ? kGemmAdd : kGemmInner;
     if (form == kGemmInner && k > kInnerMaxK) return false;
-    const RealGemmTiles &is = kRealGemmTiles.in_use();
-    const GemmPlan pl = make_plan(form, m, n, k, is);
-    GemmPackSpace w(pl, is.mr, RealPass::kValues);
+    const RealGemmTiles &tiles = kRealGemmTiles.in_use();
+    const GemmPlan pl = make_plan(form, m, n, k, tiles);
+    GemmPackSpace w(pl, tiles.mr, RealPass::kValues);
     if (!w.ok()) return false;
     // op(A)(i,l) and op(B)(l,j) as strided views.
     const Src qs = a_notrans ? Src{a, tda, 1} : Src{a, 1, tda};
     const Src ps = b_notrans ? Src{b, tdb, 1} : Src{b, 1, tdb};
     if (form == kGemmInner)
-        run_gemm_pass(RealPass{is, form, qs, false, 0.0, ps, c, tdc, alpha, beta}, pl, w, m, n, k);
+        run_gemm_pass(RealPass{tiles, form, qs, false, 0.0, ps, c, tdc, alpha, beta}, pl, w, m, n, k);
     else
-        run_update(form, is, pl, w, m, n, k, qs, true, alpha, ps, c, tdc, beta);
+        run_update(form, tiles, pl, w, m, n, k, qs, true, alpha, ps, c, tdc, beta);
     return true;
 }
 
@@ -183,9 +177,9 @@ bool trsm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, dou
     const bool forward = upper != notrans;
     if (!forward || m < 32 || n < 8) return false;
     constexpr idx kNb = 96;  // rows solved per block
-    const RealGemmTiles &is = kRealGemmTiles.in_use();
-    const GemmPlan pl = make_plan(kGemmSub, kNb, n, m, is);
-    GemmPackSpace w(pl, is.mr, RealPass::kValues);
+    const RealGemmTiles &tiles = kRealGemmTiles.in_use();
+    const GemmPlan pl = make_plan(kGemmSub, kNb, n, m, tiles);
+    GemmPackSpace w(pl, tiles.mr, RealPass::kValues);
     Buffer<const double *> rows(kNb);
     Buffer<double> e(kNb);
     if (!w.ok() || !rows.ok() || !e.ok()) return false;
@@ -201,7 +195,7 @@ bool trsm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, dou
                     for (idx j = 0; j < n; ++j) b[i * tdb + j] = b[i * tdb + j] * alpha;
         } else {
             // Scaling by alpha, then the terms of the rows above the block.
-            run_update(kGemmSub, is, pl, w, i1 - i0, n, i0, qs.shifted(i0, 0), false, 0.0, ps,
+            run_update(kGemmSub, tiles, pl, w, i1 - i0, n, i0, qs.shifted(i0, 0), false, 0.0, ps,
                        bblock, tdb, alpha);
         }
         // The block's own terms, row by row.
@@ -215,7 +209,7 @@ bool trsm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, dou
                 ++count;
             }
             const double r = nonunit ? 1.0 / qs.at(i, i) : 1.0;
-            is.solve_row(n, b + i * tdb, rows.data(), e.data(), count, nonunit, r);
+            tiles.solve_row(n, b + i * tdb, rows.data(), e.data(), count, nonunit, r);
         }
     }
     return true;
