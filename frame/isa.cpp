@@ -15,13 +15,13 @@ SimdLevel detect() noexcept {
 
 namespace isa_detail {
 
-std::atomic<int> g_in_use{-1};
+int g_in_use = -1;
 
 SimdLevel first_use() noexcept {
     int expected = -1;
-    g_in_use.compare_exchange_strong(expected, static_cast<int>(simd_level_supported()),
-                                     std::memory_order_relaxed);
-    return static_cast<SimdLevel>(g_in_use.load(std::memory_order_relaxed));
+    __atomic_compare_exchange_n(&g_in_use, &expected, static_cast<int>(simd_level_supported()),
+                                false, __ATOMIC_RELAXED, __ATOMIC_RELAXED);
+    return static_cast<SimdLevel>(__atomic_load_n(&g_in_use, __ATOMIC_RELAXED));
 }
 
 }  // namespace isa_detail
@@ -34,7 +34,7 @@ SimdLevel simd_level_supported() noexcept {
 SimdLevel force_simd_level(SimdLevel level) noexcept {
     const SimdLevel top = simd_level_supported();
     const SimdLevel use = static_cast<int>(level) < static_cast<int>(top) ? level : top;
-    isa_detail::g_in_use.store(static_cast<int>(use), std::memory_order_relaxed);
+    __atomic_store_n(&isa_detail::g_in_use, static_cast<int>(use), __ATOMIC_RELAXED);
     return use;
 }
 

@@ -8,8 +8,6 @@
 // compiles the family's one source for that level (see frame/isa_unit.h).
 #pragma once
 
-#include <atomic>
-
 namespace zor {
 
 // The instruction sets the fast paths exist for, widest last.
@@ -23,15 +21,16 @@ SimdLevel simd_level_supported() noexcept;
 SimdLevel force_simd_level(SimdLevel level) noexcept;
 
 namespace isa_detail {
-// The level in force, -1 until the first use.
-extern std::atomic<int> g_in_use;
+// The level in force, -1 until the first use; read and written atomically
+// (the compiler's atomic built-ins keep <atomic> out of every includer).
+extern int g_in_use;
 SimdLevel first_use() noexcept;
 }  // namespace isa_detail
 
 // The level in force: the supported one unless a narrower one was forced.
 // Inline, as the short vector loops ask it on every call.
 inline SimdLevel simd_level_in_use() noexcept {
-    const int v = isa_detail::g_in_use.load(std::memory_order_relaxed);
+    const int v = __atomic_load_n(&isa_detail::g_in_use, __ATOMIC_RELAXED);
     return v >= 0 ? static_cast<SimdLevel>(v) : isa_detail::first_use();
 }
 

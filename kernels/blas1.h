@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "kernels/start_rule.h"
 #include "zorvane/types.h"
 
 namespace zor {
@@ -20,16 +21,6 @@ inline constexpr double kFlmax = 1.0 / kSafeMin;  // 2^1022
 // sqrt(eps) and its reciprocal, for rotations built from a tangent.
 inline constexpr double kRtEps = __builtin_sqrt(kMachEps);
 inline constexpr double kRtEpsInv = 1.0 / kRtEps;
-
-// Start rule: the offset of element 0 of an n-vector with stride inc, so
-// that x is the lowest address the vector occupies (element k is at
-// start_offset(n, inc) + k*inc): the last element in memory for a negative
-// stride, the first otherwise. An empty vector has offset 0. The one place
-// every kernel, vector or matrix, places a strided vector.
-inline std::ptrdiff_t start_offset(Integer n, Integer inc) noexcept {
-    if (inc > 0 || n <= 0) return 0;
-    return static_cast<std::ptrdiff_t>(n - 1) * -static_cast<std::ptrdiff_t>(inc);
-}
 
 // Adds one element to the scaled sum of squares (scale, sumsq); a zero
 // element leaves the pair unchanged. An element equal to scale adds exactly

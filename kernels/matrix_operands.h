@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-#include "kernels/blas1.h"
+#include "kernels/start_rule.h"
 #include "zorvane/types.h"
 
 namespace zor {
@@ -32,7 +32,7 @@ struct UnitVec {
 };
 
 // Logical element 0 of a vector of len elements with increment inc under
-// the start rule (start_offset, kernels/blas1.h). The early return gives
+// the start rule (start_offset, kernels/start_rule.h). The early return gives
 // what start_offset would; written out, the kernels that take these views
 // keep the instruction order they were measured with, down to the sign a
 // NaN takes where two NaNs meet.
