@@ -1,10 +1,13 @@
 // Result-bit fingerprint of the matrix kernels: calls every exported f06
 // routine over a fixed set of deterministic inputs (shapes, strides,
 // options, scalars 0 and 1, NaN and infinite elements) on every instruction
-// set this processor runs, and prints one hash of all output bits per
-// routine and level. Two builds that print the same lines give the same
-// bits on these inputs; a restructuring of the kernels is checked by
-// running it before and after.
+// set this processor runs, and prints two hashes per routine and level:
+// of all output bits, and of the same with every NaN read as one pattern.
+// Two builds that print the same lines give the same bits on these inputs;
+// a restructuring of the kernels is checked by running it before and after.
+// Optional arguments: a routine name (or "all") and a level name;
+// F06_HASH_TRACE=1 prints a running hash per output array and
+// F06_HASH_DUMP=N the bits of the N-th one, to find where two builds part.
 //
 // Not part of the test suite (it proves nothing by itself); build it against
 // a release tree and run it:
@@ -30,23 +33,44 @@ namespace {
 using Vec = std::vector<double>;
 using CVec = std::vector<Complex>;
 
+// Two hashes of the same outputs: h of every bit, and h_nan with every NaN
+// read as one pattern, which tells a change of value from a change of the
+// sign or payload a NaN result carries (IEEE 754 leaves those open where two
+// NaNs meet, and compilers order commutative operands as they like).
 struct Hasher {
     std::uint64_t h = 1469598103934665603ull;
-    void bytes(const void *p, std::size_t n) {
+    std::uint64_t h_nan = 1469598103934665603ull;
+    static void mix(std::uint64_t &x, const void *p, std::size_t n) {
         const auto *b = static_cast<const unsigned char *>(p);
         for (std::size_t i = 0; i < n; ++i) {
-            h ^= b[i];
-            h *= 1099511628211ull;
+            x ^= b[i];
+            x *= 1099511628211ull;
         }
+    }
+    void bytes(const void *p, std::size_t n) { mix(h, p, n); }
+    static double canonical(double d) { return std::isnan(d) ? std::numeric_limits<double>::quiet_NaN() : d; }
+    void canonical_bytes(const double &d) {
+        const double c = canonical(d);
+        mix(h_nan, &c, sizeof c);
+    }
+    void canonical_bytes(const Complex &z) {
+        canonical_bytes(z.re);
+        canonical_bytes(z.im);
+    }
+    template <class T>
+    void canonical_bytes(const T &v) {
+        mix(h_nan, &v, sizeof v);
     }
     template <class T>
     void val(const T &v) {
         bytes(&v, sizeof v);
+        canonical_bytes(v);
     }
     template <class T>
     void arr(const std::vector<T> &v) {
         val(v.size());
         if (!v.empty()) bytes(v.data(), v.size() * sizeof(T));
+        for (const T &e : v) canonical_bytes(e);
         trace();
         // F06_HASH_DUMP=N writes the bits of the N-th output array.
         static const char *dump = std::getenv("F06_HASH_DUMP");
@@ -1383,7 +1407,8 @@ int main(int argc, char **argv) {
             g_flavour = 0;
             Hasher h;
             r.run(h);
-            std::printf("%s %-6s %016llx\n", r.name, names[li], static_cast<unsigned long long>(h.h));
+            std::printf("%s %-6s %016llx %016llx\n", r.name, names[li], static_cast<unsigned long long>(h.h),
+                        static_cast<unsigned long long>(h.h_nan));
         }
     }
     return 0;
