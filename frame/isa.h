@@ -23,7 +23,8 @@ SimdLevel force_simd_level(SimdLevel level) noexcept;
 namespace isa_detail {
 // The level in force, -1 until the first use; read and written atomically
 // (the compiler's atomic built-ins keep <atomic> out of every includer).
-extern int g_in_use;
+// Hidden: the library's own symbol, read without a detour through the GOT.
+extern int g_in_use __attribute__((visibility("hidden")));
 SimdLevel first_use() noexcept;
 }  // namespace isa_detail
 
@@ -31,7 +32,7 @@ SimdLevel first_use() noexcept;
 // Inline, as the short vector loops ask it on every call.
 inline SimdLevel simd_level_in_use() noexcept {
     const int v = __atomic_load_n(&isa_detail::g_in_use, __ATOMIC_RELAXED);
-    return v >= 0 ? static_cast<SimdLevel>(v) : isa_detail::first_use();
+    return __builtin_expect(v >= 0, 1) ? static_cast<SimdLevel>(v) : isa_detail::first_use();
 }
 
 // A family's entry points for every level: row[l] holds the functions
@@ -40,7 +41,16 @@ inline SimdLevel simd_level_in_use() noexcept {
 template <class Entries>
 struct LevelTable {
     const Entries *row[kSimdLevels];
-    const Entries &at(SimdLevel level) const noexcept { return *row[static_cast<int>(level)]; }
+    // A switch rather than an index: for a table known at compile time the
+    // rows' addresses are constants, which spares the short vector loops a
+    // dependent load on every call.
+    const Entries &at(SimdLevel level) const noexcept {
+        switch (level) {
+            case SimdLevel::sse2: return *row[0];
+            case SimdLevel::avx2: return *row[1];
+            default: return *row[2];
+        }
+    }
     const Entries &in_use() const noexcept { return at(simd_level_in_use()); }
 };
 

@@ -32,13 +32,14 @@ struct UnitVec {
 };
 
 // Logical element 0 of a vector of len elements with increment inc under
-// the start rule (start_offset, kernels/start_rule.h). The early return gives
-// what start_offset would; written out, the kernels that take these views
-// keep the instruction order they were measured with, down to the sign a
-// NaN takes where two NaNs meet.
+// the start rule (start_offset, kernels/start_rule.h); x itself for an empty
+// vector. The early return for an increment of 0 or more gives what
+// start_offset would; written out, the kernels that take these views keep
+// the instruction order they were measured with, down to the sign a NaN
+// takes where two NaNs meet.
 template <class T>
 T *vector_origin(T *x, Integer len, Integer inc) noexcept {
-    if (inc > 0 || len <= 0) return x;
+    if (inc >= 0 || len <= 0) return x;
     return x + start_offset(len, inc);
 }
 
