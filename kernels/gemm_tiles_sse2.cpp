@@ -2,6 +2,7 @@
 // The layout of a per-level translation unit is described in frame/isa_unit.h.
 #include <cstddef>
 
+#include "frame/simd.h"
 #include "kernels/gemm_tiles.h"
 
 #define ZOR_ISA_LEVEL 0
