@@ -34,4 +34,8 @@ SimdLevel simd_level_in_use() noexcept {
     return f < 0 ? simd_level_supported() : static_cast<SimdLevel>(f);
 }
 
+bool simd_level_forced() noexcept { return g_forced.load(std::memory_order_relaxed) >= 0; }
+
+void release_simd_level() noexcept { g_forced.store(-1, std::memory_order_relaxed); }
+
 }  // namespace zor

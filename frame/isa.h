@@ -16,5 +16,11 @@ SimdLevel simd_level_supported() noexcept;
 SimdLevel force_simd_level(SimdLevel level) noexcept;
 // The level in force: the supported one unless a narrower one was forced.
 SimdLevel simd_level_in_use() noexcept;
+// True while a level forced by force_simd_level holds. A family whose own
+// choice on this processor is narrower than the widest level (the transforms
+// of one sequence prefer AVX2 to AVX-512) runs the forced level only then.
+bool simd_level_forced() noexcept;
+// Ends a forced level: every family returns to its own choice.
+void release_simd_level() noexcept;
 
 }  // namespace zor

@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "fft/many_passes.h"
-#include "fft/single_dispatch.h"
 #include "frame/isa.h"
 #include "zorvane.h"
 
@@ -30,13 +29,11 @@ namespace {
 // -1 is the processor's own choice; 0, 1, 2 force SSE2, AVX2, AVX-512.
 void use_level(int level) {
     if (level < 0) {
-        zor::force_simd_level(zor::simd_level_supported());
-        zor::fft1::force_pass_isa(zor::fft1::PassIsa::automatic);
+        zor::release_simd_level();
         zor::fftm::limit_simd_width(8);
         return;
     }
     zor::force_simd_level(static_cast<zor::SimdLevel>(level));
-    zor::fft1::force_pass_isa(static_cast<zor::fft1::PassIsa>(level + 1));
     zor::fftm::limit_simd_width(2 << level);
 }
 
