@@ -19,7 +19,7 @@
 #include <limits>
 #include <vector>
 
-#include "fft/many_passes.h"
+#include "fft/many_common.h"
 #include "frame/isa.h"
 #include "zorvane.h"
 
@@ -30,11 +30,9 @@ namespace {
 void use_level(int level) {
     if (level < 0) {
         zor::release_simd_level();
-        zor::fftm::limit_simd_width(8);
         return;
     }
     zor::force_simd_level(static_cast<zor::SimdLevel>(level));
-    zor::fftm::limit_simd_width(2 << level);
 }
 
 // ------------------------------------------------------------------ hashing
