@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "frame/report.h"
+#include "specfun/constants.h"
 #include "specfun/limit_text.h"
 #include "specfun/series.h"
 #include "specfun/tables_bessel.h"
@@ -17,8 +18,6 @@ namespace zs = zor::specfun;
 
 namespace {
 
-constexpr double sqrt3 = 1.732050807568877;         // as held
-constexpr double quarter_pi = 0.7853981633974483;   // as held
 
 // What a routine does with its argument once the checks have passed.
 enum class Airy { Ai, Bi, AiPrime, BiPrime };
@@ -78,17 +77,17 @@ double airy_negative(double x) {
             const double f = zs::chebyshev_whole(zs::airy_f, t);
             const double g = zs::chebyshev_whole(zs::airy_g, t);
             if constexpr (F == Airy::Ai) return f - g * x;
-            else return (g * x + f) * sqrt3;
+            else return (g * x + f) * zs::kSqrt3Held;
         } else {
             const double f = zs::chebyshev_whole(zs::airy_fd, t);
             const double g = zs::chebyshev_whole(zs::airy_gd, t);
             if constexpr (F == Airy::AiPrime) return f * x * x - g;
-            else return (f * x * x + g) * sqrt3;
+            else return (f * x * x + g) * zs::kSqrt3Held;
         }
     }
     const double s = std::sqrt(-x);
     const double zeta = s * x * (-2.0) / 3.0;
-    const double theta = zeta + quarter_pi;
+    const double theta = zeta + zs::kQuarterPi;
     const double q = std::sqrt(s);
     const double u = -250.0 / (x * x * x) - 1.0;
     const double sn = std::sin(theta), cs = std::cos(theta);

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "frame/report.h"
+#include "specfun/constants.h"
 #include "specfun/limit_text.h"
 #include "specfun/series.h"
 #include "specfun/tables_bessel.h"
@@ -14,8 +15,6 @@ namespace zs = zor::specfun;
 
 namespace {
 
-constexpr double euler_gamma = 0.5772156649015329;
-constexpr double sqrt_two_over_pi = 0.7978845608028654;
 
 // K0(x) + ln(x) I0(x) - ln(x) I0(x) on 0 < x <= 1.
 double k0_small(double x) {
@@ -50,7 +49,7 @@ extern "C" ZOR_API double s18acc(double x, ZorError *fail) {
     if (x >= 705.1) r = 0.0;
     else if (x > 1.0) r = k_above_one(x, std::exp(-x), zs::k_c0, zs::k_d0, zs::k_e0);
     else if (x > 3.2e-8) r = k0_small(x);
-    else r = -(std::log(0.5 * x) + euler_gamma);
+    else r = -(std::log(0.5 * x) + zs::kEulerGamma);
     zor::report_success(fail, "s18acc");
     return r;
 }
@@ -62,10 +61,10 @@ extern "C" ZOR_API double s18ccc(double x, ZorError *fail) {
     }
     zor::clear_code(fail);
     double r;
-    if (x >= 1e17) r = 1.0 / (std::sqrt(x) * sqrt_two_over_pi);
+    if (x >= 1e17) r = 1.0 / (std::sqrt(x) * zs::kSqrtTwoOverPi);
     else if (x > 1.0) r = k_above_one(x, 1.0, zs::k_c0, zs::k_d0, zs::k_e0);
     else if (x > 1e-16) r = std::exp(x) * k0_small(x);
-    else r = -(std::log(0.5 * x) + euler_gamma);
+    else r = -(std::log(0.5 * x) + zs::kEulerGamma);
     zor::report_success(fail, "s18ccc");
     return r;
 }
@@ -102,7 +101,7 @@ extern "C" ZOR_API double s18cdc(double x, ZorError *fail) {
     }
     zor::clear_code(fail);
     double r;
-    if (x >= 1e17) r = 1.0 / (std::sqrt(x) * sqrt_two_over_pi);
+    if (x >= 1e17) r = 1.0 / (std::sqrt(x) * zs::kSqrtTwoOverPi);
     else if (x > 1.0) r = k_above_one(x, 1.0, zs::k_c1, zs::k_d1, zs::k_e1);
     else if (x > 1.3e-8) r = std::exp(x) * k1_small(x);
     else r = 1.0 / x;

@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "frame/report.h"
+#include "specfun/constants.h"
+#include "specfun/limit_text.h"
 #include "specfun/gamma_internal.h"
 #include "specfun/series.h"
 #include "specfun/tables_gamma.h"
@@ -84,7 +86,6 @@ double gamma_value(double x, Integer &code) {
 
 double log_gamma_value(double x, Integer &code) {
     code = ZE_NOERROR;
-    constexpr double ln_sqrt_2pi = 0.9189385332046727;
     if (x <= 1e-15) {
         if (x <= 0.0) {
             code = ZE_REAL_ARG_LE;
@@ -102,9 +103,9 @@ double log_gamma_value(double x, Integer &code) {
         const double c =
             (((2.002019273379824e-14 * t - 6.451144077929628e-12) * t + 3.899788998764847e-09) * t -
              6.16502049450609e-06) * t + 0.08332716440657865;
-        return ((x - 0.5) * std::log(x) - x) + c / x + ln_sqrt_2pi;
+        return ((x - 0.5) * std::log(x) - x) + c / x + kLnSqrtTwoPiHeld;
     }
-    if (x <= 2.55e305) return ((x - 0.5) * std::log(x) - x) + ln_sqrt_2pi;
+    if (x <= 2.55e305) return ((x - 0.5) * std::log(x) - x) + kLnSqrtTwoPiHeld;
     if (x > 2.55e305) {
         code = ZE_REAL_ARG_GT;
         return 1.79e308;
@@ -118,22 +119,18 @@ extern "C" ZOR_API double s14aac(double x, ZorError *fail) {
     zor::clear_code(fail);
     Integer code;
     const double v = gamma_value(x, code);
-    char limit[32];
     switch (code) {
         case ZE_NOERROR:
             zor::report_success(fail, "s14aac");
             break;
         case ZE_REAL_ARG_LT:
-            zor::format_text(limit, sizeof limit, "%7.1g", -170.0);
-            zor::report(fail, "s14aac", code, "x", limit, "x", x);
+            zor::report(fail, "s14aac", code, "x", zor::specfun::limit_text("%7.1g", -170.0).text, "x", x);
             break;
         case ZE_REAL_ARG_GT:
-            zor::format_text(limit, sizeof limit, "%6.1g", 170.0);
-            zor::report(fail, "s14aac", code, "x", limit, "x", x);
+            zor::report(fail, "s14aac", code, "x", zor::specfun::limit_text("%6.1g", 170.0).text, "x", x);
             break;
         case ZE_REAL_ARG_TOO_SMALL:
-            zor::format_text(limit, sizeof limit, "%9.1g", 2.23e-308);
-            zor::report(fail, "s14aac", code, "x", limit, "x", x);
+            zor::report(fail, "s14aac", code, "x", zor::specfun::limit_text("%9.1g", 2.23e-308).text, "x", x);
             break;
         default:  // ZE_REAL_ARG_NEG_INT
             zor::report(fail, "s14aac", code, "x", "x", x);
@@ -149,9 +146,7 @@ extern "C" ZOR_API double s14abc(double x, ZorError *fail) {
     if (code == ZE_REAL_ARG_LE) {
         zor::report(fail, "s14abc", code, "x", "0", "x", x);
     } else if (code == ZE_REAL_ARG_GT) {
-        char limit[32];
-        zor::format_text(limit, sizeof limit, "%9.2g", 2.55e305);
-        zor::report(fail, "s14abc", code, "x", limit, "x", x);
+        zor::report(fail, "s14abc", code, "x", zor::specfun::limit_text("%9.2g", 2.55e305).text, "x", x);
     } else {
         zor::report_success(fail, "s14abc");
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frame/report.h"
+#include "specfun/constants.h"
 #include "specfun/series.h"
 #include "specfun/tables_bessel.h"
 #include "zorvane/s13.h"
@@ -57,7 +58,6 @@ extern "C" ZOR_API double s13acc(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s13adc(double x) {
-    constexpr double half_pi = 1.570796326794897;  // as held
     const double ax = std::fabs(x);
     if (ax <= 16.0) {
         const double t = x * x * 0.0078125 - 1.0;
@@ -67,10 +67,10 @@ extern "C" ZOR_API double s13adc(double x) {
         const double t = 512.0 / (x * x) - 1.0;
         const double f = zs::horner(zs::sici_f, t);
         const double g = zs::horner(zs::sici_g, t);
-        const double v = (half_pi - std::cos(ax) * f / ax) - std::sin(ax) * g / (x * x);
+        const double v = (zs::kHalfPiHeld - std::cos(ax) * f / ax) - std::sin(ax) * g / (x * x);
         return x > 0.0 ? std::fabs(v) : -std::fabs(v);
     }
-    return x > 0.0 ? half_pi : -half_pi;
+    return x > 0.0 ? zs::kHalfPiHeld : -zs::kHalfPiHeld;
 }
 
 namespace {
