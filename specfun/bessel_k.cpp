@@ -77,7 +77,7 @@ extern "C" ZOR_API double s18adc(double x, ZorError *fail) {
     if (x <= 2.23e-308) {
         zor::report(fail, "s18adc", ZE_REAL_ARG_TOO_SMALL, "x", zs::limit_text("%7.1g", 2.23e-308).text, "x",
                     x);
-        return 4.4843049327354256e+307;
+        return zs::kOverSmallestHeld;
     }
     zor::clear_code(fail);
     double r;
@@ -97,7 +97,7 @@ extern "C" ZOR_API double s18cdc(double x, ZorError *fail) {
     if (x <= 2.23e-308) {
         zor::report(fail, "s18cdc", ZE_REAL_ARG_TOO_SMALL, "x", zs::limit_text("%12.3g", 2.23e-308).text, "x",
                     x);
-        return 4.4843049327354256e+307;
+        return zs::kOverSmallestHeld;
     }
     zor::clear_code(fail);
     double r;

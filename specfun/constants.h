@@ -23,6 +23,11 @@ inline constexpr double kSqrtTwoOverPi = 0x1.9884533d43651p-1;
 inline constexpr double kEulerGamma = 0x1.2788cfc6fb619p-1;
 // ln 2 = 0.69314718055994530942..., nearest double.
 inline constexpr double kLn2 = 0x1.62e42fefa39efp-1;
+// sqrt(pi) = 1.77245385090551602730..., nearest double (the error function).
+inline constexpr double kSqrtPi = 0x1.c5bf891b4ef6bp+0;
+// sqrt(2 pi) = 2.50662827463100050242..., nearest double (the incomplete
+// gamma function's uniform expansion).
+inline constexpr double kSqrtTwoPi = 0x1.40d931ff62706p+1;
 
 // pi/4 as the J and Y Bessel functions' phase holds it: 0.7853981633974484,
 // one ulp above the nearest double (kQuarterPi).
@@ -40,8 +45,9 @@ inline constexpr double kHalfPiHeld = 0x1.921fb54442d1ap+0;
 // sqrt(3) as the Airy functions hold it: 1.732050807568877, one ulp below
 // the nearest double 0x1.bb67ae8584caap+0.
 inline constexpr double kSqrt3Held = 0x1.bb67ae8584ca9p+0;
-// 1/sqrt(2) as the Kelvin functions hold it: 0.7071067811865475, one ulp
-// below the nearest double 0x1.6a09e667f3bcdp-1.
+// 1/sqrt(2) as the Kelvin functions and the normal distribution's tails
+// (s15abc, s15acc) hold it: 0.7071067811865475, one ulp below the nearest
+// double 0x1.6a09e667f3bcdp-1.
 inline constexpr double kRsqrt2Held = 0x1.6a09e667f3bccp-1;
 // ln sqrt(2 pi) = 0.91893853320467274178... as the log-gamma function holds
 // it: 0.9189385332046727, one ulp below the nearest double
@@ -55,5 +61,16 @@ inline constexpr double kLn2MinusGammaHeld = 0x1.dadb014541eb0p-4;
 // functions hold it: 1.1159315156584126, one ulp above the nearest double
 // 0x1.1dadb014541ebp+0.
 inline constexpr double kOnePlusLn2MinusGammaHeld = 0x1.1dadb014541ecp+0;
+
+// 6/pi = 1.90985931710274402923... as the Fresnel integral S holds it near
+// the origin (S(x) ~ x^3 / (6/pi)): 1.9098593171027438, one ulp below the
+// nearest double 0x1.e8ec8a4aeacc4p+0.
+inline constexpr double kSixOverPiHeld = 0x1.e8ec8a4aeacc3p+0;
+
+// 1/2.23e-308 = 4.4843049327354260090e+307, the value the gamma function and
+// K0, K1 return below the smallest accepted argument, as held:
+// 4.4843049327354256e307, one ulp below the nearest double
+// 0x1.fede752f18c9ap+1021.
+inline constexpr double kOverSmallestHeld = 0x1.fede752f18c99p+1021;
 
 }  // namespace zor::specfun

@@ -70,8 +70,7 @@ double gamma_value(double x, Integer &code) {
     if (ax <= 3e-15) {
         if (ax < 2.23e-308) {
             code = ZE_REAL_ARG_TOO_SMALL;
-            constexpr double big = 4.4843049327354256e307;  // 1/2.23e-308
-            return x < 0.0 ? -big : big;
+            return x < 0.0 ? -kOverSmallestHeld : kOverSmallestHeld;
         }
         return 1 / x;
     }
@@ -155,9 +154,9 @@ extern "C" ZOR_API double s14abc(double x, ZorError *fail) {
 
 extern "C" ZOR_API double s15adc(double x) { return erfc_value(x); }
 
-extern "C" ZOR_API double s15abc(double x) { return 0.5 * erfc_value(-(x * 0.7071067811865475)); }
+extern "C" ZOR_API double s15abc(double x) { return 0.5 * erfc_value(-(x * kRsqrt2Held)); }
 
-extern "C" ZOR_API double s15acc(double x) { return 0.5 * erfc_value(x * 0.7071067811865475); }
+extern "C" ZOR_API double s15acc(double x) { return 0.5 * erfc_value(x * kRsqrt2Held); }
 
 extern "C" ZOR_API double s15aec(double x) {
     const double ax = std::fabs(x);
@@ -167,7 +166,7 @@ extern "C" ZOR_API double s15aec(double x) {
         const double u = 2 - 20 / (ax + 3);
         const double s = chebyshev_halved(kErfLarge, u * 0.5);
         const double sign = x > 0.0 ? 1.0 : -1.0;
-        return sign * (1 - std::exp(-(x * x)) * s / (ax * 1.772453850905516));
+        return sign * (1 - std::exp(-(x * x)) * s / (ax * kSqrtPi));
     }
     const double u = x * x - 2;
     return x * chebyshev_halved(kErfSmall, u * 0.5);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "frame/report.h"
+#include "specfun/constants.h"
 #include "specfun/gamma_internal.h"
 #include "specfun/series.h"
 #include "specfun/tables_incgamma.h"
@@ -54,7 +55,7 @@ double incgamma_uniform(double a, double x, double tol, double lnmin) {
         if (std::fabs(term / s) < tol) break;
     }
     const double t = s / (b[1] / a + 1.0);
-    return w + sigma * std::exp(-e) * t / (std::sqrt(a) * 2.5066282746310007);
+    return w + sigma * std::exp(-e) * t / (std::sqrt(a) * kSqrtTwoPi);
 }
 
 }  // namespace

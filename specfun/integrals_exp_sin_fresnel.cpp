@@ -92,7 +92,7 @@ FresnelPhase fresnel_phase(double ax) {
     const auto k = static_cast<std::int32_t>(w);
     const double g = w - k;
     const auto j = static_cast<std::int32_t>((f * f + g * 2.0) * 4.0);
-    const double theta = ((g * 8.0 - j) + f * f * 4.0) / 0.6366197723675813;
+    const double theta = ((g * 8.0 - j) + f * f * 4.0) / zs::kTwoOverPiHeld;
     return {theta, j & 3};
 }
 
@@ -134,7 +134,7 @@ extern "C" ZOR_API double s20acc(double x) {
     const double ax = std::fabs(x);
     if (ax <= 3.0) {
         if (ax < 3.49e-103) return 0.0;
-        if (ax < 0.00044) return (x * x / 1.9098593171027438) * x;
+        if (ax < 0.00044) return (x * x / zs::kSixOverPiHeld) * x;
         return ((x * x) * x) * zs::horner(zs::fresnel_s, fresnel_small_t(x));
     }
     if (ax >= 4294967290.0) return x > 0.0 ? 0.5 : -0.5;
