@@ -1,4 +1,15 @@
-// Carlson's symmetric elliptic integrals RC, RF, RD and RJ by duplication.
+// Carlson's symmetric elliptic integrals RC, RF, RD and RJ by duplication
+// (s21bac, s21bbc, s21bcc, s21bdc).
+//
+// Method. Each duplication step replaces the arguments by their means with
+// the square-root products; once the relative deviations from the mean are
+// small, a fifth-order series in the deviations finishes (the coefficients
+// inline below are that series'). RC and RF rescale arguments near the ends
+// of the range; RD and RJ report arguments outside theirs.
+//
+// Measured error against tests/data/specfun_ref.csv: at most 2.7 ulp
+// relative where the integral is well conditioned (RJ 89 ulp near its
+// singular line r < 0).
 //
 // Each loop ends when the relative deviations of the values from their mean
 // are small; the test is written so that a NaN deviation (a NaN argument, or

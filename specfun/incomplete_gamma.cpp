@@ -1,9 +1,15 @@
-// The incomplete gamma ratios P(a, x) and Q(a, x) = 1 - P(a, x).
+// The incomplete gamma ratios P(a, x) and Q(a, x) = 1 - P(a, x) (s14bac).
 //
-// Four methods by the position of (a, x): a uniform asymptotic expansion
-// about erfc for large a with x near a, the power series for P, a continued
-// fraction for Q, and two series for Q at small x. Each computes one ratio
-// directly and the other as its complement.
+// Method. Four methods by the position of (a, x): a uniform asymptotic
+// expansion about erfc for large a with x near a, the power series for P, a
+// continued fraction for Q, and two series for Q at small x. Each computes
+// one ratio directly and the other as its complement; tol sets where the
+// series and the fraction stop.
+//
+// Measured error against tests/data/specfun_ref.csv: exact to the table's
+// bound where the ratio is not tiny; where a ratio is formed as a tiny
+// complement or from a large exponent, its absolute error becomes a relative
+// one (up to 9e4 ulp at a = 1e4), as the tests allow.
 #include <cmath>
 
 #include "frame/report.h"
