@@ -29,7 +29,9 @@ inline bool trig_matches(const double trig[], Integer n) noexcept {
 
 // The checks of c06fpc, c06fqc, c06frc, c06gqc and c06gsc: m < 1 and n < 1
 // are each reported (both when both fail); only when both pass, the table
-// (when one is given) is checked against n. True when all passed.
+// (when one is given) is checked against n. True when all passed. These
+// routines do not clear the caller's code at entry: every return with a
+// record passed ends in a report, success included.
 bool many_checks(ZorError *fail, const char *name, Integer m, Integer n, const double trig[]);
 
 // A driver of real or Hermitian transforms of many sequences.

@@ -1,6 +1,10 @@
 // Transforms of one sequence: real, Hermitian and complex, the conjugates,
 // and circular convolution and correlation. All run in place without
 // workspace; the scale factor is 1/sqrt(n).
+//
+// These routines do not clear the caller's code at entry: every path that
+// returns with a record passed ends in a report (a failure, or success with
+// code 0), so the record always describes the call.
 #include <cmath>
 #include <cstddef>
 
