@@ -330,14 +330,10 @@ ZOR_MANY_INLINE double *hermitian_passes(double *in, double *out, size_t m, size
         L /= f;
         const size_t V = P * m;
         const double *cb = trig + (n - f * L), *sb = trig + (2 * n - f * L);
-        // The primes 7, 11 and 13 have a pass of their own where they are
-        // the only region (L = 1); other primes run the general pass.
-        const bool fixed = with_radix<2, 3, 4, 5, 6>(f, [&](auto R) ZOR_MANY_BODY {
-            c06fqx_pass<W, decltype(R)::value>(in, out, V, L, cb, sb);
-        }) || (L == 1 && with_radix<7, 11, 13>(f, [&](auto R) ZOR_MANY_BODY {
-            c06fqx_pass_prime<W, decltype(R)::value>(in, out, V, cb, sb);
-        }));
-        if (!fixed) c06fqx_pass_general<W>(in, out, V, f, L, cb, sb);
+        half_complex_pass(
+            f, L, [&](auto R) ZOR_MANY_BODY { c06fqx_pass<W, decltype(R)::value>(in, out, V, L, cb, sb); },
+            [&](auto R) ZOR_MANY_BODY { c06fqx_pass_prime<W, decltype(R)::value>(in, out, V, cb, sb); },
+            [&]() ZOR_MANY_BODY { c06fqx_pass_general<W>(in, out, V, f, L, cb, sb); });
         std::swap(in, out);
         P *= f;
     }

@@ -291,6 +291,16 @@ ZOR_MANY_INLINE void scatter(const double *buf, size_t cnt, size_t len, double *
         for (size_t t = 0; t < len; ++t) x[s0 * ss + t] = buf[t * cnt + s0] * scale;
 }
 
+// One pass of the real or Hermitian driver for factor f: fixed(R) for the
+// radices R = 2 to 6; prime(R) for the primes 7, 11 and 13 when the factor
+// is the only region of its pass (span 1); general() for every other factor.
+template <class Fixed, class Prime, class General>
+ZOR_MANY_INLINE void half_complex_pass(size_t f, size_t span, Fixed &&fixed, Prime &&prime, General &&general) {
+    if (with_radix<2, 3, 4, 5, 6>(f, fixed)) return;
+    if (span == 1 && with_radix<7, 11, 13>(f, prime)) return;
+    general();
+}
+
 // x[t] = src[t] * scale for t = 0..len-1 (src may be x).
 template <int W>
 ZOR_MANY_INLINE void scale_copy(const double *src, double *x, size_t len, double scale) {

@@ -384,14 +384,10 @@ ZOR_MANY_INLINE double *real_passes(double *in, double *out, size_t m, size_t n,
         L /= f;
         const size_t V = L * m;
         const double *cb = trig + (n - f * P), *sb = trig + (2 * n - f * P);
-        // The primes 7, 11 and 13 have a pass of their own where they are
-        // the only region (P = 1); other primes run the general pass.
-        const bool fixed = with_radix<2, 3, 4, 5, 6>(f, [&](auto R) ZOR_MANY_BODY {
-            c06fpx_pass<W, decltype(R)::value>(in, out, V, P, cb, sb);
-        }) || (P == 1 && with_radix<7, 11, 13>(f, [&](auto R) ZOR_MANY_BODY {
-            c06fpx_pass_prime<W, decltype(R)::value>(in, out, V, cb, sb);
-        }));
-        if (!fixed) c06fpx_pass_general<W>(in, out, V, f, P, cb, sb);
+        half_complex_pass(
+            f, P, [&](auto R) ZOR_MANY_BODY { c06fpx_pass<W, decltype(R)::value>(in, out, V, P, cb, sb); },
+            [&](auto R) ZOR_MANY_BODY { c06fpx_pass_prime<W, decltype(R)::value>(in, out, V, cb, sb); },
+            [&]() ZOR_MANY_BODY { c06fpx_pass_general<W>(in, out, V, f, P, cb, sb); });
         std::swap(in, out);
         P *= f;
     }
