@@ -18,7 +18,7 @@
 #include "specfun/constants.h"
 #include "specfun/limit_text.h"
 #include "specfun/series.h"
-#include "specfun/tables_bessel.h"
+#include "specfun/tables_airy.h"
 #include "zorvane/s17.h"
 
 namespace zs = zor::specfun;

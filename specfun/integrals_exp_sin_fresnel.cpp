@@ -18,7 +18,7 @@
 #include "frame/report.h"
 #include "specfun/constants.h"
 #include "specfun/series.h"
-#include "specfun/tables_bessel.h"
+#include "specfun/tables_integrals.h"
 #include "zorvane/s13.h"
 #include "zorvane/s20.h"
 

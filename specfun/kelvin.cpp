@@ -16,7 +16,7 @@
 #include "specfun/constants.h"
 #include "specfun/limit_text.h"
 #include "specfun/series.h"
-#include "specfun/tables_bessel.h"
+#include "specfun/tables_kelvin.h"
 #include "zorvane/s19.h"
 
 namespace zs = zor::specfun;
