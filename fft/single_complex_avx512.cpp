@@ -14,5 +14,7 @@
 #include "fft/single_drivers.h"
 
 namespace zor::fft1::isa_avx512 {
-void complex_passes(double *x, double *y, std::size_t n, const Integer *fac) { run_complex_passes<kLaneCount>(x, y, n, fac); }
+void complex_passes(double *x, double *y, std::size_t n, const Integer *fac) {
+    run_complex_passes<kLaneCount>(x, y, n, fac);
+}
 }  // namespace zor::fft1::isa_avx512
