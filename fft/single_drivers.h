@@ -42,6 +42,19 @@ inline void run_herm_passes(double *x, std::size_t n, const Integer *fac) {
     }
 }
 
+// The complex passes of the odd primes are the heaviest code of the
+// transforms to compile (radix 19 on eight lanes alone takes about 1.2 GB):
+// each level builds those of 7 to 17 and that of 19 in files of their own
+// (fft/single_complex_primes_<level>.cpp, fft/single_complex_19_<level>.cpp)
+// so that the build runs them side by side.
+void complex_prime_pass(Integer f, double *x, double *y, std::size_t n, std::size_t m);
+void complex_pass_19(double *x, double *y, std::size_t n, std::size_t m);
+
+template <int W>
+void run_complex_prime_pass(Integer f, double *x, double *y, std::size_t n, std::size_t m) {
+    dispatch_prime_radix(f, [&](const auto &kernel) { complex_pass<W>(kernel, x, y, n, m); });
+}
+
 template <int W>
 void run_complex_passes(double *x, double *y, std::size_t n, const Integer *fac) {
     std::size_t m = n;
@@ -49,7 +62,11 @@ void run_complex_passes(double *x, double *y, std::size_t n, const Integer *fac)
         const Integer f = fac[k];
         if (f == 1) continue;
         m /= static_cast<std::size_t>(f);
-        dispatch_radix(f, [&](const auto &kernel) { complex_pass<W>(kernel, x, y, n, m); });
+        if (dispatch_written_radix(f, [&](const auto &kernel) { complex_pass<W>(kernel, x, y, n, m); })) continue;
+        if (f == 19)
+            complex_pass_19(x, y, n, m);
+        else
+            complex_prime_pass(f, x, y, n, m);
     }
 }
 

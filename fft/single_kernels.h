@@ -385,12 +385,26 @@ struct KernelOf<8> {
 
 // Runs one pass of the given kind for factor f (2, 3, 4, 5, 8 or an odd
 // prime 7 to 19, the factors that c06eaz produces): pass(kernel) with the
-// kernel of that radix. No other factor comes from the factoriser.
+// kernel of that radix. No other factor comes from the factoriser. The
+// written-out radices, the odd primes 7 to 17 and 19 can also be dispatched
+// apart, so that a driver may compile the passes of the primes in files of
+// their own.
 template <class Pass>
-void dispatch_radix(Integer f, Pass &&pass) {
-    zor::fft::with_radix<2, 3, 4, 5, 8, 7, 11, 13, 17, 19>(static_cast<std::size_t>(f), [&](auto radix) {
+bool dispatch_written_radix(Integer f, Pass &&pass) {
+    return zor::fft::with_radix<2, 3, 4, 5, 8>(static_cast<std::size_t>(f), [&](auto radix) {
         pass(typename KernelOf<decltype(radix)::value>::type{});
     });
+}
+template <class Pass>
+bool dispatch_prime_radix(Integer f, Pass &&pass) {
+    return zor::fft::with_radix<7, 11, 13, 17>(static_cast<std::size_t>(f), [&](auto radix) {
+        pass(typename KernelOf<decltype(radix)::value>::type{});
+    });
+}
+template <class Pass>
+void dispatch_radix(Integer f, Pass &&pass) {
+    if (dispatch_written_radix(f, pass) || dispatch_prime_radix(f, pass)) return;
+    if (f == 19) pass(KernelGeneral<19>{});
 }
 
 }  // namespace zor::fft1::ZOR_FFT_ISA
