@@ -28,6 +28,13 @@ extern int g_in_use __attribute__((visibility("hidden")));
 SimdLevel first_use() noexcept;
 }  // namespace isa_detail
 
+// True while a level forced by force_simd_level holds. A family whose own
+// choice on this processor is narrower than the widest level (the transforms
+// of one sequence prefer AVX2 to AVX-512) runs the forced level only then.
+bool simd_level_forced() noexcept;
+// Ends a forced level: every family returns to its own choice.
+void release_simd_level() noexcept;
+
 // The level in force: the supported one unless a narrower one was forced.
 // Inline, as the short vector loops ask it on every call.
 inline SimdLevel simd_level_in_use() noexcept {
