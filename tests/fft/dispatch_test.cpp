@@ -11,6 +11,7 @@
 #include "fft/single_levels.h"
 #include "fft_oracle.h"
 #include "frame/isa.h"
+#include "support/isa_levels.h"
 #include "zorvane/c06.h"
 
 using fft_test::LD;
@@ -115,10 +116,8 @@ TEST(Dispatch, ChoiceFollowsTheTable) {
 TEST(Dispatch, EveryPathGivesTheBitsOfTheBaseline) {
     PathGuard guard;
     for (PassIsa isa : {PassIsa::avx2, PassIsa::avx512, PassIsa::automatic}) {
-        if (!force_pass_isa(isa)) {
-            SUCCEED() << "path " << static_cast<int>(isa) << " not supported here";
-            continue;
-        }
+        // A level this processor lacks is named by the skipped test at the end.
+        if (!force_pass_isa(isa)) continue;
         for (Integer n : lengths()) {
             SCOPED_TRACE(n);
             ASSERT_TRUE(force_pass_isa(PassIsa::sse2));
@@ -164,3 +163,5 @@ TEST(Dispatch, EveryPathMatchesDirectSums) {
 }
 
 }  // namespace
+
+ZOR_TEST_EVERY_SIMD_LEVEL_AVAILABLE(TransformLevels)

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "frame/isa.h"
+#include "support/isa_levels.h"
 #include "zorvane/f06.h"
 
 namespace {
@@ -61,7 +62,7 @@ std::string bytes_of(const std::vector<T> &v) {
 }
 
 struct LevelGuard {
-    ~LevelGuard() { zor::force_simd_level(zor::simd_level_supported()); }
+    ~LevelGuard() { zor::release_simd_level(); }
 };
 
 // Runs call at the baseline level and at every wider level this machine has,
@@ -175,3 +176,5 @@ TEST(VectorLevels, RotationSequencesMatchTheBaseline) {
 }
 
 }  // namespace
+
+ZOR_TEST_EVERY_SIMD_LEVEL_AVAILABLE(KernelLevels)
