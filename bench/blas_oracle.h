@@ -65,6 +65,12 @@ using dgesvd_t = void (*)(const char *jobu, const char *jobvt, const int *m, con
                           double *vt, const int *ldvt, double *work, const int *lwork, int *info,
                           std::size_t, std::size_t);
 
+// LAPACK's LU and Cholesky factorisations (column-major).
+using dgetrf_t = void (*)(const int *m, const int *n, double *a, const int *lda, int *ipiv,
+                          int *info);
+using dpotrf_t = void (*)(const char *uplo, const int *n, double *a, const int *lda, int *info,
+                          std::size_t);
+
 class BlasLibrary {
 public:
     // The reference BLAS: $ZOR_REFERENCE_BLAS, the Debian reference build, or
