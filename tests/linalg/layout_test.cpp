@@ -9,6 +9,7 @@
 
 #include "factor_fixtures.h"
 #include "support/capture.h"
+#include "support/check_order.h"
 #include "zorvane.h"
 
 namespace {
@@ -83,6 +84,13 @@ TEST(InPlaceTranspose, Failures) {
     EXPECT_TRUE(o.calls.empty());
     EXPECT_EQ(o.code, ZE_NOERROR);
     EXPECT_EQ(a, (Real{1, 2, 3, 4}));
+}
+
+TEST(InPlaceTranspose, ChecksInOrder) {
+    using zor::test::BadArgs;
+    zor::test::expect_record_check_order({
+        {"f01crc", 2, [](BadArgs b, ZorError *f) { f01crc(nullptr, b[0] ? 0 : 2, b[1] ? -1 : 3, f); }},
+    });
 }
 
 TEST(ColumnGather, WholeColumnsThenAPartOne) {
