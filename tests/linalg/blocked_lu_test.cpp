@@ -21,7 +21,7 @@ using blocked_test::BlockSize;
 using blocked_test::Real;
 using factor_test::Outcome;
 
-TEST(TuningTable, ReadsByNameAndSpec) {
+TEST(TuningTable, ReadsByNameAndIspec) {
     struct Case {
         Integer ispec;
         const char *name;
