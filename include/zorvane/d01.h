@@ -458,8 +458,11 @@ ZOR_API void d01gac(Integer n, const double x[], const double y[], double *resul
  *                               and *relerr are the last estimates, *minpts
  *                               the calls made
  * Accuracy: exp(x1+...+xn) and cos(x1)...cos(xn) on the unit box in 2 to 6
- * dimensions meet eps = 1e-6 to 1e-9 with an actual error below the
- * estimate.
+ * dimensions meet eps = 1e-10 to 1e-6 with an actual error below the
+ * estimate, as do Genz's oscillatory, product-peak and Gaussian families in
+ * 2 to 4 dimensions. For sharp peaks the estimate can be optimistic at
+ * coarse requests: the corner peak (1 + 1.5x + 2.5y + 3.5z)^-4 at eps = 1e-6
+ * stops with an actual relative error of 2.6e-5 (at eps = 1e-7, 1e-10).
  */
 ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), const double a[],
                     const double b[], Integer *minpts, Integer maxpts, double eps, double *result,
