@@ -59,6 +59,17 @@ using dsyrk_t = void (*)(const char *uplo, const char *trans, const int *n, cons
                          const double *alpha, const double *a, const int *lda, const double *beta,
                          double *c, const int *ldc, std::size_t, std::size_t);
 
+// LAPACK's singular value decomposition (column-major).
+using dgesvd_t = void (*)(const char *jobu, const char *jobvt, const int *m, const int *n,
+                          double *a, const int *lda, double *s, double *u, const int *ldu,
+                          double *vt, const int *ldvt, double *work, const int *lwork, int *info,
+                          std::size_t, std::size_t);
+
+// LAPACK's symmetric eigenvalue driver (column-major; jobz 'N' or 'V').
+using dsyev_t = void (*)(const char *jobz, const char *uplo, const int *n, double *a,
+                         const int *lda, double *w, double *work, const int *lwork, int *info,
+                         std::size_t, std::size_t);
+
 class BlasLibrary {
 public:
     // The reference BLAS: $ZOR_REFERENCE_BLAS, the Debian reference build, or
@@ -94,6 +105,40 @@ public:
             return l;
         }();
         return lib;
+    }
+
+    // The reference LAPACK by its own file ($ZOR_REFERENCE_LAPACK or
+    // Debian's build), not through the alternatives link, which may lead
+    // to OpenBLAS. It calls the BLAS its file was linked against; see
+    // blas_behind().
+    static const BlasLibrary &reference_lapack() {
+        static const BlasLibrary lib = [] {
+            BlasLibrary l("reference LAPACK");
+            const char *env = std::getenv("ZOR_REFERENCE_LAPACK");
+            const char *paths[] = {env, "/usr/lib/x86_64-linux-gnu/lapack/liblapack.so.3",
+                                   "/usr/lib/aarch64-linux-gnu/lapack/liblapack.so.3"};
+            for (const char *p : paths) {
+                if (p == nullptr || !l.open(p)) continue;
+                if (l.get<void *>("openblas_set_num_threads") == nullptr) break;
+                l.close();
+            }
+            return l;
+        }();
+        return lib;
+    }
+
+    // The file that provides dgemm_ to this library (itself, or the BLAS
+    // it was linked against), or "" when it is not loaded.
+    std::string blas_behind() const {
+        void *f = get<void *>("dgemm_");
+        Dl_info info;
+        if (f == nullptr || dladdr(f, &info) == 0 || info.dli_fname == nullptr) return "";
+        // Through the alternatives links to the file itself.
+        char *real = realpath(info.dli_fname, nullptr);
+        if (real == nullptr) return info.dli_fname;
+        std::string out = real;
+        std::free(real);
+        return out;
     }
 
     bool ok() const { return handle_ != nullptr; }

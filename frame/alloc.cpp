@@ -5,8 +5,11 @@
 namespace zor {
 
 namespace {
-long g_fail_countdown = 0;
-long g_count = 0;
+// The failure injection and the count serve tests, which arm and read them on
+// the thread that then calls the routines; per thread, so that routines
+// running at the same time on other threads never race on them.
+thread_local long g_fail_countdown = 0;
+thread_local long g_count = 0;
 }  // namespace
 
 void *raw_alloc(std::size_t bytes) noexcept {

@@ -82,10 +82,10 @@ private:
 
 namespace testing {
 
-// Makes the n-th allocation from now fail (n >= 1); 0 disarms. Only that
-// one allocation fails.
+// Makes the n-th allocation from now on the calling thread fail (n >= 1);
+// 0 disarms. Only that one allocation fails.
 void fail_allocation(long n) noexcept;
-// Allocations made through the seam since the library was loaded.
+// Allocations made through the seam on the calling thread since it started.
 long allocation_count() noexcept;
 
 }  // namespace testing

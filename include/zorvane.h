@@ -1,4 +1,5 @@
-/* Zorvane: the whole public interface. */
+/** @file
+ * Zorvane: the whole public interface. */
 #ifndef ZORVANE_H
 #define ZORVANE_H
 
@@ -14,11 +15,26 @@
 #include "zorvane/x04.h"
 #include "zorvane/x05.h"
 
+/* Random numbers */
+#include "zorvane/g05.h"
+
 /* Vector and matrix kernels */
 #include "zorvane/f06.h"
 
+/* Dense linear algebra */
+#include "zorvane/f01.h"
+#include "zorvane/f02.h"
+#include "zorvane/f03.h"
+#include "zorvane/f04.h"
+
 /* Fourier transforms */
+#include "zorvane/c02.h" /* zeros of polynomials */
 #include "zorvane/c06.h"
+#include "zorvane/c05.h"
+#include "zorvane/e04.h"
+
+/* Quadrature */
+#include "zorvane/d01.h"
 
 /* Special functions */
 #include "zorvane/s01.h"

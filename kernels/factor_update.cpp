@@ -22,6 +22,7 @@ class Elements {
 public:
     Elements(double *a, Integer td) noexcept : a_(a), td_(td) {}
     double &operator()(ptrdiff_t i, ptrdiff_t j) const noexcept { return a_[(i - 1) * td_ + (j - 1)]; }
+    double *at(ptrdiff_t i, ptrdiff_t j) const noexcept { return a_ + (i - 1) * td_ + (j - 1); }
 
 private:
     double *a_;
@@ -41,6 +42,37 @@ inline void rotate_columns(const Elements &A, Integer k, double ck, double sk) n
         const double x = A(i, k), y = A(i, k + 1);
         A(i, k) = ck * x + sk * y;
         A(i, k + 1) = ck * y - sk * x;
+    }
+}
+
+// The rotations from the right k2-1 down to k1 (identity ones skipped) on
+// rows i0 .. i1, row i meeting those with k >= i, rotation k acting on the
+// elements in columns k and k+1. The rows of a group are independent, so
+// each rotation goes across the group before the next, and the group's
+// elements stay in cache as k walks down.
+inline void rotate_rows(const Elements &A, Integer i0, Integer i1, Integer k1, Integer k2,
+                        const double *c, const double *s) noexcept {
+    for (Integer k = k2 - 1; k >= k1; --k) {
+        const double ck = c[k - 1], sk = s[k - 1];
+        if (ck == 1.0 && sk == 0.0) continue;
+        const Integer last = i1 < k ? i1 : k;
+        for (Integer i = i0; i <= last; ++i) {
+            double *const row = A.at(i, 1);
+            const double x = row[k - 1], y = row[k];
+            row[k - 1] = ck * x + sk * y;
+            row[k] = ck * y - sk * x;
+        }
+    }
+}
+
+// (upper, lower) := (c upper + s lower, c lower - s upper), elementwise
+// over two rows of len elements that do not overlap.
+inline void rotate_row_pair(double *__restrict upper, double *__restrict lower, Integer len,
+                            double c, double s) noexcept {
+    for (Integer j = 0; j < len; ++j) {
+        const double up = upper[j], r = lower[j];
+        lower[j] = c * r - s * up;
+        upper[j] = c * up + s * r;
     }
 }
 
@@ -158,21 +190,34 @@ extern "C" ZOR_API void f06qtc(Zor_SideType side, Integer n, Integer k1, Integer
         }
         return;
     }
-    // Each given rotation from the right, the last first, and at once the
-    // rotation from the left that removes its fill below the diagonal ...
+    // Each given rotation from the right, the last first, then the rotation
+    // from the left that removes its fill below the diagonal. A rotation
+    // from the right acts within each row, so the rows take all of theirs
+    // first, in groups of rows (row i meets rotations k2-1 down to
+    // max(i, k1)). The fills are then removed
+    // from the bottom up: removing rotation k's reads A(k, k), which no
+    // later rotation from the right touches, and A(k+1, k+1) as the removal
+    // of rotation k+1 left it. Every element meets the same operations in
+    // the same order as when each rotation goes down its column pair and
+    // its fill is removed at once.
+    constexpr Integer kGroup = 16;
+    for (Integer i0 = 1; i0 < k2; i0 += kGroup) {
+        const Integer i1 = i0 + kGroup - 1 < k2 - 1 ? i0 + kGroup - 1 : k2 - 1;
+        rotate_rows(A, i0, i1, k1, k2, c, s);
+    }
     for (Integer k = k2 - 1; k >= k1; --k) {
         const double ck = c[k - 1], sk = s[k - 1];
         if (ck == 1.0 && sk == 0.0) continue;
-        rotate_columns(A, k, ck, sk);
         double t = A(k + 1, k + 1) * sk;
         A(k + 1, k + 1) = A(k + 1, k + 1) * ck;
         f06bac(&A(k, k), &t, &c[k - 1], &s[k - 1]);
     }
-    // ... then the new rotations on the part right of the diagonal.
-    for (Integer j = n; j >= k1 + 1; --j) {
-        const Integer e = min_of(j, k2);
-        A(k1, j) = pass_up(A, j, k1, e, c, s, A(e, j));
-    }
+    // ... then the new rotations on the part right of the diagonal, rotation
+    // k on rows k and k+1 of every column right of k, the last rotation
+    // first: each column meets them in the order of a pass up the column,
+    // and the rows are walked along.
+    for (Integer k = k2 - 1; k >= k1; --k)
+        rotate_row_pair(A.at(k, k + 1), A.at(k + 1, k + 1), n - k, c[k - 1], s[k - 1]);
 }
 
 extern "C" ZOR_API void f06qnc(Zor_SideType side, Integer n, Integer k1, Integer k2, double s[],

@@ -1,4 +1,6 @@
-/* Zorvane chapter a00: identification of the library. */
+/** @file
+ * Chapter a00: identification of the library.
+ */
 #ifndef ZORVANE_A00_H
 #define ZORVANE_A00_H
 
@@ -8,9 +10,14 @@
 extern "C" {
 #endif
 
-/* Shows the about box. */
+/**
+ * Shows the about box: the library's name and implementation as a message box (on standard error).
+ */
 ZOR_API void a00aac(void);
-/* Writes the implementation banner to an open stream. */
+/**
+ * Writes the implementation banner (the library's name, version and
+ * platform) to an open stream, one line at a time.
+ */
 ZOR_API void a00abc(FILE *stream);
 
 #ifdef __cplusplus

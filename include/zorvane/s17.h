@@ -1,4 +1,20 @@
-/* Zorvane chapter s17: special functions. */
+/** @file
+ * Chapter s17: Bessel functions J and Y of orders 0 and 1, and the Airy functions.
+ *
+ * Routines that take a ZorError* clear its code at entry, report a
+ * rejected argument with the code and text named below, and report success
+ * (code 0, with the handler called) when they return normally. A null record
+ * is allowed. Accuracy figures are the largest relative errors measured
+ * against 50-digit mpmath values over the library's reference tables, in
+ * units of 2^-52 (one unit in the last place at 1).
+ *
+ * The Bessel functions use fitted polynomials for x <= 8 and the Hankel
+ * asymptotic forms (amplitude and phase) beyond; their phase loses
+ * accuracy as x approaches the limit 1e16, where the absolute error is of
+ * the order of x 2^-53. Relative errors near the zeros of an oscillating
+ * function grow without bound, so the figures below give both the largest
+ * relative error away from zeros and the error relative to the amplitude.
+ */
 #ifndef ZORVANE_S17_H
 #define ZORVANE_S17_H
 
@@ -8,21 +24,110 @@
 extern "C" {
 #endif
 
-/* J0(x) */
+/**
+ * The Bessel function of the first kind J0(x).
+ *
+ * @param x  the argument, |x| <= 1e16.
+ * @param fail  the error record, or null.
+ * @return J0(x); 1 for |x| <= 3.2e-8. When |x| is too large, the
+ * amplitude sqrt(2/(pi |x|)) of the oscillation, whose phase is lost.
+ *
+ * Codes: ZE_REAL_ARG_GT when |x| > 1e16.
+ * Accuracy: within 14 units in the last place relative, 1.0e-15 relative
+ * to the amplitude.
+ */
 ZOR_API double s17aec(double x, ZorError *fail);
-/* J1(x) */
+/**
+ * The Bessel function of the first kind J1(x).
+ *
+ * @param x  the argument, |x| <= 1e16.
+ * @param fail  the error record, or null.
+ * @return J1(x), odd in x; x/2 for |x| <= 3.2e-8. When |x| is too
+ * large, the amplitude sqrt(2/(pi |x|)).
+ *
+ * Codes: ZE_REAL_ARG_GT when |x| > 1e16.
+ * Accuracy: within 8.4 units in the last place relative, 6.4e-16 relative
+ * to the amplitude.
+ */
 ZOR_API double s17afc(double x, ZorError *fail);
-/* Y0(x) */
+/**
+ * The Bessel function of the second kind Y0(x).
+ *
+ * @param x  the argument, 0 < x <= 1e16.
+ * @param fail  the error record, or null.
+ * @return Y0(x); (2/pi)(ln(x/2) + gamma) for x <= 3.2e-8. The amplitude
+ * sqrt(2/(pi x)) when x is too large; 0.0 when x <= 0.
+ *
+ * Codes: ZE_REAL_ARG_GT when x > 1e16; ZE_REAL_ARG_LE when x <= 0.
+ * Accuracy: within 13 units in the last place relative, 9.0e-16 relative
+ * to the amplitude.
+ */
 ZOR_API double s17acc(double x, ZorError *fail);
-/* Y1(x) */
+/**
+ * The Bessel function of the second kind Y1(x).
+ *
+ * @param x  the argument, 2.23e-308 < x <= 1e16.
+ * @param fail  the error record, or null.
+ * @return Y1(x); -2/(pi x) for x <= 1.3e-8. On failure: the amplitude
+ * sqrt(2/(pi x)) when x > 1e16; -2.85e307 (about -2/(pi 2.23e-308)) when
+ * 0 < x <= 2.23e-308; 0.0 when x <= 0.
+ *
+ * Codes: ZE_REAL_ARG_GT when x > 1e16; ZE_REAL_ARG_TOO_SMALL when
+ * 0 < x <= 2.23e-308 (Y1 overflows); ZE_REAL_ARG_LE when x <= 0.
+ * Accuracy: within 12 units in the last place relative, 5.7e-16 relative
+ * to the amplitude.
+ */
 ZOR_API double s17adc(double x, ZorError *fail);
-/* Ai(x) */
+/**
+ * The Airy function Ai(x).
+ *
+ * @param x  the argument, -5.6e10 <= x <= 103.8.
+ * @param fail  the error record, or null.
+ * @return Ai(x); Ai(0) for |x| <= 7.1e-15; 0.0 on failure (beyond 103.8
+ * Ai underflows).
+ *
+ * Codes: ZE_REAL_ARG_GT when x > 103.8; ZE_REAL_ARG_LT when x < -5.6e10
+ * (the phase of the oscillation is lost).
+ * Accuracy: within 14 units in the last place relative, 8.5e-16 relative
+ * to the amplitude.
+ */
 ZOR_API double s17agc(double x, ZorError *fail);
-/* Bi(x) */
+/**
+ * The Airy function Bi(x).
+ *
+ * @param x  the argument, -5.6e10 <= x <= 104.1.
+ * @param fail  the error record, or null.
+ * @return Bi(x); Bi(0) for |x| <= 7.1e-15; 0.0 on failure (beyond 104.1
+ * Bi overflows).
+ *
+ * Codes: ZE_REAL_ARG_GT when x > 104.1; ZE_REAL_ARG_LT when x < -5.6e10.
+ * Accuracy: within 54 units in the last place relative, 1.4e-15 relative
+ * to the amplitude.
+ */
 ZOR_API double s17ahc(double x, ZorError *fail);
-/* Ai'(x) */
+/**
+ * The derivative of the Airy function Ai'(x).
+ *
+ * @param x  the argument, -1.8e9 <= x <= 104.1.
+ * @param fail  the error record, or null.
+ * @return Ai'(x); Ai'(0) for |x| <= 7.1e-15; 0.0 on failure.
+ *
+ * Codes: ZE_REAL_ARG_GT when x > 104.1; ZE_REAL_ARG_LT when x < -1.8e9.
+ * Accuracy: within 15 units in the last place relative, 9.4e-16 relative
+ * to the amplitude.
+ */
 ZOR_API double s17ajc(double x, ZorError *fail);
-/* Bi'(x) */
+/**
+ * The derivative of the Airy function Bi'(x).
+ *
+ * @param x  the argument, -1.8e9 <= x <= 104.1.
+ * @param fail  the error record, or null.
+ * @return Bi'(x); Bi'(0) for |x| <= 1e-16; 0.0 on failure.
+ *
+ * Codes: ZE_REAL_ARG_GT when x > 104.1; ZE_REAL_ARG_LT when x < -1.8e9.
+ * Accuracy: within 16 units in the last place relative, 1.8e-15 relative
+ * to the amplitude.
+ */
 ZOR_API double s17akc(double x, ZorError *fail);
 
 #ifdef __cplusplus

@@ -1,4 +1,9 @@
-/* Zorvane chapter x02: machine constants. */
+/** @file
+ * Chapter x02: machine constants.
+ *
+ * The constants the library's own tolerances use; they take no arguments and
+ * cannot fail.
+ */
 #ifndef ZORVANE_X02_H
 #define ZORVANE_X02_H
 
@@ -8,15 +13,28 @@
 extern "C" {
 #endif
 
-/* The machine precision used by every tolerance: 2^-53 (1 + 2^-10). */
+/**
+ * The machine precision of the library's tolerances,
+ * 2^-53 (1 + 2^-10) = 1.111307226797642e-16, slightly above the unit
+ * roundoff so that comparisons with it are safe.
+ */
 ZOR_API double x02ajc(void);
-/* The smallest positive normalised double, 2^-1022. */
+/**
+ * The smallest positive normalised double, 2^-1022 = 2.2250738585072014e-308.
+ */
 ZOR_API double x02akc(void);
-/* The largest finite double. */
+/**
+ * The largest finite double, (2 - 2^-52) 2^1023 = 1.7976931348623157e308.
+ */
 ZOR_API double x02alc(void);
-/* The safe-range constant 2^-1022: its reciprocal is finite. */
+/**
+ * The safe-range constant, 2^-1022: the smallest positive double whose reciprocal is finite.
+ */
 ZOR_API double x02amc(void);
-/* 2^30. */
+/**
+ * The constant 2^30 = 1073741824; exported for callers, not used inside the
+ * library.
+ */
 ZOR_API double x02ahc(void);
 
 #ifdef __cplusplus

@@ -1,4 +1,5 @@
-/* Zorvane chapter x04: string utilities and printed output. */
+/** @file
+ * Chapter x04: string utilities and printed output. */
 #ifndef ZORVANE_X04_H
 #define ZORVANE_X04_H
 
@@ -8,36 +9,36 @@
 extern "C" {
 #endif
 
-/* Upper-cases the ASCII letters of a terminated string in place. */
+/** Upper-cases the ASCII letters of a terminated string in place. */
 ZOR_API void x04bbz(char *s);
-/* Lower-cases the ASCII letters of a terminated string in place. */
+/** Lower-cases the ASCII letters of a terminated string in place. */
 ZOR_API void x04bcz(char *s);
 
-/* Receives every message that x04baz handles for a print-control record: the
+/** Receives every message that x04baz handles for a print-control record: the
  * message text, its number and the record's data pointer. */
 typedef void (*Zor_PrintFunction)(const char *text, Integer msgno, void *data);
 
-/* Optional print control for x04baz. Only print, data and function are read;
+/** Optional print control for x04baz. Only print, data and function are read;
  * the reserved words are kept for the record's layout. */
 typedef struct {
-    Integer reserved1;
-    Integer reserved2;
-    Integer reserved3;
-    Zor_Boolean print;          /* messages are written only when non-zero */
-    Integer reserved5;
-    void *data;                 /* handed to function unchanged */
-    Integer reserved7;
-    Zor_PrintFunction function; /* when not null, called with every message */
+    Integer reserved1;          /**< not read */
+    Integer reserved2;          /**< not read */
+    Integer reserved3;          /**< not read */
+    Zor_Boolean print;          /**< messages are written only when non-zero */
+    Integer reserved5;          /**< not read */
+    void *data;                 /**< handed to function unchanged */
+    Integer reserved7;          /**< not read */
+    Zor_PrintFunction function; /**< when not null, called with every message */
 } Zor_PrintControl;
 
-/* Writes one report message to the channel that file names, without the
+/** Writes one report message to the channel that file names, without the
  * message's name, colon and blank. A null text stands for entry msgno of the
  * print-message table that file's chapter tag selects; a given text is
  * already formatted and is written character for character. Output failures
  * are left in file->error and stop all later output through that record. */
 ZOR_API void x04baz(Zor_PrintFile *file, const char *text, Integer msgno, const Zor_PrintControl *control);
 
-/* Appends text, character for character, to the debug trace file
+/** Appends text, character for character, to the debug trace file
  * "ZorDebug_file" in the current directory; failures are ignored. */
 ZOR_API void x04aaz(const char *text);
 

@@ -1,4 +1,6 @@
-/* Zorvane chapter x05: the clock. */
+/** @file
+ * Chapter x05: the clock.
+ */
 #ifndef ZORVANE_X05_H
 #define ZORVANE_X05_H
 
@@ -8,7 +10,11 @@
 extern "C" {
 #endif
 
-/* The calendar time in seconds. */
+/**
+ * The calendar time in seconds since the epoch, narrowed to an Integer; -1
+ * when the clock cannot be read. Used to seed the random-number generators
+ * non-repeatably.
+ */
 ZOR_API Integer x05aac(void);
 
 #ifdef __cplusplus

@@ -221,8 +221,10 @@ TEST(Transforms, LengthErrorsReportAndLeaveDataUnchanged) {
     for (int which = 0; which < 3; ++which) {
         for (const auto &c : length_errors()) {
             SCOPED_TRACE(std::string(names[which]) + " n=" + std::to_string(c.n));
-            // Enough room for any n tried; only the first 8 are compared.
-            std::vector<double> x(c.n > 8 ? 8 : 8, 3.25), y(8, -1.5);
+            // Eight elements whatever n is: the length is rejected before the
+            // data are touched, so a write shows in the comparison below and
+            // an access beyond the eight under the sanitizers.
+            std::vector<double> x(8, 3.25), y(8, -1.5);
             Recorder rec;
             if (which == 0) c06eac(c.n, x.data(), rec.fail());
             if (which == 1) c06ebc(c.n, x.data(), rec.fail());

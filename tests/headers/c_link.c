@@ -32,6 +32,13 @@ int main(void) {
         x03aac(a, 2, b, 2, 2, 1, 1, 0.0, 0.0, &hi, &lo, TRUE, NULL);
         if (hi != 1.0 || lo != 1e-17) return 5;
     }
+    {
+        /* The version string agrees with its three numbers. */
+        char v[32];
+        snprintf(v, sizeof v, "%d.%d.%d", ZORVANE_VERSION_MAJOR, ZORVANE_VERSION_MINOR,
+                 ZORVANE_VERSION_PATCH);
+        if (strcmp(v, ZORVANE_VERSION_STRING) != 0) return 6;
+    }
     printf("c_link: ok\n");
     return 0;
 }

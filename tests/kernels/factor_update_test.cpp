@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -217,6 +218,56 @@ TEST(RotationsThroughTriangle, KeepTriangleAndEqualTheProduct) {
             expect_matches(want, a, nullptr, 0, 0, kTol, where);
             expect_lower_untouched(a, where);
         }
+}
+
+// The rotations from the right passed through the triangle the plain way:
+// each rotation down its column pair, its fill removed at once, then the
+// new rotations up each column. The kernel walks rows instead and must give
+// these bits.
+void through_triangle_by_columns(int n, int k1, int k2, double c[], double s[], double a[], int td) {
+    auto A = [&](int i, int j) -> double & { return a[static_cast<std::size_t>(i - 1) * td + (j - 1)]; };
+    for (int k = k2 - 1; k >= k1; --k) {
+        const double ck = c[k - 1], sk = s[k - 1];
+        if (ck == 1.0 && sk == 0.0) continue;
+        for (int i = 1; i <= k; ++i) {
+            const double x = A(i, k), y = A(i, k + 1);
+            A(i, k) = ck * x + sk * y;
+            A(i, k + 1) = ck * y - sk * x;
+        }
+        double t = A(k + 1, k + 1) * sk;
+        A(k + 1, k + 1) = A(k + 1, k + 1) * ck;
+        f06bac(&A(k, k), &t, &c[k - 1], &s[k - 1]);
+    }
+    for (int j = n; j >= k1 + 1; --j) {
+        const int e = j < k2 ? j : k2;
+        double r = A(e, j);
+        for (int k = e - 1; k >= k1; --k) {
+            const double up = A(k, j);
+            A(k + 1, j) = c[k - 1] * r - s[k - 1] * up;
+            r = c[k - 1] * up + s[k - 1] * r;
+        }
+        A(k1, j) = r;
+    }
+}
+
+TEST(RotationsThroughTriangle, RightSideGivesTheBitsOfTheColumnPairForm) {
+    std::mt19937_64 gen(23);
+    const Range ranges[] = {{6, 1, 6}, {7, 2, 5}, {5, 4, 5}, {9, 1, 3}, {8, 3, 8}, {40, 1, 40}, {33, 5, 29}};
+    for (const auto &r : ranges) {
+        Factor a = random_factor(r.n, gen);
+        std::vector<double> c, s;
+        random_rotations(r.n - 1, gen, c, s);
+        c[r.k1 - 1] = 1.0;  // an identity rotation is skipped in both
+        s[r.k1 - 1] = 0.0;
+        Factor b = a;
+        std::vector<double> c2 = c, s2 = s;
+        f06qtc(1, r.n, r.k1, r.k2, c.data(), s.data(), a.v.data(), a.td);
+        through_triangle_by_columns(r.n, r.k1, r.k2, c2.data(), s2.data(), b.v.data(), b.td);
+        const std::string where = label("f06qtc", 1, r);
+        EXPECT_EQ(std::memcmp(a.v.data(), b.v.data(), a.v.size() * sizeof(double)), 0) << where;
+        EXPECT_EQ(c, c2) << where;
+        EXPECT_EQ(s, s2) << where;
+    }
 }
 
 TEST(CyclicShift, RowsUpAndColumnsAcross) {

@@ -178,7 +178,11 @@ TEST(BesselAiryKelvinEdges, CutOffsAndClosedForms) {
     EXPECT_EQ(s13adc(0.0), 0.0);
     EXPECT_EQ(s13adc(1e17), 1.570796326794897);
     EXPECT_EQ(s13adc(-1e17), -1.570796326794897);
-    EXPECT_NEAR(s13adc(100.0), 1.5622254668890567, 4e-16);
+    // Si(100) from mpmath at 40 digits. Beyond 16 the routine forms
+    // pi/2 - f cos x - g sin x with pi/2 held as 1.570796326794897, 2 ulp
+    // above the nearest double, and the result inherits that offset: 3 ulp
+    // are allowed.
+    EXPECT_NEAR(s13adc(100.0), 1.5622254668890563, 3 * 2.220446049250313e-16);
     EXPECT_EQ(s20acc(1e-104), 0.0);
     EXPECT_EQ(s20acc(0.0003), (0.0003 * 0.0003 / 1.9098593171027438) * 0.0003);
     EXPECT_EQ(s20adc(0.0003), 0.0003);

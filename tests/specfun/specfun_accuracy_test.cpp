@@ -149,8 +149,15 @@ Measure measure(const Row &r, double got) {
         } else {
             exponent = std::fabs(a * std::log(x)) + x + std::fabs(std::lgamma(a + 1));
         }
-        // The larger ratio also carries its own rounding, 1/small in these units.
-        return {units_of(got, r.ref, small), 16 + 2 * exponent + 1 / small};
+        const double allowed = 16 + 2 * exponent;
+        if (std::fabs(r.ref) <= std::fabs(1 - r.ref)) {
+            // This row is the smaller ratio: its own relative error, so a
+            // value flushed to 0 early or off by a factor fails.
+            return {units_of(got, r.ref, rel), allowed};
+        }
+        // The larger ratio, 1 - small, carries the error of the smaller one
+        // plus its own rounding of half an ulp of 1, 0.5/small in these units.
+        return {units_of(got, r.ref, small), allowed + 0.5 / small};
     }
     if (n == "s21bdc" && r.a[3] < 0.0) {
         // The principal value a (b RJ + 3 (RC - RF)) cancels.

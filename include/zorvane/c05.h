@@ -1,0 +1,317 @@
+/** @file
+ * Chapter c05: roots of one or more nonlinear equations. */
+#ifndef ZORVANE_C05_H
+#define ZORVANE_C05_H
+
+#include "zorvane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- A zero of a function in an interval ---- */
+
+/**
+ * One step of a search for a zero of a continuous f between two points where
+ * f has opposite signs, by reverse communication: each call takes f at the
+ * point it asked for last and either returns a new point or ends the search.
+ * The search always brackets the zero; every new point lies between the
+ * current estimate and the far end of the bracket, at least the tolerance
+ * away from the estimate and at most half the bracket, chosen by the secant,
+ * by a three-point formula or by bisection (always after three points in a
+ * row that left the far end in place).
+ *
+ * x, y   On the first call the two starting points. On a return with
+ *        *ind = 4, x is where f must be evaluated next and y the far end of
+ *        the bracket; the zero lies between x's predecessor and y.
+ * fx     f at the x returned last (entries 2, 3, 4); on a first call with
+ *        *ind = -1, f at the starting x (overwritten by c[0]).
+ * xtol   > 0: the tolerance; the search succeeds when the bracket is not
+ *        longer than xtol times the scale that ir chooses.
+ * ir     0: scale max(1, |b|) (mixed); 1: scale 1 (absolute); 2: scale |b|
+ *        (relative; with an estimate b = 0 only an exact zero or
+ *        ZE_XTOL_TOO_SMALL ends the search).
+ * c      The search state, 17 doubles the caller keeps unchanged between
+ *        the calls of one search; before a first call with *ind = -1 the
+ *        caller stores f(y) in c[0]. Nothing else is read on a first call.
+ * ind    In and out:
+ *          1: x, y given; returns 2 (evaluate f at x).
+ *          2: fx given; returns 3 (evaluate f at x, now the starting y), or
+ *             0 when fx = 0.
+ *          3, 4: fx given; returns 4 (evaluate f at x) or 0 at the end.
+ *         -1: x, y, fx and c[0] = f(y) given: entries 1 to 3 in one call;
+ *             returns 4 or 0.
+ *        A search is over when 0 is returned. An exact zero value ends it at
+ *        once with y = that point. On success x holds the last estimate
+ *        written (the best end seen by the last step; after a first step
+ *        that already meets the tolerance, the starting y) and y the other
+ *        end of the final bracket.
+ * fail   Its code is cleared at entry (errnum is left alone); the error exit
+ *        is called only for failures, never for success.
+ *
+ * Codes (*ind is set to 0 on all but the first):
+ *   ZE_ARG_INVALID     *ind is not -1, 1, 2, 3 or 4 (*ind unchanged), or ir
+ *                      is not 0, 1 or 2.
+ *   ZE_REAL_ARG_LE     xtol <= 0.0 (or NaN).
+ *   ZE_FUNC_END_VAL    f has the same sign at both starting points, or a
+ *                      starting value is NaN; x and y hold the starting
+ *                      points exchanged when both values were seen.
+ *   ZE_PROBABLE_POLE   the bracket met the tolerance but |f| at the last two
+ *                      new points was large (above max |f(start)| / sqrt(eps)):
+ *                      probably a pole. The text names the interval "[x,y]".
+ *   ZE_XTOL_TOO_SMALL  the bracket can no longer shrink (half of it zero or
+ *                      below 2 eps times the scale, or the three-point step
+ *                      has coinciding points), or f at a new point is NaN, or
+ *                      an end point is NaN.
+ * On a failure x and y keep their last values, except that x already holds
+ * the best end of the bracket when the failure is found after the update.
+ */
+ZOR_API void c05azc(double *x, double *y, double *fx, double xtol, Integer ir,
+                    Zor_ZeroSearchState c, Integer *ind, ZorError *fail);
+
+/**
+ * A zero of f between a and b (in either order) with f(a) and f(b) of
+ * opposite signs: drives c05azc with the absolute test until the bracket is
+ * not longer than xtol, or |f(x)| < ftol (ftol <= 0 leaves only exact
+ * zeros to end the search this way), or the search fails. f is called once
+ * at a, once at b (unless a already ends the search) and once per new point.
+ * The result lies within xtol of a sign change of f. Measured on x^2 - 2,
+ * cos x - x and x^3 - 2x - 5 with xtol from 1e-5 to 1e-15: errors at most
+ * 0.22 xtol, and far smaller from xtol = 1e-8 down (the last step usually
+ * lands next to the zero).
+ *
+ * x      Out: the approximation to the zero (a or b when f is small enough
+ *        there).
+ * fail   Code and errnum are cleared at entry. Codes:
+ *   ZE_REAL_ARG_LE     xtol <= 0.0 (f not called).
+ *   ZE_2_REAL_ARG_EQ   a = b (f not called).
+ *   ZE_FUNC_END_VAL    f(a) and f(b) have the same sign (x holds b), or one
+ *                      of them is NaN.
+ *   ZE_PROBABLE_POLE   probably a pole near x ("[a,b]" in the text).
+ *   ZE_XTOL_TOO_SMALL  xtol is too small for the precision, or f gave NaN
+ *                      at a new point; x holds the last estimate.
+ */
+ZOR_API void c05adc(double a, double b, double *x, double (*f)(double), double xtol, double ftol,
+                    ZorError *fail);
+
+/* ---- Systems of nonlinear equations by the hybrid method ---- */
+
+/*
+ * The four-argument function of c05nbc, c05ncs and c05ncv
+ * f(n, x, fvec, userflag): fills fvec with f(x). userflag is 1 at an
+ * iterate or trial point, 2 inside the difference Jacobian (x then has some
+ * components displaced), 0 for a monitoring call; setting it negative stops
+ * the solver.
+ */
+
+/*
+ * The six-argument function of c05pbc, c05pcz and c05zbc
+ * f(n, x, fvec, fjac, tdfjac, userflag). userflag 1: fill fvec with
+ * f(x) and leave fjac alone (the solver keeps its factor Q there); 2: fill
+ * fjac with the Jacobian, fjac[i*tdfjac + j] = d f_i / d x_j, and leave fvec
+ * alone; 0: a monitoring call. A negative userflag stops the computation.
+ */
+
+/**
+ * Solves f(x) = 0 for n equations in n unknowns by Powell's hybrid method:
+ * trust-region dogleg steps with the Jacobian kept as Q R, approximated by
+ * forward differences and corrected by rank-1 updates; recomputed only
+ * after two failed steps in a row. Settings: unit scaling, initial radius
+ * 100 |x| (100 when x = 0), at most 200(n+1) evaluations of f (one at the
+ * start, n per Jacobian, one per trial step; the limit is tested after each
+ * trial step, so it can be passed by at most n).
+ *
+ * n      >= 1.
+ * x      In: the starting point; out: the last accepted iterate.
+ * fvec   Out: f at x.
+ * f      The caller's function (four-argument form).
+ * xtol   >= 0.0: success when the trust radius is at most xtol |x| (or
+ *        f(x) = 0, or the step is zero). The test is on the radius, so a
+ *        run may end with success away from a zero when the model stalls.
+ * fail   Code and errnum are cleared at entry. Codes:
+ *   ZE_INT_ARG_LE         n < 1.
+ *   ZE_REAL_ARG_LT        xtol < 0.0.
+ *   ZE_ALLOC_FAIL         the workspace of n(3n + 13)/2 doubles.
+ *   ZE_USER_STOP          f set userflag < 0; errnum holds the flag. After a
+ *                         stop inside the difference Jacobian the components
+ *                         of x displaced for that call stay displaced by
+ *                         their steps; after a stop at the first call fvec is
+ *                         as f left it.
+ *   ZE_TOO_MANY_FUNC_EVAL 200(n+1) evaluations made.
+ *   ZE_XTOL_TOO_SMALL     the radius fell below eps |x|: no further
+ *                         improvement possible.
+ *   ZE_NO_IMPROVEMENT     no progress over five Jacobians or ten steps.
+ * On every code after the argument checks x and fvec hold the last accepted
+ * iterate and its values (the exceptions are those of ZE_USER_STOP).
+ * Measured on twelve standard test systems (Rosenbrock, Powell singular and
+ * badly scaled, Wood, helical valley, Brown almost-linear, discrete
+ * boundary-value and integral equations, trigonometric, variably
+ * dimensioned, Broyden tridiagonal and banded) with xtol = sqrt(eps): ten
+ * end with success and |f| between 0 and 2e-9; at Powell's singular
+ * solution (|f| 1e-34) and at a local minimum of |f| of the trigonometric
+ * system the run ends with ZE_NO_IMPROVEMENT.
+ */
+ZOR_API void c05nbc(Integer n, double x[], double fvec[],
+                    void (*f)(Integer n, const double x[], double fvec[], Integer *userflag),
+                    double xtol, ZorError *fail);
+
+/**
+ * As c05nbc with the Jacobian from the caller's function (userflag 2). At
+ * most 100(n+1) evaluations of values; Jacobian calls are not counted.
+ *
+ * fjac   n rows of tdfjac doubles (only the first n of each row are used).
+ *        Between Jacobian evaluations and on return it holds the orthogonal
+ *        factor Q of the solver (updated since the last factorisation), not
+ *        the Jacobian.
+ * tdfjac >= n.
+ * Codes as c05nbc, with ZE_2_INT_ARG_LT for tdfjac < n (checked after n),
+ * ZE_TOO_MANY_FUNC_EVAL for 100(n+1) evaluations and a workspace of
+ * n(n + 13)/2 doubles.
+ */
+ZOR_API void c05pbc(Integer n, double x[], double fvec[], double fjac[], Integer tdfjac,
+                    void (*f)(Integer n, const double x[], double fvec[], double fjac[],
+                              Integer tdfjac, Integer *userflag),
+                    double xtol, ZorError *fail);
+
+/**
+ * The iteration of c05nbc with every setting open. No argument checks and
+ * no reports: the caller guarantees n >= 1 and tdfjac >= n.
+ *
+ * max_eval      limit of calls of f (tested after each trial step).
+ * lower_band, upper_band  band widths of the difference Jacobian (n-1 both
+ *               for a full one); a banded Jacobian costs
+ *               min(lower_band + upper_band + 1, n) calls.
+ * eps_fun       relative accuracy of f; the difference step is
+ *               sqrt(max(eps_fun, eps)) |x_j| (that root alone when x_j = 0).
+ * xscale        n scale factors. scale_mode 2: taken as given, all must be
+ *               > 0 (otherwise nothing is done and *core_status stays 1);
+ *               any other value: set from the column norms of the first
+ *               Jacobian and raised by those of later ones.
+ * step_factor   > 0: the initial radius is step_factor |xscale * x|.
+ * print_every   > 0: f is called with userflag 0 before each trial step
+ *               made while (accepted iterates - 1) is a multiple of
+ *               print_every, and once at the end (also after a stop).
+ * core_status   out: 0 converged, 1 scale rejected, 2 evaluation limit,
+ *               3 xtol too small, 4 or 5 no progress over five Jacobians or
+ *               ten steps, negative: the caller's stop flag.
+ * nf            out: calls of f made (monitoring calls excluded).
+ * fjac, tdfjac  n by n work, Q on return; r: n(n+1)/2 doubles, R packed row
+ *               by row on return; qtf: Q^T f; w1..w4: n doubles each.
+ */
+ZOR_API void c05ncs(void (*f)(Integer n, const double x[], double fvec[], Integer *userflag),
+                    Integer n, double x[], double fvec[], double xtol,
+                    Integer max_eval, Integer lower_band, Integer upper_band, double eps_fun,
+                    double xscale[], Integer scale_mode, double step_factor,
+                    Integer print_every, Integer *core_status, Integer *nf, double fjac[],
+                    Integer tdfjac, double r[], double qtf[], double w1[], double w2[],
+                    double w3[], double w4[]);
+
+/**
+ * The iteration of c05pbc with every setting open: as c05ncs with the
+ * caller's Jacobian (userflag 2) into fjac; nj counts the Jacobian calls and
+ * nf only the value calls. Every call of f receives fjac and tdfjac, also
+ * while fjac holds Q.
+ */
+ZOR_API void c05pcz(void (*f)(Integer n, const double x[], double fvec[], double fjac[],
+                              Integer tdfjac, Integer *userflag),
+                    Integer n, double x[], double fvec[], double fjac[],
+                    Integer tdfjac, double xtol, Integer max_eval, double xscale[],
+                    Integer scale_mode, double step_factor, Integer print_every,
+                    Integer *core_status, Integer *nf, Integer *nj, double r[], double qtf[],
+                    double w1[], double w2[], double w3[], double w4[]);
+
+/*
+ * Building blocks of the hybrid method. No checks, no reports; n >= 1.
+ * Matrices are row-major (element (i, j) at a[i*tda + j]). A triangle R
+ * "packed row by row" holds row 0 from its diagonal to column n-1, then row
+ * 1 from its diagonal, and so on: element (i, j), i <= j, at
+ * i*n - i(i-1)/2 + (j - i).
+ */
+
+/** Householder QR factorisation of the n by n matrix a without pivoting.
+ * Out: rdiag the diagonal of R, colnorm the Euclidean norms of the columns
+ * of a on entry; a holds R above its diagonal and, from the diagonal down,
+ * the reflector vectors v (reflection I - v v^T / v_j). A column that is
+ * zero from row j down gives rdiag[j] = 0 and no reflection. */
+ZOR_API void c05ncx(Integer n, double a[], Integer tda, double rdiag[], double colnorm[]);
+
+/** Replaces the reflectors that c05ncx left in q by the full orthogonal
+ * factor Q (n by n). w: n doubles of work. */
+ZOR_API void c05ncw(Integer n, double q[], Integer tdq, double w[]);
+
+/** The dogleg step p in the trust region |diag(xscale) p| <= delta for the
+ * model min |R p - qtf|, R packed row by row: the Gauss-Newton step when it
+ * lies inside, else the point on the boundary of the path through the
+ * scaled Cauchy point. A zero diagonal element of R is replaced in the solve
+ * by eps times the largest element above it (eps when there is none). r is
+ * changed during the call and restored. w1, w2: n doubles of work. */
+ZOR_API void c05ncu(Integer n, double r[], const double xscale[], const double qtf[],
+                    double delta, double p[], double w1[], double w2[]);
+
+/** Rank-1 update of an m by n (m >= n) lower trapezoid S packed by columns
+ * (column j holds rows j..m-1): finds rotations so that (S + u v^T) Q' is
+ * lower trapezoidal again and stores it in s. Called with m = n and
+ * S = R-transposed (R packed row by row) it updates R to R + v u^T. v and w
+ * return the two rotation sequences (each rotation coded as one number) for
+ * c05ncy; *sing = 1 when a diagonal element of the result is 0.0, else 0. */
+ZOR_API void c05ncz(Integer m, Integer n, double s[], const double u[], double v[], double w[],
+                    Integer *sing);
+
+/** Applies the rotation sequences v, w made by c05ncz to the columns of the
+ * m by n matrix a: a := a Q'. */
+ZOR_API void c05ncy(Integer m, Integer n, double a[], Integer tda, const double v[],
+                    const double w[]);
+
+/** Forward-difference Jacobian of f at x into fjac, fvec holding f(x); f is
+ * called with the caller's *userflag (the solver passes 2). Step
+ * h_j = sqrt(max(eps_fun, eps)) |x_j| (the root alone when x_j = 0). With
+ * lower_band + upper_band + 1 >= n one call per column; otherwise one call
+ * per group of columns that many apart, and fjac is zero outside the band.
+ * When f sets *userflag < 0 the routine returns at once and the components
+ * of x displaced for that call stay displaced by their steps. w1, w2: n
+ * doubles of work. */
+ZOR_API void c05ncv(void (*f)(Integer n, const double x[], double fvec[], Integer *userflag),
+                    Integer n, double x[], const double fvec[], double fjac[],
+                    Integer tdfjac, Integer *userflag, Integer lower_band, Integer upper_band,
+                    double eps_fun, double w1[], double w2[]);
+
+/** Euclidean norm of x[0..n) by three scaled sums (tiny, middle and huge
+ * components), free of overflow and harmful underflow. */
+ZOR_API double c05nct(Integer n, const double x[]);
+
+/* ---- Check of a caller's Jacobian ---- */
+
+/**
+ * Checks the Jacobian that f computes against its values at x: the
+ * derivatives of F = sum f_i^2 along two fixed directions, from the
+ * Jacobian, are compared with forward differences of F (step sqrt(eps));
+ * a derivative d passes when (slope - d)^2 < sqrt(eps) (1 + d^2), about four
+ * digits relative to max(1, |d|). Only fjac^T f enters the test, so an error
+ * in a row i with f_i(x) = 0 goes unseen. f is called in pairs, Jacobian
+ * (userflag 2) then values (userflag 1): at x and at two displaced points
+ * (6 calls; 4 for n = 1, where one direction is zero).
+ *
+ * n      >= 1.
+ * x      The point (not changed).
+ * fvec, fjac  Out: f and the Jacobian at x (fjac row-major, trailing
+ *        dimension tdfjac >= n).
+ * fail   Only code is cleared at entry. Codes:
+ *   ZE_INT_ARG_LE     n < 1.
+ *   ZE_2_INT_ARG_LT   tdfjac < n.
+ *   ZE_ALLOC_FAIL     the workspace of n^2 + 4n doubles.
+ *   ZE_DERIV_ERRORS   the Jacobian and the values disagree.
+ *   ZE_USER_STOP      f set userflag < 0 in a value call (the flag left by
+ *                     a Jacobian call is not read); errnum holds the flag,
+ *                     the remaining calls are skipped.
+ * fvec and fjac hold the values at x whatever the code after the checks.
+ */
+ZOR_API void c05zbc(Integer n, const double x[], double fvec[], double fjac[], Integer tdfjac,
+                    void (*f)(Integer n, const double x[], double fvec[], double fjac[],
+                              Integer tdfjac, Integer *userflag),
+                    ZorError *fail);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORVANE_C05_H */

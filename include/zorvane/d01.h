@@ -1,0 +1,844 @@
+/** @file
+ * Chapter d01: quadrature. */
+#ifndef ZORVANE_D01_H
+#define ZORVANE_D01_H
+
+#include "zorvane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/**
+ * The list of sub-intervals an adaptive integrator used, handed to the caller.
+ *
+ * Every call of an adaptive driver (d01ajc, d01akc, ...) allocates the four
+ * arrays afresh, max_num_subint doubles each, and stores their addresses
+ * here, overwriting the fields without freeing what they held. Afterwards the
+ * arrays belong to the caller, who releases each with free(). Entries 0 to
+ * num_subint-1 describe the sub-intervals in increasing order of left end
+ * point (entry i of every array describing the same sub-interval, equal left
+ * ends in the order the integrator left them); entries num_subint to
+ * max_num_subint-1 are 0.0. After an argument error or a failed allocation
+ * the fields hold no array of the caller's: nothing is to be freed (the
+ * fields are then either untouched or null).
+ */
+typedef struct {
+    Integer num_subint;       /**< sub-intervals used when the integrator stopped */
+    Integer fun_count;        /**< calls of the integrand */
+    double *sub_int_beg_pts;  /**< left end points */
+    double *sub_int_end_pts;  /**< right end points */
+    double *sub_int_result;   /**< integral over each sub-interval */
+    double *sub_int_error;    /**< error estimate of each sub-interval */
+} Zor_QuadProgress;
+
+/* ------------------------------------------------------------------------
+ * Shared pieces of the adaptive integrators. Sub-interval numbers count
+ * from 1: sub-interval k is element k-1 of the arrays of left ends, right
+ * ends, results and error estimates (elist holds the error estimates).
+ * ------------------------------------------------------------------------ */
+
+/**
+ * d01ajx: keeps the leading part of the ordering vector iord sorted by
+ * decreasing error estimate after a bisection. On entry sub-interval *maxerr
+ * has just been bisected: its number holds the half with the larger error
+ * (the left half on a tie) and number last the other half. last is the
+ * number of sub-intervals now in the list and limit the integrator's limit;
+ * only the leading jupbn = last entries (limit + 3 - last once last exceeds
+ * limit/2 + 2) are kept in order, as many as bisections can still use.
+ * *nrmax (in and out) is the position of iord from which the next
+ * sub-interval is taken; on return *maxerr = iord[*nrmax - 1] is the number
+ * of the sub-interval to bisect next and *ermax its error estimate. With
+ * last <= 2, iord becomes (1, 2) whatever the errors. Ties: an entry already
+ * listed stays ahead of the bisected one moving up, the bisected one goes
+ * ahead of equal entries moving down, and last ahead of equal entries.
+ * iord has at least max(2, limit) entries. Reports nothing.
+ */
+ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, double *ermax,
+                    const double elist[], Integer iord[], Integer *nrmax);
+
+/**
+ * d01ajy: one step of Wynn's epsilon algorithm. table (52 doubles) holds the
+ * last diagonal of the epsilon table of a sequence, the newest element at
+ * position *n (table[*n - 1]), 1 <= *n <= 50. On return *result is the best
+ * extrapolated value and *abserr its error estimate, *n the length of the
+ * table after the step (never above 49, possibly shorter than on entry when
+ * elements become too close or irregular: the caller appends its next
+ * element at position *n + 1 and treats a length of 1 as the end of
+ * extrapolation). last3 holds the last three extrapolated results and
+ * *ncalls the number of calls; start both at 0 (all of last3 at 0.0). From
+ * the fourth call on the error estimate is the spread of the result against
+ * the last three results; before that it is 2^1022 ("no estimate"). The
+ * estimate is never below 0.5 * x02ajc() * |result|. With *n < 3 the result
+ * is the newest element and the table is unchanged; three elements that
+ * agree to machine accuracy end the step at once. Reports nothing.
+ */
+ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr, double last3[],
+                    Integer *ncalls);
+
+/* ------------------------------------------------------------------------
+ * Gauss-Kronrod rules on one interval [a, b] (b < a allowed: the result is
+ * then the integral from a to b, negative of the one from b to a).
+ * Outputs: *result the Kronrod value; *abserr the error estimate, built
+ * from |Kronrod - Gauss| scaled against *mean_deviation (the integral of
+ * |f - mean of f| by the Kronrod rule) and never below 50 * x02ajc() times
+ * *abs_integral (the integral of |f|) when that is not tiny; *count is
+ * increased by the number of integrand calls. The integrand is called at
+ * the centre first, then at the pairs of symmetric abscissae (the left point
+ * of each pair first), the Gauss abscissae before the others.
+ * ------------------------------------------------------------------------ */
+
+/** d01ajz: the 21-point Kronrod rule with its embedded 10-point Gauss rule;
+ * exact for polynomials of degree 31 (Gauss part: 19). 21 calls. */
+ZOR_API void d01ajz(double (*f)(double x), double a, double b, double *result, double *abserr,
+                    double *abs_integral, double *mean_deviation, Integer *count);
+
+/** d01akz: the 61-point Kronrod rule with its embedded 30-point Gauss rule;
+ * exact for polynomials of degree 91 (Gauss part: 59). 61 calls. */
+ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result, double *abserr,
+                    double *abs_integral, double *mean_deviation, Integer *count);
+
+/* ------------------------------------------------------------------------
+ * Adaptive integrators of f over a finite [a, b].
+ * ------------------------------------------------------------------------ */
+
+/**
+ * d01ajc: the integral of f over [a, b] by globally adaptive bisection with
+ * the 21-point Gauss-Kronrod rule, accelerated by Wynn's epsilon algorithm
+ * once the bisection works on small sub-intervals. Suits integrands of any
+ * kind, including end-point singularities.
+ *
+ *   f               the integrand, called with the abscissa
+ *   a, b            the limits; b < a and b = a are allowed
+ *   epsabs, epsrel  absolute and relative accuracy asked for; their absolute
+ *                   values are used: the aim is |I - result| <=
+ *                   max(|epsabs|, |epsrel| * |I|). Not checked.
+ *   max_num_subint  the largest number of sub-intervals, >= 1
+ *   result, abserr  out: the integral and an estimate of |I - result|
+ *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ *                   qp->fun_count = 42 * qp->num_subint - 21
+ *   fail            the error record (null allowed); its code is cleared
+ *                   at entry
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT   max_num_subint < 1; nothing is written or allocated
+ *   ZE_ALLOC_FAIL   workspace could not be had (a max_num_subint whose
+ *                   arrays cannot be sized included); before the integration
+ *                   nothing is written; when only the final sort fails the
+ *                   counts, result and abserr are written and the record's
+ *                   four array fields are null
+ *   ZE_QUAD_MAX_SUBDIV        the limit was reached first
+ *   ZE_QUAD_ROUNDOFF_TOL      round-off prevents the accuracy (the text shows
+ *                             epsabs and epsrel as passed)
+ *   ZE_QUAD_BAD_SUBDIV        extremely bad behaviour near a point: the text
+ *                             names the last sub-interval bisected
+ *   ZE_QUAD_ROUNDOFF_EXTRAPL  the extrapolation does not converge
+ *   ZE_QUAD_NO_CONV           the integral is probably divergent or slowly
+ *                             convergent
+ * With code 0 or any ZE_QUAD_ code, result, abserr and the whole of qp hold
+ * the best values found. Success is reported only when a record is passed.
+ * Accuracy: on the test set (smooth, peaked, oscillatory and end-point
+ * singular integrands, epsrel 1e-4 to 1e-12) abserr bounds the true error.
+ */
+ZOR_API void d01ajc(double (*f)(double x), double a, double b, double epsabs, double epsrel,
+                    Integer max_num_subint, double *result, double *abserr, Zor_QuadProgress *qp,
+                    ZorError *fail);
+
+/**
+ * d01ajv: the integration of d01ajc without the driver's work. alist, blist,
+ * elist, rlist (left ends, right ends, error estimates, results) and the
+ * ordering vector iord have limit >= 1 entries each (at least 2 for iord);
+ * epsabs and epsrel are used as given (pass them non-negative). Outputs:
+ * *result, *abserr; *neval = 42 * last - 21; *status 0 success, 1 limit
+ * reached, 2 round-off, 3 bad integrand behaviour (message, 512 characters,
+ * then holds the ZE_QUAD_BAD_SUBDIV text), 4 no convergence of the
+ * extrapolation, 5 divergent or slowly convergent; *count is increased by
+ * one per integrand call. iord[0] returns last, the number of sub-intervals
+ * used; the lists then describe them in the order of bisection.
+ */
+ZOR_API void d01ajv(double (*f)(double x), double a, double b, double epsabs, double epsrel,
+                    double alist[], double blist[], double elist[], double rlist[], Integer limit,
+                    Integer iord[], double *result, double *abserr, Integer *neval, Integer *status,
+                    Integer *count, char *message);
+
+/**
+ * d01akc: the integral of f over [a, b] by globally adaptive bisection with
+ * the 61-point Gauss-Kronrod rule, without extrapolation: for smooth and
+ * oscillating integrands, where the higher degree pays. Arguments, outputs
+ * and record as for d01ajc, with qp->fun_count = 61 * (2 * num_subint - 1).
+ * The code of fail is not cleared at entry, but every path with a record
+ * reports (code 0 on success).
+ * Codes: ZE_INT_ARG_LT, ZE_ALLOC_FAIL, ZE_QUAD_MAX_SUBDIV,
+ * ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV, with the outputs as for d01ajc.
+ * Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01akc(double (*f)(double x), double a, double b, double epsabs, double epsrel,
+                    Integer max_num_subint, double *result, double *abserr, Zor_QuadProgress *qp,
+                    ZorError *fail);
+
+/**
+ * d01akv: the integration of d01akc without the driver's work. key (clamped
+ * to 1..6; d01akc passes 6) enters only the bad-behaviour test and the
+ * count: the rule is always the 61-point rule. Arrays and tolerances as for
+ * d01ajv. Outputs: *result, *abserr; *last the number of sub-intervals used
+ * (also in iord[0]); *neval = (10 * key + 1) * (2 * bisections + 1), or
+ * 30 * bisections + 15 for key 1; *status 0 success, 1 limit reached,
+ * 2 round-off, 3 bad integrand behaviour (message then holds the
+ * ZE_QUAD_BAD_SUBDIV text); *count is increased per integrand call.
+ */
+ZOR_API void d01akv(double (*f)(double x), double a, double b, Integer key, double epsabs,
+                    double epsrel, double alist[], double blist[], double elist[], double rlist[],
+                    Integer limit, Integer iord[], double *result, double *abserr, Integer *neval,
+                    Integer *last, Integer *status, Integer *count, char *message);
+
+/**
+ * d01alc: the integral of f over [a, b] when the integrand misbehaves at
+ * known interior points (jumps, kinks, singularities). The range is split
+ * at the break points, each piece integrated once by the 21-point rule, and
+ * the pieces are then bisected adaptively with extrapolation as in d01ajc,
+ * a sub-interval counting as small by its number of bisections since the
+ * split (its level) instead of by its length.
+ *
+ *   f                  the integrand
+ *   a, b               the limits; b < a is allowed
+ *   nbrkpts            number of break points, >= 0
+ *   brkpts             the break points, any order, each in the closed
+ *                      range between a and b (only read; not read when
+ *                      nbrkpts = 0); repeated points and points equal to a
+ *                      or b give empty pieces that stay in the list
+ *   epsabs, epsrel     as for d01ajc (absolute values used)
+ *   max_num_subint     the largest number of sub-intervals, > nbrkpts
+ *   result, abserr     out: the integral from a to b and the error estimate
+ *   qp                 out: the sub-interval list on the ascending range
+ *                      [min(a, b), max(a, b)] (entry results are integrals
+ *                      in that direction: only result carries the sign of
+ *                      b - a); fun_count = 21 * (nbrkpts + 1) + 42 per
+ *                      bisection
+ *   fail               the error record (null allowed); every path reports,
+ *                      so its code is always set when it is passed
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT      max_num_subint < 1 or nbrkpts < 0: result and abserr
+ *                      are 0.0, nothing else is written
+ *   ZE_2_INT_ARG_LE    max_num_subint <= nbrkpts: nothing is written
+ *   ZE_ALLOC_FAIL      as for d01ajc
+ *   ZE_QUAD_BRKPTS_INVAL  a break point lies outside the range (the text
+ *                      shows a and b): result, abserr, num_subint and
+ *                      fun_count are 0; the four arrays are attached to qp
+ *                      and hold zeros
+ *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
+ *   ZE_QUAD_ROUNDOFF_EXTRAPL, ZE_QUAD_NO_CONV: as for d01ajc.
+ * Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01alc(double (*f)(double x), double a, double b, Integer nbrkpts,
+                    const double brkpts[], double epsabs, double epsrel, Integer max_num_subint,
+                    double *result, double *abserr, Zor_QuadProgress *qp, ZorError *fail);
+
+/**
+ * d01alv: the integration of d01alc without the driver's work. npts2 is the
+ * number of break points plus 2; points holds the break points in its first
+ * npts2 - 2 entries; pts (npts2 entries) receives the sorted partition;
+ * ndin (npts2 entries) flags the initial pieces whose estimate saturated;
+ * level (limit entries) the number of bisections of each sub-interval, and
+ * level[0] returns the number of sub-intervals used. Other arrays and
+ * outputs as for d01ajv, with *neval = 21 * (npts2 - 1) + 42 * bisections
+ * and *status 0 to 5 as for d01ajv or 6 when a break point lies outside the
+ * range (or npts2 < 2 or npts2 - 2 >= limit): then nothing but the first
+ * entries is written and level[0] = 0.
+ */
+ZOR_API void d01alv(double (*f)(double x), double a, double b, Integer npts2,
+                    const double points[], double pts[], double epsabs, double epsrel,
+                    double alist[], double blist[], double elist[], double rlist[], Integer limit,
+                    Integer iord[], Integer level[], Integer ndin[], double *result,
+                    double *abserr, Integer *neval, Integer *status, Integer *count,
+                    char *message);
+
+/* ------------------------------------------------------------------------
+ * Infinite ranges. The range is mapped onto t in (0, 1] by
+ * x = bound + (1 - t)/t ([bound, inf)), x = bound - (1 - t)/t
+ * ((-inf, bound]) or x = +-(1 - t)/t with both halves folded together (the
+ * whole line), and g(t) = f(x)/t^2 is integrated over (0, 1]; t = 0 is
+ * never used.
+ * ------------------------------------------------------------------------ */
+
+/**
+ * d01amc: the integral of f over [bound, inf) (boundinf 0), (-inf, bound]
+ * (boundinf 1) or (-inf, inf) (boundinf 2, bound unused), by adaptive
+ * bisection in t with the 15-point Gauss-Kronrod rule and extrapolation.
+ * Arguments as for d01ajc. The record lists sub-intervals of t in [0, 1]
+ * (the first is [0, 1]) with the integrals of g over them (of the folded
+ * integrand for the whole line); fun_count counts calls of f: 15 per rule
+ * application, 30 for the whole line. Every path reports to a record.
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT     max_num_subint < 1; nothing is written
+ *   ZE_BAD_PARAM      boundinf not 0, 1 or 2; nothing is written
+ *   ZE_ALLOC_FAIL     as for d01ajc
+ *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_ROUNDOFF_EXTRAPL,
+ *   ZE_QUAD_NO_CONV   as for d01ajc
+ *   ZE_QUAD_BAD_SUBDIV       bad behaviour near a point: the text names the
+ *                            sub-interval in x, smaller end first
+ *   ZE_QUAD_BAD_SUBDIV_INTS  the same on the whole line: the text names the
+ *                            two mirrored sub-intervals
+ * Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double bound, double epsabs,
+                    double epsrel, Integer max_num_subint, double *result, double *abserr,
+                    Zor_QuadProgress *qp, ZorError *fail);
+
+/**
+ * d01amv: the integration of d01amc without the driver's work; range_kind
+ * 1 for [bound, inf), -1 for (-inf, bound], 2 for the whole line. Arrays,
+ * tolerances, result and abserr as for d01ajv (sub-intervals of t);
+ * *eval_total = 30 * m - 15 (doubled for the whole line), m the number of
+ * sub-intervals used, also returned in order[0]; *status as for d01ajv, or
+ * 7 for bad behaviour on the whole line (message then holds the
+ * ZE_QUAD_BAD_SUBDIV_INTS text); *fun_count grows by one per call of f.
+ */
+ZOR_API void d01amv(double (*f)(double x), double bound, Integer range_kind, double epsabs,
+                    double epsrel, double sub_int_beg_pts[], double sub_int_end_pts[],
+                    double sub_int_error[], double sub_int_result[], Integer max_num_subint,
+                    Integer order[], double *result, double *abserr, Integer *eval_total,
+                    Integer *status, Integer *fun_count, char *message);
+
+/**
+ * d01amz: the 15-point Gauss-Kronrod rule (embedded 7-point Gauss rule)
+ * applied to g(t) on [a, b], 0 <= a < b <= 1, for the mapping of
+ * range_kind (1, -1 or 2; pass bound 0 for 2). Outputs as for d01ajz; f is
+ * called at the centre, then at the pairs of abscissae from the outermost
+ * inwards, x1 and x2 (then -x1 and -x2 for the whole line); *fun_count
+ * grows by one per call.
+ */
+ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, double a, double b,
+                    double *result, double *abserr, double *abs_integral,
+                    double *mean_deviation, Integer *fun_count);
+
+/* ------------------------------------------------------------------------
+ * Weighted integrands: f(x) times a known weight w(x).
+ * ------------------------------------------------------------------------ */
+
+/** A weight function w(x, p1, p2, p3, p4, kind) of the weighted
+ * integrators: the rules pass the four parameters and kind through
+ * unchanged on every call. The library's own are d01aqz (Cauchy weight) and
+ * d01apy (algebraico-logarithmic weights). */
+typedef double (*Zor_QuadWeightFn)(double x, double p1, double p2, double p3, double p4,
+                                   Integer kind);
+
+/**
+ * d01apz: the 15-point Gauss-Kronrod rule (embedded 7-point Gauss rule)
+ * applied to f(x) * w(x, p1, p2, p3, p4, kind) on [a, b] (b < a allowed: the
+ * result is negated, the other outputs are the same). All 15 nodes lie
+ * strictly inside the interval, so neither f nor w is called at a or b.
+ * Outputs: *result the Kronrod value; *abs_integral the rule's integral of
+ * |f w|; *mean_deviation its integral of |f w - mean|; *abserr built from
+ * |Kronrod - Gauss| scaled against the mean deviation and never below
+ * 50 * x02ajc() * *abs_integral when that is not tiny (so 100 eps on a
+ * constant over a length 2). f and w are called at the centre, then at the
+ * pairs of Gauss abscissae and then the other pairs, the left point of each
+ * pair first; *fun_count grows by 1 per call (15 per application). Exact for
+ * polynomial f w of degree 22 (Gauss part: 13). Reports nothing.
+ */
+ZOR_API void d01apz(double (*f)(double x), Zor_QuadWeightFn w, double p1, double p2, double p3,
+                    double p4, Integer kind, double a, double b, double *result, double *abserr,
+                    double *abs_integral, double *mean_deviation, Integer *fun_count);
+
+/**
+ * d01anx: Chebyshev coefficients of the interpolants of degree 24 and 12 of
+ * a function g on [-1, 1] from its values at t_k = cos(k pi/24).
+ *
+ *   cosines  11 doubles, cos(k pi/24) for k = 1..11
+ *   fval     25 doubles, fval[k] = g(t_k), with fval[0] and fval[24]
+ *            halved by the caller (fval[0] belongs to t = 1). Overwritten:
+ *            on return fval[0..11] hold partial sums (fval[0] the sum of
+ *            the passed fval[0], fval[6], fval[12], fval[18], fval[24]);
+ *            fval[12..24] are unchanged
+ *   cheb12   out, 13 doubles: the interpolant of degree 12 through the 13
+ *            points t_0, t_2, ..., t_24 is sum cheb12[j] T_j(t)
+ *   cheb24   out, 25 doubles: the interpolant of degree 24 through all 25
+ *            points is sum cheb24[j] T_j(t)
+ *
+ * No halving of any coefficient is left to the caller; cheb24[12] equals
+ * cheb12[12]. A T_j of degree 13 to 24 is aliased by the short series onto
+ * degree 24 - j. Reports nothing.
+ */
+ZOR_API void d01anx(const double cosines[], double fval[], double cheb12[], double cheb24[]);
+
+/**
+ * d01aqc: the Cauchy principal value of the integral of f(x)/(x - c) over
+ * [a, b] by globally adaptive bisection. Sub-intervals holding c, or close
+ * to it, are integrated by a 25-point Clenshaw-Curtis rule that takes the
+ * weight exactly; the others by the 15-point Gauss-Kronrod rule on
+ * f(x)/(x - c). Split points are moved so that c never ends a sub-interval.
+ *
+ *   f               the function multiplying 1/(x - c)
+ *   a, b            the limits; b < a (the value changes sign) and b = a
+ *                   are allowed
+ *   c               the point of the weight, different from a and b
+ *   epsabs, epsrel  accuracy asked for, absolute values used, not checked:
+ *                   the aim is |I - result| <= max(|epsabs|, |epsrel| |I|)
+ *   max_num_subint  the largest number of sub-intervals, >= 1
+ *   result, abserr  out: the principal value and an estimate of its error
+ *   qp              out: the sub-interval list (see Zor_QuadProgress), on
+ *                   the ascending range with the results of that direction;
+ *                   when the first rule was enough (or max_num_subint = 1)
+ *                   its single entry is [a, b] as passed. fun_count counts
+ *                   25 calls per Clenshaw-Curtis application and 15 per
+ *                   Gauss-Kronrod one
+ *   fail            the error record (null allowed); its code is not
+ *                   cleared at entry, but every path reports
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT         max_num_subint < 1; nothing is written
+ *   ZE_2_REAL_ARG_EQ      c = a or c = b (the text names the end); nothing
+ *                         is written
+ *   ZE_ALLOC_FAIL         as for d01ajc
+ *   ZE_QUAD_MAX_SUBDIV    the limit was reached first (also when the
+ *                         integrand gives NaN or infinite values, which then
+ *                         propagate into the outputs)
+ *   ZE_QUAD_ROUNDOFF_TOL  round-off prevents the accuracy (the text shows
+ *                         epsabs and epsrel as passed)
+ *   ZE_QUAD_BAD_SUBDIV    extremely bad behaviour: the text names the last
+ *                         sub-interval bisected, smaller end first
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found. Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01aqc(double (*f)(double x), double a, double b, double c, double epsabs,
+                    double epsrel, Integer max_num_subint, double *result, double *abserr,
+                    Zor_QuadProgress *qp, ZorError *fail);
+
+/**
+ * d01aqv: the integration of d01aqc without the driver's work. The four
+ * arrays (left ends, right ends, error estimates, results) and order have
+ * max_num_subint >= 1 entries; epsabs and epsrel are used as given (pass
+ * them non-negative). Outputs: *result, *abserr; *eval_total the sum of the
+ * sizes (25 or 15) of the rules applied; *num_subint and order[0] the number
+ * of sub-intervals used, in the order of creation; *status 0 success,
+ * 1 limit reached (or no finite error sum), 2 round-off, 3 bad behaviour
+ * (message, 512 characters, then holds the ZE_QUAD_BAD_SUBDIV text), 4 c
+ * equals a or b (nothing integrated, 0 sub-intervals); *fun_count grows by
+ * one per call of f.
+ */
+ZOR_API void d01aqv(double (*f)(double x), double a, double b, double c, double epsabs,
+                    double epsrel, double sub_int_beg_pts[], double sub_int_end_pts[],
+                    double sub_int_error[], double sub_int_result[], Integer max_num_subint,
+                    Integer order[], double *result, double *abserr, Integer *eval_total,
+                    Integer *num_subint, Integer *status, Integer *fun_count, char *message);
+
+/**
+ * d01aqy: f(x)/(x - c) integrated over one sub-interval [a, b], a < b.
+ * With cc = (2c - a - b)/(b - a), when |cc| >= 1.1 the 15-point rule d01apz
+ * with the weight d01aqz is used (*eval_total = 15; *rule_tally decreases by
+ * 1, and grows by 1 again when the rule's error estimate equals its mean
+ * deviation); otherwise the 25-point Clenshaw-Curtis rule with the exact
+ * moments of 1/(t - cc) (*eval_total = 25; f is called at both ends too),
+ * *abserr being the difference of its degree-24 and degree-12 results.
+ * *fun_count grows by one per call of f.
+ */
+ZOR_API void d01aqy(double (*f)(double x), double a, double b, double c, double *result,
+                    double *abserr, Integer *rule_tally, Integer *eval_total, Integer *fun_count);
+
+/** d01aqz: the Cauchy weight 1/(x - p1) as a Zor_QuadWeightFn; p2, p3, p4
+ * and kind are not read. */
+ZOR_API double d01aqz(double x, double p1, double p2, double p3, double p4, Integer kind);
+
+/**
+ * d01apc: the integral over [a, b] of f(x) w(x), where the weight
+ * w(x) = (x - a)^alfa (b - x)^beta, times log(x - a) (wt_func 1),
+ * log(b - x) (wt_func 2) or both (wt_func 3), may be singular at the ends.
+ * Globally adaptive bisection from the two halves: a sub-interval at an end
+ * where w is singular is integrated by a 25-point Clenshaw-Curtis rule that
+ * takes the singular factor exactly; the others by the 15-point
+ * Gauss-Kronrod rule on f w.
+ *
+ *   f               the function multiplying w
+ *   a, b            the limits, b > a
+ *   alfa, beta      the exponents, each > -1
+ *   wt_func         0 to 3 as above (0: no logarithm)
+ *   epsabs, epsrel  as for d01aqc (absolute values used, not checked)
+ *   max_num_subint  the largest number of sub-intervals, >= 2
+ *   result, abserr  out: the integral and an estimate of its error
+ *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ *                   fun_count counts 25 calls per Clenshaw-Curtis
+ *                   application and 15 per Gauss-Kronrod one
+ *   fail            the error record (null allowed); its code is not
+ *                   cleared at entry, but every path reports
+ *
+ * Codes (argument checks in this order; NaN fails each of the first four):
+ *   ZE_INT_ARG_LT         max_num_subint < 2
+ *   ZE_REAL_ARG_LE        alfa <= -1, then beta <= -1
+ *   ZE_2_REAL_ARG_LE      b <= a
+ *   ZE_BAD_PARAM          wt_func not 0, 1, 2 or 3
+ *                         (after an argument error nothing is written)
+ *   ZE_ALLOC_FAIL         as for d01ajc
+ *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV: as for
+ *                         d01aqc
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found. Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01apc(double (*f)(double x), double a, double b, double alfa, double beta,
+                    Integer wt_func, double epsabs, double epsrel, Integer max_num_subint,
+                    double *result, double *abserr, Zor_QuadProgress *qp, ZorError *fail);
+
+/**
+ * d01apv: the integration of d01apc without the driver's work; kind is
+ * wt_func + 1 (1 to 4). Arrays as for d01aqv with max_num_subint >= 2
+ * entries. Outputs: *result, *abserr; order[0] the number of sub-intervals
+ * used; *eval_total the sum of the sizes of the rules applied; *status 0
+ * success, 1 limit reached, 2 round-off, 3 bad behaviour (message then holds
+ * the ZE_QUAD_BAD_SUBDIV text), 4 invalid input (unless b > a, alfa > -1,
+ * beta > -1, 1 <= kind <= 4 and max_num_subint >= 2: nothing integrated,
+ * result, abserr, order[0] and *eval_total 0); *fun_count grows by one per
+ * call of f.
+ */
+ZOR_API void d01apv(double (*f)(double x), double a, double b, double alfa, double beta,
+                    double epsabs, double epsrel, double sub_int_beg_pts[],
+                    double sub_int_end_pts[], double sub_int_error[], double sub_int_result[],
+                    Integer max_num_subint, Integer order[], Integer kind, double *result,
+                    double *abserr, Integer *eval_total, Integer *status, Integer *fun_count,
+                    char *message);
+
+/**
+ * d01apw: the modified Chebyshev moments, k = 0..24, of the end-point
+ * weights on [-1, 1] (each array 25 doubles): mom_left[k] = integral of
+ * (1 + t)^alfa T_k(t); mom_right[k] of (1 - t)^beta T_k(t); mom_left_log[k]
+ * of (1 + t)^alfa log((1 + t)/2) T_k(t), written only for kind 2 and 4;
+ * mom_right_log[k] of (1 - t)^beta log((1 - t)/2) T_k(t), written only for
+ * kind 3 and 4. Forward recurrences; on the test set (exponents -0.9 to 2)
+ * every moment agrees with its closed form to 2e-13 times the first
+ * moment's size.
+ */
+ZOR_API void d01apw(double alfa, double beta, double mom_left[], double mom_right[],
+                    double mom_left_log[], double mom_right_log[], Integer kind);
+
+/**
+ * d01apx: f w integrated over one sub-interval [bl, br] of [a, b] for the
+ * weight of d01apy. When bl = a and w is singular there (alfa != 0, or a
+ * logarithm of x - a), or else when br = b and w is singular there, a
+ * 25-point Clenshaw-Curtis rule with the moments of d01apw (*nev = 25; f is
+ * called at both ends of the sub-interval, but not where w is singular);
+ * otherwise the 15-point rule d01apz (*nev = 15), whose mean deviation is
+ * returned in *mean_deviation (which is not written by the other rule).
+ * *fun_count grows by one per call of f.
+ */
+ZOR_API void d01apx(double (*f)(double x), double a, double b, double bl, double br, double alfa,
+                    double beta, const double mom_left[], const double mom_right[],
+                    const double mom_left_log[], const double mom_right_log[], double *result,
+                    double *abserr, double *mean_deviation, Integer kind, Integer *nev,
+                    Integer *fun_count);
+
+/** d01apy: the algebraico-logarithmic weight as a Zor_QuadWeightFn with
+ * p1 = a, p2 = b, p3 = alfa, p4 = beta: v = (x - a)^alfa (b - x)^beta for
+ * kind 1, v log(x - a) for kind 2, v log(b - x) for kind 3,
+ * v log(x - a) log(b - x) for kind 4, and 0.0 for any other kind. */
+ZOR_API double d01apy(double x, double a, double b, double alfa, double beta, Integer kind);
+
+/* ------------------------------------------------------------------------
+ * Oscillatory weights cos(omega x) and sin(omega x).
+ * ------------------------------------------------------------------------ */
+
+/** d01any: the trigonometric weight as a Zor_QuadWeightFn: cos(p1 x) for
+ * kind 1, sin(p1 x) for kind 2, 0.0 for any other kind; p2, p3 and p4 are
+ * not read. */
+ZOR_API double d01any(double x, double p1, double p2, double p3, double p4, Integer kind);
+
+/**
+ * d01anw: f(x) cos(omega x) (kind 1) or f(x) sin(omega x) (kind 2) integrated
+ * over one sub-interval [a, b]. With p = omega (b - a)/2: when |p| <= 2 the
+ * 15-point rule d01apz with the weight d01any (*nev = 15; the moment store
+ * is not touched); otherwise a 25-point Clenshaw-Curtis rule (*nev = 25; f
+ * is called at a and b too) that integrates the Chebyshev series of degree
+ * 24 of f exactly against the weight through the modified moments of
+ * cos(p t) and sin(p t) on [-1, 1], the degree-12 series giving the error
+ * estimate; *mean_deviation is then 1/x02amc() (no estimate) and
+ * *abs_integral is |half| times the sum of |coefficients|.
+ *
+ *   level, max_levels  the sub-interval's number of bisections and the
+ *                      number of rows of moments (25 doubles each, row r at
+ *                      moments[25(r - 1)]); level L uses row L + 1 for
+ *                      L <= max_levels - 2, deeper levels share the last row
+ *   reuse              1 when [a, b] is the second half of the bisection
+ *                      whose first half the previous call integrated at the
+ *                      same level (the shared row then already holds its
+ *                      moments), else 0
+ *   levels_done        in/out: the number of levels with rows of their own
+ *                      already filled; start at 0 for an empty store. Rows
+ *                      stay valid for one omega and one set of lengths per
+ *                      level
+ *
+ * For |p| > 24 the moments come from forward recurrences, for |p| <= 24
+ * from a tridiagonal system of 25 equations closed by an asymptotic value;
+ * on the test set (p from 2.5 to 60) they agree with quadrature of their
+ * definitions to 3e-14 relative to the largest moment. *fun_count grows by one per call of f.
+ */
+ZOR_API void d01anw(double (*f)(double x), double a, double b, double omega, Integer kind,
+                    Integer level, Integer max_levels, Integer reuse, double *result,
+                    double *abserr, Integer *nev, double *abs_integral, double *mean_deviation,
+                    Integer *levels_done, double moments[], Integer *fun_count);
+
+/**
+ * d01anc: the integral of f(x) cos(omega x) (wt_func 0) or f(x) sin(omega x)
+ * (wt_func 1) over a finite [a, b], by globally adaptive bisection with the
+ * oscillatory rule d01anw and Wynn's epsilon algorithm. Suits integrands
+ * with many oscillations: the rule takes the weight exactly.
+ *
+ *   f               the function multiplying the weight
+ *   a, b            the limits; b < a and b = a are allowed
+ *   omega           the frequency, any sign (0 allowed)
+ *   wt_func         0 for the cosine, 1 for the sine
+ *   epsabs, epsrel  as for d01ajc (absolute values used, not checked)
+ *   max_num_subint  the largest number of sub-intervals, >= 1
+ *   result, abserr  out: the integral and an estimate of its error
+ *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ *                   fun_count is a sum of 25s and 15s
+ *   fail            the error record (null allowed); its code is not
+ *                   cleared at entry, but every path reports
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT   max_num_subint < 1; nothing is written
+ *   ZE_BAD_PARAM    wt_func not 0 or 1; nothing is written
+ *   ZE_ALLOC_FAIL   the work arrays could not be had: nothing is written;
+ *                   or only the final sort failed: result, abserr and the
+ *                   counts are written and the four arrays stay in qp (the
+ *                   caller's, tail 0.0 but unsorted)
+ *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
+ *   ZE_QUAD_ROUNDOFF_EXTRAPL, ZE_QUAD_NO_CONV: as for d01ajc
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found; the sub-interval results add up to the result (also for the sine
+ * with omega < 0). Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01anc(double (*f)(double x), double a, double b, double omega, Integer wt_func,
+                    double epsabs, double epsrel, Integer max_num_subint, double *result,
+                    double *abserr, Zor_QuadProgress *qp, ZorError *fail);
+
+/**
+ * d01anv: the integration of d01anc without the driver's work; kind 1
+ * (cosine) or 2 (sine). The four arrays, order and levels (the number of
+ * bisections of each sub-interval) have max_num_subint entries; moments has
+ * max_levels rows of 25 doubles (see d01anw). call_number 1 starts an empty
+ * moment store (*levels_done = 0); a larger call_number keeps the store and
+ * *levels_done as passed, which is valid for the same |omega| and an
+ * interval of the same length. Outputs: *result, *abserr (negated for the
+ * sine with omega < 0; the sub-interval results are those of |omega|);
+ * levels[0] the number of sub-intervals used (in creation order);
+ * *eval_total the sum of the rule sizes; *status 0 success, 1 limit
+ * reached, 2 round-off, 3 bad behaviour (message, 512 characters, then holds
+ * the ZE_QUAD_BAD_SUBDIV text), 4 round-off in the extrapolation,
+ * 5 divergent or slowly convergent, 6 invalid kind, call_number or
+ * max_levels (nothing integrated); *fun_count grows by one per call of f.
+ */
+ZOR_API void d01anv(double (*f)(double x), double a, double b, double epsabs, double epsrel,
+                    double sub_int_beg_pts[], double sub_int_end_pts[], double sub_int_error[],
+                    double sub_int_result[], double moments[], Integer max_levels,
+                    Integer max_num_subint, Integer order[], Integer levels[], double *result,
+                    double *abserr, double omega, Integer kind, Integer call_number,
+                    Integer *levels_done, Integer *eval_total, Integer *status,
+                    Integer *fun_count, char *message);
+
+/**
+ * The cycle-by-cycle account of a Fourier integral (d01asc). The driver
+ * allocates the three arrays afresh on every call that gets past its
+ * checks and allocations, maxintervals entries each, all 0 but for the
+ * cycles used (entry k-1 describes cycle k), and stores their addresses
+ * here, overwriting the fields; the caller releases each with free().
+ */
+typedef struct {
+    Integer intervals;        /**< cycles integrated (1 when omega = 0) */
+    Integer fun_count;        /**< calls of the integrand */
+    Integer subints;          /**< most sub-intervals used in one cycle (omega = 0:
+                                   those of the infinite-range integration, or 0
+                                   for the sine) */
+    double *interval_error;   /**< error estimate of each cycle */
+    double *interval_result;  /**< integral over each cycle */
+    Integer *interval_flag;   /**< status of each cycle: 0 success, 1 limit of
+                                   sub-intervals, 2 round-off, 3 bad behaviour,
+                                   4 extrapolation failed, 5 divergence */
+} Zor_QuadSubProgress;
+
+/**
+ * d01asc: the Fourier integral of f over [a, inf): the integral of
+ * f(x) cos(omega x) (wt_func 0) or f(x) sin(omega x) (wt_func 1), to the
+ * absolute accuracy |epsabs|. The range is cut into cycles of length
+ * L = (2 floor(|omega|) + 1) pi/|omega| (an odd number of half-periods),
+ * integrated one after another by the core of d01anc under tolerances
+ * 0.1 |epsabs| 0.9^(k-1), and the series of cycle contributions is
+ * accelerated by the epsilon algorithm. omega = 0: the cosine integral is
+ * the integral of f over [a, inf) by the method of d01amc, the sine
+ * integral 0 (f is not called).
+ *
+ *   f                  the function multiplying the weight; should decay
+ *   a                  the lower limit
+ *   omega              the frequency, any sign
+ *   wt_func            0 for the cosine, 1 for the sine
+ *   maxintervals       the largest number of cycles, >= 3
+ *   maxsubint_per_int  the largest number of sub-intervals in one cycle
+ *                      (for omega = 0, in the whole integration), >= 1
+ *   epsabs             the absolute accuracy asked for (|epsabs| used; 0
+ *                      allowed)
+ *   result, abserr     out: the integral and an estimate of its error
+ *   qp                 out: see Zor_QuadSubProgress
+ *   fail               the error record (null allowed)
+ *
+ * A failing cycle is reported at once through the error exit with fail and
+ * the name d01asc (ZE_QUAD_MAX_SUBDIV_SPEC_INT, ZE_QUAD_ROUNDOFF_TOL_SPEC_INT,
+ * ZE_QUAD_BAD_SPEC_INT, ZE_QUAD_NO_CONV_SPEC_INT or
+ * ZE_QUAD_DIVERGENCE_SPEC_INT for its status 1 to 5; the text names the
+ * cycle as "12th", its interval_flag index and its ends); the computation
+ * goes on, and the final report follows. A handler thus sees one call per
+ * failing cycle, then the final one, whose code stays in the record.
+ *
+ * Final codes (argument checks in this order; after them, and after a
+ * failed allocation, nothing is written):
+ *   ZE_INT_ARG_LT             maxsubint_per_int < 1, or maxintervals < 3
+ *   ZE_BAD_PARAM              wt_func not 0 or 1
+ *   ZE_ALLOC_FAIL             the work arrays could not be had
+ *   ZE_QUAD_BAD_SUBDIV_INT    some cycle failed (see interval_flag)
+ *   ZE_QUAD_MAX_INT           maxintervals cycles without the accuracy
+ *   ZE_QUAD_EXTRAPL_INT       the extrapolation does not converge
+ *   omega = 0 only: ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_ABS_TOL (the text
+ *   shows epsabs as passed), ZE_QUAD_BAD_SUBDIV, ZE_QUAD_ROUNDOFF_EXTRAPL,
+ *   ZE_QUAD_NO_CONV, as for d01amc.
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found. Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01asc(double (*f)(double x), double a, double omega, Integer wt_func,
+                    Integer maxintervals, Integer maxsubint_per_int, double epsabs,
+                    double *result, double *abserr, Zor_QuadSubProgress *qp, ZorError *fail);
+
+/**
+ * d01asv: the cycle-by-cycle integration of d01asc for omega != 0, without
+ * the driver's work; kind 1 (cosine) or 2 (sine). The four sub-interval
+ * arrays, order and levels have maxsubint_per_int entries and serve every
+ * cycle; moments has max_levels rows of 25 doubles (filled by the first
+ * cycle, reused by the others); interval_error, interval_result and
+ * interval_flag (maxintervals entries) receive each cycle's outcome. *status
+ * on entry: 1 suppresses the per-cycle reports, anything else lets them go
+ * to fail as d01asc describes. Outputs: *result, *abserr; *intervals the
+ * number of cycles; levels[0] the most sub-intervals used in one cycle;
+ * *eval_total the sum of the rule sizes; *status 0 success, 7 some cycle
+ * failed, 8 maxintervals reached, 9 the extrapolation does not converge,
+ * 6 invalid kind or maxintervals < 3 (nothing integrated); *fun_count grows
+ * by one per call of f; message (512 characters) holds the last per-cycle
+ * text.
+ */
+ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_int_beg_pts[],
+                    double sub_int_end_pts[], double sub_int_error[], double sub_int_result[],
+                    double moments[], Integer max_levels, double interval_error[],
+                    double interval_result[], Integer interval_flag[], Integer maxintervals,
+                    Integer maxsubint_per_int, Integer order[], Integer levels[], double *result,
+                    double *abserr, double omega, Integer kind, Integer *intervals,
+                    Integer *eval_total, Integer *status, Integer *fun_count, char *message,
+                    ZorError *fail);
+
+/* ------------------------------------------------------------------------
+ * Gaussian rules from stored tables. Sizes 1, 2, 3, 4, 5, 6, 8, 10, 12, 14,
+ * 16, 20, 24, 32, 48 and 64 are stored; another npts gets the rule of the
+ * largest stored size below it (64 above 64; nothing below 1).
+ *
+ *   quadrule 0  Gauss-Legendre on [a, b], weight 1
+ *   quadrule 1  Gauss-Rational: on [a, inf) when a + b > 0, (-inf, a] when
+ *               a + b < 0, for integrands decaying like 1/x^2; a + b != 0
+ *   quadrule 2  Gauss-Laguerre: on [a, inf) when b > 0, (-inf, a] when
+ *               b < 0, weight exp(-b x); b != 0
+ *   quadrule 3  Gauss-Hermite on (-inf, inf), weight exp(-b (x - a)^2);
+ *               b > 0
+ *
+ * Adjusted weights make sum weights[i] * f(abscissae[i]) approximate the
+ * integral of f over the range; normal weights, that of the weight
+ * function times f. The stored tables are the nearest doubles to nodes and
+ * weights computed at 100 digits.
+ * ------------------------------------------------------------------------ */
+
+/**
+ * The four mappings: each first sets weights[0..npts-1] and
+ * abscissae[0..npts-1] to 0.0, then writes the m points of the chosen size.
+ * itype 1 asks for adjusted weights, anything else for normal ones (only
+ * d01bax and d01baw look at it). *rule_fail: 0 success; 1 npts is not a
+ * stored size (the rule of the largest stored size below it is returned);
+ * 2 the constraint on a and b fails (all zeros); 3 some normal weights
+ * underflowed and are 0.0 (the others are valid).
+ *
+ * d01baz  Gauss-Legendre on [a, b]: abscissae decreasing from near b to
+ *         near a; negative weights when b < a; zero weights when a = b.
+ * d01bay  Gauss-Rational: the Legendre rule on [-1, 1] mapped by
+ *         y = 2(a + b)/(x + 1) - b, weights positive; entries past m get
+ *         the abscissa 2a + b and weight 0.
+ * d01bax  Gauss-Laguerre: abscissae x/b + a; weights divided by |b|.
+ * d01baw  Gauss-Hermite: abscissae a +- x/sqrt(b), decreasing.
+ */
+ZOR_API void d01baz(double a, double b, Integer itype, Integer npts, double weights[],
+                    double abscissae[], Integer *rule_fail);
+/** The Gauss-Rational mapping of d01baz's family (see d01baz): the Legendre
+ * rule on [-1, 1] mapped by y = 2(a + b)/(x + 1) - b. */
+ZOR_API void d01bay(double a, double b, Integer itype, Integer npts, double weights[],
+                    double abscissae[], Integer *rule_fail);
+/** The Gauss-Laguerre mapping of d01baz's family (see d01baz): abscissae
+ * x/b + a, weights divided by |b|. */
+ZOR_API void d01bax(double a, double b, Integer itype, Integer npts, double weights[],
+                    double abscissae[], Integer *rule_fail);
+/** The Gauss-Hermite mapping of d01baz's family (see d01baz): abscissae
+ * a +- x/sqrt(b), decreasing. */
+ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weights[],
+                    double abscissae[], Integer *rule_fail);
+
+/**
+ * d01bbc: the weights and abscissae of the rule quadrule (0 to 3, above)
+ * with npts points for the parameters a and b; itype 1 for adjusted
+ * weights, any other value for normal weights (Legendre and Rational
+ * weights are the same either way). weights and abscissae must hold npts
+ * entries (npts is not checked), all of which are written.
+ * Codes:
+ *   ZE_BAD_PARAM              quadrule outside 0..3; arrays untouched
+ *   ZE_QUAD_GAUSS_NPTS_RULE   npts not stored: the text names the size used
+ *                             (0 when npts < 1) and npts; entries past it 0
+ *                             (Rational: abscissa 2a + b)
+ *   ZE_QUAD_GAUSS_CONS        the constraint on a and b fails; all zeros
+ *   ZE_QUAD_GAUSS_LAG_HER_WTS normal weights underflowed and are 0.0
+ * Success is reported (code 0) when a record is passed.
+ */
+ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer npts,
+                    double weights[], double abscissae[], ZorError *fail);
+
+/**
+ * d01bac: applies the rule quadrule with adjusted weights and npts points
+ * (at most 64 are used) to f and returns the approximation to the integral
+ * of f over the rule's range; f is called only at points with a non-zero
+ * weight, in order of increasing index. The code of fail is cleared at
+ * entry.
+ * Codes:
+ *   ZE_BAD_PARAM              quadrule outside 0..3; returns 0.0, f not
+ *                             called
+ *   ZE_QUAD_GAUSS_NPTS_RULE   npts not stored: the rule of the largest
+ *                             stored size below npts was applied; the text
+ *                             names that size (0 when none) and npts
+ *   ZE_QUAD_GAUSS_CONS        the constraint fails; returns 0.0
+ * Accuracy: a Gauss-Legendre rule of m points integrates polynomials of
+ * degree 2m - 1 to rounding; the others likewise against their weights.
+ */
+ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double b, Integer npts,
+                      ZorError *fail);
+
+/**
+ * d01gac: the integral from x[0] to x[n-1] of a function known by its
+ * values y at n >= 4 points x, strictly increasing or strictly decreasing
+ * (unequal spacing allowed). On each interval the cubic through four
+ * neighbouring points is integrated; an error estimate built from the
+ * fourth divided differences is returned in *err_est and also added to
+ * *result. Data from a cubic are integrated exactly (to rounding) for any
+ * n >= 4, data from a quartic for n >= 5; reversing x and y negates both
+ * outputs. Non-finite y propagate unnoticed. Success is reported when a
+ * record is passed.
+ * Codes (result and err_est are 0.0 then; checks come before any use of y):
+ *   ZE_INT_ARG_LT                n < 4
+ *   ZE_QUAD_FIRST_TWO_PTS_EQL    x[0] = x[1]
+ *   ZE_NOT_STRICTLY_INCREASING / ZE_NOT_STRICTLY_DECREASING
+ *                                x turns at the pair (k, k+1), 0-based,
+ *                                named in the text
+ */
+ZOR_API void d01gac(Integer n, const double x[], const double y[], double *result,
+                    double *err_est, ZorError *fail);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORVANE_D01_H */

@@ -1,0 +1,396 @@
+/** @file
+ * Chapter f02: eigenvalues and singular values. */
+#ifndef ZORVANE_F02_H
+#define ZORVANE_F02_H
+
+#include "zorvane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Real singular value decompositions ----
+ *
+ * Matrices are row-major: element (i, j) of a matrix with trailing
+ * dimension td is x[i*td + j], rows and columns numbered from 0. The
+ * singular values come back in descending order, non-negative.
+ *
+ * Accuracy (measured on random, graded, rank-deficient, tiny and huge
+ * matrices up to 40 x 40, against an independent reference): every
+ * singular value is within 8 max(m, n) eps sigma_max of the reference
+ * (eps = x02ajc()); the formed factors are orthogonal to within
+ * 8 max(m, n) eps per element and reproduce A to within
+ * 8 max(m, n) eps sigma_max per element. */
+
+/** Singular value decomposition B = Q S P^T of the n x n upper bidiagonal
+ * matrix with diagonal d (n) and super-diagonal e (n-1), by implicitly
+ * shifted QR sweeps, the transformations applied to up to three matrices:
+ * b (n rows, ncolb columns, tdb) becomes Q^T b, y (nrowy rows, n columns,
+ * tdy) becomes y Q, z (n rows, ncolz columns, tdz) becomes P^T z; a count
+ * of 0 leaves its matrix unreferenced. Start y or z from the identity to
+ * obtain Q or P^T.
+ * On exit d holds the singular values in descending order; e is
+ * overwritten (what the iteration left, at the scale of the input); iter
+ * is 1 plus the number of sweeps.
+ * Codes, in the order checked: n < 0, ncolb < 0, nrowy < 0 or ncolz < 0:
+ * ZE_INT_ARG_LT naming the argument and "0"; ncolb > 0 and tdb < ncolb:
+ * ZE_2_INT_ARG_LT ("tdb", "ncolb") (after the ncolb check); nrowy > 0 and
+ * tdy < n: ZE_2_INT_ARG_LT ("tdy", "n"); ncolz > 0 and tdz < ncolz:
+ * ZE_2_INT_ARG_LT ("tdz", "ncolz"); nothing is changed after these.
+ * n = 0 succeeds at once. ZE_ALLOC_FAIL for the workspace of
+ * max(n, 2(n-1) per set of rotations kept) doubles: nothing is changed.
+ * ZE_QR_NOT_CONV when 50 n sweeps do not finish the work: iter = 50 n + 1
+ * (given in the message), failinfo = k, the order of the leading block not
+ * resolved; d_k .. d_n (1-based) are non-negative and descending among
+ * themselves, d_1 .. d_(k-1) keep their order and signs, b, y and z hold
+ * every transformation made so far. failinfo is written only then.
+ * The code is not cleared at entry; success is reported when a record is
+ * passed. */
+ZOR_API void f02syc(Integer n, double d[], double e[], Integer ncolb, double b[], Integer tdb,
+                    Integer nrowy, double y[], Integer tdy, Integer ncolz, double z[], Integer tdz,
+                    Integer *iter, Integer *failinfo, ZorError *fail);
+
+/** Singular value decomposition R = Q S P^T of the n x n upper triangular
+ * matrix R in the upper triangle of a (tda >= n; the strict lower triangle
+ * is used as workspace only when P^T is formed): R is reduced to
+ * bidiagonal form by plane rotations and f02syc finishes it.
+ * sv (n) receives the singular values, descending; e (n-1) is workspace.
+ * ncolb > 0: b (n rows, tdb >= ncolb) becomes Q^T b. wantq TRUE: q (n x n,
+ * tdq >= n) receives Q. wantp TRUE: a receives P^T; otherwise a is
+ * overwritten. iter and failinfo as for f02syc.
+ * Codes: n = 0 succeeds before any check; then n < 0: ZE_INT_ARG_LT ("n");
+ * tda < n: ZE_2_INT_ARG_LT ("tda", "n"); ncolb < 0: ZE_INT_ARG_LT
+ * ("ncolb"); tdb < ncolb (even with ncolb = 0): ZE_2_INT_ARG_LT ("tdb",
+ * "ncolb"); wantq and tdq < n: ZE_TDQ_LT_N ("tdq", "n"); nothing is
+ * changed after these. ZE_QR_NOT_CONV with the text of f02syc (its
+ * iteration count): sv, b, q and a hold the partial results.
+ * ZE_ALLOC_FAIL: the outputs are undefined; when it comes from the
+ * bidiagonal iteration the box "Error found during call to f02syc from
+ * f02wuc" is shown as well. The code is not cleared at entry; success is
+ * reported when a record is passed. */
+ZOR_API void f02wuc(Integer n, double a[], Integer tda, Integer ncolb, double b[], Integer tdb,
+                    Zor_Boolean wantq, double q[], Integer tdq, double sv[], Zor_Boolean wantp,
+                    Integer *iter, double e[], Integer *failinfo, ZorError *fail);
+
+/** Singular value decomposition A = Q S P^T of the m x n matrix a (tda >=
+ * n), through a Householder QR (m >= n) or RQ (m < n) factorisation whose
+ * triangle f02wuc decomposes. sv receives the min(m, n) singular values,
+ * descending; e (min(m, n) - 1) is workspace. ncolb > 0: b (m rows,
+ * tdb >= ncolb) becomes Q^T b. Where the vectors go:
+ *   m >= n, wantq and wantp: the first n columns of Q in a (m x n), P^T in
+ *     pt (n x n, tdpt >= n); q not referenced;
+ *   m >= n, wantq only: Q's first n columns in a; q, pt not referenced;
+ *   m >= n, wantp only: P^T in the leading n x n block of a;
+ *   m < n, wantq: Q in q (m x m, tdq >= m); with wantp P^T's m rows in a;
+ *   m < n, wantp only: P^T's first m rows in a (m x n).
+ * When neither is wanted a is overwritten.
+ * Codes: the code is cleared at entry; m = 0 or n = 0 succeeds before any
+ * check; then m < 0, n < 0: ZE_INT_ARG_LT; tda < n: ZE_2_INT_ARG_LT ("tda",
+ * "n"); ncolb < 0: ZE_INT_ARG_LT ("ncolb"); ncolb > 0 and tdb < ncolb:
+ * ZE_2_INT_ARG_LT ("tdb", "ncolb"); wantq, m < n and tdq < m: ZE_TDQ_LT_M;
+ * wantq, wantp, m >= n and tdpt < n: ZE_TDP_LT_N; nothing is changed after
+ * these. ZE_ALLOC_FAIL (the workspace of min(m, n)^2 + n + max(m, n)
+ * doubles, or that of an inner step): the outputs are undefined.
+ * ZE_QR_NOT_CONV with the text of f02syc: sv, b and the vectors hold the
+ * partial results, combined with the orthogonal factor of the
+ * factorisation. Success is reported when a record is passed. */
+ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb, double b[],
+                    Integer tdb, Zor_Boolean wantq, double q[], Integer tdq, double sv[],
+                    Zor_Boolean wantp, double pt[], Integer tdpt, Integer *iter, double e[],
+                    Integer *failinfo, ZorError *fail);
+
+/* ---- end of the real singular value decompositions ---- */
+
+/* ---- Real general (nonsymmetric) eigenproblem ----
+ *
+ * Rows and columns are numbered from 1 in this block: element (i, j) of a
+ * matrix with trailing dimension td is a[(i-1)*td + (j-1)] and r[j] is array
+ * element j-1. Eigenvalues come in the order of the diagonal of the final
+ * quasi-triangular matrix, not sorted; a complex conjugate pair occupies two
+ * consecutive positions, the member with positive imaginary part first.
+ * iter[j] counts the iterations between the previous deflation and the one
+ * that found eigenvalue j; for a pair found together the second member
+ * carries the count negated; eigenvalues isolated or found at once carry 0.
+ * One budget of 30 n iterations serves the whole call.
+ *
+ * The iteration forms products of two elements, which would underflow or
+ * overflow for a matrix whose elements all lie far from 1; a Hessenberg
+ * matrix whose largest element is below 2^-256 or above 2^256 is therefore
+ * first scaled by a power of 2 to a largest element in [1/2, 1), and the
+ * eigenvalues are scaled back (exactly, unless they underflow). Matrices
+ * inside that range are not touched.
+ *
+ * Accuracy (measured through f02afc and f02agc on random matrices up to
+ * 24 x 24 and on graded, companion, defective, rotation-block, permuted
+ * triangular and tiny- and huge-scale matrices (elements from 1e-305 to
+ * 1e305), against a 60-digit reference): every simple eigenvalue is within
+ * 2 n eps ||A||_1 of the reference (eps = x02ajc()); an eigenvalue of a
+ * Jordan block of order k moves by about eps^(1/k) ||A||, as its
+ * conditioning dictates; every eigenpair of f02agc satisfies
+ * ||A x - lambda x|| <= 2.5 n eps ||A||_1 ||x||. */
+
+/** Eigenvalues of the real upper Hessenberg n x n matrix h (trailing
+ * dimension tdh >= n; elements below the subdiagonal are ignored and may be
+ * overwritten) by the double-shift QR iteration. acc is the relative
+ * accuracy of the negligibility tests (the driver passes x02ajc()). h is
+ * overwritten with a partly reduced matrix of no further use.
+ *   r     n Complex values; out: the eigenvalues. A pair whose discriminant
+ *         is exactly 0 is returned as two equal values with imaginary parts
+ *         +0 and -0.
+ *   iter  n Integers; out: the counts described above.
+ * Serves f02afc and checks nothing; n <= 0 succeeds at once. The code is
+ * cleared at entry.
+ * Codes: ZE_TOO_MANY_ITERATIONS (naming 30 n) when the budget is spent:
+ * positions en+1..n of r and iter hold what was found, the others are
+ * unchanged. Success is reported when fail is not null. errnum is not
+ * written. */
+ZOR_API void f02apc(Integer n, double acc, double h[], Integer tdh, Complex r[], Integer iter[],
+                    ZorError *fail);
+
+/** Eigenvalues and eigenvectors of the real upper Hessenberg n x n matrix h
+ * (n >= 1, trailing dimension tdh >= n) by the double-shift QR iteration,
+ * every similarity applied to whole rows and columns of h and accumulated
+ * into rows low..high of v; then the eigenvectors of the real Schur form
+ * by back-substitution, carried back through v.
+ *   low, high  rows and columns outside low..high are taken as already
+ *              triangular (as the balancing leaves them); their diagonal
+ *              elements are returned with count 0. 1 <= low, high <= n, or
+ *              high = low - 1.
+ *   acc        relative accuracy of the negligibility tests, > 0.
+ *   h          in: H; out: the eigenvectors of the Schur form T (upper
+ *              triangular, the layout of v below, before back-transformation).
+ *   v          n x n, trailing dimension tdv >= n; in: the similarity that
+ *              produced H (the identity if none); out: the eigenvectors,
+ *              not normalised: column j real for a real r[j]; for a pair at
+ *              j, j+1 column j holds the real and column j+1 the imaginary
+ *              part of the eigenvector of r[j] (that of r[j+1] is its
+ *              conjugate). Columns 1..low-1 are not back-transformed.
+ *   r, iter    out: eigenvalues and counts as for f02apc, except that a real
+ *              pair (discriminant >= 0) is returned as two real values and
+ *              its 2 x 2 block of T made upper triangular.
+ * A repeated real eigenvalue with an exactly equal diagonal element above it
+ * gets the divisor acc times the norm of H (the vector is rescaled instead
+ * when the quotient would exceed 10 times that); when the norm of H is 0 the
+ * vectors are not formed and h and v are left as the iteration left them.
+ * Serves f02agc and checks nothing. The code is cleared at entry.
+ * Codes: ZE_TOO_MANY_ITERATIONS (naming 30 n) when the budget is spent:
+ * r and iter hold what was found (positions outside low..high included),
+ * v the similarities accumulated so far, no vectors. Success is reported
+ * when fail is not null. errnum is not written. */
+ZOR_API void f02aqc(Integer n, Integer low, Integer high, double acc, double h[], Integer tdh,
+                    double v[], Integer tdv, Complex r[], Integer iter[], ZorError *fail);
+
+/** All eigenvalues of the real general n x n matrix a (trailing dimension
+ * tda >= n): balancing with radix 2 (f01atc), reduction to Hessenberg form
+ * (f01akc) and the QR iteration (f02apc). a is overwritten with
+ * intermediate results.
+ *   r     n Complex values; out: the eigenvalues.
+ *   iter  n Integers; out: the counts (also lent to the reduction as its
+ *         pivot record before they are written).
+ * The code is cleared at entry. Codes in the order checked (nothing is
+ * changed after them): n < 1: ZE_INT_ARG_LT ("n", "1"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"); the workspace of n doubles: ZE_ALLOC_FAIL.
+ * ZE_TOO_MANY_ITERATIONS (naming 30 n): the eigenvalues found so far are
+ * in r with their counts; other positions of r are unchanged and of iter
+ * hold what the reduction left there. A matrix with infinite or NaN
+ * elements ends, with this code or with a result.
+ * Success is reported when fail is not null and its code is still 0. */
+ZOR_API void f02afc(Integer n, double a[], Integer tda, Complex r[], Integer iter[],
+                    ZorError *fail);
+
+/** All eigenvalues and eigenvectors of the real general n x n matrix a
+ * (trailing dimension tda >= n): balancing, reduction, the accumulated
+ * similarities (f01apc, f01auc), the QR iteration and back-substitution
+ * (f02aqc). a is overwritten with intermediate results.
+ *   r     n Complex values; out: the eigenvalues.
+ *   v     n x n Complex values, trailing dimension tdv >= n elements; out:
+ *         column j the eigenvector of r[j], of Euclidean length 1 with its
+ *         first element of largest modulus real and positive; the columns
+ *         of a conjugate pair are conjugates of each other.
+ *   iter  as for f02afc.
+ * The code is cleared at entry. Codes in the order checked (nothing is
+ * changed after them): n < 1: ZE_INT_ARG_LT ("n", "1"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"); tdv < n: ZE_2_INT_ARG_LT ("tdv", "n");
+ * the workspace of n * n doubles, then of n doubles: ZE_ALLOC_FAIL.
+ * ZE_TOO_MANY_ITERATIONS (naming 30 n): r and iter as for f02afc; the real
+ * parts of v hold the accumulated similarities, its imaginary parts are
+ * not set. A matrix with infinite or NaN elements ends, with this code or
+ * with a result.
+ * Success is reported when fail is not null and its code is still 0. */
+ZOR_API void f02agc(Integer n, double a[], Integer tda, Complex r[], Complex v[], Integer tdv,
+                    Integer iter[], ZorError *fail);
+
+/* ---- end of the real general eigenproblem ---- */
+
+/* ---- Symmetric, symmetric-definite and Hermitian eigenproblems ----
+ *
+ * Matrices are row-major: element (i, j) of a matrix with trailing
+ * dimension td is x[i*td + j], indices from 0. Eigenvalues come back in
+ * ascending order in r (or d); eigenvectors are the columns of v (or z),
+ * column k belonging to eigenvalue k. A symmetric tridiagonal matrix is
+ * passed as d (its diagonal) and e (e[0] ignored, e[i] = T(i, i-1)).
+ *
+ * Iterations: one budget of 30 n QL sweeps serves the whole call, not each
+ * eigenvalue; when it runs out the code is ZE_TOO_MANY_ITERATIONS and the
+ * message gives 30 n.
+ *
+ * Accuracy (measured on random, clustered, graded, Wilkinson, tiny (1e-300)
+ * and huge (1e300) matrices up to n = 40 against an mpmath reference, eps =
+ * x02ajc()): every eigenvalue of the real drivers lies within 1.3 n eps
+ * max|lambda| of the reference, V^T V = I to within 2.3 n eps and
+ * A V = V diag(r) to within 1.3 n eps max|lambda| per element; the
+ * Hermitian drivers meet 2 n eps, 1.5 n eps and 2 n eps. For the pencils
+ * (cond(B) up to 1e6) the eigenvalues lie within 0.002 n eps cond(B)
+ * max|lambda| of the reference and V^T B V = I to within 0.002 n eps
+ * cond(B). Eigenvectors of clustered eigenvalues are determined only as a
+ * basis of their cluster. */
+
+/** All eigenvalues of the n x n real symmetric tridiagonal matrix (d, e) by
+ * the QL method with implicit shifts. acheps is the relative accuracy of
+ * the test for negligible off-diagonal elements (the library's drivers pass
+ * x02ajc()); with acheps = 0 only exact zeros split the matrix.
+ *   d  n doubles: in, the diagonal; out, the eigenvalues in ascending order
+ *      (an eigenvalue equal to earlier ones goes after them).
+ *   e  n doubles: in, e[i] = T(i, i-1) for i >= 1 (e[0] is ignored); out,
+ *      destroyed.
+ * Serves other routines and checks no arguments (n >= 1; n < 1 does
+ * nothing). The code is cleared at entry; success is reported when fail is
+ * not null and the code is still 0.
+ * Codes: ZE_TOO_MANY_ITERATIONS: d[0 .. l-1] hold the eigenvalues found,
+ * ascending, d[l .. n-1] the current diagonal without the accumulated
+ * shift; e partly reduced. */
+ZOR_API void f02avc(Integer n, double acheps, double d[], double e[], ZorError *fail);
+
+/** As f02avc, with the plane rotations of the sweeps applied to the columns
+ * of the n x n matrix z (trailing dimension tdz): z becomes z times the
+ * product of the rotations, its columns permuted like the eigenvalues.
+ * Start z from the identity to obtain the eigenvectors of T, or from the
+ * Q of f01ajc to obtain those of the matrix it reduced; an orthogonal z
+ * gives orthonormal columns. The final ordering is a selection sort that
+ * keeps equal eigenvalues (and their columns) in place.
+ * Serves other routines and checks no arguments (n >= 1, tdz >= n). The code
+ * is cleared at entry; success is reported when fail is not null and the
+ * code is still 0.
+ * Codes: ZE_TOO_MANY_ITERATIONS: d[0 .. l-1] hold the eigenvalues found in
+ * the order found, d[l .. n-1] the current diagonal without the shift; z
+ * holds every rotation made so far, not reordered. */
+ZOR_API void f02amc(Integer n, double acheps, double d[], double e[], double z[], Integer tdz,
+                    ZorError *fail);
+
+/** As f02amc, with z an n x n complex matrix (trailing dimension tdz) whose
+ * real and imaginary parts are rotated alike (the Q of f01bcc, typically).
+ * Checks no arguments (n >= 1, tdz >= n; n < 1 does nothing). The code is
+ * not cleared at entry; success is reported whenever fail is not null.
+ * Codes: ZE_TOO_MANY_ITERATIONS, with d, e and z left as by f02amc. */
+ZOR_API void f02ayc(Integer n, double acheps, double d[], double e[], Complex z[], Integer tdz,
+                    ZorError *fail);
+
+/** All eigenvalues of the n x n real symmetric matrix A, given by the lower
+ * triangle of a (trailing dimension tda): f01agc, then f02avc.
+ *   r  n doubles, out: the eigenvalues in ascending order.
+ *   a  out: diagonal and strict upper triangle as on entry; the strict lower
+ *      triangle holds the scaled reflections of f01agc.
+ * Workspace: n doubles. The code is cleared at entry; success is reported
+ * when fail is not null and the code is still 0.
+ * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"); ZE_ALLOC_FAIL; nothing is changed after
+ * these. ZE_TOO_MANY_ITERATIONS: r as f02avc leaves d. */
+ZOR_API void f02aac(Integer n, double a[], Integer tda, double r[], ZorError *fail);
+
+/** All eigenvalues and eigenvectors of the n x n real symmetric matrix A,
+ * given by the lower triangle of a (tda; a is only read): f01ajc, then
+ * f02amc.
+ *   r  n doubles, out: the eigenvalues in ascending order.
+ *   v  n x n, trailing dimension tdv, out: orthonormal eigenvectors by
+ *      columns, column k belonging to r[k].
+ * Workspace: n doubles. The code is cleared at entry; success is reported
+ * when fail is not null and the code is still 0.
+ * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"); tdv < n: ZE_2_INT_ARG_LT ("tdv", "n");
+ * ZE_ALLOC_FAIL; nothing is changed after these. ZE_TOO_MANY_ITERATIONS: r
+ * and v as f02amc leaves d and z. */
+ZOR_API void f02abc(Integer n, const double a[], Integer tda, double r[], double v[], Integer tdv,
+                    ZorError *fail);
+
+/** All eigenvalues of the symmetric-definite pencil A x = lambda B x, B
+ * positive definite: f01aec, f01agc, f02avc.
+ *   a  n x n, tda: in, A in its upper triangle with the diagonal; out, the
+ *      strict upper triangle unchanged, the diagonal that of S = L^-1 A
+ *      L^-T, the strict lower triangle the scaled reflections of f01agc
+ *      for S.
+ *   b  n x n, tdb: in, B in its upper triangle with the diagonal; out, the
+ *      strict lower triangle holds that of L (B = L L^T), the rest as on
+ *      entry.
+ *   r  n doubles, out: the eigenvalues in ascending order.
+ * Workspace: n doubles. The code is cleared at entry; success is reported
+ * when fail is not null and the code is still 0.
+ * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"); tdb < n: ZE_2_INT_ARG_LT ("tdb", "n");
+ * ZE_ALLOC_FAIL; nothing is changed after these. ZE_NOT_POS_DEF: a and b as
+ * f01aec leaves them on that code, r untouched. ZE_TOO_MANY_ITERATIONS: r as
+ * f02avc leaves d. */
+ZOR_API void f02adc(Integer n, double a[], Integer tda, double b[], Integer tdb, double r[],
+                    ZorError *fail);
+
+/** All eigenvalues and eigenvectors of the symmetric-definite pencil
+ * A x = lambda B x, B positive definite: f01aec, f01ajc, f02amc, f01afc.
+ *   a  n x n, tda: in, A in its upper triangle with the diagonal; out, S =
+ *      L^-1 A L^-T in the lower triangle with the diagonal, the strict upper
+ *      triangle unchanged.
+ *   b  n x n, tdb: in, B in its upper triangle with the diagonal; out, the
+ *      strict lower triangle holds that of L, the rest as on entry.
+ *   r  n doubles, out: the eigenvalues in ascending order.
+ *   v  n x n, tdv, out: the eigenvectors by columns, normalised so that
+ *      V^T B V = I.
+ * Workspace: two arrays of n doubles, the second obtained after the
+ * reduction. The code is cleared at entry; success is reported when fail is
+ * not null and the code is still 0.
+ * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"); tdb < n: ZE_2_INT_ARG_LT ("tdb", "n");
+ * tdv < n: ZE_2_INT_ARG_LT ("tdv", "n"); ZE_ALLOC_FAIL for the first array;
+ * nothing is changed after these. ZE_NOT_POS_DEF: a and b as f01aec leaves
+ * them, r and v untouched. ZE_ALLOC_FAIL for the second array: a and b hold
+ * S and L as on success, r and v untouched. ZE_TOO_MANY_ITERATIONS: r and v
+ * as f02amc leaves d and z, not transformed back. */
+ZOR_API void f02aec(Integer n, double a[], Integer tda, double b[], Integer tdb, double r[],
+                    double v[], Integer tdv, ZorError *fail);
+
+/** All eigenvalues of the n x n complex Hermitian matrix A, given by the
+ * lower triangle of a (tda): f01bcc, then f02avc. The diagonal's imaginary
+ * parts are not checked (see f01bcc).
+ *   r  n doubles, out: the eigenvalues in ascending order.
+ *   a  out: overwritten by the unitary Q of f01bcc whenever the checks and
+ *      the workspace requests pass.
+ * Workspace: three arrays of n doubles. The code is not cleared at entry;
+ * when fail is not null every return is reported, success included.
+ * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"); ZE_ALLOC_FAIL; nothing is changed after
+ * these. ZE_TOO_MANY_ITERATIONS: r as f02avc leaves d, a holds Q. */
+ZOR_API void f02awc(Integer n, Complex a[], Integer tda, double r[], ZorError *fail);
+
+/** All eigenvalues and eigenvectors of the n x n complex Hermitian matrix
+ * A, given by the lower triangle of a (tda; a is only read). Every diagonal
+ * element must have imaginary part exactly 0.
+ *   r  n doubles, out: the eigenvalues in ascending order.
+ *   v  n x n complex, tdv, out: the eigenvectors by columns, column k
+ *      belonging to r[k], each of unit length with its largest component
+ *      (the first of equal largest moduli) real and positive.
+ * Workspace: three arrays of n doubles. The code is not cleared at entry;
+ * when fail is not null every return is reported, success included.
+ * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"); tdv < n: ZE_2_INT_ARG_LT ("tdv", "n");
+ * ZE_ALLOC_FAIL; nothing is changed after these. ZE_DIAG_IMAG_NON_ZERO
+ * naming the first such element ("a[2][2]" for the third): the rows of v
+ * before it hold copies of the lower triangle of a, r is untouched.
+ * ZE_TOO_MANY_ITERATIONS: r as f02ayc leaves d, v holds Q partly rotated,
+ * not normalised. */
+ZOR_API void f02axc(Integer n, const Complex a[], Integer tda, double r[], Complex v[],
+                    Integer tdv, ZorError *fail);
+
+/* ---- end of the symmetric and Hermitian eigenproblems ---- */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORVANE_F02_H */

@@ -1,0 +1,329 @@
+/** @file
+ * Chapter f04: linear systems, with iterative refinement. */
+#ifndef ZORVANE_F04_H
+#define ZORVANE_F04_H
+
+#include "zorvane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Matrices are row-major (element (i, j) at a[i*tda + j]); a right-hand
+ * side matrix B is n x nrhs with trailing dimension tdb, and so on. Pivot
+ * vectors and the factor layouts are those of chapter f03 (f03afc, f03aec,
+ * f03ahc) and of f01bnc. */
+
+/* ---- Real general systems ---- */
+
+/** Solves A X = B with the factors and pivot vector of f03afc.
+ *   a, pivot  as f03afc returned them; read only. pivot is not validated:
+ *             it must come from f03afc for this a.
+ *   b         n x nrhs, in: B; out: X.
+ * The code is cleared at entry; success is reported when fail is not null
+ * and the code is still 0.
+ * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
+ * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
+ * tdb < nrhs. */
+ZOR_API void f04ajc(Integer n, Integer nrhs, const double a[], Integer tda, const Integer pivot[],
+                    double b[], Integer tdb, ZorError *fail);
+
+/** Solves A x = b for one right-hand side: f03afc, then f04ajc.
+ *   a   in: A; out: the factors of f03afc.
+ *   b   n doubles, read only.
+ *   x   n doubles, out: the solution.
+ * The code is cleared at entry; success is reported when fail is not null
+ * and the code is still 0.
+ * Codes: ZE_INT_ARG_LT n < 1 and ZE_2_INT_ARG_LT tda < n (nothing
+ * written); ZE_ALLOC_FAIL when the pivot vector or the factorisation's
+ * workspace cannot be had (x holds b, a untouched); ZE_SINGULAR when f03afc
+ * finds A singular (x holds b, a the partial factorisation). No solve is
+ * made after a failed factorisation. */
+ZOR_API void f04arc(Integer n, double a[], Integer tda, const double b[], double x[],
+                    ZorError *fail);
+
+/* ---- Real symmetric positive-definite systems ---- */
+
+/** Solves A X = B with the Cholesky factor of f03aec.
+ *   a, rdiag  as f03aec returned them: L below the diagonal of a, 1/l_ii in
+ *             rdiag. The diagonal of a holds l_ii while the routine runs and
+ *             A's diagonal is restored bit for bit; rdiag comes back as
+ *             1/(1/rdiag[i]), which may differ in the last bit.
+ *   b         n x nrhs, read only.  x  n x nrhs, out: X (b and x may be
+ *             the same array with the same trailing dimension).
+ * The code is cleared at entry; success is reported when fail is not null
+ * and the code is still 0.
+ * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
+ * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
+ * tdb < nrhs; ZE_2_INT_ARG_LT tdx < nrhs. A zero in rdiag is not tested. */
+ZOR_API void f04agc(Integer n, Integer nrhs, double a[], Integer tda, double rdiag[],
+                    const double b[], Integer tdb, double x[], Integer tdx, ZorError *fail);
+
+/* ---- Iterative refinement ----
+ * These routines serve other routines of the library and check no
+ * arguments: n >= 1, nrhs >= 1 and every trailing dimension at least the
+ * row length it holds. Each step solves for a correction with the factors,
+ * adds it, and forms the residual B - A X with every inner product
+ * accumulated in double length (x03aac). ratio is the largest over the
+ * columns of ||correction||_inf / ||x||_inf; from the second step on a
+ * ratio above half the previous one is a failure to converge, and the
+ * refinement ends when every correction is at most 2 eps times its
+ * column's largest element. A non-zero right-hand side takes at least two
+ * steps. A correction that is not finite (products of the residual that
+ * overflow, an infinity in the data) ends the refinement as a failure to
+ * converge. The code is cleared at entry; success is reported when fail is not
+ * null and the code is still 0.
+ * Accuracy: on the well-conditioned test matrices (n <= 40, rows from
+ * 1e-150 to 1e290 in size) every component of the refined solution is
+ * within one unit in the last place of the exact solution. */
+
+/** Refines the solution of A X = B, A general, from the factors lu and pivot
+ * of f03afc.
+ *   a      A, read only.  lu, tdlu, pivot  the factors, read only.
+ *   b      n x nrhs, read only.  x  n x nrhs, out: X.
+ *   r      n x nrhs, out: the residuals B - A X of the returned X.
+ *   iter   out: the number of corrections made.
+ * Codes: ZE_ITER_FAIL_CONV a correction fails to halve the ratio: x holds
+ * the last iterate, r its residuals, iter counts the failing step. */
+ZOR_API void f04ahc(Integer n, Integer nrhs, const double a[], Integer tda, const double lu[],
+                    Integer tdlu, const Integer pivot[], const double b[], Integer tdb, double x[],
+                    Integer tdx, double r[], Integer tdr, Integer *iter, ZorError *fail);
+
+/** Solves A X = B, A general, to working accuracy: copies A into lu,
+ * factorises the copy with f03afc and refines with f04ahc. a is not
+ * changed; lu ends holding the factors; r the residuals.
+ * The code is cleared once the pivot vector has been allocated.
+ * Codes: ZE_ALLOC_FAIL the pivot vector or the factorisation's workspace
+ * cannot be had (x and r untouched); ZE_SINGULAR f03afc finds A singular
+ * (lu the partial factorisation, x and r untouched); ZE_ITER_FAIL_CONV the
+ * refinement fails (as f04ahc). */
+ZOR_API void f04aec(Integer n, Integer nrhs, const double a[], Integer tda, const double b[],
+                    Integer tdb, double x[], Integer tdx, double lu[], Integer tdlu, double r[],
+                    Integer tdr, ZorError *fail);
+
+/** Refines the solution of A X = B, A symmetric positive-definite, from the
+ * Cholesky factor of f03aec: A is read from the upper triangle of a, L from
+ * its strict lower triangle and rdiag (a and rdiag come back as f04agc
+ * leaves them).
+ *   b, x, r, iter  as f04ahc.
+ * Codes: ZE_ITER_FAIL_CONV as f04ahc. */
+ZOR_API void f04afc(Integer n, Integer nrhs, double a[], Integer tda, double rdiag[],
+                    const double b[], Integer tdb, double x[], Integer tdx, double r[],
+                    Integer tdr, Integer *iter, ZorError *fail);
+
+/** Solves A x = b, A symmetric positive-definite given by the upper triangle
+ * of a, to working accuracy: f03aec, then f04afc. Note the argument order:
+ * the matrix, its trailing dimension and b before n.
+ *   b      n doubles, read only.  x  n doubles, out: the solution.
+ *   rdiag  n doubles, out: 1/l_ii (L in the strict lower triangle of a).
+ *   r      n doubles, out: the residual b - A x.
+ * The code is cleared at entry; success is reported when fail is not null.
+ * Codes: ZE_NOT_POS_DEF f03aec fails, whatever its reason (a and rdiag as
+ * f03aec left them, x and r untouched); ZE_ITER_FAIL_CONV the refinement
+ * fails (as f04ahc). */
+ZOR_API void f04asc(double a[], Integer tda, const double b[], Integer n, double x[],
+                    double rdiag[], double r[], ZorError *fail);
+
+/* ---- Complex general systems ---- */
+
+/** Solves A X = B with the factors and pivot vector of f03ahc.
+ *   b   n x nrhs Complex, in: B; out: X.
+ * The code is cleared once the checks have passed; success is reported
+ * when fail is not null and the code is still 0.
+ * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
+ * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
+ * tdb < nrhs. */
+ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integer tda, const Integer pivot[],
+                    Complex b[], Integer tdb, ZorError *fail);
+
+/** Solves A X = B for a complex A: f03ahc, then f04akc.
+ *   a   in: A; out: the factors of f03ahc.
+ *   b   n x nrhs, read only.  x  n x nrhs, out: X.
+ * The code is not cleared at entry; success is reported whenever fail is
+ * not null.
+ * Codes, in check order: ZE_INT_ARG_LT n < 1; ZE_2_INT_ARG_LT tda < n;
+ * ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT tdb < nrhs; ZE_2_INT_ARG_LT
+ * tdx < nrhs (nothing written); then, with x already holding B:
+ * ZE_ALLOC_FAIL the pivot vector or the factorisation's workspace cannot be
+ * had; ZE_SINGULAR f03ahc finds A singular (a the partial factorisation).
+ * No solve is made after a failed factorisation. */
+ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda, const Complex b[],
+                    Integer tdb, Complex x[], Integer tdx, ZorError *fail);
+
+/* ---- Complex Hermitian positive-definite systems ---- */
+
+/** Solves A X = B with the factor A = U^H U of f01bnc.
+ *   a, rdiag  as f01bnc returned them: U above the diagonal of a, 1/u_ii in
+ *             rdiag. The diagonal of a holds u_ii while the routine runs;
+ *             A's real diagonal is restored with imaginary parts 0, and
+ *             rdiag comes back as the real part of 1/(1/rdiag[i]).
+ *   b         n x nrhs, read only.  x  n x nrhs, out: X.
+ * The code is cleared at entry; success is reported when fail is not null
+ * and the code is still 0.
+ * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
+ * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
+ * tdb < nrhs; ZE_2_INT_ARG_LT tdx < nrhs. A zero in rdiag is not tested. */
+ZOR_API void f04awc(Integer n, Integer nrhs, Complex a[], Integer tda, double rdiag[],
+                    const Complex b[], Integer tdb, Complex x[], Integer tdx, ZorError *fail);
+
+/* ---- Solve and covariance for the optimisers ---- */
+
+/** Solves L D L^T x = b with the factors left by f01bqc: forward
+ * substitution with L, division by D, back-substitution with L^T. Takes no
+ * error record and checks nothing; a zero in d is not guarded against.
+ *   l  n(n-1)/2 doubles, L's strict lower triangle packed row by row
+ *      ((i, j), i > j, at i(i-1)/2 + j).
+ *   d  n doubles, the diagonal of D.
+ *   b  n doubles, read only.  x  n doubles, out: the solution. */
+ZOR_API void f04aqc(Integer n, const double l[], const double d[], const double b[], double x[]);
+
+/** Solves op(T) x = b in place, T a triangle of the n x n matrix a (row
+ * stride tda), every division guarded by f06blc. Takes no error record.
+ *   job    0: T the diagonal; 1: U x = b, U the upper triangle; 2: L x = b,
+ *          L the lower triangle; -1: U^T x = b; -2: L^T x = b.
+ *   b      n doubles, in: the right-hand side; out: the solution. Work
+ *          starts at its first non-zero element in the order of the solve,
+ *          so a zero right-hand side comes back unchanged without a being
+ *          read.
+ *   ifail  out: 0 on success; 1 when n < 1, tda < n or |job| > 2 (nothing
+ *          done); i + 2 when the division in row i (from 0) cannot be
+ *          formed (an overflow, or 0/0): the solve stops there, b partly
+ *          solved. */
+ZOR_API void f04yay(Integer job, Integer n, const double a[], Integer tda, double b[],
+                    Integer *ifail);
+
+/** Elements of the estimated variance-covariance matrix Cov = sigma^2
+ * (A^T A)^-1 of a least-squares fit with p parameters, either from the
+ * upper triangular factor U of A (A^T A = U^T U) or from a singular value
+ * decomposition of A.
+ *   job    -1: all of Cov, into the upper triangle of a (rows 0..j of each
+ *          column j), overwriting the data there; 0: the variances Cov(i, i)
+ *          into c; j in 1..p: column j (numbered from 1) of Cov into c.
+ *   sigma  the standard error of the fit, >= 0.
+ *   a      p rows of stride tda >= p. With svd FALSE its upper triangle
+ *          holds U (the strict lower triangle is not read); with svd TRUE
+ *          row k, k < rank, holds the right singular vector v_k of the k-th
+ *          singular value, and Cov = sigma^2 sum_k v_k v_k^T / s_k^2.
+ *   svd    any non-zero value counts as TRUE.
+ *   rank   with svd TRUE, the number of singular values used, 1..p.
+ *   s      with svd TRUE, the singular values s[0..rank-1]; otherwise not
+ *          read.
+ *   c      p doubles, out for job >= 0.
+ * With sigma = 0 the chosen part of Cov is set to zero and neither U nor s
+ * is read. Solves with U use f04yay.
+ * The code is cleared at entry; success is reported when fail is not null.
+ * Codes, in check order (nothing changed):
+ *   ZE_INT_ARG_LT   p < 1; tda < p (the bound named "p"); job < -1.
+ *   ZE_INT_ARG_GT   job > p.
+ *   ZE_REAL_ARG_LT  sigma < 0.
+ *   ZE_INT_ARG_LT, ZE_INT_ARG_GT  svd TRUE and rank < 1, or rank > p.
+ *   ZE_ALLOC_FAIL   no workspace of p doubles.
+ * Then:
+ *   ZE_SVD_ZERO     svd TRUE and s[k] = 0 for some k < rank: the text names
+ *                   singular value k + 1 and array element s[k] of the
+ *                   first; nothing written.
+ *   ZE_C_OVERFLOW   a solve with U overflows (U nearly singular). job -1:
+ *                   the columns solved before it (from the right) hold
+ *                   sigma U^-1, the others still U. job 0: c holds the sums
+ *                   over the columns of sigma U^-1 whose solves did not
+ *                   overflow. job >= 1: c holds no result.
+ * Accuracy: on the test fits (p <= 6, well conditioned and with columns
+ * graded over seven decades, full and truncated rank) every element of the
+ * result is within 3 eps of the largest element of Cov from the exact
+ * value for the given U or vectors and singular values. */
+ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[], Integer tda,
+                    Zor_Boolean svd, Integer rank, const double s[], double c[], ZorError *fail);
+
+/* ---- end of the optimisers' block ---- */
+
+/* ---- Envelope L D L^T systems ----
+ * The factors come from f01mcc: L unit lower triangular in envelope storage
+ * (see f01.h), its diagonal positions holding 1.0, and the diagonal of D.
+ * The stages below take a matrix of n rows and nrhs columns as (array, row
+ * stride, column stride, extent): element (i, j) at i*row stride + j*column
+ * stride. The extent is carried along and used by none of them. Source and
+ * destination may be the same matrix with the same addressing. The stages
+ * check nothing and report nothing. */
+
+/** Which system f04mcc solves for X. */
+typedef Integer Zor_EnvelopeSolve;
+/** Values of Zor_EnvelopeSolve: L D L^T X = B, L D X = B, D L^T X = B,
+ * L L^T X = B, L X = B, L^T X = B. */
+enum {
+    Zor_LDLTSolve = 0,
+    Zor_LDSolve = 1,
+    Zor_DLTSolve = 2,
+    Zor_LLTSolve = 3,
+    Zor_LSolve = 4,
+    Zor_LTSolve = 5
+};
+
+/** Solves a system with the envelope factors of f01mcc for nrhs right-hand
+ * sides at once: the whole product L D L^T or one of its parts, as selct
+ * says (stages run in the order L, D, L^T; the first reads B, the others
+ * work on X in place).
+ *   selct  Zor_LDLTSolve .. Zor_LTSolve.
+ *   al     L as f01mcc returned it; lal its length, at least row[0] + ... +
+ *          row[n-1].
+ *   d      the diagonal of D; not read for Zor_LLTSolve, Zor_LSolve and
+ *          Zor_LTSolve.
+ *   row    the n envelope row lengths.
+ *   b      n x nrhs, trailing dimension tdb; read only.
+ *   x      n x nrhs, trailing dimension tdx; out: X.
+ * Success is reported whenever fail is not null.
+ * Codes, in check order (nothing written):
+ *   ZE_INT_ARG_LT    n < 1; row[i] < 1 for the first such i (named with its
+ *                    index, e.g. row[3]).
+ *   ZE_2_INT_ARG_GT  row[i] > i + 1 (named "row[i]").
+ *   ZE_2_INT_ARG_LT  lal < row[0] + ... + row[n-1].
+ *   ZE_INT_ARG_LT    nrhs < 1.
+ *   ZE_2_INT_ARG_LT  tdb < nrhs; tdx < nrhs.
+ *   ZE_BAD_PARAM     selct not one of the six values.
+ *   ZE_ZERO_DIAG     selct needs D and d[i] = 0 (the first such i).
+ *   ZE_NOT_UNIT_DIAG some diagonal position of al does not hold exactly 1.0
+ *                    (the text gives the first such position), whatever
+ *                    selct.
+ * Only an exact zero in d is refused. */
+ZOR_API void f04mcc(Zor_EnvelopeSolve selct, Integer n, Integer nrhs, const double al[],
+                    Integer lal, const double d[], const Integer row[], const double b[],
+                    Integer tdb, double x[], Integer tdx, ZorError *fail);
+
+/** The stages of f04mcc for selct (any other value does nothing): from the
+ * source (b, brs, bcs, bext) into the destination (x, xrs, xcs, xext). */
+ZOR_API void f04mcz(Integer n, const double al[], Integer lal, const double d[],
+                    const Integer row[], Integer nrhs, const double b[], Integer brs, Integer bcs,
+                    Integer bext, Zor_EnvelopeSolve selct, double x[], Integer xrs, Integer xcs,
+                    Integer xext);
+
+/** Forward substitution with the unit lower triangular L in envelope
+ * storage: X := L^-1 B, one column at a time; the diagonal of al is not
+ * read. */
+ZOR_API void f04mcx(Integer n, const double al[], Integer lal, const Integer row[], Integer nrhs,
+                    const double b[], Integer brs, Integer bcs, Integer bext, double x[],
+                    Integer xrs, Integer xcs, Integer xext);
+
+/** Division by D: X(i, j) := B(i, j) / d[i]. */
+ZOR_API void f04mcy(Integer n, const double d[], Integer nrhs, const double b[], Integer brs,
+                    Integer bcs, Integer bext, double x[], Integer xrs, Integer xcs,
+                    Integer xext);
+
+/** Back-substitution with L^T, L unit lower triangular in envelope storage:
+ * X := B, then X := L^-T X column of L by column of L from the last row;
+ * the diagonal of al is not read. */
+ZOR_API void f04mcw(Integer n, const double al[], Integer lal, const Integer row[], Integer nrhs,
+                    const double b[], Integer brs, Integer bcs, Integer bext, double x[],
+                    Integer xrs, Integer xcs, Integer xext);
+
+/** X := alpha B (a plain copy when alpha is exactly 1.0); columns outer,
+ * rows inner. */
+ZOR_API void f04mcv(Integer n, Integer nrhs, const double b[], Integer brs, Integer bcs,
+                    Integer bext, double alpha, double x[], Integer xrs, Integer xcs,
+                    Integer xext);
+
+/* ---- end of the envelope block ---- */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORVANE_F04_H */

@@ -1,0 +1,225 @@
+// Complex general and Hermitian positive-definite systems: the Crout LU
+// factorisation with its determinant (f03ahc), the solve with its factors
+// (f04akc), the one-call solver (f04adc), the Cholesky factorisation
+// A = U^H U (f01bnc) and the solve with its factor (f04awc).
+//
+// Method. f03ahc follows the real Crout factorisation (lu_real.cpp) with
+// two differences: the row scales are the sums of squared moduli of the
+// rows (not reciprocal norms), and a pivot is rejected only when the
+// determinant's larger part becomes exactly zero, so there is no 8 eps
+// tolerance. f01bnc works row by row: row i of U is the conjugated row of
+// the lower triangle minus one conjugate-transposed matrix-vector product
+// with the finished rows, scaled by 1/u_ii; A's diagonal and lower triangle
+// are left as they were.
+#include <cmath>
+
+#include "frame/alloc.h"
+#include "frame/complex.h"
+#include "frame/report.h"
+#include "linalg/factor_common.h"
+#include "zorvane/f01.h"
+#include "zorvane/f03.h"
+#include "zorvane/f04.h"
+#include "zorvane/f06.h"
+#include "zorvane/p01.h"
+
+using zor::linalg::at;
+
+namespace {
+
+constexpr Complex kMinusOne{-1.0, 0.0};
+constexpr Complex kOne{1.0, 0.0};
+
+void swap_rows(Complex *r1, Complex *r2, Integer len) {
+    for (Integer j = 0; j < len; ++j) {
+        const Complex t = r1[j];
+        r1[j] = r2[j];
+        r2[j] = t;
+    }
+}
+
+}  // namespace
+
+extern "C" ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivot[], Complex *d1,
+                               Integer *id, ZorError *fail) {
+    static const char *const name = "f03ahc";
+    if (n < 1) {
+        zor::report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
+        return;
+    }
+    if (tda < n) {
+        zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
+        return;
+    }
+    zor::Buffer<double> s(zor::linalg::count(n));
+    if (!s.ok()) {
+        zor::report(fail, name, ZE_ALLOC_FAIL);
+        return;
+    }
+    for (Integer i = 0; i < n; ++i) s[i] = 0.0;
+    for (Integer j = 0; j < n; ++j)
+        for (Integer i = 0; i < n; ++i) {
+            const Complex v = a[at(i, tda, j)];
+            s[i] = s[i] + v.re * v.re + v.im * v.im;
+        }
+    for (Integer i = 0; i < n; ++i) {
+        if (s[i] <= 0.0) {
+            zor::report(fail, name, ZE_SINGULAR);
+            return;
+        }
+    }
+
+    Complex det{1.0, 0.0};
+    Integer exponent = 0;
+    for (Integer k = 0; k < n; ++k) {
+        double best = 0.0;
+        Integer p = k;
+        for (Integer i = k; i < n; ++i) {
+            const Complex c = a[at(i, tda, k)];
+            const double v = (c.re * c.re + c.im * c.im) / s[i];
+            if (v > best) {
+                best = v;
+                p = i;
+            }
+        }
+        if (p != k) {
+            det = zor::cx::neg(det);
+            swap_rows(a + at(k, tda, 0), a + at(p, tda, 0), n);
+            s[p] = s[k];
+        }
+        pivot[k] = p + 1;
+        det = zor::cx::mul(det, a[at(k, tda, k)]);
+        const double m = std::fabs(det.re) <= std::fabs(det.im) ? det.im : det.re;
+        if (m == 0.0) {
+            *d1 = det;
+            *id = exponent;
+            zor::report(fail, name, ZE_SINGULAR);
+            return;
+        }
+        zor::linalg::normalise_det(det, exponent);
+        if (k + 1 < n) {
+            Complex *u = a + at(0, tda, k + 1);
+            f06sjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, k + 1, a, tda, u, tda);
+            f06sac(Zor_NoTrans, n - k - 1, k + 1, kMinusOne, a + at(k + 1, tda, 0), tda, u, tda,
+                   kOne, a + at(k + 1, tda, k + 1), tda);
+        }
+    }
+    *d1 = det;
+    *id = exponent;
+    zor::report_success(fail, name);
+}
+
+extern "C" ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integer tda,
+                               const Integer pivot[], Complex b[], Integer tdb, ZorError *fail) {
+    static const char *const name = "f04akc";
+    if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb)) return;
+    zor::clear_code(fail);
+    for (Integer i = 0; i < n; ++i) {
+        const Integer p = pivot[i] - 1;
+        if (p != i) swap_rows(b + at(i, tdb, 0), b + at(p, tdb, 0), nrhs);
+    }
+    for (Integer j = 0; j < nrhs; ++j) {
+        f06sjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, a, tda, b + j, tdb);
+        f06sjc(Zor_Upper, Zor_NoTrans, Zor_UnitDiag, n, a, tda, b + j, tdb);
+    }
+    if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, name);
+}
+
+extern "C" ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda, const Complex b[],
+                               Integer tdb, Complex x[], Integer tdx, ZorError *fail) {
+    static const char *const name = "f04adc";
+    if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb, tdx)) return;
+    for (Integer i = 0; i < n; ++i)
+        for (Integer j = 0; j < nrhs; ++j) x[at(i, tdx, j)] = b[at(i, tdb, j)];
+    zor::Buffer<Integer> pivot(zor::linalg::count(n));
+    if (!pivot.ok()) {
+        zor::report(fail, name, ZE_ALLOC_FAIL);
+        return;
+    }
+    Complex d1;
+    Integer id;
+    ZorError inner = zor::quiet_record();
+    f03ahc(n, a, tda, pivot.data(), &d1, &id, &inner);
+    if (inner.code == ZE_SINGULAR) {
+        zor::report(fail, name, ZE_SINGULAR);
+        return;
+    }
+    if (inner.code != ZE_NOERROR) {
+        p01acc(inner.message, inner.code, name, fail);
+        return;
+    }
+    inner = zor::quiet_record();
+    f04akc(n, nrhs, a, tda, pivot.data(), x, tdx, &inner);
+    if (inner.code != ZE_NOERROR) {
+        p01acc(inner.message, inner.code, name, fail);
+        return;
+    }
+    zor::report_success(fail, name);
+}
+
+extern "C" ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag[], ZorError *fail) {
+    static const char *const name = "f01bnc";
+    if (n < 1) {
+        zor::report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
+        return;
+    }
+    if (tda < n) {
+        zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
+        return;
+    }
+    for (Integer i = 0; i < n; ++i) {
+        // Row i takes column i of the lower triangle unconjugated, so it
+        // holds the conjugates of A's elements until the scaling below.
+        for (Integer j = i + 1; j < n; ++j) a[at(i, tda, j)] = a[at(j, tda, i)];
+        Complex *aii = a + at(i, tda, i);
+        if (aii->im != 0.0) {
+            char element[32];
+            zor::format_text(element, sizeof element, "a[%ld][%ld]", i, i);
+            zor::report(fail, name, ZE_DIAG_IMAG_NON_ZERO, static_cast<const char *>(element));
+            return;
+        }
+        const Complex t = *aii;
+        f06sac(Zor_ConjTrans, i, n - i, kMinusOne, a + at(0, tda, i), tda, a + at(0, tda, i), tda,
+               kOne, aii, 1);
+        const double x = aii->re;
+        *aii = t;
+        if (x <= 0.0) {
+            rdiag[i] = x;
+            zor::report(fail, name, ZE_NOT_POS_DEF);
+            return;
+        }
+        const double r = 1.0 / std::sqrt(x);
+        rdiag[i] = r;
+        for (Integer j = i + 1; j < n; ++j) {
+            Complex &e = a[at(i, tda, j)];
+            e = Complex{e.re * r, e.im * -r};
+        }
+    }
+    zor::report_success(fail, name);
+}
+
+extern "C" ZOR_API void f04awc(Integer n, Integer nrhs, Complex a[], Integer tda, double rdiag[],
+                               const Complex b[], Integer tdb, Complex x[], Integer tdx,
+                               ZorError *fail) {
+    static const char *const name = "f04awc";
+    zor::clear_code(fail);
+    if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb, tdx)) return;
+    // U's real diagonal goes onto the diagonal of a for the kernels, A's
+    // into rdiag meanwhile; both are put back at the end.
+    for (Integer i = 0; i < n; ++i) {
+        const double t = 1.0 / rdiag[i];
+        rdiag[i] = a[at(i, tda, i)].re;
+        a[at(i, tda, i)] = Complex{t, 0.0};
+    }
+    for (Integer j = 0; j < nrhs; ++j) {
+        for (Integer i = 0; i < n; ++i) x[at(i, tdx, j)] = b[at(i, tdb, j)];
+        f06sjc(Zor_Upper, Zor_ConjTrans, Zor_NonUnitDiag, n, a, tda, x + j, tdx);
+        f06sjc(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, a, tda, x + j, tdx);
+    }
+    for (Integer i = 0; i < n; ++i) {
+        const double t = rdiag[i];
+        rdiag[i] = zor::cx::div(kOne, a[at(i, tda, i)]).re;
+        a[at(i, tda, i)] = Complex{t, 0.0};
+    }
+    if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, name);
+}

@@ -1,0 +1,101 @@
+// Pieces every dense factorisation of this folder shares: element offsets,
+// workspace counts and the scaled determinant d1 * 2^id.
+//
+// The determinant of an LU or Cholesky factorisation is the running product
+// of its pivots. It is held as a mantissa d1 and an exponent id, a multiple
+// of 4, and d1 is brought back into [1/16, 1) by powers of 16 after every
+// pivot, so the product neither overflows nor underflows however large the
+// matrix. Multiplying by 16 or 1/16 is exact, so the normalisation never
+// changes the value d1 * 2^id.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+
+#include "frame/report.h"
+#include "zorvane/types.h"
+
+namespace zor::linalg {
+
+// Offset of element (i, j) of a matrix with trailing dimension td.
+inline std::ptrdiff_t at(Integer i, Integer td, Integer j) noexcept {
+    return static_cast<std::ptrdiff_t>(i) * td + j;
+}
+
+// The element count of a workspace for order n; 0 for a size the routine
+// will reject, so no absurd request reaches the allocator.
+inline std::size_t count(Integer n) noexcept { return n > 0 ? static_cast<std::size_t>(n) : 0; }
+
+// The argument checks the solves share, in their order: n >= 1, tda >= n,
+// nrhs >= 1, tdb >= nrhs. Reports the first failure under name; true when
+// every check passes.
+inline bool check_system(ZorError *fail, const char *name, Integer n, Integer tda, Integer nrhs,
+                         Integer tdb) noexcept {
+    if (n < 1) {
+        report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
+        return false;
+    }
+    if (tda < n) {
+        report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
+        return false;
+    }
+    if (nrhs < 1) {
+        report(fail, name, ZE_INT_ARG_LT, "nrhs", "1", "nrhs", nrhs);
+        return false;
+    }
+    if (tdb < nrhs) {
+        report(fail, name, ZE_2_INT_ARG_LT, "tdb", tdb, "nrhs", nrhs, "tdb", "nrhs");
+        return false;
+    }
+    return true;
+}
+
+// The same for a solve whose solution has an array of its own: then also
+// tdx >= nrhs.
+inline bool check_system(ZorError *fail, const char *name, Integer n, Integer tda, Integer nrhs,
+                         Integer tdb, Integer tdx) noexcept {
+    if (!check_system(fail, name, n, tda, nrhs, tdb)) return false;
+    if (tdx < nrhs) {
+        report(fail, name, ZE_2_INT_ARG_LT, "tdx", tdx, "nrhs", nrhs, "tdx", "nrhs");
+        return false;
+    }
+    return true;
+}
+
+// Brings d1 into [1/16, 1), moving id by 4 per factor of 16. A d1 that is
+// not finite (an infinity in the matrix, or an overflow during elimination)
+// or exactly zero (an underflowed product) cannot be brought into range and
+// is left as it is, with id as far as it got.
+inline void normalise_det(double &d1, Integer &id) noexcept {
+    if (!std::isfinite(d1)) return;
+    while (std::fabs(d1) >= 1.0) {
+        d1 *= 0.0625;
+        id += 4;
+    }
+    while (d1 != 0.0 && std::fabs(d1) < 0.0625) {
+        d1 *= 16.0;
+        id -= 4;
+    }
+}
+
+// The complex form: the part of d1 of larger magnitude (the imaginary part
+// on a tie) is brought into [1/16, 1) and the other part scaled with it. A
+// larger part that is not finite or is zero is left as it is.
+inline void normalise_det(Complex &d1, Integer &id) noexcept {
+    double m = std::fabs(d1.re) <= std::fabs(d1.im) ? d1.im : d1.re;
+    if (!std::isfinite(m)) return;
+    while (std::fabs(m) >= 1.0) {
+        m *= 0.0625;
+        d1.re *= 0.0625;
+        d1.im *= 0.0625;
+        id += 4;
+    }
+    while (m != 0.0 && std::fabs(m) < 0.0625) {
+        m *= 16.0;
+        d1.re *= 16.0;
+        d1.im *= 16.0;
+        id -= 4;
+    }
+}
+
+}  // namespace zor::linalg

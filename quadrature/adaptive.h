@@ -1,0 +1,60 @@
+// Machinery shared by the one-dimensional adaptive integrators: the working
+// lists, the hand-over of the sub-interval list to the caller's record, its
+// final trim and sort, and the constants every core reads.
+//
+// A driver runs: check arguments; AdaptiveLists::allocate (left ends, right
+// ends, error estimates, results, ordering vector, in that order);
+// hand_to(qp) (the record now owns the four arrays); run its core on the
+// record's arrays; store num_subint and fun_count; release the ordering
+// vector; trim_and_sort; report.
+#pragma once
+
+#include <cstddef>
+
+#include "frame/alloc.h"
+#include "zorvane/d01.h"
+#include "zorvane/types.h"
+
+namespace zor::quad {
+
+// "No estimate yet": 2^1022, the reciprocal of the safe-range constant.
+inline constexpr double kHuge = 0x1p1022;
+
+// Size of the message buffer a core formats its bad-behaviour text into.
+inline constexpr std::size_t kMessageSize = 512;
+
+// Orders two doubles: -1, 0, or 1 (also when their difference is NaN). Has
+// the form of a sort comparison, for the sort of the returned list.
+Integer compare_left_ends(const void *x, const void *y) noexcept;
+
+// The four sub-interval arrays and the ordering vector of one call.
+struct AdaptiveLists {
+    Buffer<double> left, right, error, result;
+    Buffer<Integer> order;
+
+    // Allocates n entries of each, in the order above, stopping at the first
+    // failure (what was obtained is released with the object). False on
+    // failure.
+    bool allocate(Integer n) noexcept { return allocate_arrays(n) && allocate_order(n); }
+    // The same in two steps, for a driver that allocates more in between:
+    // the four arrays, then the ordering vector.
+    bool allocate_arrays(Integer n) noexcept;
+    bool allocate_order(Integer n) noexcept;
+
+    // Stores the four array addresses in qp, which owns them from now on.
+    void hand_to(Zor_QuadProgress *qp) noexcept;
+};
+
+// Sets entries num_subint..max_num_subint-1 of the record's four arrays to
+// 0.0 and sorts entries 0..num_subint-1 by left end point (stably), moving
+// the other three arrays alike. When the rank vector cannot be allocated it
+// returns false; with release_on_failure the four arrays are then freed and
+// the record's fields set to null, otherwise they stay (trimmed, unsorted)
+// with the caller.
+bool trim_and_sort(Zor_QuadProgress *qp, Integer max_num_subint, bool release_on_failure) noexcept;
+
+// Reports a core's bad-behaviour text (already formatted into message)
+// under the driver's name.
+void report_text(ZorError *fail, const char *routine, Integer code, const char *message) noexcept;
+
+}  // namespace zor::quad

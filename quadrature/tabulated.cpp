@@ -1,0 +1,84 @@
+// Integral of tabulated data (d01gac).
+//
+// Method: on each interval the cubic through four neighbouring points (the
+// first four for the first interval, the last four for the last, otherwise
+// the points k-1..k+2) is integrated in divided-difference form. The error
+// of the sum is estimated from the fourth divided differences, weighted by
+// the interval terms below, and added to the result as a correction: cubic
+// data come out exact for n >= 4 and quartic data for n >= 5. The divided
+// differences are built incrementally, one new point per interval, in the
+// order h, r, d, c, e.
+#include "frame/report.h"
+#include "zorvane/d01.h"
+
+extern "C" ZOR_API void d01gac(Integer n, const double x[], const double y[], double *result,
+                               double *err_est, ZorError *fail) {
+    static const char *const name = "d01gac";
+    *result = 0.0;
+    *err_est = 0.0;
+    if (n < 4) {
+        zor::report(fail, name, ZE_INT_ARG_LT, "n", "4", "n", n);
+        return;
+    }
+    const double h0 = x[1] - x[0];
+    if (h0 == 0.0) {
+        zor::report(fail, name, ZE_QUAD_FIRST_TWO_PTS_EQL, "x", "x", 0, x[0], "x", 1, x[1]);
+        return;
+    }
+    for (Integer k = 1; k <= n - 2; ++k) {
+        const double hk = x[k + 1] - x[k];
+        if (hk * h0 <= 0.0) {
+            zor::report(fail, name, h0 > 0.0 ? ZE_NOT_STRICTLY_INCREASING : ZE_NOT_STRICTLY_DECREASING,
+                        "x", "x", k, x[k], "x", k + 1, x[k + 1]);
+            return;
+        }
+    }
+
+    const double h_0 = h0, h_1 = x[2] - x[1], h_2 = x[3] - x[2];
+    const double r_0 = (y[1] - y[0]) / h_0;
+    const double r_1 = (y[2] - y[1]) / h_1;
+    const double r_2 = (y[3] - y[2]) / h_2;
+    const double d_0 = (r_1 - r_0) / (h_0 + h_1);
+    const double d_1 = (r_2 - r_1) / (h_1 + h_2);
+    const double c_0 = (d_1 - d_0) / (h_0 + h_1 + h_2);
+
+    double res = h_0 * (y[0] + h_0 * (r_0 / 2.0 - h_0 * (d_0 / 6.0 - (2.0 * h_1 + h_0) * c_0 / 12.0)));
+    double s = -(h_0 * h_0 * h_0) * (h_0 * (3.0 * h_0 + 5.0 * h_2) + 10.0 * h_1 * (h_0 + h_1 + h_2)) / 60.0;
+    double e = 0.0;
+    double err = 0.0;
+
+    // At step k: hm1 = h_{k-1}, hk = h_k, hp1 = h_{k+1}; dm1 = d_{k-1},
+    // dk = d_k, cm1 = c_{k-1}; rp1 = r_{k+1}.
+    double hm1 = h_0, hk = h_1, hp1 = h_2;
+    double dm1 = d_0, dk = d_1, cm1 = c_0, rp1 = r_2;
+    for (Integer k = 1; k <= n - 3; ++k) {
+        res = res + hk * ((y[k] + y[k + 1]) / 2.0 - hk * hk * (dm1 + dk + (hm1 - hp1) * cm1) / 12.0);
+        const double t = hk * hk * hk * (2.0 * hk * hk + 5.0 * (hk * (hm1 + hp1) + 2.0 * hm1 * hp1)) / 120.0;
+        err = err + (t + s) * e;
+        s = k == 1 ? s + 2.0 * t : t;
+        if (k < n - 3) {
+            // New point k + 3: h_{k+2}, r_{k+2}, d_{k+1}, c_k, e_{k-1}.
+            const double hp2 = x[k + 3] - x[k + 2];
+            const double rp2 = (y[k + 3] - y[k + 2]) / hp2;
+            const double dp1 = (rp2 - rp1) / (hp1 + hp2);
+            const double ck = (dp1 - dk) / (hk + hp1 + hp2);
+            e = (ck - cm1) / (hm1 + hk + hp1 + hp2);
+            hm1 = hk;
+            hk = hp1;
+            hp1 = hp2;
+            rp1 = rp2;
+            dm1 = dk;
+            dk = dp1;
+            cm1 = ck;
+        }
+    }
+    // The last step made no new point: hm1 = h_{n-4}, hk = h_{n-3},
+    // hp1 = h_{n-2}, dk = d_{n-3}, cm1 = c_{n-4}, rp1 = r_{n-2}.
+    const double hl = hp1, hl1 = hk, hl2 = hm1;
+    res = res + hl * (y[n - 1] - hl * (rp1 / 2.0 + hl * (dk / 6.0 + (2.0 * hl1 + hl) * cm1 / 12.0)));
+    const double se = hl * hl * hl * (hl * (3.0 * hl + 5.0 * hl2) + 10.0 * hl1 * (hl2 + hl1 + hl)) / 60.0;
+    err = err - se * e + s * e;
+    *result = res + err;
+    *err_est = err;
+    zor::report_success(fail, name);
+}

@@ -1,0 +1,326 @@
+// The real Crout LU factorisation f03afc, the solve f04ajc and the one-call
+// solver f04arc: reports, the small exact cases, P A = L U and determinants
+// against tests/data/lu_cholesky_reference.txt (mpmath at 50 digits), singular
+// and extreme matrices, and the allocation failures.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "linalg/factor_fixtures.h"
+
+using namespace factor_test;
+using zor::test::AllocationFailure;
+using zor::test::BoxCapture;
+
+namespace {
+
+const double kUntouched = -777.25;
+const Integer kUntouchedId = -999;
+
+// A table that failed to load would leave the reference tests with nothing
+// to check.
+TEST(ReferenceTable, HoldsEveryCase) {
+    EXPECT_EQ(reference_cases("general").size(), 10u);
+    EXPECT_EQ(reference_cases("spd").size(), 8u);
+    EXPECT_EQ(reference_cases("complex").size(), 5u);
+    EXPECT_EQ(reference_cases("hpd").size(), 4u);
+}
+
+TEST(LuArguments, ChecksInOrderWriteNothing) {
+    // Null arrays: any read or write would crash.
+    struct Case {
+        int routine;  // 0 f03afc, 1 f04ajc, 2 f04arc
+        Integer n, tda, nrhs, tdb;
+        std::string text;
+    } cases[] = {
+        {0, 0, 5, 1, 1, int_lt("n", 0)},
+        {0, -4, -9, 1, 1, int_lt("n", -4)},
+        {0, 3, 2, 1, 1, two_int_lt("tda", 2, "n", 3)},
+        {1, 0, 0, 0, 0, int_lt("n", 0)},
+        {1, 3, 2, 0, 0, two_int_lt("tda", 2, "n", 3)},
+        {1, 3, 3, 0, 0, int_lt("nrhs", 0)},
+        {1, 3, 3, 4, 3, two_int_lt("tdb", 3, "nrhs", 4)},
+        {2, -1, 1, 1, 1, int_lt("n", -1)},
+        {2, 12, 11, 1, 1, two_int_lt("tda", 11, "n", 12)},
+    };
+    const char *names[] = {"f03afc", "f04ajc", "f04arc"};
+    for (const auto &c : cases) {
+        double d1 = kUntouched;
+        Integer id = kUntouchedId;
+        Outcome o = run([&](ZorError *f) {
+            if (c.routine == 0) f03afc(c.n, nullptr, c.tda, nullptr, &d1, &id, f);
+            if (c.routine == 1) f04ajc(c.n, c.nrhs, nullptr, c.tda, nullptr, nullptr, c.tdb, f);
+            if (c.routine == 2) f04arc(c.n, nullptr, c.tda, nullptr, nullptr, f);
+        });
+        const Integer code = c.text.rfind("ZE_2_", 0) == 0 ? ZE_2_INT_ARG_LT : ZE_INT_ARG_LT;
+        expect_report(o, code, c.text, names[c.routine]);
+        EXPECT_EQ(d1, kUntouched);
+        EXPECT_EQ(id, kUntouchedId);
+    }
+}
+
+TEST(LuArguments, NullRecordShowsTheErrorBox) {
+    BoxCapture boxes;
+    f04arc(0, nullptr, 1, nullptr, nullptr, nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "Error Detected by ZOR Routine f04arc: " + int_lt("n", 0));
+    EXPECT_EQ(boxes.boxes()[1].title, "Program Aborted");
+}
+
+TEST(CroutLu, SmallExactCases) {
+    {  // n = 1: the pivot is the matrix; d1 * 2^id = 5.
+        double a = 5.0, d1;
+        Integer pivot = -3, id;
+        Outcome o = run([&](ZorError *f) { f03afc(1, &a, 1, &pivot, &d1, &id, f); });
+        expect_report(o, ZE_NOERROR, kSuccess, "f03afc");
+        EXPECT_EQ(a, 5.0);
+        EXPECT_EQ(pivot, 1);
+        EXPECT_EQ(d1, 5.0 / 16.0);
+        EXPECT_EQ(id, 4);
+    }
+    {  // Rows (1, 1e6), (2, 1): row 1 has the larger scaled candidate.
+        double a[4] = {1.0, 1e6, 2.0, 1.0}, d1;
+        Integer pivot[2], id;
+        f03afc(2, a, 2, pivot, &d1, &id, nullptr);
+        EXPECT_EQ(pivot[0], 2);
+        EXPECT_EQ(pivot[1], 2);
+        EXPECT_EQ(a[0], 2.0);  // L = ((2, 0), (1, 1e6 - 0.5)), U = ((1, 0.5), (0, 1))
+        EXPECT_EQ(a[1], 0.5);
+        EXPECT_EQ(a[2], 1.0);
+        EXPECT_EQ(a[3], 1e6 - 0.5);
+        EXPECT_EQ(id, 24);
+        EXPECT_EQ(std::ldexp(d1, id), 1.0 - 2e6);
+        EXPECT_GE(std::fabs(d1), 0.0625);
+        EXPECT_LT(std::fabs(d1), 1.0);
+    }
+    {  // Rows (3, 1e6), (2, 1): 3 > 2 but row 0 is tiny against its own norm.
+        double a[4] = {3.0, 1e6, 2.0, 1.0}, d1;
+        Integer pivot[2], id;
+        f03afc(2, a, 2, pivot, &d1, &id, nullptr);
+        EXPECT_EQ(pivot[0], 2);
+        EXPECT_EQ(a[0], 2.0);
+    }
+    {  // Equal scaled candidates: the lower row wins, and there is no interchange.
+        double a[9] = {3.0, 4.0, 0.0, -3.0, 0.0, 4.0, 1.0, 1.0, 1.0}, d1;
+        Integer pivot[3], id;
+        f03afc(3, a, 3, pivot, &d1, &id, nullptr);
+        EXPECT_EQ(pivot[0], 1);
+        EXPECT_EQ(a[0], 3.0);
+    }
+}
+
+TEST(CroutLu, FactorsAndDeterminantsMatchTheReference) {
+    for (const RefCase *c : reference_cases("general")) {
+        SCOPED_TRACE(c->name);
+        const Integer n = c->n;
+        // A wider trailing dimension, with guard values that must survive.
+        const Integer tda = n + 3;
+        std::vector<double> a(static_cast<size_t>(n) * tda, kUntouched), lu(c->a.size());
+        for (Integer i = 0; i < n; ++i)
+            for (Integer j = 0; j < n; ++j) a[i * tda + j] = c->a[i * n + j];
+        std::vector<Integer> pivot(n);
+        double d1;
+        Integer id;
+        Outcome o = run([&](ZorError *f) { f03afc(n, a.data(), tda, pivot.data(), &d1, &id, f); });
+        expect_report(o, ZE_NOERROR, kSuccess, "f03afc");
+        for (Integer i = 0; i < n; ++i) {
+            for (Integer j = 0; j < n; ++j) lu[i * n + j] = a[i * tda + j];
+            for (Integer j = n; j < tda; ++j) EXPECT_EQ(a[i * tda + j], kUntouched);
+            EXPECT_GE(pivot[i], i + 1);
+            EXPECT_LE(pivot[i], n);
+        }
+        EXPECT_LT(lu_residual(c->a, lu, pivot, n), 8 * n * 1.1e-16);
+        EXPECT_GE(std::fabs(d1), 0.0625);
+        EXPECT_LT(std::fabs(d1), 1.0);
+        EXPECT_EQ(id % 4, 0);
+        EXPECT_LT(det_rel_error(d1, id, *c), 4 * n * 1.1e-16);
+
+        // The solve, all right-hand sides at once, stride wider than nrhs.
+        const Integer tdb = c->nrhs + 1;
+        std::vector<double> b(static_cast<size_t>(n) * tdb, kUntouched);
+        for (Integer i = 0; i < n; ++i)
+            for (Integer j = 0; j < c->nrhs; ++j) b[i * tdb + j] = c->b[i * c->nrhs + j];
+        o = run([&](ZorError *f) { f04ajc(n, c->nrhs, a.data(), tda, pivot.data(), b.data(), tdb, f); });
+        expect_report(o, ZE_NOERROR, kSuccess, "f04ajc");
+        for (Integer j = 0; j < c->nrhs; ++j) {
+            double err = 0, xmax = 0;
+            for (Integer i = 0; i < n; ++i) {
+                err = std::fmax(err, std::fabs(b[i * tdb + j] - c->x[i * c->nrhs + j]));
+                xmax = std::fmax(xmax, std::fabs(c->x[i * c->nrhs + j]));
+            }
+            EXPECT_LT(err / xmax, 1e-13) << "column " << j;
+        }
+        for (Integer i = 0; i < n; ++i) EXPECT_EQ(b[i * tdb + c->nrhs], kUntouched);
+    }
+}
+
+TEST(CroutLu, SeveralRightHandSidesSolveLikeOneAtATime) {
+    const RefCase *c = reference_cases("general")[3];  // 5 x 5, three columns
+    ASSERT_EQ(c->nrhs, 3);
+    std::vector<double> a = c->a;
+    std::vector<Integer> pivot(c->n);
+    double d1;
+    Integer id;
+    f03afc(c->n, a.data(), c->n, pivot.data(), &d1, &id, nullptr);
+    std::vector<double> all = c->b;
+    f04ajc(c->n, 3, a.data(), c->n, pivot.data(), all.data(), 3, nullptr);
+    for (Integer j = 0; j < 3; ++j) {
+        std::vector<double> one(c->n);
+        for (Integer i = 0; i < c->n; ++i) one[i] = c->b[i * 3 + j];
+        f04ajc(c->n, 1, a.data(), c->n, pivot.data(), one.data(), 1, nullptr);
+        for (Integer i = 0; i < c->n; ++i) EXPECT_EQ(one[i], all[i * 3 + j]);
+    }
+}
+
+TEST(CroutLu, IdentityPivotsInterchangeNothing) {
+    // L = ((2, 0), (1, 4)), U = ((1, 0.5), (0, 1)): A = ((2, 1), (1, 4.5)).
+    const double lu[4] = {2.0, 0.5, 1.0, 4.0};
+    const Integer pivot[2] = {1, 2};
+    double b[2] = {3.0, 5.5};  // A (1, 1)
+    f04ajc(2, 1, lu, 2, pivot, b, 1, nullptr);
+    EXPECT_EQ(b[0], 1.0);
+    EXPECT_EQ(b[1], 1.0);
+}
+
+TEST(CroutLu, SingularMatrices) {
+    {  // A zero 1 x 1 matrix fails the row test: pivot cleared, d1 and id untouched.
+        double a = 0.0, d1 = kUntouched;
+        Integer pivot = 7, id = kUntouchedId;
+        Outcome o = run([&](ZorError *f) { f03afc(1, &a, 1, &pivot, &d1, &id, f); });
+        expect_report(o, ZE_SINGULAR, kSingular, "f03afc");
+        EXPECT_EQ(pivot, 0);
+        EXPECT_EQ(d1, kUntouched);
+        EXPECT_EQ(id, kUntouchedId);
+    }
+    {  // A row whose squares all underflow counts as zero, and a is not touched.
+        double a[4] = {1.0, 2.0, 1e-170, -1e-170}, d1 = kUntouched;
+        const double before[4] = {1.0, 2.0, 1e-170, -1e-170};
+        Integer pivot[2] = {5, 5}, id = kUntouchedId;
+        Outcome o = run([&](ZorError *f) { f03afc(2, a, 2, pivot, &d1, &id, f); });
+        expect_report(o, ZE_SINGULAR, kSingular, "f03afc");
+        EXPECT_EQ(std::memcmp(a, before, sizeof a), 0);
+        EXPECT_EQ(pivot[0], 0);
+        EXPECT_EQ(pivot[1], 0);
+        EXPECT_EQ(d1, kUntouched);
+    }
+    {  // Column 1 vanishes after elimination: step 1 fails, pivots set up
+       // to it, the zero pivot multiplied into d1 without normalisation.
+        double a[9] = {1.0, 2.0, 3.0, 2.0, 4.0, 1.0, 0.5, 1.0, 7.0}, d1 = kUntouched;
+        Integer pivot[3] = {9, 9, 9}, id = kUntouchedId;
+        Outcome o = run([&](ZorError *f) { f03afc(3, a, 3, pivot, &d1, &id, f); });
+        expect_report(o, ZE_SINGULAR, kSingular, "f03afc");
+        EXPECT_EQ(pivot[0], 2);  // (2, 4, 1) has the largest scaled candidate
+        EXPECT_GE(pivot[1], 2);
+        EXPECT_EQ(pivot[2], 0);
+        EXPECT_EQ(d1, 0.0);
+        EXPECT_EQ(id, 4);  // after the first pivot, 2 = 2/16 * 2^4
+    }
+    {  // The 8 eps test: a scaled pivot of 1e-300 fails although it is not 0.
+        double a[4] = {1.0, 0.0, 1.0, 1e-300}, d1;
+        Integer pivot[2], id;
+        Outcome o = run([&](ZorError *f) { f03afc(2, a, 2, pivot, &d1, &id, f); });
+        expect_report(o, ZE_SINGULAR, kSingular, "f03afc");
+        EXPECT_EQ(d1, 0.0625 * 1e-300);
+    }
+}
+
+TEST(CroutLu, RowsWhosePlainSumOfSquaresOverflows) {
+    {  // diag(1e200, 1) is regular: its first row's norm is formed from a
+       // scaled sum.
+        double a[4] = {1e200, 0.0, 0.0, 1.0}, d1;
+        Integer pivot[2], id;
+        Outcome o = run([&](ZorError *f) { f03afc(2, a, 2, pivot, &d1, &id, f); });
+        expect_report(o, ZE_NOERROR, kSuccess, "f03afc");
+        EXPECT_EQ(pivot[0], 1);
+        EXPECT_EQ(pivot[1], 2);
+        EXPECT_NEAR(std::log2(std::fabs(d1)) + id, std::log2(1e200), 1e-12);
+        double x[2] = {3e200, 5.0};
+        f04ajc(2, 1, a, 2, pivot, x, 1, nullptr);
+        EXPECT_EQ(x[0], 3.0);
+        EXPECT_EQ(x[1], 5.0);
+    }
+    {  // The pivot choice depends on the rows' relative sizes only: a row
+       // of huge entries chooses as the same row brought to unit size.
+        const double row0[3] = {2.0, 1.0, 3.0};
+        double big[9] = {0x1p600 * row0[0], 0x1p600 * row0[1], 0x1p600 * row0[2],
+                         1.0, 5.0, 1.0, 2.9, 0.1, 0.2};
+        double small[9] = {row0[0], row0[1], row0[2], 1.0, 5.0, 1.0, 2.9, 0.1, 0.2};
+        Integer pb[3], ps[3], id;
+        double d1;
+        f03afc(3, big, 3, pb, &d1, &id, nullptr);
+        f03afc(3, small, 3, ps, &d1, &id, nullptr);
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(pb[k], ps[k]);
+    }
+}
+
+TEST(CroutLu, InfiniteDeterminantEndsTheNormalisation) {
+    // The second pivot overflows to -Inf during elimination; d1 is left
+    // infinite instead of being scaled for ever.
+    double a[4] = {1.0, 1e14, -1.7e293, 1.7e308}, d1;
+    Integer pivot[2], id;
+    Outcome o = run([&](ZorError *f) { f03afc(2, a, 2, pivot, &d1, &id, f); });
+    expect_report(o, ZE_NOERROR, kSuccess, "f03afc");
+    EXPECT_TRUE(std::isinf(a[3]));
+    EXPECT_TRUE(std::isinf(d1));
+}
+
+TEST(LuSolver, SolvesAndLeavesBUnchanged) {
+    for (const RefCase *c : reference_cases("general")) {
+        if (c->nrhs != 1) continue;
+        SCOPED_TRACE(c->name);
+        std::vector<double> a = c->a, b = c->b, x(c->n, kUntouched);
+        Outcome o = run([&](ZorError *f) { f04arc(c->n, a.data(), c->n, b.data(), x.data(), f); });
+        expect_report(o, ZE_NOERROR, kSuccess, "f04arc");
+        EXPECT_EQ(b, c->b);
+        double err = 0, xmax = 0;
+        for (Integer i = 0; i < c->n; ++i) {
+            err = std::fmax(err, std::fabs(x[i] - c->x[i]));
+            xmax = std::fmax(xmax, std::fabs(c->x[i]));
+        }
+        EXPECT_LT(err / xmax, 1e-13);
+    }
+}
+
+TEST(LuSolver, FailuresStopBeforeTheSolve) {
+    const double b[2] = {1.0, 2.0};
+    {  // Singular: x holds b.
+        double a[4] = {1.0, 2.0, 2.0, 4.0}, x[2] = {kUntouched, kUntouched};
+        Outcome o = run([&](ZorError *f) { f04arc(2, a, 2, b, x, f); });
+        expect_report(o, ZE_SINGULAR, kSingular, "f04arc");
+        EXPECT_EQ(x[0], 1.0);
+        EXPECT_EQ(x[1], 2.0);
+    }
+    {  // No pivot vector: nothing written.
+        double a[4] = {1.0, 2.0, 3.0, 4.0}, x[2] = {kUntouched, kUntouched};
+        AllocationFailure first(1);
+        Outcome o = run([&](ZorError *f) { f04arc(2, a, 2, b, x, f); });
+        expect_report(o, ZE_ALLOC_FAIL, kAllocFail, "f04arc");
+        EXPECT_EQ(x[0], kUntouched);
+        EXPECT_EQ(a[0], 1.0);
+    }
+    {  // The factorisation finds no workspace: reported as such, not as a
+       // singular matrix, and no solve runs on the unwritten pivots.
+        double a[4] = {1.0, 2.0, 3.0, 4.0}, x[2] = {kUntouched, kUntouched};
+        AllocationFailure second(2);
+        Outcome o = run([&](ZorError *f) { f04arc(2, a, 2, b, x, f); });
+        expect_report(o, ZE_ALLOC_FAIL, kAllocFail, "f04arc");
+        EXPECT_EQ(x[0], 1.0);
+        EXPECT_EQ(x[1], 2.0);
+        EXPECT_EQ(a[0], 1.0);
+        EXPECT_EQ(a[3], 4.0);
+    }
+    {  // f03afc itself.
+        double a = 2.0, d1 = kUntouched;
+        Integer pivot = 5, id = kUntouchedId;
+        AllocationFailure first(1);
+        Outcome o = run([&](ZorError *f) { f03afc(1, &a, 1, &pivot, &d1, &id, f); });
+        expect_report(o, ZE_ALLOC_FAIL, kAllocFail, "f03afc");
+        EXPECT_EQ(pivot, 5);
+        EXPECT_EQ(d1, kUntouched);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,507 @@
+// All zeros of a polynomial with real coefficients.
+//
+// The search is the one of the complex zero finder (c02_complex.cpp: scaling
+// by powers of 2, zeros at zero and at infinity, the lower bound and first
+// step, the modified Laguerre iteration with bounded, halved and spiral
+// steps, restart with 2^-54 after an overflow), carried out on real
+// coefficients. At every evaluation the iterate is classed afresh: when its
+// imaginary part is small beside the last step (|Im z| <= 0.2 dzms) it is
+// put on the real axis and p is evaluated in real arithmetic, so that an
+// accepted point is a real zero removed by the linear factor (w - x); any
+// other iterate is evaluated through division by the quadratic factor
+// (w - z)(w - conj z) = w^2 - 2x w + (x^2 + y^2), so that an accepted point
+// gives a conjugate pair removed together by that factor. Quadratics, at the
+// start and at the end, have real coefficients and give a real pair or a
+// conjugate pair.
+#include <cmath>
+#include <cstddef>
+
+#include "frame/alloc.h"
+#include "frame/complex.h"
+#include "frame/report.h"
+#include "zeros/c02_common.h"
+#include "zorvane/c02.h"
+#include "zorvane/f06.h"
+#include "zorvane/x02.h"
+
+using zor::c02::abs1;
+using zor::c02::smaller;
+
+namespace {
+
+inline Complex times(double f, Complex w) noexcept { return Complex{f * w.re, f * w.im}; }
+
+}  // namespace
+
+extern "C" ZOR_API void c02agt(double alpha, double beta, double gamma, Complex *zsmall, Complex *zlarge,
+                               Integer *flag, const Zor_RealPolyParams *params, Zor_FloatModel *fm) {
+    const double huge = params->huge;
+    const Integer digits = params->digits;
+    double mb = -beta;
+    if (alpha == 0.0) {
+        *flag = 1;
+        *zlarge = Complex{huge, 0.0};
+        if (mb == 0.0 && gamma != 0.0) {
+            *zsmall = zor::cx::neg(*zlarge);
+        } else if (mb == 0.0) {
+            *zsmall = *zlarge;
+        } else {
+            *zsmall = Complex{gamma / mb, 0.0};
+        }
+        return;
+    }
+    if (gamma == 0.0) {
+        *zsmall = Complex{0.0, 0.0};
+        *zlarge = Complex{mb / alpha, 0.0};
+        return;
+    }
+    const Integer e = (c02agx(alpha, fm) + c02agx(gamma, fm)) / 2;
+    const Integer d = mb == 0.0 ? -2 * digits : 2 * (c02agx(mb, fm) - e);
+    if (d > digits) {
+        // beta dominates beyond the precision.
+        *zsmall = Complex{gamma / mb, 0.0};
+        *zlarge = Complex{mb / alpha, 0.0};
+        if (std::fabs(zsmall->re) > std::fabs(zlarge->re)) *zsmall = zor::cx::neg(*zlarge);
+        return;
+    }
+    Integer k = e + 1;
+    if (k < params->min_exp) k = params->min_exp;
+    if (k > params->max_exp) k = params->max_exp;
+    const double s = c02agr(1.0, k, fm);
+    double hb = 0.0;
+    if (d >= -digits) hb = (mb / s) * 0.5;
+    alpha = alpha / s;
+    gamma = gamma / s;
+    const double disc = hb * hb - gamma * alpha;
+    double sq = std::sqrt(std::fabs(disc));
+    if (disc <= 0.0) {
+        // A conjugate pair (or a double real zero when disc = 0).
+        *zlarge = Complex{hb / alpha, std::fabs(sq / alpha)};
+        *zsmall = Complex{zlarge->re, -zlarge->im};
+        return;
+    }
+    sq = hb > 0.0 ? std::fabs(sq) : -std::fabs(sq);
+    hb = hb + sq;
+    *zsmall = Complex{gamma / hb, 0.0};
+    *zlarge = Complex{hb / alpha, 0.0};
+    if (std::fabs(zsmall->re) > std::fabs(zlarge->re)) *zsmall = zor::cx::neg(*zlarge);
+}
+
+extern "C" ZOR_API void c02agu(Complex alpha, Complex beta, Complex gamma, Complex *zsmall, Complex *zlarge,
+                               Integer *flag, const Zor_RealPolyParams *params, Zor_FloatModel *fm) {
+    zor::c02::complex_quadratic(alpha, beta, gamma, zsmall, zlarge, flag, params->digits, params->min_exp,
+                                params->max_exp, params->huge, params->huge, fm);
+}
+
+extern "C" ZOR_API void c02agv(double x, Integer m, const double W[], double *p, double *dp, double *d2p,
+                               double *err, double b[], Integer *flag, const Zor_RealPolyParams *params) {
+    if (m < 1) {
+        if (m == 0) {
+            *p = W[0];
+            *dp = 0.0;
+            *d2p = 0.0;
+            *err = 0.0;
+        }
+        return;
+    }
+    const double ax = std::fabs(x);
+    double c = 0.0, d = W[0];
+    b[0] = W[0];
+    b[1] = b[0] * x + W[1];
+    for (std::ptrdiff_t i = 2; i <= m; ++i) {
+        c = c * x + d;
+        d = d * x + b[i - 1];
+        b[i] = b[i - 1] * x + W[i];
+    }
+    *p = b[m];
+    // NaN counts as an overflow (see c02afy).
+    *flag = std::fabs(*p) < params->huge ? 0 : 1;
+    if (*flag != 0) return;
+    double e = (2.0 / 3.0) * std::fabs(W[0]);
+    for (std::ptrdiff_t i = 1; i <= m - 1; ++i) e = e * ax + std::fabs(b[i]);
+    const double bound = (3.0 * e * ax + std::fabs(b[m])) * params->eps * 16.0;
+    if (bound < params->huge) {
+        *err = bound;
+        *dp = d;
+        *d2p = c;
+    } else {
+        *p = params->huge;
+        *dp = params->huge;
+        *d2p = params->huge;
+        *err = params->tiny;
+    }
+}
+
+extern "C" ZOR_API void c02agw(double x, double y, Integer m, const double W[], Complex *p, Complex *dp,
+                               Complex *d2p, double *err, double b[], Integer *flag,
+                               const Zor_RealPolyParams *params) {
+    if (m < 1) {
+        if (m == 0) {
+            *err = 0.0;
+            *p = Complex{W[0], 0.0};
+            *dp = Complex{0.0, 0.0};
+            *d2p = Complex{0.0, 0.0};
+        }
+        return;
+    }
+    const double zm = zor::cx::abs(Complex{x, y});
+    const double sigma = std::fabs(x) + std::fabs(y);
+    const bool direct = params->sqrt_tiny <= sigma && sigma < params->sqrt_huge;
+    // The combinations r u - s v, x u - s v, r u and x u, formed directly or
+    // from the values scaled by sigma and multiplied back.
+    double r = 0.0, s = 0.0, xs = 0.0, rs = 0.0, ss = 0.0;
+    if (direct) {
+        r = 2.0 * x;
+        s = x * x + y * y;
+    } else {
+        xs = x / sigma;
+        const double ys = y / sigma;
+        rs = 2.0 * xs;
+        ss = (xs * xs + ys * ys) * sigma;
+        y = ys * sigma;
+    }
+    auto r_comb = [&](double u, double v) { return direct ? r * u - s * v : (rs * u - ss * v) * sigma; };
+    auto x_comb = [&](double u, double v) { return direct ? x * u - s * v : (xs * u - ss * v) * sigma; };
+    auto r_only = [&](double u) { return direct ? r * u : (rs * u) * sigma; };
+    auto x_only = [&](double u) { return direct ? x * u : (xs * u) * sigma; };
+
+    b[0] = W[0];
+    double F = W[0], Fold = 0.0, E = 0.0, Eold = 0.0;
+    if (m >= 3) {
+        b[1] = r_only(W[0]) + W[1];
+        b[2] = r_comb(b[1], W[0]) + W[2];
+        for (std::ptrdiff_t i = 3; i <= m - 1; ++i) {
+            const double En = r_comb(E, Eold) + Fold;
+            Eold = E;
+            E = En;
+            const double Fn = r_comb(F, Fold) + b[i - 2];
+            Fold = F;
+            F = Fn;
+            b[i] = r_comb(b[i - 1], b[i - 2]) + W[i];
+        }
+        const double En = x_comb(E, Eold) + Fold;
+        Eold = E;
+        E = En;
+        const double Fn = x_comb(F, Fold) + b[m - 2];
+        Fold = F;
+        F = Fn;
+        b[m] = x_comb(b[m - 1], b[m - 2]) + W[m];
+    } else if (m == 2) {
+        b[1] = r_only(W[0]) + W[1];
+        b[2] = x_comb(b[1], W[0]) + W[2];
+    } else {
+        F = 0.0;
+        b[1] = x_only(W[0]) + W[1];
+    }
+    *p = Complex{b[m], y * b[m - 1]};
+    // NaN counts as an overflow (see c02afy).
+    *flag = zor::cx::abs(*p) < params->huge ? 0 : 1;
+    if (*flag != 0) return;
+    double e = std::fabs(W[0]);
+    for (std::ptrdiff_t i = 2; i <= m - 1; ++i) e = e * zm + std::fabs(b[i - 1]);
+    double bound = (std::fabs(b[m]) + zm * (3.0 * std::fabs(b[m - 1]) + 9.0 * zm * e)) * params->eps * 16.0;
+    if (bound >= params->huge) bound = static_cast<double>(m) * bound;
+    *err = bound;
+    const double t = 2.0 * y;
+    *dp = Complex{b[m - 1] - t * y * Fold, t * F};
+    *d2p = Complex{F - t * E * t, y * (3.0 * Fold - t * Eold * t)};
+}
+
+extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Complex z[], Integer *status) {
+    *status = 0;
+    if (n < 1) return;
+    Zor_RealPolyParams params;
+    params.huge = x02alc();
+    params.sqrt_huge = std::sqrt(params.huge);
+    params.tiny = x02akc();
+    params.sqrt_tiny = std::sqrt(params.tiny);
+    params.eps = x02ajc();
+    params.min_exp = -1022;
+    params.max_exp = 1023;
+    params.digits = 54;
+    params.max_scale_exp = params.max_exp + 1 - params.digits;
+    const double huge = params.huge;
+    const Integer digits = params.digits;
+    Zor_FloatModel fm{};
+
+    const std::size_t len = static_cast<std::size_t>(n) + 1;
+    zor::Buffer<double> Wbuf(len);
+    zor::Buffer<double> Bbuf(Wbuf.ok() ? len : 0);
+    if (!Wbuf.ok() || !Bbuf.ok()) {
+        *status = ZE_ALLOC_FAIL;
+        return;
+    }
+    double *W = Wbuf.data();
+    double *B = Bbuf.data();
+
+    double amax = 0.0;
+    for (std::ptrdiff_t i = 0; i <= n; ++i) {
+        W[i] = a[i];
+        const double v = std::fabs(a[i]);
+        if (v > amax) amax = v;
+    }
+    Integer m = n;
+    bool started = false, inf_note = false, small_note = false;
+    Integer shift = 0;
+    if (amax == 0.0) {
+        for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{huge, 0.0};
+        m = 0;
+        inf_note = true;
+    } else {
+        const Integer e = c02agx(amax, &fm);
+        if (e > params.max_scale_exp) {
+            shift = 0;
+            *scale = 0;
+        } else {
+            shift = params.max_scale_exp - e;
+        }
+    }
+
+    double r_re = 0.0, r_im = 0.0, rmax = 0.0, rlow = 0.0;
+    double f1 = 0.0, f2 = 0.0, f3 = 0.0, sm = 0.0;
+    Integer flag = 0;
+
+    for (;;) {
+        if (m <= 2) break;
+        if (*scale != 0 && shift != 0) {
+            for (std::ptrdiff_t i = 0; i <= m; ++i) W[i] = c02agy(W[i], shift, &fm);
+            shift = 0;
+        } else if (shift == -digits) {
+            *status = ZE_POLY_OVFLOW;
+            return;
+        }
+        Integer k = 0;
+        while (k <= m - 1 && c02ags(W[k]) != 0) {
+            z[m - 1 - k] = Complex{huge, 0.0};
+            ++k;
+        }
+        if (k > 0) {
+            for (std::ptrdiff_t i = k; i <= m; ++i) W[i - k] = W[i];
+            m -= k;
+            inf_note = true;
+            continue;
+        }
+        Integer i0 = m;
+        while (i0 >= 1 && c02ags(W[i0]) != 0) {
+            z[i0 - 1] = Complex{0.0, 0.0};
+            --i0;
+        }
+        if (i0 != m) {
+            m = i0;
+            continue;
+        }
+
+        if (!started) {
+            const double md = static_cast<double>(m);
+            f1 = 2.0 / md;
+            f2 = f1 / (md - 1.0);
+            f3 = (md - 2.0) / md;
+            sm = std::sqrt(md);
+            double R0 = std::exp((std::log(std::fabs(W[m])) - std::log(std::fabs(W[0]))) / md + 0.001);
+            Zor_Boolean bad = 0;
+            double q = f06blc(W[m - 1], W[m], &bad);
+            if (bad != 0) {
+                z[m - 1] = Complex{0.0, 0.0};
+                m -= 1;
+                continue;
+            }
+            flag = 0;
+            Complex w, wl;
+            c02agt(f2 * W[m - 2], f1 * W[m - 1], W[m], &w, &wl, &flag, &params, &fm);
+            q = f3 * q;
+            const Complex r = zor::cx::div(w, Complex{(md - 1.0) + q * w.re, q * w.im});
+            const double dd = smaller(sm * abs1(r), abs1(w));
+            R0 = smaller(R0, 1.0001 * dd);
+            double u = R0, uold = 1.0001 * R0;
+            while (uold > u) {
+                flag = 0;
+                double f = std::fabs(W[0]), fp = 0.0;
+                for (std::ptrdiff_t i = 1; i <= m - 1; ++i) {
+                    fp = fp * u + f;
+                    f = f * u + std::fabs(W[i]);
+                }
+                fp = fp * u + f;
+                const double g = f * u - std::fabs(W[m]);
+                uold = u;
+                u = u - g / fp;
+            }
+            if (flag != 0) {
+                shift = -digits;
+                continue;
+            }
+            started = true;
+            rmax = smaller(R0, 1.445 * md * u);
+            rlow = 0.99999 * uold;
+            r_re = r.re;
+            r_im = r.im;
+        }
+
+        const double md = static_cast<double>(m);
+        const double m2 = md * md;
+        double R = rmax, Rnext = rmax;
+        Complex dz{r_re, r_im};
+        double dzm = abs1(dz);
+        double ratio = dzm / R;
+        Complex zc{0.0, 0.0}, zold{0.0, 0.0}, dzs{0.0, 0.0}, cspiral{0.0, 0.0};
+        double dzms = 0.0;
+        double pabs = std::fabs(W[m]);
+        double pold = pabs;
+        double err = 0.0;
+        bool stepped = false, spiral = false;
+        bool restart = false;
+        for (;;) {
+            if (ratio <= 2.0) {
+                stepped = true;
+                if (ratio > 1.0) {
+                    ratio = 1.0 / ratio;
+                    dz = times(ratio, dz);
+                    dzm = dzm * ratio;
+                }
+                R = Rnext;
+                dzs = dz;
+                dzms = dzm;
+                pold = pabs;
+                zold = zc;
+                zc = zor::cx::add(zold, dz);
+            } else if (stepped) {
+                dzs = times(0.5, dzs);
+                dzms = dzms * 0.5;
+                const double zn = abs1(zc);
+                if (zn + dzms != zn) {
+                    zc = zor::cx::add(zold, dzs);
+                } else if (m2 * err > pabs) {
+                    break;
+                } else {
+                    *status = ZE_POLY_NOT_CONV;
+                    return;
+                }
+            } else if (spiral) {
+                zc = zor::cx::mul(zc, cspiral);
+            } else {
+                // As in the complex search: direction first, then length.
+                spiral = true;
+                cspiral = Complex{-1.25 / md, 1.0};
+                dzms = rlow / m2;
+                zc = Complex{rlow * (dz.re / dzm), rlow * (dz.im / dzm)};
+            }
+
+            if (std::fabs(zc.im) <= 0.2 * dzms) {
+                // Real evaluation on the axis.
+                zc.im = 0.0;
+                double p = 0.0, dp = 0.0, d2p = 0.0;
+                flag = 0;
+                c02agv(zc.re, m, W, &p, &dp, &d2p, &err, B, &flag, &params);
+                pabs = std::fabs(p);
+                if (flag != 0) {
+                    shift = -digits;
+                    restart = true;
+                    break;
+                }
+                if (pabs <= err) break;
+                if (pabs >= pold && stepped) {
+                    ratio = 2.0002;
+                    continue;
+                }
+                Zor_Boolean bad = 0;
+                double q = f06blc(dp, p, &bad);
+                if (bad != 0) {
+                    small_note = true;
+                    break;
+                }
+                Complex w, wl;
+                c02agt(f2 * d2p, f1 * dp, p, &w, &wl, &flag, &params, &fm);
+                const double wm = abs1(w);
+                q = f3 * q;
+                dz = zor::cx::div(w, Complex{(md - 1.0) + q * w.re, q * w.im});
+                dzm = abs1(dz);
+                ratio = dzm / R;
+                Rnext = smaller(wm, sm * dzm);
+                const double zn = std::fabs(zc.re);
+                if (zn + dzm == zn) break;
+            } else {
+                // Complex evaluation through the quadratic factor.
+                Complex p, dp, d2p;
+                flag = 0;
+                c02agw(zc.re, zc.im, m, W, &p, &dp, &d2p, &err, B, &flag, &params);
+                pabs = zor::cx::abs(p);
+                if (flag != 0) {
+                    shift = -digits;
+                    restart = true;
+                    break;
+                }
+                if (pabs <= err) break;
+                if (pabs >= pold && stepped) {
+                    ratio = 2.0002;
+                    continue;
+                }
+                Complex q = zor::cx::div(dp, p);
+                Complex w, wl;
+                c02agu(times(f2, d2p), times(f1, dp), p, &w, &wl, &flag, &params, &fm);
+                const double wm = abs1(w);
+                q = times(f3, q);
+                const Complex qw = zor::cx::mul(q, w);
+                dz = zor::cx::div(w, Complex{(md - 1.0) + qw.re, qw.im});
+                dzm = abs1(dz);
+                ratio = dzm / R;
+                Rnext = smaller(wm, sm * dzm);
+                const double zn = abs1(zc);
+                if (zn + dzm == zn) break;
+            }
+        }
+        if (restart) continue;
+        // Accept zc: a conjugate pair by the quadratic factor, or a real zero
+        // by the linear one.
+        if (zc.im != 0.0) {
+            for (std::ptrdiff_t i = 1; i <= m - 2; ++i) W[i] = B[i];
+            z[m - 1] = Complex{zc.re, zc.im};
+            z[m - 2] = Complex{zc.re, -zc.im};
+            m -= 2;
+        } else {
+            for (std::ptrdiff_t i = 1; i <= m - 1; ++i) W[i] = B[i];
+            z[m - 1] = Complex{zc.re, 0.0};
+            m -= 1;
+        }
+        started = false;
+    }
+
+    if (m == 2) {
+        Complex zs, zl;
+        c02agt(W[0], W[1], W[2], &zs, &zl, &flag, &params, &fm);
+        z[0] = zl;
+        z[1] = zs;
+    } else if (m == 1) {
+        z[0] = Complex{-(W[1] / W[0]), 0.0};
+    } else {
+        if (inf_note) zor::c02::raise_overflow(huge);
+        if (small_note) zor::c02::raise_underflow(params.tiny);
+    }
+}
+
+extern "C" ZOR_API void c02agc(Integer n, const double a[], Zor_Boolean scale, Complex z[], ZorError *fail) {
+    zor::clear_code(fail);
+    if (n < 1) {
+        zor::report(fail, "c02agc", ZE_INT_ARG_LT, "n", "1", "n", n);
+        return;
+    }
+    if (a[0] == 0.0) {
+        zor::report(fail, "c02agc", ZE_REAL_ARG_EQ, "a[0]", "0.0", "a[0]", a[0]);
+        return;
+    }
+    // A NaN coefficient would defeat every ending test of the search.
+    for (std::ptrdiff_t i = 0; i <= n; ++i) {
+        if (std::isnan(a[i])) {
+            zor::report(fail, "c02agc", ZE_BAD_PARAM, "a");
+            return;
+        }
+    }
+    const double preset = zor::c02::preset_value();
+    for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{preset, preset};
+    Integer scale_copy = scale;
+    Integer status = 0;
+    c02agz(a, n, &scale_copy, z, &status);
+    if (status == 0) {
+        zor::report_success(fail, "c02agc");
+    } else {
+        zor::report(fail, "c02agc", status);
+    }
+}
