@@ -18,9 +18,10 @@
  * against mpmath (121 points spread logarithmically from 1e12 to 1e16), the
  * largest error relative to the amplitude sqrt(2/(pi x)) of J0, J1, Y0 and
  * Y1 is 5.6e-4 for x in [1e12, 1e13), 4.1e-3 in [1e13, 1e14), 3.5e-2 in
- * [1e14, 1e15) and 0.74 (no correct digit) in [1e15, 1e16]. Relative errors near the zeros of an oscillating
- * function grow without bound, so the figures below give both the largest
- * relative error away from zeros and the error relative to the amplitude.
+ * [1e14, 1e15) and 0.74 (no correct digit) in [1e15, 1e16]. Relative
+ * errors near the zeros of an oscillating function grow without bound, so
+ * the figures below give both the largest relative error away from zeros
+ * and the error relative to the amplitude.
  */
 #ifndef ZORVANE_S17_H
 #define ZORVANE_S17_H
@@ -64,8 +65,8 @@ ZOR_API double s17afc(double x, ZorError *fail);
  * @param fail  the error record, or null.
  * @return Y0(x); (2/pi)(ln(x/2) + gamma) for x <= 3.2e-8, with
  * ln x - ln 2 in place of ln(x/2) where x/2 is not exact (subnormal x,
- * the smallest included). The amplitude
- * sqrt(2/(pi x)) when x is too large; 0.0 when x <= 0.
+ * the smallest included). The amplitude sqrt(2/(pi x)) when x is too
+ * large; 0.0 when x <= 0.
  *
  * Codes: ZE_REAL_ARG_GT when x > 1e16; ZE_REAL_ARG_LE when x <= 0.
  * Accuracy: within 13 units in the last place relative, 9.0e-16 relative
