@@ -20,19 +20,24 @@ inline constexpr int kMaxManyFactors = 30;
 // of 7 and more in increasing order. n = 1 gives the single factor 1.
 void c06_factorise(Integer n, Integer *nfac, Integer fac[]);
 
-// True when trig carries the two sentinels of a table made for length n.
+// True when trig carries the two sentinels of a table made for length n. A
+// null table was never made for any length.
 inline bool trig_matches(const double trig[], Integer n) noexcept {
+    if (trig == nullptr) return false;
     const double dn = static_cast<double>(n);
     const std::size_t len = static_cast<std::size_t>(n);
     return trig[len - 1] == dn && trig[2 * len - 1] == dn;
 }
 
-// The checks of c06fpc, c06fqc, c06frc, c06gqc and c06gsc: m < 1 and n < 1
-// are each reported (both when both fail); only when both pass, the table
-// (when one is given) is checked against n. True when all passed. These
-// routines do not clear the caller's code at entry: every return with a
-// record passed ends in a report, success included.
+// The checks of c06fpc, c06fqc and c06frc: m < 1 and n < 1 are each
+// reported (both when both fail); only when both pass, the table is checked
+// against n (a null table fails). True when all passed. These routines do
+// not clear the caller's code at entry: every return with a record passed
+// ends in a report, success included.
 bool many_checks(ZorError *fail, const char *name, Integer m, Integer n, const double trig[]);
+
+// The same checks for c06gqc and c06gsc, which take no table: m and n only.
+bool many_checks(ZorError *fail, const char *name, Integer m, Integer n);
 
 // A driver of real or Hermitian transforms of many sequences.
 using ManyDriver = void (*)(double x[], Integer m, Integer n, const Integer fac[], Integer nfac,

@@ -54,7 +54,7 @@ void c06_factorise(Integer n, Integer *nfac, Integer fac[]) {
     *nfac = count;
 }
 
-bool many_checks(ZorError *fail, const char *name, Integer m, Integer n, const double trig[]) {
+bool many_checks(ZorError *fail, const char *name, Integer m, Integer n) {
     bool ok = true;
     if (m < 1) {
         report(fail, name, ZE_INT_ARG_LT, "m", "1", "m", m);
@@ -64,11 +64,16 @@ bool many_checks(ZorError *fail, const char *name, Integer m, Integer n, const d
         report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
         ok = false;
     }
-    if (ok && trig != nullptr && !trig_matches(trig, n)) {
-        report(fail, name, ZE_C06_NOT_TRIG, "n", "trig", "trig");
-        ok = false;
-    }
     return ok;
+}
+
+bool many_checks(ZorError *fail, const char *name, Integer m, Integer n, const double trig[]) {
+    if (!many_checks(fail, name, m, n)) return false;
+    if (!trig_matches(trig, n)) {
+        report(fail, name, ZE_C06_NOT_TRIG, "n", "trig", "trig");
+        return false;
+    }
+    return true;
 }
 
 void run_many_driver(ManyDriver driver, ZorError *fail, const char *name, Integer m, Integer n, double x[],

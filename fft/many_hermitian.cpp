@@ -41,7 +41,7 @@ extern "C" ZOR_API void c06fqc(Integer m, Integer n, double x[], const double tr
 
 extern "C" ZOR_API void c06gqc(Integer m, Integer n, double x[], ZorError *fail) {
     static const char kName[] = "c06gqc";
-    if (!zor::many_checks(fail, kName, m, n, nullptr)) return;
+    if (!zor::many_checks(fail, kName, m, n)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
     for (size_t i = 0; i < sm; ++i) {
         double *s = x + i * sn;
@@ -52,7 +52,7 @@ extern "C" ZOR_API void c06gqc(Integer m, Integer n, double x[], ZorError *fail)
 
 extern "C" ZOR_API void c06gsc(Integer m, Integer n, const double x[], double u[], double v[], ZorError *fail) {
     static const char kName[] = "c06gsc";
-    if (!zor::many_checks(fail, kName, m, n, nullptr)) return;
+    if (!zor::many_checks(fail, kName, m, n)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
     for (size_t i = 0; i < sm; ++i) {
         const double *s = x + i * sn;

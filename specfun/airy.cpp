@@ -16,6 +16,7 @@
 
 #include "frame/report.h"
 #include "specfun/constants.h"
+#include "specfun/edge_arguments.h"
 #include "specfun/limit_text.h"
 #include "specfun/series.h"
 #include "specfun/tables_airy.h"
@@ -114,6 +115,7 @@ double airy_negative(double x) {
 template <Airy F>
 double airy(double x, ZorError *fail) {
     const AiryConstants &c = constants[static_cast<int>(F)];
+    if (std::isnan(x)) return zs::nan_argument(fail, c.name, x);
     double r;
     if (std::fabs(x) <= c.tiny) {
         zor::clear_code(fail);

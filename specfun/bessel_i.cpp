@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "frame/report.h"
+#include "specfun/edge_arguments.h"
 #include "specfun/limit_text.h"
 #include "specfun/series.h"
 #include "specfun/tables_bessel.h"
@@ -33,6 +34,7 @@ void report_too_large(ZorError *fail, const char *name, double x) {
 }  // namespace
 
 extern "C" ZOR_API double s18aec(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s18aec", x);
     const double a = std::fabs(x);
     if (a > kUpperLimit) {
         report_too_large(fail, "s18aec", x);
@@ -49,6 +51,7 @@ extern "C" ZOR_API double s18aec(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s18afc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s18afc", x);
     const double a = std::fabs(x);
     if (a > kUpperLimit) {
         report_too_large(fail, "s18afc", x);
@@ -66,6 +69,7 @@ extern "C" ZOR_API double s18afc(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s18cec(double x) {
+    if (std::isnan(x)) return zs::nan_argument(x);
     const double a = std::fabs(x);
     if (a > 12.0) return zs::horner(zs::i_f0, 24.0 / a - 1.0) / std::sqrt(a);
     if (a > 4.0) return zs::horner(zs::i_g0, a / 4.0 - 2.0);
@@ -74,6 +78,7 @@ extern "C" ZOR_API double s18cec(double x) {
 }
 
 extern "C" ZOR_API double s18cfc(double x) {
+    if (std::isnan(x)) return zs::nan_argument(x);
     const double a = std::fabs(x);
     if (a > 12.0) return with_sign_of(zs::horner(zs::i_f1, 24.0 / a - 1.0) / std::sqrt(a), x);
     if (a > 4.0) return with_sign_of(zs::horner(zs::i_g1, a / 4.0 - 2.0), x);

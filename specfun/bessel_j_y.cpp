@@ -14,6 +14,7 @@
 
 #include "frame/report.h"
 #include "specfun/constants.h"
+#include "specfun/edge_arguments.h"
 #include "specfun/limit_text.h"
 #include "specfun/series.h"
 #include "specfun/tables_bessel.h"
@@ -48,6 +49,7 @@ void report_too_large(ZorError *fail, const char *name, double x) {
 }  // namespace
 
 extern "C" ZOR_API double s17aec(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s17aec", x);
     const double a = std::fabs(x);
     if (a > kUpperLimit) {
         report_too_large(fail, "s17aec", x);
@@ -65,6 +67,7 @@ extern "C" ZOR_API double s17aec(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s17afc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s17afc", x);
     const double a = std::fabs(x);
     if (a > kUpperLimit) {
         report_too_large(fail, "s17afc", x);
@@ -85,6 +88,7 @@ extern "C" ZOR_API double s17afc(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s17acc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s17acc", x);
     if (x > kUpperLimit) {
         report_too_large(fail, "s17acc", x);
         return std::sqrt(zs::kTwoOverPiHeld / x);
@@ -97,7 +101,7 @@ extern "C" ZOR_API double s17acc(double x, ZorError *fail) {
     double r;
     if (x <= 8.0) {
         if (x <= 3.2e-08) {
-            r = (std::log(0.5 * x) + zs::kEulerGamma) * zs::kTwoOverPiHeld;
+            r = (zs::log_half(x) + zs::kEulerGamma) * zs::kTwoOverPiHeld;
         } else {
             const double t = small_t(x);
             r = std::log(x) * zs::chebyshev_whole(zs::bessel_j0, t) * zs::kTwoOverPiHeld +
@@ -111,6 +115,7 @@ extern "C" ZOR_API double s17acc(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s17adc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s17adc", x);
     double r;
     if (x > 8.0) {
         if (x > kUpperLimit) {

@@ -16,6 +16,7 @@
 
 #include "frame/report.h"
 #include "specfun/constants.h"
+#include "specfun/edge_arguments.h"
 #include "specfun/limit_text.h"
 #include "specfun/series.h"
 #include "specfun/tables_bessel.h"
@@ -50,6 +51,7 @@ double k_above_one(double x, double factor, const double (&c)[NC], const double 
 }  // namespace
 
 extern "C" ZOR_API double s18acc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s18acc", x);
     if (!(x > 0.0)) {
         zor::report(fail, "s18acc", ZE_REAL_ARG_LE, "x", "0", "x", x);
         return 0.0;
@@ -59,12 +61,13 @@ extern "C" ZOR_API double s18acc(double x, ZorError *fail) {
     if (x >= 705.1) r = 0.0;
     else if (x > 1.0) r = k_above_one(x, std::exp(-x), zs::k_c0, zs::k_d0, zs::k_e0);
     else if (x > 3.2e-8) r = k0_small(x);
-    else r = -(std::log(0.5 * x) + zs::kEulerGamma);
+    else r = -(zs::log_half(x) + zs::kEulerGamma);
     zor::report_success(fail, "s18acc");
     return r;
 }
 
 extern "C" ZOR_API double s18ccc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s18ccc", x);
     if (!(x > 0.0)) {
         zor::report(fail, "s18ccc", ZE_REAL_ARG_LE, "x", "0.0", "x", x);
         return 0.0;
@@ -74,12 +77,13 @@ extern "C" ZOR_API double s18ccc(double x, ZorError *fail) {
     if (x >= 1e17) r = 1.0 / (std::sqrt(x) * zs::kSqrtTwoOverPi);
     else if (x > 1.0) r = k_above_one(x, 1.0, zs::k_c0, zs::k_d0, zs::k_e0);
     else if (x > 1e-16) r = std::exp(x) * k0_small(x);
-    else r = -(std::log(0.5 * x) + zs::kEulerGamma);
+    else r = -(zs::log_half(x) + zs::kEulerGamma);
     zor::report_success(fail, "s18ccc");
     return r;
 }
 
 extern "C" ZOR_API double s18adc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s18adc", x);
     if (!(x > 0.0)) {
         zor::report(fail, "s18adc", ZE_REAL_ARG_LE, "x", "0", "x", x);
         return 0.0;
@@ -100,6 +104,7 @@ extern "C" ZOR_API double s18adc(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s18cdc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s18cdc", x);
     if (!(x > 0.0)) {
         zor::report(fail, "s18cdc", ZE_REAL_ARG_LE, "x", "0.0", "x", x);
         return 0.0;

@@ -12,12 +12,14 @@
 // negative r, where its terms cancel).
 //
 // Each loop ends when the relative deviations of the values from their mean
-// are small; the test is written so that a NaN deviation (a NaN argument, or
-// an infinite one that the range checks let through) also ends it, and the
-// NaN reaches the result instead of the loop running for ever.
+// are small; the test is written so that a NaN deviation also ends it, and
+// the NaN reaches the result instead of the loop running for ever. The entry
+// points answer NaN arguments, and the infinite ones that the range checks
+// let through, before any loop.
 #include <cmath>
 
 #include "frame/report.h"
+#include "specfun/edge_arguments.h"
 #include "specfun/limit_text.h"
 #include "zorvane/s21.h"
 #include "zorvane/x02.h"
@@ -173,6 +175,7 @@ double rf_value(double x, double y, double z, bool &negative, bool &two_zero, do
 using namespace zor::specfun;
 
 extern "C" ZOR_API double s21bac(double x, double y, ZorError *fail) {
+    if (any_nan(x, y)) return nan_argument(fail, "s21bac", x + y);
     if (x < 0.0) {
         zor::report(fail, "s21bac", ZE_REAL_ARG_LT, "x", "0", "x", x);
         return 0.0;
@@ -182,12 +185,22 @@ extern "C" ZOR_API double s21bac(double x, double y, ZorError *fail) {
         return 0.0;
     }
     zor::clear_code(fail);
-    const double v = rc_value(x, y);
+    double v;
+    if (x == HUGE_VAL || std::fabs(y) == HUGE_VAL) {
+        v = 0.0;  // the limit: RC falls as ln(t)/sqrt(t) when an argument t grows
+    } else if (y < 0.0 && x - y == HUGE_VAL) {
+        // x - y of the principal value overflows: RC(x, y) = RC(x/4, y/4)/2,
+        // scaled exactly.
+        v = rc_value(x * 0.25, y * 0.25) * 0.5;
+    } else {
+        v = rc_value(x, y);
+    }
     zor::report_success(fail, "s21bac");
     return v;
 }
 
 extern "C" ZOR_API double s21bbc(double x, double y, double z, ZorError *fail) {
+    if (any_nan(x, y, z)) return nan_argument(fail, "s21bbc", x + y + z);
     zor::clear_code(fail);
     bool negative, two_zero;
     double middle;
@@ -213,10 +226,14 @@ extern "C" ZOR_API double s21bbc(double x, double y, double z, ZorError *fail) {
         return 0.0;
     }
     zor::report_success(fail, "s21bbc");
+    // An infinite argument: the limit, since RF falls as ln(t)/sqrt(t) when
+    // an argument t grows (the duplication would form Inf/Inf).
+    if (x == HUGE_VAL || y == HUGE_VAL || z == HUGE_VAL) return 0.0;
     return v;
 }
 
 extern "C" ZOR_API double s21bcc(double x, double y, double z, ZorError *fail) {
+    if (any_nan(x, y, z)) return nan_argument(fail, "s21bcc", x + y + z);
     zor::clear_code(fail);
     const double lo = rd_limits().lo;
     const double hi = rd_limits().hi;
@@ -287,6 +304,7 @@ extern "C" ZOR_API double s21bcc(double x, double y, double z, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s21bdc(double x, double y, double z, double r, ZorError *fail) {
+    if (any_nan(x, y, z, r)) return nan_argument(fail, "s21bdc", x + y + z + r);
     zor::clear_code(fail);
     const double lo = rj_limits().lo;
     const double hi = rj_limits().hi;

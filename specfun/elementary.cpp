@@ -14,6 +14,7 @@
 
 #include "frame/report.h"
 #include "specfun/constants.h"
+#include "specfun/edge_arguments.h"
 #include "specfun/limit_text.h"
 #include "specfun/series.h"
 #include "specfun/tables_elementary.h"
@@ -41,6 +42,7 @@ double clamp_hyperbolic(double x, const char *routine, ZorError *fail, bool &cla
 using namespace zor::specfun;
 
 extern "C" ZOR_API double s01bac(double x, ZorError *fail) {
+    if (std::isnan(x)) return nan_argument(fail, "s01bac", x);
     zor::clear_code(fail);
     if (x <= -1.0) {
         zor::report(fail, "s01bac", ZE_REAL_ARG_LE, "x", "-1.0", "x", x);
@@ -53,7 +55,9 @@ extern "C" ZOR_API double s01bac(double x, ZorError *fail) {
     const double z = (a * x) / ((2 + x) * b);
     const double z2 = z * z;
     double result;
-    if (z2 > 1.0) {
+    if (x == HUGE_VAL) {
+        result = x;  // z is Inf/Inf there; ln(1 + x) is +Inf
+    } else if (z2 > 1.0) {
         result = std::log(1.0 + x);
     } else {
         result = 4 * z * horner(kLog1pQ, z2);
@@ -63,6 +67,7 @@ extern "C" ZOR_API double s01bac(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s07aac(double x, ZorError *fail) {
+    if (std::isnan(x)) return nan_argument(fail, "s07aac", x);
     zor::clear_code(fail);
     if (std::fabs(x) > 1.0e10) {
         zor::report(fail, "s07aac", ZE_REAL_ARG_GT, "x", "fl1", "x", x);
@@ -89,6 +94,7 @@ extern "C" ZOR_API double s07aac(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s10aac(double x) {
+    if (std::isnan(x)) return nan_argument(x);
     const double ax = std::fabs(x);
     if (ax >= 18.5) return x > 0.0 ? 1.0 : -1.0;
     if (ax > 1.0) {
@@ -99,6 +105,7 @@ extern "C" ZOR_API double s10aac(double x) {
 }
 
 extern "C" ZOR_API double s10abc(double x, ZorError *fail) {
+    if (std::isnan(x)) return nan_argument(fail, "s10abc", x);
     zor::clear_code(fail);
     if (std::fabs(x) <= 1.0) {
         zor::report_success(fail, "s10abc");
@@ -112,6 +119,7 @@ extern "C" ZOR_API double s10abc(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s10acc(double x, ZorError *fail) {
+    if (std::isnan(x)) return nan_argument(fail, "s10acc", x);
     zor::clear_code(fail);
     bool clamped;
     const double y = clamp_hyperbolic(x, "s10acc", fail, clamped);
@@ -121,6 +129,7 @@ extern "C" ZOR_API double s10acc(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s11aac(double x, ZorError *fail) {
+    if (std::isnan(x)) return nan_argument(fail, "s11aac", x);
     zor::clear_code(fail);
     const double ax = std::fabs(x);
     if (ax >= 1.0) {
@@ -134,6 +143,7 @@ extern "C" ZOR_API double s11aac(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s11abc(double x) {
+    if (std::isnan(x)) return nan_argument(x);
     const double x2 = x * x;
     if (x2 <= 1.0) return x * horner(kAsinhP, 2 * x2 - 1);
     const double ax = std::fabs(x);
@@ -148,6 +158,7 @@ extern "C" ZOR_API double s11abc(double x) {
 }
 
 extern "C" ZOR_API double s11acc(double x, ZorError *fail) {
+    if (std::isnan(x)) return nan_argument(fail, "s11acc", x);
     zor::clear_code(fail);
     if (x < 1.0) {
         zor::report(fail, "s11acc", ZE_REAL_ARG_LT, "x", "1.0", "x", x);

@@ -19,6 +19,7 @@
 
 #include "frame/report.h"
 #include "specfun/constants.h"
+#include "specfun/edge_arguments.h"
 #include "specfun/limit_text.h"
 #include "specfun/gamma_internal.h"
 #include "specfun/series.h"
@@ -130,6 +131,7 @@ double log_gamma_value(double x, Integer &code) {
 }  // namespace zor::specfun
 
 extern "C" ZOR_API double s14aac(double x, ZorError *fail) {
+    if (std::isnan(x)) return nan_argument(fail, "s14aac", x);
     zor::clear_code(fail);
     Integer code;
     const double v = gamma_value(x, code);
@@ -154,6 +156,7 @@ extern "C" ZOR_API double s14aac(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s14abc(double x, ZorError *fail) {
+    if (std::isnan(x)) return nan_argument(fail, "s14abc", x);
     zor::clear_code(fail);
     Integer code;
     const double v = log_gamma_value(x, code);
@@ -167,13 +170,23 @@ extern "C" ZOR_API double s14abc(double x, ZorError *fail) {
     return v;
 }
 
-extern "C" ZOR_API double s15adc(double x) { return erfc_value(x); }
+extern "C" ZOR_API double s15adc(double x) {
+    if (std::isnan(x)) return nan_argument(x);
+    return erfc_value(x);
+}
 
-extern "C" ZOR_API double s15abc(double x) { return 0.5 * erfc_value(-(x * kRsqrt2Held)); }
+extern "C" ZOR_API double s15abc(double x) {
+    if (std::isnan(x)) return nan_argument(x);
+    return 0.5 * erfc_value(-(x * kRsqrt2Held));
+}
 
-extern "C" ZOR_API double s15acc(double x) { return 0.5 * erfc_value(x * kRsqrt2Held); }
+extern "C" ZOR_API double s15acc(double x) {
+    if (std::isnan(x)) return nan_argument(x);
+    return 0.5 * erfc_value(x * kRsqrt2Held);
+}
 
 extern "C" ZOR_API double s15aec(double x) {
+    if (std::isnan(x)) return nan_argument(x);
     const double ax = std::fabs(x);
     if (ax >= 6.25) return x > 0.0 ? 1.0 : -1.0;
     // The series take t = u/2 and sum with 2t, which is u again exactly.

@@ -15,6 +15,7 @@
 
 #include "frame/report.h"
 #include "specfun/constants.h"
+#include "specfun/edge_arguments.h"
 #include "specfun/gamma_internal.h"
 #include "specfun/series.h"
 #include "specfun/tables_incgamma.h"
@@ -72,6 +73,15 @@ using namespace zor::specfun;
 
 extern "C" ZOR_API void s14bac(double a, double x, double tol, double *p, double *q,
                                ZorError *fail) {
+    // tol is no argument of the ratios: a NaN tol means machine precision,
+    // as every tol outside (eps, 1] does.
+    if (any_nan(a, x)) {
+        *p = nan_argument(a + x);
+        *q = *p;
+        zor::clear_code(fail);
+        zor::report_success(fail, "s14bac");
+        return;
+    }
     zor::clear_code(fail);
     *p = 0.0;
     *q = 0.0;

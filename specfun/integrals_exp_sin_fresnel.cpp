@@ -17,6 +17,7 @@
 
 #include "frame/report.h"
 #include "specfun/constants.h"
+#include "specfun/edge_arguments.h"
 #include "specfun/series.h"
 #include "specfun/tables_integrals.h"
 #include "zorvane/s13.h"
@@ -25,6 +26,7 @@
 namespace zs = zor::specfun;
 
 extern "C" ZOR_API double s13aac(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s13aac", x);
     if (x <= 0.0) {
         zor::report(fail, "s13aac", ZE_REAL_ARG_LE, "x", "0", "x", x);
         return 0.0;
@@ -48,6 +50,7 @@ extern "C" ZOR_API double s13aac(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s13acc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s13acc", x);
     if (x <= 0.0) {
         zor::report(fail, "s13acc", ZE_REAL_ARG_LE, "x", "0", "x", x);
         return 0.0;
@@ -70,6 +73,7 @@ extern "C" ZOR_API double s13acc(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s13adc(double x) {
+    if (std::isnan(x)) return zs::nan_argument(x);
     const double ax = std::fabs(x);
     if (ax <= 16.0) {
         const double t = x * x * 0.0078125 - 1.0;
@@ -142,7 +146,7 @@ double fresnel_small_t(double x) {
 }  // namespace
 
 extern "C" ZOR_API double s20acc(double x) {
-    if (std::isnan(x)) return x;  // the phase reduction converts to integers
+    if (std::isnan(x)) return zs::nan_argument(x);  // before the integer conversions of the phase
     const double ax = std::fabs(x);
     if (ax <= 3.0) {
         if (ax < 3.49e-103) return 0.0;
@@ -160,7 +164,7 @@ extern "C" ZOR_API double s20acc(double x) {
 }
 
 extern "C" ZOR_API double s20adc(double x) {
-    if (std::isnan(x)) return x;  // the phase reduction converts to integers
+    if (std::isnan(x)) return zs::nan_argument(x);  // before the integer conversions of the phase
     const double ax = std::fabs(x);
     if (ax <= 3.0) {
         if (ax < 0.00041) return x;

@@ -14,6 +14,7 @@
 
 #include "frame/report.h"
 #include "specfun/constants.h"
+#include "specfun/edge_arguments.h"
 #include "specfun/limit_text.h"
 #include "specfun/series.h"
 #include "specfun/tables_kelvin.h"
@@ -96,6 +97,7 @@ bool ber_bei_too_large(ZorError *fail, const char *name, double x) {
 }  // namespace
 
 extern "C" ZOR_API double s19aac(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s19aac", x);
     if (ber_bei_too_large(fail, "s19aac", x)) return 0.0;
     zor::clear_code(fail);
     const double a = std::fabs(x);
@@ -108,6 +110,7 @@ extern "C" ZOR_API double s19aac(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s19abc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s19abc", x);
     if (ber_bei_too_large(fail, "s19abc", x)) return 0.0;
     zor::clear_code(fail);
     const double a = std::fabs(x);
@@ -120,6 +123,7 @@ extern "C" ZOR_API double s19abc(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s19acc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s19acc", x);
     if (ker_kei_too_large(fail, "s19acc", x)) return 0.0;
     if (!(x > 0.0)) {
         zor::report(fail, "s19acc", ZE_REAL_ARG_LE, "x", "0.0", "x", x);
@@ -151,6 +155,7 @@ extern "C" ZOR_API double s19acc(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s19adc(double x, ZorError *fail) {
+    if (std::isnan(x)) return zs::nan_argument(fail, "s19adc", x);
     if (ker_kei_too_large(fail, "s19adc", x)) return 0.0;
     if (x < 0.0) {
         zor::report(fail, "s19adc", ZE_REAL_ARG_LT, "x", "0.0", "x", x);

@@ -29,13 +29,18 @@
  * held at x[s n] .. x[s n + n - 1]. Their work arrays come from the heap for
  * each call. Their time grows with the square of the largest prime factor
  * of n (a prime factor p >= 7 takes a direct sum of length p), so a large
- * prime length is slow: n = 65521 takes seconds.
+ * prime length is slow. Measured for one complex sequence (c06frc, m = 1)
+ * on one core of an Intel Xeon Processor (as the machine names itself):
+ * n = 4093 takes 0.014 s, 16381 0.29 s and 65521 11 s, against 4.3e-5,
+ * 3.2e-4 and 2.1e-3 s for 4096, 16384 and 65536 in the same run (340, 900
+ * and 5300 times longer).
  *
  * Errors. Every documented routine reports through its ZorError (null
  * allowed): ZE_INT_ARG_LE or ZE_INT_ARG_LT for a length or count below its
  * minimum, ZE_C06_FACTOR_GT for a prime factor above 19 and
  * ZE_C06_TOO_MANY_FACTORS for more than 20 factors (transforms of one
- * sequence), ZE_C06_NOT_TRIG for a table that was not made for the length,
+ * sequence), ZE_C06_NOT_TRIG for a table that was not made for the length
+ * (a null table included),
  * ZE_BAD_PARAM for an option out of range, ZE_ALLOC_FAIL when a work array
  * cannot be had. After any failure the data arrays are unchanged. With a
  * record, success is reported with code 0 (the handler sees it). Only
@@ -219,7 +224,8 @@ ZOR_API void c06gzc(Integer n, double trig[], ZorError *fail);
  * @param fail  the error record, or null.
  *
  * Codes: ZE_INT_ARG_LT for m < 1 and for n < 1 (both reported when both fail,
- * n last); ZE_C06_NOT_TRIG when trig was not made for n; ZE_ALLOC_FAIL.
+ * n last); ZE_C06_NOT_TRIG when trig was not made for n or is null;
+ * ZE_ALLOC_FAIL.
  */
 ZOR_API void c06fpc(Integer m, Integer n, double x[], const double trig[], ZorError *fail);
 

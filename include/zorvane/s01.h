@@ -7,6 +7,9 @@
  * is allowed. Accuracy figures are the largest relative errors measured
  * against 50-digit mpmath values over the library's reference tables, in
  * units of 2^-52 (one unit in the last place at 1).
+ *
+ * A NaN argument, in any position, gives NaN at once, before any range
+ * test, and the call counts as a success (code 0, reported as above).
  */
 #ifndef ZORVANE_S01_H
 #define ZORVANE_S01_H
@@ -25,7 +28,7 @@ extern "C" {
  *
  * @param x  the argument, x > -1.
  * @param fail  the error record, or null.
- * @return ln(1 + x); 0.0 when x is rejected.
+ * @return ln(1 + x); +Inf for x = +Inf; 0.0 when x is rejected.
  *
  * Codes: ZE_REAL_ARG_LE when x <= -1.0.
  * Accuracy: within 1.8 units in the last place over the reference table.

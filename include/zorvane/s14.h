@@ -7,6 +7,11 @@
  * is allowed. Accuracy figures are the largest relative errors measured
  * against 50-digit mpmath values over the library's reference tables, in
  * units of 2^-52 (one unit in the last place at 1).
+ *
+ * A NaN argument, in any position, gives NaN at once, before any range
+ * test, and the call counts as a success (code 0, reported as above):
+ * both ratios of s14bac are NaN then. A NaN tol is no such argument: it
+ * means machine precision, as any tol outside (eps, 1] does.
  */
 #ifndef ZORVANE_S14_H
 #define ZORVANE_S14_H

@@ -4,6 +4,8 @@
  * None of these routines can fail; they take no error record. Accuracy
  * figures are the largest relative errors measured against 50-digit mpmath
  * values over the library's reference tables, in units of 2^-52.
+ *
+ * A NaN argument gives NaN.
  */
 #ifndef ZORVANE_S15_H
 #define ZORVANE_S15_H

@@ -8,12 +8,20 @@
  * against 50-digit mpmath values over the library's reference tables, in
  * units of 2^-52 (one unit in the last place at 1).
  *
+ * A NaN argument, in any position, gives NaN at once, before any range
+ * test, and the call counts as a success (code 0, reported as above).
+ *
  * The Bessel functions use fitted polynomials for x <= 8 and the Hankel
- * asymptotic forms (amplitude and phase) beyond; their phase loses
- * accuracy as x approaches the limit 1e16, where the absolute error is of
- * the order of x 2^-53. Relative errors near the zeros of an oscillating
- * function grow without bound, so the figures below give both the largest
- * relative error away from zeros and the error relative to the amplitude.
+ * asymptotic forms (amplitude and phase) beyond. The phase x - pi/4 (or
+ * x - 3 pi/4) is formed in double precision, so its absolute error grows
+ * as x 2^-53 and the phase is lost as x approaches the limit 1e16. Measured
+ * against mpmath (121 points spread logarithmically from 1e12 to 1e16), the
+ * largest error relative to the amplitude sqrt(2/(pi x)) of J0, J1, Y0 and
+ * Y1 is 5.6e-4 for x in [1e12, 1e13), 4.1e-3 in [1e13, 1e14), 3.5e-2 in
+ * [1e14, 1e15) and 0.74 (no correct digit) in [1e15, 1e16]. Relative
+ * errors near the zeros of an oscillating function grow without bound, so
+ * the figures below give both the largest relative error away from zeros
+ * and the error relative to the amplitude.
  */
 #ifndef ZORVANE_S17_H
 #define ZORVANE_S17_H
@@ -55,8 +63,10 @@ ZOR_API double s17afc(double x, ZorError *fail);
  *
  * @param x  the argument, 0 < x <= 1e16.
  * @param fail  the error record, or null.
- * @return Y0(x); (2/pi)(ln(x/2) + gamma) for x <= 3.2e-8. The amplitude
- * sqrt(2/(pi x)) when x is too large; 0.0 when x <= 0.
+ * @return Y0(x); (2/pi)(ln(x/2) + gamma) for x <= 3.2e-8, with
+ * ln x - ln 2 in place of ln(x/2) where x/2 is not exact (subnormal x,
+ * the smallest included). The amplitude sqrt(2/(pi x)) when x is too
+ * large; 0.0 when x <= 0.
  *
  * Codes: ZE_REAL_ARG_GT when x > 1e16; ZE_REAL_ARG_LE when x <= 0.
  * Accuracy: within 13 units in the last place relative, 9.0e-16 relative

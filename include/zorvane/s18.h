@@ -7,6 +7,9 @@
  * is allowed. Accuracy figures are the largest relative errors measured
  * against 50-digit mpmath values over the library's reference tables, in
  * units of 2^-52 (one unit in the last place at 1).
+ *
+ * A NaN argument, in any position, gives NaN at once, before any range
+ * test, and the call counts as a success (code 0, reported as above).
  */
 #ifndef ZORVANE_S18_H
 #define ZORVANE_S18_H
@@ -22,7 +25,9 @@ extern "C" {
  *
  * @param x  the argument, x > 0.
  * @param fail  the error record, or null.
- * @return K0(x); 0 for x >= 705.1, where K0 underflows; 0.0 when x is
+ * @return K0(x); -(ln(x/2) + gamma) for x <= 3.2e-8, with ln x - ln 2 in
+ * place of ln(x/2) where x/2 is not exact (subnormal x, the smallest
+ * included); 0 for x >= 705.1, where K0 underflows; 0.0 when x is
  * rejected.
  *
  * Codes: ZE_REAL_ARG_LE when x <= 0.
@@ -48,7 +53,8 @@ ZOR_API double s18adc(double x, ZorError *fail);
  *
  * @param x  the argument, x > 0.
  * @param fail  the error record, or null.
- * @return e^x K0(x); sqrt(pi/(2x)) for x >= 1e17; 0.0 when x is rejected.
+ * @return e^x K0(x); -(ln(x/2) + gamma) for x <= 1e-16, formed as by
+ * s18acc; sqrt(pi/(2x)) for x >= 1e17; 0.0 when x is rejected.
  *
  * Codes: ZE_REAL_ARG_LE when x <= 0.
  * Accuracy: within 1.2 units in the last place over the reference points.
@@ -59,12 +65,16 @@ ZOR_API double s18ccc(double x, ZorError *fail);
  *
  * @param x  the argument, x > 2.23e-308.
  * @param fail  the error record, or null.
- * @return e^x K1(x); 1/x for x <= 1.3e-8 (the next term is below the
- * rounding there); sqrt(pi/(2x)) for x >= 1e17. On failure as s18adc.
+ * @return e^x K1(x); 1/x for x <= 1.3e-8, the leading term only: the
+ * next, 1 from the factor e^x, is left out, so the relative error there is
+ * about x (measured against mpmath: 1.3e-8, or 5.9e7 units in the last
+ * place, at the cut-off, 4.5e3 units at 1e-12); sqrt(pi/(2x)) for
+ * x >= 1e17. On failure as s18adc.
  *
  * Codes: ZE_REAL_ARG_LE when x <= 0; ZE_REAL_ARG_TOO_SMALL when
  * 0 < x <= 2.23e-308.
- * Accuracy: within 1.9 units in the last place over the reference points.
+ * Accuracy: within 1.9 units in the last place over the reference points
+ * (none of which lies between 1e-14 and 1.3e-8).
  */
 ZOR_API double s18cdc(double x, ZorError *fail);
 /**

@@ -7,6 +7,9 @@
  * is allowed. Accuracy figures are the largest relative errors measured
  * against 50-digit mpmath values over the library's reference tables, in
  * units of 2^-52 (one unit in the last place at 1).
+ *
+ * A NaN argument, in any position, gives NaN at once, before any range
+ * test, and the call counts as a success (code 0, reported as above).
  */
 #ifndef ZORVANE_S19_H
 #define ZORVANE_S19_H

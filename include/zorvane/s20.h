@@ -4,6 +4,8 @@
  * Neither routine can fail; they take no error record. Accuracy figures are
  * the largest relative errors measured against 50-digit mpmath values, in
  * units of 2^-52.
+ *
+ * A NaN argument gives NaN.
  */
 #ifndef ZORVANE_S20_H
 #define ZORVANE_S20_H

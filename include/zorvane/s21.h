@@ -8,6 +8,9 @@
  * against 50-digit mpmath values over the library's reference tables, in
  * units of 2^-52 (one unit in the last place at 1).
  *
+ * A NaN argument, in any position, gives NaN at once, before any range
+ * test, and the call counts as a success (code 0, reported as above).
+ *
  * Each routine uses Carlson's duplication: the arguments are averaged by the
  * duplication theorem until they agree to a set tolerance, then a truncated
  * Taylor series finishes. The complete and incomplete Legendre integrals
@@ -26,12 +29,14 @@ extern "C" {
  * The degenerate integral RC(x, y) = (1/2) integral from 0 to infinity of (t + x)^{-1/2} (t + y)^{-1} dt.
  *
  * For y < 0 the result is the Cauchy principal value,
- * RC(x, y) = sqrt(x/(x - y)) RC(x - y, -y).
+ * RC(x, y) = sqrt(x/(x - y)) RC(x - y, -y); where x - y overflows, the
+ * value is RC(x/4, y/4)/2 (exact scaling).
  *
  * @param x  the first argument, x >= 0.
  * @param y  the second argument, y != 0.
  * @param fail  the error record, or null.
- * @return RC(x, y); 0.0 when an argument is rejected.
+ * @return RC(x, y); 0 (the limit) when x or |y| is infinite; 0.0 when an
+ * argument is rejected.
  *
  * Codes: ZE_REAL_ARG_LT when x < 0; ZE_REAL_ARG_EQ when y = 0.
  * Accuracy: within 2.1 units in the last place over the reference table.
@@ -42,7 +47,8 @@ ZOR_API double s21bac(double x, double y, ZorError *fail);
  *
  * @param x, y, z  the arguments, each >= 0, at most one of them 0.
  * @param fail  the error record, or null.
- * @return RF(x, y, z), symmetric in its arguments; 0.0 when the arguments
+ * @return RF(x, y, z), symmetric in its arguments; 0 (the limit) when an
+ * argument is +Inf and the others pass the checks; 0.0 when the arguments
  * are rejected.
  *
  * Codes: ZE_REAL_ARG_LT when x, y or z is negative (the first of them

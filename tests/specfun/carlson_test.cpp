@@ -148,9 +148,10 @@ TEST(Carlson, NonFiniteArgumentsEndTheIteration) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     EXPECT_TRUE(std::isnan(s21bac(nan, 1.0, nullptr)));
-    EXPECT_TRUE(std::isnan(s21bac(1.0, inf, nullptr)));
     EXPECT_TRUE(std::isnan(s21bbc(1.0, nan, 1.0, nullptr)));
-    EXPECT_TRUE(std::isnan(s21bbc(0.0, 1.0, inf, nullptr)));
     EXPECT_TRUE(std::isnan(s21bcc(1.0, 1.0, nan, nullptr)));
     EXPECT_TRUE(std::isnan(s21bdc(1.0, 1.0, 1.0, nan, nullptr)));
+    // An infinite argument that the checks let through gives the limit 0.
+    EXPECT_EQ(s21bac(1.0, inf, nullptr), 0.0);
+    EXPECT_EQ(s21bbc(0.0, 1.0, inf, nullptr), 0.0);
 }

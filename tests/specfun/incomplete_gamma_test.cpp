@@ -148,12 +148,12 @@ TEST(IncompleteGamma, ConvergesAcrossTheDomain) {
     }
 }
 
-TEST(IncompleteGamma, NonConvergenceAfter600Passes) {
-    // A NaN argument passes the checks and never meets a stopping test.
+TEST(IncompleteGamma, NanArgumentStopsBeforeTheIterations) {
+    // A NaN x used to pass the checks, never meet a stopping test and end in
+    // ZE_ALG_NOT_CONV after 600 passes: now both ratios are NaN at once.
     Recorder rec;
     const Ratios r = ratios(0.3, std::numeric_limits<double>::quiet_NaN(), 0.0, rec.fail());
-    EXPECT_EQ(r.p, 0.0);
-    EXPECT_EQ(r.q, 0.0);
-    expect_report(rec, "s14bac", ZE_ALG_NOT_CONV,
-                  "ZE_ALG_NOT_CONV:\n  The algorithm has failed to converge in 600 iterations.");
+    EXPECT_TRUE(std::isnan(r.p));
+    EXPECT_TRUE(std::isnan(r.q));
+    expect_success(rec, "s14bac");
 }
