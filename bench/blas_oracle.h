@@ -65,6 +65,11 @@ using dgesvd_t = void (*)(const char *jobu, const char *jobvt, const int *m, con
                           double *vt, const int *ldvt, double *work, const int *lwork, int *info,
                           std::size_t, std::size_t);
 
+// LAPACK's symmetric eigenvalue driver (column-major; jobz 'N' or 'V').
+using dsyev_t = void (*)(const char *jobz, const char *uplo, const int *n, double *a,
+                         const int *lda, double *w, double *work, const int *lwork, int *info,
+                         std::size_t, std::size_t);
+
 class BlasLibrary {
 public:
     // The reference BLAS: $ZOR_REFERENCE_BLAS, the Debian reference build, or

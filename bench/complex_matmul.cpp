@@ -61,7 +61,7 @@ void add(const std::string &who, const Body &body, zor::SimdLevel level) {
             state.counters["GFLOPS"] = benchmark::Counter(
                 8.0 * n3 * 1e-9 * static_cast<double>(state.iterations()),
                 benchmark::Counter::kIsRate);
-            zor::force_simd_level(zor::simd_level_supported());
+            zor::release_simd_level();
         })
         ->Arg(200)
         ->Arg(500)

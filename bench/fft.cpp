@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "fft/single_dispatch.h"
+#include "frame/isa.h"
 #include "zorvane/c06.h"
 
 #ifdef ZOR_BENCH_HAVE_FFTW
@@ -42,8 +42,16 @@ void SizesAndPaths(benchmark::internal::Benchmark *b) {
 // Forces the path of the benchmark's second argument; false (and the
 // benchmark skipped) when the processor lacks it.
 bool use_path(benchmark::State &state) {
-    const auto isa = static_cast<zor::fft1::PassIsa>(state.range(1));
-    if (zor::fft1::force_pass_isa(isa)) return true;
+    const auto path = state.range(1);
+    if (path == 0) {
+        zor::release_simd_level();
+        return true;
+    }
+    const auto level = static_cast<zor::SimdLevel>(path - 1);
+    if (static_cast<int>(level) <= static_cast<int>(zor::simd_level_supported())) {
+        zor::force_simd_level(level);
+        return true;
+    }
     state.SkipWithError("instruction set not supported");
     return false;
 }
@@ -62,7 +70,7 @@ void BM_c06eac(benchmark::State &state) {
         c06eac(n, x.data(), nullptr);
         benchmark::DoNotOptimize(x.data());
     }
-    zor::fft1::force_pass_isa(zor::fft1::PassIsa::automatic);
+    zor::release_simd_level();
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_c06eac)->Apply(SizesAndPaths);
@@ -77,7 +85,7 @@ void BM_c06ecc(benchmark::State &state) {
         c06ecc(n, x.data(), y.data(), nullptr);
         benchmark::DoNotOptimize(x.data());
     }
-    zor::fft1::force_pass_isa(zor::fft1::PassIsa::automatic);
+    zor::release_simd_level();
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_c06ecc)->Apply(SizesAndPaths);

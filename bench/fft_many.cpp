@@ -8,7 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "fft/many_passes.h"
+#include "fft/many_common.h"
+#include "frame/isa.h"
 #include "zorvane/c06.h"
 
 #ifdef ZOR_BENCH_HAVE_FFTW
@@ -88,24 +89,27 @@ void Capped(benchmark::internal::Benchmark *b) {
         for (long n : kLengths) b->Args({n, w});
 }
 
+// The instruction-set level of a vector width: 2 SSE2, 4 AVX2.
+zor::SimdLevel level_of_width(long width) { return width <= 2 ? zor::SimdLevel::sse2 : zor::SimdLevel::avx2; }
+
 void BM_c06frc_capped(benchmark::State &state) {
-    zor::fftm::limit_simd_width(static_cast<int>(state.range(1)));
+    zor::force_simd_level(level_of_width(state.range(1)));
     BM_c06frc(state);
-    zor::fftm::limit_simd_width(8);
+    zor::release_simd_level();
 }
 BENCHMARK(BM_c06frc_capped)->Apply(Capped);
 
 void BM_c06fpc_capped(benchmark::State &state) {
-    zor::fftm::limit_simd_width(static_cast<int>(state.range(1)));
+    zor::force_simd_level(level_of_width(state.range(1)));
     BM_c06fpc(state);
-    zor::fftm::limit_simd_width(8);
+    zor::release_simd_level();
 }
 BENCHMARK(BM_c06fpc_capped)->Apply(Capped);
 
 void BM_c06fuc_capped(benchmark::State &state) {
-    zor::fftm::limit_simd_width(static_cast<int>(state.range(0)));
+    zor::force_simd_level(level_of_width(state.range(0)));
     BM_c06fuc(state);
-    zor::fftm::limit_simd_width(8);
+    zor::release_simd_level();
 }
 BENCHMARK(BM_c06fuc_capped)->Arg(2)->Arg(4);
 

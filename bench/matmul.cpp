@@ -67,7 +67,7 @@ void add(const std::string &op, const std::string &who, double flops_per_n3, boo
             state.counters["GFLOPS"] = benchmark::Counter(
                 flops_per_n3 * n3 * 1e-9 * static_cast<double>(state.iterations()),
                 benchmark::Counter::kIsRate);
-            zor::force_simd_level(zor::SimdLevel::avx512);
+            zor::release_simd_level();
         })
         ->Arg(200)
         ->Arg(500)

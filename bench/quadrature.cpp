@@ -1,5 +1,5 @@
 // Integrand counts and bookkeeping cost of the adaptive integrators
-// (d01ajc, d01akc, d01alc, d01amc).
+// (d01ajc, d01akc, d01alc, d01amc, d01aqc, d01apc, d01anc, d01asc).
 //
 // Each Counts case runs one integrator on one standard integrand at one
 // relative tolerance (epsabs 0, limit 200) and reports fun_count,
@@ -168,6 +168,134 @@ void BreakCounts(benchmark::State &state) {
     state.counters["code"] = fail.code;
 }
 
+// Weighted integrands: Cauchy principal values (d01aqc) and end-point
+// weights (d01apc), same counters.
+struct CauchyProblem {
+    const char *name;
+    double (*f)(double);
+    double a, b, c;
+};
+const CauchyProblem kCauchy[] = {
+    {"cauchy_exp", [](double x) { return std::exp(x); }, -1.0, 1.0, 0.5},
+    {"cauchy_rational", [](double x) { return 1.0 / (5.0 * x * x * x + 6.0); }, -1.0, 5.0, 0.0},
+    {"cauchy_sqrt", [](double x) { return std::sqrt(x); }, 0.0, 1.0, 0.3},
+    {"cauchy_lorentz", [](double x) { return 1.0 / (1.0 + 16.0 * x * x); }, -2.0, 2.0, 0.1},
+    {"cauchy_sin10", [](double x) { return std::sin(10.0 * x); }, 0.0, 2.0, 1.3},
+};
+
+void CauchyCounts(benchmark::State &state) {
+    const CauchyProblem &p = kCauchy[state.range(0)];
+    const double epsrel = kTolerances[state.range(1)];
+    state.SetLabel(p.name);
+    Zor_QuadProgress qp{};
+    ZorError fail{};
+    for (auto _ : state) {
+        double result, abserr;
+        d01aqc(p.f, p.a, p.b, p.c, 0.0, epsrel, 200, &result, &abserr, &qp, &fail);
+        benchmark::DoNotOptimize(result);
+        free_progress(qp);
+    }
+    state.counters["epsrel"] = epsrel;
+    state.counters["fun_count"] = qp.fun_count;
+    state.counters["num_subint"] = qp.num_subint;
+    state.counters["code"] = fail.code;
+}
+
+struct AlgProblem {
+    const char *name;
+    double (*f)(double);
+    double a, b, alfa, beta;
+    Integer wt_func;
+};
+const AlgProblem kAlg[] = {
+    {"alg_exp", [](double x) { return std::exp(x); }, 0.0, 2.0, -0.5, 0.3, 0},
+    {"alg_exp_logb", [](double x) { return std::exp(x); }, 0.0, 2.0, -0.5, 0.3, 2},
+    {"alg_exp_log", [](double x) { return std::exp(x); }, 0.0, 2.0, -0.5, 0.3, 3},
+    {"alg_lorentz_log", [](double x) { return 1.0 / (1.0 + 16.0 * x * x); }, -1.0, 1.0, 0.0, 0.0, 3},
+    {"alg_sin10", [](double x) { return std::sin(10.0 * x); }, 0.0, 1.0, 1.5, -0.9, 0},
+    {"alg_cos_loga", [](double x) { return std::cos(x); }, -1.0, 1.0, 0.2, -0.7, 1},
+};
+
+void AlgCounts(benchmark::State &state) {
+    const AlgProblem &p = kAlg[state.range(0)];
+    const double epsrel = kTolerances[state.range(1)];
+    state.SetLabel(p.name);
+    Zor_QuadProgress qp{};
+    ZorError fail{};
+    for (auto _ : state) {
+        double result, abserr;
+        d01apc(p.f, p.a, p.b, p.alfa, p.beta, p.wt_func, 0.0, epsrel, 200, &result, &abserr, &qp,
+               &fail);
+        benchmark::DoNotOptimize(result);
+        free_progress(qp);
+    }
+    state.counters["epsrel"] = epsrel;
+    state.counters["fun_count"] = qp.fun_count;
+    state.counters["num_subint"] = qp.num_subint;
+    state.counters["code"] = fail.code;
+}
+
+// Oscillatory weights on a finite range (d01anc) and Fourier integrals
+// (d01asc, absolute tolerance epsrel used as epsabs, 50 cycles of at most
+// 50 sub-intervals), same counters.
+struct OscProblem {
+    const char *name;
+    double (*f)(double);
+    double a, b, omega;
+    Integer wt_func;
+};
+const OscProblem kOsc[] = {
+    {"osc_log_sin", [](double x) { return x > 0.0 ? std::log(x) : 0.0; }, 0.0, 1.0, 31.41592653589793, 1},
+    {"osc_lorentz_cos", [](double x) { return 1.0 / (1.0 + x * x); }, -3.0, 5.0, 30.0, 0},
+    {"osc_inv_sqrt_cos", [](double x) { return x > 0.0 ? 1.0 / std::sqrt(x) : 0.0; }, 0.0, 2.0, 50.0, 0},
+    {"osc_lorentz_sin", [](double x) { return 1.0 / (1.0 + x * x); }, -1.0, 2.0, 200.0, 1},
+};
+
+void OscCounts(benchmark::State &state) {
+    const OscProblem &p = kOsc[state.range(0)];
+    const double epsrel = kTolerances[state.range(1)];
+    state.SetLabel(p.name);
+    Zor_QuadProgress qp{};
+    ZorError fail{};
+    for (auto _ : state) {
+        double result, abserr;
+        d01anc(p.f, p.a, p.b, p.omega, p.wt_func, 0.0, epsrel, 200, &result, &abserr, &qp, &fail);
+        benchmark::DoNotOptimize(result);
+        free_progress(qp);
+    }
+    state.counters["epsrel"] = epsrel;
+    state.counters["fun_count"] = qp.fun_count;
+    state.counters["num_subint"] = qp.num_subint;
+    state.counters["code"] = fail.code;
+}
+
+const OscProblem kFourierProblems[] = {
+    {"fourier_exp_cos", [](double x) { return std::exp(-x); }, 0.0, 0.0, 1.0, 0},
+    {"fourier_lorentz_cos", [](double x) { return 1.0 / (1.0 + x * x); }, 0.0, 0.0, 2.0, 0},
+    {"fourier_inv_sqrt_cos", [](double x) { return x > 0.0 ? 1.0 / std::sqrt(x) : 0.0; }, 0.0, 0.0, 1.0, 0},
+    {"fourier_exp_sin", [](double x) { return std::exp(-x); }, 1.0, 0.0, 2.5, 1},
+};
+
+void FourierCounts(benchmark::State &state) {
+    const OscProblem &p = kFourierProblems[state.range(0)];
+    const double epsabs = kTolerances[state.range(1)];
+    state.SetLabel(p.name);
+    Zor_QuadSubProgress qp{};
+    ZorError fail{};
+    for (auto _ : state) {
+        double result, abserr;
+        d01asc(p.f, p.a, p.omega, p.wt_func, 50, 50, epsabs, &result, &abserr, &qp, &fail);
+        benchmark::DoNotOptimize(result);
+        std::free(qp.interval_error);
+        std::free(qp.interval_result);
+        std::free(qp.interval_flag);
+    }
+    state.counters["epsabs"] = epsabs;
+    state.counters["fun_count"] = qp.fun_count;
+    state.counters["intervals"] = qp.intervals;
+    state.counters["code"] = fail.code;
+}
+
 template <std::size_t N>
 void ProblemArgs(benchmark::internal::Benchmark *b) {
     for (int p = 0; p < static_cast<int>(N); ++p)
@@ -242,6 +370,10 @@ BENCHMARK_CAPTURE(GslBookkeeping, qag61, true)->Arg(100)->Arg(1000);
 
 BENCHMARK(InfiniteCounts)->Apply(ProblemArgs<std::size(kInfinite)>)->Iterations(1);
 BENCHMARK(BreakCounts)->Apply(ProblemArgs<std::size(kBreaks)>)->Iterations(1);
+BENCHMARK(CauchyCounts)->Apply(ProblemArgs<std::size(kCauchy)>)->Iterations(1);
+BENCHMARK(AlgCounts)->Apply(ProblemArgs<std::size(kAlg)>)->Iterations(1);
+BENCHMARK(OscCounts)->Apply(ProblemArgs<std::size(kOsc)>)->Iterations(1);
+BENCHMARK(FourierCounts)->Apply(ProblemArgs<std::size(kFourierProblems)>)->Iterations(1);
 
 BENCHMARK_CAPTURE(Counts, d01ajc, d01ajc)->Apply(CountArgs)->Iterations(1);
 BENCHMARK_CAPTURE(Counts, d01akc, d01akc)->Apply(CountArgs)->Iterations(1);

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Integrand counts of scipy.integrate.quad (QUADPACK's adaptive methods with
-extrapolation: finite range, infinite range, break points) on the problems
+extrapolation: finite range, infinite range, break points; and its methods
+for Cauchy and algebraico-logarithmic weights) on the problems
 of bench/quadrature.cpp, epsabs 0, limit 200: neval and last per problem and
 tolerance, and the warning text when there is one.
 
@@ -45,6 +46,41 @@ BREAKS = [
 ]
 
 
+# Cauchy principal values: (name, f, a, b, c).
+CAUCHY = [
+    ("cauchy_exp", math.exp, -1.0, 1.0, 0.5),
+    ("cauchy_rational", lambda x: 1.0 / (5.0 * x ** 3 + 6.0), -1.0, 5.0, 0.0),
+    ("cauchy_sqrt", math.sqrt, 0.0, 1.0, 0.3),
+    ("cauchy_lorentz", lambda x: 1.0 / (1.0 + 16.0 * x * x), -2.0, 2.0, 0.1),
+    ("cauchy_sin10", lambda x: math.sin(10.0 * x), 0.0, 2.0, 1.3),
+]
+
+# End-point weights: (name, f, a, b, alfa, beta, weight).
+ALG = [
+    ("alg_exp", math.exp, 0.0, 2.0, -0.5, 0.3, "alg"),
+    ("alg_exp_logb", math.exp, 0.0, 2.0, -0.5, 0.3, "alg-logb"),
+    ("alg_exp_log", math.exp, 0.0, 2.0, -0.5, 0.3, "alg-log"),
+    ("alg_lorentz_log", lambda x: 1.0 / (1.0 + 16.0 * x * x), -1.0, 1.0, 0.0, 0.0, "alg-log"),
+    ("alg_sin10", lambda x: math.sin(10.0 * x), 0.0, 1.0, 1.5, -0.9, "alg"),
+    ("alg_cos_loga", math.cos, -1.0, 1.0, 0.2, -0.7, "alg-loga"),
+]
+
+# Oscillatory weights: (name, f, a, b, omega, weight); Fourier integrals
+# (b infinite, the tolerance taken as epsabs, limlst 50, limit 50).
+OSC = [
+    ("osc_log_sin", lambda x: math.log(x) if x > 0 else 0.0, 0.0, 1.0, 31.41592653589793, "sin"),
+    ("osc_lorentz_cos", lambda x: 1.0 / (1.0 + x * x), -3.0, 5.0, 30.0, "cos"),
+    ("osc_inv_sqrt_cos", lambda x: 1.0 / math.sqrt(x) if x > 0 else 0.0, 0.0, 2.0, 50.0, "cos"),
+    ("osc_lorentz_sin", lambda x: 1.0 / (1.0 + x * x), -1.0, 2.0, 200.0, "sin"),
+]
+FOURIER = [
+    ("fourier_exp_cos", lambda x: math.exp(-x), 0.0, 1.0, "cos"),
+    ("fourier_lorentz_cos", lambda x: 1.0 / (1.0 + x * x), 0.0, 2.0, "cos"),
+    ("fourier_inv_sqrt_cos", lambda x: 1.0 / math.sqrt(x) if x > 0 else 0.0, 0.0, 1.0, "cos"),
+    ("fourier_exp_sin", lambda x: math.exp(-x), 1.0, 2.5, "sin"),
+]
+
+
 def main():
     warnings.simplefilter("ignore")
     print(f"{'problem':14} {'epsrel':>7} {'neval':>6} {'last':>5} ier")
@@ -64,6 +100,32 @@ def main():
             out = quad(f, a, b, points=pts, epsabs=0.0, epsrel=eps, limit=200, full_output=1)
             ier = 0 if len(out) == 3 else out[3][:30]
             print(f"{name:20} {eps:7.0e} {out[2]['neval']:6d} {out[2]['last']:5d} {ier}")
+
+    for name, f, a, b, c in CAUCHY:
+        for eps in TOLERANCES:
+            out = quad(f, a, b, weight="cauchy", wvar=c, epsabs=0.0, epsrel=eps, limit=200,
+                       full_output=1)
+            ier = 0 if len(out) == 3 else out[3][:30]
+            print(f"{name:20} {eps:7.0e} {out[2]['neval']:6d} {out[2]['last']:5d} {ier}")
+    for name, f, a, b, alfa, beta, w in ALG:
+        for eps in TOLERANCES:
+            out = quad(f, a, b, weight=w, wvar=(alfa, beta), epsabs=0.0, epsrel=eps, limit=200,
+                       full_output=1)
+            ier = 0 if len(out) == 3 else out[3][:30]
+            print(f"{name:20} {eps:7.0e} {out[2]['neval']:6d} {out[2]['last']:5d} {ier}")
+
+    for name, f, a, b, omega, w in OSC:
+        for eps in TOLERANCES:
+            out = quad(f, a, b, weight=w, wvar=omega, epsabs=0.0, epsrel=eps, limit=200,
+                       full_output=1)
+            ier = 0 if len(out) == 3 else out[3][:30]
+            print(f"{name:20} {eps:7.0e} {out[2]['neval']:6d} {out[2]['last']:5d} {ier}")
+    for name, f, a, omega, w in FOURIER:
+        for eps in TOLERANCES:
+            out = quad(f, a, math.inf, weight=w, wvar=omega, epsabs=eps, limlst=50, limit=50,
+                       full_output=1)
+            ier = 0 if len(out) == 3 else out[3][:30]
+            print(f"{name:20} {eps:7.0e} {out[2]['neval']:6d} {out[2]['lst']:5d} {ier}")
 
 
 if __name__ == "__main__":

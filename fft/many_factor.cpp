@@ -10,10 +10,9 @@
 // roots of unity of the general pass.
 #include <cmath>
 #include <cstddef>
-#include <atomic>
 #include <cstdint>
 
-#include "fft/many_passes.h"
+#include "fft/many_common.h"
 #include "frame/report.h"
 #include "zorvane/c06.h"
 
@@ -85,29 +84,6 @@ void run_many_driver(ManyDriver driver, ZorError *fail, const char *name, Intege
     report_success(fail, name);
 }
 
-namespace fftm {
-namespace {
-
-int detect_width() noexcept {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f")) return 8;
-    if (__builtin_cpu_supports("avx2")) return 4;
-    return 2;
-}
-
-std::atomic<int> width_cap{8};
-
-}  // namespace
-
-int simd_width() noexcept {
-    static const int detected = detect_width();
-    const int cap = width_cap.load(std::memory_order_relaxed);
-    return cap < detected ? cap : detected;
-}
-
-void limit_simd_width(int width) noexcept { width_cap.store(width, std::memory_order_relaxed); }
-
-}  // namespace fftm
 }  // namespace zor
 
 extern "C" ZOR_API void c06gzc(Integer n, double trig[], ZorError *fail) {

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "fft/many_passes.h"
+#include "fft/many_common.h"
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "zorvane/c06.h"

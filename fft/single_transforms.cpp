@@ -1,13 +1,16 @@
 // Transforms of one sequence: real, Hermitian and complex, the conjugates,
 // and circular convolution and correlation. All run in place without
 // workspace; the scale factor is 1/sqrt(n).
-#include <atomic>
+//
+// These routines do not clear the caller's code at entry: every path that
+// returns with a record passed ends in a report (a failure, or success with
+// code 0), so the record always describes the call.
 #include <cmath>
 #include <cstddef>
-#include <cstring>
 
-#include "fft/single_dispatch.h"
+#include "fft/single_levels.h"
 #include "frame/report.h"
+#include "frame/simd.h"
 #include "zorvane/c06.h"
 
 namespace zor::fft1 {
@@ -43,7 +46,7 @@ bool factorise(Integer n, Factors *f, ZorError *fail, const char *name) {
 // two its reciprocal is exact and x / s and x * (1 / s) are the same
 // correctly rounded number, so the multiplication is used.
 void divide_all(double *x, std::size_t n, double s) {
-    typedef double v2d __attribute__((vector_size(16)));
+    using v2d = VecOf<2>::type;
     int e = 0;
     const bool power_of_two = std::frexp(s, &e) == 0.5;
     const double inv = 1.0 / s;
@@ -51,76 +54,38 @@ void divide_all(double *x, std::size_t n, double s) {
     if (power_of_two) {
         for (; i + 2 <= n; i += 2) {
             v2d v;
-            std::memcpy(&v, x + i, sizeof v);
+            load(v, x + i);
             v *= inv;
-            std::memcpy(x + i, &v, sizeof v);
+            store(x + i, v);
         }
         for (; i < n; ++i) x[i] *= inv;
     } else {
         for (; i + 2 <= n; i += 2) {
             v2d v;
-            std::memcpy(&v, x + i, sizeof v);
+            load(v, x + i);
             v /= s;
-            std::memcpy(x + i, &v, sizeof v);
+            store(x + i, v);
         }
         for (; i < n; ++i) x[i] /= s;
     }
 }
 
-// A path forced by a test, or null.
-std::atomic<const PassDrivers *> forced_drivers{nullptr};
-
-bool supported(PassIsa isa) {
-    switch (isa) {
-    case PassIsa::avx512: return __builtin_cpu_supports("avx512f");
-    case PassIsa::avx2: return __builtin_cpu_supports("avx2");
-    default: return true;
-    }
-}
-
-const PassDrivers &drivers_for(PassIsa isa) {
-    switch (isa) {
-    case PassIsa::avx512: return kDriversAvx512;
-    case PassIsa::avx2: return kDriversAvx2;
-    default: return kDriversSse2;
-    }
-}
-
 }  // namespace
-
-const PassDrivers &pass_drivers() {
-    if (const PassDrivers *f = forced_drivers.load(std::memory_order_relaxed)) return *f;
-    // Four lanes where AVX2 exists. The eight-lane path is not chosen on its
-    // own: with the short spans of most passes its lanes fall back to single
-    // butterflies, and it measured slower than four lanes at every length
-    // benchmarked; it stays available (and tested) for forced use.
-    static const PassDrivers *const chosen = [] {
-        __builtin_cpu_init();
-        if (supported(PassIsa::avx2)) return &kDriversAvx2;
-        return &kDriversSse2;
-    }();
-    return *chosen;
-}
-
-bool force_pass_isa(PassIsa isa) {
-    __builtin_cpu_init();
-    if (!supported(isa)) return false;
-    forced_drivers.store(isa == PassIsa::automatic ? nullptr : &drivers_for(isa), std::memory_order_relaxed);
-    return true;
-}
-
 }  // namespace zor::fft1
 
+// The pass routines run the passes of the level in force: the table of entry
+// points per level and the choice between them are in fft/single_levels.h,
+// the entries in fft/single_<kind>_<level>.cpp.
 extern "C" ZOR_API void c06eaw(double x[], Integer n, const Integer fac[]) {
-    zor::fft1::pass_drivers().real(x, static_cast<std::size_t>(n), fac);
+    zor::fft1::single_passes().real(x, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06ebw(double x[], Integer n, const Integer fac[]) {
-    zor::fft1::pass_drivers().herm(x, static_cast<std::size_t>(n), fac);
+    zor::fft1::single_passes().herm(x, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06ecw(double x[], double y[], Integer n, const Integer fac[]) {
-    zor::fft1::pass_drivers().complex(x, y, static_cast<std::size_t>(n), fac);
+    zor::fft1::single_passes().complex(x, y, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06eac(Integer n, double x[], ZorError *fail) {

@@ -1,7 +1,5 @@
 #include "frame/isa.h"
 
-#include <atomic>
-
 namespace zor {
 
 namespace {
@@ -13,9 +11,22 @@ SimdLevel detect() noexcept {
     return SimdLevel::sse2;
 }
 
-std::atomic<int> g_forced{-1};
-
 }  // namespace
+
+namespace isa_detail {
+
+int g_in_use = -1;
+// 1 while a level forced by force_simd_level holds, else 0.
+int g_forced = 0;
+
+SimdLevel first_use() noexcept {
+    int expected = -1;
+    __atomic_compare_exchange_n(&g_in_use, &expected, static_cast<int>(simd_level_supported()),
+                                false, __ATOMIC_RELAXED, __ATOMIC_RELAXED);
+    return static_cast<SimdLevel>(__atomic_load_n(&g_in_use, __ATOMIC_RELAXED));
+}
+
+}  // namespace isa_detail
 
 SimdLevel simd_level_supported() noexcept {
     static const SimdLevel level = detect();
@@ -25,13 +36,16 @@ SimdLevel simd_level_supported() noexcept {
 SimdLevel force_simd_level(SimdLevel level) noexcept {
     const SimdLevel top = simd_level_supported();
     const SimdLevel use = static_cast<int>(level) < static_cast<int>(top) ? level : top;
-    g_forced.store(static_cast<int>(use), std::memory_order_relaxed);
+    __atomic_store_n(&isa_detail::g_in_use, static_cast<int>(use), __ATOMIC_RELAXED);
+    __atomic_store_n(&isa_detail::g_forced, 1, __ATOMIC_RELAXED);
     return use;
 }
 
-SimdLevel simd_level_in_use() noexcept {
-    const int f = g_forced.load(std::memory_order_relaxed);
-    return f < 0 ? simd_level_supported() : static_cast<SimdLevel>(f);
+bool simd_level_forced() noexcept { return __atomic_load_n(&isa_detail::g_forced, __ATOMIC_RELAXED) != 0; }
+
+void release_simd_level() noexcept {
+    __atomic_store_n(&isa_detail::g_forced, 0, __ATOMIC_RELAXED);
+    __atomic_store_n(&isa_detail::g_in_use, static_cast<int>(simd_level_supported()), __ATOMIC_RELAXED);
 }
 
 }  // namespace zor

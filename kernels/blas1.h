@@ -7,16 +7,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "kernels/start_rule.h"
 #include "zorvane/types.h"
-
-// Marks a loop kernel to be built twice, for AVX2 and for any x86-64, the
-// loader choosing by the CPU; the arithmetic is the same in both, so no
-// result bit depends on the choice.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ZOR_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
-#else
-#define ZOR_VECTOR_CLONES
-#endif
 
 namespace zor {
 
@@ -29,13 +21,6 @@ inline constexpr double kFlmax = 1.0 / kSafeMin;  // 2^1022
 // sqrt(eps) and its reciprocal, for rotations built from a tangent.
 inline constexpr double kRtEps = __builtin_sqrt(kMachEps);
 inline constexpr double kRtEpsInv = 1.0 / kRtEps;
-
-// Start rule: the offset of element 0 of an n-vector with stride inc, so
-// that x is the lowest address the vector occupies (element k is at
-// start_offset(n, inc) + k*inc).
-inline std::ptrdiff_t start_offset(Integer n, Integer inc) noexcept {
-    return inc < 0 ? static_cast<std::ptrdiff_t>(n - 1) * -static_cast<std::ptrdiff_t>(inc) : 0;
-}
 
 // Adds one element to the scaled sum of squares (scale, sumsq); a zero
 // element leaves the pair unchanged. An element equal to scale adds exactly

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "frame/complex.h"
-#include "kernels/real_matvec_common.h"
+#include "kernels/matrix_operands.h"
 
 namespace zor::l3 {
 

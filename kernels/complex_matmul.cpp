@@ -1,6 +1,7 @@
 // Complex matrix-matrix kernels on row-major storage: the general product,
-// the product with a Hermitian matrix, the triangular product and the
-// triangular solve with several right-hand sides.
+// the triangular product and the triangular solve with several right-hand
+// sides (the products with a Hermitian or complex symmetric matrix are in
+// complex_symmetric_matmul.cpp).
 //
 // The loop form of each kernel fixes the order of every complex operation,
 // and so every result bit. Two forms occur: the row update, where a
@@ -96,75 +97,6 @@ extern "C" ZOR_API void f06zac(Zor_TransType transa, Zor_TransType transb, Integ
         return;
     zor::zgemm_plain(a_notrans, a_conj, b_notrans, b_conj, m, n, k, alpha, a, tda, b, tdb, beta,
                      c, tdc);
-}
-
-extern "C" ZOR_API void f06zcc(Zor_SideType side, Zor_UploType uplo, Integer m, Integer n,
-                               Complex alpha, const Complex a[], Integer tda, const Complex b[],
-                               Integer tdb, Complex beta, Complex c[], Integer tdc) {
-    static const char name[] = "f06zcc/zhemm";
-    if (zor::l3::bad_side(side)) return f06aaz(name, 1);
-    if (zor::bad_uplo(uplo)) return f06aaz(name, 2);
-    if (m < 0) return f06aaz(name, 3);
-    if (n < 0) return f06aaz(name, 4);
-    const bool left = side == Zor_LeftSide, upper = uplo == Zor_Upper;
-    if (tda < zor::min_trailing(left ? m : n)) return f06aaz(name, 7);
-    if (tdb < zor::min_trailing(n)) return f06aaz(name, 9);
-    if (tdc < zor::min_trailing(n)) return f06aaz(name, 12);
-
-    if (m == 0 || n == 0 || (cx::eq(alpha, kZero) && cx::eq(beta, kOne))) return;
-    const CMat A{a, tda}, B{b, tdb};
-    const Mat C{c, tdc};
-    if (cx::eq(alpha, kZero)) {
-        for (idx i = 0; i < m; ++i) zor::l3::fill_or_scale(C.row(i), 0, n, beta);
-        return;
-    }
-    const bool beta_zero = cx::eq(beta, kZero);
-    if (left) {
-        // Row i of C += t * row l of B.
-        auto update = [&](Complex *ci, idx l, Complex t) {
-            const Complex *bl = B.row(l);
-            for (idx j = 0; j < n; ++j) ci[j] = cx::add(ci[j], cx::mul(t, bl[j]));
-        };
-        for (idx i = 0; i < m; ++i) {
-            Complex *ci = C.row(i);
-            const Complex *bi = B.row(i);
-            // The diagonal's imaginary part is not read: alpha * Re A(i,i).
-            const Complex t = cx::scale(alpha, A(i, i).re);
-            if (beta_zero) {
-                for (idx j = 0; j < n; ++j) ci[j] = cx::mul(t, bi[j]);
-            } else {
-                for (idx j = 0; j < n; ++j) ci[j] = cx::add(cx::mul(t, bi[j]), cx::mul(beta, ci[j]));
-            }
-            // Elements held in column i (conjugated), then those held in row i.
-            const idx c0 = upper ? 0 : i + 1, c1 = upper ? i : m;
-            const idx r0 = upper ? i + 1 : 0, r1 = upper ? m : i;
-            for (idx l = c0; l < c1; ++l) update(ci, l, cx::mul(alpha, cx::conj(A(l, i))));
-            for (idx l = r0; l < r1; ++l) update(ci, l, cx::mul(alpha, A(i, l)));
-        }
-        return;
-    }
-    for (idx i = 0; i < m; ++i) {
-        Complex *ci = C.row(i);
-        const Complex *bi = B.row(i);
-        // Column j of the result; every C(i,l) it updates has had its own
-        // final step already, given the direction of j.
-        auto column = [&](idx j, idx l0, idx l1) {
-            const Complex t1 = cx::mul(alpha, bi[j]);
-            Complex t2 = kZero;
-            const Complex *aj = A.row(j);
-            for (idx l = l0; l < l1; ++l) {
-                ci[l] = cx::add(ci[l], cx::mul(t1, aj[l]));
-                t2 = cx::add(t2, cx::mul(bi[l], cx::conj(aj[l])));
-            }
-            const Complex d = cx::add(cx::scale(t1, aj[j].re), cx::mul(t2, alpha));
-            ci[j] = beta_zero ? d : cx::add(d, cx::mul(beta, ci[j]));
-        };
-        if (upper) {
-            for (idx j = n - 1; j >= 0; --j) column(j, j + 1, n);
-        } else {
-            for (idx j = 0; j < n; ++j) column(j, 0, j);
-        }
-    }
 }
 
 namespace {

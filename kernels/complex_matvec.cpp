@@ -12,7 +12,7 @@
 #include <algorithm>
 
 #include "frame/complex.h"
-#include "kernels/real_matvec_common.h"
+#include "kernels/matrix_operands.h"
 #include "zorvane/f06.h"
 
 namespace zor {

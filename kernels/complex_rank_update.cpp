@@ -8,7 +8,7 @@
 // first make the diagonal element of every row real, skipped rows included;
 // that is the only write of a single part.
 #include "frame/complex.h"
-#include "kernels/real_matvec_common.h"
+#include "kernels/matrix_operands.h"
 #include "zorvane/f06.h"
 
 namespace zor {

@@ -1,5 +1,5 @@
-// Complex rank-k and rank-2k updates (Hermitian and complex symmetric) and
-// the product with a complex symmetric matrix, on row-major storage.
+// Complex rank-k and rank-2k updates (Hermitian and complex symmetric) on
+// row-major storage.
 //
 // The updates read and write only the triangle of C that uplo names: the
 // row part of row i is columns i .. n-1 (upper) or 0 .. i (lower). They run
@@ -301,71 +301,6 @@ extern "C" ZOR_API void f06zwc(Zor_UploType uplo, Zor_TransType trans, Integer n
             const Complex t1 = cx::mul(alpha, al[i]), t2 = cx::mul(alpha, bl[i]);
             for (idx j = p.lo; j < p.hi; ++j)
                 ci[j] = cx::add(ci[j], cx::add(cx::mul(t1, bl[j]), cx::mul(t2, al[j])));
-        }
-    }
-}
-
-extern "C" ZOR_API void f06ztc(Zor_SideType side, Zor_UploType uplo, Integer m, Integer n,
-                               Complex alpha, const Complex a[], Integer tda, const Complex b[],
-                               Integer tdb, Complex beta, Complex c[], Integer tdc) {
-    static const char name[] = "f06ztc/zsymm";
-    if (zor::l3::bad_side(side)) return f06aaz(name, 1);
-    if (zor::bad_uplo(uplo)) return f06aaz(name, 2);
-    if (m < 0) return f06aaz(name, 3);
-    if (n < 0) return f06aaz(name, 4);
-    const bool left = side == Zor_LeftSide, upper = uplo == Zor_Upper;
-    if (tda < zor::min_trailing(left ? m : n)) return f06aaz(name, 7);
-    if (tdb < zor::min_trailing(n)) return f06aaz(name, 9);
-    if (tdc < zor::min_trailing(n)) return f06aaz(name, 12);
-
-    if (m == 0 || n == 0 || (cx::eq(alpha, kZero) && cx::eq(beta, kOne))) return;
-    const CMat A{a, tda}, B{b, tdb};
-    const Mat C{c, tdc};
-    if (cx::eq(alpha, kZero)) {
-        for (idx i = 0; i < m; ++i) zor::l3::fill_or_scale(C.row(i), 0, n, beta);
-        return;
-    }
-    const bool beta_zero = cx::eq(beta, kZero);
-    if (left) {
-        auto update = [&](Complex *ci, idx l, Complex t) {
-            const Complex *bl = B.row(l);
-            for (idx j = 0; j < n; ++j) ci[j] = cx::add(ci[j], cx::mul(t, bl[j]));
-        };
-        for (idx i = 0; i < m; ++i) {
-            Complex *ci = C.row(i);
-            const Complex *bi = B.row(i);
-            const Complex t = cx::mul(A(i, i), alpha);
-            if (beta_zero) {
-                for (idx j = 0; j < n; ++j) ci[j] = cx::mul(t, bi[j]);
-            } else {
-                for (idx j = 0; j < n; ++j) ci[j] = cx::add(cx::mul(t, bi[j]), cx::mul(beta, ci[j]));
-            }
-            // Terms read down column i of the stored triangle, then along row i.
-            const idx c0 = upper ? 0 : i + 1, c1 = upper ? i : m;
-            const idx r0 = upper ? i + 1 : 0, r1 = upper ? m : i;
-            for (idx l = c0; l < c1; ++l) update(ci, l, cx::mul(alpha, A(l, i)));
-            for (idx l = r0; l < r1; ++l) update(ci, l, cx::mul(alpha, A(i, l)));
-        }
-        return;
-    }
-    for (idx i = 0; i < m; ++i) {
-        Complex *ci = C.row(i);
-        const Complex *bi = B.row(i);
-        auto column = [&](idx j, idx l0, idx l1) {
-            const Complex t1 = cx::mul(alpha, bi[j]);
-            Complex t2 = kZero;
-            const Complex *aj = A.row(j);
-            for (idx l = l0; l < l1; ++l) {
-                ci[l] = cx::add(ci[l], cx::mul(t1, aj[l]));
-                t2 = cx::add(t2, cx::mul(bi[l], aj[l]));
-            }
-            const Complex d = cx::add(cx::mul(t1, aj[j]), cx::mul(t2, alpha));
-            ci[j] = beta_zero ? d : cx::add(d, cx::mul(beta, ci[j]));
-        };
-        if (upper) {
-            for (idx j = n - 1; j >= 0; --j) column(j, j + 1, n);
-        } else {
-            for (idx j = 0; j < n; ++j) column(j, 0, j);
         }
     }
 }

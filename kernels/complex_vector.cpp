@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "kernels/blas1.h"
+#include "kernels/vector_loops.h"
 #include "zorvane/f06.h"
 
 namespace zor {
@@ -30,26 +31,6 @@ Complex dotc_unit(ptrdiff_t n, const Complex *x, const Complex *y) {
         im = im + (y[i].im * x[i].re - y[i].re * x[i].im);
     }
     return Complex{re, im};
-}
-
-// y_k := y_k + alpha*x_k on contiguous vectors; a plain loop, so that a
-// y that overlaps x is updated element by element.
-ZOR_VECTOR_CLONES
-void axpy_unit(ptrdiff_t n, Complex a, const Complex *x, Complex *y) {
-    for (ptrdiff_t i = 0; i < n; ++i) {
-        const Complex xv = x[i];
-        y[i].re = y[i].re + (xv.re * a.re - xv.im * a.im);
-        y[i].im = y[i].im + (xv.im * a.re + xv.re * a.im);
-    }
-}
-
-ZOR_VECTOR_CLONES
-void scale_unit(ptrdiff_t n, Complex a, Complex *x) {
-    for (ptrdiff_t i = 0; i < n; ++i) {
-        const Complex xv = x[i];
-        x[i].re = xv.re * a.re - xv.im * a.im;
-        x[i].im = xv.im * a.re + xv.re * a.im;
-    }
 }
 
 // x := alpha*x on 2n contiguous doubles, through the real kernel in pieces
@@ -89,7 +70,7 @@ extern "C" ZOR_API void f06gcc(Integer n, Complex alpha, const Complex x[], Inte
     if (n < 1) return;
     if (alpha.re == 0.0 && alpha.im == 0.0) return;
     if (incx == 1 && incy == 1) {
-        zor::axpy_unit(n, alpha, x, y);
+        zor::vector_loops().zaxpy(n, alpha, x, y);
         return;
     }
     ptrdiff_t ix = start_offset(n, incx), iy = start_offset(n, incy);
@@ -108,7 +89,7 @@ extern "C" ZOR_API void f06gdc(Integer n, Complex alpha, Complex x[], Integer in
     }
     // No shortcut for alpha = 1: every element is multiplied.
     if (incx == 1) {
-        zor::scale_unit(n, alpha, x);
+        zor::vector_loops().zscale(n, alpha, x);
         return;
     }
     ptrdiff_t ix = 0;

@@ -20,6 +20,7 @@
 #include <cstring>
 
 #include "kernels/blas1.h"
+#include "kernels/vector_loops.h"
 #include "zorvane/f06.h"
 
 namespace zor {
@@ -29,99 +30,13 @@ using std::ptrdiff_t;
 
 // Columns handled together by the blocked loops; their running values live
 // in a local array of this many doubles.
-constexpr ptrdiff_t kLanes = 128;
+constexpr ptrdiff_t kLanes = kRotationLanes;
 
 inline ptrdiff_t min_of(ptrdiff_t a, ptrdiff_t b) noexcept { return a < b ? a : b; }
 
 // Offset of element (i, j), both numbered from 1.
 inline ptrdiff_t at(ptrdiff_t i, ptrdiff_t j, Integer td) noexcept {
     return (i - 1) * static_cast<ptrdiff_t>(td) + (j - 1);
-}
-
-// The left-side forms of a rotation sequence on the columns j0 .. j0+w-1
-// (0-based offsets within a row), w <= kLanes; every column carries its own
-// running element r through rotations k1 .. k2-1 exactly as the
-// column-by-column definition does. base is the address of row 1 at the
-// block's first column.
-ZOR_VECTOR_CLONES
-void left_variable_forward(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2,
-                           ptrdiff_t w) {
-    double r[kLanes];
-    const double *first = base + at(k1, 1, tda);
-    for (ptrdiff_t l = 0; l < w; ++l) r[l] = first[l];
-    for (Integer k = k1; k < k2; ++k) {
-        double *__restrict up = base + at(k, 1, tda);
-        const double *__restrict lo = base + at(k + 1, 1, tda);
-        const double ck = c[k - 1], sk = s[k - 1];
-        for (ptrdiff_t l = 0; l < w; ++l) {
-            const double v = lo[l];
-            up[l] = ck * r[l] + sk * v;
-            r[l] = ck * v - sk * r[l];
-        }
-    }
-    double *last = base + at(k2, 1, tda);
-    for (ptrdiff_t l = 0; l < w; ++l) last[l] = r[l];
-}
-
-ZOR_VECTOR_CLONES
-void left_variable_backward(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2,
-                            ptrdiff_t w) {
-    double r[kLanes];
-    const double *last = base + at(k2, 1, tda);
-    for (ptrdiff_t l = 0; l < w; ++l) r[l] = last[l];
-    for (Integer k = k2 - 1; k >= k1; --k) {
-        const double *__restrict up = base + at(k, 1, tda);
-        double *__restrict lo = base + at(k + 1, 1, tda);
-        const double ck = c[k - 1], sk = s[k - 1];
-        for (ptrdiff_t l = 0; l < w; ++l) {
-            const double v = up[l];
-            lo[l] = ck * r[l] - sk * v;
-            r[l] = ck * v + sk * r[l];
-        }
-    }
-    double *first = base + at(k1, 1, tda);
-    for (ptrdiff_t l = 0; l < w; ++l) first[l] = r[l];
-}
-
-// Top pivot: rotation k acts in rows (k1, k+1); k runs in the order of
-// direct.
-ZOR_VECTOR_CLONES
-void left_top(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2, bool forward,
-              ptrdiff_t w) {
-    double r[kLanes];
-    double *first = base + at(k1, 1, tda);
-    for (ptrdiff_t l = 0; l < w; ++l) r[l] = first[l];
-    for (Integer t = 0; t < k2 - k1; ++t) {
-        const Integer k = forward ? k1 + t : k2 - 1 - t;
-        double *__restrict lo = base + at(k + 1, 1, tda);
-        const double ck = c[k - 1], sk = s[k - 1];
-        for (ptrdiff_t l = 0; l < w; ++l) {
-            const double v = lo[l];
-            lo[l] = ck * v - sk * r[l];
-            r[l] = ck * r[l] + sk * v;
-        }
-    }
-    for (ptrdiff_t l = 0; l < w; ++l) first[l] = r[l];
-}
-
-// Bottom pivot: rotation k acts in rows (k, k2).
-ZOR_VECTOR_CLONES
-void left_bottom(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2, bool forward,
-                 ptrdiff_t w) {
-    double r[kLanes];
-    double *last = base + at(k2, 1, tda);
-    for (ptrdiff_t l = 0; l < w; ++l) r[l] = last[l];
-    for (Integer t = 0; t < k2 - k1; ++t) {
-        const Integer k = forward ? k1 + t : k2 - 1 - t;
-        double *__restrict up = base + at(k, 1, tda);
-        const double ck = c[k - 1], sk = s[k - 1];
-        for (ptrdiff_t l = 0; l < w; ++l) {
-            const double v = up[l];
-            up[l] = ck * v + sk * r[l];
-            r[l] = ck * r[l] - sk * v;
-        }
-    }
-    for (ptrdiff_t l = 0; l < w; ++l) last[l] = r[l];
 }
 
 }  // namespace
@@ -208,7 +123,6 @@ extern "C" ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
     const ptrdiff_t nrows = upper ? zor::min_of(rows, n) : rows;
     const auto first = [&](ptrdiff_t i) -> ptrdiff_t { return upper ? i : 1; };
     const auto last = [&](ptrdiff_t i) -> ptrdiff_t { return lower ? zor::min_of(i, n) : n; };
-
 
     if (norm == Zor_MaxAbsNorm) {
         double value = 0.0;
@@ -312,13 +226,13 @@ extern "C" ZOR_API void f06qxc(Zor_SideType side, Zor_PivotType pivot, Zor_Direc
             double *const row = a + j0;
             if (pivot == Zor_VariablePivot) {
                 if (forward)
-                    zor::left_variable_forward(row, tda, c, s, k1, k2, w);
+                    zor::vector_loops().left_variable_forward(row, tda, c, s, k1, k2, w);
                 else
-                    zor::left_variable_backward(row, tda, c, s, k1, k2, w);
+                    zor::vector_loops().left_variable_backward(row, tda, c, s, k1, k2, w);
             } else if (pivot == Zor_TopPivot) {
-                zor::left_top(row, tda, c, s, k1, k2, forward, w);
+                zor::vector_loops().left_top(row, tda, c, s, k1, k2, forward, w);
             } else {
-                zor::left_bottom(row, tda, c, s, k1, k2, forward, w);
+                zor::vector_loops().left_bottom(row, tda, c, s, k1, k2, forward, w);
             }
         }
         return;

@@ -3,7 +3,7 @@
 // character, arrays held column by column with leading dimensions, and the
 // loop order of the published reference implementation (columns of the
 // result from first to last).
-#include "kernels/real_matvec_common.h"
+#include "kernels/matrix_operands.h"
 #include "zorvane/f06.h"
 
 namespace {

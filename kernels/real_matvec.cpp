@@ -9,7 +9,7 @@
 // column order, so the results are those of the one-row loops bit for bit.
 #include <algorithm>
 
-#include "kernels/real_matvec_common.h"
+#include "kernels/matrix_operands.h"
 #include "zorvane/f06.h"
 
 namespace zor {

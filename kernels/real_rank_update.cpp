@@ -3,7 +3,7 @@
 //
 // Every update runs row by row (column by column for the column-ordered
 // packed twin) and skips a row whose multiplier is zero without reading it.
-#include "kernels/real_matvec_common.h"
+#include "kernels/matrix_operands.h"
 #include "zorvane/f06.h"
 
 namespace zor {

@@ -9,7 +9,7 @@
 // takes fixes the order of the sums.
 #include <algorithm>
 
-#include "kernels/real_matvec_common.h"
+#include "kernels/matrix_operands.h"
 #include "zorvane/f06.h"
 
 namespace zor {

@@ -1,8 +1,25 @@
-// The gamma function, its logarithm and the error-function family.
+// The gamma function (s14aac), its logarithm (s14abc) and the error-function
+// family (s15abc, s15acc, s15adc, s15aec).
+//
+// Method. Gamma: reduced to Gamma(1 + g), 0 <= g < 1, a polynomial in
+// 2g - 1, carried to x by the product or quotient of the steps; tiny
+// arguments give 1/x. log Gamma: -ln x near 0, ln of the reduced gamma up to
+// 15, Stirling's series (with a 1/x correction up to 6.8e6) beyond. erfc:
+// e^(-x^2) times a polynomial in t = 1 - 7.5/(|x| + 3.75), 0 or 2 beyond 26.6
+// and -6.25. erf: x times a Chebyshev series in x^2 - 2 up to |x| = 2, then
+// 1 - e^(-x^2) S/(|x| sqrt pi) with a Chebyshev series S in 2 - 20/(|x| + 3),
+// +-1 from 6.25. The normal tails are erfc(-+x/sqrt 2)/2.
+//
+// Measured error against tests/data/specfun_ref.csv: at most 8.4 ulp
+// relative for gamma (at its 1/x cut-off) and 2 ulp for log gamma; erf and
+// erfc within 6 ulp where well conditioned (e^(-x^2) magnifies the rounding
+// of x^2 in the tails).
 #include <cmath>
 #include <cstdint>
 
 #include "frame/report.h"
+#include "specfun/constants.h"
+#include "specfun/limit_text.h"
 #include "specfun/gamma_internal.h"
 #include "specfun/series.h"
 #include "specfun/tables_gamma.h"
@@ -68,8 +85,7 @@ double gamma_value(double x, Integer &code) {
     if (ax <= 3e-15) {
         if (ax < 2.23e-308) {
             code = ZE_REAL_ARG_TOO_SMALL;
-            constexpr double big = 4.4843049327354256e307;  // 1/2.23e-308
-            return x < 0.0 ? -big : big;
+            return x < 0.0 ? -kOverSmallestHeld : kOverSmallestHeld;
         }
         return 1 / x;
     }
@@ -84,7 +100,6 @@ double gamma_value(double x, Integer &code) {
 
 double log_gamma_value(double x, Integer &code) {
     code = ZE_NOERROR;
-    constexpr double ln_sqrt_2pi = 0.9189385332046727;
     if (x <= 1e-15) {
         if (x <= 0.0) {
             code = ZE_REAL_ARG_LE;
@@ -102,9 +117,9 @@ double log_gamma_value(double x, Integer &code) {
         const double c =
             (((2.002019273379824e-14 * t - 6.451144077929628e-12) * t + 3.899788998764847e-09) * t -
              6.16502049450609e-06) * t + 0.08332716440657865;
-        return ((x - 0.5) * std::log(x) - x) + c / x + ln_sqrt_2pi;
+        return ((x - 0.5) * std::log(x) - x) + c / x + kLnSqrtTwoPiHeld;
     }
-    if (x <= 2.55e305) return ((x - 0.5) * std::log(x) - x) + ln_sqrt_2pi;
+    if (x <= 2.55e305) return ((x - 0.5) * std::log(x) - x) + kLnSqrtTwoPiHeld;
     if (x > 2.55e305) {
         code = ZE_REAL_ARG_GT;
         return 1.79e308;
@@ -118,22 +133,18 @@ extern "C" ZOR_API double s14aac(double x, ZorError *fail) {
     zor::clear_code(fail);
     Integer code;
     const double v = gamma_value(x, code);
-    char limit[32];
     switch (code) {
         case ZE_NOERROR:
             zor::report_success(fail, "s14aac");
             break;
         case ZE_REAL_ARG_LT:
-            zor::format_text(limit, sizeof limit, "%7.1g", -170.0);
-            zor::report(fail, "s14aac", code, "x", limit, "x", x);
+            zor::report(fail, "s14aac", code, "x", zor::specfun::limit_text("%7.1g", -170.0).text, "x", x);
             break;
         case ZE_REAL_ARG_GT:
-            zor::format_text(limit, sizeof limit, "%6.1g", 170.0);
-            zor::report(fail, "s14aac", code, "x", limit, "x", x);
+            zor::report(fail, "s14aac", code, "x", zor::specfun::limit_text("%6.1g", 170.0).text, "x", x);
             break;
         case ZE_REAL_ARG_TOO_SMALL:
-            zor::format_text(limit, sizeof limit, "%9.1g", 2.23e-308);
-            zor::report(fail, "s14aac", code, "x", limit, "x", x);
+            zor::report(fail, "s14aac", code, "x", zor::specfun::limit_text("%9.1g", 2.23e-308).text, "x", x);
             break;
         default:  // ZE_REAL_ARG_NEG_INT
             zor::report(fail, "s14aac", code, "x", "x", x);
@@ -149,9 +160,7 @@ extern "C" ZOR_API double s14abc(double x, ZorError *fail) {
     if (code == ZE_REAL_ARG_LE) {
         zor::report(fail, "s14abc", code, "x", "0", "x", x);
     } else if (code == ZE_REAL_ARG_GT) {
-        char limit[32];
-        zor::format_text(limit, sizeof limit, "%9.2g", 2.55e305);
-        zor::report(fail, "s14abc", code, "x", limit, "x", x);
+        zor::report(fail, "s14abc", code, "x", zor::specfun::limit_text("%9.2g", 2.55e305).text, "x", x);
     } else {
         zor::report_success(fail, "s14abc");
     }
@@ -160,9 +169,9 @@ extern "C" ZOR_API double s14abc(double x, ZorError *fail) {
 
 extern "C" ZOR_API double s15adc(double x) { return erfc_value(x); }
 
-extern "C" ZOR_API double s15abc(double x) { return 0.5 * erfc_value(-(x * 0.7071067811865475)); }
+extern "C" ZOR_API double s15abc(double x) { return 0.5 * erfc_value(-(x * kRsqrt2Held)); }
 
-extern "C" ZOR_API double s15acc(double x) { return 0.5 * erfc_value(x * 0.7071067811865475); }
+extern "C" ZOR_API double s15acc(double x) { return 0.5 * erfc_value(x * kRsqrt2Held); }
 
 extern "C" ZOR_API double s15aec(double x) {
     const double ax = std::fabs(x);
@@ -172,7 +181,7 @@ extern "C" ZOR_API double s15aec(double x) {
         const double u = 2 - 20 / (ax + 3);
         const double s = chebyshev_halved(kErfLarge, u * 0.5);
         const double sign = x > 0.0 ? 1.0 : -1.0;
-        return sign * (1 - std::exp(-(x * x)) * s / (ax * 1.772453850905516));
+        return sign * (1 - std::exp(-(x * x)) * s / (ax * kSqrtPi));
     }
     const double u = x * x - 2;
     return x * chebyshev_halved(kErfSmall, u * 0.5);

@@ -1,11 +1,24 @@
-// Exponential integral E1, cosine and sine integrals Ci and Si, and the
-// Fresnel integrals S and C.
+// Exponential integral E1 (s13aac), cosine and sine integrals Ci and Si
+// (s13acc, s13adc), and the Fresnel integrals S and C (s20acc, s20adc).
+//
+// Method. E1: polynomials on (0, 1] (E1 + ln x), (1, 2], (2, 4] and
+// x e^x E1(x) in 14.5/(x + 3.25) - 1 above. Ci and Si: polynomials in
+// x^2/128 - 1 up to 16, the auxiliary functions f and g in 512/x^2 - 1
+// beyond (Si approaches the held pi/2). Fresnel: polynomials in
+// 2(x/3)^4 - 1 up to 3, the auxiliary functions beyond with the phase
+// pi x^2/2 reduced exactly in quarter turns. All in Horner's rule (tables in
+// specfun/tables_integrals.h).
+//
+// Measured error against tests/data/specfun_bessel_ref.csv: at most 5.8 ulp
+// relative (Ci 49 ulp at x = 0.83, towards its zero at 0.62; within 2.4e-15
+// of the local amplitude).
 #include <cmath>
 #include <cstdint>
 
 #include "frame/report.h"
+#include "specfun/constants.h"
 #include "specfun/series.h"
-#include "specfun/tables_bessel.h"
+#include "specfun/tables_integrals.h"
 #include "zorvane/s13.h"
 #include "zorvane/s20.h"
 
@@ -57,7 +70,6 @@ extern "C" ZOR_API double s13acc(double x, ZorError *fail) {
 }
 
 extern "C" ZOR_API double s13adc(double x) {
-    constexpr double half_pi = 1.570796326794897;  // as held
     const double ax = std::fabs(x);
     if (ax <= 16.0) {
         const double t = x * x * 0.0078125 - 1.0;
@@ -67,10 +79,10 @@ extern "C" ZOR_API double s13adc(double x) {
         const double t = 512.0 / (x * x) - 1.0;
         const double f = zs::horner(zs::sici_f, t);
         const double g = zs::horner(zs::sici_g, t);
-        const double v = (half_pi - std::cos(ax) * f / ax) - std::sin(ax) * g / (x * x);
+        const double v = (zs::kHalfPiHeld - std::cos(ax) * f / ax) - std::sin(ax) * g / (x * x);
         return x > 0.0 ? std::fabs(v) : -std::fabs(v);
     }
-    return x > 0.0 ? half_pi : -half_pi;
+    return x > 0.0 ? zs::kHalfPiHeld : -zs::kHalfPiHeld;
 }
 
 namespace {
@@ -92,7 +104,7 @@ FresnelPhase fresnel_phase(double ax) {
     const auto k = static_cast<std::int32_t>(w);
     const double g = w - k;
     const auto j = static_cast<std::int32_t>((f * f + g * 2.0) * 4.0);
-    const double theta = ((g * 8.0 - j) + f * f * 4.0) / 0.6366197723675813;
+    const double theta = ((g * 8.0 - j) + f * f * 4.0) / zs::kTwoOverPiHeld;
     return {theta, j & 3};
 }
 
@@ -134,7 +146,7 @@ extern "C" ZOR_API double s20acc(double x) {
     const double ax = std::fabs(x);
     if (ax <= 3.0) {
         if (ax < 3.49e-103) return 0.0;
-        if (ax < 0.00044) return (x * x / 1.9098593171027438) * x;
+        if (ax < 0.00044) return (x * x / zs::kSixOverPiHeld) * x;
         return ((x * x) * x) * zs::horner(zs::fresnel_s, fresnel_small_t(x));
     }
     if (ax >= 4294967290.0) return x > 0.0 ? 0.5 : -0.5;

@@ -22,7 +22,9 @@ foreach(line IN LISTS lines)
     continue()
   endif()
   string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] " "" sym "${line}")
-  if(sym MATCHES "^(_init|_fini|_edata|_end|__bss_start)$")
+  # Names every shared object carries, and the reserved names tools add
+  # (the sanitizer build marks each exported data object with one).
+  if(sym MATCHES "^(_init|_fini|_edata|_end)$" OR sym MATCHES "^__")
     continue()
   endif()
   list(APPEND exported ${sym})

@@ -314,6 +314,422 @@ ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, dou
                     double *mean_deviation, Integer *fun_count);
 
 /* ------------------------------------------------------------------------
+ * Weighted integrands: f(x) times a known weight w(x).
+ * ------------------------------------------------------------------------ */
+
+/** A weight function w(x, p1, p2, p3, p4, kind) of the weighted
+ * integrators: the rules pass the four parameters and kind through
+ * unchanged on every call. The library's own are d01aqz (Cauchy weight) and
+ * d01apy (algebraico-logarithmic weights). */
+typedef double (*Zor_QuadWeightFn)(double x, double p1, double p2, double p3, double p4,
+                                   Integer kind);
+
+/**
+ * d01apz: the 15-point Gauss-Kronrod rule (embedded 7-point Gauss rule)
+ * applied to f(x) * w(x, p1, p2, p3, p4, kind) on [a, b] (b < a allowed: the
+ * result is negated, the other outputs are the same). All 15 nodes lie
+ * strictly inside the interval, so neither f nor w is called at a or b.
+ * Outputs: *result the Kronrod value; *abs_integral the rule's integral of
+ * |f w|; *mean_deviation its integral of |f w - mean|; *abserr built from
+ * |Kronrod - Gauss| scaled against the mean deviation and never below
+ * 50 * x02ajc() * *abs_integral when that is not tiny (so 100 eps on a
+ * constant over a length 2). f and w are called at the centre, then at the
+ * pairs of Gauss abscissae and then the other pairs, the left point of each
+ * pair first; *fun_count grows by 1 per call (15 per application). Exact for
+ * polynomial f w of degree 22 (Gauss part: 13). Reports nothing.
+ */
+ZOR_API void d01apz(double (*f)(double x), Zor_QuadWeightFn w, double p1, double p2, double p3,
+                    double p4, Integer kind, double a, double b, double *result, double *abserr,
+                    double *abs_integral, double *mean_deviation, Integer *fun_count);
+
+/**
+ * d01anx: Chebyshev coefficients of the interpolants of degree 24 and 12 of
+ * a function g on [-1, 1] from its values at t_k = cos(k pi/24).
+ *
+ *   cosines  11 doubles, cos(k pi/24) for k = 1..11
+ *   fval     25 doubles, fval[k] = g(t_k), with fval[0] and fval[24]
+ *            halved by the caller (fval[0] belongs to t = 1). Overwritten:
+ *            on return fval[0..11] hold partial sums (fval[0] the sum of
+ *            the passed fval[0], fval[6], fval[12], fval[18], fval[24]);
+ *            fval[12..24] are unchanged
+ *   cheb12   out, 13 doubles: the interpolant of degree 12 through the 13
+ *            points t_0, t_2, ..., t_24 is sum cheb12[j] T_j(t)
+ *   cheb24   out, 25 doubles: the interpolant of degree 24 through all 25
+ *            points is sum cheb24[j] T_j(t)
+ *
+ * No halving of any coefficient is left to the caller; cheb24[12] equals
+ * cheb12[12]. A T_j of degree 13 to 24 is aliased by the short series onto
+ * degree 24 - j. Reports nothing.
+ */
+ZOR_API void d01anx(const double cosines[], double fval[], double cheb12[], double cheb24[]);
+
+/**
+ * d01aqc: the Cauchy principal value of the integral of f(x)/(x - c) over
+ * [a, b] by globally adaptive bisection. Sub-intervals holding c, or close
+ * to it, are integrated by a 25-point Clenshaw-Curtis rule that takes the
+ * weight exactly; the others by the 15-point Gauss-Kronrod rule on
+ * f(x)/(x - c). Split points are moved so that c never ends a sub-interval.
+ *
+ *   f               the function multiplying 1/(x - c)
+ *   a, b            the limits; b < a (the value changes sign) and b = a
+ *                   are allowed
+ *   c               the point of the weight, different from a and b
+ *   epsabs, epsrel  accuracy asked for, absolute values used, not checked:
+ *                   the aim is |I - result| <= max(|epsabs|, |epsrel| |I|)
+ *   max_num_subint  the largest number of sub-intervals, >= 1
+ *   result, abserr  out: the principal value and an estimate of its error
+ *   qp              out: the sub-interval list (see Zor_QuadProgress), on
+ *                   the ascending range with the results of that direction;
+ *                   when the first rule was enough (or max_num_subint = 1)
+ *                   its single entry is [a, b] as passed. fun_count counts
+ *                   25 calls per Clenshaw-Curtis application and 15 per
+ *                   Gauss-Kronrod one
+ *   fail            the error record (null allowed); its code is not
+ *                   cleared at entry, but every path reports
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT         max_num_subint < 1; nothing is written
+ *   ZE_2_REAL_ARG_EQ      c = a or c = b (the text names the end); nothing
+ *                         is written
+ *   ZE_ALLOC_FAIL         as for d01ajc
+ *   ZE_QUAD_MAX_SUBDIV    the limit was reached first (also when the
+ *                         integrand gives NaN or infinite values, which then
+ *                         propagate into the outputs)
+ *   ZE_QUAD_ROUNDOFF_TOL  round-off prevents the accuracy (the text shows
+ *                         epsabs and epsrel as passed)
+ *   ZE_QUAD_BAD_SUBDIV    extremely bad behaviour: the text names the last
+ *                         sub-interval bisected, smaller end first
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found. Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01aqc(double (*f)(double x), double a, double b, double c, double epsabs,
+                    double epsrel, Integer max_num_subint, double *result, double *abserr,
+                    Zor_QuadProgress *qp, ZorError *fail);
+
+/**
+ * d01aqv: the integration of d01aqc without the driver's work. The four
+ * arrays (left ends, right ends, error estimates, results) and order have
+ * max_num_subint >= 1 entries; epsabs and epsrel are used as given (pass
+ * them non-negative). Outputs: *result, *abserr; *eval_total the sum of the
+ * sizes (25 or 15) of the rules applied; *num_subint and order[0] the number
+ * of sub-intervals used, in the order of creation; *status 0 success,
+ * 1 limit reached (or no finite error sum), 2 round-off, 3 bad behaviour
+ * (message, 512 characters, then holds the ZE_QUAD_BAD_SUBDIV text), 4 c
+ * equals a or b (nothing integrated, 0 sub-intervals); *fun_count grows by
+ * one per call of f.
+ */
+ZOR_API void d01aqv(double (*f)(double x), double a, double b, double c, double epsabs,
+                    double epsrel, double sub_int_beg_pts[], double sub_int_end_pts[],
+                    double sub_int_error[], double sub_int_result[], Integer max_num_subint,
+                    Integer order[], double *result, double *abserr, Integer *eval_total,
+                    Integer *num_subint, Integer *status, Integer *fun_count, char *message);
+
+/**
+ * d01aqy: f(x)/(x - c) integrated over one sub-interval [a, b], a < b.
+ * With cc = (2c - a - b)/(b - a), when |cc| >= 1.1 the 15-point rule d01apz
+ * with the weight d01aqz is used (*eval_total = 15; *rule_tally decreases by
+ * 1, and grows by 1 again when the rule's error estimate equals its mean
+ * deviation); otherwise the 25-point Clenshaw-Curtis rule with the exact
+ * moments of 1/(t - cc) (*eval_total = 25; f is called at both ends too),
+ * *abserr being the difference of its degree-24 and degree-12 results.
+ * *fun_count grows by one per call of f.
+ */
+ZOR_API void d01aqy(double (*f)(double x), double a, double b, double c, double *result,
+                    double *abserr, Integer *rule_tally, Integer *eval_total, Integer *fun_count);
+
+/** d01aqz: the Cauchy weight 1/(x - p1) as a Zor_QuadWeightFn; p2, p3, p4
+ * and kind are not read. */
+ZOR_API double d01aqz(double x, double p1, double p2, double p3, double p4, Integer kind);
+
+/**
+ * d01apc: the integral over [a, b] of f(x) w(x), where the weight
+ * w(x) = (x - a)^alfa (b - x)^beta, times log(x - a) (wt_func 1),
+ * log(b - x) (wt_func 2) or both (wt_func 3), may be singular at the ends.
+ * Globally adaptive bisection from the two halves: a sub-interval at an end
+ * where w is singular is integrated by a 25-point Clenshaw-Curtis rule that
+ * takes the singular factor exactly; the others by the 15-point
+ * Gauss-Kronrod rule on f w.
+ *
+ *   f               the function multiplying w
+ *   a, b            the limits, b > a
+ *   alfa, beta      the exponents, each > -1
+ *   wt_func         0 to 3 as above (0: no logarithm)
+ *   epsabs, epsrel  as for d01aqc (absolute values used, not checked)
+ *   max_num_subint  the largest number of sub-intervals, >= 2
+ *   result, abserr  out: the integral and an estimate of its error
+ *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ *                   fun_count counts 25 calls per Clenshaw-Curtis
+ *                   application and 15 per Gauss-Kronrod one
+ *   fail            the error record (null allowed); its code is not
+ *                   cleared at entry, but every path reports
+ *
+ * Codes (argument checks in this order; NaN fails each of the first four):
+ *   ZE_INT_ARG_LT         max_num_subint < 2
+ *   ZE_REAL_ARG_LE        alfa <= -1, then beta <= -1
+ *   ZE_2_REAL_ARG_LE      b <= a
+ *   ZE_BAD_PARAM          wt_func not 0, 1, 2 or 3
+ *                         (after an argument error nothing is written)
+ *   ZE_ALLOC_FAIL         as for d01ajc
+ *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV: as for
+ *                         d01aqc
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found. Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01apc(double (*f)(double x), double a, double b, double alfa, double beta,
+                    Integer wt_func, double epsabs, double epsrel, Integer max_num_subint,
+                    double *result, double *abserr, Zor_QuadProgress *qp, ZorError *fail);
+
+/**
+ * d01apv: the integration of d01apc without the driver's work; kind is
+ * wt_func + 1 (1 to 4). Arrays as for d01aqv with max_num_subint >= 2
+ * entries. Outputs: *result, *abserr; order[0] the number of sub-intervals
+ * used; *eval_total the sum of the sizes of the rules applied; *status 0
+ * success, 1 limit reached, 2 round-off, 3 bad behaviour (message then holds
+ * the ZE_QUAD_BAD_SUBDIV text), 4 invalid input (unless b > a, alfa > -1,
+ * beta > -1, 1 <= kind <= 4 and max_num_subint >= 2: nothing integrated,
+ * result, abserr, order[0] and *eval_total 0); *fun_count grows by one per
+ * call of f.
+ */
+ZOR_API void d01apv(double (*f)(double x), double a, double b, double alfa, double beta,
+                    double epsabs, double epsrel, double sub_int_beg_pts[],
+                    double sub_int_end_pts[], double sub_int_error[], double sub_int_result[],
+                    Integer max_num_subint, Integer order[], Integer kind, double *result,
+                    double *abserr, Integer *eval_total, Integer *status, Integer *fun_count,
+                    char *message);
+
+/**
+ * d01apw: the modified Chebyshev moments, k = 0..24, of the end-point
+ * weights on [-1, 1] (each array 25 doubles): mom_left[k] = integral of
+ * (1 + t)^alfa T_k(t); mom_right[k] of (1 - t)^beta T_k(t); mom_left_log[k]
+ * of (1 + t)^alfa log((1 + t)/2) T_k(t), written only for kind 2 and 4;
+ * mom_right_log[k] of (1 - t)^beta log((1 - t)/2) T_k(t), written only for
+ * kind 3 and 4. Forward recurrences; on the test set (exponents -0.9 to 2)
+ * every moment agrees with its closed form to 2e-13 times the first
+ * moment's size.
+ */
+ZOR_API void d01apw(double alfa, double beta, double mom_left[], double mom_right[],
+                    double mom_left_log[], double mom_right_log[], Integer kind);
+
+/**
+ * d01apx: f w integrated over one sub-interval [bl, br] of [a, b] for the
+ * weight of d01apy. When bl = a and w is singular there (alfa != 0, or a
+ * logarithm of x - a), or else when br = b and w is singular there, a
+ * 25-point Clenshaw-Curtis rule with the moments of d01apw (*nev = 25; f is
+ * called at both ends of the sub-interval, but not where w is singular);
+ * otherwise the 15-point rule d01apz (*nev = 15), whose mean deviation is
+ * returned in *mean_deviation (which is not written by the other rule).
+ * *fun_count grows by one per call of f.
+ */
+ZOR_API void d01apx(double (*f)(double x), double a, double b, double bl, double br, double alfa,
+                    double beta, const double mom_left[], const double mom_right[],
+                    const double mom_left_log[], const double mom_right_log[], double *result,
+                    double *abserr, double *mean_deviation, Integer kind, Integer *nev,
+                    Integer *fun_count);
+
+/** d01apy: the algebraico-logarithmic weight as a Zor_QuadWeightFn with
+ * p1 = a, p2 = b, p3 = alfa, p4 = beta: v = (x - a)^alfa (b - x)^beta for
+ * kind 1, v log(x - a) for kind 2, v log(b - x) for kind 3,
+ * v log(x - a) log(b - x) for kind 4, and 0.0 for any other kind. */
+ZOR_API double d01apy(double x, double a, double b, double alfa, double beta, Integer kind);
+
+/* ------------------------------------------------------------------------
+ * Oscillatory weights cos(omega x) and sin(omega x).
+ * ------------------------------------------------------------------------ */
+
+/** d01any: the trigonometric weight as a Zor_QuadWeightFn: cos(p1 x) for
+ * kind 1, sin(p1 x) for kind 2, 0.0 for any other kind; p2, p3 and p4 are
+ * not read. */
+ZOR_API double d01any(double x, double p1, double p2, double p3, double p4, Integer kind);
+
+/**
+ * d01anw: f(x) cos(omega x) (kind 1) or f(x) sin(omega x) (kind 2) integrated
+ * over one sub-interval [a, b]. With p = omega (b - a)/2: when |p| <= 2 the
+ * 15-point rule d01apz with the weight d01any (*nev = 15; the moment store
+ * is not touched); otherwise a 25-point Clenshaw-Curtis rule (*nev = 25; f
+ * is called at a and b too) that integrates the Chebyshev series of degree
+ * 24 of f exactly against the weight through the modified moments of
+ * cos(p t) and sin(p t) on [-1, 1], the degree-12 series giving the error
+ * estimate; *mean_deviation is then 1/x02amc() (no estimate) and
+ * *abs_integral is |half| times the sum of |coefficients|.
+ *
+ *   level, max_levels  the sub-interval's number of bisections and the
+ *                      number of rows of moments (25 doubles each, row r at
+ *                      moments[25(r - 1)]); level L uses row L + 1 for
+ *                      L <= max_levels - 2, deeper levels share the last row
+ *   reuse              1 when [a, b] is the second half of the bisection
+ *                      whose first half the previous call integrated at the
+ *                      same level (the shared row then already holds its
+ *                      moments), else 0
+ *   levels_done        in/out: the number of levels with rows of their own
+ *                      already filled; start at 0 for an empty store. Rows
+ *                      stay valid for one omega and one set of lengths per
+ *                      level
+ *
+ * For |p| > 24 the moments come from forward recurrences, for |p| <= 24
+ * from a tridiagonal system of 25 equations closed by an asymptotic value;
+ * on the test set (p from 2.5 to 60) they agree with quadrature of their
+ * definitions to 3e-14 relative to the largest moment. *fun_count grows by one per call of f.
+ */
+ZOR_API void d01anw(double (*f)(double x), double a, double b, double omega, Integer kind,
+                    Integer level, Integer max_levels, Integer reuse, double *result,
+                    double *abserr, Integer *nev, double *abs_integral, double *mean_deviation,
+                    Integer *levels_done, double moments[], Integer *fun_count);
+
+/**
+ * d01anc: the integral of f(x) cos(omega x) (wt_func 0) or f(x) sin(omega x)
+ * (wt_func 1) over a finite [a, b], by globally adaptive bisection with the
+ * oscillatory rule d01anw and Wynn's epsilon algorithm. Suits integrands
+ * with many oscillations: the rule takes the weight exactly.
+ *
+ *   f               the function multiplying the weight
+ *   a, b            the limits; b < a and b = a are allowed
+ *   omega           the frequency, any sign (0 allowed)
+ *   wt_func         0 for the cosine, 1 for the sine
+ *   epsabs, epsrel  as for d01ajc (absolute values used, not checked)
+ *   max_num_subint  the largest number of sub-intervals, >= 1
+ *   result, abserr  out: the integral and an estimate of its error
+ *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ *                   fun_count is a sum of 25s and 15s
+ *   fail            the error record (null allowed); its code is not
+ *                   cleared at entry, but every path reports
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT   max_num_subint < 1; nothing is written
+ *   ZE_BAD_PARAM    wt_func not 0 or 1; nothing is written
+ *   ZE_ALLOC_FAIL   the work arrays could not be had: nothing is written;
+ *                   or only the final sort failed: result, abserr and the
+ *                   counts are written and the four arrays stay in qp (the
+ *                   caller's, tail 0.0 but unsorted)
+ *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
+ *   ZE_QUAD_ROUNDOFF_EXTRAPL, ZE_QUAD_NO_CONV: as for d01ajc
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found; the sub-interval results add up to the result (also for the sine
+ * with omega < 0). Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01anc(double (*f)(double x), double a, double b, double omega, Integer wt_func,
+                    double epsabs, double epsrel, Integer max_num_subint, double *result,
+                    double *abserr, Zor_QuadProgress *qp, ZorError *fail);
+
+/**
+ * d01anv: the integration of d01anc without the driver's work; kind 1
+ * (cosine) or 2 (sine). The four arrays, order and levels (the number of
+ * bisections of each sub-interval) have max_num_subint entries; moments has
+ * max_levels rows of 25 doubles (see d01anw). call_number 1 starts an empty
+ * moment store (*levels_done = 0); a larger call_number keeps the store and
+ * *levels_done as passed, which is valid for the same |omega| and an
+ * interval of the same length. Outputs: *result, *abserr (negated for the
+ * sine with omega < 0; the sub-interval results are those of |omega|);
+ * levels[0] the number of sub-intervals used (in creation order);
+ * *eval_total the sum of the rule sizes; *status 0 success, 1 limit
+ * reached, 2 round-off, 3 bad behaviour (message, 512 characters, then holds
+ * the ZE_QUAD_BAD_SUBDIV text), 4 round-off in the extrapolation,
+ * 5 divergent or slowly convergent, 6 invalid kind, call_number or
+ * max_levels (nothing integrated); *fun_count grows by one per call of f.
+ */
+ZOR_API void d01anv(double (*f)(double x), double a, double b, double epsabs, double epsrel,
+                    double sub_int_beg_pts[], double sub_int_end_pts[], double sub_int_error[],
+                    double sub_int_result[], double moments[], Integer max_levels,
+                    Integer max_num_subint, Integer order[], Integer levels[], double *result,
+                    double *abserr, double omega, Integer kind, Integer call_number,
+                    Integer *levels_done, Integer *eval_total, Integer *status,
+                    Integer *fun_count, char *message);
+
+/**
+ * The cycle-by-cycle account of a Fourier integral (d01asc). The driver
+ * allocates the three arrays afresh on every call that gets past its
+ * checks and allocations, maxintervals entries each, all 0 but for the
+ * cycles used (entry k-1 describes cycle k), and stores their addresses
+ * here, overwriting the fields; the caller releases each with free().
+ */
+typedef struct {
+    Integer intervals;        /**< cycles integrated (1 when omega = 0) */
+    Integer fun_count;        /**< calls of the integrand */
+    Integer subints;          /**< most sub-intervals used in one cycle (omega = 0:
+                                   those of the infinite-range integration, or 0
+                                   for the sine) */
+    double *interval_error;   /**< error estimate of each cycle */
+    double *interval_result;  /**< integral over each cycle */
+    Integer *interval_flag;   /**< status of each cycle: 0 success, 1 limit of
+                                   sub-intervals, 2 round-off, 3 bad behaviour,
+                                   4 extrapolation failed, 5 divergence */
+} Zor_QuadSubProgress;
+
+/**
+ * d01asc: the Fourier integral of f over [a, inf): the integral of
+ * f(x) cos(omega x) (wt_func 0) or f(x) sin(omega x) (wt_func 1), to the
+ * absolute accuracy |epsabs|. The range is cut into cycles of length
+ * L = (2 floor(|omega|) + 1) pi/|omega| (an odd number of half-periods),
+ * integrated one after another by the core of d01anc under tolerances
+ * 0.1 |epsabs| 0.9^(k-1), and the series of cycle contributions is
+ * accelerated by the epsilon algorithm. omega = 0: the cosine integral is
+ * the integral of f over [a, inf) by the method of d01amc, the sine
+ * integral 0 (f is not called).
+ *
+ *   f                  the function multiplying the weight; should decay
+ *   a                  the lower limit
+ *   omega              the frequency, any sign
+ *   wt_func            0 for the cosine, 1 for the sine
+ *   maxintervals       the largest number of cycles, >= 3
+ *   maxsubint_per_int  the largest number of sub-intervals in one cycle
+ *                      (for omega = 0, in the whole integration), >= 1
+ *   epsabs             the absolute accuracy asked for (|epsabs| used; 0
+ *                      allowed)
+ *   result, abserr     out: the integral and an estimate of its error
+ *   qp                 out: see Zor_QuadSubProgress
+ *   fail               the error record (null allowed)
+ *
+ * A failing cycle is reported at once through the error exit with fail and
+ * the name d01asc (ZE_QUAD_MAX_SUBDIV_SPEC_INT, ZE_QUAD_ROUNDOFF_TOL_SPEC_INT,
+ * ZE_QUAD_BAD_SPEC_INT, ZE_QUAD_NO_CONV_SPEC_INT or
+ * ZE_QUAD_DIVERGENCE_SPEC_INT for its status 1 to 5; the text names the
+ * cycle as "12th", its interval_flag index and its ends); the computation
+ * goes on, and the final report follows. A handler thus sees one call per
+ * failing cycle, then the final one, whose code stays in the record.
+ *
+ * Final codes (argument checks in this order; after them, and after a
+ * failed allocation, nothing is written):
+ *   ZE_INT_ARG_LT             maxsubint_per_int < 1, or maxintervals < 3
+ *   ZE_BAD_PARAM              wt_func not 0 or 1
+ *   ZE_ALLOC_FAIL             the work arrays could not be had
+ *   ZE_QUAD_BAD_SUBDIV_INT    some cycle failed (see interval_flag)
+ *   ZE_QUAD_MAX_INT           maxintervals cycles without the accuracy
+ *   ZE_QUAD_EXTRAPL_INT       the extrapolation does not converge
+ *   omega = 0 only: ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_ABS_TOL (the text
+ *   shows epsabs as passed), ZE_QUAD_BAD_SUBDIV, ZE_QUAD_ROUNDOFF_EXTRAPL,
+ *   ZE_QUAD_NO_CONV, as for d01amc.
+ * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
+ * found. Accuracy: on the test set abserr bounds the true error.
+ */
+ZOR_API void d01asc(double (*f)(double x), double a, double omega, Integer wt_func,
+                    Integer maxintervals, Integer maxsubint_per_int, double epsabs,
+                    double *result, double *abserr, Zor_QuadSubProgress *qp, ZorError *fail);
+
+/**
+ * d01asv: the cycle-by-cycle integration of d01asc for omega != 0, without
+ * the driver's work; kind 1 (cosine) or 2 (sine). The four sub-interval
+ * arrays, order and levels have maxsubint_per_int entries and serve every
+ * cycle; moments has max_levels rows of 25 doubles (filled by the first
+ * cycle, reused by the others); interval_error, interval_result and
+ * interval_flag (maxintervals entries) receive each cycle's outcome. *status
+ * on entry: 1 suppresses the per-cycle reports, anything else lets them go
+ * to fail as d01asc describes. Outputs: *result, *abserr; *intervals the
+ * number of cycles; levels[0] the most sub-intervals used in one cycle;
+ * *eval_total the sum of the rule sizes; *status 0 success, 7 some cycle
+ * failed, 8 maxintervals reached, 9 the extrapolation does not converge,
+ * 6 invalid kind or maxintervals < 3 (nothing integrated); *fun_count grows
+ * by one per call of f; message (512 characters) holds the last per-cycle
+ * text.
+ */
+ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_int_beg_pts[],
+                    double sub_int_end_pts[], double sub_int_error[], double sub_int_result[],
+                    double moments[], Integer max_levels, double interval_error[],
+                    double interval_result[], Integer interval_flag[], Integer maxintervals,
+                    Integer maxsubint_per_int, Integer order[], Integer levels[], double *result,
+                    double *abserr, double omega, Integer kind, Integer *intervals,
+                    Integer *eval_total, Integer *status, Integer *fun_count, char *message,
+                    ZorError *fail);
+
+/* ------------------------------------------------------------------------
  * Gaussian rules from stored tables. Sizes 1, 2, 3, 4, 5, 6, 8, 10, 12, 14,
  * 16, 20, 24, 32, 48 and 64 are stored; another npts gets the rule of the
  * largest stored size below it (64 above 64; nothing below 1).

@@ -166,6 +166,252 @@ ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda, const Com
 ZOR_API void f04awc(Integer n, Integer nrhs, Complex a[], Integer tda, double rdiag[],
                     const Complex b[], Integer tdb, Complex x[], Integer tdx, ZorError *fail);
 
+/* ---- Rank-revealing least squares ----
+ * min ||b - A x|| for a real m x n A, m >= n, with the minimal-norm
+ * solution when A is numerically rank deficient. sfmin is x02amc(), eps
+ * x02ajc(). The auxiliaries check nothing unless said, and report through
+ * an Integer indicator written only on failure with a code number (51
+ * ZE_ALLOC_FAIL, 283 ZE_SVD_NOT_CONV for a quotient that would overflow, 10
+ * ZE_INT_ARG_LT, 15 ZE_2_INT_ARG_LT), which the caller clears. */
+
+/** Euclidean norm of the n elements of x by a scaled sum of squares, at
+ * most big: big when (largest |x_i|) times the scaled sum reaches big.
+ * n <= 0 gives 0. tiny has no effect. */
+ZOR_API double f04jgv(Integer n, const double x[], double tiny, double big);
+
+/** f04jgv(n, x, sqrt(sfmin), 1/sfmin). */
+ZOR_API double f04jgw(Integer n, const double x[]);
+
+/** 1 when the quotient a/b is not to be formed (b = 0, or |b| < 1 and
+ * |a| > |b|/small), else 0. */
+ZOR_API Integer f04jgx(double a, double b, double small);
+
+/** ||R||_F of the n x n upper triangular R (tdr >= n), capped at 1/sfmin.
+ * *ind := 51 (and result 0) when its vector of n doubles cannot be had. */
+ZOR_API double f04jgs(Integer n, const double r[], Integer tdr, Integer *ind);
+
+/** Solves R x = b by back-substitution for the n x n upper triangular R
+ * (tdr >= n); x may be b. Checks tdr < n (*ind := 15) before n < 1
+ * (*ind := 10). When the quotient x_i / r_ii would overflow or r_ii = 0
+ * (rows taken from n-1 upwards): *col := i + 2, *ind := 283, x partly
+ * solved. *ind := 51 when its vector of n doubles cannot be had. *col and
+ * *ind are not written on success. */
+ZOR_API void f04jgy(Integer n, const double r[], Integer tdr, const double b[], double x[],
+                    Integer *col, Integer *ind);
+
+/** The solution x = sum over i < k of (c_i / sv_i) v_i, v_i row i of pt
+ * (trailing dimension tdpt >= n): w (k doubles) := c/sv, x := pt(0..k-1)^T
+ * w. k = 0 gives x = 0. */
+ZOR_API void f04jay(Integer n, Integer k, const double sv[], const double c[],
+                    const double pt[], Integer tdpt, double x[], double w[]);
+
+/** f04jay with the residual standard deviation: *sigma = ||c(k..m-1)|| /
+ * sqrt(m - k) (f06ejc), 0 when k = m. */
+ZOR_API void f04jaz(Integer m, Integer n, Integer k, const double sv[], const double c[],
+                    const double pt[], Integer tdpt, double x[], double *sigma, double w[]);
+
+/** The solve after f02wdc: *sigma = ||c(k..m-1)|| / sqrt(m - k) (0 when
+ * k = m), formed first so that x may be c; then with *svd TRUE the
+ * singular value solution of f04jay (a holding V^T, sv the singular values,
+ * w k doubles), else back-substitution with R from a (f04jgy).
+ * *ind: 0 success; 1 when n > m, n < 1, k < 0, k > n or tda < n (nothing
+ * written); 2 a back-substitution quotient would overflow; 3 workspace
+ * unavailable; 4 another failure. */
+ZOR_API void f04jgz(Integer m, Integer n, const Zor_Boolean *svd, Integer k, const double c[],
+                    const double a[], Integer tda, const double sv[], double x[],
+                    double *sigma, double w[], Integer *ind);
+
+/** Least-squares solution of A x = b for the m x n matrix a (m >= n,
+ * tda >= n), minimal-norm over the numerical rank.
+ *   a      out: R and the reflectors, or on the singular value path V^T in
+ *          its leading n x n block (rows n..m-1 keep the reflectors).
+ *   b      m elements; out: b[0..n-1] = x.
+ *   tol    relative tolerance on the singular values; tol' = tol when
+ *          eps <= tol < 1, else eps.
+ *   svd    out: TRUE when the singular value decomposition was used (R's
+ *          condition number times tol' above 1).
+ *   sigma  out: the residual standard deviation ||c(rank..m-1)|| /
+ *          sqrt(m - rank), c = Q^T b (0 when rank = m).
+ *   rank   out: n, or the numerical rank.
+ *   work   at least 2n + 1 doubles; out: work[0..n-1] the singular values
+ *          (svd TRUE); work[n] the condition number ||R||_F ||R^-1||_F
+ *          (svd FALSE) or the number of QR sweeps (svd TRUE). lwork is not
+ *          read.
+ * The code is cleared at entry. Codes, in check order (nothing written):
+ * n < 1: ZE_INT_ARG_LT ("n"); m < n: ZE_2_INT_ARG_LT ("m", "n"); tda < n:
+ * ZE_2_INT_ARG_LT ("tda", "n"). ZE_ALLOC_FAIL: outputs of the completed
+ * steps. ZE_QR_FAIL_CONV (text with 50 n) with errnum from the bidiagonal
+ * iteration. ZE_SINGULAR when a back-substitution quotient would overflow
+ * on the full-rank path (b partly solved, sigma set). ZE_INTERNAL_ERROR for
+ * any other inner failure. Success is reported when a record is passed.
+ * Accuracy (measured against numpy's minimal-norm solutions on random,
+ * graded (condition up to 2e14), rank-deficient and 1e+-150-scaled cases up
+ * to 9 x 5): x within 2e-15 max|x_j| on the full-rank path and on
+ * well-separated ranks, 1e-11 max|x_j| when a singular value lies near the
+ * rank threshold; sigma within 4e-15 relative; singular values within
+ * 2 eps sv[0]. */
+ZOR_API void f04jgc(Integer m, Integer n, double a[], Integer tda, double b[], double tol,
+                    Zor_Boolean *svd, double *sigma, Integer *rank, double work[],
+                    Integer lwork, ZorError *fail);
+
+/* ---- end of rank-revealing least squares ---- */
+
+/* ---- Solve and covariance for the optimisers ---- */
+
+/** Solves L D L^T x = b with the factors left by f01bqc: forward
+ * substitution with L, division by D, back-substitution with L^T. Takes no
+ * error record and checks nothing; a zero in d is not guarded against.
+ *   l  n(n-1)/2 doubles, L's strict lower triangle packed row by row
+ *      ((i, j), i > j, at i(i-1)/2 + j).
+ *   d  n doubles, the diagonal of D.
+ *   b  n doubles, read only.  x  n doubles, out: the solution. */
+ZOR_API void f04aqc(Integer n, const double l[], const double d[], const double b[], double x[]);
+
+/** Solves op(T) x = b in place, T a triangle of the n x n matrix a (row
+ * stride tda), every division guarded by f06blc. Takes no error record.
+ *   job    0: T the diagonal; 1: U x = b, U the upper triangle; 2: L x = b,
+ *          L the lower triangle; -1: U^T x = b; -2: L^T x = b.
+ *   b      n doubles, in: the right-hand side; out: the solution. Work
+ *          starts at its first non-zero element in the order of the solve,
+ *          so a zero right-hand side comes back unchanged without a being
+ *          read.
+ *   ifail  out: 0 on success; 1 when n < 1, tda < n or |job| > 2 (nothing
+ *          done); i + 2 when the division in row i (from 0) cannot be
+ *          formed (an overflow, or 0/0): the solve stops there, b partly
+ *          solved. */
+ZOR_API void f04yay(Integer job, Integer n, const double a[], Integer tda, double b[],
+                    Integer *ifail);
+
+/** Elements of the estimated variance-covariance matrix Cov = sigma^2
+ * (A^T A)^-1 of a least-squares fit with p parameters, either from the
+ * upper triangular factor U of A (A^T A = U^T U) or from a singular value
+ * decomposition of A.
+ *   job    -1: all of Cov, into the upper triangle of a (rows 0..j of each
+ *          column j), overwriting the data there; 0: the variances Cov(i, i)
+ *          into c; j in 1..p: column j (numbered from 1) of Cov into c.
+ *   sigma  the standard error of the fit, >= 0.
+ *   a      p rows of stride tda >= p. With svd FALSE its upper triangle
+ *          holds U (the strict lower triangle is not read); with svd TRUE
+ *          row k, k < rank, holds the right singular vector v_k of the k-th
+ *          singular value, and Cov = sigma^2 sum_k v_k v_k^T / s_k^2.
+ *   svd    any non-zero value counts as TRUE.
+ *   rank   with svd TRUE, the number of singular values used, 1..p.
+ *   s      with svd TRUE, the singular values s[0..rank-1]; otherwise not
+ *          read.
+ *   c      p doubles, out for job >= 0.
+ * With sigma = 0 the chosen part of Cov is set to zero and neither U nor s
+ * is read. Solves with U use f04yay.
+ * The code is cleared at entry; success is reported when fail is not null.
+ * Codes, in check order (nothing changed):
+ *   ZE_INT_ARG_LT   p < 1; tda < p (the bound named "p"); job < -1.
+ *   ZE_INT_ARG_GT   job > p.
+ *   ZE_REAL_ARG_LT  sigma < 0.
+ *   ZE_INT_ARG_LT, ZE_INT_ARG_GT  svd TRUE and rank < 1, or rank > p.
+ *   ZE_ALLOC_FAIL   no workspace of p doubles.
+ * Then:
+ *   ZE_SVD_ZERO     svd TRUE and s[k] = 0 for some k < rank: the text names
+ *                   singular value k + 1 and array element s[k] of the
+ *                   first; nothing written.
+ *   ZE_C_OVERFLOW   a solve with U overflows (U nearly singular). job -1:
+ *                   the columns solved before it (from the right) hold
+ *                   sigma U^-1, the others still U. job 0: c holds the sums
+ *                   over the columns of sigma U^-1 whose solves did not
+ *                   overflow. job >= 1: c holds no result.
+ * Accuracy: on the test fits (p <= 6, well conditioned and with columns
+ * graded over seven decades, full and truncated rank) every element of the
+ * result is within 3 eps of the largest element of Cov from the exact
+ * value for the given U or vectors and singular values. */
+ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[], Integer tda,
+                    Zor_Boolean svd, Integer rank, const double s[], double c[], ZorError *fail);
+
+/* ---- end of the optimisers' block ---- */
+
+/* ---- Envelope L D L^T systems ----
+ * The factors come from f01mcc: L unit lower triangular in envelope storage
+ * (see f01.h), its diagonal positions holding 1.0, and the diagonal of D.
+ * The stages below take a matrix of n rows and nrhs columns as (array, row
+ * stride, column stride, extent): element (i, j) at i*row stride + j*column
+ * stride. The extent is carried along and used by none of them. Source and
+ * destination may be the same matrix with the same addressing. The stages
+ * check nothing and report nothing. */
+
+/** Which system f04mcc solves for X. */
+typedef Integer Zor_EnvelopeSolve;
+/** Values of Zor_EnvelopeSolve: L D L^T X = B, L D X = B, D L^T X = B,
+ * L L^T X = B, L X = B, L^T X = B. */
+enum {
+    Zor_LDLTSolve = 0,
+    Zor_LDSolve = 1,
+    Zor_DLTSolve = 2,
+    Zor_LLTSolve = 3,
+    Zor_LSolve = 4,
+    Zor_LTSolve = 5
+};
+
+/** Solves a system with the envelope factors of f01mcc for nrhs right-hand
+ * sides at once: the whole product L D L^T or one of its parts, as selct
+ * says (stages run in the order L, D, L^T; the first reads B, the others
+ * work on X in place).
+ *   selct  Zor_LDLTSolve .. Zor_LTSolve.
+ *   al     L as f01mcc returned it; lal its length, at least row[0] + ... +
+ *          row[n-1].
+ *   d      the diagonal of D; not read for Zor_LLTSolve, Zor_LSolve and
+ *          Zor_LTSolve.
+ *   row    the n envelope row lengths.
+ *   b      n x nrhs, trailing dimension tdb; read only.
+ *   x      n x nrhs, trailing dimension tdx; out: X.
+ * Success is reported whenever fail is not null.
+ * Codes, in check order (nothing written):
+ *   ZE_INT_ARG_LT    n < 1; row[i] < 1 for the first such i (named with its
+ *                    index, e.g. row[3]).
+ *   ZE_2_INT_ARG_GT  row[i] > i + 1 (named "row[i]").
+ *   ZE_2_INT_ARG_LT  lal < row[0] + ... + row[n-1].
+ *   ZE_INT_ARG_LT    nrhs < 1.
+ *   ZE_2_INT_ARG_LT  tdb < nrhs; tdx < nrhs.
+ *   ZE_BAD_PARAM     selct not one of the six values.
+ *   ZE_ZERO_DIAG     selct needs D and d[i] = 0 (the first such i).
+ *   ZE_NOT_UNIT_DIAG some diagonal position of al does not hold exactly 1.0
+ *                    (the text gives the first such position), whatever
+ *                    selct.
+ * Only an exact zero in d is refused. */
+ZOR_API void f04mcc(Zor_EnvelopeSolve selct, Integer n, Integer nrhs, const double al[],
+                    Integer lal, const double d[], const Integer row[], const double b[],
+                    Integer tdb, double x[], Integer tdx, ZorError *fail);
+
+/** The stages of f04mcc for selct (any other value does nothing): from the
+ * source (b, brs, bcs, bext) into the destination (x, xrs, xcs, xext). */
+ZOR_API void f04mcz(Integer n, const double al[], Integer lal, const double d[],
+                    const Integer row[], Integer nrhs, const double b[], Integer brs, Integer bcs,
+                    Integer bext, Zor_EnvelopeSolve selct, double x[], Integer xrs, Integer xcs,
+                    Integer xext);
+
+/** Forward substitution with the unit lower triangular L in envelope
+ * storage: X := L^-1 B, one column at a time; the diagonal of al is not
+ * read. */
+ZOR_API void f04mcx(Integer n, const double al[], Integer lal, const Integer row[], Integer nrhs,
+                    const double b[], Integer brs, Integer bcs, Integer bext, double x[],
+                    Integer xrs, Integer xcs, Integer xext);
+
+/** Division by D: X(i, j) := B(i, j) / d[i]. */
+ZOR_API void f04mcy(Integer n, const double d[], Integer nrhs, const double b[], Integer brs,
+                    Integer bcs, Integer bext, double x[], Integer xrs, Integer xcs,
+                    Integer xext);
+
+/** Back-substitution with L^T, L unit lower triangular in envelope storage:
+ * X := B, then X := L^-T X column of L by column of L from the last row;
+ * the diagonal of al is not read. */
+ZOR_API void f04mcw(Integer n, const double al[], Integer lal, const Integer row[], Integer nrhs,
+                    const double b[], Integer brs, Integer bcs, Integer bext, double x[],
+                    Integer xrs, Integer xcs, Integer xext);
+
+/** X := alpha B (a plain copy when alpha is exactly 1.0); columns outer,
+ * rows inner. */
+ZOR_API void f04mcv(Integer n, Integer nrhs, const double b[], Integer brs, Integer bcs,
+                    Integer bext, double alpha, double x[], Integer xrs, Integer xcs,
+                    Integer xext);
+
+/* ---- end of the envelope block ---- */
+
 #ifdef __cplusplus
 }
 #endif

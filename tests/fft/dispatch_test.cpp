@@ -1,23 +1,38 @@
 // The passes of the transforms of one sequence are compiled for SSE2 (two
 // lanes), AVX2 (four) and AVX-512 (eight). Every path must give the same
 // bits as every other, and each must be right on its own: these tests force
-// each path the processor supports in turn.
+// each level the processor supports in turn through the instruction-set
+// seam (frame/isa.h).
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <vector>
 
-#include "fft/single_dispatch.h"
+#include "fft/single_levels.h"
 #include "fft_oracle.h"
+#include "frame/isa.h"
+#include "support/isa_levels.h"
 #include "zorvane/c06.h"
 
 using fft_test::LD;
 using fft_test::random_vector;
 using fft_test::rel_error;
-using zor::fft1::force_pass_isa;
-using zor::fft1::PassIsa;
 
 namespace {
+
+// The processor's own choice, or one forced level.
+enum class PassIsa { automatic, sse2, avx2, avx512 };
+
+// Forces the path; false, changing nothing, when the processor lacks it.
+bool force_pass_isa(PassIsa isa) {
+    if (isa == PassIsa::automatic) {
+        zor::release_simd_level();
+        return true;
+    }
+    const int level = static_cast<int>(isa) - 1;
+    if (level > static_cast<int>(zor::simd_level_supported())) return false;
+    return zor::force_simd_level(static_cast<zor::SimdLevel>(level)) == static_cast<zor::SimdLevel>(level);
+}
 
 bool accepted(Integer n) {
     int count = 0;
@@ -81,13 +96,28 @@ TEST(Dispatch, BaselinePathIsAlwaysAvailable) {
     EXPECT_TRUE(force_pass_isa(PassIsa::automatic));
 }
 
+// Unforced, a processor with AVX2 runs four lanes even when it has AVX-512;
+// a forced level runs that level's passes.
+TEST(Dispatch, ChoiceFollowsTheTable) {
+    PathGuard guard;
+    using zor::fft1::kSinglePasses;
+    using zor::fft1::single_passes;
+    zor::release_simd_level();
+    const int top = static_cast<int>(zor::simd_level_supported());
+    EXPECT_EQ(single_passes().real, kSinglePasses[top < 1 ? top : 1].real);
+    for (int level = 0; level <= top; ++level) {
+        zor::force_simd_level(static_cast<zor::SimdLevel>(level));
+        EXPECT_EQ(single_passes().real, kSinglePasses[level].real);
+        EXPECT_EQ(single_passes().herm, kSinglePasses[level].herm);
+        EXPECT_EQ(single_passes().complex, kSinglePasses[level].complex);
+    }
+}
+
 TEST(Dispatch, EveryPathGivesTheBitsOfTheBaseline) {
     PathGuard guard;
     for (PassIsa isa : {PassIsa::avx2, PassIsa::avx512, PassIsa::automatic}) {
-        if (!force_pass_isa(isa)) {
-            SUCCEED() << "path " << static_cast<int>(isa) << " not supported here";
-            continue;
-        }
+        // A level this processor lacks is named by the skipped test at the end.
+        if (!force_pass_isa(isa)) continue;
         for (Integer n : lengths()) {
             SCOPED_TRACE(n);
             ASSERT_TRUE(force_pass_isa(PassIsa::sse2));
@@ -133,3 +163,5 @@ TEST(Dispatch, EveryPathMatchesDirectSums) {
 }
 
 }  // namespace
+
+ZOR_TEST_EVERY_SIMD_LEVEL_AVAILABLE(TransformLevels)

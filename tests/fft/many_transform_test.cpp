@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "fft/many_passes.h"
+#include "fft/many_common.h"
+#include "frame/isa.h"
 #include "fft_oracle.h"
 #include "support/capture.h"
 #include "zorvane/c06.h"
@@ -348,7 +349,7 @@ TEST(TwoDimensional, EqualsRowsThenColumnsOnALargerArray) {
 // the bits of row transforms followed by column transforms.
 TEST(ManyTransforms, SameBitsForEveryWidthAndBlock) {
     struct WidthCap {
-        ~WidthCap() { zor::fftm::limit_simd_width(8); }
+        ~WidthCap() { zor::release_simd_level(); }
     } restore;
     const std::pair<Integer, Integer> shapes[] = {{1, 1024}, {2, 12},  {3, 77},   {13, 16}, {37, 1024},
                                                   {17, 5040}, {64, 30}, {9, 1009}, {11, 96}, {24, 2}};
@@ -357,7 +358,7 @@ TEST(ManyTransforms, SameBitsForEveryWidthAndBlock) {
         const auto t = table(n), tm = table(m);
         const auto x0 = random_vector(m * n, 90u + n), y0 = random_vector(m * n, 91u + m);
         // References: one sequence at a time on the baseline width.
-        zor::fftm::limit_simd_width(2);
+        zor::force_simd_level(zor::SimdLevel::sse2);
         auto rx = x0, ry = y0, rp = x0, rq = x0;
         for (Integer s = 0; s < m; ++s) {
             c06frc(1, n, rx.data() + s * n, ry.data() + s * n, t.data(), nullptr);
@@ -371,9 +372,9 @@ TEST(ManyTransforms, SameBitsForEveryWidthAndBlock) {
         std::vector<double> ux(m * n), uy(m * n);
         for (Integer a = 0; a < m; ++a)
             for (Integer b = 0; b < n; ++b) ux[a * n + b] = cx[b * m + a], uy[a * n + b] = cy[b * m + a];
-        for (int width : {2, 4, 8}) {
-            SCOPED_TRACE(width);
-            zor::fftm::limit_simd_width(width);
+        for (int level = 0; level <= static_cast<int>(zor::simd_level_supported()); ++level) {
+            SCOPED_TRACE(level);
+            zor::force_simd_level(static_cast<zor::SimdLevel>(level));
             auto x = x0, y = y0;
             c06frc(m, n, x.data(), y.data(), t.data(), nullptr);
             EXPECT_EQ(x, rx);

@@ -8,13 +8,12 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "frame/complex.h"
 #include "zorvane.h"
+#include "support/reference_table.h"
 
 namespace {
 
@@ -289,18 +288,9 @@ struct Row {
 
 std::vector<Row> load_table() {
     std::vector<Row> rows;
-    std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + "/complex_reference.txt");
-    std::string line;
-    int no = 0;
-    while (std::getline(in, line)) {
-        ++no;
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ss(line);
-        std::string f[9];
-        for (auto &s : f) ss >> s;
-        auto d = [](const std::string &s) { return std::strtod(s.c_str(), nullptr); };
-        rows.push_back({f[0], f[1], d(f[2]), {d(f[3]), d(f[4])}, {d(f[5]), d(f[6])}, {d(f[7]), d(f[8])}, no});
-    }
+    for (const zor::test::TableRow &r : zor::test::read_reference_table("complex_reference.txt"))
+        rows.push_back({r.text(0), r.text(1), r.real(2), {r.real(3), r.real(4)}, {r.real(5), r.real(6)},
+                        {r.real(7), r.real(8)}, r.line});
     return rows;
 }
 

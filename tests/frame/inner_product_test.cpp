@@ -5,13 +5,12 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/capture.h"
 #include "zorvane.h"
+#include "support/reference_table.h"
 
 using zor::test::BoxCapture;
 using zor::test::Recorder;
@@ -174,25 +173,13 @@ struct Case {
 
 std::vector<Case> load_cases() {
     std::vector<Case> cases;
-    std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + "/inner_product_reference.txt");
-    std::string line;
-    auto d = [](const std::string &t) { return std::strtod(t.c_str(), nullptr); };
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ss(line);
-        std::string tag, f[7];
-        ss >> tag;
-        if (tag == "case") {
-            long n;
-            ss >> n;
-            for (auto &t : f) ss >> t;
-            cases.push_back({{}, {}, d(f[0]), d(f[1]), d(f[2]), d(f[3]), d(f[4]), d(f[5])});
-            cases.back().a.reserve(n);
+    for (const zor::test::TableRow &r : zor::test::read_reference_table("inner_product_reference.txt")) {
+        if (r.text(0) == "case") {
+            cases.push_back({{}, {}, r.real(2), r.real(3), r.real(4), r.real(5), r.real(6), r.real(7)});
+            cases.back().a.reserve(r.integer(1));
         } else {
-            std::string bt;
-            ss >> bt;
-            cases.back().a.push_back(d(tag));
-            cases.back().b.push_back(d(bt));
+            cases.back().a.push_back(r.real(0));
+            cases.back().b.push_back(r.real(1));
         }
     }
     return cases;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "zorvane/f06.h"
+#include "support/reference_table.h"
 
 namespace {
 
@@ -69,63 +70,42 @@ std::vector<Complex> generated(std::size_t count, std::uint64_t seed) {
 }
 
 std::vector<Case> load() {
-    std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + "/complex_kernels_bits.txt");
     std::vector<Case> cases;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ss(line);
-        std::string tag;
-        ss >> tag;
+    for (const zor::test::TableRow &r : zor::test::read_reference_table("complex_kernels_bits.txt")) {
+        const std::string &tag = r.text(0);
         if (tag == "@") {
             cases.emplace_back();
-            ss >> cases.back().kernel >> cases.back().index;
+            cases.back().kernel = r.text(1);
+            cases.back().index = static_cast<int>(r.integer(2));
             continue;
         }
         if (cases.empty()) break;
         Case &c = cases.back();
-        std::string t, name;
-        std::size_t count = 0;
         if (tag == "I") {
-            long v;
-            while (ss >> v) c.ints.push_back(static_cast<Integer>(v));
+            for (std::size_t i = 1; i < r.size(); ++i) c.ints.push_back(static_cast<Integer>(r.integer(i)));
         } else if (tag == "S") {
-            while (ss >> t) c.scalars.push_back(parse(t));
+            for (std::size_t i = 1; i < r.size(); ++i) c.scalars.push_back(r.real(i));
         } else if (tag == "r") {
             c.has_result = true;
-            while (ss >> t) c.result.push_back(parse(t));
+            for (std::size_t i = 1; i < r.size(); ++i) c.result.push_back(r.real(i));
         } else if (tag == "Z") {
-            ss >> name >> count;
-            auto &v = c.z[name];
-            for (std::size_t i = 0; i < count; ++i) {
-                std::string re, im;
-                ss >> re >> im;
-                v.push_back(Complex{parse(re), parse(im)});
-            }
+            auto &v = c.z[r.text(1)];
+            const auto count = static_cast<std::size_t>(r.integer(2));
+            for (std::size_t i = 0; i < count; ++i) v.push_back(Complex{r.real(3 + 2 * i), r.real(4 + 2 * i)});
         } else if (tag == "D") {
-            ss >> name >> count;
-            auto &v = c.d[name];
-            for (std::size_t i = 0; i < count; ++i) {
-                ss >> t;
-                v.push_back(parse(t));
-            }
+            auto &v = c.d[r.text(1)];
+            const auto count = static_cast<std::size_t>(r.integer(2));
+            for (std::size_t i = 0; i < count; ++i) v.push_back(r.real(3 + i));
         } else if (tag == "G") {
-            std::uint64_t seed = 0;
-            ss >> name >> count >> seed;
-            c.z[name] = generated(count, seed);
+            c.z[r.text(1)] = generated(static_cast<std::size_t>(r.integer(2)),
+                                       std::strtoull(r.text(3).c_str(), nullptr, 10));
         } else if (tag == "P") {
-            std::size_t p = 0;
-            std::string re, im;
-            ss >> name >> p >> re >> im;
-            c.z[name].at(p) = Complex{parse(re), parse(im)};
+            c.z[r.text(1)].at(static_cast<std::size_t>(r.integer(2))) = Complex{r.real(3), r.real(4)};
         } else if (tag == "z" || tag == "d") {
-            ss >> name >> count;
-            auto &v = (tag == "z" ? c.zx : c.dx)[name];
+            auto &v = (tag == "z" ? c.zx : c.dx)[r.text(1)];
+            const auto count = static_cast<std::size_t>(r.integer(2));
             const std::size_t words = tag == "z" ? 2 * count : count;
-            for (std::size_t i = 0; i < words; ++i) {
-                ss >> t;
-                v.push_back(t);
-            }
+            for (std::size_t i = 0; i < words; ++i) v.push_back(r.text(3 + i));
         }
     }
     return cases;

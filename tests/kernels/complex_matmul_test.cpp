@@ -153,7 +153,7 @@ TEST(F06zac, BlockedFormKeepsEveryBit) {
             EXPECT_TRUE(same_bits(c, want)) << kTransName[bc.ta] << kTransName[bc.tb] << " m=" << bc.m
                                             << " level " << lv;
         }
-        zor::force_simd_level(zor::simd_level_supported());
+        zor::release_simd_level();
         // Without packing space the plain loops run: the same bits, no report.
         for (long nth = 1; nth <= 4; ++nth) {
             zor::test::BoxCapture boxes;

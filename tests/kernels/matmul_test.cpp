@@ -47,7 +47,7 @@ std::vector<zor::SimdLevel> levels() {
 }
 
 struct LevelGuard {
-    ~LevelGuard() { zor::force_simd_level(zor::SimdLevel::avx512); }
+    ~LevelGuard() { zor::release_simd_level(); }
 };
 
 const double kScalars[] = {0.0, 1.0, -1.0, 0.75, -0.0};

@@ -4,15 +4,14 @@
 
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <limits>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kernels/matrix_utils.h"
+#include "support/reference_table.h"
 #include "zorvane/f06.h"
 
 namespace {
@@ -459,28 +458,30 @@ TEST(MatrixRotationSequence, QuarterTurnsOnOneColumnOrRow) {
 // Cases computed by the reference LAPACK dlasr; see the script beside the
 // table.
 TEST(MatrixRotationSequence, AgainstLapackTable) {
-    std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + "/rotation_sequence_reference.txt");
-    ASSERT_TRUE(in.good());
-    std::string line;
+    // Three rows per case: the options and sizes, the cosines then the
+    // sines, the matrix then the expected result.
+    const std::vector<zor::test::TableRow> rows =
+        zor::test::read_reference_table("rotation_sequence_reference.txt");
+    ASSERT_FALSE(rows.empty());
+    ASSERT_EQ(rows.size() % 3, 0u);
     int count = 0;
-    while (std::getline(in, line)) {
-        std::istringstream head(line);
-        int side, pivot, direct, m, n, k1, k2;
-        head >> side >> pivot >> direct >> m >> n >> k1 >> k2;
+    for (std::size_t r = 0; r < rows.size(); r += 3) {
+        const zor::test::TableRow &head = rows[r], &rot = rows[r + 1], &vals = rows[r + 2];
+        const int side = static_cast<int>(head.integer(0)), pivot = static_cast<int>(head.integer(1)),
+                  direct = static_cast<int>(head.integer(2)), m = static_cast<int>(head.integer(3)),
+                  n = static_cast<int>(head.integer(4)), k1 = static_cast<int>(head.integer(5)),
+                  k2 = static_cast<int>(head.integer(6));
         const int nrot = k2 - k1;
         std::vector<double> c(k2 - 1, kNaN), s(k2 - 1, kNaN);  // positions before k1-1 unused
-        std::getline(in, line);
-        std::istringstream rot(line);
-        for (int t = 0; t < nrot; ++t) rot >> c[k1 - 1 + t];
-        for (int t = 0; t < nrot; ++t) rot >> s[k1 - 1 + t];
-        std::getline(in, line);
-        std::istringstream vals(line);
+        for (int t = 0; t < nrot; ++t) c[k1 - 1 + t] = rot.real(t);
+        for (int t = 0; t < nrot; ++t) s[k1 - 1 + t] = rot.real(nrot + t);
+        ASSERT_EQ(vals.size(), static_cast<std::size_t>(2 * m * n)) << "line " << vals.line;
         Mat a(m, n, n + 1), want(m, n, n + 1);
+        std::size_t f = 0;
         for (int i = 1; i <= m; ++i)
-            for (int j = 1; j <= n; ++j) vals >> a(i, j);
+            for (int j = 1; j <= n; ++j) a(i, j) = vals.real(f++);
         for (int i = 1; i <= m; ++i)
-            for (int j = 1; j <= n; ++j) vals >> want(i, j);
-        ASSERT_FALSE(vals.fail());
+            for (int j = 1; j <= n; ++j) want(i, j) = vals.real(f++);
         f06qxc(side, pivot, direct, m, n, k1, k2, c.data(), s.data(), a.v.data(), a.td);
         for (int i = 1; i <= m; ++i)
             for (int j = 1; j <= n; ++j)

@@ -9,15 +9,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "kernels/blas1.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
+#include "support/reference_table.h"
 
 namespace {
 
@@ -47,24 +46,16 @@ struct RefCase {
 };
 
 std::vector<RefCase> load_reference() {
-    std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + "/real_vector_reference.txt");
     std::vector<RefCase> out;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ss(line);
+    for (const zor::test::TableRow &r : zor::test::read_reference_table("real_vector_reference.txt")) {
         RefCase c;
-        int n;
-        ss >> c.kind >> n;
-        auto next = [&ss] {
-            std::string t;
-            ss >> t;
-            return std::strtod(t.c_str(), nullptr);
-        };
-        for (int i = 0; i < n; ++i) c.x.push_back(next());
+        c.kind = r.text(0);
+        const auto n = static_cast<std::size_t>(r.integer(1));
+        std::size_t f = 2;
+        for (std::size_t i = 0; i < n; ++i) c.x.push_back(r.real(f++));
         if (c.kind == "dot")
-            for (int i = 0; i < n; ++i) c.y.push_back(next());
-        c.expected = next();
+            for (std::size_t i = 0; i < n; ++i) c.y.push_back(r.real(f++));
+        c.expected = r.real(f);
         out.push_back(c);
     }
     return out;

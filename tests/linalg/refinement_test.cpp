@@ -155,7 +155,9 @@ TEST(GeneralRefinement, Failures) {
         expect_report(o, ZE_ALLOC_FAIL, kAllocFail, "f04aec");
         EXPECT_EQ(x[0], kUntouched);
         EXPECT_EQ(r[0], kUntouched);
-        if (nth == 1) EXPECT_EQ(lu[0], kUntouched);
+        if (nth == 1) {
+            EXPECT_EQ(lu[0], kUntouched);
+        }
     }
 }
 

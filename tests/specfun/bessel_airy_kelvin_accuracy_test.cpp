@@ -6,9 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "zorvane/s18.h"
 #include "zorvane/s19.h"
 #include "zorvane/s20.h"
+#include "support/reference_table.h"
 
 namespace {
 
@@ -48,22 +47,9 @@ struct Row {
 };
 
 std::vector<Row> load_table() {
-    std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + "/specfun_bessel_ref.csv");
     std::vector<Row> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ss(line);
-        Row r;
-        std::string f[5];
-        for (auto &s : f) std::getline(ss, s, ',');
-        r.name = f[0];
-        r.x = std::strtod(f[1].c_str(), nullptr);
-        r.ref = std::strtod(f[2].c_str(), nullptr);
-        r.env = std::strtod(f[3].c_str(), nullptr);
-        r.ref_r = std::strtod(f[4].c_str(), nullptr);
-        rows.push_back(r);
-    }
+    for (const zor::test::TableRow &r : zor::test::read_reference_table("specfun_bessel_ref.csv"))
+        rows.push_back({r.text(0), r.real(1), r.real(2), r.real(3), r.real(4)});
     return rows;
 }
 

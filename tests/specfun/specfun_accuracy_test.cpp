@@ -7,10 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "zorvane/s14.h"
 #include "zorvane/s15.h"
 #include "zorvane/s21.h"
+#include "support/reference_table.h"
 
 namespace {
 
@@ -34,22 +33,8 @@ struct Row {
 
 std::vector<Row> load_rows() {
     std::vector<Row> rows;
-    std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + "/specfun_ref.csv");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::stringstream ss(line);
-        Row r;
-        std::string field;
-        std::getline(ss, r.name, ',');
-        for (double &v : r.a) {
-            std::getline(ss, field, ',');
-            v = std::strtod(field.c_str(), nullptr);
-        }
-        std::getline(ss, field, ',');
-        r.ref = std::strtod(field.c_str(), nullptr);
-        rows.push_back(r);
-    }
+    for (const zor::test::TableRow &r : zor::test::read_reference_table("specfun_ref.csv"))
+        rows.push_back({r.text(0), {r.real(1), r.real(2), r.real(3), r.real(4)}, r.real(5)});
     return rows;
 }
 

@@ -5,7 +5,9 @@ Run by hand from the repository root:
 
     python3 tools/generators/specfun_bessel_tables.py
 
-It writes specfun/tables_bessel.h. Every set is the truncated Chebyshev
+It writes specfun/tables_integrals.h (exponential, sine, cosine and Fresnel
+integrals), specfun/tables_bessel.h (Bessel and modified Bessel functions),
+specfun/tables_airy.h and specfun/tables_kelvin.h. Every set is the truncated Chebyshev
 expansion of its function on the variable's whole range [-1, 1], computed
 with mpmath at 60 digits; the power forms are that expansion rewritten in
 powers of the variable. For each set the three lowest coefficients are
@@ -18,7 +20,7 @@ import sys
 import mpmath as mp
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chebfit import chebyshev_series, chebyshev_to_power, cpp_array, write_header  # noqa: E402
+from chebfit import chebyshev_series, chebyshev_to_power, cpp_array, fit_error, write_header  # noqa: E402
 
 mp.mp.dps = 60
 ONE = mp.mpf(1)
@@ -451,9 +453,20 @@ SETS = [
 ]
 
 
+# The header of each set, by the prefix of its name, and each header's title.
+FILES = [
+    ("tables_integrals.h", ("e1_", "ci_", "si_", "sici_", "fresnel_"),
+     "Coefficients of the exponential, sine, cosine and Fresnel integrals."),
+    ("tables_bessel.h", ("bessel_", "hankel_", "k_", "i_"),
+     "Coefficients of the Bessel functions J0, J1, Y0, Y1 and the modified Bessel functions I0, I1, K0, K1."),
+    ("tables_airy.h", ("ai_", "bi_", "aip_", "bip_", "airy_"), "Coefficients of the Airy functions and their derivatives."),
+    ("tables_kelvin.h", ("kelvin_",), "Coefficients of the Kelvin functions of order 0."),
+]
+
+
 def main():
     only = set(sys.argv[1:])
-    arrays = []
+    arrays = {name: [] for name, _, _ in FILES}
     worst = 0.0
     for name, form, n, f, known, comment in SETS:
         if only and name not in only:
@@ -464,19 +477,23 @@ def main():
         tail = abs(chebyshev_series(f, n + 3)[n]) if only else None
         diffs = [abs((coeffs[i] - k) / k) for i, k in enumerate(known)]
         worst = max(worst, max(diffs))
+        err = fit_error(f, coeffs, form)
         print(f"{name:12s} {form:5s} {n:3d}  rel. diff of c0..c2 from known: "
               + " ".join(f"{float(d):.1e}" for d in diffs)
+              + f"  fit error {float(err):.1e}"
               + (f"  next term {float(tail):.1e}" if tail is not None else ""), flush=True)
         if max(diffs) > 1e-6:
             raise SystemExit(f"{name}: lowest coefficients do not match: {[float(c) for c in coeffs[:3]]}")
         kind = "Chebyshev series, first term whole" if form == "cheb" else "power form, constant first"
-        arrays.append(cpp_array(name, coeffs, f"{comment} ({kind})"))
+        text = f"{comment} ({kind})\nfit error {float(err):.1e} of the largest value on the range"
+        header = next(h for h, prefixes, _ in FILES if name.startswith(prefixes))
+        arrays[header].append(cpp_array(name, coeffs, text))
     if only:
         return
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    write_header(os.path.join(root, "specfun", "tables_bessel.h"),
-                 "Coefficients of the exponential, sine, cosine and Fresnel integrals and the "
-                 "Bessel, Airy and Kelvin functions.", arrays)
+    for header, _, title in FILES:
+        write_header(os.path.join(root, "specfun", header), title, arrays[header],
+                     script="tools/generators/specfun_bessel_tables.py")
     print(f"worst relative difference of the lowest coefficients: {float(worst):.1e}")
 
 

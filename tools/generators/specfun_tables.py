@@ -23,15 +23,34 @@ from fractions import Fraction
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import mpmath as mp  # noqa: E402
 from chebfit import (chebyshev_series, chebyshev_series_halved,  # noqa: E402
-                     chebyshev_to_power, cpp_array, write_header)
+                     chebyshev_to_power, cpp_array, fit_error, write_header)
 
 mp.mp.dps = 60
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SCRIPT = "tools/generators/specfun_tables.py"
+
+
+# The fit error of the last fit (see chebfit.fit_error), for the comments.
+LAST_FIT = {"error": None}
 
 
 def power_in_t(g, n):
     """Power coefficients in t of the degree n-1 Chebyshev fit of g(t) on [-1, 1]."""
-    return chebyshev_to_power(chebyshev_series(g, n, nodes=8 * n + 64))
+    cs = chebyshev_to_power(chebyshev_series(g, n, nodes=8 * n + 64))
+    LAST_FIT["error"] = fit_error(g, cs, "power")
+    return cs
+
+
+def halved_in_t(g, n):
+    """Chebyshev coefficients, first term halved, of the fit of g(t) on [-1, 1]."""
+    cs = chebyshev_series_halved(g, n, nodes=200)
+    LAST_FIT["error"] = fit_error(g, cs, "cheb_halved")
+    return cs
+
+
+def fitted(text):
+    """A table comment followed by the error of the last fit."""
+    return f"{text}\nFit error {float(LAST_FIT['error']):.1e} of the largest value on the range."
 
 
 def show(name, coeffs, expected):
@@ -112,7 +131,7 @@ def erf_small():
     def s(t):
         x = mp.sqrt(2 * (t + 1))
         return removable(lambda t: mp.erf(x) / x, t, -1, 2 / mp.sqrt(mp.pi))
-    return chebyshev_series_halved(s, 17, nodes=200)
+    return halved_in_t(s, 17)
 
 
 def erf_large():
@@ -122,7 +141,7 @@ def erf_large():
             return mp.mpf(1)
         x = (7 + 3 * t) / (1 - t)
         return mp.erfc(x) * mp.exp(x * x) * x * mp.sqrt(mp.pi)
-    return chebyshev_series_halved(s, 18, nodes=200)
+    return halved_in_t(s, 18)
 
 
 # -------------------------------------------------------- incomplete gamma
@@ -191,63 +210,65 @@ def main():
     q = log1p_q()
     show("log1p Q", q, ["0.08578643762690495", "0.0008417723138911371",
                          "1.4867677996838595e-05", "1.224864003751974e-13"])
-    elem.append(cpp_array("kLog1pQ", q, "ln(1 + x) = 4 z Q(z^2); Q in powers of z^2 on [0, 1]."))
+    elem.append(cpp_array("kLog1pQ", q, fitted("ln(1 + x) = 4 z Q(z^2); Q in powers of z^2 on [0, 1].")))
     p = tan_p()
     show("tan P", p, ["1.117301410514158", "0.1338624736662861", "0.01892449552125797",
                       "1.483024132942717e-12"])
-    elem.append(cpp_array("kTanP", p, "tan r = r P(t), t = 8 (2r/pi)^2 - 1, |r| <= pi/4."))
+    elem.append(cpp_array("kTanP", p, fitted("tan r = r P(t), t = 8 (2r/pi)^2 - 1, |r| <= pi/4.")))
     p = odd_ratio(mp.tanh, 2, 16)
     show("tanh P", p, ["0.8610571715805476", "-0.115883448972847", "0.0191807238397395",
                        "-1.9078884344716e-12"])
-    elem.append(cpp_array("kTanhP", p, "tanh x = x P(t), t = 2x^2 - 1, |x| <= 1."))
+    elem.append(cpp_array("kTanhP", p, fitted("tanh x = x P(t), t = 2x^2 - 1, |x| <= 1.")))
     p = odd_ratio(mp.sinh, 2, 7)
     show("sinh P", p, ["1.085441641272607", "0.08757509762437522", "0.002158779361257021",
                        "2.551377137317034e-12"])
-    elem.append(cpp_array("kSinhP", p, "sinh x = x P(t), t = 2x^2 - 1, |x| <= 1."))
+    elem.append(cpp_array("kSinhP", p, fitted("sinh x = x P(t), t = 2x^2 - 1, |x| <= 1.")))
     p = odd_ratio(mp.atanh, 4, 20)
     show("atanh P", p, ["1.09861228866811", "0.1173605223326117", "0.02309071936165689",
                         "3.85623531655919e-11"])
-    elem.append(cpp_array("kAtanhP", p, "arctanh x = x P(t), t = 4x^2 - 1, x^2 <= 0.5."))
+    elem.append(cpp_array("kAtanhP", p, fitted("arctanh x = x P(t), t = 4x^2 - 1, x^2 <= 0.5.")))
     p = odd_ratio(mp.asinh, 2, 19)
     show("asinh P", p, ["0.9312298594527122", "-0.05736663926249348", "0.009004288574881896",
                         "1.810792296549804e-11"])
-    elem.append(cpp_array("kAsinhP", p, "arcsinh x = x P(t), t = 2x^2 - 1, x^2 <= 1."))
+    elem.append(cpp_array("kAsinhP", p, fitted("arcsinh x = x P(t), t = 2x^2 - 1, x^2 <= 1.")))
     write_header(os.path.join(ROOT, "specfun", "tables_elementary.h"),
-                 "Polynomials of the elementary functions, in powers of t (Horner).", elem)
+                 "Polynomials of the elementary functions, in powers of t (Horner).", elem,
+                 script=SCRIPT)
 
     gam = []
     p = gamma_p()
     show("gamma P", p, ["0.886226925452758", "0.01616919872444243", "0.1037033634220705",
                         "-1.2431917056e-10"])
-    gam.append(cpp_array("kGammaP", p, "Gamma(1 + g) = P(t), t = 2g - 1, 0 <= g < 1."))
+    gam.append(cpp_array("kGammaP", p, fitted("Gamma(1 + g) = P(t), t = 2g - 1, 0 <= g < 1.")))
     p = erfc_r()
     show("erfc R", p, ["0.1455897212750385", "-0.273421931495426", "0.2260080669166197",
                        "3.328130055126039e-10"])
-    gam.append(cpp_array("kErfcR", p, "erfc x = exp(-x^2) R(t), t = (x - 3.75)/(x + 3.75), x >= 0."))
+    gam.append(cpp_array("kErfcR", p, fitted("erfc x = exp(-x^2) R(t), t = (x - 3.75)/(x + 3.75), x >= 0.")))
     c = erf_large()
     show("erf large", c, ["1.9449071068178803", "0.0420186582324414", "-0.0186866103976769",
                           "1.2e-15"])
     gam.append(cpp_array("kErfLarge", c,
-                         "erf x = 1 - exp(-x^2) S / (x sqrt(pi)), 2 < x < 6.25: Chebyshev\n"
-                         "coefficients in t = (x - 7)/(x + 3), first term halved."))
+                         fitted("erf x = 1 - exp(-x^2) S / (x sqrt(pi)), 2 < x < 6.25: Chebyshev\n"
+                                "coefficients in t = (x - 7)/(x + 3), first term halved.")))
     c = erf_small()
     show("erf small", c, ["1.4831105640848037", "-0.301071073386595", "0.0689948306898316",
                           "5e-16"])
     gam.append(cpp_array("kErfSmall", c,
-                         "erf x = x S, |x| <= 2: Chebyshev coefficients in t = x^2/2 - 1,\n"
-                         "first term halved."))
+                         fitted("erf x = x S, |x| <= 2: Chebyshev coefficients in t = x^2/2 - 1,\n"
+                                "first term halved.")))
     write_header(os.path.join(ROOT, "specfun", "tables_gamma.h"),
-                 "Polynomials and Chebyshev series of the gamma and error functions.", gam)
+                 "Polynomials and Chebyshev series of the gamma and error functions.", gam,
+                 script=SCRIPT)
 
     inc = []
     a = phi_ratio(-1, 21)
     show("phi A", a, ["0.42970317897264393", "-0.05940635794528781", "0.009109536917931723",
                       "5.72788900816728e-16"])
-    inc.append(cpp_array("kPhiA", a, "y - ln(1 + y) = A(4y - 1) y^2 for y > 0."))
+    inc.append(cpp_array("kPhiA", a, fitted("y - ln(1 + y) = A(4y - 1) y^2 for y > 0.")))
     b = phi_ratio(1, 27)
     show("phi B", b, ["0.6029131592284949", "-0.12750701487634367", "0.03096169990770674",
                       "3.049209823713898e-14"])
-    inc.append(cpp_array("kPhiB", b, "y - ln(1 + y) = B(4y + 1) y^2 for y <= 0."))
+    inc.append(cpp_array("kPhiB", b, fitted("y - ln(1 + y) = B(4y + 1) y^2 for y <= 0.")))
     d = temme_d(26)
     print("temme d:", [str(x) for x in d[:8]], float(d[24]), float(d[25]))
     assert d[:8] == [Fraction(-1, 3), Fraction(1, 12), Fraction(-2, 135), Fraction(1, 864),
@@ -255,14 +276,16 @@ def main():
                      Fraction(-571, 261273600)]
     inc.append(cpp_array("kTemmeD", [mp.mpf(x.numerator) / x.denominator for x in d],
                          "Taylor coefficients d_k of C0(eta) = 1/(lambda - 1) - 1/eta of the\n"
-                         "uniform expansion of the incomplete gamma ratios."))
+                         "uniform expansion of the incomplete gamma ratios: exact rationals\n"
+                         "rounded to doubles (no fit)."))
     c = rgamma_taylor(24)
     print("1/gamma c2, c3, c4, c23:", mp.nstr(c[2], 16), mp.nstr(c[3], 16), mp.nstr(c[4], 16),
           mp.nstr(c[23], 10))
     inc.append(cpp_array("kRgammaC", c[2:24],
-                         "c_2..c_23 of 1/Gamma(z) = sum c_k z^k (c_0 = 0, c_1 = 1)."))
+                         "c_2..c_23 of 1/Gamma(z) = sum c_k z^k (c_0 = 0, c_1 = 1): Taylor\n"
+                         "coefficients at 60 digits rounded to doubles (no fit)."))
     write_header(os.path.join(ROOT, "specfun", "tables_incgamma.h"),
-                 "Tables of the incomplete gamma function.", inc)
+                 "Tables of the incomplete gamma function.", inc, script=SCRIPT)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,7 @@
-// Shared pieces of the transforms of many sequences: the factoriser and the
-// table check, short vectors over the sequence index, the short transforms
-// with fixed constants, and the transpositions between the caller's layout
-// (sequence after sequence) and the interleaved layout of the passes
-// (sequence index fastest).
+// Lanes of the transforms of many sequences: short vectors over the
+// sequence index, the short transforms with fixed constants, and the
+// transpositions between the caller's layout (sequence after sequence) and
+// the interleaved layout of the passes (sequence index fastest).
 //
 // Every pass runs its innermost loop over V contiguous doubles. The loop body
 // is written once for a generic value type T and run on short vectors of
@@ -16,68 +15,29 @@
 #include <cstring>
 #include <utility>
 
-#include "frame/alloc.h"
-#include "zorvane/types.h"
+#include "fft/many_common.h"
+#include "fft/radix_dispatch.h"
+#include "frame/simd.h"
 
-namespace zor {
+// Every translation unit that includes this header names its own instruction
+// set namespace (ZOR_FFT_ISA) before it, so that the instantiations compiled
+// for one target never stand in for those of another at link time.
+#ifndef ZOR_FFT_ISA
+#error "define ZOR_FFT_ISA before including fft/many_lanes.h"
+#endif
 
-// Entries every caller provides for a factor list: more than any 32-bit
-// length needs.
-inline constexpr int kMaxManyFactors = 30;
-
-// Splits n (n >= 1) into the factor list of the transforms of many
-// sequences: the 6s, the 4s, at most one 2, the 3s, the 5s, then the primes
-// of 7 and more in increasing order. n = 1 gives the single factor 1.
-void c06_factorise(Integer n, Integer *nfac, Integer fac[]);
-
-// True when trig carries the two sentinels of a table made for length n.
-inline bool trig_matches(const double trig[], Integer n) noexcept {
-    const double dn = static_cast<double>(n);
-    const std::size_t len = static_cast<std::size_t>(n);
-    return trig[len - 1] == dn && trig[2 * len - 1] == dn;
-}
-
-// The checks of c06fpc, c06fqc, c06frc, c06gqc and c06gsc: m < 1 and n < 1
-// are each reported (both when both fail); only when both pass, the table
-// (when one is given) is checked against n. True when all passed.
-bool many_checks(ZorError *fail, const char *name, Integer m, Integer n, const double trig[]);
-
-// A driver of real or Hermitian transforms of many sequences.
-using ManyDriver = void (*)(double x[], Integer m, Integer n, const Integer fac[], Integer nfac,
-                            const double trig[], Integer *status);
-
-// Factorises n and runs driver on x; reports an allocation failure or success
-// under name.
-void run_many_driver(ManyDriver driver, ZorError *fail, const char *name, Integer m, Integer n, double x[],
-                     const double trig[]);
-
-namespace fftm {
+namespace zor::fftm::ZOR_FFT_ISA {
 
 using std::size_t;
+using zor::fft::with_radix;
 
 #define ZOR_MANY_INLINE [[gnu::always_inline]] inline
-// Loop bodies written as lambdas are inlined too, so that they take the
-// instruction set of the entry point they end up in.
+// Loop bodies written as lambdas are inlined too.
 #define ZOR_MANY_BODY __attribute__((always_inline))
 
-// Short vectors of W doubles; arithmetic lane by lane. Wide vectors only
-// appear inside functions built for an instruction set that has them, where
-// every helper below is inlined.
-#pragma GCC diagnostic ignored "-Wpsabi"
+// Short vectors of W doubles (frame/simd.h); arithmetic lane by lane.
 template <int W>
-struct Lanes;
-template <>
-struct Lanes<2> {
-    typedef double type __attribute__((vector_size(16)));
-};
-template <>
-struct Lanes<4> {
-    typedef double type __attribute__((vector_size(32)));
-};
-template <>
-struct Lanes<8> {
-    typedef double type __attribute__((vector_size(64)));
-};
+using Lanes = VecOf<W>;
 
 template <class T>
 ZOR_MANY_INLINE T load(const double *p) {
@@ -331,6 +291,16 @@ ZOR_MANY_INLINE void scatter(const double *buf, size_t cnt, size_t len, double *
         for (size_t t = 0; t < len; ++t) x[s0 * ss + t] = buf[t * cnt + s0] * scale;
 }
 
+// One pass of the real or Hermitian driver for factor f: fixed(R) for the
+// radices R = 2 to 6; prime(R) for the primes 7, 11 and 13 when the factor
+// is the only region of its pass (span 1); general() for every other factor.
+template <class Fixed, class Prime, class General>
+ZOR_MANY_INLINE void half_complex_pass(size_t f, size_t span, Fixed &&fixed, Prime &&prime, General &&general) {
+    if (with_radix<2, 3, 4, 5, 6>(f, fixed)) return;
+    if (span == 1 && with_radix<7, 11, 13>(f, prime)) return;
+    general();
+}
+
 // x[t] = src[t] * scale for t = 0..len-1 (src may be x).
 template <int W>
 ZOR_MANY_INLINE void scale_copy(const double *src, double *x, size_t len, double scale) {
@@ -386,64 +356,4 @@ ZOR_MANY_INLINE void run_blocks(double *x, size_t m, size_t n, double scale, dou
     }
 }
 
-// The vector width the drivers run with: 2 (SSE2), 4 (AVX2) or 8
-// (AVX-512F), chosen once from what the processor supports. Every width
-// gives the same results.
-int simd_width() noexcept;
-// Caps the width (tests compare the widths); 8 lifts the cap.
-void limit_simd_width(int width) noexcept;
-
-// Defines name_w2, name_w4 and name_w8, the template name<W> built for each
-// instruction set, and name_run(widest, args...), which runs the widest one
-// that the processor supports and that does not exceed widest.
-#define ZOR_MANY_TARGETS(name, params, args)                              \
-    [[gnu::noinline]] void name##_w2 params { name<2> args; }            \
-    [[gnu::noinline, gnu::target("avx2")]] void name##_w4 params {       \
-        name<4> args;                                                     \
-    }                                                                     \
-    [[gnu::noinline, gnu::target("avx512f")]] void name##_w8 params {    \
-        name<8> args;                                                     \
-    }                                                                     \
-    template <class... Args>                                              \
-    void name##_run(int widest, Args... a) {                              \
-        const int w = ::zor::fftm::simd_width();                          \
-        const int use = w < widest ? w : widest;                          \
-        if (use >= 8)                                                     \
-            name##_w8(a...);                                              \
-        else if (use >= 4)                                                \
-            name##_w4(a...);                                              \
-        else                                                              \
-            name##_w2(a...);                                              \
-    }
-
-// The widest vector width worth using for sequences of length n when a
-// block keeps `regions` arrays of W n doubles: blocks of 8 sequences of a
-// long length no longer fit the second-level cache, blocks of 4 still may.
-inline constexpr size_t kWideBytes = size_t{512} << 10;
-inline int widest_for(size_t n, size_t regions) {
-    return regions * 8 * n * sizeof(double) <= kWideBytes ? 8 : 4;
-}
-
-// Defines name_k<W>: the template name<W> built once per instruction set as
-// a function of its own, so that a kernel called from an entry point of
-// ZOR_MANY_TARGETS is compiled and register-allocated by itself.
-#define ZOR_MANY_KERNEL(name, params, args)                                 \
-    [[gnu::noinline]] void name##_k2 params { name<2> args; }              \
-    [[gnu::noinline, gnu::target("avx2")]] void name##_k4 params {         \
-        name<4> args;                                                       \
-    }                                                                       \
-    [[gnu::noinline, gnu::target("avx512f")]] void name##_k8 params {      \
-        name<8> args;                                                       \
-    }                                                                       \
-    template <int W>                                                        \
-    ZOR_MANY_INLINE void name##_k params {                                  \
-        if constexpr (W == 2)                                               \
-            name##_k2 args;                                                 \
-        else if constexpr (W == 4)                                          \
-            name##_k4 args;                                                 \
-        else                                                                \
-            name##_k8 args;                                                 \
-    }
-
-}  // namespace fftm
-}  // namespace zor
+}  // namespace zor::fftm::ZOR_FFT_ISA

@@ -1,5 +1,6 @@
-// Shared pieces of the level-2 kernels, real and complex: vector views under
-// the start rule, storage-form positions and the option tests.
+// The operands of the matrix kernels, real and complex: vector views under
+// the start rule, the option tests, and the positions of a(i,j) in the
+// full, band and packed storage forms.
 //
 // Every position is formed in 64 bits: i*tda + j, k*incx and the packed
 // offsets i*(2n-i-1)/2 + j overflow 32 bits well inside usable sizes.
@@ -7,6 +8,7 @@
 
 #include <cstddef>
 
+#include "kernels/start_rule.h"
 #include "zorvane/types.h"
 
 namespace zor {
@@ -29,13 +31,16 @@ struct UnitVec {
     T &operator[](idx k) const { return base[k]; }
 };
 
-// Position of logical element 0 of a vector of len elements: the first
-// element for a positive increment, the last one in memory for a negative
-// increment.
+// Logical element 0 of a vector of len elements with increment inc under
+// the start rule (start_offset, kernels/start_rule.h); x itself for an empty
+// vector. The early return for an increment of 0 or more gives what
+// start_offset would; written out, the kernels that take these views keep
+// the instruction order they were measured with, down to the sign a NaN
+// takes where two NaNs meet.
 template <class T>
-T *logical_origin(T *x, Integer len, Integer inc) noexcept {
-    if (inc > 0 || len <= 0) return x;
-    return x + static_cast<idx>(len - 1) * -static_cast<idx>(inc);
+T *vector_origin(T *x, Integer len, Integer inc) noexcept {
+    if (inc >= 0 || len <= 0) return x;
+    return x + start_offset(len, inc);
 }
 
 // Calls f with a view of one vector: a direct view for increment 1, a
@@ -45,7 +50,7 @@ void with_vector(T *x, Integer len, Integer inc, F &&f) {
     if (inc == 1) {
         f(UnitVec<T>{x});
     } else {
-        f(StridedVec<T>{logical_origin(x, len, inc), static_cast<idx>(inc)});
+        f(StridedVec<T>{vector_origin(x, len, inc), static_cast<idx>(inc)});
     }
 }
 
@@ -55,8 +60,8 @@ void with_vectors(T *x, Integer lenx, Integer incx, U *y, Integer leny, Integer 
     if (incx == 1 && incy == 1) {
         f(UnitVec<T>{x}, UnitVec<U>{y});
     } else {
-        f(StridedVec<T>{logical_origin(x, lenx, incx), static_cast<idx>(incx)},
-          StridedVec<U>{logical_origin(y, leny, incy), static_cast<idx>(incy)});
+        f(StridedVec<T>{vector_origin(x, lenx, incx), static_cast<idx>(incx)},
+          StridedVec<U>{vector_origin(y, leny, incy), static_cast<idx>(incy)});
     }
 }
 

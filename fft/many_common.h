@@ -1,0 +1,102 @@
+// Shared pieces of the transforms of many sequences that do not depend on
+// the instruction set: the factoriser and the table check, the checks of
+// the documented routines, and the table of driver entry points per
+// instruction-set level with the choice between them.
+#pragma once
+
+#include <cstddef>
+
+#include "frame/isa.h"
+#include "zorvane/types.h"
+
+namespace zor {
+
+// Entries every caller provides for a factor list: more than any 32-bit
+// length needs.
+inline constexpr int kMaxManyFactors = 30;
+
+// Splits n (n >= 1) into the factor list of the transforms of many
+// sequences: the 6s, the 4s, at most one 2, the 3s, the 5s, then the primes
+// of 7 and more in increasing order. n = 1 gives the single factor 1.
+void c06_factorise(Integer n, Integer *nfac, Integer fac[]);
+
+// True when trig carries the two sentinels of a table made for length n.
+inline bool trig_matches(const double trig[], Integer n) noexcept {
+    const double dn = static_cast<double>(n);
+    const std::size_t len = static_cast<std::size_t>(n);
+    return trig[len - 1] == dn && trig[2 * len - 1] == dn;
+}
+
+// The checks of c06fpc, c06fqc, c06frc, c06gqc and c06gsc: m < 1 and n < 1
+// are each reported (both when both fail); only when both pass, the table
+// (when one is given) is checked against n. True when all passed. These
+// routines do not clear the caller's code at entry: every return with a
+// record passed ends in a report, success included.
+bool many_checks(ZorError *fail, const char *name, Integer m, Integer n, const double trig[]);
+
+// A driver of real or Hermitian transforms of many sequences.
+using ManyDriver = void (*)(double x[], Integer m, Integer n, const Integer fac[], Integer nfac,
+                            const double trig[], Integer *status);
+
+// Factorises n and runs driver on x; reports an allocation failure or success
+// under name.
+void run_many_driver(ManyDriver driver, ZorError *fail, const char *name, Integer m, Integer n, double x[],
+                     const double trig[]);
+
+namespace fftm {
+
+// The engines of one instruction set; each transforms the m sequences of
+// length n >= 2 of its documented driver (see fft/many_<kind>_passes.h).
+struct ManyEngines {
+    // Real transforms (c06fpx); w has room for m n doubles.
+    void (*real)(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac, const double *trig,
+                 double *w);
+    // Hermitian transforms (c06fqx); w has room for m n doubles.
+    void (*hermitian)(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac,
+                      const double *trig, double *w);
+    // Complex transforms of the sequences (x, y)[s ss + t es], es = 1 (rows)
+    // or ss = 1 (columns); wr and wi have room for m n doubles each.
+    void (*complex)(double *x, double *y, std::size_t m, std::size_t n, std::size_t ss, std::size_t es,
+                    const Integer *fac, Integer nfac, const double *trig, double *wr, double *wi);
+};
+
+#define ZOR_FFT_MANY_LEVEL(ns)                                                                              \
+    namespace ns {                                                                                          \
+    void real_engine(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac,             \
+                     const double *trig, double *w);                                                        \
+    void hermitian_engine(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac,        \
+                          const double *trig, double *w);                                                   \
+    void complex_engine(double *x, double *y, std::size_t m, std::size_t n, std::size_t ss, std::size_t es, \
+                        const Integer *fac, Integer nfac, const double *trig, double *wr, double *wi);      \
+    }
+ZOR_FFT_MANY_LEVEL(isa_sse2)
+ZOR_FFT_MANY_LEVEL(isa_avx2)
+ZOR_FFT_MANY_LEVEL(isa_avx512)
+#undef ZOR_FFT_MANY_LEVEL
+
+// The engines of each level, indexed by SimdLevel: vectors of 2 (SSE2), 4
+// (AVX2) or 8 (AVX-512F) doubles, each defined in
+// fft/many_<kind>_<level>.cpp. Every row gives the same bits.
+inline constexpr ManyEngines kManyEngines[] = {
+    {&isa_sse2::real_engine, &isa_sse2::hermitian_engine, &isa_sse2::complex_engine},
+    {&isa_avx2::real_engine, &isa_avx2::hermitian_engine, &isa_avx2::complex_engine},
+    {&isa_avx512::real_engine, &isa_avx512::hermitian_engine, &isa_avx512::complex_engine},
+};
+
+// The widest level worth using for sequences of length n when a block
+// keeps `regions` arrays of W n doubles: blocks of 8 sequences of a long
+// length no longer fit the second-level cache, blocks of 4 still may.
+inline constexpr std::size_t kWideBytes = std::size_t{512} << 10;
+inline SimdLevel widest_level_for(std::size_t n, std::size_t regions) noexcept {
+    return regions * 8 * n * sizeof(double) <= kWideBytes ? SimdLevel::avx512 : SimdLevel::avx2;
+}
+
+// The engines to run for sequences of length n: the level in force
+// (frame/isa.h), lowered to the widest level worth using for that length.
+inline const ManyEngines &many_engines(std::size_t n, std::size_t regions) noexcept {
+    const int use = static_cast<int>(simd_level_in_use()), cap = static_cast<int>(widest_level_for(n, regions));
+    return kManyEngines[use < cap ? use : cap];
+}
+
+}  // namespace fftm
+}  // namespace zor

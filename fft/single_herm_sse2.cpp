@@ -1,0 +1,9 @@
+// Passes of the Hermitian transform of one sequence with two lanes of SSE2,
+// the baseline x86-64 instruction set.
+#define ZOR_FFT_ISA isa_sse2
+#define ZOR_FFT_LANES 2
+#include "fft/single_drivers.h"
+
+namespace zor::fft1::isa_sse2 {
+void herm_passes(double *x, std::size_t n, const Integer *fac) { run_herm_passes(x, n, fac); }
+}  // namespace zor::fft1::isa_sse2

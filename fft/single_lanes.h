@@ -1,0 +1,221 @@
+// Lane helpers of the transforms of one sequence: the vector of W doubles
+// the passes run their butterflies on, loads and stores in either direction
+// and with a stride, and the cosine and sine of the real passes computed on
+// all lanes at once.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#include "frame/simd.h"
+
+// Every translation unit that includes this header names its own instruction
+// set namespace (ZOR_FFT_ISA) before it, so that the instantiations compiled
+// for one target never stand in for those of another at link time.
+#ifndef ZOR_FFT_ISA
+#error "define ZOR_FFT_ISA before including fft/single_lanes.h"
+#endif
+
+namespace zor::fft1::ZOR_FFT_ISA {
+
+#define ZOR_FFT_INLINE [[gnu::always_inline]] inline
+// Loops over the points of one butterfly unroll completely, so that the
+// points live in registers and the sub-block order folds to constants.
+#define ZOR_FFT_UNROLL _Pragma("GCC unroll 19")
+
+// ------------------------------------------------------------ lane helpers
+// The passes run their butterflies on W lanes at once (W = 1, 2, 4 or 8), each
+// lane a separate (term index, block) pair with its own twiddle factors
+// computed exactly as for one lane, so the results do not depend on W.
+// Lanes either run over W neighbouring term indices of one block
+// (contiguous loads) or over W blocks at one term index (strided loads).
+// One lane is a plain double; wider lanes are the library's vector types.
+template <int W>
+struct LaneType {
+    using type = typename VecOf<W>::type;
+};
+template <>
+struct LaneType<1> {
+    using type = double;
+};
+
+template <class T>
+inline constexpr int kLanes = static_cast<int>(sizeof(T) / sizeof(double));
+
+// W consecutive doubles from p, lane l from p[l].
+template <class T>
+ZOR_FFT_INLINE T load_lanes(const double *p) {
+    T v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+template <class T>
+ZOR_FFT_INLINE void store_lanes(double *p, T v) {
+    std::memcpy(p, &v, sizeof v);
+}
+// W consecutive doubles ending at p, lane l from p[-l].
+template <class T>
+ZOR_FFT_INLINE T load_lanes_down(const double *p) {
+    if constexpr (kLanes<T> == 1) {
+        return *p;
+    } else if constexpr (kLanes<T> == 2) {
+        const T v = load_lanes<T>(p - 1);
+        return __builtin_shuffle(v, (long long __attribute__((vector_size(16)))){1, 0});
+    } else if constexpr (kLanes<T> == 4) {
+        const T v = load_lanes<T>(p - 3);
+        return __builtin_shuffle(v, (long long __attribute__((vector_size(32)))){3, 2, 1, 0});
+    } else {
+        const T v = load_lanes<T>(p - 7);
+        return __builtin_shuffle(v, (long long __attribute__((vector_size(64)))){7, 6, 5, 4, 3, 2, 1, 0});
+    }
+}
+template <class T>
+ZOR_FFT_INLINE void store_lanes_down(double *p, T v) {
+    if constexpr (kLanes<T> == 1) {
+        *p = v;
+    } else if constexpr (kLanes<T> == 2) {
+        store_lanes(p - 1, __builtin_shuffle(v, (long long __attribute__((vector_size(16)))){1, 0}));
+    } else if constexpr (kLanes<T> == 4) {
+        store_lanes(p - 3, __builtin_shuffle(v, (long long __attribute__((vector_size(32)))){3, 2, 1, 0}));
+    } else {
+        store_lanes(p - 7, __builtin_shuffle(v, (long long __attribute__((vector_size(64)))){7, 6, 5, 4, 3, 2, 1, 0}));
+    }
+}
+// Lane l from p[l * stride].
+template <class T>
+ZOR_FFT_INLINE T gather_lanes(const double *p, std::size_t stride) {
+    if constexpr (kLanes<T> == 1) {
+        return *p;
+    } else {
+        T v;
+        ZOR_FFT_UNROLL
+        for (int l = 0; l < kLanes<T>; ++l) v[l] = p[l * stride];
+        return v;
+    }
+}
+template <class T>
+ZOR_FFT_INLINE void scatter_lanes(double *p, std::size_t stride, T v) {
+    if constexpr (kLanes<T> == 1) {
+        *p = v;
+    } else {
+        ZOR_FFT_UNROLL
+        for (int l = 0; l < kLanes<T>; ++l) p[l * stride] = v[l];
+    }
+}
+// Lane l from a[l][q] (twiddles of W term indices).
+template <class T, int R>
+ZOR_FFT_INLINE T pack_lanes(const double (*a)[R], int q) {
+    if constexpr (kLanes<T> == 1) {
+        return a[0][q];
+    } else {
+        T v;
+        ZOR_FFT_UNROLL
+        for (int l = 0; l < kLanes<T>; ++l) v[l] = a[l][q];
+        return v;
+    }
+}
+template <class T>
+ZOR_FFT_INLINE T splat_lanes(double a) {
+    if constexpr (kLanes<T> == 1) {
+        return a;
+    } else {
+        T v;
+        ZOR_FFT_UNROLL
+        for (int l = 0; l < kLanes<T>; ++l) v[l] = a;
+        return v;
+    }
+}
+
+// ------------------------------------------ twiddles of the real passes
+// The real passes take their cosines and sines from the polynomial below
+// rather than the run-time library: it runs on all lanes at once, gives the
+// same bits on every path and stays within one unit in the last place.
+
+// Integer lanes of the same width as T (the bits of each double).
+template <class T>
+struct BitLanes {
+    typedef long long type __attribute__((vector_size(sizeof(T))));
+};
+template <>
+struct BitLanes<double> {
+    using type = long long;
+};
+
+template <class T>
+ZOR_FFT_INLINE typename BitLanes<T>::type bits_of(T v) {
+    typename BitLanes<T>::type b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+template <class T>
+ZOR_FFT_INLINE T from_bits(typename BitLanes<T>::type b) {
+    T v;
+    std::memcpy(&v, &b, sizeof v);
+    return v;
+}
+// All ones in the lanes where a < b, zero elsewhere.
+template <class T>
+ZOR_FFT_INLINE typename BitLanes<T>::type less_mask(T a, T b) {
+    if constexpr (kLanes<T> == 1)
+        return a < b ? -1LL : 0LL;
+    else
+        return a < b;
+}
+// a where mask is set, else b.
+template <class T>
+ZOR_FFT_INLINE T lane_select(typename BitLanes<T>::type mask, T a, T b) {
+    return from_bits<T>((mask & bits_of(a)) | (~mask & bits_of(b)));
+}
+
+// Sine and cosine of x + y for |x| <= pi/4 and |y| at most half an ulp of
+// x: minimax polynomials in x^2 of degree 13 (sine) and 14 (cosine), with
+// the tail y entering to first order. Above |x| = 0.3 the cosine subtracts
+// a short part of x^2/2 from 1 first, so that 1 - x^2/2 loses nothing to
+// cancellation.
+template <class T>
+ZOR_FFT_INLINE void reduced_sincos(T x, T y, T *sn, T *cs) {
+    using B = typename BitLanes<T>::type;
+    constexpr double kS1 = -1.66666666666666324348e-01, kS2 = 8.33333333332248946124e-03,
+                     kS3 = -1.98412698298579493134e-04, kS4 = 2.75573137070700676789e-06,
+                     kS5 = -2.50507602534068634195e-08, kS6 = 1.58969099521155010221e-10;
+    constexpr double kC1 = 4.16666666666666019037e-02, kC2 = -1.38888888888741095749e-03,
+                     kC3 = 2.48015872894767294178e-05, kC4 = -2.75573143513906633035e-07,
+                     kC5 = 2.08757232129817482790e-09, kC6 = -1.13596475577881948265e-11;
+    const T z = x * x;
+    const T v = z * x;
+    const T rs = kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)));
+    *sn = x - ((z * (0.5 * y - v * rs) - y) - v * kS1);
+    const T rc = z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6)))));
+    // q = x^2/4 cut to its high 32 bits for 0.3 <= x <= 0.78125, 0.28125
+    // above, 0 below (x >= 0 here).
+    const B xb = bits_of(x);
+    const T quarter = from_bits<T>((xb - 0x0020000000000000LL) & static_cast<long long>(0xFFFFFFFF00000000ULL));
+    const T lo_bound = from_bits<T>(B{} + 0x3FD3333300000000LL);  // 0.3 as cut
+    const T hi_bound = from_bits<T>(B{} + 0x3FE9000100000000LL);  // just above 0.78125
+    const T qx = lane_select<T>(less_mask<T>(x, lo_bound), T{} + 0.0,
+                                lane_select<T>(less_mask<T>(x, hi_bound), quarter, T{} + 0.28125));
+    const T hz = 0.5 * z - qx;
+    const T a = 1.0 - qx;
+    *cs = a - (hz - (z * rc - x * y));
+}
+
+// Cosine and sine of theta, 0 <= theta <= pi/2. Above pi/4 the argument is
+// reflected to pi/2 - theta, whose leading part is exact (the two numbers
+// are within a factor of two) and whose tail carries the rest of pi/2.
+template <class T>
+ZOR_FFT_INLINE void twiddle_sincos(T theta, T *c, T *s) {
+    constexpr double kPio2Hi = 1.57079632679489655800e+00;  // pi/2 rounded
+    constexpr double kPio2Lo = 6.12323399573676603587e-17;  // pi/2 - kPio2Hi
+    const auto big = less_mask<T>(T{} + 0.5 * kPio2Hi, theta);
+    const T d = kPio2Hi - theta;
+    const T hi = d + kPio2Lo;
+    const T lo = kPio2Lo - (hi - d);
+    T sn, cs;
+    reduced_sincos<T>(lane_select<T>(big, hi, theta), lane_select<T>(big, lo, T{} + 0.0), &sn, &cs);
+    *s = lane_select<T>(big, cs, sn);
+    *c = lane_select<T>(big, sn, cs);
+}
+
+}  // namespace zor::fft1::ZOR_FFT_ISA

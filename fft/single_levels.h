@@ -1,0 +1,60 @@
+// The entry points of the passes of the transforms of one sequence, one
+// table row per instruction-set level (frame/isa.h). Each entry is defined
+// by a translation unit that compiles fft/single_drivers.h for its level and
+// its kind of pass: fft/single_<kind>_<level>.cpp, e.g. the AVX2 real passes
+// are isa_avx2::real_passes in fft/single_real_avx2.cpp.
+#pragma once
+
+#include <cstddef>
+
+#include "frame/isa.h"
+#include "zorvane/types.h"
+
+namespace zor::fft1 {
+
+// The passes of one instruction set.
+struct SinglePasses {
+    // Decimation-in-time passes over one real array (the real transform).
+    void (*real)(double *x, std::size_t n, const Integer *fac);
+    // Decimation-in-frequency passes over one Hermitian-stored array.
+    void (*herm)(double *x, std::size_t n, const Integer *fac);
+    // Decimation-in-frequency passes over real and imaginary parts.
+    void (*complex)(double *x, double *y, std::size_t n, const Integer *fac);
+};
+
+#define ZOR_FFT_SINGLE_LEVEL(ns)                                    \
+    namespace ns {                                                  \
+    void real_passes(double *x, std::size_t n, const Integer *fac); \
+    void herm_passes(double *x, std::size_t n, const Integer *fac); \
+    void complex_passes(double *x, double *y, std::size_t n, const Integer *fac); \
+    }
+ZOR_FFT_SINGLE_LEVEL(isa_sse2)
+ZOR_FFT_SINGLE_LEVEL(isa_avx2)
+ZOR_FFT_SINGLE_LEVEL(isa_avx512)
+#undef ZOR_FFT_SINGLE_LEVEL
+
+// The passes of each level, indexed by SimdLevel: SSE2 with two lanes, AVX2
+// with four, AVX-512 with eight. Every row gives the same bits.
+inline constexpr SinglePasses kSinglePasses[] = {
+    {&isa_sse2::real_passes, &isa_sse2::herm_passes, &isa_sse2::complex_passes},
+    {&isa_avx2::real_passes, &isa_avx2::herm_passes, &isa_avx2::complex_passes},
+    {&isa_avx512::real_passes, &isa_avx512::herm_passes, &isa_avx512::complex_passes},
+};
+
+// The level each processor runs when no level is forced, indexed by the
+// widest level it supports. Four lanes where AVX2 exists: the eight-lane
+// path is not chosen on its own, since with the short spans of most passes
+// its lanes fall back to single butterflies, and it measured slower than
+// four lanes at every length benchmarked. It stays available, and tested,
+// when forced.
+inline constexpr SimdLevel kSinglePreferred[] = {SimdLevel::sse2, SimdLevel::avx2, SimdLevel::avx2};
+
+// The passes to run now: the forced level (frame/isa.h) when one is forced,
+// else the preferred level of this processor.
+inline const SinglePasses &single_passes() noexcept {
+    const SimdLevel level =
+        simd_level_forced() ? simd_level_in_use() : kSinglePreferred[static_cast<int>(simd_level_supported())];
+    return kSinglePasses[static_cast<int>(level)];
+}
+
+}  // namespace zor::fft1

@@ -1,0 +1,18 @@
+// Passes of the real transform of one sequence with eight lanes of
+// AVX-512F, run only on processors that have it.
+// The standard headers are read before the target switch so that their
+// inline functions keep the baseline target. No fused multiply-add: the
+// build forbids contraction, so every lane rounds as the SSE2 path does.
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#pragma GCC target("avx512f")
+#define ZOR_FFT_ISA isa_avx512
+#define ZOR_FFT_LANES 8
+#include "fft/single_drivers.h"
+
+namespace zor::fft1::isa_avx512 {
+void real_passes(double *x, std::size_t n, const Integer *fac) { run_real_passes<kLaneCount>(x, n, fac); }
+}  // namespace zor::fft1::isa_avx512

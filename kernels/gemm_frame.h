@@ -1,0 +1,126 @@
+// The blocked-product frame: block sizes, packing space and the pass loop,
+// written once for every blocked kernel (real and complex products, the
+// real left-side solve, and the blocked paths of the factorizations).
+//
+// A blocked kernel updates C(i,j), i < m, j < n, by chains of kk terms that
+// pair row i of an operand Q with column j of an operand P. The frame packs
+// P panel by panel (nc columns, in micro-panels of nr) and Q block by block
+// (mc rows, in micro-panels of mr), both in term order, and hands every
+// mr x nr tile of C, with its packed micro-panels, to the kernel. Terms past
+// kc run in further passes, C carrying each chain from one pass to the next.
+// The frame never touches an element of C and never reorders terms: what a
+// tile computes, and so every result bit, is the kernel's.
+//
+// Plugging in a kernel: write a pass class K (one object per pass) with
+//   static constexpr int kValues;   doubles per packed element (1 real,
+//                                   2 complex: real parts ahead of imaginary)
+//   tiles                           the level's row of register tiles, whose
+//                                   fields mr and nr give the tile size
+//   void pack_p(idx j0, idx ncur, idx kk, int nr, double *p) const;
+//       packs terms [0, kk) x columns [j0, j0+ncur) of P in micro-panels of
+//       nr columns, kValues*nr doubles per term, columns past the end zero
+//   void pack_q(idx i0, idx mcur, idx kk, int mr, double *q,
+//               unsigned char *skip, bool *has_skip) const;
+//       packs rows [i0, i0+mcur) x terms [0, kk) of Q in micro-panels of mr
+//       rows, with a skip flag per packed value (mr per term) and, per
+//       micro-panel, whether any term is skipped
+//   void tile(const GemmTile &t) const;
+//       runs the tile at rows [t.i, t.i+t.mw), columns [t.j, t.j+t.nw) of C
+//       (edge tiles included) through the level's register tile
+// then size a GemmPlan with make_gemm_plan, allocate a GemmPackSpace (report
+// or fall back when ok() is false) and call run_gemm_pass for one pass, or
+// run_gemm_passes with a function that makes the pass object of terms
+// [l0, l0+kk). kernels/real_gemm_blocked.cpp and
+// kernels/complex_gemm_blocked.cpp are the two worked examples; the register
+// tiles live in kernels/gemm_tiles.h, one row of entries per level.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+
+#include "frame/alloc.h"
+
+namespace zor {
+
+using idx = std::ptrdiff_t;
+
+// Block sizes: kc terms per pass, mc rows of Q and nc columns of P packed at
+// a time (multiples of the tile size).
+struct GemmPlan {
+    idx mc, nc, kc;
+};
+
+inline idx gemm_round_up(idx v, idx to) { return (v + to - 1) / to * to; }
+
+// A plan for passes of kc terms over an m x n block of C with mr x nr tiles:
+// a packed Q block of about q_bytes and a packed P panel of about p_bytes,
+// element_bytes being the size of one element of the operands.
+inline GemmPlan make_gemm_plan(idx kc, idx m, idx n, int mr, int nr, idx element_bytes,
+                               idx q_bytes, idx p_bytes) {
+    GemmPlan pl;
+    pl.kc = kc;
+    const idx per = element_bytes * pl.kc;
+    pl.mc = std::clamp<idx>(q_bytes / per / mr * mr, mr, gemm_round_up(m, mr));
+    pl.nc = std::clamp<idx>(p_bytes / per / nr * nr, nr, gemm_round_up(n, nr));
+    return pl;
+}
+
+// Packing space for a plan, allocated before anything is written.
+struct GemmPackSpace {
+    Buffer<double> q, p;
+    Buffer<unsigned char> s;
+    Buffer<bool> has_skip;
+    GemmPackSpace(const GemmPlan &pl, int mr, int values)
+        : q(static_cast<std::size_t>(values * pl.mc * pl.kc)),
+          p(static_cast<std::size_t>(values * pl.nc * pl.kc)),
+          s(static_cast<std::size_t>(pl.mc * pl.kc)),
+          has_skip(static_cast<std::size_t>(pl.mc / mr + 1)) {}
+    bool ok() const { return q.ok() && p.ok() && s.ok() && has_skip.ok(); }
+};
+
+// One tile of C and its packed micro-panels.
+struct GemmTile {
+    idx i, j;                   // first row and column within the pass's C
+    idx mw, nw;                 // rows and columns inside C (<= mr, nr)
+    idx kk;                     // terms per chain
+    const double *q, *p;        // packed micro-panels
+    const unsigned char *skip;  // skip flags of the Q micro-panel
+    bool has_skip;              // whether any of them is set
+};
+
+// One pass of kk terms over the m x n block of C.
+template <class K>
+void run_gemm_pass(const K &k, const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx kk) {
+    const int mr = k.tiles.mr, nr = k.tiles.nr;
+    constexpr int vals = K::kValues;
+    for (idx jc = 0; jc < n; jc += pl.nc) {
+        const idx ncur = std::min(pl.nc, n - jc);
+        k.pack_p(jc, ncur, kk, nr, w.p.data());
+        for (idx ic = 0; ic < m; ic += pl.mc) {
+            const idx mcur = std::min(pl.mc, m - ic);
+            k.pack_q(ic, mcur, kk, mr, w.q.data(), w.s.data(), w.has_skip.data());
+            for (idx jr = 0; jr < ncur; jr += nr) {
+                const idx nw = std::min<idx>(nr, ncur - jr);
+                for (idx ir = 0; ir < mcur; ir += mr) {
+                    const idx mw = std::min<idx>(mr, mcur - ir);
+                    k.tile(GemmTile{ic + ir, jc + jr, mw, nw, kk, w.q.data() + ir * vals * kk,
+                                    w.p.data() + jr * vals * kk, w.s.data() + ir * kk,
+                                    w.has_skip[ir / mr]});
+                }
+            }
+        }
+    }
+}
+
+// All k terms in passes of pl.kc: make_pass(l0) is the pass object of terms
+// [l0, l0 + kk); the first pass is the one with l0 = 0.
+template <class MakePass>
+void run_gemm_passes(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k,
+                     MakePass &&make_pass) {
+    for (idx l0 = 0; l0 < k; l0 += pl.kc) {
+        const idx kk = std::min(pl.kc, k - l0);
+        run_gemm_pass(make_pass(l0), pl, w, m, n, kk);
+    }
+}
+
+}  // namespace zor

@@ -1,0 +1,229 @@
+// The register tiles of the blocked products for the level that
+// frame/isa_unit.h opened; included only by kernels/gemm_tiles_*.cpp, one
+// file per level. Defines that level's rows of kernels/gemm_tiles.h.
+//
+// Real tile: Q is packed in micro-panels of MR rows and P in micro-panels of
+// NR columns, both in l order; the MR x NR elements of C are held in
+// registers while l runs, each element's chain taking its terms in l order.
+// Complex tile: the same with the real parts of a step ahead of the
+// imaginary parts, held as separate vectors; the product q*p is the
+// library's (re = q.re p.re - q.im p.im, im = q.re p.im + q.im p.re). No
+// tile fuses a multiply with an add.
+#pragma once
+
+#ifndef ZOR_ISA_NS
+#error "kernels/gemm_tiles_body.h is compiled once per level: include frame/isa_unit.h first"
+#endif
+
+#include "frame/simd.h"
+#include "kernels/gemm_tiles.h"
+
+namespace zor::ZOR_ISA_NS {
+namespace {
+
+// One real MR x NR tile over kk terms.
+template <int W, int MR, int NR, int FORM, bool SKIP>
+ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
+    using V = typename VecOf<W>::type;
+    constexpr int NV = NR / W;
+    V acc[MR][NV];
+    const double beta = t.beta;
+    if (FORM == kGemmInner || beta == 0.0) {
+#pragma GCC unroll 32
+        for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) acc[r][v] = V{};
+    } else if (beta == 1.0) {
+#pragma GCC unroll 32
+        for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) load(acc[r][v], t.c + r * t.ldc + v * W);
+    } else {
+#pragma GCC unroll 32
+        for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) {
+                load(acc[r][v], t.c + r * t.ldc + v * W);
+                acc[r][v] = acc[r][v] * beta;
+            }
+    }
+    const double *q = t.q, *p = t.p;
+    const unsigned char *s = t.skip;
+    for (idx l = 0; l < t.kk; ++l) {
+        V b[NV];
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) load(b[v], p + v * W);
+#pragma GCC unroll 32
+        for (int r = 0; r < MR; ++r) {
+            if (SKIP && s[r]) continue;
+            const double a = q[r];
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) {
+                const V prod = b[v] * a;
+                if (FORM == kGemmSub)
+                    acc[r][v] = acc[r][v] - prod;
+                else
+                    acc[r][v] = prod + acc[r][v];
+            }
+        }
+        q += MR;
+        p += NR;
+        if (SKIP) s += MR;
+    }
+    if (FORM == kGemmInner) {
+        const double alpha = t.alpha;
+#pragma GCC unroll 32
+        for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) {
+                double *cp = t.c + r * t.ldc + v * W;
+                const V sa = acc[r][v] * alpha;
+                if (beta == 0.0) {
+                    store<V>(cp, sa);
+                } else {
+                    V x;
+                    load(x, cp);
+                    store<V>(cp, x * beta + sa);
+                }
+            }
+    } else {
+#pragma GCC unroll 32
+        for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) store<V>(t.c + r * t.ldc + v * W, acc[r][v]);
+    }
+}
+
+// Row i of a solve block after its outside terms: the terms of rows
+// l in [l0, l1) of the block in ascending order (skipped when e = 0), then
+// the product by r when nonunit. Columns run in strips of SV vectors held in
+// registers; the strip's rows l stay in the first-level cache.
+template <int W, int SV>
+ZOR_INLINE void solve_row_body(idx n, double *bi, const double *const *rows, const double *e,
+                               idx count, bool nonunit, double r) {
+    using V = typename VecOf<W>::type;
+    constexpr int SW = W * SV;
+    idx j = 0;
+    for (; j + SW <= n; j += SW) {
+        V acc[SV];
+#pragma GCC unroll 16
+        for (int v = 0; v < SV; ++v) load(acc[v], bi + j + v * W);
+        for (idx h = 0; h < count; ++h) {
+            const double eh = e[h];
+            const double *bl = rows[h] + j;
+#pragma GCC unroll 16
+            for (int v = 0; v < SV; ++v) {
+                V x;
+                load(x, bl + v * W);
+                acc[v] = acc[v] - x * eh;
+            }
+        }
+        if (nonunit) {
+#pragma GCC unroll 16
+            for (int v = 0; v < SV; ++v) acc[v] = acc[v] * r;
+        }
+#pragma GCC unroll 16
+        for (int v = 0; v < SV; ++v) store<V>(bi + j + v * W, acc[v]);
+    }
+    for (; j < n; ++j) {
+        double x = bi[j];
+        for (idx h = 0; h < count; ++h) x = x - rows[h][j] * e[h];
+        if (nonunit) x = x * r;
+        bi[j] = x;
+    }
+}
+
+// One complex MR x (NV*W) tile over kk terms.
+template <int W, int MR, int NV, bool SKIP>
+ZOR_INLINE void complex_tile_body(const ComplexTileArgs &t) {
+    using V = typename VecOf<W>::type;
+    constexpr int NR = NV * W;
+    V re[MR][NV], im[MR][NV];
+#pragma GCC unroll 16
+    for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) {
+            load(re[r][v], t.cre + r * NR + v * W);
+            load(im[r][v], t.cim + r * NR + v * W);
+        }
+    const double *q = t.q, *p = t.p;
+    const unsigned char *s = t.skip;
+    for (idx l = 0; l < t.kk; ++l) {
+        V bre[NV], bim[NV];
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) {
+            load(bre[v], p + v * W);
+            load(bim[v], p + NR + v * W);
+        }
+#pragma GCC unroll 16
+        for (int r = 0; r < MR; ++r) {
+            if (SKIP && s[r]) continue;
+            const double qre = q[r], qim = q[MR + r];
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) {
+                const V pre = bre[v] * qre - bim[v] * qim;
+                const V pim = bim[v] * qre + bre[v] * qim;
+                re[r][v] = re[r][v] + pre;
+                im[r][v] = im[r][v] + pim;
+            }
+        }
+        q += 2 * MR;
+        p += 2 * NR;
+        if (SKIP) s += MR;
+    }
+#pragma GCC unroll 16
+    for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) {
+            store<V>(t.cre + r * NR + v * W, re[r][v]);
+            store<V>(t.cim + r * NR + v * W, im[r][v]);
+        }
+}
+
+// The tile sizes of this level: real MR x NR and solve strips of SV
+// vectors; complex ZMR x ZNV vectors.
+#if ZOR_ISA_LEVEL == 0
+constexpr int kMR = 4, kNR = 4, kSV = 4, kZMR = 2, kZNV = 2;
+#elif ZOR_ISA_LEVEL == 1
+constexpr int kMR = 6, kNR = 8, kSV = 8, kZMR = 2, kZNV = 2;
+#else
+constexpr int kMR = 8, kNR = 16, kSV = 8, kZMR = 8, kZNV = 1;
+#endif
+constexpr int kW = ZOR_ISA_WIDTH;
+static_assert(kMR <= kRealTileMaxMR && kNR <= kRealTileMaxNR);
+static_assert(kZMR <= kComplexTileMaxMR && kZNV * kW <= kComplexTileMaxNR);
+
+template <int FORM, bool SKIP>
+void real_tile(const RealTileArgs &t) {
+    real_tile_body<kW, kMR, kNR, FORM, SKIP>(t);
+}
+void solve_row(idx n, double *bi, const double *const *rows, const double *e, idx count,
+               bool nonunit, double r) {
+    solve_row_body<kW, kSV>(n, bi, rows, e, count, nonunit, r);
+}
+template <bool SKIP>
+void complex_tile(const ComplexTileArgs &t) {
+    complex_tile_body<kW, kZMR, kZNV, SKIP>(t);
+}
+
+}  // namespace
+}  // namespace zor::ZOR_ISA_NS
+
+namespace zor {
+
+template <>
+const RealGemmTiles LevelRow<RealGemmTiles, ZOR_ISA_LEVEL>::entries = {
+    ZOR_ISA_NS::kMR,
+    ZOR_ISA_NS::kNR,
+    {{ZOR_ISA_NS::real_tile<kGemmAdd, false>, ZOR_ISA_NS::real_tile<kGemmAdd, true>},
+     {ZOR_ISA_NS::real_tile<kGemmSub, false>, ZOR_ISA_NS::real_tile<kGemmSub, true>},
+     {ZOR_ISA_NS::real_tile<kGemmInner, false>, ZOR_ISA_NS::real_tile<kGemmInner, false>}},
+    ZOR_ISA_NS::solve_row};
+
+template <>
+const ComplexGemmTiles LevelRow<ComplexGemmTiles, ZOR_ISA_LEVEL>::entries = {
+    ZOR_ISA_NS::kZMR,
+    ZOR_ISA_NS::kZNV * ZOR_ISA_NS::kW,
+    {ZOR_ISA_NS::complex_tile<false>, ZOR_ISA_NS::complex_tile<true>}};
+
+}  // namespace zor

@@ -1,0 +1,293 @@
+// The unit-stride vector loops for the level that frame/isa_unit.h opened;
+// included only by kernels/vector_loops_*.cpp, one file per level. Defines
+// that level's row of kernels/vector_loops.h.
+//
+// The element-wise loops work in blocks whose elements are independent, so
+// the compiler can use vector instructions; each element still gets exactly
+// the operations of the scalar loop, so no result bit depends on the level.
+// Sums keep one accumulator in vector order.
+#pragma once
+
+#ifndef ZOR_ISA_NS
+#error "kernels/vector_loops_body.h is compiled once per level: include frame/isa_unit.h first"
+#endif
+
+#include "kernels/blas1.h"
+#include "kernels/vector_loops.h"
+
+namespace zor::ZOR_ISA_NS {
+namespace {
+
+using std::ptrdiff_t;
+
+// Elements per block of the real loops.
+constexpr int kBlock = 8;
+// Columns a rotation loop carries at most.
+constexpr ptrdiff_t kLanes = kRotationLanes;
+
+// The rotation loops below read r[l] once into rl: compiled for AVX2 this
+// gives the operand order of the products that these loops had when they
+// were built as function clones, and so the same sign wherever a NaN meets
+// a NaN (IEEE 754 leaves that sign open; tools/f06_bit_hash.cpp sees it).
+
+// Offset of element (i, j) of a row-major matrix, both numbered from 1.
+inline ptrdiff_t at(ptrdiff_t i, ptrdiff_t j, Integer td) noexcept {
+    return (i - 1) * static_cast<ptrdiff_t>(td) + (j - 1);
+}
+
+void axpy_unit(ptrdiff_t n, double alpha, const double *__restrict x, double *__restrict y) {
+    ptrdiff_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (int j = 0; j < kBlock; ++j) y[i + j] = x[i + j] * alpha + y[i + j];
+    }
+    for (; i < n; ++i) y[i] = x[i] * alpha + y[i];
+}
+void scale_unit(ptrdiff_t n, double alpha, double *__restrict x) {
+    ptrdiff_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (int j = 0; j < kBlock; ++j) x[i + j] = alpha * x[i + j];
+    }
+    for (; i < n; ++i) x[i] = alpha * x[i];
+}
+void negate_unit(ptrdiff_t n, double *__restrict x) {
+    ptrdiff_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (int j = 0; j < kBlock; ++j) x[i + j] = -x[i + j];
+    }
+    for (; i < n; ++i) x[i] = -x[i];
+}
+void copy_scaled_unit(ptrdiff_t n, double alpha, const double *__restrict x,
+                      double *__restrict y) {
+    ptrdiff_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (int j = 0; j < kBlock; ++j) y[i + j] = x[i + j] * alpha;
+    }
+    for (; i < n; ++i) y[i] = x[i] * alpha;
+}
+void diag_scale_unit(ptrdiff_t n, const double *__restrict d, double *__restrict x) {
+    ptrdiff_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (int j = 0; j < kBlock; ++j) x[i + j] = x[i + j] * d[i + j];
+    }
+    for (; i < n; ++i) x[i] = x[i] * d[i];
+}
+void swap_unit(ptrdiff_t n, double *__restrict x, double *__restrict y) {
+    ptrdiff_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (int j = 0; j < kBlock; ++j) {
+            const double t = x[i + j];
+            x[i + j] = y[i + j];
+            y[i + j] = t;
+        }
+    }
+    for (; i < n; ++i) {
+        const double t = x[i];
+        x[i] = y[i];
+        y[i] = t;
+    }
+}
+void rot_unit(ptrdiff_t n, double *__restrict x, double *__restrict y, double c, double s) {
+    ptrdiff_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (int j = 0; j < kBlock; ++j) {
+            const double xv = x[i + j], yv = y[i + j];
+            x[i + j] = c * xv + s * yv;
+            y[i + j] = c * yv - s * xv;
+        }
+    }
+    for (; i < n; ++i) {
+        const double t = c * x[i] + s * y[i];
+        y[i] = c * y[i] - s * x[i];
+        x[i] = t;
+    }
+}
+// Adds a contiguous vector to the scaled sum of squares. While scale is
+// positive and finite, a block none of whose elements exceeds it leaves
+// scale alone, so its ratios t/scale are independent and formed together;
+// they are then added one by one in vector order. A zero element adds
+// exactly 0 and an element equal to scale exactly 1, as in ssq_add, so every
+// bit matches the element-by-element update.
+void ssq_unit(ptrdiff_t n, const double *__restrict x, double &scale, double &sumsq) {
+    constexpr double inf = __builtin_inf();
+    double sc = scale, sq = sumsq;
+    ptrdiff_t i = 0;
+    while (i < n) {
+        if (i + kBlock <= n && sc > 0.0 && sc < inf) {
+            bool grows = false;
+            for (int j = 0; j < kBlock; ++j) grows |= sc < std::fabs(x[i + j]);
+            if (!grows) {
+                double r2[kBlock];
+                for (int j = 0; j < kBlock; ++j) {
+                    const double r = std::fabs(x[i + j]) / sc;
+                    r2[j] = r * r;
+                }
+                for (int j = 0; j < kBlock; ++j) sq = sq + r2[j];
+                i += kBlock;
+                continue;
+            }
+        }
+        // A block that raises scale, the tail, or no usable scale yet.
+        const ptrdiff_t end = i + kBlock <= n ? i + kBlock : n;
+        for (; i < end; ++i) ssq_add(x[i], sc, sq);
+    }
+    scale = sc;
+    sumsq = sq;
+}
+// Index (1-based) of the first largest |x_i| over a contiguous vector,
+// n >= 2. A block's lanes keep the strict-greater running maximum, which a
+// NaN never replaces; only a block whose maximum beats the current one is
+// scanned element by element, so the first largest element wins as in the
+// plain loop.
+Integer amax_unit(ptrdiff_t n, const double *__restrict x) {
+    double dmax = std::fabs(x[0]);
+    ptrdiff_t imax = 0;
+    if (std::isnan(dmax)) return 1;  // nothing compares greater than NaN
+    ptrdiff_t i = 1;
+    for (; i + kBlock <= n; i += kBlock) {
+        double lane[kBlock];
+        for (int j = 0; j < kBlock; ++j) {
+            const double a = std::fabs(x[i + j]);
+            lane[j] = a > dmax ? a : dmax;
+        }
+        double bmax = dmax;
+        for (int j = 0; j < kBlock; ++j) bmax = lane[j] > bmax ? lane[j] : bmax;
+        if (bmax > dmax) {
+            for (int j = 0; j < kBlock; ++j) {
+                const double a = std::fabs(x[i + j]);
+                if (a > dmax) {
+                    dmax = a;
+                    imax = i + j;
+                }
+            }
+        }
+    }
+    for (; i < n; ++i) {
+        const double a = std::fabs(x[i]);
+        if (a > dmax) {
+            dmax = a;
+            imax = i;
+        }
+    }
+    return static_cast<Integer>(imax + 1);
+}
+// The complex loops, written out on the parts of each element in the order
+// that defines each routine.
+// y_k := y_k + alpha*x_k on contiguous vectors; a plain loop, so that a
+// y that overlaps x is updated element by element.
+void zaxpy_unit(ptrdiff_t n, Complex a, const Complex *x, Complex *y) {
+    for (ptrdiff_t i = 0; i < n; ++i) {
+        const Complex xv = x[i];
+        y[i].re = y[i].re + (xv.re * a.re - xv.im * a.im);
+        y[i].im = y[i].im + (xv.im * a.re + xv.re * a.im);
+    }
+}
+void zscale_unit(ptrdiff_t n, Complex a, Complex *x) {
+    for (ptrdiff_t i = 0; i < n; ++i) {
+        const Complex xv = x[i];
+        x[i].re = xv.re * a.re - xv.im * a.im;
+        x[i].im = xv.im * a.re + xv.re * a.im;
+    }
+}
+// The left-side forms of a rotation sequence on the columns j0 .. j0+w-1
+// (0-based offsets within a row), w <= kLanes; every column carries its own
+// running element r through rotations k1 .. k2-1 exactly as the
+// column-by-column definition does. base is the address of row 1 at the
+// block's first column.
+void left_variable_forward(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2,
+                           ptrdiff_t w) {
+    double r[kLanes];
+    const double *first = base + at(k1, 1, tda);
+    for (ptrdiff_t l = 0; l < w; ++l) r[l] = first[l];
+    for (Integer k = k1; k < k2; ++k) {
+        double *__restrict up = base + at(k, 1, tda);
+        const double *__restrict lo = base + at(k + 1, 1, tda);
+        const double ck = c[k - 1], sk = s[k - 1];
+        for (ptrdiff_t l = 0; l < w; ++l) {
+            const double v = lo[l], rl = r[l];
+            up[l] = ck * rl + sk * v;
+            r[l] = ck * v - sk * rl;
+        }
+    }
+    double *last = base + at(k2, 1, tda);
+    for (ptrdiff_t l = 0; l < w; ++l) last[l] = r[l];
+}
+void left_variable_backward(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2,
+                            ptrdiff_t w) {
+    double r[kLanes];
+    const double *last = base + at(k2, 1, tda);
+    for (ptrdiff_t l = 0; l < w; ++l) r[l] = last[l];
+    for (Integer k = k2 - 1; k >= k1; --k) {
+        const double *__restrict up = base + at(k, 1, tda);
+        double *__restrict lo = base + at(k + 1, 1, tda);
+        const double ck = c[k - 1], sk = s[k - 1];
+        for (ptrdiff_t l = 0; l < w; ++l) {
+            const double v = up[l], rl = r[l];
+            lo[l] = ck * rl - sk * v;
+            r[l] = ck * v + sk * rl;
+        }
+    }
+    double *first = base + at(k1, 1, tda);
+    for (ptrdiff_t l = 0; l < w; ++l) first[l] = r[l];
+}
+// Top pivot: rotation k acts in rows (k1, k+1); k runs in the order of
+// direct.
+void left_top(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2, bool forward,
+              ptrdiff_t w) {
+    double r[kLanes];
+    double *first = base + at(k1, 1, tda);
+    for (ptrdiff_t l = 0; l < w; ++l) r[l] = first[l];
+    for (Integer t = 0; t < k2 - k1; ++t) {
+        const Integer k = forward ? k1 + t : k2 - 1 - t;
+        double *__restrict lo = base + at(k + 1, 1, tda);
+        const double ck = c[k - 1], sk = s[k - 1];
+        for (ptrdiff_t l = 0; l < w; ++l) {
+            const double v = lo[l], rl = r[l];
+            lo[l] = ck * v - sk * rl;
+            r[l] = ck * rl + sk * v;
+        }
+    }
+    for (ptrdiff_t l = 0; l < w; ++l) first[l] = r[l];
+}
+// Bottom pivot: rotation k acts in rows (k, k2).
+void left_bottom(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2, bool forward,
+                 ptrdiff_t w) {
+    double r[kLanes];
+    double *last = base + at(k2, 1, tda);
+    for (ptrdiff_t l = 0; l < w; ++l) r[l] = last[l];
+    for (Integer t = 0; t < k2 - k1; ++t) {
+        const Integer k = forward ? k1 + t : k2 - 1 - t;
+        double *__restrict up = base + at(k, 1, tda);
+        const double ck = c[k - 1], sk = s[k - 1];
+        for (ptrdiff_t l = 0; l < w; ++l) {
+            const double v = up[l], rl = r[l];
+            up[l] = ck * v + sk * rl;
+            r[l] = ck * rl - sk * v;
+        }
+    }
+    for (ptrdiff_t l = 0; l < w; ++l) last[l] = r[l];
+}
+
+}  // namespace
+}  // namespace zor::ZOR_ISA_NS
+
+namespace zor {
+
+template <>
+const VectorLoops LevelRow<VectorLoops, ZOR_ISA_LEVEL>::entries = {
+    ZOR_ISA_NS::axpy_unit,
+    ZOR_ISA_NS::scale_unit,
+    ZOR_ISA_NS::negate_unit,
+    ZOR_ISA_NS::copy_scaled_unit,
+    ZOR_ISA_NS::diag_scale_unit,
+    ZOR_ISA_NS::swap_unit,
+    ZOR_ISA_NS::rot_unit,
+    ZOR_ISA_NS::ssq_unit,
+    ZOR_ISA_NS::amax_unit,
+    ZOR_ISA_NS::zaxpy_unit,
+    ZOR_ISA_NS::zscale_unit,
+    ZOR_ISA_NS::left_variable_forward,
+    ZOR_ISA_NS::left_variable_backward,
+    ZOR_ISA_NS::left_top,
+    ZOR_ISA_NS::left_bottom};
+
+}  // namespace zor

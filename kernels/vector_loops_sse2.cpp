@@ -1,0 +1,12 @@
+// The unit-stride vector loops for the x86-64 baseline (SSE2).
+// The layout of a per-level translation unit is described in frame/isa_unit.h.
+#include <cmath>
+#include <cstddef>
+
+#include "frame/complex.h"
+#include "kernels/blas1.h"
+#include "kernels/vector_loops.h"
+
+#define ZOR_ISA_LEVEL 0
+#include "frame/isa_unit.h"
+#include "kernels/vector_loops_body.h"

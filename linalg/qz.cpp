@@ -1,0 +1,706 @@
+// The real generalized eigenproblem A x = lambda B x by the QZ method:
+// reduction of the pencil to Hessenberg-triangular form, the QZ iteration to
+// quasi-triangular form, the eigenvalues as pairs (alfa, beta) with
+// lambda = alfa / beta, and the eigenvectors.
+//
+// The reduction and the iteration number rows and columns from 1 (the
+// accessors below take 1-based indices); the eigenvalue and eigenvector
+// stages number them from 0. All stages work in place with plain loops; the
+// only workspace would be a column for the norms, and the norms are formed
+// with a stride instead, so nothing allocates and nothing can fail but the
+// iteration's sweep budget.
+//
+// Reflections act on pairs or triples of elements, built from scaled
+// components: for (x1, x2) with s = |x1| + |x2| > 0, u = x / s, r =
+// +-||u|| signed like u1, g = -(u1 + r, u2) / r and w = g2 / g1, a pair
+// (y1, y2) becomes t = y1 + w y2, y1 + t g1, y2 + t g2. It is applied even
+// when x2 is already 0 (which flips the sign of the kept element's row or
+// column); only s = 0 skips it.
+#include <cmath>
+#include <cstddef>
+
+#include "frame/complex.h"
+#include "frame/report.h"
+#include "linalg/lsq.h"
+#include "zorvane/f02.h"
+#include "zorvane/x02.h"
+
+namespace {
+
+using std::ptrdiff_t;
+
+// A row-major matrix seen with 1-based (one_based) or 0-based indices.
+struct View {
+    double *p;
+    Integer td;
+    int base;
+    double &operator()(Integer i, Integer j) const noexcept {
+        return p[static_cast<ptrdiff_t>(i - base) * td + (j - base)];
+    }
+};
+
+struct Pair {
+    double g1 = 0.0, g2 = 0.0, w = 0.0;
+    bool formed = false;
+    Pair(double x1, double x2) noexcept {
+        const double s = std::fabs(x1) + std::fabs(x2);
+        if (s == 0.0) return;
+        const double u1 = x1 / s, u2 = x2 / s;
+        double r = std::sqrt(u1 * u1 + u2 * u2);
+        if (u1 < 0.0) r = -r;
+        g1 = -(u1 + r) / r;
+        g2 = -u2 / r;
+        w = g2 / g1;
+        formed = true;
+    }
+    void apply(double &y1, double &y2) const noexcept {
+        const double t = y1 + w * y2;
+        y1 = y1 + t * g1;
+        y2 = y2 + t * g2;
+    }
+    // Rows r1, r2 of m, columns j0..j1.
+    void left(const View &m, Integer r1, Integer r2, Integer j0, Integer j1) const noexcept {
+        for (Integer j = j0; j <= j1; ++j) apply(m(r1, j), m(r2, j));
+    }
+    // Columns c1, c2 of m, rows i0..i1.
+    void right(const View &m, Integer c1, Integer c2, Integer i0, Integer i1) const noexcept {
+        for (Integer i = i0; i <= i1; ++i) apply(m(i, c1), m(i, c2));
+    }
+};
+
+struct Triple {
+    double g1 = 0.0, g2 = 0.0, g3 = 0.0, w2 = 0.0, w3 = 0.0;
+    bool formed = false;
+    Triple(double x1, double x2, double x3) noexcept {
+        const double s = std::fabs(x1) + std::fabs(x2) + std::fabs(x3);
+        if (s == 0.0) return;
+        const double u1 = x1 / s, u2 = x2 / s, u3 = x3 / s;
+        double r = std::sqrt(u1 * u1 + u2 * u2 + u3 * u3);
+        if (u1 < 0.0) r = -r;
+        g1 = -(u1 + r) / r;
+        g2 = -u2 / r;
+        g3 = -u3 / r;
+        w2 = g2 / g1;
+        w3 = g3 / g1;
+        formed = true;
+    }
+    void apply(double &y1, double &y2, double &y3) const noexcept {
+        const double t = y1 + w2 * y2 + w3 * y3;
+        y1 = y1 + t * g1;
+        y2 = y2 + t * g2;
+        y3 = y3 + t * g3;
+    }
+    void left(const View &m, Integer r1, Integer r2, Integer r3, Integer j0,
+              Integer j1) const noexcept {
+        for (Integer j = j0; j <= j1; ++j) apply(m(r1, j), m(r2, j), m(r3, j));
+    }
+    void right(const View &m, Integer c1, Integer c2, Integer c3, Integer i0,
+               Integer i1) const noexcept {
+        for (Integer i = i0; i <= i1; ++i) apply(m(i, c1), m(i, c2), m(i, c3));
+    }
+};
+
+// (t1, t2) = (tr, ti) / (dr, di), scaled by the larger part of the divisor.
+void complex_divide(double tr, double ti, double dr, double di, double *t1, double *t2) noexcept {
+    if (std::fabs(di) > std::fabs(dr)) {
+        const double rr = dr / di, d = dr * rr + di;
+        *t1 = (tr * rr + ti) / d;
+        *t2 = (ti * rr - tr) / d;
+    } else {
+        const double rr = di / dr, d = dr + di * rr;
+        *t1 = (tr + ti * rr) / d;
+        *t2 = (ti - tr * rr) / d;
+    }
+}
+
+// alfa and beta of a 1 x 1 block: the sign of B's diagonal goes into alfa.
+inline void real_value(double akk, double bkk, Complex *alfa, double *beta) noexcept {
+    *alfa = Complex{bkk < 0.0 ? -akk : akk, 0.0};
+    *beta = std::fabs(bkk);
+}
+
+}  // namespace
+
+extern "C" ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], Integer tdb,
+                               Zor_Boolean wantv, double v[], Integer tdv) {
+    const View A{a, tda, 1}, B{b, tdb, 1}, V{v, tdv, 1};
+    const bool wv = wantv != FALSE;
+    if (wv)
+        for (Integer i = 1; i <= n; ++i)
+            for (Integer j = 1; j <= n; ++j) V(i, j) = i == j ? 1.0 : 0.0;
+    if (n == 1) return;
+
+    // B to upper triangular form by Householder reflections from the left.
+    for (Integer l = 1; l <= n - 1; ++l) {
+        double s = 0.0;
+        for (Integer i = l + 1; i <= n; ++i) s += std::fabs(B(i, l));
+        if (s == 0.0) continue;
+        s += std::fabs(B(l, l));
+        double r = 0.0;
+        for (Integer i = l; i <= n; ++i) {
+            B(i, l) = B(i, l) / s;
+            r += B(i, l) * B(i, l);
+        }
+        r = std::sqrt(r);
+        if (B(l, l) < 0.0) r = -r;
+        B(l, l) = B(l, l) + r;
+        const double rho = r * B(l, l);
+        for (Integer j = l + 1; j <= n; ++j) {
+            double t = 0.0;
+            for (Integer i = l; i <= n; ++i) t += B(i, j) * B(i, l);
+            t = -t / rho;
+            for (Integer i = l; i <= n; ++i) B(i, j) = B(i, j) + t * B(i, l);
+        }
+        for (Integer j = 1; j <= n; ++j) {
+            double t = 0.0;
+            for (Integer i = l; i <= n; ++i) t += A(i, j) * B(i, l);
+            t = -t / rho;
+            for (Integer i = l; i <= n; ++i) A(i, j) = A(i, j) + t * B(i, l);
+        }
+        B(l, l) = -(s * r);
+        for (Integer i = l + 1; i <= n; ++i) B(i, l) = 0.0;
+    }
+    if (n == 2) return;
+
+    // A to upper Hessenberg form, column by column, bottom to top; the fill
+    // each left reflection makes below B's diagonal is removed at once from
+    // the right.
+    for (Integer k = 1; k <= n - 2; ++k) {
+        for (Integer l = n - 1; l >= k + 1; --l) {
+            const Pair left(A(l, k), A(l + 1, k));
+            if (!left.formed) continue;
+            left.left(A, l, l + 1, k, n);
+            A(l + 1, k) = 0.0;
+            left.left(B, l, l + 1, l, n);
+            const Pair right(B(l + 1, l + 1), B(l + 1, l));
+            if (!right.formed) continue;
+            right.right(B, l + 1, l, 1, l + 1);
+            B(l + 1, l) = 0.0;
+            right.right(A, l + 1, l, 1, n);
+            if (wv) right.right(V, l + 1, l, 1, n);
+        }
+    }
+}
+
+extern "C" ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], Integer tdb,
+                               double tol, Zor_Boolean wantv, double v[], Integer tdv,
+                               Integer iter[], Integer *ierr) {
+    const View A{a, tda, 1}, B{b, tdb, 1}, V{v, tdv, 1};
+    const bool wv = wantv != FALSE;
+
+    // 1. Set-up: norms, thresholds, budget.
+    *ierr = 0;
+    double norm_a = 0.0, norm_b = 0.0;
+    for (Integer i = 1; i <= n; ++i) {
+        iter[i - 1] = 0;
+        double ani = i > 1 ? std::fabs(A(i, i - 1)) : 0.0, bni = 0.0;
+        for (Integer j = i; j <= n; ++j) {
+            ani += std::fabs(A(i, j));
+            bni += std::fabs(B(i, j));
+        }
+        if (ani > norm_a) norm_a = ani;
+        if (bni > norm_b) norm_b = bni;
+    }
+    if (norm_a == 0.0) norm_a = 1.0;
+    if (norm_b == 0.0) norm_b = 1.0;
+    const double ep = tol > 0.0 ? tol : x02ajc();
+    const double tol_a = ep * norm_a, tol_b = ep * norm_b;
+    long budget = 30L * n;
+    Integer first_row = 1;  // first row of column transformations
+    Integer last_col = n;   // last column of row transformations
+    Integer en = n, na = 0, l = 1, ld = 1;
+    bool single = false;
+    double sh = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0, a11 = 0.0, a21 = 0.0;
+    double b22 = 0.0, b33 = 0.0, b44 = 0.0, x33 = 0.0, x34 = 0.0, x43 = 0.0, x44 = 0.0,
+           y34 = 0.0;
+
+new_bottom:  // 2.
+    if (en <= 2) goto end;
+    if (!wv) last_col = en;
+    na = en - 1;
+
+sweep_start:  // 3, 4.
+    single = false;
+    for (l = en; l >= 2; --l)
+        if (std::fabs(A(l, l - 1)) <= tol_a) goto negligible;
+    l = 1;
+    goto window_top;
+
+negligible:  // 5.
+    A(l, l - 1) = 0.0;
+    if (l >= na) {
+        en = l - 1;
+        goto new_bottom;
+    }
+
+window_top:  // 6.
+    ld = l;
+
+top_test:  // 7, 8.
+    {
+        const double b11 = B(l, l);
+        if (std::fabs(b11) <= tol_b) {
+            // An infinite eigenvalue at the top: remove A(l+1, l) instead.
+            B(l, l) = 0.0;
+            const Pair p(A(l, l), A(l + 1, l));
+            if (p.formed) {
+                p.left(A, l, l + 1, l, last_col);
+                p.left(B, l, l + 1, l, last_col);
+            }
+            if (l != 1) A(l, l - 1) = -A(l, l - 1);
+            l = l + 1;
+            goto negligible;
+        }
+        a11 = A(l, l) / b11;
+        a21 = A(l + 1, l) / b11;
+    }
+    if (single) goto single_start;
+
+    // 9. Budget.
+    if (budget <= 0) {
+        *ierr = en;
+        goto end;
+    }
+    // 10. The exceptional shift, on the eleventh sweep of a bottom row.
+    if (iter[en - 1] == 10) {
+        a1 = 0.0;
+        a2 = 1.0;
+        a3 = 1.1605;
+        goto sweep;
+    }
+    // 11. Shifts from the trailing 2 x 2 pencil, decided without division.
+    b22 = B(l + 1, l + 1);
+    if (std::fabs(b22) < tol_b) b22 = tol_b;
+    b33 = B(na, na);
+    if (std::fabs(b33) < tol_b) b33 = tol_b;
+    b44 = B(en, en);
+    if (std::fabs(b44) < tol_b) b44 = tol_b;
+    x33 = A(na, na);
+    x34 = A(na, en);
+    x43 = A(en, na);
+    x44 = A(en, en);
+    y34 = B(na, en);
+    {
+        const double t = 0.5 * ((y34 * x43 - b44 * x33) - b33 * x44);
+        double r = t * t + (x43 * x34 - x44 * x33) * b44 * b33;
+        if (r < 0.0) goto double_shift;
+        single = true;
+        r = std::sqrt(r);
+        sh = -t + r;
+        const double s = -t - r;
+        if (std::fabs(s - b33 * x44) < std::fabs(sh - b33 * x44)) sh = s;
+        sh = sh / b33 / b44;
+        // Two consecutive small sub-diagonal elements start a shorter sweep.
+        for (Integer m = en - 2; m >= ld + 1; --m) {
+            double tm = A(m, m);
+            if (std::fabs(B(m, m)) > tol_b) tm = tm - sh * B(m, m);
+            if (std::fabs(A(m, m - 1)) <= std::fabs(tm / A(m + 1, m)) * tol_a) {
+                l = m;
+                goto top_test;
+            }
+        }
+        goto single_start;
+    }
+
+double_shift:  // 12.
+    {
+        const double a12 = A(l, l + 1) / b22, a22 = A(l + 1, l + 1) / b22,
+                     b12 = B(l, l + 1) / b22;
+        const double a33 = x33 / b33, a34 = x34 / b44, a43 = x43 / b33, a44 = x44 / b44,
+                     b34 = y34 / b44;
+        a1 = (((a44 - a11) * (a33 - a11) - a43 * a34) + b34 * a43 * a11) / a21 + a12 - b12 * a11;
+        a2 = ((((a22 - a11) - b12 * a21) - (a33 - a11)) - (a44 - a11)) + b34 * a43;
+        a3 = A(l + 2, l + 1) / b22;
+        goto sweep;
+    }
+
+single_start:  // 13.
+    a1 = a11 - sh;
+    a2 = a21;
+    if (l != ld) A(l, l - 1) = -A(l, l - 1);
+
+sweep:  // 14.
+    ++iter[en - 1];
+    --budget;
+    if (!wv) first_row = ld;
+    for (Integer k = l; k <= na; ++k) {
+        const Integer k1 = k + 1, k2 = k + 2, km1 = k - 1 > l ? k - 1 : l;
+        const Integer reach = k1 + (single ? 1 : 2);
+        const Integer last = en < reach ? en : reach;
+        if (!single && k < na) {
+            if (k > l) {
+                a1 = A(k, km1);
+                a2 = A(k1, km1);
+                a3 = A(k2, km1);
+            }
+            const Triple lt(a1, a2, a3);
+            if (!lt.formed) continue;
+            lt.left(A, k, k1, k2, km1, last_col);
+            lt.left(B, k, k1, k2, km1, last_col);
+            if (k > l) {
+                A(k1, km1) = 0.0;
+                A(k2, km1) = 0.0;
+            }
+            const Triple rt(B(k2, k2), B(k2, k1), B(k2, k));
+            if (rt.formed) {
+                rt.right(A, k2, k1, k, first_row, last);
+                rt.right(B, k2, k1, k, first_row, last);
+                B(k2, k) = 0.0;
+                B(k2, k1) = 0.0;
+                if (wv) rt.right(V, k2, k1, k, 1, n);
+            }
+        } else {
+            if (k > l) {
+                a1 = A(k, km1);
+                a2 = A(k1, km1);
+            }
+            const Pair lp(a1, a2);
+            if (!lp.formed) goto sweep_start;  // the sweep is abandoned, still counted
+            lp.left(A, k, k1, km1, last_col);
+            lp.left(B, k, k1, km1, last_col);
+            if (k > l) A(k1, km1) = 0.0;
+        }
+        const Pair rp(B(k1, k1), B(k1, k));
+        if (!rp.formed) continue;
+        rp.right(A, k1, k, first_row, last);
+        rp.right(B, k1, k, first_row, last);
+        B(k1, k) = 0.0;
+        if (wv) rp.right(V, k1, k, 1, n);
+    }
+    goto sweep_start;  // 15.
+
+end:  // 16. tolB travels to the next stages in the corner B(n, 1).
+    if (n > 1) B(n, 1) = tol_b;
+}
+
+extern "C" ZOR_API void f02bjy(Integer n, double a[], Integer tda, double b[], Integer tdb,
+                               Complex alfa[], double beta[], Zor_Boolean wantv, double v[],
+                               Integer tdv) {
+    const View A{a, tda, 0}, B{b, tdb, 0}, V{v, tdv, 0};
+    const bool wv = wantv != FALSE;
+    const double tol_b = B(n - 1, 0);
+    Integer k = n - 1;
+    while (k >= 0) {
+        if (k == 0 || A(k, k - 1) == 0.0) {
+            real_value(A(k, k), B(k, k), &alfa[k], &beta[k]);
+            --k;
+            continue;
+        }
+        const Integer p = k - 1, q = k;
+        double an = 0.0, bn = 0.0, e = 0.0, c = 0.0, d = 0.0, a1 = 0.0, a2 = 0.0;
+        double a11 = 0.0, a12 = 0.0, a21 = 0.0, a22 = 0.0, b11 = 0.0, b12 = 0.0, b22 = 0.0;
+        if (std::fabs(B(p, p)) <= tol_b) {
+            a1 = A(p, p);
+            a2 = A(q, p);
+            goto step_q;
+        }
+        if (std::fabs(B(q, q)) <= tol_b) {
+            a1 = A(q, q);
+            a2 = A(q, p);
+            bn = 0.0;
+            goto step_z;
+        }
+        {  // E: the eigenvalues of the scaled block.
+            an = std::fabs(A(p, p)) + std::fabs(A(p, q)) + std::fabs(A(q, p)) + std::fabs(A(q, q));
+            bn = std::fabs(B(p, p)) + std::fabs(B(p, q)) + std::fabs(B(q, q));
+            a11 = A(p, p) / an;
+            a12 = A(p, q) / an;
+            a21 = A(q, p) / an;
+            a22 = A(q, q) / an;
+            b11 = B(p, p) / bn;
+            b12 = B(p, q) / bn;
+            b22 = B(q, q) / bn;
+            e = a11 / b11;
+            const double ei = a22 / b22;
+            const double s = a21 / (b11 * b22);
+            double t = (a22 - e * b22) / b22;
+            if (std::fabs(e) > std::fabs(ei)) {
+                e = ei;
+                t = (a11 - e * b11) / b11;
+            }
+            c = 0.5 * (t - s * b12);
+            d = c * c + s * (a12 - e * b12);
+            if (d < 0.0) goto step_k;
+            e = e + c + std::sqrt(d);
+            if (c < 0.0) e = e - 2.0 * std::sqrt(d);
+            const double a11p = a11 - e * b11, a12p = a12 - e * b12, a22p = a22 - e * b22;
+            if (std::fabs(a11p) + std::fabs(a12p) < std::fabs(a21) + std::fabs(a22p)) {
+                a1 = a22p;
+                a2 = a21;
+            } else {
+                a1 = a12p;
+                a2 = a11p;
+            }
+        }
+    step_z: {
+        const Pair z(a1, a2);
+        z.right(A, q, p, 0, q);
+        z.right(B, q, p, 0, q);
+        if (wv) z.right(V, q, p, 0, n - 1);
+        if (bn == 0.0) goto step_f;
+        if (an < std::fabs(e) * bn) {
+            a1 = A(p, p);
+            a2 = A(q, p);
+        } else {
+            a1 = B(p, p);
+            a2 = B(q, p);
+        }
+    }
+    step_q: {
+        const Pair qq(a1, a2);
+        if (!qq.formed) goto step_f;
+        qq.left(A, p, q, p, n - 1);
+        qq.left(B, p, q, p, n - 1);
+    }
+    step_f:
+        A(q, p) = 0.0;
+        B(q, p) = 0.0;
+        real_value(A(p, p), B(p, p), &alfa[p], &beta[p]);
+        real_value(A(q, q), B(q, q), &alfa[q], &beta[q]);
+        k -= 2;
+        continue;
+
+    step_k: {  // A complex pair; A and B stay as they are.
+        e = e + c;
+        const double ei = std::sqrt(-d);
+        const double a11r = a11 - e * b11, a11i = ei * b11;
+        const double a12r = a12 - e * b12, a12i = ei * b12;
+        const double a22r = a22 - e * b22, a22i = ei * b22;
+        double a1i, a2i;
+        if (std::fabs(a11r) + std::fabs(a11i) + std::fabs(a12r) + std::fabs(a12i) <
+            std::fabs(a21) + std::fabs(a22r) + std::fabs(a22i)) {
+            a1 = a22r;
+            a1i = a22i;
+            a2 = -a21;
+            a2i = 0.0;
+        } else {
+            a1 = a12r;
+            a1i = a12i;
+            a2 = -a11r;
+            a2i = -a11i;
+        }
+        double cz = std::sqrt(a1 * a1 + a1i * a1i), szr, szi;
+        if (cz == 0.0) {
+            szr = 1.0;
+            szi = 0.0;
+        } else {
+            szr = (a1 * a2 + a1i * a2i) / cz;
+            szi = (a1 * a2i - a1i * a2) / cz;
+            const double r = std::sqrt(cz * cz + szr * szr + szi * szi);
+            cz = cz / r;
+            szr = szr / r;
+            szi = szi / r;
+        }
+        if (an < (std::fabs(e) + ei) * bn) {
+            a1 = cz * a11 + szr * a12;
+            a1i = szi * a12;
+            a2 = cz * a21 + szr * a22;
+            a2i = szi * a22;
+        } else {
+            a1 = cz * b11 + szr * b12;
+            a1i = szi * b12;
+            a2 = szr * b22;
+            a2i = szi * b22;
+        }
+        double cq = std::sqrt(a1 * a1 + a1i * a1i), sqr, sqi;
+        if (cq == 0.0) {
+            sqr = 1.0;
+            sqi = 0.0;
+        } else {
+            sqr = (a1 * a2 + a1i * a2i) / cq;
+            sqi = (a1 * a2i - a1i * a2) / cq;
+            const double r = std::sqrt(cq * cq + sqr * sqr + sqi * sqi);
+            cq = cq / r;
+            sqr = sqr / r;
+            sqi = sqi / r;
+        }
+        const double ssr = sqr * szr + sqi * szi, ssi = sqr * szi - sqi * szr;
+        for (int member = 0; member < 2; ++member) {
+            double tr, ti, dr, di;
+            if (member == 0) {
+                tr = cq * cz * a11 + cq * szr * a12 + sqr * cz * a21 + ssr * a22;
+                ti = cq * szi * a12 - sqi * cz * a21 + ssi * a22;
+                dr = cq * cz * b11 + cq * szr * b12 + ssr * b22;
+                di = cq * szi * b12 + ssi * b22;
+            } else {
+                tr = ssr * a11 - sqr * cz * a12 - cq * szr * a21 + cq * cz * a22;
+                ti = -ssi * a11 - sqi * cz * a12 + cq * szi * a21;
+                dr = ssr * b11 - sqr * cz * b12 + cq * cz * b22;
+                di = -ssi * b11 - sqi * cz * b12;
+            }
+            const double t = ti * dr - tr * di;
+            const Integer target = t >= 0.0 ? p : q;
+            const double r = std::sqrt(dr * dr + di * di);
+            beta[target] = bn * r;
+            alfa[target] = Complex{an * (tr * dr + ti * di) / r, an * t / r};
+        }
+        k -= 2;
+    }
+    }
+    if (n > 1) B(n - 1, 0) = tol_b;
+}
+
+extern "C" ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double b[], Integer tdb,
+                               const Complex alfa[], const double beta[], double v[],
+                               Integer tdv) {
+    const View A{const_cast<double *>(a), tda, 0}, B{b, tdb, 0}, V{v, tdv, 0};
+    const double tol_b = B(n - 1, 0);
+
+    // V1: the eigenvectors of the reduced pair, into B's upper triangle.
+    for (Integer k = n - 1; k >= 0; --k) {
+        bool pending = false;  // the lower row of a 2 x 2 block of A is seen
+        double zz = 0.0, z1 = 0.0, r = 0.0, s = 0.0;
+        if (alfa[k].im == 0.0) {
+            const double alm = alfa[k].re, betm = beta[k];
+            B(k, k) = 1.0;
+            Integer m = k;
+            for (Integer i = k - 1; i >= 0; --i) {
+                const double w = betm * A(i, i) - alm * B(i, i);
+                double ri = 0.0;
+                for (Integer j = m; j <= k; ++j) ri += (betm * A(i, j) - alm * B(i, j)) * B(j, k);
+                if (i > 0 && !pending && betm * A(i, i - 1) != 0.0) {
+                    zz = w;
+                    s = ri;
+                    pending = true;
+                    continue;
+                }
+                m = i;
+                if (!pending) {
+                    B(i, k) = -ri / (w != 0.0 ? w : tol_b);
+                    continue;
+                }
+                const double x = betm * A(i, i + 1) - alm * B(i, i + 1);
+                const double y = betm * A(i + 1, i);
+                const double g = w * zz - x * y;
+                const double t = (x * s - zz * ri) / g;
+                B(i, k) = t;
+                B(i + 1, k) = std::fabs(x) > std::fabs(zz) ? (-ri - w * t) / x : (-s - y * t) / zz;
+                pending = false;
+            }
+            continue;
+        }
+        // A complex pair at p = k-1, k: the vector of lambda[p], real parts
+        // in column p, imaginary parts in column k.
+        const Integer p = k - 1;
+        const double almr = alfa[p].re, almi = alfa[p].im, betm = beta[p];
+        {
+            const double y = betm * A(k, p);
+            B(p, p) = -almi * B(k, k) / y;
+            B(p, k) = (almr * B(k, k) - betm * A(k, k)) / y;
+            B(k, p) = 0.0;
+            B(k, k) = 1.0;
+        }
+        Integer m = p;
+        for (Integer i = p - 1; i >= 0; --i) {
+            const double w = betm * A(i, i) - almr * B(i, i);
+            const double w1 = -almi * B(i, i);
+            double ra = 0.0, sa = 0.0;
+            for (Integer j = m; j <= k; ++j) {
+                const double x = betm * A(i, j) - almr * B(i, j);
+                const double x1 = -almi * B(i, j);
+                ra = ra + x * B(j, p) - x1 * B(j, k);
+                sa = sa + x * B(j, k) + x1 * B(j, p);
+            }
+            if (i > 0 && !pending && betm * A(i, i - 1) != 0.0) {
+                zz = w;
+                z1 = w1;
+                r = ra;
+                s = sa;
+                pending = true;
+                continue;
+            }
+            double t1, t2;
+            if (!pending) {
+                complex_divide(-ra, -sa, w, w1, &t1, &t2);
+            } else {
+                const double x = betm * A(i, i + 1) - almr * B(i, i + 1);
+                const double x1 = -almi * B(i, i + 1);
+                const double y = betm * A(i + 1, i);
+                const double tr = y * ra - w * r + w1 * s;
+                const double ti = y * sa - w * s - w1 * r;
+                double dr = w * zz - w1 * z1 - x * y;
+                const double di = w * z1 + w1 * zz - x1 * y;
+                if (dr == 0.0 && di == 0.0) dr = tol_b;
+                complex_divide(tr, ti, dr, di, &t1, &t2);
+                B(i + 1, p) = t1;
+                B(i + 1, k) = t2;
+                pending = false;
+                if (std::fabs(y) > std::fabs(w) + std::fabs(w1)) {
+                    t1 = (-r - zz * B(i + 1, p) + z1 * B(i + 1, k)) / y;
+                    t2 = (-s - zz * B(i + 1, k) - z1 * B(i + 1, p)) / y;
+                } else {
+                    complex_divide(-ra - x * B(i + 1, p) + x1 * B(i + 1, k),
+                                   -sa - x * B(i + 1, k) - x1 * B(i + 1, p), w, w1, &t1, &t2);
+                }
+            }
+            B(i, p) = t1;
+            B(i, k) = t2;
+            m = i;
+        }
+        --k;  // position p is settled with k
+    }
+
+    // V2: back to the given pencil's coordinates, in place, last column first.
+    for (Integer j = n - 1; j >= 0; --j)
+        for (Integer i = 0; i < n; ++i) {
+            double t = 0.0;
+            for (Integer l = 0; l <= j; ++l) t += V(i, l) * B(l, j);
+            V(i, j) = t;
+        }
+
+    // V3: unit length; a complex vector turned so that its first component
+    // of largest modulus is real and positive. Column norms are formed with a
+    // stride, in the arithmetic of f04jgw.
+    for (Integer j = 0; j < n;) {
+        if (alfa[j].im == 0.0) {
+            const double nrm = zor::strided_norm(n, &V(0, j), tdv);
+            for (Integer i = 0; i < n; ++i) V(i, j) = V(i, j) / nrm;
+            ++j;
+            continue;
+        }
+        Integer l = 0;
+        double big = -1.0;
+        for (Integer m = 0; m < n; ++m) {
+            const double mod = zor::cx::abs(Complex{V(m, j), V(m, j + 1)});
+            if (mod > big) {
+                big = mod;
+                l = m;
+            }
+        }
+        const Complex c{V(l, j), -V(l, j + 1)};
+        const double nr = zor::strided_norm(n, &V(0, j), tdv);
+        const double ni = zor::strided_norm(n, &V(0, j + 1), tdv);
+        const double nrm = zor::cx::abs(Complex{nr, ni});
+        const double den = zor::cx::abs(c) * nrm;
+        for (Integer m = 0; m < n; ++m) {
+            const double vr = V(m, j), vi = V(m, j + 1);
+            V(m, j) = (vr * c.re - vi * c.im) / den;
+            V(m, j + 1) = (vr * c.im + vi * c.re) / den;
+        }
+        j += 2;
+    }
+}
+
+extern "C" ZOR_API void f02bjc(Integer n, double a[], Integer tda, double b[], Integer tdb,
+                               double tol, Complex alfa[], double beta[], Zor_Boolean wantv,
+                               double v[], Integer tdv, Integer iter[], ZorError *fail) {
+    static const char name[] = "f02bjc";
+    zor::clear_code(fail);
+    if (n < 1) return zor::report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
+    if (tda < n) return zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
+    if (tdb < n) return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdb", tdb, "n", n, "tdb", "n");
+    if (wantv != FALSE && tdv < n)
+        return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdv", tdv, "n", n, "tdv", "n");
+
+    f02bjw(n, a, tda, b, tdb, wantv, v, tdv);
+    Integer ierr = 0;
+    f02bjx(n, a, tda, b, tdb, tol, wantv, v, tdv, iter, &ierr);
+    const bool failed = ierr != 0;
+    if (failed) {
+        if (fail != nullptr) fail->errnum = ierr;
+        zor::report(fail, name, ZE_ITERATIONS_QZ, ierr);
+    }
+    f02bjy(n, a, tda, b, tdb, alfa, beta, wantv, v, tdv);
+    if (!failed && wantv != FALSE) f02bjz(n, a, tda, b, tdb, alfa, beta, v, tdv);
+    if (!failed && fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, name);
+}

@@ -1,0 +1,157 @@
+// Householder reduction of a real symmetric matrix, given by its lower
+// triangle, to a symmetric tridiagonal T = Q^T A Q, working from the last
+// row upwards (f01agc without Q, f01ajc with Q formed explicitly).
+//
+// Method. At the step for row i the i elements left of the diagonal of the
+// current reduced matrix sit in d[0 .. i-1]. They are scaled by the
+// reciprocal of their largest magnitude (so every scaled element lies in
+// [-1, 1] and the sum of squares h in [1, i]), the reflection vector u is
+// formed in place with the sign of g chosen against the element next to the
+// diagonal (u[i-1] = f - g never cancels), p = A_i u / h comes from the
+// symmetric product, q = p - (u^T p / 2h) u, and the leading block is
+// updated by the rank-2 kernel, A_i := A_i - u q^T - q u^T, on its lower
+// triangle only. d and e are the only work vectors; nothing is allocated.
+//
+// The two routines differ in when a step is skipped: f01agc skips only a
+// row that is exactly zero, f01ajc a row whose largest element does not
+// exceed the safe minimum, and f01ajc never reflects the last step (i = 1),
+// so for a non-zero element their e[1] differ in sign.
+#include <cmath>
+
+#include "linalg/factor_common.h"
+#include "zorvane/f01.h"
+#include "zorvane/f06.h"
+#include "zorvane/x02.h"
+
+using zor::linalg::at;
+
+namespace {
+
+// The reflection of one step, d[0 .. i-1] already scaled and h their sum
+// of squares: on return d holds u, e[i] = T(i, i-1), and the result is
+// u^T u / 2.
+double form_reflection(Integer i, double h, double scale, double d[], double e[]) {
+    const double f = d[i - 1];
+    double g = std::sqrt(h);
+    if (f >= 0.0) g = -g;
+    e[i] = g * scale;
+    h = h - f * g;
+    d[i - 1] = f - g;
+    return h;
+}
+
+// e[0 .. i-1] := q = A_i u / h - (u^T p / 2h) u, then A_i := A_i - u q^T -
+// q u^T on the lower triangle of the leading i x i block of m.
+void update_block(Integer i, double h, const double d[], double e[], double m[], Integer tdm) {
+    f06pcc(Zor_Lower, i, 1.0 / h, m, tdm, d, 1, 0.0, e, 1);
+    double k = 0.0;
+    for (Integer j = 0; j < i; ++j) k += e[j] * d[j];
+    const double hh = k / (h + h);
+    for (Integer j = 0; j < i; ++j) e[j] = e[j] - hh * d[j];
+    f06prc(Zor_Lower, i, -1.0, d, 1, e, 1, m, tdm);
+}
+
+}  // namespace
+
+extern "C" ZOR_API void f01agc(Integer n, double a[], Integer tda, double d[], double e[],
+                               double e2[]) {
+    if (n < 1) return;
+    // The last row goes to d; a copy of the diagonal takes its place and
+    // moves up one row per step, so that a's diagonal is whole at the end.
+    for (Integer j = 0; j < n; ++j) {
+        d[j] = a[at(n - 1, tda, j)];
+        a[at(n - 1, tda, j)] = a[at(j, tda, j)];
+    }
+    for (Integer i = n - 1; i >= 0; --i) {
+        if (i == 0) {
+            e2[0] = 0.0;
+            e[0] = 0.0;
+            break;
+        }
+        const double scale = std::fabs(d[f06jlc(i, d, 1) - 1]);
+        if (!(scale > 0.0)) {
+            for (Integer j = 0; j < i; ++j) {
+                d[j] = a[at(i - 1, tda, j)];
+                a[at(i - 1, tda, j)] = a[at(i, tda, j)];
+                a[at(i, tda, j)] = 0.0;
+            }
+            e2[i] = 0.0;
+            e[i] = 0.0;
+            continue;
+        }
+        // A scale below 2^-1024 (a subnormal row) has no finite reciprocal:
+        // such a row is divided by its scale instead.
+        const double rscale = 1.0 / scale;
+        if (std::isfinite(rscale)) {
+            f06edc(i, rscale, d, 1);
+        } else {
+            for (Integer j = 0; j < i; ++j) d[j] = d[j] / scale;
+        }
+        // e2 may be e: its square is written first and then replaced by e[i].
+        double h = f06eac(i, d, 1, d, 1);
+        e2[i] = h * scale * scale;
+        h = form_reflection(i, h, scale, d, e);
+        update_block(i, h, d, e, a, tda);
+        for (Integer j = 0; j < i; ++j) {
+            const double f = d[j];
+            d[j] = a[at(i - 1, tda, j)];
+            a[at(i - 1, tda, j)] = a[at(i, tda, j)];
+            a[at(i, tda, j)] = f * scale;
+        }
+    }
+}
+
+extern "C" ZOR_API void f01ajc(Integer n, const double a[], Integer tda, double d[], double e[],
+                               double z[], Integer tdz) {
+    if (n < 1) return;
+    const double tol = x02amc();
+    for (Integer i = 0; i < n; ++i) {
+        for (Integer j = i; j < n; ++j) z[at(j, tdz, i)] = a[at(j, tda, i)];
+        d[i] = a[at(n - 1, tda, i)];
+    }
+    for (Integer i = n - 1; i >= 1; --i) {
+        double scale = 0.0;
+        if (i > 1) scale = std::fabs(d[f06jlc(i, d, 1) - 1]);
+        double h = 0.0;
+        if (i == 1 || !(scale > tol)) {
+            // No reflection: the element next to the diagonal is T(i, i-1)
+            // with its own sign.
+            e[i] = d[i - 1];
+            for (Integer j = 0; j < i; ++j) z[at(j, tdz, i)] = 0.0;
+            for (Integer j = 0; j < i; ++j) {
+                z[at(i, tdz, j)] = 0.0;
+                d[j] = z[at(i - 1, tdz, j)];
+            }
+        } else {
+            f06edc(i, 1.0 / scale, d, 1);
+            h = form_reflection(i, f06eac(i, d, 1, d, 1), scale, d, e);
+            // u is kept in column i above the diagonal for the accumulation.
+            for (Integer j = 0; j < i; ++j) z[at(j, tdz, i)] = d[j];
+            update_block(i, h, d, e, z, tdz);
+            for (Integer j = 0; j < i; ++j) {
+                d[j] = z[at(i - 1, tdz, j)];
+                z[at(i, tdz, j)] = 0.0;
+            }
+        }
+        d[i] = h;
+    }
+    // Q = P_(n-1) ... P_2 built up from the leading block outwards; the last
+    // row keeps T's diagonal meanwhile, since d holds the values of h.
+    for (Integer i = 1; i < n; ++i) {
+        z[at(n - 1, tdz, i - 1)] = z[at(i - 1, tdz, i - 1)];
+        z[at(i - 1, tdz, i - 1)] = 1.0;
+        const double h = d[i];
+        if (h != 0.0) {
+            const double *w = z + i;
+            f06pac(Zor_Trans, i, i, 1.0 / h, z, tdz, w, tdz, 0.0, d, 1);
+            f06pmc(i, i, -1.0, w, tdz, d, 1, z, tdz);
+        }
+        for (Integer k = 0; k < i; ++k) z[at(k, tdz, i)] = 0.0;
+    }
+    for (Integer j = 0; j < n; ++j) {
+        d[j] = z[at(n - 1, tdz, j)];
+        z[at(n - 1, tdz, j)] = 0.0;
+    }
+    z[at(n - 1, tdz, n - 1)] = 1.0;
+    e[0] = 0.0;
+}

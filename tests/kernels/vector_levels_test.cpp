@@ -1,0 +1,180 @@
+// The unit-stride vector loops and the left-side rotation sequences on every
+// instruction-set level this machine runs, each forced in turn, against the
+// baseline level bit for bit.
+//
+// The data hold signed zeros, infinities, values near the ends of the range
+// and exact ties, but no NaN: where two NaNs meet, IEEE 754 leaves open
+// whose sign the result takes, and the compilers of the levels choose
+// differently.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frame/isa.h"
+#include "support/isa_levels.h"
+#include "zorvane/f06.h"
+
+namespace {
+
+using V = std::vector<double>;
+using CV = std::vector<Complex>;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// Values in [-2, 2] with a share of exact zeros of both signs, ones, ties
+// and extremes.
+V data(std::size_t n, std::uint64_t seed) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> u(-2.0, 2.0);
+    V v(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        switch (gen() % 24) {
+            case 0: v[i] = 0.0; break;
+            case 1: v[i] = -0.0; break;
+            case 2: v[i] = 1.0; break;
+            case 3: v[i] = i > 0 ? -v[i - 1] : 0.5; break;
+            case 4: v[i] = 0x1.8p+1000; break;
+            case 5: v[i] = -0x1p-1060; break;
+            case 6: v[i] = seed % 3 == 0 ? kInf : 1.5; break;
+            default: v[i] = u(gen);
+        }
+    }
+    return v;
+}
+
+CV cdata(std::size_t n, std::uint64_t seed) {
+    const V r = data(2 * n, seed);
+    CV v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = Complex{r[2 * i], r[2 * i + 1]};
+    return v;
+}
+
+// The output of one call as bytes.
+template <class T>
+std::string bytes_of(const std::vector<T> &v) {
+    return std::string(reinterpret_cast<const char *>(v.data()), v.size() * sizeof(T));
+}
+
+struct LevelGuard {
+    ~LevelGuard() { zor::release_simd_level(); }
+};
+
+// Runs call at the baseline level and at every wider level this machine has,
+// expecting the same bytes.
+void expect_same_on_every_level(const std::string &what, const std::function<std::string()> &call) {
+    LevelGuard guard;
+    zor::force_simd_level(zor::SimdLevel::sse2);
+    const std::string base = call();
+    for (int l = 1; l <= static_cast<int>(zor::simd_level_supported()); ++l) {
+        zor::force_simd_level(static_cast<zor::SimdLevel>(l));
+        ASSERT_EQ(call(), base) << what << " on level " << l;
+    }
+}
+
+const Integer kLengths[] = {1, 2, 7, 8, 9, 16, 31, 64, 257};
+
+TEST(VectorLevels, RealLoopsMatchTheBaseline) {
+    for (Integer n : kLengths)
+        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+            const std::string at = " n " + std::to_string(n) + " seed " + std::to_string(seed);
+            const V x0 = data(n, seed), y0 = data(n, seed + 10);
+            expect_same_on_every_level("f06ecc" + at, [&] {
+                V y = y0;
+                f06ecc(n, -0.75, x0.data(), 1, y.data(), 1);
+                return bytes_of(y);
+            });
+            expect_same_on_every_level("f06edc" + at, [&] {
+                V x = x0;
+                f06edc(n, 1.25, x.data(), 1);
+                return bytes_of(x);
+            });
+            expect_same_on_every_level("f06fdc" + at, [&] {
+                V y = y0;
+                f06fdc(n, -3.0, x0.data(), 1, y.data(), 1);
+                return bytes_of(y);
+            });
+            expect_same_on_every_level("f06fcc" + at, [&] {
+                V x = x0;
+                f06fcc(n, y0.data(), 1, x.data(), 1);
+                return bytes_of(x);
+            });
+            expect_same_on_every_level("f06fgc" + at, [&] {
+                V x = x0;
+                f06fgc(n, x.data(), 1);
+                return bytes_of(x);
+            });
+            expect_same_on_every_level("f06egc" + at, [&] {
+                V x = x0, y = y0;
+                f06egc(n, x.data(), 1, y.data(), 1);
+                return bytes_of(x) + bytes_of(y);
+            });
+            expect_same_on_every_level("f06epc" + at, [&] {
+                V x = x0, y = y0;
+                f06epc(n, x.data(), 1, y.data(), 1, 0.6, -0.8);
+                return bytes_of(x) + bytes_of(y);
+            });
+            expect_same_on_every_level("f06fjc f06ejc" + at, [&] {
+                double scale = 0.5, sumsq = 1.0;
+                f06fjc(n, x0.data(), 1, &scale, &sumsq);
+                return bytes_of(V{scale, sumsq, f06ejc(n, x0.data(), 1)});
+            });
+            expect_same_on_every_level("f06jlc" + at, [&] {
+                const Integer k = f06jlc(n, x0.data(), 1);
+                return std::string(reinterpret_cast<const char *>(&k), sizeof k);
+            });
+        }
+}
+
+TEST(VectorLevels, ComplexLoopsMatchTheBaseline) {
+    for (Integer n : kLengths)
+        for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+            const std::string at = " n " + std::to_string(n) + " seed " + std::to_string(seed);
+            const CV x0 = cdata(n, seed), y0 = cdata(n, seed + 10);
+            expect_same_on_every_level("f06gcc" + at, [&] {
+                CV y = y0;
+                f06gcc(n, Complex{0.5, -1.25}, x0.data(), 1, y.data(), 1);
+                return bytes_of(y);
+            });
+            expect_same_on_every_level("f06gdc" + at, [&] {
+                CV x = x0;
+                f06gdc(n, Complex{-0.75, 2.0}, x.data(), 1);
+                return bytes_of(x);
+            });
+            expect_same_on_every_level("f06jdc" + at, [&] {
+                CV x = x0;
+                f06jdc(n, -1.5, x.data(), 1);
+                return bytes_of(x);
+            });
+        }
+}
+
+// The left-side rotation sequences run their columns in blocks of up to 128
+// lanes: widths below, at and beyond one block, every pivot and direction.
+TEST(VectorLevels, RotationSequencesMatchTheBaseline) {
+    for (Integer n : {1, 5, 128, 150})
+        for (Integer pivot = 0; pivot < 3; ++pivot)
+            for (Integer direct = 0; direct < 2; ++direct) {
+                const Integer m = 9;
+                const V a0 = data(static_cast<std::size_t>(m) * n, 7 + n);
+                const V c = data(m, 3), s = data(m, 4);
+                expect_same_on_every_level(
+                    "f06qxc n " + std::to_string(n) + " pivot " + std::to_string(pivot) +
+                        " direct " + std::to_string(direct),
+                    [&] {
+                        V a = a0;
+                        f06qxc(Zor_LeftSide, pivot, direct, m, n, 2, m, c.data(), s.data(),
+                               a.data(), n);
+                        return bytes_of(a);
+                    });
+            }
+}
+
+}  // namespace
+
+ZOR_TEST_EVERY_SIMD_LEVEL_AVAILABLE(KernelLevels)
