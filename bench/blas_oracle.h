@@ -69,6 +69,11 @@ using dgesvd_t = void (*)(const char *jobu, const char *jobvt, const int *m, con
 using dsyev_t = void (*)(const char *jobz, const char *uplo, const int *n, double *a,
                          const int *lda, double *w, double *work, const int *lwork, int *info,
                          std::size_t, std::size_t);
+// LAPACK's LU and Cholesky factorisations (column-major).
+using dgetrf_t = void (*)(const int *m, const int *n, double *a, const int *lda, int *ipiv,
+                          int *info);
+using dpotrf_t = void (*)(const char *uplo, const int *n, double *a, const int *lda, int *info,
+                          std::size_t);
 
 class BlasLibrary {
 public:

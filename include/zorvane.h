@@ -26,6 +26,7 @@
 #include "zorvane/f02.h"
 #include "zorvane/f03.h"
 #include "zorvane/f04.h"
+#include "zorvane/f07.h"
 
 /* Fourier transforms */
 #include "zorvane/c02.h" /* zeros of polynomials */

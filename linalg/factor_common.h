@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "frame/report.h"
+#include "zorvane/f06.h"
 #include "zorvane/types.h"
 
 namespace zor::linalg {
@@ -96,6 +97,23 @@ inline void normalise_det(Complex &d1, Integer &id) noexcept {
         d1.im *= 16.0;
         id -= 4;
     }
+}
+
+// The reciprocal Euclidean norm of a row of n elements (stride inc) whose
+// plain sum of squares, summed by the caller, is plain_sum. The plain sum is
+// used whenever it is finite, so results in the normal range keep every bit;
+// a row with entries above about 1e154 overflows it, and there the
+// reciprocal is formed from the scaled sum of squares as
+// (1/scale)/sqrt(sumsq), which never forms the norm itself. Returns 0 for a
+// row whose plain sum is not positive (a zero row, or one whose squares all
+// underflow).
+inline double reciprocal_row_norm(Integer n, const double *row, Integer inc,
+                                  double plain_sum) noexcept {
+    if (plain_sum <= 0.0) return 0.0;
+    if (plain_sum != HUGE_VAL) return 1.0 / std::sqrt(plain_sum);
+    double scale = 0.0, sumsq = 1.0;
+    f06fjc(n, row, inc, &scale, &sumsq);
+    return (1.0 / scale) / std::sqrt(sumsq);
 }
 
 }  // namespace zor::linalg

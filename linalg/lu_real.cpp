@@ -22,25 +22,6 @@
 #include "zorvane/p01.h"
 #include "zorvane/x02.h"
 
-namespace zor::linalg {
-namespace {
-
-// The reciprocal norm of row i (n elements from row). The plain sum of
-// squares is used whenever it is finite; a row with entries above about
-// 1e154 overflows it, and there the norm's reciprocal is formed from the
-// scaled sum of squares as (1/scale)/sqrt(sumsq), which never forms the
-// norm itself. Returns 0 for a row whose plain sum is not positive (a zero
-// row, or one whose squares all underflow).
-double reciprocal_row_norm(Integer n, const double *row, double plain_sum) noexcept {
-    if (plain_sum <= 0.0) return 0.0;
-    if (plain_sum != HUGE_VAL) return 1.0 / std::sqrt(plain_sum);
-    double scale = 0.0, sumsq = 1.0;
-    f06fjc(n, row, 1, &scale, &sumsq);
-    return (1.0 / scale) / std::sqrt(sumsq);
-}
-
-}  // namespace
-}  // namespace zor::linalg
 
 using zor::linalg::at;
 
@@ -73,7 +54,7 @@ extern "C" ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot
             zor::report(fail, name, ZE_SINGULAR);
             return;
         }
-        s[i] = zor::linalg::reciprocal_row_norm(n, a + at(i, tda, 0), s[i]);
+        s[i] = zor::linalg::reciprocal_row_norm(n, a + at(i, tda, 0), 1, s[i]);
     }
 
     double det = 1.0;

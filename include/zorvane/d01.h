@@ -837,6 +837,133 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
 ZOR_API void d01gac(Integer n, const double x[], const double y[], double *result,
                     double *err_est, ZorError *fail);
 
+/* ------------------------------------------------------------------------
+ * Integrals over boxes in several dimensions. The integrand receives the
+ * number of variables and the point; the point array belongs to the
+ * library and must come back unchanged.
+ * ------------------------------------------------------------------------ */
+
+/**
+ * d01fcc: the integral of f over the box a[i] to b[i] (i = 0 to ndim-1) in
+ * 2 to 15 dimensions, to relative accuracy eps. A rule of degree 7 with an
+ * embedded rule of degree 5 (R = 2^ndim + 2 ndim^2 + 2 ndim + 1 points) is
+ * applied to the whole box; then the box with the largest error estimate
+ * (the difference of the two rules) is halved, across the axis whose fourth
+ * difference is largest (the highest-numbered of equal ones), at a cost of
+ * 2R calls, until the estimated relative error (summed errors over the
+ * absolute sum) is at most eps and at least *minpts calls have been made.
+ * An integrand of total degree at most 5 is integrated exactly by both
+ * rules. Limits with b[i] < a[i] give the signed integral; a[i] = b[i]
+ * gives 0.0. f is called with ndim and a point of ndim coordinates; it must
+ * not change the point. Workspace of about (maxpts / R + 1)(ndim + 2)
+ * doubles is allocated for the call.
+ *
+ * On entry *minpts is the least number of calls to make, on return the
+ * number made (0 after an argument error). maxpts is the most calls allowed,
+ * at least R. *result and *relerr receive the estimate and its estimated
+ * relative error (1.0 when |result| is below the safe minimum while the
+ * error is not zero, 0.0 when the error is zero); argument errors leave
+ * them unwritten. Success is reported when a record is passed.
+ * Codes (checked in this order):
+ *   ZE_INVALID_INT_RANGE_2      ndim outside 2 to 15
+ *   ZE_2_INT_ARG_LT             *minpts > maxpts
+ *   ZE_REAL_ARG_LE              eps <= 0.0
+ *   ZE_QUAD_MAX_INTEGRAND_CONS  maxpts < R
+ *   ZE_ALLOC_FAIL               no workspace (*minpts unchanged)
+ *   ZE_QUAD_MAX_INTEGRAND_EVAL  another halving would exceed maxpts; *result
+ *                               and *relerr are the last estimates, *minpts
+ *                               the calls made
+ * Accuracy: exp(x1+...+xn) and cos(x1)...cos(xn) on the unit box in 2 to 6
+ * dimensions meet eps = 1e-10 to 1e-6 with an actual error below the
+ * estimate, as do Genz's oscillatory, product-peak and Gaussian families in
+ * 2 to 4 dimensions. For sharp peaks the estimate can be optimistic at
+ * coarse requests: the corner peak (1 + 1.5x + 2.5y + 3.5z)^-4 at eps = 1e-6
+ * stops with an actual relative error of 2.6e-5 (at eps = 1e-7, 1e-10).
+ */
+ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), const double a[],
+                    const double b[], Integer *minpts, Integer maxpts, double eps, double *result,
+                    double *relerr, ZorError *fail);
+
+/**
+ * d01gbc: the integral of f over the box a[i] to b[i] (i = 0 to ndim-1,
+ * ndim >= 1) by adaptive stratified Monte Carlo. Each pass samples every
+ * cell of a product grid with antithetic pairs of uniform points drawn from
+ * the library's generator (g05cac: results depend on its state and advance
+ * it); between passes the strata widths follow the observed variances and
+ * the strata counts the axes' importances, within the calls left. Passes
+ * are combined with weights inverse to their variances. The call stops when
+ * the estimated relative error is below eps after more than *mincls calls,
+ * or when the calls left cannot pay for another pass.
+ *
+ * method 0 samples the whole box (one stratum per axis) with maxcls/2 pairs
+ * per pass; method 1 stratifies adaptively with 2 pairs per cell.
+ * cont 0 starts afresh; cont 1 continues on the kept grid with earlier
+ * passes discarded; cont 2 continues the computation, combining with the
+ * earlier passes (then *result must hold the previous call's result).
+ * A continuation needs the same ndim and method as the call that made the
+ * workspace; it uses the workspace's own size whatever maxcls is now.
+ *
+ * *mincls: in (cont 0) the least number of calls, a negative value counting
+ * as 0; ignored by continuations (though still checked against maxcls);
+ * out the calls made by this call. maxcls: the most calls of this call, at
+ * least 4(ndim + 1). eps >= 0.0 (with 0.0 the call runs to its budget).
+ * *result, *relerr: the estimate and its estimated relative error (at most
+ * 1.0). *comm_arr: in (cont 1, 2) the workspace of an earlier call; out the
+ * workspace, allocated on a first call with malloc: the caller keeps it for
+ * continuations and releases it with free(). A zero-volume box succeeds at
+ * once with result 0.0 (on a first call).
+ * Codes (checked in this order; *relerr is 1.0 and *comm_arr, *mincls and
+ * *result untouched after any of the first nine):
+ *   ZE_INT_ARG_LT               ndim < 1
+ *   ZE_REAL_ARG_LT              eps < 0.0
+ *   ZE_2_INT_ARG_GE             *mincls >= maxcls
+ *   ZE_2_INT_ARG_LT             maxcls < 4(ndim + 1)
+ *   ZE_BAD_PARAM                method not 0 or 1, then cont not 0, 1, 2
+ *   ZE_NULL_ARRAY               cont 1 or 2 with *comm_arr null
+ *   ZE_STRUCT_CORRUPT           cont 1 or 2 with a workspace this routine
+ *                               did not return, or returned for another
+ *                               ndim or method
+ *   ZE_ALLOC_FAIL               no workspace
+ *   ZE_QUAD_MAX_INTEGRAND_EVAL  the calls left cannot pay for another pass;
+ *                               the estimates are valid and the call can be
+ *                               continued with cont 2
+ * The record is passed to the error exit with code 0 on success.
+ * Accuracy: the error estimate is a standard-error estimate; on smooth
+ * integrands the actual error stays below three times relerr * |result| in
+ * most runs.
+ */
+ZOR_API void d01gbc(Integer ndim, double (*f)(Integer ndim, const double x[]), Integer method,
+                    Integer cont, const double a[], const double b[], Integer *mincls,
+                    Integer maxcls, double eps, double *result, double *relerr, double **comm_arr,
+                    ZorError *fail);
+
+/**
+ * d01gbz: the sampling and adaptation behind d01gbc, working on a
+ * workspace of L doubles laid out for n = ndim axes: nstrata, cur_stratum,
+ * cur_lower, block_start, side, cur_width and x are the arrays of n doubles
+ * at positions 0, n, ..., 6n (strata counts, current stratum from 1, its
+ * lower edge and width relative to the side, first stratum of each axis in
+ * the area, sides b - a, and the point handed to f; after a pass cur_width
+ * holds the axes' importances); area (area_len = L - 7n doubles, at
+ * position 7n) holds the relative widths of all strata axis after axis,
+ * an estimate and a variance accumulator per stratum, and in its last two
+ * places the least strata count per axis and the accumulated weight.
+ * area_len = 3n means one stratum per axis and maxcls/2 pairs per pass;
+ * otherwise 2 pairs per cell. On entry *mincls < 0 continues from the
+ * workspace (the counts, widths, least count and weight; with maxcls below
+ * the kept pass size it starts afresh), otherwise it is the least number of
+ * calls and a fresh grid is built with *result and *relerr set to 0.0. On
+ * return *mincls is the calls made, *result and *relerr the combined
+ * estimate and its relative error, *core_status 0 (accuracy reached or zero
+ * volume) or 2 (the calls left cannot pay for another pass). Checks nothing
+ * and reports nothing.
+ */
+ZOR_API void d01gbz(Integer ndim, const double a[], const double b[], Integer *mincls,
+                    Integer maxcls, double (*f)(Integer ndim, const double x[]), double eps,
+                    double *relerr, double nstrata[], double cur_stratum[], double cur_lower[],
+                    double block_start[], double side[], double cur_width[], double x[],
+                    Integer area_len, double area[], double *result, Integer *core_status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -609,6 +609,70 @@ ZOR_API void f01rec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer nco
 
 /* ---- end of the complex QR factorisation ---- */
 
+/* ---- Matrix layout utilities ----
+ * In-place change of storage order, and copies between row-major matrices
+ * and contiguous vectors. Offsets are formed in 64-bit. */
+
+/** Turns an m x n matrix held column by column into the same matrix held
+ * row by row, in place (equivalently, transposes an n x m row-major matrix
+ * in place), by following the cycles of the position permutation with one
+ * flag per element and no second copy of the matrix.
+ *   a   m*n doubles. In: element (i, j) at a[i + j*m]. Out: at a[i*n + j].
+ *       m = 1 or n = 1 leaves a as it is (the layouts coincide).
+ * The code is cleared at entry; success is not reported (no handler call,
+ * message not set). Failures, with a unchanged:
+ * ZE_INT_ARG_LT m < 1, then n < 1; ZE_ALLOC_FAIL the m*n flags could not be
+ * had; ZE_INTERNAL_ERROR (errnum set to minus the position reached) should
+ * the walk of the cycles ever miss an element, which the count of fixed
+ * positions rules out (a then partly rearranged). */
+ZOR_API void f01crc(double a[], Integer m, Integer n, ZorError *fail);
+
+/** Gathers count elements of a row-major matrix column by column into v.
+ *   a      rows 0..nrow-1 of a matrix with trailing dimension tda.
+ *   col    the first column, numbered from 1.
+ *   nrow   the number of rows of each column (nrow < 1 moves nothing).
+ *   v      out: whole columns col, col+1, ... one after the other
+ *          (v[c*nrow + i] = a[i*tda + col-1 + c]), then the first
+ *          count mod nrow elements of the next column.
+ *   count  the number of elements; count < 1 moves nothing.
+ * Checks nothing and reports nothing. */
+ZOR_API void f01brg(const double a[], Integer col, Integer nrow, Integer tda, double v[],
+                    Integer count);
+
+/** Scatters v back into a row-major matrix: the exact reverse of f01brg
+ * with the same arguments; elements beyond the count are not touched.
+ * Checks nothing and reports nothing; nrow < 1 or count < 1 moves
+ * nothing. */
+ZOR_API void f01brh(double a[], Integer col, Integer nrow, Integer tda, const double v[],
+                    Integer count);
+
+/** f01brg on Integer arrays: gathers count elements of a column by column
+ * from column col (numbered from 1) of rows 0..nrow-1 into v. nrow < 1 or
+ * count < 1 moves nothing; nothing is checked or reported. */
+ZOR_API void f01brk(const Integer a[], Integer col, Integer nrow, Integer tda, Integer v[],
+                    Integer count);
+
+/** f01brh on Integer arrays: scatters the count elements of v back into a,
+ * the exact reverse of f01brk. nrow < 1 or count < 1 moves nothing;
+ * nothing is checked or reported. */
+ZOR_API void f01brl(Integer a[], Integer col, Integer nrow, Integer tda, const Integer v[],
+                    Integer count);
+
+/** Copies an nrow x ncol block from the contiguous v (row by row, v[i*ncol
+ * + j]) into a, trailing dimension tda (a[i*tda + j]); elements of a
+ * beyond column ncol-1 of each row are not touched. order is not read (its
+ * callers pass the order of their matrix). Checks nothing, reports
+ * nothing. */
+ZOR_API void f01bri(const double v[], double a[], Integer nrow, Integer ncol, Integer order,
+                    Integer tda);
+
+/** The reverse copy of f01bri: v[i*ncol + j] := a[i*tda + j] for i < nrow,
+ * j < ncol. order is not read. Checks nothing, reports nothing. */
+ZOR_API void f01brj(double v[], const double a[], Integer nrow, Integer ncol, Integer order,
+                    Integer tda);
+
+/* ---- end of the matrix layout utilities ---- */
+
 #ifdef __cplusplus
 }
 #endif

@@ -412,6 +412,30 @@ ZOR_API void f04mcv(Integer n, Integer nrhs, const double b[], Integer brs, Inte
 
 /* ---- end of the envelope block ---- */
 
+/* ---- Real general systems by the blocked LU factorisation ---- */
+
+/** Solves A X = B for a real n x n matrix A and m right-hand sides: copies
+ * B into c, factorises A by f07adg (the blocked path when its block size is
+ * set, see f07zaz) and solves in c by f07aeg.
+ *   a   n x n, trailing dimension tda >= n. In: A; out: the factors of
+ *       f07adg (P A = L U).
+ *   b   n x m, trailing dimension tdb >= m, read only.
+ *   c   n x m, trailing dimension tdc >= m, out: X.
+ * The code is cleared at entry; only failures are reported (no report on
+ * success). Codes, in check order (nothing written): ZE_INT_ARG_LT m < 0;
+ * ZE_INT_ARG_LT n < 0; ZE_2_INT_ARG_LT tda < n; ZE_2_INT_ARG_LT tdb < m;
+ * ZE_2_INT_ARG_LT tdc < m. Then ZE_ALLOC_FAIL when the pivot vector cannot
+ * be had (nothing written); ZE_SINGULAR when f07adg returns any non-zero
+ * status (a zero row, a scaled pivot below 8 eps, and also n = 0 with
+ * tda = 0): c holds B, a the partial factors.
+ * Accuracy: on the test systems (orders 3 to 130, blocked and unblocked)
+ * the solution agrees with an independent LAPACK-based solver's to better
+ * than 1e-11 relative to its largest element. */
+ZOR_API void f04aac(double a[], Integer tda, const double b[], Integer tdb, Integer n, Integer m,
+                    double c[], Integer tdc, ZorError *fail);
+
+/* ---- end of the blocked LU solver ---- */
+
 #ifdef __cplusplus
 }
 #endif
