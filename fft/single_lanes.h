@@ -62,13 +62,13 @@ ZOR_FFT_INLINE T load_lanes_down(const double *p) {
         return *p;
     } else if constexpr (kLanes<T> == 2) {
         const T v = load_lanes<T>(p - 1);
-        return __builtin_shuffle(v, (long long __attribute__((vector_size(16)))){1, 0});
+        return __builtin_shufflevector(v, v, 1, 0);
     } else if constexpr (kLanes<T> == 4) {
         const T v = load_lanes<T>(p - 3);
-        return __builtin_shuffle(v, (long long __attribute__((vector_size(32)))){3, 2, 1, 0});
+        return __builtin_shufflevector(v, v, 3, 2, 1, 0);
     } else {
         const T v = load_lanes<T>(p - 7);
-        return __builtin_shuffle(v, (long long __attribute__((vector_size(64)))){7, 6, 5, 4, 3, 2, 1, 0});
+        return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
     }
 }
 template <class T>
@@ -76,11 +76,11 @@ ZOR_FFT_INLINE void store_lanes_down(double *p, T v) {
     if constexpr (kLanes<T> == 1) {
         *p = v;
     } else if constexpr (kLanes<T> == 2) {
-        store_lanes(p - 1, __builtin_shuffle(v, (long long __attribute__((vector_size(16)))){1, 0}));
+        store_lanes(p - 1, __builtin_shufflevector(v, v, 1, 0));
     } else if constexpr (kLanes<T> == 4) {
-        store_lanes(p - 3, __builtin_shuffle(v, (long long __attribute__((vector_size(32)))){3, 2, 1, 0}));
+        store_lanes(p - 3, __builtin_shufflevector(v, v, 3, 2, 1, 0));
     } else {
-        store_lanes(p - 7, __builtin_shuffle(v, (long long __attribute__((vector_size(64)))){7, 6, 5, 4, 3, 2, 1, 0}));
+        store_lanes(p - 7, __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0));
     }
 }
 // Lane l from p[l * stride].

@@ -6,6 +6,8 @@
 // pseudo-random pivot for a segment that came out of a badly unbalanced
 // split, segments of t elements or fewer left alone, and one insertion sort
 // over the whole vector at the end.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -183,11 +185,31 @@ extern "C" ZOR_API void m01cac(double data[], uint32_t n, Zor_SortOrder order, Z
     }
     if (!check_count(n, fail, name)) return;
 
-    DoubleOps ops{data};
-    if (n > 15) quick_phase<DoubleOps, 31>(ops, n, 15, &g_seed_doubles);
-    insertion_sort(ops, n);
-    if (order == Zor_SortDescending) {
-        for (std::uint32_t lo = 0, hi = n - 1; lo < hi; ++lo, --hi) ops.swap(lo, hi);
+    // No comparison with a NaN holds, so a NaN among the values would leave
+    // those around it unsorted. The NaNs are set apart first, at the end
+    // (ascending) or the start (descending), and the other m values sorted as
+    // if the NaNs were not there; with no NaN present nothing moves here and
+    // the sort is the same as ever.
+    const bool descending = order == Zor_SortDescending;
+    std::uint32_t nans = 0;
+    for (std::uint32_t i = 0; i < n; ++i) nans += std::isnan(data[i]) ? 1 : 0;
+    double *values = data;
+    if (nans > 0) {
+        // Values to the front (ascending) or NaNs to the front (descending).
+        std::uint32_t to = 0;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            if (std::isnan(data[i]) != descending) continue;
+            if (i != to) std::swap(data[to], data[i]);
+            ++to;
+        }
+        if (descending) values = data + nans;
+    }
+    const std::uint32_t m = n - nans;
+    DoubleOps ops{values};
+    if (m > 15) quick_phase<DoubleOps, 31>(ops, m, 15, &g_seed_doubles);
+    if (m > 1) insertion_sort(ops, m);
+    if (descending && m > 1) {
+        for (std::uint32_t lo = 0, hi = m - 1; lo < hi; ++lo, --hi) ops.swap(lo, hi);
     }
     zor::report_success(fail, name);
 }

@@ -18,8 +18,11 @@ namespace zor {
 inline constexpr double kMachEps = 0x1.004p-53;
 inline constexpr double kSafeMin = 0x1p-1022;
 inline constexpr double kFlmax = 1.0 / kSafeMin;  // 2^1022
-// sqrt(eps) and its reciprocal, for rotations built from a tangent.
-inline constexpr double kRtEps = __builtin_sqrt(kMachEps);
+// sqrt(eps) and its reciprocal, for rotations built from a tangent:
+// kRtEps is the correctly rounded square root of kMachEps (1.05418557512311e-8),
+// written out because a square root is not a constant expression for every
+// compiler.
+inline constexpr double kRtEps = 0x1.6a3724d10762dp-27;
 inline constexpr double kRtEpsInv = 1.0 / kRtEps;
 
 // Adds one element to the scaled sum of squares (scale, sumsq); a zero

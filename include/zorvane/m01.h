@@ -35,6 +35,9 @@ typedef Integer (*Zor_CompareFn)(const void *a, const void *b);
 /**
  * Sorts n doubles in place (not stable): a randomised quicksort with insertion sort for short segments.
  *
+ * NaNs go last in ascending order and first in descending order, the other
+ * values sorted around them; -0.0 and 0.0 compare equal.
+ *
  * @param data  n doubles, sorted on return.
  * @param n  the count, 1 <= n <= 536870911 (n = 1 returns at once).
  * @param order  Zor_SortAscending or Zor_SortDescending.

@@ -109,9 +109,8 @@ TEST(M01cac, SortsLikeStdSort) {
     }
 }
 
-// Infinities, NaNs and signed zeros: no order is promised with NaNs, but the
-// vector stays a rearrangement of its input and nothing is read or written
-// outside it.
+// Infinities, NaNs and signed zeros: the vector stays a rearrangement of its
+// input and nothing is read or written outside it.
 TEST(M01cac, UnorderedValuesStayAPermutation) {
     std::mt19937 gen(11);
     const double pool[] = {NAN, -NAN, INFINITY, -INFINITY, 0.0, -0.0, 1.0, -2.0};
@@ -125,6 +124,46 @@ TEST(M01cac, UnorderedValuesStayAPermutation) {
         std::sort(before.begin(), before.end());
         std::sort(after.begin(), after.end());
         EXPECT_EQ(before, after);
+    }
+}
+
+// Every NaN goes last in ascending order and first in descending order; the
+// other values come out sorted around them.
+TEST(M01cac, NaNsGoToTheEndAndTheRestIsSorted) {
+    {
+        double d[8] = {3, 1, 2, NAN, -0.0, 0.0, INFINITY, -INFINITY};
+        m01cac(d, 8, Zor_SortAscending, nullptr);
+        const double want[7] = {-INFINITY, 0.0, 0.0, 1, 2, 3, INFINITY};
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(d[i], want[i]) << i;  // -0.0 == 0.0
+        EXPECT_TRUE(std::isnan(d[7]));
+    }
+    std::mt19937 gen(17);
+    const double pool[] = {NAN, -NAN, INFINITY, -INFINITY, 0.0, -0.0, 1.0, -2.0, 3.5, 1e300, -1e-300};
+    for (uint32_t n : {2u, 3u, 16u, 17u, 200u, 5000u}) {
+        for (Integer order : {Zor_SortAscending, Zor_SortDescending}) {
+            std::vector<double> v(n);
+            for (auto &x : v) x = pool[gen() % 11];
+            v[gen() % n] = NAN;  // at least one
+            std::vector<uint64_t> before(n), after(n);
+            for (uint32_t i = 0; i < n; ++i) before[i] = bits(v[i]);
+            const auto nans = static_cast<uint32_t>(std::count_if(v.begin(), v.end(), [](double x) { return std::isnan(x); }));
+            m01cac(v.data(), n, order, nullptr);
+            for (uint32_t i = 0; i < n; ++i) after[i] = bits(v[i]);
+            std::sort(before.begin(), before.end());
+            std::sort(after.begin(), after.end());
+            EXPECT_EQ(before, after) << "a rearrangement of the input";
+            const uint32_t first = order == Zor_SortAscending ? 0 : nans;
+            for (uint32_t i = 0; i < n; ++i) {
+                const bool in_nans = order == Zor_SortAscending ? i >= n - nans : i < nans;
+                EXPECT_EQ(std::isnan(v[i]), in_nans) << "n " << n << " position " << i;
+            }
+            for (uint32_t i = first + 1; i < first + (n - nans); ++i) {
+                if (order == Zor_SortAscending)
+                    EXPECT_LE(v[i - 1], v[i]) << "n " << n << " position " << i;
+                else
+                    EXPECT_GE(v[i - 1], v[i]) << "n " << n << " position " << i;
+            }
+        }
     }
 }
 
