@@ -73,7 +73,8 @@ TEST(InPlaceTranspose, Failures) {
     o = factor_test::run([&](ZorError *f) { f01crc(a.data(), 2, -3, f); });
     factor_test::expect_report(o, ZE_INT_ARG_LT, "ZE_INT_ARG_LT:\n  On entry, n must not be less than 1: n = -3.", "f01crc");
     // The flags are had before the quick returns, so even 1 x 4 can fail.
-    for (auto [m, n] : {std::pair{2, 2}, {1, 4}, {2, 3}}) {
+    for (const auto &shape : {std::pair{2, 2}, {1, 4}, {2, 3}}) {
+        const Integer m = shape.first, n = shape.second;
         zor::test::AllocationFailure fail_next(1);
         o = factor_test::run([&](ZorError *f) { f01crc(a.data(), m, n, f); });
         factor_test::expect_report(o, ZE_ALLOC_FAIL, factor_test::kAllocFail, "f01crc");
