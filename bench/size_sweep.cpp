@@ -4,6 +4,10 @@
 // back to the heap after every call. Ours on the instruction set the CPU
 // offers, and OpenBLAS (one thread) where installed, on the same data.
 //
+// The time of a call is the calling thread's CPU time, so that on a shared,
+// loaded machine the time the thread waits for a core is not counted (the
+// cache it finds after waiting still is: repeat and give ranges).
+//
 // Names read op/who/n. GFLOPS counts the defined operations (2n^3 for dgemm,
 // 8n^3 for zgemm, n^3 for dsyrk and the solve); c06frc reports ns per value
 // (64 sequences of n). Read GFLOPS as a share of the machine's peak with
@@ -11,7 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -49,6 +53,12 @@ struct Operands {
     }
 };
 
+double thread_seconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // body(s, n) runs the operation once at size n on operands s.
 using Body = std::function<void(Operands &, int n)>;
 
@@ -77,11 +87,10 @@ void add(const Op &op, const std::string &who, Body body, int n) {
                     other.b = other_b0;
                     s.b = b0;
                 }
-                const auto t0 = std::chrono::steady_clock::now();
+                const double t0 = thread_seconds();
                 body(s, n);
                 benchmark::ClobberMemory();
-                const auto t1 = std::chrono::steady_clock::now();
-                state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+                state.SetIterationTime(thread_seconds() - t0);
             }
             const double n3 = static_cast<double>(n) * n * n;
             if (op.flops_per_n3 > 0)
