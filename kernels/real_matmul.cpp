@@ -14,6 +14,7 @@
 #include "frame/alloc.h"
 #include "kernels/real_gemm_blocked.h"
 #include "kernels/matrix_operands.h"
+#include "kernels/vector_loops.h"
 #include "zorvane/f06.h"
 
 namespace zor {
@@ -318,8 +319,8 @@ void trsm_left_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, doubl
         for (idx l = l0; l < l1; ++l) {
             const double e = notrans ? A(i, l) : A(l, i);
             if (e == 0.0) continue;
-            const double *bl = B.row(l);
-            for (idx j = 0; j < n; ++j) bi[j] = bi[j] - bl[j] * e;
+            // bi[j] = bi[j] - bl[j] * e for every j, on the level in force.
+            zor::vector_loops().sub_scaled(n, e, B.row(l), bi);
         }
         if (nonunit) {
             const double r = 1.0 / A(i, i);
