@@ -8,11 +8,14 @@
 // loaded machine the time the thread waits for a core is not counted (the
 // cache it finds after waiting still is: repeat and give ranges).
 //
+// The counter faults gives the page faults of the timed call, on average.
+//
 // Names read op/who/n. GFLOPS counts the defined operations (2n^3 for dgemm,
 // 8n^3 for zgemm, n^3 for dsyrk and the solve); c06frc reports ns per value
 // (64 sequences of n). Read GFLOPS as a share of the machine's peak with
 // bench_peak, run beside it.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <ctime>
@@ -59,6 +62,14 @@ double thread_seconds() {
     return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
 }
 
+// Page faults the calling thread has taken: fresh pages of workspace the
+// heap handed back to the system and took again.
+long thread_faults() {
+    rusage u;
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
 // body(s, n) runs the operation once at size n on operands s.
 using Body = std::function<void(Operands &, int n)>;
 
@@ -79,6 +90,7 @@ void add(const Op &op, const std::string &who, Body body, int n) {
             Operands s(n, op.values), other(partner, op.values);
             const std::vector<double> b0 = s.b, other_b0 = other.b;
             int turn = 0;
+            long faults = 0;
             for (auto _ : state) {
                 // Another size first, untimed.
                 const int m = (turn++ & 1) ? partner : 17;
@@ -87,12 +99,16 @@ void add(const Op &op, const std::string &who, Body body, int n) {
                     other.b = other_b0;
                     s.b = b0;
                 }
+                const long f0 = thread_faults();
                 const double t0 = thread_seconds();
                 body(s, n);
                 benchmark::ClobberMemory();
                 state.SetIterationTime(thread_seconds() - t0);
+                faults += thread_faults() - f0;
             }
             const double n3 = static_cast<double>(n) * n * n;
+            state.counters["faults"] = benchmark::Counter(static_cast<double>(faults) /
+                                                          static_cast<double>(state.iterations()));
             if (op.flops_per_n3 > 0)
                 state.counters["GFLOPS"] = benchmark::Counter(
                     op.flops_per_n3 * n3 * 1e-9 * static_cast<double>(state.iterations()),
