@@ -1,4 +1,5 @@
-// The register tiles of the blocked products for AVX2 (four lanes), run only on processors that have it.
+// The register tiles of the blocked products for AVX2 (four lanes), run
+// only on processors that have it.
 // The layout of a per-level translation unit is described in frame/isa_unit.h.
 #include <cstddef>
 

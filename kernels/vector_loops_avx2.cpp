@@ -1,4 +1,5 @@
-// The unit-stride vector loops for AVX2, run only on processors that have it (and for the AVX-512 level).
+// The unit-stride vector loops for AVX2, run only on processors that have
+// it (and for the AVX-512 level).
 // The layout of a per-level translation unit is described in frame/isa_unit.h.
 #include <cmath>
 #include <cstddef>
