@@ -22,12 +22,12 @@ extern "C" ZOR_API void c06frx(double x[], double y[], Integer m, Integer n, con
     using std::size_t;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
     // m n fits a 64-bit size; the byte count is checked by the allocator.
-    zor::Buffer<double> wr(sm * sn);
+    zor::Scratch<double> wr(sm * sn);
     if (!wr.ok()) {
         *status = ZE_ALLOC_FAIL;
         return;
     }
-    zor::Buffer<double> wi(sm * sn);
+    zor::Scratch<double> wi(sm * sn);
     if (!wi.ok()) {
         *status = ZE_ALLOC_FAIL;
         return;
@@ -78,12 +78,12 @@ extern "C" ZOR_API void c06fuc(Integer m, Integer n, double x[], double y[], con
     if (bad) return;
 
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
-    zor::Buffer<double> wr(sm * sn);
+    zor::Scratch<double> wr(sm * sn);
     if (!wr.ok()) {
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;
     }
-    zor::Buffer<double> wi(sm * sn);
+    zor::Scratch<double> wi(sm * sn);
     if (!wi.ok()) {
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;

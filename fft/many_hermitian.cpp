@@ -24,7 +24,7 @@ extern "C" ZOR_API void c06fqx(double x[], Integer m, Integer n, const Integer f
     using std::size_t;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
     // m n fits a 64-bit size; the byte count is checked by the allocator.
-    zor::Buffer<double> w(sm * sn);
+    zor::Scratch<double> w(sm * sn);
     if (!w.ok()) {
         *status = ZE_ALLOC_FAIL;
         return;

@@ -22,7 +22,7 @@ constexpr double kPi = 3.141592653589793;
 // Clears the code, checks m, n and the table (stopping at the first
 // failure) and allocates the work array of m n doubles. False after a
 // reported failure.
-bool start(ZorError *fail, const char *name, Integer m, Integer n, const double trig[], Buffer<double> &w) {
+bool start(ZorError *fail, const char *name, Integer m, Integer n, const double trig[], Scratch<double> &w) {
     if (m < 1) {
         report(fail, name, ZE_INT_ARG_LT, "m", "1", "m", m);
         return false;
@@ -35,7 +35,7 @@ bool start(ZorError *fail, const char *name, Integer m, Integer n, const double 
         report(fail, name, ZE_C06_NOT_TRIG, "n", "trig", "trig");
         return false;
     }
-    w = Buffer<double>(static_cast<size_t>(m) * static_cast<size_t>(n));
+    w.take(static_cast<size_t>(m) * static_cast<size_t>(n));
     if (!w.ok()) {
         report(fail, name, ZE_ALLOC_FAIL);
         return false;
@@ -78,7 +78,7 @@ using std::size_t;
 extern "C" ZOR_API void c06hac(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {
     static const char kName[] = "c06hac";
     zor::clear_code(fail);
-    zor::Buffer<double> w;
+    zor::Scratch<double> w;
     if (!zor::start(fail, kName, m, n, trig, w)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n), stride = sn - 1;
     if (n > 1) {
@@ -113,7 +113,7 @@ extern "C" ZOR_API void c06hac(Integer m, Integer n, double x[], const double tr
 extern "C" ZOR_API void c06hbc(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {
     static const char kName[] = "c06hbc";
     zor::clear_code(fail);
-    zor::Buffer<double> w;
+    zor::Scratch<double> w;
     if (!zor::start(fail, kName, m, n, trig, w)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n), stride = sn + 1;
     const double theta = zor::kPi / static_cast<double>(n);
@@ -151,7 +151,7 @@ namespace {
 // The checks and set-up shared by the quarter-wave transforms: the
 // direction first, then sizes, table and work array.
 bool quarter_start(ZorError *fail, const char *name, Integer direct, Integer m, Integer n, const double trig[],
-                   zor::Buffer<double> &w) {
+                   zor::Scratch<double> &w) {
     zor::clear_code(fail);
     if (direct != Zor_ForwardTransform && direct != Zor_BackwardTransform) {
         zor::report(fail, name, ZE_BAD_PARAM, "direct");
@@ -165,7 +165,7 @@ bool quarter_start(ZorError *fail, const char *name, Integer direct, Integer m, 
 extern "C" ZOR_API void c06hcc(Zor_TransformDirection direct, Integer m, Integer n, double x[], const double trig[],
                                ZorError *fail) {
     static const char kName[] = "c06hcc";
-    zor::Buffer<double> w;
+    zor::Scratch<double> w;
     if (!quarter_start(fail, kName, direct, m, n, trig, w)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
     const double theta = zor::kPi / (2.0 * static_cast<double>(n));
@@ -216,7 +216,7 @@ extern "C" ZOR_API void c06hcc(Zor_TransformDirection direct, Integer m, Integer
 extern "C" ZOR_API void c06hdc(Zor_TransformDirection direct, Integer m, Integer n, double x[], const double trig[],
                                ZorError *fail) {
     static const char kName[] = "c06hdc";
-    zor::Buffer<double> w;
+    zor::Scratch<double> w;
     if (!quarter_start(fail, kName, direct, m, n, trig, w)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
     const double theta = zor::kPi / (2.0 * static_cast<double>(n));

@@ -80,6 +80,80 @@ private:
     bool failed_ = false;
 };
 
+// ---- scratch space ----
+//
+// Internal workspace of a call (packing space, work arrays) comes from a
+// per-thread block kept between calls, so that a routine called again and
+// again does not give its workspace back to the heap and take it again each
+// time (the heap trims and regrows, and the cost of a call came to depend on
+// what ran before it). Requests are served from the block as a stack: a
+// routine that holds scratch space and calls another that takes some too
+// gets the space above its own. The block grows, when a request finds no room,
+// at the next request made with nothing held; a request that does not fit
+// while space is held gets an allocation of its own for the time it is held.
+// A block never grows past kScratchKeep bytes: larger requests get an
+// allocation of their own, and the thread never keeps more than that much.
+// The block is released when the thread ends.
+//
+// Every request still counts as one allocation of the seam and can be made
+// to fail (see testing::fail_allocation), exactly as a Buffer of that size.
+// Contents are never carried from one call to the next: a routine writes its
+// scratch space before it reads it. Scratch space is never handed to the
+// caller.
+
+// The most the block of one thread holds between calls: 32 MiB, the largest
+// size the heap itself still serves from its pool before it maps pages of
+// their own. A request above it does work in proportion to at least 4 M
+// doubles, against which mapping fresh pages costs little.
+inline constexpr std::size_t kScratchKeep = std::size_t{32} << 20;
+
+// A piece of the calling thread's scratch space: null on failure (an
+// overflowing byte count or an injected failure included), 64-byte aligned
+// otherwise. Hand it back with scratch_release, last taken first.
+void *scratch_take(std::size_t bytes) noexcept;
+void scratch_release(void *p, std::size_t bytes) noexcept;
+
+// Workspace for the duration of a call from the thread's scratch space:
+// released on every return path. An empty one (n = 0) takes nothing and is
+// ok(). It cannot be handed to the caller (no release()).
+template <class T>
+class Scratch {
+public:
+    Scratch() noexcept = default;
+    explicit Scratch(std::size_t n) noexcept { take(n); }
+    Scratch(const Scratch &) = delete;
+    Scratch &operator=(const Scratch &) = delete;
+    ~Scratch() {
+        if (data_ != nullptr) scratch_release(data_, bytes_);
+    }
+
+    // Takes n elements into an empty one (made with no size), for routines
+    // that learn the size after their checks.
+    void take(std::size_t n) noexcept {
+        static_assert(std::is_trivially_copyable_v<T>, "library arrays hold plain data");
+        if (n == 0 || data_ != nullptr) return;
+        size_ = n;
+        if (!size_product(n, sizeof(T), &bytes_)) {
+            bytes_ = 0, size_ = 0, failed_ = true;
+            return;
+        }
+        data_ = static_cast<T *>(scratch_take(bytes_));
+        if (data_ == nullptr) bytes_ = 0, size_ = 0, failed_ = true;
+    }
+
+    bool ok() const noexcept { return !failed_; }
+    T *data() noexcept { return data_; }
+    const T *data() const noexcept { return data_; }
+    std::size_t size() const noexcept { return size_; }
+    T &operator[](std::size_t i) noexcept { return data_[i]; }
+    const T &operator[](std::size_t i) const noexcept { return data_[i]; }
+
+private:
+    T *data_ = nullptr;
+    std::size_t size_ = 0, bytes_ = 0;
+    bool failed_ = false;
+};
+
 namespace testing {
 
 // Makes the n-th allocation from now on the calling thread fail (n >= 1);
@@ -87,6 +161,15 @@ namespace testing {
 void fail_allocation(long n) noexcept;
 // Allocations made through the seam on the calling thread since it started.
 long allocation_count() noexcept;
+
+// The calling thread's scratch block: its size in bytes (0 when none is
+// kept) and the bytes held by live requests.
+std::size_t scratch_block_bytes() noexcept;
+std::size_t scratch_held_bytes() noexcept;
+// Fills every piece of scratch space handed out on the calling thread from
+// now with the byte v (v < 0: leaves it as it is), so that a test can show
+// that no result depends on what a piece held before.
+void scratch_fill(int v) noexcept;
 
 }  // namespace testing
 

@@ -65,11 +65,12 @@ inline GemmPlan make_gemm_plan(idx kc, idx m, idx n, int mr, int nr, idx element
     return pl;
 }
 
-// Packing space for a plan, allocated before anything is written.
+// Packing space for a plan, taken from the thread's scratch space before
+// anything is written.
 struct GemmPackSpace {
-    Buffer<double> q, p;
-    Buffer<unsigned char> s;
-    Buffer<bool> has_skip;
+    Scratch<double> q, p;
+    Scratch<unsigned char> s;
+    Scratch<bool> has_skip;
     GemmPackSpace(const GemmPlan &pl, int mr, int values)
         : q(static_cast<std::size_t>(values * pl.mc * pl.kc)),
           p(static_cast<std::size_t>(values * pl.nc * pl.kc)),

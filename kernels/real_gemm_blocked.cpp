@@ -180,8 +180,8 @@ bool trsm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, dou
     const RealGemmTiles &tiles = kRealGemmTiles.in_use();
     const GemmPlan pl = make_plan(kGemmSub, kNb, n, m, tiles);
     GemmPackSpace w(pl, tiles.mr, RealPass::kValues);
-    Buffer<const double *> rows(kNb);
-    Buffer<double> e(kNb);
+    Scratch<const double *> rows(kNb);
+    Scratch<double> e(kNb);
     if (!w.ok() || !rows.ok() || !e.ok()) return false;
     // e(i,l) = op(A)(i,l); rows of B are the other operand.
     const Src qs = notrans ? Src{a, tda, 1} : Src{a, 1, tda};

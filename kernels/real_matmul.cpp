@@ -11,8 +11,10 @@
 // cases to the blocked forms in real_gemm_blocked.h, which keep every bit.
 #include <algorithm>
 
+#include "frame/alloc.h"
 #include "kernels/real_gemm_blocked.h"
 #include "kernels/matrix_operands.h"
+#include "kernels/vector_loops.h"
 #include "zorvane/f06.h"
 
 namespace zor {
@@ -317,8 +319,8 @@ void trsm_left_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, doubl
         for (idx l = l0; l < l1; ++l) {
             const double e = notrans ? A(i, l) : A(l, i);
             if (e == 0.0) continue;
-            const double *bl = B.row(l);
-            for (idx j = 0; j < n; ++j) bi[j] = bi[j] - bl[j] * e;
+            // bi[j] = bi[j] - bl[j] * e for every j, on the level in force.
+            zor::vector_loops().sub_scaled(n, e, B.row(l), bi);
         }
         if (nonunit) {
             const double r = 1.0 / A(i, i);
@@ -409,14 +411,48 @@ extern "C" ZOR_API void f06ypc(Zor_UploType uplo, Zor_TransType trans, Integer n
         zor::scale_only(n, beta, C, [&](idx i) { return tri.lo(i); }, [&](idx i) { return tri.hi(i); });
         return;
     }
-    // Rows in blocks: the block's part of the diagonal triangle by the loops
-    // below, the rectangle beside it as a general product of the same form
-    // (inner products untransposed, row updates otherwise), whose elements
-    // are formed exactly as here.
+    // The triangle is halved until its diagonal blocks have at most kBlock
+    // rows; each halving leaves a rectangle beside the diagonal, run as a
+    // general product of the same form (inner products untransposed, row
+    // updates otherwise), whose elements are formed exactly as in the loops
+    // below. Large rectangles keep the product at its rate and pack each
+    // operand a few times rather than once per block row. Every element of C
+    // depends on A and itself alone, so the order of the pieces is free.
     constexpr idx kBlock = 64;
     const bool upper = uplo == Zor_Upper;
-    for (idx i0 = 0; i0 < n; i0 += kBlock) {
-        const idx i1 = std::min<idx>(n, i0 + kBlock);
+    // Rows [r0, r1) by columns [c0, c1) of C as a general product.
+    auto rectangle = [&](idx r0, idx r1, idx c0, idx c1) {
+        // Untransposed: C(i,j) sums A(j,l)*A(i,l), op(A) = rows i, op(B) = A'
+        // rows j. Transposed: op(A)(i,l) = A(l,i), op(B)(l,j) = A(l,j).
+        const double *arow = notrans ? a + r0 * static_cast<idx>(tda) : a + r0;
+        const double *bcol = notrans ? a + c0 * static_cast<idx>(tda) : a + c0;
+        double *cblk = c + r0 * static_cast<idx>(tdc) + c0;
+        if (!zor::gemm_blocked(notrans, !notrans, r1 - r0, c1 - c0, k, alpha, arow, tda, bcol, tda,
+                               beta, cblk, tdc))
+            zor::gemm_plain(notrans, !notrans, r1 - r0, c1 - c0, k, alpha, arow, tda, bcol, tda, beta,
+                            cblk, tdc);
+    };
+    // The diagonal block through the same general product, on a copy of C's
+    // square block whose triangle alone is written back (the other half of
+    // the copy is computed and dropped: a few per cent more flops at the
+    // tiles' rate instead of one dependent chain per element). False when
+    // the product declines or no scratch space is to be had.
+    auto diagonal_blocked = [&](idx i0, idx nb) {
+        zor::Scratch<double> sq(static_cast<std::size_t>(nb * nb));
+        if (!sq.ok()) return false;
+        double *cb = c + i0 * static_cast<idx>(tdc) + i0;
+        for (idx i = 0; i < nb; ++i)
+            for (idx j = 0; j < nb; ++j) sq[i * nb + j] = cb[i * tdc + j];
+        const double *ab = notrans ? a + i0 * static_cast<idx>(tda) : a + i0;
+        if (!zor::gemm_blocked(notrans, !notrans, nb, nb, k, alpha, ab, tda, ab, tda, beta, sq.data(), nb))
+            return false;
+        for (idx i = 0; i < nb; ++i)
+            for (idx j = upper ? i : 0; j < (upper ? nb : i + 1); ++j) cb[i * tdc + j] = sq[i * nb + j];
+        return true;
+    };
+    // The diagonal block of rows [i0, i1): the product, or the loops.
+    auto diagonal = [&](idx i0, idx i1) {
+        if (diagonal_blocked(i0, i1 - i0)) return;
         for (idx i = i0; i < i1; ++i) {
             double *ci = C.row(i);
             const idx j0 = upper ? i : i0, j1 = upper ? i1 : i + 1;
@@ -439,19 +475,20 @@ extern "C" ZOR_API void f06ypc(Zor_UploType uplo, Zor_TransType trans, Integer n
                 }
             }
         }
-        // The rectangle: columns [i1, n) above the diagonal, [0, i0) below.
-        const idx c0 = upper ? i1 : 0, c1 = upper ? idx{n} : i0;
-        if (c1 <= c0) continue;
-        // Untransposed: C(i,j) sums A(j,l)*A(i,l), op(A) = rows i, op(B) = A'
-        // rows j. Transposed: op(A)(i,l) = A(l,i), op(B)(l,j) = A(l,j).
-        const double *arow = notrans ? a + i0 * static_cast<idx>(tda) : a + i0;
-        const double *bcol = notrans ? a + c0 * static_cast<idx>(tda) : a + c0;
-        double *cblk = c + i0 * static_cast<idx>(tdc) + c0;
-        if (!zor::gemm_blocked(notrans, !notrans, i1 - i0, c1 - c0, k, alpha, arow, tda, bcol,
-                               tda, beta, cblk, tdc))
-            zor::gemm_plain(notrans, !notrans, i1 - i0, c1 - c0, k, alpha, arow, tda, bcol, tda,
-                            beta, cblk, tdc);
-    }
+    };
+    // The triangle of rows and columns [r0, r1).
+    auto triangle = [&](auto &self, idx r0, idx r1) -> void {
+        const idx blocks = (r1 - r0 + kBlock - 1) / kBlock;
+        if (blocks <= 1) return diagonal(r0, r1);
+        const idx h = r0 + (blocks + 1) / 2 * kBlock;
+        self(self, r0, h);
+        self(self, h, r1);
+        if (upper)
+            rectangle(r0, h, h, r1);
+        else
+            rectangle(h, r1, r0, h);
+    };
+    triangle(triangle, 0, n);
 }
 
 extern "C" ZOR_API void f06yrc(Zor_UploType uplo, Zor_TransType trans, Integer n, Integer k,

@@ -46,6 +46,8 @@ struct VectorLoops {
                      Integer k2, bool forward, std::ptrdiff_t w);
     void (*left_bottom)(double *base, Integer tda, const double *c, const double *s, Integer k1,
                         Integer k2, bool forward, std::ptrdiff_t w);
+    // y := y - x*alpha (x and y apart), the row step of the left-side solves.
+    void (*sub_scaled)(std::ptrdiff_t n, double alpha, const double *x, double *y);
 };
 
 template <>

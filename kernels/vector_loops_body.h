@@ -42,6 +42,13 @@ void axpy_unit(ptrdiff_t n, double alpha, const double *__restrict x, double *__
     }
     for (; i < n; ++i) y[i] = x[i] * alpha + y[i];
 }
+void sub_scaled_unit(ptrdiff_t n, double alpha, const double *__restrict x, double *__restrict y) {
+    ptrdiff_t i = 0;
+    for (; i + kBlock <= n; i += kBlock) {
+        for (int j = 0; j < kBlock; ++j) y[i + j] = y[i + j] - x[i + j] * alpha;
+    }
+    for (; i < n; ++i) y[i] = y[i] - x[i] * alpha;
+}
 void scale_unit(ptrdiff_t n, double alpha, double *__restrict x) {
     ptrdiff_t i = 0;
     for (; i + kBlock <= n; i += kBlock) {
@@ -288,6 +295,7 @@ const VectorLoops LevelRow<VectorLoops, ZOR_ISA_LEVEL>::entries = {
     ZOR_ISA_NS::left_variable_forward,
     ZOR_ISA_NS::left_variable_backward,
     ZOR_ISA_NS::left_top,
-    ZOR_ISA_NS::left_bottom};
+    ZOR_ISA_NS::left_bottom,
+    ZOR_ISA_NS::sub_scaled_unit};
 
 }  // namespace zor

@@ -128,6 +128,16 @@ TEST(VectorLevels, RealLoopsMatchTheBaseline) {
                 const Integer k = f06jlc(n, x0.data(), 1);
                 return std::string(reinterpret_cast<const char *>(&k), sizeof k);
             });
+            // The row steps of the left solves that take the nearest rows
+            // first (the loops, not the blocked form): five rows of n.
+            const V t = data(25, seed + 20), b0 = data(5 * n, seed + 30);
+            for (Integer uplo : {Zor_Upper, Zor_Lower})
+                expect_same_on_every_level("f06yjc" + at, [&] {
+                    V b = b0;
+                    f06yjc(Zor_LeftSide, uplo, Zor_NoTrans, Zor_NonUnitDiag, 5, n, -1.5, t.data(), 5,
+                           b.data(), n);
+                    return bytes_of(b);
+                });
         }
 }
 

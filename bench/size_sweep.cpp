@@ -1,0 +1,197 @@
+// Size sweeps in one process: every timed call runs after an untimed call of
+// another size (alternately 17 and min(2n + 1, 257)), so that a call's cost cannot depend
+// on having run the same size just before, as it did when workspace went
+// back to the heap after every call. Ours on the instruction set the CPU
+// offers, and OpenBLAS (one thread) where installed, on the same data.
+//
+// The time of a call is the calling thread's CPU time, so that on a shared,
+// loaded machine the time the thread waits for a core is not counted (the
+// cache it finds after waiting still is: repeat and give ranges).
+//
+// The counter faults gives the page faults of the timed call, on average.
+//
+// Names read op/who/n. GFLOPS counts the defined operations (2n^3 for dgemm,
+// 8n^3 for zgemm, n^3 for dsyrk and the solve); c06frc reports ns per value
+// (64 sequences of n). Read GFLOPS as a share of the machine's peak with
+// bench_peak, run beside it.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/blas_oracle.h"
+#include "zorvane/c06.h"
+#include "zorvane/f06.h"
+
+namespace {
+
+using zor::bench::BlasLibrary;
+
+// Fortran zgemm: complex values as (re, im) pairs, every argument by address.
+using zgemm_t = void (*)(const char *transa, const char *transb, const int *m, const int *n,
+                         const int *k, const double *alpha, const double *a, const int *lda,
+                         const double *b, const int *ldb, const double *beta, double *c,
+                         const int *ldc, std::size_t, std::size_t);
+
+struct Operands {
+    std::vector<double> a, b, c;
+    explicit Operands(int n, int values) {
+        std::mt19937_64 gen(7);
+        std::uniform_real_distribution<double> u(-1.0, 1.0);
+        // n x n elements, or 64 sequences of n for the transforms.
+        const std::size_t nn = std::max<std::size_t>(static_cast<std::size_t>(n) * n, 64 * static_cast<std::size_t>(n)) * values;
+        a.resize(nn), b.resize(nn), c.resize(nn);
+        for (double &v : a) v = u(gen);
+        for (double &v : b) v = u(gen);
+        for (double &v : c) v = u(gen);
+        // A dominant diagonal keeps the solves bounded.
+        for (int i = 0; i < n; ++i) a[(static_cast<std::size_t>(i) * n + i) * values] = n + 1.0;
+    }
+};
+
+double thread_seconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+// Page faults the calling thread has taken: fresh pages of workspace the
+// heap handed back to the system and took again.
+long thread_faults() {
+    rusage u;
+    getrusage(RUSAGE_THREAD, &u);
+    return u.ru_minflt + u.ru_majflt;
+}
+
+// body(s, n) runs the operation once at size n on operands s.
+using Body = std::function<void(Operands &, int n)>;
+
+struct Op {
+    const char *name;
+    int values;           // doubles per element: 1 real, 2 complex
+    double flops_per_n3;  // 0: report ns per value instead
+    bool restore_b;       // the call overwrites b
+};
+
+const int kSizes[] = {16, 24, 32, 48, 64, 96, 100, 128, 150, 192, 200, 201, 256, 300, 400, 500, 700, 1000, 1500, 2000};
+
+void add(const Op &op, const std::string &who, Body body, int n) {
+    benchmark::RegisterBenchmark(
+        (std::string(op.name) + "/" + who + "/" + std::to_string(n)).c_str(),
+        [=](benchmark::State &state) {
+            const int partner = std::min(2 * n + 1, 257);
+            Operands s(n, op.values), other(partner, op.values);
+            const std::vector<double> b0 = s.b, other_b0 = other.b;
+            int turn = 0;
+            long faults = 0;
+            for (auto _ : state) {
+                // Another size first, untimed.
+                const int m = (turn++ & 1) ? partner : 17;
+                body(other, m);
+                if (op.restore_b) {
+                    other.b = other_b0;
+                    s.b = b0;
+                }
+                const long f0 = thread_faults();
+                const double t0 = thread_seconds();
+                body(s, n);
+                benchmark::ClobberMemory();
+                state.SetIterationTime(thread_seconds() - t0);
+                faults += thread_faults() - f0;
+            }
+            const double n3 = static_cast<double>(n) * n * n;
+            state.counters["faults"] = benchmark::Counter(static_cast<double>(faults) /
+                                                          static_cast<double>(state.iterations()));
+            if (op.flops_per_n3 > 0)
+                state.counters["GFLOPS"] = benchmark::Counter(
+                    op.flops_per_n3 * n3 * 1e-9 * static_cast<double>(state.iterations()),
+                    benchmark::Counter::kIsRate);
+            else
+                state.counters["ns_per_value"] = benchmark::Counter(
+                    64.0 * n * static_cast<double>(state.iterations()),
+                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        })
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond)
+        ->MinTime(n >= 1000 ? 0.5 : 0.1);
+}
+
+const double kMinusOne = -1.0, kOne = 1.0;
+
+// Trigonometric tables of the transform lengths, made before any timing.
+std::map<int, std::vector<double>> g_trig;
+const double kZMinusOne[2] = {-1.0, 0.0}, kZOne[2] = {1.0, 0.0};
+
+int register_all() {
+    const BlasLibrary &ob = BlasLibrary::openblas();
+    if (ob.ok())
+        std::fprintf(stderr, "%s: %s\n", ob.label(), ob.path().c_str());
+    else
+        std::fprintf(stderr, "%s: not installed, comparison skipped\n", ob.label());
+    auto gemm = ob.ok() ? ob.get<zor::bench::dgemm_t>("dgemm_") : nullptr;
+    auto zgemm = ob.ok() ? ob.get<zgemm_t>("zgemm_") : nullptr;
+    auto syrk = ob.ok() ? ob.get<zor::bench::dsyrk_t>("dsyrk_") : nullptr;
+    auto trsm = ob.ok() ? ob.get<zor::bench::dtrsm_t>("dtrsm_") : nullptr;
+
+    const Op dgemm{"dgemm", 1, 2.0, false}, zgemm_op{"zgemm", 2, 8.0, false}, dsyrk{"dsyrk", 1, 1.0, false},
+        dtrsm{"dtrsm_lun", 1, 1.0, true}, frc{"c06frc", 1, 0.0, false};
+    for (int n : kSizes) {
+        // C := C - A*B row-major, the same as C' := C' - B'*A' column-ordered.
+        add(dgemm, "ours", [](Operands &s, int k) {
+            f06yac(Zor_NoTrans, Zor_NoTrans, k, k, k, -1.0, s.a.data(), k, s.b.data(), k, 1.0, s.c.data(), k);
+        }, n);
+        if (gemm)
+            add(dgemm, "openblas", [gemm](Operands &s, int k) {
+                gemm("N", "N", &k, &k, &k, &kMinusOne, s.b.data(), &k, s.a.data(), &k, &kOne, s.c.data(), &k, 1, 1);
+            }, n);
+        add(zgemm_op, "ours", [](Operands &s, int k) {
+            const Complex m1{-1.0, 0.0}, one{1.0, 0.0};
+            f06zac(Zor_NoTrans, Zor_NoTrans, k, k, k, m1, reinterpret_cast<const Complex *>(s.a.data()), k,
+                   reinterpret_cast<const Complex *>(s.b.data()), k, one, reinterpret_cast<Complex *>(s.c.data()), k);
+        }, n);
+        if (zgemm)
+            add(zgemm_op, "openblas", [zgemm](Operands &s, int k) {
+                zgemm("N", "N", &k, &k, &k, kZMinusOne, s.b.data(), &k, s.a.data(), &k, kZOne, s.c.data(), &k, 1, 1);
+            }, n);
+        // Upper triangle of C := C - A*A' row-major; column-ordered the lower
+        // triangle of C := C - (A')'*(A').
+        add(dsyrk, "ours", [](Operands &s, int k) {
+            f06ypc(Zor_Upper, Zor_NoTrans, k, k, -1.0, s.a.data(), k, 1.0, s.c.data(), k);
+        }, n);
+        if (syrk)
+            add(dsyrk, "openblas", [syrk](Operands &s, int k) {
+                syrk("L", "T", &k, &k, &kMinusOne, s.a.data(), &k, &kOne, s.c.data(), &k, 1, 1);
+            }, n);
+        // Solve U*X = B, U upper, row-major; column-ordered X'*U' = B' with
+        // U' lower on the right.
+        add(dtrsm, "ours", [](Operands &s, int k) {
+            f06yjc(Zor_LeftSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, k, k, 1.0, s.a.data(), k, s.b.data(), k);
+        }, n);
+        if (trsm)
+            add(dtrsm, "openblas", [trsm](Operands &s, int k) {
+                trsm("R", "L", "N", "N", &k, &k, &kOne, s.a.data(), &k, s.b.data(), &k, 1, 1, 1, 1);
+            }, n);
+    }
+    // 64 complex sequences of n values (real and imaginary parts apart).
+    for (int n : {16, 30, 64, 100, 128, 200, 256, 500, 512, 1000, 1024, 2000, 2048, 4096}) {
+        for (int k : {n, 17, std::min(2 * n + 1, 257)}) {
+            std::vector<double> &t = g_trig[k];
+            if (t.empty()) t.resize(2 * static_cast<std::size_t>(k)), c06gzc(k, t.data(), nullptr);
+        }
+        add(frc, "ours", [](Operands &s, int k) {
+            c06frc(64, k, s.a.data(), s.b.data(), g_trig.at(k).data(), nullptr);
+        }, n);
+    }
+    return 0;
+}
+
+const int registered = register_all();
+
+}  // namespace
