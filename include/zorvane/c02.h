@@ -211,7 +211,7 @@ typedef struct {
  *          only; none may be NaN.
  *   scale  as for c02afc (the limit applies to the largest |a[i]|).
  *   z      n zeros, written from the end as for c02afc. A real zero has
- *          imaginary part 0.0. A conjugate pair found by the iteration is
+ *          a zero imaginary part. A conjugate pair found by the iteration is
  *          stored as (x, y) at the higher position and (x, -y) just below
  *          it; a pair from the closing quadratic has the positive imaginary
  *          part in z[0]. A double real zero from the closing quadratic reads

@@ -240,7 +240,7 @@ enum {
     ZE_INVALID_FUN_JAC_CONT = 143, /**< deleps has been set to %g implying continuation and both jacobf and jacobg have been set to non-null implying user defined jacobians. Hence the ... */
     ZE_INVALID_FUN_JAC_NO_CONT = 144, /**< deleps has been set to %g implying no continuation and both jacobf and jacobg have been set to non-null implying user defined jacobians. Hence the ... */
     ZE_INVALID_FUN_NO_JAC_CONT = 145, /**< deleps has been set to %g implying continuation and both jacobf and jacobg have been set to null implying no user defined jacobians. Hence the ... */
-    ZE_RK_INVALID_CALL = 146, /**< The function to be called as specified in the setup routine %s was %s. However the actual call was made to %s. This is not permitted. */
+    ZE_RK_INVALID_CALL = 146, /**< The integrator was called other than its setup routine said it would be. */
     ZE_PREV_CALL = 147, /**< The previous call to a function had resulted in a severe error. You must call %s to start another problem. */
     ZE_PREV_CALL_INI = 148, /**< The previous call to the function %s had resulted in a severe error. You must call %s to start another problem. */
     ZE_RK_TGOT_EQ_TEND = 149, /**< The call to %s has been made after reaching tend. The previous call to %s resulted in tgot(tstart on the first call) = tend. You must call %s to ... */

@@ -599,7 +599,8 @@ const Pinned kPinned[] = {
      "  the functions jaceps and jacgep must also be null."},
     {146, /* ZE_RK_INVALID_CALL; quoted */
      "ZE_RK_INVALID_CALL:\n"
-     "  The function to be called as specified in the setup routine \n"
+     "  The function to be called as "
+     "specified in the setup routine \n"
      "  %s was %s.\n"
      "  However the actual call was made to %s.\n"
      "  This is not permitted."},
