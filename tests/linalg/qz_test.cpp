@@ -282,10 +282,16 @@ TEST(Qz, ReductionStagesKeepThePencil) {
             EXPECT_FALSE(a(i, i - 1) != 0.0 && a(i - 1, i - 2) != 0.0) << n << " row " << i;
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
-                if (i > j + 1) EXPECT_EQ(a(i, j), 0.0);
-                if (i > j && !(i == n - 1 && j == 0)) EXPECT_EQ(b(i, j), 0.0);
+                if (i > j + 1) {
+                    EXPECT_EQ(a(i, j), 0.0);
+                }
+                if (i > j && !(i == n - 1 && j == 0)) {
+                    EXPECT_EQ(b(i, j), 0.0);
+                }
             }
-        if (n > 1) EXPECT_GT(b(n - 1, 0), 0.0);
+        if (n > 1) {
+            EXPECT_GT(b(n - 1, 0), 0.0);
+        }
         b(n - 1, 0) = n > 1 ? 0.0 : b(n - 1, 0);
         // Q A Z = A', Q B Z = B' with Q orthogonal holds exactly when
         // Z^T X^T Y Z = X'^T Y' for every pair X, Y of A and B.
