@@ -37,8 +37,11 @@ struct Result {
 
 Result solve(Mat a, Mat b, bool wantv, double tol = 0.0) {
     const int n = a.rows;
-    Result r{std::vector<Complex>(n, Complex{kNaN, kNaN}), std::vector<double>(n, kNaN),
-             std::vector<Integer>(n, -1), Mat(n, n)};
+    Result r;
+    r.alfa.assign(n, Complex{kNaN, kNaN});
+    r.beta.assign(n, kNaN);
+    r.iter.assign(n, -1);
+    r.v = Mat(n, n);
     Recorder rec;
     f02bjc(n, a.data(), a.td, b.data(), b.td, tol, r.alfa.data(), r.beta.data(),
            wantv ? TRUE : FALSE, wantv ? r.v.data() : nullptr, wantv ? r.v.td : 0, r.iter.data(),
@@ -266,8 +269,12 @@ TEST(Qz, ReductionStagesKeepThePencil) {
         f02bjw(n, a.data(), a.td, b.data(), b.td, TRUE, v.data(), v.td);
         for (int i = 0; i < n; ++i)
             for (int j = 0; j < n; ++j) {
-                if (i > j + 1) EXPECT_EQ(a(i, j), 0.0);
-                if (i > j) EXPECT_EQ(b(i, j), 0.0);
+                if (i > j + 1) {
+                    EXPECT_EQ(a(i, j), 0.0);
+                }
+                if (i > j) {
+                    EXPECT_EQ(b(i, j), 0.0);
+                }
             }
         std::vector<Integer> iter(n, -1);
         Integer ierr = -1;
