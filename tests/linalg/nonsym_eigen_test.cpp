@@ -961,7 +961,9 @@ TEST(GeneralEigen, NonFiniteInputsReturn) {
             const Driver vecs = run_agc(a);
             EXPECT_TRUE(vals.code == 0 || vals.code == ZE_TOO_MANY_ITERATIONS) << vals.code;
             EXPECT_TRUE(vecs.code == 0 || vecs.code == ZE_TOO_MANY_ITERATIONS) << vecs.code;
-            if (vals.code != 0) EXPECT_NE(vals.text.find("More than 150 iterations"), std::string::npos);
+            if (vals.code != 0) {
+                EXPECT_NE(vals.text.find("More than 150 iterations"), std::string::npos);
+            }
         }
     }
     // A NaN above the diagonal of a triangular matrix: the balancing
