@@ -55,10 +55,11 @@ void run_complex_prime_pass(Integer f, double *x, double *y, std::size_t n, std:
     dispatch_prime_radix(f, [&](const auto &kernel) { complex_pass<W>(kernel, x, y, n, m); });
 }
 
+// The complex passes of the factors fac[0 .. end - 1].
 template <int W>
-void run_complex_passes(double *x, double *y, std::size_t n, const Integer *fac) {
+void run_complex_passes_to(double *x, double *y, std::size_t n, const Integer *fac, int end) {
     std::size_t m = n;
-    for (int k = 0; fac[k] != 0; ++k) {
+    for (int k = 0; k < end; ++k) {
         const Integer f = fac[k];
         if (f == 1) continue;
         m /= static_cast<std::size_t>(f);
@@ -68,6 +69,47 @@ void run_complex_passes(double *x, double *y, std::size_t n, const Integer *fac)
         else
             complex_prime_pass(f, x, y, n, m);
     }
+}
+
+template <int W>
+void run_complex_passes(double *x, double *y, std::size_t n, const Integer *fac) {
+    int end = 0;
+    while (fac[end] != 0) ++end;
+    run_complex_passes_to<W>(x, y, n, fac, end);
+}
+
+// The last pass of an odd prime radix with its outputs divided by s, in the
+// files of the prime passes.
+void complex_prime_last_pass(Integer f, double *x, double *y, std::size_t n, double s);
+void complex_last_pass_19(double *x, double *y, std::size_t n, double s);
+
+template <int W>
+void run_complex_prime_last_pass(Integer f, double *x, double *y, std::size_t n, double s) {
+    dispatch_prime_radix(f, [&](const auto &kernel) { complex_last_pass<W>(kernel, x, y, n, ScaleByQuotient{s}); });
+}
+
+// The complex passes with the outputs of the last one (span 1) divided by
+// s as they are stored (see complex_last_pass).
+template <int W>
+void run_complex_passes_scaled(double *x, double *y, std::size_t n, const Integer *fac, double s) {
+    int last = 0;
+    for (int k = 0; fac[k] != 0; ++k)
+        if (fac[k] != 1) last = k;
+    run_complex_passes_to<W>(x, y, n, fac, last);
+    const Integer f = fac[last];
+    int e = 0;
+    const bool power_of_two = std::frexp(s, &e) == 0.5;
+    const bool written = dispatch_written_radix(f, [&](const auto &kernel) {
+        if (power_of_two)
+            complex_last_pass<W>(kernel, x, y, n, ScaleByProduct{1.0 / s});
+        else
+            complex_last_pass<W>(kernel, x, y, n, ScaleByQuotient{s});
+    });
+    if (written) return;
+    if (f == 19)
+        complex_last_pass_19(x, y, n, s);
+    else
+        complex_prime_last_pass(f, x, y, n, s);
 }
 
 }  // namespace zor::fft1::ZOR_FFT_ISA
