@@ -9,7 +9,7 @@
 // oscillatory asymptotic form with phase zeta + pi/4.
 //
 // Measured error against tests/data/specfun_bessel_ref.csv: at most 16 ulp
-// relative away from zeros (54 ulp for Bi near its zero at -1.17), and
+// relative away from zeros (54 ulp for Bi at -1.27, near its first zero), and
 // within 1.8e-15 of the local amplitude everywhere.
 #include <cmath>
 #include <cstdint>

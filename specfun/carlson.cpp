@@ -8,8 +8,8 @@
 // of the range; RD and RJ report arguments outside theirs.
 //
 // Measured error against tests/data/specfun_ref.csv: at most 2.7 ulp
-// relative where the integral is well conditioned (RJ 89 ulp near its
-// singular line r < 0).
+// relative where the integral is well conditioned (RJ up to 89 ulp with a
+// negative r, where its terms cancel).
 //
 // Each loop ends when the relative deviations of the values from their mean
 // are small; the test is written so that a NaN deviation (a NaN argument, or

@@ -6,10 +6,11 @@
 // one ratio directly and the other as its complement; tol sets where the
 // series and the fraction stop.
 //
-// Measured error against tests/data/specfun_ref.csv: exact to the table's
-// bound where the ratio is not tiny; where a ratio is formed as a tiny
-// complement or from a large exponent, its absolute error becomes a relative
-// one (up to 9e4 ulp at a = 1e4), as the tests allow.
+// Measured error against tests/data/specfun_ref.csv: within the tests'
+// allowance everywhere; the largest relative errors, 9e4 ulp for P (a = 1e4,
+// x = 6900) and 3.7e4 ulp for Q, come where the ratio is formed from a large
+// exponent or as a small complement, whose absolute error then becomes a
+// relative one.
 #include <cmath>
 
 #include "frame/report.h"

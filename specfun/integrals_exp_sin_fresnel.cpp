@@ -10,8 +10,8 @@
 // specfun/tables_integrals.h).
 //
 // Measured error against tests/data/specfun_bessel_ref.csv: at most 5.8 ulp
-// relative (Ci 49 ulp near its zero at 0.62, within 2.4e-15 of the local
-// amplitude).
+// relative (Ci 49 ulp at x = 0.83, towards its zero at 0.62; within 2.4e-15
+// of the local amplitude).
 #include <cmath>
 #include <cstdint>
 
