@@ -143,6 +143,36 @@ ZOR_FFT_INLINE void transpose_lanes(T *v) {
         }
     }
 }
+// v with the elements of each pair (2i, 2i + 1) exchanged.
+template <class T>
+ZOR_FFT_INLINE T swap_pairs(T v) {
+    if constexpr (kLanes<T> == 4) {
+        using M = long long __attribute__((vector_size(32)));
+        return __builtin_shuffle(v, M{1, 0, 3, 2});
+    } else if constexpr (kLanes<T> == 8) {
+        using M = long long __attribute__((vector_size(64)));
+        return __builtin_shuffle(v, M{1, 0, 3, 2, 5, 4, 7, 6});
+    } else {
+        static_assert(kLanes<T> == 2);
+        using M = long long __attribute__((vector_size(16)));
+        return __builtin_shuffle(v, M{1, 0});
+    }
+}
+// The even elements of a with the odd elements of b.
+template <class T>
+ZOR_FFT_INLINE T blend_pairs(T a, T b) {
+    if constexpr (kLanes<T> == 4) {
+        using M = long long __attribute__((vector_size(32)));
+        return __builtin_shuffle(a, b, M{0, 5, 2, 7});
+    } else if constexpr (kLanes<T> == 8) {
+        using M = long long __attribute__((vector_size(64)));
+        return __builtin_shuffle(a, b, M{0, 9, 2, 11, 4, 13, 6, 15});
+    } else {
+        static_assert(kLanes<T> == 2);
+        using M = long long __attribute__((vector_size(16)));
+        return __builtin_shuffle(a, b, M{0, 3});
+    }
+}
 // Lane l from a[l][q] (twiddles of W term indices).
 template <class T, int R>
 ZOR_FFT_INLINE T pack_lanes(const double (*a)[R], int q) {

@@ -11,6 +11,10 @@
 //   herm_pass      decimation in frequency on one array holding Hermitian-
 //                  stored blocks, the mirror image of real_pass.
 //
+// complex_pass runs short spans through complex_pass_short (whole blocks
+// transposed into a tile); complex_last_pass is the last complex pass (span
+// 1) with the transform's scale applied to its outputs.
+//
 // Hermitian storage of z(0..L-1) over L doubles: real part of z(k) at k for
 // k <= L/2, imaginary part at L-k for 0 < k < L/2.
 //
@@ -484,6 +488,20 @@ void complex_last_pass(const K &k, double *x, double *y, std::size_t n, const Sc
                         store_lanes(px + (l * G + g) * W, tx[l]);
                         store_lanes(py + (l * G + g) * W, ty[l]);
                     }
+                }
+            }
+        } else if constexpr (K::kRadix == 2) {
+            // A vector holds W / 2 neighbouring pairs (a, b): with its pairs
+            // swapped, (a + b, a - b) come from one sum, one difference and
+            // one blend, each element by the kernel's own operation.
+            for (; blk + W <= nb; blk += W) {
+                double *const px = x + blk * 2, *const py = y + blk * 2;
+                ZOR_FFT_UNROLL
+                for (int h = 0; h < 2; ++h) {
+                    const T vx = load_lanes<T>(px + h * W), vy = load_lanes<T>(py + h * W);
+                    const T sx = swap_pairs(vx), sy = swap_pairs(vy);
+                    store_lanes(px + h * W, sc(blend_pairs(vx + sx, sx - vx)));
+                    store_lanes(py + h * W, sc(blend_pairs(vy + sy, sy - vy)));
                 }
             }
         } else {
