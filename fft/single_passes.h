@@ -13,7 +13,9 @@
 //
 // complex_pass runs short spans through complex_pass_short (whole blocks
 // transposed into a tile); complex_last_pass is the last complex pass (span
-// 1) with the transform's scale applied to its outputs.
+// 1) with the transform's scale applied to its outputs; tile_pass runs one
+// of the last passes inside a tile that holds all of them
+// (complex_tail_tiled in fft/single_drivers.h).
 //
 // Hermitian storage of z(0..L-1) over L doubles: real part of z(k) at k for
 // k <= L/2, imaginary part at L-k for 0 < k < L/2.
@@ -534,6 +536,71 @@ void complex_last_pass(const K &k, double *x, double *y, std::size_t n, const Sc
                 y[b + p] = sc(im);
             },
             static_cast<const double *>(nullptr), static_cast<const double *>(nullptr));
+    }
+}
+
+// ------------------------------------------- the last passes in one tile
+// When every pass from one of short span on (span m <= kTileSpan<W>, radices
+// of written kernels) works within the blocks of that first pass, all of
+// them run on one tile per W blocks: loaded and transposed once, every pass
+// on the tile rows, transposed back and stored once, instead of one sweep
+// over the arrays per pass. Each pass forms its twiddles as
+// complex_pass_short does; the outputs of the last pass (span 1) are scaled
+// by sc as they are stored.
+inline constexpr int kTilePasses = 8;
+
+struct ScaleNone {
+    template <class T>
+    ZOR_FFT_INLINE T operator()(T v) const {
+        return v;
+    }
+};
+
+// The twiddles of every term index of a pass of span m (m <= kTileSpan<W>).
+template <class K>
+ZOR_FFT_INLINE void tile_twiddles(const K &k, std::size_t m, double (*c1)[8], double (*s1)[8]) {
+    const std::size_t L = static_cast<std::size_t>(K::kRadix) * m;
+    for (std::size_t j = 1; 2 * j <= m; ++j) {
+        const double theta = (static_cast<double>(j) * kTwoPi) / static_cast<double>(L);
+        c1[j][1] = std::cos(theta);
+        s1[j][1] = std::sin(theta);
+        k.powers(c1[j], s1[j]);
+        if (2 * j < m) {
+            for (int q = 1; q < K::kRadix; ++q) {
+                c1[m - j][q] = c1[j][q];
+                s1[m - j][q] = s1[j][q];
+            }
+            k.mirror(c1[m - j], s1[m - j]);
+        }
+    }
+}
+
+// One pass of radix K::kRadix and span m over the sub-blocks of one tile
+// block of L positions; ld and st reach position t of the tile (or of the
+// arrays), T the lane type (double for one block).
+template <class T, class K, class Sc, class Ld, class St>
+ZOR_FFT_INLINE void tile_pass(const K &k, std::size_t L, std::size_t m, const double (*c1)[8], const double (*s1)[8],
+                              const Sc &sc, Ld &&ld, St &&st) {
+    constexpr int R = K::kRadix;
+    const std::size_t Lp = static_cast<std::size_t>(R) * m;
+    for (std::size_t b = 0; b < L; b += Lp) {
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t o = b + j;
+            auto load = [&](int p, T &re, T &im) __attribute__((always_inline)) { ld(o + p * m, re, im); };
+            auto store = [&](int p, T re, T im) __attribute__((always_inline)) { st(o + p * m, sc(re), sc(im)); };
+            if (j == 0) {
+                complex_butterfly<false>(k, load, store, static_cast<const T *>(nullptr),
+                                         static_cast<const T *>(nullptr));
+            } else {
+                T c[R], s[R];
+                ZOR_FFT_UNROLL
+                for (int q = 1; q < R; ++q) {
+                    c[q] = splat_lanes<T>(c1[j][q]);
+                    s[q] = splat_lanes<T>(s1[j][q]);
+                }
+                complex_butterfly<true>(k, load, store, c, s);
+            }
+        }
     }
 }
 
