@@ -1,7 +1,8 @@
 // Transforms of one sequence: the real transform c06eac and the complex
 // transform c06ecc, beside FFTW's estimate plans of the same transforms on
-// the same data when FFTW is available (single-threaded; the complex plan
-// works on interleaved data, the real plan is r2c).
+// the same data when FFTW is available (single-threaded; the complex
+// transform beside two plans, one on split real and imaginary arrays as the
+// library stores them and one on interleaved data; the real plan is r2c).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,8 +18,10 @@
 
 namespace {
 
-// Lengths: powers of two, 3 5 7 11 13 and one with the factor 19.
-const long kSizes[] = {1024, 65536, 3 * 5 * 7 * 11 * 13, 19 * 1024};
+// Lengths: powers of two from short to beyond the second-level cache,
+// 3 5 7 11 13, 2 17 19^2 (the longest primes, a square among them) and one
+// with the factor 19 beside a power of two.
+const long kSizes[] = {1024, 4096, 65536, 1 << 20, 3 * 5 * 7 * 11 * 13, 2 * 17 * 19 * 19, 19 * 1024};
 
 std::vector<double> data(long n, unsigned seed) {
     std::mt19937_64 gen(seed);
@@ -130,6 +133,29 @@ void BM_fftw_dft_estimate(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_fftw_dft_estimate)->Apply(Sizes);
+
+// The complex transform on split real and imaginary arrays, the library's
+// own layout.
+void BM_fftw_split_dft_estimate(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    auto x = data(n, 2), y = data(n, 3);
+    double *ir = fftw_alloc_real(n), *ii = fftw_alloc_real(n);
+    double *orr = fftw_alloc_real(n), *oi = fftw_alloc_real(n);
+    fftw_iodim dim{n, 1, 1};
+    fftw_plan p = fftw_plan_guru_split_dft(1, &dim, 0, nullptr, ir, ii, orr, oi, FFTW_ESTIMATE);
+    for (int i = 0; i < n; ++i) ir[i] = x[i], ii[i] = y[i];
+    for (auto _ : state) {
+        fftw_execute(p);
+        benchmark::DoNotOptimize(orr);
+    }
+    fftw_destroy_plan(p);
+    fftw_free(ir);
+    fftw_free(ii);
+    fftw_free(orr);
+    fftw_free(oi);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_fftw_split_dft_estimate)->Apply(Sizes);
 #endif
 
 }  // namespace

@@ -2,7 +2,8 @@
 // power-of-two and of a mixed-radix length, and c06fuc on a 512 by 512
 // array, beside FFTW's estimate plans of the same transforms on the same
 // layout when FFTW is available (single-threaded; the complex plans work on
-// split real and imaginary arrays, the real plan is r2c).
+// split real and imaginary arrays, the library's layout, and on interleaved
+// data; the real plan is r2c).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -19,8 +20,8 @@
 namespace {
 
 constexpr long kSequences = 64;
-// 2^10, and 2^4 3^2 5 7 = 5040 (factors 6, 6, 4, 5, 7).
-const long kLengths[] = {1024, 5040};
+// 2^10, 2^12, 2^4 3^2 5 7 = 5040 (factors 6, 6, 4, 5, 7) and 3 5 7 11 13.
+const long kLengths[] = {1024, 4096, 5040, 15015};
 
 std::vector<double> data(long n, unsigned seed) {
     std::mt19937_64 gen(seed);
@@ -137,6 +138,25 @@ void BM_fftw_many_split_dft_estimate(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * total);
 }
 BENCHMARK(BM_fftw_many_split_dft_estimate)->Apply(Lengths);
+
+void BM_fftw_many_dft_estimate(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    const long total = kSequences * n;
+    auto x = data(total, 1), y = data(total, 2);
+    fftw_complex *in = fftw_alloc_complex(total), *out = fftw_alloc_complex(total);
+    fftw_plan p = fftw_plan_many_dft(1, &n, static_cast<int>(kSequences), in, nullptr, 1, n, out, nullptr, 1, n,
+                                     FFTW_FORWARD, FFTW_ESTIMATE);
+    for (long i = 0; i < total; ++i) in[i][0] = x[i], in[i][1] = y[i];
+    for (auto _ : state) {
+        fftw_execute(p);
+        benchmark::DoNotOptimize(out);
+    }
+    fftw_destroy_plan(p);
+    fftw_free(in);
+    fftw_free(out);
+    state.SetItemsProcessed(state.iterations() * total);
+}
+BENCHMARK(BM_fftw_many_dft_estimate)->Apply(Lengths);
 
 void BM_fftw_many_r2c_estimate(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));

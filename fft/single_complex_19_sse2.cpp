@@ -9,4 +9,7 @@ namespace zor::fft1::isa_sse2 {
 void complex_pass_19(double *x, double *y, std::size_t n, std::size_t m) {
     complex_pass<kLaneCount>(KernelGeneral<19>{}, x, y, n, m);
 }
+void complex_last_pass_19(double *x, double *y, std::size_t n, double s) {
+    complex_last_pass<kLaneCount>(KernelGeneral<19>{}, x, y, n, ScaleByQuotient{s});
+}
 }  // namespace zor::fft1::isa_sse2

@@ -17,4 +17,7 @@ namespace zor::fft1::isa_avx512 {
 void complex_passes(double *x, double *y, std::size_t n, const Integer *fac) {
     run_complex_passes<kLaneCount>(x, y, n, fac);
 }
+void complex_passes_scaled(double *x, double *y, std::size_t n, const Integer *fac, double s) {
+    run_complex_passes_scaled<kLaneCount>(x, y, n, fac, s);
+}
 }  // namespace zor::fft1::isa_avx512

@@ -19,4 +19,7 @@ namespace zor::fft1::isa_avx2 {
 void complex_prime_pass(Integer f, double *x, double *y, std::size_t n, std::size_t m) {
     run_complex_prime_pass<kLaneCount>(f, x, y, n, m);
 }
+void complex_prime_last_pass(Integer f, double *x, double *y, std::size_t n, double s) {
+    run_complex_prime_last_pass<kLaneCount>(f, x, y, n, s);
+}
 }  // namespace zor::fft1::isa_avx2

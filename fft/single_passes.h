@@ -11,6 +11,12 @@
 //   herm_pass      decimation in frequency on one array holding Hermitian-
 //                  stored blocks, the mirror image of real_pass.
 //
+// complex_pass runs short spans through complex_pass_short (whole blocks
+// transposed into a tile); complex_last_pass is the last complex pass (span
+// 1) with the transform's scale applied to its outputs; tile_pass runs one
+// of the last passes inside a tile that holds all of them
+// (complex_tail_tiled in fft/single_drivers.h).
+//
 // Hermitian storage of z(0..L-1) over L doubles: real part of z(k) at k for
 // k <= L/2, imaginary part at L-k for 0 < k < L/2.
 //
@@ -210,6 +216,123 @@ ZOR_FFT_INLINE void complex_indices_staged(const K &k, double *x, double *y, std
     }
 }
 
+// Short spans: a pass of span m <= kTileSpan<W> whose block length L = r m
+// is a multiple of W runs W blocks at a time through a local tile. The W
+// blocks are loaded whole (L / W vectors each) and transposed in registers
+// so that tile row t holds position t of the W blocks; the butterflies of
+// every term index j then run on rows p m + j, lanes over the blocks with
+// the twiddles of j on every lane, and the tile goes back transposed. This
+// replaces the strided gathers of complex_blocks, which short spans would
+// otherwise use for every term index. The twiddles of all indices are
+// formed first, as the other paths form them: cos and sin of index
+// j <= m / 2 with the kernel's powers, those of m - j by the kernel's mirror
+// rule from j; index 0 has none.
+template <int W>
+inline constexpr std::size_t kTileSpan = 4 * static_cast<std::size_t>(W);
+
+template <int W, class K>
+inline constexpr bool kTileKernel = W > 1 && K::kRadix > 0 && K::kRadix <= 8;
+
+template <int W, class K>
+ZOR_FFT_INLINE bool short_span_fits(const K &k, std::size_t n, std::size_t m) {
+    const std::size_t L = static_cast<std::size_t>(k.radix()) * m;
+    return m <= kTileSpan<W> && L % W == 0 && n / L >= static_cast<std::size_t>(W);
+}
+
+template <int W, class K>
+void complex_pass_short(const K &k, double *x, double *y, std::size_t n, std::size_t m) {
+    using T = typename LaneType<W>::type;
+    constexpr int R = K::kRadix;
+    constexpr std::size_t kMaxL = static_cast<std::size_t>(R) * kTileSpan<W>;
+    const std::size_t L = static_cast<std::size_t>(R) * m;
+    const std::size_t nb = n / L;
+    const std::size_t vecs = L / W;  // vectors per block and array
+
+    double c1[kTileSpan<W>][R], s1[kTileSpan<W>][R];
+    for (std::size_t j = 1; 2 * j <= m; ++j) {
+        const double theta = (static_cast<double>(j) * kTwoPi) / static_cast<double>(L);
+        c1[j][1] = std::cos(theta);
+        s1[j][1] = std::sin(theta);
+        k.powers(c1[j], s1[j]);
+        if (2 * j < m) {
+            for (int q = 1; q < R; ++q) {
+                c1[m - j][q] = c1[j][q];
+                s1[m - j][q] = s1[j][q];
+            }
+            k.mirror(c1[m - j], s1[m - j]);
+        }
+    }
+
+    alignas(64) T tx[kMaxL], ty[kMaxL];
+    std::size_t blk = 0;
+    for (; blk + W <= nb; blk += W) {
+        double *const px = x + blk * L, *const py = y + blk * L;
+        // Vector v of block l holds positions v W .. v W + W - 1.
+        for (std::size_t v = 0; v < vecs; ++v) {
+            T *const rx = tx + v * W, *const ry = ty + v * W;
+            ZOR_FFT_UNROLL
+            for (int l = 0; l < W; ++l) {
+                rx[l] = load_lanes<T>(px + l * L + v * W);
+                ry[l] = load_lanes<T>(py + l * L + v * W);
+            }
+            transpose_lanes(rx);
+            transpose_lanes(ry);
+        }
+        for (std::size_t j = 0; j < m; ++j) {
+            auto ld = [&](int p, T &re, T &im) __attribute__((always_inline)) {
+                re = tx[p * m + j];
+                im = ty[p * m + j];
+            };
+            auto st = [&](int p, T re, T im) __attribute__((always_inline)) {
+                tx[p * m + j] = re;
+                ty[p * m + j] = im;
+            };
+            if (j == 0) {
+                complex_butterfly<false>(k, ld, st, static_cast<const T *>(nullptr),
+                                         static_cast<const T *>(nullptr));
+            } else {
+                T c[R], s[R];
+                ZOR_FFT_UNROLL
+                for (int q = 1; q < R; ++q) {
+                    c[q] = splat_lanes<T>(c1[j][q]);
+                    s[q] = splat_lanes<T>(s1[j][q]);
+                }
+                complex_butterfly<true>(k, ld, st, c, s);
+            }
+        }
+        for (std::size_t v = 0; v < vecs; ++v) {
+            T *const rx = tx + v * W, *const ry = ty + v * W;
+            transpose_lanes(rx);
+            transpose_lanes(ry);
+            ZOR_FFT_UNROLL
+            for (int l = 0; l < W; ++l) {
+                store_lanes(px + l * L + v * W, rx[l]);
+                store_lanes(py + l * L + v * W, ry[l]);
+            }
+        }
+    }
+    // The blocks left over, one at a time.
+    for (; blk < nb; ++blk) {
+        const std::size_t b0 = blk * L;
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t b = b0 + j;
+            auto ld = [&](int p, double &re, double &im) __attribute__((always_inline)) {
+                re = x[b + p * m];
+                im = y[b + p * m];
+            };
+            auto st = [&](int p, double re, double im) __attribute__((always_inline)) {
+                x[b + p * m] = re;
+                y[b + p * m] = im;
+            };
+            if (j == 0)
+                complex_butterfly<false>(k, ld, st, static_cast<const double *>(nullptr),
+                                         static_cast<const double *>(nullptr));
+            else
+                complex_butterfly<true>(k, ld, st, c1[j], s1[j]);
+        }
+    }
+}
+
 // One pass of radix r with span m over x (real parts) and y (imaginary
 // parts) of length n: for every block start b = j, j + L, ... (L = r m) the
 // r points b + p m are transformed, outputs q >= 1 multiplied by
@@ -227,6 +350,12 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
         k.powers(c, s);
     };
 
+    if constexpr (kTileKernel<W, K>) {
+        if (short_span_fits<W>(k, n, m)) {
+            complex_pass_short<W>(k, x, y, n, m);
+            return;
+        }
+    }
     complex_blocks<W, false>(k, x, y, n, m, 0, nullptr, nullptr);
     std::size_t j = 1;
     if constexpr (W > 1) {
@@ -277,6 +406,200 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
         if (2 * j < m) {
             k.mirror(c, s);
             complex_blocks<W, true>(k, x, y, n, m, m - j, c, s);
+        }
+    }
+}
+
+// ------------------------------------------------ last complex pass, scaled
+// The scale of the complex transform applied to the outputs of its last
+// pass as they are stored, instead of in a sweep of its own after the
+// digit reversal: the last pass (span 1) has no twiddles and the reversal
+// only moves values, so every output meets the same one operation on the
+// same value. Division by s, or multiplication by 1/s when s is a power of
+// two (its reciprocal is exact, so x / s and x * (1 / s) are the same
+// correctly rounded number).
+struct ScaleByProduct {
+    double inv;
+    template <class T>
+    ZOR_FFT_INLINE T operator()(T v) const {
+        return v * inv;
+    }
+};
+struct ScaleByQuotient {
+    double s;
+    template <class T>
+    ZOR_FFT_INLINE T operator()(T v) const {
+        return v / s;
+    }
+};
+
+// The pass of radix r with span 1 (blocks of r consecutive points) with its
+// outputs scaled by sc. When r is a multiple of W, W blocks are W r
+// contiguous doubles per array: they are loaded whole and transposed in
+// registers into the lanes over blocks, and the outputs go back the same
+// way; otherwise the lanes gather with stride r.
+template <int W, class K, class Sc>
+void complex_last_pass(const K &k, double *x, double *y, std::size_t n, const Sc &sc) {
+    using T = typename LaneType<W>::type;
+    constexpr int R = kBound<K>;
+    const std::size_t r = static_cast<std::size_t>(k.radix());
+    const std::size_t nb = n / r;
+    std::size_t blk = 0;
+    if constexpr (W > 1) {
+        if constexpr (K::kRadix > 0 && K::kRadix % W == 0) {
+            constexpr int G = K::kRadix / W;
+            for (; blk + W <= nb; blk += W) {
+                double *const px = x + blk * R, *const py = y + blk * R;
+                T ar[R], ai[R], br[R], bi[R];
+                // Vector l G + g holds points g W .. g W + W - 1 of block l.
+                ZOR_FFT_UNROLL
+                for (int g = 0; g < G; ++g) {
+                    T tx[W], ty[W];
+                    ZOR_FFT_UNROLL
+                    for (int l = 0; l < W; ++l) {
+                        tx[l] = load_lanes<T>(px + (l * G + g) * W);
+                        ty[l] = load_lanes<T>(py + (l * G + g) * W);
+                    }
+                    transpose_lanes(tx);
+                    transpose_lanes(ty);
+                    ZOR_FFT_UNROLL
+                    for (int u = 0; u < W; ++u) {
+                        ar[g * W + u] = tx[u];
+                        ai[g * W + u] = ty[u];
+                    }
+                }
+                k(ar, ai, br, bi);
+                T ox[R], oy[R];
+                ZOR_FFT_UNROLL
+                for (int q = 0; q < R; ++q) {
+                    ox[K::order(q)] = sc(br[q]);
+                    oy[K::order(q)] = sc(bi[q]);
+                }
+                ZOR_FFT_UNROLL
+                for (int g = 0; g < G; ++g) {
+                    T tx[W], ty[W];
+                    ZOR_FFT_UNROLL
+                    for (int u = 0; u < W; ++u) {
+                        tx[u] = ox[g * W + u];
+                        ty[u] = oy[g * W + u];
+                    }
+                    transpose_lanes(tx);
+                    transpose_lanes(ty);
+                    ZOR_FFT_UNROLL
+                    for (int l = 0; l < W; ++l) {
+                        store_lanes(px + (l * G + g) * W, tx[l]);
+                        store_lanes(py + (l * G + g) * W, ty[l]);
+                    }
+                }
+            }
+        } else if constexpr (K::kRadix == 2) {
+            // A vector holds W / 2 neighbouring pairs (a, b): with its pairs
+            // swapped, (a + b, a - b) come from one sum, one difference and
+            // one blend, each element by the kernel's own operation.
+            for (; blk + W <= nb; blk += W) {
+                double *const px = x + blk * 2, *const py = y + blk * 2;
+                ZOR_FFT_UNROLL
+                for (int h = 0; h < 2; ++h) {
+                    const T vx = load_lanes<T>(px + h * W), vy = load_lanes<T>(py + h * W);
+                    const T sx = swap_pairs(vx), sy = swap_pairs(vy);
+                    store_lanes(px + h * W, sc(blend_pairs(vx + sx, sx - vx)));
+                    store_lanes(py + h * W, sc(blend_pairs(vy + sy, sy - vy)));
+                }
+            }
+        } else {
+            for (; blk + W <= nb; blk += W) {
+                const std::size_t b = blk * r;
+                complex_butterfly<false>(
+                    k,
+                    [&](int p, T &re, T &im) __attribute__((always_inline)) {
+                        re = gather_lanes<T>(x + b + p, r);
+                        im = gather_lanes<T>(y + b + p, r);
+                    },
+                    [&](int p, T re, T im) __attribute__((always_inline)) {
+                        scatter_lanes(x + b + p, r, sc(re));
+                        scatter_lanes(y + b + p, r, sc(im));
+                    },
+                    static_cast<const T *>(nullptr), static_cast<const T *>(nullptr));
+            }
+        }
+    }
+    for (; blk < nb; ++blk) {
+        const std::size_t b = blk * r;
+        complex_butterfly<false>(
+            k,
+            [&](int p, double &re, double &im) __attribute__((always_inline)) {
+                re = x[b + p];
+                im = y[b + p];
+            },
+            [&](int p, double re, double im) __attribute__((always_inline)) {
+                x[b + p] = sc(re);
+                y[b + p] = sc(im);
+            },
+            static_cast<const double *>(nullptr), static_cast<const double *>(nullptr));
+    }
+}
+
+// ------------------------------------------- the last passes in one tile
+// When every pass from one of short span on (span m <= kTileSpan<W>, radices
+// of written kernels) works within the blocks of that first pass, all of
+// them run on one tile per W blocks: loaded and transposed once, every pass
+// on the tile rows, transposed back and stored once, instead of one sweep
+// over the arrays per pass. Each pass forms its twiddles as
+// complex_pass_short does; the outputs of the last pass (span 1) are scaled
+// by sc as they are stored.
+inline constexpr int kTilePasses = 8;
+
+struct ScaleNone {
+    template <class T>
+    ZOR_FFT_INLINE T operator()(T v) const {
+        return v;
+    }
+};
+
+// The twiddles of every term index of a pass of span m (m <= kTileSpan<W>).
+template <class K>
+ZOR_FFT_INLINE void tile_twiddles(const K &k, std::size_t m, double (*c1)[8], double (*s1)[8]) {
+    const std::size_t L = static_cast<std::size_t>(K::kRadix) * m;
+    for (std::size_t j = 1; 2 * j <= m; ++j) {
+        const double theta = (static_cast<double>(j) * kTwoPi) / static_cast<double>(L);
+        c1[j][1] = std::cos(theta);
+        s1[j][1] = std::sin(theta);
+        k.powers(c1[j], s1[j]);
+        if (2 * j < m) {
+            for (int q = 1; q < K::kRadix; ++q) {
+                c1[m - j][q] = c1[j][q];
+                s1[m - j][q] = s1[j][q];
+            }
+            k.mirror(c1[m - j], s1[m - j]);
+        }
+    }
+}
+
+// One pass of radix K::kRadix and span m over the sub-blocks of one tile
+// block of L positions; ld and st reach position t of the tile (or of the
+// arrays), T the lane type (double for one block).
+template <class T, class K, class Sc, class Ld, class St>
+ZOR_FFT_INLINE void tile_pass(const K &k, std::size_t L, std::size_t m, const double (*c1)[8], const double (*s1)[8],
+                              const Sc &sc, Ld &&ld, St &&st) {
+    constexpr int R = K::kRadix;
+    const std::size_t Lp = static_cast<std::size_t>(R) * m;
+    for (std::size_t b = 0; b < L; b += Lp) {
+        for (std::size_t j = 0; j < m; ++j) {
+            const std::size_t o = b + j;
+            auto load = [&](int p, T &re, T &im) __attribute__((always_inline)) { ld(o + p * m, re, im); };
+            auto store = [&](int p, T re, T im) __attribute__((always_inline)) { st(o + p * m, sc(re), sc(im)); };
+            if (j == 0) {
+                complex_butterfly<false>(k, load, store, static_cast<const T *>(nullptr),
+                                         static_cast<const T *>(nullptr));
+            } else {
+                T c[R], s[R];
+                ZOR_FFT_UNROLL
+                for (int q = 1; q < R; ++q) {
+                    c[q] = splat_lanes<T>(c1[j][q]);
+                    s[q] = splat_lanes<T>(s1[j][q]);
+                }
+                complex_butterfly<true>(k, load, store, c, s);
+            }
         }
     }
 }

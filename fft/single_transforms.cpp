@@ -124,11 +124,11 @@ extern "C" ZOR_API void c06ecc(Integer n, double x[], double y[], ZorError *fail
     }
     zor::fft1::Factors f;
     if (!zor::fft1::factorise(n, &f, fail, kName)) return;
-    c06ecw(x, y, n, f.fac);
+    // The scale is applied by the last pass; the digit reversal only moves
+    // the scaled values.
+    zor::fft1::single_passes().complex_scaled(x, y, static_cast<std::size_t>(n), f.fac,
+                                              std::sqrt(static_cast<double>(n)));
     c06ecy(x, y, n, f.sym, f.sqprod, f.sqfree);
-    const double s = std::sqrt(static_cast<double>(n));
-    zor::fft1::divide_all(x, static_cast<std::size_t>(n), s);
-    zor::fft1::divide_all(y, static_cast<std::size_t>(n), s);
     zor::report_success(fail, kName);
 }
 
