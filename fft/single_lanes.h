@@ -110,36 +110,33 @@ ZOR_FFT_INLINE void scatter_lanes(double *p, std::size_t stride, T v) {
 template <class T>
 ZOR_FFT_INLINE void transpose_lanes(T *v) {
     if constexpr (kLanes<T> == 2) {
-        using M = long long __attribute__((vector_size(16)));
         const T a = v[0], b = v[1];
-        v[0] = __builtin_shuffle(a, b, M{0, 2});
-        v[1] = __builtin_shuffle(a, b, M{1, 3});
+        v[0] = __builtin_shufflevector(a, b, 0, 2);
+        v[1] = __builtin_shufflevector(a, b, 1, 3);
     } else if constexpr (kLanes<T> == 4) {
-        using M = long long __attribute__((vector_size(32)));
         T t[4];
         for (int i = 0; i < 4; i += 2) {
-            t[i] = __builtin_shuffle(v[i], v[i + 1], M{0, 4, 2, 6});
-            t[i + 1] = __builtin_shuffle(v[i], v[i + 1], M{1, 5, 3, 7});
+            t[i] = __builtin_shufflevector(v[i], v[i + 1], 0, 4, 2, 6);
+            t[i + 1] = __builtin_shufflevector(v[i], v[i + 1], 1, 5, 3, 7);
         }
         for (int i = 0; i < 2; ++i) {
-            v[i] = __builtin_shuffle(t[i], t[i + 2], M{0, 1, 4, 5});
-            v[i + 2] = __builtin_shuffle(t[i], t[i + 2], M{2, 3, 6, 7});
+            v[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 4, 5);
+            v[i + 2] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 6, 7);
         }
     } else if constexpr (kLanes<T> == 8) {
-        using M = long long __attribute__((vector_size(64)));
         T t[8], u[8];
         for (int i = 0; i < 8; i += 2) {
-            t[i] = __builtin_shuffle(v[i], v[i + 1], M{0, 8, 2, 10, 4, 12, 6, 14});
-            t[i + 1] = __builtin_shuffle(v[i], v[i + 1], M{1, 9, 3, 11, 5, 13, 7, 15});
+            t[i] = __builtin_shufflevector(v[i], v[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+            t[i + 1] = __builtin_shufflevector(v[i], v[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
         }
         for (int h = 0; h < 4; ++h) {
             const int i = h + (h & 2);  // 0, 1, 4, 5
-            u[i] = __builtin_shuffle(t[i], t[i + 2], M{0, 1, 8, 9, 4, 5, 12, 13});
-            u[i + 2] = __builtin_shuffle(t[i], t[i + 2], M{2, 3, 10, 11, 6, 7, 14, 15});
+            u[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            u[i + 2] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
         }
         for (int i = 0; i < 4; ++i) {
-            v[i] = __builtin_shuffle(u[i], u[i + 4], M{0, 1, 2, 3, 8, 9, 10, 11});
-            v[i + 4] = __builtin_shuffle(u[i], u[i + 4], M{4, 5, 6, 7, 12, 13, 14, 15});
+            v[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+            v[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
         }
     }
 }
@@ -147,30 +144,24 @@ ZOR_FFT_INLINE void transpose_lanes(T *v) {
 template <class T>
 ZOR_FFT_INLINE T swap_pairs(T v) {
     if constexpr (kLanes<T> == 4) {
-        using M = long long __attribute__((vector_size(32)));
-        return __builtin_shuffle(v, M{1, 0, 3, 2});
+        return __builtin_shufflevector(v, v, 1, 0, 3, 2);
     } else if constexpr (kLanes<T> == 8) {
-        using M = long long __attribute__((vector_size(64)));
-        return __builtin_shuffle(v, M{1, 0, 3, 2, 5, 4, 7, 6});
+        return __builtin_shufflevector(v, v, 1, 0, 3, 2, 5, 4, 7, 6);
     } else {
         static_assert(kLanes<T> == 2);
-        using M = long long __attribute__((vector_size(16)));
-        return __builtin_shuffle(v, M{1, 0});
+        return __builtin_shufflevector(v, v, 1, 0);
     }
 }
 // The even elements of a with the odd elements of b.
 template <class T>
 ZOR_FFT_INLINE T blend_pairs(T a, T b) {
     if constexpr (kLanes<T> == 4) {
-        using M = long long __attribute__((vector_size(32)));
-        return __builtin_shuffle(a, b, M{0, 5, 2, 7});
+        return __builtin_shufflevector(a, b, 0, 5, 2, 7);
     } else if constexpr (kLanes<T> == 8) {
-        using M = long long __attribute__((vector_size(64)));
-        return __builtin_shuffle(a, b, M{0, 9, 2, 11, 4, 13, 6, 15});
+        return __builtin_shufflevector(a, b, 0, 9, 2, 11, 4, 13, 6, 15);
     } else {
         static_assert(kLanes<T> == 2);
-        using M = long long __attribute__((vector_size(16)));
-        return __builtin_shuffle(a, b, M{0, 3});
+        return __builtin_shufflevector(a, b, 0, 3);
     }
 }
 // Lane l from a[l][q] (twiddles of W term indices).
