@@ -58,6 +58,14 @@ using dtrsm_t = void (*)(const char *side, const char *uplo, const char *transa,
 using dsyrk_t = void (*)(const char *uplo, const char *trans, const int *n, const int *k,
                          const double *alpha, const double *a, const int *lda, const double *beta,
                          double *c, const int *ldc, std::size_t, std::size_t);
+using dsyr2k_t = void (*)(const char *uplo, const char *trans, const int *n, const int *k,
+                          const double *alpha, const double *a, const int *lda, const double *b,
+                          const int *ldb, const double *beta, double *c, const int *ldc,
+                          std::size_t, std::size_t);
+using dtrmm_t = void (*)(const char *side, const char *uplo, const char *transa, const char *diag,
+                         const int *m, const int *n, const double *alpha, const double *a,
+                         const int *lda, double *b, const int *ldb, std::size_t, std::size_t,
+                         std::size_t, std::size_t);
 
 // LAPACK's singular value decomposition (column-major).
 using dgesvd_t = void (*)(const char *jobu, const char *jobvt, const int *m, const int *n,

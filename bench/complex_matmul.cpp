@@ -1,9 +1,13 @@
-// The complex general product f06zac at n = 200 and 500 (C := alpha*A*B +
-// beta*C, both untransposed, alpha and beta non-trivial): ours on the
-// instruction set the CPU offers and with AVX2 forced, the plain loops for
-// scale, and where installed the reference BLAS and OpenBLAS (one thread)
-// zgemm on the same data through the column-ordered entry point. Names read
-// op/who/n; the counter GFLOPS counts 8n^3 real operations.
+// Complex matrix-matrix kernels at n = 100 to 2000: the general product
+// f06zac (C := alpha*A*B + beta*C, both untransposed, alpha and beta
+// non-trivial), the Hermitian rank-k update f06zpc and the left lower
+// triangular solve f06zjc; ours on the instruction set the CPU offers and
+// with AVX2 forced, the product's plain loops for scale, and where installed
+// the reference BLAS and OpenBLAS (one thread) on the same data through the
+// column-ordered entry points. Names read op/who/n; the counter GFLOPS counts
+// real operations (8n^3 for the product, 4n^3 for the update and the solve)
+// per second of CPU time. Filter by op and size: the plain loops and the
+// reference BLAS at n = 2000 take seconds per call.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -25,6 +29,13 @@ using zgemm_t = void (*)(const char *transa, const char *transb, const int *m, c
                          const int *k, const Complex *alpha, const Complex *a, const int *lda,
                          const Complex *b, const int *ldb, const Complex *beta, Complex *c,
                          const int *ldc, std::size_t, std::size_t);
+using zherk_t = void (*)(const char *uplo, const char *trans, const int *n, const int *k,
+                         const double *alpha, const Complex *a, const int *lda, const double *beta,
+                         Complex *c, const int *ldc, std::size_t, std::size_t);
+using ztrsm_t = void (*)(const char *side, const char *uplo, const char *transa, const char *diag,
+                         const int *m, const int *n, const Complex *alpha, const Complex *a,
+                         const int *lda, Complex *b, const int *ldb, std::size_t, std::size_t,
+                         std::size_t, std::size_t);
 
 struct Square {
     std::vector<Complex> a, b, c;
@@ -36,16 +47,21 @@ struct Square {
             v->resize(nn);
             for (Complex &e : *v) e = Complex{u(gen), u(gen)};
         }
+        // A dominant diagonal keeps the solves bounded.
+        for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(i) * n + i] = Complex{n + 1.0, 0.5};
     }
 };
 
 const Complex kAlpha{0.75, -0.5}, kBeta{1.0, 0.25};
+const double kMinusOne = -1.0, kOne = 1.0;
 
 using Body = std::function<void(Square &, int n)>;
 
-void add(const std::string &who, const Body &body, zor::SimdLevel level) {
+// The solve overwrites B: every iteration restores it outside the timing.
+void add(const std::string &op, const std::string &who, double flops_per_n3, bool restore_b,
+         const Body &body, zor::SimdLevel level) {
     benchmark::RegisterBenchmark(
-        ("zgemm/" + who).c_str(),
+        (op + "/" + who).c_str(),
         [=](benchmark::State &state) {
             if (zor::force_simd_level(level) != level) {
                 state.SkipWithError("instruction set not available");
@@ -53,20 +69,29 @@ void add(const std::string &who, const Body &body, zor::SimdLevel level) {
             }
             const int n = static_cast<int>(state.range(0));
             Square s(n);
+            const std::vector<Complex> b0 = s.b;
             for (auto _ : state) {
+                if (restore_b) {
+                    state.PauseTiming();
+                    s.b = b0;
+                    state.ResumeTiming();
+                }
                 body(s, n);
                 benchmark::ClobberMemory();
             }
             const double n3 = static_cast<double>(n) * n * n;
             state.counters["GFLOPS"] = benchmark::Counter(
-                8.0 * n3 * 1e-9 * static_cast<double>(state.iterations()),
+                flops_per_n3 * n3 * 1e-9 * static_cast<double>(state.iterations()),
                 benchmark::Counter::kIsRate);
             zor::release_simd_level();
         })
+        ->Arg(100)
         ->Arg(200)
         ->Arg(500)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->Arg(1000)
+        ->Arg(1500)
+        ->Arg(2000)
+        ->Unit(benchmark::kMillisecond);
 }
 
 int register_all() {
@@ -82,10 +107,32 @@ int register_all() {
         f06zac(Zor_NoTrans, Zor_NoTrans, n, n, n, kAlpha, s.a.data(), n, s.b.data(), n, kBeta,
                s.c.data(), n);
     };
-    add(top == zor::SimdLevel::avx512 ? "ours-avx512" : top == zor::SimdLevel::avx2 ? "ours-avx2" : "ours-sse2",
-        ours, top);
-    if (top == zor::SimdLevel::avx512) add("ours-avx2", ours, zor::SimdLevel::avx2);
-    add("ours-plain-loops", [](Square &s, int n) {
+    const char *top_name = top == zor::SimdLevel::avx512 ? "ours-avx512"
+                           : top == zor::SimdLevel::avx2 ? "ours-avx2"
+                                                         : "ours-sse2";
+    // Upper triangle of C := -A*A^H + C, row-major; column-ordered that is
+    // the lower triangle of its transpose, (A')^H*(A') with A' the stored
+    // array read by columns.
+    const Body herk = [](Square &s, int n) {
+        f06zpc(Zor_Upper, Zor_NoTrans, n, n, -1.0, s.a.data(), n, 1.0, s.c.data(), n);
+    };
+    // Solve L*X = alpha*B, L lower (row-major); column-ordered X'*L' = alpha*B'
+    // with L' upper on the right.
+    const Body trsm = [](Square &s, int n) {
+        f06zjc(Zor_LeftSide, Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
+    const struct {
+        const char *op;
+        double flops;
+        bool restore_b;
+        const Body *body;
+    } ops[] = {{"zgemm", 8.0, false, &ours}, {"zherk", 4.0, false, &herk}, {"ztrsm", 4.0, true, &trsm}};
+    for (const auto &o : ops) {
+        add(o.op, top_name, o.flops, o.restore_b, *o.body, top);
+        if (top == zor::SimdLevel::avx512) add(o.op, "ours-avx2", o.flops, o.restore_b, *o.body, zor::SimdLevel::avx2);
+    }
+    add("zgemm", "ours-plain-loops", 8.0, false, [](Square &s, int n) {
         zor::zgemm_plain(true, false, true, false, n, n, n, kAlpha, s.a.data(), n, s.b.data(), n,
                          kBeta, s.c.data(), n);
     }, top);
@@ -93,9 +140,17 @@ int register_all() {
         const char *who = lib == &BlasLibrary::reference() ? "refblas" : "openblas";
         // Row-major C = A*B is column-ordered C' = B'*A'.
         if (auto gemm = lib->get<zgemm_t>("zgemm_"))
-            add(who, [gemm](Square &s, int n) {
+            add("zgemm", who, 8.0, false, [gemm](Square &s, int n) {
                 gemm("N", "N", &n, &n, &n, &kAlpha, s.b.data(), &n, s.a.data(), &n, &kBeta,
                      s.c.data(), &n, 1, 1);
+            }, top);
+        if (auto herk = lib->get<zherk_t>("zherk_"))
+            add("zherk", who, 4.0, false, [herk](Square &s, int n) {
+                herk("L", "C", &n, &n, &kMinusOne, s.a.data(), &n, &kOne, s.c.data(), &n, 1, 1);
+            }, top);
+        if (auto trsm = lib->get<ztrsm_t>("ztrsm_"))
+            add("ztrsm", who, 4.0, true, [trsm](Square &s, int n) {
+                trsm("R", "U", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
             }, top);
     }
     return 0;

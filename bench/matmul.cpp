@@ -1,10 +1,14 @@
-// Real matrix-matrix kernels at n = 200, 500 and 1000: the general product
+// Real matrix-matrix kernels at n = 100 to 2000: the general product
 // (alpha -1, beta 1, as the blocked factorisations call it), the left lower
-// triangular solve and the rank-k update; ours on the instruction set the
-// CPU offers and with AVX2 forced, and where installed the reference BLAS and
-// OpenBLAS (one thread) on the same data through their column-ordered entry
-// points. Names read op/who/n; the counter GFLOPS counts the defined
-// operations (2n^3 for the product, n^3 for the solve and the update).
+// triangular solve, the left lower triangular product and the rank-k and
+// rank-2k updates; ours on the instruction set the CPU offers and with AVX2
+// forced, and where installed the reference BLAS and OpenBLAS (one thread)
+// on the same data through their column-ordered entry points. Names read
+// op/who/n; the counter GFLOPS counts the defined operations (2n^3 for the
+// product and the rank-2k update, n^3 for the solve, the triangular product
+// and the rank-k update) per second of CPU time, so that a shared host's
+// other load does not count against a routine. Filter by op and size: the
+// reference BLAS at n = 2000 takes seconds per call.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -69,11 +73,13 @@ void add(const std::string &op, const std::string &who, double flops_per_n3, boo
                 benchmark::Counter::kIsRate);
             zor::release_simd_level();
         })
+        ->Arg(100)
         ->Arg(200)
         ->Arg(500)
         ->Arg(1000)
-        ->Unit(benchmark::kMillisecond)
-        ->UseRealTime();
+        ->Arg(1500)
+        ->Arg(2000)
+        ->Unit(benchmark::kMillisecond);
 }
 
 void add_ours(const std::string &op, double flops, bool restore_b, const Body &body) {
@@ -111,6 +117,18 @@ int register_all() {
     add_ours("dsyrk", 1.0, false, [](Square &s, int n) {
         f06ypc(Zor_Upper, Zor_NoTrans, n, n, -1.0, s.a.data(), n, 1.0, s.c.data(), n);
     });
+    // Upper triangle of C := C - A*B' - B*A', row-major; column-ordered the
+    // lower triangle of the same update with A' and B' transposed.
+    add_ours("dsyr2k", 2.0, false, [](Square &s, int n) {
+        f06yrc(Zor_Upper, Zor_NoTrans, n, n, -1.0, s.a.data(), n, s.b.data(), n, 1.0, s.c.data(),
+               n);
+    });
+    // B := L*B, L lower (row-major); column-ordered B' := B'*L' with L'
+    // upper on the right. B is restored each time, as the product grows it.
+    add_ours("dtrmm", 1.0, true, [](Square &s, int n) {
+        f06yfc(Zor_LeftSide, Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, n, 1.0, s.a.data(), n,
+               s.b.data(), n);
+    });
 
     for (const BlasLibrary *lib : libs) {
         const char *who = lib == &BlasLibrary::reference() ? "refblas" : "openblas";
@@ -126,6 +144,15 @@ int register_all() {
         if (auto syrk = lib->get<zor::bench::dsyrk_t>("dsyrk_"))
             add("dsyrk", who, 1.0, false, [syrk](Square &s, int n) {
                 syrk("L", "T", &n, &n, &kMinusOne, s.a.data(), &n, &kOne, s.c.data(), &n, 1, 1);
+            }, top);
+        if (auto syr2k = lib->get<zor::bench::dsyr2k_t>("dsyr2k_"))
+            add("dsyr2k", who, 2.0, false, [syr2k](Square &s, int n) {
+                syr2k("L", "T", &n, &n, &kMinusOne, s.a.data(), &n, s.b.data(), &n, &kOne,
+                      s.c.data(), &n, 1, 1);
+            }, top);
+        if (auto trmm = lib->get<zor::bench::dtrmm_t>("dtrmm_"))
+            add("dtrmm", who, 1.0, true, [trmm](Square &s, int n) {
+                trmm("R", "U", "N", "N", &n, &n, &kOne, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
             }, top);
     }
     return 0;

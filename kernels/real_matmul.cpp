@@ -513,6 +513,71 @@ extern "C" ZOR_API void f06yrc(Zor_UploType uplo, Zor_TransType trans, Integer n
         zor::scale_only(n, beta, C, [&](idx i) { return tri.lo(i); }, [&](idx i) { return tri.hi(i); });
         return;
     }
+    // Untransposed, C(i,j) is (C(i,j)*beta + s2*alpha) + s1*alpha with
+    // s2 = sum B(i,l)*A(j,l) and s1 = sum B(j,l)*A(i,l), each summed from
+    // l = 0 up: two inner-product general products in turn, the first with
+    // beta and the second with beta 1 (C*1 is exact), form it bit for bit.
+    // The triangle is halved as in f06ypc until its diagonal blocks have at
+    // most kBlock rows; the rectangles run as those two products, and each
+    // diagonal block runs them on a copy of C's square block whose triangle
+    // alone is written back. Every element depends on A, B and itself alone,
+    // so the order of the pieces is free. The transposed form sums the two
+    // terms per l and keeps its row loops.
+    if (notrans && n > 64 && k > 0) {
+        constexpr idx kBlock = 64;
+        const bool upper = uplo == Zor_Upper;
+        // Rows [r0, r1) by columns [c0, c1) of the block at cp (stride ldc).
+        auto both = [&](idx r0, idx r1, idx c0, idx c1, double *cp, idx ldc) {
+            const idx mm = r1 - r0, nn = c1 - c0;
+            const double *ai = a + r0 * static_cast<idx>(tda), *bi = b + r0 * static_cast<idx>(tdb);
+            const double *aj = a + c0 * static_cast<idx>(tda), *bj = b + c0 * static_cast<idx>(tdb);
+            if (!zor::gemm_blocked(true, false, mm, nn, k, alpha, bi, tdb, aj, tda, beta, cp, ldc))
+                zor::gemm_plain(true, false, mm, nn, k, alpha, bi, tdb, aj, tda, beta, cp, ldc);
+            if (!zor::gemm_blocked(true, false, mm, nn, k, alpha, ai, tda, bj, tdb, 1.0, cp, ldc))
+                zor::gemm_plain(true, false, mm, nn, k, alpha, ai, tda, bj, tdb, 1.0, cp, ldc);
+        };
+        auto diagonal = [&](idx i0, idx i1) {
+            const idx nb = i1 - i0;
+            double *cb = c + i0 * static_cast<idx>(tdc) + i0;
+            zor::Scratch<double> sq(static_cast<std::size_t>(nb * nb));
+            if (sq.ok()) {
+                for (idx i = 0; i < nb; ++i)
+                    for (idx j = 0; j < nb; ++j) sq[i * nb + j] = cb[i * tdc + j];
+                both(i0, i1, i0, i1, sq.data(), nb);
+                for (idx i = 0; i < nb; ++i)
+                    for (idx j = upper ? i : 0; j < (upper ? nb : i + 1); ++j) cb[i * tdc + j] = sq[i * nb + j];
+                return;
+            }
+            // No scratch: the element loops on the block's triangle.
+            for (idx i = i0; i < i1; ++i) {
+                double *ci = C.row(i);
+                const double *ai = A.row(i), *bi = B.row(i);
+                for (idx j = upper ? i : i0; j < (upper ? i1 : i + 1); ++j) {
+                    const double *aj = A.row(j), *bj = B.row(j);
+                    double s1 = 0.0, s2 = 0.0;
+                    for (idx l = 0; l < k; ++l) {
+                        s1 = bj[l] * ai[l] + s1;
+                        s2 = bi[l] * aj[l] + s2;
+                    }
+                    ci[j] = beta == 0.0 ? s2 * alpha + s1 * alpha
+                                        : (ci[j] * beta + s2 * alpha) + s1 * alpha;
+                }
+            }
+        };
+        auto triangle = [&](auto &self, idx r0, idx r1) -> void {
+            const idx blocks = (r1 - r0 + kBlock - 1) / kBlock;
+            if (blocks <= 1) return diagonal(r0, r1);
+            const idx h = r0 + (blocks + 1) / 2 * kBlock;
+            self(self, r0, h);
+            self(self, h, r1);
+            if (upper)
+                both(r0, h, h, r1, c + r0 * static_cast<idx>(tdc) + h, tdc);
+            else
+                both(h, r1, r0, h, c + h * static_cast<idx>(tdc) + r0, tdc);
+        };
+        triangle(triangle, 0, n);
+        return;
+    }
     for (idx i = 0; i < n; ++i) {
         double *ci = C.row(i);
         const idx j0 = tri.lo(i), j1 = tri.hi(i);

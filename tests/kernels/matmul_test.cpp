@@ -483,6 +483,38 @@ TEST(MatmulKernels, BlockedRankKUpdateMatchesItsLoops) {
     }
 }
 
+// Orders large enough that the untransposed rank-2k update runs as pairs of
+// general products (several halvings, both triangles, odd sizes); the
+// transposed form keeps its loops and is checked beside it.
+TEST(MatmulKernels, BlockedRankTwoKUpdateMatchesItsLoops) {
+    LevelGuard guard;
+    std::mt19937_64 gen(43);
+    const I sizes[][2] = {{150, 45}, {65, 7}, {129, 1}};
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        for (const auto &sz : sizes)
+            for (int uplo = 0; uplo < 2; ++uplo)
+                for (int trans = 0; trans < 2; ++trans)
+                    for (double beta : {0.0, 1.0, 0.5}) {
+                        const I n = sz[0], k = sz[1];
+                        const I cols = trans == 0 ? k : n, rows = trans == 0 ? n : k;
+                        const I tda = cols + 1, tdb = cols + 3, tdc = n + 1;
+                        const V a = random_matrix(rows, tda, gen, 0.05);
+                        const V b = random_matrix(rows, tdb, gen, 0.05);
+                        V c = random_matrix(n, tdc, gen, 0.05, kNaN);
+                        for (I i = 0; i < n; ++i)
+                            for (I j = 0; j < n; ++j)
+                                if (uplo == 0 ? j < i : j > i) c[i * tdc + j] = kNaN;
+                        V want = c;
+                        mmtest::syr2k(uplo, trans, n, k, -1.25, a, tda, b, tdb, beta, want, tdc);
+                        f06yrc(uplo, trans, n, k, -1.25, a.data(), tda, b.data(), tdb, beta, c.data(), tdc);
+                        ASSERT_TRUE(same_bits(c, want))
+                            << "level " << static_cast<int>(lv) << " n " << n << " uplo " << uplo
+                            << " trans " << trans << " beta " << beta;
+                    }
+    }
+}
+
 TEST(MatmulKernels, ColumnOrderedTwinsMatchTheReferenceOrder) {
     std::mt19937_64 gen(41);
     const char *trans_texts[] = {"N", "n", "T", "t", "C", "c"};
