@@ -57,4 +57,31 @@ bool trim_and_sort(Zor_QuadProgress *qp, Integer max_num_subint, bool release_on
 // under the driver's name.
 void report_text(ZorError *fail, const char *routine, Integer code, const char *message) noexcept;
 
+// Puts the two halves of the bisected sub-interval at position maxerr of the
+// lists (positions counted from 1): the half with the larger error estimate
+// stays at maxerr and the other takes the new position last, the left half
+// staying at maxerr on a tie. Expects position maxerr to hold the whole
+// interval's ends a1 and b2 still, and the results area1 at maxerr and area2
+// at last already stored.
+inline void place_halves(double left[], double right[], double result[], double error[],
+                         Integer maxerr, Integer last, double a1, double b1, double a2, double b2,
+                         double area1, double area2, double error1, double error2) noexcept {
+    const Integer m = maxerr - 1, l = last - 1;
+    if (error2 > error1) {
+        left[m] = a2;
+        left[l] = a1;
+        right[l] = b1;
+        result[m] = area2;
+        result[l] = area1;
+        error[m] = error2;
+        error[l] = error1;
+    } else {
+        left[l] = a2;
+        right[m] = b1;
+        right[l] = b2;
+        error[m] = error1;
+        error[l] = error2;
+    }
+}
+
 }  // namespace zor::quad

@@ -142,21 +142,8 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
             lev(maxerr) = level;
             lev(last) = level;
             errbnd = std::max(epsabs, epsrel * std::fabs(area));
-            if (error2 > error1) {
-                al(maxerr) = a2;
-                al(last) = a1;
-                bl(last) = b1;
-                rl(maxerr) = area2;
-                rl(last) = area1;
-                el(maxerr) = error2;
-                el(last) = error1;
-            } else {
-                al(last) = a2;
-                bl(maxerr) = b1;
-                bl(last) = b2;
-                el(maxerr) = error1;
-                el(last) = error2;
-            }
+            zor::quad::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,
+                                    error1, error2);
             d01ajx(limit, last, &maxerr, &errmax, sub_int_error, order, &nrmax);
             if (errsum <= errbnd) {
                 go = kSum;

@@ -92,21 +92,8 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
                     (1.0 + 1000.0 * keyf * tiny) * (std::fabs(a2) + 10000.0 * uflow))
                     *status = 3;
             }
-            if (error2 > error1) {
-                al(maxerr) = a2;
-                al(lst) = a1;
-                bl(lst) = b1;
-                rl(maxerr) = area2;
-                rl(lst) = area1;
-                el(maxerr) = error2;
-                el(lst) = error1;
-            } else {
-                al(lst) = a2;
-                bl(maxerr) = b1;
-                bl(lst) = b2;
-                el(maxerr) = error1;
-                el(lst) = error2;
-            }
+            zor::quad::place_halves(alist, blist, rlist, elist, maxerr, lst, a1, b1, a2, b2, area1, area2,
+                                    error1, error2);
             d01ajx(limit, lst, &maxerr, &errmax, elist, iord, &nrmax);
             if (*status != 0 || errsum <= errbnd) break;
         }
