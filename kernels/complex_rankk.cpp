@@ -10,7 +10,18 @@
 // The rank-2k inner-product forms group their last two additions one way
 // for the upper triangle and the other way for the lower, so C(i,j) of an
 // upper call may differ in its last bits from C(j,i) of a lower one.
+//
+// Above a small size the updates run blocked (rank_blocked below): the
+// register tiles of the complex product form many elements' chains side by
+// side, each chain taking exactly the terms, products and additions of the
+// loops in the same order, and each element is closed by the same step the
+// loops use. The loops stay as the fallback and the tests' oracle.
+#include <algorithm>
+
+#include "frame/alloc.h"
 #include "kernels/complex_level3.h"
+#include "kernels/gemm_frame.h"
+#include "kernels/gemm_tiles.h"
 #include "zorvane/f06.h"
 
 using zor::idx;
@@ -18,6 +29,14 @@ using zor::l3::CMat;
 using zor::l3::kOne;
 using zor::l3::kZero;
 using zor::l3::Mat;
+using zor::ComplexGemmTiles;
+using zor::ComplexTileArgs;
+using zor::GemmPackSpace;
+using zor::GemmPlan;
+using zor::GemmTile;
+using zor::kComplexGemmTiles;
+using zor::kComplexTileMaxMR;
+using zor::kComplexTileMaxNR;
 namespace cx = zor::cx;
 
 namespace {
@@ -76,6 +95,312 @@ void hermitian_scale_only(bool upper, idx n, double beta, const Mat &C) {
 // The trailing-dimension check of A (and B): ka columns as stored.
 inline Integer stored_columns(bool notrans, Integer n, Integer k) { return notrans ? k : n; }
 
+// ---- Closing an element of the inner-product forms ----
+// s (s1, s2) are the element's sums, cij its old value, diag whether it is
+// on the diagonal. The loops below and the blocked path both close through
+// these, so the two give the same bits.
+
+// Hermitian rank k: alpha*s (+ beta*C, the diagonal made real).
+inline Complex close_herk(Complex s, double alpha, double beta, Complex cij, bool diag) {
+    const Complex sa = cx::scale(s, alpha);
+    if (beta == 0.0) return sa;
+    return cx::add(sa, diag ? real_diag(cij, beta) : cx::scale(cij, beta));
+}
+
+// Hermitian rank 2k: alpha*s1 + conj(alpha)*s2 (+ beta*C, the diagonal made
+// real), the last two additions grouped by triangle.
+inline Complex close_her2k(Complex s1, Complex s2, Complex alpha, Complex calpha, double beta,
+                           Complex cij, bool diag, bool upper) {
+    const Complex t1 = cx::mul(alpha, s1), t2 = cx::mul(calpha, s2);
+    if (beta == 0.0) return cx::add(t1, t2);
+    const Complex bc = diag ? real_diag(cij, beta) : cx::scale(cij, beta);
+    return upper ? cx::add(cx::add(t1, t2), bc) : cx::add(t1, cx::add(t2, bc));
+}
+
+// Complex symmetric rank k: alpha*s (+ beta*C).
+inline Complex close_syrk(Complex s, Complex alpha, Complex beta, bool beta_zero, Complex cij) {
+    const Complex as = cx::mul(alpha, s);
+    return beta_zero ? as : cx::add(as, cx::mul(beta, cij));
+}
+
+// Complex symmetric rank 2k: alpha*s1 + alpha*s2 (+ beta*C), grouped by
+// triangle.
+inline Complex close_syr2k(Complex s1, Complex s2, Complex alpha, Complex beta, bool beta_zero,
+                           Complex cij, bool upper) {
+    const Complex t1 = cx::mul(alpha, s1), t2 = cx::mul(alpha, s2);
+    if (beta_zero) return cx::add(t1, t2);
+    const Complex bc = cx::mul(beta, cij);
+    return upper ? cx::add(cx::add(t1, t2), bc) : cx::add(t1, cx::add(t2, bc));
+}
+
+// ---- The blocked path ----
+//
+// The frame of kernels/gemm_frame.h packs the operands in term order and
+// the complex register tiles of kernels/gemm_tiles.h run the chains
+//   c := c + q*p    (re = q.re p.re - q.im p.im, im = q.re p.im + q.im p.re).
+// Inner-product form (untransposed): q = A(i,l) (B(i,l) for the second sum
+// of the rank-2k kinds), p = A(j,l) or B(j,l), conjugated for the Hermitian
+// kinds, which is the loops' term; each chain starts from (+0, +0) and the
+// element is closed as above. The terms of both sums of a rank-2k kind are
+// packed one after the other and run as two chains of one tile.
+// Row-update form (rank k, transposed): q = the loops' multiplier of A(l,i)
+// (alpha*conj(A(l,i)) or alpha*A(l,i)), formed once per (i, l) as they form
+// it, and skipped when A(l,i) is zero; p = A(l,j); each chain continues from
+// C as the loops have prepared it. The rank-2k row updates add both terms
+// of a step together before adding to C, which one chain per tile cannot
+// do; they keep their loops.
+//
+// Only tiles that meet the triangle run, and only the triangle's elements of
+// a tile are written back; the rest of a diagonal tile is computed and
+// dropped. Each element depends on A, B and itself alone, so the order in
+// which tiles run is free.
+
+enum RankKind { kHerk, kHer2k, kSyrk, kSyr2k };
+
+// Element (i, j) of an operand at p[i*rs + j*cs], conjugated when conj.
+struct View {
+    const Complex *p;
+    idx rs, cs;
+    bool conj;
+    Complex stored(idx i, idx j) const { return p[i * rs + j * cs]; }
+    Complex at(idx i, idx j) const {
+        const Complex e = stored(i, j);
+        return conj ? cx::conj(e) : e;
+    }
+    View shifted(idx i, idx j) const { return {p + i * rs + j * cs, rs, cs, conj}; }
+};
+
+// Block sizes, those of the complex general product: row-update passes of
+// kKcUpdate terms; the inner-product form packs all its terms at once.
+constexpr idx kKcUpdate = 128;        // P micro-panel of kc steps stays in L1
+constexpr idx kInnerMaxTerms = 4096;  // longest packed inner chain(s)
+constexpr idx kQBytes = 384 * 1024;   // packed Q block (second-level cache)
+constexpr idx kPBytes = 2048 * 1024;  // packed P panel
+
+// What one blocked update computes.
+struct RankUpdate {
+    RankKind kind;
+    bool upper, update;  // triangle; row-update (transposed) form
+    idx n, k;
+    View q1, p1, q2, p2;  // q(i,l), p(l,j) of the first and second sum
+    Complex alpha, calpha, beta;
+    double ralpha, rbeta;  // the real alpha (zherk) and beta (Hermitian kinds)
+    bool beta_zero;
+    Complex *c;
+    idx ldc;
+    bool two() const { return kind == kHer2k || kind == kSyr2k; }
+    bool in_triangle(idx i, idx j) const { return upper ? j >= i : j <= i; }
+};
+
+// One pass: all terms of the inner-product form, or kk terms from l0 of the
+// row-update form (views shifted to l0).
+struct RankPass {
+    static constexpr int kValues = 2;
+    const ComplexGemmTiles &tiles;
+    const RankUpdate &u;
+    View q1, p1;
+
+    // Packed term t of column j: term t of the first sum, then (rank 2k)
+    // term t - k of the second.
+    Complex p_value(idx t, idx j) const {
+        if (!u.update && t >= u.k) return u.p2.at(t - u.k, j);
+        return p1.at(t, j);
+    }
+
+    void pack_p(idx j0, idx ncur, idx kk, int nr, double *p) const {
+        for (idx jr = 0; jr < ncur; jr += nr) {
+            double *pp = p + jr * 2 * kk;
+            const idx w = std::min<idx>(nr, ncur - jr);
+            for (idx t = 0; t < kk; ++t) {
+                double *dre = pp + t * 2 * nr, *dim = dre + nr;
+                for (idx jj = 0; jj < w; ++jj) {
+                    const Complex v = p_value(t, j0 + jr + jj);
+                    dre[jj] = v.re;
+                    dim[jj] = v.im;
+                }
+                for (idx jj = w; jj < nr; ++jj) dre[jj] = dim[jj] = 0.0;
+            }
+        }
+    }
+
+    // Rows past the end hold zeros, flagged; the row-update form flags a zero
+    // stored A(l,i) and packs the loops' multiplier.
+    void pack_q(idx i0, idx mcur, idx kk, int mr, double *q, unsigned char *s,
+                bool *has_skip) const {
+        for (idx ir = 0; ir < mcur; ir += mr) {
+            double *qp = q + ir * 2 * kk;
+            unsigned char *sp = s + ir * kk;
+            bool any = false;
+            for (int r = 0; r < mr; ++r) {
+                const idx i = i0 + ir + r;
+                const bool inside = ir + r < mcur;
+                for (idx t = 0; t < kk; ++t) {
+                    Complex v{0.0, 0.0};
+                    bool z = !inside;
+                    if (inside) {
+                        if (u.update) {
+                            const Complex e = q1.stored(i, t);
+                            z = cx::eq(e, kZero) != 0;
+                            v = u.kind == kHerk ? cx::scale(cx::conj(e), u.ralpha)
+                                                : cx::mul(u.alpha, e);
+                        } else {
+                            v = t >= u.k ? u.q2.at(i, t - u.k) : q1.at(i, t);
+                        }
+                    }
+                    qp[t * 2 * mr + r] = v.re;
+                    qp[t * 2 * mr + mr + r] = v.im;
+                    sp[t * mr + r] = z;
+                    any |= z && inside;
+                }
+            }
+            has_skip[ir / mr] = u.update && any;
+        }
+    }
+
+    void tile(const GemmTile &g) const {
+        constexpr int kMax = kComplexTileMaxMR * kComplexTileMaxNR;
+        alignas(64) double re1[kMax], im1[kMax], re2[kMax], im2[kMax];
+        const int mr = tiles.mr, nr = tiles.nr;
+        Complex *ct = u.c + g.i * u.ldc + g.j;
+        for (int x = 0; x < mr * nr; ++x) re1[x] = im1[x] = 0.0;
+        if (u.update) {
+            for (idx r = 0; r < g.mw; ++r)
+                for (idx jj = 0; jj < g.nw; ++jj) {
+                    re1[r * nr + jj] = ct[r * u.ldc + jj].re;
+                    im1[r * nr + jj] = ct[r * u.ldc + jj].im;
+                }
+            tiles.tile[g.has_skip ? 1 : 0](ComplexTileArgs{g.kk, g.q, g.p, g.skip, re1, im1});
+        } else {
+            tiles.tile[0](ComplexTileArgs{u.k, g.q, g.p, g.skip, re1, im1});
+            if (u.two()) {
+                for (int x = 0; x < mr * nr; ++x) re2[x] = im2[x] = 0.0;
+                tiles.tile[0](ComplexTileArgs{u.k, g.q + 2 * mr * u.k, g.p + 2 * nr * u.k, g.skip,
+                                              re2, im2});
+            }
+        }
+        // Local copies of the scalars keep the closing code as the loops
+        // compile it.
+        const RankKind kind = u.kind;
+        const bool upper = u.upper, beta_zero = u.beta_zero;
+        const Complex alpha = u.alpha, calpha = u.calpha, beta = u.beta;
+        const double ralpha = u.ralpha, rbeta = u.rbeta;
+        for (idx r = 0; r < g.mw; ++r)
+            for (idx jj = 0; jj < g.nw; ++jj) {
+                const idx i = g.i + r, j = g.j + jj;
+                if (!u.in_triangle(i, j)) continue;
+                const int x = static_cast<int>(r * nr + jj);
+                const Complex s1{re1[x], im1[x]};
+                Complex &e = ct[r * u.ldc + jj];
+                if (u.update) {
+                    e = s1;
+                    continue;
+                }
+                switch (kind) {
+                    case kHerk: e = close_herk(s1, ralpha, rbeta, e, i == j); break;
+                    case kHer2k:
+                        e = close_her2k(s1, Complex{re2[x], im2[x]}, alpha, calpha, rbeta, e, i == j,
+                                        upper);
+                        break;
+                    case kSyrk: e = close_syrk(s1, alpha, beta, beta_zero, e); break;
+                    case kSyr2k:
+                        e = close_syr2k(s1, Complex{re2[x], im2[x]}, alpha, beta, beta_zero, e, upper);
+                        break;
+                }
+            }
+    }
+};
+
+// One pass over the tiles of C that meet the triangle: the frame's pass
+// loop, with the rows of each panel cut to those that reach the triangle.
+void run_triangle_pass(const RankPass &k, const GemmPlan &pl, GemmPackSpace &w, bool upper, idx n,
+                       idx kk) {
+    const int mr = k.tiles.mr, nr = k.tiles.nr;
+    for (idx jc = 0; jc < n; jc += pl.nc) {
+        const idx ncur = std::min(pl.nc, n - jc);
+        const idx r0 = upper ? 0 : jc, r1 = upper ? jc + ncur : n;
+        k.pack_p(jc, ncur, kk, nr, w.p.data());
+        for (idx ic = r0; ic < r1; ic += pl.mc) {
+            const idx mcur = std::min(pl.mc, r1 - ic);
+            k.pack_q(ic, mcur, kk, mr, w.q.data(), w.s.data(), w.has_skip.data());
+            for (idx jr = 0; jr < ncur; jr += nr) {
+                const idx nw = std::min<idx>(nr, ncur - jr);
+                for (idx ir = 0; ir < mcur; ir += mr) {
+                    const idx mw = std::min<idx>(mr, mcur - ir);
+                    const idx i = ic + ir, j = jc + jr;
+                    if (upper ? i > j + nw - 1 : i + mw - 1 < j) continue;
+                    k.tile(GemmTile{i, j, mw, nw, kk, w.q.data() + ir * 2 * kk,
+                                    w.p.data() + jr * 2 * kk, w.s.data() + ir * kk,
+                                    w.has_skip[ir / mr]});
+                }
+            }
+        }
+    }
+}
+
+// The update blocked, after the quick returns and the alpha = 0 step; for
+// the row-update form prepare(i, p) is the loops' beta step of row i's part.
+// Returns false, having touched nothing, when the loops should run: a small
+// update, inner chains too long to pack whole, or no packing space.
+template <class Prepare>
+bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
+    const idx terms = u.update ? u.k : (u.two() ? 2 : 1) * u.k;
+    if (u.n < 8 || u.k < 1 || u.n * u.n * terms < 16384) return false;
+    if (!u.update && terms > kInnerMaxTerms) return false;
+    const ComplexGemmTiles &tiles = kComplexGemmTiles.in_use();
+    const GemmPlan pl =
+        zor::make_gemm_plan(u.update ? std::min(terms, kKcUpdate) : terms, u.n, u.n, tiles.mr, tiles.nr,
+                       static_cast<idx>(sizeof(Complex)), kQBytes, kPBytes);
+    GemmPackSpace w(pl, tiles.mr, RankPass::kValues);
+    if (!w.ok()) return false;
+    if (!u.update) {
+        run_triangle_pass(RankPass{tiles, u, u.q1, u.p1}, pl, w, u.upper, u.n, terms);
+        return true;
+    }
+    for (idx i = 0; i < u.n; ++i) prepare(i, row_part(u.upper, u.n, i));
+    for (idx l0 = 0; l0 < u.k; l0 += pl.kc) {
+        const idx kk = std::min(pl.kc, u.k - l0);
+        run_triangle_pass(RankPass{tiles, u, u.q1.shifted(0, l0), u.p1.shifted(l0, 0)}, pl, w,
+                          u.upper, u.n, kk);
+    }
+    return true;
+}
+
+// The views of an untransposed update: q(i,l) = A(i,l) and p(l,j) = op(B(j,l))
+// for the first sum, B and A for the second.
+RankUpdate inner_update(RankKind kind, bool upper, idx n, idx k, const Complex *a, idx tda,
+                        const Complex *b, idx tdb, Complex *c, idx tdc) {
+    const bool herm = kind == kHerk || kind == kHer2k;
+    RankUpdate u{};
+    u.kind = kind;
+    u.upper = upper;
+    u.update = false;
+    u.n = n;
+    u.k = k;
+    u.q1 = View{a, tda, 1, false};
+    u.p1 = View{b, 1, tdb, herm};
+    u.q2 = View{b, tdb, 1, false};
+    u.p2 = View{a, 1, tda, herm};
+    u.c = c;
+    u.ldc = tdc;
+    return u;
+}
+
+// The views of a transposed rank-k update: q from A(l,i), p(l,j) = A(l,j).
+RankUpdate row_update(RankKind kind, bool upper, idx n, idx k, const Complex *a, idx tda, Complex *c,
+                      idx tdc) {
+    RankUpdate u{};
+    u.kind = kind;
+    u.upper = upper;
+    u.update = true;
+    u.n = n;
+    u.k = k;
+    u.q1 = View{a, 1, tda, false};
+    u.p1 = View{a, tda, 1, false};
+    u.c = c;
+    u.ldc = tdc;
+    return u;
+}
+
 }  // namespace
 
 extern "C" ZOR_API void f06zpc(Zor_UploType uplo, Zor_TransType trans, Integer n, Integer k,
@@ -96,6 +421,10 @@ extern "C" ZOR_API void f06zpc(Zor_UploType uplo, Zor_TransType trans, Integer n
     if (alpha == 0.0) return hermitian_scale_only(upper, n, beta, C);
 
     if (notrans) {
+        RankUpdate u = inner_update(kHerk, upper, n, k, a, tda, a, tda, c, tdc);
+        u.ralpha = alpha;
+        u.rbeta = beta;
+        if (rank_blocked(u, [](idx, RowPart) {})) return;
         for (idx i = 0; i < n; ++i) {
             Complex *ci = C.row(i);
             const Complex *ai = A.row(i);
@@ -103,11 +432,7 @@ extern "C" ZOR_API void f06zpc(Zor_UploType uplo, Zor_TransType trans, Integer n
                 const Complex *aj = A.row(j);
                 Complex s = kZero;
                 for (idx l = 0; l < k; ++l) s = cx::add(s, cx::mul(ai[l], cx::conj(aj[l])));
-                const Complex sa = cx::scale(s, alpha);
-                if (beta == 0.0)
-                    ci[j] = sa;
-                else
-                    ci[j] = cx::add(sa, j == i ? real_diag(ci[j], beta) : cx::scale(ci[j], beta));
+                ci[j] = close_herk(s, alpha, beta, ci[j], j == i);
             };
             // The off-diagonal elements of the row first, then the diagonal.
             if (upper) {
@@ -118,6 +443,13 @@ extern "C" ZOR_API void f06zpc(Zor_UploType uplo, Zor_TransType trans, Integer n
             element(i);
         }
         return;
+    }
+    {
+        RankUpdate u = row_update(kHerk, upper, n, k, a, tda, c, tdc);
+        u.ralpha = alpha;
+        u.rbeta = beta;
+        if (rank_blocked(u, [&](idx i, RowPart p) { hermitian_row_prepare(C.row(i), i, p, beta); }))
+            return;
     }
     for (idx i = 0; i < n; ++i) {
         const RowPart p = row_part(upper, n, i);
@@ -153,6 +485,11 @@ extern "C" ZOR_API void f06zrc(Zor_UploType uplo, Zor_TransType trans, Integer n
     const Complex calpha = cx::conj(alpha);
 
     if (notrans) {
+        RankUpdate u = inner_update(kHer2k, upper, n, k, a, tda, b, tdb, c, tdc);
+        u.alpha = alpha;
+        u.calpha = calpha;
+        u.rbeta = beta;
+        if (rank_blocked(u, [](idx, RowPart) {})) return;
         for (idx i = 0; i < n; ++i) {
             const RowPart p = row_part(upper, n, i);
             Complex *ci = C.row(i);
@@ -164,13 +501,7 @@ extern "C" ZOR_API void f06zrc(Zor_UploType uplo, Zor_TransType trans, Integer n
                     s1 = cx::add(s1, cx::mul(ai[l], cx::conj(bj[l])));
                     s2 = cx::add(s2, cx::mul(bi[l], cx::conj(aj[l])));
                 }
-                const Complex t1 = cx::mul(alpha, s1), t2 = cx::mul(calpha, s2);
-                if (beta == 0.0) {
-                    ci[j] = cx::add(t1, t2);
-                    continue;
-                }
-                const Complex bc = j == i ? real_diag(ci[j], beta) : cx::scale(ci[j], beta);
-                ci[j] = upper ? cx::add(cx::add(t1, t2), bc) : cx::add(t1, cx::add(t2, bc));
+                ci[j] = close_her2k(s1, s2, alpha, calpha, beta, ci[j], j == i, upper);
             }
         }
         return;
@@ -215,6 +546,11 @@ extern "C" ZOR_API void f06zuc(Zor_UploType uplo, Zor_TransType trans, Integer n
     const bool beta_zero = cx::eq(beta, kZero);
 
     if (notrans) {
+        RankUpdate u = inner_update(kSyrk, upper, n, k, a, tda, a, tda, c, tdc);
+        u.alpha = alpha;
+        u.beta = beta;
+        u.beta_zero = beta_zero;
+        if (rank_blocked(u, [](idx, RowPart) {})) return;
         for (idx i = 0; i < n; ++i) {
             const RowPart p = row_part(upper, n, i);
             Complex *ci = C.row(i);
@@ -223,11 +559,16 @@ extern "C" ZOR_API void f06zuc(Zor_UploType uplo, Zor_TransType trans, Integer n
                 const Complex *aj = A.row(j);
                 Complex s = kZero;
                 for (idx l = 0; l < k; ++l) s = cx::add(s, cx::mul(ai[l], aj[l]));
-                const Complex as = cx::mul(alpha, s);
-                ci[j] = beta_zero ? as : cx::add(as, cx::mul(beta, ci[j]));
+                ci[j] = close_syrk(s, alpha, beta, beta_zero, ci[j]);
             }
         }
         return;
+    }
+    {
+        RankUpdate u = row_update(kSyrk, upper, n, k, a, tda, c, tdc);
+        u.alpha = alpha;
+        if (rank_blocked(u, [&](idx i, RowPart p) { symmetric_row_prepare(C.row(i), p, beta); }))
+            return;
     }
     for (idx i = 0; i < n; ++i) {
         const RowPart p = row_part(upper, n, i);
@@ -269,6 +610,11 @@ extern "C" ZOR_API void f06zwc(Zor_UploType uplo, Zor_TransType trans, Integer n
     const bool beta_zero = cx::eq(beta, kZero);
 
     if (notrans) {
+        RankUpdate u = inner_update(kSyr2k, upper, n, k, a, tda, b, tdb, c, tdc);
+        u.alpha = alpha;
+        u.beta = beta;
+        u.beta_zero = beta_zero;
+        if (rank_blocked(u, [](idx, RowPart) {})) return;
         for (idx i = 0; i < n; ++i) {
             const RowPart p = row_part(upper, n, i);
             Complex *ci = C.row(i);
@@ -280,13 +626,7 @@ extern "C" ZOR_API void f06zwc(Zor_UploType uplo, Zor_TransType trans, Integer n
                     s1 = cx::add(s1, cx::mul(ai[l], bj[l]));
                     s2 = cx::add(s2, cx::mul(bi[l], aj[l]));
                 }
-                const Complex t1 = cx::mul(alpha, s1), t2 = cx::mul(alpha, s2);
-                if (beta_zero) {
-                    ci[j] = cx::add(t1, t2);
-                    continue;
-                }
-                const Complex bc = cx::mul(beta, ci[j]);
-                ci[j] = upper ? cx::add(cx::add(t1, t2), bc) : cx::add(t1, cx::add(t2, bc));
+                ci[j] = close_syr2k(s1, s2, alpha, beta, beta_zero, ci[j], upper);
             }
         }
         return;
