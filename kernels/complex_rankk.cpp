@@ -176,6 +176,7 @@ constexpr idx kKcUpdate = 128;        // P micro-panel of kc steps stays in L1
 constexpr idx kInnerMaxTerms = 4096;  // longest packed inner chain(s)
 constexpr idx kQBytes = 384 * 1024;   // packed Q block (second-level cache)
 constexpr idx kPBytes = 2048 * 1024;  // packed P panel
+constexpr idx kWholeQBytes = idx{128} << 20;  // Q packed once whole up to this
 
 // What one blocked update computes.
 struct RankUpdate {
@@ -200,60 +201,88 @@ struct RankPass {
     const RankUpdate &u;
     View q1, p1;
 
-    // Packed term t of column j: term t of the first sum, then (rank 2k)
-    // term t - k of the second.
-    Complex p_value(idx t, idx j) const {
-        if (!u.update && t >= u.k) return u.p2.at(t - u.k, j);
-        return p1.at(t, j);
-    }
+    // The views of the inner-product form's sums: h = 0 the first, 1 the
+    // second (rank 2k).
+    int chains() const { return !u.update && u.two() ? 2 : 1; }
+    const View &qv(int h) const { return h == 0 ? q1 : u.q2; }
+    const View &pv(int h) const { return h == 0 ? p1 : u.p2; }
 
+    // Packs columns [j0, j0+ncur) of P: packed term t of the inner-product
+    // form is term t of the first sum, then (rank 2k) term t - k of the
+    // second; columns past the end hold zeros.
     void pack_p(idx j0, idx ncur, idx kk, int nr, double *p) const {
         for (idx jr = 0; jr < ncur; jr += nr) {
             double *pp = p + jr * 2 * kk;
             const idx w = std::min<idx>(nr, ncur - jr);
-            for (idx t = 0; t < kk; ++t) {
-                double *dre = pp + t * 2 * nr, *dim = dre + nr;
-                for (idx jj = 0; jj < w; ++jj) {
-                    const Complex v = p_value(t, j0 + jr + jj);
-                    dre[jj] = v.re;
-                    dim[jj] = v.im;
+            if (u.update) {
+                for (idx t = 0; t < kk; ++t) {
+                    double *dre = pp + t * 2 * nr, *dim = dre + nr;
+                    for (idx jj = 0; jj < w; ++jj) {
+                        const Complex v = p1.at(t, j0 + jr + jj);
+                        dre[jj] = v.re;
+                        dim[jj] = v.im;
+                    }
                 }
-                for (idx jj = w; jj < nr; ++jj) dre[jj] = dim[jj] = 0.0;
+            } else {
+                // Column j of P is row j of A (or B): read along it.
+                for (idx jj = 0; jj < w; ++jj)
+                    for (int h = 0; h < chains(); ++h) {
+                        const View v = pv(h).shifted(0, j0 + jr + jj);
+                        double *d = pp + h * u.k * 2 * nr + jj;
+                        for (idx l = 0; l < u.k; ++l) {
+                            const Complex e = v.at(l, 0);
+                            d[l * 2 * nr] = e.re;
+                            d[l * 2 * nr + nr] = e.im;
+                        }
+                    }
             }
+            for (idx t = 0; t < kk; ++t)
+                for (idx jj = w; jj < nr; ++jj) pp[t * 2 * nr + jj] = pp[t * 2 * nr + nr + jj] = 0.0;
         }
     }
 
-    // Rows past the end hold zeros, flagged; the row-update form flags a zero
-    // stored A(l,i) and packs the loops' multiplier.
+    // Packs rows [i0, i0+mcur) of Q. Rows past the end hold zeros, flagged;
+    // the row-update form packs the loops' multiplier of A(l,i) and flags a
+    // zero stored A(l,i). The inner-product form skips nothing; its flags
+    // are written only for the frame's blocks (s not null), not for a
+    // packing of Q whole, and its tiles do not read them.
     void pack_q(idx i0, idx mcur, idx kk, int mr, double *q, unsigned char *s,
                 bool *has_skip) const {
         for (idx ir = 0; ir < mcur; ir += mr) {
             double *qp = q + ir * 2 * kk;
-            unsigned char *sp = s + ir * kk;
             bool any = false;
             for (int r = 0; r < mr; ++r) {
                 const idx i = i0 + ir + r;
-                const bool inside = ir + r < mcur;
-                for (idx t = 0; t < kk; ++t) {
-                    Complex v{0.0, 0.0};
-                    bool z = !inside;
-                    if (inside) {
-                        if (u.update) {
-                            const Complex e = q1.stored(i, t);
-                            z = cx::eq(e, kZero) != 0;
-                            v = u.kind == kHerk ? cx::scale(cx::conj(e), u.ralpha)
-                                                : cx::mul(u.alpha, e);
-                        } else {
-                            v = t >= u.k ? u.q2.at(i, t - u.k) : q1.at(i, t);
+                double *d = qp + r;
+                unsigned char *f = s ? s + ir * kk + r : nullptr;
+                if (ir + r >= mcur) {
+                    for (idx t = 0; t < kk; ++t) d[t * 2 * mr] = d[t * 2 * mr + mr] = 0.0;
+                    if (f)
+                        for (idx t = 0; t < kk; ++t) f[t * mr] = 1;
+                } else if (u.update) {
+                    for (idx t = 0; t < kk; ++t) {
+                        const Complex e = q1.stored(i, t);
+                        const bool z = cx::eq(e, kZero) != 0;
+                        const Complex v = u.kind == kHerk ? cx::scale(cx::conj(e), u.ralpha)
+                                                          : cx::mul(u.alpha, e);
+                        d[t * 2 * mr] = v.re;
+                        d[t * 2 * mr + mr] = v.im;
+                        f[t * mr] = z;
+                        any |= z;
+                    }
+                } else {
+                    for (int h = 0; h < chains(); ++h) {
+                        const View v = qv(h).shifted(i, 0);
+                        double *dh = d + h * u.k * 2 * mr;
+                        for (idx l = 0; l < u.k; ++l) {
+                            const Complex e = v.at(0, l);
+                            dh[l * 2 * mr] = e.re;
+                            dh[l * 2 * mr + mr] = e.im;
                         }
                     }
-                    qp[t * 2 * mr + r] = v.re;
-                    qp[t * 2 * mr + mr + r] = v.im;
-                    sp[t * mr + r] = z;
-                    any |= z && inside;
                 }
             }
-            has_skip[ir / mr] = u.update && any;
+            if (has_skip) has_skip[ir / mr] = u.update && any;
         }
     }
 
@@ -262,7 +291,7 @@ struct RankPass {
         alignas(64) double re1[kMax], im1[kMax], re2[kMax], im2[kMax];
         const int mr = tiles.mr, nr = tiles.nr;
         Complex *ct = u.c + g.i * u.ldc + g.j;
-        for (int x = 0; x < mr * nr; ++x) re1[x] = im1[x] = 0.0;
+        for (int x = 0; x < mr * nr; ++x) re1[x] = im1[x] = re2[x] = im2[x] = 0.0;
         if (u.update) {
             for (idx r = 0; r < g.mw; ++r)
                 for (idx jj = 0; jj < g.nw; ++jj) {
@@ -272,65 +301,76 @@ struct RankPass {
             tiles.tile[g.has_skip ? 1 : 0](ComplexTileArgs{g.kk, g.q, g.p, g.skip, re1, im1});
         } else {
             tiles.tile[0](ComplexTileArgs{u.k, g.q, g.p, g.skip, re1, im1});
-            if (u.two()) {
-                for (int x = 0; x < mr * nr; ++x) re2[x] = im2[x] = 0.0;
+            if (u.two())
                 tiles.tile[0](ComplexTileArgs{u.k, g.q + 2 * mr * u.k, g.p + 2 * nr * u.k, g.skip,
                                               re2, im2});
-            }
         }
+        // Writes back the tile's elements in the triangle, each through
+        // close(s1, s2, old, diagonal); a tile wholly inside skips the tests.
+        auto each = [&](auto close) {
+            const bool inside = u.upper ? g.j >= g.i + g.mw - 1 : g.i >= g.j + g.nw - 1;
+            for (idx r = 0; r < g.mw; ++r) {
+                const idx i = g.i + r;
+                const idx j0 = inside ? 0 : u.upper ? std::max<idx>(i - g.j, 0) : 0;
+                const idx j1 = inside ? g.nw : u.upper ? g.nw : std::min<idx>(i - g.j + 1, g.nw);
+                for (idx jj = j0; jj < j1; ++jj) {
+                    const idx x = r * nr + jj;
+                    Complex &e = ct[r * u.ldc + jj];
+                    e = close(Complex{re1[x], im1[x]}, Complex{re2[x], im2[x]}, e, i == g.j + jj);
+                }
+            }
+        };
         // Local copies of the scalars keep the closing code as the loops
         // compile it.
-        const RankKind kind = u.kind;
         const bool upper = u.upper, beta_zero = u.beta_zero;
         const Complex alpha = u.alpha, calpha = u.calpha, beta = u.beta;
         const double ralpha = u.ralpha, rbeta = u.rbeta;
-        for (idx r = 0; r < g.mw; ++r)
-            for (idx jj = 0; jj < g.nw; ++jj) {
-                const idx i = g.i + r, j = g.j + jj;
-                if (!u.in_triangle(i, j)) continue;
-                const int x = static_cast<int>(r * nr + jj);
-                const Complex s1{re1[x], im1[x]};
-                Complex &e = ct[r * u.ldc + jj];
-                if (u.update) {
-                    e = s1;
-                    continue;
-                }
-                switch (kind) {
-                    case kHerk: e = close_herk(s1, ralpha, rbeta, e, i == j); break;
-                    case kHer2k:
-                        e = close_her2k(s1, Complex{re2[x], im2[x]}, alpha, calpha, rbeta, e, i == j,
-                                        upper);
-                        break;
-                    case kSyrk: e = close_syrk(s1, alpha, beta, beta_zero, e); break;
-                    case kSyr2k:
-                        e = close_syr2k(s1, Complex{re2[x], im2[x]}, alpha, beta, beta_zero, e, upper);
-                        break;
-                }
-            }
+        if (u.update) return each([](Complex s1, Complex, Complex, bool) { return s1; });
+        switch (u.kind) {
+            case kHerk:
+                return each([&](Complex s1, Complex, Complex e, bool diag) {
+                    return close_herk(s1, ralpha, rbeta, e, diag);
+                });
+            case kHer2k:
+                return each([&](Complex s1, Complex s2, Complex e, bool diag) {
+                    return close_her2k(s1, s2, alpha, calpha, rbeta, e, diag, upper);
+                });
+            case kSyrk:
+                return each([&](Complex s1, Complex, Complex e, bool) {
+                    return close_syrk(s1, alpha, beta, beta_zero, e);
+                });
+            case kSyr2k:
+                return each([&](Complex s1, Complex s2, Complex e, bool) {
+                    return close_syr2k(s1, s2, alpha, beta, beta_zero, e, upper);
+                });
+        }
     }
 };
 
 // One pass over the tiles of C that meet the triangle: the frame's pass
 // loop, with the rows of each panel cut to those that reach the triangle.
+// With whole_q, Q is packed already, all rows from row 0 in one run (the
+// inner-product form, whose Q is the same for every panel): no skips.
 void run_triangle_pass(const RankPass &k, const GemmPlan &pl, GemmPackSpace &w, bool upper, idx n,
-                       idx kk) {
+                       idx kk, const double *whole_q) {
     const int mr = k.tiles.mr, nr = k.tiles.nr;
     for (idx jc = 0; jc < n; jc += pl.nc) {
         const idx ncur = std::min(pl.nc, n - jc);
-        const idx r0 = upper ? 0 : jc, r1 = upper ? jc + ncur : n;
+        // Row blocks start on a micro-panel of the whole packing.
+        const idx r0 = upper ? 0 : jc / mr * mr, r1 = upper ? jc + ncur : n;
         k.pack_p(jc, ncur, kk, nr, w.p.data());
         for (idx ic = r0; ic < r1; ic += pl.mc) {
             const idx mcur = std::min(pl.mc, r1 - ic);
-            k.pack_q(ic, mcur, kk, mr, w.q.data(), w.s.data(), w.has_skip.data());
+            const double *q = whole_q ? whole_q + ic * 2 * kk : w.q.data();
+            if (!whole_q) k.pack_q(ic, mcur, kk, mr, w.q.data(), w.s.data(), w.has_skip.data());
             for (idx jr = 0; jr < ncur; jr += nr) {
                 const idx nw = std::min<idx>(nr, ncur - jr);
                 for (idx ir = 0; ir < mcur; ir += mr) {
                     const idx mw = std::min<idx>(mr, mcur - ir);
                     const idx i = ic + ir, j = jc + jr;
                     if (upper ? i > j + nw - 1 : i + mw - 1 < j) continue;
-                    k.tile(GemmTile{i, j, mw, nw, kk, w.q.data() + ir * 2 * kk,
-                                    w.p.data() + jr * 2 * kk, w.s.data() + ir * kk,
-                                    w.has_skip[ir / mr]});
+                    k.tile(GemmTile{i, j, mw, nw, kk, q + ir * 2 * kk, w.p.data() + jr * 2 * kk,
+                                    w.s.data() + ir * kk, !whole_q && w.has_skip[ir / mr]});
                 }
             }
         }
@@ -353,14 +393,24 @@ bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
     GemmPackSpace w(pl, tiles.mr, RankPass::kValues);
     if (!w.ok()) return false;
     if (!u.update) {
-        run_triangle_pass(RankPass{tiles, u, u.q1, u.p1}, pl, w, u.upper, u.n, terms);
+        // Q (the rows of A, and of B for rank 2k) is packed once whole when
+        // it fits kWholeQBytes, rather than once per panel of columns; else,
+        // or when that space is refused, block by block as the frame does.
+        const RankPass pass{tiles, u, u.q1, u.p1};
+        const idx whole = 2 * zor::gemm_round_up(u.n, tiles.mr) * terms;
+        zor::Scratch<double> q;
+        if (whole * static_cast<idx>(sizeof(double)) <= kWholeQBytes) {
+            q.take(static_cast<std::size_t>(whole));
+            if (q.ok()) pass.pack_q(0, u.n, terms, tiles.mr, q.data(), nullptr, nullptr);
+        }
+        run_triangle_pass(pass, pl, w, u.upper, u.n, terms, q.ok() && q.size() > 0 ? q.data() : nullptr);
         return true;
     }
     for (idx i = 0; i < u.n; ++i) prepare(i, row_part(u.upper, u.n, i));
     for (idx l0 = 0; l0 < u.k; l0 += pl.kc) {
         const idx kk = std::min(pl.kc, u.k - l0);
         run_triangle_pass(RankPass{tiles, u, u.q1.shifted(0, l0), u.p1.shifted(l0, 0)}, pl, w,
-                          u.upper, u.n, kk);
+                          u.upper, u.n, kk, nullptr);
     }
     return true;
 }

@@ -278,8 +278,10 @@ TEST(ComplexRankUpdates, BlockedPathsMatchTheOracleOnEveryLevel) {
                 }
                 zor::release_simd_level();
                 if (!bc.refuse) continue;
-                // Without packing space the loops run: the same bits, no report.
-                for (long nth = 1; nth <= 4; ++nth) {
+                // Each packing allocation refused in turn (the loops run, or
+                // the blocked path packs block by block): the same bits, no
+                // report.
+                for (long nth = 1; nth <= 5; ++nth) {
                     zor::test::BoxCapture boxes;
                     zor::test::AllocationFailure fail(nth);
                     M c = c0;
