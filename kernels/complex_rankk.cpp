@@ -173,6 +173,7 @@ struct View {
 // Block sizes, those of the complex general product: row-update passes of
 // kKcUpdate terms; the inner-product form packs all its terms at once.
 constexpr idx kKcUpdate = 128;        // P micro-panel of kc steps stays in L1
+constexpr idx kKcInner = 128;         // chunk of an inner chain, likewise
 constexpr idx kInnerMaxTerms = 4096;  // longest packed inner chain(s)
 constexpr idx kQBytes = 384 * 1024;   // packed Q block (second-level cache)
 constexpr idx kPBytes = 2048 * 1024;  // packed P panel
@@ -305,8 +306,19 @@ struct RankPass {
                 tiles.tile[0](ComplexTileArgs{u.k, g.q + 2 * mr * u.k, g.p + 2 * nr * u.k, g.skip,
                                               re2, im2});
         }
-        // Writes back the tile's elements in the triangle, each through
-        // close(s1, s2, old, diagonal); a tile wholly inside skips the tests.
+        close(g, re1, im1, re2, im2);
+    }
+
+    // Writes back the tile's elements in the triangle from its sums (row
+    // stride nr; re2, im2 those of the second sum, read by the rank-2k kinds
+    // only), closing each as the loops close it; the row-update form's sums
+    // are the elements.
+    void close(const GemmTile &g, const double *re1, const double *im1, const double *re2,
+               const double *im2) const {
+        const int nr = tiles.nr;
+        Complex *ct = u.c + g.i * u.ldc + g.j;
+        // Each element through close(s1, s2, old, diagonal); a tile wholly
+        // inside the triangle skips the tests.
         auto each = [&](auto close) {
             const bool inside = u.upper ? g.j >= g.i + g.mw - 1 : g.i >= g.j + g.nw - 1;
             for (idx r = 0; r < g.mw; ++r) {
@@ -377,6 +389,55 @@ void run_triangle_pass(const RankPass &k, const GemmPlan &pl, GemmPackSpace &w, 
     }
 }
 
+// The inner-product form with Q packed whole, its chains run in chunks of
+// kKcInner terms so that a chunk of a P micro-panel stays in the first-level
+// cache while the tiles of a row block use it, and the row block's chunk of Q
+// stays in the second. Each tile's sums live in sums (4 arrays of mr x nr
+// per tile of the panel: both sums, real and imaginary parts) from one chunk
+// to the next: a chain stops after one chunk and goes on with the next
+// exactly as if it had run through, started from (+0, +0) and closed after
+// its last term.
+void run_triangle_chunked(const RankPass &k, const GemmPlan &pl, GemmPackSpace &w, idx terms,
+                          const double *whole_q, double *sums) {
+    const RankUpdate &u = k.u;
+    const int mr = k.tiles.mr, nr = k.tiles.nr;
+    const idx n = u.n, tile_vals = static_cast<idx>(mr) * nr, per_tile = 4 * tile_vals;
+    const idx mc = std::max<idx>(kQBytes / (2 * 8 * kKcInner) / mr * mr, mr);
+    const int chains = k.chains();
+    for (idx jc = 0; jc < n; jc += pl.nc) {
+        const idx ncur = std::min(pl.nc, n - jc);
+        const idx r0 = u.upper ? 0 : jc / mr * mr, r1 = u.upper ? jc + ncur : n;
+        const idx panel_tiles = (ncur + nr - 1) / nr;
+        k.pack_p(jc, ncur, terms, nr, w.p.data());
+        for (int h = 0; h < chains; ++h)
+            for (idx l0 = 0; l0 < u.k; l0 += kKcInner) {
+                const idx len = std::min(kKcInner, u.k - l0), t0 = h * u.k + l0;
+                const bool first = h == 0 && l0 == 0, last = h == chains - 1 && l0 + len == u.k;
+                for (idx ic = r0; ic < r1; ic += mc) {
+                    const idx mcur = std::min(mc, r1 - ic);
+                    for (idx jr = 0; jr < ncur; jr += nr) {
+                        const idx nw = std::min<idx>(nr, ncur - jr);
+                        for (idx ir = 0; ir < mcur; ir += mr) {
+                            const idx mw = std::min<idx>(mr, mcur - ir);
+                            const idx i = ic + ir, j = jc + jr;
+                            if (u.upper ? i > j + nw - 1 : i + mw - 1 < j) continue;
+                            double *sb = sums + ((i - r0) / mr * panel_tiles + jr / nr) * per_tile;
+                            if (first)
+                                for (idx x = 0; x < per_tile; ++x) sb[x] = 0.0;
+                            double *re = sb + 2 * h * tile_vals;
+                            k.tiles.tile[0](ComplexTileArgs{len, whole_q + i * 2 * terms + t0 * 2 * mr,
+                                                            w.p.data() + jr * 2 * terms + t0 * 2 * nr,
+                                                            nullptr, re, re + tile_vals});
+                            if (last)
+                                k.close(GemmTile{i, j, mw, nw, terms, nullptr, nullptr, nullptr, false},
+                                        sb, sb + tile_vals, sb + 2 * tile_vals, sb + 3 * tile_vals);
+                        }
+                    }
+                }
+            }
+    }
+}
+
 // The update blocked, after the quick returns and the alpha = 0 step; for
 // the row-update form prepare(i, p) is the loops' beta step of row i's part.
 // Returns false, having touched nothing, when the loops should run: a small
@@ -397,13 +458,23 @@ bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
         // it fits kWholeQBytes, rather than once per panel of columns; else,
         // or when that space is refused, block by block as the frame does.
         const RankPass pass{tiles, u, u.q1, u.p1};
-        const idx whole = 2 * zor::gemm_round_up(u.n, tiles.mr) * terms;
+        const idx rows = zor::gemm_round_up(u.n, tiles.mr), whole = 2 * rows * terms;
         zor::Scratch<double> q;
         if (whole * static_cast<idx>(sizeof(double)) <= kWholeQBytes) {
             q.take(static_cast<std::size_t>(whole));
             if (q.ok()) pass.pack_q(0, u.n, terms, tiles.mr, q.data(), nullptr, nullptr);
         }
-        run_triangle_pass(pass, pl, w, u.upper, u.n, terms, q.ok() && q.size() > 0 ? q.data() : nullptr);
+        const bool have_q = q.ok() && q.size() > 0;
+        // Chains longer than a chunk run in chunks when there is room for
+        // the sums of a panel's tiles.
+        if (have_q && u.k > kKcInner) {
+            zor::Scratch<double> sums(static_cast<std::size_t>(4 * rows * pl.nc));
+            if (sums.ok()) {
+                run_triangle_chunked(pass, pl, w, terms, q.data(), sums.data());
+                return true;
+            }
+        }
+        run_triangle_pass(pass, pl, w, u.upper, u.n, terms, have_q ? q.data() : nullptr);
         return true;
     }
     for (idx i = 0; i < u.n; ++i) prepare(i, row_part(u.upper, u.n, i));

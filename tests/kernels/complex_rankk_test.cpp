@@ -220,8 +220,9 @@ TEST(ComplexRankUpdates, Rank2kGroupingDiffersBetweenTriangles) {
 
 // Sizes that run the blocked path (register tiles over packed operands),
 // on every instruction-set level and with the packing space refused: bit for
-// bit the element oracle (NaN signs aside where two NaNs meet in one sum). The sizes cross the tiles' edges, the packed row
-// blocks and column panels and, in the row-update form, the passes over l.
+// bit the element oracle (NaN signs aside where two NaNs meet in one sum).
+// The sizes cross the tiles' edges, the packed row blocks and column panels
+// and the chunks or passes over l.
 // A holds a NaN, an infinity and (row updates) zeros to skip; C a NaN and a
 // complex diagonal; the other strict triangle and the padding hold NaNs that
 // must stay.
@@ -236,7 +237,7 @@ TEST(ComplexRankUpdates, BlockedPathsMatchTheOracleOnEveryLevel) {
     const Big cases[] = {
         {37, 19, true, 0, false},  {37, 19, true, 1, false},   {37, 19, true, 2, true},
         {20, 40, true, 2, false},  {100, 1500, true, 2, false}, {45, 300, false, 0, false},
-        {45, 300, false, 1, true}, {200, 130, false, 2, false},
+        {45, 300, false, 1, true}, {200, 130, false, 2, false}, {30, 200, true, 1, true},
     };
     const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
     for (const Big &bc : cases)
@@ -281,7 +282,7 @@ TEST(ComplexRankUpdates, BlockedPathsMatchTheOracleOnEveryLevel) {
                 // Each packing allocation refused in turn (the loops run, or
                 // the blocked path packs block by block): the same bits, no
                 // report.
-                for (long nth = 1; nth <= 5; ++nth) {
+                for (long nth = 1; nth <= 6; ++nth) {
                     zor::test::BoxCapture boxes;
                     zor::test::AllocationFailure fail(nth);
                     M c = c0;
