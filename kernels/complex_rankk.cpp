@@ -174,7 +174,7 @@ struct View {
 // kKcUpdate terms; the inner-product form packs all its terms at once.
 constexpr idx kKcUpdate = 128;        // P micro-panel of kc steps stays in L1
 constexpr idx kKcInner = 128;         // chunk of an inner chain, likewise
-constexpr idx kInnerMaxTerms = 4096;  // longest packed inner chain(s)
+constexpr idx kInnerMaxTerms = 4096;  // longest inner chain(s) run unchunked
 constexpr idx kQBytes = 384 * 1024;   // packed Q block (second-level cache)
 constexpr idx kPBytes = 2048 * 1024;  // packed P panel
 constexpr idx kWholeQBytes = idx{128} << 20;  // Q packed once whole up to this
@@ -441,12 +441,12 @@ void run_triangle_chunked(const RankPass &k, const GemmPlan &pl, GemmPackSpace &
 // The update blocked, after the quick returns and the alpha = 0 step; for
 // the row-update form prepare(i, p) is the loops' beta step of row i's part.
 // Returns false, having touched nothing, when the loops should run: a small
-// update, inner chains too long to pack whole, or no packing space.
+// update, no packing space, or inner chains too long to run unchunked when
+// there is no space to run them in chunks.
 template <class Prepare>
 bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
     const idx terms = u.update ? u.k : (u.two() ? 2 : 1) * u.k;
     if (u.n < 8 || u.k < 1 || u.n * u.n * terms < 16384) return false;
-    if (!u.update && terms > kInnerMaxTerms) return false;
     const ComplexGemmTiles &tiles = kComplexGemmTiles.in_use();
     const GemmPlan pl =
         zor::make_gemm_plan(u.update ? std::min(terms, kKcUpdate) : terms, u.n, u.n, tiles.mr, tiles.nr,
@@ -474,6 +474,9 @@ bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
                 return true;
             }
         }
+        // Unchunked, a tile's chains run whole from the packed panels: only
+        // as long as those stay within the caches' reach.
+        if (terms > kInnerMaxTerms) return false;
         run_triangle_pass(pass, pl, w, u.upper, u.n, terms, have_q ? q.data() : nullptr);
         return true;
     }

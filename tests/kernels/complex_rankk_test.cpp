@@ -238,6 +238,7 @@ TEST(ComplexRankUpdates, BlockedPathsMatchTheOracleOnEveryLevel) {
         {37, 19, true, 0, false},  {37, 19, true, 1, false},   {37, 19, true, 2, true},
         {20, 40, true, 2, false},  {100, 1500, true, 2, false}, {45, 300, false, 0, false},
         {45, 300, false, 1, true}, {200, 130, false, 2, false}, {30, 200, true, 1, true},
+        {9, 2100, true, 2, true},  // rank 2k: 4200 terms, run in chunks or by the loops
     };
     const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
     for (const Big &bc : cases)
