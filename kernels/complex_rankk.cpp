@@ -153,7 +153,9 @@ inline Complex close_syr2k(Complex s1, Complex s2, Complex alpha, Complex beta, 
 // Only tiles that meet the triangle run, and only the triangle's elements of
 // a tile are written back; the rest of a diagonal tile is computed and
 // dropped. Each element depends on A, B and itself alone, so the order in
-// which tiles run is free.
+// which tiles run is free. Every value is the loops' to the bit; where two
+// NaNs meet in one addition, the NaN result may carry the other one's sign
+// (the operand order the compiler picks, as CONTRIBUTING describes).
 
 enum RankKind { kHerk, kHer2k, kSyrk, kSyr2k };
 
@@ -170,8 +172,10 @@ struct View {
     View shifted(idx i, idx j) const { return {p + i * rs + j * cs, rs, cs, conj}; }
 };
 
-// Block sizes, those of the complex general product: row-update passes of
-// kKcUpdate terms; the inner-product form packs all its terms at once.
+// Block sizes, those of the complex general product, and for the
+// inner-product form, whose Q is the same for every panel of columns, the
+// rows of Q packed once whole (up to kWholeQBytes) and the chains run in
+// chunks over them.
 constexpr idx kKcUpdate = 128;        // P micro-panel of kc steps stays in L1
 constexpr idx kKcInner = 128;         // chunk of an inner chain, likewise
 constexpr idx kInnerMaxTerms = 4096;  // longest inner chain(s) run unchunked
@@ -191,7 +195,6 @@ struct RankUpdate {
     Complex *c;
     idx ldc;
     bool two() const { return kind == kHer2k || kind == kSyr2k; }
-    bool in_triangle(idx i, idx j) const { return upper ? j >= i : j <= i; }
 };
 
 // One pass: all terms of the inner-product form, or kk terms from l0 of the
