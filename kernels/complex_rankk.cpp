@@ -449,7 +449,9 @@ void run_triangle_chunked(const RankPass &k, const GemmPlan &pl, GemmPackSpace &
 template <class Prepare>
 bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
     const idx terms = u.update ? u.k : (u.two() ? 2 : 1) * u.k;
-    if (u.n < 8 || u.k < 1 || u.n * u.n * terms < 16384) return false;
+    // Small updates run faster in the loops (n*n*terms formed only when
+    // it cannot overflow).
+    if (u.n < 8 || u.k < 1 || (u.n < 128 && u.n * u.n * terms < 16384)) return false;
     const ComplexGemmTiles &tiles = kComplexGemmTiles.in_use();
     const GemmPlan pl =
         zor::make_gemm_plan(u.update ? std::min(terms, kKcUpdate) : terms, u.n, u.n, tiles.mr, tiles.nr,
@@ -461,10 +463,11 @@ bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
         // it fits kWholeQBytes, rather than once per panel of columns; else,
         // or when that space is refused, block by block as the frame does.
         const RankPass pass{tiles, u, u.q1, u.p1};
-        const idx rows = zor::gemm_round_up(u.n, tiles.mr), whole = 2 * rows * terms;
+        const idx rows = zor::gemm_round_up(u.n, tiles.mr);
+        const idx most = kWholeQBytes / (2 * static_cast<idx>(sizeof(double)));  // rows * terms
         zor::Scratch<double> q;
-        if (whole * static_cast<idx>(sizeof(double)) <= kWholeQBytes) {
-            q.take(static_cast<std::size_t>(whole));
+        if (terms <= most && rows <= most / terms) {
+            q.take(static_cast<std::size_t>(2 * rows * terms));
             if (q.ok()) pass.pack_q(0, u.n, terms, tiles.mr, q.data(), nullptr, nullptr);
         }
         const bool have_q = q.ok() && q.size() > 0;
