@@ -451,7 +451,7 @@ bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
     const idx terms = u.update ? u.k : (u.two() ? 2 : 1) * u.k;
     // Small updates run faster in the loops (n*n*terms formed only when
     // it cannot overflow).
-    if (u.n < 8 || u.k < 1 || (u.n < 128 && u.n * u.n * terms < 16384)) return false;
+    if (u.n < 8 || u.k < 1 || (u.n < 128 && u.n * u.n * terms < 512)) return false;
     const ComplexGemmTiles &tiles = kComplexGemmTiles.in_use();
     const GemmPlan pl =
         zor::make_gemm_plan(u.update ? std::min(terms, kKcUpdate) : terms, u.n, u.n, tiles.mr, tiles.nr,
