@@ -223,7 +223,8 @@ TEST(ComplexRankUpdates, Rank2kGroupingDiffersBetweenTriangles) {
 // bit the element oracle (NaN signs aside where two NaNs meet in one sum).
 // The sizes cross the tiles' edges, the packed row blocks and column panels
 // and the chunks or passes over l.
-// A holds a NaN, an infinity and (row updates) zeros to skip; C a NaN and a
+// A holds a NaN, an infinity and (row updates) zeros to skip (every case
+// has n and k of at least 8, so that they fit); C a NaN and a
 // complex diagonal; the other strict triangle and the padding hold NaNs that
 // must stay.
 TEST(ComplexRankUpdates, BlockedPathsMatchTheOracleOnEveryLevel) {
@@ -239,6 +240,7 @@ TEST(ComplexRankUpdates, BlockedPathsMatchTheOracleOnEveryLevel) {
         {20, 40, true, 2, false},  {100, 1500, true, 2, false}, {45, 300, false, 0, false},
         {45, 300, false, 1, true}, {200, 130, false, 2, false}, {30, 200, true, 1, true},
         {9, 2100, true, 2, true},  // rank 2k: 4200 terms, run in chunks or by the loops
+        {8, 8, true, 2, false},    {12, 8, false, 0, false},  // the smallest blocked sizes
     };
     const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
     for (const Big &bc : cases)
