@@ -237,7 +237,9 @@ TEST(ComplexRankUpdates, BlockedPathsMatchTheOracleOnEveryLevel) {
     };
     const Big cases[] = {
         {37, 19, true, 0, false},  {37, 19, true, 1, false},   {37, 19, true, 2, true},
-        {20, 40, true, 2, false},  {100, 1500, true, 2, false}, {45, 300, false, 0, false},
+        {20, 40, true, 2, false},  {45, 300, false, 0, false},
+        {24, 6000, true, 2, false},  // several panels of columns, chunks over l
+        {200, 130, true, 2, false},  // several row blocks, two chunks
         {45, 300, false, 1, true}, {200, 130, false, 2, false}, {30, 200, true, 1, true},
         {9, 2100, true, 2, true},  // rank 2k: 4200 terms, run in chunks or by the loops
         {8, 8, true, 2, false},    {12, 8, false, 0, false},  // the smallest blocked sizes
