@@ -182,6 +182,7 @@ constexpr idx kInnerMaxTerms = 4096;  // longest inner chain(s) run unchunked
 constexpr idx kQBytes = 384 * 1024;   // packed Q block (second-level cache)
 constexpr idx kPBytes = 2048 * 1024;  // packed P panel
 constexpr idx kWholeQBytes = idx{128} << 20;  // Q packed once whole up to this
+constexpr idx kSumsBytes = idx{8} << 20;      // sums of a panel's tiles between chunks
 
 // What one blocked update computes.
 struct RankUpdate {
@@ -472,11 +473,15 @@ bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
         }
         const bool have_q = q.ok() && q.size() > 0;
         // Chains longer than a chunk run in chunks when there is room for
-        // the sums of a panel's tiles.
+        // the sums of a panel's tiles (panels narrowed so that those take at
+        // most kSumsBytes).
         if (have_q && u.k > kKcInner) {
-            zor::Scratch<double> sums(static_cast<std::size_t>(4 * rows * pl.nc));
+            GemmPlan pc = pl;
+            const idx cols = kSumsBytes / (4 * static_cast<idx>(sizeof(double)) * rows);
+            pc.nc = std::min(pl.nc, std::max<idx>(cols / tiles.nr * tiles.nr, tiles.nr));
+            zor::Scratch<double> sums(static_cast<std::size_t>(4 * rows * pc.nc));
             if (sums.ok()) {
-                run_triangle_chunked(pass, pl, w, terms, q.data(), sums.data());
+                run_triangle_chunked(pass, pc, w, terms, q.data(), sums.data());
                 return true;
             }
         }
