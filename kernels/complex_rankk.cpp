@@ -178,7 +178,6 @@ struct View {
 // chunks over them.
 constexpr idx kKcUpdate = 128;        // P micro-panel of kc steps stays in L1
 constexpr idx kKcInner = 128;         // chunk of an inner chain, likewise
-constexpr idx kInnerMaxTerms = 4096;  // longest inner chain(s) run unchunked
 constexpr idx kQBytes = 384 * 1024;   // packed Q block (second-level cache)
 constexpr idx kPBytes = 2048 * 1024;  // packed P panel
 constexpr idx kWholeQBytes = idx{128} << 20;  // Q packed once whole up to this
@@ -212,45 +211,29 @@ struct RankPass {
     const View &qv(int h) const { return h == 0 ? q1 : u.q2; }
     const View &pv(int h) const { return h == 0 ? p1 : u.p2; }
 
-    // Packs columns [j0, j0+ncur) of P: packed term t of the inner-product
-    // form is term t of the first sum, then (rank 2k) term t - k of the
-    // second; columns past the end hold zeros.
+    // The row-update form: packs terms [0, kk) of columns [j0, j0+ncur) of
+    // P, A(l,j); columns past the end hold zeros.
     void pack_p(idx j0, idx ncur, idx kk, int nr, double *p) const {
         for (idx jr = 0; jr < ncur; jr += nr) {
             double *pp = p + jr * 2 * kk;
             const idx w = std::min<idx>(nr, ncur - jr);
-            if (u.update) {
-                for (idx t = 0; t < kk; ++t) {
-                    double *dre = pp + t * 2 * nr, *dim = dre + nr;
-                    for (idx jj = 0; jj < w; ++jj) {
-                        const Complex v = p1.at(t, j0 + jr + jj);
-                        dre[jj] = v.re;
-                        dim[jj] = v.im;
-                    }
+            for (idx t = 0; t < kk; ++t) {
+                double *dre = pp + t * 2 * nr, *dim = dre + nr;
+                for (idx jj = 0; jj < w; ++jj) {
+                    const Complex v = p1.at(t, j0 + jr + jj);
+                    dre[jj] = v.re;
+                    dim[jj] = v.im;
                 }
-            } else {
-                // Column j of P is row j of A (or B): read along it.
-                for (idx jj = 0; jj < w; ++jj)
-                    for (int h = 0; h < chains(); ++h) {
-                        const View v = pv(h).shifted(0, j0 + jr + jj);
-                        double *d = pp + h * u.k * 2 * nr + jj;
-                        for (idx l = 0; l < u.k; ++l) {
-                            const Complex e = v.at(l, 0);
-                            d[l * 2 * nr] = e.re;
-                            d[l * 2 * nr + nr] = e.im;
-                        }
-                    }
+                for (idx jj = w; jj < nr; ++jj) dre[jj] = dim[jj] = 0.0;
             }
-            for (idx t = 0; t < kk; ++t)
-                for (idx jj = w; jj < nr; ++jj) pp[t * 2 * nr + jj] = pp[t * 2 * nr + nr + jj] = 0.0;
         }
     }
 
-    // Packs rows [i0, i0+mcur) of Q. Rows past the end hold zeros, flagged;
-    // the row-update form packs the loops' multiplier of A(l,i) and flags a
-    // zero stored A(l,i). The inner-product form skips nothing; its flags
-    // are written only for the frame's blocks (s not null), not for a
-    // packing of Q whole, and its tiles do not read them.
+    // Packs rows [i0, i0+mcur) of Q, all kk terms. Rows past the end hold
+    // zeros, flagged; the row-update form packs the loops' multiplier of
+    // A(l,i) and flags a zero stored A(l,i). The inner-product form (Q
+    // packed whole: term t of the first sum, then, rank 2k, term t - k of
+    // the second) skips nothing and writes no flags (s and has_skip null).
     void pack_q(idx i0, idx mcur, idx kk, int mr, double *q, unsigned char *s,
                 bool *has_skip) const {
         for (idx ir = 0; ir < mcur; ir += mr) {
@@ -291,31 +274,66 @@ struct RankPass {
         }
     }
 
+    // The inner-product form by chunks: terms [l0, l0+len) of sum h for
+    // columns [j0, j0+ncur) of P (columns past the end zero) and for rows
+    // [i0, i0+mcur) of Q (rows past the end zero), in the micro-panels of
+    // pack_p and pack_q.
+    void pack_p_chunk(idx j0, idx ncur, int h, idx l0, idx len, int nr, double *p) const {
+        for (idx jr = 0; jr < ncur; jr += nr) {
+            double *pp = p + jr * 2 * len;
+            const idx w = std::min<idx>(nr, ncur - jr);
+            // Column j of P is row j of A (or B): read along it.
+            for (idx jj = 0; jj < w; ++jj) {
+                const View v = pv(h).shifted(l0, j0 + jr + jj);
+                double *d = pp + jj;
+                for (idx l = 0; l < len; ++l) {
+                    const Complex e = v.at(l, 0);
+                    d[l * 2 * nr] = e.re;
+                    d[l * 2 * nr + nr] = e.im;
+                }
+            }
+            for (idx l = 0; l < len; ++l)
+                for (idx jj = w; jj < nr; ++jj) pp[l * 2 * nr + jj] = pp[l * 2 * nr + nr + jj] = 0.0;
+        }
+    }
+    void pack_q_chunk(idx i0, idx mcur, int h, idx l0, idx len, int mr, double *q) const {
+        for (idx ir = 0; ir < mcur; ir += mr) {
+            double *qp = q + ir * 2 * len;
+            for (int r = 0; r < mr; ++r) {
+                double *d = qp + r;
+                if (ir + r >= mcur) {
+                    for (idx l = 0; l < len; ++l) d[l * 2 * mr] = d[l * 2 * mr + mr] = 0.0;
+                    continue;
+                }
+                const View v = qv(h).shifted(i0 + ir + r, l0);
+                for (idx l = 0; l < len; ++l) {
+                    const Complex e = v.at(0, l);
+                    d[l * 2 * mr] = e.re;
+                    d[l * 2 * mr + mr] = e.im;
+                }
+            }
+        }
+    }
+
+    // The row-update form: the tile's chains continue from C.
     void tile(const GemmTile &g) const {
         constexpr int kMax = kComplexTileMaxMR * kComplexTileMaxNR;
-        alignas(64) double re1[kMax], im1[kMax], re2[kMax], im2[kMax];
+        alignas(64) double re[kMax], im[kMax];
         const int mr = tiles.mr, nr = tiles.nr;
         Complex *ct = u.c + g.i * u.ldc + g.j;
-        for (int x = 0; x < mr * nr; ++x) re1[x] = im1[x] = re2[x] = im2[x] = 0.0;
-        if (u.update) {
-            for (idx r = 0; r < g.mw; ++r)
-                for (idx jj = 0; jj < g.nw; ++jj) {
-                    re1[r * nr + jj] = ct[r * u.ldc + jj].re;
-                    im1[r * nr + jj] = ct[r * u.ldc + jj].im;
-                }
-            tiles.tile[g.has_skip ? 1 : 0](ComplexTileArgs{g.kk, g.q, g.p, g.skip, re1, im1});
-        } else {
-            tiles.tile[0](ComplexTileArgs{u.k, g.q, g.p, g.skip, re1, im1});
-            if (u.two())
-                tiles.tile[0](ComplexTileArgs{u.k, g.q + 2 * mr * u.k, g.p + 2 * nr * u.k, g.skip,
-                                              re2, im2});
-        }
-        close(g, re1, im1, re2, im2);
+        for (int x = 0; x < mr * nr; ++x) re[x] = im[x] = 0.0;
+        for (idx r = 0; r < g.mw; ++r)
+            for (idx jj = 0; jj < g.nw; ++jj) {
+                re[r * nr + jj] = ct[r * u.ldc + jj].re;
+                im[r * nr + jj] = ct[r * u.ldc + jj].im;
+            }
+        tiles.tile[g.has_skip ? 1 : 0](ComplexTileArgs{g.kk, g.q, g.p, g.skip, re, im});
+        close(g, re, im, nullptr, nullptr);
     }
 
     // Writes back the tile's elements in the triangle from its sums (row
-    // stride nr; re2, im2 those of the second sum, read by the rank-2k kinds
-    // only), closing each as the loops close it; the row-update form's sums
+    // stride nr; re2, im2 those of the second sum, null in the row-update
+    // form), closing each as the loops close it; the row-update form's sums
     // are the elements.
     void close(const GemmTile &g, const double *re1, const double *im1, const double *re2,
                const double *im2) const {
@@ -332,7 +350,8 @@ struct RankPass {
                 for (idx jj = j0; jj < j1; ++jj) {
                     const idx x = r * nr + jj;
                     Complex &e = ct[r * u.ldc + jj];
-                    e = close(Complex{re1[x], im1[x]}, Complex{re2[x], im2[x]}, e, i == g.j + jj);
+                    const Complex s2 = re2 ? Complex{re2[x], im2[x]} : Complex{0.0, 0.0};
+                    e = close(Complex{re1[x], im1[x]}, s2, e, i == g.j + jj);
                 }
             }
         };
@@ -363,22 +382,20 @@ struct RankPass {
     }
 };
 
-// One pass over the tiles of C that meet the triangle: the frame's pass
-// loop, with the rows of each panel cut to those that reach the triangle.
-// With whole_q, Q is packed already, all rows from row 0 in one run (the
-// inner-product form, whose Q is the same for every panel): no skips.
+// One pass of the row-update form over the tiles of C that meet the
+// triangle: the frame's pass loop, with the rows of each panel cut to those
+// that reach the triangle.
 void run_triangle_pass(const RankPass &k, const GemmPlan &pl, GemmPackSpace &w, bool upper, idx n,
-                       idx kk, const double *whole_q) {
+                       idx kk) {
     const int mr = k.tiles.mr, nr = k.tiles.nr;
     for (idx jc = 0; jc < n; jc += pl.nc) {
         const idx ncur = std::min(pl.nc, n - jc);
-        // Row blocks start on a micro-panel of the whole packing.
-        const idx r0 = upper ? 0 : jc / mr * mr, r1 = upper ? jc + ncur : n;
+        const idx r0 = upper ? 0 : jc, r1 = upper ? jc + ncur : n;
         k.pack_p(jc, ncur, kk, nr, w.p.data());
         for (idx ic = r0; ic < r1; ic += pl.mc) {
             const idx mcur = std::min(pl.mc, r1 - ic);
-            const double *q = whole_q ? whole_q + ic * 2 * kk : w.q.data();
-            if (!whole_q) k.pack_q(ic, mcur, kk, mr, w.q.data(), w.s.data(), w.has_skip.data());
+            const double *q = w.q.data();
+            k.pack_q(ic, mcur, kk, mr, w.q.data(), w.s.data(), w.has_skip.data());
             for (idx jr = 0; jr < ncur; jr += nr) {
                 const idx nw = std::min<idx>(nr, ncur - jr);
                 for (idx ir = 0; ir < mcur; ir += mr) {
@@ -386,39 +403,41 @@ void run_triangle_pass(const RankPass &k, const GemmPlan &pl, GemmPackSpace &w, 
                     const idx i = ic + ir, j = jc + jr;
                     if (upper ? i > j + nw - 1 : i + mw - 1 < j) continue;
                     k.tile(GemmTile{i, j, mw, nw, kk, q + ir * 2 * kk, w.p.data() + jr * 2 * kk,
-                                    w.s.data() + ir * kk, !whole_q && w.has_skip[ir / mr]});
+                                    w.s.data() + ir * kk, w.has_skip[ir / mr]});
                 }
             }
         }
     }
 }
 
-// The inner-product form with Q packed whole, its chains run in chunks of
-// kKcInner terms so that a chunk of a P micro-panel stays in the first-level
-// cache while the tiles of a row block use it, and the row block's chunk of Q
-// stays in the second. Each tile's sums live in sums (4 arrays of mr x nr
-// per tile of the panel: both sums, real and imaginary parts) from one chunk
-// to the next: a chain stops after one chunk and goes on with the next
-// exactly as if it had run through, started from (+0, +0) and closed after
-// its last term.
+// The inner-product form: each chain runs in chunks of kKcInner terms, so
+// that a chunk of a P micro-panel stays in the first-level cache while the
+// tiles of a row block use it, and the row block's chunk of Q stays in the
+// second. P is packed chunk by chunk for each panel of columns; Q is a slice
+// of whole_q (all rows packed once, all terms) or, when null, packed chunk
+// by chunk for each row block. Each tile's sums live in sums (4 arrays of
+// mr x nr per tile of the panel: both sums, real and imaginary parts) from
+// one chunk to the next: a chain stops after one chunk and goes on with the
+// next exactly as if it had run through, started from (+0, +0) and closed
+// after its last term.
 void run_triangle_chunked(const RankPass &k, const GemmPlan &pl, GemmPackSpace &w, idx terms,
                           const double *whole_q, double *sums) {
     const RankUpdate &u = k.u;
     const int mr = k.tiles.mr, nr = k.tiles.nr;
     const idx n = u.n, tile_vals = static_cast<idx>(mr) * nr, per_tile = 4 * tile_vals;
-    const idx mc = std::max<idx>(kQBytes / (2 * 8 * kKcInner) / mr * mr, mr);
     const int chains = k.chains();
     for (idx jc = 0; jc < n; jc += pl.nc) {
         const idx ncur = std::min(pl.nc, n - jc);
         const idx r0 = u.upper ? 0 : jc / mr * mr, r1 = u.upper ? jc + ncur : n;
         const idx panel_tiles = (ncur + nr - 1) / nr;
-        k.pack_p(jc, ncur, terms, nr, w.p.data());
         for (int h = 0; h < chains; ++h)
-            for (idx l0 = 0; l0 < u.k; l0 += kKcInner) {
-                const idx len = std::min(kKcInner, u.k - l0), t0 = h * u.k + l0;
+            for (idx l0 = 0; l0 < u.k; l0 += pl.kc) {
+                const idx len = std::min(pl.kc, u.k - l0), t0 = h * u.k + l0;
                 const bool first = h == 0 && l0 == 0, last = h == chains - 1 && l0 + len == u.k;
-                for (idx ic = r0; ic < r1; ic += mc) {
-                    const idx mcur = std::min(mc, r1 - ic);
+                k.pack_p_chunk(jc, ncur, h, l0, len, nr, w.p.data());
+                for (idx ic = r0; ic < r1; ic += pl.mc) {
+                    const idx mcur = std::min(pl.mc, r1 - ic);
+                    if (!whole_q) k.pack_q_chunk(ic, mcur, h, l0, len, mr, w.q.data());
                     for (idx jr = 0; jr < ncur; jr += nr) {
                         const idx nw = std::min<idx>(nr, ncur - jr);
                         for (idx ir = 0; ir < mcur; ir += mr) {
@@ -429,9 +448,10 @@ void run_triangle_chunked(const RankPass &k, const GemmPlan &pl, GemmPackSpace &
                             if (first)
                                 for (idx x = 0; x < per_tile; ++x) sb[x] = 0.0;
                             double *re = sb + 2 * h * tile_vals;
-                            k.tiles.tile[0](ComplexTileArgs{len, whole_q + i * 2 * terms + t0 * 2 * mr,
-                                                            w.p.data() + jr * 2 * terms + t0 * 2 * nr,
-                                                            nullptr, re, re + tile_vals});
+                            const double *q = whole_q ? whole_q + i * 2 * terms + t0 * 2 * mr
+                                                      : w.q.data() + ir * 2 * len;
+                            k.tiles.tile[0](ComplexTileArgs{len, q, w.p.data() + jr * 2 * len, nullptr,
+                                                            re, re + tile_vals});
                             if (last)
                                 k.close(GemmTile{i, j, mw, nw, terms, nullptr, nullptr, nullptr, false},
                                         sb, sb + tile_vals, sb + 2 * tile_vals, sb + 3 * tile_vals);
@@ -454,17 +474,24 @@ bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
     // it cannot overflow).
     if (u.n < 8 || u.k < 1 || (u.n < 128 && u.n * u.n * terms < 512)) return false;
     const ComplexGemmTiles &tiles = kComplexGemmTiles.in_use();
-    const GemmPlan pl =
-        zor::make_gemm_plan(u.update ? std::min(terms, kKcUpdate) : terms, u.n, u.n, tiles.mr, tiles.nr,
-                       static_cast<idx>(sizeof(Complex)), kQBytes, kPBytes);
-    GemmPackSpace w(pl, tiles.mr, RankPass::kValues);
-    if (!w.ok()) return false;
+    const GemmPlan pl = zor::make_gemm_plan(std::min(u.k, u.update ? kKcUpdate : kKcInner), u.n, u.n,
+                                            tiles.mr, tiles.nr, static_cast<idx>(sizeof(Complex)),
+                                            kQBytes, kPBytes);
     if (!u.update) {
-        // Q (the rows of A, and of B for rank 2k) is packed once whole when
-        // it fits kWholeQBytes, rather than once per panel of columns; else,
-        // or when that space is refused, block by block as the frame does.
-        const RankPass pass{tiles, u, u.q1, u.p1};
+        // Panels narrowed so that the sums of their tiles take at most
+        // kSumsBytes.
         const idx rows = zor::gemm_round_up(u.n, tiles.mr);
+        GemmPlan pc = pl;
+        const idx cols = kSumsBytes / (4 * static_cast<idx>(sizeof(double)) * rows);
+        pc.nc = std::min(pl.nc, std::max<idx>(cols / tiles.nr * tiles.nr, tiles.nr));
+        GemmPackSpace w(pc, tiles.mr, RankPass::kValues);
+        if (!w.ok()) return false;
+        zor::Scratch<double> sums(static_cast<std::size_t>(4 * rows * pc.nc));
+        if (!sums.ok()) return false;
+        // Q (the rows of A, and of B for rank 2k) is the same for every panel
+        // of columns: packed once whole when it fits kWholeQBytes; else, or
+        // when that space is refused, chunk by chunk for each row block.
+        const RankPass pass{tiles, u, u.q1, u.p1};
         const idx most = kWholeQBytes / (2 * static_cast<idx>(sizeof(double)));  // rows * terms
         zor::Scratch<double> q;
         if (terms <= most && rows <= most / terms) {
@@ -472,30 +499,16 @@ bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
             if (q.ok()) pass.pack_q(0, u.n, terms, tiles.mr, q.data(), nullptr, nullptr);
         }
         const bool have_q = q.ok() && q.size() > 0;
-        // Chains longer than a chunk run in chunks when there is room for
-        // the sums of a panel's tiles (panels narrowed so that those take at
-        // most kSumsBytes).
-        if (have_q && u.k > kKcInner) {
-            GemmPlan pc = pl;
-            const idx cols = kSumsBytes / (4 * static_cast<idx>(sizeof(double)) * rows);
-            pc.nc = std::min(pl.nc, std::max<idx>(cols / tiles.nr * tiles.nr, tiles.nr));
-            zor::Scratch<double> sums(static_cast<std::size_t>(4 * rows * pc.nc));
-            if (sums.ok()) {
-                run_triangle_chunked(pass, pc, w, terms, q.data(), sums.data());
-                return true;
-            }
-        }
-        // Unchunked, a tile's chains run whole from the packed panels: only
-        // as long as those stay within the caches' reach.
-        if (terms > kInnerMaxTerms) return false;
-        run_triangle_pass(pass, pl, w, u.upper, u.n, terms, have_q ? q.data() : nullptr);
+        run_triangle_chunked(pass, pc, w, terms, have_q ? q.data() : nullptr, sums.data());
         return true;
     }
+    GemmPackSpace w(pl, tiles.mr, RankPass::kValues);
+    if (!w.ok()) return false;
     for (idx i = 0; i < u.n; ++i) prepare(i, row_part(u.upper, u.n, i));
     for (idx l0 = 0; l0 < u.k; l0 += pl.kc) {
         const idx kk = std::min(pl.kc, u.k - l0);
         run_triangle_pass(RankPass{tiles, u, u.q1.shifted(0, l0), u.p1.shifted(l0, 0)}, pl, w,
-                          u.upper, u.n, kk, nullptr);
+                          u.upper, u.n, kk);
     }
     return true;
 }
