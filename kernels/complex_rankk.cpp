@@ -142,7 +142,9 @@ inline Complex close_syr2k(Complex s1, Complex s2, Complex alpha, Complex beta, 
 // of the rank-2k kinds), p = A(j,l) or B(j,l), conjugated for the Hermitian
 // kinds, which is the loops' term; each chain starts from (+0, +0) and the
 // element is closed as above. The terms of both sums of a rank-2k kind are
-// packed one after the other and run as two chains of one tile.
+// packed one after the other and run as two chains of one tile. The chains
+// run in chunks of terms, their sums kept between chunks (stopping a chain
+// and going on with it changes no bit).
 // Row-update form (rank k, transposed): q = the loops' multiplier of A(l,i)
 // (alpha*conj(A(l,i)) or alpha*A(l,i)), formed once per (i, l) as they form
 // it, and skipped when A(l,i) is zero; p = A(l,j); each chain continues from
@@ -172,10 +174,10 @@ struct View {
     View shifted(idx i, idx j) const { return {p + i * rs + j * cs, rs, cs, conj}; }
 };
 
-// Block sizes, those of the complex general product, and for the
-// inner-product form, whose Q is the same for every panel of columns, the
-// rows of Q packed once whole (up to kWholeQBytes) and the chains run in
-// chunks over them.
+// Block sizes, those of the complex general product; the inner-product
+// form, whose Q is the same for every panel of columns, packs the rows of Q
+// once whole (up to kWholeQBytes) and keeps the sums of a panel's tiles
+// between its chunks of terms (up to kSumsBytes, panels narrowed to fit).
 constexpr idx kKcUpdate = 128;        // P micro-panel of kc steps stays in L1
 constexpr idx kKcInner = 128;         // chunk of an inner chain, likewise
 constexpr idx kQBytes = 384 * 1024;   // packed Q block (second-level cache)
@@ -197,8 +199,9 @@ struct RankUpdate {
     bool two() const { return kind == kHer2k || kind == kSyr2k; }
 };
 
-// One pass: all terms of the inner-product form, or kk terms from l0 of the
-// row-update form (views shifted to l0).
+// The packers and tile steps of one update: the inner-product form (views
+// q1, p1 of the first sum) or kk terms from l0 of the row-update form
+// (views shifted to l0).
 struct RankPass {
     static constexpr int kValues = 2;
     const ComplexGemmTiles &tiles;
