@@ -233,24 +233,27 @@ struct RankPass {
     }
 
     // Packs rows [i0, i0+mcur) of Q, all kk terms. Rows past the end hold
-    // zeros, flagged; the row-update form packs the loops' multiplier of
-    // A(l,i) and flags a zero stored A(l,i). The inner-product form (Q
-    // packed whole: term t of the first sum, then, rank 2k, term t - k of
-    // the second) skips nothing and writes no flags (s and has_skip null).
+    // zeros (flagged in the row-update form). The row-update form packs the
+    // loops' multiplier of A(l,i) and flags a zero stored A(l,i). The
+    // inner-product form (Q packed whole: term t of the first sum, then, rank
+    // 2k, term t - k of the second) skips nothing and writes no flags (s and
+    // has_skip may be null).
     void pack_q(idx i0, idx mcur, idx kk, int mr, double *q, unsigned char *s,
                 bool *has_skip) const {
+        if (!u.update) return pack_q_inner(i0, mcur, kk, mr, q);
         for (idx ir = 0; ir < mcur; ir += mr) {
             double *qp = q + ir * 2 * kk;
             bool any = false;
             for (int r = 0; r < mr; ++r) {
                 const idx i = i0 + ir + r;
                 double *d = qp + r;
-                unsigned char *f = s ? s + ir * kk + r : nullptr;
+                unsigned char *f = s + ir * kk + r;
                 if (ir + r >= mcur) {
-                    for (idx t = 0; t < kk; ++t) d[t * 2 * mr] = d[t * 2 * mr + mr] = 0.0;
-                    if (f)
-                        for (idx t = 0; t < kk; ++t) f[t * mr] = 1;
-                } else if (u.update) {
+                    for (idx t = 0; t < kk; ++t) {
+                        d[t * 2 * mr] = d[t * 2 * mr + mr] = 0.0;
+                        f[t * mr] = 1;
+                    }
+                } else {
                     for (idx t = 0; t < kk; ++t) {
                         const Complex e = q1.stored(i, t);
                         const bool z = cx::eq(e, kZero) != 0;
@@ -261,19 +264,36 @@ struct RankPass {
                         f[t * mr] = z;
                         any |= z;
                     }
-                } else {
-                    for (int h = 0; h < chains(); ++h) {
-                        const View v = qv(h).shifted(i, 0);
-                        double *dh = d + h * u.k * 2 * mr;
-                        for (idx l = 0; l < u.k; ++l) {
+                }
+            }
+            if (has_skip) has_skip[ir / mr] = any;
+        }
+    }
+
+    // pack_q of the inner-product form, kk = chains() * k terms. The rows of
+    // a micro-panel are packed side by side kBlockTerms terms at a time, so
+    // that the cache lines being filled stay in the first-level cache.
+    void pack_q_inner(idx i0, idx mcur, idx kk, int mr, double *q) const {
+        constexpr idx kBlockTerms = 32;
+        for (idx ir = 0; ir < mcur; ir += mr) {
+            double *qp = q + ir * 2 * kk;
+            for (int h = 0; h < chains(); ++h)
+                for (idx lb = 0; lb < u.k; lb += kBlockTerms) {
+                    const idx le = std::min(u.k, lb + kBlockTerms);
+                    for (int r = 0; r < mr; ++r) {
+                        double *d = qp + h * u.k * 2 * mr + r;
+                        if (ir + r >= mcur) {
+                            for (idx l = lb; l < le; ++l) d[l * 2 * mr] = d[l * 2 * mr + mr] = 0.0;
+                            continue;
+                        }
+                        const View v = qv(h).shifted(i0 + ir + r, 0);
+                        for (idx l = lb; l < le; ++l) {
                             const Complex e = v.at(0, l);
-                            dh[l * 2 * mr] = e.re;
-                            dh[l * 2 * mr + mr] = e.im;
+                            d[l * 2 * mr] = e.re;
+                            d[l * 2 * mr + mr] = e.im;
                         }
                     }
                 }
-            }
-            if (has_skip) has_skip[ir / mr] = u.update && any;
         }
     }
 
