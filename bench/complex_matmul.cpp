@@ -32,6 +32,10 @@ using zgemm_t = void (*)(const char *transa, const char *transb, const int *m, c
 using zherk_t = void (*)(const char *uplo, const char *trans, const int *n, const int *k,
                          const double *alpha, const Complex *a, const int *lda, const double *beta,
                          Complex *c, const int *ldc, std::size_t, std::size_t);
+using zher2k_t = void (*)(const char *uplo, const char *trans, const int *n, const int *k,
+                          const Complex *alpha, const Complex *a, const int *lda, const Complex *b,
+                          const int *ldb, const double *beta, Complex *c, const int *ldc,
+                          std::size_t, std::size_t);
 using ztrsm_t = void (*)(const char *side, const char *uplo, const char *transa, const char *diag,
                          const int *m, const int *n, const Complex *alpha, const Complex *a,
                          const int *lda, Complex *b, const int *ldb, std::size_t, std::size_t,
@@ -87,7 +91,9 @@ void add(const std::string &op, const std::string &who, double flops_per_n3, boo
         })
         ->Arg(100)
         ->Arg(200)
+        ->Arg(300)
         ->Arg(500)
+        ->Arg(700)
         ->Arg(1000)
         ->Arg(1500)
         ->Arg(2000)
@@ -116,6 +122,15 @@ int register_all() {
     const Body herk = [](Square &s, int n) {
         f06zpc(Zor_Upper, Zor_NoTrans, n, n, -1.0, s.a.data(), n, 1.0, s.c.data(), n);
     };
+    // The same with A^H*A: column-ordered, the lower triangle of A'*A'^H.
+    const Body herk_ct = [](Square &s, int n) {
+        f06zpc(Zor_Upper, Zor_ConjTrans, n, n, -1.0, s.a.data(), n, 1.0, s.c.data(), n);
+    };
+    // Upper triangle of C := alpha*A*B^H + conj(alpha)*B*A^H + C; column-ordered,
+    // the lower triangle of conj(alpha)*A'^H*B' + alpha*B'^H*A' + C'.
+    const Body her2k = [](Square &s, int n) {
+        f06zrc(Zor_Upper, Zor_NoTrans, n, n, kAlpha, s.a.data(), n, s.b.data(), n, 1.0, s.c.data(), n);
+    };
     // Solve L*X = alpha*B, L lower (row-major); column-ordered X'*L' = alpha*B'
     // with L' upper on the right.
     const Body trsm = [](Square &s, int n) {
@@ -127,7 +142,9 @@ int register_all() {
         double flops;
         bool restore_b;
         const Body *body;
-    } ops[] = {{"zgemm", 8.0, false, &ours}, {"zherk", 4.0, false, &herk}, {"ztrsm", 4.0, true, &trsm}};
+    } ops[] = {{"zgemm", 8.0, false, &ours},       {"zherk", 4.0, false, &herk},
+               {"zherk_ct", 4.0, false, &herk_ct}, {"zher2k", 8.0, false, &her2k},
+               {"ztrsm", 4.0, true, &trsm}};
     for (const auto &o : ops) {
         add(o.op, top_name, o.flops, o.restore_b, *o.body, top);
         if (top == zor::SimdLevel::avx512) add(o.op, "ours-avx2", o.flops, o.restore_b, *o.body, zor::SimdLevel::avx2);
@@ -147,6 +164,15 @@ int register_all() {
         if (auto herk = lib->get<zherk_t>("zherk_"))
             add("zherk", who, 4.0, false, [herk](Square &s, int n) {
                 herk("L", "C", &n, &n, &kMinusOne, s.a.data(), &n, &kOne, s.c.data(), &n, 1, 1);
+            }, top);
+        if (auto herk = lib->get<zherk_t>("zherk_"))
+            add("zherk_ct", who, 4.0, false, [herk](Square &s, int n) {
+                herk("L", "N", &n, &n, &kMinusOne, s.a.data(), &n, &kOne, s.c.data(), &n, 1, 1);
+            }, top);
+        if (auto her2k = lib->get<zher2k_t>("zher2k_"))
+            add("zher2k", who, 8.0, false, [her2k](Square &s, int n) {
+                const Complex ca{kAlpha.re, -kAlpha.im};
+                her2k("L", "C", &n, &n, &ca, s.a.data(), &n, s.b.data(), &n, &kOne, s.c.data(), &n, 1, 1);
             }, top);
         if (auto trsm = lib->get<ztrsm_t>("ztrsm_"))
             add("ztrsm", who, 4.0, true, [trsm](Square &s, int n) {

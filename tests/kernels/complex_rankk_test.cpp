@@ -4,10 +4,14 @@
 // skip and triangle cases.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <string>
 
 #include "complex_level3_support.h"
+#include "frame/isa.h"
+#include "support/capture.h"
 #include "zorvane/f06.h"
 
 using namespace zl3;
@@ -193,6 +197,105 @@ TEST(ComplexRankUpdates, Rank2kGroupingDiffersBetweenTriangles) {
             }
         EXPECT_GT(apart, 0) << kKindName[kind] << ": the data should separate the groupings";
     }
+}
+
+// Bit for bit, except that where both are NaN the sign is not compared: a
+// NaN made from two NaNs takes the sign of one of them, which the
+// compiler's order of the operands of a sum decides (IEEE 754 leaves it
+// open; CONTRIBUTING describes it). The payload is compared.
+::testing::AssertionResult same_bits_but_nan_signs(const M &got, const M &want) {
+    const std::uint64_t sign = std::uint64_t{1} << 63;
+    auto same = [&](double g, double w) {
+        if (std::isnan(g) && std::isnan(w)) return (bits(g) | sign) == (bits(w) | sign);
+        return bits(g) == bits(w);
+    };
+    if (got.size() != want.size()) return ::testing::AssertionFailure() << "sizes differ";
+    for (std::size_t p = 0; p < got.size(); ++p)
+        if (!same(got[p].re, want[p].re) || !same(got[p].im, want[p].im))
+            return ::testing::AssertionFailure() << "element " << p << ": (" << got[p].re << ", "
+                                                 << got[p].im << ") vs (" << want[p].re << ", "
+                                                 << want[p].im << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// Sizes that run the blocked path (register tiles over packed operands),
+// on every instruction-set level and with the packing space refused: bit for
+// bit the element oracle (NaN signs aside where two NaNs meet in one sum).
+// The sizes cross the tiles' edges, the packed row blocks and column panels
+// and the chunks or passes over l.
+// A holds a NaN, an infinity and (row updates) zeros to skip (every case
+// has n and k of at least 8, so that they fit); C a NaN and a
+// complex diagonal; the other strict triangle and the padding hold NaNs that
+// must stay.
+TEST(ComplexRankUpdates, BlockedPathsMatchTheOracleOnEveryLevel) {
+    std::mt19937_64 gen(53);
+    struct Big {
+        int n, k;
+        bool notrans;
+        int beta;  // 0: zero, 1: one, 2: another value
+        bool refuse;  // also run with each packing allocation refused
+    };
+    const Big cases[] = {
+        {37, 19, true, 0, false},  {37, 19, true, 1, false},   {37, 19, true, 2, true},
+        {20, 40, true, 2, false},  {45, 300, false, 0, false},
+        {24, 6000, true, 2, false},  // several panels of columns, chunks over l
+        {200, 130, true, 2, false},  // several row blocks, two chunks
+        {45, 300, false, 1, true}, {200, 130, false, 2, false}, {30, 200, true, 1, true},
+        {9, 2100, true, 2, true},  // rank 2k: 4200 terms, run in chunks or by the loops
+        {8, 8, true, 2, false},    {12, 8, false, 0, false},  // the smallest blocked sizes
+    };
+    const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
+    for (const Big &bc : cases)
+        for (const Kind kind : {kHerk, kHer2k, kSyrk, kSyr2k})
+            for (int uplo = 0; uplo < 2; ++uplo) {
+                const bool upper = uplo == 0, herm = hermitian(kind);
+                const int n = bc.n, k = bc.k;
+                const int trans = bc.notrans ? 0 : herm ? 2 : 1;
+                const int rows = bc.notrans ? n : k, cols = bc.notrans ? k : n;
+                const int tda = cols + 1, tdb = cols + 3, tdc = n + 2;
+                M a = random_matrix(rows, cols, tda, gen, bc.notrans ? 0.0 : 0.1);
+                const M b = random_matrix(rows, cols, tdb, gen);
+                M c0 = random_matrix(n, n, tdc, gen);
+                at(a, tda, 3, 5) = z(kNaN, 0.5);
+                at(a, tda, 7, 2) = z(kInf, -0.25);
+                at(c0, tdc, 1, 1) = z(kNaN, 2.0);
+                at(c0, tdc, 2, 3) = z(-0.0, -0.0);
+                at(c0, tdc, 3, 2) = z(-0.0, -0.0);
+                for (long i = 0; i < n; ++i)
+                    for (long j = 0; j < n; ++j)
+                        if (upper ? j < i : j > i) at(c0, tdc, i, j) = z(-kNaN, kNaN);
+                const Complex betas[] = {z(0, 0), z(1, 0), herm ? z(-0.75, 0) : z(0.5, 0.25)};
+                const Complex beta = betas[bc.beta];
+                const Complex alpha = kind == kHerk ? z(-1.25, 0) : z(0.8, -0.6);
+                M want = c0;
+                for (long i = 0; i < n; ++i)
+                    for (long j = upper ? i : 0; j < (upper ? n : i + 1); ++j)
+                        at(want, tdc, i, j) = update_element(kind, upper, bc.notrans, k, alpha, a, tda,
+                                                             b, tdb, beta, at(c0, tdc, i, j), i, j);
+                const std::string where = std::string(kKindName[kind]) + " uplo " +
+                                          std::to_string(uplo) + " trans " + std::to_string(trans) +
+                                          " n " + std::to_string(n) + " k " + std::to_string(k) +
+                                          " beta " + std::to_string(bc.beta);
+                for (int lv = 0; lv < levels; ++lv) {
+                    zor::force_simd_level(static_cast<zor::SimdLevel>(lv));
+                    M c = c0;
+                    call(kind, uplo, trans, n, k, alpha, a, tda, b, tdb, beta, c, tdc);
+                    EXPECT_TRUE(same_bits_but_nan_signs(c, want)) << where << " level " << lv;
+                }
+                zor::release_simd_level();
+                if (!bc.refuse) continue;
+                // Each packing allocation refused in turn (the loops run, or
+                // the blocked path packs block by block): the same bits, no
+                // report.
+                for (long nth = 1; nth <= 6; ++nth) {
+                    zor::test::BoxCapture boxes;
+                    zor::test::AllocationFailure fail(nth);
+                    M c = c0;
+                    call(kind, uplo, trans, n, k, alpha, a, tda, b, tdb, beta, c, tdc);
+                    EXPECT_TRUE(same_bits_but_nan_signs(c, want)) << where << " allocation " << nth << " failing";
+                    EXPECT_TRUE(boxes.boxes().empty()) << where;
+                }
+            }
 }
 
 TEST(ComplexRankUpdates, BetaStepsOnTheTriangle) {
