@@ -13,6 +13,7 @@
 
 #include "frame/alloc.h"
 #include "kernels/real_gemm_blocked.h"
+#include "kernels/real_trsm_blocked.h"
 #include "kernels/matrix_operands.h"
 #include "kernels/vector_loops.h"
 #include "zorvane/f06.h"
@@ -350,6 +351,8 @@ extern "C" ZOR_API void f06yjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     const bool nonunit = diag == Zor_NonUnitDiag;
     if (side == Zor_LeftSide) {
         if (zor::trsm_left_blocked(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb)) return;
+        if (zor::trsm_left_nearest_blocked(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb))
+            return;
         zor::trsm_left_plain(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb, 0, m);
         return;
     }

@@ -1,0 +1,96 @@
+// The left-side solve in the orders that take the nearest solved rows first
+// (upper untransposed, lower transposed), by column panels.
+//
+// Row i is defined as: B(i,:)*alpha when alpha != 1, then minus
+// B(l,:)*op(A)(i,l) for l = i+1, i+2, ..., m-1 in that order (a term
+// skipped when op(A)(i,l) == 0), then times 1/A(i,i) when the diagonal is
+// not unit. Its first term needs row i+1 final, so the rows run one after
+// another as in the loops; the columns are independent, and the work is cut
+// by them. Row by row over all of B, every row streams every row below it
+// from memory; here a panel of a few vectors of columns is packed for all
+// rows from i on and stays in the second-level cache while its rows are
+// solved (kernels/real_trsm_panel.h), and the rows are taken in slabs so
+// that the transposed order packs its rows of op(A) a slab at a time.
+// Every element still takes its terms in the loops' order, one rounded
+// product and one rounded difference each.
+#include "kernels/real_trsm_blocked.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "frame/alloc.h"
+#include "kernels/real_trsm_panel.h"
+
+namespace zor {
+namespace {
+
+constexpr idx kSlabRows = 256;              // rows solved per slab
+constexpr idx kPanelBytes = 1024 * 1024;    // packed panel, in the second-level cache
+
+}  // namespace
+
+bool trsm_left_nearest_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx n,
+                                     double alpha, const double *a, idx tda, double *b, idx tdb,
+                                     idx slab_rows, int panel_vectors) noexcept {
+    if (upper != notrans || m < 1 || n < 1) return false;
+    const RealTrsmPanels &k = kRealTrsmPanels.in_use();
+    const idx w = k.width;
+    const idx nv_max = std::clamp(panel_vectors, 1, kTrsmPanelMaxVectors);
+    const idx slab = std::max<idx>(slab_rows, 1);
+    Scratch<double> x(static_cast<std::size_t>(m * nv_max * w));
+    Scratch<double> rdiag(nonunit ? static_cast<std::size_t>(m) : 0);
+    // The transposed order reads op(A)(i,l) = A(l,i) down a column: a slab of
+    // those rows is packed, row i at stride m.
+    Scratch<double> packed(notrans ? 0 : static_cast<std::size_t>(std::min(slab, m) * m));
+    if (!x.ok() || !rdiag.ok() || !packed.ok()) return false;
+    if (nonunit)
+        for (idx i = 0; i < m; ++i) rdiag[i] = 1.0 / a[i * tda + i];
+
+    for (idx s1 = m; s1 > 0; s1 -= slab) {
+        const idx s0 = std::max<idx>(0, s1 - slab);
+        const idx total = m - s0, solve = s1 - s0;
+        // e(i,l) of the slab, both relative to row s0.
+        const double *e = a + s0 * tda + s0;
+        idx ers = tda;
+        if (!notrans) {
+            double *pe = packed.data();
+            for (idx l = 1; l < total; ++l) {
+                const double *al = a + (s0 + l) * tda + s0;
+                const idx top = std::min(l, solve);
+                for (idx i = 0; i < top; ++i) pe[i * total + l] = al[i];
+            }
+            e = pe;
+            ers = total;
+        }
+        for (idx j0 = 0; j0 < n; j0 += nv_max * w) {
+            const idx cols = std::min(nv_max * w, n - j0);
+            const idx nv = (cols + w - 1) / w, nr = nv * w;
+            double *xp = x.data();
+            // Rows s0 .. m-1 of the panel's columns, zeros past its width.
+            for (idx r = 0; r < total; ++r) {
+                double *dst = xp + r * nr;
+                std::memcpy(dst, b + (s0 + r) * tdb + j0, sizeof(double) * cols);
+                for (idx c = cols; c < nr; ++c) dst[c] = 0.0;
+            }
+            k.step[nv - 1](TrsmPanelArgs{solve, total, xp, e, ers,
+                                         nonunit ? rdiag.data() + s0 : nullptr, alpha});
+            for (idx r = 0; r < solve; ++r)
+                std::memcpy(b + (s0 + r) * tdb + j0, xp + r * nr, sizeof(double) * cols);
+        }
+    }
+    return true;
+}
+
+bool trsm_left_nearest_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n,
+                               double alpha, const double *a, idx tda, double *b,
+                               idx tdb) noexcept {
+    if (m < 8) return false;
+    // The widest panel whose rows stay within kPanelBytes.
+    const idx w = kRealTrsmPanels.in_use().width;
+    int nv = kTrsmPanelMaxVectors;
+    while (nv > 1 && m * nv * w * static_cast<idx>(sizeof(double)) > kPanelBytes) nv /= 2;
+    return trsm_left_nearest_blocked_sized(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb,
+                                           kSlabRows, nv);
+}
+
+}  // namespace zor
