@@ -42,7 +42,8 @@ bool trsm_left_nearest_blocked_sized(bool upper, bool notrans, bool nonunit, idx
     // The transposed order reads op(A)(i,l) = A(l,i) down a column: a slab of
     // those rows is packed, row i at stride m.
     Scratch<double> packed(notrans ? 0 : static_cast<std::size_t>(std::min(slab, m) * m));
-    if (!x.ok() || !rdiag.ok() || !packed.ok()) return false;
+    Scratch<unsigned char> has_zero(static_cast<std::size_t>(std::min(slab, m)));
+    if (!x.ok() || !rdiag.ok() || !packed.ok() || !has_zero.ok()) return false;
     if (nonunit)
         for (idx i = 0; i < m; ++i) rdiag[i] = 1.0 / a[i * tda + i];
 
@@ -62,6 +63,11 @@ bool trsm_left_nearest_blocked_sized(bool upper, bool notrans, bool nonunit, idx
             e = pe;
             ers = total;
         }
+        for (idx i = 0; i < solve; ++i) {
+            bool z = false;
+            for (idx l = i + 1; l < total; ++l) z |= e[i * ers + l] == 0.0;
+            has_zero[i] = z;
+        }
         for (idx j0 = 0; j0 < n; j0 += nv_max * w) {
             const idx cols = std::min(nv_max * w, n - j0);
             const idx nv = (cols + w - 1) / w, nr = nv * w;
@@ -72,7 +78,7 @@ bool trsm_left_nearest_blocked_sized(bool upper, bool notrans, bool nonunit, idx
                 std::memcpy(dst, b + (s0 + r) * tdb + j0, sizeof(double) * cols);
                 for (idx c = cols; c < nr; ++c) dst[c] = 0.0;
             }
-            k.step[nv - 1](TrsmPanelArgs{solve, total, xp, e, ers,
+            k.step[nv - 1](TrsmPanelArgs{solve, total, xp, e, ers, has_zero.data(),
                                          nonunit ? rdiag.data() + s0 : nullptr, alpha});
             for (idx r = 0; r < solve; ++r)
                 std::memcpy(b + (s0 + r) * tdb + j0, xp + r * nr, sizeof(double) * cols);

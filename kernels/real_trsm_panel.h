@@ -29,12 +29,14 @@ using idx = std::ptrdiff_t;
 //   x(i) := x(i) - x(l)*e(i,l)         for l = i+1 .. total-1, skipped when
 //                                      e(i,l) == 0,
 //   x(i) := x(i)*rdiag[i]              when rdiag is not null.
-// e(i,l) is e[i*ers + l] (read for l > i only).
+// e(i,l) is e[i*ers + l] (read for l > i only); has_zero[i] is nonzero when
+// some e(i,l), l > i, equals 0 (only such rows test their terms).
 struct TrsmPanelArgs {
     idx solve, total;
     double *x;
     const double *e;
     idx ers;
+    const unsigned char *has_zero;
     const double *rdiag;
     double alpha;
 };

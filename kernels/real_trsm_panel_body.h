@@ -14,6 +14,33 @@
 namespace zor::ZOR_ISA_NS {
 namespace {
 
+// One term of a row's chain on NV vectors: acc := acc - y*e, y the solved
+// row at xl. On the two-operand baseline the product is formed in y's
+// register, as the row-by-row loops form it (so that a NaN met by a NaN
+// multiplier keeps the same sign): the multiplier is held past the last
+// product so that its register is never the one overwritten.
+template <int W, int NV, class V>
+ZOR_INLINE void term(V (&acc)[NV], const double *xl, double e) {
+#if ZOR_ISA_LEVEL == 0
+    static_assert(W == 2);
+    const V ev = {e, e};
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; ++v) {
+        V y;
+        load(y, xl + v * W);
+        acc[v] = acc[v] - y * ev;
+    }
+    __asm__("" : : "x"(ev));
+#else
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; ++v) {
+        V y;
+        load(y, xl + v * W);
+        acc[v] = acc[v] - y * e;
+    }
+#endif
+}
+
 // Rows solve-1 .. 0 of a panel of NV vectors; each row's NV vectors stay in
 // registers while its chain runs over the solved rows below it, which stream
 // from the packed panel in the order the chain takes them.
@@ -33,14 +60,16 @@ ZOR_INLINE void trsm_panel_body(const TrsmPanelArgs &t) {
         }
         const double *ei = t.e + i * t.ers;
         const double *xl = xi + NR;
-        for (idx l = i + 1; l < t.total; ++l, xl += NR) {
-            const double e = ei[l];
-            if (e == 0.0) continue;
-#pragma GCC unroll 8
-            for (int v = 0; v < NV; ++v) {
-                V y;
-                load(y, xl + v * W);
-                acc[v] = acc[v] - y * e;
+        if (t.has_zero[i]) {
+            for (idx l = i + 1; l < t.total; ++l, xl += NR) {
+                const double e = ei[l];
+                if (e == 0.0) continue;
+                term<W, NV>(acc, xl, e);
+            }
+        } else {
+            // No term to skip: no test in the chain.
+            for (idx l = i + 1; l < t.total; ++l, xl += NR) {
+                term<W, NV>(acc, xl, ei[l]);
             }
         }
         if (t.rdiag != nullptr) {
