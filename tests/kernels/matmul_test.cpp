@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernels/real_gemm_blocked.h"
+#include "kernels/real_trsm_blocked.h"
 #include "level2_support.h"
 #include "matmul_oracle.h"
 #include "support/capture.h"
@@ -342,6 +343,115 @@ TEST(MatmulKernels, TriangularProductAndSolveMatchTheirLoops) {
                                 << "trsm " << side << uplo << trans << diag << " m " << m << " n " << n
                                 << " level " << static_cast<int>(lv);
                         }
+    }
+}
+
+// The left solves that take the nearest solved rows first (upper
+// untransposed, lower transposed) run by column panels: against the row
+// loops of the same level bit for bit, with slabs and panels small enough
+// that every edge is crossed (a slab of one row, panels of one to eight
+// vectors, a last panel narrower than a vector), rows with and without zero
+// multipliers, NaN and infinite elements in A's triangle and in B, strides
+// beyond the minimum whose padding must stay untouched, and the unreferenced
+// triangle of A holding NaN. Well-conditioned cases are also checked against
+// the loops of matmul_oracle.h.
+TEST(MatmulKernels, NearestFirstSolvePanelsMatchTheRowLoops) {
+    LevelGuard guard;
+    std::mt19937_64 gen(53);
+    struct Case {
+        I m, n;
+        zor::idx slab;
+        int vectors;
+        double zeros;  // share of zero elements in A's triangle
+        bool odd;      // NaN and infinite elements placed in A and B
+    };
+    const Case cases[] = {{1, 5, 4, 2, 0.0, false},   {2, 1, 1, 1, 0.2, false},
+                          {9, 3, 4, 1, 0.0, true},    {37, 17, 5, 2, 0.3, false},
+                          {37, 17, 1, 8, 0.0, false}, {64, 70, 64, 3, 0.1, true},
+                          {70, 131, 16, 8, 0.0, false}, {100, 33, 256, 4, 0.05, true},
+                          {300, 20, 256, 2, 0.0, false}};
+    const double alphas[] = {1.0, -0.5, 0.75};
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        int count = 0;
+        for (const Case &c : cases)
+            for (int upper = 0; upper < 2; ++upper)
+                for (int nonunit = 0; nonunit < 2; ++nonunit) {
+                    const bool notrans = upper == 1;
+                    const double alpha = alphas[count++ % 3];
+                    const I tda = c.m + 2, tdb = c.n + 3;
+                    V a = random_matrix(c.m, tda, gen, c.zeros);
+                    for (I i = 0; i < c.m; ++i)
+                        for (I j = 0; j < c.m; ++j) {
+                            if (i == j) a[i * tda + j] = 1.5 + (i % 4) * 0.25;
+                            if (upper ? j < i : j > i) a[i * tda + j] = kNaN;
+                        }
+                    V b0 = random_matrix(c.m, tdb, gen, 0.05, -7.0);
+                    if (c.odd) {
+                        // A NaN and an infinity in B, an infinite and a NaN
+                        // multiplier and a NaN diagonal in A.
+                        b0[(c.m / 2) * tdb + c.n / 2] = kNaN;
+                        b0[(c.m - 1) * tdb] = -l2test::kInf;
+                        if (c.m > 3) {
+                            const I i = 1, l = c.m - 2;
+                            a[upper ? i * tda + l : l * tda + i] = l2test::kInf;
+                            a[upper ? 0 * tda + 2 : 2 * tda + 0] = kNaN;
+                            a[3 * tda + 3] = kNaN;
+                        }
+                    }
+                    V want = b0;
+                    zor::trsm_left_plain(upper, notrans, nonunit, c.m, c.n, alpha, a.data(), tda,
+                                         want.data(), tdb, 0, c.m);
+                    V b = b0;
+                    ASSERT_TRUE(zor::trsm_left_nearest_blocked_sized(upper, notrans, nonunit, c.m, c.n,
+                                                                     alpha, a.data(), tda, b.data(),
+                                                                     tdb, c.slab, c.vectors));
+                    ASSERT_TRUE(same_bits(b, want))
+                        << "level " << static_cast<int>(lv) << " m " << c.m << " n " << c.n
+                        << " upper " << upper << " nonunit " << nonunit << " slab " << c.slab
+                        << " vectors " << c.vectors;
+                    if (!c.odd) {
+                        V loops = b0;
+                        mmtest::trsm(0, upper ? 0 : 1, upper ? 0 : 1, nonunit, c.m, c.n, alpha, a,
+                                     tda, loops, tdb);
+                        ASSERT_TRUE(same_bits(b, loops)) << "m " << c.m << " n " << c.n;
+                    }
+                    // Through the routine, with its own blocking.
+                    b = b0;
+                    f06yjc(Zor_LeftSide, upper ? Zor_Upper : Zor_Lower, notrans ? Zor_NoTrans : Zor_Trans,
+                           nonunit ? Zor_NonUnitDiag : Zor_UnitDiag, c.m, c.n, alpha, a.data(), tda,
+                           b.data(), tdb);
+                    ASSERT_TRUE(same_bits(b, want)) << "f06yjc m " << c.m << " n " << c.n;
+                }
+    }
+    // The other orders are not this path's.
+    V a(4, 1.0), b(4, 1.0);
+    EXPECT_FALSE(zor::trsm_left_nearest_blocked_sized(false, true, true, 2, 2, 1.0, a.data(), 2,
+                                                      b.data(), 2, 4, 1));
+    EXPECT_FALSE(zor::trsm_left_nearest_blocked_sized(true, false, true, 2, 2, 1.0, a.data(), 2,
+                                                      b.data(), 2, 4, 1));
+}
+
+// Without scratch space for its panels the nearest-first solve runs the row
+// loops: the same bits and no report, whichever request fails.
+TEST(MatmulKernels, NearestFirstSolveWithoutScratchRunsTheLoops) {
+    std::mt19937_64 gen(59);
+    const I m = 90, n = 40, tda = m + 1, tdb = n;
+    for (int upper = 0; upper < 2; ++upper) {
+        V a = random_matrix(m, tda, gen, 0.1);
+        for (I i = 0; i < m; ++i) a[i * tda + i] = 2.0;
+        const V b0 = random_matrix(m, tdb, gen, 0.1);
+        V want = b0;
+        mmtest::trsm(0, upper ? 0 : 1, upper ? 0 : 1, 1, m, n, 0.5, a, tda, want, tdb);
+        for (long nth = 1; nth <= 5; ++nth) {
+            zor::test::BoxCapture boxes;
+            zor::test::AllocationFailure fail(nth);
+            V b = b0;
+            f06yjc(Zor_LeftSide, upper ? Zor_Upper : Zor_Lower, upper ? Zor_NoTrans : Zor_Trans,
+                   Zor_NonUnitDiag, m, n, 0.5, a.data(), tda, b.data(), tdb);
+            EXPECT_TRUE(same_bits(b, want)) << "upper " << upper << " allocation " << nth << " failing";
+            EXPECT_TRUE(boxes.boxes().empty());
+        }
     }
 }
 

@@ -62,13 +62,14 @@ TEST(ScratchUse, ProductsAndSolvesIgnoreWhatScratchHeld) {
         if (out) *out = c;
     });
     for (Integer uplo : {Zor_Upper, Zor_Lower})
-        expect_same_bits([&](Integer shrink, std::vector<double> *out) {
-            const Integer mm = m - shrink;
-            std::vector<double> x(c0.begin(), c0.begin() + mm * n);
-            // Upper transposed and lower untransposed solve the nearest-first
-            // rows last: the blocked forward orders.
-            f06yjc(Zor_LeftSide, uplo, uplo == Zor_Upper ? Zor_Trans : Zor_NoTrans, Zor_NonUnitDiag, mm, n,
-                   0.5, t.data(), m, x.data(), n);
-            if (out) *out = x;
-        });
+        for (Integer trans : {Zor_NoTrans, Zor_Trans})
+            expect_same_bits([&](Integer shrink, std::vector<double> *out) {
+                const Integer mm = m - shrink;
+                std::vector<double> x(c0.begin(), c0.begin() + mm * n);
+                // Upper transposed and lower untransposed take the farthest
+                // solved rows first (blocked products); the other two the
+                // nearest first (column panels).
+                f06yjc(Zor_LeftSide, uplo, trans, Zor_NonUnitDiag, mm, n, 0.5, t.data(), m, x.data(), n);
+                if (out) *out = x;
+            });
 }
