@@ -432,6 +432,39 @@ TEST(MatmulKernels, NearestFirstSolvePanelsMatchTheRowLoops) {
                                                       b.data(), 2, 4, 1));
 }
 
+// The farthest-first left solves (lower untransposed, upper transposed)
+// solve each block's own rows in strips of columns, the last ones narrower
+// (a few vectors, one vector, then single columns): every width against the
+// row loops of the same level, with NaN and infinite elements.
+TEST(MatmulKernels, FarthestFirstSolveStripsOfEveryWidth) {
+    LevelGuard guard;
+    std::mt19937_64 gen(61);
+    const I m = 40;
+    const I widths[] = {1, 3, 7, 15, 23, 31, 47, 63, 71, 127};
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        for (I n : widths)
+            for (int upper = 0; upper < 2; ++upper) {
+                const bool notrans = upper == 0;
+                const I tda = m + 1, tdb = n + 1;
+                V a = random_matrix(m, tda, gen, 0.1);
+                for (I i = 0; i < m; ++i) a[i * tda + i] = 2.0 + (i % 3);
+                a[upper ? 3 * tda + 30 : 30 * tda + 3] = l2test::kInf;
+                a[upper ? 5 * tda + 20 : 20 * tda + 5] = kNaN;
+                V b0 = random_matrix(m, tdb, gen, 0.05);
+                b0[4 * tdb + n - 1] = kNaN;
+                b0[10 * tdb + n / 2] = -l2test::kInf;
+                V want = b0, b = b0;
+                zor::trsm_left_plain(upper, notrans, true, m, n, -0.5, a.data(), tda, want.data(),
+                                     tdb, 0, m);
+                f06yjc(Zor_LeftSide, upper ? Zor_Upper : Zor_Lower, notrans ? Zor_NoTrans : Zor_Trans,
+                       Zor_NonUnitDiag, m, n, -0.5, a.data(), tda, b.data(), tdb);
+                ASSERT_TRUE(same_bits(b, want))
+                    << "level " << static_cast<int>(lv) << " n " << n << " upper " << upper;
+            }
+    }
+}
+
 // Without scratch space for its panels the nearest-first solve runs the row
 // loops: the same bits and no report, whichever request fails.
 TEST(MatmulKernels, NearestFirstSolveWithoutScratchRunsTheLoops) {
