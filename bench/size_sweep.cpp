@@ -145,16 +145,23 @@ int register_all() {
     // The four left solves op(A)*X = B row-major: lun, lut, lln, llt (upper
     // or lower, untransposed or transposed, non-unit diagonal). lun and llt
     // take the nearest solved rows first, lut and lln the farthest.
+    // The right solves X*op(A) = B likewise: run, rut, rln, rlt.
     struct Solve {
         Op op;
+        Zor_SideType side;
         Zor_UploType uplo;
         Zor_TransType trans;
-        const char *ob_uplo, *ob_trans;
+        const char *ob_side, *ob_uplo, *ob_trans;
     };
-    const Solve solves[] = {{{"dtrsm_lun", 1, 1.0, true}, Zor_Upper, Zor_NoTrans, "L", "N"},
-                            {{"dtrsm_lut", 1, 1.0, true}, Zor_Upper, Zor_Trans, "L", "T"},
-                            {{"dtrsm_lln", 1, 1.0, true}, Zor_Lower, Zor_NoTrans, "U", "N"},
-                            {{"dtrsm_llt", 1, 1.0, true}, Zor_Lower, Zor_Trans, "U", "T"}};
+    const Solve solves[] = {
+        {{"dtrsm_lun", 1, 1.0, true}, Zor_LeftSide, Zor_Upper, Zor_NoTrans, "R", "L", "N"},
+        {{"dtrsm_lut", 1, 1.0, true}, Zor_LeftSide, Zor_Upper, Zor_Trans, "R", "L", "T"},
+        {{"dtrsm_lln", 1, 1.0, true}, Zor_LeftSide, Zor_Lower, Zor_NoTrans, "R", "U", "N"},
+        {{"dtrsm_llt", 1, 1.0, true}, Zor_LeftSide, Zor_Lower, Zor_Trans, "R", "U", "T"},
+        {{"dtrsm_run", 1, 1.0, true}, Zor_RightSide, Zor_Upper, Zor_NoTrans, "L", "L", "N"},
+        {{"dtrsm_rut", 1, 1.0, true}, Zor_RightSide, Zor_Upper, Zor_Trans, "L", "L", "T"},
+        {{"dtrsm_rln", 1, 1.0, true}, Zor_RightSide, Zor_Lower, Zor_NoTrans, "L", "U", "N"},
+        {{"dtrsm_rlt", 1, 1.0, true}, Zor_RightSide, Zor_Lower, Zor_Trans, "L", "U", "T"}};
     for (int n : kSizes) {
         // C := C - A*B row-major, the same as C' := C' - B'*A' column-ordered.
         add(dgemm, "ours", [](Operands &s, int k) {
@@ -183,14 +190,15 @@ int register_all() {
                 syrk("L", "T", &k, &k, &kMinusOne, s.a.data(), &k, &kOne, s.c.data(), &k, 1, 1);
             }, n);
         // Solve op(A)*X = B row-major; column-ordered X'*op(A)' = B' on the
-        // right, the array read as A' (the other triangle).
+        // other side, the array read as A' (the other triangle).
         for (const Solve &sv : solves) {
             add(sv.op, "ours", [sv](Operands &s, int k) {
-                f06yjc(Zor_LeftSide, sv.uplo, sv.trans, Zor_NonUnitDiag, k, k, 1.0, s.a.data(), k, s.b.data(), k);
+                f06yjc(sv.side, sv.uplo, sv.trans, Zor_NonUnitDiag, k, k, 1.0, s.a.data(), k, s.b.data(), k);
             }, n);
             if (trsm)
                 add(sv.op, "openblas", [trsm, sv](Operands &s, int k) {
-                    trsm("R", sv.ob_uplo, sv.ob_trans, "N", &k, &k, &kOne, s.a.data(), &k, s.b.data(), &k, 1, 1, 1, 1);
+                    trsm(sv.ob_side, sv.ob_uplo, sv.ob_trans, "N", &k, &k, &kOne, s.a.data(), &k, s.b.data(), &k, 1,
+                         1, 1, 1);
                 }, n);
         }
     }

@@ -356,6 +356,7 @@ extern "C" ZOR_API void f06yjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
         zor::trsm_left_plain(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb, 0, m);
         return;
     }
+    if (zor::trsm_right_blocked(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb)) return;
     // Right side: untransposed lower and transposed upper run backward; K is
     // after j for upper, before j for lower.
     const bool forward = upper == notrans;

@@ -1,4 +1,4 @@
-// The column-panel steps of the nearest-first left-side solves for the level
+// The column-panel steps of the triangular solves for the level
 // that frame/isa_unit.h opened; included only by
 // kernels/real_trsm_panel_*.cpp, one file per level. Defines that level's
 // row of kernels/real_trsm_panel.h.
@@ -14,68 +14,159 @@
 namespace zor::ZOR_ISA_NS {
 namespace {
 
-// One term of a row's chain on NV vectors: acc := acc - y*e, y the solved
-// row at xl. On the two-operand baseline the product is formed in y's
-// register, as the row-by-row loops form it (so that a NaN met by a NaN
-// multiplier keeps the same sign): the multiplier is held past the last
-// product so that its register is never the one overwritten.
-template <int W, int NV, class V>
-ZOR_INLINE void term(V (&acc)[NV], const double *xl, double e) {
-#if ZOR_ISA_LEVEL == 0
-    static_assert(W == 2);
-    const V ev = {e, e};
-#pragma GCC unroll 8
-    for (int v = 0; v < NV; ++v) {
-        V y;
-        load(y, xl + v * W);
-        acc[v] = acc[v] - y * ev;
-    }
-    __asm__("" : : "x"(ev));
+// Lane masks beside the level's vectors of doubles: all bits set or none.
+typedef long long IVec __attribute__((vector_size(ZOR_ISA_WIDTH * sizeof(double))));
+
+// e in every lane.
+template <class V>
+ZOR_INLINE V splat(double e) {
+    if constexpr (sizeof(V) == 2 * sizeof(double))
+        return V{e, e};
+    else if constexpr (sizeof(V) == 4 * sizeof(double))
+        return V{e, e, e, e};
+    else
+        return V{e, e, e, e, e, e, e, e};
+}
+
+// y*e with y as the first operand on the wide levels, so that a NaN met by a
+// NaN multiplier keeps y's sign, as in the right-side loops; the compiler
+// would otherwise put the broadcast multiplier first.
+template <class V>
+ZOR_INLINE V product_y_first(V y, V ev) {
+#if ZOR_ISA_LEVEL == 2 && !defined(__clang__)
+    V p;
+    __asm__("vmulpd %2, %1, %0" : "=v"(p) : "v"(y), "v"(ev));
+    return p;
+#elif ZOR_ISA_LEVEL == 1 && !defined(__clang__)
+    V p;
+    __asm__("vmulpd %2, %1, %0" : "=x"(p) : "x"(y), "x"(ev));
+    return p;
 #else
-#pragma GCC unroll 8
-    for (int v = 0; v < NV; ++v) {
-        V y;
-        load(y, xl + v * W);
-        acc[v] = acc[v] - y * e;
-    }
+    return y * ev;
 #endif
 }
 
-// Rows solve-1 .. 0 of a panel of NV vectors; each row's NV vectors stay in
-// registers while its chain runs over the solved rows below it, which stream
-// from the packed panel in the order the chain takes them.
-template <int W, int NV>
+// One term of a row's chain on NV vectors: acc := acc - y*e, y the final
+// row at xl. On the two-operand baseline the product is formed in y's
+// register, as the row-by-row loops form it (so that a NaN met by a NaN
+// multiplier keeps the same sign): the multiplier is held past the last
+// product so that its register is never the one overwritten. On the wide
+// levels the left-side loops put the multiplier first, the right-side loops
+// y (Y_FIRST).
+template <int W, int NV, bool Y_FIRST, class V>
+ZOR_INLINE void term(V (&acc)[NV], const double *xl, double e) {
+    const V ev = splat<V>(e);
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; ++v) {
+        V y;
+        load(y, xl + v * W);
+#if ZOR_ISA_LEVEL == 0
+        acc[v] = acc[v] - y * ev;
+#else
+        acc[v] = acc[v] - (Y_FIRST ? product_y_first(y, ev) : y * e);
+#endif
+    }
+#if ZOR_ISA_LEVEL == 0
+    __asm__("" : : "x"(ev));
+#endif
+}
+
+// The term of a masked chain: in the lanes whose bits m are set,
+// acc := acc - y*e; the others keep acc.
+template <int W, int NV, class V>
+ZOR_INLINE void masked_term(V (&acc)[NV], const double *xl, const double *ml, double e) {
+    using IV = IVec;
+#pragma GCC unroll 8
+    for (int v = 0; v < NV; ++v) {
+        V y, got;
+        IV m, a, b;
+        load(y, xl + v * W);
+#if ZOR_ISA_LEVEL == 0
+        got = acc[v] - y * splat<V>(e);
+#else
+        got = acc[v] - product_y_first(y, splat<V>(e));
+#endif
+        __builtin_memcpy(&m, ml + v * W, sizeof m);
+        __builtin_memcpy(&a, &got, sizeof a);
+        __builtin_memcpy(&b, &acc[v], sizeof b);
+        a = (a & m) | (b & ~m);
+        __builtin_memcpy(&acc[v], &a, sizeof a);
+    }
+}
+
+// The rows of a panel of NV vectors that KIND solves (see
+// kernels/real_trsm_panel.h); each row's NV vectors stay in registers while
+// its chain runs over the final rows, which stream from the packed panel in
+// the order the chain takes them.
+template <int W, int NV, int KIND>
 ZOR_INLINE void trsm_panel_body(const TrsmPanelArgs &t) {
     using V = typename VecOf<W>::type;
+    using IV = IVec;
     constexpr int NR = NV * W;
+    constexpr bool kNear = KIND == kPanelLeftNear || KIND == kPanelRightNear;
     const double alpha = t.alpha;
-    for (idx i = t.solve - 1; i >= 0; --i) {
+    const idx first = kNear ? 0 : t.total - t.solve;
+    for (idx s = 0; s < t.solve; ++s) {
+        const idx i = kNear ? t.solve - 1 - s : first + s;
         double *xi = t.x + i * NR;
         V acc[NV];
 #pragma GCC unroll 8
         for (int v = 0; v < NV; ++v) load(acc[v], xi + v * W);
-        if (alpha != 1.0) {
+        if (KIND == kPanelRightNear || KIND == kPanelRightFar || alpha != 1.0) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) acc[v] = acc[v] * alpha;
         }
-        const double *ei = t.e + i * t.ers;
-        const double *xl = xi + NR;
-        if (t.has_zero[i]) {
-            for (idx l = i + 1; l < t.total; ++l, xl += NR) {
+        const double *ei = t.e + i * t.ers + (t.tri ? i * (i - 1) / 2 : 0);
+        const idx l0 = kNear ? i + 1 : 0, l1 = kNear ? t.total : i;
+        const double *xl = t.x + l0 * NR;
+        if (KIND == kPanelLeftNear && t.has_zero[i]) {
+            for (idx l = l0; l < l1; ++l, xl += NR) {
                 const double e = ei[l];
                 if (e == 0.0) continue;
-                term<W, NV>(acc, xl, e);
+                term<W, NV, KIND != kPanelLeftNear>(acc, xl, e);
+            }
+        } else if (KIND == kPanelRightFarMasked) {
+            for (idx l = l0; l < l1; ++l, xl += NR) {
+                if (t.lane_zero[l])
+                    masked_term<W, NV>(acc, xl, t.mask + l * NR, ei[l]);
+                else
+                    term<W, NV, KIND != kPanelLeftNear>(acc, xl, ei[l]);
             }
         } else {
             // No term to skip: no test in the chain.
-            for (idx l = i + 1; l < t.total; ++l, xl += NR) {
-                term<W, NV>(acc, xl, ei[l]);
-            }
+            for (idx l = l0; l < l1; ++l, xl += NR) term<W, NV, KIND != kPanelLeftNear>(acc, xl, ei[l]);
         }
-        if (t.rdiag != nullptr) {
+        if (KIND == kPanelLeftNear && t.rdiag != nullptr) {
             const double r = t.rdiag[i];
 #pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) acc[v] = acc[v] * r;
+        }
+        if ((KIND == kPanelRightNear || KIND == kPanelRightFar) && t.diag != nullptr) {
+            const double d = t.diag[i];
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) acc[v] = acc[v] / d;
+        }
+        if (KIND == kPanelRightFarMasked) {
+            // A lane whose element is 0 is neither divided nor used later.
+            const V zero = {};
+            bool any = false;
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) {
+                const auto nonzero = acc[v] != zero;
+                IV m;
+                __builtin_memcpy(&m, &nonzero, sizeof m);
+                if (t.diag != nullptr) {
+                    const V q = acc[v] / t.diag[i];
+                    IV a, b;
+                    __builtin_memcpy(&a, &q, sizeof a);
+                    __builtin_memcpy(&b, &acc[v], sizeof b);
+                    a = (a & m) | (b & ~m);
+                    __builtin_memcpy(&acc[v], &a, sizeof a);
+                }
+                __builtin_memcpy(t.mask + i * NR + v * W, &m, sizeof m);
+                for (int k = 0; k < W; ++k) any |= m[k] == 0 && v * W + k < t.lanes;
+            }
+            t.lane_zero[i] = any;
         }
 #pragma GCC unroll 8
         for (int v = 0; v < NV; ++v) store<V>(xi + v * W, acc[v]);
@@ -84,9 +175,9 @@ ZOR_INLINE void trsm_panel_body(const TrsmPanelArgs &t) {
 
 constexpr int kW = ZOR_ISA_WIDTH;
 
-template <int NV>
+template <int KIND, int NV>
 void trsm_panel(const TrsmPanelArgs &t) {
-    trsm_panel_body<kW, NV>(t);
+    trsm_panel_body<kW, NV, KIND>(t);
 }
 
 }  // namespace
@@ -94,11 +185,20 @@ void trsm_panel(const TrsmPanelArgs &t) {
 
 namespace zor {
 
+#define ZOR_TRSM_PANEL_ROW(K)                                                                  \
+    {                                                                                          \
+        ZOR_ISA_NS::trsm_panel<K, 1>, ZOR_ISA_NS::trsm_panel<K, 2>,                            \
+            ZOR_ISA_NS::trsm_panel<K, 3>, ZOR_ISA_NS::trsm_panel<K, 4>,                        \
+            ZOR_ISA_NS::trsm_panel<K, 5>, ZOR_ISA_NS::trsm_panel<K, 6>,                        \
+            ZOR_ISA_NS::trsm_panel<K, 7>, ZOR_ISA_NS::trsm_panel<K, 8>                         \
+    }
+
 template <>
 const RealTrsmPanels LevelRow<RealTrsmPanels, ZOR_ISA_LEVEL>::entries = {
     ZOR_ISA_NS::kW,
-    {ZOR_ISA_NS::trsm_panel<1>, ZOR_ISA_NS::trsm_panel<2>, ZOR_ISA_NS::trsm_panel<3>,
-     ZOR_ISA_NS::trsm_panel<4>, ZOR_ISA_NS::trsm_panel<5>, ZOR_ISA_NS::trsm_panel<6>,
-     ZOR_ISA_NS::trsm_panel<7>, ZOR_ISA_NS::trsm_panel<8>}};
+    {ZOR_TRSM_PANEL_ROW(kPanelLeftNear), ZOR_TRSM_PANEL_ROW(kPanelRightNear),
+     ZOR_TRSM_PANEL_ROW(kPanelRightFar), ZOR_TRSM_PANEL_ROW(kPanelRightFarMasked)}};
+
+#undef ZOR_TRSM_PANEL_ROW
 
 }  // namespace zor
