@@ -39,4 +39,8 @@ bool trsm_right_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx
                               const double *a, idx tda, double *b, idx tdb,
                               int panel_vectors) noexcept;
 
+// The right-side solve in its defined loops (kernels/real_matmul.cpp).
+void trsm_right_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
+                      const double *a, idx tda, double *b, idx tdb);
+
 }  // namespace zor

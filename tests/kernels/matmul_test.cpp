@@ -465,27 +465,106 @@ TEST(MatmulKernels, FarthestFirstSolveStripsOfEveryWidth) {
     }
 }
 
-// Without scratch space for its panels the nearest-first solve runs the row
-// loops: the same bits and no report, whichever request fails.
-TEST(MatmulKernels, NearestFirstSolveWithoutScratchRunsTheLoops) {
-    std::mt19937_64 gen(59);
-    const I m = 90, n = 40, tda = m + 1, tdb = n;
-    for (int upper = 0; upper < 2; ++upper) {
-        V a = random_matrix(m, tda, gen, 0.1);
-        for (I i = 0; i < m; ++i) a[i * tda + i] = 2.0;
-        const V b0 = random_matrix(m, tdb, gen, 0.1);
-        V want = b0;
-        mmtest::trsm(0, upper ? 0 : 1, upper ? 0 : 1, 1, m, n, 0.5, a, tda, want, tdb);
-        for (long nth = 1; nth <= 5; ++nth) {
-            zor::test::BoxCapture boxes;
-            zor::test::AllocationFailure fail(nth);
-            V b = b0;
-            f06yjc(Zor_LeftSide, upper ? Zor_Upper : Zor_Lower, upper ? Zor_NoTrans : Zor_Trans,
-                   Zor_NonUnitDiag, m, n, 0.5, a.data(), tda, b.data(), tdb);
-            EXPECT_TRUE(same_bits(b, want)) << "upper " << upper << " allocation " << nth << " failing";
-            EXPECT_TRUE(boxes.boxes().empty());
-        }
+// The right-side solves run by panels of rows of B: every order against the
+// row loops bit for bit on every level, with panels of one to eight vectors
+// (several of them, the last part-filled), zero elements of B (skipped in
+// the untransposed orders, lane by lane), NaN and infinite elements, an
+// infinite diagonal that turns a nonzero element into 0 after its division
+// (its term is still taken), padding beyond n and NaN in the unreferenced
+// triangle of A. Well-conditioned cases are also checked against the loops
+// of matmul_oracle.h.
+TEST(MatmulKernels, RightSolvePanelsMatchTheRowLoops) {
+    LevelGuard guard;
+    std::mt19937_64 gen(67);
+    struct Case {
+        I m, n;
+        int vectors;
+        bool odd;
+    };
+    const Case cases[] = {{1, 1, 1, false},  {3, 9, 1, true},    {13, 40, 2, false},
+                          {70, 37, 8, true}, {130, 20, 3, false}, {9, 100, 5, true}};
+    const double alphas[] = {1.0, -0.5, 0.75};
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        int count = 0;
+        for (const Case &c : cases)
+            for (int upper = 0; upper < 2; ++upper)
+                for (int notrans = 0; notrans < 2; ++notrans)
+                    for (int nonunit = 0; nonunit < 2; ++nonunit) {
+                        const double alpha = alphas[count++ % 3];
+                        const I n = c.n, tda = n + 1, tdb = n + 2;
+                        V a = random_matrix(n, tda, gen, 0.1);
+                        for (I i = 0; i < n; ++i)
+                            for (I j = 0; j < n; ++j) {
+                                if (i == j) a[i * tda + j] = 1.5 + (i % 4) * 0.25;
+                                if (upper ? j < i : j > i) a[i * tda + j] = kNaN;
+                            }
+                        V b0 = random_matrix(c.m, tdb, gen, 0.15, -7.0);
+                        if (c.odd && n > 4) {
+                            // Column j0 divided by infinity: its nonzero elements
+                            // become 0 and still carry their terms (an infinite
+                            // multiplier makes them NaN).
+                            const I j0 = 2, l = upper ? 3 : 1;
+                            a[j0 * tda + j0] = l2test::kInf;
+                            a[upper ? j0 * tda + l : j0 * tda + l] = l2test::kInf;
+                            a[upper ? 0 * tda + n - 1 : (n - 1) * tda + 0] = kNaN;
+                            b0[(c.m / 2) * tdb + n / 2] = kNaN;
+                            b0[(c.m - 1) * tdb + n - 1] = -l2test::kInf;
+                            b0[0 * tdb + j0] = 0.0;
+                        }
+                        V want = b0, b = b0;
+                        zor::trsm_right_plain(upper, notrans, nonunit, c.m, n, alpha, a.data(), tda,
+                                              want.data(), tdb);
+                        ASSERT_TRUE(zor::trsm_right_blocked_sized(upper, notrans, nonunit, c.m, n,
+                                                                  alpha, a.data(), tda, b.data(),
+                                                                  tdb, c.vectors));
+                        ASSERT_TRUE(same_bits(b, want))
+                            << "level " << static_cast<int>(lv) << " m " << c.m << " n " << n
+                            << " upper " << upper << " notrans " << notrans << " nonunit "
+                            << nonunit << " vectors " << c.vectors;
+                        if (!c.odd) {
+                            V loops = b0;
+                            mmtest::trsm(1, upper ? 0 : 1, notrans ? 0 : 1, nonunit, c.m, n, alpha,
+                                         a, tda, loops, tdb);
+                            ASSERT_TRUE(same_bits(b, loops)) << "m " << c.m << " n " << n;
+                        }
+                        b = b0;
+                        f06yjc(Zor_RightSide, upper ? Zor_Upper : Zor_Lower,
+                               notrans ? Zor_NoTrans : Zor_Trans,
+                               nonunit ? Zor_NonUnitDiag : Zor_UnitDiag, c.m, n, alpha, a.data(),
+                               tda, b.data(), tdb);
+                        ASSERT_TRUE(same_bits(b, want)) << "f06yjc m " << c.m << " n " << n;
+                    }
     }
+}
+
+// Without scratch space for their panels the panel solves run the row loops:
+// the same bits and no report, whichever request fails.
+TEST(MatmulKernels, PanelSolvesWithoutScratchRunTheLoops) {
+    std::mt19937_64 gen(59);
+    const I m = 90, n = 40;
+    for (int side = 0; side < 2; ++side)
+        for (int upper = 0; upper < 2; ++upper)
+            for (int trans = 0; trans < 2; ++trans) {
+                // Left: the two nearest-first orders; right: every order.
+                if (side == 0 && (upper == 1) != (trans == 0)) continue;
+                const I order = side == 0 ? m : n, tda = order + 1, tdb = n;
+                V a = random_matrix(order, tda, gen, 0.1);
+                for (I i = 0; i < order; ++i) a[i * tda + i] = 2.0;
+                const V b0 = random_matrix(m, tdb, gen, 0.1);
+                V want = b0;
+                mmtest::trsm(side, upper ? 0 : 1, trans, 1, m, n, 0.5, a, tda, want, tdb);
+                for (long nth = 1; nth <= 6; ++nth) {
+                    zor::test::BoxCapture boxes;
+                    zor::test::AllocationFailure fail(nth);
+                    V b = b0;
+                    f06yjc(side, upper ? Zor_Upper : Zor_Lower, trans, Zor_NonUnitDiag, m, n, 0.5,
+                           a.data(), tda, b.data(), tdb);
+                    EXPECT_TRUE(same_bits(b, want)) << "side " << side << " upper " << upper << " trans "
+                                                    << trans << " allocation " << nth << " failing";
+                    EXPECT_TRUE(boxes.boxes().empty());
+                }
+            }
 }
 
 // Solving and multiplying back returns alpha*B: the solve and the product
