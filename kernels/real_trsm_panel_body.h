@@ -28,64 +28,74 @@ ZOR_INLINE V splat(double e) {
         return V{e, e, e, e, e, e, e, e};
 }
 
-// y*e with y as the first operand on the wide levels, so that a NaN met by a
-// NaN multiplier keeps y's sign, as in the right-side loops; the compiler
-// would otherwise put the broadcast multiplier first.
+// x*y with x as the first operand. Where two NaNs meet, the result is the
+// first operand's NaN; the compiler orders the operands of a product as it
+// likes (a broadcast multiplier usually first), so the products whose
+// operand order the plain loops fix are written out. Built with clang, the
+// per-level files compile for the baseline and keep the plain form.
 template <class V>
-ZOR_INLINE V product_y_first(V y, V ev) {
-#if ZOR_ISA_LEVEL == 2 && !defined(__clang__)
+ZOR_INLINE V mul_first(V x, V y) {
+#if defined(__clang__)
+    return x * y;
+#elif ZOR_ISA_LEVEL == 2
     V p;
-    __asm__("vmulpd %2, %1, %0" : "=v"(p) : "v"(y), "v"(ev));
+    __asm__("vmulpd %2, %1, %0" : "=v"(p) : "v"(x), "v"(y));
     return p;
-#elif ZOR_ISA_LEVEL == 1 && !defined(__clang__)
+#elif ZOR_ISA_LEVEL == 1
     V p;
-    __asm__("vmulpd %2, %1, %0" : "=x"(p) : "x"(y), "x"(ev));
+    __asm__("vmulpd %2, %1, %0" : "=x"(p) : "x"(x), "x"(y));
     return p;
 #else
-    return y * ev;
+    V p = x;
+    __asm__("mulpd %1, %0" : "+x"(p) : "x"(y));
+    return p;
 #endif
 }
 
+// Which operand of a term's product comes first: the element of the final
+// row (kRowFirst) or the multiplier (kMultiplierFirst), as in the loops the
+// panel replaces: the left-side row step puts the row first on the
+// baseline and the multiplier first on the wide levels; the right-side
+// loops put the row first when transposed (B(i,l)*A(j,l)) and the
+// multiplier first otherwise (A(j,l)*B(i,j)).
+enum { kRowFirst = 0, kMultiplierFirst = 1 };
+
+template <int KIND>
+constexpr int product_order() {
+    if (KIND == kPanelLeftNear) return ZOR_ISA_LEVEL == 0 ? kRowFirst : kMultiplierFirst;
+    return KIND == kPanelRightFarMasked ? kMultiplierFirst : kRowFirst;
+}
+
+template <int ORDER, class V>
+ZOR_INLINE V term_product(V y, V ev) {
+    return ORDER == kRowFirst ? mul_first(y, ev) : mul_first(ev, y);
+}
+
 // One term of a row's chain on NV vectors: acc := acc - y*e, y the final
-// row at xl. On the two-operand baseline the product is formed in y's
-// register, as the row-by-row loops form it (so that a NaN met by a NaN
-// multiplier keeps the same sign): the multiplier is held past the last
-// product so that its register is never the one overwritten. On the wide
-// levels the left-side loops put the multiplier first, the right-side loops
-// y (Y_FIRST).
-template <int W, int NV, bool Y_FIRST, class V>
+// row at xl.
+template <int W, int NV, int ORDER, class V>
 ZOR_INLINE void term(V (&acc)[NV], const double *xl, double e) {
     const V ev = splat<V>(e);
 #pragma GCC unroll 8
     for (int v = 0; v < NV; ++v) {
         V y;
         load(y, xl + v * W);
-#if ZOR_ISA_LEVEL == 0
-        acc[v] = acc[v] - y * ev;
-#else
-        acc[v] = acc[v] - (Y_FIRST ? product_y_first(y, ev) : y * e);
-#endif
+        acc[v] = acc[v] - term_product<ORDER>(y, ev);
     }
-#if ZOR_ISA_LEVEL == 0
-    __asm__("" : : "x"(ev));
-#endif
 }
 
 // The term of a masked chain: in the lanes whose bits m are set,
 // acc := acc - y*e; the others keep acc.
-template <int W, int NV, class V>
+template <int W, int NV, int ORDER, class V>
 ZOR_INLINE void masked_term(V (&acc)[NV], const double *xl, const double *ml, double e) {
     using IV = IVec;
+    const V ev = splat<V>(e);
 #pragma GCC unroll 8
     for (int v = 0; v < NV; ++v) {
         V y, got;
         IV m, a, b;
         load(y, xl + v * W);
-#if ZOR_ISA_LEVEL == 0
-        got = acc[v] - y * splat<V>(e);
-#else
-        got = acc[v] - product_y_first(y, splat<V>(e));
-#endif
+        got = acc[v] - term_product<ORDER>(y, ev);
         __builtin_memcpy(&m, ml + v * W, sizeof m);
         __builtin_memcpy(&a, &got, sizeof a);
         __builtin_memcpy(&b, &acc[v], sizeof b);
@@ -114,7 +124,7 @@ ZOR_INLINE void trsm_panel_body(const TrsmPanelArgs &t) {
         for (int v = 0; v < NV; ++v) load(acc[v], xi + v * W);
         if (KIND == kPanelRightNear || KIND == kPanelRightFar || alpha != 1.0) {
 #pragma GCC unroll 8
-            for (int v = 0; v < NV; ++v) acc[v] = acc[v] * alpha;
+            for (int v = 0; v < NV; ++v) acc[v] = mul_first(acc[v], splat<V>(alpha));
         }
         const double *ei = t.e + i * t.ers + (t.tri ? i * (i - 1) / 2 : 0);
         const idx l0 = kNear ? i + 1 : 0, l1 = kNear ? t.total : i;
@@ -123,23 +133,23 @@ ZOR_INLINE void trsm_panel_body(const TrsmPanelArgs &t) {
             for (idx l = l0; l < l1; ++l, xl += NR) {
                 const double e = ei[l];
                 if (e == 0.0) continue;
-                term<W, NV, KIND != kPanelLeftNear>(acc, xl, e);
+                term<W, NV, product_order<KIND>()>(acc, xl, e);
             }
         } else if (KIND == kPanelRightFarMasked) {
             for (idx l = l0; l < l1; ++l, xl += NR) {
                 if (t.lane_zero[l])
-                    masked_term<W, NV>(acc, xl, t.mask + l * NR, ei[l]);
+                    masked_term<W, NV, product_order<KIND>()>(acc, xl, t.mask + l * NR, ei[l]);
                 else
-                    term<W, NV, KIND != kPanelLeftNear>(acc, xl, ei[l]);
+                    term<W, NV, product_order<KIND>()>(acc, xl, ei[l]);
             }
         } else {
             // No term to skip: no test in the chain.
-            for (idx l = l0; l < l1; ++l, xl += NR) term<W, NV, KIND != kPanelLeftNear>(acc, xl, ei[l]);
+            for (idx l = l0; l < l1; ++l, xl += NR) term<W, NV, product_order<KIND>()>(acc, xl, ei[l]);
         }
         if (KIND == kPanelLeftNear && t.rdiag != nullptr) {
             const double r = t.rdiag[i];
 #pragma GCC unroll 8
-            for (int v = 0; v < NV; ++v) acc[v] = acc[v] * r;
+            for (int v = 0; v < NV; ++v) acc[v] = mul_first(acc[v], splat<V>(r));
         }
         if ((KIND == kPanelRightNear || KIND == kPanelRightFar) && t.diag != nullptr) {
             const double d = t.diag[i];
