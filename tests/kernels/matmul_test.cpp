@@ -53,6 +53,19 @@ struct LevelGuard {
 
 const double kScalars[] = {0.0, 1.0, -1.0, 0.75, -0.0};
 
+// Bit for bit, except that a NaN matches any NaN: where two NaNs meet, which
+// one's sign the result keeps is the compiler's choice of operand order
+// (CONTRIBUTING), and differs between optimisation levels of the same loops.
+::testing::AssertionResult same_bits_any_nan(const V &a, const V &b) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::isnan(a[i]) && std::isnan(b[i])) continue;
+        if (!same_bits({a[i]}, {b[i]}))
+            return ::testing::AssertionFailure() << "element " << i << ": " << a[i] << " vs " << b[i];
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(MatmulKernels, ArgumentErrorsInCheckOrder) {
     constexpr double *nul = nullptr;
     struct Case {
@@ -348,7 +361,7 @@ TEST(MatmulKernels, TriangularProductAndSolveMatchTheirLoops) {
 
 // The left solves that take the nearest solved rows first (upper
 // untransposed, lower transposed) run by column panels: against the row
-// loops of the same level bit for bit, with slabs and panels small enough
+// loops of the same level bit for bit (a NaN matching any NaN), with slabs and panels small enough
 // that every edge is crossed (a slab of one row, panels of one to eight
 // vectors, a last panel narrower than a vector), rows with and without zero
 // multipliers, NaN and infinite elements in A's triangle and in B, strides
@@ -406,7 +419,7 @@ TEST(MatmulKernels, NearestFirstSolvePanelsMatchTheRowLoops) {
                     ASSERT_TRUE(zor::trsm_left_nearest_blocked_sized(upper, notrans, nonunit, c.m, c.n,
                                                                      alpha, a.data(), tda, b.data(),
                                                                      tdb, c.slab, c.vectors));
-                    ASSERT_TRUE(same_bits(b, want))
+                    ASSERT_TRUE(same_bits_any_nan(b, want))
                         << "level " << static_cast<int>(lv) << " m " << c.m << " n " << c.n
                         << " upper " << upper << " nonunit " << nonunit << " slab " << c.slab
                         << " vectors " << c.vectors;
@@ -421,7 +434,7 @@ TEST(MatmulKernels, NearestFirstSolvePanelsMatchTheRowLoops) {
                     f06yjc(Zor_LeftSide, upper ? Zor_Upper : Zor_Lower, notrans ? Zor_NoTrans : Zor_Trans,
                            nonunit ? Zor_NonUnitDiag : Zor_UnitDiag, c.m, c.n, alpha, a.data(), tda,
                            b.data(), tdb);
-                    ASSERT_TRUE(same_bits(b, want)) << "f06yjc m " << c.m << " n " << c.n;
+                    ASSERT_TRUE(same_bits_any_nan(b, want)) << "f06yjc m " << c.m << " n " << c.n;
                 }
     }
     // The other orders are not this path's.
@@ -435,7 +448,8 @@ TEST(MatmulKernels, NearestFirstSolvePanelsMatchTheRowLoops) {
 // The farthest-first left solves (lower untransposed, upper transposed)
 // solve each block's own rows in strips of columns, the last ones narrower
 // (a few vectors, one vector, then single columns): every width against the
-// row loops of the same level, with NaN and infinite elements.
+// row loops of the same level, with NaN and infinite elements (a NaN
+// matching any NaN).
 TEST(MatmulKernels, FarthestFirstSolveStripsOfEveryWidth) {
     LevelGuard guard;
     std::mt19937_64 gen(61);
@@ -459,14 +473,14 @@ TEST(MatmulKernels, FarthestFirstSolveStripsOfEveryWidth) {
                                      tdb, 0, m);
                 f06yjc(Zor_LeftSide, upper ? Zor_Upper : Zor_Lower, notrans ? Zor_NoTrans : Zor_Trans,
                        Zor_NonUnitDiag, m, n, -0.5, a.data(), tda, b.data(), tdb);
-                ASSERT_TRUE(same_bits(b, want))
+                ASSERT_TRUE(same_bits_any_nan(b, want))
                     << "level " << static_cast<int>(lv) << " n " << n << " upper " << upper;
             }
     }
 }
 
 // The right-side solves run by panels of rows of B: every order against the
-// row loops bit for bit on every level, with panels of one to eight vectors
+// row loops bit for bit on every level (a NaN matching any NaN), with panels of one to eight vectors
 // (several of them, the last part-filled), zero elements of B (skipped in
 // the untransposed orders, lane by lane), NaN and infinite elements, an
 // infinite diagonal that turns a nonzero element into 0 after its division
@@ -518,7 +532,7 @@ TEST(MatmulKernels, RightSolvePanelsMatchTheRowLoops) {
                         ASSERT_TRUE(zor::trsm_right_blocked_sized(upper, notrans, nonunit, c.m, n,
                                                                   alpha, a.data(), tda, b.data(),
                                                                   tdb, c.vectors));
-                        ASSERT_TRUE(same_bits(b, want))
+                        ASSERT_TRUE(same_bits_any_nan(b, want))
                             << "level " << static_cast<int>(lv) << " m " << c.m << " n " << n
                             << " upper " << upper << " notrans " << notrans << " nonunit "
                             << nonunit << " vectors " << c.vectors;
@@ -533,7 +547,7 @@ TEST(MatmulKernels, RightSolvePanelsMatchTheRowLoops) {
                                notrans ? Zor_NoTrans : Zor_Trans,
                                nonunit ? Zor_NonUnitDiag : Zor_UnitDiag, c.m, n, alpha, a.data(),
                                tda, b.data(), tdb);
-                        ASSERT_TRUE(same_bits(b, want)) << "f06yjc m " << c.m << " n " << n;
+                        ASSERT_TRUE(same_bits_any_nan(b, want)) << "f06yjc m " << c.m << " n " << n;
                     }
     }
 }
