@@ -1,7 +1,8 @@
-// The left-side solve in the orders that take the nearest solved rows first
-// (upper untransposed, lower transposed), by column panels.
+// Triangular solves by panels: the left side in the orders that take the
+// nearest solved rows first (upper untransposed, lower transposed), and the
+// right side in every order.
 //
-// Row i is defined as: B(i,:)*alpha when alpha != 1, then minus
+// Left: row i is defined as B(i,:)*alpha when alpha != 1, then minus
 // B(l,:)*op(A)(i,l) for l = i+1, i+2, ..., m-1 in that order (a term
 // skipped when op(A)(i,l) == 0), then times 1/A(i,i) when the diagonal is
 // not unit. Its first term needs row i+1 final, so the rows run one after
@@ -13,6 +14,10 @@
 // that the transposed order packs its rows of op(A) a slab at a time.
 // Every element still takes its terms in the loops' order, one rounded
 // product and one rounded difference each.
+//
+// Each row still streams the panel's rows below it from the second-level
+// cache, one vector load per product and difference: that bandwidth, not
+// the arithmetic, bounds these solves.
 #include "kernels/real_trsm_blocked.h"
 
 #include <algorithm>
@@ -48,7 +53,8 @@ bool trsm_left_nearest_blocked_sized(bool upper, bool notrans, bool nonunit, idx
     Scratch<double> x(static_cast<std::size_t>(m * nv_max * w));
     Scratch<double> rdiag(nonunit ? static_cast<std::size_t>(m) : 0);
     // The transposed order reads op(A)(i,l) = A(l,i) down a column: a slab of
-    // those rows is packed, row i at stride m.
+    // those rows is packed, row i of the slab at a stride of the rows from
+    // the slab on.
     Scratch<double> packed(notrans ? 0 : static_cast<std::size_t>(std::min(slab, m) * m));
     Scratch<unsigned char> has_zero(static_cast<std::size_t>(std::min(slab, m)));
     if (!x.ok() || !rdiag.ok() || !packed.ok() || !has_zero.ok()) return false;
