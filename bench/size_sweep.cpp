@@ -141,7 +141,27 @@ int register_all() {
     auto trsm = ob.ok() ? ob.get<zor::bench::dtrsm_t>("dtrsm_") : nullptr;
 
     const Op dgemm{"dgemm", 1, 2.0, false}, zgemm_op{"zgemm", 2, 8.0, false}, dsyrk{"dsyrk", 1, 1.0, false},
-        dtrsm{"dtrsm_lun", 1, 1.0, true}, frc{"c06frc", 1, 0.0, false};
+        frc{"c06frc", 1, 0.0, false};
+    // The four left solves op(A)*X = B row-major: lun, lut, lln, llt (upper
+    // or lower, untransposed or transposed, non-unit diagonal). lun and llt
+    // take the nearest solved rows first, lut and lln the farthest.
+    // The right solves X*op(A) = B likewise: run, rut, rln, rlt.
+    struct Solve {
+        Op op;
+        Zor_SideType side;
+        Zor_UploType uplo;
+        Zor_TransType trans;
+        const char *ob_side, *ob_uplo, *ob_trans;
+    };
+    const Solve solves[] = {
+        {{"dtrsm_lun", 1, 1.0, true}, Zor_LeftSide, Zor_Upper, Zor_NoTrans, "R", "L", "N"},
+        {{"dtrsm_lut", 1, 1.0, true}, Zor_LeftSide, Zor_Upper, Zor_Trans, "R", "L", "T"},
+        {{"dtrsm_lln", 1, 1.0, true}, Zor_LeftSide, Zor_Lower, Zor_NoTrans, "R", "U", "N"},
+        {{"dtrsm_llt", 1, 1.0, true}, Zor_LeftSide, Zor_Lower, Zor_Trans, "R", "U", "T"},
+        {{"dtrsm_run", 1, 1.0, true}, Zor_RightSide, Zor_Upper, Zor_NoTrans, "L", "L", "N"},
+        {{"dtrsm_rut", 1, 1.0, true}, Zor_RightSide, Zor_Upper, Zor_Trans, "L", "L", "T"},
+        {{"dtrsm_rln", 1, 1.0, true}, Zor_RightSide, Zor_Lower, Zor_NoTrans, "L", "U", "N"},
+        {{"dtrsm_rlt", 1, 1.0, true}, Zor_RightSide, Zor_Lower, Zor_Trans, "L", "U", "T"}};
     for (int n : kSizes) {
         // C := C - A*B row-major, the same as C' := C' - B'*A' column-ordered.
         add(dgemm, "ours", [](Operands &s, int k) {
@@ -169,15 +189,18 @@ int register_all() {
             add(dsyrk, "openblas", [syrk](Operands &s, int k) {
                 syrk("L", "T", &k, &k, &kMinusOne, s.a.data(), &k, &kOne, s.c.data(), &k, 1, 1);
             }, n);
-        // Solve U*X = B, U upper, row-major; column-ordered X'*U' = B' with
-        // U' lower on the right.
-        add(dtrsm, "ours", [](Operands &s, int k) {
-            f06yjc(Zor_LeftSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, k, k, 1.0, s.a.data(), k, s.b.data(), k);
-        }, n);
-        if (trsm)
-            add(dtrsm, "openblas", [trsm](Operands &s, int k) {
-                trsm("R", "L", "N", "N", &k, &k, &kOne, s.a.data(), &k, s.b.data(), &k, 1, 1, 1, 1);
+        // Solve op(A)*X = B row-major; column-ordered X'*op(A)' = B' on the
+        // other side, the array read as A' (the other triangle).
+        for (const Solve &sv : solves) {
+            add(sv.op, "ours", [sv](Operands &s, int k) {
+                f06yjc(sv.side, sv.uplo, sv.trans, Zor_NonUnitDiag, k, k, 1.0, s.a.data(), k, s.b.data(), k);
             }, n);
+            if (trsm)
+                add(sv.op, "openblas", [trsm, sv](Operands &s, int k) {
+                    trsm(sv.ob_side, sv.ob_uplo, sv.ob_trans, "N", &k, &k, &kOne, s.a.data(), &k, s.b.data(), &k, 1,
+                         1, 1, 1);
+                }, n);
+        }
     }
     // 64 complex sequences of n values (real and imaginary parts apart).
     for (int n : {16, 30, 64, 100, 128, 200, 256, 500, 512, 1000, 1024, 2000, 2048, 4096}) {

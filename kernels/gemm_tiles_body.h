@@ -94,37 +94,50 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
     }
 }
 
+// Columns [j, j + SV*W) of row i of a solve block: the terms of count
+// earlier rows (rows[h] weighted by e[h], in order), then the product by r
+// when nonunit, the SV vectors held in registers.
+template <int W, int SV>
+ZOR_INLINE void solve_strip(idx j, double *bi, const double *const *rows, const double *e,
+                            idx count, bool nonunit, double r) {
+    using V = typename VecOf<W>::type;
+    V acc[SV];
+#pragma GCC unroll 16
+    for (int v = 0; v < SV; ++v) load(acc[v], bi + j + v * W);
+    for (idx h = 0; h < count; ++h) {
+        const double eh = e[h];
+        const double *bl = rows[h] + j;
+#pragma GCC unroll 16
+        for (int v = 0; v < SV; ++v) {
+            V x;
+            load(x, bl + v * W);
+            acc[v] = acc[v] - x * eh;
+        }
+    }
+    if (nonunit) {
+#pragma GCC unroll 16
+        for (int v = 0; v < SV; ++v) acc[v] = acc[v] * r;
+    }
+#pragma GCC unroll 16
+    for (int v = 0; v < SV; ++v) store<V>(bi + j + v * W, acc[v]);
+}
+
 // Row i of a solve block after its outside terms: the terms of rows
 // l in [l0, l1) of the block in ascending order (skipped when e = 0), then
 // the product by r when nonunit. Columns run in strips of SV vectors held in
-// registers; the strip's rows l stay in the first-level cache.
+// registers, the last ones in strips of SV/2, SV/4, ... vectors; the strip's
+// rows l stay in the first-level cache.
 template <int W, int SV>
 ZOR_INLINE void solve_row_body(idx n, double *bi, const double *const *rows, const double *e,
                                idx count, bool nonunit, double r) {
-    using V = typename VecOf<W>::type;
-    constexpr int SW = W * SV;
     idx j = 0;
-    for (; j + SW <= n; j += SW) {
-        V acc[SV];
-#pragma GCC unroll 16
-        for (int v = 0; v < SV; ++v) load(acc[v], bi + j + v * W);
-        for (idx h = 0; h < count; ++h) {
-            const double eh = e[h];
-            const double *bl = rows[h] + j;
-#pragma GCC unroll 16
-            for (int v = 0; v < SV; ++v) {
-                V x;
-                load(x, bl + v * W);
-                acc[v] = acc[v] - x * eh;
-            }
-        }
-        if (nonunit) {
-#pragma GCC unroll 16
-            for (int v = 0; v < SV; ++v) acc[v] = acc[v] * r;
-        }
-#pragma GCC unroll 16
-        for (int v = 0; v < SV; ++v) store<V>(bi + j + v * W, acc[v]);
-    }
+    for (; j + SV * W <= n; j += SV * W) solve_strip<W, SV>(j, bi, rows, e, count, nonunit, r);
+    if constexpr (SV >= 8)
+        if (j + 4 * W <= n) solve_strip<W, 4>(j, bi, rows, e, count, nonunit, r), j += 4 * W;
+    if constexpr (SV >= 4)
+        if (j + 2 * W <= n) solve_strip<W, 2>(j, bi, rows, e, count, nonunit, r), j += 2 * W;
+    if constexpr (SV >= 2)
+        if (j + W <= n) solve_strip<W, 1>(j, bi, rows, e, count, nonunit, r), j += W;
     for (; j < n; ++j) {
         double x = bi[j];
         for (idx h = 0; h < count; ++h) x = x - rows[h][j] * e[h];

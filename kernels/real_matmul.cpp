@@ -13,6 +13,7 @@
 
 #include "frame/alloc.h"
 #include "kernels/real_gemm_blocked.h"
+#include "kernels/real_trsm_blocked.h"
 #include "kernels/matrix_operands.h"
 #include "kernels/vector_loops.h"
 #include "zorvane/f06.h"
@@ -334,27 +335,13 @@ void trsm_left_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, doubl
     }
 }
 
-}  // namespace zor
-
-extern "C" ZOR_API void f06yjc(Zor_SideType side, Zor_UploType uplo, Zor_TransType transa,
-                               Zor_DiagType diag, Integer m, Integer n, double alpha,
-                               const double a[], Integer tda, double b[], Integer tdb) {
-    static const char name[] = "f06yjc/dtrsm";
-    if (Integer pos = check_triangular(side, uplo, transa, diag, m, n, tda, tdb))
-        return f06aaz(name, pos);
-    if (n == 0) return;
-    const CMat A{a, tda};
-    const Mat B{b, tdb};
-    if (alpha == 0.0) return zero_matrix(m, n, B);
-    const bool upper = uplo == Zor_Upper, notrans = transa == Zor_NoTrans;
-    const bool nonunit = diag == Zor_NonUnitDiag;
-    if (side == Zor_LeftSide) {
-        if (zor::trsm_left_blocked(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb)) return;
-        zor::trsm_left_plain(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb, 0, m);
-        return;
-    }
-    // Right side: untransposed lower and transposed upper run backward; K is
-    // after j for upper, before j for lower.
+// The right-side solve in its defined loops.
+void trsm_right_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
+                      const double *ap, idx tda, double *bp, idx tdb) {
+    const CMat A{ap, tda};
+    const Mat B{bp, tdb};
+    // Untransposed lower and transposed upper run backward; K is after j for
+    // upper, before j for lower.
     const bool forward = upper == notrans;
     const bool after = upper;
     for (idx i = 0; i < m; ++i) {
@@ -377,6 +364,29 @@ extern "C" ZOR_API void f06yjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
             }
         });
     }
+}
+
+}  // namespace zor
+
+extern "C" ZOR_API void f06yjc(Zor_SideType side, Zor_UploType uplo, Zor_TransType transa,
+                               Zor_DiagType diag, Integer m, Integer n, double alpha,
+                               const double a[], Integer tda, double b[], Integer tdb) {
+    static const char name[] = "f06yjc/dtrsm";
+    if (Integer pos = check_triangular(side, uplo, transa, diag, m, n, tda, tdb))
+        return f06aaz(name, pos);
+    if (n == 0) return;
+    if (alpha == 0.0) return zero_matrix(m, n, Mat{b, tdb});
+    const bool upper = uplo == Zor_Upper, notrans = transa == Zor_NoTrans;
+    const bool nonunit = diag == Zor_NonUnitDiag;
+    if (side == Zor_LeftSide) {
+        if (zor::trsm_left_blocked(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb)) return;
+        if (zor::trsm_left_nearest_blocked(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb))
+            return;
+        zor::trsm_left_plain(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb, 0, m);
+        return;
+    }
+    if (zor::trsm_right_blocked(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb)) return;
+    zor::trsm_right_plain(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb);
 }
 
 namespace {

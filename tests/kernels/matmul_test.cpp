@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "kernels/real_gemm_blocked.h"
+#include "kernels/real_trsm_blocked.h"
 #include "level2_support.h"
 #include "matmul_oracle.h"
 #include "support/capture.h"
@@ -51,6 +52,19 @@ struct LevelGuard {
 };
 
 const double kScalars[] = {0.0, 1.0, -1.0, 0.75, -0.0};
+
+// Bit for bit, except that a NaN matches any NaN: where two NaNs meet, which
+// one's sign the result keeps is the compiler's choice of operand order
+// (CONTRIBUTING), and differs between optimisation levels of the same loops.
+::testing::AssertionResult same_bits_any_nan(const V &a, const V &b) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::isnan(a[i]) && std::isnan(b[i])) continue;
+        if (!same_bits({a[i]}, {b[i]}))
+            return ::testing::AssertionFailure() << "element " << i << ": " << a[i] << " vs " << b[i];
+    }
+    return ::testing::AssertionSuccess();
+}
 
 TEST(MatmulKernels, ArgumentErrorsInCheckOrder) {
     constexpr double *nul = nullptr;
@@ -343,6 +357,228 @@ TEST(MatmulKernels, TriangularProductAndSolveMatchTheirLoops) {
                                 << " level " << static_cast<int>(lv);
                         }
     }
+}
+
+// The left solves that take the nearest solved rows first (upper
+// untransposed, lower transposed) run by column panels: against the row
+// loops of the same level bit for bit (a NaN matching any NaN), with slabs and panels small enough
+// that every edge is crossed (a slab of one row, panels of one to eight
+// vectors, a last panel narrower than a vector), rows with and without zero
+// multipliers, NaN and infinite elements in A's triangle and in B, strides
+// beyond the minimum whose padding must stay untouched, and the unreferenced
+// triangle of A holding NaN. Well-conditioned cases are also checked against
+// the loops of matmul_oracle.h.
+TEST(MatmulKernels, NearestFirstSolvePanelsMatchTheRowLoops) {
+    LevelGuard guard;
+    std::mt19937_64 gen(53);
+    struct Case {
+        I m, n;
+        zor::idx slab;
+        int vectors;
+        double zeros;  // share of zero elements in A's triangle
+        bool odd;      // NaN and infinite elements placed in A and B
+    };
+    const Case cases[] = {{1, 5, 4, 2, 0.0, false},   {2, 1, 1, 1, 0.2, false},
+                          {9, 3, 4, 1, 0.0, true},    {37, 17, 5, 2, 0.3, false},
+                          {37, 17, 1, 8, 0.0, false}, {64, 70, 64, 3, 0.1, true},
+                          {70, 131, 16, 8, 0.0, false}, {100, 33, 256, 4, 0.05, true},
+                          {300, 20, 256, 2, 0.0, false}};
+    const double alphas[] = {1.0, -0.5, 0.75};
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        int count = 0;
+        for (const Case &c : cases)
+            for (int upper = 0; upper < 2; ++upper)
+                for (int nonunit = 0; nonunit < 2; ++nonunit) {
+                    const bool notrans = upper == 1;
+                    const double alpha = alphas[count++ % 3];
+                    const I tda = c.m + 2, tdb = c.n + 3;
+                    V a = random_matrix(c.m, tda, gen, c.zeros);
+                    for (I i = 0; i < c.m; ++i)
+                        for (I j = 0; j < c.m; ++j) {
+                            if (i == j) a[i * tda + j] = 1.5 + (i % 4) * 0.25;
+                            if (upper ? j < i : j > i) a[i * tda + j] = kNaN;
+                        }
+                    V b0 = random_matrix(c.m, tdb, gen, 0.05, -7.0);
+                    if (c.odd) {
+                        // A NaN and an infinity in B, an infinite and a NaN
+                        // multiplier and a NaN diagonal in A.
+                        b0[(c.m / 2) * tdb + c.n / 2] = kNaN;
+                        b0[(c.m - 1) * tdb] = -l2test::kInf;
+                        if (c.m > 3) {
+                            const I i = 1, l = c.m - 2;
+                            a[upper ? i * tda + l : l * tda + i] = l2test::kInf;
+                            a[upper ? 0 * tda + 2 : 2 * tda + 0] = kNaN;
+                            a[3 * tda + 3] = kNaN;
+                        }
+                    }
+                    V want = b0;
+                    zor::trsm_left_plain(upper, notrans, nonunit, c.m, c.n, alpha, a.data(), tda,
+                                         want.data(), tdb, 0, c.m);
+                    V b = b0;
+                    ASSERT_TRUE(zor::trsm_left_nearest_blocked_sized(upper, notrans, nonunit, c.m, c.n,
+                                                                     alpha, a.data(), tda, b.data(),
+                                                                     tdb, c.slab, c.vectors));
+                    ASSERT_TRUE(same_bits_any_nan(b, want))
+                        << "level " << static_cast<int>(lv) << " m " << c.m << " n " << c.n
+                        << " upper " << upper << " nonunit " << nonunit << " slab " << c.slab
+                        << " vectors " << c.vectors;
+                    if (!c.odd) {
+                        V loops = b0;
+                        mmtest::trsm(0, upper ? 0 : 1, upper ? 0 : 1, nonunit, c.m, c.n, alpha, a,
+                                     tda, loops, tdb);
+                        ASSERT_TRUE(same_bits(b, loops)) << "m " << c.m << " n " << c.n;
+                    }
+                    // Through the routine, with its own blocking.
+                    b = b0;
+                    f06yjc(Zor_LeftSide, upper ? Zor_Upper : Zor_Lower, notrans ? Zor_NoTrans : Zor_Trans,
+                           nonunit ? Zor_NonUnitDiag : Zor_UnitDiag, c.m, c.n, alpha, a.data(), tda,
+                           b.data(), tdb);
+                    ASSERT_TRUE(same_bits_any_nan(b, want)) << "f06yjc m " << c.m << " n " << c.n;
+                }
+    }
+    // The other orders are not this path's.
+    V a(4, 1.0), b(4, 1.0);
+    EXPECT_FALSE(zor::trsm_left_nearest_blocked_sized(false, true, true, 2, 2, 1.0, a.data(), 2,
+                                                      b.data(), 2, 4, 1));
+    EXPECT_FALSE(zor::trsm_left_nearest_blocked_sized(true, false, true, 2, 2, 1.0, a.data(), 2,
+                                                      b.data(), 2, 4, 1));
+}
+
+// The farthest-first left solves (lower untransposed, upper transposed)
+// solve each block's own rows in strips of columns, the last ones narrower
+// (a few vectors, one vector, then single columns): every width against the
+// row loops of the same level, with NaN and infinite elements (a NaN
+// matching any NaN).
+TEST(MatmulKernels, FarthestFirstSolveStripsOfEveryWidth) {
+    LevelGuard guard;
+    std::mt19937_64 gen(61);
+    const I m = 40;
+    const I widths[] = {1, 3, 7, 15, 23, 31, 47, 63, 71, 127};
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        for (I n : widths)
+            for (int upper = 0; upper < 2; ++upper) {
+                const bool notrans = upper == 0;
+                const I tda = m + 1, tdb = n + 1;
+                V a = random_matrix(m, tda, gen, 0.1);
+                for (I i = 0; i < m; ++i) a[i * tda + i] = 2.0 + (i % 3);
+                a[upper ? 3 * tda + 30 : 30 * tda + 3] = l2test::kInf;
+                a[upper ? 5 * tda + 20 : 20 * tda + 5] = kNaN;
+                V b0 = random_matrix(m, tdb, gen, 0.05);
+                b0[4 * tdb + n - 1] = kNaN;
+                b0[10 * tdb + n / 2] = -l2test::kInf;
+                V want = b0, b = b0;
+                zor::trsm_left_plain(upper, notrans, true, m, n, -0.5, a.data(), tda, want.data(),
+                                     tdb, 0, m);
+                f06yjc(Zor_LeftSide, upper ? Zor_Upper : Zor_Lower, notrans ? Zor_NoTrans : Zor_Trans,
+                       Zor_NonUnitDiag, m, n, -0.5, a.data(), tda, b.data(), tdb);
+                ASSERT_TRUE(same_bits_any_nan(b, want))
+                    << "level " << static_cast<int>(lv) << " n " << n << " upper " << upper;
+            }
+    }
+}
+
+// The right-side solves run by panels of rows of B: every order against the
+// row loops bit for bit on every level (a NaN matching any NaN), with panels of one to eight vectors
+// (several of them, the last part-filled), zero elements of B (skipped in
+// the untransposed orders, lane by lane), NaN and infinite elements, an
+// infinite diagonal that turns a nonzero element into 0 after its division
+// (its term is still taken), padding beyond n and NaN in the unreferenced
+// triangle of A. Well-conditioned cases are also checked against the loops
+// of matmul_oracle.h.
+TEST(MatmulKernels, RightSolvePanelsMatchTheRowLoops) {
+    LevelGuard guard;
+    std::mt19937_64 gen(67);
+    struct Case {
+        I m, n;
+        int vectors;
+        bool odd;
+    };
+    const Case cases[] = {{1, 1, 1, false},  {3, 9, 1, true},    {13, 40, 2, false},
+                          {70, 37, 8, true}, {130, 20, 3, false}, {9, 100, 5, true}};
+    const double alphas[] = {1.0, -0.5, 0.75};
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        int count = 0;
+        for (const Case &c : cases)
+            for (int upper = 0; upper < 2; ++upper)
+                for (int notrans = 0; notrans < 2; ++notrans)
+                    for (int nonunit = 0; nonunit < 2; ++nonunit) {
+                        const double alpha = alphas[count++ % 3];
+                        const I n = c.n, tda = n + 1, tdb = n + 2;
+                        V a = random_matrix(n, tda, gen, 0.1);
+                        for (I i = 0; i < n; ++i)
+                            for (I j = 0; j < n; ++j) {
+                                if (i == j) a[i * tda + j] = 1.5 + (i % 4) * 0.25;
+                                if (upper ? j < i : j > i) a[i * tda + j] = kNaN;
+                            }
+                        V b0 = random_matrix(c.m, tdb, gen, 0.15, -7.0);
+                        if (c.odd && n > 4) {
+                            // Column j0 divided by infinity: its nonzero elements
+                            // become 0 and still carry their terms (an infinite
+                            // multiplier makes them NaN).
+                            const I j0 = 2, l = upper ? 3 : 1;
+                            a[j0 * tda + j0] = l2test::kInf;
+                            a[upper ? j0 * tda + l : j0 * tda + l] = l2test::kInf;
+                            a[upper ? 0 * tda + n - 1 : (n - 1) * tda + 0] = kNaN;
+                            b0[(c.m / 2) * tdb + n / 2] = kNaN;
+                            b0[(c.m - 1) * tdb + n - 1] = -l2test::kInf;
+                            b0[0 * tdb + j0] = 0.0;
+                        }
+                        V want = b0, b = b0;
+                        zor::trsm_right_plain(upper, notrans, nonunit, c.m, n, alpha, a.data(), tda,
+                                              want.data(), tdb);
+                        ASSERT_TRUE(zor::trsm_right_blocked_sized(upper, notrans, nonunit, c.m, n,
+                                                                  alpha, a.data(), tda, b.data(),
+                                                                  tdb, c.vectors));
+                        ASSERT_TRUE(same_bits_any_nan(b, want))
+                            << "level " << static_cast<int>(lv) << " m " << c.m << " n " << n
+                            << " upper " << upper << " notrans " << notrans << " nonunit "
+                            << nonunit << " vectors " << c.vectors;
+                        if (!c.odd) {
+                            V loops = b0;
+                            mmtest::trsm(1, upper ? 0 : 1, notrans ? 0 : 1, nonunit, c.m, n, alpha,
+                                         a, tda, loops, tdb);
+                            ASSERT_TRUE(same_bits(b, loops)) << "m " << c.m << " n " << n;
+                        }
+                        b = b0;
+                        f06yjc(Zor_RightSide, upper ? Zor_Upper : Zor_Lower,
+                               notrans ? Zor_NoTrans : Zor_Trans,
+                               nonunit ? Zor_NonUnitDiag : Zor_UnitDiag, c.m, n, alpha, a.data(),
+                               tda, b.data(), tdb);
+                        ASSERT_TRUE(same_bits_any_nan(b, want)) << "f06yjc m " << c.m << " n " << n;
+                    }
+    }
+}
+
+// Without scratch space for their panels the panel solves run the row loops:
+// the same bits and no report, whichever request fails.
+TEST(MatmulKernels, PanelSolvesWithoutScratchRunTheLoops) {
+    std::mt19937_64 gen(59);
+    const I m = 90, n = 40;
+    for (int side = 0; side < 2; ++side)
+        for (int upper = 0; upper < 2; ++upper)
+            for (int trans = 0; trans < 2; ++trans) {
+                // Left: the two nearest-first orders; right: every order.
+                if (side == 0 && (upper == 1) != (trans == 0)) continue;
+                const I order = side == 0 ? m : n, tda = order + 1, tdb = n;
+                V a = random_matrix(order, tda, gen, 0.1);
+                for (I i = 0; i < order; ++i) a[i * tda + i] = 2.0;
+                const V b0 = random_matrix(m, tdb, gen, 0.1);
+                V want = b0;
+                mmtest::trsm(side, upper ? 0 : 1, trans, 1, m, n, 0.5, a, tda, want, tdb);
+                for (long nth = 1; nth <= 6; ++nth) {
+                    zor::test::BoxCapture boxes;
+                    zor::test::AllocationFailure fail(nth);
+                    V b = b0;
+                    f06yjc(side, upper ? Zor_Upper : Zor_Lower, trans, Zor_NonUnitDiag, m, n, 0.5,
+                           a.data(), tda, b.data(), tdb);
+                    EXPECT_TRUE(same_bits(b, want)) << "side " << side << " upper " << upper << " trans "
+                                                    << trans << " allocation " << nth << " failing";
+                    EXPECT_TRUE(boxes.boxes().empty());
+                }
+            }
 }
 
 // Solving and multiplying back returns alpha*B: the solve and the product

@@ -61,14 +61,17 @@ TEST(ScratchUse, ProductsAndSolvesIgnoreWhatScratchHeld) {
                reinterpret_cast<Complex *>(c.data()), n / 2);
         if (out) *out = c;
     });
-    for (Integer uplo : {Zor_Upper, Zor_Lower})
-        expect_same_bits([&](Integer shrink, std::vector<double> *out) {
-            const Integer mm = m - shrink;
-            std::vector<double> x(c0.begin(), c0.begin() + mm * n);
-            // Upper transposed and lower untransposed solve the nearest-first
-            // rows last: the blocked forward orders.
-            f06yjc(Zor_LeftSide, uplo, uplo == Zor_Upper ? Zor_Trans : Zor_NoTrans, Zor_NonUnitDiag, mm, n,
-                   0.5, t.data(), m, x.data(), n);
-            if (out) *out = x;
-        });
+    for (Integer side : {Zor_LeftSide, Zor_RightSide})
+        for (Integer uplo : {Zor_Upper, Zor_Lower})
+            for (Integer trans : {Zor_NoTrans, Zor_Trans})
+                expect_same_bits([&](Integer shrink, std::vector<double> *out) {
+                    const Integer mm = m - shrink;
+                    std::vector<double> x(c0.begin(), c0.begin() + mm * n);
+                    // On the left, upper transposed and lower untransposed take
+                    // the farthest solved rows first (blocked products), the
+                    // other two the nearest first (column panels); the right
+                    // side runs panels of rows of B (A of order n < m).
+                    f06yjc(side, uplo, trans, Zor_NonUnitDiag, mm, n, 0.5, t.data(), m, x.data(), n);
+                    if (out) *out = x;
+                });
 }

@@ -1,0 +1,199 @@
+// Triangular solves by panels: the left side in the orders that take the
+// nearest solved rows first (upper untransposed, lower transposed), and the
+// right side in every order.
+//
+// Left: row i is defined as B(i,:)*alpha when alpha != 1, then minus
+// B(l,:)*op(A)(i,l) for l = i+1, i+2, ..., m-1 in that order (a term
+// skipped when op(A)(i,l) == 0), then times 1/A(i,i) when the diagonal is
+// not unit. Its first term needs row i+1 final, so the rows run one after
+// another as in the loops; the columns are independent, and the work is cut
+// by them. Row by row over all of B, every row streams every row below it
+// from memory; here a panel of a few vectors of columns is packed for all
+// rows from i on and stays in the second-level cache while its rows are
+// solved (kernels/real_trsm_panel.h), and the rows are taken in slabs so
+// that the transposed order packs its rows of op(A) a slab at a time.
+// Every element still takes its terms in the loops' order, one rounded
+// product and one rounded difference each.
+//
+// Each row still streams the panel's rows below it from the second-level
+// cache, one vector load per product and difference: that bandwidth, not
+// the arithmetic, bounds these solves.
+#include "kernels/real_trsm_blocked.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "frame/alloc.h"
+#include "kernels/real_trsm_panel.h"
+
+namespace zor {
+namespace {
+
+constexpr idx kSlabRows = 256;              // rows solved per slab
+constexpr idx kPanelBytes = 1024 * 1024;    // packed panel, in the second-level cache
+constexpr idx kRightMaxOrder = 4096;        // largest order whose triangle is packed whole
+
+// The most vectors per panel of `rows` rows that keeps it within kPanelBytes.
+int panel_vectors_for(idx rows, idx width) {
+    int nv = kTrsmPanelMaxVectors;
+    while (nv > 1 && rows * nv * width * static_cast<idx>(sizeof(double)) > kPanelBytes) nv /= 2;
+    return nv;
+}
+
+}  // namespace
+
+bool trsm_left_nearest_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx n,
+                                     double alpha, const double *a, idx tda, double *b, idx tdb,
+                                     idx slab_rows, int panel_vectors) noexcept {
+    if (upper != notrans || m < 1 || n < 1) return false;
+    const RealTrsmPanels &k = kRealTrsmPanels.in_use();
+    const idx w = k.width;
+    const idx nv_max = std::clamp(panel_vectors, 1, kTrsmPanelMaxVectors);
+    const idx slab = std::max<idx>(slab_rows, 1);
+    Scratch<double> x(static_cast<std::size_t>(m * nv_max * w));
+    Scratch<double> rdiag(nonunit ? static_cast<std::size_t>(m) : 0);
+    // The transposed order reads op(A)(i,l) = A(l,i) down a column: a slab of
+    // those rows is packed, row i of the slab at a stride of the rows from
+    // the slab on.
+    Scratch<double> packed(notrans ? 0 : static_cast<std::size_t>(std::min(slab, m) * m));
+    Scratch<unsigned char> has_zero(static_cast<std::size_t>(std::min(slab, m)));
+    if (!x.ok() || !rdiag.ok() || !packed.ok() || !has_zero.ok()) return false;
+    if (nonunit)
+        for (idx i = 0; i < m; ++i) rdiag[i] = 1.0 / a[i * tda + i];
+
+    for (idx s1 = m; s1 > 0; s1 -= slab) {
+        const idx s0 = std::max<idx>(0, s1 - slab);
+        const idx total = m - s0, solve = s1 - s0;
+        // e(i,l) of the slab, both relative to row s0.
+        const double *e = a + s0 * tda + s0;
+        idx ers = tda;
+        if (!notrans) {
+            double *pe = packed.data();
+            for (idx l = 1; l < total; ++l) {
+                const double *al = a + (s0 + l) * tda + s0;
+                const idx top = std::min(l, solve);
+                for (idx i = 0; i < top; ++i) pe[i * total + l] = al[i];
+            }
+            e = pe;
+            ers = total;
+        }
+        for (idx i = 0; i < solve; ++i) {
+            bool z = false;
+            for (idx l = i + 1; l < total; ++l) z |= e[i * ers + l] == 0.0;
+            has_zero[i] = z;
+        }
+        for (idx j0 = 0; j0 < n; j0 += nv_max * w) {
+            const idx cols = std::min(nv_max * w, n - j0);
+            const idx nv = (cols + w - 1) / w, nr = nv * w;
+            double *xp = x.data();
+            // Rows s0 .. m-1 of the panel's columns, zeros past its width.
+            for (idx r = 0; r < total; ++r) {
+                double *dst = xp + r * nr;
+                std::memcpy(dst, b + (s0 + r) * tdb + j0, sizeof(double) * cols);
+                for (idx c = cols; c < nr; ++c) dst[c] = 0.0;
+            }
+            TrsmPanelArgs args{};
+            args.solve = solve, args.total = total, args.x = xp, args.e = e, args.ers = ers;
+            args.has_zero = has_zero.data();
+            args.rdiag = nonunit ? rdiag.data() + s0 : nullptr;
+            args.alpha = alpha;
+            k.step[kPanelLeftNear][nv - 1](args);
+            for (idx r = 0; r < solve; ++r)
+                std::memcpy(b + (s0 + r) * tdb + j0, xp + r * nr, sizeof(double) * cols);
+        }
+    }
+    return true;
+}
+
+bool trsm_left_nearest_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n,
+                               double alpha, const double *a, idx tda, double *b,
+                               idx tdb) noexcept {
+    if (m < 8) return false;
+    return trsm_left_nearest_blocked_sized(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb,
+                                           kSlabRows,
+                                           panel_vectors_for(m, kRealTrsmPanels.in_use().width));
+}
+
+// The right side: row i of B is solved on its own, column after column, so
+// a panel holds a few vectors of rows of B, transposed (panel row r is
+// column c(r) of those rows), and runs the columns as the left side runs its
+// rows:
+//   transposed, upper: column j := B(i,j)*alpha minus B(i,l)*A(j,l) for
+//       l = j+1 .. n-1, then divided by A(j,j); j from n-1 down (nearest
+//       first, kPanelRightNear, A's rows read in place);
+//   transposed, lower: the same over l = 0 .. j-1, j from 0 up (farthest
+//       first, kPanelRightFar);
+//   untransposed: B scaled by alpha, then each column j in turn, unless
+//       B(i,j) is 0, divided by A(j,j) and its multiples by A(j,l) taken
+//       from the columns l after it (upper: j from 0 up) or before it
+//       (lower: j from n-1 down). Column l so takes the terms of the
+//       columns before it in their order: farthest first, the lower order
+//       with columns counted from the end (c(r) = n-1-r), A's columns packed
+//       as rows of a triangle, and a row's zero noted lane by lane
+//       (kPanelRightFarMasked).
+bool trsm_right_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
+                              const double *a, idx tda, double *b, idx tdb,
+                              int panel_vectors) noexcept {
+    if (m < 1 || n < 1 || (notrans && n > kRightMaxOrder)) return false;
+    const RealTrsmPanels &k = kRealTrsmPanels.in_use();
+    const idx w = k.width;
+    const idx nv_max = std::clamp(panel_vectors, 1, kTrsmPanelMaxVectors);
+    const int kind = notrans ? kPanelRightFarMasked : upper ? kPanelRightNear : kPanelRightFar;
+    const bool reversed = notrans && !upper;
+    auto col = [&](idx r) { return reversed ? n - 1 - r : r; };
+    const std::size_t panel = static_cast<std::size_t>(n * nv_max * w);
+    Scratch<double> x(panel);
+    Scratch<double> mask(notrans ? panel : 0);
+    Scratch<unsigned char> lane_zero(notrans ? static_cast<std::size_t>(n) : 0);
+    Scratch<double> diag(nonunit ? static_cast<std::size_t>(n) : 0);
+    Scratch<double> packed(notrans ? static_cast<std::size_t>(n * (n - 1) / 2) : 0);
+    if (!x.ok() || !mask.ok() || !lane_zero.ok() || !diag.ok() || !packed.ok()) return false;
+    if (nonunit)
+        for (idx r = 0; r < n; ++r) diag[r] = a[col(r) * tda + col(r)];
+    if (notrans) {
+        // Row r of the triangle: A(c(j), c(r)) for j < r.
+        double *pe = packed.data();
+        for (idx j = 0; j + 1 < n; ++j) {
+            const double *arow = a + col(j) * tda;
+            for (idx r = j + 1; r < n; ++r) pe[r * (r - 1) / 2 + j] = arow[col(r)];
+        }
+    }
+    for (idx i0 = 0; i0 < m; i0 += nv_max * w) {
+        const idx lanes = std::min(nv_max * w, m - i0);
+        const idx nv = (lanes + w - 1) / w, nr = nv * w;
+        double *xp = x.data();
+        for (idx lane = 0; lane < nr; ++lane) {
+            if (lane < lanes) {
+                const double *brow = b + (i0 + lane) * tdb;
+                for (idx r = 0; r < n; ++r) xp[r * nr + lane] = brow[col(r)];
+            } else {
+                for (idx r = 0; r < n; ++r) xp[r * nr + lane] = 0.0;
+            }
+        }
+        TrsmPanelArgs args{};
+        args.solve = n, args.total = n, args.x = xp;
+        args.e = notrans ? packed.data() : a;
+        args.ers = notrans ? 0 : tda;
+        args.tri = notrans;
+        args.diag = nonunit ? diag.data() : nullptr;
+        args.alpha = alpha;
+        args.mask = mask.data();
+        args.lane_zero = lane_zero.data();
+        args.lanes = lanes;
+        k.step[kind][nv - 1](args);
+        for (idx lane = 0; lane < lanes; ++lane) {
+            double *brow = b + (i0 + lane) * tdb;
+            for (idx r = 0; r < n; ++r) brow[col(r)] = xp[r * nr + lane];
+        }
+    }
+    return true;
+}
+
+bool trsm_right_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
+                        const double *a, idx tda, double *b, idx tdb) noexcept {
+    if (m < 4 || n < 8) return false;
+    return trsm_right_blocked_sized(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb,
+                                    panel_vectors_for(n, kRealTrsmPanels.in_use().width));
+}
+
+}  // namespace zor

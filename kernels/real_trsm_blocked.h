@@ -1,0 +1,46 @@
+// Triangular solves by panels, bit for bit the defined loops: the left side
+// in the orders that take the nearest solved rows first (upper
+// untransposed, lower transposed; the plain loops are trsm_left_plain in
+// kernels/real_gemm_blocked.h), and the right side in every order (its
+// plain loops are in f06yjc).
+#pragma once
+
+#include <cstddef>
+
+namespace zor {
+
+using idx = std::ptrdiff_t;
+
+// The solve after its quick return and alpha = 0 step, for the two
+// nearest-first orders (upper == notrans). Returns false, having touched
+// nothing, when the plain loops are to run: another order, sizes too small
+// to gain, or scratch space refused.
+bool trsm_left_nearest_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n,
+                               double alpha, const double *a, idx tda, double *b,
+                               idx tdb) noexcept;
+
+// The same with its blocking given: rows solved per slab (>= 1) and vectors
+// per column panel (1 .. kTrsmPanelMaxVectors); no size threshold. For tests
+// that cross every edge with small operands.
+bool trsm_left_nearest_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx n,
+                                     double alpha, const double *a, idx tda, double *b, idx tdb,
+                                     idx slab_rows, int panel_vectors) noexcept;
+
+// The right-side solve X*op(A) = alpha*B after its quick return and
+// alpha = 0 step, every order. Returns false, having touched nothing, when
+// the plain loops are to run: sizes too small to gain, an order too large
+// for its packed triangle, or scratch space refused.
+bool trsm_right_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
+                        const double *a, idx tda, double *b, idx tdb) noexcept;
+
+// The same with the vectors per panel given (1 .. kTrsmPanelMaxVectors) and
+// no size threshold, for tests.
+bool trsm_right_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
+                              const double *a, idx tda, double *b, idx tdb,
+                              int panel_vectors) noexcept;
+
+// The right-side solve in its defined loops (kernels/real_matmul.cpp).
+void trsm_right_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
+                      const double *a, idx tda, double *b, idx tdb);
+
+}  // namespace zor
