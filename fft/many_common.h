@@ -88,19 +88,12 @@ inline constexpr ManyEngines kManyEngines[] = {
     {&isa_avx512::real_engine, &isa_avx512::hermitian_engine, &isa_avx512::complex_engine},
 };
 
-// The widest level worth using for sequences of length n when a block
-// keeps `regions` arrays of W n doubles: blocks of 8 sequences of a long
-// length no longer fit the second-level cache, blocks of 4 still may.
-inline constexpr std::size_t kWideBytes = std::size_t{512} << 10;
-inline SimdLevel widest_level_for(std::size_t n, std::size_t regions) noexcept {
-    return regions * 8 * n * sizeof(double) <= kWideBytes ? SimdLevel::avx512 : SimdLevel::avx2;
-}
-
-// The engines to run for sequences of length n: the level in force
-// (frame/isa.h), lowered to the widest level worth using for that length.
-inline const ManyEngines &many_engines(std::size_t n, std::size_t regions) noexcept {
-    const int use = static_cast<int>(simd_level_in_use()), cap = static_cast<int>(widest_level_for(n, regions));
-    return kManyEngines[use < cap ? use : cap];
+// The engines to run: those of the level in force (frame/isa.h). The
+// widest vectors are the fastest at every length measured, long ones
+// included (blocks of 8 sequences of 65536 values, far beyond the
+// second-level cache, still beat blocks of 4), so no length lowers the level.
+inline const ManyEngines &many_engines() noexcept {
+    return kManyEngines[static_cast<int>(simd_level_in_use())];
 }
 
 }  // namespace fftm
