@@ -1,9 +1,9 @@
-// Transforms of many sequences: c06frc and c06fpc on m = 64 sequences of a
+// Transforms of many sequences: c06frc, c06fpc and c06fqc on m = 64 sequences of a
 // power-of-two and of a mixed-radix length, and c06fuc on a 512 by 512
 // array, beside FFTW's estimate plans of the same transforms on the same
 // layout when FFTW is available (single-threaded; the complex plans work on
 // split real and imaginary arrays, the library's layout, and on interleaved
-// data; the real plan is r2c).
+// data; the real plan is r2c, the Hermitian one c2r).
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -20,8 +20,9 @@
 namespace {
 
 constexpr long kSequences = 64;
-// 2^10, 2^12, 2^4 3^2 5 7 = 5040 (factors 6, 6, 4, 5, 7) and 3 5 7 11 13.
-const long kLengths[] = {1024, 4096, 5040, 15015};
+// 2^10, 2^12, 2^4 3^2 5 7 = 5040 (factors 6, 6, 4, 5, 7), 2 17 19^2 = 12274,
+// 3 5 7 11 13 = 15015 and 2^16.
+const long kLengths[] = {1024, 4096, 5040, 12274, 15015, 65536};
 
 std::vector<double> data(long n, unsigned seed) {
     std::mt19937_64 gen(seed);
@@ -70,6 +71,23 @@ void BM_c06fpc(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * kSequences * n);
 }
 BENCHMARK(BM_c06fpc)->Apply(Lengths);
+
+// The Hermitian transform, also on a fresh copy every time.
+void BM_c06fqc(benchmark::State &state) {
+    const auto n = static_cast<Integer>(state.range(0));
+    const auto t = table(n);
+    const auto x0 = data(kSequences * n, 6);
+    auto x = x0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        x = x0;
+        state.ResumeTiming();
+        c06fqc(kSequences, n, x.data(), t.data(), nullptr);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSequences * n);
+}
+BENCHMARK(BM_c06fqc)->Apply(Lengths);
 
 void BM_c06fuc(benchmark::State &state) {
     const Integer n = 512;
@@ -177,6 +195,27 @@ void BM_fftw_many_r2c_estimate(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * total);
 }
 BENCHMARK(BM_fftw_many_r2c_estimate)->Apply(Lengths);
+
+// The Hermitian peer: c2r, out of place from a fixed input.
+void BM_fftw_many_c2r_estimate(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    const long total = kSequences * n, half = kSequences * (n / 2 + 1);
+    auto x = data(2 * half, 7);
+    fftw_complex *in = fftw_alloc_complex(half);
+    double *out = fftw_alloc_real(total);
+    fftw_plan p = fftw_plan_many_dft_c2r(1, &n, static_cast<int>(kSequences), in, nullptr, 1, n / 2 + 1, out,
+                                         nullptr, 1, n, FFTW_ESTIMATE | FFTW_PRESERVE_INPUT);
+    for (long i = 0; i < half; ++i) in[i][0] = x[2 * i], in[i][1] = x[2 * i + 1];
+    for (auto _ : state) {
+        fftw_execute(p);
+        benchmark::DoNotOptimize(out);
+    }
+    fftw_destroy_plan(p);
+    fftw_free(in);
+    fftw_free(out);
+    state.SetItemsProcessed(state.iterations() * total);
+}
+BENCHMARK(BM_fftw_many_c2r_estimate)->Apply(Lengths);
 
 void BM_fftw_2d_split_dft_estimate(benchmark::State &state) {
     const int n = 512;

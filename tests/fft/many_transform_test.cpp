@@ -351,8 +351,11 @@ TEST(ManyTransforms, SameBitsForEveryWidthAndBlock) {
     struct WidthCap {
         ~WidthCap() { zor::release_simd_level(); }
     } restore;
+    // 16 x 8192 and 8 x 65536: long rows whose last group writes them in
+    // blocks on some widths and through the separate copy on others.
     const std::pair<Integer, Integer> shapes[] = {{1, 1024}, {2, 12},  {3, 77},   {13, 16}, {37, 1024},
-                                                  {17, 5040}, {64, 30}, {9, 1009}, {11, 96}, {24, 2}};
+                                                  {17, 5040}, {64, 30}, {9, 1009}, {11, 96}, {24, 2},
+                                                  {16, 8192}, {8, 65536}};
     for (auto [m, n] : shapes) {
         SCOPED_TRACE(std::to_string(m) + " x " + std::to_string(n));
         const auto t = table(n), tm = table(m);
