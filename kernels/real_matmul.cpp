@@ -8,11 +8,13 @@
 // skipped when its element compares equal to 0; and the inner product, where
 // each element is summed from +0.0 over l in ascending order, nothing
 // skipped. The general product and the left-side solve hand their large
-// cases to the blocked forms in real_gemm_blocked.h, which keep every bit.
+// cases to the blocked forms in real_gemm_blocked.h, the left-side
+// triangular product to real_trmm_blocked.h; both keep every bit.
 #include <algorithm>
 
 #include "frame/alloc.h"
 #include "kernels/real_gemm_blocked.h"
+#include "kernels/real_trmm_blocked.h"
 #include "kernels/matrix_operands.h"
 #include "kernels/vector_loops.h"
 #include "zorvane/f06.h"
@@ -261,6 +263,7 @@ extern "C" ZOR_API void f06yfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     if (side == Zor_LeftSide) {
         // Upper untransposed and lower transposed run forward over i >= 0 and
         // take l after i; the other two backward, l before i.
+        if (zor::trmm_left_blocked(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb)) return;
         const bool forward = upper == notrans;
         run_outer(m, forward, [&](idx i) {
             double *bi = B.row(i);
@@ -268,13 +271,7 @@ extern "C" ZOR_API void f06yfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
             if (t != 1.0)
                 for (idx j = 0; j < n; ++j) bi[j] = bi[j] * t;
             const idx l0 = forward ? i + 1 : 0, l1 = forward ? idx{m} : i;
-            for (idx l = l0; l < l1; ++l) {
-                const double e = notrans ? A(i, l) : A(l, i);
-                if (e == 0.0) continue;
-                const double t2 = e * alpha;
-                const double *bl = B.row(l);
-                for (idx j = 0; j < n; ++j) bi[j] = bl[j] * t2 + bi[j];
-            }
+            zor::trmm_left_terms(notrans, n, alpha, a, tda, b, tdb, i, l0, l1);
         });
         return;
     }

@@ -1,0 +1,31 @@
+// Blocked form of the real triangular product B := alpha*op(A)*B (A on the
+// left), bit for bit the defined loops.
+//
+// Row i of the result starts as row i of B times t = A(i,i)*alpha (alpha for
+// a unit diagonal; no product when t is 1) and then takes, for l ascending
+// over the rows the triangle pairs with i, the term B(l,:)*(e*alpha) with
+// e = op(A)(i,l), skipped when e compares equal to 0. The rows l are those
+// the loops have not yet overwritten, so every term reads B as it came in.
+// The blocked form runs these chains through the register tiles of the
+// general product, each chain keeping its terms in that order.
+#pragma once
+
+#include <cstddef>
+
+namespace zor {
+
+using idx = std::ptrdiff_t;
+
+// Row i of B gets the terms of rows l in [l0, l1) in ascending order:
+// B(i,:) := B(l,:)*(e*alpha) + B(i,:) with e = op(A)(i,l), the step skipped
+// when e compares equal to 0. Row i lies outside [l0, l1).
+void trmm_left_terms(bool notrans, idx n, double alpha, const double *a, idx tda, double *b,
+                     idx tdb, idx i, idx l0, idx l1);
+
+// The left-side triangular product after its quick return and alpha = 0
+// step. Returns false, having touched nothing, when the plain loops are to
+// run (small sizes, or the space for copies and packing cannot be had).
+bool trmm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
+                       const double *a, idx tda, double *b, idx tdb) noexcept;
+
+}  // namespace zor

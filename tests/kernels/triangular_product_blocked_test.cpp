@@ -1,0 +1,155 @@
+// The left-side triangular product in its blocked form against its defined
+// loops (matmul_oracle.h), bit for bit on every instruction-set level:
+// orders below, at and across the row blocks and the column panels, edge
+// tiles, trailing dimensions with NaN padding, every triangle, transpose and
+// diagonal kind, alpha 1 and others, zeros of both signs, infinities and
+// NaNs among the elements; and the same bits through the plain loops when
+// any piece of the space the blocked form asks for is refused.
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "frame/isa.h"
+#include "level2_support.h"
+#include "matmul_oracle.h"
+#include "support/capture.h"
+#include "zorvane/f06.h"
+
+namespace {
+
+using l2test::kNaN;
+using l2test::same_bits;
+using mmtest::I;
+using mmtest::V;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+struct LevelGuard {
+    ~LevelGuard() { zor::release_simd_level(); }
+};
+
+// Entries in [-1, 1] with a share of +0.0 and -0.0; special values (one in
+// about 400) when special is set. Padding past cols holds NaN.
+V random_rows(I rows, I cols, I td, std::mt19937_64 &gen, double zero_share, bool special) {
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    V x(static_cast<std::size_t>(rows * td), kNaN);
+    for (I i = 0; i < rows; ++i)
+        for (I j = 0; j < cols; ++j) {
+            const double z = (u(gen) + 1.0) / 2.0;
+            double v = z < zero_share ? (z < zero_share / 2 ? 0.0 : -0.0) : u(gen);
+            if (special) {
+                const auto pick = gen() % 400;
+                if (pick == 0) v = kInf;
+                if (pick == 1) v = -kInf;
+            }
+            x[i * td + j] = v;
+        }
+    return x;
+}
+
+// A triangular A of order n with its unreferenced triangle (and, for a unit
+// diagonal, its diagonal) NaN, so that a read of either shows in the result.
+V triangle(I n, I td, bool upper, bool unit, std::mt19937_64 &gen, bool special) {
+    V a = random_rows(n, n, td, gen, 0.1, special);
+    for (I i = 0; i < n; ++i) {
+        for (I j = 0; j < n; ++j)
+            if (upper ? j < i : j > i) a[i * td + j] = kNaN;
+        a[i * td + i] = unit ? kNaN : 1.0 + 0.25 * (i % 4);
+    }
+    return a;
+}
+
+std::string where(zor::SimdLevel lv, I m, I n, int uplo, int trans, int diag, double alpha) {
+    return "level " + std::to_string(static_cast<int>(lv)) + " m " + std::to_string(m) + " n " +
+           std::to_string(n) + " uplo " + std::to_string(uplo) + " trans " + std::to_string(trans) +
+           " diag " + std::to_string(diag) + " alpha " + std::to_string(alpha);
+}
+
+// Row blocks are 192 rows and column panels 512 columns; register tiles are
+// up to 8 x 16. Orders at the smallest blocked size, across one and two
+// block edges, and across a panel edge; widths with and without edge tiles.
+TEST(TriangularProductBlocked, LeftSideMatchesItsLoopsOnEveryLevel) {
+    LevelGuard guard;
+    std::mt19937_64 gen(71);
+    const I sizes[][2] = {{32, 8}, {70, 17}, {193, 29}, {400, 33}, {45, 530}};
+    const double alphas[] = {1.0, -0.75, 2.0};
+    for (int l = 0; l <= static_cast<int>(zor::simd_level_supported()); ++l) {
+        const auto lv = static_cast<zor::SimdLevel>(l);
+        zor::force_simd_level(lv);
+        int count = 0;
+        for (const auto &sz : sizes)
+            for (int uplo = 0; uplo < 2; ++uplo)
+                for (int trans = 0; trans < 3; ++trans)
+                    for (int diag = 0; diag < 2; ++diag)
+                        for (double alpha : alphas) {
+                            const I m = sz[0], n = sz[1], tda = m + 3, tdb = n + 5;
+                            // Infinities (and the NaNs they make) in one case of three.
+                            const bool special = count++ % 3 == 0;
+                            const V a = triangle(m, tda, uplo == 0, diag == 0, gen, special);
+                            const V b0 = random_rows(m, n, tdb, gen, 0.05, special);
+                            V b = b0, want = b0;
+                            mmtest::trmm(0, uplo, trans, diag, m, n, alpha, a, tda, want, tdb);
+                            f06yfc(Zor_LeftSide, uplo, trans, diag, m, n, alpha, a.data(), tda,
+                                   b.data(), tdb);
+                            ASSERT_TRUE(same_bits(b, want)) << where(lv, m, n, uplo, trans, diag, alpha);
+                        }
+    }
+}
+
+// A row of A that is all zeros skips every term; a zero diagonal with a
+// unit-diagonal call is never read; alpha 0 clears B without reading it.
+TEST(TriangularProductBlocked, ZeroRowsAndScalarSteps) {
+    LevelGuard guard;
+    std::mt19937_64 gen(73);
+    const I m = 200, n = 40, td = m;
+    for (int l = 0; l <= static_cast<int>(zor::simd_level_supported()); ++l) {
+        zor::force_simd_level(static_cast<zor::SimdLevel>(l));
+        for (int uplo = 0; uplo < 2; ++uplo) {
+            V a = triangle(m, td, uplo == 0, false, gen, false);
+            // Rows 5 and 190 of op(A) hold -0.0 off the diagonal.
+            for (I j = 0; j < m; ++j)
+                if (j != 5 && j != 190) {
+                    if (uplo == 0 ? j > 5 : j < 5) a[5 * td + j] = -0.0;
+                    if (uplo == 0 ? j > 190 : j < 190) a[190 * td + j] = -0.0;
+                }
+            const V b0 = random_rows(m, n, n, gen, 0.3, false);
+            for (int diag = 0; diag < 2; ++diag)
+                for (double alpha : {1.0, -1.0, 0.0}) {
+                    V b = b0, want = b0;
+                    mmtest::trmm(0, uplo, 0, diag, m, n, alpha, a, td, want, n);
+                    f06yfc(Zor_LeftSide, uplo, Zor_NoTrans, diag, m, n, alpha, a.data(), td,
+                           b.data(), n);
+                    ASSERT_TRUE(same_bits(b, want)) << "uplo " << uplo << " diag " << diag
+                                                    << " alpha " << alpha;
+                }
+        }
+    }
+}
+
+// Each piece of space the blocked form takes (its copy and packing, then the
+// general product's packing inside it) refused in turn: the plain loops run
+// that part and the bits stay the same, with no report.
+TEST(TriangularProductBlocked, RefusedSpaceGivesTheSameBits) {
+    std::mt19937_64 gen(79);
+    const I m = 400, n = 24;
+    for (int uplo = 0; uplo < 2; ++uplo) {
+        const V a = triangle(m, m, uplo == 0, false, gen, false);
+        const V b0 = random_rows(m, n, n, gen, 0.05, false);
+        V want = b0;
+        mmtest::trmm(0, uplo, 0, 1, m, n, -1.5, a, m, want, n);
+        for (long nth = 1; nth <= 12; ++nth) {
+            zor::test::BoxCapture boxes;
+            zor::test::AllocationFailure fail(nth);
+            V b = b0;
+            f06yfc(Zor_LeftSide, uplo, Zor_NoTrans, Zor_NonUnitDiag, m, n, -1.5, a.data(), m,
+                   b.data(), n);
+            EXPECT_TRUE(same_bits(b, want)) << "uplo " << uplo << " allocation " << nth << " refused";
+            EXPECT_TRUE(boxes.boxes().empty());
+        }
+    }
+}
+
+}  // namespace
