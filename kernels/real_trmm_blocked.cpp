@@ -38,7 +38,7 @@ void trmm_left_terms(bool notrans, idx n, double alpha, const double *a, idx tda
 
 namespace {
 
-constexpr idx kRowBlock = 192;  // rows finished per block (a multiple of every tile's mr)
+constexpr idx kRowBlock = 384;  // rows finished per block (a multiple of every tile's mr)
 constexpr idx kPanel = 512;     // columns of a block's own terms packed at a time
 
 // Terms [0, kk) of one register tile continued from C (beta 1); an edge tile

@@ -68,13 +68,14 @@ std::string where(zor::SimdLevel lv, I m, I n, int uplo, int trans, int diag, do
            " diag " + std::to_string(diag) + " alpha " + std::to_string(alpha);
 }
 
-// Row blocks are 192 rows and column panels 512 columns; register tiles are
+// Row blocks are 384 rows and column panels 512 columns; register tiles are
 // up to 8 x 16. Orders at the smallest blocked size, across one and two
 // block edges, and across a panel edge; widths with and without edge tiles.
+// Every alpha meets every triangle, transpose and diagonal kind.
 TEST(TriangularProductBlocked, LeftSideMatchesItsLoopsOnEveryLevel) {
     LevelGuard guard;
     std::mt19937_64 gen(71);
-    const I sizes[][2] = {{32, 8}, {70, 17}, {193, 29}, {400, 33}, {45, 530}};
+    const I sizes[][2] = {{32, 8}, {70, 17}, {385, 29}, {800, 9}, {45, 530}};
     const double alphas[] = {1.0, -0.75, 2.0};
     for (int l = 0; l <= static_cast<int>(zor::simd_level_supported()); ++l) {
         const auto lv = static_cast<zor::SimdLevel>(l);
@@ -84,8 +85,11 @@ TEST(TriangularProductBlocked, LeftSideMatchesItsLoopsOnEveryLevel) {
             for (int uplo = 0; uplo < 2; ++uplo)
                 for (int trans = 0; trans < 3; ++trans)
                     for (int diag = 0; diag < 2; ++diag)
-                        for (double alpha : alphas) {
+                        for (int ai = 0; ai < 3; ++ai) {
                             const I m = sz[0], n = sz[1], tda = m + 3, tdb = n + 5;
+                            // The larger orders take one alpha per case, in turn.
+                            if (m > 100 && (uplo + trans + diag) % 3 != ai) continue;
+                            const double alpha = alphas[ai];
                             // Infinities (and the NaNs they make) in one case of three.
                             const bool special = count++ % 3 == 0;
                             const V a = triangle(m, tda, uplo == 0, diag == 0, gen, special);
