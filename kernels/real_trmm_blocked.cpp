@@ -38,8 +38,10 @@ void trmm_left_terms(bool notrans, idx n, double alpha, const double *a, idx tda
 
 namespace {
 
-constexpr idx kRowBlock = 384;  // rows finished per block (a multiple of every tile's mr)
-constexpr idx kPanel = 512;     // columns of a block's own terms packed at a time
+constexpr idx kRowBlock = 384;        // left side: rows finished per block
+constexpr idx kTerms = 384;           // terms of a triangle per pass
+constexpr idx kQBytes = 256 * 1024;   // packed rows of a triangle (second-level cache)
+constexpr idx kPanel = 512;           // columns of a triangle's terms packed at a time
 
 // Terms [0, kk) of one register tile continued from C (beta 1); an edge tile
 // runs on a full-size copy and only its own elements go back.
@@ -60,83 +62,108 @@ void run_tile(const RealGemmTiles &tiles, bool skip, idx kk, const double *q, co
     for (idx r = 0; r < mw; ++r) std::memcpy(c + r * ldc, buf + r * tiles.nr, sizeof(double) * nw);
 }
 
-// Space for one block's own terms: its rows copied (h x n), op(A) on the
-// block packed with skip flags, one panel of the copy packed.
-struct BlockSpace {
-    Scratch<double> copy, q, p;
-    Scratch<unsigned char> s;
-    Scratch<bool> rest_skip;
-    BlockSpace(idx rb, idx n, int mr, int nr)
-        : copy(static_cast<std::size_t>(rb * n)),
-          q(static_cast<std::size_t>(gemm_round_up(rb, mr) * rb)),
-          p(static_cast<std::size_t>(rb * gemm_round_up(std::min(kPanel, n), nr))),
-          s(static_cast<std::size_t>(gemm_round_up(rb, mr) * rb)),
-          rest_skip(static_cast<std::size_t>(rb / mr + 1)) {}
-    bool ok() const { return copy.ok() && q.ok() && p.ok() && s.ok() && rest_skip.ok(); }
+// The second operand of a triangle's terms: term l of column j at
+// p[l*rs + j*cs].
+struct Terms {
+    const double *p;
+    idx rs, cs;
 };
 
-// The terms of the block's own rows on its h rows at c (row stride tdb):
-// term l reaches row i when l > i (forward) or l < i, from the copy of row l.
-// ab is op(A)'s storage at the block's diagonal.
-void block_terms(const RealGemmTiles &tiles, BlockSpace &w, bool forward, bool notrans, idx h,
-                 idx n, double alpha, const double *ab, idx tda, double *c, idx tdb) {
+// Packing space for a triangle's terms over at most ncols columns.
+struct TriangleSpace {
+    idx mc;  // rows of the first operand packed at a time (a multiple of mr)
+    Scratch<double> q, p;
+    Scratch<unsigned char> s;
+    Scratch<bool> rest_skip;
+    TriangleSpace(int mr, int nr, idx ncols)
+        : mc(std::max<idx>(mr, kQBytes / (kTerms * static_cast<idx>(sizeof(double))) / mr * mr)),
+          q(static_cast<std::size_t>(mc * kTerms)),
+          p(static_cast<std::size_t>(kTerms * gemm_round_up(std::min(kPanel, ncols), nr))),
+          s(static_cast<std::size_t>(mc * kTerms)),
+          rest_skip(static_cast<std::size_t>(mc / mr + 1)) {}
+    bool ok() const { return q.ok() && p.ok() && s.ok() && rest_skip.ok(); }
+};
+
+// The terms of a triangle on rows [0, h) x columns [0, ncols) of C: row r
+// takes, in ascending order, the terms l of [0, h) with l > r (forward) or
+// l < r, each adding src(l, j) times the first operand's value for (r, l);
+// q_at(r, l, v) sets that value and says whether the term is skipped.
+// Within a tile the terms some of its rows do not take lie next to the
+// diagonal (the first or last mr - 1 terms); only that stretch runs the tile
+// form that tests each term, the rest runs untested unless q_at skipped a
+// term there. Terms run in passes of kTerms, each chain continued from C.
+template <class QAt>
+void triangle_terms(const RealGemmTiles &tiles, TriangleSpace &w, bool forward, idx h, idx ncols,
+                    const Terms &src, double *c, idx ldc, QAt q_at) {
     const int mr = tiles.mr, nr = tiles.nr;
-    // Micro-panel ir of Q: for every term l, the mr values op(A)(i,l)*alpha
-    // of rows i = ir.., flagged when the row does not take the term or e is
-    // 0. rest_skip notes a flag outside the stretch next to the diagonal.
-    for (idx ir = 0; ir < h; ir += mr) {
-        double *qp = w.q.data() + ir * h;
-        unsigned char *sp = w.s.data() + ir * h;
-        const idx rest0 = forward ? std::min<idx>(ir + mr, h) : 0, rest1 = forward ? h : ir;
-        bool any = false;
-        for (int r = 0; r < mr; ++r) {
-            const idx i = ir + r;
-            for (idx l = 0; l < h; ++l) {
-                const bool takes = i < h && (forward ? l > i : l < i);
-                const double e = takes ? (notrans ? ab[i * tda + l] : ab[l * tda + i]) : 0.0;
-                const bool z = !takes || e == 0.0;
-                qp[l * mr + r] = takes ? e * alpha : 0.0;
-                sp[l * mr + r] = z;
-                if (z && l >= rest0 && l < rest1) any = true;
+    for (idx jc = 0; jc < ncols; jc += kPanel) {
+        const idx ncur = std::min(kPanel, ncols - jc);
+        for (idx t0 = 0; t0 < h; t0 += kTerms) {
+            const idx t1 = std::min(h, t0 + kTerms), kk = t1 - t0;
+            // The rows that take a term of [t0, t1), from a tile boundary.
+            const idx rlo = forward ? 0 : (t0 + 1) / mr * mr, rhi = forward ? t1 - 1 : h;
+            if (rlo >= rhi) continue;
+            // Terms [t0, t1) of the columns in micro-panels of nr (zeros past
+            // the end).
+            for (idx jr = 0; jr < ncur; jr += nr) {
+                double *pp = w.p.data() + jr * kk;
+                const idx wd = std::min<idx>(nr, ncur - jr);
+                for (idx l = 0; l < kk; ++l) {
+                    const double *from = src.p + (t0 + l) * src.rs + (jc + jr) * src.cs;
+                    double *to = pp + l * nr;
+                    for (idx jj = 0; jj < wd; ++jj) to[jj] = from[jj * src.cs];
+                    for (idx jj = wd; jj < nr; ++jj) to[jj] = 0.0;
+                }
             }
-        }
-        w.rest_skip[ir / mr] = any;
-    }
-    const double *src = w.copy.data();
-    for (idx jc = 0; jc < n; jc += kPanel) {
-        const idx ncur = std::min(kPanel, n - jc);
-        // The copy's rows as terms, in micro-panels of nr columns (zeros past
-        // the end).
-        for (idx jr = 0; jr < ncur; jr += nr) {
-            double *pp = w.p.data() + jr * h;
-            const idx wd = std::min<idx>(nr, ncur - jr);
-            for (idx l = 0; l < h; ++l) {
-                const double *from = src + l * n + jc + jr;
-                double *to = pp + l * nr;
-                for (idx jj = 0; jj < wd; ++jj) to[jj] = from[jj];
-                for (idx jj = wd; jj < nr; ++jj) to[jj] = 0.0;
-            }
-        }
-        for (idx jr = 0; jr < ncur; jr += nr) {
-            const idx nw = std::min<idx>(nr, ncur - jr);
-            const double *pp = w.p.data() + jr * h;
-            for (idx ir = 0; ir < h; ir += mr) {
-                const idx mw = std::min<idx>(mr, h - ir);
-                const double *qp = w.q.data() + ir * h;
-                const unsigned char *sp = w.s.data() + ir * h;
-                double *cp = c + ir * tdb + jc + jr;
-                // Terms [t0, t1) of this tile.
-                auto span = [&](idx t0, idx t1, bool skip) {
-                    run_tile(tiles, skip, t1 - t0, qp + t0 * mr, pp + t0 * nr, sp + t0 * mr, cp,
-                             tdb, mw, nw);
-                };
-                if (forward) {
-                    const idx near_end = std::min<idx>(ir + mr, h);
-                    span(ir + 1, near_end, true);
-                    span(near_end, h, w.rest_skip[ir / mr]);
-                } else {
-                    span(0, ir, w.rest_skip[ir / mr]);
-                    span(ir, std::min<idx>(ir + mr - 1, h), true);
+            for (idx ic = rlo; ic < rhi; ic += w.mc) {
+                const idx icur = std::min(w.mc, rhi - ic);
+                // Micro-panel ir: per term, the mr values of rows ir.., flagged
+                // when the row does not take the term or q_at skips it;
+                // rest_skip notes a flag away from the diagonal.
+                for (idx ir = ic; ir < ic + icur; ir += mr) {
+                    double *qp = w.q.data() + (ir - ic) * kk;
+                    unsigned char *sp = w.s.data() + (ir - ic) * kk;
+                    const idx rest0 = forward ? std::min<idx>(ir + mr, h) : 0;
+                    const idx rest1 = forward ? h : ir;
+                    bool any = false;
+                    for (int r = 0; r < mr; ++r) {
+                        const idx i = ir + r;
+                        for (idx l = t0; l < t1; ++l) {
+                            double v = 0.0;
+                            bool z = true;
+                            if (i < h && (forward ? l > i : l < i)) z = q_at(i, l, v);
+                            qp[(l - t0) * mr + r] = v;
+                            sp[(l - t0) * mr + r] = z;
+                            if (z && l >= rest0 && l < rest1) any = true;
+                        }
+                    }
+                    w.rest_skip[(ir - ic) / mr] = any;
+                }
+                for (idx jr = 0; jr < ncur; jr += nr) {
+                    const idx nw = std::min<idx>(nr, ncur - jr);
+                    const double *pp = w.p.data() + jr * kk;
+                    for (idx ir = ic; ir < ic + icur; ir += mr) {
+                        const idx mw = std::min<idx>(mr, h - ir);
+                        const double *qp = w.q.data() + (ir - ic) * kk;
+                        const unsigned char *sp = w.s.data() + (ir - ic) * kk;
+                        double *cp = c + ir * ldc + jc + jr;
+                        // Terms [a, b) of this tile that fall in the pass.
+                        auto span = [&](idx a, idx b, bool skip) {
+                            a = std::max(a, t0);
+                            b = std::min(b, t1);
+                            run_tile(tiles, skip, b - a, qp + (a - t0) * mr, pp + (a - t0) * nr,
+                                     sp + (a - t0) * mr, cp, ldc, mw, nw);
+                        };
+                        const bool rest_skip = w.rest_skip[(ir - ic) / mr];
+                        if (forward) {
+                            const idx near_end = std::min<idx>(ir + mr, h);
+                            span(ir + 1, near_end, true);
+                            span(near_end, h, rest_skip);
+                        } else {
+                            span(0, ir, rest_skip);
+                            span(ir, std::min<idx>(ir + mr - 1, h), true);
+                        }
+                    }
                 }
             }
         }
@@ -152,8 +179,9 @@ bool trmm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, dou
     const bool forward = upper == notrans;
     const RealGemmTiles &tiles = kRealGemmTiles.in_use();
     const idx rb = std::min(kRowBlock, m);
-    BlockSpace w(rb, n, tiles.mr, tiles.nr);
-    if (!w.ok()) return false;
+    Scratch<double> copy(static_cast<std::size_t>(rb * n));
+    TriangleSpace w(tiles.mr, tiles.nr, n);
+    if (!copy.ok() || !w.ok()) return false;
     // The terms of rows [l0, l1) on rows [r0, r1), the two apart.
     auto other_rows = [&](idx r0, idx r1, idx l0, idx l1) {
         if (l1 <= l0) return;
@@ -169,19 +197,29 @@ bool trmm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, dou
         const idx h = r1 - r0;
         double *c = b + r0 * tdb;
         for (idx i = 0; i < h; ++i)
-            std::memcpy(w.copy.data() + i * n, c + i * tdb, sizeof(double) * n);
+            std::memcpy(copy.data() + i * n, c + i * tdb, sizeof(double) * n);
         for (idx i = r0; i < r1; ++i) {
             const double t = nonunit ? a[i * tda + i] * alpha : alpha;
             double *bi = b + i * tdb;
             if (t != 1.0)
                 for (idx j = 0; j < n; ++j) bi[j] = bi[j] * t;
         }
+        // The block's own terms from its copy: e = op(A)(i,l), value e*alpha.
+        const double *ab = a + r0 * tda + r0;
+        auto own_rows = [&] {
+            triangle_terms(tiles, w, forward, h, n, Terms{copy.data(), n, 1}, c, tdb,
+                           [&](idx i, idx l, double &v) {
+                               const double e = notrans ? ab[i * tda + l] : ab[l * tda + i];
+                               v = e * alpha;
+                               return e == 0.0;
+                           });
+        };
         if (forward) {
-            block_terms(tiles, w, forward, notrans, h, n, alpha, a + r0 * tda + r0, tda, c, tdb);
+            own_rows();
             other_rows(r0, r1, r1, m);
         } else {
             other_rows(r0, r1, 0, r0);
-            block_terms(tiles, w, forward, notrans, h, n, alpha, a + r0 * tda + r0, tda, c, tdb);
+            own_rows();
         }
     }
     return true;
