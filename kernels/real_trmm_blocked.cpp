@@ -225,4 +225,34 @@ bool trmm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, dou
     return true;
 }
 
+bool trmm_right_trans_blocked(bool upper, bool nonunit, idx m, idx n, double alpha,
+                              const double *a, idx tda, double *b, idx tdb) noexcept {
+    if (n < 32 || m < 8) return false;
+    const RealGemmTiles &tiles = kRealGemmTiles.in_use();
+    const idx mb = std::min(kPanel, m);
+    Scratch<double> ct(static_cast<std::size_t>(n * mb));
+    TriangleSpace w(tiles.mr, tiles.nr, mb);
+    if (!ct.ok() || !w.ok()) return false;
+    for (idx i0 = 0; i0 < m; i0 += mb) {
+        const idx h = std::min(mb, m - i0);
+        double *bb = b + i0 * tdb;
+        // Column j of the block becomes row j of ct, each chain starting from
+        // its diagonal term; its terms read the block of B as it came in.
+        for (idx i = 0; i < h; ++i) {
+            const double *bi = bb + i * tdb;
+            for (idx j = 0; j < n; ++j) ct[j * mb + i] = nonunit ? a[j * tda + j] * bi[j] : bi[j];
+        }
+        triangle_terms(tiles, w, upper, n, h, Terms{bb, 1, tdb}, ct.data(), mb,
+                       [&](idx j, idx l, double &v) {
+                           v = a[j * tda + l];
+                           return false;
+                       });
+        for (idx i = 0; i < h; ++i) {
+            double *bi = bb + i * tdb;
+            for (idx j = 0; j < n; ++j) bi[j] = ct[j * mb + i] * alpha;
+        }
+    }
+    return true;
+}
+
 }  // namespace zor

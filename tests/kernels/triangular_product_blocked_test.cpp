@@ -1,6 +1,5 @@
-// The left-side triangular product in its blocked form against its defined
-// loops (matmul_oracle.h), bit for bit on every instruction-set level:
-// orders below, at and across the row blocks and the column panels, edge
+// The triangular product in its blocked forms against its defined loops
+// (matmul_oracle.h), bit for bit on every instruction-set level: orders below, at and across the row blocks and the column panels, edge
 // tiles, trailing dimensions with NaN padding, every triangle, transpose and
 // diagonal kind, alpha 1 and others, zeros of both signs, infinities and
 // NaNs among the elements; and the same bits through the plain loops when
@@ -68,37 +67,45 @@ std::string where(zor::SimdLevel lv, I m, I n, int uplo, int trans, int diag, do
            " diag " + std::to_string(diag) + " alpha " + std::to_string(alpha);
 }
 
-// Row blocks are 384 rows and column panels 512 columns; register tiles are
-// up to 8 x 16. Orders at the smallest blocked size, across one and two
+// Row blocks are 384 rows, passes 384 terms and column panels 512 columns
+// (on the right, B's rows are the panel's columns); register tiles are up to
+// 8 x 16. Orders at the smallest blocked size, across one and two
 // block edges, and across a panel edge; widths with and without edge tiles.
 // Every alpha meets every triangle, transpose and diagonal kind.
-TEST(TriangularProductBlocked, LeftSideMatchesItsLoopsOnEveryLevel) {
+TEST(TriangularProductBlocked, BothSidesMatchTheirLoopsOnEveryLevel) {
     LevelGuard guard;
     std::mt19937_64 gen(71);
-    const I sizes[][2] = {{32, 8}, {70, 17}, {385, 29}, {800, 9}, {45, 530}};
+    const I sizes[][2] = {{32, 8}, {70, 17}, {385, 29}, {800, 5}, {45, 530}};
     const double alphas[] = {1.0, -0.75, 2.0};
     for (int l = 0; l <= static_cast<int>(zor::simd_level_supported()); ++l) {
         const auto lv = static_cast<zor::SimdLevel>(l);
         zor::force_simd_level(lv);
         int count = 0;
         for (const auto &sz : sizes)
+          for (int side = 0; side < 2; ++side)
             for (int uplo = 0; uplo < 2; ++uplo)
                 for (int trans = 0; trans < 3; ++trans)
                     for (int diag = 0; diag < 2; ++diag)
                         for (int ai = 0; ai < 3; ++ai) {
-                            const I m = sz[0], n = sz[1], tda = m + 3, tdb = n + 5;
-                            // The larger orders take one alpha per case, in turn.
-                            if (m > 100 && (uplo + trans + diag) % 3 != ai) continue;
+                            // On the right the order of A is n: the sizes swap.
+                            const I m = sz[side], n = sz[1 - side], order = sz[0];
+                            const I tda = order + 3, tdb = n + 5;
+                            // The larger orders take one alpha per case, in turn,
+                            // and leave the conjugate transpose (the transpose
+                            // here) to the smaller ones.
+                            if (order > 100 && ((uplo + trans + diag) % 3 != ai || trans == 2))
+                                continue;
                             const double alpha = alphas[ai];
                             // Infinities (and the NaNs they make) in one case of three.
                             const bool special = count++ % 3 == 0;
-                            const V a = triangle(m, tda, uplo == 0, diag == 0, gen, special);
+                            const V a = triangle(order, tda, uplo == 0, diag == 0, gen, special);
                             const V b0 = random_rows(m, n, tdb, gen, 0.05, special);
                             V b = b0, want = b0;
-                            mmtest::trmm(0, uplo, trans, diag, m, n, alpha, a, tda, want, tdb);
-                            f06yfc(Zor_LeftSide, uplo, trans, diag, m, n, alpha, a.data(), tda,
-                                   b.data(), tdb);
-                            ASSERT_TRUE(same_bits(b, want)) << where(lv, m, n, uplo, trans, diag, alpha);
+                            mmtest::trmm(side, uplo, trans, diag, m, n, alpha, a, tda, want, tdb);
+                            f06yfc(side, uplo, trans, diag, m, n, alpha, a.data(), tda, b.data(),
+                                   tdb);
+                            ASSERT_TRUE(same_bits(b, want))
+                                << "side " << side << " " << where(lv, m, n, uplo, trans, diag, alpha);
                         }
     }
 }
