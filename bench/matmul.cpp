@@ -95,6 +95,23 @@ const double kMinusOne = -1.0, kOne = 1.0;
 
 int register_all() {
     const BlasLibrary *libs[] = {&BlasLibrary::reference(), &BlasLibrary::openblas()};
+    // The other triangular products, each beside its column-ordered twin:
+    // left upper B := U*B is B' := B'*U' with U' lower on the right; right
+    // upper B := B*U is B' := U'*B' with U' lower on the left, and B := B*U'
+    // is B' := U*B' = (U')'*B'.
+    add_ours("dtrmm_lun", 1.0, true, [](Square &s, int n) {
+        f06yfc(Zor_LeftSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, n, 1.0, s.a.data(), n,
+               s.b.data(), n);
+    });
+    add_ours("dtrmm_run", 1.0, true, [](Square &s, int n) {
+        f06yfc(Zor_RightSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, n, 1.0, s.a.data(), n,
+               s.b.data(), n);
+    });
+    add_ours("dtrmm_rut", 1.0, true, [](Square &s, int n) {
+        f06yfc(Zor_RightSide, Zor_Upper, Zor_Trans, Zor_NonUnitDiag, n, n, 1.0, s.a.data(), n,
+               s.b.data(), n);
+    });
+
     for (const BlasLibrary *lib : libs) {
         if (lib->ok())
             std::fprintf(stderr, "%s: %s\n", lib->label(), lib->path().c_str());
@@ -156,6 +173,17 @@ int register_all() {
             add("dtrmm", who, 1.0, true, [trmm](Square &s, int n) {
                 trmm("R", "U", "N", "N", &n, &n, &kOne, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
             }, top);
+        if (auto trmm = lib->get<zor::bench::dtrmm_t>("dtrmm_")) {
+            add("dtrmm_lun", who, 1.0, true, [trmm](Square &s, int n) {
+                trmm("R", "L", "N", "N", &n, &n, &kOne, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+            add("dtrmm_run", who, 1.0, true, [trmm](Square &s, int n) {
+                trmm("L", "L", "N", "N", &n, &n, &kOne, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+            add("dtrmm_rut", who, 1.0, true, [trmm](Square &s, int n) {
+                trmm("L", "L", "T", "N", &n, &n, &kOne, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        }
     }
     return 0;
 }

@@ -145,22 +145,27 @@ TEST(TriangularProductBlocked, ZeroRowsAndScalarSteps) {
 // that part and the bits stay the same, with no report.
 TEST(TriangularProductBlocked, RefusedSpaceGivesTheSameBits) {
     std::mt19937_64 gen(79);
-    const I m = 400, n = 24;
-    for (int uplo = 0; uplo < 2; ++uplo) {
-        const V a = triangle(m, m, uplo == 0, false, gen, false);
-        const V b0 = random_rows(m, n, n, gen, 0.05, false);
-        V want = b0;
-        mmtest::trmm(0, uplo, 0, 1, m, n, -1.5, a, m, want, n);
-        for (long nth = 1; nth <= 12; ++nth) {
-            zor::test::BoxCapture boxes;
-            zor::test::AllocationFailure fail(nth);
-            V b = b0;
-            f06yfc(Zor_LeftSide, uplo, Zor_NoTrans, Zor_NonUnitDiag, m, n, -1.5, a.data(), m,
-                   b.data(), n);
-            EXPECT_TRUE(same_bits(b, want)) << "uplo " << uplo << " allocation " << nth << " refused";
-            EXPECT_TRUE(boxes.boxes().empty());
-        }
-    }
+    const I big = 400, small = 24;
+    for (int side = 0; side < 2; ++side)
+        for (int trans = 0; trans < 2; ++trans)
+            for (int uplo = 0; uplo < 2; ++uplo) {
+                const I m = side == 0 ? big : small, n = side == 0 ? small : big;
+                const V a = triangle(big, big, uplo == 0, false, gen, false);
+                const V b0 = random_rows(m, n, n, gen, 0.05, false);
+                V want = b0;
+                mmtest::trmm(side, uplo, trans, 1, m, n, -1.5, a, big, want, n);
+                for (long nth = 1; nth <= 12; ++nth) {
+                    zor::test::BoxCapture boxes;
+                    zor::test::AllocationFailure fail(nth);
+                    V b = b0;
+                    f06yfc(side, uplo, trans, Zor_NonUnitDiag, m, n, -1.5, a.data(), big, b.data(),
+                           n);
+                    EXPECT_TRUE(same_bits(b, want)) << "side " << side << " trans " << trans
+                                                    << " uplo " << uplo << " allocation " << nth
+                                                    << " refused";
+                    EXPECT_TRUE(boxes.boxes().empty());
+                }
+            }
 }
 
 }  // namespace
