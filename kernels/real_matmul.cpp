@@ -275,7 +275,8 @@ extern "C" ZOR_API void f06yfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
         });
         return;
     }
-    if (!notrans && zor::trmm_right_trans_blocked(upper, nonunit, m, n, alpha, a, tda, b, tdb))
+    if (notrans ? zor::trmm_right_notrans_blocked(upper, nonunit, m, n, alpha, a, tda, b, tdb)
+                : zor::trmm_right_trans_blocked(upper, nonunit, m, n, alpha, a, tda, b, tdb))
         return;
     // Right side: untransposed upper and transposed lower run backward.
     const bool forward = upper != notrans;

@@ -255,4 +255,116 @@ bool trmm_right_trans_blocked(bool upper, bool nonunit, idx m, idx n, double alp
     return true;
 }
 
+bool trmm_right_notrans_blocked(bool upper, bool nonunit, idx m, idx n, double alpha,
+                                const double *a, idx tda, double *b, idx tdb) noexcept {
+    if (n < 32 || m < 8) return false;
+    const RealGemmTiles &tiles = kRealGemmTiles.in_use();
+    const int mr = tiles.mr, nr = tiles.nr;
+    const idx mb = std::min(kPanel, m);
+    Scratch<double> wk(static_cast<std::size_t>(mb * n));
+    TriangleSpace w(mr, nr, n);
+    if (!wk.ok() || !w.ok()) return false;
+    // Chain order: column c of wk (and term c of every chain) is column
+    // col(c) of B, so that column c takes the terms s > c in ascending s.
+    auto col = [&](idx c) { return upper ? n - 1 - c : c; };
+    for (idx i0 = 0; i0 < m; i0 += mb) {
+        const idx h = std::min(mb, m - i0);
+        const double *bb = b + i0 * tdb;
+        double *wb = wk.data();
+        // Starts, then the terms of the columns of the same micro-panel
+        // (those a tile cannot take, since they differ from column to
+        // column), nearest first; B is read as it came in.
+        for (idx i = 0; i < h; ++i) {
+            const double *bi = bb + i * tdb;
+            double *wi = wb + i * n;
+            for (idx c = 0; c < n; ++c) {
+                const idx l = col(c);
+                const double x = bi[l];
+                if (x == 0.0) {
+                    wi[c] = x;
+                    continue;
+                }
+                const double t = x * alpha;
+                wi[c] = nonunit ? a[l * tda + l] * t : t;
+            }
+            for (idx c0 = 0; c0 < n; c0 += nr) {
+                const idx c1 = std::min<idx>(c0 + nr, n);
+                for (idx c = c0; c < c1; ++c) {
+                    const idx l = col(c);
+                    double acc = wi[c];
+                    for (idx s = c + 1; s < c1; ++s) {
+                        const idx j = col(s);
+                        const double x = bi[j];
+                        if (x == 0.0) continue;
+                        const double t = x * alpha;
+                        acc = a[j * tda + l] * t + acc;
+                    }
+                    wi[c] = acc;
+                }
+            }
+        }
+        // The rest of each chain: the micro-panel of columns from c0 takes
+        // the terms s >= c0 + nr, all of its columns alike.
+        for (idx jc = 0; jc < n; jc += kPanel) {
+            const idx ncur = std::min(kPanel, n - jc);
+            for (idx t0 = 0; t0 < n; t0 += kTerms) {
+                const idx t1 = std::min(n, t0 + kTerms), kk = t1 - t0;
+                if (t1 <= jc + nr) continue;
+                // A(col(s), col(c)) for the terms a micro-panel takes.
+                for (idx jr = 0; jr < ncur; jr += nr) {
+                    const idx c0 = jc + jr, wd = std::min<idx>(nr, ncur - jr);
+                    double *pp = w.p.data() + jr * kk;
+                    for (idx s = t0; s < t1; ++s) {
+                        double *to = pp + (s - t0) * nr;
+                        idx jj = 0;
+                        if (s >= c0 + nr) {
+                            const double *as = a + col(s) * tda;
+                            for (; jj < wd; ++jj) to[jj] = as[col(c0 + jj)];
+                        }
+                        for (; jj < nr; ++jj) to[jj] = 0.0;
+                    }
+                }
+                for (idx ic = 0; ic < h; ic += w.mc) {
+                    const idx icur = std::min(w.mc, h - ic);
+                    // Multipliers t = B(i,col(s))*alpha, skipped where B is 0.
+                    for (idx ir = ic; ir < ic + icur; ir += mr) {
+                        double *qp = w.q.data() + (ir - ic) * kk;
+                        unsigned char *sp = w.s.data() + (ir - ic) * kk;
+                        bool any = false;
+                        for (int r = 0; r < mr; ++r) {
+                            const idx i = ir + r;
+                            const double *bi = bb + i * tdb;
+                            for (idx s = t0; s < t1; ++s) {
+                                const double x = i < h ? bi[col(s)] : 0.0;
+                                const bool z = x == 0.0;
+                                qp[(s - t0) * mr + r] = z ? 0.0 : x * alpha;
+                                sp[(s - t0) * mr + r] = z;
+                                any |= z;
+                            }
+                        }
+                        w.rest_skip[(ir - ic) / mr] = any;
+                    }
+                    for (idx jr = 0; jr < ncur; jr += nr) {
+                        const idx c0 = jc + jr, nw = std::min<idx>(nr, ncur - jr);
+                        const idx s0 = std::max(t0, c0 + nr);
+                        if (s0 >= t1) continue;
+                        const double *pp = w.p.data() + jr * kk + (s0 - t0) * nr;
+                        for (idx ir = ic; ir < ic + icur; ir += mr)
+                            run_tile(tiles, w.rest_skip[(ir - ic) / mr], t1 - s0,
+                                     w.q.data() + (ir - ic) * kk + (s0 - t0) * mr, pp,
+                                     w.s.data() + (ir - ic) * kk + (s0 - t0) * mr, wb + ir * n + c0,
+                                     n, std::min<idx>(mr, h - ir), nw);
+                    }
+                }
+            }
+        }
+        for (idx i = 0; i < h; ++i) {
+            double *bi = b + (i0 + i) * tdb;
+            const double *wi = wb + i * n;
+            for (idx c = 0; c < n; ++c) bi[col(c)] = wi[c];
+        }
+    }
+    return true;
+}
+
 }  // namespace zor

@@ -6,8 +6,8 @@
 // is 1) and then takes, for l ascending over the rows the triangle pairs
 // with i, the term B(l,:)*(e*alpha) with e = op(A)(i,l), skipped when e
 // compares equal to 0. The rows l are those the loops have not yet
-// overwritten, so every term reads B as it came in. A on the right with
-// op(A) = A': see trmm_right_trans_blocked. The blocked forms run these
+// overwritten, so every term reads B as it came in. A on the right: see
+// trmm_right_trans_blocked and trmm_right_notrans_blocked. The blocked forms run these
 // chains through the register tiles of the general product, each chain
 // keeping its terms in their order.
 #pragma once
@@ -38,5 +38,15 @@ bool trmm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, dou
 // plain loops are to run.
 bool trmm_right_trans_blocked(bool upper, bool nonunit, idx m, idx n, double alpha,
                               const double *a, idx tda, double *b, idx tdb) noexcept;
+
+// The right-side product with op(A) = A after its quick return and alpha = 0
+// step: element (i,l) of the result starts, when B(i,l) is not 0, as
+// A(l,l)*(B(i,l)*alpha) (B(i,l)*alpha for a unit diagonal) and otherwise as
+// B(i,l), then takes A(j,l)*(B(i,j)*alpha) for j descending from l-1
+// (upper) or ascending from l+1 (lower), skipped where B(i,j) is 0, B as it
+// came in. Returns false, having touched nothing, when the plain loops are
+// to run.
+bool trmm_right_notrans_blocked(bool upper, bool nonunit, idx m, idx n, double alpha,
+                                const double *a, idx tda, double *b, idx tdb) noexcept;
 
 }  // namespace zor

@@ -75,7 +75,7 @@ std::string where(zor::SimdLevel lv, I m, I n, int uplo, int trans, int diag, do
 TEST(TriangularProductBlocked, BothSidesMatchTheirLoopsOnEveryLevel) {
     LevelGuard guard;
     std::mt19937_64 gen(71);
-    const I sizes[][2] = {{32, 8}, {70, 17}, {385, 29}, {800, 5}, {45, 530}};
+    const I sizes[][2] = {{32, 8}, {70, 17}, {385, 29}, {800, 8}, {45, 530}};
     const double alphas[] = {1.0, -0.75, 2.0};
     for (int l = 0; l <= static_cast<int>(zor::simd_level_supported()); ++l) {
         const auto lv = static_cast<zor::SimdLevel>(l);
