@@ -230,7 +230,10 @@ bool trmm_right_trans_blocked(bool upper, bool nonunit, idx m, idx n, double alp
     if (n < 32 || m < 8) return false;
     const RealGemmTiles &tiles = kRealGemmTiles.in_use();
     const idx mb = std::min(kPanel, m);
-    Scratch<double> ct(static_cast<std::size_t>(n * mb));
+    // Rows of ct a little longer than mb, so that a column of ct does not
+    // fall on one set of the first-level cache.
+    const idx ldt = mb + 8;
+    Scratch<double> ct(static_cast<std::size_t>(n * ldt));
     TriangleSpace w(tiles.mr, tiles.nr, mb);
     if (!ct.ok() || !w.ok()) return false;
     for (idx i0 = 0; i0 < m; i0 += mb) {
@@ -240,16 +243,16 @@ bool trmm_right_trans_blocked(bool upper, bool nonunit, idx m, idx n, double alp
         // its diagonal term; its terms read the block of B as it came in.
         for (idx i = 0; i < h; ++i) {
             const double *bi = bb + i * tdb;
-            for (idx j = 0; j < n; ++j) ct[j * mb + i] = nonunit ? a[j * tda + j] * bi[j] : bi[j];
+            for (idx j = 0; j < n; ++j) ct[j * ldt + i] = nonunit ? a[j * tda + j] * bi[j] : bi[j];
         }
-        triangle_terms(tiles, w, upper, n, h, Terms{bb, 1, tdb}, ct.data(), mb,
+        triangle_terms(tiles, w, upper, n, h, Terms{bb, 1, tdb}, ct.data(), ldt,
                        [&](idx j, idx l, double &v) {
                            v = a[j * tda + l];
                            return false;
                        });
         for (idx i = 0; i < h; ++i) {
             double *bi = bb + i * tdb;
-            for (idx j = 0; j < n; ++j) bi[j] = ct[j * mb + i] * alpha;
+            for (idx j = 0; j < n; ++j) bi[j] = ct[j * ldt + i] * alpha;
         }
     }
     return true;
@@ -287,19 +290,21 @@ bool trmm_right_notrans_blocked(bool upper, bool nonunit, idx m, idx n, double a
                 const double t = x * alpha;
                 wi[c] = nonunit ? a[l * tda + l] * t : t;
             }
+            // Term s goes to the columns c < s of its micro-panel; s ascending
+            // keeps each column's order.
             for (idx c0 = 0; c0 < n; c0 += nr) {
                 const idx c1 = std::min<idx>(c0 + nr, n);
-                for (idx c = c0; c < c1; ++c) {
-                    const idx l = col(c);
-                    double acc = wi[c];
-                    for (idx s = c + 1; s < c1; ++s) {
-                        const idx j = col(s);
-                        const double x = bi[j];
-                        if (x == 0.0) continue;
-                        const double t = x * alpha;
-                        acc = a[j * tda + l] * t + acc;
+                for (idx s = c0 + 1; s < c1; ++s) {
+                    const idx j = col(s);
+                    const double x = bi[j];
+                    if (x == 0.0) continue;
+                    const double t = x * alpha;
+                    const double *aj = a + j * tda;
+                    if (upper) {
+                        for (idx c = c0; c < s; ++c) wi[c] = aj[n - 1 - c] * t + wi[c];
+                    } else {
+                        for (idx c = c0; c < s; ++c) wi[c] = aj[c] * t + wi[c];
                     }
-                    wi[c] = acc;
                 }
             }
         }
