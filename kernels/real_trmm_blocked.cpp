@@ -62,6 +62,11 @@ void run_tile(const RealGemmTiles &tiles, bool skip, idx kk, const double *q, co
     for (idx r = 0; r < mw; ++r) std::memcpy(c + r * ldc, buf + r * tiles.nr, sizeof(double) * nw);
 }
 
+// y := x*t + y over n elements, x and y apart (the row step of the loops).
+inline void add_scaled(idx n, double t, const double *__restrict x, double *__restrict y) {
+    for (idx c = 0; c < n; ++c) y[c] = x[c] * t + y[c];
+}
+
 // The second operand of a triangle's terms: term l of column j at
 // p[l*rs + j*cs].
 struct Terms {
@@ -264,110 +269,121 @@ bool trmm_right_notrans_blocked(bool upper, bool nonunit, idx m, idx n, double a
     const RealGemmTiles &tiles = kRealGemmTiles.in_use();
     const int mr = tiles.mr, nr = tiles.nr;
     const idx mb = std::min(kPanel, m);
-    Scratch<double> wk(static_cast<std::size_t>(mb * n));
+    // Rows of wk a little longer than n, off the cache's sets.
+    const idx ldw = n + 8;
+    Scratch<double> wk(static_cast<std::size_t>(mb * ldw));
     TriangleSpace w(mr, nr, n);
     if (!wk.ok() || !w.ok()) return false;
-    // Chain order: column c of wk (and term c of every chain) is column
-    // col(c) of B, so that column c takes the terms s > c in ascending s.
-    auto col = [&](idx c) { return upper ? n - 1 - c : c; };
+    // Term s of the packed chains is column row(s) of A: the chains of the
+    // upper triangle take j descending.
+    auto row = [&](idx s) { return upper ? n - 1 - s : s; };
+    double *wb = wk.data();
     for (idx i0 = 0; i0 < m; i0 += mb) {
         const idx h = std::min(mb, m - i0);
         const double *bb = b + i0 * tdb;
-        double *wb = wk.data();
-        // Starts, then the terms of the columns of the same micro-panel
-        // (those a tile cannot take, since they differ from column to
-        // column), nearest first; B is read as it came in.
+        // Starts, then the terms from columns of the same micro-panel of nr
+        // columns (which differ from column to column, so no tile takes
+        // them), nearest first; B is read as it came in.
         for (idx i = 0; i < h; ++i) {
             const double *bi = bb + i * tdb;
-            double *wi = wb + i * n;
-            for (idx c = 0; c < n; ++c) {
-                const idx l = col(c);
+            double *wi = wb + i * ldw;
+            for (idx l = 0; l < n; ++l) {
                 const double x = bi[l];
                 if (x == 0.0) {
-                    wi[c] = x;
+                    wi[l] = x;
                     continue;
                 }
                 const double t = x * alpha;
-                wi[c] = nonunit ? a[l * tda + l] * t : t;
+                wi[l] = nonunit ? a[l * tda + l] * t : t;
             }
-            // Term s goes to the columns c < s of its micro-panel; s ascending
-            // keeps each column's order.
-            for (idx c0 = 0; c0 < n; c0 += nr) {
-                const idx c1 = std::min<idx>(c0 + nr, n);
-                for (idx s = c0 + 1; s < c1; ++s) {
-                    const idx j = col(s);
+            for (idx l0 = 0; l0 < n; l0 += nr) {
+                const idx l1 = std::min<idx>(l0 + nr, n);
+                // Term j reaches the columns past it (upper, j descending) or
+                // before it (lower, j ascending): each column's own order.
+                for (idx k = 0; k + 1 < l1 - l0; ++k) {
+                    const idx j = upper ? l1 - 2 - k : l0 + 1 + k;
                     const double x = bi[j];
                     if (x == 0.0) continue;
                     const double t = x * alpha;
-                    const double *aj = a + j * tda;
-                    if (upper) {
-                        for (idx c = c0; c < s; ++c) wi[c] = aj[n - 1 - c] * t + wi[c];
-                    } else {
-                        for (idx c = c0; c < s; ++c) wi[c] = aj[c] * t + wi[c];
-                    }
+                    const idx c0 = upper ? j + 1 : l0, c1 = upper ? l1 : j;
+                    add_scaled(c1 - c0, t, a + j * tda + c0, wi + c0);
                 }
             }
         }
-        // The rest of each chain: the micro-panel of columns from c0 takes
-        // the terms s >= c0 + nr, all of its columns alike.
+        // The rest of each chain, alike for the columns of a micro-panel
+        // from l0: terms j < l0 (upper) or j >= l0 + nr, i.e. s from
+        // n - l0 or from l0 + nr.
+        auto first_term = [&](idx l0) { return upper ? n - l0 : l0 + nr; };
         for (idx jc = 0; jc < n; jc += kPanel) {
             const idx ncur = std::min(kPanel, n - jc);
             for (idx t0 = 0; t0 < n; t0 += kTerms) {
                 const idx t1 = std::min(n, t0 + kTerms), kk = t1 - t0;
-                if (t1 <= jc + nr) continue;
-                // A(col(s), col(c)) for the terms a micro-panel takes.
+                // A(row(s), l) for the terms a micro-panel takes.
+                bool any_tile = false;
                 for (idx jr = 0; jr < ncur; jr += nr) {
-                    const idx c0 = jc + jr, wd = std::min<idx>(nr, ncur - jr);
+                    const idx l0 = jc + jr, wd = std::min<idx>(nr, ncur - jr);
+                    const idx from = first_term(l0);
+                    any_tile |= from < t1;
                     double *pp = w.p.data() + jr * kk;
                     for (idx s = t0; s < t1; ++s) {
                         double *to = pp + (s - t0) * nr;
                         idx jj = 0;
-                        if (s >= c0 + nr) {
-                            const double *as = a + col(s) * tda;
-                            for (; jj < wd; ++jj) to[jj] = as[col(c0 + jj)];
+                        if (s >= from) {
+                            const double *as = a + row(s) * tda + l0;
+                            for (; jj < wd; ++jj) to[jj] = as[jj];
                         }
                         for (; jj < nr; ++jj) to[jj] = 0.0;
                     }
                 }
+                if (!any_tile) continue;
                 for (idx ic = 0; ic < h; ic += w.mc) {
                     const idx icur = std::min(w.mc, h - ic);
-                    // Multipliers t = B(i,col(s))*alpha, skipped where B is 0.
+                    // Multipliers t = B(i,row(s))*alpha, skipped where B is 0.
                     for (idx ir = ic; ir < ic + icur; ir += mr) {
                         double *qp = w.q.data() + (ir - ic) * kk;
                         unsigned char *sp = w.s.data() + (ir - ic) * kk;
                         bool any = false;
                         for (int r = 0; r < mr; ++r) {
                             const idx i = ir + r;
-                            const double *bi = bb + i * tdb;
-                            for (idx s = t0; s < t1; ++s) {
-                                const double x = i < h ? bi[col(s)] : 0.0;
-                                const bool z = x == 0.0;
-                                qp[(s - t0) * mr + r] = z ? 0.0 : x * alpha;
-                                sp[(s - t0) * mr + r] = z;
-                                any |= z;
+                            if (i >= h) {
+                                for (idx k = 0; k < kk; ++k) {
+                                    qp[k * mr + r] = 0.0;
+                                    sp[k * mr + r] = 1;
+                                }
+                                any = true;
+                                continue;
                             }
+                            // B(i, row(t0 + k)) at x[k * step].
+                            const idx step = upper ? -1 : 1;
+                            const double *x = bb + i * tdb + row(t0);
+                            unsigned char zeros = 0;
+                            for (idx k = 0; k < kk; ++k) {
+                                const double v = x[k * step];
+                                const unsigned char z = v == 0.0;
+                                qp[k * mr + r] = z ? 0.0 : v * alpha;
+                                sp[k * mr + r] = z;
+                                zeros |= z;
+                            }
+                            any |= zeros != 0;
                         }
                         w.rest_skip[(ir - ic) / mr] = any;
                     }
                     for (idx jr = 0; jr < ncur; jr += nr) {
-                        const idx c0 = jc + jr, nw = std::min<idx>(nr, ncur - jr);
-                        const idx s0 = std::max(t0, c0 + nr);
+                        const idx l0 = jc + jr, nw = std::min<idx>(nr, ncur - jr);
+                        const idx s0 = std::max(t0, first_term(l0));
                         if (s0 >= t1) continue;
                         const double *pp = w.p.data() + jr * kk + (s0 - t0) * nr;
                         for (idx ir = ic; ir < ic + icur; ir += mr)
                             run_tile(tiles, w.rest_skip[(ir - ic) / mr], t1 - s0,
                                      w.q.data() + (ir - ic) * kk + (s0 - t0) * mr, pp,
-                                     w.s.data() + (ir - ic) * kk + (s0 - t0) * mr, wb + ir * n + c0,
-                                     n, std::min<idx>(mr, h - ir), nw);
+                                     w.s.data() + (ir - ic) * kk + (s0 - t0) * mr,
+                                     wb + ir * ldw + l0, ldw, std::min<idx>(mr, h - ir), nw);
                     }
                 }
             }
         }
-        for (idx i = 0; i < h; ++i) {
-            double *bi = b + (i0 + i) * tdb;
-            const double *wi = wb + i * n;
-            for (idx c = 0; c < n; ++c) bi[col(c)] = wi[c];
-        }
+        for (idx i = 0; i < h; ++i)
+            std::memcpy(b + (i0 + i) * tdb, wb + i * ldw, sizeof(double) * n);
     }
     return true;
 }
