@@ -95,6 +95,12 @@ const double kMinusOne = -1.0, kOne = 1.0;
 
 int register_all() {
     const BlasLibrary *libs[] = {&BlasLibrary::reference(), &BlasLibrary::openblas()};
+    // The transposed rank-2k update: upper triangle of C := C - A'*B - B'*A,
+    // row-major; column-ordered the lower triangle of C := C - A*B' - B*A'.
+    add_ours("dsyr2k_t", 2.0, false, [](Square &s, int n) {
+        f06yrc(Zor_Upper, Zor_Trans, n, n, -1.0, s.a.data(), n, s.b.data(), n, 1.0, s.c.data(),
+               n);
+    });
     // The other triangular products, each beside its column-ordered twin:
     // left upper B := U*B is B' := B'*U' with U' lower on the right; right
     // upper B := B*U is B' := U'*B' with U' lower on the left, and B := B*U'
@@ -172,6 +178,11 @@ int register_all() {
         if (auto trmm = lib->get<zor::bench::dtrmm_t>("dtrmm_"))
             add("dtrmm", who, 1.0, true, [trmm](Square &s, int n) {
                 trmm("R", "U", "N", "N", &n, &n, &kOne, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto syr2k = lib->get<zor::bench::dsyr2k_t>("dsyr2k_"))
+            add("dsyr2k_t", who, 2.0, false, [syr2k](Square &s, int n) {
+                syr2k("L", "N", &n, &n, &kMinusOne, s.a.data(), &n, s.b.data(), &n, &kOne,
+                      s.c.data(), &n, 1, 1);
             }, top);
         if (auto trmm = lib->get<zor::bench::dtrmm_t>("dtrmm_")) {
             add("dtrmm_lun", who, 1.0, true, [trmm](Square &s, int n) {
