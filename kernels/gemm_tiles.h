@@ -57,6 +57,11 @@ struct RealGemmTiles {
     int mr, nr;
     RealTileFn tile[3][2];  // by form, without and with skip tests
     SolveRowFn solve_row;
+    // The pair form c := (p1*q1 + p2*q2) + c from the (beta-scaled) element
+    // of C, a term whose flag is set skipped; per l, Q holds MR values q1
+    // then MR values q2, P holds NR values p1 then NR values p2. Without and
+    // with skip tests.
+    RealTileFn pair[2];
 };
 struct ComplexGemmTiles {
     int mr, nr;

@@ -14,6 +14,7 @@
 
 #include "frame/alloc.h"
 #include "kernels/real_gemm_blocked.h"
+#include "kernels/real_rank2k_blocked.h"
 #include "kernels/real_trmm_blocked.h"
 #include "kernels/matrix_operands.h"
 #include "kernels/vector_loops.h"
@@ -522,7 +523,8 @@ extern "C" ZOR_API void f06yrc(Zor_UploType uplo, Zor_TransType trans, Integer n
     // diagonal block runs them on a copy of C's square block whose triangle
     // alone is written back. Every element depends on A, B and itself alone,
     // so the order of the pieces is free. The transposed form sums the two
-    // terms per l and keeps its row loops.
+    // terms per l before adding them to C: it runs through the pair tiles of
+    // real_rank2k_blocked.h.
     if (notrans && n > 64 && k > 0) {
         constexpr idx kBlock = 64;
         const bool upper = uplo == Zor_Upper;
@@ -578,6 +580,9 @@ extern "C" ZOR_API void f06yrc(Zor_UploType uplo, Zor_TransType trans, Integer n
         triangle(triangle, 0, n);
         return;
     }
+    if (!notrans && zor::syr2k_trans_blocked(uplo == Zor_Upper, n, k, alpha, a, tda, b, tdb, beta,
+                                             c, tdc))
+        return;
     for (idx i = 0; i < n; ++i) {
         double *ci = C.row(i);
         const idx j0 = tri.lo(i), j1 = tri.hi(i);
