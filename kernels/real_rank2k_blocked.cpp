@@ -161,7 +161,8 @@ bool syr2k_trans_blocked(bool upper, idx n, idx k, double alpha, const double *a
                            beta, c + i * tdc + (upper ? i : i0), tdc);
             return;
         }
-        for (idx i = 0; i < nb; ++i) std::memcpy(sq.data() + i * nb, cb + i * tdc, sizeof(double) * nb);
+        for (idx i = 0; i < nb; ++i)
+            std::memcpy(sq.data() + i * nb, cb + i * tdc, sizeof(double) * nb);
         pair_update(tiles, i0, i1, i0, i1, k, alpha, a, tda, b, tdb, beta, sq.data(), nb);
         for (idx i = 0; i < nb; ++i) {
             const idx j0 = upper ? i : 0, j1 = upper ? nb : i + 1;

@@ -100,7 +100,8 @@ TEST(RankTwoKBlocked, RefusedSpaceGivesTheSameBits) {
             zor::test::AllocationFailure fail(nth);
             V c = c0;
             f06yrc(uplo, Zor_Trans, n, k, -1.25, a.data(), n, b.data(), n, 0.5, c.data(), n);
-            EXPECT_TRUE(same_bits(c, want)) << "uplo " << uplo << " allocation " << nth << " refused";
+            EXPECT_TRUE(same_bits(c, want))
+                << "uplo " << uplo << " allocation " << nth << " refused";
             EXPECT_TRUE(boxes.boxes().empty());
         }
     }

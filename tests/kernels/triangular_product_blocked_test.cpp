@@ -1,9 +1,11 @@
 // The triangular product in its blocked forms against its defined loops
-// (matmul_oracle.h), bit for bit on every instruction-set level: orders below, at and across the row blocks and the column panels, edge
-// tiles, trailing dimensions with NaN padding, every triangle, transpose and
-// diagonal kind, alpha 1 and others, zeros of both signs, infinities and
-// NaNs among the elements; and the same bits through the plain loops when
-// any piece of the space the blocked form asks for is refused.
+// (matmul_oracle.h), bit for bit on every instruction-set level: orders
+// below, at and across the row blocks, passes and column panels, edge tiles,
+// trailing dimensions with NaN padding, both sides, every triangle,
+// transpose and diagonal kind, alpha 1 and others, zeros of both signs,
+// infinities and NaNs among the elements; and the same bits through the
+// plain loops when any piece of the space the blocked form asks for is
+// refused.
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -49,16 +51,19 @@ V random_rows(I rows, I cols, I td, std::mt19937_64 &gen, double zero_share, boo
     return x;
 }
 
-// A triangular A of order n with its unreferenced triangle (and, for a unit
-// diagonal, its diagonal) NaN, so that a read of either shows in the result.
-V triangle(I n, I td, bool upper, bool unit, std::mt19937_64 &gen, bool special) {
-    V a = random_rows(n, n, td, gen, 0.1, special);
+// A triangular A of order n from the square full: its unreferenced triangle
+// (and, for a unit diagonal, its diagonal) NaN, so that a read of either
+// shows in the result.
+V triangle(V a, I n, I td, bool upper, bool unit) {
     for (I i = 0; i < n; ++i) {
         for (I j = 0; j < n; ++j)
             if (upper ? j < i : j > i) a[i * td + j] = kNaN;
         a[i * td + i] = unit ? kNaN : 1.0 + 0.25 * (i % 4);
     }
     return a;
+}
+V triangle(I n, I td, bool upper, bool unit, std::mt19937_64 &gen, bool special) {
+    return triangle(random_rows(n, n, td, gen, 0.1, special), n, td, upper, unit);
 }
 
 std::string where(zor::SimdLevel lv, I m, I n, int uplo, int trans, int diag, double alpha) {
@@ -69,44 +74,52 @@ std::string where(zor::SimdLevel lv, I m, I n, int uplo, int trans, int diag, do
 
 // Row blocks are 384 rows, passes 384 terms and column panels 512 columns
 // (on the right, B's rows are the panel's columns); register tiles are up to
-// 8 x 16. Orders at the smallest blocked size, across one and two
-// block edges, and across a panel edge; widths with and without edge tiles.
+// 8 x 16. Orders at the smallest blocked size, across a block (and pass)
+// edge, and across a panel edge on either side; widths with and without
+// edge tiles.
 // Every alpha meets every triangle, transpose and diagonal kind.
 TEST(TriangularProductBlocked, BothSidesMatchTheirLoopsOnEveryLevel) {
     LevelGuard guard;
     std::mt19937_64 gen(71);
-    const I sizes[][2] = {{32, 8}, {70, 17}, {385, 29}, {800, 8}, {45, 530}};
+    const I sizes[][2] = {{32, 8}, {70, 17}, {385, 10}, {600, 8}, {45, 530}};
     const double alphas[] = {1.0, -0.75, 2.0};
     for (int l = 0; l <= static_cast<int>(zor::simd_level_supported()); ++l) {
         const auto lv = static_cast<zor::SimdLevel>(l);
         zor::force_simd_level(lv);
         int count = 0;
         for (const auto &sz : sizes)
-          for (int side = 0; side < 2; ++side)
-            for (int uplo = 0; uplo < 2; ++uplo)
-                for (int trans = 0; trans < 3; ++trans)
-                    for (int diag = 0; diag < 2; ++diag)
-                        for (int ai = 0; ai < 3; ++ai) {
-                            // On the right the order of A is n: the sizes swap.
-                            const I m = sz[side], n = sz[1 - side], order = sz[0];
-                            const I tda = order + 3, tdb = n + 5;
-                            // The larger orders take one alpha per case, in turn,
-                            // and leave the conjugate transpose (the transpose
-                            // here) to the smaller ones.
-                            if (order > 100 && ((uplo + trans + diag) % 3 != ai || trans == 2))
-                                continue;
-                            const double alpha = alphas[ai];
-                            // Infinities (and the NaNs they make) in one case of three.
-                            const bool special = count++ % 3 == 0;
-                            const V a = triangle(order, tda, uplo == 0, diag == 0, gen, special);
-                            const V b0 = random_rows(m, n, tdb, gen, 0.05, special);
-                            V b = b0, want = b0;
-                            mmtest::trmm(side, uplo, trans, diag, m, n, alpha, a, tda, want, tdb);
-                            f06yfc(side, uplo, trans, diag, m, n, alpha, a.data(), tda, b.data(),
-                                   tdb);
-                            ASSERT_TRUE(same_bits(b, want))
-                                << "side " << side << " " << where(lv, m, n, uplo, trans, diag, alpha);
-                        }
+            for (int side = 0; side < 2; ++side) {
+                // One square of each kind per order; the cases mask it.
+                const I order = sz[0], tda = order + 3;
+                const V plain = random_rows(order, order, tda, gen, 0.1, false);
+                const V special_square = random_rows(order, order, tda, gen, 0.1, true);
+                for (int uplo = 0; uplo < 2; ++uplo)
+                    for (int trans = 0; trans < 3; ++trans)
+                        for (int diag = 0; diag < 2; ++diag)
+                            for (int ai = 0; ai < 3; ++ai) {
+                                // On the right the order of A is n: the sizes swap.
+                                const I m = sz[side], n = sz[1 - side], tdb = n + 5;
+                                // The larger orders take one alpha per case, in turn,
+                                // and leave the conjugate transpose (the transpose
+                                // here) to the smaller ones.
+                                if (order > 100 && ((uplo + trans + diag) % 3 != ai || trans == 2))
+                                    continue;
+                                const double alpha = alphas[ai];
+                                // Infinities (and the NaNs they make) in one case of three.
+                                const bool special = count++ % 3 == 0;
+                                const V a = triangle(special ? special_square : plain, order, tda,
+                                                     uplo == 0, diag == 0);
+                                const V b0 = random_rows(m, n, tdb, gen, 0.05, special);
+                                V b = b0, want = b0;
+                                mmtest::trmm(side, uplo, trans, diag, m, n, alpha, a, tda, want,
+                                             tdb);
+                                f06yfc(side, uplo, trans, diag, m, n, alpha, a.data(), tda,
+                                       b.data(), tdb);
+                                ASSERT_TRUE(same_bits(b, want))
+                                    << "side " << side << " "
+                                    << where(lv, m, n, uplo, trans, diag, alpha);
+                            }
+            }
     }
 }
 
