@@ -62,6 +62,10 @@ struct RealGemmTiles {
     // then MR values q2, P holds NR values p1 then NR values p2. Without and
     // with skip tests.
     RealTileFn pair[2];
+    // y[i] := a*(x[i]*alpha) + y[i] for i < n, skipped where x[i] compares
+    // equal to 0 (x and y apart): one term of many chains that differ in
+    // their multiplier, as the right-side triangular product forms them.
+    void (*skip_axpy)(idx n, double a, double alpha, const double *x, double *y);
 };
 struct ComplexGemmTiles {
     int mr, nr;

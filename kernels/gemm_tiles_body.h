@@ -249,6 +249,26 @@ template <int FORM, bool SKIP>
 void real_tile(const RealTileArgs &t) {
     real_tile_body<kW, kMR, kNR, FORM, SKIP>(t);
 }
+// Blocks of a fixed length (with a scalar tail) so that the compiler keeps
+// the select in vector registers.
+void skip_axpy(idx n, double a, double alpha, const double *__restrict x, double *__restrict y) {
+    using V = typename VecOf<kW>::type;
+    idx i = 0;
+    for (; i + kW <= n; i += kW) {
+        V xv, yv;
+        load(xv, x + i);
+        load(yv, y + i);
+        const V v = a * (xv * alpha) + yv;
+        // Lanes whose x is 0 keep y: a bitwise select on the comparison.
+        using M = decltype(xv == xv);
+        const M keep = xv == V{};
+        store<V>(y + i, (V)((keep & (M)yv) | (~keep & (M)v)));
+    }
+    for (; i < n; ++i) {
+        const double xi = x[i];
+        if (xi != 0.0) y[i] = a * (xi * alpha) + y[i];
+    }
+}
 template <bool SKIP>
 void real_pair_tile(const RealTileArgs &t) {
     real_pair_tile_body<kW, kMR, kNR, SKIP>(t);
@@ -275,7 +295,8 @@ const RealGemmTiles LevelRow<RealGemmTiles, ZOR_ISA_LEVEL>::entries = {
      {ZOR_ISA_NS::real_tile<kGemmSub, false>, ZOR_ISA_NS::real_tile<kGemmSub, true>},
      {ZOR_ISA_NS::real_tile<kGemmInner, false>, ZOR_ISA_NS::real_tile<kGemmInner, false>}},
     ZOR_ISA_NS::solve_row,
-    {ZOR_ISA_NS::real_pair_tile<false>, ZOR_ISA_NS::real_pair_tile<true>}};
+    {ZOR_ISA_NS::real_pair_tile<false>, ZOR_ISA_NS::real_pair_tile<true>},
+    ZOR_ISA_NS::skip_axpy};
 
 template <>
 const ComplexGemmTiles LevelRow<ComplexGemmTiles, ZOR_ISA_LEVEL>::entries = {

@@ -62,11 +62,6 @@ void run_tile(const RealGemmTiles &tiles, bool skip, idx kk, const double *q, co
     for (idx r = 0; r < mw; ++r) std::memcpy(c + r * ldc, buf + r * tiles.nr, sizeof(double) * nw);
 }
 
-// y := x*t + y over n elements, x and y apart (the row step of the loops).
-inline void add_scaled(idx n, double t, const double *__restrict x, double *__restrict y) {
-    for (idx c = 0; c < n; ++c) y[c] = x[c] * t + y[c];
-}
-
 // The second operand of a triangle's terms: term l of column j at
 // p[l*rs + j*cs].
 struct Terms {
@@ -272,8 +267,10 @@ bool trmm_right_notrans_blocked(bool upper, bool nonunit, idx m, idx n, double a
     // Rows of wk a little longer than n, off the cache's sets.
     const idx ldw = n + 8;
     Scratch<double> wk(static_cast<std::size_t>(mb * ldw));
+    // One micro-panel of B and of the chains, transposed.
+    Scratch<double> xs(static_cast<std::size_t>(nr * mb)), ws(static_cast<std::size_t>(nr * mb));
     TriangleSpace w(mr, nr, n);
-    if (!wk.ok() || !w.ok()) return false;
+    if (!wk.ok() || !xs.ok() || !ws.ok() || !w.ok()) return false;
     // Term s of the packed chains is column row(s) of A: the chains of the
     // upper triangle take j descending.
     auto row = [&](idx s) { return upper ? n - 1 - s : s; };
@@ -283,32 +280,32 @@ bool trmm_right_notrans_blocked(bool upper, bool nonunit, idx m, idx n, double a
         const double *bb = b + i0 * tdb;
         // Starts, then the terms from columns of the same micro-panel of nr
         // columns (which differ from column to column, so no tile takes
-        // them), nearest first; B is read as it came in.
-        for (idx i = 0; i < h; ++i) {
-            const double *bi = bb + i * tdb;
-            double *wi = wb + i * ldw;
-            for (idx l = 0; l < n; ++l) {
-                const double x = bi[l];
-                if (x == 0.0) {
-                    wi[l] = x;
-                    continue;
-                }
-                const double t = x * alpha;
-                wi[l] = nonunit ? a[l * tda + l] * t : t;
-            }
-            for (idx l0 = 0; l0 < n; l0 += nr) {
-                const idx l1 = std::min<idx>(l0 + nr, n);
-                // Term j reaches the columns past it (upper, j descending) or
-                // before it (lower, j ascending): each column's own order.
-                for (idx k = 0; k + 1 < l1 - l0; ++k) {
-                    const idx j = upper ? l1 - 2 - k : l0 + 1 + k;
-                    const double x = bi[j];
-                    if (x == 0.0) continue;
-                    const double t = x * alpha;
-                    const idx c0 = upper ? j + 1 : l0, c1 = upper ? l1 : j;
-                    add_scaled(c1 - c0, t, a + j * tda + c0, wi + c0);
+        // them), nearest first; B is read as it came in. Each micro-panel
+        // runs transposed, a column at a time over all rows of the block.
+        for (idx l0 = 0; l0 < n; l0 += nr) {
+            const idx l1 = std::min<idx>(l0 + nr, n), wd = l1 - l0;
+            double *xt = xs.data(), *wt = ws.data();
+            for (idx i = 0; i < h; ++i)
+                for (idx c = 0; c < wd; ++c) xt[c * h + i] = bb[i * tdb + l0 + c];
+            for (idx c = 0; c < wd; ++c) {
+                const double d = a[(l0 + c) * tda + l0 + c];
+                const double *x = xt + c * h;
+                double *y = wt + c * h;
+                for (idx i = 0; i < h; ++i) {
+                    const double t = x[i] * alpha;
+                    y[i] = x[i] == 0.0 ? x[i] : nonunit ? d * t : t;
                 }
             }
+            // Term j reaches the columns past it (upper, j descending) or
+            // before it (lower, j ascending): each column's own order.
+            for (idx k = 0; k + 1 < wd; ++k) {
+                const idx j = upper ? l1 - 2 - k : l0 + 1 + k;
+                const idx c0 = upper ? j + 1 : l0, c1 = upper ? l1 : j;
+                for (idx c = c0; c < c1; ++c)
+                    tiles.skip_axpy(h, a[j * tda + c], alpha, xt + (j - l0) * h, wt + (c - l0) * h);
+            }
+            for (idx i = 0; i < h; ++i)
+                for (idx c = 0; c < wd; ++c) wb[i * ldw + l0 + c] = wt[c * h + i];
         }
         // The rest of each chain, alike for the columns of a micro-panel
         // from l0: terms j < l0 (upper) or j >= l0 + nr, i.e. s from
