@@ -1,7 +1,7 @@
-// Blocked left-side triangular product, bit for bit the defined loops
+// Blocked triangular product, bit for bit the defined loops
 // (kernels/real_trmm_blocked.h states the chain each element follows).
 //
-// B is finished in blocks of rows, in the order the loops finish its rows
+// A on the left: B is finished in blocks of rows, in the order the loops finish its rows
 // (top down when each row takes the rows below it, bottom up otherwise), so
 // the rows a block reads outside itself still hold B as it came in. A block
 // is first copied aside, then scaled row by row, and then takes its terms in
@@ -11,6 +11,16 @@
 // same register tiles, with the terms a row must not take flagged as skipped.
 // Those flagged terms all lie in the first or last few terms of a tile's
 // rows, so only that short stretch runs the tile form that tests each term.
+//
+// A on the right, each row of B is on its own. With A transposed, a block of
+// rows is copied transposed (columns of B as rows) and runs the same
+// triangle of terms as the left side's own rows, then comes back scaled by
+// alpha. Untransposed, the terms of an element come from B's columns and are
+// skipped where B is 0, which a tile can only test per row of its first
+// operand: so the chains stay in B's orientation, the terms from columns of
+// the element's own micro-panel (which differ column by column) run first
+// as steps over all rows of the block, and the rest, alike for all columns
+// of a micro-panel, through the tiles.
 #include "kernels/real_trmm_blocked.h"
 
 #include <algorithm>

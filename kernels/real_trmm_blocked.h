@@ -7,9 +7,9 @@
 // with i, the term B(l,:)*(e*alpha) with e = op(A)(i,l), skipped when e
 // compares equal to 0. The rows l are those the loops have not yet
 // overwritten, so every term reads B as it came in. A on the right: see
-// trmm_right_trans_blocked and trmm_right_notrans_blocked. The blocked forms run these
-// chains through the register tiles of the general product, each chain
-// keeping its terms in their order.
+// trmm_right_trans_blocked and trmm_right_notrans_blocked. The blocked
+// forms run these chains through the register tiles of the general product,
+// each chain keeping its terms in their order.
 #pragma once
 
 #include <cstddef>
