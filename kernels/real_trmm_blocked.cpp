@@ -295,15 +295,19 @@ bool trmm_right_notrans_blocked(bool upper, bool nonunit, idx m, idx n, double a
         for (idx l0 = 0; l0 < n; l0 += nr) {
             const idx l1 = std::min<idx>(l0 + nr, n), wd = l1 - l0;
             double *xt = xs.data(), *wt = ws.data();
-            for (idx i = 0; i < h; ++i)
-                for (idx c = 0; c < wd; ++c) xt[c * h + i] = bb[i * tdb + l0 + c];
-            for (idx c = 0; c < wd; ++c) {
-                const double d = a[(l0 + c) * tda + l0 + c];
-                const double *x = xt + c * h;
-                double *y = wt + c * h;
-                for (idx i = 0; i < h; ++i) {
-                    const double t = x[i] * alpha;
-                    y[i] = x[i] == 0.0 ? x[i] : nonunit ? d * t : t;
+            double d[kRealTileMaxNR];
+            for (idx c = 0; c < wd; ++c) d[c] = nonunit ? a[(l0 + c) * tda + l0 + c] : 1.0;
+            for (idx i = 0; i < h; ++i) {
+                const double *bi = bb + i * tdb + l0;
+                for (idx c = 0; c < wd; ++c) {
+                    const double x = bi[c];
+                    xt[c * h + i] = x;
+                    if (x == 0.0) {
+                        wt[c * h + i] = x;
+                        continue;
+                    }
+                    const double t = x * alpha;
+                    wt[c * h + i] = nonunit ? d[c] * t : t;
                 }
             }
             // Term j reaches the columns past it (upper, j descending) or
