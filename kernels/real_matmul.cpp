@@ -8,8 +8,9 @@
 // skipped when its element compares equal to 0; and the inner product, where
 // each element is summed from +0.0 over l in ascending order, nothing
 // skipped. The general product and the left-side solve hand their large
-// cases to the blocked forms in real_gemm_blocked.h, the left-side
-// triangular product to real_trmm_blocked.h; both keep every bit.
+// cases to the blocked forms in real_gemm_blocked.h, the triangular product
+// to real_trmm_blocked.h and the transposed rank-2k update to
+// real_rank2k_blocked.h; all keep every bit.
 #include <algorithm>
 
 #include "frame/alloc.h"
