@@ -58,31 +58,31 @@ struct PairPass {
 
     void pack_q(idx iq, idx mcur, idx kk, int mr, double *q, unsigned char *s,
                 bool *has_skip) const {
+        // Term by term, so that A(l,i) and B(l,i) are read along rows.
         for (idx ir = 0; ir < mcur; ir += mr) {
             double *qp = q + 2 * ir * kk;
             unsigned char *sp = s + ir * kk;
-            bool any = false;
-            for (int r = 0; r < mr; ++r) {
-                if (ir + r < mcur) {
-                    const idx i = i0 + iq + ir + r;
-                    for (idx l = 0; l < kk; ++l) {
-                        const double ea = a[l * tda + i], eb = b[l * tdb + i];
-                        const bool z = ea == 0.0 && eb == 0.0;
-                        qp[2 * l * mr + r] = ea * alpha;
-                        qp[2 * l * mr + mr + r] = eb * alpha;
-                        sp[l * mr + r] = z;
-                        any |= z;
-                    }
-                } else {
-                    for (idx l = 0; l < kk; ++l) {
-                        qp[2 * l * mr + r] = 0.0;
-                        qp[2 * l * mr + mr + r] = 0.0;
-                        sp[l * mr + r] = 1;
-                    }
-                    any = true;
+            const idx w = std::min<idx>(mr, mcur - ir), i = i0 + iq + ir;
+            unsigned char any = w < mr;
+            for (idx l = 0; l < kk; ++l) {
+                const double *al = a + l * tda + i, *bl = b + l * tdb + i;
+                double *q1 = qp + 2 * l * mr, *q2 = q1 + mr;
+                unsigned char *sl = sp + l * mr;
+                for (idx r = 0; r < w; ++r) {
+                    const double ea = al[r], eb = bl[r];
+                    const unsigned char z = ea == 0.0 && eb == 0.0;
+                    q1[r] = ea * alpha;
+                    q2[r] = eb * alpha;
+                    sl[r] = z;
+                    any |= z;
+                }
+                for (idx r = w; r < mr; ++r) {
+                    q1[r] = 0.0;
+                    q2[r] = 0.0;
+                    sl[r] = 1;
                 }
             }
-            has_skip[ir / mr] = any;
+            has_skip[ir / mr] = any != 0;
         }
     }
 
