@@ -75,7 +75,9 @@ void add(const std::string &op, const std::string &who, double flops_per_n3, boo
         })
         ->Arg(100)
         ->Arg(200)
+        ->Arg(300)
         ->Arg(500)
+        ->Arg(700)
         ->Arg(1000)
         ->Arg(1500)
         ->Arg(2000)
@@ -93,6 +95,29 @@ const double kMinusOne = -1.0, kOne = 1.0;
 
 int register_all() {
     const BlasLibrary *libs[] = {&BlasLibrary::reference(), &BlasLibrary::openblas()};
+    // The transposed rank-2k update: upper triangle of C := C - A'*B - B'*A,
+    // row-major; column-ordered the lower triangle of C := C - A*B' - B*A'.
+    add_ours("dsyr2k_t", 2.0, false, [](Square &s, int n) {
+        f06yrc(Zor_Upper, Zor_Trans, n, n, -1.0, s.a.data(), n, s.b.data(), n, 1.0, s.c.data(),
+               n);
+    });
+    // The other triangular products, each beside its column-ordered twin:
+    // left upper B := U*B is B' := B'*U' with U' lower on the right; right
+    // upper B := B*U is B' := U'*B' with U' lower on the left, and B := B*U'
+    // is B' := U*B' = (U')'*B'.
+    add_ours("dtrmm_lun", 1.0, true, [](Square &s, int n) {
+        f06yfc(Zor_LeftSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, n, 1.0, s.a.data(), n,
+               s.b.data(), n);
+    });
+    add_ours("dtrmm_run", 1.0, true, [](Square &s, int n) {
+        f06yfc(Zor_RightSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, n, 1.0, s.a.data(), n,
+               s.b.data(), n);
+    });
+    add_ours("dtrmm_rut", 1.0, true, [](Square &s, int n) {
+        f06yfc(Zor_RightSide, Zor_Upper, Zor_Trans, Zor_NonUnitDiag, n, n, 1.0, s.a.data(), n,
+               s.b.data(), n);
+    });
+
     for (const BlasLibrary *lib : libs) {
         if (lib->ok())
             std::fprintf(stderr, "%s: %s\n", lib->label(), lib->path().c_str());
@@ -154,6 +179,22 @@ int register_all() {
             add("dtrmm", who, 1.0, true, [trmm](Square &s, int n) {
                 trmm("R", "U", "N", "N", &n, &n, &kOne, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
             }, top);
+        if (auto syr2k = lib->get<zor::bench::dsyr2k_t>("dsyr2k_"))
+            add("dsyr2k_t", who, 2.0, false, [syr2k](Square &s, int n) {
+                syr2k("L", "N", &n, &n, &kMinusOne, s.a.data(), &n, s.b.data(), &n, &kOne,
+                      s.c.data(), &n, 1, 1);
+            }, top);
+        if (auto trmm = lib->get<zor::bench::dtrmm_t>("dtrmm_")) {
+            add("dtrmm_lun", who, 1.0, true, [trmm](Square &s, int n) {
+                trmm("R", "L", "N", "N", &n, &n, &kOne, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+            add("dtrmm_run", who, 1.0, true, [trmm](Square &s, int n) {
+                trmm("L", "L", "N", "N", &n, &n, &kOne, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+            add("dtrmm_rut", who, 1.0, true, [trmm](Square &s, int n) {
+                trmm("L", "L", "T", "N", &n, &n, &kOne, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        }
     }
     return 0;
 }

@@ -57,6 +57,15 @@ struct RealGemmTiles {
     int mr, nr;
     RealTileFn tile[3][2];  // by form, without and with skip tests
     SolveRowFn solve_row;
+    // The pair form c := (p1*q1 + p2*q2) + c from the (beta-scaled) element
+    // of C, a term whose flag is set skipped; per l, Q holds MR values q1
+    // then MR values q2, P holds NR values p1 then NR values p2. Without and
+    // with skip tests.
+    RealTileFn pair[2];
+    // y[i] := a*(x[i]*alpha) + y[i] for i < n, skipped where x[i] compares
+    // equal to 0 (x and y apart): one term of many chains that differ in
+    // their multiplier, as the right-side triangular product forms them.
+    void (*skip_axpy)(idx n, double a, double alpha, const double *x, double *y);
 };
 struct ComplexGemmTiles {
     int mr, nr;

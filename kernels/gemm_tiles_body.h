@@ -122,6 +122,58 @@ ZOR_INLINE void solve_strip(idx j, double *bi, const double *const *rows, const 
     for (int v = 0; v < SV; ++v) store<V>(bi + j + v * W, acc[v]);
 }
 
+// One real MR x NR tile of the pair form over kk terms.
+template <int W, int MR, int NR, bool SKIP>
+ZOR_INLINE void real_pair_tile_body(const RealTileArgs &t) {
+    using V = typename VecOf<W>::type;
+    constexpr int NV = NR / W;
+    V acc[MR][NV];
+    const double beta = t.beta;
+    if (beta == 0.0) {
+#pragma GCC unroll 32
+        for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) acc[r][v] = V{};
+    } else if (beta == 1.0) {
+#pragma GCC unroll 32
+        for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) load(acc[r][v], t.c + r * t.ldc + v * W);
+    } else {
+#pragma GCC unroll 32
+        for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) {
+                load(acc[r][v], t.c + r * t.ldc + v * W);
+                acc[r][v] = acc[r][v] * beta;
+            }
+    }
+    const double *q = t.q, *p = t.p;
+    const unsigned char *s = t.skip;
+    for (idx l = 0; l < t.kk; ++l) {
+        V b1[NV], b2[NV];
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) {
+            load(b1[v], p + v * W);
+            load(b2[v], p + NR + v * W);
+        }
+#pragma GCC unroll 32
+        for (int r = 0; r < MR; ++r) {
+            if (SKIP && s[r]) continue;
+            const double x1 = q[r], x2 = q[MR + r];
+#pragma GCC unroll 8
+            for (int v = 0; v < NV; ++v) acc[r][v] = (b1[v] * x1 + b2[v] * x2) + acc[r][v];
+        }
+        q += 2 * MR;
+        p += 2 * NR;
+        if (SKIP) s += MR;
+    }
+#pragma GCC unroll 32
+    for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) store<V>(t.c + r * t.ldc + v * W, acc[r][v]);
+}
+
 // Row i of a solve block after its outside terms: the terms of rows
 // l in [l0, l1) of the block in ascending order (skipped when e = 0), then
 // the product by r when nonunit. Columns run in strips of SV vectors held in
@@ -210,6 +262,30 @@ template <int FORM, bool SKIP>
 void real_tile(const RealTileArgs &t) {
     real_tile_body<kW, kMR, kNR, FORM, SKIP>(t);
 }
+// Blocks of a fixed length (with a scalar tail) so that the compiler keeps
+// the select in vector registers.
+void skip_axpy(idx n, double a, double alpha, const double *__restrict x, double *__restrict y) {
+    using V = typename VecOf<kW>::type;
+    idx i = 0;
+    for (; i + kW <= n; i += kW) {
+        V xv, yv;
+        load(xv, x + i);
+        load(yv, y + i);
+        const V v = a * (xv * alpha) + yv;
+        // Lanes whose x is 0 keep y: a bitwise select on the comparison.
+        using M = decltype(xv == xv);
+        const M keep = xv == V{};
+        store<V>(y + i, (V)((keep & (M)yv) | (~keep & (M)v)));
+    }
+    for (; i < n; ++i) {
+        const double xi = x[i];
+        if (xi != 0.0) y[i] = a * (xi * alpha) + y[i];
+    }
+}
+template <bool SKIP>
+void real_pair_tile(const RealTileArgs &t) {
+    real_pair_tile_body<kW, kMR, kNR, SKIP>(t);
+}
 void solve_row(idx n, double *bi, const double *const *rows, const double *e, idx count,
                bool nonunit, double r) {
     solve_row_body<kW, kSV>(n, bi, rows, e, count, nonunit, r);
@@ -231,7 +307,9 @@ const RealGemmTiles LevelRow<RealGemmTiles, ZOR_ISA_LEVEL>::entries = {
     {{ZOR_ISA_NS::real_tile<kGemmAdd, false>, ZOR_ISA_NS::real_tile<kGemmAdd, true>},
      {ZOR_ISA_NS::real_tile<kGemmSub, false>, ZOR_ISA_NS::real_tile<kGemmSub, true>},
      {ZOR_ISA_NS::real_tile<kGemmInner, false>, ZOR_ISA_NS::real_tile<kGemmInner, false>}},
-    ZOR_ISA_NS::solve_row};
+    ZOR_ISA_NS::solve_row,
+    {ZOR_ISA_NS::real_pair_tile<false>, ZOR_ISA_NS::real_pair_tile<true>},
+    ZOR_ISA_NS::skip_axpy};
 
 template <>
 const ComplexGemmTiles LevelRow<ComplexGemmTiles, ZOR_ISA_LEVEL>::entries = {

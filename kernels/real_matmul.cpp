@@ -7,12 +7,17 @@
 // once per source row and added as (source*t) + target across a row, the step
 // skipped when its element compares equal to 0; and the inner product, where
 // each element is summed from +0.0 over l in ascending order, nothing
-// skipped. The general product and the left-side solve hand their large
-// cases to the blocked forms in real_gemm_blocked.h, which keep every bit.
+// skipped. The large cases go to blocked forms that keep every bit: the
+// general product and the left solves that take the farthest rows first to
+// real_gemm_blocked.h, the other solves to real_trsm_blocked.h, the
+// triangular product to real_trmm_blocked.h and the transposed rank-2k
+// update to real_rank2k_blocked.h.
 #include <algorithm>
 
 #include "frame/alloc.h"
 #include "kernels/real_gemm_blocked.h"
+#include "kernels/real_rank2k_blocked.h"
+#include "kernels/real_trmm_blocked.h"
 #include "kernels/real_trsm_blocked.h"
 #include "kernels/matrix_operands.h"
 #include "kernels/vector_loops.h"
@@ -262,6 +267,7 @@ extern "C" ZOR_API void f06yfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     if (side == Zor_LeftSide) {
         // Upper untransposed and lower transposed run forward over i >= 0 and
         // take l after i; the other two backward, l before i.
+        if (zor::trmm_left_blocked(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb)) return;
         const bool forward = upper == notrans;
         run_outer(m, forward, [&](idx i) {
             double *bi = B.row(i);
@@ -269,16 +275,13 @@ extern "C" ZOR_API void f06yfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
             if (t != 1.0)
                 for (idx j = 0; j < n; ++j) bi[j] = bi[j] * t;
             const idx l0 = forward ? i + 1 : 0, l1 = forward ? idx{m} : i;
-            for (idx l = l0; l < l1; ++l) {
-                const double e = notrans ? A(i, l) : A(l, i);
-                if (e == 0.0) continue;
-                const double t2 = e * alpha;
-                const double *bl = B.row(l);
-                for (idx j = 0; j < n; ++j) bi[j] = bl[j] * t2 + bi[j];
-            }
+            zor::trmm_left_terms(notrans, n, alpha, a, tda, b, tdb, i, l0, l1);
         });
         return;
     }
+    if (notrans ? zor::trmm_right_notrans_blocked(upper, nonunit, m, n, alpha, a, tda, b, tdb)
+                : zor::trmm_right_trans_blocked(upper, nonunit, m, n, alpha, a, tda, b, tdb))
+        return;
     // Right side: untransposed upper and transposed lower run backward.
     const bool forward = upper != notrans;
     const bool after = upper;
@@ -532,7 +535,8 @@ extern "C" ZOR_API void f06yrc(Zor_UploType uplo, Zor_TransType trans, Integer n
     // diagonal block runs them on a copy of C's square block whose triangle
     // alone is written back. Every element depends on A, B and itself alone,
     // so the order of the pieces is free. The transposed form sums the two
-    // terms per l and keeps its row loops.
+    // terms per l before adding them to C: it runs through the pair tiles of
+    // real_rank2k_blocked.h.
     if (notrans && n > 64 && k > 0) {
         constexpr idx kBlock = 64;
         const bool upper = uplo == Zor_Upper;
@@ -588,6 +592,9 @@ extern "C" ZOR_API void f06yrc(Zor_UploType uplo, Zor_TransType trans, Integer n
         triangle(triangle, 0, n);
         return;
     }
+    if (!notrans && zor::syr2k_trans_blocked(uplo == Zor_Upper, n, k, alpha, a, tda, b, tdb, beta,
+                                             c, tdc))
+        return;
     for (idx i = 0; i < n; ++i) {
         double *ci = C.row(i);
         const idx j0 = tri.lo(i), j1 = tri.hi(i);

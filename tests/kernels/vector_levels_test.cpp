@@ -138,6 +138,15 @@ TEST(VectorLevels, RealLoopsMatchTheBaseline) {
                            b.data(), n);
                     return bytes_of(b);
                 });
+            // The row steps of the left-side triangular product in its loops
+            // (too few rows for its blocked form), both row orders.
+            for (Integer uplo : {Zor_Upper, Zor_Lower})
+                expect_same_on_every_level("f06yfc" + at, [&] {
+                    V b = b0;
+                    f06yfc(Zor_LeftSide, uplo, Zor_NoTrans, Zor_NonUnitDiag, 5, n, 0.75, t.data(), 5,
+                           b.data(), n);
+                    return bytes_of(b);
+                });
         }
 }
 
