@@ -7,6 +7,7 @@
 
 #include <cstddef>
 
+#include "fft/single_herm_passes.h"
 #include "fft/single_levels.h"
 #include "fft/single_passes.h"
 
@@ -31,8 +32,11 @@ void run_real_passes(double *x, std::size_t n, const Integer *fac) {
     }
 }
 
-// m shrinks from n: every pass divides it by its factor first.
-inline void run_herm_passes(double *x, std::size_t n, const Integer *fac) {
+// The Hermitian passes in plain loops, one butterfly at a time: m shrinks
+// from n, every pass divides it by its factor first. The lane passes
+// (run_herm_passes in fft/single_herm_passes.h) give the same bits; the
+// tests compare them with these.
+inline void run_herm_passes_plain(double *x, std::size_t n, const Integer *fac) {
     std::size_t m = n;
     for (int k = 0; fac[k] != 0; ++k) {
         const Integer f = fac[k];
@@ -40,6 +44,22 @@ inline void run_herm_passes(double *x, std::size_t n, const Integer *fac) {
         m /= static_cast<std::size_t>(f);
         dispatch_radix(f, [&](const auto &kernel) { herm_pass(kernel, x, n, m); });
     }
+}
+
+// The Hermitian passes on W lanes, the outputs of the last divided by s
+// when s > 0: x * (1 / s) when s is a power of two (then the same number),
+// else x / s.
+template <int W>
+void run_herm_passes(double *x, std::size_t n, const Integer *fac, double s) {
+    if (s <= 0.0) {
+        run_herm_passes_lanes<W>(x, n, fac, ScaleNone{});
+        return;
+    }
+    int e = 0;
+    if (std::frexp(s, &e) == 0.5)
+        run_herm_passes_lanes<W>(x, n, fac, ScaleByProduct{1.0 / s});
+    else
+        run_herm_passes_lanes<W>(x, n, fac, ScaleByQuotient{s});
 }
 
 // The complex passes of the odd primes are the heaviest code of the
