@@ -10,6 +10,7 @@
 #include "fft/single_herm_passes.h"
 #include "fft/single_levels.h"
 #include "fft/single_passes.h"
+#include "fft/single_real_passes.h"
 
 #ifndef ZOR_FFT_LANES
 #error "define ZOR_FFT_LANES before including fft/single_drivers.h"
@@ -19,10 +20,12 @@ namespace zor::fft1::ZOR_FFT_ISA {
 
 constexpr int kLaneCount = ZOR_FFT_LANES;
 
-// m grows from 1: every entry f (an entry 1 is a merged 2 and is skipped)
-// runs its pass with the product of the factors before it as sub-length.
+// The real passes in plain loops when W = 1 (the reference of the tests)
+// and with lanes over term indices or blocks, without a tile, else: m grows
+// from 1, every entry f (an entry 1 is a merged 2 and is skipped) runs its
+// pass with the product of the factors before it as sub-length.
 template <int W>
-void run_real_passes(double *x, std::size_t n, const Integer *fac) {
+void run_real_passes_plain(double *x, std::size_t n, const Integer *fac) {
     std::size_t m = 1;
     for (int k = 0; fac[k] != 0; ++k) {
         const Integer f = fac[k];
@@ -44,6 +47,23 @@ inline void run_herm_passes_plain(double *x, std::size_t n, const Integer *fac) 
         m /= static_cast<std::size_t>(f);
         dispatch_radix(f, [&](const auto &kernel) { herm_pass(kernel, x, n, m); });
     }
+}
+
+// The real passes on W lanes, the first ones in a tile (see
+// fft/single_real_passes.h), the outputs of the last divided by s when
+// s > 0: x * (1 / s) when s is a power of two (then the same number), else
+// x / s.
+template <int W>
+void run_real_passes(double *x, std::size_t n, const Integer *fac, double s) {
+    if (s <= 0.0) {
+        run_real_passes_lanes<W>(x, n, fac, ScaleNone{});
+        return;
+    }
+    int e = 0;
+    if (std::frexp(s, &e) == 0.5)
+        run_real_passes_lanes<W>(x, n, fac, ScaleByProduct{1.0 / s});
+    else
+        run_real_passes_lanes<W>(x, n, fac, ScaleByQuotient{s});
 }
 
 // The Hermitian passes on W lanes, the outputs of the last divided by s

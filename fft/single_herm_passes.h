@@ -286,10 +286,12 @@ bool herm_tail_fits(const Integer *fac, int k, int end, std::size_t n, std::size
 
 // One pass of radix r and span m on the sub-blocks of length L = r m of a
 // tile of L0 positions, get(p) / put(p, v) reading and writing tile
-// position p; c1, s1 the twiddles of t = 1 .. m/2 - 1 in rows t - 1.
+// position p; c1, s1 the twiddles of t = 1 .. m/2 - 1 in rows t - 1, hc,
+// hs the rotations of t = m/2 (half_step_rotations).
 template <class V, class K, class Get, class Put, class Sc>
 ZOR_FFT_INLINE void herm_tile_pass(const K &k, std::size_t L0, std::size_t m, const double (*c1)[8],
-                                   const double (*s1)[8], const Sc &sc, Get &&get, Put &&put) {
+                                   const double (*s1)[8], const double *hc, const double *hs, const Sc &sc, Get &&get,
+                                   Put &&put) {
     constexpr int R = kBound<K>;
     const int r = k.radix();
     const std::size_t L = static_cast<std::size_t>(r) * m;
@@ -311,8 +313,6 @@ ZOR_FFT_INLINE void herm_tile_pass(const K &k, std::size_t L0, std::size_t m, co
         }
     }
     if (m % 2 == 0) {
-        double hc[R], hs[R];
-        half_step_rotations(r, hc, hs);
         for (std::size_t b = 0; b < L0; b += L)
             herm_middle<V>(
                 k, m, L, [&](std::size_t p) __attribute__((always_inline)) { return get(b + p); },
@@ -333,7 +333,7 @@ void herm_tail_tiled(double *x, std::size_t n, const Integer *fac, int count, st
     // The twiddles of pass i from row first[i] on (m/2 - 1 rows or none);
     // the spans at least halve, so all passes take fewer than m0 rows.
     std::size_t span[kHermTilePasses], first[kHermTilePasses];
-    double c1[kMaxL / 2][8], s1[kMaxL / 2][8];
+    double c1[kMaxL / 2][8], s1[kMaxL / 2][8], hc[kHermTilePasses][8], hs[kHermTilePasses][8];
     std::size_t m = L0, row = 0;
     for (int i = 0; i < count; ++i) {
         const std::size_t L = m;
@@ -343,6 +343,7 @@ void herm_tail_tiled(double *x, std::size_t n, const Integer *fac, int count, st
         dispatch_written_radix(fac[i], [&](const auto &k) {
             for (std::size_t t = 1; 2 * t < m; ++t) herm_twiddles(k, t, L, c1[row + t - 1], s1[row + t - 1]);
         });
+        if (m % 2 == 0) half_step_rotations(fac[i], hc[i], hs[i]);
         if (m >= 2) row += (m - 1) / 2;
     }
     auto passes = [&](auto tag, auto &&get, auto &&put) __attribute__((always_inline)) {
@@ -350,9 +351,9 @@ void herm_tail_tiled(double *x, std::size_t n, const Integer *fac, int count, st
         for (int i = 0; i < count; ++i)
             dispatch_written_radix(fac[i], [&](const auto &k) {
                 if (i + 1 == count)
-                    herm_tile_pass<V>(k, L0, span[i], c1 + first[i], s1 + first[i], sc, get, put);
+                    herm_tile_pass<V>(k, L0, span[i], c1 + first[i], s1 + first[i], hc[i], hs[i], sc, get, put);
                 else
-                    herm_tile_pass<V>(k, L0, span[i], c1 + first[i], s1 + first[i], ScaleNone{}, get, put);
+                    herm_tile_pass<V>(k, L0, span[i], c1 + first[i], s1 + first[i], hc[i], hs[i], ScaleNone{}, get, put);
             });
     };
 

@@ -26,6 +26,9 @@ struct SinglePasses {
     // The Hermitian passes with the outputs divided by s > 0 (the scale of
     // the Hermitian transform, applied within the last pass).
     void (*herm_scaled)(double *x, std::size_t n, const Integer *fac, double s);
+    // The real passes with the outputs divided by s > 0 (the scale of the
+    // real transform, applied within the last pass).
+    void (*real_scaled)(double *x, std::size_t n, const Integer *fac, double s);
 };
 
 #define ZOR_FFT_SINGLE_LEVEL(ns)                                    \
@@ -35,6 +38,7 @@ struct SinglePasses {
     void complex_passes(double *x, double *y, std::size_t n, const Integer *fac); \
     void complex_passes_scaled(double *x, double *y, std::size_t n, const Integer *fac, double s); \
     void herm_passes_scaled(double *x, std::size_t n, const Integer *fac, double s); \
+    void real_passes_scaled(double *x, std::size_t n, const Integer *fac, double s); \
     }
 ZOR_FFT_SINGLE_LEVEL(isa_sse2)
 ZOR_FFT_SINGLE_LEVEL(isa_avx2)
@@ -45,11 +49,11 @@ ZOR_FFT_SINGLE_LEVEL(isa_avx512)
 // with four, AVX-512 with eight. Every row gives the same bits.
 inline constexpr SinglePasses kSinglePasses[] = {
     {&isa_sse2::real_passes, &isa_sse2::herm_passes, &isa_sse2::complex_passes, &isa_sse2::complex_passes_scaled,
-     &isa_sse2::herm_passes_scaled},
+     &isa_sse2::herm_passes_scaled, &isa_sse2::real_passes_scaled},
     {&isa_avx2::real_passes, &isa_avx2::herm_passes, &isa_avx2::complex_passes, &isa_avx2::complex_passes_scaled,
-     &isa_avx2::herm_passes_scaled},
+     &isa_avx2::herm_passes_scaled, &isa_avx2::real_passes_scaled},
     {&isa_avx512::real_passes, &isa_avx512::herm_passes, &isa_avx512::complex_passes, &isa_avx512::complex_passes_scaled,
-     &isa_avx512::herm_passes_scaled},
+     &isa_avx512::herm_passes_scaled, &isa_avx512::real_passes_scaled},
 };
 
 // The level each processor runs when no level is forced, indexed by the

@@ -97,8 +97,8 @@ extern "C" ZOR_API void c06eac(Integer n, double x[], ZorError *fail) {
     zor::fft1::Factors f;
     if (!zor::fft1::factorise(n, &f, fail, kName)) return;
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
-    c06eaw(x, n, f.fac);
-    zor::fft1::divide_all(x, static_cast<std::size_t>(n), std::sqrt(static_cast<double>(n)));
+    // The last pass divides its outputs by the scale as it stores them.
+    zor::fft1::single_passes().real_scaled(x, static_cast<std::size_t>(n), f.fac, std::sqrt(static_cast<double>(n)));
     zor::report_success(fail, kName);
 }
 

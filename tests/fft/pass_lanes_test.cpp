@@ -91,6 +91,27 @@ TEST(PassLanes, HermitianPassesGiveTheBitsOfThePlainLoops) {
     }
 }
 
+TEST(PassLanes, RealPassesGiveTheBitsOfThePlainLoops) {
+    for (Integer n : lengths()) {
+        SCOPED_TRACE(n);
+        Factors f;
+        ASSERT_TRUE(factorise(n, &f));
+        const auto input = random_vector(n, 57u + n);
+        auto want = input;
+        plain::run_real_passes_plain<1>(want.data(), n, f.fac);
+        const double s = std::sqrt(static_cast<double>(n));  // the scale of c06eac
+        for (int level = 0; level <= top_level(); ++level) {
+            SCOPED_TRACE(level);
+            auto got = input;
+            kSinglePasses[level].real(got.data(), n, f.fac);
+            EXPECT_TRUE(same_bits(got, want));
+            got = input;
+            kSinglePasses[level].real_scaled(got.data(), n, f.fac, s);
+            EXPECT_TRUE(same_bits(got, divided(want, s)));
+        }
+    }
+}
+
 // c06ebc of the conjugate of c06eac's result returns the input, on every
 // level.
 TEST(PassLanes, RealAndHermitianTransformsUndoEachOther) {
