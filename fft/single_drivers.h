@@ -20,10 +20,11 @@ namespace zor::fft1::ZOR_FFT_ISA {
 
 constexpr int kLaneCount = ZOR_FFT_LANES;
 
-// The real passes in plain loops when W = 1 (the reference of the tests)
-// and with lanes over term indices or blocks, without a tile, else: m grows
-// from 1, every entry f (an entry 1 is a merged 2 and is skipped) runs its
-// pass with the product of the factors before it as sub-length.
+// The real passes one by one through real_pass, without tile or scale; in
+// plain loops when W = 1, the reference the tests compare the lane passes
+// (run_real_passes below) with. m grows from 1: every entry f (an entry 1
+// is a merged 2 and is skipped) runs its pass with the product of the
+// factors before it as sub-length.
 template <int W>
 void run_real_passes_plain(double *x, std::size_t n, const Integer *fac) {
     std::size_t m = 1;
@@ -35,10 +36,9 @@ void run_real_passes_plain(double *x, std::size_t n, const Integer *fac) {
     }
 }
 
-// The Hermitian passes in plain loops, one butterfly at a time: m shrinks
-// from n, every pass divides it by its factor first. The lane passes
-// (run_herm_passes in fft/single_herm_passes.h) give the same bits; the
-// tests compare them with these.
+// The Hermitian passes in plain loops, one butterfly at a time (herm_pass),
+// the reference the tests compare the lane passes (run_herm_passes below)
+// with: m shrinks from n, every pass divides it by its factor first.
 inline void run_herm_passes_plain(double *x, std::size_t n, const Integer *fac) {
     std::size_t m = n;
     for (int k = 0; fac[k] != 0; ++k) {
