@@ -1,8 +1,9 @@
-// Transforms of one sequence: the real transform c06eac and the complex
-// transform c06ecc, beside FFTW's estimate plans of the same transforms on
-// the same data when FFTW is available (single-threaded; the complex
-// transform beside two plans, one on split real and imaginary arrays as the
-// library stores them and one on interleaved data; the real plan is r2c).
+// Transforms of one sequence: the real transform c06eac, the Hermitian
+// transform c06ebc and the complex transform c06ecc, beside FFTW's estimate
+// plans of the same transforms on the same data when FFTW is available
+// (single-threaded; the complex transform beside two plans, one on split
+// real and imaginary arrays as the library stores them and one on
+// interleaved data; the real plan is r2c, the Hermitian one c2r).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,6 +79,22 @@ void BM_c06eac(benchmark::State &state) {
 }
 BENCHMARK(BM_c06eac)->Apply(SizesAndPaths);
 
+// The Hermitian transform, from the same input in every iteration as well.
+void BM_c06ebc(benchmark::State &state) {
+    if (!use_path(state)) return;
+    const auto n = static_cast<Integer>(state.range(0));
+    const auto input = data(n, 4);
+    auto x = input;
+    for (auto _ : state) {
+        std::copy(input.begin(), input.end(), x.begin());
+        c06ebc(n, x.data(), nullptr);
+        benchmark::DoNotOptimize(x.data());
+    }
+    zor::release_simd_level();
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_c06ebc)->Apply(SizesAndPaths);
+
 // The complex transform is unitary, so repeating it in place keeps the data
 // bounded and no copy is needed between iterations.
 void BM_c06ecc(benchmark::State &state) {
@@ -112,6 +129,33 @@ void BM_fftw_r2c_estimate(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_fftw_r2c_estimate)->Apply(Sizes);
+
+// c2r plans overwrite their input, so, as for c06ebc, every iteration
+// copies the input first.
+void BM_fftw_c2r_estimate(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    const int h = n / 2 + 1;
+    auto x = data(2 * h, 4);
+    auto *in = fftw_alloc_complex(h);
+    auto *src = fftw_alloc_complex(h);
+    auto *out = fftw_alloc_real(n);
+    fftw_plan p = fftw_plan_dft_c2r_1d(n, in, out, FFTW_ESTIMATE);
+    for (int i = 0; i < h; ++i) {
+        src[i][0] = x[2 * i];
+        src[i][1] = (i == 0 || 2 * i == n) ? 0.0 : x[2 * i + 1];
+    }
+    for (auto _ : state) {
+        std::copy(&src[0][0], &src[0][0] + 2 * h, &in[0][0]);
+        fftw_execute(p);
+        benchmark::DoNotOptimize(out);
+    }
+    fftw_destroy_plan(p);
+    fftw_free(in);
+    fftw_free(src);
+    fftw_free(out);
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_fftw_c2r_estimate)->Apply(Sizes);
 
 void BM_fftw_dft_estimate(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));

@@ -7,8 +7,10 @@
 
 #include <cstddef>
 
+#include "fft/single_herm_passes.h"
 #include "fft/single_levels.h"
 #include "fft/single_passes.h"
+#include "fft/single_real_passes.h"
 
 #ifndef ZOR_FFT_LANES
 #error "define ZOR_FFT_LANES before including fft/single_drivers.h"
@@ -18,10 +20,13 @@ namespace zor::fft1::ZOR_FFT_ISA {
 
 constexpr int kLaneCount = ZOR_FFT_LANES;
 
-// m grows from 1: every entry f (an entry 1 is a merged 2 and is skipped)
-// runs its pass with the product of the factors before it as sub-length.
+// The real passes one by one through real_pass, without tile or scale; in
+// plain loops when W = 1, the reference the tests compare the lane passes
+// (run_real_passes below) with. m grows from 1: every entry f (an entry 1
+// is a merged 2 and is skipped) runs its pass with the product of the
+// factors before it as sub-length.
 template <int W>
-void run_real_passes(double *x, std::size_t n, const Integer *fac) {
+void run_real_passes_plain(double *x, std::size_t n, const Integer *fac) {
     std::size_t m = 1;
     for (int k = 0; fac[k] != 0; ++k) {
         const Integer f = fac[k];
@@ -31,8 +36,10 @@ void run_real_passes(double *x, std::size_t n, const Integer *fac) {
     }
 }
 
-// m shrinks from n: every pass divides it by its factor first.
-inline void run_herm_passes(double *x, std::size_t n, const Integer *fac) {
+// The Hermitian passes in plain loops, one butterfly at a time (herm_pass),
+// the reference the tests compare the lane passes (run_herm_passes below)
+// with: m shrinks from n, every pass divides it by its factor first.
+inline void run_herm_passes_plain(double *x, std::size_t n, const Integer *fac) {
     std::size_t m = n;
     for (int k = 0; fac[k] != 0; ++k) {
         const Integer f = fac[k];
@@ -40,6 +47,39 @@ inline void run_herm_passes(double *x, std::size_t n, const Integer *fac) {
         m /= static_cast<std::size_t>(f);
         dispatch_radix(f, [&](const auto &kernel) { herm_pass(kernel, x, n, m); });
     }
+}
+
+// The real passes on W lanes, the first ones in a tile (see
+// fft/single_real_passes.h), the outputs of the last divided by s when
+// s > 0: x * (1 / s) when s is a power of two (then the same number), else
+// x / s.
+template <int W>
+void run_real_passes(double *x, std::size_t n, const Integer *fac, double s) {
+    if (s <= 0.0) {
+        run_real_passes_lanes<W>(x, n, fac, ScaleNone{});
+        return;
+    }
+    int e = 0;
+    if (std::frexp(s, &e) == 0.5)
+        run_real_passes_lanes<W>(x, n, fac, ScaleByProduct{1.0 / s});
+    else
+        run_real_passes_lanes<W>(x, n, fac, ScaleByQuotient{s});
+}
+
+// The Hermitian passes on W lanes, the outputs of the last divided by s
+// when s > 0: x * (1 / s) when s is a power of two (then the same number),
+// else x / s.
+template <int W>
+void run_herm_passes(double *x, std::size_t n, const Integer *fac, double s) {
+    if (s <= 0.0) {
+        run_herm_passes_lanes<W>(x, n, fac, ScaleNone{});
+        return;
+    }
+    int e = 0;
+    if (std::frexp(s, &e) == 0.5)
+        run_herm_passes_lanes<W>(x, n, fac, ScaleByProduct{1.0 / s});
+    else
+        run_herm_passes_lanes<W>(x, n, fac, ScaleByQuotient{s});
 }
 
 // The complex passes of the odd primes are the heaviest code of the

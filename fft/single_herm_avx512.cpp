@@ -14,5 +14,8 @@
 #include "fft/single_drivers.h"
 
 namespace zor::fft1::isa_avx512 {
-void herm_passes(double *x, std::size_t n, const Integer *fac) { run_herm_passes(x, n, fac); }
+void herm_passes(double *x, std::size_t n, const Integer *fac) { run_herm_passes<kLaneCount>(x, n, fac, 0.0); }
+void herm_passes_scaled(double *x, std::size_t n, const Integer *fac, double s) {
+    run_herm_passes<kLaneCount>(x, n, fac, s);
+}
 }  // namespace zor::fft1::isa_avx512

@@ -23,6 +23,12 @@ struct SinglePasses {
     // The same with the outputs divided by s > 0 (the scale of the complex
     // transform, applied within the last pass).
     void (*complex_scaled)(double *x, double *y, std::size_t n, const Integer *fac, double s);
+    // The Hermitian passes with the outputs divided by s > 0 (the scale of
+    // the Hermitian transform, applied within the last pass).
+    void (*herm_scaled)(double *x, std::size_t n, const Integer *fac, double s);
+    // The real passes with the outputs divided by s > 0 (the scale of the
+    // real transform, applied within the last pass).
+    void (*real_scaled)(double *x, std::size_t n, const Integer *fac, double s);
 };
 
 #define ZOR_FFT_SINGLE_LEVEL(ns)                                    \
@@ -31,6 +37,8 @@ struct SinglePasses {
     void herm_passes(double *x, std::size_t n, const Integer *fac); \
     void complex_passes(double *x, double *y, std::size_t n, const Integer *fac); \
     void complex_passes_scaled(double *x, double *y, std::size_t n, const Integer *fac, double s); \
+    void herm_passes_scaled(double *x, std::size_t n, const Integer *fac, double s); \
+    void real_passes_scaled(double *x, std::size_t n, const Integer *fac, double s); \
     }
 ZOR_FFT_SINGLE_LEVEL(isa_sse2)
 ZOR_FFT_SINGLE_LEVEL(isa_avx2)
@@ -40,9 +48,12 @@ ZOR_FFT_SINGLE_LEVEL(isa_avx512)
 // The passes of each level, indexed by SimdLevel: SSE2 with two lanes, AVX2
 // with four, AVX-512 with eight. Every row gives the same bits.
 inline constexpr SinglePasses kSinglePasses[] = {
-    {&isa_sse2::real_passes, &isa_sse2::herm_passes, &isa_sse2::complex_passes, &isa_sse2::complex_passes_scaled},
-    {&isa_avx2::real_passes, &isa_avx2::herm_passes, &isa_avx2::complex_passes, &isa_avx2::complex_passes_scaled},
-    {&isa_avx512::real_passes, &isa_avx512::herm_passes, &isa_avx512::complex_passes, &isa_avx512::complex_passes_scaled},
+    {&isa_sse2::real_passes, &isa_sse2::herm_passes, &isa_sse2::complex_passes, &isa_sse2::complex_passes_scaled,
+     &isa_sse2::herm_passes_scaled, &isa_sse2::real_passes_scaled},
+    {&isa_avx2::real_passes, &isa_avx2::herm_passes, &isa_avx2::complex_passes, &isa_avx2::complex_passes_scaled,
+     &isa_avx2::herm_passes_scaled, &isa_avx2::real_passes_scaled},
+    {&isa_avx512::real_passes, &isa_avx512::herm_passes, &isa_avx512::complex_passes, &isa_avx512::complex_passes_scaled,
+     &isa_avx512::herm_passes_scaled, &isa_avx512::real_passes_scaled},
 };
 
 // The level each processor runs when no level is forced, indexed by the

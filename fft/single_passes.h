@@ -607,9 +607,9 @@ ZOR_FFT_INLINE void tile_pass(const K &k, std::size_t L, std::size_t m, const do
 // ---------------------------------------------------------- real DIT pass
 // Group t = 0 of the real pass for the blocks B, B + L, ... (W lanes, or
 // one block when T is double): the terms are real.
-template <class T, class K>
+template <class T, class K, class Sc>
 ZOR_FFT_INLINE void real_first(const K &k, double *x, std::size_t B, std::size_t L, std::size_t m,
-                               const std::size_t *off) {
+                               const std::size_t *off, const Sc &sc) {
     constexpr int R = kBound<K>;
     const int r = k.radix();
     T ar[R], ai[R], br[R], bi[R];
@@ -619,19 +619,19 @@ ZOR_FFT_INLINE void real_first(const K &k, double *x, std::size_t B, std::size_t
         ai[i] = T{};
     }
     k(ar, ai, br, bi);
-    scatter_lanes(x + B, L, br[0]);
+    scatter_lanes(x + B, L, sc(br[0]));
     ZOR_FFT_UNROLL
     for (int q = 1; 2 * q <= r; ++q) {
-        scatter_lanes(x + B + q * m, L, br[q]);
-        if (2 * q < r) scatter_lanes(x + B + L - q * m, L, bi[q]);
+        scatter_lanes(x + B + q * m, L, sc(br[q]));
+        if (2 * q < r) scatter_lanes(x + B + L - q * m, L, sc(bi[q]));
     }
 }
 
 // Group t = m/2 of the real pass for the blocks B, B + L, ...: real terms
 // rotated by pi i / r.
-template <class T, class K>
+template <class T, class K, class Sc>
 ZOR_FFT_INLINE void real_middle(const K &k, double *x, std::size_t B, std::size_t L, std::size_t m,
-                                const std::size_t *off, const double *hc, const double *hs) {
+                                const std::size_t *off, const double *hc, const double *hs, const Sc &sc) {
     constexpr int R = kBound<K>;
     const int r = k.radix();
     const std::size_t mid = m / 2;
@@ -645,8 +645,8 @@ ZOR_FFT_INLINE void real_middle(const K &k, double *x, std::size_t B, std::size_
     k(ar, ai, br, bi);
     ZOR_FFT_UNROLL
     for (int q = 0; 2 * q + 1 <= r; ++q) {
-        scatter_lanes(x + B + q * m + mid, L, br[q]);  // for 2q + 1 = r the real middle term X(L/2)
-        if (2 * q + 1 < r) scatter_lanes(x + B + L - q * m - mid, L, bi[q]);
+        scatter_lanes(x + B + q * m + mid, L, sc(br[q]));  // for 2q + 1 = r the real middle term X(L/2)
+        if (2 * q + 1 < r) scatter_lanes(x + B + L - q * m - mid, L, sc(bi[q]));
     }
 }
 
@@ -680,9 +680,10 @@ ZOR_FFT_INLINE void real_butterfly(const K &k, Ld &&ld, St &&st, const T *c, con
 // One pass of radix r with sub-length m over the real array x of length n.
 // Every block of L = r m elements holds r Hermitian-stored transforms of
 // length m (the one entering with power i read from sub-block order(i)); the
-// pass leaves the Hermitian-stored transform of length L in the block.
-template <int W, class K>
-void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
+// pass leaves the Hermitian-stored transform of length L in the block,
+// every value scaled by sc as it is stored.
+template <int W, class K, class Sc = ScaleNone>
+void real_pass(const K &k, double *x, std::size_t n, std::size_t m, const Sc &sc = Sc{}) {
     using T = typename LaneType<W>::type;
     constexpr int R = kBound<K>;
     const int r = k.radix();
@@ -702,7 +703,7 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
 
     // t = 0: real terms.
     over_blocks([&](auto tag, std::size_t B) __attribute__((always_inline)) {
-        real_first<decltype(tag)>(k, x, B, L, m, off);
+        real_first<decltype(tag)>(k, x, B, L, m, off, sc);
     });
 
     // 0 < t < m/2. Term t of a block reads and writes only the positions
@@ -733,8 +734,8 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
                         yi = load_lanes_down<T>(x + hi + off[i]);
                     },
                     [&](int q, T a, T b) __attribute__((always_inline)) {
-                        store_lanes(x + B + q * m + t, a);
-                        store_lanes_down(x + B + L - q * m - t, b);
+                        store_lanes(x + B + q * m + t, sc(a));
+                        store_lanes_down(x + B + L - q * m - t, sc(b));
                     },
                     c, s);
             }
@@ -767,8 +768,8 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
                     yi = gather_lanes<V>(x + hi + off[i], L);
                 },
                 [&](int q, V a, V b) __attribute__((always_inline)) {
-                    scatter_lanes(x + B + q * m + t, L, a);
-                    scatter_lanes(x + B + L - q * m - t, L, b);
+                    scatter_lanes(x + B + q * m + t, L, sc(a));
+                    scatter_lanes(x + B + L - q * m - t, L, sc(b));
                 },
                 cv, sv);
         });
@@ -778,7 +779,7 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m) {
         double hc[R], hs[R];
         half_step_rotations(r, hc, hs);
         over_blocks([&](auto tag, std::size_t B) __attribute__((always_inline)) {
-            real_middle<decltype(tag)>(k, x, B, L, m, off, hc, hs);
+            real_middle<decltype(tag)>(k, x, B, L, m, off, hc, hs, sc);
         });
     }
 }

@@ -5,5 +5,8 @@
 #include "fft/single_drivers.h"
 
 namespace zor::fft1::isa_sse2 {
-void real_passes(double *x, std::size_t n, const Integer *fac) { run_real_passes<kLaneCount>(x, n, fac); }
+void real_passes(double *x, std::size_t n, const Integer *fac) { run_real_passes<kLaneCount>(x, n, fac, 0.0); }
+void real_passes_scaled(double *x, std::size_t n, const Integer *fac, double s) {
+    run_real_passes<kLaneCount>(x, n, fac, s);
+}
 }  // namespace zor::fft1::isa_sse2

@@ -97,8 +97,8 @@ extern "C" ZOR_API void c06eac(Integer n, double x[], ZorError *fail) {
     zor::fft1::Factors f;
     if (!zor::fft1::factorise(n, &f, fail, kName)) return;
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
-    c06eaw(x, n, f.fac);
-    zor::fft1::divide_all(x, static_cast<std::size_t>(n), std::sqrt(static_cast<double>(n)));
+    // The last pass divides its outputs by the scale as it stores them.
+    zor::fft1::single_passes().real_scaled(x, static_cast<std::size_t>(n), f.fac, std::sqrt(static_cast<double>(n)));
     zor::report_success(fail, kName);
 }
 
@@ -110,9 +110,10 @@ extern "C" ZOR_API void c06ebc(Integer n, double x[], ZorError *fail) {
     }
     zor::fft1::Factors f;
     if (!zor::fft1::factorise(n, &f, fail, kName)) return;
-    c06ebw(x, n, f.fac);
+    // The scale is applied by the last pass; the digit reversal only moves
+    // the scaled values.
+    zor::fft1::single_passes().herm_scaled(x, static_cast<std::size_t>(n), f.fac, std::sqrt(static_cast<double>(n)));
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
-    zor::fft1::divide_all(x, static_cast<std::size_t>(n), std::sqrt(static_cast<double>(n)));
     zor::report_success(fail, kName);
 }
 
@@ -194,11 +195,11 @@ extern "C" ZOR_API void c06ekc(Zor_ConvolutionOp Operation, Integer n, double x[
     }
 
     // The Hermitian passes with the negative exponent applied to conj(P)
-    // give n times the result.
-    c06ebw(x, n, f.fac);
+    // give n times the result: their last pass divides by n, and the digit
+    // reversal only moves the quotients.
+    zor::fft1::single_passes().herm_scaled(x, static_cast<std::size_t>(n), f.fac, static_cast<double>(n));
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
 
-    zor::fft1::divide_all(x, static_cast<std::size_t>(n), static_cast<double>(n));
     zor::fft1::divide_all(y, static_cast<std::size_t>(n), std::sqrt(static_cast<double>(n)));
     zor::report_success(fail, kName);
 }
