@@ -2,8 +2,10 @@
 // the transforms of one sequence.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
+#include "frame/alloc.h"
 #include "zorvane/c06.h"
 
 namespace zor {
@@ -106,8 +108,10 @@ bool digit_reverse_tiled(std::size_t n, const std::size_t *rad, int levels, Swap
     return true;
 }
 
+// Stage one: exchanges the pairs of the palindromic digits of sym (an
+// involution, so each pair is exchanged once).
 template <class Swap>
-void digit_reverse(Integer n, const Integer sym[], Integer sqprod, const Integer sqfree[], Swap swap) {
+void reverse_palindromic(Integer n, const Integer sym[], Swap &swap) {
     if (sym[0] != 0) {
         // Position i has digits d_k (k = 0 fastest) with weights w_k in i
         // (the product of the radices before k) and step_k in its partner j.
@@ -153,7 +157,15 @@ void digit_reverse(Integer n, const Integer sym[], Integer sqprod, const Integer
             }
         }
     }
-    if (sqfree[0] != 0) {
+}
+
+// Stage two in place: group c (K rows of K elements, F K apart) receives
+// group rho(c), rho reversing c's digits over the primes of sqfree. Needs
+// no workspace; used when the copy of reverse_square_free_copy is
+// refused.
+template <class Swap>
+void reverse_square_free_in_place(Integer n, Integer sqprod, const Integer sqfree[], Swap &swap) {
+    {
         const std::size_t K = static_cast<std::size_t>(sqprod);
         const std::size_t F = static_cast<std::size_t>(n) / (K * K);
         // rho(c): the reversal of c over the primes, formed from the digits
@@ -220,6 +232,65 @@ void digit_reverse(Integer n, const Integer sym[], Integer sqprod, const Integer
             if (e != c) swap_groups(c, e);
         }
     }
+}
+
+// Stage two through a copy: each slab of F K consecutive elements (K
+// rows of groups) is copied to tmp (F K elements) and every group of it
+// gathered from the copy. c counts up as an odometer over its digits, its
+// reversal rho(c) following in step, so no digit is ever divided out; the
+// fastest digits come from a table of their share of rho. The reads lie in
+// the copy and the writes run in order, so no chain of rho stands between
+// one move and the next.
+void reverse_square_free_copy(double *x, Integer n, Integer sqprod, const Integer sqfree[], double *tmp) {
+    const std::size_t K = static_cast<std::size_t>(sqprod);
+    const std::size_t F = static_cast<std::size_t>(n) / (K * K);
+    const std::size_t slab = F * K;
+    std::size_t prime[kMaxFactors], weight[kMaxFactors], digit[kMaxFactors] = {};
+    int t = 0;
+    std::size_t w = F;
+    while (t < kMaxFactors && sqfree[t] != 0) {
+        prime[t] = static_cast<std::size_t>(sqfree[t]);
+        w /= prime[t];
+        weight[t] = w;
+        ++t;
+    }
+    std::size_t inner[kInner];
+    std::size_t span = 1;
+    int k0 = 0;
+    inner[0] = 0;
+    for (; k0 < t && span * prime[k0] <= kInner; ++k0) {
+        for (std::size_t d = 1; d < prime[k0]; ++d)
+            for (std::size_t u = 0; u < span; ++u) inner[d * span + u] = inner[u] + d * weight[k0];
+        span *= prime[k0];
+    }
+    for (std::size_t b = 0; b < K; ++b) {
+        double *row = x + b * slab;
+        std::memcpy(tmp, row, slab * sizeof(double));
+        std::size_t cbase = 0, rbase = 0;
+        for (;;) {
+            if (K == 1) {
+                for (std::size_t u = 0; u < span; ++u) row[cbase + u] = tmp[rbase + inner[u]];
+            } else {
+                for (std::size_t u = 0; u < span; ++u)
+                    std::memcpy(row + K * (cbase + u), tmp + K * (rbase + inner[u]), K * sizeof(double));
+            }
+            cbase += span;
+            int k = k0;
+            for (; k < t; ++k) {
+                rbase += weight[k];
+                if (++digit[k] < prime[k]) break;
+                digit[k] = 0;
+                rbase -= prime[k] * weight[k];
+            }
+            if (k >= t) break;
+        }
+    }
+}
+
+// Length of the copy reverse_square_free_copy needs.
+std::size_t square_free_slab(Integer n, Integer sqprod) {
+    const std::size_t K = static_cast<std::size_t>(sqprod);
+    return static_cast<std::size_t>(n) / K;
 }
 
 }  // namespace
@@ -297,13 +368,29 @@ extern "C" ZOR_API void c06eaz(Integer n, Integer maxprime, Integer maxpow2, Int
 
 extern "C" ZOR_API void c06eay(double x[], Integer n, const Integer sym[], Integer sqprod,
                                const Integer sqfree[]) {
-    zor::digit_reverse(n, sym, sqprod, sqfree, [x](std::size_t i, std::size_t j) { std::swap(x[i], x[j]); });
+    auto swap = [x](std::size_t i, std::size_t j) { std::swap(x[i], x[j]); };
+    zor::reverse_palindromic(n, sym, swap);
+    if (sqfree[0] == 0) return;
+    zor::Scratch<double> tmp(zor::square_free_slab(n, sqprod));
+    if (tmp.ok())
+        zor::reverse_square_free_copy(x, n, sqprod, sqfree, tmp.data());
+    else
+        zor::reverse_square_free_in_place(n, sqprod, sqfree, swap);
 }
 
 extern "C" ZOR_API void c06ecy(double x[], double y[], Integer n, const Integer sym[], Integer sqprod,
                                const Integer sqfree[]) {
-    zor::digit_reverse(n, sym, sqprod, sqfree, [x, y](std::size_t i, std::size_t j) {
+    auto swap = [x, y](std::size_t i, std::size_t j) {
         std::swap(x[i], x[j]);
         std::swap(y[i], y[j]);
-    });
+    };
+    zor::reverse_palindromic(n, sym, swap);
+    if (sqfree[0] == 0) return;
+    zor::Scratch<double> tmp(zor::square_free_slab(n, sqprod));
+    if (tmp.ok()) {
+        zor::reverse_square_free_copy(x, n, sqprod, sqfree, tmp.data());
+        zor::reverse_square_free_copy(y, n, sqprod, sqfree, tmp.data());
+    } else {
+        zor::reverse_square_free_in_place(n, sqprod, sqfree, swap);
+    }
 }

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <vector>
 
+#include "support/capture.h"
 #include "zorvane/c06.h"
 
 namespace {
@@ -124,8 +126,10 @@ std::int64_t reversal(std::int64_t i, std::int64_t n, const std::vector<std::int
     return r;
 }
 
-// Checks c06eay (and, unless one_array, c06ecy) against the reversal.
-void expect_reversal(Integer n, bool one_array = false) {
+// Checks c06eay (and, unless one_array, c06ecy) against the reversal; with
+// refuse, each call's first allocation (the copy of the square-free stage)
+// fails and the stage runs in place.
+void expect_reversal(Integer n, bool one_array = false, bool refuse = false) {
     SCOPED_TRACE(n);
     Factorisation f(n);
     ASSERT_EQ(f.status, 0);
@@ -136,9 +140,15 @@ void expect_reversal(Integer n, bool one_array = false) {
         x2 = x;
         y.resize(len);
         for (std::size_t i = 0; i < len; ++i) y[i] = -static_cast<double>(i);
+        std::optional<zor::test::AllocationFailure> no_copy;
+        if (refuse) no_copy.emplace(1);
         c06ecy(x2.data(), y.data(), n, f.sym, f.sqprod, f.sqfree);
     }
-    c06eay(x.data(), n, f.sym, f.sqprod, f.sqfree);
+    {
+        std::optional<zor::test::AllocationFailure> no_copy;
+        if (refuse) no_copy.emplace(1);
+        c06eay(x.data(), n, f.sym, f.sqprod, f.sqfree);
+    }
     const auto seq = unmerged(n);
     std::int64_t bad = 0;
     for (std::size_t i = 0; i < len; ++i) {
@@ -188,6 +198,30 @@ TEST(Permute, IsTheDigitReversalAcrossThePartnerTable) {
     for (Integer n : {2, 9, 16, 256, 512, 1024, 19 * 4, 19 * 1024, 44100, 4 * 81 * 4, 8 * 8 * 19 * 8 * 8, 65536,
                       3 * 3 * 17 * 19 * 3 * 3, 2 * 2 * 2 * 5 * 7 * 2 * 2 * 2}) {
         expect_reversal(n);
+    }
+}
+
+// Every length up to 5000 that the factorisation accepts: each shape of
+// digits (squares, square-free parts of two to five primes, both together,
+// tiled and untiled palindromic stages) lands every element where the
+// reversal puts it.
+TEST(Permute, IsTheDigitReversalForEveryShortLength) {
+    int checked = 0;
+    for (Integer n = 2; n <= 5000; ++n) {
+        if (Factorisation(n).status != 0) continue;
+        expect_reversal(n);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 817);  // the 19-smooth numbers from 2 to 5000
+}
+
+// The square-free stage in place, when its copy cannot be had: square-free
+// lengths, square-free parts beside squares, and parts past the bitmap of
+// visited groups (more than 32768 groups).
+TEST(Permute, IsTheDigitReversalWithoutTheCopy) {
+    for (Integer n : {6, 30, 60, 210, 360, 2310, 12274, 15015, 4 * 2310, 9 * 9 * 30, 46189, 255255,
+                      2 * 3 * 5 * 7 * 11 * 13 * 17 * 4}) {
+        expect_reversal(n, false, true);
     }
 }
 
