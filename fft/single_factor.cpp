@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "frame/alloc.h"
+#include "frame/simd.h"
 #include "zorvane/c06.h"
 
 namespace zor {
@@ -42,6 +43,99 @@ constexpr std::size_t kTileMax = 32;
 // tile in one go, so that the few cache lines of the two tiles serve all
 // their elements, instead of each element's partner lying in a line of its
 // own.
+// The palindromic stage of one array in 2 x 2 blocks, when the fastest
+// radix is 2; returns false (having done nothing) otherwise. The tiles are
+// those of digit_reverse_tiled (A rows of A elements, A = 8 where the
+// digits allow). With rad[0] = 2, lo and lo + 1 (lo even) have partners in
+// rows P[lo] and P[lo] + A/2, and hi and hi + A/2 (hi < A/2) in columns
+// Q[hi] and Q[hi] + 1 (Q[hi] even): two pairs of neighbours in two rows of
+// one tile trade places with two pairs of neighbours in two rows of the
+// partner tile, transposed. Each block is two loads, two shuffles and two
+// stores per side instead of a swap per element.
+bool reverse_palindromic_blocks(double *x, std::size_t n, const std::size_t *rad, int levels) {
+    using v2 = VecOf<2>::type;
+    if (levels < 4 || rad[0] != 2) return false;
+    std::size_t A = 1;
+    int a = 0;
+    while (2 * (a + 1) <= levels && A < 8 && A * rad[a] <= kTileMax) A *= rad[a++];
+    if (A < kTileMin) return false;
+    std::size_t P[kTileMax], Q[kTileMax];
+    for (std::size_t v = 0; v < A; ++v) {
+        std::size_t rest = v, p = 0, q = 0, wp = A, wq = A;
+        for (int k = 0; k < a; ++k) {
+            const std::size_t rp = rad[k];
+            wp /= rp;
+            p += (rest % rp) * wp;
+            rest /= rp;
+        }
+        rest = v;
+        for (int k = 0; k < a; ++k) {
+            const std::size_t rq = rad[a - 1 - k];
+            wq /= rq;
+            q += (rest % rq) * wq;
+            rest /= rq;
+        }
+        P[v] = p;
+        Q[v] = q;
+    }
+    const int dm = levels - 2 * a;
+    std::size_t mr[kMaxFactors], w[kMaxFactors], g[kMaxFactors] = {};
+    std::size_t M = 1;
+    for (int k = dm - 1; k >= 0; --k) {
+        mr[k] = rad[a + k];
+        w[k] = M;
+        M *= mr[k];
+    }
+    const std::size_t nA = n / A, h = A / 2, down = nA * h;
+    // Swaps the block at rows p, p + down with the one at q, q + down,
+    // transposing both; p == q transposes one block in place.
+    auto trade = [down](double *p, double *q) {
+        v2 a0, a1, b0, b1;
+        load(a0, p);
+        load(a1, p + down);
+        load(b0, q);
+        load(b1, q + down);
+        store(p, __builtin_shufflevector(b0, b1, 0, 2));
+        store(p + down, __builtin_shufflevector(b0, b1, 1, 3));
+        store(q, __builtin_shufflevector(a0, a1, 0, 2));
+        store(q + down, __builtin_shufflevector(a0, a1, 1, 3));
+    };
+    std::size_t rmid = 0;
+    for (std::size_t mid = 0; mid < M; ++mid) {
+        if (mid <= rmid) {
+            double *tile = x + A * mid, *partner = x + A * rmid;
+            for (std::size_t hi = 0; hi < h; ++hi) {
+                double *row = tile + nA * hi, *col = partner + Q[hi];
+                for (std::size_t lo = 0; lo < A; lo += 2) {
+                    // Within one tile each pair of blocks is traded once,
+                    // from the block of the lower position.
+                    if (mid == rmid && nA * P[lo] + Q[hi] < nA * hi + lo) continue;
+                    trade(row + lo, col + nA * P[lo]);
+                }
+            }
+        }
+        for (int k = 0; k < dm; ++k) {
+            rmid += w[k];
+            if (++g[k] < mr[k]) break;
+            g[k] = 0;
+            rmid -= mr[k] * w[k];
+        }
+    }
+    return true;
+}
+
+// The same for the digits of sym as c06eaz writes them; true also when
+// there is no palindromic stage.
+bool reverse_palindromic_blocks(double *x, Integer n, const Integer sym[]) {
+    std::size_t rad[kMaxFactors];
+    int levels = 0;
+    while (levels < kMaxFactors && sym[levels] != 0) {
+        rad[levels] = static_cast<std::size_t>(sym[levels]);
+        ++levels;
+    }
+    return levels == 0 || reverse_palindromic_blocks(x, static_cast<std::size_t>(n), rad, levels);
+}
+
 template <class Swap>
 bool digit_reverse_tiled(std::size_t n, const std::size_t *rad, int levels, Swap &swap) {
     std::size_t A = 1;
@@ -369,7 +463,7 @@ extern "C" ZOR_API void c06eaz(Integer n, Integer maxprime, Integer maxpow2, Int
 extern "C" ZOR_API void c06eay(double x[], Integer n, const Integer sym[], Integer sqprod,
                                const Integer sqfree[]) {
     auto swap = [x](std::size_t i, std::size_t j) { std::swap(x[i], x[j]); };
-    zor::reverse_palindromic(n, sym, swap);
+    if (!zor::reverse_palindromic_blocks(x, n, sym)) zor::reverse_palindromic(n, sym, swap);
     if (sqfree[0] == 0) return;
     zor::Scratch<double> tmp(zor::square_free_slab(n, sqprod));
     if (tmp.ok())
@@ -384,7 +478,12 @@ extern "C" ZOR_API void c06ecy(double x[], double y[], Integer n, const Integer 
         std::swap(x[i], x[j]);
         std::swap(y[i], y[j]);
     };
-    zor::reverse_palindromic(n, sym, swap);
+    // Array by array: the rows of a tile lie n / A apart, in few cache
+    // sets, and the two arrays' tiles together would overfill them.
+    if (zor::reverse_palindromic_blocks(x, n, sym))
+        zor::reverse_palindromic_blocks(y, n, sym);
+    else
+        zor::reverse_palindromic(n, sym, swap);
     if (sqfree[0] == 0) return;
     zor::Scratch<double> tmp(zor::square_free_slab(n, sqprod));
     if (tmp.ok()) {
