@@ -124,6 +124,66 @@ bool reverse_palindromic_blocks(double *x, std::size_t n, const std::size_t *rad
     return true;
 }
 
+// The palindromic stage of one array when the tiles are one digit wide:
+// the fastest radix A = rad[0] alone reaches kTileMin (5 to 19). Then P
+// and Q are the identity and a tile trades places with its partner
+// transposed, element (hi, lo) with (lo, hi): 2 x 2 blocks go through
+// registers and, for odd A, the last row and column element by element.
+// Returns false (having done nothing) for other digits.
+bool reverse_palindromic_transposes(double *x, std::size_t n, const std::size_t *rad, int levels) {
+    using v2 = VecOf<2>::type;
+    const std::size_t A = rad[0];
+    if (levels < 2 || A < kTileMin || A > kTileMax) return false;
+    const int dm = levels - 2;
+    std::size_t mr[kMaxFactors], w[kMaxFactors], g[kMaxFactors] = {};
+    std::size_t M = 1;
+    for (int k = dm - 1; k >= 0; --k) {
+        mr[k] = rad[1 + k];
+        w[k] = M;
+        M *= mr[k];
+    }
+    const std::size_t nA = n / A, even = A & ~std::size_t{1};
+    auto trade = [nA](double *p, double *q) {
+        v2 a0, a1, b0, b1;
+        load(a0, p);
+        load(a1, p + nA);
+        load(b0, q);
+        load(b1, q + nA);
+        store(p, __builtin_shufflevector(b0, b1, 0, 2));
+        store(p + nA, __builtin_shufflevector(b0, b1, 1, 3));
+        store(q, __builtin_shufflevector(a0, a1, 0, 2));
+        store(q + nA, __builtin_shufflevector(a0, a1, 1, 3));
+    };
+    std::size_t rmid = 0;
+    for (std::size_t mid = 0; mid < M; ++mid) {
+        if (mid <= rmid) {
+            double *tile = x + A * mid, *partner = x + A * rmid;
+            const bool self = mid == rmid;
+            for (std::size_t hi = 0; hi < even; hi += 2)
+                for (std::size_t lo = self ? hi : 0; lo < even; lo += 2)
+                    trade(tile + nA * hi + lo, partner + nA * lo + hi);
+            if (A != even) {
+                // Row A - 1 against column A - 1 of the partner, then column
+                // A - 1 (above that row) against row A - 1 of the partner.
+                const std::size_t e = A - 1;
+                for (std::size_t lo = 0; lo < A; ++lo) {
+                    if (self && lo == e) continue;
+                    std::swap(tile[nA * e + lo], partner[nA * lo + e]);
+                }
+                if (!self)
+                    for (std::size_t hi = 0; hi < e; ++hi) std::swap(tile[nA * hi + e], partner[nA * e + hi]);
+            }
+        }
+        for (int k = 0; k < dm; ++k) {
+            rmid += w[k];
+            if (++g[k] < mr[k]) break;
+            g[k] = 0;
+            rmid -= mr[k] * w[k];
+        }
+    }
+    return true;
+}
+
 // The same for the digits of sym as c06eaz writes them; true also when
 // there is no palindromic stage.
 bool reverse_palindromic_blocks(double *x, Integer n, const Integer sym[]) {
@@ -133,7 +193,8 @@ bool reverse_palindromic_blocks(double *x, Integer n, const Integer sym[]) {
         rad[levels] = static_cast<std::size_t>(sym[levels]);
         ++levels;
     }
-    return levels == 0 || reverse_palindromic_blocks(x, static_cast<std::size_t>(n), rad, levels);
+    return levels == 0 || reverse_palindromic_blocks(x, static_cast<std::size_t>(n), rad, levels) ||
+           reverse_palindromic_transposes(x, static_cast<std::size_t>(n), rad, levels);
 }
 
 template <class Swap>
