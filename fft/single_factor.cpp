@@ -43,6 +43,31 @@ constexpr std::size_t kTileMax = 32;
 // tile in one go, so that the few cache lines of the two tiles serve all
 // their elements, instead of each element's partner lying in a line of its
 // own.
+// The reversals of a tile's A = rad[0] ... rad[a-1] positions: P over the
+// radices rad[0..a-1] (fastest first), Q over the mirrored rad[a-1..0],
+// each digit given the weight of the reversed order. Built digit by digit
+// from the shorter tables (one division per digit: the divisions of a
+// digit-by-digit extraction cost more than the short tiles' moves).
+void tile_reversals(const std::size_t *rad, int a, std::size_t A, std::size_t *P, std::size_t *Q) {
+    P[0] = Q[0] = 0;
+    std::size_t span = 1, wp = A;
+    for (int k = 0; k < a; ++k) {
+        wp /= rad[k];
+        for (std::size_t d = 1; d < rad[k]; ++d)
+            for (std::size_t u = 0; u < span; ++u) P[d * span + u] = P[u] + d * wp;
+        span *= rad[k];
+    }
+    span = 1;
+    std::size_t wq = A;
+    for (int k = 0; k < a; ++k) {
+        const std::size_t r = rad[a - 1 - k];
+        wq /= r;
+        for (std::size_t d = 1; d < r; ++d)
+            for (std::size_t u = 0; u < span; ++u) Q[d * span + u] = Q[u] + d * wq;
+        span *= r;
+    }
+}
+
 // The palindromic stage of one array in 2 x 2 blocks, when the fastest
 // radix is 2; returns false (having done nothing) otherwise. The tiles are
 // those of digit_reverse_tiled (A rows of A elements, A = 8 where the
@@ -60,24 +85,7 @@ bool reverse_palindromic_blocks(double *x, std::size_t n, const std::size_t *rad
     while (2 * (a + 1) <= levels && A < 8 && A * rad[a] <= kTileMax) A *= rad[a++];
     if (A < kTileMin) return false;
     std::size_t P[kTileMax], Q[kTileMax];
-    for (std::size_t v = 0; v < A; ++v) {
-        std::size_t rest = v, p = 0, q = 0, wp = A, wq = A;
-        for (int k = 0; k < a; ++k) {
-            const std::size_t rp = rad[k];
-            wp /= rp;
-            p += (rest % rp) * wp;
-            rest /= rp;
-        }
-        rest = v;
-        for (int k = 0; k < a; ++k) {
-            const std::size_t rq = rad[a - 1 - k];
-            wq /= rq;
-            q += (rest % rq) * wq;
-            rest /= rq;
-        }
-        P[v] = p;
-        Q[v] = q;
-    }
+    tile_reversals(rad, a, A, P, Q);
     const int dm = levels - 2 * a;
     std::size_t mr[kMaxFactors], w[kMaxFactors], g[kMaxFactors] = {};
     std::size_t M = 1;
@@ -207,24 +215,7 @@ bool digit_reverse_tiled(std::size_t n, const std::size_t *rad, int levels, Swap
     // weights of the reversed order; Q the same over the mirrored radices
     // rad[a-1..0] of the top digits.
     std::size_t P[kTileMax], Q[kTileMax];
-    for (std::size_t v = 0; v < A; ++v) {
-        std::size_t rest = v, p = 0, q = 0, wp = A, wq = A;
-        for (int k = 0; k < a; ++k) {
-            const std::size_t rp = rad[k];
-            wp /= rp;
-            p += (rest % rp) * wp;
-            rest /= rp;
-        }
-        rest = v;
-        for (int k = 0; k < a; ++k) {
-            const std::size_t rq = rad[a - 1 - k];
-            wq /= rq;
-            q += (rest % rq) * wq;
-            rest /= rq;
-        }
-        P[v] = p;
-        Q[v] = q;
-    }
+    tile_reversals(rad, a, A, P, Q);
     // Middle digits rad[a..levels-a-1]: mid counts up, rmid follows as an
     // odometer (weight w[k] of digit k in rmid is the product of the middle
     // radices after k).
