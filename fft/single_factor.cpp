@@ -388,6 +388,7 @@ void reverse_square_free_in_place(Integer n, Integer sqprod, const Integer sqfre
 // the copy and the writes run in order, so no chain of rho stands between
 // one move and the next.
 void reverse_square_free_copy(double *x, Integer n, Integer sqprod, const Integer sqfree[], double *tmp) {
+    using v2 = VecOf<2>::type;
     const std::size_t K = static_cast<std::size_t>(sqprod);
     const std::size_t F = static_cast<std::size_t>(n) / (K * K);
     const std::size_t slab = F * K;
@@ -417,8 +418,19 @@ void reverse_square_free_copy(double *x, Integer n, Integer sqprod, const Intege
             if (K == 1) {
                 for (std::size_t u = 0; u < span; ++u) row[cbase + u] = tmp[rbase + inner[u]];
             } else {
-                for (std::size_t u = 0; u < span; ++u)
-                    std::memcpy(row + K * (cbase + u), tmp + K * (rbase + inner[u]), K * sizeof(double));
+                // Rows of K elements, mostly short: copied in line, two at
+                // a time (a library call per row cost more than the move).
+                for (std::size_t u = 0; u < span; ++u) {
+                    double *to = row + K * (cbase + u);
+                    const double *from = tmp + K * (rbase + inner[u]);
+                    std::size_t e = 0;
+                    for (; e + 2 <= K; e += 2) {
+                        v2 v;
+                        load(v, from + e);
+                        store(to + e, v);
+                    }
+                    if (e < K) to[e] = from[e];
+                }
             }
             cbase += span;
             int k = k0;
