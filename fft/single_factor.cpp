@@ -382,65 +382,90 @@ void reverse_square_free_in_place(Integer n, Integer sqprod, const Integer sqfre
 
 // Stage two through a copy: each slab of F K consecutive elements (K
 // rows of groups) is copied to tmp (F K elements) and every group of it
-// gathered from the copy. c counts up as an odometer over its digits, its
-// reversal rho(c) following in step, so no digit is ever divided out; the
-// fastest digits come from a table of their share of rho. The reads lie in
-// the copy and the writes run in order, so no chain of rho stands between
-// one move and the next.
+// gathered from the copy. c's digits count up as an odometer, its reversal
+// rho(c) following in step, so no digit is ever divided out. The groups go
+// in tiles: the fastest digits of c (product S) run along the written rows
+// and its slowest digits (product E), the fastest of rho(c), along the
+// rows read, so that the few cache lines of a tile serve all its elements
+// on both sides. Offsets within a tile come from small tables.
+constexpr std::size_t kGroupSide = 32;
+
 void reverse_square_free_copy(double *x, Integer n, Integer sqprod, const Integer sqfree[], double *tmp) {
     using v2 = VecOf<2>::type;
     const std::size_t K = static_cast<std::size_t>(sqprod);
     const std::size_t F = static_cast<std::size_t>(n) / (K * K);
     const std::size_t slab = F * K;
-    std::size_t prime[kMaxFactors], weight[kMaxFactors], digit[kMaxFactors] = {};
+    // Digit k of c has the weight place[k] in c and weight[k] in rho(c).
+    std::size_t prime[kMaxFactors], weight[kMaxFactors], place[kMaxFactors], digit[kMaxFactors] = {};
     int t = 0;
-    std::size_t w = F;
+    std::size_t w = F, pl = 1;
     while (t < kMaxFactors && sqfree[t] != 0) {
         prime[t] = static_cast<std::size_t>(sqfree[t]);
         w /= prime[t];
         weight[t] = w;
+        place[t] = pl;
+        pl *= prime[t];
         ++t;
     }
-    std::size_t inner[kInner];
-    std::size_t span = 1;
-    int k0 = 0;
-    inner[0] = 0;
-    for (; k0 < t && span * prime[k0] <= kInner; ++k0) {
-        for (std::size_t d = 1; d < prime[k0]; ++d)
-            for (std::size_t u = 0; u < span; ++u) inner[d * span + u] = inner[u] + d * weight[k0];
-        span *= prime[k0];
+    // Digits 0..s-1 along the rows written (rin: their share of rho), digits
+    // e..t-1 along the rows read (rlast: their share of rho, v P_e their
+    // share of c); at least one digit on each side.
+    std::size_t rin[kGroupSide], rlast[kGroupSide];
+    std::size_t S = 1, E = 1;
+    int s = 0, e = t;
+    rin[0] = rlast[0] = 0;
+    for (; s < t - 1; ++s) {
+        if (s > 0 && S * prime[s] > kGroupSide) break;
+        for (std::size_t d = 1; d < prime[s]; ++d)
+            for (std::size_t u = 0; u < S; ++u) rin[d * S + u] = rin[u] + d * weight[s];
+        S *= prime[s];
     }
+    // rlast counts v over the digits e..t-1, fastest (digit e) first.
+    for (; e - 1 >= s; --e) {
+        if (e < t && E * prime[e - 1] > kGroupSide) break;
+        // Digit e - 1 becomes the fastest of v: the earlier ones move up.
+        const std::size_t p = prime[e - 1];
+        for (std::size_t u = E; u-- > 0;)
+            for (std::size_t d = p; d-- > 0;) rlast[u * p + d] = rlast[u] + d * weight[e - 1];
+        E *= p;
+    }
+    const std::size_t Pe = place[e];
     for (std::size_t b = 0; b < K; ++b) {
         double *row = x + b * slab;
         std::memcpy(tmp, row, slab * sizeof(double));
-        std::size_t cbase = 0, rbase = 0;
+        std::size_t cmid = 0, rmid = 0;
         for (;;) {
-            if (K == 1) {
-                for (std::size_t u = 0; u < span; ++u) row[cbase + u] = tmp[rbase + inner[u]];
-            } else {
-                // Rows of K elements, mostly short: copied in line, two at
-                // a time (a library call per row cost more than the move).
-                for (std::size_t u = 0; u < span; ++u) {
-                    double *to = row + K * (cbase + u);
-                    const double *from = tmp + K * (rbase + inner[u]);
-                    std::size_t e = 0;
-                    for (; e + 2 <= K; e += 2) {
-                        v2 v;
-                        load(v, from + e);
-                        store(to + e, v);
+            for (std::size_t v = 0; v < E; ++v) {
+                double *to = row + K * (cmid + v * Pe);
+                const std::size_t from = rmid + rlast[v];
+                if (K == 1) {
+                    for (std::size_t u = 0; u < S; ++u) to[u] = tmp[from + rin[u]];
+                } else {
+                    // Rows of K elements, mostly short: copied in line, two
+                    // at a time.
+                    for (std::size_t u = 0; u < S; ++u) {
+                        double *o = to + K * u;
+                        const double *i = tmp + K * (from + rin[u]);
+                        std::size_t a = 0;
+                        for (; a + 2 <= K; a += 2) {
+                            v2 vv;
+                            load(vv, i + a);
+                            store(o + a, vv);
+                        }
+                        if (a < K) o[a] = i[a];
                     }
-                    if (e < K) to[e] = from[e];
                 }
             }
-            cbase += span;
-            int k = k0;
-            for (; k < t; ++k) {
-                rbase += weight[k];
+            int k = s;
+            for (; k < e; ++k) {
+                cmid += place[k];
+                rmid += weight[k];
                 if (++digit[k] < prime[k]) break;
                 digit[k] = 0;
-                rbase -= prime[k] * weight[k];
+                cmid -= prime[k] * place[k];
+                rmid -= prime[k] * weight[k];
             }
-            if (k >= t) break;
+            if (k >= e) break;
         }
     }
 }
