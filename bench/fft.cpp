@@ -21,7 +21,7 @@ namespace {
 // Lengths: powers of two from short to beyond the second-level cache,
 // 3 5 7 11 13, 2 17 19^2 (the longest primes, a square among them) and one
 // with the factor 19 beside a power of two.
-const long kSizes[] = {1024, 4096, 65536, 1 << 20, 3 * 5 * 7 * 11 * 13, 2 * 17 * 19 * 19, 19 * 1024, 10000, 19683, 46189, 510510};
+const long kSizes[] = {1024, 4096, 65536, 1 << 20, 3 * 5 * 7 * 11 * 13, 2 * 17 * 19 * 19, 19 * 1024, 10000, 19683, 46189, 510510, 2304, 9216, 36 * 19 * 19};
 
 std::vector<double> data(long n, unsigned seed) {
     std::mt19937_64 gen(seed);
