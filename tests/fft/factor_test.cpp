@@ -201,18 +201,15 @@ TEST(Permute, IsTheDigitReversalAcrossThePartnerTable) {
     }
 }
 
-// Every length up to 5000 that the factorisation accepts: each shape of
-// digits (squares, square-free parts of two to five primes, both together,
-// tiled and untiled palindromic stages) lands every element where the
-// reversal puts it.
-TEST(Permute, IsTheDigitReversalForEveryShortLength) {
-    int checked = 0;
-    for (Integer n = 2; n <= 5000; ++n) {
-        if (Factorisation(n).status != 0) continue;
+// Longer shapes of the palindromic stage in register blocks (fastest radix
+// 2): 4 and 5 palindromic levels (tiles of 4, one block per row pair),
+// tiles of 8 with and without a square-free middle digit, powers of two up
+// to 2^18; and tiles one digit wide (5 to 19) with odd rows left over.
+// Every length up to 5000 is checked in IsTheDigitReversalInTilesAndOutside.
+TEST(Permute, IsTheDigitReversalInRegisterBlocks) {
+    for (Integer n : {16, 32, 16 * 15, 32 * 7, 64 * 3 * 5 * 7 * 11, 1 << 13, 1 << 15, 1 << 16, 1 << 18, 19 * 1024,
+                      256 * 17 * 19, 25 * 7 * 25, 19 * 19 * 2 * 17, 13 * 13 * 4 * 13 * 13, 17 * 17 * 6 * 17 * 17})
         expect_reversal(n);
-        ++checked;
-    }
-    EXPECT_EQ(checked, 817);  // the 19-smooth numbers from 2 to 5000
 }
 
 // The square-free stage in place, when its copy cannot be had: square-free
