@@ -23,26 +23,20 @@ constexpr std::uint64_t kMarkedGroups = 32768;
 // table of partner offsets (2 KB on the stack).
 constexpr std::size_t kInner = 256;
 
-// Applies the digit reversal to n positions through swap(i, j). Stage one
-// exchanges pairs over the palindromic digits of sym; stage two permutes
-// the groups of the square-free middle digit by following chains.
+// The digit reversal runs in two stages. Stage one exchanges pairs over the
+// palindromic digits of sym (an involution); stage two permutes the groups
+// of the square-free middle digit (the reversal over its primes).
+//
 // Tiles of the palindromic stage: the fastest digits whose product A
 // reaches kTileMin (and stays within kTileMax) index the A elements of a
 // tile row, the same digits mirrored at the top index its A rows. Rows lie
-// n / A apart, often at the same cache set, so few rows serve best: 4
-// measured faster than 8 and 16 at n = 65536.
+// n / A apart, often at the same cache set, so few rows serve best: for the
+// element-by-element exchanges, 4 measured faster than 8 and 16 at n =
+// 65536; the register blocks take 8 (a row per cache line), faster there
+// than 4 and 16.
 constexpr std::size_t kTileMin = 4;
 constexpr std::size_t kTileMax = 32;
 
-// The palindromic stage in tiles, when the digits allow it; returns false
-// (having done nothing) otherwise. Position i = lo + A mid + (n / A) hi
-// (lo the fastest digits, hi the mirrored slowest) has the partner
-// j = Q(hi) + A rmid + (n / A) P(lo), with P, Q the reversals over the
-// outer digits and rmid the reversal of mid over the middle digits. Each
-// tile (A rows of A consecutive elements) is exchanged with its partner
-// tile in one go, so that the few cache lines of the two tiles serve all
-// their elements, instead of each element's partner lying in a line of its
-// own.
 // The reversals of a tile's A = rad[0] ... rad[a-1] positions: P over the
 // radices rad[0..a-1] (fastest first), Q over the mirrored rad[a-1..0],
 // each digit given the weight of the reversed order. Built digit by digit
@@ -192,9 +186,10 @@ bool reverse_palindromic_transposes(double *x, std::size_t n, const std::size_t 
     return true;
 }
 
-// The same for the digits of sym as c06eaz writes them; true also when
-// there is no palindromic stage.
-bool reverse_palindromic_blocks(double *x, Integer n, const Integer sym[]) {
+// Stage one of one array in registers, for the digits of sym as c06eaz
+// writes them: by blocks or by transposes; false (having done nothing) when
+// neither applies, true also when there is no palindromic stage.
+bool reverse_palindromic_in_registers(double *x, Integer n, const Integer sym[]) {
     std::size_t rad[kMaxFactors];
     int levels = 0;
     while (levels < kMaxFactors && sym[levels] != 0) {
@@ -205,6 +200,15 @@ bool reverse_palindromic_blocks(double *x, Integer n, const Integer sym[]) {
            reverse_palindromic_transposes(x, static_cast<std::size_t>(n), rad, levels);
 }
 
+// The palindromic stage in tiles, when the digits allow it; returns false
+// (having done nothing) otherwise. Position i = lo + A mid + (n / A) hi
+// (lo the fastest digits, hi the mirrored slowest) has the partner
+// j = Q(hi) + A rmid + (n / A) P(lo), with P, Q the reversals over the
+// outer digits and rmid the reversal of mid over the middle digits. Each
+// tile (A rows of A consecutive elements) is exchanged with its partner
+// tile in one go, so that the few cache lines of the two tiles serve all
+// their elements, instead of each element's partner lying in a line of its
+// own.
 template <class Swap>
 bool digit_reverse_tiled(std::size_t n, const std::size_t *rad, int levels, Swap &swap) {
     std::size_t A = 1;
@@ -311,72 +315,70 @@ void reverse_palindromic(Integer n, const Integer sym[], Swap &swap) {
 // refused.
 template <class Swap>
 void reverse_square_free_in_place(Integer n, Integer sqprod, const Integer sqfree[], Swap &swap) {
-    {
-        const std::size_t K = static_cast<std::size_t>(sqprod);
-        const std::size_t F = static_cast<std::size_t>(n) / (K * K);
-        // rho(c): the reversal of c over the primes, formed from the digits
-        // of c (so no intermediate exceeds F). Digit k is (c / P_k) mod p_k
-        // with P_k the product of the primes before p_k; the quotients come
-        // from the high half of c M with M = floor(2^64 / d) + 1, exact for
-        // c < 2^32 and d < 2^32, and all digits are extracted independently.
-        std::uint64_t prime[kMaxFactors], weight[kMaxFactors], inv_prefix[kMaxFactors], inv_prime[kMaxFactors];
-        int t = 0;
-        std::uint64_t w = F, prefix = 1;
-        auto reciprocal = [](std::uint64_t d) {
-            return d == 1 ? 0 : static_cast<std::uint64_t>(~std::uint64_t{0} / d) + 1;
-        };
-        while (t < kMaxFactors && sqfree[t] != 0) {
-            prime[t] = static_cast<std::uint64_t>(sqfree[t]);
-            w /= prime[t];
-            weight[t] = w;
-            inv_prefix[t] = reciprocal(prefix);
-            inv_prime[t] = reciprocal(prime[t]);
-            prefix *= prime[t];
-            ++t;
+    const std::size_t K = static_cast<std::size_t>(sqprod);
+    const std::size_t F = static_cast<std::size_t>(n) / (K * K);
+    // rho(c): the reversal of c over the primes, formed from the digits
+    // of c (so no intermediate exceeds F). Digit k is (c / P_k) mod p_k
+    // with P_k the product of the primes before p_k; the quotients come
+    // from the high half of c M with M = floor(2^64 / d) + 1, exact for
+    // c < 2^32 and d < 2^32, and all digits are extracted independently.
+    std::uint64_t prime[kMaxFactors], weight[kMaxFactors], inv_prefix[kMaxFactors], inv_prime[kMaxFactors];
+    int t = 0;
+    std::uint64_t w = F, prefix = 1;
+    auto reciprocal = [](std::uint64_t d) {
+        return d == 1 ? 0 : static_cast<std::uint64_t>(~std::uint64_t{0} / d) + 1;
+    };
+    while (t < kMaxFactors && sqfree[t] != 0) {
+        prime[t] = static_cast<std::uint64_t>(sqfree[t]);
+        w /= prime[t];
+        weight[t] = w;
+        inv_prefix[t] = reciprocal(prefix);
+        inv_prime[t] = reciprocal(prime[t]);
+        prefix *= prime[t];
+        ++t;
+    }
+    auto quotient = [](std::uint64_t c, std::uint64_t inv, bool by_one) {
+        return by_one ? c : static_cast<std::uint64_t>((static_cast<unsigned __int128>(c) * inv) >> 64);
+    };
+    auto rho = [&](std::uint64_t c) {
+        std::uint64_t r = 0;
+        for (int k = 0; k < t; ++k) {
+            const std::uint64_t q = quotient(c, inv_prefix[k], k == 0);
+            const std::uint64_t d = q - prime[k] * quotient(q, inv_prime[k], false);
+            r += d * weight[k];
         }
-        auto quotient = [](std::uint64_t c, std::uint64_t inv, bool by_one) {
-            return by_one ? c : static_cast<std::uint64_t>((static_cast<unsigned __int128>(c) * inv) >> 64);
-        };
-        auto rho = [&](std::uint64_t c) {
-            std::uint64_t r = 0;
-            for (int k = 0; k < t; ++k) {
-                const std::uint64_t q = quotient(c, inv_prefix[k], k == 0);
-                const std::uint64_t d = q - prime[k] * quotient(q, inv_prime[k], false);
-                r += d * weight[k];
-            }
-            return r;
-        };
-        const std::size_t stride = F * K;
-        auto swap_groups = [&](std::uint64_t c, std::uint64_t e) {
-            for (std::size_t b = 0; b < K; ++b) {
-                const std::size_t pc = K * c + b * stride, pe = K * e + b * stride;
-                for (std::size_t a = 0; a < K; ++a) swap(pc + a, pe + a);
-            }
-        };
-        if (F <= kMarkedGroups) {
-            // Small enough to mark visited groups in a fixed bitmap: each
-            // cycle of rho is walked once from its least member, one rho per
-            // group instead of a chain per group.
-            std::uint64_t seen[kMarkedGroups / 64] = {};
-            for (std::uint64_t c = 1; c + 1 < F; ++c) {
-                if ((seen[c / 64] >> (c % 64)) & 1) continue;
-                std::uint64_t cur = c, next = rho(c);
-                while (next != c) {
-                    swap_groups(cur, next);
-                    seen[next / 64] |= std::uint64_t{1} << (next % 64);
-                    cur = next;
-                    next = rho(cur);
-                }
-            }
-            return;
+        return r;
+    };
+    const std::size_t stride = F * K;
+    auto swap_groups = [&](std::uint64_t c, std::uint64_t e) {
+        for (std::size_t b = 0; b < K; ++b) {
+            const std::size_t pc = K * c + b * stride, pe = K * e + b * stride;
+            for (std::size_t a = 0; a < K; ++a) swap(pc + a, pe + a);
         }
-        // Otherwise the group that belongs at c is found by following the
-        // chain past the groups already placed.
-        for (std::uint64_t c = 1; c + 3 <= F; ++c) {
-            std::uint64_t e = rho(c);
-            while (e < c) e = rho(e);
-            if (e != c) swap_groups(c, e);
+    };
+    if (F <= kMarkedGroups) {
+        // Small enough to mark visited groups in a fixed bitmap: each
+        // cycle of rho is walked once from its least member, one rho per
+        // group instead of a chain per group.
+        std::uint64_t seen[kMarkedGroups / 64] = {};
+        for (std::uint64_t c = 1; c + 1 < F; ++c) {
+            if ((seen[c / 64] >> (c % 64)) & 1) continue;
+            std::uint64_t cur = c, next = rho(c);
+            while (next != c) {
+                swap_groups(cur, next);
+                seen[next / 64] |= std::uint64_t{1} << (next % 64);
+                cur = next;
+                next = rho(cur);
+            }
         }
+        return;
+    }
+    // Otherwise the group that belongs at c is found by following the
+    // chain past the groups already placed.
+    for (std::uint64_t c = 1; c + 3 <= F; ++c) {
+        std::uint64_t e = rho(c);
+        while (e < c) e = rho(e);
+        if (e != c) swap_groups(c, e);
     }
 }
 
@@ -552,7 +554,7 @@ extern "C" ZOR_API void c06eaz(Integer n, Integer maxprime, Integer maxpow2, Int
 extern "C" ZOR_API void c06eay(double x[], Integer n, const Integer sym[], Integer sqprod,
                                const Integer sqfree[]) {
     auto swap = [x](std::size_t i, std::size_t j) { std::swap(x[i], x[j]); };
-    if (!zor::reverse_palindromic_blocks(x, n, sym)) zor::reverse_palindromic(n, sym, swap);
+    if (!zor::reverse_palindromic_in_registers(x, n, sym)) zor::reverse_palindromic(n, sym, swap);
     if (sqfree[0] == 0) return;
     zor::Scratch<double> tmp(zor::square_free_slab(n, sqprod));
     if (tmp.ok())
@@ -567,10 +569,13 @@ extern "C" ZOR_API void c06ecy(double x[], double y[], Integer n, const Integer 
         std::swap(x[i], x[j]);
         std::swap(y[i], y[j]);
     };
-    // Array by array: the rows of a tile lie n / A apart, in few cache
-    // sets, and the two arrays' tiles together would overfill them.
-    if (zor::reverse_palindromic_blocks(x, n, sym))
-        zor::reverse_palindromic_blocks(y, n, sym);
+    // In registers array by array: the rows of a tile lie n / A apart, in
+    // few cache sets, and the two arrays' tiles together would overfill
+    // them. Element by element both arrays go together, which measured
+    // faster at 3^9 and 2^8 9 (the swaps of one array alone gain less than
+    // the second sweep costs).
+    if (zor::reverse_palindromic_in_registers(x, n, sym))
+        zor::reverse_palindromic_in_registers(y, n, sym);
     else
         zor::reverse_palindromic(n, sym, swap);
     if (sqfree[0] == 0) return;
