@@ -483,6 +483,61 @@ void reverse_square_free_copy(double *x, Integer n, Integer sqprod, const Intege
     }
 }
 
+// True for the digits p, F, p: one squared prime p and a square-free part F
+// of two primes or more.
+bool one_square_beside_part(const Integer sym[], const Integer sqfree[]) {
+    return sym[0] != 0 && sym[1] != 0 && sym[2] != 0 && sym[3] == 0 && sqfree[0] != 0;
+}
+
+// Both stages in one move from a copy of all n elements, for the digits p,
+// F, p: element a + K c + K F b (a, b < K = p, c < F) receives the copy's
+// element b + K rho(c) + K F a, so each group of K x K elements is its
+// partner group transposed (the exchange of the outer digits reverses no
+// middle digit, F being one). rho(c) follows c as an odometer; 2 x 2
+// blocks go through registers and, for odd K, the last row and column
+// element by element. Each element is copied once and moved once, instead
+// of an exchange of tiles, a copy and a gather.
+void reverse_square_beside_part(double *x, Integer n, Integer sqprod, const Integer sqfree[], double *tmp) {
+    using v2 = VecOf<2>::type;
+    const std::size_t K = static_cast<std::size_t>(sqprod);
+    const std::size_t F = static_cast<std::size_t>(n) / (K * K), R = K * F, even = K & ~std::size_t{1};
+    std::size_t prime[kMaxFactors], weight[kMaxFactors], digit[kMaxFactors] = {};
+    int t = 0;
+    std::size_t w = F;
+    while (t < kMaxFactors && sqfree[t] != 0) {
+        prime[t] = static_cast<std::size_t>(sqfree[t]);
+        w /= prime[t];
+        weight[t] = w;
+        ++t;
+    }
+    std::memcpy(tmp, x, static_cast<std::size_t>(n) * sizeof(double));
+    std::size_t r = 0;
+    for (std::size_t c = 0; c < F; ++c) {
+        double *to = x + K * c;
+        const double *from = tmp + K * r;
+        for (std::size_t b = 0; b < even; b += 2)
+            for (std::size_t a = 0; a < even; a += 2) {
+                // to[a + R b] = from[b + R a] for the 2 x 2 block at (b, a).
+                v2 u0, u1;
+                load(u0, from + R * a + b);
+                load(u1, from + R * (a + 1) + b);
+                store(to + R * b + a, __builtin_shufflevector(u0, u1, 0, 2));
+                store(to + R * (b + 1) + a, __builtin_shufflevector(u0, u1, 1, 3));
+            }
+        if (even != K) {
+            const std::size_t e = K - 1;
+            for (std::size_t a = 0; a < K; ++a) to[R * e + a] = from[e + R * a];
+            for (std::size_t b = 0; b < e; ++b) to[R * b + e] = from[b + R * e];
+        }
+        for (int k = 0; k < t; ++k) {
+            r += weight[k];
+            if (++digit[k] < prime[k]) break;
+            digit[k] = 0;
+            r -= prime[k] * weight[k];
+        }
+    }
+}
+
 // Length of the copy reverse_square_free_copy needs.
 std::size_t square_free_slab(Integer n, Integer sqprod) {
     const std::size_t K = static_cast<std::size_t>(sqprod);
@@ -564,6 +619,13 @@ extern "C" ZOR_API void c06eaz(Integer n, Integer maxprime, Integer maxpow2, Int
 
 extern "C" ZOR_API void c06eay(double x[], Integer n, const Integer sym[], Integer sqprod,
                                const Integer sqfree[]) {
+    if (zor::one_square_beside_part(sym, sqfree)) {
+        zor::Scratch<double> all(static_cast<std::size_t>(n));
+        if (all.ok()) {
+            zor::reverse_square_beside_part(x, n, sqprod, sqfree, all.data());
+            return;
+        }
+    }
     auto swap = [x](std::size_t i, std::size_t j) { std::swap(x[i], x[j]); };
     if (!zor::reverse_palindromic_in_registers(x, nullptr, n, sym)) zor::reverse_palindromic(n, sym, swap);
     if (sqfree[0] == 0) return;
@@ -576,6 +638,14 @@ extern "C" ZOR_API void c06eay(double x[], Integer n, const Integer sym[], Integ
 
 extern "C" ZOR_API void c06ecy(double x[], double y[], Integer n, const Integer sym[], Integer sqprod,
                                const Integer sqfree[]) {
+    if (zor::one_square_beside_part(sym, sqfree)) {
+        zor::Scratch<double> all(static_cast<std::size_t>(n));
+        if (all.ok()) {
+            zor::reverse_square_beside_part(x, n, sqprod, sqfree, all.data());
+            zor::reverse_square_beside_part(y, n, sqprod, sqfree, all.data());
+            return;
+        }
+    }
     auto swap = [x, y](std::size_t i, std::size_t j) {
         std::swap(x[i], x[j]);
         std::swap(y[i], y[j]);

@@ -214,7 +214,9 @@ TEST(Permute, IsTheDigitReversalInRegisterBlocks) {
 
 // The square-free stage in place, when its copy cannot be had: square-free
 // lengths, square-free parts beside squares, and parts past the bitmap of
-// visited groups (more than 32768 groups).
+// visited groups (more than 32768 groups). For one squared prime beside the
+// part (60, 4 2310, 12274) the copy refused is the whole array's, and the
+// two stages run apart, the second from a copy of its own.
 TEST(Permute, IsTheDigitReversalWithoutTheCopy) {
     for (Integer n : {6, 30, 60, 210, 360, 2310, 12274, 15015, 4 * 2310, 9 * 9 * 30, 46189, 255255,
                       2 * 3 * 5 * 7 * 11 * 13 * 17 * 4}) {
