@@ -44,6 +44,12 @@ constexpr std::size_t kTileMax = 32;
 // lie 4 KB apart, in one set, and one sweep took 3.7 times as long as two.
 constexpr Integer kBothArraysMax = 2048;
 
+// Lengths from which the register blocks take the partner tiles side by
+// side (arrays beyond the first-level cache): 7% less time at 16384, 20% at
+// 65536, 14% at 2^20; about 20% more at 4096 and 8192, where every line
+// stays at hand anyway.
+constexpr std::size_t kSlowDigitInnerFrom = 16384;
+
 // The reversals of a tile's A = rad[0] ... rad[a-1] positions: P over the
 // radices rad[0..a-1] (fastest first), Q over the mirrored rad[a-1..0],
 // each digit given the weight of the reversed order. Built digit by digit
@@ -109,26 +115,36 @@ bool reverse_palindromic_blocks(double *x, double *y, std::size_t n, const std::
         store(q, __builtin_shufflevector(a0, a1, 0, 2));
         store(q + down, __builtin_shufflevector(a0, a1, 1, 3));
     };
-    std::size_t rmid = 0;
-    for (std::size_t mid = 0; mid < M; ++mid) {
-        if (mid <= rmid) {
-            double *tile = x + A * mid, *partner = x + A * rmid;
-            for (std::size_t hi = 0; hi < h; ++hi) {
-                double *row = tile + nA * hi, *col = partner + Q[hi];
-                for (std::size_t lo = 0; lo < A; lo += 2) {
-                    // Within one tile each pair of blocks is traded once,
-                    // from the block of the lower position.
-                    if (mid == rmid && nA * P[lo] + Q[hi] < nA * hi + lo) continue;
-                    trade(row + lo, col + nA * P[lo]);
-                    if (y != nullptr) trade(y + (row - x) + lo, y + (col - x) + nA * P[lo]);
-                }
+    auto pair = [&](std::size_t mid, std::size_t rmid) {
+        if (mid > rmid) return;
+        double *tile = x + A * mid, *partner = x + A * rmid;
+        for (std::size_t hi = 0; hi < h; ++hi) {
+            double *row = tile + nA * hi, *col = partner + Q[hi];
+            for (std::size_t lo = 0; lo < A; lo += 2) {
+                // Within one tile each pair of blocks is traded once, from
+                // the block of the lower position.
+                if (mid == rmid && nA * P[lo] + Q[hi] < nA * hi + lo) continue;
+                trade(row + lo, col + nA * P[lo]);
+                if (y != nullptr) trade(y + (row - x) + lo, y + (col - x) + nA * P[lo]);
             }
         }
-        for (int k = 0; k < dm; ++k) {
-            rmid += w[k];
+    };
+    // From kSlowDigitInnerFrom on, the slowest middle digit (radix rs) runs
+    // innermost: its tiles lie M / rs apart, their partners side by side,
+    // so that a cache line the rows of two neighbouring partner tiles share
+    // (rows not aligned to lines) serves both while it is at hand. The
+    // odometer runs over the other digits.
+    const bool slow_inner = dm > 0 && n >= kSlowDigitInnerFrom;
+    const int outer = slow_inner ? dm - 1 : dm;
+    const std::size_t rs = slow_inner ? mr[dm - 1] : 1, far = M / rs;
+    std::size_t rbase = 0;
+    for (std::size_t m = 0; m < far; ++m) {
+        for (std::size_t j = 0; j < rs; ++j) pair(m + j * far, rbase + j);
+        for (int k = 0; k < outer; ++k) {
+            rbase += w[k];
             if (++g[k] < mr[k]) break;
             g[k] = 0;
-            rmid -= mr[k] * w[k];
+            rbase -= mr[k] * w[k];
         }
     }
     return true;
