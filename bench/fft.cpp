@@ -22,7 +22,7 @@ namespace {
 // Lengths: powers of two from short to beyond the second-level cache,
 // 3 5 7 11 13, 2 17 19^2 (the longest primes, a square among them) and one
 // with the factor 19 beside a power of two.
-const long kSizes[] = {1024, 4096, 65536, 1 << 20, 3 * 5 * 7 * 11 * 13, 2 * 17 * 19 * 19, 19 * 1024};
+const long kSizes[] = {1024, 4096, 65536, 1 << 20, 3 * 5 * 7 * 11 * 13, 2 * 17 * 19 * 19, 19 * 1024, 10000, 19683, 46189, 510510, 2304, 9216, 36 * 19 * 19};
 
 std::vector<double> data(long n, unsigned seed) {
     std::mt19937_64 gen(seed);
@@ -109,6 +109,38 @@ void BM_c06ecc(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_c06ecc)->Apply(SizesAndPaths);
+
+// The digit reversal alone, as the complex transform (two arrays) and the
+// real ones (one array) apply it. It only moves values, so it repeats in
+// place without a copy.
+struct Digits {
+    Integer fac[21], sym[21], sqfree[21], sqprod = 1, status = 0;
+    explicit Digits(Integer n) { c06eaz(n, 19, 8, fac, sym, &sqprod, sqfree, &status); }
+};
+
+void BM_c06ecy(benchmark::State &state) {
+    const auto n = static_cast<Integer>(state.range(0));
+    const Digits d(n);
+    auto x = data(n, 2), y = data(n, 3);
+    for (auto _ : state) {
+        c06ecy(x.data(), y.data(), n, d.sym, d.sqprod, d.sqfree);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_c06ecy)->Apply(Sizes);
+
+void BM_c06eay(benchmark::State &state) {
+    const auto n = static_cast<Integer>(state.range(0));
+    const Digits d(n);
+    auto x = data(n, 1);
+    for (auto _ : state) {
+        c06eay(x.data(), n, d.sym, d.sqprod, d.sqfree);
+        benchmark::DoNotOptimize(x.data());
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_c06eay)->Apply(Sizes);
 
 #ifdef ZOR_BENCH_HAVE_FFTW
 // FFTW's plans are unnormalised, so they run out of place from a fixed input.

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <numeric>
+#include <optional>
 #include <vector>
 
+#include "support/capture.h"
 #include "zorvane/c06.h"
 
 namespace {
@@ -124,8 +126,10 @@ std::int64_t reversal(std::int64_t i, std::int64_t n, const std::vector<std::int
     return r;
 }
 
-// Checks c06eay (and, unless one_array, c06ecy) against the reversal.
-void expect_reversal(Integer n, bool one_array = false) {
+// Checks c06eay (and, unless one_array, c06ecy) against the reversal; with
+// refuse, each call's first allocation (the copy of the square-free stage)
+// fails and the stage runs in place.
+void expect_reversal(Integer n, bool one_array = false, bool refuse = false) {
     SCOPED_TRACE(n);
     Factorisation f(n);
     ASSERT_EQ(f.status, 0);
@@ -136,9 +140,15 @@ void expect_reversal(Integer n, bool one_array = false) {
         x2 = x;
         y.resize(len);
         for (std::size_t i = 0; i < len; ++i) y[i] = -static_cast<double>(i);
+        std::optional<zor::test::AllocationFailure> no_copy;
+        if (refuse) no_copy.emplace(1);
         c06ecy(x2.data(), y.data(), n, f.sym, f.sqprod, f.sqfree);
     }
-    c06eay(x.data(), n, f.sym, f.sqprod, f.sqfree);
+    {
+        std::optional<zor::test::AllocationFailure> no_copy;
+        if (refuse) no_copy.emplace(1);
+        c06eay(x.data(), n, f.sym, f.sqprod, f.sqfree);
+    }
     const auto seq = unmerged(n);
     std::int64_t bad = 0;
     for (std::size_t i = 0; i < len; ++i) {
@@ -188,6 +198,29 @@ TEST(Permute, IsTheDigitReversalAcrossThePartnerTable) {
     for (Integer n : {2, 9, 16, 256, 512, 1024, 19 * 4, 19 * 1024, 44100, 4 * 81 * 4, 8 * 8 * 19 * 8 * 8, 65536,
                       3 * 3 * 17 * 19 * 3 * 3, 2 * 2 * 2 * 5 * 7 * 2 * 2 * 2}) {
         expect_reversal(n);
+    }
+}
+
+// Longer shapes of the palindromic stage in register blocks (fastest radix
+// 2): 4 and 5 palindromic levels (tiles of 4, one block per row pair),
+// tiles of 8 with and without a square-free middle digit, powers of two up
+// to 2^18; and tiles one digit wide (5 to 19) with odd rows left over.
+// Every length up to 5000 is checked in IsTheDigitReversalInTilesAndOutside.
+TEST(Permute, IsTheDigitReversalInRegisterBlocks) {
+    for (Integer n : {16, 32, 16 * 15, 32 * 7, 64 * 3 * 5 * 7 * 11, 1 << 13, 1 << 15, 1 << 16, 1 << 18, 19 * 1024,
+                      256 * 17 * 19, 25 * 7 * 25, 19 * 19 * 2 * 17, 13 * 13 * 4 * 13 * 13, 17 * 17 * 6 * 17 * 17})
+        expect_reversal(n);
+}
+
+// The square-free stage in place, when its copy cannot be had: square-free
+// lengths, square-free parts beside squares, and parts past the bitmap of
+// visited groups (more than 32768 groups). For one squared prime beside the
+// part (60, 4 2310, 12274) the copy refused is the whole array's, and the
+// two stages run apart, the second from a copy of its own.
+TEST(Permute, IsTheDigitReversalWithoutTheCopy) {
+    for (Integer n : {6, 30, 60, 210, 360, 2310, 12274, 15015, 4 * 2310, 9 * 9 * 30, 46189, 255255,
+                      2 * 3 * 5 * 7 * 11 * 13 * 17 * 4}) {
+        expect_reversal(n, false, true);
     }
 }
 
