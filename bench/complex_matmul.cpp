@@ -1,11 +1,12 @@
 // Complex matrix-matrix kernels at n = 100 to 2000: the general product
 // f06zac (C := alpha*A*B + beta*C, both untransposed, alpha and beta
-// non-trivial), the Hermitian rank-k update f06zpc and the left lower
-// triangular solve f06zjc; ours on the instruction set the CPU offers and
+// non-trivial), the Hermitian rank-k update f06zpc, and the left lower
+// triangular solve f06zjc and product f06zfc; ours on the instruction set the CPU offers and
 // with AVX2 forced, the product's plain loops for scale, and where installed
 // the reference BLAS and OpenBLAS (one thread) on the same data through the
 // column-ordered entry points. Names read op/who/n; the counter GFLOPS counts
-// real operations (8n^3 for the product, 4n^3 for the update and the solve)
+// real operations (8n^3 for the product, 4n^3 for the update, the solve and the
+// triangular product)
 // per second of CPU time. Filter by op and size: the plain loops and the
 // reference BLAS at n = 2000 take seconds per call.
 #include <benchmark/benchmark.h>
@@ -36,6 +37,7 @@ using ztrsm_t = void (*)(const char *side, const char *uplo, const char *transa,
                          const int *m, const int *n, const Complex *alpha, const Complex *a,
                          const int *lda, Complex *b, const int *ldb, std::size_t, std::size_t,
                          std::size_t, std::size_t);
+using ztrmm_t = ztrsm_t;
 
 struct Square {
     std::vector<Complex> a, b, c;
@@ -87,7 +89,9 @@ void add(const std::string &op, const std::string &who, double flops_per_n3, boo
         })
         ->Arg(100)
         ->Arg(200)
+        ->Arg(300)
         ->Arg(500)
+        ->Arg(700)
         ->Arg(1000)
         ->Arg(1500)
         ->Arg(2000)
@@ -122,12 +126,18 @@ int register_all() {
         f06zjc(Zor_LeftSide, Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
                s.b.data(), n);
     };
+    // B := alpha*L*B, L lower (row-major); column-ordered B' := alpha*B'*L'.
+    const Body trmm = [](Square &s, int n) {
+        f06zfc(Zor_LeftSide, Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
     const struct {
         const char *op;
         double flops;
         bool restore_b;
         const Body *body;
-    } ops[] = {{"zgemm", 8.0, false, &ours}, {"zherk", 4.0, false, &herk}, {"ztrsm", 4.0, true, &trsm}};
+    } ops[] = {{"zgemm", 8.0, false, &ours}, {"zherk", 4.0, false, &herk}, {"ztrsm", 4.0, true, &trsm},
+                {"ztrmm", 4.0, true, &trmm}};
     for (const auto &o : ops) {
         add(o.op, top_name, o.flops, o.restore_b, *o.body, top);
         if (top == zor::SimdLevel::avx512) add(o.op, "ours-avx2", o.flops, o.restore_b, *o.body, zor::SimdLevel::avx2);
@@ -151,6 +161,10 @@ int register_all() {
         if (auto trsm = lib->get<ztrsm_t>("ztrsm_"))
             add("ztrsm", who, 4.0, true, [trsm](Square &s, int n) {
                 trsm("R", "U", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto trmm = lib->get<ztrmm_t>("ztrmm_"))
+            add("ztrmm", who, 4.0, true, [trmm](Square &s, int n) {
+                trmm("R", "U", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
             }, top);
     }
     return 0;

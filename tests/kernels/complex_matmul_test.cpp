@@ -566,4 +566,66 @@ TEST(F06zfcF06zjc, ScalarStepsAndSingularDiagonal) {
     EXPECT_EQ(bits(bu[0].re), bits(-0.0));
 }
 
+// Sizes where the solve runs in column strips (left side) and the row steps
+// run in vectors (both sides), on every instruction set the CPU offers:
+// bit for bit the defined loops for every triangle, transposition, diagonal
+// and alpha, with strips cut at the edge, zero skips, signed zeros, a NaN
+// and an infinity in B; and the same bits when scratch space is refused.
+TEST(F06zjc, StripsAndVectorRowStepsKeepEveryBit) {
+    std::mt19937_64 gen(37);
+    struct Size {
+        int m, n;
+    };
+    const Size sizes[] = {{9, 33}, {40, 37}, {70, 64}, {33, 3}, {130, 71}};
+    const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
+    for (const Size sz : sizes)
+        for (int side = 0; side < 2; ++side)
+            for (int uplo = 0; uplo < 2; ++uplo)
+                for (int trans = 0; trans < 3; ++trans)
+                    for (int diag = 0; diag < 2; ++diag)
+                        for (const Complex alpha : {z(1, 0), z(0.5, -1.5)}) {
+                            const bool left = side == 0, upper = uplo == 0, unit = diag == 0;
+                            const int m = sz.m, n = sz.n, order = left ? m : n;
+                            const int tda = order + 2, tdb = n + 3;
+                            M a = random_matrix(order, order, tda, gen, 0.15);
+                            for (int r = 0; r < order; ++r) {
+                                at(a, tda, r, r) = unit ? z(kNaN, kNaN) : z(order + r, -1.0);
+                                for (int q = 0; q < order; ++q)
+                                    if (upper ? q < r : q > r) at(a, tda, r, q) = z(kNaN, kNaN);
+                            }
+                            // A zero of each sign pattern in the stored triangle.
+                            at(a, tda, upper ? 0 : order - 1, upper ? order - 1 : 0) = z(-0.0, 0.0);
+                            at(a, tda, upper ? 1 : order - 1, upper ? 2 : order - 3) = z(0.0, -0.0);
+                            M b0 = random_matrix(m, n, tdb, gen, 0.1);
+                            at(b0, tdb, m / 2, n - 1) = z(kNaN, 0.25);
+                            at(b0, tdb, m - 1, n / 3) = z(-0.5, kInf);
+                            at(b0, tdb, 0, 1) = z(-0.0, -0.0);
+                            const M want =
+                                trsm_oracle(left, upper, trans, unit, m, n, alpha, a, tda, b0, tdb);
+                            const std::string where =
+                                "m " + std::to_string(m) + " n " + std::to_string(n) + " side " +
+                                std::to_string(side) + " uplo " + std::to_string(uplo) +
+                                " trans " + std::to_string(trans) + " diag " +
+                                std::to_string(diag) + " alpha.re " + std::to_string(alpha.re);
+                            for (int lv = 0; lv < levels; ++lv) {
+                                zor::force_simd_level(static_cast<zor::SimdLevel>(lv));
+                                M x = b0;
+                                f06zjc(side, uplo, trans, diag, m, n, alpha, a.data(), tda,
+                                       x.data(), tdb);
+                                EXPECT_TRUE(same_bits(x, want)) << where << " level " << lv;
+                            }
+                            zor::release_simd_level();
+                            if (!left || trans == 1) continue;
+                            for (long nth = 1; nth <= 3; ++nth) {
+                                zor::test::BoxCapture boxes;
+                                zor::test::AllocationFailure fail(nth);
+                                M x = b0;
+                                f06zjc(side, uplo, trans, diag, m, n, alpha, a.data(), tda,
+                                       x.data(), tdb);
+                                EXPECT_TRUE(same_bits(x, want)) << where << " allocation " << nth;
+                                EXPECT_TRUE(boxes.boxes().empty());
+                            }
+                        }
+}
+
 }  // namespace

@@ -1,0 +1,46 @@
+// The register step of the complex left-side triangular solve in column
+// strips, as one family of entry points per instruction-set level
+// (frame/isa.h). The bodies are in kernels/complex_solve_tiles_body.h,
+// compiled once per level by kernels/complex_solve_tiles_{sse2,avx2,avx512}.cpp;
+// kernels/complex_trsm_blocked.cpp runs them.
+//
+// A strip holds sw columns of every row of B, each row packed as sw real
+// parts followed by sw imaginary parts. The step gives each element of one
+// row its chain of terms in the defined order; the sw chains of a row are
+// independent, so running them side by side changes no bit.
+#pragma once
+
+#include <cstddef>
+
+#include "frame/isa.h"
+#include "zorvane/types.h"
+
+namespace zor {
+
+using idx = std::ptrdiff_t;
+
+// Row x of a strip takes, for h = 0 .. count-1 in turn, the term of the
+// packed row rows + h*stride (doubles) with multiplier t[h]:
+//   x.re := x.re - (t.re r.re - t.im r.im),  x.im := x.im - (t.re r.im + t.im r.re),
+// the library's complex product and difference; a term whose t is zero (both
+// parts, of either sign) is skipped.
+using StripRowFn = void (*)(double *x, const double *rows, idx stride, const Complex *t,
+                            idx count);
+
+struct ComplexSolveTiles {
+    int sw;  // complex columns of a strip
+    StripRowFn strip_row;
+};
+
+template <>
+const ComplexSolveTiles LevelRow<ComplexSolveTiles, 0>::entries;
+template <>
+const ComplexSolveTiles LevelRow<ComplexSolveTiles, 1>::entries;
+template <>
+const ComplexSolveTiles LevelRow<ComplexSolveTiles, 2>::entries;
+
+inline constexpr LevelTable<ComplexSolveTiles> kComplexSolveTiles = {
+    {&LevelRow<ComplexSolveTiles, 0>::entries, &LevelRow<ComplexSolveTiles, 1>::entries,
+     &LevelRow<ComplexSolveTiles, 2>::entries}};
+
+}  // namespace zor

@@ -1,0 +1,20 @@
+// Fast forms of the complex left-side triangular solve that keep every result
+// bit of its defined loops.
+#pragma once
+
+#include <cstddef>
+
+#include "zorvane/types.h"
+
+namespace zor {
+
+using idx = std::ptrdiff_t;
+
+// The left-side solve op(A) X = alpha B after its quick return and its
+// alpha = 0 step, in column strips (kernels/complex_solve_tiles.h). Returns
+// false, having touched nothing, when the call is better left to the plain
+// loops (narrow or short B) or its scratch space cannot be had.
+bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
+                       Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
+
+}  // namespace zor
