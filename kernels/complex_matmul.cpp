@@ -154,6 +154,8 @@ extern "C" ZOR_API void f06zfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     const bool range_above = upper == notrans;
 
     if (left) {
+        if (zor::ztrmm_left_strips(upper, notrans, conj, nonunit, m, n, alpha, a, tda, b, tdb))
+            return;
         // Rows whose range lies above them are taken first, so that the rows
         // the range reads are still unchanged.
         const TriOrder ord{range_above, range_above};

@@ -1,5 +1,5 @@
-// The register step of the complex left-side triangular solve in column
-// strips, as one family of entry points per instruction-set level
+// The register steps of the complex left-side triangular solve and product
+// in column strips, as one family of entry points per instruction-set level
 // (frame/isa.h). The bodies are in kernels/complex_solve_tiles_body.h,
 // compiled once per level by kernels/complex_solve_tiles_{sse2,avx2,avx512}.cpp;
 // kernels/complex_trsm_blocked.cpp runs them.
@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "frame/isa.h"
 #include "zorvane/types.h"
@@ -27,9 +28,17 @@ using idx = std::ptrdiff_t;
 using StripRowFn = void (*)(double *x, const double *rows, idx stride, const Complex *t,
                             idx count);
 
+// Row x of a strip of the triangular product takes, for h = 0 .. count-1 in
+// turn, the term of the packed row rows + k[h]*stride with multiplier t[h]:
+//   x.re := x.re + (t.re r.re - t.im r.im),  x.im := x.im + (t.re r.im + t.im r.re);
+// the caller lists only the terms to take.
+using StripRowAddFn = void (*)(double *x, const double *rows, idx stride, const Complex *t,
+                               const std::uint32_t *k, idx count);
+
 struct ComplexSolveTiles {
     int sw;  // complex columns of a strip
     StripRowFn strip_row;
+    StripRowAddFn strip_row_add;
 };
 
 template <>

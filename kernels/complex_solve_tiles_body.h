@@ -1,4 +1,4 @@
-// The strip step of the complex left-side solve for the level that
+// The strip steps of the complex left-side solve and product for the level that
 // frame/isa_unit.h opened; included only by kernels/complex_solve_tiles_*.cpp,
 // one file per level. Defines that level's row of
 // kernels/complex_solve_tiles.h.
@@ -39,10 +39,42 @@ ZOR_INLINE void strip_row_body(double *x, const double *rows, idx stride, const 
             V xr, xi;
             load(xr, r + v * W);
             load(xi, r + SW + v * W);
-            const V pr = tre * xr - tim * xi;
-            const V pi = tre * xi + tim * xr;
+            const V pr = xr * tre - xi * tim;
+            const V pi = xi * tre + xr * tim;
             re[v] = re[v] - pr;
             im[v] = im[v] - pi;
+        }
+    }
+#pragma GCC unroll 8
+    for (int v = 0; v < SV; ++v) {
+        store<V>(x + v * W, re[v]);
+        store<V>(x + SW + v * W, im[v]);
+    }
+}
+
+template <int W, int SV>
+ZOR_INLINE void strip_row_add_body(double *x, const double *rows, idx stride, const Complex *t,
+                                   const std::uint32_t *k, idx count) {
+    using V = typename VecOf<W>::type;
+    constexpr int SW = W * SV;
+    V re[SV], im[SV];
+#pragma GCC unroll 8
+    for (int v = 0; v < SV; ++v) {
+        load(re[v], x + v * W);
+        load(im[v], x + SW + v * W);
+    }
+    for (idx h = 0; h < count; ++h) {
+        const double tre = t[h].re, tim = t[h].im;
+        const double *r = rows + static_cast<idx>(k[h]) * stride;
+#pragma GCC unroll 8
+        for (int v = 0; v < SV; ++v) {
+            V xr, xi;
+            load(xr, r + v * W);
+            load(xi, r + SW + v * W);
+            const V pr = xr * tre - xi * tim;
+            const V pi = xi * tre + xr * tim;
+            re[v] = re[v] + pr;
+            im[v] = im[v] + pi;
         }
     }
 #pragma GCC unroll 8
@@ -65,6 +97,10 @@ constexpr int kW = ZOR_ISA_WIDTH;
 void strip_row(double *x, const double *rows, idx stride, const Complex *t, idx count) {
     strip_row_body<kW, kSV>(x, rows, stride, t, count);
 }
+void strip_row_add(double *x, const double *rows, idx stride, const Complex *t,
+                   const std::uint32_t *k, idx count) {
+    strip_row_add_body<kW, kSV>(x, rows, stride, t, k, count);
+}
 
 }  // namespace
 }  // namespace zor::ZOR_ISA_NS
@@ -73,6 +109,6 @@ namespace zor {
 
 template <>
 const ComplexSolveTiles LevelRow<ComplexSolveTiles, ZOR_ISA_LEVEL>::entries = {
-    ZOR_ISA_NS::kW * ZOR_ISA_NS::kSV, ZOR_ISA_NS::strip_row};
+    ZOR_ISA_NS::kW * ZOR_ISA_NS::kSV, ZOR_ISA_NS::strip_row, ZOR_ISA_NS::strip_row_add};
 
 }  // namespace zor

@@ -1,5 +1,5 @@
-// The complex left-side triangular solve in column strips, bit for bit the
-// defined loops.
+// The complex left-side triangular solve and product in column strips, bit
+// for bit the defined loops.
 //
 // Row i of the solution takes, element by element,
 //   x := B(i,j)*alpha (unless alpha is one),
@@ -12,15 +12,33 @@
 // and imaginary parts, stay in the caches while each row reads the rows of
 // its range, where the plain loops stream whole rows of B from memory for
 // every row. Every chain keeps its terms, its skips and its order.
+//
+// The product forms row i from the rows of B as they were:
+//   x := B(i,j)*d with d = alpha*op(A)(i,i), or alpha for a unit diagonal
+//        (unless d is one),
+//   x := x + (op(A)(i,k)*alpha)*B(k,j) for every k of the range in ascending
+//        order, skipped where the stored element of A is zero.
+// A strip of B is packed whole before any of its rows is written, so every
+// row reads the original values, as the plain loops' row order ensures.
 #include "kernels/complex_trsm_blocked.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "frame/alloc.h"
 #include "frame/complex.h"
 #include "kernels/complex_solve_tiles.h"
 
 namespace zor {
+namespace {
+
+// Most terms of op(A) copied out of A (the transposed solve's rows, the
+// product's multipliers): 4M, 64 MiB of complex values, about 0.6 times A
+// itself at the largest order that fits (m near 2900); a larger triangle
+// stays with the plain loops rather than take a second copy of that size.
+constexpr idx kMaxCopiedTerms = idx{1} << 22;
+
+}  // namespace
 
 bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
                        Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept {
@@ -28,6 +46,7 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
     const idx sw = tiles.sw;
     // Short ranges or narrow strips gain nothing over the row loops.
     if (m < 8 || n < sw) return false;
+    if (!notrans && m * (m - 1) / 2 > kMaxCopiedTerms) return false;
     const bool above = upper == notrans;  // the range of row i is i+1 .. m-1
     const idx stride = 2 * sw;
     Scratch<double> strip(static_cast<std::size_t>(m * stride));
@@ -78,6 +97,72 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
                     x[sw + jj] = v.im;
                 }
             }
+            for (idx jj = 0; jj < w; ++jj) bi[jj] = Complex{x[jj], x[sw + jj]};
+        }
+    }
+    return true;
+}
+
+bool ztrmm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
+                       Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept {
+    const ComplexSolveTiles &tiles = kComplexSolveTiles.in_use();
+    const idx sw = tiles.sw;
+    const idx terms = m * (m - 1) / 2;
+    if (m < 8 || n < sw || terms > kMaxCopiedTerms) return false;
+    const bool above = upper == notrans;  // the range of row i is i+1 .. m-1
+    const idx stride = 2 * sw;
+    Scratch<double> strip(static_cast<std::size_t>(m * stride));
+    Scratch<double> acc(static_cast<std::size_t>(stride));
+    // Per row, the terms taken: their multipliers op(e)*alpha and rows k.
+    Scratch<Complex> mult(static_cast<std::size_t>(terms));
+    Scratch<std::uint32_t> rows(static_cast<std::size_t>(terms));
+    Scratch<idx> first(static_cast<std::size_t>(m + 1));
+    Scratch<Complex> diag(static_cast<std::size_t>(m));
+    if (!strip.ok() || !acc.ok() || !mult.ok() || !rows.ok() || !first.ok() || !diag.ok())
+        return false;
+    auto op = [&](Complex e) { return conj ? cx::conj(e) : e; };
+    const Complex zero{0.0, 0.0};
+    idx pos = 0;
+    for (idx i = 0; i < m; ++i) {
+        first[i] = pos;
+        const idx k0 = above ? i + 1 : 0, k1 = above ? m : i;
+        for (idx k = k0; k < k1; ++k) {
+            const Complex e = notrans ? a[i * tda + k] : a[k * tda + i];
+            if (cx::eq(e, zero)) continue;
+            mult[pos] = cx::mul(op(e), alpha);
+            rows[pos] = static_cast<std::uint32_t>(k);
+            ++pos;
+        }
+        diag[i] = nonunit ? cx::mul(alpha, op(a[i * tda + i])) : alpha;
+    }
+    first[m] = pos;
+    double *const s = strip.data();
+    double *const x = acc.data();
+    for (idx j0 = 0; j0 < n; j0 += sw) {
+        const idx w = std::min(sw, n - j0);
+        for (idx i = 0; i < m; ++i) {
+            double *si = s + i * stride;
+            const Complex *bi = b + i * tdb + j0;
+            for (idx jj = 0; jj < w; ++jj) {
+                si[jj] = bi[jj].re;
+                si[sw + jj] = bi[jj].im;
+            }
+            for (idx jj = w; jj < sw; ++jj) si[jj] = si[sw + jj] = 0.0;
+        }
+        for (idx i = 0; i < m; ++i) {
+            const double *si = s + i * stride;
+            const Complex d = diag[i];
+            const bool scale = cx::ne(d, cx::kOne) != 0;
+            for (idx jj = 0; jj < w; ++jj) {
+                const Complex v{si[jj], si[sw + jj]};
+                const Complex u = scale ? cx::mul(v, d) : v;
+                x[jj] = u.re;
+                x[sw + jj] = u.im;
+            }
+            for (idx jj = w; jj < sw; ++jj) x[jj] = x[sw + jj] = 0.0;
+            tiles.strip_row_add(x, s, stride, mult.data() + first[i], rows.data() + first[i],
+                                first[i + 1] - first[i]);
+            Complex *bi = b + i * tdb + j0;
             for (idx jj = 0; jj < w; ++jj) bi[jj] = Complex{x[jj], x[sw + jj]};
         }
     }

@@ -1,5 +1,5 @@
-// Fast forms of the complex left-side triangular solve that keep every result
-// bit of its defined loops.
+// Fast forms of the complex left-side triangular solve and product that keep
+// every result bit of their defined loops.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +15,12 @@ using idx = std::ptrdiff_t;
 // false, having touched nothing, when the call is better left to the plain
 // loops (narrow or short B) or its scratch space cannot be had.
 bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
+                       Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
+
+// The left-side product B := alpha op(A) B after its quick return and its
+// alpha = 0 step, in column strips; returns false, having touched nothing,
+// as the solve does.
+bool ztrmm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
                        Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
 
 }  // namespace zor

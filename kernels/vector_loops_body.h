@@ -209,14 +209,14 @@ void zsub_scaled_unit(ptrdiff_t n, Complex t, const Complex *__restrict x,
         V xr, xi, yr, yi;
         load_split(xr, xi, &x[i].re);
         load_split(yr, yi, &y[i].re);
-        const V pr = tre * xr - tim * xi;
-        const V pi = tre * xi + tim * xr;
+        const V pr = xr * tre - xi * tim;
+        const V pi = xi * tre + xr * tim;
         store_merged(&y[i].re, yr - pr, yi - pi);
     }
     for (; i < n; ++i) {
         const Complex xv = x[i];
-        y[i].re = y[i].re - (tre * xv.re - tim * xv.im);
-        y[i].im = y[i].im - (tre * xv.im + tim * xv.re);
+        y[i].re = y[i].re - (xv.re * tre - xv.im * tim);
+        y[i].im = y[i].im - (xv.im * tre + xv.re * tim);
     }
 }
 // The left-side forms of a rotation sequence on the columns j0 .. j0+w-1

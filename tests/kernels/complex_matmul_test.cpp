@@ -566,12 +566,13 @@ TEST(F06zfcF06zjc, ScalarStepsAndSingularDiagonal) {
     EXPECT_EQ(bits(bu[0].re), bits(-0.0));
 }
 
-// Sizes where the solve runs in column strips (left side) and the row steps
-// run in vectors (both sides), on every instruction set the CPU offers:
-// bit for bit the defined loops for every triangle, transposition, diagonal
-// and alpha, with strips cut at the edge, zero skips, signed zeros, a NaN
-// and an infinity in B; and the same bits when scratch space is refused.
-TEST(F06zjc, StripsAndVectorRowStepsKeepEveryBit) {
+// Sizes where the product and the solve run in column strips (left side) and
+// the solve's row steps run in vectors (both sides), on every instruction set
+// the CPU offers: bit for bit the defined loops for every triangle,
+// transposition, diagonal and alpha, with strips cut at the edge, zero skips,
+// signed zeros, a NaN and an infinity in B; and the same bits when scratch
+// space is refused.
+TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
     std::mt19937_64 gen(37);
     struct Size {
         int m, n;
@@ -600,30 +601,37 @@ TEST(F06zjc, StripsAndVectorRowStepsKeepEveryBit) {
                             at(b0, tdb, m / 2, n - 1) = z(kNaN, 0.25);
                             at(b0, tdb, m - 1, n / 3) = z(-0.5, kInf);
                             at(b0, tdb, 0, 1) = z(-0.0, -0.0);
-                            const M want =
-                                trsm_oracle(left, upper, trans, unit, m, n, alpha, a, tda, b0, tdb);
-                            const std::string where =
-                                "m " + std::to_string(m) + " n " + std::to_string(n) + " side " +
-                                std::to_string(side) + " uplo " + std::to_string(uplo) +
-                                " trans " + std::to_string(trans) + " diag " +
-                                std::to_string(diag) + " alpha.re " + std::to_string(alpha.re);
-                            for (int lv = 0; lv < levels; ++lv) {
-                                zor::force_simd_level(static_cast<zor::SimdLevel>(lv));
-                                M x = b0;
-                                f06zjc(side, uplo, trans, diag, m, n, alpha, a.data(), tda,
-                                       x.data(), tdb);
-                                EXPECT_TRUE(same_bits(x, want)) << where << " level " << lv;
-                            }
-                            zor::release_simd_level();
-                            if (!left || trans == 1) continue;
-                            for (long nth = 1; nth <= 3; ++nth) {
-                                zor::test::BoxCapture boxes;
-                                zor::test::AllocationFailure fail(nth);
-                                M x = b0;
-                                f06zjc(side, uplo, trans, diag, m, n, alpha, a.data(), tda,
-                                       x.data(), tdb);
-                                EXPECT_TRUE(same_bits(x, want)) << where << " allocation " << nth;
-                                EXPECT_TRUE(boxes.boxes().empty());
+                            for (const bool solve : {false, true}) {
+                                const M want = solve ? trsm_oracle(left, upper, trans, unit, m, n,
+                                                                   alpha, a, tda, b0, tdb)
+                                                     : trmm_oracle(left, upper, trans, unit, m, n,
+                                                                   alpha, a, tda, b0, tdb);
+                                auto run = [&] {
+                                    M x = b0;
+                                    (solve ? f06zjc : f06zfc)(side, uplo, trans, diag, m, n, alpha,
+                                                              a.data(), tda, x.data(), tdb);
+                                    return x;
+                                };
+                                const std::string where =
+                                    std::string(solve ? "trsm" : "trmm") + " m " +
+                                    std::to_string(m) + " n " + std::to_string(n) + " side " +
+                                    std::to_string(side) + " uplo " + std::to_string(uplo) +
+                                    " trans " + std::to_string(trans) + " diag " +
+                                    std::to_string(diag) + " alpha.re " + std::to_string(alpha.re);
+                                for (int lv = 0; lv < levels; ++lv) {
+                                    zor::force_simd_level(static_cast<zor::SimdLevel>(lv));
+                                    EXPECT_TRUE(same_bits(run(), want)) << where << " level " << lv;
+                                }
+                                zor::release_simd_level();
+                                if (!left || trans == 1) continue;
+                                // Every scratch request of the strips in turn.
+                                for (long nth = 1; nth <= 6; ++nth) {
+                                    zor::test::BoxCapture boxes;
+                                    zor::test::AllocationFailure fail(nth);
+                                    EXPECT_TRUE(same_bits(run(), want))
+                                        << where << " allocation " << nth;
+                                    EXPECT_TRUE(boxes.boxes().empty());
+                                }
                             }
                         }
 }
