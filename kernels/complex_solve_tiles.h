@@ -24,9 +24,10 @@ using idx = std::ptrdiff_t;
 // packed row rows + h*stride (doubles) with multiplier t[h]:
 //   x.re := x.re - (t.re r.re - t.im r.im),  x.im := x.im - (t.re r.im + t.im r.re),
 // the library's complex product and difference; a term whose t is zero (both
-// parts, of either sign) is skipped.
+// parts, of either sign) is skipped. skips false promises that no t is zero,
+// which spares the tests.
 using StripRowFn = void (*)(double *x, const double *rows, idx stride, const Complex *t,
-                            idx count);
+                            idx count, bool skips);
 
 // Row x of a strip of the triangular product takes, for h = 0 .. count-1 in
 // turn, the term of the packed row rows + k[h]*stride with multiplier t[h]:
@@ -35,11 +36,23 @@ using StripRowFn = void (*)(double *x, const double *rows, idx stride, const Com
 using StripRowAddFn = void (*)(double *x, const double *rows, idx stride, const Complex *t,
                                const std::uint32_t *k, idx count);
 
+// Rows x, x + xstride, ... (rows_per_tile of them) of a strip each take the
+// same terms as strip_row, row r with multipliers t[r][h]; the chains of the
+// rows share the loads of the rows they read. For the solves whose rows
+// begin their chains with the same terms.
+using StripTileFn = void (*)(double *x, idx xstride, const double *rows, idx stride,
+                             const Complex *const *t, idx count, bool skips);
+
 struct ComplexSolveTiles {
     int sw;  // complex columns of a strip
     StripRowFn strip_row;
     StripRowAddFn strip_row_add;
+    int rows_per_tile;
+    StripTileFn strip_tile;
 };
+
+// The most rows of any level's strip_tile.
+inline constexpr int kStripTileMaxRows = 8;
 
 template <>
 const ComplexSolveTiles LevelRow<ComplexSolveTiles, 0>::entries;

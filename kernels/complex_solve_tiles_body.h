@@ -19,7 +19,16 @@
 namespace zor::ZOR_ISA_NS {
 namespace {
 
-template <int W, int SV>
+// Whether multiplier e is zero in both parts (of either sign), read from
+// its bits so that the test takes no floating-point port.
+ZOR_INLINE bool is_zero(const Complex &e) {
+    std::uint64_t re, im;
+    __builtin_memcpy(&re, &e.re, sizeof re);
+    __builtin_memcpy(&im, &e.im, sizeof im);
+    return ((re | im) << 1) == 0;
+}
+
+template <int W, int SV, bool SKIP>
 ZOR_INLINE void strip_row_body(double *x, const double *rows, idx stride, const Complex *t,
                                idx count) {
     using V = typename VecOf<W>::type;
@@ -31,8 +40,8 @@ ZOR_INLINE void strip_row_body(double *x, const double *rows, idx stride, const 
         load(im[v], x + SW + v * W);
     }
     for (idx h = 0; h < count; ++h) {
+        if (SKIP && is_zero(t[h])) continue;
         const double tre = t[h].re, tim = t[h].im;
-        if (tre == 0.0 && tim == 0.0) continue;
         const double *r = rows + h * stride;
 #pragma GCC unroll 8
         for (int v = 0; v < SV; ++v) {
@@ -84,22 +93,84 @@ ZOR_INLINE void strip_row_add_body(double *x, const double *rows, idx stride, co
     }
 }
 
-// Vectors of real (and of imaginary) parts per strip on this level.
+// R rows of a strip over the same terms, the strip's columns in passes of
+// SVT vectors of each part.
+template <int W, int SV, int R, int SVT, bool SKIP>
+ZOR_INLINE void strip_tile_body(double *x, idx xstride, const double *rows, idx stride,
+                                const Complex *const *t, idx count) {
+    using V = typename VecOf<W>::type;
+    constexpr int SW = W * SV;
+    static_assert(SV % SVT == 0);
+    for (int pass = 0; pass < SV; pass += SVT) {
+        V re[R][SVT], im[R][SVT];
+#pragma GCC unroll 8
+        for (int r = 0; r < R; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < SVT; ++v) {
+                load(re[r][v], x + r * xstride + (pass + v) * W);
+                load(im[r][v], x + r * xstride + SW + (pass + v) * W);
+            }
+        for (idx h = 0; h < count; ++h) {
+            const double *rr = rows + h * stride;
+            V xr[SVT], xi[SVT];
+#pragma GCC unroll 8
+            for (int v = 0; v < SVT; ++v) {
+                load(xr[v], rr + (pass + v) * W);
+                load(xi[v], rr + SW + (pass + v) * W);
+            }
+#pragma GCC unroll 8
+            for (int r = 0; r < R; ++r) {
+                if (SKIP && is_zero(t[r][h])) continue;
+                const double tre = t[r][h].re, tim = t[r][h].im;
+#pragma GCC unroll 8
+                for (int v = 0; v < SVT; ++v) {
+                    const V pr = xr[v] * tre - xi[v] * tim;
+                    const V pi = xi[v] * tre + xr[v] * tim;
+                    re[r][v] = re[r][v] - pr;
+                    im[r][v] = im[r][v] - pi;
+                }
+            }
+        }
+#pragma GCC unroll 8
+        for (int r = 0; r < R; ++r)
+#pragma GCC unroll 8
+            for (int v = 0; v < SVT; ++v) {
+                store<V>(x + r * xstride + (pass + v) * W, re[r][v]);
+                store<V>(x + r * xstride + SW + (pass + v) * W, im[r][v]);
+            }
+    }
+}
+
+// Vectors of real (and of imaginary) parts per strip on this level, and the
+// rows and vectors per pass of the tile.
 #if ZOR_ISA_LEVEL == 0
-constexpr int kSV = 2;
+constexpr int kSV = 2, kTR = 2, kTV = 1;
 #elif ZOR_ISA_LEVEL == 1
-constexpr int kSV = 2;
+constexpr int kSV = 2, kTR = 2, kTV = 1;
 #else
-constexpr int kSV = 4;
+constexpr int kSV = 4, kTR = 4, kTV = 2;
 #endif
+static_assert(kTR <= kStripTileMaxRows);
 constexpr int kW = ZOR_ISA_WIDTH;
 
-void strip_row(double *x, const double *rows, idx stride, const Complex *t, idx count) {
-    strip_row_body<kW, kSV>(x, rows, stride, t, count);
+// The forms that test every multiplier run only where one may be zero.
+void strip_row(double *x, const double *rows, idx stride, const Complex *t, idx count,
+               bool skips) {
+    if (skips)
+        strip_row_body<kW, kSV, true>(x, rows, stride, t, count);
+    else
+        strip_row_body<kW, kSV, false>(x, rows, stride, t, count);
 }
 void strip_row_add(double *x, const double *rows, idx stride, const Complex *t,
                    const std::uint32_t *k, idx count) {
     strip_row_add_body<kW, kSV>(x, rows, stride, t, k, count);
+}
+void strip_tile(double *x, idx xstride, const double *rows, idx stride, const Complex *const *t,
+                idx count, bool skips) {
+    if (skips)
+        strip_tile_body<kW, kSV, kTR, kTV, true>(x, xstride, rows, stride, t, count);
+    else
+        strip_tile_body<kW, kSV, kTR, kTV, false>(x, xstride, rows, stride, t, count);
 }
 
 }  // namespace
@@ -109,6 +180,7 @@ namespace zor {
 
 template <>
 const ComplexSolveTiles LevelRow<ComplexSolveTiles, ZOR_ISA_LEVEL>::entries = {
-    ZOR_ISA_NS::kW * ZOR_ISA_NS::kSV, ZOR_ISA_NS::strip_row, ZOR_ISA_NS::strip_row_add};
+    ZOR_ISA_NS::kW * ZOR_ISA_NS::kSV, ZOR_ISA_NS::strip_row, ZOR_ISA_NS::strip_row_add,
+    ZOR_ISA_NS::kTR, ZOR_ISA_NS::strip_tile};
 
 }  // namespace zor

@@ -55,7 +55,8 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
     const idx packed_len = notrans ? 0 : m * (m - 1) / 2;
     Scratch<Complex> packed(static_cast<std::size_t>(packed_len));
     Scratch<Complex> recip(static_cast<std::size_t>(nonunit ? m : 0));
-    if (!strip.ok() || !packed.ok() || !recip.ok()) return false;
+    Scratch<bool> skips(static_cast<std::size_t>(m));
+    if (!strip.ok() || !packed.ok() || !recip.ok() || !skips.ok()) return false;
     auto range = [&](idx i, idx &k0, idx &k1) {
         k0 = above ? i + 1 : 0;
         k1 = above ? m : i;
@@ -71,33 +72,71 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
         }
     if (nonunit)
         for (idx i = 0; i < m; ++i) recip[i] = cx::div(cx::kOne, op(a[i * tda + i]));
+    // Rows whose range holds a zero multiplier run the steps that test each.
+    const Complex zero{0.0, 0.0};
+    for (idx i = 0; i < m; ++i) {
+        idx k0, k1;
+        range(i, k0, k1);
+        bool z = false;
+        for (idx k = k0; k < k1 && !z; ++k) z = cx::eq(notrans ? a[i * tda + k] : a[k * tda + i], zero);
+        skips[i] = z;
+    }
     const bool scale = cx::ne(alpha, cx::kOne) != 0;
     double *const s = strip.data();
+    // Multipliers of row i from the start of its range.
+    auto terms_of = [&](idx i) {
+        idx k0, k1;
+        range(i, k0, k1);
+        return notrans ? a + i * tda + k0 : packed.data() + offset(i);
+    };
+    // Rows are grouped by tiles only when they run from the top: rows
+    // i0 .. i0+R-1 then begin with the same terms, those of rows 0 .. i0-1.
+    const idx tile_rows = above ? 1 : tiles.rows_per_tile;
     for (idx j0 = 0; j0 < n; j0 += sw) {
         const idx w = std::min(sw, n - j0);
-        for (idx step = 0; step < m; ++step) {
-            const idx i = above ? m - 1 - step : step;
-            double *x = s + i * stride;
-            Complex *bi = b + i * tdb + j0;
-            for (idx jj = 0; jj < w; ++jj) {
-                const Complex v = scale ? cx::mul(bi[jj], alpha) : bi[jj];
-                x[jj] = v.re;
-                x[sw + jj] = v.im;
-            }
-            for (idx jj = w; jj < sw; ++jj) x[jj] = x[sw + jj] = 0.0;
-            idx k0, k1;
-            range(i, k0, k1);
-            const Complex *t = notrans ? a + i * tda + k0 : packed.data() + offset(i);
-            tiles.strip_row(x, s + k0 * stride, stride, t, k1 - k0);
-            if (nonunit) {
-                const Complex r = recip[i];
+        for (idx step = 0; step < m; step += tile_rows) {
+            const idx rb = std::min(tile_rows, m - step);
+            const bool tiled = rb == tiles.rows_per_tile && rb > 1 && step > 0;
+            for (idx r = 0; r < rb; ++r) {
+                const idx i = above ? m - 1 - step - r : step + r;
+                double *x = s + i * stride;
+                const Complex *bi = b + i * tdb + j0;
                 for (idx jj = 0; jj < w; ++jj) {
-                    const Complex v = cx::mul(Complex{x[jj], x[sw + jj]}, r);
+                    const Complex v = scale ? cx::mul(bi[jj], alpha) : bi[jj];
                     x[jj] = v.re;
                     x[sw + jj] = v.im;
                 }
+                for (idx jj = w; jj < sw; ++jj) x[jj] = x[sw + jj] = 0.0;
             }
-            for (idx jj = 0; jj < w; ++jj) bi[jj] = Complex{x[jj], x[sw + jj]};
+            idx done = 0;  // terms taken by the tile
+            if (tiled) {
+                const Complex *t[kStripTileMaxRows];
+                bool z = false;
+                for (idx r = 0; r < rb; ++r) {
+                    t[r] = terms_of(step + r);
+                    z = z || skips[step + r];
+                }
+                tiles.strip_tile(s + step * stride, stride, s, stride, t, step, z);
+                done = step;
+            }
+            for (idx r = 0; r < rb; ++r) {
+                const idx i = above ? m - 1 - step - r : step + r;
+                double *x = s + i * stride;
+                idx k0, k1;
+                range(i, k0, k1);
+                tiles.strip_row(x, s + (k0 + done) * stride, stride, terms_of(i) + done,
+                                k1 - k0 - done, skips[i]);
+                if (nonunit) {
+                    const Complex rc = recip[i];
+                    for (idx jj = 0; jj < w; ++jj) {
+                        const Complex v = cx::mul(Complex{x[jj], x[sw + jj]}, rc);
+                        x[jj] = v.re;
+                        x[sw + jj] = v.im;
+                    }
+                }
+                Complex *bi = b + i * tdb + j0;
+                for (idx jj = 0; jj < w; ++jj) bi[jj] = Complex{x[jj], x[sw + jj]};
+            }
         }
     }
     return true;

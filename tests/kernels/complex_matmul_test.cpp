@@ -576,8 +576,9 @@ TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
     std::mt19937_64 gen(37);
     struct Size {
         int m, n;
+        double zeros;  // share of zeros in A; without any, the steps skip no test
     };
-    const Size sizes[] = {{9, 33}, {40, 37}, {70, 64}, {33, 3}, {130, 71}};
+    const Size sizes[] = {{9, 33, 0.15}, {40, 37, 0.0}, {70, 64, 0.15}, {33, 3, 0.15}, {130, 71, 0.0}, {75, 40, 0.01}};
     const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
     for (const Size sz : sizes)
         for (int side = 0; side < 2; ++side)
@@ -588,15 +589,17 @@ TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
                             const bool left = side == 0, upper = uplo == 0, unit = diag == 0;
                             const int m = sz.m, n = sz.n, order = left ? m : n;
                             const int tda = order + 2, tdb = n + 3;
-                            M a = random_matrix(order, order, tda, gen, 0.15);
+                            M a = random_matrix(order, order, tda, gen, sz.zeros);
                             for (int r = 0; r < order; ++r) {
                                 at(a, tda, r, r) = unit ? z(kNaN, kNaN) : z(order + r, -1.0);
                                 for (int q = 0; q < order; ++q)
                                     if (upper ? q < r : q > r) at(a, tda, r, q) = z(kNaN, kNaN);
                             }
                             // A zero of each sign pattern in the stored triangle.
-                            at(a, tda, upper ? 0 : order - 1, upper ? order - 1 : 0) = z(-0.0, 0.0);
-                            at(a, tda, upper ? 1 : order - 1, upper ? 2 : order - 3) = z(0.0, -0.0);
+                            if (sz.zeros > 0.0) {
+                                at(a, tda, upper ? 0 : order - 1, upper ? order - 1 : 0) = z(-0.0, 0.0);
+                                at(a, tda, upper ? 1 : order - 1, upper ? 2 : order - 3) = z(0.0, -0.0);
+                            }
                             M b0 = random_matrix(m, n, tdb, gen, 0.1);
                             at(b0, tdb, m / 2, n - 1) = z(kNaN, 0.25);
                             at(b0, tdb, m - 1, n / 3) = z(-0.5, kInf);
