@@ -11,7 +11,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "frame/isa.h"
 #include "zorvane/types.h"
@@ -30,11 +29,11 @@ using StripRowFn = void (*)(double *x, const double *rows, idx stride, const Com
                             idx count, bool skips);
 
 // Row x of a strip of the triangular product takes, for h = 0 .. count-1 in
-// turn, the term of the packed row rows + k[h]*stride with multiplier t[h]:
+// turn, the term of the packed row rows + h*stride with multiplier t[h]:
 //   x.re := x.re + (t.re r.re - t.im r.im),  x.im := x.im + (t.re r.im + t.im r.re);
-// the caller lists only the terms to take.
+// skipped where skip[h] is set (skip null: none is).
 using StripRowAddFn = void (*)(double *x, const double *rows, idx stride, const Complex *t,
-                               const std::uint32_t *k, idx count);
+                               const unsigned char *skip, idx count);
 
 // Rows x, x + xstride, ... (rows_per_tile of them) of a strip each take the
 // same terms as strip_row, row r with multipliers t[r][h]; the chains of the
@@ -42,6 +41,10 @@ using StripRowAddFn = void (*)(double *x, const double *rows, idx stride, const 
 // begin their chains with the same terms.
 using StripTileFn = void (*)(double *x, idx xstride, const double *rows, idx stride,
                              const Complex *const *t, idx count, bool skips);
+// The same rows of the triangular product over the same terms, every term
+// taken (rows with skipped terms run strip_row_add).
+using StripTileAddFn = void (*)(double *x, idx xstride, const double *rows, idx stride,
+                                const Complex *const *t, idx count);
 
 struct ComplexSolveTiles {
     int sw;  // complex columns of a strip
@@ -49,6 +52,7 @@ struct ComplexSolveTiles {
     StripRowAddFn strip_row_add;
     int rows_per_tile;
     StripTileFn strip_tile;
+    StripTileAddFn strip_tile_add;
 };
 
 // The most rows of any level's strip_tile.

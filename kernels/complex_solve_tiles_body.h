@@ -61,9 +61,9 @@ ZOR_INLINE void strip_row_body(double *x, const double *rows, idx stride, const 
     }
 }
 
-template <int W, int SV>
+template <int W, int SV, bool SKIP>
 ZOR_INLINE void strip_row_add_body(double *x, const double *rows, idx stride, const Complex *t,
-                                   const std::uint32_t *k, idx count) {
+                                   const unsigned char *skip, idx count) {
     using V = typename VecOf<W>::type;
     constexpr int SW = W * SV;
     V re[SV], im[SV];
@@ -73,8 +73,9 @@ ZOR_INLINE void strip_row_add_body(double *x, const double *rows, idx stride, co
         load(im[v], x + SW + v * W);
     }
     for (idx h = 0; h < count; ++h) {
+        if (SKIP && skip[h]) continue;
         const double tre = t[h].re, tim = t[h].im;
-        const double *r = rows + static_cast<idx>(k[h]) * stride;
+        const double *r = rows + h * stride;
 #pragma GCC unroll 8
         for (int v = 0; v < SV; ++v) {
             V xr, xi;
@@ -94,8 +95,8 @@ ZOR_INLINE void strip_row_add_body(double *x, const double *rows, idx stride, co
 }
 
 // R rows of a strip over the same terms, the strip's columns in passes of
-// SVT vectors of each part.
-template <int W, int SV, int R, int SVT, bool SKIP>
+// SVT vectors of each part: x - t*r for the solve, x + t*r for the product.
+template <int W, int SV, int R, int SVT, bool SKIP, bool ADD>
 ZOR_INLINE void strip_tile_body(double *x, idx xstride, const double *rows, idx stride,
                                 const Complex *const *t, idx count) {
     using V = typename VecOf<W>::type;
@@ -126,8 +127,13 @@ ZOR_INLINE void strip_tile_body(double *x, idx xstride, const double *rows, idx 
                 for (int v = 0; v < SVT; ++v) {
                     const V pr = xr[v] * tre - xi[v] * tim;
                     const V pi = xi[v] * tre + xr[v] * tim;
-                    re[r][v] = re[r][v] - pr;
-                    im[r][v] = im[r][v] - pi;
+                    if (ADD) {
+                        re[r][v] = re[r][v] + pr;
+                        im[r][v] = im[r][v] + pi;
+                    } else {
+                        re[r][v] = re[r][v] - pr;
+                        im[r][v] = im[r][v] - pi;
+                    }
                 }
             }
         }
@@ -162,15 +168,22 @@ void strip_row(double *x, const double *rows, idx stride, const Complex *t, idx 
         strip_row_body<kW, kSV, false>(x, rows, stride, t, count);
 }
 void strip_row_add(double *x, const double *rows, idx stride, const Complex *t,
-                   const std::uint32_t *k, idx count) {
-    strip_row_add_body<kW, kSV>(x, rows, stride, t, k, count);
+                   const unsigned char *skip, idx count) {
+    if (skip)
+        strip_row_add_body<kW, kSV, true>(x, rows, stride, t, skip, count);
+    else
+        strip_row_add_body<kW, kSV, false>(x, rows, stride, t, skip, count);
 }
 void strip_tile(double *x, idx xstride, const double *rows, idx stride, const Complex *const *t,
                 idx count, bool skips) {
     if (skips)
-        strip_tile_body<kW, kSV, kTR, kTV, true>(x, xstride, rows, stride, t, count);
+        strip_tile_body<kW, kSV, kTR, kTV, true, false>(x, xstride, rows, stride, t, count);
     else
-        strip_tile_body<kW, kSV, kTR, kTV, false>(x, xstride, rows, stride, t, count);
+        strip_tile_body<kW, kSV, kTR, kTV, false, false>(x, xstride, rows, stride, t, count);
+}
+void strip_tile_add(double *x, idx xstride, const double *rows, idx stride,
+                    const Complex *const *t, idx count) {
+    strip_tile_body<kW, kSV, kTR, kTV, false, true>(x, xstride, rows, stride, t, count);
 }
 
 }  // namespace
@@ -181,6 +194,6 @@ namespace zor {
 template <>
 const ComplexSolveTiles LevelRow<ComplexSolveTiles, ZOR_ISA_LEVEL>::entries = {
     ZOR_ISA_NS::kW * ZOR_ISA_NS::kSV, ZOR_ISA_NS::strip_row, ZOR_ISA_NS::strip_row_add,
-    ZOR_ISA_NS::kTR, ZOR_ISA_NS::strip_tile};
+    ZOR_ISA_NS::kTR, ZOR_ISA_NS::strip_tile, ZOR_ISA_NS::strip_tile_add};
 
 }  // namespace zor

@@ -145,38 +145,52 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
 bool ztrmm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
                        Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept {
     const ComplexSolveTiles &tiles = kComplexSolveTiles.in_use();
-    const idx sw = tiles.sw;
+    const idx sw = tiles.sw, tr = tiles.rows_per_tile;
     const idx terms = m * (m - 1) / 2;
     if (m < 8 || n < sw || terms > kMaxCopiedTerms) return false;
     const bool above = upper == notrans;  // the range of row i is i+1 .. m-1
     const idx stride = 2 * sw;
     Scratch<double> strip(static_cast<std::size_t>(m * stride));
-    Scratch<double> acc(static_cast<std::size_t>(stride));
-    // Per row, the terms taken: their multipliers op(e)*alpha and rows k.
+    Scratch<double> acc(static_cast<std::size_t>(tr * stride));
+    // Row i's multipliers op(e)*alpha over its range from off(i), with a flag
+    // for each zero e, whose term is skipped.
     Scratch<Complex> mult(static_cast<std::size_t>(terms));
-    Scratch<std::uint32_t> rows(static_cast<std::size_t>(terms));
-    Scratch<idx> first(static_cast<std::size_t>(m + 1));
+    Scratch<unsigned char> skip(static_cast<std::size_t>(terms));
+    Scratch<bool> has_skip(static_cast<std::size_t>(m));
     Scratch<Complex> diag(static_cast<std::size_t>(m));
-    if (!strip.ok() || !acc.ok() || !mult.ok() || !rows.ok() || !first.ok() || !diag.ok())
+    if (!strip.ok() || !acc.ok() || !mult.ok() || !skip.ok() || !has_skip.ok() || !diag.ok())
         return false;
     auto op = [&](Complex e) { return conj ? cx::conj(e) : e; };
+    auto range = [&](idx i, idx &k0, idx &k1) {
+        k0 = above ? i + 1 : 0;
+        k1 = above ? m : i;
+    };
+    auto offset = [&](idx i) { return above ? i * (m - 1) - i * (i - 1) / 2 : i * (i - 1) / 2; };
     const Complex zero{0.0, 0.0};
-    idx pos = 0;
     for (idx i = 0; i < m; ++i) {
-        first[i] = pos;
-        const idx k0 = above ? i + 1 : 0, k1 = above ? m : i;
+        idx k0, k1;
+        range(i, k0, k1);
+        Complex *mi = mult.data() + offset(i);
+        unsigned char *si = skip.data() + offset(i);
+        bool any = false;
         for (idx k = k0; k < k1; ++k) {
             const Complex e = notrans ? a[i * tda + k] : a[k * tda + i];
-            if (cx::eq(e, zero)) continue;
-            mult[pos] = cx::mul(op(e), alpha);
-            rows[pos] = static_cast<std::uint32_t>(k);
-            ++pos;
+            const bool z = cx::eq(e, zero) != 0;
+            mi[k - k0] = z ? zero : cx::mul(op(e), alpha);
+            si[k - k0] = z;
+            any = any || z;
         }
+        has_skip[i] = any;
         diag[i] = nonunit ? cx::mul(alpha, op(a[i * tda + i])) : alpha;
     }
-    first[m] = pos;
     double *const s = strip.data();
-    double *const x = acc.data();
+    // Terms [h0, h1) of row i's range, from its first row k0 + h0.
+    auto row_terms = [&](double *x, idx i, idx h0, idx h1) {
+        idx k0, k1;
+        range(i, k0, k1);
+        tiles.strip_row_add(x, s + (k0 + h0) * stride, stride, mult.data() + offset(i) + h0,
+                            has_skip[i] ? skip.data() + offset(i) + h0 : nullptr, h1 - h0);
+    };
     for (idx j0 = 0; j0 < n; j0 += sw) {
         const idx w = std::min(sw, n - j0);
         for (idx i = 0; i < m; ++i) {
@@ -188,21 +202,54 @@ bool ztrmm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
             }
             for (idx jj = w; jj < sw; ++jj) si[jj] = si[sw + jj] = 0.0;
         }
-        for (idx i = 0; i < m; ++i) {
-            const double *si = s + i * stride;
-            const Complex d = diag[i];
-            const bool scale = cx::ne(d, cx::kOne) != 0;
-            for (idx jj = 0; jj < w; ++jj) {
-                const Complex v{si[jj], si[sw + jj]};
-                const Complex u = scale ? cx::mul(v, d) : v;
-                x[jj] = u.re;
-                x[sw + jj] = u.im;
+        // Rows in groups of tr: rows i0 .. i0+tr-1 share the terms of the rows
+        // outside the group, which come first in their chains when the range
+        // lies below (rows 0 .. i0-1) and last when it lies above.
+        for (idx i0 = 0; i0 < m; i0 += tr) {
+            const idx rb = std::min(tr, m - i0);
+            bool tiled = rb == tr && tr > 1 && (above ? i0 + tr < m : i0 > 0);
+            for (idx r = 0; r < rb; ++r) {
+                const idx i = i0 + r;
+                tiled = tiled && !has_skip[i];
+                const double *si = s + i * stride;
+                double *x = acc.data() + r * stride;
+                const Complex d = diag[i];
+                const bool scale = cx::ne(d, cx::kOne) != 0;
+                for (idx jj = 0; jj < w; ++jj) {
+                    const Complex v{si[jj], si[sw + jj]};
+                    const Complex u = scale ? cx::mul(v, d) : v;
+                    x[jj] = u.re;
+                    x[sw + jj] = u.im;
+                }
+                for (idx jj = w; jj < sw; ++jj) x[jj] = x[sw + jj] = 0.0;
             }
-            for (idx jj = w; jj < sw; ++jj) x[jj] = x[sw + jj] = 0.0;
-            tiles.strip_row_add(x, s, stride, mult.data() + first[i], rows.data() + first[i],
-                                first[i + 1] - first[i]);
-            Complex *bi = b + i * tdb + j0;
-            for (idx jj = 0; jj < w; ++jj) bi[jj] = Complex{x[jj], x[sw + jj]};
+            const Complex *t[kStripTileMaxRows];
+            if (!tiled) {
+                for (idx r = 0; r < rb; ++r) {
+                    idx k0, k1;
+                    range(i0 + r, k0, k1);
+                    row_terms(acc.data() + r * stride, i0 + r, 0, k1 - k0);
+                }
+            } else if (!above) {
+                for (idx r = 0; r < rb; ++r) t[r] = mult.data() + offset(i0 + r);
+                tiles.strip_tile_add(acc.data(), stride, s, stride, t, i0);
+                for (idx r = 0; r < rb; ++r) row_terms(acc.data() + r * stride, i0 + r, i0, i0 + r);
+            } else {
+                // Row i0+r: first its terms inside the group (rows i0+r+1 ..
+                // i0+tr-1), then those of rows i0+tr .. m-1 with the others.
+                const idx inside = tr - 1;
+                for (idx r = 0; r < rb; ++r) {
+                    row_terms(acc.data() + r * stride, i0 + r, 0, inside - r);
+                    t[r] = mult.data() + offset(i0 + r) + (inside - r);
+                }
+                tiles.strip_tile_add(acc.data(), stride, s + (i0 + tr) * stride, stride, t,
+                                     m - i0 - tr);
+            }
+            for (idx r = 0; r < rb; ++r) {
+                const double *x = acc.data() + r * stride;
+                Complex *bi = b + (i0 + r) * tdb + j0;
+                for (idx jj = 0; jj < w; ++jj) bi[jj] = Complex{x[jj], x[sw + jj]};
+            }
         }
     }
     return true;
