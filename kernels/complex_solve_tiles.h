@@ -46,6 +46,12 @@ using StripTileFn = void (*)(double *x, idx xstride, const double *rows, idx str
 using StripTileAddFn = void (*)(double *x, idx xstride, const double *rows, idx stride,
                                 const Complex *const *t, idx count);
 
+// A full strip row (sw elements) into its parts: x := b*d (the library's
+// product, b first) when scale, else x := b.
+using StripPackFn = void (*)(double *x, const Complex *b, Complex d, bool scale);
+// The other way: x := x*d when scale (x first), then b := x.
+using StripUnpackFn = void (*)(Complex *b, double *x, Complex d, bool scale);
+
 struct ComplexSolveTiles {
     int sw;  // complex columns of a strip
     StripRowFn strip_row;
@@ -53,6 +59,8 @@ struct ComplexSolveTiles {
     int rows_per_tile;
     StripTileFn strip_tile;
     StripTileAddFn strip_tile_add;
+    StripPackFn strip_pack;
+    StripUnpackFn strip_unpack;
 };
 
 // The most rows of any level's strip_tile.

@@ -14,6 +14,7 @@
 #endif
 
 #include "frame/simd.h"
+#include "kernels/complex_lanes.h"
 #include "kernels/complex_solve_tiles.h"
 
 namespace zor::ZOR_ISA_NS {
@@ -147,6 +148,48 @@ ZOR_INLINE void strip_tile_body(double *x, idx xstride, const double *rows, idx 
     }
 }
 
+template <int W, int SV>
+ZOR_INLINE void strip_pack_body(double *x, const Complex *b, Complex d, bool scale) {
+    using V = typename VecOf<W>::type;
+    constexpr int SW = W * SV;
+    const double dre = d.re, dim = d.im;
+#pragma GCC unroll 8
+    for (int v = 0; v < SV; ++v) {
+        V re, im;
+        load_split(re, im, &b[v * W].re);
+        if (scale) {
+            const V pr = re * dre - im * dim;
+            const V pi = re * dim + im * dre;
+            re = pr;
+            im = pi;
+        }
+        store<V>(x + v * W, re);
+        store<V>(x + SW + v * W, im);
+    }
+}
+
+template <int W, int SV>
+ZOR_INLINE void strip_unpack_body(Complex *b, double *x, Complex d, bool scale) {
+    using V = typename VecOf<W>::type;
+    constexpr int SW = W * SV;
+    const double dre = d.re, dim = d.im;
+#pragma GCC unroll 8
+    for (int v = 0; v < SV; ++v) {
+        V re, im;
+        load(re, x + v * W);
+        load(im, x + SW + v * W);
+        if (scale) {
+            const V pr = re * dre - im * dim;
+            const V pi = re * dim + im * dre;
+            re = pr;
+            im = pi;
+            store<V>(x + v * W, re);
+            store<V>(x + SW + v * W, im);
+        }
+        store_merged(&b[v * W].re, re, im);
+    }
+}
+
 // Vectors of real (and of imaginary) parts per strip on this level, and the
 // rows and vectors per pass of the tile.
 #if ZOR_ISA_LEVEL == 0
@@ -181,6 +224,12 @@ void strip_tile(double *x, idx xstride, const double *rows, idx stride, const Co
     else
         strip_tile_body<kW, kSV, kTR, kTV, false, false>(x, xstride, rows, stride, t, count);
 }
+void strip_pack(double *x, const Complex *b, Complex d, bool scale) {
+    strip_pack_body<kW, kSV>(x, b, d, scale);
+}
+void strip_unpack(Complex *b, double *x, Complex d, bool scale) {
+    strip_unpack_body<kW, kSV>(b, x, d, scale);
+}
 void strip_tile_add(double *x, idx xstride, const double *rows, idx stride,
                     const Complex *const *t, idx count) {
     strip_tile_body<kW, kSV, kTR, kTV, false, true>(x, xstride, rows, stride, t, count);
@@ -194,6 +243,7 @@ namespace zor {
 template <>
 const ComplexSolveTiles LevelRow<ComplexSolveTiles, ZOR_ISA_LEVEL>::entries = {
     ZOR_ISA_NS::kW * ZOR_ISA_NS::kSV, ZOR_ISA_NS::strip_row, ZOR_ISA_NS::strip_row_add,
-    ZOR_ISA_NS::kTR, ZOR_ISA_NS::strip_tile, ZOR_ISA_NS::strip_tile_add};
+    ZOR_ISA_NS::kTR, ZOR_ISA_NS::strip_tile, ZOR_ISA_NS::strip_tile_add,
+    ZOR_ISA_NS::strip_pack, ZOR_ISA_NS::strip_unpack};
 
 }  // namespace zor

@@ -38,6 +38,37 @@ namespace {
 // stays with the plain loops rather than take a second copy of that size.
 constexpr idx kMaxCopiedTerms = idx{1} << 22;
 
+// w elements of a row of B into a strip row x, times d when scale; the
+// columns past w hold zeros. A full strip goes through the level's loop.
+void pack_row(const ComplexSolveTiles &tiles, double *x, const Complex *b, idx w, Complex d,
+              bool scale) {
+    const idx sw = tiles.sw;
+    if (w == sw) return tiles.strip_pack(x, b, d, scale);
+    for (idx jj = 0; jj < w; ++jj) {
+        const Complex v = scale ? cx::mul(b[jj], d) : b[jj];
+        x[jj] = v.re;
+        x[sw + jj] = v.im;
+    }
+    for (idx jj = w; jj < sw; ++jj) x[jj] = x[sw + jj] = 0.0;
+}
+
+// Strip row x times d when scale (kept in x), then its first w elements
+// back into B.
+void unpack_row(const ComplexSolveTiles &tiles, Complex *b, double *x, idx w, Complex d,
+                bool scale) {
+    const idx sw = tiles.sw;
+    if (w == sw) return tiles.strip_unpack(b, x, d, scale);
+    for (idx jj = 0; jj < w; ++jj) {
+        Complex v{x[jj], x[sw + jj]};
+        if (scale) {
+            v = cx::mul(v, d);
+            x[jj] = v.re;
+            x[sw + jj] = v.im;
+        }
+        b[jj] = v;
+    }
+}
+
 }  // namespace
 
 bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
@@ -83,6 +114,12 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
     }
     const bool scale = cx::ne(alpha, cx::kOne) != 0;
     double *const s = strip.data();
+    auto pack = [&](double *x, const Complex *bi, idx w, Complex d, bool sc) {
+        pack_row(tiles, x, bi, w, d, sc);
+    };
+    auto unpack = [&](Complex *bi, double *x, idx w, Complex d, bool sc) {
+        unpack_row(tiles, bi, x, w, d, sc);
+    };
     // Multipliers of row i from the start of its range.
     auto terms_of = [&](idx i) {
         idx k0, k1;
@@ -99,14 +136,7 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
             const bool tiled = rb == tiles.rows_per_tile && rb > 1 && step > 0;
             for (idx r = 0; r < rb; ++r) {
                 const idx i = above ? m - 1 - step - r : step + r;
-                double *x = s + i * stride;
-                const Complex *bi = b + i * tdb + j0;
-                for (idx jj = 0; jj < w; ++jj) {
-                    const Complex v = scale ? cx::mul(bi[jj], alpha) : bi[jj];
-                    x[jj] = v.re;
-                    x[sw + jj] = v.im;
-                }
-                for (idx jj = w; jj < sw; ++jj) x[jj] = x[sw + jj] = 0.0;
+                pack(s + i * stride, b + i * tdb + j0, w, alpha, scale);
             }
             idx done = 0;  // terms taken by the tile
             if (tiled) {
@@ -126,16 +156,7 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
                 range(i, k0, k1);
                 tiles.strip_row(x, s + (k0 + done) * stride, stride, terms_of(i) + done,
                                 k1 - k0 - done, skips[i]);
-                if (nonunit) {
-                    const Complex rc = recip[i];
-                    for (idx jj = 0; jj < w; ++jj) {
-                        const Complex v = cx::mul(Complex{x[jj], x[sw + jj]}, rc);
-                        x[jj] = v.re;
-                        x[sw + jj] = v.im;
-                    }
-                }
-                Complex *bi = b + i * tdb + j0;
-                for (idx jj = 0; jj < w; ++jj) bi[jj] = Complex{x[jj], x[sw + jj]};
+                unpack(b + i * tdb + j0, x, w, nonunit ? recip[i] : cx::kOne, nonunit);
             }
         }
     }
@@ -193,35 +214,20 @@ bool ztrmm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
     };
     for (idx j0 = 0; j0 < n; j0 += sw) {
         const idx w = std::min(sw, n - j0);
-        for (idx i = 0; i < m; ++i) {
-            double *si = s + i * stride;
-            const Complex *bi = b + i * tdb + j0;
-            for (idx jj = 0; jj < w; ++jj) {
-                si[jj] = bi[jj].re;
-                si[sw + jj] = bi[jj].im;
-            }
-            for (idx jj = w; jj < sw; ++jj) si[jj] = si[sw + jj] = 0.0;
-        }
+        for (idx i = 0; i < m; ++i) pack_row(tiles, s + i * stride, b + i * tdb + j0, w, cx::kOne, false);
         // Rows in groups of tr: rows i0 .. i0+tr-1 share the terms of the rows
         // outside the group, which come first in their chains when the range
         // lies below (rows 0 .. i0-1) and last when it lies above.
         for (idx i0 = 0; i0 < m; i0 += tr) {
             const idx rb = std::min(tr, m - i0);
             bool tiled = rb == tr && tr > 1 && (above ? i0 + tr < m : i0 > 0);
+            // Each row starts as B(i,j)*d from B, whose rows are written only
+            // after their own group.
             for (idx r = 0; r < rb; ++r) {
                 const idx i = i0 + r;
                 tiled = tiled && !has_skip[i];
-                const double *si = s + i * stride;
-                double *x = acc.data() + r * stride;
-                const Complex d = diag[i];
-                const bool scale = cx::ne(d, cx::kOne) != 0;
-                for (idx jj = 0; jj < w; ++jj) {
-                    const Complex v{si[jj], si[sw + jj]};
-                    const Complex u = scale ? cx::mul(v, d) : v;
-                    x[jj] = u.re;
-                    x[sw + jj] = u.im;
-                }
-                for (idx jj = w; jj < sw; ++jj) x[jj] = x[sw + jj] = 0.0;
+                pack_row(tiles, acc.data() + r * stride, b + i * tdb + j0, w, diag[i],
+                         cx::ne(diag[i], cx::kOne) != 0);
             }
             const Complex *t[kStripTileMaxRows];
             if (!tiled) {
@@ -245,11 +251,9 @@ bool ztrmm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
                 tiles.strip_tile_add(acc.data(), stride, s + (i0 + tr) * stride, stride, t,
                                      m - i0 - tr);
             }
-            for (idx r = 0; r < rb; ++r) {
-                const double *x = acc.data() + r * stride;
-                Complex *bi = b + (i0 + r) * tdb + j0;
-                for (idx jj = 0; jj < w; ++jj) bi[jj] = Complex{x[jj], x[sw + jj]};
-            }
+            for (idx r = 0; r < rb; ++r)
+                unpack_row(tiles, b + (i0 + r) * tdb + j0, acc.data() + r * stride, w, cx::kOne,
+                           false);
         }
     }
     return true;
