@@ -109,25 +109,23 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
         idx k0, k1;
         range(i, k0, k1);
         bool z = false;
-        for (idx k = k0; k < k1 && !z; ++k) z = cx::eq(notrans ? a[i * tda + k] : a[k * tda + i], zero);
+        for (idx k = k0; k < k1 && !z; ++k)
+            z = cx::eq(notrans ? a[i * tda + k] : a[k * tda + i], zero) != 0;
         skips[i] = z;
     }
     const bool scale = cx::ne(alpha, cx::kOne) != 0;
     double *const s = strip.data();
-    auto pack = [&](double *x, const Complex *bi, idx w, Complex d, bool sc) {
-        pack_row(tiles, x, bi, w, d, sc);
-    };
-    auto unpack = [&](Complex *bi, double *x, idx w, Complex d, bool sc) {
-        unpack_row(tiles, bi, x, w, d, sc);
-    };
     // Multipliers of row i from the start of its range.
     auto terms_of = [&](idx i) {
         idx k0, k1;
         range(i, k0, k1);
         return notrans ? a + i * tda + k0 : packed.data() + offset(i);
     };
-    // Rows are grouped by tiles only when they run from the top: rows
-    // i0 .. i0+R-1 then begin with the same terms, those of rows 0 .. i0-1.
+    // Rows are grouped in tiles only when they run from the top: rows
+    // i0 .. i0+R-1 then begin with the same terms, those of rows 0 .. i0-1,
+    // and only then take the terms of the group's earlier rows. From the far
+    // end each row begins with the row solved just before it, so rows run
+    // one by one.
     const idx tile_rows = above ? 1 : tiles.rows_per_tile;
     for (idx j0 = 0; j0 < n; j0 += sw) {
         const idx w = std::min(sw, n - j0);
@@ -136,7 +134,7 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
             const bool tiled = rb == tiles.rows_per_tile && rb > 1 && step > 0;
             for (idx r = 0; r < rb; ++r) {
                 const idx i = above ? m - 1 - step - r : step + r;
-                pack(s + i * stride, b + i * tdb + j0, w, alpha, scale);
+                pack_row(tiles, s + i * stride, b + i * tdb + j0, w, alpha, scale);
             }
             idx done = 0;  // terms taken by the tile
             if (tiled) {
@@ -156,7 +154,7 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
                 range(i, k0, k1);
                 tiles.strip_row(x, s + (k0 + done) * stride, stride, terms_of(i) + done,
                                 k1 - k0 - done, skips[i]);
-                unpack(b + i * tdb + j0, x, w, nonunit ? recip[i] : cx::kOne, nonunit);
+                unpack_row(tiles, b + i * tdb + j0, x, w, nonunit ? recip[i] : cx::kOne, nonunit);
             }
         }
     }

@@ -13,13 +13,14 @@ using idx = std::ptrdiff_t;
 // The left-side solve op(A) X = alpha B after its quick return and its
 // alpha = 0 step, in column strips (kernels/complex_solve_tiles.h). Returns
 // false, having touched nothing, when the call is better left to the plain
-// loops (narrow or short B) or its scratch space cannot be had.
+// loops (narrow or short B, or a transposed triangle too large to copy) or
+// its scratch space cannot be had.
 bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
                        Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
 
 // The left-side product B := alpha op(A) B after its quick return and its
 // alpha = 0 step, in column strips; returns false, having touched nothing,
-// as the solve does.
+// as the solve does (its multipliers are copied whatever the transposition).
 bool ztrmm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
                        Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
 
