@@ -569,9 +569,9 @@ TEST(F06zfcF06zjc, ScalarStepsAndSingularDiagonal) {
 // Sizes where the product and the solve run in column strips (left side) and
 // the solve's row steps run in vectors (both sides), on every instruction set
 // the CPU offers: bit for bit the defined loops for every triangle,
-// transposition, diagonal and alpha, with strips cut at the edge, zero skips,
-// signed zeros, a NaN and an infinity in B; and the same bits when scratch
-// space is refused.
+// transposition, diagonal and alpha (one, zero, other), with strips and
+// groups of rows cut at the edge, zero skips, signed zeros, a NaN and an
+// infinity in B; and the same bits when scratch space is refused.
 TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
     std::mt19937_64 gen(37);
     struct Size {
@@ -585,7 +585,7 @@ TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
             for (int uplo = 0; uplo < 2; ++uplo)
                 for (int trans = 0; trans < 3; ++trans)
                     for (int diag = 0; diag < 2; ++diag)
-                        for (const Complex alpha : {z(1, 0), z(0.5, -1.5)}) {
+                        for (const Complex alpha : {z(1, 0), z(0.5, -1.5), z(0, -0.0)}) {
                             const bool left = side == 0, upper = uplo == 0, unit = diag == 0;
                             const int m = sz.m, n = sz.n, order = left ? m : n;
                             const int tda = order + 2, tdb = n + 3;
