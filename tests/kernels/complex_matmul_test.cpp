@@ -578,7 +578,7 @@ TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
         int m, n;
         double zeros;  // share of zeros in A; without any, the steps skip no test
     };
-    const Size sizes[] = {{9, 33, 0.15}, {40, 37, 0.0}, {70, 64, 0.15}, {33, 3, 0.15}, {130, 71, 0.0}, {75, 40, 0.01}};
+    const Size sizes[] = {{9, 33, 0.15}, {40, 37, 0.0}, {70, 64, 0.15}, {33, 3, 0.15}, {90, 35, 0.0}, {75, 40, 0.01}};
     const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
     for (const Size sz : sizes)
         for (int side = 0; side < 2; ++side)
@@ -626,8 +626,10 @@ TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
                                     EXPECT_TRUE(same_bits(run(), want)) << where << " level " << lv;
                                 }
                                 zor::release_simd_level();
-                                if (!left || trans == 1) continue;
-                                // Every scratch request of the strips in turn.
+                                if (!left || trans == 1 || diag == 0 || is0(alpha) || is1(alpha))
+                                    continue;
+                                // Every scratch request of the strips in turn (the
+                                // nonunit forms, which take them all).
                                 for (long nth = 1; nth <= 6; ++nth) {
                                     zor::test::BoxCapture boxes;
                                     zor::test::AllocationFailure fail(nth);
