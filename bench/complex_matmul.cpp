@@ -1,15 +1,15 @@
 // Complex matrix-matrix kernels at n = 100 to 2000: the general product
 // f06zac (C := alpha*A*B + beta*C, both untransposed, alpha and beta
 // non-trivial), the Hermitian rank-k update f06zpc, the left lower triangular
-// solve f06zjc (and the upper one, whose rows run from the last) and the left
-// lower triangular product f06zfc; ours on the instruction set the CPU offers
-// and with AVX2 forced, the product's plain loops for scale, and where
-// installed the reference BLAS and OpenBLAS (one thread) on the same data
-// through the column-ordered entry points. Names read op/who/n; the counter
-// GFLOPS counts real operations (8n^3 for the product, 4n^3 for the update,
-// the solves and the triangular product) per second of CPU time. Filter by op
-// and size: the plain loops and the reference BLAS at n = 2000 take seconds
-// per call.
+// solve f06zjc (and the upper one, whose rows run from the last, and the
+// right-side transposed one) and the left lower triangular product f06zfc;
+// ours on the instruction set the CPU offers and with AVX2 forced, the
+// product's plain loops for scale, and where installed the reference BLAS
+// and OpenBLAS (one thread) on the same data through the column-ordered
+// entry points. Names read op/who/n; the counter GFLOPS counts real
+// operations (8n^3 for the product, 4n^3 for the update, the solves and the
+// triangular product) per second of CPU time. Filter by op and size: the
+// plain loops and the reference BLAS at n = 2000 take seconds per call.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -133,6 +133,12 @@ int register_all() {
         f06zjc(Zor_LeftSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
                s.b.data(), n);
     };
+    // X*L^T = alpha*B, L lower (row-major), solved row by row of B;
+    // column-ordered L*X' = alpha*B' with the stored L' upper, transposed.
+    const Body trsm_right = [](Square &s, int n) {
+        f06zjc(Zor_RightSide, Zor_Lower, Zor_Trans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
     // B := alpha*L*B, L lower (row-major); column-ordered B' := alpha*B'*L'.
     const Body trmm = [](Square &s, int n) {
         f06zfc(Zor_LeftSide, Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
@@ -144,7 +150,8 @@ int register_all() {
         bool restore_b;
         const Body *body;
     } ops[] = {{"zgemm", 8.0, false, &ours}, {"zherk", 4.0, false, &herk}, {"ztrsm", 4.0, true, &trsm},
-                {"ztrsm-upper", 4.0, true, &trsm_upper}, {"ztrmm", 4.0, true, &trmm}};
+                {"ztrsm-upper", 4.0, true, &trsm_upper}, {"ztrsm-right", 4.0, true, &trsm_right},
+                {"ztrmm", 4.0, true, &trmm}};
     for (const auto &o : ops) {
         add(o.op, top_name, o.flops, o.restore_b, *o.body, top);
         if (top == zor::SimdLevel::avx512) add(o.op, "ours-avx2", o.flops, o.restore_b, *o.body, zor::SimdLevel::avx2);
@@ -172,6 +179,10 @@ int register_all() {
         if (auto trsm = lib->get<ztrsm_t>("ztrsm_"))
             add("ztrsm-upper", who, 4.0, true, [trsm](Square &s, int n) {
                 trsm("R", "L", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto trsm = lib->get<ztrsm_t>("ztrsm_"))
+            add("ztrsm-right", who, 4.0, true, [trsm](Square &s, int n) {
+                trsm("L", "U", "T", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
             }, top);
         if (auto trmm = lib->get<ztrmm_t>("ztrmm_"))
             add("ztrmm", who, 4.0, true, [trmm](Square &s, int n) {

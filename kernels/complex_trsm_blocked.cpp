@@ -71,55 +71,22 @@ void unpack_row(const ComplexSolveTiles &tiles, Complex *b, double *x, idx w, Co
 
 }  // namespace
 
-bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
-                       Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept {
-    const ComplexSolveTiles &tiles = kComplexSolveTiles.in_use();
-    const idx sw = tiles.sw;
-    // Short ranges or narrow strips gain nothing over the row loops.
-    if (m < 8 || n < sw) return false;
-    if (!notrans && m * (m - 1) / 2 > kMaxCopiedTerms) return false;
-    const bool above = upper == notrans;  // the range of row i is i+1 .. m-1
-    const idx stride = 2 * sw;
-    Scratch<double> strip(static_cast<std::size_t>(m * stride));
-    // Transposed: column i of A, op applied, copied into one contiguous run
-    // per row (row i's range at off(i)); untransposed rows are read in place.
-    const idx packed_len = notrans ? 0 : m * (m - 1) / 2;
-    Scratch<Complex> packed(static_cast<std::size_t>(packed_len));
-    Scratch<Complex> recip(static_cast<std::size_t>(nonunit ? m : 0));
-    Scratch<bool> skips(static_cast<std::size_t>(m));
-    if (!strip.ok() || !packed.ok() || !recip.ok() || !skips.ok()) return false;
+namespace {
+
+// The strip loop of a solve of order `order` whose unknowns are the rows of
+// a strip (rows of B, or columns of B for the right side), `width` chains
+// each: pack(x, i, j0, w) loads row i's chains j0 .. j0+w-1 into strip row
+// x, alpha applied; unpack(x, i, j0, w) applies the diagonal and stores
+// them back. Row i's multipliers over its range start at terms_of(i); skips[i]
+// says whether one of them may be zero (and is then skipped).
+template <class TermsOf, class Pack, class Unpack>
+void solve_in_strips(const ComplexSolveTiles &tiles, idx order, idx width, bool above,
+                     double *s, TermsOf &&terms_of, const bool *skips, Pack &&pack,
+                     Unpack &&unpack) {
+    const idx sw = tiles.sw, stride = 2 * sw;
     auto range = [&](idx i, idx &k0, idx &k1) {
         k0 = above ? i + 1 : 0;
-        k1 = above ? m : i;
-    };
-    auto offset = [&](idx i) { return above ? i * (m - 1) - i * (i - 1) / 2 : i * (i - 1) / 2; };
-    auto op = [&](Complex e) { return conj ? cx::conj(e) : e; };
-    if (!notrans)
-        for (idx i = 0; i < m; ++i) {
-            idx k0, k1;
-            range(i, k0, k1);
-            Complex *dst = packed.data() + offset(i);
-            for (idx k = k0; k < k1; ++k) dst[k - k0] = op(a[k * tda + i]);
-        }
-    if (nonunit)
-        for (idx i = 0; i < m; ++i) recip[i] = cx::div(cx::kOne, op(a[i * tda + i]));
-    // Rows whose range holds a zero multiplier run the steps that test each.
-    const Complex zero{0.0, 0.0};
-    for (idx i = 0; i < m; ++i) {
-        idx k0, k1;
-        range(i, k0, k1);
-        bool z = false;
-        for (idx k = k0; k < k1 && !z; ++k)
-            z = cx::eq(notrans ? a[i * tda + k] : a[k * tda + i], zero) != 0;
-        skips[i] = z;
-    }
-    const bool scale = cx::ne(alpha, cx::kOne) != 0;
-    double *const s = strip.data();
-    // Multipliers of row i from the start of its range.
-    auto terms_of = [&](idx i) {
-        idx k0, k1;
-        range(i, k0, k1);
-        return notrans ? a + i * tda + k0 : packed.data() + offset(i);
+        k1 = above ? order : i;
     };
     // Rows are grouped in tiles only when they run from the top: rows
     // i0 .. i0+R-1 then begin with the same terms, those of rows 0 .. i0-1,
@@ -127,14 +94,14 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
     // end each row begins with the row solved just before it, so rows run
     // one by one.
     const idx tile_rows = above ? 1 : tiles.rows_per_tile;
-    for (idx j0 = 0; j0 < n; j0 += sw) {
-        const idx w = std::min(sw, n - j0);
-        for (idx step = 0; step < m; step += tile_rows) {
-            const idx rb = std::min(tile_rows, m - step);
+    for (idx j0 = 0; j0 < width; j0 += sw) {
+        const idx w = std::min(sw, width - j0);
+        for (idx step = 0; step < order; step += tile_rows) {
+            const idx rb = std::min(tile_rows, order - step);
             const bool tiled = rb == tiles.rows_per_tile && rb > 1 && step > 0;
             for (idx r = 0; r < rb; ++r) {
-                const idx i = above ? m - 1 - step - r : step + r;
-                pack_row(tiles, s + i * stride, b + i * tdb + j0, w, alpha, scale);
+                const idx i = above ? order - 1 - step - r : step + r;
+                pack(s + i * stride, i, j0, w);
             }
             idx done = 0;  // terms taken by the tile
             if (tiled) {
@@ -148,16 +115,120 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
                 done = step;
             }
             for (idx r = 0; r < rb; ++r) {
-                const idx i = above ? m - 1 - step - r : step + r;
+                const idx i = above ? order - 1 - step - r : step + r;
                 double *x = s + i * stride;
                 idx k0, k1;
                 range(i, k0, k1);
                 tiles.strip_row(x, s + (k0 + done) * stride, stride, terms_of(i) + done,
                                 k1 - k0 - done, skips[i]);
-                unpack_row(tiles, b + i * tdb + j0, x, w, nonunit ? recip[i] : cx::kOne, nonunit);
+                unpack(x, i, j0, w);
             }
         }
     }
+}
+
+// Offset of row i's range in a triangle of order m copied row after row.
+idx copied_offset(bool above, idx m, idx i) {
+    return above ? i * (m - 1) - i * (i - 1) / 2 : i * (i - 1) / 2;
+}
+
+}  // namespace
+
+bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
+                       Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept {
+    const ComplexSolveTiles &tiles = kComplexSolveTiles.in_use();
+    const idx sw = tiles.sw;
+    // Short ranges or narrow strips gain nothing over the row loops.
+    if (m < 8 || n < sw) return false;
+    if (!notrans && m * (m - 1) / 2 > kMaxCopiedTerms) return false;
+    const bool above = upper == notrans;  // the range of row i is i+1 .. m-1
+    Scratch<double> strip(static_cast<std::size_t>(m * 2 * sw));
+    // Transposed: column i of A, op applied, copied into one contiguous run
+    // per row; untransposed rows are read in place.
+    const idx packed_len = notrans ? 0 : m * (m - 1) / 2;
+    Scratch<Complex> packed(static_cast<std::size_t>(packed_len));
+    Scratch<Complex> recip(static_cast<std::size_t>(nonunit ? m : 0));
+    Scratch<bool> skips(static_cast<std::size_t>(m));
+    if (!strip.ok() || !packed.ok() || !recip.ok() || !skips.ok()) return false;
+    auto op = [&](Complex e) { return conj ? cx::conj(e) : e; };
+    const Complex zero{0.0, 0.0};
+    for (idx i = 0; i < m; ++i) {
+        const idx k0 = above ? i + 1 : 0, k1 = above ? m : i;
+        if (!notrans) {
+            Complex *dst = packed.data() + copied_offset(above, m, i);
+            for (idx k = k0; k < k1; ++k) dst[k - k0] = op(a[k * tda + i]);
+        }
+        if (nonunit) recip[i] = cx::div(cx::kOne, op(a[i * tda + i]));
+        // Rows whose range holds a zero multiplier run the steps that test each.
+        bool z = false;
+        for (idx k = k0; k < k1 && !z; ++k)
+            z = cx::eq(notrans ? a[i * tda + k] : a[k * tda + i], zero) != 0;
+        skips[i] = z;
+    }
+    const bool scale = cx::ne(alpha, cx::kOne) != 0;
+    auto terms_of = [&](idx i) {
+        return notrans ? a + i * tda + (above ? i + 1 : 0)
+                       : packed.data() + copied_offset(above, m, i);
+    };
+    auto pack = [&](double *x, idx i, idx j0, idx w) {
+        pack_row(tiles, x, b + i * tdb + j0, w, alpha, scale);
+    };
+    auto unpack = [&](double *x, idx i, idx j0, idx w) {
+        unpack_row(tiles, b + i * tdb + j0, x, w, nonunit ? recip[i] : cx::kOne, nonunit);
+    };
+    solve_in_strips(tiles, m, n, above, strip.data(), terms_of, skips.data(), pack, unpack);
+    return true;
+}
+
+bool ztrsm_right_trans_strips(bool upper, bool conj, bool nonunit, idx m, idx n, Complex alpha,
+                              const Complex *a, idx tda, Complex *b, idx tdb) noexcept {
+    const ComplexSolveTiles &tiles = kComplexSolveTiles.in_use();
+    const idx sw = tiles.sw;
+    if (n < 8 || m < sw) return false;
+    if (conj && n * (n - 1) / 2 > kMaxCopiedTerms) return false;
+    const bool above = upper;  // column j's range is j+1 .. n-1
+    Scratch<double> strip(static_cast<std::size_t>(n * 2 * sw));
+    // Conjugate transpose: row j of A conjugated, copied; otherwise read in place.
+    Scratch<Complex> packed(static_cast<std::size_t>(conj ? n * (n - 1) / 2 : 0));
+    Scratch<Complex> recip(static_cast<std::size_t>(nonunit ? n : 0));
+    // These chains skip nothing.
+    Scratch<bool> skips(static_cast<std::size_t>(n));
+    if (!strip.ok() || !packed.ok() || !recip.ok() || !skips.ok()) return false;
+    auto op = [&](Complex e) { return conj ? cx::conj(e) : e; };
+    for (idx j = 0; j < n; ++j) {
+        const idx k0 = above ? j + 1 : 0, k1 = above ? n : j;
+        if (conj) {
+            Complex *dst = packed.data() + copied_offset(above, n, j);
+            for (idx k = k0; k < k1; ++k) dst[k - k0] = cx::conj(a[j * tda + k]);
+        }
+        if (nonunit) recip[j] = cx::div(cx::kOne, op(a[j * tda + j]));
+        skips[j] = false;
+    }
+    auto terms_of = [&](idx j) {
+        return conj ? packed.data() + copied_offset(above, n, j) : a + j * tda + (above ? j + 1 : 0);
+    };
+    // Strip row j holds column j of B over rows i0 .. i0+w-1, each times
+    // alpha (always: the chain starts from B(i,j)*alpha).
+    auto pack = [&](double *x, idx j, idx i0, idx w) {
+        for (idx ii = 0; ii < w; ++ii) {
+            const Complex v = cx::mul(b[(i0 + ii) * tdb + j], alpha);
+            x[ii] = v.re;
+            x[sw + ii] = v.im;
+        }
+        for (idx ii = w; ii < sw; ++ii) x[ii] = x[sw + ii] = 0.0;
+    };
+    auto unpack = [&](double *x, idx j, idx i0, idx w) {
+        for (idx ii = 0; ii < w; ++ii) {
+            Complex v{x[ii], x[sw + ii]};
+            if (nonunit) {
+                v = cx::mul(v, recip[j]);
+                x[ii] = v.re;
+                x[sw + ii] = v.im;
+            }
+            b[(i0 + ii) * tdb + j] = v;
+        }
+    };
+    solve_in_strips(tiles, n, m, above, strip.data(), terms_of, skips.data(), pack, unpack);
     return true;
 }
 

@@ -18,6 +18,13 @@ using idx = std::ptrdiff_t;
 bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
                        Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
 
+// The right-side solve X op(A) = alpha B, op(A) transposed or conjugate
+// transposed, in strips of rows of B: each row of X is the solution of a
+// left-side solve with B's row as its right-hand side, the columns of B in
+// the place of the left solve's rows. Returns false as the left solve does.
+bool ztrsm_right_trans_strips(bool upper, bool conj, bool nonunit, idx m, idx n, Complex alpha,
+                              const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
+
 // The left-side product B := alpha op(A) B after its quick return and its
 // alpha = 0 step, in column strips; returns false, having touched nothing,
 // as the solve does (its multipliers are copied whatever the transposition).

@@ -566,12 +566,13 @@ TEST(F06zfcF06zjc, ScalarStepsAndSingularDiagonal) {
     EXPECT_EQ(bits(bu[0].re), bits(-0.0));
 }
 
-// Sizes where the product and the solve run in column strips (left side) and
-// the solve's row steps run in vectors (both sides), on every instruction set
-// the CPU offers: bit for bit the defined loops for every triangle,
-// transposition, diagonal and alpha (one, zero, other), with strips and
-// groups of rows cut at the edge, zero skips, signed zeros, a NaN and an
-// infinity in B; and the same bits when scratch space is refused.
+// Sizes where the product and the solve run in strips (left side, and the
+// transposed right-side solve) and the solve's row steps run in vectors
+// (both sides), on every instruction set the CPU offers: bit for bit the
+// defined loops for every triangle, transposition, diagonal and alpha (one,
+// zero, other), with strips and groups of rows cut at the edge, zero skips,
+// signed zeros, a NaN and an infinity in B; and the same bits when scratch
+// space is refused.
 TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
     std::mt19937_64 gen(37);
     struct Size {
@@ -626,10 +627,11 @@ TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
                                     EXPECT_TRUE(same_bits(run(), want)) << where << " level " << lv;
                                 }
                                 zor::release_simd_level();
-                                if (!left || trans == 1 || diag == 0 || is0(alpha) || is1(alpha))
-                                    continue;
-                                // Every scratch request of the strips in turn (the
-                                // nonunit forms, which take them all).
+                                // Every scratch request of the strips in turn, on the
+                                // forms that take them all (nonunit; left untransposed
+                                // or conjugated, right conjugated).
+                                const bool takes_all = left ? trans != 1 : trans == 2;
+                                if (!takes_all || diag == 0 || is0(alpha) || is1(alpha)) continue;
                                 for (long nth = 1; nth <= 6; ++nth) {
                                     zor::test::BoxCapture boxes;
                                     zor::test::AllocationFailure fail(nth);
