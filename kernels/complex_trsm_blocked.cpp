@@ -328,4 +328,98 @@ bool ztrmm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
     return true;
 }
 
+bool ztrmm_right_trans_strips(bool upper, bool conj, bool nonunit, idx m, idx n, Complex alpha,
+                              const Complex *a, idx tda, Complex *b, idx tdb) noexcept {
+    const ComplexSolveTiles &tiles = kComplexSolveTiles.in_use();
+    const idx sw = tiles.sw, tr = tiles.rows_per_tile;
+    if (n < 8 || m < sw) return false;
+    if (conj && n * (n - 1) / 2 > kMaxCopiedTerms) return false;
+    const bool above = upper;  // column j's range is j+1 .. n-1
+    const idx stride = 2 * sw;
+    Scratch<double> strip(static_cast<std::size_t>(n * stride));
+    Scratch<double> acc(static_cast<std::size_t>(tr * stride));
+    // Conjugate transpose: row j of A conjugated, copied; otherwise read in place.
+    Scratch<Complex> packed(static_cast<std::size_t>(conj ? n * (n - 1) / 2 : 0));
+    if (!strip.ok() || !acc.ok() || !packed.ok()) return false;
+    auto range = [&](idx j, idx &k0, idx &k1) {
+        k0 = above ? j + 1 : 0;
+        k1 = above ? n : j;
+    };
+    if (conj)
+        for (idx j = 0; j < n; ++j) {
+            idx k0, k1;
+            range(j, k0, k1);
+            Complex *dst = packed.data() + copied_offset(above, n, j);
+            for (idx k = k0; k < k1; ++k) dst[k - k0] = cx::conj(a[j * tda + k]);
+        }
+    auto terms_of = [&](idx j) {
+        return conj ? packed.data() + copied_offset(above, n, j) : a + j * tda + (above ? j + 1 : 0);
+    };
+    double *const s = strip.data();
+    // Terms [h0, h1) of column j's range, none skipped.
+    auto col_terms = [&](double *x, idx j, idx h0, idx h1) {
+        idx k0, k1;
+        range(j, k0, k1);
+        tiles.strip_row_add(x, s + (k0 + h0) * stride, stride, terms_of(j) + h0, nullptr, h1 - h0);
+    };
+    for (idx i0 = 0; i0 < m; i0 += sw) {
+        const idx w = std::min(sw, m - i0);
+        // Strip row j: column j of B over rows i0 .. i0+w-1, as it was.
+        for (idx j = 0; j < n; ++j) {
+            double *x = s + j * stride;
+            for (idx ii = 0; ii < w; ++ii) {
+                const Complex v = b[(i0 + ii) * tdb + j];
+                x[ii] = v.re;
+                x[sw + ii] = v.im;
+            }
+            for (idx ii = w; ii < sw; ++ii) x[ii] = x[sw + ii] = 0.0;
+        }
+        // Columns in groups of tr, as the left product groups its rows.
+        for (idx j0 = 0; j0 < n; j0 += tr) {
+            const idx rb = std::min(tr, n - j0);
+            const bool tiled = rb == tr && tr > 1 && (above ? j0 + tr < n : j0 > 0);
+            // Each chain starts as B(i,j), times op(A)(j,j) when nonunit.
+            for (idx r = 0; r < rb; ++r) {
+                const idx j = j0 + r;
+                const double *o = s + j * stride;
+                double *x = acc.data() + r * stride;
+                const Complex d = conj ? cx::conj(a[j * tda + j]) : a[j * tda + j];
+                for (idx ii = 0; ii < sw; ++ii) {
+                    Complex v{o[ii], o[sw + ii]};
+                    if (nonunit && ii < w) v = cx::mul(v, d);
+                    x[ii] = v.re;
+                    x[sw + ii] = v.im;
+                }
+            }
+            const Complex *t[kStripTileMaxRows];
+            if (!tiled) {
+                for (idx r = 0; r < rb; ++r) {
+                    idx k0, k1;
+                    range(j0 + r, k0, k1);
+                    col_terms(acc.data() + r * stride, j0 + r, 0, k1 - k0);
+                }
+            } else if (!above) {
+                for (idx r = 0; r < rb; ++r) t[r] = terms_of(j0 + r);
+                tiles.strip_tile_add(acc.data(), stride, s, stride, t, j0);
+                for (idx r = 0; r < rb; ++r) col_terms(acc.data() + r * stride, j0 + r, j0, j0 + r);
+            } else {
+                const idx inside = tr - 1;
+                for (idx r = 0; r < rb; ++r) {
+                    col_terms(acc.data() + r * stride, j0 + r, 0, inside - r);
+                    t[r] = terms_of(j0 + r) + (inside - r);
+                }
+                tiles.strip_tile_add(acc.data(), stride, s + (j0 + tr) * stride, stride, t,
+                                     n - j0 - tr);
+            }
+            // Each element closes as s*alpha.
+            for (idx r = 0; r < rb; ++r) {
+                const double *x = acc.data() + r * stride;
+                for (idx ii = 0; ii < w; ++ii)
+                    b[(i0 + ii) * tdb + j0 + r] = cx::mul(Complex{x[ii], x[sw + ii]}, alpha);
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace zor

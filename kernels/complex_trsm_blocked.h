@@ -31,4 +31,10 @@ bool ztrsm_right_trans_strips(bool upper, bool conj, bool nonunit, idx m, idx n,
 bool ztrmm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
                        Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
 
+// The right-side product B := alpha B op(A), op(A) transposed or conjugate
+// transposed, in strips of rows of B (each element's inner product over a
+// row of A); returns false as the left product does.
+bool ztrmm_right_trans_strips(bool upper, bool conj, bool nonunit, idx m, idx n, Complex alpha,
+                              const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
+
 }  // namespace zor

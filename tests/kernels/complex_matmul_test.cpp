@@ -567,7 +567,7 @@ TEST(F06zfcF06zjc, ScalarStepsAndSingularDiagonal) {
 }
 
 // Sizes where the product and the solve run in strips (left side, and the
-// transposed right-side solve) and the solve's row steps run in vectors
+// transposed right-side forms) and the solve's row steps run in vectors
 // (both sides), on every instruction set the CPU offers: bit for bit the
 // defined loops for every triangle, transposition, diagonal and alpha (one,
 // zero, other), with strips and groups of rows cut at the edge, zero skips,

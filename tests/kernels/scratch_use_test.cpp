@@ -73,9 +73,10 @@ TEST(ScratchUse, ProductsAndSolvesIgnoreWhatScratchHeld) {
         });
 }
 
-// The complex left-side solves and products in column strips: every
-// transposition (the transposed ones copy op(A) into scratch) and both
-// triangles, with a few zeros in A so that the skip flags are read too.
+// The complex solves and products in strips: on the left every
+// transposition (the transposed ones copy op(A) into scratch), on the right
+// the transposed ones, both triangles, with a few zeros in A so that the
+// skip flags are read too.
 TEST(ScratchUse, ComplexStripSolvesAndProductsIgnoreWhatScratchHeld) {
     const Integer m = 70, n = 45;
     std::vector<double> t = random_values(2 * m * m, 5);
@@ -86,15 +87,16 @@ TEST(ScratchUse, ComplexStripSolvesAndProductsIgnoreWhatScratchHeld) {
     }
     const std::vector<double> b0 = random_values(2 * m * n, 6);
     const Complex alpha{0.5, -0.25};
-    for (Integer uplo : {Zor_Upper, Zor_Lower})
-        for (Integer trans : {Zor_NoTrans, Zor_Trans, Zor_ConjTrans})
-            for (const bool solve : {false, true})
-                expect_same_bits([&](Integer shrink, std::vector<double> *out) {
-                    const Integer mm = m - shrink;
-                    std::vector<double> x(b0.begin(), b0.begin() + 2 * mm * n);
-                    (solve ? f06zjc : f06zfc)(Zor_LeftSide, uplo, trans, Zor_NonUnitDiag, mm, n, alpha,
-                                              reinterpret_cast<const Complex *>(t.data()), m,
-                                              reinterpret_cast<Complex *>(x.data()), n);
-                    if (out) *out = x;
-                });
+    for (Integer side : {Zor_LeftSide, Zor_RightSide})
+        for (Integer uplo : {Zor_Upper, Zor_Lower})
+            for (Integer trans : {Zor_NoTrans, Zor_Trans, Zor_ConjTrans})
+                for (const bool solve : {false, true})
+                    expect_same_bits([&](Integer shrink, std::vector<double> *out) {
+                        const Integer mm = m - shrink;
+                        std::vector<double> x(b0.begin(), b0.begin() + 2 * mm * n);
+                        (solve ? f06zjc : f06zfc)(side, uplo, trans, Zor_NonUnitDiag, mm, n, alpha,
+                                                  reinterpret_cast<const Complex *>(t.data()), m,
+                                                  reinterpret_cast<Complex *>(x.data()), n);
+                        if (out) *out = x;
+                    });
 }
