@@ -2,7 +2,8 @@
 // f06zac (C := alpha*A*B + beta*C, both untransposed, alpha and beta
 // non-trivial), the Hermitian rank-k update f06zpc, the left lower triangular
 // solve f06zjc (and the upper one, whose rows run from the last, and the
-// right-side transposed one) and the left lower triangular product f06zfc;
+// right-side transposed one) and the left lower triangular product f06zfc
+// (and the right-side transposed one);
 // ours on the instruction set the CPU offers and with AVX2 forced, the
 // product's plain loops for scale, and where installed the reference BLAS
 // and OpenBLAS (one thread) on the same data through the column-ordered
@@ -144,6 +145,11 @@ int register_all() {
         f06zfc(Zor_LeftSide, Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
                s.b.data(), n);
     };
+    // B := alpha*B*L^T; column-ordered B' := alpha*L*B' with L' upper, transposed.
+    const Body trmm_right = [](Square &s, int n) {
+        f06zfc(Zor_RightSide, Zor_Lower, Zor_Trans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
     const struct {
         const char *op;
         double flops;
@@ -151,7 +157,7 @@ int register_all() {
         const Body *body;
     } ops[] = {{"zgemm", 8.0, false, &ours}, {"zherk", 4.0, false, &herk}, {"ztrsm", 4.0, true, &trsm},
                 {"ztrsm-upper", 4.0, true, &trsm_upper}, {"ztrsm-right", 4.0, true, &trsm_right},
-                {"ztrmm", 4.0, true, &trmm}};
+                {"ztrmm", 4.0, true, &trmm}, {"ztrmm-right", 4.0, true, &trmm_right}};
     for (const auto &o : ops) {
         add(o.op, top_name, o.flops, o.restore_b, *o.body, top);
         if (top == zor::SimdLevel::avx512) add(o.op, "ours-avx2", o.flops, o.restore_b, *o.body, zor::SimdLevel::avx2);
@@ -187,6 +193,10 @@ int register_all() {
         if (auto trmm = lib->get<ztrmm_t>("ztrmm_"))
             add("ztrmm", who, 4.0, true, [trmm](Square &s, int n) {
                 trmm("R", "U", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto trmm = lib->get<ztrmm_t>("ztrmm_"))
+            add("ztrmm-right", who, 4.0, true, [trmm](Square &s, int n) {
+                trmm("L", "U", "T", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
             }, top);
     }
     return 0;
