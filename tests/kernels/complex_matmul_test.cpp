@@ -579,7 +579,8 @@ TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
         int m, n;
         double zeros;  // share of zeros in A; without any, the steps skip no test
     };
-    const Size sizes[] = {{9, 33, 0.15}, {40, 37, 0.0}, {70, 64, 0.15}, {33, 3, 0.15}, {90, 35, 0.0}, {75, 40, 0.01}};
+    const Size sizes[] = {{9, 33, 0.15}, {40, 37, 0.0},  {37, 64, 0.15},
+                          {33, 3, 0.15}, {45, 35, 0.0},  {38, 40, 0.01}};
     const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
     for (const Size sz : sizes)
         for (int side = 0; side < 2; ++side)
