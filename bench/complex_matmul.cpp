@@ -2,7 +2,7 @@
 // f06zac (C := alpha*A*B + beta*C, both untransposed, alpha and beta
 // non-trivial), the Hermitian rank-k update f06zpc, the left lower triangular
 // solve f06zjc (and the upper one, whose rows run from the last, and the
-// right-side transposed one) and the left lower triangular product f06zfc
+// right-side ones) and the left lower triangular product f06zfc
 // (and the right-side transposed one);
 // ours on the instruction set the CPU offers and with AVX2 forced, the
 // product's plain loops for scale, and where installed the reference BLAS
@@ -140,6 +140,12 @@ int register_all() {
         f06zjc(Zor_RightSide, Zor_Lower, Zor_Trans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
                s.b.data(), n);
     };
+    // X*U = alpha*B, U upper (row-major), columns solved in turn within each
+    // row; column-ordered U'*X' = alpha*B' with U' lower.
+    const Body trsm_right_n = [](Square &s, int n) {
+        f06zjc(Zor_RightSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
     // B := alpha*L*B, L lower (row-major); column-ordered B' := alpha*B'*L'.
     const Body trmm = [](Square &s, int n) {
         f06zfc(Zor_LeftSide, Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
@@ -157,6 +163,7 @@ int register_all() {
         const Body *body;
     } ops[] = {{"zgemm", 8.0, false, &ours}, {"zherk", 4.0, false, &herk}, {"ztrsm", 4.0, true, &trsm},
                 {"ztrsm-upper", 4.0, true, &trsm_upper}, {"ztrsm-right", 4.0, true, &trsm_right},
+                {"ztrsm-right-n", 4.0, true, &trsm_right_n},
                 {"ztrmm", 4.0, true, &trmm}, {"ztrmm-right", 4.0, true, &trmm_right}};
     for (const auto &o : ops) {
         add(o.op, top_name, o.flops, o.restore_b, *o.body, top);
@@ -189,6 +196,10 @@ int register_all() {
         if (auto trsm = lib->get<ztrsm_t>("ztrsm_"))
             add("ztrsm-right", who, 4.0, true, [trsm](Square &s, int n) {
                 trsm("L", "U", "T", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto trsm = lib->get<ztrsm_t>("ztrsm_"))
+            add("ztrsm-right-n", who, 4.0, true, [trsm](Square &s, int n) {
+                trsm("L", "L", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
             }, top);
         if (auto trmm = lib->get<ztrmm_t>("ztrmm_"))
             add("ztrmm", who, 4.0, true, [trmm](Square &s, int n) {

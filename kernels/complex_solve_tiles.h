@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "frame/isa.h"
 #include "zorvane/types.h"
@@ -52,6 +53,12 @@ using StripPackFn = void (*)(double *x, const Complex *b, Complex d, bool scale)
 // The other way: x := x*d when scale (x first), then b := x.
 using StripUnpackFn = void (*)(Complex *b, double *x, Complex d, bool scale);
 
+// strip_row with a skip per lane: lane l of the term of row h is skipped
+// where masks[h*mstride + l] is all ones (zero: taken); no multiplier test.
+// For the solves whose skips depend on the solution's own elements.
+using StripRowMaskedFn = void (*)(double *x, const double *rows, idx stride, const Complex *t,
+                                  const std::uint64_t *masks, idx mstride, idx count);
+
 struct ComplexSolveTiles {
     int sw;  // complex columns of a strip
     StripRowFn strip_row;
@@ -61,6 +68,7 @@ struct ComplexSolveTiles {
     StripTileAddFn strip_tile_add;
     StripPackFn strip_pack;
     StripUnpackFn strip_unpack;
+    StripRowMaskedFn strip_row_masked;
 };
 
 // The most rows of any level's strip_tile.

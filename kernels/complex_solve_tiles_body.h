@@ -149,6 +149,44 @@ ZOR_INLINE void strip_tile_body(double *x, idx xstride, const double *rows, idx 
 }
 
 template <int W, int SV>
+ZOR_INLINE void strip_row_masked_body(double *x, const double *rows, idx stride, const Complex *t,
+                                      const std::uint64_t *masks, idx mstride, idx count) {
+    using V = typename VecOf<W>::type;
+    typedef std::uint64_t VI __attribute__((vector_size(sizeof(V))));
+    constexpr int SW = W * SV;
+    V re[SV], im[SV];
+#pragma GCC unroll 8
+    for (int v = 0; v < SV; ++v) {
+        load(re[v], x + v * W);
+        load(im[v], x + SW + v * W);
+    }
+    for (idx h = 0; h < count; ++h) {
+        const double tre = t[h].re, tim = t[h].im;
+        const double *r = rows + h * stride;
+        const std::uint64_t *mk = masks + h * mstride;
+#pragma GCC unroll 8
+        for (int v = 0; v < SV; ++v) {
+            V xr, xi;
+            VI skip;
+            load(xr, r + v * W);
+            load(xi, r + SW + v * W);
+            __builtin_memcpy(&skip, mk + v * W, sizeof skip);
+            const V pr = xr * tre - xi * tim;
+            const V pi = xi * tre + xr * tim;
+            const V nre = re[v] - pr, nim = im[v] - pi;
+            // Skipped lanes keep their bits.
+            re[v] = (V)(((VI)re[v] & skip) | ((VI)nre & ~skip));
+            im[v] = (V)(((VI)im[v] & skip) | ((VI)nim & ~skip));
+        }
+    }
+#pragma GCC unroll 8
+    for (int v = 0; v < SV; ++v) {
+        store<V>(x + v * W, re[v]);
+        store<V>(x + SW + v * W, im[v]);
+    }
+}
+
+template <int W, int SV>
 ZOR_INLINE void strip_pack_body(double *x, const Complex *b, Complex d, bool scale) {
     using V = typename VecOf<W>::type;
     constexpr int SW = W * SV;
@@ -230,6 +268,10 @@ void strip_pack(double *x, const Complex *b, Complex d, bool scale) {
 void strip_unpack(Complex *b, double *x, Complex d, bool scale) {
     strip_unpack_body<kW, kSV>(b, x, d, scale);
 }
+void strip_row_masked(double *x, const double *rows, idx stride, const Complex *t,
+                      const std::uint64_t *masks, idx mstride, idx count) {
+    strip_row_masked_body<kW, kSV>(x, rows, stride, t, masks, mstride, count);
+}
 void strip_tile_add(double *x, idx xstride, const double *rows, idx stride,
                     const Complex *const *t, idx count) {
     strip_tile_body<kW, kSV, kTR, kTV, false, true>(x, xstride, rows, stride, t, count);
@@ -244,6 +286,6 @@ template <>
 const ComplexSolveTiles LevelRow<ComplexSolveTiles, ZOR_ISA_LEVEL>::entries = {
     ZOR_ISA_NS::kW * ZOR_ISA_NS::kSV, ZOR_ISA_NS::strip_row, ZOR_ISA_NS::strip_row_add,
     ZOR_ISA_NS::kTR, ZOR_ISA_NS::strip_tile, ZOR_ISA_NS::strip_tile_add,
-    ZOR_ISA_NS::strip_pack, ZOR_ISA_NS::strip_unpack};
+    ZOR_ISA_NS::strip_pack, ZOR_ISA_NS::strip_unpack, ZOR_ISA_NS::strip_row_masked};
 
 }  // namespace zor

@@ -232,6 +232,61 @@ bool ztrsm_right_trans_strips(bool upper, bool conj, bool nonunit, idx m, idx n,
     return true;
 }
 
+bool ztrsm_right_notrans_strips(bool upper, bool nonunit, idx m, idx n, Complex alpha,
+                                const Complex *a, idx tda, Complex *b, idx tdb) noexcept {
+    const ComplexSolveTiles &tiles = kComplexSolveTiles.in_use();
+    const idx sw = tiles.sw;
+    if (n < 8 || m < sw || n * (n - 1) / 2 > kMaxCopiedTerms) return false;
+    const idx stride = 2 * sw;
+    // Columns in the order they are solved: position p is column col(p).
+    auto col = [&](idx p) { return upper ? p : n - 1 - p; };
+    Scratch<double> strip(static_cast<std::size_t>(n * stride));
+    Scratch<std::uint64_t> masks(static_cast<std::size_t>(n * sw));
+    // The multipliers of position p: A(col(q), col(p)) for q = 0 .. p-1.
+    Scratch<Complex> terms(static_cast<std::size_t>(n * (n - 1) / 2));
+    if (!strip.ok() || !masks.ok() || !terms.ok()) return false;
+    for (idx p = 0; p < n; ++p) {
+        Complex *dst = terms.data() + p * (p - 1) / 2;
+        for (idx q = 0; q < p; ++q) dst[q] = a[col(q) * tda + col(p)];
+    }
+    const bool scale = cx::ne(alpha, cx::kOne) != 0;
+    const Complex zero{0.0, 0.0};
+    double *const s = strip.data();
+    for (idx i0 = 0; i0 < m; i0 += sw) {
+        const idx w = std::min(sw, m - i0);
+        for (idx p = 0; p < n; ++p) {
+            const idx j = col(p);
+            double *x = s + p * stride;
+            for (idx ii = 0; ii < w; ++ii) {
+                const Complex v = b[(i0 + ii) * tdb + j];
+                const Complex u = scale ? cx::mul(v, alpha) : v;
+                x[ii] = u.re;
+                x[sw + ii] = u.im;
+            }
+            for (idx ii = w; ii < sw; ++ii) x[ii] = x[sw + ii] = 0.0;
+            tiles.strip_row_masked(x, s, stride, terms.data() + p * (p - 1) / 2, masks.data(), sw,
+                                   p);
+            // A zero element is left as it is and passes nothing on; the
+            // others are divided by the diagonal and then pass themselves on.
+            std::uint64_t *mk = masks.data() + p * sw;
+            const Complex d = a[j * tda + j];
+            for (idx ii = 0; ii < w; ++ii) {
+                Complex v{x[ii], x[sw + ii]};
+                const bool z = cx::eq(v, zero) != 0;
+                mk[ii] = z ? ~std::uint64_t{0} : 0;
+                if (!z && nonunit) {
+                    v = cx::div(v, d);
+                    x[ii] = v.re;
+                    x[sw + ii] = v.im;
+                }
+                b[(i0 + ii) * tdb + j] = v;
+            }
+            for (idx ii = w; ii < sw; ++ii) mk[ii] = ~std::uint64_t{0};
+        }
+    }
+    return true;
+}
+
 bool ztrmm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m, idx n,
                        Complex alpha, const Complex *a, idx tda, Complex *b, idx tdb) noexcept {
     const ComplexSolveTiles &tiles = kComplexSolveTiles.in_use();

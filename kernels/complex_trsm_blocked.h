@@ -25,6 +25,13 @@ bool ztrsm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
 bool ztrsm_right_trans_strips(bool upper, bool conj, bool nonunit, idx m, idx n, Complex alpha,
                               const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
 
+// The right-side solve X A = alpha B, A untransposed, in strips of rows of
+// B: each element takes the terms of the columns solved before it in their
+// order, skipping, lane by lane, a column whose element was zero when its
+// turn came. Returns false as the left solve does.
+bool ztrsm_right_notrans_strips(bool upper, bool nonunit, idx m, idx n, Complex alpha,
+                                const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
+
 // The left-side product B := alpha op(A) B after its quick return and its
 // alpha = 0 step, in column strips; returns false, having touched nothing,
 // as the solve does (its multipliers are copied whatever the transposition).
