@@ -2,8 +2,8 @@
 // f06zac (C := alpha*A*B + beta*C, both untransposed, alpha and beta
 // non-trivial), the Hermitian rank-k update f06zpc, the left lower triangular
 // solve f06zjc (and the upper one, whose rows run from the last, and the
-// right-side ones) and the left lower triangular product f06zfc
-// (and the right-side transposed one);
+// right-side ones) and the left lower triangular product f06zfc (and the
+// right-side ones);
 // ours on the instruction set the CPU offers and with AVX2 forced, the
 // product's plain loops for scale, and where installed the reference BLAS
 // and OpenBLAS (one thread) on the same data through the column-ordered
@@ -156,6 +156,11 @@ int register_all() {
         f06zfc(Zor_RightSide, Zor_Lower, Zor_Trans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
                s.b.data(), n);
     };
+    // B := alpha*B*U; column-ordered B' := alpha*U'*B' with U' lower.
+    const Body trmm_right_n = [](Square &s, int n) {
+        f06zfc(Zor_RightSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
     const struct {
         const char *op;
         double flops;
@@ -164,7 +169,8 @@ int register_all() {
     } ops[] = {{"zgemm", 8.0, false, &ours}, {"zherk", 4.0, false, &herk}, {"ztrsm", 4.0, true, &trsm},
                 {"ztrsm-upper", 4.0, true, &trsm_upper}, {"ztrsm-right", 4.0, true, &trsm_right},
                 {"ztrsm-right-n", 4.0, true, &trsm_right_n},
-                {"ztrmm", 4.0, true, &trmm}, {"ztrmm-right", 4.0, true, &trmm_right}};
+                {"ztrmm", 4.0, true, &trmm}, {"ztrmm-right", 4.0, true, &trmm_right},
+                {"ztrmm-right-n", 4.0, true, &trmm_right_n}};
     for (const auto &o : ops) {
         add(o.op, top_name, o.flops, o.restore_b, *o.body, top);
         if (top == zor::SimdLevel::avx512) add(o.op, "ours-avx2", o.flops, o.restore_b, *o.body, zor::SimdLevel::avx2);
@@ -204,6 +210,10 @@ int register_all() {
         if (auto trmm = lib->get<ztrmm_t>("ztrmm_"))
             add("ztrmm", who, 4.0, true, [trmm](Square &s, int n) {
                 trmm("R", "U", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto trmm = lib->get<ztrmm_t>("ztrmm_"))
+            add("ztrmm-right-n", who, 4.0, true, [trmm](Square &s, int n) {
+                trmm("L", "L", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
             }, top);
         if (auto trmm = lib->get<ztrmm_t>("ztrmm_"))
             add("ztrmm-right", who, 4.0, true, [trmm](Square &s, int n) {

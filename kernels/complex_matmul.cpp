@@ -175,8 +175,8 @@ extern "C" ZOR_API void f06zfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
         });
         return;
     }
-    if (!notrans &&
-        zor::ztrmm_right_trans_strips(upper, conj, nonunit, m, n, alpha, a, tda, b, tdb))
+    if (notrans ? zor::ztrmm_right_notrans_strips(upper, nonunit, m, n, alpha, a, tda, b, tdb)
+                : zor::ztrmm_right_trans_strips(upper, conj, nonunit, m, n, alpha, a, tda, b, tdb))
         return;
     for (idx i = 0; i < m; ++i) {
         Complex *bi = B.row(i);

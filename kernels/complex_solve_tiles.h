@@ -59,6 +59,9 @@ using StripUnpackFn = void (*)(Complex *b, double *x, Complex d, bool scale);
 using StripRowMaskedFn = void (*)(double *x, const double *rows, idx stride, const Complex *t,
                                   const std::uint64_t *masks, idx mstride, idx count);
 
+// The same for the triangular product: x + t*r in the taken lanes.
+using StripRowMaskedAddFn = StripRowMaskedFn;
+
 struct ComplexSolveTiles {
     int sw;  // complex columns of a strip
     StripRowFn strip_row;
@@ -69,6 +72,7 @@ struct ComplexSolveTiles {
     StripPackFn strip_pack;
     StripUnpackFn strip_unpack;
     StripRowMaskedFn strip_row_masked;
+    StripRowMaskedAddFn strip_row_masked_add;
 };
 
 // The most rows of any level's strip_tile.

@@ -148,7 +148,7 @@ ZOR_INLINE void strip_tile_body(double *x, idx xstride, const double *rows, idx 
     }
 }
 
-template <int W, int SV>
+template <int W, int SV, bool ADD>
 ZOR_INLINE void strip_row_masked_body(double *x, const double *rows, idx stride, const Complex *t,
                                       const std::uint64_t *masks, idx mstride, idx count) {
     using V = typename VecOf<W>::type;
@@ -173,7 +173,8 @@ ZOR_INLINE void strip_row_masked_body(double *x, const double *rows, idx stride,
             __builtin_memcpy(&skip, mk + v * W, sizeof skip);
             const V pr = xr * tre - xi * tim;
             const V pi = xi * tre + xr * tim;
-            const V nre = re[v] - pr, nim = im[v] - pi;
+            const V nre = ADD ? re[v] + pr : re[v] - pr;
+            const V nim = ADD ? im[v] + pi : im[v] - pi;
             // Skipped lanes keep their bits.
             re[v] = (V)(((VI)re[v] & skip) | ((VI)nre & ~skip));
             im[v] = (V)(((VI)im[v] & skip) | ((VI)nim & ~skip));
@@ -270,7 +271,11 @@ void strip_unpack(Complex *b, double *x, Complex d, bool scale) {
 }
 void strip_row_masked(double *x, const double *rows, idx stride, const Complex *t,
                       const std::uint64_t *masks, idx mstride, idx count) {
-    strip_row_masked_body<kW, kSV>(x, rows, stride, t, masks, mstride, count);
+    strip_row_masked_body<kW, kSV, false>(x, rows, stride, t, masks, mstride, count);
+}
+void strip_row_masked_add(double *x, const double *rows, idx stride, const Complex *t,
+                          const std::uint64_t *masks, idx mstride, idx count) {
+    strip_row_masked_body<kW, kSV, true>(x, rows, stride, t, masks, mstride, count);
 }
 void strip_tile_add(double *x, idx xstride, const double *rows, idx stride,
                     const Complex *const *t, idx count) {
@@ -286,6 +291,7 @@ template <>
 const ComplexSolveTiles LevelRow<ComplexSolveTiles, ZOR_ISA_LEVEL>::entries = {
     ZOR_ISA_NS::kW * ZOR_ISA_NS::kSV, ZOR_ISA_NS::strip_row, ZOR_ISA_NS::strip_row_add,
     ZOR_ISA_NS::kTR, ZOR_ISA_NS::strip_tile, ZOR_ISA_NS::strip_tile_add,
-    ZOR_ISA_NS::strip_pack, ZOR_ISA_NS::strip_unpack, ZOR_ISA_NS::strip_row_masked};
+    ZOR_ISA_NS::strip_pack, ZOR_ISA_NS::strip_unpack, ZOR_ISA_NS::strip_row_masked,
+    ZOR_ISA_NS::strip_row_masked_add};
 
 }  // namespace zor

@@ -477,4 +477,82 @@ bool ztrmm_right_trans_strips(bool upper, bool conj, bool nonunit, idx m, idx n,
     return true;
 }
 
+bool ztrmm_right_notrans_strips(bool upper, bool nonunit, idx m, idx n, Complex alpha,
+                                const Complex *a, idx tda, Complex *b, idx tdb) noexcept {
+    const ComplexSolveTiles &tiles = kComplexSolveTiles.in_use();
+    const idx sw = tiles.sw;
+    if (n < 8 || m < sw || n * (n - 1) / 2 > kMaxCopiedTerms) return false;
+    const idx stride = 2 * sw;
+    // Column j's multipliers B(i,j)*alpha sit at position pos(j), so that
+    // each element's terms, in the order the columns pass them on (j falling
+    // for upper, rising for lower), lie at rising positions: those of
+    // column k at positions first(k) .. n-1.
+    auto pos = [&](idx j) { return upper ? n - 1 - j : j; };
+    auto first = [&](idx k) { return upper ? n - k : k + 1; };
+    Scratch<double> strip(static_cast<std::size_t>(n * stride));
+    Scratch<std::uint64_t> masks(static_cast<std::size_t>(n * sw));
+    Scratch<double> acc(static_cast<std::size_t>(stride));
+    // Column k's multipliers A(j,k) in that order, from off(k).
+    Scratch<Complex> terms(static_cast<std::size_t>(n * (n - 1) / 2));
+    if (!strip.ok() || !masks.ok() || !acc.ok() || !terms.ok()) return false;
+    // Column k has k terms (upper) or n-1-k (lower); the runs are laid out
+    // from the column with none up.
+    auto off = [&](idx k) { return upper ? k * (k - 1) / 2 : (n - 1 - k) * (n - 2 - k) / 2; };
+    for (idx k = 0; k < n; ++k) {
+        Complex *dst = terms.data() + off(k);
+        for (idx p = first(k); p < n; ++p) {
+            const idx j = upper ? n - 1 - p : p;
+            dst[p - first(k)] = a[j * tda + k];
+        }
+    }
+    const Complex zero{0.0, 0.0};
+    double *const s = strip.data();
+    double *const x = acc.data();
+    for (idx i0 = 0; i0 < m; i0 += sw) {
+        const idx w = std::min(sw, m - i0);
+        // Every column's multipliers, and a mask of the zero elements, which
+        // pass nothing on.
+        for (idx j = 0; j < n; ++j) {
+            double *tj = s + pos(j) * stride;
+            std::uint64_t *mk = masks.data() + pos(j) * sw;
+            for (idx ii = 0; ii < w; ++ii) {
+                const Complex v = b[(i0 + ii) * tdb + j];
+                const Complex t = cx::mul(v, alpha);
+                tj[ii] = t.re;
+                tj[sw + ii] = t.im;
+                mk[ii] = cx::eq(v, zero) ? ~std::uint64_t{0} : 0;
+            }
+            for (idx ii = w; ii < sw; ++ii) {
+                tj[ii] = tj[sw + ii] = 0.0;
+                mk[ii] = ~std::uint64_t{0};
+            }
+        }
+        for (idx k = 0; k < n; ++k) {
+            // Element (i,k) starts from its own column's step: t*A(k,k) or t,
+            // or the element itself where it is zero.
+            const double *tk = s + pos(k) * stride;
+            const std::uint64_t *mk = masks.data() + pos(k) * sw;
+            const Complex d = a[k * tda + k];
+            for (idx ii = 0; ii < sw; ++ii) {
+                Complex v;
+                if (ii >= w) {
+                    v = zero;
+                } else if (mk[ii] != 0) {
+                    v = b[(i0 + ii) * tdb + k];
+                } else {
+                    const Complex t{tk[ii], tk[sw + ii]};
+                    v = nonunit ? cx::mul(t, d) : t;
+                }
+                x[ii] = v.re;
+                x[sw + ii] = v.im;
+            }
+            const idx f = first(k);
+            tiles.strip_row_masked_add(x, s + f * stride, stride, terms.data() + off(k),
+                                       masks.data() + f * sw, sw, n - f);
+            for (idx ii = 0; ii < w; ++ii) b[(i0 + ii) * tdb + k] = Complex{x[ii], x[sw + ii]};
+        }
+    }
+    return true;
+}
+
 }  // namespace zor

@@ -44,4 +44,11 @@ bool ztrmm_left_strips(bool upper, bool notrans, bool conj, bool nonunit, idx m,
 bool ztrmm_right_trans_strips(bool upper, bool conj, bool nonunit, idx m, idx n, Complex alpha,
                               const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
 
+// The right-side product B := alpha B A, A untransposed, in strips of rows
+// of B: each element takes its own column's step and then the terms of the
+// other columns in the order they pass them on, skipping, lane by lane, a
+// column whose element is zero. Returns false as the left product does.
+bool ztrmm_right_notrans_strips(bool upper, bool nonunit, idx m, idx n, Complex alpha,
+                                const Complex *a, idx tda, Complex *b, idx tdb) noexcept;
+
 }  // namespace zor
