@@ -14,7 +14,7 @@
 // complex_gemm_blocked.h, which keeps every bit of these loops.
 #include "kernels/complex_gemm_blocked.h"
 #include "kernels/complex_level3.h"
-#include "kernels/complex_trsm_blocked.h"
+#include "kernels/complex_triangular_strips.h"
 #include "kernels/vector_loops.h"
 #include "zorvane/f06.h"
 

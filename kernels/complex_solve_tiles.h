@@ -2,7 +2,7 @@
 // in column strips, as one family of entry points per instruction-set level
 // (frame/isa.h). The bodies are in kernels/complex_solve_tiles_body.h,
 // compiled once per level by kernels/complex_solve_tiles_{sse2,avx2,avx512}.cpp;
-// kernels/complex_trsm_blocked.cpp runs them.
+// kernels/complex_triangular_strips.cpp runs them.
 //
 // A strip holds sw columns of every row of B, each row packed as sw real
 // parts followed by sw imaginary parts. The step gives each element of one

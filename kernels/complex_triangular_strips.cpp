@@ -20,7 +20,7 @@
 //        order, skipped where the stored element of A is zero.
 // A strip of B is packed whole before any of its rows is written, so every
 // row reads the original values, as the plain loops' row order ensures.
-#include "kernels/complex_trsm_blocked.h"
+#include "kernels/complex_triangular_strips.h"
 
 #include <algorithm>
 #include <cstdint>
