@@ -1,5 +1,6 @@
-// The complex left-side triangular solve and product in column strips, bit
-// for bit the defined loops.
+// The complex triangular solve and product in strips, bit for bit the
+// defined loops. The left side is described here; the right-side forms, at
+// the end, run the same steps on strips of rows of B.
 //
 // Row i of the solution takes, element by element,
 //   x := B(i,j)*alpha (unless alpha is one),

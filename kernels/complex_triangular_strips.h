@@ -1,5 +1,5 @@
-// Fast forms of the complex left-side triangular solve and product that keep
-// every result bit of their defined loops.
+// Strip forms of the complex triangular solve and product, both sides, that
+// keep every result bit of their defined loops.
 #pragma once
 
 #include <cstddef>
