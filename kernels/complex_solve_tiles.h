@@ -62,6 +62,12 @@ using StripRowMaskedFn = void (*)(double *x, const double *rows, idx stride, con
 // The same for the triangular product: x + t*r in the taken lanes.
 using StripRowMaskedAddFn = StripRowMaskedFn;
 
+// strip_tile with the lane masks of strip_row_masked, shared by the rows
+// (they belong to the rows read); x - t*r, or x + t*r when add.
+using StripTileMaskedFn = void (*)(double *x, idx xstride, const double *rows, idx stride,
+                                   const Complex *const *t, const std::uint64_t *masks,
+                                   idx mstride, idx count, bool add);
+
 struct ComplexSolveTiles {
     int sw;  // complex columns of a strip
     StripRowFn strip_row;
@@ -73,6 +79,7 @@ struct ComplexSolveTiles {
     StripUnpackFn strip_unpack;
     StripRowMaskedFn strip_row_masked;
     StripRowMaskedAddFn strip_row_masked_add;
+    StripTileMaskedFn strip_tile_masked;
 };
 
 // The most rows of any level's strip_tile.

@@ -97,10 +97,12 @@ ZOR_INLINE void strip_row_add_body(double *x, const double *rows, idx stride, co
 
 // R rows of a strip over the same terms, the strip's columns in passes of
 // SVT vectors of each part: x - t*r for the solve, x + t*r for the product.
-template <int W, int SV, int R, int SVT, bool SKIP, bool ADD>
+template <int W, int SV, int R, int SVT, bool SKIP, bool ADD, bool MASK = false>
 ZOR_INLINE void strip_tile_body(double *x, idx xstride, const double *rows, idx stride,
-                                const Complex *const *t, idx count) {
+                                const Complex *const *t, idx count,
+                                const std::uint64_t *masks = nullptr, idx mstride = 0) {
     using V = typename VecOf<W>::type;
+    typedef std::uint64_t VI __attribute__((vector_size(sizeof(V))));
     constexpr int SW = W * SV;
     static_assert(SV % SVT == 0);
     for (int pass = 0; pass < SV; pass += SVT) {
@@ -115,10 +117,12 @@ ZOR_INLINE void strip_tile_body(double *x, idx xstride, const double *rows, idx 
         for (idx h = 0; h < count; ++h) {
             const double *rr = rows + h * stride;
             V xr[SVT], xi[SVT];
+            VI skip[SVT];
 #pragma GCC unroll 8
             for (int v = 0; v < SVT; ++v) {
                 load(xr[v], rr + (pass + v) * W);
                 load(xi[v], rr + SW + (pass + v) * W);
+                if (MASK) __builtin_memcpy(&skip[v], masks + h * mstride + (pass + v) * W, sizeof skip[v]);
             }
 #pragma GCC unroll 8
             for (int r = 0; r < R; ++r) {
@@ -128,12 +132,15 @@ ZOR_INLINE void strip_tile_body(double *x, idx xstride, const double *rows, idx 
                 for (int v = 0; v < SVT; ++v) {
                     const V pr = xr[v] * tre - xi[v] * tim;
                     const V pi = xi[v] * tre + xr[v] * tim;
-                    if (ADD) {
-                        re[r][v] = re[r][v] + pr;
-                        im[r][v] = im[r][v] + pi;
+                    const V nre = ADD ? re[r][v] + pr : re[r][v] - pr;
+                    const V nim = ADD ? im[r][v] + pi : im[r][v] - pi;
+                    if (MASK) {
+                        // Skipped lanes keep their bits.
+                        re[r][v] = (V)(((VI)re[r][v] & skip[v]) | ((VI)nre & ~skip[v]));
+                        im[r][v] = (V)(((VI)im[r][v] & skip[v]) | ((VI)nim & ~skip[v]));
                     } else {
-                        re[r][v] = re[r][v] - pr;
-                        im[r][v] = im[r][v] - pi;
+                        re[r][v] = nre;
+                        im[r][v] = nim;
                     }
                 }
             }
@@ -273,6 +280,16 @@ void strip_row_masked(double *x, const double *rows, idx stride, const Complex *
                       const std::uint64_t *masks, idx mstride, idx count) {
     strip_row_masked_body<kW, kSV, false>(x, rows, stride, t, masks, mstride, count);
 }
+void strip_tile_masked(double *x, idx xstride, const double *rows, idx stride,
+                       const Complex *const *t, const std::uint64_t *masks, idx mstride, idx count,
+                       bool add) {
+    if (add)
+        strip_tile_body<kW, kSV, kTR, kTV, false, true, true>(x, xstride, rows, stride, t, count,
+                                                              masks, mstride);
+    else
+        strip_tile_body<kW, kSV, kTR, kTV, false, false, true>(x, xstride, rows, stride, t, count,
+                                                               masks, mstride);
+}
 void strip_row_masked_add(double *x, const double *rows, idx stride, const Complex *t,
                           const std::uint64_t *masks, idx mstride, idx count) {
     strip_row_masked_body<kW, kSV, true>(x, rows, stride, t, masks, mstride, count);
@@ -292,6 +309,6 @@ const ComplexSolveTiles LevelRow<ComplexSolveTiles, ZOR_ISA_LEVEL>::entries = {
     ZOR_ISA_NS::kW * ZOR_ISA_NS::kSV, ZOR_ISA_NS::strip_row, ZOR_ISA_NS::strip_row_add,
     ZOR_ISA_NS::kTR, ZOR_ISA_NS::strip_tile, ZOR_ISA_NS::strip_tile_add,
     ZOR_ISA_NS::strip_pack, ZOR_ISA_NS::strip_unpack, ZOR_ISA_NS::strip_row_masked,
-    ZOR_ISA_NS::strip_row_masked_add};
+    ZOR_ISA_NS::strip_row_masked_add, ZOR_ISA_NS::strip_tile_masked};
 
 }  // namespace zor

@@ -253,20 +253,38 @@ bool ztrsm_right_notrans_strips(bool upper, bool nonunit, idx m, idx n, Complex 
     const bool scale = cx::ne(alpha, cx::kOne) != 0;
     const Complex zero{0.0, 0.0};
     double *const s = strip.data();
+    const idx tr = tiles.rows_per_tile;
     for (idx i0 = 0; i0 < m; i0 += sw) {
         const idx w = std::min(sw, m - i0);
         for (idx p = 0; p < n; ++p) {
             const idx j = col(p);
             double *x = s + p * stride;
-            for (idx ii = 0; ii < w; ++ii) {
-                const Complex v = b[(i0 + ii) * tdb + j];
-                const Complex u = scale ? cx::mul(v, alpha) : v;
-                x[ii] = u.re;
-                x[sw + ii] = u.im;
+            // Positions p0 .. p0+tr-1, loaded together at p0, begin with the
+            // same terms (positions 0 .. p0-1), taken by the tile.
+            const idx p0 = p - p % tr;
+            const bool tiled = tr > 1 && p0 > 0 && p0 + tr <= n;
+            if (!tiled || p == p0) {
+                for (idx q = p; q < (tiled ? p0 + tr : p + 1); ++q) {
+                    double *xq = s + q * stride;
+                    const idx jq = col(q);
+                    for (idx ii = 0; ii < w; ++ii) {
+                        const Complex v = b[(i0 + ii) * tdb + jq];
+                        const Complex u = scale ? cx::mul(v, alpha) : v;
+                        xq[ii] = u.re;
+                        xq[sw + ii] = u.im;
+                    }
+                    for (idx ii = w; ii < sw; ++ii) xq[ii] = xq[sw + ii] = 0.0;
+                }
+                if (tiled) {
+                    const Complex *t[kStripTileMaxRows];
+                    for (idx r = 0; r < tr; ++r) t[r] = terms.data() + (p0 + r) * (p0 + r - 1) / 2;
+                    tiles.strip_tile_masked(x, stride, s, stride, t, masks.data(), sw, p0, false);
+                }
             }
-            for (idx ii = w; ii < sw; ++ii) x[ii] = x[sw + ii] = 0.0;
-            tiles.strip_row_masked(x, s, stride, terms.data() + p * (p - 1) / 2, masks.data(), sw,
-                                   p);
+            const idx done = tiled ? p0 : 0;
+            tiles.strip_row_masked(x, s + done * stride, stride,
+                                   terms.data() + p * (p - 1) / 2 + done, masks.data() + done * sw,
+                                   sw, p - done);
             // A zero element is left as it is and passes nothing on; the
             // others are divided by the diagonal and then pass themselves on.
             std::uint64_t *mk = masks.data() + p * sw;
@@ -492,7 +510,8 @@ bool ztrmm_right_notrans_strips(bool upper, bool nonunit, idx m, idx n, Complex 
     auto first = [&](idx k) { return upper ? n - k : k + 1; };
     Scratch<double> strip(static_cast<std::size_t>(n * stride));
     Scratch<std::uint64_t> masks(static_cast<std::size_t>(n * sw));
-    Scratch<double> acc(static_cast<std::size_t>(stride));
+    const idx tr = tiles.rows_per_tile;
+    Scratch<double> acc(static_cast<std::size_t>(tr * stride));
     // Column k's multipliers A(j,k) in that order, from off(k).
     Scratch<Complex> terms(static_cast<std::size_t>(n * (n - 1) / 2));
     if (!strip.ok() || !masks.ok() || !acc.ok() || !terms.ok()) return false;
@@ -508,7 +527,6 @@ bool ztrmm_right_notrans_strips(bool upper, bool nonunit, idx m, idx n, Complex 
     }
     const Complex zero{0.0, 0.0};
     double *const s = strip.data();
-    double *const x = acc.data();
     for (idx i0 = 0; i0 < m; i0 += sw) {
         const idx w = std::min(sw, m - i0);
         // Every column's multipliers, and a mask of the zero elements, which
@@ -528,29 +546,51 @@ bool ztrmm_right_notrans_strips(bool upper, bool nonunit, idx m, idx n, Complex 
                 mk[ii] = ~std::uint64_t{0};
             }
         }
-        for (idx k = 0; k < n; ++k) {
-            // Element (i,k) starts from its own column's step: t*A(k,k) or t,
-            // or the element itself where it is zero.
-            const double *tk = s + pos(k) * stride;
-            const std::uint64_t *mk = masks.data() + pos(k) * sw;
-            const Complex d = a[k * tda + k];
-            for (idx ii = 0; ii < sw; ++ii) {
-                Complex v;
-                if (ii >= w) {
-                    v = zero;
-                } else if (mk[ii] != 0) {
-                    v = b[(i0 + ii) * tdb + k];
-                } else {
-                    const Complex t{tk[ii], tk[sw + ii]};
-                    v = nonunit ? cx::mul(t, d) : t;
+        // Columns in groups of tr: each element first takes the terms of the
+        // group's own columns that reach it, one row at a time, then the
+        // terms of every column outside the group, which all the group's
+        // elements share, through the tile.
+        for (idx k0 = 0; k0 < n; k0 += tr) {
+            const idx rb = std::min(tr, n - k0);
+            // The shared run starts after the group's last own position.
+            const idx shared = upper ? n - k0 : k0 + tr;
+            const bool tiled = rb == tr && tr > 1 && shared < n;
+            for (idx r = 0; r < rb; ++r) {
+                const idx k = k0 + r;
+                // Element (i,k) starts from its own column's step: t*A(k,k) or
+                // t, or the element itself where it is zero.
+                const double *tk = s + pos(k) * stride;
+                const std::uint64_t *mk = masks.data() + pos(k) * sw;
+                const Complex d = a[k * tda + k];
+                double *x = acc.data() + r * stride;
+                for (idx ii = 0; ii < sw; ++ii) {
+                    Complex v;
+                    if (ii >= w) {
+                        v = zero;
+                    } else if (mk[ii] != 0) {
+                        v = b[(i0 + ii) * tdb + k];
+                    } else {
+                        const Complex t{tk[ii], tk[sw + ii]};
+                        v = nonunit ? cx::mul(t, d) : t;
+                    }
+                    x[ii] = v.re;
+                    x[sw + ii] = v.im;
                 }
-                x[ii] = v.re;
-                x[sw + ii] = v.im;
+                const idx f = first(k), last = tiled ? shared : n;
+                tiles.strip_row_masked_add(x, s + f * stride, stride, terms.data() + off(k),
+                                           masks.data() + f * sw, sw, last - f);
             }
-            const idx f = first(k);
-            tiles.strip_row_masked_add(x, s + f * stride, stride, terms.data() + off(k),
-                                       masks.data() + f * sw, sw, n - f);
-            for (idx ii = 0; ii < w; ++ii) b[(i0 + ii) * tdb + k] = Complex{x[ii], x[sw + ii]};
+            if (tiled) {
+                const Complex *t[kStripTileMaxRows];
+                for (idx r = 0; r < rb; ++r) t[r] = terms.data() + off(k0 + r) + (shared - first(k0 + r));
+                tiles.strip_tile_masked(acc.data(), stride, s + shared * stride, stride, t,
+                                        masks.data() + shared * sw, sw, n - shared, true);
+            }
+            for (idx r = 0; r < rb; ++r) {
+                const double *x = acc.data() + r * stride;
+                for (idx ii = 0; ii < w; ++ii)
+                    b[(i0 + ii) * tdb + k0 + r] = Complex{x[ii], x[sw + ii]};
+            }
         }
     }
     return true;

@@ -644,4 +644,40 @@ TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
                         }
 }
 
+// The right-side untransposed forms skip, row by row, the columns whose
+// element is zero: with half of B's elements (-0, -0) and alpha one, many
+// chains stay at -0, which a term of a zero multiplier would turn to +0.
+TEST(F06zfcF06zjc, RightUntransposedStripsSkipZeroElementsPerRow) {
+    std::mt19937_64 gen(41);
+    const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
+    const int m = 37, n = 41, tda = n + 1, tdb = n + 2;
+    for (int uplo = 0; uplo < 2; ++uplo)
+        for (int diag = 0; diag < 2; ++diag) {
+            M a = random_matrix(n, n, tda, gen);
+            for (int r = 0; r < n; ++r) at(a, tda, r, r) = z(n + r, 0.5);
+            M b0 = random_matrix(m, n, tdb, gen);
+            for (int i = 0; i < m; ++i)
+                for (int j = 0; j < n; ++j)
+                    // Every third row zero up to its last columns, so that
+                    // its chains stay at -0 through whole groups of columns.
+                    if (i % 3 == 0 ? j < n - 3 : (i * 7 + j * 3) % 5 < 3)
+                        at(b0, tdb, i, j) = z(-0.0, -0.0);
+            for (const bool solve : {false, true}) {
+                const M want = solve ? trsm_oracle(false, uplo == 0, 0, diag == 0, m, n, z(1, 0), a,
+                                                   tda, b0, tdb)
+                                     : trmm_oracle(false, uplo == 0, 0, diag == 0, m, n, z(1, 0), a,
+                                                   tda, b0, tdb);
+                for (int lv = 0; lv < levels; ++lv) {
+                    zor::force_simd_level(static_cast<zor::SimdLevel>(lv));
+                    M x = b0;
+                    (solve ? f06zjc : f06zfc)(1, uplo, 0, diag, m, n, z(1, 0), a.data(), tda,
+                                              x.data(), tdb);
+                    EXPECT_TRUE(same_bits(x, want)) << (solve ? "trsm" : "trmm") << " uplo " << uplo
+                                                    << " diag " << diag << " level " << lv;
+                }
+                zor::release_simd_level();
+            }
+        }
+}
+
 }  // namespace
