@@ -1,13 +1,16 @@
 // Complex matrix-matrix kernels at n = 100 to 2000: the general product
 // f06zac (C := alpha*A*B + beta*C, both untransposed, alpha and beta
-// non-trivial), the Hermitian rank-k update f06zpc and the left lower
-// triangular solve f06zjc; ours on the instruction set the CPU offers and
-// with AVX2 forced, the product's plain loops for scale, and where installed
-// the reference BLAS and OpenBLAS (one thread) on the same data through the
-// column-ordered entry points. Names read op/who/n; the counter GFLOPS counts
-// real operations (8n^3 for the product, 4n^3 for the update and the solve)
-// per second of CPU time. Filter by op and size: the plain loops and the
-// reference BLAS at n = 2000 take seconds per call.
+// non-trivial), the Hermitian rank-k update f06zpc, the left lower triangular
+// solve f06zjc (and the upper one, whose rows run from the last, and the
+// right-side ones) and the left lower triangular product f06zfc (and the
+// right-side ones);
+// ours on the instruction set the CPU offers and with AVX2 forced, the
+// product's plain loops for scale, and where installed the reference BLAS
+// and OpenBLAS (one thread) on the same data through the column-ordered
+// entry points. Names read op/who/n; the counter GFLOPS counts real
+// operations (8n^3 for the product, 4n^3 for the update, the solves and the
+// triangular product) per second of CPU time. Filter by op and size: the
+// plain loops and the reference BLAS at n = 2000 take seconds per call.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -40,6 +43,7 @@ using ztrsm_t = void (*)(const char *side, const char *uplo, const char *transa,
                          const int *m, const int *n, const Complex *alpha, const Complex *a,
                          const int *lda, Complex *b, const int *ldb, std::size_t, std::size_t,
                          std::size_t, std::size_t);
+using ztrmm_t = ztrsm_t;
 
 struct Square {
     std::vector<Complex> a, b, c;
@@ -137,6 +141,39 @@ int register_all() {
         f06zjc(Zor_LeftSide, Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
                s.b.data(), n);
     };
+    // The same with U upper, solved from the last row up (each row's terms
+    // start at the nearest row); column-ordered X'*U' = alpha*B', U' lower.
+    const Body trsm_upper = [](Square &s, int n) {
+        f06zjc(Zor_LeftSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
+    // X*L^T = alpha*B, L lower (row-major), solved row by row of B;
+    // column-ordered L*X' = alpha*B' with the stored L' upper, transposed.
+    const Body trsm_right = [](Square &s, int n) {
+        f06zjc(Zor_RightSide, Zor_Lower, Zor_Trans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
+    // X*U = alpha*B, U upper (row-major), columns solved in turn within each
+    // row; column-ordered U'*X' = alpha*B' with U' lower.
+    const Body trsm_right_n = [](Square &s, int n) {
+        f06zjc(Zor_RightSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
+    // B := alpha*L*B, L lower (row-major); column-ordered B' := alpha*B'*L'.
+    const Body trmm = [](Square &s, int n) {
+        f06zfc(Zor_LeftSide, Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
+    // B := alpha*B*L^T; column-ordered B' := alpha*L*B' with L' upper, transposed.
+    const Body trmm_right = [](Square &s, int n) {
+        f06zfc(Zor_RightSide, Zor_Lower, Zor_Trans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
+    // B := alpha*B*U; column-ordered B' := alpha*U'*B' with U' lower.
+    const Body trmm_right_n = [](Square &s, int n) {
+        f06zfc(Zor_RightSide, Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, n, kAlpha, s.a.data(), n,
+               s.b.data(), n);
+    };
     const struct {
         const char *op;
         double flops;
@@ -144,7 +181,10 @@ int register_all() {
         const Body *body;
     } ops[] = {{"zgemm", 8.0, false, &ours},       {"zherk", 4.0, false, &herk},
                {"zherk_ct", 4.0, false, &herk_ct}, {"zher2k", 8.0, false, &her2k},
-               {"ztrsm", 4.0, true, &trsm}};
+               {"ztrsm", 4.0, true, &trsm},         {"ztrsm-upper", 4.0, true, &trsm_upper},
+               {"ztrsm-right", 4.0, true, &trsm_right}, {"ztrsm-right-n", 4.0, true, &trsm_right_n},
+               {"ztrmm", 4.0, true, &trmm},         {"ztrmm-right", 4.0, true, &trmm_right},
+               {"ztrmm-right-n", 4.0, true, &trmm_right_n}};
     for (const auto &o : ops) {
         add(o.op, top_name, o.flops, o.restore_b, *o.body, top);
         if (top == zor::SimdLevel::avx512) add(o.op, "ours-avx2", o.flops, o.restore_b, *o.body, zor::SimdLevel::avx2);
@@ -177,6 +217,30 @@ int register_all() {
         if (auto trsm = lib->get<ztrsm_t>("ztrsm_"))
             add("ztrsm", who, 4.0, true, [trsm](Square &s, int n) {
                 trsm("R", "U", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto trsm = lib->get<ztrsm_t>("ztrsm_"))
+            add("ztrsm-upper", who, 4.0, true, [trsm](Square &s, int n) {
+                trsm("R", "L", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto trsm = lib->get<ztrsm_t>("ztrsm_"))
+            add("ztrsm-right", who, 4.0, true, [trsm](Square &s, int n) {
+                trsm("L", "U", "T", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto trsm = lib->get<ztrsm_t>("ztrsm_"))
+            add("ztrsm-right-n", who, 4.0, true, [trsm](Square &s, int n) {
+                trsm("L", "L", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto trmm = lib->get<ztrmm_t>("ztrmm_"))
+            add("ztrmm", who, 4.0, true, [trmm](Square &s, int n) {
+                trmm("R", "U", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto trmm = lib->get<ztrmm_t>("ztrmm_"))
+            add("ztrmm-right-n", who, 4.0, true, [trmm](Square &s, int n) {
+                trmm("L", "L", "N", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
+            }, top);
+        if (auto trmm = lib->get<ztrmm_t>("ztrmm_"))
+            add("ztrmm-right", who, 4.0, true, [trmm](Square &s, int n) {
+                trmm("L", "U", "T", "N", &n, &n, &kAlpha, s.a.data(), &n, s.b.data(), &n, 1, 1, 1, 1);
             }, top);
     }
     return 0;

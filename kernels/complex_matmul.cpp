@@ -14,6 +14,8 @@
 // complex_gemm_blocked.h, which keeps every bit of these loops.
 #include "kernels/complex_gemm_blocked.h"
 #include "kernels/complex_level3.h"
+#include "kernels/complex_triangular_strips.h"
+#include "kernels/vector_loops.h"
 #include "zorvane/f06.h"
 
 namespace zor {
@@ -152,6 +154,8 @@ extern "C" ZOR_API void f06zfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     const bool range_above = upper == notrans;
 
     if (left) {
+        if (zor::ztrmm_left_strips(upper, notrans, conj, nonunit, m, n, alpha, a, tda, b, tdb))
+            return;
         // Rows whose range lies above them are taken first, so that the rows
         // the range reads are still unchanged.
         const TriOrder ord{range_above, range_above};
@@ -171,6 +175,9 @@ extern "C" ZOR_API void f06zfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
         });
         return;
     }
+    if (notrans ? zor::ztrmm_right_notrans_strips(upper, nonunit, m, n, alpha, a, tda, b, tdb)
+                : zor::ztrmm_right_trans_strips(upper, conj, nonunit, m, n, alpha, a, tda, b, tdb))
+        return;
     for (idx i = 0; i < m; ++i) {
         Complex *bi = B.row(i);
         if (notrans) {
@@ -223,7 +230,10 @@ extern "C" ZOR_API void f06zjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     // lies above it, so the solve runs from the far end.
     const bool range_above = upper == notrans;
 
+    const zor::VectorLoops &loops = zor::vector_loops();
     if (left) {
+        if (zor::ztrsm_left_strips(upper, notrans, conj, nonunit, m, n, alpha, a, tda, b, tdb))
+            return;
         for_each_in_order(m, !range_above, [&](idx i) {
             Complex *bi = B.row(i);
             if (cx::ne(alpha, kOne))
@@ -232,9 +242,8 @@ extern "C" ZOR_API void f06zjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
             for (idx kk = k0; kk < k1; ++kk) {
                 const Complex e = notrans ? A(i, kk) : A(kk, i);
                 if (cx::eq(e, kZero)) continue;
-                const Complex t = zor::l3::op(e, conj);
-                const Complex *bk = B.row(kk);
-                for (idx j = 0; j < n; ++j) bi[j] = cx::sub(bi[j], cx::mul(t, bk[j]));
+                // bi[j] := bi[j] - t*bk[j]
+                loops.zsub_scaled(n, zor::l3::op(e, conj), B.row(kk), bi);
             }
             if (nonunit) {
                 const Complex r = cx::div(kOne, zor::l3::op(A(i, i), conj));
@@ -243,6 +252,9 @@ extern "C" ZOR_API void f06zjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
         });
         return;
     }
+    if (notrans ? zor::ztrsm_right_notrans_strips(upper, nonunit, m, n, alpha, a, tda, b, tdb)
+                : zor::ztrsm_right_trans_strips(upper, conj, nonunit, m, n, alpha, a, tda, b, tdb))
+        return;
     for (idx i = 0; i < m; ++i) {
         Complex *bi = B.row(i);
         if (notrans) {
@@ -255,7 +267,8 @@ extern "C" ZOR_API void f06zjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
                 if (nonunit) bi[j] = cx::div(bi[j], aj[j]);
                 const Complex t = bi[j];
                 const idx k0 = range_above ? j + 1 : 0, k1 = range_above ? n : j;
-                for (idx kk = k0; kk < k1; ++kk) bi[kk] = cx::sub(bi[kk], cx::mul(t, aj[kk]));
+                // bi[kk] := bi[kk] - t*aj[kk]
+                loops.zsub_scaled(k1 - k0, t, aj + k0, bi + k0);
             });
         } else {
             // Transposed: column j needs the columns of its range solved.

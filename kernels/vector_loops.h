@@ -48,6 +48,9 @@ struct VectorLoops {
                         Integer k2, bool forward, std::ptrdiff_t w);
     // y := y - x*alpha (x and y apart), the row step of the left-side solves.
     void (*sub_scaled)(std::ptrdiff_t n, double alpha, const double *x, double *y);
+    // Complex y := y - t*x (x and y apart), the row step of the complex
+    // solves, each element as cx::sub(y, cx::mul(t, x)).
+    void (*zsub_scaled)(std::ptrdiff_t n, Complex t, const Complex *x, Complex *y);
 };
 
 template <>

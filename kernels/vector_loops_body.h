@@ -13,6 +13,7 @@
 #endif
 
 #include "kernels/blas1.h"
+#include "kernels/complex_lanes.h"
 #include "kernels/vector_loops.h"
 
 namespace zor::ZOR_ISA_NS {
@@ -195,6 +196,29 @@ void zscale_unit(ptrdiff_t n, Complex a, Complex *x) {
         x[i].im = xv.im * a.re + xv.re * a.im;
     }
 }
+// y_k := y_k - t*x_k, re = y.re - (t.re x.re - t.im x.im) and
+// im = y.im - (t.re x.im + t.im x.re), on W elements at a time held as
+// separate parts.
+void zsub_scaled_unit(ptrdiff_t n, Complex t, const Complex *__restrict x,
+                      Complex *__restrict y) {
+    using V = VecOf<ZOR_ISA_WIDTH>::type;
+    constexpr ptrdiff_t W = ZOR_ISA_WIDTH;
+    const double tre = t.re, tim = t.im;
+    ptrdiff_t i = 0;
+    for (; i + W <= n; i += W) {
+        V xr, xi, yr, yi;
+        load_split(xr, xi, &x[i].re);
+        load_split(yr, yi, &y[i].re);
+        const V pr = xr * tre - xi * tim;
+        const V pi = xi * tre + xr * tim;
+        store_merged(&y[i].re, yr - pr, yi - pi);
+    }
+    for (; i < n; ++i) {
+        const Complex xv = x[i];
+        y[i].re = y[i].re - (xv.re * tre - xv.im * tim);
+        y[i].im = y[i].im - (xv.im * tre + xv.re * tim);
+    }
+}
 // The left-side forms of a rotation sequence on the columns j0 .. j0+w-1
 // (0-based offsets within a row), w <= kLanes; every column carries its own
 // running element r through rotations k1 .. k2-1 exactly as the
@@ -296,6 +320,7 @@ const VectorLoops LevelRow<VectorLoops, ZOR_ISA_LEVEL>::entries = {
     ZOR_ISA_NS::left_variable_backward,
     ZOR_ISA_NS::left_top,
     ZOR_ISA_NS::left_bottom,
-    ZOR_ISA_NS::sub_scaled_unit};
+    ZOR_ISA_NS::sub_scaled_unit,
+    ZOR_ISA_NS::zsub_scaled_unit};
 
 }  // namespace zor

@@ -566,4 +566,118 @@ TEST(F06zfcF06zjc, ScalarStepsAndSingularDiagonal) {
     EXPECT_EQ(bits(bu[0].re), bits(-0.0));
 }
 
+// Sizes where the product and the solve run in strips (left side, and the
+// transposed right-side forms) and the solve's row steps run in vectors
+// (both sides), on every instruction set the CPU offers: bit for bit the
+// defined loops for every triangle, transposition, diagonal and alpha (one,
+// zero, other), with strips and groups of rows cut at the edge, zero skips,
+// signed zeros, a NaN and an infinity in B; and the same bits when scratch
+// space is refused.
+TEST(F06zfcF06zjc, StripsAndVectorRowStepsKeepEveryBit) {
+    std::mt19937_64 gen(37);
+    struct Size {
+        int m, n;
+        double zeros;  // share of zeros in A; without any, the steps skip no test
+    };
+    const Size sizes[] = {{9, 33, 0.15}, {40, 37, 0.0},  {37, 64, 0.15},
+                          {33, 3, 0.15}, {45, 35, 0.0},  {38, 40, 0.01}};
+    const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
+    for (const Size sz : sizes)
+        for (int side = 0; side < 2; ++side)
+            for (int uplo = 0; uplo < 2; ++uplo)
+                for (int trans = 0; trans < 3; ++trans)
+                    for (int diag = 0; diag < 2; ++diag)
+                        for (const Complex alpha : {z(1, 0), z(0.5, -1.5), z(0, -0.0)}) {
+                            const bool left = side == 0, upper = uplo == 0, unit = diag == 0;
+                            const int m = sz.m, n = sz.n, order = left ? m : n;
+                            const int tda = order + 2, tdb = n + 3;
+                            M a = random_matrix(order, order, tda, gen, sz.zeros);
+                            for (int r = 0; r < order; ++r) {
+                                at(a, tda, r, r) = unit ? z(kNaN, kNaN) : z(order + r, -1.0);
+                                for (int q = 0; q < order; ++q)
+                                    if (upper ? q < r : q > r) at(a, tda, r, q) = z(kNaN, kNaN);
+                            }
+                            // A zero of each sign pattern in the stored triangle.
+                            if (sz.zeros > 0.0) {
+                                at(a, tda, upper ? 0 : order - 1, upper ? order - 1 : 0) = z(-0.0, 0.0);
+                                at(a, tda, upper ? 1 : order - 1, upper ? 2 : order - 3) = z(0.0, -0.0);
+                            }
+                            M b0 = random_matrix(m, n, tdb, gen, 0.1);
+                            at(b0, tdb, m / 2, n - 1) = z(kNaN, 0.25);
+                            at(b0, tdb, m - 1, n / 3) = z(-0.5, kInf);
+                            at(b0, tdb, 0, 1) = z(-0.0, -0.0);
+                            for (const bool solve : {false, true}) {
+                                const M want = solve ? trsm_oracle(left, upper, trans, unit, m, n,
+                                                                   alpha, a, tda, b0, tdb)
+                                                     : trmm_oracle(left, upper, trans, unit, m, n,
+                                                                   alpha, a, tda, b0, tdb);
+                                auto run = [&] {
+                                    M x = b0;
+                                    (solve ? f06zjc : f06zfc)(side, uplo, trans, diag, m, n, alpha,
+                                                              a.data(), tda, x.data(), tdb);
+                                    return x;
+                                };
+                                const std::string where =
+                                    std::string(solve ? "trsm" : "trmm") + " m " +
+                                    std::to_string(m) + " n " + std::to_string(n) + " side " +
+                                    std::to_string(side) + " uplo " + std::to_string(uplo) +
+                                    " trans " + std::to_string(trans) + " diag " +
+                                    std::to_string(diag) + " alpha.re " + std::to_string(alpha.re);
+                                for (int lv = 0; lv < levels; ++lv) {
+                                    zor::force_simd_level(static_cast<zor::SimdLevel>(lv));
+                                    EXPECT_TRUE(same_bits(run(), want)) << where << " level " << lv;
+                                }
+                                zor::release_simd_level();
+                                // Every scratch request of the strips in turn, on the
+                                // forms that take them all (nonunit; left untransposed
+                                // or conjugated, right conjugated).
+                                const bool takes_all = left ? trans != 1 : trans == 2;
+                                if (!takes_all || diag == 0 || is0(alpha) || is1(alpha)) continue;
+                                for (long nth = 1; nth <= 6; ++nth) {
+                                    zor::test::BoxCapture boxes;
+                                    zor::test::AllocationFailure fail(nth);
+                                    EXPECT_TRUE(same_bits(run(), want))
+                                        << where << " allocation " << nth;
+                                    EXPECT_TRUE(boxes.boxes().empty());
+                                }
+                            }
+                        }
+}
+
+// The right-side untransposed forms skip, row by row, the columns whose
+// element is zero: with half of B's elements (-0, -0) and alpha one, many
+// chains stay at -0, which a term of a zero multiplier would turn to +0.
+TEST(F06zfcF06zjc, RightUntransposedStripsSkipZeroElementsPerRow) {
+    std::mt19937_64 gen(41);
+    const int levels = static_cast<int>(zor::simd_level_supported()) + 1;
+    const int m = 37, n = 41, tda = n + 1, tdb = n + 2;
+    for (int uplo = 0; uplo < 2; ++uplo)
+        for (int diag = 0; diag < 2; ++diag) {
+            M a = random_matrix(n, n, tda, gen);
+            for (int r = 0; r < n; ++r) at(a, tda, r, r) = z(n + r, 0.5);
+            M b0 = random_matrix(m, n, tdb, gen);
+            for (int i = 0; i < m; ++i)
+                for (int j = 0; j < n; ++j)
+                    // Every third row zero up to its last columns, so that
+                    // its chains stay at -0 through whole groups of columns.
+                    if (i % 3 == 0 ? j < n - 3 : (i * 7 + j * 3) % 5 < 3)
+                        at(b0, tdb, i, j) = z(-0.0, -0.0);
+            for (const bool solve : {false, true}) {
+                const M want = solve ? trsm_oracle(false, uplo == 0, 0, diag == 0, m, n, z(1, 0), a,
+                                                   tda, b0, tdb)
+                                     : trmm_oracle(false, uplo == 0, 0, diag == 0, m, n, z(1, 0), a,
+                                                   tda, b0, tdb);
+                for (int lv = 0; lv < levels; ++lv) {
+                    zor::force_simd_level(static_cast<zor::SimdLevel>(lv));
+                    M x = b0;
+                    (solve ? f06zjc : f06zfc)(1, uplo, 0, diag, m, n, z(1, 0), a.data(), tda,
+                                              x.data(), tdb);
+                    EXPECT_TRUE(same_bits(x, want)) << (solve ? "trsm" : "trmm") << " uplo " << uplo
+                                                    << " diag " << diag << " level " << lv;
+                }
+                zor::release_simd_level();
+            }
+        }
+}
+
 }  // namespace

@@ -75,3 +75,31 @@ TEST(ScratchUse, ProductsAndSolvesIgnoreWhatScratchHeld) {
                     if (out) *out = x;
                 });
 }
+
+// The complex solves and products in strips: on the left every
+// transposition (the transposed ones copy op(A) into scratch), on the right
+// the transposed ones, both triangles, with a few zeros in A so that the
+// skip flags are read too.
+TEST(ScratchUse, ComplexStripSolvesAndProductsIgnoreWhatScratchHeld) {
+    const Integer m = 70, n = 45;
+    std::vector<double> t = random_values(2 * m * m, 5);
+    for (Integer i = 0; i < m; ++i) {
+        t[2 * (i * m + i)] = 4.0 + i % 3;
+        t[2 * (i * m + (i * 7) % m)] = 0.0;
+        t[2 * (i * m + (i * 7) % m) + 1] = 0.0;
+    }
+    const std::vector<double> b0 = random_values(2 * m * n, 6);
+    const Complex alpha{0.5, -0.25};
+    for (Integer side : {Zor_LeftSide, Zor_RightSide})
+        for (Integer uplo : {Zor_Upper, Zor_Lower})
+            for (Integer trans : {Zor_NoTrans, Zor_Trans, Zor_ConjTrans})
+                for (const bool solve : {false, true})
+                    expect_same_bits([&](Integer shrink, std::vector<double> *out) {
+                        const Integer mm = m - shrink;
+                        std::vector<double> x(b0.begin(), b0.begin() + 2 * mm * n);
+                        (solve ? f06zjc : f06zfc)(side, uplo, trans, Zor_NonUnitDiag, mm, n, alpha,
+                                                  reinterpret_cast<const Complex *>(t.data()), m,
+                                                  reinterpret_cast<Complex *>(x.data()), n);
+                        if (out) *out = x;
+                    });
+}

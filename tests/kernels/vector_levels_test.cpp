@@ -8,6 +8,7 @@
 // differently.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -26,6 +27,7 @@ using V = std::vector<double>;
 using CV = std::vector<Complex>;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // Values in [-2, 2] with a share of exact zeros of both signs, ones, ties
 // and extremes.
@@ -59,6 +61,15 @@ CV cdata(std::size_t n, std::uint64_t seed) {
 template <class T>
 std::string bytes_of(const std::vector<T> &v) {
     return std::string(reinterpret_cast<const char *>(v.data()), v.size() * sizeof(T));
+}
+
+// The same with every NaN part written as one quiet NaN.
+std::string bytes_any_nan(CV v) {
+    for (Complex &e : v) {
+        if (std::isnan(e.re)) e.re = kNaN;
+        if (std::isnan(e.im)) e.im = kNaN;
+    }
+    return bytes_of(v);
 }
 
 struct LevelGuard {
@@ -170,6 +181,32 @@ TEST(VectorLevels, ComplexLoopsMatchTheBaseline) {
                 f06jdc(n, -1.5, x.data(), 1);
                 return bytes_of(x);
             });
+            // The complex row step of the solves: left side with five rows
+            // (the row loops, below the strips' size), right side untransposed
+            // with the row of A as x; then once more with a NaN in B. Chains of
+            // these steps make NaNs from infinities that then meet other NaNs,
+            // so every NaN is read as one pattern here (the sign of a NaN made
+            // from two is left open); every other bit must match.
+            const CV t = cdata(25, seed + 20), b0 = cdata(5 * n, seed + 30);
+            for (const bool with_nan : {false, true}) {
+                CV bn = b0;
+                if (with_nan) bn[static_cast<std::size_t>(n) + n / 2] = Complex{kNaN, -0.5};
+                for (Integer uplo : {Zor_Upper, Zor_Lower}) {
+                    expect_same_on_every_level("f06zjc left" + at, [&] {
+                        CV b = bn;
+                        f06zjc(Zor_LeftSide, uplo, Zor_NoTrans, Zor_NonUnitDiag, 5, n,
+                               Complex{-1.5, 0.25}, t.data(), 5, b.data(), n);
+                        return bytes_any_nan(b);
+                    });
+                    const CV ar = cdata(static_cast<std::size_t>(n) * n, seed + 40);
+                    expect_same_on_every_level("f06zjc right" + at, [&] {
+                        CV b = bn;
+                        f06zjc(Zor_RightSide, uplo, Zor_NoTrans, Zor_UnitDiag, 5, n,
+                               Complex{1.0, 0.0}, ar.data(), n, b.data(), n);
+                        return bytes_any_nan(b);
+                    });
+                }
+            }
         }
 }
 
