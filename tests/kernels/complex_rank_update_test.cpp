@@ -156,7 +156,7 @@ TEST(ComplexRankUpdate, HermitianUpdatesMatchLongDoubleAndEachOther) {
                     std::vector<long double> magn;
                     for (int i = 0; i < n; ++i)
                         for (int j = (uplo == 0 ? i : 0); j <= (uplo == 0 ? n - 1 : i); ++j) {
-                            LC t, tm;
+                            LC t;
                             if (rank == 1) {
                                 t = LC{alpha.re, 0.0L} * LC(xv[i]) * cl2test::conj(LC(xv[j]));
                             } else {
