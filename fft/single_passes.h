@@ -120,19 +120,11 @@ ZOR_FFT_INLINE void complex_blocks(const K &k, double *x, double *y, std::size_t
 }
 
 // Term indices j..j+W-1 of every block with lanes over the indices;
-// (c, s)[l] are the twiddles of index j + l.
-template <int W, class K>
+// lane l of (c, s)[q] holds the twiddle q of index j + l.
+template <int W, class K, class T>
 ZOR_FFT_INLINE void complex_indices(const K &k, double *x, double *y, std::size_t n, std::size_t m,
-                                    std::size_t j, const double (*cw)[kBound<K>],
-                                    const double (*sw)[kBound<K>]) {
-    using T = typename LaneType<W>::type;
-    constexpr int R = kBound<K>;
+                                    std::size_t j, const T *c, const T *s) {
     const std::size_t L = static_cast<std::size_t>(k.radix()) * m;
-    T c[R], s[R];
-    for (int q = 1; q < k.radix(); ++q) {
-        c[q] = pack_lanes<T>(cw, q);
-        s[q] = pack_lanes<T>(sw, q);
-    }
     for (std::size_t b = j; b < n; b += L) {
         complex_butterfly<true>(
             k,
@@ -167,26 +159,17 @@ ZOR_FFT_INLINE void copy_run(double *dst, const double *src, std::size_t cnt) {
 // reverse order. With spans that are multiples of kStageSpan the points'
 // lines share one cache set and would evict each other between neighbouring
 // butterflies; the tile reads and writes each line once. Tile group u takes
-// the twiddles (cw, sw)[g][l] of g = u, or g = groups - 1 - u when reversed
-// (the mirrors of a run, whose order runs the other way).
-template <int W, int kRun, class K>
+// the lane twiddles (cw, sw)[g] of g = u, or g = groups - 1 - u when
+// reversed (the mirrors of a run, whose order runs the other way).
+template <int W, int kRun, class K, class T>
 ZOR_FFT_INLINE void complex_indices_staged(const K &k, double *x, double *y, std::size_t n, std::size_t m,
-                                           std::size_t j0, int groups, const double (*cw)[W][kBound<K>],
-                                           const double (*sw)[W][kBound<K>], bool reversed) {
-    using T = typename LaneType<W>::type;
+                                           std::size_t j0, int groups, const T (*cw)[kBound<K>],
+                                           const T (*sw)[kBound<K>], bool reversed) {
     constexpr int R = kBound<K>;
     constexpr int TJ = kRun * W;
     const int r = k.radix();
     const std::size_t L = static_cast<std::size_t>(r) * m;
     const std::size_t cnt = static_cast<std::size_t>(groups) * W;
-    T c[kRun][R], s[kRun][R];
-    for (int u = 0; u < groups; ++u) {
-        const int g = reversed ? groups - 1 - u : u;
-        for (int q = 1; q < r; ++q) {
-            c[u][q] = pack_lanes<T>(cw[g], q);
-            s[u][q] = pack_lanes<T>(sw[g], q);
-        }
-    }
     alignas(64) double tx[R][TJ], ty[R][TJ];
     for (std::size_t b = j0; b < n; b += L) {
         ZOR_FFT_UNROLL
@@ -196,6 +179,7 @@ ZOR_FFT_INLINE void complex_indices_staged(const K &k, double *x, double *y, std
         }
         for (int u = 0; u < groups; ++u) {
             const int o = u * W;
+            const int g = reversed ? groups - 1 - u : u;
             complex_butterfly<true>(
                 k,
                 [&](int p, T &re, T &im) __attribute__((always_inline)) {
@@ -206,7 +190,7 @@ ZOR_FFT_INLINE void complex_indices_staged(const K &k, double *x, double *y, std
                     store_lanes(&tx[p][o], re);
                     store_lanes(&ty[p][o], im);
                 },
-                c[u], s[u]);
+                cw[g], sw[g]);
         }
         ZOR_FFT_UNROLL
         for (int p = r - 1; p >= 0; --p) {
@@ -363,16 +347,28 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
         // neighbouring groups run before their mirrors, so that with long
         // power-of-two strides each cache line is used by all its indices
         // before the mirrors' lines displace it.
+        // The cosine and sine of each index come from the run-time library
+        // one index at a time; the kernel's powers and mirror rule then run
+        // on all W lanes at once, each lane by the operations of one index.
+        using T = typename LaneType<W>::type;
         constexpr int kRun = 4;
         const bool staged = m % kStageSpan == 0;
-        double cw[kRun][W][R], sw[kRun][W][R];
-        double cm[kRun][W][R], sm[kRun][W][R];
+        T cw[kRun][R], sw[kRun][R];
+        T cm[kRun][R], sm[kRun][R];
         while (2 * (j + W - 1) < m) {
             int groups = 0;
             for (; groups < kRun && 2 * (j + groups * W + W - 1) < m; ++groups) {
                 const std::size_t a = j + static_cast<std::size_t>(groups) * W;
+                T c1, s1;
                 ZOR_FFT_UNROLL
-                for (int l = 0; l < W; ++l) twiddles(a + l, cw[groups][l], sw[groups][l]);
+                for (int l = 0; l < W; ++l) {
+                    const double theta = (static_cast<double>(a + l) * kTwoPi) / static_cast<double>(L);
+                    c1[l] = std::cos(theta);
+                    s1[l] = std::sin(theta);
+                }
+                cw[groups][1] = c1;
+                sw[groups][1] = s1;
+                k.powers(cw[groups], sw[groups]);
                 if (!staged) complex_indices<W>(k, x, y, n, m, a, cw[groups], sw[groups]);
             }
             if (staged) complex_indices_staged<W, kRun>(k, x, y, n, m, j, groups, cw, sw, false);
@@ -380,14 +376,11 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
                 // Mirrors m - a - W + 1 .. m - a: lane l is the mirror of
                 // index a + W - 1 - l.
                 const std::size_t a = j + static_cast<std::size_t>(g) * W;
-                ZOR_FFT_UNROLL
-                for (int l = 0; l < W; ++l) {
-                    for (int q = 1; q < k.radix(); ++q) {
-                        cm[g][W - 1 - l][q] = cw[g][l][q];
-                        sm[g][W - 1 - l][q] = sw[g][l][q];
-                    }
-                    k.mirror(cm[g][W - 1 - l], sm[g][W - 1 - l]);
+                for (int q = 1; q < k.radix(); ++q) {
+                    cm[g][q] = reverse_lanes(cw[g][q]);
+                    sm[g][q] = reverse_lanes(sw[g][q]);
                 }
+                k.mirror(cm[g], sm[g]);
                 if (!staged) complex_indices<W>(k, x, y, n, m, m - a - W + 1, cm[g], sm[g]);
             }
             if (staged) {
