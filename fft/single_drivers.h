@@ -186,6 +186,20 @@ bool run_complex_passes_to(double *x, double *y, std::size_t n, const Integer *f
             complex_tail_tiled<W>(x, y, n, rest, count, m, *tail);
             return true;
         }
+        if constexpr (W > 1) {
+            if (f == 8) {
+                // A radix-8 pass followed by another runs fused with it
+                // when the spans allow (complex_pass_eights).
+                int k2 = k + 1;
+                while (k2 < stop && fac[k2] == 1) ++k2;
+                if (k2 < stop && fac[k2] == 8 && eights_fit<W>(n, m / 8)) {
+                    m /= 8;
+                    complex_pass_eights<W>(x, y, n, m);
+                    k = k2;
+                    continue;
+                }
+            }
+        }
         if (dispatch_written_radix(f, [&](const auto &kernel) { complex_pass<W>(kernel, x, y, n, m); })) continue;
         if (f == 19)
             complex_pass_19(x, y, n, m);

@@ -403,6 +403,287 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
     }
 }
 
+// ------------------------------------------- two radix-8 passes in one sweep
+// A pass of radix 8 with span 8 m2 followed by one of radix 8 with span m2
+// touches, for each index j0 < m2 of the second and each block B of the
+// first (length 64 m2), the same 64 points B + j0 + m2 t (t = 0..63): the
+// butterflies of the first pass for the indices j0 + m2 a (a = 0..7) take
+// the points t = a + 8 p, those of the second pass in sub-block s the points
+// t = 8 s + p. Both passes run on those points in turn while they are held
+// locally, so the arrays are read and written once for the two passes. The
+// lanes run over W indices j0; every butterfly and every twiddle product is
+// the one of the two passes apart, with the twiddles of each index formed
+// as those passes form them (index j <= m / 2 directly from its cosine and
+// sine and the kernel's powers, m - j from j by the kernel's mirror rule;
+// index 0 none), so the bits do not change.
+
+// Lane 0 from a, the others from b.
+template <class T>
+ZOR_FFT_INLINE T first_lane_from(T a, T b) {
+    if constexpr (kLanes<T> == 2) {
+        return __builtin_shufflevector(a, b, 0, 3);
+    } else if constexpr (kLanes<T> == 4) {
+        return __builtin_shufflevector(a, b, 0, 5, 6, 7);
+    } else {
+        return __builtin_shufflevector(a, b, 0, 9, 10, 11, 12, 13, 14, 15);
+    }
+}
+
+// Whether the pair of radix-8 passes with second span m2 runs fused in an
+// array of length n: whole lane groups on both sides of m2 / 2, and at
+// least one group besides the 2 W indices around m2 / 2 and index 0. Those
+// cost more (twiddles formed one index at a time, lanes gathered), so with
+// few groups the pair runs fused only over W blocks or more, where the
+// cost is shared.
+template <int W>
+ZOR_FFT_INLINE bool eights_fit(std::size_t n, std::size_t m2) {
+    constexpr std::size_t w = static_cast<std::size_t>(W);
+    if (W == 1 || m2 % (2 * w) != 0 || m2 < 4 * w) return false;
+    return m2 >= 8 * w || n / (64 * m2) >= w;
+}
+
+// Twiddles of W neighbouring indices j0 .. j0 + W - 1 for a radix-8 pass of
+// block length L, all formed directly.
+template <class T>
+ZOR_FFT_INLINE void eights_direct(const Kernel8 &k, std::size_t j0, std::size_t L, T *c, T *s) {
+    T cv, sv;
+    ZOR_FFT_UNROLL
+    for (int l = 0; l < kLanes<T>; ++l) {
+        const double theta = (static_cast<double>(j0 + l) * kTwoPi) / static_cast<double>(L);
+        cv[l] = std::cos(theta);
+        sv[l] = std::sin(theta);
+    }
+    c[1] = cv;
+    s[1] = sv;
+    k.powers(c, s);
+}
+// The twiddles of the mirror indices of (c, s) with the lanes reversed.
+template <class T>
+ZOR_FFT_INLINE void eights_mirror(const Kernel8 &k, const T *c, const T *s, T *cm, T *sm) {
+    ZOR_FFT_UNROLL
+    for (int q = 1; q < 8; ++q) {
+        cm[q] = reverse_lanes(c[q]);
+        sm[q] = reverse_lanes(s[q]);
+    }
+    k.mirror(cm, sm);
+}
+
+// The 64 points of one lane group in one block: ld(t, re, im) and
+// st(t, re, im) reach point t; (c1, s1)[a] the twiddles of the first pass's
+// index j0 + m2 a, (c2, s2) those of the second pass's index j0. With zero
+// set, lane 0 is index j0 = 0, whose outputs of the second pass and of the
+// first pass's index 0 take no twiddle.
+template <class T, class Ld, class St>
+ZOR_FFT_INLINE void eights_block(const Kernel8 &k, Ld &&ld, St &&st, const T (*c1)[8], const T (*s1)[8],
+                                 const T *c2, const T *s2, bool zero) {
+    T zr[64], zi[64];
+    ZOR_FFT_UNROLL
+    for (int a = 0; a < 8; ++a) {
+        T ar[8], ai[8], br[8], bi[8];
+        ZOR_FFT_UNROLL
+        for (int p = 0; p < 8; ++p) ld(a + 8 * p, ar[p], ai[p]);
+        k(ar, ai, br, bi);
+        zr[a] = br[0];
+        zi[a] = bi[0];
+        ZOR_FFT_UNROLL
+        for (int q = 1; q < 8; ++q) {
+            T nr = br[q] * c1[a][q] + bi[q] * s1[a][q];
+            T ni = bi[q] * c1[a][q] - br[q] * s1[a][q];
+            if (a == 0 && zero) {
+                nr = first_lane_from(br[q], nr);
+                ni = first_lane_from(bi[q], ni);
+            }
+            zr[a + 8 * Kernel8::order(q)] = nr;
+            zi[a + 8 * Kernel8::order(q)] = ni;
+        }
+    }
+    ZOR_FFT_UNROLL
+    for (int sb = 0; sb < 8; ++sb) {
+        T ar[8], ai[8], br[8], bi[8];
+        ZOR_FFT_UNROLL
+        for (int p = 0; p < 8; ++p) {
+            ar[p] = zr[8 * sb + p];
+            ai[p] = zi[8 * sb + p];
+        }
+        k(ar, ai, br, bi);
+        st(8 * sb, br[0], bi[0]);
+        ZOR_FFT_UNROLL
+        for (int q = 1; q < 8; ++q) {
+            T nr = br[q] * c2[q] + bi[q] * s2[q];
+            T ni = bi[q] * c2[q] - br[q] * s2[q];
+            if (zero) {
+                nr = first_lane_from(br[q], nr);
+                ni = first_lane_from(bi[q], ni);
+            }
+            st(8 * sb + Kernel8::order(q), nr, ni);
+        }
+    }
+}
+
+// The lane group of indices off[0 .. W - 1] (contiguous when Contig, then
+// off[l] = off[0] + l) over every block of length L1 = 64 m2.
+template <bool Contig, class T>
+ZOR_FFT_INLINE void eights_group(const Kernel8 &k, double *x, double *y, std::size_t n, std::size_t m2,
+                                 const std::size_t *off, const T (*c1)[8], const T (*s1)[8], const T *c2,
+                                 const T *s2, bool zero) {
+    constexpr int W = kLanes<T>;
+    const std::size_t L1 = 64 * m2;
+    for (std::size_t b = 0; b < n; b += L1) {
+        double *const px = x + b, *const py = y + b;
+        if constexpr (Contig) {
+            double *const qx = px + off[0], *const qy = py + off[0];
+            eights_block(
+                k,
+                [&](int t, T &re, T &im) __attribute__((always_inline)) {
+                    re = load_lanes<T>(qx + t * m2);
+                    im = load_lanes<T>(qy + t * m2);
+                },
+                [&](int t, T re, T im) __attribute__((always_inline)) {
+                    store_lanes(qx + t * m2, re);
+                    store_lanes(qy + t * m2, im);
+                },
+                c1, s1, c2, s2, zero);
+        } else {
+            eights_block(
+                k,
+                [&](int t, T &re, T &im) __attribute__((always_inline)) {
+                    double vr[W], vi[W];
+                    ZOR_FFT_UNROLL
+                    for (int l = 0; l < W; ++l) {
+                        vr[l] = px[off[l] + t * m2];
+                        vi[l] = py[off[l] + t * m2];
+                    }
+                    re = load_lanes<T>(vr);
+                    im = load_lanes<T>(vi);
+                },
+                [&](int t, T re, T im) __attribute__((always_inline)) {
+                    ZOR_FFT_UNROLL
+                    for (int l = 0; l < W; ++l) {
+                        px[off[l] + t * m2] = re[l];
+                        py[off[l] + t * m2] = im[l];
+                    }
+                },
+                c1, s1, c2, s2, zero);
+        }
+    }
+}
+
+// The pass of radix 8 with span 8 m2 and the next one, of radix 8 with span
+// m2, fused (eights_fit<W>(n, m2) holds). Index groups of W from j0 = 1 below
+// m2 / 2 run with their mirror groups above it; the 2 W indices left (0
+// and those around m2 / 2, which are each other's mirrors) form two more
+// groups whose twiddles are formed one index at a time.
+template <int W>
+void complex_pass_eights(double *x, double *y, std::size_t n, std::size_t m2) {
+    using T = typename LaneType<W>::type;
+    const Kernel8 k;
+    const std::size_t m1 = 8 * m2, L1 = 8 * m1, L2 = m1, h = m2 / 2;
+    T c1g[8][8], s1g[8][8], c1p[8][8], s1p[8][8], c2g[8], s2g[8], c2p[8], s2p[8];
+    std::size_t j0 = 1;
+    for (; j0 + W - 1 < h; j0 += W) {
+        const std::size_t jp = m2 - j0 - W + 1;  // the mirror group
+        ZOR_FFT_UNROLL
+        for (int a = 0; a < 4; ++a) {
+            eights_direct(k, j0 + a * m2, L1, c1g[a], s1g[a]);
+            eights_direct(k, jp + a * m2, L1, c1p[a], s1p[a]);
+        }
+        // Index j0 + l + m2 a (a >= 4) is the mirror of jp + W - 1 - l + m2 (7 - a).
+        ZOR_FFT_UNROLL
+        for (int a = 4; a < 8; ++a) {
+            eights_mirror(k, c1p[7 - a], s1p[7 - a], c1g[a], s1g[a]);
+            eights_mirror(k, c1g[7 - a], s1g[7 - a], c1p[a], s1p[a]);
+        }
+        eights_direct(k, j0, L2, c2g, s2g);
+        eights_mirror(k, c2g, s2g, c2p, s2p);
+        std::size_t og[W], op[W];
+        for (int l = 0; l < W; ++l) {
+            og[l] = j0 + l;
+            op[l] = jp + l;
+        }
+        eights_group<true>(k, x, y, n, m2, og, c1g, s1g, c2g, s2g, false);
+        eights_group<true>(k, x, y, n, m2, op, c1p, s1p, c2p, s2p, false);
+    }
+    // The indices left: slot i < W holds h - W + 1 + i, slot W holds 0,
+    // slot W + i (i >= 1) holds h + i. Their twiddles one index at a time,
+    // the mirrors from the slots of m - j, all within these indices.
+    std::size_t idx[2 * W];
+    for (int i = 0; i < W; ++i) idx[i] = h - W + 1 + i;
+    idx[W] = 0;
+    for (int i = 1; i < W; ++i) idx[W + i] = h + i;
+    auto slot = [&](std::size_t j) -> int {
+        return j == 0 ? W : (j <= h ? static_cast<int>(j - (h - W + 1)) : static_cast<int>(W + (j - h)));
+    };
+    double tc1[2 * W][8][8], ts1[2 * W][8][8], tc2[2 * W][8], ts2[2 * W][8];
+    for (int i = 0; i < 2 * W; ++i) {
+        for (int a = 0; a < 8; ++a) {
+            const std::size_t j = idx[i] + a * m2;
+            if (j == 0) {
+                for (int q = 1; q < 8; ++q) {
+                    tc1[i][a][q] = 1.0;
+                    ts1[i][a][q] = 0.0;
+                }
+            } else if (2 * j <= m1) {
+                const double theta = (static_cast<double>(j) * kTwoPi) / static_cast<double>(L1);
+                tc1[i][a][1] = std::cos(theta);
+                ts1[i][a][1] = std::sin(theta);
+                k.powers(tc1[i][a], ts1[i][a]);
+            }
+        }
+        if (idx[i] == 0) {
+            for (int q = 1; q < 8; ++q) {
+                tc2[i][q] = 1.0;
+                ts2[i][q] = 0.0;
+            }
+        } else if (2 * idx[i] <= m2) {
+            const double theta = (static_cast<double>(idx[i]) * kTwoPi) / static_cast<double>(L2);
+            tc2[i][1] = std::cos(theta);
+            ts2[i][1] = std::sin(theta);
+            k.powers(tc2[i], ts2[i]);
+        }
+    }
+    for (int i = 0; i < 2 * W; ++i) {
+        for (int a = 0; a < 8; ++a) {
+            const std::size_t j = idx[i] + a * m2;
+            if (j == 0 || 2 * j <= m1) continue;
+            // m1 - j = jm + m2 am
+            const std::size_t jm = idx[i] == 0 ? 0 : m2 - idx[i];
+            const int am = idx[i] == 0 ? 8 - a : 7 - a;
+            const int sm = slot(jm);
+            for (int q = 1; q < 8; ++q) {
+                tc1[i][a][q] = tc1[sm][am][q];
+                ts1[i][a][q] = ts1[sm][am][q];
+            }
+            k.mirror(tc1[i][a], ts1[i][a]);
+        }
+        if (idx[i] != 0 && 2 * idx[i] > m2) {
+            const int sm = slot(m2 - idx[i]);
+            for (int q = 1; q < 8; ++q) {
+                tc2[i][q] = tc2[sm][q];
+                ts2[i][q] = ts2[sm][q];
+            }
+            k.mirror(tc2[i], ts2[i]);
+        }
+    }
+    for (int g = 0; g < 2; ++g) {
+        const int i0 = g * W;
+        for (int a = 0; a < 8; ++a)
+            for (int q = 1; q < 8; ++q)
+                for (int l = 0; l < W; ++l) {
+                    c1g[a][q][l] = tc1[i0 + l][a][q];
+                    s1g[a][q][l] = ts1[i0 + l][a][q];
+                }
+        for (int q = 1; q < 8; ++q)
+            for (int l = 0; l < W; ++l) {
+                c2g[q][l] = tc2[i0 + l][q];
+                s2g[q][l] = ts2[i0 + l][q];
+            }
+        if (g == 0)
+            eights_group<true>(k, x, y, n, m2, idx, c1g, s1g, c2g, s2g, false);
+        else
+            eights_group<false>(k, x, y, n, m2, idx + W, c1g, s1g, c2g, s2g, true);
+    }
+}
+
 // ------------------------------------------------ last complex pass, scaled
 // The scale of the complex transform applied to the outputs of its last
 // pass as they are stored, instead of in a sweep of its own after the
