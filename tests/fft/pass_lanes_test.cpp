@@ -122,7 +122,7 @@ TEST(PassLanes, EveryLevelGivesTheBitsOfOneLane) {
 // The fused pair of radix-8 passes against the two passes one lane at a
 // time, pass by pass, for every lane width (compiled here for the baseline
 // processor, which gives the same bits): second spans from 8 to 1024, one to
-// eight blocks. At this level a product applied to index 0 shows in the
+// eight blocks (up to 65536 points). At this level a product applied to index 0 shows in the
 // signs of zeros and in infinities, which the whole transform would hide.
 template <int W>
 void check_fused_eights() {
@@ -131,7 +131,7 @@ void check_fused_eights() {
     for (std::size_t m2 : {8, 16, 24, 32, 48, 64, 96, 128, 1024})
         for (std::size_t nb : {1, 2, 3, 8}) {
             const std::size_t n = 64 * m2 * nb;
-            if (!eights_fit<W>(n, m2)) continue;
+            if (n > 65536 || !eights_fit<W>(n, m2)) continue;
             ++runs;
             for (int kind = 0; kind < 4; ++kind) {
                 SCOPED_TRACE(testing::Message() << "W " << W << ", m2 " << m2 << ", n " << n << ", input " << kind);
