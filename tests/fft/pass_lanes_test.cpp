@@ -122,8 +122,9 @@ TEST(PassLanes, EveryLevelGivesTheBitsOfOneLane) {
 // The fused pair of radix-8 passes against the two passes one lane at a
 // time, pass by pass, for every lane width (compiled here for the baseline
 // processor, which gives the same bits): second spans from 8 to 1024, one to
-// eight blocks (up to 65536 points). At this level a product applied to index 0 shows in the
-// signs of zeros and in infinities, which the whole transform would hide.
+// eight blocks (up to 65536 points). At this level a product applied to
+// index 0 shows in the signs of zeros and in infinities, which the whole
+// transform would hide.
 template <int W>
 void check_fused_eights() {
     using namespace zor::fft1::isa_one_lane;
