@@ -432,9 +432,10 @@ ZOR_FFT_INLINE T first_lane_from(T a, T b) {
 // Whether the pair of radix-8 passes with second span m2 runs fused in an
 // array of length n: whole lane groups on both sides of m2 / 2, and at
 // least one group besides the 2 W indices around m2 / 2 and index 0. Those
-// cost more (twiddles formed one index at a time, lanes gathered), so with
-// few groups the pair runs fused only over W blocks or more, where the
-// cost is shared.
+// two groups cost more (lane 0 of one formed alone, its lanes stored one
+// by one), so with only four groups (m2 = 4 W) the pair runs fused only
+// over W blocks or more. At n = 1024 on four lanes (m2 = 16, one block)
+// the fused pair measured 15 % slower than the two passes apart.
 template <int W>
 ZOR_FFT_INLINE bool eights_fit(std::size_t n, std::size_t m2) {
     constexpr std::size_t w = static_cast<std::size_t>(W);
@@ -520,18 +521,18 @@ ZOR_FFT_INLINE void eights_block(const Kernel8 &k, Ld &&ld, St &&st, const T (*c
     }
 }
 
-// The lane group of indices off[0 .. W - 1] (contiguous when Contig, then
-// off[l] = off[0] + l) over every block of length L1 = 64 m2.
+// The lane group of indices j0 .. j0 + W - 1 (Contig), or of the indices
+// 0, j0 + 1, .. j0 + W - 1 (lane 0 index 0), over every block of length
+// L1 = 64 m2.
 template <bool Contig, class T>
 ZOR_FFT_INLINE void eights_group(const Kernel8 &k, double *x, double *y, std::size_t n, std::size_t m2,
-                                 const std::size_t *off, const T (*c1)[8], const T (*s1)[8], const T *c2,
-                                 const T *s2, bool zero) {
+                                 std::size_t j0, const T (*c1)[8], const T (*s1)[8], const T *c2, const T *s2) {
     constexpr int W = kLanes<T>;
     const std::size_t L1 = 64 * m2;
     for (std::size_t b = 0; b < n; b += L1) {
         double *const px = x + b, *const py = y + b;
+        double *const qx = px + j0, *const qy = py + j0;
         if constexpr (Contig) {
-            double *const qx = px + off[0], *const qy = py + off[0];
             eights_block(
                 k,
                 [&](int t, T &re, T &im) __attribute__((always_inline)) {
@@ -542,37 +543,38 @@ ZOR_FFT_INLINE void eights_group(const Kernel8 &k, double *x, double *y, std::si
                     store_lanes(qx + t * m2, re);
                     store_lanes(qy + t * m2, im);
                 },
-                c1, s1, c2, s2, zero);
+                c1, s1, c2, s2, false);
         } else {
+            // Lane 0 comes from index 0; position j0 belongs to another
+            // group, so the lanes go back one by one.
             eights_block(
                 k,
                 [&](int t, T &re, T &im) __attribute__((always_inline)) {
-                    double vr[W], vi[W];
-                    ZOR_FFT_UNROLL
-                    for (int l = 0; l < W; ++l) {
-                        vr[l] = px[off[l] + t * m2];
-                        vi[l] = py[off[l] + t * m2];
-                    }
-                    re = load_lanes<T>(vr);
-                    im = load_lanes<T>(vi);
+                    re = first_lane_from(splat_lanes<T>(px[t * m2]), load_lanes<T>(qx + t * m2));
+                    im = first_lane_from(splat_lanes<T>(py[t * m2]), load_lanes<T>(qy + t * m2));
                 },
                 [&](int t, T re, T im) __attribute__((always_inline)) {
+                    px[t * m2] = re[0];
+                    py[t * m2] = im[0];
                     ZOR_FFT_UNROLL
-                    for (int l = 0; l < W; ++l) {
-                        px[off[l] + t * m2] = re[l];
-                        py[off[l] + t * m2] = im[l];
+                    for (int l = 1; l < W; ++l) {
+                        qx[t * m2 + l] = re[l];
+                        qy[t * m2 + l] = im[l];
                     }
                 },
-                c1, s1, c2, s2, zero);
+                c1, s1, c2, s2, true);
         }
     }
 }
 
 // The pass of radix 8 with span 8 m2 and the next one, of radix 8 with span
-// m2, fused (eights_fit<W>(n, m2) holds). Index groups of W from j0 = 1 below
-// m2 / 2 run with their mirror groups above it; the 2 W indices left (0
-// and those around m2 / 2, which are each other's mirrors) form two more
-// groups whose twiddles are formed one index at a time.
+// m2, fused (eights_fit<W>(n, m2) holds). Index groups of W from j0 = 1
+// below m2 / 2 run with their mirror groups above it. The 2 W indices left
+// form two more groups: A = h - W + 1 .. h (h = m2 / 2) and B = 0 and
+// h + 1 .. h + W - 1. The mirrors of A's indices are h .. h + W - 1, of
+// which h is A's own and the others B's, so the cosines and sines of B's
+// lanes 1.. come from the run-time library beside A's and its lane 0 forms
+// its own.
 template <int W>
 void complex_pass_eights(double *x, double *y, std::size_t n, std::size_t m2) {
     using T = typename LaneType<W>::type;
@@ -595,93 +597,75 @@ void complex_pass_eights(double *x, double *y, std::size_t n, std::size_t m2) {
         }
         eights_direct(k, j0, L2, c2g, s2g);
         eights_mirror(k, c2g, s2g, c2p, s2p);
-        std::size_t og[W], op[W];
-        for (int l = 0; l < W; ++l) {
-            og[l] = j0 + l;
-            op[l] = jp + l;
-        }
-        eights_group<true>(k, x, y, n, m2, og, c1g, s1g, c2g, s2g, false);
-        eights_group<true>(k, x, y, n, m2, op, c1p, s1p, c2p, s2p, false);
+        eights_group<true>(k, x, y, n, m2, j0, c1g, s1g, c2g, s2g);
+        eights_group<true>(k, x, y, n, m2, jp, c1p, s1p, c2p, s2p);
     }
-    // The indices left: slot i < W holds h - W + 1 + i, slot W holds 0,
-    // slot W + i (i >= 1) holds h + i. Their twiddles one index at a time,
-    // the mirrors from the slots of m - j, all within these indices.
-    std::size_t idx[2 * W];
-    for (int i = 0; i < W; ++i) idx[i] = h - W + 1 + i;
-    idx[W] = 0;
-    for (int i = 1; i < W; ++i) idx[W + i] = h + i;
-    auto slot = [&](std::size_t j) -> int {
-        return j == 0 ? W : (j <= h ? static_cast<int>(j - (h - W + 1)) : static_cast<int>(W + (j - h)));
-    };
-    double tc1[2 * W][8][8], ts1[2 * W][8][8], tc2[2 * W][8], ts2[2 * W][8];
-    for (int i = 0; i < 2 * W; ++i) {
-        for (int a = 0; a < 8; ++a) {
-            const std::size_t j = idx[i] + a * m2;
-            if (j == 0) {
-                for (int q = 1; q < 8; ++q) {
-                    tc1[i][a][q] = 1.0;
-                    ts1[i][a][q] = 0.0;
-                }
-            } else if (2 * j <= m1) {
-                const double theta = (static_cast<double>(j) * kTwoPi) / static_cast<double>(L1);
-                tc1[i][a][1] = std::cos(theta);
-                ts1[i][a][1] = std::sin(theta);
-                k.powers(tc1[i][a], ts1[i][a]);
-            }
+    // Groups A (in c1g, ...) and B (in c1p, ...); V holds the twiddles of
+    // h .. h + W - 1 for a < 4 (all directly formed).
+    const std::size_t ja = h - W + 1;
+    T c1v[4][8], s1v[4][8];
+    ZOR_FFT_UNROLL
+    for (int a = 0; a < 4; ++a) {
+        eights_direct(k, ja + a * m2, L1, c1g[a], s1g[a]);
+        T cv = c1g[a][1], sv = s1g[a][1];
+        cv = first_lane_from(reverse_lanes(cv), cv);  // lane 0: index h + a m2, A's last
+        sv = first_lane_from(reverse_lanes(sv), sv);
+        for (int l = 1; l < W; ++l) {
+            const double theta = (static_cast<double>(h + l + a * m2) * kTwoPi) / static_cast<double>(L1);
+            cv[l] = std::cos(theta);
+            sv[l] = std::sin(theta);
         }
-        if (idx[i] == 0) {
-            for (int q = 1; q < 8; ++q) {
-                tc2[i][q] = 1.0;
-                ts2[i][q] = 0.0;
-            }
-        } else if (2 * idx[i] <= m2) {
-            const double theta = (static_cast<double>(idx[i]) * kTwoPi) / static_cast<double>(L2);
-            tc2[i][1] = std::cos(theta);
-            ts2[i][1] = std::sin(theta);
-            k.powers(tc2[i], ts2[i]);
+        c1v[a][1] = cv;
+        s1v[a][1] = sv;
+        k.powers(c1v[a], s1v[a]);
+        ZOR_FFT_UNROLL
+        for (int q = 1; q < 8; ++q) {
+            c1p[a][q] = c1v[a][q];
+            s1p[a][q] = s1v[a][q];
         }
     }
-    for (int i = 0; i < 2 * W; ++i) {
-        for (int a = 0; a < 8; ++a) {
-            const std::size_t j = idx[i] + a * m2;
-            if (j == 0 || 2 * j <= m1) continue;
-            // m1 - j = jm + m2 am
-            const std::size_t jm = idx[i] == 0 ? 0 : m2 - idx[i];
-            const int am = idx[i] == 0 ? 8 - a : 7 - a;
-            const int sm = slot(jm);
-            for (int q = 1; q < 8; ++q) {
-                tc1[i][a][q] = tc1[sm][am][q];
-                ts1[i][a][q] = ts1[sm][am][q];
-            }
-            k.mirror(tc1[i][a], ts1[i][a]);
-        }
-        if (idx[i] != 0 && 2 * idx[i] > m2) {
-            const int sm = slot(m2 - idx[i]);
-            for (int q = 1; q < 8; ++q) {
-                tc2[i][q] = tc2[sm][q];
-                ts2[i][q] = ts2[sm][q];
-            }
-            k.mirror(tc2[i], ts2[i]);
-        }
+    // A's lane l (a >= 4) mirrors V's lane W - 1 - l at 7 - a; B's lane
+    // l >= 1 mirrors A's lane W - 1 - l at 7 - a.
+    ZOR_FFT_UNROLL
+    for (int a = 4; a < 8; ++a) {
+        eights_mirror(k, c1v[7 - a], s1v[7 - a], c1g[a], s1g[a]);
+        eights_mirror(k, c1g[7 - a], s1g[7 - a], c1p[a], s1p[a]);
     }
-    for (int g = 0; g < 2; ++g) {
-        const int i0 = g * W;
-        for (int a = 0; a < 8; ++a)
-            for (int q = 1; q < 8; ++q)
-                for (int l = 0; l < W; ++l) {
-                    c1g[a][q][l] = tc1[i0 + l][a][q];
-                    s1g[a][q][l] = ts1[i0 + l][a][q];
-                }
-        for (int q = 1; q < 8; ++q)
-            for (int l = 0; l < W; ++l) {
-                c2g[q][l] = tc2[i0 + l][q];
-                s2g[q][l] = ts2[i0 + l][q];
-            }
-        if (g == 0)
-            eights_group<true>(k, x, y, n, m2, idx, c1g, s1g, c2g, s2g, false);
-        else
-            eights_group<false>(k, x, y, n, m2, idx + W, c1g, s1g, c2g, s2g, true);
+    // B's lane 0: index a m2, directly for a <= 4 (m1 / 2 at a = 4), the
+    // mirror of (8 - a) m2 above; none at a = 0.
+    double zc[8][8], zs[8][8];
+    for (int q = 1; q < 8; ++q) {
+        zc[0][q] = 1.0;
+        zs[0][q] = 0.0;
     }
+    for (int a = 1; a <= 4; ++a) {
+        const double theta = (static_cast<double>(a * m2) * kTwoPi) / static_cast<double>(L1);
+        zc[a][1] = std::cos(theta);
+        zs[a][1] = std::sin(theta);
+        k.powers(zc[a], zs[a]);
+    }
+    for (int a = 5; a < 8; ++a) {
+        for (int q = 1; q < 8; ++q) {
+            zc[a][q] = zc[8 - a][q];
+            zs[a][q] = zs[8 - a][q];
+        }
+        k.mirror(zc[a], zs[a]);
+    }
+    for (int a = 0; a < 8; ++a)
+        for (int q = 1; q < 8; ++q) {
+            c1p[a][q] = first_lane_from(splat_lanes<T>(zc[a][q]), c1p[a][q]);
+            s1p[a][q] = first_lane_from(splat_lanes<T>(zs[a][q]), s1p[a][q]);
+        }
+    // Second pass: A's indices are all at most h; B's lane l >= 1 mirrors
+    // A's lane W - 1 - l; index 0 takes none.
+    eights_direct(k, ja, L2, c2g, s2g);
+    eights_mirror(k, c2g, s2g, c2p, s2p);
+    for (int q = 1; q < 8; ++q) {
+        c2p[q] = first_lane_from(splat_lanes<T>(1.0), c2p[q]);
+        s2p[q] = first_lane_from(splat_lanes<T>(0.0), s2p[q]);
+    }
+    eights_group<true>(k, x, y, n, m2, ja, c1g, s1g, c2g, s2g);
+    eights_group<false>(k, x, y, n, m2, h, c1p, s1p, c2p, s2p);
 }
 
 // ------------------------------------------------ last complex pass, scaled
