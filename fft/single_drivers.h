@@ -183,6 +183,13 @@ bool run_complex_passes_to(double *x, double *y, std::size_t n, const Integer *f
         if (tail != nullptr && tail_fits_tile<W>(fac, k, end, n, m)) {
             Integer rest[kTilePasses];
             const int count = compact_factors(fac, k, end, rest);
+            if constexpr (W == 4) {
+                if (eight_eight_two_fit<W>(rest, count, n, m)) {
+                    complex_pass_lanes_short<W>(Kernel8{}, x, y, n, m);
+                    complex_eight_two(x, y, n, *tail);
+                    return true;
+                }
+            }
             complex_tail_tiled<W>(x, y, n, rest, count, m, *tail);
             return true;
         }

@@ -862,6 +862,135 @@ ZOR_FFT_INLINE void tile_pass(const K &k, std::size_t L, std::size_t m, const do
     }
 }
 
+// ------------------------------------ the passes 8, 8, 2 at the end on four lanes
+// The last three passes 8 (span 16), 8 (span 2) and 2 (span 1), which the
+// lengths 2^(3k + 1) end with, without a tile. The pass of span 16 runs
+// with lanes over four neighbouring term indices straight on the arrays.
+// The last two work inside blocks of 16 points, two blocks at a time: the
+// halves of the two blocks' vectors are exchanged so that one vector holds
+// point p of both blocks at both term indices (lanes: index 0 and 1 of the
+// first block, then of the second), the radix-8 butterfly runs on those,
+// index 1's lanes take its twiddles, and the radix-2 butterflies of the
+// last pass are the neighbouring pairs of each vector. The outputs of the
+// last pass are scaled by sc and the halves exchanged back.
+
+// Whether the passes fac[0 .. count - 1], the first of span m, are these.
+template <int W>
+ZOR_FFT_INLINE bool eight_eight_two_fit(const Integer *fac, int count, std::size_t n, std::size_t m) {
+    return W == 4 && count == 3 && fac[0] == 8 && fac[1] == 8 && fac[2] == 2 && m == 16 && n % 32 == 0;
+}
+
+// A pass of span m (a multiple of W, at most kTileSpan<W>) with lanes over
+// W neighbouring term indices, their twiddles formed as complex_pass_short
+// forms them; index 0 takes none.
+template <int W, class K>
+void complex_pass_lanes_short(const K &k, double *x, double *y, std::size_t n, std::size_t m) {
+    using T = typename LaneType<W>::type;
+    constexpr int R = K::kRadix;
+    constexpr int G = static_cast<int>(kTileSpan<W>) / W;
+    const std::size_t L = static_cast<std::size_t>(R) * m;
+    const int groups = static_cast<int>(m / W);
+    double c1[kTileSpan<W>][8], s1[kTileSpan<W>][8];
+    tile_twiddles(k, m, c1, s1);
+    for (int q = 1; q < R; ++q) {
+        c1[0][q] = 1.0;
+        s1[0][q] = 0.0;
+    }
+    T c[G][R], s[G][R];
+    for (int g = 0; g < groups; ++g)
+        for (int q = 1; q < R; ++q)
+            for (int l = 0; l < W; ++l) {
+                c[g][q][l] = c1[g * W + l][q];
+                s[g][q][l] = s1[g * W + l][q];
+            }
+    for (std::size_t b = 0; b < n; b += L) {
+        for (int g = 0; g < groups; ++g) {
+            double *const qx = x + b + g * W, *const qy = y + b + g * W;
+            T ar[R], ai[R], br[R], bi[R];
+            ZOR_FFT_UNROLL
+            for (int p = 0; p < R; ++p) {
+                ar[p] = load_lanes<T>(qx + p * m);
+                ai[p] = load_lanes<T>(qy + p * m);
+            }
+            k(ar, ai, br, bi);
+            store_lanes(qx + K::order(0) * m, br[0]);
+            store_lanes(qy + K::order(0) * m, bi[0]);
+            ZOR_FFT_UNROLL
+            for (int q = 1; q < R; ++q) {
+                T nr = br[q] * c[g][q] + bi[q] * s[g][q];
+                T ni = bi[q] * c[g][q] - br[q] * s[g][q];
+                if (g == 0) {
+                    nr = first_lane_from(br[q], nr);
+                    ni = first_lane_from(bi[q], ni);
+                }
+                store_lanes(qx + K::order(q) * m, nr);
+                store_lanes(qy + K::order(q) * m, ni);
+            }
+        }
+    }
+}
+
+// The passes 8 (span 2) and 2 (span 1) over blocks of 16 points, two blocks
+// at a time (n a multiple of 32), on four lanes.
+template <class Sc>
+void complex_eight_two(double *x, double *y, std::size_t n, const Sc &sc) {
+    using T = typename LaneType<4>::type;
+    const Kernel8 k;
+    // Twiddles of index 1 of the pass of span 2 (block length 16): formed
+    // directly (1 <= 2 / 2), on lanes 1 and 3.
+    double c1[8], s1[8];
+    {
+        const double theta = (1.0 * kTwoPi) / 16.0;
+        c1[1] = std::cos(theta);
+        s1[1] = std::sin(theta);
+        k.powers(c1, s1);
+    }
+    T c[8], s[8];
+    for (int q = 1; q < 8; ++q) {
+        c[q] = T{1.0, c1[q], 1.0, c1[q]};
+        s[q] = T{0.0, s1[q], 0.0, s1[q]};
+    }
+    for (std::size_t b = 0; b < n; b += 32) {
+        double *const px = x + b, *const py = y + b;
+        T ar[8], ai[8], br[8], bi[8];
+        ZOR_FFT_UNROLL
+        for (int v = 0; v < 4; ++v) {
+            const T x0 = load_lanes<T>(px + 4 * v), x1 = load_lanes<T>(px + 16 + 4 * v);
+            const T y0 = load_lanes<T>(py + 4 * v), y1 = load_lanes<T>(py + 16 + 4 * v);
+            ar[2 * v] = __builtin_shufflevector(x0, x1, 0, 1, 4, 5);
+            ar[2 * v + 1] = __builtin_shufflevector(x0, x1, 2, 3, 6, 7);
+            ai[2 * v] = __builtin_shufflevector(y0, y1, 0, 1, 4, 5);
+            ai[2 * v + 1] = __builtin_shufflevector(y0, y1, 2, 3, 6, 7);
+        }
+        k(ar, ai, br, bi);
+        T ox[8], oy[8];
+        ox[Kernel8::order(0)] = br[0];
+        oy[Kernel8::order(0)] = bi[0];
+        ZOR_FFT_UNROLL
+        for (int q = 1; q < 8; ++q) {
+            const T nr = br[q] * c[q] + bi[q] * s[q];
+            const T ni = bi[q] * c[q] - br[q] * s[q];
+            // Index 0 (lanes 0 and 2) takes no twiddle.
+            ox[Kernel8::order(q)] = blend_pairs(br[q], nr);
+            oy[Kernel8::order(q)] = blend_pairs(bi[q], ni);
+        }
+        // The radix-2 pass: (a + b, a - b) of each neighbouring pair.
+        ZOR_FFT_UNROLL
+        for (int o = 0; o < 8; ++o) {
+            const T sx = swap_pairs(ox[o]), sy = swap_pairs(oy[o]);
+            ox[o] = sc(blend_pairs(ox[o] + sx, sx - ox[o]));
+            oy[o] = sc(blend_pairs(oy[o] + sy, sy - oy[o]));
+        }
+        ZOR_FFT_UNROLL
+        for (int v = 0; v < 4; ++v) {
+            store_lanes(px + 4 * v, __builtin_shufflevector(ox[2 * v], ox[2 * v + 1], 0, 1, 4, 5));
+            store_lanes(px + 16 + 4 * v, __builtin_shufflevector(ox[2 * v], ox[2 * v + 1], 2, 3, 6, 7));
+            store_lanes(py + 4 * v, __builtin_shufflevector(oy[2 * v], oy[2 * v + 1], 0, 1, 4, 5));
+            store_lanes(py + 16 + 4 * v, __builtin_shufflevector(oy[2 * v], oy[2 * v + 1], 2, 3, 6, 7));
+        }
+    }
+}
+
 // ---------------------------------------------------------- real DIT pass
 // Group t = 0 of the real pass for the blocks B, B + L, ... (W lanes, or
 // one block when T is double): the terms are real.

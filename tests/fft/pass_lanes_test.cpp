@@ -52,7 +52,8 @@ bool accepted(Integer n) {
 // Every accepted length up to 300, and longer ones that reach the fused
 // pairs of radix-8 passes on every lane width (two 8s in a row with second
 // span 8 to 1024, a multiple of 2 W; one or many blocks; spans with odd
-// factors), the tiled last passes and the odd primes' last passes.
+// factors), the last passes 8, 8, 2 on four lanes, the tiled last passes
+// and the odd primes' last passes.
 std::vector<Integer> lengths() {
     std::vector<Integer> v;
     for (Integer n = 2; n <= 300; ++n)
@@ -154,6 +155,35 @@ TEST(PassLanes, FusedRadix8PairsGiveTheBitsOfTwoPasses) {
     check_fused_eights<2>();
     check_fused_eights<4>();
     check_fused_eights<8>();
+}
+
+// The last three passes 8, 8, 2 without a tile on four lanes against the
+// same passes one lane at a time, scaled by a product and by a quotient.
+TEST(PassLanes, EightEightTwoOnFourLanesGiveTheBitsOfThreePasses) {
+    using namespace zor::fft1::isa_one_lane;
+    for (std::size_t n : {256, 512, 1024, 4096}) {
+        for (int kind = 0; kind < 4; ++kind) {
+            for (int scale = 0; scale < 2; ++scale) {
+                SCOPED_TRACE(testing::Message() << "n " << n << ", input " << kind << ", scale " << scale);
+                auto x0 = input(static_cast<Integer>(n), kind % 3, 47u + static_cast<unsigned>(n));
+                auto y0 = input(static_cast<Integer>(n), kind % 3, 53u + static_cast<unsigned>(n));
+                if (kind == 3)  // negative zeros only
+                    for (std::size_t i = 0; i < n; ++i) x0[i] = y0[i] = -0.0;
+                auto wx = x0, wy = y0, gx = x0, gy = y0;
+                complex_pass<1>(Kernel8{}, wx.data(), wy.data(), n, 16);
+                complex_pass<1>(Kernel8{}, wx.data(), wy.data(), n, 2);
+                complex_pass_lanes_short<4>(Kernel8{}, gx.data(), gy.data(), n, 16);
+                if (scale == 0) {
+                    complex_last_pass<1>(Kernel2{}, wx.data(), wy.data(), n, ScaleByProduct{0.125});
+                    complex_eight_two(gx.data(), gy.data(), n, ScaleByProduct{0.125});
+                } else {
+                    complex_last_pass<1>(Kernel2{}, wx.data(), wy.data(), n, ScaleByQuotient{3.0});
+                    complex_eight_two(gx.data(), gy.data(), n, ScaleByQuotient{3.0});
+                }
+                EXPECT_TRUE(same_bits(gx, wx) && same_bits(gy, wy));
+            }
+        }
+    }
 }
 
 }  // namespace
