@@ -190,6 +190,19 @@ bool run_complex_passes_to(double *x, double *y, std::size_t n, const Integer *f
                     return true;
                 }
             }
+            // Two radix-8 passes, spans 8 and 1, on short arrays: the first
+            // with lanes over term indices on the arrays, the last
+            // transposing in registers (complex_last_pass); no tile. Two
+            // sweeps instead of one pay while the arrays stay in the
+            // first-level cache: on four lanes 512 and 4096 measured 13 %
+            // and 8 % faster than through the tile, 32768 5 % slower.
+            if constexpr (W > 1 && W <= 8) {
+                if (count == 2 && rest[0] == 8 && rest[1] == 8 && m == 8 && n <= 4096) {
+                    complex_pass_lanes_short<W>(Kernel8{}, x, y, n, m);
+                    complex_last_pass<W>(Kernel8{}, x, y, n, *tail);
+                    return true;
+                }
+            }
             complex_tail_tiled<W>(x, y, n, rest, count, m, *tail);
             return true;
         }
