@@ -15,7 +15,10 @@
 // transposed into a tile); complex_last_pass is the last complex pass (span
 // 1) with the transform's scale applied to its outputs; tile_pass runs one
 // of the last passes inside a tile that holds all of them
-// (complex_tail_tiled in fft/single_drivers.h).
+// (complex_tail_tiled in fft/single_drivers.h). complex_pass_eights runs
+// two radix-8 passes in a row as one sweep; complex_pass_lanes_short and
+// complex_eight_two run the last passes of some power-of-two lengths
+// without a tile.
 //
 // Hermitian storage of z(0..L-1) over L doubles: real part of z(k) at k for
 // k <= L/2, imaginary part at L-k for 0 < k < L/2.
