@@ -223,8 +223,42 @@ bool run_complex_passes_to(double *x, double *y, std::size_t n, const Integer *f
         if (tail != nullptr && tail_fits_tile<W>(fac, k, end, n, m)) {
             Integer rest[kTilePasses];
             const int count = compact_factors(fac, k, end, rest);
+            if constexpr (W == 4) {
+                if (eight_eight_two_fit<W>(rest, count, n, m)) {
+                    complex_pass_lanes_short<W>(Kernel8{}, x, y, n, m);
+                    complex_eight_two(x, y, n, *tail);
+                    return true;
+                }
+            }
+            // Two radix-8 passes, spans 8 and 1, on short arrays: the first
+            // with lanes over term indices on the arrays, the last
+            // transposing in registers (complex_last_pass); no tile. Two
+            // sweeps instead of one pay while the arrays stay in the
+            // first-level cache: on four lanes 512 and 4096 measured 13 %
+            // and 8 % faster than through the tile, 32768 5 % slower.
+            if constexpr (W > 1 && W <= 8) {
+                if (count == 2 && rest[0] == 8 && rest[1] == 8 && m == 8 && n <= 4096) {
+                    complex_pass_lanes_short<W>(Kernel8{}, x, y, n, m);
+                    complex_last_pass<W>(Kernel8{}, x, y, n, *tail);
+                    return true;
+                }
+            }
             complex_tail_tiled<W>(x, y, n, rest, count, m, *tail);
             return true;
+        }
+        if constexpr (W > 1) {
+            if (f == 8) {
+                // A radix-8 pass followed by another runs fused with it
+                // when the spans allow (complex_pass_eights).
+                int k2 = k + 1;
+                while (k2 < stop && fac[k2] == 1) ++k2;
+                if (k2 < stop && fac[k2] == 8 && eights_fit<W>(n, m / 8)) {
+                    m /= 8;
+                    complex_pass_eights<W>(x, y, n, m);
+                    k = k2;
+                    continue;
+                }
+            }
         }
         if (dispatch_written_radix(f, [&](const auto &kernel) { complex_pass<W>(kernel, x, y, n, m); })) continue;
         if (f == 19)

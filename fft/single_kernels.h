@@ -59,7 +59,8 @@ struct Kernel2 {
     template <class T>
     ZOR_FFT_INLINE void powers(T *, T *) const {}
     // Twiddles of the mirror index m - j from those of j (angle pi - theta).
-    ZOR_FFT_INLINE void mirror(double *c, double *) const { c[1] = -c[1]; }
+    template <class T>
+    ZOR_FFT_INLINE void mirror(T *c, T *) const { c[1] = -c[1]; }
 };
 
 // ---------------------------------------------------------------- radix 3
@@ -83,9 +84,10 @@ struct Kernel3 {
     }
     template <class T>
     ZOR_FFT_INLINE void powers(T *c, T *s) const { twiddle_square(c[1], s[1], &c[2], &s[2]); }
-    ZOR_FFT_INLINE void mirror(double *c, double *s) const {
+    template <class T>
+    ZOR_FFT_INLINE void mirror(T *c, T *s) const {
         // gamma_1 = gamma_2 = -0.5, sigma_1 = r3, sigma_2 = -r3.
-        const double c1 = c[1], s1 = s[1], c2 = c[2], s2 = s[2];
+        const T c1 = c[1], s1 = s[1], c2 = c[2], s2 = s[2];
         c[1] = c1 * -0.5 + s1 * r3;
         s[1] = c1 * r3 - s1 * -0.5;
         c[2] = c2 * -0.5 - s2 * r3;
@@ -119,9 +121,10 @@ struct Kernel4 {
         c[3] = c[2] * c[1] - s[2] * s[1];
         s[3] = c[2] * s[1] + c[1] * s[2];
     }
-    ZOR_FFT_INLINE void mirror(double *c, double *s) const {
+    template <class T>
+    ZOR_FFT_INLINE void mirror(T *c, T *s) const {
         // Angle pi/2 - theta.
-        const double c1 = c[1], s1 = s[1], c3 = c[3], s3 = s[3];
+        const T c1 = c[1], s1 = s[1], c3 = c[3], s3 = s[3];
         c[1] = s1;
         s[1] = c1;
         c[2] = -c[2];
@@ -170,11 +173,12 @@ struct Kernel5 {
         c[4] = c[2] * c[2] - s[2] * s[2];
         s[4] = 2.0 * s[2] * c[2];
     }
-    ZOR_FFT_INLINE void mirror(double *c, double *s) const {
+    template <class T>
+    ZOR_FFT_INLINE void mirror(T *c, T *s) const {
         const double g[5] = {0.0, g1, g2, g2, g1};
         const double sg[5] = {0.0, s1, s2, -s2, -s1};
         for (int k = 1; k < 5; ++k) {
-            const double ck = c[k], sk = s[k];
+            const T ck = c[k], sk = s[k];
             c[k] = ck * g[k] + sk * sg[k];
             s[k] = ck * sg[k] - sk * g[k];
         }
@@ -240,10 +244,11 @@ struct Kernel8 {
         c[7] = c[4] * c[3] - s[4] * s[3];
         s[7] = s[3] * c[4] + s[4] * c[3];
     }
-    ZOR_FFT_INLINE void mirror(double *c, double *s) const {
+    template <class T>
+    ZOR_FFT_INLINE void mirror(T *c, T *s) const {
         // Angle pi/4 - theta: gamma_k, sigma_k are cos, sin of k pi/4.
-        const double c1 = c[1], s1 = s[1], c2 = c[2], s2 = s[2], c3 = c[3], s3 = s[3];
-        const double c5 = c[5], s5 = s[5], c6 = c[6], s6 = s[6], c7 = c[7], s7 = s[7];
+        const T c1 = c[1], s1 = s[1], c2 = c[2], s2 = s[2], c3 = c[3], s3 = s[3];
+        const T c5 = c[5], s5 = s[5], c6 = c[6], s6 = s[6], c7 = c[7], s7 = s[7];
         c[1] = (c1 + s1) * c8;
         s[1] = (c1 - s1) * c8;
         c[2] = s2;
@@ -329,9 +334,10 @@ struct KernelGeneral {
             s[k + 1] = s[k] * c[1] + c[k] * s[1];
         }
     }
-    ZOR_FFT_INLINE void mirror(double *c, double *s) const {
+    template <class T>
+    ZOR_FFT_INLINE void mirror(T *c, T *s) const {
         for (int k = 1; k < radix(); ++k) {
-            const double ck = c[k], sk = s[k];
+            const T ck = c[k], sk = s[k];
             c[k] = ck * g[k] + sk * sg[k];
             s[k] = ck * sg[k] - sk * g[k];
         }

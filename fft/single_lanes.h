@@ -164,6 +164,19 @@ ZOR_FFT_INLINE T blend_pairs(T a, T b) {
         return __builtin_shufflevector(a, b, 0, 3);
     }
 }
+// v with its lanes in the reverse order.
+template <class T>
+ZOR_FFT_INLINE T reverse_lanes(T v) {
+    if constexpr (kLanes<T> == 1) {
+        return v;
+    } else if constexpr (kLanes<T> == 2) {
+        return __builtin_shufflevector(v, v, 1, 0);
+    } else if constexpr (kLanes<T> == 4) {
+        return __builtin_shufflevector(v, v, 3, 2, 1, 0);
+    } else {
+        return __builtin_shufflevector(v, v, 7, 6, 5, 4, 3, 2, 1, 0);
+    }
+}
 // Lane l from a[l][q] (twiddles of W term indices).
 template <class T, int R>
 ZOR_FFT_INLINE T pack_lanes(const double (*a)[R], int q) {

@@ -72,4 +72,22 @@ inline const SinglePasses &single_passes() noexcept {
     return kSinglePasses[static_cast<int>(level)];
 }
 
+// The complex transform of n >= kSingleComplexWide points runs its passes
+// on eight lanes where AVX-512 exists: beyond the second-level cache the
+// eight-lane passes measured faster than four lanes (Xeon family 6 model
+// 167, 2 MB second-level cache, one core, user time of repeated calls:
+// 2^17 4 % faster, 2^18 15 %, 2^19 14 %, 2^20 30 %), below it slower or
+// level (1024 25 % slower, 4096 3 %, 65536 5 %, 15015 5 %; 12274 15 %
+// faster).
+inline constexpr std::size_t kSingleComplexWide = std::size_t{1} << 17;
+
+// The passes of the complex transform of length n: the forced level when
+// one is forced, else eight lanes for long transforms where AVX-512 exists,
+// else the preferred level.
+inline const SinglePasses &single_complex_passes(std::size_t n) noexcept {
+    if (!simd_level_forced() && simd_level_supported() == SimdLevel::avx512 && n >= kSingleComplexWide)
+        return kSinglePasses[static_cast<int>(SimdLevel::avx512)];
+    return single_passes();
+}
+
 }  // namespace zor::fft1

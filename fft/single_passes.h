@@ -15,7 +15,10 @@
 // transposed into a tile); complex_last_pass is the last complex pass (span
 // 1) with the transform's scale applied to its outputs; tile_pass runs one
 // of the last passes inside a tile that holds all of them
-// (complex_tail_tiled in fft/single_drivers.h).
+// (complex_tail_tiled in fft/single_drivers.h). complex_pass_eights runs
+// two radix-8 passes in a row as one sweep; complex_pass_lanes_short and
+// complex_eight_two run the last passes of some power-of-two lengths
+// without a tile.
 //
 // Hermitian storage of z(0..L-1) over L doubles: real part of z(k) at k for
 // k <= L/2, imaginary part at L-k for 0 < k < L/2.
@@ -120,19 +123,11 @@ ZOR_FFT_INLINE void complex_blocks(const K &k, double *x, double *y, std::size_t
 }
 
 // Term indices j..j+W-1 of every block with lanes over the indices;
-// (c, s)[l] are the twiddles of index j + l.
-template <int W, class K>
+// lane l of (c, s)[q] holds the twiddle q of index j + l.
+template <int W, class K, class T>
 ZOR_FFT_INLINE void complex_indices(const K &k, double *x, double *y, std::size_t n, std::size_t m,
-                                    std::size_t j, const double (*cw)[kBound<K>],
-                                    const double (*sw)[kBound<K>]) {
-    using T = typename LaneType<W>::type;
-    constexpr int R = kBound<K>;
+                                    std::size_t j, const T *c, const T *s) {
     const std::size_t L = static_cast<std::size_t>(k.radix()) * m;
-    T c[R], s[R];
-    for (int q = 1; q < k.radix(); ++q) {
-        c[q] = pack_lanes<T>(cw, q);
-        s[q] = pack_lanes<T>(sw, q);
-    }
     for (std::size_t b = j; b < n; b += L) {
         complex_butterfly<true>(
             k,
@@ -167,26 +162,17 @@ ZOR_FFT_INLINE void copy_run(double *dst, const double *src, std::size_t cnt) {
 // reverse order. With spans that are multiples of kStageSpan the points'
 // lines share one cache set and would evict each other between neighbouring
 // butterflies; the tile reads and writes each line once. Tile group u takes
-// the twiddles (cw, sw)[g][l] of g = u, or g = groups - 1 - u when reversed
-// (the mirrors of a run, whose order runs the other way).
-template <int W, int kRun, class K>
+// the lane twiddles (cw, sw)[g] of g = u, or g = groups - 1 - u when
+// reversed (the mirrors of a run, whose order runs the other way).
+template <int W, int kRun, class K, class T>
 ZOR_FFT_INLINE void complex_indices_staged(const K &k, double *x, double *y, std::size_t n, std::size_t m,
-                                           std::size_t j0, int groups, const double (*cw)[W][kBound<K>],
-                                           const double (*sw)[W][kBound<K>], bool reversed) {
-    using T = typename LaneType<W>::type;
+                                           std::size_t j0, int groups, const T (*cw)[kBound<K>],
+                                           const T (*sw)[kBound<K>], bool reversed) {
     constexpr int R = kBound<K>;
     constexpr int TJ = kRun * W;
     const int r = k.radix();
     const std::size_t L = static_cast<std::size_t>(r) * m;
     const std::size_t cnt = static_cast<std::size_t>(groups) * W;
-    T c[kRun][R], s[kRun][R];
-    for (int u = 0; u < groups; ++u) {
-        const int g = reversed ? groups - 1 - u : u;
-        for (int q = 1; q < r; ++q) {
-            c[u][q] = pack_lanes<T>(cw[g], q);
-            s[u][q] = pack_lanes<T>(sw[g], q);
-        }
-    }
     alignas(64) double tx[R][TJ], ty[R][TJ];
     for (std::size_t b = j0; b < n; b += L) {
         ZOR_FFT_UNROLL
@@ -196,6 +182,7 @@ ZOR_FFT_INLINE void complex_indices_staged(const K &k, double *x, double *y, std
         }
         for (int u = 0; u < groups; ++u) {
             const int o = u * W;
+            const int g = reversed ? groups - 1 - u : u;
             complex_butterfly<true>(
                 k,
                 [&](int p, T &re, T &im) __attribute__((always_inline)) {
@@ -206,7 +193,7 @@ ZOR_FFT_INLINE void complex_indices_staged(const K &k, double *x, double *y, std
                     store_lanes(&tx[p][o], re);
                     store_lanes(&ty[p][o], im);
                 },
-                c[u], s[u]);
+                cw[g], sw[g]);
         }
         ZOR_FFT_UNROLL
         for (int p = r - 1; p >= 0; --p) {
@@ -363,16 +350,28 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
         // neighbouring groups run before their mirrors, so that with long
         // power-of-two strides each cache line is used by all its indices
         // before the mirrors' lines displace it.
+        // The cosine and sine of each index come from the run-time library
+        // one index at a time; the kernel's powers and mirror rule then run
+        // on all W lanes at once, each lane by the operations of one index.
+        using T = typename LaneType<W>::type;
         constexpr int kRun = 4;
         const bool staged = m % kStageSpan == 0;
-        double cw[kRun][W][R], sw[kRun][W][R];
-        double cm[kRun][W][R], sm[kRun][W][R];
+        T cw[kRun][R], sw[kRun][R];
+        T cm[kRun][R], sm[kRun][R];
         while (2 * (j + W - 1) < m) {
             int groups = 0;
             for (; groups < kRun && 2 * (j + groups * W + W - 1) < m; ++groups) {
                 const std::size_t a = j + static_cast<std::size_t>(groups) * W;
+                T c1, s1;
                 ZOR_FFT_UNROLL
-                for (int l = 0; l < W; ++l) twiddles(a + l, cw[groups][l], sw[groups][l]);
+                for (int l = 0; l < W; ++l) {
+                    const double theta = (static_cast<double>(a + l) * kTwoPi) / static_cast<double>(L);
+                    c1[l] = std::cos(theta);
+                    s1[l] = std::sin(theta);
+                }
+                cw[groups][1] = c1;
+                sw[groups][1] = s1;
+                k.powers(cw[groups], sw[groups]);
                 if (!staged) complex_indices<W>(k, x, y, n, m, a, cw[groups], sw[groups]);
             }
             if (staged) complex_indices_staged<W, kRun>(k, x, y, n, m, j, groups, cw, sw, false);
@@ -380,14 +379,11 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
                 // Mirrors m - a - W + 1 .. m - a: lane l is the mirror of
                 // index a + W - 1 - l.
                 const std::size_t a = j + static_cast<std::size_t>(g) * W;
-                ZOR_FFT_UNROLL
-                for (int l = 0; l < W; ++l) {
-                    for (int q = 1; q < k.radix(); ++q) {
-                        cm[g][W - 1 - l][q] = cw[g][l][q];
-                        sm[g][W - 1 - l][q] = sw[g][l][q];
-                    }
-                    k.mirror(cm[g][W - 1 - l], sm[g][W - 1 - l]);
+                for (int q = 1; q < k.radix(); ++q) {
+                    cm[g][q] = reverse_lanes(cw[g][q]);
+                    sm[g][q] = reverse_lanes(sw[g][q]);
                 }
+                k.mirror(cm[g], sm[g]);
                 if (!staged) complex_indices<W>(k, x, y, n, m, m - a - W + 1, cm[g], sm[g]);
             }
             if (staged) {
@@ -408,6 +404,271 @@ void complex_pass(const K &k, double *x, double *y, std::size_t n, std::size_t m
             complex_blocks<W, true>(k, x, y, n, m, m - j, c, s);
         }
     }
+}
+
+// ------------------------------------------- two radix-8 passes in one sweep
+// A pass of radix 8 with span 8 m2 followed by one of radix 8 with span m2
+// touches, for each index j0 < m2 of the second and each block B of the
+// first (length 64 m2), the same 64 points B + j0 + m2 t (t = 0..63): the
+// butterflies of the first pass for the indices j0 + m2 a (a = 0..7) take
+// the points t = a + 8 p, those of the second pass in sub-block s the points
+// t = 8 s + p. Both passes run on those points in turn while they are held
+// locally, so the arrays are read and written once for the two passes. The
+// lanes run over W indices j0; every butterfly and every twiddle product is
+// the one of the two passes apart, with the twiddles of each index formed
+// as those passes form them (index j <= m / 2 directly from its cosine and
+// sine and the kernel's powers, m - j from j by the kernel's mirror rule;
+// index 0 none), so the bits do not change.
+
+// Lane 0 from a, the others from b.
+template <class T>
+ZOR_FFT_INLINE T first_lane_from(T a, T b) {
+    if constexpr (kLanes<T> == 2) {
+        return __builtin_shufflevector(a, b, 0, 3);
+    } else if constexpr (kLanes<T> == 4) {
+        return __builtin_shufflevector(a, b, 0, 5, 6, 7);
+    } else {
+        return __builtin_shufflevector(a, b, 0, 9, 10, 11, 12, 13, 14, 15);
+    }
+}
+
+// Whether the pair of radix-8 passes with second span m2 runs fused in an
+// array of length n: whole lane groups on both sides of m2 / 2, and at
+// least one group besides the 2 W indices around m2 / 2 and index 0. Those
+// two groups cost more (lane 0 of one formed alone, its lanes stored one
+// by one), so with only four groups (m2 = 4 W) the pair runs fused only
+// over W blocks or more. At n = 1024 on four lanes (m2 = 16, one block)
+// the fused pair measured 15 % slower than the two passes apart.
+template <int W>
+ZOR_FFT_INLINE bool eights_fit(std::size_t n, std::size_t m2) {
+    constexpr std::size_t w = static_cast<std::size_t>(W);
+    if (W == 1 || m2 % (2 * w) != 0 || m2 < 4 * w) return false;
+    return m2 >= 8 * w || n / (64 * m2) >= w;
+}
+
+// Twiddles of W neighbouring indices j0 .. j0 + W - 1 for a radix-8 pass of
+// block length L, all formed directly.
+template <class T>
+ZOR_FFT_INLINE void eights_direct(const Kernel8 &k, std::size_t j0, std::size_t L, T *c, T *s) {
+    T cv, sv;
+    ZOR_FFT_UNROLL
+    for (int l = 0; l < kLanes<T>; ++l) {
+        const double theta = (static_cast<double>(j0 + l) * kTwoPi) / static_cast<double>(L);
+        cv[l] = std::cos(theta);
+        sv[l] = std::sin(theta);
+    }
+    c[1] = cv;
+    s[1] = sv;
+    k.powers(c, s);
+}
+// The twiddles of the mirror indices of (c, s) with the lanes reversed.
+template <class T>
+ZOR_FFT_INLINE void eights_mirror(const Kernel8 &k, const T *c, const T *s, T *cm, T *sm) {
+    ZOR_FFT_UNROLL
+    for (int q = 1; q < 8; ++q) {
+        cm[q] = reverse_lanes(c[q]);
+        sm[q] = reverse_lanes(s[q]);
+    }
+    k.mirror(cm, sm);
+}
+
+// The 64 points of one lane group in one block: ld(t, re, im) and
+// st(t, re, im) reach point t; (c1, s1)[a] the twiddles of the first pass's
+// index j0 + m2 a, (c2, s2) those of the second pass's index j0. With zero
+// set, lane 0 is index j0 = 0, whose outputs of the second pass and of the
+// first pass's index 0 take no twiddle.
+template <class T, class Ld, class St>
+ZOR_FFT_INLINE void eights_block(const Kernel8 &k, Ld &&ld, St &&st, const T (*c1)[8], const T (*s1)[8],
+                                 const T *c2, const T *s2, bool zero) {
+    T zr[64], zi[64];
+    ZOR_FFT_UNROLL
+    for (int a = 0; a < 8; ++a) {
+        T ar[8], ai[8], br[8], bi[8];
+        ZOR_FFT_UNROLL
+        for (int p = 0; p < 8; ++p) ld(a + 8 * p, ar[p], ai[p]);
+        k(ar, ai, br, bi);
+        zr[a] = br[0];
+        zi[a] = bi[0];
+        ZOR_FFT_UNROLL
+        for (int q = 1; q < 8; ++q) {
+            T nr = br[q] * c1[a][q] + bi[q] * s1[a][q];
+            T ni = bi[q] * c1[a][q] - br[q] * s1[a][q];
+            if (a == 0 && zero) {
+                nr = first_lane_from(br[q], nr);
+                ni = first_lane_from(bi[q], ni);
+            }
+            zr[a + 8 * Kernel8::order(q)] = nr;
+            zi[a + 8 * Kernel8::order(q)] = ni;
+        }
+    }
+    ZOR_FFT_UNROLL
+    for (int sb = 0; sb < 8; ++sb) {
+        T ar[8], ai[8], br[8], bi[8];
+        ZOR_FFT_UNROLL
+        for (int p = 0; p < 8; ++p) {
+            ar[p] = zr[8 * sb + p];
+            ai[p] = zi[8 * sb + p];
+        }
+        k(ar, ai, br, bi);
+        st(8 * sb, br[0], bi[0]);
+        ZOR_FFT_UNROLL
+        for (int q = 1; q < 8; ++q) {
+            T nr = br[q] * c2[q] + bi[q] * s2[q];
+            T ni = bi[q] * c2[q] - br[q] * s2[q];
+            if (zero) {
+                nr = first_lane_from(br[q], nr);
+                ni = first_lane_from(bi[q], ni);
+            }
+            st(8 * sb + Kernel8::order(q), nr, ni);
+        }
+    }
+}
+
+// The lane group of indices j0 .. j0 + W - 1 (Contig), or of the indices
+// 0, j0 + 1, .. j0 + W - 1 (lane 0 index 0), over every block of length
+// L1 = 64 m2.
+template <bool Contig, class T>
+ZOR_FFT_INLINE void eights_group(const Kernel8 &k, double *x, double *y, std::size_t n, std::size_t m2,
+                                 std::size_t j0, const T (*c1)[8], const T (*s1)[8], const T *c2, const T *s2) {
+    constexpr int W = kLanes<T>;
+    const std::size_t L1 = 64 * m2;
+    for (std::size_t b = 0; b < n; b += L1) {
+        double *const px = x + b, *const py = y + b;
+        double *const qx = px + j0, *const qy = py + j0;
+        if constexpr (Contig) {
+            eights_block(
+                k,
+                [&](int t, T &re, T &im) __attribute__((always_inline)) {
+                    re = load_lanes<T>(qx + t * m2);
+                    im = load_lanes<T>(qy + t * m2);
+                },
+                [&](int t, T re, T im) __attribute__((always_inline)) {
+                    store_lanes(qx + t * m2, re);
+                    store_lanes(qy + t * m2, im);
+                },
+                c1, s1, c2, s2, false);
+        } else {
+            // Lane 0 comes from index 0; position j0 belongs to another
+            // group, so the lanes go back one by one.
+            eights_block(
+                k,
+                [&](int t, T &re, T &im) __attribute__((always_inline)) {
+                    re = first_lane_from(splat_lanes<T>(px[t * m2]), load_lanes<T>(qx + t * m2));
+                    im = first_lane_from(splat_lanes<T>(py[t * m2]), load_lanes<T>(qy + t * m2));
+                },
+                [&](int t, T re, T im) __attribute__((always_inline)) {
+                    px[t * m2] = re[0];
+                    py[t * m2] = im[0];
+                    ZOR_FFT_UNROLL
+                    for (int l = 1; l < W; ++l) {
+                        qx[t * m2 + l] = re[l];
+                        qy[t * m2 + l] = im[l];
+                    }
+                },
+                c1, s1, c2, s2, true);
+        }
+    }
+}
+
+// The pass of radix 8 with span 8 m2 and the next one, of radix 8 with span
+// m2, fused (eights_fit<W>(n, m2) holds). Index groups of W from j0 = 1
+// below m2 / 2 run with their mirror groups above it. The 2 W indices left
+// form two more groups: A = h - W + 1 .. h (h = m2 / 2) and B = 0 and
+// h + 1 .. h + W - 1. The mirrors of A's indices are h .. h + W - 1, of
+// which h is A's own and the others B's, so the cosines and sines of B's
+// lanes 1.. come from the run-time library beside A's and its lane 0 forms
+// its own.
+template <int W>
+void complex_pass_eights(double *x, double *y, std::size_t n, std::size_t m2) {
+    using T = typename LaneType<W>::type;
+    const Kernel8 k;
+    const std::size_t m1 = 8 * m2, L1 = 8 * m1, L2 = m1, h = m2 / 2;
+    T c1g[8][8], s1g[8][8], c1p[8][8], s1p[8][8], c2g[8], s2g[8], c2p[8], s2p[8];
+    std::size_t j0 = 1;
+    for (; j0 + W - 1 < h; j0 += W) {
+        const std::size_t jp = m2 - j0 - W + 1;  // the mirror group
+        ZOR_FFT_UNROLL
+        for (int a = 0; a < 4; ++a) {
+            eights_direct(k, j0 + a * m2, L1, c1g[a], s1g[a]);
+            eights_direct(k, jp + a * m2, L1, c1p[a], s1p[a]);
+        }
+        // Index j0 + l + m2 a (a >= 4) is the mirror of jp + W - 1 - l + m2 (7 - a).
+        ZOR_FFT_UNROLL
+        for (int a = 4; a < 8; ++a) {
+            eights_mirror(k, c1p[7 - a], s1p[7 - a], c1g[a], s1g[a]);
+            eights_mirror(k, c1g[7 - a], s1g[7 - a], c1p[a], s1p[a]);
+        }
+        eights_direct(k, j0, L2, c2g, s2g);
+        eights_mirror(k, c2g, s2g, c2p, s2p);
+        eights_group<true>(k, x, y, n, m2, j0, c1g, s1g, c2g, s2g);
+        eights_group<true>(k, x, y, n, m2, jp, c1p, s1p, c2p, s2p);
+    }
+    // Groups A (in c1g, ...) and B (in c1p, ...); V holds the twiddles of
+    // h .. h + W - 1 for a < 4 (all directly formed).
+    const std::size_t ja = h - W + 1;
+    T c1v[4][8], s1v[4][8];
+    ZOR_FFT_UNROLL
+    for (int a = 0; a < 4; ++a) {
+        eights_direct(k, ja + a * m2, L1, c1g[a], s1g[a]);
+        T cv = c1g[a][1], sv = s1g[a][1];
+        cv = first_lane_from(reverse_lanes(cv), cv);  // lane 0: index h + a m2, A's last
+        sv = first_lane_from(reverse_lanes(sv), sv);
+        for (int l = 1; l < W; ++l) {
+            const double theta = (static_cast<double>(h + l + a * m2) * kTwoPi) / static_cast<double>(L1);
+            cv[l] = std::cos(theta);
+            sv[l] = std::sin(theta);
+        }
+        c1v[a][1] = cv;
+        s1v[a][1] = sv;
+        k.powers(c1v[a], s1v[a]);
+        ZOR_FFT_UNROLL
+        for (int q = 1; q < 8; ++q) {
+            c1p[a][q] = c1v[a][q];
+            s1p[a][q] = s1v[a][q];
+        }
+    }
+    // A's lane l (a >= 4) mirrors V's lane W - 1 - l at 7 - a; B's lane
+    // l >= 1 mirrors A's lane W - 1 - l at 7 - a.
+    ZOR_FFT_UNROLL
+    for (int a = 4; a < 8; ++a) {
+        eights_mirror(k, c1v[7 - a], s1v[7 - a], c1g[a], s1g[a]);
+        eights_mirror(k, c1g[7 - a], s1g[7 - a], c1p[a], s1p[a]);
+    }
+    // B's lane 0: index a m2, directly for a <= 4 (m1 / 2 at a = 4), the
+    // mirror of (8 - a) m2 above; none at a = 0.
+    double zc[8][8], zs[8][8];
+    for (int q = 1; q < 8; ++q) {
+        zc[0][q] = 1.0;
+        zs[0][q] = 0.0;
+    }
+    for (int a = 1; a <= 4; ++a) {
+        const double theta = (static_cast<double>(a * m2) * kTwoPi) / static_cast<double>(L1);
+        zc[a][1] = std::cos(theta);
+        zs[a][1] = std::sin(theta);
+        k.powers(zc[a], zs[a]);
+    }
+    for (int a = 5; a < 8; ++a) {
+        for (int q = 1; q < 8; ++q) {
+            zc[a][q] = zc[8 - a][q];
+            zs[a][q] = zs[8 - a][q];
+        }
+        k.mirror(zc[a], zs[a]);
+    }
+    for (int a = 0; a < 8; ++a)
+        for (int q = 1; q < 8; ++q) {
+            c1p[a][q] = first_lane_from(splat_lanes<T>(zc[a][q]), c1p[a][q]);
+            s1p[a][q] = first_lane_from(splat_lanes<T>(zs[a][q]), s1p[a][q]);
+        }
+    // Second pass: A's indices are all at most h; B's lane l >= 1 mirrors
+    // A's lane W - 1 - l; index 0 takes none.
+    eights_direct(k, ja, L2, c2g, s2g);
+    eights_mirror(k, c2g, s2g, c2p, s2p);
+    for (int q = 1; q < 8; ++q) {
+        c2p[q] = first_lane_from(splat_lanes<T>(1.0), c2p[q]);
+        s2p[q] = first_lane_from(splat_lanes<T>(0.0), s2p[q]);
+    }
+    eights_group<true>(k, x, y, n, m2, ja, c1g, s1g, c2g, s2g);
+    eights_group<false>(k, x, y, n, m2, h, c1p, s1p, c2p, s2p);
 }
 
 // ------------------------------------------------ last complex pass, scaled
@@ -600,6 +861,135 @@ ZOR_FFT_INLINE void tile_pass(const K &k, std::size_t L, std::size_t m, const do
                 }
                 complex_butterfly<true>(k, load, store, c, s);
             }
+        }
+    }
+}
+
+// ------------------------------------ the passes 8, 8, 2 at the end on four lanes
+// The last three passes 8 (span 16), 8 (span 2) and 2 (span 1), which the
+// lengths 2^(3k + 1) end with, without a tile. The pass of span 16 runs
+// with lanes over four neighbouring term indices straight on the arrays.
+// The last two work inside blocks of 16 points, two blocks at a time: the
+// halves of the two blocks' vectors are exchanged so that one vector holds
+// point p of both blocks at both term indices (lanes: index 0 and 1 of the
+// first block, then of the second), the radix-8 butterfly runs on those,
+// index 1's lanes take its twiddles, and the radix-2 butterflies of the
+// last pass are the neighbouring pairs of each vector. The outputs of the
+// last pass are scaled by sc and the halves exchanged back.
+
+// Whether the passes fac[0 .. count - 1], the first of span m, are these.
+template <int W>
+ZOR_FFT_INLINE bool eight_eight_two_fit(const Integer *fac, int count, std::size_t n, std::size_t m) {
+    return W == 4 && count == 3 && fac[0] == 8 && fac[1] == 8 && fac[2] == 2 && m == 16 && n % 32 == 0;
+}
+
+// A pass of span m (a multiple of W, at most kTileSpan<W>) with lanes over
+// W neighbouring term indices, their twiddles formed as complex_pass_short
+// forms them; index 0 takes none.
+template <int W, class K>
+void complex_pass_lanes_short(const K &k, double *x, double *y, std::size_t n, std::size_t m) {
+    using T = typename LaneType<W>::type;
+    constexpr int R = K::kRadix;
+    constexpr int G = static_cast<int>(kTileSpan<W>) / W;
+    const std::size_t L = static_cast<std::size_t>(R) * m;
+    const int groups = static_cast<int>(m / W);
+    double c1[kTileSpan<W>][8], s1[kTileSpan<W>][8];
+    tile_twiddles(k, m, c1, s1);
+    for (int q = 1; q < R; ++q) {
+        c1[0][q] = 1.0;
+        s1[0][q] = 0.0;
+    }
+    T c[G][R], s[G][R];
+    for (int g = 0; g < groups; ++g)
+        for (int q = 1; q < R; ++q)
+            for (int l = 0; l < W; ++l) {
+                c[g][q][l] = c1[g * W + l][q];
+                s[g][q][l] = s1[g * W + l][q];
+            }
+    for (std::size_t b = 0; b < n; b += L) {
+        for (int g = 0; g < groups; ++g) {
+            double *const qx = x + b + g * W, *const qy = y + b + g * W;
+            T ar[R], ai[R], br[R], bi[R];
+            ZOR_FFT_UNROLL
+            for (int p = 0; p < R; ++p) {
+                ar[p] = load_lanes<T>(qx + p * m);
+                ai[p] = load_lanes<T>(qy + p * m);
+            }
+            k(ar, ai, br, bi);
+            store_lanes(qx + K::order(0) * m, br[0]);
+            store_lanes(qy + K::order(0) * m, bi[0]);
+            ZOR_FFT_UNROLL
+            for (int q = 1; q < R; ++q) {
+                T nr = br[q] * c[g][q] + bi[q] * s[g][q];
+                T ni = bi[q] * c[g][q] - br[q] * s[g][q];
+                if (g == 0) {
+                    nr = first_lane_from(br[q], nr);
+                    ni = first_lane_from(bi[q], ni);
+                }
+                store_lanes(qx + K::order(q) * m, nr);
+                store_lanes(qy + K::order(q) * m, ni);
+            }
+        }
+    }
+}
+
+// The passes 8 (span 2) and 2 (span 1) over blocks of 16 points, two blocks
+// at a time (n a multiple of 32), on four lanes.
+template <class Sc>
+void complex_eight_two(double *x, double *y, std::size_t n, const Sc &sc) {
+    using T = typename LaneType<4>::type;
+    const Kernel8 k;
+    // Twiddles of index 1 of the pass of span 2 (block length 16): formed
+    // directly (1 <= 2 / 2), on lanes 1 and 3.
+    double c1[8], s1[8];
+    {
+        const double theta = (1.0 * kTwoPi) / 16.0;
+        c1[1] = std::cos(theta);
+        s1[1] = std::sin(theta);
+        k.powers(c1, s1);
+    }
+    T c[8], s[8];
+    for (int q = 1; q < 8; ++q) {
+        c[q] = T{1.0, c1[q], 1.0, c1[q]};
+        s[q] = T{0.0, s1[q], 0.0, s1[q]};
+    }
+    for (std::size_t b = 0; b < n; b += 32) {
+        double *const px = x + b, *const py = y + b;
+        T ar[8], ai[8], br[8], bi[8];
+        ZOR_FFT_UNROLL
+        for (int v = 0; v < 4; ++v) {
+            const T x0 = load_lanes<T>(px + 4 * v), x1 = load_lanes<T>(px + 16 + 4 * v);
+            const T y0 = load_lanes<T>(py + 4 * v), y1 = load_lanes<T>(py + 16 + 4 * v);
+            ar[2 * v] = __builtin_shufflevector(x0, x1, 0, 1, 4, 5);
+            ar[2 * v + 1] = __builtin_shufflevector(x0, x1, 2, 3, 6, 7);
+            ai[2 * v] = __builtin_shufflevector(y0, y1, 0, 1, 4, 5);
+            ai[2 * v + 1] = __builtin_shufflevector(y0, y1, 2, 3, 6, 7);
+        }
+        k(ar, ai, br, bi);
+        T ox[8], oy[8];
+        ox[Kernel8::order(0)] = br[0];
+        oy[Kernel8::order(0)] = bi[0];
+        ZOR_FFT_UNROLL
+        for (int q = 1; q < 8; ++q) {
+            const T nr = br[q] * c[q] + bi[q] * s[q];
+            const T ni = bi[q] * c[q] - br[q] * s[q];
+            // Index 0 (lanes 0 and 2) takes no twiddle.
+            ox[Kernel8::order(q)] = blend_pairs(br[q], nr);
+            oy[Kernel8::order(q)] = blend_pairs(bi[q], ni);
+        }
+        // The radix-2 pass: (a + b, a - b) of each neighbouring pair.
+        ZOR_FFT_UNROLL
+        for (int o = 0; o < 8; ++o) {
+            const T sx = swap_pairs(ox[o]), sy = swap_pairs(oy[o]);
+            ox[o] = sc(blend_pairs(ox[o] + sx, sx - ox[o]));
+            oy[o] = sc(blend_pairs(oy[o] + sy, sy - oy[o]));
+        }
+        ZOR_FFT_UNROLL
+        for (int v = 0; v < 4; ++v) {
+            store_lanes(px + 4 * v, __builtin_shufflevector(ox[2 * v], ox[2 * v + 1], 0, 1, 4, 5));
+            store_lanes(px + 16 + 4 * v, __builtin_shufflevector(ox[2 * v], ox[2 * v + 1], 2, 3, 6, 7));
+            store_lanes(py + 4 * v, __builtin_shufflevector(oy[2 * v], oy[2 * v + 1], 0, 1, 4, 5));
+            store_lanes(py + 16 + 4 * v, __builtin_shufflevector(oy[2 * v], oy[2 * v + 1], 2, 3, 6, 7));
         }
     }
 }

@@ -127,8 +127,8 @@ extern "C" ZOR_API void c06ecc(Integer n, double x[], double y[], ZorError *fail
     if (!zor::fft1::factorise(n, &f, fail, kName)) return;
     // The scale is applied by the last pass; the digit reversal only moves
     // the scaled values.
-    zor::fft1::single_passes().complex_scaled(x, y, static_cast<std::size_t>(n), f.fac,
-                                              std::sqrt(static_cast<double>(n)));
+    const auto un = static_cast<std::size_t>(n);
+    zor::fft1::single_complex_passes(un).complex_scaled(x, y, un, f.fac, std::sqrt(static_cast<double>(n)));
     c06ecy(x, y, n, f.sym, f.sqprod, f.sqfree);
     zor::report_success(fail, kName);
 }

@@ -52,7 +52,7 @@ std::vector<Integer> lengths() {
     for (Integer n = 2; n <= 400; ++n)
         if (accepted(n)) v.push_back(n);
     for (Integer n : {512, 1000, 1024, 1331, 1536, 2048, 2187, 2197, 2310, 2890, 3125, 3249, 3876, 4199, 4913,
-                      6859, 8192, 15015, 19456, 65536})
+                      6859, 8192, 15015, 19456, 65536, 131072})
         v.push_back(n);
     return v;
 }
@@ -110,6 +110,24 @@ TEST(Dispatch, ChoiceFollowsTheTable) {
         EXPECT_EQ(single_passes().real, kSinglePasses[level].real);
         EXPECT_EQ(single_passes().herm, kSinglePasses[level].herm);
         EXPECT_EQ(single_passes().complex, kSinglePasses[level].complex);
+    }
+}
+
+// The complex transform of a long sequence runs eight lanes where AVX-512
+// exists, unless a level is forced.
+TEST(Dispatch, LongComplexTransformsChooseEightLanes) {
+    PathGuard guard;
+    using zor::fft1::kSingleComplexWide;
+    using zor::fft1::kSinglePasses;
+    using zor::fft1::single_complex_passes;
+    using zor::fft1::single_passes;
+    zor::release_simd_level();
+    const int top = static_cast<int>(zor::simd_level_supported());
+    EXPECT_EQ(&single_complex_passes(kSingleComplexWide - 1), &single_passes());
+    EXPECT_EQ(&single_complex_passes(kSingleComplexWide), top == 2 ? &kSinglePasses[2] : &single_passes());
+    for (int level = 0; level <= top; ++level) {
+        zor::force_simd_level(static_cast<zor::SimdLevel>(level));
+        EXPECT_EQ(&single_complex_passes(kSingleComplexWide), &kSinglePasses[level]);
     }
 }
 
