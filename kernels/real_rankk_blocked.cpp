@@ -21,7 +21,7 @@
 namespace zor {
 namespace {
 
-constexpr idx kKcInner = 256;                 // chunk of a chain (P micro-panel in L1)
+constexpr idx kKcInner = 512;                 // chunk of a chain (512 measured faster than 256)
 constexpr idx kQBytes = 256 * 1024;           // Q rows of a block's chunk (second-level cache)
 constexpr idx kPBytes = 2048 * 1024;          // packed P panel
 constexpr idx kWholeQBytes = idx{128} << 20;  // Q packed once whole up to this

@@ -70,16 +70,17 @@ struct Case {
     bool special;
 };
 
-// Tiles are 4x4, 6x8 and 8x16 by level; chains run in chunks of 256 terms;
-// a row block holds 128 rows at that chunk; panels are narrowed to about
-// 1000 columns at n = 1040 so that the sums fit.
+// Tiles are 4x4, 6x8 and 8x16 by level; chains run in chunks of up to 512
+// terms; a row block holds 256 KiB of a chunk's packed rows (64 rows at 512
+// terms); panels are narrowed to about 1000 columns at n = 1040 so that the
+// sums fit.
 const Case kCases[] = {
     {8, 64, 1.0, 0.0, false},      // the smallest blocked order
     {13, 40, -0.75, 1.0, true},    // one partial tile per level
     {70, 9, 2.0, -0.5, true},      // short chains, edge tiles
-    {97, 257, 1.0, 1.0, true},     // two chunks, one term in the second
-    {200, 300, -0.75, 0.0, true},  // two chunks, two row blocks
-    {131, 600, 0.5, 2.0, false},   // three chunks
+    {97, 513, 1.0, 1.0, true},     // two chunks, one term in the second
+    {200, 300, -0.75, 0.0, true},  // one chunk, two row blocks
+    {131, 1100, 0.5, 2.0, false},  // three chunks, three row blocks
     {1040, 3, 1.0, -1.0, false},   // two panels of columns
 };
 
@@ -116,7 +117,7 @@ TEST(RankKInnerBlocked, MatchesItsLoopsOnEveryLevel) {
 // rows, then those of the paths that run instead): same bits, no report.
 TEST(RankKInnerBlocked, RefusedSpaceGivesTheSameBits) {
     std::mt19937_64 gen(101);
-    const I n = 150, k = 300;
+    const I n = 150, k = 600;  // two chunks, several row blocks
     for (int uplo = 0; uplo < 2; ++uplo)
         for (int two = 0; two < 2; ++two) {
             const V a = operand(n, k, k, gen, true), b = operand(n, k, k, gen, false);
