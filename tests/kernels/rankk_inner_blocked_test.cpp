@@ -1,7 +1,9 @@
 // The untransposed rank-k and rank-2k updates in their blocked form (A and
 // B packed once, only the tiles that meet the triangle, sums kept between
 // chunks of terms) against their defined loops (matmul_oracle.h), bit for
-// bit on every instruction-set level: orders and term counts across tile,
+// bit on every instruction-set level (but for the sign of a NaN made from
+// two NaNs, which the oracle's compiled order decides): orders and term
+// counts across tile,
 // chunk, row-block and panel edges, both triangles, alpha and beta 0, 1 and
 // other values, trailing dimensions with NaN padding, C outside the
 // triangle NaN (never written), a NaN, infinities and signed zeros in the
@@ -22,7 +24,7 @@
 namespace {
 
 using l2test::kNaN;
-using l2test::same_bits;
+using l2test::same_bits_but_nan_signs;
 using mmtest::I;
 using mmtest::V;
 
@@ -106,7 +108,7 @@ TEST(RankKInnerBlocked, MatchesItsLoopsOnEveryLevel) {
                         f06ypc(uplo, Zor_NoTrans, n, k, cs.alpha, a.data(), tda, cs.beta, c.data(),
                                tdc);
                     }
-                    ASSERT_TRUE(same_bits(c, want))
+                    ASSERT_TRUE(same_bits_but_nan_signs(c, want))
                         << (two ? "f06yrc" : "f06ypc") << " level " << l << " n " << n << " k "
                         << k << " uplo " << uplo << " alpha " << cs.alpha << " beta " << cs.beta;
                 }
@@ -135,7 +137,7 @@ TEST(RankKInnerBlocked, RefusedSpaceGivesTheSameBits) {
                     f06yrc(uplo, Zor_NoTrans, n, k, -1.25, a.data(), k, b.data(), k, 0.5, c.data(), n);
                 else
                     f06ypc(uplo, Zor_NoTrans, n, k, -1.25, a.data(), k, 0.5, c.data(), n);
-                EXPECT_TRUE(same_bits(c, want)) << (two ? "f06yrc" : "f06ypc") << " uplo " << uplo
+                EXPECT_TRUE(same_bits_but_nan_signs(c, want)) << (two ? "f06yrc" : "f06ypc") << " uplo " << uplo
                                                 << " allocation " << nth << " refused";
                 EXPECT_TRUE(boxes.boxes().empty());
             }
