@@ -354,6 +354,20 @@ struct RankPass {
         close(g, re, im, nullptr, nullptr);
     }
 
+    // The inner-product form through the frame's run_triangle_chunked: each
+    // tile keeps 4 arrays of mr x nr sums between chunks (both sums, real
+    // and imaginary parts).
+    idx tile_sums() const { return 4 * static_cast<idx>(tiles.mr) * tiles.nr; }
+    void chunk(idx len, const double *q, const double *p, double *sums, int h) const {
+        const idx tv = static_cast<idx>(tiles.mr) * tiles.nr;
+        double *re = sums + 2 * h * tv;
+        tiles.tile[0](ComplexTileArgs{len, q, p, nullptr, re, re + tv});
+    }
+    void close(const GemmTile &g, const double *sums) const {
+        const idx tv = static_cast<idx>(tiles.mr) * tiles.nr;
+        close(g, sums, sums + tv, sums + 2 * tv, sums + 3 * tv);
+    }
+
     // Writes back the tile's elements in the triangle from its sums (row
     // stride nr; re2, im2 those of the second sum, null in the row-update
     // form), closing each as the loops close it; the row-update form's sums
@@ -433,58 +447,6 @@ void run_triangle_pass(const RankPass &k, const GemmPlan &pl, GemmPackSpace &w, 
     }
 }
 
-// The inner-product form: each chain runs in chunks of kKcInner terms, so
-// that a chunk of a P micro-panel stays in the first-level cache while the
-// tiles of a row block use it, and the row block's chunk of Q stays in the
-// second. P is packed chunk by chunk for each panel of columns; Q is a slice
-// of whole_q (all rows packed once, all terms) or, when null, packed chunk
-// by chunk for each row block. Each tile's sums live in sums (4 arrays of
-// mr x nr per tile of the panel: both sums, real and imaginary parts) from
-// one chunk to the next: a chain stops after one chunk and goes on with the
-// next exactly as if it had run through, started from (+0, +0) and closed
-// after its last term.
-void run_triangle_chunked(const RankPass &k, const GemmPlan &pl, GemmPackSpace &w, idx terms,
-                          const double *whole_q, double *sums) {
-    const RankUpdate &u = k.u;
-    const int mr = k.tiles.mr, nr = k.tiles.nr;
-    const idx n = u.n, tile_vals = static_cast<idx>(mr) * nr, per_tile = 4 * tile_vals;
-    const int chains = k.chains();
-    for (idx jc = 0; jc < n; jc += pl.nc) {
-        const idx ncur = std::min(pl.nc, n - jc);
-        const idx r0 = u.upper ? 0 : jc / mr * mr, r1 = u.upper ? jc + ncur : n;
-        const idx panel_tiles = (ncur + nr - 1) / nr;
-        for (int h = 0; h < chains; ++h)
-            for (idx l0 = 0; l0 < u.k; l0 += pl.kc) {
-                const idx len = std::min(pl.kc, u.k - l0), t0 = h * u.k + l0;
-                const bool first = h == 0 && l0 == 0, last = h == chains - 1 && l0 + len == u.k;
-                k.pack_p_chunk(jc, ncur, h, l0, len, nr, w.p.data());
-                for (idx ic = r0; ic < r1; ic += pl.mc) {
-                    const idx mcur = std::min(pl.mc, r1 - ic);
-                    if (!whole_q) k.pack_q_chunk(ic, mcur, h, l0, len, mr, w.q.data());
-                    for (idx jr = 0; jr < ncur; jr += nr) {
-                        const idx nw = std::min<idx>(nr, ncur - jr);
-                        for (idx ir = 0; ir < mcur; ir += mr) {
-                            const idx mw = std::min<idx>(mr, mcur - ir);
-                            const idx i = ic + ir, j = jc + jr;
-                            if (u.upper ? i > j + nw - 1 : i + mw - 1 < j) continue;
-                            double *sb = sums + ((i - r0) / mr * panel_tiles + jr / nr) * per_tile;
-                            if (first)
-                                for (idx x = 0; x < per_tile; ++x) sb[x] = 0.0;
-                            double *re = sb + 2 * h * tile_vals;
-                            const double *q = whole_q ? whole_q + i * 2 * terms + t0 * 2 * mr
-                                                      : w.q.data() + ir * 2 * len;
-                            k.tiles.tile[0](ComplexTileArgs{len, q, w.p.data() + jr * 2 * len, nullptr,
-                                                            re, re + tile_vals});
-                            if (last)
-                                k.close(GemmTile{i, j, mw, nw, terms, nullptr, nullptr, nullptr, false},
-                                        sb, sb + tile_vals, sb + 2 * tile_vals, sb + 3 * tile_vals);
-                        }
-                    }
-                }
-            }
-    }
-}
-
 // The update blocked, after the quick returns and the alpha = 0 step; for
 // the row-update form prepare(i, p) is the loops' beta step of row i's part.
 // Returns false, having touched nothing, when the loops should run: a small
@@ -522,7 +484,10 @@ bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
             if (q.ok()) pass.pack_q(0, u.n, terms, tiles.mr, q.data(), nullptr, nullptr);
         }
         const bool have_q = q.ok() && q.size() > 0;
-        run_triangle_chunked(pass, pc, w, terms, have_q ? q.data() : nullptr, sums.data());
+        // Each chain runs in chunks of kKcInner terms, its sums kept between
+        // chunks; only the tiles that meet the triangle run.
+        zor::run_triangle_chunked(pass, pc, w, u.upper, u.n, u.k, pass.chains(),
+                                  have_q ? q.data() : nullptr, sums.data());
         return true;
     }
     GemmPackSpace w(pl, tiles.mr, RankPass::kValues);

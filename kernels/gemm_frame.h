@@ -124,4 +124,65 @@ void run_gemm_passes(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k,
     }
 }
 
+// The inner-product form of a symmetric update of the order-n C over the
+// tiles that meet its upper (or lower) triangle: element (i,j) holds chains
+// h < chains of kterms terms each, pairing row i of Q with column j of P,
+// started from +0 and closed once after their last terms. The chains run in
+// chunks of pl.kc terms, so that a chunk of a P micro-panel stays in the
+// first-level cache while the tiles of a row block use it; each tile's sums
+// live in sums (k.tile_sums() doubles per tile of a panel) from one chunk
+// to the next, and stopping a chain after one chunk and going on with the
+// next changes no bit. P is packed chunk by chunk for each panel of
+// columns; Q is a slice of whole_q (all rows packed once in micro-panels of
+// mr, the terms of chain 0 then those of chain 1 ...) or, when null, packed
+// chunk by chunk for each row block. The pass class K provides, beside
+// kValues and tiles:
+//   idx tile_sums() const;       doubles of sums per tile
+//   void pack_p_chunk(idx j0, idx ncur, int h, idx l0, idx len, int nr, double *p) const;
+//   void pack_q_chunk(idx i0, idx mcur, int h, idx l0, idx len, int mr, double *q) const;
+//       terms [l0, l0+len) of chain h, in the micro-panels of pack_p and
+//       pack_q (columns or rows past the end zero)
+//   void chunk(idx len, const double *q, const double *p, double *sums, int h) const;
+//       len terms of chain h of one tile, going on from its sums
+//   void close(const GemmTile &g, const double *sums) const;
+//       writes back the tile's elements in the triangle from its sums
+// A diagonal tile computes its whole square; close keeps its triangle.
+template <class K>
+void run_triangle_chunked(const K &k, const GemmPlan &pl, GemmPackSpace &w, bool upper, idx n,
+                          idx kterms, int chains, const double *whole_q, double *sums) {
+    const int mr = k.tiles.mr, nr = k.tiles.nr;
+    constexpr int vals = K::kValues;
+    const idx per_tile = k.tile_sums(), terms = chains * kterms;
+    for (idx jc = 0; jc < n; jc += pl.nc) {
+        const idx ncur = std::min(pl.nc, n - jc);
+        const idx r0 = upper ? 0 : jc / mr * mr, r1 = upper ? jc + ncur : n;
+        const idx panel_tiles = (ncur + nr - 1) / nr;
+        for (int h = 0; h < chains; ++h)
+            for (idx l0 = 0; l0 < kterms; l0 += pl.kc) {
+                const idx len = std::min(pl.kc, kterms - l0), t0 = h * kterms + l0;
+                const bool first = h == 0 && l0 == 0, last = h == chains - 1 && l0 + len == kterms;
+                k.pack_p_chunk(jc, ncur, h, l0, len, nr, w.p.data());
+                for (idx ic = r0; ic < r1; ic += pl.mc) {
+                    const idx mcur = std::min(pl.mc, r1 - ic);
+                    if (!whole_q) k.pack_q_chunk(ic, mcur, h, l0, len, mr, w.q.data());
+                    for (idx jr = 0; jr < ncur; jr += nr) {
+                        const idx nw = std::min<idx>(nr, ncur - jr);
+                        for (idx ir = 0; ir < mcur; ir += mr) {
+                            const idx mw = std::min<idx>(mr, mcur - ir);
+                            const idx i = ic + ir, j = jc + jr;
+                            if (upper ? i > j + nw - 1 : i + mw - 1 < j) continue;
+                            double *sb = sums + ((i - r0) / mr * panel_tiles + jr / nr) * per_tile;
+                            if (first)
+                                for (idx x = 0; x < per_tile; ++x) sb[x] = 0.0;
+                            const double *q = whole_q ? whole_q + i * vals * terms + t0 * vals * mr
+                                                      : w.q.data() + ir * vals * len;
+                            k.chunk(len, q, w.p.data() + jr * vals * len, sb, h);
+                            if (last) k.close(GemmTile{i, j, mw, nw, terms, nullptr, nullptr, nullptr, false}, sb);
+                        }
+                    }
+                }
+            }
+    }
+}
+
 }  // namespace zor

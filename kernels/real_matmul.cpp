@@ -10,13 +10,15 @@
 // skipped. The large cases go to blocked forms that keep every bit: the
 // general product and the left solves that take the farthest rows first to
 // real_gemm_blocked.h, the other solves to real_trsm_blocked.h, the
-// triangular product to real_trmm_blocked.h and the transposed rank-2k
-// update to real_rank2k_blocked.h.
+// triangular product to real_trmm_blocked.h, the transposed rank-2k update
+// to real_rank2k_blocked.h and the untransposed rank-k and rank-2k updates
+// to real_rankk_blocked.h.
 #include <algorithm>
 
 #include "frame/alloc.h"
 #include "kernels/real_gemm_blocked.h"
 #include "kernels/real_rank2k_blocked.h"
+#include "kernels/real_rankk_blocked.h"
 #include "kernels/real_trmm_blocked.h"
 #include "kernels/real_trsm_blocked.h"
 #include "kernels/matrix_operands.h"
@@ -424,6 +426,12 @@ extern "C" ZOR_API void f06ypc(Zor_UploType uplo, Zor_TransType trans, Integer n
         zor::scale_only(n, beta, C, [&](idx i) { return tri.lo(i); }, [&](idx i) { return tri.hi(i); });
         return;
     }
+    // Untransposed, A is packed once and only the tiles that meet the
+    // triangle run (real_rankk_blocked.h); the halving below is the way when
+    // that declines, and the transposed form's.
+    if (notrans && k > 0 &&
+        zor::rankk_inner_blocked(uplo == Zor_Upper, n, k, alpha, a, tda, nullptr, 0, beta, c, tdc))
+        return;
     // The triangle is halved until its diagonal blocks have at most kBlock
     // rows; each halving leaves a rectangle beside the diagonal, run as a
     // general product of the same form (inner products untransposed, row
@@ -475,7 +483,7 @@ extern "C" ZOR_API void f06ypc(Zor_UploType uplo, Zor_TransType trans, Integer n
                     const double *aj = A.row(j);
                     double s = 0.0;
                     for (idx l = 0; l < k; ++l) s = aj[l] * ai[l] + s;
-                    ci[j] = beta == 0.0 ? s * alpha : ci[j] * beta + s * alpha;
+                    ci[j] = zor::close_syrk_real(s, alpha, beta, ci[j]);
                 }
             } else {
                 zor::scale_row(ci, j0, j1, beta);
@@ -536,7 +544,12 @@ extern "C" ZOR_API void f06yrc(Zor_UploType uplo, Zor_TransType trans, Integer n
     // alone is written back. Every element depends on A, B and itself alone,
     // so the order of the pieces is free. The transposed form sums the two
     // terms per l before adding them to C: it runs through the pair tiles of
-    // real_rank2k_blocked.h.
+    // real_rank2k_blocked.h. Before all that, the untransposed form packs A
+    // and B once and runs only the tiles that meet the triangle
+    // (real_rankk_blocked.h); the halving is the way when that declines.
+    if (notrans && k > 0 &&
+        zor::rankk_inner_blocked(uplo == Zor_Upper, n, k, alpha, a, tda, b, tdb, beta, c, tdc))
+        return;
     if (notrans && n > 64 && k > 0) {
         constexpr idx kBlock = 64;
         const bool upper = uplo == Zor_Upper;
@@ -573,8 +586,7 @@ extern "C" ZOR_API void f06yrc(Zor_UploType uplo, Zor_TransType trans, Integer n
                         s1 = bj[l] * ai[l] + s1;
                         s2 = bi[l] * aj[l] + s2;
                     }
-                    ci[j] = beta == 0.0 ? s2 * alpha + s1 * alpha
-                                        : (ci[j] * beta + s2 * alpha) + s1 * alpha;
+                    ci[j] = zor::close_syr2k_real(s1, s2, alpha, beta, ci[j]);
                 }
             }
         };
@@ -607,8 +619,7 @@ extern "C" ZOR_API void f06yrc(Zor_UploType uplo, Zor_TransType trans, Integer n
                     s1 = bj[l] * ai[l] + s1;
                     s2 = bi[l] * aj[l] + s2;
                 }
-                ci[j] = beta == 0.0 ? s2 * alpha + s1 * alpha
-                                    : (ci[j] * beta + s2 * alpha) + s1 * alpha;
+                ci[j] = zor::close_syr2k_real(s1, s2, alpha, beta, ci[j]);
             }
         } else {
             zor::scale_row(ci, j0, j1, beta);

@@ -78,6 +78,21 @@ inline ::testing::AssertionResult same_bits(const std::vector<double> &a, const 
     return ::testing::AssertionSuccess();
 }
 
+// Bitwise equality except the sign of a NaN (payload compared): a NaN made
+// from two NaNs takes the sign of either, by the operand order the compiler
+// picks, which differs between optimisation levels.
+inline ::testing::AssertionResult same_bits_but_nan_signs(const std::vector<double> &a,
+                                                         const std::vector<double> &b) {
+    if (a.size() != b.size()) return ::testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+    constexpr std::uint64_t kSign = std::uint64_t{1} << 63;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const bool nans = std::isnan(a[i]) && std::isnan(b[i]);
+        if (nans ? (bits(a[i]) | kSign) != (bits(b[i]) | kSign) : bits(a[i]) != bits(b[i]))
+            return ::testing::AssertionFailure() << "element " << i << ": " << a[i] << " vs " << b[i];
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // |got - want| within a bound from the magnitude of the terms of each sum.
 inline ::testing::AssertionResult close_to(const std::vector<double> &got, const std::vector<long double> &want,
                                            const std::vector<long double> &magnitude, double terms) {
