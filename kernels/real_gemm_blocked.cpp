@@ -55,12 +55,17 @@ struct RealPass {
 
     // Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
     // hold 0.
-    void pack_p(idx j0, idx ncur, idx kk, int nr, double *p) const {
+    void pack_p(idx j0, idx ncur, idx kk, int nr, double *__restrict p) const {
         const Src &b = ps;
         for (idx jr = 0; jr < ncur; jr += nr) {
-            double *pp = p + jr * kk;
+            double *__restrict pp = p + jr * kk;
             const idx w = std::min<idx>(nr, ncur - jr);
-            if (b.cs == 1) {
+            if (b.cs == 1 && w == nr && nr == 16) {
+                // Whole micro-panels of the widest tile: a fixed-length copy
+                // per term that the compiler turns into vector moves.
+                for (idx l = 0; l < kk; ++l)
+                    std::memcpy(pp + l * 16, b.p + l * b.rs + j0 + jr, 16 * sizeof(double));
+            } else if (b.cs == 1) {
                 for (idx l = 0; l < kk; ++l) {
                     const double *src = b.p + l * b.rs + j0 + jr;
                     double *dst = pp + l * nr;
@@ -80,6 +85,28 @@ struct RealPass {
         }
     }
 
+    // One whole micro-panel of MR rows of Q, term by term so that the packed
+    // values and flags are written in order.
+    template <int MR, bool SCALED>
+    static bool pack_q_panel(const Src &a, idx i, idx kk, double mult, double *__restrict qp,
+                             unsigned char *__restrict sp) {
+        const double *rows[MR];
+        for (int r = 0; r < MR; ++r) rows[r] = a.p + (i + r) * a.rs;
+        const idx cs = a.cs;
+        unsigned char any = 0;
+        for (idx l = 0; l < kk; ++l) {
+#pragma GCC unroll 8
+            for (int r = 0; r < MR; ++r) {
+                const double e = rows[r][l * cs];
+                const unsigned char z = e == 0.0;
+                qp[l * MR + r] = SCALED ? e * mult : e;
+                sp[l * MR + r] = z;
+                any |= z;
+            }
+        }
+        return any != 0;
+    }
+
     // Packs rows [i0, i0+mcur) x terms [0, kk) of Q: value Q(i,l) (times mult
     // when scaled), skip flag Q(i,l) == 0. Rows past the end hold 0, skipped.
     // Notes, per micro-panel, whether any term is skipped.
@@ -89,6 +116,11 @@ struct RealPass {
         for (idx ir = 0; ir < mcur; ir += mr) {
             double *qp = q + ir * kk;
             unsigned char *sp = s + ir * kk;
+            if (mr == 8 && ir + 8 <= mcur) {
+                has_skip[ir / mr] = scaled ? pack_q_panel<8, true>(a, i0 + ir, kk, mult, qp, sp)
+                                           : pack_q_panel<8, false>(a, i0 + ir, kk, mult, qp, sp);
+                continue;
+            }
             bool any = false;
             for (int r = 0; r < mr; ++r) {
                 const idx i = i0 + ir + r;
