@@ -27,11 +27,17 @@ struct Src {
 };
 
 // Block sizes: the add and sub forms split l into passes of kKcAdd terms;
-// the inner form takes all l at once.
-constexpr idx kKcAdd = 384;           // terms per pass of the add and sub forms
+// the inner form takes all l at once. Each pass loads and stores every
+// element of C, which costs more than a P micro-panel (kKcAdd x nr values,
+// 128 KiB at 16 columns) read from the second-level cache rather than the
+// first: long passes measured faster than panels sized for the first-level
+// cache. A packed Q block (64 rows at full kc) stays in the second-level
+// cache beside the micro-panel; a P panel of 512 columns at full kc means
+// each Q block is packed again only every 512 columns of C.
+constexpr idx kKcAdd = 1024;          // terms per pass of the add and sub forms
 constexpr idx kInnerMaxK = 8192;      // longest inner chain packed whole
-constexpr idx kQBytes = 256 * 1024;   // packed Q block (second-level cache)
-constexpr idx kPBytes = 2048 * 1024;  // packed P panel
+constexpr idx kQBytes = 512 * 1024;   // packed Q block (second-level cache)
+constexpr idx kPBytes = 4096 * 1024;  // packed P panel
 
 GemmPlan make_plan(int form, idx m, idx n, idx k, const RealGemmTiles &tiles) {
     return make_gemm_plan(form == kGemmInner ? k : std::min(k, kKcAdd), m, n, tiles.mr, tiles.nr,
@@ -52,6 +58,7 @@ struct RealPass {
     double *c;
     idx ldc;
     double alpha, beta;
+    idx m;  // rows of C
 
     // Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
     // hold 0.
@@ -147,6 +154,14 @@ struct RealPass {
         const bool sk = form != kGemmInner && g.has_skip;
         RealTileArgs t{g.kk, g.q, g.p, g.skip, c + g.i * ldc + g.j, ldc, alpha, beta};
         const RealTileFn fn = tiles.tile[form][sk ? 1 : 0];
+        // The frame's next tile is the one below: its rows of C are fetched
+        // while this tile runs (first and last element of each row).
+        if (g.i + 2 * tiles.mr <= m)
+            for (int r = 0; r < tiles.mr; ++r) {
+                const double *cn = c + (g.i + tiles.mr + r) * ldc + g.j;
+                __builtin_prefetch(cn, 1);
+                __builtin_prefetch(cn + tiles.nr - 1, 1);
+            }
         if (g.mw == tiles.mr && g.nw == tiles.nr) {
             fn(t);
             return;
@@ -174,7 +189,7 @@ void run_update(int form, const RealGemmTiles &tiles, const GemmPlan &pl, GemmPa
                 idx ldc, double beta) {
     run_gemm_passes(pl, w, m, n, k, [&](idx l0) {
         return RealPass{tiles, form, qs.shifted(0, l0), scaled, mult, ps.shifted(l0, 0), c, ldc, 0.0,
-                        l0 == 0 ? beta : 1.0};
+                        l0 == 0 ? beta : 1.0, m};
     });
 }
 
@@ -195,7 +210,7 @@ bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double al
     const Src qs = a_notrans ? Src{a, tda, 1} : Src{a, 1, tda};
     const Src ps = b_notrans ? Src{b, tdb, 1} : Src{b, 1, tdb};
     if (form == kGemmInner)
-        run_gemm_pass(RealPass{tiles, form, qs, false, 0.0, ps, c, tdc, alpha, beta}, pl, w, m, n, k);
+        run_gemm_pass(RealPass{tiles, form, qs, false, 0.0, ps, c, tdc, alpha, beta, m}, pl, w, m, n, k);
     else
         run_update(form, tiles, pl, w, m, n, k, qs, true, alpha, ps, c, tdc, beta);
     return true;

@@ -222,25 +222,34 @@ TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
     }
 }
 
-// A product large enough that l runs in several passes and the packed panels
-// come in several blocks, against the loops on each path.
+// Products large enough that l runs in several passes (the longest pass
+// holds 1024 terms) and the packed operands come in several blocks (64 rows
+// of op(A), 512 columns of op(B) at a full pass), each with an edge, against
+// the loops on each path.
 TEST(MatmulKernels, GeneralProductInSeveralPassesAndBlocks) {
     LevelGuard guard;
     std::mt19937_64 gen(7);
-    const I m = 70, n = 300, k = 900;
-    for (int tb = 0; tb < 2; ++tb) {
-        const V a = random_matrix(m, k, gen, 0.01);
-        const V b = tb == 0 ? random_matrix(k, n, gen, 0.0) : random_matrix(n, k, gen, 0.0);
-        const V c0 = random_matrix(m, n, gen, 0.0);
-        V want = c0;
-        mmtest::gemm(0, tb, m, n, k, -1.0, a, k, b, tb == 0 ? n : k, 1.0, want, n);
-        for (zor::SimdLevel lv : levels()) {
-            zor::force_simd_level(lv);
-            V c = c0;
-            f06yac(0, tb, m, n, k, -1.0, a.data(), k, b.data(), tb == 0 ? n : k, 1.0, c.data(), n);
-            ASSERT_TRUE(same_bits(c, want)) << "level " << static_cast<int>(lv) << " transb " << tb;
+    struct Shape {
+        I m, n, k;
+    };
+    const Shape shapes[] = {{70, 300, 900}, {70, 300, 1030}, {9, 530, 1030}};
+    for (const Shape &s : shapes)
+        for (int tb = 0; tb < 2; ++tb) {
+            const I m = s.m, n = s.n, k = s.k;
+            const V a = random_matrix(m, k, gen, 0.01);
+            const V b = tb == 0 ? random_matrix(k, n, gen, 0.0) : random_matrix(n, k, gen, 0.0);
+            const V c0 = random_matrix(m, n, gen, 0.0);
+            V want = c0;
+            mmtest::gemm(0, tb, m, n, k, -1.0, a, k, b, tb == 0 ? n : k, 1.0, want, n);
+            for (zor::SimdLevel lv : levels()) {
+                zor::force_simd_level(lv);
+                V c = c0;
+                f06yac(0, tb, m, n, k, -1.0, a.data(), k, b.data(), tb == 0 ? n : k, 1.0, c.data(), n);
+                ASSERT_TRUE(same_bits(c, want))
+                    << "level " << static_cast<int>(lv) << " m " << m << " n " << n << " k " << k
+                    << " transb " << tb;
+            }
         }
-    }
 }
 
 // What the products must mean, checked against long-double sums rather than
