@@ -114,13 +114,53 @@ struct RealPass {
         return any != 0;
     }
 
+    // np whole micro-panels of MR rows from row i of Q whose rows are
+    // adjacent in memory (a.rs == 1): term by term across all of them, so
+    // that each term's rows are read as one contiguous run.
+    template <int MR, bool SCALED>
+    static void pack_q_across(const Src &a, idx i, idx np, idx kk, double mult,
+                              double *__restrict q, unsigned char *__restrict s,
+                              bool *has_skip) {
+        for (idx h = 0; h < np; ++h) has_skip[h] = false;
+        for (idx l = 0; l < kk; ++l) {
+            const double *src = a.p + i + l * a.cs;
+            // The run of a later term is fetched ahead: the runs are short
+            // and far apart, too far for the hardware to see them coming.
+            if (l + 6 < kk)
+                for (idx h = 0; h < np; ++h) __builtin_prefetch(src + 6 * a.cs + h * MR);
+            for (idx h = 0; h < np; ++h) {
+                double *qp = q + h * MR * kk + l * MR;
+                unsigned char *sp = s + h * MR * kk + l * MR;
+                unsigned char any = 0;
+#pragma GCC unroll 8
+                for (int r = 0; r < MR; ++r) {
+                    const double e = src[h * MR + r];
+                    const unsigned char z = e == 0.0;
+                    qp[r] = SCALED ? e * mult : e;
+                    sp[r] = z;
+                    any |= z;
+                }
+                has_skip[h] |= any != 0;
+            }
+        }
+    }
+
     // Packs rows [i0, i0+mcur) x terms [0, kk) of Q: value Q(i,l) (times mult
     // when scaled), skip flag Q(i,l) == 0. Rows past the end hold 0, skipped.
     // Notes, per micro-panel, whether any term is skipped.
     void pack_q(idx i0, idx mcur, idx kk, int mr, double *q, unsigned char *s,
                 bool *has_skip) const {
         const Src &a = qs;
-        for (idx ir = 0; ir < mcur; ir += mr) {
+        idx start = 0;
+        if (mr == 8 && a.rs == 1 && mcur >= 8) {
+            const idx np = mcur / 8;
+            if (scaled)
+                pack_q_across<8, true>(a, i0, np, kk, mult, q, s, has_skip);
+            else
+                pack_q_across<8, false>(a, i0, np, kk, mult, q, s, has_skip);
+            start = np * 8;
+        }
+        for (idx ir = start; ir < mcur; ir += mr) {
             double *qp = q + ir * kk;
             unsigned char *sp = s + ir * kk;
             if (mr == 8 && ir + 8 <= mcur) {

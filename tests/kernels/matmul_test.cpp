@@ -317,14 +317,21 @@ TEST(MatmulKernels, BlockedProductKeepsSkipsAndSignedZeros) {
     for (I l = 0; l < k; ++l) a[6 * k + l] = l == 3 ? 1.0 : 0.0;   // row 6: one term
     for (I j = 0; j < n; ++j) b[7 * n + j] = kNaN;                 // row 7 of B: NaN
     for (I i = 0; i < m; ++i) a[i * k + 7] = 0.0;                  // never multiplied
+    // op(A) = A' stored transposed packs its rows another way.
+    V at(k * m);
+    for (I i = 0; i < m; ++i)
+        for (I l = 0; l < k; ++l) at[l * m + i] = a[i * k + l];
     for (zor::SimdLevel lv : levels()) {
         zor::force_simd_level(lv);
-        V c(m * n, -0.0);
-        f06yac(0, 0, m, n, k, 1.0, a.data(), k, b.data(), n, 1.0, c.data(), n);
-        for (I j = 0; j < n; ++j) {
-            EXPECT_TRUE(std::signbit(c[5 * n + j]) && c[5 * n + j] == 0.0) << j;
-            EXPECT_EQ(c[6 * n + j], 0.5);
-            EXPECT_EQ(c[0 * n + j], 0.5 * (k - 1));
+        for (int ta = 0; ta < 2; ++ta) {
+            V c(m * n, -0.0);
+            f06yac(ta, 0, m, n, k, 1.0, ta ? at.data() : a.data(), ta ? m : k, b.data(), n, 1.0,
+                   c.data(), n);
+            for (I j = 0; j < n; ++j) {
+                EXPECT_TRUE(std::signbit(c[5 * n + j]) && c[5 * n + j] == 0.0) << ta << " " << j;
+                EXPECT_EQ(c[6 * n + j], 0.5) << ta << " " << j;
+                EXPECT_EQ(c[0 * n + j], 0.5 * (k - 1)) << ta << " " << j;
+            }
         }
     }
 }
