@@ -193,7 +193,9 @@ struct RealPass {
     void tile(const GemmTile &g) const {
         const bool sk = form != kGemmInner && g.has_skip;
         RealTileArgs t{g.kk, g.q, g.p, g.skip, c + g.i * ldc + g.j, ldc, alpha, beta};
-        const RealTileFn fn = tiles.tile[form][sk ? 1 : 0];
+        // At most half a tile's columns left: the half-width tile.
+        const bool half = 2 * g.nw <= tiles.nr;
+        const RealTileFn fn = half ? tiles.half[form][sk ? 1 : 0] : tiles.tile[form][sk ? 1 : 0];
         // The frame's next tile is the one below: its rows of C are fetched
         // while this tile runs (first and last element of each row).
         if (g.i + 2 * tiles.mr <= m)
@@ -202,7 +204,7 @@ struct RealPass {
                 __builtin_prefetch(cn, 1);
                 __builtin_prefetch(cn + tiles.nr - 1, 1);
             }
-        if (g.mw == tiles.mr && g.nw == tiles.nr) {
+        if (g.mw == tiles.mr && g.nw == (half ? tiles.nr / 2 : tiles.nr)) {
             fn(t);
             return;
         }

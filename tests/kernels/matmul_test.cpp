@@ -183,7 +183,8 @@ TEST(MatmulKernels, QuickReturnsReadNothing) {
 }
 
 // The general product against its loops over random shapes (several large
-// enough for the blocked form, with edge tiles and l split into passes),
+// enough for the blocked form, with edge tiles, last columns in half-width
+// tiles whole or cut, and l split into passes),
 // every option, scalars 0, 1 and others, trailing dimensions beyond the
 // minimum, and zero elements; on every instruction-set path.
 TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
@@ -193,7 +194,8 @@ TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
         I m, n, k;
     };
     const Shape shapes[] = {{1, 1, 1},   {3, 5, 2},    {7, 9, 13},  {17, 33, 9},
-                            {33, 17, 40}, {50, 47, 31}, {9, 70, 400}, {64, 16, 5}};
+                            {33, 17, 40}, {50, 47, 31}, {9, 70, 400}, {64, 16, 5},
+                            {40, 24, 30}, {24, 44, 20}};
     for (zor::SimdLevel lv : levels()) {
         zor::force_simd_level(lv);
         int count = 0;
