@@ -31,13 +31,14 @@ struct Src {
 // element of C, which costs more than a P micro-panel (kKcAdd x nr values,
 // 128 KiB at 16 columns) read from the second-level cache rather than the
 // first: long passes measured faster than panels sized for the first-level
-// cache. A packed Q block (64 rows at full kc) stays in the second-level
-// cache beside the micro-panel; a P panel of 512 columns at full kc means
-// each Q block is packed again only every 512 columns of C.
+// cache. A packed Q block (32 rows at full kc, 256 KiB) stays in the
+// second-level cache beside the micro-panel; a P panel of 384 columns at
+// full kc means each Q block is packed again only every 384 columns of C.
+// Larger Q blocks or P panels measured slower at n = 500.
 constexpr idx kKcAdd = 1024;          // terms per pass of the add and sub forms
 constexpr idx kInnerMaxK = 8192;      // longest inner chain packed whole
-constexpr idx kQBytes = 512 * 1024;   // packed Q block (second-level cache)
-constexpr idx kPBytes = 4096 * 1024;  // packed P panel
+constexpr idx kQBytes = 256 * 1024;   // packed Q block (second-level cache)
+constexpr idx kPBytes = 3072 * 1024;  // packed P panel
 
 GemmPlan make_plan(int form, idx m, idx n, idx k, const RealGemmTiles &tiles) {
     return make_gemm_plan(form == kGemmInner ? k : std::min(k, kKcAdd), m, n, tiles.mr, tiles.nr,

@@ -225,8 +225,8 @@ TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
 }
 
 // Products large enough that l runs in several passes (the longest pass
-// holds 1024 terms) and the packed operands come in several blocks (64 rows
-// of op(A), 512 columns of op(B) at a full pass), each with an edge, against
+// holds 1024 terms) and the packed operands come in several blocks (32 rows
+// of op(A), 384 columns of op(B) at a full pass), each with an edge, against
 // the loops on each path.
 TEST(MatmulKernels, GeneralProductInSeveralPassesAndBlocks) {
     LevelGuard guard;
