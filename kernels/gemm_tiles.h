@@ -66,6 +66,10 @@ struct RealGemmTiles {
     // equal to 0 (x and y apart): one term of many chains that differ in
     // their multiplier, as the right-side triangular product forms them.
     void (*skip_axpy)(idx n, double a, double alpha, const double *x, double *y);
+    // tile[][] on the first nr/2 columns of P's micro-panels (still nr values
+    // per l): MR x nr/2 tiles for the last columns of C when at most nr/2
+    // remain, so that an edge does not run the arithmetic of a full tile.
+    RealTileFn half[3][2];
 };
 struct ComplexGemmTiles {
     int mr, nr;

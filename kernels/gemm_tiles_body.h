@@ -21,8 +21,9 @@
 namespace zor::ZOR_ISA_NS {
 namespace {
 
-// One real MR x NR tile over kk terms.
-template <int W, int MR, int NR, int FORM, bool SKIP>
+// One real MR x NR tile over kk terms; P's micro-panel holds PS >= NR
+// values per l, of which the tile takes the first NR.
+template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR>
 ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
     using V = typename VecOf<W>::type;
     constexpr int NV = NR / W;
@@ -67,7 +68,7 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
             }
         }
         q += MR;
-        p += NR;
+        p += PS;
         if (SKIP) s += MR;
     }
     if (FORM == kGemmInner) {
@@ -262,6 +263,11 @@ template <int FORM, bool SKIP>
 void real_tile(const RealTileArgs &t) {
     real_tile_body<kW, kMR, kNR, FORM, SKIP>(t);
 }
+static_assert(kNR / 2 % kW == 0);
+template <int FORM, bool SKIP>
+void real_half_tile(const RealTileArgs &t) {
+    real_tile_body<kW, kMR, kNR / 2, FORM, SKIP, kNR>(t);
+}
 // Blocks of a fixed length (with a scalar tail) so that the compiler keeps
 // the select in vector registers.
 void skip_axpy(idx n, double a, double alpha, const double *__restrict x, double *__restrict y) {
@@ -309,7 +315,10 @@ const RealGemmTiles LevelRow<RealGemmTiles, ZOR_ISA_LEVEL>::entries = {
      {ZOR_ISA_NS::real_tile<kGemmInner, false>, ZOR_ISA_NS::real_tile<kGemmInner, false>}},
     ZOR_ISA_NS::solve_row,
     {ZOR_ISA_NS::real_pair_tile<false>, ZOR_ISA_NS::real_pair_tile<true>},
-    ZOR_ISA_NS::skip_axpy};
+    ZOR_ISA_NS::skip_axpy,
+    {{ZOR_ISA_NS::real_half_tile<kGemmAdd, false>, ZOR_ISA_NS::real_half_tile<kGemmAdd, true>},
+     {ZOR_ISA_NS::real_half_tile<kGemmSub, false>, ZOR_ISA_NS::real_half_tile<kGemmSub, true>},
+     {ZOR_ISA_NS::real_half_tile<kGemmInner, false>, ZOR_ISA_NS::real_half_tile<kGemmInner, false>}}};
 
 template <>
 const ComplexGemmTiles LevelRow<ComplexGemmTiles, ZOR_ISA_LEVEL>::entries = {

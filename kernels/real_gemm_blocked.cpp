@@ -27,11 +27,18 @@ struct Src {
 };
 
 // Block sizes: the add and sub forms split l into passes of kKcAdd terms;
-// the inner form takes all l at once.
-constexpr idx kKcAdd = 384;           // terms per pass of the add and sub forms
+// the inner form takes all l at once. Each pass loads and stores every
+// element of C, which costs more than a P micro-panel (kKcAdd x nr values,
+// 128 KiB at 16 columns) read from the second-level cache rather than the
+// first: long passes measured faster than panels sized for the first-level
+// cache. A packed Q block (32 rows at full kc, 256 KiB) stays in the
+// second-level cache beside the micro-panel; a P panel of 384 columns at
+// full kc means each Q block is packed again only every 384 columns of C.
+// Larger Q blocks or P panels measured slower at n = 500.
+constexpr idx kKcAdd = 1024;          // terms per pass of the add and sub forms
 constexpr idx kInnerMaxK = 8192;      // longest inner chain packed whole
 constexpr idx kQBytes = 256 * 1024;   // packed Q block (second-level cache)
-constexpr idx kPBytes = 2048 * 1024;  // packed P panel
+constexpr idx kPBytes = 3072 * 1024;  // packed P panel
 
 GemmPlan make_plan(int form, idx m, idx n, idx k, const RealGemmTiles &tiles) {
     return make_gemm_plan(form == kGemmInner ? k : std::min(k, kKcAdd), m, n, tiles.mr, tiles.nr,
@@ -52,15 +59,21 @@ struct RealPass {
     double *c;
     idx ldc;
     double alpha, beta;
+    idx m;  // rows of C
 
     // Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
     // hold 0.
-    void pack_p(idx j0, idx ncur, idx kk, int nr, double *p) const {
+    void pack_p(idx j0, idx ncur, idx kk, int nr, double *__restrict p) const {
         const Src &b = ps;
         for (idx jr = 0; jr < ncur; jr += nr) {
-            double *pp = p + jr * kk;
+            double *__restrict pp = p + jr * kk;
             const idx w = std::min<idx>(nr, ncur - jr);
-            if (b.cs == 1) {
+            if (b.cs == 1 && w == nr && nr == 16) {
+                // Whole micro-panels of the widest tile: a fixed-length copy
+                // per term that the compiler turns into vector moves.
+                for (idx l = 0; l < kk; ++l)
+                    std::memcpy(pp + l * 16, b.p + l * b.rs + j0 + jr, 16 * sizeof(double));
+            } else if (b.cs == 1) {
                 for (idx l = 0; l < kk; ++l) {
                     const double *src = b.p + l * b.rs + j0 + jr;
                     double *dst = pp + l * nr;
@@ -80,15 +93,82 @@ struct RealPass {
         }
     }
 
+    // One whole micro-panel of MR rows of Q, term by term so that the packed
+    // values and flags are written in order.
+    template <int MR, bool SCALED>
+    static bool pack_q_panel(const Src &a, idx i, idx kk, double mult, double *__restrict qp,
+                             unsigned char *__restrict sp) {
+        const double *rows[MR];
+        for (int r = 0; r < MR; ++r) rows[r] = a.p + (i + r) * a.rs;
+        const idx cs = a.cs;
+        unsigned char any = 0;
+        for (idx l = 0; l < kk; ++l) {
+#pragma GCC unroll 8
+            for (int r = 0; r < MR; ++r) {
+                const double e = rows[r][l * cs];
+                const unsigned char z = e == 0.0;
+                qp[l * MR + r] = SCALED ? e * mult : e;
+                sp[l * MR + r] = z;
+                any |= z;
+            }
+        }
+        return any != 0;
+    }
+
+    // np whole micro-panels of MR rows from row i of Q whose rows are
+    // adjacent in memory (a.rs == 1): term by term across all of them, so
+    // that each term's rows are read as one contiguous run.
+    template <int MR, bool SCALED>
+    static void pack_q_across(const Src &a, idx i, idx np, idx kk, double mult,
+                              double *__restrict q, unsigned char *__restrict s,
+                              bool *has_skip) {
+        for (idx h = 0; h < np; ++h) has_skip[h] = false;
+        for (idx l = 0; l < kk; ++l) {
+            const double *src = a.p + i + l * a.cs;
+            // The run of a later term is fetched ahead: the runs are short
+            // and far apart, too far for the hardware to see them coming.
+            if (l + 6 < kk)
+                for (idx h = 0; h < np; ++h) __builtin_prefetch(src + 6 * a.cs + h * MR);
+            for (idx h = 0; h < np; ++h) {
+                double *qp = q + h * MR * kk + l * MR;
+                unsigned char *sp = s + h * MR * kk + l * MR;
+                unsigned char any = 0;
+#pragma GCC unroll 8
+                for (int r = 0; r < MR; ++r) {
+                    const double e = src[h * MR + r];
+                    const unsigned char z = e == 0.0;
+                    qp[r] = SCALED ? e * mult : e;
+                    sp[r] = z;
+                    any |= z;
+                }
+                has_skip[h] |= any != 0;
+            }
+        }
+    }
+
     // Packs rows [i0, i0+mcur) x terms [0, kk) of Q: value Q(i,l) (times mult
     // when scaled), skip flag Q(i,l) == 0. Rows past the end hold 0, skipped.
     // Notes, per micro-panel, whether any term is skipped.
     void pack_q(idx i0, idx mcur, idx kk, int mr, double *q, unsigned char *s,
                 bool *has_skip) const {
         const Src &a = qs;
-        for (idx ir = 0; ir < mcur; ir += mr) {
+        idx start = 0;
+        if (mr == 8 && a.rs == 1 && mcur >= 8) {
+            const idx np = mcur / 8;
+            if (scaled)
+                pack_q_across<8, true>(a, i0, np, kk, mult, q, s, has_skip);
+            else
+                pack_q_across<8, false>(a, i0, np, kk, mult, q, s, has_skip);
+            start = np * 8;
+        }
+        for (idx ir = start; ir < mcur; ir += mr) {
             double *qp = q + ir * kk;
             unsigned char *sp = s + ir * kk;
+            if (mr == 8 && ir + 8 <= mcur) {
+                has_skip[ir / mr] = scaled ? pack_q_panel<8, true>(a, i0 + ir, kk, mult, qp, sp)
+                                           : pack_q_panel<8, false>(a, i0 + ir, kk, mult, qp, sp);
+                continue;
+            }
             bool any = false;
             for (int r = 0; r < mr; ++r) {
                 const idx i = i0 + ir + r;
@@ -114,8 +194,18 @@ struct RealPass {
     void tile(const GemmTile &g) const {
         const bool sk = form != kGemmInner && g.has_skip;
         RealTileArgs t{g.kk, g.q, g.p, g.skip, c + g.i * ldc + g.j, ldc, alpha, beta};
-        const RealTileFn fn = tiles.tile[form][sk ? 1 : 0];
-        if (g.mw == tiles.mr && g.nw == tiles.nr) {
+        // At most half a tile's columns left: the half-width tile.
+        const bool half = 2 * g.nw <= tiles.nr;
+        const RealTileFn fn = half ? tiles.half[form][sk ? 1 : 0] : tiles.tile[form][sk ? 1 : 0];
+        // The frame's next tile is the one below: its rows of C are fetched
+        // while this tile runs (first and last element of each row).
+        if (g.i + 2 * tiles.mr <= m)
+            for (int r = 0; r < tiles.mr; ++r) {
+                const double *cn = c + (g.i + tiles.mr + r) * ldc + g.j;
+                __builtin_prefetch(cn, 1);
+                __builtin_prefetch(cn + tiles.nr - 1, 1);
+            }
+        if (g.mw == tiles.mr && g.nw == (half ? tiles.nr / 2 : tiles.nr)) {
             fn(t);
             return;
         }
@@ -142,7 +232,7 @@ void run_update(int form, const RealGemmTiles &tiles, const GemmPlan &pl, GemmPa
                 idx ldc, double beta) {
     run_gemm_passes(pl, w, m, n, k, [&](idx l0) {
         return RealPass{tiles, form, qs.shifted(0, l0), scaled, mult, ps.shifted(l0, 0), c, ldc, 0.0,
-                        l0 == 0 ? beta : 1.0};
+                        l0 == 0 ? beta : 1.0, m};
     });
 }
 
@@ -163,7 +253,7 @@ bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double al
     const Src qs = a_notrans ? Src{a, tda, 1} : Src{a, 1, tda};
     const Src ps = b_notrans ? Src{b, tdb, 1} : Src{b, 1, tdb};
     if (form == kGemmInner)
-        run_gemm_pass(RealPass{tiles, form, qs, false, 0.0, ps, c, tdc, alpha, beta}, pl, w, m, n, k);
+        run_gemm_pass(RealPass{tiles, form, qs, false, 0.0, ps, c, tdc, alpha, beta, m}, pl, w, m, n, k);
     else
         run_update(form, tiles, pl, w, m, n, k, qs, true, alpha, ps, c, tdc, beta);
     return true;

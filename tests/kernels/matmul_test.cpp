@@ -183,7 +183,8 @@ TEST(MatmulKernels, QuickReturnsReadNothing) {
 }
 
 // The general product against its loops over random shapes (several large
-// enough for the blocked form, with edge tiles and l split into passes),
+// enough for the blocked form, with edge tiles, last columns in half-width
+// tiles whole or cut, and l split into passes),
 // every option, scalars 0, 1 and others, trailing dimensions beyond the
 // minimum, and zero elements; on every instruction-set path.
 TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
@@ -193,7 +194,8 @@ TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
         I m, n, k;
     };
     const Shape shapes[] = {{1, 1, 1},   {3, 5, 2},    {7, 9, 13},  {17, 33, 9},
-                            {33, 17, 40}, {50, 47, 31}, {9, 70, 400}, {64, 16, 5}};
+                            {33, 17, 40}, {50, 47, 31}, {9, 70, 400}, {64, 16, 5},
+                            {40, 24, 30}, {24, 44, 20}};
     for (zor::SimdLevel lv : levels()) {
         zor::force_simd_level(lv);
         int count = 0;
@@ -222,25 +224,34 @@ TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
     }
 }
 
-// A product large enough that l runs in several passes and the packed panels
-// come in several blocks, against the loops on each path.
+// Products large enough that l runs in several passes (the longest pass
+// holds 1024 terms) and the packed operands come in several blocks (32 rows
+// of op(A), 384 columns of op(B) at a full pass), each with an edge, against
+// the loops on each path.
 TEST(MatmulKernels, GeneralProductInSeveralPassesAndBlocks) {
     LevelGuard guard;
     std::mt19937_64 gen(7);
-    const I m = 70, n = 300, k = 900;
-    for (int tb = 0; tb < 2; ++tb) {
-        const V a = random_matrix(m, k, gen, 0.01);
-        const V b = tb == 0 ? random_matrix(k, n, gen, 0.0) : random_matrix(n, k, gen, 0.0);
-        const V c0 = random_matrix(m, n, gen, 0.0);
-        V want = c0;
-        mmtest::gemm(0, tb, m, n, k, -1.0, a, k, b, tb == 0 ? n : k, 1.0, want, n);
-        for (zor::SimdLevel lv : levels()) {
-            zor::force_simd_level(lv);
-            V c = c0;
-            f06yac(0, tb, m, n, k, -1.0, a.data(), k, b.data(), tb == 0 ? n : k, 1.0, c.data(), n);
-            ASSERT_TRUE(same_bits(c, want)) << "level " << static_cast<int>(lv) << " transb " << tb;
+    struct Shape {
+        I m, n, k;
+    };
+    const Shape shapes[] = {{70, 300, 900}, {70, 300, 1030}, {9, 530, 1030}};
+    for (const Shape &s : shapes)
+        for (int tb = 0; tb < 2; ++tb) {
+            const I m = s.m, n = s.n, k = s.k;
+            const V a = random_matrix(m, k, gen, 0.01);
+            const V b = tb == 0 ? random_matrix(k, n, gen, 0.0) : random_matrix(n, k, gen, 0.0);
+            const V c0 = random_matrix(m, n, gen, 0.0);
+            V want = c0;
+            mmtest::gemm(0, tb, m, n, k, -1.0, a, k, b, tb == 0 ? n : k, 1.0, want, n);
+            for (zor::SimdLevel lv : levels()) {
+                zor::force_simd_level(lv);
+                V c = c0;
+                f06yac(0, tb, m, n, k, -1.0, a.data(), k, b.data(), tb == 0 ? n : k, 1.0, c.data(), n);
+                ASSERT_TRUE(same_bits(c, want))
+                    << "level " << static_cast<int>(lv) << " m " << m << " n " << n << " k " << k
+                    << " transb " << tb;
+            }
         }
-    }
 }
 
 // What the products must mean, checked against long-double sums rather than
@@ -308,14 +319,21 @@ TEST(MatmulKernels, BlockedProductKeepsSkipsAndSignedZeros) {
     for (I l = 0; l < k; ++l) a[6 * k + l] = l == 3 ? 1.0 : 0.0;   // row 6: one term
     for (I j = 0; j < n; ++j) b[7 * n + j] = kNaN;                 // row 7 of B: NaN
     for (I i = 0; i < m; ++i) a[i * k + 7] = 0.0;                  // never multiplied
+    // op(A) = A' stored transposed packs its rows another way.
+    V at(k * m);
+    for (I i = 0; i < m; ++i)
+        for (I l = 0; l < k; ++l) at[l * m + i] = a[i * k + l];
     for (zor::SimdLevel lv : levels()) {
         zor::force_simd_level(lv);
-        V c(m * n, -0.0);
-        f06yac(0, 0, m, n, k, 1.0, a.data(), k, b.data(), n, 1.0, c.data(), n);
-        for (I j = 0; j < n; ++j) {
-            EXPECT_TRUE(std::signbit(c[5 * n + j]) && c[5 * n + j] == 0.0) << j;
-            EXPECT_EQ(c[6 * n + j], 0.5);
-            EXPECT_EQ(c[0 * n + j], 0.5 * (k - 1));
+        for (int ta = 0; ta < 2; ++ta) {
+            V c(m * n, -0.0);
+            f06yac(ta, 0, m, n, k, 1.0, ta ? at.data() : a.data(), ta ? m : k, b.data(), n, 1.0,
+                   c.data(), n);
+            for (I j = 0; j < n; ++j) {
+                EXPECT_TRUE(std::signbit(c[5 * n + j]) && c[5 * n + j] == 0.0) << ta << " " << j;
+                EXPECT_EQ(c[6 * n + j], 0.5) << ta << " " << j;
+                EXPECT_EQ(c[0 * n + j], 0.5 * (k - 1)) << ta << " " << j;
+            }
         }
     }
 }
