@@ -715,8 +715,14 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m, const Sc &sc
     // B + i m + t and B + i m + m - t, so terms and blocks are independent.
     // Twiddles of term t (or of the terms of the lanes of tv): angle
     // (t 2 pi) / L, its cosine and sine, then the kernel's powers.
+    // When L is a power of two its reciprocal is exact, and multiplying by
+    // it gives the same correctly rounded angle as the division (the angles
+    // lie far above the subnormal range).
+    const bool pow2 = (L & (L - 1)) == 0;
+    const double inv = 1.0 / static_cast<double>(L);
     auto twiddles = [&](auto tv, auto *c, auto *s) __attribute__((always_inline)) {
-        const auto theta = (tv * kTwoPi) / static_cast<double>(L);
+        const auto a = tv * kTwoPi;
+        const auto theta = pow2 ? a * inv : a / static_cast<double>(L);
         twiddle_sincos(theta, &c[1], &s[1]);
         k.powers(c, s);
     };

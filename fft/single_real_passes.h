@@ -194,7 +194,9 @@ void real_head_tiled(double *x, std::size_t n, const Integer *fac, int count, st
             T{}, [&](std::size_t p) __attribute__((always_inline)) { return tile[p]; },
             [&](std::size_t p, T v) __attribute__((always_inline)) { tile[p] = v; });
         for (std::size_t v = 0; v < vecs; ++v) {
-            T *const rows = tile + v * W;
+            T rows[W];  // a copy, so that the tile is not written back
+            ZOR_FFT_UNROLL
+            for (int l = 0; l < W; ++l) rows[l] = tile[v * W + l];
             transpose_lanes(rows);
             ZOR_FFT_UNROLL
             for (int l = 0; l < W; ++l) store_lanes(px + l * L0 + v * W, rows[l]);
