@@ -723,7 +723,7 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m, const Sc &sc
     auto twiddles = [&](auto tv, auto *c, auto *s) __attribute__((always_inline)) {
         const auto a = tv * kTwoPi;
         const auto theta = pow2 ? a * inv : a / static_cast<double>(L);
-        twiddle_sincos(theta, &c[1], &s[1]);
+        twiddle_sincos_uniform(theta, &c[1], &s[1]);
         k.powers(c, s);
     };
     // Lanes of V over neighbouring terms t, t + 1, ... of every block while
