@@ -242,12 +242,20 @@ ZOR_FFT_INLINE T lane_select(typename BitLanes<T>::type mask, T a, T b) {
     return from_bits<T>((mask & bits_of(a)) | (~mask & bits_of(b)));
 }
 
+// Lower ends of the bands of reduced_sincos: 0.3 as cut, and just above
+// 0.78125.
+inline constexpr long long kSincosBand1 = 0x3FD3333300000000LL;
+inline constexpr long long kSincosBand2 = 0x3FE9000100000000LL;
+
 // Sine and cosine of x + y for |x| <= pi/4 and |y| at most half an ulp of
 // x: minimax polynomials in x^2 of degree 13 (sine) and 14 (cosine), with
 // the tail y entering to first order. Above |x| = 0.3 the cosine subtracts
 // a short part of x^2/2 from 1 first, so that 1 - x^2/2 loses nothing to
 // cancellation.
-template <class T>
+//
+// Band (0, 1, 2: below 0.3, up to 0.78125, above) says which of the three
+// values of q every lane takes when the caller knows it; -1 picks per lane.
+template <class T, int Band = -1>
 ZOR_FFT_INLINE void reduced_sincos(T x, T y, T *sn, T *cs) {
     using B = typename BitLanes<T>::type;
     constexpr double kS1 = -1.66666666666666324348e-01, kS2 = 8.33333333332248946124e-03,
@@ -265,10 +273,19 @@ ZOR_FFT_INLINE void reduced_sincos(T x, T y, T *sn, T *cs) {
     // above, 0 below (x >= 0 here).
     const B xb = bits_of(x);
     const T quarter = from_bits<T>((xb - 0x0020000000000000LL) & static_cast<long long>(0xFFFFFFFF00000000ULL));
-    const T lo_bound = from_bits<T>(B{} + 0x3FD3333300000000LL);  // 0.3 as cut
-    const T hi_bound = from_bits<T>(B{} + 0x3FE9000100000000LL);  // just above 0.78125
-    const T qx = lane_select<T>(less_mask<T>(x, lo_bound), T{} + 0.0,
-                                lane_select<T>(less_mask<T>(x, hi_bound), quarter, T{} + 0.28125));
+    T qx;
+    if constexpr (Band == 0) {
+        qx = T{} + 0.0;
+    } else if constexpr (Band == 1) {
+        qx = quarter;
+    } else if constexpr (Band == 2) {
+        qx = T{} + 0.28125;
+    } else {
+        const T lo_bound = from_bits<T>(B{} + kSincosBand1);
+        const T hi_bound = from_bits<T>(B{} + kSincosBand2);
+        qx = lane_select<T>(less_mask<T>(x, lo_bound), T{} + 0.0,
+                            lane_select<T>(less_mask<T>(x, hi_bound), quarter, T{} + 0.28125));
+    }
     const T hz = 0.5 * z - qx;
     const T a = 1.0 - qx;
     *cs = a - (hz - (z * rc - x * y));
@@ -277,10 +294,10 @@ ZOR_FFT_INLINE void reduced_sincos(T x, T y, T *sn, T *cs) {
 // Cosine and sine of theta, 0 <= theta <= pi/2. Above pi/4 the argument is
 // reflected to pi/2 - theta, whose leading part is exact (the two numbers
 // are within a factor of two) and whose tail carries the rest of pi/2.
+inline constexpr double kPio2Hi = 1.57079632679489655800e+00;  // pi/2 rounded
+inline constexpr double kPio2Lo = 6.12323399573676603587e-17;  // pi/2 - kPio2Hi
 template <class T>
 ZOR_FFT_INLINE void twiddle_sincos(T theta, T *c, T *s) {
-    constexpr double kPio2Hi = 1.57079632679489655800e+00;  // pi/2 rounded
-    constexpr double kPio2Lo = 6.12323399573676603587e-17;  // pi/2 - kPio2Hi
     const auto big = less_mask<T>(T{} + 0.5 * kPio2Hi, theta);
     const T d = kPio2Hi - theta;
     const T hi = d + kPio2Lo;
@@ -289,6 +306,65 @@ ZOR_FFT_INLINE void twiddle_sincos(T theta, T *c, T *s) {
     reduced_sincos<T>(lane_select<T>(big, hi, theta), lane_select<T>(big, lo, T{} + 0.0), &sn, &cs);
     *s = lane_select<T>(big, cs, sn);
     *c = lane_select<T>(big, sn, cs);
+}
+
+// Whether every lane, or no lane, of a mask is set.
+template <class T>
+ZOR_FFT_INLINE bool every_lane(typename BitLanes<T>::type m) {
+    if constexpr (kLanes<T> == 1) {
+        return m != 0;
+    } else {
+        bool all = true;
+        ZOR_FFT_UNROLL
+        for (int l = 0; l < kLanes<T>; ++l) all = all && m[l] != 0;
+        return all;
+    }
+}
+template <class T>
+ZOR_FFT_INLINE bool no_lane(typename BitLanes<T>::type m) {
+    if constexpr (kLanes<T> == 1) {
+        return m == 0;
+    } else {
+        bool none = true;
+        ZOR_FFT_UNROLL
+        for (int l = 0; l < kLanes<T>; ++l) none = none && m[l] == 0;
+        return none;
+    }
+}
+
+// reduced_sincos(x, y) with its band chosen once when all lanes share it.
+template <class T>
+ZOR_FFT_INLINE void reduced_sincos_banded(T x, T y, T *sn, T *cs) {
+    using B = typename BitLanes<T>::type;
+    const auto below1 = less_mask<T>(x, from_bits<T>(B{} + kSincosBand1));
+    const auto below2 = less_mask<T>(x, from_bits<T>(B{} + kSincosBand2));
+    if (every_lane<T>(below1))
+        reduced_sincos<T, 0>(x, y, sn, cs);
+    else if (no_lane<T>(below1) && every_lane<T>(below2))
+        reduced_sincos<T, 1>(x, y, sn, cs);
+    else if (no_lane<T>(below2))
+        reduced_sincos<T, 2>(x, y, sn, cs);
+    else
+        reduced_sincos<T>(x, y, sn, cs);
+}
+
+// twiddle_sincos with the choices that are the same on every lane made once
+// for all of them: the lanes of a run of neighbouring term indices mostly
+// share the reflection and the band, and a choice made once saves its
+// selections. Each lane gets the operations twiddle_sincos gives it.
+template <class T>
+ZOR_FFT_INLINE void twiddle_sincos_uniform(T theta, T *c, T *s) {
+    const auto big = less_mask<T>(T{} + 0.5 * kPio2Hi, theta);
+    if (no_lane<T>(big)) {
+        reduced_sincos_banded<T>(theta, T{} + 0.0, s, c);
+    } else if (every_lane<T>(big)) {
+        const T d = kPio2Hi - theta;
+        const T hi = d + kPio2Lo;
+        const T lo = kPio2Lo - (hi - d);
+        reduced_sincos_banded<T>(hi, lo, c, s);
+    } else {
+        twiddle_sincos<T>(theta, c, s);
+    }
 }
 
 }  // namespace zor::fft1::ZOR_FFT_ISA

@@ -1083,11 +1083,16 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m, const Sc &sc
     ZOR_FFT_UNROLL
     for (int i = 0; i < r; ++i) off[i] = static_cast<std::size_t>(K::order(i)) * m;
 
-    // Runs group(T-tag, B) over all blocks, W at a time, then the rest.
+    // Runs group(T-tag, B) over all blocks, W at a time, then the rest on
+    // narrower lanes (4, then 2) and one at a time.
     auto over_blocks = [&](auto group) __attribute__((always_inline)) {
         std::size_t blk = 0;
         if constexpr (W > 1)
             for (; blk + W <= nb; blk += W) group(T{}, blk * L);
+        if constexpr (W > 4)
+            for (; blk + 4 <= nb; blk += 4) group(typename LaneType<4>::type{}, blk * L);
+        if constexpr (W > 2)
+            for (; blk + 2 <= nb; blk += 2) group(typename LaneType<2>::type{}, blk * L);
         for (; blk < nb; ++blk) group(0.0, blk * L);
     };
 
@@ -1100,35 +1105,54 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m, const Sc &sc
     // B + i m + t and B + i m + m - t, so terms and blocks are independent.
     // Twiddles of term t (or of the terms of the lanes of tv): angle
     // (t 2 pi) / L, its cosine and sine, then the kernel's powers.
+    // When L is a power of two its reciprocal is exact, and multiplying by
+    // it gives the same correctly rounded angle as the division (the angles
+    // lie far above the subnormal range).
+    const bool pow2 = (L & (L - 1)) == 0;
+    const double inv = 1.0 / static_cast<double>(L);
     auto twiddles = [&](auto tv, auto *c, auto *s) __attribute__((always_inline)) {
-        const auto theta = (tv * kTwoPi) / static_cast<double>(L);
-        twiddle_sincos(theta, &c[1], &s[1]);
+        const auto a = tv * kTwoPi;
+        const auto theta = pow2 ? a * inv : a / static_cast<double>(L);
+        twiddle_sincos_uniform(theta, &c[1], &s[1]);
         k.powers(c, s);
     };
+    // Lanes of V over neighbouring terms t, t + 1, ... of every block while
+    // they fit below m/2; the second member of each position pair runs
+    // downwards.
     std::size_t t = 1;
-    if constexpr (W > 1) {
-        // W neighbouring terms per butterfly; the second member of each
-        // position pair runs downwards.
-        for (; 2 * (t + W - 1) < m; t += W) {
-            T tv;
-            ZOR_FFT_UNROLL
-            for (int l = 0; l < W; ++l) tv[l] = static_cast<double>(t + l);
-            T c[R], s[R];
+    auto neighbours = [&](auto tag) __attribute__((always_inline)) {
+        using V = decltype(tag);
+        constexpr int U = kLanes<V>;
+        if (2 * (t + U - 1) >= m) return;
+        V tv;  // t + l in lane l: whole numbers, so adding U stays exact
+        ZOR_FFT_UNROLL
+        for (int l = 0; l < U; ++l) tv[l] = static_cast<double>(t + l);
+        for (; 2 * (t + U - 1) < m; t += U, tv = tv + static_cast<double>(U)) {
+            V c[R], s[R];
             twiddles(tv, c, s);
             for (std::size_t B = 0; B < n; B += L) {
                 const std::size_t lo = B + t, hi = B + m - t;
                 real_butterfly(
                     k,
-                    [&](int i, T &yr, T &yi) __attribute__((always_inline)) {
-                        yr = load_lanes<T>(x + lo + off[i]);
-                        yi = load_lanes_down<T>(x + hi + off[i]);
+                    [&](int i, V &yr, V &yi) __attribute__((always_inline)) {
+                        yr = load_lanes<V>(x + lo + off[i]);
+                        yi = load_lanes_down<V>(x + hi + off[i]);
                     },
-                    [&](int q, T a, T b) __attribute__((always_inline)) {
+                    [&](int q, V a, V b) __attribute__((always_inline)) {
                         store_lanes(x + B + q * m + t, sc(a));
                         store_lanes_down(x + B + L - q * m - t, sc(b));
                     },
                     c, s);
             }
+        }
+    };
+    if constexpr (W > 1) {
+        neighbours(T{});
+        // With fewer than W blocks the terms left over would run one block
+        // at a time below: narrower lanes over neighbouring terms first.
+        if (nb < static_cast<std::size_t>(W)) {
+            if constexpr (W > 4) neighbours(typename LaneType<4>::type{});
+            if constexpr (W > 2) neighbours(typename LaneType<2>::type{});
         }
     }
     for (; 2 * t < m; ++t) {
@@ -1143,12 +1167,21 @@ void real_pass(const K &k, double *x, std::size_t n, std::size_t m, const Sc &sc
         over_blocks([&](auto tag, std::size_t B) __attribute__((always_inline)) {
             using V = decltype(tag);
             const V *cv, *sv;
+            V cn[R], sn[R];
             if constexpr (std::is_same_v<V, double>) {
                 cv = c1;
                 sv = s1;
-            } else {
+            } else if constexpr (std::is_same_v<V, T>) {
                 cv = c;
                 sv = s;
+            } else {
+                ZOR_FFT_UNROLL
+                for (int q = 1; q < r; ++q) {
+                    cn[q] = splat_lanes<V>(c1[q]);
+                    sn[q] = splat_lanes<V>(s1[q]);
+                }
+                cv = cn;
+                sv = sn;
             }
             const std::size_t lo = B + t, hi = B + m - t;
             real_butterfly(

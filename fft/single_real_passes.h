@@ -171,8 +171,18 @@ void real_head_tiled(double *x, std::size_t n, const Integer *fac, int count, st
         if (m >= 2) row += (m - 1) / 2;
         m = L;
     }
+    // Two passes of radix 8 (the head of every power of two from 512 on)
+    // with their spans and block length as constants, so that every tile
+    // position is a fixed offset.
+    const bool eight_eight = count == 2 && fac[0] == 8 && fac[1] == 8;
     auto passes = [&](auto tag, auto &&get, auto &&put) __attribute__((always_inline)) {
         using V = decltype(tag);
+        if (eight_eight) {
+            const typename KernelOf<8>::type k8{};
+            real_tile_pass<V>(k8, 64, 1, c1 + first[0], s1 + first[0], hc[0], hs[0], get, put);
+            real_tile_pass<V>(k8, 64, 8, c1 + first[1], s1 + first[1], hc[1], hs[1], get, put);
+            return;
+        }
         for (int i = 0; i < count; ++i)
             dispatch_written_radix(fac[i], [&](const auto &k) {
                 real_tile_pass<V>(k, L0, span[i], c1 + first[i], s1 + first[i], hc[i], hs[i], get, put);
@@ -194,7 +204,9 @@ void real_head_tiled(double *x, std::size_t n, const Integer *fac, int count, st
             T{}, [&](std::size_t p) __attribute__((always_inline)) { return tile[p]; },
             [&](std::size_t p, T v) __attribute__((always_inline)) { tile[p] = v; });
         for (std::size_t v = 0; v < vecs; ++v) {
-            T *const rows = tile + v * W;
+            T rows[W];  // a copy, so that the tile is not written back
+            ZOR_FFT_UNROLL
+            for (int l = 0; l < W; ++l) rows[l] = tile[v * W + l];
             transpose_lanes(rows);
             ZOR_FFT_UNROLL
             for (int l = 0; l < W; ++l) store_lanes(px + l * L0 + v * W, rows[l]);

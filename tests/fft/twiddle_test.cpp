@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 
@@ -18,6 +19,7 @@ namespace {
 
 using zor::fft1::isa_test::LaneType;
 using zor::fft1::isa_test::twiddle_sincos;
+using zor::fft1::isa_test::twiddle_sincos_uniform;
 
 // Error of v in units of the last place of the exact value.
 double ulps(double v, long double exact) {
@@ -101,6 +103,53 @@ TEST(Twiddle, LanesGiveTheBitsOfOneLane) {
     lanes_match_one_lane<2>();
     lanes_match_one_lane<4>();
     lanes_match_one_lane<8>();
+}
+
+// The version that makes the lane-wide choices once gives every lane the
+// bits of the plain one: on the angles of the real passes (neighbouring
+// term indices, so runs of lanes cross the reflection at pi/4 and the band
+// edges 0.3 and 0.78125 of the argument, before and after reflection) and
+// on tight random clusters around those edges.
+template <int W>
+void uniform_choice_keeps_the_bits() {
+    using T = typename LaneType<W>::type;
+    auto same = [](T theta) {
+        T c, s, c1, s1;
+        twiddle_sincos(theta, &c, &s);
+        twiddle_sincos_uniform(theta, &c1, &s1);
+        return std::memcmp(&c, &c1, sizeof c) == 0 && std::memcmp(&s, &s1, sizeof s) == 0;
+    };
+    for (double L : {8.0, 12.0, 64.0, 96.0, 128.0, 1000.0, 1024.0, 4096.0, 15015.0, 65536.0}) {
+        for (double t0 = 1; 2 * (t0 + W - 1) < L / 2; t0 += 1) {
+            double a[W];
+            for (int l = 0; l < W; ++l) a[l] = ((t0 + l) * 6.28318530717958647692) / L;
+            T theta;
+            std::memcpy(&theta, a, sizeof theta);
+            ASSERT_TRUE(same(theta)) << "L " << L << " t " << t0;
+        }
+    }
+    std::mt19937_64 gen(29 + W);
+    const double edges[] = {0.3, 0.78125, 0.7853981633974483, 1.5707963267948966 - 0.3,
+                            1.5707963267948966 - 0.78125};
+    for (double e : edges) {
+        for (double width : {1e-15, 1e-9, 1e-3}) {
+            std::uniform_real_distribution<double> u(e - width, e + width);
+            for (int i = 0; i < 2000; ++i) {
+                double a[W];
+                for (int l = 0; l < W; ++l) a[l] = u(gen);
+                T theta;
+                std::memcpy(&theta, a, sizeof theta);
+                ASSERT_TRUE(same(theta)) << "edge " << e << " width " << width;
+            }
+        }
+    }
+}
+
+TEST(Twiddle, ChoicesMadeOnceForAllLanesKeepTheBits) {
+    uniform_choice_keeps_the_bits<1>();
+    uniform_choice_keeps_the_bits<2>();
+    uniform_choice_keeps_the_bits<4>();
+    uniform_choice_keeps_the_bits<8>();
 }
 
 }  // namespace
