@@ -21,20 +21,16 @@
 namespace zor::ZOR_ISA_NS {
 namespace {
 
-// One real MR x NR tile over kk terms; P's micro-panel holds PS >= NR
-// values per l, of which the tile takes the first NR.
-template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR>
-ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
-    using V = typename VecOf<W>::type;
-    constexpr int NV = NR / W;
-    V acc[MR][NV];
-    const double beta = t.beta;
-    if (FORM == kGemmInner || beta == 0.0) {
+// The sums of an MR x NR tile before its first term: +0.0 when nothing of
+// C enters (zero), else C's tile, multiplied by beta unless beta is 1.
+template <int W, int MR, int NV, class V>
+ZOR_INLINE void tile_start(V (&acc)[MR][NV], const RealTileArgs &t, bool zero) {
+    if (zero) {
 #pragma GCC unroll 32
         for (int r = 0; r < MR; ++r)
 #pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) acc[r][v] = V{};
-    } else if (beta == 1.0) {
+    } else if (t.beta == 1.0) {
 #pragma GCC unroll 32
         for (int r = 0; r < MR; ++r)
 #pragma GCC unroll 8
@@ -45,9 +41,29 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) {
                 load(acc[r][v], t.c + r * t.ldc + v * W);
-                acc[r][v] = acc[r][v] * beta;
+                acc[r][v] = acc[r][v] * t.beta;
             }
     }
+}
+
+// The sums of an MR x NR tile written over C's tile.
+template <int W, int MR, int NV, class V>
+ZOR_INLINE void tile_store(V (&acc)[MR][NV], const RealTileArgs &t) {
+#pragma GCC unroll 32
+    for (int r = 0; r < MR; ++r)
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) store<V>(t.c + r * t.ldc + v * W, acc[r][v]);
+}
+
+// One real MR x NR tile over kk terms; P's micro-panel holds PS >= NR
+// values per l, of which the tile takes the first NR.
+template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR>
+ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
+    using V = typename VecOf<W>::type;
+    constexpr int NV = NR / W;
+    V acc[MR][NV];
+    const double beta = t.beta;
+    tile_start<W>(acc, t, FORM == kGemmInner || beta == 0.0);
     const double *q = t.q, *p = t.p;
     const unsigned char *s = t.skip;
     for (idx l = 0; l < t.kk; ++l) {
@@ -88,10 +104,7 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
                 }
             }
     } else {
-#pragma GCC unroll 32
-        for (int r = 0; r < MR; ++r)
-#pragma GCC unroll 8
-            for (int v = 0; v < NV; ++v) store<V>(t.c + r * t.ldc + v * W, acc[r][v]);
+        tile_store<W>(acc, t);
     }
 }
 
@@ -129,26 +142,7 @@ ZOR_INLINE void real_pair_tile_body(const RealTileArgs &t) {
     using V = typename VecOf<W>::type;
     constexpr int NV = NR / W;
     V acc[MR][NV];
-    const double beta = t.beta;
-    if (beta == 0.0) {
-#pragma GCC unroll 32
-        for (int r = 0; r < MR; ++r)
-#pragma GCC unroll 8
-            for (int v = 0; v < NV; ++v) acc[r][v] = V{};
-    } else if (beta == 1.0) {
-#pragma GCC unroll 32
-        for (int r = 0; r < MR; ++r)
-#pragma GCC unroll 8
-            for (int v = 0; v < NV; ++v) load(acc[r][v], t.c + r * t.ldc + v * W);
-    } else {
-#pragma GCC unroll 32
-        for (int r = 0; r < MR; ++r)
-#pragma GCC unroll 8
-            for (int v = 0; v < NV; ++v) {
-                load(acc[r][v], t.c + r * t.ldc + v * W);
-                acc[r][v] = acc[r][v] * beta;
-            }
-    }
+    tile_start<W>(acc, t, t.beta == 0.0);
     const double *q = t.q, *p = t.p;
     const unsigned char *s = t.skip;
     for (idx l = 0; l < t.kk; ++l) {
@@ -169,10 +163,7 @@ ZOR_INLINE void real_pair_tile_body(const RealTileArgs &t) {
         p += 2 * NR;
         if (SKIP) s += MR;
     }
-#pragma GCC unroll 32
-    for (int r = 0; r < MR; ++r)
-#pragma GCC unroll 8
-        for (int v = 0; v < NV; ++v) store<V>(t.c + r * t.ldc + v * W, acc[r][v]);
+    tile_store<W>(acc, t);
 }
 
 // Row i of a solve block after its outside terms: the terms of rows
