@@ -70,20 +70,7 @@ struct ComplexPass {
     // Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
     // hold zeros.
     void pack_p(idx j0, idx ncur, idx kk, int nr, double *p) const {
-        const Src &b = ps;
-        for (idx jr = 0; jr < ncur; jr += nr) {
-            double *pp = p + jr * 2 * kk;
-            const idx w = std::min<idx>(nr, ncur - jr);
-            for (idx l = 0; l < kk; ++l) {
-                double *dre = pp + l * 2 * nr, *dim = dre + nr;
-                for (idx jj = 0; jj < w; ++jj) {
-                    const Complex v = b.at(l, j0 + jr + jj);
-                    dre[jj] = v.re;
-                    dim[jj] = v.im;
-                }
-                for (idx jj = w; jj < nr; ++jj) dre[jj] = dim[jj] = 0.0;
-            }
-        }
+        pack_complex_columns(ps, j0, ncur, kk, nr, p);
     }
 
     // Packs rows [i0, i0+mcur) x terms [0, kk) of Q. The row-update form packs

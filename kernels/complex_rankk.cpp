@@ -217,19 +217,7 @@ struct RankPass {
     // The row-update form: packs terms [0, kk) of columns [j0, j0+ncur) of
     // P, A(l,j); columns past the end hold zeros.
     void pack_p(idx j0, idx ncur, idx kk, int nr, double *p) const {
-        for (idx jr = 0; jr < ncur; jr += nr) {
-            double *pp = p + jr * 2 * kk;
-            const idx w = std::min<idx>(nr, ncur - jr);
-            for (idx t = 0; t < kk; ++t) {
-                double *dre = pp + t * 2 * nr, *dim = dre + nr;
-                for (idx jj = 0; jj < w; ++jj) {
-                    const Complex v = p1.at(t, j0 + jr + jj);
-                    dre[jj] = v.re;
-                    dim[jj] = v.im;
-                }
-                for (idx jj = w; jj < nr; ++jj) dre[jj] = dim[jj] = 0.0;
-            }
-        }
+        zor::pack_complex_columns(p1, j0, ncur, kk, nr, p);
     }
 
     // Packs rows [i0, i0+mcur) of Q, all kk terms. Rows past the end hold

@@ -185,4 +185,25 @@ void run_triangle_chunked(const K &k, const GemmPlan &pl, GemmPackSpace &w, bool
     }
 }
 
+// Packs terms [0, kk) of columns [j0, j0+ncur) of a complex source
+// (src.at(l, j) giving the element) into micro-panels of nr columns, each
+// term as nr real parts then nr imaginary parts; columns past the end hold
+// zeros.
+template <class Src>
+void pack_complex_columns(const Src &src, idx j0, idx ncur, idx kk, int nr, double *p) {
+    for (idx jr = 0; jr < ncur; jr += nr) {
+        double *pp = p + jr * 2 * kk;
+        const idx w = std::min<idx>(nr, ncur - jr);
+        for (idx l = 0; l < kk; ++l) {
+            double *dre = pp + l * 2 * nr, *dim = dre + nr;
+            for (idx jj = 0; jj < w; ++jj) {
+                const auto v = src.at(l, j0 + jr + jj);
+                dre[jj] = v.re;
+                dim[jj] = v.im;
+            }
+            for (idx jj = w; jj < nr; ++jj) dre[jj] = dim[jj] = 0.0;
+        }
+    }
+}
+
 }  // namespace zor
