@@ -358,33 +358,7 @@ void herm_tail_tiled(double *x, std::size_t n, const Integer *fac, int count, st
     };
 
     alignas(64) T tile[kMaxL];
-    std::size_t blk = 0;
-    for (; blk + W <= nb; blk += W) {
-        double *const px = x + blk * L0;
-        // Vector v of block l holds positions v W .. v W + W - 1.
-        for (std::size_t v = 0; v < vecs; ++v) {
-            T *const rows = tile + v * W;
-            ZOR_FFT_UNROLL
-            for (int l = 0; l < W; ++l) rows[l] = load_lanes<T>(px + l * L0 + v * W);
-            transpose_lanes(rows);
-        }
-        passes(
-            T{}, [&](std::size_t p) __attribute__((always_inline)) { return tile[p]; },
-            [&](std::size_t p, T v) __attribute__((always_inline)) { tile[p] = v; });
-        for (std::size_t v = 0; v < vecs; ++v) {
-            T *const rows = tile + v * W;
-            transpose_lanes(rows);
-            ZOR_FFT_UNROLL
-            for (int l = 0; l < W; ++l) store_lanes(px + l * L0 + v * W, rows[l]);
-        }
-    }
-    // The blocks left over, one at a time.
-    for (; blk < nb; ++blk) {
-        double *const px = x + blk * L0;
-        passes(
-            0.0, [px](std::size_t p) __attribute__((always_inline)) { return px[p]; },
-            [px](std::size_t p, double v) __attribute__((always_inline)) { px[p] = v; });
-    }
+    passes_on_block_tiles<W>(x, nb, L0, vecs, tile, passes);
 }
 
 // The Hermitian passes of fac (entries 1 skipped), the outputs of the last

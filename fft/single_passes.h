@@ -1293,4 +1293,42 @@ void herm_pass(const K &k, double *x, std::size_t n, std::size_t m) {
     }
 }
 
+
+// Runs passes(tag, get, put) on each of the nb blocks of L0 = vecs W
+// positions of x: W blocks at a time in tile, transposed so that lane l
+// holds block l, then transposed back into x (through a copy, so that the
+// tile is never written back to itself); the blocks left over one at a
+// time on doubles.
+template <int W, class T, class Passes>
+inline __attribute__((always_inline)) void passes_on_block_tiles(double *x, std::size_t nb, std::size_t L0,
+                                                                  std::size_t vecs, T *tile, Passes &&passes) {
+    std::size_t blk = 0;
+    for (; blk + W <= nb; blk += W) {
+        double *const px = x + blk * L0;
+        // Vector v of block l holds positions v W .. v W + W - 1.
+        for (std::size_t v = 0; v < vecs; ++v) {
+            T *const rows = tile + v * W;
+            ZOR_FFT_UNROLL
+            for (int l = 0; l < W; ++l) rows[l] = load_lanes<T>(px + l * L0 + v * W);
+            transpose_lanes(rows);
+        }
+        passes(
+            T{}, [&](std::size_t p) __attribute__((always_inline)) { return tile[p]; },
+            [&](std::size_t p, T v) __attribute__((always_inline)) { tile[p] = v; });
+        for (std::size_t v = 0; v < vecs; ++v) {
+            T rows[W];
+            ZOR_FFT_UNROLL
+            for (int l = 0; l < W; ++l) rows[l] = tile[v * W + l];
+            transpose_lanes(rows);
+            ZOR_FFT_UNROLL
+            for (int l = 0; l < W; ++l) store_lanes(px + l * L0 + v * W, rows[l]);
+        }
+    }
+    for (; blk < nb; ++blk) {
+        double *const px = x + blk * L0;
+        passes(
+            0.0, [px](std::size_t p) __attribute__((always_inline)) { return px[p]; },
+            [px](std::size_t p, double v) __attribute__((always_inline)) { px[p] = v; });
+    }
+}
 }  // namespace zor::fft1::ZOR_FFT_ISA
