@@ -75,6 +75,21 @@ void tile_reversals(const std::size_t *rad, int a, std::size_t A, std::size_t *P
     }
 }
 
+// Swaps the 2 x 2 block at rows p, p + down with the one at q, q + down,
+// transposing both; p == q transposes one block in place.
+inline void trade_transposed(double *p, double *q, std::size_t down) {
+    using v2 = VecOf<2>::type;
+    v2 a0, a1, b0, b1;
+    load(a0, p);
+    load(a1, p + down);
+    load(b0, q);
+    load(b1, q + down);
+    store(p, __builtin_shufflevector(b0, b1, 0, 2));
+    store(p + down, __builtin_shufflevector(b0, b1, 1, 3));
+    store(q, __builtin_shufflevector(a0, a1, 0, 2));
+    store(q + down, __builtin_shufflevector(a0, a1, 1, 3));
+}
+
 // The palindromic stage of one array (or of x and y alike, y not null) in
 // 2 x 2 blocks, when the fastest radix is 2; returns false (having done
 // nothing) otherwise. The tiles are those of digit_reverse_tiled (A rows
@@ -85,7 +100,6 @@ void tile_reversals(const std::size_t *rad, int a, std::size_t A, std::size_t *P
 // partner tile, transposed. Each block is two loads, two shuffles and two
 // stores per side instead of a swap per element.
 bool reverse_palindromic_blocks(double *x, double *y, std::size_t n, const std::size_t *rad, int levels) {
-    using v2 = VecOf<2>::type;
     if (levels < 4 || rad[0] != 2) return false;
     std::size_t A = 1;
     int a = 0;
@@ -102,19 +116,7 @@ bool reverse_palindromic_blocks(double *x, double *y, std::size_t n, const std::
         M *= mr[k];
     }
     const std::size_t nA = n / A, h = A / 2, down = nA * h;
-    // Swaps the block at rows p, p + down with the one at q, q + down,
-    // transposing both; p == q transposes one block in place.
-    auto trade = [down](double *p, double *q) {
-        v2 a0, a1, b0, b1;
-        load(a0, p);
-        load(a1, p + down);
-        load(b0, q);
-        load(b1, q + down);
-        store(p, __builtin_shufflevector(b0, b1, 0, 2));
-        store(p + down, __builtin_shufflevector(b0, b1, 1, 3));
-        store(q, __builtin_shufflevector(a0, a1, 0, 2));
-        store(q + down, __builtin_shufflevector(a0, a1, 1, 3));
-    };
+    auto trade = [down](double *p, double *q) { trade_transposed(p, q, down); };
     auto pair = [&](std::size_t mid, std::size_t rmid) {
         if (mid > rmid) return;
         double *tile = x + A * mid, *partner = x + A * rmid;
@@ -157,7 +159,6 @@ bool reverse_palindromic_blocks(double *x, double *y, std::size_t n, const std::
 // registers and, for odd A, the last row and column element by element.
 // Returns false (having done nothing) for other digits.
 bool reverse_palindromic_transposes(double *x, std::size_t n, const std::size_t *rad, int levels) {
-    using v2 = VecOf<2>::type;
     const std::size_t A = rad[0];
     if (levels < 2 || A < kTileMin || A > kTileMax) return false;
     const int dm = levels - 2;
@@ -169,17 +170,7 @@ bool reverse_palindromic_transposes(double *x, std::size_t n, const std::size_t 
         M *= mr[k];
     }
     const std::size_t nA = n / A, even = A & ~std::size_t{1};
-    auto trade = [nA](double *p, double *q) {
-        v2 a0, a1, b0, b1;
-        load(a0, p);
-        load(a1, p + nA);
-        load(b0, q);
-        load(b1, q + nA);
-        store(p, __builtin_shufflevector(b0, b1, 0, 2));
-        store(p + nA, __builtin_shufflevector(b0, b1, 1, 3));
-        store(q, __builtin_shufflevector(a0, a1, 0, 2));
-        store(q + nA, __builtin_shufflevector(a0, a1, 1, 3));
-    };
+    auto trade = [nA](double *p, double *q) { trade_transposed(p, q, nA); };
     std::size_t rmid = 0;
     for (std::size_t mid = 0; mid < M; ++mid) {
         if (mid <= rmid) {
