@@ -110,6 +110,16 @@ inline ZorError quiet_record() noexcept {
     return e;
 }
 
+// Reports the failure of an inner documented routine again under routine's
+// name: inner's code with inner's text as that routine formatted it (the
+// argument names and values it gave), so the caller's record, box and
+// handler read as if routine had found the failure itself. Where the inner
+// text would name arguments the caller never passed, report the code alone
+// instead: report(fail, routine, code).
+inline void report_inner(ZorError *fail, const char *routine, const ZorError &inner) noexcept {
+    p01acc(inner.message, inner.code, routine, fail);
+}
+
 // Clears the code of a caller's record at entry, when there is one.
 inline void clear_code(ZorError *fail) noexcept {
     if (fail != nullptr) fail->code = ZE_NOERROR;
