@@ -123,7 +123,18 @@ PROBLEMS = [
 
 EPS = 2.0 ** -53 * (1 + 2.0 ** -10)
 
-for name, f, x0 in PROBLEMS:
+
+
+def solve(f, x0):
+    """The forward-difference solver's settings from the starting point x0."""
+    n = len(x0)
+    return root(lambda v: np.array(f(list(v))), np.array(x0), method="hybr",
+                options={"xtol": math.sqrt(EPS), "maxfev": 200 * (n + 1), "factor": 100.0,
+                         "diag": np.ones(n), "band": None, "eps": 0.0})
+
+
+if __name__ == "__main__":
+  for name, f, x0 in PROBLEMS:
     n = len(x0)
     sol = root(lambda v: np.array(f(list(v))), np.array(x0), method="hybr",
                options={"xtol": math.sqrt(EPS), "maxfev": 200 * (n + 1), "factor": 100.0,

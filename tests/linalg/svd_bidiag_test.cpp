@@ -15,6 +15,7 @@
 #include "support/capture.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
+#include "zorvane/x02.h"
 
 namespace {
 
@@ -212,6 +213,19 @@ TEST(BidiagSvd, ZeroMatrixAndOrderOne) {
     }
 }
 
+TEST(BidiagSvd, ACouplingJustAboveTheSplitToleranceIsNotDropped) {
+    // [[1, e], [0, 1]] has singular values sqrt(1 + e^2/4) +- e/2. With
+    // e = 9 * 2^-53, a few times the machine precision, e is not negligible
+    // beside the diagonal (|e| > eps * 1), and the two values lie e apart,
+    // about 4.5 ulps of 1 on either side.
+    const double e = 9 * 0x1p-53;
+    const Decomposition r = decompose({1.0, 1.0}, {e});
+    EXPECT_EQ(r.code, ZE_NOERROR);
+    EXPECT_NEAR(r.d[0], 1.0 + e / 2, 0x1p-52);
+    EXPECT_NEAR(r.d[1], 1.0 - e / 2, 0x1p-52);
+    EXPECT_GT(r.d[0] - r.d[1], e / 2);
+}
+
 TEST(BidiagSvd, SubnormalInputScalesByAPowerOfTwo) {
     // Every element subnormal: the reciprocal of the largest overflows.
     const double t = 0x1p-1070;
@@ -386,6 +400,13 @@ TEST(BidiagSteps, SplitTestFindsTheFirstNegligibleElementFromTheBottom) {
         {{1.0, 1e-17, 3.0}, {0.5, 1e-18}, false, 2},       // bottom first
         {{tiny / 4, tiny / 2, tiny / 4}, {tiny / 8, tiny / 8}, true, 3},  // all below tiny
         {{1.0, 2.0, 3.0}, {kNaN, 0.5}, false, 0},          // NaN is never negligible
+        // Either side of the tolerance eps * m, m the larger neighbour.
+        {{1.0, 2.0, 3.0}, {0.5, x02ajc() * 3.0}, false, 2},
+        {{1.0, 2.0, 3.0}, {0.5, std::nextafter(x02ajc() * 3.0, 1.0)}, false, 0},
+        {{1.0, 2.0, x02ajc() * 0.5}, {0.5, 0.5}, true, 3},
+        {{1.0, 2.0, std::nextafter(x02ajc() * 0.5, 1.0)}, {0.5, 0.5}, false, 0},
+        {{1.0, x02ajc() * 0.5, 3.0}, {0.5, 0.25}, true, 2},
+        {{1.0, std::nextafter(x02ajc() * 0.5, 1.0), 3.0}, {0.5, 0.25}, false, 0},
     };
     for (const auto &c : cases) {
         const zor::BidiagSplit r = zor::bidiag_split_test(3, c.d.data(), c.e.data());

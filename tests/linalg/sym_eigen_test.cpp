@@ -258,6 +258,26 @@ TEST(SymQl, NegligibilityBound) {
     }
 }
 
+TEST(SymQl, TheBoundIsARunningMaximumOverTheCall) {
+    // diag(1e8) + [[1, 1e-9], [1e-9, 1]]: the bound set at the first row,
+    // acheps * 1e8, stays in force below it, so the coupling 1e-9 is
+    // negligible and the eigenvalues are exactly 1, 1 and 1e8, with no
+    // rotation made. A bound taken afresh at each row (acheps * 1) would
+    // rotate and give 1 -+ 1e-9.
+    double d[3] = {1e8, 1.0, 1.0}, e[3] = {0.0, 0.0, 1e-9};
+    f02avc(3, kEps, d, e, nullptr);
+    EXPECT_EQ(d[0], 1.0);
+    EXPECT_EQ(d[1], 1.0);
+    EXPECT_EQ(d[2], 1e8);
+    double dv[3] = {1e8, 1.0, 1.0}, ev[3] = {0.0, 0.0, 1e-9};
+    double z[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    f02amc(3, kEps, dv, ev, z, 3, nullptr);
+    EXPECT_EQ(dv[0], 1.0);
+    EXPECT_EQ(dv[1], 1.0);
+    EXPECT_EQ(dv[2], 1e8);
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(z[i] == 0.0 || z[i] == 1.0) << i;
+}
+
 TEST(SymQl, ReportingClearsTheCode) {
     for (int routine = 0; routine < 2; ++routine) {
         zor::test::Recorder rec;

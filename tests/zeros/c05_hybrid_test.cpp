@@ -591,3 +591,123 @@ TEST(HybridCore, StopAtAMonitoringCallIsFollowedByTheFinalOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The standard systems from 3, 10 and 100 times their standard starting
+// points. The counts pin this solver's own run (the evaluations of f, and of
+// the Jacobian for the six-argument form): a changed acceptance or update
+// rule changes them even where the solution stays. The final points are
+// checked against scipy's run of the same method and settings
+// (tests/data/c05_hybrid_scaled.py), whose counts differ by a few calls
+// from ours on some problems.
+TEST(HybridSolver, ScaledStartingPointsKeepTheirEvaluationCounts) {
+    struct Pin {
+        const char *name;
+        double scale;
+        int nb_calls;
+        Integer nb_code;
+        int pb_calls, pb_jac_calls;
+        Integer pb_code;
+    };
+    const Pin pins[] = {
+        {"rosenbrock", 3.0, 15, 0, 11, 2, 0},
+        {"rosenbrock", 10.0, 10, 0, 7, 1, 0},
+        {"rosenbrock", 100.0, 9, 0, 7, 1, 0},
+        {"powell_singular", 3.0, 140, 70, 125, 7, 70},
+        {"powell_singular", 10.0, 130, 70, 137, 9, 70},
+        {"powell_singular", 100.0, 187, 70, 147, 10, 70},
+        {"powell_badly_scaled", 3.0, 144, 0, 136, 4, 0},
+        {"powell_badly_scaled", 10.0, 12, 0, 10, 1, 0},
+        {"powell_badly_scaled", 100.0, 12, 0, 11, 2, 70},
+        {"wood", 3.0, 158, 0, 72, 6, 0},
+        {"wood", 10.0, 241, 0, 202, 8, 0},
+        {"wood", 100.0, 392, 0, 386, 35, 0},
+        {"helical_valley", 3.0, 51, 0, 30, 7, 0},
+        {"helical_valley", 10.0, 31, 0, 20, 4, 0},
+        {"helical_valley", 100.0, 40, 0, 38, 8, 0},
+        {"brown_almost_linear", 3.0, 31, 0, 10, 1, 0},
+        {"brown_almost_linear", 10.0, 31, 0, 11, 2, 0},
+        {"brown_almost_linear", 100.0, 38, 0, 17, 2, 0},
+        {"discrete_bvp", 3.0, 18, 0, 8, 1, 0},
+        {"discrete_bvp", 10.0, 19, 0, 9, 1, 0},
+        {"discrete_bvp", 100.0, 52, 0, 42, 1, 0},
+        {"discrete_integral", 3.0, 18, 0, 8, 1, 0},
+        {"discrete_integral", 10.0, 19, 0, 9, 1, 0},
+        {"discrete_integral", 100.0, 39, 0, 19, 2, 0},
+        {"trigonometric", 3.0, 79, 0, 39, 4, 0},
+        {"trigonometric", 10.0, 84, 0, 34, 5, 0},
+        {"trigonometric", 100.0, 84, 0, 44, 4, 0},
+        {"variably_dimensioned", 3.0, 25, 0, 15, 1, 0},
+        {"variably_dimensioned", 10.0, 47, 0, 25, 1, 0},
+        {"variably_dimensioned", 100.0, 75, 0, 38, 2, 0},
+        {"broyden_tridiagonal", 3.0, 36, 0, 26, 1, 0},
+        {"broyden_tridiagonal", 10.0, 59, 0, 49, 1, 0},
+        {"broyden_tridiagonal", 100.0, 42, 0, 22, 2, 0},
+        {"broyden_banded", 3.0, 39, 0, 19, 2, 0},
+        {"broyden_banded", 10.0, 45, 0, 25, 2, 0},
+        {"broyden_banded", 100.0, 58, 0, 38, 2, 0},
+    };
+    // scipy's final points where it converged: name and scale -> x.
+    std::map<std::pair<std::string, double>, std::vector<double>> peer;
+    {
+        std::ifstream in(std::string(ZOR_TEST_DATA_DIR) + "/c05_hybrid_scaled.txt");
+        ASSERT_TRUE(in.good());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream is(line);
+            std::string name;
+            double scale, fnorm;
+            int n, status, nfev;
+            is >> name >> scale >> n >> status >> nfev >> fnorm;
+            std::vector<double> x(n);
+            for (double &v : x) is >> v;
+            if (status == 1 && fnorm < 1e-6) peer[{name, scale}] = x;
+        }
+    }
+    std::map<std::string, const c05test::Problem *> by_name;
+    for (const auto &p : c05test::problems()) by_name[p.name] = &p;
+    for (const Pin &pin : pins) {
+        SCOPED_TRACE(testing::Message() << pin.name << " from " << pin.scale << " x0");
+        const c05test::Problem &p = *by_name.at(pin.name);
+        std::vector<double> x0 = p.x0;
+        for (double &v : x0) v *= pin.scale;
+        const auto it = peer.find({pin.name, pin.scale});
+        // Both runs solved the system: the same root, except where the system
+        // has several and the two runs took different ones (Brown's almost
+        // linear system from 100 x0: (a, ..., a, a^(1-n)) with a about 0.979
+        // here, 1 for scipy).
+        const bool several_roots = std::string(pin.name) == "brown_almost_linear";
+        const auto same_point = [&](const std::vector<double> &x, const std::vector<double> &f,
+                                    Integer code) {
+            if (it == peer.end() || code != 0 || norm2(f) > 1e-6) return;
+            if (several_roots) {
+                for (int j = 1; j + 1 < p.n; ++j) EXPECT_NEAR(x[j], x[0], 1e-9) << j;
+                return;
+            }
+            for (int j = 0; j < p.n; ++j)
+                EXPECT_NEAR(x[j], it->second[j], 1e-6 * (1 + std::fabs(it->second[j]))) << j;
+        };
+        {
+            start(p);
+            std::vector<double> x = x0, fvec(p.n, kNaN);
+            Recorder rec;
+            c05nbc(p.n, x.data(), fvec.data(), fun4, kXtol, rec.fail());
+            EXPECT_EQ(g.value_calls, pin.nb_calls);
+            EXPECT_EQ(rec.record().code, pin.nb_code);
+            same_point(x, fvec, rec.record().code);
+        }
+        {
+            start(p);
+            std::vector<double> x = x0, fvec(p.n, kNaN), fjac(p.n * p.n);
+            Recorder rec;
+            c05pbc(p.n, x.data(), fvec.data(), fjac.data(), p.n, fun6, kXtol, rec.fail());
+            EXPECT_EQ(g.value_calls, pin.pb_calls);
+            EXPECT_EQ(g.jac_calls, pin.pb_jac_calls);
+            EXPECT_EQ(rec.record().code, pin.pb_code);
+            same_point(x, fvec, rec.record().code);
+        }
+    }
+}
+
+}  // namespace

@@ -281,11 +281,26 @@ TEST(ZeroInInterval, ArgumentErrors) {
 }
 
 TEST(ZeroInInterval, SameSignAtTheStartLeavesTheStartingPointsExchanged) {
-    for (Integer entry : {1, -1}) {
-        const Outcome o = drive(sq2, 2.0, 3.0, 1e-10, 1, entry);
-        EXPECT_EQ(o.code, ZE_FUNC_END_VAL);
-        EXPECT_EQ(o.x, 3.0);
-        EXPECT_EQ(o.y, 2.0);
+    // The signs are compared as signs: values whose product underflows to 0
+    // (1e-200 * 3e-200), or overflows, are no bracket either.
+    struct Case {
+        Fn f;
+        double x0, y0;
+    } cases[] = {
+        {sq2, 2.0, 3.0},
+        {[](double v) { return 1e-200 * v; }, 1.0, 3.0},
+        {[](double v) { return -1e-200 * v; }, 1.0, 3.0},
+        {[](double v) { return 1e200 * v; }, 1.0, 3.0},
+    };
+    for (const auto &cs : cases) {
+        for (Integer entry : {1, -1}) {
+            SCOPED_TRACE(testing::Message() << "f(x0) = " << cs.f(cs.x0) << ", entry " << entry);
+            const Outcome o = drive(cs.f, cs.x0, cs.y0, 1e-10, 1, entry);
+            EXPECT_EQ(o.code, ZE_FUNC_END_VAL);
+            EXPECT_TRUE(o.points.empty());
+            EXPECT_EQ(o.x, cs.y0);
+            EXPECT_EQ(o.y, cs.x0);
+        }
     }
     Zor_ZeroSearchState c;
     double x = 2.0, y = 3.0, fx = sq2(2.0);
