@@ -127,11 +127,11 @@ extern "C" ZOR_API void f07adg(Integer m, Integer n, double a[], Integer tda, do
     for (Integer j = 0; j < n; ++j)
         for (Integer i = 0; i < m; ++i) piv[i] += a[at(i, tda, j)] * a[at(i, tda, j)];
     for (Integer i = 0; i < m; ++i) {
-        if (piv[i] <= 0.0) {
+        piv[i] = zor::linalg::reciprocal_row_norm(n, a + at(i, tda, 0), 1, piv[i]);
+        if (piv[i] == 0.0) {
             *info = i + 1;
             return;
         }
-        piv[i] = zor::linalg::reciprocal_row_norm(n, a + at(i, tda, 0), 1, piv[i]);
     }
 
     Integer nb = 0;

@@ -111,11 +111,11 @@ extern "C" ZOR_API void f07ad0(Integer m, Integer n, double a[], Integer lda, do
     for (Integer j = 0; j < n; ++j)
         for (Integer i = 0; i < m; ++i) piv[i] += a[cat(i, j, lda)] * a[cat(i, j, lda)];
     for (Integer i = 0; i < m; ++i) {
-        if (piv[i] <= 0.0) {
+        piv[i] = zor::linalg::reciprocal_row_norm(n, a + i, lda, piv[i]);
+        if (piv[i] == 0.0) {
             *info = i + 1;
             return;
         }
-        piv[i] = zor::linalg::reciprocal_row_norm(n, a + i, lda, piv[i]);
     }
 
     Integer nb = 0;

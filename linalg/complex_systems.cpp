@@ -11,6 +11,7 @@
 // the lower triangle minus one conjugate-transposed matrix-vector product
 // with the finished rows, scaled by 1/u_ii; A's diagonal and lower triangle
 // are left as they were.
+#include <cfloat>
 #include <cmath>
 
 #include "frame/alloc.h"
@@ -51,19 +52,39 @@ extern "C" ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivo
         zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
         return;
     }
-    zor::Buffer<double> s(zor::linalg::count(n));
+    // s[i] is row i's sum of squared moduli and f[i] the factor its
+    // elements are measured at: 1, unless the squares of the row underflow
+    // the sum (every element below about 1e-154 in modulus) or overflow it
+    // (an element above about 1e154), where the row is measured at 2^600 or
+    // 2^-600 times its size. Powers of two scale exactly, so the pivot
+    // ratios |a_ik f_i|^2 / s_i are those of unscaled arithmetic, and rows
+    // with a normal sum (f = 1) keep every bit.
+    zor::Buffer<double> s(zor::linalg::count(n) * 2);
     if (!s.ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    for (Integer i = 0; i < n; ++i) s[i] = 0.0;
+    double *const f = s.data() + n;
+    for (Integer i = 0; i < n; ++i) {
+        s[i] = 0.0;
+        f[i] = 1.0;
+    }
     for (Integer j = 0; j < n; ++j)
         for (Integer i = 0; i < n; ++i) {
             const Complex v = a[at(i, tda, j)];
             s[i] = s[i] + v.re * v.re + v.im * v.im;
         }
     for (Integer i = 0; i < n; ++i) {
-        if (s[i] <= 0.0) {
+        if (s[i] < DBL_MIN || s[i] == HUGE_VAL) {
+            f[i] = s[i] < DBL_MIN ? 0x1p600 : 0x1p-600;
+            s[i] = 0.0;
+            for (Integer j = 0; j < n; ++j) {
+                const Complex v = a[at(i, tda, j)];
+                const double re = v.re * f[i], im = v.im * f[i];
+                s[i] = s[i] + re * re + im * im;
+            }
+        }
+        if (s[i] == 0.0) {
             zor::report(fail, name, ZE_SINGULAR);
             return;
         }
@@ -76,7 +97,8 @@ extern "C" ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivo
         Integer p = k;
         for (Integer i = k; i < n; ++i) {
             const Complex c = a[at(i, tda, k)];
-            const double v = (c.re * c.re + c.im * c.im) / s[i];
+            const double re = c.re * f[i], im = c.im * f[i];
+            const double v = (re * re + im * im) / s[i];
             if (v > best) {
                 best = v;
                 p = i;
@@ -86,6 +108,7 @@ extern "C" ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivo
             det = zor::cx::neg(det);
             swap_rows(a + at(k, tda, 0), a + at(p, tda, 0), n);
             s[p] = s[k];
+            f[p] = f[k];
         }
         pivot[k] = p + 1;
         det = zor::cx::mul(det, a[at(k, tda, k)]);

@@ -9,6 +9,7 @@
 // changes the value d1 * 2^id.
 #pragma once
 
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 
@@ -101,18 +102,20 @@ inline void normalise_det(Complex &d1, Integer &id) noexcept {
 
 // The reciprocal Euclidean norm of a row of n elements (stride inc) whose
 // plain sum of squares, summed by the caller, is plain_sum. The plain sum is
-// used whenever it is finite, so results in the normal range keep every bit;
-// a row with entries above about 1e154 overflows it, and there the
-// reciprocal is formed from the scaled sum of squares as
-// (1/scale)/sqrt(sumsq), which never forms the norm itself. Returns 0 for a
-// row whose plain sum is not positive (a zero row, or one whose squares all
-// underflow).
+// used whenever it is a finite normal number, so rows in the normal range
+// keep every bit. Where the squares overflow it (entries above about 1e154)
+// or underflow it to zero or a subnormal value (every entry below about
+// 1e-154), the reciprocal is formed from the scaled sum of squares as
+// (1/scale)/sqrt(sumsq), which never forms a square of an entry. Returns 0
+// only for a row of zeros. A row whose norm lies below 1/DBL_MAX (about
+// 5.6e-309, entries deep in the subnormal range) has no finite reciprocal
+// and gets +Inf.
 inline double reciprocal_row_norm(Integer n, const double *row, Integer inc,
                                   double plain_sum) noexcept {
-    if (plain_sum <= 0.0) return 0.0;
-    if (plain_sum != HUGE_VAL) return 1.0 / std::sqrt(plain_sum);
+    if (!(plain_sum < DBL_MIN) && plain_sum != HUGE_VAL) return 1.0 / std::sqrt(plain_sum);
     double scale = 0.0, sumsq = 1.0;
     f06fjc(n, row, inc, &scale, &sumsq);
+    if (scale == 0.0) return 0.0;
     return (1.0 / scale) / std::sqrt(sumsq);
 }
 

@@ -50,11 +50,11 @@ extern "C" ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot
     for (Integer j = 0; j < n; ++j)
         for (Integer i = 0; i < n; ++i) s[i] += a[at(i, tda, j)] * a[at(i, tda, j)];
     for (Integer i = 0; i < n; ++i) {
-        if (s[i] <= 0.0) {
+        s[i] = zor::linalg::reciprocal_row_norm(n, a + at(i, tda, 0), 1, s[i]);
+        if (s[i] == 0.0) {
             zor::report(fail, name, ZE_SINGULAR);
             return;
         }
-        s[i] = zor::linalg::reciprocal_row_norm(n, a + at(i, tda, 0), 1, s[i]);
     }
 
     double det = 1.0;

@@ -35,7 +35,9 @@ extern "C" {
  *   pivot  n Integers, out: the pivot vector.
  *   d1, id out: the scaled determinant.
  * Each row i is given the scale 1/||row i||_2 of A as passed (a row whose
- * plain sum of squares overflows takes its norm from a scaled sum); the
+ * plain sum of squares overflows, or underflows to zero or a subnormal
+ * number, takes its norm from a scaled sum; a row whose norm lies below
+ * about 5.6e-309 has no finite reciprocal and gets the scale +Inf); the
  * pivot of column k is the first row of largest |a_ik| times its row's
  * scale. The matrix is never scaled.
  * Codes (the code is not cleared at entry; success is reported whenever
@@ -43,7 +45,7 @@ extern "C" {
  *   ZE_INT_ARG_LT    n < 1; nothing written.
  *   ZE_2_INT_ARG_LT  tda < n; nothing written.
  *   ZE_ALLOC_FAIL    no workspace of n doubles; nothing written.
- *   ZE_SINGULAR      a zero row (or one whose squares all underflow): a, d1
+ *   ZE_SINGULAR      a row of zeros: a, d1
  *                    and id untouched, pivot all 0; or a scaled pivot below
  *                    8 eps at step k: rows interchanged and pivot[0..k] set
  *                    as far as step k, pivot[k+1..] = 0, a holds the
@@ -101,7 +103,10 @@ ZOR_API void f03abc(double a[], Integer tda, Integer n, double *det, double rdia
  * with partial pivoting on implicitly scaled rows, and det(A).
  * Arguments and layout as f03afc, with Complex a and d1. The scale of row i
  * is the sum of squared moduli of row i of A as passed, and the pivot of
- * column k is the first row of largest |a_ik|^2 over that sum. A pivot is
+ * column k is the first row of largest |a_ik|^2 over that sum; a row whose
+ * sum underflows (to zero or a subnormal number) or overflows is summed at
+ * 2^600 or 2^-600 times its size, exactly, and its |a_ik|^2 taken at the
+ * same size, so the ratio is that of exact arithmetic. A pivot is
  * rejected only when the larger part of the determinant becomes exactly 0
  * (a zero pivot, or a product that underflows): there is no tolerance, so a
  * matrix the real routine finds singular may be accepted here.

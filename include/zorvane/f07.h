@@ -46,11 +46,12 @@ extern "C" {
  *   piv  m doubles, out: the pivot rows in entries 0..min(m, n)-1 and the
  *        row scales in entries n..m-1 when m > n.
  *   info out. -1 m < 0; -2 n < 0; -4 tda < max(1, n) (set only, not
- *        reported). i > 0: row i (1-based) has a sum of squares that is not
- *        positive (nothing factorised; piv holds the sums and scales so
+ *        reported). i > 0: row i (1-based) is a row of zeros (nothing
+ *        factorised; piv holds the sums and scales so
  *        far); j > 0 otherwise: the scaled pivot of column j-1 is below
  *        8 eps (a holds the factors up to there, piv[j-1] the chosen row,
- *        which was not interchanged). A row whose squares overflow gets its
+ *        which was not interchanged). A row whose plain sum of squares
+ *        overflows, or underflows to zero or a subnormal number, gets its
  *        scale from a scaled sum of squares. */
 ZOR_API void f07adg(Integer m, Integer n, double a[], Integer tda, double piv[], Integer *info);
 

@@ -4,7 +4,9 @@
 // (mpmath at 50 digits), singular matrices and the allocation failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "linalg/factor_fixtures.h"
@@ -125,6 +127,56 @@ TEST(ComplexLu, SingularMatrices) {
         EXPECT_TRUE(same(x[0], b[0]));
         EXPECT_TRUE(same(x[1], b[1]));
     }
+}
+
+// Rows whose sum of squared moduli underflows or overflows are measured at a
+// power-of-two multiple of their size: the pivots are those of the matrix
+// brought to unit size, and a power-of-two factor moves only id.
+TEST(ComplexLu, RowsWhoseSumOfSquaresUnderflowsOrOverflows) {
+    const Complex m[9] = {{2.0, 1.0},  {1.0, -1.0}, {3.0, 0.5}, {1.0, 0.0}, {5.0, 2.0},
+                          {1.0, 1.0},  {2.9, 0.0},  {0.1, 0.3}, {0.2, -0.2}};
+    Complex a0[9];
+    std::copy(m, m + 9, a0);
+    Integer p0[3], id0;
+    Complex d0;
+    f03ahc(3, a0, 3, p0, &d0, &id0, nullptr);
+    for (const auto &[factor, log2f] : {std::pair{0x1p-1000, -1000}, std::pair{0x1p-1020, -1020},
+                                        std::pair{0x1p900, 900}}) {
+        SCOPED_TRACE(factor);
+        Complex a[9];
+        for (int i = 0; i < 9; ++i) a[i] = Complex{m[i].re * factor, m[i].im * factor};
+        Integer p[3], id;
+        Complex d1;
+        Outcome o = run([&](ZorError *f) { f03ahc(3, a, 3, p, &d1, &id, f); });
+        expect_report(o, ZE_NOERROR, kSuccess, "f03ahc");
+        for (int k = 0; k < 3; ++k) EXPECT_EQ(p[k], p0[k]);
+        if (log2f == -1020) {
+            // Elements such as 0.1 * 2^-1020 are subnormal and rounded at the
+            // subnormal spacing, so the determinant agrees to rounding only.
+            EXPECT_NEAR(std::log2(std::hypot(d1.re, d1.im)) + id,
+                        std::log2(std::hypot(d0.re, d0.im)) + id0 + 3 * log2f, 1e-9);
+        } else {
+            EXPECT_TRUE(same(d1, d0));
+            EXPECT_EQ(id, id0 + 3 * log2f);
+        }
+    }
+    // Only one row tiny: it is chosen as the unscaled row would be.
+    Complex a[9], b[9];
+    for (int i = 0; i < 9; ++i) a[i] = b[i] = m[i];
+    for (int j = 0; j < 3; ++j) a[3 + j] = Complex{m[3 + j].re * 0x1p-600, m[3 + j].im * 0x1p-600};
+    Integer pa[3], pb[3], id;
+    Complex d1;
+    f03ahc(3, a, 3, pa, &d1, &id, nullptr);
+    f03ahc(3, b, 3, pb, &d1, &id, nullptr);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(pa[k], pb[k]);
+    // A row of zeros beside tiny rows is still reported.
+    Complex z[4] = {{1e-300, 0.0}, {0.0, 2e-300}, {0.0, 0.0}, {0.0, 0.0}};
+    Integer pz[2] = {7, 7};
+    Complex dz = kUntouched;
+    Integer idz = kUntouchedId;
+    Outcome o = run([&](ZorError *f) { f03ahc(2, z, 2, pz, &dz, &idz, f); });
+    EXPECT_EQ(o.code, ZE_SINGULAR);
+    EXPECT_TRUE(same(dz, kUntouched));
 }
 
 TEST(ComplexLu, InfiniteDeterminantEndsTheNormalisation) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "linalg/factor_fixtures.h"
+#include "zorvane/f07.h"
 
 using namespace factor_test;
 using zor::test::AllocationFailure;
@@ -195,16 +196,13 @@ TEST(CroutLu, SingularMatrices) {
         EXPECT_EQ(d1, kUntouched);
         EXPECT_EQ(id, kUntouchedId);
     }
-    {  // A row whose squares all underflow counts as zero, and a is not touched.
+    {  // A row whose squares all underflow is no zero row: the matrix is
+       // regular, det = -3e-170.
         double a[4] = {1.0, 2.0, 1e-170, -1e-170}, d1 = kUntouched;
-        const double before[4] = {1.0, 2.0, 1e-170, -1e-170};
         Integer pivot[2] = {5, 5}, id = kUntouchedId;
         Outcome o = run([&](ZorError *f) { f03afc(2, a, 2, pivot, &d1, &id, f); });
-        expect_report(o, ZE_SINGULAR, kSingular, "f03afc");
-        EXPECT_EQ(std::memcmp(a, before, sizeof a), 0);
-        EXPECT_EQ(pivot[0], 0);
-        EXPECT_EQ(pivot[1], 0);
-        EXPECT_EQ(d1, kUntouched);
+        expect_report(o, ZE_NOERROR, kSuccess, "f03afc");
+        EXPECT_NEAR(std::ldexp(d1, id) / -3e-170, 1.0, 1e-15);
     }
     {  // Column 1 vanishes after elimination: step 1 fails, pivots set up
        // to it, the zero pivot multiplied into d1 without normalisation.
@@ -253,6 +251,94 @@ TEST(CroutLu, RowsWhosePlainSumOfSquaresOverflows) {
         f03afc(3, big, 3, pb, &d1, &id, nullptr);
         f03afc(3, small, 3, ps, &d1, &id, nullptr);
         for (int k = 0; k < 3; ++k) EXPECT_EQ(pb[k], ps[k]);
+    }
+}
+
+// Matrices scaled near underflow: every row's plain sum of squares is 0 or
+// subnormal, yet the matrix is as regular as the unscaled one. The row
+// scales come from scaled sums, so the factorisation runs as on the
+// unscaled matrix: by a power of two exactly (the same pivots and d1, id
+// moved by log2 of the factor times n), by other factors to rounding.
+TEST(CroutLu, RowsWhosePlainSumOfSquaresUnderflows) {
+    const std::vector<double> two = {1.0, 2.0, 3.0, 5.0};
+    const std::vector<double> five = {4.0, -1.0, 2.0, 0.5, 3.0,  1.0, 5.0, -2.0, 1.0,  0.0,
+                                      2.0, 1.0,  6.0, 1.0, -1.0, 0.5, 1.0, 1.0,  7.0,  2.0,
+                                      3.0, 0.0,  -1.0, 2.0, 8.0};
+    struct Case {
+        double factor;
+        int log2_factor;  // when the factor is a power of two, else 0
+        double tol;       // on log2 |det|
+    } cases[] = {{0x1p-1000, -1000, 0.0}, {1e-300, 0, 1e-12}, {0x1p-1023, -1023, 1e-9}};
+    for (const auto *m : {&two, &five}) {
+        const Integer n = m->size() == 4 ? 2 : 5;
+        std::vector<double> a0 = *m;
+        std::vector<Integer> p0(n);
+        double d0;
+        Integer id0;
+        f03afc(n, a0.data(), n, p0.data(), &d0, &id0, nullptr);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << "n " << n << ", factor " << c.factor);
+            std::vector<double> a(*m);
+            for (double &v : a) v *= c.factor;
+            std::vector<Integer> p(n);
+            double d1;
+            Integer id;
+            Outcome o = run([&](ZorError *f) { f03afc(n, a.data(), n, p.data(), &d1, &id, f); });
+            expect_report(o, ZE_NOERROR, kSuccess, "f03afc");
+            EXPECT_EQ(p, p0);
+            const double want = std::log2(std::fabs(d0)) + id0 + n * std::log2(c.factor);
+            if (c.tol == 0.0) {
+                EXPECT_EQ(d1, d0);
+                EXPECT_EQ(id, id0 + n * c.log2_factor);
+            } else {
+                EXPECT_EQ(std::signbit(d1), std::signbit(d0));
+                EXPECT_NEAR(std::log2(std::fabs(d1)) + id, want, c.tol);
+            }
+            // The blocked and column-ordered factorisations take the same
+            // pivots and factor the same matrix.
+            std::vector<double> b(*m), piv(n);
+            for (double &v : b) v *= c.factor;
+            Integer info = -5;
+            f07adg(n, n, b.data(), n, piv.data(), &info);
+            EXPECT_EQ(info, 0);
+            for (Integer k = 0; k < n; ++k) EXPECT_EQ(piv[k], p0[k]) << k;
+            std::vector<double> col(static_cast<std::size_t>(n) * n), cpiv(n);
+            for (Integer i = 0; i < n; ++i)
+                for (Integer j = 0; j < n; ++j) col[j * n + i] = (*m)[i * n + j] * c.factor;
+            info = -5;
+            f07ad0(n, n, col.data(), n, cpiv.data(), &info);
+            EXPECT_EQ(info, 0);
+            for (Integer k = 0; k < n; ++k) EXPECT_EQ(cpiv[k], p0[k]) << k;
+        }
+    }
+    // The example of two rows of 1e-300s.
+    {
+        double a[4] = {1e-300, 2e-300, 3e-300, 5e-300}, d1;
+        Integer pivot[2], id;
+        Outcome o = run([&](ZorError *f) { f03afc(2, a, 2, pivot, &d1, &id, f); });
+        expect_report(o, ZE_NOERROR, kSuccess, "f03afc");
+        EXPECT_EQ(pivot[0], 2);
+        EXPECT_NEAR(std::log2(std::fabs(d1)) + id, 2 * std::log2(1e-300), 1e-12);
+        EXPECT_LT(d1, 0.0);  // det = -1e-600
+    }
+    // A row of zeros beside tiny rows is still singular, and reported as the
+    // zero row it is.
+    {
+        double a[9] = {1e-300, 2e-300, 0.0, 0.0, 0.0, 0.0, 3e-300, 5e-300, 1e-300}, d1 = kUntouched;
+        Integer pivot[3] = {7, 7, 7}, id = kUntouchedId;
+        Outcome o = run([&](ZorError *f) { f03afc(3, a, 3, pivot, &d1, &id, f); });
+        expect_report(o, ZE_SINGULAR, kSingular, "f03afc");
+        EXPECT_EQ(d1, kUntouched);
+        double b[9] = {1e-300, 2e-300, 0.0, 0.0, 0.0, 0.0, 3e-300, 5e-300, 1e-300}, piv[3];
+        Integer info = -5;
+        f07adg(3, 3, b, 3, piv, &info);
+        EXPECT_EQ(info, 2);
+        double col[9];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) col[j * 3 + i] = b[i * 3 + j];
+        info = -5;
+        f07ad0(3, 3, col, 3, piv, &info);
+        EXPECT_EQ(info, 2);
     }
 }
 
