@@ -664,7 +664,7 @@ void argument_errors() {
     add("f06aaz", [](Hasher &h) {
         f06aaz("f06xyz", 3);
         f06aaz("", -1);
-        Vec a(16, 1.0), x(4, 1.0), y(4, 2.0);
+        Vec a(64, 1.0), x(64, 1.0), y(64, 2.0);
         f06pac(7, 2, 2, 1.0, a.data(), 2, x.data(), 1, 0.0, y.data(), 1);
         f06pac(Zor_NoTrans, -1, 2, 1.0, a.data(), 2, x.data(), 1, 0.0, y.data(), 1);
         f06pac(Zor_NoTrans, 2, 2, 1.0, a.data(), 1, x.data(), 1, 0.0, y.data(), 1);
@@ -672,10 +672,76 @@ void argument_errors() {
         f06pfc(Zor_Upper, Zor_NoTrans, 5, 2, a.data(), 2, x.data(), 1);
         f06yac(Zor_NoTrans, 3, 2, 2, 2, 1.0, a.data(), 2, a.data(), 2, 0.0, y.data(), 2);
         f06yac(Zor_NoTrans, Zor_NoTrans, 2, 2, 2, 1.0, a.data(), 1, a.data(), 2, 0.0, y.data(), 2);
-        CVec c(16, Complex{1.0, 0.0}), cx(4, Complex{1.0, 1.0});
+        CVec c(64, Complex{1.0, 0.0}), cx(64, Complex{1.0, 1.0});
         f06sac(Zor_NoTrans, 2, -2, Complex{1.0, 0.0}, c.data(), 2, cx.data(), 1, Complex{0.0, 0.0}, cx.data(), 1);
         f06zac(Zor_NoTrans, Zor_NoTrans, 2, 2, 2, Complex{1.0, 0.0}, c.data(), 2, c.data(), 2, Complex{0.0, 0.0},
                c.data(), 1);
+        // Every level-2 and level-3 kernel with an option out of range
+        // (first argument 9), then with n = -1; dimensions of 2 over
+        // buffers far larger, so a check that let a call through could not
+        // reach past them.
+        const double r = 1.0;
+        const Complex z{1.0, 0.0};
+        double *A = a.data(), *X = x.data(), *Y = y.data();
+        Complex *C = c.data(), *CX = cx.data();
+        for (Integer bad : {9, -1}) {
+            const Integer o = bad == 9 ? 9 : 0, n = bad == 9 ? 2 : -1;
+            f06pac(o, 2, n, r, A, 2, X, 1, r, Y, 1);
+            f06pbc(o, 2, n, 0, 0, r, A, 2, X, 1, r, Y, 1);
+            f06pcc(o, n, r, A, 2, X, 1, r, Y, 1);
+            f06pdc(o, n, 0, r, A, 2, X, 1, r, Y, 1);
+            f06pec(o, n, r, A, X, 1, r, Y, 1);
+            f06pef(o, n, r, A, X, 1, r, Y, 1);
+            f06pfc(o, 0, 0, n, A, 2, X, 1);
+            f06pgc(o, 0, 0, n, 0, A, 2, X, 1);
+            f06phc(o, 0, 0, n, A, X, 1);
+            f06phf(o, 0, 0, n, A, X, 1);
+            f06pjc(o, 0, 0, n, A, 2, X, 1);
+            f06pkc(o, 0, 0, n, 0, A, 2, X, 1);
+            f06pkf(o, 0, 0, n, 0, A, 2, X, 1);
+            f06plc(o, 0, 0, n, A, X, 1);
+            f06plf(o, 0, 0, n, A, X, 1);
+            f06pmc(n, bad == 9 ? -1 : 2, r, X, 1, Y, 1, A, 2);
+            f06ppc(o, n, r, X, 1, A, 2);
+            f06pqc(o, n, r, X, 1, A);
+            f06pqf(o, n, r, X, 1, A);
+            f06prc(o, n, r, X, 1, Y, 1, A, 2);
+            f06psc(o, n, r, X, 1, Y, 1, A);
+            f06yac(o, 0, 2, n, 2, r, A, 2, A, 2, r, Y, 2);
+            f06ycc(o, 0, 2, n, r, A, 2, A, 2, r, Y, 2);
+            f06yfc(o, 0, 0, 0, 2, n, r, A, 2, Y, 2);
+            f06yjc(o, 0, 0, 0, 2, n, r, A, 2, Y, 2);
+            f06ypc(o, 0, n, 2, r, A, 2, r, Y, 2);
+            f06yrc(o, 0, n, 2, r, A, 2, A, 2, r, Y, 2);
+            f06yaf(bad == 9 ? "X" : "N", "N", 2, n, 2, r, A, 2, A, 2, r, Y, 2);
+            f06yjf(bad == 9 ? "X" : "L", "U", "N", "N", 2, n, r, A, 2, Y, 2);
+            f06sac(o, 2, n, z, C, 2, CX, 1, z, CX, 1);
+            f06sbc(o, 2, n, 0, 0, z, C, 2, CX, 1, z, CX, 1);
+            f06scc(o, n, z, C, 2, CX, 1, z, CX, 1);
+            f06sdc(o, n, 0, z, C, 2, CX, 1, z, CX, 1);
+            f06sec(o, n, z, C, CX, 1, z, CX, 1);
+            f06sfc(o, 0, 0, n, C, 2, CX, 1);
+            f06sgc(o, 0, 0, n, 0, C, 2, CX, 1);
+            f06shc(o, 0, 0, n, C, CX, 1);
+            f06sjc(o, 0, 0, n, C, 2, CX, 1);
+            f06skc(o, 0, 0, n, 0, C, 2, CX, 1);
+            f06slc(o, 0, 0, n, C, CX, 1);
+            f06smc(n, bad == 9 ? -1 : 2, z, CX, 1, CX, 1, C, 2);
+            f06snc(n, bad == 9 ? -1 : 2, z, CX, 1, CX, 1, C, 2);
+            f06spc(o, n, r, CX, 1, C, 2);
+            f06sqc(o, n, r, CX, 1, C);
+            f06src(o, n, z, CX, 1, CX, 1, C, 2);
+            f06ssc(o, n, z, CX, 1, CX, 1, C);
+            f06zac(o, 0, 2, n, 2, z, C, 2, C, 2, z, CX, 2);
+            f06zcc(o, 0, 2, n, z, C, 2, C, 2, z, CX, 2);
+            f06zfc(o, 0, 0, 0, 2, n, z, C, 2, CX, 2);
+            f06zjc(o, 0, 0, 0, 2, n, z, C, 2, CX, 2);
+            f06zpc(o, 0, n, 2, r, C, 2, r, CX, 2);
+            f06zrc(o, 0, n, 2, z, C, 2, C, 2, r, CX, 2);
+            f06ztc(o, 0, 2, n, z, C, 2, C, 2, z, CX, 2);
+            f06zuc(o, 0, n, 2, z, C, 2, z, CX, 2);
+            f06zwc(o, 0, n, 2, z, C, 2, C, 2, z, CX, 2);
+        }
         h.arr(a);
         h.arr(x);
         h.arr(y);

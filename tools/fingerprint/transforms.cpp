@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fft/many_common.h"
+#include "frame/alloc.h"
 #include "tools/fingerprint/fingerprint.h"
 
 namespace fingerprint {
@@ -116,6 +117,28 @@ void single(Hash &h) {
                 h.array(y.data(), len);
             }
         }
+    }
+    if (W == kFactor) return;
+    // The k-th allocation of a call failing, k = 1 to 3.
+    for (long k = 1; k <= 3; ++k) {
+        std::vector<double> x(360), y(360);
+        Lcg g(static_cast<std::uint64_t>(k));
+        g.fill(x.data(), x.size());
+        g.fill(y.data(), y.size());
+        ZorError e = fresh();
+        zor::testing::fail_allocation(k);
+        switch (W) {
+            case kEA: c06eac(360, x.data(), &e); break;
+            case kEB: c06ebc(360, x.data(), &e); break;
+            case kEC: c06ecc(360, x.data(), y.data(), &e); break;
+            case kGB: c06gbc(360, x.data(), &e); break;
+            case kGC: c06gcc(360, x.data(), &e); break;
+            default: c06ekc(Zor_Convolution, 360, x.data(), y.data(), &e); break;
+        }
+        zor::testing::fail_allocation(0);
+        h.array(x.data(), x.size());
+        h.array(y.data(), y.size());
+        h.record(e);
     }
 }
 
@@ -226,6 +249,35 @@ void many(Hash &h) {
             }
         }
     }
+    if (W == kGZ || W == kPasses) return;
+    // The k-th allocation of a call failing, k = 1 to 3, for 5 sequences of 60.
+    std::vector<double> trig(120);
+    c06gzc(60, trig.data(), nullptr);
+    for (long k = 1; k <= 3; ++k) {
+        std::vector<double> x(5 * 61), y(5 * 61), u(5 * 61), v(5 * 61);
+        Lcg g(static_cast<std::uint64_t>(k));
+        g.fill(x.data(), x.size());
+        g.fill(y.data(), y.size());
+        ZorError e = fresh();
+        zor::testing::fail_allocation(k);
+        switch (W) {
+            case kFP: c06fpc(5, 60, x.data(), trig.data(), &e); break;
+            case kFQ: c06fqc(5, 60, x.data(), trig.data(), &e); break;
+            case kFR: c06frc(5, 60, x.data(), y.data(), trig.data(), &e); break;
+            case kHA: c06hac(5, 60, x.data(), trig.data(), &e); break;
+            case kHB: c06hbc(5, 60, x.data(), trig.data(), &e); break;
+            case kHC: c06hcc(Zor_ForwardTransform, 5, 60, x.data(), trig.data(), &e); break;
+            case kHD: c06hdc(Zor_BackwardTransform, 5, 60, x.data(), trig.data(), &e); break;
+            case kGQ: c06gqc(5, 60, x.data(), &e); break;
+            default: c06gsc(5, 60, x.data(), u.data(), v.data(), &e); break;
+        }
+        zor::testing::fail_allocation(0);
+        h.array(x.data(), x.size());
+        h.array(y.data(), y.size());
+        h.array(u.data(), u.size());
+        h.array(v.data(), v.size());
+        h.record(e);
+    }
 }
 
 // -------------------------------------------------------- two dimensions
@@ -250,6 +302,23 @@ void two_dim(Hash &h) {
             h.array(y.data(), lm * ln);
             h.record(e);
         }
+    }
+    // The k-th allocation of a call failing, k = 1 to 3.
+    std::vector<double> tm(2 * 12), tn(2 * 30);
+    c06gzc(12, tm.data(), nullptr);
+    c06gzc(30, tn.data(), nullptr);
+    for (long k = 1; k <= 3; ++k) {
+        std::vector<double> x(360), y(360);
+        Lcg g(static_cast<std::uint64_t>(k));
+        g.fill(x.data(), x.size());
+        g.fill(y.data(), y.size());
+        ZorError e = fresh();
+        zor::testing::fail_allocation(k);
+        c06fuc(12, 30, x.data(), y.data(), tm.data(), tn.data(), &e);
+        zor::testing::fail_allocation(0);
+        h.array(x.data(), x.size());
+        h.array(y.data(), y.size());
+        h.record(e);
     }
 }
 
