@@ -47,8 +47,6 @@ inline Complex laguerre_step(Complex w, Complex q, double m1) noexcept {
     return zor::cx::div(w, Complex{m1 + qw.re, qw.im});
 }
 
-inline bool is_zero(Complex w) noexcept { return c02ags(w.re) != 0 && c02ags(w.im) != 0; }
-
 }  // namespace
 
 extern "C" ZOR_API void c02afw(const Complex *num, const Complex *den, Complex *q, Integer *flag) {
@@ -148,102 +146,41 @@ extern "C" ZOR_API void c02afy(Complex z, Integer m, const Complex W[], Complex 
 }
 
 extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Complex z[], Integer *status) {
+    using zor::c02::LaguerreWalk;
     *status = 0;
     if (n < 1) return;
     Zor_PolyParams params;
-    params.digits = 54;
-    params.huge = x02alc();
-    params.min_exp = -1022;
-    params.max_exp = 1023;
-    params.max_scale_exp = params.max_exp + 1 - params.digits;
-    params.sqrt_huge = std::sqrt(params.huge);
-    params.tiny = x02akc();
-    params.sqrt_tiny = std::sqrt(params.tiny);
-    params.eps = x02ajc();
+    zor::c02::fill_params(&params);
     const double huge = params.huge;
     const Integer digits = params.digits;
     Zor_FloatModel fm{};
 
-    const std::size_t len = 2 * static_cast<std::size_t>(n) + 2;
-    zor::Buffer<Complex> Wbuf(len);
-    zor::Buffer<Complex> Bbuf(Wbuf.ok() ? len : 0);
-    if (!Wbuf.ok() || !Bbuf.ok()) {
+    zor::c02::SearchSpace<Complex> space(2 * static_cast<std::size_t>(n) + 2);
+    if (!space.ok()) {
         *status = ZE_ALLOC_FAIL;
         return;
     }
-    Complex *W = Wbuf.data();
-    Complex *B = Bbuf.data();
+    Complex *W = space.W();
+    Complex *B = space.B();
 
-    double amax = 0.0;
-    for (std::ptrdiff_t i = 0; i <= n; ++i) {
-        W[i] = a[i];
-        const double v = abs1(a[i]);
-        if (v > amax) amax = v;
-    }
-    Integer m = n;
-    bool started = false, inf_note = false, small_note = false;
-    Integer shift = 0;
-    if (amax == 0.0) {
-        for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{huge, 0.0};
-        m = 0;
-        inf_note = true;
-    } else {
-        const Integer e = c02agx(amax, &fm);
-        if (e > params.max_scale_exp) {
-            shift = 0;
-            *scale = 0;
-        } else {
-            shift = params.max_scale_exp - e;
-        }
-    }
-
-    // Starting values of the current degree, kept across restarts.
-    double r_re = 0.0, r_im = 0.0, rmax = 0.0, rlow = 0.0;
-    double f1 = 0.0, f2 = 0.0, f3 = 0.0, sm = 0.0;
+    zor::c02::SearchState st = zor::c02::start_search(a, n, W, scale, z, params, &fm);
+    Integer &m = st.m;
     Integer flag = 0;
+    zor::c02::DegreeStart start;
 
     for (;;) {
-        if (m <= 2) break;
-        if (*scale != 0 && shift != 0) {
-            for (std::ptrdiff_t i = 0; i <= m; ++i) {
-                W[i].re = c02agy(W[i].re, shift, &fm);
-                W[i].im = c02agy(W[i].im, shift, &fm);
-            }
-            shift = 0;
-        } else if (shift == -digits) {
+        const zor::c02::Pass pass = zor::c02::next_pass(W, z, *scale, params, &st, &fm);
+        if (pass == zor::c02::Pass::kDone) break;
+        if (pass == zor::c02::Pass::kOverflow) {
             *status = ZE_POLY_OVFLOW;
             return;
         }
-        // Zeros at infinity: vanishing leading coefficients.
-        Integer k = 0;
-        while (k <= m - 1 && is_zero(W[k])) {
-            z[m - 1 - k] = Complex{huge, 0.0};
-            ++k;
-        }
-        if (k > 0) {
-            for (std::ptrdiff_t i = k; i <= m; ++i) W[i - k] = W[i];
-            m -= k;
-            inf_note = true;
-            continue;
-        }
-        // Zeros at zero: vanishing trailing coefficients.
-        Integer i0 = m;
-        while (i0 >= 1 && is_zero(W[i0])) {
-            z[i0 - 1] = Complex{0.0, 0.0};
-            --i0;
-        }
-        if (i0 != m) {
-            m = i0;
-            continue;
-        }
+        if (pass == zor::c02::Pass::kEndsRemoved) continue;
 
-        if (!started) {
+        if (!start.ready) {
             const double md = static_cast<double>(m);
-            f1 = 2.0 / md;
-            f2 = f1 / (md - 1.0);
-            f3 = (md - 2.0) / md;
-            sm = std::sqrt(md);
-            double R0 = std::exp((std::log(zor::cx::abs(W[m])) - std::log(zor::cx::abs(W[0]))) / md + 0.001);
+            start.set_constants(md);
+            const double R0 = zor::c02::mean_modulus(W, m, md);
             flag = 0;
             Complex q;
             c02afw(&W[m - 1], &W[m], &q, &flag);
@@ -255,132 +192,62 @@ extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Com
             }
             // The first step from the origin.
             Complex w, wl;
-            c02afx(times(f2, W[m - 2]), times(f1, W[m - 1]), W[m], &w, &wl, &flag, &params, &fm);
-            q = times(f3, q);
-            const Complex r = laguerre_step(w, q, md - 1.0);
-            const double dd = smaller(sm * abs1(r), abs1(w));
-            R0 = smaller(R0, 1.0001 * dd);
-            // Lower bound on the moduli of the zeros: Newton's method on
-            // sum |W[i]| x^(m-i) - |W[m]| from above, until u stops
-            // decreasing.
+            c02afx(times(start.f2, W[m - 2]), times(start.f1, W[m - 1]), W[m], &w, &wl, &flag, &params, &fm);
+            q = times(start.f3, q);
+            start.r0 = laguerre_step(w, q, md - 1.0);
+            const double dd = smaller(start.sm * abs1(start.r0), abs1(w));
             for (std::ptrdiff_t i = 0; i <= m; ++i) B[i].re = zor::cx::abs(W[i]);
-            double u = R0, uold = 1.0001 * R0;
-            while (uold > u) {
-                flag = 0;
-                double f = B[0].re, fp = 0.0;
-                for (std::ptrdiff_t i = 1; i <= m - 1; ++i) {
-                    fp = fp * u + f;
-                    f = f * u + B[i].re;
-                }
-                fp = fp * u + f;
-                const double g = f * u - B[m].re;
-                uold = u;
-                u = u - g / fp;
-            }
-            if (flag != 0) {
-                shift = -digits;
+            const bool newton = zor::c02::step_bounds(m, R0, dd, [B](std::ptrdiff_t i) { return B[i].re; },
+                                                        &start);
+            // Newton's method clears the flag; when it took no step (R0 zero
+            // or NaN), a degenerate first quadratic counts as an overflow.
+            if (!newton && flag != 0) {
+                st.shift = -digits;
                 continue;
             }
-            started = true;
-            rmax = smaller(R0, 1.445 * md * u);
-            rlow = 0.99999 * uold;
-            r_re = r.re;
-            r_im = r.im;
+            start.ready = true;
         }
 
         // Iteration for one zero of the degree-m polynomial W.
-        const double md = static_cast<double>(m);
-        const double m2 = md * md;
-        double R = rmax, Rnext = rmax;
-        Complex dz{r_re, r_im};
-        double dzm = abs1(dz);
-        double ratio = dzm / R;
-        Complex zc{0.0, 0.0}, zold{0.0, 0.0}, dzs{0.0, 0.0}, cspiral{0.0, 0.0};
-        double dzms = 0.0;
-        double pabs = zor::cx::abs(W[m]);
-        double pold = pabs;
-        double err = 0.0;
-        bool stepped = false, spiral = false;
+        LaguerreWalk walk(m, start, zor::cx::abs(W[m]));
         bool restart = false;
         for (;;) {
-            if (ratio <= 2.0) {
-                stepped = true;
-                if (ratio > 1.0) {
-                    // Cut the step to length R in the |.|1 measure.
-                    ratio = 1.0 / ratio;
-                    dz = times(ratio, dz);
-                    dzm = dzm * ratio;
-                }
-                R = Rnext;
-                dzs = dz;
-                dzms = dzm;
-                pold = pabs;
-                zold = zc;
-                zc = zor::cx::add(zold, dz);
-            } else if (stepped) {
-                // The last step went too far or did not decrease |p|.
-                dzs = times(0.5, dzs);
-                dzms = dzms * 0.5;
-                const double zn = abs1(zc);
-                if (zn + dzms != zn) {
-                    zc = zor::cx::add(zold, dzs);
-                } else if (m2 * err > pabs) {
-                    break;  // accept zc
-                } else {
-                    *status = ZE_POLY_NOT_CONV;
-                    return;
-                }
-            } else if (spiral) {
-                zc = zor::cx::mul(zc, cspiral);
-            } else {
-                // Leave the origin on a spiral, starting at |.|1 length rlow
-                // in the direction of the first step. The direction is
-                // formed first: rlow * dz could overflow when the first step
-                // is huge.
-                spiral = true;
-                cspiral = Complex{-1.25 / md, 1.0};
-                dzms = rlow / m2;
-                zc = Complex{rlow * (dz.re / dzm), rlow * (dz.im / dzm)};
+            const LaguerreWalk::Move move = walk.next_point();
+            if (move == LaguerreWalk::kAccept) break;
+            if (move == LaguerreWalk::kNotConverged) {
+                *status = ZE_POLY_NOT_CONV;
+                return;
             }
-
             Complex p, dp, d2p;
             flag = 0;
-            c02afy(zc, m, W, &p, &dp, &d2p, &err, B, &flag, params);
-            pabs = zor::cx::abs(p);
+            c02afy(walk.zc, m, W, &p, &dp, &d2p, &walk.err, B, &flag, params);
+            walk.pabs = zor::cx::abs(p);
             if (flag != 0) {
-                shift = -digits;
+                st.shift = -digits;
                 restart = true;
                 break;
             }
-            if (pabs <= err) break;
-            if (pabs >= pold && stepped) {
-                ratio = 2.0002;
-                continue;
-            }
+            if (walk.pabs <= walk.err) break;
+            if (walk.refuse_ascent()) continue;
             Complex q;
             flag = 0;
             c02afw(&dp, &p, &q, &flag);
             if (flag != 0) {
-                small_note = true;
+                st.small_note = true;
                 break;
             }
             Complex w, wl;
-            c02afx(times(f2, d2p), times(f1, dp), p, &w, &wl, &flag, &params, &fm);
+            c02afx(times(start.f2, d2p), times(start.f1, dp), p, &w, &wl, &flag, &params, &fm);
             const double wm = abs1(w);
-            q = times(f3, q);
-            dz = laguerre_step(w, q, md - 1.0);
-            dzm = abs1(dz);
-            ratio = dzm / R;
-            Rnext = smaller(wm, sm * dzm);
-            const double zn = abs1(zc);
-            if (zn + dzm == zn) break;
+            q = times(start.f3, q);
+            if (walk.propose_step(laguerre_step(w, q, walk.md - 1.0), wm, abs1(walk.zc))) break;
         }
         if (restart) continue;
         // Accept zc: deflate by (w - zc).
         for (std::ptrdiff_t i = 1; i <= m - 1; ++i) W[i] = B[i];
-        z[m - 1] = zc;
+        z[m - 1] = walk.zc;
         m -= 1;
-        started = false;
+        start.ready = false;
     }
 
     if (m == 2) {
@@ -391,8 +258,7 @@ extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Com
     } else if (m == 1) {
         z[0] = zor::cx::div(zor::cx::neg(W[1]), W[0]);
     } else {
-        if (inf_note) zor::c02::raise_overflow(huge);
-        if (small_note) zor::c02::raise_underflow(params.tiny);
+        zor::c02::raise_notes(st, huge, params.tiny);
     }
 }
 

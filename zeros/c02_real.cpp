@@ -208,96 +208,41 @@ extern "C" ZOR_API void c02agw(double x, double y, Integer m, const double W[], 
 }
 
 extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Complex z[], Integer *status) {
+    using zor::c02::LaguerreWalk;
     *status = 0;
     if (n < 1) return;
     Zor_RealPolyParams params;
-    params.huge = x02alc();
-    params.sqrt_huge = std::sqrt(params.huge);
-    params.tiny = x02akc();
-    params.sqrt_tiny = std::sqrt(params.tiny);
-    params.eps = x02ajc();
-    params.min_exp = -1022;
-    params.max_exp = 1023;
-    params.digits = 54;
-    params.max_scale_exp = params.max_exp + 1 - params.digits;
+    zor::c02::fill_params(&params);
     const double huge = params.huge;
     const Integer digits = params.digits;
     Zor_FloatModel fm{};
 
-    const std::size_t len = static_cast<std::size_t>(n) + 1;
-    zor::Buffer<double> Wbuf(len);
-    zor::Buffer<double> Bbuf(Wbuf.ok() ? len : 0);
-    if (!Wbuf.ok() || !Bbuf.ok()) {
+    zor::c02::SearchSpace<double> space(static_cast<std::size_t>(n) + 1);
+    if (!space.ok()) {
         *status = ZE_ALLOC_FAIL;
         return;
     }
-    double *W = Wbuf.data();
-    double *B = Bbuf.data();
+    double *W = space.W();
+    double *B = space.B();
 
-    double amax = 0.0;
-    for (std::ptrdiff_t i = 0; i <= n; ++i) {
-        W[i] = a[i];
-        const double v = std::fabs(a[i]);
-        if (v > amax) amax = v;
-    }
-    Integer m = n;
-    bool started = false, inf_note = false, small_note = false;
-    Integer shift = 0;
-    if (amax == 0.0) {
-        for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{huge, 0.0};
-        m = 0;
-        inf_note = true;
-    } else {
-        const Integer e = c02agx(amax, &fm);
-        if (e > params.max_scale_exp) {
-            shift = 0;
-            *scale = 0;
-        } else {
-            shift = params.max_scale_exp - e;
-        }
-    }
-
-    double r_re = 0.0, r_im = 0.0, rmax = 0.0, rlow = 0.0;
-    double f1 = 0.0, f2 = 0.0, f3 = 0.0, sm = 0.0;
+    zor::c02::SearchState st = zor::c02::start_search(a, n, W, scale, z, params, &fm);
+    Integer &m = st.m;
     Integer flag = 0;
+    zor::c02::DegreeStart start;
 
     for (;;) {
-        if (m <= 2) break;
-        if (*scale != 0 && shift != 0) {
-            for (std::ptrdiff_t i = 0; i <= m; ++i) W[i] = c02agy(W[i], shift, &fm);
-            shift = 0;
-        } else if (shift == -digits) {
+        const zor::c02::Pass pass = zor::c02::next_pass(W, z, *scale, params, &st, &fm);
+        if (pass == zor::c02::Pass::kDone) break;
+        if (pass == zor::c02::Pass::kOverflow) {
             *status = ZE_POLY_OVFLOW;
             return;
         }
-        Integer k = 0;
-        while (k <= m - 1 && c02ags(W[k]) != 0) {
-            z[m - 1 - k] = Complex{huge, 0.0};
-            ++k;
-        }
-        if (k > 0) {
-            for (std::ptrdiff_t i = k; i <= m; ++i) W[i - k] = W[i];
-            m -= k;
-            inf_note = true;
-            continue;
-        }
-        Integer i0 = m;
-        while (i0 >= 1 && c02ags(W[i0]) != 0) {
-            z[i0 - 1] = Complex{0.0, 0.0};
-            --i0;
-        }
-        if (i0 != m) {
-            m = i0;
-            continue;
-        }
+        if (pass == zor::c02::Pass::kEndsRemoved) continue;
 
-        if (!started) {
+        if (!start.ready) {
             const double md = static_cast<double>(m);
-            f1 = 2.0 / md;
-            f2 = f1 / (md - 1.0);
-            f3 = (md - 2.0) / md;
-            sm = std::sqrt(md);
-            double R0 = std::exp((std::log(std::fabs(W[m])) - std::log(std::fabs(W[0]))) / md + 0.001);
+            start.set_constants(md);
+            const double R0 = zor::c02::mean_modulus(W, m, md);
             Zor_Boolean bad = 0;
             double q = f06blc(W[m - 1], W[m], &bad);
             if (bad != 0) {
@@ -307,150 +252,84 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
             }
             flag = 0;
             Complex w, wl;
-            c02agt(f2 * W[m - 2], f1 * W[m - 1], W[m], &w, &wl, &flag, &params, &fm);
-            q = f3 * q;
-            const Complex r = zor::cx::div(w, Complex{(md - 1.0) + q * w.re, q * w.im});
-            const double dd = smaller(sm * abs1(r), abs1(w));
-            R0 = smaller(R0, 1.0001 * dd);
-            double u = R0, uold = 1.0001 * R0;
-            while (uold > u) {
-                flag = 0;
-                double f = std::fabs(W[0]), fp = 0.0;
-                for (std::ptrdiff_t i = 1; i <= m - 1; ++i) {
-                    fp = fp * u + f;
-                    f = f * u + std::fabs(W[i]);
-                }
-                fp = fp * u + f;
-                const double g = f * u - std::fabs(W[m]);
-                uold = u;
-                u = u - g / fp;
-            }
-            if (flag != 0) {
-                shift = -digits;
+            c02agt(start.f2 * W[m - 2], start.f1 * W[m - 1], W[m], &w, &wl, &flag, &params, &fm);
+            q = start.f3 * q;
+            start.r0 = zor::cx::div(w, Complex{(md - 1.0) + q * w.re, q * w.im});
+            const double dd = smaller(start.sm * abs1(start.r0), abs1(w));
+            const bool newton = zor::c02::step_bounds(
+                m, R0, dd, [W](std::ptrdiff_t i) { return std::fabs(W[i]); }, &start);
+            // As in the complex search: a degenerate first quadratic counts
+            // as an overflow when Newton's method took no step.
+            if (!newton && flag != 0) {
+                st.shift = -digits;
                 continue;
             }
-            started = true;
-            rmax = smaller(R0, 1.445 * md * u);
-            rlow = 0.99999 * uold;
-            r_re = r.re;
-            r_im = r.im;
+            start.ready = true;
         }
 
-        const double md = static_cast<double>(m);
-        const double m2 = md * md;
-        double R = rmax, Rnext = rmax;
-        Complex dz{r_re, r_im};
-        double dzm = abs1(dz);
-        double ratio = dzm / R;
-        Complex zc{0.0, 0.0}, zold{0.0, 0.0}, dzs{0.0, 0.0}, cspiral{0.0, 0.0};
-        double dzms = 0.0;
-        double pabs = std::fabs(W[m]);
-        double pold = pabs;
-        double err = 0.0;
-        bool stepped = false, spiral = false;
+        LaguerreWalk walk(m, start, std::fabs(W[m]));
         bool restart = false;
         for (;;) {
-            if (ratio <= 2.0) {
-                stepped = true;
-                if (ratio > 1.0) {
-                    ratio = 1.0 / ratio;
-                    dz = times(ratio, dz);
-                    dzm = dzm * ratio;
-                }
-                R = Rnext;
-                dzs = dz;
-                dzms = dzm;
-                pold = pabs;
-                zold = zc;
-                zc = zor::cx::add(zold, dz);
-            } else if (stepped) {
-                dzs = times(0.5, dzs);
-                dzms = dzms * 0.5;
-                const double zn = abs1(zc);
-                if (zn + dzms != zn) {
-                    zc = zor::cx::add(zold, dzs);
-                } else if (m2 * err > pabs) {
-                    break;
-                } else {
-                    *status = ZE_POLY_NOT_CONV;
-                    return;
-                }
-            } else if (spiral) {
-                zc = zor::cx::mul(zc, cspiral);
-            } else {
-                // As in the complex search: direction first, then length.
-                spiral = true;
-                cspiral = Complex{-1.25 / md, 1.0};
-                dzms = rlow / m2;
-                zc = Complex{rlow * (dz.re / dzm), rlow * (dz.im / dzm)};
+            const LaguerreWalk::Move move = walk.next_point();
+            if (move == LaguerreWalk::kAccept) break;
+            if (move == LaguerreWalk::kNotConverged) {
+                *status = ZE_POLY_NOT_CONV;
+                return;
             }
-
-            if (std::fabs(zc.im) <= 0.2 * dzms) {
+            Complex &zc = walk.zc;
+            if (std::fabs(zc.im) <= 0.2 * walk.dzms) {
                 // Real evaluation on the axis.
                 zc.im = 0.0;
                 double p = 0.0, dp = 0.0, d2p = 0.0;
                 flag = 0;
-                c02agv(zc.re, m, W, &p, &dp, &d2p, &err, B, &flag, &params);
-                pabs = std::fabs(p);
+                c02agv(zc.re, m, W, &p, &dp, &d2p, &walk.err, B, &flag, &params);
+                walk.pabs = std::fabs(p);
                 if (flag != 0) {
-                    shift = -digits;
+                    st.shift = -digits;
                     restart = true;
                     break;
                 }
-                if (pabs <= err) break;
-                if (pabs >= pold && stepped) {
-                    ratio = 2.0002;
-                    continue;
-                }
+                if (walk.pabs <= walk.err) break;
+                if (walk.refuse_ascent()) continue;
                 Zor_Boolean bad = 0;
                 double q = f06blc(dp, p, &bad);
                 if (bad != 0) {
-                    small_note = true;
+                    st.small_note = true;
                     break;
                 }
                 Complex w, wl;
-                c02agt(f2 * d2p, f1 * dp, p, &w, &wl, &flag, &params, &fm);
+                c02agt(start.f2 * d2p, start.f1 * dp, p, &w, &wl, &flag, &params, &fm);
                 const double wm = abs1(w);
-                q = f3 * q;
-                dz = zor::cx::div(w, Complex{(md - 1.0) + q * w.re, q * w.im});
-                dzm = abs1(dz);
-                ratio = dzm / R;
-                Rnext = smaller(wm, sm * dzm);
-                const double zn = std::fabs(zc.re);
-                if (zn + dzm == zn) break;
+                q = start.f3 * q;
+                const Complex step = zor::cx::div(w, Complex{(walk.md - 1.0) + q * w.re, q * w.im});
+                if (walk.propose_step(step, wm, std::fabs(zc.re))) break;
             } else {
                 // Complex evaluation through the quadratic factor.
                 Complex p, dp, d2p;
                 flag = 0;
-                c02agw(zc.re, zc.im, m, W, &p, &dp, &d2p, &err, B, &flag, &params);
-                pabs = zor::cx::abs(p);
+                c02agw(zc.re, zc.im, m, W, &p, &dp, &d2p, &walk.err, B, &flag, &params);
+                walk.pabs = zor::cx::abs(p);
                 if (flag != 0) {
-                    shift = -digits;
+                    st.shift = -digits;
                     restart = true;
                     break;
                 }
-                if (pabs <= err) break;
-                if (pabs >= pold && stepped) {
-                    ratio = 2.0002;
-                    continue;
-                }
+                if (walk.pabs <= walk.err) break;
+                if (walk.refuse_ascent()) continue;
                 Complex q = zor::cx::div(dp, p);
                 Complex w, wl;
-                c02agu(times(f2, d2p), times(f1, dp), p, &w, &wl, &flag, &params, &fm);
+                c02agu(times(start.f2, d2p), times(start.f1, dp), p, &w, &wl, &flag, &params, &fm);
                 const double wm = abs1(w);
-                q = times(f3, q);
+                q = times(start.f3, q);
                 const Complex qw = zor::cx::mul(q, w);
-                dz = zor::cx::div(w, Complex{(md - 1.0) + qw.re, qw.im});
-                dzm = abs1(dz);
-                ratio = dzm / R;
-                Rnext = smaller(wm, sm * dzm);
-                const double zn = abs1(zc);
-                if (zn + dzm == zn) break;
+                const Complex step = zor::cx::div(w, Complex{(walk.md - 1.0) + qw.re, qw.im});
+                if (walk.propose_step(step, wm, abs1(zc))) break;
             }
         }
         if (restart) continue;
         // Accept zc: a conjugate pair by the quadratic factor, or a real zero
         // by the linear one.
+        const Complex zc = walk.zc;
         if (zc.im != 0.0) {
             for (std::ptrdiff_t i = 1; i <= m - 2; ++i) W[i] = B[i];
             z[m - 1] = Complex{zc.re, zc.im};
@@ -461,7 +340,7 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
             z[m - 1] = Complex{zc.re, 0.0};
             m -= 1;
         }
-        started = false;
+        start.ready = false;
     }
 
     if (m == 2) {
@@ -472,8 +351,7 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
     } else if (m == 1) {
         z[0] = Complex{-(W[1] / W[0]), 0.0};
     } else {
-        if (inf_note) zor::c02::raise_overflow(huge);
-        if (small_note) zor::c02::raise_underflow(params.tiny);
+        zor::c02::raise_notes(st, huge, params.tiny);
     }
 }
 
