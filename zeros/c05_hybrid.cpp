@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/c05.h"
 #include "zorvane/f06.h"
@@ -27,10 +28,6 @@ namespace {
 using Fun4 = void (*)(Integer n, const double x[], double fvec[], Integer *userflag);
 using Fun6 = void (*)(Integer n, const double x[], double fvec[], double fjac[], Integer tdfjac,
                       Integer *userflag);
-
-inline std::ptrdiff_t at(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<std::ptrdiff_t>(i) * td + j;
-}
 
 // What differs between the two cores: how f is called and how the Jacobian
 // is obtained.
@@ -70,6 +67,7 @@ void hybrid_core(const Problem &pb, Integer n, double x[], double fvec[], double
                  double fjac[], Integer tdfjac, double r[], double qtf[], double w1[],
                  double w2[], double w3[], double w4[]) {
     const double epsmch = x02ajc();
+    const zor::Matrix<double> J(fjac, tdfjac);
     *core_status = 1;
     *nf = 0;
     if (nj != nullptr) *nj = 0;
@@ -126,12 +124,12 @@ void hybrid_core(const Problem &pb, Integer n, double x[], double fvec[], double
         // qtf := Q^T fvec from the stored reflectors.
         for (Integer j = 0; j < n; ++j) qtf[j] = fvec[j];
         for (Integer j = 0; j < n; ++j) {
-            const double fjj = fjac[at(j, tdfjac, j)];
+            const double fjj = J(j, j);
             if (fjj != 0.0) {
                 double s = 0.0;
-                for (Integer i = j; i < n; ++i) s += fjac[at(i, tdfjac, j)] * qtf[i];
+                for (Integer i = j; i < n; ++i) s += J(i, j) * qtf[i];
                 const double t = -s / fjj;
-                for (Integer i = j; i < n; ++i) qtf[i] += fjac[at(i, tdfjac, j)] * t;
+                for (Integer i = j; i < n; ++i) qtf[i] += J(i, j) * t;
             }
         }
 
@@ -140,7 +138,7 @@ void hybrid_core(const Problem &pb, Integer n, double x[], double fvec[], double
             std::ptrdiff_t l = 0;
             for (Integer i = 0; i < n; ++i) {
                 r[l++] = w1[i];
-                for (Integer j = i + 1; j < n; ++j) r[l++] = fjac[at(i, tdfjac, j)];
+                for (Integer j = i + 1; j < n; ++j) r[l++] = J(i, j);
             }
         }
         c05ncw(n, fjac, tdfjac, w1);
