@@ -29,12 +29,12 @@
 #include "frame/alloc.h"
 #include "frame/complex.h"
 #include "frame/report.h"
-#include "zeros/c02_common.h"
+#include "zeros/polynomial_search.h"
 #include "zorvane/c02.h"
 #include "zorvane/x02.h"
 
-using zor::c02::abs1;
-using zor::c02::smaller;
+using zor::zeros::abs1;
+using zor::zeros::smaller;
 
 namespace {
 
@@ -103,7 +103,7 @@ extern "C" ZOR_API void c02afw(const Complex *num, const Complex *den, Complex *
 
 extern "C" ZOR_API void c02afx(Complex alpha, Complex beta, Complex gamma, Complex *zsmall, Complex *zlarge,
                                Integer *flag, const Zor_PolyParams *params, Zor_FloatModel *fm) {
-    zor::c02::complex_quadratic(alpha, beta, gamma, zsmall, zlarge, flag, params->digits, params->min_exp,
+    zor::zeros::complex_quadratic(alpha, beta, gamma, zsmall, zlarge, flag, params->digits, params->min_exp,
                                 params->max_exp, params->huge, 0.0, fm);
 }
 
@@ -146,16 +146,16 @@ extern "C" ZOR_API void c02afy(Complex z, Integer m, const Complex W[], Complex 
 }
 
 extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Complex z[], Integer *status) {
-    using zor::c02::LaguerreWalk;
+    using zor::zeros::LaguerreWalk;
     *status = 0;
     if (n < 1) return;
     Zor_PolyParams params;
-    zor::c02::fill_params(&params);
+    zor::zeros::fill_params(&params);
     const double huge = params.huge;
     const Integer digits = params.digits;
     Zor_FloatModel fm{};
 
-    zor::c02::SearchSpace<Complex> space(2 * static_cast<std::size_t>(n) + 2);
+    zor::zeros::SearchSpace<Complex> space(2 * static_cast<std::size_t>(n) + 2);
     if (!space.ok()) {
         *status = ZE_ALLOC_FAIL;
         return;
@@ -163,24 +163,24 @@ extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Com
     Complex *W = space.W();
     Complex *B = space.B();
 
-    zor::c02::SearchState st = zor::c02::start_search(a, n, W, scale, z, params, &fm);
+    zor::zeros::SearchState st = zor::zeros::start_search(a, n, W, scale, z, params, &fm);
     Integer &m = st.m;
     Integer flag = 0;
-    zor::c02::DegreeStart start;
+    zor::zeros::DegreeStart start;
 
     for (;;) {
-        const zor::c02::Pass pass = zor::c02::next_pass(W, z, *scale, params, &st, &fm);
-        if (pass == zor::c02::Pass::kDone) break;
-        if (pass == zor::c02::Pass::kOverflow) {
+        const zor::zeros::Pass pass = zor::zeros::next_pass(W, z, *scale, params, &st, &fm);
+        if (pass == zor::zeros::Pass::kDone) break;
+        if (pass == zor::zeros::Pass::kOverflow) {
             *status = ZE_POLY_OVFLOW;
             return;
         }
-        if (pass == zor::c02::Pass::kEndsRemoved) continue;
+        if (pass == zor::zeros::Pass::kEndsRemoved) continue;
 
         if (!start.ready) {
             const double md = static_cast<double>(m);
             start.set_constants(md);
-            const double R0 = zor::c02::mean_modulus(W, m, md);
+            const double R0 = zor::zeros::mean_modulus(W, m, md);
             flag = 0;
             Complex q;
             c02afw(&W[m - 1], &W[m], &q, &flag);
@@ -197,7 +197,7 @@ extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Com
             start.r0 = laguerre_step(w, q, md - 1.0);
             const double dd = smaller(start.sm * abs1(start.r0), abs1(w));
             for (std::ptrdiff_t i = 0; i <= m; ++i) B[i].re = zor::cx::abs(W[i]);
-            const bool newton = zor::c02::step_bounds(m, R0, dd, [B](std::ptrdiff_t i) { return B[i].re; },
+            const bool newton = zor::zeros::step_bounds(m, R0, dd, [B](std::ptrdiff_t i) { return B[i].re; },
                                                         &start);
             // Newton's method clears the flag; when it took no step (R0 zero
             // or NaN), a degenerate first quadratic counts as an overflow.
@@ -258,7 +258,7 @@ extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Com
     } else if (m == 1) {
         z[0] = zor::cx::div(zor::cx::neg(W[1]), W[0]);
     } else {
-        zor::c02::raise_notes(st, huge, params.tiny);
+        zor::zeros::raise_notes(st, huge, params.tiny);
     }
 }
 
@@ -279,7 +279,7 @@ extern "C" ZOR_API void c02afc(Integer n, const Complex a[], Zor_Boolean scale, 
             return;
         }
     }
-    const double preset = zor::c02::preset_value();
+    const double preset = zor::zeros::preset_value();
     for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{preset, preset};
     Integer scale_copy = scale;
     Integer status = 0;

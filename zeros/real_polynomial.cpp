@@ -1,6 +1,6 @@
 // All zeros of a polynomial with real coefficients.
 //
-// The search is the one of the complex zero finder (c02_complex.cpp: scaling
+// The search is the one of the complex zero finder (complex_polynomial.cpp: scaling
 // by powers of 2, zeros at zero and at infinity, the lower bound and first
 // step, the modified Laguerre iteration with bounded, halved and spiral
 // steps, restart with 2^-54 after an overflow), carried out on real
@@ -19,13 +19,13 @@
 #include "frame/alloc.h"
 #include "frame/complex.h"
 #include "frame/report.h"
-#include "zeros/c02_common.h"
+#include "zeros/polynomial_search.h"
 #include "zorvane/c02.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
-using zor::c02::abs1;
-using zor::c02::smaller;
+using zor::zeros::abs1;
+using zor::zeros::smaller;
 
 namespace {
 
@@ -89,7 +89,7 @@ extern "C" ZOR_API void c02agt(double alpha, double beta, double gamma, Complex 
 
 extern "C" ZOR_API void c02agu(Complex alpha, Complex beta, Complex gamma, Complex *zsmall, Complex *zlarge,
                                Integer *flag, const Zor_RealPolyParams *params, Zor_FloatModel *fm) {
-    zor::c02::complex_quadratic(alpha, beta, gamma, zsmall, zlarge, flag, params->digits, params->min_exp,
+    zor::zeros::complex_quadratic(alpha, beta, gamma, zsmall, zlarge, flag, params->digits, params->min_exp,
                                 params->max_exp, params->huge, params->huge, fm);
 }
 
@@ -208,16 +208,16 @@ extern "C" ZOR_API void c02agw(double x, double y, Integer m, const double W[], 
 }
 
 extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Complex z[], Integer *status) {
-    using zor::c02::LaguerreWalk;
+    using zor::zeros::LaguerreWalk;
     *status = 0;
     if (n < 1) return;
     Zor_RealPolyParams params;
-    zor::c02::fill_params(&params);
+    zor::zeros::fill_params(&params);
     const double huge = params.huge;
     const Integer digits = params.digits;
     Zor_FloatModel fm{};
 
-    zor::c02::SearchSpace<double> space(static_cast<std::size_t>(n) + 1);
+    zor::zeros::SearchSpace<double> space(static_cast<std::size_t>(n) + 1);
     if (!space.ok()) {
         *status = ZE_ALLOC_FAIL;
         return;
@@ -225,24 +225,24 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
     double *W = space.W();
     double *B = space.B();
 
-    zor::c02::SearchState st = zor::c02::start_search(a, n, W, scale, z, params, &fm);
+    zor::zeros::SearchState st = zor::zeros::start_search(a, n, W, scale, z, params, &fm);
     Integer &m = st.m;
     Integer flag = 0;
-    zor::c02::DegreeStart start;
+    zor::zeros::DegreeStart start;
 
     for (;;) {
-        const zor::c02::Pass pass = zor::c02::next_pass(W, z, *scale, params, &st, &fm);
-        if (pass == zor::c02::Pass::kDone) break;
-        if (pass == zor::c02::Pass::kOverflow) {
+        const zor::zeros::Pass pass = zor::zeros::next_pass(W, z, *scale, params, &st, &fm);
+        if (pass == zor::zeros::Pass::kDone) break;
+        if (pass == zor::zeros::Pass::kOverflow) {
             *status = ZE_POLY_OVFLOW;
             return;
         }
-        if (pass == zor::c02::Pass::kEndsRemoved) continue;
+        if (pass == zor::zeros::Pass::kEndsRemoved) continue;
 
         if (!start.ready) {
             const double md = static_cast<double>(m);
             start.set_constants(md);
-            const double R0 = zor::c02::mean_modulus(W, m, md);
+            const double R0 = zor::zeros::mean_modulus(W, m, md);
             Zor_Boolean bad = 0;
             double q = f06blc(W[m - 1], W[m], &bad);
             if (bad != 0) {
@@ -256,7 +256,7 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
             q = start.f3 * q;
             start.r0 = zor::cx::div(w, Complex{(md - 1.0) + q * w.re, q * w.im});
             const double dd = smaller(start.sm * abs1(start.r0), abs1(w));
-            const bool newton = zor::c02::step_bounds(
+            const bool newton = zor::zeros::step_bounds(
                 m, R0, dd, [W](std::ptrdiff_t i) { return std::fabs(W[i]); }, &start);
             // As in the complex search: a degenerate first quadratic counts
             // as an overflow when Newton's method took no step.
@@ -351,7 +351,7 @@ extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Comp
     } else if (m == 1) {
         z[0] = Complex{-(W[1] / W[0]), 0.0};
     } else {
-        zor::c02::raise_notes(st, huge, params.tiny);
+        zor::zeros::raise_notes(st, huge, params.tiny);
     }
 }
 
@@ -372,7 +372,7 @@ extern "C" ZOR_API void c02agc(Integer n, const double a[], Zor_Boolean scale, C
             return;
         }
     }
-    const double preset = zor::c02::preset_value();
+    const double preset = zor::zeros::preset_value();
     for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{preset, preset};
     Integer scale_copy = scale;
     Integer status = 0;

@@ -20,7 +20,7 @@
 #include "zorvane/types.h"
 #include "zorvane/x02.h"
 
-namespace zor::c02 {
+namespace zor::zeros {
 
 // x times 2^e for a 64-bit e (the body of c02agy); fm filled by c02agx.
 double scale_pow2(double x, std::int64_t e, const Zor_FloatModel *fm) noexcept;
@@ -347,4 +347,4 @@ struct LaguerreWalk {
     }
 };
 
-}  // namespace zor::c02
+}  // namespace zor::zeros

@@ -11,10 +11,10 @@
 // directly, and when it is negligible hb is taken as 0.
 #include <cmath>
 
-#include "zeros/c02_common.h"
+#include "zeros/polynomial_search.h"
 #include "zorvane/x02.h"
 
-namespace zor::c02 {
+namespace zor::zeros {
 
 namespace {
 
@@ -76,4 +76,4 @@ void complex_quadratic(Complex alpha, Complex beta, Complex gamma, Complex *zsma
     *zsmall = cx::div(gamma, mb);
 }
 
-}  // namespace zor::c02
+}  // namespace zor::zeros
