@@ -23,6 +23,10 @@
 // infinity and at zero without iteration. There is no iteration count: each
 // search ends through acceptance, a negligible halved step with |p| still
 // large (ZE_POLY_NOT_CONV) or an overflow with scaling off (ZE_POLY_OVFLOW).
+//
+// The run is find_zeros of polynomial_search.h, shared with the real zero
+// finder; ComplexSearch below supplies the complex first step, evaluation
+// and deflation.
 #include <cmath>
 #include <cstddef>
 
@@ -145,148 +149,78 @@ extern "C" ZOR_API void c02afy(Complex z, Integer m, const Complex W[], Complex 
     *d2p = c;
 }
 
+namespace {
+
+// The parts of the complex search that find_zeros leaves to its policy.
+struct ComplexSearch {
+    using Coefficient = Complex;
+    using Params = Zor_PolyParams;
+    using Outcome = zor::zeros::Outcome;
+
+    static std::size_t space_length(Integer n) noexcept { return 2 * static_cast<std::size_t>(n) + 2; }
+
+    static bool first_step(const Complex W[], Integer m, double md, Params &params, Zor_FloatModel *fm,
+                           zor::zeros::DegreeStart *start, Integer *flag, double *dd) noexcept {
+        *flag = 0;
+        Complex q;
+        c02afw(&W[m - 1], &W[m], &q, flag);
+        if (*flag != 0) return false;
+        Complex w, wl;
+        c02afx(times(start->f2, W[m - 2]), times(start->f1, W[m - 1]), W[m], &w, &wl, flag, &params, fm);
+        q = times(start->f3, q);
+        start->r0 = laguerre_step(w, q, md - 1.0);
+        *dd = smaller(start->sm * abs1(start->r0), abs1(w));
+        return true;
+    }
+
+    // |W[i]|, formed once into B (free until the next evaluation).
+    static auto size(const Complex W[], Complex B[], Integer m) noexcept {
+        for (std::ptrdiff_t i = 0; i <= m; ++i) B[i].re = zor::cx::abs(W[i]);
+        return [B](std::ptrdiff_t i) { return B[i].re; };
+    }
+
+    static Outcome evaluate(zor::zeros::LaguerreWalk *walk, const Complex W[], Complex B[], Integer m,
+                            const zor::zeros::DegreeStart &start, Params &params, Zor_FloatModel *fm,
+                            Integer *flag) noexcept {
+        using zor::zeros::LaguerreWalk;
+        Complex p, dp, d2p;
+        *flag = 0;
+        c02afy(walk->zc, m, W, &p, &dp, &d2p, &walk->err, B, flag, params);
+        walk->pabs = zor::cx::abs(p);
+        const LaguerreWalk::Verdict v = walk->judge(*flag != 0);
+        if (v != LaguerreWalk::kProceed) return zor::zeros::outcome_of(v);
+        Complex q;
+        *flag = 0;
+        c02afw(&dp, &p, &q, flag);
+        if (*flag != 0) return Outcome::kAcceptSmall;
+        Complex w, wl;
+        c02afx(times(start.f2, d2p), times(start.f1, dp), p, &w, &wl, flag, &params, fm);
+        const double wm = abs1(w);
+        q = times(start.f3, q);
+        if (walk->propose_step(laguerre_step(w, q, walk->md - 1.0), wm, abs1(walk->zc))) return Outcome::kAccept;
+        return Outcome::kNext;
+    }
+
+    // The zero at zc, removed by the linear factor (w - zc).
+    static Integer accept(Complex zc, Integer m, Complex z[]) noexcept {
+        z[m - 1] = zc;
+        return 1;
+    }
+
+    static void quadratic(const Complex W[], Complex *zs, Complex *zl, Params &params, Zor_FloatModel *fm,
+                          Integer *flag) noexcept {
+        c02afx(W[0], W[1], W[2], zs, zl, flag, &params, fm);
+    }
+
+    static Complex linear(const Complex W[]) noexcept { return zor::cx::div(zor::cx::neg(W[1]), W[0]); }
+};
+
+}  // namespace
+
 extern "C" ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Complex z[], Integer *status) {
-    using zor::zeros::LaguerreWalk;
-    *status = 0;
-    if (n < 1) return;
-    Zor_PolyParams params;
-    zor::zeros::fill_params(&params);
-    const double huge = params.huge;
-    const Integer digits = params.digits;
-    Zor_FloatModel fm{};
-
-    zor::zeros::SearchSpace<Complex> space(2 * static_cast<std::size_t>(n) + 2);
-    if (!space.ok()) {
-        *status = ZE_ALLOC_FAIL;
-        return;
-    }
-    Complex *W = space.W();
-    Complex *B = space.B();
-
-    zor::zeros::SearchState st = zor::zeros::start_search(a, n, W, scale, z, params, &fm);
-    Integer &m = st.m;
-    Integer flag = 0;
-    zor::zeros::DegreeStart start;
-
-    for (;;) {
-        const zor::zeros::Pass pass = zor::zeros::next_pass(W, z, *scale, params, &st, &fm);
-        if (pass == zor::zeros::Pass::kDone) break;
-        if (pass == zor::zeros::Pass::kOverflow) {
-            *status = ZE_POLY_OVFLOW;
-            return;
-        }
-        if (pass == zor::zeros::Pass::kEndsRemoved) continue;
-
-        if (!start.ready) {
-            const double md = static_cast<double>(m);
-            start.set_constants(md);
-            const double R0 = zor::zeros::mean_modulus(W, m, md);
-            flag = 0;
-            Complex q;
-            c02afw(&W[m - 1], &W[m], &q, &flag);
-            if (flag != 0) {
-                // p(0) negligible beside p'(0): a zero at the origin.
-                z[m - 1] = Complex{0.0, 0.0};
-                m -= 1;
-                continue;
-            }
-            // The first step from the origin.
-            Complex w, wl;
-            c02afx(times(start.f2, W[m - 2]), times(start.f1, W[m - 1]), W[m], &w, &wl, &flag, &params, &fm);
-            q = times(start.f3, q);
-            start.r0 = laguerre_step(w, q, md - 1.0);
-            const double dd = smaller(start.sm * abs1(start.r0), abs1(w));
-            for (std::ptrdiff_t i = 0; i <= m; ++i) B[i].re = zor::cx::abs(W[i]);
-            const bool newton = zor::zeros::step_bounds(m, R0, dd, [B](std::ptrdiff_t i) { return B[i].re; },
-                                                        &start);
-            // Newton's method clears the flag; when it took no step (R0 zero
-            // or NaN), a degenerate first quadratic counts as an overflow.
-            if (!newton && flag != 0) {
-                st.shift = -digits;
-                continue;
-            }
-            start.ready = true;
-        }
-
-        // Iteration for one zero of the degree-m polynomial W.
-        LaguerreWalk walk(m, start, zor::cx::abs(W[m]));
-        bool restart = false;
-        for (;;) {
-            const LaguerreWalk::Move move = walk.next_point();
-            if (move == LaguerreWalk::kAccept) break;
-            if (move == LaguerreWalk::kNotConverged) {
-                *status = ZE_POLY_NOT_CONV;
-                return;
-            }
-            Complex p, dp, d2p;
-            flag = 0;
-            c02afy(walk.zc, m, W, &p, &dp, &d2p, &walk.err, B, &flag, params);
-            walk.pabs = zor::cx::abs(p);
-            if (flag != 0) {
-                st.shift = -digits;
-                restart = true;
-                break;
-            }
-            if (walk.pabs <= walk.err) break;
-            if (walk.refuse_ascent()) continue;
-            Complex q;
-            flag = 0;
-            c02afw(&dp, &p, &q, &flag);
-            if (flag != 0) {
-                st.small_note = true;
-                break;
-            }
-            Complex w, wl;
-            c02afx(times(start.f2, d2p), times(start.f1, dp), p, &w, &wl, &flag, &params, &fm);
-            const double wm = abs1(w);
-            q = times(start.f3, q);
-            if (walk.propose_step(laguerre_step(w, q, walk.md - 1.0), wm, abs1(walk.zc))) break;
-        }
-        if (restart) continue;
-        // Accept zc: deflate by (w - zc).
-        for (std::ptrdiff_t i = 1; i <= m - 1; ++i) W[i] = B[i];
-        z[m - 1] = walk.zc;
-        m -= 1;
-        start.ready = false;
-    }
-
-    if (m == 2) {
-        Complex zs, zl;
-        c02afx(W[0], W[1], W[2], &zs, &zl, &flag, &params, &fm);
-        z[0] = zl;
-        z[1] = zs;
-    } else if (m == 1) {
-        z[0] = zor::cx::div(zor::cx::neg(W[1]), W[0]);
-    } else {
-        zor::zeros::raise_notes(st, huge, params.tiny);
-    }
+    zor::zeros::find_zeros<ComplexSearch>(a, n, scale, z, status);
 }
 
 extern "C" ZOR_API void c02afc(Integer n, const Complex a[], Zor_Boolean scale, Complex z[], ZorError *fail) {
-    zor::clear_code(fail);
-    if (n < 1) {
-        zor::report(fail, "c02afc", ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (a[0].re == 0.0 && a[0].im == 0.0) {
-        zor::report(fail, "c02afc", ZE_COMPLEX_ZERO, "a[0]");
-        return;
-    }
-    // A NaN coefficient would defeat every ending test of the search.
-    for (std::ptrdiff_t i = 0; i <= n; ++i) {
-        if (std::isnan(a[i].re) || std::isnan(a[i].im)) {
-            zor::report(fail, "c02afc", ZE_BAD_PARAM, "a");
-            return;
-        }
-    }
-    const double preset = zor::zeros::preset_value();
-    for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{preset, preset};
-    Integer scale_copy = scale;
-    Integer status = 0;
-    c02afz(a, n, &scale_copy, z, &status);
-    if (status == 0) {
-        zor::report_success(fail, "c02afc");
-    } else {
-        zor::report(fail, "c02afc", status);
-    }
+    zor::zeros::checked_run(n, a, scale, z, fail, "c02afc", c02afz);
 }

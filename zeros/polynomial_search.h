@@ -1,13 +1,15 @@
-// What the complex and the real polynomial zero finders share: the small
-// helpers, the machine parameters, the workspace, the start of a run (copy,
-// size and scaling exponent of the coefficients), the rescaling before each
-// search, the removal of zeros at infinity and at zero, the start of the
-// search for one zero (the constants of its degree, the mean modulus, the
-// lower bound on the moduli of the zeros and the step bounds), and the step
-// control of the Laguerre iteration. The drivers keep what differs: the
-// first step, the evaluations and the deflation. Each piece is written for
-// both coefficient types (double and Complex) where it touches
-// coefficients, with the operations, in the order, both drivers had.
+// What the complex and the real polynomial zero finders share: the run
+// itself (find_zeros, the body of c02afz and c02agz, with a policy class per
+// coefficient type for the first step, the evaluation and the deflation),
+// the checks and report of the documented routines (checked_run), and the
+// pieces of the run: the machine parameters, the workspace, the start
+// (copy, size and scaling exponent of the coefficients), the rescaling
+// before each search, the removal of zeros at infinity and at zero, the
+// start of the search for one zero (the constants of its degree, the mean
+// modulus, the lower bound on the moduli of the zeros and the step bounds)
+// and the step control of the Laguerre iteration (LaguerreWalk). Every
+// piece keeps the operations, in the order, that both drivers had before
+// they shared it.
 #pragma once
 
 #include <cmath>
@@ -16,6 +18,7 @@
 
 #include "frame/alloc.h"
 #include "frame/complex.h"
+#include "frame/report.h"
 #include "zorvane/c02.h"
 #include "zorvane/types.h"
 #include "zorvane/x02.h"
@@ -54,6 +57,10 @@ inline void raise_underflow(double tiny) noexcept {
     volatile double r = t * t;
     (void)r;
 }
+
+// Whether a coefficient has a NaN part.
+inline bool has_nan(double a) noexcept { return std::isnan(a); }
+inline bool has_nan(Complex a) noexcept { return std::isnan(a.re) || std::isnan(a.im); }
 
 // The size of a coefficient that the scaling measures (|a| or |Re a| +
 // |Im a|), and whether a coefficient vanishes (every part zero, by c02ags).
@@ -206,20 +213,6 @@ private:
     Buffer<T> w_, b_;
 };
 
-// One pass of a driver's loop before it searches: done (degree 2 or less
-// left), overflow (an overflow pending with scaling off), or zeros removed
-// at an end (pass again); otherwise search, the pending scaling applied.
-enum class Pass { kDone, kOverflow, kEndsRemoved, kSearch };
-
-template <class T, class Params>
-Pass next_pass(T W[], Complex z[], Integer scale, const Params &params, SearchState *st,
-               Zor_FloatModel *fm) noexcept {
-    if (st->m <= 2) return Pass::kDone;
-    if (!apply_shift(W, scale, st, params.digits, fm)) return Pass::kOverflow;
-    if (remove_end_zeros(W, z, params.huge, st)) return Pass::kEndsRemoved;
-    return Pass::kSearch;
-}
-
 // The bounds of the steps of a search from the origin. R0 (the mean
 // modulus) is cut to 1.0001 dd, dd the smaller of sqrt(m) |r|1 and |w|1 for
 // the first step r; then a lower bound u on the moduli of the zeros is found
@@ -326,14 +319,21 @@ struct LaguerreWalk {
         return kEvaluate;
     }
 
-    // After an evaluation that did not end the search: true when the point
-    // is refused because |p| did not decrease (the step is then halved).
-    bool refuse_ascent() noexcept {
+    // What an evaluation at zc decides, before any new step is formed.
+    enum Verdict { kProceed, kOverflow, kAcceptPoint, kRefused };
+
+    // pabs and err set by the evaluation, overflow its flag: an overflow
+    // ends the search for a restart; |p| within its rounding-error bound
+    // accepts zc; a point where |p| did not decrease is refused (the step
+    // is then halved); otherwise a new step is to be proposed.
+    Verdict judge(bool overflow) noexcept {
+        if (overflow) return kOverflow;
+        if (pabs <= err) return kAcceptPoint;
         if (pabs >= pold && stepped) {
             ratio = 2.0002;
-            return true;
+            return kRefused;
         }
-        return false;
+        return kProceed;
     }
 
     // The next step step from zc, with |w|1 = wm; zn is the size of zc.
@@ -346,5 +346,171 @@ struct LaguerreWalk {
         return zn + dzm == zn;
     }
 };
+
+// A vanishing leading coefficient, reported as each documented routine
+// words it; true when a[0] is usable.
+inline bool leading_ok(Complex a0, ZorError *fail, const char *name) noexcept {
+    if (a0.re == 0.0 && a0.im == 0.0) {
+        report(fail, name, ZE_COMPLEX_ZERO, "a[0]");
+        return false;
+    }
+    return true;
+}
+inline bool leading_ok(double a0, ZorError *fail, const char *name) noexcept {
+    if (a0 == 0.0) {
+        report(fail, name, ZE_REAL_ARG_EQ, "a[0]", "0.0", "a[0]", a0);
+        return false;
+    }
+    return true;
+}
+
+// The documented routines c02afc and c02agc: the code cleared, the checks
+// in order (n at least 1, a[0] not zero, no NaN coefficient, which would
+// defeat every ending test of the search), every zero preset, the worker
+// run on a copy of scale, and its status reported under name.
+template <class T>
+void checked_run(Integer n, const T a[], Zor_Boolean scale, Complex z[], ZorError *fail, const char *name,
+                 void (*worker)(const T[], Integer, Integer *, Complex[], Integer *)) noexcept {
+    clear_code(fail);
+    if (n < 1) {
+        report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
+        return;
+    }
+    if (!leading_ok(a[0], fail, name)) return;
+    for (std::ptrdiff_t i = 0; i <= n; ++i) {
+        if (has_nan(a[i])) {
+            report(fail, name, ZE_BAD_PARAM, "a");
+            return;
+        }
+    }
+    const double preset = preset_value();
+    for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{preset, preset};
+    Integer scale_copy = scale;
+    Integer status = 0;
+    worker(a, n, &scale_copy, z, &status);
+    if (status == 0) {
+        report_success(fail, name);
+    } else {
+        report(fail, name, status);
+    }
+}
+
+// How one pass of a search for a zero ended, as a policy reports it.
+enum class Outcome { kNext, kAccept, kAcceptSmall, kOverflow };
+
+inline Outcome outcome_of(LaguerreWalk::Verdict v) noexcept {
+    return v == LaguerreWalk::kOverflow ? Outcome::kOverflow : v == LaguerreWalk::kAcceptPoint ? Outcome::kAccept
+                                                                                                : Outcome::kNext;
+}
+
+// All zeros of a[0] z^n + ... + a[n]: the run both zero finders share (the
+// body of c02afz and c02agz). Search supplies the type-specific parts as
+// static members:
+//   Coefficient, Params          the coefficient type and its parameter record
+//   space_length(n)               the length of W and B
+//   first_step(W, m, md, ...)     the first Laguerre step from the origin into
+//                                 start->r0 and dd (false: p(0) negligible
+//                                 beside p'(0), a zero at the origin)
+//   size(W, B, m)                 the callable i -> |W[i]| of the lower bound
+//   evaluate(walk, W, B, m, ...)  one evaluation at walk.zc and its verdict,
+//                                 with the next step proposed
+//   accept(zc, m, z)              the zeros given by the accepted point zc
+//                                 into z[m-1] (and z[m-2]); returns how many,
+//                                 k: W takes the quotient B[1..m-k]
+//   quadratic(W, &zs, &zl, ...)   the zeros of the quadratic left
+//   linear(W)                     the zero of the linear polynomial left
+template <class Search>
+void find_zeros(const typename Search::Coefficient a[], Integer n, Integer *scale, Complex z[],
+                Integer *status) noexcept {
+    using T = typename Search::Coefficient;
+    *status = 0;
+    if (n < 1) return;
+    typename Search::Params params;
+    fill_params(&params);
+    const double huge = params.huge;
+    const Integer digits = params.digits;
+    Zor_FloatModel fm{};
+
+    SearchSpace<T> space(Search::space_length(n));
+    if (!space.ok()) {
+        *status = ZE_ALLOC_FAIL;
+        return;
+    }
+    T *W = space.W();
+    T *B = space.B();
+
+    SearchState st = start_search(a, n, W, scale, z, params, &fm);
+    Integer &m = st.m;
+    Integer flag = 0;
+    DegreeStart start;  // kept across restarts
+
+    for (;;) {
+        if (m <= 2) break;
+        if (!apply_shift(W, *scale, &st, digits, &fm)) {
+            *status = ZE_POLY_OVFLOW;
+            return;
+        }
+        if (remove_end_zeros(W, z, huge, &st)) continue;
+
+        if (!start.ready) {
+            const double md = static_cast<double>(m);
+            start.set_constants(md);
+            const double R0 = mean_modulus(W, m, md);
+            double dd = 0.0;
+            if (!Search::first_step(W, m, md, params, &fm, &start, &flag, &dd)) {
+                // p(0) negligible beside p'(0): a zero at the origin.
+                z[m - 1] = Complex{0.0, 0.0};
+                m -= 1;
+                continue;
+            }
+            const bool newton = step_bounds(m, R0, dd, Search::size(W, B, m), &start);
+            // Newton's method clears the flag; when it took no step (R0 zero
+            // or NaN), a degenerate first quadratic counts as an overflow.
+            if (!newton && flag != 0) {
+                st.shift = -digits;
+                continue;
+            }
+            start.ready = true;
+        }
+
+        // Iteration for one zero of the degree-m polynomial W.
+        LaguerreWalk walk(m, start, coefficient_modulus(W[m]));
+        bool restart = false;
+        for (;;) {
+            const LaguerreWalk::Move move = walk.next_point();
+            if (move == LaguerreWalk::kAccept) break;
+            if (move == LaguerreWalk::kNotConverged) {
+                *status = ZE_POLY_NOT_CONV;
+                return;
+            }
+            const Outcome out = Search::evaluate(&walk, W, B, m, start, params, &fm, &flag);
+            if (out == Outcome::kNext) continue;
+            if (out == Outcome::kOverflow) {
+                st.shift = -digits;
+                restart = true;
+            } else if (out == Outcome::kAcceptSmall) {
+                st.small_note = true;
+            }
+            break;
+        }
+        if (restart) continue;
+        // Deflate by the factor of the accepted point.
+        const Integer k = Search::accept(walk.zc, m, z);
+        for (std::ptrdiff_t i = 1; i <= m - k; ++i) W[i] = B[i];
+        m -= k;
+        start.ready = false;
+    }
+
+    if (m == 2) {
+        Complex zs, zl;
+        Search::quadratic(W, &zs, &zl, params, &fm, &flag);
+        z[0] = zl;
+        z[1] = zs;
+    } else if (m == 1) {
+        z[0] = Search::linear(W);
+    } else {
+        raise_notes(st, huge, params.tiny);
+    }
+}
 
 }  // namespace zor::zeros

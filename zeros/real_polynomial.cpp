@@ -1,10 +1,11 @@
 // All zeros of a polynomial with real coefficients.
 //
-// The search is the one of the complex zero finder (complex_polynomial.cpp: scaling
-// by powers of 2, zeros at zero and at infinity, the lower bound and first
+// The search is the one of the complex zero finder (find_zeros of
+// polynomial_search.h, described in complex_polynomial.cpp: scaling by
+// powers of 2, zeros at zero and at infinity, the lower bound and first
 // step, the modified Laguerre iteration with bounded, halved and spiral
 // steps, restart with 2^-54 after an overflow), carried out on real
-// coefficients. At every evaluation the iterate is classed afresh: when its
+// coefficients; this file holds its policy RealSearch. At every evaluation the iterate is classed afresh: when its
 // imaginary part is small beside the last step (|Im z| <= 0.2 dzms) it is
 // put on the real axis and p is evaluated in real arithmetic, so that an
 // accepted point is a real zero removed by the linear factor (w - x); any
@@ -207,179 +208,102 @@ extern "C" ZOR_API void c02agw(double x, double y, Integer m, const double W[], 
     *d2p = Complex{F - t * E * t, y * (3.0 * Fold - t * Eold * t)};
 }
 
-extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Complex z[], Integer *status) {
-    using zor::zeros::LaguerreWalk;
-    *status = 0;
-    if (n < 1) return;
-    Zor_RealPolyParams params;
-    zor::zeros::fill_params(&params);
-    const double huge = params.huge;
-    const Integer digits = params.digits;
-    Zor_FloatModel fm{};
+namespace {
 
-    zor::zeros::SearchSpace<double> space(static_cast<std::size_t>(n) + 1);
-    if (!space.ok()) {
-        *status = ZE_ALLOC_FAIL;
-        return;
+// The parts of the real search that find_zeros leaves to its policy.
+struct RealSearch {
+    using Coefficient = double;
+    using Params = Zor_RealPolyParams;
+    using Outcome = zor::zeros::Outcome;
+
+    static std::size_t space_length(Integer n) noexcept { return static_cast<std::size_t>(n) + 1; }
+
+    static bool first_step(const double W[], Integer m, double md, Params &params, Zor_FloatModel *fm,
+                           zor::zeros::DegreeStart *start, Integer *flag, double *dd) noexcept {
+        Zor_Boolean bad = 0;
+        double q = f06blc(W[m - 1], W[m], &bad);
+        if (bad != 0) return false;
+        *flag = 0;
+        Complex w, wl;
+        c02agt(start->f2 * W[m - 2], start->f1 * W[m - 1], W[m], &w, &wl, flag, &params, fm);
+        q = start->f3 * q;
+        start->r0 = zor::cx::div(w, Complex{(md - 1.0) + q * w.re, q * w.im});
+        *dd = smaller(start->sm * abs1(start->r0), abs1(w));
+        return true;
     }
-    double *W = space.W();
-    double *B = space.B();
 
-    zor::zeros::SearchState st = zor::zeros::start_search(a, n, W, scale, z, params, &fm);
-    Integer &m = st.m;
-    Integer flag = 0;
-    zor::zeros::DegreeStart start;
+    static auto size(const double W[], double *, Integer) noexcept {
+        return [W](std::ptrdiff_t i) { return std::fabs(W[i]); };
+    }
 
-    for (;;) {
-        const zor::zeros::Pass pass = zor::zeros::next_pass(W, z, *scale, params, &st, &fm);
-        if (pass == zor::zeros::Pass::kDone) break;
-        if (pass == zor::zeros::Pass::kOverflow) {
-            *status = ZE_POLY_OVFLOW;
-            return;
-        }
-        if (pass == zor::zeros::Pass::kEndsRemoved) continue;
-
-        if (!start.ready) {
-            const double md = static_cast<double>(m);
-            start.set_constants(md);
-            const double R0 = zor::zeros::mean_modulus(W, m, md);
+    // The iterate is classed afresh at every evaluation: near the axis
+    // (|Im z| <= 0.2 dzms) it is put on it and p is evaluated in real
+    // arithmetic; elsewhere through the quadratic factor.
+    static Outcome evaluate(zor::zeros::LaguerreWalk *walk, const double W[], double B[], Integer m,
+                            const zor::zeros::DegreeStart &start, Params &params, Zor_FloatModel *fm,
+                            Integer *flag) noexcept {
+        using zor::zeros::LaguerreWalk;
+        Complex &zc = walk->zc;
+        if (std::fabs(zc.im) <= 0.2 * walk->dzms) {
+            zc.im = 0.0;
+            double p = 0.0, dp = 0.0, d2p = 0.0;
+            *flag = 0;
+            c02agv(zc.re, m, W, &p, &dp, &d2p, &walk->err, B, flag, &params);
+            walk->pabs = std::fabs(p);
+            const LaguerreWalk::Verdict v = walk->judge(*flag != 0);
+            if (v != LaguerreWalk::kProceed) return zor::zeros::outcome_of(v);
             Zor_Boolean bad = 0;
-            double q = f06blc(W[m - 1], W[m], &bad);
-            if (bad != 0) {
-                z[m - 1] = Complex{0.0, 0.0};
-                m -= 1;
-                continue;
-            }
-            flag = 0;
+            double q = f06blc(dp, p, &bad);
+            if (bad != 0) return Outcome::kAcceptSmall;
             Complex w, wl;
-            c02agt(start.f2 * W[m - 2], start.f1 * W[m - 1], W[m], &w, &wl, &flag, &params, &fm);
+            c02agt(start.f2 * d2p, start.f1 * dp, p, &w, &wl, flag, &params, fm);
+            const double wm = abs1(w);
             q = start.f3 * q;
-            start.r0 = zor::cx::div(w, Complex{(md - 1.0) + q * w.re, q * w.im});
-            const double dd = smaller(start.sm * abs1(start.r0), abs1(w));
-            const bool newton = zor::zeros::step_bounds(
-                m, R0, dd, [W](std::ptrdiff_t i) { return std::fabs(W[i]); }, &start);
-            // As in the complex search: a degenerate first quadratic counts
-            // as an overflow when Newton's method took no step.
-            if (!newton && flag != 0) {
-                st.shift = -digits;
-                continue;
-            }
-            start.ready = true;
+            const Complex step = zor::cx::div(w, Complex{(walk->md - 1.0) + q * w.re, q * w.im});
+            return walk->propose_step(step, wm, std::fabs(zc.re)) ? Outcome::kAccept : Outcome::kNext;
         }
+        Complex p, dp, d2p;
+        *flag = 0;
+        c02agw(zc.re, zc.im, m, W, &p, &dp, &d2p, &walk->err, B, flag, &params);
+        walk->pabs = zor::cx::abs(p);
+        const LaguerreWalk::Verdict v = walk->judge(*flag != 0);
+        if (v != LaguerreWalk::kProceed) return zor::zeros::outcome_of(v);
+        Complex q = zor::cx::div(dp, p);
+        Complex w, wl;
+        c02agu(times(start.f2, d2p), times(start.f1, dp), p, &w, &wl, flag, &params, fm);
+        const double wm = abs1(w);
+        q = times(start.f3, q);
+        const Complex qw = zor::cx::mul(q, w);
+        const Complex step = zor::cx::div(w, Complex{(walk->md - 1.0) + qw.re, qw.im});
+        return walk->propose_step(step, wm, abs1(zc)) ? Outcome::kAccept : Outcome::kNext;
+    }
 
-        LaguerreWalk walk(m, start, std::fabs(W[m]));
-        bool restart = false;
-        for (;;) {
-            const LaguerreWalk::Move move = walk.next_point();
-            if (move == LaguerreWalk::kAccept) break;
-            if (move == LaguerreWalk::kNotConverged) {
-                *status = ZE_POLY_NOT_CONV;
-                return;
-            }
-            Complex &zc = walk.zc;
-            if (std::fabs(zc.im) <= 0.2 * walk.dzms) {
-                // Real evaluation on the axis.
-                zc.im = 0.0;
-                double p = 0.0, dp = 0.0, d2p = 0.0;
-                flag = 0;
-                c02agv(zc.re, m, W, &p, &dp, &d2p, &walk.err, B, &flag, &params);
-                walk.pabs = std::fabs(p);
-                if (flag != 0) {
-                    st.shift = -digits;
-                    restart = true;
-                    break;
-                }
-                if (walk.pabs <= walk.err) break;
-                if (walk.refuse_ascent()) continue;
-                Zor_Boolean bad = 0;
-                double q = f06blc(dp, p, &bad);
-                if (bad != 0) {
-                    st.small_note = true;
-                    break;
-                }
-                Complex w, wl;
-                c02agt(start.f2 * d2p, start.f1 * dp, p, &w, &wl, &flag, &params, &fm);
-                const double wm = abs1(w);
-                q = start.f3 * q;
-                const Complex step = zor::cx::div(w, Complex{(walk.md - 1.0) + q * w.re, q * w.im});
-                if (walk.propose_step(step, wm, std::fabs(zc.re))) break;
-            } else {
-                // Complex evaluation through the quadratic factor.
-                Complex p, dp, d2p;
-                flag = 0;
-                c02agw(zc.re, zc.im, m, W, &p, &dp, &d2p, &walk.err, B, &flag, &params);
-                walk.pabs = zor::cx::abs(p);
-                if (flag != 0) {
-                    st.shift = -digits;
-                    restart = true;
-                    break;
-                }
-                if (walk.pabs <= walk.err) break;
-                if (walk.refuse_ascent()) continue;
-                Complex q = zor::cx::div(dp, p);
-                Complex w, wl;
-                c02agu(times(start.f2, d2p), times(start.f1, dp), p, &w, &wl, &flag, &params, &fm);
-                const double wm = abs1(w);
-                q = times(start.f3, q);
-                const Complex qw = zor::cx::mul(q, w);
-                const Complex step = zor::cx::div(w, Complex{(walk.md - 1.0) + qw.re, qw.im});
-                if (walk.propose_step(step, wm, abs1(zc))) break;
-            }
-        }
-        if (restart) continue;
-        // Accept zc: a conjugate pair by the quadratic factor, or a real zero
-        // by the linear one.
-        const Complex zc = walk.zc;
+    // A conjugate pair, removed by the quadratic factor, or a real zero,
+    // removed by the linear one.
+    static Integer accept(Complex zc, Integer m, Complex z[]) noexcept {
         if (zc.im != 0.0) {
-            for (std::ptrdiff_t i = 1; i <= m - 2; ++i) W[i] = B[i];
             z[m - 1] = Complex{zc.re, zc.im};
             z[m - 2] = Complex{zc.re, -zc.im};
-            m -= 2;
-        } else {
-            for (std::ptrdiff_t i = 1; i <= m - 1; ++i) W[i] = B[i];
-            z[m - 1] = Complex{zc.re, 0.0};
-            m -= 1;
+            return 2;
         }
-        start.ready = false;
+        z[m - 1] = Complex{zc.re, 0.0};
+        return 1;
     }
 
-    if (m == 2) {
-        Complex zs, zl;
-        c02agt(W[0], W[1], W[2], &zs, &zl, &flag, &params, &fm);
-        z[0] = zl;
-        z[1] = zs;
-    } else if (m == 1) {
-        z[0] = Complex{-(W[1] / W[0]), 0.0};
-    } else {
-        zor::zeros::raise_notes(st, huge, params.tiny);
+    static void quadratic(const double W[], Complex *zs, Complex *zl, Params &params, Zor_FloatModel *fm,
+                          Integer *flag) noexcept {
+        c02agt(W[0], W[1], W[2], zs, zl, flag, &params, fm);
     }
+
+    static Complex linear(const double W[]) noexcept { return Complex{-(W[1] / W[0]), 0.0}; }
+};
+
+}  // namespace
+
+extern "C" ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Complex z[], Integer *status) {
+    zor::zeros::find_zeros<RealSearch>(a, n, scale, z, status);
 }
 
 extern "C" ZOR_API void c02agc(Integer n, const double a[], Zor_Boolean scale, Complex z[], ZorError *fail) {
-    zor::clear_code(fail);
-    if (n < 1) {
-        zor::report(fail, "c02agc", ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (a[0] == 0.0) {
-        zor::report(fail, "c02agc", ZE_REAL_ARG_EQ, "a[0]", "0.0", "a[0]", a[0]);
-        return;
-    }
-    // A NaN coefficient would defeat every ending test of the search.
-    for (std::ptrdiff_t i = 0; i <= n; ++i) {
-        if (std::isnan(a[i])) {
-            zor::report(fail, "c02agc", ZE_BAD_PARAM, "a");
-            return;
-        }
-    }
-    const double preset = zor::zeros::preset_value();
-    for (std::ptrdiff_t i = 0; i < n; ++i) z[i] = Complex{preset, preset};
-    Integer scale_copy = scale;
-    Integer status = 0;
-    c02agz(a, n, &scale_copy, z, &status);
-    if (status == 0) {
-        zor::report_success(fail, "c02agc");
-    } else {
-        zor::report(fail, "c02agc", status);
-    }
+    zor::zeros::checked_run(n, a, scale, z, fail, "c02agc", c02agz);
 }
