@@ -97,9 +97,11 @@ private:
 //
 // Every request still counts as one allocation of the seam and can be made
 // to fail (see testing::fail_allocation), exactly as a Buffer of that size.
-// Contents are never carried from one call to the next: a routine writes its
-// scratch space before it reads it. Scratch space is never handed to the
-// caller.
+// The block is not cleared between requests: a piece holds whatever an
+// earlier call left in it, so a routine writes its scratch space before it
+// reads it, and no result depends on what was there (the tests fill the
+// space with patterns through testing::scratch_fill to check that).
+// Scratch space is never handed to the caller.
 
 // The most the block of one thread holds between calls: 32 MiB, the largest
 // size the heap itself still serves from its pool before it maps pages of

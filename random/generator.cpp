@@ -30,7 +30,7 @@ ZOR_API Zor_G05Buffer cg05ca;
 ZOR_API double dg05ca;
 }
 
-namespace zor::g05 {
+namespace zor::random {
 namespace {
 
 // 13^13 and 13^(13*63) mod 2^60, and the default start value in pieces of
@@ -45,10 +45,13 @@ constexpr Integer kDefaultStart[4] = {6698, 7535, 26792, 30140};
 constexpr double kTwoPow30 = 0x1p-30;
 constexpr double kTwoPow60 = 0x1p-60;
 
+// The cap on the numbers: 1 - eps rounded (eps = x02ajc() = 2^-53 (1 + 2^-10)),
+// which is 1 - 2^-53, the largest double below 1.
+constexpr double kUpperBound = 0x1.fffffffffffffp-1;
+static_assert(1.0 - 0x1.004p-53 == kUpperBound, "1 - eps rounds to the largest double below 1");
+
 bool default_start_pending = true;   // cleared by the default start
-Integer cac_first_call = TRUE;       // g05cac's own first-call flag
 bool constants_pending = true;       // forces the first refill to start from slot 0
-double upper_bound = 0.0;            // 1 - eps, set by every start-mode refill
 Integer last_clock_seed = 0;
 
 // The value of slot i, mod 2^60 (a negative piece left by the most negative
@@ -106,7 +109,7 @@ bool plausible_state(const Integer *digits) noexcept {
 
 }  // namespace
 
-Integer fdc_first_call = TRUE;
+Integer first_use_pending = TRUE;
 
 namespace testing {
 void reload() noexcept {
@@ -115,17 +118,15 @@ void reload() noexcept {
     bg05ca[0] = bg05ca[1] = 0.0;
     dg05ca = 0.0;
     default_start_pending = true;
-    cac_first_call = TRUE;
     constants_pending = true;
-    upper_bound = 0.0;
     last_clock_seed = 0;
-    fdc_first_call = TRUE;
+    first_use_pending = TRUE;
 }
 }  // namespace testing
 
-}  // namespace zor::g05
+}  // namespace zor::random
 
-using namespace zor::g05;
+using namespace zor::random;
 
 extern "C" ZOR_API void g05cay(Integer mode) {
     // The 64 values are advanced in 64-bit integers; everything else works
@@ -137,7 +138,6 @@ extern "C" ZOR_API void g05cay(Integer mode) {
     if (constants_pending || mode != 0) {
         start = true;
         constants_pending = false;
-        upper_bound = 1.0 - x02ajc();
         for (int j = 0; j < 4; ++j) slot0[j] = ag05ca.pieces[j][0];
         hi[0] = lo[0] = 0;
         uint64_t x = slot_value(0);
@@ -174,7 +174,7 @@ extern "C" ZOR_API void g05cay(Integer mode) {
     double v[kBlock + 1];
     for (int i = 0; i <= kBlock; ++i) {
         const double t = static_cast<double>(hi[i]) * kTwoPow30 + static_cast<double>(lo[i]) * kTwoPow60;
-        v[i] = t < upper_bound ? t : upper_bound;
+        v[i] = t < kUpperBound ? t : kUpperBound;
     }
     std::memcpy(cg05ca.buffer, v + 1, sizeof cg05ca.buffer);
     cg05ca.index = 0;
@@ -191,11 +191,7 @@ extern "C" ZOR_API void g05caz(Integer *flag) {
     *flag = 0;
 }
 
-extern "C" ZOR_API double g05cac(void) {
-    if (cac_first_call) g05caz(&cac_first_call);
-    if (cg05ca.index >= kBlock) g05cay(0);
-    return cg05ca.buffer[cg05ca.index++];
-}
+extern "C" ZOR_API double g05cac(void) { return next_uniform(); }
 
 extern "C" ZOR_API void g05cbc(Integer seed) {
     Integer flag = TRUE;

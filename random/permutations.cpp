@@ -4,6 +4,8 @@
 #include "frame/report.h"
 #include "random/generator.h"
 
+using zor::random::next_uniform;
+
 extern "C" ZOR_API void g05ehc(Integer perm[], Integer n, ZorError *fail) {
     zor::clear_code(fail);
     if (n < 1) {
@@ -14,7 +16,7 @@ extern "C" ZOR_API void g05ehc(Integer perm[], Integer n, ZorError *fail) {
         double a = 1.0;
         for (Integer i = 2; i <= n; ++i) {
             a += 1.0;
-            Integer j = static_cast<Integer>(g05cac() * a) + 1;
+            Integer j = static_cast<Integer>(next_uniform() * a) + 1;
             if (j > i) j = i;
             const Integer t = perm[j - 1];
             perm[j - 1] = perm[i - 1];
@@ -42,7 +44,7 @@ extern "C" ZOR_API void g05ejc(const Integer population[], Integer n, Integer sa
     double big_m = m, big_n = n;
     Integer k = 0;
     for (Integer i = 0; i < n; ++i) {
-        if (g05cac() * big_n <= big_m) {
+        if (next_uniform() * big_n <= big_m) {
             sample[k++] = population[i];
             big_m -= 1.0;
         }

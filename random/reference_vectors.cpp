@@ -20,9 +20,12 @@
 #include <cstdint>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "random/generator.h"
 #include "zorvane/x02.h"
+
+using zor::random::kTwoPi;
 
 namespace {
 
@@ -58,8 +61,6 @@ inline double stirling4(double x) noexcept {
            x;
 }
 
-constexpr double kTwoPi = 6.283185307179586;
-
 // Largest Poisson mean accepted: its window end (t + 8.5) + 7.15 sqrt(t)
 // stays below 2^31, so every value and position of the table is an Integer.
 constexpr double kMaxPoissonMean = 2147152000.0;
@@ -71,7 +72,7 @@ extern "C" ZOR_API void g05exz(Integer offset, Integer first, double r[], Intege
 }
 
 extern "C" ZOR_API Integer g05eyc(const double r[]) {
-    const double u = g05cac();
+    const double u = zor::random::next_uniform();
     const auto k = static_cast<int64_t>(u * r[0]);
     auto j = static_cast<int64_t>(r[k + 2]);
     while (r[j - 1] < u) ++j;
@@ -359,15 +360,15 @@ extern "C" ZOR_API void g05eac(const double a[], Integer n, const double c[], In
     auto rij = [&](int64_t i, int64_t j) -> double & {
         return rr[(i - 1) * static_cast<int64_t>(n) - (i - 1) * (i - 2) / 2 + (j - i)];
     };
-    auto cij = [&](int64_t i, int64_t j) { return c[(i - 1) * static_cast<int64_t>(tdc) + j - 1]; };
+    const auto C = zor::Matrix<const double>::from_one(c, tdc);
     const double e = x02ajc();
     double cmax = 0.0;
     for (int64_t i = 1; i <= n; ++i)
-        if (cij(i, i) > cmax) cmax = cij(i, i);
+        if (C(i, i) > cmax) cmax = C(i, i);
     const double delta = ((eps > e ? eps : e) * dn + (dn + 3.0) * e / 2.0) * cmax;
     for (int64_t i = 1; i <= n; ++i) {
         for (int64_t j = i; j <= n; ++j) {
-            double s = cij(i, j);
+            double s = C(i, j);
             for (int64_t k = 1; k < i; ++k) s = s - rij(k, i) * rij(k, j);
             if (j > i) {
                 rij(i, j) = s / rij(i, i);

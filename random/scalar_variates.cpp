@@ -16,6 +16,8 @@
 #include "frame/report.h"
 #include "random/generator.h"
 
+using zor::random::next_uniform;
+
 namespace {
 
 // A[1..41] (A[0] unused): Phi^-1(1 - 2^-j), the values as stored, checked
@@ -38,7 +40,7 @@ constexpr double kQuantile[42] = {
 }  // namespace
 
 extern "C" ZOR_API double g05dac(double a, double b) {
-    const double u = g05cac();
+    const double u = next_uniform();
     const double lo = a < b ? a : b;
     const double hi = a < b ? b : a;
     double v = (1.0 - u) * lo + hi * u;
@@ -48,12 +50,12 @@ extern "C" ZOR_API double g05dac(double a, double b) {
 }
 
 extern "C" ZOR_API double g05dbc(double a) {
-    const double u = g05cac();
+    const double u = next_uniform();
     return -(std::fabs(a) * std::log(u));
 }
 
 extern "C" ZOR_API double g05ddc(double a, double b) {
-    double u = g05cac();
+    double u = next_uniform();
     double v = bg05ca[0];
     int k = 1;
     while (k <= 39 && v <= 0.5) {
@@ -64,7 +66,7 @@ extern "C" ZOR_API double g05ddc(double a, double b) {
         const double w = (kQuantile[k + 1] - kQuantile[k]) * u;
         double c = (w * 0.5 + kQuantile[k]) * w;
         for (;;) {
-            const double u1 = g05cac();
+            const double u1 = next_uniform();
             if (u1 >= c) {
                 const double r = (u1 - c) / (1.0 - c);
                 if (r <= 0.5) {
@@ -74,7 +76,7 @@ extern "C" ZOR_API double g05ddc(double a, double b) {
                 bg05ca[0] = 2.0 * r - 1.0;
                 return a - (w + kQuantile[k]) * b;
             }
-            const double u2 = g05cac();
+            const double u2 = next_uniform();
             if (u2 >= u1) {
                 u = (u2 - u1) / (1.0 - u1);  // the excess, a fresh uniform
                 break;
@@ -105,16 +107,17 @@ extern "C" ZOR_API double g05dgc(double g, double h, ZorError *fail) {
     double s = 0.0;
     Integer m = n / 2;
     if (n % 2 != 0) {
-        Integer flag = TRUE;
-        g05caz(&flag);
+        // The spare is read before any draw: the first use starts the
+        // generator first.
+        zor::random::start_on_first_use();
         if (bg05ca[1] >= 0.0) {
             s = bg05ca[1];
-            bg05ca[1] = zor::g05::kNoGammaSpare;
+            bg05ca[1] = zor::random::kNoGammaSpare;
         } else {
             double q1, q2, r;
             do {
-                const double z1 = g05cac();
-                const double z2 = g05cac();
+                const double z1 = next_uniform();
+                const double z2 = next_uniform();
                 q1 = z1 * z1;
                 q2 = z2 * z2;
                 r = q1 + q2;
@@ -127,7 +130,7 @@ extern "C" ZOR_API double g05dgc(double g, double h, ZorError *fail) {
     while (m > 0) {
         const Integer j = m < 15 ? m : 15;
         double e = 1.0;
-        for (Integer i = 0; i < j; ++i) e = g05cac() * e;
+        for (Integer i = 0; i < j; ++i) e = next_uniform() * e;
         s = s - std::log(e);
         m -= j;
     }
@@ -140,7 +143,7 @@ extern "C" ZOR_API Integer g05dyc(Integer a, Integer b) {
     const double range = std::fabs(db - da) + 1.0;
     const double lo = a < b ? da : db;
     const double hi = a < b ? db : da;
-    const double y = g05cac() * range + lo;
+    const double y = next_uniform() * range + lo;
     // The floor of y, bounded to [lo, hi] before it is narrowed: y may round
     // up to hi + 1, which need not fit an Integer.
     double k = std::trunc(y);

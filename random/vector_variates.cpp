@@ -1,6 +1,6 @@
-// Vector variates: normal deviates by Box-Muller pairs read straight from the
-// uniform buffer, and beta and gamma variates by rejection methods chosen by
-// the shape parameters.
+// Vector variates: normal deviates by Box-Muller pairs, whose uniforms come
+// from the generator's reader (which says when one opened a new block), and beta
+// and gamma variates by rejection methods chosen by the shape parameters.
 #include <cmath>
 #include <cstdint>
 
@@ -8,29 +8,19 @@
 #include "random/generator.h"
 #include "zorvane/x02.h"
 
-using zor::g05::kBlock;
-using zor::g05::kNoNormalSpare;
+using zor::random::kBlock;
+using zor::random::kNoNormalSpare;
+using zor::random::kTwoPi;
+using zor::random::next_uniform;
 
 namespace {
 
-double two_pi = 0.0;  // set on the first call of g05fdc
-
 // Stored constants of the beta methods, kept as they are (not the nearest
-// doubles to ln 4 and 1 + ln 5): the acceptance tests, and so the stream,
-// depend on them.
-constexpr double kLn4 = 1.386294364929199;
-constexpr double kOnePlusLn5 = 2.609437942504883;
-
-// The next uniform straight from the buffer, refilling it in block mode when
-// it is exhausted; *fresh tells whether this number opened a new block.
-inline double next_uniform(bool *fresh) noexcept {
-    *fresh = false;
-    if (cg05ca.index >= kBlock) {
-        g05cay(0);
-        *fresh = true;
-    }
-    return cg05ca.buffer[cg05ca.index++];
-}
+// doubles to ln 4 and 1 + ln 5, 0x1.62e42fefa39efp+0 and
+// 0x1.4e020fbf6c69ap+1): the acceptance tests, and so the stream, depend on
+// them.
+constexpr double kLn4 = 0x1.62e42ffffffffp+0;         // 1.386294364929199
+constexpr double kOnePlusLn5 = 0x1.4e02100000000p+1;  // 2.609437942504883
 
 // ln s2 - ln s1 of a Johnk trial whose powers both underflowed, with
 // ln s_i = ln u_i / shape_i. When a quotient overflows, each is written as
@@ -49,8 +39,8 @@ double johnk_log_ratio(double u1, double u2, double a, double b) noexcept {
 
 double beta_johnk(double a, double b) noexcept {
     for (;;) {
-        const double u1 = g05cac();
-        const double u2 = g05cac();
+        const double u1 = next_uniform();
+        const double u2 = next_uniform();
         const double s1 = std::pow(u1, 1.0 / a);
         const double s2 = std::pow(u2, 1.0 / b);
         const double s = s1 + s2;
@@ -68,8 +58,8 @@ double beta_bb(double lo, double hi, bool swapped) noexcept {
     const double beta = std::sqrt((alpha - 2.0) / (2.0 * lo * hi - alpha));
     const double gamma = lo + 1.0 / beta;
     for (;;) {
-        const double u1 = g05cac();
-        const double u2 = g05cac();
+        const double u1 = next_uniform();
+        const double u2 = next_uniform();
         const double v = beta * std::log(u1 / (1.0 - u1));
         const double w = lo * std::exp(v);
         const double z = u1 * u1 * u2;
@@ -90,8 +80,8 @@ double beta_switching(double lo, double hi, bool swapped) noexcept {
     const double t = (1.0 - lo) / (hi + 1.0 - lo);
     const double p = hi * t / (lo * std::pow(1.0 - t, hi) + hi * t);
     for (;;) {
-        const double u1 = g05cac();
-        const double u2 = g05cac();
+        const double u1 = next_uniform();
+        const double u2 = next_uniform();
         double y;
         bool accept;
         if (u1 <= p) {
@@ -115,8 +105,8 @@ double beta_bc(double lo, double hi, bool swapped) noexcept {
     const double ustar = 1.0 / (1.0 + std::pow(hi / (x02alc() * lo), lo));
     const double limit = swapped ? 1.0 : 0.0;
     for (;;) {
-        const double u1 = g05cac();
-        const double u2 = g05cac();
+        const double u1 = next_uniform();
+        const double u2 = next_uniform();
         const double y = u1 * u2;
         const double z = u1 * y;
         bool final_test = true;
@@ -150,10 +140,9 @@ double beta_bc(double lo, double hi, bool swapped) noexcept {
 
 extern "C" ZOR_API void g05fdc(double a, double b, Integer n, double x[]) {
     if (n <= 0) return;
-    if (zor::g05::fdc_first_call) {
-        g05caz(&zor::g05::fdc_first_call);
-        two_pi = 6.283185307179586;
-    }
+    // The spare is read before any draw: the first use starts the
+    // generator first.
+    zor::random::start_on_first_use();
     if (cg05ca.index >= kBlock) g05cay(0);
     int64_t j = 0;  // 0-based position of the next deviate
     if (dg05ca != kNoNormalSpare) {
@@ -164,10 +153,10 @@ extern "C" ZOR_API void g05fdc(double a, double b, Integer n, double x[]) {
     bool kept = false;
     while (j < n) {
         bool fresh;
-        const double u1 = next_uniform(&fresh);
-        const double u2 = next_uniform(&fresh);
+        const double u1 = next_uniform<true>(&fresh);
+        const double u2 = next_uniform<true>(&fresh);
         const double r = std::sqrt(std::log(u1) * -2.0);
-        const double theta = u2 * two_pi;
+        const double theta = u2 * kTwoPi;
         x[j] = (std::cos(theta) * b) * r + a;
         if (j + 1 < n) {
             if (!fresh) {
@@ -240,7 +229,7 @@ extern "C" ZOR_API void g05ffc(double a, double b, Integer n, double x[], ZorErr
         for (Integer i = 0; i < n; ++i) {
             double y;
             for (;;) {
-                const double u = g05cac();
+                const double u = next_uniform();
                 double e;
                 if (u <= ustar) {
                     y = 0.0;
@@ -252,7 +241,7 @@ extern "C" ZOR_API void g05ffc(double a, double b, Integer n, double x[], ZorErr
                     y = c + std::log((1.0 - p) / (1.0 - u));
                     e = c * std::log(y / c);
                 }
-                const double u2 = g05cac();
+                const double u2 = next_uniform();
                 if (1.0 - u2 > e) break;
                 if (1.0 / u2 - 1.0 <= e) continue;
                 if (-std::log(u2) > e) break;
@@ -260,7 +249,7 @@ extern "C" ZOR_API void g05ffc(double a, double b, Integer n, double x[], ZorErr
             x[i] = y * b;
         }
     } else if (a == 1.0) {
-        for (Integer i = 0; i < n; ++i) x[i] = -(std::log(g05cac()) * b);
+        for (Integer i = 0; i < n; ++i) x[i] = -(std::log(next_uniform()) * b);
     } else {
         // Best's method.
         const double d = a - 1.0;
@@ -268,12 +257,12 @@ extern "C" ZOR_API void g05ffc(double a, double b, Integer n, double x[], ZorErr
         for (Integer i = 0; i < n; ++i) {
             double s;
             for (;;) {
-                const double u = g05cac();
+                const double u = next_uniform();
                 const double w = u - u * u;
                 const double y = std::sqrt(e / w) * (u - 0.5);
                 s = d + y;
                 if (s <= 0.0) continue;
-                const double v = g05cac();
+                const double v = next_uniform();
                 const double z = 64.0 * w * w * w * v * v;
                 if (1.0 - 2.0 * y * y / s > z) break;
                 if (std::log(z) < 2.0 * (d * std::log(s / d) - y)) break;

@@ -73,7 +73,7 @@ std::time_t failing_clock() { return static_cast<std::time_t>(-1); }
 TEST_F(FreshGenerator, DefaultStartGivesTheRecurrenceFromItsFirstNumber) {
     EXPECT_EQ(g05cac(), 0.18629807732689174);
     EXPECT_EQ(g05cac(), 0.1288061072480965);
-    zor::g05::testing::reload();
+    zor::random::testing::reload();
     expect_replay(draw_uniforms(200), row("stream default"), 0, "default start");  // three block ends
 }
 

@@ -63,8 +63,8 @@ inline const std::vector<double> &row(const std::string &name) {
 // stream starts from here.
 class FreshGenerator : public ::testing::Test {
 protected:
-    void SetUp() override { zor::g05::testing::reload(); }
-    void TearDown() override { zor::g05::testing::reload(); }
+    void SetUp() override { zor::random::testing::reload(); }
+    void TearDown() override { zor::random::testing::reload(); }
 };
 
 // Difference in units in the last place (0 for equal values, huge for

@@ -192,7 +192,7 @@ TEST_F(FreshGenerator, HalfIntegralGammaOnAFreshGeneratorStartsItBeforeReadingTh
     const double v = g05dgc(0.5, 1.0, nullptr);
     EXPECT_GT(v, 0.0);
     EXPECT_GT(bg05ca[1], 0.0);  // the other half of the pair just drawn
-    zor::g05::testing::reload();
+    zor::random::testing::reload();
     const std::vector<double> u = draw_uniforms(2);
     const double q1 = u[0] * u[0], q2 = u[1] * u[1], r = q1 + q2;
     ASSERT_LT(r, 1.0);  // the first pair of the default start lies in the disc

@@ -52,7 +52,7 @@ TEST_F(FreshGenerator, NormalVectorsReplayBoxMullerPairsAcrossBlocksAndCalls) {
     const std::vector<double> head = normals(0.5, 3.0, 63);
     const std::vector<double> split = concat(head, normals(0.5, 3.0, 100));
     expect_replay(split, row("g05fdc default (0.5,3) 163"), 1, "63 + 100");
-    zor::g05::testing::reload();
+    zor::random::testing::reload();
     expect_replay(normals(0.5, 3.0, 163), row("g05fdc default (0.5,3) 163"), 1, "one call of 163");
     g05cbc(11);
     std::vector<double> parts = normals(-1.0, 0.5, 1);

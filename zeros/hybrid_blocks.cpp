@@ -16,15 +16,12 @@
 #include <cmath>
 #include <cstddef>
 
+#include "frame/matrix.h"
 #include "zorvane/c05.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
 namespace {
-
-inline std::ptrdiff_t at(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<std::ptrdiff_t>(i) * td + j;
-}
 
 // Cosine and sine of the rotation coded by tau.
 inline void decode_rotation(double tau, double *cs, double *sn) noexcept {
@@ -59,13 +56,14 @@ inline void make_rotation(double a, double b, double giant, double *cs, double *
 
 extern "C" ZOR_API void c05ncx(Integer n, double a[], Integer tda, double rdiag[],
                                double colnorm[]) {
+    const zor::Matrix<double> A(a, tda);
     for (Integer j = 0; j < n; ++j) colnorm[j] = f06ejc(n, a + j, tda);
     for (Integer j = 0; j < n; ++j) {
-        double *ajj = a + at(j, tda, j);
+        double *ajj = A.ptr(j, j);
         double ajnorm = f06ejc(n - j, ajj, tda);
         if (ajnorm != 0.0) {
             if (*ajj < 0.0) ajnorm = -ajnorm;
-            for (Integer i = j; i < n; ++i) a[at(i, tda, j)] /= ajnorm;
+            for (Integer i = j; i < n; ++i) A(i, j) /= ajnorm;
             *ajj += 1.0;
             if (j < n - 1) {
                 // t := (columns j+1.. from row j)^T v, then those columns -= v t^T / v_j.
@@ -79,15 +77,16 @@ extern "C" ZOR_API void c05ncx(Integer n, double a[], Integer tda, double rdiag[
 }
 
 extern "C" ZOR_API void c05ncw(Integer n, double q[], Integer tdq, double w[]) {
+    const zor::Matrix<double> Q(q, tdq);
     for (Integer i = 0; i < n; ++i)
-        for (Integer j = i + 1; j < n; ++j) q[at(i, tdq, j)] = 0.0;
+        for (Integer j = i + 1; j < n; ++j) Q(i, j) = 0.0;
     for (Integer k = n - 1; k >= 0; --k) {
-        double *qkk = q + at(k, tdq, k);
+        double *qkk = Q.ptr(k, k);
         if (*qkk != 0.0 && k < n - 1) {
             f06pac(Zor_Trans, n - k, n - k - 1, 1.0, qkk + 1, tdq, qkk, tdq, 0.0, w + k + 1, 1);
             f06pmc(n - k, n - k - 1, -1.0 / *qkk, qkk, tdq, w + k + 1, 1, qkk + 1, tdq);
         }
-        for (Integer i = k + 1; i < n; ++i) q[at(i, tdq, k)] = -q[at(i, tdq, k)];
+        for (Integer i = k + 1; i < n; ++i) Q(i, k) = -Q(i, k);
         *qkk = 1.0 - *qkk;
     }
 }
@@ -210,6 +209,7 @@ extern "C" ZOR_API void c05ncv(void (*f)(Integer n, const double x[], double fve
                                Integer tdfjac, Integer *userflag, Integer lower_band,
                                Integer upper_band, double eps_fun, double w1[], double w2[]) {
     const double eps = std::sqrt(std::fmax(eps_fun, x02ajc()));
+    const zor::Matrix<double> J(fjac, tdfjac);
     const std::ptrdiff_t msum = static_cast<std::ptrdiff_t>(lower_band) + upper_band + 1;
     auto step_of = [eps](double t) {
         const double h = eps * std::fabs(t);
@@ -223,7 +223,7 @@ extern "C" ZOR_API void c05ncv(void (*f)(Integer n, const double x[], double fve
             f(n, x, w1, userflag);
             if (*userflag < 0) return;  // x[j] stays displaced
             x[j] = t;
-            for (Integer i = 0; i < n; ++i) fjac[at(i, tdfjac, j)] = (w1[i] - fvec[i]) / h;
+            for (Integer i = 0; i < n; ++i) J(i, j) = (w1[i] - fvec[i]) / h;
         }
         return;
     }
@@ -239,7 +239,7 @@ extern "C" ZOR_API void c05ncv(void (*f)(Integer n, const double x[], double fve
             x[j] = w2[j];
             const double h = step_of(w2[j]);
             for (Integer i = 0; i < n; ++i) {
-                double &fij = fjac[static_cast<std::ptrdiff_t>(i) * tdfjac + j];
+                double &fij = J(i, j);
                 fij = 0.0;
                 if (i >= j - upper_band && i <= j + lower_band) fij = (w1[i] - fvec[i]) / h;
             }

@@ -1,14 +1,14 @@
 // Bisection search of a sorted strided vector (m01fsc).
 #include <cstdint>
 
-#include "frame/m01_common.h"
+#include "frame/sort_checks.h"
 #include "frame/report.h"
 #include "zorvane/m01.h"
 
 extern "C" ZOR_API Zor_Boolean m01fsc(const void *key, const void *data, uint32_t n, Integer stride,
                                       Zor_CompareFn compare, Zor_SortOrder order, Zor_Boolean final,
                                       const void **match, ZorError *fail) {
-    using namespace zor::m01;
+    using namespace zor;
     static const char *const name = "m01fsc";
     zor::clear_code(fail);
     *match = nullptr;

@@ -13,11 +13,11 @@
 #include <cstring>
 
 #include "frame/alloc.h"
-#include "frame/m01_common.h"
+#include "frame/sort_checks.h"
 #include "frame/report.h"
 #include "zorvane/m01.h"
 
-namespace zor::m01 {
+namespace zor {
 namespace {
 
 // The pivot seeds, one per sort, carried from call to call. They decide only
@@ -168,10 +168,10 @@ struct ElementOps {
 };
 
 }  // namespace
-}  // namespace zor::m01
+}  // namespace zor
 
 extern "C" ZOR_API void m01cac(double data[], uint32_t n, Zor_SortOrder order, ZorError *fail) {
-    using namespace zor::m01;
+    using namespace zor;
     static const char *const name = "m01cac";
     zor::clear_code(fail);
     if (n == 1) {
@@ -216,7 +216,7 @@ extern "C" ZOR_API void m01cac(double data[], uint32_t n, Zor_SortOrder order, Z
 
 extern "C" ZOR_API void m01csc(void *data, uint32_t n, uint32_t size, Integer stride, Zor_CompareFn compare,
                                Zor_SortOrder order, ZorError *fail) {
-    using namespace zor::m01;
+    using namespace zor;
     static const char *const name = "m01csc";
     zor::clear_code(fail);
     if (!check_order(order, fail, name)) return;

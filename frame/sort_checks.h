@@ -9,14 +9,14 @@
 #include "zorvane/m01.h"
 #include "zorvane/types.h"
 
-namespace zor::m01 {
+namespace zor {
 
 // The largest count: 2^29 - 1, the largest count of doubles whose byte size
 // fits in 32 bits.
-inline constexpr std::uint32_t kMaxCount = 536870911u;
+inline constexpr std::uint32_t kMaxSortCount = 536870911u;
 
 // The tag of an entry not yet placed by the inversion and the reordering.
-inline constexpr std::uint32_t kTag = 0x80000000u;
+inline constexpr std::uint32_t kUnplacedTag = 0x80000000u;
 
 // |stride| without the overflow of negating INT_MIN.
 inline std::int64_t abs_stride(Integer stride) noexcept {
@@ -41,9 +41,9 @@ inline bool check_order(Integer order, ZorError *fail, const char *name) noexcep
 // Reports ZE_INT_ARG_GT when n exceeds the largest count; a count meant as
 // negative is printed as the signed number.
 inline bool check_count(std::uint32_t n, ZorError *fail, const char *name) noexcept {
-    if (n <= kMaxCount) return true;
+    if (n <= kMaxSortCount) return true;
     char bound[32];
-    format_text(bound, sizeof bound, "%d", static_cast<Integer>(kMaxCount));
+    format_text(bound, sizeof bound, "%d", static_cast<Integer>(kMaxSortCount));
     report(fail, name, ZE_INT_ARG_GT, "n", bound, "n", static_cast<Integer>(n));
     return false;
 }
@@ -86,4 +86,4 @@ struct Strided {
     Byte *at(std::size_t i) const noexcept { return base + static_cast<std::ptrdiff_t>(i) * step; }
 };
 
-}  // namespace zor::m01
+}  // namespace zor

@@ -14,11 +14,11 @@
 #include <cmath>
 #include <cstdint>
 
-#include "zeros/c02_common.h"
+#include "zeros/polynomial_search.h"
 #include "zorvane/c02.h"
 #include "zorvane/x02.h"
 
-namespace zor::c02 {
+namespace zor::zeros {
 
 double scale_pow2(double x, std::int64_t e, const Zor_FloatModel *fm) noexcept {
     // Whole steps of 2^1023 up or 2^-1022 down, then one power of 2 that is
@@ -40,7 +40,7 @@ double scale_pow2(double x, std::int64_t e, const Zor_FloatModel *fm) noexcept {
     return x * p;
 }
 
-}  // namespace zor::c02
+}  // namespace zor::zeros
 
 extern "C" ZOR_API Integer c02agx(double x, Zor_FloatModel *fm) {
     fm->tiny = x02akc();
@@ -63,12 +63,12 @@ extern "C" ZOR_API Integer c02agx(double x, Zor_FloatModel *fm) {
 }
 
 extern "C" ZOR_API double c02agy(double x, Integer e, const Zor_FloatModel *fm) {
-    return zor::c02::scale_pow2(x, e, fm);
+    return zor::zeros::scale_pow2(x, e, fm);
 }
 
 extern "C" ZOR_API double c02agr(double x, Integer k, Zor_FloatModel *fm) {
     const std::int64_t ex = c02agx(x, fm);
-    return zor::c02::scale_pow2(x, static_cast<std::int64_t>(k) - ex, fm);
+    return zor::zeros::scale_pow2(x, static_cast<std::int64_t>(k) - ex, fm);
 }
 
 extern "C" ZOR_API Integer c02ags(double x) { return x == 0.0 ? 1 : 0; }

@@ -9,7 +9,7 @@
 #include <random>
 #include <vector>
 
-#include "frame/m01_fixtures.h"
+#include "frame/sorting_fixtures.h"
 #include "support/capture.h"
 #include "zorvane/m01.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "c05_test_problems.h"
+#include "hybrid_problems.h"
 #include "support/capture.h"
 #include "zorvane/c05.h"
 

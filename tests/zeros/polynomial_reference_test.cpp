@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "c02_support.h"
+#include "polynomial_support.h"
 
 using namespace c02_test;
 

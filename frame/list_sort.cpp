@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "frame/m01_common.h"
-#include "frame/m01_merge.h"
+#include "frame/link_merge.h"
+#include "frame/sort_checks.h"
 #include "frame/report.h"
 #include "zorvane/m01.h"
 
-namespace zor::m01 {
+namespace zor {
 namespace {
 
 // The caller's elements linked by the address held at link_offset; the link
@@ -41,7 +41,7 @@ struct ListRuns {
     void *rest;
 
     bool more() const { return rest != nullptr; }
-    Run<void *> make_run() {
+    MergeRun<void *> make_run() {
         void *a = rest;
         void *b = links.next(a);
         if (b == nullptr) {
@@ -76,11 +76,11 @@ bool runs_in_a_loop(const ListLinks &links, void *head) {
 }
 
 }  // namespace
-}  // namespace zor::m01
+}  // namespace zor
 
 extern "C" ZOR_API void m01cuc(void **head, Integer link_offset, Zor_CompareFn compare, Zor_SortOrder order,
                                ZorError *fail) {
-    using namespace zor::m01;
+    using namespace zor;
     static const char *const name = "m01cuc";
     zor::clear_code(fail);
     if (*head == nullptr) {
@@ -97,7 +97,7 @@ extern "C" ZOR_API void m01cuc(void **head, Integer link_offset, Zor_CompareFn c
         return;
     }
     ListRuns runs{links, *head};
-    Run<void *> all{nullptr, nullptr};
+    MergeRun<void *> all{nullptr, nullptr};
     if (!merge_sort(links, runs, &all)) {
         zor::report(fail, name, ZE_CH_LOOP);
         return;

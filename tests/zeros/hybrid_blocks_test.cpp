@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "c05_test_problems.h"
+#include "hybrid_problems.h"
 #include "zorvane/c05.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // Zeros of a quadratic with complex coefficients, shared by both zero
-// finders, and the small helpers of c02_common.h.
+// finders.
 //
 // alpha w^2 + beta w + gamma = 0 is solved as w = (hb +- sqrt(hb^2 -
 // alpha gamma)) / alpha with hb = -beta/2, taking the sign that adds
@@ -11,10 +11,10 @@
 // directly, and when it is negligible hb is taken as 0.
 #include <cmath>
 
-#include "zeros/c02_common.h"
+#include "zeros/polynomial_search.h"
 #include "zorvane/x02.h"
 
-namespace zor::c02 {
+namespace zor::zeros {
 
 namespace {
 
@@ -76,18 +76,4 @@ void complex_quadratic(Complex alpha, Complex beta, Complex gamma, Complex *zsma
     *zsmall = cx::div(gamma, mb);
 }
 
-double preset_value() noexcept { return -(1.0 / (x02amc() * std::sqrt(2.0))); }
-
-void raise_overflow(double huge) noexcept {
-    volatile double h = huge;
-    volatile double r = h * h;
-    (void)r;
-}
-
-void raise_underflow(double tiny) noexcept {
-    volatile double t = tiny;
-    volatile double r = t * t;
-    (void)r;
-}
-
-}  // namespace zor::c02
+}  // namespace zor::zeros

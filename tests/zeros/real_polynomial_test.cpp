@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-#include "c02_support.h"
+#include "polynomial_support.h"
 #include "support/capture.h"
 #include "zorvane/c02.h"
 

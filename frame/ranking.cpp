@@ -6,13 +6,13 @@
 #include <cstring>
 
 #include "frame/alloc.h"
-#include "frame/m01_common.h"
-#include "frame/m01_merge.h"
+#include "frame/link_merge.h"
+#include "frame/sort_checks.h"
 #include "frame/report.h"
 #include "zorvane/m01.h"
 #include "zorvane/p01.h"
 
-namespace zor::m01 {
+namespace zor {
 namespace {
 
 // Element numbers linked through the rank vector.
@@ -36,7 +36,7 @@ struct PositionRuns {
     std::uint32_t left;
 
     bool more() const { return left > 0; }
-    Run<std::uint32_t> make_run() {
+    MergeRun<std::uint32_t> make_run() {
         const auto i = static_cast<std::uint32_t>(pos);
         if (left == 1) {
             links.set_next(i, RankLinks::end());
@@ -58,7 +58,7 @@ struct PositionRuns {
 };
 
 void clear_tags(std::uint32_t *v, std::uint32_t count) {
-    for (std::uint32_t i = 0; i < count; ++i) v[i] &= ~kTag;
+    for (std::uint32_t i = 0; i < count; ++i) v[i] &= ~kUnplacedTag;
 }
 
 // Whether v (n entries, each below n and untagged) is a permutation; the top
@@ -66,20 +66,20 @@ void clear_tags(std::uint32_t *v, std::uint32_t count) {
 bool is_permutation(std::uint32_t *v, std::uint32_t n) {
     bool ok = true;
     for (std::uint32_t k = 0; k < n && ok; ++k) {
-        const std::uint32_t x = v[k] & ~kTag;
-        if (v[x] & kTag) ok = false;
-        v[x] |= kTag;
+        const std::uint32_t x = v[k] & ~kUnplacedTag;
+        if (v[x] & kUnplacedTag) ok = false;
+        v[x] |= kUnplacedTag;
     }
     clear_tags(v, n);
     return ok;
 }
 
 }  // namespace
-}  // namespace zor::m01
+}  // namespace zor
 
 extern "C" ZOR_API void m01dsc(const void *data, uint32_t n, Integer stride, Zor_CompareFn compare,
                                Zor_SortOrder order, uint32_t rank[], ZorError *fail) {
-    using namespace zor::m01;
+    using namespace zor;
     static const char *const name = "m01dsc";
     zor::clear_code(fail);
     if (!check_order(order, fail, name)) return;
@@ -102,8 +102,8 @@ extern "C" ZOR_API void m01dsc(const void *data, uint32_t n, Integer stride, Zor
         const bool ascending = order == Zor_SortAscending;
         RankLinks links{rank, {static_cast<const unsigned char *>(data), stride}, compare};
         PositionRuns runs{links, ascending ? 0 : static_cast<std::int64_t>(n) - 1, ascending ? 1 : -1, n};
-        Run<std::uint32_t> all{RankLinks::end(), RankLinks::end()};
-        merge_sort(links, runs, &all);  // cannot fail: n <= kMaxCount, every link ends
+        MergeRun<std::uint32_t> all{RankLinks::end(), RankLinks::end()};
+        merge_sort(links, runs, &all);  // cannot fail: n <= kMaxSortCount, every link ends
         // Walk the list from its head, writing ranks over the links.
         std::int64_t r = ascending ? 0 : static_cast<std::int64_t>(n) - 1;
         const std::int64_t step = ascending ? 1 : -1;
@@ -117,7 +117,7 @@ extern "C" ZOR_API void m01dsc(const void *data, uint32_t n, Integer stride, Zor
 }
 
 extern "C" ZOR_API void m01zac(uint32_t rank[], uint32_t n, ZorError *fail) {
-    using namespace zor::m01;
+    using namespace zor;
     static const char *const name = "m01zac";
     zor::clear_code(fail);
     if (!check_count(n, fail, name)) return;
@@ -128,19 +128,19 @@ extern "C" ZOR_API void m01zac(uint32_t rank[], uint32_t n, ZorError *fail) {
             zor::report(fail, name, ZE_BAD_RANK, "rank");
             return;
         }
-        rank[i] |= kTag;
+        rank[i] |= kUnplacedTag;
     }
     // Follow each cycle, writing every entry's predecessor into it. A walk
     // closes only when it comes back to its start after at least one step; a
     // walk that cannot take its first step has met a value already placed,
     // i.e. a repeated rank.
     for (std::uint32_t j = 0; j < n; ++j) {
-        if (!(rank[j] & kTag)) continue;
+        if (!(rank[j] & kUnplacedTag)) continue;
         std::uint32_t p = j, u = rank[j];
         bool stepped = false;
         for (;;) {
-            const std::uint32_t k = u & ~kTag;
-            if (!(rank[k] & kTag)) break;
+            const std::uint32_t k = u & ~kUnplacedTag;
+            if (!(rank[k] & kUnplacedTag)) break;
             const std::uint32_t tagged = rank[k];
             rank[k] = p;
             p = k;
@@ -158,7 +158,7 @@ extern "C" ZOR_API void m01zac(uint32_t rank[], uint32_t n, ZorError *fail) {
 
 extern "C" ZOR_API void m01esc(void *data, uint32_t n, uint32_t size, Integer stride, uint32_t indices[],
                                ZorError *fail) {
-    using namespace zor::m01;
+    using namespace zor;
     static const char *const name = "m01esc";
     zor::clear_code(fail);
     if (!check_count(n, fail, name)) return;
@@ -195,17 +195,17 @@ extern "C" ZOR_API void m01esc(void *data, uint32_t n, uint32_t size, Integer st
     }
 
     for (std::uint32_t k = 0; k < n; ++k) {
-        if (indices[k] != k) indices[k] |= kTag;
+        if (indices[k] != k) indices[k] |= kUnplacedTag;
     }
     const Strided<unsigned char> v{static_cast<unsigned char *>(data), stride};
     for (std::uint32_t j = 0; j < n; ++j) {
-        if (!(indices[j] & kTag)) continue;
-        indices[j] &= ~kTag;
+        if (!(indices[j] & kUnplacedTag)) continue;
+        indices[j] &= ~kUnplacedTag;
         std::memcpy(slot, v.at(j), size);
         std::uint32_t hole = j;
-        for (std::uint32_t t = indices[j]; indices[t] & kTag; t = indices[t]) {
+        for (std::uint32_t t = indices[j]; indices[t] & kUnplacedTag; t = indices[t]) {
             std::memcpy(v.at(hole), v.at(t), size);
-            indices[t] &= ~kTag;
+            indices[t] &= ~kUnplacedTag;
             hole = t;
         }
         std::memcpy(v.at(hole), slot, size);
@@ -215,7 +215,7 @@ extern "C" ZOR_API void m01esc(void *data, uint32_t n, uint32_t size, Integer st
 
 extern "C" ZOR_API void m01ctc(void *data, uint32_t n, uint32_t size, Integer stride, Zor_CompareFn compare,
                                Zor_SortOrder order, ZorError *fail) {
-    using namespace zor::m01;
+    using namespace zor;
     static const char *const name = "m01ctc";
     zor::clear_code(fail);
     if (!check_order(order, fail, name)) return;

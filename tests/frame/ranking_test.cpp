@@ -11,7 +11,7 @@
 #include <random>
 #include <vector>
 
-#include "frame/m01_fixtures.h"
+#include "frame/sorting_fixtures.h"
 #include "frame/report.h"
 #include "support/capture.h"
 #include "zorvane/m01.h"

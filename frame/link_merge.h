@@ -10,12 +10,12 @@
 
 #include <cstdint>
 
-#include "frame/m01_common.h"
+#include "frame/sort_checks.h"
 
-namespace zor::m01 {
+namespace zor {
 
 template <class Node>
-struct Run {
+struct MergeRun {
     Node head, tail;
 };
 
@@ -24,10 +24,10 @@ struct Run {
 // element b).
 //
 // Merges the older run a with the newer run b into *out. False when the merge
-// advances more than kMaxCount times (a chain in a loop).
+// advances more than kMaxSortCount times (a chain in a loop).
 template <class Links>
-bool merge_runs(Links &links, Run<typename Links::Node> a, Run<typename Links::Node> b,
-                Run<typename Links::Node> *out) {
+bool merge_runs(Links &links, MergeRun<typename Links::Node> a, MergeRun<typename Links::Node> b,
+                MergeRun<typename Links::Node> *out) {
     using Node = typename Links::Node;
     const Node end = links.end();
     Node pa = a.head, pb = b.head, cur;
@@ -42,7 +42,7 @@ bool merge_runs(Links &links, Run<typename Links::Node> a, Run<typename Links::N
         from_a = true;
     }
     for (std::uint32_t advances = 0;; ++advances) {
-        if (advances > kMaxCount) return false;
+        if (advances > kMaxSortCount) return false;
         if (from_a) {
             if (pa == end) {
                 links.set_next(cur, pb);
@@ -81,10 +81,10 @@ bool merge_runs(Links &links, Run<typename Links::Node> a, Run<typename Links::N
 
 // Sorts the runs that source makes (source.more() while elements remain,
 // source.make_run() for the next run, its tail linked to end()) into one run.
-// False when kMaxCount runs are made or a merge fails (a chain in a loop).
+// False when kMaxSortCount runs are made or a merge fails (a chain in a loop).
 template <class Links, class Source>
-bool merge_sort(Links &links, Source &source, Run<typename Links::Node> *result) {
-    using R = Run<typename Links::Node>;
+bool merge_sort(Links &links, Source &source, MergeRun<typename Links::Node> *result) {
+    using R = MergeRun<typename Links::Node>;
     // The stack holds one run per set bit of the run count (< 2^29).
     R stack[32];
     int top = 0;
@@ -98,7 +98,7 @@ bool merge_sort(Links &links, Source &source, Run<typename Links::Node> *result)
     };
     do {
         stack[top++] = source.make_run();
-        if (++count >= kMaxCount) return false;
+        if (++count >= kMaxSortCount) return false;
         for (std::uint32_t c = count; source.more() && c % 2 == 0; c /= 2) {
             if (!merge_top()) return false;
         }
@@ -110,4 +110,4 @@ bool merge_sort(Links &links, Source &source, Run<typename Links::Node> *result)
     return true;
 }
 
-}  // namespace zor::m01
+}  // namespace zor

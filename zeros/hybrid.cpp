@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/c05.h"
 #include "zorvane/f06.h"
@@ -27,10 +28,6 @@ namespace {
 using Fun4 = void (*)(Integer n, const double x[], double fvec[], Integer *userflag);
 using Fun6 = void (*)(Integer n, const double x[], double fvec[], double fjac[], Integer tdfjac,
                       Integer *userflag);
-
-inline std::ptrdiff_t at(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<std::ptrdiff_t>(i) * td + j;
-}
 
 // What differs between the two cores: how f is called and how the Jacobian
 // is obtained.
@@ -70,6 +67,7 @@ void hybrid_core(const Problem &pb, Integer n, double x[], double fvec[], double
                  double fjac[], Integer tdfjac, double r[], double qtf[], double w1[],
                  double w2[], double w3[], double w4[]) {
     const double epsmch = x02ajc();
+    const zor::Matrix<double> J(fjac, tdfjac);
     *core_status = 1;
     *nf = 0;
     if (nj != nullptr) *nj = 0;
@@ -126,12 +124,12 @@ void hybrid_core(const Problem &pb, Integer n, double x[], double fvec[], double
         // qtf := Q^T fvec from the stored reflectors.
         for (Integer j = 0; j < n; ++j) qtf[j] = fvec[j];
         for (Integer j = 0; j < n; ++j) {
-            const double fjj = fjac[at(j, tdfjac, j)];
+            const double fjj = J(j, j);
             if (fjj != 0.0) {
                 double s = 0.0;
-                for (Integer i = j; i < n; ++i) s += fjac[at(i, tdfjac, j)] * qtf[i];
+                for (Integer i = j; i < n; ++i) s += J(i, j) * qtf[i];
                 const double t = -s / fjj;
-                for (Integer i = j; i < n; ++i) qtf[i] += fjac[at(i, tdfjac, j)] * t;
+                for (Integer i = j; i < n; ++i) qtf[i] += J(i, j) * t;
             }
         }
 
@@ -140,7 +138,7 @@ void hybrid_core(const Problem &pb, Integer n, double x[], double fvec[], double
             std::ptrdiff_t l = 0;
             for (Integer i = 0; i < n; ++i) {
                 r[l++] = w1[i];
-                for (Integer j = i + 1; j < n; ++j) r[l++] = fjac[at(i, tdfjac, j)];
+                for (Integer j = i + 1; j < n; ++j) r[l++] = J(i, j);
             }
         }
         c05ncw(n, fjac, tdfjac, w1);
@@ -260,6 +258,52 @@ Integer eval_limit(Integer k, Integer n) {
     return v > INT32_MAX ? INT32_MAX : static_cast<Integer>(v);
 }
 
+// The workspace of a documented driver in one block: xscale (set to 1.0),
+// qtf, w1 to w4 (n each), R packed (n(n + 1)/2), then extra doubles (the
+// Jacobian of c05nbc).
+class DriverWork {
+public:
+    DriverWork(Integer n, std::size_t extra) noexcept {
+        const std::size_t un = static_cast<std::size_t>(n);
+        const std::size_t tri = un * (un + 1) / 2;
+        work_ = zor::Buffer<double>(6 * un + tri + extra);
+        if (!work_.ok()) return;
+        xscale = work_.data();
+        qtf = xscale + un;
+        w1 = qtf + un;
+        w2 = w1 + un;
+        w3 = w2 + un;
+        w4 = w3 + un;
+        r = w4 + un;
+        rest = r + tri;
+        for (std::size_t j = 0; j < un; ++j) xscale[j] = 1.0;
+    }
+    bool ok() const noexcept { return work_.ok(); }
+    // Gives the block back before the report, so that a handler runs with
+    // nothing held.
+    void release() noexcept { work_ = zor::Buffer<double>(); }
+
+    double *xscale = nullptr, *qtf = nullptr, *w1 = nullptr, *w2 = nullptr, *w3 = nullptr, *w4 = nullptr;
+    double *r = nullptr, *rest = nullptr;
+
+private:
+    zor::Buffer<double> work_;
+};
+
+// The entry of a documented driver: code and errnum cleared, then the
+// first check (n at least 1); true when it passes.
+bool driver_entry(ZorError *fail, const char *name, Integer n) {
+    if (fail != nullptr) {
+        fail->code = ZE_NOERROR;
+        fail->errnum = 0;
+    }
+    if (n < 1) {
+        zor::report(fail, name, ZE_INT_ARG_LE, "n", "0", "n", n);
+        return false;
+    }
+    return true;
+}
+
 // Turns a core status into the driver's report.
 void report_status(ZorError *fail, const char *name, Integer status, double xtol,
                    const char *limit_text) {
@@ -304,49 +348,28 @@ extern "C" ZOR_API void c05pcz(Fun6 f, Integer n, double x[], double fvec[], dou
 extern "C" ZOR_API void c05nbc(Integer n, double x[], double fvec[], Fun4 f, double xtol,
                                ZorError *fail) {
     static const char name[] = "c05nbc";
-    if (fail != nullptr) {
-        fail->code = ZE_NOERROR;
-        fail->errnum = 0;
-    }
-    if (n < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LE, "n", "0", "n", n);
-        return;
-    }
+    if (!driver_entry(fail, name, n)) return;
     if (xtol < 0.0) {
         zor::report(fail, name, ZE_REAL_ARG_LT, "xtol", "0.0", "xtol", xtol);
         return;
     }
     const std::size_t un = static_cast<std::size_t>(n);
-    const std::size_t tri = un * (un + 1) / 2;
-    zor::Buffer<double> work(6 * un + tri + un * un);  // = n(3n + 13)/2
-    if (!work.ok()) {
+    DriverWork w(n, un * un);  // n(3n + 13)/2 doubles, the Jacobian last
+    if (!w.ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    double *xscale = work.data();
-    double *qtf = xscale + un;
-    double *w1 = qtf + un, *w2 = w1 + un, *w3 = w2 + un, *w4 = w3 + un;
-    double *r = w4 + un;
-    double *fjac = r + tri;
-    for (std::size_t j = 0; j < un; ++j) xscale[j] = 1.0;
     Integer status = 1, nf = 0;
-    c05ncs(f, n, x, fvec, xtol, eval_limit(200, n), n - 1, n - 1, 0.0, xscale, 2, 100.0, 0,
-           &status, &nf, fjac, n, r, qtf, w1, w2, w3, w4);
-    work = zor::Buffer<double>();
+    c05ncs(f, n, x, fvec, xtol, eval_limit(200, n), n - 1, n - 1, 0.0, w.xscale, 2, 100.0, 0,
+           &status, &nf, w.rest, n, w.r, w.qtf, w.w1, w.w2, w.w3, w.w4);
+    w.release();
     report_status(fail, name, status, xtol, "200*(n+1)");
 }
 
 extern "C" ZOR_API void c05pbc(Integer n, double x[], double fvec[], double fjac[],
                                Integer tdfjac, Fun6 f, double xtol, ZorError *fail) {
     static const char name[] = "c05pbc";
-    if (fail != nullptr) {
-        fail->code = ZE_NOERROR;
-        fail->errnum = 0;
-    }
-    if (n < 1) {
-        zor::report(fail, name, ZE_INT_ARG_LE, "n", "0", "n", n);
-        return;
-    }
+    if (!driver_entry(fail, name, n)) return;
     if (tdfjac < n) {
         zor::report(fail, name, ZE_2_INT_ARG_LT, "tdfjac", tdfjac, "n", n, "tdfjac", "n");
         return;
@@ -355,21 +378,14 @@ extern "C" ZOR_API void c05pbc(Integer n, double x[], double fvec[], double fjac
         zor::report(fail, name, ZE_REAL_ARG_LT, "xtol", "0.0", "xtol", xtol);
         return;
     }
-    const std::size_t un = static_cast<std::size_t>(n);
-    const std::size_t tri = un * (un + 1) / 2;
-    zor::Buffer<double> work(6 * un + tri);  // = n(n + 13)/2
-    if (!work.ok()) {
+    DriverWork w(n, 0);  // n(n + 13)/2 doubles
+    if (!w.ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    double *xscale = work.data();
-    double *qtf = xscale + un;
-    double *w1 = qtf + un, *w2 = w1 + un, *w3 = w2 + un, *w4 = w3 + un;
-    double *r = w4 + un;
-    for (std::size_t j = 0; j < un; ++j) xscale[j] = 1.0;
     Integer status = 1, nf = 0, nj = 0;
-    c05pcz(f, n, x, fvec, fjac, tdfjac, xtol, eval_limit(100, n), xscale, 2, 100.0, 0, &status,
-           &nf, &nj, r, qtf, w1, w2, w3, w4);
-    work = zor::Buffer<double>();
+    c05pcz(f, n, x, fvec, fjac, tdfjac, xtol, eval_limit(100, n), w.xscale, 2, 100.0, 0, &status,
+           &nf, &nj, w.r, w.qtf, w.w1, w.w2, w.w3, w.w4);
+    w.release();
     report_status(fail, name, status, xtol, "100*(n+1)");
 }
