@@ -13,7 +13,7 @@
 #include "zorvane/p01.h"
 #include "zorvane/x02.h"
 
-namespace zor::quad {
+namespace zor::quadrature {
 
 Integer compare_left_ends(const void *x, const void *y) noexcept {
     const double d = *static_cast<const double *>(x) - *static_cast<const double *>(y);
@@ -87,7 +87,7 @@ void report_text(ZorError *fail, const char *routine, Integer code, const char *
     p01acc(message, code, routine, fail);
 }
 
-}  // namespace zor::quad
+}  // namespace zor::quadrature
 
 // Positions and sub-interval numbers below count from 1: iord(p) is
 // iord[p - 1], elist(k) is elist[k - 1].
@@ -155,7 +155,7 @@ extern "C" ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, dou
 // being table[0..51]. The sums keep the order written here.
 extern "C" ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr,
                                double last3[], Integer *ncalls) {
-    using zor::quad::kHuge;
+    using zor::quadrature::kHuge;
     auto e = [table](Integer k) -> double & { return table[k - 1]; };
     const double tiny = x02ajc();
 

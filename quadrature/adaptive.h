@@ -15,7 +15,7 @@
 #include "zorvane/d01.h"
 #include "zorvane/types.h"
 
-namespace zor::quad {
+namespace zor::quadrature {
 
 // "No estimate yet": 2^1022, the reciprocal of the safe-range constant.
 inline constexpr double kHuge = 0x1p1022;
@@ -84,4 +84,4 @@ inline void place_halves(double left[], double right[], double result[], double 
     }
 }
 
-}  // namespace zor::quad
+}  // namespace zor::quadrature

@@ -25,7 +25,7 @@ extern "C" ZOR_API void d01alv(double (*f)(double x), double a, double b, Intege
                                Integer limit, Integer iord[], Integer level[], Integer ndin[],
                                double *result, double *abserr, Integer *neval, Integer *status,
                                Integer *count, char *message) {
-    using zor::quad::kHuge;
+    using zor::quadrature::kHuge;
     auto al = [alist](Integer k) -> double & { return alist[k - 1]; };
     auto bl = [blist](Integer k) -> double & { return blist[k - 1]; };
     auto el = [elist](Integer k) -> double & { return elist[k - 1]; };
@@ -174,7 +174,7 @@ extern "C" ZOR_API void d01alv(double (*f)(double x), double a, double b, Intege
             rl(last) = area2;
             errbnd = std::max(epsabs, epsrel * std::fabs(area));
 
-            zor::quad::place_halves(alist, blist, rlist, elist, maxerr, last, a1, b1, a2, b2, area1, area2,
+            zor::quadrature::place_halves(alist, blist, rlist, elist, maxerr, last, a1, b1, a2, b2, area1, area2,
                                     error1, error2);
             d01ajx(limit, last, &maxerr, &errmax, elist, iord, &nrmax);
 
@@ -282,7 +282,7 @@ extern "C" ZOR_API void d01alv(double (*f)(double x), double a, double b, Intege
     *result = *result * sign;
     lev(1) = last;
     if (*status == 3)
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
 }
 
 extern "C" ZOR_API void d01alc(double (*f)(double x), double a, double b, Integer nbrkpts,
@@ -315,7 +315,7 @@ extern "C" ZOR_API void d01alc(double (*f)(double x), double a, double b, Intege
         return;
     }
     const auto npts2 = static_cast<std::size_t>(nbrkpts) + 2;
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     if (!lists.allocate_arrays(max_num_subint)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
@@ -347,7 +347,7 @@ extern "C" ZOR_API void d01alc(double (*f)(double x), double a, double b, Intege
     lists.hand_to(qp);
     for (Integer i = 0; i < nbrkpts; ++i) points[static_cast<std::size_t>(i)] = brkpts[i];
 
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer neval = 0, status = 0;
     d01alv(f, a, b, static_cast<Integer>(npts2), points.data(), pts.data(), std::fabs(epsabs),
            std::fabs(epsrel), qp->sub_int_beg_pts, qp->sub_int_end_pts, qp->sub_int_error,
@@ -373,7 +373,7 @@ extern "C" ZOR_API void d01alc(double (*f)(double x), double a, double b, Intege
         zor::report(fail, name, ZE_QUAD_BRKPTS_INVAL, a, b);
         return;
     }
-    if (!zor::quad::trim_and_sort(qp, max_num_subint, true)) {
+    if (!zor::quadrature::trim_and_sort(qp, max_num_subint, true)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
@@ -381,7 +381,7 @@ extern "C" ZOR_API void d01alc(double (*f)(double x), double a, double b, Intege
     case 0: zor::report_success(fail, name); break;
     case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
     case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    case 3: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
+    case 3: zor::quadrature::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
     case 4: zor::report(fail, name, ZE_QUAD_ROUNDOFF_EXTRAPL); break;
     default: zor::report(fail, name, ZE_QUAD_NO_CONV); break;
     }

@@ -215,7 +215,7 @@ extern "C" ZOR_API void d01aqv(double (*f)(double x), double a, double b, double
     order[0] = m;
     *num_subint = m;
     if (*status == 3)
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
 }
 
 extern "C" ZOR_API void d01aqc(double (*f)(double x), double a, double b, double c, double epsabs,
@@ -235,14 +235,14 @@ extern "C" ZOR_API void d01aqc(double (*f)(double x), double a, double b, double
         zor::report(fail, name, ZE_2_REAL_ARG_EQ, "c", c, "b", b, "c", "b");
         return;
     }
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     if (!lists.allocate(max_num_subint)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
     lists.hand_to(qp);
 
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer counter = 0, eval_total = 0, num_subint = 0, status = 0;
     d01aqv(f, a, b, c, std::fabs(epsabs), std::fabs(epsrel), qp->sub_int_beg_pts,
            qp->sub_int_end_pts, qp->sub_int_error, qp->sub_int_result, max_num_subint,
@@ -253,7 +253,7 @@ extern "C" ZOR_API void d01aqc(double (*f)(double x), double a, double b, double
     lists.order = zor::Buffer<Integer>();
 
     if (status < 4 && qp->num_subint >= 1 &&
-        !zor::quad::trim_and_sort(qp, max_num_subint, true)) {
+        !zor::quadrature::trim_and_sort(qp, max_num_subint, true)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
@@ -261,6 +261,6 @@ extern "C" ZOR_API void d01aqc(double (*f)(double x), double a, double b, double
     case 0: zor::report_success(fail, name); break;
     case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
     case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    default: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
+    default: zor::quadrature::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
     }
 }

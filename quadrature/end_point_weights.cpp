@@ -275,7 +275,7 @@ extern "C" ZOR_API void d01apv(double (*f)(double x), double a, double b, double
                         (1.0 + 1000.0 * eps) * (std::fabs(a2) + 1000.0 * tiny))
                         *status = 3;
                 }
-                zor::quad::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,
+                zor::quadrature::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,
                                         error1, error2);
                 d01ajx(limit, last, &maxerr, &errmax, sub_int_error, order, &nrmax);
                 if (*status != 0 || errsum <= errbnd) break;
@@ -289,7 +289,7 @@ extern "C" ZOR_API void d01apv(double (*f)(double x), double a, double b, double
     }
     order[0] = last;
     if (*status == 3)
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
 }
 
 extern "C" ZOR_API void d01apc(double (*f)(double x), double a, double b, double alfa,
@@ -321,14 +321,14 @@ extern "C" ZOR_API void d01apc(double (*f)(double x), double a, double b, double
         return;
     }
     const Integer kind = wt_func + 1;
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     if (!lists.allocate(max_num_subint)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
     lists.hand_to(qp);
 
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer counter = 0, eval_total = 0, status = 0;
     d01apv(f, a, b, alfa, beta, std::fabs(epsabs), std::fabs(epsrel), qp->sub_int_beg_pts,
            qp->sub_int_end_pts, qp->sub_int_error, qp->sub_int_result, max_num_subint,
@@ -338,7 +338,7 @@ extern "C" ZOR_API void d01apc(double (*f)(double x), double a, double b, double
     lists.order = zor::Buffer<Integer>();
 
     if (status < 4 && qp->num_subint >= 2 &&
-        !zor::quad::trim_and_sort(qp, max_num_subint, true)) {
+        !zor::quadrature::trim_and_sort(qp, max_num_subint, true)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
@@ -346,6 +346,6 @@ extern "C" ZOR_API void d01apc(double (*f)(double x), double a, double b, double
     case 0: zor::report_success(fail, name); break;
     case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
     case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    default: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
+    default: zor::quadrature::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
     }
 }

@@ -25,7 +25,7 @@
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
-namespace zor::quad {
+namespace zor::quadrature {
 
 // rule(p, q, &result, &abserr, &abs_integral, &mean_deviation) integrates
 // over [p, q]. Positions and sub-interval numbers count from 1: alist(k) is
@@ -36,7 +36,7 @@ void extrapolating_core(Rule rule, double a, double b, double epsabs, double eps
                         double blist[], double elist[], double rlist[], Integer limit, Integer iord[],
                         double *result, double *abserr, Integer *status, Integer *last_out,
                         double *a1_out, double *b2_out) {
-    using zor::quad::kHuge;
+    using zor::quadrature::kHuge;
     auto al = [alist](Integer k) -> double & { return alist[k - 1]; };
     auto bl = [blist](Integer k) -> double & { return blist[k - 1]; };
     auto el = [elist](Integer k) -> double & { return elist[k - 1]; };
@@ -131,7 +131,7 @@ void extrapolating_core(Rule rule, double a, double b, double epsabs, double eps
             rl(last) = area2;
             errbnd = std::max(epsabs, epsrel * std::fabs(area));
 
-            zor::quad::place_halves(alist, blist, rlist, elist, maxerr, last, a1, b1, a2, b2, area1, area2,
+            zor::quadrature::place_halves(alist, blist, rlist, elist, maxerr, last, a1, b1, a2, b2, area1, area2,
                                     error1, error2);
             d01ajx(limit, last, &maxerr, &errmax, elist, iord, &nrmax);
 
@@ -258,4 +258,4 @@ void extrapolating_core(Rule rule, double a, double b, double epsabs, double eps
 }
 
 
-}  // namespace zor::quad
+}  // namespace zor::quadrature

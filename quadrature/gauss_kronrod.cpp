@@ -79,13 +79,13 @@ void gauss_kronrod_even(double (*f)(double), double a, double b, const double (&
 extern "C" ZOR_API void d01ajz(double (*f)(double x), double a, double b, double *result,
                                double *abserr, double *abs_integral, double *mean_deviation,
                                Integer *count) {
-    gauss_kronrod_even<5>(f, a, b, zor::quad::kXgk21, zor::quad::kWgk21, zor::quad::kWg21, result,
+    gauss_kronrod_even<5>(f, a, b, zor::quadrature::kXgk21, zor::quadrature::kWgk21, zor::quadrature::kWg21, result,
                           abserr, abs_integral, mean_deviation, count);
 }
 
 extern "C" ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result,
                                double *abserr, double *abs_integral, double *mean_deviation,
                                Integer *count) {
-    gauss_kronrod_even<15>(f, a, b, zor::quad::kXgk61, zor::quad::kWgk61, zor::quad::kWg61, result,
+    gauss_kronrod_even<15>(f, a, b, zor::quadrature::kXgk61, zor::quadrature::kWgk61, zor::quadrature::kWg61, result,
                            abserr, abs_integral, mean_deviation, count);
 }

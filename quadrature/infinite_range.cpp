@@ -19,11 +19,11 @@
 extern "C" ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, double a,
                                double b, double *result, double *abserr, double *abs_integral,
                                double *mean_deviation, Integer *fun_count) {
-    using zor::quad::kWgk15;
-    using zor::quad::kXgk15;
+    using zor::quadrature::kWgk15;
+    using zor::quadrature::kXgk15;
     // Gauss weights of the seven abscissae: 0 for the Kronrod-only ones.
-    const double wg[7] = {0.0, zor::quad::kWg15[0], 0.0, zor::quad::kWg15[1],
-                          0.0, zor::quad::kWg15[2], 0.0};
+    const double wg[7] = {0.0, zor::quadrature::kWg15[0], 0.0, zor::quadrature::kWg15[1],
+                          0.0, zor::quadrature::kWg15[2], 0.0};
     const double eps = x02ajc();
     const double tiny = x02amc();
     const double s = range_kind > 0 ? 1.0 : -1.0;
@@ -41,7 +41,7 @@ extern "C" ZOR_API void d01amz(double (*f)(double x), double bound, Integer rang
         return (y / t) / t;
     };
     const double fc = g(centre);
-    double resg = zor::quad::kWg15[3] * fc;
+    double resg = zor::quadrature::kWg15[3] * fc;
     double resk = kWgk15[7] * fc;
     double resabs = std::fabs(resk);
     double fv1[7], fv2[7];
@@ -96,7 +96,7 @@ extern "C" ZOR_API void d01amv(double (*f)(double x), double bound, Integer rang
     Integer m = 0;
     double a1 = 0.0, b2 = 1.0;
     *eval_total = 0;
-    zor::quad::extrapolating_core(rule, 0.0, 1.0, epsabs, epsrel, sub_int_beg_pts, sub_int_end_pts,
+    zor::quadrature::extrapolating_core(rule, 0.0, 1.0, epsabs, epsrel, sub_int_beg_pts, sub_int_end_pts,
                                   sub_int_error, sub_int_result, max_num_subint, order, result,
                                   abserr, status, &m, &a1, &b2);
     *eval_total = (30 * m - 15) * (range_kind == 2 ? 2 : 1);
@@ -105,12 +105,12 @@ extern "C" ZOR_API void d01amv(double (*f)(double x), double bound, Integer rang
         const double u1 = (1.0 - a1) / a1, u2 = (1.0 - b2) / b2;
         const char *text = zor::message_text(ZE_QUAD_BAD_SUBDIV);
         if (range_kind == 1) {
-            zor::format_text(message, zor::quad::kMessageSize, text, bound + u2, bound + u1);
+            zor::format_text(message, zor::quadrature::kMessageSize, text, bound + u2, bound + u1);
         } else if (range_kind == -1) {
-            zor::format_text(message, zor::quad::kMessageSize, text, bound - u1, bound - u2);
+            zor::format_text(message, zor::quadrature::kMessageSize, text, bound - u1, bound - u2);
         } else {
             *status = 7;
-            zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV_INTS),
+            zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV_INTS),
                              u2, u1, -u1, -u2);
         }
     }
@@ -130,14 +130,14 @@ extern "C" ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double b
         return;
     }
     const Integer range_kind = boundinf == 0 ? 1 : boundinf == 1 ? -1 : 2;
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     if (!lists.allocate(max_num_subint)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
     lists.hand_to(qp);
 
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer eval_total = 0, status = 0, counter = 0;
     d01amv(f, bound, range_kind, std::fabs(epsabs), std::fabs(epsrel), qp->sub_int_beg_pts,
            qp->sub_int_end_pts, qp->sub_int_error, qp->sub_int_result, max_num_subint,
@@ -146,7 +146,7 @@ extern "C" ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double b
     qp->fun_count = counter;
     lists.order = zor::Buffer<Integer>();
 
-    if (!zor::quad::trim_and_sort(qp, max_num_subint, true)) {
+    if (!zor::quadrature::trim_and_sort(qp, max_num_subint, true)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
@@ -154,9 +154,9 @@ extern "C" ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double b
     case 0: zor::report_success(fail, name); break;
     case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
     case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    case 3: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
+    case 3: zor::quadrature::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
     case 4: zor::report(fail, name, ZE_QUAD_ROUNDOFF_EXTRAPL); break;
     case 5: zor::report(fail, name, ZE_QUAD_NO_CONV); break;
-    default: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV_INTS, message); break;
+    default: zor::quadrature::report_text(fail, name, ZE_QUAD_BAD_SUBDIV_INTS, message); break;
     }
 }

@@ -17,7 +17,6 @@
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
-namespace zor {
 namespace {
 
 constexpr int kMaxDim = 15;
@@ -115,13 +114,12 @@ RuleOut apply_rule(int n, double (*f)(Integer, const double[]), const double *c,
 }
 
 }  // namespace
-}  // namespace zor
 
 extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]),
                                const double a[], const double b[], Integer *minpts, Integer maxpts,
                                double eps, double *result, double *relerr, ZorError *fail) {
     static const char *const name = "d01fcc";
-    if (ndim < 2 || ndim > zor::kMaxDim) {
+    if (ndim < 2 || ndim > kMaxDim) {
         zor::report(fail, name, ZE_INVALID_INT_RANGE_2, ndim, "ndim", 2, "<= ndim <= ", 15);
         *minpts = 0;
         return;
@@ -160,9 +158,9 @@ extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const dou
     double *const records = work.data() + cap;
     auto record = [&](std::size_t slot) { return work.data() + static_cast<std::size_t>(heap(slot)); };
 
-    double c[zor::kMaxDim], h[zor::kMaxDim], x[zor::kMaxDim];
+    double c[kMaxDim], h[kMaxDim], x[kMaxDim];
     // Stores a rule's outcome in rec; fresh records also take the box.
-    auto write = [&](double *rec, const zor::RuleOut &r, bool fresh) {
+    auto write = [&](double *rec, const RuleOut &r, bool fresh) {
         rec[0] = r.error;
         rec[1] = r.value;
         rec[2] = r.axis;
@@ -184,7 +182,7 @@ extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const dou
         c[i] = (a[i] + b[i]) * 0.5;
         h[i] = (b[i] - a[i]) * 0.5;
     }
-    write(records, zor::apply_rule(n, f, c, h, x), true);
+    write(records, apply_rule(n, f, c, h, x), true);
     heap(1) = static_cast<double>(cap);
 
     for (;;) {
@@ -217,7 +215,7 @@ extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const dou
             c[i] = top[3 + 2 * i];
             h[i] = top[4 + 2 * i];
         }
-        write(top, zor::apply_rule(n, f, c, h, x), false);
+        write(top, apply_rule(n, f, c, h, x), false);
         for (std::size_t p = 1; 2 * p <= nrec;) {
             std::size_t child = 2 * p;
             if (child + 1 <= nrec && record(child)[0] < record(child + 1)[0]) ++child;
@@ -231,7 +229,7 @@ extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const dou
         // Upper half: a new record in the next slot.
         c[d] = c[d] + 2.0 * h[d];
         double *fresh = records + nrec * rec_len;
-        write(fresh, zor::apply_rule(n, f, c, h, x), true);
+        write(fresh, apply_rule(n, f, c, h, x), true);
         ++nrec;
         heap(nrec) = static_cast<double>(cap + (nrec - 1) * rec_len);
         for (std::size_t k = nrec; k > 1 && record(k / 2)[0] < record(k)[0]; k /= 2) {

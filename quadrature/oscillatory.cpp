@@ -28,7 +28,7 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
                                Integer kind, Integer call_number, Integer *levels_done,
                                Integer *eval_total, Integer *status, Integer *fun_count,
                                char *message) {
-    using zor::quad::kHuge;
+    using zor::quadrature::kHuge;
     auto al = [sub_int_beg_pts](Integer k) -> double & { return sub_int_beg_pts[k - 1]; };
     auto bl = [sub_int_end_pts](Integer k) -> double & { return sub_int_end_pts[k - 1]; };
     auto el = [sub_int_error](Integer k) -> double & { return sub_int_error[k - 1]; };
@@ -142,7 +142,7 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
             lev(maxerr) = level;
             lev(last) = level;
             errbnd = std::max(epsabs, epsrel * std::fabs(area));
-            zor::quad::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,
+            zor::quadrature::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,
                                     error1, error2);
             d01ajx(limit, last, &maxerr, &errmax, sub_int_error, order, &nrmax);
             if (errsum <= errbnd) {
@@ -279,7 +279,7 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
     if (kind == 2 && omega < 0.0) *result = -*result;
     levels[0] = last;
     if (*status == 3)
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
 }
 
 extern "C" ZOR_API void d01anc(double (*f)(double x), double a, double b, double omega,
@@ -297,7 +297,7 @@ extern "C" ZOR_API void d01anc(double (*f)(double x), double a, double b, double
         return;
     }
     const Integer kind = wt_func == 0 ? 1 : 2;
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     zor::Buffer<Integer> levels;
     if (!lists.allocate(max_num_subint) ||
         !(levels = zor::Buffer<Integer>(static_cast<std::size_t>(max_num_subint))).ok()) {
@@ -308,7 +308,7 @@ extern "C" ZOR_API void d01anc(double (*f)(double x), double a, double b, double
 
     constexpr Integer kMaxLevels = 21;
     double moments[kMaxLevels * 25];
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer counter = 0, levels_done = 0, eval_total = 0, status = 0;
     d01anv(f, a, b, std::fabs(epsabs), std::fabs(epsrel), qp->sub_int_beg_pts, qp->sub_int_end_pts,
            qp->sub_int_error, qp->sub_int_result, moments, kMaxLevels, max_num_subint,
@@ -323,7 +323,7 @@ extern "C" ZOR_API void d01anc(double (*f)(double x), double a, double b, double
     if (kind == 2 && omega < 0.0)
         for (Integer i = 0; i < qp->num_subint; ++i) qp->sub_int_result[i] = -qp->sub_int_result[i];
 
-    if (status < 6 && qp->num_subint >= 1 && !zor::quad::trim_and_sort(qp, max_num_subint, false)) {
+    if (status < 6 && qp->num_subint >= 1 && !zor::quadrature::trim_and_sort(qp, max_num_subint, false)) {
         // The arrays stay with the caller, trimmed but unsorted.
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
@@ -332,7 +332,7 @@ extern "C" ZOR_API void d01anc(double (*f)(double x), double a, double b, double
     case 0: zor::report_success(fail, name); break;
     case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
     case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    case 3: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
+    case 3: zor::quadrature::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
     case 4: zor::report(fail, name, ZE_QUAD_ROUNDOFF_EXTRAPL); break;
     default: zor::report(fail, name, ZE_QUAD_NO_CONV); break;
     }

@@ -92,7 +92,7 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
                     (1.0 + 1000.0 * keyf * tiny) * (std::fabs(a2) + 10000.0 * uflow))
                     *status = 3;
             }
-            zor::quad::place_halves(alist, blist, rlist, elist, maxerr, lst, a1, b1, a2, b2, area1, area2,
+            zor::quadrature::place_halves(alist, blist, rlist, elist, maxerr, lst, a1, b1, a2, b2, area1, area2,
                                     error1, error2);
             d01ajx(limit, lst, &maxerr, &errmax, elist, iord, &nrmax);
             if (*status != 0 || errsum <= errbnd) break;
@@ -106,7 +106,7 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
     *neval = keyf == 1 ? 30 * bisections + 15 : (10 * keyf + 1) * (2 * bisections + 1);
     ord(1) = *last;
     if (*status == 3)
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
 }
 
 extern "C" ZOR_API void d01akc(double (*f)(double x), double a, double b, double epsabs,
@@ -119,14 +119,14 @@ extern "C" ZOR_API void d01akc(double (*f)(double x), double a, double b, double
         zor::report(fail, name, ZE_INT_ARG_LT, "max_num_subint", "1", "max_num_subint", max_num_subint);
         return;
     }
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     if (!lists.allocate(max_num_subint)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
     lists.hand_to(qp);
 
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer neval = 0, last = 0, status = 0;
     d01akv(f, a, b, 6, std::fabs(epsabs), std::fabs(epsrel), qp->sub_int_beg_pts,
            qp->sub_int_end_pts, qp->sub_int_error, qp->sub_int_result, max_num_subint,
@@ -135,7 +135,7 @@ extern "C" ZOR_API void d01akc(double (*f)(double x), double a, double b, double
     qp->fun_count = counter;
     lists.order = zor::Buffer<Integer>();
 
-    if (!zor::quad::trim_and_sort(qp, max_num_subint, true)) {
+    if (!zor::quadrature::trim_and_sort(qp, max_num_subint, true)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
@@ -143,6 +143,6 @@ extern "C" ZOR_API void d01akc(double (*f)(double x), double a, double b, double
     case 0: zor::report_success(fail, name); break;
     case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
     case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    default: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
+    default: zor::quadrature::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
     }
 }

@@ -13,9 +13,9 @@ extern "C" ZOR_API void d01apz(double (*f)(double x), Zor_QuadWeightFn w, double
                                double p3, double p4, Integer kind, double a, double b,
                                double *result, double *abserr, double *abs_integral,
                                double *mean_deviation, Integer *fun_count) {
-    using zor::quad::kWg15;
-    using zor::quad::kWgk15;
-    using zor::quad::kXgk15;
+    using zor::quadrature::kWg15;
+    using zor::quadrature::kWgk15;
+    using zor::quadrature::kXgk15;
     const double eps = x02ajc();
     const double tiny = x02amc();
     const double centre = (a + b) * 0.5;
