@@ -18,11 +18,13 @@ extern "C" ZOR_API void d01ajv(double (*f)(double x), double a, double b, double
     auto rule = [f, count](double p, double q, double *r, double *e, double *ai, double *md) {
         d01ajz(f, p, q, r, e, ai, md, count);
     };
+    zor::quadrature::WholeRange policy(a, b);
     Integer last = 0;
     double a1 = a, b2 = b;
     *neval = 0;
-    zor::quadrature::extrapolating_core(rule, a, b, epsabs, epsrel, alist, blist, elist, rlist, limit,
-                                  iord, result, abserr, status, &last, &a1, &b2);
+    zor::quadrature::extrapolating_core(rule, policy, epsabs, epsrel, alist, blist, elist, rlist,
+                                        limit, iord, result, abserr, status, &last, &a1, &b2);
+    iord[0] = last;
     *neval = 42 * last - 21;
     if (*status == 3)
         zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);

@@ -93,12 +93,14 @@ extern "C" ZOR_API void d01amv(double (*f)(double x), double bound, Integer rang
     auto rule = [&](double p, double q, double *r, double *e, double *ai, double *md) {
         d01amz(f, origin, range_kind, p, q, r, e, ai, md, fun_count);
     };
+    zor::quadrature::WholeRange policy(0.0, 1.0);
     Integer m = 0;
     double a1 = 0.0, b2 = 1.0;
     *eval_total = 0;
-    zor::quadrature::extrapolating_core(rule, 0.0, 1.0, epsabs, epsrel, sub_int_beg_pts, sub_int_end_pts,
-                                  sub_int_error, sub_int_result, max_num_subint, order, result,
-                                  abserr, status, &m, &a1, &b2);
+    zor::quadrature::extrapolating_core(rule, policy, epsabs, epsrel, sub_int_beg_pts,
+                                        sub_int_end_pts, sub_int_error, sub_int_result,
+                                        max_num_subint, order, result, abserr, status, &m, &a1, &b2);
+    order[0] = m;
     *eval_total = (30 * m - 15) * (range_kind == 2 ? 2 : 1);
     if (*status == 3) {
         // Name the sub-interval in x, smaller end first.

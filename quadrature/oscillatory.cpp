@@ -11,11 +11,23 @@
 // are bisected, until their summed error no longer dominates; then the
 // current sum goes to the epsilon table. W starts at 3/4 of the range and
 // halves after every extrapolation.
+//
+// The core shares the epsilon table and the search for large intervals with
+// extrapolating_core.h (EpsilonTable, seek_large) but not that core's loop,
+// which it does not fit without a switch at most of its steps: it adds the
+// halves in another order (area2 + area1, erro12 + errsum - errmax; the
+// order is part of the results), it extrapolates only once a sub-interval
+// is short against the period (0.25 W omega <= 2; until then W halves and
+// the large-interval error is not tracked), it seeds the table with the
+// first result only when the whole range is short, and its finish skips
+// the divergence test when the table was never used and tests the ratio
+// with errsum >= |area| instead of >.
 #include <algorithm>
 #include <cmath>
 
 #include "frame/report.h"
 #include "quadrature/adaptive.h"
+#include "quadrature/extrapolating_core.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
@@ -80,13 +92,9 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
 
     double area = 0.0, errsum = 0.0, correc = 0.0;
     Integer ksgn = 1;
-    Integer nres = 0;
+    zor::quadrature::EpsilonTable table;
     bool roundoff = false;
     if (!early) {
-        // The three last results start at 0.0: the epsilon algorithm can
-        // read a slot its early calls never wrote.
-        double table[52] = {};
-        double last3[3] = {0.0, 0.0, 0.0};
         double errmax = *abserr;
         Integer maxerr = 1;
         area = *result;
@@ -95,13 +103,10 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
         Integer nrmax = 1;
         bool extrap = false, noext = false, extall = false;
         Integer roff1 = 0, roff2 = 0, roff3 = 0;
-        Integer ktmin = 0;
         double small = std::fabs(b - a) * 0.75;
-        Integer n = 0;
         if (0.5 * std::fabs(b - a) * w <= 2.0) {
-            n = 1;
             extall = true;
-            table[0] = *result;
+            table.seed(*result);
         }
         if (0.25 * std::fabs(b - a) * w <= 2.0) extall = true;
         ksgn = std::fabs(*result) >= (1.0 - 50.0 * eps) * defabs ? 1 : -1;
@@ -160,8 +165,7 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
             // Extrapolation control.
             if (last == 2 && extall) {
                 small *= 0.5;
-                ++n;
-                table[n - 1] = area;
+                table.seed(area);
                 ertest = errbnd;
                 erlarg = errsum;
                 continue;
@@ -188,46 +192,14 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
                     continue;
                 }
             }
-            if (!roundoff && erlarg > ertest) {
-                // Bisect the large intervals first while their error
-                // dominates.
-                Integer jupbnd = last;
-                if (last > limit / 2 + 2) jupbnd = limit + 3 - last;
-                bool large_left = false;
-                for (Integer k = nrmax; k <= jupbnd; ++k) {
-                    maxerr = ord(nrmax);
-                    errmax = el(maxerr);
-                    if (std::fabs(bl(maxerr) - al(maxerr)) > small) {
-                        large_left = true;
-                        break;
-                    }
-                    ++nrmax;
-                }
-                if (large_left) continue;
-            }
-            ++n;
-            table[n - 1] = area;
-            if (n >= 3) {
-                double reseps, abseps;
-                d01ajy(&n, table, &reseps, &abseps, last3, &nres);
-                ++ktmin;
-                if (ktmin > 5 && *abserr < 0.001 * errsum) *status = 5;
-                if (abseps < *abserr) {
-                    ktmin = 0;
-                    *abserr = abseps;
-                    *result = reseps;
-                    correc = erlarg;
-                    ertest = std::max(epsabs, epsrel * std::fabs(reseps));
-                    if (*abserr <= ertest) {
-                        // Met by the extrapolated value, also at the last
-                        // permitted bisection.
-                        if (*status == 1) *status = 0;
-                        break;
-                    }
-                }
-                if (n == 1) noext = true;
-                if (*status == 5 || *status == 1) break;
-            }
+            // Bisect the large intervals first while their error dominates.
+            if (!roundoff && erlarg > ertest &&
+                zor::quadrature::seek_large(last, limit, order, sub_int_error, &nrmax, &maxerr, &errmax,
+                                            [&](Integer k) { return std::fabs(bl(k) - al(k)) > small; }))
+                continue;
+            if (table.extrapolate(area, errsum, erlarg, epsabs, epsrel, result, abserr, &correc, &ertest,
+                                  status, &noext))
+                break;
             maxerr = ord(1);
             errmax = el(maxerr);
             nrmax = 1;
@@ -240,7 +212,7 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
 
     if (go == kChoose) {
         go = kSum;
-        if (*abserr != kHuge && nres != 0) {
+        if (*abserr != kHuge && table.calls != 0) {
             bool divergence_test = false;
             if (*status == 0 && !roundoff) {
                 divergence_test = true;
