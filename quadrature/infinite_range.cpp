@@ -13,19 +13,14 @@
 #include "quadrature/adaptive.h"
 #include "quadrature/extrapolating_core.h"
 #include "quadrature/gauss_kronrod_tables.h"
+#include "quadrature/kronrod_rule.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
 extern "C" ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, double a,
                                double b, double *result, double *abserr, double *abs_integral,
                                double *mean_deviation, Integer *fun_count) {
-    using zor::quadrature::kWgk15;
     using zor::quadrature::kXgk15;
-    // Gauss weights of the seven abscissae: 0 for the Kronrod-only ones.
-    const double wg[7] = {0.0, zor::quadrature::kWg15[0], 0.0, zor::quadrature::kWg15[1],
-                          0.0, zor::quadrature::kWg15[2], 0.0};
-    const double eps = x02ajc();
-    const double tiny = x02amc();
     const double s = range_kind > 0 ? 1.0 : -1.0;
     const double centre = 0.5 * (a + b);
     const double half = 0.5 * (b - a);
@@ -40,14 +35,11 @@ extern "C" ZOR_API void d01amz(double (*f)(double x), double bound, Integer rang
         }
         return (y / t) / t;
     };
-    const double fc = g(centre);
-    double resg = zor::quadrature::kWg15[3] * fc;
-    double resk = kWgk15[7] * fc;
-    double resabs = std::fabs(resk);
-    double fv1[7], fv2[7];
-    for (int j = 0; j < 7; ++j) {
-        const double t1 = centre - half * kXgk15[j];
-        const double t2 = centre + half * kXgk15[j];
+    // Both nodes of a pair are mapped and called before the mirrored calls
+    // of the whole line.
+    auto pair = [&](int k, double *left, double *right) {
+        const double t1 = centre - half * kXgk15[k];
+        const double t2 = centre + half * kXgk15[k];
         const double x1 = bound + s * (1.0 - t1) / t1;
         const double x2 = bound + s * (1.0 - t2) / t2;
         double y1 = f(x1);
@@ -60,27 +52,14 @@ extern "C" ZOR_API void d01amz(double (*f)(double x), double bound, Integer rang
             y2 = y2 + f(-x2);
             ++*fun_count;
         }
-        const double g1 = (y1 / t1) / t1;
-        const double g2 = (y2 / t2) / t2;
-        fv1[j] = g1;
-        fv2[j] = g2;
-        resg += wg[j] * (g1 + g2);
-        resk += kWgk15[j] * (g1 + g2);
-        resabs += kWgk15[j] * (std::fabs(g1) + std::fabs(g2));
-    }
-    const double mean = 0.5 * resk;
-    double resasc = kWgk15[7] * std::fabs(fc - mean);
-    for (int j = 0; j < 7; ++j)
-        resasc += kWgk15[j] * (std::fabs(fv1[j] - mean) + std::fabs(fv2[j] - mean));
-    *result = resk * half;
-    resasc *= half;
-    resabs *= half;
-    double err = std::fabs((resk - resg) * half);
-    if (resasc != 0.0 && err != 0.0) err = resasc * std::min(1.0, std::pow(200.0 * err / resasc, 1.5));
-    if (resabs > tiny / (50.0 * eps)) err = std::max(50.0 * eps * resabs, err);
-    *abserr = err;
-    *abs_integral = resabs;
-    *mean_deviation = resasc;
+        *left = (y1 / t1) / t1;
+        *right = (y2 / t2) / t2;
+    };
+    // The mapped interval lies in (0, 1] ascending: half scales as it is.
+    const double fc = g(centre);
+    zor::quadrature::gauss_kronrod_rule<zor::quadrature::PairOrder::by_abscissa, 3, 4>(
+        pair, fc, zor::quadrature::kWg15[3] * fc, zor::quadrature::kWgk15, zor::quadrature::kWg15,
+        half, half, result, abserr, abs_integral, mean_deviation);
 }
 
 extern "C" ZOR_API void d01amv(double (*f)(double x), double bound, Integer range_kind,

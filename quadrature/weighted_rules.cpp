@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "quadrature/gauss_kronrod_tables.h"
+#include "quadrature/kronrod_rule.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
@@ -13,64 +14,24 @@ extern "C" ZOR_API void d01apz(double (*f)(double x), Zor_QuadWeightFn w, double
                                double p3, double p4, Integer kind, double a, double b,
                                double *result, double *abserr, double *abs_integral,
                                double *mean_deviation, Integer *fun_count) {
-    using zor::quadrature::kWg15;
-    using zor::quadrature::kWgk15;
     using zor::quadrature::kXgk15;
-    const double eps = x02ajc();
-    const double tiny = x02amc();
     const double centre = (a + b) * 0.5;
     const double half = (b - a) * 0.5;
-    const double ahalf = std::fabs(half);
 
-    // fv1[k] and fv2[k]: f*w at centre - half*xgk[k] and centre + half*xgk[k].
-    double fv1[7], fv2[7];
     auto fw = [&](double x) {
         const double y = f(x) * w(x, p1, p2, p3, p4, kind);
         ++*fun_count;
         return y;
     };
+    auto pair = [&](int k, double *left, double *right) {
+        const double x = half * kXgk15[k];
+        *left = fw(centre - x);
+        *right = fw(centre + x);
+    };
     const double fc = fw(centre);
-    double resg = kWg15[3] * fc;
-    double resk = kWgk15[7] * fc;
-    double resabs = std::fabs(resk);
-    // The Gauss abscissae (xgk[1], xgk[3], xgk[5]) first, then the others.
-    for (int j = 0; j < 3; ++j) {
-        const int k = 2 * j + 1;
-        const double x = half * kXgk15[k];
-        const double left = fw(centre - x);
-        const double right = fw(centre + x);
-        fv1[k] = left;
-        fv2[k] = right;
-        const double sum = left + right;
-        resg += kWg15[j] * sum;
-        resk += kWgk15[k] * sum;
-        resabs += kWgk15[k] * (std::fabs(left) + std::fabs(right));
-    }
-    for (int j = 0; j < 4; ++j) {
-        const int k = 2 * j;
-        const double x = half * kXgk15[k];
-        const double left = fw(centre - x);
-        const double right = fw(centre + x);
-        fv1[k] = left;
-        fv2[k] = right;
-        resk += kWgk15[k] * (left + right);
-        resabs += kWgk15[k] * (std::fabs(left) + std::fabs(right));
-    }
-
-    const double mean = resk * 0.5;
-    double resasc = kWgk15[7] * std::fabs(fc - mean);
-    for (int k = 0; k < 7; ++k)
-        resasc += kWgk15[k] * (std::fabs(fv1[k] - mean) + std::fabs(fv2[k] - mean));
-
-    *result = resk * half;
-    resabs *= ahalf;
-    resasc *= ahalf;
-    double err = std::fabs((resk - resg) * half);
-    if (resasc != 0.0 && err != 0.0) err = resasc * std::min(1.0, std::pow(200.0 * err / resasc, 1.5));
-    if (resabs > tiny / (50.0 * eps)) err = std::max(50.0 * eps * resabs, err);
-    *abserr = err;
-    *abs_integral = resabs;
-    *mean_deviation = resasc;
+    zor::quadrature::gauss_kronrod_rule<zor::quadrature::PairOrder::gauss_first, 3, 4>(
+        pair, fc, zor::quadrature::kWg15[3] * fc, zor::quadrature::kWgk15, zor::quadrature::kWg15,
+        half, std::fabs(half), result, abserr, abs_integral, mean_deviation);
 }
 
 // x[k - 1] = cos(k pi/24). Three folds of the data leave sums and
