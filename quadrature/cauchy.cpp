@@ -11,19 +11,9 @@
 
 #include "frame/report.h"
 #include "quadrature/adaptive.h"
+#include "quadrature/clenshaw_curtis.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
-
-namespace {
-
-// cos(k pi/24), k = 1..11, each the nearest double.
-constexpr double kCosines[11] = {
-    0x1.fb9ea92ec689bp-1, 0x1.ee8dd4748bf15p-1, 0x1.d906bcf328d46p-1, 0x1.bb67ae8584caap-1,
-    0x1.963268b572492p-1, 0x1.6a09e667f3bcdp-1, 0x1.37af93f9513eap-1, 0x1.0000000000000p-1,
-    0x1.87de2a6aea963p-2, 0x1.0907dc1930690p-2, 0x1.0b5150f6da2d1p-3,
-};
-
-}  // namespace
 
 extern "C" ZOR_API double d01aqz(double x, double p1, double p2, double p3, double p4,
                                  Integer kind) {
@@ -57,15 +47,8 @@ extern "C" ZOR_API void d01aqy(double (*f)(double x), double a, double b, double
         return y;
     };
     double fval[25], cheb12[13], cheb24[25];
-    fval[0] = 0.5 * fc(centre + half);
-    fval[12] = fc(centre);
-    fval[24] = 0.5 * fc(centre - half);
-    for (int i = 1; i <= 11; ++i) {
-        const double u = half * kCosines[i - 1];
-        fval[i] = fc(centre + u);
-        fval[24 - i] = fc(centre - u);
-    }
-    d01anx(kCosines, fval, cheb12, cheb24);
+    zor::quadrature::sample_25(fc, centre, half, fval);
+    d01anx(zor::quadrature::kCosines24, fval, cheb12, cheb24);
 
     // Moments of 1/(t - cc) against T_j on [-1, 1], by their three-term
     // recurrence, summed as they come.

@@ -12,17 +12,11 @@
 
 #include "frame/report.h"
 #include "quadrature/adaptive.h"
+#include "quadrature/clenshaw_curtis.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
 namespace {
-
-// cos(k pi/24), k = 1..11, each the nearest double.
-constexpr double kCosines[11] = {
-    0x1.fb9ea92ec689bp-1, 0x1.ee8dd4748bf15p-1, 0x1.d906bcf328d46p-1, 0x1.bb67ae8584caap-1,
-    0x1.963268b572492p-1, 0x1.6a09e667f3bcdp-1, 0x1.37af93f9513eap-1, 0x1.0000000000000p-1,
-    0x1.87de2a6aea963p-2, 0x1.0907dc1930690p-2, 0x1.0b5150f6da2d1p-3,
-};
 
 // Moments of (1 + t)^e T_k(t) and, when wanted, of (1 + t)^e log((1 + t)/2)
 // T_k(t) on [-1, 1], k = 0..24, by their forward recurrences.
@@ -105,11 +99,13 @@ extern "C" ZOR_API void d01apx(double (*f)(double x), double a, double b, double
 
     // At a singular end the other end's factor, a regular power (and
     // logarithm) there, goes into the values; dist(x) is the distance of the
-    // node c + x from the other end.
+    // node c + x from the other end. The sampling is not sample_25 of
+    // clenshaw_curtis.h: an end value is halved before the factor multiplies
+    // it, (0.5 f) w, where sample_25 would give 0.5 (f w).
     double fval[25], cheb12[13], cheb24[25];
     double u[12];
     u[0] = h;
-    for (int i = 1; i <= 11; ++i) u[i] = h * kCosines[i - 1];
+    for (int i = 1; i <= 11; ++i) u[i] = h * zor::quadrature::kCosines24[i - 1];
     const double fix = left_end ? b - c : c - a;
     const double expo = left_end ? beta : alfa;
     const bool other_log = left_end ? (kind == 3 || kind == 4) : (kind == 2 || kind == 4);
@@ -136,7 +132,7 @@ extern "C" ZOR_API void d01apx(double (*f)(double x), double a, double b, double
             fval[24 - i] *= std::log(fix - s * u[i]);
         }
     }
-    d01anx(kCosines, fval, cheb12, cheb24);
+    d01anx(zor::quadrature::kCosines24, fval, cheb12, cheb24);
 
     auto sums = [&](const double *m, double *res12, double *res24) {
         double r12 = 0.0;

@@ -12,17 +12,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "quadrature/clenshaw_curtis.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
 namespace {
-
-// cos(k pi/24), k = 1..11, each the nearest double.
-constexpr double kCosines[11] = {
-    0x1.fb9ea92ec689bp-1, 0x1.ee8dd4748bf15p-1, 0x1.d906bcf328d46p-1, 0x1.bb67ae8584caap-1,
-    0x1.963268b572492p-1, 0x1.6a09e667f3bcdp-1, 0x1.37af93f9513eap-1, 0x1.0000000000000p-1,
-    0x1.87de2a6aea963p-2, 0x1.0907dc1930690p-2, 0x1.0b5150f6da2d1p-3,
-};
 
 // The 25 moments for p (|p| > 2) into mom[0..24].
 void trig_moments(double p, double mom[25]) {
@@ -178,15 +172,8 @@ extern "C" ZOR_API void d01anw(double (*f)(double x), double a, double b, double
         return y;
     };
     double fval[25], cheb12[13], cheb24[25];
-    fval[0] = fc(centre + half) * 0.5;
-    fval[12] = fc(centre);
-    fval[24] = fc(centre - half) * 0.5;
-    for (int k = 1; k <= 11; ++k) {
-        const double u = half * kCosines[k - 1];
-        fval[k] = fc(centre + u);
-        fval[24 - k] = fc(centre - u);
-    }
-    d01anx(kCosines, fval, cheb12, cheb24);
+    zor::quadrature::sample_25(fc, centre, half, fval);
+    d01anx(zor::quadrature::kCosines24, fval, cheb12, cheb24);
 
     double c24 = 0.0, s24 = 0.0, ec = 0.0, es = 0.0, sum_abs = 0.0;
     for (int i = 24; i >= 0; --i) {

@@ -1,0 +1,31 @@
+// The 25-point Clenshaw-Curtis rule's nodes and sampling, beside d01anx
+// (clenshaw_curtis.cpp), which turns the 25 values into the Chebyshev
+// coefficients of degree 12 and 24.
+#pragma once
+
+namespace zor::quadrature {
+
+// cos(k pi/24), k = 1..11 (kCosines24[k - 1]), each the nearest double.
+inline constexpr double kCosines24[11] = {
+    0x1.fb9ea92ec689bp-1, 0x1.ee8dd4748bf15p-1, 0x1.d906bcf328d46p-1, 0x1.bb67ae8584caap-1,
+    0x1.963268b572492p-1, 0x1.6a09e667f3bcdp-1, 0x1.37af93f9513eap-1, 0x1.0000000000000p-1,
+    0x1.87de2a6aea963p-2, 0x1.0907dc1930690p-2, 0x1.0b5150f6da2d1p-3,
+};
+
+// fval[k] = f(centre + half cos(k pi/24)), k = 0..24, the two end values
+// halved (0.5 * f), as d01anx expects them. f is called at centre + half,
+// centre, centre - half, then at centre + u and centre - u with
+// u = half * kCosines24[k - 1] for k = 1..11.
+template <class F>
+void sample_25(F &&f, double centre, double half, double fval[25]) {
+    fval[0] = 0.5 * f(centre + half);
+    fval[12] = f(centre);
+    fval[24] = 0.5 * f(centre - half);
+    for (int k = 1; k <= 11; ++k) {
+        const double u = half * kCosines24[k - 1];
+        fval[k] = f(centre + u);
+        fval[24 - k] = f(centre - u);
+    }
+}
+
+}  // namespace zor::quadrature
