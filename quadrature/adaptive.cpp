@@ -1,6 +1,6 @@
 // Shared machinery of the adaptive integrators: the list ordering (d01ajx),
-// the epsilon algorithm (d01ajy), and the trim and sort of the returned
-// sub-interval list.
+// the epsilon algorithm (d01ajy), the trim and sort of the returned
+// sub-interval list, and the report of a core's status.
 #include "quadrature/adaptive.h"
 
 #include <algorithm>
@@ -85,6 +85,19 @@ bool trim_and_sort(Zor_QuadProgress *qp, Integer max_num_subint, bool release_on
 
 void report_text(ZorError *fail, const char *routine, Integer code, const char *message) noexcept {
     p01acc(message, code, routine, fail);
+}
+
+void report_status(ZorError *fail, const char *routine, Integer status, Integer max_num_subint,
+                   double epsabs, double epsrel, const char *message) noexcept {
+    switch (status) {
+    case 0: report_success(fail, routine); break;
+    case 1: report(fail, routine, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
+    case 2: report(fail, routine, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
+    case 3: report_text(fail, routine, ZE_QUAD_BAD_SUBDIV, message); break;
+    case 4: report(fail, routine, ZE_QUAD_ROUNDOFF_EXTRAPL); break;
+    case 7: report_text(fail, routine, ZE_QUAD_BAD_SUBDIV_INTS, message); break;
+    default: report(fail, routine, ZE_QUAD_NO_CONV); break;
+    }
 }
 
 }  // namespace zor::quadrature

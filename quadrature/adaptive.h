@@ -57,6 +57,16 @@ bool trim_and_sort(Zor_QuadProgress *qp, Integer max_num_subint, bool release_on
 // under the driver's name.
 void report_text(ZorError *fail, const char *routine, Integer code, const char *message) noexcept;
 
+// Reports a one-dimensional core's status under the driver's name: 0
+// success, 1 the limit max_num_subint reached, 2 round-off (the text shows
+// epsabs and epsrel as the caller passed them), 3 the bad-behaviour text in
+// message, 4 the extrapolation failed, 7 the bad-behaviour text of the
+// folded whole line in message (d01amc), anything else no convergence.
+// A core without extrapolation passes min(status, 3): all its statuses from
+// 3 on are told as bad behaviour.
+void report_status(ZorError *fail, const char *routine, Integer status, Integer max_num_subint,
+                   double epsabs, double epsrel, const char *message) noexcept;
+
 // Puts the two halves of the bisected sub-interval at position maxerr of the
 // lists (positions counted from 1): the half with the larger error estimate
 // stays at maxerr and the other takes the new position last, the left half

@@ -338,10 +338,7 @@ extern "C" ZOR_API void d01apc(double (*f)(double x), double a, double b, double
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    switch (status) {
-    case 0: zor::report_success(fail, name); break;
-    case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
-    case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    default: zor::quadrature::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
-    }
+    // Without extrapolation every status from 3 on is bad behaviour.
+    zor::quadrature::report_status(fail, name, std::min<Integer>(status, 3), max_num_subint, epsabs,
+                                   epsrel, message);
 }

@@ -300,12 +300,5 @@ extern "C" ZOR_API void d01anc(double (*f)(double x), double a, double b, double
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    switch (status) {
-    case 0: zor::report_success(fail, name); break;
-    case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
-    case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    case 3: zor::quadrature::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
-    case 4: zor::report(fail, name, ZE_QUAD_ROUNDOFF_EXTRAPL); break;
-    default: zor::report(fail, name, ZE_QUAD_NO_CONV); break;
-    }
+    zor::quadrature::report_status(fail, name, status, max_num_subint, epsabs, epsrel, message);
 }
