@@ -170,7 +170,7 @@ extern "C" ZOR_API void d01ajy(Integer *n, double table[], double *result, doubl
                                double last3[], Integer *ncalls) {
     using zor::quadrature::kHuge;
     auto e = [table](Integer k) -> double & { return table[k - 1]; };
-    const double tiny = x02ajc();
+    const double epsilon = x02ajc();
 
     ++*ncalls;
     *abserr = kHuge;
@@ -189,10 +189,10 @@ extern "C" ZOR_API void d01ajy(Integer *n, double table[], double *result, doubl
             const double e2 = res;
             const double delta2 = e2 - e1;
             const double err2 = std::fabs(delta2);
-            const double tol2 = std::max(std::fabs(e2), std::fabs(e1)) * tiny;
+            const double tol2 = std::max(std::fabs(e2), std::fabs(e1)) * epsilon;
             const double delta3 = e1 - e0;
             const double err3 = std::fabs(delta3);
-            const double tol3 = std::max(std::fabs(e1), std::fabs(e0)) * tiny;
+            const double tol3 = std::max(std::fabs(e1), std::fabs(e0)) * epsilon;
             if (err2 <= tol2 && err3 <= tol3) {
                 // The three elements agree to machine accuracy.
                 *result = res;
@@ -204,7 +204,7 @@ extern "C" ZOR_API void d01ajy(Integer *n, double table[], double *result, doubl
             e(k1) = e1;
             const double delta1 = e1 - e3;
             const double err1 = std::fabs(delta1);
-            const double tol1 = std::max(std::fabs(e1), std::fabs(e3)) * tiny;
+            const double tol1 = std::max(std::fabs(e1), std::fabs(e3)) * epsilon;
             if (err1 <= tol1 || err2 <= tol2 || err3 <= tol3) {
                 *n = 2 * i - 1;  // two elements too close: drop the rest
                 break;
@@ -245,5 +245,5 @@ extern "C" ZOR_API void d01ajy(Integer *n, double table[], double *result, doubl
             }
         }
     }
-    *abserr = std::max(*abserr, 0.5 * tiny * std::fabs(*result));
+    *abserr = std::max(*abserr, 0.5 * epsilon * std::fabs(*result));
 }

@@ -84,8 +84,8 @@ extern "C" ZOR_API void d01aqv(double (*f)(double x), double a, double b, double
     auto el = [sub_int_error](Integer k) -> double & { return sub_int_error[k - 1]; };
     auto rl = [sub_int_result](Integer k) -> double & { return sub_int_result[k - 1]; };
 
-    const double eps = x02ajc();
-    const double tiny = x02amc();
+    const double epsilon = x02ajc();
+    const double safe_min = x02amc();
     const Integer limit = max_num_subint;
 
     *status = 4;
@@ -160,7 +160,7 @@ extern "C" ZOR_API void d01aqv(double (*f)(double x), double a, double b, double
                     if (m == limit) *status = 1;
                     if (c1 >= 6 && c2 > 20) *status = 2;
                     if (std::max(std::fabs(a1), std::fabs(b2)) <=
-                        (1.0 + 1000.0 * eps) * (std::fabs(a2) + 1000.0 * tiny))
+                        (1.0 + 1000.0 * epsilon) * (std::fabs(a2) + 1000.0 * safe_min))
                         *status = 3;
                 }
                 if (error2 > error1) {

@@ -168,8 +168,8 @@ extern "C" ZOR_API void d01apv(double (*f)(double x), double a, double b, double
     auto el = [sub_int_error](Integer k) -> double & { return sub_int_error[k - 1]; };
     auto rl = [sub_int_result](Integer k) -> double & { return sub_int_result[k - 1]; };
 
-    const double eps = x02ajc();
-    const double tiny = x02amc();
+    const double epsilon = x02ajc();
+    const double safe_min = x02amc();
     const Integer limit = max_num_subint;
 
     *result = 0.0;
@@ -268,7 +268,7 @@ extern "C" ZOR_API void d01apv(double (*f)(double x), double a, double b, double
                     if (last == limit) *status = 1;
                     if (roff1 >= 6 || roff2 >= 20) *status = 2;
                     if (std::max(std::fabs(a1), std::fabs(b2)) <=
-                        (1.0 + 1000.0 * eps) * (std::fabs(a2) + 1000.0 * tiny))
+                        (1.0 + 1000.0 * epsilon) * (std::fabs(a2) + 1000.0 * safe_min))
                         *status = 3;
                 }
                 zor::quadrature::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,

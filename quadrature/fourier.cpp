@@ -66,7 +66,7 @@ extern "C" ZOR_API void d01asv(double (*f)(double x), double a, double epsabs,
                                Integer kind, Integer *intervals, Integer *eval_total,
                                Integer *status, Integer *fun_count, char *message,
                                ZorError *fail) {
-    const double tiny = x02amc();
+    const double safe_min = x02amc();
     const bool quiet = *status == 1;
     *result = 0.0;
     *abserr = 0.0;
@@ -87,7 +87,7 @@ extern "C" ZOR_API void d01asv(double (*f)(double x), double a, double epsabs,
     double c2 = a + cycle;
     const double q = 1.0 - 0.9;
     double eps = epsabs;
-    if (epsabs > tiny / q) eps = q * epsabs;
+    if (epsabs > safe_min / q) eps = q * epsabs;
     const double ep = eps;
     double fact = 1.0;
     double correc = 0.0;

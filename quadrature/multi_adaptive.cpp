@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
@@ -156,6 +157,8 @@ extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const dou
     }
     auto heap = [&](std::size_t p) -> double & { return work[p - 1]; };  // slots from 1
     double *const records = work.data() + cap;
+    // The records by rows: record r is row r.
+    const zor::Matrix<double> rows(records, static_cast<std::ptrdiff_t>(rec_len));
     auto record = [&](std::size_t slot) { return work.data() + static_cast<std::size_t>(heap(slot)); };
 
     double c[kMaxDim], h[kMaxDim], x[kMaxDim];
@@ -188,8 +191,8 @@ extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const dou
     for (;;) {
         double sum = 0.0, err = 0.0;
         for (std::size_t r = 0; r < nrec; ++r) {
-            sum = sum + records[r * rec_len + 1];
-            err = err + records[r * rec_len];
+            sum = sum + rows(static_cast<std::ptrdiff_t>(r), 1);
+            err = err + rows(static_cast<std::ptrdiff_t>(r), 0);
         }
         *result = sum;
         double rel = 1.0;
@@ -228,7 +231,7 @@ extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const dou
 
         // Upper half: a new record in the next slot.
         c[d] = c[d] + 2.0 * h[d];
-        double *fresh = records + nrec * rec_len;
+        double *fresh = rows.row(static_cast<std::ptrdiff_t>(nrec));
         write(fresh, apply_rule(n, f, c, h, x), true);
         ++nrec;
         heap(nrec) = static_cast<double>(cap + (nrec - 1) * rec_len);

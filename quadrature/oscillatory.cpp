@@ -48,8 +48,8 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
     auto lev = [levels](Integer k) -> Integer & { return levels[k - 1]; };
     auto ord = [order](Integer p) -> Integer & { return order[p - 1]; };
 
-    const double eps = x02ajc();
-    const double tiny = x02amc();
+    const double epsilon = x02ajc();
+    const double safe_min = x02amc();
     const Integer limit = max_num_subint;
 
     *status = 0;
@@ -82,11 +82,11 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
     el(1) = *abserr;
     ord(1) = 1;
 
-    enum { kChoose, kSum, kStatus, kDone } go = kDone;
+    enum { kChooseResult, kSumList, kMapStatus, kDone } go = kDone;
     bool early = *abserr <= errbnd;
     if (!early) {
         if (limit == 1) *status = 1;
-        if (*abserr <= 100.0 * eps * defabs) *status = 2;
+        if (*abserr <= 100.0 * epsilon * defabs) *status = 2;
         early = *status != 0;
     }
 
@@ -109,10 +109,10 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
             table.seed(*result);
         }
         if (0.25 * std::fabs(b - a) * w <= 2.0) extall = true;
-        ksgn = std::fabs(*result) >= (1.0 - 50.0 * eps) * defabs ? 1 : -1;
+        ksgn = std::fabs(*result) >= (1.0 - 50.0 * epsilon) * defabs ? 1 : -1;
         double erlarg = 0.0, ertest = 0.0;
 
-        go = kChoose;
+        go = kChooseResult;
         for (last = 2; last <= limit; ++last) {
             a1 = al(maxerr);
             b2 = bl(maxerr);
@@ -151,14 +151,14 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
                                     error1, error2);
             d01ajx(limit, last, &maxerr, &errmax, sub_int_error, order, &nrmax);
             if (errsum <= errbnd) {
-                go = kSum;
+                go = kSumList;
                 break;
             }
             if (last == limit) *status = 1;
             if (roff1 + roff2 >= 10 || roff3 >= 20) *status = 2;
             if (roff2 >= 5) roundoff = true;
             if (std::max(std::fabs(a1), std::fabs(b2)) <=
-                (1.0 + 1000.0 * eps) * (std::fabs(a2) + 1000.0 * tiny))
+                (1.0 + 1000.0 * epsilon) * (std::fabs(a2) + 1000.0 * safe_min))
                 *status = 4;
             if (*status >= 2) break;
 
@@ -210,8 +210,8 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
         if (last > limit) last = limit;
     }
 
-    if (go == kChoose) {
-        go = kSum;
+    if (go == kChooseResult) {
+        go = kSumList;
         if (*abserr != kHuge && table.calls != 0) {
             bool divergence_test = false;
             if (*status == 0 && !roundoff) {
@@ -226,13 +226,13 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
                 } else if (*abserr > errsum) {
                     divergence_test = false;
                 } else if (area == 0.0) {
-                    go = kStatus;
+                    go = kMapStatus;
                 } else {
                     divergence_test = true;
                 }
             }
             if (divergence_test) {
-                go = kStatus;
+                go = kMapStatus;
                 if (!(ksgn == -1 && std::max(std::fabs(*result), std::fabs(area)) <= 0.01 * defabs)) {
                     const double ratio = *result / area;
                     if (ratio < 0.01 || ratio > 100.0 || errsum >= std::fabs(area)) *status = 6;
@@ -240,14 +240,14 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
             }
         }
     }
-    if (go == kSum) {
+    if (go == kSumList) {
         double sum = 0.0;
         for (Integer k = 1; k <= last; ++k) sum += rl(k);
         *result = sum;
         *abserr = errsum;
-        go = kStatus;
+        go = kMapStatus;
     }
-    if (go == kStatus && *status > 2) --*status;
+    if (go == kMapStatus && *status > 2) --*status;
     if (kind == 2 && omega < 0.0) *result = -*result;
     levels[0] = last;
     if (*status == 3)

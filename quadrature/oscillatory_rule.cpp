@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/matrix.h"
 #include "quadrature/clenshaw_curtis.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
@@ -139,7 +140,7 @@ extern "C" ZOR_API void d01anw(double (*f)(double x), double a, double b, double
                                double *result, double *abserr, Integer *nev,
                                double *abs_integral, double *mean_deviation,
                                Integer *levels_done, double moments[], Integer *fun_count) {
-    const double tiny = x02amc();
+    const double safe_min = x02amc();
     const double centre = (a + b) * 0.5;
     const double half = (b - a) * 0.5;
     const double p = half * omega;
@@ -151,9 +152,12 @@ extern "C" ZOR_API void d01anw(double (*f)(double x), double a, double b, double
     }
     const double conc = std::cos(centre * omega) * half;
     const double cons = std::sin(centre * omega) * half;
-    *mean_deviation = 1.0 / tiny;  // no deviation estimate from this rule
+    *mean_deviation = 1.0 / safe_min;  // no deviation estimate from this rule
     *nev = 25;
 
+    // The store holds one row of 25 moments per bisection level, rows
+    // counted from 1.
+    const auto store = zor::Matrix<double>::from_one(moments, 25);
     Integer row;
     if (level < *levels_done) {
         row = level + 1;
@@ -161,10 +165,10 @@ extern "C" ZOR_API void d01anw(double (*f)(double x), double a, double b, double
         row = max_levels;
     } else {
         row = *levels_done + 1;
-        trig_moments(p, moments + 25 * static_cast<std::ptrdiff_t>(row - 1));
+        trig_moments(p, store.row(row));
         if (*levels_done < max_levels - 1) ++*levels_done;
     }
-    const double *mom = moments + 25 * static_cast<std::ptrdiff_t>(row - 1);
+    const double *mom = store.row(row);
 
     auto fc = [&](double x) {
         const double y = f(x);

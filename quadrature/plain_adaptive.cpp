@@ -23,8 +23,8 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
     auto rl = [rlist](Integer k) -> double & { return rlist[k - 1]; };
     auto ord = [iord](Integer p) -> Integer & { return iord[p - 1]; };
 
-    const double tiny = x02ajc();
-    const double uflow = x02amc();
+    const double epsilon = x02ajc();
+    const double safe_min = x02amc();
 
     *status = 0;
     *neval = 0;
@@ -51,7 +51,7 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
     bool done = (*abserr <= errbnd && *abserr != resabs) || *abserr == 0.0;
     if (!done) {
         if (limit == 1) *status = 1;
-        if (*abserr <= 50.0 * tiny * defabs && *abserr > errbnd) *status = 2;
+        if (*abserr <= 50.0 * epsilon * defabs && *abserr > errbnd) *status = 2;
         done = *status != 0;
     }
     if (!done) {
@@ -89,7 +89,7 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
                 if (lst == limit) *status = 1;
                 if (iroff1 >= 6 || iroff2 >= 20) *status = 2;
                 if (std::max(std::fabs(a1), std::fabs(b2)) <=
-                    (1.0 + 1000.0 * keyf * tiny) * (std::fabs(a2) + 10000.0 * uflow))
+                    (1.0 + 1000.0 * keyf * epsilon) * (std::fabs(a2) + 10000.0 * safe_min))
                     *status = 3;
             }
             zor::quadrature::place_halves(alist, blist, rlist, elist, maxerr, lst, a1, b1, a2, b2, area1, area2,
