@@ -187,6 +187,7 @@ extern "C" ZOR_API void d01asc(double (*f)(double x), double a, double omega, In
                                Integer maxintervals, Integer maxsubint_per_int, double epsabs,
                                double *result, double *abserr, Zor_QuadSubProgress *qp,
                                ZorError *fail) {
+    // The code is not cleared at entry: every path below reports.
     static const char *const name = "d01asc";
     if (maxsubint_per_int < 1) {
         zor::report(fail, name, ZE_INT_ARG_LT, "maxsubint_per_int", "1", "maxsubint_per_int",

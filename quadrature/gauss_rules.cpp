@@ -183,6 +183,7 @@ extern "C" ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, 
 
 extern "C" ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer npts,
                                double weights[], double abscissae[], ZorError *fail) {
+    // The code is not cleared at entry: every path below reports.
     static const char *const name = "d01bbc";
     using Aux = void (*)(double, double, Integer, Integer, double[], double[], Integer *);
     static const Aux aux[4] = {d01baz, d01bay, d01bax, d01baw};

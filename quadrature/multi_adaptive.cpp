@@ -119,6 +119,7 @@ RuleOut apply_rule(int n, double (*f)(Integer, const double[]), const double *c,
 extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]),
                                const double a[], const double b[], Integer *minpts, Integer maxpts,
                                double eps, double *result, double *relerr, ZorError *fail) {
+    // The code is not cleared at entry: every path below reports.
     static const char *const name = "d01fcc";
     if (ndim < 2 || ndim > kMaxDim) {
         zor::report(fail, name, ZE_INVALID_INT_RANGE_2, ndim, "ndim", 2, "<= ndim <= ", 15);

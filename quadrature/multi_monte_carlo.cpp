@@ -334,6 +334,7 @@ extern "C" ZOR_API void d01gbc(Integer ndim, double (*f)(Integer ndim, const dou
                                Integer method, Integer cont, const double a[], const double b[],
                                Integer *mincls, Integer maxcls, double eps, double *result,
                                double *relerr, double **comm_arr, ZorError *fail) {
+    // The code is not cleared at entry: every path below reports.
     static const char *const name = "d01gbc";
     *relerr = 1.0;
     double *ws = *comm_arr;
