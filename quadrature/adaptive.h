@@ -7,6 +7,16 @@
 // hand_to(qp) (the record now owns the four arrays); run its core on the
 // record's arrays; store num_subint and fun_count; release the ordering
 // vector; trim_and_sort; report.
+//
+// The cores with extrapolation share extrapolating_core.h (the oscillatory
+// core only its epsilon table and its search for large intervals). The
+// three without keep their own bisection loops, since their round-off tests
+// differ and each is part of its results: d01akv (plain_adaptive.cpp)
+// counts a repeat with <= 1e-5 and widens its bad-behaviour test by the
+// rule's key and 10000 safe_min; d01aqv (cauchy.cpp) counts only halves
+// integrated by the 15-point rule, with < 1e-5, and needs both counters
+// (c1 >= 6 and c2 > 20); d01apv (end_point_weights.cpp) counts with < 1e-5
+// only halves away from the range's ends.
 #pragma once
 
 #include <cstddef>

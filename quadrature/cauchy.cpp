@@ -41,14 +41,8 @@ extern "C" ZOR_API void d01aqy(double (*f)(double x), double a, double b, double
     const double half = 0.5 * (b - a);
     const double centre = 0.5 * (b + a);
     *eval_total = 25;
-    auto fc = [&](double x) {
-        const double y = f(x);
-        ++*fun_count;
-        return y;
-    };
-    double fval[25], cheb12[13], cheb24[25];
-    zor::quadrature::sample_25(fc, centre, half, fval);
-    d01anx(zor::quadrature::kCosines24, fval, cheb12, cheb24);
+    double cheb12[13], cheb24[25];
+    zor::quadrature::chebyshev_25(f, centre, half, fun_count, cheb12, cheb24);
 
     // Moments of 1/(t - cc) against T_j on [-1, 1], by their three-term
     // recurrence, summed as they come.

@@ -3,6 +3,8 @@
 // coefficients of degree 12 and 24.
 #pragma once
 
+#include "zorvane/d01.h"
+
 namespace zor::quadrature {
 
 // cos(k pi/24), k = 1..11 (kCosines24[k - 1]), each the nearest double.
@@ -26,6 +28,21 @@ void sample_25(F &&f, double centre, double half, double fval[25]) {
         fval[k] = f(centre + u);
         fval[24 - k] = f(centre - u);
     }
+}
+
+// The Chebyshev coefficients of degree 12 and 24 of f on [centre - half,
+// centre + half] (d01anx on the 25 values of sample_25); *fun_count grows
+// by one per call of f.
+inline void chebyshev_25(double (*f)(double x), double centre, double half, Integer *fun_count,
+                         double cheb12[13], double cheb24[25]) {
+    auto counted = [f, fun_count](double x) {
+        const double y = f(x);
+        ++*fun_count;
+        return y;
+    };
+    double fval[25];
+    sample_25(counted, centre, half, fval);
+    d01anx(kCosines24, fval, cheb12, cheb24);
 }
 
 }  // namespace zor::quadrature

@@ -170,14 +170,8 @@ extern "C" ZOR_API void d01anw(double (*f)(double x), double a, double b, double
     }
     const double *mom = store.row(row);
 
-    auto fc = [&](double x) {
-        const double y = f(x);
-        ++*fun_count;
-        return y;
-    };
-    double fval[25], cheb12[13], cheb24[25];
-    zor::quadrature::sample_25(fc, centre, half, fval);
-    d01anx(zor::quadrature::kCosines24, fval, cheb12, cheb24);
+    double cheb12[13], cheb24[25];
+    zor::quadrature::chebyshev_25(f, centre, half, fun_count, cheb12, cheb24);
 
     double c24 = 0.0, s24 = 0.0, ec = 0.0, es = 0.0, sum_abs = 0.0;
     for (int i = 24; i >= 0; --i) {
