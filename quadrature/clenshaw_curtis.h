@@ -18,8 +18,9 @@ inline constexpr double kCosines24[11] = {
 // halved (0.5 * f), as d01anx expects them. f is called at centre + half,
 // centre, centre - half, then at centre + u and centre - u with
 // u = half * kCosines24[k - 1] for k = 1..11.
+// Both helpers are always inlined, as the sampling was written in each rule.
 template <class F>
-void sample_25(F &&f, double centre, double half, double fval[25]) {
+[[gnu::always_inline]] inline void sample_25(F &&f, double centre, double half, double fval[25]) {
     fval[0] = 0.5 * f(centre + half);
     fval[12] = f(centre);
     fval[24] = 0.5 * f(centre - half);
@@ -33,8 +34,9 @@ void sample_25(F &&f, double centre, double half, double fval[25]) {
 // The Chebyshev coefficients of degree 12 and 24 of f on [centre - half,
 // centre + half] (d01anx on the 25 values of sample_25); *fun_count grows
 // by one per call of f.
-inline void chebyshev_25(double (*f)(double x), double centre, double half, Integer *fun_count,
-                         double cheb12[13], double cheb24[25]) {
+[[gnu::always_inline]] inline void chebyshev_25(double (*f)(double x), double centre, double half,
+                                                Integer *fun_count, double cheb12[13],
+                                                double cheb24[25]) {
     auto counted = [f, fun_count](double x) {
         const double y = f(x);
         ++*fun_count;

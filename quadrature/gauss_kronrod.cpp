@@ -14,7 +14,7 @@ namespace {
 // H Gauss nodes per side: xgk[0..2H] decreasing with xgk[2H] = 0, the
 // Gauss nodes at the odd indexes.
 template <int H>
-void gauss_kronrod_even(double (*f)(double), double a, double b, const double (&xgk)[2 * H + 1],
+[[gnu::always_inline]] inline void gauss_kronrod_even(double (*f)(double), double a, double b, const double (&xgk)[2 * H + 1],
                         const double (&wgk)[2 * H + 1], const double (&wg)[H], double *result,
                         double *abserr, double *abs_integral, double *mean_deviation,
                         Integer *count) {

@@ -17,10 +17,10 @@
 namespace zor::quadrature {
 
 // difference = |(Kronrod - Gauss) * half|; abs_integral and mean_deviation
-// already scaled by the half-length.
-inline double kronrod_error(double difference, double abs_integral, double mean_deviation) noexcept {
-    const double epsilon = x02ajc();
-    const double safe_min = x02amc();
+// already scaled by the half-length; epsilon = x02ajc(), safe_min = x02amc()
+// (fetched by the caller before its sums, where fewer values are live).
+inline double kronrod_error(double difference, double abs_integral, double mean_deviation,
+                            double epsilon, double safe_min) noexcept {
     double err = difference;
     if (mean_deviation != 0.0 && err != 0.0)
         err = mean_deviation * std::min(1.0, std::pow(200.0 * err / mean_deviation, 1.5));
@@ -47,12 +47,17 @@ enum class PairOrder {
 // at centre -/+ half * xgk[k], in the order the caller's definition fixes.
 // abs_half scales the integral of |f| and the mean deviation (|half|, or
 // half where the caller's interval is known to be ascending).
+// Always inlined into its caller, as the rule was written in each before:
+// out of line, the caller's values read by pair live behind the closure and
+// cost about a sixth more instructions per application of the 61-point rule.
 template <PairOrder Order, int G, int K, class Pair>
-void gauss_kronrod_rule(Pair &&pair, double centre_value, double resg_centre,
+[[gnu::always_inline]] inline void gauss_kronrod_rule(Pair &&pair, double centre_value, double resg_centre,
                         const double (&wgk)[G + K + 1], const double *wg, double half,
                         double abs_half, double *result, double *abserr, double *abs_integral,
                         double *mean_deviation) {
     constexpr int kPairs = G + K;
+    const double epsilon = x02ajc();
+    const double safe_min = x02amc();
     double fv1[kPairs], fv2[kPairs];
     const double fc = centre_value;
     double resg = resg_centre;
@@ -80,6 +85,8 @@ void gauss_kronrod_rule(Pair &&pair, double centre_value, double resg_centre,
             resabs += wgk[k] * (std::fabs(left) + std::fabs(right));
         }
     } else {
+        // Unrolled, so that the choice of weight is made while compiling.
+#pragma GCC unroll 16
         for (int k = 0; k < kPairs; ++k) {
             double left, right;
             pair(k, &left, &right);
@@ -100,7 +107,7 @@ void gauss_kronrod_rule(Pair &&pair, double centre_value, double resg_centre,
     *result = resk * half;
     resabs *= abs_half;
     resasc *= abs_half;
-    *abserr = kronrod_error(std::fabs((resk - resg) * half), resabs, resasc);
+    *abserr = kronrod_error(std::fabs((resk - resg) * half), resabs, resasc, epsilon, safe_min);
     *abs_integral = resabs;
     *mean_deviation = resasc;
 }
