@@ -1,6 +1,6 @@
 // Shared machinery of the adaptive integrators: the list ordering (d01ajx),
-// the epsilon algorithm (d01ajy), and the trim and sort of the returned
-// sub-interval list.
+// the epsilon algorithm (d01ajy), the trim and sort of the returned
+// sub-interval list, and the report of a core's status.
 #include "quadrature/adaptive.h"
 
 #include <algorithm>
@@ -13,7 +13,7 @@
 #include "zorvane/p01.h"
 #include "zorvane/x02.h"
 
-namespace zor::quad {
+namespace zor::quadrature {
 
 Integer compare_left_ends(const void *x, const void *y) noexcept {
     const double d = *static_cast<const double *>(x) - *static_cast<const double *>(y);
@@ -87,7 +87,20 @@ void report_text(ZorError *fail, const char *routine, Integer code, const char *
     p01acc(message, code, routine, fail);
 }
 
-}  // namespace zor::quad
+void report_status(ZorError *fail, const char *routine, Integer status, Integer max_num_subint,
+                   double epsabs, double epsrel, const char *message) noexcept {
+    switch (status) {
+    case 0: report_success(fail, routine); break;
+    case 1: report(fail, routine, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
+    case 2: report(fail, routine, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
+    case 3: report_text(fail, routine, ZE_QUAD_BAD_SUBDIV, message); break;
+    case 4: report(fail, routine, ZE_QUAD_ROUNDOFF_EXTRAPL); break;
+    case 7: report_text(fail, routine, ZE_QUAD_BAD_SUBDIV_INTS, message); break;
+    default: report(fail, routine, ZE_QUAD_NO_CONV); break;
+    }
+}
+
+}  // namespace zor::quadrature
 
 // Positions and sub-interval numbers below count from 1: iord(p) is
 // iord[p - 1], elist(k) is elist[k - 1].
@@ -155,9 +168,9 @@ extern "C" ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, dou
 // being table[0..51]. The sums keep the order written here.
 extern "C" ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr,
                                double last3[], Integer *ncalls) {
-    using zor::quad::kHuge;
+    using zor::quadrature::kHuge;
     auto e = [table](Integer k) -> double & { return table[k - 1]; };
-    const double tiny = x02ajc();
+    const double epsilon = x02ajc();
 
     ++*ncalls;
     *abserr = kHuge;
@@ -176,10 +189,10 @@ extern "C" ZOR_API void d01ajy(Integer *n, double table[], double *result, doubl
             const double e2 = res;
             const double delta2 = e2 - e1;
             const double err2 = std::fabs(delta2);
-            const double tol2 = std::max(std::fabs(e2), std::fabs(e1)) * tiny;
+            const double tol2 = std::max(std::fabs(e2), std::fabs(e1)) * epsilon;
             const double delta3 = e1 - e0;
             const double err3 = std::fabs(delta3);
-            const double tol3 = std::max(std::fabs(e1), std::fabs(e0)) * tiny;
+            const double tol3 = std::max(std::fabs(e1), std::fabs(e0)) * epsilon;
             if (err2 <= tol2 && err3 <= tol3) {
                 // The three elements agree to machine accuracy.
                 *result = res;
@@ -191,7 +204,7 @@ extern "C" ZOR_API void d01ajy(Integer *n, double table[], double *result, doubl
             e(k1) = e1;
             const double delta1 = e1 - e3;
             const double err1 = std::fabs(delta1);
-            const double tol1 = std::max(std::fabs(e1), std::fabs(e3)) * tiny;
+            const double tol1 = std::max(std::fabs(e1), std::fabs(e3)) * epsilon;
             if (err1 <= tol1 || err2 <= tol2 || err3 <= tol3) {
                 *n = 2 * i - 1;  // two elements too close: drop the rest
                 break;
@@ -232,5 +245,5 @@ extern "C" ZOR_API void d01ajy(Integer *n, double table[], double *result, doubl
             }
         }
     }
-    *abserr = std::max(*abserr, 0.5 * tiny * std::fabs(*result));
+    *abserr = std::max(*abserr, 0.5 * epsilon * std::fabs(*result));
 }

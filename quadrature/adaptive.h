@@ -7,6 +7,16 @@
 // hand_to(qp) (the record now owns the four arrays); run its core on the
 // record's arrays; store num_subint and fun_count; release the ordering
 // vector; trim_and_sort; report.
+//
+// The cores with extrapolation share extrapolating_core.h (the oscillatory
+// core only its epsilon table and its search for large intervals). The
+// three without keep their own bisection loops, since their round-off tests
+// differ and each is part of its results: d01akv (plain_adaptive.cpp)
+// counts a repeat with <= 1e-5 and widens its bad-behaviour test by the
+// rule's key and 10000 safe_min; d01aqv (cauchy.cpp) counts only halves
+// integrated by the 15-point rule, with < 1e-5, and needs both counters
+// (c1 >= 6 and c2 > 20); d01apv (end_point_weights.cpp) counts with < 1e-5
+// only halves away from the range's ends.
 #pragma once
 
 #include <cstddef>
@@ -15,7 +25,7 @@
 #include "zorvane/d01.h"
 #include "zorvane/types.h"
 
-namespace zor::quad {
+namespace zor::quadrature {
 
 // "No estimate yet": 2^1022, the reciprocal of the safe-range constant.
 inline constexpr double kHuge = 0x1p1022;
@@ -57,6 +67,16 @@ bool trim_and_sort(Zor_QuadProgress *qp, Integer max_num_subint, bool release_on
 // under the driver's name.
 void report_text(ZorError *fail, const char *routine, Integer code, const char *message) noexcept;
 
+// Reports a one-dimensional core's status under the driver's name: 0
+// success, 1 the limit max_num_subint reached, 2 round-off (the text shows
+// epsabs and epsrel as the caller passed them), 3 the bad-behaviour text in
+// message, 4 the extrapolation failed, 7 the bad-behaviour text of the
+// folded whole line in message (d01amc), anything else no convergence.
+// A core without extrapolation passes min(status, 3): all its statuses from
+// 3 on are told as bad behaviour.
+void report_status(ZorError *fail, const char *routine, Integer status, Integer max_num_subint,
+                   double epsabs, double epsrel, const char *message) noexcept;
+
 // Puts the two halves of the bisected sub-interval at position maxerr of the
 // lists (positions counted from 1): the half with the larger error estimate
 // stays at maxerr and the other takes the new position last, the left half
@@ -84,4 +104,4 @@ inline void place_halves(double left[], double right[], double result[], double 
     }
 }
 
-}  // namespace zor::quad
+}  // namespace zor::quadrature

@@ -11,19 +11,9 @@
 
 #include "frame/report.h"
 #include "quadrature/adaptive.h"
+#include "quadrature/clenshaw_curtis.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
-
-namespace {
-
-// cos(k pi/24), k = 1..11, each the nearest double.
-constexpr double kCosines[11] = {
-    0x1.fb9ea92ec689bp-1, 0x1.ee8dd4748bf15p-1, 0x1.d906bcf328d46p-1, 0x1.bb67ae8584caap-1,
-    0x1.963268b572492p-1, 0x1.6a09e667f3bcdp-1, 0x1.37af93f9513eap-1, 0x1.0000000000000p-1,
-    0x1.87de2a6aea963p-2, 0x1.0907dc1930690p-2, 0x1.0b5150f6da2d1p-3,
-};
-
-}  // namespace
 
 extern "C" ZOR_API double d01aqz(double x, double p1, double p2, double p3, double p4,
                                  Integer kind) {
@@ -51,21 +41,8 @@ extern "C" ZOR_API void d01aqy(double (*f)(double x), double a, double b, double
     const double half = 0.5 * (b - a);
     const double centre = 0.5 * (b + a);
     *eval_total = 25;
-    auto fc = [&](double x) {
-        const double y = f(x);
-        ++*fun_count;
-        return y;
-    };
-    double fval[25], cheb12[13], cheb24[25];
-    fval[0] = 0.5 * fc(centre + half);
-    fval[12] = fc(centre);
-    fval[24] = 0.5 * fc(centre - half);
-    for (int i = 1; i <= 11; ++i) {
-        const double u = half * kCosines[i - 1];
-        fval[i] = fc(centre + u);
-        fval[24 - i] = fc(centre - u);
-    }
-    d01anx(kCosines, fval, cheb12, cheb24);
+    double cheb12[13], cheb24[25];
+    zor::quadrature::chebyshev_25(f, centre, half, fun_count, cheb12, cheb24);
 
     // Moments of 1/(t - cc) against T_j on [-1, 1], by their three-term
     // recurrence, summed as they come.
@@ -101,8 +78,8 @@ extern "C" ZOR_API void d01aqv(double (*f)(double x), double a, double b, double
     auto el = [sub_int_error](Integer k) -> double & { return sub_int_error[k - 1]; };
     auto rl = [sub_int_result](Integer k) -> double & { return sub_int_result[k - 1]; };
 
-    const double eps = x02ajc();
-    const double tiny = x02amc();
+    const double epsilon = x02ajc();
+    const double safe_min = x02amc();
     const Integer limit = max_num_subint;
 
     *status = 4;
@@ -177,7 +154,7 @@ extern "C" ZOR_API void d01aqv(double (*f)(double x), double a, double b, double
                     if (m == limit) *status = 1;
                     if (c1 >= 6 && c2 > 20) *status = 2;
                     if (std::max(std::fabs(a1), std::fabs(b2)) <=
-                        (1.0 + 1000.0 * eps) * (std::fabs(a2) + 1000.0 * tiny))
+                        (1.0 + 1000.0 * epsilon) * (std::fabs(a2) + 1000.0 * safe_min))
                         *status = 3;
                 }
                 if (error2 > error1) {
@@ -215,7 +192,7 @@ extern "C" ZOR_API void d01aqv(double (*f)(double x), double a, double b, double
     order[0] = m;
     *num_subint = m;
     if (*status == 3)
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
 }
 
 extern "C" ZOR_API void d01aqc(double (*f)(double x), double a, double b, double c, double epsabs,
@@ -235,14 +212,14 @@ extern "C" ZOR_API void d01aqc(double (*f)(double x), double a, double b, double
         zor::report(fail, name, ZE_2_REAL_ARG_EQ, "c", c, "b", b, "c", "b");
         return;
     }
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     if (!lists.allocate(max_num_subint)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
     lists.hand_to(qp);
 
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer counter = 0, eval_total = 0, num_subint = 0, status = 0;
     d01aqv(f, a, b, c, std::fabs(epsabs), std::fabs(epsrel), qp->sub_int_beg_pts,
            qp->sub_int_end_pts, qp->sub_int_error, qp->sub_int_result, max_num_subint,
@@ -253,14 +230,11 @@ extern "C" ZOR_API void d01aqc(double (*f)(double x), double a, double b, double
     lists.order = zor::Buffer<Integer>();
 
     if (status < 4 && qp->num_subint >= 1 &&
-        !zor::quad::trim_and_sort(qp, max_num_subint, true)) {
+        !zor::quadrature::trim_and_sort(qp, max_num_subint, true)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    switch (status) {
-    case 0: zor::report_success(fail, name); break;
-    case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
-    case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    default: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
-    }
+    // Without extrapolation every status from 3 on is bad behaviour.
+    zor::quadrature::report_status(fail, name, std::min<Integer>(status, 3), max_num_subint, epsabs,
+                                   epsrel, message);
 }

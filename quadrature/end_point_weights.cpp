@@ -12,17 +12,11 @@
 
 #include "frame/report.h"
 #include "quadrature/adaptive.h"
+#include "quadrature/clenshaw_curtis.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
 namespace {
-
-// cos(k pi/24), k = 1..11, each the nearest double.
-constexpr double kCosines[11] = {
-    0x1.fb9ea92ec689bp-1, 0x1.ee8dd4748bf15p-1, 0x1.d906bcf328d46p-1, 0x1.bb67ae8584caap-1,
-    0x1.963268b572492p-1, 0x1.6a09e667f3bcdp-1, 0x1.37af93f9513eap-1, 0x1.0000000000000p-1,
-    0x1.87de2a6aea963p-2, 0x1.0907dc1930690p-2, 0x1.0b5150f6da2d1p-3,
-};
 
 // Moments of (1 + t)^e T_k(t) and, when wanted, of (1 + t)^e log((1 + t)/2)
 // T_k(t) on [-1, 1], k = 0..24, by their forward recurrences.
@@ -105,11 +99,13 @@ extern "C" ZOR_API void d01apx(double (*f)(double x), double a, double b, double
 
     // At a singular end the other end's factor, a regular power (and
     // logarithm) there, goes into the values; dist(x) is the distance of the
-    // node c + x from the other end.
+    // node c + x from the other end. The sampling is not sample_25 of
+    // clenshaw_curtis.h: an end value is halved before the factor multiplies
+    // it, (0.5 f) w, where sample_25 would give 0.5 (f w).
     double fval[25], cheb12[13], cheb24[25];
     double u[12];
     u[0] = h;
-    for (int i = 1; i <= 11; ++i) u[i] = h * kCosines[i - 1];
+    for (int i = 1; i <= 11; ++i) u[i] = h * zor::quadrature::kCosines24[i - 1];
     const double fix = left_end ? b - c : c - a;
     const double expo = left_end ? beta : alfa;
     const bool other_log = left_end ? (kind == 3 || kind == 4) : (kind == 2 || kind == 4);
@@ -136,7 +132,7 @@ extern "C" ZOR_API void d01apx(double (*f)(double x), double a, double b, double
             fval[24 - i] *= std::log(fix - s * u[i]);
         }
     }
-    d01anx(kCosines, fval, cheb12, cheb24);
+    d01anx(zor::quadrature::kCosines24, fval, cheb12, cheb24);
 
     auto sums = [&](const double *m, double *res12, double *res24) {
         double r12 = 0.0;
@@ -172,8 +168,8 @@ extern "C" ZOR_API void d01apv(double (*f)(double x), double a, double b, double
     auto el = [sub_int_error](Integer k) -> double & { return sub_int_error[k - 1]; };
     auto rl = [sub_int_result](Integer k) -> double & { return sub_int_result[k - 1]; };
 
-    const double eps = x02ajc();
-    const double tiny = x02amc();
+    const double epsilon = x02ajc();
+    const double safe_min = x02amc();
     const Integer limit = max_num_subint;
 
     *result = 0.0;
@@ -272,10 +268,10 @@ extern "C" ZOR_API void d01apv(double (*f)(double x), double a, double b, double
                     if (last == limit) *status = 1;
                     if (roff1 >= 6 || roff2 >= 20) *status = 2;
                     if (std::max(std::fabs(a1), std::fabs(b2)) <=
-                        (1.0 + 1000.0 * eps) * (std::fabs(a2) + 1000.0 * tiny))
+                        (1.0 + 1000.0 * epsilon) * (std::fabs(a2) + 1000.0 * safe_min))
                         *status = 3;
                 }
-                zor::quad::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,
+                zor::quadrature::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,
                                         error1, error2);
                 d01ajx(limit, last, &maxerr, &errmax, sub_int_error, order, &nrmax);
                 if (*status != 0 || errsum <= errbnd) break;
@@ -289,7 +285,7 @@ extern "C" ZOR_API void d01apv(double (*f)(double x), double a, double b, double
     }
     order[0] = last;
     if (*status == 3)
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
 }
 
 extern "C" ZOR_API void d01apc(double (*f)(double x), double a, double b, double alfa,
@@ -321,14 +317,14 @@ extern "C" ZOR_API void d01apc(double (*f)(double x), double a, double b, double
         return;
     }
     const Integer kind = wt_func + 1;
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     if (!lists.allocate(max_num_subint)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
     lists.hand_to(qp);
 
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer counter = 0, eval_total = 0, status = 0;
     d01apv(f, a, b, alfa, beta, std::fabs(epsabs), std::fabs(epsrel), qp->sub_int_beg_pts,
            qp->sub_int_end_pts, qp->sub_int_error, qp->sub_int_result, max_num_subint,
@@ -338,14 +334,11 @@ extern "C" ZOR_API void d01apc(double (*f)(double x), double a, double b, double
     lists.order = zor::Buffer<Integer>();
 
     if (status < 4 && qp->num_subint >= 2 &&
-        !zor::quad::trim_and_sort(qp, max_num_subint, true)) {
+        !zor::quadrature::trim_and_sort(qp, max_num_subint, true)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    switch (status) {
-    case 0: zor::report_success(fail, name); break;
-    case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
-    case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    default: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
-    }
+    // Without extrapolation every status from 3 on is bad behaviour.
+    zor::quadrature::report_status(fail, name, std::min<Integer>(status, 3), max_num_subint, epsabs,
+                                   epsrel, message);
 }

@@ -18,14 +18,16 @@ extern "C" ZOR_API void d01ajv(double (*f)(double x), double a, double b, double
     auto rule = [f, count](double p, double q, double *r, double *e, double *ai, double *md) {
         d01ajz(f, p, q, r, e, ai, md, count);
     };
+    zor::quadrature::WholeRange policy(a, b);
     Integer last = 0;
     double a1 = a, b2 = b;
     *neval = 0;
-    zor::quad::extrapolating_core(rule, a, b, epsabs, epsrel, alist, blist, elist, rlist, limit,
-                                  iord, result, abserr, status, &last, &a1, &b2);
+    zor::quadrature::extrapolating_core(rule, policy, epsabs, epsrel, alist, blist, elist, rlist,
+                                        limit, iord, result, abserr, status, &last, &a1, &b2);
+    iord[0] = last;
     *neval = 42 * last - 21;
     if (*status == 3)
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
 }
 
 extern "C" ZOR_API void d01ajc(double (*f)(double x), double a, double b, double epsabs,
@@ -38,14 +40,14 @@ extern "C" ZOR_API void d01ajc(double (*f)(double x), double a, double b, double
         zor::report(fail, name, ZE_INT_ARG_LT, "max_num_subint", "1", "max_num_subint", max_num_subint);
         return;
     }
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     if (!lists.allocate(max_num_subint)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
     lists.hand_to(qp);
 
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer neval = 0, status = 0;
     d01ajv(f, a, b, std::fabs(epsabs), std::fabs(epsrel), qp->sub_int_beg_pts, qp->sub_int_end_pts,
            qp->sub_int_error, qp->sub_int_result, max_num_subint, lists.order.data(), result, abserr,
@@ -54,16 +56,9 @@ extern "C" ZOR_API void d01ajc(double (*f)(double x), double a, double b, double
     qp->fun_count = counter;
     lists.order = zor::Buffer<Integer>();
 
-    if (!zor::quad::trim_and_sort(qp, max_num_subint, true)) {
+    if (!zor::quadrature::trim_and_sort(qp, max_num_subint, true)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    switch (status) {
-    case 0: zor::report_success(fail, name); break;
-    case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
-    case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    case 3: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
-    case 4: zor::report(fail, name, ZE_QUAD_ROUNDOFF_EXTRAPL); break;
-    default: zor::report(fail, name, ZE_QUAD_NO_CONV); break;
-    }
+    zor::quadrature::report_status(fail, name, status, max_num_subint, epsabs, epsrel, message);
 }

@@ -39,7 +39,7 @@ void report_cycle(ZorError *fail, char *message, Integer s, Integer k, Integer l
     switch (s) {
     case 1:
         code = ZE_QUAD_MAX_SUBDIV_SPEC_INT;
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(code),
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(code),
                          "maxsubints_per_interval", limit, k, suffix, k - 1, s, c1, c2);
         break;
     case 2: code = ZE_QUAD_ROUNDOFF_TOL_SPEC_INT; break;
@@ -48,9 +48,9 @@ void report_cycle(ZorError *fail, char *message, Integer s, Integer k, Integer l
     default: code = ZE_QUAD_DIVERGENCE_SPEC_INT; break;
     }
     if (s != 1)
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(code), k, suffix, k - 1,
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(code), k, suffix, k - 1,
                          s, c1, c2);
-    zor::quad::report_text(fail, "d01asc", code, message);
+    zor::quadrature::report_text(fail, "d01asc", code, message);
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ extern "C" ZOR_API void d01asv(double (*f)(double x), double a, double epsabs,
                                Integer kind, Integer *intervals, Integer *eval_total,
                                Integer *status, Integer *fun_count, char *message,
                                ZorError *fail) {
-    const double tiny = x02amc();
+    const double safe_min = x02amc();
     const bool quiet = *status == 1;
     *result = 0.0;
     *abserr = 0.0;
@@ -87,7 +87,7 @@ extern "C" ZOR_API void d01asv(double (*f)(double x), double a, double epsabs,
     double c2 = a + cycle;
     const double q = 1.0 - 0.9;
     double eps = epsabs;
-    if (epsabs > tiny / q) eps = q * epsabs;
+    if (epsabs > safe_min / q) eps = q * epsabs;
     const double ep = eps;
     double fact = 1.0;
     double correc = 0.0;
@@ -187,6 +187,7 @@ extern "C" ZOR_API void d01asc(double (*f)(double x), double a, double omega, In
                                Integer maxintervals, Integer maxsubint_per_int, double epsabs,
                                double *result, double *abserr, Zor_QuadSubProgress *qp,
                                ZorError *fail) {
+    // The code is not cleared at entry: every path below reports.
     static const char *const name = "d01asc";
     if (maxsubint_per_int < 1) {
         zor::report(fail, name, ZE_INT_ARG_LT, "maxsubint_per_int", "1", "maxsubint_per_int",
@@ -204,7 +205,7 @@ extern "C" ZOR_API void d01asc(double (*f)(double x), double a, double omega, In
     const Integer kind = wt_func == 0 ? 1 : 2;
     const auto nsub = static_cast<std::size_t>(maxsubint_per_int);
     const auto ncyc = static_cast<std::size_t>(maxintervals);
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     zor::Buffer<Integer> levels;
     zor::Buffer<double> cycle_error, cycle_result;
     zor::Buffer<Integer> cycle_flag;
@@ -222,7 +223,7 @@ extern "C" ZOR_API void d01asc(double (*f)(double x), double a, double omega, In
         cycle_flag[i] = 0;
     }
 
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer counter = 0, status = 0, intervals = 1, subints = 0;
     if (omega == 0.0) {
         if (kind == 1) {
@@ -257,7 +258,7 @@ extern "C" ZOR_API void d01asc(double (*f)(double x), double a, double omega, In
     case 0: zor::report_success(fail, name); break;
     case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "maxsubint_per_int", maxsubint_per_int); break;
     case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_ABS_TOL, epsabs); break;
-    case 3: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
+    case 3: zor::quadrature::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
     case 4: zor::report(fail, name, ZE_QUAD_ROUNDOFF_EXTRAPL); break;
     case 5: zor::report(fail, name, ZE_QUAD_NO_CONV); break;
     case 7: zor::report(fail, name, ZE_QUAD_BAD_SUBDIV_INT); break;

@@ -118,7 +118,7 @@ extern "C" ZOR_API void d01baz(double a, double b, Integer itype, Integer npts, 
     const Selection s = select_size(npts, false);
     *rule_fail = s.rule_fail;
     const double h = (b - a) * 0.5, c = (b + a) * 0.5;
-    fill_symmetric(s, zor::quad::kLegendreNodes, zor::quad::kLegendreWeights, c, h, h, false,
+    fill_symmetric(s, zor::quadrature::kLegendreNodes, zor::quadrature::kLegendreWeights, c, h, h, false,
                    weights, abscissae);
 }
 
@@ -151,8 +151,8 @@ extern "C" ZOR_API void d01bax(double a, double b, Integer itype, Integer npts, 
     const Selection s = select_size(npts, true);
     *rule_fail = s.rule_fail;
     for (Integer j = 0; j < s.m; ++j) {
-        abscissae[j] = zor::quad::kLaguerreNodes[s.offset + j] / b + a;
-        double w = zor::quad::kLaguerreWeights[s.offset + j] / b;
+        abscissae[j] = zor::quadrature::kLaguerreNodes[s.offset + j] / b + a;
+        double w = zor::quadrature::kLaguerreWeights[s.offset + j] / b;
         if (b < 0.0) w = -w;
         weights[j] = w;
     }
@@ -169,7 +169,7 @@ extern "C" ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, 
     const Selection s = select_size(npts, false);
     *rule_fail = s.rule_fail;
     const double r = std::sqrt(b);
-    fill_symmetric(s, zor::quad::kHermiteNodes, zor::quad::kHermiteWeights, a, r, r, true, weights,
+    fill_symmetric(s, zor::quadrature::kHermiteNodes, zor::quadrature::kHermiteWeights, a, r, r, true, weights,
                    abscissae);
     if (itype != 1) {
         to_normal(s.m, weights,
@@ -183,6 +183,7 @@ extern "C" ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, 
 
 extern "C" ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer npts,
                                double weights[], double abscissae[], ZorError *fail) {
+    // The code is not cleared at entry: every path below reports.
     static const char *const name = "d01bbc";
     using Aux = void (*)(double, double, Integer, Integer, double[], double[], Integer *);
     static const Aux aux[4] = {d01baz, d01bay, d01bax, d01baw};

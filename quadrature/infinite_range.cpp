@@ -13,19 +13,14 @@
 #include "quadrature/adaptive.h"
 #include "quadrature/extrapolating_core.h"
 #include "quadrature/gauss_kronrod_tables.h"
+#include "quadrature/kronrod_rule.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
 extern "C" ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, double a,
                                double b, double *result, double *abserr, double *abs_integral,
                                double *mean_deviation, Integer *fun_count) {
-    using zor::quad::kWgk15;
-    using zor::quad::kXgk15;
-    // Gauss weights of the seven abscissae: 0 for the Kronrod-only ones.
-    const double wg[7] = {0.0, zor::quad::kWg15[0], 0.0, zor::quad::kWg15[1],
-                          0.0, zor::quad::kWg15[2], 0.0};
-    const double eps = x02ajc();
-    const double tiny = x02amc();
+    using zor::quadrature::kXgk15;
     const double s = range_kind > 0 ? 1.0 : -1.0;
     const double centre = 0.5 * (a + b);
     const double half = 0.5 * (b - a);
@@ -40,14 +35,11 @@ extern "C" ZOR_API void d01amz(double (*f)(double x), double bound, Integer rang
         }
         return (y / t) / t;
     };
-    const double fc = g(centre);
-    double resg = zor::quad::kWg15[3] * fc;
-    double resk = kWgk15[7] * fc;
-    double resabs = std::fabs(resk);
-    double fv1[7], fv2[7];
-    for (int j = 0; j < 7; ++j) {
-        const double t1 = centre - half * kXgk15[j];
-        const double t2 = centre + half * kXgk15[j];
+    // Both nodes of a pair are mapped and called before the mirrored calls
+    // of the whole line.
+    auto pair = [&](int k, double *left, double *right) {
+        const double t1 = centre - half * kXgk15[k];
+        const double t2 = centre + half * kXgk15[k];
         const double x1 = bound + s * (1.0 - t1) / t1;
         const double x2 = bound + s * (1.0 - t2) / t2;
         double y1 = f(x1);
@@ -60,27 +52,14 @@ extern "C" ZOR_API void d01amz(double (*f)(double x), double bound, Integer rang
             y2 = y2 + f(-x2);
             ++*fun_count;
         }
-        const double g1 = (y1 / t1) / t1;
-        const double g2 = (y2 / t2) / t2;
-        fv1[j] = g1;
-        fv2[j] = g2;
-        resg += wg[j] * (g1 + g2);
-        resk += kWgk15[j] * (g1 + g2);
-        resabs += kWgk15[j] * (std::fabs(g1) + std::fabs(g2));
-    }
-    const double mean = 0.5 * resk;
-    double resasc = kWgk15[7] * std::fabs(fc - mean);
-    for (int j = 0; j < 7; ++j)
-        resasc += kWgk15[j] * (std::fabs(fv1[j] - mean) + std::fabs(fv2[j] - mean));
-    *result = resk * half;
-    resasc *= half;
-    resabs *= half;
-    double err = std::fabs((resk - resg) * half);
-    if (resasc != 0.0 && err != 0.0) err = resasc * std::min(1.0, std::pow(200.0 * err / resasc, 1.5));
-    if (resabs > tiny / (50.0 * eps)) err = std::max(50.0 * eps * resabs, err);
-    *abserr = err;
-    *abs_integral = resabs;
-    *mean_deviation = resasc;
+        *left = (y1 / t1) / t1;
+        *right = (y2 / t2) / t2;
+    };
+    // The mapped interval lies in (0, 1] ascending: half scales as it is.
+    const double fc = g(centre);
+    zor::quadrature::gauss_kronrod_rule<zor::quadrature::PairOrder::by_abscissa, 3, 4>(
+        pair, fc, zor::quadrature::kWg15[3] * fc, zor::quadrature::kWgk15, zor::quadrature::kWg15,
+        half, half, result, abserr, abs_integral, mean_deviation);
 }
 
 extern "C" ZOR_API void d01amv(double (*f)(double x), double bound, Integer range_kind,
@@ -93,24 +72,26 @@ extern "C" ZOR_API void d01amv(double (*f)(double x), double bound, Integer rang
     auto rule = [&](double p, double q, double *r, double *e, double *ai, double *md) {
         d01amz(f, origin, range_kind, p, q, r, e, ai, md, fun_count);
     };
+    zor::quadrature::WholeRange policy(0.0, 1.0);
     Integer m = 0;
     double a1 = 0.0, b2 = 1.0;
     *eval_total = 0;
-    zor::quad::extrapolating_core(rule, 0.0, 1.0, epsabs, epsrel, sub_int_beg_pts, sub_int_end_pts,
-                                  sub_int_error, sub_int_result, max_num_subint, order, result,
-                                  abserr, status, &m, &a1, &b2);
+    zor::quadrature::extrapolating_core(rule, policy, epsabs, epsrel, sub_int_beg_pts,
+                                        sub_int_end_pts, sub_int_error, sub_int_result,
+                                        max_num_subint, order, result, abserr, status, &m, &a1, &b2);
+    order[0] = m;
     *eval_total = (30 * m - 15) * (range_kind == 2 ? 2 : 1);
     if (*status == 3) {
         // Name the sub-interval in x, smaller end first.
         const double u1 = (1.0 - a1) / a1, u2 = (1.0 - b2) / b2;
         const char *text = zor::message_text(ZE_QUAD_BAD_SUBDIV);
         if (range_kind == 1) {
-            zor::format_text(message, zor::quad::kMessageSize, text, bound + u2, bound + u1);
+            zor::format_text(message, zor::quadrature::kMessageSize, text, bound + u2, bound + u1);
         } else if (range_kind == -1) {
-            zor::format_text(message, zor::quad::kMessageSize, text, bound - u1, bound - u2);
+            zor::format_text(message, zor::quadrature::kMessageSize, text, bound - u1, bound - u2);
         } else {
             *status = 7;
-            zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV_INTS),
+            zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV_INTS),
                              u2, u1, -u1, -u2);
         }
     }
@@ -130,14 +111,14 @@ extern "C" ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double b
         return;
     }
     const Integer range_kind = boundinf == 0 ? 1 : boundinf == 1 ? -1 : 2;
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     if (!lists.allocate(max_num_subint)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
     lists.hand_to(qp);
 
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer eval_total = 0, status = 0, counter = 0;
     d01amv(f, bound, range_kind, std::fabs(epsabs), std::fabs(epsrel), qp->sub_int_beg_pts,
            qp->sub_int_end_pts, qp->sub_int_error, qp->sub_int_result, max_num_subint,
@@ -146,17 +127,9 @@ extern "C" ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double b
     qp->fun_count = counter;
     lists.order = zor::Buffer<Integer>();
 
-    if (!zor::quad::trim_and_sort(qp, max_num_subint, true)) {
+    if (!zor::quadrature::trim_and_sort(qp, max_num_subint, true)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    switch (status) {
-    case 0: zor::report_success(fail, name); break;
-    case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
-    case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    case 3: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
-    case 4: zor::report(fail, name, ZE_QUAD_ROUNDOFF_EXTRAPL); break;
-    case 5: zor::report(fail, name, ZE_QUAD_NO_CONV); break;
-    default: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV_INTS, message); break;
-    }
+    zor::quadrature::report_status(fail, name, status, max_num_subint, epsabs, epsrel, message);
 }

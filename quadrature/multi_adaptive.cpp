@@ -13,11 +13,11 @@
 #include <cstdint>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
-namespace zor {
 namespace {
 
 constexpr int kMaxDim = 15;
@@ -115,13 +115,13 @@ RuleOut apply_rule(int n, double (*f)(Integer, const double[]), const double *c,
 }
 
 }  // namespace
-}  // namespace zor
 
 extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]),
                                const double a[], const double b[], Integer *minpts, Integer maxpts,
                                double eps, double *result, double *relerr, ZorError *fail) {
+    // The code is not cleared at entry: every path below reports.
     static const char *const name = "d01fcc";
-    if (ndim < 2 || ndim > zor::kMaxDim) {
+    if (ndim < 2 || ndim > kMaxDim) {
         zor::report(fail, name, ZE_INVALID_INT_RANGE_2, ndim, "ndim", 2, "<= ndim <= ", 15);
         *minpts = 0;
         return;
@@ -158,11 +158,13 @@ extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const dou
     }
     auto heap = [&](std::size_t p) -> double & { return work[p - 1]; };  // slots from 1
     double *const records = work.data() + cap;
+    // The records by rows: record r is row r.
+    const zor::Matrix<double> rows(records, static_cast<std::ptrdiff_t>(rec_len));
     auto record = [&](std::size_t slot) { return work.data() + static_cast<std::size_t>(heap(slot)); };
 
-    double c[zor::kMaxDim], h[zor::kMaxDim], x[zor::kMaxDim];
+    double c[kMaxDim], h[kMaxDim], x[kMaxDim];
     // Stores a rule's outcome in rec; fresh records also take the box.
-    auto write = [&](double *rec, const zor::RuleOut &r, bool fresh) {
+    auto write = [&](double *rec, const RuleOut &r, bool fresh) {
         rec[0] = r.error;
         rec[1] = r.value;
         rec[2] = r.axis;
@@ -184,14 +186,14 @@ extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const dou
         c[i] = (a[i] + b[i]) * 0.5;
         h[i] = (b[i] - a[i]) * 0.5;
     }
-    write(records, zor::apply_rule(n, f, c, h, x), true);
+    write(records, apply_rule(n, f, c, h, x), true);
     heap(1) = static_cast<double>(cap);
 
     for (;;) {
         double sum = 0.0, err = 0.0;
         for (std::size_t r = 0; r < nrec; ++r) {
-            sum = sum + records[r * rec_len + 1];
-            err = err + records[r * rec_len];
+            sum = sum + rows(static_cast<std::ptrdiff_t>(r), 1);
+            err = err + rows(static_cast<std::ptrdiff_t>(r), 0);
         }
         *result = sum;
         double rel = 1.0;
@@ -217,7 +219,7 @@ extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const dou
             c[i] = top[3 + 2 * i];
             h[i] = top[4 + 2 * i];
         }
-        write(top, zor::apply_rule(n, f, c, h, x), false);
+        write(top, apply_rule(n, f, c, h, x), false);
         for (std::size_t p = 1; 2 * p <= nrec;) {
             std::size_t child = 2 * p;
             if (child + 1 <= nrec && record(child)[0] < record(child + 1)[0]) ++child;
@@ -230,8 +232,8 @@ extern "C" ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const dou
 
         // Upper half: a new record in the next slot.
         c[d] = c[d] + 2.0 * h[d];
-        double *fresh = records + nrec * rec_len;
-        write(fresh, zor::apply_rule(n, f, c, h, x), true);
+        double *fresh = rows.row(static_cast<std::ptrdiff_t>(nrec));
+        write(fresh, apply_rule(n, f, c, h, x), true);
         ++nrec;
         heap(nrec) = static_cast<double>(cap + (nrec - 1) * rec_len);
         for (std::size_t k = nrec; k > 1 && record(k / 2)[0] < record(k)[0]; k /= 2) {

@@ -48,7 +48,7 @@ extern "C" ZOR_API void d01gbz(Integer ndim, const double a[], const double b[],
                                double *result, Integer *core_status) {
     const int n = ndim;
     *core_status = 0;
-    const double em = x02ajc();
+    const double epsilon = x02ajc();
     const i64 npts = area_len == 3 * static_cast<i64>(ndim) ? maxcls / 2 : 2;
     const double dnpts = static_cast<double>(npts);
     i64 big_n = 2 * npts;  // calls of the cells of one pass
@@ -204,10 +204,10 @@ extern "C" ZOR_API void d01gbz(Integer ndim, const double a[], const double b[],
         const double t = big_v * w;
         *result = (t * *result + big_e) / (t + 1.0);
         big_v = std::max(big_v, 0.0);
-        double rel = std::sqrt(big_v / (t + 1.0)) * 2.0 / std::max(std::fabs(*result), em);
+        double rel = std::sqrt(big_v / (t + 1.0)) * 2.0 / std::max(std::fabs(*result), epsilon);
         if (rel > 1.0) rel = 1.0;
         *relerr = rel;
-        big_v = std::max(big_v, em);
+        big_v = std::max(big_v, epsilon);
         w = (t + 1.0) / big_v;
 
         if (*relerr < eps && count > minimum) break;
@@ -221,7 +221,7 @@ extern "C" ZOR_API void d01gbz(Integer ndim, const double a[], const double b[],
             double sa = 0.0, sb = 0.0, sd = 0.0;
             for (i64 k = 0; k < m; ++k) {
                 const double ek = est[bs + k], wk = area[bs + k];
-                const double vk = std::max(var[bs + k], em / dm);
+                const double vk = std::max(var[bs + k], epsilon / dm);
                 const double rk = std::clamp(std::sqrt(big_v * (dnpts - 1.0) / (dm * vk)), 0.5, 2.0);
                 const double wn = rk * wk;
                 sa = sa + ek * ek / wk;
@@ -229,7 +229,7 @@ extern "C" ZOR_API void d01gbz(Integer ndim, const double a[], const double b[],
                 sd = sd + wn;
                 est[bs + k] = wn;
             }
-            const double ci = std::sqrt(std::max(sb + sa - big_e * big_e, em)) / dm;
+            const double ci = std::sqrt(std::max(sb + sa - big_e * big_e, epsilon)) / dm;
             cur_width[i] = ci;
             growth = growth * std::pow(ci, 1.0 / n);
             for (i64 k = 0; k < m; ++k) est[bs + k] = est[bs + k] / sd;
@@ -334,6 +334,7 @@ extern "C" ZOR_API void d01gbc(Integer ndim, double (*f)(Integer ndim, const dou
                                Integer method, Integer cont, const double a[], const double b[],
                                Integer *mincls, Integer maxcls, double eps, double *result,
                                double *relerr, double **comm_arr, ZorError *fail) {
+    // The code is not cleared at entry: every path below reports.
     static const char *const name = "d01gbc";
     *relerr = 1.0;
     double *ws = *comm_arr;

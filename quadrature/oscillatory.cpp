@@ -11,11 +11,23 @@
 // are bisected, until their summed error no longer dominates; then the
 // current sum goes to the epsilon table. W starts at 3/4 of the range and
 // halves after every extrapolation.
+//
+// The core shares the epsilon table and the search for large intervals with
+// extrapolating_core.h (EpsilonTable, seek_large) but not that core's loop,
+// which it does not fit without a switch at most of its steps: it adds the
+// halves in another order (area2 + area1, erro12 + errsum - errmax; the
+// order is part of the results), it extrapolates only once a sub-interval
+// is short against the period (0.25 W omega <= 2; until then W halves and
+// the large-interval error is not tracked), it seeds the table with the
+// first result only when the whole range is short, and its finish skips
+// the divergence test when the table was never used and tests the ratio
+// with errsum >= |area| instead of >.
 #include <algorithm>
 #include <cmath>
 
 #include "frame/report.h"
 #include "quadrature/adaptive.h"
+#include "quadrature/extrapolating_core.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
@@ -28,7 +40,7 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
                                Integer kind, Integer call_number, Integer *levels_done,
                                Integer *eval_total, Integer *status, Integer *fun_count,
                                char *message) {
-    using zor::quad::kHuge;
+    using zor::quadrature::kHuge;
     auto al = [sub_int_beg_pts](Integer k) -> double & { return sub_int_beg_pts[k - 1]; };
     auto bl = [sub_int_end_pts](Integer k) -> double & { return sub_int_end_pts[k - 1]; };
     auto el = [sub_int_error](Integer k) -> double & { return sub_int_error[k - 1]; };
@@ -36,8 +48,8 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
     auto lev = [levels](Integer k) -> Integer & { return levels[k - 1]; };
     auto ord = [order](Integer p) -> Integer & { return order[p - 1]; };
 
-    const double eps = x02ajc();
-    const double tiny = x02amc();
+    const double epsilon = x02ajc();
+    const double safe_min = x02amc();
     const Integer limit = max_num_subint;
 
     *status = 0;
@@ -70,23 +82,19 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
     el(1) = *abserr;
     ord(1) = 1;
 
-    enum { kChoose, kSum, kStatus, kDone } go = kDone;
+    enum { kChooseResult, kSumList, kMapStatus, kDone } go = kDone;
     bool early = *abserr <= errbnd;
     if (!early) {
         if (limit == 1) *status = 1;
-        if (*abserr <= 100.0 * eps * defabs) *status = 2;
+        if (*abserr <= 100.0 * epsilon * defabs) *status = 2;
         early = *status != 0;
     }
 
     double area = 0.0, errsum = 0.0, correc = 0.0;
     Integer ksgn = 1;
-    Integer nres = 0;
+    zor::quadrature::EpsilonTable table;
     bool roundoff = false;
     if (!early) {
-        // The three last results start at 0.0: the epsilon algorithm can
-        // read a slot its early calls never wrote.
-        double table[52] = {};
-        double last3[3] = {0.0, 0.0, 0.0};
         double errmax = *abserr;
         Integer maxerr = 1;
         area = *result;
@@ -95,19 +103,16 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
         Integer nrmax = 1;
         bool extrap = false, noext = false, extall = false;
         Integer roff1 = 0, roff2 = 0, roff3 = 0;
-        Integer ktmin = 0;
         double small = std::fabs(b - a) * 0.75;
-        Integer n = 0;
         if (0.5 * std::fabs(b - a) * w <= 2.0) {
-            n = 1;
             extall = true;
-            table[0] = *result;
+            table.seed(*result);
         }
         if (0.25 * std::fabs(b - a) * w <= 2.0) extall = true;
-        ksgn = std::fabs(*result) >= (1.0 - 50.0 * eps) * defabs ? 1 : -1;
+        ksgn = std::fabs(*result) >= (1.0 - 50.0 * epsilon) * defabs ? 1 : -1;
         double erlarg = 0.0, ertest = 0.0;
 
-        go = kChoose;
+        go = kChooseResult;
         for (last = 2; last <= limit; ++last) {
             a1 = al(maxerr);
             b2 = bl(maxerr);
@@ -142,26 +147,25 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
             lev(maxerr) = level;
             lev(last) = level;
             errbnd = std::max(epsabs, epsrel * std::fabs(area));
-            zor::quad::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,
+            zor::quadrature::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,
                                     error1, error2);
             d01ajx(limit, last, &maxerr, &errmax, sub_int_error, order, &nrmax);
             if (errsum <= errbnd) {
-                go = kSum;
+                go = kSumList;
                 break;
             }
             if (last == limit) *status = 1;
             if (roff1 + roff2 >= 10 || roff3 >= 20) *status = 2;
             if (roff2 >= 5) roundoff = true;
             if (std::max(std::fabs(a1), std::fabs(b2)) <=
-                (1.0 + 1000.0 * eps) * (std::fabs(a2) + 1000.0 * tiny))
+                (1.0 + 1000.0 * epsilon) * (std::fabs(a2) + 1000.0 * safe_min))
                 *status = 4;
             if (*status >= 2) break;
 
             // Extrapolation control.
             if (last == 2 && extall) {
                 small *= 0.5;
-                ++n;
-                table[n - 1] = area;
+                table.seed(area);
                 ertest = errbnd;
                 erlarg = errsum;
                 continue;
@@ -188,46 +192,14 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
                     continue;
                 }
             }
-            if (!roundoff && erlarg > ertest) {
-                // Bisect the large intervals first while their error
-                // dominates.
-                Integer jupbnd = last;
-                if (last > limit / 2 + 2) jupbnd = limit + 3 - last;
-                bool large_left = false;
-                for (Integer k = nrmax; k <= jupbnd; ++k) {
-                    maxerr = ord(nrmax);
-                    errmax = el(maxerr);
-                    if (std::fabs(bl(maxerr) - al(maxerr)) > small) {
-                        large_left = true;
-                        break;
-                    }
-                    ++nrmax;
-                }
-                if (large_left) continue;
-            }
-            ++n;
-            table[n - 1] = area;
-            if (n >= 3) {
-                double reseps, abseps;
-                d01ajy(&n, table, &reseps, &abseps, last3, &nres);
-                ++ktmin;
-                if (ktmin > 5 && *abserr < 0.001 * errsum) *status = 5;
-                if (abseps < *abserr) {
-                    ktmin = 0;
-                    *abserr = abseps;
-                    *result = reseps;
-                    correc = erlarg;
-                    ertest = std::max(epsabs, epsrel * std::fabs(reseps));
-                    if (*abserr <= ertest) {
-                        // Met by the extrapolated value, also at the last
-                        // permitted bisection.
-                        if (*status == 1) *status = 0;
-                        break;
-                    }
-                }
-                if (n == 1) noext = true;
-                if (*status == 5 || *status == 1) break;
-            }
+            // Bisect the large intervals first while their error dominates.
+            if (!roundoff && erlarg > ertest &&
+                zor::quadrature::seek_large(last, limit, order, sub_int_error, &nrmax, &maxerr, &errmax,
+                                            [&](Integer k) { return std::fabs(bl(k) - al(k)) > small; }))
+                continue;
+            if (table.extrapolate(area, errsum, erlarg, epsabs, epsrel, result, abserr, &correc, &ertest,
+                                  status, &noext))
+                break;
             maxerr = ord(1);
             errmax = el(maxerr);
             nrmax = 1;
@@ -238,9 +210,9 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
         if (last > limit) last = limit;
     }
 
-    if (go == kChoose) {
-        go = kSum;
-        if (*abserr != kHuge && nres != 0) {
+    if (go == kChooseResult) {
+        go = kSumList;
+        if (*abserr != kHuge && table.calls != 0) {
             bool divergence_test = false;
             if (*status == 0 && !roundoff) {
                 divergence_test = true;
@@ -254,13 +226,13 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
                 } else if (*abserr > errsum) {
                     divergence_test = false;
                 } else if (area == 0.0) {
-                    go = kStatus;
+                    go = kMapStatus;
                 } else {
                     divergence_test = true;
                 }
             }
             if (divergence_test) {
-                go = kStatus;
+                go = kMapStatus;
                 if (!(ksgn == -1 && std::max(std::fabs(*result), std::fabs(area)) <= 0.01 * defabs)) {
                     const double ratio = *result / area;
                     if (ratio < 0.01 || ratio > 100.0 || errsum >= std::fabs(area)) *status = 6;
@@ -268,18 +240,18 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
             }
         }
     }
-    if (go == kSum) {
+    if (go == kSumList) {
         double sum = 0.0;
         for (Integer k = 1; k <= last; ++k) sum += rl(k);
         *result = sum;
         *abserr = errsum;
-        go = kStatus;
+        go = kMapStatus;
     }
-    if (go == kStatus && *status > 2) --*status;
+    if (go == kMapStatus && *status > 2) --*status;
     if (kind == 2 && omega < 0.0) *result = -*result;
     levels[0] = last;
     if (*status == 3)
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
 }
 
 extern "C" ZOR_API void d01anc(double (*f)(double x), double a, double b, double omega,
@@ -297,7 +269,7 @@ extern "C" ZOR_API void d01anc(double (*f)(double x), double a, double b, double
         return;
     }
     const Integer kind = wt_func == 0 ? 1 : 2;
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     zor::Buffer<Integer> levels;
     if (!lists.allocate(max_num_subint) ||
         !(levels = zor::Buffer<Integer>(static_cast<std::size_t>(max_num_subint))).ok()) {
@@ -308,7 +280,7 @@ extern "C" ZOR_API void d01anc(double (*f)(double x), double a, double b, double
 
     constexpr Integer kMaxLevels = 21;
     double moments[kMaxLevels * 25];
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer counter = 0, levels_done = 0, eval_total = 0, status = 0;
     d01anv(f, a, b, std::fabs(epsabs), std::fabs(epsrel), qp->sub_int_beg_pts, qp->sub_int_end_pts,
            qp->sub_int_error, qp->sub_int_result, moments, kMaxLevels, max_num_subint,
@@ -323,17 +295,10 @@ extern "C" ZOR_API void d01anc(double (*f)(double x), double a, double b, double
     if (kind == 2 && omega < 0.0)
         for (Integer i = 0; i < qp->num_subint; ++i) qp->sub_int_result[i] = -qp->sub_int_result[i];
 
-    if (status < 6 && qp->num_subint >= 1 && !zor::quad::trim_and_sort(qp, max_num_subint, false)) {
+    if (status < 6 && qp->num_subint >= 1 && !zor::quadrature::trim_and_sort(qp, max_num_subint, false)) {
         // The arrays stay with the caller, trimmed but unsorted.
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    switch (status) {
-    case 0: zor::report_success(fail, name); break;
-    case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
-    case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    case 3: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
-    case 4: zor::report(fail, name, ZE_QUAD_ROUNDOFF_EXTRAPL); break;
-    default: zor::report(fail, name, ZE_QUAD_NO_CONV); break;
-    }
+    zor::quadrature::report_status(fail, name, status, max_num_subint, epsabs, epsrel, message);
 }

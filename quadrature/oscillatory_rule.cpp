@@ -12,17 +12,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/matrix.h"
+#include "quadrature/clenshaw_curtis.h"
 #include "zorvane/d01.h"
 #include "zorvane/x02.h"
 
 namespace {
-
-// cos(k pi/24), k = 1..11, each the nearest double.
-constexpr double kCosines[11] = {
-    0x1.fb9ea92ec689bp-1, 0x1.ee8dd4748bf15p-1, 0x1.d906bcf328d46p-1, 0x1.bb67ae8584caap-1,
-    0x1.963268b572492p-1, 0x1.6a09e667f3bcdp-1, 0x1.37af93f9513eap-1, 0x1.0000000000000p-1,
-    0x1.87de2a6aea963p-2, 0x1.0907dc1930690p-2, 0x1.0b5150f6da2d1p-3,
-};
 
 // The 25 moments for p (|p| > 2) into mom[0..24].
 void trig_moments(double p, double mom[25]) {
@@ -145,7 +140,7 @@ extern "C" ZOR_API void d01anw(double (*f)(double x), double a, double b, double
                                double *result, double *abserr, Integer *nev,
                                double *abs_integral, double *mean_deviation,
                                Integer *levels_done, double moments[], Integer *fun_count) {
-    const double tiny = x02amc();
+    const double safe_min = x02amc();
     const double centre = (a + b) * 0.5;
     const double half = (b - a) * 0.5;
     const double p = half * omega;
@@ -157,9 +152,12 @@ extern "C" ZOR_API void d01anw(double (*f)(double x), double a, double b, double
     }
     const double conc = std::cos(centre * omega) * half;
     const double cons = std::sin(centre * omega) * half;
-    *mean_deviation = 1.0 / tiny;  // no deviation estimate from this rule
+    *mean_deviation = 1.0 / safe_min;  // no deviation estimate from this rule
     *nev = 25;
 
+    // The store holds one row of 25 moments per bisection level, rows
+    // counted from 1.
+    const auto store = zor::Matrix<double>::from_one(moments, 25);
     Integer row;
     if (level < *levels_done) {
         row = level + 1;
@@ -167,26 +165,13 @@ extern "C" ZOR_API void d01anw(double (*f)(double x), double a, double b, double
         row = max_levels;
     } else {
         row = *levels_done + 1;
-        trig_moments(p, moments + 25 * static_cast<std::ptrdiff_t>(row - 1));
+        trig_moments(p, store.row(row));
         if (*levels_done < max_levels - 1) ++*levels_done;
     }
-    const double *mom = moments + 25 * static_cast<std::ptrdiff_t>(row - 1);
+    const double *mom = store.row(row);
 
-    auto fc = [&](double x) {
-        const double y = f(x);
-        ++*fun_count;
-        return y;
-    };
-    double fval[25], cheb12[13], cheb24[25];
-    fval[0] = fc(centre + half) * 0.5;
-    fval[12] = fc(centre);
-    fval[24] = fc(centre - half) * 0.5;
-    for (int k = 1; k <= 11; ++k) {
-        const double u = half * kCosines[k - 1];
-        fval[k] = fc(centre + u);
-        fval[24 - k] = fc(centre - u);
-    }
-    d01anx(kCosines, fval, cheb12, cheb24);
+    double cheb12[13], cheb24[25];
+    zor::quadrature::chebyshev_25(f, centre, half, fun_count, cheb12, cheb24);
 
     double c24 = 0.0, s24 = 0.0, ec = 0.0, es = 0.0, sum_abs = 0.0;
     for (int i = 24; i >= 0; --i) {

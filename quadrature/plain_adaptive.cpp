@@ -23,8 +23,8 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
     auto rl = [rlist](Integer k) -> double & { return rlist[k - 1]; };
     auto ord = [iord](Integer p) -> Integer & { return iord[p - 1]; };
 
-    const double tiny = x02ajc();
-    const double uflow = x02amc();
+    const double epsilon = x02ajc();
+    const double safe_min = x02amc();
 
     *status = 0;
     *neval = 0;
@@ -51,7 +51,7 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
     bool done = (*abserr <= errbnd && *abserr != resabs) || *abserr == 0.0;
     if (!done) {
         if (limit == 1) *status = 1;
-        if (*abserr <= 50.0 * tiny * defabs && *abserr > errbnd) *status = 2;
+        if (*abserr <= 50.0 * epsilon * defabs && *abserr > errbnd) *status = 2;
         done = *status != 0;
     }
     if (!done) {
@@ -89,10 +89,10 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
                 if (lst == limit) *status = 1;
                 if (iroff1 >= 6 || iroff2 >= 20) *status = 2;
                 if (std::max(std::fabs(a1), std::fabs(b2)) <=
-                    (1.0 + 1000.0 * keyf * tiny) * (std::fabs(a2) + 10000.0 * uflow))
+                    (1.0 + 1000.0 * keyf * epsilon) * (std::fabs(a2) + 10000.0 * safe_min))
                     *status = 3;
             }
-            zor::quad::place_halves(alist, blist, rlist, elist, maxerr, lst, a1, b1, a2, b2, area1, area2,
+            zor::quadrature::place_halves(alist, blist, rlist, elist, maxerr, lst, a1, b1, a2, b2, area1, area2,
                                     error1, error2);
             d01ajx(limit, lst, &maxerr, &errmax, elist, iord, &nrmax);
             if (*status != 0 || errsum <= errbnd) break;
@@ -106,7 +106,7 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
     *neval = keyf == 1 ? 30 * bisections + 15 : (10 * keyf + 1) * (2 * bisections + 1);
     ord(1) = *last;
     if (*status == 3)
-        zor::format_text(message, zor::quad::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
+        zor::format_text(message, zor::quadrature::kMessageSize, zor::message_text(ZE_QUAD_BAD_SUBDIV), a1, b2);
 }
 
 extern "C" ZOR_API void d01akc(double (*f)(double x), double a, double b, double epsabs,
@@ -119,14 +119,14 @@ extern "C" ZOR_API void d01akc(double (*f)(double x), double a, double b, double
         zor::report(fail, name, ZE_INT_ARG_LT, "max_num_subint", "1", "max_num_subint", max_num_subint);
         return;
     }
-    zor::quad::AdaptiveLists lists;
+    zor::quadrature::AdaptiveLists lists;
     if (!lists.allocate(max_num_subint)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
     lists.hand_to(qp);
 
-    char message[zor::quad::kMessageSize] = "";
+    char message[zor::quadrature::kMessageSize] = "";
     Integer neval = 0, last = 0, status = 0;
     d01akv(f, a, b, 6, std::fabs(epsabs), std::fabs(epsrel), qp->sub_int_beg_pts,
            qp->sub_int_end_pts, qp->sub_int_error, qp->sub_int_result, max_num_subint,
@@ -135,14 +135,11 @@ extern "C" ZOR_API void d01akc(double (*f)(double x), double a, double b, double
     qp->fun_count = counter;
     lists.order = zor::Buffer<Integer>();
 
-    if (!zor::quad::trim_and_sort(qp, max_num_subint, true)) {
+    if (!zor::quadrature::trim_and_sort(qp, max_num_subint, true)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    switch (status) {
-    case 0: zor::report_success(fail, name); break;
-    case 1: zor::report(fail, name, ZE_QUAD_MAX_SUBDIV, "max_num_subint", max_num_subint); break;
-    case 2: zor::report(fail, name, ZE_QUAD_ROUNDOFF_TOL, epsabs, epsrel); break;
-    default: zor::quad::report_text(fail, name, ZE_QUAD_BAD_SUBDIV, message); break;
-    }
+    // Without extrapolation every status from 3 on is bad behaviour.
+    zor::quadrature::report_status(fail, name, std::min<Integer>(status, 3), max_num_subint, epsabs,
+                                   epsrel, message);
 }

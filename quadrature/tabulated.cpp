@@ -13,6 +13,7 @@
 
 extern "C" ZOR_API void d01gac(Integer n, const double x[], const double y[], double *result,
                                double *err_est, ZorError *fail) {
+    // The code is not cleared at entry: every path below reports.
     static const char *const name = "d01gac";
     *result = 0.0;
     *err_est = 0.0;

@@ -214,8 +214,9 @@ ZOR_API void d01akv(double (*f)(double x), double a, double b, Integer key, doub
  *                      in that direction: only result carries the sign of
  *                      b - a); fun_count = 21 * (nbrkpts + 1) + 42 per
  *                      bisection
- *   fail               the error record (null allowed); every path reports,
- *                      so its code is always set when it is passed
+ *   fail               the error record (null allowed); its code is not
+ *                      cleared at entry, but every path reports, so its
+ *                      code is always set when it is passed
  *
  * Codes:
  *   ZE_INT_ARG_LT      max_num_subint < 1 or nbrkpts < 0: result and abserr
@@ -268,7 +269,8 @@ ZOR_API void d01alv(double (*f)(double x), double a, double b, Integer npts2,
  * Arguments as for d01ajc. The record lists sub-intervals of t in [0, 1]
  * (the first is [0, 1]) with the integrals of g over them (of the folded
  * integrand for the whole line); fun_count counts calls of f: 15 per rule
- * application, 30 for the whole line. Every path reports to a record.
+ * application, 30 for the whole line. The code of fail is not cleared at
+ * entry, but every path reports to a record.
  *
  * Codes:
  *   ZE_INT_ARG_LT     max_num_subint < 1; nothing is written
@@ -676,7 +678,8 @@ typedef struct {
  *                      allowed)
  *   result, abserr     out: the integral and an estimate of its error
  *   qp                 out: see Zor_QuadSubProgress
- *   fail               the error record (null allowed)
+ *   fail               the error record (null allowed); its code is not
+ *                      cleared at entry, but every path ends in a report
  *
  * A failing cycle is reported at once through the error exit with fail and
  * the name d01asc (ZE_QUAD_MAX_SUBDIV_SPEC_INT, ZE_QUAD_ROUNDOFF_TOL_SPEC_INT,
@@ -712,7 +715,8 @@ ZOR_API void d01asc(double (*f)(double x), double a, double omega, Integer wt_fu
  * cycle, reused by the others); interval_error, interval_result and
  * interval_flag (maxintervals entries) receive each cycle's outcome. *status
  * on entry: 1 suppresses the per-cycle reports, anything else lets them go
- * to fail as d01asc describes. Outputs: *result, *abserr; *intervals the
+ * to fail as d01asc describes; the code of fail is not cleared at entry and
+ * nothing else is reported to it. Outputs: *result, *abserr; *intervals the
  * number of cycles; levels[0] the most sub-intervals used in one cycle;
  * *eval_total the sum of the rule sizes; *status 0 success, 7 some cycle
  * failed, 8 maxintervals reached, 9 the extrapolation does not converge,
@@ -793,7 +797,8 @@ ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weig
  *                             (Rational: abscissa 2a + b)
  *   ZE_QUAD_GAUSS_CONS        the constraint on a and b fails; all zeros
  *   ZE_QUAD_GAUSS_LAG_HER_WTS normal weights underflowed and are 0.0
- * Success is reported (code 0) when a record is passed.
+ * The code of fail is not cleared at entry, but every path reports: success
+ * is reported (code 0) when a record is passed.
  */
 ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer npts,
                     double weights[], double abscissae[], ZorError *fail);
@@ -825,7 +830,8 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
  * fourth divided differences is returned in *err_est and also added to
  * *result. Data from a cubic are integrated exactly (to rounding) for any
  * n >= 4, data from a quartic for n >= 5; reversing x and y negates both
- * outputs. Non-finite y propagate unnoticed. Success is reported when a
+ * outputs. Non-finite y propagate unnoticed. The code of fail is not
+ * cleared at entry, but every path reports: success is reported when a
  * record is passed.
  * Codes (result and err_est are 0.0 then; checks come before any use of y):
  *   ZE_INT_ARG_LT                n < 4
@@ -863,7 +869,8 @@ ZOR_API void d01gac(Integer n, const double x[], const double y[], double *resul
  * at least R. *result and *relerr receive the estimate and its estimated
  * relative error (1.0 when |result| is below the safe minimum while the
  * error is not zero, 0.0 when the error is zero); argument errors leave
- * them unwritten. Success is reported when a record is passed.
+ * them unwritten. The code of fail is not cleared at entry, but every path
+ * reports: success is reported when a record is passed.
  * Codes (checked in this order):
  *   ZE_INVALID_INT_RANGE_2      ndim outside 2 to 15
  *   ZE_2_INT_ARG_LT             *minpts > maxpts
@@ -927,7 +934,8 @@ ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), c
  *   ZE_QUAD_MAX_INTEGRAND_EVAL  the calls left cannot pay for another pass;
  *                               the estimates are valid and the call can be
  *                               continued with cont 2
- * The record is passed to the error exit with code 0 on success.
+ * The code of fail is not cleared at entry, but every path reports: the
+ * record is passed to the error exit with code 0 on success.
  * Accuracy: the error estimate is a standard-error estimate; on smooth
  * integrands the actual error stays below three times relerr * |result| in
  * most runs.

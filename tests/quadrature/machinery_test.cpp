@@ -70,14 +70,14 @@ void check_rule(const double (&xgk)[N], const double (&wgk)[N], const double (&w
 }  // namespace
 
 TEST(GaussKronrodTables, IntegratePolynomialsToTheirDegree) {
-    using namespace zor::quad;
+    using namespace zor::quadrature;
     check_rule(kXgk15, kWgk15, kWg15, 22, 13);
     check_rule(kXgk21, kWgk21, kWg21, 31, 19);
     check_rule(kXgk61, kWgk61, kWg61, 91, 59);
 }
 
 TEST(GaussKronrodTables, AgreeWithPublishedDigits) {
-    using namespace zor::quad;
+    using namespace zor::quadrature;
     // The values the weighted and infinite-range rules quote, and the
     // leading entries of the 16-digit tables in the literature.
     EXPECT_EQ(kXgk15[0], 0.9914553711208126);
@@ -109,8 +109,8 @@ double recording(double x) {
 }  // namespace
 
 TEST(GaussKronrodRules, CallOrderCountsAndPolynomials) {
-    using zor::quad::kXgk21;
-    using zor::quad::kXgk61;
+    using zor::quadrature::kXgk21;
+    using zor::quadrature::kXgk61;
     struct Rule {
         decltype(&d01ajz) rule;
         const double *xgk;

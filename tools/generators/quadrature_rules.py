@@ -322,7 +322,7 @@ def main():
     ]
     write_header(os.path.join(ROOT, "quadrature", "gauss_rule_tables.h"),
                  "Nodes and weights of the stored Gauss-Legendre, Gauss-Hermite and Gauss-Laguerre rules.",
-                 garrays, namespace="zor::quad")
+                 garrays, namespace="zor::quadrature")
     arrays = []
     for n, name in ((7, "15"), (10, "21"), (30, "61")):
         xgk, wgk, wg, allx, allw, gx, gw = kronrod(n)
@@ -347,7 +347,7 @@ def main():
         arrays.append(cpp_array(f"kWg{name}", wg, wg_note))
     write_header(os.path.join(ROOT, "quadrature", "gauss_kronrod_tables.h"),
                  "Gauss-Kronrod nodes and weights (15, 21 and 61 points).",
-                 arrays, namespace="zor::quad")
+                 arrays, namespace="zor::quadrature")
 
 
 if __name__ == "__main__":
