@@ -17,7 +17,6 @@
 #include "zorvane/f03.h"
 #include "zorvane/f04.h"
 #include "zorvane/f06.h"
-#include "zorvane/p01.h"
 #include "zorvane/x02.h"
 
 using zor::linalg::at;
@@ -103,7 +102,7 @@ extern "C" ZOR_API void f03abc(double a[], Integer tda, Integer n, double *det, 
     }
     if (inner.code != ZE_NOERROR) {
         // Rejected arguments: d1 and id were never set.
-        p01acc(inner.message, inner.code, name, fail);
+        zor::report_inner(fail, name, inner);
         return;
     }
     // The exponent limit is log2 of the safe minimum, -1022; with id a

@@ -21,7 +21,6 @@
 #include "zorvane/f03.h"
 #include "zorvane/f04.h"
 #include "zorvane/f06.h"
-#include "zorvane/p01.h"
 
 using zor::linalg::at;
 
@@ -145,13 +144,13 @@ extern "C" ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda
         return;
     }
     if (inner.code != ZE_NOERROR) {
-        p01acc(inner.message, inner.code, name, fail);
+        zor::report_inner(fail, name, inner);
         return;
     }
     inner = zor::quiet_record();
     f04akc(n, nrhs, a, tda, pivot.data(), x, tdx, &inner);
     if (inner.code != ZE_NOERROR) {
-        p01acc(inner.message, inner.code, name, fail);
+        zor::report_inner(fail, name, inner);
         return;
     }
     zor::report_success(fail, name);
