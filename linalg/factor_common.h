@@ -18,11 +18,6 @@
 
 namespace zor::linalg {
 
-// Offset of element (i, j) of a matrix with trailing dimension td.
-inline std::ptrdiff_t at(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<std::ptrdiff_t>(i) * td + j;
-}
-
 // The element count of a workspace for order n; 0 for a size the routine
 // will reject, so no absurd request reaches the allocator.
 inline std::size_t count(Integer n) noexcept { return n > 0 ? static_cast<std::size_t>(n) : 0; }

@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "linalg/lsq.h"
 #include "zorvane/f02.h"
 #include "zorvane/f04.h"
@@ -88,9 +89,10 @@ extern "C" ZOR_API double f04jgs(Integer n, const double r[], Integer tdr, Integ
         *ind = ZE_ALLOC_FAIL;
         return 0.0;
     }
+    const zor::Matrix<const double> R(r, tdr);
     double scale = 0.0, sumsq = 1.0;
     for (Integer j = 0; j < n; ++j) {
-        for (Integer i = 0; i <= j; ++i) col[i] = r[static_cast<std::ptrdiff_t>(i) * tdr + j];
+        for (Integer i = 0; i <= j; ++i) col[i] = R(i, j);
         zor::scaled_sumsq_update(j + 1, col.data(), 1, &scale, &sumsq);
     }
     return zor::norm_from_scaled_sumsq(scale, sumsq, 1.0 / x02amc());
