@@ -244,7 +244,7 @@ extern "C" ZOR_API void f01rec(Zor_ReflectorPlace wheret, Integer m, Integer n, 
     zor::report_success(fail, name);
 }
 
-namespace zor {
+namespace zor::linalg {
 
 void rq_reflector_complex(Integer len1, Integer len2, Complex *alpha, Complex x1[],
                           Integer incx1, Complex x2[], Integer incx2, double tol,
@@ -302,7 +302,7 @@ void rq_reflector_complex(Integer len1, Integer len2, Complex *alpha, Complex x1
     *alpha = Complex{beta, 0.0};
 }
 
-}  // namespace zor
+}  // namespace zor::linalg
 
 namespace {
 
@@ -348,7 +348,7 @@ extern "C" void f01rjc(Integer m, Integer n, Complex a[], Integer tda, Complex t
         conjugate(r, row);
         conjugate(n2, z2);
         Complex alpha = zor::cx::conj(*arr);
-        zor::rq_reflector_complex(r, n2, &alpha, row, 1, z2, 1, 0.0, &theta[r]);
+        zor::linalg::rq_reflector_complex(r, n2, &alpha, row, 1, z2, 1, 0.0, &theta[r]);
         theta[r] = zor::cx::conj(theta[r]);
         const Complex t = theta[r];
         if (t.re <= 0.0) {

@@ -211,7 +211,7 @@ extern "C" ZOR_API void f02uyc(Integer n, double d[], double e[], Integer ncolb,
                                Integer tdb, Integer nrowy, Complex y[], Integer tdy,
                                Integer ncolz, Complex z[], Integer tdz, Integer *iter,
                                Integer *failinfo, ZorError *fail) {
-    zor::bidiag_svd("f02uyc", n, d, e, ncolb, b, tdb, nrowy, y, tdy, ncolz, z, tdz, iter, failinfo,
+    zor::linalg::bidiag_svd("f02uyc", n, d, e, ncolb, b, tdb, nrowy, y, tdy, ncolz, z, tdz, iter, failinfo,
                     fail);
 }
 

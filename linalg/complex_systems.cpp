@@ -3,7 +3,7 @@
 // (f04akc), the one-call solver (f04adc), the Cholesky factorisation
 // A = U^H U (f01bnc) and the solve with its factor (f04awc).
 //
-// Method. f03ahc follows the real Crout factorisation (lu_real.cpp) with
+// Method. f03ahc follows the real Crout factorisation (real_lu.cpp) with
 // two differences: the row scales are the sums of squared moduli of the
 // rows (not reciprocal norms), and a pivot is rejected only when the
 // determinant's larger part becomes exactly zero, so there is no 8 eps

@@ -16,7 +16,7 @@
 #include "zorvane/f01.h"
 #include "zorvane/f06.h"
 
-namespace zor {
+namespace zor::linalg {
 
 void balance_exchange(Integer m, double a[], Integer tda, double scale[], Integer last,
                       Integer first, Integer n, Integer j) noexcept {
@@ -27,7 +27,7 @@ void balance_exchange(Integer m, double a[], Integer tda, double scale[], Intege
     for (Integer i = first; i <= n; ++i) std::swap(A(j, i), A(m, i));
 }
 
-}  // namespace zor
+}  // namespace zor::linalg
 
 extern "C" ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda, Integer *low,
                                Integer *high, double scale[]) {
@@ -51,7 +51,7 @@ extern "C" ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda
             }
         }
         if (found == 0) break;
-        zor::balance_exchange(l, a, tda, scale, l, 1, n, found);
+        zor::linalg::balance_exchange(l, a, tda, scale, l, 1, n, found);
         --l;
     }
 
@@ -69,7 +69,7 @@ extern "C" ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda
             }
         }
         if (found == 0) break;
-        zor::balance_exchange(k, a, tda, scale, l, k, n, found);
+        zor::linalg::balance_exchange(k, a, tda, scale, l, k, n, found);
         ++k;
     }
 

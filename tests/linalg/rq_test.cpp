@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "linalg/orthogonal_checks.h"
-#include "linalg/rq.h"
+#include "linalg/real_rq.h"
 #include "support/capture.h"
 #include "zorvane/f06.h"
 
@@ -244,7 +244,7 @@ TEST(RqReflector, AgreesWithTheOnePartReflectionBitForBit) {
         for (int k = 0; k < c.len1; ++k) x1[2 * k] = joined[k];
         for (int k = 0; k < c.len2; ++k) x2[3 * k] = joined[c.len1 + k];
         double alpha1 = c.alpha, zeta1 = kNaN;
-        zor::rq_reflector(c.len1, c.len2, &alpha1, x1.data(), 2, x2.data(), 3, c.tol, &zeta1);
+        zor::linalg::rq_reflector(c.len1, c.len2, &alpha1, x1.data(), 2, x2.data(), 3, c.tol, &zeta1);
         double alpha2 = c.alpha, zeta2 = kNaN;
         f06frc(c.len1 + c.len2, &alpha2, joined.data(), 1, c.tol, &zeta2);
         EXPECT_EQ(zeta1, zeta2) << c.len1 << "," << c.len2;

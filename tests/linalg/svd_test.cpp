@@ -13,7 +13,7 @@
 
 #include "linalg/orthogonal_checks.h"
 #include "frame/platform.h"
-#include "linalg/svd.h"
+#include "linalg/real_svd.h"
 #include "support/capture.h"
 #include "zorvane/f02.h"
 

@@ -6,7 +6,7 @@
 // the n - m columns from column m. With n = m the second part is empty.
 // While a reflection is applied its scalar sits in a(r, r), so that row r
 // holds u_r in columns 0 .. r. Updates are rank-one: w := F u, F := F - w u^T.
-#include "linalg/rq.h"
+#include "linalg/real_rq.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,7 @@ using std::ptrdiff_t;
 
 }  // namespace
 
-namespace zor {
+namespace zor::linalg {
 
 void rq_reflector(Integer len1, Integer len2, double *alpha, double x1[], Integer incx1,
                   double x2[], Integer incx2, double tol, double *zeta) noexcept {
@@ -70,7 +70,7 @@ void rq_reflector(Integer len1, Integer len2, double *alpha, double x1[], Intege
     *alpha = beta;
 }
 
-}  // namespace zor
+}  // namespace zor::linalg
 
 extern "C" void f01qjc(Integer m, Integer n, double a[], Integer tda, double zeta[],
                        ZorError *fail) {
@@ -101,7 +101,7 @@ extern "C" void f01qjc(Integer m, Integer n, double a[], Integer tda, double zet
         double alpha = A(r, r);
         double *row = A.row(r);
         double *z2 = A.ptr(r, p);
-        zor::rq_reflector(r, n2, &alpha, row, 1, z2, 1, 0.0, &zeta[r]);
+        zor::linalg::rq_reflector(r, n2, &alpha, row, 1, z2, 1, 0.0, &zeta[r]);
         if (zeta[r] > 0.0 && r > 0) {
             // Rows 0 .. r-1 times P_r; w lives in zeta[0 .. r-1], whose
             // scalars are not made yet.

@@ -6,7 +6,7 @@
 
 #include "zorvane/types.h"
 
-namespace zor {
+namespace zor::linalg {
 
 // ||R^-1||_F of the n x n upper triangular R (trailing dimension tdr >= n),
 // formed exactly one column of R^-1 at a time by back-substitution into w
@@ -22,4 +22,4 @@ double tri_inverse_norm_estimate(Integer n, const double r[], Integer tdr, doubl
 // contiguous norm f04jgw.
 double strided_norm(Integer n, const double x[], std::ptrdiff_t stride) noexcept;
 
-}  // namespace zor
+}  // namespace zor::linalg
