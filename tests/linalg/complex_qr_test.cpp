@@ -15,6 +15,7 @@
 #include "linalg/complex_rq.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/outcome.h"
 #include "zorvane/f01.h"
 #include "zorvane/f06.h"
 
@@ -26,17 +27,8 @@ using zor::test::corth::kNaN;
 
 constexpr Complex kCNaN{kNaN, kNaN};
 
-struct Outcome {
-    Integer code;
-    std::string text, routine;
-    int calls;
-};
-
-Outcome last(const zor::test::Recorder &rec) {
-    if (rec.calls().empty()) return {-1, "", "", 0};
-    const auto &c = rec.calls().back();
-    return {c.code, c.text, c.routine, static_cast<int>(rec.calls().size())};
-}
+using zor::test::last;
+using zor::test::Outcome;
 
 // ---- the QR form ----
 

@@ -12,6 +12,7 @@
 #include "linalg/orthogonal_checks.h"
 #include "linalg/real_rq.h"
 #include "support/capture.h"
+#include "support/outcome.h"
 #include "zorvane/f06.h"
 
 namespace {
@@ -20,17 +21,8 @@ using zor::test::orth::kEps;
 using zor::test::orth::kNaN;
 using zor::test::orth::Mat;
 
-struct Outcome {
-    Integer code;
-    std::string text, routine;
-    int calls;
-};
-
-Outcome last(const zor::test::Recorder &rec) {
-    if (rec.calls().empty()) return {-1, "", "", 0};
-    const auto &c = rec.calls().back();
-    return {c.code, c.text, c.routine, static_cast<int>(rec.calls().size())};
-}
+using zor::test::last;
+using zor::test::Outcome;
 
 struct Factored {
     Mat a;  // the factorised form, m rows

@@ -13,6 +13,7 @@
 #include "linalg/orthogonal_checks.h"
 #include "linalg/bidiag_steps.h"
 #include "support/capture.h"
+#include "support/outcome.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
 
@@ -22,17 +23,8 @@ using zor::test::orth::kEps;
 using zor::test::orth::kNaN;
 using zor::test::orth::Mat;
 
-struct Outcome {
-    Integer code;
-    std::string text, routine;
-    int calls;
-};
-
-Outcome last(const zor::test::Recorder &rec) {
-    if (rec.calls().empty()) return {-1, "", "", 0};
-    const auto &c = rec.calls().back();
-    return {c.code, c.text, c.routine, static_cast<int>(rec.calls().size())};
-}
+using zor::test::last;
+using zor::test::Outcome;
 
 Mat identity(int n) {
     Mat a(n, n);
