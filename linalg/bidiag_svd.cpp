@@ -149,6 +149,6 @@ extern "C" ZOR_API void f02syc(Integer n, double d[], double e[], Integer ncolb,
                                Integer tdb, Integer nrowy, double y[], Integer tdy,
                                Integer ncolz, double z[], Integer tdz, Integer *iter,
                                Integer *failinfo, ZorError *fail) {
-    zor::linalg::bidiag_svd("f02syc", n, d, e, ncolb, b, tdb, nrowy, y, tdy, ncolz, z, tdz, iter, failinfo,
-                    fail);
+    zor::linalg::bidiag_svd("f02syc", n, d, e, ncolb, b, tdb, nrowy, y, tdy, ncolz, z, tdz, iter,
+                            failinfo, fail);
 }

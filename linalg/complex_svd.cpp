@@ -30,15 +30,11 @@
 #include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/bidiag_driver.h"
-#include "linalg/complex_rq.h"
 #include "linalg/svd_driver.h"
-#include "zorvane/f01.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
 
 namespace {
-
-using zor::linalg::triangle_arguments_bad;
 
 constexpr Complex kZero{0.0, 0.0};
 constexpr Complex kOne{1.0, 0.0};
@@ -58,7 +54,8 @@ extern "C" ZOR_API void f02uwc(Integer n, Complex a[], Integer tda, double d[], 
                                Integer ncoly, Complex y[], Integer tdy, Zor_Boolean wantq,
                                Complex q[], Integer tdq, ZorError *fail) {
     static const char name[] = "f02uwc";
-    if (triangle_arguments_bad(name, n, tda, ncoly, tdy, fail)) return;
+    if (zor::linalg::triangle_arguments_bad(name, n, tda, ncoly, "ncoly", tdy, "tdy", false, fail))
+        return;
     if (wantq && tdq < n) {
         zor::report(fail, name, ZE_TDQ_LT_N, "tdq", tdq, "n", n, "tdq", "n");
         return;
@@ -147,7 +144,8 @@ extern "C" ZOR_API void f02uwc(Integer n, Complex a[], Integer tda, double d[], 
 extern "C" ZOR_API void f02uxc(Integer n, Complex a[], Integer tda, Integer ncoly, Complex y[],
                                Integer tdy, ZorError *fail) {
     static const char name[] = "f02uxc";
-    if (triangle_arguments_bad(name, n, tda, ncoly, tdy, fail)) return;
+    if (zor::linalg::triangle_arguments_bad(name, n, tda, ncoly, "ncoly", tdy, "tdy", false, fail))
+        return;
     if (n == 0) {
         zor::report_success(fail, name);
         return;
@@ -211,76 +209,16 @@ extern "C" ZOR_API void f02uyc(Integer n, double d[], double e[], Integer ncolb,
                                Integer tdb, Integer nrowy, Complex y[], Integer tdy,
                                Integer ncolz, Complex z[], Integer tdz, Integer *iter,
                                Integer *failinfo, ZorError *fail) {
-    zor::linalg::bidiag_svd("f02uyc", n, d, e, ncolb, b, tdb, nrowy, y, tdy, ncolz, z, tdz, iter, failinfo,
-                    fail);
+    zor::linalg::bidiag_svd("f02uyc", n, d, e, ncolb, b, tdb, nrowy, y, tdy, ncolz, z, tdz, iter,
+                            failinfo, fail);
 }
-
-namespace {
-
-// The complex routines beneath the drivers of svd_driver.h.
-struct ComplexSvd {
-    using T = Complex;
-    static constexpr char kTriangle[] = "f02xuc";
-    static constexpr char kGeneral[] = "f02xec";
-    static constexpr char kTdpt[] = "tdph";
-    static constexpr char kIterationFailed[] = "Error found during call to f02yuc from f02xuc\n";
-
-    static void triangle(Integer n, T a[], Integer tda, Integer ncolb, T b[], Integer tdb,
-                         Zor_Boolean wantq, T q[], Integer tdq, double sv[], Zor_Boolean wantp,
-                         Integer *iter, double e[], Integer *failinfo, ZorError *fail) noexcept {
-        f02xuc(n, a, tda, ncolb, b, tdb, wantq, q, tdq, sv, wantp, iter, e, failinfo, fail);
-    }
-    static void reduce(Integer n, T a[], Integer tda, double d[], double e[], Integer ncoly, T y[],
-                       Integer tdy, Zor_Boolean wantq, T q[], Integer tdq, ZorError *fail) noexcept {
-        f02uwc(n, a, tda, d, e, ncoly, y, tdy, wantq, q, tdq, fail);
-    }
-    static void right_factor(Integer n, T a[], Integer tda, Integer ncoly, T y[], Integer tdy,
-                             ZorError *fail) noexcept {
-        f02uxc(n, a, tda, ncoly, y, tdy, fail);
-    }
-    static void iterate(Integer n, double d[], double e[], Integer ncolb, T b[], Integer tdb,
-                        Integer nrowy, T y[], Integer tdy, Integer ncolz, T z[], Integer tdz,
-                        Integer *iter, Integer *failinfo, ZorError *fail) noexcept {
-        f02uyc(n, d, e, ncolb, b, tdb, nrowy, y, tdy, ncolz, z, tdz, iter, failinfo, fail);
-    }
-    static void qr(Integer m, Integer n, T a[], Integer tda, T theta[], ZorError *fail) noexcept {
-        f01rcc(m, n, a, tda, theta, fail);
-    }
-    static void apply_qt(Integer m, Integer n, T a[], Integer tda, const T theta[], Integer ncolb,
-                         T b[], Integer tdb, ZorError *fail) noexcept {
-        f01rdc(Zor_ConjTrans, Zor_ScalarsSeparate, m, n, a, tda, theta, ncolb, b, tdb, fail);
-    }
-    static void form_q(Integer m, Integer n, Integer ncolq, T a[], Integer tda, const T theta[],
-                       ZorError *fail) noexcept {
-        f01rec(Zor_ScalarsSeparate, m, n, ncolq, a, tda, theta, fail);
-    }
-    static void rq(Integer m, Integer n, T a[], Integer tda, T theta[], ZorError *fail) noexcept {
-        f01rjc(m, n, a, tda, theta, fail);
-    }
-    static void form_rows(Integer m, Integer n, Integer rowp, T a[], Integer tda, const T theta[],
-                          ZorError *fail) noexcept {
-        f01rkc(Zor_ScalarsSeparate, m, n, rowp, a, tda, theta, fail);
-    }
-    static void copy_upper(Integer m, Integer n, const T a[], Integer tda, T b[], Integer tdb) noexcept {
-        f06tfc(Zor_UpperMatrix, m, n, a, tda, b, tdb);
-    }
-    static void copy(Integer n, const T x[], Integer incx, T y[], Integer incy) noexcept {
-        f06gfc(n, x, incx, y, incy);
-    }
-    static void times(Integer trans, Integer m, Integer n, const T a[], Integer tda, const T x[],
-                      Integer incx, T y[], Integer incy) noexcept {
-        f06sac(trans, m, n, kOne, a, tda, x, incx, kZero, y, incy);
-    }
-};
-
-}  // namespace
 
 extern "C" ZOR_API void f02xuc(Integer n, Complex a[], Integer tda, Integer ncolb, Complex b[],
                                Integer tdb, Zor_Boolean wantq, Complex q[], Integer tdq,
                                double sv[], Zor_Boolean wantp, Integer *iter, double e[],
                                Integer *failinfo, ZorError *fail) {
-    zor::linalg::svd_of_triangle<ComplexSvd>(n, a, tda, ncolb, b, tdb, wantq, q, tdq, sv, wantp,
-                                             iter, e, failinfo, fail);
+    zor::linalg::svd_of_triangle(n, a, tda, ncolb, b, tdb, wantq, q, tdq, sv, wantp,
+                                 iter, e, failinfo, fail);
 }
 
 extern "C" ZOR_API void f02xec(Integer m, Integer n, Complex a[], Integer tda, Integer ncolb,
@@ -288,6 +226,6 @@ extern "C" ZOR_API void f02xec(Integer m, Integer n, Complex a[], Integer tda, I
                                Integer tdq, double sv[], Zor_Boolean wantp, Complex ph[],
                                Integer tdph, Integer *iter, double e[], Integer *failinfo,
                                ZorError *fail) {
-    zor::linalg::svd_of_general<ComplexSvd>(m, n, a, tda, ncolb, b, tdb, wantq, q, tdq, sv, wantp,
-                                            ph, tdph, iter, e, failinfo, fail);
+    zor::linalg::svd_of_general(m, n, a, tda, ncolb, b, tdb, wantq, q, tdq, sv, wantp, ph, tdph,
+                                iter, e, failinfo, fail);
 }

@@ -19,24 +19,17 @@
 #include "frame/alloc.h"
 #include "frame/matrix.h"
 #include "frame/report.h"
-#include "linalg/real_rq.h"
 #include "linalg/real_svd.h"
 #include "linalg/svd_driver.h"
-#include "zorvane/f01.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
-
-namespace {
-
-using zor::linalg::triangle_arguments_bad;
-
-}  // namespace
 
 extern "C" void f02swc(Integer n, double a[], Integer tda, double d[], double e[], Integer ncoly,
                        double y[], Integer tdy, Zor_Boolean wantq, double q[], Integer tdq,
                        ZorError *fail) {
     static const char name[] = "f02swc";
-    if (triangle_arguments_bad(name, n, tda, ncoly, tdy, fail)) return;
+    if (zor::linalg::triangle_arguments_bad(name, n, tda, ncoly, "ncoly", tdy, "tdy", false, fail))
+        return;
     if (wantq && tdq < n) {
         zor::report(fail, name, ZE_TDQ_LT_N, "tdq", tdq, "n", n, "tdq", "n");
         return;
@@ -102,7 +95,8 @@ extern "C" void f02swc(Integer n, double a[], Integer tda, double d[], double e[
 extern "C" void f02sxc(Integer n, double a[], Integer tda, Integer ncoly, double y[], Integer tdy,
                        ZorError *fail) {
     static const char name[] = "f02sxc";
-    if (triangle_arguments_bad(name, n, tda, ncoly, tdy, fail)) return;
+    if (zor::linalg::triangle_arguments_bad(name, n, tda, ncoly, "ncoly", tdy, "tdy", false, fail))
+        return;
     if (n == 0) {
         zor::report_success(fail, name);
         return;
@@ -152,72 +146,12 @@ extern "C" void f02sxc(Integer n, double a[], Integer tda, Integer ncoly, double
     zor::report_success(fail, name);
 }
 
-namespace {
-
-// The real routines beneath the drivers of svd_driver.h.
-struct RealSvd {
-    using T = double;
-    static constexpr char kTriangle[] = "f02wuc";
-    static constexpr char kGeneral[] = "f02wec";
-    static constexpr char kTdpt[] = "tdpt";
-    static constexpr char kIterationFailed[] = "Error found during call to f02syc from f02wuc\n";
-
-    static void triangle(Integer n, T a[], Integer tda, Integer ncolb, T b[], Integer tdb,
-                         Zor_Boolean wantq, T q[], Integer tdq, double sv[], Zor_Boolean wantp,
-                         Integer *iter, double e[], Integer *failinfo, ZorError *fail) noexcept {
-        f02wuc(n, a, tda, ncolb, b, tdb, wantq, q, tdq, sv, wantp, iter, e, failinfo, fail);
-    }
-    static void reduce(Integer n, T a[], Integer tda, double d[], double e[], Integer ncoly, T y[],
-                       Integer tdy, Zor_Boolean wantq, T q[], Integer tdq, ZorError *fail) noexcept {
-        f02swc(n, a, tda, d, e, ncoly, y, tdy, wantq, q, tdq, fail);
-    }
-    static void right_factor(Integer n, T a[], Integer tda, Integer ncoly, T y[], Integer tdy,
-                             ZorError *fail) noexcept {
-        f02sxc(n, a, tda, ncoly, y, tdy, fail);
-    }
-    static void iterate(Integer n, double d[], double e[], Integer ncolb, T b[], Integer tdb,
-                        Integer nrowy, T y[], Integer tdy, Integer ncolz, T z[], Integer tdz,
-                        Integer *iter, Integer *failinfo, ZorError *fail) noexcept {
-        f02syc(n, d, e, ncolb, b, tdb, nrowy, y, tdy, ncolz, z, tdz, iter, failinfo, fail);
-    }
-    static void qr(Integer m, Integer n, T a[], Integer tda, T zeta[], ZorError *fail) noexcept {
-        f01qcc(m, n, a, tda, zeta, fail);
-    }
-    static void apply_qt(Integer m, Integer n, T a[], Integer tda, const T zeta[], Integer ncolb,
-                         T b[], Integer tdb, ZorError *fail) noexcept {
-        f01qdc(Zor_Trans, Zor_ScalarsSeparate, m, n, a, tda, zeta, ncolb, b, tdb, fail);
-    }
-    static void form_q(Integer m, Integer n, Integer ncolq, T a[], Integer tda, const T zeta[],
-                       ZorError *fail) noexcept {
-        f01qec(Zor_ScalarsSeparate, m, n, ncolq, a, tda, zeta, fail);
-    }
-    static void rq(Integer m, Integer n, T a[], Integer tda, T zeta[], ZorError *fail) noexcept {
-        f01qjc(m, n, a, tda, zeta, fail);
-    }
-    static void form_rows(Integer m, Integer n, Integer nrowp, T a[], Integer tda, const T zeta[],
-                          ZorError *fail) noexcept {
-        f01qkc(Zor_ScalarsSeparate, m, n, nrowp, a, tda, zeta, fail);
-    }
-    static void copy_upper(Integer m, Integer n, const T a[], Integer tda, T b[], Integer tdb) noexcept {
-        f06qfc(Zor_UpperMatrix, m, n, a, tda, b, tdb);
-    }
-    static void copy(Integer n, const T x[], Integer incx, T y[], Integer incy) noexcept {
-        f06efc(n, x, incx, y, incy);
-    }
-    static void times(Integer trans, Integer m, Integer n, const T a[], Integer tda, const T x[],
-                      Integer incx, T y[], Integer incy) noexcept {
-        f06pac(trans, m, n, 1.0, a, tda, x, incx, 0.0, y, incy);
-    }
-};
-
-}  // namespace
-
 extern "C" ZOR_API void f02wuc(Integer n, double a[], Integer tda, Integer ncolb, double b[],
                                Integer tdb, Zor_Boolean wantq, double q[], Integer tdq,
                                double sv[], Zor_Boolean wantp, Integer *iter, double e[],
                                Integer *failinfo, ZorError *fail) {
-    zor::linalg::svd_of_triangle<RealSvd>(n, a, tda, ncolb, b, tdb, wantq, q, tdq, sv, wantp, iter,
-                                          e, failinfo, fail);
+    zor::linalg::svd_of_triangle(n, a, tda, ncolb, b, tdb, wantq, q, tdq, sv, wantp, iter,
+                                 e, failinfo, fail);
 }
 
 extern "C" ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb,
@@ -225,6 +159,6 @@ extern "C" ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, In
                                Integer tdq, double sv[], Zor_Boolean wantp, double pt[],
                                Integer tdpt, Integer *iter, double e[], Integer *failinfo,
                                ZorError *fail) {
-    zor::linalg::svd_of_general<RealSvd>(m, n, a, tda, ncolb, b, tdb, wantq, q, tdq, sv, wantp, pt,
-                                         tdpt, iter, e, failinfo, fail);
+    zor::linalg::svd_of_general(m, n, a, tda, ncolb, b, tdb, wantq, q, tdq, sv, wantp, pt,
+                                tdpt, iter, e, failinfo, fail);
 }
