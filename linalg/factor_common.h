@@ -1,5 +1,6 @@
-// Pieces every dense factorisation of this folder shares: element offsets,
-// workspace counts and the scaled determinant d1 * 2^id.
+// Pieces every dense factorisation of this folder shares: workspace counts,
+// the argument checks of the solves, the reciprocal row norm and the scaled
+// determinant d1 * 2^id.
 //
 // The determinant of an LU or Cholesky factorisation is the running product
 // of its pivots. It is held as a mantissa d1 and an exponent id, a multiple

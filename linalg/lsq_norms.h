@@ -1,5 +1,7 @@
-// Pieces of the rank-revealing least-squares family that other routines of
-// the library call but that are not exported.
+// Two norms of the least-squares family (defined in lsq_norms.cpp) that
+// are not exported: the exact ||R^-1||_F behind its condition number, and
+// the strided Euclidean norm the QZ eigenvectors (qz.cpp) are normalised
+// with.
 #pragma once
 
 #include <cstddef>

@@ -649,7 +649,7 @@ extern "C" ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double 
     // stride, in the arithmetic of f04jgw.
     for (Integer j = 0; j < n;) {
         if (alfa[j].im == 0.0) {
-            const double nrm = zor::linalg::strided_norm(n, &V(0, j), tdv);
+            const double nrm = zor::linalg::strided_norm(n, V.ptr(0, j), tdv);
             for (Integer i = 0; i < n; ++i) V(i, j) = V(i, j) / nrm;
             ++j;
             continue;
@@ -664,8 +664,8 @@ extern "C" ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double 
             }
         }
         const Complex c{V(l, j), -V(l, j + 1)};
-        const double nr = zor::linalg::strided_norm(n, &V(0, j), tdv);
-        const double ni = zor::linalg::strided_norm(n, &V(0, j + 1), tdv);
+        const double nr = zor::linalg::strided_norm(n, V.ptr(0, j), tdv);
+        const double ni = zor::linalg::strided_norm(n, V.ptr(0, j + 1), tdv);
         const double nrm = zor::cx::abs(Complex{nr, ni});
         const double den = zor::cx::abs(c) * nrm;
         for (Integer m = 0; m < n; ++m) {
