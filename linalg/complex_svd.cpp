@@ -14,7 +14,8 @@
 // the phases u' kept on the super-diagonal; the real bidiagonal QR
 // iteration (f02uyc) finishes R = Q S P^H, applying its real rotations to
 // the complex factors. A general matrix is first reduced to a triangle by
-// the complex QR (m >= n) or RQ (m < n) factorisation.
+// the complex QR (m >= n) or RQ (m < n) factorisation. f02xuc and f02xec
+// run the drivers of svd_driver.h, which the real decompositions share.
 //
 // A rotation has a real cosine c and a complex sine s; from the left it is
 // A := G A with G = [[c, conj(s)], [-s, c]], from the right A := A G^H.
@@ -54,12 +55,9 @@ extern "C" ZOR_API void f02uwc(Integer n, Complex a[], Integer tda, double d[], 
                                Integer ncoly, Complex y[], Integer tdy, Zor_Boolean wantq,
                                Complex q[], Integer tdq, ZorError *fail) {
     static const char name[] = "f02uwc";
-    if (zor::linalg::triangle_arguments_bad(name, n, tda, ncoly, "ncoly", tdy, "tdy", false, fail))
+    if (zor::linalg::reduction_arguments_bad(name, n, tda, ncoly, "ncoly", tdy, "tdy", wantq, tdq,
+                                             fail))
         return;
-    if (wantq && tdq < n) {
-        zor::report(fail, name, ZE_TDQ_LT_N, "tdq", tdq, "n", n, "tdq", "n");
-        return;
-    }
     if (n == 0) {
         zor::report_success(fail, name);
         return;

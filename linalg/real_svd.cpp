@@ -9,6 +9,8 @@
 // zeroed. f02sxc rebuilds those rotations to form P_t^T or apply it; the
 // bidiagonal QR iteration (f02syc) finishes R = Q S P^T. A general matrix
 // is first reduced to a triangle by Householder QR (m >= n) or RQ (m < n).
+// f02wuc and f02wec run the drivers of svd_driver.h, which the complex
+// decompositions share.
 //
 // Inner routines report into records of the caller's own; any failure of
 // theirs is reported under the caller's name, and the caller stops there.
@@ -28,12 +30,9 @@ extern "C" void f02swc(Integer n, double a[], Integer tda, double d[], double e[
                        double y[], Integer tdy, Zor_Boolean wantq, double q[], Integer tdq,
                        ZorError *fail) {
     static const char name[] = "f02swc";
-    if (zor::linalg::triangle_arguments_bad(name, n, tda, ncoly, "ncoly", tdy, "tdy", false, fail))
+    if (zor::linalg::reduction_arguments_bad(name, n, tda, ncoly, "ncoly", tdy, "tdy", wantq, tdq,
+                                             fail))
         return;
-    if (wantq && tdq < n) {
-        zor::report(fail, name, ZE_TDQ_LT_N, "tdq", tdq, "n", n, "tdq", "n");
-        return;
-    }
     if (n == 0) {
         zor::report_success(fail, name);
         return;

@@ -61,6 +61,20 @@ inline bool triangle_arguments_bad(const char *name, Integer n, Integer tda, Int
     return false;
 }
 
+// The same checks with td >= ncol always, then wantq and tdq >= n: those
+// of the reductions (f02swc, f02uwc) and of the triangle driver.
+inline bool reduction_arguments_bad(const char *name, Integer n, Integer tda, Integer ncol,
+                                    const char *ncol_name, Integer td, const char *td_name,
+                                    Zor_Boolean wantq, Integer tdq, ZorError *fail) noexcept {
+    if (triangle_arguments_bad(name, n, tda, ncol, ncol_name, td, td_name, false, fail))
+        return true;
+    if (wantq && tdq < n) {
+        report(fail, name, ZE_TDQ_LT_N, "tdq", tdq, "n", n, "tdq", "n");
+        return true;
+    }
+    return false;
+}
+
 // The routines each driver calls, for either element type.
 inline void svd_triangle(Integer n, double a[], Integer tda, Integer ncolb, double b[],
                          Integer tdb, Zor_Boolean wantq, double q[], Integer tdq, double sv[],
@@ -181,11 +195,7 @@ void svd_of_triangle(Integer n, T a[], Integer tda, Integer ncolb, T b[], Intege
         report_success(fail, name);
         return;
     }
-    if (triangle_arguments_bad(name, n, tda, ncolb, "ncolb", tdb, "tdb", false, fail)) return;
-    if (wantq && tdq < n) {
-        report(fail, name, ZE_TDQ_LT_N, "tdq", tdq, "n", n, "tdq", "n");
-        return;
-    }
+    if (reduction_arguments_bad(name, n, tda, ncolb, "ncolb", tdb, "tdb", wantq, tdq, fail)) return;
 
     ZorError inner = quiet_record();
     bidiag_reduce(n, a, tda, sv, e, ncolb, b, tdb, wantq, q, tdq, &inner);
