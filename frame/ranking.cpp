@@ -10,7 +10,6 @@
 #include "frame/sort_checks.h"
 #include "frame/report.h"
 #include "zorvane/m01.h"
-#include "zorvane/p01.h"
 
 namespace zor {
 namespace {
@@ -236,7 +235,7 @@ extern "C" ZOR_API void m01ctc(void *data, uint32_t n, uint32_t size, Integer st
     if (inner.code == ZE_NOERROR) m01zac(index.data(), n, &inner);
     if (inner.code == ZE_NOERROR) m01esc(data, n, size, stride, index.data(), &inner);
     if (inner.code != ZE_NOERROR) {
-        p01acc(inner.message, inner.code, name, fail);
+        zor::report_inner(fail, name, inner);
         return;
     }
     zor::report_success(fail, name);

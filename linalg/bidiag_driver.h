@@ -24,10 +24,10 @@
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "kernels/matrix_utils.h"
-#include "linalg/svd.h"
+#include "linalg/bidiag_steps.h"
 #include "zorvane/f06.h"
 
-namespace zor::bidiag_detail {
+namespace zor::linalg {
 
 // The larger of two magnitudes; a NaN in a is passed over, so that a NaN
 // neighbour never makes an element look negligible.
@@ -67,9 +67,6 @@ inline void scale_both_pow2(Integer n, int p, double d[], double e[]) noexcept {
     for (Integer i = 0; i + 1 < n; ++i) e[i] = std::ldexp(e[i], p);
 }
 
-}  // namespace zor::bidiag_detail
-
-namespace zor {
 
 // The whole of f02syc (T = double) or f02uyc (T = Complex), reporting
 // under name: b (n x ncolb) becomes Q^T b, y (nrowy x n) y Q, z
@@ -78,7 +75,6 @@ template <class T>
 void bidiag_svd(const char *name, Integer n, double d[], double e[], Integer ncolb, T b[],
                 Integer tdb, Integer nrowy, T y[], Integer tdy, Integer ncolz, T z[], Integer tdz,
                 Integer *iter, Integer *failinfo, ZorError *fail) noexcept {
-    using namespace bidiag_detail;
     if (n < 0) {
         report(fail, name, ZE_INT_ARG_LT, "n", "0", "n", n);
         return;
@@ -212,4 +208,4 @@ void bidiag_svd(const char *name, Integer n, double d[], double e[], Integer nco
     report(fail, name, ZE_QR_NOT_CONV, *iter);
 }
 
-}  // namespace zor
+}  // namespace zor::linalg

@@ -7,18 +7,12 @@
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "linalg/bidiag_driver.h"
-#include "linalg/svd.h"
+#include "linalg/bidiag_steps.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
-namespace {
-
-using zor::bidiag_detail::larger;
-
-}  // namespace
-
-namespace zor {
+namespace zor::linalg {
 
 BidiagSplit bidiag_split_test(Integer k, const double d[], const double e[]) noexcept {
     const double eps = x02ajc();
@@ -149,12 +143,12 @@ void bidiag_qr_sweep(Integer l, Integer k, double d[], double e[], double c, dou
     E[k - 1] = r;
 }
 
-}  // namespace zor
+}  // namespace zor::linalg
 
 extern "C" ZOR_API void f02syc(Integer n, double d[], double e[], Integer ncolb, double b[],
                                Integer tdb, Integer nrowy, double y[], Integer tdy,
                                Integer ncolz, double z[], Integer tdz, Integer *iter,
                                Integer *failinfo, ZorError *fail) {
-    zor::bidiag_svd("f02syc", n, d, e, ncolb, b, tdb, nrowy, y, tdy, ncolz, z, tdz, iter, failinfo,
-                    fail);
+    zor::linalg::bidiag_svd("f02syc", n, d, e, ncolb, b, tdb, nrowy, y, tdy, ncolz, z, tdz, iter,
+                            failinfo, fail);
 }

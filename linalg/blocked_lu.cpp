@@ -16,6 +16,7 @@
 #include <cmath>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/factor_common.h"
 #include "linalg/tuning_table.h"
@@ -23,8 +24,6 @@
 #include "zorvane/f06.h"
 #include "zorvane/f07.h"
 #include "zorvane/x02.h"
-
-using zor::linalg::at;
 
 namespace {
 
@@ -48,9 +47,10 @@ extern "C" ZOR_API void f07zaz(Integer ispec, const char *name, Integer *ival, I
 
 extern "C" ZOR_API void f07adj(Integer ncols, double a[], Integer tda, Integer k1, Integer k2,
                                const double piv[], Integer incp) {
+    const zor::Matrix<double> A(a, tda);
     auto swap = [&](Integer i, double entry) {
         const Integer ip = pivot_row(entry);
-        if (ip != i + 1) f06egc(ncols, a + at(i, tda, 0), 1, a + at(ip - 1, tda, 0), 1);
+        if (ip != i + 1) f06egc(ncols, A.row(i), 1, A.row(ip - 1), 1);
     };
     if (incp > 0) {
         for (Integer i = k1 - 1, m = 0; i <= k2 - 1; ++i, ++m)
@@ -78,14 +78,15 @@ extern "C" ZOR_API void f07adh(Integer m, Integer n, double a[], Integer tda, do
     }
     const double eps = x02ajc();
     const Integer mn = m < n ? m : n;
+    const zor::Matrix<double> A(a, tda);
     for (Integer j = 0; j < mn; ++j) {
         // Column j of L.
-        f06pac(Zor_NoTrans, m - j, j, -1.0, a + at(j, tda, 0), tda, a + at(0, tda, j), tda, 1.0,
-               a + at(j, tda, j), tda);
+        f06pac(Zor_NoTrans, m - j, j, -1.0, A.row(j), tda, A.ptr(0, j), tda, 1.0,
+               A.ptr(j, j), tda);
         double best = 0.0;
         Integer p = j + 1;
         for (Integer i = j; i < m; ++i) {
-            const double v = std::fabs(a[at(i, tda, j)]) * piv[i];
+            const double v = std::fabs(A(i, j)) * piv[i];
             if (v > best) {
                 best = v;
                 p = i + 1;
@@ -97,12 +98,12 @@ extern "C" ZOR_API void f07adh(Integer m, Integer n, double a[], Integer tda, do
             *info = j + 1;
             return;
         }
-        if (p != j + 1) f06egc(n, a + at(j, tda, 0), 1, a + at(p - 1, tda, 0), 1);
+        if (p != j + 1) f06egc(n, A.row(j), 1, A.row(p - 1), 1);
         if (j + 1 < n) {
             // Row j of U.
-            f06pac(Zor_Trans, j, n - j - 1, -1.0, a + at(0, tda, j + 1), tda, a + at(j, tda, 0), 1,
-                   1.0, a + at(j, tda, j + 1), 1);
-            f06edc(n - j - 1, 1.0 / a[at(j, tda, j)], a + at(j, tda, j + 1), 1);
+            f06pac(Zor_Trans, j, n - j - 1, -1.0, A.ptr(0, j + 1), tda, A.row(j), 1,
+                   1.0, A.ptr(j, j + 1), 1);
+            f06edc(n - j - 1, 1.0 / A(j, j), A.ptr(j, j + 1), 1);
         }
     }
 }
@@ -123,11 +124,12 @@ extern "C" ZOR_API void f07adg(Integer m, Integer n, double a[], Integer tda, do
         return;
     }
     for (Integer i = 0; i < m; ++i) piv[i] = 0.0;
+    const zor::Matrix<double> A(a, tda);
     // Each row summed in column order.
     for (Integer j = 0; j < n; ++j)
-        for (Integer i = 0; i < m; ++i) piv[i] += a[at(i, tda, j)] * a[at(i, tda, j)];
+        for (Integer i = 0; i < m; ++i) piv[i] += A(i, j) * A(i, j);
     for (Integer i = 0; i < m; ++i) {
-        piv[i] = zor::linalg::reciprocal_row_norm(n, a + at(i, tda, 0), 1, piv[i]);
+        piv[i] = zor::linalg::reciprocal_row_norm(n, A.row(i), 1, piv[i]);
         if (piv[i] == 0.0) {
             *info = i + 1;
             return;
@@ -144,10 +146,10 @@ extern "C" ZOR_API void f07adg(Integer m, Integer n, double a[], Integer tda, do
     for (Integer j = 0; j < mn; j += nb) {
         const Integer jb = mn - j < nb ? mn - j : nb;
         // Bring the panel up to date and factorise it.
-        f06yac(Zor_NoTrans, Zor_NoTrans, m - j, jb, j, -1.0, a + at(j, tda, 0), tda,
-               a + at(0, tda, j), tda, 1.0, a + at(j, tda, j), tda);
+        f06yac(Zor_NoTrans, Zor_NoTrans, m - j, jb, j, -1.0, A.row(j), tda,
+               A.ptr(0, j), tda, 1.0, A.ptr(j, j), tda);
         Integer iinfo = 0;
-        f07adh(m - j, jb, a + at(j, tda, j), tda, piv + j, &iinfo);
+        f07adh(m - j, jb, A.ptr(j, j), tda, piv + j, &iinfo);
         // The panel's row numbers made global (on a failure, those it chose
         // up to the failing column, so that piv means the same as on the
         // unblocked path).
@@ -161,12 +163,12 @@ extern "C" ZOR_API void f07adg(Integer m, Integer n, double a[], Integer tda, do
         f07adj(j, a, tda, j + 1, j + jb, piv, 1);
         if (j + jb < n) {
             const Integer rest = n - j - jb;
-            f07adj(rest, a + at(0, tda, j + jb), tda, j + 1, j + jb, piv, 1);
+            f07adj(rest, A.ptr(0, j + jb), tda, j + 1, j + jb, piv, 1);
             // The block row of U to the right of the panel.
-            f06yac(Zor_NoTrans, Zor_NoTrans, jb, rest, j, -1.0, a + at(j, tda, 0), tda,
-                   a + at(0, tda, j + jb), tda, 1.0, a + at(j, tda, j + jb), tda);
+            f06yac(Zor_NoTrans, Zor_NoTrans, jb, rest, j, -1.0, A.row(j), tda,
+                   A.ptr(0, j + jb), tda, 1.0, A.ptr(j, j + jb), tda);
             f06yjc(Zor_LeftSide, Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, jb, rest, 1.0,
-                   a + at(j, tda, j), tda, a + at(j, tda, j + jb), tda);
+                   A.ptr(j, j), tda, A.ptr(j, j + jb), tda);
         }
     }
 }
@@ -221,9 +223,10 @@ extern "C" ZOR_API void f07fdz(Zor_UploType uplo, Integer n, double a[], Integer
                                Integer *info) {
     if (!cholesky_args_ok("f07fdz", uplo, n, tda, info)) return;
     const bool lower = uplo == Zor_Lower;
+    const zor::Matrix<double> A(a, tda);
     for (Integer j = 0; j < n; ++j) {
-        double *d = a + at(j, tda, j);
-        const double *done = lower ? a + at(j, tda, 0) : a + at(0, tda, j);
+        double *d = A.ptr(j, j);
+        const double *done = lower ? A.row(j) : A.ptr(0, j);
         const Integer inc = lower ? 1 : tda;
         double ajj = *d - f06eac(j, done, inc, done, inc);
         if (ajj <= 0.0) {
@@ -235,13 +238,13 @@ extern "C" ZOR_API void f07fdz(Zor_UploType uplo, Integer n, double a[], Integer
         *d = ajj;
         if (j + 1 < n) {
             if (lower) {
-                f06pac(Zor_NoTrans, n - j - 1, j, -1.0, a + at(j + 1, tda, 0), tda, done, 1, 1.0,
-                       a + at(j + 1, tda, j), tda);
-                f06edc(n - j - 1, 1.0 / ajj, a + at(j + 1, tda, j), tda);
+                f06pac(Zor_NoTrans, n - j - 1, j, -1.0, A.row(j + 1), tda, done, 1, 1.0,
+                       A.ptr(j + 1, j), tda);
+                f06edc(n - j - 1, 1.0 / ajj, A.ptr(j + 1, j), tda);
             } else {
-                f06pac(Zor_Trans, j, n - j - 1, -1.0, a + at(0, tda, j + 1), tda, done, tda, 1.0,
-                       a + at(j, tda, j + 1), 1);
-                f06edc(n - j - 1, 1.0 / ajj, a + at(j, tda, j + 1), 1);
+                f06pac(Zor_Trans, j, n - j - 1, -1.0, A.ptr(0, j + 1), tda, done, tda, 1.0,
+                       A.ptr(j, j + 1), 1);
+                f06edc(n - j - 1, 1.0 / ajj, A.ptr(j, j + 1), 1);
             }
         }
     }
@@ -257,37 +260,38 @@ extern "C" ZOR_API void f07fdc(Zor_UploType uplo, Integer n, double a[], Integer
         f07fdz(uplo, n, a, tda, info);
         return;
     }
+    const zor::Matrix<double> A(a, tda);
     for (Integer j = 0; j < n; j += nb) {
         const Integer jb = n - j < nb ? n - j : nb;
         const Integer rest = n - j - jb;
         Integer iinfo = 0;
         if (uplo == Zor_Lower) {
-            f06ypc(Zor_Lower, Zor_NoTrans, jb, j, -1.0, a + at(j, tda, 0), tda, 1.0,
-                   a + at(j, tda, j), tda);
-            f07fdz(Zor_Lower, jb, a + at(j, tda, j), tda, &iinfo);
+            f06ypc(Zor_Lower, Zor_NoTrans, jb, j, -1.0, A.row(j), tda, 1.0,
+                   A.ptr(j, j), tda);
+            f07fdz(Zor_Lower, jb, A.ptr(j, j), tda, &iinfo);
             if (iinfo > 0) {
                 *info = iinfo + j;
                 return;
             }
             if (rest > 0) {
-                f06yac(Zor_NoTrans, Zor_Trans, rest, jb, j, -1.0, a + at(j + jb, tda, 0), tda,
-                       a + at(j, tda, 0), tda, 1.0, a + at(j + jb, tda, j), tda);
+                f06yac(Zor_NoTrans, Zor_Trans, rest, jb, j, -1.0, A.row(j + jb), tda,
+                       A.row(j), tda, 1.0, A.ptr(j + jb, j), tda);
                 f06yjc(Zor_RightSide, Zor_Lower, Zor_Trans, Zor_NonUnitDiag, rest, jb, 1.0,
-                       a + at(j, tda, j), tda, a + at(j + jb, tda, j), tda);
+                       A.ptr(j, j), tda, A.ptr(j + jb, j), tda);
             }
         } else {
-            f06ypc(Zor_Upper, Zor_Trans, jb, j, -1.0, a + at(0, tda, j), tda, 1.0,
-                   a + at(j, tda, j), tda);
-            f07fdz(Zor_Upper, jb, a + at(j, tda, j), tda, &iinfo);
+            f06ypc(Zor_Upper, Zor_Trans, jb, j, -1.0, A.ptr(0, j), tda, 1.0,
+                   A.ptr(j, j), tda);
+            f07fdz(Zor_Upper, jb, A.ptr(j, j), tda, &iinfo);
             if (iinfo > 0) {
                 *info = iinfo + j;
                 return;
             }
             if (rest > 0) {
-                f06yac(Zor_Trans, Zor_NoTrans, jb, rest, j, -1.0, a + at(0, tda, j), tda,
-                       a + at(0, tda, j + jb), tda, 1.0, a + at(j, tda, j + jb), tda);
+                f06yac(Zor_Trans, Zor_NoTrans, jb, rest, j, -1.0, A.ptr(0, j), tda,
+                       A.ptr(0, j + jb), tda, 1.0, A.ptr(j, j + jb), tda);
                 f06yjc(Zor_LeftSide, Zor_Upper, Zor_Trans, Zor_NonUnitDiag, jb, rest, 1.0,
-                       a + at(j, tda, j), tda, a + at(j, tda, j + jb), tda);
+                       A.ptr(j, j), tda, A.ptr(j, j + jb), tda);
             }
         }
     }
@@ -322,8 +326,10 @@ extern "C" ZOR_API void f04aac(double a[], Integer tda, const double b[], Intege
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
+    const zor::Matrix<double> C(c, tdc);
+    const zor::Matrix<const double> B(b, tdb);
     for (Integer i = 0; i < n; ++i)
-        for (Integer j = 0; j < m; ++j) c[at(i, tdc, j)] = b[at(i, tdb, j)];
+        for (Integer j = 0; j < m; ++j) C(i, j) = B(i, j);
     Integer info = 0;
     f07adg(n, n, a, tda, piv.data(), &info);
     if (info != 0) {

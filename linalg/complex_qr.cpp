@@ -20,6 +20,7 @@
 
 #include "frame/alloc.h"
 #include "frame/complex.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/complex_rq.h"
 #include "zorvane/f01.h"
@@ -33,15 +34,10 @@ using std::ptrdiff_t;
 constexpr Complex kZero{0.0, 0.0};
 constexpr Complex kOne{1.0, 0.0};
 
-// Element (i, j), numbered from 0, of a row-major matrix.
-inline Complex *at(Complex a[], Integer tda, Integer i, Integer j) noexcept {
-    return a + static_cast<ptrdiff_t>(i) * tda + j;
-}
-
 // The scalar of reflection i, as wheret says where it lies.
 inline Complex scalar_of(Zor_ReflectorPlace wheret, const Complex a[], Integer tda,
                          const Complex theta[], Integer i) noexcept {
-    return wheret == Zor_ScalarsSeparate ? theta[i] : a[static_cast<ptrdiff_t>(i) * tda + i];
+    return wheret == Zor_ScalarsSeparate ? theta[i] : zor::Matrix<const Complex>(a, tda)(i, i);
 }
 
 inline bool bad_place(Zor_ReflectorPlace wheret) noexcept {
@@ -75,9 +71,10 @@ extern "C" ZOR_API void f01rcc(Integer m, Integer n, Complex a[], Integer tda, C
     }
 
     const Integer k = std::min(m - 1, n);
+    const zor::Matrix<Complex> A(a, tda);
     for (Integer i = 0; i < k; ++i) {
-        Complex *aii = at(a, tda, i, i);
-        f06hrc(m - i - 1, aii, at(a, tda, i + 1, i), tda, 0.0, &theta[i]);
+        Complex *aii = A.ptr(i, i);
+        f06hrc(m - i - 1, aii, A.ptr(i + 1, i), tda, 0.0, &theta[i]);
         const Complex t = theta[i];
         if (t.re > 0.0) {
             if (i + 1 < n) {
@@ -85,7 +82,7 @@ extern "C" ZOR_API void f01rcc(Integer m, Integer n, Complex a[], Integer tda, C
                 // their places hold w.
                 const Complex beta = *aii;
                 *aii = Complex{t.re, 0.0};
-                Complex *block = at(a, tda, i, i + 1);
+                Complex *block = A.ptr(i, i + 1);
                 f06sac(Zor_ConjTrans, m - i, n - i - 1, kOne, block, tda, aii, tda, kZero,
                        &theta[i + 1], 1);
                 f06snc(m - i, n - i - 1, minus(gamma_of(t)), aii, tda, &theta[i + 1], 1, block,
@@ -94,11 +91,11 @@ extern "C" ZOR_API void f01rcc(Integer m, Integer n, Complex a[], Integer tda, C
             }
         } else if (t.im != 0.0) {
             // The unit scalar acts on the whole of row i.
-            f06gdc(n - i - 1, t, at(a, tda, i, i + 1), 1);
+            f06gdc(n - i - 1, t, A.ptr(i, i + 1), 1);
         }
     }
     // A square matrix: the last diagonal element is made real on its own.
-    if (m == n) f06hrc(0, at(a, tda, n - 1, n - 1), nullptr, 1, 0.0, &theta[n - 1]);
+    if (m == n) f06hrc(0, A.ptr(n - 1, n - 1), nullptr, 1, 0.0, &theta[n - 1]);
     zor::report_success(fail, name);
 }
 
@@ -148,16 +145,18 @@ extern "C" ZOR_API void f01rdc(Zor_TransType trans, Zor_ReflectorPlace wheret, I
     // Q^H B = P_(n-1) ... P_0 B takes the reflections in ascending order,
     // Q B = P_0^H ... P_(n-1)^H B in descending order with conj(gamma).
     const bool conjugated = trans == Zor_ConjTrans;
+    const zor::Matrix<Complex> B(b, tdb);
+    const zor::Matrix<Complex> A(a, tda);
     for (Integer t = 0; t < n; ++t) {
         const Integer i = conjugated ? t : n - 1 - t;
         const Complex th = scalar_of(wheret, a, tda, theta, i);
-        Complex *bi = at(b, tdb, i, 0);
+        Complex *bi = B.row(i);
         if (th.re <= 0.0) {
             if (th.im != 0.0) f06gdc(ncolb, conjugated ? th : zor::cx::conj(th), bi, 1);
             continue;
         }
         const Complex g = conjugated ? gamma_of(th) : zor::cx::conj(gamma_of(th));
-        Complex *aii = at(a, tda, i, i);
+        Complex *aii = A.ptr(i, i);
         const Complex kept = *aii;
         *aii = Complex{th.re, 0.0};
         f06sac(Zor_ConjTrans, m - i, ncolb, kOne, bi, tdb, aii, tda, kZero, w.data(), 1);
@@ -213,25 +212,26 @@ extern "C" ZOR_API void f01rec(Zor_ReflectorPlace wheret, Integer m, Integer n, 
     // ncolq or higher leave those columns alone (their vectors vanish in
     // rows 0 .. ncolq-1).
     const Integer kq = std::min(n, ncolq);
-    if (kq > 1) f06thc(Zor_UpperMatrix, kq - 1, kq - 1, kZero, kZero, at(a, tda, 0, 1), tda);
+    const zor::Matrix<Complex> A(a, tda);
+    if (kq > 1) f06thc(Zor_UpperMatrix, kq - 1, kq - 1, kZero, kZero, A.ptr(0, 1), tda);
     Integer formed = 0;  // columns right of the current one already formed
     if (ncolq > n) {
-        f06thc(Zor_GeneralMatrix, n, ncolq - n, kZero, kZero, at(a, tda, 0, n), tda);
-        f06thc(Zor_GeneralMatrix, m - n, ncolq - n, kZero, kOne, at(a, tda, n, n), tda);
+        f06thc(Zor_GeneralMatrix, n, ncolq - n, kZero, kZero, A.ptr(0, n), tda);
+        f06thc(Zor_GeneralMatrix, m - n, ncolq - n, kZero, kOne, A.ptr(n, n), tda);
         formed = ncolq - n;
     }
     for (Integer i = kq - 1; i >= 0; --i) {
         const Complex th = scalar_of(wheret, a, tda, theta, i);
-        Complex *aii = at(a, tda, i, i);
+        Complex *aii = A.ptr(i, i);
         if (th.re <= 0.0) {
             // Column i is P_i^H e_i = conj(theta_i) e_i (e_i for no reflection).
             *aii = th.im != 0.0 ? zor::cx::conj(th) : kOne;
-            f06hbc(m - i - 1, kZero, at(a, tda, i + 1, i), tda);
+            f06hbc(m - i - 1, kZero, A.ptr(i + 1, i), tda);
         } else {
             const Complex gc = zor::cx::conj(gamma_of(th));
             *aii = Complex{th.re, 0.0};
             if (i + 1 < m && formed >= 1) {
-                Complex *f = at(a, tda, i, i + 1);
+                Complex *f = A.ptr(i, i + 1);
                 f06sac(Zor_ConjTrans, m - i, formed, kOne, f, tda, aii, tda, kZero, w.data(), 1);
                 f06snc(m - i, formed, minus(gc), aii, tda, w.data(), 1, f, tda);
             }
@@ -244,7 +244,7 @@ extern "C" ZOR_API void f01rec(Zor_ReflectorPlace wheret, Integer m, Integer n, 
     zor::report_success(fail, name);
 }
 
-namespace zor {
+namespace zor::linalg {
 
 void rq_reflector_complex(Integer len1, Integer len2, Complex *alpha, Complex x1[],
                           Integer incx1, Complex x2[], Integer incx2, double tol,
@@ -302,7 +302,7 @@ void rq_reflector_complex(Integer len1, Integer len2, Complex *alpha, Complex x1
     *alpha = Complex{beta, 0.0};
 }
 
-}  // namespace zor
+}  // namespace zor::linalg
 
 namespace {
 
@@ -337,30 +337,31 @@ extern "C" void f01rjc(Integer m, Integer n, Complex a[], Integer tda, Complex t
     // n = m it is empty, and the column m - 1 that p then names belongs to R.
     const Integer n2 = n - m;
     const Integer p = n > m ? m : m - 1;
+    const zor::Matrix<Complex> A(a, tda);
     for (Integer r = m - 1; r >= 0; --r) {
-        Complex *row = at(a, tda, r, 0);
-        Complex *z2 = at(a, tda, r, p);
-        Complex *arr = at(a, tda, r, r);
+        Complex *row = A.row(r);
+        Complex *z2 = A.ptr(r, p);
+        Complex *arr = A.ptr(r, r);
         // Row r times P'_r is the conjugate of P'_r^H applied to the
         // conjugated row: the reflection is generated for the conjugated
         // row and its scalar stored conjugated.
         conjugate(r, row);
         conjugate(n2, z2);
         Complex alpha = zor::cx::conj(*arr);
-        zor::rq_reflector_complex(r, n2, &alpha, row, 1, z2, 1, 0.0, &theta[r]);
+        zor::linalg::rq_reflector_complex(r, n2, &alpha, row, 1, z2, 1, 0.0, &theta[r]);
         theta[r] = zor::cx::conj(theta[r]);
         const Complex t = theta[r];
         if (t.re <= 0.0) {
-            if (t.im != 0.0) f06gdc(r, t, at(a, tda, 0, r), tda);
+            if (t.im != 0.0) f06gdc(r, t, A.ptr(0, r), tda);
         } else if (r > 0) {
             // Rows 0 .. r-1 times P'_r; w lives in theta[0 .. r-1], whose
             // scalars are not made yet.
             const Complex g = minus(gamma_of(t));
             *arr = Complex{t.re, 0.0};
             f06sac(Zor_NoTrans, r, r + 1, kOne, a, tda, row, 1, kZero, theta, 1);
-            f06sac(Zor_NoTrans, r, n2, kOne, at(a, tda, 0, p), tda, z2, 1, kOne, theta, 1);
+            f06sac(Zor_NoTrans, r, n2, kOne, A.ptr(0, p), tda, z2, 1, kOne, theta, 1);
             f06snc(r, r + 1, g, theta, 1, row, 1, a, tda);
-            f06snc(r, n2, g, theta, 1, z2, 1, at(a, tda, 0, p), tda);
+            f06snc(r, n2, g, theta, 1, z2, 1, A.ptr(0, p), tda);
         }
         // Without a reflection the pivot keeps its value (alpha is its
         // conjugate, which differs in the sign of a zero imaginary part).
@@ -411,21 +412,22 @@ extern "C" void f01rkc(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer 
 
     const Integer n2 = n - m;
     const Integer p = n > m ? m : m - 1;
-    if (m > 1) f06thc(Zor_UpperMatrix, m - 1, m - 1, kZero, kZero, at(a, tda, 0, 1), tda);
+    const zor::Matrix<Complex> A(a, tda);
+    if (m > 1) f06thc(Zor_UpperMatrix, m - 1, m - 1, kZero, kZero, A.ptr(0, 1), tda);
     Integer q = 0;  // rows m .. rowp-1, begun as rows of the identity
     if (rowp > m) {
         q = rowp - m;
-        f06thc(Zor_GeneralMatrix, q, m, kZero, kZero, at(a, tda, m, 0), tda);
-        f06thc(Zor_GeneralMatrix, q, n2, kZero, kOne, at(a, tda, m, m), tda);
+        f06thc(Zor_GeneralMatrix, q, m, kZero, kZero, A.row(m), tda);
+        f06thc(Zor_GeneralMatrix, q, n2, kZero, kOne, A.ptr(m, m), tda);
     }
     // Row i of Q is e_i^T P'_0^H P'_1^H ... P'_(m-1)^H: every formed row
     // takes the reflections from P'_0 onwards; row r is e_r^T until P'_r
     // reaches it. Only the n - m columns from p belong to a second part.
     for (Integer r = 0; r < m; ++r) {
         const Complex t = scalar_of(wheret, a, tda, theta, r);
-        Complex *row = at(a, tda, r, 0);
-        Complex *z2 = at(a, tda, r, p);
-        Complex *arr = at(a, tda, r, r);
+        Complex *row = A.row(r);
+        Complex *z2 = A.ptr(r, p);
+        Complex *arr = A.ptr(r, r);
         if (t.re <= 0.0) {
             f06hbc(r, kZero, row, 1);
             f06hbc(n2, kZero, z2, 1);
@@ -437,16 +439,16 @@ extern "C" void f01rkc(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer 
         if (r > 0) {
             // Column r of rows 0 .. r-1 is zero and is left out of w.
             f06sac(Zor_NoTrans, r, r, kOne, a, tda, row, 1, kZero, w, 1);
-            f06sac(Zor_NoTrans, r, n2, kOne, at(a, tda, 0, p), tda, z2, 1, kOne, w, 1);
+            f06sac(Zor_NoTrans, r, n2, kOne, A.ptr(0, p), tda, z2, 1, kOne, w, 1);
             f06snc(r, r + 1, minus(gc), w, 1, row, 1, a, tda);
-            f06snc(r, n2, minus(gc), w, 1, z2, 1, at(a, tda, 0, p), tda);
+            f06snc(r, n2, minus(gc), w, 1, z2, 1, A.ptr(0, p), tda);
         }
         if (q > 0) {
-            Complex *lower = at(a, tda, m, 0);
-            f06sac(Zor_NoTrans, q, n2, kOne, at(a, tda, m, p), tda, z2, 1, kZero, w, 1);
+            Complex *lower = A.row(m);
+            f06sac(Zor_NoTrans, q, n2, kOne, A.ptr(m, p), tda, z2, 1, kZero, w, 1);
             f06sac(Zor_NoTrans, q, r, kOne, lower, tda, row, 1, kOne, w, 1);
             f06snc(q, r + 1, minus(gc), w, 1, row, 1, lower, tda);
-            f06snc(q, n2, minus(gc), w, 1, z2, 1, at(a, tda, m, p), tda);
+            f06snc(q, n2, minus(gc), w, 1, z2, 1, A.ptr(m, p), tda);
         }
         // Row r becomes e_r^T P'_r^H = e_r^T - conj(gamma_r) Re(theta_r) u_r^H.
         const Complex f = zor::cx::scale(gc, -t.re);

@@ -39,7 +39,7 @@ void f01rkc(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer rowp, Compl
 
 }  // extern "C"
 
-namespace zor {
+namespace zor::linalg {
 
 // Generates the complex reflection that maps (alpha; x1; x2) to (beta; 0; 0)
 // with beta real, x1 of len1 and x2 of len2 elements at strides incx1 and
@@ -54,4 +54,4 @@ void rq_reflector_complex(Integer len1, Integer len2, Complex *alpha, Complex x1
                           Integer incx1, Complex x2[], Integer incx2, double tol,
                           Complex *theta) noexcept;
 
-}  // namespace zor
+}  // namespace zor::linalg

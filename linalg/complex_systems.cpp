@@ -3,7 +3,7 @@
 // (f04akc), the one-call solver (f04adc), the Cholesky factorisation
 // A = U^H U (f01bnc) and the solve with its factor (f04awc).
 //
-// Method. f03ahc follows the real Crout factorisation (lu_real.cpp) with
+// Method. f03ahc follows the real Crout factorisation (real_lu.cpp) with
 // two differences: the row scales are the sums of squared moduli of the
 // rows (not reciprocal norms), and a pivot is rejected only when the
 // determinant's larger part becomes exactly zero, so there is no 8 eps
@@ -16,15 +16,13 @@
 
 #include "frame/alloc.h"
 #include "frame/complex.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/factor_common.h"
 #include "zorvane/f01.h"
 #include "zorvane/f03.h"
 #include "zorvane/f04.h"
 #include "zorvane/f06.h"
-#include "zorvane/p01.h"
-
-using zor::linalg::at;
 
 namespace {
 
@@ -69,9 +67,10 @@ extern "C" ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivo
         s[i] = 0.0;
         f[i] = 1.0;
     }
+    const zor::Matrix<Complex> A(a, tda);
     for (Integer j = 0; j < n; ++j)
         for (Integer i = 0; i < n; ++i) {
-            const Complex v = a[at(i, tda, j)];
+            const Complex v = A(i, j);
             s[i] = s[i] + v.re * v.re + v.im * v.im;
         }
     for (Integer i = 0; i < n; ++i) {
@@ -79,7 +78,7 @@ extern "C" ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivo
             f[i] = s[i] < DBL_MIN ? 0x1p600 : 0x1p-600;
             s[i] = 0.0;
             for (Integer j = 0; j < n; ++j) {
-                const Complex v = a[at(i, tda, j)];
+                const Complex v = A(i, j);
                 const double re = v.re * f[i], im = v.im * f[i];
                 s[i] = s[i] + re * re + im * im;
             }
@@ -96,7 +95,7 @@ extern "C" ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivo
         double best = 0.0;
         Integer p = k;
         for (Integer i = k; i < n; ++i) {
-            const Complex c = a[at(i, tda, k)];
+            const Complex c = A(i, k);
             const double re = c.re * f[i], im = c.im * f[i];
             const double v = (re * re + im * im) / s[i];
             if (v > best) {
@@ -106,12 +105,12 @@ extern "C" ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivo
         }
         if (p != k) {
             det = zor::cx::neg(det);
-            swap_rows(a + at(k, tda, 0), a + at(p, tda, 0), n);
+            swap_rows(A.row(k), A.row(p), n);
             s[p] = s[k];
             f[p] = f[k];
         }
         pivot[k] = p + 1;
-        det = zor::cx::mul(det, a[at(k, tda, k)]);
+        det = zor::cx::mul(det, A(k, k));
         const double m = std::fabs(det.re) <= std::fabs(det.im) ? det.im : det.re;
         if (m == 0.0) {
             *d1 = det;
@@ -121,10 +120,10 @@ extern "C" ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivo
         }
         zor::linalg::normalise_det(det, exponent);
         if (k + 1 < n) {
-            Complex *u = a + at(0, tda, k + 1);
+            Complex *u = A.ptr(0, k + 1);
             f06sjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, k + 1, a, tda, u, tda);
-            f06sac(Zor_NoTrans, n - k - 1, k + 1, kMinusOne, a + at(k + 1, tda, 0), tda, u, tda,
-                   kOne, a + at(k + 1, tda, k + 1), tda);
+            f06sac(Zor_NoTrans, n - k - 1, k + 1, kMinusOne, A.row(k + 1), tda, u, tda,
+                   kOne, A.ptr(k + 1, k + 1), tda);
         }
     }
     *d1 = det;
@@ -137,9 +136,10 @@ extern "C" ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integ
     static const char *const name = "f04akc";
     if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb)) return;
     zor::clear_code(fail);
+    const zor::Matrix<Complex> B(b, tdb);
     for (Integer i = 0; i < n; ++i) {
         const Integer p = pivot[i] - 1;
-        if (p != i) swap_rows(b + at(i, tdb, 0), b + at(p, tdb, 0), nrhs);
+        if (p != i) swap_rows(B.row(i), B.row(p), nrhs);
     }
     for (Integer j = 0; j < nrhs; ++j) {
         f06sjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, a, tda, b + j, tdb);
@@ -152,8 +152,10 @@ extern "C" ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda
                                Integer tdb, Complex x[], Integer tdx, ZorError *fail) {
     static const char *const name = "f04adc";
     if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb, tdx)) return;
+    const zor::Matrix<Complex> X(x, tdx);
+    const zor::Matrix<const Complex> B(b, tdb);
     for (Integer i = 0; i < n; ++i)
-        for (Integer j = 0; j < nrhs; ++j) x[at(i, tdx, j)] = b[at(i, tdb, j)];
+        for (Integer j = 0; j < nrhs; ++j) X(i, j) = B(i, j);
     zor::Buffer<Integer> pivot(zor::linalg::count(n));
     if (!pivot.ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
@@ -168,13 +170,13 @@ extern "C" ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda
         return;
     }
     if (inner.code != ZE_NOERROR) {
-        p01acc(inner.message, inner.code, name, fail);
+        zor::report_inner(fail, name, inner);
         return;
     }
     inner = zor::quiet_record();
     f04akc(n, nrhs, a, tda, pivot.data(), x, tdx, &inner);
     if (inner.code != ZE_NOERROR) {
-        p01acc(inner.message, inner.code, name, fail);
+        zor::report_inner(fail, name, inner);
         return;
     }
     zor::report_success(fail, name);
@@ -190,11 +192,12 @@ extern "C" ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag
         zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
         return;
     }
+    const zor::Matrix<Complex> A(a, tda);
     for (Integer i = 0; i < n; ++i) {
         // Row i takes column i of the lower triangle unconjugated, so it
         // holds the conjugates of A's elements until the scaling below.
-        for (Integer j = i + 1; j < n; ++j) a[at(i, tda, j)] = a[at(j, tda, i)];
-        Complex *aii = a + at(i, tda, i);
+        for (Integer j = i + 1; j < n; ++j) A(i, j) = A(j, i);
+        Complex *aii = A.ptr(i, i);
         if (aii->im != 0.0) {
             char element[32];
             zor::format_text(element, sizeof element, "a[%ld][%ld]", i, i);
@@ -202,7 +205,7 @@ extern "C" ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag
             return;
         }
         const Complex t = *aii;
-        f06sac(Zor_ConjTrans, i, n - i, kMinusOne, a + at(0, tda, i), tda, a + at(0, tda, i), tda,
+        f06sac(Zor_ConjTrans, i, n - i, kMinusOne, A.ptr(0, i), tda, A.ptr(0, i), tda,
                kOne, aii, 1);
         const double x = aii->re;
         *aii = t;
@@ -214,7 +217,7 @@ extern "C" ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag
         const double r = 1.0 / std::sqrt(x);
         rdiag[i] = r;
         for (Integer j = i + 1; j < n; ++j) {
-            Complex &e = a[at(i, tda, j)];
+            Complex &e = A(i, j);
             e = Complex{e.re * r, e.im * -r};
         }
     }
@@ -227,22 +230,25 @@ extern "C" ZOR_API void f04awc(Integer n, Integer nrhs, Complex a[], Integer tda
     static const char *const name = "f04awc";
     zor::clear_code(fail);
     if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb, tdx)) return;
+    const zor::Matrix<Complex> A(a, tda);
+    const zor::Matrix<Complex> X(x, tdx);
+    const zor::Matrix<const Complex> B(b, tdb);
     // U's real diagonal goes onto the diagonal of a for the kernels, A's
     // into rdiag meanwhile; both are put back at the end.
     for (Integer i = 0; i < n; ++i) {
         const double t = 1.0 / rdiag[i];
-        rdiag[i] = a[at(i, tda, i)].re;
-        a[at(i, tda, i)] = Complex{t, 0.0};
+        rdiag[i] = A(i, i).re;
+        A(i, i) = Complex{t, 0.0};
     }
     for (Integer j = 0; j < nrhs; ++j) {
-        for (Integer i = 0; i < n; ++i) x[at(i, tdx, j)] = b[at(i, tdb, j)];
+        for (Integer i = 0; i < n; ++i) X(i, j) = B(i, j);
         f06sjc(Zor_Upper, Zor_ConjTrans, Zor_NonUnitDiag, n, a, tda, x + j, tdx);
         f06sjc(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, n, a, tda, x + j, tdx);
     }
     for (Integer i = 0; i < n; ++i) {
         const double t = rdiag[i];
-        rdiag[i] = zor::cx::div(kOne, a[at(i, tda, i)]).re;
-        a[at(i, tda, i)] = Complex{t, 0.0};
+        rdiag[i] = zor::cx::div(kOne, A(i, i)).re;
+        A(i, i) = Complex{t, 0.0};
     }
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, name);
 }

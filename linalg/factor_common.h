@@ -1,5 +1,6 @@
-// Pieces every dense factorisation of this folder shares: element offsets,
-// workspace counts and the scaled determinant d1 * 2^id.
+// Pieces every dense factorisation of this folder shares: workspace counts,
+// the argument checks of the solves, the reciprocal row norm and the scaled
+// determinant d1 * 2^id.
 //
 // The determinant of an LU or Cholesky factorisation is the running product
 // of its pivots. It is held as a mantissa d1 and an exponent id, a multiple
@@ -18,11 +19,6 @@
 #include "zorvane/types.h"
 
 namespace zor::linalg {
-
-// Offset of element (i, j) of a matrix with trailing dimension td.
-inline std::ptrdiff_t at(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<std::ptrdiff_t>(i) * td + j;
-}
 
 // The element count of a workspace for order n; 0 for a size the routine
 // will reject, so no absurd request reaches the allocator.

@@ -11,34 +11,23 @@
 #include <cstdint>
 #include <utility>
 
+#include "frame/matrix.h"
 #include "linalg/hessenberg.h"
 #include "zorvane/f01.h"
 #include "zorvane/f06.h"
 
-namespace {
-
-// Element (i, j), both numbered from 1.
-inline double &el(double a[], Integer td, Integer i, Integer j) noexcept {
-    return a[static_cast<std::ptrdiff_t>(i - 1) * td + (j - 1)];
-}
-
-inline double el(const double a[], Integer td, Integer i, Integer j) noexcept {
-    return a[static_cast<std::ptrdiff_t>(i - 1) * td + (j - 1)];
-}
-
-}  // namespace
-
-namespace zor {
+namespace zor::linalg {
 
 void balance_exchange(Integer m, double a[], Integer tda, double scale[], Integer last,
                       Integer first, Integer n, Integer j) noexcept {
     scale[m - 1] = static_cast<double>(j);
     if (j == m) return;
-    for (Integer i = 1; i <= last; ++i) std::swap(el(a, tda, i, j), el(a, tda, i, m));
-    for (Integer i = first; i <= n; ++i) std::swap(el(a, tda, j, i), el(a, tda, m, i));
+    const auto A = zor::Matrix<double>::from_one(a, tda);
+    for (Integer i = 1; i <= last; ++i) std::swap(A(i, j), A(i, m));
+    for (Integer i = first; i <= n; ++i) std::swap(A(j, i), A(m, i));
 }
 
-}  // namespace zor
+}  // namespace zor::linalg
 
 extern "C" ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda, Integer *low,
                                Integer *high, double scale[]) {
@@ -47,6 +36,7 @@ extern "C" ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda
     Integer k = 1;
     Integer l = n;
 
+    const auto A = zor::Matrix<double>::from_one(a, tda);
     // Rows with no off-diagonal element in columns 1..l go to the bottom,
     // the highest-numbered first.
     while (l >= 1) {
@@ -54,14 +44,14 @@ extern "C" ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda
         for (Integer j = l; j >= 1; --j) {
             double r = 0.0;
             for (Integer i = 1; i <= l; ++i)
-                if (i != j) r += std::fabs(el(a, tda, j, i));
+                if (i != j) r += std::fabs(A(j, i));
             if (r == 0.0) {
                 found = j;
                 break;
             }
         }
         if (found == 0) break;
-        zor::balance_exchange(l, a, tda, scale, l, 1, n, found);
+        zor::linalg::balance_exchange(l, a, tda, scale, l, 1, n, found);
         --l;
     }
 
@@ -72,14 +62,14 @@ extern "C" ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda
         for (Integer j = k; j <= l; ++j) {
             double c = 0.0;
             for (Integer i = k; i <= l; ++i)
-                if (i != j) c += std::fabs(el(a, tda, i, j));
+                if (i != j) c += std::fabs(A(i, j));
             if (c == 0.0) {
                 found = j;
                 break;
             }
         }
         if (found == 0) break;
-        zor::balance_exchange(k, a, tda, scale, l, k, n, found);
+        zor::linalg::balance_exchange(k, a, tda, scale, l, k, n, found);
         ++k;
     }
 
@@ -99,8 +89,8 @@ extern "C" ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda
             double r = 0.0;
             for (Integer j = k; j <= l; ++j) {
                 if (j == i) continue;
-                c += std::fabs(el(a, tda, j, i));
-                r += std::fabs(el(a, tda, i, j));
+                c += std::fabs(A(j, i));
+                r += std::fabs(A(i, j));
             }
             // An infinite or NaN sum (or one that overflowed) admits no
             // factor, and the loops below would not end on it: the index
@@ -125,8 +115,8 @@ extern "C" ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda
                 g = 1.0 / f;
                 scale[i - 1] = scale[i - 1] * f;
                 changed = true;
-                for (Integer j = k; j <= n; ++j) el(a, tda, i, j) *= g;
-                for (Integer j = 1; j <= l; ++j) el(a, tda, j, i) *= f;
+                for (Integer j = k; j <= n; ++j) A(i, j) *= g;
+                for (Integer j = 1; j <= l; ++j) A(j, i) *= f;
             }
         }
     }
@@ -137,33 +127,34 @@ extern "C" ZOR_API void f01akc(Integer n, Integer low, Integer high, double a[],
     const Integer k = low;
     const Integer l = high;
     if (k + 1 > l) return;
+    const auto A = zor::Matrix<double>::from_one(a, tda);
     for (Integer j = k + 1; j <= n; ++j) {
         if (j <= l) {
             // Pivot: the first of the largest magnitudes in column j-1.
             Integer m = j;
             double x = 0.0;
             for (Integer i = j; i <= l; ++i) {
-                if (std::fabs(el(a, tda, i, j - 1)) > std::fabs(x)) {
-                    x = el(a, tda, i, j - 1);
+                if (std::fabs(A(i, j - 1)) > std::fabs(x)) {
+                    x = A(i, j - 1);
                     m = i;
                 }
             }
             pivot[j - 1] = m;
             if (m != j) {
-                for (Integer i = k; i <= n; ++i) std::swap(el(a, tda, m, i), el(a, tda, j, i));
-                for (Integer i = 1; i <= l; ++i) std::swap(el(a, tda, i, m), el(a, tda, i, j));
+                for (Integer i = k; i <= n; ++i) std::swap(A(m, i), A(j, i));
+                for (Integer i = 1; i <= l; ++i) std::swap(A(i, m), A(i, j));
             }
             if (x != 0.0 && j < l) {
-                for (Integer i = j + 1; i <= l; ++i) el(a, tda, i, j - 1) /= x;
-                f06pac(Zor_NoTrans, l, l - j, 1.0, &el(a, tda, 1, j + 1), tda,
-                       &el(a, tda, j + 1, j - 1), tda, 1.0, &el(a, tda, 1, j), tda);
+                for (Integer i = j + 1; i <= l; ++i) A(i, j - 1) /= x;
+                f06pac(Zor_NoTrans, l, l - j, 1.0, A.ptr(1, j + 1), tda,
+                       A.ptr(j + 1, j - 1), tda, 1.0, A.ptr(1, j), tda);
             }
         }
-        f06pjc(Zor_Lower, Zor_NoTrans, Zor_UnitDiag, j - k, &el(a, tda, k + 1, k), tda,
-               &el(a, tda, k + 1, j), tda);
+        f06pjc(Zor_Lower, Zor_NoTrans, Zor_UnitDiag, j - k, A.ptr(k + 1, k), tda,
+               A.ptr(k + 1, j), tda);
         if (j < l) {
-            f06pac(Zor_NoTrans, l - j, j - k, -1.0, &el(a, tda, j + 1, k), tda,
-                   &el(a, tda, k + 1, j), tda, 1.0, &el(a, tda, j + 1, j), tda);
+            f06pac(Zor_NoTrans, l - j, j - k, -1.0, A.ptr(j + 1, k), tda,
+                   A.ptr(k + 1, j), tda, 1.0, A.ptr(j + 1, j), tda);
         }
     }
 }
@@ -172,13 +163,15 @@ extern "C" ZOR_API void f01apc(Integer n, Integer low, Integer high, const Integ
                                const double a[], Integer tda, double v[], Integer tdv) {
     const Integer k = low;
     const Integer l = high;
+    const auto V = zor::Matrix<double>::from_one(v, tdv);
+    const auto A = zor::Matrix<const double>::from_one(a, tda);
     for (Integer i = 1; i <= n; ++i)
-        for (Integer j = 1; j <= n; ++j) el(v, tdv, i, j) = (i == j) ? 1.0 : 0.0;
+        for (Integer j = 1; j <= n; ++j) V(i, j) = (i == j) ? 1.0 : 0.0;
     for (Integer i = l; i >= k + 1; --i) {
-        for (Integer j = k + 1; j <= i - 1; ++j) el(v, tdv, i, j) = el(a, tda, i, j - 1);
+        for (Integer j = k + 1; j <= i - 1; ++j) V(i, j) = A(i, j - 1);
         const Integer p = pivot[i - 1];
         if (p != i)
-            for (Integer j = k + 1; j <= l; ++j) std::swap(el(v, tdv, i, j), el(v, tdv, p, j));
+            for (Integer j = k + 1; j <= l; ++j) std::swap(V(i, j), V(p, j));
     }
 }
 
@@ -187,14 +180,15 @@ extern "C" ZOR_API void f01auc(Integer n, Integer low, Integer high, Integer m,
     if (m <= 0) return;
     const Integer k = low;
     const Integer l = high;
+    const auto Z = zor::Matrix<double>::from_one(z, tdz);
     for (Integer i = k; i <= l; ++i) {
         const double s = scale[i - 1];
-        for (Integer j = 1; j <= m; ++j) el(z, tdz, i, j) *= s;
+        for (Integer j = 1; j <= m; ++j) Z(i, j) *= s;
     }
     auto undo = [&](Integer i) {
         const Integer p = static_cast<Integer>(scale[i - 1]);
         if (p != i)
-            for (Integer j = 1; j <= m; ++j) std::swap(el(z, tdz, i, j), el(z, tdz, p, j));
+            for (Integer j = 1; j <= m; ++j) std::swap(Z(i, j), Z(p, j));
     };
     for (Integer i = k - 1; i >= 1; --i) undo(i);
     for (Integer i = l + 1; i <= n; ++i) undo(i);

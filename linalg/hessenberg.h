@@ -3,7 +3,7 @@
 
 #include "zorvane/types.h"
 
-namespace zor {
+namespace zor::linalg {
 
 // Records j as the interchange of position m (scale[m-1] := j) and, when
 // j != m, exchanges columns j and m over rows 1..last and rows j and m over
@@ -13,4 +13,4 @@ namespace zor {
 void balance_exchange(Integer m, double a[], Integer tda, double scale[], Integer last,
                       Integer first, Integer n, Integer j) noexcept;
 
-}  // namespace zor
+}  // namespace zor::linalg

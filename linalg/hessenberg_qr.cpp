@@ -13,16 +13,13 @@
 #include <cstdint>
 
 #include "frame/complex.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
 namespace {
-
-inline double &el(double a[], Integer td, Integer i, Integer j) noexcept {
-    return a[static_cast<std::ptrdiff_t>(i - 1) * td + (j - 1)];
-}
 
 struct HessNorm {
     double norm;   // sum of |h(i, j)| over the Hessenberg part
@@ -31,8 +28,9 @@ struct HessNorm {
 
 HessNorm hessenberg_norm(Integer n, double h[], Integer tdh) noexcept {
     double norm = 0.0;
+    const auto H = zor::Matrix<double>::from_one(h, tdh);
     for (Integer i = 1; i <= n; ++i)
-        for (Integer j = (i > 1 ? i - 1 : 1); j <= n; ++j) norm += std::fabs(el(h, tdh, i, j));
+        for (Integer j = (i > 1 ? i - 1 : 1); j <= n; ++j) norm += std::fabs(H(i, j));
     const std::int64_t nn = n;
     const std::int64_t count = nn + nn * (nn + 1) / 2 - 1;
     return {norm, static_cast<double>(count)};
@@ -50,10 +48,10 @@ constexpr int kSafeExponent = 256;
 // The exponent e by which the Hessenberg part of h is divided (2^e), 0 when
 // it needs no scaling.
 int range_exponent(Integer n, const double h[], Integer tdh) noexcept {
+    const auto H = zor::Matrix<const double>::from_one(h, tdh);
     double big = 0.0;
     for (Integer i = 1; i <= n; ++i)
-        for (Integer j = (i > 1 ? i - 1 : 1); j <= n; ++j)
-            big = std::fmax(big, std::fabs(h[static_cast<std::ptrdiff_t>(i - 1) * tdh + (j - 1)]));
+        for (Integer j = (i > 1 ? i - 1 : 1); j <= n; ++j) big = std::fmax(big, std::fabs(H(i, j)));
     if (!(big > 0.0) || !std::isfinite(big)) return 0;
     int e = 0;
     std::frexp(big, &e);
@@ -61,8 +59,9 @@ int range_exponent(Integer n, const double h[], Integer tdh) noexcept {
 }
 
 void scale_hessenberg(Integer n, double h[], Integer tdh, int e) noexcept {
+    const auto H = zor::Matrix<double>::from_one(h, tdh);
     for (Integer i = 1; i <= n; ++i)
-        for (Integer j = (i > 1 ? i - 1 : 1); j <= n; ++j) el(h, tdh, i, j) = std::ldexp(el(h, tdh, i, j), -e);
+        for (Integer j = (i > 1 ? i - 1 : 1); j <= n; ++j) H(i, j) = std::ldexp(H(i, j), -e);
 }
 
 void unscale(Complex r[], Integer from, Integer to, int e) noexcept {
@@ -87,6 +86,8 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
     std::int64_t itn = 30 * static_cast<std::int64_t>(n);
     const Integer last_col = n;
 
+    const auto H = zor::Matrix<double>::from_one(h, tdh);
+    const auto V = zor::Matrix<double>::from_one(v, tdv);
     while (en >= low) {
         Integer its = 0;
         const Integer na = en - 1;
@@ -94,27 +95,27 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
             // Look for a single small subdiagonal element.
             Integer l = en;
             for (; l > low; --l) {
-                double s = std::fabs(el(h, tdh, l - 1, l - 1)) + std::fabs(el(h, tdh, l, l));
+                double s = std::fabs(H(l - 1, l - 1)) + std::fabs(H(l, l));
                 if (s < tiny) s = mean;
-                if (std::fabs(el(h, tdh, l, l - 1)) <= acc * s) break;
+                if (std::fabs(H(l, l - 1)) <= acc * s) break;
             }
-            double x = el(h, tdh, en, en);
+            double x = H(en, en);
             if (l == en) {  // one eigenvalue
-                if (vectors) el(h, tdh, en, en) = x + t;
+                if (vectors) H(en, en) = x + t;
                 r[en - 1] = zor::cx::make(x + t, 0.0);
                 iter[en - 1] = its;
                 en = na;
                 break;
             }
-            double y = el(h, tdh, na, na);
-            double w = el(h, tdh, en, na) * el(h, tdh, na, en);
+            double y = H(na, na);
+            double w = H(en, na) * H(na, en);
             if (l == na) {  // two eigenvalues
                 double p = (y - x) / 2.0;
                 double q = p * p + w;
                 double zz = std::sqrt(std::fabs(q));
                 if (vectors) {
-                    el(h, tdh, en, en) = x + t;
-                    el(h, tdh, na, na) = y + t;
+                    H(en, en) = x + t;
+                    H(na, na) = y + t;
                 }
                 x = x + t;
                 iter[en - 1] = -its;
@@ -141,27 +142,27 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
                     if (zz != 0.0) rb = x - w / zz;
                     r[na - 1] = zor::cx::make(ra, 0.0);
                     r[en - 1] = zor::cx::make(rb, 0.0);
-                    const double xx = el(h, tdh, en, na);
+                    const double xx = H(en, na);
                     const double rr = zor::cx::abs(zor::cx::make(xx, zz));
                     p = xx / rr;
                     q = zz / rr;
                     for (Integer j = na; j <= n; ++j) {
-                        const double u = el(h, tdh, na, j);
-                        const double w2 = el(h, tdh, en, j);
-                        el(h, tdh, na, j) = q * u + p * w2;
-                        el(h, tdh, en, j) = q * w2 - p * u;
+                        const double u = H(na, j);
+                        const double w2 = H(en, j);
+                        H(na, j) = q * u + p * w2;
+                        H(en, j) = q * w2 - p * u;
                     }
                     for (Integer i = 1; i <= en; ++i) {
-                        const double u = el(h, tdh, i, na);
-                        const double w2 = el(h, tdh, i, en);
-                        el(h, tdh, i, na) = q * u + p * w2;
-                        el(h, tdh, i, en) = q * w2 - p * u;
+                        const double u = H(i, na);
+                        const double w2 = H(i, en);
+                        H(i, na) = q * u + p * w2;
+                        H(i, en) = q * w2 - p * u;
                     }
                     for (Integer i = low; i <= high; ++i) {
-                        const double u = el(v, tdv, i, na);
-                        const double w2 = el(v, tdv, i, en);
-                        el(v, tdv, i, na) = q * u + p * w2;
-                        el(v, tdv, i, en) = q * w2 - p * u;
+                        const double u = V(i, na);
+                        const double w2 = V(i, en);
+                        V(i, na) = q * u + p * w2;
+                        V(i, en) = q * w2 - p * u;
                     }
                 } else {
                     r[na - 1] = zor::cx::make(x + p, zz);
@@ -176,8 +177,8 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
             }
             if (its == 10 || its == 20) {  // exceptional shift
                 t += x;
-                for (Integer i = low; i <= en; ++i) el(h, tdh, i, i) -= x;
-                const double s = std::fabs(el(h, tdh, en, na)) + std::fabs(el(h, tdh, na, en - 2));
+                for (Integer i = low; i <= en; ++i) H(i, i) -= x;
+                const double s = std::fabs(H(en, na)) + std::fabs(H(na, en - 2));
                 x = 0.75 * s;
                 y = x;
                 w = -0.4375 * s * s;
@@ -189,33 +190,33 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
             Integer m = en - 2;
             double p = 0.0, q = 0.0, rv = 0.0, z = 0.0, s = 0.0;
             for (;; --m) {
-                z = el(h, tdh, m, m);
+                z = H(m, m);
                 rv = x - z;
                 s = y - z;
-                p = (rv * s - w) / el(h, tdh, m + 1, m) + el(h, tdh, m, m + 1);
-                q = el(h, tdh, m + 1, m + 1) - z - rv - s;
-                rv = el(h, tdh, m + 2, m + 1);
+                p = (rv * s - w) / H(m + 1, m) + H(m, m + 1);
+                q = H(m + 1, m + 1) - z - rv - s;
+                rv = H(m + 2, m + 1);
                 s = std::fabs(p) + std::fabs(q) + std::fabs(rv);
                 p = p / s;
                 q = q / s;
                 rv = rv / s;
                 if (m == l) break;
-                if (std::fabs(el(h, tdh, m, m - 1)) * (std::fabs(q) + std::fabs(rv)) <=
+                if (std::fabs(H(m, m - 1)) * (std::fabs(q) + std::fabs(rv)) <=
                     acc * std::fabs(p) *
-                        (std::fabs(el(h, tdh, m - 1, m - 1)) + std::fabs(z) +
-                         std::fabs(el(h, tdh, m + 1, m + 1))))
+                        (std::fabs(H(m - 1, m - 1)) + std::fabs(z) +
+                         std::fabs(H(m + 1, m + 1))))
                     break;
             }
-            for (Integer i = m + 2; i <= en; ++i) el(h, tdh, i, i - 2) = 0.0;
-            for (Integer i = m + 3; i <= en; ++i) el(h, tdh, i, i - 3) = 0.0;
+            for (Integer i = m + 2; i <= en; ++i) H(i, i - 2) = 0.0;
+            for (Integer i = m + 3; i <= en; ++i) H(i, i - 3) = 0.0;
 
             // The double QR step on rows and columns m..en.
             for (Integer k = m; k <= na; ++k) {
                 const bool notlast = (k != na);
                 if (k != m) {
-                    p = el(h, tdh, k, k - 1);
-                    q = el(h, tdh, k + 1, k - 1);
-                    rv = notlast ? el(h, tdh, k + 2, k - 1) : 0.0;
+                    p = H(k, k - 1);
+                    q = H(k + 1, k - 1);
+                    rv = notlast ? H(k + 2, k - 1) : 0.0;
                     x = std::fabs(p) + std::fabs(q) + std::fabs(rv);
                     if (x == 0.0) continue;
                     p = p / x;
@@ -225,9 +226,9 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
                 s = std::sqrt(p * p + q * q + rv * rv);
                 if (p < 0.0) s = -s;
                 if (k != m) {
-                    el(h, tdh, k, k - 1) = -s * x;
+                    H(k, k - 1) = -s * x;
                 } else if (l != m) {
-                    el(h, tdh, k, k - 1) = -el(h, tdh, k, k - 1);
+                    H(k, k - 1) = -H(k, k - 1);
                 }
                 p = p + s;
                 x = p / s;
@@ -237,33 +238,33 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
                 rv = rv / p;
                 const Integer jend = vectors ? last_col : en;
                 for (Integer j = k; j <= jend; ++j) {
-                    double pp = el(h, tdh, k, j) + q * el(h, tdh, k + 1, j);
+                    double pp = H(k, j) + q * H(k + 1, j);
                     if (notlast) {
-                        pp = pp + rv * el(h, tdh, k + 2, j);
-                        el(h, tdh, k + 2, j) = el(h, tdh, k + 2, j) - pp * z;
+                        pp = pp + rv * H(k + 2, j);
+                        H(k + 2, j) = H(k + 2, j) - pp * z;
                     }
-                    el(h, tdh, k + 1, j) = el(h, tdh, k + 1, j) - pp * y;
-                    el(h, tdh, k, j) = el(h, tdh, k, j) - pp * x;
+                    H(k + 1, j) = H(k + 1, j) - pp * y;
+                    H(k, j) = H(k, j) - pp * x;
                 }
                 const Integer iend = (k + 3 < en) ? k + 3 : en;
                 for (Integer i = vectors ? 1 : l; i <= iend; ++i) {
-                    double pp = x * el(h, tdh, i, k) + y * el(h, tdh, i, k + 1);
+                    double pp = x * H(i, k) + y * H(i, k + 1);
                     if (notlast) {
-                        pp = pp + z * el(h, tdh, i, k + 2);
-                        el(h, tdh, i, k + 2) = el(h, tdh, i, k + 2) - pp * rv;
+                        pp = pp + z * H(i, k + 2);
+                        H(i, k + 2) = H(i, k + 2) - pp * rv;
                     }
-                    el(h, tdh, i, k + 1) = el(h, tdh, i, k + 1) - pp * q;
-                    el(h, tdh, i, k) = el(h, tdh, i, k) - pp;
+                    H(i, k + 1) = H(i, k + 1) - pp * q;
+                    H(i, k) = H(i, k) - pp;
                 }
                 if (vectors) {
                     for (Integer i = low; i <= high; ++i) {
-                        double pp = x * el(v, tdv, i, k) + y * el(v, tdv, i, k + 1);
+                        double pp = x * V(i, k) + y * V(i, k + 1);
                         if (notlast) {
-                            pp = pp + z * el(v, tdv, i, k + 2);
-                            el(v, tdv, i, k + 2) = el(v, tdv, i, k + 2) - pp * rv;
+                            pp = pp + z * V(i, k + 2);
+                            V(i, k + 2) = V(i, k + 2) - pp * rv;
                         }
-                        el(v, tdv, i, k + 1) = el(v, tdv, i, k + 1) - pp * q;
-                        el(v, tdv, i, k) = el(v, tdv, i, k) - pp;
+                        V(i, k + 1) = V(i, k + 1) - pp * q;
+                        V(i, k) = V(i, k) - pp;
                     }
                 }
             }
@@ -278,17 +279,19 @@ void schur_vectors(Integer n, Integer low, Integer high, double acc, double h[],
                    double v[], Integer tdv, const Complex r[], double norm) noexcept {
     if (norm == 0.0) return;
     const double epsnorm = acc * norm;
+    const auto H = zor::Matrix<double>::from_one(h, tdh);
+    const auto V = zor::Matrix<double>::from_one(v, tdv);
     for (Integer en = n; en >= 1; --en) {
         const double p = r[en - 1].re;
         const double q = r[en - 1].im;
         const Integer na = en - 1;
         if (q == 0.0) {
             // Real vector in column en.
-            el(h, tdh, en, en) = 1.0;
+            H(en, en) = 1.0;
             double z = 0.0, s = 0.0;
             for (Integer i = na; i >= 1; --i) {
-                const double w = el(h, tdh, i, i) - p;
-                const double rr = el(h, tdh, i, en);
+                const double w = H(i, i) - p;
+                const double rr = H(i, en);
                 const double im = r[i - 1].im;
                 if (im < 0.0) {
                     z = w;
@@ -304,49 +307,49 @@ void schur_vectors(Integer n, Integer low, Integer high, double acc, double h[],
                     } else {
                         // The quotient would be huge: scale the vector down
                         // instead.
-                        for (Integer e = 1; e <= en; ++e) el(h, tdh, e, en) *= epsnorm;
+                        for (Integer e = 1; e <= en; ++e) H(e, en) *= epsnorm;
                         x = -rr;
                     }
-                    el(h, tdh, i, en) = x;
-                    for (Integer e = 1; e <= i - 1; ++e) el(h, tdh, e, en) += el(h, tdh, e, i) * x;
+                    H(i, en) = x;
+                    for (Integer e = 1; e <= i - 1; ++e) H(e, en) += H(e, i) * x;
                 } else {
-                    const double xx = el(h, tdh, i, i + 1);
-                    const double y = el(h, tdh, i + 1, i);
+                    const double xx = H(i, i + 1);
+                    const double y = H(i + 1, i);
                     const double dre = r[i - 1].re - p;
                     const double d = dre * dre + im * im;
                     const double tt = (xx * s - rr * z) / d;
-                    el(h, tdh, i, en) = tt;
-                    el(h, tdh, i + 1, en) =
+                    H(i, en) = tt;
+                    H(i + 1, en) =
                         std::fabs(xx) > std::fabs(z) ? (-rr - w * tt) / xx : (-s - y * tt) / z;
-                    const double t2 = el(h, tdh, i + 1, en);
+                    const double t2 = H(i + 1, en);
                     for (Integer e = 1; e <= i - 1; ++e)
-                        el(h, tdh, e, en) = el(h, tdh, e, en) + el(h, tdh, e, i) * tt +
-                                            el(h, tdh, e, i + 1) * t2;
+                        H(e, en) = H(e, en) + H(e, i) * tt +
+                                            H(e, i + 1) * t2;
                 }
             }
         } else if (q < 0.0) {
             // Complex vector of the eigenvalue p - i q at position na: real
             // parts in column na, imaginary parts in column en.
-            if (std::fabs(el(h, tdh, en, na)) > std::fabs(el(h, tdh, na, en))) {
-                el(h, tdh, na, na) = q / el(h, tdh, en, na);
-                el(h, tdh, na, en) = -(el(h, tdh, en, en) - p) / el(h, tdh, en, na);
+            if (std::fabs(H(en, na)) > std::fabs(H(na, en))) {
+                H(na, na) = q / H(en, na);
+                H(na, en) = -(H(en, en) - p) / H(en, na);
             } else {
-                const Complex c = zor::cx::div(zor::cx::make(0.0, -el(h, tdh, na, en)),
-                                               zor::cx::make(el(h, tdh, na, na) - p, q));
-                el(h, tdh, na, na) = c.re;
-                el(h, tdh, na, en) = c.im;
+                const Complex c = zor::cx::div(zor::cx::make(0.0, -H(na, en)),
+                                               zor::cx::make(H(na, na) - p, q));
+                H(na, na) = c.re;
+                H(na, en) = c.im;
             }
-            el(h, tdh, en, na) = 0.0;
-            el(h, tdh, en, en) = 1.0;
+            H(en, na) = 0.0;
+            H(en, en) = 1.0;
             for (Integer e = 1; e <= na - 1; ++e) {
-                el(h, tdh, e, en) += el(h, tdh, e, na) * el(h, tdh, na, en);
-                el(h, tdh, e, na) = el(h, tdh, e, na) * el(h, tdh, na, na);
+                H(e, en) += H(e, na) * H(na, en);
+                H(e, na) = H(e, na) * H(na, na);
             }
             double z = 0.0, rr = 0.0, s = 0.0;
             for (Integer i = na - 1; i >= 1; --i) {
-                const double w = el(h, tdh, i, i) - p;
-                const double ra = el(h, tdh, i, na);
-                const double sa = el(h, tdh, i, en);
+                const double w = H(i, i) - p;
+                const double ra = H(i, na);
+                const double sa = H(i, en);
                 const double im = r[i - 1].im;
                 if (im < 0.0) {
                     z = w;
@@ -356,15 +359,15 @@ void schur_vectors(Integer n, Integer low, Integer high, double acc, double h[],
                 }
                 if (im == 0.0) {
                     const Complex c = zor::cx::div(zor::cx::make(-ra, -sa), zor::cx::make(w, q));
-                    el(h, tdh, i, na) = c.re;
-                    el(h, tdh, i, en) = c.im;
+                    H(i, na) = c.re;
+                    H(i, en) = c.im;
                     for (Integer e = 1; e <= i - 1; ++e) {
-                        el(h, tdh, e, na) += el(h, tdh, e, i) * c.re;
-                        el(h, tdh, e, en) += el(h, tdh, e, i) * c.im;
+                        H(e, na) += H(e, i) * c.re;
+                        H(e, en) += H(e, i) * c.im;
                     }
                 } else {
-                    const double xx = el(h, tdh, i, i + 1);
-                    const double y = el(h, tdh, i + 1, i);
+                    const double xx = H(i, i + 1);
+                    const double y = H(i + 1, i);
                     const double dre = r[i - 1].re - p;
                     double vr = dre * dre + im * im - q * q;
                     const double vi = 2.0 * dre * q;
@@ -388,15 +391,15 @@ void schur_vectors(Integer n, Integer low, Integer high, double acc, double h[],
                         xr2 = c2.re;
                         xi2 = c2.im;
                     }
-                    el(h, tdh, i, na) = xr;
-                    el(h, tdh, i, en) = xi;
-                    el(h, tdh, i + 1, na) = xr2;
-                    el(h, tdh, i + 1, en) = xi2;
+                    H(i, na) = xr;
+                    H(i, en) = xi;
+                    H(i + 1, na) = xr2;
+                    H(i + 1, en) = xi2;
                     for (Integer e = 1; e <= i - 1; ++e) {
-                        el(h, tdh, e, na) =
-                            el(h, tdh, e, na) + el(h, tdh, e, i) * xr + el(h, tdh, e, i + 1) * xr2;
-                        el(h, tdh, e, en) =
-                            el(h, tdh, e, en) + el(h, tdh, e, i) * xi + el(h, tdh, e, i + 1) * xi2;
+                        H(e, na) =
+                            H(e, na) + H(e, i) * xr + H(e, i + 1) * xr2;
+                        H(e, en) =
+                            H(e, en) + H(e, i) * xi + H(e, i + 1) * xi2;
                     }
                 }
             }
@@ -407,17 +410,17 @@ void schur_vectors(Integer n, Integer low, Integer high, double acc, double h[],
     // Rows isolated by the balancing keep the vectors of T.
     for (Integer i = 1; i <= n; ++i) {
         if (i >= low && i <= high) continue;
-        for (Integer j = i; j <= n; ++j) el(v, tdv, i, j) = el(h, tdh, i, j);
+        for (Integer j = i; j <= n; ++j) V(i, j) = H(i, j);
     }
 
     // Back-transformation, the rightmost column first so that the columns
     // to its left still hold the transformation.
     for (Integer j = n; j >= low; --j) {
         const Integer m = j < high ? j : high;
-        for (Integer i = low; i <= high; ++i) el(v, tdv, i, j) = el(v, tdv, i, m) * el(h, tdh, m, j);
+        for (Integer i = low; i <= high; ++i) V(i, j) = V(i, m) * H(m, j);
         if (m > low) {
-            f06pac(Zor_NoTrans, high - low + 1, m - low, 1.0, &el(v, tdv, low, low), tdv,
-                   &el(h, tdh, low, j), tdh, 1.0, &el(v, tdv, low, j), tdv);
+            f06pac(Zor_NoTrans, high - low + 1, m - low, 1.0, V.ptr(low, low), tdv,
+                   H.ptr(low, j), tdh, 1.0, V.ptr(low, j), tdv);
         }
     }
 }
@@ -455,9 +458,10 @@ extern "C" ZOR_API void f02aqc(Integer n, Integer low, Integer high, double acc,
     const int e = range_exponent(n, h, tdh);
     if (e != 0) scale_hessenberg(n, h, tdh, e);
     const HessNorm hn = hessenberg_norm(n, h, tdh);
+    const auto H = zor::Matrix<double>::from_one(h, tdh);
     for (Integer i = 1; i <= n; ++i) {
         if (i >= low && i <= high) continue;
-        r[i - 1] = zor::cx::make(el(h, tdh, i, i), 0.0);
+        r[i - 1] = zor::cx::make(H(i, i), 0.0);
         iter[i - 1] = 0;
     }
     Integer stop = 0;

@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/f01.h"
 
@@ -27,11 +28,11 @@ void gather(const T *a, Integer col, Integer nrow, Integer tda, T *v, Integer co
     if (nrow < 1 || count < 1) return;  // nrow divides count: nothing to move without rows
     const Integer q = count / nrow, r = count % nrow;
     const idx first = static_cast<idx>(col) - 1;
+    const zor::Matrix<const T> A(a, tda);
+    const zor::Matrix<T> V(v, nrow);  // column c of a becomes row c of V
     for (Integer c = 0; c < q; ++c)
-        for (Integer i = 0; i < nrow; ++i)
-            v[static_cast<idx>(c) * nrow + i] = a[static_cast<idx>(i) * tda + first + c];
-    for (Integer i = 0; i < r; ++i)
-        v[static_cast<idx>(q) * nrow + i] = a[static_cast<idx>(i) * tda + first + q];
+        for (Integer i = 0; i < nrow; ++i) V(c, i) = A(i, first + c);
+    for (Integer i = 0; i < r; ++i) V(q, i) = A(i, first + q);
 }
 
 template <class T>
@@ -39,11 +40,11 @@ void scatter(T *a, Integer col, Integer nrow, Integer tda, const T *v, Integer c
     if (nrow < 1 || count < 1) return;
     const Integer q = count / nrow, r = count % nrow;
     const idx first = static_cast<idx>(col) - 1;
+    const zor::Matrix<T> A(a, tda);
+    const zor::Matrix<const T> V(v, nrow);  // row c of V goes to column c of a
     for (Integer c = 0; c < q; ++c)
-        for (Integer i = 0; i < nrow; ++i)
-            a[static_cast<idx>(i) * tda + first + c] = v[static_cast<idx>(c) * nrow + i];
-    for (Integer i = 0; i < r; ++i)
-        a[static_cast<idx>(i) * tda + first + q] = v[static_cast<idx>(q) * nrow + i];
+        for (Integer i = 0; i < nrow; ++i) A(i, first + c) = V(c, i);
+    for (Integer i = 0; i < r; ++i) A(i, first + q) = V(q, i);
 }
 
 }  // namespace
@@ -71,17 +72,19 @@ extern "C" ZOR_API void f01brl(Integer a[], Integer col, Integer nrow, Integer t
 extern "C" ZOR_API void f01bri(const double v[], double a[], Integer nrow, Integer ncol,
                                Integer order, Integer tda) {
     (void)order;  // the callers' matrix order; the copy needs only nrow and ncol
+    const zor::Matrix<double> A(a, tda);
+    const zor::Matrix<const double> V(v, ncol);
     for (Integer i = 0; i < nrow; ++i)
-        for (Integer j = 0; j < ncol; ++j)
-            a[static_cast<idx>(i) * tda + j] = v[static_cast<idx>(i) * ncol + j];
+        for (Integer j = 0; j < ncol; ++j) A(i, j) = V(i, j);
 }
 
 extern "C" ZOR_API void f01brj(double v[], const double a[], Integer nrow, Integer ncol,
                                Integer order, Integer tda) {
     (void)order;
+    const zor::Matrix<const double> A(a, tda);
+    const zor::Matrix<double> V(v, ncol);
     for (Integer i = 0; i < nrow; ++i)
-        for (Integer j = 0; j < ncol; ++j)
-            v[static_cast<idx>(i) * ncol + j] = a[static_cast<idx>(i) * tda + j];
+        for (Integer j = 0; j < ncol; ++j) V(i, j) = A(i, j);
 }
 
 extern "C" ZOR_API void f01crc(double a[], Integer m, Integer n, ZorError *fail) {

@@ -12,18 +12,13 @@
 #include <cstddef>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/f01.h"
 #include "zorvane/f02.h"
 #include "zorvane/x02.h"
 
 namespace {
-
-using std::ptrdiff_t;
-
-inline ptrdiff_t off(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<ptrdiff_t>(i) * td + j;
-}
 
 struct Limits {
     double sfmin, big, rteps, rrteps;
@@ -107,8 +102,11 @@ extern "C" ZOR_API void f01lzc(Integer n, const double a[], Integer tda, double 
 
     const Limits lim;
     d[0] = a[0];
+    const zor::Matrix<double> C(c, tdc);
+    const zor::Matrix<const double> A(a, tda);
+    const zor::Matrix<double> Z(z, tdz);
     for (Integer i = 0; i < n; ++i)
-        for (Integer j = i; j < n; ++j) c[off(i, tdc, j)] = a[off(i, tda, j)];
+        for (Integer j = i; j < n; ++j) C(i, j) = A(i, j);
     if (n == 1) return;
 
     if (n > 2) {
@@ -127,8 +125,8 @@ extern "C" ZOR_API void f01lzc(Integer n, const double a[], Integer tda, double 
         for (Integer k = 0; k <= n - 3; ++k) {
             // Annihilate row k beyond the super-diagonal, right to left.
             for (Integer j = n - 1; j >= k + 2; --j) {
-                double *ckj = &c[off(k, tdc, j)];
-                double *ckj1 = &c[off(k, tdc, j - 1)];
+                double *ckj = &C(k, j);
+                double *ckj1 = &C(k, j - 1);
                 const double t = f01lzz(*ckj1, *ckj, lim.sfmin, lim.big);
                 const double val = *ckj;
                 *ckj = t;
@@ -141,47 +139,47 @@ extern "C" ZOR_API void f01lzc(Integer n, const double a[], Integer tda, double 
                     *ckj1 = cs * *ckj1 + sn * val;
                     const Integer rows = j - k - 1;  // rows k+1 .. j-1
                     for (Integer i = 0; i < rows; ++i) {
-                        u[i] = c[off(k + 1 + i, tdc, j - 1)];
-                        v[i] = c[off(k + 1 + i, tdc, j)];
+                        u[i] = C(k + 1 + i, j - 1);
+                        v[i] = C(k + 1 + i, j);
                     }
                     f01lzy(rows, cs, sn, u.data(), v.data());
                     for (Integer i = 0; i < rows; ++i) {
-                        c[off(k + 1 + i, tdc, j - 1)] = u[i];
-                        c[off(k + 1 + i, tdc, j)] = v[i];
+                        C(k + 1 + i, j - 1) = u[i];
+                        C(k + 1 + i, j) = v[i];
                     }
-                    double *cjj = &c[off(j, tdc, j)];
+                    double *cjj = &C(j, j);
                     fill = sn * *cjj;
                     *cjj = cs * *cjj;
                 }
                 // The left rotation of rows (j-1, j) removing the fill at
                 // (j, j-1); d and e hold it until the row step ends.
-                double *cdiag = &c[off(j - 1, tdc, j - 1)];
+                double *cdiag = &C(j - 1, j - 1);
                 const double t2 = f01lzz(*cdiag, fill, lim.sfmin, lim.big);
-                if (wantq != FALSE) c[off(j, tdc, k)] = t2;
+                if (wantq != FALSE) C(j, k) = t2;
                 f01lzw(t2, &d[j - 1], &e[j - 1], lim.rteps, lim.rrteps, lim.big);
                 *cdiag = d[j - 1] * *cdiag + e[j - 1] * fill;
             }
             // The left rotations, deferred, column by column.
             for (Integer col = k + 2; col < n; ++col) {
                 const Integer rows = col - k;  // rows k+1 .. col
-                for (Integer i = 0; i < rows; ++i) u[i] = c[off(k + 1 + i, tdc, col)];
+                for (Integer i = 0; i < rows; ++i) u[i] = C(k + 1 + i, col);
                 f01lzx(rows, d + k, e + k, u.data());
-                for (Integer i = 0; i < rows; ++i) c[off(k + 1 + i, tdc, col)] = u[i];
+                for (Integer i = 0; i < rows; ++i) C(k + 1 + i, col) = u[i];
             }
             if (wantb != FALSE) f01lzx(n - k - 1, d + k, e + k, b + k + 1);
             if (wantz != FALSE) {
                 for (Integer col = 0; col < ncz; ++col) {
-                    for (Integer i = k + 1; i < n; ++i) zc[i - k - 1] = z[off(i, tdz, col)];
+                    for (Integer i = k + 1; i < n; ++i) zc[i - k - 1] = Z(i, col);
                     f01lzx(n - k - 1, rc.data() + k, rs.data() + k, zc.data());
-                    for (Integer i = k + 1; i < n; ++i) z[off(i, tdz, col)] = zc[i - k - 1];
+                    for (Integer i = k + 1; i < n; ++i) Z(i, col) = zc[i - k - 1];
                 }
             }
-            d[k + 1] = c[off(k + 1, tdc, k + 1)];
-            e[k + 1] = c[off(k, tdc, k + 1)];
+            d[k + 1] = C(k + 1, k + 1);
+            e[k + 1] = C(k, k + 1);
         }
     }
-    d[n - 1] = c[off(n - 1, tdc, n - 1)];
-    e[n - 1] = c[off(n - 2, tdc, n - 1)];
+    d[n - 1] = C(n - 1, n - 1);
+    e[n - 1] = C(n - 2, n - 1);
     zor::report_success(fail, name);
 }
 
@@ -201,37 +199,39 @@ extern "C" ZOR_API void f02way(Integer n, const double a[], Integer tda, double 
     }
     if (n < 1) return;
     const Limits lim;
+    const zor::Matrix<double> PT(pt, tdpt);
+    const zor::Matrix<const double> A(a, tda);
     for (Integer j = 2; j < n; ++j)
-        for (Integer i = 0; i <= j - 2; ++i) pt[off(i, tdpt, j)] = a[off(i, tda, j)];
-    pt[off(n - 1, tdpt, n - 1)] = 1.0;
+        for (Integer i = 0; i <= j - 2; ++i) PT(i, j) = A(i, j);
+    PT(n - 1, n - 1) = 1.0;
     if (n > 1) {
-        pt[off(n - 2, tdpt, n - 1)] = 0.0;
-        pt[off(n - 1, tdpt, n - 2)] = 0.0;
-        pt[off(n - 2, tdpt, n - 2)] = 1.0;
+        PT(n - 2, n - 1) = 0.0;
+        PT(n - 1, n - 2) = 0.0;
+        PT(n - 2, n - 2) = 1.0;
     }
     // Undo the rotations from the last made to the first, each with its
     // tangent negated, growing the block from the bottom right corner.
     for (Integer p = n - 3; p >= 0; --p) {
-        pt[off(p, tdpt, p + 1)] = 0.0;
+        PT(p, p + 1) = 0.0;
         for (Integer j = p + 2; j < n; ++j) {
-            const double t = pt[off(p, tdpt, j)];
-            pt[off(p, tdpt, j)] = 0.0;
+            const double t = PT(p, j);
+            PT(p, j) = 0.0;
             if (t == 0.0) continue;
             double cs, sn;
             f01lzw(-t, &cs, &sn, lim.rteps, lim.rrteps, lim.big);
             const Integer rows = n - 1 - p;  // rows p+1 .. n-1
             for (Integer i = 0; i < rows; ++i) {
-                u[i] = pt[off(p + 1 + i, tdpt, j - 1)];
-                v[i] = pt[off(p + 1 + i, tdpt, j)];
+                u[i] = PT(p + 1 + i, j - 1);
+                v[i] = PT(p + 1 + i, j);
             }
             f01lzy(rows, cs, sn, u.data(), v.data());
             for (Integer i = 0; i < rows; ++i) {
-                pt[off(p + 1 + i, tdpt, j - 1)] = u[i];
-                pt[off(p + 1 + i, tdpt, j)] = v[i];
+                PT(p + 1 + i, j - 1) = u[i];
+                PT(p + 1 + i, j) = v[i];
             }
         }
-        pt[off(p, tdpt, p)] = 1.0;
-        for (Integer r = p + 1; r < n; ++r) pt[off(r, tdpt, p)] = 0.0;
+        PT(p, p) = 1.0;
+        for (Integer r = p + 1; r < n; ++r) PT(r, p) = 0.0;
     }
 }
 
@@ -245,31 +245,33 @@ extern "C" ZOR_API void f02wcy(Integer n, const double c[], Integer tdc, double 
     }
     if (n < 1) return;
     const Limits lim;
+    const zor::Matrix<double> Q(q, tdq);
+    const zor::Matrix<const double> C(c, tdc);
     for (Integer j = 0; j <= n - 3; ++j)
-        for (Integer i = j + 2; i < n; ++i) q[off(i, tdq, j)] = c[off(i, tdc, j)];
-    q[off(n - 1, tdq, n - 1)] = 1.0;
+        for (Integer i = j + 2; i < n; ++i) Q(i, j) = C(i, j);
+    Q(n - 1, n - 1) = 1.0;
     if (n > 1) {
-        for (Integer i = 0; i <= n - 2; ++i) q[off(i, tdq, n - 1)] = 0.0;
-        q[off(n - 2, tdq, n - 2)] = 1.0;
-        q[off(n - 1, tdq, n - 2)] = 0.0;
+        for (Integer i = 0; i <= n - 2; ++i) Q(i, n - 1) = 0.0;
+        Q(n - 2, n - 2) = 1.0;
+        Q(n - 1, n - 2) = 0.0;
     }
     if (n > 2) {
-        for (Integer i = 0; i <= n - 3; ++i) q[off(i, tdq, n - 2)] = 0.0;
+        for (Integer i = 0; i <= n - 3; ++i) Q(i, n - 2) = 0.0;
         for (Integer p = n - 2; p >= 1; --p) {
             // The tangents of column p-1, turned into the rotations of the
             // pairs (j-1, j), j = p+1 .. n-1.
-            for (Integer i = 0; i <= p - 2; ++i) q[off(i, tdq, p - 1)] = 0.0;
-            q[off(p - 1, tdq, p - 1)] = 1.0;
-            q[off(p, tdq, p - 1)] = 0.0;
+            for (Integer i = 0; i <= p - 2; ++i) Q(i, p - 1) = 0.0;
+            Q(p - 1, p - 1) = 1.0;
+            Q(p, p - 1) = 0.0;
             for (Integer j = p + 1; j < n; ++j) {
-                f01lzw(-q[off(j, tdq, p - 1)], &cw[j], &sw[j], lim.rteps, lim.rrteps, lim.big);
-                q[off(j, tdq, p - 1)] = 0.0;
+                f01lzw(-Q(j, p - 1), &cw[j], &sw[j], lim.rteps, lim.rrteps, lim.big);
+                Q(j, p - 1) = 0.0;
             }
             for (Integer col = p; col < n; ++col) {
                 const Integer rows = n - p;  // rows p .. n-1
-                for (Integer i = 0; i < rows; ++i) u[i] = q[off(p + i, tdq, col)];
+                for (Integer i = 0; i < rows; ++i) u[i] = Q(p + i, col);
                 f02szz(rows, cw + p, sw + p, u.data());
-                for (Integer i = 0; i < rows; ++i) q[off(p + i, tdq, col)] = u[i];
+                for (Integer i = 0; i < rows; ++i) Q(p + i, col) = u[i];
             }
         }
     }

@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/f01.h"
 #include "zorvane/f02.h"
@@ -19,24 +20,19 @@
 
 namespace {
 
-using std::ptrdiff_t;
-
-inline ptrdiff_t off(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<ptrdiff_t>(i) * td + j;
-}
-
 // Rotates columns p and q of the ly x ? matrix y (trailing dimension tdy)
 // by (c, s), through the two column vectors u and v.
 void rotate_columns(Integer ly, double y[], Integer tdy, Integer p, Integer q, double c, double s,
                     double u[], double v[]) noexcept {
+    const zor::Matrix<double> Y(y, tdy);
     for (Integer r = 0; r < ly; ++r) {
-        u[r] = y[off(r, tdy, p)];
-        v[r] = y[off(r, tdy, q)];
+        u[r] = Y(r, p);
+        v[r] = Y(r, q);
     }
     f01lzy(ly, c, s, u, v);
     for (Integer r = 0; r < ly; ++r) {
-        y[off(r, tdy, p)] = u[r];
-        y[off(r, tdy, q)] = v[r];
+        Y(r, p) = u[r];
+        Y(r, q) = v[r];
     }
 }
 
@@ -89,6 +85,8 @@ extern "C" ZOR_API void f02szc(Integer n, const double d[], const double e[], do
     bool out_of_budget = false;
     Integer k = n - 1;
 
+    const zor::Matrix<double> Z(z, tdz);
+    const zor::Matrix<double> Y(y, tdy);
     while (k >= 1) {
         // Split search upwards from k.
         Integer l = k;
@@ -176,9 +174,9 @@ extern "C" ZOR_API void f02szc(Integer n, const double d[], const double e[], do
         if (bz) {
             const Integer rows = k - l + 1;
             for (Integer col = 0; col < ncz; ++col) {
-                for (Integer i = 0; i < rows; ++i) zc[i] = z[off(l + i, tdz, col)];
+                for (Integer i = 0; i < rows; ++i) zc[i] = Z(l + i, col);
                 f02szz(rows, rc.data() + l, rs.data() + l, zc.data());
-                for (Integer i = 0; i < rows; ++i) z[off(l + i, tdz, col)] = zc[i];
+                for (Integer i = 0; i < rows; ++i) Z(l + i, col) = zc[i];
             }
         }
     }
@@ -190,7 +188,7 @@ extern "C" ZOR_API void f02szc(Integer n, const double d[], const double e[], do
         sv[i] = -sv[i];
         if (bb) b[i] = -b[i];
         if (by)
-            for (Integer r = 0; r < ly; ++r) y[off(r, tdy, i)] = -y[off(r, tdy, i)];
+            for (Integer r = 0; r < ly; ++r) Y(r, i) = -Y(r, i);
     }
     // Selection sort into non-increasing order; the first of equal largest
     // values wins, and a largest value of 0 ends the sort. The exchanges are
@@ -209,9 +207,9 @@ extern "C" ZOR_API void f02szc(Integer n, const double d[], const double e[], do
         sv[j] = tmp;
         if (by)
             for (Integer r = 0; r < ly; ++r) {
-                const double u = y[off(r, tdy, i)];
-                y[off(r, tdy, i)] = y[off(r, tdy, j)];
-                y[off(r, tdy, j)] = u;
+                const double u = Y(r, i);
+                Y(r, i) = Y(r, j);
+                Y(r, j) = u;
             }
         if (bb) {
             const double u = b[i];
@@ -224,9 +222,9 @@ extern "C" ZOR_API void f02szc(Integer n, const double d[], const double e[], do
             const auto j = static_cast<Integer>(rc[i]);
             if (j == i) continue;
             for (Integer col = 0; col < ncz; ++col) {
-                const double u = z[off(i, tdz, col)];
-                z[off(i, tdz, col)] = z[off(j, tdz, col)];
-                z[off(j, tdz, col)] = u;
+                const double u = Z(i, col);
+                Z(i, col) = Z(j, col);
+                Z(j, col) = u;
             }
         }
     }

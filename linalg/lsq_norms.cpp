@@ -11,12 +11,12 @@
 #include <cstddef>
 
 #include "frame/alloc.h"
-#include "linalg/lsq.h"
+#include "frame/matrix.h"
+#include "linalg/lsq_norms.h"
 #include "zorvane/f02.h"
 #include "zorvane/f04.h"
 #include "zorvane/x02.h"
 
-namespace zor {
 namespace {
 
 using std::ptrdiff_t;
@@ -45,6 +45,8 @@ double norm_from_scaled_sumsq(double scale, double sumsq, double big) noexcept {
 
 }  // namespace
 
+namespace zor::linalg {
+
 double strided_norm(Integer n, const double x[], ptrdiff_t stride) noexcept {
     double scale = 0.0, sumsq = 1.0;
     if (n <= 0) return 0.0;
@@ -67,14 +69,14 @@ double tri_inverse_norm_estimate(Integer n, const double r[], Integer tdr, doubl
     return norm_from_scaled_sumsq(scale, sumsq, big);
 }
 
-}  // namespace zor
+}  // namespace zor::linalg
 
 extern "C" ZOR_API double f04jgv(Integer n, const double x[], double tiny, double big) {
     static_cast<void>(tiny);
     if (n <= 0) return 0.0;
     double scale = 0.0, sumsq = 1.0;
-    zor::scaled_sumsq_update(n, x, 1, &scale, &sumsq);
-    return zor::norm_from_scaled_sumsq(scale, sumsq, big);
+    scaled_sumsq_update(n, x, 1, &scale, &sumsq);
+    return norm_from_scaled_sumsq(scale, sumsq, big);
 }
 
 extern "C" ZOR_API double f04jgw(Integer n, const double x[]) {
@@ -88,18 +90,19 @@ extern "C" ZOR_API double f04jgs(Integer n, const double r[], Integer tdr, Integ
         *ind = ZE_ALLOC_FAIL;
         return 0.0;
     }
+    const zor::Matrix<const double> R(r, tdr);
     double scale = 0.0, sumsq = 1.0;
     for (Integer j = 0; j < n; ++j) {
-        for (Integer i = 0; i <= j; ++i) col[i] = r[static_cast<std::ptrdiff_t>(i) * tdr + j];
-        zor::scaled_sumsq_update(j + 1, col.data(), 1, &scale, &sumsq);
+        for (Integer i = 0; i <= j; ++i) col[i] = R(i, j);
+        scaled_sumsq_update(j + 1, col.data(), 1, &scale, &sumsq);
     }
-    return zor::norm_from_scaled_sumsq(scale, sumsq, 1.0 / x02amc());
+    return norm_from_scaled_sumsq(scale, sumsq, 1.0 / x02amc());
 }
 
 extern "C" ZOR_API double f02wdz(Integer n, const double r[], Integer tdr, double w[],
                                  Integer *ind) {
     const double big = 1.0 / x02amc();
-    const double inv = zor::tri_inverse_norm_estimate(n, r, tdr, w, ind);
+    const double inv = zor::linalg::tri_inverse_norm_estimate(n, r, tdr, w, ind);
     if (inv == big) return big;
     const double nr = f04jgs(n, r, tdr, ind);
     if (inv < 1.0 || big / inv > nr) return nr * inv;

@@ -15,21 +15,12 @@
 #include <cstddef>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/f01.h"
 #include "zorvane/f02.h"
 #include "zorvane/f04.h"
 #include "zorvane/x02.h"
-
-namespace {
-
-using std::ptrdiff_t;
-
-inline ptrdiff_t off(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<ptrdiff_t>(i) * td + j;
-}
-
-}  // namespace
 
 extern "C" ZOR_API double f01lzz(double a, double b, double small, double big) {
     if (b == 0.0) return 0.0;
@@ -116,20 +107,22 @@ extern "C" ZOR_API void f01qac(Integer m, Integer n, const double a[], Integer t
     zor::Buffer<double> w2(static_cast<std::size_t>(m));
     if (!w2.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
 
+    const zor::Matrix<double> C(c, tdc);
+    const zor::Matrix<const double> A(a, tda);
     for (Integer i = 0; i < m; ++i)
-        for (Integer j = 0; j < n; ++j) c[off(i, tdc, j)] = a[off(i, tda, j)];
+        for (Integer j = 0; j < n; ++j) C(i, j) = A(i, j);
     if (m <= 1) return;
     const Integer steps = m - 1 < n ? m - 1 : n;
     for (Integer k = 0; k < steps; ++k) {
         const Integer len = m - k;
-        for (Integer i = 0; i < len; ++i) w1[i] = c[off(k + i, tdc, k)];
+        for (Integer i = 0; i < len; ++i) w1[i] = C(k + i, k);
         f01qay(len, w1.data(), FALSE, &zeta[k], sfmin, rtsfmin, big);
         for (Integer j = k + 1; j < n; ++j) {
-            for (Integer i = 0; i < len; ++i) w2[i] = c[off(k + i, tdc, j)];
+            for (Integer i = 0; i < len; ++i) w2[i] = C(k + i, j);
             f01qaz(len, w1.data(), zeta[k], w2.data());
-            for (Integer i = 0; i < len; ++i) c[off(k + i, tdc, j)] = w2[i];
+            for (Integer i = 0; i < len; ++i) C(k + i, j) = w2[i];
         }
-        for (Integer i = 0; i < len; ++i) c[off(k + i, tdc, k)] = w1[i];
+        for (Integer i = 0; i < len; ++i) C(k + i, k) = w1[i];
     }
 }
 
@@ -144,9 +137,10 @@ extern "C" ZOR_API void f02waz(Integer m, Integer n, const double a[], Integer t
         return;
     }
     const Integer steps = m - 1 < n ? m - 1 : n;
+    const zor::Matrix<const double> A(a, tda);
     for (Integer k = 0; k < steps; ++k) {
         const Integer len = m - k;
-        for (Integer i = 0; i < len; ++i) w[i] = a[off(k + i, tda, k)];
+        for (Integer i = 0; i < len; ++i) w[i] = A(k + i, k);
         f01qaz(len, w.data(), zeta[k], c + k);
     }
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/f01.h"
 #include "zorvane/f02.h"
@@ -22,10 +23,6 @@
 namespace {
 
 using std::ptrdiff_t;
-
-inline ptrdiff_t off(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<ptrdiff_t>(i) * td + j;
-}
 
 inline double effective_tol(double tol) noexcept {
     const double eps = x02ajc();
@@ -51,8 +48,9 @@ extern "C" ZOR_API void f04jgy(Integer n, const double r[], Integer tdr, const d
     }
     const double sfmin = x02amc();
     for (Integer i = 0; i < n; ++i) x[i] = b[i];
+    const zor::Matrix<const double> R(r, tdr);
     for (Integer i = n - 1; i >= 0; --i) {
-        const double rii = r[off(i, tdr, i)];
+        const double rii = R(i, i);
         if (f04jgx(x[i], rii, sfmin) != 0) {
             *col = i + 2;
             *ind = ZE_SVD_NOT_CONV;
@@ -60,7 +58,7 @@ extern "C" ZOR_API void f04jgy(Integer n, const double r[], Integer tdr, const d
         }
         x[i] = x[i] / rii;
         if (i > 0) {
-            for (Integer t = 0; t < i; ++t) w[t] = r[off(t, tdr, i)];
+            for (Integer t = 0; t < i; ++t) w[t] = R(t, i);
             f01qaw(i, x, x[i], w.data(), 0);
         }
     }

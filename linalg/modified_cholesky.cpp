@@ -18,6 +18,7 @@
 #include <cstddef>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/f01.h"
 #include "zorvane/f04.h"
@@ -30,10 +31,6 @@ using std::ptrdiff_t;
 // Position of (i, j), i > j, in the packed strict lower triangle.
 inline ptrdiff_t packed(Integer i, Integer j) noexcept {
     return static_cast<ptrdiff_t>(i) * (i - 1) / 2 + j;
-}
-
-inline ptrdiff_t at(Integer i, Integer tda, Integer j) noexcept {
-    return static_cast<ptrdiff_t>(i) * tda + j;
 }
 
 }  // namespace
@@ -129,8 +126,9 @@ extern "C" ZOR_API void f04yay(Integer job, Integer n, const double a[], Integer
     if (first < 0) return;
 
     Zor_Boolean over = FALSE;
+    const zor::Matrix<const double> A(a, tda);
     auto divide = [&](Integer i) {
-        b[i] = f06blc(b[i], a[at(i, tda, i)], &over);
+        b[i] = f06blc(b[i], A(i, i), &over);
         if (over) *ifail = i + 2;
         return over == FALSE;
     };
@@ -142,24 +140,24 @@ extern "C" ZOR_API void f04yay(Integer job, Integer n, const double a[], Integer
     case 1:
         for (Integer i = first; i >= 0; --i) {
             if (!divide(i)) return;
-            f06ecc(i, -b[i], a + at(0, tda, i), tda, b, 1);
+            f06ecc(i, -b[i], A.ptr(0, i), tda, b, 1);
         }
         break;
     case 2:
         for (Integer i = first; i < n; ++i) {
             if (!divide(i)) return;
-            f06ecc(n - 1 - i, -b[i], a + at(i + 1, tda, i), tda, b + i + 1, 1);
+            f06ecc(n - 1 - i, -b[i], A.ptr(i + 1, i), tda, b + i + 1, 1);
         }
         break;
     case -1:
         for (Integer i = first; i < n; ++i) {
-            b[i] = b[i] - f06eac(i, a + at(0, tda, i), tda, b, 1);
+            b[i] = b[i] - f06eac(i, A.ptr(0, i), tda, b, 1);
             if (!divide(i)) return;
         }
         break;
     default:  // -2
         for (Integer i = first; i >= 0; --i) {
-            b[i] = b[i] - f06eac(n - 1 - i, a + at(i + 1, tda, i), tda, b + i + 1, 1);
+            b[i] = b[i] - f06eac(n - 1 - i, A.ptr(i + 1, i), tda, b + i + 1, 1);
             if (!divide(i)) return;
         }
         break;
@@ -207,10 +205,11 @@ extern "C" ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[],
     }
     double *w = work.data();
 
+    const zor::Matrix<double> A(a, tda);
     if (sigma == 0.0) {
         if (job == -1) {
             for (Integer j = 0; j < p; ++j)
-                for (Integer i = 0; i <= j; ++i) a[at(i, tda, j)] = 0.0;
+                for (Integer i = 0; i <= j; ++i) A(i, j) = 0.0;
         } else {
             for (Integer i = 0; i < p; ++i) c[i] = 0.0;
         }
@@ -242,11 +241,11 @@ extern "C" ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[],
                 zor::report(fail, name, ZE_C_OVERFLOW);
                 return;
             }
-            for (Integer i = 0; i <= j; ++i) a[at(i, tda, j)] = w[i];
+            for (Integer i = 0; i <= j; ++i) A(i, j) = w[i];
         }
         // Cov = S S^T into the upper triangle.
         for (Integer j = 0; j < p; ++j) {
-            for (Integer i = 0; i <= j; ++i) w[i] = a[at(i, tda, j)];
+            for (Integer i = 0; i <= j; ++i) w[i] = A(i, j);
             for (Integer i = 0; i < j; ++i) f06ecc(i + 1, w[i], w, 1, a + i, tda);
             f06fdc(j + 1, w[j], w, 1, a + j, tda);
         }
@@ -254,9 +253,9 @@ extern "C" ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[],
         for (Integer k = 0; k < rank; ++k) w[k] = sigma / s[k];
         for (Integer j = 0; j < p; ++j) f06fcc(rank, w, 1, a + j, tda);
         for (Integer jj = p - 1; jj >= 0; --jj) {
-            for (Integer k = 0; k < rank; ++k) w[k] = a[at(k, tda, jj)];
-            for (Integer i = 0; i < jj; ++i) a[at(i, tda, jj)] = f06eac(rank, a + i, tda, w, 1);
-            a[at(jj, tda, jj)] = f06eac(rank, w, 1, w, 1);
+            for (Integer k = 0; k < rank; ++k) w[k] = A(k, jj);
+            for (Integer i = 0; i < jj; ++i) A(i, jj) = f06eac(rank, a + i, tda, w, 1);
+            A(jj, jj) = f06eac(rank, w, 1, w, 1);
         }
     } else if (job == 0 && !use_svd) {
         for (Integer i = 0; i < p; ++i) c[i] = 0.0;
@@ -274,7 +273,7 @@ extern "C" ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[],
         }
     } else if (job == 0) {
         for (Integer i = 0; i < p; ++i) {
-            for (Integer k = 0; k < rank; ++k) w[k] = a[at(k, tda, i)] / s[k];
+            for (Integer k = 0; k < rank; ++k) w[k] = A(k, i) / s[k];
             double scale = 0.0, sumsq = 1.0;
             f06fjc(rank, w, 1, &scale, &sumsq);
             c[i] = scale * sigma * sumsq * (scale * sigma);
@@ -291,7 +290,7 @@ extern "C" ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[],
     } else {
         for (Integer k = 0; k < rank; ++k) {
             const double r = sigma / s[k];
-            w[k] = r * a[at(k, tda, job - 1)] * r;
+            w[k] = r * A(k, job - 1) * r;
         }
         for (Integer i = 0; i < p; ++i) c[i] = f06eac(rank, a + i, tda, w, 1);
     }

@@ -7,16 +7,13 @@
 #include <cstdint>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/f01.h"
 #include "zorvane/f02.h"
 #include "zorvane/x02.h"
 
 namespace {
-
-inline std::ptrdiff_t off(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<std::ptrdiff_t>(i) * td + j;
-}
 
 // The checks both drivers share; true when they pass.
 bool check_sizes(const char *name, Integer n, Integer tda, ZorError *fail) noexcept {
@@ -35,20 +32,21 @@ bool check_sizes(const char *name, Integer n, Integer tda, ZorError *fail) noexc
 // element of largest modulus real and positive.
 void normalise_column(Integer n, Complex v[], Integer tdv, Integer j) noexcept {
     double big = 0.0;
+    const zor::Matrix<Complex> V(v, tdv);
     for (Integer i = 0; i < n; ++i) {
-        const Complex e = v[off(i, tdv, j)];
+        const Complex e = V(i, j);
         if (std::fabs(e.re) > big) big = std::fabs(e.re);
         if (std::fabs(e.im) > big) big = std::fabs(e.im);
     }
     for (Integer i = 0; i < n; ++i) {
-        Complex &e = v[off(i, tdv, j)];
+        Complex &e = V(i, j);
         e.re = e.re / big;
         e.im = e.im / big;
     }
     double sum = 0.0, best = 0.0;
     Complex c{0.0, 0.0};
     for (Integer i = 0; i < n; ++i) {
-        const Complex e = v[off(i, tdv, j)];
+        const Complex e = V(i, j);
         const double m2 = e.re * e.re + e.im * e.im;
         sum = sum + m2;
         if (m2 > best) {
@@ -58,7 +56,7 @@ void normalise_column(Integer n, Complex v[], Integer tdv, Integer j) noexcept {
     }
     const double s = std::sqrt((c.re * c.re + c.im * c.im) * sum);
     for (Integer i = 0; i < n; ++i) {
-        Complex &e = v[off(i, tdv, j)];
+        Complex &e = V(i, j);
         const double re = (e.re * c.re - e.im * c.im) / s;
         const double im = (e.im * c.re + e.re * c.im) / s;
         e.re = re;
@@ -123,8 +121,10 @@ extern "C" ZOR_API void f02agc(Integer n, double a[], Integer tda, Complex r[], 
     f01auc(n, low, high, n, record.data(), w.data(), n);
     ZorError inner = zor::quiet_record();
     f02aqc(n, 1, n, eps, a, tda, w.data(), n, r, iter, &inner);
+    const zor::Matrix<Complex> V(v, tdv);
+    const zor::Matrix<const double> W(w.data(), n);
     for (Integer i = 0; i < n; ++i)
-        for (Integer j = 0; j < n; ++j) v[off(i, tdv, j)].re = w[static_cast<std::size_t>(off(i, n, j))];
+        for (Integer j = 0; j < n; ++j) V(i, j).re = W(i, j);
     if (inner.code != ZE_NOERROR) {
         zor::report(fail, name, ZE_TOO_MANY_ITERATIONS, 30 * static_cast<std::int64_t>(n));
         return;
@@ -135,14 +135,14 @@ extern "C" ZOR_API void f02agc(Integer n, double a[], Integer tda, Complex r[], 
     for (Integer j = 0; j < n; ++j) {
         const double im = r[j].im;
         if (im > 0.0 && j + 1 < n) {
-            for (Integer i = 0; i < n; ++i) v[off(i, tdv, j)].im = v[off(i, tdv, j + 1)].re;
+            for (Integer i = 0; i < n; ++i) V(i, j).im = V(i, j + 1).re;
         } else if (im < 0.0 && j > 0) {
             for (Integer i = 0; i < n; ++i) {
-                const Complex prev = v[off(i, tdv, j - 1)];
-                v[off(i, tdv, j)] = Complex{prev.re, -prev.im};
+                const Complex prev = V(i, j - 1);
+                V(i, j) = Complex{prev.re, -prev.im};
             }
         } else {
-            for (Integer i = 0; i < n; ++i) v[off(i, tdv, j)].im = 0.0;
+            for (Integer i = 0; i < n; ++i) V(i, j).im = 0.0;
         }
     }
     for (Integer j = 0; j < n; ++j) normalise_column(n, v, tdv, j);

@@ -3,9 +3,9 @@
 // quasi-triangular form, the eigenvalues as pairs (alfa, beta) with
 // lambda = alfa / beta, and the eigenvectors.
 //
-// The reduction and the iteration number rows and columns from 1 (the
-// accessors below take 1-based indices); the eigenvalue and eigenvector
-// stages number them from 0. All stages work in place with plain loops; the
+// The reduction and the iteration number rows and columns from 1 (their
+// views are made with zor::Matrix::from_one); the eigenvalue and
+// eigenvector stages number them from 0. All stages work in place with plain loops; the
 // only workspace would be a column for the norms, and the norms are formed
 // with a stride instead, so nothing allocates and nothing can fail but the
 // iteration's sweep budget.
@@ -20,24 +20,13 @@
 #include <cstddef>
 
 #include "frame/complex.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
-#include "linalg/lsq.h"
+#include "linalg/lsq_norms.h"
 #include "zorvane/f02.h"
 #include "zorvane/x02.h"
 
 namespace {
-
-using std::ptrdiff_t;
-
-// A row-major matrix seen with 1-based (one_based) or 0-based indices.
-struct View {
-    double *p;
-    Integer td;
-    int base;
-    double &operator()(Integer i, Integer j) const noexcept {
-        return p[static_cast<ptrdiff_t>(i - base) * td + (j - base)];
-    }
-};
 
 struct Pair {
     double g1 = 0.0, g2 = 0.0, w = 0.0;
@@ -59,11 +48,13 @@ struct Pair {
         y2 = y2 + t * g2;
     }
     // Rows r1, r2 of m, columns j0..j1.
-    void left(const View &m, Integer r1, Integer r2, Integer j0, Integer j1) const noexcept {
+    void left(zor::Matrix<double> m, Integer r1, Integer r2, Integer j0,
+              Integer j1) const noexcept {
         for (Integer j = j0; j <= j1; ++j) apply(m(r1, j), m(r2, j));
     }
     // Columns c1, c2 of m, rows i0..i1.
-    void right(const View &m, Integer c1, Integer c2, Integer i0, Integer i1) const noexcept {
+    void right(zor::Matrix<double> m, Integer c1, Integer c2, Integer i0,
+               Integer i1) const noexcept {
         for (Integer i = i0; i <= i1; ++i) apply(m(i, c1), m(i, c2));
     }
 };
@@ -90,11 +81,11 @@ struct Triple {
         y2 = y2 + t * g2;
         y3 = y3 + t * g3;
     }
-    void left(const View &m, Integer r1, Integer r2, Integer r3, Integer j0,
+    void left(zor::Matrix<double> m, Integer r1, Integer r2, Integer r3, Integer j0,
               Integer j1) const noexcept {
         for (Integer j = j0; j <= j1; ++j) apply(m(r1, j), m(r2, j), m(r3, j));
     }
-    void right(const View &m, Integer c1, Integer c2, Integer c3, Integer i0,
+    void right(zor::Matrix<double> m, Integer c1, Integer c2, Integer c3, Integer i0,
                Integer i1) const noexcept {
         for (Integer i = i0; i <= i1; ++i) apply(m(i, c1), m(i, c2), m(i, c3));
     }
@@ -123,7 +114,9 @@ inline void real_value(double akk, double bkk, Complex *alfa, double *beta) noex
 
 extern "C" ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], Integer tdb,
                                Zor_Boolean wantv, double v[], Integer tdv) {
-    const View A{a, tda, 1}, B{b, tdb, 1}, V{v, tdv, 1};
+    const auto A = zor::Matrix<double>::from_one(a, tda);
+    const auto B = zor::Matrix<double>::from_one(b, tdb);
+    const auto V = zor::Matrix<double>::from_one(v, tdv);
     const bool wv = wantv != FALSE;
     if (wv)
         for (Integer i = 1; i <= n; ++i)
@@ -185,7 +178,9 @@ extern "C" ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], I
 extern "C" ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], Integer tdb,
                                double tol, Zor_Boolean wantv, double v[], Integer tdv,
                                Integer iter[], Integer *ierr) {
-    const View A{a, tda, 1}, B{b, tdb, 1}, V{v, tdv, 1};
+    const auto A = zor::Matrix<double>::from_one(a, tda);
+    const auto B = zor::Matrix<double>::from_one(b, tdb);
+    const auto V = zor::Matrix<double>::from_one(v, tdv);
     const bool wv = wantv != FALSE;
 
     // 1. Set-up: norms, thresholds, budget.
@@ -376,7 +371,7 @@ end:  // 16. tolB travels to the next stages in the corner B(n, 1).
 extern "C" ZOR_API void f02bjy(Integer n, double a[], Integer tda, double b[], Integer tdb,
                                Complex alfa[], double beta[], Zor_Boolean wantv, double v[],
                                Integer tdv) {
-    const View A{a, tda, 0}, B{b, tdb, 0}, V{v, tdv, 0};
+    const zor::Matrix<double> A(a, tda), B(b, tdb), V(v, tdv);
     const bool wv = wantv != FALSE;
     const double tol_b = B(n - 1, 0);
     Integer k = n - 1;
@@ -543,7 +538,8 @@ extern "C" ZOR_API void f02bjy(Integer n, double a[], Integer tda, double b[], I
 extern "C" ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double b[], Integer tdb,
                                const Complex alfa[], const double beta[], double v[],
                                Integer tdv) {
-    const View A{const_cast<double *>(a), tda, 0}, B{b, tdb, 0}, V{v, tdv, 0};
+    const zor::Matrix<const double> A(a, tda);
+    const zor::Matrix<double> B(b, tdb), V(v, tdv);
     const double tol_b = B(n - 1, 0);
 
     // V1: the eigenvectors of the reduced pair, into B's upper triangle.
@@ -653,7 +649,7 @@ extern "C" ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double 
     // stride, in the arithmetic of f04jgw.
     for (Integer j = 0; j < n;) {
         if (alfa[j].im == 0.0) {
-            const double nrm = zor::strided_norm(n, &V(0, j), tdv);
+            const double nrm = zor::linalg::strided_norm(n, V.ptr(0, j), tdv);
             for (Integer i = 0; i < n; ++i) V(i, j) = V(i, j) / nrm;
             ++j;
             continue;
@@ -668,8 +664,8 @@ extern "C" ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double 
             }
         }
         const Complex c{V(l, j), -V(l, j + 1)};
-        const double nr = zor::strided_norm(n, &V(0, j), tdv);
-        const double ni = zor::strided_norm(n, &V(0, j + 1), tdv);
+        const double nr = zor::linalg::strided_norm(n, V.ptr(0, j), tdv);
+        const double ni = zor::linalg::strided_norm(n, V.ptr(0, j + 1), tdv);
         const double nrm = zor::cx::abs(Complex{nr, ni});
         const double den = zor::cx::abs(c) * nrm;
         for (Integer m = 0; m < n; ++m) {

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/factor_common.h"
 #include "zorvane/f01.h"
@@ -49,10 +50,14 @@ void refine(Factors kind, Integer n, Integer nrhs, const double *a, Integer tda,
             double *x, Integer tdx, double *r, Integer tdr, Integer *iter, ZorError *fail,
             const char *name) {
     const double eps = x02ajc();
+    const zor::Matrix<double> X(x, tdx);
+    const zor::Matrix<double> R(r, tdr);
+    const zor::Matrix<const double> B(b, tdb);
+    const zor::Matrix<const double> A(a, tda);
     for (Integer i = 0; i < n; ++i)
         for (Integer j = 0; j < nrhs; ++j) {
-            x[at(i, tdx, j)] = 0.0;
-            r[at(i, tdr, j)] = b[at(i, tdb, j)];
+            X(i, j) = 0.0;
+            R(i, j) = B(i, j);
         }
     *iter = 0;
     double prev = 0.0;
@@ -67,24 +72,24 @@ void refine(Factors kind, Integer n, Integer nrhs, const double *a, Integer tda,
         }
         *iter += 1;
         for (Integer i = 0; i < n; ++i)
-            for (Integer j = 0; j < nrhs; ++j) x[at(i, tdx, j)] += r[at(i, tdr, j)];
+            for (Integer j = 0; j < nrhs; ++j) X(i, j) += R(i, j);
 
         double ratio = 0.0;
         bool notdone = false, finite = true;
         for (Integer j = 0; j < nrhs; ++j) {
             double xmax = 0.0, dmax = 0.0;
             for (Integer i = 0; i < n; ++i) {
-                xmax = std::fmax(xmax, std::fabs(x[at(i, tdx, j)]));
-                dmax = std::fmax(dmax, std::fabs(r[at(i, tdr, j)]));
-                if (!std::isfinite(r[at(i, tdr, j)])) finite = false;
-                double hi = -b[at(i, tdb, j)], lo = 0.0;
+                xmax = std::fmax(xmax, std::fabs(X(i, j)));
+                dmax = std::fmax(dmax, std::fabs(R(i, j)));
+                if (!std::isfinite(R(i, j))) finite = false;
+                double hi = -B(i, j), lo = 0.0;
                 if (kind == Factors::General) {
-                    accumulate(n, a + at(i, tda, 0), 1, x + j, tdx, hi, lo);
+                    accumulate(n, A.row(i), 1, x + j, tdx, hi, lo);
                 } else {
                     accumulate(i, a + i, tda, x + j, tdx, hi, lo);
-                    accumulate(n - i, a + at(i, tda, i), 1, x + at(i, tdx, j), tdx, hi, lo);
+                    accumulate(n - i, A.ptr(i, i), 1, X.ptr(i, j), tdx, hi, lo);
                 }
-                r[at(i, tdr, j)] = -hi;
+                R(i, j) = -hi;
             }
             if (xmax * ratio < dmax) ratio = dmax / xmax;
             if (2.0 * eps * xmax < dmax) notdone = true;
@@ -106,8 +111,6 @@ void refine(Factors kind, Integer n, Integer nrhs, const double *a, Integer tda,
 
 }  // namespace
 }  // namespace zor::linalg
-
-using zor::linalg::at;
 
 extern "C" ZOR_API void f04ahc(Integer n, Integer nrhs, const double a[], Integer tda,
                                const double lu[], Integer tdlu, const Integer pivot[],
@@ -136,8 +139,10 @@ extern "C" ZOR_API void f04aec(Integer n, Integer nrhs, const double a[], Intege
         return;
     }
     zor::clear_code(fail);
+    const zor::Matrix<double> LU(lu, tdlu);
+    const zor::Matrix<const double> A(a, tda);
     for (Integer i = 0; i < n; ++i)
-        for (Integer j = 0; j < n; ++j) lu[at(i, tdlu, j)] = a[at(i, tda, j)];
+        for (Integer j = 0; j < n; ++j) LU(i, j) = A(i, j);
     double d1;
     Integer id;
     ZorError inner = zor::quiet_record();
@@ -193,9 +198,10 @@ extern "C" ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], I
         return;
     }
     // A_ij (i <= j) at a[i][j]; X_ij (i >= j) at a[i+1][j].
-    const auto A = [a, tda](Integer i, Integer j) { return a + at(i, tda, j); };
-    const auto X = [a, tda](Integer i, Integer j) { return a + at(i + 1, tda, j); };
+    const zor::Matrix<double> A(a, tda);
+    const zor::Matrix<double> X(A.row(1), tda);
     double ratio;
+    const zor::Matrix<double> R(r, tdr);
     do {
         // R = I - A X over the whole square, each term read where it is
         // stored: A by its upper triangle, X by its lower one.
@@ -203,15 +209,15 @@ extern "C" ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], I
             for (Integer j = 0; j < n; ++j) {
                 double hi = i == j ? -1.0 : 0.0, lo = 0.0;
                 if (j < i) {
-                    accumulate(j + 1, A(0, i), tda, X(j, 0), 1, hi, lo);
-                    accumulate(i - j, A(j + 1, i), tda, X(j + 1, j), tda, hi, lo);
-                    accumulate(n - 1 - i, A(i, i + 1), 1, X(i + 1, j), tda, hi, lo);
+                    accumulate(j + 1, A.ptr(0, i), tda, X.row(j), 1, hi, lo);
+                    accumulate(i - j, A.ptr(j + 1, i), tda, X.ptr(j + 1, j), tda, hi, lo);
+                    accumulate(n - 1 - i, A.ptr(i, i + 1), 1, X.ptr(i + 1, j), tda, hi, lo);
                 } else {
-                    accumulate(i + 1, A(0, i), tda, X(j, 0), 1, hi, lo);
-                    accumulate(j - i, A(i, i + 1), 1, X(j, i + 1), 1, hi, lo);
-                    accumulate(n - 1 - j, A(i, j + 1), 1, X(j + 1, j), tda, hi, lo);
+                    accumulate(i + 1, A.ptr(0, i), tda, X.row(j), 1, hi, lo);
+                    accumulate(j - i, A.ptr(i, i + 1), 1, X.ptr(j, i + 1), 1, hi, lo);
+                    accumulate(n - 1 - j, A.ptr(i, j + 1), 1, X.ptr(j + 1, j), tda, hi, lo);
                 }
-                r[at(i, tdr, j)] = -hi;
+                R(i, j) = -hi;
             }
         }
         // X := X + X R on the lower triangle, row by row; row i's correction
@@ -221,15 +227,15 @@ extern "C" ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], I
         for (Integer i = 0; i < n; ++i) {
             for (Integer j = 0; j <= i; ++j) {
                 double hi = 0.0, lo = 0.0;
-                accumulate(i + 1, X(i, 0), 1, r + j, tdr, hi, lo);
-                accumulate(n - 1 - i, X(i + 1, i), tda, r + at(i + 1, tdr, j), tdr, hi, lo);
+                accumulate(i + 1, X.row(i), 1, r + j, tdr, hi, lo);
+                accumulate(n - 1 - i, X.ptr(i + 1, i), tda, R.ptr(i + 1, j), tdr, hi, lo);
                 z[j] = hi;
             }
             for (Integer j = 0; j <= i; ++j) {
-                xmax = std::fmax(xmax, std::fabs(*X(i, j)));
+                xmax = std::fmax(xmax, std::fabs(X(i, j)));
                 dmax = std::fmax(dmax, std::fabs(z[j]));
                 if (!std::isfinite(z[j])) finite = false;
-                *X(i, j) += z[j];
+                X(i, j) += z[j];
             }
         }
         *iter += 1;

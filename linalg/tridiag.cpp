@@ -18,12 +18,11 @@
 // so for a non-zero element their e[1] differ in sign.
 #include <cmath>
 
+#include "frame/matrix.h"
 #include "linalg/factor_common.h"
 #include "zorvane/f01.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
-
-using zor::linalg::at;
 
 namespace {
 
@@ -56,11 +55,12 @@ void update_block(Integer i, double h, const double d[], double e[], double m[],
 extern "C" ZOR_API void f01agc(Integer n, double a[], Integer tda, double d[], double e[],
                                double e2[]) {
     if (n < 1) return;
+    const zor::Matrix<double> A(a, tda);
     // The last row goes to d; a copy of the diagonal takes its place and
     // moves up one row per step, so that a's diagonal is whole at the end.
     for (Integer j = 0; j < n; ++j) {
-        d[j] = a[at(n - 1, tda, j)];
-        a[at(n - 1, tda, j)] = a[at(j, tda, j)];
+        d[j] = A(n - 1, j);
+        A(n - 1, j) = A(j, j);
     }
     for (Integer i = n - 1; i >= 0; --i) {
         if (i == 0) {
@@ -71,9 +71,9 @@ extern "C" ZOR_API void f01agc(Integer n, double a[], Integer tda, double d[], d
         const double scale = std::fabs(d[f06jlc(i, d, 1) - 1]);
         if (!(scale > 0.0)) {
             for (Integer j = 0; j < i; ++j) {
-                d[j] = a[at(i - 1, tda, j)];
-                a[at(i - 1, tda, j)] = a[at(i, tda, j)];
-                a[at(i, tda, j)] = 0.0;
+                d[j] = A(i - 1, j);
+                A(i - 1, j) = A(i, j);
+                A(i, j) = 0.0;
             }
             e2[i] = 0.0;
             e[i] = 0.0;
@@ -94,9 +94,9 @@ extern "C" ZOR_API void f01agc(Integer n, double a[], Integer tda, double d[], d
         update_block(i, h, d, e, a, tda);
         for (Integer j = 0; j < i; ++j) {
             const double f = d[j];
-            d[j] = a[at(i - 1, tda, j)];
-            a[at(i - 1, tda, j)] = a[at(i, tda, j)];
-            a[at(i, tda, j)] = f * scale;
+            d[j] = A(i - 1, j);
+            A(i - 1, j) = A(i, j);
+            A(i, j) = f * scale;
         }
     }
 }
@@ -105,9 +105,11 @@ extern "C" ZOR_API void f01ajc(Integer n, const double a[], Integer tda, double 
                                double z[], Integer tdz) {
     if (n < 1) return;
     const double tol = x02amc();
+    const zor::Matrix<double> Z(z, tdz);
+    const zor::Matrix<const double> A(a, tda);
     for (Integer i = 0; i < n; ++i) {
-        for (Integer j = i; j < n; ++j) z[at(j, tdz, i)] = a[at(j, tda, i)];
-        d[i] = a[at(n - 1, tda, i)];
+        for (Integer j = i; j < n; ++j) Z(j, i) = A(j, i);
+        d[i] = A(n - 1, i);
     }
     for (Integer i = n - 1; i >= 1; --i) {
         double scale = 0.0;
@@ -117,20 +119,20 @@ extern "C" ZOR_API void f01ajc(Integer n, const double a[], Integer tda, double 
             // No reflection: the element next to the diagonal is T(i, i-1)
             // with its own sign.
             e[i] = d[i - 1];
-            for (Integer j = 0; j < i; ++j) z[at(j, tdz, i)] = 0.0;
+            for (Integer j = 0; j < i; ++j) Z(j, i) = 0.0;
             for (Integer j = 0; j < i; ++j) {
-                z[at(i, tdz, j)] = 0.0;
-                d[j] = z[at(i - 1, tdz, j)];
+                Z(i, j) = 0.0;
+                d[j] = Z(i - 1, j);
             }
         } else {
             f06edc(i, 1.0 / scale, d, 1);
             h = form_reflection(i, f06eac(i, d, 1, d, 1), scale, d, e);
             // u is kept in column i above the diagonal for the accumulation.
-            for (Integer j = 0; j < i; ++j) z[at(j, tdz, i)] = d[j];
+            for (Integer j = 0; j < i; ++j) Z(j, i) = d[j];
             update_block(i, h, d, e, z, tdz);
             for (Integer j = 0; j < i; ++j) {
-                d[j] = z[at(i - 1, tdz, j)];
-                z[at(i, tdz, j)] = 0.0;
+                d[j] = Z(i - 1, j);
+                Z(i, j) = 0.0;
             }
         }
         d[i] = h;
@@ -138,20 +140,20 @@ extern "C" ZOR_API void f01ajc(Integer n, const double a[], Integer tda, double 
     // Q = P_(n-1) ... P_2 built up from the leading block outwards; the last
     // row keeps T's diagonal meanwhile, since d holds the values of h.
     for (Integer i = 1; i < n; ++i) {
-        z[at(n - 1, tdz, i - 1)] = z[at(i - 1, tdz, i - 1)];
-        z[at(i - 1, tdz, i - 1)] = 1.0;
+        Z(n - 1, i - 1) = Z(i - 1, i - 1);
+        Z(i - 1, i - 1) = 1.0;
         const double h = d[i];
         if (h != 0.0) {
             const double *w = z + i;
             f06pac(Zor_Trans, i, i, 1.0 / h, z, tdz, w, tdz, 0.0, d, 1);
             f06pmc(i, i, -1.0, w, tdz, d, 1, z, tdz);
         }
-        for (Integer k = 0; k < i; ++k) z[at(k, tdz, i)] = 0.0;
+        for (Integer k = 0; k < i; ++k) Z(k, i) = 0.0;
     }
     for (Integer j = 0; j < n; ++j) {
-        d[j] = z[at(n - 1, tdz, j)];
-        z[at(n - 1, tdz, j)] = 0.0;
+        d[j] = Z(n - 1, j);
+        Z(n - 1, j) = 0.0;
     }
-    z[at(n - 1, tdz, n - 1)] = 1.0;
+    Z(n - 1, n - 1) = 1.0;
     e[0] = 0.0;
 }

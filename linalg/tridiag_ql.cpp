@@ -21,12 +21,11 @@
 #include <cmath>
 #include <type_traits>
 
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/factor_common.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
-
-using zor::linalg::at;
 
 namespace {
 
@@ -139,6 +138,7 @@ bool ql_iterate(Integer n, double acheps, double d[], double e[], V vec) {
         }
     }
     if constexpr (kVectors) {
+        const zor::Matrix Z(vec.z, vec.tdz);
         // Selection sort; the first of equal minima wins, so equal values
         // keep their order and their columns stay where they are.
         for (Integer i = 0; i < n; ++i) {
@@ -153,9 +153,9 @@ bool ql_iterate(Integer n, double acheps, double d[], double e[], V vec) {
                 d[k] = d[i];
                 d[i] = p;
                 for (Integer r = 0; r < n; ++r) {
-                    const auto t = vec.z[at(r, vec.tdz, i)];
-                    vec.z[at(r, vec.tdz, i)] = vec.z[at(r, vec.tdz, k)];
-                    vec.z[at(r, vec.tdz, k)] = t;
+                    const auto t = Z(r, i);
+                    Z(r, i) = Z(r, k);
+                    Z(r, k) = t;
                 }
             }
         }

@@ -174,7 +174,7 @@ TEST(M01fsc, ArgumentChecksInOrderClearTheMatch) {
     Outcome o = run([&](ZorError *f) {
         EXPECT_EQ(m01fsc(&key, data, 0, 4, compare_int, Zor_SortAscending, FALSE, &match, f), FALSE);
     });
-    EXPECT_EQ(o.handler_calls, 0u);
+    EXPECT_EQ(o.calls, 0);
     EXPECT_EQ(match, nullptr);
 }
 
@@ -198,7 +198,7 @@ TEST(M01fsc, HandWorkedSearches) {
         EXPECT_EQ(found, c.found) << c.key << " " << c.final_;
         EXPECT_EQ(match, c.where < 0 ? nullptr : static_cast<const void *>(&v[c.where])) << c.key << " " << c.final_;
         // Success is reported only with a match.
-        EXPECT_EQ(o.handler_calls, c.found ? 1u : 0u);
+        EXPECT_EQ(o.calls, c.found ? 1 : 0);
         if (c.found) {
             EXPECT_EQ(o.text, kSuccess);
         }

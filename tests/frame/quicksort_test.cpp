@@ -58,7 +58,7 @@ TEST(M01cac, ArgumentChecksInOrder) {
         EXPECT_EQ(o.code, c.code) << c.text;
         EXPECT_EQ(o.text, c.text);
         EXPECT_EQ(o.routine, "m01cac");
-        EXPECT_EQ(o.handler_calls, 1u);
+        EXPECT_EQ(o.calls, 1);
         EXPECT_EQ(data[0], 5.0);  // untouched
     }
 }

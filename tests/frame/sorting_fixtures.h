@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/capture.h"
+#include "support/outcome.h"
 #include "zorvane/m01.h"
 
 namespace m01_test {
@@ -39,25 +40,7 @@ inline Integer compare_int(const void *a, const void *b) {
     return (x > y) - (x < y);
 }
 
-// What one call reported into a record: the code, the text and the routine
-// name the handler saw (code -1 and empty texts when nothing was reported).
-struct Outcome {
-    Integer code = -1;
-    std::string text, routine;
-    size_t handler_calls = 0;
-};
-
-inline Outcome run(const std::function<void(ZorError *)> &call) {
-    zor::test::Recorder rec;
-    call(rec.fail());
-    Outcome o;
-    o.handler_calls = rec.calls().size();
-    if (!rec.calls().empty()) {
-        o.code = rec.record().code;
-        o.text = rec.record().message;
-        o.routine = rec.calls().back().routine;
-    }
-    return o;
-}
+using zor::test::Outcome;
+using zor::test::run;
 
 }  // namespace m01_test

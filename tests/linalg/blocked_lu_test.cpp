@@ -379,11 +379,14 @@ TEST(BlockedSolver, FailuresAreReportedAndCHoldsB) {
     factor_test::expect_report(o, ZE_SINGULAR, kSingular, "f04aac");
     // n = 0 with tda = 1 and m = 0 solve nothing and report nothing.
     o = factor_test::run([&](ZorError *f) { f04aac(nullptr, 1, nullptr, 1, 0, 1, nullptr, 1, f); });
-    EXPECT_TRUE(o.calls.empty());
+    EXPECT_EQ(o.calls, 0);
     a = {2, 0, 0, 2};
-    o = factor_test::run([&](ZorError *f) { f04aac(a.data(), 2, nullptr, 0, 2, 0, nullptr, 0, f); });
-    EXPECT_TRUE(o.calls.empty());
-    EXPECT_EQ(o.code, ZE_NOERROR);
+    {
+        zor::test::Recorder rec;
+        f04aac(a.data(), 2, nullptr, 0, 2, 0, nullptr, 0, rec.fail());
+        EXPECT_TRUE(rec.calls().empty());
+        EXPECT_EQ(rec.record().code, ZE_NOERROR);
+    }
     // The pivot vector not obtained.
     a = {2, 0, 0, 2};
     {

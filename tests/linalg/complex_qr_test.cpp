@@ -15,6 +15,7 @@
 #include "linalg/complex_rq.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/outcome.h"
 #include "zorvane/f01.h"
 #include "zorvane/f06.h"
 
@@ -26,17 +27,8 @@ using zor::test::corth::kNaN;
 
 constexpr Complex kCNaN{kNaN, kNaN};
 
-struct Outcome {
-    Integer code;
-    std::string text, routine;
-    int calls;
-};
-
-Outcome last(const zor::test::Recorder &rec) {
-    if (rec.calls().empty()) return {-1, "", "", 0};
-    const auto &c = rec.calls().back();
-    return {c.code, c.text, c.routine, static_cast<int>(rec.calls().size())};
-}
+using zor::test::last;
+using zor::test::Outcome;
 
 // ---- the QR form ----
 
@@ -700,7 +692,7 @@ TEST(ComplexRqReflector, TwoPartsGiveTheBitsOfTheJoinedVector) {
         std::vector<Complex> parts = joined;
         Complex a1 = c.alpha, a2 = c.alpha, t1 = kCNaN, t2 = kCNaN;
         f06hrc(7, &a1, joined.data(), 1, c.tol, &t1);
-        zor::rq_reflector_complex(3, 4, &a2, parts.data(), 1, parts.data() + 3, 1, c.tol, &t2);
+        zor::linalg::rq_reflector_complex(3, 4, &a2, parts.data(), 1, parts.data() + 3, 1, c.tol, &t2);
         EXPECT_TRUE(zor::test::corth::same_bits(t1, t2)) << c.what;
         EXPECT_TRUE(zor::test::corth::same_bits(a1, a2)) << c.what;
         EXPECT_TRUE(zor::test::corth::same_bits(joined, parts)) << c.what;
@@ -713,9 +705,9 @@ TEST(ComplexRqReflector, TwoPartsGiveTheBitsOfTheJoinedVector) {
         Complex a1{0.5, 0.5}, a2{0.5, 0.5}, t1, t2;
         f06hrc(4, &a1, v.data(), 2, 0.0, &t1);
         if (first_empty)
-            zor::rq_reflector_complex(0, 4, &a2, nullptr, 1, w.data(), 2, 0.0, &t2);
+            zor::linalg::rq_reflector_complex(0, 4, &a2, nullptr, 1, w.data(), 2, 0.0, &t2);
         else
-            zor::rq_reflector_complex(4, 0, &a2, w.data(), 2, nullptr, 1, 0.0, &t2);
+            zor::linalg::rq_reflector_complex(4, 0, &a2, w.data(), 2, nullptr, 1, 0.0, &t2);
         EXPECT_TRUE(zor::test::corth::same_bits(t1, t2));
         EXPECT_TRUE(zor::test::corth::same_bits(v, w));
     }

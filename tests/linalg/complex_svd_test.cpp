@@ -18,6 +18,7 @@
 #include "linalg/complex_orthogonal_checks.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/outcome.h"
 #include "zorvane/f02.h"
 
 namespace {
@@ -29,17 +30,8 @@ using zor::test::orth::Mat;
 
 constexpr Complex kCNaN{kNaN, kNaN};
 
-struct Outcome {
-    Integer code;
-    std::string text, routine;
-    int calls;
-};
-
-Outcome last(const zor::test::Recorder &rec) {
-    if (rec.calls().empty()) return {-1, "", "", 0};
-    const auto &c = rec.calls().back();
-    return {c.code, c.text, c.routine, static_cast<int>(rec.calls().size())};
-}
+using zor::test::last;
+using zor::test::Outcome;
 
 CMat random_upper(int n, std::mt19937_64 &gen, double scale = 1.0) {
     CMat r = zor::test::corth::random_cmat(n, n, gen, scale);

@@ -1,7 +1,7 @@
-// Shared pieces of the LU, Cholesky and refinement tests: what a call
-// reported, the reference table made by tests/data/lu_cholesky_reference.py, and
-// small dense-matrix helpers used as oracles (products, norms, distances in
-// units of the last place).
+// Shared pieces of the LU, Cholesky and refinement tests: the reference
+// table made by tests/data/lu_cholesky_reference.py, and small dense-matrix
+// helpers used as oracles (products, norms, distances in units of the last
+// place).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "support/capture.h"
+#include "support/outcome.h"
 #include "zorvane.h"
 
 namespace factor_test {
@@ -32,33 +33,16 @@ inline const char kIterFail[] =
     "ZE_ITER_FAIL_CONV:\n  The iterative refinement fails to converge,\n"
     "  i.e. the matrix A is too ill-conditioned.";
 
-// What one call reported: every handler call in order, and the record's
-// final code and text.
-struct Outcome {
-    std::vector<zor::test::HandlerCall> calls;
-    Integer code = -1;
-    std::string text;
-    std::string routine() const { return calls.empty() ? "" : calls.back().routine; }
-};
-
-inline Outcome run(const std::function<void(ZorError *)> &call) {
-    zor::test::Recorder rec;
-    call(rec.fail());
-    Outcome o;
-    o.calls = rec.calls();
-    o.code = rec.record().code;
-    o.text = rec.record().message;
-    return o;
-}
+using zor::test::Outcome;
+using zor::test::run;
 
 // Expects exactly one report, of code with text, under routine.
 inline void expect_report(const Outcome &o, Integer code, const std::string &text,
                           const std::string &routine) {
-    ASSERT_EQ(o.calls.size(), 1u) << routine << ": " << o.text;
+    ASSERT_EQ(o.calls, 1) << routine << ": " << o.text;
     EXPECT_EQ(o.code, code) << o.text;
-    EXPECT_EQ(o.calls[0].code, code);
     EXPECT_EQ(o.text, text);
-    EXPECT_EQ(o.calls[0].routine, routine);
+    EXPECT_EQ(o.routine, routine);
 }
 
 // The argument-check texts the factorisations and solves share.

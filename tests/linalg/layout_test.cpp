@@ -68,7 +68,7 @@ TEST(InPlaceTranspose, Failures) {
     factor_test::Outcome o = factor_test::run([&](ZorError *f) { f01crc(a.data(), 0, 2, f); });
     factor_test::expect_report(o, ZE_INT_ARG_LT, "ZE_INT_ARG_LT:\n  On entry, m must not be less than 1: m = 0.", "f01crc");
     o = factor_test::run([&](ZorError *f) { f01crc(a.data(), 0, -1, f); });  // m is checked first
-    EXPECT_EQ(o.routine(), "f01crc");
+    EXPECT_EQ(o.routine, "f01crc");
     EXPECT_EQ(o.text, "ZE_INT_ARG_LT:\n  On entry, m must not be less than 1: m = 0.");
     o = factor_test::run([&](ZorError *f) { f01crc(a.data(), 2, -3, f); });
     factor_test::expect_report(o, ZE_INT_ARG_LT, "ZE_INT_ARG_LT:\n  On entry, n must not be less than 1: n = -3.", "f01crc");
@@ -81,9 +81,12 @@ TEST(InPlaceTranspose, Failures) {
     }
     EXPECT_EQ(a, (Real{1, 2, 3, 4}));
     // One row or one column: nothing moves, nothing is reported.
-    o = factor_test::run([&](ZorError *f) { f01crc(a.data(), 1, 4, f); });
-    EXPECT_TRUE(o.calls.empty());
-    EXPECT_EQ(o.code, ZE_NOERROR);
+    {
+        zor::test::Recorder rec;
+        f01crc(a.data(), 1, 4, rec.fail());
+        EXPECT_TRUE(rec.calls().empty());
+        EXPECT_EQ(rec.record().code, ZE_NOERROR);
+    }
     EXPECT_EQ(a, (Real{1, 2, 3, 4}));
 }
 

@@ -304,12 +304,12 @@ TEST(Balancing, NonFiniteElementsAndSmallRadixEnd) {
 TEST(Balancing, ExchangeStepRecordsAndSwaps) {
     M a(3, {1, 2, 3, 4, 5, 6, 7, 8, 9});
     std::vector<double> scale(3, kNaN);
-    zor::balance_exchange(3, a.data(), a.td, scale.data(), 3, 1, 3, 1);
+    zor::linalg::balance_exchange(3, a.data(), a.td, scale.data(), 3, 1, 3, 1);
     EXPECT_EQ(scale[2], 1.0);
     const M want(3, {9, 8, 7, 6, 5, 4, 3, 2, 1});
     for (int i = 1; i <= 3; ++i)
         for (int j = 1; j <= 3; ++j) EXPECT_EQ(a(i, j), want(i, j));
-    zor::balance_exchange(2, a.data(), a.td, scale.data(), 3, 1, 3, 2);  // j == m: only recorded
+    zor::linalg::balance_exchange(2, a.data(), a.td, scale.data(), 3, 1, 3, 2);  // j == m: only recorded
     EXPECT_EQ(scale[1], 2.0);
     EXPECT_EQ(a(2, 1), 6.0);
 }

@@ -10,6 +10,7 @@
 
 #include "linalg/orthogonal_checks.h"
 #include "support/capture.h"
+#include "support/outcome.h"
 #include "zorvane/f01.h"
 
 namespace {
@@ -18,17 +19,8 @@ using zor::test::orth::kEps;
 using zor::test::orth::kNaN;
 using zor::test::orth::Mat;
 
-struct Outcome {
-    Integer code;
-    std::string text, routine;
-    int calls;
-};
-
-Outcome last(const zor::test::Recorder &rec) {
-    if (rec.calls().empty()) return {-1, "", "", 0};
-    const auto &c = rec.calls().back();
-    return {c.code, c.text, c.routine, static_cast<int>(rec.calls().size())};
-}
+using zor::test::last;
+using zor::test::Outcome;
 
 // Q (m x m) formed from a factorisation by f01qec with ncolq = m.
 Mat form_q(const Mat &fact, const std::vector<double> &zeta, int m, int n) {

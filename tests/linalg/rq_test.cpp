@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "linalg/orthogonal_checks.h"
-#include "linalg/rq.h"
+#include "linalg/real_rq.h"
 #include "support/capture.h"
+#include "support/outcome.h"
 #include "zorvane/f06.h"
 
 namespace {
@@ -20,17 +21,8 @@ using zor::test::orth::kEps;
 using zor::test::orth::kNaN;
 using zor::test::orth::Mat;
 
-struct Outcome {
-    Integer code;
-    std::string text, routine;
-    int calls;
-};
-
-Outcome last(const zor::test::Recorder &rec) {
-    if (rec.calls().empty()) return {-1, "", "", 0};
-    const auto &c = rec.calls().back();
-    return {c.code, c.text, c.routine, static_cast<int>(rec.calls().size())};
-}
+using zor::test::last;
+using zor::test::Outcome;
 
 struct Factored {
     Mat a;  // the factorised form, m rows
@@ -244,7 +236,7 @@ TEST(RqReflector, AgreesWithTheOnePartReflectionBitForBit) {
         for (int k = 0; k < c.len1; ++k) x1[2 * k] = joined[k];
         for (int k = 0; k < c.len2; ++k) x2[3 * k] = joined[c.len1 + k];
         double alpha1 = c.alpha, zeta1 = kNaN;
-        zor::rq_reflector(c.len1, c.len2, &alpha1, x1.data(), 2, x2.data(), 3, c.tol, &zeta1);
+        zor::linalg::rq_reflector(c.len1, c.len2, &alpha1, x1.data(), 2, x2.data(), 3, c.tol, &zeta1);
         double alpha2 = c.alpha, zeta2 = kNaN;
         f06frc(c.len1 + c.len2, &alpha2, joined.data(), 1, c.tol, &zeta2);
         EXPECT_EQ(zeta1, zeta2) << c.len1 << "," << c.len2;

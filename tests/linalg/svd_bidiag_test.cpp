@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "linalg/orthogonal_checks.h"
-#include "linalg/svd.h"
+#include "linalg/bidiag_steps.h"
 #include "support/capture.h"
+#include "support/outcome.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
@@ -23,17 +24,8 @@ using zor::test::orth::kEps;
 using zor::test::orth::kNaN;
 using zor::test::orth::Mat;
 
-struct Outcome {
-    Integer code;
-    std::string text, routine;
-    int calls;
-};
-
-Outcome last(const zor::test::Recorder &rec) {
-    if (rec.calls().empty()) return {-1, "", "", 0};
-    const auto &c = rec.calls().back();
-    return {c.code, c.text, c.routine, static_cast<int>(rec.calls().size())};
-}
+using zor::test::last;
+using zor::test::Outcome;
 
 Mat identity(int n) {
     Mat a(n, n);
@@ -329,7 +321,7 @@ TEST(BidiagSteps, ZeroLastColumnIsARightRotationSequence) {
     std::vector<double> d = {1.5, -0.7, 2.0, 0.0}, e = {0.3, 1.1, -0.8};
     Mat b = dense(d, e);
     std::vector<double> c(3), s(3);
-    zor::bidiag_zero_last_column(4, d.data(), e.data(), true, c.data(), s.data());
+    zor::linalg::bidiag_zero_last_column(4, d.data(), e.data(), true, c.data(), s.data());
     EXPECT_EQ(e[2], 0.0);
     f06qxc(Zor_RightSide, Zor_BottomPivot, Zor_Backward, 4, 4, 1, 4, c.data(), s.data(), b.data(), b.td);
     expect_dense_matches(b, d, e, 8 * kEps);
@@ -339,7 +331,7 @@ TEST(BidiagSteps, ZeroRowIsALeftRotationSequence) {
     std::vector<double> d = {1.5, 0.0, 2.0, -0.4, 0.9}, e = {0.3, 1.1, -0.8, 0.6};
     Mat b = dense(d, e);
     std::vector<double> c(4, kNaN), s(4, kNaN);
-    zor::bidiag_zero_row(2, 5, d.data(), e.data(), true, c.data(), s.data());
+    zor::linalg::bidiag_zero_row(2, 5, d.data(), e.data(), true, c.data(), s.data());
     EXPECT_EQ(e[1], 0.0);
     f06qxc(Zor_LeftSide, Zor_TopPivot, Zor_Forward, 5, 5, 2, 5, c.data(), s.data(), b.data(), b.td);
     expect_dense_matches(b, d, e, 8 * kEps);
@@ -357,7 +349,7 @@ TEST(BidiagSteps, SweepIsTwoSidedRotationsAndStartsFromTheShift) {
     e[k - 1] = 0.0;
     Mat b = dense(d, e);
     double c0, s0;
-    zor::bidiag_shift(d[l - 1], e[l - 1], d[k - 2], d[k - 1], e[k - 2], &c0, &s0);
+    zor::linalg::bidiag_shift(d[l - 1], e[l - 1], d[k - 2], d[k - 1], e[k - 2], &c0, &s0);
     // The first rotation is parallel to (d_l^2 - sigma, d_l e_l), sigma the
     // eigenvalue of the trailing 2 x 2 block of B B^T nearer d_k^2.
     {
@@ -374,7 +366,7 @@ TEST(BidiagSteps, SweepIsTwoSidedRotationsAndStartsFromTheShift) {
         EXPECT_NEAR(s0, sgn * static_cast<double>(y / len), 64 * kEps);
     }
     std::vector<double> cl(n - 1, kNaN), sl(n - 1, kNaN), cr(n - 1, kNaN), sr(n - 1, kNaN);
-    zor::bidiag_qr_sweep(l, k, d.data(), e.data(), c0, s0, true, cl.data(), sl.data(), true, cr.data(),
+    zor::linalg::bidiag_qr_sweep(l, k, d.data(), e.data(), c0, s0, true, cl.data(), sl.data(), true, cr.data(),
                          sr.data());
     EXPECT_EQ(cr[l - 1], c0);
     EXPECT_EQ(sr[l - 1], s0);
@@ -409,7 +401,7 @@ TEST(BidiagSteps, SplitTestFindsTheFirstNegligibleElementFromTheBottom) {
         {{1.0, std::nextafter(x02ajc() * 0.5, 1.0), 3.0}, {0.5, 0.25}, false, 0},
     };
     for (const auto &c : cases) {
-        const zor::BidiagSplit r = zor::bidiag_split_test(3, c.d.data(), c.e.data());
+        const zor::linalg::BidiagSplit r = zor::linalg::bidiag_split_test(3, c.d.data(), c.e.data());
         EXPECT_EQ(r.diagonal, c.diagonal) << c.d[0] << " " << c.d[1] << " " << c.d[2];
         EXPECT_EQ(r.l, c.l) << c.d[0] << " " << c.d[1] << " " << c.d[2];
     }

@@ -13,8 +13,9 @@
 
 #include "linalg/orthogonal_checks.h"
 #include "frame/platform.h"
-#include "linalg/svd.h"
+#include "linalg/real_svd.h"
 #include "support/capture.h"
+#include "support/outcome.h"
 #include "zorvane/f02.h"
 
 namespace {
@@ -23,17 +24,8 @@ using zor::test::orth::kEps;
 using zor::test::orth::kNaN;
 using zor::test::orth::Mat;
 
-struct Outcome {
-    Integer code;
-    std::string text, routine;
-    int calls;
-};
-
-Outcome last(const zor::test::Recorder &rec) {
-    if (rec.calls().empty()) return {-1, "", "", 0};
-    const auto &c = rec.calls().back();
-    return {c.code, c.text, c.routine, static_cast<int>(rec.calls().size())};
-}
+using zor::test::last;
+using zor::test::Outcome;
 
 Mat identity(int n) {
     Mat a(n, n);

@@ -32,7 +32,7 @@ void f01qkc(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer nrowp, doub
 
 }  // extern "C"
 
-namespace zor {
+namespace zor::linalg {
 
 // Generates the reflection P = I - u u^T that maps (alpha; x1; x2) to
 // (beta; 0; 0), x1 of len1 and x2 of len2 elements with strides incx1 and
@@ -44,4 +44,4 @@ namespace zor {
 void rq_reflector(Integer len1, Integer len2, double *alpha, double x1[], Integer incx1,
                   double x2[], Integer incx2, double tol, double *zeta) noexcept;
 
-}  // namespace zor
+}  // namespace zor::linalg

@@ -19,6 +19,7 @@
 
 #include "frame/alloc.h"
 #include "frame/complex.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/factor_common.h"
 #include "zorvane/f01.h"
@@ -26,7 +27,6 @@
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
-using zor::linalg::at;
 using zor::linalg::count;
 
 extern "C" ZOR_API void f01bcz(Integer n, const Complex a[], Integer tda, const double xr[],
@@ -36,30 +36,32 @@ extern "C" ZOR_API void f01bcz(Integer n, const Complex a[], Integer tda, const 
         yr[j] = 0.0;
         yi[j] = 0.0;
     }
+    const zor::Matrix<const Complex> A(a, tda);
     for (Integer k = 0; k + 1 < n; ++k) {
         const double pr = xr[k], pi = xi[k];
         for (Integer j = k; j < n; ++j) {
-            const Complex v = a[at(j, tda, k)];
+            const Complex v = A(j, k);
             yr[j] = yr[j] + (v.re * pr - v.im * pi);
             yi[j] = yi[j] + (v.re * pi + v.im * pr);
         }
         for (Integer j = k + 1; j < n; ++j) {
-            const Complex v = a[at(j, tda, k)];
+            const Complex v = A(j, k);
             yr[k] = yr[k] + (v.re * xr[j] + v.im * xi[j]);
             yi[k] = yi[k] + (v.re * xi[j] - v.im * xr[j]);
         }
     }
-    const Complex v = a[at(n - 1, tda, n - 1)];
+    const Complex v = A(n - 1, n - 1);
     yr[n - 1] = yr[n - 1] + (v.re * xr[n - 1] - v.im * xi[n - 1]);
     yi[n - 1] = yi[n - 1] + (v.re * xi[n - 1] + v.im * xr[n - 1]);
 }
 
 extern "C" ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda,
                                const Complex x[], Integer incx, double yr[], double yi[]) {
+    const zor::Matrix<const Complex> A(a, tda);
     for (Integer j = 0; j < n; ++j) {
         double sr = yr[j], si = yi[j];
         for (Integer k = 0; k < m; ++k) {
-            const Complex v = a[at(k, tda, j)];
+            const Complex v = A(k, j);
             const Complex w = x[static_cast<std::ptrdiff_t>(k) * incx];
             sr = sr + (v.re * w.re + v.im * w.im);
             si = si + (v.re * w.im - v.im * w.re);
@@ -73,9 +75,10 @@ extern "C" ZOR_API void f01bcc(Integer n, Complex a[], Integer tda, double d[], 
                                double wr[], double wi[]) {
     if (n < 1) return;
     const double tol = x02amc();
+    const zor::Matrix<Complex> A(a, tda);
     for (Integer j = 0; j < n; ++j) {
-        d[j] = a[at(n - 1, tda, j)].re;
-        e[j] = -a[at(n - 1, tda, j)].im;
+        d[j] = A(n - 1, j).re;
+        e[j] = -A(n - 1, j).im;
     }
     for (Integer L = n - 1; L >= 1; --L) {
         // The phase of the element next to the diagonal, |z| without
@@ -109,11 +112,11 @@ extern "C" ZOR_API void f01bcc(Integer n, Complex a[], Integer tda, double d[], 
         double h = 0.0;
         if (!reflect) {
             e[L] = r;
-            for (Integer k = 0; k < L; ++k) a[at(k, tda, L)] = Complex{d[k], e[k]};
+            for (Integer k = 0; k < L; ++k) A(k, L) = Complex{d[k], e[k]};
             for (Integer k = 0; k < L; ++k) {
-                d[k] = a[at(L - 1, tda, k)].re;
-                e[k] = -a[at(L - 1, tda, k)].im;
-                a[at(L, tda, k)] = Complex{0.0, 0.0};
+                d[k] = A(L - 1, k).re;
+                e[k] = -A(L - 1, k).im;
+                A(L, k) = Complex{0.0, 0.0};
             }
         } else {
             f06edc(L, 1.0 / scale, d, 1);
@@ -126,7 +129,7 @@ extern "C" ZOR_API void f01bcc(Integer n, Complex a[], Integer tda, double d[], 
             h = h - rs * g;
             d[L - 1] = (rs - g) * cr;
             e[L - 1] = (rs - g) * ci;
-            for (Integer k = 0; k < L; ++k) a[at(k, tda, L)] = Complex{d[k], e[k]};
+            for (Integer k = 0; k < L; ++k) A(k, L) = Complex{d[k], e[k]};
             // p = A_L u / h, then q = p - (u^H p / 2h) u in wr, wi.
             f01bcz(L, a, tda, d, e, wr, wi);
             for (Integer k = 0; k < L; ++k) {
@@ -145,14 +148,14 @@ extern "C" ZOR_API void f01bcc(Integer n, Complex a[], Integer tda, double d[], 
             for (Integer j = 0; j < L; ++j) {
                 const double fr = d[j], fi = e[j], gr = wr[j], gi = wi[j];
                 for (Integer k = j; k < L; ++k) {
-                    Complex &v = a[at(k, tda, j)];
+                    Complex &v = A(k, j);
                     v.re = v.re - d[k] * gr - e[k] * gi - wr[k] * fr - wi[k] * fi;
                     v.im = v.im - e[k] * gr + d[k] * gi - wi[k] * fr + wr[k] * fi;
                 }
-                d[j] = a[at(L - 1, tda, j)].re;
-                e[j] = -a[at(L - 1, tda, j)].im;
-                a[at(L, tda, j)] = Complex{0.0, 0.0};
-                a[at(j, tda, j)].im = 0.0;
+                d[j] = A(L - 1, j).re;
+                e[j] = -A(L - 1, j).im;
+                A(L, j) = Complex{0.0, 0.0};
+                A(j, j).im = 0.0;
             }
         }
         d[L] = h;
@@ -161,8 +164,8 @@ extern "C" ZOR_API void f01bcc(Integer n, Complex a[], Integer tda, double d[], 
     // parts) and the sub-diagonal (imaginary parts) while d and e serve as
     // scratch.
     for (Integer i = 1; i < n; ++i) {
-        a[at(n - 1, tda, i - 1)] = Complex{a[at(i - 1, tda, i - 1)].re, e[i - 1]};
-        a[at(i - 1, tda, i - 1)] = Complex{1.0, 0.0};
+        A(n - 1, i - 1) = Complex{A(i - 1, i - 1).re, e[i - 1]};
+        A(i - 1, i - 1) = Complex{1.0, 0.0};
         const double h = d[i];
         if (h != 0.0) {
             for (Integer k = 0; k < i; ++k) {
@@ -175,31 +178,31 @@ extern "C" ZOR_API void f01bcc(Integer n, Complex a[], Integer tda, double d[], 
                 e[j] = -(e[j] / h);
             }
             for (Integer k = 0; k < i; ++k) {
-                const Complex w = a[at(k, tda, i)];
+                const Complex w = A(k, i);
                 for (Integer j = 0; j < i; ++j)
-                    a[at(k, tda, j)] = zor::cx::sub(a[at(k, tda, j)],
+                    A(k, j) = zor::cx::sub(A(k, j),
                                                     zor::cx::mul(w, Complex{d[j], e[j]}));
             }
         }
-        for (Integer k = 0; k < i; ++k) a[at(k, tda, i)] = Complex{0.0, 0.0};
+        for (Integer k = 0; k < i; ++k) A(k, i) = Complex{0.0, 0.0};
     }
     if (n > 1) {
-        a[at(n - 1, tda, n - 1)].im = e[n - 1];
+        A(n - 1, n - 1).im = e[n - 1];
         for (Integer j = 0; j < n; ++j) {
-            d[j] = a[at(n - 1, tda, j)].re;
-            e[j] = a[at(n - 1, tda, j)].im;
-            a[at(n - 1, tda, j)] = Complex{0.0, 0.0};
+            d[j] = A(n - 1, j).re;
+            e[j] = A(n - 1, j).im;
+            A(n - 1, j) = Complex{0.0, 0.0};
         }
     } else {
         d[0] = a[0].re;
     }
-    a[at(n - 1, tda, n - 1)] = Complex{1.0, 0.0};
+    A(n - 1, n - 1) = Complex{1.0, 0.0};
     e[0] = 0.0;
     // The phase scaling that makes the off-diagonal of Q^H A Q real.
     Complex c{1.0, 0.0};
     for (Integer i = 1; i < n; ++i) {
         c = zor::cx::mul(c, Complex{wr[i], wi[i]});
-        for (Integer k = 0; k < n; ++k) a[at(k, tda, i)] = zor::cx::mul(a[at(k, tda, i)], c);
+        for (Integer k = 0; k < n; ++k) A(k, i) = zor::cx::mul(A(k, i), c);
     }
 }
 
@@ -270,15 +273,17 @@ extern "C" ZOR_API void f02axc(Integer n, const Complex a[], Integer tda, double
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
+    const zor::Matrix<const Complex> A(a, tda);
+    const zor::Matrix<Complex> V(v, tdv);
     // Checked and copied row by row: rows after a failing one are not copied.
     for (Integer i = 0; i < n; ++i) {
-        if (a[at(i, tda, i)].im != 0.0) {
+        if (A(i, i).im != 0.0) {
             char element[64];
             zor::format_text(element, sizeof element, "a[%ld][%ld]", i, i);
             zor::report(fail, name, ZE_DIAG_IMAG_NON_ZERO, static_cast<const char *>(element));
             return;
         }
-        for (Integer j = 0; j <= i; ++j) v[at(i, tdv, j)] = a[at(i, tda, j)];
+        for (Integer j = 0; j <= i; ++j) V(i, j) = A(i, j);
     }
     f01bcc(n, v, tdv, r, w.e.data(), w.wr.data(), w.wi.data());
     ZorError inner = zor::quiet_record();
@@ -293,7 +298,7 @@ extern "C" ZOR_API void f02axc(Integer n, const Complex a[], Integer tda, double
         double s = 0.0, big = 0.0;
         Integer m = 0;
         for (Integer k = 0; k < n; ++k) {
-            const Complex t = v[at(k, tdv, j)];
+            const Complex t = V(k, j);
             const double q = t.re * t.re + t.im * t.im;
             s = s + q;
             if (q > big) {
@@ -301,11 +306,11 @@ extern "C" ZOR_API void f02axc(Integer n, const Complex a[], Integer tda, double
                 m = k;
             }
         }
-        const Complex t = v[at(m, tdv, j)];
+        const Complex t = V(m, j);
         if (s != 0.0) {
             const double f = 1.0 / std::sqrt(s * (t.re * t.re + t.im * t.im));
             for (Integer k = 0; k < n; ++k)
-                v[at(k, tdv, j)] = zor::cx::scale(zor::cx::mul(v[at(k, tdv, j)], zor::cx::conj(t)), f);
+                V(k, j) = zor::cx::scale(zor::cx::mul(V(k, j), zor::cx::conj(t)), f);
         }
     }
     zor::report_success(fail, name);

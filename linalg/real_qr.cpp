@@ -10,24 +10,17 @@
 #include <cstddef>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/f01.h"
 #include "zorvane/f06.h"
 
 namespace {
 
-using std::ptrdiff_t;
-
-// Element (i, j), numbered from 0, of a row-major matrix.
-inline double *at(double a[], Integer tda, Integer i, Integer j) noexcept {
-    return a + static_cast<ptrdiff_t>(i) * tda + j;
-}
-
 // The scalar of reflection i, as wheret says where it lies.
 inline double scalar_of(Zor_ReflectorPlace wheret, const double a[], Integer tda,
                         const double zeta[], Integer i) noexcept {
-    return wheret == Zor_ScalarsSeparate ? zeta[i]
-                                         : a[static_cast<ptrdiff_t>(i) * tda + i];
+    return wheret == Zor_ScalarsSeparate ? zeta[i] : zor::Matrix<const double>(a, tda)(i, i);
 }
 
 inline bool bad_place(Zor_ReflectorPlace wheret) noexcept {
@@ -57,17 +50,18 @@ extern "C" ZOR_API void f01qcc(Integer m, Integer n, double a[], Integer tda, do
     }
 
     const Integer k = std::min(m - 1, n);
+    const zor::Matrix<double> A(a, tda);
     for (Integer i = 0; i < k; ++i) {
-        double *aii = at(a, tda, i, i);
-        f06frc(m - i - 1, aii, at(a, tda, i + 1, i), tda, 0.0, &zeta[i]);
+        double *aii = A.ptr(i, i);
+        f06frc(m - i - 1, aii, A.ptr(i + 1, i), tda, 0.0, &zeta[i]);
         if (zeta[i] > 0.0 && i + 1 < n) {
             // The scalars of the later reflections are not made yet: their
             // places hold w.
             const double beta = *aii;
             *aii = zeta[i];
-            f06pac(Zor_Trans, m - i, n - i - 1, 1.0, at(a, tda, i, i + 1), tda, aii, tda, 0.0,
+            f06pac(Zor_Trans, m - i, n - i - 1, 1.0, A.ptr(i, i + 1), tda, aii, tda, 0.0,
                    &zeta[i + 1], 1);
-            f06pmc(m - i, n - i - 1, -1.0, aii, tda, &zeta[i + 1], 1, at(a, tda, i, i + 1), tda);
+            f06pmc(m - i, n - i - 1, -1.0, aii, tda, &zeta[i + 1], 1, A.ptr(i, i + 1), tda);
             *aii = beta;
         }
     }
@@ -120,14 +114,16 @@ extern "C" ZOR_API void f01qdc(Zor_TransType trans, Zor_ReflectorPlace wheret, I
     // Q^T B = P_(n-1) ... P_0 B takes the reflections in ascending order,
     // Q B = P_0 ... P_(n-1) B in descending order.
     const bool transposed = trans != Zor_NoTrans;
+    const zor::Matrix<double> A(a, tda);
+    const zor::Matrix<double> B(b, tdb);
     for (Integer t = 0; t < n; ++t) {
         const Integer i = transposed ? t : n - 1 - t;
         const double z = scalar_of(wheret, a, tda, zeta, i);
         if (z <= 0.0) continue;
-        double *aii = at(a, tda, i, i);
+        double *aii = A.ptr(i, i);
         const double kept = *aii;
         *aii = z;
-        double *bi = at(b, tdb, i, 0);
+        double *bi = B.row(i);
         f06pac(Zor_Trans, m - i, ncolb, 1.0, bi, tdb, aii, tda, 0.0, w.data(), 1);
         f06pmc(m - i, ncolb, -1.0, aii, tda, w.data(), 1, bi, tdb);
         *aii = kept;
@@ -177,23 +173,24 @@ extern "C" ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, 
     // Reflections numbered ncolq or higher leave the first ncolq columns of
     // Q alone (their vectors vanish in rows 0 .. ncolq-1).
     const Integer kq = std::min(n, ncolq);
-    if (kq > 1) f06qhc(Zor_UpperMatrix, kq - 1, kq - 1, 0.0, 0.0, at(a, tda, 0, 1), tda);
+    const zor::Matrix<double> A(a, tda);
+    if (kq > 1) f06qhc(Zor_UpperMatrix, kq - 1, kq - 1, 0.0, 0.0, A.ptr(0, 1), tda);
     Integer formed = 0;  // columns right of the current one already formed
     if (ncolq > n) {
-        f06qhc(Zor_GeneralMatrix, n, ncolq - n, 0.0, 0.0, at(a, tda, 0, n), tda);
-        f06qhc(Zor_GeneralMatrix, m - n, ncolq - n, 0.0, 1.0, at(a, tda, n, n), tda);
+        f06qhc(Zor_GeneralMatrix, n, ncolq - n, 0.0, 0.0, A.ptr(0, n), tda);
+        f06qhc(Zor_GeneralMatrix, m - n, ncolq - n, 0.0, 1.0, A.ptr(n, n), tda);
         formed = ncolq - n;
     }
     for (Integer i = kq - 1; i >= 0; --i) {
         const double z = scalar_of(wheret, a, tda, zeta, i);
-        double *aii = at(a, tda, i, i);
+        double *aii = A.ptr(i, i);
         if (z <= 0.0) {
             *aii = 1.0;
-            f06fbc(m - i - 1, 0.0, at(a, tda, i + 1, i), tda);
+            f06fbc(m - i - 1, 0.0, A.ptr(i + 1, i), tda);
         } else {
             *aii = z;
             if (i < m - 1 && formed > 0) {
-                double *f = at(a, tda, i, i + 1);
+                double *f = A.ptr(i, i + 1);
                 f06pac(Zor_Trans, m - i, formed, 1.0, f, tda, aii, tda, 0.0, w.data(), 1);
                 f06pmc(m - i, formed, -1.0, aii, tda, w.data(), 1, f, tda);
             }

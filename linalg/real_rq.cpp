@@ -6,13 +6,14 @@
 // the n - m columns from column m. With n = m the second part is empty.
 // While a reflection is applied its scalar sits in a(r, r), so that row r
 // holds u_r in columns 0 .. r. Updates are rank-one: w := F u, F := F - w u^T.
-#include "linalg/rq.h"
+#include "linalg/real_rq.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
@@ -21,13 +22,9 @@ namespace {
 
 using std::ptrdiff_t;
 
-inline double *at(double a[], Integer tda, Integer i, Integer j) noexcept {
-    return a + static_cast<ptrdiff_t>(i) * tda + j;
-}
-
 }  // namespace
 
-namespace zor {
+namespace zor::linalg {
 
 void rq_reflector(Integer len1, Integer len2, double *alpha, double x1[], Integer incx1,
                   double x2[], Integer incx2, double tol, double *zeta) noexcept {
@@ -73,7 +70,7 @@ void rq_reflector(Integer len1, Integer len2, double *alpha, double x1[], Intege
     *alpha = beta;
 }
 
-}  // namespace zor
+}  // namespace zor::linalg
 
 extern "C" void f01qjc(Integer m, Integer n, double a[], Integer tda, double zeta[],
                        ZorError *fail) {
@@ -99,21 +96,22 @@ extern "C" void f01qjc(Integer m, Integer n, double a[], Integer tda, double zet
     // n = m it is empty, and the column m - 1 that p names then belongs to R.
     const Integer n2 = n - m;
     const Integer p = n > m ? m : m - 1;
+    const zor::Matrix<double> A(a, tda);
     for (Integer r = m - 1; r >= 0; --r) {
-        double alpha = *at(a, tda, r, r);
-        double *row = at(a, tda, r, 0);
-        double *z2 = at(a, tda, r, p);
-        zor::rq_reflector(r, n2, &alpha, row, 1, z2, 1, 0.0, &zeta[r]);
+        double alpha = A(r, r);
+        double *row = A.row(r);
+        double *z2 = A.ptr(r, p);
+        zor::linalg::rq_reflector(r, n2, &alpha, row, 1, z2, 1, 0.0, &zeta[r]);
         if (zeta[r] > 0.0 && r > 0) {
             // Rows 0 .. r-1 times P_r; w lives in zeta[0 .. r-1], whose
             // scalars are not made yet.
-            *at(a, tda, r, r) = zeta[r];
+            A(r, r) = zeta[r];
             f06pac(Zor_NoTrans, r, r + 1, 1.0, a, tda, row, 1, 0.0, zeta, 1);
-            f06pac(Zor_NoTrans, r, n2, 1.0, at(a, tda, 0, p), tda, z2, 1, 1.0, zeta, 1);
+            f06pac(Zor_NoTrans, r, n2, 1.0, A.ptr(0, p), tda, z2, 1, 1.0, zeta, 1);
             f06pmc(r, r + 1, -1.0, zeta, 1, row, 1, a, tda);
-            f06pmc(r, n2, -1.0, zeta, 1, z2, 1, at(a, tda, 0, p), tda);
+            f06pmc(r, n2, -1.0, zeta, 1, z2, 1, A.ptr(0, p), tda);
         }
-        *at(a, tda, r, r) = alpha;
+        A(r, r) = alpha;
     }
     zor::report_success(fail, name);
 }
@@ -161,43 +159,44 @@ extern "C" void f01qkc(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer 
 
     const Integer n2 = n - m;
     const Integer p = n > m ? m : m - 1;
-    if (m > 1) f06qhc(Zor_UpperMatrix, m - 1, m - 1, 0.0, 0.0, at(a, tda, 0, 1), tda);
+    const zor::Matrix<double> A(a, tda);
+    if (m > 1) f06qhc(Zor_UpperMatrix, m - 1, m - 1, 0.0, 0.0, A.ptr(0, 1), tda);
     Integer q = 0;  // rows m .. nrowp-1, begun as rows of the identity
     if (nrowp > m) {
         q = nrowp - m;
-        f06qhc(Zor_GeneralMatrix, q, m, 0.0, 0.0, at(a, tda, m, 0), tda);
-        f06qhc(Zor_GeneralMatrix, q, n2, 0.0, 1.0, at(a, tda, m, m), tda);
+        f06qhc(Zor_GeneralMatrix, q, m, 0.0, 0.0, A.row(m), tda);
+        f06qhc(Zor_GeneralMatrix, q, n2, 0.0, 1.0, A.ptr(m, m), tda);
     }
     // Row i of Q is e_i^T P_0 P_1 ... P_(m-1): every formed row takes the
     // reflections from P_0 onwards; row r is e_r^T until P_r reaches it.
     for (Integer r = 0; r < m; ++r) {
-        const double z = wheret == Zor_ScalarsSeparate ? zeta[r] : *at(a, tda, r, r);
-        double *row = at(a, tda, r, 0);
-        double *z2 = at(a, tda, r, p);
+        const double z = wheret == Zor_ScalarsSeparate ? zeta[r] : A(r, r);
+        double *row = A.row(r);
+        double *z2 = A.ptr(r, p);
         if (z <= 0.0) {
             f06fbc(r, 0.0, row, 1);
-            *at(a, tda, r, r) = 1.0;
+            A(r, r) = 1.0;
             f06fbc(n2, 0.0, z2, 1);
             continue;
         }
-        *at(a, tda, r, r) = z;
+        A(r, r) = z;
         if (r > 0) {
             // Column r of rows 0 .. r-1 is zero and is left out of w.
             f06pac(Zor_NoTrans, r, r, 1.0, a, tda, row, 1, 0.0, w, 1);
-            f06pac(Zor_NoTrans, r, n2, 1.0, at(a, tda, 0, p), tda, z2, 1, 1.0, w, 1);
+            f06pac(Zor_NoTrans, r, n2, 1.0, A.ptr(0, p), tda, z2, 1, 1.0, w, 1);
             f06pmc(r, r + 1, -1.0, w, 1, row, 1, a, tda);
-            f06pmc(r, n2, -1.0, w, 1, z2, 1, at(a, tda, 0, p), tda);
+            f06pmc(r, n2, -1.0, w, 1, z2, 1, A.ptr(0, p), tda);
         }
         if (q > 0) {
-            double *lower = at(a, tda, m, 0);
-            f06pac(Zor_NoTrans, q, n2, 1.0, at(a, tda, m, p), tda, z2, 1, 0.0, w, 1);
+            double *lower = A.row(m);
+            f06pac(Zor_NoTrans, q, n2, 1.0, A.ptr(m, p), tda, z2, 1, 0.0, w, 1);
             f06pac(Zor_NoTrans, q, r, 1.0, lower, tda, row, 1, 1.0, w, 1);
             f06pmc(q, r + 1, -1.0, w, 1, row, 1, lower, tda);
-            f06pmc(q, n2, -1.0, w, 1, z2, 1, at(a, tda, m, p), tda);
+            f06pmc(q, n2, -1.0, w, 1, z2, 1, A.ptr(m, p), tda);
         }
         // Row r becomes e_r^T P_r = e_r^T - zeta_r u_r^T.
         f06edc(r + 1, -z, row, 1);
-        *at(a, tda, r, r) += 1.0;
+        A(r, r) += 1.0;
         f06edc(n2, -z, z2, 1);
     }
     zor::report_success(fail, name);

@@ -14,6 +14,7 @@
 #include <cmath>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/factor_common.h"
 #include "zorvane/f03.h"
@@ -22,8 +23,6 @@
 #include "zorvane/p01.h"
 #include "zorvane/x02.h"
 
-
-using zor::linalg::at;
 
 extern "C" ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot[], double *d1,
                                Integer *id, ZorError *fail) {
@@ -46,11 +45,12 @@ extern "C" ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot
         s[i] = 0.0;
         pivot[i] = 0;
     }
+    const zor::Matrix<double> A(a, tda);
     // Each row summed in column order.
     for (Integer j = 0; j < n; ++j)
-        for (Integer i = 0; i < n; ++i) s[i] += a[at(i, tda, j)] * a[at(i, tda, j)];
+        for (Integer i = 0; i < n; ++i) s[i] += A(i, j) * A(i, j);
     for (Integer i = 0; i < n; ++i) {
-        s[i] = zor::linalg::reciprocal_row_norm(n, a + at(i, tda, 0), 1, s[i]);
+        s[i] = zor::linalg::reciprocal_row_norm(n, A.row(i), 1, s[i]);
         if (s[i] == 0.0) {
             zor::report(fail, name, ZE_SINGULAR);
             return;
@@ -63,7 +63,7 @@ extern "C" ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot
         double best = 0.0;
         Integer p = k;
         for (Integer i = k; i < n; ++i) {
-            const double v = std::fabs(a[at(i, tda, k)] * s[i]);
+            const double v = std::fabs(A(i, k) * s[i]);
             if (v > best) {
                 best = v;
                 p = i;
@@ -71,8 +71,8 @@ extern "C" ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot
         }
         if (p != k) {
             det = -det;
-            double *rk = a + at(k, tda, 0);
-            double *rp = a + at(p, tda, 0);
+            double *rk = A.row(k);
+            double *rp = A.row(p);
             for (Integer j = 0; j < n; ++j) {
                 const double t = rk[j];
                 rk[j] = rp[j];
@@ -81,7 +81,7 @@ extern "C" ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot
             s[p] = s[k];
         }
         pivot[k] = p + 1;
-        det = a[at(k, tda, k)] * det;
+        det = A(k, k) * det;
         if (best < 8.0 * eps) {
             // The failing pivot is part of d1, which is left unnormalised.
             *d1 = det;
@@ -91,10 +91,10 @@ extern "C" ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot
         }
         zor::linalg::normalise_det(det, exponent);
         if (k + 1 < n) {
-            double *u = a + at(0, tda, k + 1);
+            double *u = A.ptr(0, k + 1);
             f06pjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, k + 1, a, tda, u, tda);
-            f06pac(Zor_NoTrans, n - k - 1, k + 1, -1.0, a + at(k + 1, tda, 0), tda, u, tda, 1.0,
-                   a + at(k + 1, tda, k + 1), tda);
+            f06pac(Zor_NoTrans, n - k - 1, k + 1, -1.0, A.row(k + 1), tda, u, tda, 1.0,
+                   A.ptr(k + 1, k + 1), tda);
         }
     }
     *d1 = det;
@@ -107,12 +107,13 @@ extern "C" ZOR_API void f04ajc(Integer n, Integer nrhs, const double a[], Intege
     static const char *const name = "f04ajc";
     zor::clear_code(fail);
     if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb)) return;
+    const zor::Matrix<double> B(b, tdb);
     // The interchanges in the order the factorisation made them.
     for (Integer i = 0; i < n; ++i) {
         const Integer p = pivot[i] - 1;
         if (p == i) continue;
-        double *ri = b + at(i, tdb, 0);
-        double *rp = b + at(p, tdb, 0);
+        double *ri = B.row(i);
+        double *rp = B.row(p);
         for (Integer j = 0; j < nrhs; ++j) {
             const double t = ri[j];
             ri[j] = rp[j];

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/factor_common.h"
 #include "zorvane/f01.h"
@@ -25,7 +26,6 @@
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
-using zor::linalg::at;
 using zor::linalg::count;
 
 namespace {
@@ -68,43 +68,45 @@ extern "C" ZOR_API void f01aec(Integer n, double a[], Integer tda, double b[], I
                                double dl[], ZorError *fail) {
     static const char *const name = "f01aec";
     zor::clear_code(fail);
+    const zor::Matrix<double> A(a, tda);
+    const zor::Matrix<double> B(b, tdb);
     for (Integer i = 0; i < n; ++i) {
         for (Integer j = 0; j <= i; ++j) {
-            a[at(i, tda, j)] = a[at(j, tda, i)];
-            b[at(i, tdb, j)] = b[at(j, tdb, i)];
+            A(i, j) = A(j, i);
+            B(i, j) = B(j, i);
         }
-        dl[i] = b[at(i, tdb, i)];
+        dl[i] = B(i, i);
     }
     // B = L L^T, left-looking: column i+1 is brought up to date as soon as
     // column i is finished.
     for (Integer i = 0; i < n; ++i) {
-        const double x = b[at(i, tdb, i)];
+        const double x = B(i, i);
         if (!(x > 0.0)) {
-            for (Integer j = 0; j < n; ++j) b[at(j, tdb, j)] = dl[j];
+            for (Integer j = 0; j < n; ++j) B(j, j) = dl[j];
             zor::report(fail, name, ZE_NOT_POS_DEF);
             return;
         }
         const double lii = std::sqrt(x);
-        b[at(i, tdb, i)] = lii;
-        for (Integer k = i + 1; k < n; ++k) b[at(k, tdb, i)] = b[at(k, tdb, i)] / lii;
+        B(i, i) = lii;
+        for (Integer k = i + 1; k < n; ++k) B(k, i) = B(k, i) / lii;
         if (i + 1 < n)
-            f06pac(Zor_NoTrans, n - i - 1, i + 1, -1.0, b + at(i + 1, tdb, 0), tdb,
-                   b + at(i + 1, tdb, 0), 1, 1.0, b + at(i + 1, tdb, i + 1), tdb);
+            f06pac(Zor_NoTrans, n - i - 1, i + 1, -1.0, B.row(i + 1), tdb,
+                   B.row(i + 1), 1, 1.0, B.ptr(i + 1, i + 1), tdb);
     }
     // X = A L^-T in the lower triangle of a, column by column.
     for (Integer i = 0; i < n; ++i) {
-        f06pac(Zor_NoTrans, n - i, i, -1.0, a + at(i, tda, 0), tda, b + at(i, tdb, 0), 1, 1.0,
-               a + at(i, tda, i), tda);
-        const double lii = b[at(i, tdb, i)];
-        for (Integer k = i; k < n; ++k) a[at(k, tda, i)] = a[at(k, tda, i)] / lii;
+        f06pac(Zor_NoTrans, n - i, i, -1.0, A.row(i), tda, B.row(i), 1, 1.0,
+               A.ptr(i, i), tda);
+        const double lii = B(i, i);
+        for (Integer k = i; k < n; ++k) A(k, i) = A(k, i) / lii;
     }
     // S = L^-1 X: the part of column i above the diagonal is row i of S
     // (symmetry), the rest a triangular solve.
     for (Integer i = 0; i < n; ++i) {
-        f06pac(Zor_NoTrans, n - i, i, -1.0, b + at(i, tdb, 0), tdb, a + at(i, tda, 0), 1, 1.0,
-               a + at(i, tda, i), tda);
-        f06pjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n - i, b + at(i, tdb, i), tdb,
-               a + at(i, tda, i), tda);
+        f06pac(Zor_NoTrans, n - i, i, -1.0, B.row(i), tdb, A.row(i), 1, 1.0,
+               A.ptr(i, i), tda);
+        f06pjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n - i, B.ptr(i, i), tdb,
+               A.ptr(i, i), tda);
     }
     f06egc(n, dl, 1, b, tdb + 1);
     finish(fail, name);

@@ -11,16 +11,14 @@
 // rdiag. A pivot x is accepted only when x > 0; there is no tolerance.
 #include <cmath>
 
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/factor_common.h"
 #include "zorvane/f01.h"
 #include "zorvane/f03.h"
 #include "zorvane/f04.h"
 #include "zorvane/f06.h"
-#include "zorvane/p01.h"
 #include "zorvane/x02.h"
-
-using zor::linalg::at;
 
 extern "C" ZOR_API void f03aec(Integer n, double a[], Integer tda, double rdiag[], double *d1,
                                Integer *id, ZorError *fail) {
@@ -35,11 +33,12 @@ extern "C" ZOR_API void f03aec(Integer n, double a[], Integer tda, double rdiag[
     }
     double det = 1.0;
     Integer exponent = 0;
+    const zor::Matrix<double> A(a, tda);
     for (Integer i = 0; i < n; ++i) {
-        for (Integer j = i + 1; j < n; ++j) a[at(j, tda, i)] = a[at(i, tda, j)];
-        double *aii = a + at(i, tda, i);
+        for (Integer j = i + 1; j < n; ++j) A(j, i) = A(i, j);
+        double *aii = A.ptr(i, i);
         const double t = *aii;
-        f06pac(Zor_NoTrans, n - i, i, -1.0, a + at(i, tda, 0), tda, a + at(i, tda, 0), 1, 1.0, aii,
+        f06pac(Zor_NoTrans, n - i, i, -1.0, A.row(i), tda, A.row(i), 1, 1.0, aii,
                tda);
         const double x = *aii;
         *aii = t;
@@ -54,7 +53,7 @@ extern "C" ZOR_API void f03aec(Integer n, double a[], Integer tda, double rdiag[
         zor::linalg::normalise_det(det, exponent);
         const double r = 1.0 / std::sqrt(x);
         rdiag[i] = r;
-        for (Integer j = i + 1; j < n; ++j) a[at(j, tda, i)] = a[at(j, tda, i)] * r;
+        for (Integer j = i + 1; j < n; ++j) A(j, i) = A(j, i) * r;
     }
     *d1 = det;
     *id = exponent;
@@ -67,24 +66,27 @@ extern "C" ZOR_API void f04agc(Integer n, Integer nrhs, double a[], Integer tda,
     static const char *const name = "f04agc";
     zor::clear_code(fail);
     if (!zor::linalg::check_system(fail, name, n, tda, nrhs, tdb, tdx)) return;
+    const zor::Matrix<double> A(a, tda);
+    const zor::Matrix<double> X(x, tdx);
+    const zor::Matrix<const double> B(b, tdb);
     // L's diagonal goes onto the diagonal of a for the kernels, A's diagonal
     // into rdiag meanwhile; both are put back at the end.
     for (Integer i = 0; i < n; ++i) {
         const double t = 1.0 / rdiag[i];
-        rdiag[i] = a[at(i, tda, i)];
-        a[at(i, tda, i)] = t;
+        rdiag[i] = A(i, i);
+        A(i, i) = t;
     }
     // b and x may be the same array (the refinement passes its residuals as
     // both), so each column is copied element by element in place.
     for (Integer j = 0; j < nrhs; ++j) {
-        for (Integer i = 0; i < n; ++i) x[at(i, tdx, j)] = b[at(i, tdb, j)];
+        for (Integer i = 0; i < n; ++i) X(i, j) = B(i, j);
         f06pjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, a, tda, x + j, tdx);
         f06pjc(Zor_Lower, Zor_Trans, Zor_NonUnitDiag, n, a, tda, x + j, tdx);
     }
     for (Integer i = 0; i < n; ++i) {
         const double t = rdiag[i];
-        rdiag[i] = 1.0 / a[at(i, tda, i)];
-        a[at(i, tda, i)] = t;
+        rdiag[i] = 1.0 / A(i, i);
+        A(i, i) = t;
     }
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, name);
 }
@@ -103,7 +105,7 @@ extern "C" ZOR_API void f03abc(double a[], Integer tda, Integer n, double *det, 
     }
     if (inner.code != ZE_NOERROR) {
         // Rejected arguments: d1 and id were never set.
-        p01acc(inner.message, inner.code, name, fail);
+        zor::report_inner(fail, name, inner);
         return;
     }
     // The exponent limit is log2 of the safe minimum, -1022; with id a
@@ -126,40 +128,41 @@ extern "C" ZOR_API void f01adc(Integer n, double a[], Integer tda, ZorError *fai
     static const char *const name = "f01adc";
     zor::clear_code(fail);
     // Element (i, j), i >= j, of the working triangle lives one row down.
-    auto w = [a, tda](Integer i, Integer j) -> double * { return a + at(i + 1, tda, j); };
+    const zor::Matrix<double> A(a, tda);
+    const zor::Matrix<double> W(A.row(1), tda);
     for (Integer i = 0; i < n; ++i)
-        for (Integer j = 0; j <= i; ++j) *w(i, j) = a[at(j, tda, i)];
+        for (Integer j = 0; j <= i; ++j) W(i, j) = A(j, i);
 
     // L L^T, left-looking: column k+1 is brought up to date with every
     // finished column just before it is factorised.
     for (Integer k = 0; k < n; ++k) {
-        const double x = *w(k, k);
+        const double x = W(k, k);
         if (x <= 0.0) {
             zor::report(fail, name, ZE_NOT_POS_DEF);
             return;
         }
         const double l = std::sqrt(x);
-        *w(k, k) = l;
+        W(k, k) = l;
         if (k < n - 1) {
-            for (Integer i = k + 1; i < n; ++i) *w(i, k) = *w(i, k) / l;
-            f06pac(Zor_NoTrans, n - k - 1, k + 1, -1.0, w(k + 1, 0), tda, w(k + 1, 0), 1, 1.0,
-                   w(k + 1, k + 1), tda);
+            for (Integer i = k + 1; i < n; ++i) W(i, k) = W(i, k) / l;
+            f06pac(Zor_NoTrans, n - k - 1, k + 1, -1.0, W.row(k + 1), tda, W.row(k + 1), 1, 1.0,
+                   W.ptr(k + 1, k + 1), tda);
         }
     }
     // L^-1 in place, column by column; the trailing triangle still holds L
     // when column k is solved.
     for (Integer k = 0; k < n; ++k) {
-        const double d = 1.0 / *w(k, k);
-        *w(k, k) = d;
+        const double d = 1.0 / W(k, k);
+        W(k, k) = d;
         if (k + 1 < n) {
-            for (Integer i = k + 1; i < n; ++i) *w(i, k) = -(*w(i, k) * d);
-            f06pjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n - k - 1, w(k + 1, k + 1), tda,
-                   w(k + 1, k), tda);
+            for (Integer i = k + 1; i < n; ++i) W(i, k) = -(W(i, k) * d);
+            f06pjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n - k - 1, W.ptr(k + 1, k + 1), tda,
+                   W.ptr(k + 1, k), tda);
         }
     }
     // A^-1 = L^-T L^-1, column by column; the columns right of k still hold
     // L^-1 when column k is formed.
     for (Integer k = 0; k < n; ++k)
-        f06pfc(Zor_Lower, Zor_Trans, Zor_NonUnitDiag, n - k, w(k, k), tda, w(k, k), tda);
+        f06pfc(Zor_Lower, Zor_Trans, Zor_NonUnitDiag, n - k, W.ptr(k, k), tda, W.ptr(k, k), tda);
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, name);
 }

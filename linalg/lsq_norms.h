@@ -1,12 +1,14 @@
-// Pieces of the rank-revealing least-squares family that other routines of
-// the library call but that are not exported.
+// Two norms of the least-squares family (defined in lsq_norms.cpp) that
+// are not exported: the exact ||R^-1||_F behind its condition number, and
+// the strided Euclidean norm the QZ eigenvectors (qz.cpp) are normalised
+// with.
 #pragma once
 
 #include <cstddef>
 
 #include "zorvane/types.h"
 
-namespace zor {
+namespace zor::linalg {
 
 // ||R^-1||_F of the n x n upper triangular R (trailing dimension tdr >= n),
 // formed exactly one column of R^-1 at a time by back-substitution into w
@@ -22,4 +24,4 @@ double tri_inverse_norm_estimate(Integer n, const double r[], Integer tdr, doubl
 // contiguous norm f04jgw.
 double strided_norm(Integer n, const double x[], std::ptrdiff_t stride) noexcept;
 
-}  // namespace zor
+}  // namespace zor::linalg

@@ -1,9 +1,7 @@
-// Pieces of the real singular value decompositions that other routines of
-// the library call but that are not exported: the reduction of a triangular
-// matrix to bidiagonal form and its right factor (reporting under their own
-// codes), and the steps of the bidiagonal QR iteration, which work on the
-// diagonal d and super-diagonal e alone and hand their rotations back in
-// arrays, so that a complex decomposition can drive them too.
+// The steps of the bidiagonal QR iteration, which work on the diagonal d
+// and super-diagonal e alone and hand their rotations back in arrays, so
+// that the one driver (bidiag_driver.h) runs them for the real (f02syc) and
+// the complex (f02uyc) vector matrices alike. Defined in bidiag_svd.cpp.
 //
 // Bidiagonal elements and planes are numbered from 1: d_i is d[i-1], e_i =
 // B(i, i+1) is e[i-1]. A rotation (c, s) maps a pair (u, v) to
@@ -15,33 +13,7 @@
 
 #include "zorvane/types.h"
 
-extern "C" {
-
-// Reduces the n x n upper triangular R in the upper triangle of a (tda >= n)
-// to upper bidiagonal B = Q_t^T R P_t by plane rotations: d (n) and e (n-1)
-// receive B's diagonal and super-diagonal; the tangents of the right
-// rotations are left in a above the super-diagonal for f02sxc; the strict
-// lower triangle of a is not touched. With ncoly > 0 the n x ncoly matrix y
-// (tdy >= ncoly) becomes Q_t^T y; with wantq TRUE q (n x n, tdq >= n)
-// receives Q_t. Codes in order: n < 0: ZE_INT_ARG_LT ("n"); tda < n:
-// ZE_2_INT_ARG_LT ("tda", "n"); ncoly < 0: ZE_INT_ARG_LT ("ncoly"); tdy <
-// ncoly: ZE_2_INT_ARG_LT ("tdy", "ncoly"); wantq and tdq < n: ZE_TDQ_LT_N
-// ("tdq", "n"). Success is reported whenever a record is passed. Allocates
-// nothing.
-void f02swc(Integer n, double a[], Integer tda, double d[], double e[], Integer ncoly,
-            double y[], Integer tdy, Zor_Boolean wantq, double q[], Integer tdq,
-            ZorError *fail);
-
-// Uses the tangents f02swc left in a: with ncoly = 0 a is overwritten by
-// P_t^T; with ncoly > 0 y (n x ncoly) becomes P_t^T y and a is not
-// changed. Codes: those of f02swc's first four checks, and ZE_ALLOC_FAIL
-// for its workspace of max(1, 2(n-1)) doubles (nothing changed then).
-void f02sxc(Integer n, double a[], Integer tda, Integer ncoly, double y[], Integer tdy,
-            ZorError *fail);
-
-}  // extern "C"
-
-namespace zor {
+namespace zor::linalg {
 
 // Where the bottom-up split test of the block 1 .. k stopped: l = 0 when
 // nothing is negligible; otherwise diagonal tells whether the negligible
@@ -82,4 +54,4 @@ void bidiag_qr_sweep(Integer l, Integer k, double d[], double e[], double c, dou
                      bool store_left, double cl[], double sl[], bool store_right, double cr[],
                      double sr[]) noexcept;
 
-}  // namespace zor
+}  // namespace zor::linalg
