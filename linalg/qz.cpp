@@ -607,7 +607,9 @@ extern "C" ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double 
             }
             double t1, t2;
             if (!pending) {
-                complex_divide(-ra, -sa, w, w1, &t1, &t2);
+                // A zero divisor (A and B both singular at i) is replaced by
+                // tolB, as in the real case and the 2 x 2 case below.
+                complex_divide(-ra, -sa, w == 0.0 && w1 == 0.0 ? tol_b : w, w1, &t1, &t2);
             } else {
                 const double x = betm * A(i, i + 1) - almr * B(i, i + 1);
                 const double x1 = -almi * B(i, i + 1);
@@ -677,6 +679,41 @@ extern "C" ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double 
     }
 }
 
+namespace {
+
+// The steps form products of two elements of A and B (betm A(i, j) and
+// alm B(i, j) in the vectors, the first column of the double step), which
+// overflow or underflow for a pencil whose elements lie near the ends of
+// the range; the iteration then never deflates, or the vectors come out
+// not finite. A matrix whose largest element lies outside [2^-256, 2^256]
+// is brought to a largest element in [1/2, 1) by a power of 2, which is
+// exact; the tolerances are relative, the eigenvectors do not change, and
+// alfa and beta are scaled back. Inside that range nothing is scaled.
+constexpr int kSafeExponent = 256;
+
+// The exponent e by which the n x n matrix x is divided (2^e), 0 when it
+// needs no scaling (or holds no finite non-zero largest element).
+int range_exponent(Integer n, const double x[], Integer td) noexcept {
+    const zor::Matrix<const double> X(x, td);
+    double big = 0.0;
+    for (Integer i = 0; i < n; ++i)
+        for (Integer j = 0; j < n; ++j) big = std::fmax(big, std::fabs(X(i, j)));
+    if (!(big > 0.0) || !std::isfinite(big)) return 0;
+    int e = 0;
+    std::frexp(big, &e);
+    return (e < -kSafeExponent || e > kSafeExponent) ? e : 0;
+}
+
+// x := 2^e x, every element of the n x n matrix.
+void scale_matrix(Integer n, double x[], Integer td, int e) noexcept {
+    if (e == 0) return;
+    const zor::Matrix<double> X(x, td);
+    for (Integer i = 0; i < n; ++i)
+        for (Integer j = 0; j < n; ++j) X(i, j) = std::ldexp(X(i, j), e);
+}
+
+}  // namespace
+
 extern "C" ZOR_API void f02bjc(Integer n, double a[], Integer tda, double b[], Integer tdb,
                                double tol, Complex alfa[], double beta[], Zor_Boolean wantv,
                                double v[], Integer tdv, Integer iter[], ZorError *fail) {
@@ -688,6 +725,9 @@ extern "C" ZOR_API void f02bjc(Integer n, double a[], Integer tda, double b[], I
     if (wantv != FALSE && tdv < n)
         return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdv", tdv, "n", n, "tdv", "n");
 
+    const int ea = range_exponent(n, a, tda), eb = range_exponent(n, b, tdb);
+    scale_matrix(n, a, tda, -ea);
+    scale_matrix(n, b, tdb, -eb);
     f02bjw(n, a, tda, b, tdb, wantv, v, tdv);
     Integer ierr = 0;
     f02bjx(n, a, tda, b, tdb, tol, wantv, v, tdv, iter, &ierr);
@@ -697,6 +737,17 @@ extern "C" ZOR_API void f02bjc(Integer n, double a[], Integer tda, double b[], I
         zor::report(fail, name, ZE_ITERATIONS_QZ, ierr);
     }
     f02bjy(n, a, tda, b, tdb, alfa, beta, wantv, v, tdv);
-    if (!failed && wantv != FALSE) f02bjz(n, a, tda, b, tdb, alfa, beta, v, tdv);
+    const bool vectors = !failed && wantv != FALSE;
+    if (vectors) f02bjz(n, a, tda, b, tdb, alfa, beta, v, tdv);
+    // Back to the pencil as given: the reduced A, the reduced B (with tolB
+    // in its corner) unless the vector stage has put its work there, and
+    // the eigenvalue pairs.
+    scale_matrix(n, a, tda, ea);
+    if (!vectors) scale_matrix(n, b, tdb, eb);
+    for (Integer k = 0; k < n && (ea != 0 || eb != 0); ++k) {
+        alfa[k].re = std::ldexp(alfa[k].re, ea);
+        alfa[k].im = std::ldexp(alfa[k].im, ea);
+        beta[k] = std::ldexp(beta[k], eb);
+    }
     if (!failed && fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, name);
 }

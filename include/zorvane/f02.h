@@ -289,6 +289,13 @@ ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double b[], Intege
  *          described for f02bjz; 0: v and tdv are neither checked nor
  *          referenced.
  *   iter   n Integers, out: the sweep counts of f02bjx.
+ * A or B whose largest element lies outside [2^-256, 2^256] is first
+ * brought to a largest element in [1/2, 1) by a power of 2 (exact; the
+ * products the stages form would otherwise overflow or underflow), and
+ * alfa and beta, and A and B unless the vectors were formed, are scaled
+ * back; the eigenvectors do not depend on it. In a singular pencil (alfa
+ * and beta both 0 at some position) the back-substitution replaces a zero
+ * divisor by tolB, so every eigenvector is finite, though not unique.
  * The code is cleared at entry. Codes, in check order (nothing written):
  * n < 1: ZE_INT_ARG_LT ("n"); tda < n, tdb < n, wantv and tdv < n:
  * ZE_2_INT_ARG_LT. ZE_ITERATIONS_QZ with errnum = i (formatted into the

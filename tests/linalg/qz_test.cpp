@@ -419,6 +419,144 @@ TEST(Qz, SweepBudgetAndNaN) {
     EXPECT_GT(b2(3, 0), 0.0);
 }
 
+// Chordal distance between the eigenvalues (a1 / b1) and (a2 / b2), which
+// stays meaningful for infinite and indeterminate pairs.
+double chordal(Complex a1, double b1, Complex a2, double b2) {
+    const std::complex<double> x(a1.re, a1.im), y(a2.re, a2.im);
+    const double den = std::sqrt(std::norm(x) + b1 * b1) * std::sqrt(std::norm(y) + b2 * b2);
+    return den == 0.0 ? 0.0 : std::abs(x * b2 - y * b1) / den;
+}
+
+bool all_finite(const Result &r) {
+    for (int i = 0; i < r.v.rows; ++i)
+        for (int j = 0; j < r.v.rows; ++j)
+            if (!std::isfinite(r.v(i, j))) return false;
+    for (std::size_t k = 0; k < r.beta.size(); ++k)
+        if (!std::isfinite(r.alfa[k].re) || !std::isfinite(r.alfa[k].im) || !std::isfinite(r.beta[k]))
+            return false;
+    return true;
+}
+
+// Singular pencils (A and B singular at the same place, so det(A - lambda B)
+// vanishes for every lambda): the eigenvector of every pair, complex pairs
+// included, is finite and of unit length; a zero divisor in the
+// back-substitution is replaced by the negligibility threshold of B.
+TEST(Qz, SingularPencilsGiveFiniteEigenvectors) {
+    {   // A(0,0) = B(0,0) = 0 above a complex pair: the pair's divisor at row 0 is 0.
+        Mat a(3, 3), b(3, 3);
+        const double av[9] = {0.0, 1.0, 2.0, 0.0, 1.0, -2.0, 0.0, 3.0, 1.0};
+        const double bv[9] = {0.0, 0.5, 0.25, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0};
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 3; ++j) a(i, j) = av[3 * i + j], b(i, j) = bv[3 * i + j];
+        const Result r = solve(a, b, true);
+        EXPECT_EQ(r.code, ZE_NOERROR);
+        EXPECT_TRUE(all_finite(r));
+        EXPECT_EQ(r.beta[0], 0.0);
+        EXPECT_EQ(r.alfa[0].re, 0.0);
+        EXPECT_NE(r.alfa[1].im, 0.0);
+    }
+    // X T_A Y and X T_B Y with triangular T's whose diagonals vanish
+    // together at some positions (exactly, or at 1e-17 in B), and 2 x 2
+    // blocks of A that give complex pairs.
+    std::mt19937_64 g(11);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int n = 2; n <= 12; ++n) {
+        for (int trial = 0; trial < 6; ++trial) {
+            SCOPED_TRACE(testing::Message() << "n " << n << ", trial " << trial);
+            std::vector<double> x(n * n), y(n * n), ta(n * n, 0.0), tb(n * n, 0.0);
+            for (double &v : x) v = u(g);
+            for (double &v : y) v = u(g);
+            for (int i = 0; i < n; ++i)
+                for (int j = i; j < n; ++j) ta[i * n + j] = u(g), tb[i * n + j] = u(g);
+            for (int i = 0; i + 1 < n; i += 3) {
+                ta[(i + 1) * n + i] = 1.0 + std::fabs(u(g));
+                ta[i * n + i + 1] = -1.0 - std::fabs(u(g));
+                tb[i * n + i + 1] = 0.0;
+            }
+            const int zeros = 1 + trial % (n / 2 + 1);
+            for (int z = 0; z < zeros; ++z) {
+                const int i = (5 * z + trial) % n;
+                ta[i * n + i] = 0.0;
+                tb[i * n + i] = trial % 2 == 0 ? 0.0 : 1e-17;
+                if (i + 1 < n) ta[(i + 1) * n + i] = 0.0;
+                if (i > 0) ta[i * n + i - 1] = 0.0;
+            }
+            Mat a(n, n), b(n, n);
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    double sa = 0.0, sb = 0.0;
+                    for (int k = 0; k < n; ++k)
+                        for (int l = 0; l < n; ++l)
+                            sa += x[i * n + k] * ta[k * n + l] * y[l * n + j],
+                                sb += x[i * n + k] * tb[k * n + l] * y[l * n + j];
+                    a(i, j) = sa;
+                    b(i, j) = sb;
+                }
+            const Result r = solve(a, b, true);
+            EXPECT_EQ(r.code, ZE_NOERROR);
+            EXPECT_TRUE(all_finite(r));
+        }
+    }
+}
+
+// Pencils near the ends of the range: scaled by a power of two, the pencil
+// runs as the unscaled one (every bit, alfa and beta moved by the factors);
+// scaled by 1e+-275 it converges with eigenvalues within a chordal distance
+// of the unscaled ones that rounding explains.
+TEST(Qz, PencilsNearTheEndsOfTheRange) {
+    std::mt19937_64 g(5);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    struct Scale {
+        double fa, fb;
+        int ea, eb;  // log2 of power-of-two factors, else 0
+    } scales[] = {{0x1p900, 1.0, 900, 0},        {1.0, 0x1p900, 0, 900},
+                  {0x1p-900, 1.0, -900, 0},      {0x1p-900, 0x1p-900, -900, -900},
+                  {0x1p900, 0x1p-900, 900, -900}, {1e275, 1e-275, 0, 0},
+                  {1e-275, 1e275, 0, 0},         {1e275, 1e275, 0, 0}};
+    for (int n : {2, 5, 8, 14, 20}) {
+        Mat a0(n, n), b0(n, n);
+        for (int i = 0; i < n; ++i)
+            for (int j = 0; j < n; ++j) a0(i, j) = u(g), b0(i, j) = u(g);
+        const Result r0 = solve(a0, b0, true);
+        ASSERT_EQ(r0.code, ZE_NOERROR);
+        for (const Scale &s : scales) {
+            SCOPED_TRACE(testing::Message() << "n " << n << ", A * " << s.fa << ", B * " << s.fb);
+            Mat a(n, n), b(n, n);
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) a(i, j) = a0(i, j) * s.fa, b(i, j) = b0(i, j) * s.fb;
+            const Result r = solve(a, b, true);
+            ASSERT_EQ(r.code, ZE_NOERROR);
+            EXPECT_TRUE(all_finite(r));
+            if (s.ea != 0 || s.eb != 0) {
+                for (int k = 0; k < n; ++k) {
+                    EXPECT_EQ(r.alfa[k].re, std::ldexp(r0.alfa[k].re, s.ea)) << k;
+                    EXPECT_EQ(r.alfa[k].im, std::ldexp(r0.alfa[k].im, s.ea)) << k;
+                    EXPECT_EQ(r.beta[k], std::ldexp(r0.beta[k], s.eb)) << k;
+                    for (int i = 0; i < n; ++i) EXPECT_EQ(r.v(i, k), r0.v(i, k));
+                }
+                continue;
+            }
+            // The eigenvalues of (fa A, fb B) are fa / fb times those of
+            // (A, B): each pair, divided by the factors, meets one of the
+            // unscaled pairs.
+            std::vector<bool> used(n, false);
+            for (int k = 0; k < n; ++k) {
+                double best = 1.0;
+                int at = -1;
+                for (int m = 0; m < n; ++m) {
+                    if (used[m]) continue;
+                    const double d = chordal(Complex{r.alfa[m].re / s.fa, r.alfa[m].im / s.fa},
+                                             r.beta[m] / s.fb, r0.alfa[k], r0.beta[k]);
+                    if (d < best) best = d, at = m;
+                }
+                ASSERT_GE(at, 0);
+                used[at] = true;
+                EXPECT_LE(best, 1e-10) << k;
+            }
+        }
+    }
+}
+
 TEST(Qz, ArgumentChecks) {
     using zor::test::BadArgs;
     auto bjc = [](BadArgs bad, ZorError *f) {
