@@ -18,8 +18,9 @@
  * of the computation is reported instead, and the outputs are still set.
  * Arguments no check guards give whatever the arithmetic gives.
  *
- * Accuracy figures are measured against mpmath and scipy over
- * tests/data/g01_distributions_ref.txt (tests/data/g01_distributions_ref.py).
+ * Accuracy figures are the largest errors measured against 40-digit mpmath
+ * values over tests/data/g01_distributions_ref.txt (made by
+ * tests/data/g01_distributions_ref.py), the table named below.
  */
 #ifndef ZORVANE_G01_H
 #define ZORVANE_G01_H
@@ -66,10 +67,15 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * ZE_PROBAB_CLOSE_TO_TAIL when x^a (1 - x)^(b-1) / B(a, b) underflows
  * (below x02amc()): the tail the series computes (p, or q when the
  * arguments were exchanged) is 0.0, the other 1.0, and pdf is 0.0.
- * Accuracy: with tol = 0, p and q within 1.2e-14 relative of the smaller
- * tail's reference over the table (a, b from 0.05 to 1e6), pdf within
- * 2.3e-10 relative (the logarithm of the density, about 1e3 at the largest
- * parameters, loses its last digits in the exponential).
+ * Accuracy, measured over the table (a, b from 0.05 to 1e6): with tol = 0
+ * the tail the series computes, and pdf, within 4e-13 relative for
+ * parameters up to 100, 5e-11 up to 1e4 and 5e-9 up to 1e6 (the logarithm
+ * of the prefactor is formed from terms as large as ln Gamma(1e6) = 1.3e7,
+ * and a small parameter with a large one makes a series of millions of
+ * terms); the complement within 1e-15 plus those figures. With
+ * tol = 1e-5 within 1.04e-5 relative. The series is long when the larger
+ * parameter is large and the point near the mean; its length grows with
+ * the parameters.
  */
 ZOR_API void g01eec(double x, double a, double b, double tol, double *p, double *q, double *pdf,
                     ZorError *fail);
@@ -91,7 +97,7 @@ ZOR_API void g01eec(double x, double a, double b, double tol, double *p, double 
  * ZE_REAL_ARG_LT when g < 0 or NaN; ZE_REAL_ARG_LE when a <= 0 or NaN, else
  * when b <= 0 or NaN. ZE_ALG_NOT_CONV (with 600 iterations) when s14bac did
  * not converge; the value it left is returned.
- * Accuracy: within 2e-13 relative of the reference over the table.
+ * Accuracy: within 4.6e-13 relative over the table (shapes 0.1 to 1000).
  */
 ZOR_API double g01efc(Zor_Tail tail, double g, double a, double b, ZorError *fail);
 
@@ -107,8 +113,8 @@ ZOR_API double g01efc(Zor_Tail tail, double g, double a, double b, ZorError *fai
  * @param x  the point, 0 < x < 1.
  * @param a, b  the parameters, meant for a, b > 10 (at least > 0).
  * @param[out] out  the logarithm of the density.
- * Accuracy: within 1.2e-13 absolute over the table (a, b from 11 to 1e6,
- * logarithms up to 8 in size).
+ * Accuracy: within 2.3e-13 absolute over the table for a + b up to 2e3,
+ * 2.8e-11 up to 2e6 (the rounding of x a, amplified by a - 1).
  */
 ZOR_API void g01bjw(double x, double a, double b, double *out);
 
@@ -119,7 +125,7 @@ ZOR_API void g01bjw(double x, double a, double b, double *out);
  * @param t  the argument, t > -1 (t <= -1 is outside the domain: s21bac
  * then reports through a null record).
  * @return ln(1 + t); 0.0 at t = 0.
- * Accuracy: within 4 units in the last place over the table.
+ * Accuracy: within 2.2e-16 relative over the table (-0.9 to 1e6).
  */
 ZOR_API double g01bju(double t);
 
@@ -132,7 +138,9 @@ ZOR_API double g01bju(double t);
  *
  * @param z  the argument, z >= 0.
  * @return the value; 0.0 at z = 0.
- * Accuracy: within 1.5e-15 relative over the table (z from 0 to 1e7).
+ * Accuracy: within 2.3e-16 absolute for z <= 2 and z >= 10 over the table
+ * (z up to 1e7); for 2 < z < 10 the seven terms of the series leave up to
+ * 4e-7 (3e-7 just above 2). g01bjw calls it only from z = 10 up.
  */
 ZOR_API double g01bjv(double z);
 
@@ -152,10 +160,10 @@ ZOR_API double g01bjv(double z);
  *
  * Codes, in check order: ZE_INT_ARG_LT when n < 1; ZE_REAL_ARG_LT when
  * x < 0 or NaN.
- * Accuracy: for n < 120 within 3e-13 relative of the reference where the
+ * Accuracy: for n < 120 within 5.1e-14 relative over the table where the
  * result exceeds 1e-300; for n >= 120 the approximation's own error, up to
- * 1e-4 absolute at n = 120, shrinking as n grows, with large relative error
- * far in the upper tail.
+ * 2.7e-5 absolute over the table (largest at n = 120, up to about 1e-4
+ * elsewhere), with large relative errors far in the upper tail.
  */
 ZOR_API double g01bcc(double x, Integer n, ZorError *fail);
 
@@ -179,8 +187,8 @@ ZOR_API double g01bcc(double x, Integer n, ZorError *fail);
  * four values; ZE_REAL_ARG_LT when df < 1 or NaN. The computation reports
  * nothing.
  * Accuracy: for df < 20 about 1e-5 relative (the tolerance; measured
- * within 3e-6); from df = 20 within 1e-6 relative where the probability is
- * above 1e-10.
+ * within 9.3e-6); from df = 20 within 1e-7 relative where the probability
+ * is above 1e-10 (measured 9.8e-8), up to 3.1e-4 relative below.
  */
 ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *fail);
 
@@ -201,7 +209,8 @@ ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *fail);
  * when df <= 0 or NaN; ZE_BAD_PARAM ("tail") when tail is another value.
  * ZE_ALG_NOT_CONV (with 600 iterations) when s14bac did not converge; the
  * value it left is returned.
- * Accuracy: within 5e-6 relative (the tolerance; measured within 2e-7).
+ * Accuracy: within 5e-6 relative (the tolerance; measured within 2.2e-6
+ * where the probability exceeds 1e-300).
  */
 ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
 
@@ -228,9 +237,8 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * probability is too close to 0 or 1 (the result, 0.0 or 1.0, is still
  * returned).
  * Accuracy: on the beta route within 5e-6 relative (the tolerance;
- * measured within 2e-7); on the chi-squared and normal routes the
- * approximations' own error, within 3e-5 absolute for degrees of freedom
- * beyond 1e5.
+ * measured within 4.6e-6); on the chi-squared and normal routes the
+ * approximations' own error, measured within 6.7e-6 absolute.
  */
 ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2, ZorError *fail);
 
@@ -248,7 +256,7 @@ ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2, ZorError 
  * Codes, in check order: ZE_REAL_ARG_LE when p <= 0 or NaN; ZE_REAL_ARG_GE
  * when p >= 1.
  * Accuracy: within 1e-12 relative for 1e-20 <= p <= 1 - 1e-6 (measured
- * 8e-14 where the deviate is not near 0, 1e-15 absolute near it).
+ * 8.7e-13); 1.9e-8 at p = 1e-300.
  */
 ZOR_API double g01cec(double p, ZorError *fail);
 
@@ -269,7 +277,8 @@ ZOR_API double g01cec(double p, ZorError *fail);
  *
  * Codes, in check order: ZE_REAL_ARG_GT when rho > 1 or NaN;
  * ZE_REAL_ARG_LT when rho < -1.
- * Accuracy: within 5e-10 absolute of the reference over the table.
+ * Accuracy: within 1.31e-10 absolute over the table (|rho| up to 1,
+ * points up to 40 from the origin).
  */
 ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
 

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 
+#include "support/capture.h"
 #include "support/reference_table.h"
 #include "zorvane/g01.h"
 
@@ -29,6 +30,7 @@ struct Allowance {
 void check_family(const char *name, const std::function<Allowance(const TableRow &)> &allowance,
                   const std::function<double(const TableRow &)> &got) {
     static const std::vector<TableRow> table = zor::test::read_reference_table("g01_distributions_ref.txt");
+    zor::test::BoxCapture boxes;  // the calls pass no record: their failure boxes go here
     int count = 0;
     double worst_rel = 0.0, worst_abs = 0.0;
     for (const TableRow &row : table) {
