@@ -9,12 +9,10 @@
 // fraction.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
-#include <cstddef>
 #include <initializer_list>
-#include <random>
 #include <vector>
 
+#include "bench/argument_sets.h"
 #include "zorvane/g01.h"
 
 #if defined(ZOR_BENCH_GSL) && __has_include(<gsl/gsl_cdf.h>)
@@ -26,36 +24,10 @@
 
 namespace {
 
-constexpr std::size_t kCount = 4096;
+using zor::bench::Arg;
+using zor::bench::run;
 
-struct Arg {
-    double a[3];
-};
-
-// kCount argument tuples: each component uniform on [lo, hi] or, with log
-// set, log-uniform on [lo, hi] (lo > 0).
-struct Range {
-    double lo, hi;
-    bool log = false;
-};
-
-std::vector<Arg> make(std::initializer_list<Range> ranges, unsigned seed = 11) {
-    std::mt19937_64 gen(seed);
-    std::vector<Arg> v(kCount);
-    for (Arg &x : v) {
-        int i = 0;
-        for (const Range &r : ranges) {
-            if (r.log) {
-                std::uniform_real_distribution<double> u(std::log(r.lo), std::log(r.hi));
-                x.a[i++] = std::exp(u(gen));
-            } else {
-                std::uniform_real_distribution<double> u(r.lo, r.hi);
-                x.a[i++] = u(gen);
-            }
-        }
-    }
-    return v;
-}
+std::vector<Arg> make(std::initializer_list<zor::bench::Range> ranges) { return zor::bench::make(ranges, 11); }
 
 // Beta: (x, a, b).
 const std::vector<Arg> &dom_beta_small() {
@@ -71,17 +43,6 @@ const std::vector<Arg> &dom_chi2() { static auto v = make({{0.01, 200.0}, {0.5, 
 const std::vector<Arg> &dom_t_beta() { static auto v = make({{-10.0, 10.0}, {1.0, 19.9}}); return v; }
 const std::vector<Arg> &dom_t_hill() { static auto v = make({{-10.0, 10.0}, {20.0, 1e4, true}}); return v; }
 const std::vector<Arg> &dom_ndtri() { static auto v = make({{1e-20, 0.9999999, true}}); return v; }
-
-template <class F>
-void run(benchmark::State &state, const std::vector<Arg> &args, F f) {
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (const Arg &x : args) sum += f(x.a);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters["t/eval"] = benchmark::Counter(static_cast<double>(state.iterations() * args.size()),
-                                                  benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
 
 #define DIST_BENCH(family, label, dom, expr)                                                        \
     static void BM_##family##_##label(benchmark::State &state) {                                    \

@@ -78,15 +78,20 @@ def log_beta(a, b):
     return mp.loggamma(a) + mp.loggamma(b) - mp.loggamma(a + b)
 
 
-def beta_tails(x, a, b):
-    """(P, Q) at 40 digits; the smaller tail computed directly."""
-    X, A, B = mp.mpf(x), mp.mpf(a), mp.mpf(b)
+def ibeta_pq(A, B, X):
+    """(I_X(A, B), 1 - I_X(A, B)): the continued fraction on the side of the
+    mean where it converges, the other tail as the complement."""
     if X < (A + 1) / (A + B + 2):
         p = ibeta_cf(A, B, X)
-        q = 1 - p
-    else:
-        q = ibeta_cf(B, A, 1 - X)
-        p = 1 - q
+        return p, 1 - p
+    q = ibeta_cf(B, A, 1 - X)
+    return 1 - q, q
+
+
+def beta_tails(x, a, b):
+    """(P, Q) at 40 digits, checked against mpmath's betainc where it converges."""
+    X, A, B = mp.mpf(x), mp.mpf(a), mp.mpf(b)
+    p, q = ibeta_pq(A, B, X)
     if a + b < 200:  # mpmath's own value as a check where it converges
         check = mp.betainc(A, B, 0, X, regularized=True)
         assert abs(check - p) <= mp.mpf(10) ** -30 * max(abs(p), mp.mpf(10) ** -300), (x, a, b)
@@ -165,10 +170,7 @@ for df in [0.1, 0.5, 1.0, 2.5, 7.0, 30.0, 250.0, 1e4]:
 # Student's t: P(|T| >= |t|) = I_{df/(df + t^2)}(df/2, 1/2).
 def t_two_sided(t, df):
     T, D = mp.mpf(t), mp.mpf(df)
-    x = D / (D + T * T)
-    if x < (D / 2 + 1) / (D / 2 + mp.mpf(0.5) + 2):
-        return ibeta_cf(D / 2, mp.mpf(0.5), x)
-    return 1 - ibeta_cf(mp.mpf(0.5), D / 2, 1 - x)
+    return ibeta_pq(D / 2, mp.mpf(0.5), D / (D + T * T))[0]
 
 
 for df in [1.0, 1.5, 3.0, 7.0, 19.999, 20.0, 25.0, 60.0, 500.0, 1e5]:
@@ -187,12 +189,7 @@ for df1, df2 in [(1.0, 1.0), (2.0, 5.0), (7.5, 3.0), (30.0, 40.0), (1e3, 1e5), (
     for f in [1e-3, 0.2, 0.5, 0.9, 1.0, 1.1, 2.0, 5.0, 30.0]:
         F, A, B = mp.mpf(f), mp.mpf(df1) / 2, mp.mpf(df2) / 2
         x = mp.mpf(df1) * F / (mp.mpf(df1) * F + mp.mpf(df2))
-        if x < (A + 1) / (A + B + 2):
-            p = ibeta_cf(A, B, x)
-            q = 1 - p
-        else:
-            q = ibeta_cf(B, A, 1 - x)
-            p = 1 - q
+        p, q = ibeta_pq(A, B, x)
         add("f", [0, f, df1, df2], p)
         add("f", [1, f, df1, df2], q)
 
