@@ -10,9 +10,9 @@
 
 #include <cmath>
 #include <cstddef>
-#include <random>
 #include <vector>
 
+#include "bench/argument_sets.h"
 #include "zorvane/s01.h"
 #include "zorvane/s07.h"
 #include "zorvane/s10.h"
@@ -37,36 +37,10 @@
 
 namespace {
 
-constexpr std::size_t kCount = 4096;
+using zor::bench::Arg;
+using zor::bench::run;
 
-struct Arg {
-    double a[4];
-};
-
-// kCount argument tuples: each component uniform on [lo, hi] or, with log
-// set, log-uniform on [lo, hi] (lo > 0), times sign when negative is set.
-struct Range {
-    double lo, hi;
-    bool log = false;
-};
-
-std::vector<Arg> make(std::initializer_list<Range> ranges, unsigned seed = 7) {
-    std::mt19937_64 gen(seed);
-    std::vector<Arg> v(kCount);
-    for (Arg &x : v) {
-        int i = 0;
-        for (const Range &r : ranges) {
-            if (r.log) {
-                std::uniform_real_distribution<double> u(std::log(r.lo), std::log(r.hi));
-                x.a[i++] = std::exp(u(gen));
-            } else {
-                std::uniform_real_distribution<double> u(r.lo, r.hi);
-                x.a[i++] = u(gen);
-            }
-        }
-    }
-    return v;
-}
+std::vector<Arg> make(std::initializer_list<zor::bench::Range> ranges) { return zor::bench::make(ranges, 7); }
 
 // Argument sets, one per domain.
 const std::vector<Arg> &dom_log1p() { static auto v = make({{-0.99, 10.0}}); return v; }
@@ -83,18 +57,6 @@ const std::vector<Arg> &dom_incgamma() { static auto v = make({{0.1, 1e3, true},
 const std::vector<Arg> &dom_carlson() {
     static auto v = make({{1e-3, 1e3, true}, {1e-3, 1e3, true}, {1e-3, 1e3, true}, {1e-3, 1e3, true}});
     return v;
-}
-
-template <class F>
-void run(benchmark::State &state, const std::vector<Arg> &args, F f) {
-    for (auto _ : state) {
-        double sum = 0.0;
-        for (const Arg &x : args) sum += f(x.a);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.counters["t/eval"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * args.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 // One case: family (zor, boost, gsl), function label, domain, expression in a.

@@ -51,4 +51,7 @@
 #include "zorvane/s20.h"
 #include "zorvane/s21.h"
 
+/* Statistics */
+#include "zorvane/g01.h"
+
 #endif /* ZORVANE_H */

@@ -1,0 +1,289 @@
+/** @file
+ * Chapter g01: probabilities of the common distributions and the normal
+ * deviate.
+ *
+ * The beta and gamma probabilities (g01eec, g01efc) and the t, chi-squared
+ * and F probabilities (g01bcc, g01ebc, g01ecc, g01edc), the standard normal
+ * deviate (g01cec) and the bivariate normal probability (g01hac). g01eec is
+ * the engine of the t and F probabilities; three auxiliaries (g01bjw,
+ * g01bju, g01bjv) serve it when both beta parameters exceed 10.
+ *
+ * Every documented routine takes a ZorError* last (null allowed). It clears
+ * the record's code (at entry or after its argument checks, as each routine
+ * says), tests its arguments in the order listed under Codes and reports the
+ * first that fails; a NaN argument that a check guards is reported by the
+ * first check naming it, with that check's code. A routine that returns a
+ * value returns 0.0 after an argument error. A normal return reports
+ * success (code 0, the handler called) when a record was passed; a failure
+ * of the computation is reported instead, and the outputs are still set.
+ * Arguments no check guards give whatever the arithmetic gives.
+ *
+ * Accuracy figures are the largest errors measured against 40-digit mpmath
+ * values over tests/data/g01_distributions_ref.txt (made by
+ * tests/data/g01_distributions_ref.py), the table named below.
+ */
+#ifndef ZORVANE_G01_H
+#define ZORVANE_G01_H
+
+#include "zorvane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** The probability a distribution routine returns: the lower tail
+ * P(X <= x), the upper tail P(X >= x), and for Student's t only the
+ * two-sided significance level P(|T| >= |t|) and the central probability
+ * P(|T| <= |t|). Each routine accepts its own subset of the values. */
+typedef Integer Zor_Tail;
+/** Values of Zor_Tail. */
+enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentral = 3 };
+
+/**
+ * The beta distribution: P(X <= x), its complement and the density at x,
+ * for X beta-distributed with parameters a and b.
+ *
+ * A series by Soper's reduction formula for the tail on the near side of
+ * the mean (the arguments are exchanged, x for 1 - x and a for b, when
+ * x (a + b) > a), multiplied by x^a (1 - x)^(b-1) / B(a, b) formed as a
+ * logarithm (through g01bjw when both parameters exceed 10).
+ *
+ * @param x  the point, 0 <= x <= 1.
+ * @param a, b  the parameters, 0 < a, b <= 1e6.
+ * @param tol  the relative accuracy asked for; a value outside
+ * [10 eps, 1) (eps = x02ajc()), NaN included, is replaced by 10 eps.
+ * @param[out] p  P(X <= x).
+ * @param[out] q  1 - p.
+ * @param[out] pdf  the density at x; 0.0 at x = 0 and x = 1 whatever a and
+ * b (also where the true density is infinite or 1/B(a, b)).
+ * @param fail  the error record, or null; its code is cleared at entry.
+ *
+ * Codes, in check order (p, q and pdf are left unwritten):
+ * ZE_REAL_ARG_LT when x < 0 or NaN; ZE_REAL_ARG_GT when x > 1;
+ * ZE_REAL_ARG_LE when a <= 0 or NaN, else when b <= 0 or NaN;
+ * ZE_REAL_ARG_GT (limit "1.0e6") when a > 1e6, else when b > 1e6.
+ * Then, with the outputs set: ZE_RES_NOT_ACC when the series cannot meet
+ * tol but its term has fallen below eps times the sum;
+ * ZE_PROBAB_CLOSE_TO_TAIL when x^a (1 - x)^(b-1) / B(a, b) underflows
+ * (below x02amc()): the tail the series computes (p, or q when the
+ * arguments were exchanged) is 0.0, the other 1.0, and pdf is 0.0.
+ * Accuracy, measured over the table (a, b from 0.05 to 1e6): with tol = 0
+ * the tail the series computes, and pdf, within 4e-13 relative for
+ * parameters up to 100, 5e-11 up to 1e4 and 5e-9 up to 1e6 (the logarithm
+ * of the prefactor is formed from terms as large as ln Gamma(1e6) = 1.3e7,
+ * and a small parameter with a large one makes a series of millions of
+ * terms); the complement within 1e-15 plus those figures. With
+ * tol = 1e-5 within 1.04e-5 relative. The series is long when the larger
+ * parameter is large and the point near the mean; its length grows with
+ * the parameters.
+ */
+ZOR_API void g01eec(double x, double a, double b, double tol, double *p, double *q, double *pdf,
+                    ZorError *fail);
+
+/**
+ * The gamma distribution: P(G <= g) or P(G >= g) for G gamma-distributed
+ * with shape a and scale b, from the incomplete gamma ratios of s14bac at
+ * (a, g / b) to full precision.
+ *
+ * @param tail  Zor_TailLower or Zor_TailUpper.
+ * @param g  the point, g >= 0.
+ * @param a  the shape, a > 0.
+ * @param b  the scale, b > 0.
+ * @param fail  the error record, or null; its code is cleared after the
+ * argument checks.
+ * @return the probability; 0.0 after an argument error.
+ *
+ * Codes, in check order: ZE_BAD_PARAM ("tail") when tail is another value;
+ * ZE_REAL_ARG_LT when g < 0 or NaN; ZE_REAL_ARG_LE when a <= 0 or NaN, else
+ * when b <= 0 or NaN. ZE_ALG_NOT_CONV (with 600 iterations) when s14bac did
+ * not converge; the value it left is returned.
+ * Accuracy: within 4.6e-13 relative over the table (shapes 0.1 to 1000).
+ */
+ZOR_API double g01efc(Zor_Tail tail, double g, double a, double b, ZorError *fail);
+
+/**
+ * The logarithm of the beta density for large parameters,
+ * ln(x^(a-1) (1 - x)^(b-1) / B(a, b)).
+ *
+ * Written from the remainders of Stirling's formula (g01bjv) and the
+ * logarithms of x (a + b) / a and (1 - x)(a + b) / b, each formed as
+ * ln(1 + t) with t >= 0 (g01bju), so that no large terms cancel. It serves
+ * g01eec when a > 10 and b > 10; it checks nothing and takes no record.
+ *
+ * @param x  the point, 0 < x < 1.
+ * @param a, b  the parameters, meant for a, b > 10 (at least > 0).
+ * @param[out] out  the logarithm of the density.
+ * Accuracy: within 2.3e-13 absolute over the table for a + b up to 2e3,
+ * 2.8e-11 up to 2e6 (the rounding of x a, amplified by a - 1).
+ */
+ZOR_API void g01bjw(double x, double a, double b, double *out);
+
+/**
+ * ln(1 + t): t RC((1 + t/2)^2, 1 + t) with Carlson's RC (s21bac) for
+ * t < 1, the logarithm of 1 + t from t = 1 up.
+ *
+ * @param t  the argument, t > -1 (t <= -1 is outside the domain: s21bac
+ * then reports through a null record).
+ * @return ln(1 + t); 0.0 at t = 0.
+ * Accuracy: within 2.2e-16 relative over the table (-0.9 to 1e6).
+ */
+ZOR_API double g01bju(double t);
+
+/**
+ * The remainder of Stirling's formula plus ln sqrt(2 pi z):
+ * ln Gamma(z + 1) + z - z ln z.
+ *
+ * For z <= 2 formed as written with s14abc; beyond, seven terms of
+ * Stirling's series in 1/z plus 0.5 ln(2 pi z).
+ *
+ * @param z  the argument, z >= 0.
+ * @return the value; 0.0 at z = 0.
+ * Accuracy: within 2.3e-16 absolute for z <= 2 and z >= 10 over the table
+ * (z up to 1e7); for 2 < z < 10 the seven terms of the series leave up to
+ * 4e-7 (3e-7 just above 2). g01bjw calls it only from z = 10 up.
+ */
+ZOR_API double g01bjv(double z);
+
+/**
+ * The chi-squared distribution with an integer number of degrees of
+ * freedom: P(X >= x).
+ *
+ * For n < 120 the exact finite sum (with one normal probability for odd n);
+ * for n >= 120 Wilson and Hilferty's normal approximation.
+ *
+ * @param x  the point, x >= 0.
+ * @param n  the degrees of freedom, n >= 1.
+ * @param fail  the error record, or null; its code is cleared after the
+ * argument checks.
+ * @return the upper tail probability; 1.0 at x = 0; 0.0 after an argument
+ * error.
+ *
+ * Codes, in check order: ZE_INT_ARG_LT when n < 1; ZE_REAL_ARG_LT when
+ * x < 0 or NaN.
+ * Accuracy: for n < 120 within 5.1e-14 relative over the table where the
+ * result exceeds 1e-300; for n >= 120 the approximation's own error, up to
+ * 2.7e-5 absolute over the table (largest at n = 120, up to about 1e-4
+ * elsewhere), with large relative errors far in the upper tail.
+ */
+ZOR_API double g01bcc(double x, Integer n, ZorError *fail);
+
+/**
+ * Student's t distribution with df degrees of freedom: the tail chosen by
+ * tail at t.
+ *
+ * For df < 20 through the beta probabilities (g01eec at df / (t^2 + df),
+ * parameters df/2 and 1/2, tolerance 1e-5); from df = 20 Hill's normal
+ * approximation.
+ *
+ * @param tail  Zor_TailLower, Zor_TailUpper, Zor_TailTwoSided
+ * (P(|T| >= |t|)) or Zor_TailCentral (P(|T| <= |t|)).
+ * @param t  the point, any double (a NaN gives NaN).
+ * @param df  the degrees of freedom, df >= 1 (not necessarily an integer).
+ * @param fail  the error record, or null; its code is cleared after the tail
+ * check.
+ * @return the probability; 0.0 after an argument error.
+ *
+ * Codes, in check order: ZE_BAD_PARAM ("tail") when tail is not one of the
+ * four values; ZE_REAL_ARG_LT when df < 1 or NaN. The computation reports
+ * nothing.
+ * Accuracy: for df < 20 about 1e-5 relative (the tolerance; measured
+ * within 9.3e-6); from df = 20 within 1e-7 relative where the probability
+ * is above 1e-10 (measured 9.8e-8), up to 3.1e-4 relative below.
+ */
+ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *fail);
+
+/**
+ * The chi-squared distribution with real degrees of freedom: P(X <= x) or
+ * P(X >= x), from the incomplete gamma ratios of s14bac at (df/2, x/2) with
+ * tolerance 5e-6.
+ *
+ * @param tail  Zor_TailLower or Zor_TailUpper.
+ * @param x  the point, x >= 0.
+ * @param df  the degrees of freedom, df > 0.
+ * @param fail  the error record, or null; its code is cleared after the
+ * argument checks.
+ * @return the probability; 0.0 for the lower and 1.0 for the upper tail at
+ * x = 0; 0.0 after an argument error.
+ *
+ * Codes, in check order: ZE_REAL_ARG_LT when x < 0 or NaN; ZE_REAL_ARG_LE
+ * when df <= 0 or NaN; ZE_BAD_PARAM ("tail") when tail is another value.
+ * ZE_ALG_NOT_CONV (with 600 iterations) when s14bac did not converge; the
+ * value it left is returned.
+ * Accuracy: within 5e-6 relative (the tolerance; measured within 2.2e-6
+ * where the probability exceeds 1e-300).
+ */
+ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
+
+/**
+ * Snedecor's F distribution with df1 and df2 degrees of freedom:
+ * P(F <= f) or P(F >= f).
+ *
+ * When both degrees of freedom exceed 1e5 Paulson's normal approximation;
+ * when one does, the chi-squared limit through g01ecc (df1 f, or df2 / f
+ * with the tails exchanged); otherwise the beta probabilities of g01eec at
+ * df1 f / (df1 f + df2) with tolerance 5e-6.
+ *
+ * @param tail  Zor_TailLower or Zor_TailUpper.
+ * @param f  the point, f >= 0.
+ * @param df1, df2  the degrees of freedom, each > 0.
+ * @param fail  the error record, or null; its code is cleared at entry.
+ * @return the probability; at f = 0, 0.0 for the lower and 1.0 for the
+ * upper tail on every route; 0.0 after an argument error; NaN at f = +Inf
+ * on the beta and normal routes.
+ *
+ * Codes, in check order: ZE_REAL_ARG_LE when df1 <= 0 or NaN, else when
+ * df2 <= 0 or NaN; ZE_REAL_ARG_LT when f < 0 or NaN; ZE_BAD_PARAM ("tail")
+ * when tail is another value. ZE_PROBAB_CLOSE_TO_TAIL when the beta
+ * probability is too close to 0 or 1 (the result, 0.0 or 1.0, is still
+ * returned).
+ * Accuracy: on the beta route within 5e-6 relative (the tolerance;
+ * measured within 4.6e-6); on the chi-squared and normal routes the
+ * approximations' own error, measured within 6.7e-6 absolute.
+ */
+ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2, ZorError *fail);
+
+/**
+ * The deviate of the standard normal distribution for the lower-tail
+ * probability p: the x with P(X <= x) = p.
+ *
+ * Rational functions of (p - 1/2)^2 for |p - 1/2| <= 0.3, of |p - 1/2| - 0.3
+ * up to 0.42 and of sqrt(-2 ln min(p, 1 - p)) beyond.
+ *
+ * @param p  the probability, 0 < p < 1.
+ * @param fail  the error record, or null; its code is cleared at entry.
+ * @return the deviate; 0.0 exactly at p = 0.5; 0.0 after an argument error.
+ *
+ * Codes, in check order: ZE_REAL_ARG_LE when p <= 0 or NaN; ZE_REAL_ARG_GE
+ * when p >= 1.
+ * Accuracy: within 1e-12 relative for 1e-20 <= p <= 1 - 1e-6 (measured
+ * 8.7e-13); 1.9e-8 at p = 1e-300.
+ */
+ZOR_API double g01cec(double p, ZorError *fail);
+
+/**
+ * The bivariate normal distribution: P(X <= x, Y <= y) for standard normal
+ * X and Y with correlation rho.
+ *
+ * The product of the marginals at rho = 0, 1/4 + asin(rho)/(2 pi) at the
+ * origin, a limit form through erfc at |rho| = 1 and where
+ * exp(-(x^2 + y^2 - 2 rho x y) / (2 (1 - rho^2))) underflows, and a
+ * fifteen-term series otherwise.
+ *
+ * @param x, y  the point, any doubles (a NaN gives whatever the arithmetic
+ * gives).
+ * @param rho  the correlation, -1 <= rho <= 1.
+ * @param fail  the error record, or null; its code is cleared at entry.
+ * @return the probability, never negative; 0.0 after an argument error.
+ *
+ * Codes, in check order: ZE_REAL_ARG_GT when rho > 1 or NaN;
+ * ZE_REAL_ARG_LT when rho < -1.
+ * Accuracy: within 1.31e-10 absolute over the table (|rho| up to 1,
+ * points up to 40 from the origin).
+ */
+ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORVANE_G01_H */

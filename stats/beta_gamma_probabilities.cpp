@@ -1,0 +1,252 @@
+// Probabilities of the beta distribution (g01eec, with its auxiliaries for
+// large parameters g01bjw, g01bju, g01bjv) and of the gamma distribution
+// (g01efc).
+//
+// Method of g01eec. The arguments are oriented so that the series runs on
+// the tail below the mean: (x, a, b) when x (a + b) <= a, else (1 - x, b, a).
+// Soper's reduction formula gives I_x(p, q) = x^p (1 - x)^(q-1) / (p B(p, q))
+// times 1 + sum of terms whose ratio is (q - i) x / ((p + i)(1 - x)) while
+// q - i stays the leading factor's exponent, then (p + q + k) x / (p + i);
+// the sum stops when the remaining terms, bounded geometrically by the last
+// ratio, fall below tol' times the sum. The prefactor is formed as its
+// logarithm: from the log-gamma function for small parameters, and for
+// p, q > 10 from Stirling's remainders and ln(1 + t) with t >= 0 (g01bjw),
+// where the log-gamma terms, each near 1e7 at the largest parameters, would
+// cancel to a logarithm of a few units.
+//
+// Measured error against tests/data/g01_distributions_ref.txt: see the
+// figures in include/zorvane/g01.h.
+#include <cmath>
+
+#include "frame/report.h"
+#include "zorvane/g01.h"
+#include "zorvane/s14.h"
+#include "zorvane/s21.h"
+#include "zorvane/x02.h"
+#include "zorvane/x03.h"
+
+namespace zor::stats {
+namespace {
+
+constexpr double kParameterLimit = 1e6;
+
+// 2 pi as the Stirling term writes it.
+constexpr double kTwoPi = 6.283185307179586;
+
+// B(2k) / (2k (2k - 1)) for k = 1 to 7: the terms of Stirling's series in
+// 1/z, each the nearest double.
+constexpr double kStirling[7] = {1.0 / 12.0,   -1.0 / 360.0,      1.0 / 1260.0, -1.0 / 1680.0,
+                                 1.0 / 1188.0, -691.0 / 360360.0, 1.0 / 156.0};
+
+// The sum of Soper's series for I_xx(pp, qq) divided by the prefactor
+// xx^pp cx^(qq-1) / (pp B(pp, qq)), cx = 1 - xx, s = pp + qq. not_accurate
+// is set when the series could not meet tol but its term fell below eps
+// times the sum.
+double soper_sum(double xx, double cx, double pp, double qq, double s, double tol, double eps,
+                 bool &not_accurate) {
+    double term = 1.0, ai = 1.0, sum = 1.0;
+    // cx s + qq is at most 3e6 here (the parameters are at most 1e6 each),
+    // so the truncation fits an Integer.
+    Integer ns = static_cast<Integer>(cx * s + qq);
+    double rx = xx / cx;
+    double psq = s;
+    double temp = qq - ai;
+    if (ns == 0) rx = xx;
+    for (;;) {
+        const double r = temp * rx / (ai + pp);
+        term = term * r;
+        sum = sum + term;
+        if (ns == 0 && term != 0.0) {
+            // The last step of the first phase: from the next step on the
+            // ratios are positive and may lie near 1, so this step's ratio,
+            // negative or small, bounds nothing that follows.
+        } else if (term > 0.0) {
+            const double t = (1.0 - r) * tol;
+            if (t * sum >= term) break;
+            if (t < eps && eps * sum >= term) {
+                not_accurate = true;
+                break;
+            }
+        } else if (term < 0.0 && std::fabs(r) < 1.0) {
+            const double t = ((1.0 - r) + term) * sum * tol;
+            if (-term <= t) break;
+            if (std::fabs(t) < eps && -term <= eps * sum) {
+                not_accurate = true;
+                break;
+            }
+        } else {
+            break;  // the term vanished, or its ratio no longer shrinks it
+        }
+        ai = ai + 1.0;
+        ns = ns - 1;
+        if (ns < 0) {
+            temp = psq;
+            psq = psq + 1.0;
+        } else {
+            temp = qq - ai;
+            if (ns == 0) rx = xx;
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+}  // namespace zor::stats
+
+using namespace zor::stats;
+
+extern "C" ZOR_API double g01bju(double t) {
+    if (t < 1.0) {
+        const double u = 0.5 * t + 1.0;
+        return t * s21bac(u * u, 1.0 + t, nullptr);
+    }
+    return std::log(1.0 + t);
+}
+
+extern "C" ZOR_API double g01bjv(double z) {
+    if (z == 0.0) return 0.0;
+    if (z <= 2.0) return s14abc(z + 1.0, nullptr) + z - z * std::log(z);
+    const double w = 1.0 / z;
+    const double w2 = w * w;
+    double s = kStirling[6];
+    for (int k = 5; k >= 0; --k) s = s * w2 + kStirling[k];
+    return s * w + 0.5 * std::log(kTwoPi * z);
+}
+
+extern "C" ZOR_API void g01bjw(double x, double a, double b, double *out) {
+    // d = x (a + b) - a without forming x (a + b): (x a - a) + x b.
+    const double ab[2] = {a, b};
+    const double xs[2] = {x, x};
+    double d = 0.0, d_lo = 0.0;
+    x03aac(ab, 2, xs, 2, 2, 1, 1, -a, 0.0, &d, &d_lo, FALSE, nullptr);
+    const double s = a + b;
+    double t1, t2;  // ln(x s / a) and ln((1 - x) s / b)
+    if (d >= 0.0) {
+        t1 = g01bju(d / a);
+        t2 = -g01bju(d / (s * (1.0 - x)));
+    } else {
+        t1 = -g01bju(-d / (s * x));
+        t2 = g01bju(-d / b);
+    }
+    double v = g01bjv(s) + std::log(s) - g01bjv(a) - g01bjv(b);
+    v = (b - 1.0) * t2 + (a - 1.0) * t1 + v;
+    *out = v;
+}
+
+extern "C" ZOR_API void g01eec(double x, double a, double b, double tol, double *p, double *q,
+                               double *pdf, ZorError *fail) {
+    zor::clear_code(fail);
+    // Each check is written negated so that a NaN fails it.
+    if (!(x >= 0.0)) {
+        zor::report(fail, "g01eec", ZE_REAL_ARG_LT, "x", "0.0", "x", x);
+        return;
+    }
+    if (!(x <= 1.0)) {
+        zor::report(fail, "g01eec", ZE_REAL_ARG_GT, "x", "1.0", "x", x);
+        return;
+    }
+    if (!(a > 0.0)) {
+        zor::report(fail, "g01eec", ZE_REAL_ARG_LE, "a", "0.0", "a", a);
+        return;
+    }
+    if (!(b > 0.0)) {
+        zor::report(fail, "g01eec", ZE_REAL_ARG_LE, "b", "0.0", "b", b);
+        return;
+    }
+    if (!(a <= kParameterLimit)) {
+        zor::report(fail, "g01eec", ZE_REAL_ARG_GT, "a", "1.0e6", "a", a);
+        return;
+    }
+    if (!(b <= kParameterLimit)) {
+        zor::report(fail, "g01eec", ZE_REAL_ARG_GT, "b", "1.0e6", "b", b);
+        return;
+    }
+
+    const double eps = x02ajc();
+    const double tol_used = (10.0 * eps <= tol && tol < 1.0) ? tol : 10.0 * eps;
+    const double lnmin = std::log(x02amc());
+
+    if (x == 0.0 || x == 1.0) {
+        *p = x;
+        *q = 1.0 - x;
+        *pdf = 0.0;
+        zor::report_success(fail, "g01eec");
+        return;
+    }
+
+    const double s = a + b;
+    const double c = 1.0 - x;
+    const bool exchanged = x * s > a;
+    const double xx = exchanged ? c : x;
+    const double cx = exchanged ? x : c;
+    const double pp = exchanged ? b : a;
+    const double qq = exchanged ? a : b;
+
+    bool not_accurate = false;
+    const double sum = soper_sum(xx, cx, pp, qq, s, tol_used, eps, not_accurate);
+    if (not_accurate) zor::report(fail, "g01eec", ZE_RES_NOT_ACC);
+
+    double lnpre;  // ln(xx^pp cx^(qq-1) / B(pp, qq))
+    if (pp > 10.0 && qq > 10.0) {
+        double lnpdf;
+        g01bjw(xx, pp, qq, &lnpdf);
+        lnpre = lnpdf + std::log(xx);
+    } else {
+        lnpre = -s14abc(pp, nullptr) - s14abc(qq, nullptr) + (qq - 1.0) * std::log(cx) +
+                pp * std::log(xx) + s14abc(a + b, nullptr);
+    }
+
+    if (lnpre < lnmin) {
+        // The prefactor of the tail the series computes underflows: that
+        // tail is 0 and the other 1.
+        zor::report(fail, "g01eec", ZE_PROBAB_CLOSE_TO_TAIL);
+        *pdf = 0.0;
+        *p = exchanged ? 1.0 : 0.0;
+        *q = exchanged ? 0.0 : 1.0;
+        return;
+    }
+
+    const double e = std::exp(lnpre);
+    double v = e * sum / pp;
+    if (v < 0.0) v = 0.0;
+    if (v > 1.0) v = 1.0;
+    *pdf = e / xx;
+    if (exchanged) {
+        *q = v;
+        *p = 1.0 - v;
+    } else {
+        *p = v;
+        *q = 1.0 - v;
+    }
+    if (!not_accurate) zor::report_success(fail, "g01eec");
+}
+
+extern "C" ZOR_API double g01efc(Zor_Tail tail, double g, double a, double b, ZorError *fail) {
+    if (tail != Zor_TailLower && tail != Zor_TailUpper) {
+        zor::report(fail, "g01efc", ZE_BAD_PARAM, "tail");
+        return 0.0;
+    }
+    if (!(g >= 0.0)) {
+        zor::report(fail, "g01efc", ZE_REAL_ARG_LT, "g", "0.0", "g", g);
+        return 0.0;
+    }
+    if (!(a > 0.0)) {
+        zor::report(fail, "g01efc", ZE_REAL_ARG_LE, "a", "0.0", "a", a);
+        return 0.0;
+    }
+    if (!(b > 0.0)) {
+        zor::report(fail, "g01efc", ZE_REAL_ARG_LE, "b", "0.0", "b", b);
+        return 0.0;
+    }
+    zor::clear_code(fail);
+    double lower = 0.0, upper = 0.0;
+    ZorError inner = zor::quiet_record();
+    s14bac(a, g / b, 0.0, &lower, &upper, &inner);
+    const double v = tail == Zor_TailLower ? lower : upper;
+    if (inner.code == ZE_ALG_NOT_CONV) {
+        zor::report(fail, "g01efc", ZE_ALG_NOT_CONV, Integer{600});
+        return v;
+    }
+    zor::report_success(fail, "g01efc");
+    return v;
+}

@@ -1,0 +1,230 @@
+// Probabilities of the chi-squared distribution with integer (g01bcc) and
+// real (g01ecc) degrees of freedom, of Student's t (g01ebc) and of
+// Snedecor's F (g01edc).
+//
+// Method. Each reduces its distribution to a special function or to the
+// beta probabilities of g01eec, and uses a closed normal approximation where
+// the degrees of freedom are large: Wilson and Hilferty's cube root for
+// chi-squared (n >= 120), Hill's expansion for t (df >= 20), Paulson's for F
+// (both degrees of freedom beyond 1e5). Those approximations set the
+// accuracy there; the figures are in include/zorvane/g01.h.
+#include <cmath>
+#include <limits>
+
+#include "frame/report.h"
+#include "zorvane/g01.h"
+#include "zorvane/s01.h"
+#include "zorvane/s14.h"
+#include "zorvane/s15.h"
+#include "zorvane/x02.h"
+
+namespace zor::stats {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kThird = 0.3333333333333333;
+
+// Beyond this many degrees of freedom g01edc takes a chi-squared or normal
+// limit.
+constexpr double kLargeDf = 1e5;
+
+// P(X >= x) for chi-squared X with n < 120 degrees of freedom, x >= 0: the
+// finite sum of Poisson terms (with one normal probability for odd n).
+double chi_squared_sum(double x, Integer n) {
+    const double r = static_cast<double>(n);
+    const double a = x / 2.0;
+    const double bigx = -std::log(x02amc());
+    const bool even = n % 2 == 0;
+    const bool big = n > 2;
+    const double y = ((even || big) && a <= bigx) ? std::exp(-a) : 0.0;
+    double s = even ? y : 2.0 * s15abc(-std::sqrt(x));
+    if (!big || x <= 0.0) return s;
+
+    const double xx = (r - 1.0) / 2.0;
+    double z = even ? 1.0 : 0.5;
+    if (x > 50.0) {
+        // Terms as exponentials of their logarithms, which would overflow
+        // or underflow as products.
+        double e = even ? 0.0 : std::log(std::sqrt(kPi));
+        const double c = std::log(a);
+        while (z <= xx) {
+            e = std::log(z) + e;
+            const double u = z * c - a - e;
+            if (u >= -bigx) s = s + std::exp(u);
+            z = z + 1.0;
+        }
+        return s;
+    }
+    double e = even ? 1.0 : (1.0 / std::sqrt(kPi)) / std::sqrt(a);
+    double c = 0.0;
+    while (z <= xx) {
+        e = e * a / z;
+        c = c + e;
+        z = z + 1.0;
+    }
+    return c * y + s;
+}
+
+}  // namespace
+}  // namespace zor::stats
+
+using namespace zor::stats;
+
+extern "C" ZOR_API double g01bcc(double x, Integer n, ZorError *fail) {
+    if (n < 1) {
+        zor::report(fail, "g01bcc", ZE_INT_ARG_LT, "n", "1", "n", n);
+        return 0.0;
+    }
+    if (!(x >= 0.0)) {
+        zor::report(fail, "g01bcc", ZE_REAL_ARG_LT, "x", "0.0", "x", x);
+        return 0.0;
+    }
+    zor::clear_code(fail);
+    double v;
+    if (n >= 120) {
+        const double r = static_cast<double>(n);
+        const double e = 4.5 * r;
+        const double z = (std::pow(x / r, kThird) + 1.0 / e - 1.0) * std::sqrt(e);
+        v = s15abc(-z);
+    } else {
+        v = chi_squared_sum(x, n);
+    }
+    zor::report_success(fail, "g01bcc");
+    return v;
+}
+
+extern "C" ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *fail) {
+    if (tail != Zor_TailLower && tail != Zor_TailUpper && tail != Zor_TailTwoSided &&
+        tail != Zor_TailCentral) {
+        zor::report(fail, "g01ebc", ZE_BAD_PARAM, "tail");
+        return 0.0;
+    }
+    zor::clear_code(fail);
+    if (!(df >= 1.0)) {
+        zor::report(fail, "g01ebc", ZE_REAL_ARG_LT, "df", "1.0", "df", df);
+        return 0.0;
+    }
+    ZorError inner = zor::quiet_record();
+    double v;
+    if (df < 20.0) {
+        // p = P(|T| >= |t|) = I_x(df/2, 1/2). g01eec's failures are not
+        // examined; a t it rejects (NaN) leaves p and q as set here.
+        const double x = df / (t * t + df);
+        double p = std::numeric_limits<double>::quiet_NaN();
+        double q = std::numeric_limits<double>::quiet_NaN();
+        double pdf = 0.0;
+        g01eec(x, df / 2.0, 0.5, 1e-5, &p, &q, &pdf, &inner);
+        if (tail == Zor_TailTwoSided) {
+            v = p;
+        } else if (tail == Zor_TailCentral) {
+            v = q;
+        } else if ((tail == Zor_TailUpper) == (t < 0.0)) {
+            v = 0.5 * q + 0.5;  // the tail that holds more than half
+        } else {
+            v = 0.5 * p;
+        }
+    } else {
+        // Hill's approximation: z is a normal deviate for |t|.
+        double y = s01bac(t * t / df, &inner);
+        const double a = df - 0.5;
+        const double b = 48.0 * a * a;
+        y = a * y;
+        double z = ((((-0.4 * y - 3.3) * y - 24.0) * y - 85.5) / (0.8 * y * y + b + 100.0) + y + 3.0) / b +
+                   1.0;
+        z = z * std::sqrt(y);
+        const double p = s15abc(-z);
+        if ((tail == Zor_TailLower && t > 0.0) || (tail == Zor_TailUpper && t < 0.0)) {
+            v = 1.0 - p;
+        } else if (tail == Zor_TailTwoSided) {
+            v = 2.0 * p;
+        } else if (tail == Zor_TailCentral) {
+            v = 1.0 - 2.0 * p;
+        } else {
+            v = p;
+        }
+    }
+    zor::report_success(fail, "g01ebc");
+    return v;
+}
+
+extern "C" ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail) {
+    if (!(x >= 0.0)) {
+        zor::report(fail, "g01ecc", ZE_REAL_ARG_LT, "x", "0.0", "x", x);
+        return 0.0;
+    }
+    if (!(df > 0.0)) {
+        zor::report(fail, "g01ecc", ZE_REAL_ARG_LE, "df", "0.0", "df", df);
+        return 0.0;
+    }
+    if (tail != Zor_TailLower && tail != Zor_TailUpper) {
+        zor::report(fail, "g01ecc", ZE_BAD_PARAM, "tail");
+        return 0.0;
+    }
+    zor::clear_code(fail);
+    double lower = 0.0, upper = 0.0;
+    ZorError inner = zor::quiet_record();
+    s14bac(df / 2.0, x / 2.0, 5e-6, &lower, &upper, &inner);
+    const double v = tail == Zor_TailLower ? lower : upper;
+    if (inner.code == ZE_ALG_NOT_CONV) {
+        zor::report(fail, "g01ecc", ZE_ALG_NOT_CONV, Integer{600});
+        return v;
+    }
+    zor::report_success(fail, "g01ecc");
+    return v;
+}
+
+extern "C" ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2, ZorError *fail) {
+    zor::clear_code(fail);
+    if (!(df1 > 0.0)) {
+        zor::report(fail, "g01edc", ZE_REAL_ARG_LE, "df1", "0.0", "df1", df1);
+        return 0.0;
+    }
+    if (!(df2 > 0.0)) {
+        zor::report(fail, "g01edc", ZE_REAL_ARG_LE, "df2", "0.0", "df2", df2);
+        return 0.0;
+    }
+    if (!(f >= 0.0)) {
+        zor::report(fail, "g01edc", ZE_REAL_ARG_LT, "f", "0.0", "f", f);
+        return 0.0;
+    }
+    if (tail != Zor_TailLower && tail != Zor_TailUpper) {
+        zor::report(fail, "g01edc", ZE_BAD_PARAM, "tail");
+        return 0.0;
+    }
+    const bool lower = tail == Zor_TailLower;
+    if (f == 0.0) {
+        // Every route gives these limits; the route with df1 large alone
+        // would divide by f.
+        zor::report_success(fail, "g01edc");
+        return lower ? 0.0 : 1.0;
+    }
+    ZorError inner = zor::quiet_record();
+    double v;
+    if (df1 > kLargeDf && df2 > kLargeDf) {
+        // Paulson's approximation: z is a normal deviate for f.
+        const double a = 2.0 / (9.0 * df1);
+        const double b = 2.0 / (9.0 * df2);
+        const double c = std::pow(f, kThird);
+        const double z = ((1.0 - b) * c - 1.0 + a) / std::sqrt(b * c * c + a);
+        v = lower ? s15abc(z) : s15abc(-z);
+    } else if (df2 > kLargeDf) {
+        v = g01ecc(tail, df1 * f, df1, &inner);  // df1 F is chi-squared with df1
+    } else if (df1 > kLargeDf) {
+        // df2 / F is chi-squared with df2, the tails exchanged.
+        v = g01ecc(lower ? Zor_TailUpper : Zor_TailLower, df2 / f, df2, &inner);
+    } else {
+        const double x = df1 * f / (df1 * f + df2);
+        // An x that g01eec rejects (NaN, from f = +Inf) leaves these.
+        double p = std::numeric_limits<double>::quiet_NaN();
+        double q = std::numeric_limits<double>::quiet_NaN();
+        double pdf = 0.0;
+        g01eec(x, df1 / 2.0, df2 / 2.0, 5e-6, &p, &q, &pdf, &inner);
+        v = lower ? p : q;
+        if (inner.code == ZE_PROBAB_CLOSE_TO_TAIL) {
+            zor::report(fail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
+            return v;
+        }
+    }
+    zor::report_success(fail, "g01edc");
+    return v;
+}
