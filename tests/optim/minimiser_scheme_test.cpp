@@ -3,7 +3,6 @@
 // report-file test, the merge rules, the option arrays and their owners, the
 // listing byte for byte, the communication record and the order of reports.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -21,6 +20,7 @@
 #include "optim/toy_minimiser.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/temp_dir.h"
 #include "zorvane/x02.h"
 
 namespace fs = std::filesystem;
@@ -66,26 +66,14 @@ std::string read_file(const fs::path &p) {
 // while it runs (the default report file is written there).
 class Scheme : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zor_optim_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-        e04xxc(&options_);
-    }
-    void TearDown() override {
-        e04xzc(&options_, "all", nullptr);
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void SetUp() override { e04xxc(&options_); }
+    void TearDown() override { e04xzc(&options_, "all", nullptr); }
     void set_outfile(const char *name) {
         std::memset(options_.outfile, 0, sizeof options_.outfile);
         std::strncpy(options_.outfile, name, sizeof options_.outfile - 1);
     }
 
-    fs::path dir_, old_;
+    zor::test::WorkInTempDir dir_{"zor_optim"};
     Zor_E04_Options options_;
 };
 
