@@ -81,6 +81,27 @@ typedef struct {
     Integer error;         /**< 0, or the code of the first output failure */
 } Zor_PrintFile;
 
+/** The communication record that the optimisation routines hand to every
+ * function of the caller they call (objective, residuals, Hessian products,
+ * print function); the smoothing-spline fits keep their warm-start arrays in
+ * work and iwork. The caller owns it; a minimiser given a null pointer uses
+ * a record of its own for the run. At the start of a run a minimiser sets
+ * flag 0, first TRUE, nf 0 and the four print flags FALSE; it puts back the
+ * values work, iwork and qp_info held on entry before it returns. */
+typedef struct {
+    Integer flag;          /**< set by the minimiser before each call to say what is wanted; a caller's function that sets it negative stops the run (ZE_USER_STOP, the value in the error record's errnum) */
+    Zor_Boolean first;     /**< TRUE at the first call of the caller's function in a run, FALSE afterwards */
+    Integer nf;            /**< calls of the caller's objective or residual function so far in this run */
+    Zor_Boolean it_prt;    /**< TRUE while the print function is called for an iteration */
+    Zor_Boolean sol_prt;   /**< TRUE while the print function is called for the final solution */
+    Zor_Boolean g_prt;     /**< TRUE while the print function is called with the result of a gradient check */
+    Zor_Boolean new_lm;    /**< TRUE while the linear and quadratic programming solvers report new Lagrange multipliers */
+    double *work;          /**< the library's: work arrays of the run, published for its own functions */
+    Integer *iwork;        /**< the library's: Integer work of the run, like work */
+    void *qp_info;         /**< the library's: the problem description of a quadratic program */
+    void *caller_data[3];  /**< the caller's: never read or written by the library */
+} Zor_Comm;
+
 /** The state of one search for a zero in an interval by reverse
  * communication (c05azc): 17 doubles that the caller owns and keeps unchanged
  * between the calls of one search. It may be a slice of a larger array. */

@@ -16,6 +16,7 @@
 
 #include "frame/print_messages.h"
 #include "frame/report.h"
+#include "support/temp_dir.h"
 #include "zorvane/x04.h"
 
 namespace fs = std::filesystem;
@@ -26,18 +27,7 @@ namespace {
 // fixture lives), removed with everything in it afterwards.
 class ReportOutput : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "zor_report_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-        old_ = fs::current_path();
-        fs::current_path(dir_);
-    }
-    void TearDown() override {
-        fs::current_path(old_);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    zor::test::WorkInTempDir dir_{"zor_report"};
 
     static Zor_PrintFile record(const char *name, const char *chapter = "E04") {
         Zor_PrintFile f;
@@ -53,7 +43,6 @@ protected:
         return s.str();
     }
 
-    fs::path dir_, old_;
 };
 
 template <class... A>
