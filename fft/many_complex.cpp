@@ -33,7 +33,7 @@ extern "C" ZOR_API void c06frx(double x[], double y[], Integer m, Integer n, con
         return;
     }
     if (n == 1) return;
-    many_engines().complex(x, y, sm, sn, sn, size_t{1}, fac, nfac, trig, wr.data(), wi.data());
+    kManyComplexEngine.in_use().run(x, y, sm, sn, sn, size_t{1}, fac, nfac, trig, wr.data(), wi.data());
 }
 
 extern "C" ZOR_API void c06frc(Integer m, Integer n, double x[], double y[], const double trig[],
@@ -94,7 +94,7 @@ extern "C" ZOR_API void c06fuc(Integer m, Integer n, double x[], double y[], con
 
     // Rows: m sequences of length n, element b of row a at a n + b. Columns:
     // n sequences of length m, element a of column b at a n + b.
-    if (n > 1) many_engines().complex(x, y, sm, sn, sn, size_t{1}, facn, nfacn, trign, wr.data(), wi.data());
-    if (m > 1) many_engines().complex(x, y, sn, sm, size_t{1}, sn, facm, nfacm, trigm, wr.data(), wi.data());
+    if (n > 1) kManyComplexEngine.in_use().run(x, y, sm, sn, sn, size_t{1}, facn, nfacn, trign, wr.data(), wi.data());
+    if (m > 1) kManyComplexEngine.in_use().run(x, y, sn, sm, size_t{1}, sn, facm, nfacm, trigm, wr.data(), wi.data());
     zor::report_success(fail, kName);
 }

@@ -30,7 +30,7 @@ extern "C" ZOR_API void c06fqx(double x[], Integer m, Integer n, const Integer f
         return;
     }
     if (n == 1) return;
-    hermitian_engines(sn).hermitian(x, sm, sn, fac, nfac, trig, w.data());
+    hermitian_engine(sn).run(x, sm, sn, fac, nfac, trig, w.data());
 }
 
 extern "C" ZOR_API void c06fqc(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {

@@ -27,7 +27,7 @@ extern "C" ZOR_API void c06fpx(double x[], Integer m, Integer n, const Integer f
         return;
     }
     if (n == 1) return;
-    many_engines().real(x, sm, sn, fac, nfac, trig, w.data());
+    kManyRealEngine.in_use().run(x, sm, sn, fac, nfac, trig, w.data());
 }
 
 extern "C" ZOR_API void c06fpc(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {

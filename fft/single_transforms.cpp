@@ -73,19 +73,19 @@ void divide_all(double *x, std::size_t n, double s) {
 }  // namespace
 }  // namespace zor::fft1
 
-// The pass routines run the passes of the level in force: the table of entry
-// points per level and the choice between them are in fft/single_levels.h,
-// the entries in fft/single_<kind>_<level>.cpp.
+// The pass routines run the passes of the level chosen: the tables of entry
+// points per level and the choice between their rows are in
+// fft/single_levels.h, the rows in fft/single_<kind>_<level>.cpp.
 extern "C" ZOR_API void c06eaw(double x[], Integer n, const Integer fac[]) {
-    zor::fft1::single_passes().real(x, static_cast<std::size_t>(n), fac);
+    zor::fft1::single_passes(zor::fft1::kSingleRealPasses).passes(x, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06ebw(double x[], Integer n, const Integer fac[]) {
-    zor::fft1::single_passes().herm(x, static_cast<std::size_t>(n), fac);
+    zor::fft1::single_passes(zor::fft1::kSingleHermPasses).passes(x, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06ecw(double x[], double y[], Integer n, const Integer fac[]) {
-    zor::fft1::single_passes().complex(x, y, static_cast<std::size_t>(n), fac);
+    zor::fft1::single_passes(zor::fft1::kSingleComplexPasses).passes(x, y, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06eac(Integer n, double x[], ZorError *fail) {
@@ -98,7 +98,8 @@ extern "C" ZOR_API void c06eac(Integer n, double x[], ZorError *fail) {
     if (!zor::fft1::factorise(n, &f, fail, kName)) return;
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
     // The last pass divides its outputs by the scale as it stores them.
-    zor::fft1::single_passes().real_scaled(x, static_cast<std::size_t>(n), f.fac, std::sqrt(static_cast<double>(n)));
+    zor::fft1::single_passes(zor::fft1::kSingleRealPasses)
+        .scaled(x, static_cast<std::size_t>(n), f.fac, std::sqrt(static_cast<double>(n)));
     zor::report_success(fail, kName);
 }
 
@@ -112,7 +113,8 @@ extern "C" ZOR_API void c06ebc(Integer n, double x[], ZorError *fail) {
     if (!zor::fft1::factorise(n, &f, fail, kName)) return;
     // The scale is applied by the last pass; the digit reversal only moves
     // the scaled values.
-    zor::fft1::single_passes().herm_scaled(x, static_cast<std::size_t>(n), f.fac, std::sqrt(static_cast<double>(n)));
+    zor::fft1::single_passes(zor::fft1::kSingleHermPasses)
+        .scaled(x, static_cast<std::size_t>(n), f.fac, std::sqrt(static_cast<double>(n)));
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
     zor::report_success(fail, kName);
 }
@@ -128,7 +130,7 @@ extern "C" ZOR_API void c06ecc(Integer n, double x[], double y[], ZorError *fail
     // The scale is applied by the last pass; the digit reversal only moves
     // the scaled values.
     const auto un = static_cast<std::size_t>(n);
-    zor::fft1::single_complex_passes(un).complex_scaled(x, y, un, f.fac, std::sqrt(static_cast<double>(n)));
+    zor::fft1::single_complex_passes(un).scaled(x, y, un, f.fac, std::sqrt(static_cast<double>(n)));
     c06ecy(x, y, n, f.sym, f.sqprod, f.sqfree);
     zor::report_success(fail, kName);
 }
@@ -197,7 +199,8 @@ extern "C" ZOR_API void c06ekc(Zor_ConvolutionOp Operation, Integer n, double x[
     // The Hermitian passes with the negative exponent applied to conj(P)
     // give n times the result: their last pass divides by n, and the digit
     // reversal only moves the quotients.
-    zor::fft1::single_passes().herm_scaled(x, static_cast<std::size_t>(n), f.fac, static_cast<double>(n));
+    zor::fft1::single_passes(zor::fft1::kSingleHermPasses)
+        .scaled(x, static_cast<std::size_t>(n), f.fac, static_cast<double>(n));
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
 
     zor::fft1::divide_all(y, static_cast<std::size_t>(n), std::sqrt(static_cast<double>(n)));

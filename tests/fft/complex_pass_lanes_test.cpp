@@ -16,8 +16,9 @@
 #include "support/isa_levels.h"
 #include "zorvane/c06.h"
 
-#define ZOR_FFT_ISA isa_one_lane
-#define ZOR_FFT_LANES 1
+// The drivers on one lane, compiled here for the baseline in a namespace of
+// the test's own.
+#define ZOR_ISA_NS isa_one_lane
 #include "fft/single_drivers.h"
 
 namespace zor::fft1::isa_one_lane {
@@ -107,13 +108,13 @@ TEST(PassLanes, EveryLevelGivesTheBitsOfOneLane) {
             zor::fft1::isa_one_lane::run_complex_passes_scaled<1>(wx.data(), wy.data(), un, fac, s);
             zor::fft1::isa_one_lane::run_complex_passes<1>(vx.data(), vy.data(), un, fac);
             for (int level = 0; level <= top; ++level) {
-                const auto &passes = zor::fft1::kSinglePasses[level];
+                const auto &passes = zor::fft1::kSingleComplexPasses.at(static_cast<zor::SimdLevel>(level));
                 auto gx = x0, gy = y0;
-                passes.complex_scaled(gx.data(), gy.data(), un, fac, s);
+                passes.scaled(gx.data(), gy.data(), un, fac, s);
                 EXPECT_TRUE(same_bits(gx, wx) && same_bits(gy, wy)) << "scaled, level " << level;
                 gx = x0;
                 gy = y0;
-                passes.complex(gx.data(), gy.data(), un, fac);
+                passes.passes(gx.data(), gy.data(), un, fac);
                 EXPECT_TRUE(same_bits(gx, vx) && same_bits(gy, vy)) << "unscaled, level " << level;
             }
         }

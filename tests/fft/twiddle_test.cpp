@@ -12,7 +12,7 @@
 // Eight-lane vectors are used here without AVX-512; the helpers inline, so
 // the warning about their calling convention does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
-#define ZOR_FFT_ISA isa_test
+#define ZOR_ISA_NS isa_test
 #include "fft/single_passes.h"
 
 namespace {
