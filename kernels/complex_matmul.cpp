@@ -20,16 +20,14 @@
 
 namespace zor {
 
-using l3::CMat;
 using l3::kOne;
 using l3::kZero;
-using l3::Mat;
 
 void zgemm_plain(bool a_notrans, bool a_conj, bool b_notrans, bool b_conj, idx m, idx n, idx k,
                  Complex alpha, const Complex *ap, idx tda, const Complex *bp, idx tdb,
                  Complex beta, Complex *cp, idx tdc) {
-    const CMat a{ap, tda}, b{bp, tdb};
-    const Mat c{cp, tdc};
+    const Matrix<const Complex> a{ap, tda}, b{bp, tdb};
+    const Matrix<Complex> c{cp, tdc};
     if (b_notrans) {
         for (idx i = 0; i < m; ++i) {
             Complex *ci = c.row(i);
@@ -66,10 +64,9 @@ void zgemm_plain(bool a_notrans, bool a_conj, bool b_notrans, bool b_conj, idx m
 }  // namespace zor
 
 using zor::idx;
-using zor::l3::CMat;
 using zor::l3::kOne;
 using zor::l3::kZero;
-using zor::l3::Mat;
+using zor::Matrix;
 namespace cx = zor::cx;
 
 extern "C" ZOR_API void f06zac(Zor_TransType transa, Zor_TransType transb, Integer m, Integer n,
@@ -88,7 +85,7 @@ extern "C" ZOR_API void f06zac(Zor_TransType transa, Zor_TransType transb, Integ
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 13);
 
     if (m == 0 || n == 0 || (cx::eq(beta, kOne) && (cx::eq(alpha, kZero) || k == 0))) return;
-    const Mat C{c, tdc};
+    const Matrix<Complex> C{c, tdc};
     if (cx::eq(alpha, kZero)) {
         for (idx i = 0; i < m; ++i) zor::l3::fill_or_scale(C.row(i), 0, n, beta);
         return;
@@ -111,7 +108,7 @@ struct TriOrder {
 };
 
 // The zero fill of B for alpha zero.
-void zero_b(idx m, idx n, const Mat &B) {
+void zero_b(idx m, idx n, const Matrix<Complex> &B) {
     for (idx i = 0; i < m; ++i) {
         Complex *bi = B.row(i);
         for (idx j = 0; j < n; ++j) bi[j] = kZero;
@@ -144,8 +141,8 @@ extern "C" ZOR_API void f06zfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     if (tdb < zor::min_trailing(n)) return f06aaz(name, 11);
 
     if (m == 0 || n == 0) return;
-    const CMat A{a, tda};
-    const Mat B{b, tdb};
+    const Matrix<const Complex> A{a, tda};
+    const Matrix<Complex> B{b, tdb};
     if (cx::eq(alpha, kZero)) return zero_b(m, n, B);
     const bool notrans = transa == Zor_NoTrans, conj = transa == Zor_ConjTrans;
     const bool nonunit = diag == Zor_NonUnitDiag;
@@ -221,8 +218,8 @@ extern "C" ZOR_API void f06zjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     if (tdb < zor::min_trailing(n)) return f06aaz(name, 11);
 
     if (n == 0) return;
-    const CMat A{a, tda};
-    const Mat B{b, tdb};
+    const Matrix<const Complex> A{a, tda};
+    const Matrix<Complex> B{b, tdb};
     if (cx::eq(alpha, kZero)) return zero_b(m, n, B);
     const bool notrans = transa == Zor_NoTrans, conj = transa == Zor_ConjTrans;
     const bool nonunit = diag == Zor_NonUnitDiag;

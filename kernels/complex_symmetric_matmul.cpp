@@ -18,10 +18,9 @@
 namespace {
 
 using zor::idx;
-using zor::l3::CMat;
 using zor::l3::kOne;
 using zor::l3::kZero;
-using zor::l3::Mat;
+using zor::Matrix;
 namespace cx = zor::cx;
 
 // Hermitian: the diagonal is read as its real part, the other triangle as
@@ -53,8 +52,8 @@ void symmetric_product(const char *name, Zor_SideType side, Zor_UploType uplo, I
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 12);
 
     if (m == 0 || n == 0 || (cx::eq(alpha, kZero) && cx::eq(beta, kOne))) return;
-    const CMat A{a, tda}, B{b, tdb};
-    const Mat C{c, tdc};
+    const Matrix<const Complex> A{a, tda}, B{b, tdb};
+    const Matrix<Complex> C{c, tdc};
     if (cx::eq(alpha, kZero)) {
         for (idx i = 0; i < m; ++i) zor::l3::fill_or_scale(C.row(i), 0, n, beta);
         return;
