@@ -9,7 +9,7 @@
 #include "frame/isa.h"
 #include "zorvane/types.h"
 
-namespace zor {
+namespace zor::fft {
 
 // Entries every caller provides for a factor list: more than any 32-bit
 // length needs.
@@ -48,7 +48,7 @@ using ManyDriver = void (*)(double x[], Integer m, Integer n, const Integer fac[
 void run_many_driver(ManyDriver driver, ZorError *fail, const char *name, Integer m, Integer n, double x[],
                      const double trig[]);
 
-namespace fftm {
+namespace many {
 
 // The engines of the three kinds, one family each; each engine transforms
 // the m sequences of length n >= 2 of its documented driver (see
@@ -70,28 +70,31 @@ struct ManyComplexEngine {
                 const Integer *fac, Integer nfac, const double *trig, double *wr, double *wi);
 };
 
-}  // namespace fftm
+}  // namespace many
+}  // namespace zor::fft
 
+namespace zor {
 template <>
-const fftm::ManyRealEngine LevelRow<fftm::ManyRealEngine, 0>::entries;
+const fft::many::ManyRealEngine LevelRow<fft::many::ManyRealEngine, 0>::entries;
 template <>
-const fftm::ManyRealEngine LevelRow<fftm::ManyRealEngine, 1>::entries;
+const fft::many::ManyRealEngine LevelRow<fft::many::ManyRealEngine, 1>::entries;
 template <>
-const fftm::ManyRealEngine LevelRow<fftm::ManyRealEngine, 2>::entries;
+const fft::many::ManyRealEngine LevelRow<fft::many::ManyRealEngine, 2>::entries;
 template <>
-const fftm::ManyHermitianEngine LevelRow<fftm::ManyHermitianEngine, 0>::entries;
+const fft::many::ManyHermitianEngine LevelRow<fft::many::ManyHermitianEngine, 0>::entries;
 template <>
-const fftm::ManyHermitianEngine LevelRow<fftm::ManyHermitianEngine, 1>::entries;
+const fft::many::ManyHermitianEngine LevelRow<fft::many::ManyHermitianEngine, 1>::entries;
 template <>
-const fftm::ManyHermitianEngine LevelRow<fftm::ManyHermitianEngine, 2>::entries;
+const fft::many::ManyHermitianEngine LevelRow<fft::many::ManyHermitianEngine, 2>::entries;
 template <>
-const fftm::ManyComplexEngine LevelRow<fftm::ManyComplexEngine, 0>::entries;
+const fft::many::ManyComplexEngine LevelRow<fft::many::ManyComplexEngine, 0>::entries;
 template <>
-const fftm::ManyComplexEngine LevelRow<fftm::ManyComplexEngine, 1>::entries;
+const fft::many::ManyComplexEngine LevelRow<fft::many::ManyComplexEngine, 1>::entries;
 template <>
-const fftm::ManyComplexEngine LevelRow<fftm::ManyComplexEngine, 2>::entries;
+const fft::many::ManyComplexEngine LevelRow<fft::many::ManyComplexEngine, 2>::entries;
+}  // namespace zor
 
-namespace fftm {
+namespace zor::fft::many {
 
 // The engines of each level: vectors of 2 (SSE2), 4 (AVX2) or 8 (AVX-512F)
 // doubles, each row defined in fft/many_<kind>_<level>.cpp. Every row gives
@@ -123,5 +126,4 @@ inline const ManyHermitianEngine &hermitian_engine(std::size_t n) noexcept {
     return kManyHermitianEngine.at(use);
 }
 
-}  // namespace fftm
-}  // namespace zor
+}  // namespace zor::fft::many

@@ -24,7 +24,7 @@
 
 #include "fft/many_lanes.h"
 
-namespace zor::fftm::ZOR_ISA_NS {
+namespace zor::fft::many::ZOR_ISA_NS {
 namespace {
 
 
@@ -465,10 +465,10 @@ void complex_engine(double *x, double *y, std::size_t m, std::size_t n, std::siz
 }
 
 }  // namespace
-}  // namespace zor::fftm::ZOR_ISA_NS
+}  // namespace zor::fft::many::ZOR_ISA_NS
 
 namespace zor {
 template <>
-const fftm::ManyComplexEngine LevelRow<fftm::ManyComplexEngine, ZOR_ISA_LEVEL>::entries = {
-    fftm::ZOR_ISA_NS::complex_engine};
+const fft::many::ManyComplexEngine LevelRow<fft::many::ManyComplexEngine, ZOR_ISA_LEVEL>::entries = {
+    fft::many::ZOR_ISA_NS::complex_engine};
 }  // namespace zor

@@ -26,7 +26,7 @@
 
 #include "fft/many_lanes.h"
 
-namespace zor::fftm::ZOR_ISA_NS {
+namespace zor::fft::many::ZOR_ISA_NS {
 namespace {
 
 
@@ -361,10 +361,10 @@ void hermitian_engine(double *x, std::size_t m, std::size_t n, const Integer *fa
 }
 
 }  // namespace
-}  // namespace zor::fftm::ZOR_ISA_NS
+}  // namespace zor::fft::many::ZOR_ISA_NS
 
 namespace zor {
 template <>
-const fftm::ManyHermitianEngine LevelRow<fftm::ManyHermitianEngine, ZOR_ISA_LEVEL>::entries = {
-    fftm::ZOR_ISA_NS::hermitian_engine};
+const fft::many::ManyHermitianEngine LevelRow<fft::many::ManyHermitianEngine, ZOR_ISA_LEVEL>::entries = {
+    fft::many::ZOR_ISA_NS::hermitian_engine};
 }  // namespace zor

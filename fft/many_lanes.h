@@ -28,7 +28,7 @@
 #error "fft/many_lanes.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
-namespace zor::fftm::ZOR_ISA_NS {
+namespace zor::fft::many::ZOR_ISA_NS {
 
 using std::size_t;
 using zor::fft::with_radix;
@@ -358,4 +358,4 @@ ZOR_MANY_INLINE void run_blocks(double *x, size_t m, size_t n, double scale, dou
     }
 }
 
-}  // namespace zor::fftm::ZOR_ISA_NS
+}  // namespace zor::fft::many::ZOR_ISA_NS

@@ -23,7 +23,7 @@
 
 #include "fft/many_lanes.h"
 
-namespace zor::fftm::ZOR_ISA_NS {
+namespace zor::fft::many::ZOR_ISA_NS {
 namespace {
 
 
@@ -414,10 +414,10 @@ void real_engine(double *x, std::size_t m, std::size_t n, const Integer *fac, In
 }
 
 }  // namespace
-}  // namespace zor::fftm::ZOR_ISA_NS
+}  // namespace zor::fft::many::ZOR_ISA_NS
 
 namespace zor {
 template <>
-const fftm::ManyRealEngine LevelRow<fftm::ManyRealEngine, ZOR_ISA_LEVEL>::entries = {
-    fftm::ZOR_ISA_NS::real_engine};
+const fft::many::ManyRealEngine LevelRow<fft::many::ManyRealEngine, ZOR_ISA_LEVEL>::entries = {
+    fft::many::ZOR_ISA_NS::real_engine};
 }  // namespace zor

@@ -16,11 +16,11 @@
 #include "frame/isa_unit.h"
 #include "fft/single_drivers.h"
 
-namespace zor::fft1::ZOR_ISA_NS {
+namespace zor::fft::single::ZOR_ISA_NS {
 void complex_pass_19(double *x, double *y, std::size_t n, std::size_t m) {
     complex_pass<ZOR_ISA_WIDTH>(KernelGeneral<19>{}, x, y, n, m);
 }
 void complex_last_pass_19(double *x, double *y, std::size_t n, double s) {
     complex_last_pass<ZOR_ISA_WIDTH>(KernelGeneral<19>{}, x, y, n, ScaleByQuotient{s});
 }
-}  // namespace zor::fft1::ZOR_ISA_NS
+}  // namespace zor::fft::single::ZOR_ISA_NS

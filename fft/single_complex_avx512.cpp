@@ -17,6 +17,6 @@
 
 namespace zor {
 template <>
-const fft1::SingleComplexPasses LevelRow<fft1::SingleComplexPasses, ZOR_ISA_LEVEL>::entries = {
-    fft1::ZOR_ISA_NS::run_complex_passes<ZOR_ISA_WIDTH>, fft1::ZOR_ISA_NS::run_complex_passes_scaled<ZOR_ISA_WIDTH>};
+const fft::single::SingleComplexPasses LevelRow<fft::single::SingleComplexPasses, ZOR_ISA_LEVEL>::entries = {
+    fft::single::ZOR_ISA_NS::run_complex_passes<ZOR_ISA_WIDTH>, fft::single::ZOR_ISA_NS::run_complex_passes_scaled<ZOR_ISA_WIDTH>};
 }  // namespace zor

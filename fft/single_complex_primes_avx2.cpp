@@ -17,11 +17,11 @@
 #include "frame/isa_unit.h"
 #include "fft/single_drivers.h"
 
-namespace zor::fft1::ZOR_ISA_NS {
+namespace zor::fft::single::ZOR_ISA_NS {
 void complex_prime_pass(Integer f, double *x, double *y, std::size_t n, std::size_t m) {
     run_complex_prime_pass<ZOR_ISA_WIDTH>(f, x, y, n, m);
 }
 void complex_prime_last_pass(Integer f, double *x, double *y, std::size_t n, double s) {
     run_complex_prime_last_pass<ZOR_ISA_WIDTH>(f, x, y, n, s);
 }
-}  // namespace zor::fft1::ZOR_ISA_NS
+}  // namespace zor::fft::single::ZOR_ISA_NS

@@ -14,7 +14,7 @@
 #include "fft/single_passes.h"
 #include "fft/single_real_passes.h"
 
-namespace zor::fft1::ZOR_ISA_NS {
+namespace zor::fft::single::ZOR_ISA_NS {
 
 // The real passes one by one through real_pass, without tile or scale; in
 // plain loops when W = 1, the reference the tests compare the lane passes
@@ -324,4 +324,4 @@ void run_complex_passes_scaled(double *x, double *y, std::size_t n, const Intege
         complex_prime_last_pass(f, x, y, n, s);
 }
 
-}  // namespace zor::fft1::ZOR_ISA_NS
+}  // namespace zor::fft::single::ZOR_ISA_NS

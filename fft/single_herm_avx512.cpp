@@ -17,6 +17,6 @@
 
 namespace zor {
 template <>
-const fft1::SingleHermPasses LevelRow<fft1::SingleHermPasses, ZOR_ISA_LEVEL>::entries = {
-    fft1::ZOR_ISA_NS::run_herm_passes_unscaled<ZOR_ISA_WIDTH>, fft1::ZOR_ISA_NS::run_herm_passes<ZOR_ISA_WIDTH>};
+const fft::single::SingleHermPasses LevelRow<fft::single::SingleHermPasses, ZOR_ISA_LEVEL>::entries = {
+    fft::single::ZOR_ISA_NS::run_herm_passes_unscaled<ZOR_ISA_WIDTH>, fft::single::ZOR_ISA_NS::run_herm_passes<ZOR_ISA_WIDTH>};
 }  // namespace zor

@@ -20,7 +20,7 @@
 #error "fft/single_lanes.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
-namespace zor::fft1::ZOR_ISA_NS {
+namespace zor::fft::single::ZOR_ISA_NS {
 
 #define ZOR_FFT_INLINE [[gnu::always_inline]] inline
 // Loops over the points of one butterfly unroll completely, so that the
@@ -360,4 +360,4 @@ ZOR_FFT_INLINE void twiddle_sincos_uniform(T theta, T *c, T *s) {
     }
 }
 
-}  // namespace zor::fft1::ZOR_ISA_NS
+}  // namespace zor::fft::single::ZOR_ISA_NS

@@ -17,7 +17,7 @@
 #include "frame/isa.h"
 #include "zorvane/types.h"
 
-namespace zor::fft1 {
+namespace zor::fft::single {
 
 // The passes over one array: unscaled, and with the outputs divided by
 // s > 0 within the last pass (the transform's scale). Real passes are
@@ -38,30 +38,30 @@ struct SingleComplexPasses {
     void (*scaled)(double *x, double *y, std::size_t n, const Integer *fac, double s);
 };
 
-}  // namespace zor::fft1
+}  // namespace zor::fft::single
 
 namespace zor {
 template <>
-const fft1::SingleRealPasses LevelRow<fft1::SingleRealPasses, 0>::entries;
+const fft::single::SingleRealPasses LevelRow<fft::single::SingleRealPasses, 0>::entries;
 template <>
-const fft1::SingleRealPasses LevelRow<fft1::SingleRealPasses, 1>::entries;
+const fft::single::SingleRealPasses LevelRow<fft::single::SingleRealPasses, 1>::entries;
 template <>
-const fft1::SingleRealPasses LevelRow<fft1::SingleRealPasses, 2>::entries;
+const fft::single::SingleRealPasses LevelRow<fft::single::SingleRealPasses, 2>::entries;
 template <>
-const fft1::SingleHermPasses LevelRow<fft1::SingleHermPasses, 0>::entries;
+const fft::single::SingleHermPasses LevelRow<fft::single::SingleHermPasses, 0>::entries;
 template <>
-const fft1::SingleHermPasses LevelRow<fft1::SingleHermPasses, 1>::entries;
+const fft::single::SingleHermPasses LevelRow<fft::single::SingleHermPasses, 1>::entries;
 template <>
-const fft1::SingleHermPasses LevelRow<fft1::SingleHermPasses, 2>::entries;
+const fft::single::SingleHermPasses LevelRow<fft::single::SingleHermPasses, 2>::entries;
 template <>
-const fft1::SingleComplexPasses LevelRow<fft1::SingleComplexPasses, 0>::entries;
+const fft::single::SingleComplexPasses LevelRow<fft::single::SingleComplexPasses, 0>::entries;
 template <>
-const fft1::SingleComplexPasses LevelRow<fft1::SingleComplexPasses, 1>::entries;
+const fft::single::SingleComplexPasses LevelRow<fft::single::SingleComplexPasses, 1>::entries;
 template <>
-const fft1::SingleComplexPasses LevelRow<fft1::SingleComplexPasses, 2>::entries;
+const fft::single::SingleComplexPasses LevelRow<fft::single::SingleComplexPasses, 2>::entries;
 }  // namespace zor
 
-namespace zor::fft1 {
+namespace zor::fft::single {
 
 // The passes of each level: SSE2 with two lanes, AVX2 with four, AVX-512
 // with eight.
@@ -113,4 +113,4 @@ inline const SingleComplexPasses &single_complex_passes(std::size_t n) noexcept 
     return single_passes(kSingleComplexPasses);
 }
 
-}  // namespace zor::fft1
+}  // namespace zor::fft::single

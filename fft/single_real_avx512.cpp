@@ -17,6 +17,6 @@
 
 namespace zor {
 template <>
-const fft1::SingleRealPasses LevelRow<fft1::SingleRealPasses, ZOR_ISA_LEVEL>::entries = {
-    fft1::ZOR_ISA_NS::run_real_passes_unscaled<ZOR_ISA_WIDTH>, fft1::ZOR_ISA_NS::run_real_passes<ZOR_ISA_WIDTH>};
+const fft::single::SingleRealPasses LevelRow<fft::single::SingleRealPasses, ZOR_ISA_LEVEL>::entries = {
+    fft::single::ZOR_ISA_NS::run_real_passes_unscaled<ZOR_ISA_WIDTH>, fft::single::ZOR_ISA_NS::run_real_passes<ZOR_ISA_WIDTH>};
 }  // namespace zor

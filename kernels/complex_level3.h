@@ -12,14 +12,11 @@
 #include "frame/matrix.h"
 #include "kernels/matrix_operands.h"
 
-namespace zor::l3 {
+namespace zor {
 
-// The kernels' constants; comparisons with them are exact in both parts
-// (cx::eq, cx::ne), so -0.0 counts as zero.
+// The kernels' zero, beside cx::kOne; comparisons with either are exact in
+// both parts (cx::eq, cx::ne), so -0.0 counts as zero.
 inline constexpr Complex kZero{0.0, 0.0};
-inline constexpr Complex kOne{1.0, 0.0};
-
-using zor::bad_side;
 
 // op(e) of a stored element: conj(e) for the conjugate transpose, else e.
 inline Complex op(Complex e, bool conj) noexcept { return conj ? cx::conj(e) : e; }
@@ -34,4 +31,4 @@ inline void fill_or_scale(Complex *r, idx j0, idx j1, Complex beta) noexcept {
     }
 }
 
-}  // namespace zor::l3
+}  // namespace zor

@@ -25,8 +25,8 @@
 #include "zorvane/f06.h"
 
 using zor::idx;
-using zor::l3::kOne;
-using zor::l3::kZero;
+using zor::cx::kOne;
+using zor::kZero;
 using zor::Matrix;
 using zor::ComplexGemmTiles;
 using zor::ComplexTileArgs;
@@ -664,7 +664,7 @@ extern "C" ZOR_API void f06zuc(Zor_UploType uplo, Zor_TransType trans, Integer n
     if (cx::eq(alpha, kZero)) {
         for (idx i = 0; i < n; ++i) {
             const RowPart p = row_part(upper, n, i);
-            zor::l3::fill_or_scale(C.row(i), p.lo, p.hi, beta);
+            zor::fill_or_scale(C.row(i), p.lo, p.hi, beta);
         }
         return;
     }
@@ -728,7 +728,7 @@ extern "C" ZOR_API void f06zwc(Zor_UploType uplo, Zor_TransType trans, Integer n
     if (cx::eq(alpha, kZero)) {
         for (idx i = 0; i < n; ++i) {
             const RowPart p = row_part(upper, n, i);
-            zor::l3::fill_or_scale(C.row(i), p.lo, p.hi, beta);
+            zor::fill_or_scale(C.row(i), p.lo, p.hi, beta);
         }
         return;
     }

@@ -18,8 +18,8 @@
 namespace {
 
 using zor::idx;
-using zor::l3::kOne;
-using zor::l3::kZero;
+using zor::cx::kOne;
+using zor::kZero;
 using zor::Matrix;
 namespace cx = zor::cx;
 
@@ -42,7 +42,7 @@ template <class Kind>
 void symmetric_product(const char *name, Zor_SideType side, Zor_UploType uplo, Integer m,
                        Integer n, Complex alpha, const Complex a[], Integer tda, const Complex b[],
                        Integer tdb, Complex beta, Complex c[], Integer tdc) {
-    if (zor::l3::bad_side(side)) return f06aaz(name, 1);
+    if (zor::bad_side(side)) return f06aaz(name, 1);
     if (zor::bad_uplo(uplo)) return f06aaz(name, 2);
     if (m < 0) return f06aaz(name, 3);
     if (n < 0) return f06aaz(name, 4);
@@ -55,7 +55,7 @@ void symmetric_product(const char *name, Zor_SideType side, Zor_UploType uplo, I
     const Matrix<const Complex> A{a, tda}, B{b, tdb};
     const Matrix<Complex> C{c, tdc};
     if (cx::eq(alpha, kZero)) {
-        for (idx i = 0; i < m; ++i) zor::l3::fill_or_scale(C.row(i), 0, n, beta);
+        for (idx i = 0; i < m; ++i) zor::fill_or_scale(C.row(i), 0, n, beta);
         return;
     }
     const bool beta_zero = cx::eq(beta, kZero);

@@ -100,10 +100,10 @@ TEST(Dispatch, BaselinePathIsAlwaysAvailable) {
 // a forced level runs that level's passes.
 TEST(Dispatch, ChoiceFollowsTheTable) {
     PathGuard guard;
-    using zor::fft1::kSingleComplexPasses;
-    using zor::fft1::kSingleHermPasses;
-    using zor::fft1::kSingleRealPasses;
-    using zor::fft1::single_passes;
+    using zor::fft::single::kSingleComplexPasses;
+    using zor::fft::single::kSingleHermPasses;
+    using zor::fft::single::kSingleRealPasses;
+    using zor::fft::single::single_passes;
     zor::release_simd_level();
     const int top = static_cast<int>(zor::simd_level_supported());
     const auto preferred = static_cast<zor::SimdLevel>(top < 1 ? top : 1);
@@ -127,10 +127,10 @@ TEST(Dispatch, ChoiceFollowsTheTable) {
 // exists, unless a level is forced.
 TEST(Dispatch, LongComplexTransformsChooseEightLanes) {
     PathGuard guard;
-    using zor::fft1::kSingleComplexPasses;
-    using zor::fft1::kSingleComplexWide;
-    using zor::fft1::single_complex_passes;
-    using zor::fft1::single_passes;
+    using zor::fft::single::kSingleComplexPasses;
+    using zor::fft::single::kSingleComplexWide;
+    using zor::fft::single::single_complex_passes;
+    using zor::fft::single::single_passes;
     zor::release_simd_level();
     const int top = static_cast<int>(zor::simd_level_supported());
     EXPECT_EQ(&single_complex_passes(kSingleComplexWide - 1), &single_passes(kSingleComplexPasses));

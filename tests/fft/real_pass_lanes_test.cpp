@@ -22,9 +22,9 @@
 #include "fft/single_drivers.h"
 
 using fft_test::random_vector;
-namespace plain = zor::fft1::isa_plain_reference;
-using zor::fft1::kSingleHermPasses;
-using zor::fft1::kSingleRealPasses;
+namespace plain = zor::fft::single::isa_plain_reference;
+using zor::fft::single::kSingleHermPasses;
+using zor::fft::single::kSingleRealPasses;
 
 namespace {
 

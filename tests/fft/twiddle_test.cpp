@@ -17,9 +17,9 @@
 
 namespace {
 
-using zor::fft1::isa_test::LaneType;
-using zor::fft1::isa_test::twiddle_sincos;
-using zor::fft1::isa_test::twiddle_sincos_uniform;
+using zor::fft::single::isa_test::LaneType;
+using zor::fft::single::isa_test::twiddle_sincos;
+using zor::fft::single::isa_test::twiddle_sincos_uniform;
 
 // Error of v in units of the last place of the exact value.
 double ulps(double v, long double exact) {
