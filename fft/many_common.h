@@ -1,7 +1,7 @@
 // Shared pieces of the transforms of many sequences that do not depend on
 // the instruction set: the factoriser and the table check, the checks of
-// the documented routines, and the table of driver entry points per
-// instruction-set level with the choice between them.
+// the documented routines, and the tables of engines per instruction-set
+// level (frame/isa.h) with the choice between their rows.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include "frame/isa.h"
 #include "zorvane/types.h"
 
-namespace zor {
+namespace zor::fft {
 
 // Entries every caller provides for a factor list: more than any 32-bit
 // length needs.
@@ -48,54 +48,70 @@ using ManyDriver = void (*)(double x[], Integer m, Integer n, const Integer fac[
 void run_many_driver(ManyDriver driver, ZorError *fail, const char *name, Integer m, Integer n, double x[],
                      const double trig[]);
 
-namespace fftm {
+namespace many {
 
-// The engines of one instruction set; each transforms the m sequences of
-// length n >= 2 of its documented driver (see fft/many_<kind>_passes.h).
-struct ManyEngines {
-    // Real transforms (c06fpx); w has room for m n doubles.
-    void (*real)(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac, const double *trig,
-                 double *w);
-    // Hermitian transforms (c06fqx); w has room for m n doubles.
-    void (*hermitian)(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac,
-                      const double *trig, double *w);
-    // Complex transforms of the sequences (x, y)[s ss + t es], es = 1 (rows)
-    // or ss = 1 (columns); wr and wi have room for m n doubles each.
-    void (*complex)(double *x, double *y, std::size_t m, std::size_t n, std::size_t ss, std::size_t es,
-                    const Integer *fac, Integer nfac, const double *trig, double *wr, double *wi);
+// The engines of the three kinds, one family each; each engine transforms
+// the m sequences of length n >= 2 of its documented driver (see
+// fft/many_<kind>_passes.h).
+// Real transforms (c06fpx); w has room for m n doubles.
+struct ManyRealEngine {
+    void (*run)(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac, const double *trig,
+                double *w);
+};
+// Hermitian transforms (c06fqx); w has room for m n doubles.
+struct ManyHermitianEngine {
+    void (*run)(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac, const double *trig,
+                double *w);
+};
+// Complex transforms of the sequences (x, y)[s ss + t es], es = 1 (rows) or
+// ss = 1 (columns); wr and wi have room for m n doubles each.
+struct ManyComplexEngine {
+    void (*run)(double *x, double *y, std::size_t m, std::size_t n, std::size_t ss, std::size_t es,
+                const Integer *fac, Integer nfac, const double *trig, double *wr, double *wi);
 };
 
-#define ZOR_FFT_MANY_LEVEL(ns)                                                                              \
-    namespace ns {                                                                                          \
-    void real_engine(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac,             \
-                     const double *trig, double *w);                                                        \
-    void hermitian_engine(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac,        \
-                          const double *trig, double *w);                                                   \
-    void complex_engine(double *x, double *y, std::size_t m, std::size_t n, std::size_t ss, std::size_t es, \
-                        const Integer *fac, Integer nfac, const double *trig, double *wr, double *wi);      \
-    }
-ZOR_FFT_MANY_LEVEL(isa_sse2)
-ZOR_FFT_MANY_LEVEL(isa_avx2)
-ZOR_FFT_MANY_LEVEL(isa_avx512)
-#undef ZOR_FFT_MANY_LEVEL
+}  // namespace many
+}  // namespace zor::fft
 
-// The engines of each level, indexed by SimdLevel: vectors of 2 (SSE2), 4
-// (AVX2) or 8 (AVX-512F) doubles, each defined in
-// fft/many_<kind>_<level>.cpp. Every row gives the same bits.
-inline constexpr ManyEngines kManyEngines[] = {
-    {&isa_sse2::real_engine, &isa_sse2::hermitian_engine, &isa_sse2::complex_engine},
-    {&isa_avx2::real_engine, &isa_avx2::hermitian_engine, &isa_avx2::complex_engine},
-    {&isa_avx512::real_engine, &isa_avx512::hermitian_engine, &isa_avx512::complex_engine},
-};
+namespace zor {
+template <>
+const fft::many::ManyRealEngine LevelRow<fft::many::ManyRealEngine, 0>::entries;
+template <>
+const fft::many::ManyRealEngine LevelRow<fft::many::ManyRealEngine, 1>::entries;
+template <>
+const fft::many::ManyRealEngine LevelRow<fft::many::ManyRealEngine, 2>::entries;
+template <>
+const fft::many::ManyHermitianEngine LevelRow<fft::many::ManyHermitianEngine, 0>::entries;
+template <>
+const fft::many::ManyHermitianEngine LevelRow<fft::many::ManyHermitianEngine, 1>::entries;
+template <>
+const fft::many::ManyHermitianEngine LevelRow<fft::many::ManyHermitianEngine, 2>::entries;
+template <>
+const fft::many::ManyComplexEngine LevelRow<fft::many::ManyComplexEngine, 0>::entries;
+template <>
+const fft::many::ManyComplexEngine LevelRow<fft::many::ManyComplexEngine, 1>::entries;
+template <>
+const fft::many::ManyComplexEngine LevelRow<fft::many::ManyComplexEngine, 2>::entries;
+}  // namespace zor
 
-// The engines to run: those of the level in force (frame/isa.h). For the
-// complex and real transforms the widest vectors are the fastest at every
-// length measured, long ones included (blocks of 8 sequences of 65536
-// values, far beyond the second-level cache, still beat blocks of 4), so no
-// length lowers the level.
-inline const ManyEngines &many_engines() noexcept {
-    return kManyEngines[static_cast<int>(simd_level_in_use())];
-}
+namespace zor::fft::many {
+
+// The engines of each level: vectors of 2 (SSE2), 4 (AVX2) or 8 (AVX-512F)
+// doubles, each row defined in fft/many_<kind>_<level>.cpp. Every row gives
+// the same bits. For the complex and real transforms the widest vectors are
+// the fastest at every length measured, long ones included (blocks of 8
+// sequences of 65536 values, far beyond the second-level cache, still beat
+// blocks of 4), so they run the level in force (kManyRealEngine.in_use())
+// at every length.
+inline constexpr LevelTable<ManyRealEngine> kManyRealEngine = {
+    {&LevelRow<ManyRealEngine, 0>::entries, &LevelRow<ManyRealEngine, 1>::entries,
+     &LevelRow<ManyRealEngine, 2>::entries}};
+inline constexpr LevelTable<ManyHermitianEngine> kManyHermitianEngine = {
+    {&LevelRow<ManyHermitianEngine, 0>::entries, &LevelRow<ManyHermitianEngine, 1>::entries,
+     &LevelRow<ManyHermitianEngine, 2>::entries}};
+inline constexpr LevelTable<ManyComplexEngine> kManyComplexEngine = {
+    {&LevelRow<ManyComplexEngine, 0>::entries, &LevelRow<ManyComplexEngine, 1>::entries,
+     &LevelRow<ManyComplexEngine, 2>::entries}};
 
 // The Hermitian transforms are the exception: once the two regions of a
 // block of 8 sequences (2 x 8 n doubles) fill the second-level cache of
@@ -103,12 +119,11 @@ inline const ManyEngines &many_engines() noexcept {
 // two from 16384 to 131072), while below it blocks of 8 win (10 % at 8192,
 // 22 % at 12274). Long lengths lower the level to AVX2.
 inline constexpr std::size_t kHermitianWideBytes = std::size_t{2} << 20;
-inline const ManyEngines &hermitian_engines(std::size_t n) noexcept {
-    const int use = static_cast<int>(simd_level_in_use());
-    const int cap = 2 * 8 * n * sizeof(double) < kHermitianWideBytes ? static_cast<int>(SimdLevel::avx512)
-                                                                     : static_cast<int>(SimdLevel::avx2);
-    return kManyEngines[use < cap ? use : cap];
+inline const ManyHermitianEngine &hermitian_engine(std::size_t n) noexcept {
+    const SimdLevel use = simd_level_in_use();
+    if (use == SimdLevel::avx512 && 2 * 8 * n * sizeof(double) >= kHermitianWideBytes)
+        return kManyHermitianEngine.at(SimdLevel::avx2);
+    return kManyHermitianEngine.at(use);
 }
 
-}  // namespace fftm
-}  // namespace zor
+}  // namespace zor::fft::many

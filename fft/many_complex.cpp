@@ -18,7 +18,7 @@
 
 extern "C" ZOR_API void c06frx(double x[], double y[], Integer m, Integer n, const Integer fac[], Integer nfac,
                                const double trig[], Integer *status) {
-    using namespace zor::fftm;
+    using namespace zor::fft::many;
     using std::size_t;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
     // m n fits a 64-bit size; the byte count is checked by the allocator.
@@ -33,15 +33,15 @@ extern "C" ZOR_API void c06frx(double x[], double y[], Integer m, Integer n, con
         return;
     }
     if (n == 1) return;
-    many_engines().complex(x, y, sm, sn, sn, size_t{1}, fac, nfac, trig, wr.data(), wi.data());
+    kManyComplexEngine.in_use().run(x, y, sm, sn, sn, size_t{1}, fac, nfac, trig, wr.data(), wi.data());
 }
 
 extern "C" ZOR_API void c06frc(Integer m, Integer n, double x[], double y[], const double trig[],
                                ZorError *fail) {
     static const char kName[] = "c06frc";
-    if (!zor::many_checks(fail, kName, m, n, trig)) return;
-    Integer fac[zor::kMaxManyFactors], nfac = 0;
-    zor::c06_factorise(n, &nfac, fac);
+    if (!zor::fft::many_checks(fail, kName, m, n, trig)) return;
+    Integer fac[zor::fft::kMaxManyFactors], nfac = 0;
+    zor::fft::c06_factorise(n, &nfac, fac);
     Integer status = 0;
     c06frx(x, y, m, n, fac, nfac, trig, &status);
     if (status == ZE_ALLOC_FAIL) {
@@ -53,7 +53,7 @@ extern "C" ZOR_API void c06frc(Integer m, Integer n, double x[], double y[], con
 
 extern "C" ZOR_API void c06fuc(Integer m, Integer n, double x[], double y[], const double trigm[],
                                const double trign[], ZorError *fail) {
-    using namespace zor::fftm;
+    using namespace zor::fft::many;
     using std::size_t;
     static const char kName[] = "c06fuc";
     bool bad = false;
@@ -66,11 +66,11 @@ extern "C" ZOR_API void c06fuc(Integer m, Integer n, double x[], double y[], con
         bad = true;
     }
     if (!bad) {
-        if (!zor::trig_matches(trigm, m)) {
+        if (!zor::fft::trig_matches(trigm, m)) {
             zor::report(fail, kName, ZE_C06_NOT_TRIG, "m", "trigm", "trigm");
             bad = true;
         }
-        if (!zor::trig_matches(trign, n)) {
+        if (!zor::fft::trig_matches(trign, n)) {
             zor::report(fail, kName, ZE_C06_NOT_TRIG, "n", "trign", "trign");
             bad = true;
         }
@@ -88,13 +88,13 @@ extern "C" ZOR_API void c06fuc(Integer m, Integer n, double x[], double y[], con
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;
     }
-    Integer facm[zor::kMaxManyFactors], nfacm = 0, facn[zor::kMaxManyFactors], nfacn = 0;
-    zor::c06_factorise(m, &nfacm, facm);
-    zor::c06_factorise(n, &nfacn, facn);
+    Integer facm[zor::fft::kMaxManyFactors], nfacm = 0, facn[zor::fft::kMaxManyFactors], nfacn = 0;
+    zor::fft::c06_factorise(m, &nfacm, facm);
+    zor::fft::c06_factorise(n, &nfacn, facn);
 
     // Rows: m sequences of length n, element b of row a at a n + b. Columns:
     // n sequences of length m, element a of column b at a n + b.
-    if (n > 1) many_engines().complex(x, y, sm, sn, sn, size_t{1}, facn, nfacn, trign, wr.data(), wi.data());
-    if (m > 1) many_engines().complex(x, y, sn, sm, size_t{1}, sn, facm, nfacm, trigm, wr.data(), wi.data());
+    if (n > 1) kManyComplexEngine.in_use().run(x, y, sm, sn, sn, size_t{1}, facn, nfacn, trign, wr.data(), wi.data());
+    if (m > 1) kManyComplexEngine.in_use().run(x, y, sn, sm, size_t{1}, sn, facm, nfacm, trigm, wr.data(), wi.data());
     zor::report_success(fail, kName);
 }

@@ -1,20 +1,16 @@
 // The complex transforms of many sequences on vectors of eight doubles
 // (AVX-512F), run only on processors that have it.
-// The standard headers are read before the target switch so that their
-// inline functions keep the baseline target. No fused multiply-add: the
-// build forbids contraction, so every lane rounds as the SSE2 path does.
+// The layout of a per-level translation unit is described in frame/isa_unit.h.
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
-#pragma GCC target("avx512f")
-#define ZOR_FFT_ISA isa_avx512
-#include "fft/many_complex_passes.h"
+#include "fft/many_common.h"
+#include "frame/isa.h"
+#include "frame/simd.h"
+#include "zorvane/types.h"
 
-namespace zor::fftm::isa_avx512 {
-void complex_engine(double *x, double *y, std::size_t m, std::size_t n, std::size_t ss, std::size_t es,
-                    const Integer *fac, Integer nfac, const double *trig, double *wr, double *wi) {
-    complex_engine_w<8>(x, y, m, n, ss, es, fac, nfac, trig, wr, wi);
-}
-}  // namespace zor::fftm::isa_avx512
+#define ZOR_ISA_LEVEL 2
+#include "frame/isa_unit.h"
+#include "fft/many_complex_passes.h"

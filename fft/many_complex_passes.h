@@ -9,10 +9,14 @@
 // interleaved layout (element t of sequence s at t m + s) and leave in
 // natural order in the same layout.
 //
-// The passes and the engine template of one instruction set: included by
-// fft/many_complex_<level>.cpp after it has named the set's namespace
-// (ZOR_FFT_ISA), each defining its level's complex_engine (fft/many_common.h).
+// The passes and the engine of one instruction set: included only by
+// fft/many_complex_<level>.cpp, one file per level, after frame/isa_unit.h;
+// defines that level's row of the engine's table (fft/many_common.h).
 #pragma once
+
+#ifndef ZOR_ISA_NS
+#error "fft/many_complex_passes.h is compiled once per level: include frame/isa_unit.h first"
+#endif
 
 #include <cmath>
 #include <cstddef>
@@ -20,7 +24,7 @@
 
 #include "fft/many_lanes.h"
 
-namespace zor::fftm::ZOR_FFT_ISA {
+namespace zor::fft::many::ZOR_ISA_NS {
 namespace {
 
 
@@ -454,5 +458,17 @@ ZOR_MANY_INLINE void complex_engine_w(double *x, double *y, size_t m, size_t n, 
     }
 }
 
+// The entry of the table: the engine on vectors of the level's width.
+void complex_engine(double *x, double *y, std::size_t m, std::size_t n, std::size_t ss, std::size_t es,
+                    const Integer *fac, Integer nfac, const double *trig, double *wr, double *wi) {
+    complex_engine_w<ZOR_ISA_WIDTH>(x, y, m, n, ss, es, fac, nfac, trig, wr, wi);
+}
+
 }  // namespace
-}  // namespace zor::fftm::ZOR_FFT_ISA
+}  // namespace zor::fft::many::ZOR_ISA_NS
+
+namespace zor {
+template <>
+const fft::many::ManyComplexEngine LevelRow<fft::many::ManyComplexEngine, ZOR_ISA_LEVEL>::entries = {
+    fft::many::ZOR_ISA_NS::complex_engine};
+}  // namespace zor

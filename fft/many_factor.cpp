@@ -16,7 +16,7 @@
 #include "frame/report.h"
 #include "zorvane/c06.h"
 
-namespace zor {
+namespace zor::fft {
 
 void c06_factorise(Integer n, Integer *nfac, Integer fac[]) {
     Integer count = 0;
@@ -89,7 +89,7 @@ void run_many_driver(ManyDriver driver, ZorError *fail, const char *name, Intege
     report_success(fail, name);
 }
 
-}  // namespace zor
+}  // namespace zor::fft
 
 extern "C" ZOR_API void c06gzc(Integer n, double trig[], ZorError *fail) {
     static const char kName[] = "c06gzc";
@@ -98,8 +98,8 @@ extern "C" ZOR_API void c06gzc(Integer n, double trig[], ZorError *fail) {
         zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);
         return;
     }
-    Integer fac[zor::kMaxManyFactors], nfac = 0;
-    zor::c06_factorise(n, &nfac, fac);
+    Integer fac[zor::fft::kMaxManyFactors], nfac = 0;
+    zor::fft::c06_factorise(n, &nfac, fac);
 
     const std::size_t len = static_cast<std::size_t>(n);
     double theta = 6.283185307179586 / static_cast<double>(n);

@@ -20,7 +20,7 @@
 
 extern "C" ZOR_API void c06fqx(double x[], Integer m, Integer n, const Integer fac[], Integer nfac,
                                const double trig[], Integer *status) {
-    using namespace zor::fftm;
+    using namespace zor::fft::many;
     using std::size_t;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
     // m n fits a 64-bit size; the byte count is checked by the allocator.
@@ -30,18 +30,18 @@ extern "C" ZOR_API void c06fqx(double x[], Integer m, Integer n, const Integer f
         return;
     }
     if (n == 1) return;
-    hermitian_engines(sn).hermitian(x, sm, sn, fac, nfac, trig, w.data());
+    hermitian_engine(sn).run(x, sm, sn, fac, nfac, trig, w.data());
 }
 
 extern "C" ZOR_API void c06fqc(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {
     static const char kName[] = "c06fqc";
-    if (!zor::many_checks(fail, kName, m, n, trig)) return;
-    zor::run_many_driver(c06fqx, fail, kName, m, n, x, trig);
+    if (!zor::fft::many_checks(fail, kName, m, n, trig)) return;
+    zor::fft::run_many_driver(c06fqx, fail, kName, m, n, x, trig);
 }
 
 extern "C" ZOR_API void c06gqc(Integer m, Integer n, double x[], ZorError *fail) {
     static const char kName[] = "c06gqc";
-    if (!zor::many_checks(fail, kName, m, n)) return;
+    if (!zor::fft::many_checks(fail, kName, m, n)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
     for (size_t i = 0; i < sm; ++i) {
         double *s = x + i * sn;
@@ -52,7 +52,7 @@ extern "C" ZOR_API void c06gqc(Integer m, Integer n, double x[], ZorError *fail)
 
 extern "C" ZOR_API void c06gsc(Integer m, Integer n, const double x[], double u[], double v[], ZorError *fail) {
     static const char kName[] = "c06gsc";
-    if (!zor::many_checks(fail, kName, m, n)) return;
+    if (!zor::fft::many_checks(fail, kName, m, n)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
     for (size_t i = 0; i < sm; ++i) {
         const double *s = x + i * sn;

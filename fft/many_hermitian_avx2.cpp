@@ -1,20 +1,16 @@
 // The Hermitian transforms of many sequences on vectors of four doubles
 // (AVX2), run only on processors that have it.
-// The standard headers are read before the target switch so that their
-// inline functions keep the baseline target. No fused multiply-add: the
-// build forbids contraction, so every lane rounds as the SSE2 path does.
+// The layout of a per-level translation unit is described in frame/isa_unit.h.
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <utility>
 
-#pragma GCC target("avx2")
-#define ZOR_FFT_ISA isa_avx2
-#include "fft/many_hermitian_passes.h"
+#include "fft/many_common.h"
+#include "frame/isa.h"
+#include "frame/simd.h"
+#include "zorvane/types.h"
 
-namespace zor::fftm::isa_avx2 {
-void hermitian_engine(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac,
-                      const double *trig, double *w) {
-    hermitian_engine_w<4>(x, m, n, fac, nfac, trig, w);
-}
-}  // namespace zor::fftm::isa_avx2
+#define ZOR_ISA_LEVEL 1
+#include "frame/isa_unit.h"
+#include "fft/many_hermitian_passes.h"

@@ -11,10 +11,14 @@
 // packing with its entry 0 and, for an even length, its middle entry holding
 // half their values; the final factor 2/sqrt(n) undoes that.
 //
-// The passes and the engine template of one instruction set: included by
-// fft/many_hermitian_<level>.cpp after it has named the set's namespace
-// (ZOR_FFT_ISA), each defining its level's hermitian_engine (fft/many_common.h).
+// The passes and the engine of one instruction set: included only by
+// fft/many_hermitian_<level>.cpp, one file per level, after frame/isa_unit.h;
+// defines that level's row of the engine's table (fft/many_common.h).
 #pragma once
+
+#ifndef ZOR_ISA_NS
+#error "fft/many_hermitian_passes.h is compiled once per level: include frame/isa_unit.h first"
+#endif
 
 #include <cmath>
 #include <cstddef>
@@ -22,7 +26,7 @@
 
 #include "fft/many_lanes.h"
 
-namespace zor::fftm::ZOR_FFT_ISA {
+namespace zor::fft::many::ZOR_ISA_NS {
 namespace {
 
 
@@ -350,5 +354,17 @@ ZOR_MANY_INLINE void hermitian_engine_w(double *x, size_t m, size_t n, const Int
             ZOR_MANY_BODY { return hermitian_passes<W>(in, out, cnt, n, fac, nfac, trig); });
 }
 
+// The entry of the table: the engine on vectors of the level's width.
+void hermitian_engine(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac,
+                      const double *trig, double *w) {
+    hermitian_engine_w<ZOR_ISA_WIDTH>(x, m, n, fac, nfac, trig, w);
+}
+
 }  // namespace
-}  // namespace zor::fftm::ZOR_FFT_ISA
+}  // namespace zor::fft::many::ZOR_ISA_NS
+
+namespace zor {
+template <>
+const fft::many::ManyHermitianEngine LevelRow<fft::many::ManyHermitianEngine, ZOR_ISA_LEVEL>::entries = {
+    fft::many::ZOR_ISA_NS::hermitian_engine};
+}  // namespace zor

@@ -19,14 +19,16 @@
 #include "fft/radix_dispatch.h"
 #include "frame/simd.h"
 
-// Every translation unit that includes this header names its own instruction
-// set namespace (ZOR_FFT_ISA) before it, so that the instantiations compiled
-// for one target never stand in for those of another at link time.
-#ifndef ZOR_FFT_ISA
-#error "define ZOR_FFT_ISA before including fft/many_lanes.h"
+// Every header included by a per-level file lives in that level's namespace
+// (ZOR_ISA_NS, named by frame/isa_unit.h), so that the instantiations
+// compiled for one target never stand in for those of another at link time.
+// A test that compiles these headers for its own target names a namespace
+// of its own.
+#ifndef ZOR_ISA_NS
+#error "fft/many_lanes.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
-namespace zor::fftm::ZOR_FFT_ISA {
+namespace zor::fft::many::ZOR_ISA_NS {
 
 using std::size_t;
 using zor::fft::with_radix;
@@ -356,4 +358,4 @@ ZOR_MANY_INLINE void run_blocks(double *x, size_t m, size_t n, double scale, dou
     }
 }
 
-}  // namespace zor::fftm::ZOR_FFT_ISA
+}  // namespace zor::fft::many::ZOR_ISA_NS

@@ -17,7 +17,7 @@
 
 extern "C" ZOR_API void c06fpx(double x[], Integer m, Integer n, const Integer fac[], Integer nfac,
                                const double trig[], Integer *status) {
-    using namespace zor::fftm;
+    using namespace zor::fft::many;
     using std::size_t;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
     // m n fits a 64-bit size; the byte count is checked by the allocator.
@@ -27,11 +27,11 @@ extern "C" ZOR_API void c06fpx(double x[], Integer m, Integer n, const Integer f
         return;
     }
     if (n == 1) return;
-    many_engines().real(x, sm, sn, fac, nfac, trig, w.data());
+    kManyRealEngine.in_use().run(x, sm, sn, fac, nfac, trig, w.data());
 }
 
 extern "C" ZOR_API void c06fpc(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {
     static const char kName[] = "c06fpc";
-    if (!zor::many_checks(fail, kName, m, n, trig)) return;
-    zor::run_many_driver(c06fpx, fail, kName, m, n, x, trig);
+    if (!zor::fft::many_checks(fail, kName, m, n, trig)) return;
+    zor::fft::run_many_driver(c06fpx, fail, kName, m, n, x, trig);
 }

@@ -8,10 +8,14 @@
 // at slot s = out[s V + v]. Half-complex packing of a spectrum Y of length N:
 // slot k holds Re Y(k) for k <= N/2, slot N-k holds Im Y(k) for 0 < k < N/2.
 //
-// The passes and the engine template of one instruction set: included by
-// fft/many_real_<level>.cpp after it has named the set's namespace
-// (ZOR_FFT_ISA), each defining its level's real_engine (fft/many_common.h).
+// The passes and the engine of one instruction set: included only by
+// fft/many_real_<level>.cpp, one file per level, after frame/isa_unit.h;
+// defines that level's row of the engine's table (fft/many_common.h).
 #pragma once
+
+#ifndef ZOR_ISA_NS
+#error "fft/many_real_passes.h is compiled once per level: include frame/isa_unit.h first"
+#endif
 
 #include <cmath>
 #include <cstddef>
@@ -19,7 +23,7 @@
 
 #include "fft/many_lanes.h"
 
-namespace zor::fftm::ZOR_FFT_ISA {
+namespace zor::fft::many::ZOR_ISA_NS {
 namespace {
 
 
@@ -403,5 +407,17 @@ ZOR_MANY_INLINE void real_engine_w(double *x, size_t m, size_t n, const Integer 
             ZOR_MANY_BODY { return real_passes<W>(in, out, cnt, n, fac, nfac, trig); });
 }
 
+// The entry of the table: the engine on vectors of the level's width.
+void real_engine(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac, const double *trig,
+                 double *w) {
+    real_engine_w<ZOR_ISA_WIDTH>(x, m, n, fac, nfac, trig, w);
+}
+
 }  // namespace
-}  // namespace zor::fftm::ZOR_FFT_ISA
+}  // namespace zor::fft::many::ZOR_ISA_NS
+
+namespace zor {
+template <>
+const fft::many::ManyRealEngine LevelRow<fft::many::ManyRealEngine, ZOR_ISA_LEVEL>::entries = {
+    fft::many::ZOR_ISA_NS::real_engine};
+}  // namespace zor

@@ -1,11 +1,16 @@
 // The real transforms of many sequences on vectors of two doubles (SSE2,
 // the baseline x86-64 instruction set).
-#define ZOR_FFT_ISA isa_sse2
-#include "fft/many_real_passes.h"
+// The layout of a per-level translation unit is described in frame/isa_unit.h.
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <utility>
 
-namespace zor::fftm::isa_sse2 {
-void real_engine(double *x, std::size_t m, std::size_t n, const Integer *fac, Integer nfac, const double *trig,
-                 double *w) {
-    real_engine_w<2>(x, m, n, fac, nfac, trig, w);
-}
-}  // namespace zor::fftm::isa_sse2
+#include "fft/many_common.h"
+#include "frame/isa.h"
+#include "frame/simd.h"
+#include "zorvane/types.h"
+
+#define ZOR_ISA_LEVEL 0
+#include "frame/isa_unit.h"
+#include "fft/many_real_passes.h"

@@ -12,7 +12,7 @@
 #include "frame/report.h"
 #include "zorvane/c06.h"
 
-namespace zor {
+namespace zor::fft {
 namespace {
 
 using std::size_t;
@@ -71,7 +71,7 @@ void finish(ZorError *fail, const char *name) {
 }
 
 }  // namespace
-}  // namespace zor
+}  // namespace zor::fft
 
 using std::size_t;
 
@@ -79,10 +79,10 @@ extern "C" ZOR_API void c06hac(Integer m, Integer n, double x[], const double tr
     static const char kName[] = "c06hac";
     zor::clear_code(fail);
     zor::Scratch<double> w;
-    if (!zor::start(fail, kName, m, n, trig, w)) return;
+    if (!zor::fft::start(fail, kName, m, n, trig, w)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n), stride = sn - 1;
     if (n > 1) {
-        const double theta = zor::kPi / static_cast<double>(n);
+        const double theta = zor::fft::kPi / static_cast<double>(n);
         // x_j of sequence i at x[i (n-1) + j - 1]; x_0 = x_n = 0 are not stored.
         for (size_t i = 0; i < sm; ++i) w[i * sn] = 0.0;
         for (size_t j = 1; j < sn; ++j) {
@@ -92,7 +92,7 @@ extern "C" ZOR_API void c06hac(Integer m, Integer n, double x[], const double tr
                 w[i * sn + j] = s * (a + b) + 0.5 * (a - b);
             }
         }
-        if (!zor::transform(fail, kName, w.data(), m, n, trig, false)) return;
+        if (!zor::fft::transform(fail, kName, w.data(), m, n, trig, false)) return;
         const double s = std::sqrt(2.0);
         size_t K = (sn - 1) / 2;
         if (sn % 2 == 1) --K;
@@ -107,16 +107,16 @@ extern "C" ZOR_API void c06hac(Integer m, Integer n, double x[], const double tr
             if (sn % 2 == 1) out(sn - 1) = -s * W[sn - (sn - 1) / 2];
         }
     }
-    zor::finish(fail, kName);
+    zor::fft::finish(fail, kName);
 }
 
 extern "C" ZOR_API void c06hbc(Integer m, Integer n, double x[], const double trig[], ZorError *fail) {
     static const char kName[] = "c06hbc";
     zor::clear_code(fail);
     zor::Scratch<double> w;
-    if (!zor::start(fail, kName, m, n, trig, w)) return;
+    if (!zor::fft::start(fail, kName, m, n, trig, w)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n), stride = sn + 1;
-    const double theta = zor::kPi / static_cast<double>(n);
+    const double theta = zor::fft::kPi / static_cast<double>(n);
     for (size_t i = 0; i < sm; ++i) w[i * sn] = (x[i * stride + sn] + x[i * stride]) * 0.5;
     for (size_t j = 1; j < sn; ++j) {
         const double s = std::sin(static_cast<double>(j) * theta);
@@ -127,7 +127,7 @@ extern "C" ZOR_API void c06hbc(Integer m, Integer n, double x[], const double tr
     }
     // The result of index 1 is a direct sum over the data; it is formed only
     // once the transform has succeeded, so that x is untouched on failure.
-    if (!zor::transform(fail, kName, w.data(), m, n, trig, false)) return;
+    if (!zor::fft::transform(fail, kName, w.data(), m, n, trig, false)) return;
     const double s = std::sqrt(2.0), scale_1 = std::sqrt(static_cast<double>(n));
     for (size_t i = 0; i < sm; ++i) {
         double *xi = x + i * stride;
@@ -143,7 +143,7 @@ extern "C" ZOR_API void c06hbc(Integer m, Integer n, double x[], const double tr
         }
         if (sn % 2 == 0) xi[sn] = s * W[sn / 2];
     }
-    zor::finish(fail, kName);
+    zor::fft::finish(fail, kName);
 }
 
 namespace {
@@ -157,7 +157,7 @@ bool quarter_start(ZorError *fail, const char *name, Integer direct, Integer m, 
         zor::report(fail, name, ZE_BAD_PARAM, "direct");
         return false;
     }
-    return zor::start(fail, name, m, n, trig, w);
+    return zor::fft::start(fail, name, m, n, trig, w);
 }
 
 }  // namespace
@@ -168,7 +168,7 @@ extern "C" ZOR_API void c06hcc(Zor_TransformDirection direct, Integer m, Integer
     zor::Scratch<double> w;
     if (!quarter_start(fail, kName, direct, m, n, trig, w)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
-    const double theta = zor::kPi / (2.0 * static_cast<double>(n));
+    const double theta = zor::fft::kPi / (2.0 * static_cast<double>(n));
     // X(i, j) is x_j (j = 1..n) of sequence i.
     auto X = [&](size_t i, size_t j) -> double & { return x[i * sn + j - 1]; };
     if (direct == Zor_ForwardTransform) {
@@ -180,7 +180,7 @@ extern "C" ZOR_API void c06hcc(Zor_TransformDirection direct, Integer m, Integer
                 w[i * sn + j] = (b + a) * c + (a - b) * s;
             }
         }
-        if (!zor::transform(fail, kName, w.data(), m, n, trig, false)) return;
+        if (!zor::fft::transform(fail, kName, w.data(), m, n, trig, false)) return;
         for (size_t i = 0; i < sm; ++i) {
             const double *W = w.data() + i * sn;
             X(i, 1) = 0.5 * W[0];
@@ -200,7 +200,7 @@ extern "C" ZOR_API void c06hcc(Zor_TransformDirection direct, Integer m, Integer
             }
             if (sn % 2 == 0) W[sn / 2] = -2.0 * X(i, sn);
         }
-        if (!zor::transform(fail, kName, w.data(), m, n, trig, true)) return;
+        if (!zor::fft::transform(fail, kName, w.data(), m, n, trig, true)) return;
         for (size_t j = 1; j < sn; ++j) {
             const double c = std::cos(static_cast<double>(j) * theta), s = std::sin(static_cast<double>(j) * theta);
             for (size_t i = 0; i < sm; ++i) {
@@ -210,7 +210,7 @@ extern "C" ZOR_API void c06hcc(Zor_TransformDirection direct, Integer m, Integer
         }
         for (size_t i = 0; i < sm; ++i) X(i, sn) = w[i * sn];
     }
-    zor::finish(fail, kName);
+    zor::fft::finish(fail, kName);
 }
 
 extern "C" ZOR_API void c06hdc(Zor_TransformDirection direct, Integer m, Integer n, double x[], const double trig[],
@@ -219,7 +219,7 @@ extern "C" ZOR_API void c06hdc(Zor_TransformDirection direct, Integer m, Integer
     zor::Scratch<double> w;
     if (!quarter_start(fail, kName, direct, m, n, trig, w)) return;
     const size_t sm = static_cast<size_t>(m), sn = static_cast<size_t>(n);
-    const double theta = zor::kPi / (2.0 * static_cast<double>(n));
+    const double theta = zor::fft::kPi / (2.0 * static_cast<double>(n));
     // X(i, j) is x_j (j = 0..n-1) of sequence i.
     auto X = [&](size_t i, size_t j) -> double & { return x[i * sn + j]; };
     if (direct == Zor_ForwardTransform) {
@@ -231,7 +231,7 @@ extern "C" ZOR_API void c06hdc(Zor_TransformDirection direct, Integer m, Integer
                 w[i * sn + j] = (a - b) * c + (b + a) * s;
             }
         }
-        if (!zor::transform(fail, kName, w.data(), m, n, trig, false)) return;
+        if (!zor::fft::transform(fail, kName, w.data(), m, n, trig, false)) return;
         for (size_t i = 0; i < sm; ++i) {
             const double *W = w.data() + i * sn;
             X(i, 0) = 0.5 * W[0];
@@ -251,7 +251,7 @@ extern "C" ZOR_API void c06hdc(Zor_TransformDirection direct, Integer m, Integer
             }
             if (sn % 2 == 0) W[sn / 2] = 2.0 * X(i, sn - 1);
         }
-        if (!zor::transform(fail, kName, w.data(), m, n, trig, true)) return;
+        if (!zor::fft::transform(fail, kName, w.data(), m, n, trig, true)) return;
         for (size_t i = 0; i < sm; ++i) X(i, 0) = w[i * sn];
         for (size_t j = 1; j < sn; ++j) {
             const double c = std::cos(static_cast<double>(j) * theta), s = std::sin(static_cast<double>(j) * theta);
@@ -261,5 +261,5 @@ extern "C" ZOR_API void c06hdc(Zor_TransformDirection direct, Integer m, Integer
             }
         }
     }
-    zor::finish(fail, kName);
+    zor::fft::finish(fail, kName);
 }

@@ -1,15 +1,26 @@
 // The complex pass of radix 19 for the transforms of one sequence with two
 // lanes of SSE2, the baseline x86-64 instruction set: the heaviest pass to
 // compile, in a file of its own.
-#define ZOR_FFT_ISA isa_sse2
-#define ZOR_FFT_LANES 2
+// The layout of a per-level translation unit is described in frame/isa_unit.h.
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#include "fft/single_levels.h"
+#include "frame/isa.h"
+#include "frame/simd.h"
+#include "zorvane/types.h"
+
+#define ZOR_ISA_LEVEL 0
+#include "frame/isa_unit.h"
 #include "fft/single_drivers.h"
 
-namespace zor::fft1::isa_sse2 {
+namespace zor::fft::single::ZOR_ISA_NS {
 void complex_pass_19(double *x, double *y, std::size_t n, std::size_t m) {
-    complex_pass<kLaneCount>(KernelGeneral<19>{}, x, y, n, m);
+    complex_pass<ZOR_ISA_WIDTH>(KernelGeneral<19>{}, x, y, n, m);
 }
 void complex_last_pass_19(double *x, double *y, std::size_t n, double s) {
-    complex_last_pass<kLaneCount>(KernelGeneral<19>{}, x, y, n, ScaleByQuotient{s});
+    complex_last_pass<ZOR_ISA_WIDTH>(KernelGeneral<19>{}, x, y, n, ScaleByQuotient{s});
 }
-}  // namespace zor::fft1::isa_sse2
+}  // namespace zor::fft::single::ZOR_ISA_NS

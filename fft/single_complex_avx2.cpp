@@ -1,23 +1,22 @@
 // Passes of the complex transform of one sequence with four lanes of AVX2,
 // run only on processors that have it.
-// The standard headers are read before the target switch so that their
-// inline functions keep the baseline target. No fused multiply-add: the
-// build forbids contraction, so every lane rounds as the SSE2 path does.
+// The layout of a per-level translation unit is described in frame/isa_unit.h.
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
-#pragma GCC target("avx2")
-#define ZOR_FFT_ISA isa_avx2
-#define ZOR_FFT_LANES 4
+#include "fft/single_levels.h"
+#include "frame/isa.h"
+#include "frame/simd.h"
+#include "zorvane/types.h"
+
+#define ZOR_ISA_LEVEL 1
+#include "frame/isa_unit.h"
 #include "fft/single_drivers.h"
 
-namespace zor::fft1::isa_avx2 {
-void complex_passes(double *x, double *y, std::size_t n, const Integer *fac) {
-    run_complex_passes<kLaneCount>(x, y, n, fac);
-}
-void complex_passes_scaled(double *x, double *y, std::size_t n, const Integer *fac, double s) {
-    run_complex_passes_scaled<kLaneCount>(x, y, n, fac, s);
-}
-}  // namespace zor::fft1::isa_avx2
+namespace zor {
+template <>
+const fft::single::SingleComplexPasses LevelRow<fft::single::SingleComplexPasses, ZOR_ISA_LEVEL>::entries = {
+    fft::single::ZOR_ISA_NS::run_complex_passes<ZOR_ISA_WIDTH>, fft::single::ZOR_ISA_NS::run_complex_passes_scaled<ZOR_ISA_WIDTH>};
+}  // namespace zor

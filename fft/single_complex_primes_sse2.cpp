@@ -2,15 +2,26 @@
 // sequence with two lanes of SSE2, the baseline x86-64 instruction set;
 // radix 19 is in fft/single_complex_19_sse2.cpp, the other complex passes
 // in fft/single_complex_sse2.cpp.
-#define ZOR_FFT_ISA isa_sse2
-#define ZOR_FFT_LANES 2
+// The layout of a per-level translation unit is described in frame/isa_unit.h.
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <type_traits>
+
+#include "fft/single_levels.h"
+#include "frame/isa.h"
+#include "frame/simd.h"
+#include "zorvane/types.h"
+
+#define ZOR_ISA_LEVEL 0
+#include "frame/isa_unit.h"
 #include "fft/single_drivers.h"
 
-namespace zor::fft1::isa_sse2 {
+namespace zor::fft::single::ZOR_ISA_NS {
 void complex_prime_pass(Integer f, double *x, double *y, std::size_t n, std::size_t m) {
-    run_complex_prime_pass<kLaneCount>(f, x, y, n, m);
+    run_complex_prime_pass<ZOR_ISA_WIDTH>(f, x, y, n, m);
 }
 void complex_prime_last_pass(Integer f, double *x, double *y, std::size_t n, double s) {
-    run_complex_prime_last_pass<kLaneCount>(f, x, y, n, s);
+    run_complex_prime_last_pass<ZOR_ISA_WIDTH>(f, x, y, n, s);
 }
-}  // namespace zor::fft1::isa_sse2
+}  // namespace zor::fft::single::ZOR_ISA_NS

@@ -1,8 +1,10 @@
 // The pass drivers of the transforms of one sequence for one instruction
 // set: included by one source file per level and kind of pass
-// (fft/single_<kind>_<level>.cpp), after it has named the set's namespace
-// (ZOR_FFT_ISA) and lane count (ZOR_FFT_LANES). Each of those files defines
-// one entry of the table in fft/single_levels.h.
+// (fft/single_<kind>_<level>.cpp) after frame/isa_unit.h has named the
+// level's namespace (ZOR_ISA_NS) and vector width (ZOR_ISA_WIDTH). Each of
+// those files fills its kind's row of fft/single_levels.h with the drivers
+// below on ZOR_ISA_WIDTH lanes. The tests compile the same drivers on one
+// lane, for their own target, in a namespace they name.
 #pragma once
 
 #include <cstddef>
@@ -12,13 +14,7 @@
 #include "fft/single_passes.h"
 #include "fft/single_real_passes.h"
 
-#ifndef ZOR_FFT_LANES
-#error "define ZOR_FFT_LANES before including fft/single_drivers.h"
-#endif
-
-namespace zor::fft1::ZOR_FFT_ISA {
-
-constexpr int kLaneCount = ZOR_FFT_LANES;
+namespace zor::fft::single::ZOR_ISA_NS {
 
 // The real passes one by one through real_pass, without tile or scale; in
 // plain loops when W = 1, the reference the tests compare the lane passes
@@ -80,6 +76,17 @@ void run_herm_passes(double *x, std::size_t n, const Integer *fac, double s) {
         run_herm_passes_lanes<W>(x, n, fac, ScaleByProduct{1.0 / s});
     else
         run_herm_passes_lanes<W>(x, n, fac, ScaleByQuotient{s});
+}
+
+// The real and Hermitian passes without a scale: the unscaled entries of
+// the rows of fft/single_levels.h.
+template <int W>
+void run_real_passes_unscaled(double *x, std::size_t n, const Integer *fac) {
+    run_real_passes<W>(x, n, fac, 0.0);
+}
+template <int W>
+void run_herm_passes_unscaled(double *x, std::size_t n, const Integer *fac) {
+    run_herm_passes<W>(x, n, fac, 0.0);
 }
 
 // The complex passes of the odd primes are the heaviest code of the
@@ -317,4 +324,4 @@ void run_complex_passes_scaled(double *x, double *y, std::size_t n, const Intege
         complex_prime_last_pass(f, x, y, n, s);
 }
 
-}  // namespace zor::fft1::ZOR_FFT_ISA
+}  // namespace zor::fft::single::ZOR_ISA_NS

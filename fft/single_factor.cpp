@@ -9,7 +9,7 @@
 #include "frame/simd.h"
 #include "zorvane/c06.h"
 
-namespace zor {
+namespace zor::fft {
 namespace {
 
 // Largest number of prime factors, counted with multiplicity.
@@ -552,11 +552,11 @@ std::size_t square_free_slab(Integer n, Integer sqprod) {
 }
 
 }  // namespace
-}  // namespace zor
+}  // namespace zor::fft
 
 extern "C" ZOR_API void c06eaz(Integer n, Integer maxprime, Integer maxpow2, Integer fac[], Integer sym[],
                                Integer *sqprod, Integer sqfree[], Integer *status) {
-    constexpr int kMax = zor::kMaxFactors;
+    constexpr int kMax = zor::fft::kMaxFactors;
     Integer square[kMax], single[kMax];
     int ns = 0, nt = 0;
     *sqprod = 1;
@@ -626,30 +626,30 @@ extern "C" ZOR_API void c06eaz(Integer n, Integer maxprime, Integer maxpow2, Int
 
 extern "C" ZOR_API void c06eay(double x[], Integer n, const Integer sym[], Integer sqprod,
                                const Integer sqfree[]) {
-    if (zor::one_square_beside_part(sym, sqfree)) {
+    if (zor::fft::one_square_beside_part(sym, sqfree)) {
         zor::Scratch<double> all(static_cast<std::size_t>(n));
         if (all.ok()) {
-            zor::reverse_square_beside_part(x, n, sqprod, sqfree, all.data());
+            zor::fft::reverse_square_beside_part(x, n, sqprod, sqfree, all.data());
             return;
         }
     }
     auto swap = [x](std::size_t i, std::size_t j) { std::swap(x[i], x[j]); };
-    if (!zor::reverse_palindromic_in_registers(x, nullptr, n, sym)) zor::reverse_palindromic(n, sym, swap);
+    if (!zor::fft::reverse_palindromic_in_registers(x, nullptr, n, sym)) zor::fft::reverse_palindromic(n, sym, swap);
     if (sqfree[0] == 0) return;
-    zor::Scratch<double> tmp(zor::square_free_slab(n, sqprod));
+    zor::Scratch<double> tmp(zor::fft::square_free_slab(n, sqprod));
     if (tmp.ok())
-        zor::reverse_square_free_copy(x, n, sqprod, sqfree, tmp.data());
+        zor::fft::reverse_square_free_copy(x, n, sqprod, sqfree, tmp.data());
     else
-        zor::reverse_square_free_in_place(n, sqprod, sqfree, swap);
+        zor::fft::reverse_square_free_in_place(n, sqprod, sqfree, swap);
 }
 
 extern "C" ZOR_API void c06ecy(double x[], double y[], Integer n, const Integer sym[], Integer sqprod,
                                const Integer sqfree[]) {
-    if (zor::one_square_beside_part(sym, sqfree)) {
+    if (zor::fft::one_square_beside_part(sym, sqfree)) {
         zor::Scratch<double> all(static_cast<std::size_t>(n));
         if (all.ok()) {
-            zor::reverse_square_beside_part(x, n, sqprod, sqfree, all.data());
-            zor::reverse_square_beside_part(y, n, sqprod, sqfree, all.data());
+            zor::fft::reverse_square_beside_part(x, n, sqprod, sqfree, all.data());
+            zor::fft::reverse_square_beside_part(y, n, sqprod, sqfree, all.data());
             return;
         }
     }
@@ -662,18 +662,18 @@ extern "C" ZOR_API void c06ecy(double x[], double y[], Integer n, const Integer 
     // together would overfill them. Element by element both arrays go
     // together, which measured faster at 3^9 and 2^8 9 (the swaps of one
     // array alone gain less than the second sweep costs).
-    if (n <= zor::kBothArraysMax) {
-        if (!zor::reverse_palindromic_in_registers(x, y, n, sym)) zor::reverse_palindromic(n, sym, swap);
-    } else if (zor::reverse_palindromic_in_registers(x, nullptr, n, sym))
-        zor::reverse_palindromic_in_registers(y, nullptr, n, sym);
+    if (n <= zor::fft::kBothArraysMax) {
+        if (!zor::fft::reverse_palindromic_in_registers(x, y, n, sym)) zor::fft::reverse_palindromic(n, sym, swap);
+    } else if (zor::fft::reverse_palindromic_in_registers(x, nullptr, n, sym))
+        zor::fft::reverse_palindromic_in_registers(y, nullptr, n, sym);
     else
-        zor::reverse_palindromic(n, sym, swap);
+        zor::fft::reverse_palindromic(n, sym, swap);
     if (sqfree[0] == 0) return;
-    zor::Scratch<double> tmp(zor::square_free_slab(n, sqprod));
+    zor::Scratch<double> tmp(zor::fft::square_free_slab(n, sqprod));
     if (tmp.ok()) {
-        zor::reverse_square_free_copy(x, n, sqprod, sqfree, tmp.data());
-        zor::reverse_square_free_copy(y, n, sqprod, sqfree, tmp.data());
+        zor::fft::reverse_square_free_copy(x, n, sqprod, sqfree, tmp.data());
+        zor::fft::reverse_square_free_copy(y, n, sqprod, sqfree, tmp.data());
     } else {
-        zor::reverse_square_free_in_place(n, sqprod, sqfree, swap);
+        zor::fft::reverse_square_free_in_place(n, sqprod, sqfree, swap);
     }
 }

@@ -1,21 +1,22 @@
 // Passes of the Hermitian transform of one sequence with four lanes of
 // AVX2, run only on processors that have it.
-// The standard headers are read before the target switch so that their
-// inline functions keep the baseline target. No fused multiply-add: the
-// build forbids contraction, so every lane rounds as the SSE2 path does.
+// The layout of a per-level translation unit is described in frame/isa_unit.h.
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
-#pragma GCC target("avx2")
-#define ZOR_FFT_ISA isa_avx2
-#define ZOR_FFT_LANES 4
+#include "fft/single_levels.h"
+#include "frame/isa.h"
+#include "frame/simd.h"
+#include "zorvane/types.h"
+
+#define ZOR_ISA_LEVEL 1
+#include "frame/isa_unit.h"
 #include "fft/single_drivers.h"
 
-namespace zor::fft1::isa_avx2 {
-void herm_passes(double *x, std::size_t n, const Integer *fac) { run_herm_passes<kLaneCount>(x, n, fac, 0.0); }
-void herm_passes_scaled(double *x, std::size_t n, const Integer *fac, double s) {
-    run_herm_passes<kLaneCount>(x, n, fac, s);
-}
-}  // namespace zor::fft1::isa_avx2
+namespace zor {
+template <>
+const fft::single::SingleHermPasses LevelRow<fft::single::SingleHermPasses, ZOR_ISA_LEVEL>::entries = {
+    fft::single::ZOR_ISA_NS::run_herm_passes_unscaled<ZOR_ISA_WIDTH>, fft::single::ZOR_ISA_NS::run_herm_passes<ZOR_ISA_WIDTH>};
+}  // namespace zor

@@ -35,7 +35,7 @@
 #include "fft/single_passes.h"
 #include "zorvane/types.h"
 
-namespace zor::fft1::ZOR_FFT_ISA {
+namespace zor::fft::single::ZOR_ISA_NS {
 
 // Group t = 0 of one block (or of W blocks as lanes): Z(q m) is a Hermitian
 // sequence of length r and the outputs are real. get(p) reads position p of
@@ -387,4 +387,4 @@ void run_herm_passes_lanes(double *x, std::size_t n, const Integer *fac, const S
     }
 }
 
-}  // namespace zor::fft1::ZOR_FFT_ISA
+}  // namespace zor::fft::single::ZOR_ISA_NS

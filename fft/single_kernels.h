@@ -16,7 +16,7 @@
 #include "fft/single_lanes.h"
 #include "zorvane/types.h"
 
-namespace zor::fft1::ZOR_FFT_ISA {
+namespace zor::fft::single::ZOR_ISA_NS {
 
 // 2 pi rounded to a double; twiddle angles are (t * kTwoPi) / L.
 inline constexpr double kTwoPi = 6.283185307179586;
@@ -413,4 +413,4 @@ void dispatch_radix(Integer f, Pass &&pass) {
     if (f == 19) pass(KernelGeneral<19>{});
 }
 
-}  // namespace zor::fft1::ZOR_FFT_ISA
+}  // namespace zor::fft::single::ZOR_ISA_NS

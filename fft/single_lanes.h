@@ -11,14 +11,16 @@
 
 #include "frame/simd.h"
 
-// Every translation unit that includes this header names its own instruction
-// set namespace (ZOR_FFT_ISA) before it, so that the instantiations compiled
-// for one target never stand in for those of another at link time.
-#ifndef ZOR_FFT_ISA
-#error "define ZOR_FFT_ISA before including fft/single_lanes.h"
+// Every header included by a per-level file lives in that level's namespace
+// (ZOR_ISA_NS, named by frame/isa_unit.h), so that the instantiations
+// compiled for one target never stand in for those of another at link time.
+// A test that compiles these headers for its own target names a namespace
+// of its own.
+#ifndef ZOR_ISA_NS
+#error "fft/single_lanes.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
-namespace zor::fft1::ZOR_FFT_ISA {
+namespace zor::fft::single::ZOR_ISA_NS {
 
 #define ZOR_FFT_INLINE [[gnu::always_inline]] inline
 // Loops over the points of one butterfly unroll completely, so that the
@@ -206,31 +208,22 @@ ZOR_FFT_INLINE T splat_lanes(double a) {
 // rather than the run-time library: it runs on all lanes at once, gives the
 // same bits on every path and stays within one unit in the last place.
 
-// Integer lanes of the same width as T (the bits of each double).
+// The bits of the lanes of T are LaneBits<T>::type (frame/simd.h).
 template <class T>
-struct BitLanes {
-    typedef long long type __attribute__((vector_size(sizeof(T))));
-};
-template <>
-struct BitLanes<double> {
-    using type = long long;
-};
-
-template <class T>
-ZOR_FFT_INLINE typename BitLanes<T>::type bits_of(T v) {
-    typename BitLanes<T>::type b;
+ZOR_FFT_INLINE typename LaneBits<T>::type bits_of(T v) {
+    typename LaneBits<T>::type b;
     std::memcpy(&b, &v, sizeof b);
     return b;
 }
 template <class T>
-ZOR_FFT_INLINE T from_bits(typename BitLanes<T>::type b) {
+ZOR_FFT_INLINE T from_bits(typename LaneBits<T>::type b) {
     T v;
     std::memcpy(&v, &b, sizeof v);
     return v;
 }
 // All ones in the lanes where a < b, zero elsewhere.
 template <class T>
-ZOR_FFT_INLINE typename BitLanes<T>::type less_mask(T a, T b) {
+ZOR_FFT_INLINE typename LaneBits<T>::type less_mask(T a, T b) {
     if constexpr (kLanes<T> == 1)
         return a < b ? -1LL : 0LL;
     else
@@ -238,7 +231,7 @@ ZOR_FFT_INLINE typename BitLanes<T>::type less_mask(T a, T b) {
 }
 // a where mask is set, else b.
 template <class T>
-ZOR_FFT_INLINE T lane_select(typename BitLanes<T>::type mask, T a, T b) {
+ZOR_FFT_INLINE T lane_select(typename LaneBits<T>::type mask, T a, T b) {
     return from_bits<T>((mask & bits_of(a)) | (~mask & bits_of(b)));
 }
 
@@ -257,7 +250,7 @@ inline constexpr long long kSincosBand2 = 0x3FE9000100000000LL;
 // values of q every lane takes when the caller knows it; -1 picks per lane.
 template <class T, int Band = -1>
 ZOR_FFT_INLINE void reduced_sincos(T x, T y, T *sn, T *cs) {
-    using B = typename BitLanes<T>::type;
+    using B = typename LaneBits<T>::type;
     constexpr double kS1 = -1.66666666666666324348e-01, kS2 = 8.33333333332248946124e-03,
                      kS3 = -1.98412698298579493134e-04, kS4 = 2.75573137070700676789e-06,
                      kS5 = -2.50507602534068634195e-08, kS6 = 1.58969099521155010221e-10;
@@ -310,7 +303,7 @@ ZOR_FFT_INLINE void twiddle_sincos(T theta, T *c, T *s) {
 
 // Whether every lane, or no lane, of a mask is set.
 template <class T>
-ZOR_FFT_INLINE bool every_lane(typename BitLanes<T>::type m) {
+ZOR_FFT_INLINE bool every_lane(typename LaneBits<T>::type m) {
     if constexpr (kLanes<T> == 1) {
         return m != 0;
     } else {
@@ -321,7 +314,7 @@ ZOR_FFT_INLINE bool every_lane(typename BitLanes<T>::type m) {
     }
 }
 template <class T>
-ZOR_FFT_INLINE bool no_lane(typename BitLanes<T>::type m) {
+ZOR_FFT_INLINE bool no_lane(typename LaneBits<T>::type m) {
     if constexpr (kLanes<T> == 1) {
         return m == 0;
     } else {
@@ -335,7 +328,7 @@ ZOR_FFT_INLINE bool no_lane(typename BitLanes<T>::type m) {
 // reduced_sincos(x, y) with its band chosen once when all lanes share it.
 template <class T>
 ZOR_FFT_INLINE void reduced_sincos_banded(T x, T y, T *sn, T *cs) {
-    using B = typename BitLanes<T>::type;
+    using B = typename LaneBits<T>::type;
     const auto below1 = less_mask<T>(x, from_bits<T>(B{} + kSincosBand1));
     const auto below2 = less_mask<T>(x, from_bits<T>(B{} + kSincosBand2));
     if (every_lane<T>(below1))
@@ -367,4 +360,4 @@ ZOR_FFT_INLINE void twiddle_sincos_uniform(T theta, T *c, T *s) {
     }
 }
 
-}  // namespace zor::fft1::ZOR_FFT_ISA
+}  // namespace zor::fft::single::ZOR_ISA_NS

@@ -1,8 +1,15 @@
 // The entry points of the passes of the transforms of one sequence, one
-// table row per instruction-set level (frame/isa.h). Each entry is defined
-// by a translation unit that compiles fft/single_drivers.h for its level and
-// its kind of pass: fft/single_<kind>_<level>.cpp, e.g. the AVX2 real passes
-// are isa_avx2::real_passes in fft/single_real_avx2.cpp.
+// family per kind of pass (real, Hermitian, complex), each a LevelTable with
+// one row per instruction-set level (frame/isa.h). A row is defined by the
+// translation unit that compiles fft/single_drivers.h for its level and kind,
+// fft/single_<kind>_<level>.cpp: e.g. the AVX2 real passes are the row
+// LevelRow<SingleRealPasses, 1> of fft/single_real_avx2.cpp. Every row of a
+// table gives the same bits.
+//
+// The table's form is the seam's; which row runs is not quite: these
+// transforms do not run the level in force but a preferred level of their
+// own when no level is forced (single_level below), and the complex
+// transform chooses by length too (single_complex_passes).
 #pragma once
 
 #include <cstddef>
@@ -10,51 +17,63 @@
 #include "frame/isa.h"
 #include "zorvane/types.h"
 
-namespace zor::fft1 {
+namespace zor::fft::single {
 
-// The passes of one instruction set.
-struct SinglePasses {
-    // Decimation-in-time passes over one real array (the real transform).
-    void (*real)(double *x, std::size_t n, const Integer *fac);
-    // Decimation-in-frequency passes over one Hermitian-stored array.
-    void (*herm)(double *x, std::size_t n, const Integer *fac);
-    // Decimation-in-frequency passes over real and imaginary parts.
-    void (*complex)(double *x, double *y, std::size_t n, const Integer *fac);
-    // The same with the outputs divided by s > 0 (the scale of the complex
-    // transform, applied within the last pass).
-    void (*complex_scaled)(double *x, double *y, std::size_t n, const Integer *fac, double s);
-    // The Hermitian passes with the outputs divided by s > 0 (the scale of
-    // the Hermitian transform, applied within the last pass).
-    void (*herm_scaled)(double *x, std::size_t n, const Integer *fac, double s);
-    // The real passes with the outputs divided by s > 0 (the scale of the
-    // real transform, applied within the last pass).
-    void (*real_scaled)(double *x, std::size_t n, const Integer *fac, double s);
+// The passes over one array: unscaled, and with the outputs divided by
+// s > 0 within the last pass (the transform's scale). Real passes are
+// decimation in time over one real array, Hermitian passes decimation in
+// frequency over one Hermitian-stored array.
+struct SingleRealPasses {
+    void (*passes)(double *x, std::size_t n, const Integer *fac);
+    void (*scaled)(double *x, std::size_t n, const Integer *fac, double s);
+};
+struct SingleHermPasses {
+    void (*passes)(double *x, std::size_t n, const Integer *fac);
+    void (*scaled)(double *x, std::size_t n, const Integer *fac, double s);
+};
+// Decimation-in-frequency passes over real and imaginary parts, unscaled
+// and scaled as above.
+struct SingleComplexPasses {
+    void (*passes)(double *x, double *y, std::size_t n, const Integer *fac);
+    void (*scaled)(double *x, double *y, std::size_t n, const Integer *fac, double s);
 };
 
-#define ZOR_FFT_SINGLE_LEVEL(ns)                                    \
-    namespace ns {                                                  \
-    void real_passes(double *x, std::size_t n, const Integer *fac); \
-    void herm_passes(double *x, std::size_t n, const Integer *fac); \
-    void complex_passes(double *x, double *y, std::size_t n, const Integer *fac); \
-    void complex_passes_scaled(double *x, double *y, std::size_t n, const Integer *fac, double s); \
-    void herm_passes_scaled(double *x, std::size_t n, const Integer *fac, double s); \
-    void real_passes_scaled(double *x, std::size_t n, const Integer *fac, double s); \
-    }
-ZOR_FFT_SINGLE_LEVEL(isa_sse2)
-ZOR_FFT_SINGLE_LEVEL(isa_avx2)
-ZOR_FFT_SINGLE_LEVEL(isa_avx512)
-#undef ZOR_FFT_SINGLE_LEVEL
+}  // namespace zor::fft::single
 
-// The passes of each level, indexed by SimdLevel: SSE2 with two lanes, AVX2
-// with four, AVX-512 with eight. Every row gives the same bits.
-inline constexpr SinglePasses kSinglePasses[] = {
-    {&isa_sse2::real_passes, &isa_sse2::herm_passes, &isa_sse2::complex_passes, &isa_sse2::complex_passes_scaled,
-     &isa_sse2::herm_passes_scaled, &isa_sse2::real_passes_scaled},
-    {&isa_avx2::real_passes, &isa_avx2::herm_passes, &isa_avx2::complex_passes, &isa_avx2::complex_passes_scaled,
-     &isa_avx2::herm_passes_scaled, &isa_avx2::real_passes_scaled},
-    {&isa_avx512::real_passes, &isa_avx512::herm_passes, &isa_avx512::complex_passes, &isa_avx512::complex_passes_scaled,
-     &isa_avx512::herm_passes_scaled, &isa_avx512::real_passes_scaled},
-};
+namespace zor {
+template <>
+const fft::single::SingleRealPasses LevelRow<fft::single::SingleRealPasses, 0>::entries;
+template <>
+const fft::single::SingleRealPasses LevelRow<fft::single::SingleRealPasses, 1>::entries;
+template <>
+const fft::single::SingleRealPasses LevelRow<fft::single::SingleRealPasses, 2>::entries;
+template <>
+const fft::single::SingleHermPasses LevelRow<fft::single::SingleHermPasses, 0>::entries;
+template <>
+const fft::single::SingleHermPasses LevelRow<fft::single::SingleHermPasses, 1>::entries;
+template <>
+const fft::single::SingleHermPasses LevelRow<fft::single::SingleHermPasses, 2>::entries;
+template <>
+const fft::single::SingleComplexPasses LevelRow<fft::single::SingleComplexPasses, 0>::entries;
+template <>
+const fft::single::SingleComplexPasses LevelRow<fft::single::SingleComplexPasses, 1>::entries;
+template <>
+const fft::single::SingleComplexPasses LevelRow<fft::single::SingleComplexPasses, 2>::entries;
+}  // namespace zor
+
+namespace zor::fft::single {
+
+// The passes of each level: SSE2 with two lanes, AVX2 with four, AVX-512
+// with eight.
+inline constexpr LevelTable<SingleRealPasses> kSingleRealPasses = {
+    {&LevelRow<SingleRealPasses, 0>::entries, &LevelRow<SingleRealPasses, 1>::entries,
+     &LevelRow<SingleRealPasses, 2>::entries}};
+inline constexpr LevelTable<SingleHermPasses> kSingleHermPasses = {
+    {&LevelRow<SingleHermPasses, 0>::entries, &LevelRow<SingleHermPasses, 1>::entries,
+     &LevelRow<SingleHermPasses, 2>::entries}};
+inline constexpr LevelTable<SingleComplexPasses> kSingleComplexPasses = {
+    {&LevelRow<SingleComplexPasses, 0>::entries, &LevelRow<SingleComplexPasses, 1>::entries,
+     &LevelRow<SingleComplexPasses, 2>::entries}};
 
 // The level each processor runs when no level is forced, indexed by the
 // widest level it supports. Four lanes where AVX2 exists: the eight-lane
@@ -64,12 +83,16 @@ inline constexpr SinglePasses kSinglePasses[] = {
 // when forced.
 inline constexpr SimdLevel kSinglePreferred[] = {SimdLevel::sse2, SimdLevel::avx2, SimdLevel::avx2};
 
-// The passes to run now: the forced level (frame/isa.h) when one is forced,
+// The level to run now: the forced level (frame/isa.h) when one is forced,
 // else the preferred level of this processor.
-inline const SinglePasses &single_passes() noexcept {
-    const SimdLevel level =
-        simd_level_forced() ? simd_level_in_use() : kSinglePreferred[static_cast<int>(simd_level_supported())];
-    return kSinglePasses[static_cast<int>(level)];
+inline SimdLevel single_level() noexcept {
+    return simd_level_forced() ? simd_level_in_use() : kSinglePreferred[static_cast<int>(simd_level_supported())];
+}
+
+// The row of a table of these passes to run now.
+template <class Entries>
+inline const Entries &single_passes(const LevelTable<Entries> &table) noexcept {
+    return table.at(single_level());
 }
 
 // The complex transform of n >= kSingleComplexWide points runs its passes
@@ -84,10 +107,10 @@ inline constexpr std::size_t kSingleComplexWide = std::size_t{1} << 17;
 // The passes of the complex transform of length n: the forced level when
 // one is forced, else eight lanes for long transforms where AVX-512 exists,
 // else the preferred level.
-inline const SinglePasses &single_complex_passes(std::size_t n) noexcept {
+inline const SingleComplexPasses &single_complex_passes(std::size_t n) noexcept {
     if (!simd_level_forced() && simd_level_supported() == SimdLevel::avx512 && n >= kSingleComplexWide)
-        return kSinglePasses[static_cast<int>(SimdLevel::avx512)];
-    return single_passes();
+        return kSingleComplexPasses.at(SimdLevel::avx512);
+    return single_passes(kSingleComplexPasses);
 }
 
-}  // namespace zor::fft1
+}  // namespace zor::fft::single

@@ -43,7 +43,7 @@
 #include "fft/single_lanes.h"
 #include "zorvane/types.h"
 
-namespace zor::fft1::ZOR_FFT_ISA {
+namespace zor::fft::single::ZOR_ISA_NS {
 
 // Radix of a kernel as a compile-time bound for local arrays.
 template <class K>
@@ -1331,4 +1331,4 @@ inline __attribute__((always_inline)) void passes_on_block_tiles(double *x, std:
             [px](std::size_t p, double v) __attribute__((always_inline)) { px[p] = v; });
     }
 }
-}  // namespace zor::fft1::ZOR_FFT_ISA
+}  // namespace zor::fft::single::ZOR_ISA_NS

@@ -25,7 +25,7 @@
 #include "fft/single_passes.h"
 #include "zorvane/types.h"
 
-namespace zor::fft1::ZOR_FFT_ISA {
+namespace zor::fft::single::ZOR_ISA_NS {
 
 // Group t = 0 of one block: get(p) reads position p, put(p, v) writes it.
 template <class V, class K, class Get, class Put>
@@ -219,4 +219,4 @@ void run_real_passes_lanes(double *x, std::size_t n, const Integer *fac, const S
     }
 }
 
-}  // namespace zor::fft1::ZOR_FFT_ISA
+}  // namespace zor::fft::single::ZOR_ISA_NS

@@ -13,7 +13,7 @@
 #include "frame/simd.h"
 #include "zorvane/c06.h"
 
-namespace zor::fft1 {
+namespace zor::fft::single {
 namespace {
 
 // The factorisation of one call, as c06eaz returns it.
@@ -71,21 +71,21 @@ void divide_all(double *x, std::size_t n, double s) {
 }
 
 }  // namespace
-}  // namespace zor::fft1
+}  // namespace zor::fft::single
 
-// The pass routines run the passes of the level in force: the table of entry
-// points per level and the choice between them are in fft/single_levels.h,
-// the entries in fft/single_<kind>_<level>.cpp.
+// The pass routines run the passes of the level chosen: the tables of entry
+// points per level and the choice between their rows are in
+// fft/single_levels.h, the rows in fft/single_<kind>_<level>.cpp.
 extern "C" ZOR_API void c06eaw(double x[], Integer n, const Integer fac[]) {
-    zor::fft1::single_passes().real(x, static_cast<std::size_t>(n), fac);
+    zor::fft::single::single_passes(zor::fft::single::kSingleRealPasses).passes(x, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06ebw(double x[], Integer n, const Integer fac[]) {
-    zor::fft1::single_passes().herm(x, static_cast<std::size_t>(n), fac);
+    zor::fft::single::single_passes(zor::fft::single::kSingleHermPasses).passes(x, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06ecw(double x[], double y[], Integer n, const Integer fac[]) {
-    zor::fft1::single_passes().complex(x, y, static_cast<std::size_t>(n), fac);
+    zor::fft::single::single_passes(zor::fft::single::kSingleComplexPasses).passes(x, y, static_cast<std::size_t>(n), fac);
 }
 
 extern "C" ZOR_API void c06eac(Integer n, double x[], ZorError *fail) {
@@ -94,11 +94,12 @@ extern "C" ZOR_API void c06eac(Integer n, double x[], ZorError *fail) {
         zor::report(fail, kName, ZE_INT_ARG_LE, "n", "1", "n", n);
         return;
     }
-    zor::fft1::Factors f;
-    if (!zor::fft1::factorise(n, &f, fail, kName)) return;
+    zor::fft::single::Factors f;
+    if (!zor::fft::single::factorise(n, &f, fail, kName)) return;
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
     // The last pass divides its outputs by the scale as it stores them.
-    zor::fft1::single_passes().real_scaled(x, static_cast<std::size_t>(n), f.fac, std::sqrt(static_cast<double>(n)));
+    zor::fft::single::single_passes(zor::fft::single::kSingleRealPasses)
+        .scaled(x, static_cast<std::size_t>(n), f.fac, std::sqrt(static_cast<double>(n)));
     zor::report_success(fail, kName);
 }
 
@@ -108,11 +109,12 @@ extern "C" ZOR_API void c06ebc(Integer n, double x[], ZorError *fail) {
         zor::report(fail, kName, ZE_INT_ARG_LE, "n", "1", "n", n);
         return;
     }
-    zor::fft1::Factors f;
-    if (!zor::fft1::factorise(n, &f, fail, kName)) return;
+    zor::fft::single::Factors f;
+    if (!zor::fft::single::factorise(n, &f, fail, kName)) return;
     // The scale is applied by the last pass; the digit reversal only moves
     // the scaled values.
-    zor::fft1::single_passes().herm_scaled(x, static_cast<std::size_t>(n), f.fac, std::sqrt(static_cast<double>(n)));
+    zor::fft::single::single_passes(zor::fft::single::kSingleHermPasses)
+        .scaled(x, static_cast<std::size_t>(n), f.fac, std::sqrt(static_cast<double>(n)));
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
     zor::report_success(fail, kName);
 }
@@ -123,12 +125,12 @@ extern "C" ZOR_API void c06ecc(Integer n, double x[], double y[], ZorError *fail
         zor::report(fail, kName, ZE_INT_ARG_LE, "n", "1", "n", n);
         return;
     }
-    zor::fft1::Factors f;
-    if (!zor::fft1::factorise(n, &f, fail, kName)) return;
+    zor::fft::single::Factors f;
+    if (!zor::fft::single::factorise(n, &f, fail, kName)) return;
     // The scale is applied by the last pass; the digit reversal only moves
     // the scaled values.
     const auto un = static_cast<std::size_t>(n);
-    zor::fft1::single_complex_passes(un).complex_scaled(x, y, un, f.fac, std::sqrt(static_cast<double>(n)));
+    zor::fft::single::single_complex_passes(un).scaled(x, y, un, f.fac, std::sqrt(static_cast<double>(n)));
     c06ecy(x, y, n, f.sym, f.sqprod, f.sqfree);
     zor::report_success(fail, kName);
 }
@@ -163,8 +165,8 @@ extern "C" ZOR_API void c06ekc(Zor_ConvolutionOp Operation, Integer n, double x[
         zor::report(fail, kName, ZE_INT_ARG_LE, "n", "1", "n", n);
         return;
     }
-    zor::fft1::Factors f;
-    if (!zor::fft1::factorise(n, &f, fail, kName)) return;
+    zor::fft::single::Factors f;
+    if (!zor::fft::single::factorise(n, &f, fail, kName)) return;
 
     // Unscaled forward transforms of both sequences.
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
@@ -197,9 +199,10 @@ extern "C" ZOR_API void c06ekc(Zor_ConvolutionOp Operation, Integer n, double x[
     // The Hermitian passes with the negative exponent applied to conj(P)
     // give n times the result: their last pass divides by n, and the digit
     // reversal only moves the quotients.
-    zor::fft1::single_passes().herm_scaled(x, static_cast<std::size_t>(n), f.fac, static_cast<double>(n));
+    zor::fft::single::single_passes(zor::fft::single::kSingleHermPasses)
+        .scaled(x, static_cast<std::size_t>(n), f.fac, static_cast<double>(n));
     c06eay(x, n, f.sym, f.sqprod, f.sqfree);
 
-    zor::fft1::divide_all(y, static_cast<std::size_t>(n), std::sqrt(static_cast<double>(n)));
+    zor::fft::single::divide_all(y, static_cast<std::size_t>(n), std::sqrt(static_cast<double>(n)));
     zor::report_success(fail, kName);
 }

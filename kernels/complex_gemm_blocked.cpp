@@ -116,7 +116,7 @@ struct ComplexPass {
         // Local copies of the scalars keep the closing scalar code as the
         // plain loops compile it, down to which operand's sign a NaN result
         // takes where two NaN terms meet (left open by IEEE 754, but seen by
-        // tools/f06_bit_hash.cpp).
+        // tools/fingerprint/).
         const Complex alpha = this->alpha, beta = this->beta;
         const bool beta_zero = this->beta_zero;
         for (int x = 0; x < tiles.mr * tiles.nr; ++x) cre[x] = cim[x] = 0.0;

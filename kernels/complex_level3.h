@@ -1,6 +1,7 @@
-// Shared pieces of the complex matrix-matrix kernels: row-major views of
-// Complex arrays, the constants every comparison is made against, and the
-// side option test.
+// Shared pieces of the complex matrix-matrix kernels: the constants every
+// comparison is made against, the side option test, op() of an element and
+// the beta step of a row. Their matrices are zor::Matrix<Complex> (and
+// Matrix<const Complex>) of frame/matrix.h.
 //
 // Every complex operation of these kernels goes through zor::cx (the
 // library's complex arithmetic, bit for bit what the a02 routines return);
@@ -8,30 +9,14 @@
 #pragma once
 
 #include "frame/complex.h"
+#include "frame/matrix.h"
 #include "kernels/matrix_operands.h"
 
-namespace zor::l3 {
+namespace zor {
 
-// The kernels' constants; comparisons with them are exact in both parts
-// (cx::eq, cx::ne), so -0.0 counts as zero.
+// The kernels' zero, beside cx::kOne; comparisons with either are exact in
+// both parts (cx::eq, cx::ne), so -0.0 counts as zero.
 inline constexpr Complex kZero{0.0, 0.0};
-inline constexpr Complex kOne{1.0, 0.0};
-
-// Row-major matrix views: element (i, j) at p[i*td + j], formed in 64 bits.
-struct CMat {
-    const Complex *p;
-    idx td;
-    const Complex &operator()(idx i, idx j) const { return p[i * td + j]; }
-    const Complex *row(idx i) const { return p + i * td; }
-};
-struct Mat {
-    Complex *p;
-    idx td;
-    Complex &operator()(idx i, idx j) const { return p[i * td + j]; }
-    Complex *row(idx i) const { return p + i * td; }
-};
-
-using zor::bad_side;
 
 // op(e) of a stored element: conj(e) for the conjugate transpose, else e.
 inline Complex op(Complex e, bool conj) noexcept { return conj ? cx::conj(e) : e; }
@@ -46,4 +31,4 @@ inline void fill_or_scale(Complex *r, idx j0, idx j1, Complex beta) noexcept {
     }
 }
 
-}  // namespace zor::l3
+}  // namespace zor

@@ -20,16 +20,13 @@
 
 namespace zor {
 
-using l3::CMat;
-using l3::kOne;
-using l3::kZero;
-using l3::Mat;
+using cx::kOne;
 
 void zgemm_plain(bool a_notrans, bool a_conj, bool b_notrans, bool b_conj, idx m, idx n, idx k,
                  Complex alpha, const Complex *ap, idx tda, const Complex *bp, idx tdb,
                  Complex beta, Complex *cp, idx tdc) {
-    const CMat a{ap, tda}, b{bp, tdb};
-    const Mat c{cp, tdc};
+    const Matrix<const Complex> a{ap, tda}, b{bp, tdb};
+    const Matrix<Complex> c{cp, tdc};
     if (b_notrans) {
         for (idx i = 0; i < m; ++i) {
             Complex *ci = c.row(i);
@@ -41,7 +38,7 @@ void zgemm_plain(bool a_notrans, bool a_conj, bool b_notrans, bool b_conj, idx m
             for (idx l = 0; l < k; ++l) {
                 const Complex e = a_notrans ? a(i, l) : a(l, i);
                 if (cx::eq(e, kZero)) continue;
-                const Complex t = cx::mul(alpha, l3::op(e, a_conj));
+                const Complex t = cx::mul(alpha, op(e, a_conj));
                 const Complex *bl = b.row(l);
                 for (idx j = 0; j < n; ++j) ci[j] = cx::add(ci[j], cx::mul(t, bl[j]));
             }
@@ -55,7 +52,7 @@ void zgemm_plain(bool a_notrans, bool a_conj, bool b_notrans, bool b_conj, idx m
             Complex s = kZero;
             for (idx l = 0; l < k; ++l) {
                 const Complex e = a_notrans ? a(i, l) : a(l, i);
-                s = cx::add(s, cx::mul(l3::op(e, a_conj), l3::op(bj[l], b_conj)));
+                s = cx::add(s, cx::mul(op(e, a_conj), op(bj[l], b_conj)));
             }
             ci[j] = cx::eq(beta, kZero) ? cx::mul(alpha, s)
                                         : cx::add(cx::mul(alpha, s), cx::mul(beta, ci[j]));
@@ -66,10 +63,9 @@ void zgemm_plain(bool a_notrans, bool a_conj, bool b_notrans, bool b_conj, idx m
 }  // namespace zor
 
 using zor::idx;
-using zor::l3::CMat;
-using zor::l3::kOne;
-using zor::l3::kZero;
-using zor::l3::Mat;
+using zor::cx::kOne;
+using zor::kZero;
+using zor::Matrix;
 namespace cx = zor::cx;
 
 extern "C" ZOR_API void f06zac(Zor_TransType transa, Zor_TransType transb, Integer m, Integer n,
@@ -88,9 +84,9 @@ extern "C" ZOR_API void f06zac(Zor_TransType transa, Zor_TransType transb, Integ
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 13);
 
     if (m == 0 || n == 0 || (cx::eq(beta, kOne) && (cx::eq(alpha, kZero) || k == 0))) return;
-    const Mat C{c, tdc};
+    const Matrix<Complex> C{c, tdc};
     if (cx::eq(alpha, kZero)) {
-        for (idx i = 0; i < m; ++i) zor::l3::fill_or_scale(C.row(i), 0, n, beta);
+        for (idx i = 0; i < m; ++i) zor::fill_or_scale(C.row(i), 0, n, beta);
         return;
     }
     const bool a_conj = transa == Zor_ConjTrans, b_conj = transb == Zor_ConjTrans;
@@ -111,7 +107,7 @@ struct TriOrder {
 };
 
 // The zero fill of B for alpha zero.
-void zero_b(idx m, idx n, const Mat &B) {
+void zero_b(idx m, idx n, const Matrix<Complex> &B) {
     for (idx i = 0; i < m; ++i) {
         Complex *bi = B.row(i);
         for (idx j = 0; j < n; ++j) bi[j] = kZero;
@@ -133,7 +129,7 @@ extern "C" ZOR_API void f06zfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
                                Zor_DiagType diag, Integer m, Integer n, Complex alpha,
                                const Complex a[], Integer tda, Complex b[], Integer tdb) {
     static const char name[] = "f06zfc/ztrmm";
-    if (zor::l3::bad_side(side)) return f06aaz(name, 1);
+    if (zor::bad_side(side)) return f06aaz(name, 1);
     if (zor::bad_uplo(uplo)) return f06aaz(name, 2);
     if (zor::bad_trans(transa)) return f06aaz(name, 3);
     if (zor::bad_diag(diag)) return f06aaz(name, 4);
@@ -144,8 +140,8 @@ extern "C" ZOR_API void f06zfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     if (tdb < zor::min_trailing(n)) return f06aaz(name, 11);
 
     if (m == 0 || n == 0) return;
-    const CMat A{a, tda};
-    const Mat B{b, tdb};
+    const Matrix<const Complex> A{a, tda};
+    const Matrix<Complex> B{b, tdb};
     if (cx::eq(alpha, kZero)) return zero_b(m, n, B);
     const bool notrans = transa == Zor_NoTrans, conj = transa == Zor_ConjTrans;
     const bool nonunit = diag == Zor_NonUnitDiag;
@@ -161,14 +157,14 @@ extern "C" ZOR_API void f06zfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
         const TriOrder ord{range_above, range_above};
         for_each_in_order(m, ord.ascending, [&](idx i) {
             Complex *bi = B.row(i);
-            const Complex t = nonunit ? cx::mul(alpha, zor::l3::op(A(i, i), conj)) : alpha;
+            const Complex t = nonunit ? cx::mul(alpha, zor::op(A(i, i), conj)) : alpha;
             if (cx::ne(t, kOne))
                 for (idx j = 0; j < n; ++j) bi[j] = cx::mul(bi[j], t);
             const idx k0 = ord.range_above ? i + 1 : 0, k1 = ord.range_above ? m : i;
             for (idx kk = k0; kk < k1; ++kk) {
                 const Complex e = notrans ? A(i, kk) : A(kk, i);
                 if (cx::eq(e, kZero)) continue;
-                const Complex t2 = cx::mul(zor::l3::op(e, conj), alpha);
+                const Complex t2 = cx::mul(zor::op(e, conj), alpha);
                 const Complex *bk = B.row(kk);
                 for (idx j = 0; j < n; ++j) bi[j] = cx::add(bi[j], cx::mul(t2, bk[j]));
             }
@@ -196,10 +192,10 @@ extern "C" ZOR_API void f06zfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
             for_each_in_order(n, above, [&](idx j) {
                 const Complex *aj = A.row(j);
                 Complex s = bi[j];
-                if (nonunit) s = cx::mul(s, zor::l3::op(aj[j], conj));
+                if (nonunit) s = cx::mul(s, zor::op(aj[j], conj));
                 const idx k0 = above ? j + 1 : 0, k1 = above ? n : j;
                 for (idx kk = k0; kk < k1; ++kk)
-                    s = cx::add(s, cx::mul(bi[kk], zor::l3::op(aj[kk], conj)));
+                    s = cx::add(s, cx::mul(bi[kk], zor::op(aj[kk], conj)));
                 bi[j] = cx::mul(s, alpha);
             });
         }
@@ -210,7 +206,7 @@ extern "C" ZOR_API void f06zjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
                                Zor_DiagType diag, Integer m, Integer n, Complex alpha,
                                const Complex a[], Integer tda, Complex b[], Integer tdb) {
     static const char name[] = "f06zjc/ztrsm";
-    if (zor::l3::bad_side(side)) return f06aaz(name, 1);
+    if (zor::bad_side(side)) return f06aaz(name, 1);
     if (zor::bad_uplo(uplo)) return f06aaz(name, 2);
     if (zor::bad_trans(transa)) return f06aaz(name, 3);
     if (zor::bad_diag(diag)) return f06aaz(name, 4);
@@ -221,8 +217,8 @@ extern "C" ZOR_API void f06zjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     if (tdb < zor::min_trailing(n)) return f06aaz(name, 11);
 
     if (n == 0) return;
-    const CMat A{a, tda};
-    const Mat B{b, tdb};
+    const Matrix<const Complex> A{a, tda};
+    const Matrix<Complex> B{b, tdb};
     if (cx::eq(alpha, kZero)) return zero_b(m, n, B);
     const bool notrans = transa == Zor_NoTrans, conj = transa == Zor_ConjTrans;
     const bool nonunit = diag == Zor_NonUnitDiag;
@@ -243,10 +239,10 @@ extern "C" ZOR_API void f06zjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
                 const Complex e = notrans ? A(i, kk) : A(kk, i);
                 if (cx::eq(e, kZero)) continue;
                 // bi[j] := bi[j] - t*bk[j]
-                loops.zsub_scaled(n, zor::l3::op(e, conj), B.row(kk), bi);
+                loops.zsub_scaled(n, zor::op(e, conj), B.row(kk), bi);
             }
             if (nonunit) {
-                const Complex r = cx::div(kOne, zor::l3::op(A(i, i), conj));
+                const Complex r = cx::div(kOne, zor::op(A(i, i), conj));
                 for (idx j = 0; j < n; ++j) bi[j] = cx::mul(bi[j], r);
             }
         });
@@ -278,9 +274,9 @@ extern "C" ZOR_API void f06zjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
                 Complex s = cx::mul(bi[j], alpha);
                 const idx k0 = above ? j + 1 : 0, k1 = above ? n : j;
                 for (idx kk = k0; kk < k1; ++kk)
-                    s = cx::sub(s, cx::mul(bi[kk], zor::l3::op(aj[kk], conj)));
+                    s = cx::sub(s, cx::mul(bi[kk], zor::op(aj[kk], conj)));
                 bi[j] = s;
-                if (nonunit) bi[j] = cx::mul(bi[j], cx::div(kOne, zor::l3::op(aj[j], conj)));
+                if (nonunit) bi[j] = cx::mul(bi[j], cx::div(kOne, zor::op(aj[j], conj)));
             });
         }
     }

@@ -22,6 +22,7 @@
 #include <cstring>
 
 #include "frame/complex.h"
+#include "frame/matrix.h"
 #include "kernels/blas1.h"
 #include "kernels/matrix_utils.h"
 #include "zorvane/f06.h"
@@ -32,19 +33,6 @@ namespace {
 using std::ptrdiff_t;
 
 inline ptrdiff_t min_of(ptrdiff_t a, ptrdiff_t b) noexcept { return a < b ? a : b; }
-
-// Element (i, j), both numbered from 1, of a matrix with row stride td.
-template <class T>
-class Elements {
-public:
-    Elements(T *a, Integer td) noexcept : a_(a), td_(td) {}
-    T &operator()(ptrdiff_t i, ptrdiff_t j) const noexcept { return a_[(i - 1) * td_ + (j - 1)]; }
-    T *row(ptrdiff_t i) const noexcept { return a_ + (i - 1) * td_; }
-
-private:
-    T *a_;
-    ptrdiff_t td_;
-};
 
 // The modulus of an element for the norms: sqrt(re^2 + im^2) wherever that
 // sum is a normal double, the scaled modulus where it would overflow or
@@ -107,7 +95,7 @@ void rotation_sequence(Integer side, Integer pivot, Integer direct, Integer m, I
     const auto rotation = [&](Integer t) { return forward ? k1 + t : k2 - 1 - t; };
     const auto plane_p = [&](Integer k) { return pivot == Zor_TopPivot ? k1 : k; };
     const auto plane_q = [&](Integer k) { return pivot == Zor_BottomPivot ? k2 : k + 1; };
-    const Elements<Complex> A(a, tda);
+    const auto A = zor::Matrix<Complex>::from_one(a, tda);
 
     if (side == Zor_LeftSide) {
         // Every rotation is applied.
@@ -147,7 +135,7 @@ void rotation_sequence(Integer side, Integer pivot, Integer direct, Integer m, I
 }
 
 // Rotation k from the right on columns k and k+1 over rows 1..k.
-void rotate_columns(const Elements<Complex> &A, Integer k, double ck, Complex sk) noexcept {
+void rotate_columns(const Matrix<Complex> &A, Integer k, double ck, Complex sk) noexcept {
     const Complex sc = conj_of(sk);
     for (Integer i = 1; i <= k; ++i) rotate_pair(ck, sc, A(i, k), A(i, k + 1));
 }
@@ -172,8 +160,8 @@ extern "C" ZOR_API void f06tfc(Zor_MatrixType matrix, Integer m, Integer n, cons
     if (m < 1 || n < 1) return;
     if (matrix != Zor_GeneralMatrix && matrix != Zor_UpperMatrix && matrix != Zor_LowerMatrix)
         return;
-    const zor::Elements<const Complex> A(a, tda);
-    const zor::Elements<Complex> B(b, tdb);
+    const auto A = zor::Matrix<const Complex>::from_one(a, tda);
+    const auto B = zor::Matrix<Complex>::from_one(b, tdb);
     if (!zor::separate(a, tda, b, tdb, m, n)) {
         // Overlapping storage: the column-by-column order decides the result.
         const ptrdiff_t ncols = matrix == Zor_LowerMatrix ? min_of(m, n) : n;
@@ -199,7 +187,7 @@ extern "C" ZOR_API void f06thc(Zor_MatrixType matrix, Integer m, Integer n, Comp
     if (m < 1 || n < 1) return;
     if (matrix != Zor_GeneralMatrix && matrix != Zor_UpperMatrix && matrix != Zor_LowerMatrix)
         return;
-    const zor::Elements<Complex> A(a, tda);
+    const auto A = zor::Matrix<Complex>::from_one(a, tda);
     const ptrdiff_t mn = min_of(m, n);
     // Column j of the part set runs over rows lo(j) .. hi(j).
     const auto lo = [&](ptrdiff_t j) -> ptrdiff_t { return matrix == Zor_LowerMatrix ? j : 1; };
@@ -232,7 +220,7 @@ extern "C" ZOR_API double f06vgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
     if (!herm && matrix != Zor_GeneralMatrix && matrix != Zor_UpperMatrix &&
         matrix != Zor_LowerMatrix)
         return 0.0;
-    const zor::Elements<const Complex> A(a, tda);
+    const auto A = zor::Matrix<const Complex>::from_one(a, tda);
     // The Hermitian codes hold an n by n matrix; m only decides emptiness.
     const ptrdiff_t rows = herm ? n : m;
     const bool upper = matrix == Zor_UpperMatrix || matrix == Zor_HermUpperMatrix;
@@ -338,7 +326,7 @@ extern "C" ZOR_API void f06ttc(Zor_SideType side, Integer n, Integer k1, Integer
                                Complex s[], Complex a[], Integer tda) {
     if (side != Zor_LeftSide && side != Zor_RightSide) return;
     if (k1 < 1 || k1 >= k2 || k2 > n) return;
-    const zor::Elements<Complex> A(a, tda);
+    const auto A = zor::Matrix<Complex>::from_one(a, tda);
     if (side == Zor_LeftSide) {
         // The given rotations on the part right of the diagonal: column j
         // takes rotations k1..min(j, k2)-1 in turn, so rotation k acts on

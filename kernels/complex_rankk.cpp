@@ -25,10 +25,9 @@
 #include "zorvane/f06.h"
 
 using zor::idx;
-using zor::l3::CMat;
-using zor::l3::kOne;
-using zor::l3::kZero;
-using zor::l3::Mat;
+using zor::cx::kOne;
+using zor::kZero;
+using zor::Matrix;
 using zor::ComplexGemmTiles;
 using zor::ComplexTileArgs;
 using zor::GemmPackSpace;
@@ -79,7 +78,7 @@ void symmetric_row_prepare(Complex *ci, RowPart p, Complex beta) {
 
 // The alpha = 0 step of the Hermitian updates: the triangle zeroed for
 // beta 0, else scaled with a real diagonal.
-void hermitian_scale_only(bool upper, idx n, double beta, const Mat &C) {
+void hermitian_scale_only(bool upper, idx n, double beta, const Matrix<Complex> &C) {
     for (idx i = 0; i < n; ++i) {
         const RowPart p = row_part(upper, n, i);
         Complex *ci = C.row(i);
@@ -162,6 +161,8 @@ inline Complex close_syr2k(Complex s1, Complex s2, Complex alpha, Complex beta, 
 enum RankKind { kHerk, kHer2k, kSyrk, kSyr2k };
 
 // Element (i, j) of an operand at p[i*rs + j*cs], conjugated when conj.
+// Not a zor::Matrix: the packers read a row-major operand either way round
+// (rs and cs swapped for op(A) = A^T or A^H) and conjugate as they read.
 struct View {
     const Complex *p;
     idx rs, cs;
@@ -540,8 +541,8 @@ extern "C" ZOR_API void f06zpc(Zor_UploType uplo, Zor_TransType trans, Integer n
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 10);
 
     if (n == 0 || ((alpha == 0.0 || k == 0) && beta == 1.0)) return;
-    const CMat A{a, tda};
-    const Mat C{c, tdc};
+    const Matrix<const Complex> A{a, tda};
+    const Matrix<Complex> C{c, tdc};
     if (alpha == 0.0) return hermitian_scale_only(upper, n, beta, C);
 
     if (notrans) {
@@ -603,8 +604,8 @@ extern "C" ZOR_API void f06zrc(Zor_UploType uplo, Zor_TransType trans, Integer n
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 12);
 
     if (n == 0 || ((cx::eq(alpha, kZero) || k == 0) && beta == 1.0)) return;
-    const CMat A{a, tda}, B{b, tdb};
-    const Mat C{c, tdc};
+    const Matrix<const Complex> A{a, tda}, B{b, tdb};
+    const Matrix<Complex> C{c, tdc};
     if (cx::eq(alpha, kZero)) return hermitian_scale_only(upper, n, beta, C);
     const Complex calpha = cx::conj(alpha);
 
@@ -658,12 +659,12 @@ extern "C" ZOR_API void f06zuc(Zor_UploType uplo, Zor_TransType trans, Integer n
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 10);
 
     if (n == 0 || ((cx::eq(alpha, kZero) || k == 0) && cx::eq(beta, kOne))) return;
-    const CMat A{a, tda};
-    const Mat C{c, tdc};
+    const Matrix<const Complex> A{a, tda};
+    const Matrix<Complex> C{c, tdc};
     if (cx::eq(alpha, kZero)) {
         for (idx i = 0; i < n; ++i) {
             const RowPart p = row_part(upper, n, i);
-            zor::l3::fill_or_scale(C.row(i), p.lo, p.hi, beta);
+            zor::fill_or_scale(C.row(i), p.lo, p.hi, beta);
         }
         return;
     }
@@ -722,12 +723,12 @@ extern "C" ZOR_API void f06zwc(Zor_UploType uplo, Zor_TransType trans, Integer n
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 12);
 
     if (n == 0 || ((cx::eq(alpha, kZero) || k == 0) && cx::eq(beta, kOne))) return;
-    const CMat A{a, tda}, B{b, tdb};
-    const Mat C{c, tdc};
+    const Matrix<const Complex> A{a, tda}, B{b, tdb};
+    const Matrix<Complex> C{c, tdc};
     if (cx::eq(alpha, kZero)) {
         for (idx i = 0; i < n; ++i) {
             const RowPart p = row_part(upper, n, i);
-            zor::l3::fill_or_scale(C.row(i), p.lo, p.hi, beta);
+            zor::fill_or_scale(C.row(i), p.lo, p.hi, beta);
         }
         return;
     }

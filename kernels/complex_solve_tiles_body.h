@@ -102,7 +102,7 @@ ZOR_INLINE void strip_tile_body(double *x, idx xstride, const double *rows, idx 
                                 const Complex *const *t, idx count,
                                 const std::uint64_t *masks = nullptr, idx mstride = 0) {
     using V = typename VecOf<W>::type;
-    typedef std::uint64_t VI __attribute__((vector_size(sizeof(V))));
+    using VI = typename LaneBits<V>::type;
     constexpr int SW = W * SV;
     static_assert(SV % SVT == 0);
     for (int pass = 0; pass < SV; pass += SVT) {
@@ -159,7 +159,7 @@ template <int W, int SV, bool ADD>
 ZOR_INLINE void strip_row_masked_body(double *x, const double *rows, idx stride, const Complex *t,
                                       const std::uint64_t *masks, idx mstride, idx count) {
     using V = typename VecOf<W>::type;
-    typedef std::uint64_t VI __attribute__((vector_size(sizeof(V))));
+    using VI = typename LaneBits<V>::type;
     constexpr int SW = W * SV;
     V re[SV], im[SV];
 #pragma GCC unroll 8

@@ -18,10 +18,9 @@
 namespace {
 
 using zor::idx;
-using zor::l3::CMat;
-using zor::l3::kOne;
-using zor::l3::kZero;
-using zor::l3::Mat;
+using zor::cx::kOne;
+using zor::kZero;
+using zor::Matrix;
 namespace cx = zor::cx;
 
 // Hermitian: the diagonal is read as its real part, the other triangle as
@@ -43,7 +42,7 @@ template <class Kind>
 void symmetric_product(const char *name, Zor_SideType side, Zor_UploType uplo, Integer m,
                        Integer n, Complex alpha, const Complex a[], Integer tda, const Complex b[],
                        Integer tdb, Complex beta, Complex c[], Integer tdc) {
-    if (zor::l3::bad_side(side)) return f06aaz(name, 1);
+    if (zor::bad_side(side)) return f06aaz(name, 1);
     if (zor::bad_uplo(uplo)) return f06aaz(name, 2);
     if (m < 0) return f06aaz(name, 3);
     if (n < 0) return f06aaz(name, 4);
@@ -53,10 +52,10 @@ void symmetric_product(const char *name, Zor_SideType side, Zor_UploType uplo, I
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 12);
 
     if (m == 0 || n == 0 || (cx::eq(alpha, kZero) && cx::eq(beta, kOne))) return;
-    const CMat A{a, tda}, B{b, tdb};
-    const Mat C{c, tdc};
+    const Matrix<const Complex> A{a, tda}, B{b, tdb};
+    const Matrix<Complex> C{c, tdc};
     if (cx::eq(alpha, kZero)) {
-        for (idx i = 0; i < m; ++i) zor::l3::fill_or_scale(C.row(i), 0, n, beta);
+        for (idx i = 0; i < m; ++i) zor::fill_or_scale(C.row(i), 0, n, beta);
         return;
     }
     const bool beta_zero = cx::eq(beta, kZero);

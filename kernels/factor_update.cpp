@@ -11,23 +11,14 @@
 // with the element that moves through the rotations held in a local.
 #include <cstddef>
 
+#include "frame/matrix.h"
 #include "zorvane/f06.h"
 
 namespace {
 
 using std::ptrdiff_t;
 
-// Element (i, j), both numbered from 1, of a matrix with row stride td.
-class Elements {
-public:
-    Elements(double *a, Integer td) noexcept : a_(a), td_(td) {}
-    double &operator()(ptrdiff_t i, ptrdiff_t j) const noexcept { return a_[(i - 1) * td_ + (j - 1)]; }
-    double *at(ptrdiff_t i, ptrdiff_t j) const noexcept { return a_ + (i - 1) * td_ + (j - 1); }
-
-private:
-    double *a_;
-    ptrdiff_t td_;
-};
+using zor::Matrix;
 
 inline Integer min_of(Integer a, Integer b) noexcept { return a < b ? a : b; }
 
@@ -37,7 +28,7 @@ inline bool usable(Zor_SideType side, Integer n, Integer k1, Integer k2) noexcep
 }
 
 // Rotation k from the right on columns k and k+1 over rows 1..k.
-inline void rotate_columns(const Elements &A, Integer k, double ck, double sk) noexcept {
+inline void rotate_columns(const Matrix<double> &A, Integer k, double ck, double sk) noexcept {
     for (Integer i = 1; i <= k; ++i) {
         const double x = A(i, k), y = A(i, k + 1);
         A(i, k) = ck * x + sk * y;
@@ -50,14 +41,14 @@ inline void rotate_columns(const Elements &A, Integer k, double ck, double sk) n
 // elements in columns k and k+1. The rows of a group are independent, so
 // each rotation goes across the group before the next, and the group's
 // elements stay in cache as k walks down.
-inline void rotate_rows(const Elements &A, Integer i0, Integer i1, Integer k1, Integer k2,
+inline void rotate_rows(const Matrix<double> &A, Integer i0, Integer i1, Integer k1, Integer k2,
                         const double *c, const double *s) noexcept {
     for (Integer k = k2 - 1; k >= k1; --k) {
         const double ck = c[k - 1], sk = s[k - 1];
         if (ck == 1.0 && sk == 0.0) continue;
         const Integer last = i1 < k ? i1 : k;
         for (Integer i = i0; i <= last; ++i) {
-            double *const row = A.at(i, 1);
+            double *const row = A.row(i);
             const double x = row[k - 1], y = row[k];
             row[k - 1] = ck * x + sk * y;
             row[k] = ck * y - sk * x;
@@ -78,7 +69,7 @@ inline void rotate_row_pair(double *__restrict upper, double *__restrict lower, 
 
 // The rotations k1..e-1 on column j from the top: r enters as the element
 // of row k1, rows k1..e-1 are written, and the element of row e is returned.
-inline double pass_down(const Elements &A, Integer j, Integer k1, Integer e, const double *c,
+inline double pass_down(const Matrix<double> &A, Integer j, Integer k1, Integer e, const double *c,
                         const double *s, double r) noexcept {
     for (Integer k = k1; k < e; ++k) {
         const double down = A(k + 1, j);
@@ -91,7 +82,7 @@ inline double pass_down(const Elements &A, Integer j, Integer k1, Integer e, con
 // The rotations e-1 down to k1 on column j from the bottom: r enters as the
 // element of row e, rows e..k1+1 are written, and the element of row k1 is
 // returned.
-inline double pass_up(const Elements &A, Integer j, Integer k1, Integer e, const double *c,
+inline double pass_up(const Matrix<double> &A, Integer j, Integer k1, Integer e, const double *c,
                       const double *s, double r) noexcept {
     for (Integer k = e - 1; k >= k1; --k) {
         const double up = A(k, j);
@@ -106,7 +97,7 @@ inline double pass_up(const Elements &A, Integer j, Integer k1, Integer e, const
 extern "C" ZOR_API void f06qvc(Zor_SideType side, Integer n, Integer k1, Integer k2,
                                const double c[], double s[], double a[], Integer tda) {
     if (!usable(side, n, k1, k2)) return;
-    const Elements A(a, tda);
+    const auto A = Matrix<double>::from_one(a, tda);
     if (side == Zor_LeftSide) {
         // H = P(k1)...P(k2-1)*U, rotation k2-1 first; column j meets
         // rotation j (when j < k2) as the fill below its diagonal.
@@ -135,7 +126,7 @@ extern "C" ZOR_API void f06qvc(Zor_SideType side, Integer n, Integer k1, Integer
 extern "C" ZOR_API void f06qrc(Zor_SideType side, Integer n, Integer k1, Integer k2, double c[],
                                double s[], double a[], Integer tda) {
     if (!usable(side, n, k1, k2)) return;
-    const Elements A(a, tda);
+    const auto A = Matrix<double>::from_one(a, tda);
     if (side == Zor_LeftSide) {
         // R = P(k2-1)...P(k1)*H: column j takes the rotations generated so
         // far, then generates rotation j against its sub-diagonal element.
@@ -169,7 +160,7 @@ extern "C" ZOR_API void f06qrc(Zor_SideType side, Integer n, Integer k1, Integer
 extern "C" ZOR_API void f06qtc(Zor_SideType side, Integer n, Integer k1, Integer k2, double c[],
                                double s[], double a[], Integer tda) {
     if (!usable(side, n, k1, k2)) return;
-    const Elements A(a, tda);
+    const auto A = Matrix<double>::from_one(a, tda);
     if (side == Zor_LeftSide) {
         // The given rotations on the part right of the diagonal ...
         for (Integer j = k1 + 1; j <= n; ++j) {
@@ -217,13 +208,13 @@ extern "C" ZOR_API void f06qtc(Zor_SideType side, Integer n, Integer k1, Integer
     // first: each column meets them in the order of a pass up the column,
     // and the rows are walked along.
     for (Integer k = k2 - 1; k >= k1; --k)
-        rotate_row_pair(A.at(k, k + 1), A.at(k + 1, k + 1), n - k, c[k - 1], s[k - 1]);
+        rotate_row_pair(A.ptr(k, k + 1), A.ptr(k + 1, k + 1), n - k, c[k - 1], s[k - 1]);
 }
 
 extern "C" ZOR_API void f06qnc(Zor_SideType side, Integer n, Integer k1, Integer k2, double s[],
                                double a[], Integer tda) {
     if (!usable(side, n, k1, k2)) return;
-    const Elements A(a, tda);
+    const auto A = Matrix<double>::from_one(a, tda);
     if (side == Zor_LeftSide) {
         // Row k2 moves up to row k1, rows k1..k2-1 down by one; a diagonal
         // element that moves below the diagonal goes to s.
@@ -255,7 +246,7 @@ extern "C" ZOR_API void f06qnc(Zor_SideType side, Integer n, Integer k1, Integer
 extern "C" ZOR_API void f06qqc(Integer n, double alpha, double x[], Integer incx, double a[],
                                Integer tda, double c[], double s[]) {
     if (n < 1 || alpha == 0.0) return;
-    const Elements A(a, tda);
+    const auto A = Matrix<double>::from_one(a, tda);
     for (Integer j = 1; j <= n; ++j) {
         double &xj = x[static_cast<ptrdiff_t>(j - 1) * incx];
         double r = alpha * xj;

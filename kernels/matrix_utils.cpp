@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frame/matrix.h"
 #include "kernels/blas1.h"
 #include "kernels/vector_loops.h"
 #include "zorvane/f06.h"
@@ -34,11 +35,6 @@ constexpr ptrdiff_t kLanes = kRotationLanes;
 
 inline ptrdiff_t min_of(ptrdiff_t a, ptrdiff_t b) noexcept { return a < b ? a : b; }
 
-// Offset of element (i, j), both numbered from 1.
-inline ptrdiff_t at(ptrdiff_t i, ptrdiff_t j, Integer td) noexcept {
-    return (i - 1) * static_cast<ptrdiff_t>(td) + (j - 1);
-}
-
 }  // namespace
 
 void permute_matrix_by_index(Integer side, Integer trans, Integer n, const Integer perm[],
@@ -49,7 +45,6 @@ void permute_matrix_by_index(Integer side, Integer trans, Integer n, const Integ
 }  // namespace zor
 
 using std::ptrdiff_t;
-using zor::at;
 
 extern "C" ZOR_API void f06qhc(Zor_MatrixType matrix, Integer m, Integer n, double con,
                                double diagval, double a[], Integer tda) {
@@ -57,26 +52,27 @@ extern "C" ZOR_API void f06qhc(Zor_MatrixType matrix, Integer m, Integer n, doub
     if (matrix != Zor_GeneralMatrix && matrix != Zor_UpperMatrix && matrix != Zor_LowerMatrix)
         return;
     const ptrdiff_t mn = zor::min_of(m, n);
+    const auto A = zor::Matrix<double>::from_one(a, tda);
     if (matrix == Zor_GeneralMatrix) {
         double *first = a;
         for (Integer j = 0; j < n; ++j) first[j] = con;
         for (Integer i = 2; i <= m; ++i)
-            std::memmove(a + at(i, 1, tda), first, static_cast<std::size_t>(n) * sizeof(double));
+            std::memmove(A.row(i), first, static_cast<std::size_t>(n) * sizeof(double));
     } else if (matrix == Zor_UpperMatrix) {
         double *first = a;
         for (Integer j = 0; j < n; ++j) first[j] = con;
         for (ptrdiff_t i = 2; i <= mn; ++i)
-            std::memmove(a + at(i, i, tda), first,
+            std::memmove(A.ptr(i, i), first,
                          static_cast<std::size_t>(n - i + 1) * sizeof(double));
     } else {
-        double *last = a + at(m, 1, tda);
+        double *last = A.row(m);
         for (ptrdiff_t j = 0; j < mn; ++j) last[j] = con;
         for (ptrdiff_t i = m - 1; i >= 1; --i)
-            std::memmove(a + at(i, 1, tda), last,
+            std::memmove(A.row(i), last,
                          static_cast<std::size_t>(zor::min_of(i, n)) * sizeof(double));
     }
     if (diagval != con) {
-        for (ptrdiff_t i = 1; i <= mn; ++i) a[at(i, i, tda)] = diagval;
+        for (ptrdiff_t i = 1; i <= mn; ++i) A(i, i) = diagval;
     }
 }
 
@@ -85,6 +81,8 @@ extern "C" ZOR_API void f06qfc(Zor_MatrixType matrix, Integer m, Integer n, cons
     if (m < 1 || n < 1) return;
     if (matrix != Zor_GeneralMatrix && matrix != Zor_UpperMatrix && matrix != Zor_LowerMatrix)
         return;
+    const auto A = zor::Matrix<const double>::from_one(a, tda);
+    const auto B = zor::Matrix<double>::from_one(b, tdb);
     // Column j of the referenced part runs over rows lo(j) .. hi(j).
     const auto lo = [&](ptrdiff_t j) -> ptrdiff_t { return matrix == Zor_LowerMatrix ? j : 1; };
     const auto hi = [&](ptrdiff_t j) -> ptrdiff_t {
@@ -94,7 +92,7 @@ extern "C" ZOR_API void f06qfc(Zor_MatrixType matrix, Integer m, Integer n, cons
     if (!zor::separate(a, tda, b, tdb, m, n)) {
         // Overlapping storage: the column-by-column order decides the result.
         for (ptrdiff_t j = 1; j <= ncols; ++j)
-            for (ptrdiff_t i = lo(j); i <= hi(j); ++i) b[at(i, j, tdb)] = a[at(i, j, tda)];
+            for (ptrdiff_t i = lo(j); i <= hi(j); ++i) B(i, j) = A(i, j);
         return;
     }
     for (ptrdiff_t i = 1; i <= m; ++i) {
@@ -103,7 +101,7 @@ extern "C" ZOR_API void f06qfc(Zor_MatrixType matrix, Integer m, Integer n, cons
         if (matrix == Zor_UpperMatrix) first = i;
         if (matrix == Zor_LowerMatrix) last = zor::min_of(i, n);
         if (first > last) break;
-        std::memcpy(b + at(i, first, tdb), a + at(i, first, tda),
+        std::memcpy(B.ptr(i, first), A.ptr(i, first),
                     static_cast<std::size_t>(last - first + 1) * sizeof(double));
     }
 }
@@ -114,6 +112,7 @@ extern "C" ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
     if (norm != Zor_OneNorm && norm != Zor_FrobeniusNorm && norm != Zor_MaxAbsNorm) return 0.0;
     if (matrix < Zor_GeneralMatrix || matrix > Zor_SymLowerMatrix) return 0.0;
     const bool sym = matrix == Zor_SymUpperMatrix || matrix == Zor_SymLowerMatrix;
+    const auto A = zor::Matrix<const double>::from_one(a, tda);
     // The symmetric codes hold an n by n matrix; m only decides emptiness.
     const ptrdiff_t rows = sym ? n : m;
     const bool upper = matrix == Zor_UpperMatrix || matrix == Zor_SymUpperMatrix;
@@ -127,7 +126,7 @@ extern "C" ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
     if (norm == Zor_MaxAbsNorm) {
         double value = 0.0;
         for (ptrdiff_t i = 1; i <= nrows; ++i) {
-            const double *row = a + at(i, 1, tda);
+            const double *row = A.row(i);
             for (ptrdiff_t j = first(i); j <= last(i); ++j) {
                 const double v = std::fabs(row[j - 1]);
                 if (zor::replaces_norm(v, value)) value = v;
@@ -140,15 +139,15 @@ extern "C" ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
         double scale = 0.0, sumsq = 1.0;
         if (!sym) {
             for (ptrdiff_t i = 1; i <= nrows; ++i)
-                f06fjc(static_cast<Integer>(last(i) - first(i) + 1), a + at(i, first(i), tda), 1,
+                f06fjc(static_cast<Integer>(last(i) - first(i) + 1), A.ptr(i, first(i)), 1,
                        &scale, &sumsq);
         } else {
             if (upper) {
                 for (ptrdiff_t i = 1; i <= n - 1; ++i)
-                    f06fjc(static_cast<Integer>(n - i), a + at(i, i + 1, tda), 1, &scale, &sumsq);
+                    f06fjc(static_cast<Integer>(n - i), A.ptr(i, i + 1), 1, &scale, &sumsq);
             } else {
                 for (ptrdiff_t i = 2; i <= n; ++i)
-                    f06fjc(static_cast<Integer>(i - 1), a + at(i, 1, tda), 1, &scale, &sumsq);
+                    f06fjc(static_cast<Integer>(i - 1), A.row(i), 1, &scale, &sumsq);
             }
             sumsq = 2.0 * sumsq;
             f06fjc(n, a, tda + 1, &scale, &sumsq);
@@ -170,7 +169,7 @@ extern "C" ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
             for (ptrdiff_t i = 1; i <= nrows; ++i) {
                 const ptrdiff_t from = i > j0 && upper ? i : j0;
                 const ptrdiff_t to = zor::min_of(j1, last(i));
-                const double *row = a + at(i, 1, tda);
+                const double *row = A.row(i);
                 for (ptrdiff_t j = from; j <= to; ++j) sums[j - j0] = sums[j - j0] + std::fabs(row[j - 1]);
             }
         } else {
@@ -183,13 +182,13 @@ extern "C" ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integ
                 const ptrdiff_t j = j0 + l;
                 double sum = 0.0;
                 if (upper) {
-                    for (ptrdiff_t i = 1; i < j; ++i) sum = sum + std::fabs(a[at(i, j, tda)]);
-                    const double *row = a + at(j, 1, tda);
+                    for (ptrdiff_t i = 1; i < j; ++i) sum = sum + std::fabs(A(i, j));
+                    const double *row = A.row(j);
                     for (ptrdiff_t i = j; i <= n; ++i) sum = sum + std::fabs(row[i - 1]);
                 } else {
-                    const double *row = a + at(j, 1, tda);
+                    const double *row = A.row(j);
                     for (ptrdiff_t i = 1; i < j; ++i) sum = sum + std::fabs(row[i - 1]);
-                    for (ptrdiff_t i = j; i <= n; ++i) sum = sum + std::fabs(a[at(i, j, tda)]);
+                    for (ptrdiff_t i = j; i <= n; ++i) sum = sum + std::fabs(A(i, j));
                 }
                 sums[l] = sum;
             }
@@ -217,6 +216,7 @@ extern "C" ZOR_API void f06qxc(Zor_SideType side, Zor_PivotType pivot, Zor_Direc
     if (pivot != Zor_VariablePivot && pivot != Zor_TopPivot && pivot != Zor_BottomPivot) return;
     if (direct != Zor_Forward && direct != Zor_Backward) return;
     const bool forward = direct == Zor_Forward;
+    const auto A = zor::Matrix<double>::from_one(a, tda);
 
     if (side == Zor_LeftSide) {
         // Each column passes down once with its running element; blocks of
@@ -245,7 +245,7 @@ extern "C" ZOR_API void f06qxc(Zor_SideType side, Zor_PivotType pivot, Zor_Direc
     constexpr Integer kRows = 16;
     for (Integer i0 = 1; i0 <= m; i0 += kRows) {
         const Integer rows = m - i0 + 1 < kRows ? m - i0 + 1 : kRows;
-        double *group = a + at(i0, 1, tda);
+        double *group = A.row(i0);
         for (Integer t = 0; t < k2 - k1; ++t) {
             const Integer k = forward ? k1 + t : k2 - 1 - t;
             const double ck = c[k - 1], sk = s[k - 1];

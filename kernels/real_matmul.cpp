@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "kernels/real_gemm_blocked.h"
 #include "kernels/real_rank2k_blocked.h"
 #include "kernels/real_rankk_blocked.h"
@@ -28,22 +29,8 @@
 namespace zor {
 namespace {
 
-// Row-major matrix view: (i, j) at p[i*td + j].
-struct CMat {
-    const double *p;
-    idx td;
-    double operator()(idx i, idx j) const { return p[i * td + j]; }
-    const double *row(idx i) const { return p + i * td; }
-};
-struct Mat {
-    double *p;
-    idx td;
-    double &operator()(idx i, idx j) const { return p[i * td + j]; }
-    double *row(idx i) const { return p + i * td; }
-};
-
 // The element (i, l) of op(A): A(i,l) untransposed, A(l,i) otherwise.
-inline double op_at(const CMat &a, bool notrans, idx i, idx l) {
+inline double op_at(const Matrix<const double> &a, bool notrans, idx i, idx l) {
     return notrans ? a(i, l) : a(l, i);
 }
 
@@ -59,7 +46,7 @@ void scale_row(double *r, idx j0, idx j1, double beta) {
 
 // The alpha = 0 step on rows [0, m) of C, columns [lo(i), hi(i)).
 template <class Lo, class Hi>
-void scale_only(idx m, double beta, Mat c, Lo lo, Hi hi) {
+void scale_only(idx m, double beta, Matrix<double> c, Lo lo, Hi hi) {
     for (idx i = 0; i < m; ++i) {
         double *r = c.row(i);
         if (beta == 0.0) {
@@ -76,8 +63,8 @@ void scale_only(idx m, double beta, Mat c, Lo lo, Hi hi) {
 void gemm_plain(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double alpha,
                 const double *ap, idx tda, const double *bp, idx tdb, double beta, double *cp,
                 idx tdc) {
-    const CMat a{ap, tda}, b{bp, tdb};
-    const Mat c{cp, tdc};
+    const Matrix<const double> a{ap, tda}, b{bp, tdb};
+    const Matrix<double> c{cp, tdc};
     if (b_notrans) {
         for (idx i = 0; i < m; ++i) {
             double *ci = c.row(i);
@@ -105,9 +92,8 @@ void gemm_plain(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double alph
 
 }  // namespace zor
 
-using zor::CMat;
 using zor::idx;
-using zor::Mat;
+using zor::Matrix;
 
 extern "C" ZOR_API void f06yac(Zor_TransType transa, Zor_TransType transb, Integer m, Integer n,
                                Integer k, double alpha, const double a[], Integer tda,
@@ -125,7 +111,7 @@ extern "C" ZOR_API void f06yac(Zor_TransType transa, Zor_TransType transb, Integ
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 13);
 
     if (m == 0 || n == 0 || ((alpha == 0.0 || k == 0) && beta == 1.0)) return;
-    const Mat cm{c, tdc};
+    const Matrix<double> cm{c, tdc};
     if (alpha == 0.0) {
         zor::scale_only(m, beta, cm, [](idx) { return idx{0}; }, [n](idx) { return idx{n}; });
         return;
@@ -157,8 +143,8 @@ extern "C" ZOR_API void f06ycc(Zor_SideType side, Zor_UploType uplo, Integer m, 
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 12);
 
     if (m == 0 || n == 0 || (alpha == 0.0 && beta == 1.0)) return;
-    const CMat A{a, tda}, B{b, tdb};
-    const Mat C{c, tdc};
+    const Matrix<const double> A{a, tda}, B{b, tdb};
+    const Matrix<double> C{c, tdc};
     if (alpha == 0.0) {
         zor::scale_only(m, beta, C, [](idx) { return idx{0}; }, [n](idx) { return idx{n}; });
         return;
@@ -229,7 +215,7 @@ Integer check_triangular(Integer side, Integer uplo, Integer transa, Integer dia
 }
 
 // Sets all of the m by n matrix B to zero.
-void zero_matrix(idx m, idx n, Mat B) {
+void zero_matrix(idx m, idx n, Matrix<double> B) {
     for (idx i = 0; i < m; ++i) {
         double *r = B.row(i);
         for (idx j = 0; j < n; ++j) r[j] = 0.0;
@@ -261,8 +247,8 @@ extern "C" ZOR_API void f06yfc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     if (Integer pos = check_triangular(side, uplo, transa, diag, m, n, tda, tdb))
         return f06aaz(name, pos);
     if (m == 0 || n == 0) return;
-    const CMat A{a, tda};
-    const Mat B{b, tdb};
+    const Matrix<const double> A{a, tda};
+    const Matrix<double> B{b, tdb};
     if (alpha == 0.0) return zero_matrix(m, n, B);
     const bool upper = uplo == Zor_Upper, notrans = transa == Zor_NoTrans;
     const bool nonunit = diag == Zor_NonUnitDiag;
@@ -313,8 +299,8 @@ namespace zor {
 // only (the blocked form runs the rest).
 void trsm_left_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
                      const double *ap, idx tda, double *bp, idx tdb, idx r0, idx r1) {
-    const CMat A{ap, tda};
-    const Mat B{bp, tdb};
+    const Matrix<const double> A{ap, tda};
+    const Matrix<double> B{bp, tdb};
     // Lower untransposed and upper transposed run forward, l before i.
     const bool forward = upper != notrans;
     auto row = [&](idx i) {
@@ -343,8 +329,8 @@ void trsm_left_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, doubl
 // The right-side solve in its defined loops.
 void trsm_right_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
                       const double *ap, idx tda, double *bp, idx tdb) {
-    const CMat A{ap, tda};
-    const Mat B{bp, tdb};
+    const Matrix<const double> A{ap, tda};
+    const Matrix<double> B{bp, tdb};
     // Untransposed lower and transposed upper run backward; K is after j for
     // upper, before j for lower.
     const bool forward = upper == notrans;
@@ -380,7 +366,7 @@ extern "C" ZOR_API void f06yjc(Zor_SideType side, Zor_UploType uplo, Zor_TransTy
     if (Integer pos = check_triangular(side, uplo, transa, diag, m, n, tda, tdb))
         return f06aaz(name, pos);
     if (n == 0) return;
-    if (alpha == 0.0) return zero_matrix(m, n, Mat{b, tdb});
+    if (alpha == 0.0) return zero_matrix(m, n, Matrix<double>{b, tdb});
     const bool upper = uplo == Zor_Upper, notrans = transa == Zor_NoTrans;
     const bool nonunit = diag == Zor_NonUnitDiag;
     if (side == Zor_LeftSide) {
@@ -419,8 +405,8 @@ extern "C" ZOR_API void f06ypc(Zor_UploType uplo, Zor_TransType trans, Integer n
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 10);
 
     if (n == 0 || ((alpha == 0.0 || k == 0) && beta == 1.0)) return;
-    const CMat A{a, tda};
-    const Mat C{c, tdc};
+    const Matrix<const double> A{a, tda};
+    const Matrix<double> C{c, tdc};
     const TriCols tri{uplo == Zor_Upper, n};
     if (alpha == 0.0) {
         zor::scale_only(n, beta, C, [&](idx i) { return tri.lo(i); }, [&](idx i) { return tri.hi(i); });
@@ -527,8 +513,8 @@ extern "C" ZOR_API void f06yrc(Zor_UploType uplo, Zor_TransType trans, Integer n
     if (tdc < zor::min_trailing(n)) return f06aaz(name, 12);
 
     if (n == 0 || ((alpha == 0.0 || k == 0) && beta == 1.0)) return;
-    const CMat A{a, tda}, B{b, tdb};
-    const Mat C{c, tdc};
+    const Matrix<const double> A{a, tda}, B{b, tdb};
+    const Matrix<double> C{c, tdc};
     const TriCols tri{uplo == Zor_Upper, n};
     if (alpha == 0.0) {
         zor::scale_only(n, beta, C, [&](idx i) { return tri.lo(i); }, [&](idx i) { return tri.hi(i); });

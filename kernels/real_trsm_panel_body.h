@@ -15,7 +15,7 @@ namespace zor::ZOR_ISA_NS {
 namespace {
 
 // Lane masks beside the level's vectors of doubles: all bits set or none.
-typedef long long IVec __attribute__((vector_size(ZOR_ISA_WIDTH * sizeof(double))));
+using IVec = LaneBits<VecOf<ZOR_ISA_WIDTH>::type>::type;
 
 // e in every lane.
 template <class V>

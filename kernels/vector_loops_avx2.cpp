@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "frame/complex.h"
+#include "frame/matrix.h"
 #include "kernels/blas1.h"
 #include "kernels/vector_loops.h"
 

@@ -12,6 +12,7 @@
 #error "kernels/vector_loops_body.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
+#include "frame/matrix.h"
 #include "kernels/blas1.h"
 #include "kernels/complex_lanes.h"
 #include "kernels/vector_loops.h"
@@ -29,12 +30,7 @@ constexpr ptrdiff_t kLanes = kRotationLanes;
 // The rotation loops below read r[l] once into rl: compiled for AVX2 this
 // gives the operand order of the products that these loops had when they
 // were built as function clones, and so the same sign wherever a NaN meets
-// a NaN (IEEE 754 leaves that sign open; tools/f06_bit_hash.cpp sees it).
-
-// Offset of element (i, j) of a row-major matrix, both numbered from 1.
-inline ptrdiff_t at(ptrdiff_t i, ptrdiff_t j, Integer td) noexcept {
-    return (i - 1) * static_cast<ptrdiff_t>(td) + (j - 1);
-}
+// a NaN (IEEE 754 leaves that sign open; the fingerprint in tools/fingerprint/ sees it).
 
 void axpy_unit(ptrdiff_t n, double alpha, const double *__restrict x, double *__restrict y) {
     ptrdiff_t i = 0;
@@ -226,12 +222,13 @@ void zsub_scaled_unit(ptrdiff_t n, Complex t, const Complex *__restrict x,
 // block's first column.
 void left_variable_forward(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2,
                            ptrdiff_t w) {
+    const auto rows = Matrix<double>::from_one(base, tda);
     double r[kLanes];
-    const double *first = base + at(k1, 1, tda);
+    const double *first = rows.row(k1);
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = first[l];
     for (Integer k = k1; k < k2; ++k) {
-        double *__restrict up = base + at(k, 1, tda);
-        const double *__restrict lo = base + at(k + 1, 1, tda);
+        double *__restrict up = rows.row(k);
+        const double *__restrict lo = rows.row(k + 1);
         const double ck = c[k - 1], sk = s[k - 1];
         for (ptrdiff_t l = 0; l < w; ++l) {
             const double v = lo[l], rl = r[l];
@@ -239,17 +236,18 @@ void left_variable_forward(double *base, Integer tda, const double *c, const dou
             r[l] = ck * v - sk * rl;
         }
     }
-    double *last = base + at(k2, 1, tda);
+    double *last = rows.row(k2);
     for (ptrdiff_t l = 0; l < w; ++l) last[l] = r[l];
 }
 void left_variable_backward(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2,
                             ptrdiff_t w) {
+    const auto rows = Matrix<double>::from_one(base, tda);
     double r[kLanes];
-    const double *last = base + at(k2, 1, tda);
+    const double *last = rows.row(k2);
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = last[l];
     for (Integer k = k2 - 1; k >= k1; --k) {
-        const double *__restrict up = base + at(k, 1, tda);
-        double *__restrict lo = base + at(k + 1, 1, tda);
+        const double *__restrict up = rows.row(k);
+        double *__restrict lo = rows.row(k + 1);
         const double ck = c[k - 1], sk = s[k - 1];
         for (ptrdiff_t l = 0; l < w; ++l) {
             const double v = up[l], rl = r[l];
@@ -257,19 +255,20 @@ void left_variable_backward(double *base, Integer tda, const double *c, const do
             r[l] = ck * v + sk * rl;
         }
     }
-    double *first = base + at(k1, 1, tda);
+    double *first = rows.row(k1);
     for (ptrdiff_t l = 0; l < w; ++l) first[l] = r[l];
 }
 // Top pivot: rotation k acts in rows (k1, k+1); k runs in the order of
 // direct.
 void left_top(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2, bool forward,
               ptrdiff_t w) {
+    const auto rows = Matrix<double>::from_one(base, tda);
     double r[kLanes];
-    double *first = base + at(k1, 1, tda);
+    double *first = rows.row(k1);
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = first[l];
     for (Integer t = 0; t < k2 - k1; ++t) {
         const Integer k = forward ? k1 + t : k2 - 1 - t;
-        double *__restrict lo = base + at(k + 1, 1, tda);
+        double *__restrict lo = rows.row(k + 1);
         const double ck = c[k - 1], sk = s[k - 1];
         for (ptrdiff_t l = 0; l < w; ++l) {
             const double v = lo[l], rl = r[l];
@@ -282,12 +281,13 @@ void left_top(double *base, Integer tda, const double *c, const double *s, Integ
 // Bottom pivot: rotation k acts in rows (k, k2).
 void left_bottom(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2, bool forward,
                  ptrdiff_t w) {
+    const auto rows = Matrix<double>::from_one(base, tda);
     double r[kLanes];
-    double *last = base + at(k2, 1, tda);
+    double *last = rows.row(k2);
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = last[l];
     for (Integer t = 0; t < k2 - k1; ++t) {
         const Integer k = forward ? k1 + t : k2 - 1 - t;
-        double *__restrict up = base + at(k, 1, tda);
+        double *__restrict up = rows.row(k);
         const double ck = c[k - 1], sk = s[k - 1];
         for (ptrdiff_t l = 0; l < w; ++l) {
             const double v = up[l], rl = r[l];

@@ -16,11 +16,12 @@
 #include "support/isa_levels.h"
 #include "zorvane/c06.h"
 
-#define ZOR_FFT_ISA isa_one_lane
-#define ZOR_FFT_LANES 1
+// The drivers on one lane, compiled here for the baseline in a namespace of
+// the test's own.
+#define ZOR_ISA_NS isa_one_lane
 #include "fft/single_drivers.h"
 
-namespace zor::fft1::isa_one_lane {
+namespace zor::fft::single::isa_one_lane {
 void complex_prime_pass(Integer f, double *x, double *y, std::size_t n, std::size_t m) {
     run_complex_prime_pass<1>(f, x, y, n, m);
 }
@@ -33,7 +34,7 @@ void complex_prime_last_pass(Integer f, double *x, double *y, std::size_t n, dou
 void complex_last_pass_19(double *x, double *y, std::size_t n, double s) {
     complex_last_pass<1>(KernelGeneral<19>{}, x, y, n, ScaleByQuotient{s});
 }
-}  // namespace zor::fft1::isa_one_lane
+}  // namespace zor::fft::single::isa_one_lane
 
 using fft_test::random_vector;
 
@@ -104,16 +105,16 @@ TEST(PassLanes, EveryLevelGivesTheBitsOfOneLane) {
             SCOPED_TRACE(testing::Message() << "n " << n << ", input " << kind);
             const auto x0 = input(n, kind, 31u + n), y0 = input(n, kind, 37u + n);
             auto wx = x0, wy = y0, vx = x0, vy = y0;
-            zor::fft1::isa_one_lane::run_complex_passes_scaled<1>(wx.data(), wy.data(), un, fac, s);
-            zor::fft1::isa_one_lane::run_complex_passes<1>(vx.data(), vy.data(), un, fac);
+            zor::fft::single::isa_one_lane::run_complex_passes_scaled<1>(wx.data(), wy.data(), un, fac, s);
+            zor::fft::single::isa_one_lane::run_complex_passes<1>(vx.data(), vy.data(), un, fac);
             for (int level = 0; level <= top; ++level) {
-                const auto &passes = zor::fft1::kSinglePasses[level];
+                const auto &passes = zor::fft::single::kSingleComplexPasses.at(static_cast<zor::SimdLevel>(level));
                 auto gx = x0, gy = y0;
-                passes.complex_scaled(gx.data(), gy.data(), un, fac, s);
+                passes.scaled(gx.data(), gy.data(), un, fac, s);
                 EXPECT_TRUE(same_bits(gx, wx) && same_bits(gy, wy)) << "scaled, level " << level;
                 gx = x0;
                 gy = y0;
-                passes.complex(gx.data(), gy.data(), un, fac);
+                passes.passes(gx.data(), gy.data(), un, fac);
                 EXPECT_TRUE(same_bits(gx, vx) && same_bits(gy, vy)) << "unscaled, level " << level;
             }
         }
@@ -128,7 +129,7 @@ TEST(PassLanes, EveryLevelGivesTheBitsOfOneLane) {
 // transform would hide.
 template <int W>
 void check_fused_eights() {
-    using namespace zor::fft1::isa_one_lane;
+    using namespace zor::fft::single::isa_one_lane;
     int runs = 0;
     for (std::size_t m2 : {8, 16, 24, 32, 48, 64, 96, 128, 1024})
         for (std::size_t nb : {1, 2, 3, 8}) {
@@ -160,7 +161,7 @@ TEST(PassLanes, FusedRadix8PairsGiveTheBitsOfTwoPasses) {
 // The last three passes 8, 8, 2 without a tile on four lanes against the
 // same passes one lane at a time, scaled by a product and by a quotient.
 TEST(PassLanes, EightEightTwoOnFourLanesGiveTheBitsOfThreePasses) {
-    using namespace zor::fft1::isa_one_lane;
+    using namespace zor::fft::single::isa_one_lane;
     for (std::size_t n : {256, 512, 1024, 4096}) {
         for (int kind = 0; kind < 4; ++kind) {
             for (int scale = 0; scale < 2; ++scale) {

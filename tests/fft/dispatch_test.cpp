@@ -100,34 +100,46 @@ TEST(Dispatch, BaselinePathIsAlwaysAvailable) {
 // a forced level runs that level's passes.
 TEST(Dispatch, ChoiceFollowsTheTable) {
     PathGuard guard;
-    using zor::fft1::kSinglePasses;
-    using zor::fft1::single_passes;
+    using zor::fft::single::kSingleComplexPasses;
+    using zor::fft::single::kSingleHermPasses;
+    using zor::fft::single::kSingleRealPasses;
+    using zor::fft::single::single_passes;
     zor::release_simd_level();
     const int top = static_cast<int>(zor::simd_level_supported());
-    EXPECT_EQ(single_passes().real, kSinglePasses[top < 1 ? top : 1].real);
+    const auto preferred = static_cast<zor::SimdLevel>(top < 1 ? top : 1);
+    EXPECT_EQ(&single_passes(kSingleRealPasses), &kSingleRealPasses.at(preferred));
+    EXPECT_EQ(&single_passes(kSingleHermPasses), &kSingleHermPasses.at(preferred));
+    EXPECT_EQ(&single_passes(kSingleComplexPasses), &kSingleComplexPasses.at(preferred));
     for (int level = 0; level <= top; ++level) {
-        zor::force_simd_level(static_cast<zor::SimdLevel>(level));
-        EXPECT_EQ(single_passes().real, kSinglePasses[level].real);
-        EXPECT_EQ(single_passes().herm, kSinglePasses[level].herm);
-        EXPECT_EQ(single_passes().complex, kSinglePasses[level].complex);
+        const auto l = static_cast<zor::SimdLevel>(level);
+        zor::force_simd_level(l);
+        EXPECT_EQ(&single_passes(kSingleRealPasses), &kSingleRealPasses.at(l));
+        EXPECT_EQ(&single_passes(kSingleHermPasses), &kSingleHermPasses.at(l));
+        EXPECT_EQ(&single_passes(kSingleComplexPasses), &kSingleComplexPasses.at(l));
     }
+    // Every level has a row of its own.
+    EXPECT_NE(kSingleRealPasses.at(zor::SimdLevel::sse2).passes, kSingleRealPasses.at(zor::SimdLevel::avx2).passes);
+    EXPECT_NE(kSingleComplexPasses.at(zor::SimdLevel::avx2).scaled,
+              kSingleComplexPasses.at(zor::SimdLevel::avx512).scaled);
 }
 
 // The complex transform of a long sequence runs eight lanes where AVX-512
 // exists, unless a level is forced.
 TEST(Dispatch, LongComplexTransformsChooseEightLanes) {
     PathGuard guard;
-    using zor::fft1::kSingleComplexWide;
-    using zor::fft1::kSinglePasses;
-    using zor::fft1::single_complex_passes;
-    using zor::fft1::single_passes;
+    using zor::fft::single::kSingleComplexPasses;
+    using zor::fft::single::kSingleComplexWide;
+    using zor::fft::single::single_complex_passes;
+    using zor::fft::single::single_passes;
     zor::release_simd_level();
     const int top = static_cast<int>(zor::simd_level_supported());
-    EXPECT_EQ(&single_complex_passes(kSingleComplexWide - 1), &single_passes());
-    EXPECT_EQ(&single_complex_passes(kSingleComplexWide), top == 2 ? &kSinglePasses[2] : &single_passes());
+    EXPECT_EQ(&single_complex_passes(kSingleComplexWide - 1), &single_passes(kSingleComplexPasses));
+    EXPECT_EQ(&single_complex_passes(kSingleComplexWide),
+              top == 2 ? &kSingleComplexPasses.at(zor::SimdLevel::avx512) : &single_passes(kSingleComplexPasses));
     for (int level = 0; level <= top; ++level) {
-        zor::force_simd_level(static_cast<zor::SimdLevel>(level));
-        EXPECT_EQ(&single_complex_passes(kSingleComplexWide), &kSinglePasses[level]);
+        const auto l = static_cast<zor::SimdLevel>(level);
+        zor::force_simd_level(l);
+        EXPECT_EQ(&single_complex_passes(kSingleComplexWide), &kSingleComplexPasses.at(l));
     }
 }
 

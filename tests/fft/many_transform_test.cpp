@@ -31,8 +31,8 @@ std::vector<double> table(Integer n) {
 }
 
 std::vector<Integer> factors(Integer n) {
-    Integer fac[zor::kMaxManyFactors], nfac = -1;
-    zor::c06_factorise(n, &nfac, fac);
+    Integer fac[zor::fft::kMaxManyFactors], nfac = -1;
+    zor::fft::c06_factorise(n, &nfac, fac);
     return std::vector<Integer>(fac, fac + nfac);
 }
 

@@ -16,14 +16,15 @@
 #include "support/isa_levels.h"
 #include "zorvane/c06.h"
 
-// The plain loops, compiled here for the baseline.
-#define ZOR_FFT_ISA isa_plain_reference
-#define ZOR_FFT_LANES 1
+// The plain loops, compiled here for the baseline in a namespace of the
+// test's own.
+#define ZOR_ISA_NS isa_plain_reference
 #include "fft/single_drivers.h"
 
 using fft_test::random_vector;
-namespace plain = zor::fft1::isa_plain_reference;
-using zor::fft1::kSinglePasses;
+namespace plain = zor::fft::single::isa_plain_reference;
+using zor::fft::single::kSingleHermPasses;
+using zor::fft::single::kSingleRealPasses;
 
 namespace {
 
@@ -80,11 +81,11 @@ TEST(PassLanes, HermitianPassesGiveTheBitsOfThePlainLoops) {
         for (int level = 0; level <= top_level(); ++level) {
             SCOPED_TRACE(level);
             auto got = input;
-            kSinglePasses[level].herm(got.data(), n, f.fac);
+            kSingleHermPasses.at(static_cast<zor::SimdLevel>(level)).passes(got.data(), n, f.fac);
             EXPECT_TRUE(same_bits(got, want));
             for (double s : scales) {
                 got = input;
-                kSinglePasses[level].herm_scaled(got.data(), n, f.fac, s);
+                kSingleHermPasses.at(static_cast<zor::SimdLevel>(level)).scaled(got.data(), n, f.fac, s);
                 EXPECT_TRUE(same_bits(got, divided(want, s))) << "scale " << s;
             }
         }
@@ -103,10 +104,10 @@ TEST(PassLanes, RealPassesGiveTheBitsOfThePlainLoops) {
         for (int level = 0; level <= top_level(); ++level) {
             SCOPED_TRACE(level);
             auto got = input;
-            kSinglePasses[level].real(got.data(), n, f.fac);
+            kSingleRealPasses.at(static_cast<zor::SimdLevel>(level)).passes(got.data(), n, f.fac);
             EXPECT_TRUE(same_bits(got, want));
             got = input;
-            kSinglePasses[level].real_scaled(got.data(), n, f.fac, s);
+            kSingleRealPasses.at(static_cast<zor::SimdLevel>(level)).scaled(got.data(), n, f.fac, s);
             EXPECT_TRUE(same_bits(got, divided(want, s)));
         }
     }

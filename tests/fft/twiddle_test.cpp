@@ -12,14 +12,14 @@
 // Eight-lane vectors are used here without AVX-512; the helpers inline, so
 // the warning about their calling convention does not apply.
 #pragma GCC diagnostic ignored "-Wpsabi"
-#define ZOR_FFT_ISA isa_test
+#define ZOR_ISA_NS isa_test
 #include "fft/single_passes.h"
 
 namespace {
 
-using zor::fft1::isa_test::LaneType;
-using zor::fft1::isa_test::twiddle_sincos;
-using zor::fft1::isa_test::twiddle_sincos_uniform;
+using zor::fft::single::isa_test::LaneType;
+using zor::fft::single::isa_test::twiddle_sincos;
+using zor::fft::single::isa_test::twiddle_sincos_uniform;
 
 // Error of v in units of the last place of the exact value.
 double ulps(double v, long double exact) {

@@ -201,7 +201,7 @@ void many(Hash &h) {
                 if (m < 1 || n < 1) continue;
                 Integer fac[30], nfac = 0, status = 0;
                 // The drivers factorise as the documented routines do.
-                zor::c06_factorise(n, &nfac, fac);
+                zor::fft::c06_factorise(n, &nfac, fac);
                 g.fill(x.data(), total);
                 c06fpx(x.data(), m, n, fac, nfac, trig.data(), &status);
                 h.array(x.data(), total);
