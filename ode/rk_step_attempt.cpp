@@ -18,17 +18,16 @@ namespace {
 
 using zor::ode::kMaxStages;
 
-// K[k-1] = the derivative of stage k: yp for stage 1, its stage slot after.
-void stage_pointers(const Zor_RKCoeffs &co, Integer neq, const double *yp, double *stages,
-                    double *K[kMaxStages]) noexcept {
-    K[0] = const_cast<double *>(yp);
-    for (Integer k = 2; k <= co.n_stages; ++k)
-        K[k - 1] = stages + static_cast<std::ptrdiff_t>(co.stage_slot[k - 1] - 1) * neq;
+// The stage slot that holds the derivative of stage k >= 2 (T: double or
+// const double).
+template <class T>
+T *stage_slot(const Zor_RKCoeffs &co, Integer neq, T *stages, Integer k) noexcept {
+    return stages + static_cast<std::ptrdiff_t>(co.stage_slot[k - 1] - 1) * neq;
 }
 
 // sum = w[0] K_1 + the sum over k = 2 .. last of the non-zero w[k-1] K_k,
 // and ynew = y + h sum.
-void propagate(const double *w, Integer last, double *const K[kMaxStages], Integer neq, const double *y,
+void propagate(const double *w, Integer last, const double *const K[kMaxStages], Integer neq, const double *y,
                double h, double *sum, double *ynew) noexcept {
     for (Integer i = 0; i < neq; ++i) sum[i] = w[0] * K[0][i];
     for (Integer k = 2; k <= last; ++k) {
@@ -49,8 +48,10 @@ extern "C" ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const doub
                                Zor_User *user) {
     const Zor_RKCoeffs &co = comm->coeffs;
     const Integer ns = co.n_stages;
-    double *K[kMaxStages];
-    stage_pointers(co, neq, yp, stages, K);
+    // K[k-1]: the derivative of stage k, yp for stage 1.
+    const double *K[kMaxStages];
+    K[0] = yp;
+    for (Integer k = 2; k <= ns; ++k) K[k - 1] = stage_slot(co, neq, stages, k);
 
     for (bool again = true; again;) {
         again = false;
@@ -67,7 +68,8 @@ extern "C" ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const doub
             }
             double tk = t + co.c[k - 1] * *h;
             if (main && comm->step_state.at_tend && co.c[k - 1] == 1.0) tk = comm->problem.tend;
-            f(neq, tk, ynew, K[k - 1], user);
+            double *Kk = stage_slot(co, neq, stages, k);
+            f(neq, tk, ynew, Kk, user);
             if (main) {
                 ++comm->step_state.n_eval;
             } else {
@@ -75,7 +77,7 @@ extern "C" ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const doub
             }
             if (main && *first_phase && k <= 3 && std::fabs(*h) > hmin) {
                 Zor_Boolean cut;
-                d02pdy(t, y, yp, tk, ynew, K[k - 1], h, weight, &cut, comm);
+                d02pdy(t, y, yp, tk, ynew, Kk, h, weight, &cut, comm);
                 if (cut) {
                     comm->step_state.at_tend = FALSE;
                     if (std::fabs(*h) <= hmin) {
@@ -117,8 +119,7 @@ extern "C" ZOR_API void d02pdx(Integer neq, const double y[], const double yp[],
                                const double stages[], const double thres[], double *err, Zor_Boolean main,
                                const double weight[], const Zor_RKCoeffs *coeffs) {
     const double *K[7];
-    for (Integer j = 3; j <= 6; ++j)
-        K[j - 1] = stages + static_cast<std::ptrdiff_t>(coeffs->stage_slot[j - 1] - 1) * neq;
+    for (Integer j = 3; j <= 6; ++j) K[j - 1] = stage_slot(*coeffs, neq, stages, j);
     const double *e = coeffs->e;
     double worst = 0.0;
     for (Integer i = 0; i < neq; ++i) {

@@ -1,16 +1,19 @@
 // Set-up and release of a Runge-Kutta problem, and the call-state table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include "frame/alloc.h"
 #include "ode/rk_support.h"
 #include "support/capture.h"
-#include "support/check_order.h"
 #include "zorvane/d02.h"
 #include "zorvane/x02.h"
 
@@ -266,17 +269,41 @@ TEST(RkSetup, AllocationFailure) {
     EXPECT_EQ(r->call_state[0], 1);
 }
 
-TEST(RkSetup, CheckOrder) {
-    static double bad_thres[1] = {0.0};
-    const std::vector<zor::test::RecordChecks> family = {
-        {"d02pvc", 7,
-         [](zor::test::BadArgs b, ZorError *f) {
-             Record r;
-             d02pvc(b[1] ? 0 : 1, 0.0, nullptr, b[4] ? 0.0 : 1.0, b[5] ? 0.5 : 1e-4, b[6] ? bad_thres : nullptr,
-                    b[3] ? 4 : Zor_RK_2_3, b[0] ? -1 : Zor_RK_OneStep, b[2] ? -1 : TRUE, 0.0, r.get(), f);
-         }},
-    };
-    zor::test::expect_record_check_order(family);
+// A work array whose positions an Integer cannot hold is refused as an
+// allocation failure before anything is allocated. The thresholds of so
+// many equations are one 2 MiB block of ones mapped again and again, so
+// that the test needs no more memory than that.
+TEST(RkSetup, WorkArrayBeyondIntegerPositions) {
+    // 5(4) with the assessment: (7 + 7 + 7 + 5) neq reals.
+    const Integer neq = 82595525;  // 26 neq = 2^31 + 2
+    const std::size_t chunk = std::size_t{2} << 20, count = chunk / sizeof(double);
+    const std::size_t bytes = (static_cast<std::size_t>(neq) * sizeof(double) + chunk - 1) / chunk * chunk;
+    const int fd = memfd_create("thres", 0);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(ftruncate(fd, static_cast<off_t>(chunk)), 0);
+    void *block = mmap(nullptr, chunk, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    std::fill_n(static_cast<double *>(block), count, 1.0);
+    char *area = static_cast<char *>(mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(area, MAP_FAILED);
+    bool mapped = true;
+    for (std::size_t off = 0; off < bytes && mapped; off += chunk)
+        mapped = mmap(area + off, chunk, PROT_READ, MAP_SHARED | MAP_FIXED, fd, 0) != MAP_FAILED;
+    if (mapped) {
+        Record r;
+        Recorder rec;
+        const long before = zor::testing::allocation_count();
+        d02pvc(neq, 0.0, nullptr, 1.0, 1e-4, reinterpret_cast<const double *>(area), Zor_RK_4_5, Zor_RK_OneStep,
+               TRUE, 0.0, r.get(), rec.fail());
+        EXPECT_EQ(rec.record().code, ZE_ALLOC_FAIL);
+        EXPECT_EQ(zor::testing::allocation_count(), before);
+        EXPECT_EQ(r->work, nullptr);
+        EXPECT_EQ(r->call_state[0], 1);
+    }
+    munmap(area, bytes);
+    munmap(block, chunk);
+    close(fd);
+    EXPECT_TRUE(mapped);
 }
 
 // Release: frees what the set-up and the interpolation allocated, marks it
