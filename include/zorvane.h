@@ -37,6 +37,9 @@
 /* Quadrature */
 #include "zorvane/d01.h"
 
+/* Ordinary differential equations */
+#include "zorvane/d02.h"
+
 /* Special functions */
 #include "zorvane/s01.h"
 #include "zorvane/s07.h"
