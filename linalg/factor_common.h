@@ -132,9 +132,9 @@ inline Complex scaled(const Complex &v, int e) noexcept {
 // (n elements at stride incx) has just been solved from b (stride incb) by
 // solve(), which solves x in place; when x is not finite but b is, x is
 // solved again from b 2^-e, e the exponent of max |b_i|, and scaled back by
-// 2^e. Powers of two are exact away from the subnormal range, so the result
-// is the one an unbounded exponent range gives, and a column that was
-// finite is never touched. Returns false when x is still not finite (the
+// 2^e. Powers of two are exact away from the subnormal range (elements of
+// b more than 2^1022 below the largest may lose low bits there, far below
+// the largest's last bit), and a column that was finite is never touched. Returns false when x is still not finite (the
 // solution itself overflows, or the factors hold NaN or Inf); a b that is
 // not finite is left to give what it gives and returns true.
 template <class T, class Solve>
