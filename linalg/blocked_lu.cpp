@@ -130,7 +130,7 @@ extern "C" ZOR_API void f07adg(Integer m, Integer n, double a[], Integer tda, do
         for (Integer i = 0; i < m; ++i) piv[i] += A(i, j) * A(i, j);
     for (Integer i = 0; i < m; ++i) {
         piv[i] = zor::linalg::reciprocal_row_norm(n, A.row(i), 1, piv[i]);
-        if (piv[i] == 0.0) {
+        if (!(piv[i] > 0.0)) {  // a zero row, or a row holding NaN
             *info = i + 1;
             return;
         }
@@ -229,7 +229,7 @@ extern "C" ZOR_API void f07fdz(Zor_UploType uplo, Integer n, double a[], Integer
         const double *done = lower ? A.row(j) : A.ptr(0, j);
         const Integer inc = lower ? 1 : tda;
         double ajj = *d - f06eac(j, done, inc, done, inc);
-        if (ajj <= 0.0) {
+        if (!(ajj > 0.0)) {  // NaN fails too
             *d = ajj;
             *info = j + 1;
             return;
@@ -337,4 +337,12 @@ extern "C" ZOR_API void f04aac(double a[], Integer tda, const double b[], Intege
         return;
     }
     f07aeg(Zor_NoTrans, n, m, a, tda, piv.data(), c, tdc, &info);
+    for (Integer j = 0; j < m; ++j) {
+        if (!zor::linalg::rescue_overflowed_solve(n, b + j, tdb, c + j, tdc, [&] {
+                f07aeg(Zor_NoTrans, n, 1, a, tda, piv.data(), c + j, tdc, &info);
+            })) {
+            zor::report(fail, name, ZE_SINGULAR);
+            return;
+        }
+    }
 }

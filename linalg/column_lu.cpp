@@ -112,7 +112,7 @@ extern "C" ZOR_API void f07ad0(Integer m, Integer n, double a[], Integer lda, do
         for (Integer i = 0; i < m; ++i) piv[i] += a[cat(i, j, lda)] * a[cat(i, j, lda)];
     for (Integer i = 0; i < m; ++i) {
         piv[i] = zor::linalg::reciprocal_row_norm(n, a + i, lda, piv[i]);
-        if (piv[i] == 0.0) {
+        if (!(piv[i] > 0.0)) {  // a zero row, or a row holding NaN
             *info = i + 1;
             return;
         }

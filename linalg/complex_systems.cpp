@@ -179,6 +179,17 @@ extern "C" ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda
         zor::report_inner(fail, name, inner);
         return;
     }
+    // f03ahc accepts any pivot that is not exactly 0, so a matrix singular
+    // to working precision gets here; a column that still overflows (or
+    // holds NaN) after the rescaled solve is reported as singular.
+    for (Integer j = 0; j < nrhs; ++j) {
+        if (!zor::linalg::rescue_overflowed_solve(n, b + j, tdb, x + j, tdx, [&] {
+                f04akc(n, 1, a, tda, pivot.data(), x + j, tdx, &inner);
+            })) {
+            zor::report(fail, name, ZE_SINGULAR);
+            return;
+        }
+    }
     zor::report_success(fail, name);
 }
 
@@ -209,7 +220,7 @@ extern "C" ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag
                kOne, aii, 1);
         const double x = aii->re;
         *aii = t;
-        if (x <= 0.0) {
+        if (!(x > 0.0)) {  // NaN fails too
             rdiag[i] = x;
             zor::report(fail, name, ZE_NOT_POS_DEF);
             return;

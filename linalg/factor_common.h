@@ -115,4 +115,50 @@ inline double reciprocal_row_norm(Integer n, const double *row, Integer inc,
     return (1.0 / scale) / std::sqrt(sumsq);
 }
 
+// The size and power-of-two scaling of a real or complex element, for the
+// rescaled solve below.
+inline double magnitude(double v) noexcept { return std::fabs(v); }
+inline double magnitude(const Complex &v) noexcept {
+    return std::fmax(std::fabs(v.re), std::fabs(v.im));
+}
+inline double scaled(double v, int e) noexcept { return std::ldexp(v, e); }
+inline Complex scaled(const Complex &v, int e) noexcept {
+    return Complex{std::ldexp(v.re, e), std::ldexp(v.im, e)};
+}
+
+// A solve with finite factors of a finite right-hand side may overflow on
+// the way (the forward substitution adds b_i and l_ij y_j, each near the
+// top of the range) although the solution is representable. The column x
+// (n elements at stride incx) has just been solved from b (stride incb) by
+// solve(), which solves x in place; when x is not finite but b is, x is
+// solved again from b 2^-e, e the exponent of max |b_i|, and scaled back by
+// 2^e. Powers of two are exact away from the subnormal range (elements of
+// b more than 2^1022 below the largest may lose low bits there, far below
+// the largest's last bit), and a column that was finite is never touched. Returns false when x is still not finite (the
+// solution itself overflows, or the factors hold NaN or Inf); a b that is
+// not finite is left to give what it gives and returns true.
+template <class T, class Solve>
+bool rescue_overflowed_solve(Integer n, const T *b, std::ptrdiff_t incb, T *x, std::ptrdiff_t incx,
+                             Solve &&solve) {
+    bool finite = true;
+    for (Integer i = 0; i < n; ++i) finite = finite && magnitude(x[i * incx]) <= DBL_MAX;
+    if (finite) return true;
+    double big = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        const double m = magnitude(b[i * incb]);
+        if (!(m <= DBL_MAX)) return true;
+        if (m > big) big = m;
+    }
+    if (big == 0.0) return false;
+    const int e = std::ilogb(big);
+    for (Integer i = 0; i < n; ++i) x[i * incx] = scaled(b[i * incb], -e);
+    solve();
+    finite = true;
+    for (Integer i = 0; i < n; ++i) {
+        x[i * incx] = scaled(x[i * incx], e);
+        finite = finite && magnitude(x[i * incx]) <= DBL_MAX;
+    }
+    return finite;
+}
+
 }  // namespace zor::linalg

@@ -186,7 +186,7 @@ extern "C" ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[],
         zor::report(fail, name, ZE_INT_ARG_GT, "job", "p", "job", job);
         return;
     }
-    if (sigma < 0.0) {
+    if (!(sigma >= 0.0)) {  // NaN fails too
         zor::report(fail, name, ZE_REAL_ARG_LT, "sigma", "0.0", "sigma", sigma);
         return;
     }
@@ -293,6 +293,20 @@ extern "C" ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[],
             w[k] = r * A(k, job - 1) * r;
         }
         for (Integer i = 0; i < p; ++i) c[i] = f06eac(rank, a + i, tda, w, 1);
+    }
+    // The solves stay finite for a U or s down to about 1/sqrt(DBL_MAX)
+    // times sigma, but the squares of Cov overflow already: the result is
+    // checked as a whole (NaN in U or s ends here too).
+    bool finite = true;
+    if (job == -1) {
+        for (Integer j = 0; j < p; ++j)
+            for (Integer i = 0; i <= j; ++i) finite = finite && std::isfinite(A(i, j));
+    } else {
+        for (Integer i = 0; i < p; ++i) finite = finite && std::isfinite(c[i]);
+    }
+    if (!finite) {
+        zor::report(fail, name, ZE_C_OVERFLOW);
+        return;
     }
     zor::report_success(fail, name);
 }

@@ -8,7 +8,8 @@
 // with the finished columns, then scaled by 1/l_ii. The diagonal and upper
 // triangle of A are left as they were, so the matrix can be used again (the
 // refinement routines read A from there), and the reciprocals 1/l_ii go to
-// rdiag. A pivot x is accepted only when x > 0; there is no tolerance.
+// rdiag. A pivot x is accepted only when x > 0 (so a NaN pivot fails);
+// there is no tolerance.
 #include <cmath>
 
 #include "frame/matrix.h"
@@ -43,7 +44,7 @@ extern "C" ZOR_API void f03aec(Integer n, double a[], Integer tda, double rdiag[
         const double x = *aii;
         *aii = t;
         det = det * x;
-        if (x <= 0.0) {
+        if (!(x > 0.0)) {  // NaN fails too
             // The failing pivot is part of d1, which is left unnormalised.
             *d1 = det;
             *id = exponent;
@@ -111,8 +112,10 @@ extern "C" ZOR_API void f03abc(double a[], Integer tda, Integer n, double *det, 
     // The exponent limit is log2 of the safe minimum, -1022; with id a
     // multiple of 4 the accepted range is -1016 <= id <= 1020. A d1 of 0
     // is a product of pivots that underflowed inside the factorisation.
+    // An infinite pivot is positive and passes f03aec, leaving d1 infinite
+    // with id where the normalisation stopped: an overflow too.
     const Integer limit = std::ilogb(x02amc());
-    if (id > -limit) {
+    if (id > -limit || std::isinf(d1)) {
         zor::report(fail, name, ZE_DET_OVERFLOW);
         return;
     }
@@ -137,7 +140,7 @@ extern "C" ZOR_API void f01adc(Integer n, double a[], Integer tda, ZorError *fai
     // finished column just before it is factorised.
     for (Integer k = 0; k < n; ++k) {
         const double x = W(k, k);
-        if (x <= 0.0) {
+        if (!(x > 0.0)) {  // NaN fails too
             zor::report(fail, name, ZE_NOT_POS_DEF);
             return;
         }

@@ -51,7 +51,7 @@ extern "C" ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot
         for (Integer i = 0; i < n; ++i) s[i] += A(i, j) * A(i, j);
     for (Integer i = 0; i < n; ++i) {
         s[i] = zor::linalg::reciprocal_row_norm(n, A.row(i), 1, s[i]);
-        if (s[i] == 0.0) {
+        if (!(s[i] > 0.0)) {  // a zero row, or a row holding NaN
             zor::report(fail, name, ZE_SINGULAR);
             return;
         }
@@ -157,5 +157,11 @@ extern "C" ZOR_API void f04arc(Integer n, double a[], Integer tda, const double 
     }
     inner = zor::quiet_record();
     f04ajc(n, 1, a, tda, pivot.data(), x, 1, &inner);
+    if (!zor::linalg::rescue_overflowed_solve(n, b, 1, x, 1, [&] {
+            f04ajc(n, 1, a, tda, pivot.data(), x, 1, &inner);
+        })) {
+        zor::report(fail, name, ZE_SINGULAR);
+        return;
+    }
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, name);
 }

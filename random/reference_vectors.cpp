@@ -373,8 +373,17 @@ extern "C" ZOR_API void g05eac(const double a[], Integer n, const double c[], In
             if (j > i) {
                 rij(i, j) = s / rij(i, i);
             } else {
-                s = delta + s;
-                if (s <= 0.0) {
+                // NaN fails too. A sum that overflows, of a finite pivot
+                // and tolerance, is taken at a quarter: the square root
+                // of 4 is exact, so the factor is that of an unbounded
+                // range.
+                const double sum = delta + s;
+                if (sum == HUGE_VAL && s < HUGE_VAL && delta < HUGE_VAL) {
+                    rij(i, i) = std::sqrt(delta / 4.0 + s / 4.0) * 2.0;
+                    continue;
+                }
+                s = sum;
+                if (!(s > 0.0)) {
                     zor::report(fail, "g05eac", ZE_NOT_POS_SEM_DEF, "C");
                     *r = v.release();  // the partly filled vector, for the caller to free
                     return;

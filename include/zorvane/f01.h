@@ -23,7 +23,7 @@ extern "C" {
  *       overlap). n < 1 does nothing.
  * The code is cleared at entry; success is reported when fail is not null
  * and the code is still 0.
- * Codes: ZE_NOT_POS_DEF a pivot is not positive: the shifted triangle
+ * Codes: ZE_NOT_POS_DEF a pivot is not positive or is NaN: the shifted triangle
  * partly factorised, A's upper triangle intact.
  * Accuracy: without refinement the inverse is good to about cond(A) eps
  * (errors below 1e-13 relative to its largest element on the test
@@ -70,7 +70,7 @@ ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], Integer tdr,
  *   ZE_DIAG_IMAG_NON_ZERO  a diagonal element a[i][i] has a non-zero
  *                    imaginary part (the text names it, e.g. a[2][2]): rows
  *                    0..i-1 of U and rdiag[0..i-1] finished.
- *   ZE_NOT_POS_DEF   the pivot of row i is not positive: rows 0..i-1 of U
+ *   ZE_NOT_POS_DEF   the pivot of row i is not positive or is NaN: rows 0..i-1 of U
  *                    and rdiag[0..i-1] finished, rdiag[i] holds the pivot.
  * Accuracy: max |U^H U - A| / max |A| stays below 8 n eps on the random
  * test matrices (n <= 15). */

@@ -45,7 +45,7 @@ extern "C" {
  *   ZE_INT_ARG_LT    n < 1; nothing written.
  *   ZE_2_INT_ARG_LT  tda < n; nothing written.
  *   ZE_ALLOC_FAIL    no workspace of n doubles; nothing written.
- *   ZE_SINGULAR      a row of zeros: a, d1
+ *   ZE_SINGULAR      a row of zeros or a row holding NaN: a, d1
  *                    and id untouched, pivot all 0; or a scaled pivot below
  *                    8 eps at step k: rows interchanged and pivot[0..k] set
  *                    as far as step k, pivot[k+1..] = 0, a holds the
@@ -64,12 +64,14 @@ ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot[], double 
  *          diagonal and strict upper triangle still hold A.
  *   rdiag  n doubles, out: 1 / l_ii.
  *   d1, id out: the scaled determinant (d1 > 0 on success).
- * A pivot is accepted only when it is positive; there is no tolerance.
+ * A pivot is accepted only when it is positive (NaN is not); there is no
+ * tolerance. An infinite pivot is accepted and leaves d1 infinite.
  * Codes (the code is not cleared at entry; success is reported whenever
  * fail is not null):
  *   ZE_INT_ARG_LT    n < 1; nothing written.
  *   ZE_2_INT_ARG_LT  tda < n; nothing written.
- *   ZE_NOT_POS_DEF   the pivot of column i is not positive: columns 0..i-1
+ *   ZE_NOT_POS_DEF   the pivot of column i is not positive or is NaN
+ *                    (NaN in A, or Inf - Inf made inside): columns 0..i-1
  *                    of L finished, column i below the diagonal updated but
  *                    not scaled, rdiag[0..i-1] set, the diagonal of A
  *                    intact, d1 multiplied by the failing pivot and not
@@ -91,7 +93,8 @@ ZOR_API void f03aec(Integer n, double a[], Integer tda, double rdiag[], double *
  *   ZE_INT_ARG_LT, ZE_2_INT_ARG_LT  n < 1 or tda < n, with the texts
  *                    f03aec formats; nothing written.
  *   ZE_NOT_POS_DEF   as f03aec.
- *   ZE_DET_OVERFLOW  det(A) >= 2^1020 (id > 1020).
+ *   ZE_DET_OVERFLOW  det(A) >= 2^1020 (id > 1020), or infinite (an infinite
+ *                    pivot).
  *   ZE_DET_UNDERFLOW det(A) < 2^-1020 (id < -1016), or the product of the
  *                    pivots underflowed to 0 during the factorisation.
  * Only determinants in [2^-1020, 2^1020) are returned; a determinant of

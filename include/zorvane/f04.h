@@ -37,8 +37,11 @@ ZOR_API void f04ajc(Integer n, Integer nrhs, const double a[], Integer tda, cons
  * Codes: ZE_INT_ARG_LT n < 1 and ZE_2_INT_ARG_LT tda < n (nothing
  * written); ZE_ALLOC_FAIL when the pivot vector or the factorisation's
  * workspace cannot be had (x holds b, a untouched); ZE_SINGULAR when f03afc
- * finds A singular (x holds b, a the partial factorisation). No solve is
- * made after a failed factorisation. */
+ * finds A singular (x holds b, a the partial factorisation), or when the
+ * solution is not finite for a finite b (x holds it). No solve is made
+ * after a failed factorisation. A solve that overflows only on the way
+ * (the solution representable) is made again on b scaled by a power of
+ * two and scaled back, so such a solution is returned. */
 ZOR_API void f04arc(Integer n, double a[], Integer tda, const double b[], double x[],
                     ZorError *fail);
 
@@ -118,7 +121,8 @@ ZOR_API void f04afc(Integer n, Integer nrhs, double a[], Integer tda, double rdi
  *   rdiag  n doubles, out: 1/l_ii (L in the strict lower triangle of a).
  *   r      n doubles, out: the residual b - A x.
  * The code is cleared at entry; success is reported when fail is not null.
- * Codes: ZE_NOT_POS_DEF f03aec fails, whatever its reason (a and rdiag as
+ * Codes: ZE_NOT_POS_DEF f03aec fails, whatever its reason, a NaN pivot
+ * included (a and rdiag as
  * f03aec left them, x and r untouched); ZE_ITER_FAIL_CONV the refinement
  * fails (as f04ahc). */
 ZOR_API void f04asc(double a[], Integer tda, const double b[], Integer n, double x[],
@@ -145,8 +149,12 @@ ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integer tda, con
  * ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT tdb < nrhs; ZE_2_INT_ARG_LT
  * tdx < nrhs (nothing written); then, with x already holding B:
  * ZE_ALLOC_FAIL the pivot vector or the factorisation's workspace cannot be
- * had; ZE_SINGULAR f03ahc finds A singular (a the partial factorisation).
- * No solve is made after a failed factorisation. */
+ * had; ZE_SINGULAR f03ahc finds A singular (a the partial factorisation),
+ * or a column of X is not finite for a finite column of B (A singular to
+ * working precision, or NaN in A; x holds the solution). No solve is made
+ * after a failed factorisation. A column whose solve overflows only on the
+ * way (the solution representable) is solved again from B scaled by a
+ * power of two and scaled back, so it is returned. */
 ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda, const Complex b[],
                     Integer tdb, Complex x[], Integer tdx, ZorError *fail);
 
@@ -305,7 +313,7 @@ ZOR_API void f04yay(Integer job, Integer n, const double a[], Integer tda, doubl
  * Codes, in check order (nothing changed):
  *   ZE_INT_ARG_LT   p < 1; tda < p (the bound named "p"); job < -1.
  *   ZE_INT_ARG_GT   job > p.
- *   ZE_REAL_ARG_LT  sigma < 0.
+ *   ZE_REAL_ARG_LT  sigma < 0 or NaN.
  *   ZE_INT_ARG_LT, ZE_INT_ARG_GT  svd TRUE and rank < 1, or rank > p.
  *   ZE_ALLOC_FAIL   no workspace of p doubles.
  * Then:
@@ -316,7 +324,12 @@ ZOR_API void f04yay(Integer job, Integer n, const double a[], Integer tda, doubl
  *                   the columns solved before it (from the right) hold
  *                   sigma U^-1, the others still U. job 0: c holds the sums
  *                   over the columns of sigma U^-1 whose solves did not
- *                   overflow. job >= 1: c holds no result.
+ *                   overflow. job >= 1: c holds no result. Also when
+ *                   every solve is finite but an element of the result is
+ *                   not (its square overflows: U's diagonal or s below
+ *                   about sigma 1e-154; or NaN in U, s or the vectors),
+ *                   on either path: the result in place, with the element
+ *                   that overflowed.
  * Accuracy: on the test fits (p <= 6, well conditioned and with columns
  * graded over seven decades, full and truncated rank) every element of the
  * result is within 3 eps of the largest element of Cov from the exact
@@ -426,8 +439,12 @@ ZOR_API void f04mcv(Integer n, Integer nrhs, const double b[], Integer brs, Inte
  * ZE_INT_ARG_LT n < 0; ZE_2_INT_ARG_LT tda < n; ZE_2_INT_ARG_LT tdb < m;
  * ZE_2_INT_ARG_LT tdc < m. Then ZE_ALLOC_FAIL when the pivot vector cannot
  * be had (nothing written); ZE_SINGULAR when f07adg returns any non-zero
- * status (a zero row, a scaled pivot below 8 eps, and also n = 0 with
- * tda = 0): c holds B, a the partial factors.
+ * status (a zero row or one holding NaN, a scaled pivot below 8 eps, and
+ * also n = 0 with tda = 0): c holds B, a the partial factors; ZE_SINGULAR
+ * also when a column of X is not finite for a finite column of B (c holds
+ * the columns solved, that one included). A column whose solve overflows
+ * only on the way (the solution representable) is solved again from B
+ * scaled by a power of two and scaled back, so it is returned.
  * Accuracy: on the test systems (orders 3 to 130, blocked and unblocked)
  * the solution agrees with an independent LAPACK-based solver's to better
  * than 1e-11 relative to its largest element. */

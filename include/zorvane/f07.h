@@ -46,7 +46,8 @@ extern "C" {
  *   piv  m doubles, out: the pivot rows in entries 0..min(m, n)-1 and the
  *        row scales in entries n..m-1 when m > n.
  *   info out. -1 m < 0; -2 n < 0; -4 tda < max(1, n) (set only, not
- *        reported). i > 0: row i (1-based) is a row of zeros (nothing
+ *        reported). i > 0: row i (1-based) is a row of zeros or holds
+ *        NaN (nothing
  *        factorised; piv holds the sums and scales so
  *        far); j > 0 otherwise: the scaled pivot of column j-1 is below
  *        8 eps (a holds the factors up to there, piv[j-1] the chosen row,
@@ -92,8 +93,8 @@ ZOR_API void f07aeg(Zor_TransType trans, Integer n, Integer nrhs, const double a
  *   a     n x n, trailing dimension tda.
  *   info  out. -1 uplo not Zor_Upper or Zor_Lower; -2 n < 0;
  *         -4 tda < max(1, n), reported by position under "f07fdc".
- *         k > 0: the leading minor of order k is not positive; its
- *         non-positive reduced value is left at a[(k-1)*tda + k-1] and the
+ *         k > 0: the leading minor of order k is not positive (or its
+ *         reduced value is NaN); its reduced value is left at a[(k-1)*tda + k-1] and the
  *         factor is complete up to there. */
 ZOR_API void f07fdc(Zor_UploType uplo, Integer n, double a[], Integer tda, Integer *info);
 
@@ -137,7 +138,8 @@ ZOR_API Integer f07zay(const char *name);
  *   piv  m doubles, out: as f07adg.
  *   info out. -1 m < 0; -2 n < 0; -4 lda < max(1, m), each reported by
  *        position under "f07ad0". m = 0 or n = 0 returns 0 at once. i > 0
- *        a zero row, j > 0 a scaled pivot below 8 eps, as f07adg. */
+ *        a zero row (or one holding NaN), j > 0 a scaled pivot below 8 eps,
+ *        as f07adg. */
 ZOR_API void f07ad0(Integer m, Integer n, double a[], Integer lda, double piv[], Integer *info);
 
 /** The unblocked Crout factorisation of f07ad0 (the column-ordered

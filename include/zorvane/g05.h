@@ -296,8 +296,12 @@ ZOR_API Integer g05eyc(const double r[]);
  * ZE_REAL_ARG_LT naming eps; ZE_2_REAL_ARG_GT (eps above 0.1/n, shown
  * computed that way); ZE_ALLOC_FAIL (also for an element count that does
  * not fit a size); ZE_NOT_POS_SEM_DEF naming C when a pivot of c + delta I
- * is not positive: *r then holds the partly filled vector (rows not reached
+ * is not positive or is NaN (NaN in C, or Inf - Inf from infinite
+ * elements): *r then holds the partly filled vector (rows not reached
  * are 0.0), which the caller must free and must not pass to g05ezc.
+ * A pivot plus delta that overflows, both finite, is taken at a quarter
+ * and its square root doubled, so the factor (near the top of the range
+ * only as its square root) is still found.
  * Success is reported when fail is not null. */
 ZOR_API void g05eac(const double a[], Integer n, const double c[], Integer tdc, double eps, double **r,
                     ZorError *fail);

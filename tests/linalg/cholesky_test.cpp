@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "linalg/factor_fixtures.h"
@@ -138,6 +139,79 @@ TEST(Cholesky, NotPositiveDefinite) {
     o = run([&](ZorError *f) { f03abc(m, 3, 3, &det, rdiag, f); });
     expect_report(o, ZE_NOT_POS_DEF, kNotPosDef, "f03abc");
     EXPECT_EQ(det, kUntouched);
+}
+
+// Hostile values in the family: NaN or Inf in A never give a success report
+// with NaN factors or an infinite determinant. The 2 x 2 matrix
+// [[a00, a01], [a01, a11]] is given by its upper triangle (mirrored for
+// f01adc, which reads the upper triangle too, and f01bnc, which reads the
+// lower). Each entry is the code the routine reports (ZE_NOERROR: not
+// checked for that row); f07fdc reports info = k for a failing minor k.
+TEST(Cholesky, HostileValuesFailWithTheRoutinesCode) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char *what;
+        double a00, a01, a11;
+        Integer chol, det, inverse, refined, complex_chol;  // f03aec f03abc f01adc f04asc f01bnc
+        Integer info;  // f07fdc and f07fdz, both triangles (-1: not checked)
+    } cases[] = {
+        {"NaN pivot", nan, 1.0, 4.0, ZE_NOT_POS_DEF, ZE_NOT_POS_DEF, ZE_NOT_POS_DEF, ZE_NOT_POS_DEF,
+         ZE_NOT_POS_DEF, 1},
+        {"NaN off the diagonal makes pivot 2 NaN", 4.0, nan, 4.0, ZE_NOT_POS_DEF, ZE_NOT_POS_DEF,
+         ZE_NOT_POS_DEF, ZE_NOT_POS_DEF, ZE_NOT_POS_DEF, 2},
+        // (f07fdc scales by 1/Inf = 0 with a kernel that writes zeros, so it
+        // makes no NaN here: not checked.)
+        {"Inf - Inf makes pivot 2 NaN", inf, inf, inf, ZE_NOT_POS_DEF, ZE_NOT_POS_DEF,
+         ZE_NOT_POS_DEF, ZE_NOT_POS_DEF, ZE_NOT_POS_DEF, -1},
+        // An infinite pivot is positive: the factor is found, but the
+        // determinant overflows.
+        {"Inf pivot: the determinant overflows", inf, 1.0, 4.0, ZE_NOERROR, ZE_DET_OVERFLOW,
+         ZE_NOERROR, ZE_NOERROR, ZE_NOERROR, 0},
+    };
+    auto text_of = [](Integer code) { return std::string(code == ZE_NOT_POS_DEF ? kNotPosDef : kOverflow); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const double upper[4] = {c.a00, c.a01, 0.0, c.a11};
+        double a[4], rdiag[2], d1 = kUntouched, det = kUntouched;
+        Integer id = kUntouchedId;
+        std::memcpy(a, upper, sizeof a);
+        Outcome o = run([&](ZorError *f) { f03aec(2, a, 2, rdiag, &d1, &id, f); });
+        if (c.chol != ZE_NOERROR) expect_report(o, c.chol, text_of(c.chol), "f03aec");
+        std::memcpy(a, upper, sizeof a);
+        o = run([&](ZorError *f) { f03abc(a, 2, 2, &det, rdiag, f); });
+        expect_report(o, c.det, text_of(c.det), "f03abc");
+        EXPECT_EQ(det, kUntouched);
+        if (c.inverse != ZE_NOERROR) {
+            double w[6] = {c.a00, c.a01, 0.0, c.a11, 0.0, 0.0};
+            o = run([&](ZorError *f) { f01adc(2, w, 2, f); });
+            expect_report(o, c.inverse, text_of(c.inverse), "f01adc");
+        }
+        if (c.refined != ZE_NOERROR) {
+            const double b[2] = {1.0, 1.0};
+            double x[2], r[2];
+            std::memcpy(a, upper, sizeof a);
+            o = run([&](ZorError *f) { f04asc(a, 2, b, 2, x, rdiag, r, f); });
+            expect_report(o, c.refined, text_of(c.refined), "f04asc");
+        }
+        if (c.complex_chol != ZE_NOERROR) {
+            Complex z[4] = {{c.a00, 0.0}, {0.0, 0.0}, {c.a01, 0.0}, {c.a11, 0.0}};
+            o = run([&](ZorError *f) { f01bnc(2, z, 2, rdiag, f); });
+            expect_report(o, c.complex_chol, text_of(c.complex_chol), "f01bnc");
+        }
+        for (Integer uplo : {Zor_Upper, Zor_Lower}) {
+            if (c.info < 0) break;
+            double m[4] = {c.a00, c.a01, c.a01, c.a11};
+            Integer info = -1;
+            f07fdc(uplo, 2, m, 2, &info);
+            EXPECT_EQ(info, c.info) << "uplo " << uplo;
+            info = -1;
+            std::memcpy(m, upper, sizeof m);
+            m[2] = c.a01;
+            f07fdz(uplo, 2, m, 2, &info);
+            EXPECT_EQ(info, c.info) << "f07fdz uplo " << uplo;
+        }
+    }
 }
 
 TEST(Cholesky, FactorsDeterminantsAndSolutionsMatchTheReference) {

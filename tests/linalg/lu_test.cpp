@@ -4,6 +4,7 @@
 // and extreme matrices, and the allocation failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -367,6 +368,70 @@ TEST(LuSolver, SolvesAndLeavesBUnchanged) {
             xmax = std::fmax(xmax, std::fabs(c->x[i]));
         }
         EXPECT_LT(err / xmax, 1e-13);
+    }
+}
+
+TEST(LuSolver, HostileValuesFailOrKeepARepresentableSolution) {
+    // A NaN row is a singular matrix for every LU path; a solution that is
+    // representable though the forward solve overflows on the way
+    // (A = [[4, -1], [-1, 4]], b = (DBL_MAX, DBL_MAX), x = DBL_MAX / 3) is
+    // returned; a solution that is not representable (A singular to working
+    // precision) is reported as singular. Real routines get the real parts.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        const char *what;
+        Complex a[4];
+        Complex b[2];
+        Integer code;  // f04arc, f04aac (and f04adc)
+        Integer info;  // f07adg and f07ad0
+    } cases[] = {
+        {"NaN element", {{nan, 0}, {1, 0}, {1, 0}, {4, 0}}, {{1, 0}, {1, 0}}, ZE_SINGULAR, 1},
+        {"Inf element", {{HUGE_VAL, 0}, {1, 0}, {1, 0}, {4, 0}}, {{1, 0}, {1, 0}}, ZE_SINGULAR, 1},
+        {"b overflows in the forward solve", {{4, 0}, {-1, 0}, {-1, 0}, {4, 0}},
+         {{big, 0}, {big, 0}}, ZE_NOERROR, 0},
+        {"singular to working precision", {{1, 0}, {1, 0}, {1, 0}, {1, 1e-300}}, {{1, 0}, {1e10, 0}},
+         ZE_SINGULAR, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool complex_only = c.a[3].im != 0.0;
+        double ra[4], rb[2], x[2];
+        for (int i = 0; i < 4; ++i) ra[i] = c.a[i].re;
+        for (int i = 0; i < 2; ++i) rb[i] = c.b[i].re;
+        if (!complex_only) {
+            Outcome o = run([&](ZorError *f) { f04arc(2, ra, 2, rb, x, f); });
+            expect_report(o, c.code, c.code == ZE_SINGULAR ? kSingular : kSuccess, "f04arc");
+            if (c.code == ZE_NOERROR)
+                for (double v : x) EXPECT_NEAR(v / (big / 3.0), 1.0, 4e-16);
+            for (int i = 0; i < 4; ++i) ra[i] = c.a[i].re;
+            double cx[2] = {0.0, 0.0};
+            o = run([&](ZorError *f) { f04aac(ra, 2, rb, 1, 2, 1, cx, 1, f); });
+            if (c.code == ZE_NOERROR) {
+                EXPECT_EQ(o.calls, 0);
+                for (double v : cx) EXPECT_NEAR(v / (big / 3.0), 1.0, 4e-16);
+            } else {
+                expect_report(o, c.code, kSingular, "f04aac");
+            }
+            double piv[2];
+            Integer info = -1;
+            for (int i = 0; i < 4; ++i) ra[i] = c.a[i].re;
+            f07adg(2, 2, ra, 2, piv, &info);
+            EXPECT_EQ(info, c.info) << "f07adg";
+            for (int i = 0; i < 4; ++i) ra[i] = c.a[i].re;
+            info = -1;
+            f07ad0(2, 2, ra, 2, piv, &info);
+            EXPECT_EQ(info, c.info) << "f07ad0";
+        }
+        Complex za[4], zx[2];
+        std::copy(c.a, c.a + 4, za);
+        Outcome o = run([&](ZorError *f) { f04adc(2, 1, za, 2, c.b, 1, zx, 1, f); });
+        expect_report(o, c.code, c.code == ZE_SINGULAR ? kSingular : kSuccess, "f04adc");
+        if (c.code == ZE_NOERROR)
+            for (const Complex &v : zx) {
+                EXPECT_NEAR(v.re / (big / 3.0), 1.0, 4e-16);
+                EXPECT_EQ(v.im, 0.0);
+            }
     }
 }
 

@@ -511,6 +511,41 @@ TEST(Covariance, ZeroSingularValueWritesNothing) {
     EXPECT_EQ(cv, (Real{0.25, 1.0, 0.0}));
 }
 
+TEST(Covariance, HostileValuesAreReported) {
+    // sigma = NaN fails the check on sigma; an element of Cov that overflows
+    // (1 / 1e-170 squared), from a small singular value or a small diagonal
+    // element of U whose solve itself stays finite, is reported, on every
+    // job that forms it.
+    const char overflow[] =
+        "ZE_C_OVERFLOW:\n  Overflow will occur in computing an element of C. The upper triangular\n"
+        "  matrix U must be nearly singular.";
+    const char nan_sigma[] = "ZE_REAL_ARG_LT:\n  On entry, sigma must not be less than 0.0: sigma = nan.";
+    const int p = 2;
+    const double s[] = {1.0, 1e-170};
+    struct Case {
+        const char *what;
+        double sigma, u11;
+        bool svd;
+        Integer code;
+        const char *text;
+    } cases[] = {
+        {"sigma NaN, U", kNaN, 1.0, false, ZE_REAL_ARG_LT, nan_sigma},
+        {"sigma NaN, SVD", kNaN, 1.0, true, ZE_REAL_ARG_LT, nan_sigma},
+        {"U = diag(1, 1e-170)", 1.0, 1e-170, false, ZE_C_OVERFLOW, overflow},
+        {"s = (1, 1e-170)", 1.0, 1.0, true, ZE_C_OVERFLOW, overflow},
+    };
+    for (const Case &c : cases) {
+        for (Integer job : {-1, 0, 2}) {
+            SCOPED_TRACE(std::string(c.what) + " job " + std::to_string(job));
+            Real a = {1.0, 0.0, 0.0, c.u11}, cv(p, 0.0);
+            Outcome o = run([&](ZorError *f) {
+                f04yac(job, p, c.sigma, a.data(), p, c.svd ? TRUE : FALSE, 2, s, cv.data(), f);
+            });
+            expect_report(o, c.code, c.text, "f04yac");
+        }
+    }
+}
+
 TEST(Covariance, OverflowOfANearlySingularU) {
     const char text[] =
         "ZE_C_OVERFLOW:\n  Overflow will occur in computing an element of C. The upper triangular\n"

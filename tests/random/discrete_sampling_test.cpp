@@ -366,6 +366,50 @@ TEST_F(FreshGenerator, NotPositiveSemidefiniteHandsOverTheVectorWithZerosWhereNo
     }
 }
 
+TEST_F(FreshGenerator, HostileCovariancesFailOrKeepARepresentableFactor) {
+    // NaN in C, or an infinite element that makes Inf - Inf, never gives a
+    // vector of NaN factors with a success report; a factor whose square
+    // plus the tolerance overflows, though the factor itself is far inside
+    // the range, is still found.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double big = std::numeric_limits<double>::max();
+    const char *text = "ZE_NOT_POS_SEM_DEF:\n  The matrix C is not positive semidefinite, possibly due to rounding\n"
+                       "  errors.";
+    struct Case {
+        const char *what;
+        double c00, c01, c11;
+        Integer code;
+    } cases[] = {
+        {"NaN pivot", nan, 1.0, 4.0, ZE_NOT_POS_SEM_DEF},
+        {"NaN off the diagonal", 4.0, nan, 4.0, ZE_NOT_POS_SEM_DEF},
+        {"Inf - Inf", inf, inf, inf, ZE_NOT_POS_SEM_DEF},
+        {"C + delta overflows", big, 1.0, big, ZE_NOERROR},
+    };
+    const double a[] = {5.0, 6.0};
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        const double c[] = {k.c00, k.c01, k.c01, k.c11};
+        Recorder rec;
+        Vector r;
+        g05eac(a, 2, c, 2, 0.0, r.out(), rec.fail());
+        ASSERT_NE(r.p, nullptr);
+        if (k.code != ZE_NOERROR) {
+            zor::test::expect_report_once(rec, "g05eac", k.code, text);
+            continue;
+        }
+        zor::test::expect_success_once(rec, "g05eac");
+        // delta = 4.5 eps max c_ii; (c + delta) / 4 is exact, and so are
+        // the square root of 4 and the halving of the reciprocal.
+        const double delta = (x02ajc() * 2 + 5 * x02ajc() / 2.0) * big;
+        const double r00 = std::sqrt(big / 4.0 + delta / 4.0) * 2.0;
+        EXPECT_EQ(r.p[3], r00);
+        EXPECT_EQ(r.p[4], 1.0 / r00);
+        EXPECT_TRUE(std::isfinite(r.p[5]));
+        EXPECT_GT(r.p[5], 1e154);
+    }
+}
+
 TEST_F(FreshGenerator, MultivariateVectorsReplayAndHaveTheirCovariance) {
     // A vector made by hand (exact factor), replayed through the normal
     // deviates of the transcription.
