@@ -125,7 +125,9 @@ ZOR_API void f06bcc(double t, double *c, double *s);
 ZOR_API void f06fqc(Zor_PivotType pivot, Zor_DirectType direct, Integer n, double *alpha,
                     double x[], Integer incx, double c[], double s[]);
 /** Reflection P = I - u*u^T, u = (zeta; z), with P*(alpha; x) = (beta; 0);
- * zeta = 0 means no reflection. */
+ * zeta = 0 means no reflection. Any column (alpha; x) whose norm is a
+ * finite double works, subnormal norms and norms near DBL_MAX included
+ * (scaled by powers of two there). */
 ZOR_API void f06frc(Integer n, double *alpha, double x[], Integer incx, double tol,
                     double *zeta);
 /** (delta; y) := P*(delta; y) for a reflection made by f06frc. */
