@@ -125,8 +125,10 @@ double reflector_zeta(double absa, double beta) noexcept {
 void scale_by_reflector(Integer n, double z, double beta, double x[], Integer incx) noexcept {
     const double zb = z * beta;
     const double rcp = -1.0 / zb;
-    if (std::isfinite(zb) && std::fabs(zb) >= DBL_MIN && std::isfinite(rcp) &&
-        std::fabs(rcp) >= DBL_MIN) {
+    // A NaN or infinite beta (from a NaN, or a column whose norm overflows)
+    // has no exponent to scale by: the reciprocal as it comes.
+    if (!std::isfinite(beta) || (std::isfinite(zb) && std::fabs(zb) >= DBL_MIN &&
+                                 std::isfinite(rcp) && std::fabs(rcp) >= DBL_MIN)) {
         f06edc(n, rcp, x, incx);
         return;
     }
@@ -174,7 +176,7 @@ extern "C" ZOR_API void f06frc(Integer n, double *alpha, double x[], Integer inc
         *zeta = z;
         if (a > 0.0) beta = -beta;
         const double zb = z * beta;
-        if (std::isfinite(zb) && std::fabs(zb) >= DBL_MIN) {
+        if (!std::isfinite(beta) || (std::isfinite(zb) && std::fabs(zb) >= DBL_MIN)) {
             x[0] = -(x0 / zb);
         } else {
             // Near either end of the range both are scaled, exactly, by the
