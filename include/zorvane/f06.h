@@ -482,7 +482,9 @@ ZOR_API void f06hpc(Integer n, Complex x[], Integer incx, Complex y[], Integer i
                     Complex s);
 /** Reflection with P*(alpha; x) = (beta; 0), beta real, described by theta:
  * (0, 0) no reflection; re theta <= 0 P = diag(theta, 1, ..., 1);
- * re theta > 0 P = I - (1 + i*im theta)*u*u^H with u = (re theta; x). */
+ * re theta > 0 P = I - (1 + i*im theta)*u*u^H with u = (re theta; x).
+ * Any column whose norm is a finite double works, subnormal norms and norms
+ * near DBL_MAX included (scaled by powers of two there). */
 ZOR_API void f06hrc(Integer n, Complex *alpha, Complex x[], Integer incx, double tol,
                     Complex *theta);
 
