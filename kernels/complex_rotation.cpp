@@ -7,6 +7,7 @@
 // the library's complex arithmetic (zor::cx, what the a02 routines return);
 // the rotation applier computes inline.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 
@@ -195,6 +196,27 @@ extern "C" ZOR_API void f06hpc(Integer n, Complex x[], Integer incx, Complex y[]
     }
 }
 
+namespace {
+
+// Where z beta or its reciprocal leaves the normal range (a column of
+// subnormal norm, or one near DBL_MAX), x is scaled first by the power of
+// two 2^-k that brings beta to [1, 2), and k is returned; 0 otherwise (and
+// for a NaN or infinite beta), so that normal columns keep every bit.
+int reflector_exponent(Integer n, double zb, double beta, Complex x[], Integer incx) noexcept {
+    if (!std::isfinite(beta) || std::isnan(zb)) return 0;
+    const double rcp = 1.0 / zb;
+    if (std::isfinite(zb) && std::fabs(zb) >= DBL_MIN && std::isfinite(rcp) &&
+        std::fabs(rcp) >= DBL_MIN)
+        return 0;
+    // 2^-k in two factors, since 2^1074 is not a double.
+    const int k = std::ilogb(beta);
+    f06jdc(n, std::ldexp(1.0, -k / 2), x, incx);
+    f06jdc(n, std::ldexp(1.0, -k - (-k / 2)), x, incx);
+    return k;
+}
+
+}  // namespace
+
 extern "C" ZOR_API void f06hrc(Integer n, Complex *alpha, Complex x[], Integer incx, double tol,
                                Complex *theta) {
     const Complex a = *alpha;
@@ -222,22 +244,31 @@ extern "C" ZOR_API void f06hrc(Integer n, Complex *alpha, Complex x[], Integer i
     if (a.re == 0.0 && a.im == 0.0) {
         const double beta = scale * std::sqrt(sumsq);
         *theta = Complex{1.0, 0.0};
-        f06jdc(n, -1.0 / beta, x, incx);
+        const int k = reflector_exponent(n, beta, beta, x, incx);
+        f06jdc(n, -1.0 / std::ldexp(beta, -k), x, incx);
         *alpha = Complex{beta, 0.0};
         return;
     }
     // beta is the norm of (alpha; x), negated when re alpha > 0.
     f06kjc(1, &a, 1, &scale, &sumsq);
     double beta = scale * std::sqrt(sumsq);
-    const double zeta = std::sqrt((std::fabs(a.re) + beta) / beta);
+    // Operands halved, exactly, where a sum overflows (near DBL_MAX).
+    const double sum = std::fabs(a.re) + beta;
+    const double zeta = std::isfinite(sum)
+                            ? std::sqrt(sum / beta)
+                            : std::sqrt((0.5 * std::fabs(a.re) + 0.5 * beta) / (0.5 * beta));
     if (a.re > 0.0) beta = -beta;
+    const int k = reflector_exponent(n, zeta * beta, beta, x, incx);
+    const double bk = std::ldexp(beta, -k);  // beta itself for normal columns
     if (a.im == 0.0) {
-        f06jdc(n, -1.0 / (zeta * beta), x, incx);
+        f06jdc(n, -1.0 / (zeta * bk), x, incx);
         *theta = Complex{zeta, 0.0};
     } else {
-        const double w = a.im / (beta - a.re);
+        const double diff = beta - a.re;
+        const double w = std::isfinite(diff) ? a.im / diff
+                                             : (0.5 * a.im) / (0.5 * beta - 0.5 * a.re);
         const Complex f =
-            zor::cx::div(Complex{-1.0, 0.0}, Complex{zeta * beta, -(w * zeta * beta)});
+            zor::cx::div(Complex{-1.0, 0.0}, Complex{zeta * bk, -(w * zeta * bk)});
         f06gdc(n, f, x, incx);
         *theta = Complex{zeta, w};
     }

@@ -7,6 +7,7 @@
 // means no reflection. Generators place x by the origin rule, the appliers
 // place z and y by the start rule (through f06eac and f06ecc).
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 
@@ -105,6 +106,41 @@ extern "C" ZOR_API void f06fqc(Zor_PivotType pivot, Zor_DirectType direct, Integ
     }
 }
 
+namespace {
+
+// zeta = sqrt((|a| + beta) / beta) of a reflector; where the sum overflows
+// (elements near DBL_MAX) every operand is halved first, exactly, so the
+// quotient and its rounding are the same.
+double reflector_zeta(double absa, double beta) noexcept {
+    const double t = absa + beta;
+    if (std::isfinite(t)) return std::sqrt(t / beta);
+    return std::sqrt((0.5 * absa + 0.5 * beta) / (0.5 * beta));
+}
+
+// x := -x / (z beta) by the reciprocal, as long as z beta and its
+// reciprocal are normal numbers (every column of normal-range norm).
+// Otherwise (a column of subnormal norm, whose reciprocal overflows, or one
+// near DBL_MAX) x is first scaled by the power of two 2^-k that brings beta
+// to [1, 2), then by the reciprocal of z beta 2^-k.
+void scale_by_reflector(Integer n, double z, double beta, double x[], Integer incx) noexcept {
+    const double zb = z * beta;
+    const double rcp = -1.0 / zb;
+    // A NaN or infinite beta (from a NaN, or a column whose norm overflows)
+    // has no exponent to scale by: the reciprocal as it comes.
+    if (!std::isfinite(beta) || (std::isfinite(zb) && std::fabs(zb) >= DBL_MIN &&
+                                 std::isfinite(rcp) && std::fabs(rcp) >= DBL_MIN)) {
+        f06edc(n, rcp, x, incx);
+        return;
+    }
+    // 2^-k in two factors, since 2^1074 is not a double.
+    const int k = std::ilogb(beta);
+    f06edc(n, std::ldexp(1.0, -k / 2), x, incx);
+    f06edc(n, std::ldexp(1.0, -k - (-k / 2)), x, incx);
+    f06edc(n, -1.0 / (z * std::ldexp(beta, -k)), x, incx);
+}
+
+}  // namespace
+
 extern "C" ZOR_API void f06frc(Integer n, double *alpha, double x[], Integer incx, double tol,
                                double *zeta) {
     if (n < 1) {
@@ -136,10 +172,18 @@ extern "C" ZOR_API void f06frc(Integer n, double *alpha, double x[], Integer inc
             const double r = a / x0;
             beta = std::fabs(x0) * std::sqrt(1.0 + r * r);
         }
-        const double z = std::sqrt((std::fabs(a) + beta) / beta);
+        const double z = reflector_zeta(std::fabs(a), beta);
         *zeta = z;
         if (a > 0.0) beta = -beta;
-        x[0] = -(x0 / (z * beta));
+        const double zb = z * beta;
+        if (!std::isfinite(beta) || (std::isfinite(zb) && std::fabs(zb) >= DBL_MIN)) {
+            x[0] = -(x0 / zb);
+        } else {
+            // Near either end of the range both are scaled, exactly, by the
+            // power of two that brings beta to [1, 2).
+            const int k = std::ilogb(beta);
+            x[0] = -(std::ldexp(x0, -k) / (z * std::ldexp(beta, -k)));
+        }
         *alpha = beta;
         return;
     }
@@ -153,7 +197,7 @@ extern "C" ZOR_API void f06frc(Integer n, double *alpha, double x[], Integer inc
         *zeta = 1.0;
         const double beta = scale * std::sqrt(sumsq);
         *alpha = beta;
-        f06edc(n, -1.0 / beta, x, incx);
+        scale_by_reflector(n, 1.0, beta, x, incx);
         return;
     }
     double beta;
@@ -164,10 +208,10 @@ extern "C" ZOR_API void f06frc(Integer n, double *alpha, double x[], Integer inc
         const double r = a / scale;
         beta = scale * std::sqrt(r * r + sumsq);
     }
-    const double z = std::sqrt((std::fabs(a) + beta) / beta);
+    const double z = reflector_zeta(std::fabs(a), beta);
     *zeta = z;
     if (a > 0.0) beta = -beta;
-    f06edc(n, -1.0 / (z * beta), x, incx);
+    scale_by_reflector(n, z, beta, x, incx);
     *alpha = beta;
 }
 

@@ -124,6 +124,17 @@ void bidiag_svd(const char *name, Integer n, double d[], double e[], Integer nco
     double *const cr = left ? cl + 2 * len : cl;
     double *const sr = cr + len;
 
+    // A NaN or infinite element leaves the values undefined: reported as
+    // not converging, as if the budget had run out, before anything is
+    // changed.
+    for (Integer i = 0; i < n; ++i) {
+        if (std::isfinite(d[i]) && (i + 1 == n || std::isfinite(e[i]))) continue;
+        *iter = static_cast<Integer>(50LL * n + 1);
+        *failinfo = n;
+        report(fail, name, ZE_QR_NOT_CONV, *iter);
+        return;
+    }
+
     // Scale so that the largest element is 1. Where the reciprocal of the
     // largest element overflows (all elements subnormal) a power of two
     // scales instead, exactly, bringing the largest into [1/2, 1).

@@ -76,9 +76,28 @@ extern "C" ZOR_API void f02szc(Integer n, const double d[], const double e[], do
     // d may be sv and e may be work: copy first, then read only the copies.
     for (Integer i = 0; i < n; ++i) sv[i] = d[i];
     for (Integer i = 1; i < n; ++i) work[i] = e[i];
+    // A NaN or infinite element leaves the values undefined (an infinite
+    // tolerance would pass them back unchanged): reported as not
+    // converging as if the budget had run out, with sv the copy of d.
+    for (Integer i = 0; i < n; ++i) {
+        if (std::isfinite(sv[i]) && (i == 0 || std::isfinite(work[i]))) continue;
+        work[0] = 50.0 * n;
+        if (fail != nullptr) fail->errnum = n;
+        return zor::report(fail, name, ZE_QR_FAIL_CONV, 50L * n);
+    }
     double anorm = 0.0;
     for (Integer i = 0; i < n; ++i) anorm = std::fmax(anorm, std::fabs(sv[i]));
     for (Integer i = 1; i < n; ++i) anorm = std::fmax(anorm, std::fabs(work[i]));
+    // Outside [2^-511, 2^511] the squares of the shift could leave the
+    // range: the copies are scaled by the power of two 2^-p that brings the
+    // largest to [1, 2), exactly, and sv back at the end. Inside, nothing is
+    // scaled, so ordinary inputs keep every bit.
+    const int p = anorm > 0x1p511 || (anorm > 0.0 && anorm < 0x1p-511) ? std::ilogb(anorm) : 0;
+    if (p != 0) {
+        for (Integer i = 0; i < n; ++i) sv[i] = std::ldexp(sv[i], -p);
+        for (Integer i = 1; i < n; ++i) work[i] = std::ldexp(work[i], -p);
+        anorm = std::ldexp(anorm, -p);
+    }
     const double tol = eps * anorm;
     const long budget = 50L * n;
     long sweeps = 0;
@@ -182,6 +201,10 @@ extern "C" ZOR_API void f02szc(Integer n, const double d[], const double e[], do
     }
 
     // Completion, also after running out of sweeps, from the k reached.
+    if (p != 0) {
+        for (Integer i = 0; i < n; ++i) sv[i] = std::ldexp(sv[i], p);
+        for (Integer i = 1; i < n; ++i) work[i] = std::ldexp(work[i], p);
+    }
     work[0] = static_cast<double>(sweeps);
     for (Integer i = k; i < n; ++i) {
         if (!(sv[i] < 0.0)) continue;

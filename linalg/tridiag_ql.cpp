@@ -54,13 +54,19 @@ struct Vectors {
     Integer tdz;
 };
 
-// The iteration shared by the three routines. Returns false when the budget
-// runs out (d, e and z then hold the state of the failed sweep's start).
+// The iteration shared by the three routines. Returns false at once for a
+// non-finite d[i] or e[i] (i >= 1), and when the budget runs out (d, e and
+// z then hold the state of the failed sweep's start).
 // f02avc inserts each eigenvalue into the sorted run d[0 .. l] as it
 // converges; the vector routines store it and sort at the end.
 template <class V>
 bool ql_iterate(Integer n, double acheps, double d[], double e[], V vec) {
     constexpr bool kVectors = !std::is_same_v<V, NoVectors>;
+    // A NaN or infinite element leaves every eigenvalue undefined (an
+    // infinite one would make every bound infinite and pass d back as it
+    // came): reported as not converging, before anything is changed.
+    for (Integer i = 0; i < n; ++i)
+        if (!std::isfinite(d[i]) || (i > 0 && !std::isfinite(e[i]))) return false;
     for (Integer i = 1; i < n; ++i) e[i - 1] = e[i];
     e[n - 1] = 0.0;
     double f = 0.0, b = 0.0;

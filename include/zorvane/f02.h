@@ -43,7 +43,9 @@ extern "C" {
  * (given in the message), failinfo = k, the order of the leading block not
  * resolved; d_k .. d_n (1-based) are non-negative and descending among
  * themselves, d_1 .. d_(k-1) keep their order and signs, b, y and z hold
- * every transformation made so far. failinfo is written only then.
+ * every transformation made so far. failinfo is written only then. A NaN
+ * or infinite element of d or e gives the same code, iter and failinfo = n
+ * at once, nothing else changed.
  * The code is not cleared at entry; success is reported when a record is
  * passed. */
 ZOR_API void f02syc(Integer n, double d[], double e[], Integer ncolb, double b[], Integer tdb,
@@ -63,7 +65,8 @@ ZOR_API void f02syc(Integer n, double d[], double e[], Integer ncolb, double b[]
  * ("ncolb"); tdb < ncolb (even with ncolb = 0): ZE_2_INT_ARG_LT ("tdb",
  * "ncolb"); wantq and tdq < n: ZE_TDQ_LT_N ("tdq", "n"); nothing is
  * changed after these. ZE_QR_NOT_CONV with the text of f02syc (its
- * iteration count): sv, b, q and a hold the partial results.
+ * iteration count): sv, b, q and a hold the partial results; also when R
+ * holds a NaN or an infinity.
  * ZE_ALLOC_FAIL: the outputs are undefined; when it comes from the
  * bidiagonal iteration the box "Error found during call to f02syc from
  * f02wuc" is shown as well. The code is not cleared at entry; success is
@@ -153,7 +156,11 @@ ZOR_API void f02wcy(Integer n, const double c[], Integer tdc, double q[], Intege
  * 50 n, the budget of sweeps for the whole call) with errnum = k + 1:
  * sv[k+1..n-1] have converged, positions k..n-1 are made non-negative and
  * sorted, the rest is as the iteration left it; b, y and z carry every
- * rotation made. Success is reported when a record is passed.
+ * rotation made. The same code with errnum = n, work[0] = 50 n and sv = d,
+ * nothing else written, when an element of d or e[1..n-1] is a NaN or
+ * infinite. A matrix whose largest element lies outside [2^-511, 2^511] is
+ * worked on scaled by a power of two (exactly) and sv scaled back; inside,
+ * nothing is scaled. Success is reported when a record is passed.
  * Accuracy (random bidiagonals up to 12, against an independent
  * decomposition): singular values within 4 n eps sv[0]. */
 ZOR_API void f02szc(Integer n, const double d[], const double e[], double sv[],
@@ -472,7 +479,8 @@ ZOR_API void f02agc(Integer n, double a[], Integer tda, Complex r[], Complex v[]
  * not null and the code is still 0.
  * Codes: ZE_TOO_MANY_ITERATIONS: d[0 .. l-1] hold the eigenvalues found,
  * ascending, d[l .. n-1] the current diagonal without the accumulated
- * shift; e partly reduced. */
+ * shift; e partly reduced. The same code, at once with d and e unchanged,
+ * when an element of d or e[1 .. n-1] is a NaN or infinite. */
 ZOR_API void f02avc(Integer n, double acheps, double d[], double e[], ZorError *fail);
 
 /** As f02avc, with the plane rotations of the sweeps applied to the columns
@@ -487,7 +495,9 @@ ZOR_API void f02avc(Integer n, double acheps, double d[], double e[], ZorError *
  * code is still 0.
  * Codes: ZE_TOO_MANY_ITERATIONS: d[0 .. l-1] hold the eigenvalues found in
  * the order found, d[l .. n-1] the current diagonal without the shift; z
- * holds every rotation made so far, not reordered. */
+ * holds every rotation made so far, not reordered. The same code, at once
+ * with d, e and z unchanged, when an element of d or e[1 .. n-1] is a NaN
+ * or infinite. */
 ZOR_API void f02amc(Integer n, double acheps, double d[], double e[], double z[], Integer tdz,
                     ZorError *fail);
 
@@ -495,7 +505,8 @@ ZOR_API void f02amc(Integer n, double acheps, double d[], double e[], double z[]
  * real and imaginary parts are rotated alike (the Q of f01bcc, typically).
  * Checks no arguments (n >= 1, tdz >= n; n < 1 does nothing). The code is
  * not cleared at entry; success is reported whenever fail is not null.
- * Codes: ZE_TOO_MANY_ITERATIONS, with d, e and z left as by f02amc. */
+ * Codes: ZE_TOO_MANY_ITERATIONS, with d, e and z left as by f02amc (also
+ * for a NaN or infinite element of d or e[1 .. n-1]). */
 ZOR_API void f02ayc(Integer n, double acheps, double d[], double e[], Complex z[], Integer tdz,
                     ZorError *fail);
 
@@ -508,7 +519,8 @@ ZOR_API void f02ayc(Integer n, double acheps, double d[], double e[], Complex z[
  * when fail is not null and the code is still 0.
  * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
  * ZE_2_INT_ARG_LT ("tda", "n"); ZE_ALLOC_FAIL; nothing is changed after
- * these. ZE_TOO_MANY_ITERATIONS: r as f02avc leaves d. */
+ * these. ZE_TOO_MANY_ITERATIONS: r as f02avc leaves d. A NaN or infinite element of A
+ * gives the same code (the tridiagonal matrix is then not finite). */
 ZOR_API void f02aac(Integer n, double a[], Integer tda, double r[], ZorError *fail);
 
 /** All eigenvalues and eigenvectors of the n x n real symmetric matrix A,
@@ -522,7 +534,8 @@ ZOR_API void f02aac(Integer n, double a[], Integer tda, double r[], ZorError *fa
  * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
  * ZE_2_INT_ARG_LT ("tda", "n"); tdv < n: ZE_2_INT_ARG_LT ("tdv", "n");
  * ZE_ALLOC_FAIL; nothing is changed after these. ZE_TOO_MANY_ITERATIONS: r
- * and v as f02amc leaves d and z. */
+ * and v as f02amc leaves d and z. A NaN or infinite element of A
+ * gives the same code (the tridiagonal matrix is then not finite). */
 ZOR_API void f02abc(Integer n, const double a[], Integer tda, double r[], double v[], Integer tdv,
                     ZorError *fail);
 
@@ -542,7 +555,8 @@ ZOR_API void f02abc(Integer n, const double a[], Integer tda, double r[], double
  * ZE_2_INT_ARG_LT ("tda", "n"); tdb < n: ZE_2_INT_ARG_LT ("tdb", "n");
  * ZE_ALLOC_FAIL; nothing is changed after these. ZE_NOT_POS_DEF: a and b as
  * f01aec leaves them on that code, r untouched. ZE_TOO_MANY_ITERATIONS: r as
- * f02avc leaves d. */
+ * f02avc leaves d. A NaN or infinite element of A (B positive definite)
+ * gives the same code. */
 ZOR_API void f02adc(Integer n, double a[], Integer tda, double b[], Integer tdb, double r[],
                     ZorError *fail);
 
@@ -565,7 +579,8 @@ ZOR_API void f02adc(Integer n, double a[], Integer tda, double b[], Integer tdb,
  * nothing is changed after these. ZE_NOT_POS_DEF: a and b as f01aec leaves
  * them, r and v untouched. ZE_ALLOC_FAIL for the second array: a and b hold
  * S and L as on success, r and v untouched. ZE_TOO_MANY_ITERATIONS: r and v
- * as f02amc leaves d and z, not transformed back. */
+ * as f02amc leaves d and z, not transformed back. A NaN or infinite
+ * element of A (B positive definite) gives the same code. */
 ZOR_API void f02aec(Integer n, double a[], Integer tda, double b[], Integer tdb, double r[],
                     double v[], Integer tdv, ZorError *fail);
 
@@ -579,7 +594,8 @@ ZOR_API void f02aec(Integer n, double a[], Integer tda, double b[], Integer tdb,
  * when fail is not null every return is reported, success included.
  * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
  * ZE_2_INT_ARG_LT ("tda", "n"); ZE_ALLOC_FAIL; nothing is changed after
- * these. ZE_TOO_MANY_ITERATIONS: r as f02avc leaves d, a holds Q. */
+ * these. ZE_TOO_MANY_ITERATIONS: r as f02avc leaves d, a holds Q; also
+ * for a NaN or infinite part of an element of A. */
 ZOR_API void f02awc(Integer n, Complex a[], Integer tda, double r[], ZorError *fail);
 
 /** All eigenvalues and eigenvectors of the n x n complex Hermitian matrix
@@ -597,7 +613,7 @@ ZOR_API void f02awc(Integer n, Complex a[], Integer tda, double r[], ZorError *f
  * naming the first such element ("a[2][2]" for the third): the rows of v
  * before it hold copies of the lower triangle of a, r is untouched.
  * ZE_TOO_MANY_ITERATIONS: r as f02ayc leaves d, v holds Q partly rotated,
- * not normalised. */
+ * not normalised; also for a NaN or infinite part of an element of A. */
 ZOR_API void f02axc(Integer n, const Complex a[], Integer tda, double r[], Complex v[],
                     Integer tdv, ZorError *fail);
 

@@ -125,7 +125,9 @@ ZOR_API void f06bcc(double t, double *c, double *s);
 ZOR_API void f06fqc(Zor_PivotType pivot, Zor_DirectType direct, Integer n, double *alpha,
                     double x[], Integer incx, double c[], double s[]);
 /** Reflection P = I - u*u^T, u = (zeta; z), with P*(alpha; x) = (beta; 0);
- * zeta = 0 means no reflection. */
+ * zeta = 0 means no reflection. Any column (alpha; x) whose norm is a
+ * finite double works, subnormal norms and norms near DBL_MAX included
+ * (scaled by powers of two there). */
 ZOR_API void f06frc(Integer n, double *alpha, double x[], Integer incx, double tol,
                     double *zeta);
 /** (delta; y) := P*(delta; y) for a reflection made by f06frc. */
@@ -480,7 +482,9 @@ ZOR_API void f06hpc(Integer n, Complex x[], Integer incx, Complex y[], Integer i
                     Complex s);
 /** Reflection with P*(alpha; x) = (beta; 0), beta real, described by theta:
  * (0, 0) no reflection; re theta <= 0 P = diag(theta, 1, ..., 1);
- * re theta > 0 P = I - (1 + i*im theta)*u*u^H with u = (re theta; x). */
+ * re theta > 0 P = I - (1 + i*im theta)*u*u^H with u = (re theta; x).
+ * Any column whose norm is a finite double works, subnormal norms and norms
+ * near DBL_MAX included (scaled by powers of two there). */
 ZOR_API void f06hrc(Integer n, Complex *alpha, Complex x[], Integer incx, double tol,
                     Complex *theta);
 

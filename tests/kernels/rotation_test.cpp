@@ -286,6 +286,45 @@ TEST(ReflectionFirstStyle, GeneratedReflectionMapsToBetaAndZero) {
     EXPECT_EQ(y[1], 2.0);
 }
 
+// Columns whose norm is subnormal (the reciprocal of zeta beta overflows)
+// or near DBL_MAX (|alpha| + beta or zeta beta overflows), side by side
+// with the same shapes at a normal scale: every one gives the reflector of
+// the identities, checked in long double (wider range): |alpha'| = the
+// norm, zeta in [1, sqrt 2], zeta^2 + |u|^2 = 2 and x = -u zeta alpha'.
+TEST(ReflectionFirstStyle, AnyFiniteColumnAtBothEndsOfTheRange) {
+    // Subnormal cases with norms the subnormal alpha' holds exactly.
+    const double sub = 0x1p-1060, big = 0x1p1023;
+    const std::vector<std::vector<double>> cases = {
+        {3 * sub, 4 * sub},         {sub, 2 * sub, -2 * sub},         {0.0, 3 * sub, 4 * sub},
+        {-4 * sub, 0.0, 3 * sub},   {1.25 * big, big},                {big, big, -0.5 * big},
+        {0.0, big, big},            {-big, 0.25 * big, 1.25 * big},   {3.0, 4.0},
+        {1.0, 2.0, -2.0},           {0.0, 3.0, 4.0},
+    };
+    for (const auto &d : cases) {
+        const Integer n = static_cast<Integer>(d.size()) - 1;
+        const std::vector<double> x0(d.begin() + 1, d.end());
+        long double nrm2 = 0;
+        for (double v : d) nrm2 += static_cast<long double>(v) * v;
+        const long double nrm = std::sqrt(nrm2);
+        double alpha = d[0], zeta = 0;
+        std::vector<double> x = x0;
+        f06frc(n, &alpha, x.data(), 1, 0.0, &zeta);
+        ASSERT_TRUE(std::isfinite(alpha) && std::isfinite(zeta)) << d[1];
+        EXPECT_NEAR(std::fabs(static_cast<long double>(alpha)) / nrm, 1.0L, 4e-16) << d[1];
+        EXPECT_GE(zeta, 1.0);
+        EXPECT_LE(zeta, std::sqrt(2.0) * (1 + 1e-15));
+        long double utu = static_cast<long double>(zeta) * zeta;
+        for (int i = 0; i < n; ++i) {
+            ASSERT_TRUE(std::isfinite(x[i])) << d[1];
+            utu += static_cast<long double>(x[i]) * x[i];
+            const long double back = -static_cast<long double>(x[i]) * zeta * alpha;
+            EXPECT_NEAR(static_cast<double>(back / nrm), x0[i] / static_cast<double>(nrm), 1e-15)
+                << d[1] << " " << i;
+        }
+        EXPECT_NEAR(static_cast<double>(utu), 2.0, 1e-15) << d[1];
+    }
+}
+
 TEST(ReflectionSecondStyle, Cases) {
     {
         double alpha = 3, x[1] = {4}, z1 = 9;

@@ -298,6 +298,40 @@ struct Shape {
     int m, n;
 };
 
+// The same 3 x 2 complex matrix at the scale of 1 and scaled by 2^-1060
+// (every part subnormal: the reflector's reciprocal overflowed) and by
+// 2^1022 (near DBL_MAX: |Re alpha| + beta overflowed): R is R at the scale
+// of 1 scaled, the scalars those at the scale of 1 (subnormal parts carry
+// 14 bits, so to 1e-4 there).
+TEST(ComplexQrFactor, SubnormalAndNearOverflowColumns) {
+    const double base[12] = {1.75, 0.5, -0.5, 0.25, 1.25, -0.5, 1.0, 0.0, -1.0, 0.5, 0.75, -0.25};
+    auto factor = [&](int p) {
+        CMat a(3, 2);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j)
+                a(i, j) = Complex{std::ldexp(base[4 * i + 2 * j], p),
+                                  std::ldexp(base[4 * i + 2 * j + 1], p)};
+        return qr_factor(a);
+    };
+    const QrFactored ref = factor(0);
+    for (int p : {-1060, 1022}) {
+        SCOPED_TRACE(p);
+        const QrFactored f = factor(p);
+        const double tol = p < 0 ? 1e-4 : 1e-14;
+        for (int k = 0; k < 2; ++k) {
+            EXPECT_NEAR(f.theta[k].re, ref.theta[k].re, tol);
+            EXPECT_NEAR(f.theta[k].im, ref.theta[k].im, tol);
+        }
+        for (int i = 0; i < 2; ++i)
+            for (int j = i; j < 2; ++j) {
+                const Complex r = f.a(i, j), r0 = ref.a(i, j);
+                ASSERT_TRUE(std::isfinite(r.re) && std::isfinite(r.im)) << i << j;
+                EXPECT_NEAR(std::ldexp(r.re, -p), r0.re, tol * 4) << i << j;
+                EXPECT_NEAR(std::ldexp(r.im, -p), r0.im, tol * 4) << i << j;
+            }
+    }
+}
+
 TEST(ComplexQrFactor, ReproducesAWithAUnitaryQAndARealDiagonal) {
     const Shape shapes[] = {{1, 1}, {2, 1}, {2, 2}, {5, 5}, {7, 3}, {20, 20}, {40, 13}, {3, 2}, {40, 40}};
     std::mt19937_64 gen(42);

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -191,6 +192,52 @@ TEST(HermQl, TwinOfTheRealIteration) {
             }
     }
     f02ayc(0, kEps, nullptr, nullptr, nullptr, 1, nullptr);
+}
+
+// A NaN or an infinity in A (real or imaginary part) or in d, e: the
+// Hermitian drivers and f02ayc report it as not converging, like the real
+// ones, where they used to give NaN eigenvalues (or, for an infinity, the
+// diagonal unchanged) with success.
+TEST(HermDrivers, NonFiniteInputIsReportedAsNotConverging) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const int n = 3;
+    // (re, im) of the lower triangle's elements; the diagonal is real.
+    const std::vector<double> base = as_complex({4, 1, 0, 1, 3, 1, 0, 1, 2});
+    struct Bad {
+        int i, j, part;
+        double v;
+    };
+    const Bad cases[] = {{0, 0, 0, kNaN}, {1, 0, 1, kNaN}, {2, 2, 0, inf}, {2, 1, 0, -inf},
+                         {2, 0, 1, inf}};
+    for (const Bad &c : cases) {
+        SCOPED_TRACE(std::to_string(c.i) + std::to_string(c.j) + " " + std::to_string(c.v));
+        std::vector<double> full = base;
+        full[2 * (c.i * n + c.j) + c.part] = c.v;
+        for (int routine = 0; routine < 2; ++routine) {
+            CSq a = herm_store(full, n), v(n, cnan());
+            std::vector<double> r(n);
+            const Outcome o = run([&](ZorError *f) {
+                if (routine == 0) f02awc(n, a.data(), a.td, r.data(), f);
+                if (routine == 1) f02axc(n, a.data(), a.td, r.data(), v.data(), v.td, f);
+            });
+            EXPECT_EQ(o.calls, 1);
+            EXPECT_EQ(o.code, ZE_TOO_MANY_ITERATIONS) << routine;
+            EXPECT_EQ(o.routine, routine == 0 ? "f02awc" : "f02axc");
+        }
+    }
+    for (int at = 0; at < 5; ++at) {
+        for (double v : {kNaN, inf}) {
+            double d[3] = {1.0, 2.0, 3.0}, e[3] = {0.0, 0.5, 0.5};
+            CSq z(n, Complex{0.0, 0.0});
+            for (int i = 0; i < n; ++i) z(i, i) = Complex{1.0, 0.0};
+            const CSq z0 = z;
+            (at < 3 ? d[at] : e[at - 2]) = v;
+            const Outcome o = run([&](ZorError *f) { f02ayc(n, kEps, d, e, z.data(), z.td, f); });
+            EXPECT_EQ(o.code, ZE_TOO_MANY_ITERATIONS) << at << " " << v;
+            EXPECT_EQ(o.routine, "f02ayc");
+            EXPECT_TRUE(same_bits(z, z0));
+        }
+    }
 }
 
 TEST(HermDrivers, ReferenceCases) {

@@ -7,6 +7,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <random>
@@ -206,6 +208,52 @@ TEST(LsqBidiagQr, BudgetFailureOnNaN) {
               "ZE_QR_FAIL_CONV:\n  The QR algorithm has failed to converge in 150 iterations.\n"
               "  This failure can only occur when the singular value decomposition\n"
               "  is employed, but even then it is unlikely to occur.");
+}
+
+// One bidiagonal at four scales and with non-finite elements. A NaN or an
+// infinity is reported as not converging at once (an infinite element made
+// the split tolerance infinite and passed d back sorted, with success);
+// the copies at 2^1000 (which failed to converge) and 2^-1040 are scaled
+// by a power of two, so every output bit is that of the matrix at the
+// scale of 1, the values scaled back.
+TEST(LsqBidiagQr, HostileScalesAndNonFiniteElements) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> d{1.0, 0.5, 1.5, 0.75}, e{0.0, 0.25, 0.5, 0.125};
+    const std::vector<double> b{1.0, -2.0, 0.5, 3.0};
+    const BidiagRun ref = run_bidiag(d, e, b);
+    ASSERT_EQ(ref.code, ZE_NOERROR);
+    for (int p : {1000, -1040, 600, -600}) {
+        SCOPED_TRACE(p);
+        std::vector<double> dp(d), ep(e);
+        for (double &v : dp) v = std::ldexp(v, p);
+        for (double &v : ep) v = std::ldexp(v, p);
+        const BidiagRun r = run_bidiag(dp, ep, b);
+        ASSERT_EQ(r.code, ZE_NOERROR) << r.text;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(r.sv[i], std::ldexp(ref.sv[i], p)) << i;
+        // The padding of y and z holds NaN: compared as bits.
+        EXPECT_EQ(r.b, ref.b);
+        EXPECT_EQ(std::memcmp(r.y.v.data(), ref.y.v.data(), r.y.v.size() * sizeof(double)), 0);
+        EXPECT_EQ(std::memcmp(r.z.v.data(), ref.z.v.data(), r.z.v.size() * sizeof(double)), 0);
+        EXPECT_EQ(r.work[0], ref.work[0]);
+    }
+    struct Bad {
+        bool in_d;
+        int at;
+        double v;
+    };
+    const Bad cases[] = {{false, 2, inf}, {false, 1, kNaN}, {true, 0, kNaN}, {true, 3, -inf},
+                         {false, 3, -inf}};
+    for (const Bad &c : cases) {
+        SCOPED_TRACE(std::to_string(c.in_d) + std::to_string(c.at) + " " + std::to_string(c.v));
+        std::vector<double> dc{1.0, 2.0, 3.0, 4.0}, ec{0.0, 0.5, 0.5, 0.5};
+        (c.in_d ? dc : ec)[c.at] = c.v;
+        const BidiagRun r = run_bidiag(dc, ec, b);
+        EXPECT_EQ(r.code, ZE_QR_FAIL_CONV);
+        EXPECT_EQ(r.errnum, 4);
+        EXPECT_EQ(r.work[0], 200.0);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(std::memcmp(&r.sv[i], &dc[i], sizeof(double)), 0);
+        EXPECT_EQ(r.b, b);
+    }
 }
 
 TEST(LsqBidiagQr, ArgumentChecksAndAllocation) {

@@ -192,6 +192,44 @@ TEST(QrFactor, ReproducesAAndQIsOrthogonal) {
     }
 }
 
+// The same 3 x 2 matrix at the scale of 1 and scaled by 2^-1060 (every
+// element subnormal; the reflector's reciprocal overflowed and gave NaN)
+// and by 2^1022 (near DBL_MAX; |alpha| + beta overflowed): R is R at the
+// scale of 1 scaled (the subnormal one to within its spacing), and the
+// reflectors are those at the scale of 1 (to the 14 bits the subnormal
+// elements carry).
+TEST(QrFactor, SubnormalAndNearOverflowColumns) {
+    const double base[6] = {1.75, -0.5, 1.25, 1.0, -1.0, 0.75};
+    auto factor = [&](int p, std::vector<double> &zeta) {
+        Mat a(3, 2);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) a(i, j) = std::ldexp(base[2 * i + j], p);
+        zeta.assign(2, kNaN);
+        zor::test::Recorder rec;
+        f01qcc(3, 2, a.data(), a.td, zeta.data(), rec.fail());
+        EXPECT_EQ(rec.record().code, ZE_NOERROR) << p;
+        return a;
+    };
+    std::vector<double> zref;
+    const Mat ref = factor(0, zref);
+    for (int p : {-1060, 1022}) {
+        SCOPED_TRACE(p);
+        std::vector<double> zeta;
+        const Mat a = factor(p, zeta);
+        // Subnormal elements at 2^-1060 carry 14 bits: zeta to 1e-4 there.
+        for (int k = 0; k < 2; ++k) EXPECT_NEAR(zeta[k], zref[k], p < 0 ? 1e-4 : 4 * kEps);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) {
+                ASSERT_TRUE(std::isfinite(a(i, j))) << i << j;
+                if (j >= i)  // R: scaled, subnormal to within 2^-1070
+                    EXPECT_NEAR(std::ldexp(a(i, j), -p), ref(i, j),
+                                8 * kEps * 2.4 + std::ldexp(0x1p-1070, -p)) << i << j;
+                else  // the reflectors
+                    EXPECT_NEAR(a(i, j), ref(i, j), 1e-3) << i << j;
+            }
+    }
+}
+
 TEST(QrFactor, SquareOneByOneIsLeftAlone) {
     double a[1] = {-3.5};
     double zeta[1] = {kNaN};

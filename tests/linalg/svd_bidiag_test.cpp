@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -253,6 +255,57 @@ TEST(BidiagSvd, NaNDrivesTheBudgetFailure) {
               "ZE_QR_NOT_CONV:\n  The QR algorithm has failed to converge in 201 iterations.\n"
               "  Singular values 1, 2, ... , failinfo may not have been found \n"
               "  correctly and the remaining singular values may not be the smallest.");
+}
+
+// A NaN or an infinity in d or e: reported as not converging at once, with
+// iter and failinfo as when the budget runs out and nothing changed (an
+// infinite element used to give NaN values with success); f02wuc passes
+// it on for an infinite element of R. The same matrix near the top of the
+// range succeeds, its values those at the scale of 1 scaled back.
+TEST(BidiagSvd, NonFiniteElementsAndTheTopOfTheRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<double> d{1.0, 2.0, 3.0, 4.0}, e{0.5, 0.5, 0.5};
+    struct Bad {
+        bool in_d;
+        int at;
+        double v;
+    };
+    const Bad cases[] = {{false, 1, inf}, {false, 0, kNaN}, {true, 0, -inf}, {true, 3, kNaN}};
+    for (const Bad &c : cases) {
+        SCOPED_TRACE(std::to_string(c.in_d) + std::to_string(c.at) + " " + std::to_string(c.v));
+        std::vector<double> dc(d), ec(e);
+        (c.in_d ? dc : ec)[c.at] = c.v;
+        const Decomposition r = decompose(dc, ec);
+        EXPECT_EQ(r.code, ZE_QR_NOT_CONV);
+        EXPECT_EQ(r.iter, 201);
+        EXPECT_EQ(r.failinfo, 4);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(std::memcmp(&r.d[i], &dc[i], sizeof(double)), 0);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(std::memcmp(&r.e[i], &ec[i], sizeof(double)), 0);
+        const Mat eye = identity(4);
+        EXPECT_EQ(std::memcmp(r.b.v.data(), eye.v.data(), eye.v.size() * sizeof(double)), 0);
+    }
+    {
+        Mat a(4, 4);
+        for (int i = 0; i < 4; ++i) {
+            a(i, i) = d[i];
+            if (i < 3) a(i, i + 1) = e[i];
+        }
+        a(1, 3) = inf;
+        std::vector<double> sv(4), w(3);
+        Integer iter = -1, failinfo = -1;
+        zor::test::Recorder rec;
+        f02wuc(4, a.data(), a.td, 0, nullptr, 0, FALSE, nullptr, 0, sv.data(), FALSE, &iter,
+               w.data(), &failinfo, rec.fail());
+        EXPECT_EQ(last(rec).code, ZE_QR_NOT_CONV);
+        EXPECT_EQ(last(rec).routine, "f02wuc");
+    }
+    const Decomposition ref = decompose(d, e);
+    std::vector<double> dp(d), ep(e);
+    for (double &v : dp) v = std::ldexp(v, 1000);
+    for (double &v : ep) v = std::ldexp(v, 1000);
+    const Decomposition r = decompose(dp, ep);
+    ASSERT_EQ(r.code, ZE_NOERROR);
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(r.d[i], std::ldexp(ref.d[i], 1000), 8 * kEps * r.d[0]);
 }
 
 TEST(BidiagSvd, AllocationFailureLeavesEverythingAsGiven) {

@@ -502,6 +502,50 @@ TEST(SvdGeneral, NonConvergenceIsPassedOnAfterTheFactorsAreCombined) {
     }
 }
 
+// A 3 x 2 matrix at the scale of 1 and scaled by 2^-1060 (every element
+// subnormal: the reflector of a column of subnormal norm used to divide by
+// an overflowed reciprocal) and by 2^1022 (near DBL_MAX: |alpha| + beta
+// overflowed), with vectors: the values are those at the scale of 1 scaled
+// (subnormal ones to within their spacing), and the factors reproduce A.
+TEST(SvdGeneral, SubnormalAndNearOverflowMatrices) {
+    const double base[6] = {1.75, -0.5, 1.25, 1.0, -1.0, 0.75};
+    auto decompose = [&](int p, std::vector<double> &sv, Mat &a) {
+        a = Mat(3, 2);
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) a(i, j) = std::ldexp(base[2 * i + j], p);
+        Mat pt(2, 2);
+        sv.assign(2, kNaN);
+        std::vector<double> e(1);
+        Integer iter = -1, failinfo = -1;
+        zor::test::Recorder rec;
+        f02wec(3, 2, a.data(), a.td, 0, nullptr, 0, TRUE, nullptr, 1, sv.data(), TRUE, pt.data(),
+               pt.td, &iter, e.data(), &failinfo, rec.fail());
+        EXPECT_EQ(last(rec).code, ZE_NOERROR) << p;
+        return pt;
+    };
+    std::vector<double> ref;
+    Mat qref;
+    decompose(0, ref, qref);
+    for (int p : {-1060, 1022}) {
+        SCOPED_TRACE(p);
+        std::vector<double> sv;
+        Mat q;
+        const Mat pt = decompose(p, sv, q);
+        for (int k = 0; k < 2; ++k) {
+            ASSERT_TRUE(std::isfinite(sv[k]));
+            EXPECT_NEAR(std::ldexp(sv[k], -p), ref[k], 16 * kEps * ref[0] + std::ldexp(0x1p-1070, -p));
+        }
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) {
+                long double s = 0.0L;
+                for (int k = 0; k < 2; ++k)
+                    s += static_cast<long double>(q(i, k)) * std::ldexp(sv[k], -p) * pt(k, j);
+                // The subnormal elements carry 14 bits.
+                EXPECT_NEAR(static_cast<double>(s), base[2 * i + j], p < 0 ? 1e-4 : 1e-12) << i << j;
+            }
+    }
+}
+
 TEST(SvdGeneral, EveryAllocationFailureIsReportedAndNothingElse) {
     std::mt19937_64 gen(33);
     for (const GeneralCase c : {GeneralCase{7, 4, true, true}, GeneralCase{7, 4, true, false},

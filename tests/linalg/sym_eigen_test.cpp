@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -325,6 +326,65 @@ TEST(SymDrivers, ReferenceCases) {
         EXPECT_LE(eig_residual(full, v, rv.data()), 4 * n * kEps * lmax);
     }
     EXPECT_EQ(seen, 11);
+}
+
+// A NaN or an infinity anywhere in A (or in d, e of the tridiagonal
+// iteration) leaves the eigenvalues undefined: every driver reports it as
+// not converging (an infinity used to make every bound infinite and pass
+// the diagonal back as the eigenvalues, a NaN to give NaN values, both
+// with success), and the iteration changes nothing.
+TEST(SymDrivers, NonFiniteInputIsReportedAsNotConverging) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const int n = 3;
+    const std::vector<double> base{4, 1, 0, 1, 3, 1, 0, 1, 2};
+    struct Bad {
+        int i, j;
+        double v;
+    };
+    const Bad cases[] = {{0, 0, kNaN}, {1, 0, kNaN}, {2, 2, inf}, {2, 1, -inf}, {2, 0, inf}};
+    const std::vector<double> eye{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    for (const Bad &c : cases) {
+        SCOPED_TRACE(std::to_string(c.i) + std::to_string(c.j) + " " + std::to_string(c.v));
+        std::vector<double> full = base;
+        full[c.i * n + c.j] = full[c.j * n + c.i] = c.v;
+        const char *names[] = {"f02aac", "f02abc", "f02adc", "f02aec"};
+        for (int routine = 0; routine < 4; ++routine) {
+            RSq a = sym_store(full, n, routine < 2), b = sym_store(eye, n, false), v(n, 0.0);
+            std::vector<double> r(n);
+            const Outcome o = run([&](ZorError *f) {
+                if (routine == 0) f02aac(n, a.data(), a.td, r.data(), f);
+                if (routine == 1) f02abc(n, a.data(), a.td, r.data(), v.data(), v.td, f);
+                if (routine == 2) f02adc(n, a.data(), a.td, b.data(), b.td, r.data(), f);
+                if (routine == 3)
+                    f02aec(n, a.data(), a.td, b.data(), b.td, r.data(), v.data(), v.td, f);
+            });
+            EXPECT_EQ(o.calls, 1);
+            EXPECT_EQ(o.code, ZE_TOO_MANY_ITERATIONS) << names[routine];
+            EXPECT_EQ(o.routine, names[routine]);
+        }
+    }
+    // The iteration itself, on d and on e[1..n-1] (e[0] is not read).
+    for (int at = 0; at < 5; ++at) {
+        for (double v : {kNaN, inf, -inf}) {
+            double d[3] = {1.0, 2.0, 3.0}, e[3] = {kNaN, 0.5, 0.5};
+            double z[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+            (at < 3 ? d[at] : e[at - 2]) = v;
+            const std::vector<double> d0(d, d + 3), e0(e, e + 3);
+            for (int routine = 0; routine < 2; ++routine) {
+                const Outcome o = run([&](ZorError *f) {
+                    if (routine == 0) f02avc(n, kEps, d, e, f);
+                    if (routine == 1) f02amc(n, kEps, d, e, z, n, f);
+                });
+                EXPECT_EQ(o.code, ZE_TOO_MANY_ITERATIONS) << at << " " << v;
+                EXPECT_EQ(o.routine, routine == 0 ? "f02avc" : "f02amc");
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_EQ(std::memcmp(&d[i], &d0[i], sizeof(double)), 0);
+                    EXPECT_EQ(std::memcmp(&e[i], &e0[i], sizeof(double)), 0);
+                    EXPECT_EQ(z[4 * i], 1.0);
+                }
+            }
+        }
+    }
 }
 
 TEST(SymDrivers, ArgumentChecks) {
