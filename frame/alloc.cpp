@@ -1,5 +1,7 @@
 #include "frame/alloc.h"
 
+#include <pthread.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -44,7 +46,12 @@ std::size_t scratch_span(std::size_t n) noexcept {
     return (n + kScratchAlign - 1) / kScratchAlign * kScratchAlign + kScratchGap;
 }
 
-// The calling thread's scratch block, used as a stack from its start.
+// The calling thread's scratch block, used as a stack from its start. It has
+// no destructor: a thread_local with one is registered for the thread's exit
+// on first use, and that registration allocates and ends the process when the
+// heap has no room. The block is freed at thread exit through a key instead
+// (below), registered only when the thread first takes a block, and a thread
+// whose registration fails keeps no block.
 struct ScratchBlock {
     unsigned char *base = nullptr;
     std::size_t cap = 0;     // bytes in the block
@@ -54,6 +61,7 @@ struct ScratchBlock {
     std::size_t depth = 0;   // block bytes they need together
     std::size_t wanted = 0;  // the most depth seen, the size the block should have
     int fill = -1;
+    bool registered = false;  // the key holds this block for the thread's exit
 
     void drop() noexcept {
         if (base != nullptr) ZOR_SCRATCH_UNPOISON(base, cap);
@@ -61,12 +69,14 @@ struct ScratchBlock {
         base = nullptr, cap = 0;
     }
     // Called with nothing held: a block of at least `want` bytes (a power of
-    // two, at most kScratchKeep), or none when the heap has no room.
+    // two, at most kScratchKeep), or none when the heap has no room or the
+    // block could not be registered for the thread's exit.
     void resize(std::size_t want) noexcept {
         std::size_t c = 4096;
         while (c < want) c *= 2;
         if (c > kScratchKeep) c = kScratchKeep;
         drop();
+        if (!register_exit()) return;
         base = static_cast<unsigned char *>(std::aligned_alloc(kScratchAlign, c));
         if (base == nullptr) return;
         cap = c;
@@ -76,10 +86,29 @@ struct ScratchBlock {
         const auto *b = static_cast<const unsigned char *>(p);
         return base != nullptr && b >= base && b < base + cap;
     }
-    ~ScratchBlock() { drop(); }
+    bool register_exit() noexcept;
 };
 
 thread_local ScratchBlock g_scratch;
+
+// Thread exit: frees the block. The key's value is cleared before this
+// runs, so a later use in the same thread's exit registers again.
+void free_at_exit(void *p) noexcept {
+    auto *s = static_cast<ScratchBlock *>(p);
+    s->drop();
+    s->registered = false;
+}
+
+// The key is created once for the process (creating it does not allocate);
+// the value is set once a thread, which can fail without ending anything.
+bool ScratchBlock::register_exit() noexcept {
+    if (registered) return true;
+    static pthread_key_t key;
+    static const bool key_made = pthread_key_create(&key, free_at_exit) == 0;
+    if (!key_made || pthread_setspecific(key, this) != 0) return false;
+    registered = true;
+    return true;
+}
 }  // namespace
 
 void *raw_alloc(std::size_t bytes) noexcept {

@@ -139,12 +139,13 @@ extern "C" ZOR_API void f04arc(Integer n, double a[], Integer tda, const double 
         zor::report(fail, name, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
         return;
     }
+    // x holds b from here on, also when the pivot vector cannot be had.
+    for (Integer i = 0; i < n; ++i) x[i] = b[i];
     zor::Buffer<Integer> pivot(zor::linalg::count(n));
     if (!pivot.ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    for (Integer i = 0; i < n; ++i) x[i] = b[i];
     double d1;
     Integer id;
     ZorError inner = zor::quiet_record();

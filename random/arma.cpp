@@ -17,6 +17,7 @@
 //   K - 1         buffer position of the newest x
 //   K             the check value -11111.0
 //   K + 1         p;  K + 2 ..: phi;  then q;  theta;  mean;  vara
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -38,7 +39,7 @@ extern "C" ZOR_API void g05hac(Zor_Boolean start, Integer p, Integer q, const do
         zor::report(fail, "g05hac", ZE_INT_ARG_LT, "q", "0", "q", q);
         return;
     }
-    if (vara <= 0.0) {
+    if (!(vara > 0.0 && vara <= DBL_MAX)) {  // NaN and an infinite variance fail too
         zor::report(fail, "g05hac", ZE_REAL_ARG_LE, "vara", "0.0", "vara", vara);
         return;
     }

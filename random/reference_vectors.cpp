@@ -248,6 +248,11 @@ extern "C" ZOR_API void g05exc(const double p[], Integer np, Integer ix1, Zor_Di
         zor::report(fail, "g05exc", ZE_INT_ARG_LT, "np", "1", "np", np);
         return;
     }
+    // The values ix1 .. ix1 + np - 1 are handed out as Integers.
+    if (static_cast<int64_t>(ix1) + np - 1 > INT32_MAX) {
+        zor::report(fail, "g05exc", ZE_BAD_PARAM, "ix1");
+        return;
+    }
     const auto nr = static_cast<int64_t>(std::ceil(1.4 * np + 0.5)) + 5;
     // Positions are passed on as Integers: a vector longer than that is
     // refused as memory the library cannot provide.
@@ -265,12 +270,14 @@ extern "C" ZOR_API void g05exc(const double p[], Integer np, Integer ix1, Zor_Di
     int64_t k = 0;
     double total;
     if (df == Zor_CumProbTable) {
-        if (p[0] < 0.0) {
+        // Negated comparisons: a NaN entry fails as a negative one (p[0]) or
+        // as a decreasing pair (later entries) does.
+        if (!(p[0] >= 0.0)) {
             zor::report(fail, "g05exc", ZE_NEG_PROB, "p", "p", 0, p[0]);
             return;
         }
         for (Integer i = 1; i < np; ++i) {
-            if (p[i] < p[i - 1]) {
+            if (!(p[i] >= p[i - 1])) {
                 zor::report(fail, "g05exc", ZE_NOT_INCREASING, "p", "p", i - 1, p[i - 1], "p", i, p[i]);
                 return;
             }
@@ -282,7 +289,7 @@ extern "C" ZOR_API void g05exc(const double p[], Integer np, Integer ix1, Zor_Di
         total = p[np - 1];
     } else {
         for (Integer i = 0; i < np; ++i) {
-            if (p[i] < 0.0) {
+            if (!(p[i] >= 0.0)) {  // NaN fails as a negative entry does
                 zor::report(fail, "g05exc", ZE_NEG_PROB, "p", "p", i, p[i]);
                 return;
             }
@@ -330,7 +337,7 @@ extern "C" ZOR_API void g05eac(const double a[], Integer n, const double c[], In
         zor::report(fail, "g05eac", ZE_2_INT_ARG_LT, "tdc", tdc, "n", n, "tdc", "n");
         return;
     }
-    if (eps < 0.0) {
+    if (!(eps >= 0.0)) {  // NaN fails too
         zor::report(fail, "g05eac", ZE_REAL_ARG_LT, "eps", "0.0", "eps", eps);
         return;
     }

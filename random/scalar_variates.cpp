@@ -10,6 +10,7 @@
 // next uniform (after a rejection) or as the sign and the next stored uniform
 // (after an acceptance). No logarithm, square root or trigonometric function
 // is needed.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -100,7 +101,7 @@ extern "C" ZOR_API double g05dgc(double g, double h, ZorError *fail) {
         zor::report(fail, "g05dgc", ZE_REAL_ARG_NON_INTEGRAL, "2*g");
         return 0.0;
     }
-    if (h < 0.0) {
+    if (!(h >= 0.0 && h <= DBL_MAX)) {  // NaN and an infinite scale fail too
         zor::report(fail, "g05dgc", ZE_REAL_ARG_LT, "h", "0.0", "h", h);
         return 0.0;
     }

@@ -1,6 +1,7 @@
 // Vector variates: normal deviates by Box-Muller pairs, whose uniforms come
 // from the generator's reader (which says when one opened a new block), and beta
 // and gamma variates by rejection methods chosen by the shape parameters.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -37,6 +38,10 @@ double johnk_log_ratio(double u1, double u2, double a, double b) noexcept {
     return -std::exp(e2 + std::log1p(-std::exp(e1 - e2)));
 }
 
+// A shape or scale the variates can be drawn for: positive and finite
+// (false for NaN).
+bool finite_positive(double v) noexcept { return v > 0.0 && v <= DBL_MAX; }
+
 double beta_johnk(double a, double b) noexcept {
     for (;;) {
         const double u1 = next_uniform();
@@ -55,6 +60,18 @@ double beta_johnk(double a, double b) noexcept {
 // Cheng's BB, for both shapes above 1.
 double beta_bb(double lo, double hi, bool swapped) noexcept {
     const double alpha = lo + hi;
+    if (std::isinf(alpha)) {
+        // Shapes whose sum overflows: the spread of the variate about
+        // lo/(lo + hi) is below 1e-150, far under the rounding, so the
+        // variate is that quotient, formed from halves (exact), for the two
+        // uniforms of one trial. (Shapes above 1e154 take the same value
+        // from the trial below, whose beta is then 0.)
+        next_uniform();
+        next_uniform();
+        const double l = 0.5 * lo;
+        const double h = 0.5 * hi;
+        return swapped ? h / (h + l) : l / (h + l);
+    }
     const double beta = std::sqrt((alpha - 2.0) / (2.0 * lo * hi - alpha));
     const double gamma = lo + 1.0 / beta;
     for (;;) {
@@ -179,11 +196,12 @@ extern "C" ZOR_API void g05fdc(double a, double b, Integer n, double x[]) {
 
 extern "C" ZOR_API void g05fec(double a, double b, Integer n, double x[], ZorError *fail) {
     zor::clear_code(fail);
-    if (a <= 0.0) {
+    // Written so that NaN, and an infinite shape (no distribution), fail.
+    if (!finite_positive(a)) {
         zor::report(fail, "g05fec", ZE_REAL_ARG_LE, "a", "0.0", "a", a);
         return;
     }
-    if (b <= 0.0) {
+    if (!finite_positive(b)) {
         zor::report(fail, "g05fec", ZE_REAL_ARG_LE, "b", "0.0", "b", b);
         return;
     }
@@ -208,11 +226,13 @@ extern "C" ZOR_API void g05fec(double a, double b, Integer n, double x[], ZorErr
 
 extern "C" ZOR_API void g05ffc(double a, double b, Integer n, double x[], ZorError *fail) {
     zor::clear_code(fail);
-    if (a <= 0.0) {
+    // Written so that NaN, and an infinite shape or scale (no
+    // distribution), fail.
+    if (!finite_positive(a)) {
         zor::report(fail, "g05ffc", ZE_REAL_ARG_LE, "a", "0.0", "a", a);
         return;
     }
-    if (b <= 0.0) {
+    if (!finite_positive(b)) {
         zor::report(fail, "g05ffc", ZE_REAL_ARG_LE, "b", "0.0", "b", b);
         return;
     }
@@ -254,12 +274,18 @@ extern "C" ZOR_API void g05ffc(double a, double b, Integer n, double x[], ZorErr
         // Best's method.
         const double d = a - 1.0;
         const double e = 3.0 * a - 0.75;
+        // For a above about 1.5e307, e/w overflows for every trial (w is at
+        // most 1/4), and no trial would ever be accepted: there the square
+        // root is taken of each factor apart (the 0.75 is far below the
+        // rounding of 3a).
+        const bool huge = !(e <= 0.25 * DBL_MAX);
+        const double root_e = std::sqrt(3.0) * std::sqrt(a);
         for (Integer i = 0; i < n; ++i) {
             double s;
             for (;;) {
                 const double u = next_uniform();
                 const double w = u - u * u;
-                const double y = std::sqrt(e / w) * (u - 0.5);
+                const double y = huge ? root_e * ((u - 0.5) / std::sqrt(w)) : std::sqrt(e / w) * (u - 0.5);
                 s = d + y;
                 if (s <= 0.0) continue;
                 const double v = next_uniform();

@@ -152,14 +152,16 @@ ZOR_API double g05ddc(double a, double b);
  * component from a polar pair (the other of the pair is kept in bg05ca[1]
  * for the next half-integral call). g = 0 gives 0.0.
  *   g: 2g within 1e-6 of a non-negative integer below 2^31.
- *   h: scale, h >= 0.
+ *   h: scale, 0 <= h <= DBL_MAX.
  *   fail: error record or null.
  * Codes (the result is then 0.0 and the generator untouched):
  *   ZE_REAL_ARG_LT naming g: 2g + 0.5 < 0, or g is NaN or too large for
  *     2g + 0.5 to fit an Integer;
  *   ZE_REAL_ARG_NON_INTEGRAL ("2*g"): 2g is not within 1e-6 of an integer;
- *   ZE_REAL_ARG_LT naming h: h < 0.
- * Success is reported when fail is not null. */
+ *   ZE_REAL_ARG_LT naming h: h < 0, NaN or infinite.
+ * Success is reported when fail is not null. Time: about g/15 products of
+ * 15 uniforms, in proportion to the shape (seconds a variate for g near
+ * 1e9). */
 ZOR_API double g05dgc(double g, double h, ZorError *fail);
 
 /** A uniform integer between a and b inclusive (either order); the range is
@@ -182,22 +184,28 @@ ZOR_API void g05fdc(double a, double b, Integer n, double x[]);
  * for min(a, b) < 1 < max(a, b); Cheng's BC otherwise. Two uniforms a trial.
  * For shapes so small that both powers of Johnk's trial underflow the trial
  * is decided from their logarithms, and in BC a trial whose w overflows
- * gives the limit value (0.0, or 1.0 when b < a), so every variate is a
- * number in [0, 1] for all positive a and b.
- *   a, b: shapes, > 0.  n: count, > 0.  x: at least n doubles.
- *   fail: error record or null.
- * Codes (x untouched): ZE_REAL_ARG_LE naming a (a <= 0), then b (b <= 0);
- * ZE_INT_ARG_LE naming n (n <= 0). Success is reported when fail is not
- * null. */
+ * gives the limit value (0.0, or 1.0 when b < a); for shapes whose sum
+ * overflows the variate is a/(a + b) (formed without overflow; the spread
+ * is far below the rounding there), two uniforms each. So every variate is
+ * a number in [0, 1] for all positive finite a and b.
+ *   a, b: shapes, 0 < a, b <= DBL_MAX.  n: count, > 0.  x: at least n
+ *   doubles.  fail: error record or null.
+ * Codes (x untouched): ZE_REAL_ARG_LE naming a (a <= 0, NaN or infinite),
+ * then b (likewise); ZE_INT_ARG_LE naming n (n <= 0). Success is reported
+ * when fail is not null. */
 ZOR_API void g05fec(double a, double b, Integer n, double x[], ZorError *fail);
 
 /** x[0..n-1] := n gamma variates with shape a and scale b: a rejection
  * method from a power and an exponential envelope for a < 1, exponential
- * variates (one uniform each) for a = 1, Best's rejection method for a > 1.
- *   a: shape, > 0.  b: scale, > 0.  n: count, > 0.  x: at least n doubles.
- *   fail: error record or null.
- * Codes (x untouched): ZE_REAL_ARG_LE naming a, then b; ZE_INT_ARG_LE naming
- * n. Success is reported when fail is not null. */
+ * variates (one uniform each) for a = 1, Best's rejection method for a > 1
+ * (above about 1.5e307, where its e/w would overflow in every trial, with
+ * the square root of each factor taken apart). A variate whose value
+ * exceeds DBL_MAX (ab near or above it) is +Inf.
+ *   a: shape, 0 < a <= DBL_MAX.  b: scale, 0 < b <= DBL_MAX.  n: count,
+ *   > 0.  x: at least n doubles.  fail: error record or null.
+ * Codes (x untouched): ZE_REAL_ARG_LE naming a (a <= 0, NaN or infinite),
+ * then b (likewise); ZE_INT_ARG_LE naming n. Success is reported when fail
+ * is not null. */
 ZOR_API void g05ffc(double a, double b, Integer n, double x[], ZorError *fail);
 
 /* ---- Reference vectors: discrete and multivariate normal sampling ------- */
@@ -258,9 +266,11 @@ ZOR_API void g05edc(Integer n, double p, double **r, ZorError *fail);
  *   np >= 1; ix1: the first value; ix1 + np - 1 must be an Integer.
  *   r: receives the vector.  fail: error record or null.
  * Codes in this order: ZE_BAD_PARAM naming df; ZE_INT_ARG_LT naming np;
+ * ZE_BAD_PARAM naming ix1 (ix1 + np - 1 above the largest Integer);
  * ZE_ALLOC_FAIL (also for a vector longer than 2^31 - 1 entries);
- * ZE_NEG_PROB with the first negative entry; ZE_NOT_INCREASING with the
- * first decreasing pair (cumulative table); ZE_ALL_PROB_ZERO. No vector is
+ * ZE_NEG_PROB with the first negative or NaN entry (of a cumulative table,
+ * p[0] only); ZE_NOT_INCREASING with the first decreasing pair, or pair
+ * whose second entry is NaN (cumulative table); ZE_ALL_PROB_ZERO. No vector is
  * returned after these. ZE_PROB_NOT_ONE with the total when it differs from
  * 1 by more than (np + 10) x02ajc(): the vector is returned all the same,
  * with the probabilities rescaled, and must be freed. Otherwise success is
@@ -293,7 +303,7 @@ ZOR_API Integer g05eyc(const double r[]);
  *   r: receives the vector (null after an argument or allocation error).
  *   fail: error record or null.
  * Codes in this order: ZE_INT_ARG_LT naming n; ZE_2_INT_ARG_LT (tdc < n);
- * ZE_REAL_ARG_LT naming eps; ZE_2_REAL_ARG_GT (eps above 0.1/n, shown
+ * ZE_REAL_ARG_LT naming eps (eps < 0 or NaN); ZE_2_REAL_ARG_GT (eps above 0.1/n, shown
  * computed that way); ZE_ALLOC_FAIL (also for an element count that does
  * not fit a size); ZE_NOT_POS_SEM_DEF naming C when a pivot of c + delta I
  * is not positive or is NaN (NaN in C, or Inf - Inf from infinite
@@ -343,14 +353,15 @@ ZOR_API void g05ejc(const Integer population[], Integer n, Integer sample[], Int
  *     in several calls equals the one made in a single call.
  *   p, q >= 0; phi[p], theta[q]: the coefficients (read only); the moving-
  *     average part is not checked.
- *   mean; vara > 0: the innovation variance.  n >= 1.
+ *   mean; 0 < vara <= DBL_MAX: the innovation variance.  n >= 1.
  *   r: the caller's reference vector of at least M + 2(p + q) + 6 doubles,
  *     M = max(p, q + 1); it holds the state between calls and carries no
  *     pointer (it may be copied). It has no length argument: a continuation
  *     must pass the same p and q as the start.
  *   fail: error record or null.
  * Codes in this order (w not written): ZE_INT_ARG_LT naming p, then q;
- * ZE_REAL_ARG_LE naming vara; ZE_INT_ARG_LT naming n; with start non-zero
+ * ZE_REAL_ARG_LE naming vara (vara <= 0, NaN or infinite); ZE_INT_ARG_LT
+ * naming n; with start non-zero
  * ZE_STATIONARITY (phi not stationary: r is then partly overwritten and
  * needs a new start); with start zero ZE_START_P_Q (r holds no vector made
  * with these p and q), ZE_REF_VEC (p, q, phi, theta, mean or vara differ

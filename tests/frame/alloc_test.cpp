@@ -222,3 +222,23 @@ TEST(Scratch, EachThreadHasItsOwnBlockReleasedWhenItEnds) {
     zor::Scratch<double> fails(1);  // the armed failure was left for this thread
     EXPECT_FALSE(fails.ok());
 }
+
+TEST(Scratch, AThreadWhoseFirstRequestFailsGoesOnAndFreesItsBlockAtExit) {
+    // The block is registered for release at thread exit only when the
+    // thread first keeps one, never on a failed request, and nothing on that
+    // way may end the process; the block is still freed when the thread ends
+    // (the leak checker of the sanitizer build).
+    std::atomic<int> good{0};
+    std::thread([&good] {
+        zor::test::AllocationFailure arm(1);
+        {
+            zor::Scratch<double> first(100);
+            if (first.ok() || zor::testing::scratch_block_bytes() != 0) return;
+        }
+        zor::Scratch<double> second(3000);
+        if (!second.ok() || zor::testing::scratch_block_bytes() == 0) return;
+        for (std::size_t i = 0; i < second.size(); ++i) second[i] = 1.0;
+        ++good;
+    }).join();
+    EXPECT_EQ(good.load(), 1);
+}

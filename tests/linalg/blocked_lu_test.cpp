@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "blocked_lu_support.h"
@@ -255,6 +256,48 @@ Chol cholesky(Real a, Zor_UploType uplo, int n, Integer nb) {
     Chol c{std::move(a)};
     f07fdc(uplo, n, c.a.data(), n, &c.info);
     return c;
+}
+
+TEST(BlockedCholesky, ScratchFailureInAFreshThreadNeverEndsTheProcess) {
+    // The first, second or third scratch request of a thread made to fail:
+    // the per-thread block must not register its release at thread exit in
+    // a way that can end the process. The blocked Cholesky and the blocked
+    // LU under f04aac give the results of a call without the failure, or
+    // (f04aac) report the failure.
+    const int n = 40;
+    const Real spd = blocked_test::spd(n, 3);
+    const Chol want = cholesky(spd, Zor_Lower, n, 16);
+    ASSERT_EQ(want.info, 0);
+    const Real a = blocked_test::general(n, n, 5), b = blocked_test::general(n, 2, 6);
+    Real c_want(static_cast<std::size_t>(n) * 2);
+    {
+        BlockSize guard(f07zaz, "f07adg", 16);
+        Real lu = a;
+        ZorError e{};
+        f04aac(lu.data(), n, b.data(), 2, n, 2, c_want.data(), 2, &e);
+        ASSERT_EQ(e.code, ZE_NOERROR);
+    }
+    for (long k : {1L, 2L, 3L}) {
+        Chol got;
+        std::thread([&] {
+            zor::test::AllocationFailure arm(k);
+            got = cholesky(spd, Zor_Lower, n, 16);
+        }).join();
+        EXPECT_EQ(got.info, 0) << k;
+        EXPECT_EQ(got.a, want.a) << k;
+        Real c(c_want.size(), -7.0);
+        ZorError e{};
+        std::thread([&] {
+            BlockSize guard(f07zaz, "f07adg", 16);
+            zor::test::AllocationFailure arm(k);
+            Real lu = a;
+            f04aac(lu.data(), n, b.data(), 2, n, 2, c.data(), 2, &e);
+        }).join();
+        if (e.code == ZE_NOERROR)
+            EXPECT_EQ(c, c_want) << k;
+        else
+            EXPECT_EQ(e.code, ZE_ALLOC_FAIL) << k;
+    }
 }
 
 TEST(BlockedCholesky, SmallExamplesAreExact) {

@@ -444,12 +444,13 @@ TEST(LuSolver, FailuresStopBeforeTheSolve) {
         EXPECT_EQ(x[0], 1.0);
         EXPECT_EQ(x[1], 2.0);
     }
-    {  // No pivot vector: nothing written.
+    {  // No pivot vector: x holds b, as after every failure past the checks.
         double a[4] = {1.0, 2.0, 3.0, 4.0}, x[2] = {kUntouched, kUntouched};
         AllocationFailure first(1);
         Outcome o = run([&](ZorError *f) { f04arc(2, a, 2, b, x, f); });
         expect_report(o, ZE_ALLOC_FAIL, kAllocFail, "f04arc");
-        EXPECT_EQ(x[0], kUntouched);
+        EXPECT_EQ(x[0], 1.0);
+        EXPECT_EQ(x[1], 2.0);
         EXPECT_EQ(a[0], 1.0);
     }
     {  // The factorisation finds no workspace: reported as such, not as a

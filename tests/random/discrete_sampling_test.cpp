@@ -185,6 +185,11 @@ TEST_F(FreshGenerator, DiscreteSetUpReportsReturnNoVector) {
     static const double p_dec[] = {0.1, 0.05};
     static const double p_zero[] = {0.0, 0.0, 0.0};
     static const double c_neg[] = {-0.5, 1.0};
+    // A NaN entry fails as a negative one; in a cumulative table after
+    // p[0], as a decreasing pair.
+    static const double p_nan[] = {0.1, 0.2, NAN, 0.3, 0.4};
+    static const double c_nan0[] = {NAN, 1.0};
+    static const double c_nan[] = {0.1, 0.3, NAN, 0.8, 1.0};
     const Case cases[] = {
         {"g05ecc", [](double **r, ZorError *f) { g05ecc(-1.0, r, f); }, ZE_REAL_ARG_LT,
          "ZE_REAL_ARG_LT:\n  On entry, t must not be less than 0.0: t = -1."},
@@ -214,6 +219,17 @@ TEST_F(FreshGenerator, DiscreteSetUpReportsReturnNoVector) {
          "ZE_NEG_PROB:\n  On entry, p holds a negative probability: p[0] = -0.5."},
         {"g05exc", [](double **r, ZorError *f) { g05exc(p_dec, 2, 0, Zor_CumProbTable, r, f); },
          ZE_NOT_INCREASING, "ZE_NOT_INCREASING:\n  The sequence p is not increasing:\n  p[0] = 0.1000, p[1] = 0.0500"},
+        {"g05exc", [](double **r, ZorError *f) { g05exc(p_nan, 5, 0, Zor_ProbTable, r, f); }, ZE_NEG_PROB,
+         "ZE_NEG_PROB:\n  On entry, p holds a negative probability: p[2] = nan."},
+        {"g05exc", [](double **r, ZorError *f) { g05exc(c_nan0, 2, 0, Zor_CumProbTable, r, f); }, ZE_NEG_PROB,
+         "ZE_NEG_PROB:\n  On entry, p holds a negative probability: p[0] = nan."},
+        {"g05exc", [](double **r, ZorError *f) { g05exc(c_nan, 5, 0, Zor_CumProbTable, r, f); },
+         ZE_NOT_INCREASING, "ZE_NOT_INCREASING:\n  The sequence p is not increasing:\n  p[1] = 0.3000, p[2] =   nan"},
+        // The values ix1 .. ix1 + np - 1 must be Integers.
+        {"g05exc", [](double **r, ZorError *f) { g05exc(p_zero, 3, INT_MAX - 1, Zor_ProbTable, r, f); }, ZE_BAD_PARAM,
+         "ZE_BAD_PARAM:\n  On entry parameter ix1 had an illegal value."},
+        {"g05exc", [](double **r, ZorError *f) { g05exc(p_dec, 2, INT_MAX, Zor_CumProbTable, r, f); }, ZE_BAD_PARAM,
+         "ZE_BAD_PARAM:\n  On entry parameter ix1 had an illegal value."},
         {"g05exc", [](double **r, ZorError *f) { g05exc(p_zero, 3, 0, Zor_ProbTable, r, f); }, ZE_ALL_PROB_ZERO,
          "ZE_ALL_PROB_ZERO:\n  On entry, all the probabilities in p are zero."},
         {"g05exc", [](double **r, ZorError *f) { g05exc(p_zero, 3, 0, Zor_CumProbTable, r, f); },
@@ -324,6 +340,11 @@ TEST_F(FreshGenerator, MultivariateSetUpReports) {
         {3, 2, 0.0, ZE_2_INT_ARG_LT,
          "ZE_2_INT_ARG_LT:\n  On entry tdc =  2 while n =  3.\n  These parameters must satisfy tdc >= n"},
         {3, 3, -0.001, ZE_REAL_ARG_LT, "ZE_REAL_ARG_LT:\n  On entry, eps must not be less than 0.0: eps = -0.001."},
+        {3, 3, std::numeric_limits<double>::quiet_NaN(), ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, eps must not be less than 0.0: eps = nan."},
+        {3, 3, INFINITY, ZE_2_REAL_ARG_GT,
+         "ZE_2_REAL_ARG_GT:\n  On entry eps = inf while 0.1/n = 0.0333333.\n"
+         "  These parameters must satisfy eps <= 0.1/n"},
         {3, 3, 0.034, ZE_2_REAL_ARG_GT,
          "ZE_2_REAL_ARG_GT:\n  On entry eps = 0.034 while 0.1/n = 0.0333333.\n"
          "  These parameters must satisfy eps <= 0.1/n"},

@@ -234,6 +234,10 @@ TEST_F(FreshGenerator, ArmaArgumentAndContinuationReports) {
             {0, -2, 1.0, 5, ZE_INT_ARG_LT, "ZE_INT_ARG_LT:\n  On entry, q must not be less than 0: q = -2."},
             {2, 1, 0.0, 5, ZE_REAL_ARG_LE,
              "ZE_REAL_ARG_LE:\n  On entry, vara must not be less than or equal to 0.0: vara = 0."},
+            {2, 1, std::numeric_limits<double>::quiet_NaN(), 5, ZE_REAL_ARG_LE,
+             "ZE_REAL_ARG_LE:\n  On entry, vara must not be less than or equal to 0.0: vara = nan."},
+            {2, 1, INFINITY, 5, ZE_REAL_ARG_LE,
+             "ZE_REAL_ARG_LE:\n  On entry, vara must not be less than or equal to 0.0: vara = inf."},
             {2, 1, 1.0, 0, ZE_INT_ARG_LT, "ZE_INT_ARG_LT:\n  On entry, n must not be less than 1: n = 0."},
         };
         for (const Case &c : cases) {

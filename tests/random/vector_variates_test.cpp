@@ -209,6 +209,67 @@ TEST_F(FreshGenerator, BetaAndGammaArgumentErrorsLeaveXUntouched) {
     EXPECT_EQ(boxes.boxes()[0].title, "ZOR_RUNTIME_ERROR");
 }
 
+TEST_F(FreshGenerator, BetaAndGammaAtNaNInfiniteAndOverflowingShapes) {
+    // A NaN or infinite shape or scale describes no distribution and fails
+    // as a non-positive one does (the generator untouched); shapes whose sum
+    // (beta) or 3a (gamma, where Best's e/w then overflows for every trial)
+    // overflows give their variates, which at such shapes lie within the
+    // rounding of the mean: a/(a + b), and ab.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double big = std::numeric_limits<double>::max();
+    struct Case {
+        void (*f)(double, double, Integer, double *, ZorError *);
+        const char *routine;
+        double a, b;
+        Integer code;
+        const char *text;  // the report, or null for success
+        double mean;       // the variates on success
+    };
+    const char *a_nan = "ZE_REAL_ARG_LE:\n  On entry, a must not be less than or equal to 0.0: a = nan.";
+    const char *b_nan = "ZE_REAL_ARG_LE:\n  On entry, b must not be less than or equal to 0.0: b = nan.";
+    const char *a_inf = "ZE_REAL_ARG_LE:\n  On entry, a must not be less than or equal to 0.0: a = inf.";
+    const char *b_inf = "ZE_REAL_ARG_LE:\n  On entry, b must not be less than or equal to 0.0: b = inf.";
+    const Case cases[] = {
+        {g05fec, "g05fec", nan, 2.0, ZE_REAL_ARG_LE, a_nan, 0.0},
+        {g05fec, "g05fec", 2.0, nan, ZE_REAL_ARG_LE, b_nan, 0.0},
+        {g05fec, "g05fec", 0.3, nan, ZE_REAL_ARG_LE, b_nan, 0.0},
+        {g05fec, "g05fec", inf, 2.0, ZE_REAL_ARG_LE, a_inf, 0.0},
+        {g05fec, "g05fec", 0.5, inf, ZE_REAL_ARG_LE, b_inf, 0.0},
+        {g05fec, "g05fec", 9e307, 9e307, ZE_NOERROR, nullptr, 0.5},
+        {g05fec, "g05fec", big, big, ZE_NOERROR, nullptr, 0.5},
+        {g05fec, "g05fec", 3e307, 9e307, ZE_NOERROR, nullptr, 0.25},
+        {g05fec, "g05fec", 9e307, 3e307, ZE_NOERROR, nullptr, 0.75},
+        {g05ffc, "g05ffc", nan, 1.0, ZE_REAL_ARG_LE, a_nan, 0.0},
+        {g05ffc, "g05ffc", 1.0, nan, ZE_REAL_ARG_LE, b_nan, 0.0},
+        {g05ffc, "g05ffc", inf, 1.0, ZE_REAL_ARG_LE, a_inf, 0.0},
+        {g05ffc, "g05ffc", 2.0, inf, ZE_REAL_ARG_LE, b_inf, 0.0},
+        {g05ffc, "g05ffc", 3e307, 1.0, ZE_NOERROR, nullptr, 3e307},
+        {g05ffc, "g05ffc", big, 1.0, ZE_NOERROR, nullptr, big},
+        {g05ffc, "g05ffc", big, 0.5, ZE_NOERROR, nullptr, 0.5 * big},
+        {g05ffc, "g05ffc", 1e307, 1e-300, ZE_NOERROR, nullptr, 1e7},
+    };
+    g05cbc(8);
+    const double next = g05cac();
+    for (const Case &c : cases) {
+        g05cbc(8);
+        Recorder rec;
+        double x[5] = {-1.0, -1.0, -1.0, -1.0, -1.0};
+        c.f(c.a, c.b, 5, x, rec.fail());
+        if (c.text != nullptr) {
+            zor::test::expect_report_once(rec, c.routine, c.code, c.text);
+            EXPECT_EQ(g05cac(), next) << c.routine << " " << c.a << " " << c.b;
+            for (double v : x) EXPECT_EQ(v, -1.0);
+            continue;
+        }
+        zor::test::expect_success_once(rec, c.routine);
+        for (double v : x) {
+            ASSERT_TRUE(std::isfinite(v)) << c.routine << " " << c.a << " " << c.b;
+            EXPECT_NEAR(v, c.mean, 1e-14 * c.mean) << c.routine << " " << c.a << " " << c.b;
+        }
+    }
+}
+
 TEST_F(FreshGenerator, VectorVariatesFollowTheirDistributions) {
     const Integer n = 100000;
     g05cbc(202);

@@ -202,11 +202,8 @@ void shaped_vector(Hash &h) {
                 h.array(x, 37);
                 h.record(e);
             }
-        // A NaN shape passes the checks of both; g05ffc then never leaves
-        // its rejection loop with a NaN a, so only g05fec takes that one.
         const double bad[][2] = {{0.0, 1.0}, {-1.0, 1.0}, {1.0, 0.0}, {1.0, kNaN}, {kNaN, 1.0}};
         for (const auto &ab : bad) {
-            if (!Beta && ab[0] != ab[0]) continue;
             ZorError e = fresh();
             if (Beta)
                 g05fec(ab[0], ab[1], 5, x, &e);
