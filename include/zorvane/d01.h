@@ -1,6 +1,14 @@
 /** @file
  * Chapter d01: quadrature.
  *
+ * Non-finite totals. In the adaptive routines a result or error estimate
+ * that is not finite (an integrand that gives NaN or Inf, or a range or
+ * weight parameters that make a rule overflow) never meets the tolerance:
+ * the subdivision goes on and ends with its failure code (usually
+ * ZE_QUAD_MAX_SUBDIV, or ZE_QUAD_BAD_SUBDIV when the interval to bisect
+ * can no longer be split), never with success; result and abserr then
+ * hold what the sums gave, NaN or Inf included.
+ *
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
  * it crash. The one exception is the workspace of a continuation of d01gbc
