@@ -33,6 +33,16 @@ inline constexpr double kHuge = 0x1p1022;
 // Size of the message buffer a core formats its bad-behaviour text into.
 inline constexpr std::size_t kMessageSize = 512;
 
+// An error estimate meets its bound only when it and the value it belongs
+// to are finite: epsrel * |Inf| is Inf, and NaN compares false both ways,
+// so a non-finite total would otherwise pass or stall the tolerance test.
+inline bool both_finite(double err, double value) noexcept {
+    return err - err == 0.0 && value - value == 0.0;
+}
+inline bool tolerance_met(double err, double bound, double value) noexcept {
+    return err <= bound && both_finite(err, value);
+}
+
 // Orders two doubles: -1, 0, or 1 (also when their difference is NaN). Has
 // the form of a sort comparison, for the sort of the returned list.
 Integer compare_left_ends(const void *x, const void *y) noexcept;

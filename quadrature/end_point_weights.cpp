@@ -224,7 +224,7 @@ extern "C" ZOR_API void d01apv(double (*f)(double x), double a, double b, double
         order[0] = 1;
         order[1] = 2;
 
-        bool done = *abserr <= errbnd;
+        bool done = zor::quadrature::tolerance_met(*abserr, errbnd, *result);
         if (!done && limit == 2) {
             *status = 1;
             done = true;
@@ -264,7 +264,8 @@ extern "C" ZOR_API void d01apv(double (*f)(double x), double a, double b, double
                 rl(maxerr) = area1;
                 rl(last) = area2;
                 errbnd = std::max(epsabs, epsrel * std::fabs(area));
-                if (errsum > errbnd) {
+                const bool met = zor::quadrature::tolerance_met(errsum, errbnd, area);
+                if (!met) {
                     if (last == limit) *status = 1;
                     if (roff1 >= 6 || roff2 >= 20) *status = 2;
                     if (std::max(std::fabs(a1), std::fabs(b2)) <=
@@ -274,7 +275,7 @@ extern "C" ZOR_API void d01apv(double (*f)(double x), double a, double b, double
                 zor::quadrature::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,
                                         error1, error2);
                 d01ajx(limit, last, &maxerr, &errmax, sub_int_error, order, &nrmax);
-                if (*status != 0 || errsum <= errbnd) break;
+                if (*status != 0 || met) break;
             }
             if (last > limit) last = limit;
             double sum = 0.0;

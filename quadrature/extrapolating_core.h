@@ -90,7 +90,7 @@ struct EpsilonTable {
             *result = reseps;
             *correc = erlarg;
             *ertest = std::max(epsabs, epsrel * std::fabs(reseps));
-            if (*abserr <= *ertest) {
+            if (tolerance_met(*abserr, *ertest, *result)) {
                 // The extrapolated value meets the tolerance, also at the
                 // last permitted bisection.
                 if (*status == 1) *status = 0;
@@ -199,7 +199,7 @@ void extrapolating_core(Rule rule, Policy &policy, double epsabs, double epsrel,
     // internal status into the one returned; or nothing to do.
     enum { kChooseResult, kTestDivergence, kSumList, kMapStatus, kDone } go = kDone;
 
-    bool early = policy.met_at_start(*abserr, errbnd);
+    bool early = policy.met_at_start(*abserr, errbnd) && both_finite(*abserr, *result);
     if (!early) {
         if (limit == pieces) *status = 1;
         if (*abserr <= 100.0 * epsilon * abs_integral && *abserr > errbnd) *status = 2;
@@ -270,7 +270,7 @@ void extrapolating_core(Rule rule, Policy &policy, double epsabs, double epsrel,
                          error2);
             d01ajx(limit, last, &maxerr, &errmax, elist, iord, &nrmax);
 
-            if (errsum <= errbnd) {
+            if (tolerance_met(errsum, errbnd, area)) {
                 converged = true;
                 break;
             }
@@ -339,7 +339,9 @@ void extrapolating_core(Rule rule, Policy &policy, double epsabs, double epsrel,
     if (go == kTestDivergence) {
         if (!(ksgn == -1 && std::max(std::fabs(*result), std::fabs(area)) <= 0.01 * abs_integral)) {
             const double ratio = *result / area;
-            if (ratio < 0.01 || ratio > 100.0 || errsum > std::fabs(area)) *status = 6;
+            if (ratio < 0.01 || ratio > 100.0 || errsum > std::fabs(area) ||
+                !both_finite(*abserr, *result))
+                *status = 6;
         }
         go = kMapStatus;
     }

@@ -151,8 +151,15 @@ extern "C" ZOR_API void d01bax(double a, double b, Integer itype, Integer npts, 
     const Selection s = select_size(npts, true);
     *rule_fail = s.rule_fail;
     for (Integer j = 0; j < s.m; ++j) {
-        abscissae[j] = zor::quadrature::kLaguerreNodes[s.offset + j] / b + a;
+        const double node = zor::quadrature::kLaguerreNodes[s.offset + j] / b;
         double w = zor::quadrature::kLaguerreWeights[s.offset + j] / b;
+        if (!std::isfinite(node) || !std::isfinite(w)) {
+            // b so near 0 that the rule leaves the range: as b = 0.
+            clear(npts, weights, abscissae);
+            *rule_fail = 2;
+            return;
+        }
+        abscissae[j] = node + a;
         if (b < 0.0) w = -w;
         weights[j] = w;
     }

@@ -328,6 +328,32 @@ bool stamped(const double *ws, Integer ndim, Integer method, std::size_t *len) {
     return true;
 }
 
+// What a continuation reads before it draws a point: the strata counts
+// (whole numbers from 1, their sum within a third of the stratum area and
+// their product, the cells of one pass, within 64 bits), the widths of
+// those strata (finite, not negative), minstrata (1 or 2) and the weight W
+// (finite, not negative). A count of NaN or 1e300 would otherwise become an
+// index past the block. Written so that NaN fails every test.
+bool continuation_valid(const double *ws, std::size_t n, std::size_t len) {
+    const std::size_t area_len = len - 7 * n;
+    const double *area = ws + 7 * n;
+    std::size_t strata = 0;
+    std::int64_t cells = 1;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double c = ws[i];
+        if (!(c >= 1.0 && c <= static_cast<double>(area_len)) || c != std::floor(c)) return false;
+        const std::size_t m = static_cast<std::size_t>(c);
+        strata += m;
+        if (3 * strata > area_len) return false;
+        if (__builtin_mul_overflow(cells, static_cast<std::int64_t>(m), &cells)) return false;
+    }
+    for (std::size_t k = 0; k < strata; ++k)
+        if (!(area[k] >= 0.0 && area[k] <= std::numeric_limits<double>::max())) return false;
+    const double minstrata = area[area_len - 2], w = area[area_len - 1];
+    if (!(minstrata == 1.0 || minstrata == 2.0)) return false;
+    return w >= 0.0 && w <= std::numeric_limits<double>::max();
+}
+
 }  // namespace
 
 extern "C" ZOR_API void d01gbc(Integer ndim, double (*f)(Integer ndim, const double x[]),
@@ -379,7 +405,7 @@ extern "C" ZOR_API void d01gbc(Integer ndim, double (*f)(Integer ndim, const dou
             zor::report(fail, name, ZE_NULL_ARRAY, "comm_arr");
             return;
         }
-        if (!stamped(ws, ndim, method, &len)) {
+        if (!stamped(ws, ndim, method, &len) || !continuation_valid(ws, n, len)) {
             zor::report(fail, name, ZE_STRUCT_CORRUPT, "comm_arr", name);
             return;
         }

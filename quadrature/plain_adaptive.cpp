@@ -48,7 +48,8 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
 
     Integer bisections = 0;
     double a1 = a, b2 = b;
-    bool done = (*abserr <= errbnd && *abserr != resabs) || *abserr == 0.0;
+    bool done = ((*abserr <= errbnd && *abserr != resabs) || *abserr == 0.0) &&
+                zor::quadrature::both_finite(*abserr, *result);
     if (!done) {
         if (limit == 1) *status = 1;
         if (*abserr <= 50.0 * epsilon * defabs && *abserr > errbnd) *status = 2;
@@ -85,7 +86,8 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
             rl(maxerr) = area1;
             rl(lst) = area2;
             errbnd = std::max(epsabs, epsrel * std::fabs(area));
-            if (errsum > errbnd) {
+            const bool met = zor::quadrature::tolerance_met(errsum, errbnd, area);
+            if (!met) {
                 if (lst == limit) *status = 1;
                 if (iroff1 >= 6 || iroff2 >= 20) *status = 2;
                 if (std::max(std::fabs(a1), std::fabs(b2)) <=
@@ -95,7 +97,7 @@ extern "C" ZOR_API void d01akv(double (*f)(double x), double a, double b, Intege
             zor::quadrature::place_halves(alist, blist, rlist, elist, maxerr, lst, a1, b1, a2, b2, area1, area2,
                                     error1, error2);
             d01ajx(limit, lst, &maxerr, &errmax, elist, iord, &nrmax);
-            if (*status != 0 || errsum <= errbnd) break;
+            if (*status != 0 || met) break;
         }
         if (*last > limit) *last = limit;
         double sum = 0.0;

@@ -28,7 +28,7 @@ extern "C" ZOR_API void d01gac(Integer n, const double x[], const double y[], do
     }
     for (Integer k = 1; k <= n - 2; ++k) {
         const double hk = x[k + 1] - x[k];
-        if (hk * h0 <= 0.0) {
+        if (!(hk * h0 > 0.0)) {  // a NaN abscissa fails too
             zor::report(fail, name, h0 > 0.0 ? ZE_NOT_STRICTLY_INCREASING : ZE_NOT_STRICTLY_DECREASING,
                         "x", "x", k, x[k], "x", k + 1, x[k + 1]);
             return;

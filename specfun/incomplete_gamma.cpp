@@ -12,6 +12,7 @@
 // exponent or as a small complement, whose absolute error then becomes a
 // relative one.
 #include <cmath>
+#include <limits>
 
 #include "frame/report.h"
 #include "specfun/constants.h"
@@ -101,6 +102,12 @@ extern "C" ZOR_API void s14bac(double a, double x, double tol, double *p, double
         *q = 1.0;
         zor::report_success(fail, "s14bac");
         return;
+    }
+    if (std::isinf(a) && std::isinf(x)) {
+        // P(Inf, Inf) has no value: no method reaches one.
+        *p = std::numeric_limits<double>::quiet_NaN();
+        *q = *p;
+        return not_converged();
     }
     double eps = x02ajc();
     if (eps < 1e-18) eps = 1e-18;

@@ -16,9 +16,12 @@
 // Values that are not numbers would make every comparison false and the
 // search never end. A NaN value at a starting point ends it as a bad
 // bracket (ZE_FUNC_END_VAL); a NaN value at a new point, or a half-bracket
-// that is NaN (an end point that is NaN), ends it as a bracket that cannot
-// shrink (ZE_XTOL_TOO_SMALL); an interpolation step that comes out NaN
-// (infinite values on both sides of the quotient) becomes bisection.
+// that is not finite (an end point that is NaN or infinite), ends it as a
+// bracket that cannot shrink (ZE_XTOL_TOO_SMALL); an interpolation step
+// that comes out NaN (infinite values on both sides of the quotient)
+// becomes bisection, as does an interpolation whose numerator or
+// denominator overflows. Finite ends whose difference overflows (-DBL_MAX
+// and DBL_MAX) are halved before they are subtracted.
 #include <cmath>
 
 #include "frame/report.h"
@@ -184,10 +187,13 @@ extern "C" ZOR_API void c05azc(double *x, double *y, double *fx, double xtol, In
     const double scale = std::fmax(wabs, wrel * std::fabs(b));
     double tol = scale * xtol * 0.5;
     const double floor = x02ajc() * scale * 2.0;
-    const double m = (e - b) * 0.5;
+    double m = (e - b) * 0.5;
+    // Finite ends whose difference overflows: halve them first (the same
+    // value wherever the difference is representable).
+    if (std::isinf(m) && std::isfinite(e) && std::isfinite(b)) m = e * 0.5 - b * 0.5;
     c[kM] = m;
 
-    if (m == 0.0 || std::isnan(m)) {
+    if (m == 0.0 || !std::isfinite(m)) {
         end_search(ZE_XTOL_TOO_SMALL);
         return;
     }
@@ -232,7 +238,9 @@ extern "C" ZOR_API void c05azc(double *x, double *y, double *fx, double xtol, In
             p = -p;
             q = -q;
         }
-        if (std::fabs(p) <= c[kTiny] || p <= tol * q)
+        if (!std::isfinite(p) || !std::isfinite(q))
+            step = m;  // the interpolation overflowed: bisect
+        else if (std::fabs(p) <= c[kTiny] || p <= tol * q)
             step = tol;
         else if (m * q <= p)
             step = m;

@@ -74,8 +74,10 @@ extern "C" ZOR_API void c05zbc(Integer n, const double x[], double fvec[], doubl
                 const double slope2 = (s2 - s0) / h;
                 const double e1 = slope1 - d1;
                 const double e2 = slope2 - d2;
+                // Negated so that a NaN (a NaN or infinite element of the
+                // Jacobian or of the residuals) counts as an error.
                 derivative_errors =
-                    e1 * e1 >= h * (1.0 + d1 * d1) || e2 * e2 >= h * (1.0 + d2 * d2);
+                    !(e1 * e1 < h * (1.0 + d1 * d1)) || !(e2 * e2 < h * (1.0 + d2 * d2));
             }
         }
     }

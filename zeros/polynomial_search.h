@@ -61,6 +61,8 @@ inline void raise_underflow(double tiny) noexcept {
 // Whether a coefficient has a NaN part.
 inline bool has_nan(double a) noexcept { return std::isnan(a); }
 inline bool has_nan(Complex a) noexcept { return std::isnan(a.re) || std::isnan(a.im); }
+inline bool is_finite(double a) noexcept { return std::isfinite(a); }
+inline bool is_finite(Complex a) noexcept { return std::isfinite(a.re) && std::isfinite(a.im); }
 
 // The size of a coefficient that the scaling measures (|a| or |Re a| +
 // |Im a|), and whether a coefficient vanishes (every part zero, by c02ags).
@@ -501,13 +503,26 @@ void find_zeros(const typename Search::Coefficient a[], Integer n, Integer *scal
         start.ready = false;
     }
 
+    if (m == 1 || m == 2) {
+        // An infinite coefficient leaves no zero to find, as it makes every
+        // evaluation of a longer polynomial overflow.
+        for (std::ptrdiff_t i = 0; i <= m; ++i) {
+            if (!is_finite(W[i])) {
+                *status = ZE_POLY_OVFLOW;
+                return;
+            }
+        }
+    }
+    // A zero of finite coefficients whose modulus exceeds the largest
+    // double is a zero at infinity.
+    auto in_range = [huge](Complex w) { return is_finite(w) ? w : Complex{huge, 0.0}; };
     if (m == 2) {
         Complex zs, zl;
         Search::quadratic(W, &zs, &zl, params, &fm, &flag);
-        z[0] = zl;
-        z[1] = zs;
+        z[0] = in_range(zl);
+        z[1] = in_range(zs);
     } else if (m == 1) {
-        z[0] = Search::linear(W);
+        z[0] = in_range(Search::linear(W));
     } else {
         raise_notes(st, huge, params.tiny);
     }

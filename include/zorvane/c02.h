@@ -18,13 +18,19 @@
  * each zero found by the iteration, at zero or at infinity goes to the
  * highest free position, and the last two (from the closing quadratic) go to
  * z[0] (the larger modulus) and z[1]. A zero at infinity (a leading
- * coefficient that became zero by underflow) reads (DBL_MAX, 0.0); a
+ * coefficient that became zero by underflow, or a zero of the closing
+ * quadratic or linear factor beyond the largest double) reads
+ * (DBL_MAX, 0.0); a
  * position the search never reached keeps the preset (-2^1021.5, -2^1021.5)
  * (about -3.1779e307 in both parts).
  *
  * The auxiliaries (c02afw to c02afz, c02agt to c02agz, c02agr, c02ags,
  * c02agx, c02agy) are the building blocks of the two zero finders; they
  * check no arguments and report nothing.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
  */
 #ifndef ZORVANE_C02_H
 #define ZORVANE_C02_H
@@ -118,7 +124,9 @@ typedef struct {
  *   ZE_POLY_NOT_CONV a halved step became negligible while |p| was still at
  *                    least n'^2 times its rounding-error bound (n' the
  *                    current degree).
- *   ZE_POLY_OVFLOW   an evaluation overflowed (or gave NaN) with scaling off.
+ *   ZE_POLY_OVFLOW   an evaluation overflowed (or gave NaN) with scaling off,
+ *                    or a coefficient is infinite (at any degree; scaling
+ *                    is off then, as for any coefficient of 2^970 or more).
  *   After the last two codes the zeros found so far are in the high
  *   positions of z and the preset is below them.
  * Success is reported with code 0 when a record is passed.

@@ -1,5 +1,10 @@
 /** @file
- * Chapter c05: roots of one or more nonlinear equations. */
+ * Chapter c05: roots of one or more nonlinear equations.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
+ */
 #ifndef ZORVANE_C05_H
 #define ZORVANE_C05_H
 
@@ -62,7 +67,8 @@ extern "C" {
  *   ZE_XTOL_TOO_SMALL  the bracket can no longer shrink (half of it zero or
  *                      below 2 eps times the scale, or the three-point step
  *                      has coinciding points), or f at a new point is NaN, or
- *                      an end point is NaN.
+ *                      an end point is NaN or infinite. Finite end points
+ *                      as far apart as -DBL_MAX and DBL_MAX are searched.
  * On a failure x and y keep their last values, except that x already holds
  * the best end of the bracket when the failure is found after the update.
  */
@@ -89,7 +95,8 @@ ZOR_API void c05azc(double *x, double *y, double *fx, double xtol, Integer ir,
  *                      of them is NaN.
  *   ZE_PROBABLE_POLE   probably a pole near x ("[a,b]" in the text).
  *   ZE_XTOL_TOO_SMALL  xtol is too small for the precision, or f gave NaN
- *                      at a new point; x holds the last estimate.
+ *                      at a new point, or a or b is infinite; x holds the
+ *                      last estimate.
  */
 ZOR_API void c05adc(double a, double b, double *x, double (*f)(double), double xtol, double ftol,
                     ZorError *fail);
@@ -299,7 +306,9 @@ ZOR_API double c05nct(Integer n, const double x[]);
  *   ZE_INT_ARG_LE     n < 1.
  *   ZE_2_INT_ARG_LT   tdfjac < n.
  *   ZE_ALLOC_FAIL     the workspace of n^2 + 4n doubles.
- *   ZE_DERIV_ERRORS   the Jacobian and the values disagree.
+ *   ZE_DERIV_ERRORS   the Jacobian and the values disagree, which a NaN
+ *                     in the Jacobian or a NaN or infinite value always
+ *                     counts as.
  *   ZE_USER_STOP      f set userflag < 0 in a value call (the flag left by
  *                     a Jacobian call is not read); errnum holds the flag,
  *                     the remaining calls are skipped.

@@ -50,6 +50,11 @@
  * Accuracy. Results agree with direct sums in extended precision to within
  * 1e-14 of the norm of the result over lengths up to 8192; every instruction
  * set gives the same bits.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash. The one exception is a trigonometric table, whose null address
+ * is reported as ZE_C06_NOT_TRIG (above).
  */
 #ifndef ZORVANE_C06_H
 #define ZORVANE_C06_H

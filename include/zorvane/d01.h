@@ -1,5 +1,19 @@
 /** @file
- * Chapter d01: quadrature. */
+ * Chapter d01: quadrature.
+ *
+ * Non-finite totals. In the adaptive routines a result or error estimate
+ * that is not finite (an integrand that gives NaN or Inf, or a range or
+ * weight parameters that make a rule overflow) never meets the tolerance:
+ * the subdivision goes on and ends with its failure code (usually
+ * ZE_QUAD_MAX_SUBDIV, or ZE_QUAD_BAD_SUBDIV when the interval to bisect
+ * can no longer be split), never with success; result and abserr then
+ * hold what the sums gave, NaN or Inf included.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash. The one exception is the workspace of a continuation of d01gbc
+ * (*comm_arr null with cont 1 or 2), reported as ZE_NULL_ARRAY.
+ */
 #ifndef ZORVANE_D01_H
 #define ZORVANE_D01_H
 
@@ -796,6 +810,8 @@ ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weig
  *                             (0 when npts < 1) and npts; entries past it 0
  *                             (Rational: abscissa 2a + b)
  *   ZE_QUAD_GAUSS_CONS        the constraint on a and b fails; all zeros
+ *                             (Laguerre: also a b so near 0 that x/b or a
+ *                             weight/|b| overflows)
  *   ZE_QUAD_GAUSS_LAG_HER_WTS normal weights underflowed and are 0.0
  * The code of fail is not cleared at entry, but every path reports: success
  * is reported (code 0) when a record is passed.
@@ -815,7 +831,8 @@ ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer
  *   ZE_QUAD_GAUSS_NPTS_RULE   npts not stored: the rule of the largest
  *                             stored size below npts was applied; the text
  *                             names that size (0 when none) and npts
- *   ZE_QUAD_GAUSS_CONS        the constraint fails; returns 0.0
+ *   ZE_QUAD_GAUSS_CONS        the constraint fails, as for d01bbc; returns
+ *                             0.0, f not called
  * Accuracy: a Gauss-Legendre rule of m points integrates polynomials of
  * degree 2m - 1 to rounding; the others likewise against their weights.
  */
@@ -838,7 +855,9 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
  *   ZE_QUAD_FIRST_TWO_PTS_EQL    x[0] = x[1]
  *   ZE_NOT_STRICTLY_INCREASING / ZE_NOT_STRICTLY_DECREASING
  *                                x turns at the pair (k, k+1), 0-based,
- *                                named in the text
+ *                                named in the text; a NaN in x counts as
+ *                                a turn (NaN in x[0] or x[1] reports
+ *                                decreasing, at the pair (1, 2))
  */
 ZOR_API void d01gac(Integer n, const double x[], const double y[], double *result,
                     double *err_est, ZorError *fail);
@@ -929,7 +948,9 @@ ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), c
  *   ZE_NULL_ARRAY               cont 1 or 2 with *comm_arr null
  *   ZE_STRUCT_CORRUPT           cont 1 or 2 with a workspace this routine
  *                               did not return, or returned for another
- *                               ndim or method
+ *                               ndim or method, or whose strata counts,
+ *                               strata widths, minimum count or weight
+ *                               were changed to values no call stores
  *   ZE_ALLOC_FAIL               no workspace
  *   ZE_QUAD_MAX_INTEGRAND_EVAL  the calls left cannot pay for another pass;
  *                               the estimates are valid and the call can be

@@ -1,5 +1,10 @@
 /** @file
- * Chapter e04: minimising or maximising a function. */
+ * Chapter e04: minimising or maximising a function.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
+ */
 #ifndef ZORVANE_E04_H
 #define ZORVANE_E04_H
 

@@ -1,5 +1,13 @@
 /** @file
- * Chapter f01: matrix factorisations and inverses. */
+ * Chapter f01: matrix factorisations and inverses.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
+ * Pivot vectors passed in (the interchanges of an earlier reduction, as
+ * f01apc reads those of f01akc) are not validated: an entry out of range
+ * reads and writes outside the matrix.
+ */
 #ifndef ZORVANE_F01_H
 #define ZORVANE_F01_H
 

@@ -1,5 +1,10 @@
 /** @file
- * Chapter f02: eigenvalues and singular values. */
+ * Chapter f02: eigenvalues and singular values.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
+ */
 #ifndef ZORVANE_F02_H
 #define ZORVANE_F02_H
 

@@ -1,6 +1,11 @@
 /** @file
  * Chapter f03: determinants, with the LU and Cholesky factorisations
- * they come from. */
+ * they come from.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
+ */
 #ifndef ZORVANE_F03_H
 #define ZORVANE_F03_H
 

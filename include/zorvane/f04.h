@@ -1,5 +1,13 @@
 /** @file
- * Chapter f04: linear systems, with iterative refinement. */
+ * Chapter f04: linear systems, with iterative refinement.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
+ * Pivot vectors passed in (the interchanges of an earlier factorisation)
+ * are not validated: an entry out of range reads and writes outside the
+ * matrix.
+ */
 #ifndef ZORVANE_F04_H
 #define ZORVANE_F04_H
 

@@ -47,6 +47,10 @@
  * fuses a multiply and an add. Scalars alpha = 0 and beta = 0 or 1 take
  * the quick paths of the published BLAS (beta = 0 sets the output to zero
  * without reading it). Complex arithmetic is that of chapter a02.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
  */
 #ifndef ZORVANE_F06_H
 #define ZORVANE_F06_H

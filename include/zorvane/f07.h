@@ -27,7 +27,12 @@
  * Accuracy: on the test matrices the blocked and unblocked paths give the
  * same factors to within a few units in the last place of the largest
  * element, max|P A - L U| stays below 1e-14 max|A|, and the Cholesky factor
- * agrees with an independent one to rounding. */
+ * agrees with an independent one to rounding.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
+ */
 #ifndef ZORVANE_F07_H
 #define ZORVANE_F07_H
 

@@ -36,6 +36,10 @@
  *
  * Threads: the state is shared by the process and not locked; use the
  * generator from one thread at a time.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
  */
 #ifndef ZORVANE_G05_H
 #define ZORVANE_G05_H

@@ -17,6 +17,10 @@
  * check and leaves the data unchanged then, and reports success with code 0.
  * The quicksorts (m01cac, m01csc) keep two pivot seeds between calls, so they
  * must not run at the same time on several threads.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
  */
 #ifndef ZORVANE_M01_H
 #define ZORVANE_M01_H

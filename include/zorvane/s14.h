@@ -12,6 +12,10 @@
  * test, and the call counts as a success (code 0, reported as above):
  * both ratios of s14bac are NaN then. A NaN tol is no such argument: it
  * means machine precision, as any tol outside (eps, 1] does.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
  */
 #ifndef ZORVANE_S14_H
 #define ZORVANE_S14_H
@@ -78,7 +82,8 @@ ZOR_API double s14abc(double x, ZorError *fail);
  *
  * Codes: ZE_REAL_ARG_LE when a <= 0; ZE_REAL_ARG_LT when x < 0 (p and q
  * are 0 after either); ZE_ALG_NOT_CONV when the iteration has not met tol
- * within its pass limit (p and q hold the last values).
+ * within its pass limit (p and q hold the last values), and when a and x
+ * are both +Inf, where the ratios have no value (p and q are NaN then).
  * Accuracy: the smaller ratio is held to about 16 + 2 |E| units in the
  * last place, where E is the exponent a ln x - x - ln Gamma(a + 1) (in the
  * uniform region 4a(y - ln(1 + y)), y = (x - a)/a), whose rounding turns

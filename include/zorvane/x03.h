@@ -1,5 +1,9 @@
 /** @file
  * Chapter x03: inner products with optional double-length accumulation.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
  */
 #ifndef ZORVANE_X03_H
 #define ZORVANE_X03_H

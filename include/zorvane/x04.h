@@ -1,5 +1,10 @@
 /** @file
- * Chapter x04: string utilities and printed output. */
+ * Chapter x04: string utilities and printed output.
+ *
+ * Null pointers. Arrays, output pointers and function arguments are not
+ * checked for null: a null one that a call reads, writes or calls makes
+ * it crash.
+ */
 #ifndef ZORVANE_X04_H
 #define ZORVANE_X04_H
 

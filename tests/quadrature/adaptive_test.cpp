@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -408,5 +409,76 @@ TEST(AdaptiveDrivers, SuccessAtTheLastPermittedBisection) {
         Outcome short_run;
         run(short_run, p.d, p.f, 0.0, 1.0, 0.0, 1e-10, free_run.qp.num_subint - 1);
         EXPECT_EQ(short_run.code, ZE_QUAD_MAX_SUBDIV);
+    }
+}
+
+namespace {
+double nan_everywhere(double) { return std::numeric_limits<double>::quiet_NaN(); }
+double inf_everywhere(double) { return std::numeric_limits<double>::infinity(); }
+double one_everywhere(double) { return 1.0; }
+}  // namespace
+
+// An integrand or a range that makes the integral undefined: the result or
+// its error estimate is not finite, which never meets a tolerance, so every
+// adaptive driver ends with a failure code, never with success. NaN, +Inf
+// and the overflowing cases side by side.
+TEST(AdaptiveHostile, NonFiniteTotalsNeverMeetTheTolerance) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double ulp_past_one = std::nextafter(1.0, 2.0);
+    using Call = void (*)(Integrand, double, double, Integer, double *, double *, Zor_QuadProgress *,
+                          ZorError *);
+    const struct {
+        const char *what;
+        Call call;
+        Integrand f;
+        double a, b;
+    } cases[] = {
+        {"d01ajc NaN", [](Integrand f, double a, double b, Integer l, double *r, double *e,
+                          Zor_QuadProgress *qp, ZorError *fl) { d01ajc(f, a, b, 0.0, 1e-6, l, r, e, qp, fl); },
+         nan_everywhere, 0.0, 1.0},
+        {"d01ajc Inf", [](Integrand f, double a, double b, Integer l, double *r, double *e,
+                          Zor_QuadProgress *qp, ZorError *fl) { d01ajc(f, a, b, 0.0, 1e-6, l, r, e, qp, fl); },
+         inf_everywhere, 0.0, 1.0},
+        {"d01akc NaN", [](Integrand f, double a, double b, Integer l, double *r, double *e,
+                          Zor_QuadProgress *qp, ZorError *fl) { d01akc(f, a, b, 0.0, 1e-6, l, r, e, qp, fl); },
+         nan_everywhere, 0.0, 1.0},
+        {"d01akc Inf", [](Integrand f, double a, double b, Integer l, double *r, double *e,
+                          Zor_QuadProgress *qp, ZorError *fl) { d01akc(f, a, b, 0.0, 1e-6, l, r, e, qp, fl); },
+         inf_everywhere, 0.0, 1.0},
+        {"d01akc [0, Inf)", [](Integrand f, double a, double b, Integer l, double *r, double *e,
+                               Zor_QuadProgress *qp, ZorError *fl) { d01akc(f, a, b, 0.0, 1e-6, l, r, e, qp, fl); },
+         one_everywhere, 0.0, inf},
+        {"d01alc Inf", [](Integrand f, double a, double b, Integer l, double *r, double *e,
+                          Zor_QuadProgress *qp, ZorError *fl) {
+             const double brk[] = {0.5};
+             d01alc(f, a, b, 1, brk, 0.0, 1e-6, l, r, e, qp, fl);
+         },
+         inf_everywhere, 0.0, 1.0},
+        {"d01amc Inf", [](Integrand f, double a, double, Integer l, double *r, double *e,
+                          Zor_QuadProgress *qp, ZorError *fl) { d01amc(f, 1, a, 0.0, 1e-6, l, r, e, qp, fl); },
+         inf_everywhere, 0.0, 0.0},
+        {"d01apc NaN", [](Integrand f, double a, double b, Integer l, double *r, double *e,
+                          Zor_QuadProgress *qp, ZorError *fl) {
+             d01apc(f, a, b, 0.0, 0.0, 0, 0.0, 1e-6, l, r, e, qp, fl);
+         },
+         nan_everywhere, 0.0, 1.0},
+        {"d01apc one ulp, weight 3", [](Integrand f, double a, double b, Integer l, double *r, double *e,
+                                        Zor_QuadProgress *qp, ZorError *fl) {
+             d01apc(f, a, b, 0.5, 0.5, 3, 0.0, 1e-6, l, r, e, qp, fl);
+         },
+         one_everywhere, 1.0, ulp_past_one},
+        {"d01apc alfa 1e300", [](Integrand f, double a, double b, Integer l, double *r, double *e,
+                                 Zor_QuadProgress *qp, ZorError *fl) {
+             d01apc(f, a, b, 1e300, 0.0, 0, 0.0, 1e-6, l, r, e, qp, fl);
+         },
+         one_everywhere, 0.0, 1.0},
+    };
+    for (const auto &c : cases) {
+        Outcome out;
+        zor::test::Recorder rec;
+        c.call(c.f, c.a, c.b, 200, &out.result, &out.abserr, &out.qp, rec.fail());
+        EXPECT_NE(rec.record().code, ZE_NOERROR)
+            << c.what << ": result " << out.result << ", abserr " << out.abserr;
+        EXPECT_GE(out.qp.num_subint, 1) << c.what;
     }
 }

@@ -240,3 +240,43 @@ TEST(GaussRules, D01bacSizesAndCalls) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(rec.record().code, ZE_NOERROR);
 }
+
+// Laguerre parameters b near 0 and NaN beside a representable one: a rule
+// whose abscissae or weights overflow is refused as b = 0 is (all zeros,
+// f never called), where it used to give NaN with success.
+TEST(GaussRules, LaguerreRuleOutOfRangeIsRefused) {
+    const struct {
+        double b;
+        Integer npts;
+        Integer code;
+    } cases[] = {
+        {4.9e-324, 16, ZE_QUAD_GAUSS_CONS}, {1e-308, 64, ZE_QUAD_GAUSS_CONS},
+        {-4.9e-324, 4, ZE_QUAD_GAUSS_CONS}, {std::nan(""), 8, ZE_QUAD_GAUSS_CONS},
+        {1e-300, 16, ZE_NOERROR},           {0.0, 8, ZE_QUAD_GAUSS_CONS},
+    };
+    for (const auto &c : cases) {
+        for (Integer itype : {0, 1}) {
+            const Rule r = rule(2, 1.0, c.b, itype, c.npts);
+            EXPECT_EQ(r.code, c.code) << c.b << " " << c.npts;
+            for (std::size_t i = 0; i < static_cast<std::size_t>(c.npts); ++i) {
+                if (c.code == ZE_QUAD_GAUSS_CONS) {
+                    EXPECT_EQ(r.w[i], 0.0);
+                    EXPECT_EQ(r.x[i], 0.0);
+                } else {
+                    EXPECT_TRUE(std::isfinite(r.w[i]) && std::isfinite(r.x[i]));
+                }
+            }
+        }
+        static int calls;
+        calls = 0;
+        ZorError fail{};
+        const double v = d01bac(2, [](double) { ++calls; return 1.0; }, 1.0, c.b, c.npts, &fail);
+        EXPECT_EQ(fail.code, c.code) << c.b;
+        if (c.code != ZE_NOERROR) {
+            EXPECT_EQ(v, 0.0);
+            EXPECT_EQ(calls, 0);
+        } else {
+            EXPECT_TRUE(std::isfinite(v));
+        }
+    }
+}

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -422,3 +423,51 @@ TEST(CheckOrder, MonteCarloQuadrature) {
 }
 
 }  // namespace
+
+// A workspace this routine returned, then damaged where a continuation
+// reads it: each damage is refused before any call of f and before any
+// write, where a NaN or huge count used to become an index past the block.
+TEST(MonteCarloQuadrature, ContinuationRefusesDamagedCounts) {
+    const double a[] = {0.0, 0.0}, b[] = {1.0, 1.0};
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Damage {
+        const char *what;
+        std::size_t from_end;  // 0: pos counts from the start, 1: from the end
+        std::size_t pos;
+        double value;
+    };
+    const Damage damages[] = {
+        {"count 0 NaN", 0, 0, nan},       {"count 1 NaN", 0, 1, nan},
+        {"count 0 Inf", 0, 0, inf},       {"count 1 1e300", 0, 1, 1e300},
+        {"count 0 zero", 0, 0, 0.0},      {"count 0 fraction", 0, 0, 1.5},
+        {"count 1 negative", 0, 1, -3.0}, {"count 0 past area", 0, 0, 1e6},
+        {"weight NaN", 1, 1, nan},        {"weight Inf", 1, 1, inf},
+        {"weight negative", 1, 1, -1.0},  {"minstrata NaN", 1, 2, nan},
+        {"minstrata 1e300", 1, 2, 1e300}, {"first width NaN", 0, 14, nan},
+    };
+    for (const Damage &d : damages) {
+        for (Integer cont : {1, 2}) {
+            g05cbc(4);
+            McCall run;
+            run.call(2, exp_sum, 1, 0, a, b, 400, 1e-9);
+            ASSERT_NE(run.ws, nullptr);
+            const std::size_t len = static_cast<std::size_t>(run.ws[5]);  // stamp: n + 3
+            double *slot = d.from_end ? run.ws + len - d.pos : run.ws + d.pos;
+            *slot = d.value;
+            std::vector<double> before(run.ws, run.ws + len);
+            int calls = 0;
+            static int *counter;
+            counter = &calls;
+            double result = 3.5, relerr = -1.0, *ws = run.ws;
+            Integer mincls = 0;
+            zor::test::Recorder rec;
+            d01gbc(2, [](Integer, const double *) { ++*counter; return 1.0; }, 1, cont, a, b, &mincls,
+                   400, 1e-9, &result, &relerr, &ws, rec.fail());
+            EXPECT_EQ(rec.record().code, ZE_STRUCT_CORRUPT) << d.what << ", cont " << cont;
+            EXPECT_EQ(calls, 0) << d.what;
+            EXPECT_EQ(result, 3.5) << d.what;
+            EXPECT_EQ(std::memcmp(before.data(), run.ws, len * sizeof(double)), 0) << d.what;
+        }
+    }
+}

@@ -134,3 +134,28 @@ TEST(D01gac, Checks) {
     EXPECT_EQ(rec.record().code, ZE_INT_ARG_LT);
     EXPECT_EQ(r, 0.0);
 }
+
+// A NaN abscissa is a turn of the sequence, wherever it stands; an infinite
+// abscissa beside finite ones gives an infinite step and still passes the
+// monotonicity test, as Inf, Inf-Inf (NaN) does not.
+TEST(D01gac, NonFiniteAbscissaeRefused) {
+    const double nan = std::nan(""), inf = INFINITY;
+    const std::vector<double> y = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};
+    const struct {
+        const char *what;
+        std::vector<double> x;
+        Integer code;
+    } cases[] = {
+        {"NaN inside", {0.0, 1.0, nan, 3.0, 4.0, 5.0}, ZE_NOT_STRICTLY_INCREASING},
+        {"NaN last", {0.0, 1.0, 2.0, 3.0, 4.0, nan}, ZE_NOT_STRICTLY_INCREASING},
+        {"NaN first", {nan, 1.0, 2.0, 3.0, 4.0, 5.0}, ZE_NOT_STRICTLY_DECREASING},
+        {"NaN inside, decreasing", {5.0, 4.0, 3.0, nan, 1.0, 0.0}, ZE_NOT_STRICTLY_DECREASING},
+        {"Inf then Inf", {0.0, 1.0, 2.0, 3.0, inf, inf}, ZE_NOT_STRICTLY_INCREASING},
+    };
+    for (const auto &c : cases) {
+        Out o = run(c.x, y, 6);
+        EXPECT_EQ(o.code, c.code) << c.what;
+        EXPECT_EQ(o.result, 0.0) << c.what;
+        EXPECT_EQ(o.err, 0.0) << c.what;
+    }
+}

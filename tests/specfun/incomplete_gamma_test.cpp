@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "specfun1_expect.h"
 #include "support/capture.h"
@@ -156,4 +157,36 @@ TEST(IncompleteGamma, NanArgumentStopsBeforeTheIterations) {
     EXPECT_TRUE(std::isnan(r.p));
     EXPECT_TRUE(std::isnan(r.q));
     expect_success(rec, "s14bac");
+}
+
+// Non-finite and extreme arguments side by side: only a = x = +Inf leaves
+// the ratios without a value, reported as no convergence with NaN ratios;
+// one infinite argument gives the step, which is the limit.
+TEST(IncompleteGamma, InfiniteArguments) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double big = std::numeric_limits<double>::max();
+    const struct {
+        double a, x;
+        Integer code;
+        double p, q;  // NaN: both NaN
+    } cases[] = {
+        {inf, inf, ZE_ALG_NOT_CONV, NAN, NAN},
+        {inf, 5.0, ZE_NOERROR, 0.0, 1.0},
+        {5.0, inf, ZE_NOERROR, 1.0, 0.0},
+        {big, inf, ZE_NOERROR, 1.0, 0.0},
+        {inf, big, ZE_NOERROR, 0.0, 1.0},
+    };
+    for (const auto &c : cases) {
+        Recorder rec;
+        const Ratios r = ratios(c.a, c.x, 0.0, rec.fail());
+        EXPECT_EQ(rec.record().code, c.code) << c.a << " " << c.x;
+        if (std::isnan(c.p)) {
+            EXPECT_TRUE(std::isnan(r.p) && std::isnan(r.q)) << r.p << " " << r.q;
+            EXPECT_EQ(std::string(rec.record().message),
+                      "ZE_ALG_NOT_CONV:\n  The algorithm has failed to converge in 600 iterations.");
+        } else {
+            EXPECT_EQ(r.p, c.p) << c.a << " " << c.x;
+            EXPECT_EQ(r.q, c.q) << c.a << " " << c.x;
+        }
+    }
 }

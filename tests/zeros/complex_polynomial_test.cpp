@@ -299,9 +299,11 @@ TEST(C02afc, CoefficientsNearOverflowOrUnderflow) {
 }
 
 TEST(C02afc, WideRangeNeedsScalingToAvoidOverflow) {
-    // Zeros from about 1e-61 to 1e211: without scaling an evaluation
-    // overflows; with scaling the coefficients are scaled down and the
-    // search restarted until every zero is found.
+    // Zeros from about 1e-50 to beyond the range (-a[1]/a[0] is near
+    // -1.4e338): without scaling an evaluation overflows; with scaling the
+    // coefficients are scaled down and the search restarted until every
+    // zero is found, the one beyond the range reading (DBL_MAX, 0) as a
+    // zero at infinity.
     const std::vector<Complex> a = as_complex({0x1.6592929e5d898p-423, 0x1.b6f060f55e838p+700,
                                                -0x1.05c2096db2c19p-729, -0x1.fd58ed0d1b75fp-773,
                                                0x1.a0082678f0194p+204});
@@ -315,7 +317,8 @@ TEST(C02afc, WideRangeNeedsScalingToAvoidOverflow) {
     EXPECT_EQ(o.z[0].re, kPreset);
     o = run_complex(a, TRUE);
     ASSERT_EQ(o.code, ZE_NOERROR);
-    EXPECT_LE(backward_ratio(a, o.z), 32.0 * 4);
+    EXPECT_TRUE(o.z[0].re == kHuge && o.z[0].im == 0.0);
+    EXPECT_LE(backward_ratio(a, {o.z.begin() + 1, o.z.end()}), 32.0 * 4);
 }
 
 TEST(C02afc, OverflowWithScalingOffKeepsTheZerosFound) {

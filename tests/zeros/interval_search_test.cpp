@@ -531,3 +531,40 @@ TEST(ZeroInIntervalDirect, Failures) {
 }
 
 }  // namespace
+
+// Brackets at and beyond the ends of the range, side by side: infinite end
+// points cannot be halved and fail; finite ends whose difference overflows
+// are halved before the subtraction and the search finds the zero.
+TEST(ZeroInIntervalHostile, InfiniteAndOverflowingBrackets) {
+    const double big = std::numeric_limits<double>::max();
+    const Fn shifted = [](double v) { return v - 0.7; };
+    const struct {
+        const char *what;
+        double a, b;
+        Integer code;
+    } cases[] = {
+        {"(-Inf, +Inf)", -kInf, kInf, ZE_XTOL_TOO_SMALL},
+        {"(0, +Inf)", 0.0, kInf, ZE_XTOL_TOO_SMALL},
+        {"(-Inf, 1)", -kInf, 1.0, ZE_XTOL_TOO_SMALL},
+        {"(-DBL_MAX, DBL_MAX)", -big, big, ZE_NOERROR},
+        {"(DBL_MAX, -DBL_MAX)", big, -big, ZE_NOERROR},
+    };
+    for (const auto &cs : cases) {
+        SCOPED_TRACE(cs.what);
+        for (Integer entry : {1, -1}) {
+            const Outcome o = drive(shifted, cs.a, cs.b, 1e-10, 1, entry, 5000);
+            EXPECT_EQ(o.code, cs.code) << "entry " << entry;
+            if (cs.code == ZE_NOERROR) {
+                EXPECT_NEAR(o.x, 0.7, 1e-10);
+            }
+        }
+        Recorder rec;
+        double x = -99.0;
+        EXPECT_EQ(run_direct(shifted, cs.a, cs.b, 1e-10, 0.0, &x, rec), cs.code);
+        if (cs.code == ZE_NOERROR) {
+            EXPECT_NEAR(x, 0.7, 1e-10);
+        } else {
+            EXPECT_FALSE(std::isinf(x) && rec.record().code == ZE_NOERROR);
+        }
+    }
+}

@@ -221,3 +221,49 @@ TEST(JacobianCheck, ArgumentErrorsAndAllocation) {
 }
 
 }  // namespace
+
+namespace {
+// A linear system whose Jacobian is exact unless one entry is made NaN, or
+// whose values are made NaN, +Inf or huge.
+double g_bad_jac = 0.0, g_bad_val = 0.0;
+bool g_spoil_jac = false, g_spoil_val = false;
+void linear(Integer, const double x[], double fvec[], double fjac[], Integer td, Integer *userflag) {
+    if (*userflag == 2) {
+        fjac[0] = 2.0, fjac[1] = 1.0, fjac[td] = 1.0, fjac[td + 1] = 3.0;
+        if (g_spoil_jac) fjac[td] = g_bad_jac;
+    } else {
+        fvec[0] = 2.0 * x[0] + x[1] - 1.0;
+        fvec[1] = x[0] + 3.0 * x[1] - 2.0;
+        if (g_spoil_val) fvec[1] = g_bad_val;
+    }
+}
+}  // namespace
+
+// NaN and infinite entries side by side: a Jacobian or values that are not
+// numbers can never be found to agree.
+TEST(JacobianCheck, NonFiniteJacobianOrValuesDisagree) {
+    const struct {
+        const char *what;
+        bool jac, val;
+        double bad;
+        Integer code;
+    } cases[] = {
+        {"exact", false, false, 0.0, ZE_NOERROR},
+        {"Jacobian NaN", true, false, kNaN, ZE_DERIV_ERRORS},
+        {"Jacobian +Inf", true, false, std::numeric_limits<double>::infinity(), ZE_DERIV_ERRORS},
+        {"value NaN", false, true, kNaN, ZE_DERIV_ERRORS},
+        {"value +Inf", false, true, std::numeric_limits<double>::infinity(), ZE_DERIV_ERRORS},
+        {"value -Inf", false, true, -std::numeric_limits<double>::infinity(), ZE_DERIV_ERRORS},
+    };
+    for (const auto &cs : cases) {
+        g_spoil_jac = cs.jac;
+        g_spoil_val = cs.val;
+        g_bad_jac = g_bad_val = cs.bad;
+        const double x[] = {0.25, 0.5};
+        double fvec[2], fjac[4];
+        Recorder rec;
+        c05zbc(2, x, fvec, fjac, 2, linear, rec.fail());
+        EXPECT_EQ(rec.record().code, cs.code) << cs.what;
+    }
+    g_spoil_jac = g_spoil_val = false;
+}

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <complex>
 #include <cstring>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "polynomial_support.h"
@@ -315,7 +317,10 @@ TEST(C02agc, OverflowAndNonConvergence) {
               "  coefficients could not be scaled to avoid it.");
     o = run_real(wide, TRUE);
     ASSERT_EQ(o.code, ZE_NOERROR);
-    EXPECT_LE(backward_ratio(as_complex(wide), o.z), 32.0 * 4);
+    // -wide[1]/wide[0], near -1.4e338, is beyond the range: a zero at
+    // infinity, (DBL_MAX, 0); the others are checked.
+    EXPECT_TRUE(o.z[0].re == kHuge && o.z[0].im == 0.0);
+    EXPECT_LE(backward_ratio(as_complex(wide), {o.z.begin() + 1, o.z.end()}), 32.0 * 4);
     expect_real_structure(o.z, "wide");
 
     // Coefficient exponents spread over 500 binades: two real zeros are
@@ -586,4 +591,45 @@ TEST(C02agw, ComplexEvaluationThroughTheQuadraticFactor) {
     // Degree 0.
     c02agw(1, 1, 0, W, &pz, &dp, &d2p, &err, b, &flag, &p);
     EXPECT_TRUE(pz.re == 1.5 && pz.im == 0 && dp.re == 0 && d2p.im == 0 && err == 0);
+}
+
+// Infinite coefficients, a zero beyond the range and coefficients at the
+// ends of the range, side by side, through both zero finders. An infinite
+// coefficient leaves no zero to find: the call reports an overflow at any
+// degree. A zero whose modulus exceeds the largest double is a zero at
+// infinity and reads (DBL_MAX, 0); representable zeros stay finite.
+TEST(C02HostileCoefficients, InfiniteCoefficientsAndZerosBeyondTheRange) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double tiny = 4.9e-324;
+    const struct {
+        const char *what;
+        std::vector<double> a;
+        Integer code;
+        int at_infinity;  // zeros reading (DBL_MAX, 0)
+    } cases[] = {
+        {"linear, Inf constant", {1.0, inf}, ZE_POLY_OVFLOW, 0},
+        {"quadratic, Inf leading", {inf, 1.0, 1.0}, ZE_POLY_OVFLOW, 0},
+        {"quadratic, Inf middle", {1.0, inf, 1.0}, ZE_POLY_OVFLOW, 0},
+        {"quadratic, -Inf middle", {1.0, -inf, 1.0}, ZE_POLY_OVFLOW, 0},
+        {"quadratic, Inf constant", {1.0, 1.0, inf}, ZE_POLY_OVFLOW, 0},
+        {"cubic, Inf middle", {1.0, inf, 1.0, 1.0}, ZE_POLY_OVFLOW, 0},
+        {"linear, subnormal leading", {tiny, 1.0}, ZE_NOERROR, 1},
+        {"quadratic, subnormal leading", {tiny, 1.0, 1.0}, ZE_NOERROR, 1},
+        {"quintic, subnormal leading", {tiny, 1.0, 1.0, 1.0, 1.0, 1.0}, ZE_NOERROR, 1},
+        {"quadratic, DBL_MAX middle", {1.0, kHuge, 1.0}, ZE_NOERROR, 0},
+    };
+    for (const auto &c : cases) {
+        for (bool complex_finder : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (complex_finder ? " (c02afc)" : " (c02agc)"));
+            const Outcome o = complex_finder ? c02_test::run_complex(as_complex(c.a)) : run_real(c.a);
+            EXPECT_EQ(o.code, c.code);
+            if (c.code != ZE_NOERROR) continue;
+            int at_infinity = 0;
+            for (const Complex &w : o.z) {
+                EXPECT_TRUE(std::isfinite(w.re) && std::isfinite(w.im)) << w.re << " " << w.im;
+                if (w.re == kHuge && w.im == 0.0) ++at_infinity;
+            }
+            EXPECT_EQ(at_infinity, c.at_infinity);
+        }
+    }
 }
