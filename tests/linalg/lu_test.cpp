@@ -402,8 +402,9 @@ TEST(LuSolver, HostileValuesFailOrKeepARepresentableSolution) {
         if (!complex_only) {
             Outcome o = run([&](ZorError *f) { f04arc(2, ra, 2, rb, x, f); });
             expect_report(o, c.code, c.code == ZE_SINGULAR ? kSingular : kSuccess, "f04arc");
-            if (c.code == ZE_NOERROR)
+            if (c.code == ZE_NOERROR) {
                 for (double v : x) EXPECT_NEAR(v / (big / 3.0), 1.0, 4e-16);
+            }
             for (int i = 0; i < 4; ++i) ra[i] = c.a[i].re;
             double cx[2] = {0.0, 0.0};
             o = run([&](ZorError *f) { f04aac(ra, 2, rb, 1, 2, 1, cx, 1, f); });
