@@ -833,6 +833,12 @@ ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer
  *                             names that size (0 when none) and npts
  *   ZE_QUAD_GAUSS_CONS        the constraint fails, as for d01bbc; returns
  *                             0.0, f not called
+ * A fixed rule has no error estimate and no code for a bad integrand: a
+ * NaN or infinite value of f at a node makes the returned sum NaN or
+ * infinite while the code stays as above (success when the rule was
+ * found), so a caller whose f can return such values tests the result
+ * with isfinite(). Where f is finite at every node but the weighted sum
+ * overflows, the result is likewise infinite.
  * Accuracy: a Gauss-Legendre rule of m points integrates polynomials of
  * degree 2m - 1 to rounding; the others likewise against their weights.
  */

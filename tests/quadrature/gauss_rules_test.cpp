@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -239,6 +240,30 @@ TEST(GaussRules, D01bacSizesAndCalls) {
     EXPECT_EQ(d01bac(0, counting, 1.0, 1.0, 8, rec.fail()), 0.0);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(rec.record().code, ZE_NOERROR);
+}
+
+// A fixed rule has no code for a bad integrand: a non-finite value of f at a
+// node is carried into the sum, never hidden in a finite-looking result.
+TEST(GaussRules, D01bacCarriesNonFiniteIntegrandValuesIntoTheResult) {
+    static constexpr double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double (*f)(double);
+        bool nan;
+    };
+    const Case cases[] = {
+        {[](double) { return std::numeric_limits<double>::infinity(); }, false},
+        {[](double x) { return x > 500.0 ? std::numeric_limits<double>::infinity() : 1.0; }, false},
+        {[](double x) { return x > 500.0 ? std::numeric_limits<double>::quiet_NaN() : 1.0; }, true},
+        {[](double x) { return x > 500.0 ? kInf : -kInf; }, true},
+        {[](double) { return 1e308; }, false},  // finite values, overflowing sum
+    };
+    for (const Case &c : cases) {
+        zor::test::Recorder rec;
+        const double r = d01bac(0, c.f, 0.0, 1000.0, 16, rec.fail());
+        EXPECT_FALSE(std::isfinite(r));
+        EXPECT_EQ(std::isnan(r), c.nan);
+        EXPECT_EQ(rec.record().code, ZE_NOERROR);
+    }
 }
 
 // Laguerre parameters b near 0 and NaN beside a representable one: a rule
