@@ -1,11 +1,12 @@
 // The piecewise cubic Hermite interpolant given by abscissae x, values f and
 // derivatives d: the shape-preserving derivative estimates, the evaluation
-// core and segment routine of the value-only evaluator, and the ordering
-// check every routine of the family makes on x.
+// core and segment routine of the value-only evaluator, and the argument
+// checks of n and x that the documented routines share.
 #pragma once
 
 #include <cstddef>
 
+#include "frame/report.h"
 #include "zorvane/types.h"
 
 namespace zor::fitting {
@@ -16,6 +17,21 @@ inline Integer first_unordered(Integer n, const double x[]) noexcept {
     for (Integer r = 1; r < n; ++r)
         if (!(x[r - 1] < x[r])) return r;
     return 0;
+}
+
+// The checks every documented routine of the family makes, each reporting
+// its failure under name; true when the argument passes. n must be at least
+// 2; x must be strictly increasing (checked only after n).
+inline bool check_point_count(const char *name, Integer n, ZorError *fail) noexcept {
+    if (n >= 2) return true;
+    report(fail, name, ZE_INT_ARG_LT, "n", "2", "n", n);
+    return false;
+}
+inline bool check_abscissae(const char *name, Integer n, const double x[], ZorError *fail) noexcept {
+    const Integer r = first_unordered(n, x);
+    if (r == 0) return true;
+    report(fail, name, ZE_NOT_MONOTONIC, r, x[r - 1], x[r]);
+    return false;
 }
 
 // 0.0 when a or b is zero, 1.0 when both have one sign, -1.0 otherwise

@@ -122,19 +122,12 @@ namespace {
 
 // The argument checks both evaluators make, in order; true when all pass.
 bool evaluation_args_ok(const char *name, Integer n, const double x[], Integer m, ZorError *fail) noexcept {
-    if (n < 2) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "n", "2", "n", n);
-        return false;
-    }
+    if (!zor::fitting::check_point_count(name, n, fail)) return false;
     if (m < 1) {
         zor::report(fail, name, ZE_INT_ARG_LT, "m", "1", "m", m);
         return false;
     }
-    if (const Integer r = zor::fitting::first_unordered(n, x); r != 0) {
-        zor::report(fail, name, ZE_NOT_MONOTONIC, r, x[r - 1], x[r]);
-        return false;
-    }
-    return true;
+    return zor::fitting::check_abscissae(name, n, x, fail);
 }
 
 // The final report: the extrapolation warning once every result is written,

@@ -119,14 +119,7 @@ extern "C" ZOR_API void e01bhc(Integer n, const double x[], const double f[], co
                                double *integral, ZorError *fail) {
     // The code is not cleared at entry: every path below reports.
     static const char *const name = "e01bhc";
-    if (n < 2) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "n", "2", "n", n);
-        return;
-    }
-    if (const Integer r = zor::fitting::first_unordered(n, x); r != 0) {
-        zor::report(fail, name, ZE_NOT_MONOTONIC, r, x[r - 1], x[r]);
-        return;
-    }
+    if (!zor::fitting::check_point_count(name, n, fail) || !zor::fitting::check_abscissae(name, n, x, fail)) return;
     Zor_Boolean extrapolated = FALSE;
     e01bhz(n, x, f, d, a, b, integral, &extrapolated);
     if (extrapolated != FALSE) {

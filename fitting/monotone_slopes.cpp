@@ -82,14 +82,7 @@ void e01bec_slopes(Integer n, const double x[], const double f[], double d[]) no
 extern "C" ZOR_API void e01bec(Integer n, const double x[], const double f[], double d[], ZorError *fail) {
     // The code is not cleared at entry: every path below reports.
     static const char *const name = "e01bec";
-    if (n < 2) {
-        zor::report(fail, name, ZE_INT_ARG_LT, "n", "2", "n", n);
-        return;
-    }
-    if (const Integer r = zor::fitting::first_unordered(n, x); r != 0) {
-        zor::report(fail, name, ZE_NOT_MONOTONIC, r, x[r - 1], x[r]);
-        return;
-    }
+    if (!zor::fitting::check_point_count(name, n, fail) || !zor::fitting::check_abscissae(name, n, x, fail)) return;
     zor::fitting::e01bec_slopes(n, x, f, d);
     zor::report_success(fail, name);
 }

@@ -16,6 +16,8 @@
 #include "support/capture.h"
 #include "zorvane/e01.h"
 
+#include "hermite_fixtures.h"
+
 namespace {
 
 const char *const kExtrapolateText =
@@ -27,21 +29,10 @@ const char *const kExtrapolateText =
 double cubic(double z) { return ((0.5 * z - 2.0) * z + 1.0) * z - 3.0; }
 double cubic_slope(double z) { return (1.5 * z - 4.0) * z + 1.0; }
 
-struct Curve {
-    std::vector<double> x, f, d;
-    Integer n() const { return static_cast<Integer>(x.size()); }
-};
+using fitting_test::Curve;
 
-// The cubic sampled with its exact slopes: every interval's Hermite cubic is
-// p itself, also beyond the data.
-Curve cubic_curve(std::vector<double> x) {
-    Curve c{std::move(x), {}, {}};
-    for (double v : c.x) {
-        c.f.push_back(cubic(v));
-        c.d.push_back(cubic_slope(v));
-    }
-    return c;
-}
+// The cubic sampled with its exact slopes.
+Curve cubic_curve(std::vector<double> x) { return fitting_test::sampled(std::move(x), cubic, cubic_slope); }
 
 struct Eval {
     std::vector<double> pf, pd;
@@ -50,13 +41,18 @@ struct Eval {
     std::string text, routine;
 };
 
-Eval eval_bg(const Curve &c, const std::vector<double> &px) {
+// e01bgc, or e01bfc when derivs is false (pd is then left NaN).
+Eval evaluate(const Curve &c, const std::vector<double> &px, bool derivs) {
     Eval e;
     e.pf.assign(px.size(), NAN);
     e.pd.assign(px.size(), NAN);
+    const Integer m = static_cast<Integer>(px.size());
     zor::test::Recorder rec;
-    e01bgc(c.n(), c.x.data(), c.f.data(), c.d.data(), static_cast<Integer>(px.size()), px.data(), e.pf.data(),
-           e.pd.data(), rec.fail());
+    if (derivs) {
+        e01bgc(c.n(), c.x.data(), c.f.data(), c.d.data(), m, px.data(), e.pf.data(), e.pd.data(), rec.fail());
+    } else {
+        e01bfc(c.n(), c.x.data(), c.f.data(), c.d.data(), m, px.data(), e.pf.data(), rec.fail());
+    }
     e.code = rec.record().code;
     e.calls = rec.calls().size();
     if (e.calls > 0) {
@@ -65,21 +61,8 @@ Eval eval_bg(const Curve &c, const std::vector<double> &px) {
     }
     return e;
 }
-
-Eval eval_bf(const Curve &c, const std::vector<double> &px) {
-    Eval e;
-    e.pf.assign(px.size(), NAN);
-    zor::test::Recorder rec;
-    e01bfc(c.n(), c.x.data(), c.f.data(), c.d.data(), static_cast<Integer>(px.size()), px.data(), e.pf.data(),
-           rec.fail());
-    e.code = rec.record().code;
-    e.calls = rec.calls().size();
-    if (e.calls > 0) {
-        e.text = rec.calls().back().text;
-        e.routine = rec.calls().back().routine;
-    }
-    return e;
-}
+Eval eval_bg(const Curve &c, const std::vector<double> &px) { return evaluate(c, px, true); }
+Eval eval_bf(const Curve &c, const std::vector<double> &px) { return evaluate(c, px, false); }
 
 // Cubic data are reproduced inside and outside the data, by both evaluators,
 // with the warning exactly when a point lies outside [x[0], x[n-1]] (the

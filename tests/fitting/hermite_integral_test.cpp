@@ -11,6 +11,8 @@
 #include "support/capture.h"
 #include "zorvane/e01.h"
 
+#include "hermite_fixtures.h"
+
 namespace {
 
 // p(z) = -z^3 + 0.75 z^2 + 2 z + 1, its derivative and antiderivative.
@@ -21,19 +23,9 @@ double cubic_integral(double a, double b) {
     return prim(b) - prim(a);
 }
 
-struct Curve {
-    std::vector<double> x, f, d;
-    Integer n() const { return static_cast<Integer>(x.size()); }
-};
+using fitting_test::Curve;
 
-Curve cubic_curve(std::vector<double> x) {
-    Curve c{std::move(x), {}, {}};
-    for (double v : c.x) {
-        c.f.push_back(cubic(v));
-        c.d.push_back(cubic_slope(v));
-    }
-    return c;
-}
+Curve cubic_curve(std::vector<double> x) { return fitting_test::sampled(std::move(x), cubic, cubic_slope); }
 
 struct Result {
     double value = NAN;
