@@ -57,4 +57,7 @@
 /* Statistics */
 #include "zorvane/g01.h"
 
+/* Interpolation */
+#include "zorvane/e01.h"
+
 #endif /* ZORVANE_H */

@@ -127,5 +127,6 @@ struct Table {
 // Each chapter file defines one of these (e.g. `const Table kLinalg = {...}`)
 // and main.cpp lists them.
 extern const Table kFrame, kKernels, kLinalg, kZeros, kRandom, kQuadrature, kTransforms, kSpecfun;
+extern const Table kInterpolation;
 
 }  // namespace fingerprint

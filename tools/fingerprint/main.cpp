@@ -29,7 +29,8 @@ const char *const kDeclared[] = {
 const fingerprint::Table *const kTables[] = {&fingerprint::kFrame,     &fingerprint::kKernels,
                                              &fingerprint::kLinalg,    &fingerprint::kZeros,
                                              &fingerprint::kRandom,    &fingerprint::kQuadrature,
-                                             &fingerprint::kTransforms, &fingerprint::kSpecfun};
+                                             &fingerprint::kTransforms, &fingerprint::kSpecfun,
+                                             &fingerprint::kInterpolation};
 
 // The hash of the entry running now: message boxes go there.
 fingerprint::Hash *g_current = nullptr;

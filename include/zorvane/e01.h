@@ -1,0 +1,282 @@
+/** @file
+ * Chapter e01: interpolation of data.
+ *
+ * Interpolants of data in one dimension, with the routines that evaluate,
+ * differentiate and integrate them. Arrays are indexed from 0; abscissae x
+ * must be strictly increasing (x[r-1] < x[r] for every r; a NaN abscissa
+ * breaks the order).
+ *
+ * Null pointers. Arrays and output pointers are not checked for null: a
+ * null one that a call reads or writes makes it crash.
+ */
+#ifndef ZORVANE_E01_H
+#define ZORVANE_E01_H
+
+#include "zorvane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ------------------------------------------------------------------------
+ * Monotone piecewise cubic Hermite interpolation: derivative estimates
+ * (e01bec), values (e01bfc), values and first derivatives (e01bgc) and the
+ * definite integral (e01bhc) of the interpolant P given by x, f and d.
+ *
+ * P on interval k = 1..n-1, [x[k-1], x[k]] of length h, is the cubic with
+ * values f[k-1], f[k] and slopes d[k-1], d[k] at the ends; left of x[0] P
+ * is the cubic of interval 1, right of x[n-1] that of interval n-1. The
+ * documented routines below do not clear the code of fail at entry; every
+ * return with a record passed ends in a report (code 0 for success).
+ * ------------------------------------------------------------------------ */
+
+/**
+ * e01bec: derivative estimates d at the n data points (x[i], f[i]) that make
+ * the piecewise cubic Hermite interpolant keep the shape of the data: it is
+ * monotone on every stretch where the data are, and has its local extrema at
+ * the data points where the data turn. Inside, d[k] is a weighted harmonic
+ * mean of the slopes of the two neighbouring intervals when both have one
+ * sign, and 0 where the data turn or an interval is flat; at the ends the
+ * slope at x[0] (x[n-1]) of the parabola through the three nearest points,
+ * set to 0 when its sign differs from that of the end interval's slope and
+ * held to three times that slope when the data turn at the next point. For
+ * n = 2 both values are the slope of the straight line. Pass x, f and d to
+ * e01bfc, e01bgc and e01bhc.
+ *
+ * @param n     number of data points, at least 2.
+ * @param x     the n abscissae, strictly increasing.
+ * @param f     the n values.
+ * @param d     output: the n derivative estimates.
+ * @param fail  error record, or null.
+ *
+ * Codes (d is left untouched after a failure):
+ *   ZE_INT_ARG_LT     n < 2
+ *   ZE_NOT_MONOTONIC  x[r-1] < x[r] fails for the first such r, which the
+ *                     text names with the two values
+ * Accuracy, measured against an independent implementation of the same
+ * estimates over nine data sets (units u = 2^-52): inside, within 1.1 u
+ * relative; at the ends, where the three-point formula subtracts two terms,
+ * within 4 u times the sum of their magnitudes.
+ */
+ZOR_API void e01bec(Integer n, const double x[], const double f[], double d[], ZorError *fail);
+
+/**
+ * e01bfc: the values pf[i] = P(px[i]), i = 0..m-1, of the piecewise cubic
+ * Hermite interpolant given by x, f and d (usually from e01bec; any d is
+ * accepted). The points may come in any order: sorted points are placed in
+ * one pass over points and intervals, unsorted ones by a search back through
+ * the data for each backward jump. A point equal to an interior x[k] is
+ * evaluated on the interval that begins there, so pf[i] = f[k] exactly.
+ * Points below x[0] or above x[n-1] are extrapolated on the first or last
+ * cubic; the ends themselves are inside.
+ *
+ * @param n     number of data points, at least 2.
+ * @param x     the n abscissae, strictly increasing.
+ * @param f     the n values of P at x.
+ * @param d     the n first derivatives of P at x.
+ * @param m     number of evaluation points, at least 1.
+ * @param px    the m evaluation points, in any order.
+ * @param pf    output: the m values.
+ * @param fail  error record, or null.
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT     n < 2, else m < 1 (the text names which); pf
+ *                     untouched
+ *   ZE_NOT_MONOTONIC  x[r-1] < x[r] fails for the first such r, named in
+ *                     the text with the two values; pf untouched
+ *   ZW_EXTRAPOLATE    warning: some px lie outside [x[0], x[n-1]]; every
+ *                     pf is written
+ * Accuracy, measured against 40-digit values of the same cubics at points
+ * inside and outside the data (nine data sets, u = 2^-52): within
+ * 6.1 u (max|f| + max|d| (x[n-1] - x[0])).
+ */
+ZOR_API void e01bfc(Integer n, const double x[], const double f[], const double d[], Integer m,
+                    const double px[], double pf[], ZorError *fail);
+
+/**
+ * e01bgc: the values pf[i] = P(px[i]) and first derivatives pd[i] = P'(px[i]),
+ * i = 0..m-1, of the piecewise cubic Hermite interpolant given by x, f and
+ * d, with the points placed as by e01bfc (a point equal to an interior
+ * x[k] gives exactly f[k] and d[k]).
+ *
+ * @param n     number of data points, at least 2.
+ * @param x     the n abscissae, strictly increasing.
+ * @param f     the n values of P at x.
+ * @param d     the n first derivatives of P at x.
+ * @param m     number of evaluation points, at least 1.
+ * @param px    the m evaluation points, in any order.
+ * @param pf    output: the m values.
+ * @param pd    output: the m first derivatives.
+ * @param fail  error record, or null.
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT     n < 2, else m < 1 (the text names which); pf and
+ *                     pd untouched
+ *   ZE_NOT_MONOTONIC  as for e01bfc; pf and pd untouched
+ *   ZW_EXTRAPOLATE    warning: some px lie outside [x[0], x[n-1]]; every
+ *                     pf and pd is written
+ * Accuracy as for e01bfc for the values; derivatives within
+ * 6.9 u (max|d| + max|f| / min h) with h the data's steps (u = 2^-52).
+ */
+ZOR_API void e01bgc(Integer n, const double x[], const double f[], const double d[], Integer m,
+                    const double px[], double pf[], double pd[], ZorError *fail);
+
+/**
+ * e01bgz: the evaluation core of e01bgc, without argument checks: pf[i] =
+ * P(px[i]) and pd[i] = P'(px[i]) for i = 0..m-1, placing the points in runs
+ * of consecutive positions that share an interval and evaluating each run
+ * with e01bgy; a run that holds a point left of its interval is cut there and
+ * the points from the cut on are evaluated again on their own intervals
+ * (their first results overwritten).
+ *
+ * @param n   number of data points; nothing is done when n < 2.
+ * @param x   the n abscissae, strictly increasing (not checked).
+ * @param f   the n values of P at x.
+ * @param d   the n first derivatives of P at x.
+ * @param m   number of points; nothing is done when m < 1.
+ * @param px  the m points, in any order.
+ * @param pf  output: the m values.
+ * @param pd  output: the m first derivatives.
+ * @return the number of evaluations that were extrapolations (points below
+ *         x[0] or above x[n-1]); with unsorted points a point can count more
+ *         than once, and the count stops at the largest Integer. Only
+ *         whether it is positive has a meaning.
+ */
+ZOR_API Integer e01bgz(Integer n, const double x[], const double f[], const double d[], Integer m,
+                       const double px[], double pf[], double pd[]);
+
+/**
+ * e01bgy: the value and first derivative at each point of a run xe[0..ne-1]
+ * of the one cubic with values f1, f2 and slopes d1, d2 at x1 and x2 (the
+ * segment routine of e01bgz). With h = x2 - x1, delta = (f2 - f1)/h,
+ * e1 = (d1 - delta)/h, e2 = (d2 - delta)/h, c2 = -(2 e1 + e2),
+ * c3 = (e1 + e2)/h and t = xe[i] - x1: fe[i] = f1 + t (d1 + t (c2 + t c3))
+ * and de[i] = d1 + t (2 c2 + 3 c3 t), for points inside or outside [x1, x2].
+ *
+ * Arguments in order: the interval's ends x1 < x2, the values f1, f2 and
+ * slopes d1, d2 there, the run of points xe with its length ne, the outputs
+ * fe and de (ne entries each) and the two counts.
+ *
+ * @param x1  left end of the interval.
+ * @param x2  right end, greater than x1.
+ * @param f1  value at x1.
+ * @param f2  value at x2.
+ * @param d1  slope at x1.
+ * @param d2  slope at x2.
+ * @param xe  the ne points.
+ * @param ne  number of points; nothing is written but the counts when ne < 1.
+ * @param fe  output: the ne values.
+ * @param de  output: the ne first derivatives.
+ * @param nl  output: how many points lie left of x1 (t < 0).
+ * @param nr  output: how many points lie right of x2 (t > h).
+ */
+ZOR_API void e01bgy(double x1, double x2, double f1, double f2, double d1, double d2, const double xe[],
+                    Integer ne, double fe[], double de[], Integer *nl, Integer *nr);
+
+/**
+ * e01bhc: the definite integral from a to b of the piecewise cubic Hermite
+ * interpolant given by x, f and d: whole intervals between data points by
+ * h (f[k] + f[k+1])/2 + h^2 (d[k] - d[k+1])/12, the pieces at the limits by
+ * the integral of their cubic (e01bhz). a may exceed b (the result is then
+ * the negative of the integral from b to a); a = b gives 0. Limits outside
+ * [x[0], x[n-1]] integrate the first or last cubic beyond its interval.
+ *
+ * @param n         number of data points, at least 2.
+ * @param x         the n abscissae, strictly increasing.
+ * @param f         the n values of P at x.
+ * @param d         the n first derivatives of P at x.
+ * @param a         lower limit.
+ * @param b         upper limit.
+ * @param integral  output: the integral.
+ * @param fail      error record, or null.
+ *
+ * Codes:
+ *   ZE_INT_ARG_LT            n < 2; *integral untouched
+ *   ZE_NOT_MONOTONIC         x[r-1] < x[r] fails for the first such r, named
+ *                            in the text with the two values; *integral
+ *                            untouched
+ *   ZW_INTERVAL_EXTRAPOLATE  warning: a or b lies outside [x[0], x[n-1]]
+ *                            (the ends are inside; a NaN limit is outside);
+ *                            *integral is written, also when a = b (0)
+ * A NaN limit gives a NaN integral.
+ * Accuracy, measured against 40-digit integrals of the same cubics (nine
+ * data sets, limits inside and outside the data, u = 2^-52): within
+ * 6.7 u (max|f| L + max|d| L^2), L = x[n-1] - x[0].
+ */
+ZOR_API void e01bhc(Integer n, const double x[], const double f[], const double d[], double a, double b,
+                    double *integral, ZorError *fail);
+
+/**
+ * e01bhz: the integral core of e01bhc, without its argument checks: the
+ * integral of P from a to b and whether a limit lies outside [x[0], x[n-1]].
+ * Cases in order: a = b gives 0; both limits at most x[1]: the first cubic
+ * (e01bhx); both at least x[n-2]: the last cubic; no data point between
+ * the limits: the cubic of the interval that holds both; otherwise the whole
+ * intervals between the innermost data points (e01bhy) plus the two partial
+ * pieces, negated when a > b.
+ *
+ * @param n             number of data points, at least 2 (not checked).
+ * @param x             the n abscissae, strictly increasing (not checked).
+ * @param f             the n values of P at x.
+ * @param d             the n first derivatives of P at x.
+ * @param a             lower limit.
+ * @param b             upper limit.
+ * @param value         output: the integral (NaN when a limit is NaN).
+ * @param extrapolated  output: TRUE when a or b lies outside [x[0], x[n-1]]
+ *                      or is NaN (also when a = b), FALSE otherwise.
+ */
+ZOR_API void e01bhz(Integer n, const double x[], const double f[], const double d[], double a, double b,
+                    double *value, Zor_Boolean *extrapolated);
+
+/**
+ * e01bhy: the integral of P over the whole intervals from x[i1] to x[i2]:
+ * the sum over k from min(i1, i2) to max(i1, i2) - 1 of
+ * h_k ((f[k] + f[k+1]) + (d[k] - d[k+1]) h_k/6), halved (h_k =
+ * x[k+1] - x[k]), negated when i2 < i1; 0 when i1 = i2. It checks its
+ * arguments itself, in order: n >= 2, x strictly increasing, both indices
+ * in 0..n-1.
+ *
+ * @param n      number of data points, at least 2.
+ * @param x      the n abscissae, strictly increasing.
+ * @param f      the n values of P at x.
+ * @param d      the n first derivatives of P at x.
+ * @param i1     index of the lower limit x[i1].
+ * @param i2     index of the upper limit x[i2].
+ * @param value  output: the integral, 0.0 when a check fails.
+ * @param ierr   output: 0 when the checks pass; 1 when n < 2, 2 when x is
+ *               not strictly increasing, 3 when an index lies outside
+ *               0..n-1 (the first failing check).
+ */
+ZOR_API void e01bhy(Integer n, const double x[], const double f[], const double d[], Integer i1, Integer i2,
+                    double *value, Integer *ierr);
+
+/**
+ * e01bhx: the integral from u to v of the one cubic with values f1, f2 and
+ * slopes d1, d2 at x1 < x2, inside or outside [x1, x2]. With h = x2 - x1,
+ * ta1 = (u - x1)/h, ta2 = (x2 - u)/h, tb1 = (v - x1)/h, tb2 = (x2 - v)/h,
+ * phi(t) = t^3 (2 - t) and psi(t) = t^3 (3t - 4) the result is
+ * (h/2) (f1 (phi(ta2) - phi(tb2)) + f2 (phi(tb1) - phi(ta1)) +
+ * (h/6) (d1 (psi(tb2) - psi(ta2)) + d2 (psi(tb1) - psi(ta1)))).
+ *
+ * Arguments in order: the interval's ends, values and slopes, then the two
+ * limits.
+ *
+ * @param x1  left end of the interval.
+ * @param x2  right end, greater than x1.
+ * @param f1  value at x1.
+ * @param f2  value at x2.
+ * @param d1  slope at x1.
+ * @param d2  slope at x2.
+ * @param u   lower limit.
+ * @param v   upper limit.
+ * @return the integral of the cubic from u to v.
+ */
+ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, double d2, double u, double v);
+
+/* End of monotone piecewise cubic Hermite interpolation. */
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORVANE_E01_H */
