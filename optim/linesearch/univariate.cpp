@@ -24,6 +24,18 @@ double geometric_step(double sb, double ratio) {
     return 0.5 * sb * std::sqrt(ratio);
 }
 
+// Turns the fit into the form p/q with q >= 0, keeps the step before last in
+// r for the length test, and makes this call's step the next one's previous
+// step (an extrapolation that stopped at its limit does not count).
+void orient_fit(double *p, double *q, double *r, double *prevstep, double step, double hilim, double bracket) {
+    if (*q > 0.0)
+        *p = -*p;
+    else
+        *q = -*q;
+    *r = *prevstep;
+    if (!(step == hilim && bracket <= 0.0)) *prevstep = step;
+}
+
 // Takes the interpolated step p/q when it lies strictly inside (lo, hilim)
 // and is shorter than half the step before last (r); a step that lands
 // within tol of an end becomes tol towards the middle's side. Returns
@@ -128,13 +140,7 @@ extern "C" ZOR_API void e04abz(double tolrel, double tolabs, double eta, double 
                     p = *xw * r1 - *xv * r2;
                     q = 2.0 * (r2 - r1);
                 }
-                if (q > 0.0)
-                    p = -p;
-                else
-                    q = -q;
-                r = *prevstep;
-                // An extrapolation that stopped at its limit does not count.
-                if (!(*step == *hilim && *bracket <= 0.0)) *prevstep = *step;
+                orient_fit(&p, &q, &r, prevstep, *step, *hilim, *bracket);
             }
 
             // The safeguarded step: bisection while nothing has improved,
@@ -301,12 +307,7 @@ extern "C" ZOR_API void e04bbz(double tolrel, double tolabs, double eta, double 
                     if (*xw < 0.0) w = -w;
                     p = (*gbest - z - w) * *xw;
                     q = (*gw - *gbest) + 2.0 * w;
-                    if (q > 0.0)
-                        p = -p;
-                    else
-                        q = -q;
-                    r = *prevstep;
-                    if (!(*step == *hilim && *bracket <= 0.0)) *prevstep = *step;
+                    orient_fit(&p, &q, &r, prevstep, *step, *hilim, *bracket);
                 }
             }
 
