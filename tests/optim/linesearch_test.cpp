@@ -122,7 +122,9 @@ TEST(StepLengthSearch, FollowsTheReferenceSequences) {
         EXPECT_EQ(s.status, end.integer(1));
         EXPECT_TRUE(same(s.alfbst, end.real(2))) << hex(s.alfbst) << " expected " << end.text(2);
         EXPECT_TRUE(same(s.fbest, end.real(3))) << hex(s.fbest) << " expected " << end.text(3);
-        if (deriv) EXPECT_TRUE(same(s.gbest, end.real(4))) << hex(s.gbest) << " expected " << end.text(4);
+        if (deriv) {
+            EXPECT_TRUE(same(s.gbest, end.real(4))) << hex(s.gbest) << " expected " << end.text(4);
+        }
         EXPECT_TRUE(same(s.tolabs, end.real(5))) << hex(s.tolabs) << " expected " << end.text(5);
         EXPECT_EQ(s.calls, end.integer(6));
         EXPECT_LE(s.calls, 16);
@@ -319,8 +321,12 @@ TEST(StepLengthSearch, AcceptedStepsSatisfyTheirTests) {
                     EXPECT_EQ(s.fbest, best.f);
                     EXPECT_LT(best.f, start.f);
                     const bool sufficient = best.f - start.f - 0.0001 * s.alfbst * start.g <= 1e-12;
-                    if (deriv && std::fabs(best.g) <= eta * std::fabs(start.g)) EXPECT_TRUE(sufficient);
-                    if (!deriv) EXPECT_TRUE(sufficient || s.st.b - s.st.a <= 4.0 * (s.alfbst * 1e-8 + 1e-10));
+                    if (deriv && std::fabs(best.g) <= eta * std::fabs(start.g)) {
+                        EXPECT_TRUE(sufficient);
+                    }
+                    if (!deriv) {
+                        EXPECT_TRUE(sufficient || s.st.b - s.st.a <= 4.0 * (s.alfbst * 1e-8 + 1e-10));
+                    }
                 }
             }
         }
@@ -551,7 +557,9 @@ TEST(UnivariateMinimiser, FollowsTheReferenceSequences) {
         if (u.code != 2) {
             EXPECT_TRUE(same(u.alfbst, end.real(2))) << hex(u.alfbst) << " expected " << end.text(2);
             EXPECT_TRUE(same(u.fbest, end.real(3))) << hex(u.fbest) << " expected " << end.text(3);
-            if (!vo) EXPECT_TRUE(same(u.gbest, end.real(4))) << hex(u.gbest) << " expected " << end.text(4);
+            if (!vo) {
+                EXPECT_TRUE(same(u.gbest, end.real(4))) << hex(u.gbest) << " expected " << end.text(4);
+            }
             EXPECT_EQ(u.state, end.integer(5));
         }
         EXPECT_EQ(u.calls, end.integer(6));
