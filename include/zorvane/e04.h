@@ -254,6 +254,293 @@ ZOR_API void e04xzc(Zor_E04_Options *options, const char *name, ZorError *fail);
  */
 ZOR_API void e04paz(Zor_MonitorState *st);
 
+/* ---- Step-length searches and univariate minimisers ---- */
+
+/** The state of one step-length search of e04uck or e04ucj, owned by the
+ * caller and passed unchanged from call to call. It needs no initial values:
+ * the first call of a search sets everything later calls read, and after the
+ * search ends it holds nothing of value. Steps named "relative" below are
+ * measured from the best step found so far (alfbst); they all shift when
+ * the best step moves. */
+typedef struct {
+    Zor_Boolean braktd; /**< TRUE once b is a genuine upper end (a trial lies there, or was placed at alfmax); while FALSE, b follows alfmax */
+    Zor_Boolean crampd; /**< TRUE when tolabs was at least alfmax on the first call */
+    Zor_Boolean extrap; /**< TRUE when the safeguarded step is to move away from w rather than bisect */
+    Zor_Boolean moved;  /**< TRUE once some trial has become the best point */
+    Zor_Boolean wset;   /**< TRUE once xw, fw (and gw) describe a point */
+    Zor_Boolean vset;   /**< e04ucj: TRUE once xv and fv describe a point */
+    Integer nfeval;     /**< function values digested in this search */
+    Integer nsamea;     /**< calls since a last changed */
+    Integer nsameb;     /**< calls since b last changed */
+    double a;           /**< lower end of the interval, relative (at most 0) */
+    double b;           /**< upper end of the interval, relative (at least 0) */
+    double alfuzz;      /**< steps up to this one are judged by the plain change of f, longer ones by the sufficient-decrease test */
+    double factor;      /**< safeguard factor: the extrapolation multiplier, or the shrink factor of bisection steps */
+    double xw;          /**< the point w, second point of the interpolation, relative */
+    double fw;          /**< f at w */
+    double tolmax;      /**< tolabs + tolrel * alfmax */
+    double rtmin;       /**< e04uck: square root of the smallest normalised number */
+    double gw;          /**< e04uck: directional derivative at w; e04ucj: the divided difference (fw - fbest) / xw */
+    double fa;          /**< e04ucj: f at the end a */
+    double xv;          /**< e04ucj: the point v, third point of the parabola, relative */
+    double fv;          /**< e04ucj: f at v */
+} Zor_LineSearchState;
+
+/**
+ * One call of a step-length search along a descent direction that uses
+ * function values and directional derivatives, by reverse communication.
+ * Each call digests the value and slope at the step alfa and either names
+ * the next step to evaluate or ends the search. Around the best step it
+ * keeps an interval, extrapolates while f keeps falling, fits a cubic (or a
+ * parabola through two slopes) and replaces the fit by a bisection or a
+ * geometric step when it cannot be trusted. It stops when the best step
+ * gives a sufficient decrease, f(alfa) - oldf - 0.0001 * alfa * oldg <= epsaf
+ * (plain f(alfa) - oldf <= epsaf for steps up to 20000 * epsaf / |oldg|),
+ * and |g| <= eta * |oldg|; when the interval is no longer than twice the
+ * tolerance tolabs + tolrel * alfbst; or after 15 digested values. Without
+ * any improvement the tolerance is divided by 10 each time the interval
+ * closes, until it reaches tolmin or f at w is within epsaf of oldf.
+ *
+ * The caller: set *first to TRUE and *alfa to the initial trial step, call;
+ * while *done is FALSE on return, evaluate f and its directional derivative
+ * at the step *alfa from the start, pass them as ftry and gtry with every
+ * other argument and st as the routine left them, and call again.
+ * Nothing is allocated, nothing kept in static storage, and no error record
+ * is used; searches with separate records are independent.
+ *
+ * @param debug  TRUE: append a trace of this call to the debug trace file
+ *               (x04aaz); every call's trace ends with a line of 57
+ *               underscores.
+ * @param done   out: TRUE when the search is over.
+ * @param first  in/out: TRUE on the first call of a search; set to FALSE.
+ * @param imprvd out: TRUE when the step just evaluated became the best
+ *               point (cleared at the start of every call). If it is FALSE
+ *               when the search ends, the caller returns to the point at
+ *               *alfbst.
+ * @param status out, written only when *done becomes TRUE: 1 converged at a
+ *               step other than alfmax; 2 converged at alfmax; 3 improved
+ *               but no test held within 15 values; 4 no improvement and
+ *               tolabs >= alfmax; 6 no improvement; 7 nothing to search
+ *               (oldg >= 0 or alfmax < tolmin). 5 never occurs here.
+ * @param alfmax largest step allowed.
+ * @param epsaf  absolute precision of f: changes up to epsaf do not count.
+ * @param eta    accuracy of the search, for the slope test above.
+ * @param xtry   in/out: the last trial step relative to *alfbst; keep it
+ *               between calls.
+ * @param ftry   f at *alfa (not read by the first call).
+ * @param gtry   directional derivative at *alfa (not read by the first call).
+ * @param oldf   f at step 0.
+ * @param oldg   directional derivative at step 0; the search needs it < 0.
+ * @param tolabs in/out: absolute step tolerance; divided by 10 whenever the
+ *               interval closes before any improvement.
+ * @param tolrel relative step tolerance.
+ * @param tolmin smallest tolerance worth using; a first call with
+ *               alfmax <= tolmin ends the search at once.
+ * @param alfa   in/out: first call, the initial trial step (raised to tolabs,
+ *               or moved to alfmax when within tolmax of it); on return, the
+ *               step to evaluate next; later calls, the step just evaluated.
+ * @param alfbst in/out: the best step so far (0 until a step beats the start).
+ * @param fbest  in/out: f at *alfbst.
+ * @param gbest  in/out: directional derivative at *alfbst.
+ * @param st     the search's state record.
+ */
+ZOR_API void e04uck(Zor_Boolean debug, Zor_Boolean *done, Zor_Boolean *first, Zor_Boolean *imprvd,
+                    Integer *status, double alfmax, double epsaf, double eta, double *xtry, double ftry,
+                    double gtry, double oldf, double oldg, double *tolabs, double tolrel, double tolmin,
+                    double *alfa, double *alfbst, double *fbest, double *gbest, Zor_LineSearchState *st);
+
+/**
+ * One call of a step-length search along a descent direction that uses
+ * function values only, by reverse communication: the twin of e04uck with
+ * parabolas (through three points, or through two points and the slope oldg
+ * at the start) in place of cubics, and safeguarded steps that shrink w
+ * tenfold or step geometrically towards an end of the interval. A trial
+ * improves on the best point only when f falls by at least epsaf, and
+ * steps up to 20000 * epsaf / |oldg| must lower f below oldf - epsaf. It
+ * stops on the sufficient-decrease test with the secant slope
+ * |fa - fbest| <= eta * a * oldg from the lower end a, on an interval
+ * within twice the tolerance of the best step on both sides, when the two
+ * best values agree within epsaf, when the upper end of the interval
+ * reaches alfmin, or after 15 digested values. Every later call computes
+ * its next step (with its trace) even when the search ends, and then does
+ * not place it. Nothing is allocated, nothing kept in static storage, and
+ * no error record is used.
+ *
+ * The caller's side is that of e04uck without derivatives.
+ *
+ * @param debug  TRUE: append a trace of this call (one value per line) to
+ *               the debug trace file, ending with 57 underscores.
+ * @param done   out: TRUE when the search is over.
+ * @param first  in/out: TRUE on the first call of a search; set to FALSE.
+ * @param imprvd out: TRUE when the step just evaluated became the best point.
+ * @param status out, written only when *done becomes TRUE: 1 to 4, 6 and 7
+ *               as for e04uck; 5 the upper end of the interval fell below
+ *               alfmin (an improved search without convergence, or one
+ *               without any improvement). A first call that ends the search
+ *               with alfmax = tolmin takes the interval's upper end as
+ *               alfmax + tolabs + tolrel * alfmax for that test.
+ * @param alfmax largest step allowed.
+ * @param alfmin the search ends once *alfbst + b is at or below this step.
+ * @param epsaf  absolute precision of f.
+ * @param eta    accuracy of the search, for the secant test above.
+ * @param xtry   in/out: the last trial step relative to *alfbst.
+ * @param ftry   f at *alfa (not read by the first call).
+ * @param oldf   f at step 0.
+ * @param oldg   directional derivative at step 0; the search needs it < 0.
+ * @param tolabs in/out: absolute step tolerance, divided by 10 whenever the
+ *               interval closes before any improvement.
+ * @param tolrel relative step tolerance.
+ * @param tolmin smallest tolerance worth using.
+ * @param alfa   in/out: as for e04uck; trial steps are at least the
+ *               tolerance away from the best step.
+ * @param alfbst in/out: the best step so far.
+ * @param fbest  in/out: f at *alfbst.
+ * @param st     the search's state record.
+ */
+ZOR_API void e04ucj(Zor_Boolean debug, Zor_Boolean *done, Zor_Boolean *first, Zor_Boolean *imprvd,
+                    Integer *status, double alfmax, double alfmin, double epsaf, double eta, double *xtry,
+                    double ftry, double oldf, double oldg, double *tolabs, double tolrel, double tolmin,
+                    double *alfa, double *alfbst, double *fbest, Zor_LineSearchState *st);
+
+/**
+ * One step of a safeguarded minimisation of f along a direction with
+ * function values only, by reverse communication. It keeps a bracket
+ * [a, b] around the best step, fits parabolas (through the best point, w and
+ * v, or on the first step through two points and the slope oldg at the
+ * start), and takes safeguarded steps otherwise: bisection while nothing
+ * has improved on the start, extrapolation by 4 while the bracket is open,
+ * a geometric step inside it. The search phase ends when the bracket is
+ * small around the best step (relative to tol = |alfbst| * tolrel +
+ * tolabs), when its upper end reaches alfmin, or when the secant from a to
+ * the best point has slope at most eta * |oldg|. The final phase then makes
+ * sure the step gives a sufficient decrease,
+ * oldf - f(alfbst) > 0.0001 * |oldg| * alfbst, trying 0.5, 0.25, 0.0625, ...
+ * times the step (each factor the square of the one before, never below
+ * tolabs) when it does not.
+ *
+ * Steps xtry, a, b, xw, xv, hilim, room, prevstep and step are relative to
+ * the best step *alfbst. Every variable passed by address belongs to the
+ * caller and is passed unchanged between calls; those marked state need no
+ * values on the first call. Nothing is allocated or kept in static storage;
+ * no report, no trace.
+ *
+ * The caller: set *state to 1, *xtry to the initial trial step and *ftry to
+ * f at the start; call. On *code 1 evaluate f at *alfbst + *xtry, store it in
+ * *ftry and call again. In the search phase (state 2 or 3) the point
+ * requested becomes the best point exactly when its value is at most
+ * *fbest; in the final phase (state 4 or 5) the point requested is *alfbst
+ * itself.
+ *
+ * @param tolrel   relative accuracy of the step.
+ * @param tolabs   absolute accuracy of the step, and the smallest step the
+ *                 final phase takes.
+ * @param eta      accuracy of the search (the secant test above).
+ * @param alfmin   the search phase ends when *alfbst + *b is at or below
+ *                 this step; the final phase then ends with code 4.
+ * @param alfmax   largest step; must exceed 2 * tolabs.
+ * @param xtry     in/out: first call, the initial trial step (> 0); on each
+ *                 return with code 1, the trial relative to *alfbst.
+ * @param ftry     in/out: f at the point just evaluated (first call: at the
+ *                 start); set to *fbest when the search phase ends.
+ * @param oldg     directional derivative at the start (<= 0).
+ * @param alfbst   out: step of the best point; the result when the code is 0.
+ * @param fbest    out: f at the best point.
+ * @param xw       state: the second-best point w.
+ * @param fw       state: f at w.
+ * @param xv       state: the point v, third point of the parabola.
+ * @param fv       state: f at v.
+ * @param a        state: lower end of the bracket.
+ * @param fa       state: f at a.
+ * @param b        state: upper end of the bracket.
+ * @param oldf     state: f at the start.
+ * @param hilim    state: upper limit of the interpolated step.
+ * @param room     state: largest step still allowed.
+ * @param prevstep state: the step before last, for the interpolation test.
+ * @param step     state: the step of this call; in the final phase a flag
+ *                 (>= 0 once the bracket had been closed).
+ * @param bracket  state: -1 while b is not set by an evaluated point, then
+ *                 1; in the final phase the base of the step reductions.
+ * @param factor   state: the reduction factor of the final phase.
+ * @param sdslope  state: -0.0001 * oldg.
+ * @param etaslope state: -eta * oldg.
+ * @param tol      state: the current step tolerance (set to tolabs even
+ *                 when the input is invalid).
+ * @param state    in/out: 1 to start; 2 and 3 search, 4 decrease check, 5
+ *                 check at the largest step. Other values count as 1.
+ * @param code     out: 1 evaluate at *alfbst + *xtry; 0 success (the step
+ *                 is *alfbst, f there *fbest); 2 invalid input on the first
+ *                 call (xtry <= 0, alfmax <= 2 * tolabs or oldg > 0; only
+ *                 tol changed); 3 no step down to tolabs gives a sufficient
+ *                 decrease; 4 the bracket lies at or below alfmin.
+ */
+ZOR_API void e04abz(double tolrel, double tolabs, double eta, double alfmin, double alfmax, double *xtry,
+                    double *ftry, double oldg, double *alfbst, double *fbest, double *xw, double *fw,
+                    double *xv, double *fv, double *a, double *fa, double *b, double *oldf, double *hilim,
+                    double *room, double *prevstep, double *step, double *bracket, double *factor,
+                    double *sdslope, double *etaslope, double *tol, Integer *state, Integer *code);
+
+/**
+ * One step of a safeguarded minimisation of f along a direction with
+ * function values and directional derivatives, by reverse communication:
+ * the twin of e04abz with cubics through the best point and w, an accuracy
+ * test on the slope (|gbest| <= eta * |initial slope|) and no lower limit.
+ * Safeguards: bisection, unless the bracket is still open (extrapolation by
+ * 4 times the distance to w) or the best point is an end of the bracket
+ * with w outside it (a geometric step towards the other end). The final
+ * phase is that of e04abz: the sufficient-decrease check, with reductions
+ * of the step by 0.5, 0.25, 0.0625, ... down to tolabs.
+ *
+ * The caller: set *state to 1, *xtry to the initial trial step, *ftry and
+ * *gtry to f and its directional derivative at the start; call. On *code 1
+ * evaluate f and the derivative at *alfbst + *xtry, store them in *ftry and
+ * *gtry and call again. In the search phase (state 2) the point requested
+ * becomes the best point exactly when its value is at most *fbest; in the
+ * final phase (state 3 or 4) the point requested is *alfbst itself.
+ * Nothing is allocated or kept in static storage; no report, no trace.
+ *
+ * @param tolrel   relative accuracy of the step.
+ * @param tolabs   absolute accuracy of the step, and the smallest step the
+ *                 final phase takes.
+ * @param eta      accuracy of the search (the slope test above).
+ * @param alfmax   largest step; must exceed 2 * tolabs.
+ * @param xtry     in/out: first call, the initial trial step (> 0); on each
+ *                 return with code 1, the trial relative to *alfbst.
+ * @param ftry     in/out: f at the point just evaluated (first call: at the
+ *                 start); set to *fbest when the search phase ends.
+ * @param gtry     in/out: directional derivative there (first call: at the
+ *                 start, <= 0); set to *gbest when the search phase ends.
+ * @param alfbst   out: step of the best point; the result when the code is 0.
+ * @param fbest    out: f at the best point.
+ * @param gbest    out: directional derivative at the best point.
+ * @param xw       state: the last point that did not become the best, w.
+ * @param fw       state: f at w.
+ * @param gw       state: directional derivative at w.
+ * @param a        state: lower end of the bracket.
+ * @param b        state: upper end of the bracket.
+ * @param oldf     state: f at the start.
+ * @param hilim    state: upper limit of the interpolated step.
+ * @param room     state: largest step still allowed.
+ * @param prevstep state: the step before last, for the interpolation test.
+ * @param step     state: the step of this call; in the final phase a flag.
+ * @param bracket  state: -1 while b is open, then 1; in the final phase the
+ *                 base of the step reductions.
+ * @param factor   state: the reduction factor of the final phase.
+ * @param sdslope  state: -0.0001 times the initial slope.
+ * @param etaslope state: -eta times the initial slope.
+ * @param tol      state: the current step tolerance.
+ * @param state    in/out: 1 to start; 2 search, 3 decrease check, 4 check
+ *                 at the largest step. Other values count as 1.
+ * @param code     out: 1 evaluate at *alfbst + *xtry; 0 success; 2 invalid
+ *                 input on the first call (xtry <= 0, alfmax <= 2 * tolabs
+ *                 or a positive initial slope; only tol changed); 3 no step
+ *                 down to tolabs gives a sufficient decrease.
+ */
+ZOR_API void e04bbz(double tolrel, double tolabs, double eta, double alfmax, double *xtry, double *ftry,
+                    double *gtry, double *alfbst, double *fbest, double *gbest, double *xw, double *fw,
+                    double *gw, double *a, double *b, double *oldf, double *hilim, double *room,
+                    double *prevstep, double *step, double *bracket, double *factor, double *sdslope,
+                    double *etaslope, double *tol, Integer *state, Integer *code);
+
 /* ---- Pieces of the derivative checks ---- */
 
 /**
