@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "optim/unconstrained/gradient_check.h"
 #include "zorvane/e04.h"
@@ -21,10 +22,6 @@ using zor::optim::kDerivUnset;
 inline double guarded(double a, double b) noexcept {
     Zor_Boolean fail = FALSE;
     return f06blc(a, b, &fail);
-}
-
-inline std::ptrdiff_t at(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<std::ptrdiff_t>(i) * td + j;
 }
 
 void trace_flag(const char *name, double flag) noexcept {
@@ -45,15 +42,6 @@ void save_step(Zor_FdIntervalState *st, double h, double fdest, double cdest, do
     st->fdsave = fdest;
     st->cdsave = cdest;
     st->sdsave = sdest;
-}
-
-// The direction of the steps along x_j: away from the nearer bound.
-struct BoundSteps {
-    double stepbl, stepbu;
-};
-
-BoundSteps bound_steps(double bl, double bu, double xj, double bigbnd) noexcept {
-    return {bl > -bigbnd ? bl - xj : -bigbnd, bu < bigbnd ? bu - xj : bigbnd};
 }
 
 }  // namespace
@@ -183,6 +171,7 @@ extern "C" ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, I
                                const Integer trace[], Zor_Comm *comm, Zor_GradCheckState *st) {
     const Integer level = *deriv_level;
     if (!(level == 0 || level == 2 || (level == 1 && ncnln > 0))) return;
+    const zor::Matrix<double> CJ(cjac, tdcjac), CU(cjacu, tdcjacu);
     const bool debug = zor::optim::trace_on(trace);
     const double eps = x02ajc();
 
@@ -223,8 +212,8 @@ extern "C" ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, I
         const double xj = x[j];
         double hmax = 0.0, hmin = hmin_start, emax = 0.0, emin = 0.0;
         double sum_sd = 0.0, sum_eps = 0.0, hcd = 0.0;
-        const BoundSteps b = bound_steps(bl[j], bu[j], xj, bigbnd);
-        const double sign = (b.stepbl + b.stepbu) / 2.0 < 0.0 ? -1.0 : 1.0;
+        const zor::optim::BoundSteps b = zor::optim::bound_steps(bl[j], bu[j], xj, bigbnd);
+        const double sign = b.downwards() ? -1.0 : 1.0;
         bool any = false;
         zor::optim::ElementSearch s;
 
@@ -232,7 +221,7 @@ extern "C" ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, I
         for (Integer i = 0; i <= ncnln; ++i) {
             const bool objective = i == ncnln;
             if (objective ? !take_obj : !take_con) continue;
-            double &elem = objective ? g[j] : cjac[at(i, tdcjac, j)];
+            double &elem = objective ? g[j] : CJ(i, j);
             if (elem != kDerivUnset) continue;
             any = true;
             double fx;
@@ -263,11 +252,11 @@ extern "C" ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, I
             if (objective) {
                 gradu[j] = s.cdest;
             } else {
-                cjacu[at(i, tdcjacu, j)] = s.cdest;
+                CU(i, j) = s.cdest;
             }
             if (s.inform == 1 || s.inform == 2) {
                 // Assumed constant until a second point confirms it.
-                double &mark = objective ? g[j] : cjac[at(i, tdcjac, j)];
+                double &mark = objective ? g[j] : CJ(i, j);
                 mark = kDerivAssumedConst;
                 if (objective) {
                     st->n_obj_const += 1;
@@ -322,12 +311,7 @@ extern "C" ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, I
 
     // Confirm each assumed constant by a difference quotient at a second point.
     for (Integer j = 0; j < n; ++j) {
-        const double xj = x[j];
-        double stepbl = -1.0, stepbu = 1.0;
-        if (bl[j] > -bigbnd) stepbl = std::max(-1.0, bl[j] - xj);
-        if (bu[j] < bigbnd && bl[j] < bu[j]) stepbu = std::min(1.0, bu[j] - xj);
-        const double s = std::pow(0.97, j) / n;
-        y[j] = xj + s * ((stepbl + stepbu) / 2.0 >= 0.0 ? stepbu : stepbl);
+        y[j] = x[j] + std::pow(0.97, j) / n * zor::optim::unit_step(bl[j], bu[j], x[j], bigbnd);
     }
     if (ncnln > 0) {
         for (Integer i = 0; i < ncnln; ++i) needc[i] = 1;
@@ -345,7 +329,7 @@ extern "C" ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, I
         y[j] = yj + d;
         Integer marked = 0;
         for (Integer i = 0; i < ncnln; ++i) {
-            needc[i] = cjac[at(i, tdcjac, j)] == kDerivAssumedConst ? 1 : 0;
+            needc[i] = CJ(i, j) == kDerivAssumedConst ? 1 : 0;
             marked += needc[i];
         }
         if (marked > 0) {
@@ -357,8 +341,8 @@ extern "C" ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, I
             for (Integer i = 0; i < ncnln; ++i) {
                 if (needc[i] == 0) continue;
                 const double v = (conf1[i] - conf2[i]) / d;
-                double &elem = cjac[at(i, tdcjac, j)];
-                if (v == cjacu[at(i, tdcjacu, j)]) {
+                double &elem = CJ(i, j);
+                if (v == CU(i, j)) {
                     elem = v;
                 } else {
                     elem = kDerivUnset;
@@ -407,6 +391,7 @@ extern "C" ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, In
                                double conf2[], double cjacu[], double cjac[], double gradu[], double g[],
                                const double hforwd[], const double hcntrl[], double x[], Zor_Comm *comm,
                                Zor_FdControl fdctl) {
+    const zor::Matrix<double> CJ(cjac, tdcjac), CU(cjacu, tdcjacu);
     comm->first = FALSE;
     comm->flag = 0;
     *fdnorm = 0.0;
@@ -415,14 +400,14 @@ extern "C" ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, In
         Integer ncol = 0;
         if (fdctl.n_jac_unset > 0) {
             for (Integer i = 0; i < ncnln; ++i) {
-                needc[i] = cjac[at(i, tdcjac, j)] == kDerivUnset ? 1 : 0;
+                needc[i] = CJ(i, j) == kDerivUnset ? 1 : 0;
                 ncol += needc[i];
             }
         }
         const bool obj = g[j] == kDerivUnset;
         if (ncol == 0 && !obj) continue;
 
-        const BoundSteps b = bound_steps(bl[j], bu[j], xj, bigbnd);
+        const zor::optim::BoundSteps b = zor::optim::bound_steps(bl[j], bu[j], xj, bigbnd);
         double interval;
         if (mode == 0) {
             interval = fdctl.interval_src == 1 ? fdint : hforwd[j];
@@ -431,7 +416,7 @@ extern "C" ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, In
         }
         double delta = (1.0 + std::fabs(xj)) * interval;
         *fdnorm = std::max(*fdnorm, delta);
-        if ((b.stepbl + b.stepbu) / 2.0 < 0.0) delta = -delta;
+        if (b.downwards()) delta = -delta;
 
         // Restores x_j whenever the caller's function asks to stop.
         auto stopped = [&]() {
@@ -452,7 +437,7 @@ extern "C" ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, In
         }
         if (mode == 0) {
             for (Integer i = 0; i < ncnln && ncol > 0; ++i)
-                if (needc[i] != 0) cjacu[at(i, tdcjacu, j)] = (conf1[i] - conf[i]) / delta;
+                if (needc[i] != 0) CU(i, j) = (conf1[i] - conf[i]) / delta;
             if (obj) gradu[j] = (f1 - objf) / delta;
         } else {
             x[j] = xj + 2.0 * delta;
@@ -461,7 +446,7 @@ extern "C" ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, In
                 if (stopped()) return;
                 for (Integer i = 0; i < ncnln; ++i)
                     if (needc[i] != 0)
-                        cjacu[at(i, tdcjacu, j)] = (4.0 * conf1[i] - 3.0 * conf[i] - conf2[i]) / (2.0 * delta);
+                        CU(i, j) = (4.0 * conf1[i] - 3.0 * conf[i] - conf2[i]) / (2.0 * delta);
             }
             if (obj) {
                 comm->nf += 1;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "optim/unconstrained/gradient_check.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
@@ -80,29 +81,19 @@ namespace {
 using zor::optim::kDerivUnset;
 using zor::optim::kLargeDerivError;
 
-inline std::ptrdiff_t at(Integer i, Integer td, Integer j) noexcept {
-    return static_cast<std::ptrdiff_t>(i) * td + j;
-}
-
 // The direction of the simple checks: (-0.9)^j / n, scaled towards the
 // farther bound when one lies within 1.
 double simple_step(Integer j, Integer n, double bl, double bu, double xj, double bigbnd) noexcept {
-    double dx = std::pow(-0.9, j) / n;
-    double stepbl = -1.0, stepbu = 1.0;
-    if (bl > -bigbnd && bl - xj > -1.0) stepbl = bl - xj;
-    if (bu < bigbnd && bl < bu && bu - xj < 1.0) stepbu = bu - xj;
-    return dx * ((stepbu + stepbl) / 2.0 >= 0.0 ? stepbu : stepbl);
+    return std::pow(-0.9, j) / n * zor::optim::unit_step(bl, bu, xj, bigbnd);
 }
 
 // The first trial interval of an element check and its first guess of the
 // forward interval: 10 hopt0 away from the nearer bound (no clamping).
 void first_interval(double bl, double bu, double xj, double bigbnd, double f_prec, double *h,
                     double *hopt0) noexcept {
-    const double stepbl = bl > -bigbnd ? bl - xj : -bigbnd;
-    const double stepbu = bu < bigbnd ? bu - xj : bigbnd;
     *hopt0 = 2.0 * (1.0 + std::fabs(xj)) * std::sqrt(f_prec);
     *h = 10.0 * *hopt0;
-    if ((stepbu + stepbl) / 2.0 < 0.0) *h = -*h;
+    if (zor::optim::bound_steps(bl, bu, xj, bigbnd).downwards()) *h = -*h;
 }
 
 // Fills the record of a checked element from its interval search.
@@ -202,6 +193,8 @@ extern "C" ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, In
                                const double conf[], double conf1[], double cjacu[], double cjac[], double conf2[],
                                double dx[], double xnew[], double x[], double y[], Zor_GradCheckHeader header,
                                const Integer trace[], Zor_Comm *comm, Integer *inform, Zor_GradCheckState *st) {
+    const zor::Matrix<double> CJ(cjac, tdcjac), CU(cjacu, tdcjacu);
+    const zor::Matrix<Zor_GradCheckComponent> JC(st->jac_comp, n);
     *inform = 0;
     const Integer level = header.verify_grad;
     if (ncnln <= 0 || (level != Zor_SimpleCheck && level != Zor_CheckCon && level != Zor_CheckObjCon)) return;
@@ -211,7 +204,7 @@ extern "C" ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, In
     Integer ncols = 0;
     for (Integer j = 0; j < n; ++j) {
         bool unset = false;
-        for (Integer i = 0; i < ncnln; ++i) unset = unset || cjacu[at(i, tdcjacu, j)] == kDerivUnset;
+        for (Integer i = 0; i < ncnln; ++i) unset = unset || CU(i, j) == kDerivUnset;
         if (unset) {
             dx[j] = 0.0;
         } else {
@@ -257,8 +250,8 @@ extern "C" ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, In
     for (Integer col = header.con_start; col <= header.con_stop; ++col) {
         const Integer j = col - 1;
         for (Integer i = 0; i < ncnln; ++i) {
-            if (cjac[at(i, tdcjac, j)] == kDerivUnset) continue;
-            const double cij = cjacu[at(i, tdcjacu, j)];
+            if (CJ(i, j) == kDerivUnset) continue;
+            const double cij = CU(i, j);
             double hh, hopt0;
             first_interval(bl[j], bu[j], x[j], bigbnd, f_prec, &hh, &hopt0);
             needc[i] = 1;
@@ -274,7 +267,7 @@ extern "C" ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, In
             needc[i] = 0;
             const double e = std::fabs(s.cdest - cij) / (1.0 + std::fabs(cij));
             if (e > emax) emax = e;
-            fill_record(&st->jac_comp[at(i, n, j)], s, e, cij, tol);
+            fill_record(&JC(i, j), s, e, cij, tol);
         }
     }
     *inform = emax >= 0.9 ? kLargeDerivError : 0;
@@ -290,6 +283,7 @@ extern "C" ZOR_API void e04ucy(Integer *deriv_level, Integer *nfun, Integer *ngr
                                double g[], double hforwd[], double hcntrl[], double x[], double xnew[], double y[],
                                Zor_Comm *comm, Zor_FdControl *fdctl, const Integer trace[],
                                Zor_GradCheckHeader header, Integer *inform, Zor_GradCheckState *st) {
+    const zor::Matrix<double> CJ(cjac, tdcjac);
     *inform = 0;
     fdctl->n_jac_unset = 0;
     fdctl->n_obj_unset = 0;
@@ -305,7 +299,7 @@ extern "C" ZOR_API void e04ucy(Integer *deriv_level, Integer *nfun, Integer *ngr
         if (jac_open) {
             Integer unset = 0;
             for (Integer i = 0; i < ncnln; ++i)
-                for (Integer j = 0; j < n; ++j) unset += cjac[at(i, tdcjac, j)] == kDerivUnset ? 1 : 0;
+                for (Integer j = 0; j < n; ++j) unset += CJ(i, j) == kDerivUnset ? 1 : 0;
             fdctl->n_jac_unset = unset;
             if (comm->first && unset == 0) *deriv_level += 2;
         }

@@ -26,6 +26,28 @@ inline bool trace_on(const Integer trace[]) noexcept {
     return trace != nullptr && trace[5] != 0 && trace[4] > 0;
 }
 
+// The room along x_j towards each bound; a bound at or beyond +-bigbnd
+// counts as absent and gives bigbnd. Steps go towards the side with more
+// room: negative when (stepbl + stepbu) / 2 < 0.
+struct BoundSteps {
+    double stepbl, stepbu;
+    bool downwards() const noexcept { return (stepbl + stepbu) / 2.0 < 0.0; }
+};
+
+inline BoundSteps bound_steps(double bl, double bu, double xj, double bigbnd) noexcept {
+    return {bl > -bigbnd ? bl - xj : -bigbnd, bu < bigbnd ? bu - xj : bigbnd};
+}
+
+// The factor of a test direction's element along x_j: the room towards the
+// side with more room, at most 1 (bounds farther than 1 or absent give 1 or
+// -1; an upper bound counts only above the lower one).
+inline double unit_step(double bl, double bu, double xj, double bigbnd) noexcept {
+    double stepbl = -1.0, stepbu = 1.0;
+    if (bl > -bigbnd && bl - xj > -1.0) stepbl = bl - xj;
+    if (bu < bigbnd && bl < bu && bu - xj < 1.0) stepbu = bu - xj;
+    return (stepbu + stepbl) / 2.0 >= 0.0 ? stepbu : stepbl;
+}
+
 // Allocates the three arrays of a check state (n objective records, ncnln*n
 // constraint records and n interval records; the last two zero-filled),
 // resets every field but the first six and sets both levels to -1. Returns 1,

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "frame/matrix.h"
 #include "frame/print_messages.h"
 #include "frame/report.h"
 #include "optim/unconstrained/gradient_check.h"
@@ -105,13 +106,11 @@ private:
     char buf_[zor::kReportBufferSize] = {};
 };
 
-inline const Zor_GradCheckComponent &jac_record(const Zor_GradCheckState *st, Integer n, Integer i, Integer j) {
-    return st->jac_comp[static_cast<std::ptrdiff_t>(i) * n + j];
-}
-
 // The constraint part, to the trace file (the zero list to the report channel).
 void constraint_part(const Zor_GradCheckHeader &header, Integer n, const double x[], Integer ncnln,
                      const double cjac[], Integer tdcjac, const Zor_GradCheckState *st, Zor_PrintFile *file) {
+    const zor::Matrix<const Zor_GradCheckComponent> JC(st->jac_comp, n);
+    const zor::Matrix<const double> CJ(cjac, tdcjac);
     const Integer level = header.verify_grad;
     x04aaz("\n\nVerification of the constraint gradients.\n");
     x04aaz("-----------------------------------------\n");
@@ -133,10 +132,10 @@ void constraint_part(const Zor_GradCheckHeader &header, Integer n, const double 
                 x04aaz("         Difference approxn.   Itns.\n");
                 for (Integer col = header.con_start; col <= header.con_stop; ++col) {
                     const Integer j = col - 1;
-                    const Zor_GradCheckComponent &c = jac_record(st, n, i, j);
+                    const Zor_GradCheckComponent &c = JC(i, j);
                     if (!c.checked) continue;
                     ++ncheck;
-                    const double cij = cjac[static_cast<std::ptrdiff_t>(i) * tdcjac + j];
+                    const double cij = CJ(i, j);
                     if (!c.ok) {
                         trace("%4ld %10.2e %10.2e  %16.8e   %16.8e %-4s  %2ld", j + 1, x[j], c.dx, cij, c.fd_approx,
                               "BAD?", c.itns);
@@ -163,7 +162,7 @@ void constraint_part(const Zor_GradCheckHeader &header, Integer n, const double 
                 ElementList list(file, zor::ZM_ZERO_ELEMENTS, zeros);
                 for (Integer i = 0; i < ncnln; ++i)
                     for (Integer col = header.con_start; col <= header.con_stop; ++col) {
-                        const Zor_GradCheckComponent &c = jac_record(st, n, i, col - 1);
+                        const Zor_GradCheckComponent &c = JC(i, col - 1);
                         if (c.checked && c.ok && c.const_zero) list.add(i + 1, col);
                     }
             }
