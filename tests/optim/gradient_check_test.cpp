@@ -437,6 +437,26 @@ TEST(GradientCheck, StopRequestsEndTheCheckWithXRestored) {
     }
 }
 
+TEST(GradientCheck, TraceSelectorOfTheElementCheck) {
+    // The sixth word switches traces on, the fifth must be positive too.
+    const struct {
+        Integer fifth, sixth;
+        bool traced;
+    } cases[] = {{1, 1, true}, {3, 1, true}, {0, 1, false}, {-1, 1, false}, {1, 0, false}};
+    for (const auto &t : cases) {
+        zor::test::WorkInTempDir dir("zor_gcheck");
+        Check c;
+        c.header.verify_grad = Zor_CheckObj;
+        c.trace[4] = t.fifth;
+        c.trace[5] = t.sixth;
+        c.run();
+        std::ifstream in("ZorDebug_file");
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(text.str().find("e04xaz: *iter = 1") != std::string::npos, t.traced) << t.fifth << t.sixth;
+    }
+}
+
 TEST(GradientCheck, NoCheckOnlyEvaluates) {
     Check c;
     c.header.verify_grad = Zor_NoCheck;
