@@ -297,7 +297,8 @@ typedef struct {
 } Zor_FdInterval;
 
 /** The first six fields of Zor_GradCheckState, handed to the checks and
- * to the report by value. Columns are counted from 1. */
+ * to the report by value. Columns are counted from 1; the checks do not
+ * test them, so each range must lie within 1 to n. */
 typedef struct {
     Zor_VerifyGrad verify_grad; /**< the level of the check */
     Integer obj_start;          /**< first column of the element-by-element objective check */
