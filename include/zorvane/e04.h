@@ -541,6 +541,403 @@ ZOR_API void e04bbz(double tolrel, double tolabs, double eta, double alfmax, dou
                     double *prevstep, double *step, double *bracket, double *factor, double *sdslope,
                     double *etaslope, double *tol, Integer *state, Integer *code);
 
+/* ---- Gradient verification and difference intervals ---- */
+
+/** The value an element of a gradient or Jacobian holds while the caller's
+ * function has not set it: the checks store it before the call and count
+ * the elements that still hold it afterwards. */
+#define ZOR_DERIV_UNSET (-11111.0)
+/** The value the interval estimation stores into an unset element that it
+ * assumes constant, until a second evaluation confirms the assumption. */
+#define ZOR_DERIV_ASSUMED_CONST 11111.0
+
+/** The objective function of the gradient checks: stores f(x) in *objf and
+ * the gradient elements it sets in g (n elements); elements it does not
+ * set keep their value. comm->flag is 2 at the evaluations at the point
+ * itself and 0 at the perturbed ones; setting it negative stops the check. */
+typedef void (*Zor_GradCheckObjFun)(Integer n, const double x[], double *objf, double g[],
+                                    Zor_Comm *comm);
+/** The nonlinear constraints of the gradient checks: for every i < ncnln
+ * with needc[i] non-zero, stores constraint i at x in conf[i] and the
+ * Jacobian elements of row i it sets in cjac[i*tdcjac + j] (j < n); the
+ * others keep their value. comm->flag as for Zor_GradCheckObjFun. */
+typedef void (*Zor_GradCheckConFun)(Integer ncnln, Integer n, Integer tdcjac, const Integer needc[],
+                                    const double x[], double conf[], double cjac[], Zor_Comm *comm);
+
+/** The result of the element-by-element check of one derivative element. */
+typedef struct {
+    Zor_Boolean checked; /**< the element was checked */
+    double dx;           /**< the forward-difference interval the estimator returned for it */
+    double fd_approx;    /**< the difference approximation of the element */
+    Integer itns;        /**< steps the interval estimator took (at most 3) */
+    Zor_Boolean ok;      /**< the relative error is at most eps^0.3 */
+    char comment[32];    /**< the estimator's diagnosis ("Constant?", "Linear or odd?", "Too nonlinear?", "Small derivative?") or empty; "Structure f_comp[i] not used" before a check */
+    Zor_Boolean const_zero; /**< the element is tiny (below eps^0.8), passed, and its function was found constant along the variable */
+    double rel_err;      /**< |approximation - element| / (1 + |element|) */
+} Zor_GradCheckComponent;
+
+/** The difference intervals found for one variable (absolute, not scaled). */
+typedef struct {
+    double forward_dx; /**< the forward-difference interval */
+    double central_dx; /**< the interval of the second-order estimate */
+    double error_est;  /**< the error bound that goes with forward_dx */
+} Zor_FdInterval;
+
+/** The first six fields of Zor_GradCheckState, handed to the checks and
+ * to the report by value. Columns are counted from 1; the checks do not
+ * test them, so each range must lie within 1 to n. */
+typedef struct {
+    Zor_VerifyGrad verify_grad; /**< the level of the check */
+    Integer obj_start;          /**< first column of the element-by-element objective check */
+    Integer obj_stop;           /**< last column of that check */
+    Integer con_start;          /**< first column of the element-by-element constraint check */
+    Integer con_stop;           /**< last column of that check */
+    Integer g_error;            /**< 0, or 211 (ZE_DERIV_ERRORS) when large errors were found */
+} Zor_GradCheckHeader;
+
+/** The state and results of a gradient check at one point. The first six
+ * fields are those of Zor_GradCheckHeader; the arrays are allocated with
+ * the state and released by e04xcp. Reserved fields hold zero. */
+struct Zor_GradCheckState {
+    Zor_VerifyGrad verify_grad; /**< the level of the check */
+    Integer obj_start;          /**< first column of the element-by-element objective check, from 1 */
+    Integer obj_stop;           /**< last column of that check */
+    Integer con_start;          /**< first column of the element-by-element constraint check, from 1 */
+    Integer con_stop;           /**< last column of that check */
+    Integer g_error;            /**< 0, or 211 (ZE_DERIV_ERRORS) when large errors were found */
+    Integer n_obj_unset;        /**< objective gradient elements the caller leaves unset */
+    Integer n_jac_unset;        /**< Jacobian elements the caller leaves unset */
+    Integer n_obj_const;        /**< unset objective gradient elements found constant */
+    Integer n_jac_const;        /**< unset Jacobian elements found constant */
+    Integer deriv_level;        /**< derivative level after the interval estimation; -1 when it did not set it */
+    Integer deriv_level_in;     /**< derivative level before the interval estimation; -1 when it did not set it */
+    Integer reserved1;          /**< reserved, 0 */
+    double obj_dir_deriv;       /**< the directional derivative from the caller's gradient (simple objective check) */
+    double obj_fd_approx;       /**< its difference approximation */
+    Zor_Boolean obj_ok;         /**< the simple objective check passed */
+    double reserved2;           /**< reserved, 0.0 */
+    Integer reserved3;          /**< reserved, 0 */
+    Integer jac_ncols;          /**< columns the simple constraint check uses (those without an unset element) */
+    double reserved4;           /**< reserved, 0.0 */
+    double reserved5;           /**< reserved, 0.0 */
+    Zor_Boolean jac_ok;         /**< the simple constraint check passed */
+    double jac_max_err;         /**< the relative error of the constraint with the largest discrepancy (simple check) */
+    Integer jac_max_row;        /**< that constraint, counted from 0 */
+    Zor_GradCheckComponent *f_comp;   /**< n records: the objective element by element */
+    Zor_GradCheckComponent *jac_comp; /**< ncnln * n records, row by row: constraint i, column j at i*n + j */
+    Zor_FdInterval *intervals;        /**< n records: the difference intervals of each variable */
+};
+
+/** The difference intervals a gradient check uses and the counts of unset
+ * elements it keeps. */
+typedef struct {
+    Integer interval_src; /**< 0: intervals are estimated; 1: the caller's single pair (cdint, fdint) serves every variable; 2: the caller's per-variable intervals hforwd and hcntrl */
+    Integer n_jac_unset;  /**< Jacobian elements still unset (kept by the check) */
+    Integer n_obj_unset;  /**< objective gradient elements still unset (kept by the check) */
+    Integer reserved;     /**< reserved, 0 */
+} Zor_FdControl;
+
+/** The state of one search for a difference interval (e04xaz), kept by the
+ * caller between the steps for one element; it needs no initialisation.
+ * The three flags hold 0.0 or 1.0. */
+typedef struct {
+    double cdsave; /**< second-order estimate at the last acceptable interval */
+    double fdsave; /**< forward difference at the last acceptable interval */
+    double hsave;  /**< the last acceptable interval */
+    double hprev;  /**< the interval before the latest change */
+    double rho;    /**< the factor by which the interval grows or shrinks */
+    double sdsave; /**< second-derivative estimate at the last acceptable interval */
+    double ce1big; /**< the cancellation error of the forward difference is too big */
+    double ce2big; /**< the cancellation error of the second derivative is too big (interval too small) */
+    double te2big; /**< the truncation error of the second derivative is too big (interval too large) */
+} Zor_FdIntervalState;
+
+/**
+ * One step of the search for a difference interval of one function along
+ * one variable x_j. The caller evaluates f1 = f(x + h e_j) and
+ * f2 = f(x + 2h e_j), calls this routine, and repeats with the h it returns
+ * until *done is TRUE. Before the first step of an element set *first TRUE,
+ * *iter 0 and *cdest = *sdest = 0.0, and *hopt to a first guess of the
+ * forward-difference interval (the guess comes back when no interval is
+ * found).
+ *
+ * Each step forms the forward difference fdest, the second-order one-sided
+ * estimate cdest of the first derivative and the second-derivative estimate
+ * sdest, and their relative cancellation errors; the first step decides
+ * whether h is good (done), too small (h grows by rho = epsr^-0.16/4 a
+ * step) or too large (h shrinks by 10 rho a step). Quotients are guarded
+ * (f06blc). At the end: *hopt is the optimal forward-difference interval
+ * 2 sqrt(epsa/|sdest|), *hcd the interval of cdest, *errbnd a bound on the
+ * error of fdest, and *inform 0 (good interval), 1 "Constant?" (estimates
+ * 0.0, *hcd = *hopt as received), 2 "Linear or odd?", 3 "Too nonlinear?"
+ * (after itmax steps without success; the estimates of the last acceptable
+ * interval) or 4 "Small derivative?" (good interval, but |fdest|/2 <
+ * errbnd). The sign of h never changes.
+ *
+ * @param debug  non-zero: write the lines of each step to the debug trace file
+ * @param done   out: TRUE when the search has ended
+ * @param first  in and out: TRUE before the first step; set FALSE
+ * @param epsa   absolute error of the function values, (1 + |fx|) f_prec
+ * @param epsr   relative error of the function values, f_prec
+ * @param fx     f(x)
+ * @param inform out: the outcome 0 to 4 when done
+ * @param iter   in and out: steps taken; incremented
+ * @param itmax  the most steps to take (3 in the checks)
+ * @param cdest  in and out: second-order estimate of the derivative
+ * @param fdest  out: forward-difference estimate
+ * @param sdest  in and out: second-derivative estimate
+ * @param errbnd out when done: the error bound
+ * @param f1     f(x + h e_j)
+ * @param f2     f(x + 2h e_j)
+ * @param h      in: the interval of f1 and f2; out: the next one to try
+ * @param hopt   in: the interval to report for outcome 1; out: the optimal interval
+ * @param hcd    out when done: the interval of cdest (positive)
+ * @param st     the search state
+ */
+ZOR_API void e04xaz(Integer debug, Integer *done, Integer *first, double epsa, double epsr, double fx,
+                    Integer *inform, Integer *iter, Integer itmax, double *cdest, double *fdest,
+                    double *sdest, double *errbnd, double f1, double f2, double *h, double *hopt,
+                    double *hcd, Zor_FdIntervalState *st);
+
+/**
+ * Difference intervals for the derivative elements the caller leaves
+ * unset. Acts only when *deriv_level is 0 or 2, or 1 with ncnln > 0.
+ *
+ * With fdctl->interval_src 0 it runs e04xaz (3 steps at most) for every
+ * unset element (an element of g, or of cjac for the constraints the level
+ * leaves incomplete, holding ZOR_DERIV_UNSET), stores the estimate cdest in
+ * gradu[j] or cjacu[i*tdcjacu + j], and combines the functions of each
+ * column into one forward interval hfd and one central interval hcd:
+ * hforwd[j] = hfd / (1 + |x_j|), hcntrl[j] = hcd / (1 + |x_j|) (0.0 for
+ * columns without unset elements), and the absolute values with the error
+ * bound go into st->intervals[j]; *fdnorm is the largest hfd. An element
+ * whose search ended "Constant?" or "Linear or odd?" is assumed constant
+ * (ZOR_DERIV_ASSUMED_CONST in g or cjac, the unset count of fdctl lowered)
+ * and confirmed by a difference quotient at a second point: when it equals
+ * the estimate exactly the element is set to it, otherwise it is unset
+ * again. When any element was assumed constant the state then receives the
+ * counts, the level on entry (deriv_level_in) and the level raised for
+ * every function now complete (deriv_level, also in *deriv_level).
+ *
+ * With interval_src 2 it only replaces each hforwd[j] <= 0 by sqrt(eps)
+ * and each hcntrl[j] <= 0 by eps^0.3, writing a line for each to the debug
+ * trace file; with 1 it does nothing.
+ *
+ * Objective calls add 1 to comm->nf each; constraint calls add nothing.
+ * comm->first becomes FALSE and comm->flag 0. When the caller's function
+ * sets comm->flag negative the routine returns at once with x restored.
+ * trace (six Integers): the estimator's trace lines are written when
+ * trace[5] is non-zero and trace[4] positive. Arrays: bl, bu, gradu, g,
+ * hforwd, hcntrl, x, y: n; needc, conf, conf1, conf2: ncnln; cjacu and cjac:
+ * ncnln rows of strides tdcjacu and tdcjac (at least n); y is work.
+ */
+ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, Integer tdcjacu, Integer tdcjac,
+                    double bigbnd, double f_prec, double *fdnorm, double objf,
+                    Zor_GradCheckConFun confun, Zor_GradCheckObjFun objfun, Integer needc[],
+                    const double bl[], const double bu[], const double conf[], double conf1[],
+                    double conf2[], double cjacu[], double cjac[], double gradu[], double g[],
+                    double hforwd[], double hcntrl[], double x[], double y[], Zor_FdControl *fdctl,
+                    const Integer trace[], Zor_Comm *comm, Zor_GradCheckState *st);
+
+/**
+ * Difference estimates of the unset derivative elements with intervals the
+ * caller gives. For each column j with an unset element (g[j], or cjac
+ * elements while fdctl.n_jac_unset > 0, holding ZOR_DERIV_UNSET) it steps
+ * x_j by delta = (1 + |x_j|) h, away from the nearer bound (bounds at or
+ * beyond +-bigbnd count as absent), where h is fdint (mode 0) or cdint
+ * (other modes) when fdctl.interval_src is 1, else hforwd[j] or hcntrl[j]
+ * as given (no check). Mode 0 stores forward differences, other modes the
+ * second-order one-sided estimate (4 f(x+delta) - 3 f(x) - f(x+2 delta)) /
+ * (2 delta), into gradu[j] and cjacu[i*tdcjacu + j]; needc marks the
+ * constraints treated in the column. *fdnorm receives the largest |delta|.
+ * The counts of fdctl and the derivative level are not changed; comm->first
+ * becomes FALSE, comm->flag 0, and each objective call adds 1 to comm->nf.
+ * When the caller's function sets comm->flag negative the routine returns
+ * at once with x restored. Arrays as for e04xay. Re-entrant.
+ */
+ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, Integer ncnln,
+                    double bigbnd, double cdint, double fdint, double *fdnorm, double objf,
+                    Zor_GradCheckConFun confun, Zor_GradCheckObjFun objfun, Integer needc[],
+                    const double bl[], const double bu[], const double conf[], double conf1[],
+                    double conf2[], double cjacu[], double cjac[], double gradu[], double g[],
+                    const double hforwd[], const double hcntrl[], double x[], Zor_Comm *comm,
+                    Zor_FdControl fdctl);
+
+/**
+ * Checks the objective gradient against difference approximations; a part
+ * of e04ucy. Does nothing (inform 0) unless header.verify_grad is
+ * Zor_SimpleCheck, Zor_CheckObj or Zor_CheckObjCon; sets comm->first FALSE.
+ *
+ * Simple check: along dx_j = s_j (-0.9)^j / n (s_j a step towards the
+ * farther bound, at most 1, 0 for unset elements of gradu) it compares
+ * gdx = g.dx with (f(x + h dx) - f(x)) / h, h = (1 + xnorm) sqrt_f_prec;
+ * err = |gdiff - gdx| / (1 + |gdx|) (guarded). st gets obj_dir_deriv,
+ * obj_fd_approx and obj_ok = (err <= tol); *inform = 211 when err >= 0.9.
+ *
+ * Element by element (Zor_CheckObj, Zor_CheckObjCon): *inform is reset to
+ * 0 and the records of st->f_comp reset; each set element of gradu in the
+ * columns header.obj_start to obj_stop (from 1) is compared with the
+ * second-order estimate of e04xaz (3 steps at most) and its record filled;
+ * *inform = 211 when one relative error is >= 0.9.
+ *
+ * On return (a stop included) x holds the point and g the caller's
+ * gradient gradu. flag is 0 at the first perturbed call and each call adds
+ * 1 to comm->nf. A negative comm->flag ends the check at once.
+ *
+ * @param n number of variables (at least 1)
+ * @param bigbnd bounds at or beyond +-bigbnd count as absent
+ * @param f_prec relative precision of the function values
+ * @param tol the pass tolerance, eps^0.3 from e04ucy
+ * @param sqrt_f_prec sqrt(f_prec)
+ * @param objf f(x)
+ * @param xnorm the Euclidean norm of x
+ * @param objfun the objective
+ * @param bl lower bounds (n)
+ * @param bu upper bounds (n)
+ * @param gradu the caller's gradient at x (n)
+ * @param g work for the caller's gradient (n); gradu on return
+ * @param dx work (n): the direction of the simple check
+ * @param x the point (n), perturbed and restored
+ * @param xnew work (n)
+ * @param header the level and the columns of the check
+ * @param trace six Integers: estimator trace lines when trace[5] != 0 and trace[4] > 0
+ * @param comm the communication record handed to objfun
+ * @param inform out: 0, or 211 for a large error
+ * @param st receives the results (f_comp of n records)
+ */
+ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double tol, double sqrt_f_prec,
+                    const double *objf, double xnorm, Zor_GradCheckObjFun objfun, const double bl[],
+                    const double bu[], const double gradu[], double g[], double dx[], double x[],
+                    double xnew[], Zor_GradCheckHeader header, const Integer trace[], Zor_Comm *comm,
+                    Integer *inform, Zor_GradCheckState *st);
+
+/**
+ * Checks the Jacobian of the nonlinear constraints; the twin of e04xax and
+ * a part of e04ucy. Runs only when ncnln > 0 and header.verify_grad is
+ * Zor_SimpleCheck, Zor_CheckCon or Zor_CheckObjCon; sets comm->first FALSE.
+ *
+ * Simple check over the columns of cjacu without an unset element
+ * (st->jac_ncols of them; skipped when none): cdx = cjac dx against
+ * (c(x + h dx) - c(x)) / h for every constraint; for the constraint i* of
+ * the largest discrepancy d, err = |d| / (1 + |cdx_i*|); jac_ok = (err <=
+ * tol), jac_max_err = err, jac_max_row = i* (from 0); *inform = 211 when
+ * err >= 0.9.
+ *
+ * Element by element (Zor_CheckCon, Zor_CheckObjCon): at derivative level
+ * 3 the Jacobian is evaluated again at x over ZOR_DERIV_UNSET to see which
+ * elements the caller sets; each set element in the columns
+ * header.con_start to con_stop goes through e04xaz as in e04xax, its record
+ * at st->jac_comp[i*n + j]; *inform = 211 when the largest error is >= 0.9.
+ * At the end cjacu receives cjac (the values of the last evaluation).
+ *
+ * On return (a stop included) x holds the point. Constraint calls add
+ * nothing to comm->nf. A negative comm->flag ends the check at once.
+ *
+ * @param deriv_level the derivative level (0 to 3)
+ * @param n number of variables
+ * @param ncnln number of constraints
+ * @param tdcjacu row stride of cjacu (at least n)
+ * @param tdcjac row stride of cjac (at least n)
+ * @param bigbnd bounds at or beyond +-bigbnd count as absent
+ * @param f_prec relative precision of the function values
+ * @param tol the pass tolerance, eps^0.3
+ * @param sqrt_f_prec sqrt(f_prec)
+ * @param xnorm the Euclidean norm of x
+ * @param confun the constraints
+ * @param needc request flags of confun (ncnln)
+ * @param bl lower bounds (n)
+ * @param bu upper bounds (n)
+ * @param conf constraint values at x (ncnln)
+ * @param conf1 work (ncnln)
+ * @param cjacu the caller's Jacobian at x (ncnln rows)
+ * @param cjac the working Jacobian (ncnln rows)
+ * @param conf2 work (ncnln)
+ * @param dx work (n)
+ * @param xnew work (at least max(n, ncnln))
+ * @param x the point (n), perturbed and restored
+ * @param y work (n)
+ * @param header the level and the columns of the check
+ * @param trace six Integers: estimator trace lines when trace[5] != 0 and trace[4] > 0
+ * @param comm the communication record handed to confun
+ * @param inform out: 0, or 211 for a large error
+ * @param st receives the results (jac_comp of ncnln * n records)
+ */
+ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, Integer tdcjacu, Integer tdcjac,
+                    double bigbnd, double f_prec, double tol, double sqrt_f_prec, double xnorm,
+                    Zor_GradCheckConFun confun, Integer needc[], const double bl[], const double bu[],
+                    const double conf[], double conf1[], double cjacu[], double cjac[], double conf2[],
+                    double dx[], double xnew[], double x[], double y[], Zor_GradCheckHeader header,
+                    const Integer trace[], Zor_Comm *comm, Integer *inform, Zor_GradCheckState *st);
+
+/**
+ * Evaluates the caller's functions at x and verifies their derivatives:
+ * the gradient check at the starting point of a minimiser.
+ *
+ * The derivative level *deriv_level (0 to 3) says which derivatives are
+ * complete: 1 the objective gradient, 2 the Jacobian, 3 both, 0 neither.
+ * Elements a level allows to be unset are filled with ZOR_DERIV_UNSET
+ * before the call at x and counted afterwards (fdctl->n_obj_unset,
+ * n_jac_unset); while comm->first is TRUE a function found complete raises
+ * the level. The values at x go to *objf, conf, gradu and cjacu (g and cjac
+ * hold them too); *nfun and *ngrad go up by 1, comm->nf by 1 (the
+ * constraint call counts nothing), comm->first becomes FALSE.
+ *
+ * Unless header.verify_grad is Zor_NoCheck it then runs e04xaw (when any
+ * Jacobian element is set) and e04xax (when any gradient element is set)
+ * with the tolerance eps^0.3; when elements are unset it runs e04xay and,
+ * for fdctl->interval_src > 0, e04uds in forward mode. *inform is 211 when
+ * either check found an error of 0.9 or more, else 0; st receives the
+ * unset counts. When a function sets comm->flag negative the routine
+ * returns at once with x restored. No error record: the caller reports.
+ *
+ * Arrays: bl, bu, dx, gradu, g, hforwd, hcntrl, x, y: n; needc, conf,
+ * conf1, conf2: ncnln; xnew: max(n, ncnln); cjacu and cjac: ncnln rows of
+ * strides tdcjacu and tdcjac (at least n). st comes from the library's
+ * allocation of the state and is released with e04xcp.
+ */
+ZOR_API void e04ucy(Integer *deriv_level, Integer *nfun, Integer *ngrad, Integer tdcjacu,
+                    Integer tdcjac, Integer n, Integer ncnln, Zor_GradCheckConFun confun,
+                    Zor_GradCheckObjFun objfun, Integer needc[], double bigbnd, double f_prec,
+                    double cdint, double fdint, double sqrt_f_prec, double *fdnorm, double *objf,
+                    double xnorm, const double bl[], const double bu[], double conf[], double conf1[],
+                    double conf2[], double cjacu[], double cjac[], double dx[], double gradu[],
+                    double g[], double hforwd[], double hcntrl[], double x[], double xnew[], double y[],
+                    Zor_Comm *comm, Zor_FdControl *fdctl, const Integer trace[],
+                    Zor_GradCheckHeader header, Integer *inform, Zor_GradCheckState *st);
+
+/**
+ * Releases the arrays of a gradient-check state (f_comp, jac_comp,
+ * intervals): each one that is not null is freed and its pointer set to
+ * null. A null st does nothing.
+ */
+ZOR_API void e04xcp(Zor_GradCheckState *st);
+
+/**
+ * Prints the results of a gradient check. The objective part goes to the
+ * report channel file as messages of the optimisation print table: which
+ * elements the caller sets, the simple check's verdict and values, and for
+ * Zor_CheckObj and Zor_CheckObjCon the table of the checked elements
+ * (columns header.obj_start to obj_stop), the list of elements confirmed
+ * constant (continued in further messages when long), a summary and the
+ * largest relative error. With ncnln > 0 the constraint part, and the
+ * table of difference intervals when elements were estimated, go to the
+ * debug trace file. Nothing is checked and nothing reported; a failure of
+ * the output is left in file->error.
+ *
+ * @param header the level and columns of the check
+ * @param n number of variables
+ * @param x the point (n)
+ * @param g the caller's gradient at x (n)
+ * @param ncnln number of nonlinear constraints (0: no constraint part)
+ * @param cjac the Jacobian at x (ncnln rows of stride tdcjac); may be null when ncnln is 0
+ * @param tdcjac row stride of cjac
+ * @param st the results of the check
+ * @param file the report channel
+ */
+ZOR_API void e04xap(Zor_GradCheckHeader header, Integer n, const double x[], const double g[],
+                    Integer ncnln, const double cjac[], Integer tdcjac, const Zor_GradCheckState *st,
+                    Zor_PrintFile *file);
+
 /* ---- Pieces of the derivative checks ---- */
 
 /**

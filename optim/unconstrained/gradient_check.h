@@ -1,0 +1,103 @@
+// What the gradient checks and the difference intervals share inside the
+// library: the sentinels, the diagnosis texts, the state's allocation and
+// the loop that drives the interval search for one derivative element.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+
+#include "zorvane/e04.h"
+
+namespace zor::optim {
+
+inline constexpr double kDerivUnset = ZOR_DERIV_UNSET;
+inline constexpr double kDerivAssumedConst = ZOR_DERIV_ASSUMED_CONST;
+// The outcome of a large error, which the minimiser turns into ZE_DERIV_ERRORS.
+inline constexpr Integer kLargeDerivError = 211;
+// Steps of the interval search for one element.
+inline constexpr Integer kIntervalSteps = 3;
+
+// The estimator's diagnosis of outcome 1 to 4; outcome 0 has none ("").
+const char *diagnosis_text(Integer outcome) noexcept;
+
+// The check traces are on when the sixth word of the selector is non-zero
+// and the fifth positive.
+inline bool trace_on(const Integer trace[]) noexcept {
+    return trace != nullptr && trace[5] != 0 && trace[4] > 0;
+}
+
+// The room along x_j towards each bound; a bound at or beyond +-bigbnd
+// counts as absent and gives bigbnd. Steps go towards the side with more
+// room: negative when (stepbl + stepbu) / 2 < 0.
+struct BoundSteps {
+    double stepbl, stepbu;
+    bool downwards() const noexcept { return (stepbl + stepbu) / 2.0 < 0.0; }
+};
+
+inline BoundSteps bound_steps(double bl, double bu, double xj, double bigbnd) noexcept {
+    return {bl > -bigbnd ? bl - xj : -bigbnd, bu < bigbnd ? bu - xj : bigbnd};
+}
+
+// The factor of a test direction's element along x_j: the room towards the
+// side with more room, at most 1 (bounds farther than 1 or absent give 1 or
+// -1; an upper bound counts only above the lower one).
+inline double unit_step(double bl, double bu, double xj, double bigbnd) noexcept {
+    double stepbl = -1.0, stepbu = 1.0;
+    if (bl > -bigbnd && bl - xj > -1.0) stepbl = bl - xj;
+    if (bu < bigbnd && bl < bu && bu - xj < 1.0) stepbu = bu - xj;
+    return (stepbu + stepbl) / 2.0 >= 0.0 ? stepbu : stepbl;
+}
+
+// Allocates the three arrays of a check state (n objective records, ncnln*n
+// constraint records and n interval records; the last two zero-filled),
+// resets every field but the first six and sets both levels to -1. Returns 1,
+// or 0 when an allocation fails, with nothing left allocated.
+Integer e04xa_alloc_check_state(Integer n, Integer ncnln, Zor_GradCheckState *st) noexcept;
+
+// Resets one component record: nothing checked, the comment of an unused record.
+void reset_component(Zor_GradCheckComponent *c, const char *comment) noexcept;
+
+// Prints "Derivative level changed to <level>." for levels 1 to 3; nothing otherwise.
+void e04xap_print_deriv_level(Zor_PrintFile *file, Integer level) noexcept;
+
+// The result of the interval search for one element.
+struct ElementSearch {
+    double cdest = 0.0, fdest = 0.0, sdest = 0.0, errbnd = 0.0;
+    double hopt = 0.0, hcd = 0.0, epsa = 0.0;
+    Integer inform = 0, iter = 0;
+};
+
+// Runs the interval search for the element of one function along x_j: xslot
+// is x_j (held xj on entry), fx the function at x, h the first trial
+// interval and hopt0 the first guess of the forward interval. eval(&f)
+// evaluates the function at the current x into f and returns false when
+// the caller's function asked to stop. xslot is xj again on return, a stop
+// included. Returns false on a stop.
+template <class Eval>
+bool search_element(bool debug, double fx, double f_prec, double h, double hopt0, double &xslot, Eval eval,
+                    ElementSearch &out) noexcept {
+    const double xj = xslot;
+    out = ElementSearch{};
+    out.epsa = (1.0 + std::fabs(fx)) * f_prec;
+    out.hopt = hopt0;
+    Integer done = FALSE, first = TRUE;
+    Zor_FdIntervalState st{};
+    while (!done) {
+        double f1, f2;
+        xslot = xj + h;
+        const bool go1 = eval(&f1);
+        if (!go1) {
+            xslot = xj;
+            return false;
+        }
+        xslot = xj + 2.0 * h;
+        const bool go2 = eval(&f2);
+        xslot = xj;
+        if (!go2) return false;
+        e04xaz(debug ? TRUE : FALSE, &done, &first, out.epsa, f_prec, fx, &out.inform, &out.iter, kIntervalSteps,
+               &out.cdest, &out.fdest, &out.sdest, &out.errbnd, f1, f2, &h, &out.hopt, &out.hcd, &st);
+    }
+    return true;
+}
+
+}  // namespace zor::optim
