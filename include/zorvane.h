@@ -57,4 +57,8 @@
 /* Statistics */
 #include "zorvane/g01.h"
 
+/* Correlation and smoothing */
+#include "zorvane/g02.h"
+#include "zorvane/g10.h"
+
 #endif /* ZORVANE_H */
