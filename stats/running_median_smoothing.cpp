@@ -13,7 +13,9 @@
 // splitting step keeps a sliding copy of six entry values, the medians of 4
 // and 5 a ring of span entry values, and each writes behind its reads.
 // Medians select values and the means are halves and quarters, so the
-// smoothers are exact for data of few significant bits.
+// smoothers are exact for data of few significant bits. Which of three
+// values lies between the others is read from the signs of differences,
+// not from a product of two, which underflows for tiny data.
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -24,12 +26,34 @@
 #include "zorvane/g10.h"
 #include "zorvane/m01.h"
 
+namespace zor::stats {
+namespace {
+
+// The sign of the product d1 d2 (-1, 0 or 1; 2 when the product is NaN),
+// found without forming it: the product of two differences of tiny values
+// underflows to 0 and would hide their order (a difference of two doubles
+// is never 0 unless they are equal, so the signs of the factors are exact).
+int product_sign(double d1, double d2) {
+    if (std::isnan(d1) || std::isnan(d2)) return 2;
+    if (d1 == 0.0 || d2 == 0.0) return std::isinf(d1) || std::isinf(d2) ? 2 : 0;
+    return (d1 < 0.0) == (d2 < 0.0) ? 1 : -1;
+}
+
+// (y[i+1] - y[i]) (y[i-1] - y[i-2]) < 0 and the like: the factors of
+// opposite signs.
+bool opposite(double d1, double d2) { return product_sign(d1, d2) == -1; }
+
+}  // namespace
+}  // namespace zor::stats
+
 extern "C" ZOR_API void g10cap(double a, double b, double c, double *out, Integer *changed) {
+    using zor::stats::product_sign;
     double med = b;
-    if ((c - b) * (b - a) < 0.0) {
+    if (product_sign(c - b, b - a) == -1) {  // b lies outside [a, c]
         *changed = 1;
         med = a;
-        if ((c - b) * (c - a) <= 0.0) med = c;
+        const int s = product_sign(c - b, c - a);
+        if (s == -1 || s == 0) med = c;  // c lies between a and b
     }
     *out = med;
 }
@@ -64,7 +88,7 @@ extern "C" ZOR_API void g10caq(double y[], Integer n, Integer *changed) {
     // i = 3 and e[5] only while i < n-2.
     double e[6] = {0.0, y[2], y[0], y[1], y[2], y[3]};
     for (Integer i = 1; i < n; ++i) {
-        const bool flat = e[2] == e[3] && (e[4] - e[3]) * (e[2] - e[1]) < 0.0;
+        const bool flat = e[2] == e[3] && zor::stats::opposite(e[4] - e[3], e[2] - e[1]);
         if (flat) {
             if (i >= 3) g10cap(3.0 * e[1] - 2.0 * e[0], e[2], e[1], &y[i - 1], changed);
             if (i < n - 2) g10cap(3.0 * e[4] - 2.0 * e[5], e[3], e[4], &y[i], changed);

@@ -62,9 +62,11 @@ enum { Zor_3RSSH = 0, Zor_4253H = 1 };
  * when n <= 6. ZE_ALLOC_FAIL cannot arise: the smoothing takes no workspace
  * from the heap.
  *
- * The means are exact in binary arithmetic where the data are (quarter,
- * half and so on of binary fractions), so data of few significant bits
- * give exact results.
+ * Medians choose among the values and the means halve and quarter, so
+ * data of few significant bits give exact results, and scaling the data by
+ * a power of two scales both parts by it exactly (as long as nothing
+ * overflows: sums of four values near the largest double overflow in
+ * hanning).
  */
 ZOR_API void g10cac(Zor_SmoothType smoother, Integer n, const double y[], double smooth[],
                     double rough[], ZorError *fail);
@@ -73,7 +75,10 @@ ZOR_API void g10cac(Zor_SmoothType smoother, Integer n, const double y[], double
  * Median of three with a candidate: out = b when b lies between a and c
  * (inclusive); otherwise *changed = 1 and out is whichever of a and c lies
  * between the other and b. *changed is only ever set, never cleared. With a
- * NaN among the three, out = b.
+ * NaN among the three, out = b. The order is decided from the signs of the
+ * differences, never from their product, so values too close for the
+ * product to be represented (differences below about 1e-162) are still
+ * ordered right.
  *
  * @param a  a neighbour.
  * @param b  the candidate, kept when it is the median.

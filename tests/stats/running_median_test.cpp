@@ -143,6 +143,10 @@ TEST(RunningMedian, MedianOfThree) {
         {1, 2, 3, 1, 2, 1},
         // A NaN anywhere keeps the candidate.
         {kNaN, 5, 3, 0, 5, 0},
+        // Differences whose product underflows still order the values.
+        {1e-170, 3e-170, 2e-170, 0, 2e-170, 1},
+        {3e-170, 1e-170, 2e-170, 0, 2e-170, 1},
+        {1e-170, 3e-170, 5e-170, 0, 3e-170, 0},
     };
     for (const Case &c : cases) {
         double out = kUnset;
@@ -260,6 +264,27 @@ TEST(RunningMedian, NaNGivesNoSmooth) {
             for (std::size_t i = 0; i < y.size(); ++i) {
                 EXPECT_TRUE(std::isnan(s.smooth[i])) << kind << " " << at << " " << i;
                 EXPECT_TRUE(std::isnan(s.rough[i])) << kind << " " << at << " " << i;
+            }
+        }
+    }
+}
+
+TEST(RunningMedian, ScalingByPowersOfTwoCommutes) {
+    // Medians choose values and the means halve and quarter, so scaling the
+    // data by 2^e scales both parts by 2^e, tiny and huge data included.
+    Seq wave(30);
+    for (int i = 0; i < 30; ++i) wave[i] = std::sin(0.8 * i) + (i % 5 == 2 ? 3.0 : 0.0);
+    for (const Seq &y : {kExample, wave}) {
+        for (Zor_SmoothType kind : {Zor_3RSSH, Zor_4253H}) {
+            const Split plain = smooth_twice(kind, y);
+            for (int e : {-560, 900}) {
+                Seq scaled = y;
+                for (double &v : scaled) v = std::ldexp(v, e);
+                const Split s = smooth_twice(kind, scaled);
+                for (std::size_t i = 0; i < y.size(); ++i) {
+                    EXPECT_EQ(s.smooth[i], std::ldexp(plain.smooth[i], e)) << kind << " 2^" << e << " " << i;
+                    EXPECT_EQ(s.rough[i], std::ldexp(plain.rough[i], e)) << kind << " 2^" << e << " " << i;
+                }
             }
         }
     }
