@@ -64,7 +64,7 @@ std::int64_t count_selected(const Integer sel[], Integer len, const char *what, 
 void tie_ranks(const double value[], const std::uint32_t index[], std::int64_t nobs, double rank[],
                double *t_sum, double *u_sum) {
     double t_pairs = static_cast<double>(nobs) * static_cast<double>(nobs - 1) / 2.0;
-    double u_sum_ = static_cast<double>(nobs + 1) * t_pairs;
+    double squares = static_cast<double>(nobs + 1) * t_pairs;
     std::int64_t q = 0;
     while (q < nobs - 1) {
         if (value[index[q + 1]] == value[index[q]]) {
@@ -77,7 +77,7 @@ void tie_ranks(const double value[], const std::uint32_t index[], std::int64_t n
             for (std::int64_t r = q; r <= last; ++r) rank[index[r]] = average;
             const double td = static_cast<double>(t);
             t_pairs -= td * (td - 1.0) / 2.0;
-            u_sum_ -= (td + 1.0) * td * (td - 1.0) / 2.0;
+            squares -= (td + 1.0) * td * (td - 1.0) / 2.0;
             q = last + 1;
         } else {
             rank[index[q]] = static_cast<double>(q);
@@ -86,7 +86,7 @@ void tie_ranks(const double value[], const std::uint32_t index[], std::int64_t n
     }
     if (q == nobs - 1) rank[index[q]] = static_cast<double>(nobs - 1);
     *t_sum = t_pairs;
-    *u_sum = u_sum_;
+    *u_sum = squares;
 }
 
 }  // namespace
