@@ -59,5 +59,8 @@
 
 /* Interpolation */
 #include "zorvane/e01.h"
+/* Correlation and smoothing */
+#include "zorvane/g02.h"
+#include "zorvane/g10.h"
 
 #endif /* ZORVANE_H */

@@ -1,0 +1,207 @@
+// Rank correlation (g02brc): Kendall's tau and Spearman's coefficient of
+// every pair of chosen variables, corrected for ties, and the comparison of
+// two doubles the ranking uses (compare, exported).
+//
+// Each chosen variable is ranked once (m01dsc, then m01zac for the index
+// vector that walks it in sorted order); a run of t equal values gets the
+// average of its 0-based ranks, and the variable keeps two tie sums:
+//   T = nobs (nobs - 1)/2 - sum over runs of t (t - 1)/2  (untied pairs),
+//   U = (nobs^3 - nobs)/2 - sum over runs of (t^3 - t)/2  (six times the
+//       sum of squared deviations of the ranks from their mean).
+// For ranks a and b of two variables, with S the sum over observation pairs
+// i < j whose two rank differences are both non-zero of the sign of their
+// product, and D the sum of (a_i - b_i)^2:
+//   tau-b    = S / sqrt(T_a T_b),
+//   Spearman = ((U_a + U_b) - 6 D) / 2 / sqrt(U_a U_b),
+// the latter being the product-moment correlation of the average ranks
+// (the two ranks have the same mean, so D = Saa + Sbb - 2 Sab).
+//
+// Comparisons with NaN are all false, so a ranking of data with a NaN is no
+// ranking at all: a variable with a NaN among its chosen values is not
+// ranked, its sums are NaN, and its coefficients with the others are NaN.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "frame/alloc.h"
+#include "frame/matrix.h"
+#include "frame/report.h"
+#include "zorvane/g02.h"
+#include "zorvane/m01.h"
+
+extern "C" ZOR_API Integer compare(const void *a, const void *b) {
+    const double x = *static_cast<const double *>(a);
+    const double y = *static_cast<const double *>(b);
+    if (x < y) return -1;
+    if (x == y) return 0;
+    return 1;
+}
+
+namespace zor::stats {
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Counts the positive elements of a selection vector of len entries; a
+// negative element is reported (ZE_INT_ARRAY_1 naming it) and gives -1.
+std::int64_t count_selected(const Integer sel[], Integer len, const char *what, const char *range,
+                            ZorError *fail, const char *name) {
+    std::int64_t count = 0;
+    for (Integer i = 0; i < len; ++i) {
+        if (sel[i] < 0) {
+            zor::report(fail, name, ZE_INT_ARRAY_1, sel[i], what, i, what, range, Integer{0});
+            return -1;
+        }
+        if (sel[i] > 0) ++count;
+    }
+    return count;
+}
+
+// Gives the nobs values in sorted order (index[q]: the position of the
+// value of rank q) their ranks, a run of ties its average rank, written to
+// rank at each value's position; returns the tie sums T and U.
+void tie_ranks(const double value[], const std::uint32_t index[], std::int64_t nobs, double rank[],
+               double *t_sum, double *u_sum) {
+    double t_pairs = static_cast<double>(nobs) * static_cast<double>(nobs - 1) / 2.0;
+    double squares = static_cast<double>(nobs + 1) * t_pairs;
+    std::int64_t q = 0;
+    while (q < nobs - 1) {
+        if (value[index[q + 1]] == value[index[q]]) {
+            std::int64_t last = q + 1;
+            while (last < nobs - 1 && !(value[index[last + 1]] > value[index[last]])) ++last;
+            const std::int64_t t = last - q + 1;
+            // The average of q .. last, formed exactly.
+            const double average = t % 2 == 0 ? static_cast<double>(q + t / 2) - 0.5
+                                               : static_cast<double>(q + (t - 1) / 2);
+            for (std::int64_t r = q; r <= last; ++r) rank[index[r]] = average;
+            const double td = static_cast<double>(t);
+            t_pairs -= td * (td - 1.0) / 2.0;
+            squares -= (td + 1.0) * td * (td - 1.0) / 2.0;
+            q = last + 1;
+        } else {
+            rank[index[q]] = static_cast<double>(q);
+            ++q;
+        }
+    }
+    if (q == nobs - 1) rank[index[q]] = static_cast<double>(nobs - 1);
+    *t_sum = t_pairs;
+    *u_sum = squares;
+}
+
+}  // namespace
+}  // namespace zor::stats
+
+extern "C" ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const Integer svar[],
+                               const Integer sobs[], double corr[], Integer tdc, ZorError *fail) {
+    using namespace zor::stats;
+    static const char *const name = "g02brc";
+    zor::clear_code(fail);
+    if (n < 2) {
+        zor::report(fail, name, ZE_INT_ARG_LT, "n", "2", "n", n);
+        return;
+    }
+    if (m < 2) {
+        zor::report(fail, name, ZE_INT_ARG_LT, "m", "2", "m", m);
+        return;
+    }
+    if (tdx < m) {
+        zor::report(fail, name, ZE_2_INT_ARG_LT, "tdx", tdx, "m", m, "tdx", "m");
+        return;
+    }
+    if (tdc < m) {
+        zor::report(fail, name, ZE_2_INT_ARG_LT, "tdc", tdc, "m", m, "tdc", "m");
+        return;
+    }
+
+    const auto un = static_cast<std::size_t>(n);
+    const auto um = static_cast<std::size_t>(m);
+    // The index vector, the values of one variable, the rank rows (m rows of
+    // n), the tie sums T and U per variable: taken in this order.
+    zor::Scratch<std::uint32_t> index(un);
+    if (!index.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
+    zor::Scratch<double> value(un);
+    if (!value.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
+    std::size_t rank_count;
+    zor::Scratch<double> ranks;
+    if (zor::size_product(um, un, &rank_count)) ranks.take(rank_count);
+    if (!ranks.ok() || ranks.data() == nullptr) return zor::report(fail, name, ZE_ALLOC_FAIL);
+    zor::Scratch<double> t_sum(um);
+    if (!t_sum.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
+    zor::Scratch<double> u_sum(um);
+    if (!u_sum.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
+
+    std::int64_t nobs = n;
+    if (sobs != nullptr) {
+        nobs = count_selected(sobs, n, "sobs", "sobs[i] >=", fail, name);
+        if (nobs < 0) return;
+        if (nobs < 2) return zor::report(fail, name, ZE_SOBS_LOW);
+    }
+    std::int64_t p = m;
+    if (svar != nullptr) {
+        p = count_selected(svar, m, "svar", "svar[i] >=", fail, name);
+        if (p < 0) return;
+        if (p == 0) return zor::report(fail, name, ZE_SVAR_LOW);
+        if (p == 1) {
+            corr[0] = 1.0;
+            return zor::report_success(fail, name);
+        }
+    }
+
+    const zor::Matrix<const double> X(x, tdx);
+    const zor::Matrix<double> R(ranks.data(), n);
+    std::int64_t k = 0;
+    for (Integer j = 0; j < m; ++j) {
+        if (svar != nullptr && svar[j] <= 0) continue;
+        std::int64_t used = 0;
+        bool has_nan = false;
+        for (Integer i = 0; i < n; ++i) {
+            if (sobs != nullptr && sobs[i] <= 0) continue;
+            value[used] = X(i, j);
+            has_nan = has_nan || std::isnan(value[used]);
+            ++used;
+        }
+        if (has_nan) {
+            t_sum[k] = u_sum[k] = kNaN;
+        } else {
+            ZorError inner = zor::quiet_record();
+            const auto count = static_cast<std::uint32_t>(nobs);
+            m01dsc(value.data(), count, static_cast<Integer>(sizeof(double)), compare, Zor_SortAscending,
+                   index.data(), &inner);
+            if (inner.code == ZE_NOERROR) m01zac(index.data(), count, &inner);
+            if (inner.code != ZE_NOERROR) return zor::report(fail, name, ZE_INTERNAL_ERROR);
+            tie_ranks(value.data(), index.data(), nobs, R.row(k), &t_sum[k], &u_sum[k]);
+        }
+        ++k;
+    }
+
+    const zor::Matrix<double> C(corr, tdc);
+    for (k = 0; k < p; ++k) C(k, k) = 1.0;
+    for (k = 0; k < p; ++k) {
+        for (std::int64_t l = k + 1; l < p; ++l) {
+            if (std::isnan(t_sum[k]) || std::isnan(t_sum[l])) {
+                C(l, k) = kNaN;
+                C(k, l) = kNaN;
+                continue;
+            }
+            const double *a = R.row(k);
+            const double *b = R.row(l);
+            std::int64_t s = 0;
+            double d = 0.0;
+            for (std::int64_t i = 0; i < nobs; ++i) {
+                for (std::int64_t j = i + 1; j < nobs; ++j) {
+                    const double da = a[i] - a[j];
+                    const double db = b[i] - b[j];
+                    if (da != 0.0 && db != 0.0) s += (da > 0.0) == (db > 0.0) ? 1 : -1;
+                }
+                const double diff = a[i] - b[i];
+                d += diff * diff;
+            }
+            const double tt = t_sum[k] * t_sum[l];
+            const double uu = u_sum[k] * u_sum[l];
+            C(l, k) = tt > 0.0 ? static_cast<double>(s) / std::sqrt(tt) : 0.0;
+            C(k, l) = uu > 0.0 ? ((u_sum[k] + u_sum[l]) - 6.0 * d) * 0.5 / std::sqrt(uu) : 0.0;
+        }
+    }
+    zor::report_success(fail, name);
+}
