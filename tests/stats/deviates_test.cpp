@@ -1,6 +1,7 @@
 // The deviates of the beta, gamma, t, chi-squared and F distributions:
-// argument errors in check order (NaN included), the failures of the
-// computation and how the callers pass them on, closed forms and
+// argument errors (NaN included; their order is checked with the other
+// distribution routines' in distributions_reports_test.cpp), the failures
+// of the computation and how the callers pass them on, closed forms and
 // identities, and the values against tests/data/g01_deviates_ref.txt
 // (mpmath, made by g01_deviates_ref.py). The largest errors met are
 // printed, which is where the accuracy figures in include/zorvane/g01.h
@@ -13,53 +14,30 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
-#include <limits>
 #include <string>
 #include <utility>
 
+#include "stats/report_expectations.h"
 #include "support/capture.h"
 #include "support/check_order.h"
 #include "support/reference_table.h"
 #include "zorvane/g01.h"
 
+using zor::test::ArgumentCase;
+using zor::test::expect_code;
+using zor::test::expect_report;
+using zor::test::expect_success;
+using zor::test::kInf;
+using zor::test::kNaN;
 using zor::test::Recorder;
 using zor::test::TableRow;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// The record holds exactly one report: code with text, under routine.
-void expect_report(const Recorder &rec, const char *routine, Integer code, const std::string &text) {
-    ASSERT_EQ(rec.calls().size(), 1u) << routine << ": " << text;
-    EXPECT_EQ(rec.calls()[0].routine, routine);
-    EXPECT_EQ(rec.calls()[0].code, code);
-    EXPECT_EQ(rec.calls()[0].text, text);
-}
-
-// The record holds exactly one report, with code, under routine.
-void expect_code(const Recorder &rec, const char *routine, Integer code) {
-    ASSERT_EQ(rec.calls().size(), 1u) << routine << " code " << code;
-    EXPECT_EQ(rec.calls()[0].routine, routine);
-    EXPECT_EQ(rec.calls()[0].code, code);
-}
-
-void expect_success(const Recorder &rec, const char *routine) { expect_code(rec, routine, ZE_NOERROR); }
-
 const char *const kSolNotConv =
     "ZE_SOL_NOT_CONV:\n  The solution has failed to converge.\n  However, the result should be a reasonable approximation.";
 const char *const kCloseToTail = "ZE_PROBAB_CLOSE_TO_TAIL:\n  The probability is too close to 0.0 or 1.0.";
 const char *const kAlgNotConv100 = "ZE_ALG_NOT_CONV:\n  The algorithm has failed to converge in 100 iterations.";
-
-// One argument error: the call, the routine, the code and the full text.
-struct ArgumentCase {
-    const char *what;
-    std::function<double(ZorError *)> call;
-    const char *routine;
-    Integer code;
-    const char *text;
-};
 
 // Runs call on a thread of its own and fails the whole program if it has
 // not returned within the time given: a call that loops for ever must not
@@ -77,7 +55,7 @@ double within_seconds(int seconds, const std::function<double()> &call) {
 }  // namespace
 
 TEST(DeviateReports, ArgumentErrorsWithTheirTexts) {
-    const ArgumentCase cases[] = {
+    const std::vector<ArgumentCase> cases = {
         {"fec p<0", [](ZorError *f) { return g01fec(-0.5, 1, 1, 0, f); }, "g01fec", ZE_REAL_ARG_LT,
          "ZE_REAL_ARG_LT:\n  On entry, p must not be less than 0.0: p = -0.5."},
         {"fec p NaN", [](ZorError *f) { return g01fec(kNaN, 1, 1, 0, f); }, "g01fec", ZE_REAL_ARG_LT,
@@ -139,73 +117,10 @@ TEST(DeviateReports, ArgumentErrorsWithTheirTexts) {
         {"fdc df2 NaN", [](ZorError *f) { return g01fdc(0.5, 3, kNaN, f); }, "g01fdc", ZE_REAL_ARG_LE,
          "ZE_REAL_ARG_LE:\n  On entry, df2 must not be less than or equal to 0.0: df2 = nan."},
     };
-    for (const ArgumentCase &c : cases) {
-        Recorder rec;
-        EXPECT_EQ(c.call(rec.fail()), 0.0) << c.what;
-        expect_report(rec, c.routine, c.code, c.text);
-        EXPECT_EQ(std::string(rec.record().message), c.text) << c.what;
-    }
+    zor::test::expect_argument_errors(cases);
 }
 
-TEST(DeviateReports, CheckOrder) {
-    using zor::test::BadArgs;
-    const std::vector<zor::test::RecordChecks> family = {
-        // p < 0 and p > 1 cannot both hold: check 1 is p > 1 alone.
-        {"g01fec", 6,
-         [](BadArgs b, ZorError *f) {
-             const double p = b[0] ? -1.0 : (b[1] ? 2.0 : 0.5);
-             g01fec(p, b[2] ? 0.0 : (b[4] ? 2e6 : 1.0), b[3] ? 0.0 : (b[5] ? 2e6 : 1.0), 0.0, f);
-         }},
-        // a > 1e6 comes before b <= 0 here.
-        {"g01ffc", 5,
-         [](BadArgs b, ZorError *f) {
-             const double p = b[0] ? -1.0 : (b[1] ? 1.0 : 0.5);
-             g01ffc(p, b[2] ? 0.0 : (b[3] ? 2e6 : 1.0), b[4] ? 0.0 : 1.0, 0.0, f);
-         }},
-        // tail after p and df.
-        {"g01fbc", 4,
-         [](BadArgs b, ZorError *f) {
-             const double p = b[0] ? 0.0 : (b[1] ? 1.0 : 0.3);
-             g01fbc(b[3] ? 9 : Zor_TailLower, p, b[2] ? 0.5 : 4.0, f);
-         }},
-        {"g01fcc", 3,
-         [](BadArgs b, ZorError *f) {
-             const double p = b[0] ? -1.0 : (b[1] ? 1.0 : 0.3);
-             g01fcc(p, b[2] ? 0.0 : 4.0, f);
-         }},
-        // df1 before df2 is checked below: their texts differ only in digits.
-        {"g01fdc", 3,
-         [](BadArgs b, ZorError *f) {
-             const double p = b[0] ? -1.0 : (b[1] ? 1.0 : 0.3);
-             g01fdc(p, b[2] ? 0.0 : 4.0, 5.0, f);
-         }},
-    };
-    zor::test::expect_record_check_order(family);
-    Recorder rec;
-    g01fdc(0.5, -1.0, -2.0, rec.fail());
-    expect_report(rec, "g01fdc", ZE_REAL_ARG_LE,
-                  "ZE_REAL_ARG_LE:\n  On entry, df1 must not be less than or equal to 0.0: df1 = -1.");
-}
-
-TEST(DeviateReports, CodeClearedAtEntryAndSuccessReported) {
-    struct Case {
-        const char *routine;
-        std::function<void(ZorError *)> call;
-    };
-    const Case cases[] = {
-        {"g01fec", [](ZorError *f) { g01fec(0.3, 2, 3, 0, f); }},
-        {"g01ffc", [](ZorError *f) { g01ffc(0.3, 2, 3, 0, f); }},
-        {"g01fbc", [](ZorError *f) { g01fbc(Zor_TailLower, 0.3, 4, f); }},
-        {"g01fcc", [](ZorError *f) { g01fcc(0.3, 4, f); }},
-        {"g01fdc", [](ZorError *f) { g01fdc(0.3, 4, 5, f); }},
-    };
-    for (const Case &c : cases) {
-        Recorder rec;
-        rec.record().code = ZE_INTERNAL_ERROR;
-        c.call(rec.fail());
-        expect_success(rec, c.routine);
-        EXPECT_EQ(rec.calls()[0].record_code, ZE_NOERROR) << c.routine;
-    }
+TEST(DeviateReports, BoxesOnlyWithoutARecordAndOnlyForFailures) {
     // Without a record a success shows nothing and an error shows its box
     // and the closing box.
     zor::test::BoxCapture boxes;
