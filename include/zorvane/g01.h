@@ -282,6 +282,187 @@ ZOR_API double g01cec(double p, ZorError *fail);
  */
 ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
 
+/* Deviates of the beta, gamma, t, chi-squared and F distributions. */
+
+/**
+ * The deviate of the beta distribution: the x in [0, 1] with
+ * I_x(a, b) = p, I the regularised incomplete beta function.
+ *
+ * A start from an approximation of the normal deviate of p (a normal form
+ * in the logit of x for a, b > 1, otherwise one of two tail forms chosen by
+ * a chi-squared approximation), held inside [sqrt(eps), 1 - sqrt(eps)],
+ * then at most 100 Newton steps (P - p) / f(x) against g01eec, each cut by
+ * thirds until it is shorter than the last step taken the other way and
+ * lands strictly inside (0, 1). It stops when that earlier step, the
+ * correction or the change falls below tol' x, and returns the x the last
+ * correction was computed at. Where the density underflows and the
+ * correction has no size, a step the length of the interval is cut
+ * instead.
+ *
+ * @param p  the probability, 0 <= p <= 1; p = 0 and p = 1 are returned as
+ * they are.
+ * @param a, b  the parameters, 0 < a, b <= 1e6.
+ * @param tol  the relative accuracy asked for in x; a value outside
+ * (10 eps, 1) (eps = x02ajc()), NaN included, is replaced by 10 eps.
+ * @param fail  the error record, or null; its code is cleared at entry.
+ * @return the deviate; 0.0 after an argument error.
+ *
+ * Codes, in check order: ZE_REAL_ARG_LT when p < 0 or NaN; ZE_REAL_ARG_GT
+ * when p > 1; ZE_REAL_ARG_LE when a <= 0 or NaN, else when b <= 0 or NaN;
+ * ZE_REAL_ARG_GT (limit "1.0e6") when a > 1e6, else when b > 1e6. Then:
+ * ZE_RES_NOT_ACC when the iteration converged but some call of g01eec fell
+ * short of tol' (the converged x is returned); ZE_SOL_NOT_CONV after 100
+ * steps without convergence (the last iterate is returned).
+ * Accuracy: within 3.2e-11 relative over tests/data/g01_deviates_ref.txt
+ * with tol = 0 (shapes 0.2 to 5000, p from 1e-8 to 1 - 1e-6); the largest
+ * errors come where p is near 1 and where a small shape meets a large one,
+ * both from the accuracy of g01eec there. The tolerance bounds the error
+ * relative to x, not to 1 - x: near x = 1 (p near 1 with a small b, or a
+ * much larger than b) 1 - x keeps only about tol' / (1 - x) relative
+ * accuracy. Known limit: the start is never below sqrt(eps) = 1.05e-8 and
+ * each step falls by at most a factor near 1 + 1/a, so a deviate far below
+ * that (a tiny p, in particular with a small a) is not reached in 100
+ * steps and ends with ZE_SOL_NOT_CONV; so does a far-tail start with a
+ * large a that lands on the far side of the deviate. A b far below 1
+ * makes g01eec very slow near x = 1, and so this routine.
+ */
+ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
+
+/**
+ * The deviate of the gamma distribution: the g with P(G <= g) = p for G
+ * gamma-distributed with shape a and scale b.
+ *
+ * It works with ch = 2 g / b, chi-squared on 2a degrees of freedom. Start:
+ * (p a 2^a Gamma(a))^(1/a) when a < -0.62 ln p, else for a <= 0.16 a
+ * Newton iteration on a rational approximation (at most 1000 passes), else
+ * Wilson and Hilferty's cube (with a logarithmic form where it exceeds
+ * 4.4 a + 6). Then at most 100 passes of a seven-term Taylor series of the
+ * inverse in p - P(a, ch/2) (s14bac), until ch changes by at most tol'
+ * relative.
+ *
+ * @param p  the probability, 0 <= p < 1; p = 0 gives 0.0.
+ * @param a  the shape, 0 < a <= 1e6.
+ * @param b  the scale, b > 0.
+ * @param tol  the relative accuracy asked for; a value outside (50 e, 1),
+ * e = max(x02ajc(), 1e-18), NaN included, is replaced by 50 e.
+ * @param fail  the error record, or null; its code is cleared at entry.
+ * @return the deviate; 0.0 after an argument error.
+ *
+ * Codes, in check order: ZE_REAL_ARG_LT when p < 0 or NaN; ZE_REAL_ARG_GE
+ * when p >= 1; ZE_REAL_ARG_LE when a <= 0 or NaN; ZE_REAL_ARG_GT (limit
+ * "1.0e6") when a > 1e6; ZE_REAL_ARG_LE when b <= 0 or NaN. Then:
+ * ZE_PROBAB_CLOSE_TO_TAIL when the small-ch start underflows (0.0 is
+ * returned); ZE_GAM_NOT_CONV when s14bac fails (also when a pass has made
+ * ch negative; 0.0 is returned); ZE_ALG_NOT_CONV (with 100 iterations)
+ * after 100 passes (0.5 ch b of the last pass is returned). When the
+ * small-ch start is already below tol', it is returned unrefined with
+ * success.
+ * Accuracy: within 3.9e-12 relative over tests/data/g01_deviates_ref.txt
+ * with tol = 0 (shapes 0.05 to 1e5). Known limit: in a band of the lower
+ * tail where a is near -0.62 ln p (where the small-ch start gives way to
+ * Wilson and Hilferty's), from a about 12 up (p below about 1e-8), the
+ * start is poor and the series overshoots: ZE_ALG_NOT_CONV with a NaN, or
+ * ZE_GAM_NOT_CONV.
+ */
+ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail);
+
+/**
+ * The deviate of Student's t distribution with df degrees of freedom for
+ * the probability p of the tail chosen by tail.
+ *
+ * The lower-tail probability P is p (Zor_TailLower), 1 - p
+ * (Zor_TailUpper), 1 - p/2 (Zor_TailTwoSided, p = P(|T| >= t)) or
+ * p/2 + 1/2 (Zor_TailCentral, p = P(|T| <= t)); the deviate is found for
+ * pm = min(P, 1 - P) and takes the sign of P - 1/2. df = 2:
+ * sqrt(1/(2 pm (1 - pm)) - 2); df = 1: 1/tan(pi pm) (s07aac); 1 < df < 3:
+ * from the beta deviate g01fec(2 pm, df/2, 1/2, 5e-6); df >= 3: Hill's
+ * approximation, not refined. Where P rounds to 1 (an upper tail below
+ * about 5.6e-17, a two-sided one below 1.1e-16, or the central p just below
+ * 1), pm is the caller's small tail itself (p, p/2 or (1 - p)/2) rather
+ * than 0.
+ *
+ * @param tail  Zor_TailLower, Zor_TailUpper, Zor_TailTwoSided or
+ * Zor_TailCentral.
+ * @param p  the probability, 0 < p < 1.
+ * @param df  the degrees of freedom, df >= 1 (not necessarily an integer).
+ * @param fail  the error record, or null; its code is cleared at entry.
+ * @return the deviate; 0.0 exactly where P = 0.5; 0.0 after an argument
+ * error.
+ *
+ * Codes, in check order: ZE_REAL_ARG_LE when p <= 0 or NaN; ZE_REAL_ARG_GE
+ * when p >= 1; ZE_REAL_ARG_LT when df < 1 or NaN; ZE_BAD_PARAM ("tail")
+ * when tail is another value. Then: ZE_SOL_CLOSE_TO_ZERO (df = 1) when
+ * pi pm lies so close to pi/2 that s07aac reports its pole (0.0 is
+ * returned); ZE_SOL_NOT_CONV (1 < df < 3) when g01fec reports any failure
+ * (t is made from the x it returned).
+ * Accuracy over tests/data/g01_deviates_ref.txt: df = 1 and 2 within 1e-13
+ * relative plus the rounding of P (up to 1.2e-16 / pm); for 1 < df < 3
+ * within 2e-5 relative, but near t = 0 (x near 1) only about
+ * sqrt(df 5e-6) absolute; from df = 3 within 5e-5 relative (measured
+ * 4.8e-5), the approximation's own error, falling as df grows.
+ */
+ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *fail);
+
+/**
+ * The deviate of the chi-squared distribution with df degrees of freedom:
+ * the x with P(X <= x) = p.
+ *
+ * The gamma deviate g01ffc(p, df/2, 2, 5e-6); beyond df = 1e5 Wilson and
+ * Hilferty's df (z sqrt(h) + 1 - h)^3, h = 2/(9 df), z the normal deviate
+ * of p.
+ *
+ * @param p  the probability, 0 <= p < 1; p = 0 gives 0.0.
+ * @param df  the degrees of freedom, df > 0.
+ * @param fail  the error record, or null; its code is cleared at entry.
+ * @return the deviate; 0.0 after an argument error.
+ *
+ * Codes, in check order: ZE_REAL_ARG_LT when p < 0 or NaN; ZE_REAL_ARG_GE
+ * when p >= 1; ZE_REAL_ARG_LE when df <= 0 or NaN. Then g01ffc's failures
+ * under the same codes: ZE_PROBAB_CLOSE_TO_TAIL (0.0 returned),
+ * ZE_ALG_NOT_CONV with 100 iterations (g01ffc's value returned),
+ * ZE_GAM_NOT_CONV (0.0 returned); g01ffc's known limit in the lower tail
+ * applies (df near -1.24 ln p, from df about 24 up).
+ * Accuracy: within 1e-5 relative (the tolerance 5e-6; measured 5.3e-7
+ * over tests/data/g01_deviates_ref.txt, 1.7e-6 over random arguments);
+ * beyond df = 1e5 the approximation's own error, measured within 2.7e-7.
+ */
+ZOR_API double g01fcc(double p, double df, ZorError *fail);
+
+/**
+ * The deviate of Snedecor's F distribution with df1 and df2 degrees of
+ * freedom: the f with P(F <= f) = p.
+ *
+ * From the beta deviate x = g01fec(p, df1/2, df2/2, 5e-6) as
+ * f = df2 x / (df1 (1 - x)); when df2 alone exceeds 1e5 the chi-squared
+ * deviate g01fcc(p, df1) / df1, when df1 alone does df2 / g01fcc(1 - p,
+ * df2), and when both do the normal approximation
+ * (z sqrt(2 (df1 + df2 - 2) / (df1 (df2 - 4))) + 1) df2 / (df2 - 2).
+ *
+ * @param p  the probability, 0 <= p < 1; p = 0 gives 0.0.
+ * @param df1, df2  the degrees of freedom, each > 0.
+ * @param fail  the error record, or null; its code is cleared at entry.
+ * @return the deviate; 0.0 after an argument error.
+ *
+ * Codes, in check order: ZE_REAL_ARG_LT when p < 0 or NaN; ZE_REAL_ARG_GE
+ * when p >= 1; ZE_REAL_ARG_LE when df1 <= 0 or NaN, else when df2 <= 0 or
+ * NaN. Then: on the beta route ZE_SOL_NOT_CONV when g01fec reports any
+ * failure (f is made from the x it returned); on the chi-squared routes
+ * ZE_PROBAB_CLOSE_TO_TAIL (0.0 returned) when g01fcc reports it, or when
+ * df1 > 1e5 and p is below half the machine precision so that 1 - p is 1;
+ * ZE_GAM_NOT_CONV (0.0 returned) when g01fcc reports it; ZE_SOL_NOT_CONV
+ * when g01fcc ran out of passes (f made from its value as usual; a
+ * chi-squared deviate of 0.0 gives 0.0 when df1 > 1e5).
+ * Accuracy over tests/data/g01_deviates_ref.txt: on the beta route within
+ * about 1e-5 / (1 - x) relative, x = df1 f / (df1 f + df2): the tolerance
+ * holds x, not 1 - x, so where x nears 1 (an upper quantile with a small
+ * df2, or df1 much larger than df2) f can be far from the true deviate
+ * (at p = 0.99, df1 = 5000, df2 = 0.5 it is 9486 against 3.7e7) with no
+ * report. On the chi-squared and normal routes the limits' own error,
+ * measured within 8e-4 relative (the largest where the other degrees of
+ * freedom are many, e.g. 5000 beside 2e5).
+ */
+ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
+
 #ifdef __cplusplus
 }
 #endif

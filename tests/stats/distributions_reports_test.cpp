@@ -4,35 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <limits>
 #include <string>
 
+#include "stats/report_expectations.h"
 #include "support/capture.h"
 #include "support/check_order.h"
 #include "zorvane/g01.h"
 #include "zorvane/s14.h"
 #include "zorvane/s15.h"
 
+using zor::test::ArgumentCase;
+using zor::test::expect_report;
+using zor::test::expect_success;
+using zor::test::kInf;
+using zor::test::kNaN;
 using zor::test::Recorder;
 
 namespace {
-
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-
-// The record holds exactly one report: code with text, under routine.
-void expect_report(const Recorder &rec, const char *routine, Integer code, const std::string &text) {
-    ASSERT_EQ(rec.calls().size(), 1u) << routine << ": " << text;
-    EXPECT_EQ(rec.calls()[0].routine, routine);
-    EXPECT_EQ(rec.calls()[0].code, code);
-    EXPECT_EQ(rec.calls()[0].text, text);
-}
-
-void expect_success(const Recorder &rec, const char *routine) {
-    ASSERT_EQ(rec.calls().size(), 1u) << routine;
-    EXPECT_EQ(rec.calls()[0].routine, routine);
-    EXPECT_EQ(rec.calls()[0].code, ZE_NOERROR);
-}
 
 struct Beta {
     double p = -7.0, q = -7.0, pdf = -7.0;
@@ -43,15 +31,6 @@ Beta beta(double x, double a, double b, double tol = 0.0, ZorError *fail = nullp
     g01eec(x, a, b, tol, &r.p, &r.q, &r.pdf, fail);
     return r;
 }
-
-// One argument error: the call, the routine, the code and the full text.
-struct ArgumentCase {
-    const char *what;
-    std::function<double(ZorError *)> call;
-    const char *routine;
-    Integer code;
-    const char *text;
-};
 
 }  // namespace
 
@@ -66,7 +45,7 @@ TEST(DistributionReports, ArgumentErrorsWithTheirTexts) {
             return 0.0;
         };
     };
-    const ArgumentCase cases[] = {
+    const std::vector<ArgumentCase> cases = {
         {"eec x<0", eec(-0.5, 1, 1), "g01eec", ZE_REAL_ARG_LT,
          "ZE_REAL_ARG_LT:\n  On entry, x must not be less than 0.0: x = -0.5."},
         {"eec x NaN", eec(kNaN, 1, 1), "g01eec", ZE_REAL_ARG_LT,
@@ -132,13 +111,7 @@ TEST(DistributionReports, ArgumentErrorsWithTheirTexts) {
         {"hac rho<-1", [](ZorError *f) { return g01hac(0.1, 0.2, -1.5, f); }, "g01hac", ZE_REAL_ARG_LT,
          "ZE_REAL_ARG_LT:\n  On entry, rho must not be less than -1.0: rho = -1.5."},
     };
-    for (const ArgumentCase &c : cases) {
-        Recorder rec;
-        EXPECT_EQ(c.call(rec.fail()), 0.0) << c.what;
-        expect_report(rec, c.routine, c.code, c.text);
-        EXPECT_EQ(rec.record().code, c.code) << c.what;
-        EXPECT_EQ(std::string(rec.record().message), c.text) << c.what;
-    }
+    zor::test::expect_argument_errors(cases);
 }
 
 TEST(DistributionReports, ArgumentErrorWithoutRecordShowsTheBoxes) {
@@ -173,17 +146,52 @@ TEST(DistributionReports, CheckOrder) {
          [](BadArgs b, ZorError *f) { g01edc(b[2] ? 2 : Zor_TailUpper, b[1] ? -1.0 : 1.0, 2.0, b[0] ? 0.0 : 3.0, f); }},
         {"g01cec", 1, [](BadArgs, ZorError *f) { g01cec(0.0, f); }},
         {"g01hac", 1, [](BadArgs, ZorError *f) { g01hac(0.0, 0.0, 1.5, f); }},
+        // The deviates.
+        // p < 0 and p > 1 cannot both hold: check 1 is p > 1 alone.
+        {"g01fec", 6,
+         [](BadArgs b, ZorError *f) {
+             const double p = b[0] ? -1.0 : (b[1] ? 2.0 : 0.5);
+             g01fec(p, b[2] ? 0.0 : (b[4] ? 2e6 : 1.0), b[3] ? 0.0 : (b[5] ? 2e6 : 1.0), 0.0, f);
+         }},
+        // a > 1e6 comes before b <= 0 here.
+        {"g01ffc", 5,
+         [](BadArgs b, ZorError *f) {
+             const double p = b[0] ? -1.0 : (b[1] ? 1.0 : 0.5);
+             g01ffc(p, b[2] ? 0.0 : (b[3] ? 2e6 : 1.0), b[4] ? 0.0 : 1.0, 0.0, f);
+         }},
+        // tail after p and df.
+        {"g01fbc", 4,
+         [](BadArgs b, ZorError *f) {
+             const double p = b[0] ? 0.0 : (b[1] ? 1.0 : 0.3);
+             g01fbc(b[3] ? 9 : Zor_TailLower, p, b[2] ? 0.5 : 4.0, f);
+         }},
+        {"g01fcc", 3,
+         [](BadArgs b, ZorError *f) {
+             const double p = b[0] ? -1.0 : (b[1] ? 1.0 : 0.3);
+             g01fcc(p, b[2] ? 0.0 : 4.0, f);
+         }},
+        // df1 before df2 of g01fdc as for g01edc below.
+        {"g01fdc", 3,
+         [](BadArgs b, ZorError *f) {
+             const double p = b[0] ? -1.0 : (b[1] ? 1.0 : 0.3);
+             g01fdc(p, b[2] ? 0.0 : 4.0, 5.0, f);
+         }},
     };
     zor::test::expect_record_check_order(family);
     Recorder rec;
     g01edc(Zor_TailLower, 1.0, -1.0, -2.0, rec.fail());
     expect_report(rec, "g01edc", ZE_REAL_ARG_LE,
                   "ZE_REAL_ARG_LE:\n  On entry, df1 must not be less than or equal to 0.0: df1 = -1.");
+    Recorder deviate;
+    g01fdc(0.5, -1.0, -2.0, deviate.fail());
+    expect_report(deviate, "g01fdc", ZE_REAL_ARG_LE,
+                  "ZE_REAL_ARG_LE:\n  On entry, df1 must not be less than or equal to 0.0: df1 = -1.");
 }
 
 TEST(DistributionReports, CodeClearedWhereEachRoutineSays) {
     // g01eec, g01edc, g01cec and g01hac clear at entry; g01efc, g01bcc and
-    // g01ecc after their checks; g01ebc after its tail check. A success
+    // g01ecc after their checks; g01ebc after its tail check; the deviates
+    // (g01fec, g01ffc, g01fbc, g01fcc, g01fdc) at entry. A success
     // report comes either way; what shows is the code a handler sees.
     struct Case {
         const char *routine;
@@ -198,6 +206,11 @@ TEST(DistributionReports, CodeClearedWhereEachRoutineSays) {
         {"g01edc", [](ZorError *f) { g01edc(Zor_TailLower, 1, 3, 4, f); }},
         {"g01cec", [](ZorError *f) { g01cec(0.3, f); }},
         {"g01hac", [](ZorError *f) { g01hac(0.3, -0.2, 0.4, f); }},
+        {"g01fec", [](ZorError *f) { g01fec(0.3, 2, 3, 0, f); }},
+        {"g01ffc", [](ZorError *f) { g01ffc(0.3, 2, 3, 0, f); }},
+        {"g01fbc", [](ZorError *f) { g01fbc(Zor_TailLower, 0.3, 4, f); }},
+        {"g01fcc", [](ZorError *f) { g01fcc(0.3, 4, f); }},
+        {"g01fdc", [](ZorError *f) { g01fdc(0.3, 4, 5, f); }},
     };
     for (const Case &c : cases) {
         Recorder rec;

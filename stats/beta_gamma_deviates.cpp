@@ -1,0 +1,280 @@
+// Deviates of the beta distribution (g01fec) and of the gamma distribution
+// (g01ffc): a starting approximation refined against the probability.
+//
+// Method of g01fec. The start comes from an approximation y of the upper
+// normal deviate of p: for a, b > 1 the normal approximation in w of the
+// logit of x, otherwise a chi-squared approximation T on 2b degrees of
+// freedom picks one of the two tail forms, x = 1 - ((1 - p) b B)^(1/b) or
+// x = (a p B)^(1/a), or 1 - 2/(T2 + 1). The start is held inside
+// [sqrt(eps), 1 - sqrt(eps)]. Newton steps (P - p) / f(x) against g01eec
+// follow, with every step shortened by thirds until it is smaller than the
+// last step taken in the other direction and lands strictly inside (0, 1).
+//
+// Method of g01ffc. It works with ch = 2 g / b, chi-squared on 2a degrees
+// of freedom: a small-ch form (p a 2^a Gamma(a))^(1/a) far in the lower
+// tail, a Newton iteration on a rational approximation for small shapes,
+// and the Wilson and Hilferty cube otherwise; then each pass adds a
+// seven-term Taylor series of the inverse about ch, in the difference
+// between p and the incomplete gamma ratio there.
+#include <algorithm>
+#include <cmath>
+
+#include "frame/report.h"
+#include "zorvane/g01.h"
+#include "zorvane/s14.h"
+#include "zorvane/x02.h"
+
+namespace zor::stats {
+namespace {
+
+constexpr double kParameterLimit = 1e6;
+
+// Newton iterations of the beta deviate and refinement passes of the gamma
+// deviate.
+constexpr int kBetaIterations = 100;
+constexpr Integer kGammaPasses = 100;
+
+// The small-shape start of the gamma deviate converges in a few passes for
+// every p it is used for; the cap only makes an end certain.
+constexpr int kSmallShapePasses = 1000;
+
+// sgn as the step control of g01fec counts it: 0 counts as negative.
+double sign_of(double v) { return v > 0.0 ? 1.0 : -1.0; }
+
+// The start of the beta deviate, before it is held inside
+// [sqeps, 1 - sqeps].
+double beta_start(double p, double a, double b, double ln_beta, double sqeps, double lnmin) {
+    // The upper normal deviate of p by a rational approximation in
+    // r = sqrt(-ln(p^2)); where p^2 underflows, -2 ln p is the same
+    // quantity without the underflow.
+    const double pp = p * p;
+    const double r = pp > 0.0 ? std::sqrt(-std::log(pp)) : std::sqrt(-2.0 * std::log(p));
+    const double y = r - (2.30753 + 0.27061 * r) / (1.0 + (0.99229 + 0.04481 * r) * r);
+
+    if (a > 1.0 && b > 1.0) {
+        const double rr = (y * y - 3.0) / 6.0;
+        const double s = 1.0 / (a + a - 1.0);
+        const double t = 1.0 / (b + b - 1.0);
+        const double h = 2.0 / (s + t);
+        const double w = y * std::sqrt(h + rr) / h - (t - s) * (rr + 0.8333333333333334 - 2.0 / (3.0 * h));
+        return a / (a + b * std::exp(w + w));
+    }
+    const double r2 = b + b;
+    const double t = 1.0 / (9.0 * b);
+    const double u = 1.0 - t + y * std::sqrt(t);
+    const double chi = r2 * u * u * u;
+    if (chi > 0.0) {
+        const double t2 = (4.0 * a + r2 - 2.0) / chi;
+        if (t2 <= 1.0) {
+            const double v = (std::log(a * p) + ln_beta) / a;
+            return v < lnmin ? sqeps : std::exp(v);
+        }
+        return 1.0 - 2.0 / (t2 + 1.0);
+    }
+    // chi <= 0, or no number at all (1/(9b) overflows for a subnormal b,
+    // and the cube is then inf - inf): the upper-tail form, which for so
+    // small a b puts the start next to 1, where the mass lies.
+    const double v = (std::log((1.0 - p) * b) + ln_beta) / b;
+    if (v > 0.0) return sqeps;
+    if (v < lnmin) return 1.0 - sqeps;
+    return 1.0 - std::exp(v);
+}
+
+}  // namespace
+}  // namespace zor::stats
+
+using namespace zor::stats;
+
+extern "C" ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail) {
+    zor::clear_code(fail);
+    // Each check is written negated so that a NaN fails it.
+    if (!(p >= 0.0)) {
+        zor::report(fail, "g01fec", ZE_REAL_ARG_LT, "p", "0.0", "p", p);
+        return 0.0;
+    }
+    if (!(p <= 1.0)) {
+        zor::report(fail, "g01fec", ZE_REAL_ARG_GT, "p", "1.0", "p", p);
+        return 0.0;
+    }
+    if (!(a > 0.0)) {
+        zor::report(fail, "g01fec", ZE_REAL_ARG_LE, "a", "0.0", "a", a);
+        return 0.0;
+    }
+    if (!(b > 0.0)) {
+        zor::report(fail, "g01fec", ZE_REAL_ARG_LE, "b", "0.0", "b", b);
+        return 0.0;
+    }
+    if (!(a <= kParameterLimit)) {
+        zor::report(fail, "g01fec", ZE_REAL_ARG_GT, "a", "1.0e6", "a", a);
+        return 0.0;
+    }
+    if (!(b <= kParameterLimit)) {
+        zor::report(fail, "g01fec", ZE_REAL_ARG_GT, "b", "1.0e6", "b", b);
+        return 0.0;
+    }
+
+    ZorError inner = zor::quiet_record();
+    const double eps = x02ajc();
+    const double sqeps = std::sqrt(eps);
+    const double tol_used = (10.0 * eps < tol && tol < 1.0) ? tol : 10.0 * eps;
+    if (p == 0.0 || p == 1.0) {
+        zor::report_success(fail, "g01fec");
+        return p;
+    }
+    const double lnmin = std::log(x02amc());
+    const double ln_beta = s14abc(a, &inner) + s14abc(b, &inner) - s14abc(a + b, &inner);
+
+    const double x0 = beta_start(p, a, b, ln_beta, sqeps, lnmin);
+    double x = std::min(std::max(x0, sqeps), 1.0 - sqeps);
+
+    double yprev = 0.0, prev = 1.0, sq = 1.0;
+    bool inexact = false;
+    for (int iter = 0; iter < kBetaIterations; ++iter) {
+        double lower = 0.0, upper = 0.0, pdf = 0.0;
+        g01eec(x, a, b, tol_used, &lower, &upper, &pdf, &inner);
+        if (inner.code != ZE_NOERROR) inexact = true;
+        // The Newton correction (P - p) / f(x), f the beta density.
+        double y = (lower - p) * std::exp(ln_beta - (a - 1.0) * std::log(x) - (b - 1.0) * std::log(1.0 - x));
+        if (!std::isfinite(y)) {
+            // The density underflows at x, so the correction has no size:
+            // a step the length of the interval, in its direction, takes its
+            // place and is cut by thirds below like any other.
+            y = lower == p ? 0.0 : std::copysign(1.0, lower - p);
+        }
+        if (sign_of(y) != sign_of(yprev)) prev = sq;
+        double g = 1.0;
+        for (;;) {
+            const double adj = g * y;
+            sq = std::fabs(adj);
+            if (sq >= prev) {
+                g = g / 3.0;
+                continue;
+            }
+            const double tx = x - adj;
+            if (tx < 0.0 || tx > 1.0) {
+                g = g / 3.0;
+                continue;
+            }
+            const double acu = tol_used * x;
+            if (prev <= acu || std::fabs(y) <= acu || tx == x) {
+                // Converged: the result is x, not the last trial point.
+                if (inexact) {
+                    zor::report(fail, "g01fec", ZE_RES_NOT_ACC);
+                } else {
+                    zor::report_success(fail, "g01fec");
+                }
+                return x;
+            }
+            if (tx == 0.0 || tx == 1.0) {
+                g = g / 3.0;
+                continue;
+            }
+            x = tx;
+            yprev = y;
+            break;
+        }
+    }
+    zor::report(fail, "g01fec", ZE_SOL_NOT_CONV);
+    return x;
+}
+
+extern "C" ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail) {
+    zor::clear_code(fail);
+    // Each check is written negated so that a NaN fails it.
+    if (!(p >= 0.0)) {
+        zor::report(fail, "g01ffc", ZE_REAL_ARG_LT, "p", "0.0", "p", p);
+        return 0.0;
+    }
+    if (!(p < 1.0)) {
+        zor::report(fail, "g01ffc", ZE_REAL_ARG_GE, "p", "1.0", "p", p);
+        return 0.0;
+    }
+    if (!(a > 0.0)) {
+        zor::report(fail, "g01ffc", ZE_REAL_ARG_LE, "a", "0.0", "a", a);
+        return 0.0;
+    }
+    if (!(a <= kParameterLimit)) {
+        zor::report(fail, "g01ffc", ZE_REAL_ARG_GT, "a", "1.0e6", "a", a);
+        return 0.0;
+    }
+    if (!(b > 0.0)) {
+        zor::report(fail, "g01ffc", ZE_REAL_ARG_LE, "b", "0.0", "b", b);
+        return 0.0;
+    }
+
+    ZorError inner = zor::quiet_record();
+    if (p == 0.0) {
+        zor::report_success(fail, "g01ffc");
+        return 0.0;
+    }
+    const double eps = x02ajc();
+    const double e = eps < 1e-18 ? 1e-18 : eps;
+    const double tol_used = (50.0 * e < tol && tol < 1.0) ? tol : 50.0 * e;
+    const double lnmin = std::log(x02amc());
+    const double ln2 = std::log(2.0);
+    const double lga = s14abc(a, &inner);
+    const double c = a - 1.0;
+
+    double ch;
+    if (a < -0.62 * std::log(p)) {
+        // Far in the lower tail: ch = (p a 2^a Gamma(a))^(1/a).
+        const double v = (std::log(a) + std::log(p) + a * ln2 + lga) / a;
+        if (v < lnmin) {
+            zor::report(fail, "g01ffc", ZE_PROBAB_CLOSE_TO_TAIL);
+            return 0.0;
+        }
+        ch = std::exp(v);
+        if (ch < tol_used) {
+            zor::report_success(fail, "g01ffc");
+            return 0.5 * ch * b;
+        }
+    } else if (a <= 0.16) {
+        ch = 0.4;
+        const double big_a = std::log(1.0 - p);
+        for (int pass = 0; pass < kSmallShapePasses; ++pass) {
+            const double q = ch;
+            const double p1 = 1.0 + ch * (4.67 + ch);
+            const double p2 = ch * (6.73 + ch * (6.66 + ch));
+            const double t = -0.5 + (4.67 + 2.0 * ch) / p1 - (6.73 + ch * (13.32 + 3.0 * ch)) / p2;
+            ch = ch - (1.0 - std::exp(big_a + lga + 0.5 * ch + c * ln2) * p2 / p1) / t;
+            if (std::fabs(q / ch - 1.0) <= 0.01) break;
+        }
+    } else {
+        // Wilson and Hilferty.
+        const double z = g01cec(p, &inner);
+        const double p1 = 0.111111 / a;
+        const double u = z * std::sqrt(p1) + 1.0 - p1;
+        ch = 2.0 * a * u * u * u;
+        if (ch > 4.4 * a + 6.0) ch = -2.0 * (std::log(1.0 - p) - c * std::log(0.5 * ch) + lga);
+    }
+
+    for (Integer k = 1;; ++k) {
+        const double q = ch;
+        const double p1 = 0.5 * ch;
+        double lower = 0.0, upper = 0.0;
+        s14bac(a, p1, tol_used, &lower, &upper, &inner);
+        if (inner.code != ZE_NOERROR) {
+            zor::report(fail, "g01ffc", ZE_GAM_NOT_CONV);
+            return 0.0;
+        }
+        const double p2 = p - lower;
+        const double t = p2 * std::exp(a * ln2 + p1 + lga - c * std::log(ch));
+        const double bb = t / ch;
+        const double aa = 0.5 * t - bb * c;
+        const double s1 = (210.0 + aa * (140.0 + aa * (105.0 + aa * (84.0 + aa * (70.0 + 60.0 * aa))))) / 420.0;
+        const double s2 = (420.0 + aa * (735.0 + aa * (966.0 + aa * (1141.0 + 1278.0 * aa)))) / 2520.0;
+        const double s3 = (210.0 + aa * (462.0 + aa * (707.0 + 932.0 * aa))) / 2520.0;
+        const double s4 = (252.0 + aa * (672.0 + 1182.0 * aa) + c * (294.0 + aa * (889.0 + 1740.0 * aa))) / 5040.0;
+        const double s5 = (84.0 + 264.0 * aa + c * (175.0 + 606.0 * aa)) / 2520.0;
+        const double s6 = (120.0 + c * (346.0 + 127.0 * c)) / 5040.0;
+        ch = ch + t * (1.0 + 0.5 * t * s1 - bb * c * (s1 - bb * (s2 - bb * (s3 - bb * (s4 - bb * (s5 - bb * s6))))));
+        if (std::fabs(q / ch - 1.0) <= tol_used) {
+            zor::report_success(fail, "g01ffc");
+            return 0.5 * ch * b;
+        }
+        if (k >= kGammaPasses) {
+            zor::report(fail, "g01ffc", ZE_ALG_NOT_CONV, kGammaPasses);
+            return 0.5 * ch * b;
+        }
+    }
+}

@@ -1,0 +1,258 @@
+// Deviates of Student's t distribution (g01fbc), of the chi-squared
+// distribution (g01fcc) and of Snedecor's F distribution (g01fdc).
+//
+// Method of g01fbc. The probability is turned into the lower tail P and the
+// smaller tail pm = min(P, 1 - P); the deviate is found for pm and given
+// the sign of P - 1/2. Closed forms serve df = 1 (Cauchy) and df = 2; the
+// beta deviate (t^2 / (df + t^2) is beta(1/2, df/2)) serves 1 < df < 3;
+// from df = 3 on Hill's approximation, a series in the two-sided
+// probability far out and a normal-deviate expansion nearer the centre,
+// without refinement.
+//
+// g01fcc is the gamma deviate with shape df/2 and scale 2, or Wilson and
+// Hilferty's cube beyond 1e5 degrees of freedom. g01fdc is the beta deviate
+// x of (df1/2, df2/2) turned into df2 x / (df1 (1 - x)); beyond 1e5 degrees
+// of freedom on one side it is the chi-squared deviate of the other side
+// over its degrees of freedom, and beyond 1e5 on both a normal
+// approximation.
+#include <algorithm>
+#include <cmath>
+
+#include "frame/report.h"
+#include "zorvane/g01.h"
+#include "zorvane/s07.h"
+
+namespace zor::stats {
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+// Beyond this many degrees of freedom the chi-squared and F deviates use
+// their large-sample forms.
+constexpr double kLargeDf = 100000.0;
+
+// The limit g01ffc stops at, which g01fcc's report names.
+constexpr Integer kGammaPasses = 100;
+
+// Hill's approximation of the t deviate for n >= 3 degrees of freedom at
+// the smaller tail pm (0 < pm < 1/2); inner is the caller's local record
+// for the normal deviate.
+double hill_t(double pm, double n, ZorError *inner) {
+    const double a = 1.0 / (n - 0.5);
+    const double b = 48.0 / (a * a);
+    double c = ((20700.0 * a / b - 98.0) * a - 16.0) * a + 96.36;
+    const double d = ((94.5 / (b + c) - 3.0) / b + 1.0) * std::sqrt(kPi * a * 0.5) * n;
+    double x = d * pm * 2.0;
+    double y = std::pow(x, 2.0 / n);
+    if (y <= a + 0.05) {
+        y = ((1.0 / (((n + 6.0) / (n * y) - 0.089 * d - 0.82) * (n + 2.0) * 3.0) + 0.5 / (n + 4.0)) * y - 1.0) *
+                (n + 1.0) / (n + 2.0) +
+            1.0 / y;
+    } else {
+        x = g01cec(pm, inner);
+        y = x * x;
+        if (n < 5.0) c = c + 0.3 * (n - 4.5) * (x + 0.6);
+        c = (((0.5 * d * x - 5.0) * x - 7.0) * x - 2.0) * x + b + c;
+        y = (((((0.4 * y + 6.3) * y + 36.0) * y + 94.5) / c - y - 3.0) / b + 1.0) * x;
+        y = a * y * y;
+        if (y > 0.0002) {
+            y = std::exp(y) - 1.0;
+        } else {
+            y = (0.5 * y + 1.0) * y;
+        }
+    }
+    return std::sqrt(n * y);
+}
+
+}  // namespace
+}  // namespace zor::stats
+
+using namespace zor::stats;
+
+extern "C" ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *fail) {
+    zor::clear_code(fail);
+    // Each check is written negated so that a NaN fails it.
+    if (!(p > 0.0)) {
+        zor::report(fail, "g01fbc", ZE_REAL_ARG_LE, "p", "0.0", "p", p);
+        return 0.0;
+    }
+    if (!(p < 1.0)) {
+        zor::report(fail, "g01fbc", ZE_REAL_ARG_GE, "p", "1.0", "p", p);
+        return 0.0;
+    }
+    if (!(df >= 1.0)) {
+        zor::report(fail, "g01fbc", ZE_REAL_ARG_LT, "df", "1.0", "df", df);
+        return 0.0;
+    }
+    double lower;  // the lower-tail probability P
+    double small;  // the tail the caller's p stands for where P rounds to 1
+    if (tail == Zor_TailCentral) {
+        lower = 0.5 * p + 0.5;
+        small = 0.5 * (1.0 - p);
+    } else if (tail == Zor_TailLower) {
+        lower = p;
+        small = p;
+    } else if (tail == Zor_TailTwoSided) {
+        lower = 1.0 - 0.5 * p;
+        small = 0.5 * p;
+    } else if (tail == Zor_TailUpper) {
+        lower = 1.0 - p;
+        small = p;
+    } else {
+        zor::report(fail, "g01fbc", ZE_BAD_PARAM, "tail");
+        return 0.0;
+    }
+
+    ZorError inner = zor::quiet_record();
+    if (lower == 0.5) {
+        zor::report_success(fail, "g01fbc");
+        return 0.0;
+    }
+    double pm = std::min(lower, 1.0 - lower);
+    // A small upper, two-sided or central tail makes P round to 1 and pm to
+    // 0, whose deviate is infinite; the tail itself is still known.
+    if (pm == 0.0) pm = small;
+
+    bool reported = false;
+    double t;
+    if (df == 2.0) {
+        t = std::sqrt(1.0 / (2.0 * pm * (1.0 - pm)) - 2.0);
+    } else if (df == 1.0) {
+        const double tn = s07aac(pm * kPi, &inner);
+        if (inner.code != ZE_NOERROR) {
+            zor::report(fail, "g01fbc", ZE_SOL_CLOSE_TO_ZERO);
+            return 0.0;
+        }
+        t = 1.0 / tn;
+    } else if (df < 3.0) {
+        const double x = g01fec(2.0 * pm, 0.5 * df, 0.5, 5e-06, &inner);
+        if (inner.code != ZE_NOERROR) {
+            zor::report(fail, "g01fbc", ZE_SOL_NOT_CONV);
+            reported = true;
+        }
+        t = std::sqrt((1.0 - x) * df / x);
+    } else {
+        t = hill_t(pm, df, &inner);
+    }
+    if (lower < 0.5) t = -t;
+    if (!reported) zor::report_success(fail, "g01fbc");
+    return t;
+}
+
+extern "C" ZOR_API double g01fcc(double p, double df, ZorError *fail) {
+    zor::clear_code(fail);
+    // Each check is written negated so that a NaN fails it.
+    if (!(p >= 0.0)) {
+        zor::report(fail, "g01fcc", ZE_REAL_ARG_LT, "p", "0.0", "p", p);
+        return 0.0;
+    }
+    if (!(p < 1.0)) {
+        zor::report(fail, "g01fcc", ZE_REAL_ARG_GE, "p", "1.0", "p", p);
+        return 0.0;
+    }
+    if (!(df > 0.0)) {
+        zor::report(fail, "g01fcc", ZE_REAL_ARG_LE, "df", "0.0", "df", df);
+        return 0.0;
+    }
+    ZorError inner = zor::quiet_record();
+    if (p == 0.0) {
+        zor::report_success(fail, "g01fcc");
+        return 0.0;
+    }
+    if (df > kLargeDf) {
+        // Wilson and Hilferty.
+        const double z = g01cec(p, &inner);
+        const double h = 2.0 / (9.0 * df);
+        const double u = z * std::sqrt(h) + 1.0 - h;
+        zor::report_success(fail, "g01fcc");
+        return df * u * u * u;
+    }
+    const double x = g01ffc(p, 0.5 * df, 2.0, 5e-06, &inner);
+    switch (inner.code) {
+        case ZE_PROBAB_CLOSE_TO_TAIL:
+            zor::report(fail, "g01fcc", ZE_PROBAB_CLOSE_TO_TAIL);
+            return 0.0;
+        case ZE_ALG_NOT_CONV:
+            zor::report(fail, "g01fcc", ZE_ALG_NOT_CONV, kGammaPasses);
+            return x;
+        case ZE_GAM_NOT_CONV:
+            zor::report(fail, "g01fcc", ZE_GAM_NOT_CONV);
+            return 0.0;
+        default:
+            zor::report_success(fail, "g01fcc");
+            return x;
+    }
+}
+
+extern "C" ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail) {
+    zor::clear_code(fail);
+    // Each check is written negated so that a NaN fails it.
+    if (!(p >= 0.0)) {
+        zor::report(fail, "g01fdc", ZE_REAL_ARG_LT, "p", "0.0", "p", p);
+        return 0.0;
+    }
+    if (!(p < 1.0)) {
+        zor::report(fail, "g01fdc", ZE_REAL_ARG_GE, "p", "1.0", "p", p);
+        return 0.0;
+    }
+    if (!(df1 > 0.0)) {
+        zor::report(fail, "g01fdc", ZE_REAL_ARG_LE, "df1", "0.0", "df1", df1);
+        return 0.0;
+    }
+    if (!(df2 > 0.0)) {
+        zor::report(fail, "g01fdc", ZE_REAL_ARG_LE, "df2", "0.0", "df2", df2);
+        return 0.0;
+    }
+    ZorError inner = zor::quiet_record();
+    if (p == 0.0) {
+        zor::report_success(fail, "g01fdc");
+        return 0.0;
+    }
+
+    double f;
+    if (df1 > kLargeDf && df2 > kLargeDf) {
+        // The mean of F times one plus z times its coefficient of variation.
+        const double z = g01cec(p, &inner);
+        f = (z * std::sqrt(2.0 * (df2 + df1 - 2.0) / (df1 * (df2 - 4.0))) + 1.0) * df2 / (df2 - 2.0);
+    } else if (df1 > kLargeDf || df2 > kLargeDf) {
+        // One side is large: df1 F tends to chi-squared on df1 when df2 is
+        // large, df2 / F to chi-squared on df2 (upper tail) when df1 is.
+        const bool df2_large = df2 > kLargeDf;
+        const double q = df2_large ? p : 1.0 - p;
+        if (!(q < 1.0)) {
+            // p below half the machine precision: 1 - p is 1, and the
+            // chi-squared deviate of it has no value.
+            zor::report(fail, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL);
+            return 0.0;
+        }
+        const double x = g01fcc(q, df2_large ? df1 : df2, &inner);
+        switch (inner.code) {
+            case ZE_PROBAB_CLOSE_TO_TAIL:
+                zor::report(fail, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL);
+                return 0.0;
+            case ZE_GAM_NOT_CONV:
+                zor::report(fail, "g01fdc", ZE_GAM_NOT_CONV);
+                return 0.0;
+            default:
+                break;
+        }
+        if (df2_large) {
+            f = x / df1;
+        } else {
+            f = x == 0.0 ? 0.0 : df2 / x;
+        }
+        if (inner.code == ZE_ALG_NOT_CONV) {
+            zor::report(fail, "g01fdc", ZE_SOL_NOT_CONV);
+            return f;
+        }
+    } else {
+        const double x = g01fec(p, 0.5 * df1, 0.5 * df2, 5e-06, &inner);
+        f = x * df2 / ((1.0 - x) * df1);
+        if (inner.code != ZE_NOERROR) {
+            zor::report(fail, "g01fdc", ZE_SOL_NOT_CONV);
+            return f;
+        }
+    }
+    zor::report_success(fail, "g01fdc");
+    return f;
+}

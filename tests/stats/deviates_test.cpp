@@ -1,0 +1,560 @@
+// The deviates of the beta, gamma, t, chi-squared and F distributions:
+// argument errors (NaN included; their order is checked with the other
+// distribution routines' in distributions_reports_test.cpp), the failures
+// of the computation and how the callers pass them on, closed forms and
+// identities, and the values against tests/data/g01_deviates_ref.txt
+// (mpmath, made by g01_deviates_ref.py). The largest errors met are
+// printed, which is where the accuracy figures in include/zorvane/g01.h
+// come from.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
+#include <string>
+#include <utility>
+
+#include "stats/report_expectations.h"
+#include "support/capture.h"
+#include "support/check_order.h"
+#include "support/reference_table.h"
+#include "zorvane/g01.h"
+
+using zor::test::ArgumentCase;
+using zor::test::expect_code;
+using zor::test::expect_report;
+using zor::test::expect_success;
+using zor::test::kInf;
+using zor::test::kNaN;
+using zor::test::Recorder;
+using zor::test::TableRow;
+
+namespace {
+
+const char *const kSolNotConv =
+    "ZE_SOL_NOT_CONV:\n  The solution has failed to converge.\n  However, the result should be a reasonable approximation.";
+const char *const kCloseToTail = "ZE_PROBAB_CLOSE_TO_TAIL:\n  The probability is too close to 0.0 or 1.0.";
+const char *const kAlgNotConv100 = "ZE_ALG_NOT_CONV:\n  The algorithm has failed to converge in 100 iterations.";
+
+// Runs call on a thread of its own and fails the whole program if it has
+// not returned within the time given: a call that loops for ever must not
+// hang the suite.
+double within_seconds(int seconds, const std::function<double()> &call) {
+    auto result = std::async(std::launch::async, call);
+    if (result.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+        std::fprintf(stderr, "a deviate did not return within %d seconds\n", seconds);
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+    return result.get();
+}
+
+}  // namespace
+
+TEST(DeviateReports, ArgumentErrorsWithTheirTexts) {
+    const std::vector<ArgumentCase> cases = {
+        {"fec p<0", [](ZorError *f) { return g01fec(-0.5, 1, 1, 0, f); }, "g01fec", ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, p must not be less than 0.0: p = -0.5."},
+        {"fec p NaN", [](ZorError *f) { return g01fec(kNaN, 1, 1, 0, f); }, "g01fec", ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, p must not be less than 0.0: p = nan."},
+        {"fec p>1", [](ZorError *f) { return g01fec(1.25, 1, 1, 0, f); }, "g01fec", ZE_REAL_ARG_GT,
+         "ZE_REAL_ARG_GT:\n  On entry, p must not be greater than 1.0: p = 1.25."},
+        {"fec a NaN", [](ZorError *f) { return g01fec(0.5, kNaN, 1, 0, f); }, "g01fec", ZE_REAL_ARG_LE,
+         "ZE_REAL_ARG_LE:\n  On entry, a must not be less than or equal to 0.0: a = nan."},
+        {"fec b<=0", [](ZorError *f) { return g01fec(0.5, 1, 0, 0, f); }, "g01fec", ZE_REAL_ARG_LE,
+         "ZE_REAL_ARG_LE:\n  On entry, b must not be less than or equal to 0.0: b = 0."},
+        {"fec b NaN", [](ZorError *f) { return g01fec(0.5, 1, kNaN, 0, f); }, "g01fec", ZE_REAL_ARG_LE,
+         "ZE_REAL_ARG_LE:\n  On entry, b must not be less than or equal to 0.0: b = nan."},
+        {"fec a>1e6", [](ZorError *f) { return g01fec(0.5, 1000000.5, 1, 0, f); }, "g01fec", ZE_REAL_ARG_GT,
+         "ZE_REAL_ARG_GT:\n  On entry, a must not be greater than 1.0e6: a = 1e+06."},
+        {"fec b>1e6", [](ZorError *f) { return g01fec(0.5, 1, kInf, 0, f); }, "g01fec", ZE_REAL_ARG_GT,
+         "ZE_REAL_ARG_GT:\n  On entry, b must not be greater than 1.0e6: b = inf."},
+        {"ffc p<0", [](ZorError *f) { return g01ffc(-1e-3, 1, 1, 0, f); }, "g01ffc", ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, p must not be less than 0.0: p = -0.001."},
+        {"ffc p NaN", [](ZorError *f) { return g01ffc(kNaN, 1, 1, 0, f); }, "g01ffc", ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, p must not be less than 0.0: p = nan."},
+        {"ffc p=1", [](ZorError *f) { return g01ffc(1.0, 1, 1, 0, f); }, "g01ffc", ZE_REAL_ARG_GE,
+         "ZE_REAL_ARG_GE:\n  On entry, p must not be greater than or equal to 1.0: p = 1."},
+        {"ffc a NaN", [](ZorError *f) { return g01ffc(0.5, kNaN, 1, 0, f); }, "g01ffc", ZE_REAL_ARG_LE,
+         "ZE_REAL_ARG_LE:\n  On entry, a must not be less than or equal to 0.0: a = nan."},
+        {"ffc a>1e6", [](ZorError *f) { return g01ffc(0.5, 2e6, 1, 0, f); }, "g01ffc", ZE_REAL_ARG_GT,
+         "ZE_REAL_ARG_GT:\n  On entry, a must not be greater than 1.0e6: a = 2e+06."},
+        {"ffc b NaN", [](ZorError *f) { return g01ffc(0.5, 1, kNaN, 0, f); }, "g01ffc", ZE_REAL_ARG_LE,
+         "ZE_REAL_ARG_LE:\n  On entry, b must not be less than or equal to 0.0: b = nan."},
+        {"fbc p=0", [](ZorError *f) { return g01fbc(Zor_TailLower, 0.0, 5, f); }, "g01fbc", ZE_REAL_ARG_LE,
+         "ZE_REAL_ARG_LE:\n  On entry, p must not be less than or equal to 0.0: p = 0."},
+        {"fbc p NaN", [](ZorError *f) { return g01fbc(Zor_TailLower, kNaN, 5, f); }, "g01fbc", ZE_REAL_ARG_LE,
+         "ZE_REAL_ARG_LE:\n  On entry, p must not be less than or equal to 0.0: p = nan."},
+        {"fbc p=1", [](ZorError *f) { return g01fbc(Zor_TailUpper, 1.0, 5, f); }, "g01fbc", ZE_REAL_ARG_GE,
+         "ZE_REAL_ARG_GE:\n  On entry, p must not be greater than or equal to 1.0: p = 1."},
+        {"fbc df<1", [](ZorError *f) { return g01fbc(Zor_TailCentral, 0.9, 0.999, f); }, "g01fbc", ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, df must not be less than 1.0: df = 0.999."},
+        {"fbc df NaN", [](ZorError *f) { return g01fbc(Zor_TailLower, 0.3, kNaN, f); }, "g01fbc", ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, df must not be less than 1.0: df = nan."},
+        {"fbc tail 4", [](ZorError *f) { return g01fbc(4, 0.3, 5, f); }, "g01fbc", ZE_BAD_PARAM,
+         "ZE_BAD_PARAM:\n  On entry parameter tail had an illegal value."},
+        {"fbc tail -1", [](ZorError *f) { return g01fbc(-1, 0.3, 5, f); }, "g01fbc", ZE_BAD_PARAM,
+         "ZE_BAD_PARAM:\n  On entry parameter tail had an illegal value."},
+        {"fcc p<0", [](ZorError *f) { return g01fcc(-0.25, 3, f); }, "g01fcc", ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, p must not be less than 0.0: p = -0.25."},
+        {"fcc p NaN", [](ZorError *f) { return g01fcc(kNaN, 3, f); }, "g01fcc", ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, p must not be less than 0.0: p = nan."},
+        {"fcc p=1", [](ZorError *f) { return g01fcc(1.0, 3, f); }, "g01fcc", ZE_REAL_ARG_GE,
+         "ZE_REAL_ARG_GE:\n  On entry, p must not be greater than or equal to 1.0: p = 1."},
+        {"fcc df NaN", [](ZorError *f) { return g01fcc(0.5, kNaN, f); }, "g01fcc", ZE_REAL_ARG_LE,
+         "ZE_REAL_ARG_LE:\n  On entry, df must not be less than or equal to 0.0: df = nan."},
+        {"fdc p NaN", [](ZorError *f) { return g01fdc(kNaN, 3, 4, f); }, "g01fdc", ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, p must not be less than 0.0: p = nan."},
+        {"fdc p=1", [](ZorError *f) { return g01fdc(1.0, 3, 4, f); }, "g01fdc", ZE_REAL_ARG_GE,
+         "ZE_REAL_ARG_GE:\n  On entry, p must not be greater than or equal to 1.0: p = 1."},
+        {"fdc df1 NaN", [](ZorError *f) { return g01fdc(0.5, kNaN, 4, f); }, "g01fdc", ZE_REAL_ARG_LE,
+         "ZE_REAL_ARG_LE:\n  On entry, df1 must not be less than or equal to 0.0: df1 = nan."},
+        {"fdc df2 0", [](ZorError *f) { return g01fdc(0.5, 3, 0, f); }, "g01fdc", ZE_REAL_ARG_LE,
+         "ZE_REAL_ARG_LE:\n  On entry, df2 must not be less than or equal to 0.0: df2 = 0."},
+        {"fdc df2 NaN", [](ZorError *f) { return g01fdc(0.5, 3, kNaN, f); }, "g01fdc", ZE_REAL_ARG_LE,
+         "ZE_REAL_ARG_LE:\n  On entry, df2 must not be less than or equal to 0.0: df2 = nan."},
+    };
+    zor::test::expect_argument_errors(cases);
+}
+
+TEST(DeviateReports, BoxesOnlyWithoutARecordAndOnlyForFailures) {
+    // Without a record a success shows nothing and an error shows its box
+    // and the closing box.
+    zor::test::BoxCapture boxes;
+    EXPECT_GT(g01fdc(0.3, 4, 5, nullptr), 0.0);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_EQ(g01fcc(2.0, 4, nullptr), 0.0);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "Error Detected by ZOR Routine g01fcc: ZE_REAL_ARG_GE:\n"
+              "  On entry, p must not be greater than or equal to 1.0: p = 2.");
+}
+
+TEST(DeviateReports, NaNProbabilityEndsAtTheFirstCheck) {
+    // A NaN p once reached the small-shape start of the gamma deviate
+    // (a <= 0.16, through the chi-squared deviate for df <= 0.32), whose
+    // loop waits for a convergence test a NaN never meets.
+    Recorder rec;
+    EXPECT_EQ(within_seconds(20, [&] { return g01ffc(kNaN, 0.1, 1.0, 0.0, rec.fail()); }), 0.0);
+    EXPECT_EQ(rec.record().code, ZE_REAL_ARG_LT);
+    Recorder chi;
+    EXPECT_EQ(within_seconds(20, [&] { return g01fcc(kNaN, 0.2, chi.fail()); }), 0.0);
+    EXPECT_EQ(chi.record().code, ZE_REAL_ARG_LT);
+    Recorder f;
+    EXPECT_EQ(within_seconds(20, [&] { return g01fdc(kNaN, 0.2, 2e5, f.fail()); }), 0.0);
+    EXPECT_EQ(f.record().code, ZE_REAL_ARG_LT);
+}
+
+TEST(BetaDeviate, EndsClosedFormsAndTolerance) {
+    // p = 0 and p = 1 are returned as they are.
+    for (double p : {0.0, 1.0}) {
+        Recorder rec;
+        EXPECT_EQ(g01fec(p, 2.5, 0.5, 0.0, rec.fail()), p);
+        expect_success(rec, "g01fec");
+    }
+    // a = b = 1: uniform; a = 2, b = 1: x = sqrt(p); a = 1, b = 3:
+    // x = 1 - (1 - p)^(1/3).
+    for (double p : {1e-6, 0.01, 0.3, 0.5, 0.77, 0.999}) {
+        Recorder rec;
+        EXPECT_NEAR(g01fec(p, 1, 1, 0, rec.fail()), p, 1e-14 * p) << p;
+        EXPECT_TRUE(rec.record().code == ZE_NOERROR || rec.record().code == ZE_RES_NOT_ACC);
+        EXPECT_NEAR(g01fec(p, 2, 1, 0, nullptr), std::sqrt(p), 1e-14 * std::sqrt(p)) << p;
+        const double x13 = -std::expm1(std::log1p(-p) / 3.0);
+        EXPECT_NEAR(g01fec(p, 1, 3, 0, nullptr), x13, 1e-13 * x13) << p;
+    }
+    // Exchanging the parameters reflects the deviate: x(p; a, b) = 1 - x(1 - p; b, a).
+    for (double p : {0.05, 0.4, 0.9}) {
+        EXPECT_NEAR(g01fec(p, 3.5, 12.0, 0, nullptr), 1.0 - g01fec(1.0 - p, 12.0, 3.5, 0, nullptr), 1e-13) << p;
+    }
+    // A tol outside (10 eps, 1), NaN included, is the default 10 eps: the
+    // same bits as tol = 0. A coarse tol gives a coarser value.
+    const double fine = g01fec(0.2, 3.5, 2.5, 0.0, nullptr);
+    for (double tol : {-1.0, 1.0, 5.0, 1e-300, kNaN}) {
+        EXPECT_EQ(g01fec(0.2, 3.5, 2.5, tol, nullptr), fine) << tol;
+    }
+    EXPECT_NEAR(g01fec(0.2, 3.5, 2.5, 1e-3, nullptr), fine, 1e-2 * fine);
+    // The parameter limit 1e6 itself is accepted.
+    Recorder rec;
+    const double mid = g01fec(0.5, 1e6, 1e6, 1e-8, rec.fail());
+    EXPECT_NE(rec.record().code, ZE_REAL_ARG_GT);
+    EXPECT_NEAR(mid, 0.5, 1e-8);
+}
+
+TEST(BetaDeviate, TinyProbabilityStartsFromTheLogarithm) {
+    // p p underflows below about 1.5e-162: the start then takes
+    // sqrt(-2 ln p), and every start branch sets a value. With a = 1 the
+    // deviate is 1 - (1 - p)^(1/b), about p / b.
+    for (double p : {1e-170, 1e-250, 1e-300, 5e-324}) {
+        for (double b : {0.5, 1.0, 4.0}) {
+            Recorder rec;
+            const double x = g01fec(p, 1.0, b, 0.0, rec.fail());
+            EXPECT_TRUE(std::isfinite(x)) << p << " " << b;
+            EXPECT_GE(x, 0.0);
+            EXPECT_LE(x, 1.0);
+            if (rec.record().code == ZE_NOERROR) {
+                EXPECT_NEAR(x, p / b, 1e-12 * p / b) << p << " " << b;
+            }
+        }
+    }
+    // a, b > 1: the normal start; the deviate of beta(2, 2) near 0 is
+    // sqrt(p / 3). (Each Newton step about halves x from the start at
+    // sqrt(eps), so far smaller deviates are out of reach: see the
+    // failures below.)
+    const double x = g01fec(1e-40, 2.0, 2.0, 0.0, nullptr);
+    EXPECT_NEAR(x, std::sqrt(1e-40 / 3.0), 1e-12 * x);
+}
+
+TEST(BetaDeviate, UnderflowingDensityStillGivesANumber) {
+    // Far in the lower tail with a large a the start can land where the
+    // density underflows and the Newton correction is infinite; the step is
+    // then cut from the length of the interval instead of becoming NaN.
+    // These converge (g01eec falls short of ten times the machine
+    // precision on the way, so ZE_RES_NOT_ACC); the deviate's lower tail is
+    // p again.
+    const double cases[][3] = {{1e-60, 60.0, 1.2}, {1e-100, 400.0, 0.3}, {1e-30, 400.0, 1.2}};
+    for (const auto &c : cases) {
+        Recorder rec;
+        const double x = g01fec(c[0], c[1], c[2], 0.0, rec.fail());
+        expect_code(rec, "g01fec", ZE_RES_NOT_ACC);
+        double p = 0, q = 0, pdf = 0;
+        g01eec(x, c[1], c[2], 0.0, &p, &q, &pdf, nullptr);
+        EXPECT_NEAR(p, c[0], 1e-9 * c[0]) << c[1] << " " << c[2];
+    }
+    // Here Newton's steps from above the deviate, about x / a each, do not
+    // reach it within 100 iterations: reported, with a number in (0, 1).
+    Recorder rec;
+    const double x = g01fec(6.301065874578023e-109, 706.2923714013416, 0.09400366617263621, 0.0, rec.fail());
+    expect_report(rec, "g01fec", ZE_SOL_NOT_CONV, kSolNotConv);
+    EXPECT_TRUE(x > 0.0 && x < 1.0) << x;
+}
+
+TEST(BetaDeviate, FailuresOfTheComputation) {
+    // A small shape with a tiny p: the deviate lies far below the start's
+    // clamp at sqrt(eps), which the step control leaves only slowly.
+    Recorder rec;
+    const double x = g01fec(1e-100, 0.1, 2.0, 0.0, rec.fail());
+    expect_report(rec, "g01fec", ZE_SOL_NOT_CONV, kSolNotConv);
+    EXPECT_GT(x, 0.0);
+    EXPECT_LT(x, 1.5e-8);
+    // g01eec falls short of ten times the machine precision on the way:
+    // converged, but reported.
+    Recorder inexact;
+    const double y = g01fec(0.9, 2.5, 100.0, 0.0, inexact.fail());
+    expect_report(inexact, "g01fec", ZE_RES_NOT_ACC,
+                  "ZE_RES_NOT_ACC:\n  The requested accuracy has not been achieved. Use a larger value of tol.");
+    EXPECT_NEAR(y, g01fec(0.9, 2.5, 100.0, 1e-12, nullptr), 1e-11 * y);
+}
+
+TEST(GammaDeviate, ClosedFormsScaleAndTolerance) {
+    Recorder zero;
+    EXPECT_EQ(g01ffc(0.0, 2.0, 3.0, 0.0, zero.fail()), 0.0);
+    expect_success(zero, "g01ffc");
+    // a = 1: exponential, -b ln(1 - p); the scale multiplies.
+    for (double p : {1e-12, 1e-4, 0.2, 0.5, 0.9, 1 - 1e-9}) {
+        Recorder rec;
+        const double g = g01ffc(p, 1.0, 1.0, 0.0, rec.fail());
+        expect_success(rec, "g01ffc");
+        const double want = -std::log1p(-p);
+        EXPECT_NEAR(g, want, 1e-13 * want) << p;
+        EXPECT_NEAR(g01ffc(p, 1.0, 2.0, 0.0, nullptr), 2.0 * g, 1e-13 * g) << p;
+    }
+    // The small-ch start may be accurate enough on its own: no refinement.
+    // a = 1/2 far in the lower tail is chi-squared on one degree of
+    // freedom halved: p = erf(sqrt(g)) near 2 sqrt(g / pi).
+    Recorder early;
+    const double g = g01ffc(1e-20, 0.5, 1.0, 0.0, early.fail());
+    expect_success(early, "g01ffc");
+    const double want = 3.141592653589793 * 1e-40 / 4.0;
+    EXPECT_NEAR(g, want, 1e-12 * want);
+    // tol outside (50 eps, 1) is the default.
+    const double fine = g01ffc(0.3, 2.5, 1.0, 0.0, nullptr);
+    for (double tol : {-1.0, 1.0, 1e-300, kNaN}) EXPECT_EQ(g01ffc(0.3, 2.5, 1.0, tol, nullptr), fine) << tol;
+    // The limit 1e6 on a is accepted; b has none.
+    EXPECT_NEAR(g01ffc(0.5, 1e6, 1e300, 0.0, nullptr), (1e6 - 1.0 / 3.0) * 1e300, 1e-9 * 1e306);
+}
+
+TEST(GammaDeviate, FailuresOfTheComputation) {
+    // The small-ch start underflows.
+    Recorder tail;
+    EXPECT_EQ(g01ffc(1e-300, 0.001, 1.0, 0.0, tail.fail()), 0.0);
+    expect_report(tail, "g01ffc", ZE_PROBAB_CLOSE_TO_TAIL, kCloseToTail);
+    // Far in the lower tail of a moderate shape the Wilson and Hilferty
+    // start is poor and the series overshoots: either it runs out of
+    // passes (reported with the count 100) or leaves the positive axis,
+    // where the incomplete gamma ratio fails.
+    Recorder passes;
+    g01ffc(1e-15, 30.0, 1.0, 0.0, passes.fail());
+    expect_report(passes, "g01ffc", ZE_ALG_NOT_CONV, kAlgNotConv100);
+    Recorder gam;
+    EXPECT_EQ(g01ffc(3.722338565061895e-10, 0.5 * 34.38977117153183, 2.0, 5e-6, gam.fail()), 0.0);
+    expect_report(gam, "g01ffc", ZE_GAM_NOT_CONV,
+                  "ZE_GAM_NOT_CONV:\n  The series used to calculate the gamma probabilities has failed to converge");
+}
+
+TEST(StudentTDeviate, TailsRoutesAndClosedForms) {
+    // P = 0.5 gives 0.0 exactly, also when 1 - p/2 rounds to 0.5.
+    for (double df : {1.0, 1.5, 2.0, 2.5, 3.0, 50.0}) {
+        Recorder rec;
+        EXPECT_EQ(g01fbc(Zor_TailLower, 0.5, df, rec.fail()), 0.0) << df;
+        expect_success(rec, "g01fbc");
+        EXPECT_EQ(g01fbc(Zor_TailTwoSided, 1.0 - 0x1p-53, df, nullptr), 0.0) << df;
+        EXPECT_EQ(g01fbc(Zor_TailCentral, 1e-17, df, nullptr), 0.0) << df;
+    }
+    // The four tails name one deviate.
+    for (double df : {1.0, 1.5, 2.0, 2.5, 10.0}) {
+        const double t = g01fbc(Zor_TailCentral, 0.95, df, nullptr);
+        EXPECT_EQ(g01fbc(Zor_TailLower, 0.975, df, nullptr), t) << df;
+        EXPECT_EQ(g01fbc(Zor_TailUpper, 0.025, df, nullptr), t) << df;
+        EXPECT_EQ(g01fbc(Zor_TailTwoSided, 0.05, df, nullptr), t) << df;
+        // 1 - 0.975 is not 0.025 exactly: the lower tail's pm differs in
+        // its last bits.
+        EXPECT_NEAR(g01fbc(Zor_TailLower, 0.025, df, nullptr), -t, 1e-14 * t) << df;
+    }
+    EXPECT_NEAR(g01fbc(Zor_TailCentral, 0.95, 10.0, nullptr), 2.2281388519649385, 5e-5 * 2.228);
+    // df = 2 and df = 1 in closed form, with the sign of P - 1/2.
+    for (double p : {1e-9, 0.01, 0.3, 0.7, 0.999}) {
+        const double pm = std::fmin(p, 1.0 - p);
+        const double sign = p < 0.5 ? -1.0 : 1.0;
+        EXPECT_EQ(g01fbc(Zor_TailLower, p, 2.0, nullptr), sign * std::sqrt(1.0 / (2.0 * pm * (1.0 - pm)) - 2.0)) << p;
+        const double cauchy = sign / std::tan(3.141592653589793 * pm);
+        EXPECT_NEAR(g01fbc(Zor_TailLower, p, 1.0, nullptr), cauchy, 1e-14 * std::fabs(cauchy)) << p;
+    }
+}
+
+TEST(StudentTDeviate, SmallTailsThatRoundPToOne) {
+    // An upper, two-sided or central tail below half the machine precision
+    // makes P round to 1 (and pm to 0, whose deviate is infinite); the
+    // small tail itself is used instead. df = 2: sqrt(1/(2 pm (1 - pm)) - 2)
+    // at pm = p; df = 1: 1/tan(pi pm).
+    const double p = 1e-20;
+    EXPECT_NEAR(g01fbc(Zor_TailUpper, p, 2.0, nullptr), std::sqrt(1.0 / (2.0 * p) - 2.0), 1e-15 * 7.1e9);
+    EXPECT_NEAR(g01fbc(Zor_TailTwoSided, 2 * p, 2.0, nullptr), std::sqrt(1.0 / (2.0 * p) - 2.0), 1e-15 * 7.1e9);
+    EXPECT_NEAR(g01fbc(Zor_TailUpper, p, 1.0, nullptr), 1.0 / (3.141592653589793 * p), 1e-14 / p);
+    // Central p = 1 - 2^-53: the two tails hold 2^-54 each.
+    const double central = 1.0 - 0x1p-53;
+    EXPECT_NEAR(g01fbc(Zor_TailCentral, central, 1.0, nullptr), 1.0 / (3.141592653589793 * 0x1p-54),
+                1e-14 / 0x1p-54);
+    // df = 10 (Hill's series) and df = 2.5 (the beta deviate): scipy's
+    // values of the upper 1e-20 deviate.
+    Recorder rec;
+    EXPECT_NEAR(g01fbc(Zor_TailUpper, p, 10.0, rec.fail()), 256.4346993183833, 5e-5 * 256.43);
+    expect_success(rec, "g01fbc");
+    EXPECT_NEAR(g01fbc(Zor_TailUpper, p, 2.5, nullptr), 87654378.9990859, 2e-5 * 8.77e7);
+}
+
+TEST(StudentTDeviate, FailuresOfTheComputation) {
+    // df = 1 with P within about 5e-15 of 1/2: tan is at its pole.
+    Recorder pole;
+    EXPECT_EQ(g01fbc(Zor_TailLower, 0.5 + 1e-15, 1.0, pole.fail()), 0.0);
+    expect_report(pole, "g01fbc", ZE_SOL_CLOSE_TO_ZERO,
+                  "ZE_SOL_CLOSE_TO_ZERO:\n  The solution is too close to zero to be determined accurately.");
+    // 1 < df < 3 far in the tail: the beta deviate does not converge; the
+    // t made from its last iterate is returned, negative for a lower tail.
+    Recorder slow;
+    const double t = g01fbc(Zor_TailLower, 1e-300, 1.01, slow.fail());
+    expect_report(slow, "g01fbc", ZE_SOL_NOT_CONV, kSolNotConv);
+    EXPECT_LT(t, -1e6);
+}
+
+TEST(ChiSquaredDeviate, ClosedFormsRoutesAndFailures) {
+    Recorder zero;
+    EXPECT_EQ(g01fcc(0.0, 3.0, zero.fail()), 0.0);
+    expect_success(zero, "g01fcc");
+    // df = 2: -2 ln(1 - p).
+    for (double p : {1e-10, 0.1, 0.5, 0.95, 1 - 1e-8}) {
+        const double want = -2.0 * std::log1p(-p);
+        EXPECT_NEAR(g01fcc(p, 2.0, nullptr), want, 5e-6 * want) << p;
+    }
+    // Beyond 1e5 degrees of freedom Wilson and Hilferty's cube, exactly.
+    const double df = 100000.5, z = g01cec(0.9, nullptr), h = 2.0 / (9.0 * df);
+    const double u = z * std::sqrt(h) + 1.0 - h;
+    EXPECT_EQ(g01fcc(0.9, df, nullptr), df * u * u * u);
+    // 1e5 itself is the gamma deviate.
+    EXPECT_EQ(g01fcc(0.9, 1e5, nullptr), g01ffc(0.9, 5e4, 2.0, 5e-6, nullptr));
+    // Failures of the gamma deviate come through under the same codes.
+    Recorder tail;
+    EXPECT_EQ(g01fcc(1e-300, 0.002, tail.fail()), 0.0);
+    expect_report(tail, "g01fcc", ZE_PROBAB_CLOSE_TO_TAIL, kCloseToTail);
+    Recorder passes;
+    g01fcc(1e-15, 60.0, passes.fail());
+    expect_report(passes, "g01fcc", ZE_ALG_NOT_CONV, kAlgNotConv100);
+    Recorder gam;
+    EXPECT_EQ(g01fcc(3.722338565061895e-10, 34.38977117153183, gam.fail()), 0.0);
+    expect_code(gam, "g01fcc", ZE_GAM_NOT_CONV);
+}
+
+TEST(FDeviate, RoutesIdentitiesAndFailures) {
+    Recorder zero;
+    EXPECT_EQ(g01fdc(0.0, 3.0, 4.0, zero.fail()), 0.0);
+    expect_success(zero, "g01fdc");
+    // Exchanging the degrees of freedom inverts the deviate of the other
+    // tail, within the beta deviate's accuracy.
+    for (double p : {0.01, 0.3, 0.8}) {
+        for (const auto &d : {std::pair{3.0, 7.0}, std::pair{0.7, 20.0}, std::pair{12.0, 5.0}}) {
+            const double f = g01fdc(p, d.first, d.second, nullptr);
+            EXPECT_NEAR(f, 1.0 / g01fdc(1.0 - p, d.second, d.first, nullptr), 2e-5 * f) << p;
+        }
+    }
+    // One side beyond 1e5: the chi-squared deviate of the other side over
+    // its degrees of freedom.
+    EXPECT_EQ(g01fdc(0.3, 10.0, 2e5, nullptr), g01fcc(0.3, 10.0, nullptr) / 10.0);
+    EXPECT_EQ(g01fdc(0.95, 2e5, 10.0, nullptr), 10.0 / g01fcc(1.0 - 0.95, 10.0, nullptr));
+    EXPECT_NEAR(g01fdc(0.95, 2e5, 10.0, nullptr), 2.538, 1e-3);
+    // At df1 = 1e5 the beta route: x = 1 - 4e-5 there, and the beta
+    // deviate's tolerance, relative to x, leaves 1 - x (and so f) good to
+    // about a tenth only.
+    EXPECT_NEAR(g01fdc(0.95, 1e5, 10.0, nullptr), 2.538, 0.25);
+    // Both beyond 1e5: the normal approximation, near 1 + z sqrt(2 / df).
+    Recorder normal;
+    const double fn = g01fdc(0.9, 4e5, 4e5, normal.fail());
+    expect_success(normal, "g01fdc");
+    EXPECT_NEAR(fn, 1.0 + g01cec(0.9, nullptr) * std::sqrt(2.0 * 2.0 / 4e5), 1e-4);
+
+    // The chi-squared routes pass the gamma deviate's failures on:
+    // close to a tail and a failed incomplete gamma ratio give 0.0, a
+    // deviate out of passes ZE_SOL_NOT_CONV with the value made as usual.
+    Recorder tail;
+    EXPECT_EQ(g01fdc(1e-300, 0.002, 2e5, tail.fail()), 0.0);
+    expect_report(tail, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL, kCloseToTail);
+    Recorder gam;
+    EXPECT_EQ(g01fdc(3.722338565061895e-10, 34.38977117153183, 2e5, gam.fail()), 0.0);
+    expect_code(gam, "g01fdc", ZE_GAM_NOT_CONV);
+    Recorder passes;
+    g01fdc(1e-15, 60.0, 2e5, passes.fail());
+    expect_report(passes, "g01fdc", ZE_SOL_NOT_CONV, kSolNotConv);
+    // df1 beyond 1e5 with p below half the machine precision: 1 - p is 1,
+    // whose chi-squared deviate does not exist.
+    Recorder one;
+    EXPECT_EQ(g01fdc(1e-17, 2e5, 10.0, one.fail()), 0.0);
+    expect_report(one, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL, kCloseToTail);
+    // The beta route: a failure of the beta deviate is ZE_SOL_NOT_CONV,
+    // with f made from its last iterate.
+    Recorder beta;
+    const double fb = g01fdc(1.3460032568451767e-05, 0.10006831640377167, 0.30253406423969303, beta.fail());
+    expect_report(beta, "g01fdc", ZE_SOL_NOT_CONV, kSolNotConv);
+    EXPECT_GE(fb, 0.0);
+    EXPECT_LT(fb, 1e-10);
+}
+
+namespace {
+
+struct Allowance {
+    double rel;  // of the reference value
+    double abs;  // floor
+};
+
+// Checks every row called name: got(row) against the value in field 4,
+// within the row's allowance; prints the largest relative error.
+void check_deviates(const char *name, const std::function<Allowance(const TableRow &)> &allowance,
+                    const std::function<double(const TableRow &, Integer &)> &got) {
+    static const std::vector<TableRow> table = zor::test::read_reference_table("g01_deviates_ref.txt");
+    int count = 0;
+    double worst = 0.0;
+    for (const TableRow &row : table) {
+        if (row.text(0) != name) continue;
+        ++count;
+        const double want = row.real(4);
+        Integer code = -1;
+        const double value = got(row, code);
+        EXPECT_TRUE(code == ZE_NOERROR || code == ZE_RES_NOT_ACC) << name << " line " << row.line << " code " << code;
+        const double err = std::fabs(value - want);
+        const Allowance allow = allowance(row);
+        EXPECT_LE(err, allow.rel * std::fabs(want) + allow.abs)
+            << name << " line " << row.line << ": got " << value << " want " << want;
+        if (want != 0.0) worst = std::fmax(worst, err / std::fabs(want));
+    }
+    EXPECT_GT(count, 0) << name;
+    std::printf("%-6s %4d rows: largest relative error %.3g\n", name, count, worst);
+}
+
+double arg(const TableRow &r, int i) { return r.real(static_cast<std::size_t>(i)); }
+
+}  // namespace
+
+TEST(DeviateAccuracy, BetaAgainstReference) {
+    // tol = 0 is ten times the machine precision; the iteration stops when
+    // the step or the correction falls below that times x.
+    check_deviates(
+        "beta", [](const TableRow &) { return Allowance{4e-11, 0.0}; },
+        [](const TableRow &r, Integer &code) {
+            ZorError fail{};
+            const double x = g01fec(arg(r, 1), arg(r, 2), arg(r, 3), 0.0, &fail);
+            code = fail.code;
+            return x;
+        });
+}
+
+TEST(DeviateAccuracy, GammaAgainstReference) {
+    check_deviates(
+        "gamma", [](const TableRow &) { return Allowance{5e-12, 0.0}; },
+        [](const TableRow &r, Integer &code) {
+            ZorError fail{};
+            const double g = g01ffc(arg(r, 1), arg(r, 2), arg(r, 3), 0.0, &fail);
+            code = fail.code;
+            return g;
+        });
+}
+
+TEST(DeviateAccuracy, StudentTAgainstReference) {
+    // df = 1 and 2 in closed form, from pm as the tail's P leaves it
+    // (1 - p rounded, for instance: a relative error up to 1.2e-16 / pm);
+    // the beta deviate at tolerance 5e-6 for 1 < df < 3, which near t = 0
+    // (x near 1) holds 1 - x only to about 5e-6 absolute, so t to about
+    // sqrt(df 5e-6); Hill's approximation from df = 3.
+    check_deviates(
+        "t",
+        [](const TableRow &r) {
+            const Zor_Tail tail = static_cast<Zor_Tail>(r.integer(1));
+            const double p = arg(r, 2), df = arg(r, 3);
+            const double small = tail == Zor_TailLower || tail == Zor_TailUpper ? std::fmin(p, 1.0 - p)
+                                                                                : 0.5 * std::fmin(p, 1.0 - p);
+            // df = 2 near t = 0 subtracts 2 from a number near 2: t^2
+            // keeps an absolute error near 4e-16, t about 2e-16 / t.
+            if (df == 1.0) return Allowance{1e-13 + 1.2e-16 / small, 0.0};
+            if (df == 2.0) return Allowance{1e-13 + 1.2e-16 / small, 1e-15 / std::fabs(r.real(4))};
+            if (df < 3.0) return Allowance{2e-5, std::sqrt(df * 1e-5)};
+            return Allowance{5e-5, 0.0};
+        },
+        [](const TableRow &r, Integer &code) {
+            ZorError fail{};
+            const double t = g01fbc(static_cast<Zor_Tail>(r.integer(1)), arg(r, 2), arg(r, 3), &fail);
+            code = fail.code;
+            return t;
+        });
+}
+
+TEST(DeviateAccuracy, ChiSquaredAgainstReference) {
+    // The gamma deviate at tolerance 5e-6; Wilson and Hilferty's cube
+    // beyond 1e5 degrees of freedom.
+    check_deviates(
+        "chi2", [](const TableRow &r) { return Allowance{arg(r, 2) > 1e5 ? 1e-6 : 1e-5, 0.0}; },
+        [](const TableRow &r, Integer &code) {
+            ZorError fail{};
+            const double x = g01fcc(arg(r, 1), arg(r, 2), &fail);
+            code = fail.code;
+            return x;
+        });
+}
+
+TEST(DeviateAccuracy, FAgainstReference) {
+    // The beta deviate at tolerance 5e-6 turned into x / (1 - x): 1 - x
+    // keeps 5e-6 relative to x, so the allowance grows as x nears 1 (large
+    // f); the chi-squared and normal limits beyond 1e5 degrees of freedom.
+    check_deviates(
+        "f",
+        [](const TableRow &r) {
+            const double d1 = arg(r, 2), d2 = arg(r, 3);
+            if (d1 > 1e5 || d2 > 1e5) return Allowance{2e-3, 0.0};
+            const double f = r.real(4), x = d1 * f / (d1 * f + d2);
+            return Allowance{1e-5 / (1.0 - x), 0.0};
+        },
+        [](const TableRow &r, Integer &code) {
+            ZorError fail{};
+            const double f = g01fdc(arg(r, 1), arg(r, 2), arg(r, 3), &fail);
+            code = fail.code;
+            return f;
+        });
+}
