@@ -59,6 +59,7 @@
 
 /* Interpolation */
 #include "zorvane/e01.h"
+
 /* Correlation and smoothing */
 #include "zorvane/g02.h"
 #include "zorvane/g10.h"
