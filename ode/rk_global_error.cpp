@@ -14,6 +14,7 @@
 #include <cstddef>
 
 #include "frame/report.h"
+#include "ode/rk_checks.h"
 #include "ode/rk_state.h"
 #include "zorvane/d02.h"
 
@@ -27,27 +28,18 @@ using zor::ode::work_vector;
 // reported failure.
 Integer check(Integer neq, Zor_RKState *comm, ZorError *fail) noexcept {
     using namespace zor::ode;
-    Integer state;
-    d02pdm(1, "d02ppc", &state, comm);
-    if (state == 8) {
-        zor::report(fail, kName, ZE_MEMORY_FREED, kFreeLong, kSetupLong);
-        return 1;
-    }
-    d02pdm(1, kName, &state, comm);
-    if (state == 1) {
+    if (refuse_released(comm, fail, kName)) return 1;
+    const Integer own = call_state_of(comm, kName);
+    if (own == 1) {
         zor::report(fail, kName, ZE_PREV_CALL, kSetupLong);
         return 1;
     }
-    if (state == -2) {
+    if (own == -2) {
         zor::report(fail, kName, ZE_PREV_CALL_INI, kErrassLong, kSetupLong);
         return 1;
     }
-    if (neq != comm->problem.neq) {
-        zor::report(fail, kName, ZE_NEQ, kSetupLong, neq, kSetupLong, comm->problem.neq);
-        return 1;
-    }
-    d02pdm(1, "d02pdc", &state, comm);
-    if (state == -1) {
+    if (refuse_other_neq(neq, comm, fail, kName)) return 1;
+    if (call_state_of(comm, "d02pdc") == -1) {
         zor::report(fail, kName, ZE_MISSING_CALL, comm->range_task ? kRangeLong : kOneStepLong, kErrassLong);
         return 1;
     }
@@ -146,9 +138,8 @@ extern "C" ZOR_API void d02pzc(Integer neq, double rms_err[], double *max_err, d
         *t_max_err = comm->gerr.t_max_err;
         // After an integration that cannot go on, these values are final:
         // one answer, then a refusal.
-        Integer step_state;
-        d02pdm(1, "d02pdc", &step_state, comm);
-        if (step_state == 5 || step_state == 6) outcome = -2;
+        const Integer last_step = zor::ode::call_state_of(comm, "d02pdc");
+        if (last_step == 5 || last_step == 6) outcome = -2;
     }
     Integer out;
     d02pdp(&outcome, kName, &out, comm);

@@ -21,6 +21,7 @@
 #include <cstddef>
 
 #include "frame/report.h"
+#include "ode/rk_checks.h"
 #include "ode/rk_state.h"
 #include "zorvane/d02.h"
 
@@ -37,38 +38,27 @@ using zor::ode::work_vector;
 // The call-state checks in their order: 0, or 1 after a reported failure.
 Integer check(Integer neq, Zor_RKState *comm, ZorError *fail) noexcept {
     using namespace zor::ode;
-    Integer state;
-    d02pdm(1, "d02pvc", &state, comm);
-    if (state == 1) {
+    const Integer set_up = call_state_of(comm, "d02pvc");
+    if (set_up == 1) {
         zor::report(fail, kName, ZE_PREV_CALL, kSetupLong);
         return 1;
     }
-    if (state == -1) {
+    if (set_up == -1) {
         zor::report(fail, kName, ZE_NO_SETUP, kSetupLong);
         return 1;
     }
-    if (comm->range_task) {
-        d02pdm(1, "d02pcc", &state, comm);
-        if (state != -2) {
-            comm->range_task = FALSE;
-            zor::report(fail, kName, ZE_RK_INVALID_CALL, kSetupLong, kRangeLong, kOneStepLong);
-            return 1;
-        }
+    if (comm->range_task && call_state_of(comm, "d02pcc") != -2) {
+        comm->range_task = FALSE;
+        zor::report(fail, kName, ZE_RK_INVALID_CALL, kSetupLong, kRangeLong, kOneStepLong);
+        return 1;
     }
-    d02pdm(1, kName, &state, comm);
-    if (state == 5 || state == 6) {
+    const Integer own = call_state_of(comm, kName);
+    if (own == 5 || own == 6) {
         zor::report(fail, kName, ZE_PREV_CALL_INI, kOneStepLong, kSetupLong);
         return 1;
     }
-    if (neq != comm->problem.neq) {
-        zor::report(fail, kName, ZE_NEQ, kSetupLong, neq, kSetupLong, comm->problem.neq);
-        return 1;
-    }
-    d02pdm(1, "d02ppc", &state, comm);
-    if (state == 8) {
-        zor::report(fail, kName, ZE_MEMORY_FREED, kFreeLong, kSetupLong);
-        return 1;
-    }
+    if (refuse_other_neq(neq, comm, fail, kName)) return 1;
+    if (refuse_released(comm, fail, kName)) return 1;
     return 0;
 }
 

@@ -28,6 +28,14 @@ inline constexpr const char *kOneStepLong = "zor_ode_ivp_rk_onestep(d02pdc)";
 inline constexpr const char *kErrassLong = "zor_ode_ivp_rk_errass(d02pzc)";
 inline constexpr const char *kFreeLong = "zor_ode_ivp_rk_free(d02ppc)";
 
+// The answer of the call-state table for routine (d02pdm with ask 1): 1
+// when any slot holds a severe error, else the routine's slot.
+inline Integer call_state_of(Zor_RKState *comm, const char *routine) noexcept {
+    Integer state;
+    d02pdm(1, routine, &state, comm);
+    return state;
+}
+
 // The slot of d02pvc holds 0: the last set-up of the record succeeded, so
 // its counters are defined.
 inline bool set_up_succeeded(const Zor_RKState *comm) noexcept {

@@ -42,12 +42,7 @@ bool fit_recurrence(double p00, double p01, double p11, double p02, double p12, 
     return true;
 }
 
-// Divides q by its weighted norm sqrt(qq).
-void normalise(Integer neq, double *q, double qq) noexcept {
-    const double norm = std::sqrt(qq);
-    for (Integer i = 0; i < neq; ++i) q[i] /= norm;
-}
-
+// to := from divided by its weighted norm sqrt(qq) (to may be from).
 void copy_normalised(Integer neq, const double *from, double qq, double *to) noexcept {
     const double norm = std::sqrt(qq);
     for (Integer i = 0; i < neq; ++i) to[i] = from[i] / norm;
@@ -133,17 +128,22 @@ extern "C" ZOR_API void d02pdu(Integer neq, Zor_RKUserFn f, double t, const doub
         for (Integer i = 0; i < neq; ++i) q0[i] = 1.0;
         q0q0 = d02pdq(q0, q0, weight, neq);
     }
-    normalise(neq, q0, q0q0);
+    copy_normalised(neq, q0, q0q0, q0);
     q0q0 = 1.0;
+
+    // q := h_avg J p, with <q, q> and <p, q>; false when q vanishes.
+    auto product = [&](const double *p, double pp, double *q, double *qq, double *pq) {
+        d02pdt(neq, p, h_avg, t, y, f, yp, weight, scale, pp, q, qq, vtemp, comm, user);
+        *pq = d02pdq(p, q, weight, neq);
+        return *qq != 0.0;
+    };
 
     double rold = 0.0, rho = 0.0;
     Complex root1{0.0, 0.0}, root2{0.0, 0.0};
     for (Integer pass = 1;; ++pass) {
         Zor_Boolean converged = FALSE;
-        double q1q1, q2q2, q3q3;
-        d02pdt(neq, q0, h_avg, t, y, f, yp, weight, scale, q0q0, q1, &q1q1, vtemp, comm, user);
-        if (q1q1 == 0.0 || std::sqrt(q1q1) > 1e10 * std::sqrt(q0q0)) return;
-        const double q0q1 = d02pdq(q0, q1, weight, neq);
+        double q1q1, q0q1, q2q2, q1q2, q3q3, q2q3;
+        if (!product(q0, q0q0, q1, &q1q1, &q0q1) || std::sqrt(q1q1) > 1e10 * std::sqrt(q0q0)) return;
         if (pass == 1) {
             rold = q0q1 / q0q0;
             if (std::fabs(rold) < comm->mach.cbrt_eps) {
@@ -155,9 +155,7 @@ extern "C" ZOR_API void d02pdu(Integer neq, Zor_RKUserFn f, double t, const doub
             if (converged) break;
         }
 
-        d02pdt(neq, q1, h_avg, t, y, f, yp, weight, scale, q1q1, q2, &q2q2, vtemp, comm, user);
-        if (q2q2 == 0.0) return;
-        const double q1q2 = d02pdq(q1, q2, weight, neq);
+        if (!product(q1, q1q1, q2, &q2q2, &q1q2)) return;
         d02pdr(q2q2, q1q2, q1q1, &rold, &rho, &root1, &root2, &converged);
         if (converged) break;
 
@@ -165,9 +163,7 @@ extern "C" ZOR_API void d02pdu(Integer neq, Zor_RKUserFn f, double t, const doub
         double alpha1, beta1;
         const bool fit1 = fit_recurrence(q0q0, q0q1, q1q1, q0q2, q1q2, &alpha1, &beta1);
         if (fit1) {
-            d02pdt(neq, q2, h_avg, t, y, f, yp, weight, scale, q2q2, q3, &q3q3, vtemp, comm, user);
-            if (q3q3 == 0.0) return;
-            const double q2q3 = d02pdq(q2, q3, weight, neq);
+            if (!product(q2, q2q2, q3, &q3q3, &q2q3)) return;
             d02pdr(q3q3, q2q3, q2q2, &rold, &rho, &root1, &root2, &converged);
             if (converged) break;
 
