@@ -298,8 +298,10 @@ ZOR_API void d02ppc(Zor_RKState *comm);
  * the largest weighted global error at the step ends lies between 0.007
  * tol and 55 tol for every pair and tol = 1e-3 ... 1e-10 (the 3(2) pair
  * near 1 to 50 tol, the 5(4) pair 0.01 to 55 tol, the 8(7) pair 0.007 to 6
- * tol); the 3(2) pair's error at the end is within a factor 3 of that of
- * another implementation of the same pair at equal tolerance.
+ * tol). Against another implementation of the 3(2) pair (scipy's
+ * solve_ivp RK23, rtol = atol = tol = 1e-3 ... 1e-7) on the first three
+ * problems, the error at the end is 0.4 to 1.4 times and the count of
+ * evaluations 1.0 to 1.4 times its own.
  */
 ZOR_API void d02pdc(Integer neq, Zor_RKUserFn f, double *tnow, double ynow[], double ypnow[],
                     Zor_RKState *comm, Zor_User *user, ZorError *fail);
@@ -328,21 +330,23 @@ ZOR_API void d02pdc(Integer neq, Zor_RKUserFn f, double *tnow, double ynow[], do
  * values are those of the last step whose comparison was reliable; after
  * such an ending, or ZE_RK_PDC_STEP, this routine answers once more.
  *
- * Accuracy: on the closed-form problems of d02pdc, *max_err lies within a
- * factor 3 of the largest true weighted error at the step ends (measured).
+ * Accuracy (measured): on y' = -y, the oscillator and y' = y cos t, every
+ * pair and tol = 1e-3 ... 1e-10, *max_err is 0.95 to 1.5 times the largest
+ * true weighted error at the step ends, and rms_err within a factor 3 of
+ * the true root mean square (the tests hold factors 2 and 3).
  */
 ZOR_API void d02pzc(Integer neq, double rms_err[], double *max_err, double *t_max_err, Zor_RKState *comm,
                     ZorError *fail);
 
 /**
- * d02pyc: the cost statistics of the integration in
- * comm: *n_eval_total, the evaluations of f since the set-up (those of the
- * global error assessment included when it was asked for); *step_cost, the
- * evaluations one step costs (3, 7 or 13); *waste, the fraction of step
- * attempts that failed, n_steps_failed/(n_steps_failed + n_steps_ok), or
- * 0.0 while at most one step has succeeded; *n_steps_ok, the successful
- * steps; *h_next, the step size the integrator would try next. Checks
- * nothing and reports nothing: comm must have been set up successfully.
+ * d02pyc: the cost statistics of the integration in comm: *n_eval_total,
+ * the evaluations of f since the set-up (those of the global error
+ * assessment included when it was asked for); *step_cost, the evaluations
+ * one step costs (3, 7 or 13); *waste, the fraction of step attempts that
+ * failed, n_steps_failed/(n_steps_failed + n_steps_ok), or 0.0 while at
+ * most one step has succeeded; *n_steps_ok, the successful steps; *h_next,
+ * the step size the integrator would try next. Checks nothing and reports
+ * nothing: comm must have been set up successfully.
  */
 ZOR_API void d02pyc(Integer *n_eval_total, Integer *step_cost, double *waste, Integer *n_steps_ok,
                     double *h_next, Zor_RKState *comm);
@@ -382,9 +386,11 @@ ZOR_API void d02pdv(Integer neq, Zor_RKUserFn f, double h_avg, Integer *n_fail_s
  * an infinite perturbation follows), the dominant pair turns more than
  * stiff_tan times its real part off the real axis, or no estimate
  * converges within stiff_iter_limit passes; otherwise sure, and *stif TRUE
- * exactly when the size of the estimate is at least 0.9 stab_radius.
- * q0 is overwritten (normalised iterates); q1, q2, q3 and vtemp are
- * workspace of neq elements. Evaluations of f count in comm's n_eval.
+ * exactly when the size of the estimate is at least 0.9 stab_radius. A
+ * pass whose first fit is singular ends there and the next pass starts
+ * from its second product. q0 is overwritten (normalised iterates); q1,
+ * q2, q3 and vtemp are workspace of neq elements. Evaluations of f count
+ * in comm's n_eval.
  */
 ZOR_API void d02pdu(Integer neq, Zor_RKUserFn f, double t, const double y[], double h, double h_avg,
                     double tend, Integer max_eval, const double weight[], const double yp[], double q0[],
@@ -435,8 +441,8 @@ ZOR_API void d02pds(double alpha, double beta, Complex *root1, Complex *root2);
  * of each measured with the weights of the main step and tolerance
  * tol/n_secondary (zynew, zerrest and the stage slots zstages are its
  * workspace; evaluations count in gerr.n_eval_secondary). The assessment
- * breaks down, *outcome := 6 and the record's assessment is left as it was,
- * when the sub-steps are below the smallest step the precision allows at t,
+ * breaks down, *outcome := 6 with gerr.max_err, gerr.t_max_err and zerr
+ * left as they were (zy may have moved on), when the sub-steps are below the smallest step the precision allows at t,
  * when a sub-step's error reaches tol/n_secondary, when two sub-steps have
  * errors above tol/10, or when the largest weighted difference |zy_i -
  * y_i|/weight_i, taken together with gerr.max_err, exceeds 0.1. Otherwise

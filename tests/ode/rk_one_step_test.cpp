@@ -175,11 +175,11 @@ TEST(RkOneStep, ThreeTwoAgainstScipy) {
             double ours = 0.0;
             for (std::size_t i = 0; i < ex.size(); ++i)
                 ours = std::max(ours, std::fabs(run.y[i] - ex[i]) / std::max(1.0, std::fabs(ex[i])));
-            EXPECT_LT(ours, 5 * theirs);
-            EXPECT_GT(ours, theirs / 20);
+            EXPECT_LT(ours, 2.5 * theirs);
+            EXPECT_GT(ours, theirs / 4);
             const double evals = r->step_state.n_eval + r->step_state.n_eval_saved;
-            EXPECT_LT(evals, 2 * row.real(3));
-            EXPECT_GT(evals, row.real(3) / 2);
+            EXPECT_LT(evals, 1.6 * row.real(3));
+            EXPECT_GT(evals, 0.8 * row.real(3));
         }
     }
     EXPECT_EQ(rows, 15);
