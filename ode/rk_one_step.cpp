@@ -129,7 +129,7 @@ Integer step(Integer neq, Zor_RKUserFn f, double ynow[], double ypnow[], Zor_RKS
     double *ynew = work_vector(comm, comm->ix_ynew);
     const double *thres = work_vector(comm, ix.ix_thres);
 
-    bool failed = false;          // an attempt of this call failed
+    bool failed = false;            // an attempt of this call failed
     bool may_grow = st.first != 0;  // the first step may still be enlarged and redone
     double err = 0.0, beta = 0.0;
     for (;;) {
