@@ -21,4 +21,35 @@ inline constexpr const char *kCallStateNames[8] = {"d02pvc", "d02pcc", "d02pyc",
 // The largest stage count of the three pairs.
 inline constexpr int kMaxStages = 13;
 
+// The routines' long names, as the message texts name them.
+inline constexpr const char *kSetupLong = "zor_ode_ivp_rk_setup(d02pvc)";
+inline constexpr const char *kRangeLong = "zor_ode_ivp_rk_range(d02pcc)";
+inline constexpr const char *kOneStepLong = "zor_ode_ivp_rk_onestep(d02pdc)";
+inline constexpr const char *kErrassLong = "zor_ode_ivp_rk_errass(d02pzc)";
+inline constexpr const char *kFreeLong = "zor_ode_ivp_rk_free(d02ppc)";
+
+// The answer of the call-state table for routine (d02pdm with ask 1): 1
+// when any slot holds a severe error, else the routine's slot.
+inline Integer call_state_of(Zor_RKState *comm, const char *routine) noexcept {
+    Integer state;
+    d02pdm(1, routine, &state, comm);
+    return state;
+}
+
+// The slot of d02pvc holds 0: the last set-up of the record succeeded, so
+// its counters are defined.
+inline bool set_up_succeeded(const Zor_RKState *comm) noexcept {
+    return comm->check_word1 == ZOR_CHECK_WORD1 && comm->check_word2 == ZOR_CHECK_WORD2 &&
+           comm->call_state[0] == 0;
+}
+
+// Rewrites the statistics fields of the record (d02pyc) at the end of a
+// call, only after a successful set-up: the counters of a record never set
+// up, or whose set-up failed early, hold nothing to report.
+inline void refresh_statistics(Zor_RKState *comm) noexcept {
+    if (!set_up_succeeded(comm)) return;
+    d02pyc(&comm->stat_n_eval, &comm->stat_step_cost, &comm->stat_waste, &comm->stat_n_steps_ok,
+           &comm->stat_h_next, comm);
+}
+
 }  // namespace zor::ode

@@ -240,6 +240,222 @@ ZOR_API void d02pvc(Integer neq, double tstart, const double ystart[], double te
 ZOR_API void d02ppc(Zor_RKState *comm);
 
 /* ------------------------------------------------------------------------
+ * Step-by-step integration, stiffness diagnosis, global error assessment
+ * and statistics of the Runge-Kutta suite.
+ * ------------------------------------------------------------------------ */
+
+/**
+ * d02pdc (zor_ode_ivp_rk_onestep): takes one successful step of the problem
+ * set up in comm towards tend and returns the point reached, *tnow, with the
+ * solution ynow[0..neq-1] and its derivative ypnow[0..neq-1] there. The
+ * record must have been set up by d02pvc with task Zor_RK_OneStep (with
+ * Zor_RK_Range only the range routine may call it). f is the derivative
+ * function of the problem, called with user.
+ *
+ * The first call evaluates f at tstart and, when the set-up kept no initial
+ * step, chooses it: tol^(1/(order+1)) over the largest |y'_i|/w_i of the
+ * non-zero components (w_i = max(thres[i], |y_i|)), at most the set-up's
+ * guess and at least hmin = max(sqrt(x02amc()), min_step_frac max(|tstart|,
+ * |tend|)); a first step that succeeds with room to grow more than fourfold
+ * is enlarged (by at most 8) and redone. Every step controls the weighted
+ * local error of the pair's lower-order formula, err <= tol with weights
+ * max(thres[i], (|y_i| + |ynew_i|)/2), and propagates the higher-order
+ * solution; the next step changes by a factor within [1/2, 2] (at most 1
+ * after a failed attempt; the second and later failures of one call halve
+ * it). A step that would stop short of tend while two would pass it is
+ * shortened to half the distance; the last step lands exactly on tend. When
+ * the set-up asked for the global error assessment, every step is
+ * integrated again in smaller steps and compared (see d02pzc).
+ *
+ * Codes, in the order checked, each of which leaves *tnow, ynow and ypnow
+ * unwritten and makes every later call of the suite refuse until a new
+ * set-up: ZE_PREV_CALL (a call of the suite ended with a severe error, or
+ * the set-up failed), ZE_NO_SETUP (no set-up), ZE_RK_INVALID_CALL (set up
+ * for the range routine), ZE_PREV_CALL_INI (the previous call of d02pdc
+ * ended with ZE_RK_PDC_STEP or a global error code), ZE_NEQ (neq differs
+ * from the set-up's), ZE_MEMORY_FREED (d02ppc released the record);
+ * ZE_RK_PDC_TEND (tend was reached by the previous call and not moved).
+ *
+ * Codes after which *tnow, ynow and ypnow hold the point reached (no step
+ * taken in this call unless said): ZE_RK_PDC_POINTS (100 or more step
+ * attempts, since the last such report, in calls that began where the
+ * previous one ended at tend, and at least a third of the successful steps;
+ * the integration may go on), ZW_RK_TOO_MANY (a warning, before any attempt
+ * of a call: more than 5000 evaluations of f counted since the start or
+ * the last such warning, which the text states; counting restarts, the
+ * integration may go on), ZE_STIFF_PROBLEM (the stiffness diagnosis, see
+ * d02pdv, found the problem stiff; the integration may go on),
+ * ZE_RK_PDC_STEP (the step size the error test needs is below hmin at the
+ * point reached; no further step is possible), ZE_RK_PDC_GLOBAL_ERROR_T
+ * and ZE_RK_PDC_GLOBAL_ERROR_S (the global error assessment broke down on
+ * this step, which is taken back: the outputs hold its start, T naming it
+ * as tnow, S when at most one successful step remains; no further step).
+ * After every call on a record whose last set-up succeeded, the statistics
+ * fields of comm (stat_*) hold what d02pyc returns.
+ *
+ * Accuracy (measured, thresholds 1): on y' = -y, the oscillator y'' = -y,
+ * y' = y cos t and the Kepler orbit of eccentricity 0.5 over one period,
+ * the largest weighted global error at the step ends lies between 0.007
+ * tol and 55 tol for every pair and tol = 1e-3 ... 1e-10 (the 3(2) pair
+ * near 1 to 50 tol, the 5(4) pair 0.01 to 55 tol, the 8(7) pair 0.007 to 6
+ * tol). Against another implementation of the 3(2) pair (scipy's
+ * solve_ivp RK23, rtol = atol = tol = 1e-3 ... 1e-7) on the first three
+ * problems, the error at the end is 0.4 to 1.4 times and the count of
+ * evaluations 1.0 to 1.4 times its own.
+ */
+ZOR_API void d02pdc(Integer neq, Zor_RKUserFn f, double *tnow, double ynow[], double ypnow[],
+                    Zor_RKState *comm, Zor_User *user, ZorError *fail);
+
+/**
+ * d02pzc (zor_ode_ivp_rk_errass): the global error assessment of a problem
+ * set up with errass = 1: rms_err[i] = sqrt(zerr_i/n_steps_ok), the
+ * root-mean-square over the successful steps of the assessed error of
+ * component i at the step ends (in units of the error weights, so that tol
+ * is the size a controlled local error has), *max_err the largest assessed
+ * weighted error of any component at any step end and *t_max_err the point
+ * where it was reached. neq must equal the set-up's; rms_err has neq
+ * elements.
+ *
+ * Codes, in the order checked (each is a severe error of the suite: every
+ * later call refuses until a new set-up; the outputs are not written):
+ * ZE_MEMORY_FREED (d02ppc released the record), ZE_PREV_CALL (a call of the
+ * suite ended with a severe error, or the set-up failed), ZE_PREV_CALL_INI
+ * (this routine already answered once after the integration ended with
+ * ZE_RK_PDC_STEP or a global error code), ZE_NEQ, ZE_MISSING_CALL (no step
+ * call since the set-up; the text names the one-step or the range routine
+ * according to the task), ZE_ERRASS_REQ (the set-up did not ask for the
+ * assessment), ZE_RK_NOSTEP (no successful step).
+ *
+ * After the assessment broke down (ZE_RK_PDC_GLOBAL_ERROR_T or _S) the
+ * values are those of the last step whose comparison was reliable; after
+ * such an ending, or ZE_RK_PDC_STEP, this routine answers once more.
+ *
+ * Accuracy (measured): on y' = -y, the oscillator and y' = y cos t, every
+ * pair and tol = 1e-3 ... 1e-10, *max_err is 0.95 to 1.5 times the largest
+ * true weighted error at the step ends, and rms_err within a factor 3 of
+ * the true root mean square (the tests hold factors 2 and 3).
+ */
+ZOR_API void d02pzc(Integer neq, double rms_err[], double *max_err, double *t_max_err, Zor_RKState *comm,
+                    ZorError *fail);
+
+/**
+ * d02pyc: the cost statistics of the integration in comm: *n_eval_total,
+ * the evaluations of f since the set-up (those of the global error
+ * assessment included when it was asked for); *step_cost, the evaluations
+ * one step costs (3, 7 or 13); *waste, the fraction of step attempts that
+ * failed, n_steps_failed/(n_steps_failed + n_steps_ok), or 0.0 while at
+ * most one step has succeeded; *n_steps_ok, the successful steps; *h_next,
+ * the step size the integrator would try next. Checks nothing and reports
+ * nothing: comm must have been set up successfully.
+ */
+ZOR_API void d02pyc(Integer *n_eval_total, Integer *step_cost, double *waste, Integer *n_steps_ok,
+                    double *h_next, Zor_RKState *comm);
+
+/**
+ * d02pdv: the stiffness diagnosis the one-step routine runs before the
+ * first attempt of a call. At 10, 50, 90, ... (10 + 40k) successful steps it
+ * notes whether *n_fail_stiff >= 10 and resets it to 0; at any other count
+ * it does nothing. When it noted so, it recomputes the error weights as
+ * max(thres[i], (|y_i| + |yold_i|)/2) and runs the test d02pdu at the point
+ * reached, with the local error estimate of the last step as start vector,
+ * stage slots 1 to 3 and the scratch vector of work (the array of comm,
+ * whose positions the record holds) as its vectors, and h_avg the average
+ * step size; max_eval is the evaluation budget the test compares the rest of
+ * the integration with. A sure diagnosis of stiffness sets *outcome to 4;
+ * otherwise *outcome is left alone. msg (the caller's message buffer) is not
+ * written. Evaluations of f (with user) count in comm's n_eval.
+ */
+ZOR_API void d02pdv(Integer neq, Zor_RKUserFn f, double h_avg, Integer *n_fail_stiff, Integer max_eval,
+                    double work[], Integer *outcome, Zor_RKState *comm, Zor_User *user, char msg[]);
+
+/**
+ * d02pdu: the stiffness test proper at (t, y[0..neq-1]), yp = f(t, y). It
+ * estimates the dominant eigenvalue of h_avg J (J the Jacobian of f at y)
+ * by a power iteration on difference quotients (d02pdt), started from q0,
+ * which allows for a real dominant eigenvalue (d02pdr) or a complex pair
+ * (a two-term recurrence fitted over two consecutive triples of iterates,
+ * roots by d02pds), with all inner products weighted by weight (d02pdq).
+ *
+ * Outcomes: *stif FALSE, *unsure FALSE (not stiff, sure) without any
+ * evaluation when |h/h_avg| is outside [0.2, 5] or when |(tend - t)/h_avg|
+ * times the cost of a step is at most max_eval; not stiff, sure, when the
+ * first Rayleigh quotient is below cbrt_eps in size, when the estimate has
+ * a positive real part, or when the second root is as large and in the
+ * right half-plane; *unsure TRUE (no diagnosis) when y and q0 are both zero,
+ * a product grows by more than 1e10, a product vanishes (no evaluation at
+ * an infinite perturbation follows), the dominant pair turns more than
+ * stiff_tan times its real part off the real axis, or no estimate
+ * converges within stiff_iter_limit passes; otherwise sure, and *stif TRUE
+ * exactly when the size of the estimate is at least 0.9 stab_radius. A
+ * pass whose first fit is singular ends there and the next pass starts
+ * from its second product. q0 is overwritten (normalised iterates); q1,
+ * q2, q3 and vtemp are workspace of neq elements. Evaluations of f count
+ * in comm's n_eval.
+ */
+ZOR_API void d02pdu(Integer neq, Zor_RKUserFn f, double t, const double y[], double h, double h_avg,
+                    double tend, Integer max_eval, const double weight[], const double yp[], double q0[],
+                    Zor_Boolean *unsure, Zor_Boolean *stif, double q1[], double q2[], double q3[],
+                    double vtemp[], Zor_RKState *comm, Zor_User *user);
+
+/**
+ * d02pdt: one difference-quotient product z = (f(t, y + s q) - yp) h_avg/s,
+ * an approximation of h_avg J q, with s = scale/sqrt(qq) (qq = <q, q>, which
+ * must be positive) so that the perturbation has weighted norm scale;
+ * vtemp receives y + s q. *zz = <z, z>, weighted by weight. One evaluation
+ * of f (with user), counted in comm's n_eval.
+ */
+ZOR_API void d02pdt(Integer neq, const double q[], double h_avg, double t, const double y[], Zor_RKUserFn f,
+                    const double yp[], const double weight[], double scale, double qq, double z[], double *zz,
+                    double vtemp[], Zor_RKState *comm, Zor_User *user);
+
+/**
+ * d02pdq: the weighted inner product of u[0..n-1] and v[0..n-1], the sum of
+ * (u_i/weight_i)(v_i/weight_i) in increasing i (0.0 for n < 1).
+ */
+ZOR_API double d02pdq(const double u[], const double v[], const double weight[], Integer n);
+
+/**
+ * d02pdr: the real-eigenvalue test for an iterate u and its product w: from
+ * ww = <w, w>, uw = <u, w> and uu = <u, u> (uu > 0) the Rayleigh quotient
+ * r = uw/uu and *rho = |r|. *converged is TRUE when w is parallel to u to
+ * within 1e-6 (det = uu ww - uw^2 is 0 or |det/uu| <= 1e-6 ww) and r moved
+ * by at most 0.001 *rho from *rold; then *root1 = (r, 0) and *root2 =
+ * (0, 0), otherwise the roots are not written. *rold becomes r.
+ */
+ZOR_API void d02pdr(double ww, double uw, double uu, double *rold, double *rho, Complex *root1, Complex *root2,
+                    Zor_Boolean *converged);
+
+/**
+ * d02pds: the roots of z^2 + alpha z + beta. Real roots: *root1 is the one
+ * of larger size (formed without cancellation) and *root2 = beta/root1;
+ * a double root is returned twice; complex roots: *root1 = (-alpha/2,
+ * sqrt(beta - alpha^2/4)) and *root2 its conjugate.
+ */
+ZOR_API void d02pds(double alpha, double beta, Complex *root1, Complex *root2);
+
+/**
+ * d02pdw: the global error assessment of the step just accepted, from
+ * t - h_old to t (comm's step state). The secondary solution zy (derivative
+ * zyp), which runs alongside the main one, is advanced over the step by
+ * n_secondary steps of size h_old/n_secondary with the same pair, the error
+ * of each measured with the weights of the main step and tolerance
+ * tol/n_secondary (zynew, zerrest and the stage slots zstages are its
+ * workspace; evaluations count in gerr.n_eval_secondary). The assessment
+ * breaks down, *outcome := 6 with gerr.max_err, gerr.t_max_err and zerr
+ * left as they were (zy may have moved on), when the sub-steps are below the smallest step the precision allows at t,
+ * when a sub-step's error reaches tol/n_secondary, when two sub-steps have
+ * errors above tol/10, or when the largest weighted difference |zy_i -
+ * y_i|/weight_i, taken together with gerr.max_err, exceeds 0.1. Otherwise
+ * gerr.max_err and gerr.t_max_err take that largest difference (when it
+ * grew) and where, zerr_i grows by the squared weighted difference of
+ * component i, and *outcome is left alone. weight is read only; y is the
+ * main solution at t.
+ */
+ZOR_API void d02pdw(Zor_RKUserFn f, Integer neq, const double y[], double tol, double weight[], double zy[],
+                    double zyp[], double zerr[], double zynew[], double zerrest[], double zstages[],
+                    Integer *outcome, Zor_RKState *comm, Zor_User *user);
+
+/* ------------------------------------------------------------------------
  * Auxiliaries of the Runge-Kutta suite. They check nothing and report
  * nothing; the suite calls them with a record it has set up.
  * ------------------------------------------------------------------------ */

@@ -1,0 +1,189 @@
+// The order in which the routines of the Runge-Kutta suite may be called:
+// sequences of set-up, step, error assessment, statistics and release on
+// one record, each call against the code it must report. This table holds
+// the call-state checks of every routine of the suite.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ode/rk_problems.h"
+#include "support/capture.h"
+#include "zorvane/d02.h"
+
+namespace {
+
+using rk_test::Record;
+
+constexpr Integer kNoReport = -1;
+
+struct Call {
+    const char *op;
+    Integer code;
+    const char *text = nullptr;  // the whole message, when given
+};
+
+const char *const kNoSetup = "ZE_NO_SETUP:\n  The setup function zor_ode_ivp_rk_setup(d02pvc) has not been called.";
+const char *const kPrevCall =
+    "ZE_PREV_CALL:\n  The previous call to a function had resulted in a severe error.\n"
+    "  You must call zor_ode_ivp_rk_setup(d02pvc) to start another problem.";
+const char *const kInvalid =
+    "ZE_RK_INVALID_CALL:\n  The function to be called as specified in the setup routine \n"
+    "  zor_ode_ivp_rk_setup(d02pvc) was zor_ode_ivp_rk_range(d02pcc).\n"
+    "  However the actual call was made to zor_ode_ivp_rk_onestep(d02pdc).\n  This is not permitted.";
+const char *const kFreed =
+    "ZE_MEMORY_FREED:\n  Internally allocated memory has been freed by a call to \n"
+    "  zor_ode_ivp_rk_free(d02ppc) without a subsequent call \n  to the set up function zor_ode_ivp_rk_setup(d02pvc).";
+const char *const kMissingStep =
+    "ZE_MISSING_CALL:\n  Previous call to zor_ode_ivp_rk_onestep(d02pdc) has not been made\n"
+    "  hence zor_ode_ivp_rk_errass(d02pzc) must not be called.";
+const char *const kMissingRange =
+    "ZE_MISSING_CALL:\n  Previous call to zor_ode_ivp_rk_range(d02pcc) has not been made\n"
+    "  hence zor_ode_ivp_rk_errass(d02pzc) must not be called.";
+const char *const kNotAsked =
+    "ZE_ERRASS_REQ:\n  No error assessment is available as it was not requested in the call\n"
+    "  to zor_ode_ivp_rk_setup(d02pvc).";
+const char *const kPrevStepIni =
+    "ZE_PREV_CALL_INI:\n  The previous call to the function zor_ode_ivp_rk_onestep(d02pdc) had \n"
+    "  resulted in a severe error. You must call zor_ode_ivp_rk_setup(d02pvc)\n  to start another problem.";
+
+// The problem of every sequence: y' = y^2, y(0) = 1, whose solution 1/(1 - t)
+// is finite on [0, 0.5] and becomes infinite at t = 1 (so that [0, 2]
+// ends with a step too small, or a breakdown of the error assessment).
+void set_up(Record &r, double tend, Zor_Boolean errass, Zor_RK_Task task, double tol, ZorError *fail) {
+    const double y0 = 1.0, thres = 1.0;
+    d02pvc(1, 0.0, &y0, tend, tol, &thres, Zor_RK_4_5, task, errass, 0.0, r.get(), fail);
+}
+
+Integer one_step(Record &r, Integer neq, ZorError *fail) {
+    double t, y[2], yp[2];
+    d02pdc(neq, rk_test::blow_up, &t, y, yp, r.get(), nullptr, fail);
+    return fail->code;
+}
+
+// Makes one call of the sequence; what it reported lands in rec.
+void make(Record &r, const std::string &op, zor::test::Recorder &rec) {
+    ZorError *fail = rec.fail();
+    if (op == "setup") {
+        set_up(r, 0.5, TRUE, Zor_RK_OneStep, 1e-4, fail);
+    } else if (op == "setup-noerr") {
+        set_up(r, 0.5, FALSE, Zor_RK_OneStep, 1e-4, fail);
+    } else if (op == "setup-range") {
+        set_up(r, 0.5, TRUE, Zor_RK_Range, 1e-4, fail);
+    } else if (op == "setup-bad") {
+        set_up(r, 0.5, TRUE, Zor_RK_OneStep, 1.0, fail);
+    } else if (op == "setup-far") {
+        set_up(r, 2.0, TRUE, Zor_RK_OneStep, 1e-6, fail);
+    } else if (op == "setup-far-noerr") {
+        set_up(r, 2.0, FALSE, Zor_RK_OneStep, 1e-6, fail);
+    } else if (op == "step") {
+        one_step(r, 1, fail);
+    } else if (op == "step-neq") {
+        one_step(r, 2, fail);
+    } else if (op == "run") {
+        // Steps until a call reports something other than success, or
+        // tend is reached; the record then holds that last report.
+        while (one_step(r, 1, fail) == ZE_NOERROR && !r->step_state.at_tend) {
+        }
+    } else if (op == "errass" || op == "errass-neq") {
+        double rms[2], m, tm;
+        d02pzc(op == "errass" ? 1 : 2, rms, &m, &tm, r.get(), fail);
+    } else if (op == "free") {
+        d02ppc(r.get());
+    } else if (op == "stats") {
+        Integer n, c, ok;
+        double w, h;
+        d02pyc(&n, &c, &w, &ok, &h, r.get());
+    } else {
+        FAIL() << "unknown operation " << op;
+    }
+}
+
+TEST(RkCallSequence, Table) {
+    const Integer OK = ZE_NOERROR;
+    struct Sequence {
+        const char *what;
+        std::vector<Call> calls;
+    };
+    const std::vector<Sequence> table = {
+        {"never set up", {{"step", ZE_NO_SETUP, kNoSetup}, {"step", ZE_NO_SETUP}, {"free", kNoReport},
+                          {"step", ZE_NO_SETUP}}},
+        // The assessment has no set-up check of its own: on a record never
+        // set up (here all zero) the neq comparison fails first.
+        {"assessment never set up", {{"errass", ZE_NEQ}}},
+        {"failed set-up", {{"setup-bad", ZE_REAL_RANGE_CONS}, {"step", ZE_PREV_CALL, kPrevCall},
+                           {"errass", ZE_PREV_CALL, kPrevCall}}},
+        {"set up for the range routine", {{"setup-range", OK}, {"step", ZE_RK_INVALID_CALL, kInvalid},
+                                          {"step", ZE_PREV_CALL}}},
+        {"assessment before the range routine", {{"setup-range", OK}, {"errass", ZE_MISSING_CALL, kMissingRange}}},
+        {"assessment before a step", {{"setup", OK}, {"errass", ZE_MISSING_CALL, kMissingStep},
+                                      {"step", ZE_PREV_CALL}}},
+        {"assessment not asked for", {{"setup-noerr", OK}, {"step", OK}, {"errass", ZE_ERRASS_REQ, kNotAsked},
+                                      {"step", ZE_PREV_CALL}}},
+        {"assessment between steps",
+         {{"setup", OK}, {"step", OK}, {"errass", OK}, {"errass", OK}, {"step", OK}, {"errass", OK}}},
+        {"released before a step", {{"setup", OK}, {"free", kNoReport}, {"step", ZE_MEMORY_FREED, kFreed},
+                                    {"errass", ZE_PREV_CALL}}},
+        {"released after a step", {{"setup", OK}, {"step", OK}, {"free", kNoReport},
+                                   {"errass", ZE_MEMORY_FREED, kFreed}, {"step", ZE_PREV_CALL}}},
+        {"released twice", {{"setup", OK}, {"free", kNoReport}, {"free", kNoReport}, {"step", ZE_MEMORY_FREED}}},
+        {"set up again after release", {{"setup", OK}, {"step", OK}, {"free", kNoReport}, {"setup", OK},
+                                        {"errass", ZE_MISSING_CALL}, {"free", kNoReport}, {"setup", OK},
+                                        {"step", OK}}},
+        {"set up again after a severe error", {{"setup", OK}, {"step-neq", ZE_NEQ}, {"step", ZE_PREV_CALL},
+                                               {"free", kNoReport}, {"setup", OK}, {"step", OK},
+                                               {"errass", OK}}},
+        {"past tend", {{"setup", OK}, {"run", OK}, {"errass", OK}, {"step", ZE_RK_PDC_TEND},
+                       {"step", ZE_PREV_CALL}, {"errass", ZE_PREV_CALL}}},
+        {"neq of the assessment", {{"setup", OK}, {"step", OK}, {"errass-neq", ZE_NEQ}, {"errass", ZE_PREV_CALL}}},
+        {"step too small", {{"setup-far-noerr", OK}, {"run", ZE_RK_PDC_STEP},
+                            {"step", ZE_PREV_CALL_INI, kPrevStepIni}, {"step", ZE_PREV_CALL}}},
+        {"assessment after a step too small", {{"setup-far-noerr", OK}, {"run", ZE_RK_PDC_STEP},
+                                               {"errass", ZE_ERRASS_REQ}}},
+        {"assessment broke down", {{"setup-far", OK}, {"run", ZE_RK_PDC_GLOBAL_ERROR_T}, {"errass", OK},
+                                   {"errass", ZE_PREV_CALL_INI}, {"step", ZE_PREV_CALL}}},
+        {"step after the breakdown", {{"setup-far", OK}, {"run", ZE_RK_PDC_GLOBAL_ERROR_T},
+                                      {"step", ZE_PREV_CALL_INI}, {"errass", ZE_PREV_CALL}}},
+        {"statistics report nothing", {{"stats", kNoReport}, {"setup", OK}, {"stats", kNoReport}, {"step", OK},
+                                       {"stats", kNoReport}, {"errass", OK}}},
+    };
+    for (const Sequence &s : table) {
+        SCOPED_TRACE(s.what);
+        Record r;
+        for (std::size_t k = 0; k < s.calls.size(); ++k) {
+            const Call &c = s.calls[k];
+            SCOPED_TRACE(testing::Message() << "call " << k << " (" << c.op << ")");
+            zor::test::Recorder rec;
+            make(r, c.op, rec);
+            if (c.code == kNoReport) {
+                EXPECT_TRUE(rec.calls().empty());
+                continue;
+            }
+            ASSERT_FALSE(rec.calls().empty());
+            EXPECT_EQ(rec.record().code, c.code) << rec.record().message;
+            if (c.text != nullptr) {
+                EXPECT_STREQ(rec.record().message, c.text);
+            }
+        }
+    }
+}
+
+// A refused direct call of the one-step routine on a record set up for
+// the range routine also clears its range task.
+TEST(RkCallSequence, InvalidCallClearsTheRangeTask) {
+    Record r;
+    ZorError e{};
+    set_up(r, 0.5, FALSE, Zor_RK_Range, 1e-4, &e);
+    ASSERT_EQ(r->range_task, TRUE);
+    EXPECT_EQ(one_step(r, 1, &e), ZE_RK_INVALID_CALL);
+    EXPECT_EQ(r->range_task, FALSE);
+    EXPECT_EQ(r->call_state[4], 1);
+    // From inside the range routine (its slot holds -2) the call is made.
+    d02ppc(r.get());
+    set_up(r, 0.5, FALSE, Zor_RK_Range, 1e-4, &e);
+    Integer inside = -2;
+    d02pdm(0, "d02pcc", &inside, r.get());
+    EXPECT_EQ(one_step(r, 1, &e), ZE_NOERROR);
+}
+
+}  // namespace
