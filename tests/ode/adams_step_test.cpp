@@ -5,9 +5,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "adams_support.h"
+#include "support/reference_table.h"
 #include "zorvane/d02.h"
 #include "zorvane/x02.h"
 
@@ -278,6 +281,78 @@ TEST(AdamsStep, CoefficientsAgreeWithAFreshRecurrence) {
     EXPECT_GT(raised, 3);
     EXPECT_GT(lowered, 0);
     EXPECT_GT(reuse, 0);  // the stack of reusable coefficients was used
+}
+
+// Second opinions: the van der Pol equation against a high-precision
+// solution (inside steps, through the interpolant), and every problem
+// against another variable-order Adams code at equal tolerances: a
+// comparable number of steps and an error of the same order.
+TEST(AdamsStep, AgreesWithOtherIntegrators) {
+    const auto rows = zor::test::read_reference_table("adams_reference.txt");
+    ASSERT_FALSE(rows.empty());
+    auto vdp = [](double, const double *y, double *yp) {
+        yp[0] = y[1];
+        yp[1] = (1.0 - y[0] * y[0]) * y[1] - y[0];
+    };
+    struct Problem {
+        Integer neq;
+        adams_test::Rhs f;
+        std::vector<double> y0;
+        double tend;
+        std::vector<double> exact;
+    };
+    std::map<std::string, Problem> problems = {
+        {"decay", {1, [](double, const double *y, double *yp) { yp[0] = -y[0]; }, {1.0}, 10.0, {std::exp(-10.0)}}},
+        {"ycos",
+         {1, [](double t, const double *y, double *yp) { yp[0] = y[0] * std::cos(t); }, {1.0}, 10.0,
+          {std::exp(std::sin(10.0))}}},
+        {"oscillator",
+         {2,
+          [](double, const double *y, double *yp) {
+              yp[0] = y[1];
+              yp[1] = -y[0];
+          },
+          {0.0, 1.0}, 10.0, {std::sin(10.0), std::cos(10.0)}}},
+        {"vdp", {2, vdp, {2.0, 0.0}, 5.0, {}}},
+    };
+    // The high-precision van der Pol values.
+    Record r;
+    ASSERT_EQ(adams_test::setup(r, 2, {1e-11}, {1e-11}), ZE_NOERROR);
+    Driver d(r, vdp);
+    d.start(0.0, {2.0, 0.0}, 5.0);
+    int vdp_rows = 0;
+    for (const auto &row : rows) {
+        if (row.text(0) != "vdp") continue;
+        const double t = row.real(1);
+        std::vector<double> y, yp;
+        ASSERT_TRUE(d.integrate(t, &y, &yp));
+        EXPECT_NEAR(y[0], row.real(2), 1e-9) << t;
+        EXPECT_NEAR(y[1], row.real(3), 1e-9) << t;
+        if (t == 5.0) problems["vdp"].exact = {row.real(2), row.real(3)};
+        ++vdp_rows;
+    }
+    EXPECT_EQ(vdp_rows, 3);
+    int compared = 0;
+    for (const auto &row : rows) {
+        if (row.text(0) != "lsoda") continue;
+        const Problem &p = problems.at(row.text(1));
+        const double tol = row.real(2), their_err = row.real(4);
+        const long their_steps = row.integer(3);
+        Record rr;
+        ASSERT_EQ(adams_test::setup(rr, p.neq, {tol}, {tol}), ZE_NOERROR);
+        Driver dd(rr, p.f);
+        dd.start(0.0, p.y0, p.tend);
+        std::vector<double> y, yp;
+        ASSERT_TRUE(dd.integrate(p.tend, &y, &yp));
+        double err = 0.0;
+        for (Integer i = 0; i < p.neq; ++i) err = std::max(err, std::fabs(y[i] - p.exact[i]));
+        const double ratio = static_cast<double>(rr->nsucc + rr->nfail) / static_cast<double>(their_steps);
+        EXPECT_GT(ratio, 0.4) << row.text(1) << " " << tol;
+        EXPECT_LT(ratio, 2.5) << row.text(1) << " " << tol;
+        EXPECT_LT(err, 30.0 * their_err + tol) << row.text(1) << " " << tol;
+        ++compared;
+    }
+    EXPECT_EQ(compared, 20);
 }
 
 }  // namespace
