@@ -109,8 +109,10 @@ extern "C" ZOR_API void d02qzz(double twant, double ywant[], double ypwant[], In
 extern "C" ZOR_API void d02qzc(Integer neqf, double twant, Integer nwant, double ywant[], double ypwant[],
                                const Zor_AdamsOptions *opt, ZorError *fail) {
     zor::clear_code(fail);
+    // A record without its check words, or without the work array a
+    // successful new start allocates, holds no integration to read.
     const bool set = opt->check_word1 == ZOR_CHECK_WORD1 && opt->check_word2 == ZOR_CHECK_WORD2;
-    if (!set || opt->integ_status == -11111) {
+    if (!set || opt->integ_status == -11111 || opt->work == nullptr) {
         zor::report(fail, kName, ZE_NO_INTEGRATE, kIntegrator);
         return;
     }

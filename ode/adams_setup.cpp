@@ -168,6 +168,10 @@ bool re_start(Zor_StartKind state, Integer neqf, Zor_Boolean vectol, Integer neq
         zor::raw_free(opt->event_extra_int);
         opt->event_extra_real = a.extra_real;
         opt->event_extra_int = a.extra_int;
+        // The integration points these into the new arrays on its next
+        // call; until then they must not point into freed ones.
+        opt->event_kind = nullptr;
+        opt->g_values = nullptr;
     }
     opt->neqg = neqg;
     opt->careful_roots = careful;

@@ -554,7 +554,8 @@ struct Zor_AdamsOptions {
  * array and the event arrays; a record set up before must be released with
  * d02qyc first. A re-start or continuation that changes neqg or
  * careful_roots allocates the new event arrays first and frees the old ones
- * only when all allocations succeeded; after a failed allocation the old
+ * only when all allocations succeeded (event_kind and g_values are then
+ * null until the next integration call); after a failed allocation the old
  * arrays, neqg and careful_roots stay as they were.
  *
  * Codes, in the order checked: ZE_STATE (not a new start on a record that
@@ -649,7 +650,8 @@ ZOR_API double d02qfn(const double v[], Integer n);
  * extrapolated.
  *
  * Codes, in the order checked: ZE_NO_INTEGRATE (the record was never set
- * up, was released, or has not been integrated since its new start),
+ * up, was released, has no work array because its new start failed, or has
+ * not been integrated since its new start),
  * ZE_NEQF (neqf differs from the set-up's), ZE_NWANT_GT (nwant > neqf),
  * ZE_INT_ARG_LT (nwant < 1), ZE_NO_STEPS (no successful step yet); nothing
  * is computed after these. ZW_EXTRAPOLATION: twant lies outside the last

@@ -163,6 +163,27 @@ TEST(AdamsInterp, Errors) {
     r->check_word2 = ZOR_CHECK_WORD2;
 }
 
+// A new start that failed before the work array was allocated leaves a
+// record the interpolation refuses, whatever an integration call wrote
+// into its statuses afterwards.
+TEST(AdamsInterp, FailedNewStartIsNotIntegrated) {
+    zor::test::BoxCapture boxes;
+    Record r;
+    r->nsucc = 5;
+    r->integ_status = 1;
+    Zor_StartKind state = Zor_NewStart;
+    Zor_Boolean alter_g = FALSE;
+    const double tol[1] = {1e-6};
+    d02qwc(&state, 0, FALSE, tol, tol, FALSE, FALSE, 0.0, 0.0, 0, 0, &alter_g, FALSE, r.get(), nullptr);
+    ASSERT_EQ(r->setup_status, 2);
+    r->neqf = 1;
+    r->integ_status = 2;  // as a refused integration call records
+    double y[1], yp[1];
+    Recorder rec;
+    d02qzc(1, 0.0, 1, y, yp, r.get(), rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_NO_INTEGRATE);
+}
+
 // The extrapolation warning names twant; the interval of the last step
 // depends on the direction of integration.
 TEST(AdamsInterp, ExtrapolationWarning) {

@@ -274,6 +274,9 @@ TEST(AdamsSetup, ReStartChangesTheEventFunctions) {
     ASSERT_EQ(run(r, first).code, ZE_NOERROR);
     EXPECT_EQ(r->event_extra_real, nullptr);
 
+    // As the integration leaves them: pointing into the event arrays.
+    r->event_kind = r->event_kind_array;
+    r->g_values = r->event_values;
     Call c;
     c.state = Zor_ReStart, c.neqg = 3, c.alter_g = TRUE, c.careful = TRUE;
     c.rtol = {1e-4, 1e-4, 1e-4}, c.crit = TRUE, c.tcrit = -2.0, c.max_step = 7, c.hmax = 3.0;
@@ -288,6 +291,8 @@ TEST(AdamsSetup, ReStartChangesTheEventFunctions) {
     ASSERT_NE(r->event_extra_real, nullptr);
     ASSERT_NE(r->event_kind_array, nullptr);
     ASSERT_NE(r->event_extra_int, nullptr);
+    EXPECT_EQ(r->event_kind, nullptr);  // not left pointing into the freed arrays
+    EXPECT_EQ(r->g_values, nullptr);
     // Sized for three functions (an overrun is caught under the sanitizers).
     for (int i = 0; i < 15; ++i) r->event_values[i] = 0.0;
     for (int i = 0; i < 27; ++i) r->event_extra_real[i] = 0.0;
