@@ -344,6 +344,14 @@ ZOR_API void d02pdy(double t, const double y[], const double yp[], double tstage
                     const double ypstage[], double *h, double weight[], Zor_Boolean *cut,
                     Zor_RKState *comm);
 
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
 /* ------------------------------------------------------------------------
  * The variable-order Adams integrator: its options record, set-up and
  * release, the predictor-corrector step and the interpolation.

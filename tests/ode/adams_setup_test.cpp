@@ -145,7 +145,9 @@ TEST(AdamsSetup, ArgumentErrors) {
         std::string text;
         const ZorError e = run(r, c, &text);
         EXPECT_EQ(e.code, k.code) << k.what;
-        if (k.text != nullptr) EXPECT_EQ(text, k.text) << k.what;
+        if (k.text != nullptr) {
+            EXPECT_EQ(text, k.text) << k.what;
+        }
         EXPECT_EQ(r->setup_status, 2) << k.what;
         EXPECT_EQ(c.state, Zor_NewStart) << k.what;  // the caller's state is left as it was
         // What was stored before the failing check stays.

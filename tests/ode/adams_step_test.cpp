@@ -268,7 +268,9 @@ TEST(AdamsStep, CoefficientsAgreeWithAFreshRecurrence) {
                 EXPECT_NEAR(s.gi[j - 1], W[j + 1][2], tol * std::fabs(W[j + 1][2])) << "gi " << j << " k " << k;
             for (Integer i = 1; i <= k; ++i) {
                 const double want = h / s.psi[i - 1];
-                if (i >= 2) EXPECT_NEAR(s.alpha[i - 1], want, tol * want) << "alpha " << i;
+                if (i >= 2) {
+                    EXPECT_NEAR(s.alpha[i - 1], want, tol * want) << "alpha " << i;
+                }
             }
             if (s.ivc > 0) ++reuse;
             ++checked;
