@@ -422,17 +422,17 @@ typedef struct {
     double u_7_8;     /**< u to the power 7/8 */
     double big;       /**< sqrt(1/small) */
     double direction; /**< +1.0 or -1.0: the direction of integration */
-    double troot;     /**< the point of the event found last */
-    double tchecked;  /**< the point up to which the event functions have been examined */
-    double tinterp;   /**< the point of the last interpolated output */
-    Integer prev_event_index; /**< index of the event function that stopped the previous call */
-    Integer prev_event_type;  /**< kind of that event */
+    double troot;     /**< the abscissa of the event the search found last */
+    double tchecked;  /**< the event search: the point up to which the last step has been examined */
+    double tinterp;   /**< the event search: the point last examined at the right end, whose values are kept */
+    Integer prev_event_index; /**< event_index before the last change of it */
+    Integer prev_event_type;  /**< event_type before the last change of it */
     Integer events_on;     /**< non-zero when there are event functions */
     Integer events_ready;  /**< non-zero once the event functions have been evaluated at the start */
-    Integer root_now;      /**< non-zero when the event search has just found an event */
-    Integer root_stop;     /**< non-zero when the integration stopped at an event */
-    Integer probe_pending; /**< non-zero while an evaluation of the event search is outstanding */
-    Integer restarted;     /**< non-zero after a re-start until the event functions have been examined */
+    Integer root_now;      /**< non-zero when the present pass of the event search found an event */
+    Integer root_stop;     /**< non-zero when the last return was at an event, to be stepped past first */
+    Integer probe_pending; /**< non-zero when the careful search's probing of the step is due */
+    Integer restarted;     /**< non-zero after a re-start: the event functions are set up again just beyond t */
     Integer alter_g;       /**< copy of the record's alter_g */
     Integer careful_roots; /**< copy of the record's careful_roots */
     Integer careful_ready; /**< non-zero once the careful event search has its history */
