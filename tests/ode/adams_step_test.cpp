@@ -357,4 +357,28 @@ TEST(AdamsStep, AgreesWithOtherIntegrators) {
     EXPECT_EQ(compared, 20);
 }
 
+// Tolerances within a factor 100 of the rounding level: the predictor and
+// corrector carry their rounding errors in phi columns 16 and 15, and the
+// solution stays accurate to about the tolerance.
+TEST(AdamsStep, RoundingCompensationNearTheRoundingLevel) {
+    for (double rtol : {1e-14, 1e-10}) {
+        Record r;
+        ASSERT_EQ(adams_test::setup(r, 1, {rtol}, {0.0}), ZE_NOERROR);
+        Driver d(r, [](double t, const double *y, double *yp) { yp[0] = y[0] * std::cos(t); });
+        d.start(0.0, {1.0}, 10.0);
+        ASSERT_TRUE(d.step());
+        const bool near = rtol < 1e-12;
+        EXPECT_EQ(r->step.nornd, near ? FALSE : TRUE) << rtol;
+        std::vector<double> y, yp;
+        ASSERT_TRUE(d.integrate(10.0, &y, &yp));
+        const double exact = std::exp(std::sin(10.0));
+        EXPECT_NEAR(y[0], exact, 100.0 * rtol * exact) << rtol;
+        if (near) {
+            double c15 = 0.0;
+            for (std::size_t i = 0; i < d.n(); ++i) c15 = std::max(c15, std::fabs(d.phi()[14 * d.n() + i]));
+            EXPECT_GT(c15, 0.0);  // the compensation is in use
+        }
+    }
+}
+
 }  // namespace
