@@ -121,7 +121,7 @@ bool new_start(Integer neqf, Zor_Boolean vectol, Integer neqg, Zor_Boolean caref
 // Steps of a re-start or continuation. Every check is made before anything
 // about the event functions is stored; new event arrays replace the old
 // ones only once all of them were allocated.
-bool re_start(Zor_StartKind state, Integer neqf, Zor_Boolean vectol, Integer neqg, Zor_Boolean alter_g,
+bool re_start(Zor_StartKind state, Integer neqf, Zor_Boolean vectol, Integer neqg, const Zor_Boolean *alter_g,
               Zor_Boolean careful_roots, Zor_AdamsOptions *opt, ZorError *fail) noexcept {
     opt->state = state;
     if (neqf != opt->neqf) {
@@ -143,7 +143,8 @@ bool re_start(Zor_StartKind state, Integer neqf, Zor_Boolean vectol, Integer neq
     const Zor_Boolean careful = careful_roots != 0 ? TRUE : FALSE;
     const bool careful_changed = careful != opt->careful_roots;
     const bool neqg_changed = neqg != opt->neqg;
-    if (alter_g == 0) {
+    // The caller's alter_g is read only when there are event functions.
+    if (*alter_g == 0) {
         opt->alter_g = FALSE;
         if (neqg_changed) {
             zor::report(fail, kName, ZE_NEQG_CHANGED, opt->neqg, neqg);
@@ -236,7 +237,7 @@ bool set_up(Zor_StartKind *state, Integer neqf, Zor_Boolean vectol, const double
         opt->free_fun = d02qyc;
         if (!new_start(neqf, vectol, neqg, careful_roots, opt, fail)) return false;
     } else if (*state == Zor_ReStart || *state == Zor_Continue) {
-        if (!re_start(*state, neqf, vectol, neqg, *alter_g, careful_roots, opt, fail)) return false;
+        if (!re_start(*state, neqf, vectol, neqg, alter_g, careful_roots, opt, fail)) return false;
     } else {
         zor::report(fail, kName, ZE_BAD_PARAM, "state");
         return false;

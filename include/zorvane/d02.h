@@ -553,7 +553,8 @@ struct Zor_AdamsOptions {
  * per integration call before it stops (below 1 means 1000). neqg: number
  * of event functions (below 1 means none). alter_g: in, on a re-start or
  * continuation non-zero when neqg may change; out, FALSE after success
- * when neqg > 0. careful_roots: non-zero keeps the additional arrays of the
+ * when neqg > 0; read and written only when neqg > 0 (it may be null
+ * otherwise). careful_roots: non-zero keeps the additional arrays of the
  * careful event search (with event functions only).
  *
  * A new start first nulls every array pointer of the record (so a record

@@ -314,6 +314,11 @@ TEST(AdamsSetup, ReStartChangesTheEventFunctions) {
     ASSERT_EQ(run(r, none).code, ZE_NOERROR);
     EXPECT_EQ(r->neqg, 0);
     EXPECT_NE(r->event_values, nullptr);
+    // Without event functions the caller's alter_g is neither read nor written.
+    Zor_StartKind cont = Zor_Continue;
+    const double tol[3] = {1e-6, 1e-6, 1e-6};
+    d02qwc(&cont, 3, TRUE, tol, tol, FALSE, FALSE, 0.0, 0.0, 0, 0, nullptr, FALSE, r.get(), nullptr);
+    EXPECT_EQ(r->setup_status, 1);
     Call back;
     back.state = Zor_Continue, back.neqg = 3, back.alter_g = TRUE;
     ASSERT_EQ(run(r, back).code, ZE_NOERROR);
