@@ -639,9 +639,9 @@ ZOR_API void d02qfq(Integer *request, double *treq, Integer neqf, double y[], do
  *
  * Call with *request = 0. It returns with *request 3 (evaluate f(*treq, y)
  * into sf), 4 or 5 (evaluate f(*treq, pv) into yp); call again with the
- * same code. On the return with *request = 0, *h holds the step size, at
- * least 100 u |a| and at most |b - a|, negative when b - a <= 0, and *treq
- * the initial point again. The state between requests is kept in
+ * same code. On the return with *request = 0, *h holds the step size (a
+ * = the initial *treq): at most |b - a| unless that is below 100 u |a|,
+ * never below 100 u |a|, negative when b - a <= 0; *treq holds a again. The state between requests is kept in
  * opt->step_work.
  */
 ZOR_API void d02qfp(Integer *request, Integer neq, double *treq, double b, const double y[],
