@@ -41,6 +41,29 @@ ZorError run(Record &r, Call &c, std::string *text = nullptr) {
     return rec.record();
 }
 
+// Which owned arrays the record holds: work, event values, event kinds,
+// careful reals, careful Integers, each as its letter or '-' when null.
+std::string held(Record &r) {
+    std::string s;
+    s += r->work != nullptr ? 'w' : '-';
+    s += r->event_values != nullptr ? 'v' : '-';
+    s += r->event_kind_array != nullptr ? 'k' : '-';
+    s += r->event_extra_real != nullptr ? 'r' : '-';
+    s += r->event_extra_int != nullptr ? 'i' : '-';
+    return s;
+}
+
+// Which of the pointers into the owned arrays are set: atol, rtol,
+// event_kind, g_values, yp, y_curr, y_prev, phi.
+std::string pointing(Record &r) {
+    std::string s;
+    for (const void *p : {(const void *)r->atol, (const void *)r->rtol, (const void *)r->event_kind,
+                          (const void *)r->g_values, (const void *)r->yp, (const void *)r->y_curr,
+                          (const void *)r->y_prev, (const void *)r->phi})
+        s += p != nullptr ? 'x' : '-';
+    return s;
+}
+
 // A record whose memory holds garbage, as a caller's uninitialised one.
 struct GarbageRecord : Record {
     GarbageRecord() { std::memset(&o, 0xA5, sizeof o); }
@@ -72,17 +95,8 @@ TEST(AdamsSetup, NewStartFillsTheRecord) {
     EXPECT_EQ(r->hmax, 0.5);
     EXPECT_EQ(r->max_step, 1000);
     // Items read by the integration only: null until it points them.
-    EXPECT_EQ(r->event_kind, nullptr);
-    EXPECT_EQ(r->g_values, nullptr);
-    EXPECT_EQ(r->yp, nullptr);
-    EXPECT_EQ(r->y_curr, nullptr);
-    EXPECT_EQ(r->y_prev, nullptr);
-    EXPECT_EQ(r->phi, nullptr);
-    ASSERT_NE(r->work, nullptr);
-    EXPECT_NE(r->event_values, nullptr);
-    EXPECT_NE(r->event_kind_array, nullptr);
-    EXPECT_NE(r->event_extra_real, nullptr);
-    EXPECT_NE(r->event_extra_int, nullptr);
+    EXPECT_EQ(pointing(r), "xx------");
+    ASSERT_EQ(held(r), "wvkri");
     // The private copies sit after the 21 n reals of the work array.
     EXPECT_EQ(r->rtol, r->work + 63);
     EXPECT_EQ(r->atol, r->work + 66);
@@ -103,10 +117,7 @@ TEST(AdamsSetup, ScalarTolerancesAndNoEventFunctions) {
     EXPECT_EQ(r->neqg, 0);
     EXPECT_EQ(r->careful_roots, FALSE);
     EXPECT_EQ(r->vectol, 0);
-    EXPECT_EQ(r->event_values, nullptr);
-    EXPECT_EQ(r->event_kind_array, nullptr);
-    EXPECT_EQ(r->event_extra_real, nullptr);
-    EXPECT_EQ(r->event_extra_int, nullptr);
+    EXPECT_EQ(held(r), "w----");
     EXPECT_EQ(r->rtol, r->work + 63);
     EXPECT_EQ(r->atol, r->work + 64);
     EXPECT_EQ(r->rtol[0], 1e-5);
@@ -192,10 +203,8 @@ TEST(AdamsSetup, FailedNewStartOnGarbageIsReleasable) {
         Call c;
         c.neqf = 0;
         EXPECT_EQ(run(r, c).code, ZE_INT_ARG_LT);
-        EXPECT_EQ(r->work, nullptr);
-        EXPECT_EQ(r->atol, nullptr);
-        EXPECT_EQ(r->event_values, nullptr);
-        EXPECT_EQ(r->y_curr, nullptr);
+        EXPECT_EQ(held(r), "-----");
+        EXPECT_EQ(pointing(r), "--------");
     }  // released here
     for (long nth = 1; nth <= 5; ++nth) {
         GarbageRecord r;
@@ -208,11 +217,8 @@ TEST(AdamsSetup, FailedNewStartOnGarbageIsReleasable) {
         }
         EXPECT_EQ(text, "ZE_ALLOC_FAIL:\n  Memory allocation failed.");
         EXPECT_EQ(r->setup_status, 2);
-        EXPECT_EQ(r->work, nullptr) << nth;
-        EXPECT_EQ(r->event_values, nullptr) << nth;
-        EXPECT_EQ(r->event_extra_real, nullptr) << nth;
-        EXPECT_EQ(r->event_kind_array, nullptr) << nth;
-        EXPECT_EQ(r->event_extra_int, nullptr) << nth;
+        EXPECT_EQ(held(r), "-----") << nth;
+        EXPECT_EQ(pointing(r), "--------") << nth;
     }
 }
 
@@ -289,12 +295,8 @@ TEST(AdamsSetup, ReStartChangesTheEventFunctions) {
     EXPECT_EQ(r->alter_g, TRUE);
     EXPECT_EQ(r->neqg, 3);
     EXPECT_EQ(r->careful_roots, TRUE);
-    ASSERT_NE(r->event_values, nullptr);
-    ASSERT_NE(r->event_extra_real, nullptr);
-    ASSERT_NE(r->event_kind_array, nullptr);
-    ASSERT_NE(r->event_extra_int, nullptr);
-    EXPECT_EQ(r->event_kind, nullptr);  // not left pointing into the freed arrays
-    EXPECT_EQ(r->g_values, nullptr);
+    ASSERT_EQ(held(r), "wvkri");
+    EXPECT_EQ(pointing(r), "xx------");  // event_kind and g_values not left in the freed arrays
     // Sized for three functions (an overrun is caught under the sanitizers).
     for (int i = 0; i < 15; ++i) r->event_values[i] = 0.0;
     for (int i = 0; i < 27; ++i) r->event_extra_real[i] = 0.0;
@@ -371,14 +373,8 @@ TEST(AdamsSetup, ReleasedRecordIsRefused) {
     r->integ_status = 1;
     r->nsucc = 4;
     d02qyc(r.get());
-    EXPECT_EQ(r->work, nullptr);
-    EXPECT_EQ(r->event_values, nullptr);
-    EXPECT_EQ(r->event_extra_real, nullptr);
-    EXPECT_EQ(r->event_kind_array, nullptr);
-    EXPECT_EQ(r->event_extra_int, nullptr);
-    EXPECT_EQ(r->atol, nullptr);
-    EXPECT_EQ(r->rtol, nullptr);
-    EXPECT_EQ(r->phi, nullptr);
+    EXPECT_EQ(held(r), "-----");
+    EXPECT_EQ(pointing(r), "--------");
     EXPECT_NE(r->check_word1, ZOR_CHECK_WORD1);
     EXPECT_NE(r->check_word2, ZOR_CHECK_WORD2);
     EXPECT_EQ(r->integ_status, -11111);
