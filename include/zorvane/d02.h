@@ -564,4 +564,360 @@ ZOR_API void d02pdy(double t, const double y[], const double yp[], double tstage
 }
 #endif
 
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ------------------------------------------------------------------------
+ * The variable-order Adams integrator: its options record, set-up and
+ * release, the predictor-corrector step and the interpolation.
+ *
+ * The caller allocates one Zor_AdamsOptions record per problem and changes
+ * it only through d02qwc. The set-up allocates the arrays the integrator
+ * needs and keeps them in the record; d02qyc releases them.
+ *
+ * The step and its starting-step routine never call the caller's
+ * functions: they return a request code to their driver, which evaluates
+ * f and calls them again with the same code. The codes and where the
+ * driver puts the value (n = neqf, work the record's work array):
+ *   3  f(treq, solution at the current point)       into work[10n..11n)
+ *   4, 5  f(treq, work[8n..9n))                     into work[9n..10n)
+ *   6  f(treq, predicted solution work[4n..5n))     into work[n..2n)
+ *   7  f(treq, corrected solution work[2n..3n))     into work[n..2n)
+ *   8  nothing: the step was rejected and is tried again
+ * and 0 when the step is complete (or its failure flag is set).
+ *
+ * Arrays of the step state hold items counted from 1: item i of alpha is
+ * alpha[i-1].
+ * ------------------------------------------------------------------------ */
+
+/** The state of the Adams step, kept in the options record between steps
+ * and between the step's requests. Item i (counted from 1) of every array
+ * is stored at index i-1. */
+typedef struct {
+    double alpha[12]; /**< alpha_i = h/psi_i of the current step (items 1..12) */
+    double beta[12];  /**< beta_i: the factors that carry the differences from the last step size to the present one */
+    double psi[12];   /**< psi_i = x_(n+1) - x_(n+1-i), sums of the last i step sizes */
+    double v[12];     /**< working vector of the integration coefficients, reduced for the constant-step part of the history */
+    double w[12];     /**< working vector of the integration coefficients, reduced through the whole current order (also read by the interpolation) */
+    double sig[13];   /**< sig_i, the error-estimate factors (items 1..13) */
+    double g[13];     /**< g_i, the integration coefficients of the predictor and corrector (items 1..13) */
+    double gi[11];    /**< gi_j: the coefficient the interpolation needs for order j, kept when it can be reused */
+    double xold;      /**< start of the last successful step */
+    double hold;      /**< size of the last successful step; 0 before the first */
+    double told;      /**< the t returned to the caller by the last integration call */
+    double twou;      /**< twice the machine precision */
+    Integer init_stage; /**< 0; 1 after the first derivative evaluation; 2 once the first step size and the direction are set */
+    Integer start_code; /**< 0 new start, -1 re-start, 1 continue, -13 the integration cannot continue */
+    Integer vectol;   /**< copy of the record's vectol (0 or 1) */
+    Integer one_step; /**< copy of the record's one_step */
+    Integer crit;     /**< copy of the record's crit (0 or 1) */
+    Integer iv[10];   /**< positions of the v entries that later order raises can take over (a stack of ivc items) */
+    Integer ns;       /**< steps taken with the present step size, the current one included; at most kold + 1 */
+    Integer k;        /**< order of the next step, 1..12 */
+    Integer kold;     /**< order of the last successful step; 0 before the first */
+    Integer ksteps;   /**< step attempts since the driver's last budget check */
+    Integer kle4;     /**< consecutive successful steps of order at most 4 */
+    Integer kprev;    /**< order for which the coefficients were last formed */
+    Integer ivc;      /**< number of items held in iv */
+    Integer kgi;      /**< highest index j for which gi_j holds a valid coefficient; 0 when none */
+    Zor_Boolean start;  /**< TRUE until the first step has chosen its starting step size */
+    Zor_Boolean phase1; /**< TRUE while every successful step raises the order and doubles the step size */
+    Zor_Boolean nornd;  /**< TRUE when no compensation of rounding errors is carried (phi columns 15 and 16 unused) */
+    Zor_Boolean stiff;  /**< TRUE once 50 consecutive steps of order at most 4 were taken */
+    Zor_Boolean intout; /**< TRUE when a step has been taken that the one-step mode has not yet returned */
+} Zor_AdamsStep;
+
+/** The state of the Adams integration driver between its entries. */
+typedef struct {
+    double small;     /**< the smallest normalised number */
+    double u;         /**< the machine precision */
+    double fouru;     /**< 4u */
+    double u_1_2;     /**< u to the power 1/2 */
+    double u_3_4;     /**< u to the power 3/4 */
+    double u_7_8;     /**< u to the power 7/8 */
+    double big;       /**< sqrt(1/small) */
+    double direction; /**< +1.0 or -1.0: the direction of integration */
+    double troot;     /**< the abscissa of the event the search found last */
+    double tchecked;  /**< the event search: the point up to which the last step has been examined */
+    double tinterp;   /**< the event search: the point last examined at the right end, whose values are kept */
+    Integer prev_event_index; /**< event_index before the last change of it */
+    Integer prev_event_type;  /**< event_type before the last change of it */
+    Integer events_on;     /**< non-zero when there are event functions */
+    Integer events_ready;  /**< non-zero once the event functions have been evaluated at the start */
+    Integer root_now;      /**< non-zero when the present pass of the event search found an event */
+    Integer root_stop;     /**< non-zero when the last return was at an event, to be stepped past first */
+    Integer probe_pending; /**< non-zero when the careful search's probing of the step is due */
+    Integer restarted;     /**< non-zero after a re-start: the event functions are set up again just beyond t */
+    Integer alter_g;       /**< copy of the record's alter_g */
+    Integer careful_roots; /**< copy of the record's careful_roots */
+    Integer careful_ready; /**< non-zero once the careful event search has its history */
+    Integer search_status; /**< status word of the event search's zero finder, kept between entries */
+} Zor_AdamsDriverState;
+
+/** The working values of one Adams step, kept in the options record
+ * between its requests, and the state of the starting-step estimate while
+ * it waits for its derivative evaluations. */
+typedef struct {
+    double two[13];  /**< two[i-1] = 2^i, i = 1..13 */
+    double gstr[13]; /**< the error-estimate constants 0.5, 0.0833, 0.0417, ... of orders 1..13 (rounded as listed) */
+    double absh;     /**< |h| of the step being taken */
+    double big;      /**< sqrt(1/smallest normalised number) */
+    double u;        /**< the machine precision */
+    double erk;      /**< error estimate at the present order */
+    double erkm1;    /**< error estimate at one order lower */
+    double erkm2;    /**< error estimate at two orders lower */
+    double err;      /**< the local error estimate of the step, compared with eps */
+    double p5eps;    /**< eps/2 */
+    double rlev;     /**< the level of rounding errors in the weighted norm of the solution */
+    Integer knew;    /**< the order the error estimates suggest */
+    Integer kp1;     /**< k + 1 */
+    Integer kp2;     /**< k + 2 */
+    Integer km1;     /**< k - 1 */
+    Integer km2;     /**< k - 2 */
+    Integer ifail;   /**< rejections of the current step */
+    double start_a;      /**< starting step: the initial point */
+    double start_dx;     /**< starting step: b - a */
+    double start_absdx;  /**< starting step: |b - a| */
+    double start_da;     /**< starting step: the shift of the point for the estimate of df/dt */
+    double start_relper; /**< starting step: u^0.375, the relative size of perturbations */
+    double start_ynorm;  /**< starting step: maximum norm of the solution */
+    double start_fbnd;   /**< starting step: bound on the weighted norm of the derivative */
+    double start_dfdxb;  /**< starting step: estimate of the weighted norm of df/dt */
+    double start_dfdub;  /**< starting step: estimate of the local Lipschitz constant */
+    double start_dely;   /**< starting step: the signed size of the present perturbation */
+    double start_delf;   /**< starting step: maximum norm of the present perturbation direction */
+    Integer start_kind;  /**< starting step: kind of the present perturbation, 1..4 */
+    Integer start_count; /**< starting step: perturbations made so far */
+    Integer start_lk;    /**< starting step: perturbations to make, min(neq + 1, 3) */
+} Zor_AdamsStepWork;
+
+/** The Adams integrator's options record (the type of opt below). */
+typedef struct Zor_AdamsOptions Zor_AdamsOptions;
+
+/** The release routine stored in the record (d02qyc). */
+typedef void (*Zor_AdamsFreeFn)(Zor_AdamsOptions *opt);
+
+/**
+ * Everything the Adams integrator keeps between calls. The caller allocates
+ * the record and changes it only through d02qwc; the fields up to
+ * event_type may be read. n = neqf; ntol = neqf when vectol is 1, else 1.
+ */
+struct Zor_AdamsOptions {
+    Integer check_word1;  /**< ZOR_CHECK_WORD1 once a new start has been made; cleared by d02qyc */
+    Integer check_word2;  /**< ZOR_CHECK_WORD2 likewise */
+    Integer neqf;         /**< number of differential equations, at least 1 */
+    Integer neqg;         /**< number of event functions; 0 when none */
+    Zor_StartKind state;  /**< start kind of the last set-up; written back by the integration routine */
+    Zor_Boolean alter_g;  /**< TRUE when the last re-start or continuation set-up allowed the event functions to change */
+    Zor_Boolean careful_roots; /**< 1 when the additional event-history arrays are kept; 0 without them (and without event functions) */
+    Zor_Boolean vectol;   /**< 1: rtol and atol hold one entry per equation; 0: one entry for all */
+    double *atol;         /**< the private copy of the absolute tolerances (ntol entries inside the work array) */
+    double *rtol;         /**< the private copy of the relative tolerances (ntol entries inside the work array) */
+    Zor_Boolean crit;     /**< TRUE when the integration must never step beyond tcrit */
+    double tcrit;         /**< the critical point; written only when crit is TRUE */
+    Zor_Boolean one_step; /**< non-zero: the integration routine returns after every step */
+    double hmax;          /**< |largest step size|; 0 means no bound */
+    Integer max_step;     /**< step attempts after which the integration stops; 1000 when the caller gave less than 1 */
+    Zor_Boolean root;     /**< TRUE when the last integration call stopped at an event */
+    Integer badcomp;      /**< 0-based index of the component whose error weight became zero */
+    double hnext;         /**< step size to try next (signed); 0 after a new start until the first is chosen */
+    double hlast;         /**< size of the last successful step (signed); 0 after a new start */
+    double tolfac;        /**< factor by which rtol and atol must grow after tolerances found too small; 1.0 after a new start */
+    double tcurr;         /**< the point the integration has reached, possibly beyond the returned t */
+    Integer nsucc;        /**< successful steps since the new start */
+    Integer nfail;        /**< rejected steps since the new start */
+    Integer order_last;   /**< order of the last successful step */
+    Integer order_next;   /**< order to try on the next step */
+    Integer *event_kind;  /**< per event function: 0 none, 1 sign change to positive, -1 to negative, 2 exactly zero; null after a new start */
+    double *g_values;     /**< event-function history, five blocks of neqg reals; null after a new start */
+    double *yp;           /**< derivative at the returned point (work[0..n)); null after a new start */
+    double *y_curr;       /**< solution at tcurr (work[2n..3n)); null after a new start */
+    double *y_prev;       /**< solution at the start of the last successful step (work[4n..5n)); null after a new start */
+    double *phi;          /**< modified divided differences, 16 columns of n reals (work[5n..21n)); null after a new start */
+    Integer setup_status; /**< 1 after a set-up that reported no error, 2 after one that failed */
+    Integer integ_status; /**< -11111 after a new start (and after the release) until the integration has run; then 1 after success, 2 to 7 after a failure */
+    Integer *event_kind_array;   /**< owned: neqg Integers (when neqg > 0) */
+    Integer *event_extra_int;    /**< owned: 3 neqg Integers of the careful event search (when kept) */
+    double *work;                /**< owned: 21 n + 2 ntol reals: [0,n) yp; [n,2n) derivative at tcurr; [2n,3n) solution at tcurr; [3n,4n) error weights; [4n,5n) predicted solution, then solution at the start of the step; [5n,21n) phi; then the copies of rtol and atol */
+    double *event_values;        /**< owned: 5 neqg reals (when neqg > 0) */
+    double *event_extra_real;    /**< owned: 9 neqg reals of the careful event search (when kept) */
+    Zor_AdamsFreeFn free_fun;    /**< the release routine, d02qyc; stored at every new start */
+    Integer event_index;  /**< 1-based index of the event function that stopped the integration; 0 when none */
+    Integer event_type;   /**< kind of the event that stopped the integration */
+    Zor_AdamsStep step;            /**< internal: the step state */
+    Zor_AdamsDriverState driver;   /**< internal: the driver state */
+    Integer crash;                 /**< internal: the step's failure flag, set when the tolerances or the step size are too small for the precision */
+    Zor_AdamsStepWork step_work;   /**< internal: the step's working values between its requests */
+};
+
+/**
+ * d02qwc (zor_ode_ivp_adams_setup): sets up opt for the Adams integrator,
+ * or changes its options before the integration is re-started or carried on.
+ *
+ * state: in, Zor_NewStart (a new problem), Zor_ReStart (start afresh from
+ * the point the next integration call is given, counters kept) or
+ * Zor_Continue (carry on); out, Zor_Continue after success, unchanged after
+ * a failure. neqf: number of equations, at least 1, fixed after a new
+ * start. vectol: non-zero when atol and rtol hold neqf entries each, zero
+ * when each holds one entry for all equations (stored as 1 or 0, fixed after
+ * a new start). atol[ntol], rtol[ntol]: tolerances, >= 0; a zero atol[i]
+ * needs rtol[i] >= 4 x02ajc(); private copies are kept. one_step: non-zero
+ * makes the integration return after every step. crit: 1 when the
+ * integration must never pass tcrit, 0 otherwise. hmax: largest step size
+ * (its absolute value is stored; 0 means none). max_step: step attempts
+ * per integration call before it stops (below 1 means 1000). neqg: number
+ * of event functions (below 1 means none). alter_g: in, on a re-start or
+ * continuation non-zero when neqg may change; out, FALSE after success
+ * when neqg > 0; read and written only when neqg > 0 (it may be null
+ * otherwise). careful_roots: non-zero keeps the additional arrays of the
+ * careful event search (with event functions only).
+ *
+ * A new start first nulls every array pointer of the record (so a record
+ * whose set-up fails can always be released), stores the check words,
+ * integ_status = -11111 and free_fun = d02qyc, then allocates the work
+ * array and the event arrays; a record set up before must be released with
+ * d02qyc first. A re-start or continuation that changes neqg or
+ * careful_roots allocates the new event arrays first and frees the old ones
+ * only when all allocations succeeded (event_kind and g_values are then
+ * null until the next integration call); after a failed allocation the old
+ * arrays, neqg and careful_roots stay as they were.
+ *
+ * Codes, in the order checked: ZE_STATE (not a new start on a record that
+ * was never set up or was released); at a new start ZE_INT_ARG_LT (neqf <
+ * 1), ZE_ALLOC_FAIL; at a re-start or continuation ZE_NEQF_CHANGED,
+ * ZE_VECTOL_CHANGED, ZE_NEQG_CHANGED (neqg changed with alter_g FALSE),
+ * ZE_ALLOC_FAIL; ZE_BAD_PARAM (state not 3, 4 or 5); ZE_BOOL_NOT_SET (crit
+ * not 0 or 1); ZE_REAL_ARG_LT (the first atol[i] < 0 or NaN, then the
+ * first rtol[i] < 0 or NaN, named "a_tol[i]" and "rtol[i]");
+ * ZE_REAL_LT_COND (atol[i] = 0 and rtol[i] < 4 x02ajc()). setup_status is
+ * 1 after success and 2 after a failure; the options stored before the
+ * failing check stay in the record, and the integration refuses it.
+ */
+ZOR_API void d02qwc(Zor_StartKind *state, Integer neqf, Zor_Boolean vectol, const double atol[],
+                    const double rtol[], Zor_Boolean one_step, Zor_Boolean crit, double tcrit, double hmax,
+                    Integer max_step, Integer neqg, Zor_Boolean *alter_g, Zor_Boolean careful_roots,
+                    Zor_AdamsOptions *opt, ZorError *fail);
+
+/**
+ * d02qyc: frees the arrays that d02qwc allocated
+ * in opt, nulls every array pointer of the record, clears both check words
+ * and sets integ_status to -11111, so that the record is refused by every
+ * routine of the integrator until a new start. A null opt, a record that
+ * holds no check words, and a second release do nothing. Reports nothing.
+ */
+ZOR_API void d02qyc(Zor_AdamsOptions *opt);
+
+/**
+ * d02qfq: one step of the variable-order, variable-step Adams
+ * predictor-corrector method (orders 1 to 12; predict, evaluate, correct,
+ * evaluate), with the history held as modified divided differences.
+ *
+ * Call with *request = 0 to take a step from (*x, y[0..neqf-1]) with the
+ * trial step size *h, the weights wt (the error of each component is
+ * measured relative to wt[i], and the step is accepted when the weighted
+ * error estimate is at most *eps). It returns with *request 3, 4 or 5 (the
+ * starting step, first step only: see d02qfp), 6 (evaluate f(*treq, p)
+ * into yp), 7 (evaluate f(*treq, y) into yp) or 8 (the step was rejected;
+ * nothing to evaluate); call it again with the same code and the value in
+ * place. *request = 0 on return: the step is complete, or *crash is TRUE.
+ *
+ * On completion y holds the solution at the new *x, p the solution at
+ * *xold, yp the derivative at *x, phi (16 columns of neqf, column i from
+ * phi[(i-1) neqf]) the differences of the new order, *h the step size to
+ * try next and *k its order; *nsucc and *nfail count successful and
+ * rejected steps, *ksteps every attempt. *crash TRUE: the step size fell
+ * below 4u|x| (*h is then 4u|x| with its sign and, after a rejection, *eps
+ * has been doubled) or the tolerance lies below the rounding level (*eps
+ * is then the least usable value, 2 rlev (1 + 4u)); nothing was evaluated
+ * in the latter case. twou = 2u, fouru = 4u, u = x02ajc(). The coefficient
+ * arrays, *start, *phase1, *nornd, *ns, *kold, *kprev, *ivc, iv, *kgi and
+ * gi are the step state of opt->step (pass its fields); the working values
+ * between requests are kept in opt->step_work.
+ */
+ZOR_API void d02qfq(Integer *request, double *treq, Integer neqf, double y[], double *x, double *h,
+                    double *eps, const double wt[], Zor_Boolean *start, double *hold, Integer *k,
+                    Integer *kold, Integer *crash, double phi[], double p[], double yp[], double psi[],
+                    double alpha[], double beta[], double sig[], double v[], double w[], double g[],
+                    Zor_Boolean *phase1, Integer *ns, Zor_Boolean *nornd, Integer *ksteps, double twou,
+                    double fouru, double *xold, Integer *kprev, Integer *ivc, Integer iv[], Integer *kgi,
+                    double gi[], Integer *nsucc, Integer *nfail, Zor_AdamsOptions *opt);
+
+/**
+ * d02qfp: the starting step size of the Adams step, from *treq towards b,
+ * for the solution y[0..neq-1] with derivative yprime and the weights wt.
+ * It estimates the weighted sizes of f and of df/dt and a local Lipschitz
+ * constant by one evaluation at a shifted point and min(neq + 1, 3)
+ * perturbations of y, and aims at a local error of about one weight unit.
+ * m is the order of the method (the step passes 1); u the machine
+ * precision, big = sqrt(1/x02amc()). spy, pv, yp and sf are scratch
+ * vectors of neq reals.
+ *
+ * Call with *request = 0. It returns with *request 3 (evaluate f(*treq, y)
+ * into sf), 4 or 5 (evaluate f(*treq, pv) into yp); call again with the
+ * same code. On the return with *request = 0, *h holds the step size (a
+ * = the initial *treq): at most |b - a| unless that is below 100 u |a|,
+ * never below 100 u |a|, negative when b - a <= 0; *treq holds a again. The state between requests is kept in
+ * opt->step_work.
+ */
+ZOR_API void d02qfp(Integer *request, Integer neq, double *treq, double b, const double y[],
+                    const double yprime[], const double wt[], Integer m, double u, double big, double spy[],
+                    double pv[], double yp[], double sf[], double *h, Zor_AdamsOptions *opt);
+
+/** d02qfn: the maximum norm max |v[i]|, i = 0..n-1, of v; 0.0 when n < 1. */
+ZOR_API double d02qfn(const double v[], Integer n);
+
+/**
+ * d02qzc: the first nwant components of the
+ * solution (into ywant) and of its derivative (into ypwant) at twant, from
+ * the last step the integration took with opt. Inside the last step the
+ * values agree with the integration's own to rounding; outside it they are
+ * extrapolated.
+ *
+ * Codes, in the order checked: ZE_NO_INTEGRATE (the record was never set
+ * up, was released, has no work array because its new start failed, or has
+ * not been integrated since its new start),
+ * ZE_NEQF (neqf differs from the set-up's), ZE_NWANT_GT (nwant > neqf),
+ * ZE_INT_ARG_LT (nwant < 1), ZE_NO_STEPS (no successful step yet); nothing
+ * is computed after these. ZW_EXTRAPOLATION: twant lies outside the last
+ * step [tcurr - hlast, tcurr] (or [tcurr, tcurr - hlast] for hlast <= 0);
+ * the extrapolated values are returned.
+ */
+ZOR_API void d02qzc(Integer neqf, double twant, Integer nwant, double ywant[], double ypwant[],
+                    const Zor_AdamsOptions *opt, ZorError *fail);
+
+/**
+ * d02qfr: the Adams interpolation formula. From the last step, which went
+ * from ox (solution oy) to x (solution y) at order kold, it forms the
+ * solution yout and derivative ypout of ncomp components at xout. phi holds
+ * the differences the step left, column i (from 1) at phi[(i-1) ld]; ivc,
+ * iv, kgi, gi, alpha, og (the step's g) and ow (the step's w) are the step
+ * state it left. The interpolant matches y and oy at both ends of the step.
+ */
+ZOR_API void d02qfr(double x, const double y[], double xout, double yout[], double ypout[], Integer ncomp,
+                    Integer ld, Integer kold, const double phi[], Integer ivc, const Integer iv[],
+                    Integer kgi, const double gi[], const double alpha[], const double og[],
+                    const double ow[], double ox, const double oy[]);
+
+/**
+ * d02qfs: the interpolation at xout through d02qfr with ld = ncomp, for the
+ * last step from step->xold (solution oy) to x (solution y), with the
+ * differences phi and the coefficients of the step state step.
+ */
+ZOR_API void d02qfs(double xout, double yout[], double ypout[], Integer ncomp, double x, const double y[],
+                    const double oy[], const double phi[], const Zor_AdamsStep *step);
+
+/**
+ * d02qzz: the interpolation of nwant components at twant through d02qfr,
+ * for the last step from step->xold (solution y_prev) to tcurr (solution
+ * y_curr), phi with columns of neqf reals.
+ */
+ZOR_API void d02qzz(double twant, double ywant[], double ypwant[], Integer nwant, Integer neqf, double tcurr,
+                    const double y_curr[], const double y_prev[], const double phi[],
+                    const Zor_AdamsStep *step);
+
+#ifdef __cplusplus
+}
+#endif
+
 #endif /* ZORVANE_D02_H */

@@ -2,6 +2,7 @@
 // through the error record.
 #include <gtest/gtest.h>
 
+#include "adams_support.h"
 #include "ode/rk_support.h"
 #include "support/check_order.h"
 #include "zorvane/d02.h"
@@ -18,6 +19,83 @@ TEST(CheckOrder, RungeKuttaSetUp) {
              d02pvc(b[1] ? 0 : 1, 0.0, nullptr, b[4] ? 0.0 : 1.0, b[5] ? 0.5 : 1e-4, b[6] ? bad_thres : nullptr,
                     b[3] ? 4 : Zor_RK_2_3, b[0] ? -1 : Zor_RK_OneStep, b[2] ? -1 : TRUE, 0.0, r.get(), f);
          }},
+    };
+    zor::test::expect_record_check_order(family);
+}
+
+// d02qwc at a new start: neqf, crit, atol, rtol, a zero atol with rtol
+// below 4 eps.
+TEST(CheckOrder, AdamsSetUpNewStart) {
+    const std::vector<zor::test::RecordChecks> family = {
+        {"d02qwc", 5,
+         [](zor::test::BadArgs b, ZorError *f) {
+             adams_test::Record r;
+             Zor_StartKind state = Zor_NewStart;
+             Zor_Boolean alter_g = FALSE;
+             const double atol[2] = {b[2] ? -1.0 : (b[4] ? 0.0 : 1e-8), 1e-8};
+             const double rtol[2] = {b[3] ? -1.0 : (b[4] ? 1e-17 : 1e-6), 1e-6};
+             d02qwc(&state, b[0] ? 0 : 2, TRUE, atol, rtol, FALSE, b[1] ? 2 : FALSE, 0.0, 0.0, 0, 0, &alter_g,
+                    FALSE, r.get(), f);
+         }},
+    };
+    zor::test::expect_record_check_order(family);
+}
+
+// d02qwc on a set-up record: the start kind on a record never set up,
+// neqf, vectol and neqg changed, then crit and the tolerances; a start
+// kind out of range comes after the record's own check.
+TEST(CheckOrder, AdamsSetUpReStart) {
+    auto prepared = [](adams_test::Record &r, bool set_up) {
+        if (!set_up) return;
+        const double tol[2] = {1e-6, 1e-6};
+        Zor_StartKind state = Zor_NewStart;
+        Zor_Boolean alter_g = FALSE;
+        d02qwc(&state, 2, TRUE, tol, tol, FALSE, FALSE, 0.0, 0.0, 0, 1, &alter_g, FALSE, r.get(), nullptr);
+    };
+    const std::vector<zor::test::RecordChecks> family = {
+        {"d02qwc", 7,
+         [&](zor::test::BadArgs b, ZorError *f) {
+             adams_test::Record r;
+             prepared(r, !b[0]);
+             Zor_StartKind state = Zor_ReStart;
+             Zor_Boolean alter_g = FALSE;
+             const double atol[3] = {b[5] ? -1.0 : 1e-8, 1e-8, 1e-8};
+             const double rtol[3] = {b[6] ? -1.0 : 1e-6, 1e-6, 1e-6};
+             d02qwc(&state, b[1] ? 3 : 2, b[2] ? FALSE : TRUE, atol, rtol, FALSE, b[4] ? -1 : TRUE, 1.0, 0.0, 0,
+                    b[3] ? 2 : 1, &alter_g, FALSE, r.get(), f);
+         }},
+        {"d02qwc", 2,
+         [&](zor::test::BadArgs b, ZorError *f) {
+             adams_test::Record r;
+             prepared(r, !b[0]);
+             Zor_StartKind state = b[1] ? 6 : Zor_Continue;
+             Zor_Boolean alter_g = FALSE;
+             const double tol[2] = {1e-6, 1e-6};
+             d02qwc(&state, 2, TRUE, tol, tol, FALSE, FALSE, 0.0, 0.0, 0, 1, &alter_g, FALSE, r.get(), f);
+         }},
+    };
+    zor::test::expect_record_check_order(family);
+}
+
+// d02qzc: not integrated, neqf, nwant above neqf; then neqf, nwant below
+// 1, no successful step (nwant cannot be both above neqf and below 1).
+TEST(CheckOrder, AdamsInterpolation) {
+    auto call = [](bool integrated, Integer nsucc, Integer neqf, Integer nwant, ZorError *f) {
+        adams_test::Record r;
+        const double tol[1] = {1e-6};
+        Zor_StartKind state = Zor_NewStart;
+        Zor_Boolean alter_g = FALSE;
+        d02qwc(&state, 2, FALSE, tol, tol, FALSE, FALSE, 0.0, 0.0, 0, 0, &alter_g, FALSE, r.get(), nullptr);
+        if (integrated) r->integ_status = 1;
+        r->nsucc = nsucc;
+        double y[3], yp[3];
+        d02qzc(neqf, 0.0, nwant, y, yp, r.get(), f);
+    };
+    const std::vector<zor::test::RecordChecks> family = {
+        {"d02qzc", 3,
+         [&](zor::test::BadArgs b, ZorError *f) { call(!b[0], 1, b[1] ? 3 : 2, b[2] ? 3 : 2, f); }},
+        {"d02qzc", 3,
+         [&](zor::test::BadArgs b, ZorError *f) { call(true, b[2] ? 0 : 1, b[0] ? 1 : 2, b[1] ? 0 : 2, f); }},
     };
     zor::test::expect_record_check_order(family);
 }
