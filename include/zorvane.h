@@ -57,4 +57,8 @@
 /* Statistics */
 #include "zorvane/g01.h"
 
+/* Interpolation and fitting */
+#include "zorvane/e01.h"
+#include "zorvane/e02.h"
+
 #endif /* ZORVANE_H */
