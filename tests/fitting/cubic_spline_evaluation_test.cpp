@@ -54,10 +54,7 @@ TEST(SplineEvaluation, ValuesAndOneSidedDerivativesMatchTheReference) {
             ZorError err{};
             e02bcc(side, x, s, &h.s, &err);
             ASSERT_EQ(err.code, 0);
-            // Rounding grows with each derivative by about one over the
-            // shortest knot interval.
-            const double tol[4] = {1e-13, 1e-12, 1e-11, 1e-10};
-            for (int d = 0; d < 4; ++d) EXPECT_TRUE(near_rel(s[d], row[2 + d], tol[d])) << "derivative " << d;
+            for (int d = 0; d < 4; ++d) EXPECT_TRUE(near_rel(s[d], row[2 + d], 1e-14)) << "derivative " << d;
             if (side == Zor_DerivRight) {
                 double v = kNaN;
                 Recorder rec;

@@ -72,12 +72,12 @@ TEST(LeastSquaresSpline, MatchesTheReferenceFits) {
         double cmax = 0.0;
         for (double v : want) cmax = std::fmax(cmax, std::fabs(v));
         for (std::size_t i = 0; i < want.size(); ++i)
-            EXPECT_TRUE(near_rel(sp.s.c[i], want[i], 1e-11 * cmax)) << "c[" << i << "]";
+            EXPECT_TRUE(near_rel(sp.s.c[i], want[i], 1e-14 * cmax)) << "c[" << i << "]";
         const double rss_want = f.at("rss")[0];
         if (id == "exact")
             EXPECT_LT(r.rss, 1e-24);  // as many coefficients as points: interpolation
         else
-            EXPECT_NEAR(r.rss, rss_want, 1e-10 * rss_want);
+            EXPECT_NEAR(r.rss, rss_want, 1e-13 * rss_want);
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(sp.s.lamda[i], x.front());
             EXPECT_EQ(sp.s.lamda[n - 4 + i], x.back());
@@ -356,7 +356,7 @@ TEST(InterpolatingSpline, MatchesTheReferenceInterpolants) {
         for (Integer i = 0; i < m + 4; ++i) EXPECT_EQ(sp.s.lamda[i], lamda[i]) << "lamda[" << i << "]";
         double cmax = 0.0;
         for (double v : c) cmax = std::fmax(cmax, std::fabs(v));
-        for (Integer i = 0; i < m; ++i) EXPECT_TRUE(near_rel(sp.s.c[i], c[i], 1e-12 * cmax)) << i;
+        for (Integer i = 0; i < m; ++i) EXPECT_TRUE(near_rel(sp.s.c[i], c[i], 1e-13 * cmax)) << i;
         for (Integer r = 0; r < m; ++r) EXPECT_NEAR(eval(sp.s, x[r]), y[r], 1e-12) << "at x[" << r << "]";
     }
 }
