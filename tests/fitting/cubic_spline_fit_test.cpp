@@ -449,8 +449,14 @@ TEST(InterpolatingSpline, AllocationFailuresAreAllReportedAsSuch) {
         } else {
             EXPECT_EQ(s.n, 10);
             ASSERT_NE(s.lamda, nullptr);
+            // Whole: the end knots too, even when the fit failed before it
+            // wrote them.
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(s.lamda[i], 0.0);
+                EXPECT_EQ(s.lamda[6 + i], 5.0);
+            }
             EXPECT_EQ(s.lamda[4], 2.0);
-            EXPECT_EQ(s.lamda[9], 5.0);
+            EXPECT_EQ(s.lamda[5], 3.0);
             EXPECT_EQ(s.c, nullptr);
             std::free(s.lamda);  // the knots stay the caller's
         }
