@@ -57,8 +57,9 @@
 /* Statistics */
 #include "zorvane/g01.h"
 
-/* Interpolation */
+/* Interpolation and fitting */
 #include "zorvane/e01.h"
+#include "zorvane/e02.h"
 
 /* Correlation and smoothing */
 #include "zorvane/g02.h"

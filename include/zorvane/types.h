@@ -546,6 +546,31 @@ enum {
     Zor_Soln_Iter_Full = 8
 };
 
+/** A cubic spline in B-spline form, built by the spline fits and
+ * interpolants of chapters e01 and e02 and read by their evaluators.
+ *
+ * The spline is s(x) = sum over i = 0..n-5 of c[i] N_i(x), where N_i is the
+ * normalised cubic B-spline on the knots lamda[i..i+4] (non-negative, zero
+ * outside [lamda[i], lamda[i+4]]; the N_i add up to 1 on the range). Its
+ * range is [lamda[3], lamda[n-4]]: lamda[0..3] are the left end knots,
+ * lamda[n-4..n-1] the right end knots and lamda[4..n-5] the n-8 interior
+ * knots, which may coincide. The builders make the four knots at each end
+ * equal to that end of the data. The interior knots cut the range into n-7
+ * intervals; on each the spline is one cubic polynomial.
+ *
+ * Arrays attached by the library (lamda by the interpolant, c by every
+ * builder) come from malloc and belong to the caller, who releases them
+ * with free(). A builder stores its new array over the pointer the field
+ * held without releasing it: a caller who reuses a record frees the old
+ * arrays first. */
+typedef struct {
+    Integer n;      /**< total number of knots, the eight end knots included; at least 8 */
+    double *lamda;  /**< the n knots, non-decreasing */
+    double *c;      /**< the n-4 B-spline coefficients */
+    Integer init1;  /**< check word ZOR_CHECK_WORD1 once a smoothing fit has built the record; the fits of least squares and interpolation and the evaluators neither read nor write it */
+    Integer init2;  /**< check word ZOR_CHECK_WORD2, paired with init1 */
+} Zor_Spline;
+
 #ifdef __cplusplus
 }
 #endif
