@@ -3,12 +3,11 @@
 // point, then across arcs towards it, ending in a triangle, on a hull arc,
 // or outside the hull with the visible stretch of the boundary.
 //
-// Storage as in triangulation_lists.cpp: 1-based node numbers and
+// Storage as adjacency_lists.h describes it: 1-based node numbers and
 // positions, node N's list at end(N-1)+1 .. end(N), a boundary list closed
 // by 0. Every geometric decision is the predicate left(A, B, P), evaluated
 // in plain floating-point arithmetic without tolerance.
-#include <cstddef>
-
+#include "fitting/adjacency_lists.h"
 #include "zorvane/e01.h"
 
 namespace zor::fitting {
@@ -21,16 +20,14 @@ struct Walk {
     const Integer *adj, *end;
     double px, py;
 
-    Integer entry(Integer p) const noexcept { return adj[static_cast<std::ptrdiff_t>(p) - 1]; }
-    Integer last_pos(Integer n) const noexcept { return end[static_cast<std::ptrdiff_t>(n) - 1]; }
-    Integer first_pos(Integer n) const noexcept {
-        return n > 1 ? end[static_cast<std::ptrdiff_t>(n) - 2] + 1 : 1;
-    }
+    Integer entry(Integer p) const noexcept { return at(adj, p); }
+    Integer last_pos(Integer n) const noexcept { return end_of(end, n); }
+    Integer first_pos(Integer n) const noexcept { return end_of(end, n - 1) + 1; }
     Integer first(Integer n) const noexcept { return entry(first_pos(n)); }
     // The last non-zero neighbour of a boundary node.
     Integer last_nonzero(Integer n) const noexcept { return entry(last_pos(n) - 1); }
-    double xs(Integer n) const noexcept { return x[static_cast<std::ptrdiff_t>(n) - 1]; }
-    double ys(Integer n) const noexcept { return y[static_cast<std::ptrdiff_t>(n) - 1]; }
+    double xs(Integer n) const noexcept { return coord(x, n); }
+    double ys(Integer n) const noexcept { return coord(y, n); }
 
     // P on or left of the directed line from a to b.
     bool left(Integer a, Integer b) const noexcept {

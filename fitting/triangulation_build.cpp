@@ -5,33 +5,24 @@
 // e01sas swaps) until no two triangles sharing an arc have opposite angles
 // adding up to more than 180 degrees.
 //
-// Storage as in triangulation_lists.cpp: 1-based node numbers and
+// Storage as adjacency_lists.h describes it: 1-based node numbers and
 // positions, node N's list at end(N-1)+1 .. end(N), counterclockwise, a
 // boundary list running from the next to the previous hull node and closed
 // by 0. The build needs no workspace: while the first nodes are collinear,
 // their order along the line is kept in the end-pointer array.
-#include <cstddef>
-
+#include "fitting/adjacency_lists.h"
 #include "zorvane/e01.h"
 
 namespace zor::fitting {
 
 namespace {
 
-inline Integer &at(Integer a[], Integer p) noexcept { return a[static_cast<std::ptrdiff_t>(p) - 1]; }
-
-inline Integer end_of(const Integer end[], Integer node) noexcept {
-    return node > 0 ? end[static_cast<std::ptrdiff_t>(node) - 1] : 0;
-}
-
-inline double coord(const double v[], Integer node) noexcept { return v[static_cast<std::ptrdiff_t>(node) - 1]; }
-
 // The first nodes 1..k-1 lie on one line, ordered l(1) .. l(k-1) in the
 // first positions of `end`, and node k lies right of l(1)->l(k-1): lists of
 // the fan that joins k to all of them, stored in node order.
 void build_fan(Integer k, Integer adj[], Integer end[]) noexcept {
     const Integer j = k - 1;
-    const Integer l1 = end[0], lj = end[static_cast<std::ptrdiff_t>(j) - 1];
+    const Integer l1 = at(end, 1), lj = at(end, j);
     // end(N) = 4N less the number of the two end nodes of the line up to N.
     const auto fan_end = [&](Integer node) { return 4 * node - (l1 <= node ? 1 : 0) - (lj <= node ? 1 : 0); };
     const Integer k_start = fan_end(k - 1);

@@ -3,31 +3,19 @@
 // (e01sas), and linking a new node inside a triangle (e01sav) or outside
 // the hull (e01sau).
 //
-// Storage: the lists of nodes 1..n lie one after another in adj, node N's
-// list at positions end(N-1)+1 .. end(N) with end(0) = 0. Node numbers and
-// positions are 1-based throughout: position p is adj[p - 1] and end(N) is
-// end[N - 1]. A boundary node's list is closed by an entry 0 that belongs
-// to it. Since the lists are packed, adding an entry to one list moves
+// Storage as adjacency_lists.h describes it, 1-based throughout; a
+// boundary node's list is closed by an entry 0 that belongs to it. Since the lists are packed, adding an entry to one list moves
 // every later entry up one place and raises every later end pointer.
-#include <cstddef>
-
+#include "fitting/adjacency_lists.h"
 #include "zorvane/e01.h"
 
 namespace zor::fitting {
 
 namespace {
 
-// Position p of the 1-based storage.
-inline Integer &at(Integer adj[], Integer p) noexcept { return adj[static_cast<std::ptrdiff_t>(p) - 1]; }
-
-// end(N), with end(0) = 0.
-inline Integer end_of(const Integer end[], Integer node) noexcept {
-    return node > 0 ? end[static_cast<std::ptrdiff_t>(node) - 1] : 0;
-}
-
 // Adds delta to end(first) .. end(last).
 void bump_ends(Integer end[], Integer first, Integer last, Integer delta) noexcept {
-    for (Integer node = first; node <= last; ++node) end[static_cast<std::ptrdiff_t>(node) - 1] += delta;
+    for (Integer node = first; node <= last; ++node) at(end, node) += delta;
 }
 
 // One entry taken from node `from`'s list (the entry `gone`) and one entry
@@ -103,7 +91,7 @@ extern "C" ZOR_API void e01saq(Integer first, Integer last, Integer k, Integer a
 
 extern "C" ZOR_API Integer e01sar(Integer node, Integer nabor, const Integer adj[], const Integer end[]) {
     Integer p = end_of(end, node);
-    while (adj[static_cast<std::ptrdiff_t>(p) - 1] != nabor) --p;
+    while (at(adj, p) != nabor) --p;
     return p;
 }
 
@@ -133,7 +121,7 @@ extern "C" ZOR_API void e01sav(Integer k, Integer i1, Integer i2, Integer i3, In
     at(adj, start + 3) = i3;
     sort_insertions(3, places, owners, values);
     insert_entries(k, 3, places, owners, values, adj, end);
-    end[static_cast<std::ptrdiff_t>(k) - 1] = start + 3;
+    at(end, k) = start + 3;
 }
 
 extern "C" ZOR_API void e01sau(Integer k, Integer i1, Integer i2, Integer adj[], Integer end[]) {
@@ -156,5 +144,5 @@ extern "C" ZOR_API void e01sau(Integer k, Integer i1, Integer i2, Integer adj[],
     Integer values[2] = {k, k};
     sort_insertions(2, places, owners, values);
     insert_entries(k, 2, places, owners, values, adj, end);
-    end[static_cast<std::ptrdiff_t>(k) - 1] = p;
+    at(end, k) = p;
 }
