@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <numeric>
@@ -194,6 +195,42 @@ TEST(DelaunayBuild, IntegerSetsAreDelaunayAfterEveryInsertion) {
         ASSERT_EQ(whole.build(), 0);
         EXPECT_EQ(whole.adj, t.adj);
         EXPECT_EQ(whole.end, t.end);
+    }
+}
+
+// Nearly cocircular nodes in floating point: random angles on a circle,
+// with and without a jitter far below the spacing. The lists stay valid, and
+// no node lies inside a circumcircle by more than the rounding of a
+// floating-point swap test can leave (relative to the determinant's terms).
+TEST(DelaunayBuild, NearlyCocircularNodes) {
+    std::mt19937_64 g(1509);
+    std::uniform_real_distribution<double> angle(0.0, 6.283185307179586);
+    std::uniform_real_distribution<double> jitter(-1e-9, 1e-9);
+    for (double j : {0.0, 1.0}) {
+        Triangulation t;
+        for (int i = 0; i < 60; ++i) {
+            const double a = angle(g);
+            t.x.push_back(3.0 + 2.0 * std::cos(a) + j * jitter(g));
+            t.y.push_back(-1.0 + 2.0 * std::sin(a) + j * jitter(g));
+        }
+        ASSERT_EQ(t.build(), 0);
+        expect_valid(t, t.n(), j == 0.0 ? "circle" : "jittered circle");
+        double worst = 0.0;
+        for (const Triple &tr : fitting_test::triangles(t, t.n())) {
+            for (Integer d = 1; d <= t.n(); ++d) {
+                if (d == tr[0] || d == tr[1] || d == tr[2]) continue;
+                long double ax = t.x[tr[0] - 1] - t.x[d - 1], ay = t.y[tr[0] - 1] - t.y[d - 1];
+                long double bx = t.x[tr[1] - 1] - t.x[d - 1], by = t.y[tr[1] - 1] - t.y[d - 1];
+                long double cx = t.x[tr[2] - 1] - t.x[d - 1], cy = t.y[tr[2] - 1] - t.y[d - 1];
+                if ((bx - ax) * (cy - ay) - (by - ay) * (cx - ax) < 0) std::swap(bx, cx), std::swap(by, cy);
+                const long double t1 = (ax * ax + ay * ay) * (bx * cy - by * cx);
+                const long double t2 = (bx * bx + by * by) * (cx * ay - cy * ax);
+                const long double t3 = (cx * cx + cy * cy) * (ax * by - ay * bx);
+                const long double rel = (t1 + t2 + t3) / (std::fabs(t1) + std::fabs(t2) + std::fabs(t3));
+                worst = std::max(worst, static_cast<double>(rel));
+            }
+        }
+        EXPECT_LT(worst, 1e-12);
     }
 }
 
