@@ -9,6 +9,10 @@
  * monotone piecewise cubic Hermite interpolant (e01bec) is held as values
  * and derivatives at the data points, which e01bfc, e01bgc and e01bhc read.
  *
+ * Scattered data in two dimensions are joined into a Delaunay
+ * triangulation by the routines e01say to e01saq, which number nodes and
+ * list positions from 1 (see their block below).
+ *
  * Null pointers. Arrays, records and output pointers are not checked for
  * null: a null one that a call reads or writes makes it crash.
  */
@@ -318,6 +322,208 @@ ZOR_API void e01bhy(Integer n, const double x[], const double f[], const double 
 ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, double d2, double u, double v);
 
 /* End of monotone piecewise cubic Hermite interpolation. */
+
+/* ------------------------------------------------------------------------
+ * Delaunay triangulation of scattered nodes (e01say builds it, e01sax adds
+ * one node, e01saw locates a point; e01sau, e01sav, e01sat, e01sas, e01sar
+ * and e01saq are the steps they share). The routines report through
+ * Integer results only, allocate nothing and never take an error record.
+ *
+ * Node k is the point (x[k-1], y[k-1]); node numbers and list positions are
+ * 1-based: position p is element p-1 of its array. The triangulation of
+ * nodes 1..n is held in two Integer arrays:
+ *   adj  (6n entries): the neighbour lists of nodes 1, 2, ..., n one after
+ *        another without gaps. Each list names the node's neighbours
+ *        counterclockwise round it. The list of an interior node is cyclic
+ *        (its first entry follows its last); the list of a node on the
+ *        convex hull starts with the next hull node counterclockwise, ends
+ *        with the previous one, and is closed by an entry 0 that belongs to
+ *        the list. For neighbours A, B of N with B right after A
+ *        (cyclically for an interior node), N, A, B is a counterclockwise
+ *        triangle. With nb hull nodes the lists fill 6n-6-nb positions.
+ *   end  (n entries): end[k-1] is the position in adj of the last entry of
+ *        node k's list, so that node k's list fills positions
+ *        end[k-2]+1 .. end[k-1] (from position 1 for node 1).
+ * Every geometric decision is made with the predicate left(A, B, P):
+ * (xB - xA)(yP - yA) >= (xP - xA)(yB - yA), P on or left of the directed
+ * line from A to B, in plain floating-point arithmetic with no tolerance.
+ * Positions are Integers, so n must not exceed 357913941 (6n fits).
+ * ------------------------------------------------------------------------ */
+
+/**
+ * e01say: the Delaunay triangulation of nodes 1..n: a set of triangles with
+ * the nodes as vertices that covers their convex hull, such that for every
+ * arc shared by two triangles the two angles opposite it add up to at most
+ * 180 degrees. While the first nodes lie on one line they are kept in order
+ * along it; the first node off the line is joined to all of them, and the
+ * remaining nodes are added one at a time in their order with e01sax. With
+ * four or more nodes on a circle the arcs made first are kept.
+ *
+ * Preconditions, not checked: the nodes are distinct and their coordinates
+ * finite. With two equal nodes, or a NaN or infinite coordinate, the point
+ * location of a later node can run outside the lists or never end.
+ *
+ * @param n    number of nodes.
+ * @param x    the n x coordinates.
+ * @param y    the n y coordinates.
+ * @param adj  output: the neighbour lists (at least 6n entries).
+ * @param end  output: the n end pointers.
+ * @param ier  output: 0 when the triangulation is built; 1 when n < 3
+ *             (nothing written); 2 when all n nodes lie on one line (adj is
+ *             untouched, end[0..n-1] holds the nodes in their order along
+ *             the line).
+ */
+ZOR_API void e01say(Integer n, const double x[], const double y[], Integer adj[], Integer end[], Integer *ier);
+
+/**
+ * e01sax: adds node k to the Delaunay triangulation of nodes 1..k-1 and
+ * restores the Delaunay property: the node is located with e01saw starting
+ * at node k-1, linked in with e01sau (outside the hull or on a hull arc) or
+ * e01sav (inside a triangle), and then each arc opposite k is replaced by
+ * the other diagonal of its quadrilateral while e01sat asks for it, going
+ * counterclockwise round k from its first neighbour.
+ *
+ * @param k    the node to add, at least 4, with nodes 1..k-1 triangulated
+ *             (not all on one line) and node k distinct from them, finite.
+ * @param x    the x coordinates of nodes 1..k.
+ * @param y    the y coordinates of nodes 1..k.
+ * @param adj  in/out: the neighbour lists, room for 6k entries.
+ * @param end  in/out: the end pointers, k entries; end[k-1] is written.
+ * @param ier  output: 0 when node k is added; 1 when the location finds all
+ *             nodes and node k on one line (nothing is changed).
+ */
+ZOR_API void e01sax(Integer k, const double x[], const double y[], Integer adj[], Integer end[], Integer *ier);
+
+/**
+ * e01saw: locates the point P = (px, py) in a triangulation, walking from
+ * node start (1 when start < 1) round a node to the neighbours whose cone
+ * holds P and then across arcs towards P; P equal to a node's coordinates
+ * restarts the walk at a neighbour. Results:
+ *   i3 >= 1: P lies in the triangle i1, i2, i3 (counterclockwise), on its
+ *            boundary included;
+ *   i3 = 0:  P lies outside the convex hull; i1 and i2 are the first and
+ *            last hull nodes visible from P: the visible arcs run from i1 to
+ *            i2, each step going to the last non-zero neighbour;
+ *   i3 = -1: P lies on the hull arc i1-i2, i2 being i1's last non-zero
+ *            neighbour;
+ *   i1 = i2 = i3 = 0: all nodes and P lie on one line.
+ *
+ * Preconditions, not checked: P has finite coordinates, start is at most
+ * the number of nodes, and the nodes are distinct; otherwise the walk can
+ * cycle or leave the lists.
+ *
+ * @param start  the node the walk starts from.
+ * @param px     x coordinate of P.
+ * @param py     y coordinate of P.
+ * @param x      the node x coordinates.
+ * @param y      the node y coordinates.
+ * @param adj    the neighbour lists.
+ * @param end    the end pointers.
+ * @param i1     output: first node of the result.
+ * @param i2     output: second node of the result.
+ * @param i3     output: third node, or 0 or -1 as above.
+ */
+ZOR_API void e01saw(Integer start, double px, double py, const double x[], const double y[], const Integer adj[],
+                    const Integer end[], Integer *i1, Integer *i2, Integer *i3);
+
+/**
+ * e01sau: links node k, which lies outside the convex hull of nodes 1..k-1
+ * (or on a hull arc), to the hull nodes visible from it. k becomes the
+ * first entry of i2's list and the last entry before the 0 of i1's list;
+ * the hull nodes strictly between i1 and i2 become interior (the 0 that
+ * closed each list becomes k); k's list, placed after node k-1's, is i1,
+ * the hull nodes from i1 to i2 by last non-zero neighbours, i2, 0. No swap
+ * is made.
+ *
+ * @param k    the new node, the highest-numbered; nodes 1..k-1 are
+ *             triangulated.
+ * @param i1   first visible hull node, as e01saw returns it.
+ * @param i2   last visible hull node, as e01saw returns it (i1 != i2).
+ * @param adj  in/out: the neighbour lists, room for 6k entries.
+ * @param end  in/out: the end pointers; end[k-1] is written.
+ */
+ZOR_API void e01sau(Integer k, Integer i1, Integer i2, Integer adj[], Integer end[]);
+
+/**
+ * e01sav: links node k, which lies inside the counterclockwise triangle i1,
+ * i2, i3 of the triangulation of nodes 1..k-1, to the three vertices: k is
+ * put into i1's list right after i2, into i2's right after i3 and into i3's
+ * right after i1, and k's list, placed after node k-1's, is (i1, i2, i3).
+ * No swap is made.
+ *
+ * @param k    the new node, the highest-numbered.
+ * @param i1   first vertex of the triangle.
+ * @param i2   second vertex.
+ * @param i3   third vertex.
+ * @param adj  in/out: the neighbour lists, room for 6k entries.
+ * @param end  in/out: the end pointers; end[k-1] is written.
+ */
+ZOR_API void e01sav(Integer k, Integer i1, Integer i2, Integer i3, Integer adj[], Integer end[]);
+
+/**
+ * e01sat: the swap test on the quadrilateral io1, in1, io2, in2 with the
+ * diagonal io1-io2: with the vectors from in1 and from in2 to io1 and io2,
+ * cos1 and cos2 are the dot products at in1 and in2 and sin1, sin2 the cross
+ * products. Both cosines >= 0: 0; both < 0: 1; otherwise 1 exactly when
+ * sin1*cos2 + cos1*sin2 < 0, that is when the angles at in1 and in2 add up
+ * to more than 180 degrees. Four points on one circle give 0.
+ *
+ * @param in1  node opposite the diagonal on one side.
+ * @param in2  node opposite the diagonal on the other side.
+ * @param io1  one end of the diagonal.
+ * @param io2  the other end.
+ * @param x    the node x coordinates.
+ * @param y    the node y coordinates.
+ * @return 1 when the diagonal io1-io2 is to be replaced by in1-in2, else 0.
+ */
+ZOR_API Integer e01sat(Integer in1, Integer in2, Integer io1, Integer io2, const double x[], const double y[]);
+
+/**
+ * e01sas: replaces the arc io1-io2 by the arc in1-in2, where io1, io2, in1
+ * and io2, io1, in2 are counterclockwise triangles: io2 leaves io1's list
+ * and io1 leaves io2's; in2 enters in1's list between io1 and io2, and in1
+ * enters in2's list between io2 and io1. Where those two stand last and
+ * first in the receiving node's cyclic list, the new entry goes first when
+ * the old node paired with the receiving node (the smaller of io1, io2 with
+ * the smaller of in1, in2, the larger with the larger) has the smaller
+ * number, and last otherwise. Only entries between the changed lists move.
+ *
+ * @param in1  new arc's first node.
+ * @param in2  new arc's second node.
+ * @param io1  old arc's first node.
+ * @param io2  old arc's second node.
+ * @param adj  in/out: the neighbour lists.
+ * @param end  in/out: the end pointers.
+ */
+ZOR_API void e01sas(Integer in1, Integer in2, Integer io1, Integer io2, Integer adj[], Integer end[]);
+
+/**
+ * e01sar: the position in adj of the entry nabor in node's list, found by
+ * stepping back from the list's last position.
+ *
+ * @param node   the node whose list is searched.
+ * @param nabor  the neighbour sought; it must be in the list (not checked:
+ *               otherwise the search runs on below the list).
+ * @param adj    the neighbour lists.
+ * @param end    the end pointers.
+ * @return the 1-based position of nabor.
+ */
+ZOR_API Integer e01sar(Integer node, Integer nabor, const Integer adj[], const Integer end[]);
+
+/**
+ * e01saq: moves the entries at positions first..last of arr by k places,
+ * towards higher positions when k > 0 and lower ones when k < 0. The block
+ * is copied from its far end in the direction of the move, so a block may
+ * overlap its destination. Nothing happens when first > last or k = 0.
+ *
+ * @param first  first position of the block (1-based).
+ * @param last   last position of the block.
+ * @param k      the distance; positions first+k .. last+k must lie in arr.
+ * @param arr    in/out: the array.
+ */
+ZOR_API void e01saq(Integer first, Integer last, Integer k, Integer arr[]);
+
+/* End of Delaunay triangulation. */
 
 #ifdef __cplusplus
 }

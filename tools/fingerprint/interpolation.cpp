@@ -1,7 +1,8 @@
 // The fingerprint's cases of interpolation (e01): the monotone piecewise
 // cubic's derivative estimates, values, derivatives and integrals over
 // rising, turning, flat and random data, points sorted, unsorted and outside
-// the data, with the argument errors and the auxiliaries alone.
+// the data, with the argument errors and the auxiliaries alone; the Delaunay
+// triangulation of scattered nodes with its point location and list edits.
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -152,10 +153,92 @@ void integral(Hash &h) {
     }
 }
 
+
+// Delaunay triangulation: random, gridded and collinear-start node sets,
+// each built in one call and then located against at many points from
+// several starts; the edits alone on a small triangulation.
+std::vector<std::vector<double>> node_sets() {
+    std::vector<std::vector<double>> sets;  // x then y, n each
+    for (Integer n : {3, 4, 10, 60}) {
+        Lcg g(static_cast<std::uint64_t>(500 + n));
+        std::vector<double> xy(2 * static_cast<std::size_t>(n));
+        g.fill(xy.data(), xy.size());
+        sets.push_back(xy);
+    }
+    std::vector<double> grid;
+    for (int i = 0; i < 36; ++i) grid.push_back(static_cast<double>((i * 7) % 6));
+    for (int i = 0; i < 36; ++i) grid.push_back(static_cast<double>((i * 7) / 6));
+    sets.push_back(grid);
+    sets.push_back({2, 3, 0, 5, 1, 2.5, 4, 5, 7, 1, 11, 3, 6, 9});  // collinear start, then off the line
+    sets.push_back({2, 3, 0, 5, 1, 5, 7, 1, 11, 3});                 // all on one line
+    return sets;
+}
+
+void triangulation(Hash &h) {
+    for (const auto &xy : node_sets()) {
+        const Integer n = static_cast<Integer>(xy.size() / 2);
+        const double *x = xy.data(), *y = xy.data() + n;
+        std::vector<Integer> adj(6 * static_cast<std::size_t>(n), -5), end(static_cast<std::size_t>(n), -5);
+        Integer ier = 7;
+        e01say(n, x, y, adj.data(), end.data(), &ier);
+        h.num(ier), h.array(adj.data(), adj.size()), h.array(end.data(), end.size());
+        if (ier != 0) continue;
+        Lcg g(static_cast<std::uint64_t>(n));
+        for (int i = 0; i < 40; ++i) {
+            const double px = 1.5 * g.next() + (i % 5 == 0 ? x[i % n] : 0.0);
+            const double py = 1.5 * g.next();
+            for (Integer start : {-1, 1, n / 2, n}) {
+                Integer i1 = 9, i2 = 9, i3 = 9;
+                e01saw(start, px, py, x, y, adj.data(), end.data(), &i1, &i2, &i3);
+                h.num(i1), h.num(i2), h.num(i3);
+            }
+        }
+        for (Integer k = 1; k <= n; ++k) {
+            Integer i1 = 9, i2 = 9, i3 = 9;
+            e01saw(1, x[k - 1], y[k - 1], x, y, adj.data(), end.data(), &i1, &i2, &i3);
+            h.num(i1), h.num(i2), h.num(i3);
+        }
+    }
+    Integer ier = 7;
+    e01say(2, nullptr, nullptr, nullptr, nullptr, &ier);
+    h.num(ier);
+}
+
+void triangulation_steps(Hash &h) {
+    const double x[5] = {0, 4, 2, 2, 3}, y[5] = {0, 0, 3, 1, -2};
+    // The triangle 1, 2, 3, then node 4 inside, node 5 outside.
+    std::vector<Integer> adj = {2, 3, 0, 3, 1, 0, 1, 2, 0}, end = {3, 6, 9, 0, 0};
+    adj.resize(30, -5);
+    e01sav(4, 1, 2, 3, adj.data(), end.data());
+    h.array(adj.data(), adj.size()), h.array(end.data(), end.size());
+    h.num(e01sar(3, 4, adj.data(), end.data()));
+    e01sau(5, 2, 1, adj.data(), end.data());
+    h.array(adj.data(), adj.size()), h.array(end.data(), end.size());
+    h.num(e01sat(5, 4, 1, 2, x, y)), h.num(e01sat(3, 5, 4, 2, x, y));
+    e01sas(5, 4, 2, 1, adj.data(), end.data());
+    h.array(adj.data(), adj.size()), h.array(end.data(), end.size());
+    // The same five nodes, the fifth added by e01sax to the build of four.
+    std::vector<Integer> a2(30, -5), e2(5, -5);
+    Integer ier = 7;
+    e01say(4, x, y, a2.data(), e2.data(), &ier);
+    h.num(ier);
+    e01sax(5, x, y, a2.data(), e2.data(), &ier);
+    h.num(ier), h.array(a2.data(), a2.size()), h.array(e2.data(), e2.size());
+    std::vector<Integer> arr = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    e01saq(2, 6, 3, arr.data());
+    h.array(arr.data(), arr.size());
+    e01saq(4, 9, -3, arr.data());
+    h.array(arr.data(), arr.size());
+    e01saq(5, 4, 2, arr.data());
+    h.array(arr.data(), arr.size());
+}
+
 const Entry kEntries[] = {
     {"e01bec", derivative_estimates},
     {"e01bgc", evaluation, "e01bfc e01bgz e01bgy"},
     {"e01bhc", integral, "e01bhz e01bhy e01bhx"},
+    {"e01say", triangulation, "e01saw"},
+    {"e01sax", triangulation_steps, "e01sau e01sav e01sat e01sas e01sar e01saq"},
 };
 
 }  // namespace
