@@ -560,6 +560,184 @@ ZOR_API void d02pdy(double t, const double y[], const double yp[], double tstage
                     const double ypstage[], double *h, double weight[], Zor_Boolean *cut,
                     Zor_RKState *comm);
 
+/* ------------------------------------------------------------------------
+ * Auxiliaries of the two-point boundary-value solvers: the almost
+ * block-diagonal linear solver and the adaptive difference Jacobian. They
+ * check no arguments, allocate nothing and report only through their own
+ * Integer indicator (no error record, no message).
+ * ------------------------------------------------------------------------ */
+
+/**
+ * d02rat: factorises in place the almost block-diagonal matrix of a
+ * finite-difference boundary-value system with np mesh points and n
+ * unknowns per point (N = n np), by Gaussian elimination with column
+ * pivoting on the rows carried into each block and row pivoting on the
+ * rest, confined to one block at a time.
+ *
+ * The unknowns are ordered point by point; the equations are the p
+ * conditions on the left end only (0 <= p < n), then n difference
+ * equations per interval, then the q mixed conditions (0 <= q <= n - p),
+ * then the n - p - q conditions on the right end only. Row block k holds
+ * equations (k-1)n+1 .. kn. Blocks, rows and columns below count from 1.
+ *
+ * @param diagblk np blocks of n x n, one below the other (row-major, N x n):
+ *   on entry block k is row block k on the unknowns of point k; on return
+ *   its unit lower factor (below the diagonal) and upper factor, columns in
+ *   the pivoted order of the block.
+ * @param coupblk np blocks of n x n like diagblk: on entry, for k < np, rows
+ *   1..p of block k are the first p rows of row block k+1 on the unknowns
+ *   of point k and rows p+1..n are the last n-p rows of row block k on the
+ *   unknowns of point k+1 (block np is not read); on return rows 1..p hold
+ *   the multipliers of the rows handed on to the next block and rows
+ *   p+1..n the coupling of the pivot rows, pivoted like the rows and like
+ *   the columns of the next block.
+ * @param border q rows of trailing dimension *tdc >= N: row l is mixed
+ *   condition l with its coefficients of the first point in columns 1..n
+ *   (those of the last point are row p+l of diagblk block np); other columns
+ *   need not be set. On return the columns of blocks 1..np-1 hold the
+ *   border multipliers; those of block np are scratch. Not read when q = 0.
+ * @param n unknowns per mesh point, n >= 1.
+ * @param np number of mesh points (read through the pointer), np >= 1.
+ * @param p number of conditions on the left end only.
+ * @param q number of mixed conditions.
+ * @param rowperm N Integers, output: entry s of block k (positions
+ *   (k-1)n+1 .. kn) is the window row that ended at window position s, the
+ *   window of block k being rows p+1..n of row block k followed by rows
+ *   1..p of row block k+1, numbered 1..n (blocks 1..np-1 are set).
+ * @param colperm N Integers, output: entry s of block k is the original
+ *   number (1..n) of the unknown of point k in pivoted column s.
+ * @param fail output: 0 on success, 1 when a pivot search found only exact
+ *   zeros; the routine then returns at once, the blocks already done hold
+ *   factors and the rest is partly overwritten (build the matrix again).
+ *   The last diagonal element of the last block is not tested here; d02ras
+ *   tests it.
+ * @param permwk n Integers of workspace.
+ * @param factwk (n+p) x n doubles of workspace (the elimination window).
+ * @param tdc trailing dimension of border (read through the pointer).
+ * @param reserved1 not read.
+ * @param reserved2 not read.
+ */
+ZOR_API void d02rat(double diagblk[], double coupblk[], double border[], Integer n, Integer *np,
+                    Integer p, Integer q, Integer rowperm[], Integer colperm[], Integer *fail,
+                    Integer permwk[], double factwk[], Integer *tdc, Integer reserved1,
+                    Integer reserved2);
+
+/**
+ * d02ras: solves the system factorised by d02rat for one right-hand side.
+ * n, np, p, q, diagblk, coupblk, border, rowperm, colperm and tdc are as
+ * d02rat left them.
+ *
+ * @param diagblk factors from d02rat.
+ * @param coupblk multipliers and coupling from d02rat.
+ * @param border border multipliers from d02rat (not read when q = 0).
+ * @param b N doubles: the right-hand side, in the order of the equations.
+ *   It is read completely before x is written, so x may be b.
+ * @param n unknowns per mesh point.
+ * @param np number of mesh points (read through the pointer).
+ * @param p number of conditions on the left end only.
+ * @param q number of mixed conditions.
+ * @param rowperm row interchanges from d02rat.
+ * @param colperm column interchanges from d02rat.
+ * @param x N doubles, output: the solution, point by point; unchanged when
+ *   fail is 1.
+ * @param tdc trailing dimension of border (read through the pointer).
+ * @param m not read (callers pass the allocated number of mesh points).
+ * @param solvewk N doubles of workspace.
+ * @param fail output: 0 on success, 1 when a diagonal element of an upper
+ *   factor is exactly zero (met last block first, and within a block last
+ *   row first).
+ *
+ * Accuracy: on the test systems (n <= 4, up to 10 points, random blocks
+ * and blocks shaped like discretised problems, with and without mixed
+ * conditions) the residual is below 4e-16 N (1 + max |x|) and the solution
+ * agrees with a dense LU solve to 2e-13 (1 + max |x|). The border rows are
+ * eliminated without pivoting: when the diagonal blocks are small against
+ * their coupling, their multipliers can grow from block to block.
+ */
+ZOR_API void d02ras(const double diagblk[], const double coupblk[], const double border[],
+                    const double b[], Integer n, const Integer *np, Integer p, Integer q,
+                    const Integer rowperm[], const Integer colperm[], double x[], const Integer *tdc,
+                    Integer m, double solvewk[], Integer *fail);
+
+/**
+ * d02rar: estimates the m x n Jacobian of F: R^n -> R^m on a given sparsity
+ * pattern by differences, through reverse communication. Columns whose
+ * patterns share no row are perturbed together. With adaptation each group
+ * is differenced forwards and backwards, the central difference is kept,
+ * and each increment is moved (over at most 60 sweeps) until the ratio of
+ * the estimated truncation error to the estimated rounding error lies in
+ * [bl, br] or the increment settles. Positions and numbers below count
+ * from 1 (element k of an array is its entry k-1 in memory).
+ *
+ * Protocol: set *state = 1 and f0 = F(x), and call. While the routine
+ * returns *state = 2 or 3, x holds a perturbed point: store F(x) in
+ * w[1..m] and call again with every other argument unchanged. *state = 0
+ * ends the evaluation. One evaluation runs at a time in the whole process
+ * (the routine keeps its progress in static storage), so it is not
+ * re-entrant.
+ *
+ * @param m number of functions (rows), m >= 1.
+ * @param n number of variables (columns), n >= 1.
+ * @param indrow the row numbers (1..m) of the pattern, column after column.
+ * @param lenrow length of indrow and of fjac, at least 1.
+ * @param jpntr n+1 Integers: column j's rows are indrow[jpntr[j] ..
+ *   jpntr[j+1]-1]; jpntr[1] >= 1, non-decreasing, jpntr[n+1]-1 <= lenrow.
+ *   Signs of jpntr[1..n] serve as flags during an evaluation and are
+ *   positive again at its end.
+ * @param lenjp length of jpntr, at least n+1.
+ * @param h n increments: read, bounded and adapted when adapt is non-zero,
+ *   and written back positive at the end; the caller keeps them for the
+ *   next evaluation.
+ * @param x the n variables: perturbed in place between the calls, restored
+ *   at the end.
+ * @param f0 F at the unperturbed x (m values).
+ * @param typx typical sizes: typx[j] for column j when typx[1] > 0, else
+ *   -typx[1] for every column.
+ * @param bl lower bound of the error ratio (callers pass 10.0).
+ * @param bu target of the error ratio (100.0).
+ * @param br upper bound of the error ratio (1000.0).
+ * @param u1 relative rounding level of F and x (the machine precision).
+ * @param u2 relative floor of the increment against typx (the machine
+ *   precision).
+ * @param adapt non-zero: bound the increments to max(min(h, typ), u2 typ,
+ *   u1 |x|) and adapt them; zero: one forward difference per group with h
+ *   as passed.
+ * @param fjac lenrow doubles, output: the Jacobian entries in the order of
+ *   indrow. Columns not evaluated keep what they held.
+ * @param ngrp 2n+1 Integers: the grouping. ngrp[g] is the first list
+ *   position of group g (g = 1 .. groups+1, increasing) and ngrp[n+1+pos]
+ *   the column at list position pos. ngrp[1] = 0 asks for the grouping to
+ *   be built (greedily, in column order; columns without pattern entries
+ *   join no group and are never perturbed); a built grouping is reused by
+ *   later evaluations. The number of groups is read from ngrp at every
+ *   start, so evaluations with different groupings may alternate.
+ * @param lenng length of ngrp, at least 2n+1.
+ * @param w m+n doubles: w[1..m] receives F at the perturbed point from the
+ *   caller; w[m+1..m+n] is the routine's copy of x. At the end w[1] is the
+ *   number of evaluations of F made and w[2] the number of groups.
+ * @param lenw length of w, at least m+n.
+ * @param errf n doubles of workspace: per column the largest error ratio
+ *   of the current sweep.
+ * @param state the request (see the protocol); any value outside 1..3, or 2
+ *   or 3 when no evaluation is in progress, is answered with *state = 0 and
+ *   *info = 1.
+ * @param info output: 0 success; 1 bad lengths, m or n below 1, or a bad
+ *   state; 2 a bad pattern (a pointer below 1, decreasing, or beyond
+ *   lenrow, a row number outside 1..m) or a reused grouping that names a
+ *   column outside 1..n. On 1 or 2 nothing else is changed.
+ *
+ * Accuracy: with adaptation, on the smooth test functions, every entry
+ * (i, j) agrees with the analytic Jacobian to within 4e-10 times max(1,
+ * |F_i(x)|, |J_ij|), well below the square root of the machine precision.
+ */
+ZOR_API void d02rar(Integer m, Integer n, const Integer indrow[], Integer lenrow, Integer jpntr[],
+                    Integer lenjp, double h[], double x[], const double f0[], const double typx[],
+                    double bl, double bu, double br, const double *u1, const double *u2,
+                    const Integer *adapt, double fjac[], Integer ngrp[], Integer lenng, double w[],
+                    Integer lenw, double errf[], Integer *state, Integer *info);
+
+/* ---- end of the boundary-value auxiliaries ---- */
+
 #ifdef __cplusplus
 }
 #endif
