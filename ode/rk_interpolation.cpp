@@ -129,22 +129,21 @@ extern "C" ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const
     }
     if (coeffs->method_no != Zor_RK_4_5) return;
     auto slot = [&](int m) { return stages + static_cast<std::ptrdiff_t>(m - 1) * n; };
-    // The derivative of stage s (1-based) as the interpolant stores it.
-    auto stage = [&](int s) -> const double * {
-        if (s == 1) return ypold;
-        if (s <= 7) return slot(s - 1);
-        if (s == 8) return yp;
-        if (s == 9) return slot(7);
-        if (s == 10) return xstage;
-        return slot(1);
-    };
+    // The derivatives of stages 1 .. 11 (index s-1) as the interpolant
+    // stores them; K11 shares slot 1 with K2.
+    const double *k[11] = {ypold, slot(1), slot(2), slot(3), slot(4), slot(5), slot(6), yp, slot(7), xstage, slot(1)};
+    // Sums run term by term over whole vectors, each component adding its
+    // terms in increasing stage order.
     if (calstg) {
         for (int s = 9; s <= 11; ++s) {
-            for (std::ptrdiff_t i = 0; i < n; ++i) {
-                double acc = coeffs->a[s - 1][0] * ypold[i];
-                for (int k = 2; k <= s - 1; ++k) acc += coeffs->a[s - 1][k - 1] * stage(k)[i];
-                ytemp[i] = yold[i] + h * acc;
+            const double *a = coeffs->a[s - 1];
+            for (std::ptrdiff_t i = 0; i < n; ++i) ytemp[i] = a[0] * ypold[i];
+            for (int j = 2; j <= s - 1; ++j) {
+                const double *kj = k[j - 1];
+                const double aj = a[j - 1];
+                for (std::ptrdiff_t i = 0; i < n; ++i) ytemp[i] += aj * kj[i];
             }
+            for (std::ptrdiff_t i = 0; i < n; ++i) ytemp[i] = yold[i] + h * ytemp[i];
             double *dest = s == 9 ? slot(7) : s == 10 ? xstage : slot(1);
             f(neq, step->t_old + coeffs->c[s - 1] * h, ytemp, dest, user);
             ++step->n_eval;
@@ -152,11 +151,14 @@ extern "C" ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const
     }
     for (int j = 2; j <= 6; ++j) {
         double *pj = p + static_cast<std::ptrdiff_t>(j - 2) * nw;
-        for (std::ptrdiff_t i = 0; i < nw; ++i) {
-            double acc = coeffs->r[0][j - 1] * ypold[i];
-            for (int s = 3; s <= 11; ++s) acc += coeffs->r[s - 1][j - 1] * stage(s)[i];
-            pj[i] = h * acc;
+        const double r1 = coeffs->r[0][j - 1];
+        for (std::ptrdiff_t i = 0; i < nw; ++i) pj[i] = r1 * ypold[i];
+        for (int s = 3; s <= 11; ++s) {
+            const double *ks = k[s - 1];
+            const double rs = coeffs->r[s - 1][j - 1];
+            for (std::ptrdiff_t i = 0; i < nw; ++i) pj[i] += rs * ks[i];
         }
+        for (std::ptrdiff_t i = 0; i < nw; ++i) pj[i] = h * pj[i];
     }
 }
 

@@ -129,11 +129,12 @@ Integer integrate(Integer neq, Zor_RKUserFn f, double twant, double *tgot, doubl
         }
     }
 
+    // One quiet record for the inner calls (each clears its code).
+    ZorError inner = zor::quiet_record();
     for (;;) {
         const bool ready = interp ? (st.t - twant) * dir >= 0.0 : st.t == twant;
         if (ready) {
             if (interp) {
-                ZorError inner = zor::quiet_record();
                 d02pxc(neq, twant, Zor_SolDer, neq, ygot, ypgot, f, comm, user, &inner);
                 if (inner.code != ZE_NOERROR) {
                     *internal = true;
@@ -144,7 +145,6 @@ Integer integrate(Integer neq, Zor_RKUserFn f, double twant, double *tgot, doubl
             *tgot = twant;
             return 0;
         }
-        ZorError inner = zor::quiet_record();
         double tnow;
         d02pdc(neq, f, &tnow, ygot, ypgot, comm, user, &inner);
         const Integer outcome = step_outcome(inner.code);
