@@ -301,8 +301,11 @@ enum {
  * assessment broke down; no further call). The statistics of d02pyc and
  * the assessment of d02pzc may be asked for between calls.
  *
- * Accuracy (measured): outputs by interpolation carry errors of the size of
- * the stepped solution's (see d02pdc and d02pxc).
+ * Accuracy (measured, thresholds 1): on y' = -y, the oscillator y'' = -y
+ * and y' = y cos t, forwards and backwards, 37 outputs, tol = 1e-4 and
+ * 1e-8, the largest weighted error at the outputs is at most 22 tol with
+ * the 3(2) pair, 3.6 tol with the 5(4) pair and 0.15 tol with the 8(7)
+ * pair.
  */
 ZOR_API void d02pcc(Integer neq, Zor_RKUserFn f, double twant, double *tgot, double ygot[], double ypgot[],
                     double ymax[], Zor_RKState *comm, Zor_User *user, ZorError *fail);
@@ -355,8 +358,11 @@ ZOR_API void d02pwc(double tend_new, Zor_RKState *comm, ZorError *fail);
  *
  * Accuracy (measured): the 3(2) form is the cubic Hermite interpolant to
  * rounding; the error of the 5(4) interpolant at a step's midpoint falls
- * like h^6 as the step h halves, and inside the steps of an integration it
- * stays within a small multiple of the error at the step ends.
+ * like h^6 as the step h halves (h^4 for the 3(2) pair), and inside the
+ * steps of an integration (y' = -y, the oscillator, y' = y cos t; tol =
+ * 1e-4 ... 1e-10) its largest weighted error is at most 1.5 times the
+ * largest at the step ends. At t_old the 5(4) form returns the start
+ * values to within about 1e-14 (value) and 1e-12 (derivative), relative.
  */
 ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest, Integer nwant, double ywant[],
                     double ypwant[], Zor_RKUserFn f, Zor_RKState *comm, Zor_User *user, ZorError *fail);

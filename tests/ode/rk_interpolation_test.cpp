@@ -132,7 +132,7 @@ TEST(RkInterpolation, InsideTheStepsOfAnIntegration) {
                         inside = std::max(inside, std::fabs(got.y[i] - ex[i]) / std::max(1.0, std::fabs(ex[i])));
                 }
             }
-            EXPECT_LE(inside, 3.0 * at_ends + tol);
+            EXPECT_LE(inside, 2.0 * at_ends + tol);  // measured: at most 1.5 times
             EXPECT_LE(inside, 60.0 * tol);
         }
     }

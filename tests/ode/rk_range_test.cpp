@@ -97,7 +97,7 @@ TEST(RkRange, ClosedFormsAtTheOutputs) {
                         for (Integer i = 0; i < n; ++i)
                             worst = std::max(worst, std::fabs(o.y[i] - ex[i]) / std::max(1.0, std::fabs(ex[i])));
                     }
-                    EXPECT_LE(worst, 60.0 * tol);
+                    EXPECT_LE(worst, 40.0 * tol);  // measured: at most 22 tol
                 }
             }
         }
