@@ -27,6 +27,8 @@ inline constexpr const char *kRangeLong = "zor_ode_ivp_rk_range(d02pcc)";
 inline constexpr const char *kOneStepLong = "zor_ode_ivp_rk_onestep(d02pdc)";
 inline constexpr const char *kErrassLong = "zor_ode_ivp_rk_errass(d02pzc)";
 inline constexpr const char *kFreeLong = "zor_ode_ivp_rk_free(d02ppc)";
+inline constexpr const char *kInterpLong = "zor_ode_ivp_rk_interp(d02pxc)";
+inline constexpr const char *kResetLong = "zor_ode_ivp_rk_reset_tend(d02pwc)";
 
 // The answer of the call-state table for routine (d02pdm with ask 1): 1
 // when any slot holds a severe error, else the routine's slot.

@@ -240,6 +240,164 @@ ZOR_API void d02pvc(Integer neq, double tstart, const double ystart[], double te
 ZOR_API void d02ppc(Zor_RKState *comm);
 
 /* ------------------------------------------------------------------------
+ * Integration to output points, reset of the end point and interpolation
+ * of the Runge-Kutta suite.
+ * ------------------------------------------------------------------------ */
+
+/** What the interpolation routine d02pxc returns. */
+typedef Integer Zor_RK_Request;
+/** Values of Zor_RK_Request. */
+enum {
+    Zor_Sol = 0,   /**< the solution only (ywant) */
+    Zor_Der = 1,   /**< the derivative only (ypwant) */
+    Zor_SolDer = 2 /**< both */
+};
+
+/**
+ * d02pcc (zor_ode_ivp_rk_range): integrates the problem set up in comm
+ * (task Zor_RK_Range) from the point returned last (tstart on the first
+ * call) to twant and returns *tgot = twant with the solution ygot[0..neq-1]
+ * and its derivative ypgot[0..neq-1] there, and in ymax[0..neq-1] the
+ * largest |y_i| met so far: |ystart_i| on the first call, then every step
+ * point the integration passed (the one beyond twant included) and every
+ * output point. ymax is only written, never read, on the first call; later
+ * calls grow it. twant moves on in the direction of integration, call by
+ * call, up to the set-up's tend; the call that returns tend ends the
+ * problem. f is the derivative function, called with user.
+ *
+ * With the 3(2) and 5(4) pairs the steps go on towards tend, chosen for
+ * accuracy alone, and the output comes from the interpolant of the step
+ * that passed twant (d02pxc); with the 8(7) pair the end point of the
+ * stepping is moved to twant (d02pwc) and a step lands on it exactly. When
+ * the set-up kept no initial step, the first call limits the set-up's guess
+ * to |twant - tstart| (not below hmin = max(sqrt(x02amc()), min_step_frac
+ * max(|tstart|, |tend|))).
+ *
+ * Codes, in the order checked, each of which makes every later call of the
+ * suite refuse until a new set-up (outputs unwritten): ZE_MEMORY_FREED
+ * (d02ppc released the record), ZE_PREV_CALL (a call of the suite ended
+ * with a severe error, or the set-up failed), ZE_NO_SETUP, ZE_RK_INVALID_CALL
+ * (set up for step-by-step integration), ZE_PREV_CALL_INI (the previous call
+ * ended with ZE_RK_PDC_STEP or a global error code), ZE_NEQ (neq differs
+ * from the set-up's), ZE_RK_TGOT_EQ_TEND (tend was returned already). Then,
+ * also severe, with *tgot = tstart on a first call and ymax = |ystart|:
+ * ZE_RK_TGOT_RANGE_TEND (twant not beyond the point returned last, a NaN, or
+ * beyond tend by at least tol_a = max(sqrt(x02amc()), min_step_frac
+ * max(|tend|, |twant|))), ZE_RK_TGOT_RANGE_TEND_CLOSE (beyond tend by less),
+ * ZE_RK_TWANT_CLOSE_TGOT (8(7) pair: twant within max(sqrt(x02amc()),
+ * min_step_frac max(|tgot|, |twant|)) of the point returned last, the bound
+ * the text gives); ZE_INTERNAL_ERROR (a routine the range routine calls
+ * failed unexpectedly; the outputs hold the point reached).
+ *
+ * Codes after which *tgot, ygot, ypgot and ymax describe the point reached,
+ * short of twant: ZE_RK_PCC_METHOD (8(7) pair: so many output points that
+ * the integration lost efficiency; a further call resumes), ZW_RK_TOO_MANY
+ * (a warning: more than 5000 evaluations of f since the start or the last
+ * such warning, the text giving the evaluations counted up to this warning;
+ * a further call resumes), ZE_STIFF_PROBLEM (the problem looks stiff; a
+ * further call resumes), ZE_RK_PDC_STEP (the step the error test needs is
+ * too small for the precision at the point reached; no further call),
+ * ZE_RK_PDC_GLOBAL_ERROR_T and ZE_RK_PDC_GLOBAL_ERROR_S (the global error
+ * assessment broke down; no further call). The statistics of d02pyc and
+ * the assessment of d02pzc may be asked for between calls.
+ *
+ * Accuracy (measured, thresholds 1): on y' = -y, the oscillator y'' = -y
+ * and y' = y cos t, forwards and backwards, 37 outputs, tol = 1e-4 and
+ * 1e-8, the largest weighted error at the outputs is at most 22 tol with
+ * the 3(2) pair, 3.6 tol with the 5(4) pair and 0.15 tol with the 8(7)
+ * pair.
+ */
+ZOR_API void d02pcc(Integer neq, Zor_RKUserFn f, double twant, double *tgot, double ygot[], double ypgot[],
+                    double ymax[], Zor_RKState *comm, Zor_User *user, ZorError *fail);
+
+/**
+ * d02pwc (zor_ode_ivp_rk_reset_tend): moves the end point tend of an
+ * integration driven by d02pdc to tend_new, which must lie beyond the
+ * point reached t in the direction of integration (further than tend, or
+ * nearer before tend is reached) and differ from t by at least hmin =
+ * max(sqrt(x02amc()), min_step_frac max(|t|, |tend_new|)). The next step
+ * call then aims at tend_new; a tend already reached no longer stops it.
+ *
+ * Codes, in the order checked, each of which leaves tend unchanged and
+ * makes every later call of the suite refuse until a new set-up:
+ * ZE_MEMORY_FREED (d02ppc released the record), ZE_PREV_CALL (a call of the
+ * suite ended with a severe error), ZE_RK_INVALID_CALL (set up for the range
+ * routine), ZE_MISSING_CALL (no step since the set-up), ZE_PREV_CALL_INI
+ * (the last step call ended with ZE_RK_PDC_STEP or a global error code),
+ * ZE_RK_DIRECTION_POS or ZE_RK_DIRECTION_NEG (tend_new not beyond t, or
+ * NaN), ZE_RK_STEP (tend_new closer to t than hmin).
+ */
+ZOR_API void d02pwc(double tend_new, Zor_RKState *comm, ZorError *fail);
+
+/**
+ * d02pxc (zor_ode_ivp_rk_interp): the solution (ywant[0..nwant-1]) and/or
+ * its derivative (ypwant[0..nwant-1]) of components 0 .. nwant-1 at twant
+ * from the interpolant of the last step d02pdc took, from t_old to t.
+ * reqest is Zor_Sol, Zor_Der or Zor_SolDer; the array not asked for is not
+ * written. twant is free: outside [t_old, t] the polynomial is
+ * extrapolated. 1 <= nwant <= neq; neq must equal the set-up's. f is the
+ * derivative function of the problem, called with user.
+ *
+ * The 3(2) pair uses the cubic Hermite polynomial through y and y' at both
+ * ends of the step (no evaluation of f); the 5(4) pair a polynomial of
+ * degree 6 that needs three more evaluations of f (all neq components,
+ * counted in the record's n_eval) on the first call after each step. The
+ * coefficients are formed once per step and nwant, and kept in a workspace
+ * of the record (comm->interp_work, grown for a larger nwant, never shrunk,
+ * released by d02ppc). At twant = t the solution is y(t) exactly.
+ *
+ * Codes, in the order checked, each of which makes every later call of the
+ * suite refuse until a new set-up (outputs unwritten): ZE_MEMORY_FREED,
+ * ZE_PREV_CALL (a call of the suite ended with a severe error),
+ * ZE_RK_INVALID_CALL (set up for the range routine and called directly),
+ * ZE_MISSING_CALL (no step since the set-up), ZE_PREV_CALL_INI (the last
+ * step call ended with an error or a warning), ZE_NEQ, ZE_BAD_PARAM (reqest
+ * not 0, 1 or 2), ZE_2_INT_ARG_GT (nwant > neq), ZE_INT_ARG_LT (nwant < 1),
+ * ZE_RK_PX_METHOD (the 8(7) pair has no interpolant), ZE_ALLOC_FAIL (the
+ * workspace; a failed growth keeps the old block).
+ *
+ * Accuracy (measured): the 3(2) form is the cubic Hermite interpolant to
+ * rounding; the error of the 5(4) interpolant at a step's midpoint falls
+ * like h^6 as the step h halves (h^4 for the 3(2) pair), and inside the
+ * steps of an integration (y' = -y, the oscillator, y' = y cos t; tol =
+ * 1e-4 ... 1e-10) its largest weighted error is at most 1.5 times the
+ * largest at the step ends. At t_old the 5(4) form returns the start
+ * values to within about 1e-14 (value) and 1e-12 (derivative), relative.
+ */
+ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest, Integer nwant, double ywant[],
+                    double ypwant[], Zor_RKUserFn f, Zor_RKState *comm, Zor_User *user, ZorError *fail);
+
+/**
+ * d02pxy: forms the coefficient vectors P0 .. P(d-2) (d the degree of the
+ * pair's interpolant) of components 0 .. nwant-1 into p, vector k at
+ * p[k nwant], from the last step of size step->h_old: y, yp at its end,
+ * yold, ypold at its start. 3(2) pair: the cubic Hermite coefficients.
+ * 5(4) pair: when calstg is TRUE it first evaluates the three extra stages
+ * (all neq components, arguments formed in ytemp, f called with user at
+ * step->t_old + c_s h_old, step->n_eval raised by one each): stage 9 into
+ * stage slot 7 of stages (slot m at stages + (m-1) neq), stage 10 into
+ * xstage[0..neq-1], stage 11 into slot 1; then P(j-2) = h_old times the
+ * sum over the stages of r(s, j) K_s, j = 2 .. 6. problem is not read. The
+ * 8(7) pair forms nothing.
+ */
+ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const double y[], const double yp[],
+                    const double yold[], const double ypold[], double stages[], Zor_Boolean calstg,
+                    double xstage[], double ytemp[], double p[], const Zor_RKProblem *problem,
+                    Zor_RKStepState *step, const Zor_RKCoeffs *coeffs, Zor_User *user);
+
+/**
+ * d02pxz: evaluates the interpolant at twant for components 0 .. nwant-1:
+ * with sigma = (twant - t)/h_old (step's t and h_old) and d the degree,
+ * ywant[i] = y[i] + sigma (h_old yp[i] + sigma (P0[i] + sigma (P1[i] + ...
+ * + sigma P(d-2)[i]))) in nested form when what is 's' or 'b', and its
+ * derivative with respect to twant into ypwant[i] when what is 'd' or 'b'.
+ * p holds the vectors as d02pxy leaves them.
+ */
+ZOR_API void d02pxz(const double y[], const double yp[], const double p[], double twant, char what,
+                    Integer nwant, double ywant[], double ypwant[], const Zor_RKStepState *step,
+                    const Zor_RKCoeffs *coeffs);
+
+/* ------------------------------------------------------------------------
  * Step-by-step integration, stiffness diagnosis, global error assessment
  * and statistics of the Runge-Kutta suite.
  * ------------------------------------------------------------------------ */

@@ -4,6 +4,7 @@
 
 #include "adams_support.h"
 #include "ode/rk_support.h"
+#include "ode/rk_problems.h"
 #include "support/check_order.h"
 #include "zorvane/d02.h"
 
@@ -96,6 +97,54 @@ TEST(CheckOrder, AdamsInterpolation) {
          [&](zor::test::BadArgs b, ZorError *f) { call(!b[0], 1, b[1] ? 3 : 2, b[2] ? 3 : 2, f); }},
         {"d02qzc", 3,
          [&](zor::test::BadArgs b, ZorError *f) { call(true, b[2] ? 0 : 1, b[0] ? 1 : 2, b[1] ? 0 : 2, f); }},
+    };
+    zor::test::expect_record_check_order(family);
+}
+
+// A record stepped once (or, for the range routine, set up for it), with
+// the pair given: the argument checks come after the call-state checks.
+void stepped(rk_test::Record &r, Zor_RK_method m, Zor_RK_Task task) {
+    static const double y0[2] = {0.0, 1.0}, thres[2] = {1.0, 1.0};
+    d02pvc(2, 0.0, y0, 1.0, 1e-4, thres, m, task, FALSE, 0.0, r.get(), nullptr);
+    if (task == Zor_RK_Range) return;
+    double t, y[2], yp[2];
+    d02pdc(2, rk_test::oscillator, &t, y, yp, r.get(), nullptr, nullptr);
+}
+
+// d02pxc: neq, reqest, nwant > neq (or, in the second row, nwant < 1), the
+// pair without interpolant. d02pcc: neq, then twant. d02pwc: direction,
+// then the distance from t.
+TEST(CheckOrder, RungeKuttaRangeResetInterpolation) {
+    const std::vector<zor::test::RecordChecks> family = {
+        {"d02pxc", 4,
+         [](zor::test::BadArgs b, ZorError *f) {
+             rk_test::Record r;
+             stepped(r, b[3] ? Zor_RK_7_8 : Zor_RK_4_5, Zor_RK_OneStep);
+             d02pxc(b[0] ? 3 : 2, 0.01, b[1] ? 5 : Zor_Sol, b[2] ? 3 : 1, nullptr, nullptr, rk_test::oscillator,
+                    r.get(), nullptr, f);
+         }},
+        {"d02pxc", 3,
+         [](zor::test::BadArgs b, ZorError *f) {
+             rk_test::Record r;
+             stepped(r, b[2] ? Zor_RK_7_8 : Zor_RK_2_3, Zor_RK_OneStep);
+             d02pxc(2, 0.01, b[0] ? -1 : Zor_Der, b[1] ? 0 : 1, nullptr, nullptr, rk_test::oscillator, r.get(),
+                    nullptr, f);
+         }},
+        {"d02pcc", 2,
+         [](zor::test::BadArgs b, ZorError *f) {
+             rk_test::Record r;
+             stepped(r, Zor_RK_4_5, Zor_RK_Range);
+             double tgot, y[2], yp[2], ymax[2];
+             d02pcc(b[0] ? 1 : 2, rk_test::oscillator, b[1] ? -1.0 : 0.5, &tgot, y, yp, ymax, r.get(), nullptr,
+                    f);
+         }},
+        {"d02pwc", 2,
+         [](zor::test::BadArgs b, ZorError *f) {
+             rk_test::Record r;
+             stepped(r, Zor_RK_2_3, Zor_RK_OneStep);
+             const double t = r->step_state.t;
+             d02pwc(b[0] ? (b[1] ? t - 1e-17 : t - 0.5) : (b[1] ? t * (1 + 1e-15) : 2.0), r.get(), f);
+         }},
     };
     zor::test::expect_record_check_order(family);
 }

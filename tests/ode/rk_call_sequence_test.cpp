@@ -1,7 +1,8 @@
 // The order in which the routines of the Runge-Kutta suite may be called:
-// sequences of set-up, step, error assessment, statistics and release on
-// one record, each call against the code it must report. This table holds
-// the call-state checks of every routine of the suite.
+// sequences of set-up, step, range integration, reset of the end point,
+// interpolation, error assessment, statistics and release on one record,
+// each call against the code it must report. This table holds the
+// call-state checks of every routine of the suite.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -47,6 +48,33 @@ const char *const kPrevStepIni =
     "ZE_PREV_CALL_INI:\n  The previous call to the function zor_ode_ivp_rk_onestep(d02pdc) had \n"
     "  resulted in a severe error. You must call zor_ode_ivp_rk_setup(d02pvc)\n  to start another problem.";
 
+const char *const kRangeInvalid =
+    "ZE_RK_INVALID_CALL:\n  The function to be called as specified in the setup routine \n"
+    "  zor_ode_ivp_rk_setup(d02pvc) was zor_ode_ivp_rk_onestep(d02pdc).\n"
+    "  However the actual call was made to zor_ode_ivp_rk_range(d02pcc).\n  This is not permitted.";
+const char *const kRangeNoSetup =
+    "ZE_NO_SETUP:\n  The setup function zor_ode_ivp_rk_setup(d02pvc) has not been called.";
+const char *const kRangeFreed = kFreed;
+const char *const kInterpInvalid =
+    "ZE_RK_INVALID_CALL:\n  The function to be called as specified in the setup routine \n"
+    "  zor_ode_ivp_rk_setup(d02pvc) was zor_ode_ivp_rk_range(d02pcc).\n"
+    "  However the actual call was made to zor_ode_ivp_rk_interp(d02pxc).\n  This is not permitted.";
+const char *const kResetInvalid =
+    "ZE_RK_INVALID_CALL:\n  The function to be called as specified in the setup routine \n"
+    "  zor_ode_ivp_rk_setup(d02pvc) was zor_ode_ivp_rk_range(d02pcc).\n"
+    "  However the actual call was made to zor_ode_ivp_rk_reset_tend(d02pwc).\n  This is not permitted.";
+const char *const kResetMissing =
+    "ZE_MISSING_CALL:\n  Previous call to zor_ode_ivp_rk_onestep(d02pdc) has not been made\n"
+    "  hence zor_ode_ivp_rk_reset_tend(d02pwc) must not be called.";
+const char *const kResetIni = kPrevStepIni;
+const char *const kInterpMissing =
+    "ZE_MISSING_CALL:\n  Previous call to zor_ode_ivp_rk_onestep(d02pdc) has not been made\n"
+    "  hence zor_ode_ivp_rk_interp(d02pxc) must not be called.";
+const char *const kInterpIni = kPrevStepIni;
+const char *const kInterpNeq =
+    "ZE_NEQ:\n  The value of neq supplied is not the same as\n  that given to the setup function "
+    "zor_ode_ivp_rk_setup(d02pvc).\n  neq = 2 but the value given to d02pvc was 1.";
+
 // The problem of every sequence: y' = y^2, y(0) = 1, whose solution 1/(1 - t)
 // is finite on [0, 0.5] and becomes infinite at t = 1 (so that [0, 2]
 // ends with a step too small, or a breakdown of the error assessment).
@@ -88,6 +116,32 @@ void make(Record &r, const std::string &op, zor::test::Recorder &rec) {
     } else if (op == "errass" || op == "errass-neq") {
         double rms[2], m, tm;
         d02pzc(op == "errass" ? 1 : 2, rms, &m, &tm, r.get(), fail);
+    } else if (op == "setup-78") {
+        const double y0 = 1.0, thres = 1.0;
+        d02pvc(1, 0.0, &y0, 0.5, 1e-4, &thres, Zor_RK_7_8, Zor_RK_OneStep, FALSE, 0.0, r.get(), fail);
+    } else if (op == "setup-range-78") {
+        const double y0 = 1.0, thres = 1.0;
+        d02pvc(1, 0.0, &y0, 0.5, 1e-4, &thres, Zor_RK_7_8, Zor_RK_Range, FALSE, 0.0, r.get(), fail);
+    } else if (op == "setup-stiff") {
+        const double y0 = 1.0, thres = 1.0;
+        d02pvc(1, 0.0, &y0, 1000.0, 1e-4, &thres, Zor_RK_4_5, Zor_RK_OneStep, FALSE, 0.0, r.get(), fail);
+    } else if (op == "run-stiff") {
+        // Steps y' = -1e4 (y - cos t) - sin t until the stiffness report.
+        double t, y, yp;
+        do {
+            d02pdc(1, rk_test::prothero_robinson, &t, &y, &yp, r.get(), nullptr, fail);
+        } while (fail->code == ZE_NOERROR || fail->code == ZW_RK_TOO_MANY);
+    } else if (op == "range" || op == "range-end" || op == "range-neq") {
+        double tgot, y[2], yp[2], ymax[2];
+        d02pcc(op == "range-neq" ? 2 : 1, rk_test::blow_up, op == "range-end" ? 0.5 : 0.25, &tgot, y, yp, ymax,
+               r.get(), nullptr, fail);
+    } else if (op == "reset") {
+        d02pwc(r->step_state.t + 0.1, r.get(), fail);
+    } else if (op == "reset-close") {
+        d02pwc(r->step_state.t + 1e-15, r.get(), fail);
+    } else if (op == "interp" || op == "interp-neq") {
+        double y[2], yp[2];
+        d02pxc(op == "interp" ? 1 : 2, 0.01, Zor_SolDer, 1, y, yp, rk_test::blow_up, r.get(), nullptr, fail);
     } else if (op == "free") {
         d02ppc(r.get());
     } else if (op == "stats") {
@@ -144,6 +198,45 @@ TEST(RkCallSequence, Table) {
                                    {"errass", ZE_PREV_CALL_INI}, {"step", ZE_PREV_CALL}}},
         {"step after the breakdown", {{"setup-far", OK}, {"run", ZE_RK_PDC_GLOBAL_ERROR_T},
                                       {"step", ZE_PREV_CALL_INI}, {"errass", ZE_PREV_CALL}}},
+        // Range integration, reset and interpolation.
+        {"range on a one-step set-up", {{"setup", OK}, {"range", ZE_RK_INVALID_CALL, kRangeInvalid},
+                                        {"step", ZE_PREV_CALL}}},
+        {"range never set up", {{"range", ZE_NO_SETUP, kRangeNoSetup}}},
+        {"range after a failed set-up", {{"setup-bad", ZE_REAL_RANGE_CONS}, {"range", ZE_PREV_CALL}}},
+        {"range released", {{"setup-range", OK}, {"range", OK}, {"free", kNoReport},
+                            {"range", ZE_MEMORY_FREED, kRangeFreed}}},
+        {"range then assessment and interpolation", {{"setup-range", OK}, {"range", OK}, {"errass", OK},
+                                                     {"stats", kNoReport}, {"interp", ZE_RK_INVALID_CALL,
+                                                      kInterpInvalid}}},
+        {"range to the end", {{"setup-range", OK}, {"range", OK}, {"range-end", OK},
+                              {"range", ZE_RK_TGOT_EQ_TEND}, {"range", ZE_PREV_CALL}}},
+        {"range neq", {{"setup-range", OK}, {"range-neq", ZE_NEQ}, {"range", ZE_PREV_CALL}}},
+        {"range of the large pair", {{"setup-range-78", OK}, {"range", OK}, {"range-end", OK}}},
+        {"reset on a range set-up", {{"setup-range", OK}, {"range", OK}, {"reset", ZE_RK_INVALID_CALL,
+                                     kResetInvalid}, {"range", ZE_PREV_CALL}}},
+        {"reset before a step", {{"setup", OK}, {"reset", ZE_MISSING_CALL, kResetMissing}, {"step", ZE_PREV_CALL}}},
+        {"reset never set up", {{"reset", ZE_MISSING_CALL}}},
+        {"reset between steps", {{"setup", OK}, {"step", OK}, {"reset", OK}, {"step", OK}, {"reset", OK},
+                                 {"interp", OK}}},
+        {"reset too close", {{"setup", OK}, {"step", OK}, {"reset-close", ZE_RK_STEP}, {"step", ZE_PREV_CALL}}},
+        {"reset after a step too small", {{"setup-far-noerr", OK}, {"run", ZE_RK_PDC_STEP},
+                                          {"reset", ZE_PREV_CALL_INI, kResetIni}}},
+        {"reset released", {{"setup", OK}, {"step", OK}, {"free", kNoReport}, {"reset", ZE_MEMORY_FREED}}},
+        {"interpolation before a step", {{"setup", OK}, {"interp", ZE_MISSING_CALL, kInterpMissing},
+                                         {"step", ZE_PREV_CALL}}},
+        {"interpolation between steps", {{"setup", OK}, {"step", OK}, {"interp", OK}, {"interp", OK},
+                                         {"step", OK}, {"interp", OK}, {"errass", OK}}},
+        {"interpolation after the stiff report", {{"setup-stiff", OK}, {"run-stiff", ZE_STIFF_PROBLEM},
+                                                  {"interp", ZE_PREV_CALL_INI, kInterpIni}}},
+        {"interpolation after a step too small", {{"setup-far-noerr", OK}, {"run", ZE_RK_PDC_STEP},
+                                                  {"interp", ZE_PREV_CALL_INI}}},
+        {"interpolation of the large pair", {{"setup-78", OK}, {"step", OK}, {"interp", ZE_RK_PX_METHOD},
+                                             {"step", ZE_PREV_CALL}, {"interp", ZE_PREV_CALL}}},
+        {"interpolation neq", {{"setup", OK}, {"step", OK}, {"interp-neq", ZE_NEQ, kInterpNeq},
+                               {"interp", ZE_PREV_CALL}}},
+        {"interpolation released", {{"setup", OK}, {"step", OK}, {"free", kNoReport},
+                                    {"interp", ZE_MEMORY_FREED}}},
+        {"interpolation never set up", {{"interp", ZE_MISSING_CALL}}},
         {"statistics report nothing", {{"stats", kNoReport}, {"setup", OK}, {"stats", kNoReport}, {"step", OK},
                                        {"stats", kNoReport}, {"errass", OK}}},
     };
