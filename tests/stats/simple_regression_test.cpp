@@ -398,7 +398,9 @@ TEST(SimpleRegression, NaNDataGiveNaNResults) {
         const Line l = fit(about, x, y, {}, rec.fail());
         expect_success(rec, "g02cac");
         EXPECT_TRUE(std::isnan(l.b) && std::isnan(l.rss) && std::isnan(l.rsq) && std::isnan(l.err_b));
-        if (about == Zor_AboutMean) EXPECT_TRUE(std::isnan(l.a) && std::isnan(l.err_a));
+        if (about == Zor_AboutMean) {
+            EXPECT_TRUE(std::isnan(l.a) && std::isnan(l.err_a));
+        }
         Recorder rec2;
         const Bands o = bands(about, y, x, {}, 0.9, 0.9, rec2.fail());  // the NaN in y
         expect_success(rec2, "g02cbc");
