@@ -1,9 +1,16 @@
 /** @file
- * Chapter g02: correlation.
+ * Chapter g02: correlation and regression.
  *
  * Rank correlation (g02brc): Kendall's tau and Spearman's coefficient of
  * every pair of chosen variables of a data matrix, both corrected for
  * ties, and the comparison of two doubles (compare) that ranks the data.
+ *
+ * Product-moment correlation (g02bxc): means, standard deviations, the
+ * variance-covariance and correlation matrices of chosen variables, with
+ * weights. Simple linear regression (g02cac, g02cbc): the least-squares
+ * line with or without a constant term (Zor_RegressAbout), with weights,
+ * its standard errors, and the fitted values with confidence and
+ * prediction limits.
  *
  * Data matrices are row-major: observation i, variable j at x[i*tdx + j].
  * Selection vectors (svar, sobs) choose variables or observations: an
