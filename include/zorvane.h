@@ -65,4 +65,7 @@
 #include "zorvane/g02.h"
 #include "zorvane/g10.h"
 
+/* Robust estimation */
+#include "zorvane/g07.h"
+
 #endif /* ZORVANE_H */

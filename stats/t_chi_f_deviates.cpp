@@ -19,6 +19,7 @@
 #include <cmath>
 
 #include "frame/report.h"
+#include "stats/t_deviate.h"
 #include "zorvane/g01.h"
 #include "zorvane/s07.h"
 
@@ -65,6 +66,12 @@ double hill_t(double pm, double n, ZorError *inner) {
 }
 
 }  // namespace
+
+double t_deviate_by_beta(double pm, double df, ZorError *inner) noexcept {
+    const double x = g01fec(2.0 * pm, 0.5 * df, 0.5, 5e-06, inner);
+    return std::sqrt((1.0 - x) * df / x);
+}
+
 }  // namespace zor::stats
 
 using namespace zor::stats;
@@ -125,12 +132,11 @@ extern "C" ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *f
         }
         t = 1.0 / tn;
     } else if (df < 3.0) {
-        const double x = g01fec(2.0 * pm, 0.5 * df, 0.5, 5e-06, &inner);
+        t = t_deviate_by_beta(pm, df, &inner);
         if (inner.code != ZE_NOERROR) {
             zor::report(fail, "g01fbc", ZE_SOL_NOT_CONV);
             reported = true;
         }
-        t = std::sqrt((1.0 - x) * df / x);
     } else {
         t = hill_t(pm, df, &inner);
     }

@@ -463,6 +463,61 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  */
 ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
 
+/* ---- Summary statistics ---- */
+
+/**
+ * The weighted mean, standard deviation, coefficients of skewness and
+ * kurtosis, minimum, maximum and sum of weights of a sample, in one pass.
+ *
+ * Only observations of positive weight count (all of them without
+ * weights). With W = sum w and the variance factor r = W / (W^2 - sum w^2)
+ * (1/(n - 1) for unit weights): mean = sum w x / W,
+ * var = r sum w (x - mean)^2, sd = sqrt(var),
+ * skew = r sum w (x - mean)^3 / sd^3 and
+ * kurt = r sum w (x - mean)^4 / var^2 - 3.0 (the excess). The sums are
+ * updated about the running mean observation by observation; a weighted
+ * deviation w (x - mean) of at most x02akc()^(1/4) (about 1.2e-77) counts
+ * as 0. When the sums of squares come to 0 (all counting values equal),
+ * sd, skew and kurt are 0.0 and the call succeeds. Allocates nothing.
+ *
+ * A NaN value of positive weight makes mean, sd, skew, kurt, xmin and xmax
+ * NaN, with success reported. Weights are not checked for NaN: a NaN
+ * weight counts as positive and makes the results NaN.
+ *
+ * @param n  the number of values, n >= 1.
+ * @param x  the n values; read only.
+ * @param wt  n weights, each >= 0 (0 leaves the value out entirely, from
+ * xmin and xmax too), or null for unit weights.
+ * @param[out] nvalid  the number of values of positive weight (n without
+ * weights).
+ * @param[out] mean  the weighted mean.
+ * @param[out] sd  the weighted standard deviation.
+ * @param[out] skew  the coefficient of skewness.
+ * @param[out] kurt  the coefficient of kurtosis, less 3.0.
+ * @param[out] xmin  the smallest value of positive weight.
+ * @param[out] xmax  the largest value of positive weight.
+ * @param[out] wsum  the sum of the weights (n without weights).
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order: ZE_INT_ARG_LE (limit "0") when n <= 0;
+ * ZE_REAL_ARG_LT (limit "0") at the first negative weight, named
+ * "wt[%3ld]" with its 0-based index (wt[  3], wt[1234]); ZE_CASES_ZERO
+ * when no weight is positive. After these three nvalid = 0 and nothing else
+ * is written. ZE_CASES_ONE when exactly one weight is positive (or n = 1
+ * without weights): nvalid = 1, mean = xmin = xmax = its value, wsum = its
+ * weight, sd = skew = kurt = 0.0.
+ *
+ * Accuracy, against the direct formulas in 40-digit arithmetic over
+ * tests/data/moments_regression_reference.txt (made by
+ * tests/data/moments_regression_reference.py): mean and wsum within 2e-15
+ * relative; every deviation is taken from the running mean and carries its
+ * rounding, so with c = 1 + |mean| / sd the sd came within 1.5e-16 c
+ * relative and skew and kurt within 1.5e-15 c absolute (c = 1e6 for a
+ * sample of 1e6 + N(0, 1) values).
+ */
+ZOR_API void g01aac(Integer n, const double x[], const double wt[], Integer *nvalid, double *mean, double *sd,
+                    double *skew, double *kurt, double *xmin, double *xmax, double *wsum, ZorError *fail);
+
 #ifdef __cplusplus
 }
 #endif

@@ -1,9 +1,16 @@
 /** @file
- * Chapter g02: correlation.
+ * Chapter g02: correlation and regression.
  *
  * Rank correlation (g02brc): Kendall's tau and Spearman's coefficient of
  * every pair of chosen variables of a data matrix, both corrected for
  * ties, and the comparison of two doubles (compare) that ranks the data.
+ *
+ * Product-moment correlation (g02bxc): means, standard deviations, the
+ * variance-covariance and correlation matrices of chosen variables, with
+ * weights. Simple linear regression (g02cac, g02cbc): the least-squares
+ * line with or without a constant term (Zor_RegressAbout), with weights,
+ * its standard errors, and the fitted values with confidence and
+ * prediction limits.
  *
  * Data matrices are row-major: observation i, variable j at x[i*tdx + j].
  * Selection vectors (svar, sobs) choose variables or observations: an
@@ -97,6 +104,202 @@ ZOR_API Integer compare(const void *a, const void *b);
  */
 ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const Integer svar[],
                     const Integer sobs[], double corr[], Integer tdc, ZorError *fail);
+
+/* ---- Product-moment correlation and simple linear regression ---- */
+
+/**
+ * Means, standard deviations, the variance-covariance matrix and the
+ * matrix of product-moment (Pearson) correlation coefficients of the
+ * selected variables, with optional weights on the observations.
+ *
+ * With W = sum w over the observations: mean_k = sum w x_k / W,
+ * v[k][l] = sum w (x_k - mean_k)(x_l - mean_l) / (W - 1),
+ * std[k] = sqrt(v[k][k]) and r[k][l] = v[k][l] / (std[k] std[l]) (the
+ * diagonal of r is 1 up to rounding). Unweighted, W = n and v is the usual
+ * covariance with n - 1 in the denominator. The sums are kept about the
+ * running means in one pass over the observations. An observation of
+ * weight 0 enters nothing. Workspace: m by m doubles, and m Integers when
+ * sx is null.
+ *
+ * A NaN value of a variable (in an observation of positive weight) makes
+ * its mean, std and every element of v and r in its row and column NaN,
+ * except that r is 0 against a variable of zero variance; the other
+ * results are unaffected.
+ *
+ * @param n  the number of observations, n >= 2.
+ * @param m  the number of variables, m >= 1.
+ * @param x  the data, n by m, row stride tdx (observation i, variable j at
+ * x[i*tdx + j]); read only.
+ * @param tdx  the row stride of x, tdx >= m.
+ * @param sx  m entries: variable j is selected when sx[j] > 0, left out
+ * when 0; or null to select all. p is the number selected; the results
+ * describe the selected variables numbered 0 to p - 1 in column order.
+ * @param wt  n weights, each >= 0, or null for unit weights.
+ * @param[out] sw  the sum of the weights (n without weights).
+ * @param[out] wmean  p means.
+ * @param[out] std  p standard deviations.
+ * @param[out] r  p by p, row stride tdr: the correlation matrix, both
+ * triangles.
+ * @param tdr  the row stride of r, tdr >= m (m, not p).
+ * @param[out] v  p by p, row stride tdv: the variance-covariance matrix,
+ * both triangles.
+ * @param tdv  the row stride of v, tdv >= m (m, not p).
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order (nothing is written after these):
+ * ZE_INT_ARG_LE (limit "1") when n <= 1; ZE_INT_ARG_LT (limit "1") when
+ * m < 1; ZE_2_INT_ARG_LT when tdx < m, then when tdv < m, then when
+ * tdr < m; ZE_ALLOC_FAIL; ZE_NEG_WEIGHT when a weight is negative;
+ * ZE_NEG_SX when an element of sx is negative; ZE_POS_SX when none is
+ * positive. Then: ZE_SW_LT_ONE when the sum of the weights is at most 1.0
+ * (1.0 included): sw and wmean are written, std, r and v are not (with no
+ * positive weight wmean holds observation 0). ZE_VAR_EQ_ZERO when a
+ * selected variable has a zero sum of squares about its mean: every result
+ * is written, that variable has std 0, its row and column of v zero and
+ * its row and column of r zero, its diagonal element included.
+ *
+ * Accuracy, against the direct two-pass formulas in 40-digit arithmetic
+ * over tests/data/moments_regression_reference.txt (made by
+ * tests/data/moments_regression_reference.py): sw and the means within
+ * 2e-15 relative. The deviations are taken from the running means and
+ * carry their rounding, so with c = 1 + |mean_k| / std_k + |mean_l| / std_l
+ * v[k][l] is within 4e-16 c std_k std_l and r[k][l] within 4e-16 c
+ * (c = 1e4 for a variable of 1e4 + N(0, 1) values).
+ */
+ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer tdx, const Integer sx[], const double wt[],
+                    double *sw, double wmean[], double std[], double r[], Integer tdr, double v[], Integer tdv,
+                    ZorError *fail);
+
+/** Which straight line a simple regression fits: y = a + b x about the
+ * mean (a constant term is fitted), or y = b x through the origin about
+ * zero. */
+typedef Integer Zor_RegressAbout;
+/** Values of Zor_RegressAbout. */
+enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
+
+/**
+ * The least-squares straight line through n pairs (x[i], y[i]), with or
+ * without a constant term and with optional weights: the coefficients,
+ * their standard errors, the coefficient of determination, the residual
+ * sum of squares and its degrees of freedom.
+ *
+ * W = sum w (n without weights; an observation of weight 0 enters no sum).
+ * About the mean, with xbar and ybar the weighted means, the centred sums
+ * Sxx = sum w (x - xbar)^2, Syy = sum w (y - ybar)^2 and
+ * Sxy = sum w (x - xbar)(y - ybar) (formed after the means, in a second
+ * pass); about zero the plain sums Sxx = sum w x^2, Syy = sum w y^2,
+ * Sxy = sum w x y. Then b = Sxy / Sxx, a = ybar - b xbar,
+ * rss = sum w (y - a - b x)^2, rsq = (Syy - rss) / Syy (about zero the
+ * uncentred coefficient), s2 = rss / df,
+ * err_b = sqrt(s2 / Sxx) and err_a = sqrt((1/W + xbar^2 / Sxx) s2).
+ * df = n - 2 about the mean and n - 1 about zero without weights,
+ * W - 2 and W - 1 with them. Allocates nothing and keeps nothing between
+ * calls (re-entrant).
+ *
+ * A NaN in x or y of an observation that counts makes the results NaN.
+ *
+ * @param mean  Zor_AboutMean or Zor_AboutZero.
+ * @param n  the number of observations: n >= 2 about the mean, n >= 1
+ * about zero.
+ * @param x, y  the n observations; read only.
+ * @param wt  n weights, each >= 0, or null for an unweighted fit; at least
+ * 2 (about the mean) or 1 (about zero) must be positive.
+ * @param[out] a  the intercept; about zero not written (it keeps what the
+ * caller left).
+ * @param[out] b  the slope.
+ * @param[out] err_a  the standard error of a; about zero not written.
+ * @param[out] err_b  the standard error of b.
+ * @param[out] rsq  the coefficient of determination.
+ * @param[out] rss  the residual sum of squares.
+ * @param[out] df  the residual degrees of freedom.
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order (nothing is written after these): ZE_BAD_PARAM
+ * ("mean") when mean is another value; ZE_INT_ARG_LT (limit "1" about
+ * zero, "2" about the mean) when n is too small; ZE_NEG_WEIGHT when a
+ * weight is negative; ZE_WT_LOW when too few weights are positive;
+ * ZE_X_OR_Y_IDEN when Sxx or Syy is 0 (all x or all y equal about the
+ * mean, all zero about zero). Then, with b, and a about the mean, written,
+ * df = 0.0 written, and about zero err_b holding Sxx: ZE_ZERO_DOF_RESID
+ * when an unweighted df is 0 (n = 2 about the mean, n = 1 about zero);
+ * ZE_SW_LOW when W <= 2.0 about the mean or W <= 1.0 about zero. Warning
+ * ZW_RSS_EQ_ZERO when rss is 0.0 (a perfect fit): every result is written,
+ * and no success report follows.
+ *
+ * Accuracy, against the direct formulas in 40-digit arithmetic over
+ * tests/data/moments_regression_reference.txt (made by
+ * tests/data/moments_regression_reference.py): within 1e-13 relative (rss
+ * 1e-10) for data near the origin; for x about 1e5 with a spread of 6 the
+ * residuals lose |a| / |y| digits, and every result came within 1e-11
+ * relative (rss 1e-8).
+ */
+ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const double y[], const double wt[],
+                    double *a, double *b, double *err_a, double *err_b, double *rsq, double *rss, double *df,
+                    ZorError *fail);
+
+/**
+ * The fitted values, residuals and leverages of the least-squares straight
+ * line of g02cac, with confidence limits for the mean response and
+ * prediction limits for a single new response at each observation.
+ *
+ * The line and df are those of g02cac; rms = rss / df and s = sqrt(rms).
+ * The leverage is hi = (x_i - xbar)^2 / Sxx + 1/W about the mean and
+ * hi = x_i^2 / Sxx about zero. With t_m and t_p the deviates of Student's
+ * t with df degrees of freedom of central probability clm and clp
+ * (g01fbc, and for 0 < df < 1 the same beta route as g01fbc uses for
+ * 1 < df < 3): yml, ymu = yhat -+ t_m s sqrt(hi) and
+ * yl, yu = yhat -+ t_p s sqrt(hi + 1). The prediction limits take the
+ * variance of a new response as s^2 whatever its weight. With weights
+ * h[i] = w_i hi (0 for an observation of weight 0, whose limits are still
+ * formed from hi); without, h[i] = hi. Allocates nothing and keeps nothing
+ * between calls (re-entrant).
+ *
+ * A NaN in x or y of an observation that counts makes the results NaN.
+ *
+ * @param mean  Zor_AboutMean or Zor_AboutZero.
+ * @param n  the number of observations: n >= 2 about the mean, n >= 1
+ * about zero.
+ * @param x, y  the n observations; read only.
+ * @param wt  n weights, each >= 0, or null for an unweighted fit; at least
+ * 2 (about the mean) or 1 (about zero) must be positive.
+ * @param clm  the confidence level of the limits for the mean response,
+ * 0 < clm < 1.
+ * @param clp  the confidence level of the limits for a new response,
+ * 0 < clp < 1.
+ * @param[out] yhat  n fitted values.
+ * @param[out] yml, ymu  n lower and upper limits for the mean response.
+ * @param[out] yl, yu  n lower and upper limits for a new response.
+ * @param[out] h  n leverages.
+ * @param[out] res  n residuals y - yhat.
+ * @param[out] rms  the residual mean square.
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order (nothing is written after these): ZE_BAD_PARAM
+ * ("mean") when mean is another value; ZE_INT_ARG_LT (limit "1" about
+ * zero, "2" about the mean) when n is too small; ZE_REAL_ARG_GE (limit
+ * "1.0") when clm >= 1 or NaN; ZE_REAL_ARG_LE (limit "0.0") when clm <= 0;
+ * the same two for clp; ZE_NEG_WEIGHT when a weight is negative; ZE_WT_LOW
+ * when too few weights are positive; ZE_X_IDEN when Sxx is 0. Then, with
+ * yhat and res written (rms, h and the limits not): ZE_ZERO_DOF_RESID when
+ * an unweighted df is 0; ZE_SW_LOW when W <= 2.0 about the mean or
+ * W <= 1.0 about zero. Warning ZW_RMS_EQ_ZERO when rms is 0.0 (every limit
+ * equals its fitted value): every result is written, and no success report
+ * follows.
+ *
+ * Accuracy: h within 1e-13 relative, yhat and res within
+ * 1e-13 (|yhat| + s) + 1e-15 (|x b| + |a|), and rms as g02cac's rss, over
+ * tests/data/moments_regression_reference.txt; the half-widths of the
+ * limits carry the error of the t deviates (g01fbc: 1e-13 for df = 1 and
+ * 2, 2e-5 below 3 degrees of freedom, 5e-5 from 3 on, see there; below one
+ * degree of freedom measured within 2.1e-6 against scipy from df = 0.1 up).
+ * Where the beta route fails (a level near 1 with df below about 0.1,
+ * whose deviate exceeds 1e20), the deviate is taken as infinite and the
+ * limits are infinite, except where s sqrt(hi) is 0, which gives limits
+ * equal to the fitted value.
+ */
+ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[], const double y[], const double wt[],
+                    double clm, double clp, double yhat[], double yml[], double ymu[], double yl[], double yu[],
+                    double h[], double res[], double *rms, ZorError *fail);
 
 #ifdef __cplusplus
 }

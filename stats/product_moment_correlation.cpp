@@ -1,0 +1,130 @@
+// Means, standard deviations, the variance-covariance matrix and the
+// product-moment correlation matrix of the selected variables of a data
+// matrix, with optional weights on the observations (g02bxc).
+//
+// One pass: for each observation of positive weight w, with sw the sum of
+// the weights before it, f = w / (sw + w) and g = f sw (g = 1 - f for unit
+// weights), the sums of squares and cross-products about the means take
+// S[k][l] += (mean_k - x_k)(mean_l - x_l) g with the means before the
+// observation, and then mean_k += (x_k - mean_k) f. This keeps the sums
+// about the current means, free of the cancellation of the raw sums.
+//
+// The pass starts from the first observation of positive weight, whose
+// values are the first means: an observation of weight 0 enters nothing,
+// not even when it comes first (an update from it would round the first
+// means, and a NaN or infinity in it would spoil every sum).
+#include <cmath>
+#include <cstddef>
+
+#include "frame/alloc.h"
+#include "frame/report.h"
+#include "zorvane/g02.h"
+
+extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer tdx, const Integer sx[],
+                               const double wt[], double *sw, double wmean[], double std[], double r[], Integer tdr,
+                               double v[], Integer tdv, ZorError *fail) {
+    static const char *const name = "g02bxc";
+    zor::clear_code(fail);
+    if (n <= 1) return zor::report(fail, name, ZE_INT_ARG_LE, "n", "1", "n", n);
+    if (m < 1) return zor::report(fail, name, ZE_INT_ARG_LT, "m", "1", "m", m);
+    if (tdx < m) return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdx", tdx, "m", m, "tdx", "m");
+    if (tdv < m) return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdv", tdv, "m", m, "tdv", "m");
+    if (tdr < m) return zor::report(fail, name, ZE_2_INT_ARG_LT, "tdr", tdr, "m", m, "tdr", "m");
+
+    const auto um = static_cast<std::size_t>(m);
+    // The selection standing for a null sx, then the sums: in this order.
+    zor::Scratch<Integer> ones;
+    const Integer *sel = sx;
+    if (sx == nullptr) {
+        ones.take(um);
+        if (!ones.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
+        for (std::size_t j = 0; j < um; ++j) ones[j] = 1;
+        sel = ones.data();
+    }
+    std::ptrdiff_t first = 0;  // the observation the pass starts from
+    if (wt != nullptr) {
+        for (Integer i = 0; i < n; ++i)
+            if (wt[i] < 0.0) return zor::report(fail, name, ZE_NEG_WEIGHT);
+        while (first < n && !(wt[first] > 0.0)) ++first;
+        if (first == n) first = 0;  // no positive weight: sw stays 0
+    }
+    std::size_t p = 0;
+    for (std::size_t j = 0; j < um; ++j) {
+        if (sel[j] < 0) return zor::report(fail, name, ZE_NEG_SX);
+        if (sel[j] > 0) ++p;
+    }
+    if (p == 0) return zor::report(fail, name, ZE_POS_SX);
+    std::size_t sums_count;
+    zor::Scratch<double> sums;
+    if (zor::size_product(um, um, &sums_count)) sums.take(sums_count);
+    if (!sums.ok() || sums.data() == nullptr) return zor::report(fail, name, ZE_ALLOC_FAIL);
+    // S[k][l] at sums[k m + l], lower triangle of the leading p by p block.
+    auto S = [&](std::size_t k, std::size_t l) -> double & { return sums[k * um + l]; };
+
+    const double *row0 = x + first * static_cast<std::ptrdiff_t>(tdx);
+    for (std::size_t j = 0, k = 0; j < um; ++j)
+        if (sel[j] > 0) wmean[k++] = row0[j];
+    for (std::size_t k = 0; k < p; ++k)
+        for (std::size_t l = 0; l <= k; ++l) S(k, l) = 0.0;
+
+    double total = wt != nullptr ? wt[first] : static_cast<double>(n);
+    *sw = total;
+    for (std::ptrdiff_t t = first + 1; t < n; ++t) {
+        double f, g;
+        if (wt == nullptr) {
+            f = 1.0 / static_cast<double>(t + 1);
+            g = 1.0 - f;
+        } else {
+            if (!(wt[t] > 0.0)) continue;
+            const double snew = wt[t] + total;
+            f = wt[t] / snew;
+            g = f * total;
+            total = snew;
+            *sw = total;
+        }
+        const double *row = x + t * static_cast<std::ptrdiff_t>(tdx);
+        for (std::size_t i = 0, k = 0; i < um; ++i) {
+            if (sel[i] <= 0) continue;
+            const double dk = wmean[k] - row[i];
+            for (std::size_t j = 0, l = 0; j <= i; ++j) {
+                if (sel[j] <= 0) continue;
+                S(k, l) += dk * (wmean[l] - row[j]) * g;
+                ++l;
+            }
+            ++k;
+        }
+        for (std::size_t i = 0, k = 0; i < um; ++i)
+            if (sel[i] > 0) {
+                wmean[k] += (row[i] - wmean[k]) * f;
+                ++k;
+            }
+    }
+    if (total <= 1.0) return zor::report(fail, name, ZE_SW_LT_ONE);
+
+    const double d = 1.0 / (total - 1.0);
+    const auto rs = static_cast<std::size_t>(tdr), vs = static_cast<std::size_t>(tdv);
+    bool zero_variance = false;
+    for (std::size_t k = 0; k < p; ++k) {
+        if (S(k, k) == 0.0) {
+            zero_variance = true;
+            for (std::size_t l = 0; l <= k; ++l) {
+                r[k * rs + l] = 0.0;
+                v[k * vs + l] = S(k, l) * d;
+            }
+            std[k] = 0.0;
+        } else {
+            for (std::size_t l = 0; l <= k; ++l) {
+                r[k * rs + l] = S(l, l) == 0.0 ? 0.0 : S(k, l) / std::sqrt(S(l, l) * S(k, k));
+                v[k * vs + l] = S(k, l) * d;
+            }
+            std[k] = std::sqrt(v[k * vs + k]);
+        }
+    }
+    for (std::size_t k = 0; k < p; ++k)
+        for (std::size_t l = 0; l < k; ++l) {
+            r[l * rs + k] = r[k * rs + l];
+            v[l * vs + k] = v[k * vs + l];
+        }
+    if (zero_variance) return zor::report(fail, name, ZE_VAR_EQ_ZERO);
+    zor::report_success(fail, name);
+}

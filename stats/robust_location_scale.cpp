@@ -1,0 +1,88 @@
+// Robust estimates of location and scale (g07dac): the median, the median
+// absolute deviation from it and the standard deviation it estimates.
+//
+// The sample is sorted into the caller's y (m01cac). The k-th smallest
+// absolute deviation, k = (n + 1)/2, is found without workspace by walking
+// outward from the middle of the sorted values: the absolute deviations
+// below the median grow downward from position k and those above it grow
+// upward, so merging the two runs from the middle meets them in ascending
+// order; the k-th taken is the median absolute deviation (for even n the
+// lower of the two middle ones).
+//
+// The sort puts NaNs last; a sample holding one has no median, so the three
+// estimates are NaN then.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+
+#include "frame/report.h"
+#include "zorvane/g07.h"
+#include "zorvane/m01.h"
+
+namespace {
+
+// The upper quartile of the standard normal distribution, as the scale
+// factor is held: sigma = mad / kQuartile.
+constexpr double kQuartile = 0.6744897501962756;
+
+// The largest count m01cac sorts, which a failed sort is reported against.
+constexpr Integer kSortLimit = 536870911;
+
+}  // namespace
+
+extern "C" ZOR_API void g07dac(Integer n, const double x[], double y[], double *median, double *mad, double *sigma,
+                               ZorError *fail) {
+    static const char *const name = "g07dac";
+    zor::clear_code(fail);
+    if (n == 2) {
+        if (x[1] < x[0]) {
+            y[0] = x[1], y[1] = x[0];
+        } else {
+            y[0] = x[0], y[1] = x[1];
+        }
+        const double med = (y[1] + y[0]) / 2.0;
+        *median = med;
+        *mad = y[1] - med;
+        *sigma = *mad / kQuartile;
+        return zor::report_success(fail, name);
+    }
+    if (n < 2) return zor::report(fail, name, ZE_INT_ARG_LE, "n", "1", "n", n);
+
+    const auto un = static_cast<std::size_t>(n);
+    for (std::size_t i = 0; i < un; ++i) y[i] = x[i];
+    ZorError inner = zor::quiet_record();
+    m01cac(y, static_cast<uint32_t>(n), Zor_SortAscending, &inner);
+    if (inner.code != ZE_NOERROR) {
+        char limit[16];
+        zor::format_text(limit, sizeof limit, "%d", kSortLimit);
+        return zor::report(fail, name, ZE_INT_ARG_GT, "n", limit, "n", n);
+    }
+    if (y[un - 1] != y[un - 1]) {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        *median = nan, *mad = nan, *sigma = nan;
+        return zor::report_success(fail, name);
+    }
+
+    const Integer k = (n + 1) / 2;
+    double med = y[k - 1];
+    if (2 * static_cast<std::int64_t>(k) == n) med = (y[k] + y[k - 1]) / 2.0;
+    Integer lo = k, hi = k, passes = 0;
+    double dlo = 0.0, dhi = 0.0;
+    while (passes < k) {
+        ++passes;
+        if (dhi < dlo) {
+            ++hi;
+            if (hi > n) break;
+            dhi = y[hi - 1] - med;
+        } else {
+            --lo;
+            if (lo <= 0) break;
+            dlo = med - y[lo - 1];
+        }
+    }
+    const double d = dlo < dhi ? dlo : dhi;
+    *median = med;
+    *mad = d;
+    *sigma = d / kQuartile;
+    zor::report_success(fail, name);
+}

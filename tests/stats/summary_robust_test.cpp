@@ -1,0 +1,369 @@
+// Summary statistics (g01aac) and robust location and scale (g07dac):
+// closed forms of small samples, the direct formulas of the reference
+// table, weights, NaN data, the failures with their texts and outputs, and
+// the order of the checks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "stats/report_expectations.h"
+#include "support/capture.h"
+#include "support/check_order.h"
+#include "support/reference_table.h"
+#include "zorvane/g01.h"
+#include "zorvane/g07.h"
+
+using zor::test::expect_code;
+using zor::test::expect_report;
+using zor::test::expect_success;
+using zor::test::kInf;
+using zor::test::kNaN;
+using zor::test::Recorder;
+
+namespace {
+
+constexpr double kUnset = -777.0;  // what an output holds where nothing is written
+
+// The outputs of one call of g01aac, pre-set to kUnset (nvalid to -7).
+struct Summary {
+    Integer nvalid = -7;
+    double mean = kUnset, sd = kUnset, skew = kUnset, kurt = kUnset, xmin = kUnset, xmax = kUnset,
+           wsum = kUnset;
+};
+
+Summary summarise(const std::vector<double> &x, const std::vector<double> *wt, ZorError *fail,
+                  Integer n = -1) {
+    Summary s;
+    g01aac(n < 0 ? static_cast<Integer>(x.size()) : n, x.data(), wt ? wt->data() : nullptr, &s.nvalid, &s.mean,
+           &s.sd, &s.skew, &s.kurt, &s.xmin, &s.xmax, &s.wsum, fail);
+    return s;
+}
+
+std::vector<double> fields_from(const zor::test::TableRow &row, std::size_t first) {
+    std::vector<double> v;
+    for (std::size_t i = first; i < row.size(); ++i) v.push_back(row.real(i));
+    return v;
+}
+
+// The outputs of g07dac.
+struct Robust {
+    std::vector<double> y;
+    double median = kUnset, mad = kUnset, sigma = kUnset;
+};
+
+Robust robust(const std::vector<double> &x, ZorError *fail, Integer n = -100) {
+    Robust r;
+    r.y.assign(std::max<std::size_t>(x.size(), 1), kUnset);
+    g07dac(n == -100 ? static_cast<Integer>(x.size()) : n, x.data(), r.y.data(), &r.median, &r.mad, &r.sigma, fail);
+    return r;
+}
+
+}  // namespace
+
+TEST(SummaryStatistics, SmallSamplesInClosedForm) {
+    // x = 1..4: var 5/3, third moment 0, kurt = (n-1) sum d^4 / (sum d^2)^2 - 3
+    // = 3 * 10.25 / 25 - 3 = -1.77.
+    {
+        Recorder rec;
+        const Summary s = summarise({1.0, 2.0, 3.0, 4.0}, nullptr, rec.fail());
+        expect_success(rec, "g01aac");
+        EXPECT_EQ(s.nvalid, 4);
+        EXPECT_EQ(s.mean, 2.5);
+        EXPECT_NEAR(s.sd, std::sqrt(5.0 / 3.0), 4e-16);
+        EXPECT_NEAR(s.skew, 0.0, 1e-15);
+        EXPECT_NEAR(s.kurt, -1.77, 2e-15);
+        EXPECT_EQ(s.xmin, 1.0);
+        EXPECT_EQ(s.xmax, 4.0);
+        EXPECT_EQ(s.wsum, 4.0);
+    }
+    // A zero weight removes its value, from xmin and xmax too.
+    {
+        const std::vector<double> w = {1.0, 0.0, 1.0};
+        Recorder rec;
+        const Summary s = summarise({1.0, 30.0, 5.0}, &w, rec.fail());
+        expect_success(rec, "g01aac");
+        EXPECT_EQ(s.nvalid, 2);
+        EXPECT_EQ(s.mean, 3.0);
+        EXPECT_EQ(s.xmax, 5.0);
+        EXPECT_EQ(s.xmin, 1.0);
+        EXPECT_NEAR(s.sd, std::sqrt(8.0), 1e-15);
+    }
+    // Weights (2, 2): the factor W / (W^2 - sum w^2) = 4/8 matches unit
+    // weights, so mean 2 and sd sqrt(2), with wsum 4.
+    {
+        const std::vector<double> w = {2.0, 2.0};
+        const Summary s = summarise({1.0, 3.0}, &w, nullptr);
+        EXPECT_EQ(s.mean, 2.0);
+        EXPECT_NEAR(s.sd, std::sqrt(2.0), 4e-16);
+        EXPECT_EQ(s.wsum, 4.0);
+        EXPECT_EQ(s.nvalid, 2);
+    }
+    // Integer weights (1, 2) stand for three values 1, 3, 3 only in the
+    // mean; the variance factor is W/(W^2 - sum w^2) = 3/4:
+    // var = 3/4 (1 (4/3)^2 + 2 (2/3)^2) = 2.
+    {
+        const std::vector<double> w = {1.0, 2.0};
+        const Summary s = summarise({1.0, 3.0}, &w, nullptr);
+        EXPECT_NEAR(s.mean, 7.0 / 3.0, 5e-16);
+        EXPECT_NEAR(s.sd, std::sqrt(2.0), 4e-16);
+    }
+}
+
+TEST(SummaryStatistics, AgreesWithDirectFormulas) {
+    int cases = 0;
+    double worst_sd = 0.0, worst_moment = 0.0;
+    std::vector<double> x, w;
+    bool weighted = false;
+    for (const auto &row : zor::test::read_reference_table("moments_regression_reference.txt")) {
+        const std::string tag = row.text(0);
+        if (tag == "moments") {
+            x.clear(), w.clear();
+        } else if (tag == "x" && !x.empty()) {
+            // only the rows after "moments" (regression rows also start x)
+        } else if (tag == "x") {
+            x = fields_from(row, 1);
+        } else if (tag == "w" && !x.empty() && w.empty()) {
+            weighted = row.text(1) != "none";
+            if (weighted) w = fields_from(row, 1);
+        } else if (tag == "want") {
+            ++cases;
+            Recorder rec;
+            const Summary s = summarise(x, weighted ? &w : nullptr, rec.fail());
+            expect_success(rec, "g01aac");
+            EXPECT_EQ(s.nvalid, row.integer(1)) << row.line;
+            // The deviations are taken from the running mean, whose
+            // rounding (eps |mean|) they carry: the error grows with the
+            // ratio of the mean to the spread.
+            const double spread = std::fabs(row.real(2)) / row.real(3);
+            const double tol = 4e-15 + 2e-16 * spread;
+            EXPECT_NEAR(s.mean, row.real(2), 2e-15 * std::fabs(row.real(2))) << row.line;
+            EXPECT_NEAR(s.sd, row.real(3), tol * row.real(3)) << row.line;
+            EXPECT_NEAR(s.skew, row.real(4), 4 * tol) << row.line;
+            EXPECT_NEAR(s.kurt, row.real(5), 4 * tol) << row.line;
+            worst_sd = std::max(worst_sd, std::fabs(s.sd - row.real(3)) / row.real(3) / (1.0 + spread));
+            worst_moment = std::max({worst_moment, std::fabs(s.skew - row.real(4)) / (1.0 + spread),
+                                     std::fabs(s.kurt - row.real(5)) / (1.0 + spread)});
+            EXPECT_EQ(s.xmin, row.real(6)) << row.line;
+            EXPECT_EQ(s.xmax, row.real(7)) << row.line;
+            EXPECT_NEAR(s.wsum, row.real(8), 2e-15 * row.real(8)) << row.line;
+            x.clear(), w.clear();
+        }
+    }
+    EXPECT_EQ(cases, 5);
+    std::printf("g01aac: sd within %.2g (1 + |mean|/sd) relative, skew and kurt within %.2g (1 + |mean|/sd)\n",
+                worst_sd, worst_moment);
+}
+
+TEST(SummaryStatistics, EqualValuesAndTinyDeviationsGiveZeroSpread) {
+    for (const std::vector<double> &x :
+         {std::vector<double>{7.5, 7.5, 7.5}, std::vector<double>{1e-300, 1e-300, 1e-300},
+          std::vector<double>{0.0, 1e-80, 0.0, -1e-80}}) {
+        Recorder rec;
+        const Summary s = summarise(x, nullptr, rec.fail());
+        expect_success(rec, "g01aac");
+        EXPECT_EQ(s.sd, 0.0);
+        EXPECT_EQ(s.skew, 0.0);
+        EXPECT_EQ(s.kurt, 0.0);
+        EXPECT_EQ(s.nvalid, static_cast<Integer>(x.size()));
+    }
+}
+
+TEST(SummaryStatistics, NaNValueMakesTheStatisticsNaN) {
+    // Wherever the NaN stands (first, inside, last), every statistic is NaN;
+    // a NaN of weight 0 changes nothing.
+    const std::vector<std::vector<double>> samples = {
+        {kNaN, 1.0, 2.0, 3.0}, {1.0, kNaN, 2.0, 3.0}, {1.0, 2.0, 3.0, kNaN}};
+    for (const auto &x : samples) {
+        Recorder rec;
+        const Summary s = summarise(x, nullptr, rec.fail());
+        expect_success(rec, "g01aac");
+        EXPECT_TRUE(std::isnan(s.mean) && std::isnan(s.sd) && std::isnan(s.skew) && std::isnan(s.kurt));
+        EXPECT_TRUE(std::isnan(s.xmin) && std::isnan(s.xmax));
+        EXPECT_EQ(s.wsum, 4.0);
+        EXPECT_EQ(s.nvalid, 4);
+    }
+    const std::vector<double> w = {1.0, 0.0, 1.0, 1.0};
+    const Summary s = summarise({1.0, kNaN, 2.0, 3.0}, &w, nullptr);
+    EXPECT_EQ(s.mean, 2.0);
+    EXPECT_EQ(s.sd, 1.0);
+    EXPECT_EQ(s.xmin, 1.0);
+    EXPECT_EQ(s.xmax, 3.0);
+}
+
+TEST(SummaryStatistics, FailuresAndWhatTheyWrite) {
+    // n <= 0, a negative weight (its index right-aligned in three places,
+    // widening beyond), and no positive weight: nvalid = 0, nothing else.
+    {
+        Recorder rec;
+        const Summary s = summarise({1.0}, nullptr, rec.fail(), 0);
+        expect_report(rec, "g01aac", ZE_INT_ARG_LE,
+                      "ZE_INT_ARG_LE:\n  On entry, n must not be less than or equal to 0: n = 0.");
+        EXPECT_EQ(s.nvalid, 0);
+        EXPECT_EQ(s.mean, kUnset);
+    }
+    {
+        std::vector<double> x(1300, 1.0), w(1300, 1.0);
+        w[3] = -0.5;
+        Recorder rec;
+        const Summary s = summarise(x, &w, rec.fail());
+        expect_report(rec, "g01aac", ZE_REAL_ARG_LT,
+                      "ZE_REAL_ARG_LT:\n  On entry, wt[  3] must not be less than 0: wt[  3] = -0.5.");
+        EXPECT_EQ(s.nvalid, 0);
+        EXPECT_EQ(s.mean, kUnset);
+        EXPECT_EQ(s.wsum, kUnset);
+        w[3] = 1.0;
+        w[1234] = -2.0;
+        w[1250] = -3.0;  // the scan stops at the first
+        Recorder rec2;
+        summarise(x, &w, rec2.fail());
+        expect_report(rec2, "g01aac", ZE_REAL_ARG_LT,
+                      "ZE_REAL_ARG_LT:\n  On entry, wt[1234] must not be less than 0: wt[1234] = -2.");
+    }
+    {
+        const std::vector<double> w = {0.0, 0.0, 0.0};
+        Recorder rec;
+        const Summary s = summarise({1.0, 2.0, 3.0}, &w, rec.fail());
+        expect_report(rec, "g01aac", ZE_CASES_ZERO, "ZE_CASES_ZERO:\n  Number of valid cases is 0.");
+        EXPECT_EQ(s.nvalid, 0);
+        EXPECT_EQ(s.mean, kUnset);
+        EXPECT_EQ(s.xmin, kUnset);
+    }
+    // One positive weight, or n = 1: the first values stand.
+    {
+        const std::vector<double> w = {0.0, 2.5, 0.0};
+        Recorder rec;
+        const Summary s = summarise({1.0, -4.0, 3.0}, &w, rec.fail());
+        expect_report(rec, "g01aac", ZE_CASES_ONE, "ZE_CASES_ONE:\n  Number of valid cases is 1.");
+        EXPECT_EQ(s.nvalid, 1);
+        EXPECT_EQ(s.mean, -4.0);
+        EXPECT_EQ(s.xmin, -4.0);
+        EXPECT_EQ(s.xmax, -4.0);
+        EXPECT_EQ(s.wsum, 2.5);
+        EXPECT_EQ(s.sd, 0.0);
+        EXPECT_EQ(s.skew, 0.0);
+        EXPECT_EQ(s.kurt, 0.0);
+    }
+    {
+        Recorder rec;
+        const Summary s = summarise({6.0}, nullptr, rec.fail());
+        expect_code(rec, "g01aac", ZE_CASES_ONE);
+        EXPECT_EQ(s.mean, 6.0);
+        EXPECT_EQ(s.wsum, 1.0);
+    }
+}
+
+TEST(RobustLocationScale, MedianAndMedianAbsoluteDeviation) {
+    struct Case {
+        std::vector<double> x;
+        double median, mad;
+    };
+    const std::vector<Case> cases = {
+        {{100.0, 3.0, 1.0, 4.0, 2.0}, 3.0, 1.0},
+        {{4.0, 1.0, 3.0, 2.0}, 2.5, 0.5},          // lower middle deviation, not 1.0
+        {{5.0, -1.0}, 2.0, 3.0},                   // n = 2: midpoint, half the distance
+        {{-1.0, 5.0}, 2.0, 3.0},
+        {{2.0, 2.0, 2.0, 9.0}, 2.0, 0.0},
+        {{1.0, 2.0, 4.0, 8.0, 16.0, 32.0}, 6.0, 4.0},  // deviations 5 4 2 2 10 26 -> 2 2 4 5 ...
+        {{-kInf, 0.0, 1.0}, 0.0, 1.0},
+        {{0.0, 1.0, 2.0, kInf}, 1.5, 0.5},
+    };
+    for (const Case &c : cases) {
+        Recorder rec;
+        const Robust r = robust(c.x, rec.fail());
+        expect_success(rec, "g07dac");
+        std::vector<double> sorted = c.x;
+        std::sort(sorted.begin(), sorted.end());
+        EXPECT_EQ(r.y, sorted);
+        EXPECT_EQ(r.median, c.median) << c.x.size();
+        EXPECT_EQ(r.mad, c.mad) << c.x.size();
+        EXPECT_EQ(r.sigma, c.mad / 0.6744897501962756);
+    }
+    const Robust r = robust({1.0, 2.0, 3.0, 4.0, 100.0}, nullptr);
+    EXPECT_EQ(r.sigma, 1.482602218505176);
+}
+
+TEST(RobustLocationScale, AgreesWithSortingForManySamples) {
+    // The walk from the middle against the k-th smallest absolute deviation
+    // found by sorting, k = (n + 1)/2, for samples with ties and both
+    // parities.
+    unsigned state = 12345;
+    auto next = [&] { return (state = state * 1103515245u + 12345u) >> 16; };
+    for (int n = 3; n <= 60; ++n) {
+        std::vector<double> x(n);
+        for (double &v : x) v = static_cast<double>(next() % 23) - 11.0 + (next() % 2 ? 0.25 : 0.0);
+        std::vector<double> s = x;
+        std::sort(s.begin(), s.end());
+        const int k = (n + 1) / 2;
+        const double med = n % 2 ? s[k - 1] : (s[k] + s[k - 1]) / 2.0;
+        std::vector<double> dev;
+        for (double v : s) dev.push_back(std::fabs(v - med));
+        std::sort(dev.begin(), dev.end());
+        const Robust r = robust(x, nullptr);
+        EXPECT_EQ(r.median, med) << n;
+        EXPECT_EQ(r.mad, dev[k - 1]) << n;
+        EXPECT_EQ(r.y, s) << n;
+    }
+}
+
+TEST(RobustLocationScale, NaNSampleGivesNaNEstimates) {
+    for (const std::vector<double> &x :
+         {std::vector<double>{3.0, kNaN, 1.0, 2.0}, std::vector<double>{kNaN, 1.0, 2.0},
+          std::vector<double>{1.0, kNaN}, std::vector<double>{kNaN, 1.0}}) {
+        Recorder rec;
+        const Robust r = robust(x, rec.fail());
+        expect_success(rec, "g07dac");
+        EXPECT_TRUE(std::isnan(r.median)) << x.size();
+        EXPECT_TRUE(std::isnan(r.mad)) << x.size();
+        EXPECT_TRUE(std::isnan(r.sigma)) << x.size();
+        if (x.size() > 2) {
+            EXPECT_TRUE(std::isnan(r.y.back()));
+            EXPECT_TRUE(std::is_sorted(r.y.begin(), r.y.end() - 1));
+        }
+    }
+}
+
+TEST(RobustLocationScale, TooFewValuesWriteNothing) {
+    for (Integer n : {1, 0, -3}) {
+        Recorder rec;
+        const Robust r = robust({4.0, 5.0}, rec.fail(), n);
+        expect_report(rec, "g07dac", ZE_INT_ARG_LE,
+                      "ZE_INT_ARG_LE:\n  On entry, n must not be less than or equal to 1: n = " +
+                          std::to_string(n) + ".");
+        EXPECT_EQ(r.y[0], kUnset);
+        EXPECT_EQ(r.median, kUnset);
+        EXPECT_EQ(r.mad, kUnset);
+        EXPECT_EQ(r.sigma, kUnset);
+    }
+}
+
+TEST(SummaryRobust, CheckOrder) {
+    using zor::test::BadArgs;
+    static const std::vector<double> x = {1.0, 2.0, 3.0};
+    static const std::vector<double> good = {1.0, 1.0, 1.0}, negative = {1.0, -1.0, 1.0}, zero = {0.0, 0.0, 0.0},
+                                     both = {0.0, -1.0, 0.0};
+    zor::test::expect_record_check_order({
+        {"g01aac", 3,
+         [](BadArgs b, ZorError *f) {
+             const std::vector<double> &w = b[1] ? (b[2] ? both : negative) : (b[2] ? zero : good);
+             Integer nvalid;
+             double mean, sd, skew, kurt, xmin, xmax, wsum;
+             g01aac(b[0] ? 0 : 3, x.data(), w.data(), &nvalid, &mean, &sd, &skew, &kurt, &xmin, &xmax, &wsum, f);
+         }},
+        {"g07dac", 1, [](BadArgs, ZorError *f) { g07dac(1, nullptr, nullptr, nullptr, nullptr, nullptr, f); }},
+    });
+}
+
+TEST(SummaryRobust, NullRecordShowsTheBox) {
+    zor::test::BoxCapture boxes;
+    Integer nvalid;
+    double v[7];
+    g01aac(0, nullptr, nullptr, &nvalid, v, v + 1, v + 2, v + 3, v + 4, v + 5, v + 6, nullptr);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "Error Detected by ZOR Routine g01aac: ZE_INT_ARG_LE:\n"
+              "  On entry, n must not be less than or equal to 0: n = 0.");
+}
