@@ -338,20 +338,23 @@ TEST(ConjugateGradient, StationaryStart) {
     EXPECT_EQ(read_file("e04dgce.r"), want);  // no warning line for status 8
 }
 
-// A wrong gradient fails the check before any iteration.
+// A wrong gradient fails the check before any iteration; without the check
+// the run starts and the wrong gradient is simply used.
 TEST(ConjugateGradient, WrongGradientFailsTheCheck) {
-    Calls c;
-    c.fun = half_squares;
-    c.wrong_gradient = true;
-    g_calls = &c;
-    for (Zor_VerifyGrad level : {Zor_SimpleCheck, Zor_CheckObj}) {
+    for (Zor_VerifyGrad level : {Zor_SimpleCheck, Zor_CheckObj, Zor_NoCheck}) {
         SCOPED_TRACE(level);
-        c = Calls{};
+        Calls c;
         c.fun = half_squares;
         c.wrong_gradient = true;
+        g_calls = &c;
         CgRun r;
         r.o.verify_grad = level;
         r.go(recorded, {1.0, -2.0});
+        if (level == Zor_NoCheck) {
+            EXPECT_GT(r.o.iter, 0);
+            EXPECT_EQ(r.comm.nf, r.o.nf);
+            continue;
+        }
         EXPECT_EQ(r.rec.record().code, ZE_DERIV_ERRORS);
         EXPECT_EQ(std::string(r.rec.record().message),
                   "ZE_DERIV_ERRORS:\n  Large errors were found in the derivatives of the objective function.");
@@ -361,15 +364,6 @@ TEST(ConjugateGradient, WrongGradientFailsTheCheck) {
         EXPECT_EQ(r.g, (std::vector<double>{-10.0, -2.0}));  // the caller's gradient at x
         EXPECT_EQ(r.f, 2.5);
     }
-    // Without the check the run starts, and the wrong gradient is simply used.
-    c = Calls{};
-    c.fun = half_squares;
-    c.wrong_gradient = true;
-    CgRun r;
-    r.o.verify_grad = Zor_NoCheck;
-    r.go(recorded, {1.0, -2.0});
-    EXPECT_GT(r.o.iter, 0);
-    EXPECT_EQ(r.comm.nf, r.o.nf);
 }
 
 // A stop during the check: no iteration, errnum holds the flag.
