@@ -929,6 +929,54 @@ TEST(ConjugateGradientTrace, IterationLinesFromDebugIter) {
     CgRun off;
     off.go(half_squares_fun, {3.0, -4.0});
     EXPECT_FALSE(fs::exists("ZorDebug_file"));
+
+    // Restarts and updates trace their vectors.
+    CgRun rb;
+    rb.o.debug = TRUE;
+    rb.o.debug_iter = 1;
+    rb.o.verify_grad = Zor_NoCheck;
+    rb.go(rosenbrock, {-1.2, 1.0});
+    const std::string all = read_file("ZorDebug_file");
+    EXPECT_EQ(all.find("e04dgz:\n  iter =  0"), std::string::npos);
+    EXPECT_NE(all.find("e04dgz:\n  iter =  1"), std::string::npos);
+    EXPECT_NE(all.find("e04dgz: A new cycle is starting.\n"), std::string::npos);
+    EXPECT_NE(all.find("e04dgy: n element vector hnew is\n"), std::string::npos);
+    EXPECT_NE(all.find("e04dgx: n element vector hjp1v is\n"), std::string::npos);
+}
+
+// The check's own trace needs debug and the ten-thousands digit of
+// debug_iter positive.
+TEST(ConjugateGradientTrace, CheckTraceFollowsTheTenThousandsDigit) {
+    const zor::test::WorkInTempDir dir("zor_cg");
+    for (const Integer debug_iter : {0, 9999, 10000}) {
+        SCOPED_TRACE(debug_iter);
+        fs::remove("ZorDebug_file");
+        CgRun r;
+        r.o.debug = TRUE;
+        r.o.debug_iter = debug_iter;
+        r.o.verify_grad = Zor_CheckObj;
+        r.go(half_squares_fun, {3.0, -4.0});
+        ASSERT_EQ(r.rec.record().code, ZE_NOERROR);
+        const bool traced = read_file("ZorDebug_file").find("e04xaz:") != std::string::npos;
+        EXPECT_EQ(traced, debug_iter >= 10000);
+    }
+}
+
+// Five elements to a line in the vector traces, from debug_iter on.
+TEST(ConjugateGradientTrace, VectorLines) {
+    const zor::test::WorkInTempDir dir("zor_cg");
+    const double s[7] = {1, 2, 3, 4, 5, 6, 7}, zero[7] = {0, 0, 0, 0, 0, 0, 0};
+    double out[7];
+    e04dgx(7, 1.0, zero, s, zero, 1.0, 0.0, 0.0, 0.0, out, 3, TRUE, 3);
+    std::string want = "e04dgx: n element vector hjp1v is\n";
+    for (int i = 0; i < 7; ++i) {
+        want += fmt("%16.8g", s[i]);
+        if (i == 4 || i == 6) want += "\n";
+    }
+    EXPECT_EQ(read_file("ZorDebug_file"), want);
+    e04dgx(7, 1.0, zero, s, zero, 1.0, 0.0, 0.0, 0.0, out, 2, TRUE, 3);  // before debug_iter
+    e04dgx(7, 1.0, zero, s, zero, 1.0, 0.0, 0.0, 0.0, out, 3, FALSE, 3);  // debug off
+    EXPECT_EQ(read_file("ZorDebug_file"), want);
 }
 
 // ---- the pieces ----
