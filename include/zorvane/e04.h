@@ -938,6 +938,304 @@ ZOR_API void e04xap(Zor_GradCheckHeader header, Integer n, const double x[], con
                     Integer ncnln, const double cjac[], Integer tdcjac, const Zor_GradCheckState *st,
                     Zor_PrintFile *file);
 
+/* ---- Conjugate-gradient minimiser and its iteration ---- */
+
+/** The objective of the conjugate-gradient minimiser: stores f(x) in *objf
+ * and the gradient (n elements) in g. comm->flag is 2 when the minimiser
+ * asks for value and gradient (the gradient check also calls it with 0);
+ * setting it negative stops the run. */
+typedef void (*Zor_ObjFun)(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm);
+
+/**
+ * Minimises a smooth function of n variables without constraints by a
+ * preconditioned conjugate-gradient method that keeps a few vectors and no
+ * matrix: each search direction is minus the gradient times the inverse of a
+ * positive diagonal matrix D updated by at most two BFGS pairs (the steps
+ * accumulated since the cycle began, and the last step); a cycle restarts
+ * after n - 1 iterations, after too little progress or on lost curvature;
+ * D is updated each iteration and its condition kept below 0.01/(eps sqrt n).
+ * Each direction is searched by e04uck (e04dgu).
+ *
+ * The run: the arguments and options are checked; the options are merged and
+ * listed; the gradient is verified at x (e04ucy, result by e04xap or
+ * print_fun) unless options.verify_grad is Zor_NoCheck; the iteration e04dgz
+ * runs; its outcome becomes a code. It stops when
+ * |g| < (1 + |f|) f_prec, or when all of f_old - f < optim_tol (1 + |f|),
+ * |x_old - x| < sqrt(optim_tol) (1 + |x|) and |g| <= optim_tol^(1/3) (1 + |f|)
+ * hold, or after max_iter iterations.
+ *
+ * Options (options may be null: all defaults; eps = 1.11e-16):
+ * - print_level: Zor_NoPrint, Zor_Soln, Zor_Iter, Zor_Soln_Iter (default);
+ *   other values but -1: ZE_BAD_PARAM.
+ * - verify_grad: Zor_NoCheck, Zor_SimpleCheck (default), Zor_CheckObj;
+ *   others but -1: ZE_BAD_PARAM. obj_check_start (2 to n) and
+ *   obj_check_stop (obj_check_start to n - 1) choose the columns of
+ *   Zor_CheckObj (default 1 to n); other values are ignored.
+ * - max_iter: at least 0 (ZE_INVALID_INT_RANGE_1), default max(50, 5n).
+ * - max_line_step: > 0.0 (ZE_INVALID_REAL_RANGE_F), default 1.0e10; the
+ *   step along a direction p is at most max_line_step / |p|.
+ * - f_prec: eps <= f_prec < 1.0 (ZE_INVALID_REAL_RANGE_EF), default
+ *   eps^0.9 = 4.38e-15.
+ * - linesearch_tol: 0.0 <= value < 1.0 (ZE_INVALID_REAL_RANGE_FF), default 0.9.
+ * - optim_tol: f_prec <= value < 1.0 with the caller's f_prec, or eps^0.9
+ *   when it is not set (ZE_INVALID_REAL_RANGE_EF); default f_prec^0.8.
+ * - f_est: an estimate of the minimum, used for the first step; default none.
+ * - list, print_gcheck (only FALSE turns them off), outfile (default
+ *   "e04dgce.r"), print_fun, debug and debug_iter as described with the
+ *   options record. Traces go to the debug trace file.
+ * On return options.iter holds the iterations and options.nf the calls of
+ * objfun made by the iteration (comm->nf also counts those of the check),
+ * and options.routine_name "e04dgc".
+ *
+ * @param n       number of variables, at least 1 (ZE_INT_ARG_LT).
+ * @param objfun  the objective with its gradient.
+ * @param x       in: the starting point (n); out: the final point.
+ * @param objf    out: f at the final point.
+ * @param g       out: the gradient at the final point (n).
+ * @param options the options record (e04xxc), or null.
+ * @param comm    passed to objfun and print_fun; may be null.
+ * @param fail    the error record, or null.
+ *
+ * Reports, in this order, each replacing the one before: ZE_USER_STOP (the
+ * flag value, also in fail->errnum) when objfun or print_fun set comm->flag
+ * negative; ZW_TOO_MANY_ITER (max_iter reached); ZW_STEP_BOUND_TOO_SMALL;
+ * ZW_NO_IMPROVEMENT (no sufficient decrease in the last line search);
+ * ZE_DERIV_ERRORS (the gradient check found an error of 0.9 or more, and
+ * no iteration was made; or a search direction was not downhill);
+ * ZE_GRAD_TOO_SMALL (|g|^2 < (1 + |f|) f_prec at the start: x, objf and g
+ * are those of the start); the failure of the report file (ZE_NOT_APPEND_FILE,
+ * ZE_NOT_CLOSE_FILE, ZE_WRITE_ERROR with its name: a failed listing or check
+ * report skips the check or the iteration, a failed iteration report ends
+ * it); success. Argument and option failures (and ZE_OPT_NOT_INIT for a
+ * record without its check words, ZE_NOT_APPEND_FILE, ZE_NOT_CLOSE_FILE for
+ * the report-file test, ZE_ALLOC_FAIL) leave x, objf, g and options as they
+ * were. After the warnings x, objf and g describe the last point. After a
+ * stop inside a line search x is the point of the stopping call, objf f at
+ * the start of that search and g the gradient at the best point of the
+ * search; after a stop in the check x, objf and g are as the check left them.
+ */
+ZOR_API void e04dgc(Integer n, Zor_ObjFun objfun, double x[], double *objf, double g[],
+                    Zor_E04_Options *options, Zor_Comm *comm, ZorError *fail);
+
+/**
+ * The iteration of e04dgc (its only caller). Evaluates objfun at x (comm->flag
+ * 2, comm->nf and options->nf counted; comm->first becomes FALSE), then
+ * iterates as e04dgc describes: direction, first step e04dgw, search e04dgu,
+ * convergence test e04dgv, preconditioner update e04dgy, updates e04dgx.
+ * Reports each iteration (print levels Zor_Iter, Zor_Soln_Iter) and the
+ * solution (Zor_Soln, Zor_Soln_Iter) through e04dgt; a report that leaves an
+ * error in file ends the run with status 9. Debug traces from the iteration
+ * debug_iter on when debug is TRUE.
+ *
+ * *status: 0 converged; 3 max_iter iterations made; 4 step bound too small,
+ * 6 no sufficient decrease, 7 nothing to search (direction not downhill) in
+ * the last line search; 8 |g|^2 < (1 + |f|) f_prec at x (no iteration);
+ * 9 a report failed. A negative comm->flag ends the run at once (the status
+ * left as it was; 0 after the first evaluation). On every return x_save
+ * receives the gradient at the final point. options->iter counts the
+ * iterations.
+ *
+ * @param n number of variables (at least 1)
+ * @param x in: the starting point; out: the final point (n)
+ * @param xnorm out: the Euclidean norm of x at the last iteration
+ * @param objfun the objective
+ * @param max_iter the iteration limit (at least 0)
+ * @param max_line_step the largest step along a direction, times |p|
+ * @param status out: the outcome, above
+ * @param optim_tol the accuracy required (read only)
+ * @param f_prec the relative precision of f
+ * @param objf out: f at the final point
+ * @param debug_iter the first iteration traced
+ * @param print_level the amount of report output
+ * @param linesearch_tol the accuracy of the line search
+ * @param debug TRUE: write traces to the debug trace file
+ * @param f_est estimate of the minimum, or -11111.0 for none
+ * @param s work (n): the last step
+ * @param y work (n): the last change of the gradient
+ * @param d in: the diagonal of D, 1.0 everywhere at the start (n); updated
+ * @param d_old work (n)
+ * @param s_acc work (n): steps accumulated in the cycle
+ * @param y_acc work (n): gradient changes accumulated in the cycle
+ * @param g_old work (n)
+ * @param hg work (n)
+ * @param hy work (n)
+ * @param p work (n): the search direction
+ * @param hy_acc work (n)
+ * @param x_save work (n): the start of the line search; out: the final gradient
+ * @param g work (n): the gradient
+ * @param w work (n): the gradient at the trial points
+ * @param options the run's options record: iter and nf counted, routine_name
+ *        and print_fun read
+ * @param file the report channel
+ * @param comm the communication record
+ */
+ZOR_API void e04dgz(Integer n, double x[], double *xnorm, Zor_ObjFun objfun, Integer max_iter,
+                    double max_line_step, Integer *status, const double *optim_tol, double f_prec,
+                    double *objf, Integer debug_iter, Zor_PrintLevel print_level,
+                    double linesearch_tol, Zor_Boolean debug, double f_est, double s[], double y[],
+                    double d[], double d_old[], double s_acc[], double y_acc[], double g_old[],
+                    double hg[], double hy[], double p[], double hy_acc[], double x_save[], double g[],
+                    double w[], Zor_E04_Options *options, Zor_PrintFile *file, Zor_Comm *comm);
+
+/**
+ * The line search of e04dgz along p from x_save, driving e04uck (or, with
+ * fonly TRUE, e04ucj with function values only and comm->flag 0) by reverse
+ * communication. Tolerances: epsr = eps^0.8; tolabs = alfmax, or
+ * epsr (1 + xnorm) / pnorm when alfmax pnorm exceeds epsr (1 + xnorm);
+ * tolrel = epsr; tolmin = tolabs, or 1 / max_i |p_i| / (epsr (1 + |x_i|))
+ * when that is smaller. Every trial x = x_save + alpha p is evaluated into
+ * w (comm->nf and *nf counted) with the slope w'p; g receives w whenever the
+ * trial becomes the best point. At the end *alpha, *objf and *gtp are the
+ * best step, its value and slope, and x the best point. A negative
+ * comm->flag returns at once: x is the trial point, *objf the value at the
+ * start, g the gradient of the best point so far.
+ *
+ * @param debug TRUE: traces wanted
+ * @param debug_iter with iter, the search traces when debug and iter >= debug_iter
+ * @param iter the iteration number
+ * @param fonly TRUE: function values only
+ * @param objfun the objective
+ * @param n number of variables
+ * @param alfmax_ptr the largest step (read only; the same as alfmax)
+ * @param alfmax the largest step
+ * @param epsaf out: (1 + |f|) f_prec with f at the start
+ * @param f_prec the relative precision of f
+ * @param linesearch_tol the accuracy of the search (eta of e04uck)
+ * @param pnorm the norm of p
+ * @param xnorm the norm of x_save
+ * @param p the direction (n)
+ * @param alpha in: the first trial step; out: the step taken
+ * @param objf in: f at the start; out: f at the step taken
+ * @param gtp in: g'p at the start (negative); out: at the step taken
+ * @param g out: the gradient at the step taken (n)
+ * @param x out: x_save + alpha p (n)
+ * @param status out when the search ends: the status of e04uck or e04ucj
+ * @param nf counted at each evaluation
+ * @param w work (n)
+ * @param x_save the start of the search (n)
+ * @param comm the communication record
+ */
+ZOR_API void e04dgu(Zor_Boolean debug, Integer debug_iter, Integer iter, Zor_Boolean fonly,
+                    Zor_ObjFun objfun, Integer n, const double *alfmax_ptr, double alfmax,
+                    double *epsaf, double f_prec, double linesearch_tol, double pnorm, double xnorm,
+                    const double p[], double *alpha, double *objf, double *gtp, double g[], double x[],
+                    Integer *status, Integer *nf, double w[], const double x_save[], Zor_Comm *comm);
+
+/**
+ * The convergence test of e04dgz: TRUE when gnorm < epsaf, or when all of
+ * fold - f < optim_tol (1 + |f|), alpha pnorm < sqrt_tol (1 + xnorm) and
+ * gnorm <= cbrt_tol (1 + |f|) hold.
+ *
+ * @param f the value at the new point
+ * @param fold the value at the start of the iteration
+ * @param alpha the step
+ * @param pnorm the norm of the direction
+ * @param sqrt_tol sqrt(optim_tol)
+ * @param cbrt_tol optim_tol^(1/3)
+ * @param optim_tol the accuracy required
+ * @param xnorm the norm of the new point
+ * @param gnorm the norm of the new gradient
+ * @param epsaf (1 + |f|) f_prec
+ * @return TRUE when converged, else FALSE
+ */
+ZOR_API Zor_Boolean e04dgv(double f, double fold, double alpha, double pnorm, double sqrt_tol,
+                           double cbrt_tol, double optim_tol, double xnorm, double gnorm,
+                           double epsaf);
+
+/**
+ * The first trial step of a line search of e04dgz: with d = |f - f_est| (0
+ * when f_est is -11111.0, not set), -2 d / gtp when -2 d >= gtp and
+ * d >= eps, else 1; at most alpha_max.
+ *
+ * @param f the value at the start
+ * @param f_est the estimate of the minimum, or -11111.0
+ * @param gtp the slope g'p at the start
+ * @param alpha_max the largest step
+ * @return the step
+ */
+ZOR_API double e04dgw(double f, double f_est, double gtp, double alpha_max);
+
+/**
+ * Applies the BFGS inverse update of gamma H0 by the pair (s, y) to a vector
+ * z, given v = H0 z, w = H0 y, sy = s'y, yhy = y'H0 y, a = s'z and
+ * b = y'H0 z: out_i = gamma v_i + c1 s_i + c2 w_i with
+ * c1 = ((gamma yhy / sy + 1) a - gamma b) / sy and c2 = -gamma a / sy.
+ * out may be v. With debug TRUE and iter >= debug_iter it writes
+ * "e04dgx: n element vector hjp1v is" and out, five "%16.8g" to a line, to
+ * the debug trace file.
+ *
+ * @param n length of the vectors
+ * @param gamma the scale of H0
+ * @param s the step (n)
+ * @param v H0 z (n)
+ * @param w H0 y (n)
+ * @param sy s'y
+ * @param yhy y'H0 y
+ * @param a s'z
+ * @param b y'H0 z
+ * @param out out: H1 z (n)
+ * @param iter the iteration number
+ * @param debug TRUE: traces wanted
+ * @param debug_iter the first iteration traced
+ */
+ZOR_API void e04dgx(Integer n, double gamma, const double s[], const double v[], const double w[],
+                    double sy, double yhy, double a, double b, double out[], Integer iter,
+                    Zor_Boolean debug, Integer debug_iter);
+
+/**
+ * Updates the diagonal preconditioner D of e04dgz with the diagonal of a
+ * BFGS update: d_i = y_i^2 / (alpha y'p) + g_old,i^2 / (g_old'p) + d_old,i
+ * (d_old,i again when that is negative); elements below eps times the
+ * largest are raised to it; when the ratio of the largest to the smallest
+ * element exceeds cmax = 0.01 / (eps sqrt n), every element is raised to the
+ * power log(cmax) / log(ratio), which brings the ratio down to cmax. With
+ * debug TRUE and iter >= debug_iter it writes
+ * "e04dgy: n element vector hnew is" and d, five "%16.8g" to a line, to the
+ * debug trace file.
+ *
+ * @param n number of variables
+ * @param d out: the new diagonal (n)
+ * @param d_old the diagonal before the update (n)
+ * @param alpha the step of the iteration
+ * @param p the direction (n)
+ * @param y the change of the gradient (n)
+ * @param g_old the gradient at the start of the iteration (n)
+ * @param iter the iteration number
+ * @param debug TRUE: traces wanted
+ * @param debug_iter the first iteration traced
+ */
+ZOR_API void e04dgy(Integer n, double d[], const double d_old[], double alpha, const double p[],
+                    const double y[], const double g_old[], Integer iter, Zor_Boolean debug,
+                    Integer debug_iter);
+
+/**
+ * The reports of e04dgz. With comm->it_prt TRUE and print_level Zor_Iter or
+ * Zor_Soln_Iter: an iteration line (at iteration 0 after the "Results from"
+ * heading and the column headings). With comm->sol_prt TRUE and print_level
+ * not Zor_NoPrint: the final solution (after the "Results from" heading at
+ * Zor_Soln), the value, the counts, and "Optimal solution found." for status
+ * 0 or the warning line for statuses 1 to 6. With options->print_fun set,
+ * each report is one call of print_fun with a monitoring record holding n,
+ * x, f, g, step, xk_norm, iter and nf. Output failures stay in file->error.
+ *
+ * @param print_level the amount of output
+ * @param alpha the step of the last iteration
+ * @param f the value at x
+ * @param gnorm the norm of g
+ * @param g the gradient (n)
+ * @param x the point (n)
+ * @param xnorm the norm of x
+ * @param xk_norm the norm of the last change of x
+ * @param n number of variables
+ * @param status the outcome of the iteration so far
+ * @param options the run's options record (routine_name, iter, nf, print_fun)
+ * @param file the report channel
+ * @param comm the communication record
+ */
+ZOR_API void e04dgt(Zor_PrintLevel print_level, double alpha, double f, double gnorm, const double g[],
+                    const double x[], double xnorm, double xk_norm, Integer n, Integer status,
+                    const Zor_E04_Options *options, Zor_PrintFile *file, Zor_Comm *comm);
+
 /* ---- Pieces of the derivative checks ---- */
 
 /**
