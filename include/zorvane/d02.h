@@ -398,8 +398,11 @@ typedef struct {
 /**
  * The state of one stiff integration. The caller allocates the record and
  * keeps it unchanged between the calls of one integration; it is read and
- * written by the integrator's routines only. Zero-initialising it before a
- * problem is enough: every field is set before it is read.
+ * written by the integrator's routines only. consts must hold the machine
+ * constants and the norm kind before a routine that reads them runs, and
+ * corr.corr_scale and corr.max_corr_iters the corrector's parameters (1.0
+ * and 3 by default) before an attempt starts; the matrix block needs no
+ * preparation (a zero tag refuses solves until a matrix is formed).
  */
 typedef struct {
     Zor_StiffConsts consts;  /**< machine constants and the norm kind */

@@ -101,15 +101,25 @@ struct Problem {
         std::copy(r.begin(), r.end(), w.resid());
     }
 
+    // One call of d02nmu on this problem.
+    void matrix_turn(Integer *jcol, Integer *irevcm) {
+        Integer task = 0, inform[23] = {}, jacpvt[1] = {0};
+        double tn = 0.0;
+        d02nmu(n, y.data(), w.ysave.data(), nmax, w.ewt(), w.acor(), w.resid(), ydot.data(), w.wkjac.data(), jacpvt,
+               jcol, h, el0, &tn, &task, w.dmask(), w.rwork.data(), irevcm, inform, &s);
+    }
+    // One call of d02nmv on this problem.
+    void corrector_turn(Integer *task, Integer *inln) {
+        d02nmv(n, y.data(), ydot.data(), w.ysave.data(), nmax, w.resid(), w.acor(), w.ewt(), task, inln, &h, &el0,
+               w.dmask(), &s);
+    }
+
     // Runs d02nmu to the end, serving its requests; returns jcol.
     Integer form_matrix(int *requests = nullptr) {
-        Integer jcol = 0, irevcm = 0, task = 0, inform[23] = {};
-        Integer jacpvt[1] = {0};
-        double tn = 0.0;
+        Integer jcol = 0, irevcm = 0;
         int count = 0;
         for (;;) {
-            d02nmu(n, y.data(), w.ysave.data(), nmax, w.ewt(), w.acor(), w.resid(), ydot.data(), w.wkjac.data(),
-                   jacpvt, &jcol, h, el0, &tn, &task, w.dmask(), w.rwork.data(), &irevcm, inform, &s);
+            matrix_turn(&jcol, &irevcm);
             if (irevcm == 8) {
                 const Mat j = rhs.jac(y);
                 for (Integer r = 0; r < n; ++r)
@@ -131,8 +141,7 @@ struct Problem {
     // integrator's part played here. Returns the final inln.
     Integer correct(Integer kind, int *turns = nullptr) {
         Integer task = 0, inln = kind;
-        d02nmv(n, y.data(), ydot.data(), w.ysave.data(), nmax, w.resid(), w.acor(), w.ewt(), &task, &inln, &h,
-               &el0, w.dmask(), &s);
+        corrector_turn(&task, &inln);
         EXPECT_EQ(inln, 0);
         EXPECT_EQ(task, kind);
         int count = 0;
@@ -149,8 +158,7 @@ struct Problem {
                 EXPECT_EQ(ier, 0);
             }
             inln = 0;
-            d02nmv(n, y.data(), ydot.data(), w.ysave.data(), nmax, w.resid(), w.acor(), w.ewt(), &task, &inln,
-                   &h, &el0, w.dmask(), &s);
+            corrector_turn(&task, &inln);
             ++count;
             if (inln != 0) {
                 EXPECT_EQ(task, 0);
@@ -293,8 +301,7 @@ TEST(StiffCorrector, StartOfAnAttempt) {
         p.s.corr.del_prev = 9.0;
         p.s.corr.corr_count = 4;
         Integer task = 0, inln = c.inln;
-        d02nmv(2, p.y.data(), p.ydot.data(), p.w.ysave.data(), p.nmax, p.w.resid(), p.w.acor(), p.w.ewt(), &task,
-               &inln, &h, &el0, p.w.dmask(), &p.s);
+        p.corrector_turn(&task, &inln);
         EXPECT_EQ(inln, 0);
         EXPECT_EQ(task, c.inln);
         EXPECT_EQ(p.s.corr.corr_scale, c.scale_after);
@@ -317,8 +324,7 @@ TEST(StiffCorrector, CodesPassedBackAndBadTask) {
                           {0, 0, -1}, {7, 0, -1}, {-2, 0, -1}};
     for (const Case &c : cases) {
         Integer task = c.task_in, inln = c.inln_in;
-        d02nmv(2, p.y.data(), p.ydot.data(), p.w.ysave.data(), p.nmax, p.w.resid(), p.w.acor(), p.w.ewt(), &task,
-               &inln, &p.h, &p.el0, p.w.dmask(), &p.s);
+        p.corrector_turn(&task, &inln);
         EXPECT_EQ(inln, c.inln_out) << c.task_in << " " << c.inln_in;
         EXPECT_EQ(task, 0);
     }
@@ -327,13 +333,11 @@ TEST(StiffCorrector, CodesPassedBackAndBadTask) {
 // A first turn on a prepared resid (the increment, for Newton).
 Integer first_turn(Problem &p, Integer kind, const Vec &resid) {
     Integer task = 0, inln = kind;
-    d02nmv(p.n, p.y.data(), p.ydot.data(), p.w.ysave.data(), p.nmax, p.w.resid(), p.w.acor(), p.w.ewt(), &task,
-           &inln, &p.h, &p.el0, p.w.dmask(), &p.s);
+    p.corrector_turn(&task, &inln);
     std::copy(resid.begin(), resid.end(), p.w.resid());
     for (Integer i = 0; i < p.n; ++i) p.w.acor()[i] = 123.0;  // cleared by the first turn
     inln = 0;
-    d02nmv(p.n, p.y.data(), p.ydot.data(), p.w.ysave.data(), p.nmax, p.w.resid(), p.w.acor(), p.w.ewt(), &task,
-           &inln, &p.h, &p.el0, p.w.dmask(), &p.s);
+    p.corrector_turn(&task, &inln);
     return inln;
 }
 
@@ -430,13 +434,8 @@ TEST(StiffMatrix, DifferenceColumnsBeforeFactorisation) {
     p.predict({0.7, -1.3, 2.1}, {0.3, -0.2, 0.1});
     p.weights(1e-5, 1e-7);
     p.store_resid();
-    Integer jcol = 0, irevcm = 0, task = 0;
-    double tn = 0.0;
-    auto turn = [&] {
-        d02nmu(3, p.y.data(), p.w.ysave.data(), p.nmax, p.w.ewt(), p.w.acor(), p.w.resid(), p.ydot.data(),
-               p.w.wkjac.data(), nullptr, &jcol, p.h, p.el0, &tn, &task, p.w.dmask(), p.w.rwork.data(), &irevcm,
-               nullptr, &p.s);
-    };
+    Integer jcol = 0, irevcm = 0;
+    auto turn = [&] { p.matrix_turn(&jcol, &irevcm); };
     turn();
     const Mat jac = p.rhs.jac({0.7, -1.3, 2.1});
     const double hel0 = 0.05;
@@ -465,13 +464,8 @@ TEST(StiffMatrix, Increments) {
     p.w.ewt()[0] = 1e6;
     p.w.ewt()[1] = 1e300;
     for (int i = 0; i < 2; ++i) p.w.resid()[i] = 0.0;  // r0 = 1
-    Integer jcol = 0, irevcm = 0, task = 0;
-    double tn = 0.0;
-    auto turn = [&] {
-        d02nmu(2, p.y.data(), p.w.ysave.data(), p.nmax, p.w.ewt(), p.w.acor(), p.w.resid(), p.ydot.data(),
-               p.w.wkjac.data(), nullptr, &jcol, p.h, p.el0, &tn, &task, p.w.dmask(), p.w.rwork.data(), &irevcm,
-               nullptr, &p.s);
-    };
+    Integer jcol = 0, irevcm = 0;
+    auto turn = [&] { p.matrix_turn(&jcol, &irevcm); };
     turn();
     ASSERT_EQ(jcol, 1);
     EXPECT_EQ(p.s.matrix.r0, 1.0);
@@ -489,9 +483,7 @@ TEST(StiffMatrix, Increments) {
     q.w.resid()[0] = 3.0;
     q.w.resid()[1] = -1.0;
     Integer jq = 0;
-    d02nmu(2, q.y.data(), q.w.ysave.data(), q.nmax, q.w.ewt(), q.w.acor(), q.w.resid(), q.ydot.data(),
-           q.w.wkjac.data(), nullptr, &jq, q.h, q.el0, &tn, &task, q.w.dmask(), q.w.rwork.data(), &irevcm, nullptr,
-           &q.s);
+    q.matrix_turn(&jq, &irevcm);
     EXPECT_EQ(q.s.matrix.r0, 1000.0 * 0.5 * u * 2.0 * 6.0);
 }
 
@@ -511,13 +503,8 @@ TEST(StiffMatrix, SolveAgainstReference) {
         // The caller supplies P itself at request 8 (h = h el0, el0 = 1).
         Problem p(n, Rhs{}, hel0, 1.0, "Analytic");
         for (Integer i = 0; i < n; ++i) p.w.dmask()[i] = dm.real(i);
-        Integer jcol = 0, irevcm = 0, task = 0;
-        double tn = 0.0;
-        auto turn = [&] {
-            d02nmu(n, p.y.data(), p.w.ysave.data(), p.nmax, p.w.ewt(), p.w.acor(), p.w.resid(), p.ydot.data(),
-                   p.w.wkjac.data(), nullptr, &jcol, p.h, p.el0, &tn, &task, p.w.dmask(), p.w.rwork.data(),
-                   &irevcm, nullptr, &p.s);
-        };
+        Integer jcol = 0, irevcm = 0;
+        auto turn = [&] { p.matrix_turn(&jcol, &irevcm); };
         for (double &v : p.w.wkjac) v = 9.0;
         for (Integer i = 0; i < n; ++i) {
             p.w.hist(i, 0) = 0.5 * i;
@@ -592,11 +579,8 @@ TEST(StiffMatrix, JacobianKindBelongsToEachProblem) {
     }
     for (int round = 0; round < 3; ++round) {
         for (Problem *p : {&supplied, &differences}) {
-            Integer jcol = 0, irevcm = 0, task = 0;
-            double tn = 0.0;
-            d02nmu(2, p->y.data(), p->w.ysave.data(), p->nmax, p->w.ewt(), p->w.acor(), p->w.resid(),
-                   p->ydot.data(), p->w.wkjac.data(), nullptr, &jcol, p->h, p->el0, &tn, &task, p->w.dmask(),
-                   p->w.rwork.data(), &irevcm, nullptr, &p->s);
+            Integer jcol = 0, irevcm = 0;
+            p->matrix_turn(&jcol, &irevcm);
             if (p == &supplied) {
                 EXPECT_EQ(irevcm, 8) << round;
                 EXPECT_EQ(jcol, 0);
