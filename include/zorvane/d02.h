@@ -458,8 +458,9 @@ typedef struct {
  *           norm (1.0).
  *   ifail   out: 0 success, 1 some check failed (no detail). After a
  *           failure slots 20 to 27, 31 and 48 may have been written all the
- *           same and the integrator must not be started; slots 0 to 7 and 39
- *           are written only when neqmax >= 1 and the method letter is valid.
+ *           same and the integrator must not be started; slots 0, 1, 2, 4 to 7
+ *           and 39 are written only when neqmax >= 1 and the method letter
+ *           is valid.
  * A successful call sets slot 39 to 0.0, so that the next integrator call
  * starts a new problem.
  */
