@@ -1252,6 +1252,300 @@ ZOR_API void d02qzz(double twant, double ywant[], double ypwant[], Integer nwant
                     const double y_curr[], const double y_prev[], const double phi[],
                     const Zor_AdamsStep *step);
 
+/* ------------------------------------------------------------------------
+ * Stiff integrator: set-ups, work arrays, error weights and norm, corrector
+ * iteration and iteration matrix. These routines take no error record and
+ * show no message; they report through Integer failure indicators and
+ * statuses only.
+ * ------------------------------------------------------------------------ */
+
+/** Length of the tag strings of the stiff integrator's state: six
+ * characters and a terminating zero. */
+#define ZOR_STIFF_TAG_LEN 7
+
+/** Machine constants and the norm of the stiff integrator, filled by the
+ * integrator at the start of a problem and read by the weights, the norm
+ * and the corrector. */
+typedef struct {
+    double eps;       /**< machine precision (x02ajc); the uround of the corrector */
+    double tiny;      /**< smallest normalised number (x02amc) */
+    double sqrt_tiny; /**< sqrt(tiny): root-mean-square terms not above it are set aside */
+    double huge;      /**< largest finite number (x02alc) */
+    double sqrt_eps;  /**< sqrt(eps) */
+    double sqrt_neq;  /**< sqrt(neq): the divisor of the root-mean-square norm */
+    Integer norm_kind; /**< 1 maximum norm, 2 root-mean-square norm (taken from rwork slot 48) */
+} Zor_StiffConsts;
+
+/** The state of the corrector iteration of one step (d02nmv). */
+typedef struct {
+    Integer task;           /**< 1 Newton with a new matrix, 2 Newton with the current one, 6 functional iteration, 3 to 5 a residual error code stored by the integrator, 0 idle */
+    Integer max_corr_iters; /**< increments allowed per attempt; a negative value becomes 3, 0 accepts the prediction */
+    Integer corr_count;     /**< increments done in the current attempt */
+    double corr_scale;      /**< factor applied to each Newton increment (its magnitude is used; below eps means 1.0) */
+    double conv_rate;       /**< estimated rate of convergence: 0.7 after a new matrix, 0 at the start of a functional iteration, else kept between attempts */
+    double del;             /**< weighted norm of the latest increment */
+    double del_prev;        /**< weighted norm of the previous increment (0 at the start of an attempt) */
+    double del_floor;       /**< eps w: increments below it never count as growing */
+    double del_limit;       /**< w / eps: a larger increment fails the attempt; w is 1 + the norm of the predicted y, divided by |h el0| for functional iteration */
+    double hel0;            /**< h el0 recorded at the first turn of the attempt */
+} Zor_StiffCorrector;
+
+/** The iteration matrix P = I - h el0 J held in wkjac, and the state of its
+ * formation (d02nmu, d02nmq). */
+typedef struct {
+    char matrix_tag[ZOR_STIFF_TAG_LEN]; /**< "NSING2" after a successful factorisation, "SINGLR" after a failed one; a solve needs "NSING2" */
+    Integer jcol;           /**< 0 idle or formed, -1 factorisation failed, 1..n the column whose perturbed residual is awaited */
+    Integer jac_kind;       /**< 1 matrix supplied by the caller, 0 finite differences; taken from rwork slot 37 at the first formation after d02nsc */
+    int64_t pivot_offset;   /**< 0-based position of the pivots in wkjac: neqmax * neqmax */
+    int64_t col_offset;     /**< 0-based position in wkjac of the difference column being formed */
+    double hel0;            /**< h el0 of the latest formation */
+    double sqrt_eps;        /**< sqrt(eps) as used by the latest formation */
+    double r0;              /**< increment base of the latest finite-difference formation */
+} Zor_StiffMatrix;
+
+/**
+ * The state of one stiff integration. The caller allocates the record and
+ * keeps it unchanged between the calls of one integration; it is read and
+ * written by the integrator's routines only. consts must hold the machine
+ * constants and the norm kind before a routine that reads them runs, and
+ * corr.corr_scale and corr.max_corr_iters the corrector's parameters (1.0
+ * and 3 by default) before an attempt starts; the matrix block needs no
+ * preparation (a zero tag refuses solves until a matrix is formed).
+ */
+typedef struct {
+    Zor_StiffConsts consts;  /**< machine constants and the norm kind */
+    Zor_StiffCorrector corr; /**< the corrector iteration */
+    Zor_StiffMatrix matrix;  /**< the iteration matrix */
+} Zor_StiffState;
+
+/**
+ * d02nvc: sets up the backward-differentiation method of the stiff
+ * integrator in rwork. Writes no message and takes no error record.
+ *
+ * The real work array rwork (at least 50 + 4 neqmax doubles, owned by the
+ * caller) holds, by 0-based slot: 0 tcrit, 1 mxstep, 2 mxhnil, 4 h0, 5
+ * hmax, 6 hmin, 7 step-request flag (1.0 none; 2.0 asks the integrator to
+ * take slot 8 as its next step size), 8 requested step, 9 order used, 10
+ * size of the last step, 11 next step, 12 time reached, 13 tolerance scale
+ * factor, 14 to 17 last step, current step, minimum and maximum step at
+ * monitor returns, 18 time at which g is wanted, 19 el0, 20 method (1.0
+ * BDF), 21 step first-call flag, 22 to 27 con, 28 functional iteration
+ * (1.0) or not, 29 petzld in use, 30 method family, 31 maxord, 32 ny2dim,
+ * 33 linear algebra (1.0 full matrix), 34 matrix first-call flag, 37 1.0
+ * when the caller supplies the iteration matrix, 39 continuation flag (0.0
+ * a new problem starts), 45 nwkjac, 46 expected pivot length, 48 norm (1.0
+ * maximum, 2.0 root-mean-square); slots 3, 35, 36, 38, 40 to 44, 47 and 49
+ * are not used. Integer quantities are held as doubles. Four vectors of
+ * neqmax doubles follow: the reciprocal error weights ewt from slot 50, the
+ * correction acor from 50 + neqmax, the residual resid from 50 + 2 neqmax
+ * and the row weights dmask (1.0 a differential row, 0.0 an algebraic row)
+ * from 50 + 3 neqmax.
+ *
+ * The history array ysave (neqmax x ny2dim, column-major, leading dimension
+ * neqmax) holds in column j h^j y^(j) / j! at the current time; wkjac (at
+ * least neqmax (neqmax + 1) doubles) holds the n x n iteration matrix
+ * column-major with leading dimension n = neq from position 0 and its pivot
+ * rows, as doubles, from position neqmax * neqmax.
+ *
+ *   neqmax  largest number of equations, >= 1.
+ *   ny2dim  columns of ysave, >= maxord + 1.
+ *   maxord  largest order, 1 to 5.
+ *   method  read by its first character, either case: 'N' or 'D' Newton
+ *           iteration, 'F' functional iteration.
+ *   petzld  non-zero asks for Petzold's error test with Newton iteration.
+ *   con     six step-control constants, in and out: a zero entry is
+ *           replaced in the caller's array by its default 2.0, 10.0,
+ *           1000.0, 1.2, 1.3, 1.4. No entry may be negative, entries 1 to 5
+ *           must be at least 1.0, and con[0] <= con[1] <= con[2].
+ *   tcrit, hmin, hmax, h0  critical time, step bounds (0 hmax: none) and
+ *           first step (0: computed; its sign gives the direction).
+ *   mxstep  steps allowed per integrator call (0 no limit).
+ *   mxhnil  limit of t + h = t events; below 1 means 10.
+ *   norm    read by its first character, either case: 'M' the
+ *           root-mean-square norm (slot 48 = 2.0); 'A' or 'D' the maximum
+ *           norm (1.0).
+ *   ifail   out: 0 success, 1 some check failed (no detail). After a
+ *           failure slots 20 to 27, 31 and 48 may have been written all the
+ *           same and the integrator must not be started; slots 0, 1, 2, 4 to 7
+ *           and 39 are written only when neqmax >= 1 and the method letter
+ *           is valid.
+ * A successful call sets slot 39 to 0.0, so that the next integrator call
+ * starts a new problem.
+ */
+ZOR_API void d02nvc(Integer neqmax, Integer ny2dim, Integer maxord, const char *method, Integer petzld,
+                    double con[], double tcrit, double hmin, double hmax, double h0, Integer mxstep,
+                    Integer mxhnil, const char *norm, double rwork[], Integer *ifail);
+
+/**
+ * d02nvz: the common set-up behind d02nvc, with the method as a code.
+ * Arguments as d02nvc, except:
+ *   method_code  in and out: 2 Newton iteration, 20 functional iteration
+ *           (family 2, BDF); 10 functional iteration of family 1 (largest
+ *           order 12); any other code is taken as 1 (Newton, family 1) and
+ *           written back. Read only when no failure is indicated so far.
+ *   fail_flag  set to 1 by every failed check and never cleared, so that a
+ *           failure the caller found stands.
+ *   flag2   not used.
+ * In this order: neqmax < 1 fails; without a failure so far slots 0, 1, 2
+ * (mxhnil, or 10.0 when mxhnil < 1), 4 to 7 (7 = 1.0) and 39 (0.0) are
+ * written; the norm letter sets slot 48 or fails; slots 20 and 21 = 1.0;
+ * con is checked, its zero entries replaced by their defaults and stored in
+ * slots 22 to 27 (con[0] whatever its value, later entries only when at
+ * least 1.0); without a failure so far slots 28 to 30 and the check of
+ * maxord against the family; slot 31 = maxord; ny2dim < maxord + 1 fails;
+ * without a failure slot 32 = ny2dim.
+ */
+ZOR_API void d02nvz(Integer neqmax, Integer ny2dim, Integer maxord, Integer *method_code, Integer petzld,
+                    double con[], double tcrit, double hmin, double hmax, double h0, Integer mxstep,
+                    Integer mxhnil, const char *norm, double rwork[], Integer *fail_flag, Integer *flag2);
+
+/**
+ * d02nsc: sets up the full-matrix linear algebra of the stiff integrator in
+ * rwork (layout under d02nvc). Writes no message and takes no error record.
+ *   neq     number of equations, 1 <= neq <= neqmax.
+ *   neqmax  as given to d02nvc, >= 1.
+ *   jceval  read by its first character, either case: 'A' the caller
+ *           supplies the iteration matrix (slot 37 = 1.0); 'N' or 'D' it is
+ *           formed by finite differences (0.0). Slot 37 is written before
+ *           the other checks.
+ *   nwkjac  length of wkjac, >= neqmax (neqmax + 1) (formed in 64 bits).
+ *   rwork   on success slots 33 and 34 = 1.0, 45 = nwkjac, 46 = 1.0.
+ *   ifail   out: 0 success, 1 failure (another letter, or a size outside
+ *           its range); slots 33 to 46 are then not written.
+ */
+ZOR_API void d02nsc(Integer neq, Integer neqmax, const char *jceval, Integer nwkjac, double rwork[],
+                    Integer *ifail);
+
+/**
+ * d02nnx: the error weights of the stiff integrator. For i < *n, with
+ * rtol_i = rtol[i] when itol is 3 or 4 (else rtol[0]) and atol_i = atol[i]
+ * when itol is 2 or 4 (else atol[0]), ewt[i] = rtol_i |y[i]| + atol_i.
+ *   ier  out: 1 when every weight is at least state->consts.tiny; the
+ *        weights are then replaced by their reciprocals. Otherwise -(i + 1)
+ *        for the last component i whose weight is below tiny, and ewt holds
+ *        the weights themselves, not inverted.
+ * state supplies tiny only.
+ */
+ZOR_API void d02nnx(const Integer *n, Integer itol, const double rtol[], const double atol[], const double y[],
+                    double ewt[], Integer *ier, const Zor_StiffState *state);
+
+/**
+ * d02zac: the weighted norm of v[0..n-1] with the reciprocal weights
+ * w[0..n-1], in the kind state->consts.norm_kind: 1 the maximum norm
+ * vmax = max |w_i v_i|; 2 the root-mean-square norm vmax sqrt(sum s_i^2) /
+ * sqrt(neq) of the scaled terms s_i = |(v_i / vmax) w_i|, where terms not
+ * above sqrt(tiny) are left out of the sum (and if nothing is left, the
+ * largest of them, times vmax, over sqrt(neq) is returned). sqrt(neq) is
+ * state->consts.sqrt_neq. Returns 0 when vmax is 0 or n < 1.
+ *   ifail  out: 1 when vmax >= big = sqrt(huge / 2), and big is returned;
+ *          else 0.
+ */
+ZOR_API double d02zac(Integer n, const double v[], const double w[], Integer *ifail,
+                      const Zor_StiffState *state);
+
+/**
+ * d02nnw: the first step size of a stiff integration from t towards tout,
+ * written to *h only when *h is 0 on entry. With tdist = |tout - t| and w0 =
+ * max(|t|, |tout|): tdist < 2 eps w0 leaves *h at 0. Otherwise tol is
+ * rtol[0] (the largest rtol[i] when itol > 2); when tol <= 0 it becomes the
+ * largest atol_i / |y_i| over non-zero y_i (atol_i as in d02nnx); then tol
+ * is brought into [100 eps, 0.001]. With s = d02zac(n, ydot, ewt) (ewt the
+ * reciprocal weights of d02nnx), h0 = min(1/sqrt(tol s^2 + 1/(tol w0^2)),
+ * tdist) and *h = h0 signed as tout - t (negative when tout = t). t is
+ * read only; eps is state->consts.eps.
+ */
+ZOR_API void d02nnw(Integer n, const double *t, double tout, double *h, const double y[], const double ydot[],
+                    const double ewt[], const double rtol[], const double atol[], Integer itol,
+                    const Zor_StiffState *state);
+
+/**
+ * d02nmv: one turn of the corrector iteration of a stiff step, between
+ * evaluations of the residual r = g(t, y) - y' by the integrator. During a
+ * step y = ysave(., 0) + acor and y' = ysave(., 1) / h + acor / (h el0) for
+ * Newton iteration, and y' = ysave(., 1) / h + acor, y = ysave(., 0) + h el0
+ * acor for functional iteration (ysave column-major, leading dimension
+ * neqmax). Norms are d02zac with the reciprocal weights ewt; eps and tiny
+ * come from state->consts, the iteration state from state->corr.
+ *
+ * *inln on entry:
+ *   1, 2, 6  start an attempt: Newton with a new matrix, Newton with the
+ *            current matrix, functional iteration. Sets the increment
+ *            limits from the norm of the predicted y, the rate to 0.7 for 1,
+ *            *task = *inln and *inln = 0: evaluate the residual at y, y'.
+ *   3, 4, 5  a residual error code: passed back in *inln, *task = 0.
+ *   any other value, normally 0: a turn with the residual (for Newton, the
+ *            increment solved from it) in resid. A *task of 3 to 5 is
+ *            passed back in *inln; a *task other than 1, 2, 6 gives *inln =
+ *            -1. The first turn clears acor. max_corr_iters 0 accepts the
+ *            prediction at once. An increment above the limit, or from the
+ *            second turn on above max(0.9 del_prev, del_floor), fails the
+ *            attempt before it is applied. Otherwise acor grows by
+ *            corr_scale resid (Newton) or by resid in rows with dmask 1 and
+ *            0.9 / (h el0) resid in rows with dmask 0 (functional
+ *            iteration, the step y' <- g), and y, y' are updated.
+ *            Convergence when min(1.5 rate, 1) 2.5 del (times |h el0| for
+ *            functional iteration) is at most 1, except in the first turn
+ *            after a new matrix or of a functional iteration.
+ * *inln on return: 0 evaluate the residual again, 1 converged, 2 not
+ * converged (divergence, too slow a decrease, or max_corr_iters turns), 3
+ * to 5 the residual code, -1 a bad task. *task is 0 except after a return
+ * of 0. h and el0 are read only.
+ */
+ZOR_API void d02nmv(Integer neq, double y[], double ydot[], const double ysave[], Integer neqmax,
+                    const double resid[], double acor[], const double ewt[], Integer *task, Integer *inln,
+                    const double *h, const double *el0, const double dmask[], Zor_StiffState *state);
+
+/**
+ * d02nmu: one turn of the formation of the iteration matrix P = I - h el0 J
+ * in wkjac (column-major, leading dimension neq, pivots from position
+ * neqmax * neqmax), entered with *jcol = 0 (or -1) to start. At the first
+ * formation after d02nsc (rwork slot 34 = 1.0) the slot becomes 2.0 and the
+ * Jacobian kind of rwork slot 37 is latched in state->matrix.jac_kind, so
+ * that every problem keeps its own kind.
+ *
+ * Supplied matrix (kind 1): sets y = ysave(., 0), y' = ysave(., 1) / h,
+ * clears the n x n matrix and returns *irevcm = 8. The caller stores
+ * I - h el0 J there and calls again with *irevcm still 8: *irevcm = 0, the
+ * rows are rescaled by d02nmt and P is factorised.
+ *
+ * Finite differences (kind 0): resid holds the residual at the predicted
+ * point y = ysave(., 0), y' = ysave(., 1) / h throughout. With r0 = 1000
+ * |h| eps neq ||resid|| (1 when that is 0), column j (1-based) is perturbed
+ * by r = max(sqrt(eps) |y_j|, r0 / ewt_j, eps): y_j = ysave(j, 0) + r, y'_j
+ * += r / (h el0), and the routine returns with *jcol = j for the residual
+ * at that point in acor. On the next call, with delta = y_j - ysave(j, 0)
+ * as stored, y_j and y'_j are restored and column j of P becomes, in row i,
+ * (acor_i - resid_i) (dmask_i (-h el0 / delta) + (1 - dmask_i) (-1 /
+ * delta)). After column n the matrix is factorised.
+ *
+ * Factorisation (f07ad0): *jcol = 0 and matrix_tag "NSING2", or *jcol = -1
+ * and "SINGLR" when the matrix has a zero row or no usable pivot.
+ * jacpvt, tn, task and inform are not used.
+ */
+ZOR_API void d02nmu(Integer neq, double y[], const double ysave[], Integer neqmax, const double ewt[],
+                    const double acor[], const double resid[], double ydot[], double wkjac[], Integer jacpvt[],
+                    Integer *jcol, double h, double el0, double *tn, Integer *task, const double dmask[],
+                    double rwork[], Integer *irevcm, Integer inform[], Zor_StiffState *state);
+
+/**
+ * d02nmt: multiplies row i of the n x n column-major matrix a (leading
+ * dimension lda >= n) by dmask[i] + (1 - dmask[i]) / (h el0); rows with
+ * dmask[i] = 1 are left untouched, algebraic rows (dmask 0) are divided by
+ * h el0.
+ */
+ZOR_API void d02nmt(double a[], Integer lda, Integer n, const double dmask[], double h, double el0);
+
+/**
+ * d02nmq: solves P x = b in place with the factors d02nmu left in wkjac
+ * (leading dimension n, pivots from state->matrix.pivot_offset) when
+ * state->matrix.matrix_tag reads "NSING2"; *ier is then the status of
+ * f07ae0 (0). Otherwise *ier = -1 and b is untouched. jacpvt is not used.
+ */
+ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], Integer n, Integer *ier,
+                    const Zor_StiffState *state);
+
+/* ---- end of the stiff integrator's set-ups and corrector ---- */
+
 #ifdef __cplusplus
 }
 #endif
