@@ -572,3 +572,58 @@ TEST(AdamsDriver, ReportsSuccessAndPassesTheUserPointer) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bookkeeping routines on their own, with the careful search's arrays.
+TEST(AdamsEvents, StartAndReExaminationWithCarefulHistory) {
+    Zor_AdamsDriverState d{};
+    d.small = x02amc();
+    d.big = std::sqrt(1.0 / d.small);
+    d.careful_roots = 1;
+    double t_left[3], g_left[3] = {0.5, 0.0, -1e-320}, t_zero[3], zero_gap[3] = {7, 7, 7}, g_latest[3];
+    Integer probe[3] = {9, 9, 9}, kind[3] = {5, 5, 5}, index = -1, type = -1;
+    d02qfw(3, &index, &type, t_left, g_left, t_zero, zero_gap, g_latest, probe, kind, 2.0, &d);
+    EXPECT_EQ(index, 3);  // the last of the two zero functions (a subnormal counts as zero)
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(d.root_now, 1);
+    EXPECT_EQ(d.root_stop, 1);
+    EXPECT_EQ(d.troot, 2.0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(t_left[k], 2.0);
+        EXPECT_EQ(zero_gap[k], d.big);
+        EXPECT_EQ(probe[k], 0);
+        EXPECT_EQ(g_latest[k], g_left[k]);
+    }
+    EXPECT_EQ(kind[0], 0);
+    EXPECT_EQ(kind[1], 2);
+    EXPECT_EQ(t_zero[0], d.big);
+    EXPECT_EQ(t_zero[1], 2.0);
+
+    // At tout = 3: g1 turns negative, g2 (zero before) is positive, g3 stays <= 0.
+    Zor_EventSearch search{};
+    Integer request = 0, kreq = 0;
+    d02qfu(&request, &kreq, 0.0, 3, &index, &type, g_left, t_zero, zero_gap, g_latest, kind, 3.0, &search, &d);
+    ASSERT_EQ(request, 12);
+    ASSERT_EQ(kreq, 1);
+    EXPECT_EQ(d.root_now, 0);
+    const double values[3] = {-0.25, 4.0, -3.0};
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(kreq, k + 1);
+        d02qfu(&request, &kreq, values[k], 3, &index, &type, g_left, t_zero, zero_gap, g_latest, kind, 3.0,
+               &search, &d);
+    }
+    EXPECT_EQ(request, 0);
+    EXPECT_EQ(kind[0], -1);
+    EXPECT_EQ(kind[1], 1);
+    EXPECT_EQ(kind[2], 2);   // unchanged: no sign change, not zero
+    EXPECT_EQ(g_left[2], -1e-320);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(d.prev_event_index, 3);
+    EXPECT_EQ(zero_gap[0], d.big);  // no zero before
+    EXPECT_EQ(zero_gap[1], 1.0);    // |2 - 3|
+    EXPECT_EQ(t_zero[0], 3.0);
+    EXPECT_EQ(g_latest[1], 4.0);
+}
+
+}  // namespace
