@@ -9,6 +9,7 @@
 #include <cstddef>
 
 #include "frame/report.h"
+#include "ode/adams_requests.h"
 #include "zorvane/d02.h"
 #include "zorvane/x02.h"
 
@@ -381,22 +382,13 @@ extern "C" ZOR_API void d02qfc(Integer neqf, Zor_AdamsFcn fcn, double *t, double
                &opt->nfail, event_kind, opt->event_extra_int, &opt->event_index, &opt->event_type, core_neqg,
                &opt->badcomp, opt);
         if (request < 1 || request > 12) break;
-        switch (request) {
-            case 1:
-            case 2: fcn(neqf, treq, y, work, user); break;
-            case 3: fcn(neqf, treq, work + 2 * n, work + 10 * n, user); break;
-            case 4:
-            case 5: fcn(neqf, treq, work + 8 * n, work + 9 * n, user); break;
-            case 6: fcn(neqf, treq, work + 4 * n, work + n, user); break;
-            case 7: fcn(neqf, treq, work + 2 * n, work + n, user); break;
-            case 8: break;
-            case 9:
-            case 10:
-                for (std::size_t k = 0; k < m; ++k) {
-                    g_values[k] = g(neqf, treq, y, work, static_cast<Integer>(k + 1), user);
-                }
-                break;
-            default: gval = g(neqf, treq, y, work, kreq, user); break;  // 11, 12
+        if (zor::ode::serve_derivative_request(request, fcn, neqf, treq, y, work, user)) continue;
+        if (request == 9 || request == 10) {
+            for (std::size_t k = 0; k < m; ++k) {
+                g_values[k] = g(neqf, treq, y, work, static_cast<Integer>(k + 1), user);
+            }
+        } else {
+            gval = g(neqf, treq, y, work, kreq, user);  // 11, 12
         }
     }
 

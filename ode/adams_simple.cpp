@@ -7,6 +7,7 @@
 
 #include "frame/alloc.h"
 #include "frame/report.h"
+#include "ode/adams_requests.h"
 #include "ode/simple_driver.h"
 #include "zorvane/d02.h"
 
@@ -109,18 +110,11 @@ extern "C" ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double 
                    &rec.tolfac, &rec.tcurr, 0.0, 1000, &rec.nsucc, &rec.nfail, event_kind, nullptr,
                    &rec.event_index, &rec.event_type, 1, &rec.badcomp, &rec);
             if (request < 1 || request > 12) break;
-            switch (request) {
-                case 1:
-                case 2: fcn(neq, treq, y, work, user); break;
-                case 3: fcn(neq, treq, work + 2 * n, work + 10 * n, user); break;
-                case 4:
-                case 5: fcn(neq, treq, work + 8 * n, work + 9 * n, user); break;
-                case 6: fcn(neq, treq, work + 4 * n, work + n, user); break;
-                case 7: fcn(neq, treq, work + 2 * n, work + n, user); break;
-                case 8: break;
-                case 9:
-                case 10: g_values[0] = g(neq, treq, y, user); break;
-                default: gval = g(neq, treq, y, user); break;  // 11, 12
+            if (zor::ode::serve_derivative_request(request, fcn, neq, treq, y, work, user)) continue;
+            if (request == 9 || request == 10) {
+                g_values[0] = g(neq, treq, y, user);
+            } else {
+                gval = g(neq, treq, y, user);  // 11, 12
             }
         }
 

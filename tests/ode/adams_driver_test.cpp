@@ -22,7 +22,9 @@ using zor::test::Recorder;
 
 // The caller's record: the right-hand side, the event functions and counts.
 struct Problem {
-    std::function<void(double, const double *, double *)> f;
+    std::function<void(double, const double *, double *)> f = [](double, const double *y, double *yp) {
+        yp[0] = -y[0];
+    };
     std::function<double(double, const double *, const double *, Integer)> g;
     int f_calls = 0, g_calls = 0;
 };
@@ -163,7 +165,6 @@ TEST(AdamsDriver, IntegratesBackwards) {
     Options o;
     set_up(r, o);
     Problem p;
-    p.f = [](double, const double *y, double *yp) { yp[0] = -y[0]; };
     double t = 0.0, y[1] = {1.0};
     Recorder rec;
     d02qfc(1, fcn, &t, y, -2.0, nullptr, as_user(p), r.get(), rec.fail());
@@ -216,7 +217,6 @@ TEST(AdamsDriver, ToutInsideTheLastStepTakesNoStep) {
     Options o;
     set_up(r, o);
     Problem p;
-    p.f = [](double, const double *y, double *yp) { yp[0] = -y[0]; };
     double t = 0.0, y[1] = {1.0};
     d02qfc(1, fcn, &t, y, 1.0, nullptr, as_user(p), r.get(), nullptr);
     ASSERT_GT(r->tcurr, 1.0);
@@ -243,7 +243,6 @@ TEST(AdamsDriver, OneStepModeReturnsEveryStep) {
     o.one_step = TRUE;
     set_up(r, o);
     Problem p;
-    p.f = [](double, const double *y, double *yp) { yp[0] = -y[0]; };
     double t = 0.0, y[1] = {1.0};
     const double tout = 2.0;
     int calls = 0;
@@ -280,7 +279,6 @@ TEST(AdamsDriver, TcritAndHmaxBoundTheSteps) {
         o.hmax = c.hmax;
         set_up(r, o);
         Problem p;
-        p.f = [](double, const double *y, double *yp) { yp[0] = -y[0]; };
         double t = 0.0, y[1] = {1.0};
         for (int i = 0; i < 10000 && t != c.tout; ++i) {
             Recorder rec;
@@ -372,7 +370,6 @@ TEST(AdamsDriver, EventsZeroAtTheStart) {
         o.neqg = 2;
         set_up(r, o);
         Problem p;
-        p.f = [](double, const double *y, double *yp) { yp[0] = -y[0]; };
         p.g = [&](double t, const double *, const double *, Integer k) {
             const bool zero = ((zero_mask >> (k - 1)) & 1) != 0;
             return zero ? 0.0 : 1.0 + t;
@@ -406,7 +403,6 @@ TEST(AdamsDriver, StepBudget) {
     o.max_step = 1;
     set_up(r, o);
     Problem p;
-    p.f = [](double, const double *y, double *yp) { yp[0] = -y[0]; };
     double t = 0.0, y[1] = {1.0};
     Recorder rec;
     d02qfc(1, fcn, &t, y, 50.0, nullptr, as_user(p), r.get(), rec.fail());
@@ -458,7 +454,6 @@ TEST(AdamsDriver, TolerancesTooSmall) {
     o.atol = {1e-300};
     set_up(r, o);
     Problem p;
-    p.f = [](double, const double *y, double *yp) { yp[0] = -y[0]; };
     double t = 0.0, y[1] = {1.0};
     Recorder rec;
     d02qfc(1, fcn, &t, y, 1.0, nullptr, as_user(p), r.get(), rec.fail());
@@ -475,7 +470,6 @@ TEST(AdamsDriver, ReStartFromANewPoint) {
     Options o;
     set_up(r, o);
     Problem p;
-    p.f = [](double, const double *y, double *yp) { yp[0] = -y[0]; };
     double t = 0.0, y[1] = {1.0};
     d02qfc(1, fcn, &t, y, 1.0, nullptr, as_user(p), r.get(), nullptr);
     const Integer steps = r->nsucc;
@@ -493,7 +487,6 @@ TEST(AdamsDriver, ReStartFromANewPoint) {
 // Argument errors of a continuation call, each alone.
 TEST(AdamsDriver, ArgumentErrors) {
     Problem p;
-    p.f = [](double, const double *y, double *yp) { yp[0] = -y[0]; };
     p.g = [](double t, const double *, const double *, Integer) { return t + 10.0; };
     struct Case {
         const char *what;
@@ -561,7 +554,6 @@ TEST(AdamsDriver, ReportsSuccessAndPassesTheUserPointer) {
     Options o;
     set_up(r, o);
     Problem p;
-    p.f = [](double, const double *y, double *yp) { yp[0] = -y[0]; };
     double t = 0.0, y[1] = {1.0};
     Recorder rec;
     d02qfc(1, fcn, &t, y, 1.0, nullptr, as_user(p), r.get(), rec.fail());
