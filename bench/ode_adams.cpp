@@ -111,9 +111,7 @@ void run_zorvane(benchmark::State &state, const std::vector<double> &y0, double 
 }
 
 void BM_Zorvane_Arenstorf(benchmark::State &s) { run_zorvane<arenstorf>(s, kArenstorf0, kPeriod, kArenstorf0); }
-void BM_Zorvane_Chain(benchmark::State &s) {
-    run_zorvane<chain>(s, chain_start(), kChainEnd, chain_exact(kChainEnd));
-}
+void BM_Zorvane_Chain(benchmark::State &s) { run_zorvane<chain>(s, chain_start(), kChainEnd, chain_exact(kChainEnd)); }
 BENCHMARK(BM_Zorvane_Arenstorf)->DenseRange(6, 12, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Zorvane_Chain)->DenseRange(6, 12, 2)->Unit(benchmark::kMicrosecond);
 
@@ -132,8 +130,8 @@ void run_gsl(benchmark::State &state, const std::vector<double> &y0, double tend
     std::vector<double> y;
     long evaluations = 0;
     for (auto _ : state) {
-        gsl_odeiv2_driver *d = gsl_odeiv2_driver_alloc_standard_new(&sys, gsl_odeiv2_step_msadams, 1e-6, tol, tol,
-                                                                    1.0, 0.0);
+        gsl_odeiv2_driver *d =
+            gsl_odeiv2_driver_alloc_standard_new(&sys, gsl_odeiv2_step_msadams, 1e-6, tol, tol, 1.0, 0.0);
         gsl_odeiv2_driver_set_nmax(d, 0);
         y = y0;
         double t = 0.0;

@@ -42,14 +42,13 @@ void stop_at_tcurr(Integer out, std::size_t n, double *t, double y[], double yp[
 
 }  // namespace
 
-extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf,
-                               double *t, double y[], double tout, const double rtol[], const double atol[],
-                               Integer *outcome, double yp[], double yp_curr[], double y_curr[], double wt[],
-                               double p[], double phi[], double g_values[], double careful_real[], double tcrit,
-                               double *hnext, double *tolfac, double *tcurr, double hmax, Integer max_step,
-                               Integer *nsucc, Integer *nfail, Integer event_kind[], Integer careful_int[],
-                               Integer *event_index, Integer *event_type, Integer neqg, Integer *badcomp,
-                               Zor_AdamsOptions *opt) {
+extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
+                               double y[], double tout, const double rtol[], const double atol[], Integer *outcome,
+                               double yp[], double yp_curr[], double y_curr[], double wt[], double p[], double phi[],
+                               double g_values[], double careful_real[], double tcrit, double *hnext, double *tolfac,
+                               double *tcurr, double hmax, Integer max_step, Integer *nsucc, Integer *nfail,
+                               Integer event_kind[], Integer careful_int[], Integer *event_index, Integer *event_type,
+                               Integer neqg, Integer *badcomp, Zor_AdamsOptions *opt) {
     Zor_AdamsStep &s = opt->step;
     Zor_AdamsDriverState &d = opt->driver;
     const std::size_t n = static_cast<std::size_t>(neqf);
@@ -82,14 +81,14 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
         s.told = *t;
         *request = 0;
         if (d.events_on != 0) {
-            d02qfu(request, kreq, gval, neqg, event_index, event_type, g_left, t_zero, zero_gap, g_latest,
-                   event_kind, tout, &opt->search, &d);
+            d02qfu(request, kreq, gval, neqg, event_index, event_type, g_left, t_zero, zero_gap, g_latest, event_kind,
+                   tout, &opt->search, &d);
             *treq = tout;
         }
         return;
     } else if (req == 12) {
-        d02qfu(request, kreq, gval, neqg, event_index, event_type, g_left, t_zero, zero_gap, g_latest,
-               event_kind, tout, &opt->search, &d);
+        d02qfu(request, kreq, gval, neqg, event_index, event_type, g_left, t_zero, zero_gap, g_latest, event_kind, tout,
+               &opt->search, &d);
         if (*request == 12) {
             *treq = tout;
             return;
@@ -130,8 +129,8 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
 
     if (req == 9) {
         // Every g at t is in g_left.
-        d02qfw(neqg, event_index, event_type, t_left, g_left, t_zero, zero_gap, g_latest, probe_flag, event_kind,
-               *t, &d);
+        d02qfw(neqg, event_index, event_type, t_left, g_left, t_zero, zero_gap, g_latest, probe_flag, event_kind, *t,
+               &d);
         if (d.root_now != 0) {
             *outcome = *t == tout ? 5 : 4;
             d.events_ready = d.events_on;
@@ -262,9 +261,8 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
         }
         in_step = false;
         d02qfq(&step_request, treq, neqf, y_curr, tcurr, hnext, tolfac, wt, &s.start, &s.hold, &s.k, &s.kold,
-               &opt->crash, phi, p, yp_curr, s.psi, s.alpha, s.beta, s.sig, s.v, s.w, s.g, &s.phase1, &s.ns,
-               &s.nornd, &s.ksteps, s.twou, d.fouru, &s.xold, &s.kprev, &s.ivc, s.iv, &s.kgi, s.gi, nsucc, nfail,
-               opt);
+               &opt->crash, phi, p, yp_curr, s.psi, s.alpha, s.beta, s.sig, s.v, s.w, s.g, &s.phase1, &s.ns, &s.nornd,
+               &s.ksteps, s.twou, d.fouru, &s.xold, &s.kprev, &s.ivc, s.iv, &s.kgi, s.gi, nsucc, nfail, opt);
         if (step_request != 0) {
             *request = step_request;
             return;
@@ -280,8 +278,8 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
     }
 }
 
-extern "C" ZOR_API void d02qfc(Integer neqf, Zor_AdamsFcn fcn, double *t, double y[], double tout,
-                               Zor_AdamsEventFn g, Zor_User *user, Zor_AdamsOptions *opt, ZorError *fail) {
+extern "C" ZOR_API void d02qfc(Integer neqf, Zor_AdamsFcn fcn, double *t, double y[], double tout, Zor_AdamsEventFn g,
+                               Zor_User *user, Zor_AdamsOptions *opt, ZorError *fail) {
     zor::clear_code(fail);
     if (opt->check_word1 != ZOR_CHECK_WORD1 || opt->check_word2 != ZOR_CHECK_WORD2) {
         zor::report(fail, kName, ZE_NO_SETUP, kSetUpName);
@@ -377,10 +375,9 @@ extern "C" ZOR_API void d02qfc(Integer neqf, Zor_AdamsFcn fcn, double *t, double
     double treq = 0.0, gval = 0.0;
     for (;;) {
         d02qfx(&request, &treq, &kreq, gval, neqf, t, y, tout, opt->rtol, opt->atol, &outcome, work, work + n,
-               work + 2 * n, work + 3 * n, work + 4 * n, work + 5 * n, g_values, opt->event_extra_real,
-               opt->tcrit, &opt->hnext, &opt->tolfac, &opt->tcurr, opt->hmax, opt->max_step, &opt->nsucc,
-               &opt->nfail, event_kind, opt->event_extra_int, &opt->event_index, &opt->event_type, core_neqg,
-               &opt->badcomp, opt);
+               work + 2 * n, work + 3 * n, work + 4 * n, work + 5 * n, g_values, opt->event_extra_real, opt->tcrit,
+               &opt->hnext, &opt->tolfac, &opt->tcurr, opt->hmax, opt->max_step, &opt->nsucc, &opt->nfail, event_kind,
+               opt->event_extra_int, &opt->event_index, &opt->event_type, core_neqg, &opt->badcomp, opt);
         if (request < 1 || request > 12) break;
         if (zor::ode::serve_derivative_request(request, fcn, neqf, treq, y, work, user)) continue;
         if (request == 9 || request == 10) {

@@ -9,8 +9,7 @@
 
 extern "C" ZOR_API void d02qfw(Integer neqg, Integer *event_index, Integer *event_type, double t_left[],
                                double g_left[], double t_zero[], double zero_gap[], double g_latest[],
-                               Integer probe_flag[], Integer event_kind[], double t,
-                               Zor_AdamsDriverState *driver) {
+                               Integer probe_flag[], Integer event_kind[], double t, Zor_AdamsDriverState *driver) {
     Zor_AdamsDriverState &d = *driver;
     d.probe_pending = 1;
     d.root_now = 0;

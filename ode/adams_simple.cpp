@@ -18,12 +18,13 @@ constexpr const char *kName = "d02cjc";
 // The private record: a new start with scalar tolerances, never passing
 // tend, no bound on the step size, a budget of 1000 steps per stretch; one
 // event function (the core needs a count of at least 1 even without g).
-void prepare_record(Zor_AdamsOptions &rec, Integer neq, double t, bool events) noexcept {
+void prepare_record(Zor_AdamsOptions &rec, Integer neq, double t, double tend, bool events) noexcept {
     rec = Zor_AdamsOptions{};
     rec.neqf = neq;
     rec.neqg = 1;
     rec.state = Zor_NewStart;
     rec.crit = TRUE;
+    rec.tcrit = tend;
     rec.max_step = 1000;
     rec.tolfac = 1.0;
     rec.tcurr = t;
@@ -43,8 +44,8 @@ void prepare_record(Zor_AdamsOptions &rec, Integer neq, double t, bool events) n
 }  // namespace
 
 extern "C" ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double y[], double tend, double tol,
-                               Zor_ErrorControl err_c, Zor_SimpleOutputFn output, Zor_SimpleEventFn g,
-                               Zor_User *user, ZorError *fail) {
+                               Zor_ErrorControl err_c, Zor_SimpleOutputFn output, Zor_SimpleEventFn g, Zor_User *user,
+                               ZorError *fail) {
     zor::clear_code(fail);
     if (neq < 1) {
         zor::report(fail, kName, ZE_INT_ARG_LT, "neq", "1", "neq", neq);
@@ -95,7 +96,7 @@ extern "C" ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double 
     for (std::size_t i = 0; i < 5; ++i) g_values[i] = 0.0;
     Integer event_kind[1] = {0};
     Zor_AdamsOptions rec;
-    prepare_record(rec, neq, *t, g != nullptr);
+    prepare_record(rec, neq, *t, tend, g != nullptr);
 
     double prev = xsol;
     if (output != nullptr && std::fabs(xsol - *t) > std::fabs(tend - *t)) xsol = tend;
@@ -106,8 +107,8 @@ extern "C" ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double 
         double treq = 0.0, gval = 0.0;
         for (;;) {
             d02qfx(&request, &treq, &kreq, gval, neq, t, y, xsol, rtol_copy, atol_copy, &outcome, work, work + n,
-                   work + 2 * n, work + 3 * n, work + 4 * n, work + 5 * n, g_values, nullptr, tend, &rec.hnext,
-                   &rec.tolfac, &rec.tcurr, 0.0, 1000, &rec.nsucc, &rec.nfail, event_kind, nullptr,
+                   work + 2 * n, work + 3 * n, work + 4 * n, work + 5 * n, g_values, nullptr, rec.tcrit, &rec.hnext,
+                   &rec.tolfac, &rec.tcurr, rec.hmax, rec.max_step, &rec.nsucc, &rec.nfail, event_kind, nullptr,
                    &rec.event_index, &rec.event_type, 1, &rec.badcomp, &rec);
             if (request < 1 || request > 12) break;
             if (zor::ode::serve_derivative_request(request, fcn, neq, treq, y, work, user)) continue;

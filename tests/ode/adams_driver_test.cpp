@@ -54,8 +54,8 @@ void set_up(Record &r, const Options &o, Zor_StartKind kind = Zor_NewStart) {
     Zor_Boolean alter_g = o.alter_g;
     Recorder rec;
     const Zor_Boolean vectol = o.rtol.size() > 1 ? TRUE : FALSE;
-    d02qwc(&state, o.neqf, vectol, o.atol.data(), o.rtol.data(), o.one_step, o.crit, o.tcrit, o.hmax,
-           o.max_step, o.neqg, &alter_g, FALSE, r.get(), rec.fail());
+    d02qwc(&state, o.neqf, vectol, o.atol.data(), o.rtol.data(), o.one_step, o.crit, o.tcrit, o.hmax, o.max_step,
+           o.neqg, &alter_g, FALSE, r.get(), rec.fail());
     ASSERT_EQ(rec.record().code, ZE_NOERROR) << rec.record().message;
 }
 
@@ -87,7 +87,9 @@ const std::vector<Exact> &exact_problems() {
              yp[0] = y[1];
              yp[1] = -y[0];
          },
-         [](double t) { return std::vector<double>{std::cos(t), -std::sin(t)}; }},
+         [](double t) {
+             return std::vector<double>{std::cos(t), -std::sin(t)};
+         }},
         {"kepler", 4,
          [](double, const double *y, double *yp) {
              const double r2 = y[0] * y[0] + y[1] * y[1], r3 = r2 * std::sqrt(r2);
@@ -495,15 +497,18 @@ TEST(AdamsDriver, ArgumentErrors) {
         const char *text;
     };
     const std::vector<Case> cases = {
-        {"never set up", ZE_NO_SETUP, [](Record &r, double &, double &, Integer &, Zor_AdamsEventFn &) { d02qyc(r.get()); },
+        {"never set up", ZE_NO_SETUP,
+         [](Record &r, double &, double &, Integer &, Zor_AdamsEventFn &) { d02qyc(r.get()); },
          "The setup function zor_ode_ivp_adams_setup(d02qwc) has not been called."},
-        {"set-up failed", ZE_SETUP_ERROR, [](Record &r, double &, double &, Integer &, Zor_AdamsEventFn &) {
+        {"set-up failed", ZE_SETUP_ERROR,
+         [](Record &r, double &, double &, Integer &, Zor_AdamsEventFn &) {
              Zor_StartKind state = Zor_Continue;
              Zor_Boolean alter_g = FALSE;
              const double tol[1] = {1e-8};
              ZorError quiet{};
              d02qwc(&state, 1, FALSE, tol, tol, FALSE, 7, 0.0, 0.0, 0, 1, &alter_g, FALSE, r.get(), &quiet);
-         }, "The call to setup function zor_ode_ivp_adams_setup(d02qwc) produced an error."},
+         },
+         "The call to setup function zor_ode_ivp_adams_setup(d02qwc) produced an error."},
         {"neqf", ZE_NEQF, [](Record &, double &, double &, Integer &n, Zor_AdamsEventFn &) { n = 2; },
          "neqf = 2 but the value given to zor_ode_ivp_adams_setup(d02qwc) was 1."},
         {"no g", ZE_NO_G_FUN, [](Record &, double &, double &, Integer &, Zor_AdamsEventFn &g) { g = nullptr; },
@@ -512,9 +517,11 @@ TEST(AdamsDriver, ArgumentErrors) {
          "On entry tout = t, t is 1.0000e+00."},
         {"t changed", ZE_T_CHANGED, [](Record &, double &t, double &, Integer &, Zor_AdamsEventFn &) { t = 1.5; },
          "changed from 1.0000e+00 to 1.5000e+00."},
-        {"backwards", ZE_DIRECTION_CHANGE, [](Record &, double &, double &tout, Integer &, Zor_AdamsEventFn &) { tout = 0.5; },
+        {"backwards", ZE_DIRECTION_CHANGE,
+         [](Record &, double &, double &tout, Integer &, Zor_AdamsEventFn &) { tout = 0.5; },
          "The value of tout, 5.0000e-01, indicates"},
-        {"beyond tcrit", ZE_TOUT_TCRIT, [](Record &, double &, double &tout, Integer &, Zor_AdamsEventFn &) { tout = 4.5; },
+        {"beyond tcrit", ZE_TOUT_TCRIT,
+         [](Record &, double &, double &tout, Integer &, Zor_AdamsEventFn &) { tout = 4.5; },
          "tout = 4.5000e+00 but crit"},
     };
     for (const Case &c : cases) {
@@ -602,13 +609,13 @@ TEST(AdamsEvents, StartAndReExaminationWithCarefulHistory) {
     const double values[3] = {-0.25, 4.0, -3.0};
     for (int k = 0; k < 3; ++k) {
         ASSERT_EQ(kreq, k + 1);
-        d02qfu(&request, &kreq, values[k], 3, &index, &type, g_left, t_zero, zero_gap, g_latest, kind, 3.0,
-               &search, &d);
+        d02qfu(&request, &kreq, values[k], 3, &index, &type, g_left, t_zero, zero_gap, g_latest, kind, 3.0, &search,
+               &d);
     }
     EXPECT_EQ(request, 0);
     EXPECT_EQ(kind[0], -1);
     EXPECT_EQ(kind[1], 1);
-    EXPECT_EQ(kind[2], 2);   // unchanged: no sign change, not zero
+    EXPECT_EQ(kind[2], 2);  // unchanged: no sign change, not zero
     EXPECT_EQ(g_left[2], -1e-320);
     EXPECT_EQ(index, 2);
     EXPECT_EQ(d.prev_event_index, 3);

@@ -52,7 +52,7 @@ struct Result {
 };
 
 Result run(Caller &c, double t0, double tend, double tol = 1e-8, Zor_ErrorControl err_c = Zor_Mixed,
-        bool with_output = true, bool with_g = false) {
+           bool with_output = true, bool with_g = false) {
     double t = t0, y[1] = {1.0};
     Recorder rec;
     d02cjc(1, fcn, &t, y, tend, tol, err_c, with_output ? output : nullptr, with_g ? gfn : nullptr, as_user(c),
@@ -121,8 +121,7 @@ TEST(AdamsSimple, XsolMessagesNameTheCallAndPoints) {
     Caller c3;
     c3.plan = {-1.0};
     r = run(c3, 0.0, 2.0);
-    EXPECT_NE(r.message.find("[  0.00000e+00,  2.00000e+00], xsol = -1.00000e+00."), std::string::npos)
-        << r.message;
+    EXPECT_NE(r.message.find("[  0.00000e+00,  2.00000e+00], xsol = -1.00000e+00."), std::string::npos) << r.message;
 }
 
 // With g: a zero at the start ends the call there with success; no zero in
@@ -174,8 +173,8 @@ TEST(AdamsSimple, ErrorControlTolerances) {
         double rtol, atol;
     };
     const double tol = 1e-6;
-    for (const Case &k : {Case{Zor_Relative, tol, std::sqrt(eps)}, Case{Zor_Absolute, 0.0, tol},
-                          Case{Zor_Mixed, tol, tol}}) {
+    for (const Case &k :
+         {Case{Zor_Relative, tol, std::sqrt(eps)}, Case{Zor_Absolute, 0.0, tol}, Case{Zor_Mixed, tol, tol}}) {
         double rtol = -1.0, atol = -1.0;
         ASSERT_TRUE(zor::ode::simple_tolerances(k.err_c, tol, &rtol, &atol));
         EXPECT_EQ(rtol, k.rtol);

@@ -123,7 +123,8 @@ TEST(CheckOrder, AdamsIntegration) {
              if (b[0]) d02qyc(r.get());
              if (b[5]) t = 1.5;
              const double tout = b[4] ? t : (b[6] ? 0.5 : (b[7] ? 5.0 : 2.0));
-             d02qfc(b[2] ? 2 : 1, f, &t, y, tout, b[3] ? nullptr : static_cast<Zor_AdamsEventFn>(g), nullptr, r.get(), fail);
+             const Zor_AdamsEventFn gfn = b[3] ? nullptr : static_cast<Zor_AdamsEventFn>(g);
+             d02qfc(b[2] ? 2 : 1, f, &t, y, tout, gfn, nullptr, r.get(), fail);
          }},
     };
     zor::test::expect_record_check_order(family);
@@ -136,8 +137,8 @@ TEST(CheckOrder, SimpleAdamsDriver) {
         {"d02cjc", 4,
          [](zor::test::BadArgs b, ZorError *fail) {
              double t = 0.0, y[1] = {1.0};
-             d02cjc(b[0] ? 0 : 1, f, &t, y, b[2] ? 0.0 : 1.0, b[1] ? -1.0 : 1e-6, b[3] ? 5 : Zor_Relative, nullptr,
-                    nullptr, nullptr, fail);
+             const double tend = b[2] ? 0.0 : 1.0, tol = b[1] ? -1.0 : 1e-6;
+             d02cjc(b[0] ? 0 : 1, f, &t, y, tend, tol, b[3] ? 5 : Zor_Relative, nullptr, nullptr, nullptr, fail);
          }},
     };
     zor::test::expect_record_check_order(family);
