@@ -626,3 +626,29 @@ TEST(AdamsEvents, StartAndReExaminationWithCarefulHistory) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stiff problem uses up its budget with low-order steps: ZE_STIFF_PROBLEM,
+// after which the caller can carry on with the judgement cleared.
+TEST(AdamsDriver, StiffProblemReported) {
+    Record r;
+    Options o;
+    o.max_step = 200;
+    o.rtol = {1e-6};
+    o.atol = {1e-6};
+    set_up(r, o);
+    Problem p;
+    p.f = [](double t, const double *y, double *yp) { yp[0] = -2000.0 * (y[0] - std::cos(t)); };
+    double t = 0.0, y[1] = {1.0};
+    Recorder rec;
+    d02qfc(1, fcn, &t, y, 100.0, nullptr, as_user(p), r.get(), rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_STIFF_PROBLEM) << rec.record().message;
+    EXPECT_EQ(r->integ_status, 6);
+    EXPECT_EQ(r->step.stiff, FALSE);
+    EXPECT_EQ(r->step.kle4, 0);
+    EXPECT_EQ(t, r->tcurr);
+    EXPECT_NEAR(y[0], std::cos(t), 1e-3);
+}
+
+}  // namespace
