@@ -652,3 +652,33 @@ TEST(AdamsDriver, StiffProblemReported) {
 }
 
 }  // namespace
+
+namespace {
+
+// An event reported at the start does not make the re-examination at an
+// extrapolated tout report another one: only what it finds at tout counts.
+TEST(AdamsDriver, ReExaminationIgnoresAnEarlierEvent) {
+    const double t0 = 1.0, t1 = std::nextafter(t0, 2.0);
+    Record r;
+    Options o;
+    o.crit = TRUE;
+    o.tcrit = t1;
+    o.neqg = 1;
+    set_up(r, o);
+    Problem p;
+    p.g = [&](double t, const double *, const double *, Integer) { return t == t0 ? 0.0 : -1.0; };
+    double t = t0, y[1] = {1.0};
+    Recorder rec;
+    d02qfc(1, fcn, &t, y, t1, gfn, as_user(p), r.get(), rec.fail());
+    ASSERT_EQ(rec.record().code, ZE_NOERROR);
+    ASSERT_TRUE(r->root);
+    ASSERT_EQ(t, t0);
+    Recorder rec2;
+    d02qfc(1, fcn, &t, y, t1, gfn, as_user(p), r.get(), rec2.fail());
+    ASSERT_EQ(rec2.record().code, ZE_NOERROR);
+    EXPECT_EQ(t, t1);
+    EXPECT_FALSE(r->root);  // 0 then -1: both count as negative
+    EXPECT_EQ(r->event_kind[0], 2);
+}
+
+}  // namespace
