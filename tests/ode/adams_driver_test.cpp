@@ -12,6 +12,7 @@
 
 #include "adams_support.h"
 #include "support/capture.h"
+#include "support/reference_table.h"
 #include "zorvane/d02.h"
 #include "zorvane/x02.h"
 
@@ -679,6 +680,41 @@ TEST(AdamsDriver, ReExaminationIgnoresAnEarlierEvent) {
     EXPECT_EQ(t, t1);
     EXPECT_FALSE(r->root);  // 0 then -1: both count as negative
     EXPECT_EQ(r->event_kind[0], 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Van der Pol (mu = 1) from (2, 0) against a 30-digit solution: the error at
+// each output point follows the tolerance.
+TEST(AdamsDriver, VanDerPolAgainstReference) {
+    const auto rows = zor::test::read_reference_table("adams_reference.txt");
+    for (double tol : {1e-6, 1e-9, 1e-12}) {
+        Record r;
+        Options o;
+        o.neqf = 2;
+        o.rtol = {tol};
+        o.atol = {tol};
+        set_up(r, o);
+        Problem p;
+        p.f = [](double, const double *y, double *yp) {
+            yp[0] = y[1];
+            yp[1] = (1.0 - y[0] * y[0]) * y[1] - y[0];
+        };
+        double t = 0.0, y[2] = {2.0, 0.0};
+        int seen = 0;
+        for (const auto &row : rows) {
+            if (row.text(0) != "vdp") continue;
+            ++seen;
+            Recorder rec;
+            d02qfc(2, fcn, &t, y, row.real(1), nullptr, as_user(p), r.get(), rec.fail());
+            ASSERT_EQ(rec.record().code, ZE_NOERROR);
+            EXPECT_NEAR(y[0], row.real(2), 100.0 * tol) << "t = " << t << " tol " << tol;
+            EXPECT_NEAR(y[1], row.real(3), 100.0 * tol) << "t = " << t << " tol " << tol;
+        }
+        EXPECT_EQ(seen, 3);
+    }
 }
 
 }  // namespace
