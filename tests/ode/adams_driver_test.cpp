@@ -60,6 +60,13 @@ void set_up(Record &r, const Options &o, Zor_StartKind kind = Zor_NewStart) {
     ASSERT_EQ(rec.record().code, ZE_NOERROR) << rec.record().message;
 }
 
+// One d02qfc call on r for p from (t, y) to tout; returns the code reported.
+Integer integrate(Record &r, Problem &p, double *t, double y[], double tout, Zor_AdamsEventFn g = nullptr) {
+    Recorder rec;
+    d02qfc(r->neqf, fcn, t, y, tout, g, as_user(p), r.get(), rec.fail());
+    return rec.record().code;
+}
+
 // Problems with closed-form solutions.
 struct Exact {
     const char *name;
@@ -169,9 +176,7 @@ TEST(AdamsDriver, IntegratesBackwards) {
     set_up(r, o);
     Problem p;
     double t = 0.0, y[1] = {1.0};
-    Recorder rec;
-    d02qfc(1, fcn, &t, y, -2.0, nullptr, as_user(p), r.get(), rec.fail());
-    ASSERT_EQ(rec.record().code, ZE_NOERROR);
+    ASSERT_EQ(integrate(r, p, &t, y, -2.0, nullptr), ZE_NOERROR);
     EXPECT_EQ(t, -2.0);
     EXPECT_NEAR(y[0], std::exp(2.0), 1e-6);
     EXPECT_LE(r->tcurr, -2.0);
@@ -227,9 +232,7 @@ TEST(AdamsDriver, ToutInsideTheLastStepTakesNoStep) {
     const Integer nsucc = r->nsucc;
     const int calls = p.f_calls;
     const double tout = 0.5 * (1.0 + tcurr);
-    Recorder rec;
-    d02qfc(1, fcn, &t, y, tout, nullptr, as_user(p), r.get(), rec.fail());
-    EXPECT_EQ(rec.record().code, ZE_NOERROR);
+    EXPECT_EQ(integrate(r, p, &t, y, tout, nullptr), ZE_NOERROR);
     EXPECT_EQ(t, tout);
     EXPECT_EQ(r->tcurr, tcurr);
     EXPECT_EQ(r->nsucc, nsucc);
@@ -296,16 +299,21 @@ TEST(AdamsDriver, TcritAndHmaxBoundTheSteps) {
     }
 }
 
+// A record whose integration starts within 4u|t| of tcrit, with neqg event functions.
+void set_up_near_tcrit(Record &r, double tcrit, Integer neqg) {
+    Options o;
+    o.crit = TRUE;
+    o.tcrit = tcrit;
+    o.neqg = neqg;
+    set_up(r, o);
+}
+
 // Within 4u|tcurr| of tcrit a tout is reached by extrapolation and one more
 // f: outcome 3, no step. The event functions are then re-examined at tout.
 TEST(AdamsDriver, ExtrapolationNearTcritAndTheEventsThere) {
     const double t0 = 1.0, t1 = std::nextafter(t0, 2.0), t2 = std::nextafter(t1, 2.0);
     Record r;
-    Options o;
-    o.crit = TRUE;
-    o.tcrit = t1;
-    o.neqg = 3;
-    set_up(r, o);
+    set_up_near_tcrit(r, t1, 3);
     Problem p;
     p.f = [](double, const double *, double *yp) { yp[0] = 0.25; };
     // g1: -1 at t0, +2 at t1, 0 at t2; g2: -1, 0, +1; g3: always +1.
@@ -315,9 +323,7 @@ TEST(AdamsDriver, ExtrapolationNearTcritAndTheEventsThere) {
         return table[k - 1][at];
     };
     double t = t0, y[1] = {3.0};
-    Recorder rec;
-    d02qfc(1, fcn, &t, y, t1, gfn, as_user(p), r.get(), rec.fail());
-    ASSERT_EQ(rec.record().code, ZE_NOERROR) << rec.record().message;
+    ASSERT_EQ(integrate(r, p, &t, y, t1, gfn), ZE_NOERROR);
     EXPECT_EQ(t, t1);
     EXPECT_EQ(r->nsucc + r->nfail, 0);
     EXPECT_EQ(r->tcurr, t0);
@@ -338,11 +344,12 @@ TEST(AdamsDriver, ExtrapolationNearTcritAndTheEventsThere) {
 
     // Carry on to the next representable point: g1, flagged 1 and now 0.0,
     // keeps 1; g2 turns positive from 0 (<= 0 counts as negative).
+    Options o;
+    o.crit = TRUE;
     o.tcrit = t2;
+    o.neqg = 3;
     set_up(r, o, Zor_Continue);
-    Recorder rec2;
-    d02qfc(1, fcn, &t, y, t2, gfn, as_user(p), r.get(), rec2.fail());
-    ASSERT_EQ(rec2.record().code, ZE_NOERROR) << rec2.record().message;
+    ASSERT_EQ(integrate(r, p, &t, y, t2, gfn), ZE_NOERROR);
     EXPECT_EQ(t, t2);
     EXPECT_TRUE(r->root);
     EXPECT_EQ(r->event_kind[0], 1);
@@ -352,10 +359,7 @@ TEST(AdamsDriver, ExtrapolationNearTcritAndTheEventsThere) {
 
     // No event function at all: the same extrapolation, outcome 3, no root.
     Record r2;
-    Options o2;
-    o2.crit = TRUE;
-    o2.tcrit = t1;
-    set_up(r2, o2);
+    set_up_near_tcrit(r2, t1, 0);
     double s = t0, z[1] = {3.0};
     Recorder rec3;
     d02qfc(1, fcn, &s, z, t1, nullptr, as_user(p), r2.get(), rec3.fail());
@@ -407,9 +411,7 @@ TEST(AdamsDriver, StepBudget) {
     set_up(r, o);
     Problem p;
     double t = 0.0, y[1] = {1.0};
-    Recorder rec;
-    d02qfc(1, fcn, &t, y, 50.0, nullptr, as_user(p), r.get(), rec.fail());
-    EXPECT_EQ(rec.record().code, ZE_MAX_STEP);
+    EXPECT_EQ(integrate(r, p, &t, y, 50.0, nullptr), ZE_MAX_STEP);
     EXPECT_EQ(r->integ_status, 3);
     EXPECT_EQ(r->nsucc + r->nfail, 2);
     EXPECT_EQ(t, r->tcurr);
@@ -417,9 +419,7 @@ TEST(AdamsDriver, StepBudget) {
     EXPECT_NEAR(y[0], std::exp(-t), 1e-7);
     EXPECT_EQ(r->yp[0], r->work[r->neqf]);
     const double reached = t;
-    Recorder rec2;
-    d02qfc(1, fcn, &t, y, 50.0, nullptr, as_user(p), r.get(), rec2.fail());
-    EXPECT_EQ(rec2.record().code, ZE_MAX_STEP);
+    EXPECT_EQ(integrate(r, p, &t, y, 50.0, nullptr), ZE_MAX_STEP);
     EXPECT_GT(t, reached);
     EXPECT_NEAR(y[0], std::exp(-t), 1e-7);
 }
@@ -458,9 +458,7 @@ TEST(AdamsDriver, TolerancesTooSmall) {
     set_up(r, o);
     Problem p;
     double t = 0.0, y[1] = {1.0};
-    Recorder rec;
-    d02qfc(1, fcn, &t, y, 1.0, nullptr, as_user(p), r.get(), rec.fail());
-    EXPECT_EQ(rec.record().code, ZE_ODE_TOL);
+    EXPECT_EQ(integrate(r, p, &t, y, 1.0, nullptr), ZE_ODE_TOL);
     EXPECT_EQ(r->integ_status, 4);
     EXPECT_GT(r->tolfac, 1.0);
     EXPECT_EQ(t, 0.0);
@@ -479,9 +477,7 @@ TEST(AdamsDriver, ReStartFromANewPoint) {
     set_up(r, o, Zor_ReStart);
     t = 5.0;
     y[0] = 2.0;
-    Recorder rec;
-    d02qfc(1, fcn, &t, y, 6.0, nullptr, as_user(p), r.get(), rec.fail());
-    ASSERT_EQ(rec.record().code, ZE_NOERROR);
+    ASSERT_EQ(integrate(r, p, &t, y, 6.0, nullptr), ZE_NOERROR);
     EXPECT_NEAR(y[0], 2.0 * std::exp(-1.0), 1e-6);
     EXPECT_GT(r->nsucc, steps);
     EXPECT_EQ(r->state, Zor_Continue);
@@ -571,10 +567,6 @@ TEST(AdamsDriver, ReportsSuccessAndPassesTheUserPointer) {
     EXPECT_GT(p.f_calls, 5);
 }
 
-}  // namespace
-
-namespace {
-
 // The bookkeeping routines on their own, with the careful search's arrays.
 TEST(AdamsEvents, StartAndReExaminationWithCarefulHistory) {
     Zor_AdamsDriverState d{};
@@ -626,10 +618,6 @@ TEST(AdamsEvents, StartAndReExaminationWithCarefulHistory) {
     EXPECT_EQ(g_latest[1], 4.0);
 }
 
-}  // namespace
-
-namespace {
-
 // A stiff problem uses up its budget with low-order steps: ZE_STIFF_PROBLEM,
 // after which the caller can carry on with the judgement cleared.
 TEST(AdamsDriver, StiffProblemReported) {
@@ -642,9 +630,7 @@ TEST(AdamsDriver, StiffProblemReported) {
     Problem p;
     p.f = [](double t, const double *y, double *yp) { yp[0] = -2000.0 * (y[0] - std::cos(t)); };
     double t = 0.0, y[1] = {1.0};
-    Recorder rec;
-    d02qfc(1, fcn, &t, y, 100.0, nullptr, as_user(p), r.get(), rec.fail());
-    EXPECT_EQ(rec.record().code, ZE_STIFF_PROBLEM) << rec.record().message;
+    EXPECT_EQ(integrate(r, p, &t, y, 100.0, nullptr), ZE_STIFF_PROBLEM);
     EXPECT_EQ(r->integ_status, 6);
     EXPECT_EQ(r->step.stiff, FALSE);
     EXPECT_EQ(r->step.kle4, 0);
@@ -652,39 +638,23 @@ TEST(AdamsDriver, StiffProblemReported) {
     EXPECT_NEAR(y[0], std::cos(t), 1e-3);
 }
 
-}  // namespace
-
-namespace {
-
 // An event reported at the start does not make the re-examination at an
 // extrapolated tout report another one: only what it finds at tout counts.
 TEST(AdamsDriver, ReExaminationIgnoresAnEarlierEvent) {
     const double t0 = 1.0, t1 = std::nextafter(t0, 2.0);
     Record r;
-    Options o;
-    o.crit = TRUE;
-    o.tcrit = t1;
-    o.neqg = 1;
-    set_up(r, o);
+    set_up_near_tcrit(r, t1, 1);
     Problem p;
     p.g = [&](double t, const double *, const double *, Integer) { return t == t0 ? 0.0 : -1.0; };
     double t = t0, y[1] = {1.0};
-    Recorder rec;
-    d02qfc(1, fcn, &t, y, t1, gfn, as_user(p), r.get(), rec.fail());
-    ASSERT_EQ(rec.record().code, ZE_NOERROR);
+    ASSERT_EQ(integrate(r, p, &t, y, t1, gfn), ZE_NOERROR);
     ASSERT_TRUE(r->root);
     ASSERT_EQ(t, t0);
-    Recorder rec2;
-    d02qfc(1, fcn, &t, y, t1, gfn, as_user(p), r.get(), rec2.fail());
-    ASSERT_EQ(rec2.record().code, ZE_NOERROR);
+    ASSERT_EQ(integrate(r, p, &t, y, t1, gfn), ZE_NOERROR);
     EXPECT_EQ(t, t1);
     EXPECT_FALSE(r->root);  // 0 then -1: both count as negative
     EXPECT_EQ(r->event_kind[0], 2);
 }
-
-}  // namespace
-
-namespace {
 
 // Van der Pol (mu = 1) from (2, 0) against a 30-digit solution: the error at
 // each output point follows the tolerance.
