@@ -290,12 +290,18 @@ TEST(AdamsDriver, TcritAndHmaxBoundTheSteps) {
             Recorder rec;
             d02qfc(1, fcn, &t, y, c.tout, nullptr, as_user(p), r.get(), rec.fail());
             ASSERT_EQ(rec.record().code, ZE_NOERROR);
-            if (c.crit) EXPECT_LE(r->tcurr, c.tcrit);
-            if (c.hmax > 0.0) EXPECT_LE(std::fabs(r->hlast), c.hmax);
+            if (c.crit) {
+                EXPECT_LE(r->tcurr, c.tcrit);
+            }
+            if (c.hmax > 0.0) {
+                EXPECT_LE(std::fabs(r->hlast), c.hmax);
+            }
         }
         EXPECT_EQ(t, c.tout);
         EXPECT_NEAR(y[0], std::exp(-c.tout), 1e-6);
-        if (c.hmax > 0.0) EXPECT_GE(r->nsucc, static_cast<Integer>(c.tout / c.hmax));
+        if (c.hmax > 0.0) {
+            EXPECT_GE(r->nsucc, static_cast<Integer>(c.tout / c.hmax));
+        }
     }
 }
 
