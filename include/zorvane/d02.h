@@ -1028,6 +1028,12 @@ typedef struct {
     Integer start_lk;    /**< starting step: perturbations to make, min(neq + 1, 3) */
 } Zor_AdamsStepWork;
 
+/** The state of the event search between the requests it makes of its
+ * driver. */
+typedef struct {
+    Integer last_found; /**< 1-based index of the event function found last; 0 when none */
+} Zor_EventSearch;
+
 /** The Adams integrator's options record (the type of opt below). */
 typedef struct Zor_AdamsOptions Zor_AdamsOptions;
 
@@ -1084,6 +1090,7 @@ struct Zor_AdamsOptions {
     Zor_AdamsStep step;            /**< internal: the step state */
     Zor_AdamsDriverState driver;   /**< internal: the driver state */
     Integer crash;                 /**< internal: the step's failure flag, set when the tolerances or the step size are too small for the precision */
+    Zor_EventSearch search;        /**< internal: the state of the event search between its requests */
     Zor_AdamsStepWork step_work;   /**< internal: the step's working values between its requests */
 };
 
@@ -1545,6 +1552,212 @@ ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], In
                     const Zor_StiffState *state);
 
 /* ---- end of the stiff integrator's set-ups and corrector ---- */
+
+#ifdef __cplusplus
+}
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ------------------------------------------------------------------------
+ * The Adams integration routine d02qfc, its core driver d02qfx, the event
+ * bookkeeping of the core (d02qfw, d02qfu), and the simple Adams driver
+ * d02cjc.
+ *
+ * The core never calls the caller's functions. It returns a request code
+ * (1..12) with a point *treq, its driver evaluates and calls it again with
+ * the same code; any other code on return means the core has finished and
+ * *outcome tells how. n = neqf, work the record's work array:
+ *   1   f(*treq, y) into yp                    (the start of an integration)
+ *   2   f(tout, y) into yp, y extrapolated to tout near tcrit
+ *   3   f(*treq, work[2n..3n)) into work[10n..11n)
+ *   4, 5  f(*treq, work[8n..9n)) into work[9n..10n)
+ *   6   f(*treq, work[4n..5n)) into work[n..2n)
+ *   7   f(*treq, work[2n..3n)) into work[n..2n)
+ *   8   nothing (a step was rejected)
+ *   9, 10  every g_k(*treq, y, yp), k = 1..neqg in order, into g_left
+ *   11, 12 g_kreq(*treq, y, yp), passed back as gval on the next entry
+ * For 9 to 12 the core has put the solution and its derivative at *treq
+ * into y and yp first.
+ *
+ * Outcomes: 1 one step taken (one-step mode); 2 tout reached exactly by a
+ * step; 3 tout reached by interpolation, or by extrapolation near tcrit; 4
+ * an event before tout; 5 an event at tout with the integration standing
+ * there; 6 an event at tout with the integration beyond it or tout reached
+ * by extrapolation; -1 the step budget is used up; -2 the tolerances are
+ * too small (tolfac tells by how much to scale them); -3 an error weight
+ * became zero (badcomp names the component); -4 the budget is used up and
+ * the problem looks stiff; -8 the event search converged to a singular
+ * point.
+ * ------------------------------------------------------------------------ */
+
+/** The derivative function of the Adams integrator: stores f(t, y) in
+ * yp[0..neqf-1] without changing y. y and yp may point into the record's
+ * work array. */
+typedef void (*Zor_AdamsFcn)(Integer neqf, double t, const double y[], double yp[], Zor_User *user);
+
+/** An event function of the Adams integrator: returns g_k(t, y, yp) for
+ * k = 1..neqg, with the solution y and its derivative yp at t. */
+typedef double (*Zor_AdamsEventFn)(Integer neqf, double t, const double y[], const double yp[], Integer k,
+                                   Zor_User *user);
+
+/**
+ * d02qfx: the core of the Adams integration, driven by request codes (see
+ * above); d02qfc and d02cjc drive it.
+ *
+ * Enter with *request = 0 and *outcome = 0 to start or carry on an
+ * integration towards tout; serve each request 1..12 and enter again with
+ * the same code (and, for 11 and 12, the value in gval). *treq is the point
+ * of a request, *kreq the 1-based event index of requests 11 and 12. t, y
+ * (neqf reals) are the caller's point and solution, updated on finishing;
+ * rtol and atol the tolerances (one entry, or one per equation when the
+ * step state's vectol is 1). yp, yp_curr, y_curr, wt, p and phi are the six
+ * pieces of the work array: [0,n), [n,2n), [2n,3n), [3n,4n), [4n,5n) and
+ * [5n,21n). g_values holds the five blocks of neqg event reals (g_left,
+ * g_right, g_latest, t_left, t_zero), careful_real the 9 neqg reals of the
+ * careful search (may be null without it), event_kind neqg Integers,
+ * careful_int 3 neqg Integers (may be null). neqg is at least 1, also when
+ * the driver state says there are no event functions. tcrit, hmax (0: no
+ * bound; otherwise every step is at most |hmax|) and max_step are the
+ * options; *hnext, *tolfac, *tcurr, *nsucc, *nfail, *event_index,
+ * *event_type and *badcomp the record's fields of those names; opt holds
+ * the step state, the driver state and the event-search state.
+ */
+ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
+                    double y[], double tout, const double rtol[], const double atol[], Integer *outcome,
+                    double yp[], double yp_curr[], double y_curr[], double wt[], double p[], double phi[],
+                    double g_values[], double careful_real[], double tcrit, double *hnext, double *tolfac,
+                    double *tcurr, double hmax, Integer max_step, Integer *nsucc, Integer *nfail,
+                    Integer event_kind[], Integer careful_int[], Integer *event_index, Integer *event_type,
+                    Integer neqg, Integer *badcomp, Zor_AdamsOptions *opt);
+
+/**
+ * d02qfw: starts the event bookkeeping at abscissa t from the values of
+ * all neqg event functions in g_left. Every function gets t_left = t, no
+ * event (event_kind 0), no zero yet (t_zero = driver->big), g_latest =
+ * g_left, and with the driver's careful_roots copy set zero_gap = big and
+ * probe_flag 0 (zero_gap and probe_flag may be null without it). A function
+ * with |g_left| <= driver->small is an event at t: event_kind 2, t_zero =
+ * t, *event_index its 1-based number (the last such when several are), and
+ * the driver state's root_now and root_stop are set with troot = t.
+ * *event_type becomes 1.
+ */
+ZOR_API void d02qfw(Integer neqg, Integer *event_index, Integer *event_type, double t_left[], double g_left[],
+                    double t_zero[], double zero_gap[], double g_latest[], Integer probe_flag[],
+                    Integer event_kind[], double t, Zor_AdamsDriverState *driver);
+
+/**
+ * d02qfu: re-examines the neqg event functions one by one at tout, after
+ * the solution has been extrapolated there. Enter with *request other than
+ * 12: it asks for g_1 (*request = 12, *kreq = 1). Enter again with
+ * *request = 12 and gval = g_kreq(tout): a value of magnitude at most
+ * driver->small flags the function with event_kind 2 (unless it already
+ * holds 1 or -1); a sign different from g_left (a value <= 0 counting as
+ * negative) flags it 1 (now positive) or -1 (now negative). Either records
+ * an event: g_left, g_latest = gval, t_zero = tout (with the careful
+ * search's zero_gap the distance to the previous zero), search->last_found
+ * = kreq, root_now set. It then asks for the next function; after the last
+ * *request is 0 and, when an event was recorded, root_stop is set, troot =
+ * tout, *event_index the last function flagged and *event_type 1 (the
+ * previous values move to the driver state's prev_event_index and
+ * prev_event_type). zero_gap may be null without the careful search.
+ */
+ZOR_API void d02qfu(Integer *request, Integer *kreq, double gval, Integer neqg, Integer *event_index,
+                    Integer *event_type, double g_left[], double t_zero[], double zero_gap[], double g_latest[],
+                    Integer event_kind[], double tout, Zor_EventSearch *search, Zor_AdamsDriverState *driver);
+
+/**
+ * d02qfc (zor_ode_ivp_adams_roots): integrates y' = f(t, y) with the
+ * variable-order Adams method from *t towards tout, using the record opt
+ * set up by d02qwc, and stops at the first zero of one of opt->neqg event
+ * functions g when there are any.
+ *
+ * neqf: the number of equations, as given to the set-up. fcn: the
+ * derivative function. t: in, the present point (on a continuation call
+ * the t the previous call returned); out, the point reached. y[neqf]: the
+ * solution at *t, in and out. tout: the point to reach; it must differ
+ * from *t, lie in the direction of integration on a continuation call and,
+ * with crit set, not beyond tcrit. g: the event functions (may be null
+ * when neqg is 0). user: passed to fcn and g unchanged.
+ *
+ * On return opt->yp holds y' at *t, opt->tcurr the point the integration
+ * has actually reached (it may lie beyond *t; d02qzc interpolates inside
+ * the last step), hnext, hlast, order_last, order_next, nsucc and nfail
+ * the step statistics. The call stops at tout (reached by interpolation,
+ * by a step ending there, or by linear extrapolation once the integration
+ * stands within 4u|tcurr| of tcrit), after one step in one-step mode, or at
+ * an event: opt->root TRUE, *t the event's abscissa, opt->event_index the
+ * function and opt->event_kind what each function did there. A new start
+ * with an event function exactly zero at the initial point returns there
+ * before any step. opt->state becomes Zor_Continue after a successful call.
+ * hmax, when not 0, bounds every step whether or not crit is set.
+ *
+ * Codes, in the order checked: ZE_NO_SETUP, ZE_SETUP_ERROR (the last
+ * set-up failed), ZE_NEQF, ZE_NO_G_FUN (neqg > 0 and g null),
+ * ZE_T_SAME_TOUT, ZE_T_CHANGED (continuation with *t not the value
+ * returned last), ZE_DIRECTION_CHANGE, ZE_TOUT_TCRIT; opt->integ_status is
+ * 2 after any of them and nothing is integrated. Then ZE_MAX_STEP (max_step
+ * step attempts without reaching tout; integ_status 3), ZE_ODE_TOL (the
+ * tolerances must be multiplied by opt->tolfac; 4), ZE_WEIGHT_ZERO (an
+ * error weight became zero; opt->badcomp and fail->errnum name the
+ * 0-based component; 5), ZE_STIFF_PROBLEM (the budget was used up by
+ * low-order steps; 6), ZE_SINGULAR_POINT (7). After these *t, y and
+ * opt->yp hold the last point reached and opt->state is left as it was,
+ * so the integration can be carried on. integ_status is 1 after success.
+ */
+ZOR_API void d02qfc(Integer neqf, Zor_AdamsFcn fcn, double *t, double y[], double tout, Zor_AdamsEventFn g,
+                    Zor_User *user, Zor_AdamsOptions *opt, ZorError *fail);
+
+/** How the simple drivers apply their tolerance tol (the argument err_c):
+ * the error weight of a component is rtol |y| + atol. */
+typedef Integer Zor_ErrorControl;
+/** Values of Zor_ErrorControl. */
+enum {
+    Zor_Relative = 0, /**< rtol = tol, atol = min(sqrt(eps), max(1e-7, 10 eps)), about 1.05e-8 */
+    Zor_Absolute = 1, /**< rtol = 0, atol = tol */
+    Zor_Mixed = 2     /**< rtol = atol = tol */
+};
+
+/** The output function of the simple drivers: sees the solution y at *xsol
+ * and stores in *xsol the next point at which it wants to be called. */
+typedef void (*Zor_SimpleOutputFn)(Integer neq, double *xsol, const double y[], Zor_User *user);
+
+/** The event function of the simple drivers: returns g(t, y). */
+typedef double (*Zor_SimpleEventFn)(Integer neq, double t, const double y[], Zor_User *user);
+
+/**
+ * d02cjc: integrates y' = f(t, y) from *t to tend with the variable-order
+ * Adams method in one call, with output at points the caller chooses and,
+ * when g is given, a stop at the first zero of g(t, y).
+ *
+ * neq: number of equations, >= 1. fcn: the derivative function. t: in, the
+ * initial point; out, the point reached (tend, the zero of g, or where the
+ * integration stopped). y[neq]: the initial values; out, the solution at
+ * *t. tend: the end of the range, different from *t. tol > 0 with err_c
+ * (Zor_Relative, Zor_Absolute or Zor_Mixed) gives the scalar tolerances.
+ * output (may be null): called first at *t with xsol = *t, then at each
+ * point it names by setting xsol; a point beyond tend is replaced by tend,
+ * and output is called at tend only when it asked for tend exactly. Calls
+ * are numbered from 1. g (may be null): the event function. user: passed
+ * to every function unchanged. No step passes tend; there is no limit on
+ * the number of steps.
+ *
+ * Codes, in the order checked: ZE_INT_ARG_LT (neq < 1), ZE_REAL_ARG_LE
+ * (tol not > 0, NaN included), ZE_2_REAL_ARG_EQ (*t = tend), ZE_BAD_PARAM
+ * (err_c), ZE_ALLOC_FAIL; then ZE_XSOL_NOT_RESET (output left xsol
+ * unchanged; the call number), ZE_XSOL_SET_WRONG (the first xsol lies
+ * behind t), ZE_XSOL_INCONSIST (a later xsol lies behind the previous
+ * one), ZE_TOL_TOO_SMALL (no step possible from the start),
+ * ZE_TOL_PROGRESS (no further progress possible), ZE_NO_SIGN_CHANGE (g
+ * given and tend reached without a zero; reported after the last output),
+ * ZE_INTERNAL_ERROR. After an error found during the integration *t and y
+ * hold the point reached.
+ */
+ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double y[], double tend, double tol,
+                    Zor_ErrorControl err_c, Zor_SimpleOutputFn output, Zor_SimpleEventFn g, Zor_User *user,
+                    ZorError *fail);
 
 #ifdef __cplusplus
 }

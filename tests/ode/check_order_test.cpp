@@ -149,4 +149,48 @@ TEST(CheckOrder, RungeKuttaRangeResetInterpolation) {
     zor::test::expect_record_check_order(family);
 }
 
+// d02qfc on a record integrated once to t = 1 (crit, tcrit 4, one event
+// function): no set-up, failed set-up, neqf, g null, tout = t, t changed,
+// tout behind, tout beyond tcrit.
+TEST(CheckOrder, AdamsIntegration) {
+    static auto f = [](Integer, double, const double y[], double yp[], Zor_User *) { yp[0] = -y[0]; };
+    static auto g = [](Integer, double t, const double *, const double *, Integer, Zor_User *) { return t + 9.0; };
+    const std::vector<zor::test::RecordChecks> family = {
+        {"d02qfc", 8,
+         [](zor::test::BadArgs b, ZorError *fail) {
+             adams_test::Record r;
+             const double tol[1] = {1e-8};
+             Zor_StartKind state = Zor_NewStart;
+             Zor_Boolean alter_g = FALSE;
+             d02qwc(&state, 1, FALSE, tol, tol, FALSE, TRUE, 4.0, 0.0, 0, 1, &alter_g, FALSE, r.get(), nullptr);
+             double t = 0.0, y[1] = {1.0};
+             d02qfc(1, f, &t, y, 1.0, g, nullptr, r.get(), nullptr);
+             if (b[1]) {
+                 ZorError quiet{};
+                 d02qwc(&state, 1, FALSE, tol, tol, FALSE, 7, 4.0, 0.0, 0, 1, &alter_g, FALSE, r.get(), &quiet);
+             }
+             if (b[0]) d02qyc(r.get());
+             if (b[5]) t = 1.5;
+             const double tout = b[4] ? t : (b[6] ? 0.5 : (b[7] ? 5.0 : 2.0));
+             const Zor_AdamsEventFn gfn = b[3] ? nullptr : static_cast<Zor_AdamsEventFn>(g);
+             d02qfc(b[2] ? 2 : 1, f, &t, y, tout, gfn, nullptr, r.get(), fail);
+         }},
+    };
+    zor::test::expect_record_check_order(family);
+}
+
+// d02cjc: neq, tol, t = tend, err_c.
+TEST(CheckOrder, SimpleAdamsDriver) {
+    static auto f = [](Integer, double, const double y[], double yp[], Zor_User *) { yp[0] = -y[0]; };
+    const std::vector<zor::test::RecordChecks> family = {
+        {"d02cjc", 4,
+         [](zor::test::BadArgs b, ZorError *fail) {
+             double t = 0.0, y[1] = {1.0};
+             const double tend = b[2] ? 0.0 : 1.0, tol = b[1] ? -1.0 : 1e-6;
+             d02cjc(b[0] ? 0 : 1, f, &t, y, tend, tol, b[3] ? 5 : Zor_Relative, nullptr, nullptr, nullptr, fail);
+         }},
+    };
+    zor::test::expect_record_check_order(family);
+}
+
 }  // namespace
