@@ -49,6 +49,23 @@ void remove_entry(Integer *list, Index &len, Index pos) {
     --len;
 }
 
+// The cheapest entry of a candidate list by cost_of: the last entry that is
+// no dearer than every one before it. Takes it off the list, stores its cost
+// in *c and returns it.
+template <class CostOf>
+Integer take_cheapest(Integer *list, Index &len, CostOf cost_of, double *c) {
+    Index pos = 0;
+    double best = cost_of(list[0]);
+    for (Index p = 1; p < len; ++p) {
+        const double v = cost_of(list[p]);
+        if (v <= best) best = v, pos = p;
+    }
+    const Integer picked = list[pos];
+    remove_entry(list, len, pos);
+    *c = best;
+    return picked;
+}
+
 // The starting basis: a chain of cheapest cells from the cheapest cell of
 // the whole matrix. Each cell joins the open line to a line not met before,
 // so the cells form a spanning tree whatever the numbers are.
@@ -84,41 +101,26 @@ void transport_initial_basis(Transport &t) {
         if (row_open && nc == 0) row_open = false;
         else if (!row_open && nr == 0) row_open = true;
 
-        double c, ship;
+        // The cheapest cell of the open line joins a new line; its amount
+        // either fits in what the open line has left (the line stays open)
+        // or exceeds it (the new line is left open with the excess).
+        double c, amount;
         if (row_open) {
-            // The cheapest column of row i0: the last entry that is no
-            // dearer than every one before it.
-            Index pos = 0;
-            c = t.cost(i0, cols[0]);
-            for (Index p = 1; p < nc; ++p)
-                if (t.cost(i0, cols[p]) <= c) c = t.cost(i0, cols[p]), pos = p;
-            j0 = cols[pos];
-            remove_entry(cols, nc, pos);
-            const double d = rem - t.req[j0 - 1];
-            if (d >= 0.0) {
-                ship = t.req[j0 - 1];
-                rem = d;
-            } else {
-                ship = rem;
-                rem = -d;
-                row_open = false;
-            }
+            j0 = take_cheapest(cols, nc, [&](Integer j) { return t.cost(i0, j); }, &c);
+            amount = t.req[j0 - 1];
         } else {
-            Index pos = 0;
-            c = t.cost(rows[0], j0);
-            for (Index p = 1; p < nr; ++p)
-                if (t.cost(rows[p], j0) <= c) c = t.cost(rows[p], j0), pos = p;
-            i0 = rows[pos];
-            remove_entry(rows, nr, pos);
-            const double d = rem - t.avail[i0 - 1];
-            if (d >= 0.0) {
-                ship = t.avail[i0 - 1];
-                rem = d;
-            } else {
-                ship = rem;
-                rem = -d;
-                row_open = true;
-            }
+            i0 = take_cheapest(rows, nr, [&](Integer i) { return t.cost(i, j0); }, &c);
+            amount = t.avail[i0 - 1];
+        }
+        double ship;
+        const double d = rem - amount;
+        if (d >= 0.0) {
+            ship = amount;
+            rem = d;
+        } else {
+            ship = rem;
+            rem = -d;
+            row_open = !row_open;
         }
         t.src[k] = i0;
         t.dst[k] = j0;
