@@ -68,4 +68,7 @@
 /* Robust estimation */
 #include "zorvane/g07.h"
 
+/* The transportation problem */
+#include "zorvane/h03.h"
+
 #endif /* ZORVANE_H */
