@@ -1,0 +1,7 @@
+#include "tools/fingerprint/fingerprint.h"
+namespace fingerprint {
+namespace {
+const Entry kEntries[] = {{"e04paz", [](Hash &) {}}};
+}
+const Table kOptim = {kEntries, 1};
+}
