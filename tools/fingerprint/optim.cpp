@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "frame/alloc.h"
+#include "optim/unconstrained/gradient_check.h"
 #include "tools/fingerprint/fingerprint.h"
 
 namespace fingerprint {
@@ -322,14 +323,7 @@ void bfgs_updates(Hash &h) {
     if (dir.ok()) dir.take(h, "ZorDebug_file");
 }
 
-// ------------------------------------------------------------------ minimiser
-// Objectives with gradients; the last two have wrong gradients or stop.
-struct Objective {
-    void (*fn)(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm);
-    Integer n;
-    double x0[4];
-};
-
+// Every call of the caller's functions: its point and the record's flags.
 void hash_call(Integer n, const double x[], Zor_Comm *comm) {
     if (g_calls == nullptr) return;
     g_calls->num(n);
@@ -340,6 +334,190 @@ void hash_call(Integer n, const double x[], Zor_Comm *comm) {
         g_calls->num(comm->nf);
     }
 }
+
+// ------------------------------------------------------------------ gradient check
+// Steps of the interval search over functions of one variable at x = 0.6.
+void interval_search(Hash &h) {
+    ScratchDir dir;
+    double (*const fns[])(double) = {
+        [](double t) { return std::sin(t) + t * t; }, [](double) { return 2.0; }, [](double t) { return 3.0 * t; },
+        [](double t) { return std::exp(50.0 * t); }, [](double t) { return 1e-12 * t * t * t; },
+        [](double t) { return t < 0.6 ? 0.0 : 1e8 * (t - 0.6) * (t - 0.6); }};
+    const double x = 0.6, f_prec = 4.38e-15;
+    for (auto fn : fns)
+        for (double h0 : {1e-8, 1e-3, 1e-14, -1e-6, 0.5})
+            for (Integer debug : {0, 1}) {
+                Zor_FdIntervalState st;
+                std::memset(&st, 0, sizeof st);
+                const double fx = fn(x), epsa = (1.0 + std::fabs(fx)) * f_prec;
+                Integer done = 0, first = 1, inform = -1, iter = 0;
+                double cdest = 0.0, fdest = 7.0, sdest = 0.0, errbnd = 7.0, hh = h0, hopt = h0, hcd = 7.0;
+                for (int step = 0; step < 20 && !done; ++step) {
+                    e04xaz(debug, &done, &first, epsa, f_prec, fx, &inform, &iter, 3, &cdest, &fdest, &sdest, &errbnd,
+                           fn(x + hh), fn(x + 2.0 * hh), &hh, &hopt, &hcd, &st);
+                    for (double v : {cdest, fdest, sdest, hh}) h.num(v);
+                    h.num(done);
+                }
+                h.num(inform);
+                h.num(iter);
+                for (double v : {errbnd, hopt, hcd}) h.num(v);
+                h.bytes(&st, sizeof st);
+            }
+    if (dir.ok()) dir.take(h, "ZorDebug_file");
+}
+
+// Three variables and three constraints; the bits of set chooses which
+// gradient elements (bits 0-2) and Jacobian elements (bits 3-11) the
+// functions set, and factor spoils one element.
+struct CheckProblem {
+    unsigned set = 0xfff;
+    double factor = 1.0;
+    int stop_at = -1;
+    int calls = 0;
+};
+CheckProblem g_problem;
+
+void check_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    hash_call(n, x, comm);
+    if (g_problem.calls++ == g_problem.stop_at) {
+        comm->flag = -4;
+        return;
+    }
+    *objf = x[0] * x[0] * x[1] + std::sin(x[2]) + x[0] * x[2];
+    const double t[3] = {2.0 * x[0] * x[1] + x[2], x[0] * x[0], std::cos(x[2]) + x[0]};
+    for (Integer j = 0; j < n; ++j)
+        if ((g_problem.set >> j) & 1u) g[j] = t[j] * (j == 1 ? g_problem.factor : 1.0);
+}
+
+void check_constraints(Integer ncnln, Integer n, Integer tdcjac, const Integer needc[], const double x[],
+                       double conf[], double cjac[], Zor_Comm *comm) {
+    if (g_calls != nullptr) {
+        g_calls->text("con");
+        g_calls->array(needc, static_cast<std::size_t>(ncnln));
+    }
+    hash_call(n, x, comm);
+    const double c[3] = {x[0] * x[0] + x[1] * x[2], std::exp(x[0]) * std::cos(x[1]), x[2] * x[2]};
+    const double jac[9] = {2.0 * x[0], x[2], x[1], std::exp(x[0]) * std::cos(x[1]), -std::exp(x[0]) * std::sin(x[1]),
+                           0.0, 0.0, 0.0, 2.0 * x[2]};
+    for (Integer i = 0; i < ncnln; ++i) {
+        if (needc[i] == 0) continue;
+        conf[i] = c[i];
+        for (Integer j = 0; j < n; ++j)
+            if ((g_problem.set >> (3 + 3 * i + j)) & 1u) cjac[i * tdcjac + j] = jac[3 * i + j] * (i == 2 && j == 2 ? g_problem.factor : 1.0);
+    }
+}
+
+void gradient_check(Hash &h) {
+    ScratchDir dir;
+    if (!dir.ok()) {
+        h.text("no scratch directory");
+        return;
+    }
+    g_calls = &h;
+    const Integer n = 3, td = 4;
+    struct Case {
+        Integer level, ncnln;
+        Zor_VerifyGrad verify;
+        unsigned set;
+        double factor;
+        Integer interval_src;
+        int stop_at;
+        Integer trace;
+    } cases[] = {
+        {3, 3, Zor_SimpleCheck, 0xfff, 1.0, 0, -1, 0},   {3, 3, Zor_CheckObjCon, 0xfff, 1.0, 0, -1, 1},
+        {3, 3, Zor_CheckObjCon, 0xfff, 3.0, 0, -1, 0},   {3, 3, Zor_CheckCon, 0xfff, 1.0, 0, -1, 0},
+        {3, 0, Zor_CheckObj, 0x7, 1.0, 0, -1, 0},        {0, 3, Zor_CheckObjCon, 0x1fd, 1.0, 0, -1, 1},
+        {0, 3, Zor_SimpleCheck, 0x5, 1.0, 1, -1, 0},     {0, 3, Zor_CheckObjCon, 0xabd, 1.0, 2, -1, 1},
+        {1, 3, Zor_CheckObj, 0x7, 1.0, 0, -1, 0},        {2, 0, Zor_NoCheck, 0x0, 1.0, 0, -1, 0},
+        {3, 3, Zor_CheckObjCon, 0xfff, 1.0, 0, 3, 0},    {0, 3, Zor_CheckObjCon, 0x1fd, 1.0, 0, 2, 0},
+        {3, 3, Zor_CheckObj, 0xfff, 1e-300, 0, -1, 0},
+    };
+    for (const Case &c : cases) {
+        g_problem = CheckProblem{c.set, c.factor, c.stop_at, 0};
+        const std::size_t m = static_cast<std::size_t>(c.ncnln);
+        std::vector<double> x{0.7, -1.3, 0.4}, bl{-1e10, -1.3, 0.0}, bu{1e10, 1e20, 0.4}, conf(m + 1), conf1(m + 1),
+            conf2(m + 1), cjacu(m * td + 1), cjac(m * td + 1), dx(n), gradu(n), g(n), hforwd{1e-7, 0.0, 2e-6},
+            hcntrl{1e-4, -1.0, 3e-4}, xnew(3), y(n);
+        std::vector<Integer> needc(m + 1, 0);
+        Zor_Comm comm;
+        std::memset(&comm, 0, sizeof comm);
+        comm.first = 1;
+        Zor_FdControl fdctl{c.interval_src, 0, 0, 0};
+        const Integer trace[6] = {0, 0, 0, 0, 1, c.trace};
+        const Zor_GradCheckHeader header{c.verify, 1, 3, 2, 3, 0};
+        Zor_GradCheckState st;
+        std::memset(&st, 0, sizeof st);
+        st.verify_grad = header.verify_grad;
+        if (zor::optim::e04xa_alloc_check_state(n, c.ncnln, &st) != 1) {
+            h.text("allocation failed");
+            continue;
+        }
+        Integer level = c.level, nfun = 0, ngrad = 0, inform = -1;
+        double objf = 7.0, fdnorm = 7.0;
+        e04ucy(&level, &nfun, &ngrad, td, td, n, c.ncnln, check_constraints, check_objective, needc.data(), 1e10,
+               4.38e-15, 1e-5, 1e-7, std::sqrt(4.38e-15), &fdnorm, &objf, 1.5, bl.data(), bu.data(), conf.data(),
+               conf1.data(), conf2.data(), cjacu.data(), cjac.data(), dx.data(), gradu.data(), g.data(), hforwd.data(),
+               hcntrl.data(), x.data(), xnew.data(), y.data(), &comm, &fdctl, trace, header, &inform, &st);
+        h.num(level);
+        h.num(nfun);
+        h.num(ngrad);
+        h.num(inform);
+        h.num(objf);
+        h.num(fdnorm);
+        for (const std::vector<double> *v : {&x, &conf, &cjacu, &cjac, &gradu, &g, &hforwd, &hcntrl})
+            h.array(v->data(), v->size());
+        h.bytes(&fdctl, sizeof fdctl);
+        h.num(comm.nf);
+        // The state field by field (its arrays by content).
+        for (Integer v : {st.verify_grad, st.obj_start, st.obj_stop, st.con_start, st.con_stop, st.g_error,
+                          st.n_obj_unset, st.n_jac_unset, st.n_obj_const, st.n_jac_const, st.deriv_level,
+                          st.deriv_level_in, st.obj_ok, st.jac_ncols, st.jac_ok, st.jac_max_row})
+            h.num(v);
+        for (double v : {st.obj_dir_deriv, st.obj_fd_approx, st.jac_max_err}) h.num(v);
+        auto component = [&](const Zor_GradCheckComponent &k) {
+            h.num(k.checked);
+            h.num(k.dx);
+            h.num(k.fd_approx);
+            h.num(k.itns);
+            h.num(k.ok);
+            h.text(k.comment);
+            h.num(k.const_zero);
+            h.num(k.rel_err);
+        };
+        for (Integer j = 0; j < n; ++j) component(st.f_comp[j]);
+        if (st.jac_comp != nullptr)
+            for (std::size_t k = 0; k < m * n; ++k) component(st.jac_comp[k]);
+        for (Integer j = 0; j < n; ++j) {
+            h.num(st.intervals[j].forward_dx);
+            h.num(st.intervals[j].central_dx);
+            h.num(st.intervals[j].error_est);
+        }
+        // The printed result.
+        Zor_PrintFile pf;
+        std::memset(&pf, 0, sizeof pf);
+        std::strcpy(pf.name, "report.txt");
+        pf.chapter = "E04";
+        Zor_GradCheckHeader printed = header;
+        printed.g_error = inform;
+        e04xap(printed, n, x.data(), gradu.data(), c.ncnln, c.ncnln > 0 ? cjacu.data() : nullptr, td, &st, &pf);
+        h.num(pf.error);
+        h.num(pf.opened);
+        dir.take(h, "report.txt");
+        dir.take(h, "ZorDebug_file");
+        e04xcp(&st);
+        h.num(static_cast<Integer>(st.f_comp == nullptr && st.jac_comp == nullptr && st.intervals == nullptr));
+    }
+    e04xcp(nullptr);
+    g_calls = nullptr;
+}
+
+// ------------------------------------------------------------------ minimiser
+// Objectives with gradients; the last two have wrong gradients or stop.
+struct Objective {
+    void (*fn)(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm);
+    Integer n;
+    double x0[4];
+};
 
 void rosenbrock(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
     hash_call(n, x, comm);
@@ -501,9 +679,10 @@ const Entry kEntries[] = {
     {"e04bbz", univariate_slopes},
     {"e04dgv", convergence_and_first_step, "e04dgw"},
     {"e04dgx", bfgs_updates, "e04dgy"},
-    // The iteration, its search and reports, and the gradient check with its
-    // difference intervals and printed result run inside the minimiser.
-    {"e04dgc", minimiser, "e04dgz e04dgu e04dgt e04ucy e04xay e04xaz e04uds e04xax e04xap e04xcp"},
+    // The iteration, its search and its reports run inside the minimiser.
+    {"e04xaz", interval_search},
+    {"e04ucy", gradient_check, "e04xay e04uds e04xax e04xaw e04xap e04xcp"},
+    {"e04dgc", minimiser, "e04dgz e04dgu e04dgt"},
 };
 
 }  // namespace
