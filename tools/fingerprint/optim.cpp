@@ -20,6 +20,7 @@
 #include "frame/alloc.h"
 #include "optim/unconstrained/gradient_check.h"
 #include "tools/fingerprint/fingerprint.h"
+#include "tools/fingerprint/scratch_dir.h"
 
 namespace fingerprint {
 
@@ -30,43 +31,6 @@ const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The hash of the entry running now, for the callbacks.
 Hash *g_calls = nullptr;
-
-// A scratch directory for report and trace files: created and entered; on
-// leaving, the files named are gone (take removes them) and it is removed.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::strcpy(path_, "/tmp/zor_fingerprint_optim.XXXXXX");
-        ok_ = mkdtemp(path_) != nullptr;
-        back_ = open(".", O_RDONLY);
-        if (ok_ && back_ >= 0) ok_ = chdir(path_) == 0;
-    }
-    ~ScratchDir() {
-        if (back_ >= 0) {
-            if (fchdir(back_) != 0) std::perror("fchdir");
-            close(back_);
-        }
-        if (ok_) rmdir(path_);
-    }
-    bool ok() const { return ok_; }
-    void take(Hash &h, const char *name) const {
-        std::FILE *f = std::fopen(name, "rb");
-        if (f == nullptr) {
-            h.text("missing");
-            return;
-        }
-        char buf[4096];
-        std::size_t got;
-        while ((got = std::fread(buf, 1, sizeof buf, f)) > 0) h.bytes(buf, got);
-        std::fclose(f);
-        std::remove(name);
-    }
-
-private:
-    char path_[64];
-    int back_ = -1;
-    bool ok_ = false;
-};
 
 // ------------------------------------------------------------------ records
 void hash_options(Hash &h, const Zor_E04_Options &o) {
