@@ -128,5 +128,7 @@ struct Table {
 // and main.cpp lists them.
 extern const Table kFrame, kKernels, kLinalg, kZeros, kRandom, kQuadrature, kTransforms, kSpecfun;
 extern const Table kInterpolation;
+// Optimisation and statistics.
+extern const Table kOptim, kStats;
 
 }  // namespace fingerprint
