@@ -128,5 +128,7 @@ struct Table {
 // and main.cpp lists them.
 extern const Table kFrame, kKernels, kLinalg, kZeros, kRandom, kQuadrature, kTransforms, kSpecfun;
 extern const Table kInterpolation;
+// Ordinary differential equations and curve fitting.
+extern const Table kOde, kFitting;
 
 }  // namespace fingerprint

@@ -30,7 +30,9 @@ const fingerprint::Table *const kTables[] = {&fingerprint::kFrame,     &fingerpr
                                              &fingerprint::kLinalg,    &fingerprint::kZeros,
                                              &fingerprint::kRandom,    &fingerprint::kQuadrature,
                                              &fingerprint::kTransforms, &fingerprint::kSpecfun,
-                                             &fingerprint::kInterpolation};
+                                             &fingerprint::kInterpolation,
+                                             // ordinary differential equations, curve fitting
+                                             &fingerprint::kOde, &fingerprint::kFitting};
 
 // The hash of the entry running now: message boxes go there.
 fingerprint::Hash *g_current = nullptr;
