@@ -349,6 +349,9 @@ void rk_steps(Hash &h) {
                        nwant == 2 ? 1 : 0, xstage.data(), ytemp.data(), p.data(), &s.problem, &s.step_state, &s.coeffs,
                        nullptr);
                 h.array(p.data(), p.size()), h.array(xstage.data(), 2), h.array(ytemp.data(), 2);
+                // The 8(7) pair has no interpolant: its degree 0 would send the
+                // evaluation before p, so only the (empty) formation runs.
+                if (method == Zor_RK_7_8) continue;
                 for (char what : {'s', 'd', 'b'})
                     for (double frac : {0.0, 0.3, 1.0, -0.5}) {
                         double yw[2] = {7, 7}, ypw[2] = {7, 7};
