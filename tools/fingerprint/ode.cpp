@@ -14,6 +14,7 @@
 
 #include "frame/alloc.h"
 #include "tools/fingerprint/fingerprint.h"
+#include "zorvane/x02.h"
 
 namespace fingerprint {
 
@@ -393,12 +394,260 @@ void rk_steps(Hash &h) {
     g_calls = nullptr;
 }
 
+
+// ------------------------------------------------------------------ Adams
+// y0' = y1, y1' = -y0 + 0.1 sin(t y0); each evaluation hashed.
+void adams_f(double t, const double *y, double *yp) {
+    if (g_calls != nullptr) {
+        g_calls->num(t);
+        g_calls->array(y, 2);
+    }
+    yp[0] = y[1];
+    yp[1] = -y[0] + 0.1 * std::sin(t * y[0]);
+}
+
+struct AdamsRecord {
+    Zor_AdamsOptions o{};
+    AdamsRecord() = default;
+    AdamsRecord(const AdamsRecord &) = delete;
+    AdamsRecord &operator=(const AdamsRecord &) = delete;
+    ~AdamsRecord() { d02qyc(&o); }
+};
+
+void hash_adams(Hash &h, const Zor_AdamsOptions &o) {
+    h.num(o.state), h.num(o.neqf), h.num(o.neqg), h.num(o.vectol), h.num(o.crit), h.num(o.tcrit);
+    h.num(o.one_step), h.num(o.hmax), h.num(o.max_step), h.num(o.alter_g), h.num(o.careful_roots);
+    h.num(o.setup_status), h.num(o.integ_status), h.num(o.hnext), h.num(o.tolfac);
+    if (o.atol != nullptr) {
+        const std::size_t ntol = o.vectol == 1 ? static_cast<std::size_t>(o.neqf) : 1;
+        h.array(o.atol, ntol), h.array(o.rtol, ntol);
+    }
+}
+
+void adams_setup(Hash &h) {
+    const double tol[3] = {1e-8, 1e-6, 1e-4}, zero[3] = {0.0, 0.0, 0.0}, neg[3] = {1e-6, -1.0, 1e-6};
+    const double nan[3] = {1e-6, kNaN, 1e-6}, tiny[3] = {1e-30, 1e-30, 1e-30};
+    struct {
+        Zor_StartKind state;
+        Integer neqf;
+        Zor_Boolean vectol;
+        const double *atol, *rtol;
+        Zor_Boolean one_step, crit;
+        double tcrit, hmax;
+        Integer max_step, neqg;
+        Zor_Boolean careful;
+    } cases[] = {{Zor_NewStart, 3, 1, tol, tol, 0, 0, 0.0, 0.0, 500, 0, 0},
+                 {Zor_NewStart, 3, 0, tol, tol, 1, 1, 2.0, 0.5, 0, 2, 1},
+                 {Zor_Continue, 3, 1, tol, tol, 0, 0, 0.0, 0.0, 10, 1, 0},
+                 {Zor_ReStart, 3, 1, tol, tol, 0, 1, -1.0, 0.0, 10, 2, 1},
+                 {Zor_NewStart, 0, 1, tol, tol, 0, 0, 0.0, 0.0, 0, 0, 0},
+                 {Zor_NewStart, 3, 2, tol, tol, 0, 0, 0.0, 0.0, 0, 0, 0},
+                 {Zor_NewStart, 3, 1, zero, zero, 0, 0, 0.0, 0.0, 0, 0, 0},
+                 {Zor_NewStart, 3, 1, neg, tol, 0, 0, 0.0, 0.0, 0, 0, 0},
+                 {Zor_NewStart, 3, 1, tol, nan, 0, 0, 0.0, 0.0, 0, 0, 0},
+                 {Zor_NewStart, 3, 1, tiny, tiny, 0, 0, 0.0, 0.0, 0, 0, 0},
+                 {Zor_NewStart, 3, 1, tol, tol, 0, 0, 0.0, -1.0, 0, 0, 0},
+                 {Zor_NewStart, 3, 1, tol, tol, 0, 0, 0.0, kNaN, 0, 0, 0},
+                 {Zor_NewStart, 3, 1, tol, tol, 0, 0, 0.0, 0.0, 0, -1, 0},
+                 {Integer{9}, 3, 1, tol, tol, 0, 0, 0.0, 0.0, 0, 0, 0},
+                 {Zor_Continue, 2, 1, tol, tol, 0, 0, 0.0, 0.0, 0, 0, 0}};
+    // Each case on a fresh record, then all of them in turn on one record.
+    AdamsRecord shared;
+    for (const auto &c : cases)
+        for (int reuse = 0; reuse < 2; ++reuse) {
+            AdamsRecord own;
+            Zor_AdamsOptions &o = reuse ? shared.o : own.o;
+            Zor_StartKind state = c.state;
+            Zor_Boolean alter_g = 1;
+            ZorError e = fresh();
+            d02qwc(&state, c.neqf, c.vectol, c.atol, c.rtol, c.one_step, c.crit, c.tcrit, c.hmax, c.max_step,
+                   c.neqg, &alter_g, c.careful, &o, &e);
+            h.record(e), h.num(state), h.num(alter_g);
+            hash_adams(h, o);
+        }
+    zor::testing::fail_allocation(1);
+    AdamsRecord r;
+    Zor_StartKind state = Zor_NewStart;
+    Zor_Boolean alter_g = 0;
+    ZorError e = fresh();
+    d02qwc(&state, 3, 1, tol, tol, 0, 0, 0.0, 0.0, 0, 2, &alter_g, 1, &r.o, &e);
+    zor::testing::fail_allocation(0);
+    h.record(e);
+    hash_adams(h, r.o);
+    d02qyc(&r.o);
+    d02qyc(&r.o);
+    hash_adams(h, r.o);
+}
+
+// Serves the Adams step's requests with adams_f, as the integration driver
+// does: the work array's pieces of n reals named by each request.
+struct AdamsDriver {
+    Zor_AdamsOptions &o;
+    Hash &h;
+    double twou, fouru;
+    double *work(int piece) { return o.work + piece * static_cast<std::ptrdiff_t>(o.neqf); }
+
+    void start(double t, const double *y, double tout) {
+        Zor_AdamsStep &s = o.step;
+        const double u = x02ajc();
+        twou = 2.0 * u, fouru = 4.0 * u;
+        s = Zor_AdamsStep{};
+        s.start = 1, s.phase1 = 1, s.nornd = 1;
+        s.xold = t;
+        o.tcurr = t;
+        o.nsucc = o.nfail = 0;
+        o.tolfac = 1.0;
+        o.crash = 0;
+        for (int i = 0; i < 2; ++i) work(2)[i] = y[i];
+        adams_f(t, work(2), work(1));
+        const double d = tout - t, ha = std::fmax(fouru * std::fabs(t), std::fabs(d));
+        o.hnext = d > 0.0 ? ha : -ha;
+    }
+
+    bool step() {
+        Zor_AdamsStep &s = o.step;
+        for (int i = 0; i < 2; ++i) {
+            const int j = o.vectol == 1 ? i : 0;
+            work(3)[i] = o.rtol[j] * std::fabs(work(2)[i]) + o.atol[j];
+        }
+        o.tolfac = 1.0;
+        Integer request = 0;
+        double treq = 0.0;
+        for (int turn = 0; turn < 1000; ++turn) {
+            d02qfq(&request, &treq, o.neqf, work(2), &o.tcurr, &o.hnext, &o.tolfac, work(3), &s.start, &s.hold,
+                   &s.k, &s.kold, &o.crash, work(5), work(4), work(1), s.psi, s.alpha, s.beta, s.sig, s.v, s.w, s.g,
+                   &s.phase1, &s.ns, &s.nornd, &s.ksteps, twou, fouru, &s.xold, &s.kprev, &s.ivc, s.iv, &s.kgi, s.gi,
+                   &o.nsucc, &o.nfail, &o);
+            h.num(request), h.num(treq);
+            if (request == 0) break;
+            switch (request) {
+                case 3: adams_f(treq, work(2), work(10)); break;
+                case 4:
+                case 5: adams_f(treq, work(8), work(9)); break;
+                case 6: adams_f(treq, work(4), work(1)); break;
+                case 7: adams_f(treq, work(2), work(1)); break;
+                default: break;  // 8: a rejection, call again
+            }
+        }
+        h.num(o.tcurr), h.num(o.hnext), h.num(o.tolfac), h.num(s.k), h.num(s.kold), h.num(s.hold), h.num(o.crash);
+        h.num(o.nsucc), h.num(o.nfail), h.array(work(2), 2), h.array(work(1), 2);
+        if (o.crash != 0) return false;
+        o.hlast = s.hold;
+        o.integ_status = 1;
+        return true;
+    }
+};
+
+void adams_interpolate(Hash &h, AdamsDriver &d) {
+    Zor_AdamsOptions &o = d.o;
+    const Zor_AdamsStep &s = o.step;
+    const double span = o.tcurr - s.xold;
+    for (double frac : {0.0, 0.25, 0.5, 1.0, 1.5, -0.5}) {
+        const double tw = s.xold + frac * span;
+        for (Integer nwant : {1, 2}) {
+            double yw[2] = {7, 7}, ypw[2] = {7, 7};
+            ZorError e = fresh();
+            d02qzc(2, tw, nwant, yw, ypw, &o, &e);
+            h.array(yw, 2), h.array(ypw, 2), h.record(e);
+        }
+        double a[2] = {7, 7}, ap[2] = {7, 7}, b[2] = {7, 7}, bp[2] = {7, 7}, c[2] = {7, 7}, cp[2] = {7, 7};
+        d02qzz(tw, a, ap, 2, 2, o.tcurr, d.work(2), d.work(4), d.work(5), &s);
+        d02qfs(tw, b, bp, 2, o.tcurr, d.work(2), d.work(4), d.work(5), &s);
+        d02qfr(o.tcurr, d.work(2), tw, c, cp, 2, 2, s.kold, d.work(5), s.ivc, s.iv, s.kgi, s.gi, s.alpha, s.g, s.w,
+               s.xold, d.work(4));
+        h.array(a, 2), h.array(ap, 2), h.array(b, 2), h.array(bp, 2), h.array(c, 2), h.array(cp, 2);
+    }
+    for (Integer neqf : {3, 0})
+        for (Integer nwant : {0, 3}) {
+            double yw[3] = {7, 7, 7}, ypw[3] = {7, 7, 7};
+            ZorError e = fresh();
+            d02qzc(neqf, o.tcurr, nwant, yw, ypw, &o, &e);
+            h.array(yw, 3), h.array(ypw, 3), h.record(e);
+        }
+}
+
+void adams_steps(Hash &h) {
+    g_calls = &h;
+    for (double tout : {10.0, -3.0})
+        for (Zor_Boolean vectol : {1, 0})
+            for (double tol : {1e-4, 1e-10}) {
+                const double atol[2] = {tol, tol * 10.0}, rtol[2] = {tol, tol};
+                AdamsRecord r;
+                Zor_StartKind state = Zor_NewStart;
+                Zor_Boolean alter_g = 0;
+                ZorError e = fresh();
+                d02qwc(&state, 2, vectol, atol, rtol, 0, 0, 0.0, 0.0, 500, 0, &alter_g, 0, &r.o, &e);
+                h.record(e);
+                AdamsDriver d{r.o, h, 0.0, 0.0};
+                const double y0[2] = {1.0, 0.0};
+                d.start(0.0, y0, tout);
+                const double dir = tout > 0.0 ? 1.0 : -1.0;
+                for (int i = 0; i < 300 && (r.o.tcurr - tout) * dir < 0.0; ++i) {
+                    if (!d.step()) break;
+                    if (i == 4) adams_interpolate(h, d);
+                }
+                adams_interpolate(h, d);
+            }
+    // A tolerance below the rounding level: the step refuses at once.
+    {
+        const double atol[1] = {1e-300}, rtol[1] = {0.0};
+        AdamsRecord r;
+        Zor_StartKind state = Zor_NewStart;
+        ZorError e = fresh();
+        d02qwc(&state, 2, 0, atol, rtol, 0, 0, 0.0, 0.0, 500, 0, nullptr, 0, &r.o, &e);
+        AdamsDriver d{r.o, h, 0.0, 0.0};
+        const double y0[2] = {1.0, 0.0};
+        d.start(0.0, y0, 1.0);
+        r.o.rtol[0] = 1e-20, r.o.atol[0] = 1e-30;
+        h.num(d.step());
+    }
+    // The interpolation before any step.
+    {
+        const double tol[2] = {1e-6, 1e-6};
+        AdamsRecord r;
+        Zor_StartKind state = Zor_NewStart;
+        ZorError e = fresh();
+        d02qwc(&state, 2, 1, tol, tol, 0, 0, 0.0, 0.0, 500, 0, nullptr, 0, &r.o, &e);
+        double yw[2] = {7, 7}, ypw[2] = {7, 7};
+        e = fresh();
+        d02qzc(2, 0.5, 2, yw, ypw, &r.o, &e);
+        h.array(yw, 2), h.array(ypw, 2), h.record(e);
+    }
+    // The starting step size alone, served request by request.
+    for (double b : {1.0, -2.0, 1e-300, 0.0})
+        for (Integer m : {1, 4}) {
+            const double tol[2] = {1e-6, 1e-6};
+            AdamsRecord r;
+            Zor_StartKind state = Zor_NewStart;
+            ZorError e = fresh();
+            d02qwc(&state, 2, 1, tol, tol, 0, 0, 0.0, 0.0, 500, 0, nullptr, 0, &r.o, &e);
+            const double y[2] = {1.0, -0.5}, wt[2] = {1e-6, 2e-6};
+            double yprime[2], spy[2] = {7, 7}, pv[2] = {7, 7}, yp[2] = {7, 7}, sf[2] = {7, 7}, hh = 7.0, treq = 0.5;
+            adams_f(treq, y, yprime);
+            Integer request = 0;
+            for (int turn = 0; turn < 50; ++turn) {
+                d02qfp(&request, 2, &treq, b, y, yprime, wt, m, x02ajc(), std::sqrt(1.0 / x02amc()), spy, pv, yp, sf,
+                       &hh, &r.o);
+                h.num(request), h.num(treq);
+                if (request == 0) break;
+                if (request == 3) adams_f(treq, y, sf);
+                else adams_f(treq, pv, yp);
+            }
+            h.num(hh), h.array(sf, 2), h.array(yp, 2);
+        }
+    const double v[5] = {1.0, -3.0, kNaN, 1e300, -kInf};
+    for (Integer n : {-1, 0, 1, 2, 3, 5}) h.num(d02qfn(v, n));
+    g_calls = nullptr;
+}
+
 const Entry kEntries[] = {
     {"d02pvc", rk_setup, "d02ppc"},
     {"d02pcc", rk_range, "d02pzc d02pyc"},
     {"d02pdc", rk_one_step, "d02pxc d02pwc"},
     {"d02pvz", rk_constants, "d02pvy d02pvx d02pdm d02pdp d02pdq d02pdr d02pds"},
     {"d02pdz", rk_steps, "d02pdx d02pdy d02pxy d02pxz d02pdw d02pdu d02pdt d02pdv"},
+    {"d02qwc", adams_setup, "d02qyc"},
+    {"d02qfq", adams_steps, "d02qfp d02qfn d02qzc d02qzz d02qfs d02qfr"},
 };
 
 }  // namespace
