@@ -640,6 +640,278 @@ void adams_steps(Hash &h) {
     g_calls = nullptr;
 }
 
+
+// ------------------------------------------------------------------ stiff
+Zor_StiffState stiff_state(Integer neq, Integer norm_kind) {
+    Zor_StiffState st{};
+    st.consts.eps = x02ajc();
+    st.consts.tiny = x02amc();
+    st.consts.sqrt_tiny = std::sqrt(st.consts.tiny);
+    st.consts.huge = x02alc();
+    st.consts.sqrt_eps = std::sqrt(st.consts.eps);
+    st.consts.sqrt_neq = std::sqrt(static_cast<double>(neq));
+    st.consts.norm_kind = norm_kind;
+    return st;
+}
+
+const double kUnset = -777.0;
+
+void stiff_setups(Hash &h) {
+    struct {
+        Integer neqmax, ny2dim, maxord;
+        const char *method;
+        Integer petzld;
+        double con[6];
+        double hmin, hmax, h0;
+        Integer mxstep, mxhnil;
+        const char *norm;
+    } cases[] = {{5, 6, 5, "Newton", 0, {0, 0, 0, 0, 0, 0}, 0.0, 0.0, 0.0, 0, 0, "Average"},
+                 {5, 6, 5, "functional", 1, {1.5, 5, 500, 1.1, 1.2, 1.3}, 1e-8, 2.0, 0.01, 100, 3, "max"},
+                 {3, 13, 12, "d", 1, {0, 0, 0, 0, 0, 0}, 0.0, 0.0, -0.1, 0, 0, "D"},
+                 {0, 6, 5, "N", 0, {0, 0, 0, 0, 0, 0}, 0.0, 0.0, 0.0, 0, 0, "a"},
+                 {5, 5, 5, "N", 0, {0, 0, 0, 0, 0, 0}, 0.0, 0.0, 0.0, 0, 0, "a"},
+                 {5, 6, 6, "N", 0, {0, 0, 0, 0, 0, 0}, 0.0, 0.0, 0.0, 0, 0, "a"},
+                 {5, 6, 0, "N", 0, {0, 0, 0, 0, 0, 0}, 0.0, 0.0, 0.0, 0, 0, "a"},
+                 {5, 6, 5, "X", 0, {0, 0, 0, 0, 0, 0}, 0.0, 0.0, 0.0, 0, 0, "a"},
+                 {5, 6, 5, "N", 0, {0, 0, 0, 0, 0, 0}, 0.0, 0.0, 0.0, 0, 0, "z"},
+                 {5, 6, 5, "N", 0, {3, 2, 1000, 0, 0, 0}, 0.0, 0.0, 0.0, 0, 0, "a"},
+                 {5, 6, 5, "N", 0, {0, 0, 0, 0, 0.5, 0}, 0.0, 0.0, 0.0, 0, 0, "a"},
+                 {5, 6, 5, "N", 0, {-1, 0, 0, 0, 0, 0}, 0.0, 0.0, 0.0, 0, 0, "a"},
+                 {5, 6, 5, "N", 0, {kNaN, 0, 0, 0, 0, 0}, 0.0, 0.0, 0.0, 0, 0, "a"},
+                 {5, 6, 5, "N", 0, {0, 0, 0, 0, 0, 0}, -1.0, kNaN, kInf, -5, -5, "a"},
+                 {5, 6, 5, "", 0, {0, 0, 0, 0, 0, 0}, 0.0, 0.0, 0.0, 0, 0, ""}};
+    for (const auto &c : cases) {
+        const std::size_t len = 50 + 4 * static_cast<std::size_t>(c.neqmax > 0 ? c.neqmax : 1);
+        std::vector<double> rwork(len, kUnset);
+        double con[6];
+        std::memcpy(con, c.con, sizeof con);
+        Integer ifail = 7;
+        d02nvc(c.neqmax, c.ny2dim, c.maxord, c.method, c.petzld, con, 0.5, c.hmin, c.hmax, c.h0, c.mxstep, c.mxhnil,
+               c.norm, rwork.data(), &ifail);
+        h.num(ifail), h.array(con, 6), h.array(rwork.data(), len);
+        for (Integer code : {2, 20, 10, 1, 7})
+            for (Integer flag : {0, 1}) {
+                std::vector<double> rw(len, kUnset);
+                std::memcpy(con, c.con, sizeof con);
+                Integer method_code = code, fail_flag = flag, flag2 = 5;
+                d02nvz(c.neqmax, c.ny2dim, c.maxord, &method_code, c.petzld, con, 0.5, c.hmin, c.hmax, c.h0,
+                       c.mxstep, c.mxhnil, c.norm, rw.data(), &fail_flag, &flag2);
+                h.num(method_code), h.num(fail_flag), h.num(flag2), h.array(con, 6), h.array(rw.data(), len);
+            }
+        // The linear algebra set-up on the same rwork.
+        for (const char *jceval : {"Analytic", "numerical", "D", "q"})
+            for (Integer neq : {0, 1, c.neqmax, c.neqmax + 1})
+                for (Integer extra : {0, -1}) {
+                    std::vector<double> rw = rwork;
+                    Integer ifail2 = 7;
+                    const Integer nwkjac = c.neqmax * (c.neqmax + 1) + extra;
+                    d02nsc(neq, c.neqmax, jceval, nwkjac, rw.data(), &ifail2);
+                    h.num(ifail2), h.array(rw.data(), 50);
+                }
+    }
+}
+
+void stiff_norms(Hash &h) {
+    const double y[4] = {1.0, -2e-3, 0.0, 1e300};
+    const double rtol[4] = {1e-4, 1e-6, 0.0, 1e-3}, atol[4] = {1e-8, 0.0, 1e-10, 1e-6};
+    const double zero[4] = {0, 0, 0, 0}, neg[4] = {-1e-4, 1e-4, 1e-4, 1e-4}, nan[4] = {kNaN, 1, 1, 1};
+    for (Integer norm : {1, 2})
+        for (Integer n : {1, 3, 4}) {
+            const Zor_StiffState st = stiff_state(n, norm);
+            for (Integer itol : {0, 1, 2, 3, 4, 5})
+                for (const double *rt : {rtol, zero, neg, nan}) {
+                    double ewt[4] = {7, 7, 7, 7};
+                    Integer ier = 7;
+                    d02nnx(&n, itol, rt, atol, y, ewt, &ier, &st);
+                    h.num(ier), h.array(ewt, 4);
+                    if (ier != 1) continue;
+                    Integer ifail = 7;
+                    h.num(d02zac(n, y, ewt, &ifail, &st)), h.num(ifail);
+                    const double ydot[4] = {-100.0, 3.0, 0.5, 1e-300};
+                    for (double tout : {1.0, -1.0, 1e-20, 0.0, 1e10})
+                        for (double h_in : {0.0, 0.25}) {
+                            double hh = h_in;
+                            const double t = 0.0;
+                            d02nnw(n, &t, tout, &hh, y, ydot, ewt, rt, atol, itol, &st);
+                            h.num(hh);
+                        }
+                }
+            const double v[4] = {1.0, kNaN, -3.0, 1e-200}, w[4] = {1.0, 2.0, 0.0, 1e200};
+            for (Integer k : {0, 1, 2, 4}) {
+                Integer ifail = 7;
+                h.num(d02zac(k, v, w, &ifail, &st)), h.num(ifail);
+                h.num(d02zac(k, v + 2, w, &ifail, &st)), h.num(ifail);
+            }
+        }
+}
+
+// The corrector and the iteration matrix, with the integrator's part played
+// here: y' = A y for a mild and a stiff A and a non-linear system, Newton
+// with a supplied or a difference matrix and functional iteration.
+struct StiffProblem {
+    Integer n, nmax;
+    std::vector<double> rwork, ysave, wkjac, y, ydot;
+    Zor_StiffState st;
+    double h, el0;
+    int kind;  // 0 mild, 1 stiff, 2 non-linear
+    Hash &hash;
+
+    StiffProblem(Integer n_, int kind_, double h_, const char *jceval, Integer norm, Hash &hh)
+        : n(n_), nmax(n_ + 1), rwork(50 + 4 * static_cast<std::size_t>(n_ + 1), kUnset),
+          ysave(static_cast<std::size_t>(n_ + 1) * 6, 0.0), wkjac(static_cast<std::size_t>(n_ + 1) * (n_ + 2), 0.0),
+          y(n_), ydot(n_), st(stiff_state(n_, norm)), h(h_), el0(1.0), kind(kind_), hash(hh) {
+        Integer ifail = 1;
+        d02nsc(n, nmax, jceval, nmax * (nmax + 1), rwork.data(), &ifail);
+        hash.num(ifail);
+        for (Integer i = 0; i < nmax; ++i) dmask()[i] = i == 1 && kind == 0 ? 0.0 : 1.0;
+        st.corr.corr_scale = 1.0;
+        st.corr.max_corr_iters = 3;
+    }
+    double *ewt() { return rwork.data() + 50; }
+    double *acor() { return rwork.data() + 50 + nmax; }
+    double *resid() { return rwork.data() + 50 + 2 * nmax; }
+    double *dmask() { return rwork.data() + 50 + 3 * nmax; }
+
+    void g(const double *v, double *out) const {
+        if (g_calls != nullptr) g_calls->array(v, static_cast<std::size_t>(n));
+        if (kind == 2) {
+            out[0] = std::sin(v[0]) * v[1];
+            out[1] = v[0] * v[0] - std::exp(v[1]);
+            out[2] = v[0] * v[1] * v[2];
+            return;
+        }
+        const double a[2][2] = {{kind == 0 ? -1.0 : -1000.0, kind == 0 ? 0.5 : 1.0}, {kind == 0 ? 0.2 : 0.0, kind == 0 ? -2.0 : -2000.0}};
+        for (Integer i = 0; i < 2; ++i) out[i] = a[i][0] * v[0] + a[i][1] * v[1];
+    }
+    void jac(const double *v, double *out) const {  // out[r * n + c]
+        if (kind == 2) {
+            const double j[9] = {std::cos(v[0]) * v[1], std::sin(v[0]), 0.0, 2.0 * v[0], -std::exp(v[1]), 0.0,
+                                 v[1] * v[2], v[0] * v[2], v[0] * v[1]};
+            std::memcpy(out, j, sizeof j);
+            return;
+        }
+        const double j[4] = {kind == 0 ? -1.0 : -1000.0, kind == 0 ? 0.5 : 1.0, kind == 0 ? 0.2 : 0.0, kind == 0 ? -2.0 : -2000.0};
+        std::memcpy(out, j, sizeof j);
+    }
+    void residual(double *out) {
+        g(y.data(), out);
+        for (Integer i = 0; i < n; ++i) out[i] -= ydot[i];
+    }
+    void predict(const double *y0) {
+        std::vector<double> yp0(static_cast<std::size_t>(n));
+        g(y0, yp0.data());
+        for (Integer i = 0; i < n; ++i) {
+            ysave[i] = y0[i] + h * yp0[i];
+            ysave[nmax + i] = h * yp0[i];
+            y[i] = ysave[i];
+            ydot[i] = ysave[nmax + i] / h;
+        }
+        Integer ier = 0;
+        const double rt[1] = {1e-4}, at[1] = {1e-7};
+        d02nnx(&n, 1, rt, at, y.data(), ewt(), &ier, &st);
+        hash.num(ier);
+    }
+    Integer form_matrix() {
+        Integer jcol = 0, irevcm = 0;
+        for (int turn = 0; turn < 50; ++turn) {
+            Integer task = 0, inform[23] = {}, jacpvt[1] = {0};
+            double tn = 0.0;
+            d02nmu(n, y.data(), ysave.data(), nmax, ewt(), acor(), resid(), ydot.data(), wkjac.data(), jacpvt, &jcol,
+                   h, el0, &tn, &task, dmask(), rwork.data(), &irevcm, inform, &st);
+            hash.num(jcol), hash.num(irevcm), hash.array(y.data(), y.size()), hash.array(ydot.data(), ydot.size());
+            if (irevcm == 8) {
+                std::vector<double> j(static_cast<std::size_t>(n) * n);
+                jac(y.data(), j.data());
+                for (Integer r = 0; r < n; ++r)
+                    for (Integer c = 0; c < n; ++c)
+                        wkjac[static_cast<std::size_t>(c) * n + r] = (r == c ? 1.0 : 0.0) - h * el0 * j[r * n + c];
+            } else if (jcol >= 1) {
+                residual(acor());
+            } else {
+                break;
+            }
+        }
+        hash.array(wkjac.data(), wkjac.size()), hash.text(st.matrix.matrix_tag);
+        return jcol;
+    }
+    // One corrector attempt of the kind given (1, 2 or 6).
+    void correct(Integer kind_of_attempt) {
+        Integer task = 0, inln = kind_of_attempt;
+        for (int turn = 0; turn < 30; ++turn) {
+            d02nmv(n, y.data(), ydot.data(), ysave.data(), nmax, resid(), acor(), ewt(), &task, &inln, &h, &el0,
+                   dmask(), &st);
+            hash.num(task), hash.num(inln), hash.array(y.data(), y.size()), hash.array(ydot.data(), ydot.size());
+            hash.array(acor(), static_cast<std::size_t>(n)), hash.num(st.corr.conv_rate), hash.num(st.corr.del);
+            if (inln != 0) break;
+            residual(resid());
+            if (task == 1 && form_matrix() != 0) break;
+            if (task == 1 || task == 2) {
+                for (Integer i = 0; i < n; ++i) resid()[i] *= dmask()[i] * (h * el0 - 1.0) + 1.0;
+                Integer ier = 5;
+                d02nmq(wkjac.data(), nullptr, resid(), n, &ier, &st);
+                hash.num(ier), hash.array(resid(), static_cast<std::size_t>(n));
+            }
+            inln = 0;
+        }
+    }
+};
+
+void stiff_corrector(Hash &h) {
+    g_calls = &h;
+    const double y0[3] = {1.0, -0.5, 0.25};
+    for (int kind : {0, 1, 2})
+        for (const char *jceval : {"Analytic", "Numerical"})
+            for (Integer norm : {1, 2})
+                for (double step : {1e-3, 0.1})
+                    for (Integer attempt : {1, 2, 6}) {
+                        StiffProblem p(kind == 2 ? 3 : 2, kind, step, jceval, norm, h);
+                        p.predict(y0);
+                        if (attempt == 2) p.form_matrix();
+                        p.correct(attempt);
+                        // The same attempt again with the matrix kept.
+                        p.predict(y0);
+                        p.correct(2);
+                    }
+    // Codes passed back and an unknown task; a solve before any formation.
+    for (Integer task : {3, 4, 5, 9, 0})
+        for (Integer inln : {0, 1, 2, 6, 7}) {
+            StiffProblem p(2, 0, 0.01, "N", 1, h);
+            p.predict(y0);
+            p.st.corr.task = task;
+            Integer t = task, in = inln;
+            d02nmv(2, p.y.data(), p.ydot.data(), p.ysave.data(), p.nmax, p.resid(), p.acor(), p.ewt(), &t, &in, &p.h,
+                   &p.el0, p.dmask(), &p.st);
+            h.num(t), h.num(in), h.array(p.y.data(), 2), h.array(p.acor(), 2);
+        }
+    {
+        Zor_StiffState st = stiff_state(2, 1);
+        double wk[6] = {1, 0, 0, 1, 0, 0}, b[2] = {1, 2};
+        Integer ier = 7;
+        d02nmq(wk, nullptr, b, 2, &ier, &st);
+        h.num(ier), h.array(b, 2);
+        // A singular matrix: formation fails, the solve refuses.
+        StiffProblem p(2, 0, 0.0, "N", 1, h);
+        p.predict(y0);
+        p.h = 0.0;
+        p.el0 = 0.0;
+        p.form_matrix();
+        ier = 7;
+        d02nmq(p.wkjac.data(), nullptr, b, 2, &ier, &p.st);
+        h.num(ier), h.array(b, 2);
+    }
+    // Row scaling alone.
+    for (double hel : {0.5, 0.0, -2.0}) {
+        double a[12];
+        for (int i = 0; i < 12; ++i) a[i] = 1.0 + i;
+        const double dmask[3] = {1.0, 0.0, 0.5};
+        d02nmt(a, 4, 3, dmask, hel, 1.0);
+        h.array(a, 12);
+        d02nmt(a, 4, 3, dmask, 0.5, hel);
+        h.array(a, 12);
+    }
+    g_calls = nullptr;
+}
+
 const Entry kEntries[] = {
     {"d02pvc", rk_setup, "d02ppc"},
     {"d02pcc", rk_range, "d02pzc d02pyc"},
@@ -648,6 +920,9 @@ const Entry kEntries[] = {
     {"d02pdz", rk_steps, "d02pdx d02pdy d02pxy d02pxz d02pdw d02pdu d02pdt d02pdv"},
     {"d02qwc", adams_setup, "d02qyc"},
     {"d02qfq", adams_steps, "d02qfp d02qfn d02qzc d02qzz d02qfs d02qfr"},
+    {"d02nvc", stiff_setups, "d02nvz d02nsc"},
+    {"d02nnx", stiff_norms, "d02zac d02nnw"},
+    {"d02nmv", stiff_corrector, "d02nmu d02nmq d02nmt"},
 };
 
 }  // namespace
