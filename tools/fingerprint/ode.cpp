@@ -912,6 +912,121 @@ void stiff_corrector(Hash &h) {
     g_calls = nullptr;
 }
 
+
+// --------------------------------------------------------- boundary values
+// The almost block-diagonal solver on random systems of several shapes,
+// a singular one among them, factorised and then solved for two
+// right-hand sides.
+void block_solver(Hash &h) {
+    struct {
+        Integer n, np, p, q;
+        bool singular;
+    } shapes[] = {{2, 3, 1, 1, false}, {3, 4, 1, 2, false}, {3, 4, 0, 2, false}, {4, 2, 2, 2, false},
+                  {2, 5, 0, 0, false}, {1, 3, 0, 1, false}, {3, 3, 1, 1, true},  {3, 1, 1, 2, false}};
+    for (const auto &sh : shapes) {
+        const Integer n = sh.n, np = sh.np, p = sh.p, q = sh.q, N = n * np;
+        const std::size_t blk = static_cast<std::size_t>(N) * n;
+        std::vector<double> diag(blk), coup(blk), border(static_cast<std::size_t>(q) * N + 1, kNaN);
+        Lcg g(static_cast<std::uint64_t>(n * 100 + np * 10 + p + q));
+        g.fill(diag.data(), blk);
+        g.fill(coup.data(), blk);
+        for (Integer k = 0; k < np; ++k)
+            for (Integer r = 0; r < n; ++r) diag[(static_cast<std::size_t>(k) * n + r) * n + r] += 3.0;
+        for (Integer l = 0; l < q; ++l)
+            for (Integer c = 0; c < n; ++c) border[static_cast<std::size_t>(l) * N + c] = g.next();
+        if (sh.singular)
+            for (Integer c = 0; c < n; ++c) diag[static_cast<std::size_t>(n + 1) * n + c] = 0.0, coup[static_cast<std::size_t>(n + 1) * n + c] = 0.0;
+        std::vector<Integer> rowperm(N, -7), colperm(N, -7), permwk(n, -7);
+        std::vector<double> factwk(static_cast<std::size_t>(n + p) * n, kNaN), solvewk(N, kNaN);
+        Integer fail = 7, npv = np, tdc = N;
+        d02rat(diag.data(), coup.data(), q > 0 ? border.data() : nullptr, n, &npv, p, q, rowperm.data(),
+               colperm.data(), &fail, permwk.data(), factwk.data(), &tdc, -1, -1);
+        h.num(fail), h.num(npv), h.num(tdc), h.array(diag.data(), blk), h.array(coup.data(), blk);
+        h.array(border.data(), border.size()), h.array(rowperm.data(), rowperm.size()), h.array(colperm.data(), colperm.size());
+        for (int rhs = 0; rhs < 2; ++rhs) {
+            std::vector<double> b(N), x(N, 7.0);
+            g.fill(b.data(), b.size());
+            if (rhs == 1) b[0] = 1e300;
+            Integer sfail = 7;
+            d02ras(diag.data(), coup.data(), q > 0 ? border.data() : nullptr, b.data(), n, &npv, p, q,
+                   rowperm.data(), colperm.data(), x.data(), &tdc, np, solvewk.data(), &sfail);
+            h.num(sfail), h.array(x.data(), x.size());
+        }
+    }
+}
+
+// The difference Jacobian, served request by request: a smooth function on
+// a full and a sparse (tridiagonal) pattern, with and without adaptation,
+// with the grouping found on the first evaluation and reused on the next.
+void bvp_function(Integer m, const double *x, double *f, int which) {
+    if (g_calls != nullptr) g_calls->array(x, static_cast<std::size_t>(which == 0 ? 3 : m));
+    if (which == 0) {
+        f[0] = std::sin(x[0]) * x[1] + std::exp(x[2]);
+        f[1] = x[0] * x[0] * x[2] - std::cos(x[1]);
+        f[2] = x[1] * x[2] + 1e-3 * x[0];
+        return;
+    }
+    for (Integer i = 0; i < m; ++i) {
+        const double left = i > 0 ? x[i - 1] : 0.0, right = i + 1 < m ? x[i + 1] : 0.0;
+        f[i] = (3.0 - 2.0 * x[i]) * x[i] - left - 2.0 * right + 1.0 + std::exp(0.1 * x[i]);
+    }
+}
+
+void difference_jacobian(Hash &h) {
+    g_calls = &h;
+    for (int which : {0, 1})
+        for (Integer adapt : {1, 0})
+            for (double h0 : {1e-7, 1e-2, 0.0}) {
+                const Integer m = which == 0 ? 3 : 6, n = m;
+                std::vector<Integer> indrow, jpntr;
+                for (Integer j = 0; j < n; ++j) {
+                    jpntr.push_back(static_cast<Integer>(indrow.size()) + 1);
+                    for (Integer i = 0; i < m; ++i)
+                        if (which == 0 || (i >= j - 1 && i <= j + 1)) indrow.push_back(i + 1);
+                }
+                jpntr.push_back(static_cast<Integer>(indrow.size()) + 1);
+                std::vector<double> hh(n, h0), x(n), f0(m), typx(n, 1.0), fjac(indrow.size(), kNaN), w(m + n, kNaN),
+                    errf(n, kNaN);
+                for (Integer j = 0; j < n; ++j) x[j] = 0.3 + 0.2 * j;
+                if (which == 1) typx[2] = 0.0;
+                std::vector<Integer> ngrp(2 * n + 1, -9);
+                ngrp[0] = 0;
+                ngrp[1] = 0;
+                double u = x02ajc();
+                Integer info = -1;
+                for (int pass = 0; pass < 2; ++pass) {
+                    bvp_function(m, x.data(), f0.data(), which);
+                    Integer state = 1;
+                    for (int guard = 0; guard < 1000; ++guard) {
+                        d02rar(m, n, indrow.data(), static_cast<Integer>(indrow.size()), jpntr.data(), n + 1, hh.data(),
+                               x.data(), f0.data(), typx.data(), 10.0, 100.0, 1000.0, &u, &u, &adapt, fjac.data(),
+                               ngrp.data(), 2 * n + 1, w.data(), m + n, errf.data(), &state, &info);
+                        h.num(state), h.num(info);
+                        if (state == 0) break;
+                        bvp_function(m, x.data(), w.data(), which);
+                    }
+                    h.array(fjac.data(), fjac.size()), h.array(hh.data(), hh.size()), h.array(errf.data(), errf.size());
+                    h.array(ngrp.data(), ngrp.size()), h.array(x.data(), x.size());
+                }
+            }
+    // Refused calls: a state out of range, a short work array.
+    {
+        const Integer indrow[4] = {1, 2, 1, 2}, n = 2, m = 2;
+        Integer jpntr[3] = {1, 3, 5}, ngrp[5] = {0, 0, -9, -9, -9};
+        double hh[2] = {1e-7, 1e-7}, x[2] = {1, 2}, f0[2] = {0, 0}, typx[2] = {1, 1}, fjac[4], w[4], errf[2];
+        double u = x02ajc();
+        Integer adapt = 1;
+        for (Integer state0 : {7, -1, 2})
+            for (Integer lenw : {4, 3}) {
+                Integer state = state0, info = -1;
+                d02rar(m, n, indrow, 4, jpntr, 3, hh, x, f0, typx, 10.0, 100.0, 1000.0, &u, &u, &adapt, fjac, ngrp, 5, w,
+                       lenw, errf, &state, &info);
+                h.num(state), h.num(info);
+            }
+    }
+    g_calls = nullptr;
+}
+
 const Entry kEntries[] = {
     {"d02pvc", rk_setup, "d02ppc"},
     {"d02pcc", rk_range, "d02pzc d02pyc"},
@@ -923,6 +1038,8 @@ const Entry kEntries[] = {
     {"d02nvc", stiff_setups, "d02nvz d02nsc"},
     {"d02nnx", stiff_norms, "d02zac d02nnw"},
     {"d02nmv", stiff_corrector, "d02nmu d02nmq d02nmt"},
+    {"d02rat", block_solver, "d02ras"},
+    {"d02rar", difference_jacobian},
 };
 
 }  // namespace
