@@ -740,7 +740,7 @@ void stiff_norms(Hash &h) {
             for (Integer k : {0, 1, 2, 4}) {
                 Integer ifail = 7;
                 h.num(d02zac(k, v, w, &ifail, &st)), h.num(ifail);
-                h.num(d02zac(k, v + 2, w, &ifail, &st)), h.num(ifail);
+                if (k <= 2) h.num(d02zac(k, v + 2, w, &ifail, &st)), h.num(ifail);
             }
         }
 }
