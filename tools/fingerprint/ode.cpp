@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/alloc.h"
+#include "tests/ode/stiff_support.h"
 #include "tools/fingerprint/fingerprint.h"
 #include "zorvane/x02.h"
 
@@ -642,17 +643,8 @@ void adams_steps(Hash &h) {
 
 
 // ------------------------------------------------------------------ stiff
-Zor_StiffState stiff_state(Integer neq, Integer norm_kind) {
-    Zor_StiffState st{};
-    st.consts.eps = x02ajc();
-    st.consts.tiny = x02amc();
-    st.consts.sqrt_tiny = std::sqrt(st.consts.tiny);
-    st.consts.huge = x02alc();
-    st.consts.sqrt_eps = std::sqrt(st.consts.eps);
-    st.consts.sqrt_neq = std::sqrt(static_cast<double>(neq));
-    st.consts.norm_kind = norm_kind;
-    return st;
-}
+// The state with the machine constants the integrator fills in.
+Zor_StiffState stiff_state(Integer neq, Integer norm_kind) { return stiff_test::make_state(neq, norm_kind); }
 
 const double kUnset = -777.0;
 
