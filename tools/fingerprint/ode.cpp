@@ -458,6 +458,8 @@ void adams_setup(Hash &h) {
         for (int reuse = 0; reuse < 2; ++reuse) {
             AdamsRecord own;
             Zor_AdamsOptions &o = reuse ? shared.o : own.o;
+            // A new start on a record set up before needs its release first.
+            if (reuse && c.state == Zor_NewStart) d02qyc(&o);
             Zor_StartKind state = c.state;
             Zor_Boolean alter_g = 1;
             ZorError e = fresh();
