@@ -130,5 +130,7 @@ extern const Table kFrame, kKernels, kLinalg, kZeros, kRandom, kQuadrature, kTra
 extern const Table kInterpolation;
 // Optimisation and statistics.
 extern const Table kOptim, kStats;
+// Ordinary differential equations and curve fitting.
+extern const Table kOde, kFitting;
 
 }  // namespace fingerprint

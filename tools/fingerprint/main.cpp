@@ -32,7 +32,9 @@ const fingerprint::Table *const kTables[] = {&fingerprint::kFrame,     &fingerpr
                                              &fingerprint::kTransforms, &fingerprint::kSpecfun,
                                              &fingerprint::kInterpolation,
                                              // optimisation and statistics
-                                             &fingerprint::kOptim, &fingerprint::kStats};
+                                             &fingerprint::kOptim, &fingerprint::kStats,
+                                             // ordinary differential equations, curve fitting
+                                             &fingerprint::kOde, &fingerprint::kFitting};
 
 // The hash of the entry running now: message boxes go there.
 fingerprint::Hash *g_current = nullptr;

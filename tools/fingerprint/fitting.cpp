@@ -1,0 +1,191 @@
+// The fingerprint's cases of the cubic spline in B-spline form (e01, e02):
+// the interpolant and the weighted least-squares fit over smooth, rough and
+// repeated data, each evaluated, differentiated from both sides and
+// integrated at knots, inside and outside the range and at NaN, with the
+// argument errors of each.
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+#include "frame/alloc.h"
+#include "tools/fingerprint/fingerprint.h"
+
+namespace fingerprint {
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+void release(Zor_Spline &s) {
+    std::free(s.lamda);
+    std::free(s.c);
+    s.lamda = s.c = nullptr;
+}
+
+// Every evaluator over one spline: values, both derivative sides, integral.
+void evaluate(Hash &h, const Zor_Spline &s) {
+    h.num(s.n);
+    if (s.lamda == nullptr || s.c == nullptr) return;
+    h.array(s.lamda, static_cast<std::size_t>(s.n));
+    h.array(s.c, static_cast<std::size_t>(s.n - 4));
+    const double lo = s.lamda[3], hi = s.lamda[s.n - 4], span = hi - lo;
+    std::vector<double> pts = {lo, hi, lo - 0.1 * span, hi + 1e-12, kNaN, kInf};
+    for (Integer k = 3; k < s.n - 3; ++k) pts.push_back(s.lamda[k]);
+    for (int i = 1; i < 23; ++i) pts.push_back(lo + span * i / 23.0);
+    for (double x : pts) {
+        double v = 7.0;
+        ZorError e = fresh();
+        e02bbc(x, &v, &s, &e);
+        h.num(v), h.record(e);
+        for (Zor_DerivSide side : {Integer{Zor_DerivLeft}, Integer{Zor_DerivRight}, Integer{5}}) {
+            double d[4] = {7, 7, 7, 7};
+            ZorError e2 = fresh();
+            e02bcc(side, x, d, &s, &e2);
+            h.array(d, 4), h.record(e2);
+        }
+    }
+    double integral = 7.0;
+    ZorError e = fresh();
+    e02bdc(&s, &integral, &e);
+    h.num(integral), h.record(e);
+}
+
+std::vector<std::vector<double>> abscissae() {
+    std::vector<std::vector<double>> sets;
+    for (Integer m : {4, 5, 9, 30}) {
+        Lcg g(static_cast<std::uint64_t>(m + 40));
+        std::vector<double> x;
+        double t = -2.0;
+        for (Integer i = 0; i < m; ++i) x.push_back(t += 0.01 + (g.next() + 1.0));
+        sets.push_back(x);
+    }
+    return sets;
+}
+
+void interpolant(Hash &h) {
+    for (const auto &x : abscissae())
+        for (int kind = 0; kind < 3; ++kind) {
+            const Integer m = static_cast<Integer>(x.size());
+            std::vector<double> y(x.size());
+            Lcg g(static_cast<std::uint64_t>(m * 3 + kind));
+            for (std::size_t i = 0; i < x.size(); ++i)
+                y[i] = kind == 0 ? 1.0 / (1.0 + x[i] * x[i]) : kind == 1 ? g.next() : x[i] * x[i] * x[i] - x[i];
+            Zor_Spline s{};
+            ZorError e = fresh();
+            e01bac(m, x.data(), y.data(), &s, &e);
+            h.record(e);
+            evaluate(h, s);
+            release(s);
+        }
+    // Argument errors: too few points, equal and falling abscissae, NaN.
+    const double xs[][5] = {{0, 1, 2, 3, 4}, {0, 1, 1, 3, 4}, {0, 2, 1, 3, 4}, {0, 1, kNaN, 3, 4}};
+    const double y[5] = {1, 2, 0, 4, 5};
+    for (const auto &x : xs)
+        for (Integer m : {3, 4, 5}) {
+            Zor_Spline s{};
+            s.n = -9;
+            ZorError e = fresh();
+            e01bac(m, x, y, &s, &e);
+            h.record(e);
+            evaluate(h, s);
+            release(s);
+        }
+    zor::testing::fail_allocation(1);
+    Zor_Spline s{};
+    ZorError e = fresh();
+    e01bac(5, xs[0], y, &s, &e);
+    zor::testing::fail_allocation(0);
+    h.record(e);
+    release(s);
+}
+
+void least_squares(Hash &h) {
+    for (const auto &x : abscissae()) {
+        const Integer m = static_cast<Integer>(x.size());
+        std::vector<double> y(x.size()), w(x.size());
+        Lcg g(static_cast<std::uint64_t>(m));
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            y[i] = std::sin(x[i]) + 0.1 * g.next();
+            w[i] = 1.0 + 0.5 * g.next();
+        }
+        for (Integer interior : {0, 1, 3, m - 4, m}) {
+            if (interior < 0) continue;
+            const Integer n = interior + 8;
+            std::vector<double> lamda(static_cast<std::size_t>(n), 7.0);
+            for (Integer k = 0; k < interior; ++k)
+                lamda[4 + k] = x.front() + (x.back() - x.front()) * (k + 1) / (interior + 1.0);
+            Zor_Spline s{};
+            s.n = n;
+            s.lamda = lamda.data();
+            double rss = 7.0;
+            ZorError e = fresh();
+            e02bac(m, x.data(), y.data(), w.data(), &rss, &s, &e);
+            h.num(rss), h.record(e);
+            evaluate(h, s);
+            std::free(s.c);
+        }
+    }
+    // Argument errors in check order; repeated abscissae.
+    const double x[6] = {0, 1, 1, 2, 3, 4}, y[6] = {1, 0, 2, 1, 3, 2};
+    const double w[6] = {1, 1, 1, 1, 1, 1}, wbad[6] = {1, 1, 0, 1, 1, 1}, wnan[6] = {1, kNaN, 1, 1, 1, 1};
+    const double xdown[6] = {0, 2, 1, 2, 3, 4};
+    struct {
+        Integer m, n;
+        double k1, k2;
+        const double *x, *w;
+    } cases[] = {{6, 7, 1.5, 2.5, x, w},   {0, 9, 1.5, 2.5, x, w},   {6, 9, 0.0, 2.5, x, w},
+                 {6, 10, 2.5, 1.5, x, w},  {6, 9, 1.5, 2.5, x, wbad}, {6, 9, 1.5, 2.5, x, wnan},
+                 {6, 9, 1.5, 2.5, xdown, w}, {6, 11, 0.5, 3.5, x, w}, {6, 10, 0.5, 0.7, x, w},
+                 {6, 9, kNaN, 2.5, x, w},  {6, 9, 1.5, 2.5, x, w},   {2, 8, 0, 0, x, w}};
+    for (const auto &c : cases) {
+        std::vector<double> lamda(static_cast<std::size_t>(c.n > 8 ? c.n : 8), 7.0);
+        for (Integer k = 4; k < c.n - 4; ++k) lamda[k] = k == 4 ? c.k1 : c.k2 + 0.5 * (k - 5);
+        Zor_Spline s{};
+        s.n = c.n;
+        s.lamda = lamda.data();
+        double rss = 7.0;
+        ZorError e = fresh();
+        e02bac(c.m, c.x, y, c.w, &rss, &s, &e);
+        h.num(rss), h.record(e), h.array(lamda.data(), lamda.size());
+        if (e.code == 0) evaluate(h, s);
+        std::free(s.c);
+    }
+    for (int k = 1; k <= 2; ++k) {
+        double lamda[9] = {7, 7, 7, 7, 1.5, 7, 7, 7, 7};
+        Zor_Spline s{};
+        s.n = 9;
+        s.lamda = lamda;
+        double rss = 7.0;
+        zor::testing::fail_allocation(k);
+        ZorError e = fresh();
+        e02bac(6, x, y, w, &rss, &s, &e);
+        zor::testing::fail_allocation(0);
+        h.num(rss), h.record(e);
+        std::free(s.c);
+    }
+    // The evaluators' own errors: too few knots, a falling knot set.
+    double lam[8] = {0, 0, 0, 0, 1, 1, 1, 1}, c[4] = {1, 2, 3, 4};
+    for (Integer n : {7, 8}) {
+        Zor_Spline s{n, lam, c, 0, 0};
+        evaluate(h, s);
+    }
+    double flat[8] = {1, 1, 1, 1, 1, 1, 1, 1};
+    Zor_Spline s{8, flat, c, 0, 0};
+    evaluate(h, s);
+    double inf_c[4] = {1, kInf, -kInf, kNaN};
+    Zor_Spline s2{8, lam, inf_c, 0, 0};
+    evaluate(h, s2);
+}
+
+const Entry kEntries[] = {
+    {"e01bac", interpolant, "e02bbc e02bcc e02bdc"},
+    {"e02bac", least_squares},
+};
+
+}  // namespace
+
+const Table kFitting = {kEntries, sizeof kEntries / sizeof kEntries[0]};
+
+}  // namespace fingerprint
