@@ -1379,6 +1379,49 @@ ZOR_API void e04gdv(Integer n, double v[], Integer tdv);
 ZOR_API void e04gdr(Integer m, Integer n, const double a[], Integer tda, const double w[],
                     double y[]);
 
+/**
+ * The line search of the least-squares iteration with residual values
+ * only: minimises F(x + alpha p) = |f(x + alpha p)|^2 over alpha in (0,
+ * alfmax] with e04abz (tolrel, tolabs, eta, alfmin, alfmax; first trial
+ * *alpha, slope gp = g.p <= 0 at x). Each trial point is evaluated with
+ * comm->flag = 0 into the workspace (residuals at w[0], the Jacobian area
+ * w[m] with trailing dimension n passed as fjac and tdj, the trial point at
+ * w[m n + m]; w holds m n + m + n doubles), counted in *nls. The trial
+ * residuals are copied into fvec (m) when their sum of squares is at most
+ * the best so far or when the minimiser is not in a search state.
+ * *code 2, success: x (n) moved by *alpha p, *f the sum of squares there;
+ * the Jacobian at the new point is not evaluated. *code 3, failure: x, *f
+ * and *alpha unchanged, fvec possibly holding trial residuals. A stop
+ * request (negative comm->flag) returns at once with *code not written.
+ * fjac, tdj and g are not used (they keep the common argument list).
+ */
+ZOR_API void e04fcv(Integer m, Integer n, const lsq_evaluator *ev, double tolrel, double tolabs,
+                    double eta, double alfmin, double alfmax, const double p[], double gp,
+                    double x[], double *f, double *alpha, double fjac[], Integer tdj,
+                    double fvec[], double g[], Integer *nls, Integer *code, double w[],
+                    Zor_Comm *comm);
+
+/**
+ * The line search of the least-squares iteration with derivatives: as
+ * e04fcv but with e04bbz (alfmin not used) on F and its slope 2 J^T f . p.
+ * Each trial point is evaluated with comm->flag = 2 into the workspace
+ * (residuals at w[0], Jacobian at w[m] with trailing dimension n, gradient
+ * at w[m n + m], trial point at w[m n + m + n]; m n + m + 2n doubles) and
+ * counted in *nls. Unless the trial is worse than the best point while the
+ * minimiser searches, its gradient, residuals and Jacobian are copied into
+ * g (n), fvec (m) and fjac (trailing dimension tdj). When no step gives a
+ * sufficient decrease x itself is evaluated once more (counted), so that
+ * fvec, fjac and g belong to x.
+ * *code 0, success: x moved by *alpha p, *f the value there. *code 1,
+ * failure: x, *f and *alpha unchanged. A stop request returns at once with
+ * *code not written.
+ */
+ZOR_API void e04hev(Integer m, Integer n, const lsq_evaluator *ev, double tolrel, double tolabs,
+                    double eta, double alfmin, double alfmax, const double p[], double gp,
+                    double x[], double *f, double *alpha, double fjac[], Integer tdj,
+                    double fvec[], double g[], Integer *nls, Integer *code, double w[],
+                    Zor_Comm *comm);
+
 /* ---- end of the nonlinear least-squares block ---- */
 
 #ifdef __cplusplus
