@@ -1422,6 +1422,64 @@ ZOR_API void e04hev(Integer m, Integer n, const lsq_evaluator *ev, double tolrel
                     double fvec[], double g[], Integer *nls, Integer *code, double w[],
                     Zor_Comm *comm);
 
+/**
+ * The report of the least-squares minimisers for the point x (n) with
+ * residuals fvec (m), Jacobian fjac (trailing dimension tdj), gradient g
+ * (n), the last step length step and the norm dxnorm of the last change of
+ * x; F = fvec.fvec is formed here. Read from options: routine_name,
+ * print_level, print_fun, s (n singular values), grade, iter and nf.
+ * With options.print_fun set nothing is printed: a cleared monitoring
+ * record (e04paz) with m, n, x, f, fvec, g, fjac, tdfjac, step, xk_norm =
+ * dxnorm, s, grade, iter and nf is passed to it with comm. Otherwise, to
+ * printfile: for Zor_Iter and Zor_Soln_Iter one iteration line (the "Results
+ * from" header and headings before the line of iteration 0); for
+ * Zor_Soln_Iter_Full the heading and the full line (with the grade) followed
+ * by x, g and s for every variable; then, when comm->sol_prt is TRUE, the
+ * solution block: x, g and the first n residuals, the remaining residuals
+ * and the final sum of squares. Output failures are left in
+ * printfile->error.
+ */
+ZOR_API void e04fch(Integer m, Integer n, const double x[], const double fvec[],
+                    const double fjac[], Integer tdj, const double g[], double step,
+                    double dxnorm, Zor_E04_Options options, Zor_PrintFile *printfile,
+                    Zor_Comm *comm);
+
+/** A line search of the least-squares iteration: e04fcv or e04hev, with
+ * their common argument list. */
+typedef void (*Zor_LsqLineSearch)(Integer m, Integer n, const lsq_evaluator *ev, double tolrel,
+                                  double tolabs, double eta, double alfmin, double alfmax,
+                                  const double p[], double gp, double x[], double *f,
+                                  double *alpha, double fjac[], Integer tdj, double fvec[],
+                                  double g[], Integer *nls, Integer *code, double w[],
+                                  Zor_Comm *comm);
+
+/**
+ * One outer step of the least-squares iteration from x (n) along p (n).
+ * Unless print_level is Zor_NoPrint or Zor_Soln: grade, *iter and *nf are
+ * copied into options, comm->it_prt = TRUE, comm->sol_prt = FALSE, and
+ * e04fch reports the point with step *alpha and change *pnorm * *alpha (of
+ * the previous search). Then *retry = FALSE; p is negated when g.p > 0;
+ * *pnorm = |p|; *fprev = *f; the search lsearch runs with alfmax =
+ * step_max / |p| and, with A = 1 + |F|, T1 = 10 eps A and T0 = T1 / A,
+ * c = linesearch_tol (g.p)/(|p| |g|), r = T0/(sqrt(T0) - c), tolrel =
+ * max(eps, r), tolabs = max(eps (1 + xnorm)/|p|, (r xnorm + T1/(sqrt(T1) -
+ * g.p/|p|))/|p|), every quotient guarded by f06blc so that p = 0 keeps
+ * them finite; first trial 1, smallest step 0. *iter += 1 and *nf += the
+ * search's evaluations; on a stop request (negative comm->flag) it returns.
+ * *ratio = (*fprev - *f)/ *fprev. After a value-only search (*code 2 or 3)
+ * x is evaluated once more: the Jacobian after a success (comm->flag 1, not
+ * counted; g = 2 J^T f then), the residuals after a failure (comm->flag 0,
+ * counted in *nf). *code is the search's result code. fvec (m), fjac (m
+ * rows, tdj >= n), g and w (the search's workspace) as for the searches.
+ */
+ZOR_API void e04gdq(Integer m, Integer n, Zor_LsqLineSearch lsearch, const lsq_evaluator *ev,
+                    double linesearch_tol, Integer grade, Zor_PrintLevel print_level,
+                    double step_max, double eps, double *ratio, double xnorm, Zor_Boolean *retry,
+                    double x[], double fvec[], double fjac[], Integer tdj, double g[], double p[],
+                    double *alpha, double *pnorm, double *f, double *fprev, Integer *iter,
+                    Integer *nf, Integer *code, double w[], Zor_E04_Options *options,
+                    Zor_PrintFile *printfile, Zor_Comm *comm);
+
 /* ---- end of the nonlinear least-squares block ---- */
 
 #ifdef __cplusplus
