@@ -206,7 +206,9 @@ TEST(LsqOuterStep, GaussNewtonStepWithEachSearch) {
         EXPECT_EQ(s.iter, 3);
         // The Jacobian evaluation after a value-only success is not counted.
         EXPECT_EQ(s.nf, 5 + g_evals - (values ? 1 : 0));
-        if (values) EXPECT_EQ(g_flags.back(), 1);
+        if (values) {
+            EXPECT_EQ(g_flags.back(), 1);
+        }
         EXPECT_NEAR(s.g[0], 2.0 * s.fvec[0], 1e-12);
         EXPECT_NEAR(s.g[1], 4.0 * s.fvec[1], 1e-12);
     }
@@ -227,7 +229,9 @@ TEST(LsqOuterStep, ZeroDirectionFailsWithFiniteTolerances) {
         // After a failed value-only search the residuals at x are evaluated
         // again, and counted.
         EXPECT_EQ(s.nf, 5 + g_evals);
-        if (values) EXPECT_EQ(g_flags.back(), 0);
+        if (values) {
+            EXPECT_EQ(g_flags.back(), 0);
+        }
         EXPECT_EQ(s.fvec, (Vec{2.0, 4.0, 0.5}));
     }
 }
