@@ -1258,6 +1258,230 @@ ZOR_API void e04hcz(Integer n, double x[], double y[]);
 ZOR_API void e04hez(Integer m, Integer n, const double fvec[], const double fjac[], Integer tdj,
                     double g[]);
 
+/* ---- Nonlinear least squares: evaluation record and building blocks ---- */
+
+/** The caller's residual function of the least-squares minimiser without
+ * derivatives: fills fvec[0..m) with the residuals at x (n). It may set
+ * comm->flag negative to stop. */
+typedef void (*Zor_LsqResFun)(Integer m, Integer n, const double x[], double fvec[],
+                              Zor_Comm *comm);
+/** The caller's residual function of the least-squares minimiser with first
+ * derivatives: on entry comm->flag asks for the residuals in fvec (0), the
+ * Jacobian in fjac (1; m rows, trailing dimension tdj) or both (2). It may
+ * set comm->flag negative to stop. */
+typedef void (*Zor_LsqResJacFun)(Integer m, Integer n, const double x[], double fvec[],
+                                 double fjac[], Integer tdj, Zor_Comm *comm);
+/** The evaluation wrapper of kind 1: calls resfun for the request in
+ * comm->flag and keeps the counts (x may be perturbed and restored). */
+typedef void (*Zor_LsqWrapper)(Integer m, Integer n, Zor_LsqResFun resfun, double x[],
+                               double fvec[], double fjac[], Integer tdj, Zor_Comm *comm);
+/** The evaluation wrapper of kind 0, as Zor_LsqWrapper for Zor_LsqResJacFun. */
+typedef void (*Zor_LsqJacWrapper)(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[],
+                                  double fvec[], double fjac[], Integer tdj, Zor_Comm *comm);
+
+/** How the least-squares routines reach the caller's residuals. Before an
+ * evaluation comm->flag holds the request: 0 residuals only, 1 Jacobian only
+ * (the residuals at x are in fvec already), 2 both. A negative comm->flag
+ * after it is a stop request, on which every routine that evaluates returns
+ * at once. An evaluation calls wrapper(m, n, resfun, x, fvec, fjac, tdj,
+ * comm) of the record's kind. */
+typedef struct {
+    Integer kind;                  /**< 1: residuals only (res_wrapper, res_fun); 0: residuals and Jacobian (jac_wrapper, jac_fun) */
+    Zor_LsqWrapper res_wrapper;    /**< wrapper used for kind 1 */
+    Zor_LsqResFun res_fun;         /**< the caller's function of kind 1 */
+    Zor_LsqJacWrapper jac_wrapper; /**< wrapper used for kind 0 */
+    Zor_LsqResJacFun jac_fun;      /**< the caller's function of kind 0 */
+} lsq_evaluator;
+
+/**
+ * Starts the least-squares iteration. Sets *eps = x02ajc(), *xtol =
+ * optim_tol, *iter = 0, *nf = 0, *grade = 0, *ifail = 1; then, only when 1 <=
+ * n <= m, 0 <= optim_tol <= step_max, 0 <= linesearch_tol < 1, max_iter >= 0,
+ * tdj >= n and tdv >= n: *ifail = 0, *xtol raised to 10 eps when smaller,
+ * *grade = n, *e23 = eps^0.6666, comm->flag = 2 and, unless skip_eval is
+ * non-zero, residuals and Jacobian are evaluated at x (n) into fvec (m) and
+ * fjac (m rows, trailing dimension tdj) through ev; *nf = 1; and when
+ * comm->flag is not negative: *f = fvec.fvec, g (n) = 2 J^T fvec, *fprev =
+ * *f, *retry = FALSE, *new_j = TRUE, *ratio = 10, *alpha = 0, *pnorm = 0.
+ * With skip_eval non-zero fvec and fjac must already hold the values at x.
+ * No error record: *ifail reports the argument test.
+ */
+ZOR_API void e04gdz(Integer m, Integer n, const lsq_evaluator *ev, Integer max_iter,
+                    double linesearch_tol, double optim_tol, double step_max, double x[],
+                    double *f, double fvec[], double fjac[], Integer tdj, Integer tdv,
+                    Integer *iter, Integer *nf, Integer *ifail, double *xtol, Integer *grade,
+                    double *e23, double g[], double *fprev, Zor_Boolean *new_j, double *ratio,
+                    double *alpha, double *pnorm, double *eps, Zor_Boolean *retry,
+                    Zor_Boolean skip_eval, Zor_Comm *comm);
+
+/**
+ * Singular value decomposition of the m by n Jacobian J (fjac, trailing
+ * dimension tdj, 1 <= n <= m, unchanged) together with the transformed
+ * residuals: J = Q [U S P^T; 0]. On success *ifail = 0, s (n) holds the
+ * singular values in descending order, v (n by n, tdv >= n) holds P^T (row
+ * k is the right singular vector of s[k]) and, when wantb is non-zero, u (m)
+ * holds U^T (Q^T fvec)[0..n) followed by the last m - n elements of Q^T fvec
+ * (fvec, m, is only read). w: workspace of at least n m + n doubles.
+ * *ifail = ZE_QR_NOT_CONV when the bidiagonal iteration does not converge
+ * (s, u, v then hold partial results); *ifail = 51 when a workspace
+ * allocation of one of the services fails. No error record.
+ * Accuracy: singular values within a few n eps s[0] of exact (measured
+ * 1e-14 relative on the test matrices).
+ */
+ZOR_API void e04gdx(Integer *ifail, Integer m, Integer n, const double fjac[], Integer tdj,
+                    double v[], Integer tdv, const double fvec[], double s[], Integer wantb,
+                    double u[], double w[]);
+
+/**
+ * The decomposition and the choice of the grade of the least-squares
+ * iteration. When retry is FALSE: decomposes J (fjac) with e04gdx into s, v
+ * and u (on its failure *ifail = 4, or 51 for a failed allocation, and
+ * nothing else is done), negates u (m), sets *irank to the number of leading
+ * singular values greater than 10 eps s[0], caps *grade at *irank and sets
+ * *new_j = TRUE when ratio > 0.1. When retry is TRUE: *new_j = FALSE, s, v and
+ * u are kept. Then when ratio <= 0.01 the grade is chosen again: by the gap
+ * rule when *new_j (at most *irank), else lowered by e04gdu; *new_j = FALSE.
+ * When *new_j is still TRUE, *grade = *irank. *ifail = 0 on success. Shapes
+ * as e04gdx; w: n m + n doubles.
+ */
+ZOR_API void e04gdy(Integer m, Integer n, Integer *irank, Integer *grade, Integer *ifail,
+                    double ratio, double eps, const double fvec[], const double fjac[],
+                    Integer tdj, double s[], double v[], Integer tdv, double u[],
+                    Zor_Boolean *new_j, Zor_Boolean retry, double w[]);
+
+/**
+ * Decade reduction of the grade over the descending singular values s: 0
+ * stays 0, 1 becomes 0; otherwise with t = log10(s[grade-1]) truncated
+ * towards zero and T = 10^(t+1), the new grade is the largest k < grade with
+ * s[k-1] >= T, or 0 when there is none.
+ */
+ZOR_API void e04gdu(const double s[], Integer *grade);
+
+/**
+ * Completes and factorises the augmented system of the Newton correction
+ * in the span of the last nr = n - grade right singular vectors. On entry d
+ * (nr), l (strict lower triangle by rows, nr(nr-1)/2, at least one element)
+ * and b (nr) hold V2^T B V2 and V2^T B p; for i < nr, with k = grade + i,
+ * d[i] += s[k]^2 and b[i] = s[k] u[k] - b[i]; then l and d are replaced by
+ * the modified Cholesky factors L D L^T (f01bqc with tolerance eps; raised
+ * pivots are accepted silently) and *k receives its row of largest
+ * modification. Solve with f04aqc afterwards.
+ */
+ZOR_API void e04gds(Integer nr, Integer grade, double eps, const double u[], const double s[],
+                    double l[], double d[], double b[], Integer *k);
+
+/** Transposes the leading n by n block of v (trailing dimension tdv >= n) in
+ * place; nothing for n <= 1. */
+ZOR_API void e04gdv(Integer n, double v[], Integer tdv);
+
+/** y[i] += sum over j < n of a[i*tda + j] w[j] for i < m (row-major a, tda
+ * >= n), sums taken in increasing j; nothing for m or n below 1. */
+ZOR_API void e04gdr(Integer m, Integer n, const double a[], Integer tda, const double w[],
+                    double y[]);
+
+/**
+ * The line search of the least-squares iteration with residual values
+ * only: minimises F(x + alpha p) = |f(x + alpha p)|^2 over alpha in (0,
+ * alfmax] with e04abz (tolrel, tolabs, eta, alfmin, alfmax; first trial
+ * *alpha, slope gp = g.p <= 0 at x). Each trial point is evaluated with
+ * comm->flag = 0 into the workspace (residuals at w[0], the Jacobian area
+ * w[m] with trailing dimension n passed as fjac and tdj, the trial point at
+ * w[m n + m]; w holds m n + m + n doubles), counted in *nls. The trial
+ * residuals are copied into fvec (m) when their sum of squares is at most
+ * the best so far or when the minimiser is not in a search state.
+ * *code 2, success: x (n) moved by *alpha p, *f the sum of squares there;
+ * the Jacobian at the new point is not evaluated. *code 3, failure: x, *f
+ * and *alpha unchanged, fvec possibly holding trial residuals. A stop
+ * request (negative comm->flag) returns at once with *code not written.
+ * fjac, tdj and g are not used (they keep the common argument list).
+ */
+ZOR_API void e04fcv(Integer m, Integer n, const lsq_evaluator *ev, double tolrel, double tolabs,
+                    double eta, double alfmin, double alfmax, const double p[], double gp,
+                    double x[], double *f, double *alpha, double fjac[], Integer tdj,
+                    double fvec[], double g[], Integer *nls, Integer *code, double w[],
+                    Zor_Comm *comm);
+
+/**
+ * The line search of the least-squares iteration with derivatives: as
+ * e04fcv but with e04bbz (alfmin not used) on F and its slope 2 J^T f . p.
+ * Each trial point is evaluated with comm->flag = 2 into the workspace
+ * (residuals at w[0], Jacobian at w[m] with trailing dimension n, gradient
+ * at w[m n + m], trial point at w[m n + m + n]; m n + m + 2n doubles) and
+ * counted in *nls. Unless the trial is worse than the best point while the
+ * minimiser searches, its gradient, residuals and Jacobian are copied into
+ * g (n), fvec (m) and fjac (trailing dimension tdj). When no step gives a
+ * sufficient decrease x itself is evaluated once more (counted), so that
+ * fvec, fjac and g belong to x.
+ * *code 0, success: x moved by *alpha p, *f the value there. *code 1,
+ * failure: x, *f and *alpha unchanged. A stop request returns at once with
+ * *code not written.
+ */
+ZOR_API void e04hev(Integer m, Integer n, const lsq_evaluator *ev, double tolrel, double tolabs,
+                    double eta, double alfmin, double alfmax, const double p[], double gp,
+                    double x[], double *f, double *alpha, double fjac[], Integer tdj,
+                    double fvec[], double g[], Integer *nls, Integer *code, double w[],
+                    Zor_Comm *comm);
+
+/**
+ * The report of the least-squares minimisers for the point x (n) with
+ * residuals fvec (m), Jacobian fjac (trailing dimension tdj), gradient g
+ * (n), the last step length step and the norm dxnorm of the last change of
+ * x; F = fvec.fvec is formed here. Read from options: routine_name,
+ * print_level, print_fun, s (n singular values), grade, iter and nf.
+ * With options.print_fun set nothing is printed: a cleared monitoring
+ * record (e04paz) with m, n, x, f, fvec, g, fjac, tdfjac, step, xk_norm =
+ * dxnorm, s, grade, iter and nf is passed to it with comm. Otherwise, to
+ * printfile: for Zor_Iter and Zor_Soln_Iter one iteration line (the "Results
+ * from" header and headings before the line of iteration 0); for
+ * Zor_Soln_Iter_Full the heading and the full line (with the grade) followed
+ * by x, g and s for every variable; then, when comm->sol_prt is TRUE, the
+ * solution block: x, g and the first n residuals, the remaining residuals
+ * and the final sum of squares. Output failures are left in
+ * printfile->error.
+ */
+ZOR_API void e04fch(Integer m, Integer n, const double x[], const double fvec[],
+                    const double fjac[], Integer tdj, const double g[], double step,
+                    double dxnorm, Zor_E04_Options options, Zor_PrintFile *printfile,
+                    Zor_Comm *comm);
+
+/** A line search of the least-squares iteration: e04fcv or e04hev, with
+ * their common argument list. */
+typedef void (*Zor_LsqLineSearch)(Integer m, Integer n, const lsq_evaluator *ev, double tolrel,
+                                  double tolabs, double eta, double alfmin, double alfmax,
+                                  const double p[], double gp, double x[], double *f,
+                                  double *alpha, double fjac[], Integer tdj, double fvec[],
+                                  double g[], Integer *nls, Integer *code, double w[],
+                                  Zor_Comm *comm);
+
+/**
+ * One outer step of the least-squares iteration from x (n) along p (n).
+ * Unless print_level is Zor_NoPrint or Zor_Soln: grade, *iter and *nf are
+ * copied into options, comm->it_prt = TRUE, comm->sol_prt = FALSE, and
+ * e04fch reports the point with step *alpha and change *pnorm * *alpha (of
+ * the previous search). Then *retry = FALSE; p is negated when g.p > 0;
+ * *pnorm = |p|; *fprev = *f; the search lsearch runs with alfmax =
+ * step_max / |p| and, with A = 1 + |F|, T1 = 10 eps A and T0 = T1 / A,
+ * c = linesearch_tol (g.p)/(|p| |g|), r = T0/(sqrt(T0) - c), tolrel =
+ * max(eps, r), tolabs = max(eps (1 + xnorm)/|p|, (r xnorm + T1/(sqrt(T1) -
+ * g.p/|p|))/|p|), every quotient guarded by f06blc so that p = 0 keeps
+ * them finite; first trial 1, smallest step 0. *iter += 1 and *nf += the
+ * search's evaluations; on a stop request (negative comm->flag) it returns.
+ * *ratio = (*fprev - *f)/ *fprev. After a value-only search (*code 2 or 3)
+ * x is evaluated once more: the Jacobian after a success (comm->flag 1, not
+ * counted; g = 2 J^T f then), the residuals after a failure (comm->flag 0,
+ * counted in *nf). *code is the search's result code. fvec (m), fjac (m
+ * rows, tdj >= n), g and w (the search's workspace) as for the searches.
+ */
+ZOR_API void e04gdq(Integer m, Integer n, Zor_LsqLineSearch lsearch, const lsq_evaluator *ev,
+                    double linesearch_tol, Integer grade, Zor_PrintLevel print_level,
+                    double step_max, double eps, double *ratio, double xnorm, Zor_Boolean *retry,
+                    double x[], double fvec[], double fjac[], Integer tdj, double g[], double p[],
+                    double *alpha, double *pnorm, double *f, double *fprev, Integer *iter,
+                    Integer *nf, Integer *code, double w[], Zor_E04_Options *options,
+                    Zor_PrintFile *printfile, Zor_Comm *comm);
+
+/* ---- end of the nonlinear least-squares block ---- */
+
 #ifdef __cplusplus
 }
 #endif
