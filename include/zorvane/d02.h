@@ -1312,10 +1312,63 @@ typedef struct {
  * and 3 by default) before an attempt starts; the matrix block needs no
  * preparation (a zero tag refuses solves until a matrix is formed).
  */
+/** Orders reserved in the stiff integrator's coefficient tables. */
+#define ZOR_STIFF_MAX_ORDERS 12
+/** Corrector coefficients held per order in the stiff coefficient table. */
+#define ZOR_STIFF_EL_LEN 13
+
+/** The BDF step of the stiff integrator: the order and step-size state
+ * kept between the calls of one integration, and the coefficient tables.
+ * The driver owns h, el0, tn, hmin, hmax_inv, step_count and
+ * first_step_bound; the step and the interpolation routines read them. */
+typedef struct {
+    char tag[ZOR_STIFF_TAG_LEN]; /**< "D02NMX" once the step has initialised itself; the interpolation requires it */
+    Integer order;          /**< current order q, 1 to maxord */
+    Integer order_used;     /**< order of the last successful step; 0 before the first */
+    double h;               /**< step size to attempt */
+    double el0;             /**< el[0] of the current order */
+    double tn;              /**< time of the history */
+    double hu;              /**< size of the last successful step; 0 before the first */
+    double hmin;            /**< smallest step size allowed */
+    double hmax_inv;        /**< reciprocal of the largest step size (0: no bound) */
+    double first_step_bound; /**< bound of the enlarged first step, set by the driver at the start of an integration */
+    Integer step_count;     /**< successful steps so far, counted by the driver */
+    Integer step_mode;      /**< how to start a step on entry; the result of the step on return */
+    double el[ZOR_STIFF_EL_LEN]; /**< corrector coefficients of the current order */
+    double el_table[ZOR_STIFF_EL_LEN * ZOR_STIFF_MAX_ORDERS]; /**< corrector coefficients: entry i (from 0) of order q (from 1) at [(q - 1) * ZOR_STIFF_EL_LEN + i]; orders 1 to 5 filled */
+    double test_table[3 * ZOR_STIFF_MAX_ORDERS]; /**< error-test constants: entry k (from 0) of order q (from 1) at [(q - 1) * 3 + k] */
+    Integer table_method;   /**< method code the tables were built for (0: not built) */
+    double hl0_ratio;       /**< h el0 over h el0 at the last formation of the iteration matrix */
+    Integer matrix_due;     /**< non-zero when a new iteration matrix is needed */
+    Integer matrix_step;    /**< step_count at the last formation of the iteration matrix */
+    Integer matrix_current; /**< non-zero while the matrix was formed for the current attempt */
+    Integer steps_to_change; /**< steps left before the next regular review of order and step size */
+    double growth_limit;    /**< largest step-size ratio allowed at the next change */
+    Integer step_status;    /**< 0 while the step runs; minus the number of error-test failures; or a failure status */
+    Integer conv_failures;  /**< convergence failures in the current step */
+    double t_saved;         /**< tn at the start of the step */
+    double h_saved;         /**< h at the last return */
+    Integer rejected;       /**< non-zero after a return that rejected the step and rescaled the history */
+    Integer zero_count;     /**< components whose value and scaled derivative are both exactly 0 */
+    Integer all_nonzero;    /**< non-zero when zero_count is 0 */
+    Integer some_zero;      /**< non-zero when 0 < zero_count < n */
+    Integer all_zero;       /**< non-zero when zero_count equals n */
+    Integer first_step;     /**< non-zero until the first step is accepted */
+    Integer hit_bound;      /**< non-zero when the next rescale puts h exactly at first_step_bound */
+    Integer functional;     /**< non-zero for functional iteration of the corrector */
+    Integer petzold;        /**< non-zero when the error test uses the Petzold vector */
+    double con[6];          /**< copies of the step-control constants (rwork slots 22 to 27) */
+    Integer method;         /**< method code (rwork slot 30) */
+    Integer maxord;         /**< largest order (rwork slot 31) */
+    Integer n;              /**< number of equations of the history */
+    Integer step_begun;     /**< set by the step when it starts a step, for the driver */
+} Zor_StiffStep;
+
 typedef struct {
     Zor_StiffConsts consts;  /**< machine constants and the norm kind */
     Zor_StiffCorrector corr; /**< the corrector iteration */
     Zor_StiffMatrix matrix;  /**< the iteration matrix */
+    Zor_StiffStep step;      /**< the BDF step and its coefficient tables */
 } Zor_StiffState;
 
 /**
@@ -1545,6 +1598,89 @@ ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], In
                     const Zor_StiffState *state);
 
 /* ---- end of the stiff integrator's set-ups and corrector ---- */
+
+/* ------------------------------------------------------------------------
+ * Stiff integrator: BDF coefficient tables and interpolation of the
+ * history. No error record, no message; flags only.
+ * ------------------------------------------------------------------------ */
+
+/**
+ * d02nmw: the coefficient tables of the BDF formulas of orders 1 to 5, for
+ * method code 2; any other code leaves both tables unchanged. With p the
+ * product of (x + m), m = 1 .. q, and pc its coefficients from the constant
+ * term: el_table entry i of order q is pc(i) / pc(1) (i from 0 to q), entry
+ * 1 exactly 1; test_table entry 0 of order q is 1/(q - 1)! (1 for q = 1),
+ * entry 1 is (q + 1) / el0 and entry 2 is (q + 2) / el0 with el0 entry 0.
+ * Every el_table entry is the correctly rounded ratio of two integers.
+ *   el_table    out, ZOR_STIFF_EL_LEN * ZOR_STIFF_MAX_ORDERS doubles, order q
+ *               (from 1) at [(q - 1) * ZOR_STIFF_EL_LEN]; entries beyond q
+ *               and orders above 5 are left unchanged.
+ *   test_table  out, 3 * ZOR_STIFF_MAX_ORDERS doubles, order q at [(q - 1) * 3].
+ */
+ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
+
+/**
+ * d02xjz: derivative k of the history polynomial of the last step at t,
+ * y^(k)(t) with y(t) = sum over j = 0 .. q of ysave(., j) s^j, s = (t -
+ * tcur) / h (ysave column-major, leading dimension neqmax >= neq, columns
+ * from 0, q + 1 columns read). When |t - tcur| <= 100 |eps t| (eps from
+ * state->consts) s is 0 and no range test is made.
+ *   iflag  in: 0 asks for the range test, any other value skips it (the
+ *          polynomial is then extrapolated); out: 0 success, -1 for k < 0
+ *          or k > q, -2 when the test was asked for and t lies outside
+ *          [tcur - (1 + 100 eps) hu, tcur] (or its mirror for hu < 0).
+ *          dky (neq doubles) is written only with 0.
+ * Inside the last step the values agree with the exact polynomial to
+ * rounding.
+ */
+ZOR_API void d02xjz(double t, Integer k, const double ysave[], Integer neqmax, double dky[], Integer *iflag,
+                    Integer neq, const double *h, const double *tcur, const double *hu, const Integer *q,
+                    const Zor_StiffState *state);
+
+/**
+ * d02xjy: d02xjz with the same arguments when *method (rwork slot 20) is at
+ * most 2.0; otherwise nothing is computed and *iflag keeps its value.
+ */
+ZOR_API void d02xjy(double t, Integer k, const double ysave[], Integer neqmax, double dky[], Integer *iflag,
+                    Integer neq, const double *h, const double *tcur, const double *hu, const Integer *q,
+                    const double *method, const Zor_StiffState *state);
+
+/**
+ * d02xkz: derivative k at t of the corrected interpolant of the last step,
+ * y(t) = sum over j = 0 .. q of (ysave(., j) + c_(j-1) acor) s^j + c_q acor
+ * s^(q+1) + c_(q+1) acor s^(q+2), with s = (t - tcur) / h, c_(-1) = c_0 = 0
+ * and c_j = -el_j test2 r^(j+1) for j = 1 .. q + 1, where el_j is entry j - 1
+ * of el_table and test2 entry 1 of test_table for order q in
+ * state->step, and r = h / hu. At s = 0 and k = 0 it returns column 0 of
+ * ysave exactly. ysave is column-major with leading dimension ldysave;
+ * acor and dky hold neq doubles.
+ *   iflag  in: as for d02xjz (0 asks for the range test); out: 0 success,
+ *          -1 for k < 0, k > q, q < 1 or q > ZOR_STIFF_MAX_ORDERS - 1, -2
+ *          the range test failed, -3 the history is not from the BDF step
+ *          (state->step.tag is not "D02NMX") or the Petzold test is in use.
+ *          dky is written only with 0.
+ */
+ZOR_API void d02xkz(double t, Integer k, const double ysave[], Integer ldysave, double dky[], Integer *iflag,
+                    Integer neq, const double acor[], double h, double tcur, double hu, Integer q,
+                    const Zor_StiffState *state);
+
+/**
+ * d02xkc: the corrected interpolant of d02xkz (k = 0, no range test) at t,
+ * into y (neq doubles). acor is the correction left by the last step (rwork
+ * from slot 50 + neqmax), tcur the time of the history, q the order of the
+ * last step, hu its size and h the current step size.
+ *   iflag  out: 0 success; 1 when neq, ldysave or neqmax is below 1, neq >
+ *          neqmax, neqmax > ldysave, q < 1, q + 1 > ny2dim, q > ZOR_STIFF_MAX_ORDERS - 1,
+ *          or the history
+ *          is not from the BDF step or uses the Petzold test; 2 when h or hu
+ *          is 0 (no step taken); 3 when t lies beyond tcur in the direction
+ *          of h: the extrapolated value is in y. y is not written with 1 or 2.
+ */
+ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Integer ldysave, Integer ny2dim,
+                    const double acor[], Integer neqmax, double tcur, Integer q, double hu, double h,
+                    Integer *iflag, const Zor_StiffState *state);
+
+/* ---- end of the stiff integrator's tables and interpolation ---- */
 
 #ifdef __cplusplus
 }
