@@ -1600,8 +1600,8 @@ ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], In
 /* ---- end of the stiff integrator's set-ups and corrector ---- */
 
 /* ------------------------------------------------------------------------
- * Stiff integrator: BDF coefficient tables and interpolation of the
- * history. No error record, no message; flags only.
+ * Stiff integrator: BDF step, its coefficient tables and interpolation
+ * of the history. No error record, no message; flags only.
  * ------------------------------------------------------------------------ */
 
 /**
@@ -1618,6 +1618,57 @@ ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], In
  *   test_table  out, 3 * ZOR_STIFF_MAX_ORDERS doubles, order q at [(q - 1) * 3].
  */
 ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
+
+/**
+ * d02nmx: one step of the stiff integrator by the backward-differentiation
+ * formulas of orders 1 to maxord (at most 5) on the history ysave (columns
+ * from 0, column j = h^j y^(j) / j! at tn; column-major, leading dimension
+ * neqmax), by reverse communication with its driver: it never evaluates the
+ * problem. All state lives in state->step and rwork (layout under d02nvc);
+ * el0, h, tn, hmin and hmax_inv point at the driver's copies (normally the
+ * fields of state->step) and step_count, first_step_bound are read from
+ * state->step. At its first step start after d02nvc (rwork slot 21 = 1.0)
+ * it sets the slot to 2.0, writes the tag "D02NMX", clears hu and copies
+ * con (slots 22 to 27), functional (28), Petzold test (29), method code
+ * (30) and maxord (31); after that the driver changes them in state->step.
+ *   neq     current number of equations, 1 <= neq <= neqmax; y, ydot, ewt
+ *           (reciprocal error weights), resid, acor hold neq doubles.
+ *   irevcm  in: 10 answers a return with 10; otherwise 0. out: 10 asks to
+ *           be called again with 10 (step rejected and history rescaled, or
+ *           a new matrix due for the same prediction); else 0.
+ *   inln    in: 0, 3, 4 start a step; 1, 6 the corrector converged; 5 the
+ *           Petzold vector (the iteration-matrix solution for -acor, scaled
+ *           as a Newton increment) is in resid; 2 the corrector did not
+ *           converge (with a matrix formed for this attempt a convergence
+ *           failure, else the prediction is retried with a new matrix); -1,
+ *           -3 a convergence failure (other values count as -1); -2, -4 end
+ *           the step with status -3; -5 with status -7. out, with step_mode
+ *           0: 1 prediction done, form a new matrix and iterate; 2 iterate
+ *           with the current matrix; 6 functional iteration; 5 compute the
+ *           Petzold vector into resid and call again with inln 5.
+ *   step_mode  in, at a step start: 1 continue; 2 parameters changed
+ *           (neq, state->step.maxord or method; rows beyond a smaller neq
+ *           are cleared, an order above maxord is lowered); 3 continue,
+ *           rescaling the history when *h was changed (by the ratio, capped
+ *           by the growth limit and hmax, not by hmin); any other value
+ *           starts the integration at order 1 from y, ydot with step *h.
+ *           out: 0 the step is in progress; 1 the step is complete; -1 the
+ *           error test failed at |h| <= hmin * 1.00001 or four times; -2
+ *           convergence failed at hmin or five times with inln 2 (functional
+ *           iteration is switched off); -3 inln -2 or -4; -4 five failures
+ *           with inln -3; -5 five with inln -1; -7 inln -5.
+ * A prediction hand-over leaves the predicted y = ysave(., 0), ydot =
+ * ysave(., 1) / h; the end of a step leaves them from the updated history,
+ * acor = -acor / (test_table(1, order_used) el0) the scaled local error
+ * estimate (zero after a failure), tn, hu, h and order for the next step.
+ * After a failure the history and tn are those of the start of the step.
+ * The first step is redone with h times con[2] while its error allows, up
+ * to exactly first_step_bound. dmask is not used.
+ */
+ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, const double ewt[], double ydot[],
+                    double resid[], double acor[], Integer *inln, Integer *step_mode, double *el0, double *h,
+                    double *tn, double *hmin, double *hmax_inv, const double dmask[], double rwork[],
+                    Integer *irevcm, Zor_StiffState *state);
 
 /**
  * d02xjz: derivative k of the history polynomial of the last step at t,
