@@ -1303,15 +1303,6 @@ typedef struct {
     double r0;              /**< increment base of the latest finite-difference formation */
 } Zor_StiffMatrix;
 
-/**
- * The state of one stiff integration. The caller allocates the record and
- * keeps it unchanged between the calls of one integration; it is read and
- * written by the integrator's routines only. consts must hold the machine
- * constants and the norm kind before a routine that reads them runs, and
- * corr.corr_scale and corr.max_corr_iters the corrector's parameters (1.0
- * and 3 by default) before an attempt starts; the matrix block needs no
- * preparation (a zero tag refuses solves until a matrix is formed).
- */
 /** Orders reserved in the stiff integrator's coefficient tables. */
 #define ZOR_STIFF_MAX_ORDERS 12
 /** Corrector coefficients held per order in the stiff coefficient table. */
@@ -1364,6 +1355,15 @@ typedef struct {
     Integer step_begun;     /**< set by the step when it starts a step, for the driver */
 } Zor_StiffStep;
 
+/**
+ * The state of one stiff integration. The caller allocates the record and
+ * keeps it unchanged between the calls of one integration; it is read and
+ * written by the integrator's routines only. consts must hold the machine
+ * constants and the norm kind before a routine that reads them runs, and
+ * corr.corr_scale and corr.max_corr_iters the corrector's parameters (1.0
+ * and 3 by default) before an attempt starts; the matrix block needs no
+ * preparation (a zero tag refuses solves until a matrix is formed).
+ */
 typedef struct {
     Zor_StiffConsts consts;  /**< machine constants and the norm kind */
     Zor_StiffCorrector corr; /**< the corrector iteration */
