@@ -1310,6 +1310,58 @@ typedef struct {
     double r0;              /**< increment base of the latest finite-difference formation */
 } Zor_StiffMatrix;
 
+/** Orders reserved in the stiff integrator's coefficient tables. */
+#define ZOR_STIFF_MAX_ORDERS 12
+/** Corrector coefficients held per order in the stiff coefficient table. */
+#define ZOR_STIFF_EL_LEN 13
+
+/** The BDF step of the stiff integrator: the order and step-size state
+ * kept between the calls of one integration, and the coefficient tables.
+ * The driver owns h, el0, tn, hmin, hmax_inv, step_count and
+ * first_step_bound; the step and the interpolation routines read them. */
+typedef struct {
+    char tag[ZOR_STIFF_TAG_LEN]; /**< "D02NMX" once the step has initialised itself; the interpolation requires it */
+    Integer order;          /**< current order q, 1 to maxord */
+    Integer order_used;     /**< order of the last successful step; 0 before the first */
+    double h;               /**< step size to attempt */
+    double el0;             /**< el[0] of the current order */
+    double tn;              /**< time of the history */
+    double hu;              /**< size of the last successful step; 0 before the first */
+    double hmin;            /**< smallest step size allowed */
+    double hmax_inv;        /**< reciprocal of the largest step size (0: no bound) */
+    double first_step_bound; /**< bound of the enlarged first step, set by the driver at the start of an integration */
+    Integer step_count;     /**< successful steps so far, counted by the driver */
+    Integer step_mode;      /**< how to start a step on entry; the result of the step on return */
+    double el[ZOR_STIFF_EL_LEN]; /**< corrector coefficients of the current order */
+    double el_table[ZOR_STIFF_EL_LEN * ZOR_STIFF_MAX_ORDERS]; /**< corrector coefficients: entry i (from 0) of order q (from 1) at [(q - 1) * ZOR_STIFF_EL_LEN + i]; orders 1 to 5 filled */
+    double test_table[3 * ZOR_STIFF_MAX_ORDERS]; /**< error-test constants: entry k (from 0) of order q (from 1) at [(q - 1) * 3 + k] */
+    Integer table_method;   /**< method code the tables were built for (0: not built) */
+    double hl0_ratio;       /**< h el0 over h el0 at the last formation of the iteration matrix */
+    Integer matrix_due;     /**< non-zero when a new iteration matrix is needed */
+    Integer matrix_step;    /**< step_count at the last formation of the iteration matrix */
+    Integer matrix_current; /**< non-zero while the matrix was formed for the current attempt */
+    Integer steps_to_change; /**< steps left before the next regular review of order and step size */
+    double growth_limit;    /**< largest step-size ratio allowed at the next change */
+    Integer step_status;    /**< 0 while the step runs; minus the number of error-test failures; or a failure status */
+    Integer conv_failures;  /**< convergence failures in the current step */
+    double t_saved;         /**< tn at the start of the step */
+    double h_saved;         /**< h at the last return */
+    Integer rejected;       /**< non-zero after a return that rejected the step and rescaled the history */
+    Integer zero_count;     /**< components whose value and scaled derivative are both exactly 0 */
+    Integer all_nonzero;    /**< non-zero when zero_count is 0 */
+    Integer some_zero;      /**< non-zero when 0 < zero_count < n */
+    Integer all_zero;       /**< non-zero when zero_count equals n */
+    Integer first_step;     /**< non-zero until the first step is accepted */
+    Integer hit_bound;      /**< non-zero when the next rescale puts h exactly at first_step_bound */
+    Integer functional;     /**< non-zero for functional iteration of the corrector */
+    Integer petzold;        /**< non-zero when the error test uses the Petzold vector */
+    double con[6];          /**< copies of the step-control constants (rwork slots 22 to 27) */
+    Integer method;         /**< method code (rwork slot 30) */
+    Integer maxord;         /**< largest order (rwork slot 31) */
+    Integer n;              /**< number of equations of the history */
+    Integer step_begun;     /**< set by the step when it starts a step, for the driver */
+} Zor_StiffStep;
+
 /**
  * The state of one stiff integration. The caller allocates the record and
  * keeps it unchanged between the calls of one integration; it is read and
@@ -1323,6 +1375,7 @@ typedef struct {
     Zor_StiffConsts consts;  /**< machine constants and the norm kind */
     Zor_StiffCorrector corr; /**< the corrector iteration */
     Zor_StiffMatrix matrix;  /**< the iteration matrix */
+    Zor_StiffStep step;      /**< the BDF step and its coefficient tables */
 } Zor_StiffState;
 
 /**
@@ -1552,6 +1605,140 @@ ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], In
                     const Zor_StiffState *state);
 
 /* ---- end of the stiff integrator's set-ups and corrector ---- */
+
+/* ------------------------------------------------------------------------
+ * Stiff integrator: BDF step, its coefficient tables and interpolation
+ * of the history. No error record, no message; flags only.
+ * ------------------------------------------------------------------------ */
+
+/**
+ * d02nmw: the coefficient tables of the BDF formulas of orders 1 to 5, for
+ * method code 2; any other code leaves both tables unchanged. With p the
+ * product of (x + m), m = 1 .. q, and pc its coefficients from the constant
+ * term: el_table entry i of order q is pc(i) / pc(1) (i from 0 to q), entry
+ * 1 exactly 1; test_table entry 0 of order q is 1/(q - 1)! (1 for q = 1),
+ * entry 1 is (q + 1) / el0 and entry 2 is (q + 2) / el0 with el0 entry 0.
+ * Every el_table entry is the correctly rounded ratio of two integers.
+ *   el_table    out, ZOR_STIFF_EL_LEN * ZOR_STIFF_MAX_ORDERS doubles, order q
+ *               (from 1) at [(q - 1) * ZOR_STIFF_EL_LEN]; entries beyond q
+ *               and orders above 5 are left unchanged.
+ *   test_table  out, 3 * ZOR_STIFF_MAX_ORDERS doubles, order q at [(q - 1) * 3].
+ */
+ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
+
+/**
+ * d02nmx: one step of the stiff integrator by the backward-differentiation
+ * formulas of orders 1 to maxord (at most 5) on the history ysave (columns
+ * from 0, column j = h^j y^(j) / j! at tn; column-major, leading dimension
+ * neqmax), by reverse communication with its driver: it never evaluates the
+ * problem. All state lives in state->step and rwork (layout under d02nvc);
+ * el0, h, tn, hmin and hmax_inv point at the driver's copies (normally the
+ * fields of state->step) and step_count, first_step_bound are read from
+ * state->step. At its first step start after d02nvc (rwork slot 21 = 1.0)
+ * it sets the slot to 2.0, writes the tag "D02NMX", clears hu and copies
+ * con (slots 22 to 27), functional (28), Petzold test (29), method code
+ * (30) and maxord (31); after that the driver changes them in state->step.
+ *   neq     current number of equations, 1 <= neq <= neqmax; y, ydot, ewt
+ *           (reciprocal error weights), resid, acor hold neq doubles.
+ *   irevcm  in: 10 answers a return with 10; otherwise 0. out: 10 asks to
+ *           be called again with 10 (step rejected and history rescaled, or
+ *           a new matrix due for the same prediction); else 0.
+ *   inln    in: 0, 3, 4 start a step; 1, 6 the corrector converged; 5 the
+ *           Petzold vector (the iteration-matrix solution for -acor, scaled
+ *           as a Newton increment) is in resid; 2 the corrector did not
+ *           converge (with a matrix formed for this attempt a convergence
+ *           failure, else the prediction is retried with a new matrix); -1,
+ *           -3 a convergence failure (other values count as -1); -2, -4 end
+ *           the step with status -3; -5 with status -7. out, with step_mode
+ *           0: 1 prediction done, form a new matrix and iterate; 2 iterate
+ *           with the current matrix; 6 functional iteration; 5 compute the
+ *           Petzold vector into resid and call again with inln 5.
+ *   step_mode  in, at a step start: 1 continue; 2 parameters changed
+ *           (neq, state->step.maxord or method; rows beyond a smaller neq
+ *           are cleared, an order above maxord is lowered); 3 continue,
+ *           rescaling the history when *h was changed (by the ratio, capped
+ *           by the growth limit and hmax, not by hmin); any other value
+ *           starts the integration at order 1 from y, ydot with step *h.
+ *           out: 0 the step is in progress; 1 the step is complete; -1 the
+ *           error test failed at |h| <= hmin * 1.00001 or four times; -2
+ *           convergence failed at hmin or five times with inln 2 (functional
+ *           iteration is switched off); -3 inln -2 or -4; -4 five failures
+ *           with inln -3; -5 five with inln -1; -7 inln -5.
+ * A prediction hand-over leaves the predicted y = ysave(., 0), ydot =
+ * ysave(., 1) / h; the end of a step leaves them from the updated history,
+ * acor = -acor / (test_table(1, order_used) el0) the scaled local error
+ * estimate (zero after a failure), tn, hu, h and order for the next step.
+ * After a failure the history and tn are those of the start of the step.
+ * The first step is redone with h times con[2] while its error allows, up
+ * to exactly first_step_bound. dmask is not used.
+ */
+ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, const double ewt[], double ydot[],
+                    double resid[], double acor[], Integer *inln, Integer *step_mode, double *el0, double *h,
+                    double *tn, double *hmin, double *hmax_inv, const double dmask[], double rwork[],
+                    Integer *irevcm, Zor_StiffState *state);
+
+/**
+ * d02xjz: derivative k of the history polynomial of the last step at t,
+ * y^(k)(t) with y(t) = sum over j = 0 .. q of ysave(., j) s^j, s = (t -
+ * tcur) / h (ysave column-major, leading dimension neqmax >= neq, columns
+ * from 0, q + 1 columns read). When |t - tcur| <= 100 |eps t| (eps from
+ * state->consts) s is 0 and no range test is made.
+ *   iflag  in: 0 asks for the range test, any other value skips it (the
+ *          polynomial is then extrapolated); out: 0 success, -1 for k < 0
+ *          or k > q, -2 when the test was asked for and t lies outside
+ *          [tcur - (1 + 100 eps) hu, tcur] (or its mirror for hu < 0).
+ *          dky (neq doubles) is written only with 0.
+ * Inside the last step the values agree with the exact polynomial to
+ * rounding.
+ */
+ZOR_API void d02xjz(double t, Integer k, const double ysave[], Integer neqmax, double dky[], Integer *iflag,
+                    Integer neq, const double *h, const double *tcur, const double *hu, const Integer *q,
+                    const Zor_StiffState *state);
+
+/**
+ * d02xjy: d02xjz with the same arguments when *method (rwork slot 20) is at
+ * most 2.0; otherwise nothing is computed and *iflag keeps its value.
+ */
+ZOR_API void d02xjy(double t, Integer k, const double ysave[], Integer neqmax, double dky[], Integer *iflag,
+                    Integer neq, const double *h, const double *tcur, const double *hu, const Integer *q,
+                    const double *method, const Zor_StiffState *state);
+
+/**
+ * d02xkz: derivative k at t of the corrected interpolant of the last step,
+ * y(t) = sum over j = 0 .. q of (ysave(., j) + c_(j-1) acor) s^j + c_q acor
+ * s^(q+1) + c_(q+1) acor s^(q+2), with s = (t - tcur) / h, c_(-1) = c_0 = 0
+ * and c_j = -el_j test2 r^(j+1) for j = 1 .. q + 1, where el_j is entry j - 1
+ * of el_table and test2 entry 1 of test_table for order q in
+ * state->step, and r = h / hu. At s = 0 and k = 0 it returns column 0 of
+ * ysave exactly. ysave is column-major with leading dimension ldysave;
+ * acor and dky hold neq doubles.
+ *   iflag  in: as for d02xjz (0 asks for the range test); out: 0 success,
+ *          -1 for k < 0, k > q, q < 1 or q > ZOR_STIFF_MAX_ORDERS - 1, -2
+ *          the range test failed, -3 the history is not from the BDF step
+ *          (state->step.tag is not "D02NMX") or the Petzold test is in use.
+ *          dky is written only with 0.
+ */
+ZOR_API void d02xkz(double t, Integer k, const double ysave[], Integer ldysave, double dky[], Integer *iflag,
+                    Integer neq, const double acor[], double h, double tcur, double hu, Integer q,
+                    const Zor_StiffState *state);
+
+/**
+ * d02xkc: the corrected interpolant of d02xkz (k = 0, no range test) at t,
+ * into y (neq doubles). acor is the correction left by the last step (rwork
+ * from slot 50 + neqmax), tcur the time of the history, q the order of the
+ * last step, hu its size and h the current step size.
+ *   iflag  out: 0 success; 1 when neq, ldysave or neqmax is below 1, neq >
+ *          neqmax, neqmax > ldysave, q < 1, q + 1 > ny2dim, q > ZOR_STIFF_MAX_ORDERS - 1,
+ *          or the history
+ *          is not from the BDF step or uses the Petzold test; 2 when h or hu
+ *          is 0 (no step taken); 3 when t lies beyond tcur in the direction
+ *          of h: the extrapolated value is in y. y is not written with 1 or 2.
+ */
+ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Integer ldysave, Integer ny2dim,
+                    const double acor[], Integer neqmax, double tcur, Integer q, double hu, double h,
+                    Integer *iflag, const Zor_StiffState *state);
+
+/* ---- end of the stiff integrator's tables and interpolation ---- */
 
 #ifdef __cplusplus
 }

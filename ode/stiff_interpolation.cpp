@@ -1,0 +1,170 @@
+// The BDF coefficient tables of the stiff integrator and the interpolation
+// of its Nordsieck history: the plain polynomial of the last step and the
+// corrected interpolant that adds the terms in the last correction.
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "ode/stiff_work.h"
+#include "zorvane/d02.h"
+
+namespace {
+
+namespace st = zor::ode::stiff;
+
+constexpr Integer kBdfMethod = 2;
+constexpr Integer kBdfMaxOrder = 5;
+
+// The product of the integers lo .. hi (1 when lo > hi); exact in double for
+// the orders used here.
+double falling(Integer lo, Integer hi) {
+    double c = 1.0;
+    for (Integer m = lo; m <= hi; ++m) c *= static_cast<double>(m);
+    return c;
+}
+
+// The normalised distance s = (t - tcur) / h of the evaluation point, with
+// the range test of the last step when check is set. Returns false when the
+// test fails.
+bool distance(double t, double tcur, double h, double hu, double eps, bool check, double *s) {
+    if (t == tcur || std::fabs(t - tcur) <= 100.0 * std::fabs(eps * t)) {
+        *s = 0.0;
+        return true;
+    }
+    const double tp = tcur - (1.0 + 100.0 * eps) * hu;
+    if (check && (t - tp) * (t - tcur) > 0.0) return false;
+    *s = (t - tcur) / h;
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]) {
+    if (method != kBdfMethod) return;
+    // Coefficients of the product of (x + m), constant term first; integers
+    // well inside the exact range of a double.
+    double pc[ZOR_STIFF_EL_LEN] = {1.0};
+    double r = 1.0;
+    for (Integer q = 1; q <= kBdfMaxOrder; ++q) {
+        const double dq = static_cast<double>(q);
+        for (Integer i = q; i >= 1; --i) pc[i] = pc[i - 1] + dq * pc[i];
+        pc[0] = dq * pc[0];
+        double *el = el_table + std::ptrdiff_t{q - 1} * ZOR_STIFF_EL_LEN;
+        for (Integer i = 0; i <= q; ++i) el[i] = pc[i] / pc[1];
+        el[1] = 1.0;
+        double *tt = test_table + std::ptrdiff_t{q - 1} * 3;
+        tt[0] = r;
+        tt[1] = (dq + 1.0) / el[0];
+        tt[2] = (dq + 2.0) / el[0];
+        r /= dq;
+    }
+}
+
+ZOR_API void d02xjz(double t, Integer k, const double ysave[], Integer neqmax, double dky[], Integer *iflag,
+                    Integer neq, const double *h, const double *tcur, const double *hu, const Integer *q,
+                    const Zor_StiffState *state) {
+    const Integer nq = *q;
+    if (k < 0 || k > nq) {
+        *iflag = -1;
+        return;
+    }
+    double s = 0.0;
+    if (!distance(t, *tcur, *h, *hu, state->consts.eps, *iflag == 0, &s)) {
+        *iflag = -2;
+        return;
+    }
+    *iflag = 0;
+    double c = k == 0 ? 1.0 : falling(nq + 1 - k, nq);
+    for (Integer i = 0; i < neq; ++i) dky[i] = c * ysave[st::history_at(i, nq, neqmax)];
+    for (Integer j = nq - 1; j >= k; --j) {
+        c = k == 0 ? 1.0 : falling(j + 1 - k, j);
+        for (Integer i = 0; i < neq; ++i) dky[i] = dky[i] * s + c * ysave[st::history_at(i, j, neqmax)];
+    }
+    if (k > 0) {
+        const double r = std::pow(*h, -static_cast<double>(k));
+        for (Integer i = 0; i < neq; ++i) dky[i] *= r;
+    }
+}
+
+ZOR_API void d02xjy(double t, Integer k, const double ysave[], Integer neqmax, double dky[], Integer *iflag,
+                    Integer neq, const double *h, const double *tcur, const double *hu, const Integer *q,
+                    const double *method, const Zor_StiffState *state) {
+    if (*method > 2.0) return;
+    d02xjz(t, k, ysave, neqmax, dky, iflag, neq, h, tcur, hu, q, state);
+}
+
+ZOR_API void d02xkz(double t, Integer k, const double ysave[], Integer ldysave, double dky[], Integer *iflag,
+                    Integer neq, const double acor[], double h, double tcur, double hu, Integer q,
+                    const Zor_StiffState *state) {
+    // The coefficients reach entry q + 1 of the tables, so the order must
+    // lie where the tables have room.
+    if (k < 0 || k > q || q < 1 || q > ZOR_STIFF_MAX_ORDERS - 1) {
+        *iflag = -1;
+        return;
+    }
+    const Zor_StiffStep &step = state->step;
+    if (std::strncmp(step.tag, "D02NMX", ZOR_STIFF_TAG_LEN) != 0 || step.petzold != 0) {
+        *iflag = -3;
+        return;
+    }
+    double s = 0.0;
+    if (!distance(t, tcur, h, hu, state->consts.eps, *iflag == 0, &s)) {
+        *iflag = -2;
+        return;
+    }
+    *iflag = 0;
+    const double r = h == hu ? 1.0 : h / hu;
+    // cc[j + 1] holds c_j for j = -1 .. q + 1.
+    double cc[ZOR_STIFF_EL_LEN + 2] = {0.0, 0.0};
+    const double *el = step.el_table + std::ptrdiff_t{q - 1} * ZOR_STIFF_EL_LEN;
+    const double test2 = step.test_table[std::ptrdiff_t{q - 1} * 3 + 1];
+    double rp = r;
+    for (Integer j = 1; j <= q + 1; ++j) {
+        rp *= r;
+        cc[j + 1] = -el[j - 1] * test2 * rp;
+    }
+    const auto c = [&cc](Integer j) { return cc[j + 1]; };
+    double f1 = 1.0, f2 = 1.0, f3 = 1.0;
+    if (k > 0) {
+        f1 = falling(q + 1 - k, q);
+        f2 = falling(q + 2 - k, q + 1);
+        f3 = falling(q + 3 - k, q + 2);
+    }
+    const double d0 = c(q - 1) * f1 + (c(q) * f2 + f3 * c(q + 1) * s) * s;
+    for (Integer i = 0; i < neq; ++i) dky[i] = acor[i] * d0 + ysave[st::history_at(i, q, ldysave)] * f1;
+    for (Integer j = q - 1; j >= k; --j) {
+        const double f = k == 0 ? 1.0 : falling(j + 1 - k, j);
+        const double cj = c(j - 1);
+        for (Integer i = 0; i < neq; ++i)
+            dky[i] = dky[i] * s + (acor[i] * cj + ysave[st::history_at(i, j, ldysave)]) * f;
+    }
+    if (k > 0) {
+        const double hk = std::pow(h, -static_cast<double>(k));
+        for (Integer i = 0; i < neq; ++i) dky[i] *= hk;
+    }
+}
+
+ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Integer ldysave, Integer ny2dim,
+                    const double acor[], Integer neqmax, double tcur, Integer q, double hu, double h,
+                    Integer *iflag, const Zor_StiffState *state) {
+    if (neq < 1 || ldysave < 1 || neqmax < 1 || neq > neqmax || neqmax > ldysave || q < 1 ||
+        std::int64_t{q} + 1 > ny2dim) {
+        *iflag = 1;
+        return;
+    }
+    if (h == 0.0 || hu == 0.0) {
+        *iflag = 2;
+        return;
+    }
+    Integer flag = 1;
+    d02xkz(t, 0, ysave, ldysave, y, &flag, neq, acor, h, tcur, hu, q, state);
+    if (flag != 0) {
+        *iflag = 1;
+        return;
+    }
+    *iflag = (t - tcur) * h > 0.0 ? 3 : 0;
+}
+
+}  // extern "C"
