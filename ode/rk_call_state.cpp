@@ -23,13 +23,10 @@ int slot_of(const char *name) noexcept {
 
 }  // namespace
 
-// A record without both check words was never set up: whatever its table
-// holds is not a call state. A name outside the suite records nothing and
-// reads as "not called" (or as the severe error any slot holds), so that
-// no index outside the table is ever formed.
-extern "C" ZOR_API void d02pdm(Integer ask, const char *name, Integer *state, Zor_RKState *comm) {
+namespace zor::ode {
+
+void call_state_table(Integer ask, int slot, Integer *state, Zor_RKState *comm) noexcept {
     if (comm->check_word1 != ZOR_CHECK_WORD1 || comm->check_word2 != ZOR_CHECK_WORD2) reset_slots(comm);
-    const int slot = slot_of(name);
     if (ask == 0) {
         if (slot == 0 && *state == -1) {
             reset_slots(comm);
@@ -47,8 +44,22 @@ extern "C" ZOR_API void d02pdm(Integer ask, const char *name, Integer *state, Zo
     *state = slot >= 0 ? comm->call_state[slot] : -1;
 }
 
-extern "C" ZOR_API void d02pdp(Integer *outcome, const char *name, Integer *out, Zor_RKState *comm) {
-    d02pdm(0, name, outcome, comm);
+void record_outcome(Integer *outcome, int slot, Integer *out, Zor_RKState *comm) noexcept {
+    call_state_table(0, slot, outcome, comm);
     if (*outcome < 0) *outcome = 0;
     *out = *outcome;
+}
+
+}  // namespace zor::ode
+
+// A record without both check words was never set up: whatever its table
+// holds is not a call state. A name outside the suite records nothing and
+// reads as "not called" (or as the severe error any slot holds), so that
+// no index outside the table is ever formed.
+extern "C" ZOR_API void d02pdm(Integer ask, const char *name, Integer *state, Zor_RKState *comm) {
+    zor::ode::call_state_table(ask, slot_of(name), state, comm);
+}
+
+extern "C" ZOR_API void d02pdp(Integer *outcome, const char *name, Integer *out, Zor_RKState *comm) {
+    zor::ode::record_outcome(outcome, slot_of(name), out, comm);
 }

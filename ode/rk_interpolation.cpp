@@ -31,12 +31,12 @@ using zor::ode::work_vector;
 bool refuse(Integer neq, Zor_RK_Request reqest, Integer nwant, Zor_RKState *comm, ZorError *fail) noexcept {
     using namespace zor::ode;
     if (refuse_released(comm, fail, kName)) return true;
-    const Integer step_state = call_state_of(comm, "d02pdc");
+    const Integer step_state = call_state_of(comm, kSlotStep);
     if (step_state == 1) {
         zor::report(fail, kName, ZE_PREV_CALL, kSetupLong);
         return true;
     }
-    if (comm->range_task && call_state_of(comm, "d02pcc") != -2) {
+    if (comm->range_task && call_state_of(comm, kSlotRange) != -2) {
         zor::report(fail, kName, ZE_RK_INVALID_CALL, kSetupLong, kRangeLong, kInterpLong);
         return true;
     }
@@ -194,7 +194,7 @@ extern "C" ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest,
     if (!refuse(neq, reqest, nwant, comm, fail)) {
         // A successful step leaves -2 in this routine's slot: the first call
         // after it evaluates the extra stages.
-        comm->interp_stages_done = zor::ode::call_state_of(comm, kName) != -2 ? TRUE : FALSE;
+        comm->interp_stages_done = zor::ode::call_state_of(comm, zor::ode::kSlotInterp) != -2 ? TRUE : FALSE;
         const bool stages_done = comm->interp_stages_done != FALSE;
         if (!reserve(nwant, comm)) {
             zor::report(fail, kName, ZE_ALLOC_FAIL);
@@ -218,6 +218,6 @@ extern "C" ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest,
     }
     zor::ode::refresh_statistics(comm);
     Integer out;
-    d02pdp(&outcome, kName, &out, comm);
+    zor::ode::record_outcome(&outcome, zor::ode::kSlotInterp, &out, comm);
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kName);
 }
