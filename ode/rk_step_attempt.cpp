@@ -25,18 +25,86 @@ T *stage_slot(const Zor_RKCoeffs &co, Integer neq, T *stages, Integer k) noexcep
     return stages + static_cast<std::ptrdiff_t>(co.stage_slot[k - 1] - 1) * neq;
 }
 
+// The non-zero terms of a stage sum, in increasing stage number.
+struct Terms {
+    double w[kMaxStages];
+    const double *K[kMaxStages];
+    int n = 0;
+};
+
+// Components handled together: the partial sums of a block stay in
+// registers while the terms are added, one term after the other, so each
+// component still sums in increasing stage number.
+constexpr Integer kBlock = 8;
+
 // sum = w[0] K_1 + the sum over k = 2 .. last of the non-zero w[k-1] K_k,
 // and ynew = y + h sum.
 void propagate(const double *w, Integer last, const double *const K[kMaxStages], Integer neq, const double *y,
                double h, double *sum, double *ynew) noexcept {
-    for (Integer i = 0; i < neq; ++i) sum[i] = w[0] * K[0][i];
+    Terms t;
     for (Integer k = 2; k <= last; ++k) {
-        const double wk = w[k - 1];
-        if (wk == 0.0) continue;
-        const double *Kk = K[k - 1];
-        for (Integer i = 0; i < neq; ++i) sum[i] += wk * Kk[i];
+        if (w[k - 1] == 0.0) continue;
+        t.w[t.n] = w[k - 1];
+        t.K[t.n] = K[k - 1];
+        ++t.n;
     }
-    for (Integer i = 0; i < neq; ++i) ynew[i] = y[i] + h * sum[i];
+    const double w0 = w[0];
+    const double *K0 = K[0];
+    Integer i = 0;
+    for (; i + kBlock <= neq; i += kBlock) {
+        double s[kBlock];
+        for (Integer j = 0; j < kBlock; ++j) s[j] = w0 * K0[i + j];
+        for (int m = 0; m < t.n; ++m) {
+            const double wm = t.w[m];
+            const double *Km = t.K[m] + i;
+            for (Integer j = 0; j < kBlock; ++j) s[j] += wm * Km[j];
+        }
+        for (Integer j = 0; j < kBlock; ++j) {
+            sum[i + j] = s[j];
+            ynew[i + j] = y[i + j] + h * s[j];
+        }
+    }
+    for (; i < neq; ++i) {
+        double s = w0 * K0[i];
+        for (int m = 0; m < t.n; ++m) s += t.w[m] * t.K[m][i];
+        sum[i] = s;
+        ynew[i] = y[i] + h * s;
+    }
+}
+
+// errest = h (errest - low), low the sum over k = 1 .. ns of the non-zero
+// b[k-1] K_k (0 when every b[k-1] is zero).
+void error_estimate(const double *b, Integer ns, const double *const K[kMaxStages], Integer neq, double h,
+                    double *errest) noexcept {
+    Terms t;
+    for (Integer k = 1; k <= ns; ++k) {
+        if (b[k - 1] == 0.0) continue;
+        t.w[t.n] = b[k - 1];
+        t.K[t.n] = K[k - 1];
+        ++t.n;
+    }
+    if (t.n == 0) {
+        for (Integer i = 0; i < neq; ++i) errest[i] = h * (errest[i] - 0.0);
+        return;
+    }
+    const double w0 = t.w[0];
+    const double *K0 = t.K[0];
+    Integer i = 0;
+    for (; i + kBlock <= neq; i += kBlock) {
+        double s[kBlock];
+        for (Integer j = 0; j < kBlock; ++j) s[j] = w0 * K0[i + j];
+        for (int m = 1; m < t.n; ++m) {
+            const double wm = t.w[m];
+            const double *Km = t.K[m] + i;
+            for (Integer j = 0; j < kBlock; ++j) s[j] += wm * Km[j];
+        }
+        for (Integer j = 0; j < kBlock; ++j) errest[i + j] = h * (errest[i + j] - s[j]);
+    }
+    for (; i < neq; ++i) {
+        double s = w0 * K0[i];
+        for (int m = 1; m < t.n; ++m) s += t.w[m] * t.K[m][i];
+        errest[i] = h * (errest[i] - s);
+    }
 }
 
 }  // namespace
@@ -95,17 +163,7 @@ extern "C" ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const doub
     // already hold the argument of their last stage, which is the new
     // solution, and its increment.
     if (!comm->consts.fsal) propagate(co.bhat, ns, K, neq, y, *h, errest, ynew);
-    for (Integer i = 0; i < neq; ++i) {
-        double low = 0.0;
-        bool any = false;
-        for (Integer k = 1; k <= ns; ++k) {
-            const double bk = co.b[k - 1];
-            if (bk == 0.0) continue;
-            low = any ? low + bk * K[k - 1][i] : bk * K[k - 1][i];
-            any = true;
-        }
-        errest[i] = *h * (errest[i] - low);
-    }
+    error_estimate(co.b, ns, K, neq, *h, errest);
     if (main) {
         for (Integer i = 0; i < neq; ++i)
             weight[i] = std::max(thres[i], (std::fabs(y[i]) + std::fabs(ynew[i])) / 2.0);
