@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "frame/simd.h"
 #include "ode/rk_state.h"
 #include "zorvane/d02.h"
 
@@ -34,8 +35,10 @@ struct Terms {
 
 // Components handled together: the partial sums of a block stay in
 // registers while the terms are added, one term after the other, so each
-// component still sums in increasing stage number.
+// component still sums in increasing stage number (lane by lane, the
+// vector operations round as the scalar ones).
 constexpr Integer kBlock = 8;
+using Block = zor::VecOf<kBlock>::type;
 
 // sum = w[0] K_1 + the sum over k = 2 .. last of the non-zero w[k-1] K_k,
 // and ynew = y + h sum.
@@ -52,17 +55,17 @@ void propagate(const double *w, Integer last, const double *const K[kMaxStages],
     const double *K0 = K[0];
     Integer i = 0;
     for (; i + kBlock <= neq; i += kBlock) {
-        double s[kBlock];
-        for (Integer j = 0; j < kBlock; ++j) s[j] = w0 * K0[i + j];
+        Block k, s;
+        zor::load(k, K0 + i);
+        s = w0 * k;
         for (int m = 0; m < t.n; ++m) {
-            const double wm = t.w[m];
-            const double *Km = t.K[m] + i;
-            for (Integer j = 0; j < kBlock; ++j) s[j] += wm * Km[j];
+            zor::load(k, t.K[m] + i);
+            s += t.w[m] * k;
         }
-        for (Integer j = 0; j < kBlock; ++j) {
-            sum[i + j] = s[j];
-            ynew[i + j] = y[i + j] + h * s[j];
-        }
+        zor::store(sum + i, s);
+        Block yi;
+        zor::load(yi, y + i);
+        zor::store(ynew + i, yi + h * s);
     }
     for (; i < neq; ++i) {
         double s = w0 * K0[i];
@@ -91,14 +94,16 @@ void error_estimate(const double *b, Integer ns, const double *const K[kMaxStage
     const double *K0 = t.K[0];
     Integer i = 0;
     for (; i + kBlock <= neq; i += kBlock) {
-        double s[kBlock];
-        for (Integer j = 0; j < kBlock; ++j) s[j] = w0 * K0[i + j];
+        Block k, s;
+        zor::load(k, K0 + i);
+        s = w0 * k;
         for (int m = 1; m < t.n; ++m) {
-            const double wm = t.w[m];
-            const double *Km = t.K[m] + i;
-            for (Integer j = 0; j < kBlock; ++j) s[j] += wm * Km[j];
+            zor::load(k, t.K[m] + i);
+            s += t.w[m] * k;
         }
-        for (Integer j = 0; j < kBlock; ++j) errest[i + j] = h * (errest[i + j] - s[j]);
+        Block e;
+        zor::load(e, errest + i);
+        zor::store(errest + i, h * (e - s));
     }
     for (; i < neq; ++i) {
         double s = w0 * K0[i];
