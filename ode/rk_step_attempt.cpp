@@ -11,13 +11,13 @@
 #include <cmath>
 #include <cstddef>
 
-#include "frame/simd.h"
+#include "ode/rk_stage_sum.h"
 #include "ode/rk_state.h"
 #include "zorvane/d02.h"
 
 namespace {
 
-using zor::ode::kMaxStages;
+using namespace zor::ode;
 
 // The stage slot that holds the derivative of stage k >= 2 (T: double or
 // const double).
@@ -31,48 +31,28 @@ struct Terms {
     double w[kMaxStages];
     const double *K[kMaxStages];
     int n = 0;
+    void add(double wk, const double *Kk) noexcept {
+        w[n] = wk;
+        K[n] = Kk;
+        ++n;
+    }
 };
-
-// Components handled together: the partial sums of a block stay in
-// registers while the terms are added, one term after the other, so each
-// component still sums in increasing stage number (lane by lane, the
-// vector operations round as the scalar ones).
-constexpr Integer kBlock = 8;
-using Block = zor::VecOf<kBlock>::type;
 
 // sum = w[0] K_1 + the sum over k = 2 .. last of the non-zero w[k-1] K_k,
 // and ynew = y + h sum.
 void propagate(const double *w, Integer last, const double *const K[kMaxStages], Integer neq, const double *y,
                double h, double *sum, double *ynew) noexcept {
     Terms t;
+    t.add(w[0], K[0]);
     for (Integer k = 2; k <= last; ++k) {
-        if (w[k - 1] == 0.0) continue;
-        t.w[t.n] = w[k - 1];
-        t.K[t.n] = K[k - 1];
-        ++t.n;
+        if (w[k - 1] != 0.0) t.add(w[k - 1], K[k - 1]);
     }
-    const double w0 = w[0];
-    const double *K0 = K[0];
-    Integer i = 0;
-    for (; i + kBlock <= neq; i += kBlock) {
-        Block k, s;
-        zor::load(k, K0 + i);
-        s = w0 * k;
-        for (int m = 0; m < t.n; ++m) {
-            zor::load(k, t.K[m] + i);
-            s += t.w[m] * k;
-        }
-        zor::store(sum + i, s);
-        Block yi;
-        zor::load(yi, y + i);
-        zor::store(ynew + i, yi + h * s);
-    }
-    for (; i < neq; ++i) {
-        double s = w0 * K0[i];
-        for (int m = 0; m < t.n; ++m) s += t.w[m] * t.K[m][i];
-        sum[i] = s;
-        ynew[i] = y[i] + h * s;
-    }
+    weighted_sums(t.w, t.K, t.n, neq, [&](std::ptrdiff_t i, auto s) {
+        put(sum + i, s);
+        decltype(s) yi;
+        get(yi, y + i);
+        put(ynew + i, yi + h * s);
+    });
 }
 
 // errest = h (errest - low), low the sum over k = 1 .. ns of the non-zero
@@ -81,35 +61,17 @@ void error_estimate(const double *b, Integer ns, const double *const K[kMaxStage
                     double *errest) noexcept {
     Terms t;
     for (Integer k = 1; k <= ns; ++k) {
-        if (b[k - 1] == 0.0) continue;
-        t.w[t.n] = b[k - 1];
-        t.K[t.n] = K[k - 1];
-        ++t.n;
+        if (b[k - 1] != 0.0) t.add(b[k - 1], K[k - 1]);
     }
     if (t.n == 0) {
         for (Integer i = 0; i < neq; ++i) errest[i] = h * (errest[i] - 0.0);
         return;
     }
-    const double w0 = t.w[0];
-    const double *K0 = t.K[0];
-    Integer i = 0;
-    for (; i + kBlock <= neq; i += kBlock) {
-        Block k, s;
-        zor::load(k, K0 + i);
-        s = w0 * k;
-        for (int m = 1; m < t.n; ++m) {
-            zor::load(k, t.K[m] + i);
-            s += t.w[m] * k;
-        }
-        Block e;
-        zor::load(e, errest + i);
-        zor::store(errest + i, h * (e - s));
-    }
-    for (; i < neq; ++i) {
-        double s = w0 * K0[i];
-        for (int m = 1; m < t.n; ++m) s += t.w[m] * t.K[m][i];
-        errest[i] = h * (errest[i] - s);
-    }
+    weighted_sums(t.w, t.K, t.n, neq, [&](std::ptrdiff_t i, auto s) {
+        decltype(s) e;
+        get(e, errest + i);
+        put(errest + i, h * (e - s));
+    });
 }
 
 }  // namespace

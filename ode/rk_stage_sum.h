@@ -1,0 +1,47 @@
+// Weighted sums of stage derivatives for the Runge-Kutta suite, computed a
+// block of components at a time: the partial sums of a block stay in
+// registers while the terms are added one after the other, so that each
+// component still adds its terms in the order given (lane by lane, the
+// vector operations round as the scalar ones), in one pass over memory.
+#pragma once
+
+#include <cstddef>
+
+#include "frame/simd.h"
+
+namespace zor::ode {
+
+inline constexpr std::ptrdiff_t kSumBlock = 8;
+using SumBlock = zor::VecOf<kSumBlock>::type;
+
+// Loads and stores of a block or of one component.
+ZOR_INLINE void get(SumBlock &v, const double *p) { zor::load(v, p); }
+ZOR_INLINE void get(double &v, const double *p) { v = *p; }
+ZOR_INLINE void put(double *p, SumBlock v) { zor::store(p, v); }
+ZOR_INLINE void put(double *p, double v) { *p = v; }
+
+// w[0] K[0] + w[1] K[1] + ... + w[nterms-1] K[nterms-1] at components
+// i ... (V a block or a double); nterms >= 1.
+template <class V>
+ZOR_INLINE V weighted_sum_at(const double *w, const double *const *K, int nterms, std::ptrdiff_t i) {
+    V k, s;
+    get(k, K[0] + i);
+    s = w[0] * k;
+    for (int m = 1; m < nterms; ++m) {
+        get(k, K[m] + i);
+        s += w[m] * k;
+    }
+    return s;
+}
+
+// Calls finish(i, s) with the sums s of components i ..., a SumBlock for
+// whole blocks and a double for the components left over; nterms >= 1.
+template <class Finish>
+ZOR_INLINE void weighted_sums(const double *w, const double *const *K, int nterms, std::ptrdiff_t n,
+                              Finish &&finish) {
+    std::ptrdiff_t i = 0;
+    for (; i + kSumBlock <= n; i += kSumBlock) finish(i, weighted_sum_at<SumBlock>(w, K, nterms, i));
+    for (; i < n; ++i) finish(i, weighted_sum_at<double>(w, K, nterms, i));
+}
+
+}  // namespace zor::ode
