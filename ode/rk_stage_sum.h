@@ -11,13 +11,42 @@
 
 namespace zor::ode {
 
+// A block of components: four vectors of two, the width every x86-64
+// processor has, so that the partial sums stay in registers.
 inline constexpr std::ptrdiff_t kSumBlock = 8;
-using SumBlock = zor::VecOf<kSumBlock>::type;
+struct SumBlock {
+    using V = zor::VecOf<2>::type;
+    V v[4];
+};
+ZOR_INLINE SumBlock operator*(double a, const SumBlock &x) {
+    return {{a * x.v[0], a * x.v[1], a * x.v[2], a * x.v[3]}};
+}
+ZOR_INLINE SumBlock operator+(const SumBlock &x, const SumBlock &y) {
+    return {{x.v[0] + y.v[0], x.v[1] + y.v[1], x.v[2] + y.v[2], x.v[3] + y.v[3]}};
+}
+ZOR_INLINE SumBlock operator-(const SumBlock &x, const SumBlock &y) {
+    return {{x.v[0] - y.v[0], x.v[1] - y.v[1], x.v[2] - y.v[2], x.v[3] - y.v[3]}};
+}
+ZOR_INLINE SumBlock &operator+=(SumBlock &x, const SumBlock &y) {
+    x = x + y;
+    return x;
+}
 
 // Loads and stores of a block or of one component.
-ZOR_INLINE void get(SumBlock &v, const double *p) { zor::load(v, p); }
+ZOR_INLINE SumBlock::V get2(const double *p) {
+    SumBlock::V v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+ZOR_INLINE void put2(double *p, SumBlock::V v) { __builtin_memcpy(p, &v, sizeof v); }
+ZOR_INLINE void get(SumBlock &b, const double *p) { b = SumBlock{{get2(p), get2(p + 2), get2(p + 4), get2(p + 6)}}; }
 ZOR_INLINE void get(double &v, const double *p) { v = *p; }
-ZOR_INLINE void put(double *p, SumBlock v) { zor::store(p, v); }
+ZOR_INLINE void put(double *p, const SumBlock &b) {
+    put2(p, b.v[0]);
+    put2(p + 2, b.v[1]);
+    put2(p + 4, b.v[2]);
+    put2(p + 6, b.v[3]);
+}
 ZOR_INLINE void put(double *p, double v) { *p = v; }
 
 // w[0] K[0] + w[1] K[1] + ... + w[nterms-1] K[nterms-1] at components
