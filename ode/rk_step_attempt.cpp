@@ -131,28 +131,41 @@ extern "C" ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const doub
     // solution, and its increment.
     if (!comm->consts.fsal) propagate(co.bhat, ns, K, neq, y, *h, errest, ynew);
     error_estimate(co.b, ns, K, neq, *h, errest);
-    if (main) {
-        for (Integer i = 0; i < neq; ++i)
-            weight[i] = std::max(thres[i], (std::fabs(y[i]) + std::fabs(ynew[i])) / 2.0);
-    }
     double e = 0.0;
-    for (Integer i = 0; i < neq; ++i) e = std::max(e, std::fabs(errest[i] / weight[i]));
+    if (main) {
+        for (Integer i = 0; i < neq; ++i) {
+            const double w = std::max(thres[i], (std::fabs(y[i]) + std::fabs(ynew[i])) / 2.0);
+            weight[i] = w;
+            e = std::max(e, std::fabs(errest[i] / w));
+        }
+    } else {
+        for (Integer i = 0; i < neq; ++i) e = std::max(e, std::fabs(errest[i] / weight[i]));
+    }
     *err = e;
 }
 
 extern "C" ZOR_API void d02pdx(Integer neq, const double y[], const double yp[], double h, const double ystage[],
                                const double stages[], const double thres[], double *err, Zor_Boolean main,
                                const double weight[], const Zor_RKCoeffs *coeffs) {
-    const double *K[7];
-    for (Integer j = 3; j <= 6; ++j) K[j - 1] = stage_slot(*coeffs, neq, stages, j);
-    const double *e = coeffs->e;
-    double worst = 0.0;
-    for (Integer i = 0; i < neq; ++i) {
-        double s = e[0] * yp[i];
-        for (Integer j = 3; j <= 6; ++j) s += e[j - 1] * K[j - 1][i];
-        const double w = main ? std::max(thres[i], (std::fabs(ystage[i]) + std::fabs(y[i])) / 2.0) : weight[i];
-        worst = std::max(worst, std::fabs(s / w));
+    const double *K[5] = {yp};
+    double w[5];
+    w[0] = coeffs->e[0];
+    for (Integer j = 3; j <= 6; ++j) {
+        K[j - 2] = stage_slot(*coeffs, neq, stages, j);
+        w[j - 2] = coeffs->e[j - 1];
     }
+    double worst = 0.0;
+    weighted_sums(w, K, 5, neq, [&](std::ptrdiff_t i0, auto sum) {
+        constexpr int lanes = sizeof(sum) / sizeof(double);
+        double s[lanes];
+        put(s, sum);
+        for (int l = 0; l < lanes; ++l) {
+            const std::ptrdiff_t i = i0 + l;
+            const double wi =
+                main ? std::max(thres[i], (std::fabs(ystage[i]) + std::fabs(y[i])) / 2.0) : weight[i];
+            worst = std::max(worst, std::fabs(s[l] / wi));
+        }
+    });
     *err = std::fabs(h) * worst;
 }
 
