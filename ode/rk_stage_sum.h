@@ -11,41 +11,59 @@
 
 namespace zor::ode {
 
-// A block of components: four vectors of two, the width every x86-64
+// A block of components: N vectors of two, the width every x86-64
 // processor has, so that the partial sums stay in registers.
-inline constexpr std::ptrdiff_t kSumBlock = 8;
+template <int N>
 struct SumBlock {
     using V = zor::VecOf<2>::type;
-    V v[4];
+    V v[N];
 };
-ZOR_INLINE SumBlock operator*(double a, const SumBlock &x) {
-    return {{a * x.v[0], a * x.v[1], a * x.v[2], a * x.v[3]}};
+template <int N>
+ZOR_INLINE SumBlock<N> operator*(double a, const SumBlock<N> &x) {
+    SumBlock<N> r;
+#pragma GCC unroll 4
+    for (int j = 0; j < N; ++j) r.v[j] = a * x.v[j];
+    return r;
 }
-ZOR_INLINE SumBlock operator+(const SumBlock &x, const SumBlock &y) {
-    return {{x.v[0] + y.v[0], x.v[1] + y.v[1], x.v[2] + y.v[2], x.v[3] + y.v[3]}};
+template <int N>
+ZOR_INLINE SumBlock<N> operator+(const SumBlock<N> &x, const SumBlock<N> &y) {
+    SumBlock<N> r;
+#pragma GCC unroll 4
+    for (int j = 0; j < N; ++j) r.v[j] = x.v[j] + y.v[j];
+    return r;
 }
-ZOR_INLINE SumBlock operator-(const SumBlock &x, const SumBlock &y) {
-    return {{x.v[0] - y.v[0], x.v[1] - y.v[1], x.v[2] - y.v[2], x.v[3] - y.v[3]}};
+template <int N>
+ZOR_INLINE SumBlock<N> operator-(const SumBlock<N> &x, const SumBlock<N> &y) {
+    SumBlock<N> r;
+#pragma GCC unroll 4
+    for (int j = 0; j < N; ++j) r.v[j] = x.v[j] - y.v[j];
+    return r;
 }
-ZOR_INLINE SumBlock &operator+=(SumBlock &x, const SumBlock &y) {
-    x = x + y;
+template <int N>
+ZOR_INLINE SumBlock<N> &operator+=(SumBlock<N> &x, const SumBlock<N> &y) {
+#pragma GCC unroll 4
+    for (int j = 0; j < N; ++j) x.v[j] = x.v[j] + y.v[j];
     return x;
 }
 
 // Loads and stores of a block or of one component.
-ZOR_INLINE SumBlock::V get2(const double *p) {
-    SumBlock::V v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
+template <int N>
+ZOR_INLINE void get(SumBlock<N> &b, const double *p) {
+#pragma GCC unroll 4
+    for (int j = 0; j < N; ++j) {
+        typename SumBlock<N>::V v;
+        __builtin_memcpy(&v, p + 2 * j, sizeof v);
+        b.v[j] = v;
+    }
 }
-ZOR_INLINE void put2(double *p, SumBlock::V v) { __builtin_memcpy(p, &v, sizeof v); }
-ZOR_INLINE void get(SumBlock &b, const double *p) { b = SumBlock{{get2(p), get2(p + 2), get2(p + 4), get2(p + 6)}}; }
 ZOR_INLINE void get(double &v, const double *p) { v = *p; }
-ZOR_INLINE void put(double *p, const SumBlock &b) {
-    put2(p, b.v[0]);
-    put2(p + 2, b.v[1]);
-    put2(p + 4, b.v[2]);
-    put2(p + 6, b.v[3]);
+template <int N>
+ZOR_INLINE void put(double *p, const SumBlock<N> &b) {
+#pragma GCC unroll 4
+    for (int j = 0; j < N; ++j) {
+        const typename SumBlock<N>::V v = b.v[j];
+        __builtin_memcpy(p + 2 * j, &v, sizeof v);
+    }
 }
 ZOR_INLINE void put(double *p, double v) { *p = v; }
 
@@ -64,13 +82,22 @@ ZOR_INLINE V weighted_sum_at(const double *w, const double *const *K, int nterms
 }
 
 // Calls finish(i, s) with the sums s of components i ..., a SumBlock for
-// whole blocks and a double for the components left over; nterms >= 1.
+// whole blocks of 8, 4 and 2 components and a double for a component left
+// over; nterms >= 1.
 template <class Finish>
 ZOR_INLINE void weighted_sums(const double *w, const double *const *K, int nterms, std::ptrdiff_t n,
                               Finish &&finish) {
     std::ptrdiff_t i = 0;
-    for (; i + kSumBlock <= n; i += kSumBlock) finish(i, weighted_sum_at<SumBlock>(w, K, nterms, i));
-    for (; i < n; ++i) finish(i, weighted_sum_at<double>(w, K, nterms, i));
+    for (; i + 8 <= n; i += 8) finish(i, weighted_sum_at<SumBlock<4>>(w, K, nterms, i));
+    if (i + 4 <= n) {
+        finish(i, weighted_sum_at<SumBlock<2>>(w, K, nterms, i));
+        i += 4;
+    }
+    if (i + 2 <= n) {
+        finish(i, weighted_sum_at<SumBlock<1>>(w, K, nterms, i));
+        i += 2;
+    }
+    if (i < n) finish(i, weighted_sum_at<double>(w, K, nterms, i));
 }
 
 }  // namespace zor::ode
