@@ -8,10 +8,6 @@
 
 namespace {
 
-void reset_slots(Zor_RKState *comm) noexcept {
-    for (Integer &slot : comm->call_state) slot = -1;
-}
-
 // The slot of the routine called name, or -1 for a name outside the suite.
 int slot_of(const char *name) noexcept {
     if (name == nullptr) return -1;
@@ -22,35 +18,6 @@ int slot_of(const char *name) noexcept {
 }
 
 }  // namespace
-
-namespace zor::ode {
-
-void call_state_table(Integer ask, int slot, Integer *state, Zor_RKState *comm) noexcept {
-    if (comm->check_word1 != ZOR_CHECK_WORD1 || comm->check_word2 != ZOR_CHECK_WORD2) reset_slots(comm);
-    if (ask == 0) {
-        if (slot == 0 && *state == -1) {
-            reset_slots(comm);
-        } else if (slot >= 0) {
-            comm->call_state[slot] = *state;
-        }
-        return;
-    }
-    for (const Integer s : comm->call_state) {
-        if (s == 1) {
-            *state = 1;
-            return;
-        }
-    }
-    *state = slot >= 0 ? comm->call_state[slot] : -1;
-}
-
-void record_outcome(Integer *outcome, int slot, Integer *out, Zor_RKState *comm) noexcept {
-    call_state_table(0, slot, outcome, comm);
-    if (*outcome < 0) *outcome = 0;
-    *out = *outcome;
-}
-
-}  // namespace zor::ode
 
 // A record without both check words was never set up: whatever its table
 // holds is not a call state. A name outside the suite records nothing and

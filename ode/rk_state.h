@@ -34,10 +34,33 @@ enum CallSlot : int {
 
 // The call-state table (d02pdm) with the routine given by its slot, -1 for
 // a name outside the suite.
-void call_state_table(Integer ask, int slot, Integer *state, Zor_RKState *comm) noexcept;
+inline void call_state_table(Integer ask, int slot, Integer *state, Zor_RKState *comm) noexcept {
+    if (comm->check_word1 != ZOR_CHECK_WORD1 || comm->check_word2 != ZOR_CHECK_WORD2) {
+        for (Integer &s : comm->call_state) s = -1;
+    }
+    if (ask == 0) {
+        if (slot == 0 && *state == -1) {
+            for (Integer &s : comm->call_state) s = -1;
+        } else if (slot >= 0) {
+            comm->call_state[slot] = *state;
+        }
+        return;
+    }
+    for (const Integer s : comm->call_state) {
+        if (s == 1) {
+            *state = 1;
+            return;
+        }
+    }
+    *state = slot >= 0 ? comm->call_state[slot] : -1;
+}
 
 // Records the outcome of the routine in slot (d02pdp).
-void record_outcome(Integer *outcome, int slot, Integer *out, Zor_RKState *comm) noexcept;
+inline void record_outcome(Integer *outcome, int slot, Integer *out, Zor_RKState *comm) noexcept {
+    call_state_table(0, slot, outcome, comm);
+    if (*outcome < 0) *outcome = 0;
+    *out = *outcome;
+}
 
 // The largest stage count of the three pairs.
 inline constexpr int kMaxStages = 13;
