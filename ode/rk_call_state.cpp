@@ -8,10 +8,6 @@
 
 namespace {
 
-void reset_slots(Zor_RKState *comm) noexcept {
-    for (Integer &slot : comm->call_state) slot = -1;
-}
-
 // The slot of the routine called name, or -1 for a name outside the suite.
 int slot_of(const char *name) noexcept {
     if (name == nullptr) return -1;
@@ -28,27 +24,9 @@ int slot_of(const char *name) noexcept {
 // reads as "not called" (or as the severe error any slot holds), so that
 // no index outside the table is ever formed.
 extern "C" ZOR_API void d02pdm(Integer ask, const char *name, Integer *state, Zor_RKState *comm) {
-    if (comm->check_word1 != ZOR_CHECK_WORD1 || comm->check_word2 != ZOR_CHECK_WORD2) reset_slots(comm);
-    const int slot = slot_of(name);
-    if (ask == 0) {
-        if (slot == 0 && *state == -1) {
-            reset_slots(comm);
-        } else if (slot >= 0) {
-            comm->call_state[slot] = *state;
-        }
-        return;
-    }
-    for (const Integer s : comm->call_state) {
-        if (s == 1) {
-            *state = 1;
-            return;
-        }
-    }
-    *state = slot >= 0 ? comm->call_state[slot] : -1;
+    zor::ode::call_state_table(ask, slot_of(name), state, comm);
 }
 
 extern "C" ZOR_API void d02pdp(Integer *outcome, const char *name, Integer *out, Zor_RKState *comm) {
-    d02pdm(0, name, outcome, comm);
-    if (*outcome < 0) *outcome = 0;
-    *out = *outcome;
+    zor::ode::record_outcome(outcome, slot_of(name), out, comm);
 }

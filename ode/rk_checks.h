@@ -11,7 +11,7 @@ namespace zor::ode {
 
 // d02ppc released the record's arrays (and no severe error stands).
 inline bool refuse_released(Zor_RKState *comm, ZorError *fail, const char *name) noexcept {
-    if (call_state_of(comm, "d02ppc") != 8) return false;
+    if (call_state_of(comm, kSlotFree) != 8) return false;
     zor::report(fail, name, ZE_MEMORY_FREED, kFreeLong, kSetupLong);
     return true;
 }

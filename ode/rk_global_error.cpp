@@ -29,7 +29,7 @@ using zor::ode::work_vector;
 Integer check(Integer neq, Zor_RKState *comm, ZorError *fail) noexcept {
     using namespace zor::ode;
     if (refuse_released(comm, fail, kName)) return 1;
-    const Integer own = call_state_of(comm, kName);
+    const Integer own = call_state_of(comm, zor::ode::kSlotErrass);
     if (own == 1) {
         zor::report(fail, kName, ZE_PREV_CALL, kSetupLong);
         return 1;
@@ -39,7 +39,7 @@ Integer check(Integer neq, Zor_RKState *comm, ZorError *fail) noexcept {
         return 1;
     }
     if (refuse_other_neq(neq, comm, fail, kName)) return 1;
-    if (call_state_of(comm, "d02pdc") == -1) {
+    if (call_state_of(comm, kSlotStep) == -1) {
         zor::report(fail, kName, ZE_MISSING_CALL, comm->range_task ? kRangeLong : kOneStepLong, kErrassLong);
         return 1;
     }
@@ -138,11 +138,11 @@ extern "C" ZOR_API void d02pzc(Integer neq, double rms_err[], double *max_err, d
         *t_max_err = comm->gerr.t_max_err;
         // After an integration that cannot go on, these values are final:
         // one answer, then a refusal.
-        const Integer last_step = zor::ode::call_state_of(comm, "d02pdc");
+        const Integer last_step = zor::ode::call_state_of(comm, zor::ode::kSlotStep);
         if (last_step == 5 || last_step == 6) outcome = -2;
     }
     Integer out;
-    d02pdp(&outcome, kName, &out, comm);
+    zor::ode::record_outcome(&outcome, zor::ode::kSlotErrass, &out, comm);
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kName);
 }
 

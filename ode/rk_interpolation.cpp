@@ -18,6 +18,7 @@
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "ode/rk_checks.h"
+#include "ode/rk_stage_sum.h"
 #include "ode/rk_state.h"
 #include "zorvane/d02.h"
 
@@ -26,17 +27,20 @@ namespace {
 constexpr const char *kName = "d02pxc";
 
 using zor::ode::work_vector;
+using zor::ode::get;
+using zor::ode::put;
+using zor::ode::weighted_sums;
 
 // The argument checks in their order: true after a reported refusal.
 bool refuse(Integer neq, Zor_RK_Request reqest, Integer nwant, Zor_RKState *comm, ZorError *fail) noexcept {
     using namespace zor::ode;
     if (refuse_released(comm, fail, kName)) return true;
-    const Integer step_state = call_state_of(comm, "d02pdc");
+    const Integer step_state = call_state_of(comm, kSlotStep);
     if (step_state == 1) {
         zor::report(fail, kName, ZE_PREV_CALL, kSetupLong);
         return true;
     }
-    if (comm->range_task && call_state_of(comm, "d02pcc") != -2) {
+    if (comm->range_task && call_state_of(comm, kSlotRange) != -2) {
         zor::report(fail, kName, ZE_RK_INVALID_CALL, kSetupLong, kRangeLong, kInterpLong);
         return true;
     }
@@ -132,33 +136,31 @@ extern "C" ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const
     // The derivatives of stages 1 .. 11 (index s-1) as the interpolant
     // stores them; K11 shares slot 1 with K2.
     const double *k[11] = {ypold, slot(1), slot(2), slot(3), slot(4), slot(5), slot(6), yp, slot(7), xstage, slot(1)};
-    // Sums run term by term over whole vectors, each component adding its
-    // terms in increasing stage order.
+    // Every sum adds all its terms, zero coefficients included, in
+    // increasing stage order for each component.
     if (calstg) {
         for (int s = 9; s <= 11; ++s) {
             const double *a = coeffs->a[s - 1];
-            for (std::ptrdiff_t i = 0; i < n; ++i) ytemp[i] = a[0] * ypold[i];
-            for (int j = 2; j <= s - 1; ++j) {
-                const double *kj = k[j - 1];
-                const double aj = a[j - 1];
-                for (std::ptrdiff_t i = 0; i < n; ++i) ytemp[i] += aj * kj[i];
-            }
-            for (std::ptrdiff_t i = 0; i < n; ++i) ytemp[i] = yold[i] + h * ytemp[i];
+            const double *ks[11] = {ypold};
+            for (int j = 2; j <= s - 1; ++j) ks[j - 1] = k[j - 1];
+            weighted_sums(a, ks, s - 1, n, [&](std::ptrdiff_t i, auto sum) {
+                decltype(sum) yo;
+                get(yo, yold + i);
+                put(ytemp + i, yo + h * sum);
+            });
             double *dest = s == 9 ? slot(7) : s == 10 ? xstage : slot(1);
             f(neq, step->t_old + coeffs->c[s - 1] * h, ytemp, dest, user);
             ++step->n_eval;
         }
     }
+    const double *ks[10] = {ypold};
+    for (int s = 3; s <= 11; ++s) ks[s - 2] = k[s - 1];
     for (int j = 2; j <= 6; ++j) {
         double *pj = p + static_cast<std::ptrdiff_t>(j - 2) * nw;
-        const double r1 = coeffs->r[0][j - 1];
-        for (std::ptrdiff_t i = 0; i < nw; ++i) pj[i] = r1 * ypold[i];
-        for (int s = 3; s <= 11; ++s) {
-            const double *ks = k[s - 1];
-            const double rs = coeffs->r[s - 1][j - 1];
-            for (std::ptrdiff_t i = 0; i < nw; ++i) pj[i] += rs * ks[i];
-        }
-        for (std::ptrdiff_t i = 0; i < nw; ++i) pj[i] = h * pj[i];
+        double r[10];
+        r[0] = coeffs->r[0][j - 1];
+        for (int s = 3; s <= 11; ++s) r[s - 2] = coeffs->r[s - 1][j - 1];
+        weighted_sums(r, ks, 10, nw, [&](std::ptrdiff_t i, auto sum) { put(pj + i, h * sum); });
     }
 }
 
@@ -194,7 +196,7 @@ extern "C" ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest,
     if (!refuse(neq, reqest, nwant, comm, fail)) {
         // A successful step leaves -2 in this routine's slot: the first call
         // after it evaluates the extra stages.
-        comm->interp_stages_done = zor::ode::call_state_of(comm, kName) != -2 ? TRUE : FALSE;
+        comm->interp_stages_done = zor::ode::call_state_of(comm, zor::ode::kSlotInterp) != -2 ? TRUE : FALSE;
         const bool stages_done = comm->interp_stages_done != FALSE;
         if (!reserve(nwant, comm)) {
             zor::report(fail, kName, ZE_ALLOC_FAIL);
@@ -218,6 +220,6 @@ extern "C" ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest,
     }
     zor::ode::refresh_statistics(comm);
     Integer out;
-    d02pdp(&outcome, kName, &out, comm);
+    zor::ode::record_outcome(&outcome, zor::ode::kSlotInterp, &out, comm);
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kName);
 }

@@ -38,7 +38,7 @@ using zor::ode::work_vector;
 // The call-state checks in their order: 0, or 1 after a reported failure.
 Integer check(Integer neq, Zor_RKState *comm, ZorError *fail) noexcept {
     using namespace zor::ode;
-    const Integer set_up = call_state_of(comm, "d02pvc");
+    const Integer set_up = call_state_of(comm, kSlotSetup);
     if (set_up == 1) {
         zor::report(fail, kName, ZE_PREV_CALL, kSetupLong);
         return 1;
@@ -47,12 +47,12 @@ Integer check(Integer neq, Zor_RKState *comm, ZorError *fail) noexcept {
         zor::report(fail, kName, ZE_NO_SETUP, kSetupLong);
         return 1;
     }
-    if (comm->range_task && call_state_of(comm, "d02pcc") != -2) {
+    if (comm->range_task && call_state_of(comm, kSlotRange) != -2) {
         comm->range_task = FALSE;
         zor::report(fail, kName, ZE_RK_INVALID_CALL, kSetupLong, kRangeLong, kOneStepLong);
         return 1;
     }
-    const Integer own = call_state_of(comm, kName);
+    const Integer own = call_state_of(comm, zor::ode::kSlotStep);
     if (own == 5 || own == 6) {
         zor::report(fail, kName, ZE_PREV_CALL_INI, kOneStepLong, kSetupLong);
         return 1;
@@ -285,11 +285,11 @@ extern "C" ZOR_API void d02pdc(Integer neq, Zor_RKUserFn f, double *tnow, double
         if (outcome == 0) {
             // The step just taken may be interpolated.
             Integer stale = -2;
-            d02pdm(0, "d02pxc", &stale, comm);
+            zor::ode::call_state_table(0, zor::ode::kSlotInterp, &stale, comm);
         }
     }
     zor::ode::refresh_statistics(comm);
     Integer out;
-    d02pdp(&outcome, kName, &out, comm);
+    zor::ode::record_outcome(&outcome, zor::ode::kSlotStep, &out, comm);
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kName);
 }

@@ -27,7 +27,7 @@ using zor::ode::work_vector;
 bool refuse_range(Integer neq, Zor_RKState *comm, ZorError *fail) noexcept {
     using namespace zor::ode;
     if (refuse_released(comm, fail, kRangeName)) return true;
-    const Integer set_up = call_state_of(comm, "d02pvc");
+    const Integer set_up = call_state_of(comm, kSlotSetup);
     if (set_up == 1) {
         zor::report(fail, kRangeName, ZE_PREV_CALL, kSetupLong);
         return true;
@@ -40,7 +40,7 @@ bool refuse_range(Integer neq, Zor_RKState *comm, ZorError *fail) noexcept {
         zor::report(fail, kRangeName, ZE_RK_INVALID_CALL, kSetupLong, kOneStepLong, kRangeLong);
         return true;
     }
-    const Integer own = call_state_of(comm, kRangeName);
+    const Integer own = call_state_of(comm, zor::ode::kSlotRange);
     if (own == 5 || own == 6) {
         zor::report(fail, kRangeName, ZE_PREV_CALL_INI, kRangeLong, kSetupLong);
         return true;
@@ -186,7 +186,7 @@ extern "C" ZOR_API void d02pcc(Integer neq, Zor_RKUserFn f, double twant, double
     bool returned = false;  // *tgot holds a point of this call
     if (!refuse_range(neq, comm, fail)) {
         Integer own = -2;
-        d02pdm(0, kRangeName, &own, comm);
+        zor::ode::call_state_table(0, zor::ode::kSlotRange, &own, comm);
         bool internal = false;
         outcome = integrate(neq, f, twant, tgot, ygot, ypgot, ymax, comm, user, fail, &internal, &returned);
         if (outcome != 1) returned = true;
@@ -205,7 +205,7 @@ extern "C" ZOR_API void d02pcc(Integer neq, Zor_RKUserFn f, double twant, double
         if (returned) comm->range_tlast = *tgot;
     }
     Integer out;
-    d02pdp(&outcome, kRangeName, &out, comm);
+    zor::ode::record_outcome(&outcome, zor::ode::kSlotRange, &out, comm);
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kRangeName);
 }
 
@@ -213,7 +213,7 @@ extern "C" ZOR_API void d02pwc(double tend_new, Zor_RKState *comm, ZorError *fai
     using namespace zor::ode;
     zor::clear_code(fail);
     Integer outcome = 1;
-    const Integer step = call_state_of(comm, "d02pdc");
+    const Integer step = call_state_of(comm, kSlotStep);
     const double t = comm->step_state.t, dir = comm->problem.dir;
     const double hmin =
         std::max(comm->mach.sqrt_min_normal,
@@ -221,7 +221,7 @@ extern "C" ZOR_API void d02pwc(double tend_new, Zor_RKState *comm, ZorError *fai
     if (refuse_released(comm, fail, kResetName)) {
     } else if (step == 1) {
         zor::report(fail, kResetName, ZE_PREV_CALL, kSetupLong);
-    } else if (comm->range_task && call_state_of(comm, kRangeName) != -2) {
+    } else if (comm->range_task && call_state_of(comm, zor::ode::kSlotRange) != -2) {
         zor::report(fail, kResetName, ZE_RK_INVALID_CALL, kSetupLong, kRangeLong, kResetLong);
     } else if (step == -1) {
         zor::report(fail, kResetName, ZE_MISSING_CALL, kOneStepLong, kResetLong);
@@ -241,6 +241,6 @@ extern "C" ZOR_API void d02pwc(double tend_new, Zor_RKState *comm, ZorError *fai
         outcome = 0;
     }
     Integer out;
-    d02pdp(&outcome, kResetName, &out, comm);
+    zor::ode::record_outcome(&outcome, zor::ode::kSlotReset, &out, comm);
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kResetName);
 }

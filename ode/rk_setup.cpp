@@ -183,12 +183,12 @@ extern "C" ZOR_API void d02pvc(Integer neq, double tstart, const double ystart[]
     comm->check_word1 = ZOR_CHECK_WORD1;
     comm->check_word2 = ZOR_CHECK_WORD2;
     Integer state = -1;
-    d02pdm(0, kName, &state, comm);
+    zor::ode::call_state_table(0, zor::ode::kSlotSetup, &state, comm);
 
     Integer outcome =
         set_up(neq, tstart, ystart, tend, tol, thres, method, task, errass, hstart, comm, fail);
     Integer out;
-    d02pdp(&outcome, kName, &out, comm);
+    zor::ode::record_outcome(&outcome, zor::ode::kSlotSetup, &out, comm);
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kName);
 }
 
@@ -206,5 +206,5 @@ extern "C" ZOR_API void d02ppc(Zor_RKState *comm) {
         comm->interp_work = nullptr;
     }
     Integer freed = 8;
-    d02pdm(0, "d02ppc", &freed, comm);
+    zor::ode::call_state_table(0, zor::ode::kSlotFree, &freed, comm);
 }

@@ -18,6 +18,50 @@ inline double *work_vector(Zor_RKState *comm, Integer pos) noexcept {
 inline constexpr const char *kCallStateNames[8] = {"d02pvc", "d02pcc", "d02pyc", "d02pzc",
                                                    "d02pdc", "d02pxc", "d02pwc", "d02ppc"};
 
+// The slot of each routine in the call-state table (its index in
+// kCallStateNames): the suite's own calls name slots by index, so that no
+// call pays for a search by name.
+enum CallSlot : int {
+    kSlotSetup = 0,   // d02pvc
+    kSlotRange = 1,   // d02pcc
+    kSlotStats = 2,   // d02pyc
+    kSlotErrass = 3,  // d02pzc
+    kSlotStep = 4,    // d02pdc
+    kSlotInterp = 5,  // d02pxc
+    kSlotReset = 6,   // d02pwc
+    kSlotFree = 7     // d02ppc
+};
+
+// The call-state table (d02pdm) with the routine given by its slot, -1 for
+// a name outside the suite.
+inline void call_state_table(Integer ask, int slot, Integer *state, Zor_RKState *comm) noexcept {
+    if (comm->check_word1 != ZOR_CHECK_WORD1 || comm->check_word2 != ZOR_CHECK_WORD2) {
+        for (Integer &s : comm->call_state) s = -1;
+    }
+    if (ask == 0) {
+        if (slot == 0 && *state == -1) {
+            for (Integer &s : comm->call_state) s = -1;
+        } else if (slot >= 0) {
+            comm->call_state[slot] = *state;
+        }
+        return;
+    }
+    for (const Integer s : comm->call_state) {
+        if (s == 1) {
+            *state = 1;
+            return;
+        }
+    }
+    *state = slot >= 0 ? comm->call_state[slot] : -1;
+}
+
+// Records the outcome of the routine in slot (d02pdp).
+inline void record_outcome(Integer *outcome, int slot, Integer *out, Zor_RKState *comm) noexcept {
+    call_state_table(0, slot, outcome, comm);
+    if (*outcome < 0) *outcome = 0;
+    *out = *outcome;
+}
+
 // The largest stage count of the three pairs.
 inline constexpr int kMaxStages = 13;
 
@@ -32,9 +76,9 @@ inline constexpr const char *kResetLong = "zor_ode_ivp_rk_reset_tend(d02pwc)";
 
 // The answer of the call-state table for routine (d02pdm with ask 1): 1
 // when any slot holds a severe error, else the routine's slot.
-inline Integer call_state_of(Zor_RKState *comm, const char *routine) noexcept {
+inline Integer call_state_of(Zor_RKState *comm, int slot) noexcept {
     Integer state;
-    d02pdm(1, routine, &state, comm);
+    call_state_table(1, slot, &state, comm);
     return state;
 }
 

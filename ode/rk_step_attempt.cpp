@@ -11,12 +11,13 @@
 #include <cmath>
 #include <cstddef>
 
+#include "ode/rk_stage_sum.h"
 #include "ode/rk_state.h"
 #include "zorvane/d02.h"
 
 namespace {
 
-using zor::ode::kMaxStages;
+using namespace zor::ode;
 
 // The stage slot that holds the derivative of stage k >= 2 (T: double or
 // const double).
@@ -25,18 +26,52 @@ T *stage_slot(const Zor_RKCoeffs &co, Integer neq, T *stages, Integer k) noexcep
     return stages + static_cast<std::ptrdiff_t>(co.stage_slot[k - 1] - 1) * neq;
 }
 
+// The non-zero terms of a stage sum, in increasing stage number.
+struct Terms {
+    double w[kMaxStages];
+    const double *K[kMaxStages];
+    int n = 0;
+    void add(double wk, const double *Kk) noexcept {
+        w[n] = wk;
+        K[n] = Kk;
+        ++n;
+    }
+};
+
 // sum = w[0] K_1 + the sum over k = 2 .. last of the non-zero w[k-1] K_k,
 // and ynew = y + h sum.
 void propagate(const double *w, Integer last, const double *const K[kMaxStages], Integer neq, const double *y,
                double h, double *sum, double *ynew) noexcept {
-    for (Integer i = 0; i < neq; ++i) sum[i] = w[0] * K[0][i];
+    Terms t;
+    t.add(w[0], K[0]);
     for (Integer k = 2; k <= last; ++k) {
-        const double wk = w[k - 1];
-        if (wk == 0.0) continue;
-        const double *Kk = K[k - 1];
-        for (Integer i = 0; i < neq; ++i) sum[i] += wk * Kk[i];
+        if (w[k - 1] != 0.0) t.add(w[k - 1], K[k - 1]);
     }
-    for (Integer i = 0; i < neq; ++i) ynew[i] = y[i] + h * sum[i];
+    weighted_sums(t.w, t.K, t.n, neq, [&](std::ptrdiff_t i, auto s) {
+        put(sum + i, s);
+        decltype(s) yi;
+        get(yi, y + i);
+        put(ynew + i, yi + h * s);
+    });
+}
+
+// errest = h (errest - low), low the sum over k = 1 .. ns of the non-zero
+// b[k-1] K_k (0 when every b[k-1] is zero).
+void error_estimate(const double *b, Integer ns, const double *const K[kMaxStages], Integer neq, double h,
+                    double *errest) noexcept {
+    Terms t;
+    for (Integer k = 1; k <= ns; ++k) {
+        if (b[k - 1] != 0.0) t.add(b[k - 1], K[k - 1]);
+    }
+    if (t.n == 0) {
+        for (Integer i = 0; i < neq; ++i) errest[i] = h * (errest[i] - 0.0);
+        return;
+    }
+    weighted_sums(t.w, t.K, t.n, neq, [&](std::ptrdiff_t i, auto s) {
+        decltype(s) e;
+        get(e, errest + i);
+        put(errest + i, h * (e - s));
+    });
 }
 
 }  // namespace
@@ -95,39 +130,42 @@ extern "C" ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const doub
     // already hold the argument of their last stage, which is the new
     // solution, and its increment.
     if (!comm->consts.fsal) propagate(co.bhat, ns, K, neq, y, *h, errest, ynew);
-    for (Integer i = 0; i < neq; ++i) {
-        double low = 0.0;
-        bool any = false;
-        for (Integer k = 1; k <= ns; ++k) {
-            const double bk = co.b[k - 1];
-            if (bk == 0.0) continue;
-            low = any ? low + bk * K[k - 1][i] : bk * K[k - 1][i];
-            any = true;
-        }
-        errest[i] = *h * (errest[i] - low);
-    }
-    if (main) {
-        for (Integer i = 0; i < neq; ++i)
-            weight[i] = std::max(thres[i], (std::fabs(y[i]) + std::fabs(ynew[i])) / 2.0);
-    }
+    error_estimate(co.b, ns, K, neq, *h, errest);
     double e = 0.0;
-    for (Integer i = 0; i < neq; ++i) e = std::max(e, std::fabs(errest[i] / weight[i]));
+    if (main) {
+        for (Integer i = 0; i < neq; ++i) {
+            const double w = std::max(thres[i], (std::fabs(y[i]) + std::fabs(ynew[i])) / 2.0);
+            weight[i] = w;
+            e = std::max(e, std::fabs(errest[i] / w));
+        }
+    } else {
+        for (Integer i = 0; i < neq; ++i) e = std::max(e, std::fabs(errest[i] / weight[i]));
+    }
     *err = e;
 }
 
 extern "C" ZOR_API void d02pdx(Integer neq, const double y[], const double yp[], double h, const double ystage[],
                                const double stages[], const double thres[], double *err, Zor_Boolean main,
                                const double weight[], const Zor_RKCoeffs *coeffs) {
-    const double *K[7];
-    for (Integer j = 3; j <= 6; ++j) K[j - 1] = stage_slot(*coeffs, neq, stages, j);
-    const double *e = coeffs->e;
-    double worst = 0.0;
-    for (Integer i = 0; i < neq; ++i) {
-        double s = e[0] * yp[i];
-        for (Integer j = 3; j <= 6; ++j) s += e[j - 1] * K[j - 1][i];
-        const double w = main ? std::max(thres[i], (std::fabs(ystage[i]) + std::fabs(y[i])) / 2.0) : weight[i];
-        worst = std::max(worst, std::fabs(s / w));
+    const double *K[5] = {yp};
+    double w[5];
+    w[0] = coeffs->e[0];
+    for (Integer j = 3; j <= 6; ++j) {
+        K[j - 2] = stage_slot(*coeffs, neq, stages, j);
+        w[j - 2] = coeffs->e[j - 1];
     }
+    double worst = 0.0;
+    weighted_sums(w, K, 5, neq, [&](std::ptrdiff_t i0, auto sum) {
+        constexpr int lanes = sizeof(sum) / sizeof(double);
+        double s[lanes];
+        put(s, sum);
+        for (int l = 0; l < lanes; ++l) {
+            const std::ptrdiff_t i = i0 + l;
+            const double wi =
+                main ? std::max(thres[i], (std::fabs(ystage[i]) + std::fabs(y[i])) / 2.0) : weight[i];
+            worst = std::max(worst, std::fabs(s[l] / wi));
+        }
+    });
     *err = std::fabs(h) * worst;
 }
 

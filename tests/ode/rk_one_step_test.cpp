@@ -455,3 +455,60 @@ TEST(RkOneStep, UserPointerPassedOn) {
 }
 
 }  // namespace
+
+namespace {
+
+void same_decay(Integer neq, double t, const double y[], double yp[], Zor_User *) {
+    for (Integer i = 0; i < neq; ++i) yp[i] = -(1.0 + t) * y[i];
+}
+
+// Steps (and interpolated points, for the pairs that have them) of a system
+// of n identical components: y, yp at each step, then the interpolant at the
+// middle of the step.
+std::vector<double> identical_components(Zor_RK_method method, Integer n) {
+    std::vector<double> y0(n, 1.0), thres(n, 1e-6), y(n), yp(n), yw(n), ypw(n), out;
+    Zor_RKState comm{};
+    ZorError e{};
+    d02pvc(n, 0.0, y0.data(), 3.0, 1e-7, thres.data(), method, Zor_RK_OneStep, FALSE, 0.0, &comm, &e);
+    EXPECT_EQ(e.code, 0);
+    double t = 0.0;
+    for (int s = 0; s < 10000 && t < 3.0; ++s) {
+        d02pdc(n, same_decay, &t, y.data(), yp.data(), &comm, nullptr, &e);
+        if (e.code != 0) break;
+        for (Integer i = 0; i < n; ++i) {
+            // Every component must equal the first, bit for bit.
+            if (y[i] != y[0] || yp[i] != yp[0]) ADD_FAILURE() << "n " << n << " component " << i << " at t " << t;
+        }
+        out.push_back(t);
+        out.push_back(y[0]);
+        out.push_back(yp[0]);
+        if (method != Zor_RK_7_8) {
+            ZorError ei{};
+            d02pxc(n, t - 0.5 * comm.step_state.h_old, Zor_SolDer, n, yw.data(), ypw.data(), same_decay, &comm,
+                   nullptr, &ei);
+            EXPECT_EQ(ei.code, 0);
+            for (Integer i = 0; i < n; ++i) {
+                if (yw[i] != yw[0] || ypw[i] != ypw[0]) ADD_FAILURE() << "n " << n << " interpolated " << i;
+            }
+            out.push_back(yw[0]);
+            out.push_back(ypw[0]);
+        }
+    }
+    EXPECT_EQ(e.code, 0);
+    EXPECT_EQ(t, 3.0);
+    d02ppc(&comm);
+    return out;
+}
+
+}  // namespace
+
+// The stage sums work on blocks of components of several widths with the
+// rest one at a time: a component's result must not depend on where it
+// falls, so n copies of one equation give n equal components, and the same
+// numbers as the equation alone.
+TEST(RkOneStep, ComponentsDoNotDependOnTheirPosition) {
+    for (Zor_RK_method method : {Zor_RK_2_3, Zor_RK_4_5, Zor_RK_7_8}) {
+        const std::vector<double> alone = identical_components(method, 1);
+        for (Integer n = 2; n <= 19; ++n) EXPECT_EQ(identical_components(method, n), alone) << "n " << n;
+    }
+}
