@@ -525,6 +525,263 @@ ZOR_API void e01saq(Integer first, Integer last, Integer k, Integer arr[]);
 
 /* End of Delaunay triangulation. */
 
+/* ---- Bicubic spline interpolation on a grid, and shared B-spline tools ---- */
+
+/**
+ * Bicubic spline interpolating values on a rectangular grid:
+ * s(x[i], y[j]) = f[my*i + j]. The knots are lamda = (x[0] four times,
+ * x[2..mx-3], x[mx-1] four times) and mu likewise from y, so nx = mx + 4 and
+ * ny = my + 4; data from a bicubic polynomial are reproduced exactly. The
+ * coefficients come from two sweeps of one-dimensional interpolation (along
+ * x for every column, then along y), each a banded system solved by
+ * elimination without pivoting.
+ *
+ * @param mx      number of grid abscissae, at least 4.
+ * @param my      number of grid ordinates, at least 4.
+ * @param x       mx strictly increasing abscissae.
+ * @param y       my strictly increasing ordinates.
+ * @param f       mx*my values, f[my*i + j] at (x[i], y[j]).
+ * @param spline  out: nx, ny, and lamda, mu, c pointing to new arrays
+ *                (malloc; the caller frees each with free()). init1 and
+ *                init2 are left alone. After an allocation failure the
+ *                array fields the call attempted are null and the others
+ *                untouched; after ZE_DATA_ILL_CONDITIONED all three are
+ *                null; nx and ny keep their old values after any failure.
+ * @param fail    error record; code 0 on success (not cleared at entry).
+ *                Codes, in this order: ZE_INT_ARG_LT (mx < 4, my < 4);
+ *                ZE_NOT_STRICTLY_INCREASING (the first pair of x, then y,
+ *                not increasing, NaN included); ZE_ALLOC_FAIL;
+ *                ZE_DATA_ILL_CONDITIONED (a zero pivot in either sweep).
+ *
+ * Accuracy: the data are reproduced to about 1e-13 relative on the tested
+ * grids.
+ */
+ZOR_API void e01dac(Integer mx, Integer my, const double x[], const double y[], const double f[],
+                    Zor_2dSpline *spline, ZorError *fail);
+
+/**
+ * e01dap: interval search from a guess by galloping, then bisection.
+ *
+ * @param n  number of knots.
+ * @param t  the knots, non-decreasing.
+ * @param x  the point, t[0] <= x < t[n-1]; any other x (NaN included) ends
+ *           with some l in 1..n-1.
+ * @param l  in: the guess, 1..n-1; out: the 1-based l with
+ *           t[l-1] <= x < t[l].
+ */
+ZOR_API void e01dap(Integer n, const double t[], double x, Integer *l);
+
+/**
+ * e01dau: interval search by bisection.
+ *
+ * @param n  number of knots, at least 2.
+ * @param t  the knots, non-decreasing.
+ * @param x  the point, t[0] <= x < t[n-1].
+ * @param j  out: the 1-based j with t[j-1] <= x < t[j].
+ */
+ZOR_API void e01dau(Integer n, const double t[], double x, Integer *j);
+
+/**
+ * e01dav: values at x of the k B-splines of order k that are non-zero on
+ * [t[k-1], t[k]] (Cox-de Boor recurrence).
+ *
+ * @param k  order.
+ * @param t  2k knots, non-decreasing, with t[k-1] < t[k].
+ * @param x  the point.
+ * @param b  out: k values, b[0] for the B-spline on t[0..k].
+ */
+ZOR_API void e01dav(Integer k, const double t[], double x, double b[]);
+
+/**
+ * e01dat: one step of the recurrence of e01dav, raising the values in b from
+ * order r-1 to order r.
+ *
+ * @param r  the new order, at least 1.
+ * @param t  knot window whose r-th and (r+1)-th knots bound the interval.
+ * @param x  the point.
+ * @param b  in/out: r-1 values in, r values out.
+ */
+ZOR_API void e01dat(Integer r, const double t[], double x, double b[]);
+
+/**
+ * e01dax: checks weighted abscissae against the range [a, b].
+ *
+ * @param a         lower end.
+ * @param b         upper end.
+ * @param n         number of points.
+ * @param x         the abscissae.
+ * @param w         weights, w[i*wstride]; only zero and non-zero matter.
+ * @param wstride   weight stride; 0 gives every point the weight w[0].
+ * @param first     out: 1-based number of the first point of non-zero
+ *                  weight (n+1 when none).
+ * @param count     out: number of points of non-zero weight (written unless
+ *                  flag is 1).
+ * @param distinct  out: number of distinct such abscissae (written when
+ *                  flag is 0).
+ * @param flag      out: 0; 1 when such a point lies outside [a, b] (NaN
+ *                  included); 2 when one is smaller than its predecessor.
+ */
+ZOR_API void e01dax(double a, double b, Integer n, const double x[], const double w[], Integer wstride,
+                    Integer *first, Integer *count, Integer *distinct, Integer *flag);
+
+/**
+ * e01day: places ni interior knots for order k among the distinct abscissae
+ * of the points with non-zero weight from point first on. With all weights
+ * one, k = 4, ni = m-4 and nd = m the knots are exactly x[2..m-3].
+ *
+ * @param k        order.
+ * @param ni       number of knots to place (nothing when ni <= 0).
+ * @param m        number of points.
+ * @param x        the abscissae, non-decreasing.
+ * @param w        weights w[i*wstride].
+ * @param wstride  weight stride (0: every point weighs w[0]).
+ * @param first    1-based first point considered.
+ * @param nd       number of distinct abscissae considered.
+ * @param knots    out: the ni knots.
+ */
+ZOR_API void e01day(Integer k, Integer ni, Integer m, const double x[], const double w[], Integer wstride,
+                    Integer first, Integer nd, double knots[]);
+
+/**
+ * e01daz: the two sweeps of e01dac: along x into the intermediate array
+ * T[p + mx*j], then along y into c.
+ *
+ * @param mx, my  grid sizes (each at least 4).
+ * @param x, y    the grid, strictly increasing.
+ * @param f       the data, f[my*i + j].
+ * @param xknots  the mx-4 interior x knots.
+ * @param yknots  the my-4 interior y knots.
+ * @param c       out: mx*my coefficients c[my*p + q].
+ * @param work    workspace of (mx+6)(my+6) doubles.
+ * @param flag    out: 0, or 1 when a sweep meets a zero pivot (the first
+ *                sweep's failure stops the second).
+ */
+ZOR_API void e01daz(Integer mx, Integer my, const double x[], const double y[], const double f[],
+                    const double xknots[], const double yknots[], double c[], double work[],
+                    Integer *flag);
+
+/**
+ * e01daw: interpolation of nrhs data sets at the same m ascending abscissae
+ * by splines of order k on the knots (xmin k times, the ni interior knots,
+ * xmax k times); m must equal ni + k.
+ *
+ * @param k, xmin, xmax  order and range.
+ * @param m       number of abscissae.
+ * @param x       the abscissae, ascending.
+ * @param nrhs    number of data sets.
+ * @param f       data, point i of set s at f[i*fps + s*frs].
+ * @param fps     point stride of f.
+ * @param frs     data-set stride of f.
+ * @param ni      number of interior knots.
+ * @param knots   the interior knots.
+ * @param r       out: coefficient i of set s at r[i*rcs + s*rrs].
+ * @param rcs     coefficient stride of r.
+ * @param rrs     data-set stride of r.
+ * @param band    workspace: the packed band factor, (ni+m+1)k/2 doubles.
+ * @param window  workspace: 2k doubles.
+ * @param row     workspace: ni + k doubles.
+ * @param d       workspace: nrhs doubles.
+ * @param flag    out: 1 when the system is singular (r then holds no
+ *                solution), else 0.
+ */
+ZOR_API void e01daw(Integer k, double xmin, double xmax, Integer m, const double x[], Integer nrhs,
+                    const double f[], Integer fps, Integer frs, Integer ni, const double knots[],
+                    double r[], Integer rcs, Integer rrs, double band[], double window[], double row[],
+                    double d[], Integer *flag);
+
+/**
+ * e01daq: clears a band factor and the coefficients of every right-hand
+ * side.
+ *
+ * @param m      number of coefficients per right-hand side.
+ * @param nrhs   number of right-hand sides.
+ * @param nband  number of band elements.
+ * @param band   out: nband zeros.
+ * @param r      out: r[i*rcs + s*rrs] = 0.
+ * @param rcs    coefficient stride.
+ * @param rrs    right-hand-side stride.
+ */
+ZOR_API void e01daq(Integer m, Integer nrhs, Integer nband, double band[], double r[], Integer rcs,
+                    Integer rrs);
+
+/**
+ * e01dam: the 2k knots K[l .. l+2k-1] of the full knot sequence
+ * K = (xmin k times, the interior knots, xmax k times), 0-based.
+ *
+ * @param k       order.
+ * @param ni      number of interior knots.
+ * @param xmin    lower end.
+ * @param xmax    upper end.
+ * @param knots   the ni interior knots.
+ * @param l       first position, 0..ni.
+ * @param window  out: 2k knots.
+ */
+ZOR_API void e01dam(Integer k, Integer ni, double xmin, double xmax, const double knots[], Integer l,
+                    double window[]);
+
+/**
+ * e01dan: interval index among n interior knots: 0 when n = 0 or x < t[0],
+ * n when x >= t[n-1], otherwise the number of knots at or below x (a search
+ * from the guess). Unlike e02dfv there is no case for the upper range end.
+ *
+ * @param n  number of interior knots.
+ * @param t  the knots, non-decreasing.
+ * @param x  the point.
+ * @param l  in: the guess; out: the index 0..n.
+ */
+ZOR_API void e01dan(Integer n, const double t[], double x, Integer *l);
+
+/**
+ * e01dar: adds one data row to a packed upper-triangular band factor by
+ * elimination without pivoting, carrying its right-hand sides along.
+ *
+ * @param n          number of unknowns.
+ * @param k          bandwidth.
+ * @param j1         1-based first non-zero column of the row.
+ * @param row        in/out: the row, row[j-1] for column j (only j1..
+ *                   min(j1+k-1, n) are read); overwritten by the elimination.
+ * @param nrhs       number of right-hand sides.
+ * @param rhs        the row's right-hand-side values, rhs[s*rhsstride].
+ * @param rhsstride  their stride.
+ * @param lastcol    in/out: the last column reached by any row so far.
+ * @param band       in/out: the factor; a zero diagonal marks a free row.
+ * @param r          in/out: stored right-hand sides, r[(i-1)*rcs + s*rrs].
+ * @param rcs        row stride of r.
+ * @param rrs        right-hand-side stride of r.
+ * @param d          workspace of nrhs doubles.
+ */
+ZOR_API void e01dar(Integer n, Integer k, Integer j1, double row[], Integer nrhs, const double rhs[],
+                    Integer rhsstride, Integer *lastcol, double band[], double r[], Integer rcs,
+                    Integer rrs, double d[]);
+
+/**
+ * e01das: tests the diagonal of a packed band factor.
+ *
+ * @param n     number of unknowns.
+ * @param k     bandwidth.
+ * @param band  the factor.
+ * @param flag  out: 1 when some diagonal element is exactly 0.0, else 0.
+ */
+ZOR_API void e01das(Integer n, Integer k, const double band[], Integer *flag);
+
+/**
+ * e01dal: back substitution with a packed band factor for rows n-first
+ * down to 1 of every right-hand side, in place.
+ *
+ * @param n      number of unknowns.
+ * @param k      bandwidth.
+ * @param band   the factor, no zero diagonal.
+ * @param nrhs   number of right-hand sides.
+ * @param first  number of trailing rows left alone (0: all rows).
+ * @param r      in/out: r[(i-1)*rcs + s*rrs].
+ * @param rcs    row stride.
+ * @param rrs    right-hand-side stride.
+ */
+ZOR_API void e01dal(Integer n, Integer k, const double band[], Integer nrhs, Integer first, double r[],
+                    Integer rcs, Integer rrs);
+
+/* End of bicubic spline interpolation. */
+
 #ifdef __cplusplus
 }
 #endif

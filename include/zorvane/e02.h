@@ -167,6 +167,181 @@ ZOR_API void e02bcc(Zor_DerivSide derivs, double x, double s[], const Zor_Spline
  */
 ZOR_API void e02bdc(const Zor_Spline *spline, double *integral, ZorError *fail);
 
+/* ---- Bicubic splines: evaluation (record Zor_2dSpline, types.h) ---- */
+
+/**
+ * Values of a bicubic spline at m arbitrary points: ff[i] = s(x[i], y[i]).
+ * A point on an interior knot is evaluated on the interval to its right; a
+ * point on the upper end of the range on the last non-empty interval (the
+ * limit from inside the rectangle).
+ *
+ * @param m       number of points, at least 1.
+ * @param x       m abscissae, each in [lamda[3], lamda[nx-4]].
+ * @param y       m ordinates, each in [mu[3], mu[ny-4]].
+ * @param ff      out: the m values; untouched after a failure.
+ * @param spline  the spline (only read): nx, ny >= 8; knots non-decreasing
+ *                with lamda[3] < lamda[4] and lamda[nx-5] < lamda[nx-4]
+ *                when nx > 8 (likewise mu), and lamda[3] < lamda[nx-4].
+ * @param fail    error record; code 0 on success (the code is not cleared
+ *                at entry). Codes, checked in this order: ZE_INT_ARG_LT
+ *                (m < 1, nx < 8, ny < 8); ZE_END_KNOTS_CONS (an empty
+ *                range, or end knots not below/above the next ones);
+ *                ZE_NOT_INCREASING (knots decreasing); ZE_POINT_OUTSIDE_RECT
+ *                (the lowest point outside the rectangle, a NaN included);
+ *                ZE_ALLOC_FAIL.
+ *
+ * Accuracy: agrees with an independent tensor-product evaluation to a few
+ * units of rounding relative to the largest coefficient (tested at 1e-13).
+ */
+ZOR_API void e02dec(Integer m, const double x[], const double y[], double ff[], Zor_2dSpline *spline,
+                    ZorError *fail);
+
+/**
+ * Values of a bicubic spline on a rectangular grid:
+ * ff[my*i + j] = s(x[i], y[j]). The B-spline values of the direction with
+ * the smaller n + 4*points (x on a tie) are tabulated once, and for each
+ * point of the other direction only the column sums that some tabulated
+ * point needs are formed. Workspace: min(nx + 4 mx, ny + 4 my) doubles.
+ *
+ * @param mx      number of grid abscissae, at least 1.
+ * @param my      number of grid ordinates, at least 1.
+ * @param x       mx strictly increasing abscissae in [lamda[3], lamda[nx-4]].
+ * @param y       my strictly increasing ordinates in [mu[3], mu[ny-4]].
+ * @param ff      out: mx*my values, row i (x[i]) contiguous; untouched after
+ *                a failure.
+ * @param spline  the spline (only read), as for e02dec.
+ * @param fail    error record; code 0 on success. Codes, in this order:
+ *                ZE_INT_ARG_LT (nx, ny < 8; mx, my < 1); ZE_END_KNOTS_CONS
+ *                and ZE_NOT_INCREASING (knot checks as in e02dec);
+ *                ZE_ALLOC_FAIL; ZE_KNOTS_COORD_CONS (some x, then some y,
+ *                outside the range, NaN included); ZE_NOT_STRICTLY_INCREASING
+ *                (the first pair of x, then y, not increasing).
+ */
+ZOR_API void e02dfc(Integer mx, Integer my, const double x[], const double y[], double ff[],
+                    Zor_2dSpline *spline, ZorError *fail);
+
+/**
+ * e02dfw: checks a knot vector of n knots with range [tmin, tmax]
+ * (= [t[3], t[n-4]]).
+ *
+ * @param n       number of knots.
+ * @param tmin    lower end of the range.
+ * @param tmax    upper end of the range.
+ * @param t       the knots.
+ * @param nt      length of t.
+ * @param result  out: 0 valid; 1 when n < 8, tmax <= tmin (or either is
+ *                NaN) or nt < n; for n > 8 also -1 when t[4] <= tmin, -2
+ *                when tmax <= t[n-5], else the first i (1..n-1) with t[i]
+ *                below t[i-1] (or NaN). For n = 8 only the first group is
+ *                tested.
+ */
+ZOR_API void e02dfw(Integer n, double tmin, double tmax, const double t[], Integer nt, Integer *result);
+
+/**
+ * e02dfv: interval index of x among n interior knots: the number of
+ * interior knots at or below x, except that a point equal to tmax takes the
+ * last non-empty interval (interior knots equal to tmax are not counted).
+ *
+ * @param n     number of interior knots (0 allowed).
+ * @param t     the n interior knots, non-decreasing.
+ * @param tmax  upper end of the range.
+ * @param x     the point.
+ * @param l     in: the previous index, the starting guess; out: the index
+ *              (0..n). A NaN gets some index in 0..n.
+ */
+ZOR_API void e02dfv(Integer n, const double t[], double tmax, double x, Integer *l);
+
+/**
+ * e02dfx: interval indices of ascending points and the B-splines they need.
+ *
+ * @param k      order of the B-splines.
+ * @param n      number of B-splines; the interior knots are t[k..n-1].
+ * @param t      the n + k knots.
+ * @param tmax   upper end of the range.
+ * @param npts   number of points.
+ * @param pts    the points, ascending.
+ * @param idx    out: the interval index of each point (e02dfv, the guess
+ *               carried from point to point, starting at 0).
+ * @param ncols  out: number of entries of cols.
+ * @param cols   out: the distinct 1-based numbers of the B-splines that some
+ *               point needs, ascending (at most n entries).
+ */
+ZOR_API void e02dfx(Integer k, Integer n, const double t[], double tmax, Integer npts,
+                    const double pts[], Integer idx[], Integer *ncols, Integer cols[]);
+
+/**
+ * e02dez: point-by-point evaluation of a bicubic spline without checks.
+ *
+ * @param m      number of points.
+ * @param nxi    number of interior x knots (nx - 8).
+ * @param xmax   upper end of the x range, lamda[nx-4].
+ * @param lamda  the x knots.
+ * @param nyi    number of interior y knots (ny - 8).
+ * @param ymax   upper end of the y range, mu[ny-4].
+ * @param mu     the y knots.
+ * @param c      the coefficients.
+ * @param cx     coefficient stride of the x B-spline number (ny - 4).
+ * @param cy     coefficient stride of the y B-spline number (1).
+ * @param x      m abscissae in the range.
+ * @param y      m ordinates in the range.
+ * @param ff     out: the m values.
+ * @param work   workspace of nyi + 4 doubles.
+ * @param iwork  workspace of nyi + 4 Integers.
+ */
+ZOR_API void e02dez(Integer m, Integer nxi, double xmax, const double lamda[], Integer nyi, double ymax,
+                    const double mu[], const double c[], Integer cx, Integer cy, const double x[],
+                    const double y[], double ff[], double work[], Integer iwork[]);
+
+/**
+ * e02dfz: grid evaluation of a tensor-product spline without checks; the
+ * inner direction's B-spline values are tabulated. Splits the workspace and
+ * calls e02dfy.
+ *
+ * @param ko     order in the outer direction.
+ * @param no     number of interior knots of the outer direction.
+ * @param tmaxo  upper end of the outer range.
+ * @param to     the outer knots (no + 2 ko).
+ * @param ki     order in the inner direction.
+ * @param ni     number of interior knots of the inner direction.
+ * @param tmaxi  upper end of the inner range.
+ * @param ti     the inner knots (ni + 2 ki).
+ * @param c      the coefficients.
+ * @param cso    coefficient stride of the outer B-spline number.
+ * @param csi    coefficient stride of the inner B-spline number.
+ * @param mo     number of outer points.
+ * @param po     the outer points, ascending, in range.
+ * @param mi     number of inner points.
+ * @param pi     the inner points, ascending, in range.
+ * @param ff     out: the values, s at (po[o], pi[i]) at ff[o*fso + i*fsi].
+ * @param fso    output stride of the outer point.
+ * @param fsi    output stride of the inner point.
+ * @param work   workspace of ki*mi + ko + ni + ki doubles.
+ * @param iwork  workspace of mi + ni + ki Integers.
+ */
+ZOR_API void e02dfz(Integer ko, Integer no, double tmaxo, const double to[], Integer ki, Integer ni,
+                    double tmaxi, const double ti[], const double c[], Integer cso, Integer csi,
+                    Integer mo, const double po[], Integer mi, const double pi[], double ff[],
+                    Integer fso, Integer fsi, double work[], Integer iwork[]);
+
+/**
+ * e02dfy: the body of e02dfz with its workspace split.
+ *
+ * @param ko, no, tmaxo, to, ki, ni, tmaxi, ti, c, cso, csi, mo, po, mi, pi,
+ *        ff, fso, fsi  as for e02dfz.
+ * @param tab     out: ki values of the inner B-splines at each inner point.
+ * @param bo      out: the ko values at the current outer point.
+ * @param colsum  out: column sums, one per inner B-spline (ni + ki).
+ * @param idx     out: the interval index of each inner point.
+ * @param cols    out: the inner B-splines needed (1-based, ascending).
+ */
+ZOR_API void e02dfy(Integer ko, Integer no, double tmaxo, const double to[], Integer ki, Integer ni,
+                    double tmaxi, const double ti[], const double c[], Integer cso, Integer csi,
+                    Integer mo, const double po[], Integer mi, const double pi[], double ff[],
+                    Integer fso, Integer fsi, double tab[], double bo[], double colsum[],
+                    Integer idx[], Integer cols[]);
+
+/* End of bicubic spline evaluation. */
+
 #ifdef __cplusplus
 }
 #endif

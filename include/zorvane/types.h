@@ -571,6 +571,25 @@ typedef struct {
     Integer init2;  /**< check word ZOR_CHECK_WORD2, paired with init1 */
 } Zor_Spline;
 
+/* ---- Bicubic spline record ---- */
+
+/** A bicubic spline in tensor-product B-spline form:
+ * s(x, y) = sum over i = 0..nx-5, j = 0..ny-5 of c[(ny-4)*i + j] M_i(x) N_j(y),
+ * with M_i the normalised cubic B-spline on lamda[i..i+4] and N_j the one on
+ * mu[j..j+4]. Its domain is lamda[3] <= x <= lamda[nx-4],
+ * mu[3] <= y <= mu[ny-4]. The building routine allocates lamda, mu and c
+ * with malloc; they then belong to the caller, who frees each with free().
+ * The evaluators only read the record. */
+typedef struct {
+    Integer nx;     /**< number of knots in x, at least 8 */
+    double *lamda;  /**< the nx knots in x, non-decreasing */
+    Integer ny;     /**< number of knots in y, at least 8 */
+    double *mu;     /**< the ny knots in y, non-decreasing */
+    double *c;      /**< the (nx-4)(ny-4) coefficients, c[(ny-4)*i + j] for x B-spline i and y B-spline j */
+    Integer init1;  /**< check word ZOR_CHECK_WORD1 once a smoothing fit has built the record; the grid interpolant and the evaluators neither read nor write it */
+    Integer init2;  /**< check word ZOR_CHECK_WORD2, paired with init1 */
+} Zor_2dSpline;
+
 #ifdef __cplusplus
 }
 #endif
