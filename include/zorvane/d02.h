@@ -1034,6 +1034,37 @@ typedef struct {
     Integer last_found; /**< 1-based index of the event function found last; 0 when none */
 } Zor_EventSearch;
 
+/** The state of the event zero finder d02qft between its evaluation
+ * requests. The caller sets stall_tol before a search starts; the routine
+ * owns the rest. */
+typedef struct {
+    double a;         /**< the previous iterate */
+    double fa;        /**< g(a) */
+    double p;         /**< the partner abscissa of the half-length (normally the best point) */
+    double fp;        /**< g(p), kept where p moves */
+    double fmin0;     /**< the smaller |g| of the two starting points */
+    double fmax0;     /**< the larger |g| of the two starting points */
+    double flast;     /**< |g| at the last iterate counted by the stall test */
+    double avgmin;    /**< smallest mean of |g| over a block of five evaluations */
+    double avgmax;    /**< largest block mean of |g| */
+    double fsum;      /**< sum of |g| over the present block */
+    double half;      /**< signed half-length (b - p)/2 of the present interval */
+    double width;     /**< interval length at the last adequate reduction */
+    double dir;       /**< +1.0 or -1.0: the side of b the second starting point lay on */
+    double relwidth;  /**< starting |b - c| / max(|b|, |c|); rescaled when a search without a bracket ends */
+    double stall_tol; /**< relative size of the half-length below which the stall test is off; set by the caller */
+    double side_cb;   /**< c - b after the last search-mode update */
+    double side_ca;   /**< c - a after the last search-mode update */
+    Integer ic;       /**< iterations since the last adequate reduction of the bracket */
+    Integer nstall;   /**< consecutive search-mode iterations in which |g| fell by less than 1 % */
+    Integer ngrow;    /**< consecutive blocks whose mean exceeded twice the largest earlier block mean */
+    Integer kount;    /**< evaluations requested so far */
+    Integer kblock;   /**< kount at the end of the last block */
+    Integer notdecay; /**< 1 when the last block mean was above half the smallest earlier one, else 0 */
+    Integer bracketed; /**< 1 while the interval holds a sign change */
+    Integer mode;     /**< search without a bracket: 1 bisect towards b next, 0 halve towards the partner */
+} Zor_EventRootState;
+
 /** The Adams integrator's options record (the type of opt below). */
 typedef struct Zor_AdamsOptions Zor_AdamsOptions;
 
@@ -1092,6 +1123,7 @@ struct Zor_AdamsOptions {
     Integer crash;                 /**< internal: the step's failure flag, set when the tolerances or the step size are too small for the precision */
     Zor_EventSearch search;        /**< internal: the state of the event search between its requests */
     Zor_AdamsStepWork step_work;   /**< internal: the step's working values between its requests */
+    Zor_EventRootState root_state; /**< internal: the event zero finder's state between its requests */
 };
 
 /**
@@ -1945,6 +1977,34 @@ typedef double (*Zor_SimpleEventFn)(Integer neq, double t, const double y[], Zor
 ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double y[], double tend, double tol,
                     Zor_ErrorControl err_c, Zor_SimpleOutputFn output, Zor_SimpleEventFn g, Zor_User *user,
                     ZorError *fail);
+
+/* ---- event zero finder ---- */
+
+/**
+ * d02qft: one step of the search for a zero of an event function g(t) by
+ * reverse communication. With a sign change between the two starting
+ * points it runs a safeguarded secant method with bisection that tells a
+ * root from a pole; without one it halves towards the smallest |g| and
+ * classifies that place.
+ *
+ * b, fb: one end of the interval and g there (in/out). c, fc: on the first
+ * call the other starting point and g there; later the point the caller
+ * has just evaluated and the value. re, ae: relative and absolute
+ * tolerance; converged when the half-length is at most re|c| + ae. iflag:
+ * on entry >= 0 starts a search (every field of st but stall_tol is then
+ * set, the side differences included), -1 continues; on return -1 asks for
+ * g at c, else final: 1 sign change located (c is the bracket end on the
+ * side of b where the starting c lay, b the other end), 2 g(c) = 0
+ * exactly, 3 no sign change but |g| became negligible while still falling
+ * (a probable zero of even multiplicity at c), 4 no root (also after four
+ * search iterations in a row without a 1 % decrease of |g|), 5 a singular
+ * point (|g| grew as the bracket shrank, or block means of five
+ * evaluations more than doubled five times in a row), 6 the 500th request
+ * has been answered without convergence. st: the state; the caller sets
+ * st->stall_tol before the first call. Reports nothing.
+ */
+ZOR_API void d02qft(double *b, double *fb, double *c, double *fc, double re, double ae, Integer *iflag,
+                    Zor_EventRootState *st);
 
 #ifdef __cplusplus
 }
