@@ -12,6 +12,13 @@
  * its standard errors, and the fitted values with confidence and
  * prediction limits.
  *
+ * Multiple linear regression (g02dac): the weighted least-squares fit of a
+ * linear model by QR factorisation, switching to a singular value
+ * decomposition of R when R is ill-conditioned; with three helpers on
+ * packed triangles (g02aax, g02aay, g02aaz). The fit leaves its
+ * factorisation in caller-owned arrays q, p and work, laid out at
+ * Zor_IncludeMean below, which other routines of the chapter take over.
+ *
  * Data matrices are row-major: observation i, variable j at x[i*tdx + j].
  * Selection vectors (svar, sobs) choose variables or observations: an
  * element > 0 selects, 0 leaves out, a negative element is an error; a null
@@ -300,6 +307,180 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
 ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[], const double y[], const double wt[],
                     double clm, double clp, double yhat[], double yml[], double ymu[], double yl[], double yu[],
                     double h[], double res[], double *rms, ZorError *fail);
+
+/* ---- Multiple linear regression ---- */
+
+/** Whether a multiple-regression model has a constant term: with
+ * Zor_MeanInclude the constant is parameter 0 (a column of ones, weighted
+ * like every other column); with Zor_MeanZero the model has none. */
+typedef Integer Zor_IncludeMean;
+/** Values of Zor_IncludeMean. */
+enum { Zor_MeanInclude = 0, Zor_MeanZero = 1 };
+
+/**
+ * Copies a packed upper triangle of order n between two packed orders.
+ *
+ * By columns, element (i, j), i <= j, sits at j(j+1)/2 + i; by rows at
+ * i n - i(i-1)/2 + (j - i). The upper triangle packed by rows is, element
+ * for element, the lower triangle of the transpose packed by columns.
+ *
+ * @param dir  0: in is packed by columns, out receives it packed by rows;
+ * 1: in is packed by rows, out receives it packed by columns; any other
+ * value copies nothing.
+ * @param n  the order; n < 1 copies nothing.
+ * @param in  n(n+1)/2 doubles, read only.
+ * @param[out] out  n(n+1)/2 doubles; must not overlap in.
+ */
+ZOR_API void g02aax(Integer dir, Integer n, const double in[], double out[]);
+
+/**
+ * Replaces a triangle T of order n, packed by columns, by T^T T in place:
+ * U^T U for an upper triangle U (element (i, j), i <= j, at j(j+1)/2 + i),
+ * L^T L for a lower triangle L (element (i, j), i >= j, at
+ * j n - j(j-1)/2 + (i - j)). The result is symmetric and is returned in the
+ * same triangle and packed order.
+ *
+ * @param uplo  Zor_Upper or Zor_Lower (any value other than Zor_Upper is
+ * taken as Zor_Lower).
+ * @param diag  Zor_NonUnitDiag: the stored diagonal is used; any other
+ * value: T has a unit diagonal, and the stored diagonal is not read (it is
+ * overwritten by the result's).
+ * @param n  the order; n < 1 does nothing.
+ * @param ap  n(n+1)/2 doubles, in and out.
+ */
+ZOR_API void g02aay(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]);
+
+/**
+ * Replaces a triangle T of order n, packed by columns as for g02aay, by its
+ * inverse in place, column by column (backward for upper, forward for
+ * lower, so each column is formed from the part not yet inverted). A zero
+ * diagonal element gives infinities or NaNs; nothing is checked.
+ *
+ * @param uplo  Zor_Upper or Zor_Lower (any value other than Zor_Upper is
+ * taken as Zor_Lower).
+ * @param diag  Zor_NonUnitDiag: the stored diagonal is used; any other
+ * value: T has a unit diagonal, the stored diagonal is not read and is set
+ * to 1.0.
+ * @param n  the order; n < 1 does nothing.
+ * @param ap  n(n+1)/2 doubles, in and out.
+ *
+ * Accuracy: inverting twice returns the triangle to within a few units of
+ * rounding times its condition number (tested).
+ */
+ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]);
+
+/**
+ * Multiple linear regression: the (weighted) least-squares fit of
+ * y = X b + e, with standard errors, covariance matrix, residuals and
+ * leverages, by a QR factorisation of the weighted design, and by a
+ * singular value decomposition of R where R is too ill-conditioned for
+ * the caller's tolerance.
+ *
+ * The model. Parameter 0 is the constant term when mean is
+ * Zor_MeanInclude; then come the columns j of x with sx[j] > 0, in
+ * increasing j. Each observation enters multiplied by sqrt(w_i); an
+ * observation of weight 0 becomes a row of zeros. neff, the effective
+ * number of observations, is the number of positive weights (n without
+ * weights).
+ *
+ * The method. The weighted design Xw (n by ip) is factorised as Q (R over
+ * 0), and c, the first ip elements of Q^T yw, is formed. kappa, the product
+ * of the Frobenius norms of R and of R^-1 (1/x02amc() where a quotient of
+ * the inversion would overflow), decides the road: when kappa tol <= 1
+ * (always for tol = 0) the full-rank road solves R b = c and forms the
+ * unscaled covariance (R^T R)^-1; otherwise R = U S P^T is decomposed, the
+ * rank is the number of leading singular values s_k > tol s_0, and
+ * b = P_r S_r^-1 U_r^T c is the minimum-norm solution of the rank-r
+ * problem, with unscaled covariance P_r S_r^-2 P_r^T (rank 0 gives b and
+ * the covariance zero). Then df = neff - rank, rss is the sum of the
+ * squared weighted residuals, cov is scaled by rss/df and se is the square
+ * root of its diagonal.
+ *
+ * Leverages h_i are the diagonal of the hat matrix of the weighted problem:
+ * the squared norm of the first ip (SVD road: rank) elements of row i of Q
+ * (of Q times U_r). The first ip columns of Q are formed once, in a
+ * workspace of n ip doubles; when that cannot be had, they are taken one
+ * row at a time by applying Q^T to each unit vector (the same values up to
+ * rounding, in O(n^2 ip) work).
+ *
+ * The fit arrays, the layout other routines of the chapter read:
+ * - q (n by ip+1, row stride tdq): column 0 holds Q^T yw (the first ip
+ *   elements are c, the rest the residual part); columns 1 to ip hold the
+ *   QR factorisation of Xw as f01qcc leaves it: R in the upper triangle of
+ *   rows 0 to ip-1 (R(i, j) at q[i*tdq + j+1]), the Householder vectors
+ *   below it.
+ * - p (at least ip(ip+2) doubles): p[0..ip-1] the scalars of the
+ *   reflections (f01qcc's zeta). After the SVD road p[ip..2ip-1] hold the
+ *   singular values of R, decreasing, and p[2ip..] the ip by ip matrix P^T
+ *   (row-major, row k the k-th right singular vector) with each row k < rank
+ *   divided by s_k.
+ * - work (at least ip ip + 5(ip-1) doubles): scratch; after the SVD road
+ *   its first ip ip elements hold U (row-major, column k the k-th left
+ *   singular vector).
+ * - cov (ip(ip+1)/2 doubles): the upper triangle packed by columns,
+ *   element (i, j), i <= j, at j(j+1)/2 + i, diagonal j at j(j+3)/2.
+ * The sizes of p and work are not checked: providing them is the caller's
+ * duty.
+ *
+ * @param mean  Zor_MeanInclude or Zor_MeanZero.
+ * @param n  the number of observations, n >= 2.
+ * @param x  the data, n by m, row stride tdx; read only.
+ * @param tdx  the row stride of x, tdx >= m.
+ * @param m  the number of columns of x, m >= 1.
+ * @param sx  m entries: > 0 includes column j in the model, 0 leaves it out,
+ * negative is an error.
+ * @param ip  the number of parameters: 1 if the mean is included, plus the
+ * number of positive sx[j]; 1 <= ip <= neff.
+ * @param y  n values of the dependent variable; read only.
+ * @param wt  n weights, each >= 0, or null for an unweighted fit.
+ * @param[out] rss  the residual sum of squares of the weighted problem.
+ * @param[out] df  the residual degrees of freedom, neff - rank.
+ * @param[out] b  ip estimates, in model order.
+ * @param[out] se  ip standard errors.
+ * @param[out] cov  the covariance matrix of the estimates, packed as above.
+ * @param[out] res  n weighted residuals sqrt(w_i)(y_i - x_i b), zero up to
+ * rounding for observations of weight 0. Used as scratch until formed.
+ * @param[out] h  n leverages, zero up to rounding for weight 0.
+ * @param[out] q  n by ip+1, row stride tdq, as above.
+ * @param tdq  the row stride of q, tdq >= ip+1.
+ * @param[out] svd  TRUE when the SVD road was taken; set FALSE first of all.
+ * @param[out] rank  the rank of the fitted model (ip on the full-rank road).
+ * @param[out] p  as above.
+ * @param tol  the tolerance of the rank decision, tol >= 0; 0 always takes
+ * the full-rank road, and tol >= 1 on the SVD road gives rank 0.
+ * @param work  as above.
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order: ZE_INT_ARG_LT when n < 2, m < 1, ip < 1;
+ * ZE_2_INT_ARG_LT ("n", "ip") when ip > n, ("tdx", "m") when tdx < m,
+ * ("tdq", "ip+1") when tdq < ip+1; ZE_REAL_ARG_LT (limit "0.0e0") when
+ * tol < 0; ZE_BAD_PARAM ("mean"); ZE_REAL_ARG_LT (limit "0") naming the
+ * first negative weight as wt[  i] (res may then hold square roots of the
+ * weights before it); ZE_INT_ARG_LT (limit "0") naming the first negative
+ * element as sx[  j] (cov is zero then); ZE_BAD_SX_OR_IP when ip differs
+ * from the number of model columns or exceeds neff. Only svd (FALSE) is
+ * written before the weight check.
+ * Then, with q and p[0..ip-1] holding the QR factorisation:
+ * ZE_ALLOC_FAIL when a workspace of the condition estimate or of an
+ * application of Q cannot be had (other outputs are not meaningful);
+ * ZE_SVD_NOT_CONV when the decomposition of R fails (svd TRUE, cov zero, res
+ * scratch; b, se, h, rss, df and rank not meaningful), or ZE_ALLOC_FAIL when
+ * it fails for want of memory (same state; a box "Error found during call
+ * to f02syc from f02wuc" may be shown by the decomposition);
+ * ZE_ZERO_DOF_RESID when df = 0: b, h, rank and df are valid, rss and res
+ * are zero, cov is unscaled (R^T R)^-1 or its SVD counterpart, se is not
+ * written.
+ *
+ * Accuracy: against numpy's pseudo-inverse of the weighted design over
+ * tests/data/multiple_regression_reference.txt (made by
+ * tests/data/multiple_regression_reference.py; full-rank, weighted with
+ * zero weights, a duplicated column with tol = 1e-10, no constant), b,
+ * se, cov, res, h and rss agree within 1e-12 relative to their scale.
+ */
+ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[], Integer tdx, Integer m, const Integer sx[],
+                    Integer ip, const double y[], const double wt[], double *rss, double *df, double b[],
+                    double se[], double cov[], double res[], double h[], double q[], Integer tdq,
+                    Zor_Boolean *svd, Integer *rank, double p[], double tol, double work[], ZorError *fail);
 
 #ifdef __cplusplus
 }

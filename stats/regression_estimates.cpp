@@ -1,0 +1,95 @@
+// The estimate step of the multiple-regression routines; see
+// regression_estimates.h.
+//
+// The singular-value road needs no scratch beyond the decomposition's own
+// (ip-1 doubles after U): the reciprocal singular values, the columns of
+// the covariance and the products with U are formed on the fly, so a model
+// of one parameter, whose work array holds a single double, is served too.
+#include "stats/regression_estimates.h"
+
+#include <cstddef>
+
+#include "frame/matrix.h"
+#include "frame/report.h"
+#include "kernels/blas1.h"
+#include "zorvane/f02.h"
+#include "zorvane/f06.h"
+#include "zorvane/g02.h"
+
+namespace zor::stats {
+
+bool full_rank_road(double kappa, double tol) noexcept { return tol == 0.0 || kappa * tol <= 1.0; }
+
+namespace {
+
+using std::size_t;
+
+void full_rank(Integer ip, const double q[], Integer tdq, double b[], double cov[], double work[]) {
+    const Matrix<const double> Q(q, tdq);
+    const auto uip = static_cast<size_t>(ip);
+    for (size_t i = 0; i < uip; ++i) b[i] = Q(i, 0);
+    f06pjc(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, ip, q + 1, tdq, b, 1);
+    // R column by column into cov, packed by columns; then (R^T R)^-1 =
+    // R^-1 R^-T: the inverse, by rows into work (the lower triangle of its
+    // transpose by columns), L^T L of that, and back by columns.
+    size_t k = 0;
+    for (size_t j = 0; j < uip; ++j)
+        for (size_t i = 0; i <= j; ++i) cov[k++] = Q(i, j + 1);
+    g02aaz(Zor_Upper, Zor_NonUnitDiag, ip, cov);
+    g02aax(0, ip, cov, work);
+    g02aay(Zor_Lower, Zor_NonUnitDiag, ip, work);
+    g02aax(1, ip, work, cov);
+}
+
+}  // namespace
+
+EstimateOutcome estimate(bool full, Integer ip, const double q[], Integer tdq, double tol, double b[],
+                         double se[], double cov[], Zor_Boolean *svd, Integer *rank, double p[],
+                         double work[]) noexcept {
+    const auto uip = static_cast<size_t>(ip);
+    if (full) {
+        *rank = ip;
+        full_rank(ip, q, tdq, b, cov, work);
+        return EstimateOutcome::done;
+    }
+    *svd = TRUE;
+    const Matrix<const double> Q(q, tdq);
+    double *sv = p + uip;
+    double *pt = p + 2 * uip;
+    const Matrix<double> PT(pt, ip);
+    // R into the ip by ip matrix at p[2ip] (its strict lower part is left to
+    // the decomposition), c into se.
+    for (size_t i = 0; i < uip; ++i) {
+        for (size_t j = i; j < uip; ++j) PT(i, j) = Q(i, j + 1);
+        se[i] = Q(i, 0);
+    }
+    ZorError inner = quiet_record();
+    Integer iter = 0, failinfo = 0;
+    f02wuc(ip, pt, ip, 1, se, 1, TRUE, work, ip, sv, TRUE, &iter, work + uip * uip, &failinfo, &inner);
+    if (inner.code == ZE_ALLOC_FAIL) return EstimateOutcome::out_of_memory;
+    if (inner.code != ZE_NOERROR) return EstimateOutcome::decomposition_failed;
+
+    const Integer r = count_nonnegligible(ip, sv, 1, tol);
+    *rank = r;
+    const auto ur = static_cast<size_t>(r);
+    // A = S_r^-1 P_r^T: the first rank rows of P^T, each divided by its
+    // singular value.
+    for (size_t k = 0; k < ur; ++k) {
+        const double inv = 1.0 / sv[k];
+        for (size_t j = 0; j < uip; ++j) PT(k, j) *= inv;
+    }
+    // b = A^T (U^T c)[0..rank-1], the minimum-norm solution.
+    for (size_t j = 0; j < uip; ++j) b[j] = 0.0;
+    if (r > 0) f06pac(Zor_Trans, r, ip, 1.0, pt, ip, se, 1, 0.0, b, 1);
+    // cov = A^T A, column j of the packed upper triangle from columns 0..j.
+    size_t k = 0;
+    for (size_t j = 0; j < uip; ++j)
+        for (size_t i = 0; i <= j; ++i) {
+            double s = 0.0;
+            for (size_t l = 0; l < ur; ++l) s += PT(l, i) * PT(l, j);
+            cov[k++] = s;
+        }
+    return EstimateOutcome::done;
+}
+
+}  // namespace zor::stats
