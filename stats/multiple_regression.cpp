@@ -27,15 +27,6 @@ namespace {
 using std::size_t;
 constexpr const char *kName = "g02dac";
 
-// Applies Q (trans Zor_NoTrans) or Q^T of the factorisation in columns 1 to
-// ip of q to the ncol columns of b; false when its workspace failed.
-bool apply_q(Zor_TransType trans, Integer n, Integer ip, double q[], Integer tdq, const double zeta[],
-             Integer ncol, double b[], Integer tdb) {
-    ZorError inner = quiet_record();
-    f01qdc(trans, Zor_ScalarsSeparate, n, ip, q + 1, tdq, zeta, ncol, b, tdb, &inner);
-    return inner.code == ZE_NOERROR;
-}
-
 // The leverage of a row of Q held in qrow (its first ip elements): the
 // squared norm of qrow on the full-rank road, of U_r^T qrow on the SVD road
 // (U row-major ip by ip in u).
@@ -166,23 +157,11 @@ extern "C" ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[]
         for (size_t i = 0; i < un; ++i) res[i] = 0.0;
         return zor::report(fail, kName, ZE_ZERO_DOF_RESID);
     }
-    // The residuals: Q times (the part of c the model leaves unexplained;
-    // the residual part of Q^T yw).
-    const auto ur = static_cast<size_t>(*rank);
-    const zor::Matrix<const double> U(work, ip);
-    for (size_t i = 0; i < uip; ++i) {
-        double r = 0.0;
-        if (on_svd)
-            for (size_t k = ur; k < uip; ++k) r += U(i, k) * se[k];
-        res[i] = r;
-    }
-    for (size_t i = uip; i < un; ++i) res[i] = Q(i, 0);
-    if (!apply_q(Zor_NoTrans, n, ip, q, tdq, p, 1, res, 1)) return zor::report(fail, kName, ZE_ALLOC_FAIL);
+    if (!weighted_residuals(n, ip, q, tdq, p, on_svd, *rank, work, se, res))
+        return zor::report(fail, kName, ZE_ALLOC_FAIL);
     double sum = 0.0;
     for (size_t i = 0; i < un; ++i) sum += res[i] * res[i];
     *rss = sum;
-    const double s2 = sum / *df;
-    for (size_t k = 0; k < uip * (uip + 1) / 2; ++k) cov[k] *= s2;
-    for (size_t j = 0; j < uip; ++j) se[j] = std::sqrt(cov[j * (j + 3) / 2]);
+    scale_covariance(ip, sum / *df, cov, se);
     zor::report_success(fail, kName);
 }

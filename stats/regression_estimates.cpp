@@ -7,11 +7,13 @@
 // of one parameter, whose work array holds a single double, is served too.
 #include "stats/regression_estimates.h"
 
+#include <cmath>
 #include <cstddef>
 
 #include "frame/matrix.h"
 #include "frame/report.h"
 #include "kernels/blas1.h"
+#include "zorvane/f01.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
 #include "zorvane/g02.h"
@@ -90,6 +92,34 @@ EstimateOutcome estimate(bool full, Integer ip, const double q[], Integer tdq, d
             cov[k++] = s;
         }
     return EstimateOutcome::done;
+}
+
+bool apply_q(Zor_TransType trans, Integer n, Integer ip, double q[], Integer tdq, const double zeta[],
+             Integer ncol, double b[], Integer tdb) noexcept {
+    ZorError inner = quiet_record();
+    f01qdc(trans, Zor_ScalarsSeparate, n, ip, q + 1, tdq, zeta, ncol, b, tdb, &inner);
+    return inner.code == ZE_NOERROR;
+}
+
+bool weighted_residuals(Integer n, Integer ip, double q[], Integer tdq, const double zeta[], bool svd,
+                        Integer rank, const double u[], const double se[], double res[]) noexcept {
+    const auto un = static_cast<size_t>(n), uip = static_cast<size_t>(ip), ur = static_cast<size_t>(rank);
+    const Matrix<const double> U(u, ip);
+    const Matrix<const double> Q(q, tdq);
+    for (size_t i = 0; i < uip; ++i) {
+        double r = 0.0;
+        if (svd)
+            for (size_t k = ur; k < uip; ++k) r += U(i, k) * se[k];
+        res[i] = r;
+    }
+    for (size_t i = uip; i < un; ++i) res[i] = Q(i, 0);
+    return apply_q(Zor_NoTrans, n, ip, q, tdq, zeta, 1, res, 1);
+}
+
+void scale_covariance(Integer ip, double factor, double cov[], double se[]) noexcept {
+    const auto uip = static_cast<size_t>(ip);
+    for (size_t k = 0; k < uip * (uip + 1) / 2; ++k) cov[k] *= factor;
+    for (size_t j = 0; j < uip; ++j) se[j] = std::sqrt(cov[j * (j + 3) / 2]);
 }
 
 }  // namespace zor::stats

@@ -1,8 +1,11 @@
-// The estimate step shared by the multiple-regression routines: from the
-// factorisation held in q (R in columns 1 to ip of rows 0 to ip-1, c in
-// column 0), the estimates and the unscaled covariance matrix by the
+// The steps the multiple-regression routines share, on a fit held in q
+// (R in columns 1 to ip of rows 0 to ip-1 with the Householder vectors of
+// its QR factorisation below, Q^T yw in column 0) and the reflector scalars
+// in zeta: the estimates and the unscaled covariance matrix by the
 // full-rank road (R b = c, (R^T R)^-1) or by the singular-value road
-// (R = U S P^T, rank by tol, minimum-norm b, P_r S_r^-2 P_r^T).
+// (R = U S P^T, rank by tol, minimum-norm b, P_r S_r^-2 P_r^T), the
+// application of Q, the weighted residuals and the scaling of the
+// covariance matrix.
 #pragma once
 
 #include "zorvane/types.h"
@@ -29,5 +32,23 @@ bool full_rank_road(double kappa, double tol) noexcept;
 EstimateOutcome estimate(bool full_rank, Integer ip, const double q[], Integer tdq, double tol, double b[],
                          double se[], double cov[], Zor_Boolean *svd, Integer *rank, double p[],
                          double work[]) noexcept;
+
+// Applies Q (trans Zor_NoTrans) or Q^T of the factorisation in columns 1
+// to ip of q (n rows) to the ncol columns of b (row stride tdb); false when
+// the application could not have its workspace.
+bool apply_q(Zor_TransType trans, Integer n, Integer ip, double q[], Integer tdq, const double zeta[],
+             Integer ncol, double b[], Integer tdb) noexcept;
+
+// The weighted residuals into res (n doubles): Q times the part of c the
+// model leaves unexplained (zero on the full-rank road; on the SVD road
+// the columns rank..ip-1 of U, row-major in u, times se[rank..ip-1], se
+// holding U^T c) over the residual part of column 0 of q. False when the
+// application of Q failed for want of memory.
+bool weighted_residuals(Integer n, Integer ip, double q[], Integer tdq, const double zeta[], bool svd,
+                        Integer rank, const double u[], const double se[], double res[]) noexcept;
+
+// cov (packed, ip(ip+1)/2) times factor, and se[j] the square root of its
+// diagonal element j.
+void scale_covariance(Integer ip, double factor, double cov[], double se[]) noexcept;
 
 }  // namespace zor::stats
