@@ -40,6 +40,32 @@ double sum_of_squares(size_t len, const double v[]) {
     return s;
 }
 
+// Runs column(tri, kd, unit, diagonal, t, len, inner) for every column j
+// of the triangle but the last one reached, in the order that reads each
+// inner triangle before it changes: for an upper triangle from column n-1
+// down to 1, t the j elements above the diagonal and inner the leading
+// triangle of order j; for a lower one from column 0 up to n-2, t the
+// n-1-j elements below the diagonal and inner the trailing triangle of
+// that order. The remaining diagonal element (U(0,0), L(n-1,n-1)) is
+// handed over last with len 0.
+template <class Column>
+void walk_columns(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[], Column column) {
+    if (n < 1) return;
+    const bool unit = diag != Zor_NonUnitDiag;
+    const Zor_DiagType kd = kernel_diag(diag);
+    const auto un = static_cast<size_t>(n);
+    if (uplo == Zor_Upper) {
+        for (size_t j = un - 1; j >= 1; --j) column(Zor_Upper, kd, unit, ap[upper_diagonal(j)], ap + j * (j + 1) / 2, j, ap);
+        column(Zor_Upper, kd, unit, ap[0], ap, 0, ap);
+        return;
+    }
+    for (size_t j = 0; j + 1 < un; ++j) {
+        const size_t dj = lower_diagonal(j, un), len = un - 1 - j;
+        column(Zor_Lower, kd, unit, ap[dj], ap + dj + 1, len, ap + dj + 1 + len);
+    }
+    column(Zor_Lower, kd, unit, ap[un * (un + 1) / 2 - 1], ap, 0, ap);
+}
+
 }  // namespace
 
 extern "C" ZOR_API void g02aax(Integer dir, Integer n, const double in[], double out[]) {
@@ -58,57 +84,21 @@ extern "C" ZOR_API void g02aax(Integer dir, Integer n, const double in[], double
 }
 
 extern "C" ZOR_API void g02aay(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]) {
-    if (n < 1) return;
-    const bool unit = diag != Zor_NonUnitDiag;
-    const Zor_DiagType kd = kernel_diag(diag);
-    const auto un = static_cast<size_t>(n);
-    if (uplo == Zor_Upper) {
-        for (size_t j = un - 1; j >= 1; --j) {
-            double *u = ap + j * (j + 1) / 2;
-            double &d = ap[upper_diagonal(j)];
-            d = (unit ? 1.0 : d * d) + sum_of_squares(j, u);
-            f06phf(Zor_Upper, Zor_Trans, kd, static_cast<Integer>(j), ap, u, 1);
-        }
-        ap[0] = unit ? 1.0 : ap[0] * ap[0];
-    } else {
-        for (size_t j = 0; j + 1 < un; ++j) {
-            const size_t dj = lower_diagonal(j, un);
-            const size_t len = un - 1 - j;
-            double *l = ap + dj + 1;
-            ap[dj] = (unit ? 1.0 : ap[dj] * ap[dj]) + sum_of_squares(len, l);
-            f06phf(Zor_Lower, Zor_Trans, kd, static_cast<Integer>(len), ap + dj + 1 + len, l, 1);
-        }
-        double &last = ap[un * (un + 1) / 2 - 1];
-        last = unit ? 1.0 : last * last;
-    }
+    // Column j: the diagonal becomes T(j,j)^2 + t't, then t := T_j^T t.
+    walk_columns(uplo, diag, n, ap, [](Zor_UploType tri, Zor_DiagType kd, bool unit, double &d, double t[],
+                                        std::size_t len, const double inner[]) {
+        d = (unit ? 1.0 : d * d) + sum_of_squares(len, t);
+        f06phf(tri, Zor_Trans, kd, static_cast<Integer>(len), inner, t, 1);
+    });
 }
 
 extern "C" ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]) {
-    if (n < 1) return;
-    const bool unit = diag != Zor_NonUnitDiag;
-    const Zor_DiagType kd = kernel_diag(diag);
-    const auto un = static_cast<size_t>(n);
-    if (uplo == Zor_Upper) {
-        for (size_t j = un - 1; j >= 1; --j) {
-            double *u = ap + j * (j + 1) / 2;
-            double &dj = ap[upper_diagonal(j)];
-            const double d = unit ? 1.0 : 1.0 / dj;
-            dj = d;
-            f06edc(static_cast<Integer>(j), -d, u, 1);
-            f06plf(Zor_Upper, Zor_NoTrans, kd, static_cast<Integer>(j), ap, u, 1);
-        }
-        ap[0] = unit ? 1.0 : 1.0 / ap[0];
-    } else {
-        for (size_t j = 0; j + 1 < un; ++j) {
-            const size_t dpos = lower_diagonal(j, un);
-            const size_t len = un - 1 - j;
-            double *l = ap + dpos + 1;
-            const double d = unit ? 1.0 : 1.0 / ap[dpos];
-            ap[dpos] = d;
-            f06edc(static_cast<Integer>(len), -d, l, 1);
-            f06plf(Zor_Lower, Zor_NoTrans, kd, static_cast<Integer>(len), ap + dpos + 1 + len, l, 1);
-        }
-        double &last = ap[un * (un + 1) / 2 - 1];
-        last = unit ? 1.0 : 1.0 / last;
-    }
+    // Column j: the diagonal becomes its reciprocal, then t := -T_j^-1 t / T(j,j).
+    walk_columns(uplo, diag, n, ap, [](Zor_UploType tri, Zor_DiagType kd, bool unit, double &d, double t[],
+                                        std::size_t len, const double inner[]) {
+        const double r = unit ? 1.0 : 1.0 / d;
+        d = r;
+        f06edc(static_cast<Integer>(len), -r, t, 1);
+        f06plf(tri, Zor_NoTrans, kd, static_cast<Integer>(len), inner, t, 1);
+    });
 }
