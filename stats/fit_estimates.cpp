@@ -7,7 +7,6 @@
 #include "frame/matrix.h"
 #include "frame/report.h"
 #include "stats/regression_estimates.h"
-#include "zorvane/f02.h"
 #include "zorvane/g02.h"
 
 extern "C" ZOR_API void g02ddc(Integer n, Integer ip, const double q[], Integer tdq, double *rss, double *df,
@@ -28,18 +27,8 @@ extern "C" ZOR_API void g02ddc(Integer n, Integer ip, const double q[], Integer 
     zor::Scratch<double> work(fits ? size + 5 * (uip - 1) : 0);
     if (!fits || !work.ok()) return zor::report(fail, kName, ZE_ALLOC_FAIL);
 
-    Integer ind = 0;
-    const double kappa = f02wdz(ip, q + 1, tdq, work.data(), &ind);
-    if (ind == ZE_ALLOC_FAIL) return zor::report(fail, kName, ZE_ALLOC_FAIL);
-    *svd = FALSE;
-    switch (estimate(full_rank_road(kappa, tol), ip, q, tdq, tol, b, se, cov, svd, rank, p, work.data())) {
-        case EstimateOutcome::done:
-            break;
-        case EstimateOutcome::out_of_memory:
-            return zor::report(fail, kName, ZE_ALLOC_FAIL);
-        case EstimateOutcome::decomposition_failed:
-            return zor::report(fail, kName, ZE_SVD_NOT_CONV);
-    }
+    if (const Integer code = estimate(ip, q, tdq, tol, b, se, cov, svd, rank, p, work.data()); code != ZE_NOERROR)
+        return zor::report(fail, kName, code);
     if (*rss <= 0.0) {
         const zor::Matrix<const double> Q(q, tdq);
         double sum = 0.0;

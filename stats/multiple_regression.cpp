@@ -18,7 +18,6 @@
 #include "frame/report.h"
 #include "stats/regression_estimates.h"
 #include "zorvane/f01.h"
-#include "zorvane/f02.h"
 #include "zorvane/g02.h"
 
 namespace zor::stats {
@@ -97,11 +96,7 @@ extern "C" ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[]
         // res holds sqrt(w_i) until the residuals are formed.
         neff = 0;
         for (Integer i = 0; i < n; ++i) {
-            if (wt[i] < 0.0) {
-                char name[32];
-                zor::format_text(name, sizeof name, "wt[%3ld]", i);
-                return zor::report(fail, kName, ZE_REAL_ARG_LT, name, "0", name, wt[i]);
-            }
+            if (wt[i] < 0.0) return report_negative_weight(fail, kName, i, wt[i], "0");
             if (wt[i] > 0.0) ++neff;
             res[i] = wt[i] > 0.0 ? std::sqrt(wt[i]) : 0.0;
         }
@@ -133,20 +128,10 @@ extern "C" ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[]
     }
 
     ZorError inner = zor::quiet_record();
-    f01qcc(n, ip, q + 1, tdq, p, &inner);
-    Integer ind = 0;
-    const double kappa = f02wdz(ip, q + 1, tdq, work, &ind);
-    if (ind == ZE_ALLOC_FAIL) return zor::report(fail, kName, ZE_ALLOC_FAIL);
+    f01qcc(n, ip, q + 1, tdq, p, &inner);  // its arguments are valid by now
     if (!apply_q(Zor_Trans, n, ip, q, tdq, p, 1, q, tdq)) return zor::report(fail, kName, ZE_ALLOC_FAIL);
-
-    switch (estimate(full_rank_road(kappa, tol), ip, q, tdq, tol, b, se, cov, svd, rank, p, work)) {
-        case EstimateOutcome::done:
-            break;
-        case EstimateOutcome::out_of_memory:
-            return zor::report(fail, kName, ZE_ALLOC_FAIL);
-        case EstimateOutcome::decomposition_failed:
-            return zor::report(fail, kName, ZE_SVD_NOT_CONV);
-    }
+    if (const Integer code = estimate(ip, q, tdq, tol, b, se, cov, svd, rank, p, work); code != ZE_NOERROR)
+        return zor::report(fail, kName, code);
     const bool on_svd = *svd != FALSE;
     if (!leverages(n, ip, q, tdq, p, on_svd, *rank, work, h, res)) return zor::report(fail, kName, ZE_ALLOC_FAIL);
 

@@ -26,12 +26,8 @@ extern "C" ZOR_API void g02dgc(Integer n, const double wt[], double *rss, Intege
     if (tdq < ip + 1) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdq", tdq, "ip+1", ip + 1, "tdq", "ip+1");
     if (*rss <= 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LE, "rss", "0.0e0", "rss", *rss);
     if (wt != nullptr)
-        for (Integer i = 0; i < n; ++i)
-            if (wt[i] < 0.0) {
-                char name[32];
-                zor::format_text(name, sizeof name, "wt[%3ld]", i);
-                return zor::report(fail, kName, ZE_REAL_ARG_LT, name, "0", name, wt[i]);
-            }
+        if (const Integer i = zor::stats::first_negative_weight(n, wt); i >= 0)
+            return zor::stats::report_negative_weight(fail, kName, i, wt[i], "0");
 
     const zor::Matrix<double> Q(q, tdq);
     const auto un = static_cast<std::size_t>(n), uip = static_cast<std::size_t>(ip);

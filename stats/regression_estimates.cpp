@@ -20,8 +20,6 @@
 
 namespace zor::stats {
 
-bool full_rank_road(double kappa, double tol) noexcept { return tol == 0.0 || kappa * tol <= 1.0; }
-
 namespace {
 
 using std::size_t;
@@ -45,14 +43,17 @@ void full_rank(Integer ip, const double q[], Integer tdq, double b[], double cov
 
 }  // namespace
 
-EstimateOutcome estimate(bool full, Integer ip, const double q[], Integer tdq, double tol, double b[],
-                         double se[], double cov[], Zor_Boolean *svd, Integer *rank, double p[],
-                         double work[]) noexcept {
+Integer estimate(Integer ip, const double q[], Integer tdq, double tol, double b[], double se[], double cov[],
+                 Zor_Boolean *svd, Integer *rank, double p[], double work[]) noexcept {
+    *svd = FALSE;
+    Integer ind = 0;  // written only on failure
+    const double kappa = f02wdz(ip, q + 1, tdq, work, &ind);
+    if (ind == ZE_ALLOC_FAIL) return ZE_ALLOC_FAIL;
     const auto uip = static_cast<size_t>(ip);
-    if (full) {
+    if (tol == 0.0 || kappa * tol <= 1.0) {
         *rank = ip;
         full_rank(ip, q, tdq, b, cov, work);
-        return EstimateOutcome::done;
+        return ZE_NOERROR;
     }
     *svd = TRUE;
     const Matrix<const double> Q(q, tdq);
@@ -68,8 +69,9 @@ EstimateOutcome estimate(bool full, Integer ip, const double q[], Integer tdq, d
     ZorError inner = quiet_record();
     Integer iter = 0, failinfo = 0;
     f02wuc(ip, pt, ip, 1, se, 1, TRUE, work, ip, sv, TRUE, &iter, work + uip * uip, &failinfo, &inner);
-    if (inner.code == ZE_ALLOC_FAIL) return EstimateOutcome::out_of_memory;
-    if (inner.code != ZE_NOERROR) return EstimateOutcome::decomposition_failed;
+    // Running out of memory is no failure of the decomposition.
+    if (inner.code == ZE_ALLOC_FAIL) return ZE_ALLOC_FAIL;
+    if (inner.code != ZE_NOERROR) return ZE_SVD_NOT_CONV;
 
     const Integer r = count_nonnegligible(ip, sv, 1, tol);
     *rank = r;
@@ -91,7 +93,19 @@ EstimateOutcome estimate(bool full, Integer ip, const double q[], Integer tdq, d
             for (size_t l = 0; l < ur; ++l) s += PT(l, i) * PT(l, j);
             cov[k++] = s;
         }
-    return EstimateOutcome::done;
+    return ZE_NOERROR;
+}
+
+Integer first_negative_weight(Integer n, const double wt[]) noexcept {
+    for (Integer i = 0; i < n; ++i)
+        if (wt[i] < 0.0) return i;
+    return -1;
+}
+
+void report_negative_weight(ZorError *fail, const char *routine, Integer i, double w, const char *limit) noexcept {
+    char name[32];
+    format_text(name, sizeof name, "wt[%3ld]", i);
+    report(fail, routine, ZE_REAL_ARG_LT, name, limit, name, w);
 }
 
 bool apply_q(Zor_TransType trans, Integer n, Integer ip, double q[], Integer tdq, const double zeta[],

@@ -12,26 +12,26 @@
 
 namespace zor::stats {
 
-// What became of the estimate step.
-enum class EstimateOutcome {
-    done,
-    decomposition_failed,  // the SVD of R did not converge
-    out_of_memory,         // the SVD of R could not have its workspace
-};
+// The estimate step: kappa, the condition estimate of R, chooses the road
+// (full rank when tol = 0 or kappa tol <= 1), which then runs. b, se: ip
+// doubles; cov: ip(ip+1)/2 doubles, overwritten; p: elements ip onwards
+// written on the SVD road (singular values, then P^T with rows k < rank
+// divided by s_k); work: ip ip + 5(ip-1) doubles, its first ip ip
+// receiving U on the SVD road. On the SVD road se holds U^T c afterwards;
+// on the full-rank road se is not written. svd is set FALSE first, TRUE
+// when the SVD road is taken. Returns ZE_NOERROR, ZE_ALLOC_FAIL (the
+// condition estimate or the decomposition could not have its workspace)
+// or ZE_SVD_NOT_CONV (the decomposition failed).
+Integer estimate(Integer ip, const double q[], Integer tdq, double tol, double b[], double se[], double cov[],
+                 Zor_Boolean *svd, Integer *rank, double p[], double work[]) noexcept;
 
-// The road chosen by the condition estimate kappa of R: full rank when
-// tol = 0 or kappa tol <= 1.
-bool full_rank_road(double kappa, double tol) noexcept;
+// The index of the first negative one of the n weights in wt, or -1.
+Integer first_negative_weight(Integer n, const double wt[]) noexcept;
 
-// Runs the road. b, se: ip doubles; cov: ip(ip+1)/2 doubles, overwritten;
-// p: elements ip onwards written on the SVD road (singular values, then
-// P^T with rows k < rank divided by s_k); work: ip ip + 5(ip-1) doubles,
-// its first ip ip receiving U on the SVD road. On the SVD road se holds
-// U^T c afterwards; on the full-rank road se is not written. svd and rank
-// are written on either road (svd before the decomposition).
-EstimateOutcome estimate(bool full_rank, Integer ip, const double q[], Integer tdq, double tol, double b[],
-                         double se[], double cov[], Zor_Boolean *svd, Integer *rank, double p[],
-                         double work[]) noexcept;
+// Reports the negative weight w at index i as ZE_REAL_ARG_LT under
+// routine's name, naming it wt[  i] (the index in three places) twice,
+// with the limit text given.
+void report_negative_weight(ZorError *fail, const char *routine, Integer i, double w, const char *limit) noexcept;
 
 // Applies Q (trans Zor_NoTrans) or Q^T of the factorisation in columns 1
 // to ip of q (n rows) to the ncol columns of b (row stride tdb); false when
