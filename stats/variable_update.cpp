@@ -28,7 +28,7 @@ extern "C" ZOR_API void g02dec(Integer n, Integer ip, double q[], Integer tdq, d
     if (ip < 0) return zor::report(fail, kName, ZE_INT_ARG_LT, "ip", "0", "ip", ip);
     if (ip >= n) return zor::report(fail, kName, ZE_2_INT_ARG_GE, "ip", ip, "n", n, "ip", "n");
     if (tdq < ip + 2) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdq", tdq, "ip+2", ip + 2, "tdq", "ip+2");
-    if (!(tol > 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LE, "tol", "0.0", "tol", tol);
+    if (tol <= 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LE, "tol", "0.0", "tol", tol);
     if (wt != nullptr)
         if (const Integer i = zor::stats::first_negative_weight(n, wt); i >= 0)
             return zor::stats::report_negative_weight(fail, kName, i, wt[i], "0.0");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/alloc.h"
 #include "stats/report_expectations.h"
 #include "support/capture.h"
 #include "support/check_order.h"
@@ -589,8 +590,15 @@ TEST(MultipleRegression, AllocationFailures) {
             clean = run(r.pr, rec.fail());
             expect_success(rec, "g02dac");
         }
+        long total = 0;
+        {
+            Recorder rec;
+            const long before = zor::testing::allocation_count();
+            run(r.pr, rec.fail());
+            total = zor::testing::allocation_count() - before;
+        }
         int fallbacks = 0, failures = 0, boxed = 0;
-        for (long k = 1;; ++k) {
+        for (long k = 1; k <= total; ++k) {
             zor::test::BoxCapture boxes;
             Recorder rec;
             Fit f;
@@ -602,7 +610,6 @@ TEST(MultipleRegression, AllocationFailures) {
             const Integer code = rec.calls().back().code;
             if (code == ZE_NOERROR) {
                 expect_same_fit(f, clean, 1e-13, std::string(name) + " after failing allocation " + std::to_string(k));
-                if (f.q == clean.q && f.h == clean.h) break;  // k is past the last allocation
                 ++fallbacks;
                 continue;
             }
@@ -616,7 +623,6 @@ TEST(MultipleRegression, AllocationFailures) {
                 EXPECT_EQ(boxes.boxes()[0].text, "Error found during call to f02syc from f02wuc\n");
                 ++boxed;
             }
-            ASSERT_LT(k, 100);
         }
         EXPECT_EQ(fallbacks, 1) << name;
         EXPECT_GE(failures, 3) << name;
