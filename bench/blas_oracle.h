@@ -83,6 +83,20 @@ using dgetrf_t = void (*)(const int *m, const int *n, double *a, const int *lda,
 using dpotrf_t = void (*)(const char *uplo, const int *n, double *a, const int *lda, int *info,
                           std::size_t);
 
+// LAPACK's QR factorisation, the application of its Q, and the triangular
+// solve and inverse (column-major).
+using dgeqrf_t = void (*)(const int *m, const int *n, double *a, const int *lda, double *tau,
+                          double *work, const int *lwork, int *info);
+using dormqr_t = void (*)(const char *side, const char *trans, const int *m, const int *n,
+                          const int *k, const double *a, const int *lda, const double *tau, double *c,
+                          const int *ldc, double *work, const int *lwork, int *info, std::size_t,
+                          std::size_t);
+using dtrtrs_t = void (*)(const char *uplo, const char *trans, const char *diag, const int *n,
+                          const int *nrhs, const double *a, const int *lda, double *b, const int *ldb,
+                          int *info, std::size_t, std::size_t, std::size_t);
+using dtrtri_t = void (*)(const char *uplo, const char *diag, const int *n, double *a, const int *lda,
+                          int *info, std::size_t, std::size_t);
+
 class BlasLibrary {
 public:
     // The reference BLAS: $ZOR_REFERENCE_BLAS, the Debian reference build, or

@@ -12,6 +12,17 @@
  * its standard errors, and the fitted values with confidence and
  * prediction limits.
  *
+ * Multiple linear regression (g02dac): the weighted least-squares fit of a
+ * linear model by QR factorisation, switching to a singular value
+ * decomposition of R when R is ill-conditioned; with three helpers on
+ * packed triangles (g02aax, g02aay, g02aaz). The fit leaves its
+ * factorisation in caller-owned arrays q, p and work, laid out at
+ * Zor_IncludeMean below, which other routines of the chapter take over.
+ * Updating a fit: adding or deleting an observation (g02dcc, with the
+ * downdate of R, g02dcz) or a variable (g02dec, g02dfc), estimates from an
+ * updated fit (g02ddc), and a fit of a new dependent variable with the
+ * factorisation of an existing one (g02dgc).
+ *
  * Data matrices are row-major: observation i, variable j at x[i*tdx + j].
  * Selection vectors (svar, sobs) choose variables or observations: an
  * element > 0 selects, 0 leaves out, a negative element is an error; a null
@@ -300,6 +311,413 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
 ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[], const double y[], const double wt[],
                     double clm, double clp, double yhat[], double yml[], double ymu[], double yl[], double yu[],
                     double h[], double res[], double *rms, ZorError *fail);
+
+/* ---- Multiple linear regression ---- */
+
+/** Whether a multiple-regression model has a constant term: with
+ * Zor_MeanInclude the constant is parameter 0 (a column of ones, weighted
+ * like every other column); with Zor_MeanZero the model has none. */
+typedef Integer Zor_IncludeMean;
+/** Values of Zor_IncludeMean. */
+enum { Zor_MeanInclude = 0, Zor_MeanZero = 1 };
+
+/**
+ * Copies a packed upper triangle of order n between two packed orders.
+ *
+ * By columns, element (i, j), i <= j, sits at j(j+1)/2 + i; by rows at
+ * i n - i(i-1)/2 + (j - i). The upper triangle packed by rows is, element
+ * for element, the lower triangle of the transpose packed by columns.
+ *
+ * @param dir  0: in is packed by columns, out receives it packed by rows;
+ * 1: in is packed by rows, out receives it packed by columns; any other
+ * value copies nothing.
+ * @param n  the order; n < 1 copies nothing.
+ * @param in  n(n+1)/2 doubles, read only.
+ * @param[out] out  n(n+1)/2 doubles; must not overlap in.
+ */
+ZOR_API void g02aax(Integer dir, Integer n, const double in[], double out[]);
+
+/**
+ * Replaces a triangle T of order n, packed by columns, by T^T T in place:
+ * U^T U for an upper triangle U (element (i, j), i <= j, at j(j+1)/2 + i),
+ * L^T L for a lower triangle L (element (i, j), i >= j, at
+ * j n - j(j-1)/2 + (i - j)). The result is symmetric and is returned in the
+ * same triangle and packed order.
+ *
+ * @param uplo  Zor_Upper or Zor_Lower (any value other than Zor_Upper is
+ * taken as Zor_Lower).
+ * @param diag  Zor_NonUnitDiag: the stored diagonal is used; any other
+ * value: T has a unit diagonal, and the stored diagonal is not read (it is
+ * overwritten by the result's).
+ * @param n  the order; n < 1 does nothing.
+ * @param ap  n(n+1)/2 doubles, in and out.
+ */
+ZOR_API void g02aay(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]);
+
+/**
+ * Replaces a triangle T of order n, packed by columns as for g02aay, by its
+ * inverse in place, column by column (backward for upper, forward for
+ * lower, so each column is formed from the part not yet inverted). A zero
+ * diagonal element gives infinities or NaNs; nothing is checked.
+ *
+ * @param uplo  Zor_Upper or Zor_Lower (any value other than Zor_Upper is
+ * taken as Zor_Lower).
+ * @param diag  Zor_NonUnitDiag: the stored diagonal is used; any other
+ * value: T has a unit diagonal, the stored diagonal is not read and is set
+ * to 1.0.
+ * @param n  the order; n < 1 does nothing.
+ * @param ap  n(n+1)/2 doubles, in and out.
+ *
+ * Accuracy: inverting twice returns the triangle to within a few units of
+ * rounding times its condition number (tested).
+ */
+ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]);
+
+/**
+ * Multiple linear regression: the (weighted) least-squares fit of
+ * y = X b + e, with standard errors, covariance matrix, residuals and
+ * leverages, by a QR factorisation of the weighted design, and by a
+ * singular value decomposition of R where R is too ill-conditioned for
+ * the caller's tolerance.
+ *
+ * The model. Parameter 0 is the constant term when mean is
+ * Zor_MeanInclude; then come the columns j of x with sx[j] > 0, in
+ * increasing j. Each observation enters multiplied by sqrt(w_i); an
+ * observation of weight 0 becomes a row of zeros. neff, the effective
+ * number of observations, is the number of positive weights (n without
+ * weights).
+ *
+ * The method. The weighted design Xw (n by ip) is factorised as Q (R over
+ * 0), and c, the first ip elements of Q^T yw, is formed. kappa, the product
+ * of the Frobenius norms of R and of R^-1 (1/x02amc() where a quotient of
+ * the inversion would overflow), decides the road: when kappa tol <= 1
+ * (always for tol = 0) the full-rank road solves R b = c and forms the
+ * unscaled covariance (R^T R)^-1; otherwise R = U S P^T is decomposed, the
+ * rank is the number of leading singular values s_k > tol s_0, and
+ * b = P_r S_r^-1 U_r^T c is the minimum-norm solution of the rank-r
+ * problem, with unscaled covariance P_r S_r^-2 P_r^T (rank 0 gives b and
+ * the covariance zero). Then df = neff - rank, rss is the sum of the
+ * squared weighted residuals, cov is scaled by rss/df and se is the square
+ * root of its diagonal.
+ *
+ * Leverages h_i are the diagonal of the hat matrix of the weighted problem:
+ * the squared norm of the first ip (SVD road: rank) elements of row i of Q
+ * (of Q times U_r). The first ip columns of Q are formed once, in a
+ * workspace of n ip doubles; when that cannot be had, they are taken one
+ * row at a time by applying Q^T to each unit vector (the same values up to
+ * rounding, in O(n^2 ip) work).
+ *
+ * The fit arrays, the layout other routines of the chapter read:
+ * - q (n by ip+1, row stride tdq): column 0 holds Q^T yw (the first ip
+ *   elements are c, the rest the residual part); columns 1 to ip hold the
+ *   QR factorisation of Xw as f01qcc leaves it: R in the upper triangle of
+ *   rows 0 to ip-1 (R(i, j) at q[i*tdq + j+1]), the Householder vectors
+ *   below it.
+ * - p (at least ip(ip+2) doubles): p[0..ip-1] the scalars of the
+ *   reflections (f01qcc's zeta). After the SVD road p[ip..2ip-1] hold the
+ *   singular values of R, decreasing, and p[2ip..] the ip by ip matrix P^T
+ *   (row-major, row k the k-th right singular vector) with each row k < rank
+ *   divided by s_k.
+ * - work (at least ip ip + 5(ip-1) doubles): scratch; after the SVD road
+ *   its first ip ip elements hold U (row-major, column k the k-th left
+ *   singular vector).
+ * - cov (ip(ip+1)/2 doubles): the upper triangle packed by columns,
+ *   element (i, j), i <= j, at j(j+1)/2 + i, diagonal j at j(j+3)/2.
+ * The sizes of p and work are not checked: providing them is the caller's
+ * duty.
+ *
+ * @param mean  Zor_MeanInclude or Zor_MeanZero.
+ * @param n  the number of observations, n >= 2.
+ * @param x  the data, n by m, row stride tdx; read only.
+ * @param tdx  the row stride of x, tdx >= m.
+ * @param m  the number of columns of x, m >= 1.
+ * @param sx  m entries: > 0 includes column j in the model, 0 leaves it out,
+ * negative is an error.
+ * @param ip  the number of parameters: 1 if the mean is included, plus the
+ * number of positive sx[j]; 1 <= ip <= neff.
+ * @param y  n values of the dependent variable; read only.
+ * @param wt  n weights, each >= 0, or null for an unweighted fit.
+ * @param[out] rss  the residual sum of squares of the weighted problem.
+ * @param[out] df  the residual degrees of freedom, neff - rank.
+ * @param[out] b  ip estimates, in model order.
+ * @param[out] se  ip standard errors.
+ * @param[out] cov  the covariance matrix of the estimates, packed as above.
+ * @param[out] res  n weighted residuals sqrt(w_i)(y_i - x_i b), zero up to
+ * rounding for observations of weight 0. Used as scratch until formed.
+ * @param[out] h  n leverages, zero up to rounding for weight 0.
+ * @param[out] q  n by ip+1, row stride tdq, as above.
+ * @param tdq  the row stride of q, tdq >= ip+1.
+ * @param[out] svd  TRUE when the SVD road was taken; set FALSE first of all.
+ * @param[out] rank  the rank of the fitted model (ip on the full-rank road).
+ * @param[out] p  as above.
+ * @param tol  the tolerance of the rank decision, tol >= 0; 0 always takes
+ * the full-rank road, and tol >= 1 on the SVD road gives rank 0.
+ * @param work  as above.
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order: ZE_INT_ARG_LT when n < 2, m < 1, ip < 1;
+ * ZE_2_INT_ARG_LT ("n", "ip") when ip > n, ("tdx", "m") when tdx < m,
+ * ("tdq", "ip+1") when tdq < ip+1; ZE_REAL_ARG_LT (limit "0.0e0") when
+ * tol < 0; ZE_BAD_PARAM ("mean"); ZE_REAL_ARG_LT (limit "0") naming the
+ * first negative weight as wt[  i] (res may then hold square roots of the
+ * weights before it); ZE_INT_ARG_LT (limit "0") naming the first negative
+ * element as sx[  j] (cov is zero then); ZE_BAD_SX_OR_IP when ip differs
+ * from the number of model columns or exceeds neff. Only svd (FALSE) is
+ * written before the weight check.
+ * Then, with q and p[0..ip-1] holding the QR factorisation:
+ * ZE_ALLOC_FAIL when a workspace of the condition estimate or of an
+ * application of Q cannot be had (other outputs are not meaningful);
+ * ZE_SVD_NOT_CONV when the decomposition of R fails (svd TRUE, cov zero, res
+ * scratch; b, se, h, rss, df and rank not meaningful), or ZE_ALLOC_FAIL when
+ * it fails for want of memory (same state; a box "Error found during call
+ * to f02syc from f02wuc" may be shown by the decomposition);
+ * ZE_ZERO_DOF_RESID when df = 0: b, h, rank and df are valid, rss and res
+ * are zero, cov is unscaled (R^T R)^-1 or its SVD counterpart, se is not
+ * written.
+ *
+ * Accuracy: against numpy's pseudo-inverse of the weighted design over
+ * tests/data/multiple_regression_reference.txt (made by
+ * tests/data/multiple_regression_reference.py; full-rank, weighted with
+ * zero weights, a duplicated column with tol = 1e-10, no constant), b,
+ * se, cov, res, h and rss agree within 1e-12 relative to their scale.
+ */
+ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[], Integer tdx, Integer m, const Integer sx[],
+                    Integer ip, const double y[], const double wt[], double *rss, double *df, double b[],
+                    double se[], double cov[], double res[], double h[], double q[], Integer tdq,
+                    Zor_Boolean *svd, Integer *rank, double p[], double tol, double work[], ZorError *fail);
+
+/* ---- Updating a regression fit ---- */
+
+/** Whether g02dcc adds an observation to a fit (Zor_AddObservation) or
+ * removes one from it (Zor_DeleteObservation). */
+typedef Integer Zor_ObservUpdate;
+/** Values of Zor_ObservUpdate. */
+enum { Zor_AddObservation = 0, Zor_DeleteObservation = 1 };
+
+/**
+ * Adds one observation to, or removes one from, the triangular factor R and
+ * the vector c = Q^T y of a regression fit held in q (as g02dac leaves it),
+ * by plane rotations, and updates the residual sum of squares.
+ *
+ * The observation's model row v is 1.0 (when mean is Zor_MeanInclude) then
+ * x[(ix-1) tdx + j] for each j with sx[j] > 0, in increasing j; with a
+ * weight w, v and y are multiplied by sqrt(w). Adding: R becomes the
+ * triangular factor of R stacked on v^T, c is carried along and rss grows
+ * by the square of the new residual part. Deleting: R is downdated by v
+ * (g02dcz), c with it, and rss shrinks by the square of the removed part.
+ * Only rows 0 to ip-1 of q are used; the fit can afterwards be estimated by
+ * g02ddc. Workspace: 3 ip doubles.
+ *
+ * @param update  Zor_AddObservation or Zor_DeleteObservation.
+ * @param mean  Zor_MeanInclude or Zor_MeanZero.
+ * @param m  the number of columns of x, m >= 1.
+ * @param sx  m entries: sx[j] > 0 selects column j (zero and negative
+ * values leave it out).
+ * @param q  ip by ip+1, row stride tdq: c in column 0, R in the upper
+ * triangle of columns 1 to ip; in and out.
+ * @param tdq  the row stride of q, tdq >= ip+1.
+ * @param ip  the number of parameters, ip >= 1.
+ * @param x  nr by m data, row stride tdx; only row ix-1 is read.
+ * @param nr  the number of rows of x, nr >= 1.
+ * @param tdx  the row stride of x, tdx >= m.
+ * @param ix  the row of x holding the observation, counted from 1:
+ * 1 <= ix <= nr.
+ * @param y  the observation's dependent variable.
+ * @param wt  the observation's weight (>= 0), or null for weight 1.
+ * @param rss  the residual sum of squares, >= 0; in and out.
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order (nothing changed after them): ZE_INT_ARG_LT when
+ * m < 1, ip < 1; ZE_2_INT_ARG_LT ("tdq", "ip+1"); ZE_INT_ARG_LT when
+ * nr < 1; ZE_2_INT_ARG_LT ("tdx", "m"); ZE_INT_ARG_LT when ix < 1;
+ * ZE_2_INT_ARG_GT ("ix", "nr"); ZE_REAL_ARG_LT (limit "0.0e0") when
+ * rss < 0; ZE_BAD_PARAM ("mean"), ("update"); ZE_ALLOC_FAIL;
+ * ZE_IP_INCOMP_WITH_SX when ip is not the number of model columns;
+ * ZE_REAL_ARG_LT ("wt", limit "0.0") when the weight is negative. A zero
+ * weight changes nothing and succeeds. Deleting: ZE_MAT_NOT_UPD when a
+ * diagonal element of R is exactly 0 or the row cannot be removed
+ * (||R^-T v|| >= 1): q and rss unchanged. ZE_RSS_NOT_UPD when the removed
+ * square exceeds rss (possible through rounding when rss is near zero): R
+ * and c are downdated and rss is set to 0.0.
+ *
+ * Accuracy: adding an observation and deleting it again restores R^-1 c
+ * and rss to within 1e-12 relative on the tests' well-conditioned fits;
+ * updated fits agree with fits from scratch to the same order.
+ */
+ZOR_API void g02dcc(Zor_ObservUpdate update, Zor_IncludeMean mean, Integer m, const Integer sx[], double q[],
+                    Integer tdq, Integer ip, const double x[], Integer nr, Integer tdx, Integer ix, double y,
+                    const double *wt, double *rss, ZorError *fail);
+
+/**
+ * Downdates the upper triangular R of order n by the row alpha x^T: R
+ * becomes the triangle R1 with R1^T R1 = R^T R - alpha^2 x x^T, by solving
+ * R^T s = alpha x and a sequence of plane rotations (the method of
+ * Cholesky downdating). Reports nothing.
+ *
+ * @param n  the order; n >= 0.
+ * @param alpha  the multiplier of the row.
+ * @param x  the row: element k at x[k incx].
+ * @param incx  the stride of x (not 0).
+ * @param r  n by n, row stride tdr >= max(1, n): R in the upper triangle;
+ * in and out. The strict lower triangle is not referenced.
+ * @param tdr  the row stride of r.
+ * @param[out] c, s  n doubles: the rotations used (a rotation maps (u, v)
+ * to (c u + s v, c v - s u)).
+ * @param[out] rho  sqrt(1 - ||s||^2) on success. When ||s|| >= 1 the row
+ * cannot be removed: rho receives -||s|| and R is unchanged.
+ */
+ZOR_API void g02dcz(Integer n, double alpha, const double x[], Integer incx, double r[], Integer tdr, double c[],
+                    double s[], double *rho);
+
+/**
+ * The estimates, their standard errors and covariance matrix, the residual
+ * sum of squares and the degrees of freedom of a fit held in q (as g02dac
+ * leaves it, possibly changed by g02dcc, g02dec or g02dfc), by the
+ * full-rank or the singular-value road of g02dac with the same rank
+ * decision by tol. Computes neither residuals nor leverages.
+ *
+ * On the SVD road U is formed in a workspace of the routine and lost at
+ * return (g02dgc with svd TRUE needs the work array of g02dac). Workspace:
+ * ip ip + 5(ip-1) doubles.
+ *
+ * @param n  the number of observations that enter the degrees of freedom
+ * (the effective number after weights or updates), n >= ip.
+ * @param ip  the number of parameters, ip >= 1.
+ * @param q  n by ip+1, row stride tdq: c in column 0, R in columns 1 to
+ * ip; rows ip to n-1 of column 0 are read only when rss is computed.
+ * @param tdq  the row stride of q, tdq >= ip+1.
+ * @param rss  in: the residual sum of squares to use, or a value <= 0.0 to
+ * have it computed (the sum of the squares of q[i][0], i = ip to n-1, plus
+ * on the SVD road the squares of the part of c beyond the rank); out: the
+ * value used.
+ * @param[out] df  n - rank.
+ * @param[out] b  ip estimates.
+ * @param[out] se  ip standard errors.
+ * @param[out] cov  the covariance matrix, ip(ip+1)/2 doubles, upper
+ * triangle packed by columns.
+ * @param[out] svd  TRUE when the SVD road was taken.
+ * @param[out] rank  the rank of the model.
+ * @param p  ip(ip+2) doubles: p[0..ip-1] are not touched; the SVD road
+ * writes the singular values and the scaled P^T from p[ip] on, as g02dac.
+ * @param tol  the tolerance of the rank decision, tol >= 0.
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order (nothing written after them): ZE_INT_ARG_LT when
+ * n < 1, ip < 1; ZE_2_INT_ARG_LT ("n", "ip") when n < ip, ("tdq", "ip+1");
+ * ZE_REAL_ARG_LT (limit "0.0e0") when tol < 0; ZE_ALLOC_FAIL (also for the
+ * condition estimate's workspace and, with svd TRUE, the decomposition's);
+ * ZE_SVD_NOT_CONV when the decomposition fails (svd TRUE; b, cov, df and
+ * rank not written). ZE_DOF_LE_ZERO when df < 1: b, rank, df, rss and the
+ * unscaled cov are written, se is not meaningful.
+ */
+ZOR_API void g02ddc(Integer n, Integer ip, const double q[], Integer tdq, double *rss, double *df, double b[],
+                    double se[], double cov[], Zor_Boolean *svd, Integer *rank, double p[], double tol,
+                    ZorError *fail);
+
+/**
+ * Adds an independent variable to a fit held in q: the new column, weighted
+ * by sqrt(w_i), becomes column ip+1 of q, is multiplied by Q^T and reduced
+ * by one more Householder reflection, which is also applied to column 0;
+ * the caller then has a fit of ip+1 parameters, the new one last.
+ *
+ * With ip = 0 q's column 0 holds the raw dependent variable, which is
+ * weighted here as well, so a model can be built variable by variable from
+ * nothing.
+ *
+ * @param n  the number of observations, n >= 1.
+ * @param ip  the number of parameters of the fit, 0 <= ip < n.
+ * @param q  n by ip+2, row stride tdq; in and out.
+ * @param tdq  the row stride of q, tdq >= ip+2.
+ * @param p  the reflector scalars p[0..ip-1] (read); p[ip] receives the
+ * new one (0.0 when none is formed).
+ * @param wt  n weights (>= 0), or null.
+ * @param x  the new variable, n values.
+ * @param[out] rss  the residual sum of squares of the new fit.
+ * @param tol  the size below which the new column is taken as lying in the
+ * space of the others, tol > 0.
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order (nothing changed after them): ZE_INT_ARG_LT when
+ * n < 1, ip < 0; ZE_2_INT_ARG_GE ("ip", "n") when ip >= n; ZE_2_INT_ARG_LT
+ * ("tdq", "ip+2"); ZE_REAL_ARG_LE (limit "0.0") when tol <= 0;
+ * ZE_REAL_ARG_LT naming the first negative weight as wt[  i] (limit
+ * "0.0"); all weights are checked before anything is written. Then
+ * ZE_ALLOC_FAIL when the application of Q^T cannot have its workspace, and
+ * ZE_NVAR_NOT_IND when the part of the new column orthogonal to the others
+ * is at most max(tol, eps |its leading element|), always when ip = n-1:
+ * p[ip] = 0.0, column ip+1 holds Q^T times the weighted variable and must
+ * not be used, rss is not written.
+ */
+ZOR_API void g02dec(Integer n, Integer ip, double q[], Integer tdq, double p[], const double wt[],
+                    const double x[], double *rss, double tol, ZorError *fail);
+
+/**
+ * Deletes the independent variable indx (counted from 1) from a fit held
+ * in q: the columns of R after it move one place left, the deleted column
+ * goes last, and plane rotations restore the triangle, applied to c as
+ * well; the rotated-out element of c is added to rss. The fit then has
+ * ip-1 parameters (R in columns 1 to ip-1, c in rows 0 to ip-2 of column
+ * 0); column ip holds the deleted variable's transformed column.
+ * Workspace: 2 ip doubles.
+ *
+ * @param ip  the number of parameters, ip >= 1.
+ * @param q  ip by ip+1, row stride tdq; in and out.
+ * @param tdq  the row stride of q, tdq >= ip+1.
+ * @param indx  the parameter to delete, 1 <= indx <= ip.
+ * @param rss  the residual sum of squares, >= 0; in and out.
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order (nothing changed after them): ZE_INT_ARG_LT when
+ * ip < 1; ZE_2_INT_ARG_LT ("tdq", "ip+1"); ZE_INT_ARG_LT when indx < 1;
+ * ZE_2_INT_ARG_GT ("indx", "ip"); ZE_REAL_ARG_LT (limit "0.0") when
+ * rss < 0; ZE_ALLOC_FAIL; ZE_DIAG_ELEM_ZERO naming as q[ j][j+1] the first
+ * zero diagonal element R(j, j), j = indx to ip-1: every one is tested
+ * before anything moves, so q and rss are unchanged.
+ */
+ZOR_API void g02dfc(Integer ip, double q[], Integer tdq, Integer indx, double *rss, ZorError *fail);
+
+/**
+ * Fits a new dependent variable with the factorisation of an existing fit
+ * of g02dac: the estimates, their standard errors, the residuals and the
+ * residual sum of squares, and the covariance matrix rescaled by the ratio
+ * of the new residual sum of squares to the old (the residual degrees of
+ * freedom are those of the existing fit).
+ *
+ * @param n  the number of observations, n >= ip.
+ * @param wt  n weights (>= 0), or null; the weights of the existing fit.
+ * @param rss  in: the residual sum of squares of the existing fit, > 0;
+ * out: that of the new one.
+ * @param ip  the number of parameters, ip >= 1.
+ * @param rank  the rank of the existing fit: ip when svd is FALSE,
+ * 1 <= rank <= ip otherwise.
+ * @param cov  the existing covariance matrix (packed as g02dac's); out:
+ * rescaled.
+ * @param q  n by ip+1, row stride tdq, as g02dac left it; column 0 is
+ * replaced by Q^T times the new weighted variable.
+ * @param tdq  the row stride of q, tdq >= ip+1.
+ * @param svd  whether the existing fit took the SVD road.
+ * @param p  as g02dac left it: the reflector scalars and, with svd, the
+ * scaled P^T from p[2ip].
+ * @param y  the new dependent variable, n values.
+ * @param[out] b  ip estimates.
+ * @param[out] se  ip standard errors.
+ * @param[out] res  n weighted residuals.
+ * @param work  as g02dac left it (with svd, U in its first ip ip doubles).
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order (nothing changed after them): ZE_INT_ARG_LT when
+ * ip < 1; ZE_2_INT_ARG_LT ("n", "ip") when n < ip; ZE_INT_ARG_LE (limit
+ * "0") when rank < 1; ZE_SVD_RANK_NE_IP when svd is FALSE and rank differs
+ * from ip; ZE_SVD_RANK_GT_IP when svd is TRUE and rank > ip;
+ * ZE_2_INT_ARG_LT ("tdq", "ip+1"); ZE_REAL_ARG_LE (limit "0.0e0") when
+ * rss <= 0; ZE_REAL_ARG_LT naming the first negative weight as wt[  i]
+ * (limit "0"); all weights are checked before anything is written. Then
+ * ZE_ALLOC_FAIL when an application of Q cannot have its workspace (column
+ * 0 of q may be changed, the other outputs are not meaningful).
+ */
+ZOR_API void g02dgc(Integer n, const double wt[], double *rss, Integer ip, Integer rank, double cov[], double q[],
+                    Integer tdq, Zor_Boolean svd, const double p[], const double y[], double b[], double se[],
+                    double res[], const double work[], ZorError *fail);
 
 #ifdef __cplusplus
 }

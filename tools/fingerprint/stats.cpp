@@ -540,6 +540,138 @@ void smoother_steps(Hash &h) {
         }
 }
 
+
+// A design of 9 observations in 3 columns (the third twice the first on
+// request, for the rank-deficient road), a response and weights with a
+// zero; every output of the fit and the arrays it leaves are hashed.
+struct RegressionCase {
+    std::vector<double> x, y, w;
+};
+
+RegressionCase regression_case(bool collinear) {
+    RegressionCase c{std::vector<double>(27), std::vector<double>(9), std::vector<double>(9)};
+    for (int i = 0; i < 9; ++i) {
+        c.x[i * 3] = 0.5 * i - 1.0;
+        c.x[i * 3 + 1] = (i * 7 % 5) - 2.0;
+        c.x[i * 3 + 2] = collinear ? 2.0 * c.x[i * 3] : (i * i % 7) * 0.25;
+        c.y[i] = 1.0 + 0.3 * i - 0.1 * (i % 3);
+        c.w[i] = i == 4 ? 0.0 : 0.5 + 0.125 * i;
+    }
+    return c;
+}
+
+struct RegressionFit {
+    std::vector<double> b, se, cov, res, h, q, p, work;
+    double rss = 7.0, df = 7.0;
+    Zor_Boolean svd = 7;
+    Integer rank = 7;
+    void hash(Hash &h_) const {
+        for (const auto *v : {&b, &se, &cov, &res, &h, &q, &p, &work}) h_.array(v->data(), v->size());
+        h_.num(rss);
+        h_.num(df);
+        h_.num(svd);
+        h_.num(rank);
+    }
+};
+
+RegressionFit regression_fit(Hash &h, const RegressionCase &c, Zor_IncludeMean mean, bool weighted, double tol) {
+    const Integer sx[] = {1, 1, 1}, ip = mean == Zor_MeanInclude ? 4 : 3, tdq = ip + 2;
+    RegressionFit f;
+    f.b.assign(ip + 1, 7.0);
+    f.se.assign(ip + 1, 7.0);
+    f.cov.assign((ip + 1) * (ip + 2) / 2, 7.0);
+    f.res.assign(9, 7.0);
+    f.h.assign(9, 7.0);
+    f.q.assign(9 * tdq, 7.0);
+    f.p.assign((ip + 1) * (ip + 3), 7.0);
+    f.work.assign(ip * ip + 5 * (ip - 1), 7.0);
+    ZorError e = fresh();
+    g02dac(mean, 9, c.x.data(), 3, 3, sx, ip, c.y.data(), weighted ? c.w.data() : nullptr, &f.rss, &f.df, f.b.data(),
+           f.se.data(), f.cov.data(), f.res.data(), f.h.data(), f.q.data(), tdq, &f.svd, &f.rank, f.p.data(), tol,
+           f.work.data(), &e);
+    f.hash(h);
+    h.record(e);
+    return f;
+}
+
+void multiple_regression(Hash &h) {
+    for (bool collinear : {false, true})
+        for (Zor_IncludeMean mean : {Zor_MeanInclude, Zor_MeanZero})
+            for (bool weighted : {false, true})
+                for (double tol : {0.0, 1e-10, 0.3, 2.0}) regression_fit(h, regression_case(collinear), mean, weighted, tol);
+    // The packed helpers on a triangle of order 4, both triangles and both
+    // diagonal kinds.
+    const double tri[] = {2.0, 0.5, -1.5, 1.0, 0.25, 3.0, -0.75, 2.0, 1.0, 1.25};
+    for (Zor_UploType uplo : {Zor_Upper, Zor_Lower})
+        for (Zor_DiagType diag : {Zor_NonUnitDiag, Zor_UnitDiag}) {
+            double a[10], b[10], c[10];
+            std::memcpy(a, tri, sizeof a);
+            std::memcpy(b, tri, sizeof b);
+            g02aay(uplo, diag, 4, a);
+            g02aaz(uplo, diag, 4, b);
+            g02aax(uplo, 4, tri, c);
+            h.array(a, 10);
+            h.array(b, 10);
+            h.array(c, 10);
+        }
+}
+
+// A fit updated in turn: an observation deleted and added back, estimates,
+// a variable added and one deleted, a new response; each step's outputs
+// and record are hashed.
+void regression_updates(Hash &h) {
+    const RegressionCase c = regression_case(false);
+    for (bool svd_road : {false, true}) {
+        RegressionFit f = regression_fit(h, c, Zor_MeanInclude, true, svd_road ? 0.3 : 1e-10);
+        const Integer sx[] = {1, 1, 1}, ip = 4, tdq = 6;
+        double rss = f.rss;
+        for (Zor_ObservUpdate u : {Zor_DeleteObservation, Zor_AddObservation}) {
+            ZorError e = fresh();
+            g02dcc(u, Zor_MeanInclude, 3, sx, f.q.data(), tdq, ip, c.x.data(), 9, 3, 3, c.y[2], &c.w[2], &rss, &e);
+            h.array(f.q.data(), f.q.size());
+            h.num(rss);
+            h.record(e);
+        }
+        std::vector<double> b(5, 7.0), se(5, 7.0), cov(15, 7.0), p(35, 7.0);
+        double df = 7.0;
+        Zor_Boolean svd = 7;
+        Integer rank = 7;
+        ZorError e = fresh();
+        g02ddc(8, ip, f.q.data(), tdq, &rss, &df, b.data(), se.data(), cov.data(), &svd, &rank, p.data(),
+               svd_road ? 0.3 : 1e-10, &e);
+        for (const auto *v : {&b, &se, &cov, &p}) h.array(v->data(), v->size());
+        h.num(df);
+        h.num(svd);
+        h.num(rank);
+        h.record(e);
+        RegressionFit g = f;
+        e = fresh();
+        g02dgc(9, c.w.data(), &g.rss, ip, g.rank, g.cov.data(), g.q.data(), tdq, g.svd, g.p.data(), c.x.data(),
+               g.b.data(), g.se.data(), g.res.data(), g.work.data(), &e);
+        g.hash(h);
+        h.record(e);
+        std::vector<double> extra(9);
+        for (int i = 0; i < 9; ++i) extra[i] = std::cos(1.0 + i);
+        e = fresh();
+        g02dec(9, ip, f.q.data(), tdq, f.p.data(), c.w.data(), extra.data(), &rss, 1e-10, &e);
+        h.array(f.q.data(), f.q.size());
+        h.array(f.p.data(), f.p.size());
+        h.num(rss);
+        h.record(e);
+        e = fresh();
+        g02dfc(5, f.q.data(), tdq, 2, &rss, &e);
+        h.array(f.q.data(), f.q.size());
+        h.num(rss);
+        h.record(e);
+        double r[9] = {3.0, 1.0, -2.0, 0.0, 2.5, 0.5, 0.0, 0.0, 1.5}, x[3] = {0.5, -0.25, 0.75}, cs[3], sn[3], rho = 7.0;
+        for (double alpha : {0.5, 10.0}) {
+            g02dcz(3, alpha, x, 1, r, 3, cs, sn, &rho);
+            h.array(r, 9);
+            h.num(rho);
+        }
+    }
+}
+
 const Entry kEntries[] = {
     {"g01eec", beta_probabilities},
     {"g01efc", gamma_probabilities},
@@ -569,6 +701,8 @@ const Entry kEntries[] = {
     {"g02bxc", product_moment},
     {"g02cac", regression_line},
     {"g02cbc", regression_limits},
+    {"g02dac", multiple_regression, "g02aax g02aay g02aaz"},
+    {"g02dcc", regression_updates, "g02dcz g02ddc g02dec g02dfc g02dgc"},
     {"g07dac", median_mad},
     {"g10cac", smoother},
     {"g10cap", smoother_steps, "g10caw g10car g10cas g10caq g10cat g10cao g10cav g10cax g10cau g10cay g10caz"},

@@ -1,0 +1,656 @@
+// Multiple linear regression (g02dac) and the packed-triangle helpers
+// (g02aax, g02aay, g02aaz): fits against numpy's pseudo-inverse (full rank,
+// weights with zeros, a duplicated column, no constant), the two roads of
+// the rank decision and where they meet, rank 0, zero residual degrees of
+// freedom, the failures with their texts and what they leave, the
+// allocation failures and the leverage fallback, and the order of the
+// checks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "frame/alloc.h"
+#include "stats/report_expectations.h"
+#include "support/capture.h"
+#include "support/check_order.h"
+#include "support/reference_table.h"
+#include "zorvane/f02.h"
+#include "zorvane/g02.h"
+
+using zor::test::expect_code;
+using zor::test::expect_report;
+using zor::test::expect_success;
+using zor::test::kNaN;
+using zor::test::Recorder;
+
+namespace {
+
+constexpr double kUnset = -777.0;  // what an output holds where nothing is written
+
+struct Problem {
+    Zor_IncludeMean mean = Zor_MeanInclude;
+    Integer n = 0, m = 0, ip = 0;
+    double tol = 0.0;
+    std::vector<double> x, y, w;  // x row-major n by m; w empty for no weights
+    std::vector<Integer> sx;
+};
+
+struct Fit {
+    std::vector<double> b, se, cov, res, h, q, p, work;
+    double rss = kUnset, df = kUnset;
+    Zor_Boolean svd = -5;
+    Integer rank = -5;
+};
+
+// Runs g02dac with every output filled with kUnset; work has exactly the
+// documented size, so an access past it shows under the sanitizers.
+Fit run(const Problem &pr, ZorError *fail, Integer tdq = 0) {
+    Fit f;
+    const std::size_t ip = static_cast<std::size_t>(std::max<Integer>(pr.ip, 1));
+    const std::size_t n = static_cast<std::size_t>(std::max<Integer>(pr.n, 1));
+    if (tdq == 0) tdq = pr.ip + 1;
+    f.b.assign(ip, kUnset);
+    f.se.assign(ip, kUnset);
+    f.cov.assign(ip * (ip + 1) / 2, kUnset);
+    f.res.assign(n, kUnset);
+    f.h.assign(n, kUnset);
+    f.q.assign(n * static_cast<std::size_t>(std::max<Integer>(tdq, 1)), kUnset);
+    f.p.assign(ip * (ip + 2), kUnset);
+    f.work.assign(ip * ip + 5 * (ip - 1), kUnset);
+    g02dac(pr.mean, pr.n, pr.x.data(), pr.m, pr.m, pr.sx.data(), pr.ip, pr.y.data(),
+           pr.w.empty() ? nullptr : pr.w.data(), &f.rss, &f.df, f.b.data(), f.se.data(), f.cov.data(), f.res.data(),
+           f.h.data(), f.q.data(), tdq, &f.svd, &f.rank, f.p.data(), pr.tol, f.work.data(), fail);
+    return f;
+}
+
+struct Reference {
+    std::string name;
+    Problem pr;
+    double rss = 0, df = 0;
+    Integer rank = 0;
+    std::vector<double> b, se, cov, res, h;
+};
+
+std::vector<Reference> references() {
+    std::vector<Reference> refs;
+    for (const auto &row : zor::test::read_reference_table("multiple_regression_reference.txt")) {
+        const std::string tag = row.text(0);
+        auto rest = [&] {
+            std::vector<double> v;
+            for (std::size_t j = 1; j < row.size(); ++j) v.push_back(row.real(j));
+            return v;
+        };
+        if (tag == "case") {
+            refs.emplace_back();
+            Reference &r = refs.back();
+            r.name = row.text(1);
+            r.pr.mean = static_cast<Zor_IncludeMean>(row.integer(2));
+            r.pr.n = static_cast<Integer>(row.integer(3));
+            r.pr.m = static_cast<Integer>(row.integer(4));
+            r.pr.ip = static_cast<Integer>(row.integer(5));
+            r.pr.tol = row.real(6);
+            continue;
+        }
+        Reference &r = refs.back();
+        if (tag == "sx") {
+            for (std::size_t j = 1; j < row.size(); ++j) r.pr.sx.push_back(static_cast<Integer>(row.integer(j)));
+        } else if (tag == "x") {
+            for (double v : rest()) r.pr.x.push_back(v);
+        } else if (tag == "y") {
+            r.pr.y = rest();
+        } else if (tag == "w") {
+            r.pr.w = rest();
+        } else if (tag == "fit") {
+            r.rss = row.real(1);
+            r.df = row.real(2);
+            r.rank = static_cast<Integer>(row.integer(3));
+        } else if (tag == "b") {
+            r.b = rest();
+        } else if (tag == "se") {
+            r.se = rest();
+        } else if (tag == "cov") {
+            r.cov = rest();
+        } else if (tag == "res") {
+            r.res = rest();
+        } else if (tag == "h") {
+            r.h = rest();
+        }
+    }
+    return refs;
+}
+
+const Reference &reference(const std::string &name) {
+    static const std::vector<Reference> refs = references();
+    for (const Reference &r : refs)
+        if (r.name == name) return r;
+    ADD_FAILURE() << "no reference case " << name;
+    return refs.front();
+}
+
+// got agrees with want within rel times the largest magnitude of want.
+void expect_close(const std::vector<double> &got, const std::vector<double> &want, double rel,
+                  const std::string &what) {
+    ASSERT_GE(got.size(), want.size()) << what;
+    double scale = 0.0;
+    for (double v : want) scale = std::max(scale, std::fabs(v));
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], rel * scale + 1e-300) << what << "[" << i << "]";
+}
+
+// Two fits' statistics agree.
+void expect_same_fit(const Fit &a, const Fit &b, double rel, const std::string &what) {
+    expect_close(a.b, b.b, rel, what + " b");
+    expect_close(a.se, b.se, rel, what + " se");
+    expect_close(a.cov, b.cov, rel, what + " cov");
+    expect_close(a.res, b.res, rel, what + " res");
+    expect_close(a.h, b.h, rel, what + " h");
+    EXPECT_NEAR(a.rss, b.rss, rel * b.rss) << what;
+    EXPECT_EQ(a.df, b.df) << what;
+    EXPECT_EQ(a.rank, b.rank) << what;
+}
+
+// The upper triangle of order n packed by columns, as a full row-major matrix.
+std::vector<double> unpack_upper(const std::vector<double> &ap, int n) {
+    std::vector<double> full(static_cast<std::size_t>(n * n), 0.0);
+    for (int j = 0; j < n; ++j)
+        for (int i = 0; i <= j; ++i) full[i * n + j] = ap[j * (j + 1) / 2 + i];
+    return full;
+}
+
+// Whether position k of a triangle of order n packed by columns holds a
+// diagonal element.
+bool diagonal_position(Zor_UploType uplo, int n, int k) {
+    for (int j = 0; j < n; ++j)
+        if (k == (uplo == Zor_Upper ? j * (j + 3) / 2 : j * n - j * (j - 1) / 2)) return true;
+    return false;
+}
+
+Problem four_by_three() {
+    Problem pr;
+    pr.n = 6, pr.m = 2, pr.ip = 3, pr.tol = 1e-10;
+    pr.x = {1, 2, 2, -1, 3, 0.5, -2, 4, 0, 1, 5, -3};
+    pr.y = {1.5, 0.25, 4, -2, 0.5, 7};
+    pr.sx = {1, 1};
+    return pr;
+}
+
+}  // namespace
+
+TEST(PackedTriangles, OrderConversionRoundTrip) {
+    for (int n : {1, 2, 5}) {
+        const int len = n * (n + 1) / 2;
+        std::vector<double> cols(len), rows(len, kUnset), back(len, kUnset);
+        for (int k = 0; k < len; ++k) cols[k] = 10.0 * k + 1.0;
+        g02aax(0, n, cols.data(), rows.data());
+        // Row i of the upper triangle, in order, from the column-packed input.
+        int k = 0;
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j) EXPECT_EQ(rows[k++], cols[j * (j + 1) / 2 + i]) << n;
+        g02aax(1, n, rows.data(), back.data());
+        EXPECT_EQ(back, cols) << n;
+    }
+    std::vector<double> in = {1, 2, 3}, out = {kUnset, kUnset, kUnset};
+    g02aax(2, 2, in.data(), out.data());
+    g02aax(-1, 2, in.data(), out.data());
+    g02aax(0, 0, in.data(), out.data());
+    EXPECT_EQ(out, std::vector<double>(3, kUnset));
+}
+
+TEST(PackedTriangles, ProductWithTransposeAndInverse) {
+    constexpr int n = 4;
+    const std::vector<double> upper = {2.0, 0.5, -1.5, 1.0, 0.25, 3.0, -0.75, 2.0, 1.0, 1.25};  // by columns
+    const std::vector<double> U = unpack_upper(upper, n);
+    for (Zor_DiagType diag : std::vector<Zor_DiagType>{Zor_NonUnitDiag, Zor_UnitDiag, 7}) {
+        const bool unit = diag != Zor_NonUnitDiag;
+        std::vector<double> Ud = U;
+        for (int i = 0; i < n; ++i)
+            if (unit) Ud[i * n + i] = 1.0;
+        std::vector<double> stored = upper;
+        if (unit)
+            for (int j = 0; j < n; ++j) stored[j * (j + 3) / 2] = kNaN;  // never read
+        // U^T U formed here, and for the lower triangle L = U^T: L^T L = U U^T.
+        std::vector<double> ap = stored;
+        g02aay(Zor_Upper, diag, n, ap.data());
+        const std::vector<double> got = unpack_upper(ap, n);
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j) {
+                double s = 0.0;
+                for (int k = 0; k < n; ++k) s += Ud[k * n + i] * Ud[k * n + j];
+                EXPECT_NEAR(got[i * n + j], s, 1e-14 * 16) << "upper " << diag << " " << i << j;
+            }
+        // The lower triangle L = U^T packed by columns is the upper triangle
+        // packed by rows.
+        std::vector<double> lower(stored.size());
+        g02aax(0, n, stored.data(), lower.data());
+        std::vector<double> lp = lower;
+        g02aay(Zor_Lower, diag, n, lp.data());
+        std::vector<double> lup(lp.size());
+        g02aax(1, n, lp.data(), lup.data());  // lower by columns = upper by rows
+        const std::vector<double> lgot = unpack_upper(lup, n);
+        for (int i = 0; i < n; ++i)
+            for (int j = i; j < n; ++j) {
+                double s = 0.0;
+                for (int k = 0; k < n; ++k) s += Ud[i * n + k] * Ud[j * n + k];
+                EXPECT_NEAR(lgot[i * n + j], s, 1e-14 * 16) << "lower " << diag << " " << i << j;
+            }
+        // The inverse: U times it is the identity; inverting twice gives U back.
+        for (Zor_UploType uplo : std::vector<Zor_UploType>{Zor_Upper, Zor_Lower}) {
+            std::vector<double> inv = uplo == Zor_Upper ? stored : lower;
+            g02aaz(uplo, diag, n, inv.data());
+            std::vector<double> inv_upper = inv;
+            if (uplo == Zor_Lower) g02aax(1, n, inv.data(), inv_upper.data());
+            const std::vector<double> V = unpack_upper(inv_upper, n);  // upper: U^-1; lower: (U^T)^-1 transposed
+            for (int i = 0; i < n; ++i)
+                for (int j = 0; j < n; ++j) {
+                    double s = 0.0;
+                    for (int k = 0; k < n; ++k) s += (uplo == Zor_Upper ? Ud[i * n + k] * V[k * n + j]
+                                                                        : V[i * n + k] * Ud[k * n + j]);
+                    EXPECT_NEAR(s, i == j ? 1.0 : 0.0, 1e-14) << uplo << " " << diag << " " << i << j;
+                }
+            if (unit)
+                for (std::size_t k = 0; k < inv.size(); ++k)
+                    if (diagonal_position(uplo, n, static_cast<int>(k))) inv[k] = kNaN;
+            g02aaz(uplo, diag, n, inv.data());
+            const std::vector<double> &from = uplo == Zor_Upper ? upper : lower;
+            for (std::size_t k = 0; k < inv.size(); ++k) {
+                const bool on_diag = diagonal_position(uplo, n, static_cast<int>(k));
+                EXPECT_NEAR(inv[k], unit && on_diag ? 1.0 : from[k], 1e-13) << uplo << " " << diag << " " << k;
+            }
+        }
+    }
+    std::vector<double> one = {3.0};
+    g02aaz(Zor_Upper, Zor_NonUnitDiag, 1, one.data());
+    EXPECT_EQ(one[0], 1.0 / 3.0);
+    g02aay(Zor_Lower, Zor_NonUnitDiag, 1, one.data());
+    EXPECT_EQ(one[0], 1.0 / 9.0);
+    std::vector<double> id = {1, 0, 1, 0, 0, 1};
+    g02aay(Zor_Upper, Zor_NonUnitDiag, 3, id.data());
+    EXPECT_EQ(id, (std::vector<double>{1, 0, 1, 0, 0, 1}));
+    g02aay(Zor_Upper, Zor_NonUnitDiag, 0, id.data());
+    g02aaz(Zor_Lower, Zor_NonUnitDiag, -1, id.data());
+    EXPECT_EQ(id, (std::vector<double>{1, 0, 1, 0, 0, 1}));
+}
+
+TEST(MultipleRegression, AgreesWithPseudoInverse) {
+    for (const char *name : {"plain", "weighted", "duplicate", "duplicate_weighted", "no_constant"}) {
+        const Reference &r = reference(name);
+        Recorder rec;
+        const Fit f = run(r.pr, rec.fail());
+        expect_success(rec, "g02dac");
+        EXPECT_EQ(f.rank, r.rank) << name;
+        EXPECT_EQ(f.df, r.df) << name;
+        EXPECT_EQ(f.svd, r.rank < r.pr.ip ? TRUE : FALSE) << name;
+        expect_close(f.b, r.b, 1e-12, std::string(name) + " b");
+        expect_close(f.se, r.se, 1e-12, std::string(name) + " se");
+        expect_close(f.cov, r.cov, 1e-12, std::string(name) + " cov");
+        expect_close(f.res, r.res, 1e-12, std::string(name) + " res");
+        expect_close(f.h, r.h, 1e-12, std::string(name) + " h");
+        EXPECT_NEAR(f.rss, r.rss, 1e-12 * r.rss) << name;
+        // Observations of weight 0: residual and leverage vanish.
+        for (std::size_t i = 0; i < r.pr.w.size(); ++i)
+            if (r.pr.w[i] == 0.0) {
+                EXPECT_NEAR(f.res[i], 0.0, 1e-14) << name << " " << i;
+                EXPECT_NEAR(f.h[i], 0.0, 1e-14) << name << " " << i;
+            }
+        // The leverages sum to the rank.
+        double trace = 0.0;
+        for (double v : f.h) trace += v;
+        EXPECT_NEAR(trace, r.rank, 1e-13) << name;
+    }
+}
+
+TEST(MultipleRegression, FitArraysHoldTheFactorisation) {
+    // R^T R equals Xw^T Xw; column 0 of q is Q^T yw, whose tail holds the
+    // residual sum of squares; the SVD road leaves U, s and scaled P^T.
+    for (const char *name : {"weighted", "duplicate"}) {
+        const Reference &r = reference(name);
+        Recorder rec;
+        const Integer tdq = r.pr.ip + 3;
+        const Fit f = run(r.pr, rec.fail(), tdq);
+        expect_success(rec, "g02dac");
+        const Integer ip = r.pr.ip, n = r.pr.n;
+        std::vector<std::vector<double>> xw(n);
+        for (Integer i = 0; i < n; ++i) {
+            const double s = r.pr.w.empty() ? 1.0 : std::sqrt(r.pr.w[i]);
+            if (r.pr.mean == Zor_MeanInclude) xw[i].push_back(s);
+            for (Integer j = 0; j < r.pr.m; ++j)
+                if (r.pr.sx[j] > 0) xw[i].push_back(s * r.pr.x[i * r.pr.m + j]);
+        }
+        for (Integer a = 0; a < ip; ++a)
+            for (Integer c = a; c < ip; ++c) {
+                double rtr = 0.0, xtx = 0.0;
+                for (Integer k = 0; k <= a; ++k) rtr += f.q[k * tdq + a + 1] * f.q[k * tdq + c + 1];
+                for (Integer i = 0; i < n; ++i) xtx += xw[i][a] * xw[i][c];
+                EXPECT_NEAR(rtr, xtx, 1e-12 * 100) << name << " " << a << c;
+            }
+        double tail = 0.0;
+        for (Integer i = ip; i < n; ++i) tail += f.q[i * tdq] * f.q[i * tdq];
+        if (f.svd == FALSE) {
+            EXPECT_NEAR(tail, f.rss, 1e-12 * f.rss) << name;
+        }
+        if (f.svd != FALSE) {
+            // R = U S P^T: rebuild R from work, p[ip..] and the unscaled rows of P^T.
+            const double *s = f.p.data() + ip, *pt = f.p.data() + 2 * ip;
+            for (Integer k = 1; k < ip; ++k) EXPECT_GE(s[k - 1], s[k]);
+            for (Integer a = 0; a < ip; ++a)
+                for (Integer c = 0; c < ip; ++c) {
+                    double v = 0.0;
+                    for (Integer k = 0; k < ip; ++k) {
+                        const double row = k < f.rank ? pt[k * ip + c] * s[k] : pt[k * ip + c];
+                        v += f.work[a * ip + k] * s[k] * row;
+                    }
+                    const double want = c >= a ? f.q[a * tdq + c + 1] : 0.0;
+                    EXPECT_NEAR(v, want, 1e-12 * 30) << name << " " << a << c;
+                }
+        }
+    }
+}
+
+TEST(MultipleRegression, RoadsMeetWhereEverySingularValueCounts) {
+    // A tolerance just above 1/kappa sends the fit down the SVD road while
+    // every singular value still exceeds tol s_0: the results are those of
+    // the full-rank road.
+    const Reference &r = reference("weighted");
+    Recorder rec;
+    const Fit full = run(r.pr, rec.fail());
+    ASSERT_EQ(full.svd, FALSE);
+    std::vector<double> w(r.pr.ip);
+    Integer ind = 0;
+    const double kappa = f02wdz(r.pr.ip, full.q.data() + 1, r.pr.ip + 1, w.data(), &ind);
+    ASSERT_EQ(ind, 0);
+    Problem pr = r.pr;
+    pr.tol = 1.001 / kappa;
+    Recorder rec2;
+    const Fit viasvd = run(pr, rec2.fail());
+    expect_success(rec2, "g02dac");
+    ASSERT_EQ(viasvd.svd, TRUE);
+    ASSERT_EQ(viasvd.rank, pr.ip);
+    expect_same_fit(viasvd, full, 1e-12, "svd road at full rank");
+    // tol = 0 takes the full-rank road even for a singular design.
+    Problem dup = reference("duplicate").pr;
+    dup.tol = 0.0;
+    Recorder rec3;
+    const Fit forced = run(dup, rec3.fail());
+    EXPECT_EQ(forced.svd, FALSE);
+    EXPECT_EQ(forced.rank, dup.ip);
+}
+
+TEST(MultipleRegression, RankZeroLeavesTheWeightedResponse) {
+    for (const char *name : {"weighted", "duplicate"}) {
+        Problem pr = reference(name).pr;
+        pr.tol = 1.5;
+        Recorder rec;
+        const Fit f = run(pr, rec.fail());
+        expect_success(rec, "g02dac");
+        EXPECT_EQ(f.svd, TRUE);
+        EXPECT_EQ(f.rank, 0);
+        Integer neff = pr.n;
+        if (!pr.w.empty()) neff = static_cast<Integer>(std::count_if(pr.w.begin(), pr.w.end(), [](double v) { return v > 0; }));
+        EXPECT_EQ(f.df, neff);
+        double rss = 0.0;
+        for (Integer i = 0; i < pr.n; ++i) {
+            const double yw = pr.y[i] * (pr.w.empty() ? 1.0 : std::sqrt(pr.w[i]));
+            EXPECT_NEAR(f.res[i], yw, 1e-13 * 20) << name << " " << i;
+            EXPECT_EQ(f.h[i], 0.0);
+            rss += yw * yw;
+        }
+        EXPECT_NEAR(f.rss, rss, 1e-13 * rss);
+        for (double v : f.b) EXPECT_EQ(v, 0.0);
+        for (double v : f.se) EXPECT_EQ(v, 0.0);
+        for (double v : f.cov) EXPECT_EQ(v, 0.0);
+    }
+}
+
+TEST(MultipleRegression, OneParameterModels) {
+    // The weighted mean: b = sum w y / sum w, h_i = w_i / sum w; work holds
+    // a single double on both roads.
+    Problem pr;
+    pr.n = 5, pr.m = 1, pr.ip = 1, pr.tol = 0.0;
+    pr.x = {9, 9, 9, 9, 9};
+    pr.y = {1.0, 2.0, 4.0, -3.0, 6.0};
+    pr.w = {1.0, 0.5, 2.0, 0.0, 1.5};
+    pr.sx = {0};
+    const double sw = 5.0, mean = (1.0 + 1.0 + 8.0 + 9.0) / sw;
+    double rss = 0.0;
+    for (int i = 0; i < 5; ++i) rss += pr.w[i] * (pr.y[i] - mean) * (pr.y[i] - mean);
+    for (double tol : {0.0, 0.5, 2.0}) {
+        pr.tol = tol;
+        Recorder rec;
+        const Fit f = run(pr, rec.fail());
+        expect_success(rec, "g02dac");
+        if (tol < 1.0) {
+            EXPECT_EQ(f.svd, FALSE) << tol;
+            EXPECT_NEAR(f.b[0], mean, 1e-15 * 4);
+            EXPECT_NEAR(f.rss, rss, 1e-14 * rss);
+            EXPECT_EQ(f.df, 3.0);
+            EXPECT_NEAR(f.se[0], std::sqrt(rss / 3.0 / sw), 1e-15);
+            for (int i = 0; i < 5; ++i) EXPECT_NEAR(f.h[i], pr.w[i] / sw, 1e-15) << i;
+        } else {
+            EXPECT_EQ(f.svd, TRUE);  // kappa = 1, tol 2
+            EXPECT_EQ(f.rank, 0);
+            EXPECT_EQ(f.b[0], 0.0);
+            EXPECT_EQ(f.df, 4.0);
+        }
+    }
+}
+
+TEST(MultipleRegression, ZeroResidualDegreesOfFreedom) {
+    // n = ip: the model interpolates; b solves X b = y exactly, h = 1, rss and
+    // res zero, cov unscaled and se left alone. With weights, zeros leave
+    // neff = ip.
+    Problem pr = four_by_three();
+    pr.n = 3;
+    pr.x.resize(6);
+    pr.y.resize(3);
+    for (bool weighted : {false, true}) {
+        Problem p2 = pr;
+        if (weighted) {
+            p2 = four_by_three();
+            p2.w = {2.0, 0.0, 0.5, 0.0, 3.0, 0.0};
+            // rows 0, 2, 4 count
+        }
+        Recorder rec;
+        const Fit f = run(p2, rec.fail());
+        expect_report(rec, "g02dac", ZE_ZERO_DOF_RESID,
+                      "ZE_ZERO_DOF_RESID:\n  The degrees of freedom for the residuals are zero, i.e. the designated\n"
+                      "  number of parameters = the effective number of observations.");
+        EXPECT_EQ(f.df, 0.0);
+        EXPECT_EQ(f.rank, 3);
+        EXPECT_EQ(f.rss, 0.0);
+        for (double v : f.res) EXPECT_EQ(v, 0.0);
+        for (double v : f.se) EXPECT_EQ(v, kUnset);
+        for (Integer i = 0; i < p2.n; ++i) {
+            const bool counts = p2.w.empty() || p2.w[i] > 0.0;
+            EXPECT_NEAR(f.h[i], counts ? 1.0 : 0.0, 1e-14) << weighted << " " << i;
+            if (!counts) continue;
+            const double fitted = f.b[0] + f.b[1] * p2.x[i * 2] + f.b[2] * p2.x[i * 2 + 1];
+            EXPECT_NEAR(fitted, p2.y[i], 1e-13) << weighted << " " << i;
+        }
+        // cov is (X_w^T X_w)^-1: times X_w^T X_w it is the identity.
+        std::vector<double> c(9);
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b) c[a * 3 + b] = f.cov[a <= b ? b * (b + 1) / 2 + a : a * (a + 1) / 2 + b];
+        for (int a = 0; a < 3; ++a)
+            for (int b = 0; b < 3; ++b) {
+                double s = 0.0;
+                for (int k = 0; k < 3; ++k) {
+                    double xtx = 0.0;
+                    for (Integer i = 0; i < p2.n; ++i) {
+                        const double w = p2.w.empty() ? 1.0 : p2.w[i];
+                        const double xk[3] = {1.0, p2.x[i * 2], p2.x[i * 2 + 1]};
+                        const double xb[3] = {1.0, p2.x[i * 2], p2.x[i * 2 + 1]};
+                        xtx += w * xk[k] * xb[b];
+                    }
+                    s += c[a * 3 + k] * xtx;
+                }
+                EXPECT_NEAR(s, a == b ? 1.0 : 0.0, 1e-12) << weighted << " " << a << b;
+            }
+    }
+}
+
+TEST(MultipleRegression, ArgumentErrors) {
+    const Problem good = four_by_three();
+    struct Case {
+        const char *what;
+        Problem pr;
+        Integer tdq;
+        Integer code;
+        std::string text;
+    };
+    auto with = [&](auto change) {
+        Problem p = good;
+        change(p);
+        return p;
+    };
+    const std::vector<Case> cases = {
+        {"n", with([](Problem &p) { p.n = 1; }), 4, ZE_INT_ARG_LT,
+         "ZE_INT_ARG_LT:\n  On entry, n must not be less than 2: n = 1."},
+        {"m", with([](Problem &p) { p.m = 0; }), 4, ZE_INT_ARG_LT,
+         "ZE_INT_ARG_LT:\n  On entry, m must not be less than 1: m = 0."},
+        {"ip", with([](Problem &p) { p.ip = 0; }), 4, ZE_INT_ARG_LT,
+         "ZE_INT_ARG_LT:\n  On entry, ip must not be less than 1: ip = 0."},
+        {"ip > n", with([](Problem &p) { p.n = 2; }), 4, ZE_2_INT_ARG_LT,
+         "ZE_2_INT_ARG_LT:\n  On entry n =  2 while ip =  3.\n  These parameters must satisfy n >= ip"},
+        {"tdq", good, 3, ZE_2_INT_ARG_LT,
+         "ZE_2_INT_ARG_LT:\n  On entry tdq =  3 while ip+1 =  4.\n  These parameters must satisfy tdq >= ip+1"},
+        {"tol", with([](Problem &p) { p.tol = -0.5; }), 4, ZE_REAL_ARG_LT,
+         "ZE_REAL_ARG_LT:\n  On entry, tol must not be less than 0.0e0: tol = -0.5."},
+        {"mean", with([](Problem &p) { p.mean = 2; }), 4, ZE_BAD_PARAM,
+         "ZE_BAD_PARAM:\n  On entry parameter mean had an illegal value."},
+        {"sx", with([](Problem &p) { p.sx = {1, -2}; }), 4, ZE_INT_ARG_LT,
+         "ZE_INT_ARG_LT:\n  On entry, sx[  1] must not be less than 0: sx[  1] = -2."},
+        {"ip against sx", with([](Problem &p) { p.sx = {1, 0}; }), 4, ZE_BAD_SX_OR_IP,
+         "ZE_BAD_SX_OR_IP:\n  Either a value of sx is < 0, or ip is incompatible with\n"
+         "  mean and sx, or ip > the effective number of observations."},
+        {"ip against mean", with([](Problem &p) { p.mean = Zor_MeanZero; }), 4, ZE_BAD_SX_OR_IP,
+         "ZE_BAD_SX_OR_IP:\n  Either a value of sx is < 0, or ip is incompatible with\n"
+         "  mean and sx, or ip > the effective number of observations."},
+        {"ip > neff", with([](Problem &p) { p.w = {1, 0, 0, 2, 0, 0}; }), 4, ZE_BAD_SX_OR_IP,
+         "ZE_BAD_SX_OR_IP:\n  Either a value of sx is < 0, or ip is incompatible with\n"
+         "  mean and sx, or ip > the effective number of observations."},
+    };
+    for (const Case &c : cases) {
+        Recorder rec;
+        const Fit f = run(c.pr, rec.fail(), c.tdq);
+        expect_report(rec, "g02dac", c.code, c.text);
+        EXPECT_EQ(f.svd, FALSE) << c.what;
+        for (const auto *v : {&f.b, &f.se, &f.h, &f.q, &f.p}) EXPECT_EQ(*v, std::vector<double>(v->size(), kUnset)) << c.what;
+        EXPECT_EQ(f.rss, kUnset);
+    }
+    // A negative weight at index 7 names wt[  7] twice; the square roots of
+    // the weights before it may be in res, nothing else is written.
+    Problem pr = good;
+    pr.n = 9;
+    pr.x.resize(18, 1.0);
+    pr.y.resize(9, 1.0);
+    pr.w = {1, 4, 1, 1, 1, 1, 1, -0.25, 1};
+    Recorder rec;
+    const Fit f = run(pr, rec.fail());
+    expect_report(rec, "g02dac", ZE_REAL_ARG_LT,
+                  "ZE_REAL_ARG_LT:\n  On entry, wt[  7] must not be less than 0: wt[  7] = -0.25.");
+    EXPECT_EQ(f.svd, FALSE);
+    EXPECT_EQ(f.cov, std::vector<double>(6, kUnset));
+    // A negative sx: cov is zero by then.
+    Recorder rec2;
+    const Fit g = run(with([](Problem &p) { p.sx = {-1, 1}; }), rec2.fail());
+    expect_code(rec2, "g02dac", ZE_INT_ARG_LT);
+    EXPECT_EQ(g.cov, std::vector<double>(6, 0.0));
+}
+
+TEST(MultipleRegression, DecompositionFailure) {
+    // A NaN in the data: R holds NaNs, the condition estimate sends the fit
+    // down the SVD road and the decomposition fails.
+    Problem pr = four_by_three();
+    pr.x[3] = kNaN;
+    Recorder rec;
+    const Fit f = run(pr, rec.fail());
+    expect_report(rec, "g02dac", ZE_SVD_NOT_CONV,
+                  "ZE_SVD_NOT_CONV:\n  The singular value decomposition has failed to converge.");
+    EXPECT_EQ(f.svd, TRUE);
+    EXPECT_EQ(f.cov, std::vector<double>(6, 0.0));
+    EXPECT_EQ(f.rss, kUnset);
+    EXPECT_EQ(f.df, kUnset);
+    EXPECT_EQ(f.rank, -5);
+    EXPECT_EQ(f.h, std::vector<double>(6, kUnset));
+}
+
+TEST(MultipleRegression, AllocationFailures) {
+    // Each allocation of a full-rank fit and of a fit by the SVD road fails
+    // in turn. Every failure is ZE_ALLOC_FAIL with the factorisation in q,
+    // except the leverage workspace, whose failure takes the slow road to
+    // the same results; a failure inside the bidiagonal iteration also shows
+    // its box.
+    for (const char *name : {"weighted", "duplicate"}) {
+        const Reference &r = reference(name);
+        Fit clean;
+        {
+            Recorder rec;
+            clean = run(r.pr, rec.fail());
+            expect_success(rec, "g02dac");
+        }
+        long total = 0;
+        {
+            Recorder rec;
+            const long before = zor::testing::allocation_count();
+            run(r.pr, rec.fail());
+            total = zor::testing::allocation_count() - before;
+        }
+        int fallbacks = 0, failures = 0, boxed = 0;
+        for (long k = 1; k <= total; ++k) {
+            zor::test::BoxCapture boxes;
+            Recorder rec;
+            Fit f;
+            {
+                zor::test::AllocationFailure fail_nth(k);
+                f = run(r.pr, rec.fail());
+            }
+            ASSERT_GE(rec.calls().size(), 1u);
+            const Integer code = rec.calls().back().code;
+            if (code == ZE_NOERROR) {
+                expect_same_fit(f, clean, 1e-13, std::string(name) + " after failing allocation " + std::to_string(k));
+                ++fallbacks;
+                continue;
+            }
+            EXPECT_EQ(code, ZE_ALLOC_FAIL) << name << " " << k;
+            EXPECT_EQ(rec.calls().back().text, "ZE_ALLOC_FAIL:\n  Memory allocation failed.");
+            ++failures;
+            // q holds the factorisation whatever failed: R^T R as in the clean fit.
+            for (Integer j = 0; j < r.pr.ip; ++j)
+                EXPECT_NEAR(std::fabs(f.q[j * (r.pr.ip + 1) + j + 1]), std::fabs(clean.q[j * (r.pr.ip + 1) + j + 1]), 1e-12 * 10);
+            if (!boxes.boxes().empty()) {
+                EXPECT_EQ(boxes.boxes()[0].text, "Error found during call to f02syc from f02wuc\n");
+                ++boxed;
+            }
+        }
+        EXPECT_EQ(fallbacks, 1) << name;
+        EXPECT_GE(failures, 3) << name;
+        if (std::string(name) == "duplicate") {
+            EXPECT_EQ(boxed, 1) << name;
+        }
+    }
+}
+
+TEST(MultipleRegression, CheckOrder) {
+    using zor::test::BadArgs;
+    static const std::vector<double> x = {1, 2, 2, -1, 3, 0.5, -2, 4}, y = {1, 2, 3, 4};
+    static const std::vector<double> good = {1, 1, 1, 1}, negative = {1, -1, 1, 1}, few = {1, 0, 0, 1},
+                                     both = {0, -1, 0, 1};
+    static const std::vector<Integer> sx_good = {1, 1}, sx_negative = {1, -1};
+    zor::test::expect_record_check_order({
+        {"g02dac", 11,
+         [](BadArgs b, ZorError *f) {
+             std::vector<double> out(64);
+             Zor_Boolean svd;
+             Integer rank;
+             double rss, df;
+             const std::vector<double> &w = b[8] ? (b[10] ? both : negative) : (b[10] ? few : good);
+             double *o = out.data();
+             g02dac(b[7] ? 5 : Zor_MeanInclude, b[0] ? 1 : (b[3] ? 2 : 4), x.data(), b[4] ? 1 : 2, b[1] ? 0 : 2,
+                    b[9] ? sx_negative.data() : sx_good.data(), b[2] ? 0 : 3, y.data(), w.data(), &rss, &df, o,
+                    o + 4, o + 8, o + 16, o + 20, o + 24, b[5] ? 3 : 4, &svd, &rank, o + 40, b[6] ? -1.0 : 0.0,
+                    o + 56, f);
+         }},
+    });
+}
