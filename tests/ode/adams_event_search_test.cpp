@@ -366,7 +366,64 @@ TEST(AdamsEventSearch, FunctionThatStaysZero) {
     ASSERT_EQ(integrate(r, p, &t, y, 1.0), ZE_NOERROR);
     ASSERT_TRUE(r->root);
     EXPECT_GT(t, t1);
-    EXPECT_EQ(t, t1 + t1 * std::sqrt(x02ajc()));  // the larger offset, u^(1/2)
+    EXPECT_EQ(t, t1 + t1 * r->driver.u_1_2);  // the larger offset, u^(1/2)
+}
+
+// g = t - 1 below 1, 0 on a plateau [1, 1 + w], then t - 1 - w. The first
+// stop lies on the plateau. Beyond a stop the function is evaluated at a
+// small offset and, while still zero, at a larger one (u^(1/2)): a plateau
+// narrower than that is left behind; on a wider one each call stops again
+// (kind 2) one larger offset further on, until the plateau ends.
+TEST(AdamsEventSearch, SteppingPastAPlateau) {
+    const double u_1_2 = std::sqrt(x02ajc());
+    for (double w : {1e-11, 1e-7}) {
+        Record r;
+        Problem p;
+        p.f = [](double, const double *, double *yp) { yp[0] = 1.0; };
+        p.g = [&](double t, const double *, const double *, Integer) {
+            return t < 1.0 ? t - 1.0 : std::fmax(0.0, t - 1.0 - w);
+        };
+        set_up(r, p, EventSetup{});
+        double t = 0.0, y[1] = {0.0};
+        const std::vector<Stop> stops = stops_until(r, p, &t, y, 3.0);
+        ASSERT_GE(stops.size(), 1u);
+        EXPECT_GE(stops[0].t, 1.0);
+        EXPECT_LE(stops[0].t, 1.0 + w);
+        if (w < u_1_2) {
+            EXPECT_EQ(stops.size(), 1u);
+        } else {
+            EXPECT_GE(stops.size(), static_cast<std::size_t>(w / u_1_2) - 1);
+            EXPECT_LE(stops.size(), static_cast<std::size_t>(w / u_1_2) + 2);
+        }
+        for (std::size_t k = 1; k < stops.size(); ++k) {
+            EXPECT_EQ(stops[k].t, stops[k - 1].t + stops[k - 1].t * r->driver.u_1_2) << k;
+            EXPECT_EQ(stops[k].kinds[0], 2);
+            EXPECT_EQ(stops[k].type, 4);
+            EXPECT_LE(stops[k].t, 1.0 + w);
+        }
+        EXPECT_EQ(t, 3.0);
+    }
+}
+
+// A crossing exactly at t = 0, where no relative offset exists: a clean
+// sign change (event_type 1), not taken for a zero without one.
+TEST(AdamsEventSearch, CrossingAtTheOrigin) {
+    for (double dir : {1.0, -1.0}) {
+        Record r;
+        Problem p;
+        p.f = [](double, const double *, double *yp) { yp[0] = 1.0; };
+        p.g = [](double t, const double *, const double *, Integer) { return t; };
+        set_up(r, p, EventSetup{});
+        double t = -dir, y[1] = {-dir};
+        ASSERT_EQ(integrate(r, p, &t, y, dir), ZE_NOERROR);
+        ASSERT_TRUE(r->root);
+        EXPECT_NEAR(t, 0.0, 1e-300);
+        EXPECT_EQ(r->event_type, 1);
+        EXPECT_EQ(r->event_kind[0], dir > 0.0 ? 1 : -1);
+        ASSERT_EQ(integrate(r, p, &t, y, dir), ZE_NOERROR);
+        EXPECT_FALSE(r->root);
+        EXPECT_EQ(t, dir);
+    }
 }
 
 // g = 1/(t - t0) changes sign through a pole: ZE_SINGULAR_POINT with the
