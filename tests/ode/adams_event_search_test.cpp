@@ -84,6 +84,21 @@ std::vector<Stop> stops_until(Record &r, Problem &p, double *t, double y[], doub
     return out;
 }
 
+// The call stopped at an event near where, named index, with these kinds.
+void expect_stop(Record &r, double t, double where, double tol, Integer index, const std::vector<Integer> &kinds) {
+    EXPECT_TRUE(r->root);
+    EXPECT_NEAR(t, where, tol);
+    EXPECT_EQ(r->event_index, index);
+    for (std::size_t k = 0; k < kinds.size(); ++k) EXPECT_EQ(r->event_kind[k], kinds[k]) << k;
+}
+
+// Calls d02qfc once more: it reaches tout without an event.
+void expect_no_more(Record &r, Problem &p, double *t, double y[], double tout) {
+    ASSERT_EQ(integrate(r, p, t, y, tout), ZE_NOERROR);
+    EXPECT_FALSE(r->root);
+    EXPECT_EQ(*t, tout);
+}
+
 // y' = -y from 1: y - 1/2 vanishes at ln 2, falling; forwards and, for
 // y' = y backwards from 1, at -ln 2.
 TEST(AdamsEventSearch, DecayCrossesOneHalf) {
@@ -126,16 +141,22 @@ TEST(AdamsEventSearch, DecayCrossesOneHalf) {
     }
 }
 
-// The harmonic oscillator y1 = sin t, y2 = cos t: g = y1 vanishes at k pi,
-// one stop per call, each zero once; the start zero comes first.
-TEST(AdamsEventSearch, OscillatorZerosOnePerCall) {
-    Record r;
+// y1' = y2, y2' = -y1: y = (sin t, cos t) from (0, 1) at t = 0.
+Problem oscillator() {
     Problem p;
     p.n = 2;
     p.f = [](double, const double *y, double *yp) {
         yp[0] = y[1];
         yp[1] = -y[0];
     };
+    return p;
+}
+
+// The harmonic oscillator y1 = sin t, y2 = cos t: g = y1 vanishes at k pi,
+// one stop per call, each zero once; the start zero comes first.
+TEST(AdamsEventSearch, OscillatorZerosOnePerCall) {
+    Record r;
+    Problem p = oscillator();
     p.g = [](double, const double *y, const double *, Integer) { return y[0]; };
     set_up(r, p, EventSetup{});
     double t = 0.0, y[2] = {0.0, 1.0};
@@ -161,12 +182,7 @@ TEST(AdamsEventSearch, OscillatorZerosOnePerCall) {
 TEST(AdamsEventSearch, TwoFunctionsTakeTurns) {
     for (Zor_Boolean one_step : {FALSE, TRUE}) {
         Record r;
-        Problem p;
-        p.n = 2;
-        p.f = [](double, const double *y, double *yp) {
-            yp[0] = y[1];
-            yp[1] = -y[0];
-        };
+        Problem p = oscillator();
         p.g = [](double, const double *y, const double *, Integer k) { return y[k - 1]; };
         EventSetup o;
         o.neqg = 2;
@@ -245,22 +261,12 @@ TEST(AdamsEventSearch, EarlierCrossingInAStepComesFirst) {
     set_up(r, p, o);
     double t = 0.0, y[1] = {0.0};
     ASSERT_EQ(integrate(r, p, &t, y, 100.0), ZE_NOERROR);
-    ASSERT_TRUE(r->root);
-    EXPECT_NEAR(t, r2, 1e-14);
-    EXPECT_EQ(r->tcurr, b);  // the same step passed both
-    EXPECT_EQ(r->event_index, 2);
-    EXPECT_EQ(r->event_kind[1], 1);
-    EXPECT_EQ(r->event_kind[0], 0);  // its crossing lies beyond the root
+    expect_stop(r, t, r2, 1e-14, 2, {0, 1});  // g1's crossing lies beyond the root
+    EXPECT_EQ(r->tcurr, b);                   // the same step passed both
     ASSERT_EQ(integrate(r, p, &t, y, 100.0), ZE_NOERROR);
-    ASSERT_TRUE(r->root);
-    EXPECT_NEAR(t, r1, 1e-14);
+    expect_stop(r, t, r1, 1e-14, 1, {1, 0});
     EXPECT_EQ(r->tcurr, b);
-    EXPECT_EQ(r->event_index, 1);
-    EXPECT_EQ(r->event_kind[0], 1);
-    EXPECT_EQ(r->event_kind[1], 0);
-    ASSERT_EQ(integrate(r, p, &t, y, 100.0), ZE_NOERROR);
-    EXPECT_FALSE(r->root);
-    EXPECT_EQ(t, 100.0);
+    expect_no_more(r, p, &t, y, 100.0);
 }
 
 // Two functions crossing at the same t in opposite directions: one is
@@ -278,15 +284,9 @@ TEST(AdamsEventSearch, SimultaneousCrossings) {
     set_up(r, p, o);
     double t = 0.0, y[1] = {0.0};
     ASSERT_EQ(integrate(r, p, &t, y, 2.0), ZE_NOERROR);
-    ASSERT_TRUE(r->root);
-    EXPECT_NEAR(t, 0.6, 1e-15);
     EXPECT_TRUE(r->event_index == 1 || r->event_index == 2) << r->event_index;
-    EXPECT_EQ(r->event_kind[0], 1);
-    EXPECT_EQ(r->event_kind[1], -1);
-    EXPECT_EQ(r->event_kind[2], 0);
-    ASSERT_EQ(integrate(r, p, &t, y, 2.0), ZE_NOERROR);
-    EXPECT_FALSE(r->root);
-    EXPECT_EQ(t, 2.0);
+    expect_stop(r, t, 0.6, 1e-15, r->event_index, {1, -1, 0});
+    expect_no_more(r, p, &t, y, 2.0);
 }
 
 // tout inside the last step: the search ends at tout. A function zero
@@ -336,14 +336,8 @@ TEST(AdamsEventSearch, FlatAndTouchingZeros) {
     set_up(r, p, o);
     double t = 0.0, y[1] = {0.0};
     ASSERT_EQ(integrate(r, p, &t, y, 3.0), ZE_NOERROR);
-    ASSERT_TRUE(r->root);
-    EXPECT_NEAR(t, 1.0, 1e-15);
-    EXPECT_EQ(r->event_index, 1);
-    EXPECT_EQ(r->event_kind[0], 1);
-    EXPECT_EQ(r->event_kind[1], 0);
-    ASSERT_EQ(integrate(r, p, &t, y, 3.0), ZE_NOERROR);
-    EXPECT_FALSE(r->root);
-    EXPECT_EQ(t, 3.0);
+    expect_stop(r, t, 1.0, 1e-15, 1, {1, 0});
+    expect_no_more(r, p, &t, y, 3.0);
 }
 
 // A function that stays zero beyond a root is reported again a little
@@ -416,13 +410,9 @@ TEST(AdamsEventSearch, CrossingAtTheOrigin) {
         set_up(r, p, EventSetup{});
         double t = -dir, y[1] = {-dir};
         ASSERT_EQ(integrate(r, p, &t, y, dir), ZE_NOERROR);
-        ASSERT_TRUE(r->root);
-        EXPECT_NEAR(t, 0.0, 1e-300);
+        expect_stop(r, t, 0.0, 1e-300, 1, {dir > 0.0 ? 1 : -1});
         EXPECT_EQ(r->event_type, 1);
-        EXPECT_EQ(r->event_kind[0], dir > 0.0 ? 1 : -1);
-        ASSERT_EQ(integrate(r, p, &t, y, dir), ZE_NOERROR);
-        EXPECT_FALSE(r->root);
-        EXPECT_EQ(t, dir);
+        expect_no_more(r, p, &t, y, dir);
     }
 }
 
@@ -449,12 +439,7 @@ TEST(AdamsEventSearch, SingularEventFunction) {
 // new starting point: a zero there is not reported, the next one is.
 TEST(AdamsEventSearch, ReStartAtARoot) {
     Record r;
-    Problem p;
-    p.n = 2;
-    p.f = [](double, const double *y, double *yp) {
-        yp[0] = y[1];
-        yp[1] = -y[0];
-    };
+    Problem p = oscillator();
     p.g = [](double, const double *y, const double *, Integer) { return y[0]; };
     set_up(r, p, EventSetup{});
     double t = 1.0, y[2] = {std::sin(1.0), std::cos(1.0)};
@@ -474,12 +459,7 @@ TEST(AdamsEventSearch, NewStartForgetsTheSearchState) {
     std::vector<double> clean, dirty;
     for (bool rubbish : {false, true}) {
         Record r;
-        Problem p;
-        p.n = 2;
-        p.f = [](double, const double *y, double *yp) {
-            yp[0] = y[1];
-            yp[1] = -y[0];
-        };
+        Problem p = oscillator();
         p.g = [](double, const double *y, const double *, Integer k) { return k == 1 ? y[0] : y[0] - 0.5; };
         EventSetup o;
         o.neqg = 2;
