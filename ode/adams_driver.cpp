@@ -18,14 +18,6 @@ namespace {
 constexpr const char *kName = "d02qfc";
 constexpr const char *kSetUpName = "zor_ode_ivp_adams_setup(d02qwc)";
 
-// The event search over the step just taken. The search that locates sign
-// changes inside a step joins here; until then it finds no event, and the
-// core carries on as if every function kept its sign over the step.
-void search_over_step(Integer *request, Zor_AdamsDriverState &d) noexcept {
-    d.root_now = 0;
-    *request = 0;
-}
-
 // Ends the core's call at the point the integration has reached: the
 // solution and derivative at tcurr into y and yp; the integration cannot
 // go on without the caller's say (start_code -13).
@@ -58,9 +50,16 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
     double *g_latest = g_values + 2 * m;
     double *t_left = g_values + 3 * m;
     double *t_zero = g_values + 4 * m;
-    // The careful search's history starts with the zero gaps and the probe flags.
+    double *g_right = g_values + m;
+    // The careful search's arrays: reals zero_gap (m), the samples (6m) and
+    // the candidate ends (2m); Integers probe_flag, sample_next and the
+    // candidates' functions (m each).
     double *zero_gap = careful_real;
+    double *samples = careful_real != nullptr ? careful_real + m : nullptr;
+    double *cand_ends = careful_real != nullptr ? careful_real + 7 * m : nullptr;
     Integer *probe_flag = careful_int;
+    Integer *sample_next = careful_int != nullptr ? careful_int + m : nullptr;
+    Integer *cand_event = careful_int != nullptr ? careful_int + 2 * m : nullptr;
 
     const Integer req = *request;
     Integer entry = 0;  // 0: the top of the main loop; 3..8 back into the step; 10, 11 back into the search
@@ -122,6 +121,9 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
         s.told = *t;
         *tcurr = *t;
         s.xold = *tcurr;
+        // The event search and its zero finder start from a known state.
+        opt->search = Zor_EventSearch{};
+        d.search_status = 0;
         *treq = *t;
         *request = 1;
         return;
@@ -178,10 +180,12 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
         if (!in_step) {
             // Events inside the last step.
             if (search_request != 0 || (d.events_on != 0 && *t != *tcurr)) {
-                search_over_step(&search_request, d);
-                if (search_request != 0) {
+                d02qfv(&search_request, treq, kreq, gval, neqf, t, y, yp, tout, *tcurr, y_curr, p, phi, d02qfs, neqg,
+                       g_left, g_right, g_latest, t_left, t_zero, zero_gap, samples, cand_ends, probe_flag,
+                       sample_next, cand_event, event_kind, &d.search_status, event_index, event_type, &s, &d,
+                       &opt->search);
+                if (search_request == 10 || search_request == 11) {
                     *request = search_request;
-                    *treq = *t;
                     return;
                 }
                 if (d.root_now != 0) {

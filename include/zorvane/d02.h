@@ -1028,12 +1028,6 @@ typedef struct {
     Integer start_lk;    /**< starting step: perturbations to make, min(neq + 1, 3) */
 } Zor_AdamsStepWork;
 
-/** The state of the event search between the requests it makes of its
- * driver. */
-typedef struct {
-    Integer last_found; /**< 1-based index of the event function found last; 0 when none */
-} Zor_EventSearch;
-
 /** The state of the event zero finder d02qft between its evaluation
  * requests. The caller sets stall_tol before a search starts; the routine
  * owns the rest. */
@@ -1064,6 +1058,43 @@ typedef struct {
     Integer bracketed; /**< 1 while the interval holds a sign change */
     Integer mode;     /**< search without a bracket: 1 bisect towards b next, 0 halve towards the partner */
 } Zor_EventRootState;
+
+/** The state of the event search d02qfv between the requests it makes of
+ * its driver, and the zero finder's state inside it. Function indices are
+ * 1-based unless said otherwise. */
+typedef struct {
+    Integer last_found;  /**< index of the event function the re-examination at tout found last; 0 when none */
+    Integer resume_word; /**< what the value of the pending request 11 is for (1, 2, 11 to 14); 0 when no request is pending */
+    Integer index;       /**< 0-based index of the function under examination in the present loop */
+    Integer locating;    /**< index of the function whose zero the zero finder is locating; 0 while none */
+    Integer best;        /**< index of the function whose secant crossing lies farthest back at the latest check; 0 when none changed sign */
+    Integer stop_index;  /**< index of the function of the stop being stepped past */
+    Integer probe;       /**< the crossing check: 1 for the probe beyond the root, 2 for the one before it */
+    Integer expected;    /**< the crossing check: the sign (+1 or -1) the located function should have beyond the root */
+    Integer test_located; /**< non-zero when the crossing check tests the located function (its zero finder ran in this search) */
+    Integer finder_called; /**< non-zero once the zero finder has been called in the present search */
+    Integer all_checked;   /**< non-zero when every function has just been checked at the root */
+    Integer right_known;   /**< non-zero when the values at the right end come from an earlier pass */
+    double right;        /**< tR: the right end of the present search interval */
+    double left;         /**< the left end of the interval handed to the zero finder */
+    double width;        /**< right - left at the start of the location */
+    double re;           /**< relative tolerance of the zero finder */
+    double ae;           /**< absolute tolerance of the zero finder */
+    double bestdist;     /**< distance from the check point back to the best function's secant crossing */
+    double zb;           /**< the zero finder's partner end b */
+    double zfb;          /**< g there */
+    double fc;           /**< the value handed to the zero finder at its present point */
+    double snap_b;       /**< the partner end held before the zero finder's last call */
+    double snap_fb;      /**< g there */
+    double snap_a;       /**< the previous iterate held before the zero finder's last call (its starting point on a first call) */
+    double snap_fa;      /**< g there */
+    double groot;        /**< the located function's value at the root */
+    double tp;           /**< the present probe abscissa (crossing check or stepping past a root) */
+    double base;         /**< stepping past a root: the point the probe is offset from */
+    double factor;       /**< stepping past a root: the relative size of the offset, u^(7/8) or u^(1/2) */
+    double y_at;         /**< the abscissa at which y and yp were last interpolated */
+    Zor_EventRootState zero; /**< the zero finder's state between its requests */
+} Zor_EventSearch;
 
 /** The Adams integrator's options record (the type of opt below). */
 typedef struct Zor_AdamsOptions Zor_AdamsOptions;
@@ -1121,9 +1152,8 @@ struct Zor_AdamsOptions {
     Zor_AdamsStep step;            /**< internal: the step state */
     Zor_AdamsDriverState driver;   /**< internal: the driver state */
     Integer crash;                 /**< internal: the step's failure flag, set when the tolerances or the step size are too small for the precision */
-    Zor_EventSearch search;        /**< internal: the state of the event search between its requests */
+    Zor_EventSearch search;        /**< internal: the state of the event search and its zero finder between their requests */
     Zor_AdamsStepWork step_work;   /**< internal: the step's working values between its requests */
-    Zor_EventRootState root_state; /**< internal: the event zero finder's state between its requests */
 };
 
 /**
@@ -1836,8 +1866,11 @@ typedef double (*Zor_AdamsEventFn)(Integer neqf, double t, const double y[], con
  * pieces of the work array: [0,n), [n,2n), [2n,3n), [3n,4n), [4n,5n) and
  * [5n,21n). g_values holds the five blocks of neqg event reals (g_left,
  * g_right, g_latest, t_left, t_zero), careful_real the 9 neqg reals of the
- * careful search (may be null without it), event_kind neqg Integers,
- * careful_int 3 neqg Integers (may be null). neqg is at least 1, also when
+ * careful search (zero_gap, then 6 neqg of samples, then 2 neqg of
+ * candidate ends; may be null without it), event_kind neqg Integers,
+ * careful_int 3 neqg Integers (probe_flag, sample_next, the candidates'
+ * functions; may be null). After every step the event search d02qfv looks
+ * for events in it (requests 10 and 11). neqg is at least 1, also when
  * the driver state says there are no event functions. tcrit, hmax (0: no
  * bound; otherwise every step is at most |hmax|) and max_step are the
  * options; *hnext, *tolfac, *tcurr, *nsucc, *nfail, *event_index,
@@ -1887,6 +1920,63 @@ ZOR_API void d02qfu(Integer *request, Integer *kreq, double gval, Integer neqg, 
                     Integer *event_type, double g_left[], double t_zero[], double zero_gap[], double g_latest[],
                     Integer event_kind[], double tout, Zor_EventSearch *search, Zor_AdamsDriverState *driver);
 
+/** The interpolation the event search uses inside the last step (d02qfs
+ * has this form): y and y' at xout into yout and ypout, ncomp components,
+ * from the solution y at x (the point the integration has reached), the
+ * solution oy at the start of the last step, the differences phi and the
+ * step state. */
+typedef void (*Zor_AdamsInterpFn)(double xout, double yout[], double ypout[], Integer ncomp, double x,
+                                  const double y[], const double oy[], const double phi[],
+                                  const Zor_AdamsStep *step);
+
+/**
+ * d02qfv: the event search over the stretch the Adams integration has
+ * newly covered. It looks for the first point, in the direction of
+ * integration, where one of neqg event functions changes sign or vanishes
+ * between the last examined point and tcurr (or tout when tcurr lies
+ * beyond it), locates it with the zero finder d02qft to 4u|t| and
+ * classifies it. It evaluates nothing itself: it returns a request and is
+ * called again with the same code once the value is there.
+ *
+ * request: in, 0 after a step (or after a stop), 10 or 11 after serving
+ * that request; out, 10 (evaluate every g_k at *treq = *t into g_left), 11
+ * (evaluate g_kreq at *treq, pass the value back in gval) or 0 (the search
+ * of this step is over). For 10 and 11 y and yp already hold the solution
+ * and its derivative at *treq. treq, kreq: the request's point and 1-based
+ * function index. gval: the value for a request 11. neqf: the number of
+ * equations. t: the search's current abscissa; on a return with request 0
+ * the event's abscissa when driver->root_now is set, else the last point
+ * searched. y, yp (neqf reals): filled by interp. tout, tcurr: the point
+ * asked for and the point the integration has reached. y_curr, y_prev,
+ * phi: the solution at tcurr, at the start of the last step and the
+ * differences, for interp. neqg >= 1: the number of event functions.
+ * g_left, g_right, g_latest, t_left, t_zero (neqg reals each): the event
+ * history (value at the last examined point, at the right end, the latest
+ * value, the last examined point, the last zero). zero_gap (neqg), samples
+ * (6 neqg), cand_ends (2 neqg), probe_flag, sample_next and cand_event
+ * (neqg Integers each): the history of the careful search; they may be
+ * null while driver->careful_roots is 0, and the search does not use them
+ * yet. event_kind (neqg): per function 0 none, 1 or -1 a sign change to
+ * positive or negative, 2 a zero without a sign change. search_status:
+ * the zero finder's status word, kept by the caller between calls; 5 on
+ * return means the search converged to a singular point, not a zero.
+ * event_index, event_type: the function that stopped the search and the
+ * kind of its zero (1 sign change located; 2 zero without a clean sign
+ * change; 3 sign change located with more than 25 evaluations; 4 the
+ * function is zero, of the wrong sign or not growing on one side of the
+ * root). step, driver, search: the step state, the driver state (its
+ * root_now says whether the search stopped at an event) and the search's
+ * own state. Reports nothing.
+ */
+ZOR_API void d02qfv(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
+                    double y[], double yp[], double tout, double tcurr, const double y_curr[],
+                    const double y_prev[], const double phi[], Zor_AdamsInterpFn interp, Integer neqg,
+                    double g_left[], double g_right[], double g_latest[], double t_left[], double t_zero[],
+                    double zero_gap[], double samples[], double cand_ends[], Integer probe_flag[],
+                    Integer sample_next[], Integer cand_event[], Integer event_kind[], Integer *search_status,
+                    Integer *event_index, Integer *event_type, const Zor_AdamsStep *step,
+                    Zor_AdamsDriverState *driver, Zor_EventSearch *search);
+
 /**
  * d02qfc (zor_ode_ivp_adams_roots): integrates y' = f(t, y) with the
  * variable-order Adams method from *t towards tout, using the record opt
@@ -1908,7 +1998,14 @@ ZOR_API void d02qfu(Integer *request, Integer *kreq, double gval, Integer neqg, 
  * by a step ending there, or by linear extrapolation once the integration
  * stands within 4u|tcurr| of tcrit), after one step in one-step mode, or at
  * an event: opt->root TRUE, *t the event's abscissa, opt->event_index the
- * function and opt->event_kind what each function did there. A new start
+ * function, opt->event_type the kind of its zero (as for d02qfv) and
+ * opt->event_kind what each function did there. After every step the
+ * functions are compared at its ends: the first sign change (or exact
+ * zero) in the direction of integration is located to about 4u|t| on the
+ * interpolated solution, so the event's error is that of the solution
+ * there; a zero without a sign change between the ends of a step is not
+ * seen. The next call goes on from the event without reporting it again.
+ * A new start
  * with an event function exactly zero at the initial point returns there
  * before any step. opt->state becomes Zor_Continue after a successful call.
  * hmax, when not 0, bounds every step whether or not crit is set.
@@ -1922,7 +2019,8 @@ ZOR_API void d02qfu(Integer *request, Integer *kreq, double gval, Integer neqg, 
  * tolerances must be multiplied by opt->tolfac; 4), ZE_WEIGHT_ZERO (an
  * error weight became zero; opt->badcomp and fail->errnum name the
  * 0-based component; 5), ZE_STIFF_PROBLEM (the budget was used up by
- * low-order steps; 6), ZE_SINGULAR_POINT (7). After these *t, y and
+ * low-order steps; 6), ZE_SINGULAR_POINT (an event function changes sign
+ * through a pole, not a zero; *t is the last point searched; 7). After these *t, y and
  * opt->yp hold the last point reached and opt->state is left as it was,
  * so the integration can be carried on. integ_status is 1 after success.
  */

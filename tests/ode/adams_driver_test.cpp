@@ -384,8 +384,9 @@ TEST(AdamsDriver, EventsZeroAtTheStart) {
         set_up(r, o);
         Problem p;
         p.g = [&](double t, const double *, const double *, Integer k) {
+            // A zero function vanishes at the start only (t = 0 there).
             const bool zero = ((zero_mask >> (k - 1)) & 1) != 0;
-            return zero ? 0.0 : 1.0 + t;
+            return zero ? t : 1.0 + t;
         };
         double t = 0.0, y[1] = {1.0};
         Recorder rec;
