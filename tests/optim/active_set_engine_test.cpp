@@ -163,8 +163,10 @@ struct Engine {
                 dmax = std::max(dmax, d);
                 dmin = std::min(dmin, d);
             }
-            EXPECT_DOUBLE_EQ(tq.dtmax, dmax);
-            EXPECT_DOUBLE_EQ(tq.dtmin, dmin);
+            // A new general row is measured by the norm of its null-space
+            // part, its diagonal element made by rotations: equal to rounding.
+            EXPECT_NEAR(tq.dtmax, dmax, 1e-14 * dmax);
+            EXPECT_NEAR(tq.dtmin, dmin, 1e-14 * dmin);
         } else {
             EXPECT_EQ(tq.dtmax, 1.0);
             EXPECT_EQ(tq.dtmin, 1.0);
@@ -210,6 +212,38 @@ TEST(WorkingSetFactors, AdditionsAndDeletionsKeepTheIdentities) {
         EXPECT_EQ(e.nfree, 6);
         for (Integer k = 0; k < e.nfree; ++k) EXPECT_NE(e.kx[k], 1);
     }
+}
+
+TEST(WorkingSetFactors, RandomSequencesOfChanges) {
+    for (unsigned seed = 100; seed < 110; ++seed) {
+        Engine e(8, 6, seed);
+        std::mt19937 gen(seed);
+        for (int step = 0; step < 60; ++step) {
+            const int what = static_cast<int>(gen() % 4);
+            if (what == 0 && e.nz > 0) {
+                std::vector<Integer> out;
+                for (Integer i = 1; i <= e.nclin; ++i)
+                    if (e.state[e.n + i - 1] == 0) out.push_back(i);
+                if (!out.empty()) e.add_general(out[gen() % out.size()], 1e8);
+            } else if (what == 1 && e.nz > 0) {
+                e.add_bound(e.kx[gen() % e.nfree]);
+            } else if (what == 2 && e.nactiv > 0) {
+                e.delete_general(e.kactiv[gen() % e.nactiv]);
+            } else if (what == 3 && e.nfree < e.n) {
+                e.delete_bound(e.kx[e.nfree + gen() % (e.n - e.nfree)]);
+            }
+            ASSERT_LT(e.defect(), 1e-12) << "seed " << seed << " step " << step;
+        }
+    }
+    // Bounds only, while Q is the identity.
+    Engine u(4, 1, 120);
+    u.add_bound(2);
+    u.add_bound(4);
+    u.delete_bound(2);
+    EXPECT_TRUE(u.unitq);
+    EXPECT_EQ(u.nfree, 3);
+    EXPECT_EQ(u.kx[3], 4);
+    EXPECT_LT(u.defect(), kTol);
 }
 
 TEST(WorkingSetFactors, DeletingTheLastAddedAndTheFirstAddedRows) {
