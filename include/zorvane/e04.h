@@ -1887,6 +1887,187 @@ ZOR_API void e04nfp(Zor_Boolean unitq, Integer tfirst, Integer n, Integer *nacti
                     double t[], double gq[], const double gqw[], double q[], double c[], double s[],
                     tqsize *tq);
 
+/** The anti-cycling state of one run of a linear or quadratic programming
+ * solver: the working feasibility tolerances grow by tol_step times the
+ * base tolerances at every iteration and are reset to tol_start times the
+ * base now and then. */
+typedef struct {
+    double tol_start;     /**< factor of the base tolerances at every reset: 0.5 */
+    double tol_step;      /**< growth per iteration, as a multiple of the base tolerances */
+    Integer reset_freq;   /**< iterations between resets (set by the solver before initialising) */
+    Integer zero_steps;   /**< steps shorter than the minimum step, counted by e04mfs */
+    Integer last_reset;   /**< iteration count at the last reset */
+    Integer opt_resets[2]; /**< resets at an apparent optimum: [0] while infeasible, [1] while feasible */
+} Zor_AntiCycling;
+
+/**
+ * The anti-cycling procedure; the first letter of job chooses the action.
+ * "I" or "i" initialises: zero_steps, last_reset and opt_resets 0,
+ * tol_start 0.5, tol_step = 0.49/reset_freq (0 when reset_freq >= 9999999),
+ * featol = 0.5 featol_base. "O" or "o" (an apparent optimum) returns at
+ * once when last_reset = iter or when opt_resets[k] >= 2 (k = 0 while
+ * numinf > 0, else 1), and otherwise counts the reset in opt_resets[k] and
+ * resets. Any other letter resets: featol = tol_start featol_base,
+ * last_reset = iter, and *nmoved = the number of variables with status 1,
+ * 2 or 3 farther than eps^0.6 from their bound (bl for 1, bu for 2 and 3).
+ * x is not moved.
+ *
+ * @param job the action, by its first letter
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param nmoved out: variables off their bounds at a reset, else 0
+ * @param iter the iteration count
+ * @param numinf number of violated constraints
+ * @param state statuses (n + nclin)
+ * @param bl lower bounds (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param featol working tolerances (n + nclin), set at initialisation and resets
+ * @param featol_base base tolerances (n + nclin)
+ * @param x the point (n)
+ * @param ac the anti-cycling state
+ */
+ZOR_API void e04mfr(const char *job, Integer n, Integer nclin, Integer *nmoved, Integer iter,
+                    Integer numinf, const Integer state[], const double bl[], const double bu[],
+                    double featol[], const double featol_base[], const double x[],
+                    Zor_AntiCycling *ac);
+
+/**
+ * The two-pass ratio test: how far x may move along d and which
+ * constraint outside the working set (status <= 0) then joins it. With
+ * value x_j or Ax(i), ap = d_j or Ad(i) and the scaled pivot atp = |ap|
+ * (bound) or |ap|/(1 + anorm(i)), a constraint with atp <= eps^0.9 pnorm,
+ * or one violated and moving away from its bounds, is passed over. Pass 1
+ * finds alfap, the largest step that keeps every constraint within featol
+ * of its bound, and the largest pivot of the violated constraints becoming
+ * satisfied (those violated above moving down are counted only with a
+ * finite lower bound, those below moving up with a finite upper one).
+ * Pass 2 picks, among the constraints reached by their exact step within
+ * alfap, the largest scaled pivot (the first on ties), and among the
+ * violated ones becoming satisfied: with firstv TRUE the first to be
+ * satisfied (the later on equal steps), else the last, among pivots at
+ * least 0.001 of the largest of pass 1 (the earlier on equal steps). A
+ * violated one whose step is at most alfap wins. The step is the larger of
+ * the exact step and tol_step featol_base(jadd)/|ap|; *move is FALSE (and
+ * zero_steps counts one) when the exact step is the shorter, *onbnd TRUE
+ * when the step is exact. No candidate, or an infinite bound hit (its
+ * magnitude >= bigbnd), gives *unbndd TRUE with *alfa = bigalf, *move TRUE
+ * and *onbnd FALSE. Traces (set_trace): the tables of both passes at level
+ * 3 (j counted from 0; res -1 for a pivot passed over), the unbounded step
+ * at level 1.
+ *
+ * @param firstv TRUE once the solver has released a constraint into infeasibility
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param state statuses (n + nclin)
+ * @param bigalf the largest step allowed
+ * @param bigbnd the infinite-bound threshold
+ * @param pnorm the norm of the direction in the coordinates of Z
+ * @param hitlow out: TRUE when the lower bound of jadd is hit
+ * @param move out: TRUE when the exact step is at least the minimum step
+ * @param onbnd out: TRUE when the step is the exact step to the bound
+ * @param unbndd out: TRUE when no finite bound limits the step
+ * @param alfa out: the step
+ * @param alfap out: the largest step of pass 1
+ * @param jadd out: the constraint hit (0 when none)
+ * @param anorm Euclidean norms of the rows of A (nclin)
+ * @param ad A d (nclin)
+ * @param ax A x (nclin)
+ * @param bl lower bounds (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param featol working tolerances (n + nclin)
+ * @param featol_base base tolerances (n + nclin)
+ * @param d the direction (n)
+ * @param x the point (n)
+ * @param ac the anti-cycling state (tol_step read, zero_steps counted)
+ * @param dbg the trace switches, or null
+ */
+ZOR_API void e04mfs(Zor_Boolean firstv, Integer n, Integer nclin, const Integer state[],
+                    double bigalf, double bigbnd, double pnorm, Zor_Boolean *hitlow,
+                    Zor_Boolean *move, Zor_Boolean *onbnd, Zor_Boolean *unbndd, double *alfa,
+                    double *alfap, Integer *jadd, const double anorm[], const double ad[],
+                    const double ax[], const double bl[], const double bu[], const double featol[],
+                    const double featol_base[], const double d[], const double x[],
+                    Zor_AntiCycling *ac, const debug_ctl *dbg);
+
+/**
+ * The multipliers of the working set and the scan for a constraint to
+ * release. mult(1..n-nz) := gq(nz+1..n); T'y = mult(1..nactiv) is solved in
+ * place (entry k then belongs to kactiv(nactiv+1-k)); the entries of the
+ * fixed variables (kx(nfree+1..n) order) lose the products with the rows of
+ * the working set. Each entry k, constraint j, is signed by its status
+ * (negated for 2, |r| for 3, -|r| for 4) and scaled by anorm (general) or 1
+ * (bound): s < tolm counts in *nopt when numinf = 0 and is a candidate for
+ * *smllst (jsmlst, ksmlst, min_lm the raw value); s >= tolm a candidate for
+ * *tinyst (jtiny); equalities (status 3) are neither. r/weights(j) with
+ * j > jinf is a candidate for *biggst (jbigst, kbigst, bigmult). Candidates
+ * must beat the value passed in (strictly). jsmlst, ksmlst, jtiny, jbigst,
+ * kbigst, nopt, min_lm and bigmult are set to 0 first. Trace (iter_trace,
+ * level 1). T (rows 1..nactiv of RT, columns nz+1..) must have no zero on
+ * its diagonal.
+ *
+ * @param n number of variables
+ * @param lda row stride of A
+ * @param ldt row stride of RT
+ * @param nactiv general constraints in the working set
+ * @param nfree free variables
+ * @param nz columns of Z
+ * @param state statuses (n + nclin)
+ * @param kactiv the working set's general constraints
+ * @param kx variable order (n)
+ * @param tolm the tolerance for a negative multiplier
+ * @param nopt out: the multipliers below tolm while numinf = 0
+ * @param numinf number of violated constraints
+ * @param min_lm out: the raw multiplier of jsmlst
+ * @param smllst in/out: the smallest scaled multiplier below tolm
+ * @param jsmlst out: its constraint number (0 when none)
+ * @param ksmlst out: its position in mult
+ * @param tinyst in/out: the smallest scaled multiplier at or above tolm
+ * @param jtiny out: its constraint number
+ * @param jinf only constraints numbered above it are candidates for biggst
+ * @param bigmult out: the raw multiplier of jbigst
+ * @param biggst in/out: the largest multiplier over its weight
+ * @param jbigst out: its constraint number
+ * @param kbigst out: its position in mult
+ * @param a A, row-major
+ * @param anorm Euclidean norms of the rows of A
+ * @param gq the transformed gradient (n)
+ * @param mult out: the multipliers (n)
+ * @param rt RT, T in rows 1..nactiv
+ * @param weights infeasibility weights (n + nclin)
+ * @param dbg the trace switches, or null
+ */
+ZOR_API void e04mfm(Integer n, Integer lda, Integer ldt, Integer nactiv, Integer nfree, Integer nz,
+                    const Integer state[], const Integer kactiv[], const Integer kx[], double tolm,
+                    Integer *nopt, Integer numinf, double *min_lm, double *smllst, Integer *jsmlst,
+                    Integer *ksmlst, double *tinyst, Integer *jtiny, Integer jinf,
+                    double *bigmult, double *biggst, Integer *jbigst, Integer *kbigst,
+                    const double a[], const double anorm[], const double gq[], double mult[],
+                    const double rt[], const double weights[], const debug_ctl *dbg);
+
+/**
+ * Continues the scan of e04mfm over the components gq(nrz+1..nz), the
+ * directions of Z outside Rz: r = -|gq(k)| below tolm counts in *nopt when
+ * numinf = 0 and replaces *smllst when smaller (jsmlst = -k, min_lm =
+ * gq(k)); otherwise it replaces *tinyst when smaller (jtiny = -k). Trace
+ * (set_trace, level 1).
+ *
+ * @param nrz order of Rz
+ * @param nz columns of Z
+ * @param tolm the tolerance for a negative multiplier
+ * @param nopt in/out: the count of e04mfm
+ * @param numinf number of violated constraints
+ * @param min_lm in/out: as e04mfm
+ * @param smllst in/out: as e04mfm
+ * @param jsmlst in/out: as e04mfm
+ * @param tinyst in/out: as e04mfm
+ * @param jtiny in/out: as e04mfm
+ * @param gq the transformed gradient (n)
+ * @param dbg the trace switches, or null
+ */
+ZOR_API void e04mfl(Integer nrz, Integer nz, double tolm, Integer *nopt, Integer numinf,
+                    double *min_lm, double *smllst, Integer *jsmlst, double *tinyst,
+                    Integer *jtiny, const double gq[], const debug_ctl *dbg);
+
 /* ---- end of the active-set engine block ---- */
 
 #ifdef __cplusplus

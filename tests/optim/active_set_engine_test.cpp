@@ -705,4 +705,140 @@ TEST(WorkingSetTraces, AdditionsAndRejections) {
               "  dtmin =  1.00e+00  dtnew =  0.00e+00\n");
 }
 
+// ---- multipliers ----
+
+struct Scan {
+    Integer nopt = -1, jsmlst = -1, ksmlst = -1, jtiny = -1, jbigst = -1, kbigst = -1;
+    double min_lm = -1.0, smllst, tinyst, biggst, bigmult = -1.0;
+    std::vector<double> mult, anorm, weights;
+    void run(Engine &e, double tolm, Integer numinf, Integer jinf, const debug_ctl *dbg = nullptr) {
+        e04mfm(e.n, e.n, e.n, e.nactiv, e.nfree, e.nz, e.state.data(), e.kactiv.data(), e.kx.data(),
+               tolm, &nopt, numinf, &min_lm, &smllst, &jsmlst, &ksmlst, &tinyst, &jtiny, jinf,
+               &bigmult, &biggst, &jbigst, &kbigst, e.a.data(), anorm.data(), e.gq.data(),
+               mult.data(), e.rt.data(), weights.data(), dbg);
+    }
+};
+
+// A working set of rows 1 and 2 and bounds on x4 and x1, and a gradient
+// that is exactly 2 a1 - 3 a2 - 0.5 e1 + 1.5 e4.
+Engine stationary_case() {
+    Engine e(5, 3, 81);
+    for (Integer j = 1; j <= 5; ++j)
+        e.g[j - 1] = 2.0 * e.A(1, j) - 3.0 * e.A(2, j) + (j == 1 ? -0.5 : 0.0) + (j == 4 ? 1.5 : 0.0);
+    for (Integer j = 0; j < 5; ++j) e.gq[j] = e.g[j];
+    EXPECT_EQ(e.add_general(1, 1e8), 0);
+    EXPECT_EQ(e.add_general(2, 1e8), 0);
+    EXPECT_EQ(e.add_bound(4), 0);
+    EXPECT_EQ(e.add_bound(1), 0);
+    return e;
+}
+
+TEST(MultiplierScan, MultipliersOfAStationaryPoint) {
+    Engine e = stationary_case();
+    EXPECT_LT(e.defect(), kTol);
+    Scan sc;
+    sc.mult.assign(5, 0.0);
+    sc.anorm = {e.row_norm(1), e.row_norm(2), e.row_norm(3)};
+    sc.weights.assign(8, 1.0);
+    sc.smllst = -1e-8;
+    sc.tinyst = 1e10;
+    sc.biggst = -1e10;
+    e.state = {1, 0, 0, 4, 0, 1, 2, 0};
+    sc.run(e, -1e-8, 0, 0);
+    // Rows of T (constraint 2, then 1), then the fixed variables in kx order.
+    EXPECT_EQ(e.kx[3], 1);
+    EXPECT_EQ(e.kx[4], 4);
+    const std::vector<double> want{-3.0, 2.0, -0.5, 1.5};
+    for (Integer k = 0; k < 4; ++k) EXPECT_NEAR(sc.mult[k], want[k], 1e-13) << k;
+    // Signed: row 2 at its upper bound +3, row 1 +2, x1 -0.5, x4 (status 4) -1.5.
+    EXPECT_EQ(sc.nopt, 2);
+    EXPECT_EQ(sc.jsmlst, 4);
+    EXPECT_EQ(sc.ksmlst, 4);
+    EXPECT_NEAR(sc.min_lm, 1.5, 1e-13);
+    EXPECT_NEAR(sc.smllst, -1.5, 1e-13);
+    const bool first_smaller = 3.0 * sc.anorm[1] < 2.0 * sc.anorm[0];
+    EXPECT_EQ(sc.jtiny, first_smaller ? 7 : 6);
+    EXPECT_EQ(sc.jbigst, 7);
+    EXPECT_EQ(sc.kbigst, 1);
+    EXPECT_NEAR(sc.bigmult, -3.0, 1e-13);
+    EXPECT_NEAR(sc.biggst, 3.0, 1e-13);
+    // jinf keeps constraints up to it out of the largest; infeasible points
+    // count nothing in nopt; weights divide.
+    sc.smllst = -1e-8;
+    sc.tinyst = 1e10;
+    sc.biggst = -1e10;
+    sc.weights[5] = 0.5;
+    sc.run(e, -1e-8, 2, 0);
+    EXPECT_EQ(sc.nopt, 0);
+    EXPECT_EQ(sc.jsmlst, 4);
+    EXPECT_EQ(sc.jbigst, 6);
+    EXPECT_EQ(sc.kbigst, 2);
+    EXPECT_NEAR(sc.biggst, 4.0, 1e-13);
+    sc.biggst = -1e10;
+    sc.run(e, -1e-8, 2, 6);  // row 1 (constraint 6) is not above jinf
+    EXPECT_EQ(sc.jbigst, 7);
+    EXPECT_NEAR(sc.biggst, 3.0, 1e-13);
+    sc.weights[5] = 1.0;
+    // Equalities are neither deletion candidates nor tiny.
+    e.state = {3, 0, 0, 3, 0, 3, 3, 0};
+    sc.smllst = -1e-8;
+    sc.tinyst = 1e10;
+    sc.biggst = -1e10;
+    sc.run(e, -1e-8, 0, 0);
+    EXPECT_EQ(sc.jsmlst, 0);
+    EXPECT_EQ(sc.jtiny, 0);
+    EXPECT_EQ(sc.nopt, 0);
+    EXPECT_EQ(sc.jbigst, 7);  // |multiplier| 3 is the largest
+}
+
+TEST(MultiplierScan, DirectionsOutsideTheReducedHessian) {
+    std::vector<double> gq{9.0, -0.5, 1e-9, 0.25, 7.0};
+    Integer nopt = 1, jsmlst = 0, jtiny = 0;
+    double min_lm = 0.0, smllst = -1e-8, tinyst = 1e-8;
+    e04mfl(1, 4, -1e-8, &nopt, 0, &min_lm, &smllst, &jsmlst, &tinyst, &jtiny, gq.data(), nullptr);
+    EXPECT_EQ(nopt, 3);
+    EXPECT_EQ(jsmlst, -2);
+    EXPECT_EQ(min_lm, -0.5);
+    EXPECT_EQ(smllst, -0.5);
+    EXPECT_EQ(jtiny, -3);
+    EXPECT_EQ(tinyst, -1e-9);
+    // Feasibility not reached: no count.
+    nopt = 0;
+    e04mfl(1, 4, -1e-8, &nopt, 3, &min_lm, &smllst, &jsmlst, &tinyst, &jtiny, gq.data(), nullptr);
+    EXPECT_EQ(nopt, 0);
+}
+
+TEST(MultiplierScan, Traces) {
+    const zor::test::WorkInTempDir dir("zor_multipliers");
+    debug_ctl dbg{};
+    dbg.iter_trace = TRUE;
+    dbg.iter_levels[0] = 1;
+    Engine e(2, 0, 91);
+    e.gq = {0.5, -0.25, 0.0, 0.0};
+    Scan sc;
+    sc.mult.assign(2, 0.0);
+    sc.weights.assign(2, 1.0);
+    sc.smllst = -1e-8;
+    sc.tinyst = 1e10;
+    sc.biggst = -1e10;
+    e.nz = 0;  // both variables fixed, in kx order
+    e.nfree = 0;
+    e.state = {1, 2};
+    sc.run(e, -1e-8, 0, 0, &dbg);
+    EXPECT_EQ(sc.jtiny, 2);
+    EXPECT_EQ(sc.jbigst, 1);
+    std::vector<double> gq{0.0, -3.0};
+    Integer nopt = 0, jsmlst = 0, jtiny = 0;
+    double min_lm = 0.0, smllst = -1e-8, tinyst = 1.0;
+    debug_ctl set{};
+    set.set_trace = TRUE;
+    set.set_levels[0] = 1;
+    e04mfl(0, 2, -1e-8, &nopt, 0, &min_lm, &smllst, &jsmlst, &tinyst, &jtiny, gq.data(), &set);
+    EXPECT_EQ(read_trace(),
+              "\n e04mfm:\n   jsmlst = 0  smllst =   -1.00e-08     ksmlst (scaled) = 0\n"
+              "   jbigst = 1  biggst =    5.00e-01     kbigst (scaled) = 1\n"
+              "   jtiny = 2   tinyst =    2.50e-01\n\n"
+              "\n e04mfl:\n   jsmlst = -2   smllst = -3.00e+00\n");
+}
+
 }  // namespace
