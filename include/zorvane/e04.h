@@ -2068,6 +2068,56 @@ ZOR_API void e04mfl(Integer nrz, Integer nz, double tolm, Integer *nopt, Integer
                     double *min_lm, double *smllst, Integer *jsmlst, double *tinyst,
                     Integer *jtiny, const double gq[], const debug_ctl *dbg);
 
+/**
+ * The end of a linear or quadratic programming run. lambda (nctotl) gets
+ * the multipliers: lambda(n + kactiv(k)) = mult(nactiv + 1 - k) for the
+ * general constraints of the working set, lambda(kx(nz + k)) = mult(k),
+ * k = nactiv+1..nactiv+n-nfree, for the fixed variables (nz = nfree -
+ * nactiv), 0 elsewhere. Then, with comm->sol_prt TRUE, unless print_level
+ * is Zor_NoPrint, Zor_Iter or Zor_Iter_Long: without print_fun, the final
+ * table (one line per variable and general constraint: index, status tag,
+ * value, the finite bounds ("None" for an infinite one), multiplier and
+ * the residual of smaller magnitude, value - bl or bu - value, the first
+ * on equal magnitudes) and the summary by outcome go to printfile; with
+ * print_fun, a cleared monitoring record with n, x, f = objf, state, iter,
+ * nclin, ax, lambda, bl, bu and endstate = outcome is handed to it.
+ * Outcomes: 0 feasible point, 1 optimal, 2 dead point, 3 optimal but not
+ * unique, 4 unbounded, 5 infeasible, 6 iteration limit, 7 reduced Hessian
+ * too large (its summary is the iteration count alone). The summary's
+ * objective line is left out for Zor_FP problems and while numinf > 0,
+ * which prints the sum of infeasibilities instead ("Minimum" for outcome
+ * 5, "Final" otherwise). A status outside -2..4 is shown as two blanks.
+ *
+ * @param outcome the outcome, 0..7
+ * @param prob the problem text printed ("LP", "FP" or "QP")
+ * @param objf the objective, or the sum of infeasibilities
+ * @param numinf number of violated constraints
+ * @param nfree free variables
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param nctotl n + nclin
+ * @param bigbnd the infinite-bound threshold
+ * @param nactiv general constraints in the working set
+ * @param state statuses (nctotl)
+ * @param kactiv the working set's general constraints
+ * @param kx variable order (n)
+ * @param ax A x (nclin)
+ * @param bl lower bounds (nctotl)
+ * @param bu upper bounds (nctotl)
+ * @param lambda out: the multipliers (nctotl)
+ * @param mult the multipliers of e04mfm (n)
+ * @param x the point (n)
+ * @param options the run's options (print_level, print_fun, iter and prob are read)
+ * @param printfile the run's report channel
+ * @param comm the communication record (sol_prt set around the report)
+ */
+ZOR_API void e04mfk(Integer outcome, const char *prob, double objf, Integer numinf, Integer nfree,
+                    Integer n, Integer nclin, Integer nctotl, double bigbnd, Integer nactiv,
+                    const Integer state[], const Integer kactiv[], const Integer kx[],
+                    const double ax[], const double bl[], const double bu[], double lambda[],
+                    const double mult[], const double x[], const Zor_E04_Options *options,
+                    Zor_PrintFile *printfile, Zor_Comm *comm);
+
 /* ---- end of the active-set engine block ---- */
 
 #ifdef __cplusplus
