@@ -237,6 +237,19 @@ TEST(RatioTest, ViolatedConstraintsBecomingSatisfied) {
     v.run(FALSE);
     EXPECT_EQ(v.jadd, 2);
     EXPECT_EQ(v.alfa, 3.0);
+    // Without firstv a violated one satisfied only beyond bigalf, with
+    // nothing else in the way, names no constraint: the step is unbounded.
+    Ratio w({0.0}, {1.0}, {1e12}, {kInf});
+    w.state = {-2};
+    w.run(FALSE);
+    EXPECT_TRUE(w.unbndd);
+    EXPECT_EQ(w.jadd, 0);
+    EXPECT_EQ(w.alfa, w.bigalf);
+    w.bl = {1e9};
+    w.run(FALSE);
+    EXPECT_FALSE(w.unbndd);
+    EXPECT_EQ(w.jadd, 1);
+    EXPECT_EQ(w.alfa, 1e9);
 }
 
 TEST(RatioTest, ShortStepsMoveByTheMinimumStep) {
