@@ -1482,6 +1482,644 @@ ZOR_API void e04gdq(Integer m, Integer n, Zor_LsqLineSearch lsearch, const lsq_e
 
 /* ---- end of the nonlinear least-squares block ---- */
 
+/* ---- Active-set engine of the linear and quadratic programming solvers ---- */
+/* Shared conventions. Numbering counts from 1: bound j (1..n) is the pair of
+ * bounds on variable j, general constraint i (1..nclin, row i of A) has the
+ * number n + i. bl and bu hold the bounds of all n + nclin constraints; a
+ * lower bound <= -bigbnd or an upper bound >= bigbnd is infinite. Status
+ * codes in state: -2 violated below its lower bound, -1 violated above its
+ * upper bound, 0 not in the working set, 1 at its lower bound, 2 at its upper
+ * bound, 3 an equality in the working set, 4 a variable held at its value by
+ * a temporary (artificial) bound. kx lists the nfree free variables first
+ * (in the column order of Q), then the fixed ones; kactiv lists the nactiv
+ * general constraints of the working set in their order of entry. Q, of
+ * order nfree and row stride ldq, is orthogonal with A_w Q = (0 T): A_w the
+ * rows of the working set restricted to the free variables (columns in the
+ * order of kx), Z the first nz = nfree - nactiv columns, Y the others. T,
+ * upper triangular of order nactiv, sits in the row-major array RT (row
+ * stride ldt or ldr) in rows tfirst..tfirst + nactiv - 1 and columns
+ * nz + 1..nz + nactiv; its row r belongs to kactiv(nactiv + 1 - r). The
+ * leading nrz by nrz upper triangle of RT holds the reduced-Hessian factor
+ * Rz. While unitq is TRUE, Q is the identity and is not stored (nor read).
+ * gq holds ngq vectors of n elements end to end, in the basis of Q. Element
+ * (i, j) of a row-major array is at (i - 1) stride + j - 1, formed in 64
+ * bits. None of these routines allocates. */
+
+/** Which traces the active-set solvers write to the debug trace file: a
+ * trace is written when its flag is TRUE and the level digit it names is
+ * positive. A null pointer where a routine takes the record writes no
+ * trace. */
+typedef struct {
+    Zor_Boolean iter_trace; /**< the iteration traces are on (the option debug) */
+    Integer iter_levels[5]; /**< level digits of the iteration traces: element k - 1 is digit k of debug_iter, units first */
+    Zor_Boolean set_trace;  /**< the working-set, crash and ratio-test traces are on (the option debug) */
+    Integer set_levels[5];  /**< level digits of those traces, as iter_levels */
+} debug_ctl;
+
+/** Sizes that measure the conditioning of the working set. */
+typedef struct {
+    double asize; /**< the largest Euclidean norm of a row of A (set by the solver) */
+    double dtmax; /**< the largest magnitude on the diagonal of T; 1 while no general constraint is in the working set */
+    double dtmin; /**< the smallest magnitude on the diagonal of T; 1 while no general constraint is in the working set */
+} tqsize;
+
+/**
+ * Multiplies v (n) in place by Q, one of its parts or their transposes, in
+ * variable order. Modes: 1 v = Z v(1..nz); 2 v = Y v(nz+1..nfree); 3 v =
+ * Q v(1..nfree): input in (free, fixed) order, output by variable, the
+ * fixed components taken from v(nfree+1..n) in the order of kx(nfree+1..n)
+ * (set to 0 in mode 1). 4 v(1..nz) = Z'v, the rest unchanged; 5
+ * v(nz+1..nfree) = Y'v and v(nfree+1..n) = the fixed components in kx
+ * order; 6 v(1..nfree) = Q'v and the fixed components likewise; 7 and 8 as 5
+ * and 6 without the fixed components: input by variable. Positions of v not
+ * named stay as they were. With unitq TRUE every product is a copy of the
+ * selected range (Q is not read). Any other mode does nothing.
+ *
+ * @param mode the product, 1..8
+ * @param n number of variables
+ * @param nz columns of Z
+ * @param nfree number of free variables (order of Q), nz <= nfree <= n
+ * @param ldq row stride of Q (>= nfree when Q is stored)
+ * @param unitq TRUE when Q is the identity and not stored
+ * @param kx variable order (n, 1-based numbers)
+ * @param v the vector (n), transformed in place
+ * @param q Q, row-major; row k belongs to variable kx(k)
+ * @param wrk scratch (n)
+ */
+ZOR_API void e04nbw(Integer mode, Integer n, Integer nz, Integer nfree, Integer ldq,
+                    Zor_Boolean unitq, const Integer kx[], double v[], const double q[],
+                    double wrk[]);
+
+/**
+ * The sum of infeasibilities and its gradient. Every constraint with
+ * state(j) <= 0 is tested at x (general constraint i through a_i.x): it
+ * takes status -2 with weight -weights(j) when bl_j is finite and bl_j - value
+ * > featol(j), else -1 with weight +weights(j) when bu_j is finite and value -
+ * bu_j > featol(j), else 0. Each violated one adds 1 to *numinf, |weight|
+ * times its violation to *suminf and its weight times e_j (bound) or a_i
+ * (general) to grad. Constraints of the working set (state >= 1) are left
+ * alone and never counted.
+ *
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param lda row stride of A (>= n when nclin > 0)
+ * @param state statuses (n + nclin); those <= 0 are updated
+ * @param bigbnd the infinite-bound threshold
+ * @param numinf out: number of violated constraints
+ * @param suminf out: the weighted sum of violations
+ * @param bl lower bounds (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param a A, nclin rows, row-major
+ * @param featol feasibility tolerances (n + nclin)
+ * @param grad out: the gradient of the sum (n)
+ * @param x the point (n)
+ * @param weights infeasibility weights (n + nclin)
+ */
+ZOR_API void e04mfh(Integer n, Integer nclin, Integer lda, Integer state[], double bigbnd,
+                    Integer *numinf, double *suminf, const double bl[], const double bu[],
+                    const double a[], const double featol[], double grad[], const double x[],
+                    const double weights[]);
+
+/**
+ * Moves x onto the constraints of the working set. The fixed variables of
+ * kx(nfree+1..n) whose status is not 4 are placed on their bound (bl for
+ * status 1, bu for 2 and 3). Then, at most twice (the second time only when
+ * the largest residual still exceeds the tolerance): the residuals r = b -
+ * a_i.x of the working set (b = bu for status 2, else bl), taken in the order
+ * of the rows of T, are solved for T y = r, and x += Y y; xnorm and Ax are
+ * recomputed and the residuals again. When a diagonal element of T is zero
+ * the correction is not made (it would fill x with non-numbers): x keeps its
+ * place and the residuals report it.
+ *
+ * @param inform out: 0 when every residual is within the tolerance, else 1
+ * @param unitq TRUE when Q is the identity and not stored
+ * @param nclin number of general constraints
+ * @param nactiv general constraints in the working set
+ * @param nfree number of free variables
+ * @param nz columns of Z
+ * @param n number of variables
+ * @param ldq row stride of Q
+ * @param lda row stride of A
+ * @param ldt row stride of RT
+ * @param state statuses (n + nclin)
+ * @param kactiv the working set's general constraints (nactiv)
+ * @param kx variable order (n)
+ * @param jmax out: position in kactiv of the largest residual (1 when nactiv = 0)
+ * @param errmax out: that residual's magnitude (0 when nactiv = 0)
+ * @param xnorm out: the Euclidean norm of x
+ * @param a A, row-major
+ * @param ax out: A x (nclin)
+ * @param bl lower bounds (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param featol feasibility tolerances (n + nclin)
+ * @param rt RT, with T in rows 1..nactiv
+ * @param x the point (n), moved
+ * @param q Q
+ * @param p scratch (n)
+ * @param work scratch (max(n, nactiv))
+ */
+ZOR_API void e04mfj(Integer *inform, Zor_Boolean unitq, Integer nclin, Integer nactiv,
+                    Integer nfree, Integer nz, Integer n, Integer ldq, Integer lda, Integer ldt,
+                    const Integer state[], const Integer kactiv[], const Integer kx[],
+                    Integer *jmax, double *errmax, double *xnorm, const double a[], double ax[],
+                    const double bl[], const double bu[], const double featol[], const double rt[],
+                    double x[], const double q[], double p[], double work[]);
+
+/**
+ * The crash: chooses the first working set. x is first moved onto any bound
+ * it violates by more than featol. A cold start (start 0) gives status 3 to
+ * every constraint with bl = bu and 0 to the others; a warm start (start 1)
+ * keeps the caller's statuses 1..3 and treats any other as 0. The
+ * constraints with a positive status are then taken in order while the
+ * working set is not full (nactiv < nfree; later ones get status 0): a
+ * bound fixes its variable on bl (status 1) or bu (2, 3), a general
+ * constraint joins kactiv. A cold start then fixes, from variable n down,
+ * each free variable within (1 + |b|) crash_tol of a finite bound (the upper
+ * one when both are), and adds one at a time the general constraint whose
+ * relative residual is smallest and below crash_tol (the first on ties;
+ * status 2 when the upper residual is the smaller, else 1; x is not moved).
+ * With vertex TRUE the remaining free variables of smallest column sum
+ * over the chosen general constraints (the first on ties) get status 4
+ * until nactiv = nfree. kx lists the free variables (status <= 0) in
+ * increasing order, then the others. Dependence is not tested here.
+ * Traces (set_trace): level 1 at entry and exit, level 2 dumps of x.
+ *
+ * @param start 0 cold, 1 warm (other values are treated as warm and traced as such)
+ * @param vertex TRUE to fill the null space with temporary bounds
+ * @param nclin number of general constraints
+ * @param nctotl n + nclin
+ * @param nactiv out: general constraints chosen
+ * @param nartif out: temporary bounds made
+ * @param nfree out: free variables
+ * @param n number of variables
+ * @param lda row stride of A
+ * @param state statuses (nctotl): in for a warm start, out
+ * @param kactiv out: the chosen general constraints (n)
+ * @param kx out: variable order (n)
+ * @param bigbnd the infinite-bound threshold
+ * @param crash_tol the crash tolerance
+ * @param a A, row-major
+ * @param ax out: A x for the general constraints the cold start examined
+ * @param bl lower bounds (nctotl)
+ * @param bu upper bounds (nctotl)
+ * @param featol feasibility tolerances (nctotl)
+ * @param x the point (n), moved onto bounds
+ * @param xcopy scratch (n)
+ * @param colsum scratch (n)
+ * @param dbg the trace switches, or null
+ */
+ZOR_API void e04mft(Integer start, Zor_Boolean vertex, Integer nclin, Integer nctotl,
+                    Integer *nactiv, Integer *nartif, Integer *nfree, Integer n, Integer lda,
+                    Integer state[], Integer kactiv[], Integer kx[], double bigbnd,
+                    double crash_tol, const double a[], double ax[], const double bl[],
+                    const double bu[], const double featol[], double x[], double xcopy[],
+                    double colsum[], const debug_ctl *dbg);
+
+/**
+ * The constraint violation at the current point. Constraints with a
+ * negative status are skipped. For the others the violation is bl_j -
+ * value when that exceeds featol(j) (bl finite), else value - bu_j when
+ * that exceeds featol(j) (bu finite), else the distance to the bound of the
+ * working set (status 1: bl; 2 and 3: bu; 0 otherwise); it counts when it
+ * exceeds featol(j). Trace (set_trace, level 1): the largest violation.
+ *
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param state statuses (n + nclin)
+ * @param bigbnd the infinite-bound threshold
+ * @param nviol out: number of violations
+ * @param jmax out: constraint number of the largest violation (0 when none is positive)
+ * @param errmax out: the largest violation
+ * @param ax A x (nclin)
+ * @param bl lower bounds (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param featol feasibility tolerances (n + nclin)
+ * @param x the point (n)
+ * @param dbg the trace switches, or null
+ */
+ZOR_API void e04mfq(Integer n, Integer nclin, const Integer state[], double bigbnd,
+                    Integer *nviol, Integer *jmax, double *errmax, const double ax[],
+                    const double bl[], const double bu[], const double featol[], const double x[],
+                    const debug_ctl *dbg);
+
+/**
+ * Makes column nrz of the reduced-Hessian factor a unit column times value:
+ * rows 1..nrz-1 of that column of RT become 0 and its diagonal value.
+ * Nothing is done when nrz < 1.
+ *
+ * @param nrz the new order of Rz
+ * @param ldr row stride of RT (>= nrz)
+ * @param rt RT
+ * @param value the new diagonal element
+ */
+ZOR_API void e04mfy(Integer nrz, Integer ldr, double rt[], double value);
+
+/**
+ * Appends a titled dump of v(1..count) to the debug trace file: "\n %6s\n
+ * %s\n" with routine and label when count < 1, else "\n %6s\n %s ... " and
+ * each value as " %15.5e", a line end after every fifth value and after the
+ * last.
+ *
+ * @param routine the routine named in the title
+ * @param label the label of the vector
+ * @param v the values (count)
+ * @param count number of values
+ */
+ZOR_API void e04mfn(const char *routine, const char *label, const double v[], Integer count);
+
+/**
+ * Adds a bound or a general constraint to the working set and updates Q, T,
+ * gq and, with rset, Rz. A bound (jadd <= n, jadd = kx(ifix)) moves its
+ * variable to position nfree of kx and reduces its row of Q by rotations; a
+ * general constraint (jadd = n + iadd) is first tested for dependence: with
+ * w = Q'a_iadd, dtnew = |w(1..nz)|, the estimate is asize/dtnew with an
+ * empty working set and max(dtmax, dtnew)/min(dtmin, dtnew) otherwise, each
+ * by the guarded quotient; it is dependent (*inform = 1, every factor left
+ * as it was) when the quotient fails or reaches condmx. An accepted general
+ * constraint becomes the new first row of T (row *tfirst - 1, or T moves
+ * down a row when that would be 0). After a bound with nactiv > 0 the
+ * estimate is taken from the new diagonal of T (dtmax/dtmin, or asize over
+ * the diagonal when T has one row) and *inform = 1 when it fails or reaches
+ * condmx, the factors having changed already. A bound with nz < 1 has no
+ * column of Z to take: *inform = 1 and nothing changes. dtmax and
+ * dtmin are stored only when accepted. An accepted estimate of at least
+ * eps^-0.9 reports the warning ZW_OVERFLOW_WARN with jadd (errnum = jadd)
+ * under the routine name found in fail->message on entry (copied before
+ * the report; "e04nfr" when fail is null); the factors are complete then.
+ * The counts are the caller's to update (nactiv + 1 or nfree - 1; nz and
+ * nrz - 1). Traces (set_trace, level 1) on entry and on rejection.
+ *
+ * @param unitq in/out: TRUE while Q is the identity; a general constraint makes Q explicit
+ * @param rset TRUE when Rz is to follow the change
+ * @param inform out: 0 accepted, 1 dependent
+ * @param ifix position in kx of the variable of a bound
+ * @param iadd number of a general constraint
+ * @param jadd constraint number: a variable (<= n) or n + iadd
+ * @param tfirst in/out: first row of T in RT
+ * @param nactiv general constraints in the working set
+ * @param nz columns of Z
+ * @param nfree free variables
+ * @param nrz order of Rz
+ * @param ngq number of vectors in gq
+ * @param n number of variables
+ * @param lda row stride of A
+ * @param ldq row stride of Q (>= nfree)
+ * @param ldr row stride of RT for Rz
+ * @param ldt row stride of RT for T
+ * @param kx variable order (n), updated for a bound
+ * @param condmx the dependence limit
+ * @param rzz in/out: the scale of the last diagonal element of Rz
+ * @param a A, row-major
+ * @param r RT, as seen for Rz
+ * @param t RT, as seen for T (the same array)
+ * @param gq the ngq vectors (ngq n)
+ * @param gqw not read (the solvers pass gq again)
+ * @param q Q
+ * @param wrk scratch (n)
+ * @param c scratch (n)
+ * @param s scratch (n)
+ * @param tq the condition sizes
+ * @param dbg the trace switches, or null
+ * @param fail the error record for the warning, or null
+ */
+ZOR_API void e04nfr(Zor_Boolean *unitq, Zor_Boolean rset, Integer *inform, Integer ifix,
+                    Integer iadd, Integer jadd, Integer *tfirst, Integer nactiv, Integer nz,
+                    Integer nfree, Integer nrz, Integer ngq, Integer n, Integer lda, Integer ldq,
+                    Integer ldr, Integer ldt, Integer kx[], double condmx, double *rzz,
+                    const double a[], double r[], double t[], double gq[], const double gqw[],
+                    double q[], double wrk[], double c[], double s[], tqsize *tq,
+                    const debug_ctl *dbg, ZorError *fail);
+
+/**
+ * Adds the general constraints kactiv(k1..k2) to an empty working set (the
+ * caller sets *nactiv = 0 and *tfirst = k2 + 1; RT needs k2 rows), each
+ * tested for dependence
+ * as in e04nfr with condmx = eps^-1/2 and reduced by a reflection; T grows
+ * upwards from row k2 and is moved to row 1 at the end. A dependent
+ * constraint, or one met when the working set is full (nactiv = nfree),
+ * gets state 0 and is negated in kactiv; the accepted ones are then moved
+ * to the front of kactiv(k1..k2) in their order, the others after them.
+ * With vertex TRUE the null space left is filled by temporary bounds
+ * (status 4), each on the free variable whose row of Z has the largest
+ * norm (the first on ties). Warnings ZW_OVERFLOW_WARN as in e04nfr, under
+ * the name found in fail->message on entry ("e04nfq" when fail is null).
+ * With no general constraint accepted dtmax = dtmin = 1 on return. Traces
+ * (set_trace, level 1) for each constraint and each rejection.
+ *
+ * @param unitq in/out: TRUE while Q is the identity; cleared here
+ * @param vertex TRUE to fill the null space with temporary bounds
+ * @param k1 first entry of kactiv to add
+ * @param k2 last entry of kactiv to add
+ * @param tfirst in/out: first row of T in RT (1 on return)
+ * @param nactiv in/out: general constraints in the working set
+ * @param nartif in/out: temporary bounds
+ * @param nz in/out: columns of Z
+ * @param nfree in/out: free variables
+ * @param nrejtd out: k2 - *nactiv
+ * @param ngq number of vectors in gq
+ * @param n number of variables
+ * @param ldq row stride of Q (>= nfree)
+ * @param lda row stride of A
+ * @param ldt row stride of RT
+ * @param state statuses (n + nclin)
+ * @param kactiv the list (n); updated
+ * @param kx variable order (n)
+ * @param a A, row-major
+ * @param t RT
+ * @param gq the ngq vectors (ngq n)
+ * @param gqw not read (the solvers pass gq again)
+ * @param q Q
+ * @param wrk scratch (n)
+ * @param c scratch (n)
+ * @param s scratch (n)
+ * @param tq the condition sizes (asize in)
+ * @param dbg the trace switches, or null
+ * @param fail the error record for the warning, or null
+ */
+ZOR_API void e04nfq(Zor_Boolean *unitq, Zor_Boolean vertex, Integer k1, Integer k2,
+                    Integer *tfirst, Integer *nactiv, Integer *nartif, Integer *nz,
+                    Integer *nfree, Integer *nrejtd, Integer ngq, Integer n, Integer ldq,
+                    Integer lda, Integer ldt, Integer state[], Integer kactiv[], Integer kx[],
+                    const double a[], double t[], double gq[], const double gqw[], double q[],
+                    double wrk[], double c[], double s[], tqsize *tq, const debug_ctl *dbg,
+                    ZorError *fail);
+
+/**
+ * Deletes a constraint from the working set, then lets Rz take one more
+ * column of Z. jdel > n: the general constraint in row kdel of T leaves T
+ * and kactiv, and rotations from the right restore T while its first column
+ * joins Z. 0 < jdel <= n: the bound on variable jdel, at position nz + kdel
+ * of kx, frees its variable (moved to position nfree + 1), which adds a row
+ * and column to Q and a last column to T, restored likewise. The rotations
+ * act on Q and gq too; dtmax and dtmin are taken from the new diagonal (1
+ * and 1 when nactiv becomes 0). Then, when nrz < nz, column r of Z joins Rz:
+ * r = -jdel for jdel <= 0, else the position of the largest |gq(k)|,
+ * k = nrz+1..nz (the first on ties); columns nrz + 1 and r of Q (or entries
+ * of kx while unitq) and the components of gq are exchanged, and nrz + 1.
+ *
+ * @param unitq TRUE while Q is the identity
+ * @param tfirst first row of T in RT
+ * @param n number of variables
+ * @param nactiv in/out: general constraints in the working set
+ * @param nfree in/out: free variables
+ * @param ngq number of vectors in gq
+ * @param nz in/out: columns of Z
+ * @param nrz in/out: order of Rz
+ * @param lda row stride of A
+ * @param ldq row stride of Q (>= nfree + 1 for a bound)
+ * @param ldt row stride of RT
+ * @param jdel the constraint deleted, or minus a column of Z (jdel <= 0)
+ * @param kdel its row of T (general) or position nz + kdel of kx (bound)
+ * @param kactiv the working set's general constraints
+ * @param kx variable order (n)
+ * @param a A, row-major
+ * @param t RT
+ * @param gq the ngq vectors (ngq n)
+ * @param gqw not read (the solvers pass gq again)
+ * @param q Q
+ * @param c scratch (n)
+ * @param s scratch (n)
+ * @param tq the condition sizes
+ */
+ZOR_API void e04nfp(Zor_Boolean unitq, Integer tfirst, Integer n, Integer *nactiv, Integer *nfree,
+                    Integer ngq, Integer *nz, Integer *nrz, Integer lda, Integer ldq, Integer ldt,
+                    Integer jdel, Integer kdel, Integer kactiv[], Integer kx[], const double a[],
+                    double t[], double gq[], const double gqw[], double q[], double c[], double s[],
+                    tqsize *tq);
+
+/** The anti-cycling state of one run of a linear or quadratic programming
+ * solver: the working feasibility tolerances grow by tol_step times the
+ * base tolerances at every iteration and are reset to tol_start times the
+ * base now and then. */
+typedef struct {
+    double tol_start;     /**< factor of the base tolerances at every reset: 0.5 */
+    double tol_step;      /**< growth per iteration, as a multiple of the base tolerances */
+    Integer reset_freq;   /**< iterations between resets (set by the solver before initialising) */
+    Integer zero_steps;   /**< steps shorter than the minimum step, counted by e04mfs */
+    Integer last_reset;   /**< iteration count at the last reset */
+    Integer opt_resets[2]; /**< resets at an apparent optimum: [0] while infeasible, [1] while feasible */
+} Zor_AntiCycling;
+
+/**
+ * The anti-cycling procedure; the first letter of job chooses the action.
+ * "I" or "i" initialises: zero_steps, last_reset and opt_resets 0,
+ * tol_start 0.5, tol_step = 0.49/reset_freq (0 when reset_freq >= 9999999),
+ * featol = 0.5 featol_base. "O" or "o" (an apparent optimum) returns at
+ * once when last_reset = iter or when opt_resets[k] >= 2 (k = 0 while
+ * numinf > 0, else 1), and otherwise counts the reset in opt_resets[k] and
+ * resets. Any other letter resets: featol = tol_start featol_base,
+ * last_reset = iter, and *nmoved = the number of variables with status 1,
+ * 2 or 3 farther than eps^0.6 from their bound (bl for 1, bu for 2 and 3).
+ * x is not moved.
+ *
+ * @param job the action, by its first letter
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param nmoved out: variables off their bounds at a reset, else 0
+ * @param iter the iteration count
+ * @param numinf number of violated constraints
+ * @param state statuses (n + nclin)
+ * @param bl lower bounds (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param featol working tolerances (n + nclin), set at initialisation and resets
+ * @param featol_base base tolerances (n + nclin)
+ * @param x the point (n)
+ * @param ac the anti-cycling state
+ */
+ZOR_API void e04mfr(const char *job, Integer n, Integer nclin, Integer *nmoved, Integer iter,
+                    Integer numinf, const Integer state[], const double bl[], const double bu[],
+                    double featol[], const double featol_base[], const double x[],
+                    Zor_AntiCycling *ac);
+
+/**
+ * The two-pass ratio test: how far x may move along d and which
+ * constraint outside the working set (status <= 0) then joins it. With
+ * value x_j or Ax(i), ap = d_j or Ad(i) and the scaled pivot atp = |ap|
+ * (bound) or |ap|/(1 + anorm(i)), a constraint with atp <= eps^0.9 pnorm,
+ * or one violated and moving away from its bounds, is passed over. Pass 1
+ * finds alfap, the largest step that keeps every constraint within featol
+ * of its bound, and the largest pivot of the violated constraints becoming
+ * satisfied (those violated above moving down are counted only with a
+ * finite lower bound, those below moving up with a finite upper one).
+ * Pass 2 picks, among the constraints reached by their exact step within
+ * alfap, the largest scaled pivot (the first on ties), and among the
+ * violated ones becoming satisfied: with firstv TRUE the first to be
+ * satisfied (the later on equal steps), else the last, among pivots at
+ * least 0.001 of the largest of pass 1 (the earlier on equal steps). A
+ * violated one whose step is at most alfap wins. The step is the larger of
+ * the exact step and tol_step featol_base(jadd)/|ap|; *move is FALSE (and
+ * zero_steps counts one) when the exact step is the shorter, *onbnd TRUE
+ * when the step is exact. No candidate, or an infinite bound hit (its
+ * magnitude >= bigbnd), gives *unbndd TRUE with *alfa = bigalf, *move TRUE
+ * and *onbnd FALSE. Traces (set_trace): the tables of both passes at level
+ * 3 (j counted from 0; res -1 for a pivot passed over), the unbounded step
+ * at level 1.
+ *
+ * @param firstv TRUE once the solver has released a constraint into infeasibility
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param state statuses (n + nclin)
+ * @param bigalf the largest step allowed
+ * @param bigbnd the infinite-bound threshold
+ * @param pnorm the norm of the direction in the coordinates of Z
+ * @param hitlow out: TRUE when the lower bound of jadd is hit
+ * @param move out: TRUE when the exact step is at least the minimum step
+ * @param onbnd out: TRUE when the step is the exact step to the bound
+ * @param unbndd out: TRUE when no finite bound limits the step
+ * @param alfa out: the step
+ * @param alfap out: the largest step of pass 1
+ * @param jadd out: the constraint hit (0 when none)
+ * @param anorm Euclidean norms of the rows of A (nclin)
+ * @param ad A d (nclin)
+ * @param ax A x (nclin)
+ * @param bl lower bounds (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param featol working tolerances (n + nclin)
+ * @param featol_base base tolerances (n + nclin)
+ * @param d the direction (n)
+ * @param x the point (n)
+ * @param ac the anti-cycling state (tol_step read, zero_steps counted)
+ * @param dbg the trace switches, or null
+ */
+ZOR_API void e04mfs(Zor_Boolean firstv, Integer n, Integer nclin, const Integer state[],
+                    double bigalf, double bigbnd, double pnorm, Zor_Boolean *hitlow,
+                    Zor_Boolean *move, Zor_Boolean *onbnd, Zor_Boolean *unbndd, double *alfa,
+                    double *alfap, Integer *jadd, const double anorm[], const double ad[],
+                    const double ax[], const double bl[], const double bu[], const double featol[],
+                    const double featol_base[], const double d[], const double x[],
+                    Zor_AntiCycling *ac, const debug_ctl *dbg);
+
+/**
+ * The multipliers of the working set and the scan for a constraint to
+ * release. mult(1..n-nz) := gq(nz+1..n); T'y = mult(1..nactiv) is solved in
+ * place (entry k then belongs to kactiv(nactiv+1-k)); the entries of the
+ * fixed variables (kx(nfree+1..n) order) lose the products with the rows of
+ * the working set. Each entry k, constraint j, is signed by its status
+ * (negated for 2, |r| for 3, -|r| for 4) and scaled by anorm (general) or 1
+ * (bound): s < tolm counts in *nopt when numinf = 0 and is a candidate for
+ * *smllst (jsmlst, ksmlst, min_lm the raw value); s >= tolm a candidate for
+ * *tinyst (jtiny); equalities (status 3) are neither. r/weights(j) with
+ * j > jinf is a candidate for *biggst (jbigst, kbigst, bigmult). Candidates
+ * must beat the value passed in (strictly). jsmlst, ksmlst, jtiny, jbigst,
+ * kbigst, nopt, min_lm and bigmult are set to 0 first. Trace (iter_trace,
+ * level 1). T (rows 1..nactiv of RT, columns nz+1..) must have no zero on
+ * its diagonal.
+ *
+ * @param n number of variables
+ * @param lda row stride of A
+ * @param ldt row stride of RT
+ * @param nactiv general constraints in the working set
+ * @param nfree free variables
+ * @param nz columns of Z
+ * @param state statuses (n + nclin)
+ * @param kactiv the working set's general constraints
+ * @param kx variable order (n)
+ * @param tolm the tolerance for a negative multiplier
+ * @param nopt out: the multipliers below tolm while numinf = 0
+ * @param numinf number of violated constraints
+ * @param min_lm out: the raw multiplier of jsmlst
+ * @param smllst in/out: the smallest scaled multiplier below tolm
+ * @param jsmlst out: its constraint number (0 when none)
+ * @param ksmlst out: its position in mult
+ * @param tinyst in/out: the smallest scaled multiplier at or above tolm
+ * @param jtiny out: its constraint number
+ * @param jinf only constraints numbered above it are candidates for biggst
+ * @param bigmult out: the raw multiplier of jbigst
+ * @param biggst in/out: the largest multiplier over its weight
+ * @param jbigst out: its constraint number
+ * @param kbigst out: its position in mult
+ * @param a A, row-major
+ * @param anorm Euclidean norms of the rows of A
+ * @param gq the transformed gradient (n)
+ * @param mult out: the multipliers (n)
+ * @param rt RT, T in rows 1..nactiv
+ * @param weights infeasibility weights (n + nclin)
+ * @param dbg the trace switches, or null
+ */
+ZOR_API void e04mfm(Integer n, Integer lda, Integer ldt, Integer nactiv, Integer nfree, Integer nz,
+                    const Integer state[], const Integer kactiv[], const Integer kx[], double tolm,
+                    Integer *nopt, Integer numinf, double *min_lm, double *smllst, Integer *jsmlst,
+                    Integer *ksmlst, double *tinyst, Integer *jtiny, Integer jinf,
+                    double *bigmult, double *biggst, Integer *jbigst, Integer *kbigst,
+                    const double a[], const double anorm[], const double gq[], double mult[],
+                    const double rt[], const double weights[], const debug_ctl *dbg);
+
+/**
+ * Continues the scan of e04mfm over the components gq(nrz+1..nz), the
+ * directions of Z outside Rz: r = -|gq(k)| below tolm counts in *nopt when
+ * numinf = 0 and replaces *smllst when smaller (jsmlst = -k, min_lm =
+ * gq(k)); otherwise it replaces *tinyst when smaller (jtiny = -k). Trace
+ * (set_trace, level 1).
+ *
+ * @param nrz order of Rz
+ * @param nz columns of Z
+ * @param tolm the tolerance for a negative multiplier
+ * @param nopt in/out: the count of e04mfm
+ * @param numinf number of violated constraints
+ * @param min_lm in/out: as e04mfm
+ * @param smllst in/out: as e04mfm
+ * @param jsmlst in/out: as e04mfm
+ * @param tinyst in/out: as e04mfm
+ * @param jtiny in/out: as e04mfm
+ * @param gq the transformed gradient (n)
+ * @param dbg the trace switches, or null
+ */
+ZOR_API void e04mfl(Integer nrz, Integer nz, double tolm, Integer *nopt, Integer numinf,
+                    double *min_lm, double *smllst, Integer *jsmlst, double *tinyst,
+                    Integer *jtiny, const double gq[], const debug_ctl *dbg);
+
+/**
+ * The end of a linear or quadratic programming run. lambda (nctotl) gets
+ * the multipliers: lambda(n + kactiv(k)) = mult(nactiv + 1 - k) for the
+ * general constraints of the working set, lambda(kx(nz + k)) = mult(k),
+ * k = nactiv+1..nactiv+n-nfree, for the fixed variables (nz = nfree -
+ * nactiv), 0 elsewhere. Then, with comm->sol_prt TRUE, unless print_level
+ * is Zor_NoPrint, Zor_Iter or Zor_Iter_Long: without print_fun, the final
+ * table (one line per variable and general constraint: index, status tag,
+ * value, the finite bounds ("None" for an infinite one), multiplier and
+ * the residual of smaller magnitude, value - bl or bu - value, the first
+ * on equal magnitudes) and the summary by outcome go to printfile; with
+ * print_fun, a cleared monitoring record with n, x, f = objf, state, iter,
+ * nclin, ax, lambda, bl, bu and endstate = outcome is handed to it.
+ * Outcomes: 0 feasible point, 1 optimal, 2 dead point, 3 optimal but not
+ * unique, 4 unbounded, 5 infeasible, 6 iteration limit, 7 reduced Hessian
+ * too large (its summary is the iteration count alone). The summary's
+ * objective line is left out for Zor_FP problems and while numinf > 0,
+ * which prints the sum of infeasibilities instead ("Minimum" for outcome
+ * 5, "Final" otherwise). A status outside -2..4 is shown as two blanks.
+ *
+ * @param outcome the outcome, 0..7
+ * @param prob the problem text printed ("LP", "FP" or "QP")
+ * @param objf the objective, or the sum of infeasibilities
+ * @param numinf number of violated constraints
+ * @param nfree free variables
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param nctotl n + nclin
+ * @param bigbnd the infinite-bound threshold
+ * @param nactiv general constraints in the working set
+ * @param state statuses (nctotl)
+ * @param kactiv the working set's general constraints
+ * @param kx variable order (n)
+ * @param ax A x (nclin)
+ * @param bl lower bounds (nctotl)
+ * @param bu upper bounds (nctotl)
+ * @param lambda out: the multipliers (nctotl)
+ * @param mult the multipliers of e04mfm (n)
+ * @param x the point (n)
+ * @param options the run's options (print_level, print_fun, iter and prob are read)
+ * @param printfile the run's report channel
+ * @param comm the communication record (sol_prt set around the report)
+ */
+ZOR_API void e04mfk(Integer outcome, const char *prob, double objf, Integer numinf, Integer nfree,
+                    Integer n, Integer nclin, Integer nctotl, double bigbnd, Integer nactiv,
+                    const Integer state[], const Integer kactiv[], const Integer kx[],
+                    const double ax[], const double bl[], const double bu[], double lambda[],
+                    const double mult[], const double x[], const Zor_E04_Options *options,
+                    Zor_PrintFile *printfile, Zor_Comm *comm);
+
+/* ---- end of the active-set engine block ---- */
+
 #ifdef __cplusplus
 }
 #endif
