@@ -1791,6 +1791,37 @@ ZOR_API void e04kbs(Integer n, const double x[], const double bl[], const double
                     const Integer state[], const double p[], double xout[], double *rf,
                     double *rb);
 
+/**
+ * Difference intervals for the minimiser under bounds with function values
+ * (e04jbc), from function values at and around x: f is evaluated at x and
+ * at x +- h e_i with h = 30 sqrt((4|f| + 1) eps); hesd[i] := |f(x + h e_i)
+ * + f(x - h e_i) - 2f| / h^2, at least 0.01; g[i] := the central difference;
+ * delta[i] := sqrt(6 (4|f| + 1) eps / hesd[i]), the forward interval that
+ * balances truncation against cancellation. When the error estimates of the
+ * forward differences are too large against g (the largest error above a
+ * tenth of twice the largest |g[i]|, or a relative error above 0.1 in the
+ * change of f predicted along -g/hesd), the doubtful components of g are
+ * formed again once with intervals delta[i]^0.6666.
+ *
+ * n at least 1; objfun(n, x, objf, g, comm) stores f(x) in *objf (its
+ * gradient argument is scratch it need not set) and may set comm->flag
+ * negative to stop; x (n) the point, perturbed one element at a time and
+ * always put back; delta, hesd, g (n) and *objf = f(x) out. comm (or null
+ * for a record of the routine's own): flag 0 before every call, first TRUE
+ * until the first call, nf counts the calls (1 + 2n, and 2 more for each
+ * component formed again).
+ *
+ * Reports under "e04hbc": ZE_INT_ARG_LT (n < 1) and ZE_ALLOC_FAIL with the
+ * outputs untouched; ZE_USER_STOP with the flag (also in fail->errnum),
+ * with x as given, *objf = f(x) once that is known and the other outputs
+ * partly formed; ZE_CANCEL_ERR when the second pass still fails the test
+ * above (every output set; another starting point may do better);
+ * otherwise success. On a quadratic, g is exact up to rounding errors of
+ * about eps |f| / h and hesd holds its second derivatives (or 0.01).
+ */
+ZOR_API void e04hbc(Integer n, Zor_ObjFun objfun, double x[], double delta[], double hesd[],
+                    double *objf, double g[], Zor_Comm *comm, ZorError *fail);
+
 /* ---- end of the bound kernels block ---- */
 
 #ifdef __cplusplus
