@@ -1822,6 +1822,157 @@ ZOR_API void e04kbs(Integer n, const double x[], const double bl[], const double
 ZOR_API void e04hbc(Integer n, Zor_ObjFun objfun, double x[], double delta[], double hesd[],
                     double *objf, double g[], Zor_Comm *comm, ZorError *fail);
 
+/** The line search of the minimisers under bounds on function values
+ * (e04jbq is the library's). */
+typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, double eta,
+                                    double alpha_min, double alpha_max, const double p[], double gtp,
+                                    double x[], double *f, double *alpha, double g[], Integer *nfev,
+                                    Integer *ls_status, Zor_Comm *comm);
+
+/**
+ * Minimises f(x) subject to bl[i] <= x[i] <= bu[i] from function values
+ * only: a quasi-Newton method on the free variables, whose gradient is
+ * estimated by forward differences, switched to central differences where
+ * these are too inaccurate, with a BFGS matrix held as packed factors over
+ * the free variables; variables that reach a bound are held there, and held
+ * variables whose multiplier estimates show that f falls into the interior
+ * are released. A local search about the final point may restart the
+ * iteration.
+ *
+ * n at least 1. objfun(n, x, objf, g, comm) stores f(x) in *objf; its g is
+ * scratch it need not set, except with Zor_BoundsNoneBatch, where it is
+ * called with comm->flag 3 and g holding n increments h_i (all +delta[i],
+ * or all -delta[i]) and returns in g[i] the value f(x + h_i e_i) (*objf is
+ * then ignored). Setting comm->flag negative stops the run. During the run
+ * comm->work holds the library's workspace and comm->iwork[0] the purpose
+ * of the call (0 a plain value, -1 a line-search trial, -2 a difference pass
+ * over the free variables, -3 over the held ones, -4 the backward pass of
+ * central differences, -5 a trial point of a release or the local search),
+ * comm->iwork[1] the 0-based index perturbed in a single difference call.
+ *
+ * bound (Zor_BoundKind): with Zor_BoundsGiven bl and bu (n) as given, with
+ * Zor_BoundsCommon bl[0], bu[0] for every variable; the other kinds ignore
+ * them; every kind but Zor_BoundsGiven writes the bounds used (a missing
+ * bound as 1e10 in size) into all n elements. x (n): the start; on exit
+ * the final point (moved onto a bound it lay within sqrt(eps)(|b| + 1) of
+ * or beyond). *objf: f at the final x (on entry f at x for Zor_Init_All).
+ * g (n): on exit the difference gradient (held variables as last
+ * estimated, 0 for those with equal bounds); on entry the gradient for
+ * Zor_Init_All.
+ *
+ * options (null for defaults): optim_tol (10 sqrt(eps), eps <= v < 1),
+ * linesearch_tol (0.5, 0 for n = 1; 0 <= v < 1), f_est (not set),
+ * step_max (1e5; at least the optim_tol in force), max_iter (50 n; >= 0),
+ * init_state (Zor_Init_None; Zor_Init_All with objf, g and the arrays of a
+ * previous run, Zor_Init_H_S with its arrays only), local_search (TRUE),
+ * print_level (Zor_Soln_Iter; Zor_NoPrint, Zor_Soln, Zor_Iter,
+ * Zor_Soln_Iter or Zor_Soln_Iter_Full), outfile ("e04jbce.r"), list
+ * (TRUE), print_fun. The arrays delta (n intervals), hesl (max(1,
+ * n(n-1)/2)), hesd (n) and state (n) are the caller's when set, else
+ * attached by the library (freed by e04xzc; a later cold start releases and
+ * renews them). On a cold start with the library's delta, e04hbc first
+ * prepares the intervals, the Hessian diagonal, f and g (its calls count
+ * in comm->nf only). iter and nf receive the iterations and the
+ * evaluations of the iteration.
+ *
+ * Reports under "e04jbc", checks in this order: ZE_INT_ARG_LT (n < 1);
+ * ZE_BAD_PARAM "bound"; ZE_BOUND with (i + 1, i) for the first pair with
+ * bl[i] > bu[i] or a NaN (Zor_BoundsGiven; element 0 only for
+ * Zor_BoundsCommon); ZE_OPT_NOT_INIT; ZE_BAD_PARAM "options.init_state"
+ * (Zor_Init_F_G_H included); ZE_NO_MEM (a warm start without all four
+ * arrays); ZE_BAD_PARAM "options.print_level"; ZE_INVALID_INT_RANGE_1
+ * (max_iter); ZE_INVALID_REAL_RANGE_EF (optim_tol); _FF (linesearch_tol);
+ * ZE_2_REAL_ARG_LT (step_max); ZE_NOT_APPEND_FILE, ZE_NOT_CLOSE_FILE
+ * (outfile). Every such failure leaves x, objf, g and the arrays alone.
+ * ZE_ALLOC_FAIL. A failure of e04hbc is reported with its code and text
+ * (ZE_CANCEL_ERR, ZE_USER_STOP) and the iteration does not run. Then, in
+ * this order: ZE_FD_INT (a supplied interval that does not change its
+ * variable), ZE_HESD (a supplied diagonal with an element below eps or too
+ * ill-conditioned), ZE_USER_STOP (errnum the flag; x the last accepted
+ * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
+ * although the conditions for a minimum are not all met),
+ * ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local search found no
+ * significant change), ZE_ALLOC_FAIL; a failure of the report file; else
+ * success. Warnings leave a usable x, *objf and g.
+ */
+ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl[], double bu[], double x[],
+                    double *objf, double g[], Zor_E04_Options *options, Zor_Comm *comm, ZorError *fail);
+
+/**
+ * The difference gradient of e04jbc's iteration. The variables differenced
+ * are those held at a bound (states -1, -2) when comm->iwork[0] is -3 on
+ * entry, else the free ones. A non-zero comm->flag on entry becomes 3: each
+ * set of values is then one call (*nfev and comm->nf increased by n), else
+ * one call per variable (comm->iwork[1] the index, x put back after each;
+ * comm->work is the gradient argument). *mode: 1 central differences; 0
+ * forward, switched to central (*mode := 1) when the largest error estimate
+ * (6|f| + 3) eps/delta[i] + eps exceeds a tenth of the largest |g[i]|; -1
+ * forward only; 2 central reusing the forward values in fplus (then 1).
+ * The backward pass sets comm->iwork[0] to -4. fplus, fminus (n) hold the
+ * values; g (n) receives the differences of the selected variables. A
+ * negative comm->flag after a call returns at once.
+ */
+ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], const double delta[],
+                    Zor_ObjFun objfun, Integer *mode, Integer *nfev, double g[], double fplus[], double fminus[],
+                    Zor_Comm *comm);
+
+/**
+ * The line search of the minimisers under bounds on function values: the
+ * safeguarded univariate minimiser e04abz, driven from x along p with
+ * (tolrel, tolabs, eta, alpha_min, alpha_max), the slope gtp and the first
+ * trial *alpha. Trial points go into comm->work[0..n-1] and the gradient
+ * argument is comm->work[n..2n-1] (comm->flag 0 before each call,
+ * comm->nf increased, comm->first FALSE after). *nfev := the calls made.
+ * *ls_status = 2 on success (x, *f and *alpha at the best step), 3
+ * otherwise (x, *f unchanged), also after a stop request (negative
+ * comm->flag). g is not used.
+ */
+ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, double eta, double alpha_min,
+                    double alpha_max, const double p[], double gtp, double x[], double *f, double *alpha,
+                    double g[], Integer *nfev, Integer *ls_status, Zor_Comm *comm);
+
+/**
+ * The iteration of e04jbc, with its options already decided: start
+ * (Zor_Init_None, Zor_Init_F_G_H with *objf, g and the Hessian diagonal in
+ * hesd known, Zor_Init_All or Zor_Init_H_S), linesearch (e04jbq), bound the
+ * internal kind (0 given, 1 none, 2 non-negative, 3 common, 4 none with
+ * batch values), the arrays as for e04jbc. options is the driver's own copy:
+ * iter and nf receive the counts, local_search serves as the flag that a
+ * local search was made, and it is passed to e04jbh for the reports on pf.
+ * comm->work and comm->iwork address the run's workspace of 9n doubles and
+ * two Integers while it runs (null afterwards). *status: 0 or ZE_FD_INT
+ * (msg, of 512 characters, holds the text), ZE_HESD, ZE_USER_STOP,
+ * ZW_TOO_MANY_ITER, ZW_COND_MIN, ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH,
+ * ZE_ALLOC_FAIL; the first two and the allocation failure print nothing.
+ */
+ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zor_Boolean local_search,
+                    Zor_InitState start, Zor_BoundLineSearch linesearch, Integer max_iter, double linesearch_tol,
+                    double optim_tol, double step_max, double f_est, double delta[], Integer bound, double bl[],
+                    double bu[], double x[], double hesl[], double hesd[], Integer state[], double *objf,
+                    double g[], Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, char msg[],
+                    Integer *status);
+
+/**
+ * The local search of e04jbc's iteration about the final point x (value
+ * *f): a probe along a pattern of unit steps of all free variables, a
+ * second pattern orthogonal to it, and the line back through x, each with a
+ * line search. A point lower than *f moves x there (f, g, gf, *gnorm2 and
+ * the factors follow; *status := 0) and *done = FALSE asks the iteration to
+ * resume with the direction left in p; otherwise *done = TRUE and x stays.
+ * No significant change of f within the room: *status := ZW_LOCAL_SEARCH.
+ * A stop request: ZE_USER_STOP, *done TRUE. tol2 is the square of the
+ * iteration's tolerance, rel_tol the multiplier test's (10 sqrt(eps)), tiny
+ * the smallest gradient norm squared worth resuming for (1e-4 eps),
+ * sqrt_sigma the probing step. work is the iteration's workspace (also
+ * comm->work); the other arguments are the iteration's quantities.
+ */
+ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta[], double tol2, double rel_tol,
+                    double tiny, double step_max, double sqrt_sigma, Zor_ObjFun objfun,
+                    Zor_BoundLineSearch linesearch, double x[], const double bl[], const double bu[], double *f,
+                    Integer state[], double g[], double *gnorm2, Integer *mode, double gf[], double *alpha,
+                    double p[], double hesl[], Integer *lhl, double hesd[], double *cond_limit, Integer *nfev,
+                    Integer *ls_count, Integer *status, Zor_Boolean *done, double work[], Zor_Comm *comm);
+
 /* ---- end of the bound kernels block ---- */
 
 #ifdef __cplusplus
