@@ -2120,6 +2120,499 @@ ZOR_API void e04mfk(Integer outcome, const char *prob, double objf, Integer numi
 
 /* ---- end of the active-set engine block ---- */
 
+/* ---- Minimisation under simple bounds: bookkeeping and factor kernels ---- */
+
+/** The kind of bounds of the minimisers under simple bounds. */
+typedef Integer Zor_BoundKind;
+/** Values of Zor_BoundKind. */
+enum {
+    Zor_BoundsGiven = 0,       /**< bl[i] and bu[i] as the caller gives them */
+    Zor_BoundsNonNegative = 1, /**< 0 and 1e10 for every variable */
+    Zor_BoundsCommon = 2,      /**< bl[0] and bu[0] for every variable */
+    Zor_BoundsNone = 3,        /**< -1e10 and 1e10 for every variable */
+    Zor_BoundsNoneBatch = 4    /**< as Zor_BoundsNone; the objective also returns whole sets of difference values in one call */
+};
+
+/*
+ * Common terms of the kernels below. A state word per variable: k >= 1 free,
+ * at position k (from 1) of the packed free vectors and of the factors; -1
+ * held at its upper bound, -2 at its lower bound, -3 its two bounds coincide,
+ * -4 and -5 the held values -1 and -2 tagged as candidates for release. The
+ * quasi-Newton matrix over the nfree free variables is L D L' with L unit
+ * lower triangular: hesd holds d_1..d_nfree, hesl the strict lower triangle
+ * of L by rows, L(r, c) (from 1) at position (r - 1)(r - 2)/2 + c (from 1).
+ * Its live length is max(1, nfree(nfree - 1)/2); the arrays have room for
+ * max(1, n(n - 1)/2) and n elements. None of the kernels allocates, checks
+ * its arguments or reports through an error record.
+ */
+
+/**
+ * Checks the state words of a warm start against x and the bounds, with the
+ * at-bound test |v - b| <= tol (|b| + 1). *status is in and out. x outside
+ * a bound by more than the tolerance gives -1 at once. With *status 2 or 3
+ * on entry every word is scanned: a word >= 0 on bounds that lie apart
+ * counts its variable free; bounds that coincide make the word -3 (a word
+ * >= 0 there turns status 2 into -2, "corrected", and status 3 into -3 at
+ * once); a held word needs x on its bound (-2: the lower; -1: the upper;
+ * -3 and any other negative value: both). A failed held check gives -3.
+ * An accepted scan (2 or 3) further needs the free words to be exactly the
+ * positions 1..nfree, each once; otherwise -3. With 2, 3 or -2 at the end
+ * *nfree and *nequal receive the counts; with -3 they are left alone.
+ * Any other *status on entry is returned unchanged when x is feasible.
+ * n the number of variables; x, bl, bu (n); state (n), in and out; iw (n)
+ * Integer scratch.
+ */
+ZOR_API void e04jbz(Integer n, double tol, const double x[], const double bl[], const double bu[],
+                    Integer *nfree, Integer *nequal, Integer state[], Integer *status, Integer iw[]);
+
+/**
+ * Before a step along the full-length direction p (zero for held
+ * variables): scans i = 0..n-1, skipping |p[i]| < tiny. A variable that
+ * moves towards a bound it lies within tol (|b| + 1) of is put on it (x[i]
+ * := the bound, state -1 or -2, p[i] := 0, *jfix := its former position,
+ * *nfree decreased, *cond_limit := 0.01/(eps sqrt(nfree)) (0 for none free),
+ * later positions renumbered down by one) and the scan stops, *alpha_max
+ * unchanged. Otherwise *jfix = 0 and *alpha_max becomes the largest step
+ * that keeps every moving variable inside its bounds, never more than on
+ * entry. Quotients by p[i] are guarded (f06blc).
+ */
+ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, double tol, double tiny,
+                    Integer state[], double x[], const double bl[], const double bu[], double p[],
+                    Integer *jfix, double *cond_limit);
+
+/**
+ * After a step along p: the first free variable (state > 0) within
+ * t = tol (|b| + 1) of the bound it moved towards (the upper when p[i] > 0,
+ * else the lower) is put on it: x[i] := b, state -1 or -2, *jfix := its
+ * former position, *nfree decreased, *cond_limit renewed and later
+ * positions renumbered as by e04jbv. *moved = 1 when x[i] moved by at least
+ * 10 tol t (the value has to be evaluated again), else 0. None fixed: *jfix
+ * = 0.
+ */
+ZOR_API void e04jbs(Integer n, double tol, Integer *nfree, Integer state[], double x[],
+                    const double bl[], const double bu[], const double p[], Integer *jfix,
+                    double *cond_limit, Integer *moved);
+
+/**
+ * Deletes position k (from 1) from factors of order m + 1, leaving the
+ * factors of the matrix without row and column k, of order m: L is
+ * repacked in place and the rank-one update d_k w w' (w the old column k
+ * below the diagonal) is applied by e04kbr. Then hesd[m] and the hesl
+ * elements of old row m + 1 are cleared. Deleting the last position
+ * (k = m + 1) only clears them. *lhl := max(1, m(m - 1)/2). *fail = 1 when
+ * the update breaks down (the factors are then partly updated and the tail
+ * is not cleared), else 0. w is scratch of at least m doubles.
+ */
+ZOR_API void e04jbu(Integer m, Integer k, double hesl[], double hesd[], Integer *lhl, double w[],
+                    Integer *fail);
+
+/**
+ * *sum := *sum - a[k-1] b[k-1], then removes position k (from 1) from the
+ * packed vectors a and b of length m + 1, later elements moving down by one.
+ */
+ZOR_API void e04jbr(Integer m, Integer k, double *sum, double a[], double b[]);
+
+/**
+ * Gathers the free components of g (n): gfree[state[i] - 1] := g[i] for
+ * every i with state[i] > 0, and *norm2 := the sum of squares of
+ * gfree[0..nfree-1].
+ */
+ZOR_API void e04jby(Integer n, Integer nfree, const Integer state[], const double g[],
+                    double gfree[], double *norm2);
+
+/**
+ * Resets the factors to the identity over nfree free variables:
+ * hesd[0..nfree-1] := 1, hesd[nfree..n-1] := 0, the max(1, n(n - 1)/2)
+ * elements of hesl := 0, *ratio := 1.
+ */
+ZOR_API void e04jbx(Integer nfree, double hesd[], Integer n, double hesl[], double *ratio);
+
+/**
+ * Checks difference intervals: *bad := the number (from 1) of the first i
+ * for which x[i] + delta[i] is not above x[i] (a negative or NaN interval,
+ * or one below the spacing of x[i]), 0 when there is none; *dmin := the
+ * smallest interval among those that pass, never above 1e6.
+ */
+ZOR_API void e04jbp(Integer n, const double x[], const double delta[], double *dmin, Integer *bad);
+
+/**
+ * Prints one report entry of a minimiser under bounds to pf, or hands it
+ * to options.print_fun (a monitoring record with n, x, f, g, gpj_norm =
+ * gnorm, cond, step, xk_norm = xdiff, and state, iter, nf and
+ * local_search from options), printing nothing then. options is the
+ * calling minimiser's own copy: its print_level, routine_name, iter, nf,
+ * state and local_search (here: a local search has been performed) are
+ * read. The iteration line carries iter, nf, f, gnorm, the norm of x,
+ * xdiff, step and cond; comm->sol_prt asks for the final solution, and the
+ * fullest level and the final solution list x, g and the state of each
+ * variable. Output failures are left in pf->error.
+ */
+ZOR_API void e04jbh(Integer n, const double x[], double f, const double g[], double gnorm,
+                    double cond, double step, double xdiff, Zor_E04_Options options,
+                    Zor_PrintFile *pf, Zor_Comm *comm);
+
+/**
+ * Rank-one update L D L' := L D L' + alpha z z' of factors of order k; z
+ * (k) is overwritten. *fail = 1 when a new diagonal element is not
+ * positive or would make the ratio to the old one overflow; the factors
+ * are then partly updated. Otherwise *fail = 0.
+ */
+ZOR_API void e04kbr(Integer k, double alpha, double z[], double hesd[], double hesl[],
+                    Integer *fail);
+
+/**
+ * Rank-one downdate L D L' := L D L' - z z' of factors of order k, kept
+ * positive definite: the scale 1 - z' B^-1 z is floored at eps, so the
+ * downdate never fails (when B - z z' is not positive definite the result
+ * is a positive definite matrix near it). z (k) is overwritten; w (k) is
+ * scratch.
+ */
+ZOR_API void e04kbq(Integer k, double z[], double hesd[], double hesl[], double w[]);
+
+/**
+ * BFGS update of factors of order k after a step of length alpha along
+ * p = -a, where B a = g_old: B := B + y y'/(y's) - g_old g_old'/|g_old'p|
+ * with s = alpha p and y = g_new - g_old (packed free vectors, k). gp_old
+ * and gp_new are g_old'p and g_new'p. *flag = 0: y's <= 0, no update; 1:
+ * updated (the diagonal may then want e04kbz); -1: an overflow would have
+ * occurred, either before any change (y's or |gp_old| below 1/largest real)
+ * or after a failed positive update, and the factors may be partly updated.
+ * y and u (k) are scratch.
+ */
+ZOR_API void e04kby(Integer k, double alpha, double gp_old, const double g_old[], double gp_new,
+                    const double g_new[], double y[], double u[], double hesd[], double hesl[],
+                    Integer *flag);
+
+/**
+ * Limits the ratio of the largest to the smallest of d_1..d_k to limit:
+ * when the ratio exceeds it, every d_i := d_i^e with e = ln(limit)/ln(ratio)
+ * (a d_i of 1 stays 1). *ratio receives the ratio measured before.
+ */
+ZOR_API void e04kbz(Integer k, double limit, double hesd[], double *ratio);
+
+/**
+ * Checks a diagonal d_1..d_k (k >= 1): *fail = 1 when an element is below
+ * eps, or when the smallest is at most 1 and limit times it is below the
+ * largest; else *fail = 0 and *ratio = largest/smallest (1 when k = 1).
+ * *ratio is 1 on failure.
+ */
+ZOR_API void e04lbw(const double hesd[], Integer k, double limit, Integer *fail, double *ratio);
+
+/**
+ * Admits variable j (from 1) to the free set at position nfree + 1: state,
+ * d = 1, *nhesl = max(1, k(k - 1)/2) for the new count k, gf[k-1] :=
+ * g[j-1] and *gfnorm2 := gf'gf, *condlim := 0.01/(eps sqrt(k)), then
+ * e04kbz with that limit, its ratio in *ratio. Row k of L is taken from
+ * hesl as it stands (zeros after a reset or a deletion).
+ */
+ZOR_API void e04kbv(Integer j, const double g[], Integer *nfree, Integer state[], double gf[],
+                    double *gfnorm2, double hesd[], Integer *nhesl, double *condlim,
+                    double *ratio);
+
+/**
+ * Compresses two vectors a and b (n) and the packed L of all n variables
+ * to the free variables (state > 0), in index order: the free variables
+ * are renumbered 1, 2, ... in that order, a_f and b_f receive their
+ * components and l_f the elements of L between free variables, packed by
+ * rows; *count := the number of elements written to l_f. The outputs may
+ * be the inputs themselves.
+ */
+ZOR_API void e04lbx(Integer n, Integer state[], const double a[], const double b[],
+                    const double l[], double a_f[], double b_f[], double l_f[], Integer *count);
+
+/**
+ * Classifies every variable from scratch with the at-bound test
+ * (|b| + 1) tol: x within it of (or beyond) bl moves to bl, state -2; else
+ * of bu, to bu, state -1; with bounds that coincide within it the state is
+ * -3 and counted in *nequal; the other variables are free, numbered in
+ * index order, counted in *nfree.
+ */
+ZOR_API void e04lby(Integer n, double tol, double x[], const double bl[], const double bu[],
+                    Integer *nfree, Integer state[], Integer *nequal);
+
+/**
+ * Writes the bounds of an internal bound kind into bl and bu (n): 0 bounds
+ * given, nothing changes; 2 non-negative (0 and 1e10); 3 common (bl[0] and
+ * bu[0] copied to all); 1, 4 and any other positive kind none (-1e10 and
+ * 1e10). *big := 1e10 for kind > 0, unchanged otherwise. The kinds here are
+ * numbered differently from Zor_BoundKind.
+ */
+ZOR_API void e04lbz(Integer n, Integer kind, double *big, double bl[], double bu[]);
+
+/**
+ * Scatters a packed free vector to full length: out[i] := scale a[state[i]
+ * - 1] for a free variable, 0 otherwise.
+ */
+ZOR_API void e04lbv(Integer n, const Integer state[], const double a[], double scale,
+                    double out[]);
+
+/**
+ * Removes the release tags: every state below -3 is raised by 3; *count :=
+ * 0.
+ */
+ZOR_API void e04lbu(Integer n, Integer *count, Integer state[]);
+
+/**
+ * Multiplier test on the variables held at a bound (states -1, -2), whose
+ * gradient estimates are in g (n): v = -g[i] at an upper, g[i] at a lower
+ * bound. Each with v <= tol is tagged (state - 3) and counted in *count;
+ * the most negative below -tol is *jmin (from 1). *none = TRUE when none
+ * was tagged. A *jmin that e04lbt does not cancel is to be released
+ * alone: the tags are removed again and *count is 0. So the outcome is one
+ * variable (*jmin > 0), several doubtful candidates (*jmin = 0, tagged,
+ * *count > 0), or none.
+ */
+ZOR_API void e04kbx(Integer n, Integer nfree, double tol, Integer state[], const double g[],
+                    Zor_Boolean *none, Integer *jmin, Integer *count);
+
+/**
+ * Significance test of a release: with nfree >= 1 the threshold is the
+ * norm of g over the free variables divided by nfree, else tol; *jmin := 0
+ * when |best| does not exceed it.
+ */
+ZOR_API void e04lbt(Integer n, Integer nfree, double tol, const Integer state[], const double g[],
+                    double best, Integer *jmin);
+
+/**
+ * Trial moves of the tagged variables (states -4, -5), in index order: x[i]
+ * moves by (|x[i]| + 1) eps^0.25 into the interior and objfun is called
+ * (comm->nf and *nf increased, comm->first := FALSE). The first move that
+ * gives a value below f is kept and *found := i + 1; otherwise x[i] is put
+ * back and the next tagged variable tried; *found = 0 when none lowers f.
+ * A negative comm->flag after a call puts x[i] back and returns at once.
+ * The tags are removed on every return (*count := 0). gw (n) is scratch
+ * passed to objfun as its gradient argument.
+ */
+ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f, double x[],
+                    Integer state[], double gw[], Integer *found, Zor_Comm *comm);
+
+/**
+ * First probe of a local search about x with value *f: the pattern s (n)
+ * steps each free variable towards the side with more room (+1 or -1, 0 for
+ * held variables); xt := x + h s with h from *h growing by factors of 5 up
+ * to the smallest room (at most 1e6) until f changes by at least
+ * (|f| + 1) ftol. With one free variable whose preferred side is too short
+ * or uphill the other bound is tried. *f and gt (n, objfun's gradient
+ * argument) hold the last evaluation, *h its step, *last the number (from
+ * 1) of the last free variable; *fail = 0 after a significant change, 5
+ * otherwise. comm->nf and *nf count the calls; a negative comm->flag
+ * returns at once.
+ */
+ZOR_API void e04kbu(Integer n, Integer nfree, double ftol, const double x[], const double bl[],
+                    const double bu[], const Integer state[], Zor_ObjFun objfun, double *h,
+                    double *f, Integer *nf, double s[], double xt[], double gt[], Integer *last,
+                    Integer *fail, Zor_Comm *comm);
+
+/**
+ * Second pattern direction of a local search, orthogonal over the free
+ * variables to the first pattern s (n, in and out): signs alternate and
+ * with an odd count the last two share the weights 0.3579 and 0.6421. The
+ * room before the bounds forward and backward, at most 1e6, picks the
+ * sense; *h := min(*h, room) and s := +-h times the direction, *rf and *rb
+ * the rooms in units of the new step. *fail = 5 when the larger room is
+ * below eps (s then holds the unscaled direction, *h is unchanged and *rf,
+ * *rb the rooms in steps of it), else 0. Components of held variables are
+ * only scaled.
+ */
+ZOR_API void e04kbt(Integer n, Integer nfree, double *h, const double bl[], const double bu[],
+                    const Integer state[], const double x[], double s[], double *rf, double *rb,
+                    Integer *fail);
+
+/**
+ * Room along +p (*rf) and -p (*rb) before a free variable reaches a bound,
+ * in multiples of p, each at most 1e6; components with |p[i]| < eps and
+ * variables whose bounds lie at or beyond -1e6 and 1e6 are skipped. The
+ * free components of x are copied to xout (the others are left as they
+ * are).
+ */
+ZOR_API void e04kbs(Integer n, const double x[], const double bl[], const double bu[],
+                    const Integer state[], const double p[], double xout[], double *rf,
+                    double *rb);
+
+/**
+ * Difference intervals for the minimiser under bounds with function values
+ * (e04jbc), from function values at and around x: f is evaluated at x and
+ * at x +- h e_i with h = 30 sqrt((4|f| + 1) eps); hesd[i] := |f(x + h e_i)
+ * + f(x - h e_i) - 2f| / h^2, at least 0.01; g[i] := the central difference;
+ * delta[i] := sqrt(6 (4|f| + 1) eps / hesd[i]), the forward interval that
+ * balances truncation against cancellation. When the error estimates of the
+ * forward differences are too large against g (the largest error above a
+ * tenth of twice the largest |g[i]|, or a relative error above 0.1 in the
+ * change of f predicted along -g/hesd), the doubtful components of g are
+ * formed again once with intervals delta[i]^0.6666.
+ *
+ * n at least 1; objfun(n, x, objf, g, comm) stores f(x) in *objf (its
+ * gradient argument is scratch it need not set) and may set comm->flag
+ * negative to stop; x (n) the point, perturbed one element at a time and
+ * always put back; delta, hesd, g (n) and *objf = f(x) out. comm (or null
+ * for a record of the routine's own): flag 0 before every call, first TRUE
+ * until the first call, nf counts the calls (1 + 2n, and 2 more for each
+ * component formed again).
+ *
+ * Reports under "e04hbc": ZE_INT_ARG_LT (n < 1) and ZE_ALLOC_FAIL with the
+ * outputs untouched; ZE_USER_STOP with the flag (also in fail->errnum),
+ * with x as given, *objf = f(x) once that is known and the other outputs
+ * partly formed; ZE_CANCEL_ERR when the second pass still fails the test
+ * above (every output set; another starting point may do better);
+ * otherwise success. On a quadratic, g is exact up to rounding errors of
+ * about eps |f| / h and hesd holds its second derivatives (or 0.01).
+ */
+ZOR_API void e04hbc(Integer n, Zor_ObjFun objfun, double x[], double delta[], double hesd[],
+                    double *objf, double g[], Zor_Comm *comm, ZorError *fail);
+
+/** The line search of the minimisers under bounds on function values
+ * (e04jbq is the library's). */
+typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, double eta,
+                                    double alpha_min, double alpha_max, const double p[], double gtp,
+                                    double x[], double *f, double *alpha, double g[], Integer *nfev,
+                                    Integer *ls_status, Zor_Comm *comm);
+
+/**
+ * Minimises f(x) subject to bl[i] <= x[i] <= bu[i] from function values
+ * only: a quasi-Newton method on the free variables, whose gradient is
+ * estimated by forward differences, switched to central differences where
+ * these are too inaccurate, with a BFGS matrix held as packed factors over
+ * the free variables; variables that reach a bound are held there, and held
+ * variables whose multiplier estimates show that f falls into the interior
+ * are released. A local search about the final point may restart the
+ * iteration.
+ *
+ * n at least 1. objfun(n, x, objf, g, comm) stores f(x) in *objf; its g is
+ * scratch it need not set, except with Zor_BoundsNoneBatch, where it is
+ * called with comm->flag 3 and g holding n increments h_i (all +delta[i],
+ * or all -delta[i]) and returns in g[i] the value f(x + h_i e_i) (*objf is
+ * then ignored). Setting comm->flag negative stops the run. During the run
+ * comm->work holds the library's workspace and comm->iwork[0] the purpose
+ * of the call (0 a plain value, -1 a line-search trial, -2 a difference pass
+ * over the free variables, -3 over the held ones, -4 the backward pass of
+ * central differences, -5 a trial point of a release or the local search),
+ * comm->iwork[1] the 0-based index perturbed in a single difference call.
+ *
+ * bound (Zor_BoundKind): with Zor_BoundsGiven bl and bu (n) as given, with
+ * Zor_BoundsCommon bl[0], bu[0] for every variable; the other kinds ignore
+ * them; every kind but Zor_BoundsGiven writes the bounds used (a missing
+ * bound as 1e10 in size) into all n elements. x (n): the start; on exit
+ * the final point (moved onto a bound it lay within sqrt(eps)(|b| + 1) of
+ * or beyond). *objf: f at the final x (on entry f at x for Zor_Init_All).
+ * g (n): on exit the difference gradient (held variables as last
+ * estimated, 0 for those with equal bounds); on entry the gradient for
+ * Zor_Init_All.
+ *
+ * options (null for defaults): optim_tol (10 sqrt(eps), eps <= v < 1),
+ * linesearch_tol (0.5, 0 for n = 1; 0 <= v < 1), f_est (not set),
+ * step_max (1e5; at least the optim_tol in force), max_iter (50 n; >= 0),
+ * init_state (Zor_Init_None; Zor_Init_All with objf, g and the arrays of a
+ * previous run, Zor_Init_H_S with its arrays only), local_search (TRUE),
+ * print_level (Zor_Soln_Iter; Zor_NoPrint, Zor_Soln, Zor_Iter,
+ * Zor_Soln_Iter or Zor_Soln_Iter_Full), outfile ("e04jbce.r"), list
+ * (TRUE), print_fun. The arrays delta (n intervals), hesl (max(1,
+ * n(n-1)/2)), hesd (n) and state (n) are the caller's when set, else
+ * attached by the library (freed by e04xzc; a later cold start releases and
+ * renews them). On a cold start with the library's delta, e04hbc first
+ * prepares the intervals, the Hessian diagonal, f and g (its calls count
+ * in comm->nf only). iter and nf receive the iterations and the
+ * evaluations of the iteration.
+ *
+ * Reports under "e04jbc", checks in this order: ZE_INT_ARG_LT (n < 1);
+ * ZE_BAD_PARAM "bound"; ZE_BOUND with (i + 1, i) for the first pair with
+ * bl[i] > bu[i] or a NaN (Zor_BoundsGiven; element 0 only for
+ * Zor_BoundsCommon); ZE_OPT_NOT_INIT; ZE_BAD_PARAM "options.init_state"
+ * (Zor_Init_F_G_H included); ZE_NO_MEM (a warm start without all four
+ * arrays); ZE_BAD_PARAM "options.print_level"; ZE_INVALID_INT_RANGE_1
+ * (max_iter); ZE_INVALID_REAL_RANGE_EF (optim_tol); _FF (linesearch_tol);
+ * ZE_2_REAL_ARG_LT (step_max); ZE_NOT_APPEND_FILE, ZE_NOT_CLOSE_FILE
+ * (outfile). Every such failure leaves x, objf, g and the arrays alone.
+ * ZE_ALLOC_FAIL. A failure of e04hbc is reported with its code and text
+ * (ZE_CANCEL_ERR, ZE_USER_STOP) and the iteration does not run. Then, in
+ * this order: ZE_FD_INT (a supplied interval that does not change its
+ * variable), ZE_HESD (a supplied diagonal with an element below eps or too
+ * ill-conditioned), ZE_USER_STOP (errnum the flag; x the last accepted
+ * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
+ * although the conditions for a minimum are not all met),
+ * ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local search found no
+ * significant change), ZE_ALLOC_FAIL; a failure of the report file; else
+ * success. Warnings leave a usable x, *objf and g.
+ */
+ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl[], double bu[], double x[],
+                    double *objf, double g[], Zor_E04_Options *options, Zor_Comm *comm, ZorError *fail);
+
+/**
+ * The difference gradient of e04jbc's iteration. The variables differenced
+ * are those held at a bound (states -1, -2) when comm->iwork[0] is -3 on
+ * entry, else the free ones. A non-zero comm->flag on entry becomes 3: each
+ * set of values is then one call (*nfev and comm->nf increased by n), else
+ * one call per variable (comm->iwork[1] the index, x put back after each;
+ * comm->work is the gradient argument). *mode: 1 central differences; 0
+ * forward, switched to central (*mode := 1) when the largest error estimate
+ * (6|f| + 3) eps/delta[i] + eps exceeds a tenth of the largest |g[i]|; -1
+ * forward only; 2 central reusing the forward values in fplus (then 1).
+ * The backward pass sets comm->iwork[0] to -4. fplus, fminus (n) hold the
+ * values; g (n) receives the differences of the selected variables. A
+ * negative comm->flag after a call returns at once.
+ */
+ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], const double delta[],
+                    Zor_ObjFun objfun, Integer *mode, Integer *nfev, double g[], double fplus[], double fminus[],
+                    Zor_Comm *comm);
+
+/**
+ * The line search of the minimisers under bounds on function values: the
+ * safeguarded univariate minimiser e04abz, driven from x along p with
+ * (tolrel, tolabs, eta, alpha_min, alpha_max), the slope gtp and the first
+ * trial *alpha. Trial points go into comm->work[0..n-1] and the gradient
+ * argument is comm->work[n..2n-1] (comm->flag 0 before each call,
+ * comm->nf increased, comm->first FALSE after). *nfev := the calls made.
+ * *ls_status = 2 on success (x, *f and *alpha at the best step), 3
+ * otherwise (x, *f unchanged), also after a stop request (negative
+ * comm->flag). g is not used.
+ */
+ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, double eta, double alpha_min,
+                    double alpha_max, const double p[], double gtp, double x[], double *f, double *alpha,
+                    double g[], Integer *nfev, Integer *ls_status, Zor_Comm *comm);
+
+/**
+ * The iteration of e04jbc, with its options already decided: start
+ * (Zor_Init_None, Zor_Init_F_G_H with *objf, g and the Hessian diagonal in
+ * hesd known, Zor_Init_All or Zor_Init_H_S), linesearch (e04jbq), bound the
+ * internal kind (0 given, 1 none, 2 non-negative, 3 common, 4 none with
+ * batch values), the arrays as for e04jbc. options is the driver's own copy:
+ * iter and nf receive the counts, local_search serves as the flag that a
+ * local search was made, and it is passed to e04jbh for the reports on pf.
+ * comm->work and comm->iwork address the run's workspace of 9n doubles and
+ * two Integers while it runs (null afterwards). *status: 0 or ZE_FD_INT
+ * (msg, of 512 characters, holds the text), ZE_HESD, ZE_USER_STOP,
+ * ZW_TOO_MANY_ITER, ZW_COND_MIN, ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH,
+ * ZE_ALLOC_FAIL; the first two and the allocation failure print nothing.
+ */
+ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zor_Boolean local_search,
+                    Zor_InitState start, Zor_BoundLineSearch linesearch, Integer max_iter, double linesearch_tol,
+                    double optim_tol, double step_max, double f_est, double delta[], Integer bound, double bl[],
+                    double bu[], double x[], double hesl[], double hesd[], Integer state[], double *objf,
+                    double g[], Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, char msg[],
+                    Integer *status);
+
+/**
+ * The local search of e04jbc's iteration about the final point x (value
+ * *f): a probe along a pattern of unit steps of all free variables, a
+ * second pattern orthogonal to it, and the line back through x, each with a
+ * line search. A point lower than *f moves x there (f, g, gf, *gnorm2 and
+ * the factors follow; *status := 0) and *done = FALSE asks the iteration to
+ * resume with the direction left in p; otherwise *done = TRUE and x stays.
+ * No significant change of f within the room: *status := ZW_LOCAL_SEARCH.
+ * A stop request: ZE_USER_STOP, *done TRUE. tol2 is the square of the
+ * iteration's tolerance, rel_tol the multiplier test's (10 sqrt(eps)), tiny
+ * the smallest gradient norm squared worth resuming for (1e-4 eps),
+ * sqrt_sigma the probing step. work is the iteration's workspace (also
+ * comm->work); the other arguments are the iteration's quantities.
+ */
+ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta[], double tol2, double rel_tol,
+                    double tiny, double step_max, double sqrt_sigma, Zor_ObjFun objfun,
+                    Zor_BoundLineSearch linesearch, double x[], const double bl[], const double bu[], double *f,
+                    Integer state[], double g[], double *gnorm2, Integer *mode, double gf[], double *alpha,
+                    double p[], double hesl[], Integer *lhl, double hesd[], double *cond_limit, Integer *nfev,
+                    Integer *ls_count, Integer *status, Zor_Boolean *done, double work[], Zor_Comm *comm);
+
+/* ---- end of the bound kernels block ---- */
+
 #ifdef __cplusplus
 }
 #endif

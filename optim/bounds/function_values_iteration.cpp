@@ -1,0 +1,498 @@
+// The iteration of the minimiser under simple bounds with function values:
+// an active-set quasi-Newton method on the free variables with a difference
+// gradient that switches between forward and central differences, a line
+// search on values only, the release of held variables and a local search
+// about the final point before it stops.
+#include <cmath>
+#include <cstddef>
+
+#include "frame/alloc.h"
+#include "frame/message_table.h"
+#include "frame/report.h"
+#include "optim/bounds/bound_kernels.h"
+#include "zorvane/e04.h"
+#include "zorvane/f04.h"
+#include "zorvane/f06.h"
+#include "zorvane/x02.h"
+
+namespace optim = zor::optim;
+
+extern "C" ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], const double delta[],
+                               Zor_ObjFun objfun, Integer *mode, Integer *nfev, double g[], double fplus[],
+                               double fminus[], Zor_Comm *comm) {
+    const double eps = x02ajc();
+    if (comm->flag != 0) comm->flag = 3;
+    const bool batch = comm->flag == 3;
+    // Purpose -3 differences the variables held at a bound, any other the
+    // free ones; variables with equal bounds never.
+    const bool held = comm->iwork[0] == -3;
+    auto selected = [&](Integer i) { return held ? (state[i] == -1 || state[i] == -2) : state[i] > 0; };
+    // One set of values at x + sign delta_i e_i: a single call in batch.
+    auto values = [&](double sign, double out[]) {
+        if (batch) {
+            for (Integer i = 0; i < n; ++i) out[i] = sign * delta[i];
+            comm->nf += n;
+            double ignored = *f;
+            objfun(n, x, &ignored, out, comm);
+            *nfev += n;
+            return comm->flag >= 0;
+        }
+        for (Integer i = 0; i < n; ++i) {
+            if (!selected(i)) continue;
+            const double xi = x[i];
+            x[i] = xi + sign * delta[i];
+            comm->iwork[1] = i;
+            double ft = *f;
+            ++comm->nf;
+            objfun(n, x, &ft, comm->work, comm);
+            ++*nfev;
+            x[i] = xi;
+            if (comm->flag < 0) return false;
+            out[i] = ft;
+        }
+        return true;
+    };
+    if (*mode != 2) {
+        if (!values(1.0, fplus)) return;
+    }
+    if (*mode != 1 && *mode != 2) {
+        for (Integer i = 0; i < n; ++i)
+            if (selected(i)) g[i] = (fplus[i] - *f) / delta[i];
+        if (*mode < 0) return;
+        // Forward differences are kept while the largest error estimate is
+        // at most a tenth of the largest gradient element.
+        const double e = (6.0 * std::fabs(*f) + 3.0) * eps;
+        double rmax = 0.0, gmax = 0.0;
+        for (Integer i = 0; i < n; ++i) {
+            if (!selected(i)) continue;
+            const double r = e / delta[i] + eps;
+            if (r > rmax) rmax = r;
+            if (std::fabs(g[i]) > gmax) gmax = std::fabs(g[i]);
+        }
+        if (rmax < eps) rmax = eps;
+        const double ratio = rmax <= gmax ? rmax / gmax : 1.0;
+        if (ratio <= 0.1) return;
+    }
+    // Central differences from here on (mode 2 reuses the forward values).
+    *mode = 1;
+    comm->iwork[0] = -4;
+    if (!values(-1.0, fminus)) return;
+    for (Integer i = 0; i < n; ++i)
+        if (selected(i)) g[i] = 0.5 * (fplus[i] - fminus[i]) / delta[i];
+}
+
+extern "C" ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, double eta,
+                               double alpha_min, double alpha_max, const double p[], double gtp, double x[],
+                               double *f, double *alpha, double[] /*g*/, Integer *nfev, Integer *ls_status,
+                               Zor_Comm *comm) {
+    double *const xt = comm->work;
+    double *const gt = comm->work + n;
+    Integer calls = 0;
+    double xtry = *alpha, ftry = *f, alfbst = 0.0, fbest = *f;
+    double xw = 0, fw = 0, xv = 0, fv = 0, a = 0, fa = 0, b = 0, oldf = 0, hilim = 0, room = 0, prevstep = 0,
+           step = 0, bracket = 0, factor = 0, sdslope = 0, etaslope = 0, tol = 0;
+    Integer state = 1, code = 0;
+    auto minimiser = [&] {
+        e04abz(tolrel, tolabs, eta, alpha_min, alpha_max, &xtry, &ftry, gtp, &alfbst, &fbest, &xw, &fw, &xv,
+               &fv, &a, &fa, &b, &oldf, &hilim, &room, &prevstep, &step, &bracket, &factor, &sdslope,
+               &etaslope, &tol, &state, &code);
+    };
+    minimiser();
+    while (code == 1) {
+        const double t = alfbst + xtry;
+        for (Integer j = 0; j < n; ++j) xt[j] = x[j] + t * p[j];
+        comm->flag = 0;
+        ++comm->nf;
+        objfun(n, xt, &ftry, gt, comm);
+        comm->first = FALSE;
+        ++calls;
+        if (comm->flag < 0) break;
+        minimiser();
+    }
+    *nfev = calls;
+    *ls_status = 3;
+    if (comm->flag >= 0 && code == 0) {
+        *alpha = alfbst;
+        for (Integer j = 0; j < n; ++j) x[j] += alfbst * p[j];
+        *f = fbest;
+        *ls_status = 2;
+    }
+}
+
+namespace {
+
+// Where a run goes next.
+enum class Step { Pass, BoundsGradient, Convergence, Release, TrialMoves, LocalSearch, End };
+
+}  // namespace
+
+extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level,
+                               Zor_Boolean local_search, Zor_InitState start, Zor_BoundLineSearch linesearch,
+                               Integer max_iter, double linesearch_tol, double optim_tol, double step_max,
+                               double f_est, double delta[], Integer bound, double bl[], double bu[], double x[],
+                               double hesl[], double hesd[], Integer state[], double *objf, double g[],
+                               Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, char msg[],
+                               Integer *status) {
+    *status = 0;
+    const std::size_t un = static_cast<std::size_t>(n);
+    zor::Buffer<double> work(9 * un);
+    zor::Buffer<Integer> seen(un);
+    if (!work.ok() || !seen.ok()) {
+        *status = ZE_ALLOC_FAIL;
+        return;
+    }
+    // Nine vectors of n: (0) the gradient argument of plain evaluations and
+    // BFGS scratch with (1); (2) scratch of trial moves and deletions; (3),
+    // (4) difference values (base and trial points of the local search);
+    // (5) p; (6) a; (7) gf; (8) the previous gf.
+    double *v[9];
+    for (int k = 0; k < 9; ++k) v[k] = work.data() + static_cast<std::size_t>(k) * un;
+    double *const p = v[5], *const a = v[6], *const gf = v[7], *const gf_old = v[8];
+    Integer iw[2] = {0, 0};  // purpose of the call, perturbed index
+    comm->work = work.data();
+    comm->iwork = iw;
+    options->local_search = FALSE;
+
+    const double eps = x02ajc(), big = x02alc(), rteps = std::sqrt(eps);
+    const double tol = std::fabs(optim_tol) < eps ? 10.0 * rteps : optim_tol;
+    Integer iter = 0, nfev = 0, nfree = 0, nequal = 0, lhl = 1, mode = 0, ls_count = 0;
+    Integer jfix = 0, jrel = 0, ncand = 0;
+    Zor_Boolean none = TRUE;
+    double f = *objf, gnorm2 = 0.0, alpha = 0.0, pnorm = 0.0, gtp = 0.0, fold = f, ratio = 1.0;
+    double cond_limit = 0.0, saved_limit = 0.0, xnorm = 0.0;
+
+    auto finish_counts = [&] {
+        options->iter = iter;
+        options->nf = nfev;
+        comm->work = nullptr;
+        comm->iwork = nullptr;
+    };
+    double dmin = 0.0;
+    Integer bad = 0;
+    e04jbp(n, x, delta, &dmin, &bad);
+    if (bad > 0) {
+        zor::format_text(msg, zor::kReportBufferSize, zor::message_text(ZE_FD_INT), bad, bad - 1);
+        *status = ZE_FD_INT;
+        finish_counts();
+        return;
+    }
+    const double sigma = std::pow(dmin, 0.6666);
+    if (bound != 0) {
+        double bigbnd = 0.0;
+        e04lbz(n, bound, &bigbnd, bl, bu);
+    }
+
+    auto evaluate = [&](Integer purpose) {
+        iw[0] = purpose;
+        comm->flag = 0;
+        ++comm->nf;
+        objfun(n, x, &f, v[0], comm);
+        comm->first = FALSE;
+        ++nfev;
+        return comm->flag >= 0;
+    };
+    auto form_gradient = [&] {
+        iw[0] = -2;
+        comm->flag = bound == 4 ? 3 : 0;
+        e04jbn(n, state, &f, x, delta, objfun, &mode, &nfev, g, v[3], v[4], comm);
+        if (comm->flag < 0) return false;
+        e04jby(n, nfree, state, g, gf, &gnorm2);
+        return true;
+    };
+    auto report = [&](double xdiff, bool final_entry) {
+        double cond = 0.0;
+        if (!final_entry || nfree > 0) {
+            Integer bad_d = 0;
+            e04lbw(hesd, nfree, big, &bad_d, &cond);
+            if (bad_d != 0) cond = big;
+        }
+        options->iter = iter;
+        options->nf = nfev;
+        comm->it_prt = TRUE;
+        comm->sol_prt = final_entry ? TRUE : FALSE;
+        e04jbh(n, x, f, g, std::sqrt(gnorm2), cond, alpha, xdiff, *options, pf, comm);
+    };
+    auto user_stop = [&] {
+        *status = ZE_USER_STOP;
+        return Step::End;
+    };
+    auto held_by_inequality = [&] { return n - nfree > nequal; };
+
+    // ---- the start ----
+    Integer kind = start;  // the start as it goes on after the warm-start check
+    bool cold_after_outside = false;
+    if (start == Zor_Init_F_G_H || start == Zor_Init_All || start == Zor_Init_H_S) {
+        Integer ws = start;
+        e04jbz(n, rteps, x, bl, bu, &nfree, &nequal, state, &ws, seen.data());
+        if (ws == -2) {
+            e04jbx(n, hesd, n, hesl, &ratio);
+            kind = Zor_Init_F_G_H;
+        } else if (ws == -3) {
+            kind = Zor_Init_None;
+        } else if (ws == -1) {
+            kind = Zor_Init_None;
+            cold_after_outside = true;
+        }
+    }
+    if (kind == Zor_Init_None || kind == Zor_Init_F_G_H) e04lby(n, rteps, x, bl, bu, &nfree, state, &nequal);
+    Step next = Step::Pass;
+    bool started = false;
+    if (kind == Zor_Init_F_G_H || kind == Zor_Init_All) {
+        for (Integer i = 0; i < n; ++i)
+            if (state[i] == -3) g[i] = 0.0;
+        mode = 1;
+        f = *objf;
+        if (nequal == n) {
+            next = Step::End;
+        } else if (nfree == 0) {
+            next = Step::Convergence;
+        } else {
+            if (kind == Zor_Init_All) {
+                e04jby(n, nfree, state, g, gf, &gnorm2);
+            } else {
+                Integer count = 0;
+                e04lbx(n, state, g, hesd, hesl, gf, hesd, hesl, &count);
+                gnorm2 = f06eac(nfree, gf, 1, gf, 1);
+            }
+            started = true;
+        }
+    } else {
+        for (Integer i = 0; i < n; ++i) g[i] = 0.0;
+        mode = 0;
+        if (!evaluate(0)) {
+            *status = ZE_USER_STOP;
+            finish_counts();
+            return;
+        }
+        if (nequal == n) {
+            next = Step::End;
+        } else if (nfree == 0) {
+            next = Step::BoundsGradient;
+        } else {
+            if (!form_gradient()) {
+                *status = ZE_USER_STOP;
+                finish_counts();
+                return;
+            }
+            started = true;
+        }
+    }
+    if (started) {
+        lhl = static_cast<Integer>(optim::packed_length(nfree));
+        if (kind == Zor_Init_None) e04jbx(nfree, hesd, n, hesl, &ratio);
+        cond_limit = saved_limit = optim::cond_limit(nfree);
+        if (kind != Zor_Init_None) {
+            Integer bad_d = 0;
+            e04lbw(hesd, nfree, cond_limit, &bad_d, &ratio);
+            if (bad_d != 0) {
+                *status = ZE_HESD;
+                finish_counts();
+                return;
+            }
+        }
+        const double fa = 1.0 + std::fabs(f);
+        if (gnorm2 < 0.01 * fa * fa) {
+            const bool from_values = kind == Zor_Init_None && !cold_after_outside;
+            next = from_values || kind == Zor_Init_H_S ? Step::BoundsGradient : Step::Convergence;
+        }
+    }
+    xnorm = f06ejc(n, x, 1);
+
+    // ---- the iteration ----
+    const bool reports = print_level != Zor_NoPrint && print_level != Zor_Soln;
+    // Delete position jfix from the factors after a variable was fixed.
+    auto delete_fixed = [&] {
+        Integer fail = 0;
+        e04jbu(nfree, jfix, hesl, hesd, &lhl, v[2], &fail);
+        if (fail != 0) *status = ZE_CHOLESKY_OVERFLOW;
+        return fail == 0;
+    };
+    auto pass = [&]() -> Step {
+        if (iter >= max_iter) {
+            *status = ZW_TOO_MANY_ITER;
+            return Step::End;
+        }
+        fold = f;
+        const double pnorm_prev = pnorm;
+        for (Integer i = 0; i < nfree; ++i) gf_old[i] = gf[i];
+        f04aqc(nfree, hesl, hesd, gf, a);
+        pnorm = f06ejc(nfree, a, 1);
+        gtp = -f06eac(nfree, gf, 1, a, 1);
+        e04lbv(n, state, a, -1.0, p);
+        if (reports) {
+            report(alpha * pnorm_prev, false);
+            options->local_search = FALSE;
+            if (comm->flag < 0) return user_stop();
+        }
+        Zor_Boolean guard = 0;
+        double alpha_max = f06blc(step_max, pnorm, &guard);
+        e04jbv(n, &nfree, &alpha_max, rteps, eps * eps, state, x, bl, bu, p, &jfix, &cond_limit);
+        if (jfix > 0) {
+            if (!evaluate(0)) return user_stop();
+            mode = -1;
+            saved_limit = cond_limit;
+            if (!delete_fixed()) return Step::End;
+            gnorm2 = 0.0;
+            if (nfree == 0) return Step::BoundsGradient;
+            e04jby(n, nfree, state, g, gf, &gnorm2);
+            return Step::Pass;
+        }
+        alpha = optim::initial_step(f, f_est, gtp, alpha_max);
+        const double alpha_min = f06blc((1 - mode) * sigma, pnorm, &guard);
+        const double fa = 1.0 + std::fabs(f), epsa = 10.0 * eps * fa, epsr = epsa / fa;
+        const double c = f06blc(gtp, std::sqrt(gnorm2) * pnorm, &guard);
+        const double t = epsr / (std::sqrt(epsr) - linesearch_tol * c);
+        const double tolrel = t > eps ? t : eps;
+        const double abs1 = f06blc(eps * (1.0 + xnorm), pnorm, &guard);
+        const double abs2 =
+            f06blc(t * xnorm + f06blc(epsa, std::sqrt(epsa) - f06blc(gtp, pnorm, &guard), &guard), pnorm, &guard);
+        const double tolabs = abs1 > abs2 ? abs1 : abs2;
+        iw[0] = -1;
+        Integer nls = 0, ls_status = 0;
+        linesearch(n, objfun, tolrel, tolabs, linesearch_tol, alpha_min, alpha_max, p, gtp, x, &f, &alpha, g,
+                   &nls, &ls_status, comm);
+        nfev += nls;
+        ++iter;
+        if (comm->flag < 0) return user_stop();
+        if (ls_status != 2) {
+            // No acceptable step: more accurate gradients first, then a
+            // smaller condition limit, then B reset to the identity.
+            alpha = 0.0;
+            if (mode != 1) {
+                mode += 2;
+                return form_gradient() ? Step::Pass : user_stop();
+            }
+            const double fa2 = (1.0 + std::fabs(f)) * (1.0 + std::fabs(f));
+            if (cond_limit >= 100.0 && gnorm2 >= fa2 * std::pow(eps, 0.6666)) {
+                cond_limit = std::sqrt(cond_limit);
+                for (Integer i = 0; i < nfree; ++i) hesd[i] = std::sqrt(hesd[i]);
+                return Step::Pass;
+            }
+            if (cond_limit > 1.0) {
+                cond_limit = 1.0;
+                e04jbx(nfree, hesd, n, hesl, &ratio);
+                return Step::Pass;
+            }
+            cond_limit = saved_limit;
+            *status = ZW_COND_MIN;
+            return held_by_inequality() ? Step::BoundsGradient : Step::LocalSearch;
+        }
+        if (mode == 1 && alpha > f06blc(sigma, pnorm, &guard)) mode = 0;
+        xnorm = f06ejc(n, x, 1);
+        cond_limit = saved_limit;
+        Integer moved = 0;
+        e04jbs(n, rteps, &nfree, state, x, bl, bu, p, &jfix, &cond_limit, &moved);
+        saved_limit = cond_limit;
+        if (jfix > 0) {
+            if (moved != 0 && !evaluate(0)) return user_stop();
+            if (!delete_fixed()) return Step::End;
+        }
+        gnorm2 = 0.0;
+        if (nfree == 0) return Step::BoundsGradient;
+        if (!form_gradient()) return user_stop();
+        if (jfix > 0) {
+            // gtp = -gf_old.a over the remaining free variables: the term of
+            // the removed position is taken out, which adds a_k gf_old_k.
+            double minus_gtp = -gtp;
+            e04jbr(nfree, jfix, &minus_gtp, a, gf_old);
+            gtp = -minus_gtp;
+        }
+        const double gtp_new = -f06eac(nfree, gf, 1, a, 1);
+        if (!(std::sqrt(gnorm2) < 10.0 * optim_tol)) {
+            Integer flag = 0;
+            e04kby(nfree, alpha, gtp, gf_old, gtp_new, gf, v[0], v[1], hesd, hesl, &flag);
+            if (flag == -1) {
+                *status = ZE_CHOLESKY_OVERFLOW;
+                return Step::End;
+            }
+            if (flag == 1) e04kbz(nfree, cond_limit, hesd, &ratio);
+        }
+        const double fa_new = 1.0 + std::fabs(f);
+        if (gnorm2 > 0.01 * fa_new * fa_new && fold - f > 0.1 * (1.0 + std::fabs(fold))) return Step::Pass;
+        return held_by_inequality() ? Step::BoundsGradient : Step::Convergence;
+    };
+
+    auto convergence = [&]() -> Step {
+        const bool condmin = *status == ZW_COND_MIN;
+        none = TRUE;
+        jrel = 0;
+        ncand = 0;
+        if (held_by_inequality()) e04kbx(n, nfree, 10.0 * rteps, state, g, &none, &jrel, &ncand);
+        if (jrel > 0) return Step::Release;
+        if (!none && (condmin || nfree == 0)) return Step::TrialMoves;
+        if (nfree == 0) return Step::End;
+        if (condmin) return Step::LocalSearch;
+        const double fa = 1.0 + std::fabs(f), tol2 = tol * tol;
+        bool converged = gnorm2 < 1e-4 * eps * fa * fa;
+        if (!converged && iter > 0)
+            converged = alpha * pnorm < (1.0 + xnorm) * (tol + rteps) && std::fabs(fold - f) < fa * (eps + tol2) &&
+                        gnorm2 < fa * fa * (tol2 + std::pow(eps, 0.6666));
+        if (!converged) {
+            if (ncand > 0) e04lbu(n, &ncand, state);
+            return Step::Pass;
+        }
+        if (!none) return Step::TrialMoves;
+        return local_search ? Step::LocalSearch : Step::End;
+    };
+
+    auto release = [&] {
+        e04kbv(jrel, g, &nfree, state, gf, &gnorm2, hesd, &lhl, &cond_limit, &ratio);
+        saved_limit = cond_limit;
+        return Step::Pass;
+    };
+
+    auto trial_moves = [&]() -> Step {
+        iw[0] = -5;
+        comm->flag = 0;
+        Integer found = 0;
+        e04kbw(n, &ncand, &nfev, objfun, f, x, state, v[2], &found, comm);
+        if (comm->flag < 0) return user_stop();
+        if (found == 0) return Step::End;
+        xnorm = f06ejc(n, x, 1);
+        if (!evaluate(0)) return user_stop();
+        if (!form_gradient()) return user_stop();
+        jrel = found;
+        return Step::Release;
+    };
+
+    auto local = [&]() -> Step {
+        if (reports) {
+            report(alpha * pnorm, false);
+            if (comm->flag < 0) return user_stop();
+        }
+        Zor_Boolean done = TRUE;
+        e04jbm(n, &nfree, bound, delta, tol * tol, 10.0 * rteps, 1e-4 * eps, step_max, std::sqrt(sigma), objfun,
+               linesearch, x, bl, bu, &f, state, g, &gnorm2, &mode, gf, &alpha, p, hesl, &lhl, hesd, &cond_limit,
+               &nfev, &ls_count, status, &done, work.data(), comm);
+        options->local_search = TRUE;
+        xnorm = f06ejc(n, x, 1);
+        if (done) return Step::End;
+        saved_limit = cond_limit;
+        pnorm = f06ejc(n, p, 1);
+        return Step::Pass;
+    };
+
+    while (next != Step::End) {
+        switch (next) {
+            case Step::Pass: next = pass(); break;
+            case Step::BoundsGradient: {
+                iw[0] = -3;
+                comm->flag = 0;
+                Integer held_mode = -1;
+                e04jbn(n, state, &f, x, delta, objfun, &held_mode, &nfev, g, v[3], v[4], comm);
+                next = comm->flag < 0 ? user_stop() : Step::Convergence;
+                break;
+            }
+            case Step::Convergence: next = convergence(); break;
+            case Step::Release: next = release(); break;
+            case Step::TrialMoves: next = trial_moves(); break;
+            case Step::LocalSearch: next = local(); break;
+            default: next = Step::End; break;
+        }
+    }
+
+    // ---- the end ----
+    *objf = f;
+    if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
+    finish_counts();
+}

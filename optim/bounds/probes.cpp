@@ -1,0 +1,156 @@
+// The probes of the local searches of the minimisers under simple bounds:
+// the first probe along a pattern of unit steps, the second pattern
+// orthogonal to it, and the room along a direction before a bound.
+#include <cmath>
+#include <cstddef>
+
+#include "zorvane/e04.h"
+#include "zorvane/x02.h"
+
+namespace {
+
+// Rooms of the local searches never exceed this; bounds at or beyond it
+// count as absent in the room along a direction.
+constexpr double kRoomCap = 1.0e6;
+
+// num/den for den > 0 when it cannot overflow; false (and q untouched)
+// otherwise.
+bool safe_quotient(double num, double den, double &q) noexcept {
+    if (den >= 1.0 || x02alc() * den > std::fabs(num)) {
+        q = num / den;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+extern "C" ZOR_API void e04kbu(Integer n, Integer nfree, double ftol, const double x[], const double bl[],
+                               const double bu[], const Integer state[], Zor_ObjFun objfun, double *h,
+                               double *f, Integer *nf, double s[], double xt[], double gt[], Integer *last,
+                               Integer *fail, Zor_Comm *comm) {
+    *fail = 5;
+    const double f0 = *f;
+    const double tolf = (std::fabs(f0) + 1.0) * ftol;
+    const double h0 = *h;
+    double dmin = kRoomCap, other = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        if (state[i] <= 0) {
+            s[i] = 0.0;
+            continue;
+        }
+        const double dl = x[i] - bl[i], du = bu[i] - x[i];
+        s[i] = du >= dl ? 1.0 : -1.0;
+        const double room = du >= dl ? du : dl;
+        other = du >= dl ? dl : du;
+        *last = i + 1;
+        if (room < dmin) dmin = room;
+    }
+    // One free variable whose preferred side is too short or uphill: try the
+    // other bound, unless even the first step does not fit there.
+    bool other_side = false;
+    if (*h > dmin) {
+        if (nfree > 1) return;
+        other_side = true;
+    }
+    for (;;) {
+        if (other_side) {
+            if (h0 > other) return;
+            *h = -other;
+            other_side = false;
+        }
+        for (Integer i = 0; i < n; ++i) xt[i] = x[i] + *h * s[i];
+        ++comm->nf;
+        objfun(n, xt, f, gt, comm);
+        ++*nf;
+        if (comm->flag < 0) return;
+        if (std::fabs(*f - f0) < tolf) {
+            if (*h < 0.0) return;
+            *h *= 5.0;
+            if (*h <= dmin) continue;
+            if (nfree > 1) return;
+            other_side = true;
+            continue;
+        }
+        if (nfree == 1 && *h > 0.0 && *f > f0) {
+            other_side = true;
+            continue;
+        }
+        if (!(nfree == 1 && *f > f0)) *fail = 0;
+        return;
+    }
+}
+
+extern "C" ZOR_API void e04kbt(Integer n, Integer nfree, double *h, const double bl[], const double bu[],
+                               const Integer state[], const double x[], double s[], double *rf, double *rb,
+                               Integer *fail) {
+    *fail = 0;
+    // Signs alternate over the free variables; with an odd count the last two
+    // keep one sign and share the weights w and 1 - w, which makes the sum of
+    // the products with the first pattern vanish.
+    Integer c = nfree % 2 == 0 ? -1 : 0;
+    const Integer m = nfree - nfree % 2;
+    double w = 0.3579, sign = 1.0;
+    double fwd = kRoomCap, bwd = kRoomCap;
+    for (Integer i = 0; i < n; ++i) {
+        if (state[i] <= 0) continue;
+        ++c;
+        double v = s[i] * sign;
+        if (c < m) {
+            sign = -sign;
+        } else {
+            v *= w;
+            w = 1.0 - w;
+        }
+        s[i] = v;
+        const double a = v > 0.0 ? (bu[i] - x[i]) / v : (bl[i] - x[i]) / v;
+        const double b = v > 0.0 ? (x[i] - bl[i]) / v : (x[i] - bu[i]) / v;
+        if (a < fwd) fwd = a;
+        if (b < bwd) bwd = b;
+    }
+    *rf = fwd;
+    *rb = bwd;
+    const double eps = x02ajc();
+    double scale;
+    if (bwd > fwd) {
+        if (bwd < eps) {
+            *fail = 5;
+            return;
+        }
+        if (bwd < *h) *h = bwd;
+        scale = -*h;
+        safe_quotient(bwd, *h, *rf);
+        safe_quotient(fwd, *h, *rb);
+    } else {
+        if (fwd < eps) {
+            *fail = 5;
+            return;
+        }
+        if (fwd < *h) *h = fwd;
+        scale = *h;
+        safe_quotient(fwd, *h, *rf);
+        safe_quotient(bwd, *h, *rb);
+    }
+    for (Integer i = 0; i < n; ++i) s[i] *= scale;
+}
+
+extern "C" ZOR_API void e04kbs(Integer n, const double x[], const double bl[], const double bu[],
+                               const Integer state[], const double p[], double xout[], double *rf,
+                               double *rb) {
+    const double eps = x02ajc();
+    *rf = kRoomCap;
+    *rb = kRoomCap;
+    for (Integer i = 0; i < n; ++i) {
+        if (state[i] <= 0) continue;
+        xout[i] = x[i];
+        const double ap = std::fabs(p[i]);
+        if (ap < eps || (bl[i] <= -kRoomCap && bu[i] >= kRoomCap)) continue;
+        double dl = kRoomCap, du = kRoomCap;
+        safe_quotient(x[i] - bl[i], ap, dl);
+        safe_quotient(bu[i] - x[i], ap, du);
+        const double fwd = p[i] > 0.0 ? du : dl;
+        const double bwd = p[i] > 0.0 ? dl : du;
+        if (fwd < *rf) *rf = fwd;
+        if (bwd < *rb) *rb = bwd;
+    }
+}

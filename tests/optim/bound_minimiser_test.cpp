@@ -1,0 +1,519 @@
+// The minimiser under simple bounds with function values: Hock-Schittkowski
+// bound problems against scipy's L-BFGS-B (tests/data/
+// bound_minimiser_reference.py) with the projected gradient checked from the
+// analytic gradient, the start kinds, batch values, the counts, stops and
+// the checks in their order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/capture.h"
+#include "support/check_order.h"
+#include "support/outcome.h"
+#include "support/reference_table.h"
+#include "support/temp_dir.h"
+#include "zorvane/e04.h"
+#include "zorvane/x02.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+using zor::test::Recorder;
+
+// ---- the problems, with analytic gradients ----
+
+struct Problem {
+    int id, n;
+    Vec start, bl, bu;
+};
+
+double value(int id, const double *x) {
+    switch (id) {
+        case 1: case 2: case 202: case 0:
+            return 100 * std::pow(x[1] - x[0] * x[0], 2) + std::pow(1 - x[0], 2);
+        case 3: return x[1] + 1e-5 * std::pow(x[1] - x[0], 2);
+        case 4: return std::pow(x[0] + 1, 3) / 3 + x[1];
+        case 5: return std::sin(x[0] + x[1]) + std::pow(x[0] - x[1], 2) - 1.5 * x[0] + 2.5 * x[1] + 1;
+        case 38:
+            return 100 * std::pow(x[1] - x[0] * x[0], 2) + std::pow(1 - x[0], 2) +
+                   90 * std::pow(x[3] - x[2] * x[2], 2) + std::pow(1 - x[2], 2) +
+                   10.1 * (std::pow(x[1] - 1, 2) + std::pow(x[3] - 1, 2)) + 19.8 * (x[1] - 1) * (x[3] - 1);
+        case 45: return 2 - x[0] * x[1] * x[2] * x[3] * x[4] / 120;
+        default: return 0.0;
+    }
+}
+
+Vec gradient(int id, const double *x, int n) {
+    Vec g(n, 0.0);
+    switch (id) {
+        case 1: case 2: case 202: case 0:
+            g[0] = -400 * x[0] * (x[1] - x[0] * x[0]) - 2 * (1 - x[0]);
+            g[1] = 200 * (x[1] - x[0] * x[0]);
+            break;
+        case 3: g[0] = -2e-5 * (x[1] - x[0]); g[1] = 1 + 2e-5 * (x[1] - x[0]); break;
+        case 4: g[0] = std::pow(x[0] + 1, 2); g[1] = 1; break;
+        case 5:
+            g[0] = std::cos(x[0] + x[1]) + 2 * (x[0] - x[1]) - 1.5;
+            g[1] = std::cos(x[0] + x[1]) - 2 * (x[0] - x[1]) + 2.5;
+            break;
+        case 38:
+            g[0] = -400 * x[0] * (x[1] - x[0] * x[0]) - 2 * (1 - x[0]);
+            g[1] = 200 * (x[1] - x[0] * x[0]) + 20.2 * (x[1] - 1) + 19.8 * (x[3] - 1);
+            g[2] = -360 * x[2] * (x[3] - x[2] * x[2]) - 2 * (1 - x[2]);
+            g[3] = 180 * (x[3] - x[2] * x[2]) + 20.2 * (x[3] - 1) + 19.8 * (x[1] - 1);
+            break;
+        case 45:
+            for (int i = 0; i < 5; ++i) {
+                double p = 1.0;
+                for (int j = 0; j < 5; ++j)
+                    if (j != i) p *= x[j];
+                g[i] = -p / 120;
+            }
+            break;
+        default: break;
+    }
+    return g;
+}
+
+// The objective of the current test: the problem id, counts, a stop, the
+// batch calls seen.
+struct Current {
+    int id = 0;
+    int calls = 0;
+    int stop_at = -1;
+    int batch_calls = 0;
+    int single_calls = 0;
+};
+Current g_cur;
+
+void objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    ++g_cur.calls;
+    if (comm->flag == 3) {
+        ++g_cur.batch_calls;
+        Vec xx(x, x + n);
+        for (Integer i = 0; i < n; ++i) {
+            xx[i] = x[i] + g[i];
+            g[i] = value(g_cur.id, xx.data());
+            xx[i] = x[i];
+        }
+    } else {
+        ++g_cur.single_calls;
+        *objf = value(g_cur.id, x);
+    }
+    if (g_cur.calls == g_cur.stop_at) comm->flag = -1;
+}
+
+const double kNone = 1e20;
+
+Problem problem(int id) {
+    switch (id) {
+        case 1: return {1, 2, {-2, 1}, {-kNone, -1.5}, {kNone, kNone}};
+        case 2: return {2, 2, {-2, 1.5}, {-kNone, 1.5}, {kNone, kNone}};
+        case 202: return {202, 2, {2, 2}, {-kNone, 1.5}, {kNone, kNone}};
+        case 3: return {3, 2, {10, 1}, {-kNone, 0}, {kNone, kNone}};
+        case 4: return {4, 2, {1.125, 0.125}, {1, 0}, {kNone, kNone}};
+        case 5: return {5, 2, {0, 0}, {-1.5, -3}, {4, 3}};
+        case 38: return {38, 4, {-3, -1, -3, -1}, Vec(4, -10), Vec(4, 10)};
+        case 45: return {45, 5, Vec(5, 2), Vec(5, 0), {1, 2, 3, 4, 5}};
+        default: return {};
+    }
+}
+
+struct Solve {
+    Vec x, g, bl, bu;
+    std::vector<Integer> state;
+    double f = 0.0;
+    Integer code = -1, errnum = 0, iter = 0, nf = 0;
+    Integer comm_nf = 0;
+};
+
+Solve solve(const Problem &p, Zor_BoundKind bound = Zor_BoundsGiven, void (*tweak)(Zor_E04_Options &) = nullptr) {
+    g_cur = Current{};
+    g_cur.id = p.id;
+    Solve s;
+    s.x = p.start;
+    s.g.assign(p.n, 0.0);
+    s.bl = p.bl;
+    s.bu = p.bu;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    if (tweak) tweak(o);
+    Zor_Comm comm{};
+    Recorder rec;
+    e04jbc(p.n, objective, bound, s.bl.data(), s.bu.data(), s.x.data(), &s.f, s.g.data(), &o, &comm, rec.fail());
+    s.code = rec.record().code;
+    s.errnum = rec.record().errnum;
+    s.iter = o.iter;
+    s.nf = o.nf;
+    s.comm_nf = comm.nf;
+    if (o.state != nullptr) s.state.assign(o.state, o.state + p.n);
+    e04xzc(&o, "all", nullptr);
+    return s;
+}
+
+
+// Projected-gradient check from the analytic gradient: free components
+// near 0, at an active bound a multiplier of the right sign, and the state
+// word saying which.
+void expect_first_order_point(const Problem &p, const Solve &s, double gtol) {
+    const Vec g = gradient(p.id, s.x.data(), p.n);
+    for (int i = 0; i < p.n; ++i) {
+        const double tl = 1e-6 * (std::fabs(p.bl[i]) + 1), tu = 1e-6 * (std::fabs(p.bu[i]) + 1);
+        if (s.x[i] - p.bl[i] <= tl) {
+            EXPECT_GE(g[i], -gtol) << "HS" << p.id << " x" << i << " at its lower bound";
+            if (g[i] > gtol) EXPECT_EQ(s.state[i], -2) << "HS" << p.id << " " << i;
+        } else if (p.bu[i] - s.x[i] <= tu) {
+            EXPECT_LE(g[i], gtol) << "HS" << p.id << " x" << i << " at its upper bound";
+            if (g[i] < -gtol) EXPECT_EQ(s.state[i], -1) << "HS" << p.id << " " << i;
+        } else {
+            EXPECT_NEAR(g[i], 0.0, gtol) << "HS" << p.id << " x" << i << " free";
+            EXPECT_GE(s.state[i], 1) << "HS" << p.id << " " << i;
+            // The difference gradient returned agrees with the analytic one.
+            EXPECT_NEAR(s.g[i], g[i], gtol) << "HS" << p.id << " " << i;
+        }
+    }
+}
+
+TEST(BoundMinimiser, HockSchittkowskiProblemsAgreeWithTheReference) {
+    const auto rows = zor::test::read_reference_table("bound_minimiser_reference.txt");
+    ASSERT_EQ(rows.size(), 8u);
+    for (const auto &row : rows) {
+        const Problem p = problem(static_cast<int>(row.integer(0)));
+        ASSERT_EQ(p.n, row.integer(1));
+        const Solve s = solve(p);
+        // A usable point: success, or a warning that no further progress
+        // could be certified at it.
+        EXPECT_TRUE(s.code == ZE_NOERROR || s.code == ZW_COND_MIN || s.code == ZW_LOCAL_SEARCH)
+            << "HS" << p.id << " code " << s.code;
+        const double fref = row.real(2);
+        EXPECT_NEAR(s.f, fref, 1e-8 * (1 + std::fabs(fref))) << "HS" << p.id;
+        EXPECT_EQ(s.f, value(p.id, s.x.data())) << "HS" << p.id;
+        for (int i = 0; i < p.n; ++i) EXPECT_NEAR(s.x[i], row.real(3 + i), 2e-4) << "HS" << p.id << " x" << i;
+        expect_first_order_point(p, s, 1e-3);
+        EXPECT_GT(s.iter, 0) << "HS" << p.id;
+        EXPECT_LE(s.nf, s.comm_nf) << "HS" << p.id;  // comm counts the intervals' calls too
+        EXPECT_EQ(s.comm_nf, g_cur.calls) << "HS" << p.id;
+    }
+}
+
+TEST(BoundMinimiser, BoundKindsWrittenAndBatchValues) {
+    // Rosenbrock without bounds, from (-1.2, 1): the same minimum with single
+    // and with batch difference calls.
+    const Problem p{0, 2, {-1.2, 1.0}, {0, 0}, {0, 0}};
+    const Solve single = solve(p, Zor_BoundsNone);
+    EXPECT_EQ(single.bl, (Vec{-1e10, -1e10}));
+    EXPECT_EQ(single.bu, (Vec{1e10, 1e10}));
+    EXPECT_EQ(g_cur.batch_calls, 0);
+    const Solve batch = solve(p, Zor_BoundsNoneBatch);
+    EXPECT_GT(g_cur.batch_calls, 0);
+    for (const Solve *s : {&single, &batch}) {
+        EXPECT_NEAR(s->x[0], 1.0, 1e-4);
+        EXPECT_NEAR(s->x[1], 1.0, 2e-4);
+        EXPECT_LT(s->f, 1e-8);
+    }
+    // Non-negative: the minimum of (x0 + 1)^2 + (x1 - 2)^2 over x >= 0 is (0, 2);
+    // common bounds [0.5, 1] for both: (0.5, 1).
+    g_cur = Current{};
+    struct K {
+        Zor_BoundKind kind;
+        Vec bl, bu, want;
+    };
+    for (const K &k : {K{Zor_BoundsNonNegative, {7, 7}, {-7, -7}, {0, 2}}, K{Zor_BoundsCommon, {0.5, 9}, {1, -9}, {0.5, 1}}}) {
+        Vec x{3, 3}, g(2), bl = k.bl, bu = k.bu;
+        double f = 0;
+        Recorder rec;
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        e04jbc(2, [](Integer, const double x[], double *f, double[], Zor_Comm *) {
+                   *f = (x[0] + 1) * (x[0] + 1) + (x[1] - 2) * (x[1] - 2);
+               }, k.kind, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        EXPECT_TRUE(rec.record().code == ZE_NOERROR || rec.record().code == ZW_LOCAL_SEARCH) << k.kind;
+        EXPECT_NEAR(x[0], k.want[0], 1e-6) << k.kind;
+        EXPECT_NEAR(x[1], k.want[1], 1e-4) << k.kind;
+        if (k.kind == Zor_BoundsCommon) {
+            EXPECT_EQ(bl, (Vec{0.5, 0.5}));
+            EXPECT_EQ(bu, (Vec{1, 1}));
+        } else {
+            EXPECT_EQ(bl, (Vec{0, 0}));
+            EXPECT_EQ(bu, (Vec{1e10, 1e10}));
+        }
+        e04xzc(&o, "all", nullptr);
+    }
+}
+
+TEST(BoundMinimiser, EqualBoundsAndTheIterationLimit) {
+    // Every variable fixed, with the caller's intervals (no preparation):
+    // one evaluation, no iteration, success, g zero.
+    {
+        g_cur = Current{};
+        g_cur.id = 1;
+        Vec x{0.5, 0.25}, bl{0.5, 0.25}, bu{0.5, 0.25}, g{9, 9}, delta{1e-6, 1e-6};
+        double f = 0;
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        o.delta = delta.data();
+        Recorder rec;
+        e04jbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, ZE_NOERROR);
+        EXPECT_EQ(g_cur.calls, 1);
+        EXPECT_EQ(o.iter, 0);
+        EXPECT_EQ(o.nf, 1);
+        EXPECT_EQ(g, (Vec{0, 0}));
+        EXPECT_EQ(f, value(1, x.data()));
+        EXPECT_EQ((std::vector<Integer>(o.state, o.state + 2)), (std::vector<Integer>{-3, -3}));
+        e04xzc(&o, "all", nullptr);
+    }
+    // max_iter 0: the warning after the start's evaluations.
+    const Solve s = solve(problem(38), Zor_BoundsGiven, [](Zor_E04_Options &o) { o.max_iter = 0; });
+    EXPECT_EQ(s.code, ZW_TOO_MANY_ITER);
+    EXPECT_EQ(s.iter, 0);
+    EXPECT_EQ(s.x, (Vec{-3, -1, -3, -1}));
+}
+
+TEST(BoundMinimiser, WarmStartsAndANewSize) {
+    g_cur = Current{};
+    g_cur.id = 38;
+    const Problem p = problem(38);
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    o.max_iter = 20;  // stop half way
+    Vec x = p.start, g(4), bl = p.bl, bu = p.bu;
+    double f = 0;
+    Recorder rec;
+    e04jbc(4, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZW_TOO_MANY_ITER);
+    double *const delta = o.delta;
+    // Continue from the arrays of that run: all of them, then factors and
+    // states only.
+    o.max_iter = -11111;
+    o.init_state = Zor_Init_All;
+    Vec x1 = x, g1 = g;
+    double f1 = f;
+    e04jbc(4, objective, Zor_BoundsGiven, bl.data(), bu.data(), x1.data(), &f1, g1.data(), &o, nullptr, rec.fail());
+    EXPECT_EQ(o.delta, delta);  // kept, not renewed
+    EXPECT_LT(f1, 1e-8);
+    for (double v : x1) EXPECT_NEAR(v, 1.0, 1e-3);
+    // A state that is no permutation of the free positions is not taken: the
+    // run starts cold and still finds the minimum.
+    o.init_state = Zor_Init_H_S;
+    for (int i = 0; i < 4; ++i) o.state[i] = 1;
+    x1 = x;
+    e04jbc(4, objective, Zor_BoundsGiven, bl.data(), bu.data(), x1.data(), &f1, g1.data(), &o, nullptr, rec.fail());
+    EXPECT_LT(f1, 1e-8);
+    for (Integer i = 0; i < 4; ++i) EXPECT_EQ(o.state[i], i + 1);
+    // A second cold start with another n renews the library's arrays and
+    // leaves a caller's alone.
+    Vec own_hesd(5, -1.0);
+    o.init_state = Zor_Init_None;
+    e04xzc(&o, "hesd", nullptr);
+    o.hesd = own_hesd.data();
+    g_cur.id = 45;
+    const Problem q = problem(45);
+    Vec x5 = q.start, g5(5), bl5 = q.bl, bu5 = q.bu;
+    double f5 = 0;
+    e04jbc(5, objective, Zor_BoundsGiven, bl5.data(), bu5.data(), x5.data(), &f5, g5.data(), &o, nullptr, rec.fail());
+    EXPECT_NEAR(f5, 1.0, 1e-8);
+    EXPECT_EQ(o.hesd, own_hesd.data());
+    EXPECT_EQ(o.hesd_owner, nullptr);
+    e04xzc(&o, "all", nullptr);
+    EXPECT_EQ(o.delta, nullptr);
+    EXPECT_EQ(o.hesd, own_hesd.data());
+}
+
+TEST(BoundMinimiser, StopRequests) {
+    zor::test::WorkInTempDir dir{"zor_boundstop"};  // the default report file
+    // At the first call (in the preparation of the intervals).
+    {
+        g_cur = Current{};
+        g_cur.id = 5;
+        g_cur.stop_at = 1;
+        Vec x{0, 0}, g(2), bl{-1.5, -3}, bu{4, 3};
+        double f = 0;
+        Recorder rec;
+        e04jbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), nullptr, nullptr,
+               rec.fail());
+        EXPECT_EQ(rec.record().code, ZE_USER_STOP);
+        EXPECT_EQ(rec.record().errnum, -1);
+        EXPECT_EQ(rec.calls().back().routine, "e04jbc");
+        EXPECT_EQ(x, (Vec{0, 0}));
+    }
+    // Later in the run: x is a point already accepted and *objf its value.
+    for (int stop_at : {9, 14, 25, 40}) {
+        g_cur = Current{};
+        g_cur.id = 5;
+        g_cur.stop_at = stop_at;
+        Vec x{0, 0}, g(2), bl{-1.5, -3}, bu{4, 3};
+        double f = 0;
+        Recorder rec;
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        e04jbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, ZE_USER_STOP) << stop_at;
+        EXPECT_EQ(f, value(5, x.data())) << stop_at;
+        e04xzc(&o, "all", nullptr);
+    }
+}
+
+TEST(BoundMinimiser, PreparationFailureStopsTheRun) {
+    zor::test::WorkInTempDir dir{"zor_boundprep"};
+    Vec x{1, 2}, g(2), bl{0, 0}, bu{5, 5};
+    double f = 0;
+    int calls = 0;
+    static int *counter;
+    counter = &calls;
+    Recorder rec;
+    e04jbc(2, [](Integer, const double[], double *f, double[], Zor_Comm *) { ++*counter; *f = 1.0; },
+           Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), nullptr, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_CANCEL_ERR);
+    EXPECT_EQ(rec.calls().back().routine, "e04jbc");
+    EXPECT_EQ(calls, 1 + 4 + 4);  // the intervals' calls only
+}
+
+TEST(BoundMinimiser, ReportFileAndListing) {
+    zor::test::WorkInTempDir dir{"zor_boundmin"};
+    g_cur = Current{};
+    g_cur.id = 4;
+    const Problem p = problem(4);
+    Vec x = p.start, g(2), bl = p.bl, bu = p.bu;
+    double f = 0;
+    Recorder rec;
+    e04jbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), nullptr, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_NOERROR);
+    std::ifstream in("e04jbce.r");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    EXPECT_EQ(text.rfind("\nParameters to e04jbc\n", 0), 0u);
+    EXPECT_NE(text.find("Number of variables...........  2\n"), std::string::npos);
+    EXPECT_NE(text.find("linesearch_tol.......... 5.00e-01\n"), std::string::npos);
+    EXPECT_EQ(text.find("f_est"), std::string::npos);  // not set: no line
+    EXPECT_NE(text.find("init_state..........Zor_Init_None"), std::string::npos);
+    EXPECT_NE(text.find("delta...................      Zor\n"), std::string::npos);
+    EXPECT_NE(text.find("\nResults from e04jbc:\n"), std::string::npos);
+    EXPECT_NE(text.find("\nFinal solution:\n"), std::string::npos);
+    EXPECT_NE(text.find("    Lower Bound\n"), std::string::npos);
+}
+
+TEST(BoundMinimiser, SuppliedIntervalsAndDiagonalAreChecked) {
+    g_cur = Current{};
+    g_cur.id = 5;
+    // A caller's interval that does not move its variable: named 1-based and
+    // as an element from 0; nothing is evaluated.
+    {
+        Vec x{0, 1e20}, g(2), bl{-1.5, -kNone}, bu{4, kNone}, delta{1e-6, 1.0};
+        double f = 0;
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        o.delta = delta.data();
+        Recorder rec;
+        e04jbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, ZE_FD_INT);
+        EXPECT_NE(std::string(rec.record().message).find("variable 2 (array element delta[1])"), std::string::npos)
+            << rec.record().message;
+        EXPECT_EQ(g_cur.calls, 0);
+        e04xzc(&o, "all", nullptr);
+    }
+    // A warm start whose diagonal has an element below eps.
+    {
+        Vec x{0, 0}, g(2), bl{-1.5, -3}, bu{4, 3}, delta{1e-6, 1e-6}, hesd{1.0, 0.0}, hesl{0.0};
+        std::vector<Integer> state{1, 2};
+        double f = 0;
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        o.init_state = Zor_Init_H_S;
+        o.delta = delta.data();
+        o.hesd = hesd.data();
+        o.hesl = hesl.data();
+        o.state = state.data();
+        Recorder rec;
+        e04jbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, ZE_HESD);
+    }
+}
+
+// ---- the checks ----
+
+TEST(BoundMinimiser, OrderOfTheChecks) {
+    zor::test::expect_record_check_order({
+        {"e04jbc", 12,
+         [](zor::test::BadArgs bad, ZorError *fail) {
+             Zor_E04_Options o;
+             e04xxc(&o);
+             if (bad[3]) o.check_word2 = 0;
+             if (bad[4]) o.init_state = Zor_Init_F_G_H;
+             if (bad[5]) o.init_state = bad[4] ? Zor_Init_F_G_H : Zor_Init_All;
+             if (bad[6]) o.print_level = Zor_Iter_Long;
+             if (bad[7]) o.max_iter = -1;
+             if (bad[8]) o.optim_tol = 1.0;
+             if (bad[9]) o.linesearch_tol = 1.0;
+             if (bad[10]) o.step_max = 1e-20;
+             if (bad[11]) std::strcpy(o.outfile, "stdin");
+             double bl[2] = {bad[2] ? 2.0 : 0.0, 0.0}, bu[2] = {1.0, 1.0}, objf;
+             e04jbc(bad[0] ? 0 : 2, nullptr, bad[1] ? 5 : Zor_BoundsGiven, bl, bu, nullptr, &objf, nullptr, &o,
+                    nullptr, fail);
+         }},
+    });
+}
+
+TEST(BoundMinimiser, TextsOfTheFailures) {
+    struct Case {
+        const char *what;
+        Integer code;
+        const char *fragment;
+        Zor_BoundKind bound;
+        Vec bl, bu;
+        void (*set)(Zor_E04_Options &);
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"bound pair", ZE_BOUND, "variable 2 (array element bl[1])", Zor_BoundsGiven, {0, 3}, {1, 2}, nullptr},
+        {"NaN bound", ZE_BOUND, "variable 1 (array element bl[0])", Zor_BoundsGiven, {nan, 0}, {1, 1}, nullptr},
+        {"NaN upper bound", ZE_BOUND, "variable 2 (array element bl[1])", Zor_BoundsGiven, {0, 0}, {1, nan}, nullptr},
+        {"common: element 0 only", ZE_BOUND, "variable 1 (array element bl[0])", Zor_BoundsCommon, {2, 9}, {1, -9},
+         nullptr},
+        {"init_state", ZE_BAD_PARAM, "options.init_state", Zor_BoundsGiven, {0, 0}, {1, 1},
+         [](Zor_E04_Options &o) { o.init_state = Zor_Init_F_G_H; }},
+        {"no memory", ZE_NO_MEM, "Zor_Init_H_S but memory",
+         Zor_BoundsGiven, {0, 0}, {1, 1},
+         [](Zor_E04_Options &o) {
+             o.init_state = Zor_Init_H_S;
+             o.print_level = 99;  // examined after the arrays
+         }},
+        {"step_max", ZE_2_REAL_ARG_LT, "options.step_max", Zor_BoundsGiven, {0, 0}, {1, 1},
+         [](Zor_E04_Options &o) { o.step_max = 1e-20; }},
+    };
+    for (const auto &c : cases) {
+        Zor_E04_Options o;
+        e04xxc(&o);
+        if (c.set) c.set(o);
+        Vec bl = c.bl, bu = c.bu, x{0.5, 0.5}, g(2);
+        double f = 0;
+        Recorder rec;
+        e04jbc(2, objective, c.bound, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, c.code) << c.what;
+        EXPECT_NE(std::string(rec.record().message).find(c.fragment), std::string::npos)
+            << c.what << ": " << rec.record().message;
+        EXPECT_EQ(x, (Vec{0.5, 0.5})) << c.what;
+    }
+}
+
+}  // namespace
