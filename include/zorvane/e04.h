@@ -1608,12 +1608,16 @@ ZOR_API void e04fcz(Integer m, Integer n, const lsq_evaluator *ev, double x[], d
  * set comm->flag negative to stop; comm->first is TRUE at its first call,
  * comm->nf counts its calls (every difference too).
  *
+ * @param m      number of residuals, m >= n.
+ * @param n      number of variables, n >= 1.
+ * @param resfun the caller's residual function.
  * @param x      in: the starting point (n); out: the final point.
  * @param fsumsq out: F at the final x (not written after ZE_USER_STOP or a
  *               decomposition failure inside the iteration).
  * @param fvec   out: the residuals at x (m).
  * @param fjac   out: the difference Jacobian at x, m rows, trailing
- *               dimension tdj >= n.
+ *               dimension tdj.
+ * @param tdj    trailing dimension of fjac, tdj >= n.
  * @param options null for the defaults, or a record initialised by e04xxc:
  *               print_level (Zor_NoPrint, Zor_Soln, Zor_Iter, Zor_Soln_Iter
  *               (default), Zor_Soln_Iter_Full), outfile ("e04fcce.r"),
@@ -1630,6 +1634,7 @@ ZOR_API void e04fcz(Integer m, Integer n, const lsq_evaluator *ev, double x[], d
  *               direction.
  * @param comm   null, or the caller's record (its work, iwork and qp_info
  *               are put back on return).
+ * @param fail   the error record, or null.
  *
  * Codes, in check order (the caller's record unchanged): ZE_INT_ARG_LT n <
  * 1; ZE_2_INT_ARG_LT m < n, tdj < n; ZE_OPT_NOT_INIT; ZE_BAD_PARAM

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "frame/report.h"
+#include "optim/lsq/lsq_blocks.h"
 #include "zorvane/e04.h"
 #include "zorvane/f04.h"
 #include "zorvane/x02.h"
@@ -18,14 +19,7 @@ constexpr const char *kName = "e04ycc";
 extern "C" ZOR_API void e04ycc(Integer job, Integer m, Integer n, double fsumsq, double cj[],
                                Zor_E04_Options *options, ZorError *fail) {
     zor::clear_code(fail);
-    if (n < 1) {
-        zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (m < n) {
-        zor::report(fail, kName, ZE_2_INT_ARG_LT, "m", m, "n", n, "m", "n");
-        return;
-    }
+    if (!zor::optim::lsq_sizes_ok(fail, kName, m, n, nullptr)) return;
     if (job < -1) {
         zor::report(fail, kName, ZE_INT_ARG_LT, "job", "-1", "job", job);
         return;

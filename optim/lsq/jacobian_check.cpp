@@ -8,6 +8,7 @@
 
 #include "frame/alloc.h"
 #include "frame/report.h"
+#include "optim/lsq/lsq_blocks.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
@@ -33,18 +34,7 @@ extern "C" ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, co
                                double fvec[], double fjac[], Integer tdj, Zor_Comm *comm,
                                ZorError *fail) {
     zor::clear_code(fail);
-    if (n < 1) {
-        zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (m < n) {
-        zor::report(fail, kName, ZE_2_INT_ARG_LT, "m", m, "n", n, "m", "n");
-        return;
-    }
-    if (tdj < n) {
-        zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdj", tdj, "n", n, "tdj", "n");
-        return;
-    }
+    if (!zor::optim::lsq_sizes_ok(fail, kName, m, n, &tdj)) return;
     const std::size_t nn = static_cast<std::size_t>(n), mm = static_cast<std::size_t>(m);
     std::size_t mn = 0, total = 0;
     const bool sized = zor::size_product(mm, nn, &mn) && mn <= SIZE_MAX - 3 * nn - mm;

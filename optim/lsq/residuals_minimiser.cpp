@@ -9,6 +9,7 @@
 
 #include "frame/alloc.h"
 #include "frame/report.h"
+#include "optim/lsq/lsq_blocks.h"
 #include "optim/lsq/iteration.h"
 #include "optim/options/minimiser_scheme.h"
 #include "zorvane/e04.h"
@@ -94,7 +95,7 @@ void e04fcc_init_options(Integer m, Integer n, optim::Run &run) noexcept {
 // the Newton correction.
 class ValueOnlyChoices final : public optim::LsqChoices {
 public:
-    ValueOnlyChoices(Integer n) noexcept {
+    explicit ValueOnlyChoices(Integer n) noexcept {
         lsearch = e04fcv;
         squared_gradient_test = false;
         pass_evaluations = n;
@@ -146,18 +147,7 @@ ZOR_API void e04fcc(Integer m, Integer n, Zor_LsqResFun resfun, double x[], doub
                     double fvec[], double fjac[], Integer tdj, Zor_E04_Options *options,
                     Zor_Comm *comm, ZorError *fail) {
     zor::clear_code(fail);
-    if (n < 1) {
-        zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (m < n) {
-        zor::report(fail, kName, ZE_2_INT_ARG_LT, "m", m, "n", n, "m", "n");
-        return;
-    }
-    if (tdj < n) {
-        zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdj", tdj, "n", n, "tdj", "n");
-        return;
-    }
+    if (!zor::optim::lsq_sizes_ok(fail, kName, m, n, &tdj)) return;
     const double eps = x02ajc();
     if (options != nullptr) {
         const optim::OptionChecks check(fail, kName);

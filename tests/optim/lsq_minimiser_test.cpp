@@ -240,7 +240,9 @@ TEST(LsqMinimiser, StopRequests) {
         EXPECT_EQ(r.fsumsq, -1.0);
         EXPECT_EQ(g_log.calls, at);
         // A stop inside a difference Jacobian leaves x as it was.
-        if (at <= 4) EXPECT_EQ(r.x, (Vec{0.0, 10.0, 20.0}));
+        if (at <= 4) {
+            EXPECT_EQ(r.x, (Vec{0.0, 10.0, 20.0}));
+        }
     }
 }
 
@@ -339,7 +341,9 @@ TEST(LsqMinimiserOptions, TextsOfTheFailures) {
         EXPECT_EQ(rec.record().code, c.code);
         ASSERT_EQ(rec.calls().size(), 1u);
         EXPECT_EQ(rec.calls()[0].text, c.text);
-        if (c.code != ZE_2_INT_ARG_LT) EXPECT_EQ(std::memcmp(&o, &before, sizeof o), 0);
+        if (c.code != ZE_2_INT_ARG_LT) {
+            EXPECT_EQ(std::memcmp(&o, &before, sizeof o), 0);
+        }
         e04xzc(&o, "all", nullptr);
     }
 }
@@ -431,7 +435,8 @@ TEST(LsqMinimiserOptions, ListingOfTheCallersArrays) {
 
 TEST(LsqMinimiser, AllocationFailuresAreReportedAndLeakNothing) {
     // s, v, the workspace and the decompositions' services, in turn; with
-    // and without an options record.
+    // and without an options record (whose reports go to the default file).
+    const zor::test::WorkInTempDir dir("zor_fcc");
     for (bool with_options : {false, true}) {
         int failures = 0;
         for (long nth = 1; nth <= 30; ++nth) {
