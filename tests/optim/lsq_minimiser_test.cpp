@@ -370,8 +370,8 @@ TEST(LsqMinimiserOptions, MergedValuesAndArrays) {
     // A second run on the record renews the library's arrays; the
     // caller's own v with its tdv is used in place and never freed.
     Vec v(3 * 5, -3.0);
+    e04xzc(&r.o, "v", nullptr);  // the caller gives the library's v back first
     r.o.v = v.data();
-    r.o.v_owner = nullptr;
     r.o.tdv = 5;
     r.o.max_iter = 50;
     r.o.step_max = r.o.optim_tol = -11111.0;  // not set
