@@ -2613,6 +2613,180 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
 
 /* ---- end of the bound kernels block ---- */
 
+/* ---- Nonlinear least squares: the minimiser with residual values only,
+ * the Jacobian check and the covariance of a fit ---- */
+
+/**
+ * Checks the caller's Jacobian of a sum of squares F = f.f at x (n) by
+ * comparing forward differences of F along two fixed directions d of
+ * e04hcz (the orthogonal pair, scaled by h = sqrt(eps)) with the slopes
+ * g.d, g = 2 J^T f: the check fails when (D - g.d)^2 >= h (1 + (g.d)^2) for
+ * either direction, D = (F(x + h d) - F(x))/h. For n = 1 the first
+ * direction is zero and not evaluated.
+ *
+ * resfun is called with comm->flag = 2 at x (into fvec, m, and fjac, m rows
+ * with trailing dimension tdj) and at each trial point (into workspace with
+ * trailing dimension n); comm->nf grows by 3 (2 for n = 1) and comm->first
+ * is cleared after the first call. comm may be null: a private record
+ * (flag, nf 0 and first TRUE, the rest zero) is used. x is not changed.
+ * On return fvec and fjac hold the residuals and the caller's Jacobian at x
+ * (after a stop request, as the first call left them).
+ *
+ * Codes, in check order (nothing evaluated): ZE_INT_ARG_LT n < 1;
+ * ZE_2_INT_ARG_LT m < n; ZE_2_INT_ARG_LT tdj < n; ZE_ALLOC_FAIL no
+ * workspace of n m + 3n + m doubles. Then ZE_USER_STOP (with the flag, also
+ * stored in fail->errnum before the report) when resfun set comm->flag
+ * negative; ZE_DERIV_ERRORS when a test fails; else success.
+ */
+ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, const double x[],
+                    double fvec[], double fjac[], Integer tdj, Zor_Comm *comm, ZorError *fail);
+
+/**
+ * The estimated variance-covariance matrix of the solution of a
+ * least-squares fit, K = sigma^2 sum_{j<k} v_j v_j^T / s_j^2, from the
+ * singular values s and right singular vectors v (columns of options->v,
+ * trailing dimension options->tdv) that e04fcc left in the options record,
+ * where k counts the leading singular values above 10 eps s[0] and sigma^2 =
+ * fsumsq / (m - k) (sigma = 0 when m = k).
+ *
+ * job = -1: options->v is replaced by the whole symmetric K (n by n, cj not
+ * used; a later call on the record would read K as singular vectors);
+ * job = 0: cj (n) receives the diagonal of K; job = j in 1..n: cj receives
+ * column j of K (counted from 1); options->v is left as it was.
+ *
+ * Codes, in check order (nothing changed): ZE_INT_ARG_LT n < 1;
+ * ZE_2_INT_ARG_LT m < n; ZE_INT_ARG_LT job < -1; ZE_2_INT_ARG_GT job > n;
+ * ZE_REAL_ARG_LT fsumsq < 0; ZE_OPT_NOT_INIT options null or without its
+ * check words; ZE_NULL_ARRAY options->s or options->v null;
+ * ZE_2_INT_ARG_LT options->tdv < n. Then ZE_SINGULAR_VALUES when every
+ * singular value is zero (nothing changed); ZE_ALLOC_FAIL when the
+ * workspace of n doubles is not available (nothing changed); ZE_C_OVERFLOW
+ * when an element of K is not finite (singular values below about sigma
+ * 1e-154; the results in place); the warning ZW_LIN_DEPEND with k when k <
+ * n (results valid for rank k; fail->errnum = k, set after the report);
+ * else success.
+ */
+ZOR_API void e04ycc(Integer job, Integer m, Integer n, double fsumsq, double cj[],
+                    Zor_E04_Options *options, ZorError *fail);
+
+/**
+ * The forward-difference Jacobian of the least-squares minimiser with
+ * residual values only: for each column j, x[j] is raised by delta = (|x[j]|
+ * + 1) sqrt(eps), resfun puts the residuals there into comm->work (m
+ * doubles), and fjac[i*tdj + j] = (work[i] - fvec[i]) * (1/delta); x[j] is
+ * restored. fvec (m) holds the residuals at x. Each call of resfun adds 1 to
+ * comm->nf and clears comm->first. On a stop request (comm->flag negative)
+ * it restores x[j] and returns, later columns untouched.
+ */
+ZOR_API void e04fcx(Integer m, Integer n, Zor_LsqResFun resfun, double x[], const double fvec[],
+                    double fjac[], Integer tdj, Zor_Comm *comm);
+
+/**
+ * The evaluation wrapper of the minimiser with residual values only (kind
+ * 1 of lsq_evaluator): unless comm->flag is 1, resfun fills fvec (m) at x
+ * (comm->nf += 1, comm->first cleared); then, when comm->flag is 1 or 2,
+ * e04fcx fills fjac (m rows, trailing dimension tdj) by differences.
+ */
+ZOR_API void e04fcw(Integer m, Integer n, Zor_LsqResFun resfun, double x[], double fvec[],
+                    double fjac[], Integer tdj, Zor_Comm *comm);
+
+/**
+ * Second-difference estimates of the projections of B = sum_i fvec_i
+ * Hess(f_i), the Hessian of phi(y) = fvec.f(y) at x, onto the columns v_i
+ * = grade .. grade + nr - 1 of v (by columns, trailing dimension tdv):
+ * d[i] ~ v_i.B v_i, l (the strict lower triangle packed by rows, (r, k) at
+ * r(r-1)/2 + k) ~ v_r.B v_k and b[i] ~ v_i.B p, with steps h = eps^(1/4)
+ * along v and h/|p| along p and c = 1/sqrt(eps) for 1/h^2; b = 0 when pzero
+ * is TRUE. f is fvec.fvec. Every evaluation asks for residuals only
+ * (comm->flag = 0) through ev at trial points held in w[0..2n), residuals
+ * into w[2n..2n+m): 2 nr + nr(nr-1)/2 evaluations, nr + 1 more when pzero
+ * is FALSE. Returns at once on a stop request. Nothing for nr <= 0.
+ */
+ZOR_API void e04fcy(Integer m, Integer n, Integer nr, double eps, const lsq_evaluator *ev,
+                    Integer grade, const double x[], const double fvec[], double f,
+                    Zor_Boolean pzero, const double v[], Integer tdv, const double p[],
+                    double l[], double d[], double b[], double w[], Zor_Comm *comm);
+
+/**
+ * The core of e04fcc: the least-squares iteration with difference
+ * Jacobians (e04fcw), second differences for the Newton correction (e04fcy)
+ * and the value-only search e04fcv. options is the merged internal record
+ * (max_iter, optim_tol, linesearch_tol, step_max, print_level, print_fun,
+ * routine_name; s (n), v (n by n, trailing dimension tdv) receive the
+ * singular values and right singular vectors (by columns) of the Jacobian
+ * at the final x; iter, nf and grade are written). It takes a workspace of
+ * n m + 6n + 2m + n(n-1)/2 doubles (one more for n = 1), published in
+ * comm->work. *status: 0 converged, ZE_USER_STOP (comm->flag negative),
+ * ZW_TOO_MANY_ITER, ZW_COND_MIN, ZE_SVD_FAIL, or ZE_ALLOC_FAIL when the
+ * workspace or that of a decomposition cannot be had. *fsumsq is written
+ * at the end unless the run stopped or a decomposition inside the loop
+ * failed.
+ */
+ZOR_API void e04fcz(Integer m, Integer n, const lsq_evaluator *ev, double x[], double *fsumsq,
+                    double fvec[], double fjac[], Integer tdj, Zor_E04_Options *options,
+                    Zor_PrintFile *printfile, Zor_Comm *comm, Integer *status);
+
+/**
+ * Finds an unconstrained minimum of the sum of squares F(x) = sum f_i(x)^2
+ * of m residuals of n variables (m >= n) from residual values only. The
+ * Jacobian is estimated by forward differences at every iterate and
+ * reduced by a singular value decomposition; the direction is a
+ * Gauss-Newton direction on the leading singular vectors, completed after
+ * slow progress by a Newton correction whose second-order term comes from
+ * second differences; a safeguarded search along it gives the next point.
+ *
+ * resfun(m, n, x, fvec, comm) fills fvec with the residuals at x; it may
+ * set comm->flag negative to stop; comm->first is TRUE at its first call,
+ * comm->nf counts its calls (every difference too).
+ *
+ * @param m      number of residuals, m >= n.
+ * @param n      number of variables, n >= 1.
+ * @param resfun the caller's residual function.
+ * @param x      in: the starting point (n); out: the final point.
+ * @param fsumsq out: F at the final x (not written after ZE_USER_STOP or a
+ *               decomposition failure inside the iteration).
+ * @param fvec   out: the residuals at x (m).
+ * @param fjac   out: the difference Jacobian at x, m rows, trailing
+ *               dimension tdj.
+ * @param tdj    trailing dimension of fjac, tdj >= n.
+ * @param options null for the defaults, or a record initialised by e04xxc:
+ *               print_level (Zor_NoPrint, Zor_Soln, Zor_Iter, Zor_Soln_Iter
+ *               (default), Zor_Soln_Iter_Full), outfile ("e04fcce.r"),
+ *               print_fun, list (TRUE), max_iter (max(50, 5n), >= 0),
+ *               optim_tol (sqrt(eps), in [10 eps, 1)), linesearch_tol (0.5,
+ *               0 for n = 1, in [0, 1)), step_max (100000, >= optim_tol), s
+ *               and v with tdv (the caller's arrays, or null for the
+ *               library's). Out: s the singular values of the Jacobian at x,
+ *               descending; v its right singular vectors by columns; iter
+ *               the line searches made, nf the evaluations counted (1 at
+ *               the start, n per pass for the difference Jacobian, the
+ *               search evaluations, one after a failed search, and those
+ *               of the second differences), grade the grade of the last
+ *               direction.
+ * @param comm   null, or the caller's record (its work, iwork and qp_info
+ *               are put back on return).
+ * @param fail   the error record, or null.
+ *
+ * Codes, in check order (the caller's record unchanged): ZE_INT_ARG_LT n <
+ * 1; ZE_2_INT_ARG_LT m < n, tdj < n; ZE_OPT_NOT_INIT; ZE_BAD_PARAM
+ * options.print_level; ZE_INVALID_INT_RANGE_1 options.max_iter;
+ * ZE_INVALID_REAL_RANGE_EF options.optim_tol; ZE_INVALID_REAL_RANGE_FF
+ * options.linesearch_tol; ZE_2_REAL_ARG_LT options.step_max below
+ * optim_tol (sqrt(eps) when not set); ZE_NOT_APPEND_FILE,
+ * ZE_NOT_CLOSE_FILE the report file; ZE_ALLOC_FAIL s or v; ZE_2_INT_ARG_LT
+ * options.tdv < n. Outcomes: ZE_USER_STOP (errnum = the flag);
+ * ZW_TOO_MANY_ITER; ZW_COND_MIN (no lower point along the last directions:
+ * often at a minimum that the step test had not yet confirmed); ZE_SVD_FAIL;
+ * ZE_ALLOC_FAIL; then a failure of the report output; else success. After
+ * the warnings x, fsumsq, fvec, fjac, s and v are valid.
+ * Without options the library's s and v are released before the return.
+ */
+ZOR_API void e04fcc(Integer m, Integer n, Zor_LsqResFun resfun, double x[], double *fsumsq,
+                    double fvec[], double fjac[], Integer tdj, Zor_E04_Options *options,
+                    Zor_Comm *comm, ZorError *fail);
+
+/* ---- end of the least-squares minimiser block ---- */
+
 #ifdef __cplusplus
 }
 #endif

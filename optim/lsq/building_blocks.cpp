@@ -25,6 +25,23 @@ void lsq_evaluate(const lsq_evaluator *ev, Integer m, Integer n, double x[], dou
         ev->jac_wrapper(m, n, ev->jac_fun, x, fvec, fjac, tdj, comm);
 }
 
+bool lsq_sizes_ok(ZorError *fail, const char *name, Integer m, Integer n,
+                  const Integer *tdj) noexcept {
+    if (n < 1) {
+        report(fail, name, ZE_INT_ARG_LT, "n", "1", "n", n);
+        return false;
+    }
+    if (m < n) {
+        report(fail, name, ZE_2_INT_ARG_LT, "m", m, "n", n, "m", "n");
+        return false;
+    }
+    if (tdj != nullptr && *tdj < n) {
+        report(fail, name, ZE_2_INT_ARG_LT, "tdj", *tdj, "n", n, "tdj", "n");
+        return false;
+    }
+    return true;
+}
+
 }  // namespace optim
 
 void e04gdy_initial_grade(Integer irank, const double s[], Integer *grade) noexcept {

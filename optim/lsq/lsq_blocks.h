@@ -13,6 +13,12 @@ void e04gdy_initial_grade(Integer irank, const double s[], Integer *grade) noexc
 
 namespace optim {
 
+// The size checks the least-squares routines start with, reported under
+// name: n < 1, m < n, then (when tdj is not null) *tdj < n. False after a
+// report.
+bool lsq_sizes_ok(ZorError *fail, const char *name, Integer m, Integer n,
+                  const Integer *tdj) noexcept;
+
 // One evaluation of the caller's residuals through the record's wrapper;
 // the request is in comm->flag.
 void lsq_evaluate(const lsq_evaluator *ev, Integer m, Integer n, double x[], double fvec[],
