@@ -2184,6 +2184,116 @@ ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double y[], double
 ZOR_API void d02qft(double *b, double *fb, double *c, double *fc, double re, double ae, Integer *iflag,
                     Zor_EventRootState *st);
 
+/* ------------------------------------------------------------------------
+ * Simple BDF driver with output points and event location, and its two
+ * monitor-point helpers.
+ * ------------------------------------------------------------------------ */
+
+/** The Jacobian function of the simple BDF driver: stores df_i/dy_j at
+ * (t, y) in pw[i * neq + j] (row by row). pw is cleared before every call,
+ * so entries that are zero may be left alone. */
+typedef void (*Zor_SimpleJacobianFn)(Integer neq, double t, const double y[], double pw[], Zor_User *user);
+
+/** Monitor status of the simple BDF driver's helpers d02ejv and d02eju. */
+enum {
+    Zor_MonitorOk = 0,           /**< nothing went wrong */
+    Zor_MonitorXsolNotReset = 1, /**< output left xsol unchanged */
+    Zor_MonitorXsolBehind = 2,   /**< output set xsol behind the previous point */
+    Zor_MonitorInterpFailed = 3, /**< the interpolation of the last step failed */
+    Zor_MonitorZeroFailed = 4    /**< the zero search for g failed */
+};
+
+/**
+ * d02ejc: integrates the stiff problem y' = f(t, y) from *t to tend in one
+ * call with the backward-differentiation integrator (orders 1 to 5, Newton
+ * iteration, maximum norm, no step past tend), with output at points the
+ * caller chooses and, when g is given, a stop at the first zero of g(t, y).
+ * The integrator is set up afresh at each call.
+ *
+ * neq: number of equations, >= 1. fcn: f(t, y) into yp. jacobian (may be
+ * null): df/dy row by row into pw (n x n, cleared before each call); when
+ * null the iteration matrix is formed by differences. t: in, the initial
+ * point; out, the point reached (tend, the zero of g, or where the
+ * integration stopped). y[neq]: the initial values; out, the solution at
+ * *t. tend: the end of the range, different from *t. tol > 0 with err_c
+ * (Zor_Relative, Zor_Absolute or Zor_Mixed) gives the scalar tolerances.
+ * output (may be null): called first at *t with xsol = *t, then after each
+ * step at every point xsol it names that the step has passed (the solution
+ * there from the step's interpolant); a point beyond tend is never reached
+ * and output is not called again. Calls are numbered from 1. g (may be
+ * null): the event function; the integration stops at its first zero
+ * (sign(x) is +1 for x > 0, else -1, so g = 0 counts as negative; g = 0 at
+ * the start stops there at once). With both, the output points up to the
+ * zero are produced first. user: passed to every function unchanged.
+ *
+ * Codes, in the order checked: ZE_INT_ARG_LT (neq < 1), ZE_REAL_ARG_LE
+ * (tol not > 0, NaN included), ZE_2_REAL_ARG_EQ (*t = tend), ZE_BAD_PARAM
+ * (err_c), ZE_ALLOC_FAIL (n^2 + 12 n + 50 and n^2 doubles); then
+ * ZE_XSOL_NOT_RESET (output left xsol unchanged; the call number),
+ * ZE_XSOL_SET_WRONG (the first xsol lies behind t), ZE_XSOL_INCONSIST (a
+ * later xsol lies behind the previous one; call number, previous xsol,
+ * tend, new xsol), ZE_TOL_TOO_SMALL (no step possible from the start),
+ * ZE_TOL_PROGRESS (no further progress possible; tol and *t),
+ * ZE_NO_SIGN_CHANGE (g given and tend reached without a zero),
+ * ZE_INTERNAL_ERROR (any other failure of the integrator, a failed
+ * interpolation or zero search). After an output error at a monitor point
+ * *t and y hold the end of that step, or the zero of g when one was found
+ * in the same step; after an integrator failure the point it reached.
+ * The zero of g is located to about 10 eps relative to the step in which g
+ * changed sign, on the interpolant of that step.
+ */
+ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian, double *t, double y[],
+                    double tend, double tol, Zor_ErrorControl err_c, Zor_SimpleOutputFn output,
+                    Zor_SimpleEventFn g, Zor_User *user, ZorError *fail);
+
+/**
+ * d02ejv: the work of the simple BDF driver at a monitor point of the
+ * stiff integrator, after a successful step only (*imon = 1; any other
+ * value does nothing). tc, y: the end of the step and the solution there;
+ * hlast, hcur, order: the step's size, the next step size and its order
+ * (rwork slots 14, 15, 9). ysave, acor: the history and the correction of
+ * the step (leading dimension neq, 6 columns), read by d02xkc; scratch: neq
+ * doubles. mode: 1 nothing, 2 output only, 3 g only, 4 both.
+ *
+ * Mode 2: d02eju over [*tprev, tc] (*tprev stays the start). Modes 3 and
+ * 4: g at *tprev on the interpolant; a sign against *gprev that is not
+ * positive makes *tprev the zero. Otherwise g at tc: without a change of
+ * sign *tprev = tc, *gprev = g(tc) and in mode 4 d02eju over the step;
+ * with one the zero is searched by c05azc (relative test, tolerance 5 eps)
+ * on s in [1, 2], t(s) = s (tc - tprev) + 2 tprev - tc, and y receives the
+ * solution at the zero *troot; in mode 4 d02eju then runs up to the zero.
+ * A zero found sets *stop to 1. zero_state: the zero finder's state.
+ * *status: out, Zor_MonitorOk or the cause of a failure; a failure sets
+ * *imon to -2 (the integrator then stops), and when it is a failure of the
+ * output loop up to a zero found, *stop, *troot and y are set as for the
+ * zero all the same. xsol, calls, prevx: as
+ * for d02eju. An interpolated value a rounding beyond tc (flag 3 of
+ * d02xkc) is accepted.
+ */
+ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast, double *tprev, double hcur, Integer order,
+                    const double ysave[], const double acor[], double scratch[], Integer *imon, double *gprev,
+                    Zor_SimpleEventFn g, Integer *status, Zor_ZeroSearchState zero_state, Integer *stop,
+                    double dir, double *troot, Zor_SimpleOutputFn output, Integer mode, double *xsol,
+                    Integer *calls, double *prevx, Zor_User *user, const Zor_StiffState *state);
+
+/**
+ * d02eju: calls output at every point *xsol with tlo dir <= *xsol dir <=
+ * thi dir (dir = +1 or -1, the direction of integration), passing the
+ * solution there from the corrected interpolant of the last step (d02xkc
+ * with tc, order, hlast, hcur, the history ysave and acor of leading
+ * dimension neq and 6 columns) in yi (neq doubles), until xsol leaves the
+ * interval. *calls counts the calls of output; *prevx receives the xsol of
+ * each call before output changes it. *status: out, Zor_MonitorOk,
+ * Zor_MonitorXsolNotReset, Zor_MonitorXsolBehind (the loop then ends) or
+ * Zor_MonitorInterpFailed (before the call).
+ */
+ZOR_API void d02eju(double *xsol, Zor_SimpleOutputFn output, double yi[], Integer neq, const double ysave[],
+                    const double acor[], double tc, Integer order, double hlast, double hcur, Integer *status,
+                    double tlo, double thi, double dir, Integer *calls, double *prevx, Zor_User *user,
+                    const Zor_StiffState *state);
+
+/* ---- end of the simple BDF driver ---- */
+
 #ifdef __cplusplus
 }
 #endif

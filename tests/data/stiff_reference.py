@@ -11,6 +11,9 @@ Writes stiff_reference.txt beside this script:
   - "vdp" rows: van der Pol with mu = 1000, y1' = y2,
     y2' = mu (1 - y1^2) y2 - y1, y(0) = (2, 0), by the same method at
     rtol 1e-11, atol 1e-12; t y1 y2.
+  - "rober_zero" row: the first zero of g = y1 - 0.9 on Robertson's
+    problem, by the same Radau run with events=g; t y1 y2 y3.
+  - "vdp100" rows: van der Pol as above at t = 100, 200, ..., 3000; t y1 y2.
   - "counts" rows: scipy's BDF and LSODA on both problems at rtol 1e-6,
     atol 1e-10 (Robertson to 4e5, van der Pol to 3000): problem method
     nfev njev nlu, as a second opinion on the cost.
@@ -64,6 +67,22 @@ for k, t in enumerate(r.t):
 lines.append("# vdp t y1 y2")
 for k, t in enumerate(v.t):
     lines.append("vdp %r %r %r" % (float(t), float(v.y[0][k]), float(v.y[1][k])))
+
+def rober_g(t, y):
+    return y[0] - 0.9
+
+
+rober_g.terminal = True
+z = solve_ivp(rober, (0, 4e5), [1.0, 0.0, 0.0], method="Radau", rtol=1e-12, atol=1e-16,
+              jac=rober_jac, events=rober_g)
+lines.append("# rober_zero t y1 y2 y3")
+tz, yz = z.t_events[0][0], z.y_events[0][0]
+lines.append("rober_zero %r %r %r %r" % (float(tz), float(yz[0]), float(yz[1]), float(yz[2])))
+w = solve_ivp(vdp, (0, 3000), [2.0, 0.0], method="Radau", rtol=1e-11, atol=1e-12,
+              jac=vdp_jac, t_eval=[100.0 * k for k in range(1, 31)])
+lines.append("# vdp100 t y1 y2")
+for k, t in enumerate(w.t):
+    lines.append("vdp100 %r %r %r" % (float(t), float(w.y[0][k]), float(w.y[1][k])))
 lines.append("# counts problem method nfev njev nlu")
 for name, f, jac, y0, tend in [("rober", rober, rober_jac, [1.0, 0.0, 0.0], 4e5),
                                ("vdp", vdp, vdp_jac, [2.0, 0.0], 3000.0)]:
