@@ -1424,6 +1424,40 @@ typedef struct {
     Integer step_begun;     /**< set by the step when it starts a step, for the driver */
 } Zor_StiffStep;
 
+/** The reverse-communication driver of the stiff integrator (d02nmc): its
+ * counters, step limits, task and tcrit bookkeeping between the entries of
+ * one call and between calls. The step sizes, order and time live in the
+ * step block. */
+typedef struct {
+    Integer trace;          /**< trace level of the current call */
+    Integer n;              /**< number of equations in use */
+    Integer prev_neq;       /**< number of equations before the latest step */
+    Integer nre;            /**< evaluations of g since the new start (the first request counts) */
+    Integer nje;            /**< iteration matrices formed since the new start */
+    Integer niter;          /**< linear solves of the corrector since the new start */
+    Integer mxstep;         /**< steps allowed per call (0: no limit) */
+    Integer mxhnil;         /**< limit of t + h = t events (stored only) */
+    Integer nhnil;          /**< t + h = t events counted */
+    Integer nslast;         /**< step count at the beginning of the current call */
+    Integer task;           /**< the corrector's task code shared with d02nmv */
+    Integer phase;          /**< who asked for corrector services: 1 the start of an integration, 2 the step, 3 the monitor, 0 none */
+    Integer retries;        /**< restarts with a tenth of the step since the checks last ran */
+    Integer hit;            /**< non-zero when the next step lands on tcrit */
+    Integer near;           /**< non-zero when the step after next would reach tcrit */
+    Integer tcrit_reached;  /**< non-zero when the last step landed on tcrit */
+    Integer stop_allowed;   /**< 0 for tasks 2 and 5, else 1 */
+    Integer maxh_steps;     /**< steps whose size equalled hmax (or the first-step bound) */
+    Integer imxer;          /**< 1-based component of the largest weighted local error */
+    Integer step_done;      /**< non-zero once a step has been completed since the new start */
+    Integer last_status;    /**< result of the latest step (1 success, negative a failure) */
+    Integer fail_code;      /**< failure indicator to report */
+    double hmax;            /**< largest step size (0: no bound) */
+    double h0;              /**< first step size of the next start (0: computed) */
+    double tcrit;           /**< critical time of tasks 4 and 5 */
+    double tolsf;           /**< tolerance scale factor of the latest test */
+    double hel0_matrix;     /**< h el0 when the iteration matrix was formed */
+} Zor_StiffDriver;
+
 /**
  * The state of one stiff integration. The caller allocates the record and
  * keeps it unchanged between the calls of one integration; it is read and
@@ -1431,13 +1465,16 @@ typedef struct {
  * constants and the norm kind before a routine that reads them runs, and
  * corr.corr_scale and corr.max_corr_iters the corrector's parameters (1.0
  * and 3 by default) before an attempt starts; the matrix block needs no
- * preparation (a zero tag refuses solves until a matrix is formed).
+ * preparation (a zero tag refuses solves until a matrix is formed). The
+ * integrator d02nmc fills all of this itself: a caller of d02nmc needs no
+ * preparation of the record.
  */
 typedef struct {
     Zor_StiffConsts consts;  /**< machine constants and the norm kind */
     Zor_StiffCorrector corr; /**< the corrector iteration */
     Zor_StiffMatrix matrix;  /**< the iteration matrix */
     Zor_StiffStep step;      /**< the BDF step and its coefficient tables */
+    Zor_StiffDriver driver;  /**< the reverse-communication driver (d02nmc) */
 } Zor_StiffState;
 
 /**
@@ -1802,6 +1839,147 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
 
 /* ---- end of the stiff integrator's tables and interpolation ---- */
 
+/* ------------------------------------------------------------------------
+ * Stiff integrator: the reverse-communication driver and its trace hooks.
+ * No error record, no message; a failure indicator only.
+ * ------------------------------------------------------------------------ */
+
+/**
+ * d02nmc: integrates y' = g(t, y) from *t towards tout by the
+ * backward-differentiation formulas prepared by d02nvc and d02nsc, without
+ * calling any function of the caller: whenever it needs something it sets
+ * *irevcm and returns, and the caller does the work and calls again with
+ * every argument unchanged except those the request names. One call in the
+ * caller's sense (from *irevcm = 0 to the return with *irevcm = 0) is many
+ * entries. rwork slot 39 decides whether a call starts a new problem (0.0,
+ * as d02nvc leaves it) or continues (1.0, as every normal end leaves it).
+ *
+ *   neq     number of equations n, 1 <= n <= neqmax; may be changed at a
+ *           monitor return (request 9).
+ *   neqmax  the neqmax of the set-ups (leading dimension of ysave).
+ *   t       in: the initial time at a new start; out: the time y refers to.
+ *   tout    the time to integrate towards; different from *t at a new start.
+ *   y       n doubles. In: initial values at a new start. During requests
+ *           1, 3, 4 and 8: the point at which to evaluate. At request 9 and
+ *           on the final return: the solution at the time given below.
+ *   ydot    n doubles: the derivative y' (cleared at a start, then g).
+ *   rwork   the work array of d02nvc (layout there). Slot 18 holds the time
+ *           of every request; request 9 also writes slots 9 (order used),
+ *           14 (last step), 15 (next step), 16 (hmin) and 17 (hmax);
+ *           request 8 slots 15 (h) and 19 (el0). A normal end writes slots
+ *           10 (last step), 11 (next step), 12 (time reached), 13 (tolerance
+ *           scale factor) and sets slot 39 to 1.0. Between calls the caller
+ *           may set slot 7 to 2.0 with slot 8 = a step size magnitude for
+ *           the next step, and change slots 5 and 6 (read when slot 7 is not
+ *           1.0); slot 0 is tcrit for tasks 4 and 5.
+ *   rtol, atol  tolerances, scalars (element 0) or n-vectors by itol, all
+ *           >= 0; weights 1 / (rtol_i |y_i| + atol_i).
+ *   itol    1 both scalar, 2 vector atol, 3 vector rtol, 4 both vectors;
+ *           checked on every new call.
+ *   inform  Integer statistics, at least 9 entries; entries 0 and 7 are
+ *           never touched. [1] steps taken, [2] evaluations of g (the
+ *           request 1 of a new start counts), [3] iteration matrices formed,
+ *           [4] order used on the last step, [5] order of the next step, [6]
+ *           linear solves, [8] 1-based index of the component with the
+ *           largest weighted local error |ewt_i acor_i| (after a step the
+ *           last index attaining it; after an error-test or convergence
+ *           failure end the first).
+ *   ysave   the history, neqmax x ny2dim, column-major.
+ *   ny2dim  must equal rwork slot 32.
+ *   wkjac   the iteration matrix and its pivots, nwkjac doubles.
+ *   nwkjac  must equal rwork slot 45.
+ *   jacpvt, njcpvt  not used by the full-matrix kind.
+ *   imon    monitor code, in and out (request 9).
+ *   inln    service code of the corrector, in and out (request 9 with
+ *           *imon = 0).
+ *   ires    evaluation code, in and out: set to 1 before requests 1, 3 and
+ *           4.
+ *   irevcm  request code: 0 for every new call (any value outside 1 to 10
+ *           is taken as 0); on re-entry the value returned. Re-entry with 2,
+ *           6 or 7 is refused (failure 1), with 5 ends the call at once
+ *           (y and t at the time reached, indicator 0).
+ *   itask   1 integrate until the time reached passes tout, then
+ *           interpolate at tout; 2 one step; 3 as 1 but return at the time
+ *           reached; 4 as 1 never passing tcrit (rwork slot 0, at or beyond
+ *           tout); 5 as 2 never passing tcrit.
+ *   itrace  trace level; at 1 or above the hooks d02nnn and d02nnm are
+ *           called (they have no effect).
+ *   ifail   out on the final return, below.
+ *   state   the integrator's record, kept unchanged between entries and
+ *           between calls of one problem.
+ *
+ * Requests (*irevcm on return), t meaning rwork slot 18:
+ *   1  evaluate g(t, y) into resid (rwork from slot 50 + 2 neqmax); y must
+ *      come back unchanged (else y is restored and the call ends with 1);
+ *      *ires = 2 ends the call with 11.
+ *   3  evaluate g(t, y) into resid; the caller may set *ires: 1 or -1
+ *      computed; 2 stop (11); 3 y is unacceptable (a convergence failure
+ *      inside a step, 7 at the first evaluation); 4 go to the monitor with
+ *      *imon = -2; -2 a failed corrector iteration; any other value is
+ *      taken as 3 and *ires reads 3.
+ *   4  as 3, with g into acor (rwork from slot 50 + neqmax), for a
+ *      difference column of the iteration matrix.
+ *   8  store I - rwork[15] rwork[19] J, J = dg/dy at (t, y), column by
+ *      column with leading dimension n, in wkjac (only after d02nsc with
+ *      'A').
+ *   9  a monitor point: y and ydot hold the solution at t. *imon is 1 after
+ *      a successful step, -1 after a step that failed repeatedly, -2 after
+ *      *ires = 4. The caller may set *imon: 1 continue; 3 take rwork[15] as
+ *      the next step and act as 4; 4 take rwork[16], rwork[17] as hmin,
+ *      hmax (a failed step is retried at once); 0 a corrector service by
+ *      *inln (3 one evaluation of g - y' into resid, 4 resid replaced by
+ *      the solution with the iteration matrix, 5 resid = the solution for
+ *      -acor - y' scaled as a Newton increment), after which request 9
+ *      comes again; 2 restart at t from y at order 1; -1 after a failed
+ *      step, restart with a tenth of the step (-3 likewise at any time;
+ *      the third such restart ends the call as a failed step); -2 stop
+ *      (12); any other value is refused (1).
+ *  10  nothing: the step changed its size or order and continues.
+ *   0  the call is over.
+ *
+ * *ifail on the final return: 0 done (tasks 1 and 4: y at *t = tout by
+ * interpolation; 2, 3: y at *t = the time reached; 5: at tcrit once
+ * reached); 13 done, but every step since the start had the largest size
+ * allowed (tasks 1, 3, 4). Then and for 2 to 7, 9, 11 after a request other
+ * than 1, and 12 the outputs above are written and y holds the solution at
+ * *t = the time reached: 2 mxstep steps in this call; 3 too much accuracy
+ * asked (the factor in rwork slot 13); 4 repeated error-test failures; 5
+ * repeated corrector failures; 6 an error weight fell below the smallest
+ * normal number; 7 repeated unacceptable points; 9 repeated singular
+ * iteration matrices; 11 *ires = 2; 12 *imon = -2. Nothing but *ifail and
+ * *irevcm is written for 1 (an invalid argument or set-up value, rwork slot
+ * 20 other than 1.0 or slot 33 other than 1.0 included, a continuation
+ * without a completed step, tcrit behind tout or the time reached, an
+ * interpolation at tout outside the last step, y changed during request 1,
+ * a refused *irevcm or *imon), 10 (the linear solve failed), 11 at request
+ * 1, and 14 (too much accuracy asked before the first step: slot 13 holds
+ * the factor, slots 10 to 12 and the inform entries are 0).
+ *
+ * Accuracy: the local error per step is kept near the tolerances in the
+ * chosen norm; the global error is typically a small multiple of them (on
+ * y' = -1000 (y - cos t) with rtol = atol = 1e-7 the error at t = 1 is
+ * below 1e-6).
+ */
+ZOR_API void d02nmc(Integer neq, Integer neqmax, double *t, double tout, double y[], double ydot[],
+                    double rwork[], const double rtol[], const double atol[], Integer itol, Integer inform[],
+                    double ysave[], Integer ny2dim, double wkjac[], Integer nwkjac, Integer jacpvt[],
+                    Integer njcpvt, Integer *imon, Integer *inln, Integer *ires, Integer *irevcm, Integer itask,
+                    Integer itrace, Integer *ifail, Zor_StiffState *state);
+
+/**
+ * d02nnn: trace hook of the stiff integrator for a vector v of n doubles at
+ * event number event; reads and writes nothing and has no effect.
+ */
+ZOR_API void d02nnn(const double v[], Integer n, Integer event, const Zor_StiffState *state);
+
+/**
+ * d02nnm: trace hook of the stiff integrator for event number event; has no
+ * effect.
+ */
+ZOR_API void d02nnm(Integer event);
+
+/* ---- end of the stiff integrator's driver ---- */
+
 #ifdef __cplusplus
 }
 #endif
@@ -2103,6 +2281,116 @@ ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double y[], double
  */
 ZOR_API void d02qft(double *b, double *fb, double *c, double *fc, double re, double ae, Integer *iflag,
                     Zor_EventRootState *st);
+
+/* ------------------------------------------------------------------------
+ * Simple BDF driver with output points and event location, and its two
+ * monitor-point helpers.
+ * ------------------------------------------------------------------------ */
+
+/** The Jacobian function of the simple BDF driver: stores df_i/dy_j at
+ * (t, y) in pw[i * neq + j] (row by row). pw is cleared before every call,
+ * so entries that are zero may be left alone. */
+typedef void (*Zor_SimpleJacobianFn)(Integer neq, double t, const double y[], double pw[], Zor_User *user);
+
+/** Monitor status of the simple BDF driver's helpers d02ejv and d02eju. */
+enum {
+    Zor_MonitorOk = 0,           /**< nothing went wrong */
+    Zor_MonitorXsolNotReset = 1, /**< output left xsol unchanged */
+    Zor_MonitorXsolBehind = 2,   /**< output set xsol behind the previous point */
+    Zor_MonitorInterpFailed = 3, /**< the interpolation of the last step failed */
+    Zor_MonitorZeroFailed = 4    /**< the zero search for g failed */
+};
+
+/**
+ * d02ejc: integrates the stiff problem y' = f(t, y) from *t to tend in one
+ * call with the backward-differentiation integrator (orders 1 to 5, Newton
+ * iteration, maximum norm, no step past tend), with output at points the
+ * caller chooses and, when g is given, a stop at the first zero of g(t, y).
+ * The integrator is set up afresh at each call.
+ *
+ * neq: number of equations, >= 1. fcn: f(t, y) into yp. jacobian (may be
+ * null): df/dy row by row into pw (n x n, cleared before each call); when
+ * null the iteration matrix is formed by differences. t: in, the initial
+ * point; out, the point reached (tend, the zero of g, or where the
+ * integration stopped). y[neq]: the initial values; out, the solution at
+ * *t. tend: the end of the range, different from *t. tol > 0 with err_c
+ * (Zor_Relative, Zor_Absolute or Zor_Mixed) gives the scalar tolerances.
+ * output (may be null): called first at *t with xsol = *t, then after each
+ * step at every point xsol it names that the step has passed (the solution
+ * there from the step's interpolant); a point beyond tend is never reached
+ * and output is not called again. Calls are numbered from 1. g (may be
+ * null): the event function; the integration stops at its first zero
+ * (sign(x) is +1 for x > 0, else -1, so g = 0 counts as negative; g = 0 at
+ * the start stops there at once). With both, the output points up to the
+ * zero are produced first. user: passed to every function unchanged.
+ *
+ * Codes, in the order checked: ZE_INT_ARG_LT (neq < 1), ZE_REAL_ARG_LE
+ * (tol not > 0, NaN included), ZE_2_REAL_ARG_EQ (*t = tend), ZE_BAD_PARAM
+ * (err_c), ZE_ALLOC_FAIL (n^2 + 12 n + 50 and n^2 doubles); then
+ * ZE_XSOL_NOT_RESET (output left xsol unchanged; the call number),
+ * ZE_XSOL_SET_WRONG (the first xsol lies behind t), ZE_XSOL_INCONSIST (a
+ * later xsol lies behind the previous one; call number, previous xsol,
+ * tend, new xsol), ZE_TOL_TOO_SMALL (no step possible from the start),
+ * ZE_TOL_PROGRESS (no further progress possible; tol and *t),
+ * ZE_NO_SIGN_CHANGE (g given and tend reached without a zero),
+ * ZE_INTERNAL_ERROR (any other failure of the integrator, a failed
+ * interpolation or zero search). After an output error at a monitor point
+ * *t and y hold the end of that step, or the zero of g when one was found
+ * in the same step; after an integrator failure the point it reached.
+ * The zero of g is located to about 10 eps relative to the step in which g
+ * changed sign, on the interpolant of that step.
+ */
+ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian, double *t, double y[],
+                    double tend, double tol, Zor_ErrorControl err_c, Zor_SimpleOutputFn output,
+                    Zor_SimpleEventFn g, Zor_User *user, ZorError *fail);
+
+/**
+ * d02ejv: the work of the simple BDF driver at a monitor point of the
+ * stiff integrator, after a successful step only (*imon = 1; any other
+ * value does nothing). tc, y: the end of the step and the solution there;
+ * hlast, hcur, order: the step's size, the next step size and its order
+ * (rwork slots 14, 15, 9). ysave, acor: the history and the correction of
+ * the step (leading dimension neq, 6 columns), read by d02xkc; scratch: neq
+ * doubles. mode: 1 nothing, 2 output only, 3 g only, 4 both.
+ *
+ * Mode 2: d02eju over [*tprev, tc] (*tprev stays the start). Modes 3 and
+ * 4: g at *tprev on the interpolant; a sign against *gprev that is not
+ * positive makes *tprev the zero. Otherwise g at tc: without a change of
+ * sign *tprev = tc, *gprev = g(tc) and in mode 4 d02eju over the step;
+ * with one the zero is searched by c05azc (relative test, tolerance 5 eps)
+ * on s in [1, 2], t(s) = s (tc - tprev) + 2 tprev - tc, and y receives the
+ * solution at the zero *troot; in mode 4 d02eju then runs up to the zero.
+ * A zero found sets *stop to 1. zero_state: the zero finder's state.
+ * *status: out, Zor_MonitorOk or the cause of a failure; a failure sets
+ * *imon to -2 (the integrator then stops), and when it is a failure of the
+ * output loop up to a zero found, *stop, *troot and y are set as for the
+ * zero all the same. xsol, calls, prevx: as
+ * for d02eju. An interpolated value a rounding beyond tc (flag 3 of
+ * d02xkc) is accepted.
+ */
+ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast, double *tprev, double hcur, Integer order,
+                    const double ysave[], const double acor[], double scratch[], Integer *imon, double *gprev,
+                    Zor_SimpleEventFn g, Integer *status, Zor_ZeroSearchState zero_state, Integer *stop,
+                    double dir, double *troot, Zor_SimpleOutputFn output, Integer mode, double *xsol,
+                    Integer *calls, double *prevx, Zor_User *user, const Zor_StiffState *state);
+
+/**
+ * d02eju: calls output at every point *xsol with tlo dir <= *xsol dir <=
+ * thi dir (dir = +1 or -1, the direction of integration), passing the
+ * solution there from the corrected interpolant of the last step (d02xkc
+ * with tc, order, hlast, hcur, the history ysave and acor of leading
+ * dimension neq and 6 columns) in yi (neq doubles), until xsol leaves the
+ * interval. *calls counts the calls of output; *prevx receives the xsol of
+ * each call before output changes it. *status: out, Zor_MonitorOk,
+ * Zor_MonitorXsolNotReset, Zor_MonitorXsolBehind (the loop then ends) or
+ * Zor_MonitorInterpFailed (before the call).
+ */
+ZOR_API void d02eju(double *xsol, Zor_SimpleOutputFn output, double yi[], Integer neq, const double ysave[],
+                    const double acor[], double tc, Integer order, double hlast, double hcur, Integer *status,
+                    double tlo, double thi, double dir, Integer *calls, double *prevx, Zor_User *user,
+                    const Zor_StiffState *state);
+
+/* ---- end of the simple BDF driver ---- */
 
 #ifdef __cplusplus
 }

@@ -193,4 +193,19 @@ TEST(CheckOrder, SimpleAdamsDriver) {
     zor::test::expect_record_check_order(family);
 }
 
+// d02ejc: neq, tol, t = tend, err_c.
+TEST(CheckOrder, SimpleBdfDriver) {
+    static auto f = [](Integer, double, const double y[], double yp[], Zor_User *) { yp[0] = -y[0]; };
+    const std::vector<zor::test::RecordChecks> family = {
+        {"d02ejc", 4,
+         [](zor::test::BadArgs b, ZorError *fail) {
+             double t = 0.0, y[1] = {1.0};
+             const double tend = b[2] ? 0.0 : 1.0, tol = b[1] ? -1.0 : 1e-6;
+             d02ejc(b[0] ? 0 : 1, f, nullptr, &t, y, tend, tol, b[3] ? 5 : Zor_Relative, nullptr, nullptr, nullptr,
+                    fail);
+         }},
+    };
+    zor::test::expect_record_check_order(family);
+}
+
 }  // namespace

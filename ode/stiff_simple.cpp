@@ -1,0 +1,286 @@
+// The simple BDF driver: one call integrates a stiff problem from t to tend
+// (or to the first zero of g) with the reverse-communication integrator,
+// serving its requests with the caller's functions, and at every monitor
+// point produces the output points the step passed and looks for a change
+// of sign of g over the step, locating its zero on the step's interpolant.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "frame/alloc.h"
+#include "frame/report.h"
+#include "ode/simple_driver.h"
+#include "ode/stiff_work.h"
+#include "zorvane/c05.h"
+#include "zorvane/d02.h"
+#include "zorvane/f01.h"
+#include "zorvane/x02.h"
+
+namespace {
+
+namespace st = zor::ode::stiff;
+
+constexpr const char *kName = "d02ejc";
+constexpr Integer kHistoryColumns = 6;
+
+// The corrected interpolant of the last step at t into v; a value a rounding
+// beyond tc (flag 3) is as good as one inside the step.
+bool interpolate(double t, double v[], Integer neq, const double ysave[], const double acor[], double tc,
+                 Integer order, double hlast, double hcur, const Zor_StiffState *state) {
+    Integer iflag = 0;
+    d02xkc(t, v, neq, ysave, neq, kHistoryColumns, acor, neq, tc, order, hlast, hcur, &iflag, state);
+    return iflag == 0 || iflag == 3;
+}
+
+}  // namespace
+
+extern "C" ZOR_API void d02eju(double *xsol, Zor_SimpleOutputFn output, double yi[], Integer neq,
+                               const double ysave[], const double acor[], double tc, Integer order, double hlast,
+                               double hcur, Integer *status, double tlo, double thi, double dir, Integer *calls,
+                               double *prevx, Zor_User *user, const Zor_StiffState *state) {
+    *status = Zor_MonitorOk;
+    while (tlo * dir <= *xsol * dir && *xsol * dir <= thi * dir) {
+        if (!interpolate(*xsol, yi, neq, ysave, acor, tc, order, hlast, hcur, state)) {
+            *status = Zor_MonitorInterpFailed;
+            return;
+        }
+        const double old = *xsol;
+        *prevx = old;
+        *calls += 1;
+        output(neq, xsol, yi, user);
+        if (*xsol == old) {
+            *status = Zor_MonitorXsolNotReset;
+            return;
+        }
+        if (*xsol * dir < old * dir) {
+            *status = Zor_MonitorXsolBehind;
+            return;
+        }
+    }
+}
+
+extern "C" ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast, double *tprev, double hcur,
+                               Integer order, const double ysave[], const double acor[], double scratch[],
+                               Integer *imon, double *gprev, Zor_SimpleEventFn g, Integer *status,
+                               Zor_ZeroSearchState zero_state, Integer *stop, double dir, double *troot,
+                               Zor_SimpleOutputFn output, Integer mode, double *xsol, Integer *calls, double *prevx,
+                               Zor_User *user, const Zor_StiffState *state) {
+    *status = Zor_MonitorOk;
+    *stop = 0;
+    if (*imon != 1) return;
+    auto failed = [&](Integer cause) {
+        *status = cause;
+        *imon = -2;
+    };
+    auto outputs = [&](double tlo, double thi) {
+        d02eju(xsol, output, scratch, neq, ysave, acor, tc, order, hlast, hcur, status, tlo, thi, dir, calls,
+               prevx, user, state);
+        if (*status != Zor_MonitorOk) *imon = -2;
+    };
+    if (mode == 2) {
+        outputs(*tprev, tc);
+        return;
+    }
+    if (mode != 3 && mode != 4) return;
+
+    if (!interpolate(*tprev, scratch, neq, ysave, acor, tc, order, hlast, hcur, state)) {
+        failed(Zor_MonitorInterpFailed);
+        return;
+    }
+    const double gl = g(neq, *tprev, scratch, user);
+    if (zor::ode::xsol_sign(gl) * *gprev <= 0.0) {
+        // The zero is the left end itself.
+        *troot = *tprev;
+        std::copy(scratch, scratch + neq, y);
+        *stop = 1;
+        return;
+    }
+    *gprev = gl;
+    const double gr = g(neq, tc, y, user);
+    if (zor::ode::xsol_sign(gr) * *gprev > 0.0) {
+        const double tlo = *tprev;
+        *tprev = tc;
+        *gprev = gr;
+        if (mode == 4) outputs(tlo, tc);
+        return;
+    }
+
+    // The zero on s in [1, 2], s = 1 at tprev and s = 2 at tc.
+    const double left = *tprev;
+    auto t_of = [&](double s) { return s * (tc - left) + 2.0 * left - tc; };
+    double x = 1.0, yb = 2.0, fx = gl;
+    zero_state[0] = gr;
+    Integer ind = -1;
+    ZorError inner = zor::quiet_record();
+    const double tolx = 5.0 * x02ajc();
+    c05azc(&x, &yb, &fx, tolx, 2, zero_state, &ind, &inner);
+    while (ind == 4 && inner.code == ZE_NOERROR) {
+        const double tx = t_of(x);
+        if (!interpolate(tx, scratch, neq, ysave, acor, tc, order, hlast, hcur, state)) {
+            failed(Zor_MonitorInterpFailed);
+            return;
+        }
+        fx = g(neq, tx, scratch, user);
+        c05azc(&x, &yb, &fx, tolx, 2, zero_state, &ind, &inner);
+    }
+    if (ind != 0 || inner.code != ZE_NOERROR) {
+        failed(Zor_MonitorZeroFailed);
+        return;
+    }
+    const double tz = t_of(x);
+    if (!interpolate(tz, scratch, neq, ysave, acor, tc, order, hlast, hcur, state)) {
+        failed(Zor_MonitorInterpFailed);
+        return;
+    }
+    std::copy(scratch, scratch + neq, y);
+    *troot = tz;
+    *stop = 1;
+    if (mode == 4) outputs(left, tz);
+}
+
+extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian, double *t, double y[],
+                               double tend, double tol, Zor_ErrorControl err_c, Zor_SimpleOutputFn output,
+                               Zor_SimpleEventFn g, Zor_User *user, ZorError *fail) {
+    zor::clear_code(fail);
+    if (neq < 1) {
+        zor::report(fail, kName, ZE_INT_ARG_LT, "neq", "1", "neq", neq);
+        return;
+    }
+    if (!(tol > 0.0)) {
+        zor::report(fail, kName, ZE_REAL_ARG_LE, "tol", "0.0", "tol", tol);
+        return;
+    }
+    if (*t == tend) {
+        zor::report(fail, kName, ZE_2_REAL_ARG_EQ, "t", *t, "tend", tend, "t", "tend");
+        return;
+    }
+    double rtol = 0.0, atol = 0.0;
+    if (!zor::ode::simple_tolerances(err_c, tol, &rtol, &atol)) {
+        zor::report(fail, kName, ZE_BAD_PARAM, "err_c");
+        return;
+    }
+
+    // Work array: ydot, rwork (50 slots and four vectors), the history of
+    // six columns and the iteration matrix with its pivots; then the
+    // caller's Jacobian, row by row.
+    const std::size_t n = static_cast<std::size_t>(neq);
+    std::size_t nn = 0, len = 0;
+    bool sized = zor::size_product(n, n, &nn);
+    sized = sized && nn <= static_cast<std::size_t>(-1) / 2 - 12 * n - 50;
+    // The integrator takes the length of its matrix array as an Integer.
+    if (nn + n > static_cast<std::size_t>(INT32_MAX)) sized = false;
+    if (sized) len = nn + 12 * n + 50;
+    zor::Buffer<double> work(sized ? len : static_cast<std::size_t>(-1) / 2);
+    if (!work.ok()) {
+        zor::report(fail, kName, ZE_ALLOC_FAIL);
+        return;
+    }
+    zor::Buffer<double> jac(nn);
+    if (!jac.ok()) {
+        zor::report(fail, kName, ZE_ALLOC_FAIL);
+        return;
+    }
+    double *ydot = work.data();
+    double *rwork = ydot + n;
+    double *ysave = ydot + 5 * n + 50;
+    double *wkjac = ydot + 11 * n + 50;
+    double *pw = jac.data();
+    double *acor = rwork + st::acor_pos(neq);
+    double *resid = rwork + st::resid_pos(neq);
+
+    const Integer mode = output != nullptr ? (g != nullptr ? 4 : 2) : (g != nullptr ? 3 : 1);
+    double xsol = *t, prevx = *t;
+    Integer calls = 0;
+    const double dir = tend - *t > 0.0 ? 1.0 : -1.0;
+    if (output != nullptr) {
+        calls = 1;
+        output(neq, &xsol, y, user);
+        if (!zor::ode::first_xsol_ok(fail, kName, *t, tend, xsol)) return;
+    }
+    double gprev = 0.0;
+    if (g != nullptr) gprev = g(neq, *t, y, user);
+    double tprev = *t;
+
+    const double eps = x02ajc();
+    double con[6] = {0, 0, 0, 0, 0, 0};
+    Integer setup = 0;
+    d02nvc(neq, kHistoryColumns, 5, "NEWTON", 0, con, tend, std::max(5.0 * eps, eps * std::fabs(*t)),
+           std::fabs(tend - *t), 0.0, 0, 0, "AVERAG", rwork, &setup);
+    const Integer nwkjac = neq * (neq + 1);
+    d02nsc(neq, neq, jacobian != nullptr ? "ANALYT" : "NUMERI", nwkjac, rwork, &setup);
+
+    Zor_StiffState state{};
+    Integer inform[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Integer pivots[1] = {0};
+    Integer imon = 0, inln = 0, ires = 0, irevcm = 0, ifail = 0;
+    Integer status = Zor_MonitorOk;
+    Zor_ZeroSearchState zero_state = {};
+    const double rtol_v[1] = {rtol}, atol_v[1] = {atol};
+
+    for (;;) {
+        d02nmc(neq, neq, t, tend, y, ydot, rwork, rtol_v, atol_v, 1, inform, ysave, kHistoryColumns, wkjac, nwkjac,
+               pivots, 1, &imon, &inln, &ires, &irevcm, 4, -1, &ifail, &state);
+        if (irevcm == 0) break;
+        const double tc = rwork[18];
+        switch (irevcm) {
+        case 1:
+        case 3: fcn(neq, tc, y, resid, user); break;
+        case 4: fcn(neq, tc, y, acor, user); break;
+        case 8: {
+            std::fill(pw, pw + nn, 0.0);
+            jacobian(neq, tc, y, pw, user);
+            f01brg(pw, 1, neq, neq, wkjac, static_cast<Integer>(nn));
+            const double f = -(rwork[15] * rwork[19]);
+            for (std::size_t k = 0; k < nn; ++k) wkjac[k] *= f;
+            for (std::size_t i = 0; i < n; ++i) wkjac[i * n + i] += 1.0;
+            break;
+        }
+        case 9: {
+            if (mode == 1) break;
+            Integer stop = 0;
+            double troot = 0.0;
+            d02ejv(neq, tc, y, rwork[14], &tprev, rwork[15], st::slot_integer(rwork[9]), ysave, acor, resid, &imon,
+                   &gprev, g, &status, zero_state, &stop, dir, &troot, output, mode, &xsol, &calls, &prevx, user,
+                   &state);
+            if (stop) {
+                *t = troot;
+                // The output points up to the zero may have failed.
+                if (status == Zor_MonitorXsolNotReset) {
+                    zor::report(fail, kName, ZE_XSOL_NOT_RESET, calls);
+                } else if (status == Zor_MonitorXsolBehind) {
+                    zor::report(fail, kName, ZE_XSOL_INCONSIST, calls, prevx, tend, xsol);
+                } else if (status != Zor_MonitorOk) {
+                    zor::report(fail, kName, ZE_INTERNAL_ERROR);
+                }
+                if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kName);
+                return;
+            }
+            break;
+        }
+        default: break;
+        }
+    }
+
+    switch (ifail) {
+    case 0:
+    case 13:
+        if (g != nullptr) zor::report(fail, kName, ZE_NO_SIGN_CHANGE);
+        break;
+    case 14: zor::report(fail, kName, ZE_TOL_TOO_SMALL, tol); break;
+    case 3:
+    case 4:
+    case 5: zor::report(fail, kName, ZE_TOL_PROGRESS, tol, *t); break;
+    case 12:
+        if (status == Zor_MonitorXsolBehind) {
+            zor::report(fail, kName, ZE_XSOL_INCONSIST, calls, prevx, tend, xsol);
+        } else if (status == Zor_MonitorXsolNotReset) {
+            zor::report(fail, kName, ZE_XSOL_NOT_RESET, calls);
+        } else {
+            zor::report(fail, kName, ZE_INTERNAL_ERROR);
+        }
+        break;
+    default: zor::report(fail, kName, ZE_INTERNAL_ERROR); break;
+    }
+    if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kName);
+}
