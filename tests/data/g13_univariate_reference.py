@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Reference values for the time-series tools and model auxiliaries.
+
+Writes g13_univariate_reference.txt beside this script. Each row starts with
+a tag:
+
+  series NAME x...                      an input series
+  diff NAME nd nds ns nxd xd...         differenced series (numpy.diff) and
+                                        the undoing values after it
+  acf NAME nk xm xv stat r...           mean, variance, autocorrelations and
+                                        n * sum r^2 (mpmath, 50 digits)
+  pacf NAME nk nl nvl p... v... ar...   Durbin-Levinson (mpmath, 50 digits),
+                                        checked against Yule-Walker solves
+  roots RESULT k c...                   1 - c1 z - ... - ck z^k: 1 when every
+                                        root lies outside the unit circle,
+                                        -1 when one lies inside (numpy.roots)
+  filter R B NW ND n npre par... xpre... x... z...
+                                        transfer-function response
+                                        (scipy.signal.lfilter)
+  arma S P Q BP BQ n par... w... u... a... dphi... dtheta... dsphi... dstheta...
+                                        ARMA passes (lfilter) and derivatives
+                                        of a by the complex step
+
+Run: python3 g13_univariate_reference.py
+"""
+import os
+
+import mpmath as mp
+import numpy as np
+from scipy.signal import lfilter
+
+mp.mp.dps = 50
+rng = np.random.default_rng(20261215)
+rows = []
+
+
+def fmt(v):
+    return repr(float(v))
+
+
+def line(*fields):
+    rows.append(" ".join(str(f) if isinstance(f, (int, str, np.integer)) else fmt(f) for f in fields))
+
+
+# ---- series ----
+series = {}
+t = np.arange(40)
+series["trend"] = 3.0 + 0.5 * t + 0.25 * ((t % 4) - 1.5) + rng.normal(0, 0.3, 40)
+series["ar1"] = np.zeros(60)
+for i in range(1, 60):
+    series["ar1"][i] = 0.7 * series["ar1"][i - 1] + rng.normal()
+series["seasonal"] = 10 + np.sin(2 * np.pi * np.arange(36) / 12) * 4 + rng.normal(0, 0.5, 36) + 0.1 * np.arange(36)
+series["short"] = np.array([1.5, -2.0, 0.25])
+series["offset"] = 1.0e6 + rng.normal(0, 1.0, 25)
+for name, x in series.items():
+    line("series", name, *x)
+
+
+# ---- differencing ----
+def differenced(x, nd, nds, ns):
+    stages = [np.array(x, dtype=float)]
+    for _ in range(nd):
+        stages.append(np.diff(stages[-1]))
+    for _ in range(nds):
+        s = stages[-1]
+        stages.append(s[ns:] - s[:-ns])
+    out = list(stages[-1])
+    for k in range(len(stages) - 1, 0, -1):
+        lost = len(stages[k - 1]) - len(stages[k])
+        out.extend(stages[k - 1][-lost:])
+    return len(stages[-1]), out
+
+
+for name, nd, nds, ns in [("trend", 0, 0, 0), ("trend", 1, 0, 0), ("trend", 2, 0, 3), ("seasonal", 1, 1, 12),
+                          ("seasonal", 0, 2, 12), ("seasonal", 2, 1, 4), ("ar1", 3, 0, 5), ("short", 2, 0, 0),
+                          ("short", 1, 1, 1)]:
+    nxd, xd = differenced(series[name], nd, nds, ns)
+    assert len(xd) == len(series[name])
+    line("diff", name, nd, nds, ns, nxd, *xd)
+
+
+# ---- autocorrelations ----
+def acf(x, nk):
+    x = [mp.mpf(float(v)) for v in x]
+    n = len(x)
+    m = mp.fsum(x) / n
+    s = mp.fsum((v - m) ** 2 for v in x)
+    r = [mp.fsum((x[i] - m) * (x[i + k] - m) for i in range(n - k)) / s for k in range(1, nk + 1)]
+    return m, s / (n - 1), n * mp.fsum(v * v for v in r), r
+
+
+for name, nk in [("trend", 10), ("ar1", 15), ("seasonal", 12), ("short", 2), ("offset", 24), ("ar1", 59)]:
+    m, v, stat, r = acf(series[name], nk)
+    line("acf", name, nk, m, v, stat, *r)
+
+
+# ---- partial autocorrelations ----
+def durbin_levinson(r, nl):
+    r = [mp.mpf(v) for v in r]
+    p, v, phi_prev = [], [], []
+    var = mp.mpf(1)
+    for k in range(nl):
+        num = r[k] - mp.fsum(phi_prev[j] * r[k - 1 - j] for j in range(k))
+        phi = num / var
+        if abs(phi) >= 1:
+            break
+        new = [phi_prev[j] - phi * phi_prev[k - 1 - j] for j in range(k)] + [phi]
+        var = var * (1 - phi) * (1 + phi)
+        p.append(phi)
+        v.append(var)
+        phi_prev = new
+    return p, v, phi_prev
+
+
+def yule_walker(r, order):
+    # Solves the Yule-Walker equations directly: an oracle apart from the
+    # recursion.
+    R = mp.matrix(order, order)
+    for i in range(order):
+        for j in range(order):
+            R[i, j] = 1 if i == j else mp.mpf(r[abs(i - j) - 1])
+    return mp.lu_solve(R, mp.matrix([mp.mpf(v) for v in r[:order]]))
+
+
+pacf_cases = []
+for name, nk in [("ar1", 12), ("seasonal", 12), ("trend", 8)]:
+    _, _, _, r = acf(series[name], nk)
+    pacf_cases.append((name, [float(v) for v in r], nk, nk))
+    pacf_cases.append((name + "_part", [float(v) for v in r], nk, 5))
+# An AR(2) process's exact autocorrelations, and a sequence that is not
+# positive definite (the recursion stops at lag 3).
+phi1, phi2 = 0.5, 0.3
+rho = [phi1 / (1 - phi2)]
+rho.append(phi1 * rho[0] + phi2)
+for k in range(2, 8):
+    rho.append(phi1 * rho[k - 1] + phi2 * rho[k - 2])
+pacf_cases.append(("ar2_exact", rho, 8, 8))
+pacf_cases.append(("not_pd", [0.9, 0.9, -0.9, 0.1], 4, 4))
+pacf_cases.append(("odd_k", [0.6, 0.1, -0.2, 0.05, 0.3, -0.1, 0.02], 7, 7))
+for name, r, nk, nl in pacf_cases:
+    p, v, ar = durbin_levinson(r, nl)
+    nvl = len(p)
+    if nvl == nl:
+        yw = yule_walker(r, nl)
+        assert max(abs(yw[i] - ar[i]) for i in range(nl)) < mp.mpf(10) ** -30
+    pad = lambda a: list(a) + [0.0] * (nl - len(a))
+    line("pacf", name, nk, nl, nvl, *r, *pad(p), *pad(v), *pad(ar))
+
+
+# ---- stationarity ----
+def classify(c):
+    roots = np.roots(([-x for x in c[::-1]]) + [1.0])
+    mods = np.abs(roots)
+    assert np.all(np.abs(mods - 1.0) > 1e-3), (c, mods)
+    return 1 if np.all(mods > 1.0) else -1
+
+
+for k in [1, 2, 3, 4, 5, 6, 7, 8]:
+    for _ in range(12):
+        c = list(rng.uniform(-1.2, 1.2, k) / (1 + 0.3 * np.arange(k)))
+        try:
+            res = classify(c)
+        except AssertionError:
+            continue
+        line("roots", res, k, *c)
+
+
+# ---- transfer-function filter ----
+def response(r, b, nw, nd, par, xpre, x):
+    if r == 1:
+        return par[0] * np.asarray(x)
+    e = np.concatenate([xpre, x]) if r == 3 else np.asarray(x)
+    num = [0.0] * b + [par[0]] + [-w for w in par[1:nw + 1]]
+    den = [1.0] + [-d for d in par[nw + 1:nw + 1 + nd]]
+    return lfilter(num, den, e)
+
+
+for r, b, nw, nd in [(1, 0, 0, 0), (2, 0, 0, 0), (2, 2, 1, 1), (2, 1, 2, 2), (3, 1, 1, 1), (3, 0, 2, 3),
+                     (3, 4, 0, 1), (2, 30, 0, 0)]:
+    n = 20
+    x = rng.normal(0, 1, n)
+    par = list(rng.uniform(-0.8, 0.8, 1 + (0 if r == 1 else nw + nd)))
+    if r != 1 and nd > 0:
+        par[nw + 1:] = [v * 0.4 for v in par[nw + 1:]]  # a stable denominator
+    npre = max(b + nw, nd) if r == 3 else 0
+    xpre = rng.normal(0, 1, npre)
+    z = response(r, b, nw, nd, par, xpre, x)
+    line("filter", r, b, nw, nd, n, npre, *par, *xpre, *x, *z)
+
+
+# ---- ARMA passes and derivatives ----
+def arma(par, p, q, bp, bq, s, w):
+    phi, theta = par[:p], par[p:p + q]
+    sphi, stheta = par[p + q:p + q + bp], par[p + q + bp:]
+    snum = np.zeros(bp * s + 1, dtype=complex)
+    sden = np.zeros(bq * s + 1, dtype=complex)
+    snum[0] = sden[0] = 1
+    for j in range(bp):
+        snum[(j + 1) * s] = -sphi[j]
+    for j in range(bq):
+        sden[(j + 1) * s] = -stheta[j]
+    u = lfilter(snum, sden, np.asarray(w, dtype=complex))
+    a = lfilter(np.concatenate([[1], -np.asarray(phi, dtype=complex)]),
+                np.concatenate([[1], -np.asarray(theta, dtype=complex)]), u)
+    return u, a
+
+
+for s, p, q, bp, bq in [(4, 1, 1, 1, 1), (3, 2, 1, 0, 2), (12, 0, 2, 1, 0), (0, 2, 2, 0, 0), (2, 1, 0, 2, 1),
+                        (0, 0, 0, 0, 0)]:
+    n = 30
+    w = rng.normal(0, 1, n)
+    npar = p + q + bp + bq
+    par = list(rng.uniform(-0.5, 0.5, npar))
+    u, a = arma(np.array(par, dtype=complex), p, q, bp, bq, s, w)
+    ders = []
+    h = 1e-30
+    for j in range(npar):
+        pc = np.array(par, dtype=complex)
+        pc[j] += 1j * h
+        _, ac = arma(pc, p, q, bp, bq, s, w)
+        ders.extend(ac.imag / h)
+    line("arma", s, p, q, bp, bq, n, *par, *w, *u.real, *a.real, *ders)
+
+here = os.path.dirname(os.path.abspath(__file__))
+with open(os.path.join(here, "g13_univariate_reference.txt"), "w") as f:
+    f.write("# Made by g13_univariate_reference.py (numpy, scipy, mpmath); do not edit.\n")
+    for row in rows:
+        f.write(row + "\n")
