@@ -348,8 +348,9 @@ ZOR_API void g13aez(const double phi[], Integer p, const double theta[], Integer
                     const double stheta[], Integer bigq, double out[]);
 
 /** Joins two series: out receives the na values of a followed by the nb
- * values of b. out may overlap a or b (the values are moved as by
- * memmove, b first). */
+ * values of b. out may be a itself (b is then appended in place), and b
+ * may overlap out (the values are moved as by memmove, b first); a must
+ * not overlap the place of b in out otherwise. */
 ZOR_API void g13bek(const double a[], Integer na, const double b[], Integer nb, double out[]);
 
 /** The response of one input to its transfer function.

@@ -20,6 +20,10 @@ a tag:
   arma S P Q BP BQ n par... w... u... a... dphi... dtheta... dsphi... dstheta...
                                         ARMA passes (lfilter) and derivatives
                                         of a by the complex step
+  state NAME nseries n mr(7) mt(4 nin) c k par(tf rows, 6 each) xpre...
+        arma... wpre... xxy(row-major, nseries columns)... resp... noise...
+        nstate state...                 input responses, noise and state set
+                                        of a model (lfilter, numpy.diff)
 
 Run: python3 g13_univariate_reference.py
 """
@@ -220,6 +224,66 @@ for s, p, q, bp, bq in [(4, 1, 1, 1, 1), (3, 2, 1, 0, 2), (12, 0, 2, 1, 0), (0, 
         _, ac = arma(pc, p, q, bp, bq, s, w)
         ders.extend(ac.imag / h)
     line("arma", s, p, q, bp, bq, n, *par, *w, *u.real, *a.real, *ders)
+
+
+
+# ---- state set ----
+def state_case(name, mr, inputs, n, c):
+    p, d, q, bp, bd, bq, s = mr
+    nin = len(inputs)
+    x = rng.normal(0, 1, (n, nin + 1))
+    x[:, nin] += np.cumsum(rng.normal(0, 1, n))  # an output that wanders
+    tf = np.zeros((nin, 6))
+    resp = np.zeros((n, nin))
+    xpre_all = []
+    state = []
+    npres = []
+    for i, (r, b, nw, nd) in enumerate(inputs):
+        npar = 1 if r == 1 else nw + 1 + nd
+        par = list(rng.uniform(-0.8, 0.8, npar))
+        if r != 1:
+            par[nw + 1:] = [v * 0.4 for v in par[nw + 1:]]
+        tf[i, :npar] = par
+        npre = max(b + nw, nd) if r == 3 else 0
+        npres.append(npre)
+        xpre = rng.normal(0, 1, npre)
+        xpre_all.extend(xpre)
+        ext = np.concatenate([xpre, x[:, i]])
+        z = response(r, b, nw, nd, par, xpre, x[:, i])
+        resp[:, i] = z[npre:]
+        if r != 1:
+            state.extend([ext[j] if j >= 0 else 0.0 for j in range(len(ext) - (b + nw), len(ext))])
+            state.extend([z[j] if j >= 0 else 0.0 for j in range(len(z) - nd, len(z))])
+    noise = x[:, nin] - resp.sum(axis=1) if nin else x[:, nin].copy()
+    if nin:  # subtract in input order, as the library does
+        noise = x[:, nin].copy()
+        for i in range(nin):
+            noise = noise - resp[:, i]
+    nwd, xd = differenced(noise, d, bd, s)
+    k = max(q + s * bq, max(npres) if npres else 0)
+    wpre = rng.normal(0, 0.5, k)
+    ndiff = d + s * bd
+    for j in range(n - (s * bp + ndiff), n):
+        if j >= 0:
+            state.append(xd[j])
+        else:
+            state.append(wpre[k + j] + c if k + j >= 0 else c)
+    ext = np.concatenate([wpre, np.asarray(xd[:nwd]) - c])
+    arma_par = list(rng.uniform(-0.5, 0.5, p + q + bp + bq))
+    u, a = arma(np.array(arma_par, dtype=complex), p, q, bp, bq, s, ext)
+    u, a = u.real, a.real
+    m = max(s * bq, p)
+    state.extend([u[j] if j >= 0 else 0.0 for j in range(len(u) - m, len(u))])
+    state.extend([a[j] if j >= 0 else 0.0 for j in range(len(a) - q, len(a))])
+    mt = [f[1] for f in inputs] + [f[2] for f in inputs] + [f[3] for f in inputs] + [f[0] for f in inputs]
+    line("state", name, nin + 1, n, *mr, *mt, c, k, *tf.ravel(), *xpre_all, *arma_par, *wpre, *x.ravel(),
+         *resp.ravel(), *noise, len(state), *state)
+
+
+state_case("full", (1, 1, 1, 1, 0, 1, 3), [(2, 1, 1, 1), (1, 0, 0, 0), (3, 2, 0, 1)], 24, 0.75)
+state_case("noinputs", (2, 0, 1, 0, 1, 0, 4), [], 15, -0.5)
+state_case("plain", (0, 0, 0, 0, 0, 0, 0), [(2, 0, 0, 0)], 10, 0.0)
+state_case("longseason", (0, 0, 0, 2, 0, 1, 6), [(3, 0, 1, 2)], 9, 1.25)
 
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "g13_univariate_reference.txt"), "w") as f:
