@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "timeseries/model_setup.h"
 #include "zorvane/g13.h"
 
 namespace zor::timeseries {
@@ -91,27 +92,8 @@ extern "C" ZOR_API void g13bez(const Integer mr[7], const Integer mt[], Integer 
 
 extern "C" ZOR_API void g13bem(const Integer mr[7], const Integer mt[], Integer nin, Zor_Boolean cfixed,
                                Integer kind[], Integer series[], int64_t pos[], int64_t *nlist, int64_t *ninternal) {
-    int64_t k, nw, next, npre_sum;
-    g13bez(mr, mt, nin, 0, &k, &nw, &next, &npre_sum);
-    int64_t nkind1 = 0, ntransfer = 0;
-    for (Integer i = 0; i < nin; ++i) {
-        Integer b, o, dl, r;
-        int64_t npar, nomega, npre;
-        g13bex(mt, nin, i, &b, &o, &dl, &r, &npar, &nomega, &npre);
-        if (r == 1) {
-            ++nkind1;
-        } else {
-            ntransfer += npar;
-        }
-    }
-    // Offsets of the groups of the internal vector.
-    const int64_t at_const = k;
-    const int64_t at_kind1 = at_const + (cfixed ? 0 : 1);
-    const int64_t at_pre = at_kind1 + nkind1;
-    const int64_t at_transfer = at_pre + npre_sum;
-    const int64_t at_arima = at_transfer + ntransfer;
-    const int64_t narima = static_cast<int64_t>(mr[0]) + mr[2] + mr[3] + mr[5];
-    *ninternal = at_arima + narima;
+    const zor::timeseries::InternalLayout l = zor::timeseries::internal_layout(mr, mt, nin, cfixed != FALSE);
+    *ninternal = l.length;
 
     int64_t j = 0;
     auto add = [&](Integer kd, Integer ser, int64_t at) {
@@ -122,10 +104,10 @@ extern "C" ZOR_API void g13bem(const Integer mr[7], const Integer mt[], Integer 
     };
     // phi, theta, sphi, stheta: print kinds 1 to 4.
     const Integer sizes[4] = {mr[0], mr[2], mr[3], mr[5]};
-    int64_t at = at_arima;
+    int64_t at = l.at_arima;
     for (Integer g = 0; g < 4; ++g)
         for (Integer m = 0; m < sizes[g]; ++m) add(g + 1, 0, at++);
-    int64_t next_kind1 = at_kind1, next_transfer = at_transfer;
+    int64_t next_kind1 = l.at_kind1, next_transfer = l.at_transfer;
     for (Integer i = 0; i < nin; ++i) {
         Integer b, o, dl, r;
         int64_t npar, nomega, npre;
@@ -137,7 +119,7 @@ extern "C" ZOR_API void g13bem(const Integer mr[7], const Integer mt[], Integer 
         for (int64_t m = 0; m < nomega; ++m) add(6, i + 1, next_transfer++);
         for (int64_t m = nomega; m < npar; ++m) add(7, i + 1, next_transfer++);
     }
-    if (!cfixed) add(8, 0, at_const);
+    if (!cfixed) add(8, 0, l.at_const);
     *nlist = j;
 }
 

@@ -170,6 +170,29 @@ ModelCounts count_model(const Integer mr[7], const Integer *mt, Integer nin) noe
     return c;
 }
 
+InternalLayout internal_layout(const Integer mr[7], const Integer *mt, Integer nin, bool cfixed) noexcept {
+    InternalLayout l;
+    int64_t nw, next, npre_sum, ntransfer = 0, nkind1 = 0;
+    g13bez(mr, mt, nin, 0, &l.k, &nw, &next, &npre_sum);
+    for (Integer i = 0; i < nin; ++i) {
+        Integer b, o, dl, r;
+        int64_t npar, nomega, npre;
+        g13bex(mt, nin, i, &b, &o, &dl, &r, &npar, &nomega, &npre);
+        if (r == 1) {
+            ++nkind1;
+        } else {
+            ntransfer += npar;
+        }
+    }
+    l.at_const = l.k;
+    l.at_kind1 = l.at_const + (cfixed ? 0 : 1);
+    l.at_pre = l.at_kind1 + nkind1;
+    l.at_transfer = l.at_pre + npre_sum;
+    l.at_arima = l.at_transfer + ntransfer;
+    l.length = l.at_arima + static_cast<int64_t>(mr[0]) + mr[2] + mr[3] + mr[5];
+    return l;
+}
+
 // ---- the internal options record ----
 
 void estimator_defaults(Zor_G13_Options &o) noexcept {
@@ -188,17 +211,13 @@ void estimator_defaults(Zor_G13_Options &o) noexcept {
 }
 
 void forecaster_defaults(Zor_G13_Options &o) noexcept {
-    g13bxc(&o);
+    estimator_defaults(o);  // alpha, beta, delta and gamma are shared
     o.routine_name = "g13bjc";
+    std::memset(o.outfile, 0, sizeof o.outfile);
     o.print_level = Zor_NoPrint;
     o.list = FALSE;
-    o.cfixed = FALSE;
     o.criteria = Zor_LeastSquares;
     o.max_iter = 0;
-    o.alpha = 0.01;
-    o.beta = 10.0;
-    o.delta = 1000.0;
-    o.gamma = default_gamma();
 }
 
 void merge_estimator_options(Zor_G13_Options &caller, Zor_G13_Options &internal) noexcept {

@@ -61,6 +61,22 @@ struct ModelCounts {
 };
 ModelCounts count_model(const Integer mr[7], const Integer *mt, Integer nin) noexcept;
 
+// The groups of the internal parameter vector of the estimation, in order:
+// the k pre-sample values of the differenced noise, the constant (unless
+// fixed), the coefficient of each kind-1 input, the pre-period values of
+// each kind-3 input, the omega and delta values of each input of kind 2 or
+// 3, and phi, theta, sphi, stheta. Offsets of each group and the length.
+struct InternalLayout {
+    int64_t k = 0;            // pre-sample values, from 0
+    int64_t at_const = 0;     // the constant, when estimated
+    int64_t at_kind1 = 0;     // kind-1 coefficients
+    int64_t at_pre = 0;       // pre-period values
+    int64_t at_transfer = 0;  // omega and delta values
+    int64_t at_arima = 0;     // phi, theta, sphi, stheta
+    int64_t length = 0;
+};
+InternalLayout internal_layout(const Integer mr[7], const Integer *mt, Integer nin, bool cfixed) noexcept;
+
 // ---- the internal options record ----
 
 // The estimator's defaults: its code as routine name, "g13bece.r",
