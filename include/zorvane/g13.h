@@ -515,6 +515,80 @@ ZOR_API void g13bfx(Integer report, const Zor_G13_MonitorState *st, Zor_PrintLev
                     void (*print_fun)(const Zor_G13_MonitorState *st, Zor_Comm *comm), Zor_Comm *comm,
                     Zor_PrintFile *file);
 
+/* ---- Building blocks of the estimation ---- */
+
+/** Residuals of the model and their derivatives with respect to every
+ * internal parameter.
+ *
+ * beta is the internal parameter vector in the layout g13bem describes
+ * (with cfixed as given): the k pre-sample values of the differenced noise,
+ * the constant (absent when cfixed is TRUE, cfix being used then), the
+ * kind-1 coefficients, the pre-period values of the kind-3 inputs, the
+ * omega and delta values of the inputs of kind 2 or 3, and phi, theta, sphi
+ * and stheta. The noise is the output less every input's response (g13bel);
+ * it is differenced as by g13aac, the constant is removed, the k pre-sample
+ * values are put in front, and the two passes of g13aeu give the nres =
+ * k + n - (d + s bigd) residuals a.
+ *
+ * @param mr      the seven orders of the noise model.
+ * @param nseries number of series; the inputs are columns 0 .. nseries - 2
+ *                of xxy, the output column nseries - 1.
+ * @param mt      the flat orders block (not read when nseries = 1).
+ * @param xxy     the series, row-major, n rows of stride tdxxy.
+ * @param n       number of time points (> d + s bigd).
+ * @param tdxxy   trailing dimension of xxy.
+ * @param beta    the internal parameters.
+ * @param cfixed  TRUE: the constant is cfix and not in beta.
+ * @param cfix    the fixed constant (read when cfixed is TRUE).
+ * @param a       out: the nres residuals.
+ * @param jac     out, unless null: row j (nres values, at jac[j nres]) is the
+ *                derivative of a with respect to beta[j], for every entry of
+ *                beta.
+ * @param status  out: 0, or 6 when scratch space cannot be had (nothing
+ *                written then).
+ */
+ZOR_API void g13bev(const Integer mr[7], Integer nseries, const Integer mt[], const double xxy[], Integer n,
+                    Integer tdxxy, const double beta[], Zor_Boolean cfixed, double cfix, double a[], double jac[],
+                    Integer *status);
+
+/** Derivatives of the residuals with respect to the ARIMA parameters: for
+ * each non-empty group (phi, theta, sphi, stheta in turn) g13aeu with that
+ * mode, the rows following one another in d (nres values each, p + q + bigp
+ * + bigq rows). e is the series the residual passes ran on, u and a what
+ * they gave (read only); work takes nres values. */
+ZOR_API void g13bfr(const double par[], const Integer mr[7], const double e[], Integer nres, double u[], double a[],
+                    double d[], double work[]);
+
+/** The sums that form the normal equations of a Gauss-Newton step: *rss =
+ * sum of a(t)^2; m (npar by npar, row stride tdm, both triangles written),
+ * m_ij = sum over t of J_i(t) J_j(t); g_i = -(sum over t of J_i(t) a(t)),
+ * where J_i is row i of jac (nres values each). A zero diagonal element
+ * (a parameter that does not move the residuals) is replaced by 1.0, so
+ * that the system stays solvable and gives that parameter no step. */
+ZOR_API void g13beu(const double a[], Integer nres, const double jac[], Integer npar, double m[], Integer tdm,
+                    double g[], double *rss);
+
+/** The determinant of a symmetric positive-definite matrix from its
+ * Cholesky factor as f04asc leaves it: rdiag holds 1/l_ii (n values). The
+ * determinant, the product of the l_ii^2, is returned and its logarithm
+ * stored in *logdet (which stays finite where the determinant itself would
+ * overflow or underflow). */
+ZOR_API double g13bet(const double rdiag[], Integer n, double *logdet);
+
+/** The determinant factor of the autoregressive part: the full operator
+ * (1 - phi_1 B - ... - phi_p B^p)(1 - sphi_1 B^s - ... - sphi_bigp B^(bigp s))
+ * = 1 - c_1 B - ... - c_P B^P (P = p + s bigp) is stepped down one order at
+ * a time: at order k the last coefficient r_k is taken and the others
+ * become (c_j + r_k c_(k-j)) / (1 - r_k^2). The factor returned is
+ * D = exp(sum over k of k log((1 + r_k)(1 - r_k))), which is the reciprocal
+ * of the determinant of the P by P autocovariance matrix of the
+ * autoregression with unit innovation variance; *logd receives its
+ * logarithm. An operator on or outside the stationarity boundary (some
+ * |r_k| >= 1) gives 0 with *logd = -HUGE_VAL. work takes P values; s <= 0
+ * means no seasonal part. With P = 0, D = 1. */
+ZOR_API double g13bes(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s, double work[],
+                      double *logd);
+
 #ifdef __cplusplus
 }
 #endif

@@ -24,6 +24,13 @@ a tag:
         arma... wpre... xxy(row-major, nseries columns)... resp... noise...
         nstate state...                 input responses, noise and state set
                                         of a model (lfilter, numpy.diff)
+  ardet P S BP phi... sphi... D         the determinant factor of an
+                                        autoregression: 1 / det of its P x P
+                                        autocovariance matrix (unit
+                                        innovations; mpmath)
+  eval NAME nseries n cfixed cfix mr(7) mt(4 nin) nbeta beta... xxy... nres
+        a... jac(nbeta rows)...         residuals of a model and their
+                                        derivatives by the complex step
 
 Run: python3 g13_univariate_reference.py
 """
@@ -284,6 +291,122 @@ state_case("full", (1, 1, 1, 1, 0, 1, 3), [(2, 1, 1, 1), (1, 0, 0, 0), (3, 2, 0,
 state_case("noinputs", (2, 0, 1, 0, 1, 0, 4), [], 15, -0.5)
 state_case("plain", (0, 0, 0, 0, 0, 0, 0), [(2, 0, 0, 0)], 10, 0.0)
 state_case("longseason", (0, 0, 0, 2, 0, 1, 6), [(3, 0, 1, 2)], 9, 1.25)
+
+
+# ---- determinant factor of an autoregression ----
+def ar_det_factor(phi, sphi, s):
+    P = len(phi) + s * len(sphi)
+    c = [mp.mpf(0)] * (P + 1)
+    for i, v in enumerate(phi, 1):
+        c[i] += v
+    for j, V in enumerate(sphi, 1):
+        c[j * s] += V
+        for i, v in enumerate(phi, 1):
+            c[j * s + i] -= v * V
+    # Autocovariances from the psi weights of 1 / (1 - c_1 B - ...), summed
+    # far enough for 50 digits.
+    N = 4000
+    psi = [mp.mpf(1)] + [mp.mpf(0)] * N
+    for t in range(1, N + 1):
+        psi[t] = mp.fsum(c[j] * psi[t - j] for j in range(1, min(P, t) + 1))
+    gamma = [mp.fsum(psi[t] * psi[t + h] for t in range(N + 1 - h)) for h in range(P)]
+    G = mp.matrix(P, P)
+    for i in range(P):
+        for j in range(P):
+            G[i, j] = gamma[abs(i - j)]
+    return 1 / mp.det(G)
+
+
+mp.mp.dps = 30
+for phi, sphi, s in [([0.5, 0.3], [], 0), ([0.6], [], 0), ([-0.4, 0.2, 0.1], [], 0), ([0.3], [0.5], 4),
+                     ([0.2, -0.3], [0.4], 3), ([], [0.6, -0.2], 2)]:
+    D = ar_det_factor(phi, sphi, s)
+    line("ardet", len(phi), s, len(sphi), *phi, *sphi, D)
+mp.mp.dps = 50
+
+
+# ---- residuals and derivatives of a model ----
+def evaluate(beta, mr, inputs, xxy, cfixed, cfix):
+    p, d, q, bp, bd, bq, s = mr
+    n, nin = xxy.shape[0], len(inputs)
+    nd = d + s * bd
+    npres = [max(b + nw, ndl) if r == 3 else 0 for (r, b, nw, ndl) in inputs]
+    k = max(q + s * bq, max(npres) if npres else 0)
+    at = k
+    c = cfix if cfixed else beta[at]
+    at += 0 if cfixed else 1
+    kind1 = {}
+    for i, f in enumerate(inputs):
+        if f[0] == 1:
+            kind1[i] = beta[at]
+            at += 1
+    pre = {}
+    for i, f in enumerate(inputs):
+        if f[0] == 3:
+            pre[i] = beta[at:at + npres[i]]
+            at += npres[i]
+    tfp = {}
+    for i, (r, b, nw, ndl) in enumerate(inputs):
+        if r != 1:
+            tfp[i] = beta[at:at + nw + 1 + ndl]
+            at += nw + 1 + ndl
+    arma_par = beta[at:]
+    noise = xxy[:, nin].astype(complex)
+    for i, (r, b, nw, ndl) in enumerate(inputs):
+        x = xxy[:, i].astype(complex)
+        if r == 1:
+            z = kind1[i] * x
+        else:
+            e = np.concatenate([pre[i], x]) if r == 3 else x
+            num = np.concatenate([np.zeros(b, dtype=complex), [tfp[i][0]], -np.asarray(tfp[i][1:nw + 1])])
+            den = np.concatenate([[1.0 + 0j], -np.asarray(tfp[i][nw + 1:])])
+            z = lfilter(num, den, e)[len(e) - n:]
+        noise = noise - z
+    w = noise
+    for _ in range(d):
+        w = np.diff(w)
+    for _ in range(bd):
+        w = w[s:] - w[:-s]
+    ext = np.concatenate([beta[:k], w - c])
+    _, a = arma(arma_par, p, q, bp, bq, s, ext)
+    return a
+
+
+def eval_case(name, mr, inputs, n, cfixed, cfix):
+    p, d, q, bp, bd, bq, s = mr
+    nin = len(inputs)
+    xxy = rng.normal(0, 1, (n, nin + 1))
+    xxy[:, nin] += np.cumsum(rng.normal(0, 0.5, n))
+    npres = [max(b + nw, ndl) if r == 3 else 0 for (r, b, nw, ndl) in inputs]
+    k = max(q + s * bq, max(npres) if npres else 0)
+    beta = list(rng.normal(0, 0.5, k))
+    if not cfixed:
+        beta.append(0.3)
+    beta += [0.8 for f in inputs if f[0] == 1]
+    for i, f in enumerate(inputs):
+        if f[0] == 3:
+            beta += list(rng.normal(0, 1, npres[i]))
+    for (r, b, nw, ndl) in inputs:
+        if r != 1:
+            beta += list(rng.uniform(-0.8, 0.8, nw + 1)) + list(rng.uniform(-0.4, 0.4, ndl))
+    beta += list(rng.uniform(-0.5, 0.5, p + q + bp + bq))
+    beta = np.array(beta, dtype=complex)
+    a = evaluate(beta, mr, inputs, xxy, cfixed, cfix)
+    h = 1e-30
+    jac = []
+    for j in range(len(beta)):
+        bj = beta.copy()
+        bj[j] += 1j * h
+        jac.extend(evaluate(bj, mr, inputs, xxy, cfixed, cfix).imag / h)
+    mt = [f[1] for f in inputs] + [f[2] for f in inputs] + [f[3] for f in inputs] + [f[0] for f in inputs]
+    line("eval", name, nin + 1, n, 1 if cfixed else 0, cfix, *mr, *mt, len(beta), *beta.real, *xxy.ravel(),
+         len(a), *a.real, *jac)
+
+
+eval_case("full", (1, 1, 1, 1, 0, 1, 3), [(2, 1, 1, 1), (1, 0, 0, 0), (3, 2, 0, 1)], 24, False, 0.0)
+eval_case("fixed", (2, 0, 1, 0, 1, 0, 4), [(3, 0, 2, 2)], 20, True, 0.4)
+eval_case("noinputs", (0, 1, 2, 1, 0, 0, 2), [], 16, False, 0.0)
+eval_case("regression", (0, 0, 0, 0, 0, 0, 0), [(1, 0, 0, 0), (1, 0, 0, 0)], 12, False, 0.0)
 
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "g13_univariate_reference.txt"), "w") as f:

@@ -1,0 +1,162 @@
+// Building blocks of the estimation: residuals and their derivatives against
+// a numpy model differentiated by the complex step, the normal equations,
+// the determinant of a factored matrix, and the determinant factor of an
+// autoregression against the determinant of its autocovariance matrix.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/capture.h"
+#include "support/reference_table.h"
+#include "zorvane/f04.h"
+#include "zorvane/g13.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+using IVec = std::vector<Integer>;
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::vector<zor::test::TableRow> table() { return zor::test::read_reference_table("g13_univariate_reference.txt"); }
+
+}  // namespace
+
+TEST(EstimationBlocks, ResidualsAndDerivativesMatchTheComplexStep) {
+    int cases = 0;
+    for (const auto &row : table()) {
+        if (row.text(0) != "eval") continue;
+        const std::string where = row.text(1);
+        std::size_t at = 2;
+        auto next_int = [&] { return static_cast<Integer>(row.integer(at++)); };
+        auto next_reals = [&](std::size_t n) {
+            Vec v;
+            for (std::size_t i = 0; i < n; ++i) v.push_back(row.real(at++));
+            return v;
+        };
+        const Integer nseries = next_int(), n = next_int();
+        const Zor_Boolean cfixed = next_int();
+        const double cfix = row.real(at++);
+        Integer mr[7];
+        for (Integer &v : mr) v = next_int();
+        IVec mt(static_cast<std::size_t>(4 * (nseries - 1)));
+        for (Integer &v : mt) v = next_int();
+        const auto nbeta = static_cast<std::size_t>(next_int());
+        const Vec beta = next_reals(nbeta);
+        const Vec xxy = next_reals(static_cast<std::size_t>(n * nseries));
+        const auto nres = static_cast<std::size_t>(next_int());
+        const Vec a_want = next_reals(nres), jac_want = next_reals(nbeta * nres);
+        ASSERT_EQ(at, row.size()) << where;
+
+        // The layout g13bem gives has the reference's length.
+        IVec kind(nbeta + 1), series(nbeta + 1);
+        std::vector<int64_t> pos(nbeta + 1);
+        int64_t nlist, ninternal;
+        g13bem(mr, mt.data(), nseries - 1, cfixed, kind.data(), series.data(), pos.data(), &nlist, &ninternal);
+        EXPECT_EQ(ninternal, static_cast<int64_t>(nbeta)) << where;
+
+        Vec a(nres + 1, kNaN), jac(nbeta * nres + 1, kNaN);
+        Integer status = -1;
+        g13bev(mr, nseries, mt.data(), xxy.data(), n, nseries, beta.data(), cfixed, cfix, a.data(), jac.data(),
+               &status);
+        EXPECT_EQ(status, 0);
+        EXPECT_TRUE(std::isnan(a[nres]) && std::isnan(jac[nbeta * nres])) << "written past the end";
+        for (std::size_t t = 0; t < nres; ++t)
+            EXPECT_NEAR(a[t], a_want[t], 1e-12 * std::max(1.0, std::fabs(a_want[t]))) << where << " a " << t;
+        for (std::size_t j = 0; j < nbeta; ++j)
+            for (std::size_t t = 0; t < nres; ++t) {
+                const double want = jac_want[j * nres + t];
+                EXPECT_NEAR(jac[j * nres + t], want, 1e-11 * std::max(1.0, std::fabs(want)))
+                    << where << " parameter " << j << " time " << t;
+            }
+        // Residuals alone.
+        Vec a2(nres, kNaN);
+        g13bev(mr, nseries, mt.data(), xxy.data(), n, nseries, beta.data(), cfixed, cfix, a2.data(), nullptr,
+               &status);
+        EXPECT_EQ(Vec(a.begin(), a.end() - 1), a2) << where;
+        {
+            zor::test::AllocationFailure first(1);
+            g13bev(mr, nseries, mt.data(), xxy.data(), n, nseries, beta.data(), cfixed, cfix, a2.data(), nullptr,
+                   &status);
+        }
+        EXPECT_EQ(status, 6);
+        ++cases;
+    }
+    EXPECT_EQ(cases, 4);
+}
+
+TEST(EstimationBlocks, NormalEquations) {
+    // Residuals a and three derivative rows, the last one zero.
+    const Vec a = {1.0, -2.0, 0.5};
+    const Vec jac = {1.0, 0.0, 2.0, /**/ 0.5, 1.0, -1.0, /**/ 0.0, 0.0, 0.0};
+    Vec m(3 * 4, kNaN), g(3, kNaN);
+    double rss = 0;
+    g13beu(a.data(), 3, jac.data(), 3, m.data(), 4, g.data(), &rss);
+    EXPECT_EQ(rss, 5.25);
+    EXPECT_EQ(m[0], 5.0);
+    EXPECT_EQ(m[1], 0.5 - 2.0);
+    EXPECT_EQ(m[4], m[1]);
+    EXPECT_EQ(m[5], 0.25 + 1.0 + 1.0);
+    EXPECT_EQ(m[10], 1.0);  // a zero diagonal becomes 1
+    EXPECT_EQ(m[2], 0.0);
+    EXPECT_EQ(g[0], -(1.0 + 1.0));
+    EXPECT_EQ(g[1], -(0.5 - 2.0 - 0.5));
+    EXPECT_EQ(g[2], 0.0);
+    EXPECT_TRUE(std::isnan(m[3])) << "the padding column is not written";
+}
+
+TEST(EstimationBlocks, DeterminantFromTheFactor) {
+    // A = [[4, 2, 0], [2, 5, 1], [0, 1, 3]]: det 4 (15 - 1) - 2 (6) = 44.
+    double a[9] = {4, 2, 0, 2, 5, 1, 0, 1, 3};
+    const double b[3] = {1, 1, 1};
+    double x[3], rdiag[3], r[3];
+    ZorError fail{};
+    f04asc(a, 3, b, 3, x, rdiag, r, &fail);
+    ASSERT_EQ(fail.code, ZE_NOERROR);
+    double logdet = 0;
+    EXPECT_NEAR(g13bet(rdiag, 3, &logdet), 44.0, 1e-12);
+    EXPECT_NEAR(logdet, std::log(44.0), 1e-14);
+    // A determinant past the double range keeps a finite logarithm.
+    const Vec tiny(200, 1e-3);
+    const double det = g13bet(tiny.data(), 200, &logdet);
+    EXPECT_TRUE(std::isinf(det));
+    EXPECT_NEAR(logdet, 400.0 * std::log(1e3), 1e-9);
+}
+
+TEST(EstimationBlocks, AutoregressiveDeterminantFactor) {
+    int cases = 0;
+    for (const auto &row : table()) {
+        if (row.text(0) != "ardet") continue;
+        const auto p = static_cast<Integer>(row.integer(1)), s = static_cast<Integer>(row.integer(2)),
+                   bigp = static_cast<Integer>(row.integer(3));
+        Vec phi, sphi;
+        std::size_t at = 4;
+        for (Integer i = 0; i < p; ++i) phi.push_back(row.real(at++));
+        for (Integer i = 0; i < bigp; ++i) sphi.push_back(row.real(at++));
+        const double want = row.real(at);
+        Vec work(static_cast<std::size_t>(p + s * bigp) + 1, kNaN);
+        double logd = 0;
+        const double d = g13bes(phi.data(), p, sphi.data(), bigp, s, work.data(), &logd);
+        EXPECT_NEAR(d, want, 1e-14) << "line " << row.line;
+        EXPECT_NEAR(logd, std::log(want), 1e-14) << "line " << row.line;
+        ++cases;
+    }
+    EXPECT_EQ(cases, 6);
+
+    // AR(2) in closed form: (1 - phi2^2)^2 (1 - (phi1 / (1 - phi2))^2).
+    const double phi[2] = {0.5, 0.3};
+    double work[2], logd;
+    const double r1 = 0.5 / 0.7;
+    EXPECT_NEAR(g13bes(phi, 2, nullptr, 0, 0, work, &logd), 0.91 * 0.91 * (1 - r1 * r1), 1e-15);
+    // No autoregression: 1. On or outside the boundary: 0.
+    EXPECT_EQ(g13bes(nullptr, 0, nullptr, 0, 12, work, &logd), 1.0);
+    EXPECT_EQ(logd, 0.0);
+    const double unit[1] = {1.0}, nan1[1] = {kNaN};
+    EXPECT_EQ(g13bes(unit, 1, nullptr, 0, 0, work, &logd), 0.0);
+    EXPECT_EQ(logd, -HUGE_VAL);
+    EXPECT_EQ(g13bes(nan1, 1, nullptr, 0, 0, work, &logd), 0.0);
+    const double explosive[2] = {0.5, 1.2};
+    EXPECT_EQ(g13bes(explosive, 2, nullptr, 0, 0, work, &logd), 0.0);
+}
