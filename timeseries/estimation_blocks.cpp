@@ -217,3 +217,87 @@ extern "C" ZOR_API void g13bev(const Integer mr[7], Integer nseries, const Integ
     }
     *status = 0;
 }
+
+extern "C" ZOR_API Integer g13bfv(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s,
+                                  double grad[], double work[]) {
+    const int64_t sp = s > 0 ? static_cast<int64_t>(s) * bigp : 0;
+    const int64_t order = p + sp;
+    const Integer nparam = p + (s > 0 ? bigp : 0);
+    double *c = work, *dc = work + order;
+    for (Integer v = 0; v < nparam; ++v) grad[v] = 0.0;
+    // Forward differentiation of log D along each parameter in turn: the
+    // coefficients of the full operator and their derivatives are stepped
+    // down together.
+    for (Integer v = 0; v < nparam; ++v) {
+        for (int64_t m = 0; m < order; ++m) c[m] = dc[m] = 0.0;
+        for (Integer i = 1; i <= p; ++i) c[i - 1] += phi[i - 1];
+        if (v < p) dc[v] = 1.0;
+        if (s > 0) {
+            for (Integer j = 1; j <= bigp; ++j) {
+                const int64_t at = static_cast<int64_t>(j) * s;
+                const bool this_sphi = v == p + j - 1;
+                c[at - 1] += sphi[j - 1];
+                if (this_sphi) dc[at - 1] += 1.0;
+                for (Integer i = 1; i <= p; ++i) {
+                    c[at + i - 1] -= phi[i - 1] * sphi[j - 1];
+                    if (this_sphi) dc[at + i - 1] -= phi[i - 1];
+                    if (v == i - 1) dc[at + i - 1] -= sphi[j - 1];
+                }
+            }
+        }
+        double sum = 0.0;
+        for (int64_t k = order; k >= 1; --k) {
+            const double r = c[k - 1], dr = dc[k - 1];
+            const double f = (1.0 + r) * (1.0 - r);
+            if (!(f > 0.0)) {
+                for (Integer w = 0; w < nparam; ++w) grad[w] = 0.0;
+                return 1;
+            }
+            const double df = -2.0 * r * dr;
+            sum += static_cast<double>(k) * df / f;
+            // c_j <- (c_j + r c_(k-j)) / f, with its derivative.
+            for (int64_t j = 1; j <= k - j; ++j) {
+                const int64_t i = k - j;
+                const double cj = c[j - 1], ci = c[i - 1], dcj = dc[j - 1], dci = dc[i - 1];
+                const double nj = cj + r * ci, ni = ci + r * cj;
+                c[j - 1] = nj / f;
+                dc[j - 1] = (dcj + dr * ci + r * dci) / f - nj * df / (f * f);
+                if (i != j) {
+                    c[i - 1] = ni / f;
+                    dc[i - 1] = (dci + dr * cj + r * dcj) / f - ni * df / (f * f);
+                }
+            }
+        }
+        grad[v] = sum;
+    }
+    return 0;
+}
+
+extern "C" ZOR_API void g13bew(const double beta[], const Integer mr[7], const Integer mt[], Integer nin,
+                               Zor_Boolean cfixed, double para[], double wpre[], double *c, double tfpar[],
+                               Integer tdtf, double xpre[]) {
+    const zor::timeseries::InternalLayout l = zor::timeseries::internal_layout(mr, mt, nin, cfixed != FALSE);
+    const int64_t narima = l.length - l.at_arima;
+    std::ptrdiff_t at = 0;
+    for (int64_t j = 0; j < narima; ++j) para[at++] = beta[l.at_arima + j];
+    int64_t next_kind1 = l.at_kind1, next_transfer = l.at_transfer;
+    for (Integer i = 0; i < nin; ++i) {
+        Integer b, nw, nd, r;
+        int64_t npar, nomega, npre;
+        g13bex(mt, nin, i, &b, &nw, &nd, &r, &npar, &nomega, &npre);
+        const double *src = beta + (r == 1 ? next_kind1++ : next_transfer);
+        if (r != 1) next_transfer += npar;
+        for (int64_t j = 0; j < npar; ++j) {
+            para[at++] = src[j];
+            if (tfpar != nullptr) tfpar[static_cast<std::ptrdiff_t>(i) * tdtf + j] = src[j];
+        }
+    }
+    if (cfixed == FALSE) {
+        para[at] = beta[l.at_const];
+        if (c != nullptr) *c = beta[l.at_const];
+    }
+    if (wpre != nullptr)
+        for (int64_t j = 0; j < l.k; ++j) wpre[j] = beta[j];
+    if (xpre != nullptr)
+        for (int64_t j = l.at_pre; j < l.at_transfer; ++j) xpre[j - l.at_pre] = beta[j];
+}

@@ -589,6 +589,29 @@ ZOR_API double g13bet(const double rdiag[], Integer n, double *logdet);
 ZOR_API double g13bes(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s, double work[],
                       double *logd);
 
+/** The derivatives of log D (D of g13bes) with respect to phi_1 .. phi_p
+ * and then sphi_1 .. sphi_bigp (bigp ignored when s <= 0), written to grad,
+ * by differentiating the step-down of g13bes alongside it. Returns 0, or 1
+ * with grad all 0 when the operator is on or outside the stationarity
+ * boundary. work takes 2 (p + s bigp) values.
+ *
+ * Accuracy: the tests agree with central differences of log D to 1e-7
+ * relative. */
+ZOR_API Integer g13bfv(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s, double grad[],
+                       double work[]);
+
+/** Copies the internal parameter vector beta (layout of g13bem, with
+ * cfixed as given) back into the structured arrays: para receives the ARIMA
+ * parameters, then each input's parameters, then, unless cfixed is TRUE,
+ * the constant (para's last element is left alone otherwise); row i of
+ * tfpar (row stride tdtf) input i's parameters (a kind-1 input's coefficient
+ * in column 0); wpre the k pre-sample values; *c the constant (unless
+ * cfixed is TRUE); xpre the pre-period values of the kind-3 inputs, one
+ * input after another. tfpar, wpre, c and xpre may be null when not
+ * wanted. */
+ZOR_API void g13bew(const double beta[], const Integer mr[7], const Integer mt[], Integer nin, Zor_Boolean cfixed,
+                    double para[], double wpre[], double *c, double tfpar[], Integer tdtf, double xpre[]);
+
 #ifdef __cplusplus
 }
 #endif

@@ -160,3 +160,74 @@ TEST(EstimationBlocks, AutoregressiveDeterminantFactor) {
     const double explosive[2] = {0.5, 1.2};
     EXPECT_EQ(g13bes(explosive, 2, nullptr, 0, 0, work, &logd), 0.0);
 }
+
+TEST(EstimationBlocks, DerivativesOfTheDeterminantFactor) {
+    struct Case {
+        Vec phi, sphi;
+        Integer s;
+    } cases[] = {{{0.5, 0.3}, {}, 0},           {{0.6}, {}, 0},   {{-0.4, 0.2, 0.1}, {}, 0}, {{0.3}, {0.5}, 4},
+                 {{0.2, -0.3}, {0.4, 0.1}, 3}, {{}, {0.6}, 2},   {{0.1, 0.2}, {0.3}, 1}};
+    for (const auto &c : cases) {
+        const auto p = static_cast<Integer>(c.phi.size()), bigp = static_cast<Integer>(c.sphi.size());
+        const std::size_t order = c.phi.size() + static_cast<std::size_t>(c.s) * c.sphi.size();
+        Vec grad(c.phi.size() + c.sphi.size(), kNaN), work(2 * order + 1);
+        ASSERT_EQ(g13bfv(c.phi.data(), p, c.sphi.data(), bigp, c.s, grad.data(), work.data()), 0);
+        for (std::size_t v = 0; v < grad.size(); ++v) {
+            Vec up_phi = c.phi, up_sphi = c.sphi, dn_phi = c.phi, dn_sphi = c.sphi;
+            const double h = 1e-6;
+            (v < c.phi.size() ? up_phi[v] : up_sphi[v - c.phi.size()]) += h;
+            (v < c.phi.size() ? dn_phi[v] : dn_sphi[v - c.phi.size()]) -= h;
+            double up, dn;
+            g13bes(up_phi.data(), p, up_sphi.data(), bigp, c.s, work.data(), &up);
+            g13bes(dn_phi.data(), p, dn_sphi.data(), bigp, c.s, work.data(), &dn);
+            const double diff = (up - dn) / (2 * h);
+            EXPECT_NEAR(grad[v], diff, 1e-7 * std::max(1.0, std::fabs(diff))) << "parameter " << v;
+        }
+    }
+    const double unit[1] = {1.0};
+    double grad[1] = {kNaN}, work[2];
+    EXPECT_EQ(g13bfv(unit, 1, nullptr, 0, 0, grad, work), 1);
+    EXPECT_EQ(grad[0], 0.0);
+}
+
+TEST(EstimationBlocks, InternalVectorBackIntoItsArrays) {
+    // p 1, q 1; inputs: kind 2 (nw 1, nd 1), kind 1, kind 3 (b 1, nw 0,
+    // nd 2: pre-period 2). Internal: K = max(q, 2) = 2 | c 2 | kind-1 3 |
+    // pre 4, 5 | transfer 6..11 | arima 12, 13.
+    const Integer mr[7] = {1, 0, 1, 0, 0, 0, 0};
+    const Integer mt[12] = {0, 5, 1, 1, 5, 0, 1, 5, 2, 2, 1, 3};
+    Vec beta(14);
+    for (std::size_t i = 0; i < beta.size(); ++i) beta[i] = 100.0 + static_cast<double>(i);
+    Vec para(11, kNaN), wpre(2, kNaN), tf(3 * 4, kNaN), xpre(2, kNaN);
+    double c = kNaN;
+    g13bew(beta.data(), mr, mt, 3, FALSE, para.data(), wpre.data(), &c, tf.data(), 4, xpre.data());
+    const Vec want = {112, 113, 106, 107, 108, 103, 109, 110, 111, 102};
+    for (std::size_t i = 0; i < want.size(); ++i) EXPECT_EQ(para[i], want[i]) << i;
+    EXPECT_TRUE(std::isnan(para[10]));
+    EXPECT_EQ(c, 102.0);
+    EXPECT_EQ(wpre, (Vec{100, 101}));
+    EXPECT_EQ(xpre, (Vec{104, 105}));
+    EXPECT_EQ(tf[0], 106.0);
+    EXPECT_EQ(tf[2], 108.0);
+    EXPECT_EQ(tf[4], 103.0);
+    EXPECT_EQ(tf[8], 109.0);
+    EXPECT_EQ(tf[10], 111.0);
+
+    // The round trip with the positions of g13bem.
+    IVec kind(10), series(10);
+    std::vector<int64_t> pos(10);
+    int64_t nlist, ninternal;
+    g13bem(mr, mt, 3, FALSE, kind.data(), series.data(), pos.data(), &nlist, &ninternal);
+    for (int64_t j = 0; j < nlist; ++j)
+        EXPECT_EQ(para[static_cast<std::size_t>(j)], beta[static_cast<std::size_t>(pos[j])]);
+
+    // Fixed constant: para's last element and c stay.
+    Vec beta2(beta.begin(), beta.end() - 1);  // no constant: one entry fewer
+    Vec para2(10, -1.0);
+    double c2 = -1.0;
+    g13bew(beta2.data(), mr, mt, 3, TRUE, para2.data(), nullptr, &c2, nullptr, 0, nullptr);
+    EXPECT_EQ(para2[9], -1.0);
+    EXPECT_EQ(c2, -1.0);
+    EXPECT_EQ(para2[0], 111.0);
+    EXPECT_EQ(para2[5], 102.0);  // the kind-1 coefficient moved up
+}
