@@ -12,6 +12,8 @@
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "timeseries/model_setup.h"
+#include "zorvane/f01.h"
+#include "zorvane/f04.h"
 #include "zorvane/g13.h"
 
 extern "C" ZOR_API double g13bes(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s,
@@ -300,4 +302,59 @@ extern "C" ZOR_API void g13bew(const double beta[], const Integer mr[7], const I
         for (int64_t j = 0; j < l.k; ++j) wpre[j] = beta[j];
     if (xpre != nullptr)
         for (int64_t j = l.at_pre; j < l.at_transfer; ++j) xpre[j - l.at_pre] = beta[j];
+}
+
+extern "C" ZOR_API Integer g13beq(const double par[], const Integer mr[7], const double v[], Integer nlead,
+                                  Integer nres, double grad[], double *logdet) {
+    using zor::Scratch;
+    const Integer narima = mr[0] + mr[2] + mr[3] + mr[5];
+    for (Integer m = 0; m < narima; ++m) grad[m] = 0.0;
+    *logdet = 0.0;
+    if (nlead < 1) return 0;
+    const std::ptrdiff_t len = nres, nl = nlead;
+    const auto sz = [](std::ptrdiff_t x) { return static_cast<std::size_t>(x); };
+    Scratch<double> z(sz(nl * len)), u(sz(len)), a(sz(len)), dz(sz(narima * len)), work(sz(len));
+    Scratch<double> g(sz((nl + 1) * nl)), f(sz(nl * nl)), rhs(sz(nl)), x(sz(nl)), rdiag(sz(nl)), r(sz(nl * nl));
+    Scratch<double> res(sz(nl));
+    if (!z.ok() || !u.ok() || !a.ok() || !dz.ok() || !work.ok() || !g.ok() || !f.ok() || !rhs.ok() || !x.ok() ||
+        !rdiag.ok() || !r.ok() || !res.ok())
+        return 6;
+    // The columns Z_j: each leading series through the residual passes.
+    for (std::ptrdiff_t j = 0; j < nl; ++j)
+        g13aeu(0, par, mr, v + j * len, nres, u.data(), z.data() + j * len, nullptr, nullptr);
+    // G = Z'Z in the upper triangle, a copy for the factor (log det).
+    for (std::ptrdiff_t i = 0; i < nl; ++i)
+        for (std::ptrdiff_t j = i; j < nl; ++j) {
+            double sum = 0.0;
+            for (std::ptrdiff_t t = 0; t < len; ++t) sum += z[sz(i * len + t)] * z[sz(j * len + t)];
+            g[sz(i * nl + j)] = f[sz(i * nl + j)] = sum;
+        }
+    for (std::ptrdiff_t i = 0; i < nl; ++i) rhs[sz(i)] = 1.0;
+    ZorError inner = zor::quiet_record();
+    f04asc(f.data(), nlead, rhs.data(), nlead, x.data(), rdiag.data(), res.data(), &inner);
+    if (inner.code != ZE_NOERROR) return 9;
+    g13bet(rdiag.data(), nlead, logdet);
+    Integer iter = 0;
+    f01acc(nlead, g.data(), nlead, r.data(), nlead, res.data(), &iter, &inner);
+    if (inner.code != ZE_NOERROR) return 9;
+    // (G^-1)_jl, j >= l, one row down.
+    auto ginv = [&](std::ptrdiff_t j, std::ptrdiff_t l) {
+        return j >= l ? g[sz((j + 1) * nl + l)] : g[sz((l + 1) * nl + j)];
+    };
+    // d log det G = 2 trace(G^-1 Z' dZ) = 2 sum over j, l of
+    // (G^-1)_jl <Z_l, dZ_j>.
+    for (std::ptrdiff_t j = 0; j < nl; ++j) {
+        g13aeu(0, par, mr, v + j * len, nres, u.data(), a.data(), nullptr, nullptr);
+        g13bfr(par, mr, v + j * len, nres, u.data(), a.data(), dz.data(), work.data());
+        for (Integer m = 0; m < narima; ++m) {
+            double sum = 0.0;
+            for (std::ptrdiff_t l = 0; l < nl; ++l) {
+                double dot = 0.0;
+                for (std::ptrdiff_t t = 0; t < len; ++t) dot += z[sz(l * len + t)] * dz[sz(m * len + t)];
+                sum += ginv(j, l) * dot;
+            }
+            grad[m] += 2.0 * sum;
+        }
+    }
+    return 0;
 }

@@ -612,6 +612,22 @@ ZOR_API Integer g13bfv(const double phi[], Integer p, const double sphi[], Integ
 ZOR_API void g13bew(const double beta[], const Integer mr[7], const Integer mt[], Integer nin, Zor_Boolean cfixed,
                     double para[], double wpre[], double *c, double tfpar[], Integer tdtf, double xpre[]);
 
+/** The determinant term of the leading block and its derivatives with
+ * respect to the ARIMA parameters. Row j of v (nres values each, nlead
+ * rows) is a series that the residual passes of g13aeu turn into column
+ * Z_j of the leading block's derivatives (for the pre-sample values a unit
+ * series; for the constant and the kind-1 coefficients their differenced
+ * noise derivatives, as g13bev forms them). With G = Z'Z, *logdet receives
+ * log det G and grad (p + q + bigp + bigq values) its derivatives,
+ * 2 trace(G^-1 Z' dZ), the derivatives of Z from g13bfr. Returns 0; 9 when G
+ * is not positive definite (f04asc or f01acc fail; grad 0); 6 when scratch
+ * space cannot be had. nlead < 1 gives 0 everywhere.
+ *
+ * Accuracy: the tests agree with central differences of log det G to 1e-6
+ * relative. */
+ZOR_API Integer g13beq(const double par[], const Integer mr[7], const double v[], Integer nlead, Integer nres,
+                       double grad[], double *logdet);
+
 #ifdef __cplusplus
 }
 #endif

@@ -231,3 +231,76 @@ TEST(EstimationBlocks, InternalVectorBackIntoItsArrays) {
     EXPECT_EQ(para2[0], 111.0);
     EXPECT_EQ(para2[5], 102.0);  // the kind-1 coefficient moved up
 }
+
+namespace {
+
+// log det Z'Z by plain elimination, Z the leading series through the
+// residual passes: the test's own evaluation.
+double plain_logdet(const Vec &par, const Integer mr[7], const Vec &v, Integer nlead, Integer nres) {
+    std::vector<Vec> z(static_cast<std::size_t>(nlead), Vec(static_cast<std::size_t>(nres)));
+    Vec u(static_cast<std::size_t>(nres));
+    for (Integer j = 0; j < nlead; ++j)
+        g13aeu(0, par.data(), mr, v.data() + j * nres, nres, u.data(), z[static_cast<std::size_t>(j)].data(), nullptr,
+               nullptr);
+    const auto n = static_cast<std::size_t>(nlead);
+    std::vector<Vec> g(n, Vec(n));
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = 0; j < n; ++j)
+            for (Integer t = 0; t < nres; ++t) g[i][j] += z[i][static_cast<std::size_t>(t)] * z[j][static_cast<std::size_t>(t)];
+    double logdet = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        logdet += std::log(g[k][k]);
+        for (std::size_t i = k + 1; i < n; ++i) {
+            const double f = g[i][k] / g[k][k];
+            for (std::size_t j = k; j < n; ++j) g[i][j] -= f * g[k][j];
+        }
+    }
+    return logdet;
+}
+
+}  // namespace
+
+TEST(EstimationBlocks, LeadingDeterminantAndItsDerivatives) {
+    struct Case {
+        Integer mr[7];
+        Integer nlead, nres;
+    } cases[] = {{{1, 0, 1, 0, 0, 0, 0}, 1, 12}, {{1, 0, 2, 1, 0, 1, 3}, 5, 20}, {{2, 0, 1, 0, 0, 1, 4}, 3, 15}};
+    for (const auto &c : cases) {
+        const Integer narima = c.mr[0] + c.mr[2] + c.mr[3] + c.mr[5];
+        Vec par(static_cast<std::size_t>(narima));
+        for (Integer m = 0; m < narima; ++m) par[static_cast<std::size_t>(m)] = 0.35 - 0.17 * m;
+        // Unit series for the pre-sample values, then a constant column and
+        // a wandering one.
+        Vec v(static_cast<std::size_t>(c.nlead * c.nres), 0.0);
+        for (Integer j = 0; j < c.nlead; ++j)
+            for (Integer t = 0; t < c.nres; ++t) {
+                double &x = v[static_cast<std::size_t>(j * c.nres + t)];
+                if (j < 2 || j < c.nlead - 2)
+                    x = t == j ? 1.0 : 0.0;
+                else
+                    x = j % 2 == 0 ? -1.0 : std::sin(0.7 * t) + 0.1 * t;
+            }
+        Vec grad(static_cast<std::size_t>(narima), kNaN);
+        double logdet = kNaN;
+        ASSERT_EQ(g13beq(par.data(), c.mr, v.data(), c.nlead, c.nres, grad.data(), &logdet), 0);
+        EXPECT_NEAR(logdet, plain_logdet(par, c.mr, v, c.nlead, c.nres), 1e-12);
+        for (Integer m = 0; m < narima; ++m) {
+            Vec up = par, dn = par;
+            const double h = 1e-6;
+            up[static_cast<std::size_t>(m)] += h;
+            dn[static_cast<std::size_t>(m)] -= h;
+            const double diff =
+                (plain_logdet(up, c.mr, v, c.nlead, c.nres) - plain_logdet(dn, c.mr, v, c.nlead, c.nres)) / (2 * h);
+            EXPECT_NEAR(grad[static_cast<std::size_t>(m)], diff, 1e-6 * std::max(1.0, std::fabs(diff)))
+                << "parameter " << m;
+        }
+    }
+    // A singular block: two equal columns.
+    const Integer mr[7] = {1, 0, 0, 0, 0, 0, 0};
+    const double par[1] = {0.5};
+    Vec v(2 * 6, 1.0), grad(1);
+    double logdet;
+    EXPECT_EQ(g13beq(par, mr, v.data(), 2, 6, grad.data(), &logdet), 9);
+    EXPECT_EQ(g13beq(par, mr, v.data(), 0, 6, grad.data(), &logdet), 0);
+    EXPECT_EQ(logdet, 0.0);
+}
