@@ -628,6 +628,59 @@ ZOR_API void g13bew(const double beta[], const Integer mr[7], const Integer mt[]
 ZOR_API Integer g13beq(const double par[], const Integer mr[7], const double v[], Integer nlead, Integer nres,
                        double grad[], double *logdet);
 
+/** The estimation engine: fits the multi-input model by a Marquardt-damped
+ * Gauss-Newton iteration on the internal parameter vector (layout of
+ * g13bem), minimising the residual sum of squares S (criterion 1), or
+ * S (A / D)^(1/m) (2 exact, 3 marginal), A the determinant of the leading
+ * block of the normal matrix (the pre-sample values; for the marginal
+ * criterion also the constant and the kind-1 coefficients), D the factor of
+ * g13bes, m = n - d - s bigd (exact) or that less the constant and the
+ * kind-1 coefficients estimated (marginal).
+ *
+ * The linear leading block is solved exactly at the start and after every
+ * trial step; other linear parameters get one undamped preliminary step
+ * when there are any; the transfer-function and ARIMA parameters move by
+ * damped steps, accepted only when they lower the criterion (alpha grows by
+ * beta at each refusal, up to 1e9). Each step is tested with g13aey and
+ * g13ber.
+ *
+ * @param mr, mt, nseries  the orders (flat forms of g13bxz).
+ * @param npara, para  the parameters in the order of para (in: starting
+ *                values, the last the constant; out: the estimates).
+ * @param nparest      number of estimated parameters (npara - 1 when cfixed).
+ * @param nxxy, xxy, tdxxy  the series (row-major). nxxy = 1 with *iter = -n
+ *                     on entry asks for a forecast-mode run over n rows: no
+ *                     standard deviations, *rss = S / df.
+ * @param criterion    1, 2 or 3.
+ * @param max_iter     iteration limit (0: evaluate and finish).
+ * @param params       alpha, beta, delta, gamma; params[0] is restored.
+ * @param iter         out: accepted steps (-1 after a start-up failure).
+ * @param sd, corr, tdcorr  out: standard deviations and correlations (npara;
+ *                     the fixed constant gets 0 and a zero row and column).
+ * @param df           degrees of freedom, for S / df.
+ * @param rss, objf    out: S (or S / df in forecast mode) and the criterion.
+ * @param resid        out: the n - d - s bigd residuals of the observations.
+ * @param tfpar, tdtf  out: the inputs' parameters, one row per input.
+ * @param wpre, xpre   in/out: pre-sample values (k) and the kind-3 inputs'
+ *                     pre-period values; null means zeros and no output.
+ * @param c, cfixed    the constant and whether it is held.
+ * @param input_resp, tdinput_resp, noise, state, lenstate, nstate  out, as
+ *                     g13bej fills them.
+ * @param status       out: 0; 3 delta test failed; 6 scratch space; 8 a
+ *                     system not solvable; 9 the normal matrix not
+ *                     invertible; 10 ARIMA test failed; 11 state too short;
+ *                     12 iteration limit.
+ * @param comm, file, print_level, print_fun  the iteration reports (g13bfx).
+ */
+ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer nparest, Integer nxxy,
+                    const double xxy[], Integer tdxxy, Integer nseries, const Integer mt[], Integer criterion,
+                    Integer max_iter, double params[4], Integer *iter, double sd[], double df, double corr[],
+                    Integer tdcorr, double *rss, double *objf, double resid[], double tfpar[], Integer tdtf,
+                    double wpre[], double xpre[], double c, Zor_Boolean cfixed, double input_resp[],
+                    Integer tdinput_resp, double noise[], double state[], Integer lenstate, Integer *nstate,
+                    Integer *status, Zor_Comm *comm, Zor_PrintFile *file, Zor_PrintLevel print_level,
+                    void (*print_fun)(const Zor_G13_MonitorState *st, Zor_Comm *comm));
+
 #ifdef __cplusplus
 }
 #endif

@@ -31,6 +31,11 @@ a tag:
   eval NAME nseries n cfixed cfix mr(7) mt(4 nin) nbeta beta... xxy... nres
         a... jac(nbeta rows)...         residuals of a model and their
                                         derivatives by the complex step
+  fit NAME nseries n mr(7) mt(4 nin) npara start... xxy... S para...
+                                        least-squares fit of a model
+                                        (scipy.optimize.least_squares over
+                                        the parameters and the pre-sample
+                                        and pre-period values)
 
 Run: python3 g13_univariate_reference.py
 """
@@ -407,6 +412,86 @@ eval_case("full", (1, 1, 1, 1, 0, 1, 3), [(2, 1, 1, 1), (1, 0, 0, 0), (3, 2, 0, 
 eval_case("fixed", (2, 0, 1, 0, 1, 0, 4), [(3, 0, 2, 2)], 20, True, 0.4)
 eval_case("noinputs", (0, 1, 2, 1, 0, 0, 2), [], 16, False, 0.0)
 eval_case("regression", (0, 0, 0, 0, 0, 0, 0), [(1, 0, 0, 0), (1, 0, 0, 0)], 12, False, 0.0)
+
+
+# ---- least-squares fits ----
+from scipy.optimize import least_squares
+from scipy.signal import lfilter as _lf
+
+
+def simulate(mr, inputs, n, truth_arma, truth_tf, c, burn=50):
+    p, d, q, bp, bd, bq, s = mr
+    nin = len(inputs)
+    N = n + burn
+    x = rng.normal(0, 1, (N, nin + 1))
+    eps = rng.normal(0, 1, N)
+    phi, theta = truth_arma[:p], truth_arma[p:p + q]
+    sphi, stheta = truth_arma[p + q:p + q + bp], truth_arma[p + q + bp:]
+    # ARMA noise: (1 - phi B)(1 - sphi B^s) w = (1 - theta B)(1 - stheta B^s) a
+    ar = np.array([1.0] + [-v for v in phi])
+    ma = np.array([1.0] + [-v for v in theta])
+    sar = np.zeros(bp * s + 1); sar[0] = 1
+    sma = np.zeros(bq * s + 1); sma[0] = 1
+    for j, v in enumerate(sphi): sar[(j + 1) * s] = -v
+    for j, v in enumerate(stheta): sma[(j + 1) * s] = -v
+    w = _lf(np.convolve(ma, sma), np.convolve(ar, sar), eps) + c
+    y = w.copy()
+    for _ in range(d):
+        y = np.cumsum(y)
+    for i, (r, b, nw, ndl) in enumerate(inputs):
+        par = truth_tf[i]
+        y = y + response(r, b, nw, ndl, par, np.zeros(0), x[:, i])
+    x[:, nin] = y
+    return x[burn:]
+
+
+def fit_case(name, mr, inputs, n, truth_arma, truth_tf, c, start):
+    p, d, q, bp, bd, bq, s = mr
+    xxy = simulate(mr, inputs, n, truth_arma, truth_tf, c)
+    npres = [max(b + nw, ndl) if r == 3 else 0 for (r, b, nw, ndl) in inputs]
+    k = max(q + s * bq, max(npres) if npres else 0)
+    narima = p + q + bp + bq
+    # start is in the order of para; the internal vector puts it in groups.
+    arma0 = start[:narima]
+    rest = start[narima:-1]
+    const0 = start[-1]
+    kind1, tfs = [], []
+    at = 0
+    for (r, b, nw, ndl) in inputs:
+        cnt = 1 if r == 1 else nw + 1 + ndl
+        (kind1 if r == 1 else tfs).extend(rest[at:at + cnt])
+        at += cnt
+    beta0 = [0.0] * k + [const0] + kind1 + [0.0] * sum(npres) + tfs + list(arma0)
+    fun = lambda b: evaluate(np.asarray(b, dtype=complex), mr, inputs, xxy, False, 0.0).real
+    res = least_squares(fun, beta0, xtol=1e-15, ftol=1e-15, gtol=1e-15, max_nfev=20000)
+    b = res.x
+    S = float(np.sum(res.fun ** 2))
+    # back to the order of para
+    at = k
+    const = b[at]; at += 1
+    k1 = list(b[at:at + len(kind1)]); at += len(kind1)
+    at += sum(npres)
+    tf_est = list(b[at:at + len(tfs)]); at += len(tfs)
+    arma_est = list(b[at:])
+    para = list(arma_est)
+    i1 = it = 0
+    for (r, bb, nw, ndl) in inputs:
+        if r == 1:
+            para.append(k1[i1]); i1 += 1
+        else:
+            cnt = nw + 1 + ndl
+            para.extend(tf_est[it:it + cnt]); it += cnt
+    para.append(const)
+    mt = [f[1] for f in inputs] + [f[2] for f in inputs] + [f[3] for f in inputs] + [f[0] for f in inputs]
+    line("fit", name, len(inputs) + 1, n, *mr, *mt, len(start), *start, *xxy.ravel(), S, *para)
+
+
+fit_case("ar1", (1, 0, 0, 0, 0, 0, 0), [], 80, [0.6], [], 2.0, [0.1, 0.0])
+fit_case("arma11", (1, 0, 1, 0, 0, 0, 0), [], 100, [0.5, -0.4], [], 1.0, [0.1, 0.1, 0.0])
+fit_case("regression_ma", (0, 0, 1, 0, 0, 0, 0), [(1, 0, 0, 0)], 90, [0.5], [[1.5]], -1.0, [0.0, 0.0, 0.0])
+fit_case("transfer_ar", (1, 0, 0, 0, 0, 0, 0), [(2, 1, 0, 1)], 120, [0.4], [[2.0, 0.5]], 0.5,
+         [0.1, 1.0, 0.1, 0.0])
+fit_case("seasonal", (0, 1, 1, 0, 0, 1, 4), [], 100, [0.3, 0.5], [], 0.0, [0.1, 0.1, 0.0])
 
 here = os.path.dirname(os.path.abspath(__file__))
 with open(os.path.join(here, "g13_univariate_reference.txt"), "w") as f:
