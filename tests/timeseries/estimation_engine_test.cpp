@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/capture.h"
 #include "support/reference_table.h"
 #include "timeseries/model_setup.h"
 #include "zorvane/g13.h"
@@ -172,4 +173,77 @@ TEST(EstimationEngine, StartUpStatusesAndLimits) {
         EXPECT_EQ(fx.corr[2 * 3 + j], 0.0);
         EXPECT_EQ(fx.corr[j * 3 + 2], 0.0);
     }
+}
+
+namespace {
+
+int iteration_calls = 0;
+Integer first_count = 99;
+void count_iterations(const Zor_G13_MonitorState *st, Zor_Comm *comm) {
+    if (comm->it_prt == TRUE) {
+        if (iteration_calls == 0) first_count = st->iter;
+        ++iteration_calls;
+    }
+}
+
+}  // namespace
+
+TEST(EstimationEngine, InputStatusesForecastModeAndReports) {
+    auto cases = fits();
+    ModelRun tr = cases[3].first;  // AR(1), one input of kind 2 with one delta
+    // A delta value outside the stationarity region: status 3 at start.
+    ModelRun bad = tr;
+    bad.para = {0.1, 1.0, 1.5, 0.0};
+    bad.fit(1);
+    EXPECT_EQ(bad.status, 3);
+    EXPECT_EQ(bad.iter, -1);
+    EXPECT_EQ(bad.para, (Vec{0.1, 1.0, 1.5, 0.0}));
+
+    // Forecast mode: nxxy 1 and the count -n; no standard deviations, the
+    // residual variance in rss.
+    ModelRun fm = cases[0].first;
+    const auto npara = static_cast<Integer>(fm.para.size());
+    Vec sd(2, kNaN), corr(4, kNaN), resid(static_cast<std::size_t>(fm.n), kNaN), noise(static_cast<std::size_t>(fm.n));
+    Vec state(4, kNaN);
+    double params[4] = {0.01, 10.0, 1000.0, 1e-7}, rss = 0, objf = 0;
+    Integer iter = -fm.n, status = -1, nstate = 0;
+    const double df = fm.n - 2;
+    g13bfy(fm.mr, npara, fm.para.data(), npara, 1, fm.xxy.data(), 1, 1, nullptr, 1, 0, params, &iter, sd.data(), df,
+           corr.data(), 2, &rss, &objf, resid.data(), nullptr, 0, nullptr, nullptr, fm.para.back(), TRUE, nullptr, 1,
+           noise.data(), state.data(), 1, &nstate, &status, nullptr, nullptr, Zor_NoPrint, nullptr);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(rss, objf / df, 1e-12 * objf);
+    EXPECT_TRUE(std::isnan(sd[0]));
+    EXPECT_EQ(nstate, 1);
+
+    // With a preliminary step the first iteration report has the count -1.
+    ModelRun pr = cases[1].first;
+    iteration_calls = 0;
+    Vec s2(3), c2(9), r2(static_cast<std::size_t>(pr.n)), n2(static_cast<std::size_t>(pr.n)), st2(2);
+    double p2[4] = {0.01, 10.0, 1000.0, 1e-7};
+    Integer it2 = 0, stat2 = -1, ns2 = 0;
+    Vec wpre(1, 0.0);
+    g13bfy(pr.mr, 3, pr.para.data(), 3, pr.n, pr.xxy.data(), 1, 1, nullptr, 1, 50, p2, &it2, s2.data(), pr.n - 3.0,
+           c2.data(), 3, &rss, &objf, r2.data(), nullptr, 0, wpre.data(), nullptr, 0.0, FALSE, nullptr, 1, n2.data(),
+           st2.data(), 2, &ns2, &stat2, nullptr, nullptr, Zor_Soln, count_iterations);
+    EXPECT_EQ(stat2, 0);
+    EXPECT_EQ(first_count, -1);
+    EXPECT_EQ(iteration_calls, it2 + 2);  // -1, 0, 1, .., it2
+
+    // No damped parameters (a constant and a kind-1 input): no step is
+    // damped; the count stays at 0.
+    ModelRun reg = cases[2].first;
+    reg.mr[2] = 0;  // drop the MA part
+    reg.para = {0.0, 0.0};
+    reg.fit(1);
+    EXPECT_EQ(reg.status, 0);
+    EXPECT_EQ(reg.iter, 0);
+
+    // Scratch space refused.
+    ModelRun a6 = cases[0].first;
+    {
+        zor::test::AllocationFailure first(1);
+        a6.fit(1);
+    }
+    EXPECT_EQ(a6.status, 6);
 }
