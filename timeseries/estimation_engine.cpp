@@ -135,12 +135,15 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
     Scratch<int64_t> pos(sz(npara));
     Scratch<double> beta(sz(nb)), trial(sz(nb)), a(sz(nres)), jac(sz(nb * nres)), m(sz(nb * nb)), g(sz(nb));
     Scratch<double> mc(sz(nb * nb)), x(sz(nb)), rdiag(sz(nb)), r(sz(nb)), lead(sz(e.nlead * nres));
-    Scratch<double> gradq(sz(counts.narima)), gradd(sz(counts.narima)), dwork(sz(2 * (mr[0] + mr[6] * mr[3]) + 1));
+    // dwork serves the determinant factor and its derivatives (2 P), and the
+    // tests of the ARIMA groups and of the inputs' delta values.
+    Scratch<double> gradq(sz(counts.narima)), gradd(sz(counts.narima));
+    Scratch<double> dwork(sz(2 * (mr[0] + static_cast<int64_t>(mr[6]) * mr[3]) + counts.narima + counts.ninput + 1));
     Scratch<double> tf(sz(std::max<int64_t>(nin, 1) * std::max<int64_t>(counts.ninput, 1)));
-    Scratch<double> inv(sz((nb + 1) * nb)), rr(sz(nb * nb)), zz(sz(nb));
-    if (!kind.ok() || !series.ok() || !pos.ok() || !beta.ok() || !trial.ok() || !a.ok() || !jac.ok() || !m.ok() ||
-        !g.ok() || !mc.ok() || !x.ok() || !rdiag.ok() || !r.ok() || !lead.ok() || !gradq.ok() || !gradd.ok() ||
-        !dwork.ok() || !tf.ok() || !inv.ok() || !rr.ok() || !zz.ok()) {
+    Scratch<double> inv(sz((nb + 1) * nb)), rr(sz(nb * nb)), zz(sz(nb)), m2(sz(nb * nb)), g2(sz(nb));
+    if (!m2.ok() || !g2.ok() || !kind.ok() || !series.ok() || !pos.ok() || !beta.ok() || !trial.ok() || !a.ok() ||
+        !jac.ok() || !m.ok() || !g.ok() || !mc.ok() || !x.ok() || !rdiag.ok() || !r.ok() || !lead.ok() ||
+        !gradq.ok() || !gradd.ok() || !dwork.ok() || !tf.ok() || !inv.ok() || !rr.ok() || !zz.ok()) {
         *status = 6;
         return;
     }
@@ -152,6 +155,9 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
     e.gradq = gradq.data();
     e.gradd = gradd.data();
     e.dwork = dwork.data();
+    Engine trial_engine = e;
+    trial_engine.m = m2.data();
+    trial_engine.g = g2.data();
     int64_t nlist = 0, ninternal = 0;
     g13bem(mr, mt, nin, cfixed, kind.data(), series.data(), pos.data(), &nlist, &ninternal);
 
@@ -299,50 +305,25 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
                 trial_status = tests(trial.data());
             }
             if (trial_status == 0) {
+                // The trial point goes to its own M and g: those of the
+                // accepted point serve again after a refused trial.
+                if (!trial_engine.evaluate(trial.data(), &s_try, &f_try)) {
+                    *status = 6;
+                    finish = true;
+                    break;
+                }
+                // The leading block re-solved at the trial point.
                 if (e.nlead > 0) {
-                    // The leading block re-solved at the trial point; M and
-                    // g of the accepted point are needed again after a
-                    // failed trial, so the evaluation goes to the trial
-                    // copy of them.
-                    Scratch<double> m2(sz(nb * nb)), g2(sz(nb));
-                    if (!m2.ok() || !g2.ok()) {
-                        *status = 6;
-                        finish = true;
-                        break;
-                    }
-                    Engine e2 = e;
-                    e2.m = m2.data();
-                    e2.g = g2.data();
-                    if (!e2.evaluate(trial.data(), &s_try, &f_try)) {
-                        *status = 6;
-                        finish = true;
-                        break;
-                    }
                     if (!solve_block(m2.data(), nb, g2.data(), 0, e.nlead, e.nlead, 0.0, mc.data(), x.data(),
                                      rdiag.data(), r.data())) {
                         trial_status = 8;
                     } else {
                         for (int64_t j = 0; j < e.nlead; ++j) trial[sz(j)] += x[sz(j)];
-                    }
-                    if (trial_status == 0 && !e2.evaluate(trial.data(), &s_try, &f_try)) {
-                        *status = 6;
-                        finish = true;
-                        break;
-                    }
-                } else {
-                    Scratch<double> m2(sz(nb * nb)), g2(sz(nb));
-                    if (!m2.ok() || !g2.ok()) {
-                        *status = 6;
-                        finish = true;
-                        break;
-                    }
-                    Engine e2 = e;
-                    e2.m = m2.data();
-                    e2.g = g2.data();
-                    if (!e2.evaluate(trial.data(), &s_try, &f_try)) {
-                        *status = 6;
-                        finish = true;
-                        break;
+                        if (!trial_engine.evaluate(trial.data(), &s_try, &f_try)) {
+                            *status = 6;
+                            finish = true;
+                            break;
+                        }
                     }
                 }
             }

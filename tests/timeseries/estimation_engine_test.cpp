@@ -247,3 +247,16 @@ TEST(EstimationEngine, InputStatusesForecastModeAndReports) {
     }
     EXPECT_EQ(a6.status, 6);
 }
+
+TEST(EstimationEngine, LongDenominatorWithoutArimaPart) {
+    // White noise plus one input of kind 2 with three delta values: the
+    // delta test needs more room than the autoregressive part.
+    auto cases = fits();
+    ModelRun r = cases[3].first;
+    r.mr[0] = 0;
+    r.mt = {1, 0, 3, 2};
+    r.para = {1.0, 0.1, 0.05, 0.02, 0.0};
+    r.fit(1, 30);
+    EXPECT_TRUE(r.status == 0 || r.status == 12) << r.status;
+    EXPECT_NEAR(r.para[0], 2.0, 0.3);
+}
