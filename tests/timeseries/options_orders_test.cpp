@@ -440,6 +440,7 @@ TEST(ModelSetup, AttachAllocatesAndRenews) {
     // A second call with a caller's own resid: the library's arrays are
     // renewed, the caller's survives.
     double mine[9];
+    double *const replaced = caller.resid;  // the caller drops the library's array and frees it
     caller.resid = mine;
     Zor_G13_Options internal2;
     zor::timeseries::estimator_defaults(internal2);
@@ -450,6 +451,7 @@ TEST(ModelSetup, AttachAllocatesAndRenews) {
     g13xzc(&caller);
     EXPECT_EQ(caller.resid, mine);
     EXPECT_EQ(caller.corr, nullptr);
+    std::free(replaced);
 
     // Without a caller record, into the internal record alone; no input
     // array for one series, no state of length 0.
@@ -492,10 +494,12 @@ TEST(ModelSetup, AttachChecksTheCallersArraysFirst) {
             caller.tdcorr = 3;
             break;
         case 1:
+            std::free(caller.input_resp);  // replaced by the caller's own
             caller.input_resp = mine;
             caller.tdinput_resp = 1;
             break;
         default:
+            std::free(caller.state);
             caller.state = mine;
             caller.lenstate = 5;
             break;
