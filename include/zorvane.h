@@ -71,4 +71,7 @@
 /* The transportation problem */
 #include "zorvane/h03.h"
 
+/* Time-series analysis */
+#include "zorvane/g13.h"
+
 #endif /* ZORVANE_H */

@@ -1,0 +1,688 @@
+/** @file
+ * Chapter g13: time-series analysis.
+ *
+ * Univariate tools: differencing of a series (g13aac), its mean, variance,
+ * autocorrelations and portmanteau statistic (g13abc), and partial
+ * autocorrelations with autoregressive coefficients by the Durbin-Levinson
+ * recursion (g13acc). Each clears the record's code at entry, tests its
+ * arguments in the order listed under Codes, reports the first failure and
+ * returns, and reports success (code 0) when a record was passed. They
+ * allocate nothing and print nothing.
+ *
+ * The multi-input model. An output series y is explained by up to
+ * nseries - 1 input series, each through a transfer function or as a plain
+ * regressor, plus a noise series that follows a seasonal ARIMA model, plus
+ * a constant. Its orders are held in a Zor_ArimaOrder (the noise model)
+ * and a Zor_TransfOrders (the inputs, prepared by g13byc and released by
+ * g13bzc); the estimator and the forecaster take a Zor_G13_Options record
+ * (prepared by g13bxc, its output arrays released by g13xzc). The operators
+ * have the forms 1 - phi_1 B - ... (autoregressive), 1 - theta_1 B - ...
+ * (moving average), w0 - w1 B - ... (numerator of a transfer function) and
+ * 1 - d1 B - ... (its denominator), B being the backward shift.
+ *
+ * Model parameters (para) are ordered: the ARIMA parameters (p values phi,
+ * q values theta, bigp values sphi, bigq values stheta); then for each
+ * input in turn its coefficient (kind 1) or its omega_order + 1 values
+ * omega followed by its delta_order values delta (kinds 2 and 3); last the
+ * constant.
+ *
+ * The model auxiliaries (g13ajy to g13bfx) are the building blocks of the
+ * estimator and the forecaster: the counts of a model, the transfer-function
+ * filter of an input, the ARMA recursions and their derivatives, the
+ * stationarity and invertibility tests, the state set from which forecasts
+ * continue and the printed reports. They check nothing and take no error
+ * record. Orders reach them in two flat forms that g13bxz writes: mr, seven
+ * Integers p, d, q, bigp, bigd, bigq, s; and mt, four blocks of nin =
+ * nseries - 1 Integers (delay, omega_order, delta_order, r), entry i of each
+ * block belonging to input i + 1. Counts derived from orders are formed in
+ * 64 bits and returned as int64_t.
+ *
+ * Null pointers. Arrays and output pointers are not checked for null
+ * unless their description says so: a null one that a call reads or writes
+ * makes it crash.
+ */
+#ifndef ZORVANE_G13_H
+#define ZORVANE_G13_H
+
+#include "zorvane/types.h"
+#include "zorvane/x04.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* ---- Records of the multi-input model ---- */
+
+/** Orders of the seasonal ARIMA model of the noise. The full
+ * autoregressive order is p + s*bigp, the full differencing order
+ * d + s*bigd and the full moving-average order q + s*bigq. */
+typedef struct {
+    Integer p;    /**< non-seasonal autoregressive order (>= 0) */
+    Integer d;    /**< order of non-seasonal differencing (>= 0) */
+    Integer q;    /**< non-seasonal moving-average order (>= 0) */
+    Integer bigp; /**< seasonal autoregressive order (>= 0; 0 when s = 0) */
+    Integer bigd; /**< order of seasonal differencing (>= 0; 0 when s = 0) */
+    Integer bigq; /**< seasonal moving-average order (>= 0; 0 when s = 0) */
+    Integer s;    /**< seasonal period (>= 0) */
+} Zor_ArimaOrder;
+
+/** The transfer-function orders of the inputs, prepared by g13byc for
+ * nseries - 1 inputs. The four arrays are consecutive blocks of one
+ * allocation, in the order delay, omega_order, delta_order, r; entry i of
+ * each belongs to input i + 1. The caller fills them after g13byc returns.
+ * Each array is followed by its owner copy, the address g13byc stored;
+ * g13bzc frees only what its owner copy still names. A caller may point an
+ * array at storage of its own (leaving the owner copy as it is); the number
+ * of inputs the record was made for is read from the owner copies. */
+typedef struct {
+    Integer init_check;         /**< ZOR_CHECK_WORD2 once g13byc has prepared the record for nseries > 1 */
+    Integer *delay;             /**< per input: the delay b, whole periods before the input acts (>= 0) */
+    Integer *delay_owner;       /**< owner copy of delay */
+    Integer *omega_order;       /**< per input: the numerator order, the number of omega values after the first (>= 0) */
+    Integer *omega_order_owner; /**< owner copy of omega_order */
+    Integer *delta_order;       /**< per input: the denominator order, the number of delta values (>= 0) */
+    Integer *delta_order_owner; /**< owner copy of delta_order */
+    Integer *r;                 /**< per input: its kind: 1 a plain regressor with one coefficient (the other three orders are ignored); 2 a transfer function whose input values before the series are zero; 3 the same with max(delay + omega_order, delta_order) pre-period input values estimated */
+    Integer *r_owner;           /**< owner copy of r */
+} Zor_TransfOrders;
+
+/** The criterion the estimation minimises. */
+typedef Integer Zor_Likelihood;
+/** Values of Zor_Likelihood. */
+enum {
+    Zor_LeastSquares = 0, /**< the residual sum of squares */
+    Zor_Exact = 1,        /**< the exact likelihood criterion */
+    Zor_Marginal = 2      /**< the marginal likelihood criterion */
+};
+
+/** What the estimator hands to the caller's print function in place of an
+ * iteration or final report. The arrays are the library's: read them during
+ * the call only. */
+typedef struct {
+    Integer iter;    /**< the iteration number (-1 before the first iteration) */
+    double rss;      /**< residual sum of squares */
+    double objf;     /**< value of the criterion */
+    double *para;    /**< the current parameters (npara) */
+    double *sd;      /**< their standard deviations (npara; final report only) */
+    double df;       /**< degrees of freedom */
+    Integer npara;   /**< number of parameters */
+    Integer nparest; /**< number of parameters estimated: npara, or npara - 1 when the constant is fixed */
+    Integer *kind;   /**< per estimated parameter (nparest) its print kind: 1 phi, 2 theta, 3 sphi, 4 stheta, 5 coefficient of a plain regressor, 6 omega, 7 delta, 8 constant */
+    Integer *series; /**< per estimated parameter the input series it belongs to (1 to nseries - 1), 0 for the ARIMA parameters and the constant */
+} Zor_G13_MonitorState;
+
+/** The options record of the estimator and the forecaster, with the output
+ * arrays they attach.
+ *
+ * Initialise it once with g13bxc, which writes the value that means "not
+ * set" into each field (Integers -11111, reals -11111.0, enumerations -1),
+ * cfixed FALSE, list TRUE and both check words; then set the fields wanted
+ * and pass it. The estimator writes the defaults it used into the caller's
+ * criteria, max_iter, alpha, beta, delta and gamma.
+ *
+ * Output arrays: for corr, resid, input_resp, noise and state the caller
+ * may supply an array of the required size before the call (with tdcorr,
+ * tdinput_resp or lenstate large enough; resid has no length field and must
+ * hold nresid values); otherwise the routine allocates one (from malloc),
+ * stores its address in the field and in the owner copy beside it, and
+ * writes its count or dimension. The library frees only arrays whose
+ * pointer equals a non-null owner copy: g13xzc, or the next estimator or
+ * forecaster call with the same record. */
+typedef struct {
+    Integer arrays_attached;   /**< 1 once a routine has attached output arrays; while 1, the next call first frees the library-owned ones */
+    const char *routine_name;  /**< code of the routine that last used the record ("g13bec", "g13bjc"); not written by g13bxc */
+    Integer check_word1;       /**< -11111 (ZOR_CHECK_WORD1) once initialised */
+    Integer check_word2;       /**< -23456 (ZOR_CHECK_WORD2) once initialised */
+    Zor_Boolean cfixed;        /**< TRUE: the constant is held at the value in the last element of para; FALSE (the default): it is estimated */
+    Zor_Likelihood criteria;   /**< estimation criterion; default Zor_Exact */
+    Integer max_iter;          /**< iteration limit (>= 0); default 50 */
+    double alpha;              /**< starting value of the step-control scalar (> 0.0); default 0.01 */
+    double beta;               /**< factor by which the step-control scalar changes (> 1.0); default 10.0 */
+    double delta;              /**< tolerance of the stationarity and invertibility tests as a multiple of the machine precision (>= 1.0); default 1000.0 */
+    double gamma;              /**< convergence tolerance (0.0 <= gamma < 1.0); default max(100 * machine precision, 1.0e-7) */
+    Integer iter;              /**< out: number of iterations carried out */
+    double *corr;              /**< out: npara by npara correlation matrix of the estimates, row stride tdcorr */
+    Integer tdcorr;            /**< trailing dimension of corr (>= npara) */
+    double *corr_owner;        /**< owner copy of corr */
+    double *resid;             /**< out: the residuals (nresid) */
+    Integer nresid;            /**< out: their number, nxxy - d - s*bigd */
+    double *resid_owner;       /**< owner copy of resid */
+    double *input_resp;        /**< out: row t, column i: the response of input i + 1 at time t; row stride tdinput_resp */
+    Integer tdinput_resp;      /**< trailing dimension of input_resp (>= nseries - 1) */
+    double *input_resp_owner;  /**< owner copy of input_resp */
+    double *noise;             /**< out: the output series less all input responses */
+    double *noise_owner;       /**< owner copy of noise */
+    Integer lenstate;          /**< length of state */
+    double *state;             /**< out: the state set from which forecasts continue (see g13bej) */
+    double *state_owner;       /**< owner copy of state */
+    Integer nstate;            /**< out: number of values in state */
+    Zor_PrintLevel print_level; /**< amount of printed report: Zor_NoPrint, Zor_Soln (the default), Zor_Iter, Zor_Soln_Iter or Zor_Soln_Iter_Full */
+    Zor_Boolean list;          /**< FALSE suppresses the option listing; TRUE when not set */
+    void (*print_fun)(const Zor_G13_MonitorState *st, Zor_Comm *comm); /**< when not null, called in place of every printed report, with comm->it_prt TRUE for an iteration report and comm->sol_prt TRUE for the final one */
+    char outfile[80];          /**< report destination: a file name (appended to), "stdout" or "stderr", never "stdin"; empty when not set (at most 79 characters are read) */
+} Zor_G13_Options;
+
+/* ---- Univariate tools ---- */
+
+/** Differences a series: nd ordinary differences (lag 1), then nds
+ * seasonal differences of period ns.
+ *
+ * @param x   the series (nx values), oldest first.
+ * @param nx  its length.
+ * @param nd  number of ordinary differences (>= 0).
+ * @param nds number of seasonal differences (>= 0).
+ * @param ns  seasonal period (>= 0; > 0 when nds > 0).
+ * @param xd  out (nx values): the first *nxd values are the differenced
+ *            series; the last nd + nds*ns values are those from which the
+ *            differencing is undone: after each pass the one value (ordinary
+ *            pass) or ns values (seasonal pass) just beyond the shortened
+ *            series still hold the last values of the series before that
+ *            pass.
+ * @param nxd out: length of the differenced series, nx - (nd + nds*ns)
+ *            (formed in 64 bits and clamped to the Integer range).
+ * @param fail the error record, or null.
+ *
+ * Codes, in check order: ZE_INT_ARG_LT (nd, nds or ns < 0);
+ * ZE_2_INT_ARG_CONS (ns = 0 while nds > 0); ZE_2_INT_ARG_LE
+ * (nx <= nd + nds*ns; *nxd then holds the length computed, xd is not
+ * written). After the first three nothing is written. */
+ZOR_API void g13aac(const double x[], Integer nx, Integer nd, Integer nds, Integer ns, double xd[], Integer *nxd,
+                    ZorError *fail);
+
+/** Sample mean, variance, autocorrelations and portmanteau statistic of a
+ * series.
+ *
+ * The mean m and the sum S of squared deviations are updated one value at a
+ * time; *xv = S / (nx - 1). For k = 1 .. nk, r[k - 1] = c_k / S with
+ * c_k = sum over i < nx - k of (x[i] - m)(x[i + k] - m), and
+ * *stat = nx * (r[0]^2 + ... + r[nk - 1]^2) (the Box-Pierce form).
+ *
+ * @param x    the series (nx values).
+ * @param nx   its length (>= 2).
+ * @param nk   number of lags (1 <= nk < nx).
+ * @param xm   out: the mean.
+ * @param xv   out: the variance.
+ * @param r    out (nk values): the autocorrelations of lags 1 to nk.
+ * @param stat out: the statistic.
+ * @param fail the error record, or null.
+ *
+ * Codes: ZE_INT_ARG_LE (nx < 2, nk < 1); ZE_2_INT_ARG_LE (nk >= nx), with
+ * nothing written; ZE_TIME_SERIES_IDEN when *xv <= 4 eps^2 (the values are
+ * practically identical): *xm and *xv are written, *stat is 0 and r is not
+ * written.
+ *
+ * Accuracy: the tests agree with a 50-digit evaluation to 1e-13 relative
+ * for the series they use. */
+ZOR_API void g13abc(const double x[], Integer nx, Integer nk, double *xm, double *xv, double r[], double *stat,
+                    ZorError *fail);
+
+/** Partial autocorrelations, prediction-error variance ratios and
+ * autoregressive coefficients from autocorrelations, by the Durbin-Levinson
+ * recursion.
+ *
+ * @param r    the autocorrelations of lags 1 to nk (nk values).
+ * @param nk   their number (>= 1).
+ * @param nl   number of lags wanted (1 <= nl <= nk).
+ * @param p    out (nl values): partial autocorrelations of lags 1 to nl.
+ * @param v    out (nl values): v[k] is the variance of the prediction error
+ *             of the autoregression of order k + 1 over the variance of the
+ *             series, the product of (1 - p[j]^2) for j <= k.
+ * @param ar   out (nl values): the coefficients of the autoregression of
+ *             the highest order completed.
+ * @param nvl  out: the number of lags completed.
+ * @param fail the error record, or null.
+ *
+ * Codes: ZE_INT_ARG_LE (nk < 1, nl < 1); ZE_2_INT_ARG_LT (nk < nl), with
+ * nothing written; ZE_INVALID_AUTOCO_COEF when |r[0]| >= 1 (*nvl = 0, p, v
+ * and ar not written); ZE_CORR_NOT_POS_DEF when a partial autocorrelation
+ * reaches 1 in magnitude: the recursion stops there, the results of the
+ * *nvl lags completed are kept and the rest of p, v and ar is 0.
+ *
+ * Accuracy: the tests agree with a 50-digit evaluation to 1e-13 relative
+ * for the sequences they use. */
+ZOR_API void g13acc(const double r[], Integer nk, Integer nl, double p[], double v[], double ar[], Integer *nvl,
+                    ZorError *fail);
+
+/* ---- Options and orders records ---- */
+
+/** Resets every option of options to its unset value (see
+ * Zor_G13_Options), with arrays_attached 0, cfixed FALSE, list TRUE, a null
+ * print_fun, an empty outfile and both check words. routine_name is left
+ * alone. Nothing is allocated or freed: a record that holds library-owned
+ * arrays loses them (call g13xzc first). */
+ZOR_API void g13bxc(Zor_G13_Options *options);
+
+/** Prepares transfv for nseries - 1 inputs: for nseries > 1 it sets
+ * init_check to ZOR_CHECK_WORD2 and points the four arrays (and their owner
+ * copies) at consecutive blocks of one allocation of 4 (nseries - 1)
+ * uninitialised Integers; for nseries = 1 it sets the eight pointers to null
+ * and leaves init_check alone. A null transfv is ignored.
+ *
+ * @param nseries number of series, the output included (>= 1).
+ * @param transfv the record, or null.
+ * @param fail    the error record, or null.
+ *
+ * Codes: ZE_INT_ARG_LT (nseries < 1; transfv unchanged); ZE_ALLOC_FAIL (the
+ * eight pointers are null, init_check is already set). */
+ZOR_API void g13byc(Integer nseries, Zor_TransfOrders *transfv, ZorError *fail);
+
+/** Releases what g13byc allocated. With a non-null transfv whose
+ * init_check is ZOR_CHECK_WORD2: r, delta_order and omega_order (in that
+ * order) are set to null with their owner copies where the owner copy is
+ * not null and equals the pointer; then, where delay equals its non-null
+ * owner copy, the block is freed and both are set to null. Arrays the
+ * caller substituted are left alone; init_check keeps its value. Anything
+ * else is ignored. */
+ZOR_API void g13bzc(Zor_TransfOrders *transfv);
+
+/** Releases the library-owned output arrays of options. With a non-null
+ * record holding both check words: corr, resid, input_resp, noise and state,
+ * in that order, are freed where the pointer equals its non-null owner
+ * copy, and both become null. Counts, dimensions and arrays_attached are not
+ * changed; arrays of the caller's are left alone; anything else is
+ * ignored. */
+ZOR_API void g13xzc(Zor_G13_Options *options);
+
+/** Copies the orders into the flat forms the model auxiliaries take:
+ * out7 = p, d, q, bigp, bigd, bigq, s; and for i = 0 .. nseries - 2,
+ * delay[i], omega_order[i], delta_order[i] and r[i] into flat[i],
+ * flat[(nseries - 1) + i], flat[2 (nseries - 1) + i] and
+ * flat[3 (nseries - 1) + i]. Checks nothing; transfv and flat are not read
+ * or written when nseries <= 1. */
+ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transfv, Integer nseries, Integer out7[7],
+                    Integer flat[]);
+
+/* ---- Model auxiliaries ---- */
+
+/** Unpacks the seven orders mr (p, d, q, bigp, bigd, bigq, s) and forms the
+ * full autoregressive order *npd = p + s bigp, the full differencing order
+ * *ndd = d + s bigd, the full moving-average order *nqd = q + s bigq, and
+ * the number of ARIMA parameters *narima = p + q + bigp + bigq (the sizes
+ * of the four groups phi, theta, sphi and stheta, which are the orders p,
+ * q, bigp and bigq themselves). */
+ZOR_API void g13ajy(const Integer mr[7], Integer *p, Integer *d, Integer *q, Integer *bigp, Integer *bigd,
+                    Integer *bigq, Integer *s, int64_t *npd, int64_t *ndd, int64_t *nqd, int64_t *narima);
+
+/** Reads the orders of input i (0 .. nin - 1) from the flat block mt of nin
+ * inputs: its delay *b, numerator order *nw, denominator order *nd and kind
+ * *r; forms its parameter count *npar (1 for kind 1, nw + 1 + nd
+ * otherwise), its number of omega values *nomega (1 for kind 1, nw + 1
+ * otherwise) and its pre-period count *npre (max(b + nw, nd) for kind 3, 0
+ * otherwise). */
+ZOR_API void g13bex(const Integer mt[], Integer nin, Integer i, Integer *b, Integer *nw, Integer *nd, Integer *r,
+                    int64_t *npar, int64_t *nomega, int64_t *npre);
+
+/** The lengths of the working series of a model with n time points: *nw =
+ * n - (d + s bigd), the length of the differenced noise; *k = max(q + s bigq,
+ * largest pre-period count of the kind-3 inputs), the number of pre-sample
+ * values of the differenced noise carried as unknowns; *next = *k + *nw,
+ * the length of the differenced noise extended at its front by them; and
+ * *npre_sum, the sum of the pre-period counts of the kind-3 inputs. mt is
+ * not read when nin < 1. */
+ZOR_API void g13bez(const Integer mr[7], const Integer mt[], Integer nin, Integer n, int64_t *k, int64_t *nw,
+                    int64_t *next, int64_t *npre_sum);
+
+/** Builds the print kind, series and position lists of the estimated
+ * parameters of para (all of them, less the constant when cfixed is TRUE),
+ * in the order of para.
+ *
+ * kind[j] is 1 phi, 2 theta, 3 sphi, 4 stheta, 5 the coefficient of a
+ * kind-1 input, 6 omega, 7 delta, 8 the constant; series[j] the input
+ * (1 .. nin) a parameter belongs to, 0 for the ARIMA parameters and the
+ * constant; pos[j] its place in the internal parameter vector of the
+ * estimation, whose groups are, in order: the k pre-sample values of the
+ * differenced noise (k of g13bez); the constant when cfixed is FALSE; the
+ * coefficient of each kind-1 input; the pre-period values of each kind-3
+ * input; for each input of kind 2 or 3 in turn its omega and delta values;
+ * phi, theta, sphi and stheta. *nlist receives the number of entries
+ * written and *ninternal the length of the internal vector. The three lists
+ * need room for p + q + bigp + bigq + (sum of the inputs' parameter counts)
+ * + 1 entries. */
+ZOR_API void g13bem(const Integer mr[7], const Integer mt[], Integer nin, Zor_Boolean cfixed, Integer kind[],
+                    Integer series[], int64_t pos[], int64_t *nlist, int64_t *ninternal);
+
+/** Gathers the four ARIMA groups into out, one after the other: the p
+ * values phi, the q values theta, the bigp values sphi and the bigq values
+ * stheta. An empty group's array is not read. */
+ZOR_API void g13aez(const double phi[], Integer p, const double theta[], Integer q, const double sphi[], Integer bigp,
+                    const double stheta[], Integer bigq, double out[]);
+
+/** Joins two series: out receives the na values of a followed by the nb
+ * values of b. out may be a itself (b is then appended in place), and b
+ * may overlap out (the values are moved as by memmove, b first); a must
+ * not overlap the place of b in out otherwise. */
+ZOR_API void g13bek(const double a[], Integer na, const double b[], Integer nb, double out[]);
+
+/** The response of one input to its transfer function.
+ *
+ * The input series is first extended at its front by npre pre-period
+ * values (npre = max(b + nw, nd) for kind 3, 0 otherwise, as g13bex
+ * gives): e = xpre[0 .. npre - 1] followed by x[0 .. n - 1]. Over the
+ * extended series, for t = 0 .. npre + n - 1,
+ * z(t) = w0 e(t - b) - w1 e(t - b - 1) - ... - w_nw e(t - b - nw)
+ *        + d1 z(t - 1) + ... + d_nd z(t - nd),
+ * terms whose index falls before 0 being left out. For kind 1,
+ * z(t) = w0 e(t).
+ *
+ * @param r    the kind, 1, 2 or 3.
+ * @param b    the delay (>= 0; not read for kind 1).
+ * @param nw   the numerator order (>= 0; not read for kind 1).
+ * @param nd   the denominator order (>= 0; not read for kind 1).
+ * @param par  w0 .. w_nw then d1 .. d_nd (kind 1: w0 only).
+ * @param x    the input series (n values; stride incx).
+ * @param incx the stride of x (>= 1): the tdxxy of a column of the data.
+ * @param n    its length (>= 0).
+ * @param xpre the pre-period values, oldest first (npre values; not read
+ *             unless r = 3).
+ * @param z    out (npre + n values): the response over the extended
+ *             series; the response at time t of the series is z[npre + t].
+ */
+ZOR_API void g13bel(Integer r, Integer b, Integer nw, Integer nd, const double par[], const double x[], Integer incx,
+                    Integer n, const double xpre[], double z[]);
+
+/** The ARMA recursions of the noise model and their derivatives.
+ *
+ * With par holding phi, theta, sphi and stheta (as g13aez gathers them) and
+ * the orders mr, mode 0 runs the two passes over the series w (n values):
+ * u(t) = w(t) - sphi_1 w(t - s) - ... - sphi_bigp w(t - bigp s)
+ *        + stheta_1 u(t - s) + ... + stheta_bigq u(t - bigq s),
+ * a(t) = u(t) - phi_1 u(t - 1) - ... - phi_p u(t - p)
+ *        + theta_1 a(t - 1) + ... + theta_q a(t - q),
+ * terms whose index falls before 0 being left out; u and a are written.
+ *
+ * Modes 1 to 4 (phi, theta, sphi, stheta) give the derivatives of the
+ * residuals with respect to every coefficient of that group, from w and the
+ * u and a of mode 0 (read only): row j of d (n values each, j = 0 .. size of
+ * the group - 1) is the derivative of a with respect to coefficient j + 1.
+ * Modes 3 and 4 take n values of work. Another mode does nothing.
+ *
+ * @param mode 0, or the group 1 to 4.
+ * @param par  the ARIMA parameters (p + q + bigp + bigq).
+ * @param mr   the seven orders.
+ * @param w    the series (n values).
+ * @param n    its length (>= 0).
+ * @param u    the series after the seasonal pass (n values; out in mode 0).
+ * @param a    the residuals (n values; out in mode 0).
+ * @param d    out (modes 1 to 4): the derivatives, row j at d[j n].
+ * @param work scratch of n values (modes 3 and 4; not read otherwise).
+ */
+ZOR_API void g13aeu(Integer mode, const double par[], const Integer mr[7], const double w[], Integer n, double u[],
+                    double a[], double d[], double work[]);
+
+/** Tests the polynomial 1 - c[0] B - ... - c[k - 1] B^k: returns 1 when
+ * every root lies outside the unit circle (stationary or invertible), 0
+ * when some lie on it and none inside, and -1 otherwise, all within the
+ * tolerance tol = |delta| eps. The coefficients are stepped down one order
+ * at a time (the reverse Durbin-Levinson recursion) on a copy in work
+ * (k values); an order whose last coefficient is within tol of 1 in
+ * magnitude gives 0 when the polynomial is symmetric to within k tol and
+ * continues with its derivative polynomial, else -1. A NaN coefficient gives
+ * -1; k <= 0 gives 1. */
+ZOR_API Integer g13aex(const double c[], Integer k, double delta, double work[]);
+
+/** Tests the ARIMA groups of par (phi, theta, sphi, stheta, as g13aez
+ * gathers them, with the orders mr) in turn with g13aex: phi and sphi pass
+ * with 0 or 1 (stationary or on the boundary), theta and stheta only with 1
+ * (invertible). Returns 0 when all pass and 10 at the first that fails.
+ * work takes max(p, q, bigp, bigq) values. */
+ZOR_API Integer g13aey(const double par[], const Integer mr[7], double delta, double work[]);
+
+/** Tests the delta values of each input of kind 2 or 3 with g13aex.
+ * Row i of tfpar (row stride tdtf) holds the parameters of input i + 1,
+ * its omega_order + 1 omega values followed by its delta_order delta
+ * values. Returns 3 at the first input whose test gives -1 and 0 when none
+ * does. work takes the largest delta_order values. */
+ZOR_API Integer g13ber(const double tfpar[], Integer tdtf, const Integer mt[], Integer nin, double delta,
+                       double work[]);
+
+/** Input responses, noise series and state set of a model.
+ *
+ * For each input i (column i of xxy), its response through g13bel with
+ * the parameters in row i of tfpar (row stride tdtf) and, for kind 3, its
+ * pre-period values (those of the kind-3 inputs consecutive in xpre, in
+ * input order) is stored in column i of input_resp; noise receives the
+ * output (column nseries - 1 of xxy) less all responses.
+ *
+ * The state set is then appended to state in this order while there is
+ * room:
+ * 1. for each input of kind 2 or 3: its last delay + omega_order input
+ *    values, then the last delta_order values of its response (values
+ *    before the extended series count as 0);
+ * 2. the noise differenced as by g13aac: the last s bigp differenced values
+ *    (the constant not removed) and the d + s bigd values that undo the
+ *    differencing;
+ * 3. with the constant c removed from the differenced noise and the k
+ *    pre-sample values wpre (k of g13bez) put in front, the ARMA passes of
+ *    g13aeu: the last max(s bigq, p) values after the seasonal pass, then
+ *    the last q residuals.
+ * In item 2 a differenced value from before the series is the pre-sample
+ * value at its place plus c, and c before those; in items 1 and 3 values
+ * from before the (extended) series count as 0. The full length is
+ * max(s bigq, p) + s bigp + d + s bigd + q + the sum over inputs of kind 2
+ * or 3 of delay + omega_order + delta_order.
+ *
+ * @param mr      the seven orders of the noise model.
+ * @param nseries number of series (>= 1); nin = nseries - 1 inputs.
+ * @param mt      the flat orders block of the inputs (not read when
+ *                nseries = 1).
+ * @param xxy     the series, row-major (n rows, row stride tdxxy).
+ * @param n       number of time points (> d + s bigd).
+ * @param tdxxy   trailing dimension of xxy (>= nseries).
+ * @param tfpar   the inputs' parameters (nin rows, row stride tdtf).
+ * @param tdtf    trailing dimension of tfpar.
+ * @param xpre    the pre-period values of the kind-3 inputs (null when
+ *                there are none).
+ * @param arma    phi, theta, sphi, stheta.
+ * @param c       the constant.
+ * @param wpre    the k pre-sample values (null when k = 0).
+ * @param input_resp out: n rows, row stride tdinput_resp (null when
+ *                nseries = 1).
+ * @param tdinput_resp its trailing dimension (>= nin).
+ * @param noise   out (n values).
+ * @param state   out: the state set (lenstate values; null when lenstate
+ *                < 1).
+ * @param lenstate its length.
+ * @param nstate  out: the number of values written to state.
+ * @param status  out: 0; 11 when state is too short for the whole set (it
+ *                holds the first *nstate values); 6 when scratch space
+ *                cannot be had (nothing written then).
+ */
+ZOR_API void g13bej(const Integer mr[7], Integer nseries, const Integer mt[], const double xxy[], Integer n,
+                    Integer tdxxy, const double tfpar[], Integer tdtf, const double xpre[], const double arma[],
+                    double c, const double wpre[], double input_resp[], Integer tdinput_resp, double noise[],
+                    double state[], Integer lenstate, Integer *nstate, Integer *status);
+
+/** The printed iteration and final reports of the estimator.
+ *
+ * report 1 is an iteration report, 2 the final report; st holds the values
+ * shown. Nothing happens at print levels Zor_NoPrint and -1. When print_fun
+ * is not null it is called with st and comm (or a record of its own when
+ * comm is null) in place of the printed report, with comm->it_prt TRUE and
+ * comm->sol_prt FALSE for an iteration report, the other way round for the
+ * final one; no other field of comm is written.
+ *
+ * Otherwise the report is written to file through x04baz. Iteration report
+ * (levels Zor_Iter, Zor_Soln_Iter, Zor_Soln_Iter_Full): the line with the
+ * iteration number, st->rss and st->objf; at Zor_Soln_Iter_Full one line
+ * per parameter follows, with its print kind's label and, for a parameter
+ * of an input, the series number; the fixed constant (the last of npara
+ * when st->nparest = npara - 1) is shown in the plain constant form. Final
+ * report (levels Zor_Soln, Zor_Soln_Iter, Zor_Soln_Iter_Full): the number
+ * of iterations, each parameter with its standard deviation, the residual
+ * sum of squares, the criterion and the degrees of freedom. Output failures
+ * are left in file->error. */
+ZOR_API void g13bfx(Integer report, const Zor_G13_MonitorState *st, Zor_PrintLevel print_level,
+                    void (*print_fun)(const Zor_G13_MonitorState *st, Zor_Comm *comm), Zor_Comm *comm,
+                    Zor_PrintFile *file);
+
+/* ---- Building blocks of the estimation ---- */
+
+/** Residuals of the model and their derivatives with respect to every
+ * internal parameter.
+ *
+ * beta is the internal parameter vector in the layout g13bem describes
+ * (with cfixed as given): the k pre-sample values of the differenced noise,
+ * the constant (absent when cfixed is TRUE, cfix being used then), the
+ * kind-1 coefficients, the pre-period values of the kind-3 inputs, the
+ * omega and delta values of the inputs of kind 2 or 3, and phi, theta, sphi
+ * and stheta. The noise is the output less every input's response (g13bel);
+ * it is differenced as by g13aac, the constant is removed, the k pre-sample
+ * values are put in front, and the two passes of g13aeu give the nres =
+ * k + n - (d + s bigd) residuals a.
+ *
+ * @param mr      the seven orders of the noise model.
+ * @param nseries number of series; the inputs are columns 0 .. nseries - 2
+ *                of xxy, the output column nseries - 1.
+ * @param mt      the flat orders block (not read when nseries = 1).
+ * @param xxy     the series, row-major, n rows of stride tdxxy.
+ * @param n       number of time points (> d + s bigd).
+ * @param tdxxy   trailing dimension of xxy.
+ * @param beta    the internal parameters.
+ * @param cfixed  TRUE: the constant is cfix and not in beta.
+ * @param cfix    the fixed constant (read when cfixed is TRUE).
+ * @param a       out: the nres residuals.
+ * @param jac     out, unless null: row j (nres values, at jac[j nres]) is the
+ *                derivative of a with respect to beta[j], for every entry of
+ *                beta.
+ * @param status  out: 0, or 6 when scratch space cannot be had (nothing
+ *                written then).
+ */
+ZOR_API void g13bev(const Integer mr[7], Integer nseries, const Integer mt[], const double xxy[], Integer n,
+                    Integer tdxxy, const double beta[], Zor_Boolean cfixed, double cfix, double a[], double jac[],
+                    Integer *status);
+
+/** Derivatives of the residuals with respect to the ARIMA parameters: for
+ * each non-empty group (phi, theta, sphi, stheta in turn) g13aeu with that
+ * mode, the rows following one another in d (nres values each, p + q + bigp
+ * + bigq rows). e is the series the residual passes ran on, u and a what
+ * they gave (read only); work takes nres values. */
+ZOR_API void g13bfr(const double par[], const Integer mr[7], const double e[], Integer nres, double u[], double a[],
+                    double d[], double work[]);
+
+/** The sums that form the normal equations of a Gauss-Newton step: *rss =
+ * sum of a(t)^2; m (npar by npar, row stride tdm, both triangles written),
+ * m_ij = sum over t of J_i(t) J_j(t); g_i = -(sum over t of J_i(t) a(t)),
+ * where J_i is row i of jac (nres values each). A zero diagonal element
+ * (a parameter that does not move the residuals) is replaced by 1.0, so
+ * that the system stays solvable and gives that parameter no step. */
+ZOR_API void g13beu(const double a[], Integer nres, const double jac[], Integer npar, double m[], Integer tdm,
+                    double g[], double *rss);
+
+/** The determinant of a symmetric positive-definite matrix from its
+ * Cholesky factor as f04asc leaves it: rdiag holds 1/l_ii (n values). The
+ * determinant, the product of the l_ii^2, is returned and its logarithm
+ * stored in *logdet (which stays finite where the determinant itself would
+ * overflow or underflow). */
+ZOR_API double g13bet(const double rdiag[], Integer n, double *logdet);
+
+/** The determinant factor of the autoregressive part: the full operator
+ * (1 - phi_1 B - ... - phi_p B^p)(1 - sphi_1 B^s - ... - sphi_bigp B^(bigp s))
+ * = 1 - c_1 B - ... - c_P B^P (P = p + s bigp) is stepped down one order at
+ * a time: at order k the last coefficient r_k is taken and the others
+ * become (c_j + r_k c_(k-j)) / (1 - r_k^2). The factor returned is
+ * D = exp(sum over k of k log((1 + r_k)(1 - r_k))), which is the reciprocal
+ * of the determinant of the P by P autocovariance matrix of the
+ * autoregression with unit innovation variance; *logd receives its
+ * logarithm. An operator on or outside the stationarity boundary (some
+ * |r_k| >= 1) gives 0 with *logd = -HUGE_VAL. work takes P values; s <= 0
+ * means no seasonal part. With P = 0, D = 1. */
+ZOR_API double g13bes(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s, double work[],
+                      double *logd);
+
+/** The derivatives of log D (D of g13bes) with respect to phi_1 .. phi_p
+ * and then sphi_1 .. sphi_bigp (bigp ignored when s <= 0), written to grad,
+ * by differentiating the step-down of g13bes alongside it. Returns 0, or 1
+ * with grad all 0 when the operator is on or outside the stationarity
+ * boundary. work takes 2 (p + s bigp) values.
+ *
+ * Accuracy: the tests agree with central differences of log D to 1e-7
+ * relative. */
+ZOR_API Integer g13bfv(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s, double grad[],
+                       double work[]);
+
+/** Copies the internal parameter vector beta (layout of g13bem, with
+ * cfixed as given) back into the structured arrays: para receives the ARIMA
+ * parameters, then each input's parameters, then, unless cfixed is TRUE,
+ * the constant (para's last element is left alone otherwise); row i of
+ * tfpar (row stride tdtf) input i's parameters (a kind-1 input's coefficient
+ * in column 0); wpre the k pre-sample values; *c the constant (unless
+ * cfixed is TRUE); xpre the pre-period values of the kind-3 inputs, one
+ * input after another. tfpar, wpre, c and xpre may be null when not
+ * wanted. */
+ZOR_API void g13bew(const double beta[], const Integer mr[7], const Integer mt[], Integer nin, Zor_Boolean cfixed,
+                    double para[], double wpre[], double *c, double tfpar[], Integer tdtf, double xpre[]);
+
+/** The determinant term of the leading block and its derivatives with
+ * respect to the ARIMA parameters. Row j of v (nres values each, nlead
+ * rows) is a series that the residual passes of g13aeu turn into column
+ * Z_j of the leading block's derivatives (for the pre-sample values a unit
+ * series; for the constant and the kind-1 coefficients their differenced
+ * noise derivatives, as g13bev forms them). With G = Z'Z, *logdet receives
+ * log det G and grad (p + q + bigp + bigq values) its derivatives,
+ * 2 trace(G^-1 Z' dZ), the derivatives of Z from g13bfr. Returns 0; 9 when G
+ * is not positive definite (f04asc or f01acc fail; grad 0); 6 when scratch
+ * space cannot be had. nlead < 1 gives 0 everywhere.
+ *
+ * Accuracy: the tests agree with central differences of log det G to 1e-6
+ * relative. */
+ZOR_API Integer g13beq(const double par[], const Integer mr[7], const double v[], Integer nlead, Integer nres,
+                       double grad[], double *logdet);
+
+/** The estimation engine: fits the multi-input model by a Marquardt-damped
+ * Gauss-Newton iteration on the internal parameter vector (layout of
+ * g13bem), minimising the residual sum of squares S (criterion 1), or
+ * S (A / D)^(1/m) (2 exact, 3 marginal), A the determinant of the leading
+ * block of the normal matrix (the pre-sample values; for the marginal
+ * criterion also the constant and the kind-1 coefficients), D the factor of
+ * g13bes, m = n - d - s bigd (exact) or that less the constant and the
+ * kind-1 coefficients estimated (marginal).
+ *
+ * The linear leading block is solved exactly at the start and after every
+ * trial step; other linear parameters get one undamped preliminary step
+ * when there are any; the transfer-function and ARIMA parameters move by
+ * damped steps, accepted only when they lower the criterion (alpha grows by
+ * beta at each refusal, up to 1e9). Each step is tested with g13aey and
+ * g13ber.
+ *
+ * @param mr, mt, nseries  the orders (flat forms of g13bxz).
+ * @param npara, para  the parameters in the order of para (in: starting
+ *                values, the last the constant; out: the estimates).
+ * @param nparest      number of estimated parameters (npara - 1 when cfixed).
+ * @param nxxy, xxy, tdxxy  the series (row-major). nxxy = 1 with *iter = -n
+ *                     on entry asks for a forecast-mode run over n rows: no
+ *                     standard deviations, *rss = S / df.
+ * @param criterion    1, 2 or 3.
+ * @param max_iter     iteration limit (0: evaluate and finish).
+ * @param params       alpha, beta, delta, gamma; params[0] is restored.
+ * @param iter         out: accepted steps (-1 after a start-up failure).
+ * @param sd, corr, tdcorr  out: standard deviations and correlations (npara;
+ *                     the fixed constant gets 0 and a zero row and column).
+ * @param df           degrees of freedom, for S / df.
+ * @param rss, objf    out: S (or S / df in forecast mode) and the criterion.
+ * @param resid        out: the n - d - s bigd residuals of the observations.
+ * @param tfpar, tdtf  out: the inputs' parameters, one row per input.
+ * @param wpre, xpre   in/out: pre-sample values (k) and the kind-3 inputs'
+ *                     pre-period values; null means zeros and no output.
+ * @param c, cfixed    the constant and whether it is held.
+ * @param input_resp, tdinput_resp, noise, state, lenstate, nstate  out, as
+ *                     g13bej fills them.
+ * @param status       out: 0; 3 delta test failed; 6 scratch space; 8 a
+ *                     system not solvable; 9 the normal matrix not
+ *                     invertible; 10 ARIMA test failed; 11 state too short;
+ *                     12 iteration limit.
+ * @param comm, file, print_level, print_fun  the iteration reports (g13bfx).
+ */
+ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer nparest, Integer nxxy,
+                    const double xxy[], Integer tdxxy, Integer nseries, const Integer mt[], Integer criterion,
+                    Integer max_iter, double params[4], Integer *iter, double sd[], double df, double corr[],
+                    Integer tdcorr, double *rss, double *objf, double resid[], double tfpar[], Integer tdtf,
+                    double wpre[], double xpre[], double c, Zor_Boolean cfixed, double input_resp[],
+                    Integer tdinput_resp, double noise[], double state[], Integer lenstate, Integer *nstate,
+                    Integer *status, Zor_Comm *comm, Zor_PrintFile *file, Zor_PrintLevel print_level,
+                    void (*print_fun)(const Zor_G13_MonitorState *st, Zor_Comm *comm));
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* ZORVANE_G13_H */
