@@ -16,6 +16,7 @@
 
 #include "frame/alloc.h"
 #include "frame/matrix.h"
+#include "ode/bvp_evaluate.h"
 #include "ode/bvp_layout.h"
 #include "zorvane/d02.h"
 #include "zorvane/f01.h"
@@ -24,17 +25,10 @@
 namespace {
 
 using Index = std::ptrdiff_t;
-using zor::ode::kBvpDiffJacobians;
 using zor::ode::kBvpGivenJacobians;
 using zor::ode::kBvpKnownEnds;
 using zor::ode::kBvpLinear;
 
-// Newton statuses.
-constexpr Integer kNoConvergence = 3;
-constexpr Integer kStalled = 4;
-constexpr Integer kDifferenceFailed = 6;
-constexpr Integer kZeroCondition = 8;
-constexpr Integer kAllocFailed = 10;
 
 // Bounds of the iteration.
 constexpr Integer kMaxSteps = 15;
@@ -175,9 +169,9 @@ Integer condition_jacobians(const Problem &P, const BuildBuffers &bb) {
             scatter_point(P.y, 1, n, P.m, bb.pa);
             scatter_point(P.y, P.np, n, P.m, bb.pb);
         };
-        if (difference_jacobian(P, bb, 1, P.bcres, conditions) != 0) return kDifferenceFailed;
+        if (difference_jacobian(P, bb, 1, P.bcres, conditions) != 0) return zor::ode::kBvpDifferenceFailed;
         transpose_into(bb.fjac, P.ga, nn);
-        if (difference_jacobian(P, bb, P.np, P.bcres, conditions) != 0) return kDifferenceFailed;
+        if (difference_jacobian(P, bb, P.np, P.bcres, conditions) != 0) return zor::ode::kBvpDifferenceFailed;
         transpose_into(bb.fjac, P.gb, nn);
     }
     // Every condition must depend on the end it concerns.
@@ -189,7 +183,7 @@ Integer condition_jacobians(const Problem &P, const BuildBuffers &bb) {
             if ((left || mixed) && P.ga[r * nn + j] != 0.0) nonzero = true;
             if (!left && P.gb[r * nn + j] != 0.0) nonzero = true;
         }
-        if (!nonzero) return kZeroCondition;
+        if (!nonzero) return zor::ode::kBvpZeroCondition;
     }
     return 0;
 }
@@ -222,7 +216,7 @@ Integer point_jacobian(const Problem &P, const BuildBuffers &bb, Index k, double
                 }
                 scatter_point(P.y, k, n, P.m, bb.pa);
             };
-            if (difference_jacobian(P, bb, k, P.fval + (k - 1) * nn, f) != 0) return kDifferenceFailed;
+            if (difference_jacobian(P, bb, k, P.fval + (k - 1) * nn, f) != 0) return zor::ode::kBvpDifferenceFailed;
             transpose_into(bb.fjac, jk, nn);
             return 0;
         }
@@ -290,7 +284,7 @@ void gradient(const Problem &P, double *diagblk, double *coupblk, const double *
 Integer build(const Problem &P, double *diagblk, double *coupblk, double *border, Index tdc, const double *hmesh) {
     const Index nn = P.n;
     zor::Scratch<double> work(static_cast<std::size_t>(2 * nn * nn + 5 * nn));
-    if (!work.ok()) return kAllocFailed;
+    if (!work.ok()) return zor::ode::kBvpAllocFailed;
     std::fill(work.data(), work.data() + work.size(), 0.0);
     BuildBuffers bb;
     bb.vars = work.data();
@@ -371,7 +365,7 @@ extern "C" ZOR_API void d02rav(Integer n, const Integer *np, Integer numbeg, Int
 
     zor::Scratch<double> work(static_cast<std::size_t>(2 * nn));
     if (!work.ok()) {
-        *status = kAllocFailed;
+        *status = zor::ode::kBvpAllocFailed;
         return;
     }
     double *pa = work.data();  // values at one point, or at the left end
@@ -388,54 +382,11 @@ extern "C" ZOR_API void d02rav(Integer n, const Integer *np, Integer numbeg, Int
     };
     auto yv = [&](Index j, Index k) { return y[j * M + k]; };  // component j, point k, from 0
 
+    const zor::ode::BvpFunctions fns{kd, n, fcnk, g, fcn, fcnf, fcng, fbuf, gbuf, ga, gb, gam, u, v, user};
     double phi = 0.0, rnorm = 0.0;
     // f at every point, the conditions, -F into defect, phi and its root.
     auto evaluate = [&] {
-        if (kd == kBvpLinear) {
-            for (Index k = 1; k <= npts; ++k) {
-                std::fill(fbuf, fbuf + nn * nn, 0.0);
-                if (fcnf != nullptr) fcnf(n, x[k - 1], fbuf, user);
-                std::fill(gbuf, gbuf + nn, 0.0);
-                if (fcng != nullptr) fcng(n, x[k - 1], gbuf, user);
-                for (Index i = 0; i < nn; ++i) {
-                    double s = 0.0;
-                    for (Index j = 0; j < nn; ++j) s += fbuf[i * nn + j] * yv(j, k - 1);
-                    fval[(k - 1) * nn + i] = gbuf[i] + s;
-                }
-            }
-            for (Index i = 0; i < nn; ++i) {
-                double s = 0.0;
-                for (Index j = 0; j < nn; ++j) s += ga[i * nn + j] * yv(j, 0) + gb[i * nn + j] * yv(j, npts - 1);
-                bcres[i] = s - gam[i];
-            }
-        } else {
-            for (Index k = 1; k <= npts; ++k) {
-                gather_point(y, k, n, m, pa);
-                if (kd == kBvpKnownEnds) {
-                    fcnk(n, x[k - 1], pa, fval + (k - 1) * nn, user);
-                } else {
-                    fcn(n, x[k - 1], ep, pa, fval + (k - 1) * nn, user);
-                }
-                scatter_point(y, k, n, m, pa);
-            }
-            if (kd == kBvpKnownEnds) {
-                // The known values, the left-end ones first (never more
-                // than n, whatever the flags say).
-                Index r = 0;
-                for (Index j = 0; j < nn && r < nn; ++j) {
-                    if (v[2 * j] == 0.0) bcres[r++] = yv(j, 0) - u[2 * j];
-                }
-                for (Index j = 0; j < nn && r < nn; ++j) {
-                    if (v[2 * j + 1] == 0.0) bcres[r++] = yv(j, npts - 1) - u[2 * j + 1];
-                }
-            } else {
-                gather_point(y, 1, n, m, pa);
-                gather_point(y, npts, n, m, pb);
-                g(n, ep, pa, pb, bcres, user);
-                scatter_point(y, 1, n, m, pa);
-                scatter_point(y, npts, n, m, pb);
-            }
-        }
+        zor::ode::bvp_evaluate(fns, *np, x, y, m, ep, pa, pb, fval, bcres);
         for (Index i = 0; i < p; ++i) defect[i] = -bcres[i];
         for (Index k = 1; k < npts; ++k) {
             const double half = hmesh[k - 1] / 2.0;
@@ -458,10 +409,10 @@ extern "C" ZOR_API void d02rav(Integer n, const Integer *np, Integer numbeg, Int
     auto final_decision = [&] {
         if (std::sqrt(phi_last) < 100.0 * tol) {
             move(-dlam);
-            *status = kStalled;
+            *status = zor::ode::kBvpStalled;
             if (ep >= 1.0) *reuse = 1;
         } else {
-            *status = kNoConvergence;
+            *status = zor::ode::kBvpNoConvergence;
         }
     };
 
@@ -484,10 +435,10 @@ extern "C" ZOR_API void d02rav(Integer n, const Integer *np, Integer numbeg, Int
                     // No halving: a NaN residual counts as above 100 tolN.
                     if (rnorm <= 100.0 * tol) {
                         move(-dlam);
-                        *status = kStalled;
+                        *status = zor::ode::kBvpStalled;
                         if (ep >= 1.0) *reuse = 1;
                     } else {
-                        *status = kNoConvergence;
+                        *status = zor::ode::kBvpNoConvergence;
                     }
                     return;
                 }
@@ -517,7 +468,7 @@ extern "C" ZOR_API void d02rav(Integer n, const Integer *np, Integer numbeg, Int
         }
         if (fail != 0) {
             // An exactly singular matrix gives no correction.
-            *status = kNoConvergence;
+            *status = zor::ode::kBvpNoConvergence;
             return;
         }
         phi_old = phi;
@@ -547,3 +498,59 @@ extern "C" ZOR_API void d02rav(Integer n, const Integer *np, Integer numbeg, Int
         ++*nit;
     }
 }
+
+namespace zor::ode {
+
+void bvp_evaluate(const BvpFunctions &P, Integer np, const double *x, double *y, Integer m, double eps, double *pa,
+                  double *pb, double *fval, double *bcres) {
+    const Integer n = P.n;
+    const Index nn = n, npts = np, M = m;
+    auto yv = [&](Index j, Index k) { return y[j * M + k]; };  // component j, point k, from 0
+    if (P.kind == kBvpLinear) {
+        for (Index k = 1; k <= npts; ++k) {
+            std::fill(P.fbuf, P.fbuf + nn * nn, 0.0);
+            if (P.fcnf != nullptr) P.fcnf(n, x[k - 1], P.fbuf, P.user);
+            std::fill(P.gbuf, P.gbuf + nn, 0.0);
+            if (P.fcng != nullptr) P.fcng(n, x[k - 1], P.gbuf, P.user);
+            for (Index i = 0; i < nn; ++i) {
+                double s = 0.0;
+                for (Index j = 0; j < nn; ++j) s += P.fbuf[i * nn + j] * yv(j, k - 1);
+                fval[(k - 1) * nn + i] = P.gbuf[i] + s;
+            }
+        }
+        for (Index i = 0; i < nn; ++i) {
+            double s = 0.0;
+            for (Index j = 0; j < nn; ++j) s += P.ga[i * nn + j] * yv(j, 0) + P.gb[i * nn + j] * yv(j, npts - 1);
+            bcres[i] = s - P.gam[i];
+        }
+        return;
+    }
+    for (Index k = 1; k <= npts; ++k) {
+        gather_point(y, k, n, m, pa);
+        if (P.kind == kBvpKnownEnds) {
+            P.fcnk(n, x[k - 1], pa, fval + (k - 1) * nn, P.user);
+        } else {
+            P.fcn(n, x[k - 1], eps, pa, fval + (k - 1) * nn, P.user);
+        }
+        scatter_point(y, k, n, m, pa);
+    }
+    if (P.kind == kBvpKnownEnds) {
+        // The known values, the left-end ones first (never more than n,
+        // whatever the flags say).
+        Index r = 0;
+        for (Index j = 0; j < nn && r < nn; ++j) {
+            if (P.v[2 * j] == 0.0) bcres[r++] = yv(j, 0) - P.u[2 * j];
+        }
+        for (Index j = 0; j < nn && r < nn; ++j) {
+            if (P.v[2 * j + 1] == 0.0) bcres[r++] = yv(j, npts - 1) - P.u[2 * j + 1];
+        }
+    } else {
+        gather_point(y, 1, n, m, pa);
+        gather_point(y, npts, n, m, pb);
+        P.g(n, eps, pa, pb, bcres, P.user);
+        scatter_point(y, 1, n, m, pa);
+        scatter_point(y, npts, n, m, pb);
+    }
+}
+
+}  // namespace zor::ode

@@ -1133,6 +1133,152 @@ ZOR_API void d02rau(Integer n, const Integer *np, Integer numbeg, Integer nummix
 
 /* ---- end of the boundary-value Newton layer ---- */
 
+/* ------------------------------------------------------------------------
+ * The finite-difference core of the boundary-value solvers: the trapezoidal
+ * rule on a mesh with deferred corrections of rising order, an error
+ * estimate, mesh refinement and continuation in eps (d02ray), and its two
+ * auxiliaries, the weights of an m-point formula (d02raw) and the
+ * truncation-error estimate per interval (d02rax). Points, intervals and
+ * weights below count from 1 (item q of an array is its entry q-1).
+ * ------------------------------------------------------------------------ */
+
+/**
+ * d02raw: the weights w[1..m] of an m-point formula on the mesh points
+ * i-s+1 .. i-s+m evaluated at t: with h = x_(i+1) - x_i and z_q =
+ * (x_(i-s+q) - t)/h, w solves sum_q w_q z_q^(r-1) = coef_r (r = 1..m) by
+ * the Bjorck-Pereyra algorithm. Then sum_q w_q phi(x_(i-s+q)) approximates
+ * sum_r coef_r h^(r-1) phi^(r-1)(t)/(r-1)!; with coef the first unit vector
+ * it is the value at t of the polynomial interpolating phi at the m
+ * points. The points must be distinct. Checks nothing.
+ *
+ * @param i the interval whose length scales the abscissae (read through
+ *   the pointer), 1 <= i < number of points.
+ * @param m number of points (read through the pointer), m >= 1.
+ * @param s place of point i in the stencil (read through the pointer);
+ *   the points i-s+1 .. i-s+m must exist.
+ * @param w m doubles, output: the weights.
+ * @param coef m doubles: the right-hand side.
+ * @param x the mesh.
+ * @param mnp length of x (not read).
+ * @param t where the formula is evaluated.
+ * @param z m doubles, output: the scaled abscissae z_q.
+ */
+ZOR_API void d02raw(const Integer *i, const Integer *m, const Integer *s, double w[], const double coef[],
+                    const double x[], Integer mnp, double t, double z[]);
+
+/**
+ * d02rax: for each of the nint intervals of the mesh x (nint+1 points),
+ * the combination of fvals over m = step k + first mesh points whose
+ * weights d02raw computes with right-hand side coef at the interval
+ * midpoint t_i. With half = m div 2, the intervals 1 .. half-1 use the
+ * first m points, the intervals half .. nint+1-m+half the m points from
+ * point i-half+1, the rest the last m points. With coef the expansion of
+ * the trapezoidal rule's truncation error this is, per interval, the
+ * level-k estimate sum_(j<=k) -(2j/(2j+1)!) (h_i/2)^(2j) y^(2j+1)(t_i) of
+ * the error divided by h_i, from the values f = y'.
+ *
+ * @param k the level, k >= 1.
+ * @param step points per level, step >= 1.
+ * @param first points at level 0; coef[1..first] are cleared first.
+ * @param nint number of intervals.
+ * @param n components per point.
+ * @param coef at least m doubles: the right-hand side of the weights;
+ *   its first `first` entries are cleared when anything is computed.
+ * @param x the nint+1 mesh points.
+ * @param mnp length of x (passed on to d02raw).
+ * @param fvals the values at the points, n per point (point by point).
+ * @param out n nint doubles, output: entry (i-1)n + j for interval i and
+ *   component j.
+ * @param nout length of out (not read).
+ * @param wz m doubles of work (scaled abscissae).
+ * @param ww m doubles of work (weights).
+ * @param flag output: 0 computed; 1 nothing computed (and coef, out
+ *   unchanged) because k < 1, step < 1 or (nint+1-first) div step < k.
+ */
+ZOR_API void d02rax(Integer k, Integer step, Integer first, Integer nint, Integer n, double coef[],
+                    const double x[], Integer mnp, const double fvals[], double out[], const Integer *nout,
+                    double wz[], double ww[], Integer *flag);
+
+/**
+ * d02ray: solves the two-point boundary-value problem y' = f(x, y) on
+ * [a, b] with n boundary conditions (the problem kinds and callbacks of
+ * d02rav) by the trapezoidal rule on a mesh of at most m points, raised in
+ * order by deferred corrections of levels 1, 2, ... (up to 19), with an
+ * error estimate from the next correction, and points inserted where the
+ * estimated truncation error is large. With *deleps in (0, 1) on entry
+ * (kinds 3 and 4) the problem is followed from eps = 0 to eps = 1 by
+ * continuation steps; otherwise eps = 1 throughout.
+ *
+ * The workspace sections are those of the solvers' common layout, each
+ * at least as long as the layout gives for n and m (N = n m), matrices
+ * row-major; the core keeps nothing between calls.
+ *
+ * @param n equations, n >= 1.
+ * @param m the most mesh points (the length of x and the row stride of
+ *   y), m >= np.
+ * @param np in/out: the number of mesh points, np >= 4; on return the
+ *   final (or last reached) number.
+ * @param numbeg p, conditions on the left end only, 0 <= p < n.
+ * @param nummix q, mixed conditions, 0 <= q <= n - p.
+ * @param nbig N = n m, the trailing dimension of border.
+ * @param n2 not read.
+ * @param a,b the ends of the interval.
+ * @param tol the required accuracy of the solution, tol > 0.
+ * @param x m doubles, in/out: with init = 1 the caller's increasing mesh
+ *   from a to b; on return the final mesh (x[np-1] = b exactly).
+ * @param y n rows of stride m, in/out: with init = 1 and kinds 2 to 4 the
+ *   initial approximation; on return the solution at the mesh points.
+ * @param nrowy number of rows of y (n).
+ * @param est n doubles, output: per component the estimated largest error
+ *   of the returned solution (written at every error estimate).
+ * @param fcnk,g,fcn,fcnf,fcng,jacobf,jacobg the problem's callbacks, as for
+ *   d02rav (those a kind does not use may be null).
+ * @param jaceps kind 3 with continuation: df/deps at a point; null stands
+ *   for zero.
+ * @param jacgep kind 3 with continuation: the derivative of the conditions
+ *   with respect to eps; null stands for zero.
+ * @param fbuf,gbuf,ga,gb,gam,u,v the problem data, as for d02rav.
+ * @param bcres,monitor,diagblk,coupblk,border,rhs,defect,fval,hmesh,corr,grad
+ *   the real sections of the layout (kind 1: corr and grad may be one
+ *   section).
+ * @param factwk,solvewk,dyinc,yscale the rest of the real sections.
+ * @param colperm,rowperm,nadd,permwk the Integer sections.
+ * @param deleps in/out: the first continuation step, or 0 for none; on
+ *   return the last step tried.
+ * @param reserved1 not read.
+ * @param reserved2 not read.
+ * @param init 1: the caller's mesh (and, kinds 2 to 4, approximation); 0:
+ *   the equispaced mesh of np points on [a, b] and y = 0. Kind 1 always
+ *   starts from y = 0.
+ * @param kind the problem kind, 1 to 4.
+ * @param igrp,lenigrp,irow,icolp,lenicolp the difference-Jacobian sections
+ *   of kinds 2 and 4 (lenigrp = 2n+1, lenicolp = n+1).
+ * @param status output: 0 success; 2 a finer mesh is needed than m allows
+ *   (the mesh passed max(m - 16, 9m/10) at a fall-back, or no room to
+ *   double it); 3 the Newton iteration failed; 4 rounding limits the
+ *   accuracy (the run goes on to its next fall-back, or meets tol); 6 the
+ *   difference Jacobian failed; 7 the continuation finds no dependence on
+ *   eps; 8 a condition does not depend on ya or yb; 9 the continuation
+ *   step fell below the square root of the machine precision; 10
+ *   allocation failure. x, np, y and est hold the last mesh, approximation
+ *   and estimate reached.
+ * @param user passed unchanged to every callback.
+ */
+ZOR_API void d02ray(Integer n, Integer m, Integer *np, Integer numbeg, Integer nummix, Integer *nbig,
+                    const Integer *n2, const double *a, const double *b, double tol, double x[], double y[],
+                    Integer nrowy, double est[], Zor_BvpFcnFn fcnk, Zor_BvpCondFn g, Zor_BvpEpsFn fcn,
+                    Zor_BvpLinearFn fcnf, Zor_BvpLinearFn fcng, Zor_BvpEpsFn jacobf, Zor_BvpCondJacFn jacobg,
+                    Zor_BvpEpsFn jaceps, Zor_BvpCondFn jacgep, double fbuf[], double gbuf[], double ga[],
+                    double gb[], const double gam[], const double u[], const double v[], double bcres[],
+                    double monitor[], double diagblk[], double coupblk[], double border[], double rhs[],
+                    double defect[], double fval[], double hmesh[], double corr[], double grad[],
+                    double factwk[], double solvewk[], double dyinc[], double yscale[], Integer colperm[],
+                    Integer rowperm[], Integer nadd[], Integer permwk[], double *deleps, Integer reserved1,
+                    Integer reserved2, Integer init, const Integer *kind, Integer igrp[], Integer lenigrp,
+                    Integer irow[], Integer icolp[], Integer lenicolp, Integer *status, Zor_User *user);
+
+/* ---- end of the boundary-value core ---- */
+
 #ifdef __cplusplus
 }
 #endif

@@ -5,6 +5,7 @@
 // user pointer, and a few problems with closed-form solutions.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -23,6 +24,9 @@ struct Model {
     std::function<void(double x, double eps, const double *y, double *J)> jf;  // row-major
     std::function<void(double eps, const double *ya, const double *yb, double *bc)> g;
     std::function<void(double eps, const double *ya, const double *yb, double *ga, double *gb)> jg;
+    // derivatives with respect to eps (kind 3 with continuation)
+    std::function<void(double x, double eps, const double *y, double *dfde)> fe;
+    std::function<void(double eps, const double *ya, const double *yb, double *dgde)> ge;
     // linear form (kind 1): f = F(x) y + gv(x), conditions c ya + d yb = gam
     std::function<void(double x, double *F)> F;
     std::function<void(double x, double *gv)> gv;
@@ -65,6 +69,14 @@ inline void cb_jacobg(Integer, double eps, const double ya[], const double yb[],
     Model &m = model_of(u);
     ++m.jg_calls;
     m.jg(eps, ya, yb, ga, gb);
+}
+inline void cb_jaceps(Integer, double x, double eps, const double y[], double d[], Zor_User *u) {
+    std::fill(d, d + model_of(u).n, 0.0);
+    model_of(u).fe(x, eps, y, d);
+}
+inline void cb_jacgep(Integer, double eps, const double ya[], const double yb[], double d[], Zor_User *u) {
+    std::fill(d, d + model_of(u).n, 0.0);
+    model_of(u).ge(eps, ya, yb, d);
 }
 inline void cb_fcnf(Integer, double x, double F[], Zor_User *u) { model_of(u).F(x, F); }
 inline void cb_fcng(Integer, double x, double gv[], Zor_User *u) { model_of(u).gv(x, gv); }
@@ -122,6 +134,46 @@ inline Model bratu_problem() {
         y[0] = -2.0 * std::log(std::cosh((x - 0.5) * t / 2.0) / std::cosh(t / 4.0));
         y[1] = -t * std::tanh((x - 0.5) * t / 2.0);
     };
+    return m;
+}
+
+// Bratu's problem with lambda = eps: y'' + eps e^y = 0, for continuation
+// from eps = 0 (y = 0) to eps = 1.
+inline Model bratu_continuation() {
+    Model m = bratu_problem();
+    m.f = [](double, double eps, const double *y, double *f) { f[0] = y[1], f[1] = -eps * std::exp(y[0]); };
+    m.jf = [](double, double eps, const double *y, double *J) { J[1] = 1.0, J[2] = -eps * std::exp(y[0]); };
+    m.fe = [](double, double, const double *y, double *d) { d[1] = -std::exp(y[0]); };
+    m.ge = [](double, const double *, const double *, double *) {};
+    return m;
+}
+
+// y'' = y on [0, 1], y(0) = 1, y(1) = e: y = e^x.
+inline Model exp_problem() {
+    Model m;
+    m.n = 2, m.p = 1, m.q = 0;
+    m.f = [](double, double, const double *y, double *f) { f[0] = y[1], f[1] = y[0]; };
+    m.jf = [](double, double, const double *, double *J) { J[1] = 1.0, J[2] = 1.0; };
+    m.g = [](double, const double *ya, const double *yb, double *bc) {
+        bc[0] = ya[0] - 1.0, bc[1] = yb[0] - std::exp(1.0);
+    };
+    m.jg = [](double, const double *, const double *, double *ga, double *gb) { ga[0] = 1.0, gb[2] = 1.0; };
+    m.exact = [](double x, double *y) { y[0] = std::exp(x), y[1] = std::exp(x); };
+    return m;
+}
+
+// Bessel's equation of order 0 on [1, 10]: y1' = y2, y2' = -y2/x - y1,
+// y1(1) = J0(1), y1(10) = J0(10): y1 = J0, y2 = -J1.
+inline Model bessel_problem() {
+    Model m;
+    m.n = 2, m.p = 1, m.q = 0;
+    m.f = [](double x, double, const double *y, double *f) { f[0] = y[1], f[1] = -y[1] / x - y[0]; };
+    m.jf = [](double x, double, const double *, double *J) { J[1] = 1.0, J[2] = -1.0, J[3] = -1.0 / x; };
+    m.g = [](double, const double *ya, const double *yb, double *bc) {
+        bc[0] = ya[0] - ::j0(1.0), bc[1] = yb[0] - ::j0(10.0);
+    };
+    m.jg = [](double, const double *, const double *, double *ga, double *gb) { ga[0] = 1.0, gb[2] = 1.0; };
+    m.exact = [](double x, double *y) { y[0] = ::j0(x), y[1] = -::j1(x); };
     return m;
 }
 
