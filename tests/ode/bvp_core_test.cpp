@@ -155,6 +155,28 @@ TEST(BvpCore, NoDependenceOnEps) {
     }
 }
 
+// A continuation whose first solve needs several Newton steps shrinks its
+// step below the square root of the machine precision: status 9, and
+// deleps holds the step tried. (y'' = 0.015 y^2 + eps, y(0) = 400,
+// y(1) = 100, from y = 0.)
+TEST(BvpCore, ContinuationStepTooSmall) {
+    Model m;
+    m.n = 2, m.p = 1, m.q = 0;
+    m.f = [](double, double eps, const double *y, double *f) { f[0] = y[1], f[1] = 0.015 * y[0] * y[0] + eps; };
+    m.jf = [](double, double, const double *y, double *J) { J[1] = 1.0, J[2] = 0.03 * y[0]; };
+    m.g = [](double, const double *ya, const double *yb, double *bc) { bc[0] = ya[0] - 400.0, bc[1] = yb[0] - 100.0; };
+    m.jg = [](double, const double *, const double *, double *ga, double *gb) { ga[0] = 1.0, gb[2] = 1.0; };
+    m.fe = [](double, double, const double *, double *d) { d[1] = 1.0; };
+    m.ge = [](double, const double *, const double *, double *) {};
+    CoreRun run(m, 3, 60, 11, 0.0, 1.0, 1e-5);
+    run.given(equispaced(11, 0.0, 1.0));
+    run.deleps = 2e-8;
+    run.run();
+    EXPECT_EQ(run.status, 9);
+    EXPECT_LT(run.deleps, std::sqrt(2.220446049250313e-16));
+    EXPECT_GT(run.deleps, 0.0);
+}
+
 // A condition that depends on neither end: status 8 from the Newton layer.
 TEST(BvpCore, ZeroConditionRow) {
     Model m = bvp_test::power_problem();
