@@ -896,6 +896,389 @@ ZOR_API void d02rar(Integer m, Integer n, const Integer indrow[], Integer lenrow
 
 /* ---- end of the boundary-value auxiliaries ---- */
 
+/* ------------------------------------------------------------------------
+ * The Newton layer of the two-point boundary-value solvers: the damped
+ * Newton iteration on a fixed mesh (d02rav) and the Newton matrix with its
+ * factorisation and solve (d02rau).
+ *
+ * The discrete problem has n unknowns per mesh point x_1 < ... < x_np
+ * (N = n np unknowns, point by point: unknown (k-1)n + j is y_j(x_k), all
+ * counted from 1) and N equations in this order (p = numbeg, q = nummix):
+ * the p conditions on the left end only; for every interval k = 1..np-1
+ * and component i the trapezoidal relation
+ *   G_k,i = y_i(x_k+1) - y_i(x_k) - (h_k/2)(f_i(x_k, y_k) + f_i(x_k+1, y_k+1))
+ *           - corr_k,i
+ * with h_k = hmesh[k-1] and the deferred correction corr_k,i =
+ * corr[(k-1)n + i-1]; then the q mixed conditions and the n-p-q conditions
+ * on the right end only. The solution array y holds component j at point
+ * k in y[(j-1) m + k-1] (n rows of stride m); every callback receives the
+ * values of one point as a contiguous vector.
+ *
+ * The problem kinds: 1 linear, f = F(x) y + g(x) with the conditions
+ * Ga y(x_1) + Gb y(x_np) = gam (callbacks fcnf, fcng); 2 known end values
+ * (callback fcnk; the value of component j at the left end is known when
+ * v[2(j-1)] is 0.0, at the right end when v[2(j-1)+1] is 0.0, and then
+ * equals u[2(j-1)] or u[2(j-1)+1]); 3 general conditions g(eps, ya, yb)
+ * with the caller's Jacobians jacobf and jacobg (callbacks fcn, g); 4 the
+ * same without them (Jacobians by differences, d02rar). Kinds 2 and 4 use
+ * the difference-Jacobian data: yscale (n typical sizes), dyinc (n
+ * increments, adapted and kept), the full n x n pattern irow (n^2 row
+ * numbers, column after column) and icolp (n+1 column pointers), and the
+ * grouping igrp (2n+1 Integers, first entry 0 to have it built). Neither
+ * routine checks its arguments; neither reports through an error record.
+ * ------------------------------------------------------------------------ */
+
+/** f(x, y) of a problem with known end values (kind 2): store f in
+ * f[0..neq-1]; y holds the values at one mesh point and is not changed. */
+typedef void (*Zor_BvpFcnFn)(Integer neq, double x, const double y[], double f[], Zor_User *user);
+
+/** A function of x, the continuation parameter eps and the values y at
+ * one mesh point (kinds 3 and 4): the right-hand side f (neq values), its
+ * Jacobian df/dy (neq x neq, row-major, row i the derivatives of f_i) or
+ * its derivative with respect to eps (neq values). y is not changed. */
+typedef void (*Zor_BvpEpsFn)(Integer neq, double x, double eps, const double y[], double out[],
+                             Zor_User *user);
+
+/** The boundary conditions g(eps, ya, yb) (neq residuals: the conditions
+ * on the left end only first, then the mixed ones, then those on the
+ * right end only), or their derivative with respect to eps; ya and yb are
+ * the values at the two ends and are not changed. */
+typedef void (*Zor_BvpCondFn)(Integer neq, double eps, const double ya[], const double yb[], double out[],
+                              Zor_User *user);
+
+/** The Jacobians of the boundary conditions: ga = dg/dya and gb = dg/dyb,
+ * each neq x neq row-major (row i for condition i). Both arrive cleared,
+ * so only the non-zero entries need to be stored. */
+typedef void (*Zor_BvpCondJacFn)(Integer neq, double eps, const double ya[], const double yb[], double ga[],
+                                 double gb[], Zor_User *user);
+
+/** A coefficient of the linear problem (kind 1) at x: the matrix F(x)
+ * (neq x neq, row-major) or the vector g(x) (neq values). The array
+ * arrives cleared, so only the non-zero entries need to be stored. */
+typedef void (*Zor_BvpLinearFn)(Integer neq, double x, double out[], Zor_User *user);
+
+/**
+ * d02rav: solves the discrete boundary-value equations on a fixed mesh,
+ * for a fixed correction corr and a fixed eps, by a damped Newton
+ * iteration. Each pass evaluates f at every point into fval and the
+ * conditions into bcres, stores -F in defect and phi = |F|^2 (summed per
+ * group with scaling: the left conditions, each interval, the remaining
+ * conditions). At the first pass with eps exactly 0.0 or 1.0 a Newton step
+ * is taken at once; otherwise the iteration has converged when |F| <=
+ * *toln. A Newton step is taken while phi decreases by at least half the
+ * decrease the last step predicted (at most 15 steps; on a correction
+ * level above 0 the first step is always accepted). A Newton correction
+ * that disagrees with the gradient A^T(-F) is replaced by the gradient
+ * (steepest descent). A step that does not decrease phi enough is halved,
+ * down to 1/256, while the halving keeps reducing phi; no halving is done
+ * with *reuse set or for kind 1.
+ *
+ * @param n unknowns per mesh point, n >= 1.
+ * @param np number of mesh points, np >= 2 (read through the pointer).
+ * @param numbeg p, conditions on the left end only, 0 <= p < n.
+ * @param nummix q, mixed conditions, 0 <= q <= n - p.
+ * @param bcres n doubles, output: the condition residuals at the final
+ *   point.
+ * @param ga n x n, row-major: kind 1 the matrix of the conditions on the
+ *   left-end values (read); kinds 2 to 4 dg/dya, written by d02rau.
+ * @param gb n x n like ga for the right-end values.
+ * @param x the np mesh points, increasing.
+ * @param y n rows of stride m: the approximation on entry, the solution on
+ *   return (see the statuses).
+ * @param nrowy number of rows of y (n).
+ * @param diagblk,coupblk np blocks of n x n (N x n each, row-major): the
+ *   Newton matrix and, on return, the factors of its last build (d02rat).
+ * @param border n rows of trailing dimension *tdc: the mixed rows of the
+ *   matrix and their multipliers.
+ * @param fcnk f of kind 2 (otherwise not called; may be null).
+ * @param g the conditions of kinds 3 and 4.
+ * @param fcn f of kinds 3 and 4.
+ * @param fcnf F(x) of kind 1; null stands for F = 0.
+ * @param fcng g(x) of kind 1; null stands for g = 0.
+ * @param jacobf df/dy of kind 3.
+ * @param jacobg dg/dya and dg/dyb of kind 3.
+ * @param fbuf n x n doubles: F(x) of kind 1 (cleared before every call).
+ * @param gbuf n doubles: g(x) of kind 1 (cleared before every call).
+ * @param gam n doubles: the right-hand side of the conditions of kind 1.
+ * @param u 2n doubles: the end values of kind 2.
+ * @param v 2n doubles: the flags of kind 2 (0.0 = known).
+ * @param status in/out: left unchanged on convergence; otherwise 3 no
+ *   convergence (the residual did not decrease enough and is above 100
+ *   *toln, or the Newton matrix was exactly singular; y is the last point
+ *   evaluated), 4 the iteration stalled within 100 *toln (y moved back by
+ *   the last step applied), 6 the difference Jacobian failed, 8 a
+ *   condition does not depend on ya or yb at all (kinds 3, 4), 10
+ *   allocation failure.
+ * @param toln the tolerance on the Euclidean norm of F.
+ * @param rowperm,colperm N Integers each: the interchanges of the factors.
+ * @param rhs N doubles: the Newton correction (cleared at entry).
+ * @param defect N doubles, output: -F at the last point evaluated.
+ * @param tdc trailing dimension of border, at least N.
+ * @param m row stride of y, m >= np.
+ * @param n2 not read.
+ * @param fval N doubles, output: f at every mesh point, point by point.
+ * @param hmesh np-1 interval lengths x_k+1 - x_k.
+ * @param corr N doubles: the deferred correction per interval.
+ * @param grad N doubles: the gradient A^T(-F) (kinds 2 to 4; kind 1 does
+ *   not touch it).
+ * @param factwk 2n^2 doubles: work of the factorisation.
+ * @param permwk n Integers: work of the factorisation.
+ * @param solvewk N doubles: work of the solve and of the differences.
+ * @param reserved1 not read.
+ * @param reserved2 not read.
+ * @param kind the problem kind, 1 to 4.
+ * @param eps the continuation parameter (kinds 3 and 4).
+ * @param level the deferred-correction level (read only).
+ * @param nit output: the number of Newton steps taken.
+ * @param reuse in/out: non-zero means the factors in the matrix sections
+ *   are used unchanged (no new Jacobians); set to 1 when the call ends by
+ *   convergence or with status 4 and eps >= 1.
+ * @param yscale,igrp,lenigrp,dyinc,irow,icolp,lenicolp the
+ *   difference-Jacobian data of kinds 2 and 4 (lenigrp = 2n+1, lenicolp =
+ *   n+1).
+ * @param user passed unchanged to every callback.
+ */
+ZOR_API void d02rav(Integer n, const Integer *np, Integer numbeg, Integer nummix, double bcres[], double ga[],
+                    double gb[], const double x[], double y[], Integer nrowy, double diagblk[],
+                    double coupblk[], double border[], Zor_BvpFcnFn fcnk, Zor_BvpCondFn g,
+                    Zor_BvpEpsFn fcn, Zor_BvpLinearFn fcnf, Zor_BvpLinearFn fcng, Zor_BvpEpsFn jacobf,
+                    Zor_BvpCondJacFn jacobg, double fbuf[], double gbuf[], const double gam[],
+                    const double u[], const double v[], Integer *status, const double *toln,
+                    Integer rowperm[], Integer colperm[], double rhs[], double defect[], Integer *tdc,
+                    Integer m, const Integer *n2, double fval[], const double hmesh[], const double corr[],
+                    double grad[], double factwk[], Integer permwk[], double solvewk[], Integer reserved1,
+                    Integer reserved2, const Integer *kind, const double *eps, const Integer *level,
+                    Integer *nit, Integer *reuse, const double yscale[], Integer igrp[], Integer lenigrp,
+                    double dyinc[], const Integer irow[], Integer icolp[], Integer lenicolp, Zor_User *user);
+
+/**
+ * d02rau: with *reuse = 0 builds the Newton matrix A of the discrete
+ * equations at the point y (fval and bcres hold f and the conditions
+ * there), writes grad = A^T b (kinds 2 to 4) from the unfactorised
+ * matrix, factorises A with d02rat and solves A dx = b with d02ras; with
+ * *reuse non-zero it only solves with the factors in place. The Jacobians
+ * J_k = df/dy at every point come from fcnf (kind 1), jacobf (kind 3) or
+ * central differences of f with adapted increments (kinds 2 and 4; y holds
+ * the perturbed values while f runs); the condition Jacobians, formed
+ * during the pass for the first point, from the flags v (kind 2), jacobg
+ * (kind 3) or differences of g (kind 4). Every buffer a callback fills is
+ * cleared before the call.
+ *
+ * Placement (blocks, rows counted from 1; half = h_k/2, e_i the i-th unit
+ * row): diagblk block 1 rows 1..p = ga rows 1..p; for every interval k,
+ * diagblk block k rows p+i = -half J_k row i - e_i and coupblk block k rows
+ * p+i = -half J_k+1 row i + e_i (i = 1..n-p), diagblk block k+1 rows i =
+ * -half J_k+1 row n-p+i + e_n-p+i and coupblk block k rows i = -half J_k
+ * row n-p+i - e_n-p+i (i = 1..p); diagblk block np rows p+1..n = gb rows
+ * p+1..n; border row l, columns 1..n = ga row p+l (l = 1..q).
+ *
+ * @param n unknowns per mesh point, n >= 1.
+ * @param np number of mesh points, np >= 2 (read through the pointer).
+ * @param numbeg p, conditions on the left end only, 0 <= p < n.
+ * @param nummix q, mixed conditions, 0 <= q <= n - p.
+ * @param x the np mesh points.
+ * @param y n rows of stride m: the point at which the matrix is built; a
+ *   difference callback sees the perturbed values in it, restored after.
+ * @param nrowy number of rows of y (n).
+ * @param fcnk f of kind 2.
+ * @param g the conditions of kind 4.
+ * @param fcn f of kind 4.
+ * @param jacobg dg/dya and dg/dyb of kind 3.
+ * @param jacobf df/dy of kind 3.
+ * @param v 2n flags of kind 2 (0.0 = known value).
+ * @param fcnf F(x) of kind 1; null stands for F = 0.
+ * @param ga,gb n x n row-major: read in kind 1 (the condition matrices);
+ *   written in kinds 2 to 4 (dg/dya, dg/dyb).
+ * @param diagblk,coupblk,border the Newton matrix in the block solver's
+ *   storage (see d02rat), and on return its factors.
+ * @param reuse non-zero: solve only.
+ * @param fail output: 1 when d02rat or d02ras met an exactly singular
+ *   matrix (dx is then not written), else 0.
+ * @param dx N doubles, output: the solution.
+ * @param b N doubles: the right-hand side; it may be dx itself.
+ * @param rowperm,colperm N Integers each: the interchanges of the factors.
+ * @param kind the problem kind, 1 to 4.
+ * @param tdc trailing dimension of border, at least N.
+ * @param m row stride of y; passed on to d02ras.
+ * @param n2 not read.
+ * @param hmesh np-1 interval lengths.
+ * @param grad N doubles, output (kinds 2 to 4, built matrix only): A^T b.
+ * @param factwk,permwk,solvewk work of the factorisation, the solve and
+ *   the differences (2n^2 doubles, n Integers, N doubles).
+ * @param eps the continuation parameter (kinds 3 and 4).
+ * @param yscale,igrp,lenigrp,dyinc,irow,icolp,lenicolp the
+ *   difference-Jacobian data of kinds 2 and 4, as for d02rav.
+ * @param fval N doubles: f at every point of y (base values of the
+ *   differences).
+ * @param bcres n doubles: the conditions at y (base values of the
+ *   differences of kind 4).
+ * @param user passed unchanged to every callback.
+ * @param status output, changed only on failure: 6 the difference
+ *   Jacobian failed, 8 a condition row of ga, gb is exactly zero (rows
+ *   1..p in ga, rows p+1..p+q in both, the rest in gb; kinds 3 and 4), 10
+ *   allocation failure. Nothing is solved then.
+ * @param reserved not read.
+ */
+ZOR_API void d02rau(Integer n, const Integer *np, Integer numbeg, Integer nummix, const double x[], double y[],
+                    Integer nrowy, Zor_BvpFcnFn fcnk, Zor_BvpCondFn g, Zor_BvpEpsFn fcn,
+                    Zor_BvpCondJacFn jacobg, Zor_BvpEpsFn jacobf, const double v[], Zor_BvpLinearFn fcnf,
+                    double ga[], double gb[], double diagblk[], double coupblk[], double border[],
+                    const Integer *reuse, Integer *fail, Integer rowperm[], Integer colperm[], double dx[],
+                    const double b[], const Integer *kind, Integer *tdc, Integer m, const Integer *n2,
+                    const double hmesh[], double grad[], double factwk[], Integer permwk[],
+                    double solvewk[], const double *eps, const double yscale[], Integer igrp[],
+                    Integer lenigrp, double dyinc[], const Integer irow[], Integer icolp[], Integer lenicolp,
+                    const double fval[], const double bcres[], Integer *status, Integer reserved,
+                    Zor_User *user);
+
+/* ---- end of the boundary-value Newton layer ---- */
+
+/* ------------------------------------------------------------------------
+ * The finite-difference core of the boundary-value solvers: the trapezoidal
+ * rule on a mesh with deferred corrections of rising order, an error
+ * estimate, mesh refinement and continuation in eps (d02ray), and its two
+ * auxiliaries, the weights of an m-point formula (d02raw) and the
+ * truncation-error estimate per interval (d02rax). Points, intervals and
+ * weights below count from 1 (item q of an array is its entry q-1).
+ * ------------------------------------------------------------------------ */
+
+/**
+ * d02raw: the weights w[1..m] of an m-point formula on the mesh points
+ * i-s+1 .. i-s+m evaluated at t: with h = x_(i+1) - x_i and z_q =
+ * (x_(i-s+q) - t)/h, w solves sum_q w_q z_q^(r-1) = coef_r (r = 1..m) by
+ * the Bjorck-Pereyra algorithm. Then sum_q w_q phi(x_(i-s+q)) approximates
+ * sum_r coef_r h^(r-1) phi^(r-1)(t)/(r-1)!; with coef the first unit vector
+ * it is the value at t of the polynomial interpolating phi at the m
+ * points. The points must be distinct. Checks nothing.
+ *
+ * @param i the interval whose length scales the abscissae (read through
+ *   the pointer), 1 <= i < number of points.
+ * @param m number of points (read through the pointer), m >= 1.
+ * @param s place of point i in the stencil (read through the pointer);
+ *   the points i-s+1 .. i-s+m must exist.
+ * @param w m doubles, output: the weights.
+ * @param coef m doubles: the right-hand side.
+ * @param x the mesh.
+ * @param mnp length of x (not read).
+ * @param t where the formula is evaluated.
+ * @param z m doubles, output: the scaled abscissae z_q.
+ */
+ZOR_API void d02raw(const Integer *i, const Integer *m, const Integer *s, double w[], const double coef[],
+                    const double x[], Integer mnp, double t, double z[]);
+
+/**
+ * d02rax: for each of the nint intervals of the mesh x (nint+1 points),
+ * the combination of fvals over m = step k + first mesh points whose
+ * weights d02raw computes with right-hand side coef at the interval
+ * midpoint t_i. With half = m div 2, the intervals 1 .. half-1 use the
+ * first m points, the intervals half .. nint+1-m+half the m points from
+ * point i-half+1, the rest the last m points. With coef the expansion of
+ * the trapezoidal rule's truncation error this is, per interval, the
+ * level-k estimate sum_(j<=k) -(2j/(2j+1)!) (h_i/2)^(2j) y^(2j+1)(t_i) of
+ * the error divided by h_i, from the values f = y'.
+ *
+ * @param k the level, k >= 1.
+ * @param step points per level, step >= 1.
+ * @param first points at level 0; coef[1..first] are cleared first.
+ * @param nint number of intervals.
+ * @param n components per point.
+ * @param coef at least m doubles: the right-hand side of the weights;
+ *   its first `first` entries are cleared when anything is computed.
+ * @param x the nint+1 mesh points.
+ * @param mnp length of x (passed on to d02raw).
+ * @param fvals the values at the points, n per point (point by point).
+ * @param out n nint doubles, output: entry (i-1)n + j for interval i and
+ *   component j.
+ * @param nout length of out (not read).
+ * @param wz m doubles of work (scaled abscissae).
+ * @param ww m doubles of work (weights).
+ * @param flag output: 0 computed; 1 nothing computed (and coef, out
+ *   unchanged) because k < 1, step < 1 or (nint+1-first) div step < k.
+ */
+ZOR_API void d02rax(Integer k, Integer step, Integer first, Integer nint, Integer n, double coef[],
+                    const double x[], Integer mnp, const double fvals[], double out[], const Integer *nout,
+                    double wz[], double ww[], Integer *flag);
+
+/**
+ * d02ray: solves the two-point boundary-value problem y' = f(x, y) on
+ * [a, b] with n boundary conditions (the problem kinds and callbacks of
+ * d02rav) by the trapezoidal rule on a mesh of at most m points, raised in
+ * order by deferred corrections of levels 1, 2, ... (up to 19), with an
+ * error estimate from the next correction, and points inserted where the
+ * estimated truncation error is large. With *deleps in (0, 1) on entry
+ * (kinds 3 and 4) the problem is followed from eps = 0 to eps = 1 by
+ * continuation steps; otherwise eps = 1 throughout.
+ *
+ * The workspace sections are those of the solvers' common layout, each
+ * at least as long as the layout gives for n and m (N = n m), matrices
+ * row-major; the core keeps nothing between calls.
+ *
+ * @param n equations, n >= 1.
+ * @param m the most mesh points (the length of x and the row stride of
+ *   y), m >= np.
+ * @param np in/out: the number of mesh points, np >= 4; on return the
+ *   final (or last reached) number.
+ * @param numbeg p, conditions on the left end only, 0 <= p < n.
+ * @param nummix q, mixed conditions, 0 <= q <= n - p.
+ * @param nbig N = n m, the trailing dimension of border.
+ * @param n2 not read.
+ * @param a,b the ends of the interval.
+ * @param tol the required accuracy of the solution, tol > 0.
+ * @param x m doubles, in/out: with init = 1 the caller's increasing mesh
+ *   from a to b; on return the final mesh (x[np-1] = b exactly).
+ * @param y n rows of stride m, in/out: with init = 1 and kinds 2 to 4 the
+ *   initial approximation; on return the solution at the mesh points.
+ * @param nrowy number of rows of y (n).
+ * @param est n doubles, output: per component the estimated largest error
+ *   of the returned solution (written at every error estimate).
+ * @param fcnk,g,fcn,fcnf,fcng,jacobf,jacobg the problem's callbacks, as for
+ *   d02rav (those a kind does not use may be null).
+ * @param jaceps kind 3 with continuation: df/deps at a point; null stands
+ *   for zero.
+ * @param jacgep kind 3 with continuation: the derivative of the conditions
+ *   with respect to eps; null stands for zero.
+ * @param fbuf,gbuf,ga,gb,gam,u,v the problem data, as for d02rav.
+ * @param bcres,monitor,diagblk,coupblk,border,rhs,defect,fval,hmesh,corr,grad
+ *   the real sections of the layout (kind 1: corr and grad may be one
+ *   section).
+ * @param factwk,solvewk,dyinc,yscale the rest of the real sections.
+ * @param colperm,rowperm,nadd,permwk the Integer sections.
+ * @param deleps in/out: the first continuation step, or 0 for none; on
+ *   return the last step tried.
+ * @param reserved1 not read.
+ * @param reserved2 not read.
+ * @param init 1: the caller's mesh (and, kinds 2 to 4, approximation); 0:
+ *   the equispaced mesh of np points on [a, b] and y = 0. Kind 1 always
+ *   starts from y = 0.
+ * @param kind the problem kind, 1 to 4.
+ * @param igrp,lenigrp,irow,icolp,lenicolp the difference-Jacobian sections
+ *   of kinds 2 and 4 (lenigrp = 2n+1, lenicolp = n+1).
+ * @param status output: 0 success; 2 a finer mesh is needed than m allows
+ *   (the mesh passed max(m - 16, 9m/10) at a fall-back, or no room to
+ *   double it); 3 the Newton iteration failed; 4 rounding limits the
+ *   accuracy (the run goes on to its next fall-back, or meets tol); 6 the
+ *   difference Jacobian failed; 7 the continuation finds no dependence on
+ *   eps; 8 a condition does not depend on ya or yb; 9 the continuation
+ *   step fell below the square root of the machine precision; 10
+ *   allocation failure. x, np, y and est hold the last mesh, approximation
+ *   and estimate reached.
+ * @param user passed unchanged to every callback.
+ */
+ZOR_API void d02ray(Integer n, Integer m, Integer *np, Integer numbeg, Integer nummix, Integer *nbig,
+                    const Integer *n2, const double *a, const double *b, double tol, double x[], double y[],
+                    Integer nrowy, double est[], Zor_BvpFcnFn fcnk, Zor_BvpCondFn g, Zor_BvpEpsFn fcn,
+                    Zor_BvpLinearFn fcnf, Zor_BvpLinearFn fcng, Zor_BvpEpsFn jacobf, Zor_BvpCondJacFn jacobg,
+                    Zor_BvpEpsFn jaceps, Zor_BvpCondFn jacgep, double fbuf[], double gbuf[], double ga[],
+                    double gb[], const double gam[], const double u[], const double v[], double bcres[],
+                    double monitor[], double diagblk[], double coupblk[], double border[], double rhs[],
+                    double defect[], double fval[], double hmesh[], double corr[], double grad[],
+                    double factwk[], double solvewk[], double dyinc[], double yscale[], Integer colperm[],
+                    Integer rowperm[], Integer nadd[], Integer permwk[], double *deleps, Integer reserved1,
+                    Integer reserved2, Integer init, const Integer *kind, Integer igrp[], Integer lenigrp,
+                    Integer irow[], Integer icolp[], Integer lenicolp, Integer *status, Zor_User *user);
+
+/* ---- end of the boundary-value core ---- */
+
 #ifdef __cplusplus
 }
 #endif
