@@ -23,6 +23,10 @@
  * updated fit (g02ddc), and a fit of a new dependent variable with the
  * factorisation of an existing one (g02dgc).
  *
+ * From a fit by singular value decomposition: estimates under linear
+ * constraints (g02dkc, with g02dkz) and estimable functions (g02dnc, with
+ * g02dnz); influence statistics of residuals (g02fac).
+ *
  * Data matrices are row-major: observation i, variable j at x[i*tdx + j].
  * Selection vectors (svar, sobs) choose variables or observations: an
  * element > 0 selects, 0 leaves out, a negative element is an error; a null
@@ -718,6 +722,159 @@ ZOR_API void g02dfc(Integer ip, double q[], Integer tdq, Integer indx, double *r
 ZOR_API void g02dgc(Integer n, const double wt[], double *rss, Integer ip, Integer rank, double cov[], double q[],
                     Integer tdq, Zor_Boolean svd, const double p[], const double y[], double b[], double se[],
                     double res[], const double work[], ZorError *fail);
+
+/* Constrained estimates, estimable functions and influence statistics. */
+
+/**
+ * Constrained estimates of a rank-deficient fit: turns the minimum-norm
+ * estimates of a fit by singular value decomposition (g02dac or g02ddc with
+ * svd TRUE and rank ip - iconst) into the estimates that satisfy the
+ * iconst constraints c^T b = 0, b_c = b - P0 (c^T P0)^-1 c^T b, with their
+ * covariance matrix s M (A^T A) M^T, M = I - P0 (c^T P0)^-1 c^T, where
+ * s = rss/df, A is the first rank rows of the scaled P^T (so A^T A is the
+ * unscaled covariance of the fit) and the columns of P0 are the last
+ * iconst rows of P^T (the null space of the design). The rank is not
+ * checked. The fitted values X b are unchanged.
+ *
+ * @param ip  the number of parameters, ip >= 1.
+ * @param iconst  the number of constraints, 1 <= iconst < ip.
+ * @param p  as the fit left it: the scaled P^T, ip by ip with row stride
+ * ip, from p[2 ip].
+ * @param c  ip by iconst, row stride tdc: the constraints, one per column
+ * (sum over l of c[l][k] b[l] = 0).
+ * @param tdc  the row stride of c, tdc >= iconst.
+ * @param b  ip doubles: the minimum-norm estimates in, the constrained
+ * estimates out.
+ * @param rss  the residual sum of squares of the fit, > 0.
+ * @param df  its residual degrees of freedom, > 0.
+ * @param[out] se  ip standard errors of the constrained estimates (0.0
+ * where the variance is not positive).
+ * @param[out] cov  their covariance matrix, ip(ip+1)/2 doubles, upper
+ * triangle packed by columns as g02dac's.
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order (nothing written after them): ZE_INT_ARG_LT when
+ * ip < 1; ZE_INT_ARG_LE (limit "0") when iconst < 1; ZE_2_INT_ARG_LT
+ * ("tdc", "iconst"); ZE_2_INT_ARG_GE ("iconst", "ip") when iconst >= ip;
+ * ZE_REAL_ARG_LE (limit "0.0") when rss <= 0, then df <= 0. Then
+ * ZE_ALLOC_FAIL, and ZE_MAT_NOT_FULL_RANK naming c when c^T P0 is singular
+ * (to working precision, see g02dkz) or too ill-conditioned for the refined
+ * solve (the constraints do not fix the null space); b, se and cov are then
+ * unchanged.
+ *
+ * Accuracy: on a one-way analysis of variance of 12 observations in three
+ * groups, estimates, standard errors and covariance agree with an
+ * independent closed-form computation within 1e-12 relative.
+ */
+ZOR_API void g02dkc(Integer ip, Integer iconst, const double p[], const double c[], Integer tdc, double b[],
+                    double rss, double df, double se[], double cov[], ZorError *fail);
+
+/**
+ * The computation of g02dkc without checks or reports. With layout 0 the
+ * scaled P^T is read from p[2 ip] with row stride ip (as g02dkc passes it);
+ * a non-zero layout t reads it from p[0] with row stride t (t >= ip).
+ * Workspace: two pieces of 2k^2 + 2ip^2 + k ip + 4k doubles, k = iconst,
+ * and that of f04aec.
+ *
+ * @param ip, iconst, c, tdc, b, se, cov  as for g02dkc (assumed valid).
+ * @param p  the fit array holding the scaled P^T, placed by layout.
+ * @param layout  0, or the row stride of P^T starting at p[0].
+ * @param s  the residual mean square rss/df that scales the covariance.
+ * @param[out] status  0 on success; 51 (ZE_ALLOC_FAIL) when a workspace
+ * cannot be had; otherwise the code of the failed solve of
+ * (c^T P0) X = [c^T b | c^T] (ZE_SINGULAR or ZE_ITER_FAIL_CONV), ZE_SINGULAR
+ * also when c^T P0 is singular to working precision (a row of
+ * W = (c^T P0)^-1 c^T, which does not depend on the scale of c, has an
+ * absolute sum of at least 1/(ip x02ajc())). On any non-zero status b, se
+ * and cov are unchanged.
+ */
+ZOR_API void g02dkz(Integer ip, Integer iconst, const double p[], Integer layout, const double c[], Integer tdc,
+                    double b[], double s, double se[], double cov[], Integer *status);
+
+/**
+ * Estimable functions of a fit by singular value decomposition: decides
+ * whether F = f^T b is estimable, that is whether f has no component in
+ * the null space of the design (||P0^T f|| < tol, P0 the last ip - rank
+ * rows of the scaled P^T), and if so gives its estimate f^T b, standard
+ * error sqrt(f^T V f) (V the covariance matrix of the fit) and t statistic.
+ *
+ * @param ip  the number of parameters, ip >= 1.
+ * @param rank  the rank of the fit, 1 <= rank <= ip.
+ * @param b  ip estimates of the fit.
+ * @param cov  their covariance matrix, ip(ip+1)/2 doubles packed as
+ * g02dac's.
+ * @param p  as the fit left it: the scaled P^T, ip by ip with row stride
+ * ip, from p[2 ip] (not read when rank = ip).
+ * @param f  ip coefficients of F.
+ * @param[out] est  TRUE when F is estimable.
+ * @param[out] stat  the estimate of F (0.0 when not estimable).
+ * @param[out] se_stat  its standard error (0.0 when not estimable).
+ * @param[out] t_stat  stat / se_stat (0.0 when not estimable).
+ * @param tol  the tolerance of the test; <= 0.0 selects sqrt(x02ajc()),
+ * about 1.05e-8.
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order (nothing written after the first three):
+ * ZE_INT_ARG_LT when ip < 1, rank < 1; ZE_2_INT_ARG_GT ("ip", "rank") when
+ * rank > ip. ZE_RANK_EQ_IP when rank = ip is a notice reported before the
+ * computation, which goes on: est is TRUE and all statistics are computed;
+ * no success report follows. Then ZE_ALLOC_FAIL (nothing written) and
+ * ZE_STDES_ZERO when f^T V f <= 0: est is TRUE, stat holds f^T b, se_stat
+ * the non-positive variance, t_stat is not written (after ZE_RANK_EQ_IP
+ * both are reported and the record ends with ZE_STDES_ZERO).
+ */
+ZOR_API void g02dnc(Integer ip, Integer rank, const double b[], const double cov[], const double p[],
+                    const double f[], Zor_Boolean *est, double *stat, double *se_stat, double *t_stat, double tol,
+                    ZorError *fail);
+
+/**
+ * The computation of g02dnc without checks or reports. Workspace: ip
+ * doubles.
+ *
+ * @param ip, rank, b, cov, f, est, stat, se_stat, t_stat, tol  as for
+ * g02dnc (assumed valid).
+ * @param p  the fit array holding the scaled P^T, placed by layout.
+ * @param layout  0 reads P^T from p[2 ip] with row stride ip; a non-zero
+ * t from p[0] with row stride t (t >= ip).
+ * @param[out] status  0; 51 (ZE_ALLOC_FAIL) when the workspace cannot be
+ * had (nothing else written); 295 (ZE_STDES_ZERO) when f^T V f <= 0, the
+ * outputs as g02dnc leaves them then.
+ */
+ZOR_API void g02dnz(Integer ip, Integer rank, const double b[], const double cov[], const double p[],
+                    Integer layout, const double f[], Zor_Boolean *est, double *stat, double *se_stat,
+                    double *t_stat, double tol, Integer *status);
+
+/**
+ * Influence statistics of residuals of a fit of ip parameters to n
+ * observations. With d = n - ip, v = rms (1 - h_i) and q = res_i^2 / v,
+ * row i of infl holds the standardised residual r = res_i / sqrt(v), the
+ * studentised (deleted) residual t = r sqrt((d-1)/(d-q)), Cook's distance
+ * h_i q / ((1 - h_i) ip) and Atkinson's T sqrt(h_i/(1-h_i)) sqrt(d/ip) t.
+ * A zero residual gives a zero row whatever h_i is.
+ *
+ * @param n  the number of observations of the fit, n > ip + 1.
+ * @param ip  the number of parameters, ip >= 1.
+ * @param nres  the number of residuals given, 1 <= nres <= n.
+ * @param res  nres residuals.
+ * @param h  their leverages, 0 < h[i] < 1 (not read for a zero residual).
+ * @param rms  the residual mean square of the fit, > 0.
+ * @param[out] infl  nres rows of 4 doubles, as above.
+ * @param fail  the error record, or null.
+ *
+ * Codes, in check order (nothing written after them): ZE_INT_ARG_LT when
+ * ip < 1; ZE_2_INT_ARG_LE ("n", "ip+1") when n <= ip + 1; ZE_REAL_ARG_LE
+ * (limit "0.0e0") when rms <= 0; ZE_INT_ARG_LT when nres < 1;
+ * ZE_2_INT_ARG_LT ("n", "nres") when nres > n. Then, row by row, the rows
+ * before the failing one written: ZE_REAL_ARG_LE (limit "0.0e0") or
+ * ZE_REAL_ARG_GE (limit "1.0e0") naming h[ i] when h[i] is not in (0, 1);
+ * ZE_RESID_LARG naming res[ i] when q >= d (the residual is too large for
+ * rms).
+ *
+ * Accuracy: within 1e-13 relative of the textbook formulas evaluated
+ * independently on the fit of g02dkc's accuracy note.
+ */
+ZOR_API void g02fac(Integer n, Integer ip, Integer nres, const double res[], const double h[], double rms,
+                    double infl[], ZorError *fail);
 
 #ifdef __cplusplus
 }

@@ -672,6 +672,88 @@ void regression_updates(Hash &h) {
     }
 }
 
+// Constrained estimates and estimable functions of the collinear fit (rank
+// 3 of 4, null direction (0, 2, 0, -1)), influence statistics of the
+// full-rank fit; arguments that fail as well.
+void constrained_and_influence(Hash &h) {
+    const RegressionFit f = regression_fit(h, regression_case(true), Zor_MeanInclude, false, 1e-10);
+    const double constraints[][4] = {{0, 0, 0, 1}, {0, 1, 0, 0}, {0, 1, 1, 1}, {1, 0, 0, 0}, {0, 0, 0, 0}};
+    for (const auto &c : constraints)
+        for (double rss : {f.rss, 0.0}) {
+            std::vector<double> b = f.b, se(4, 7.0), cov(10, 7.0);
+            ZorError e = fresh();
+            g02dkc(4, 1, f.p.data(), c, 1, b.data(), rss, f.df, se.data(), cov.data(), &e);
+            for (const auto *v : {&b, &se, &cov}) h.array(v->data(), v->size());
+            h.record(e);
+        }
+    {
+        double pt[4 * 6];
+        for (int i = 0; i < 4; ++i)
+            for (int j = 0; j < 6; ++j) pt[i * 6 + j] = j < 4 ? f.p[8 + i * 4 + j] : 7.0;
+        std::vector<double> b = f.b, se(4, 7.0), cov(10, 7.0);
+        Integer status = 7;
+        g02dkz(4, 1, pt, 6, constraints[0], 1, b.data(), 0.5, se.data(), cov.data(), &status);
+        for (const auto *v : {&b, &se, &cov}) h.array(v->data(), v->size());
+        h.num(status);
+        ZorError e = fresh();
+        g02dkc(4, 0, f.p.data(), constraints[0], 1, b.data(), 1.0, 1.0, se.data(), cov.data(), &e);
+        h.record(e);
+    }
+    const double functions[][4] = {{1, -1, 2, -2}, {0, 2, 0, -1}, {0, 1, 0, 0}, {1, 0.5, 0, 0}};
+    for (const auto &fv : functions)
+        for (double tol : {0.0, 1e-3, 2.0})
+            for (Integer layout : {0, 1}) {
+                Zor_Boolean est = 7;
+                double stat = 7.0, se = 7.0, t = 7.0;
+                if (layout == 0) {
+                    ZorError e = fresh();
+                    g02dnc(4, f.rank, f.b.data(), f.cov.data(), f.p.data(), fv, &est, &stat, &se, &t, tol, &e);
+                    h.record(e);
+                } else {
+                    Integer status = 7;
+                    g02dnz(4, f.rank, f.b.data(), f.cov.data(), f.p.data() + 8, 4, fv, &est, &stat, &se, &t, tol,
+                           &status);
+                    h.num(status);
+                }
+                h.num(est);
+                h.num(stat);
+                h.num(se);
+                h.num(t);
+            }
+    const RegressionFit g = regression_fit(h, regression_case(false), Zor_MeanInclude, false, 0.0);
+    const std::vector<double> zero_cov(10, 0.0);
+    for (const std::vector<double> *cov : {&g.cov, &zero_cov})
+        for (Integer rank : {4, 5}) {
+            Zor_Boolean est = 7;
+            double stat = 7.0, se = 7.0, t = 7.0;
+            ZorError e = fresh();
+            g02dnc(4, rank, g.b.data(), cov->data(), g.p.data(), functions[3], &est, &stat, &se, &t, 0.0, &e);
+            h.num(est);
+            h.num(stat);
+            h.num(se);
+            h.num(t);
+            h.record(e);
+        }
+    std::vector<double> res = g.res, lev = g.h;
+    for (Integer nres : {9, 3}) {
+        std::vector<double> infl(36, 7.0);
+        ZorError e = fresh();
+        g02fac(9, 4, nres, res.data(), lev.data(), g.rss / g.df, infl.data(), &e);
+        h.array(infl.data(), infl.size());
+        h.record(e);
+    }
+    res[1] = 0.0;
+    lev[1] = 1.0;
+    lev[5] = 1.0;
+    for (double rms : {g.rss / g.df, 1e-6, -1.0}) {
+        std::vector<double> infl(36, 7.0);
+        ZorError e = fresh();
+        g02fac(9, 4, 9, res.data(), lev.data(), rms, infl.data(), &e);
+        h.array(infl.data(), infl.size());
+        h.record(e);
+    }
+}
+
 const Entry kEntries[] = {
     {"g01eec", beta_probabilities},
     {"g01efc", gamma_probabilities},
@@ -703,6 +785,7 @@ const Entry kEntries[] = {
     {"g02cbc", regression_limits},
     {"g02dac", multiple_regression, "g02aax g02aay g02aaz"},
     {"g02dcc", regression_updates, "g02dcz g02ddc g02dec g02dfc g02dgc"},
+    {"g02dkc", constrained_and_influence, "g02dkz g02dnc g02dnz g02fac"},
     {"g07dac", median_mad},
     {"g10cac", smoother},
     {"g10cap", smoother_steps, "g10caw g10car g10cas g10caq g10cat g10cao g10cav g10cax g10cau g10cay g10caz"},
