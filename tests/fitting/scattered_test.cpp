@@ -294,6 +294,25 @@ TEST(ScatteredSetup, AllocationFailuresLeaveAConsistentRecord) {
     }
 }
 
+TEST(ScatteredSetup, AFailedNodalSolveStopsTheSetUp) {
+    // The first allocation after the record's arrays and the workspace is the
+    // first nodal solve's own.
+    Scatter s = scatter(20);
+    fill(s, [](double x, double y) { return x * x + y; });
+    Zor_ScatComm comm{};
+    Recorder rec;
+    {
+        zor::test::AllocationFailure af(6);
+        e01sac(Zor_Shep, s.m(), s.x.data(), s.y.data(), s.f.data(), &comm, nullptr, rec.fail());
+    }
+    EXPECT_EQ(rec.record().code, ZE_ALLOC_FAIL);
+    ASSERT_EQ(rec.calls().size(), 1u);
+    EXPECT_EQ(rec.calls()[0].routine, "e01sac");
+    EXPECT_EQ(comm.status, 0);
+    EXPECT_EQ(comm.allocated, TRUE);
+    e01szc(&comm);
+}
+
 TEST(ScatteredSetup, SetUpAgainWithoutReleaseDropsThePointers) {
     Scatter s = scatter(10);
     fill(s, [](double x, double y) { return x - y; });
