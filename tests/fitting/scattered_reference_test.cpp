@@ -71,7 +71,7 @@ TEST(ScatteredReference, NodalQuadraticsMatchMinimumNormLeastSquares) {
 
 TEST(ScatteredReference, CloseToAnotherC1SchemeInside) {
     // A different gradient estimate and cubic: agreement to the accuracy the
-    // 40 points allow only.
+    // 40 points allow only (differences up to 4e-3 measured).
     const Reference r = load();
     const Integer m = static_cast<Integer>(r.x.size());
     Zor_ScatComm comm{};
@@ -81,7 +81,7 @@ TEST(ScatteredReference, CloseToAnotherC1SchemeInside) {
     for (const auto &p : r.ct) {
         double pf;
         e01sbc(&comm, 1, &p[0], &p[1], &pf, &fail);
-        EXPECT_NEAR(pf, p[2], 0.1) << p[0] << " " << p[1];
+        EXPECT_NEAR(pf, p[2], 0.02) << p[0] << " " << p[1];
     }
     e01szc(&comm);
 }
