@@ -525,6 +525,246 @@ ZOR_API void e01saq(Integer first, Integer last, Integer k, Integer arr[]);
 
 /* End of Delaunay triangulation. */
 
+/* ------------------------------------------------------------------------
+ * Interpolation of scattered data in two dimensions: e01sac builds an
+ * interpolant F(X, Y) to values f[r] at distinct points (x[r], y[r]) into a
+ * Zor_ScatComm record, e01sbc evaluates it and e01szc releases the record's
+ * arrays. Two methods: Zor_Triang (a C1 piecewise cubic on the Delaunay
+ * triangulation with globally estimated gradients, e01saz; extended beyond
+ * the hull from its boundary, e01sbz, e01sby) and Zor_Shep (a modified
+ * quadratic Shepard interpolant blending quadratic nodal functions, e01sez).
+ * ------------------------------------------------------------------------ */
+
+/** Method of a scattered-data interpolant. */
+typedef Integer Zor_ScatMethod;
+/** Values of Zor_ScatMethod. */
+enum {
+    Zor_Triang = 0, /**< C1 cubic on the Delaunay triangulation, estimated gradients */
+    Zor_Shep = 1    /**< modified quadratic Shepard interpolant */
+};
+
+/** The interpolant built by e01sac; its arrays are allocated by the library
+ *  and released by e01szc. Callers assume nothing about its size. */
+typedef struct {
+    Integer check_word1;   /**< ZOR_CHECK_WORD1, written by e01sac at entry */
+    Integer check_word2;   /**< ZOR_CHECK_WORD2, written by e01sac at entry */
+    Integer status;        /**< -11111 after a set-up that ended in success or a warning; 0 after an error */
+    Zor_ScatMethod method; /**< method of the last set-up */
+    Integer m;             /**< number of data points */
+    double rnw;            /**< Zor_Shep: radius of influence of the weights (not written for Zor_Triang) */
+    Zor_Boolean allocated; /**< TRUE while the library holds the arrays below */
+    double *x;             /**< copy of the m abscissae */
+    double *y;             /**< copy of the m ordinates */
+    double *f;             /**< copy of the m data values */
+    double *coef;          /**< Zor_Shep: 5m nodal coefficients, five per point (dX, dY, dX^2, dXdY, dY^2); else null */
+    Integer *triang;       /**< Zor_Triang: 7m Integers, adjacency lists (0..6m-1) then end pointers (6m..7m-1), 1-based; else null */
+    double *grads;         /**< Zor_Triang: 2m gradients, all dF/dX then all dF/dY; else null */
+} Zor_ScatComm;
+
+/** Optional settings of a Zor_Shep set-up (ignored for Zor_Triang); the
+ *  caller sets every input field. */
+typedef struct {
+    double rnw;     /**< in/out: radius of influence of the weights */
+    double rnq;     /**< in/out: radius of the nodal least-squares neighbourhoods; <= 0 derives both radii from counts */
+    Integer nw;     /**< in/out: count from which rnw is derived; 0 after a set-up with the caller's radii */
+    Integer nq;     /**< in/out: count from which rnq is derived; <= 0 (with rnq <= 0) takes nw = 9, nq = 18 */
+    Integer min_nq; /**< out: least number of other points within rnq of any point */
+} Zor_ScatOptions;
+
+/**
+ * e01sac: builds an interpolant to the m values f at the distinct points
+ * (x[r], y[r]) into comm (see Zor_ScatComm), working on copies. At entry the
+ * six array pointers of comm are set to null WITHOUT releasing anything
+ * (release a record with e01szc before setting it up again), the code of
+ * fail is cleared and the check words are written.
+ *
+ * Zor_Triang: Delaunay triangulation (e01say) and gradients by e01saz
+ * (tolerance 0.01, 6 as sweep limit, from zero). Zor_Shep: with D the
+ * largest distance between two points, rnw = sqrt(nw D^2 / (4m)) and
+ * rnq = sqrt(nq / nw) rnw unless the caller gives the radii in optional
+ * (optional->rnq > 0): nodal functions by e01sez, radius rnq.
+ *
+ * @param method    Zor_Triang or Zor_Shep.
+ * @param m         number of points, at least 3.
+ * @param x         the m abscissae, finite.
+ * @param y         the m ordinates, finite.
+ * @param f         the m data values.
+ * @param comm      out: the interpolant.
+ * @param optional  Zor_Shep only, or null: radii or counts in, the values
+ *                  used and min_nq out (written only by a Zor_Shep set-up
+ *                  that passes its checks).
+ * @param fail      error record or null. Codes in check order (status 0):
+ *   ZE_BAD_PARAM      method invalid ("method");
+ *   ZE_INT_ARG_LT     m < 3;
+ *   ZE_BAD_PARAM      an x or y not finite ("x" or "y"; nothing allocated);
+ *   ZE_ALLOC_FAIL     the record's arrays (allocated FALSE, pointers null);
+ *   ZE_ALL_DATA_COLLINEAR  Zor_Triang, all points on one line;
+ *   ZE_DATA_NOT_UNIQUE     two equal points: the lowest-numbered point with
+ *                     a twin and its lowest-numbered twin (Zor_Triang), or
+ *                     the first pair (i, j), j < i, in the order i = 1..m-1,
+ *                     j = 0..i-1, named i first (Zor_Shep);
+ *   ZE_RAD_PARAM_INVALID   caller's radii not 0 < rnw <= rnq;
+ *   ZE_NUM_PARAM_INVALID   caller's counts not 0 < nw <= nq;
+ *   ZE_ALLOC_FAIL     the 6m-double workspace of Zor_Shep;
+ *   an inner failure of a nodal least-squares solve, its code and text.
+ * After an error past the allocation the arrays stay attached (allocated
+ * TRUE) until e01szc. Warning ZW_SPARSE_DATA_FIT (status -11111, usable
+ * interpolant) when some point has fewer than six others within rnq.
+ */
+ZOR_API void e01sac(Zor_ScatMethod method, Integer m, const double x[], const double y[], const double f[],
+                    Zor_ScatComm *comm, Zor_ScatOptions *optional, ZorError *fail);
+
+/**
+ * e01szc: releases the arrays of a record e01sac has processed and sets
+ * their pointers to null and allocated to FALSE; does nothing when
+ * allocated is FALSE. Other fields are left as they are. No reports.
+ *
+ * @param comm  the record.
+ */
+ZOR_API void e01szc(Zor_ScatComm *comm);
+
+/**
+ * e01sbc: pf[i] = F(px[i], py[i]), i = 0..n-1, for the interpolant in comm.
+ * Zor_Triang: inside the triangulation the C1 cubic of the triangle (e01sby);
+ * outside it the extension of e01sbz, with warning ZW_VALUE_EXTRAPOLATED
+ * once per such point (also for a point with a non-finite coordinate, whose
+ * value is NaN). Zor_Shep: the data value at a data point, otherwise the
+ * mean of the nodal functions of the points closer than rnw with weights
+ * ((rnw - d)/(rnw d))^2. The code of fail is cleared at entry.
+ *
+ * @param comm  a record set up by e01sac.
+ * @param n     number of points, at least 1.
+ * @param px    the n abscissae.
+ * @param py    the n ordinates.
+ * @param pf    out: the values.
+ * @param fail  error record or null. Codes in check order: ZE_NO_SETUP
+ *   (check words), ZE_SETUP_ERROR (status), ZE_STRUCT_CORRUPT (method),
+ *   ZE_INT_ARG_LT (n < 1), ZE_STRUCT_CORRUPT (x, y, f or the method's
+ *   arrays null, e.g. after e01szc; Zor_Shep with m < 3), then per point
+ *   ZE_STRUCT_CORRUPT (Zor_Triang, degenerate triangulation; pf[i] = 0) and
+ *   ZE_BAD_INTERPOLANT (Zor_Shep, no data point within rnw; pf[i] = 0); at
+ *   an error the later pf are untouched.
+ */
+ZOR_API void e01sbc(Zor_ScatComm *comm, Integer n, const double px[], const double py[], double pf[],
+                    ZorError *fail);
+
+/**
+ * e01saz: gradient estimates at the nodes of a triangulation minimising the
+ * sum over its arcs of the integral of the squared second derivative of the
+ * cubic Hermite interpolant along the arc, by block Gauss-Seidel sweeps (a 2
+ * by 2 solve per node), at most nit + 1 sweeps, stopping after a sweep whose
+ * largest change is at most eps g0 + eps (g0 the largest starting estimate
+ * in magnitude).
+ *
+ * @param m      number of nodes.
+ * @param x      node abscissae.
+ * @param y      node ordinates.
+ * @param f      node values.
+ * @param adj    adjacency lists (e01say).
+ * @param end    end pointers (e01say).
+ * @param eps    tolerance, >= 0.
+ * @param nit    in: sweep limit (>= 0); out: sweeps made (0 when ier = 2,
+ *               unchanged when ier = 3).
+ * @param grads  in/out: 2m estimates, all dF/dX then all dF/dY.
+ * @param i1     out: with ier = 3, the node whose list holds a coincident
+ *               neighbour (1-based); else 0.
+ * @param i2     out: with ier = 3, that neighbour; else 0.
+ * @param ier    out: 0 done (limit reached included); 2 m < 3, eps < 0 or
+ *               nit < 0; 3 two neighbouring nodes coincide.
+ */
+ZOR_API void e01saz(Integer m, const double x[], const double y[], const double f[], const Integer adj[],
+                    const Integer end[], double eps, Integer *nit, double grads[], Integer *i1, Integer *i2,
+                    Integer *ier);
+
+/**
+ * e01sez: the quadratic nodal functions of the modified Shepard method: for
+ * each point k, the quadratic through (x[k], y[k], f[k]) fitting the values
+ * of the points at distance 0 < d < rnq in least squares with weights
+ * (rnq - d)/d (minimal norm when rank deficient): a full quadratic with at
+ * least 5 such points, a plane with 2 to 4, the plane level across the
+ * joining line with 1, the constant f[k] with none. Solves go through f04jgc
+ * without an error record (a failure there shows its message box and the
+ * coefficients are whatever the solve left).
+ *
+ * @param m     number of points.
+ * @param x     abscissae.
+ * @param y     ordinates.
+ * @param f     values.
+ * @param rnq   radius of the neighbourhoods.
+ * @param coef  out: 5m coefficients, node-major (dX, dY, dX^2, dXdY, dY^2).
+ * @param lmin  in: an upper bound; out: the smaller of it and the least
+ *              count of other points within rnq of any point.
+ * @param a     work: 5m doubles.
+ * @param b     work: m doubles.
+ */
+ZOR_API void e01sez(Integer m, const double x[], const double y[], const double f[], double rnq, double coef[],
+                    Integer *lmin, double a[], double b[]);
+
+/**
+ * e01sbz: the value of the triangulation interpolant at (px, py): located
+ * with e01saw from ist; inside a triangle the cubic of e01sby; on or beyond
+ * the hull, the cubic Hermite value along the nearest visible hull arc plus
+ * the linear term of the gradient interpolated along it, or the linear
+ * extension from the nearest hull node. A non-finite point is not located
+ * (pz NaN, ier 3).
+ *
+ * @param m      number of nodes.
+ * @param px     abscissa of the point.
+ * @param py     ordinate of the point.
+ * @param x      node abscissae.
+ * @param y      node ordinates.
+ * @param f      node values.
+ * @param adj    adjacency lists.
+ * @param end    end pointers.
+ * @param grads  2m gradients, all dF/dX then all dF/dY.
+ * @param ist    in/out: start node (reset to 1 when outside 1..m); the first
+ *               vertex found.
+ * @param flag   1: also the partial derivatives inside a triangle.
+ * @param pz     out: the value.
+ * @param pzx    out: dF/dX (flag 1, point in a triangle), else 0.
+ * @param pzy    out: dF/dY likewise.
+ * @param ier    out: 0 inside or on a hull arc; 1 m < 3; 2 collinear nodes
+ *               or a triangle of zero area; 3 outside (extrapolated).
+ */
+ZOR_API void e01sbz(Integer m, double px, double py, const double x[], const double y[], const double f[],
+                    const Integer adj[], const Integer end[], const double grads[], Integer *ist, Integer flag,
+                    double *pz, double *pzx, double *pzy, Integer *ier);
+
+/**
+ * e01sby: the split-triangle C1 cubic on the triangle (x1, y1), (x2, y2),
+ * (x3, y3) with vertex values zi and gradients (zxi, zyi), cubic on each of
+ * the three subtriangles meeting at the centroid, with normal derivative
+ * linear along each side; reproduces quadratics.
+ *
+ * @param X    abscissa of the point.
+ * @param Y    ordinate of the point.
+ * @param x1   vertex 1 abscissa.
+ * @param x2   vertex 2 abscissa.
+ * @param x3   vertex 3 abscissa.
+ * @param y1   vertex 1 ordinate.
+ * @param y2   vertex 2 ordinate.
+ * @param y3   vertex 3 ordinate.
+ * @param z1   value at vertex 1.
+ * @param z2   value at vertex 2.
+ * @param z3   value at vertex 3.
+ * @param zx1  dF/dX at vertex 1.
+ * @param zx2  dF/dX at vertex 2.
+ * @param zx3  dF/dX at vertex 3.
+ * @param zy1  dF/dY at vertex 1.
+ * @param zy2  dF/dY at vertex 2.
+ * @param zy3  dF/dY at vertex 3.
+ * @param flag 1: also wx, wy (not written otherwise).
+ * @param w    out: the value (0 for a zero-area triangle).
+ * @param wx   out: dw/dX (flag 1).
+ * @param wy   out: dw/dY (flag 1).
+ * @param ier  out: 0, or 1 when the triangle has zero area.
+ */
+ZOR_API void e01sby(double X, double Y, double x1, double x2, double x3, double y1, double y2, double y3, double z1,
+                    double z2, double z3, double zx1, double zx2, double zx3, double zy1, double zy2, double zy3,
+                    Integer flag, double *w, double *wx, double *wy, Integer *ier);
+
+/* End of scattered-data interpolation. */
+
 /* ---- Bicubic spline interpolation on a grid, and shared B-spline tools ---- */
 
 /**

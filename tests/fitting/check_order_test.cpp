@@ -2,6 +2,8 @@
 // m for the evaluators, then the order of x.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "support/check_order.h"
 #include "zorvane/e01.h"
 
@@ -35,6 +37,27 @@ TEST(CheckOrder, PiecewiseCubic) {
          [](BadArgs b, ZorError *f) {
              double value;
              e01bhc(b[0] ? 1 : 3, b[1] ? kBadX : kGoodX, nullptr, nullptr, 0.0, 1.0, &value, f);
+         }},
+    };
+    zor::test::expect_record_check_order(family);
+}
+
+}  // namespace
+
+namespace {
+
+// The set-up of the scattered-data interpolant: method, m, then the
+// finiteness of x and of y.
+TEST(CheckOrder, ScatteredSetUp) {
+    static const double kX[] = {0.0, 1.0, 0.0}, kY[] = {0.0, 0.0, 1.0}, kF[] = {1.0, 2.0, 3.0};
+    static const double kNaNs[] = {std::nan(""), 1.0, 0.0};
+    const std::vector<RecordChecks> family = {
+        {"e01sac", 4,
+         [](BadArgs b, ZorError *f) {
+             Zor_ScatComm comm{};
+             e01sac(b[0] ? 7 : Zor_Triang, b[1] ? 2 : 3, b[2] ? kNaNs : kX, b[3] ? kNaNs : kY, kF, &comm, nullptr,
+                    f);
+             e01szc(&comm);
          }},
     };
     zor::test::expect_record_check_order(family);

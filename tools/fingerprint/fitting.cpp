@@ -179,9 +179,89 @@ void least_squares(Hash &h) {
     evaluate(h, s2);
 }
 
+// Scattered data: both methods over random and lattice points, evaluated
+// inside, on and outside the hull and at NaN, with the argument errors,
+// option records and a failed allocation; the auxiliaries directly.
+void scattered(Hash &h) {
+    const Integer sizes[] = {3, 7, 30};
+    for (Integer m : sizes)
+        for (Zor_ScatMethod method : {Zor_Triang, Zor_Shep}) {
+            std::vector<double> x(m), y(m), f(m);
+            Lcg g(static_cast<std::uint64_t>(m * 7 + method));
+            g.fill(x.data(), x.size());
+            g.fill(y.data(), y.size());
+            for (Integer i = 0; i < m; ++i) f[i] = std::sin(3 * x[i]) * std::cos(2 * y[i]);
+            Zor_ScatComm comm{};
+            ZorError e = fresh();
+            e01sac(method, m, x.data(), y.data(), f.data(), &comm, nullptr, &e);
+            h.record(e);
+            h.num(comm.status);
+            const double px[] = {x[0], 0.5, 0.25, -2.0, 3.0, kNaN, 0.5 * (x[0] + x[1])};
+            const double py[] = {y[0], 0.5, 0.75, 0.5, -1.0, 0.5, 0.5 * (y[0] + y[1])};
+            for (Integer n = 1; n <= 7; n += 6) {
+                double pf[7] = {};
+                ZorError ev = fresh();
+                e01sbc(&comm, n, px, py, pf, &ev);
+                h.record(ev);
+                h.array(pf, 7);
+            }
+            if (comm.grads != nullptr) h.array(comm.grads, 2 * static_cast<std::size_t>(m));
+            if (comm.coef != nullptr) h.array(comm.coef, 5 * static_cast<std::size_t>(m));
+            e01szc(&comm);
+        }
+    // Argument errors and option records.
+    const double x[] = {0, 1, 2, 0, 1, 2, 0.5, 1.5}, y[] = {0, 0, 1, 1, 2, 3, 0.2, 2.2};
+    const double f[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    const double xd[] = {0, 1, 2, 0, 1, 2}, yd[] = {0, 0, 1, 1, 0, 3}, xn[] = {0, 1, kNaN}, yl[] = {0, 1, 2};
+    const struct {
+        Zor_ScatMethod method;
+        Integer m;
+        const double *x, *y;
+    } bad[] = {{2, 8, x, y}, {0, 2, x, y}, {1, 3, xn, y}, {0, 3, x, xn},
+               {0, 3, x, yl}, {0, 6, xd, yd}, {1, 6, xd, yd}, {0, 3, yl, yl}};
+    for (const auto &b : bad) {
+        Zor_ScatComm comm{};
+        ZorError e = fresh();
+        e01sac(b.method, b.m, b.x, b.y, f, &comm, nullptr, &e);
+        h.record(e);
+        e01szc(&comm);
+    }
+    const Zor_ScatOptions opts[] = {{0, 0, 0, 0, 0}, {0.5, 1.0, 0, 0, 0}, {2, 1, 0, 0, 0},
+                                    {0, 0, 3, 5, 0}, {0, 0, 6, 5, 0}};
+    for (Zor_ScatOptions o : opts) {
+        Zor_ScatComm comm{};
+        ZorError e = fresh();
+        e01sac(Zor_Shep, 8, x, y, f, &comm, &o, &e);
+        h.record(e);
+        h.num(o.rnw), h.num(o.rnq), h.num(o.nw), h.num(o.nq), h.num(o.min_nq);
+        const double p[] = {0.7, 5.0};
+        double pf[2] = {};
+        ZorError ev = fresh();
+        e01sbc(&comm, 2, p, p, pf, &ev);
+        h.record(ev);
+        h.array(pf, 2);
+        e01szc(&comm);
+    }
+    zor::testing::fail_allocation(2);
+    Zor_ScatComm comm{};
+    ZorError e = fresh();
+    e01sac(Zor_Triang, 8, x, y, f, &comm, nullptr, &e);
+    zor::testing::fail_allocation(0);
+    h.record(e);
+    e01szc(&comm);
+    // The triangle cubic with its derivatives.
+    double w = 0, wx = 0, wy = 0;
+    Integer ier = 0;
+    for (double X : {0.2, 0.5, 0.9}) {
+        e01sby(X, 0.3, 0, 1, 0.3, 0, 0.1, 1, 1, 2, 3, 0.5, -1, 2, 1, 0, -0.5, 1, &w, &wx, &wy, &ier);
+        h.num(w), h.num(wx), h.num(wy), h.num(ier);
+    }
+}
+
 const Entry kEntries[] = {
     {"e01bac", interpolant, "e02bbc e02bcc e02bdc"},
     {"e02bac", least_squares},
+    {"e01sac", scattered, "e01sbc e01szc e01saz e01sez e01sbz e01sby"},
 };
 
 }  // namespace

@@ -1,0 +1,126 @@
+// Per-node quantities of the scattered-data interpolant: gradient estimates
+// over a triangulation and the quadratic nodal functions of the Shepard
+// method.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "fitting/scattered_nodes.h"
+#include "zorvane/e01.h"
+#include "zorvane/f04.h"
+#include "zorvane/f06.h"
+#include "zorvane/x02.h"
+
+extern "C" ZOR_API void e01saz(Integer m, const double x[], const double y[], const double f[],
+                               const Integer adj[], const Integer end[], double eps, Integer *nit,
+                               double grads[], Integer *i1, Integer *i2, Integer *ier) {
+    *i1 = 0;
+    *i2 = 0;
+    if (m < 3 || eps < 0.0 || *nit < 0) {
+        *nit = 0;
+        *ier = 2;
+        return;
+    }
+    const std::size_t mm = static_cast<std::size_t>(m);
+    double *gx = grads, *gy = grads + mm;
+    double g0 = 0.0;
+    for (std::size_t k = 0; k < 2 * mm; ++k) g0 = std::max(g0, std::fabs(grads[k]));
+    const double tol = eps * g0 + eps;
+    const Integer limit = *nit;
+    Integer sweeps = 0;
+    while (sweeps <= limit) {
+        double dgmax = 0.0;
+        for (Integer k = 1; k <= m; ++k) {
+            const std::size_t kk = static_cast<std::size_t>(k - 1);
+            const double xk = x[kk], yk = y[kk], zk = f[kk], zxk = gx[kk], zyk = gy[kk];
+            double a11 = 0.0, a12 = 0.0, a22 = 0.0, r1 = 0.0, r2 = 0.0;
+            const Integer first = k == 1 ? 1 : end[kk - 1] + 1;
+            for (Integer p = first; p <= end[kk]; ++p) {
+                const Integer nb = adj[p - 1];
+                if (nb == 0) continue;
+                const std::size_t j = static_cast<std::size_t>(nb - 1);
+                const double dx = x[j] - xk, dy = y[j] - yk;
+                const double d = f06bnc(dx, dy);
+                if (d == 0.0) {
+                    *ier = 3;
+                    *i1 = k;
+                    *i2 = nb;
+                    return;
+                }
+                const double d3 = d * d * d;
+                a11 += dx * dx / d3;
+                a12 += dx * dy / d3;
+                a22 += dy * dy / d3;
+                const double t = (1.5 * (f[j] - zk) - ((gx[j] / 2 + zxk) * dx + (gy[j] / 2 + zyk) * dy)) / d3;
+                r1 += t * dx;
+                r2 += t * dy;
+            }
+            const double dzy = (a11 * r2 - a12 * r1) / (a11 * a22 - a12 * a12);
+            const double dzx = (r1 - a12 * dzy) / a11;
+            dgmax = std::max({dgmax, std::fabs(dzx), std::fabs(dzy)});
+            gx[kk] = zxk + dzx;
+            gy[kk] = zyk + dzy;
+        }
+        ++sweeps;
+        if (dgmax <= tol) break;
+    }
+    *ier = 0;
+    *nit = sweeps;
+}
+
+namespace zor::fitting {
+
+bool shepard_nodal_fits(Integer m, const double x[], const double y[], const double f[], double rnq,
+                        double coef[], Integer *lmin, double a[], double b[], ZorError *fail) noexcept {
+    const std::size_t mm = static_cast<std::size_t>(m);
+    const double tol = std::sqrt(x02ajc());
+    bool ok = true;
+    for (std::size_t k = 0; k < mm && ok; ++k) {
+        Integer nr = 0;
+        for (std::size_t j = 0; j < mm; ++j) {
+            if (j == k) continue;
+            const double dx = x[j] - x[k], dy = y[j] - y[k];
+            const double d = std::sqrt(dx * dx + dy * dy);
+            if (d < rnq && d > 0.0) {
+                const double w = (rnq - d) / d;
+                double *row = a + 5 * static_cast<std::size_t>(nr);
+                row[0] = w * dx;
+                row[1] = w * dy;
+                row[2] = w * dx * dx;
+                row[3] = w * dx * dy;
+                row[4] = w * dy * dy;
+                b[nr] = (f[j] - f[k]) * w;
+                ++nr;
+            }
+        }
+        *lmin = std::min(*lmin, nr);
+        for (std::size_t c = 0; c < 5; ++c) coef[c * mm + k] = 0.0;
+        if (nr == 1) {
+            const double s = a[0] * a[0] + a[1] * a[1];
+            coef[k] = a[0] / s * b[0];
+            coef[mm + k] = a[1] / s * b[0];
+        } else if (nr >= 2) {
+            const Integer ncol = nr >= 5 ? 5 : 2;
+            double work[20];
+            Zor_Boolean svd;
+            double sigma;
+            Integer rank;
+            f04jgc(nr, ncol, a, 5, b, tol, &svd, &sigma, &rank, work, 20, fail);
+            if (fail != nullptr && fail->code != 0) ok = false;
+            for (std::size_t c = 0; c < static_cast<std::size_t>(ncol); ++c) coef[c * mm + k] = b[c];
+        }
+    }
+    if (!ok) return false;
+    // Coefficient-major to node-major through the matrix area.
+    for (std::size_t k = 0; k < mm; ++k)
+        for (std::size_t c = 0; c < 5; ++c) a[5 * k + c] = coef[c * mm + k];
+    std::copy(a, a + 5 * mm, coef);
+    return true;
+}
+
+}  // namespace zor::fitting
+
+extern "C" ZOR_API void e01sez(Integer m, const double x[], const double y[], const double f[], double rnq,
+                               double coef[], Integer *lmin, double a[], double b[]) {
+    zor::fitting::shepard_nodal_fits(m, x, y, f, rnq, coef, lmin, a, b, nullptr);
+}

@@ -1,0 +1,555 @@
+// The scattered-data interpolant: set-up checks and records, gradient
+// estimates, nodal functions, the triangle cubic and its extension, and
+// evaluation of both methods against closed forms.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "support/capture.h"
+#include "support/check_order.h"
+#include "zorvane/e01.h"
+
+namespace {
+
+using zor::test::BoxCapture;
+using zor::test::Recorder;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// A fixed scatter of n points in [0, 1]^2 (a lattice rule with jitter).
+struct Scatter {
+    std::vector<double> x, y, f;
+    Integer m() const { return static_cast<Integer>(x.size()); }
+};
+
+Scatter scatter(int n) {
+    Scatter s;
+    for (int i = 0; i < n; ++i) {
+        s.x.push_back(std::fmod(i * 0.618033988749895 + 0.05 * std::sin(3.0 * i), 1.0));
+        s.y.push_back((i + 0.5) / n);
+    }
+    return s;
+}
+
+template <class F>
+void fill(Scatter &s, F fn) {
+    s.f.resize(s.x.size());
+    for (std::size_t i = 0; i < s.x.size(); ++i) s.f[i] = fn(s.x[i], s.y[i]);
+}
+
+double franke(double x, double y) {
+    return 0.75 * std::exp(-(9 * x - 2) * (9 * x - 2) / 4 - (9 * y - 2) * (9 * y - 2) / 4) +
+           0.75 * std::exp(-(9 * x + 1) * (9 * x + 1) / 49 - (9 * y + 1) / 10) +
+           0.5 * std::exp(-(9 * x - 7) * (9 * x - 7) / 4 - (9 * y - 3) * (9 * y - 3) / 4) -
+           0.2 * std::exp(-(9 * x - 4) * (9 * x - 4) - (9 * y - 7) * (9 * y - 7));
+}
+
+// A record that is set up on construction and released on destruction.
+struct Interpolant {
+    Zor_ScatComm comm{};
+    Recorder rec;
+    Interpolant(Zor_ScatMethod method, const Scatter &s, Zor_ScatOptions *opt = nullptr) {
+        e01sac(method, s.m(), s.x.data(), s.y.data(), s.f.data(), &comm, opt, rec.fail());
+    }
+    ~Interpolant() { e01szc(&comm); }
+    std::vector<double> at(const std::vector<double> &px, const std::vector<double> &py, ZorError *fail) {
+        std::vector<double> pf(px.size(), -7.0);
+        e01sbc(&comm, static_cast<Integer>(px.size()), px.data(), py.data(), pf.data(), fail);
+        return pf;
+    }
+};
+
+// ---- set-up ----
+
+TEST(ScatteredSetup, BothMethodsInterpolateTheDataAndReproducePlanes) {
+    for (Zor_ScatMethod method : {Zor_Triang, Zor_Shep}) {
+        Scatter s = scatter(100);
+        fill(s, [](double x, double y) { return 2.0 * x - 3.0 * y + 0.5; });
+        // Radii wide enough that every nodal fit is a full-rank quadratic.
+        Zor_ScatOptions wide{0.3, 0.4, 0, 0, 0};
+        Interpolant it(method, s, &wide);
+        ASSERT_EQ(it.rec.record().code, 0) << method;
+        EXPECT_EQ(it.comm.status, -11111);
+        EXPECT_EQ(it.comm.allocated, TRUE);
+        EXPECT_EQ(it.comm.coef == nullptr, method == Zor_Triang);
+        EXPECT_EQ(it.comm.triang == nullptr, method == Zor_Shep);
+        // At the nodes.
+        Recorder r2;
+        std::vector<double> pf = it.at(s.x, s.y, r2.fail());
+        EXPECT_EQ(r2.record().code, 0);
+        for (std::size_t i = 0; i < s.x.size(); ++i) EXPECT_NEAR(pf[i], s.f[i], 1e-14) << method << " " << i;
+        // Anywhere inside, and outside for the triangulation (with a warning).
+        std::vector<double> px, py;
+        for (int i = 0; i < 11; ++i)
+            for (int j = 0; j < 11; ++j) px.push_back(0.1 + 0.08 * i), py.push_back(0.1 + 0.08 * j);
+        // The set-up's gradient sweeps stop at a loose tolerance, so the
+        // triangulation reproduces a plane only as well as its gradients.
+        const double tri_tol = 1e-4 * 3.0;
+        if (method == Zor_Triang) px.push_back(2.0), py.push_back(-1.0), px.push_back(0.5), py.push_back(1.7);
+        BoxCapture boxes;
+        pf = it.at(px, py, r2.fail());
+        EXPECT_EQ(r2.record().code, method == Zor_Triang ? ZW_VALUE_EXTRAPOLATED : 0);
+        for (std::size_t i = 0; i < px.size(); ++i)
+            EXPECT_NEAR(pf[i], 2.0 * px[i] - 3.0 * py[i] + 0.5, method == Zor_Shep ? 1e-12 : tri_tol) << method << " " << i;
+    }
+}
+
+TEST(ScatteredSetup, ShepardReproducesQuadratics) {
+    Scatter s = scatter(100);
+    auto q = [](double x, double y) { return 1.0 + x - 2 * y + 3 * x * x - x * y + 0.5 * y * y; };
+    fill(s, q);
+    Zor_ScatOptions wide{0.3, 0.4, 0, 0, 0};
+    Interpolant it(Zor_Shep, s, &wide);
+    ASSERT_EQ(it.rec.record().code, 0);
+    EXPECT_GE(wide.min_nq, 6);
+    std::vector<double> px = {0.3, 0.51, 0.77, 0.12}, py = {0.4, 0.66, 0.21, 0.93};
+    std::vector<double> pf = it.at(px, py, nullptr);
+    for (std::size_t i = 0; i < px.size(); ++i) EXPECT_NEAR(pf[i], q(px[i], py[i]), 1e-12);
+}
+
+TEST(ScatteredSetup, FrankeAccuracy) {
+    // Largest error on a 21 x 21 grid over [0.1, 0.9]^2 from 100 points.
+    const struct {
+        Zor_ScatMethod method;
+        double tol;
+    } cases[] = {{Zor_Triang, 0.04}, {Zor_Shep, 0.06}};  // measured 0.033, 0.048
+    Scatter s = scatter(100);
+    fill(s, franke);
+    for (const auto &c : cases) {
+        Interpolant it(c.method, s);
+        // The corners of the square are sparse for the default radii.
+        ASSERT_EQ(it.rec.record().code, c.method == Zor_Shep ? ZW_SPARSE_DATA_FIT : 0);
+        ASSERT_EQ(it.comm.status, -11111);
+        std::vector<double> px, py;
+        for (int i = 0; i <= 20; ++i)
+            for (int j = 0; j <= 20; ++j) px.push_back(0.1 + 0.04 * i), py.push_back(0.1 + 0.04 * j);
+        std::vector<double> pf = it.at(px, py, nullptr);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < px.size(); ++i) worst = std::fmax(worst, std::fabs(pf[i] - franke(px[i], py[i])));
+        EXPECT_LT(worst, c.tol) << c.method;
+    }
+}
+
+TEST(ScatteredSetup, ErrorsStatusAndRecordState) {
+    const double x[] = {0, 1, 2, 0, 1, 2, 0.5}, y[] = {0, 0, 1, 1, 2, 3, 0.25}, f[] = {1, 2, 3, 4, 5, 6, 7};
+    const double xl[] = {0, 1, 2}, yl[] = {0, 1, 2};
+    const double xd[] = {0, 1, 2, 0, 1, 2}, yd[] = {0, 0, 1, 1, 0, 3};  // points 1 and 4 equal
+    const double xn[] = {0, 1, kNaN}, yi[] = {0, HUGE_VAL, 1};
+    const struct {
+        Zor_ScatMethod method;
+        Integer m;
+        const double *x, *y;
+        Integer code;
+        const char *text;  // a piece of the report
+        bool allocated;
+    } cases[] = {
+        {2, 7, x, y, ZE_BAD_PARAM, "parameter method", false},
+        {Zor_Triang, 2, x, y, ZE_INT_ARG_LT, "m = 2", false},
+        {Zor_Shep, 3, xn, y, ZE_BAD_PARAM, "parameter x", false},
+        {Zor_Triang, 3, x, yi, ZE_BAD_PARAM, "parameter y", false},
+        {Zor_Triang, 3, xl, yl, ZE_ALL_DATA_COLLINEAR, "collinear", true},
+        {Zor_Triang, 6, xd, yd, ZE_DATA_NOT_UNIQUE, "(x[  1],y[  1])\n  and (x[  4],y[  4]) are identical and equal to (1,0)", true},
+        {Zor_Shep, 6, xd, yd, ZE_DATA_NOT_UNIQUE, "(x[  4],y[  4])\n  and (x[  1],y[  1])", true},
+    };
+    for (const auto &c : cases) {
+        Zor_ScatComm comm{};
+        comm.x = comm.y = comm.f = comm.coef = comm.grads = reinterpret_cast<double *>(8);
+        comm.triang = reinterpret_cast<Integer *>(8);
+        comm.status = 5;
+        Recorder rec;
+        e01sac(c.method, c.m, c.x, c.y, f, &comm, nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, c.code);
+        ASSERT_EQ(rec.calls().size(), 1u);
+        EXPECT_NE(rec.calls()[0].text.find(c.text), std::string::npos) << rec.calls()[0].text;
+        EXPECT_EQ(rec.calls()[0].routine, "e01sac");
+        EXPECT_EQ(comm.status, 0);
+        EXPECT_EQ(comm.check_word1, ZOR_CHECK_WORD1);
+        EXPECT_EQ(comm.check_word2, ZOR_CHECK_WORD2);
+        EXPECT_EQ(comm.allocated == TRUE, c.allocated);
+        if (!c.allocated) {
+            EXPECT_TRUE(comm.x == nullptr && comm.coef == nullptr && comm.triang == nullptr);
+        }
+        // A failed set-up is refused by the evaluator.
+        double px = 0.5, pf = -1;
+        Recorder r2;
+        e01sbc(&comm, 1, &px, &px, &pf, r2.fail());
+        EXPECT_EQ(r2.record().code, ZE_SETUP_ERROR);
+        e01szc(&comm);
+        EXPECT_EQ(comm.allocated, FALSE);
+        EXPECT_EQ(comm.x, nullptr);
+    }
+    // The same collinear points set up with the Shepard method (sparse).
+    Zor_ScatComm comm{};
+    Recorder rec;
+    e01sac(Zor_Shep, 3, xl, yl, f, &comm, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZW_SPARSE_DATA_FIT);
+    EXPECT_EQ(comm.status, -11111);
+    e01szc(&comm);
+}
+
+TEST(ScatteredSetup, CoincidentPointsWithTheTriangulationNameTheLowestTwin) {
+    // Points 5 and 2 are equal, and 3 equals 7: 2 is the lowest with a twin.
+    const double x[] = {0, 1, 0.3, 3, 0, 1, 0.3, 2}, y[] = {0, 0, 0.4, 1, 0, 2, 0.4, 3};
+    const double f[] = {1, 2, 3, 4, 5, 6, 7, 8};
+    Zor_ScatComm comm{};
+    Recorder rec;
+    e01sac(Zor_Triang, 8, x, y, f, &comm, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_DATA_NOT_UNIQUE);
+    EXPECT_NE(rec.calls()[0].text.find("(x[  0],y[  0])\n  and (x[  4],y[  4])"), std::string::npos)
+        << rec.calls()[0].text;
+    e01szc(&comm);
+}
+
+TEST(ScatteredSetup, OptionsRecord) {
+    Scatter s = scatter(30);
+    fill(s, [](double x, double y) { return x * y; });
+    double d2 = 0.0;
+    for (int i = 0; i < 30; ++i)
+        for (int j = 0; j < i; ++j)
+            d2 = std::fmax(d2, (s.x[i] - s.x[j]) * (s.x[i] - s.x[j]) + (s.y[i] - s.y[j]) * (s.y[i] - s.y[j]));
+    {  // Counts chosen by the library.
+        Zor_ScatOptions o{0.0, 0.0, 0, 0, -1};
+        Interpolant it(Zor_Shep, s, &o);
+        EXPECT_EQ(o.nw, 9);
+        EXPECT_EQ(o.nq, 18);
+        EXPECT_DOUBLE_EQ(o.rnw, std::sqrt(9 * d2 / 120.0));
+        EXPECT_DOUBLE_EQ(o.rnq, std::sqrt(2.0) * o.rnw);
+        EXPECT_DOUBLE_EQ(it.comm.rnw, o.rnw);
+        EXPECT_GE(o.min_nq, 0);
+        EXPECT_LT(o.min_nq, 30);
+    }
+    {  // Caller's counts.
+        Zor_ScatOptions o{0.0, -1.0, 4, 12, -1};
+        Interpolant it(Zor_Shep, s, &o);
+        EXPECT_DOUBLE_EQ(o.rnw, std::sqrt(4 * d2 / 120.0));
+        EXPECT_DOUBLE_EQ(o.rnq, std::sqrt(3.0) * o.rnw);
+    }
+    {  // Caller's radii: counts come back as 0, and the warning quotes them.
+        Zor_ScatOptions o{0.05, 0.1, 7, 7, -1};
+        Interpolant it(Zor_Shep, s, &o);
+        EXPECT_EQ(o.nw, 0);
+        EXPECT_EQ(o.nq, 0);
+        EXPECT_EQ(it.comm.rnw, 0.05);
+        EXPECT_EQ(it.rec.record().code, ZW_SPARSE_DATA_FIT);
+        ASSERT_EQ(it.rec.calls().size(), 1u);
+        EXPECT_NE(it.rec.calls()[0].text.find("rnq = 0.100000,  rnw = 0.050000,  nq = 0,  nw = 0"),
+                  std::string::npos);
+        EXPECT_EQ(it.comm.status, -11111);
+        // A point farther than rnw from every node cannot be evaluated.
+        double px[] = {s.x[3], 5.0}, py[] = {s.y[3], 5.0}, pf[] = {-7, -7};
+        Recorder r2;
+        e01sbc(&it.comm, 2, px, py, pf, r2.fail());
+        EXPECT_EQ(r2.record().code, ZE_BAD_INTERPOLANT);
+        EXPECT_EQ(pf[0], s.f[3]);
+        EXPECT_EQ(pf[1], 0.0);
+    }
+    const struct {
+        Zor_ScatOptions o;
+        Integer code;
+    } bad[] = {{{2.0, 1.0, 0, 0, 0}, ZE_RAD_PARAM_INVALID},
+               {{0.0, 1.0, 0, 0, 0}, ZE_RAD_PARAM_INVALID},
+               {{0.0, 0.0, 6, 5, 0}, ZE_NUM_PARAM_INVALID},
+               {{0.0, 0.0, 0, 5, 0}, ZE_NUM_PARAM_INVALID}};
+    for (const auto &b : bad) {
+        Zor_ScatOptions o = b.o;
+        Interpolant it(Zor_Shep, s, &o);
+        EXPECT_EQ(it.rec.record().code, b.code);
+        EXPECT_EQ(it.comm.status, 0);
+        EXPECT_EQ(o.min_nq, 0);  // untouched
+    }
+}
+
+TEST(ScatteredSetup, AllocationFailuresLeaveAConsistentRecord) {
+    Scatter s = scatter(20);
+    fill(s, [](double x, double y) { return x + y; });
+    for (Zor_ScatMethod method : {Zor_Triang, Zor_Shep}) {
+        const int record_arrays = method == Zor_Triang ? 5 : 4;
+        for (int k = 1; k <= record_arrays + 1; ++k) {
+            Zor_ScatComm comm{};
+            Recorder rec;
+            {
+                zor::test::AllocationFailure af(k);
+                e01sac(method, s.m(), s.x.data(), s.y.data(), s.f.data(), &comm, nullptr, rec.fail());
+            }
+            if (k <= record_arrays) {
+                EXPECT_EQ(rec.record().code, ZE_ALLOC_FAIL) << method << " " << k;
+                EXPECT_EQ(comm.allocated, FALSE);
+                EXPECT_TRUE(comm.x == nullptr && comm.y == nullptr && comm.f == nullptr && comm.coef == nullptr &&
+                            comm.triang == nullptr && comm.grads == nullptr);
+                EXPECT_EQ(comm.status, 0);
+            } else if (method == Zor_Shep) {
+                EXPECT_EQ(rec.record().code, ZE_ALLOC_FAIL);  // the workspace
+                EXPECT_EQ(comm.allocated, TRUE);
+                EXPECT_EQ(comm.status, 0);
+            } else {
+                EXPECT_EQ(rec.record().code, 0);  // nothing more is allocated
+            }
+            e01szc(&comm);
+            e01szc(&comm);  // the second does nothing
+        }
+    }
+}
+
+TEST(ScatteredSetup, AFailedNodalSolveStopsTheSetUp) {
+    // The first allocation after the record's arrays and the workspace is the
+    // first nodal solve's own.
+    Scatter s = scatter(20);
+    fill(s, [](double x, double y) { return x * x + y; });
+    Zor_ScatComm comm{};
+    Recorder rec;
+    {
+        zor::test::AllocationFailure af(6);
+        e01sac(Zor_Shep, s.m(), s.x.data(), s.y.data(), s.f.data(), &comm, nullptr, rec.fail());
+    }
+    EXPECT_EQ(rec.record().code, ZE_ALLOC_FAIL);
+    ASSERT_EQ(rec.calls().size(), 1u);
+    EXPECT_EQ(rec.calls()[0].routine, "e01sac");
+    EXPECT_EQ(comm.status, 0);
+    EXPECT_EQ(comm.allocated, TRUE);
+    e01szc(&comm);
+}
+
+TEST(ScatteredSetup, SetUpAgainWithoutReleaseDropsThePointers) {
+    Scatter s = scatter(10);
+    fill(s, [](double x, double y) { return x - y; });
+    Zor_ScatComm comm{};
+    Recorder first;
+    e01sac(Zor_Shep, s.m(), s.x.data(), s.y.data(), s.f.data(), &comm, nullptr, first.fail());
+    double *old[] = {comm.x, comm.y, comm.f, comm.coef};
+    Recorder rec;
+    e01sac(9, s.m(), s.x.data(), s.y.data(), s.f.data(), &comm, nullptr, rec.fail());
+    EXPECT_EQ(comm.x, nullptr);
+    EXPECT_EQ(comm.allocated, TRUE);  // left alone
+    for (double *p : old) std::free(p);
+}
+
+// ---- evaluation ----
+
+TEST(ScatteredEvaluation, CheckOrderAndReleasedRecords) {
+    Scatter s = scatter(12);
+    fill(s, [](double x, double y) { return x + y; });
+    Zor_ScatComm good{};
+    e01sac(Zor_Shep, s.m(), s.x.data(), s.y.data(), s.f.data(), &good, nullptr, nullptr);
+    const std::vector<zor::test::RecordChecks> family = {
+        {"e01sbc", 5, [&](zor::test::BadArgs b, ZorError *f) {
+             Zor_ScatComm c = good;
+             if (b[0]) c.check_word2 = 0;
+             if (b[1]) c.status = 0;
+             if (b[2]) c.method = 3;
+             if (b[4]) c.coef = nullptr;
+             double p = 0.5, pf;
+             e01sbc(&c, b[3] ? 0 : 1, &p, &p, &pf, f);
+         }}};
+    zor::test::expect_record_check_order(family);
+    // Released: structure corrupted, not a missing set-up.
+    Zor_ScatComm c = good;
+    e01szc(&good);
+    c = good;
+    Recorder rec;
+    double p = 0.5, pf;
+    e01sbc(&c, 1, &p, &p, &pf, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_STRUCT_CORRUPT);
+    // A triangulation record whose method was switched lacks its arrays.
+    Scatter t = scatter(12);
+    fill(t, [](double x, double) { return x; });
+    Interpolant it(Zor_Triang, t);
+    Zor_ScatComm sw = it.comm;
+    sw.method = Zor_Shep;
+    Recorder r3;
+    e01sbc(&sw, 1, &p, &p, &pf, r3.fail());
+    EXPECT_EQ(r3.record().code, ZE_STRUCT_CORRUPT);
+}
+
+TEST(ScatteredEvaluation, NonFinitePointsWarnAndTheRestIsEvaluated) {
+    Scatter s = scatter(25);
+    fill(s, [](double x, double y) { return 3 * x + y; });
+    Interpolant it(Zor_Triang, s);
+    std::vector<double> px = {0.5, kNaN, HUGE_VAL, 0.4}, py = {0.5, 0.5, 0.1, 0.6};
+    BoxCapture boxes;
+    Recorder rec;
+    std::vector<double> pf = it.at(px, py, rec.fail());
+    EXPECT_EQ(rec.calls().size(), 2u);
+    EXPECT_EQ(rec.record().code, ZW_VALUE_EXTRAPOLATED);
+    EXPECT_NEAR(pf[0], 2.0, 1e-4);
+    EXPECT_TRUE(std::isnan(pf[1]) && std::isnan(pf[2]));
+    EXPECT_NEAR(pf[3], 1.8, 1e-4);
+}
+
+// Gradients of a triangulation built by the library, and the triangle
+// cubic against closed forms.
+struct Mesh {
+    Scatter s;
+    std::vector<Integer> adj, end;
+    explicit Mesh(int n) : s(scatter(n)), adj(6 * n), end(n) {
+        Integer ier;
+        e01say(n, s.x.data(), s.y.data(), adj.data(), end.data(), &ier);
+        EXPECT_EQ(ier, 0);
+    }
+};
+
+TEST(ScatteredGradients, ExactGradientsOfAPlaneStopAfterOneSweep) {
+    Mesh mh(30);
+    fill(mh.s, [](double x, double y) { return 4 * x - y + 2; });
+    std::vector<double> g(60);
+    for (int i = 0; i < 30; ++i) g[i] = 4, g[30 + i] = -1;
+    Integer nit = 6, i1 = -1, i2 = -1, ier = -1;
+    e01saz(30, mh.s.x.data(), mh.s.y.data(), mh.s.f.data(), mh.adj.data(), mh.end.data(), 1e-12, &nit, g.data(), &i1,
+           &i2, &ier);
+    EXPECT_EQ(ier, 0);
+    EXPECT_EQ(nit, 1);
+    EXPECT_EQ(i1, 0);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_NEAR(g[i], 4.0, 1e-13);
+        EXPECT_NEAR(g[30 + i], -1.0, 1e-13);
+    }
+    // From zero the estimates converge to the plane's gradient.
+    std::fill(g.begin(), g.end(), 0.0);
+    nit = 500;
+    e01saz(30, mh.s.x.data(), mh.s.y.data(), mh.s.f.data(), mh.adj.data(), mh.end.data(), 0.0, &nit, g.data(), &i1,
+           &i2, &ier);
+    EXPECT_LE(nit, 501);
+    for (int i = 0; i < 30; ++i) {
+        EXPECT_NEAR(g[i], 4.0, 1e-9);
+        EXPECT_NEAR(g[30 + i], -1.0, 1e-9);
+    }
+    // Argument errors and a coincident neighbour.
+    for (auto [eps, lim] : {std::pair{-1.0, 3}, std::pair{0.0, -1}}) {
+        nit = lim;
+        e01saz(30, mh.s.x.data(), mh.s.y.data(), mh.s.f.data(), mh.adj.data(), mh.end.data(), eps, &nit, g.data(),
+               &i1, &i2, &ier);
+        EXPECT_EQ(ier, 2);
+        EXPECT_EQ(nit, 0);
+    }
+    const Integer nb = mh.adj[0];  // node 1's first neighbour
+    mh.s.x[nb - 1] = mh.s.x[0], mh.s.y[nb - 1] = mh.s.y[0];
+    nit = 3;
+    e01saz(30, mh.s.x.data(), mh.s.y.data(), mh.s.f.data(), mh.adj.data(), mh.end.data(), 0.0, &nit, g.data(), &i1,
+           &i2, &ier);
+    EXPECT_EQ(ier, 3);
+    EXPECT_EQ(i1, 1);
+    EXPECT_EQ(i2, nb);
+    EXPECT_EQ(nit, 3);
+}
+
+TEST(ScatteredEvaluation, TriangleCubicReproducesQuadraticsAndIsSmooth) {
+    auto q = [](double x, double y) { return 0.5 + x - 2 * y + 1.5 * x * x - 0.7 * x * y + 2 * y * y; };
+    auto qx = [](double x, double y) { return 1 + 3 * x - 0.7 * y; };
+    auto qy = [](double x, double y) { return -2 - 0.7 * x + 4 * y; };
+    const double vx[] = {0.1, 1.3, 0.4}, vy[] = {-0.2, 0.3, 1.1};
+    auto eval = [&](double X, double Y, Integer flag, double *w, double *wx, double *wy) {
+        Integer ier = -1;
+        e01sby(X, Y, vx[0], vx[1], vx[2], vy[0], vy[1], vy[2], q(vx[0], vy[0]), q(vx[1], vy[1]), q(vx[2], vy[2]),
+               qx(vx[0], vy[0]), qx(vx[1], vy[1]), qx(vx[2], vy[2]), qy(vx[0], vy[0]), qy(vx[1], vy[1]),
+               qy(vx[2], vy[2]), flag, w, wx, wy, &ier);
+        EXPECT_EQ(ier, 0);
+    };
+    const double pts[][2] = {{0.5, 0.4}, {0.6, 0.39}, {0.3, 0.2}, {1.0, 0.3}, {0.1, -0.2}, {0.45, 0.8}};
+    for (const auto &p : pts) {
+        double w, wx, wy;
+        eval(p[0], p[1], 1, &w, &wx, &wy);
+        EXPECT_NEAR(w, q(p[0], p[1]), 1e-13);
+        EXPECT_NEAR(wx, qx(p[0], p[1]), 1e-12);
+        EXPECT_NEAR(wy, qy(p[0], p[1]), 1e-12);
+    }
+    // Cubic data: derivatives against central differences inside each
+    // subtriangle, values continuous across the split.
+    double w = 0, wx = 0, wy = 0, wa, wb, d1, d2;
+    const double h = 1e-6;
+    for (const auto &p : pts) {
+        eval(p[0], p[1], 1, &w, &wx, &wy);
+        eval(p[0] + h, p[1], 0, &wa, &d1, &d2);
+        eval(p[0] - h, p[1], 0, &wb, &d1, &d2);
+        EXPECT_NEAR(wx, (wa - wb) / (2 * h), 1e-7);
+        eval(p[0], p[1] + h, 0, &wa, &d1, &d2);
+        eval(p[0], p[1] - h, 0, &wb, &d1, &d2);
+        EXPECT_NEAR(wy, (wa - wb) / (2 * h), 1e-7);
+    }
+    // Zero area.
+    Integer ier = 0;
+    wx = wy = 5;
+    e01sby(0.5, 0.5, 0, 1, 2, 0, 1, 2, 1, 1, 1, 0, 0, 0, 0, 0, 0, 1, &w, &wx, &wy, &ier);
+    EXPECT_EQ(ier, 1);
+    EXPECT_EQ(w, 0.0);
+    EXPECT_EQ(wx, 0.0);
+}
+
+TEST(ScatteredEvaluation, BoundaryExtension) {
+    // The unit square with its centre; exact gradients of a plane.
+    const double x[] = {0, 1, 1, 0, 0.5}, y[] = {0, 0, 1, 1, 0.5};
+    Integer adj[30], end[5], ier;
+    e01say(5, x, y, adj, end, &ier);
+    ASSERT_EQ(ier, 0);
+    double f[5], g[10];
+    for (int i = 0; i < 5; ++i) f[i] = 2 * x[i] - y[i] + 1, g[i] = 2, g[5 + i] = -1;
+    const struct {
+        double px, py;
+        Integer ier;
+    } cases[] = {{0.5, 0.0, 0}, {0.5, -0.5, 3}, {3.0, 0.5, 3}, {-1.0, -2.0, 3}, {2.0, 2.0, 3}, {0.2, 0.7, 0}};
+    for (const auto &c : cases) {
+        Integer ist = 99, e = -1;
+        double pz, pzx, pzy;
+        e01sbz(5, c.px, c.py, x, y, f, adj, end, g, &ist, 0, &pz, &pzx, &pzy, &e);
+        EXPECT_EQ(e, c.ier) << c.px << " " << c.py;
+        EXPECT_NEAR(pz, 2 * c.px - c.py + 1, 1e-13);
+        EXPECT_TRUE(ist >= 1 && ist <= 5);
+    }
+    // Beyond an arc the value is the arc's Hermite value plus the linear
+    // term: with zero gradients, the value at the projection.
+    for (int i = 0; i < 5; ++i) f[i] = x[i] * x[i], g[i] = g[5 + i] = 0;
+    Integer ist = 1, e;
+    double on, off, d;
+    e01sbz(5, 0.3, 0.0, x, y, f, adj, end, g, &ist, 0, &on, &d, &d, &e);
+    e01sbz(5, 0.3, -4.0, x, y, f, adj, end, g, &ist, 0, &off, &d, &d, &e);
+    EXPECT_EQ(on, off);
+    EXPECT_NEAR(on, 3 * 0.09 - 2 * 0.027, 1e-15);  // Hermite cubic with zero slopes
+    // Fewer than three nodes.
+    e01sbz(2, 0.3, 0.0, x, y, f, adj, end, g, &ist, 0, &on, &d, &d, &e);
+    EXPECT_EQ(e, 1);
+}
+
+TEST(ScatteredNodes, NodalFunctionsByNeighbourCount) {
+    // Point 0 at the origin; its neighbours within rnq = 1 vary.
+    const struct {
+        std::vector<double> x, y;
+        int kind;  // 0 constant, 1 level plane, 2 plane, 5 quadratic
+        int neighbour;  // the one neighbour of kind 1
+    } cases[] = {
+        {{0, 5, 6, 7}, {0, 5, 6, 8}, 0, 0},
+        {{0, 0.5, 6, 7}, {0, 0, 6, 8}, 1, 1},
+        {{0, 0.5, 0, 0.3, 6}, {0, 0, 0.5, 0.3, 7}, 2, 0},
+        {{0, 0.5, 0, -0.4, 0.1, 0.3, 0.2}, {0, 0, 0.5, 0.2, -0.6, 0.3, 0.7}, 5, 0},
+        {{0, 1.0, 0, 0.3, 6}, {0, 0, 1.0, 0.3, 7}, 1, 3},  // at distance exactly rnq: not used
+    };
+    auto q = [](double x, double y) { return 1 + 2 * x + 3 * y + 0.5 * x * x - x * y + 0.25 * y * y; };
+    for (const auto &c : cases) {
+        const Integer m = static_cast<Integer>(c.x.size());
+        std::vector<double> f(m), coef(5 * m, -9), a(5 * m), b(m);
+        for (Integer i = 0; i < m; ++i) f[i] = q(c.x[i], c.y[i]);
+        Integer lmin = 100;
+        e01sez(m, c.x.data(), c.y.data(), f.data(), 1.0, coef.data(), &lmin, a.data(), b.data());
+        const double *c0 = coef.data();
+        if (c.kind == 0) {
+            EXPECT_EQ(lmin, 0);
+            for (int k = 0; k < 5; ++k) EXPECT_EQ(c0[k], 0.0);
+        } else if (c.kind == 1) {
+            // Along the one neighbour's direction the plane meets its value.
+            const double dx = c.x[c.neighbour], dy = c.y[c.neighbour];
+            EXPECT_NEAR(c0[0] * dx + c0[1] * dy, f[c.neighbour] - f[0], 1e-14);
+            EXPECT_NEAR(c0[0] * -dy + c0[1] * dx, 0.0, 1e-14);
+            EXPECT_EQ(c0[2], 0.0);
+        } else if (c.kind == 2) {
+            EXPECT_EQ(c0[2], 0.0);
+            EXPECT_EQ(c0[4], 0.0);
+            EXPECT_NE(c0[0], 0.0);
+        } else {
+            const double want[] = {2, 3, 0.5, -1, 0.25};
+            for (int k = 0; k < 5; ++k) EXPECT_NEAR(c0[k], want[k], 1e-13) << k;
+        }
+    }
+}
+
+}  // namespace
