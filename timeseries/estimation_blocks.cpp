@@ -2,8 +2,10 @@
 // derivatives with respect to every internal parameter (g13bev, with the
 // ARIMA groups through g13bfr), the sums of squares and products that form
 // the normal equations (g13beu), the determinant of the leading block from
-// its Cholesky factor (g13bet) and the determinant factor of the
-// autoregressive operator (g13bes).
+// its Cholesky factor (g13bet), the determinant factor of the
+// autoregressive operator (g13bes: its coefficients from g13bfs, stepped
+// down by g13bfu; derivatives g13bfv), the criterion (g13bft) and its terms
+// in the right-hand side (g13bfw).
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -16,37 +18,78 @@
 #include "zorvane/f04.h"
 #include "zorvane/g13.h"
 
-extern "C" ZOR_API double g13bes(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s,
-                                 double work[], double *logd) {
-    // The full operator (1 - phi(B))(1 - sphi(B^s)) = 1 - c_1 B - ... - c_P B^P.
+extern "C" ZOR_API void g13bfs(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s,
+                               Integer v, double c[], double dc[]) {
+    // (1 - phi(B))(1 - sphi(B^s)) = 1 - c_1 B - ... - c_P B^P.
     const int64_t sp = s > 0 ? static_cast<int64_t>(s) * bigp : 0;
     const int64_t order = p + sp;
-    for (int64_t m = 0; m < order; ++m) work[m] = 0.0;
-    for (Integer i = 1; i <= p; ++i) work[i - 1] += phi[i - 1];
+    for (int64_t m = 0; m < order; ++m) c[m] = 0.0;
+    if (dc != nullptr)
+        for (int64_t m = 0; m < order; ++m) dc[m] = 0.0;
+    for (Integer i = 1; i <= p; ++i) c[i - 1] += phi[i - 1];
+    if (dc != nullptr && v >= 0 && v < p) dc[v] = 1.0;
     if (s > 0) {
         for (Integer j = 1; j <= bigp; ++j) {
             const int64_t at = static_cast<int64_t>(j) * s;
-            work[at - 1] += sphi[j - 1];
-            for (Integer i = 1; i <= p; ++i) work[at + i - 1] -= phi[i - 1] * sphi[j - 1];
+            const bool this_sphi = dc != nullptr && v == p + j - 1;
+            c[at - 1] += sphi[j - 1];
+            if (this_sphi) dc[at - 1] += 1.0;
+            for (Integer i = 1; i <= p; ++i) {
+                c[at + i - 1] -= phi[i - 1] * sphi[j - 1];
+                if (this_sphi) dc[at + i - 1] -= phi[i - 1];
+                if (dc != nullptr && v == i - 1) dc[at + i - 1] -= sphi[j - 1];
+            }
         }
     }
+}
+
+extern "C" ZOR_API Integer g13bfu(int64_t k, double c[], double dc[], double *logf, double *dlogf) {
+    const double r = c[k - 1];
+    const double f = (1.0 + r) * (1.0 - r);
+    if (!(f > 0.0)) {  // on or outside the boundary, or NaN
+        *logf = -HUGE_VAL;
+        if (dlogf != nullptr) *dlogf = 0.0;
+        return 1;
+    }
+    *logf = std::log(f);
+    const double dr = dc != nullptr ? dc[k - 1] : 0.0;
+    const double df = -2.0 * r * dr;
+    if (dlogf != nullptr) *dlogf = df / f;
+    // c_j <- (c_j + r c_(k-j)) / f, both ends of each pair at once, with
+    // the derivatives alongside when wanted.
+    for (int64_t j = 1; j <= k - j; ++j) {
+        const int64_t i = k - j;
+        const double cj = c[j - 1], ci = c[i - 1];
+        if (dc != nullptr) {
+            const double dcj = dc[j - 1], dci = dc[i - 1];
+            const double nj = cj + r * ci, ni = ci + r * cj;
+            dc[j - 1] = (dcj + dr * ci + r * dci) / f - nj * df / (f * f);
+            if (i != j) dc[i - 1] = (dci + dr * cj + r * dcj) / f - ni * df / (f * f);
+        }
+        if (i == j) {
+            c[j - 1] = (1.0 + r) * cj / f;
+        } else {
+            c[j - 1] = (cj + r * ci) / f;
+            c[i - 1] = (ci + r * cj) / f;
+        }
+    }
+    return 0;
+}
+
+extern "C" ZOR_API double g13bes(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s,
+                                 double work[], double *logd) {
+    const int64_t order = p + (s > 0 ? static_cast<int64_t>(s) * bigp : 0);
+    g13bfs(phi, p, sphi, bigp, s, -1, work, nullptr);
     // Step down: at order k the last coefficient r_k is the partial
-    // autocorrelation, and c_j <- (c_j + r_k c_(k-j)) / (1 - r_k^2).
+    // autocorrelation; log D = sum of k log((1 + r_k)(1 - r_k)).
     double sum = 0.0;
     for (int64_t k = order; k >= 1; --k) {
-        const double r = work[k - 1];
-        const double f = (1.0 + r) * (1.0 - r);
-        if (!(f > 0.0)) {  // on or outside the boundary, or NaN
+        double logf = 0.0;
+        if (g13bfu(k, work, nullptr, &logf, nullptr) != 0) {
             *logd = -HUGE_VAL;
             return 0.0;
         }
-        sum += static_cast<double>(k) * std::log(f);
-        for (int64_t j = 1; j < k - j; ++j) {
-            const double cj = work[j - 1], ckj = work[k - j - 1];
-            work[j - 1] = (cj + r * ckj) / f;
-            work[k - j - 1] = (ckj + r * cj) / f;
-        }
-        if ((k - 1) % 2 == 1) work[k / 2 - 1] = (1.0 + r) * work[k / 2 - 1] / f;
+        sum += static_cast<double>(k) * logf;
     }
     *logd = sum;
     return std::exp(sum);
@@ -222,8 +265,7 @@ extern "C" ZOR_API void g13bev(const Integer mr[7], Integer nseries, const Integ
 
 extern "C" ZOR_API Integer g13bfv(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s,
                                   double grad[], double work[]) {
-    const int64_t sp = s > 0 ? static_cast<int64_t>(s) * bigp : 0;
-    const int64_t order = p + sp;
+    const int64_t order = p + (s > 0 ? static_cast<int64_t>(s) * bigp : 0);
     const Integer nparam = p + (s > 0 ? bigp : 0);
     double *c = work, *dc = work + order;
     for (Integer v = 0; v < nparam; ++v) grad[v] = 0.0;
@@ -231,48 +273,37 @@ extern "C" ZOR_API Integer g13bfv(const double phi[], Integer p, const double sp
     // coefficients of the full operator and their derivatives are stepped
     // down together.
     for (Integer v = 0; v < nparam; ++v) {
-        for (int64_t m = 0; m < order; ++m) c[m] = dc[m] = 0.0;
-        for (Integer i = 1; i <= p; ++i) c[i - 1] += phi[i - 1];
-        if (v < p) dc[v] = 1.0;
-        if (s > 0) {
-            for (Integer j = 1; j <= bigp; ++j) {
-                const int64_t at = static_cast<int64_t>(j) * s;
-                const bool this_sphi = v == p + j - 1;
-                c[at - 1] += sphi[j - 1];
-                if (this_sphi) dc[at - 1] += 1.0;
-                for (Integer i = 1; i <= p; ++i) {
-                    c[at + i - 1] -= phi[i - 1] * sphi[j - 1];
-                    if (this_sphi) dc[at + i - 1] -= phi[i - 1];
-                    if (v == i - 1) dc[at + i - 1] -= sphi[j - 1];
-                }
-            }
-        }
+        g13bfs(phi, p, sphi, bigp, s, v, c, dc);
         double sum = 0.0;
         for (int64_t k = order; k >= 1; --k) {
-            const double r = c[k - 1], dr = dc[k - 1];
-            const double f = (1.0 + r) * (1.0 - r);
-            if (!(f > 0.0)) {
+            double logf = 0.0, dlogf = 0.0;
+            if (g13bfu(k, c, dc, &logf, &dlogf) != 0) {
                 for (Integer w = 0; w < nparam; ++w) grad[w] = 0.0;
                 return 1;
             }
-            const double df = -2.0 * r * dr;
-            sum += static_cast<double>(k) * df / f;
-            // c_j <- (c_j + r c_(k-j)) / f, with its derivative.
-            for (int64_t j = 1; j <= k - j; ++j) {
-                const int64_t i = k - j;
-                const double cj = c[j - 1], ci = c[i - 1], dcj = dc[j - 1], dci = dc[i - 1];
-                const double nj = cj + r * ci, ni = ci + r * cj;
-                c[j - 1] = nj / f;
-                dc[j - 1] = (dcj + dr * ci + r * dci) / f - nj * df / (f * f);
-                if (i != j) {
-                    c[i - 1] = ni / f;
-                    dc[i - 1] = (dci + dr * cj + r * dcj) / f - ni * df / (f * f);
-                }
-            }
+            sum += static_cast<double>(k) * dlogf;
         }
         grad[v] = sum;
     }
     return 0;
+}
+
+extern "C" ZOR_API double g13bft(double rss, double loga, double logd, double m) {
+    return rss * std::exp((loga - logd) / m);
+}
+
+extern "C" ZOR_API void g13bfw(double rss, double m, const Integer mr[7], const double grada[], const double gradd[],
+                               double g[]) {
+    // g holds -(1/2) dS. For objf = S (A / D)^(1/m) the step takes
+    // -(1/2) d objf / (A / D)^(1/m) = -(1/2) (dS + S (d log A - d log D) / m).
+    const Integer p = mr[0], q = mr[2], bigp = mr[3], bigq = mr[5];
+    const Integer narima = p + q + bigp + bigq;
+    for (Integer j = 0; j < narima; ++j) {
+        double d = grada != nullptr ? grada[j] : 0.0;
+        if (j < p) d -= gradd[j];
+        if (j >= p + q && j < p + q + bigp) d -= gradd[p + (j - p - q)];
+        g[j] -= 0.5 * rss * d / m;
+    }
 }
 
 extern "C" ZOR_API void g13bew(const double beta[], const Integer mr[7], const Integer mt[], Integer nin,

@@ -61,15 +61,10 @@ struct Engine {
             g13bes(arma, p, arma + p + q, bigp, s, dwork, &logd);
             g13bfv(arma, p, arma + p + q, bigp, s, gradd, dwork);
         }
+        // The determinant terms in the right-hand side, then the criterion.
         const double mm = std::max(m_count, 1.0);
-        *objf = *rss * std::exp((loga - logd) / mm);
-        // The criterion's determinant terms in the right-hand side.
-        for (Integer j = 0; j < narima; ++j) {
-            double d = nlead > 0 ? gradq[j] : 0.0;
-            if (j < p) d -= gradd[j];
-            if (j >= p + q && j < p + q + bigp) d -= gradd[p + (j - p - q)];
-            g[l.at_arima + j] -= 0.5 * *rss * d / mm;
-        }
+        if (narima > 0) g13bfw(*rss, mm, mr, nlead > 0 ? gradq : nullptr, gradd, g + l.at_arima);
+        *objf = g13bft(*rss, loga, logd, mm);
         return true;
     }
 };
@@ -132,7 +127,8 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
 
     // Lists and work space.
     Scratch<Integer> kind(sz(npara)), series(sz(npara));
-    Scratch<int64_t> pos(sz(npara));
+    Scratch<int64_t> pos(sz(npara)), ilag(sz(nb));
+    Scratch<Integer> ikind(sz(nb)), iseries(sz(nb)), isign(sz(nb));
     Scratch<double> beta(sz(nb)), trial(sz(nb)), a(sz(nres)), jac(sz(nb * nres)), m(sz(nb * nb)), g(sz(nb));
     Scratch<double> mc(sz(nb * nb)), x(sz(nb)), rdiag(sz(nb)), r(sz(nb)), lead(sz(e.nlead * nres));
     // dwork serves the determinant factor and its derivatives (2 P), and the
@@ -141,7 +137,7 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
     Scratch<double> dwork(sz(2 * (mr[0] + static_cast<int64_t>(mr[6]) * mr[3]) + counts.narima + counts.ninput + 1));
     Scratch<double> tf(sz(std::max<int64_t>(nin, 1) * std::max<int64_t>(counts.ninput, 1)));
     Scratch<double> inv(sz((nb + 1) * nb)), rr(sz(nb * nb)), zz(sz(nb)), m2(sz(nb * nb)), g2(sz(nb));
-    if (!m2.ok() || !g2.ok() || !kind.ok() || !series.ok() || !pos.ok() || !beta.ok() || !trial.ok() || !a.ok() ||
+    if (!m2.ok() || !g2.ok() || !ilag.ok() || !ikind.ok() || !iseries.ok() || !isign.ok() || !kind.ok() || !series.ok() || !pos.ok() || !beta.ok() || !trial.ok() || !a.ok() ||
         !jac.ok() || !m.ok() || !g.ok() || !mc.ok() || !x.ok() || !rdiag.ok() || !r.ok() || !lead.ok() ||
         !gradq.ok() || !gradd.ok() || !dwork.ok() || !tf.ok() || !inv.ok() || !rr.ok() || !zz.ok()) {
         *status = 6;
@@ -158,18 +154,36 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
     Engine trial_engine = e;
     trial_engine.m = m2.data();
     trial_engine.g = g2.data();
+    // The internal list (kind, series, lag, sign of every entry), then the
+    // print lists of para.
+    {
+        int64_t got = 0, at = 0;
+        g13bep(mr, mt, nin, cfixed, ikind.data(), iseries.data(), ilag.data(), isign.data(), &got);
+        at += got;
+        g13ben(mr, mt, nin, ikind.data() + at, iseries.data() + at, ilag.data() + at, isign.data() + at, &got);
+        at += got;
+        g13bey(mr, ikind.data() + at, iseries.data() + at, ilag.data() + at, isign.data() + at, &got);
+    }
     int64_t nlist = 0, ninternal = 0;
     g13bem(mr, mt, nin, cfixed, kind.data(), series.data(), pos.data(), &nlist, &ninternal);
 
     *iter = -1;
     double alpha = alpha_in * beta_f;
 
-    // The internal vector from the structured arrays.
-    for (int64_t j = 0; j < e.l.k; ++j) beta[sz(j)] = wpre != nullptr ? wpre[j] : 0.0;
+    // The internal vector from the structured arrays: the entries of para
+    // through the position list, the pre-sample values, the constant and
+    // the pre-period values by the kinds of the internal list.
     for (int64_t j = 0; j < nlist; ++j) beta[sz(pos[sz(j)])] = para[j];
-    if (cfixed == FALSE) beta[sz(e.l.at_const)] = c;
-    for (int64_t j = e.l.at_pre; j < e.l.at_transfer; ++j)
-        beta[sz(j)] = xpre != nullptr ? xpre[j - e.l.at_pre] : 0.0;
+    {
+        int64_t next_wpre = 0, next_xpre = 0;
+        for (int64_t j = 0; j < nb; ++j) {
+            if (ikind[sz(j)] == 9) beta[sz(j)] = wpre != nullptr ? wpre[next_wpre] : 0.0;
+            if (ikind[sz(j)] == 9) ++next_wpre;
+            if (ikind[sz(j)] == 8) beta[sz(j)] = c;
+            if (ikind[sz(j)] == 10) beta[sz(j)] = xpre != nullptr ? xpre[next_xpre] : 0.0;
+            if (ikind[sz(j)] == 10) ++next_xpre;
+        }
+    }
 
     // The stationarity and invertibility tests of a point.
     const int64_t tdtf_own = std::max<int64_t>(counts.ninput, 1);

@@ -102,11 +102,10 @@ extern "C" ZOR_API void g13bem(const Integer mr[7], const Integer mt[], Integer 
         pos[j] = at;
         ++j;
     };
-    // phi, theta, sphi, stheta: print kinds 1 to 4.
-    const Integer sizes[4] = {mr[0], mr[2], mr[3], mr[5]};
-    int64_t at = l.at_arima;
-    for (Integer g = 0; g < 4; ++g)
-        for (Integer m = 0; m < sizes[g]; ++m) add(g + 1, 0, at++);
+    // phi, theta, sphi, stheta: print kinds 1 to 4, the internal list's
+    // last group in the same order.
+    g13bey(mr, kind, series, nullptr, nullptr, &j);
+    for (int64_t m = 0; m < j; ++m) pos[m] = l.at_arima + m;
     int64_t next_kind1 = l.at_kind1, next_transfer = l.at_transfer;
     for (Integer i = 0; i < nin; ++i) {
         Integer b, o, dl, r;

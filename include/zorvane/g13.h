@@ -600,6 +600,75 @@ ZOR_API double g13bes(const double phi[], Integer p, const double sphi[], Intege
 ZOR_API Integer g13bfv(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s, double grad[],
                        double work[]);
 
+/** The coefficients of the full autoregressive operator
+ * (1 - phi_1 B - ... - phi_p B^p)(1 - sphi_1 B^s - ... - sphi_bigp B^(bigp s))
+ * = 1 - c_1 B - ... - c_P B^P, P = p + s bigp (s <= 0: no seasonal part,
+ * P = p): c_j goes to c[j - 1]. When dc is not null it receives the
+ * derivatives of c_1 .. c_P with respect to parameter v (0 .. p - 1 for
+ * phi_(v+1), p .. p + bigp - 1 for sphi_(v-p+1); any other v gives zeros).
+ * c and dc take P values each. */
+ZOR_API void g13bfs(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s, Integer v,
+                    double c[], double dc[]);
+
+/** One step of the step-down of g13bes: with r = c[k - 1], the last
+ * coefficient at order k (k >= 1), the first k - 1 coefficients become
+ * (c_j + r c_(k-j)) / (1 - r^2) in place, *logf receives
+ * log((1 + r)(1 - r)). When dc is not null it holds the derivatives of
+ * c_1 .. c_k with respect to one parameter; they are stepped down alongside
+ * and *dlogf (unless null) receives the derivative of *logf. Returns 0, or 1
+ * when |r| >= 1 or r is NaN (nothing changed then, *logf = -HUGE_VAL,
+ * *dlogf = 0). */
+ZOR_API Integer g13bfu(int64_t k, double c[], double dc[], double *logf, double *dlogf);
+
+/** The exact and marginal criteria: returns S (A / D)^(1/m) =
+ * rss exp((loga - logd) / m), with loga = log A (g13beq, g13bet) and
+ * logd = log D (g13bes). m > 0. */
+ZOR_API double g13bft(double rss, double loga, double logd, double m);
+
+/** Adds the determinant terms of the exact and marginal criteria to the
+ * right-hand side of a step. g (p + q + bigp + bigq values, the ARIMA
+ * entries in the order phi, theta, sphi, stheta) holds -(1/2) dS; entry j
+ * gets -(rss / 2m)(grada_j - gradd_j) added, grada the derivatives of log A
+ * (g13beq; null: none, as without a leading block), gradd those of log D
+ * (g13bfv: p values for phi then bigp for sphi; 0 for theta and stheta).
+ * This is -(1/2) d objf divided by the common factor (A / D)^(1/m), objf of
+ * g13bft. */
+ZOR_API void g13bfw(double rss, double m, const Integer mr[7], const double grada[], const double gradd[],
+                    double g[]);
+
+/** The internal list's pre-sample and constant entries: one entry per
+ * pre-sample value of the differenced noise (k of g13bez; kind 9, series 0,
+ * lag k - j for value j, the j-th standing that many steps before the first
+ * differenced observation, sign +1), then, when cfixed is FALSE, the
+ * constant (kind 8, series 0, lag 0, sign -1: it is subtracted from the
+ * differenced noise). *count receives the number written. lag and sign may
+ * be null. The kinds 1 to 8 are the print kinds of g13bem; 9 marks a
+ * pre-sample value of the noise and 10 a pre-period value of an input.
+ * Called in the order g13bep, g13ben, g13bey, the three give the list in
+ * the order of the internal vector (layout of g13bem). */
+ZOR_API void g13bep(const Integer mr[7], const Integer mt[], Integer nin, Zor_Boolean cfixed, Integer kind[],
+                    Integer series[], int64_t lag[], Integer sign[], int64_t *count);
+
+/** The internal list's entries of the inputs (mt the flat orders block, nin
+ * inputs; series i + 1 for input i): the coefficient of each kind-1 input
+ * (kind 5, lag 0, sign +1); the pre-period values of each kind-3 input
+ * (kind 10, value j of npre at lag npre - j, sign +1); for each input of
+ * kind 2 or 3 its omega values (kind 6, omega_j at lag b + j, sign +1 for
+ * omega_0 and -1 after it) and its delta values (kind 7, delta_j at lag j,
+ * sign +1), as in z(t) = omega_0 x(t - b) - omega_1 x(t - b - 1) - ... +
+ * delta_1 z(t - 1) + .... *count receives the number written; lag and sign
+ * may be null; mr is not read. */
+ZOR_API void g13ben(const Integer mr[7], const Integer mt[], Integer nin, Integer kind[], Integer series[],
+                    int64_t lag[], Integer sign[], int64_t *count);
+
+/** The internal list's entries of the noise model: phi_j (kind 1, lag j,
+ * sign -1), theta_j (kind 2, lag j, sign +1), sphi_j (kind 3, lag j s,
+ * sign -1), stheta_j (kind 4, lag j s, sign +1), as in a(t) = w(t) -
+ * phi_1 w(t - 1) - ... + theta_1 a(t - 1) + ..., series 0. *count receives
+ * p + q + bigp + bigq; lag and sign may be null. */
+ZOR_API void g13bey(const Integer mr[7], Integer kind[], Integer series[], int64_t lag[], Integer sign[],
+                    int64_t *count);
+
 /** Copies the internal parameter vector beta (layout of g13bem, with
  * cfixed as given) back into the structured arrays: para receives the ARIMA
  * parameters, then each input's parameters, then, unless cfixed is TRUE,
@@ -630,7 +699,7 @@ ZOR_API Integer g13beq(const double par[], const Integer mr[7], const double v[]
 
 /** The estimation engine: fits the multi-input model by a Marquardt-damped
  * Gauss-Newton iteration on the internal parameter vector (layout of
- * g13bem), minimising the residual sum of squares S (criterion 1), or
+ * g13bem; its entry list from g13bep, g13ben and g13bey), minimising the residual sum of squares S (criterion 1), or
  * S (A / D)^(1/m) (2 exact, 3 marginal), A the determinant of the leading
  * block of the normal matrix (the pre-sample values; for the marginal
  * criterion also the constant and the kind-1 coefficients), D the factor of

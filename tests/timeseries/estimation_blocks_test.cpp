@@ -1,7 +1,10 @@
 // Building blocks of the estimation: residuals and their derivatives against
 // a numpy model differentiated by the complex step, the normal equations,
-// the determinant of a factored matrix, and the determinant factor of an
-// autoregression against the determinant of its autocovariance matrix.
+// the determinant of a factored matrix, the determinant factor of an
+// autoregression against the determinant of its autocovariance matrix, its
+// pieces (operator coefficients, one step-down) against closed forms, the
+// criterion's right-hand-side terms against central differences, and the
+// internal parameter list against a hand-built one.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -303,4 +306,193 @@ TEST(EstimationBlocks, LeadingDeterminantAndItsDerivatives) {
     EXPECT_EQ(g13beq(par, mr, v.data(), 2, 6, grad.data(), &logdet), 9);
     EXPECT_EQ(g13beq(par, mr, v.data(), 0, 6, grad.data(), &logdet), 0);
     EXPECT_EQ(logdet, 0.0);
+}
+
+TEST(EstimationBlocks, InternalParameterList) {
+    // p 2, d 1, q 1, bigp 1, bigq 1, s 4; input 1 kind 1, input 2 kind 3
+    // (b 2, one omega after omega_0, one delta: 3 pre-period values),
+    // input 3 kind 2 (b 1, no omega after omega_0, two deltas).
+    // k = max(q + s bigq, 3) = 5.
+    const Integer mr[7] = {2, 1, 1, 1, 0, 1, 4};
+    const Integer nin = 3;
+    const IVec mt = {0, 2, 1, /* nw */ 0, 1, 0, /* nd */ 0, 1, 2, /* r */ 1, 3, 2};
+    struct Entry {
+        Integer kind, series;
+        int64_t lag;
+        Integer sign;
+    };
+    const std::vector<Entry> pre_const = {{9, 0, 5, 1}, {9, 0, 4, 1}, {9, 0, 3, 1}, {9, 0, 2, 1}, {9, 0, 1, 1},
+                                          {8, 0, 0, -1}};
+    const std::vector<Entry> inputs = {{5, 1, 0, 1}, {10, 2, 3, 1}, {10, 2, 2, 1}, {10, 2, 1, 1}, {6, 2, 2, 1},
+                                       {6, 2, 3, -1}, {7, 2, 1, 1}, {6, 3, 1, 1},  {7, 3, 1, 1},  {7, 3, 2, 1}};
+    const std::vector<Entry> arima = {{1, 0, 1, -1}, {1, 0, 2, -1}, {2, 0, 1, 1}, {3, 0, 4, -1}, {4, 0, 4, 1}};
+    IVec kind(32, -9), series(32, -9), sign(32, -9);
+    std::vector<int64_t> lag(32, -9);
+    auto check = [&](const std::vector<Entry> &want, int64_t at, int64_t count, const char *what) {
+        ASSERT_EQ(count, static_cast<int64_t>(want.size())) << what;
+        for (std::size_t j = 0; j < want.size(); ++j) {
+            const auto i = static_cast<std::size_t>(at) + j;
+            EXPECT_EQ(kind[i], want[j].kind) << what << " " << j;
+            EXPECT_EQ(series[i], want[j].series) << what << " " << j;
+            EXPECT_EQ(lag[i], want[j].lag) << what << " " << j;
+            EXPECT_EQ(sign[i], want[j].sign) << what << " " << j;
+        }
+    };
+    int64_t at = 0, count = -1;
+    g13bep(mr, mt.data(), nin, FALSE, kind.data(), series.data(), lag.data(), sign.data(), &count);
+    check(pre_const, at, count, "pre-sample and constant");
+    at += count;
+    g13ben(mr, mt.data(), nin, kind.data() + at, series.data() + at, lag.data() + at, sign.data() + at, &count);
+    check(inputs, at, count, "inputs");
+    at += count;
+    g13bey(mr, kind.data() + at, series.data() + at, lag.data() + at, sign.data() + at, &count);
+    check(arima, at, count, "noise model");
+    at += count;
+    EXPECT_EQ(kind[static_cast<std::size_t>(at)], -9) << "nothing written beyond the list";
+
+    // The print lists point at entries of the same kind and series, and the
+    // list is as long as the internal vector.
+    IVec pk(16), ps(16);
+    std::vector<int64_t> pos(16);
+    int64_t nlist = 0, ninternal = 0;
+    g13bem(mr, mt.data(), nin, FALSE, pk.data(), ps.data(), pos.data(), &nlist, &ninternal);
+    EXPECT_EQ(ninternal, at);
+    EXPECT_EQ(nlist, 5 + 1 + 3 + 3 + 1);
+    for (int64_t j = 0; j < nlist; ++j) {
+        const auto p = static_cast<std::size_t>(pos[static_cast<std::size_t>(j)]);
+        EXPECT_EQ(kind[p], pk[static_cast<std::size_t>(j)]) << j;
+        EXPECT_EQ(series[p], ps[static_cast<std::size_t>(j)]) << j;
+    }
+
+    // A fixed constant has no entry; lag and sign may be left out.
+    g13bep(mr, mt.data(), nin, TRUE, kind.data(), series.data(), nullptr, nullptr, &count);
+    EXPECT_EQ(count, 5);
+    // No inputs, no noise model.
+    const Integer none[7] = {0, 0, 0, 0, 0, 0, 0};
+    g13ben(none, nullptr, 0, kind.data(), series.data(), nullptr, nullptr, &count);
+    EXPECT_EQ(count, 0);
+    g13bey(none, kind.data(), series.data(), nullptr, nullptr, &count);
+    EXPECT_EQ(count, 0);
+}
+
+TEST(EstimationBlocks, FullAutoregressiveOperatorAndItsDerivatives) {
+    // (1 - 0.5 B + 0.3 B^2)(1 - 0.4 B^4): c = 0.5, -0.3, 0, 0.4, -0.2, 0.12.
+    const double phi[2] = {0.5, -0.3}, sphi[1] = {0.4};
+    struct Case {
+        Integer v;
+        Vec dc;
+    };
+    const std::vector<Case> cases = {{-1, {}},
+                                     {0, {1, 0, 0, 0, -0.4, 0}},
+                                     {1, {0, 1, 0, 0, 0, -0.4}},
+                                     {2, {0, 0, 0, 1, -0.5, 0.3}},
+                                     {5, {0, 0, 0, 0, 0, 0}}};
+    for (const auto &cs : cases) {
+        Vec c(7, kNaN), dc(7, kNaN);
+        g13bfs(phi, 2, sphi, 1, 4, cs.v, c.data(), cs.dc.empty() ? nullptr : dc.data());
+        const Vec want = {0.5, -0.3, 0.0, 0.4, -0.2, 0.12};
+        for (std::size_t j = 0; j < 6; ++j) EXPECT_NEAR(c[j], want[j], 1e-15) << cs.v << " " << j;
+        EXPECT_TRUE(std::isnan(c[6]));
+        if (cs.dc.empty()) {
+            EXPECT_TRUE(std::isnan(dc[0]));
+            continue;
+        }
+        for (std::size_t j = 0; j < 6; ++j) EXPECT_NEAR(dc[j], cs.dc[j], 1e-15) << cs.v << " " << j;
+        EXPECT_TRUE(std::isnan(dc[6]));
+    }
+    // No period: the seasonal part is left out.
+    Vec c(3, kNaN);
+    g13bfs(phi, 2, sphi, 1, 0, -1, c.data(), nullptr);
+    EXPECT_EQ(c[0], 0.5);
+    EXPECT_EQ(c[1], -0.3);
+    EXPECT_TRUE(std::isnan(c[2]));
+}
+
+TEST(EstimationBlocks, OneStepOfTheStepDown) {
+    // AR(2): r = phi_2, the remaining coefficient phi_1 / (1 - phi_2); along
+    // phi_2 its derivative is phi_1 / (1 - phi_2)^2 and that of
+    // log(1 - phi_2^2) is -2 phi_2 / (1 - phi_2^2).
+    Vec c = {0.5, -0.3}, dc = {0.0, 1.0};
+    double logf = 0.0, dlogf = 0.0;
+    ASSERT_EQ(g13bfu(2, c.data(), dc.data(), &logf, &dlogf), 0);
+    EXPECT_NEAR(logf, std::log(0.91), 1e-15);
+    EXPECT_NEAR(dlogf, 0.6 / 0.91, 1e-15);
+    EXPECT_NEAR(c[0], 0.5 / 1.3, 1e-15);
+    EXPECT_NEAR(dc[0], 0.5 / 1.69, 1e-15);
+    // Order 3: both ends of the pair, c_j <- (c_j + r c_(3-j)) / (1 - r^2);
+    // along c_1 (r fixed) the derivatives are 1 / f and r / f.
+    const double a = 0.2, b = -0.1, r = 0.6, f = 1.0 - r * r;
+    c = {a, b, r};
+    dc = {1.0, 0.0, 0.0};
+    ASSERT_EQ(g13bfu(3, c.data(), dc.data(), &logf, &dlogf), 0);
+    EXPECT_NEAR(c[0], (a + r * b) / f, 1e-15);
+    EXPECT_NEAR(c[1], (b + r * a) / f, 1e-15);
+    EXPECT_NEAR(dc[0], 1.0 / f, 1e-15);
+    EXPECT_NEAR(dc[1], r / f, 1e-15);
+    EXPECT_EQ(dlogf, 0.0);
+    // Without derivatives: the same coefficients.
+    Vec c2 = {a, b, r};
+    ASSERT_EQ(g13bfu(3, c2.data(), nullptr, &logf, nullptr), 0);
+    EXPECT_EQ(c2[0], c[0]);
+    EXPECT_EQ(c2[1], c[1]);
+    // The sum of k log f_k over the steps is log D of g13bes.
+    Vec w = {0.5, -0.3}, work(2);
+    double sum = 0.0, logd = 0.0;
+    for (int64_t k = 2; k >= 1; --k) {
+        ASSERT_EQ(g13bfu(k, w.data(), nullptr, &logf, nullptr), 0);
+        sum += static_cast<double>(k) * logf;
+    }
+    g13bes(Vec{0.5, -0.3}.data(), 2, nullptr, 0, 0, work.data(), &logd);
+    EXPECT_NEAR(sum, logd, 1e-15);
+    // On and beyond the boundary, and NaN: refused, nothing changed.
+    for (const double bad : {1.0, -1.0, 1.5, kNaN}) {
+        Vec cb = {0.25, bad}, dcb = {0.5, 0.5};
+        double lf = 0.0, dlf = 7.0;
+        EXPECT_EQ(g13bfu(2, cb.data(), dcb.data(), &lf, &dlf), 1) << bad;
+        EXPECT_EQ(lf, -HUGE_VAL);
+        EXPECT_EQ(dlf, 0.0);
+        EXPECT_EQ(cb[0], 0.25);
+        EXPECT_EQ(dcb[0], 0.5);
+    }
+}
+
+TEST(EstimationBlocks, CriterionAndItsRightHandSideTerms) {
+    // S (A / D)^(1/m) with A = 8, D = 2, m = 2: 3 * 2 = 6.
+    EXPECT_NEAR(g13bft(3.0, std::log(8.0), std::log(2.0), 2.0), 6.0, 1e-14);
+    EXPECT_EQ(g13bft(3.0, 0.0, 0.0, 5.0), 3.0);
+    // The terms against central differences of objf: p 1, q 1, bigp 1, with
+    // log A and log D linear in the parameters (gradients ga and gd), S
+    // quadratic; -(1/2) d objf / (A / D)^(1/m) at the point.
+    const Integer mr[7] = {1, 0, 1, 1, 0, 0, 4};
+    const Vec ga = {0.2, 0.4, 0.6}, gd = {1.0, 2.0}, gs = {0.3, -0.7, 1.1};
+    const double m = 7.0;
+    const Vec x0 = {0.1, 0.2, 0.3};
+    auto objf = [&](const Vec &x) {
+        double s = 2.0, la = 0.5, ld = -0.25;
+        for (std::size_t j = 0; j < 3; ++j) {
+            s += gs[j] * x[j] + x[j] * x[j];
+            la += ga[j] * x[j];
+        }
+        ld += gd[0] * x[0] + gd[1] * x[2];
+        return std::vector<double>{s, la, ld, g13bft(s, la, ld, m)};
+    };
+    const auto at0 = objf(x0);
+    Vec g(3);
+    for (std::size_t j = 0; j < 3; ++j) g[j] = -0.5 * (gs[j] + 2.0 * x0[j]);
+    g13bfw(at0[0], m, mr, ga.data(), gd.data(), g.data());
+    const double scale = std::exp((at0[1] - at0[2]) / m);
+    for (std::size_t j = 0; j < 3; ++j) {
+        const double h = 1e-6;
+        Vec xp = x0, xm = x0;
+        xp[j] += h;
+        xm[j] -= h;
+        const double want = -0.5 * (objf(xp)[3] - objf(xm)[3]) / (2.0 * h) / scale;
+        EXPECT_NEAR(g[j], want, 1e-8 * std::fabs(want) + 1e-9) << j;
+    }
+    // Without a leading block only the log D terms are added.
+    Vec g0 = {1.0, 1.0, 1.0};
+    g13bfw(4.0, 2.0, mr, nullptr, gd.data(), g0.data());
+    EXPECT_DOUBLE_EQ(g0[0], 2.0);
+    EXPECT_DOUBLE_EQ(g0[1], 1.0);
+    EXPECT_DOUBLE_EQ(g0[2], 3.0);
 }

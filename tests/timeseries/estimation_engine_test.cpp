@@ -260,3 +260,32 @@ TEST(EstimationEngine, LongDenominatorWithoutArimaPart) {
     EXPECT_TRUE(r.status == 0 || r.status == 12) << r.status;
     EXPECT_NEAR(r.para[0], 2.0, 0.3);
 }
+
+TEST(EstimationEngine, SingularLeadingBlockStopsBeforeAnyIteration) {
+    // No noise model, one kind-1 input equal to 1 at every point: for the
+    // marginal criterion the leading block holds the constant and that
+    // coefficient, whose columns are the same, so the block is singular at
+    // the starting values (16 points: its elements and their square roots
+    // exact, the factor meets an exact zero).
+    ModelRun r;
+    for (Integer &v : r.mr) v = 0;
+    r.nseries = 2;
+    r.n = 16;
+    r.mt = {0, 0, 0, 1};
+    for (Integer t = 0; t < r.n; ++t) {
+        r.xxy.push_back(1.0);
+        r.xxy.push_back(std::sin(0.7 * t) + 2.0);
+    }
+    r.para = {0.25, 0.5};
+    r.fit(3);
+    EXPECT_EQ(r.status, 8);
+    EXPECT_EQ(r.iter, -1);
+    EXPECT_EQ(r.para, (Vec{0.25, 0.5})) << "para unchanged";
+    // An input that differs from the constant: the same model fits.
+    ModelRun ok = r;
+    for (Integer t = 0; t < ok.n; ++t) ok.xxy[static_cast<std::size_t>(2 * t)] = 0.1 * t;
+    ok.para = {0.25, 0.5};
+    ok.fit(3);
+    EXPECT_EQ(ok.status, 0);
+    EXPECT_EQ(ok.iter, 0);
+}
