@@ -68,6 +68,9 @@
 /* Robust estimation */
 #include "zorvane/g07.h"
 
+/* State-space systems and Kalman filter */
+#include "zorvane/g13.h"
+
 /* The transportation problem */
 #include "zorvane/h03.h"
 
