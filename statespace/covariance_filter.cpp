@@ -122,9 +122,11 @@ void finish(const char *name, const CovarianceArgs &x, const double *w, Integer 
     zor::report_success(fail, name);
 }
 
-// W of p+n rows and p+m+n columns, or an empty one after a report.
-bool take_workspace(const char *name, const CovarianceArgs &x, zor::Scratch<double> &w,
-                    ZorError *fail) {
+// The checks, then W of p+n rows and p+m+n columns, cleared and holding the
+// lower triangle of r in its first p columns; false after a report.
+bool start(const char *name, const CovarianceArgs &x, zor::Scratch<double> &w, ZorError *fail) {
+    zor::clear_code(fail);
+    if (!checks(name, x, fail)) return false;
     std::size_t size = 0;
     const std::size_t rows = static_cast<std::size_t>(x.p) + x.n;
     const std::size_t cols = rows + static_cast<std::size_t>(x.m);
@@ -134,7 +136,24 @@ bool take_workspace(const char *name, const CovarianceArgs &x, zor::Scratch<doub
         return false;
     }
     for (std::size_t i = 0; i < size; ++i) w[i] = 0.0;
+    const Idx ldw = Idx{x.p} + x.m + x.n;
+    for (Integer i = 0; i < x.p; ++i)
+        for (Integer j = 0; j <= i; ++j) w[i * ldw + j] = x.r[Idx{i} * x.tdr + j];
     return true;
+}
+
+// Reflection folding the len elements after the pivot W[row][piv] into it,
+// applied to rows row+1..last-1 on the pivot's column and the columns from
+// col on (the columns that held the elements are col.. as well).
+void reduce_row(double *w, Integer ldw, Integer row, Integer piv, Integer col, Integer len,
+                Integer last, double tol_e) {
+    double *rw = &w[Idx{row} * ldw];
+    double z1 = 0.0;
+    f06fsc(len, &rw[piv], &rw[col], 1, tol_e, &z1);
+    for (Integer i = row + 1; i < last; ++i) {
+        double *ri = &w[Idx{i} * ldw];
+        f06fuc(len, &rw[col], 1, z1, &ri[piv], &ri[col], 1);
+    }
 }
 
 }  // namespace
@@ -145,18 +164,14 @@ extern "C" ZOR_API void g13eac(Integer n, Integer m, Integer p, double s[], Inte
                                const double r[], Integer tdr, double k[], Integer tdk, double h[],
                                Integer tdh, double tol, ZorError *fail) {
     static constexpr const char *kName = "g13eac";
-    zor::clear_code(fail);
     const CovarianceArgs x{n, m, p, s, tds, a, tda, b, tdb, q, tdq, c, tdc, r, tdr, k, tdk, h, tdh, tol};
-    if (!checks(kName, x, fail)) return;
     zor::Scratch<double> ws;
-    if (!take_workspace(kName, x, ws, fail)) return;
+    if (!start(kName, x, ws, fail)) return;
     double *w = ws.data();
     const Integer ldw = p + m + n;
     const double tol_e = covariance_tolerance(x);
 
     // [r, c S, 0; 0, a S, b q]
-    for (Integer i = 0; i < p; ++i)
-        for (Integer j = 0; j <= i; ++j) w[Idx{i} * ldw + j] = r[Idx{i} * tdr + j];
     for (Integer j = 0; j < n; ++j) {
         const double *scol = &s[Idx{j} * tds + j];
         f06pac(Zor_NoTrans, p, n - j, 1.0, &c[j], tdc, scol, tds, 0.0, &w[p + j], ldw);
@@ -165,27 +180,10 @@ extern "C" ZOR_API void g13eac(Integer n, Integer m, Integer p, double s[], Inte
     put_bq(x, w, ldw, p + n);
 
     // Rows 0..p-1: fold c S into the diagonal of the r block.
-    for (Integer j = 0; j < p; ++j) {
-        double *row = &w[Idx{j} * ldw];
-        double z1 = 0.0;
-        f06fsc(n, &row[j], &row[p], 1, tol_e, &z1);
-        for (Integer i = j + 1; i < p + n; ++i) {
-            double *ri = &w[Idx{i} * ldw];
-            f06fuc(n, &row[p], 1, z1, &ri[j], &ri[p], 1);
-        }
-    }
+    for (Integer j = 0; j < p; ++j) reduce_row(w, ldw, j, j, p, n, p + n, tol_e);
     // Rows p..p+n-1: fold the rest of each row into its diagonal.
-    for (Integer j = 0; j < n; ++j) {
-        double *row = &w[Idx{p + j} * ldw];
-        const Integer len = m + n - 1 - j;
-        const Integer piv = p + j;
-        double z1 = 0.0;
-        f06fsc(len, &row[piv], &row[piv + 1], 1, tol_e, &z1);
-        for (Integer i = j + 1; i < n; ++i) {
-            double *ri = &w[Idx{p + i} * ldw];
-            f06fuc(len, &row[piv + 1], 1, z1, &ri[piv], &ri[piv + 1], 1);
-        }
-    }
+    for (Integer j = 0; j < n; ++j)
+        reduce_row(w, ldw, p + j, p + j, p + j + 1, m + n - 1 - j, p + n, tol_e);
     finish(kName, x, w, ldw, tol_e, fail);
 }
 
@@ -195,11 +193,9 @@ extern "C" ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Inte
                                const double r[], Integer tdr, double k[], Integer tdk, double h[],
                                Integer tdh, double tol, ZorError *fail) {
     static constexpr const char *kName = "g13ebc";
-    zor::clear_code(fail);
     const CovarianceArgs x{n, m, p, s, tds, a, tda, b, tdb, q, tdq, c, tdc, r, tdr, k, tdk, h, tdh, tol};
-    if (!checks(kName, x, fail)) return;
     zor::Scratch<double> ws;
-    if (!take_workspace(kName, x, ws, fail)) return;
+    if (!start(kName, x, ws, fail)) return;
     double *w = ws.data();
     const Integer ldw = p + m + n;
     const Integer cs = p + m;  // first column of c S and a S
@@ -207,8 +203,6 @@ extern "C" ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Inte
 
     // [r, 0, c S; 0, b q, a S], reading c as lower trapezoidal and a as zero
     // above its p-th super-diagonal.
-    for (Integer i = 0; i < p; ++i)
-        for (Integer j = 0; j <= i; ++j) w[Idx{i} * ldw + j] = r[Idx{i} * tdr + j];
     put_bq(x, w, ldw, p);
     const Integer pn = p < n ? p : n;
     for (Integer j = 0; j < n; ++j) {
@@ -223,28 +217,11 @@ extern "C" ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Inte
     }
 
     // Rows 0..p-1: row j of c S is non-zero in its first j+1 columns only.
-    for (Integer j = 0; j < p; ++j) {
-        double *row = &w[Idx{j} * ldw];
-        const Integer len = j + 1 < n ? j + 1 : n;
-        double z1 = 0.0;
-        f06fsc(len, &row[j], &row[cs], 1, tol_e, &z1);
-        for (Integer i = j + 1; i < p + n; ++i) {
-            double *ri = &w[Idx{i} * ldw];
-            f06fuc(len, &row[cs], 1, z1, &ri[j], &ri[cs], 1);
-        }
-    }
+    for (Integer j = 0; j < p; ++j) reduce_row(w, ldw, j, j, cs, j + 1 < n ? j + 1 : n, p + n, tol_e);
     // Rows p..p+n-1: at most p+m elements beyond each pivot can be non-zero.
     for (Integer j = 0; j < n; ++j) {
-        double *row = &w[Idx{p + j} * ldw];
         const Integer all = m + n - 1 - j;
-        const Integer len = all < p + m ? all : p + m;
-        const Integer piv = p + j;
-        double z1 = 0.0;
-        f06fsc(len, &row[piv], &row[piv + 1], 1, tol_e, &z1);
-        for (Integer i = j + 1; i < n; ++i) {
-            double *ri = &w[Idx{p + i} * ldw];
-            f06fuc(len, &row[piv + 1], 1, z1, &ri[piv], &ri[piv + 1], 1);
-        }
+        reduce_row(w, ldw, p + j, p + j, p + j + 1, all < p + m ? all : p + m, p + n, tol_e);
     }
     finish(kName, x, w, ldw, tol_e, fail);
 }

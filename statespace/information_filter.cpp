@@ -67,9 +67,21 @@ bool checks(const char *name, const char *tdbname, const InformationArgs &x, Zor
     return false;
 }
 
-// W cleared in its used columns, or an empty one after a report.
-bool take_workspace(const char *name, const InformationArgs &x, zor::Scratch<double> &w,
-                    ZorError *fail) {
+// Rows 0..m-1: [Q^-1/2, 0, Q^-1/2 wbar].
+void put_noise_rows(const InformationArgs &x, double *w, Integer ldw) {
+    const Integer m = x.m, col = x.m + x.n;
+    for (Integer i = 0; i < m; ++i) {
+        for (Integer j = i; j < m; ++j) w[Idx{i} * ldw + j] = x.qinv[Idx{i} * x.tdq + j];
+        w[Idx{i} * ldw + col] = x.wbar[i];
+    }
+    f06pfc(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, m, x.qinv, x.tdq, &w[col], ldw);
+}
+
+// The checks, then W cleared and holding the noise rows; false after a
+// report.
+bool start(const char *name, const char *tdbname, const InformationArgs &x,
+           zor::Scratch<double> &w, ZorError *fail) {
+    if (!checks(name, tdbname, x, fail)) return false;
     std::size_t size = 0;
     const std::size_t rows = static_cast<std::size_t>(x.p) + x.m + x.n;
     const std::size_t cols = static_cast<std::size_t>(x.m) + x.n + 2;
@@ -79,17 +91,8 @@ bool take_workspace(const char *name, const InformationArgs &x, zor::Scratch<dou
         return false;
     }
     for (std::size_t i = 0; i < size; ++i) w[i] = 0.0;
+    put_noise_rows(x, w.data(), x.m + x.n + 2);
     return true;
-}
-
-// Rows 0..m-1: [Q^-1/2, 0, Q^-1/2 wbar].
-void put_noise_rows(const InformationArgs &x, double *w, Integer ldw) {
-    const Integer m = x.m, col = x.m + x.n;
-    for (Integer i = 0; i < m; ++i) {
-        for (Integer j = i; j < m; ++j) w[Idx{i} * ldw + j] = x.qinv[Idx{i} * x.tdq + j];
-        w[Idx{i} * ldw + col] = x.wbar[i];
-    }
-    f06pfc(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, m, x.qinv, x.tdq, &w[col], ldw);
 }
 
 // Rows row0..row0+p-1: [0, R^-1/2 c, R^-1/2 y].
@@ -168,14 +171,12 @@ extern "C" ZOR_API void g13ecc(Integer n, Integer m, Integer p, Zor_ABInput inp_
     }
     const InformationArgs v{n, m, p, t, tdt, ainv, tda, ab, tdb, rinv, tdr, c, tdc, qinv, tdq,
                             x, rinvy, wbar, tol};
-    if (!checks(kName, "tdb", v, fail)) return;
     zor::Scratch<double> ws;
-    if (!take_workspace(kName, v, ws, fail)) return;
+    if (!start(kName, "tdb", v, ws, fail)) return;
     double *w = ws.data();
     const Integer ldw = m + n + 2, last = m + n;
     const double tol_e = information_tolerance(v);
 
-    put_noise_rows(v, w, ldw);
     // Rows m..m+n-1: [T a^-1 b, T a^-1, T x].
     double *blk = &w[Idx{m} * ldw];
     for (Integer j = 0; j < n; ++j) {
@@ -208,14 +209,12 @@ extern "C" ZOR_API void g13edc(Integer n, Integer m, Integer p, double t[], Inte
     zor::clear_code(fail);
     const InformationArgs v{n, m, p, t, tdt, ainv, tda, ainvb, tdai, rinv, tdr, c, tdc, qinv, tdq,
                             x, rinvy, wbar, tol};
-    if (!checks(kName, "tdai", v, fail)) return;
     zor::Scratch<double> ws;
-    if (!take_workspace(kName, v, ws, fail)) return;
+    if (!start(kName, "tdai", v, ws, fail)) return;
     double *w = ws.data();
     const Integer ldw = m + n + 2, last = m + n, trow = m + p;
     const double tol_e = information_tolerance(v);
 
-    put_noise_rows(v, w, ldw);
     put_observation_rows(v, w, ldw, m);
     // Rows m+p..m+p+n-1: [T a^-1 b, T a^-1, T x], reading a^-1 b as upper
     // trapezoidal and a^-1 as zero below its m-th sub-diagonal.
