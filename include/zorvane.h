@@ -71,7 +71,7 @@
 /* The transportation problem */
 #include "zorvane/h03.h"
 
-/* Time-series analysis */
+/* Time-series analysis, state-space systems and the Kalman filter */
 #include "zorvane/g13.h"
 
 #endif /* ZORVANE_H */
