@@ -5,6 +5,7 @@
 
 #include "frame/print_messages.h"
 #include "frame/report.h"
+#include "optim/active_set/active_set.h"
 #include "zorvane/e04.h"
 #include "zorvane/x04.h"
 
@@ -14,13 +15,7 @@ using zor::E04PrintMessage;
 
 template <class... A>
 void print(Zor_PrintFile *file, E04PrintMessage msg, A... args) noexcept {
-    if constexpr (sizeof...(A) == 0) {
-        x04baz(file, nullptr, msg, nullptr);
-    } else {
-        char buf[zor::kReportBufferSize];
-        zor::format_text(buf, sizeof buf, zor::e04_print_messages[msg], args...);
-        x04baz(file, buf, msg, nullptr);
-    }
+    zor::optim::print_report(file, msg, args...);
 }
 
 // The letter of status k (0..5): position 2k of the status text after its
