@@ -2120,6 +2120,311 @@ ZOR_API void e04mfk(Integer outcome, const char *prob, double objf, Integer numi
 
 /* ---- end of the active-set engine block ---- */
 
+/* ---- Linear programming: iteration, iteration report and driver ---- */
+
+/** The events and heading switches of the iteration report of the linear
+ * and quadratic programming solvers, owned by the solver for one run and
+ * read and cleared by e04nfs. */
+typedef struct {
+    Zor_Boolean refine_flag;      /**< the periodic check found violated constraints */
+    Integer refine_j;             /**< the constraint of the largest violation found */
+    double refine_err;            /**< that violation */
+    Zor_Boolean moved_flag;       /**< an anti-cycling reset found variables off their bounds */
+    Integer nmoved;               /**< how many */
+    Zor_Boolean feasible_flag;    /**< a feasible point was found (quadratic programming only) */
+    Zor_Boolean unsatisfied_flag; /**< the working set could not be satisfied to the tolerance */
+    Zor_Boolean title_flag;       /**< the results title is still to be printed (initially TRUE) */
+    Zor_Boolean heading_flag;     /**< the column headings are due (initially TRUE) */
+    Zor_Boolean line_flag;        /**< a step was taken since the last iteration line (initially TRUE) */
+} Zor_IterReport;
+
+/** The last step of the linear programming iteration, as its report shows
+ * it. e04mfz clears it when it starts with the iteration count 0. */
+typedef struct {
+    double alfa;        /**< length of the last step */
+    double min_lm;      /**< raw multiplier of the constraint last chosen for deletion or release */
+    Integer jdel_state; /**< the status that constraint had */
+    Integer jdel;       /**< its number; -k names column k of Z (an artificial constraint) */
+    Integer jadd;       /**< number of the constraint last added */
+} Zor_LPStep;
+
+/** Where the work of one linear programming run lies: offsets (in
+ * elements) into the real work array w and the Integer work array iw. */
+typedef struct {
+    Integer ldr;      /**< row stride of RT (set by the caller before e04mfv) */
+    Integer ncolr;    /**< number of rows of RT (set by the caller) */
+    Integer ldq;      /**< row stride and order of Q (set by the caller) */
+    size_t lwork;     /**< in: offset of the first slice in w; out: the length w needs */
+    size_t liwork;    /**< in: offset of kactiv in iw; out: the length iw needs */
+    size_t kactiv;    /**< kactiv, n Integers of iw */
+    size_t kx;        /**< kx, n Integers of iw */
+    size_t featol_base; /**< base feasibility tolerances, n + nclin */
+    size_t anorm;     /**< row norms of A, nclin */
+    size_t ad;        /**< A d, nclin */
+    size_t d;         /**< the search direction (also cosines), n + nclin */
+    size_t gq;        /**< gq, n */
+    size_t cq;        /**< cq, n for a linear program, none for a feasible point */
+    size_t mult;      /**< multipliers (also sines), n */
+    size_t rt;        /**< RT, ldr by ncolr */
+    size_t q;         /**< Q, ldq by ldq when nclin > 0, else none */
+    size_t wtinf;     /**< infeasibility weights, n + nclin */
+    size_t wrk;       /**< scratch, n + nclin */
+    size_t gqw;       /**< gq work copy, 2n */
+} Zor_LPLayout;
+
+/**
+ * The iteration report of the linear and quadratic programming solvers,
+ * called by their iterations once per iteration (comm->it_prt TRUE) and
+ * after every scan of the multipliers (comm->new_lm TRUE). Without
+ * options->print_fun it writes to printfile: first the pending events of
+ * *events (results title, unsatisfied constraints, moved variables,
+ * iterative refinement, feasible point; each flag cleared, the title only
+ * when printed), then with it_prt the iteration line (short form at
+ * Zor_Iter and Zor_Soln_Iter with the heading while *heading_flag is TRUE;
+ * long form at Zor_Iter_Long and Zor_Soln_Iter_Long, and at
+ * Zor_Soln_Iter_Const/Full after an "iteration" title with the heading
+ * every time and followed by the table of x and Ax); *heading_flag is
+ * cleared after a line. With new_lm at Zor_Soln_Iter_Const/Full the table
+ * of multipliers of the working set (bounds: mult(nactiv+i) of variable
+ * kx(nfree+i); general constraints: mult(nactiv+1-i) of kactiv(i);
+ * artificial constraints: gq(nrz+1..nz)). With print_fun, at every level
+ * but Zor_NoPrint and Zor_Soln a cleared monitoring record is filled and
+ * handed to it (lp_data6 and lambda fill comm->iwork and comm->work when
+ * not null; lp_data7 points at gq + nrz); the event flags are then cleared.
+ * Nothing is reported through an error record.
+ * @param prob the kind text "FP", "LP" or "QP" ("qp" is also a QP)
+ * @param heading_flag in/out: the headings are due
+ * @param rset TRUE when a reduced-Hessian factor Rz exists
+ * @param print_level the print level in force
+ * @param jdel_state the status the deleted constraint had
+ * @param jdel in/out: the deleted constraint; a negative value (an artificial constraint) is replaced by nz - nrz + 1 in the printed report
+ * @param jadd the added constraint, 0 for none
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param nactiv general constraints in the working set
+ * @param nfree free variables
+ * @param nz dimension of the null space
+ * @param nrz dimension of Rz
+ * @param ldr row stride of Rz
+ * @param ldt row stride of T
+ * @param state the statuses (n + nclin)
+ * @param alfa the last step
+ * @param condrz condition estimate of Rz
+ * @param condt condition estimate of T
+ * @param rzz last diagonal element of Rz (1 leaves its column blank)
+ * @param grznrm norm of the reduced gradient
+ * @param numinf number of infeasibilities
+ * @param suminf sum of infeasibilities (shown while numinf > 0)
+ * @param nopt number of non-optimal multipliers
+ * @param objf objective value (shown while numinf < 1)
+ * @param min_lm the multiplier of the deleted constraint
+ * @param ax the values A x (nclin)
+ * @param r the array holding Rz (row stride ldr)
+ * @param rt the array holding T at row 1, column nz + 1 (row stride ldt)
+ * @param x the point (n)
+ * @param kx the variable order (n)
+ * @param kactiv the general constraints of the working set (nactiv)
+ * @param mult the multipliers (n)
+ * @param gq the projected gradient (n)
+ * @param work scratch of n reals
+ * @param events in/out: the events and heading switches
+ * @param options the solver's options copy (iter, prob, print_fun, routine_name)
+ * @param printfile the report channel
+ * @param comm the communication record (it_prt, new_lm, work, iwork)
+ */
+ZOR_API void e04nfs(const char *prob, Zor_Boolean *heading_flag, Zor_Boolean rset,
+                    Zor_PrintLevel print_level, Integer jdel_state, Integer *jdel, Integer jadd,
+                    Integer n, Integer nclin, Integer nactiv, Integer nfree, Integer nz, Integer nrz,
+                    Integer ldr, Integer ldt, const Integer state[], double alfa, double condrz,
+                    double condt, double rzz, double grznrm, Integer numinf, double suminf,
+                    Integer nopt, double objf, double min_lm, const double ax[], const double r[],
+                    const double rt[], const double x[], const Integer kx[], const Integer kactiv[],
+                    const double mult[], const double gq[], double work[], Zor_IterReport *events,
+                    const Zor_E04_Options *options, Zor_PrintFile *printfile, Zor_Comm *comm);
+
+/** The iteration report routine an active-set iteration calls: e04nfs's
+ * form. */
+typedef void (*Zor_ActiveSetReport)(const char *, Zor_Boolean *, Zor_Boolean, Zor_PrintLevel, Integer,
+                                    Integer *, Integer, Integer, Integer, Integer, Integer, Integer,
+                                    Integer, Integer, Integer, const Integer[], double, double, double,
+                                    double, double, Integer, double, Integer, double, double,
+                                    const double[], const double[], const double[], const double[],
+                                    const Integer[], const Integer[], const double[], const double[],
+                                    double[], Zor_IterReport *, const Zor_E04_Options *,
+                                    Zor_PrintFile *, Zor_Comm *);
+
+/**
+ * The active-set iteration of the linear programming solver, also the
+ * feasibility phase of the quadratic programming solver. Phase 1 minimises
+ * the weighted sum of infeasibilities, phase 2 (prob "LP" or "lp") the
+ * objective cvec'x; one constraint enters or leaves the working set per
+ * iteration. Any other prob text ends as soon as the point is feasible.
+ * On entry the working set and its factors (Q, T in RT at row 1 and column
+ * nz + 1, gq and for an LP cq = Q'cvec) describe the current point.
+ * A constraint hit by a step is added by the rules of e04nfr; a general
+ * constraint judged dependent there keeps status 0 and leaves the lists
+ * and counts as they were. In phase 2 objf is cvec'x after every step.
+ * msg receives the final text: "feasbl", "optiml", "weak  " (an optimum
+ * with a free direction left, a temporarily fixed variable or a zero
+ * multiplier), "unbndd", "infeas", "itnlim" or "resetx" (violations found:
+ * x must be put back on the working set and the iteration resumed).
+ * Warnings ZW_OVERFLOW_WARN of e04nfr go to fail under the name in
+ * fail->message; nothing else is reported.
+ * @param prob "LP"/"lp" for a linear program, else a feasibility phase
+ * @param msg out: the final text, 6 characters and a terminating zero (7)
+ * @param ngq2 TRUE keeps cq = gq + n in the Q basis too
+ * @param rset TRUE when a reduced-Hessian factor follows the changes
+ * @param unitq in/out: Q is the identity
+ * @param itmax the iteration limit
+ * @param jinf passed to e04mfm
+ * @param nviol out: violations found by the last check and reset
+ * @param n number of variables, >= 1
+ * @param nclin number of general constraints, >= 0
+ * @param lda row stride of a
+ * @param nactiv in/out: general constraints in the working set
+ * @param nfree in/out: free variables
+ * @param nrz in/out: dimension of the Rz subspace
+ * @param nz in/out: dimension of the null space
+ * @param state in/out: statuses (n + nclin)
+ * @param kactiv in/out: the working set's general constraints (n)
+ * @param kx in/out: the variable order (n)
+ * @param report the iteration report (e04nfs)
+ * @param objf out: cvec'x, or the sum of infeasibilities
+ * @param numinf in/out: number of infeasibilities
+ * @param xnorm out: norm of x
+ * @param a the constraints, row-major (nclin by lda)
+ * @param ax in/out: A x (nclin)
+ * @param bl lower bounds (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param cvec the costs (n; read for an LP only)
+ * @param featol in/out: the working tolerances (n + nclin)
+ * @param featol_base the base tolerances (n + nclin)
+ * @param x in/out: the point (n)
+ * @param options in/out: the solver's options copy (iter counts up; print_level, inf_bound, inf_step, fcheck read)
+ * @param w the work array laid out by layout
+ * @param tq in/out: the sizes of T
+ * @param layout the work layout (e04mfv)
+ * @param ac in/out: the anti-cycling state
+ * @param step in/out: the step record
+ * @param events in/out: the iteration-report record
+ * @param printfile the report channel
+ * @param comm the communication record (not null)
+ * @param dbg the traces, may be null
+ * @param fail the run's local error record for warnings
+ */
+ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean rset, Zor_Boolean *unitq,
+                    Integer itmax, Integer jinf, Integer *nviol, Integer n, Integer nclin, Integer lda,
+                    Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz, Integer state[],
+                    Integer kactiv[], Integer kx[], Zor_ActiveSetReport report, double *objf,
+                    Integer *numinf, double *xnorm, const double a[], double ax[], const double bl[],
+                    const double bu[], const double cvec[], double featol[], const double featol_base[],
+                    double x[], Zor_E04_Options *options, double w[], tqsize *tq,
+                    const Zor_LPLayout *layout, Zor_AntiCycling *ac, Zor_LPStep *step,
+                    Zor_IterReport *events, Zor_PrintFile *printfile, Zor_Comm *comm,
+                    const debug_ctl *dbg, ZorError *fail);
+
+/**
+ * The main routine of the linear programming solver: the crash and the
+ * first factors, then e04mfj and e04mfz again until a final text holds with
+ * no violation and no variable moved by the last reset, or the iteration
+ * limit is reached; then the final report e04mfk, which writes the
+ * multipliers into featol (the caller's lambda). Outcomes: 0 feasible
+ * point, 1 optimal, 3 optimal but not unique, 4 unbounded, 5 infeasible,
+ * 6 iteration limit. The final unitq, nfree and nactiv are stored in
+ * options.
+ * @param prob "LP" or "FP"
+ * @param n number of variables, >= 1
+ * @param nclin number of general constraints, >= 0
+ * @param a the constraints (nclin by lda, row-major)
+ * @param lda row stride of a
+ * @param bl lower bounds (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param cvec the costs (n; read for an LP only)
+ * @param ax out: A x (nclin)
+ * @param x in/out: start and final point
+ * @param objf out: cvec'x, or the sum of infeasibilities at an infeasible point or for "FP"
+ * @param featol out: the working tolerances during the run, the multipliers at the end (n + nclin)
+ * @param state in/out: statuses (read on a warm start)
+ * @param vertex TRUE when nclin < n (a vertex start)
+ * @param lp TRUE for a linear program
+ * @param layout the work layout (e04mfv)
+ * @param w the real work
+ * @param iw the Integer work
+ * @param dbg the traces, may be null
+ * @param options in/out: the driver's internal options copy
+ * @param comm the communication record (not null)
+ * @param printfile the report channel
+ * @param fail the local error record for warnings
+ * @param outcome out: the outcome
+ */
+ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const double a[], Integer lda,
+                    const double bl[], const double bu[], const double cvec[], double ax[], double x[],
+                    double *objf, double featol[], Integer state[], Zor_Boolean vertex, Zor_Boolean lp,
+                    const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
+                    Zor_E04_Options *options, Zor_Comm *comm, Zor_PrintFile *printfile,
+                    ZorError *fail, Integer *outcome);
+
+/**
+ * Lays out the work of a linear programming run end to end: in iw kactiv
+ * and kx (n each) from the offset in layout->liwork; in w from the offset
+ * in layout->lwork the base tolerances (n + nclin), anorm (nclin), Ad
+ * (nclin), d (n + nclin), gq (n), cq (n when lp, else none), mult (n), RT
+ * (ldr ncolr), Q (ldq ldq when nclin > 0, else none), weights (n + nclin),
+ * wrk (n + nclin) and the gq work copy (2n). liwork and lwork return the
+ * lengths. Sizes in 64 bits.
+ * @param lp TRUE for a linear program
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param layout in/out: ldr, ncolr, ldq and the two start offsets in; offsets and lengths out
+ */
+ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layout);
+
+/**
+ * Solves the linear program min c'x subject to bl <= (x, Ax) <= bu, or
+ * with options->prob = Zor_FP finds a point satisfying the constraints,
+ * by an active-set method (phase 1 on the sum of infeasibilities, then the
+ * objective). A bound at or beyond options->inf_bound in magnitude is
+ * infinite. Options: prob, start (Zor_Cold, Zor_Warm from options->state),
+ * ftol (sqrt(eps)), reset_ftol (10000, 0 < value < 10000000), fcheck (50),
+ * crash_tol (0.01, in [0, 1]), inf_bound (1e20), inf_step (max(1e20,
+ * inf_bound)), max_iter (max(50, 5(n + nclin))), print_level (every level
+ * but Zor_Soln_Iter_Diag; default Zor_Soln_Iter), outfile ("e04mfce.r"),
+ * list, print_fun, debug, debug_iter. Results in the options record: state,
+ * ax (A x; null when nclin = 0), lambda (the multipliers, 0 outside the
+ * final working set), iter, unitq, nfree, nactiv. Library-owned arrays are
+ * released with e04xzc. Q and RT are stored n by n when nclin > 0, so any
+ * sequence of deletions fits.
+ *
+ * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
+ * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
+ * ZE_INVALID_INT_RANGE_1/2, ZE_INVALID_REAL_RANGE_F/FF for options out of
+ * range, ZE_CVEC_NULL (cvec null for an LP), ZE_WARM_START (warm start
+ * without state), ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_ALLOC_FAIL;
+ * after the listing ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound) and
+ * ZE_STATE_VAL (a warm state outside -2..4). Outcomes, results returned:
+ * ZW_SOLN_NOT_UNIQUE (optimal, not unique), ZE_UNBOUNDED, ZW_NOT_FEASIBLE,
+ * ZW_TOO_MANY_ITER; ZW_OVERFLOW_WARN when the working set became seriously
+ * ill-conditioned. Accuracy: on small test problems x, objf and lambda
+ * agree with an independent solver to about 1e-12 relative.
+ * @param n number of variables, >= 1
+ * @param nclin number of general constraints, >= 0
+ * @param a the constraints, row-major, nclin by tda (not read when nclin = 0)
+ * @param tda row stride of a, >= n when nclin > 0
+ * @param bl lower bounds, variables then constraints (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param cvec the costs (n); may be null when options->prob = Zor_FP
+ * @param x in: the start; out: the final point (n)
+ * @param objf out: c'x, or the sum of infeasibilities when infeasible or for Zor_FP
+ * @param options the options record, may be null
+ * @param comm the communication record, may be null
+ * @param fail the error record, may be null
+ */
+ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integer tda, const double bl[],
+                    const double bu[], const double cvec[], double x[], double *objf,
+                    Zor_E04_Options *options, Zor_Comm *comm, ZorError *fail);
+
+/* ---- end of the linear programming block ---- */
+
 /* ---- Minimisation under simple bounds: bookkeeping and factor kernels ---- */
 
 /** The kind of bounds of the minimisers under simple bounds. */

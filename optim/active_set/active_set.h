@@ -6,6 +6,7 @@
 
 #include <cstddef>
 
+#include "frame/print_messages.h"
 #include "frame/report.h"
 #include "zorvane/e04.h"
 #include "zorvane/x04.h"
@@ -26,6 +27,19 @@ void trace(const char *fmt, A... args) noexcept {
         char buf[kReportBufferSize];
         format_text(buf, sizeof buf, fmt, args...);
         x04aaz(buf);
+    }
+}
+
+// Formats message msg of the optimisation table and writes it to a report
+// channel of the solvers' printed reports.
+template <class... A>
+void print_report(Zor_PrintFile *file, E04PrintMessage msg, A... args) noexcept {
+    if constexpr (sizeof...(A) == 0) {
+        x04baz(file, nullptr, msg, nullptr);
+    } else {
+        char buf[kReportBufferSize];
+        format_text(buf, sizeof buf, e04_print_messages[msg], args...);
+        x04baz(file, buf, msg, nullptr);
     }
 }
 

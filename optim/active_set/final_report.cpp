@@ -6,6 +6,7 @@
 
 #include "frame/print_messages.h"
 #include "frame/report.h"
+#include "optim/active_set/active_set.h"
 #include "zorvane/e04.h"
 #include "zorvane/x04.h"
 
@@ -15,13 +16,7 @@ using zor::E04PrintMessage;
 
 template <class... A>
 void print(Zor_PrintFile *file, E04PrintMessage msg, A... args) noexcept {
-    if constexpr (sizeof...(A) == 0) {
-        x04baz(file, nullptr, msg, nullptr);
-    } else {
-        char buf[zor::kReportBufferSize];
-        zor::format_text(buf, sizeof buf, zor::e04_print_messages[msg], args...);
-        x04baz(file, buf, msg, nullptr);
-    }
+    zor::optim::print_report(file, msg, args...);
 }
 
 // The two characters that show status c: positions 2(c+2) and 2(c+2)+1

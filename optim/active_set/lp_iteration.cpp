@@ -1,0 +1,379 @@
+// The linear programming iteration: the active-set loop over phase 1 (the
+// sum of infeasibilities) and phase 2 (the objective), and the main routine
+// that builds the first working set and restarts the loop after a reset.
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "optim/active_set/active_set.h"
+#include "zorvane/e04.h"
+#include "zorvane/f06.h"
+#include "zorvane/x02.h"
+
+namespace {
+
+bool iter_traced(const debug_ctl *dbg, int k) noexcept {
+    return dbg != nullptr && dbg->iter_trace != FALSE && dbg->iter_levels[k - 1] > 0;
+}
+
+double dot(Integer n, const double a[], const double b[]) noexcept {
+    double s = 0.0;
+    for (Integer j = 0; j < n; ++j) s += a[j] * b[j];
+    return s;
+}
+
+bool is(const char *msg, const char *text) noexcept { return std::strcmp(msg, text) == 0; }
+
+}  // namespace
+
+extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean rset, Zor_Boolean *unitq,
+                               Integer itmax, Integer jinf, Integer *nviol, Integer n, Integer nclin, Integer lda,
+                               Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz, Integer state[],
+                               Integer kactiv[], Integer kx[], Zor_ActiveSetReport report, double *objf,
+                               Integer *numinf, double *xnorm, const double a[], double ax[], const double bl[],
+                               const double bu[], const double cvec[], double featol[],
+                               const double featol_base[], double x[], Zor_E04_Options *options, double w[],
+                               tqsize *tq, const Zor_LPLayout *layout, Zor_AntiCycling *ac, Zor_LPStep *step,
+                               Zor_IterReport *events, Zor_PrintFile *printfile, Zor_Comm *comm,
+                               const debug_ctl *dbg, ZorError *fail) {
+    const Zor_PrintLevel entry_level = options->print_level;
+    const Integer ngq = ngq2 != FALSE ? 2 : 1;
+    const bool lp = is(prob, "LP") || is(prob, "lp");
+    const Integer ldq = layout->ldq, ldr = layout->ldr, ldt = layout->ldr;
+    double *anorm = w + layout->anorm, *ad = w + layout->ad, *d = w + layout->d, *gq = w + layout->gq;
+    double *cq = w + layout->cq, *mult = w + layout->mult, *rt = w + layout->rt, *q = w + layout->q;
+    double *wtinf = w + layout->wtinf, *wrk = w + layout->wrk, *gqw = w + layout->gqw;
+    const double bigbnd = options->inf_bound;
+    const double eps = x02ajc();
+    const double dinky_factor = std::pow(eps, 0.8);
+
+    if (options->iter == 0) {
+        step->jadd = 0;
+        step->jdel = 0;
+        step->jdel_state = 0;
+        step->alfa = 0.0;
+    }
+    *nviol = 0;
+    Integer nopt = 0;
+    const double condmx = 1.0 / x02amc();
+    Zor_Boolean firstv = FALSE;
+    double rzz = 1.0;
+    const double condrz = 0.0;
+    Integer jtiny = 0;
+    Integer tfirst = 1;
+
+    double suminf = 0.0;
+    // The gradient of the current phase in the Q basis, and the value.
+    auto phase_gradient = [&]() {
+        e04mfh(n, nclin, lda, state, bigbnd, numinf, &suminf, bl, bu, a, featol, gq, x, wtinf);
+        if (*numinf > 0)
+            e04nbw(6, n, *nz, *nfree, ldq, *unitq, kx, gq, q, wrk);
+        else if (lp)
+            std::memcpy(gq, cq, static_cast<std::size_t>(n) * sizeof(double));
+    };
+    auto objective = [&]() { *objf = (*numinf == 0 && lp) ? dot(n, cvec, x) : suminf; };
+    phase_gradient();
+    objective();
+
+    std::strcpy(msg, "      ");
+    while (is(msg, "      ")) {
+        const double gznorm = *nz > 0 ? f06ejc(*nz, gq, 1) : 0.0;
+        const double grznrm = *nz == *nrz ? gznorm : (*nrz > 0 ? f06ejc(*nrz, gq, 1) : 0.0);
+        const double gfnorm = (*nfree > 0 && *nactiv > 0) ? f06ejc(*nfree, gq, 1) : gznorm;
+
+        Zor_Boolean overflow = FALSE;
+        const double condt = *nactiv > 0 ? f06blc(tq->dtmax, tq->dtmin, &overflow) : 1.0;
+        auto call_report = [&]() {
+            report(prob, &events->heading_flag, rset, options->print_level, step->jdel_state, &step->jdel,
+                   step->jadd, n, nclin, *nactiv, *nfree, *nz, *nrz, ldr, ldr, state, step->alfa, condrz, condt,
+                   rzz, gznorm, *numinf, suminf, nopt, *objf, step->min_lm, ax, rt, rt, x, kx, kactiv, mult, gq,
+                   wrk, events, options, printfile, comm);
+        };
+        if (events->line_flag != FALSE) {
+            comm->it_prt = TRUE;
+            call_report();
+            comm->it_prt = FALSE;
+            step->jdel = 0;
+            step->jadd = 0;
+            step->alfa = 0.0;
+        }
+
+        double dinky;
+        if (*numinf > 0) {
+            dinky = dinky_factor * std::fabs(suminf);
+        } else {
+            const double wssize = *nactiv > 0 ? tq->dtmax : 0.0;
+            double m = 1.0 + std::fabs(*objf);
+            if (wssize > m) m = wssize;
+            if (gfnorm > m) m = gfnorm;
+            dinky = dinky_factor * m;
+        }
+        if (iter_traced(dbg, 1)) {
+            zor::optim::trace("\ne04mfz:\n");
+            zor::optim::trace("grznrm = %11.2e  dinky = %11.2e\n", grznrm, dinky);
+        }
+
+        if (*numinf == 0 && !lp) {
+            std::strcpy(msg, "feasbl");
+            for (Integer k = 0; k < *nactiv + n - *nfree; ++k) mult[k] = 0.0;
+        } else if (grznrm <= dinky) {
+            // Look for a constraint to delete or release.
+            nopt = 0;
+            step->jdel = 0;
+            const double tolm = -dinky;
+            double smllst = -dinky, tinyst = dinky, biggst = dinky + 1.0;
+            double trulam = 0.0, bigmult = 0.0;
+            Integer jsmlst = 0, ksmlst = 0, jbigst = 0, kbigst = 0;
+            e04mfm(n, lda, ldt, *nactiv, *nfree, *nz, state, kactiv, kx, tolm, &nopt, *numinf, &trulam, &smllst,
+                   &jsmlst, &ksmlst, &tinyst, &jtiny, jinf, &bigmult, &biggst, &jbigst, &kbigst, a, anorm, gq, mult,
+                   rt, wtinf, dbg);
+            if (*nz > *nrz) e04mfl(*nrz, *nz, tolm, &nopt, *numinf, &trulam, &smllst, &jsmlst, &tinyst, &jtiny, gq, dbg);
+            comm->new_lm = TRUE;
+            call_report();
+            comm->new_lm = FALSE;
+
+            Integer kdel = 0;
+            if (jsmlst != 0) {
+                step->min_lm = trulam;
+                step->jdel = jsmlst;
+                if (jsmlst > 0) {
+                    kdel = ksmlst;
+                    step->jdel_state = state[jsmlst - 1];
+                    state[jsmlst - 1] = 0;
+                }
+            } else if (*numinf > 0 && jbigst > 0) {
+                step->jdel = jbigst;
+                kdel = kbigst;
+                step->jdel_state = state[jbigst - 1];
+                state[jbigst - 1] = bigmult <= 0.0 ? -1 : -2;
+                step->min_lm = bigmult;
+                firstv = TRUE;
+                *numinf += 1;
+            }
+            if (step->jdel != 0) {
+                e04nfp(*unitq, tfirst, n, nactiv, nfree, ngq, nz, nrz, lda, ldq, ldt, step->jdel, kdel, kactiv, kx,
+                       a, rt, gq, gqw, q, d, mult, tq);
+                if (rset != FALSE) e04mfy(*nrz, ldr, rt, 1.0);
+                events->line_flag = FALSE;
+            } else {
+                std::strcpy(msg, *numinf > 0 ? "infeas" : "optiml");
+            }
+        } else if (options->iter >= itmax) {
+            std::strcpy(msg, "itnlim");
+        } else {
+            events->line_flag = TRUE;
+            options->iter += 1;
+            for (Integer k = 0; k < *nrz; ++k) d[k] = -gq[k];
+            const double pnorm = f06ejc(*nrz, d, 1);
+            e04nbw(1, n, *nrz, *nfree, ldq, *unitq, kx, d, q, wrk);
+            if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, d, 1, 0.0, ad, 1);
+            if (iter_traced(dbg, 2)) {
+                e04mfn("e04mfz", "     d", d, n);
+                e04mfn("e04mfz", "    Ad", ad, nclin);
+            }
+            overflow = FALSE;
+            const double bigalf = f06blc(options->inf_step, pnorm, &overflow);
+            Zor_Boolean hitlow = FALSE, move = FALSE, onbnd = FALSE, unbndd = FALSE;
+            double alfa = 0.0, alfap = 0.0;
+            Integer jadd = 0;
+            e04mfs(firstv, n, nclin, state, bigalf, bigbnd, pnorm, &hitlow, &move, &onbnd, &unbndd, &alfa, &alfap,
+                   &jadd, anorm, ad, ax, bl, bu, featol, featol_base, d, x, ac, dbg);
+            if (unbndd != FALSE) {
+                std::strcpy(msg, "unbndd");
+            } else {
+                step->alfa = alfa;
+                step->jadd = jadd;
+                for (Integer j = 0; j < n; ++j) x[j] += alfa * d[j];
+                for (Integer i = 0; i < nclin; ++i) ax[i] += alfa * ad[i];
+                *xnorm = f06ejc(n, x, 1);
+                const Integer j = jadd - 1;
+                state[j] = bl[j] == bu[j] ? 3 : (hitlow != FALSE ? 1 : 2);
+                Integer ifix = 0, iadd = 0;
+                if (jadd <= n) {
+                    if (alfa >= 0.0) x[j] = hitlow != FALSE ? bl[j] : bu[j];
+                    for (Integer k = 1; k <= *nfree; ++k)
+                        if (kx[k - 1] == jadd) ifix = k;
+                } else {
+                    iadd = jadd - n;
+                }
+                Integer inform = 0;
+                e04nfr(unitq, rset, &inform, ifix, iadd, jadd, &tfirst, *nactiv, *nz, *nfree, *nrz, ngq, n, lda,
+                       ldq, ldr, ldt, kx, condmx, &rzz, a, rt, rt, gq, gqw, q, wrk, d, mult, tq, dbg, fail);
+                if (jadd > n && inform == 1) {
+                    // Judged dependent: the factors were left alone, so
+                    // the constraint stays out of the working set.
+                    state[j] = 0;
+                } else {
+                    *nz -= 1;
+                    *nrz -= 1;
+                    if (jadd <= n) {
+                        *nfree -= 1;
+                    } else {
+                        kactiv[*nactiv] = iadd;
+                        *nactiv += 1;
+                    }
+                }
+                for (Integer k = 0; k < n + nclin; ++k) featol[k] += ac->tol_step * featol_base[k];
+
+                if (options->iter % options->fcheck == 0) {
+                    e04mfq(n, nclin, state, bigbnd, nviol, &events->refine_j, &events->refine_err, ax, bl, bu,
+                           featol, x, dbg);
+                    if (*nviol > 0) events->refine_flag = TRUE;
+                }
+                if (ac->reset_freq > 0 && options->iter % ac->reset_freq == 0) {
+                    Integer nmoved = 0;
+                    e04mfr("End of cycle", n, nclin, &nmoved, options->iter, *numinf, state, bl, bu, featol,
+                           featol_base, x, ac);
+                    events->nmoved = nmoved;
+                    if (nmoved > 0) events->moved_flag = TRUE;
+                    *nviol += nmoved;
+                }
+                if (*nviol > 0) {
+                    std::strcpy(msg, "resetx");
+                } else if (*numinf != 0) {
+                    phase_gradient();
+                    objective();
+                } else {
+                    objective();
+                }
+            }
+        }
+    }
+
+    if (lp && is(msg, "optiml")) {
+        bool weak = *nz > *nrz || jtiny != 0;
+        for (Integer j = 0; j < n && !weak; ++j)
+            if (state[j] == 4) weak = true;
+        if (weak) std::strcpy(msg, "weak  ");
+    }
+    if (is(msg, "unbndd") && *numinf > 0) std::strcpy(msg, "infeas");
+    options->print_level = entry_level;
+}
+
+extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const double a[], Integer lda,
+                               const double bl[], const double bu[], const double cvec[], double ax[], double x[],
+                               double *objf, double featol[], Integer state[], Zor_Boolean vertex, Zor_Boolean lp,
+                               const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
+                               Zor_E04_Options *options, Zor_Comm *comm, Zor_PrintFile *printfile,
+                               ZorError *fail, Integer *outcome) {
+    const Integer nctotl = n + nclin;
+    Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
+    double *featol_base = w + layout->featol_base, *anorm = w + layout->anorm, *d = w + layout->d;
+    double *gq = w + layout->gq, *cq = w + layout->cq, *mult = w + layout->mult, *rt = w + layout->rt;
+    double *q = w + layout->q, *wtinf = w + layout->wtinf, *wrk = w + layout->wrk, *gqw = w + layout->gqw;
+    const Integer ldq = layout->ldq, ldt = layout->ldr;
+    const double bigbnd = options->inf_bound;
+
+    Zor_IterReport events{};
+    events.title_flag = TRUE;
+    events.heading_flag = TRUE;
+    events.line_flag = TRUE;
+    Zor_LPStep step{};
+    Zor_AntiCycling ac{};
+    ac.reset_freq = options->reset_ftol;
+    for (Integer j = 0; j < nctotl; ++j) featol_base[j] = options->ftol;
+    Integer numinf = 0;
+    Integer nmoved = 0;
+    e04mfr("Initialize anti-cycling variables", n, nclin, &nmoved, options->iter, numinf, state, bl, bu, featol,
+           featol_base, x, &ac);
+
+    tqsize tq{};
+    tq.dtmax = 1.0;
+    tq.dtmin = 1.0;
+    for (Integer i = 0; i < nclin; ++i) anorm[i] = f06ejc(n, a + static_cast<std::size_t>(i) * lda, 1);
+    tq.asize = 0.0;
+    for (Integer i = 0; i < nclin; ++i)
+        if (anorm[i] > tq.asize) tq.asize = anorm[i];
+    for (Integer j = 0; j < nctotl; ++j) wtinf[j] = 1.0;  // equal base tolerances
+
+    Integer nactiv = 0, nartif = 0, nfree = 0;
+    const Integer start = options->start == Zor_Warm ? 1 : 0;
+    e04mft(start, vertex, nclin, nctotl, &nactiv, &nartif, &nfree, n, lda, state, kactiv, kx, bigbnd,
+           options->crash_tol, a, ax, bl, bu, featol, x, wrk, d, dbg);
+    Zor_Boolean unitq = TRUE;
+    Integer nz = nfree;
+    if (nactiv > 0) {
+        const Integer k2 = nactiv;
+        nactiv = 0;
+        Integer tfirst = k2 + 1, nrejtd = 0;
+        e04nfq(&unitq, vertex, 1, k2, &tfirst, &nactiv, &nartif, &nz, &nfree, &nrejtd, 0, n, ldq, lda, ldt, state,
+               kactiv, kx, a, rt, gq, gqw, q, wrk, d, mult, &tq, dbg, fail);
+    }
+    if (lp != FALSE) {
+        std::memcpy(cq, cvec, static_cast<std::size_t>(n) * sizeof(double));
+        e04nbw(6, n, nz, nfree, ldq, unitq, kx, cq, q, wrk);
+    }
+
+    Integer nrz = 0;
+    char msg[8];
+    double xnorm = 0.0;
+    *outcome = 6;
+    for (;;) {
+        Integer inform = 0, jmax = 0;
+        double errmax = 0.0;
+        e04mfj(&inform, unitq, nclin, nactiv, nfree, nz, n, ldq, lda, ldt, state, kactiv, kx, &jmax, &errmax, &xnorm,
+               a, ax, bl, bu, featol, rt, x, q, d, wrk);
+        events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
+        Integer nviol = 0;
+        e04mfz(prob, msg, lp, FALSE, &unitq, options->max_iter, 0, &nviol, n, nclin, lda, &nactiv, &nfree, &nrz, &nz,
+               state, kactiv, kx, e04nfs, objf, &numinf, &xnorm, a, ax, bl, bu, cvec, featol, featol_base, x, options,
+               w, &tq, layout, &ac, &step, &events, printfile, comm, dbg, fail);
+        if (is(msg, "itnlim")) {
+            *outcome = 6;
+            break;
+        }
+        bool final_text = true;
+        if (is(msg, "optiml"))
+            *outcome = 1;
+        else if (is(msg, "feasbl"))
+            *outcome = 0;
+        else if (is(msg, "weak  "))
+            *outcome = 3;
+        else if (is(msg, "unbndd"))
+            *outcome = 4;
+        else if (is(msg, "infeas"))
+            *outcome = 5;
+        else
+            final_text = false;
+        nmoved = 0;
+        if (final_text) {
+            e04mfr("Optimal", n, nclin, &nmoved, options->iter, numinf, state, bl, bu, featol, featol_base, x, &ac);
+            events.nmoved = nmoved;
+            if (nmoved > 0) events.moved_flag = TRUE;
+            if (nviol == 0 && nmoved == 0) break;
+        }
+    }
+
+    e04mfk(*outcome, prob, *objf, numinf, nfree, n, nclin, nctotl, bigbnd, nactiv, state, kactiv, kx, ax, bl, bu,
+           featol, mult, x, options, printfile, comm);
+    options->unitq = unitq;
+    options->nfree = nfree;
+    options->nactiv = nactiv;
+}
+
+extern "C" ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layout) {
+    const std::size_t un = static_cast<std::size_t>(n), ut = un + static_cast<std::size_t>(nclin);
+    const std::size_t uc = static_cast<std::size_t>(nclin);
+    std::size_t i = layout->liwork;
+    layout->kactiv = i;
+    layout->kx = i + un;
+    layout->liwork = i + 2 * un;
+    std::size_t p = layout->lwork;
+    auto take = [&](std::size_t &slot, std::size_t len) {
+        slot = p;
+        p += len;
+    };
+    take(layout->featol_base, ut);
+    take(layout->anorm, uc);
+    take(layout->ad, uc);
+    take(layout->d, ut);
+    take(layout->gq, un);
+    take(layout->cq, lp != FALSE ? un : 0);
+    take(layout->mult, un);
+    take(layout->rt, static_cast<std::size_t>(layout->ldr) * static_cast<std::size_t>(layout->ncolr));
+    take(layout->q, nclin > 0 ? static_cast<std::size_t>(layout->ldq) * static_cast<std::size_t>(layout->ldq) : 0);
+    take(layout->wtinf, ut);
+    take(layout->wrk, ut);
+    take(layout->gqw, 2 * un);
+    layout->lwork = p;
+}
