@@ -342,6 +342,188 @@ ZOR_API void e02dfy(Integer ko, Integer no, double tmaxo, const double to[], Int
 
 /* End of bicubic spline evaluation. */
 
+/* ---- Smoothing cubic spline ---- */
+
+/**
+ * Values of the k+1 B-splines of degree k that can be non-zero on the knot
+ * interval t[l-1] <= x < t[l] (l 1-based), at x, by the recurrence of de Boor
+ * and Cox. No argument is checked and no knot difference is tested for zero.
+ *
+ * @param t  the knots; t[l-k-1..l+k-1] are read.
+ * @param k  the degree, 0..5.
+ * @param x  the point.
+ * @param l  the interval, 1-based, k+1 <= l.
+ * @param h  out: k+1 values, h[i] belonging to the B-spline on the knots
+ *           t[l-k-1+i..l+i]; inside the interval they are non-negative and
+ *           add up to 1.
+ */
+ZOR_API void e02bev(const double t[], Integer k, double x, Integer l, double h[]);
+
+/**
+ * The jumps of the (kk-2)-th derivative of the B-splines of degree kk-2 at
+ * the interior knots, scaled by the number of interior intervals over the
+ * length of the range raised to the power kk-2: the rows of the smoothing
+ * term of the smoothing fits. No argument is checked.
+ *
+ * @param t   the n knots, with kk-1 end knots at each end.
+ * @param n   the number of knots.
+ * @param kk  the degree plus two, at most 6 (the fits pass 5).
+ * @param b   out: n-2kk+2 rows of kk doubles one after another; row r
+ *            (1-based) belongs to the knot t[r+kk-2] and element j (1-based)
+ *            to the B-spline r+j-1. A row times the coefficients of a
+ *            spline of degree kk-2 is the jump of its highest derivative at
+ *            that knot divided by (kk-2)! fac^(kk-2), fac the scale above.
+ */
+ZOR_API void e02bew(const double t[], Integer n, Integer kk, double b[]);
+
+/**
+ * One step of rational interpolation for the root of f(p) = 0, with f
+ * modelled as (u + v p)/(1 + w p) through (p1, f1), (p2, f2) and (p3, f3);
+ * f1 > 0 > f3, and p3 <= 0 stands for infinity (f3 then the limit there).
+ * The bracket then moves: (p1, f1) becomes (p2, f2) when f2 >= 0, otherwise
+ * (p3, f3) does. No argument is checked.
+ *
+ * @param p1  in/out: the lower end of the bracket.
+ * @param f1  in/out: f at p1.
+ * @param p2  the latest point.
+ * @param f2  f at p2.
+ * @param p3  in/out: the upper end, <= 0 for infinity.
+ * @param f3  in/out: f at p3.
+ * @return    the root of the model.
+ */
+ZOR_API double e02bex(double *p1, double *f1, double p2, double f2, double *p3, double *f3);
+
+/**
+ * Adds one knot inside the knot interval with the largest residual sum:
+ * among the intervals holding at least one data point strictly inside and a
+ * positive sum, the first with the largest sum. The knot is the middle inner
+ * point (number counts/2 + 1 of the interval's inner points); the counts and
+ * sums are split between the two halves. When no interval qualifies nothing
+ * is changed (n stays). No argument is checked.
+ *
+ * @param x       the data abscissae (or grid lines), in increasing order.
+ * @param t       in/out: the n knots, room for n+1.
+ * @param n       in/out: the number of knots; grows by one.
+ * @param sums    in/out: the residual sum of each interior interval; room
+ *                for nint+1.
+ * @param counts  in/out: the points strictly inside each interval; room for
+ *                nint+1.
+ * @param nint    in/out: the number of interior intervals, n - 2k - 1 for
+ *                degree k; grows by one.
+ */
+ZOR_API void e02bey(const double x[], double t[], Integer *n, double sums[], Integer counts[],
+                    Integer *nint);
+
+/**
+ * The core of e02bec, which alone should call it: it checks nothing. Its
+ * work arrays are the parts of e02bec's warm-start array; it returns the
+ * status 0 (success), 4 (more than nest knots needed), 5 (the iteration on
+ * the smoothing parameter failed) or 6 (no knot could be added).
+ *
+ * @param start    0 cold start, 1 warm start.
+ * @param x        the m abscissae, strictly increasing.
+ * @param y        the m ordinates.
+ * @param weights  the m positive weights.
+ * @param m        the number of points, at least 4.
+ * @param xb       x[0].
+ * @param xe       x[m-1].
+ * @param k        the degree, 3.
+ * @param s        the smoothing factor, >= 0.
+ * @param nest     the most knots allowed.
+ * @param tol      the relative tolerance on s, 0.001.
+ * @param maxit    the most steps of the smoothing-parameter iteration, 20.
+ * @param k1       the order, 4.
+ * @param k2       the order plus one, 5.
+ * @param n        in/out: the number of knots.
+ * @param t        in/out: the nest knots.
+ * @param c        out: the n-4 coefficients.
+ * @param rss      out: the weighted residual sum of squares of the fit.
+ * @param sums     in/out: nest interval sums (see e02bec).
+ * @param z        nest doubles: the right-hand side.
+ * @param a        4(nest+4) doubles: the least-squares factor.
+ * @param b        5 nest doubles: the smoothing term.
+ * @param g        5(nest+5) doubles: the smoothing factor.
+ * @param q        4m doubles: the B-spline values of each point.
+ * @param counts   in/out: nest interval counts.
+ * @param status   out: the status above.
+ */
+ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
+                    const double weights[], Integer m, const double *xb, const double *xe,
+                    const Integer *k, double s, Integer nest, const double *tol,
+                    const Integer *maxit, Integer k1, Integer k2, Integer *n, double t[],
+                    double c[], double *rss, double sums[], double z[], double a[], double b[],
+                    double g[], double q[], Integer counts[], Integer *status);
+
+/**
+ * Smoothing cubic spline with knots chosen by the fit: of the cubic splines
+ * whose weighted residual sum of squares rss = sum (weights[i](y[i] -
+ * s(x[i])))^2 is at most s, the one with the smallest sum of squared jumps
+ * of the third derivative at its interior knots, with rss within 0.001 s of
+ * s (s = 0: the interpolating spline with interior knots x[2..m-3]; s at or
+ * above the residual sum of the least-squares cubic: that cubic). Knots are
+ * added where the residuals are largest, starting from the cubic; then the
+ * smoothing parameter is found by rational interpolation. An s with
+ * 0 < s < x02ajc() is taken as 0 (the messages quote the caller's s).
+ *
+ * Warm start. A cold start allocates the warm-start arrays and the record's
+ * arrays (malloc; the caller frees all four with free(), and frees them
+ * before another cold start on the same records, which overwrites the
+ * pointers). A warm start continues from the knots of the earlier fit when
+ * the new s is below the least-squares cubic's residual sum, so that a
+ * sequence of decreasing s is cheap; it must use the same m, x, y, weights
+ * and nest as the cold start (m and nest are checked).
+ *
+ * @param start       Zor_Cold or Zor_Warm.
+ * @param m           the number of points, at least 4.
+ * @param x           m abscissae, strictly increasing.
+ * @param y           m ordinates.
+ * @param weights     m weights, each > 0.
+ * @param s           the smoothing factor, >= 0.
+ * @param nest        the most knots allowed, at least 8; at least m+4 when
+ *                    s = 0. m+4 always suffices.
+ * @param rss         out: the weighted residual sum of squares of the fit.
+ * @param warm_start  work: 3 + 16 nest + 4m + 41 doubles (a header of
+ *                    three, then the interval sums, the right-hand side,
+ *                    the two band factors and each point's B-spline
+ *                    values); iwork: nest Integers (the interval counts).
+ *                    Allocated on a cold start, reused on a warm one; the
+ *                    other fields are not used.
+ * @param spline      out: n (8..nest), lamda (nest doubles, the n knots;
+ *                    interior knots are abscissae), c (nest-4 doubles, the
+ *                    n-4 coefficients), init1 and init2 the check words.
+ *                    A warm start reads n, lamda and c.
+ * @param fail        error record or null; its code is not cleared, and
+ *                    every return is reported when it is given.
+ *
+ * Codes, in the order of the checks:
+ *   ZE_BAD_PARAM        start not Zor_Cold or Zor_Warm.
+ *   ZE_INT_ARG_LT       m < 4, then nest < 8.
+ *   ZE_REAL_ARG_LT      s < 0 (or NaN).
+ *   ZE_SF_D_K_CONS      s = 0 and nest < m+4.
+ *   ZE_WEIGHTS_NOT_POSITIVE, ZE_NOT_STRICTLY_INCREASING  weights[0] <= 0;
+ *                       then for i = 1..m-1 weights[i] <= 0 and then
+ *                       x[i] <= x[i-1].
+ *   ZE_ALLOC_FAIL       (cold start) work, iwork, c or lamda, in this order,
+ *                       cannot be allocated: those this call allocated are
+ *                       freed and their pointers set to null.
+ *   ZE_ENUMTYPE_WARM    (warm start) the check words are missing, work,
+ *                       iwork, lamda or c is null, work was laid out for
+ *                       another m or nest, or (s > 0) n is outside
+ *                       8..min(m+4, nest).
+ * Up to here nothing else is changed. Then:
+ *   ZE_NUM_KNOTS_1D_GT  more than nest knots are needed;
+ *   ZE_SPLINE_COEFF_CONV  the smoothing-parameter iteration failed
+ *                       (possibly s is too small);
+ *   ZE_NO_ADDITIONAL_KNOTS  no interval could take another knot;
+ * after these the record, rss and the warm-start arrays hold the last fit,
+ * usable for evaluation and for a warm start.
+ */
+ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[], const double y[],
+                    const double weights[], double s, Integer nest, double *rss,
+                    Zor_Comm *warm_start, Zor_Spline *spline, ZorError *fail);
+
+/* End of smoothing cubic spline. */
+
 #ifdef __cplusplus
 }
 #endif

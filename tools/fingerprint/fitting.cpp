@@ -2,7 +2,7 @@
 // the interpolant and the weighted least-squares fit over smooth, rough and
 // repeated data, each evaluated, differentiated from both sides and
 // integrated at knots, inside and outside the range and at NaN, with the
-// argument errors of each.
+// argument errors of each; the smoothing spline and its building blocks.
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -258,10 +258,134 @@ void scattered(Hash &h) {
     }
 }
 
+// The smoothing spline: cold fits over a range of s, a warm sequence, the
+// interpolating and polynomial ends, a fit stopped by nest, NaN data, the
+// argument errors and the allocation failures.
+void smoothing(Hash &h) {
+    const Integer m = 40;
+    std::vector<double> x(m), y(m), w(m);
+    Lcg g(65);
+    double t = -1.0;
+    for (Integer i = 0; i < m; ++i) {
+        x[i] = t += 0.05 + 0.2 * (g.next() + 1.0);
+        y[i] = std::sin(2.0 * x[i]) + 0.1 * g.next();
+        w[i] = 0.5 + (i % 4);
+    }
+    auto fit = [&](Zor_StartKind start, double s, Integer nest, Zor_Comm &comm, Zor_Spline &sp,
+                   const double *yy) {
+        double rss = 7.0;
+        ZorError e = fresh();
+        e02bec(start, m, x.data(), yy, w.data(), s, nest, &rss, &comm, &sp, &e);
+        h.num(rss), h.record(e);
+        if (e.code == 0 || e.code == ZE_NUM_KNOTS_1D_GT || e.code == ZE_SPLINE_COEFF_CONV ||
+            e.code == ZE_NO_ADDITIONAL_KNOTS) {
+            evaluate(h, sp);
+            h.array(comm.iwork, static_cast<std::size_t>(sp.n));
+        }
+    };
+    auto drop = [](Zor_Comm &comm, Zor_Spline &sp) {
+        release(sp);
+        std::free(comm.work);
+        std::free(comm.iwork);
+        comm.work = nullptr;
+        comm.iwork = nullptr;
+    };
+    for (double s : {0.0, 1e-20, 0.05, 0.5, 3.0, 1e6}) {
+        Zor_Comm comm{};
+        Zor_Spline sp{};
+        fit(Zor_Cold, s, m + 4, comm, sp, y.data());
+        drop(comm, sp);
+    }
+    {
+        Zor_Comm comm{};
+        Zor_Spline sp{};
+        fit(Zor_Cold, 5.0, m + 4, comm, sp, y.data());
+        for (double s : {1.0, 0.3, 0.1, 0.03, 20.0, 0.0}) fit(Zor_Warm, s, m + 4, comm, sp, y.data());
+        fit(Zor_Warm, 0.1, m + 3, comm, sp, y.data());
+        drop(comm, sp);
+        fit(Zor_Cold, 0.01, 11, comm, sp, y.data());
+        fit(Zor_Warm, 0.5, 11, comm, sp, y.data());
+        drop(comm, sp);
+        std::vector<double> ynan = y;
+        ynan[7] = kNaN;
+        fit(Zor_Cold, 0.1, m + 4, comm, sp, ynan.data());
+        drop(comm, sp);
+    }
+    // Argument errors in check order.
+    const double xs[5] = {0, 1, 2, 3, 4}, xdup[5] = {0, 1, 1, 3, 4}, ys[5] = {1, 0, 2, 1, 0};
+    const double ws[5] = {1, 1, 1, 1, 1}, w0[5] = {0, 1, 1, 1, 1}, wnan[5] = {1, 1, kNaN, 1, 1};
+    struct {
+        Zor_StartKind start;
+        Integer m, nest;
+        double s;
+        const double *x, *w;
+    } cases[] = {{4, 5, 9, 0.1, xs, ws},      {Zor_Cold, 3, 9, 0.1, xs, ws}, {Zor_Cold, 5, 7, 0.1, xs, ws},
+                 {Zor_Cold, 5, 9, -1.0, xs, ws}, {Zor_Cold, 5, 9, kNaN, xs, ws}, {Zor_Cold, 5, 8, 0.0, xs, ws},
+                 {Zor_Cold, 5, 9, 0.1, xs, w0},  {Zor_Cold, 5, 9, 0.1, xdup, wnan}, {Zor_Cold, 5, 9, 0.1, xdup, ws},
+                 {Zor_Warm, 5, 9, 0.1, xs, ws}};
+    for (const auto &c : cases) {
+        Zor_Comm comm{};
+        Zor_Spline sp{};
+        double rss = 7.0;
+        ZorError e = fresh();
+        e02bec(c.start, c.m, c.x, ys, c.w, c.s, c.nest, &rss, &comm, &sp, &e);
+        h.num(rss), h.record(e);
+        drop(comm, sp);
+    }
+    for (int k = 1; k <= 4; ++k) {
+        Zor_Comm comm{};
+        Zor_Spline sp{};
+        double rss = 7.0;
+        zor::testing::fail_allocation(k);
+        ZorError e = fresh();
+        e02bec(Zor_Cold, 5, xs, ys, ws, 0.1, 9, &rss, &comm, &sp, &e);
+        zor::testing::fail_allocation(0);
+        h.num(rss), h.record(e);
+        drop(comm, sp);
+    }
+}
+
+// The building blocks on their own.
+void smoothing_blocks(Hash &h) {
+    const double t[12] = {0, 0, 0, 0, 0.7, 1.3, 1.3, 2.9, 4, 4, 4, 4};
+    for (Integer k = 0; k <= 3; ++k) {
+        for (double x : {0.0, 0.5, 1.3, 2.0, 3.99}) {
+            Integer l = 4;
+            while (l < 8 && t[l] <= x) ++l;
+            double hv[6] = {7, 7, 7, 7, 7, 7};
+            e02bev(t, k, x, l, hv);
+            h.array(hv, static_cast<std::size_t>(k + 1));
+        }
+    }
+    const double tj[12] = {-1, -1, -1, -1, -0.4, 0.1, 0.2, 1.5, 2.5, 2.5, 2.5, 2.5};
+    double b[20];
+    e02bew(tj, 12, 5, b);
+    h.array(b, 20);
+    const double ps[][3] = {{0.1, 0.9, 4.0}, {0.2, 1.0, -1.0}, {0.0, 2.0, 30.0}};
+    for (const auto &p : ps) {
+        for (double f2 : {0.5, -0.25}) {
+            double p1 = p[0], f1 = 1.0, p3 = p[2], f3 = -1.0;
+            const double r = e02bex(&p1, &f1, p[1], f2, &p3, &f3);
+            h.num(r), h.num(p1), h.num(f1), h.num(p3), h.num(f3);
+        }
+    }
+    const double xs[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    const double sumsets[][3] = {{2, 2, 1}, {1, 6, 1}, {0, 0, 0}, {kNaN, 0, 3}};
+    for (const auto &ss : sumsets) {
+        double tt[11] = {0, 0, 0, 0, 3, 7, 11, 11, 11, 11, 7};
+        double sums[4] = {ss[0], ss[1], ss[2], 7};
+        Integer counts[4] = {2, 3, 3, 7}, n = 10, nint = 3;
+        e02bey(xs, tt, &n, sums, counts, &nint);
+        h.num(n), h.num(nint), h.array(tt, 11), h.array(sums, 4), h.array(counts, 4);
+    }
+}
+
 const Entry kEntries[] = {
     {"e01bac", interpolant, "e02bbc e02bcc e02bdc"},
     {"e02bac", least_squares},
     {"e01sac", scattered, "e01sbc e01szc e01saz e01sez e01sbz e01sby"},
+    {"e02bec", smoothing, "e02bez"},
+    {"e02bev", smoothing_blocks, "e02bew e02bex e02bey"},
 };
 
 }  // namespace

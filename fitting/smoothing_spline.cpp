@@ -1,0 +1,404 @@
+// Smoothing cubic spline with knots the fit chooses itself.
+//
+// The core builds the knot set up from the least-squares cubic polynomial,
+// adding knots inside the intervals with the largest residual sums, until
+// the least-squares spline comes below s; then, for that knot set, it finds
+// the smoothing parameter p for which the smoothed fit has residual sum s
+// (within 0.001 s), by rational interpolation on a bracket of p.
+//
+// The data of each point (its four B-spline values) and the factor of the
+// least-squares problem are kept in the caller's warm-start arrays, so that a
+// later call with a smaller s continues from the knots found so far.
+#include <cmath>
+#include <cstddef>
+
+#include "fitting/smoothing_blocks.h"
+#include "frame/alloc.h"
+#include "frame/report.h"
+#include "zorvane/e02.h"
+#include "zorvane/f06.h"
+#include "zorvane/x02.h"
+
+namespace {
+
+constexpr char kName[] = "e02bec";
+
+// The header in front of the warm-start work array: a marker, then m and
+// nest of the cold start that laid the array out.
+constexpr std::size_t kHeader = 3;
+constexpr double kMarker = -6502.0;
+
+// Residual sum of the spline c over the points, each point's four B-spline
+// values taken from q; with sums non-null the sum of each knot interval too,
+// a point that opens an interval giving half of its term to each side.
+double residual_sums(const double *x, const double *y, const double *w, std::ptrdiff_t m,
+                     const double *t, std::ptrdiff_t nc, const double *c, const double *q,
+                     double *sums, std::ptrdiff_t nint) {
+    double total = 0.0, part = 0.0;
+    std::ptrdiff_t l = 5, i = 1;
+    for (std::ptrdiff_t it = 0; it < m; ++it) {
+        bool opens = false;
+        if (t[l - 1] <= x[it] && l <= nc) {
+            opens = true;
+            ++l;
+        }
+        const double *qi = q + 4 * it;
+        const double *cl = c + (l - 5);
+        double v = 0.0;
+        for (int j = 0; j < 4; ++j) v = v + cl[j] * qi[j];
+        const double r = w[it] * (v - y[it]);
+        const double term = r * r;
+        total = total + term;
+        if (sums != nullptr) {
+            part = part + term;
+            if (opens) {
+                const double store = term * 0.5;
+                sums[i - 1] = part - store;
+                ++i;
+                part = store;
+            }
+        }
+    }
+    if (sums != nullptr) sums[nint - 1] = part;
+    return total;
+}
+
+void interpolation_knots(const double *x, std::ptrdiff_t m, double *t) {
+    for (std::ptrdiff_t i = 0; i + 4 < m; ++i) t[4 + i] = x[2 + i];
+}
+
+}  // namespace
+
+extern "C" ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
+                               const double weights[], Integer m, const double *xb,
+                               const double *xe, const Integer *k, double s, Integer nest,
+                               const double *tol, const Integer *maxit, Integer k1, Integer k2,
+                               Integer *n, double t[], double c[], double *rss, double sums[],
+                               double z[], double a[], double b[], double g[], double q[],
+                               Integer counts[], Integer *status) {
+    (void)k;
+    (void)k1;
+    (void)k2;
+    const std::ptrdiff_t mm = m;
+    const std::ptrdiff_t nmax = mm + 4;
+    const std::ptrdiff_t lda = std::ptrdiff_t{nest} + 4;   // band rows of R
+    const std::ptrdiff_t ldg = std::ptrdiff_t{nest} + 5;   // band rows of G
+    const double delta = *tol * s;
+    double rpoly = 0.0, rprev = 0.0, fp = 0.0;
+    Integer nadd = 0;
+    *status = 0;
+
+    // The first knot set.
+    if (s == 0.0) {
+        if (*start == 1 && *n >= 8 && *n <= nmax && *n <= nest) rpoly = sums[*n - 1];
+        *n = static_cast<Integer>(nmax);
+        interpolation_knots(x, mm, t);
+    } else {
+        bool fresh = true;
+        if (*start == 1 && *n != 8) {
+            rpoly = sums[*n - 1];
+            rprev = sums[*n - 2];
+            nadd = counts[*n - 1];
+            fresh = !(s < rpoly);
+        }
+        if (fresh) {
+            *n = 8;
+            rprev = 0.0;
+            nadd = 0;
+            counts[0] = m - 2;
+        }
+    }
+
+    // Part one: least-squares splines on growing knot sets.
+    std::ptrdiff_t nc = 0;
+    double excess = 0.0;
+    bool to_part_two = false;
+    for (std::ptrdiff_t pass = 1; pass <= mm; ++pass) {
+        const std::ptrdiff_t nn = *n;
+        const bool polynomial = nn == 8;
+        Integer nint = static_cast<Integer>(nn - 7);
+        nc = nn - 4;
+        for (int i = 0; i < 4; ++i) {
+            t[i] = *xb;
+            t[nn - 4 + i] = *xe;
+        }
+        for (std::ptrdiff_t i = 0; i < 4 * lda; ++i) a[i] = 0.0;
+        for (std::ptrdiff_t i = 0; i < nc; ++i) z[i] = 0.0;
+        fp = 0.0;
+        std::ptrdiff_t l = 4;
+        for (std::ptrdiff_t i = 0; i < mm; ++i) {
+            if (t[l] <= x[i] && l != nc) ++l;
+            double h[6];
+            e02bev(t, 3, x[i], static_cast<Integer>(l), h);
+            double *qi = q + 4 * i;
+            const double wi = weights[i];
+            for (int j = 0; j < 4; ++j) {
+                qi[j] = h[j];
+                h[j] = h[j] * wi;
+            }
+            double yi = wi * y[i];
+            zor::fitting::rotate_row_into_band(a, lda, 3, l - 4, h, 4, &yi, z);
+            fp = fp + yi * yi;
+        }
+        if (polynomial) rpoly = fp;
+        sums[nn - 1] = rpoly;
+        sums[nn - 2] = rprev;
+        counts[nn - 1] = nadd;
+        for (std::ptrdiff_t i = 0; i < nc; ++i) c[i] = z[i];
+        f06pkf(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, static_cast<Integer>(nc), 3, a,
+               static_cast<Integer>(lda), c, 1);
+        *rss = fp;
+        excess = fp - s;
+        if (std::fabs(excess) < delta) return;
+        if (excess < 0.0) {
+            if (polynomial) return;
+            to_part_two = true;
+            break;
+        }
+        if (nn == nmax) return;
+        if (nn == nest) {
+            *status = 4;
+            return;
+        }
+        // How many knots to add: after the polynomial one; later as many as
+        // the last addition's fall of the residual sum says the excess needs,
+        // at most twice the last number.
+        if (polynomial) {
+            nadd = 1;
+        } else {
+            double guess = 2.0 * nadd;
+            if (rprev - fp > delta) {
+                guess = nadd * excess / (rprev - fp);
+                if (!(guess <= 2.0 * nadd)) guess = 2.0 * nadd;
+            }
+            const Integer nguess = static_cast<Integer>(guess);
+            Integer lower = nadd / 2;
+            if (nguess > lower) lower = nguess;
+            if (lower < 1) lower = 1;
+            nadd = 2 * nadd < lower ? 2 * nadd : lower;
+        }
+        rprev = fp;
+        residual_sums(x, y, weights, mm, t, nc, c, q, sums, nint);
+        Integer nk = *n;
+        for (Integer r = 1; r <= nadd; ++r) {
+            const Integer before = nk;
+            e02bey(x, t, &nk, sums, counts, &nint);
+            if (nk == before) {
+                if (r == 1) {
+                    // Nothing to split: the fit stays the last one.
+                    *status = 6;
+                    return;
+                }
+                break;
+            }
+            if (nk == nmax) {
+                interpolation_knots(x, mm, t);
+                break;
+            }
+            if (nk == nest) break;
+        }
+        *n = nk;
+    }
+    // m passes without an end are not reached with consistent data (each
+    // pass adds a knot); the last fit stands.
+    if (!to_part_two) return;
+
+    // Part two: the smoothing parameter for the final knot set.
+    const std::ptrdiff_t nn = *n;
+    const std::ptrdiff_t ni = nn - 8;
+    e02bew(t, *n, 5, b);
+    double p1 = 0.0, f1 = rpoly - s, p3 = -1.0, f3 = excess;
+    double p = 0.0;
+    for (std::ptrdiff_t i = 0; i < nc; ++i) p = p + a[3 * lda + i];
+    p = static_cast<double>(nc) / p;
+    bool upper = false, lower = false;
+    for (Integer iter = 1; iter <= *maxit; ++iter) {
+        const double pinv = 1.0 / p;
+        for (std::ptrdiff_t i = 0; i < nc; ++i) c[i] = z[i];
+        for (std::ptrdiff_t i = 0; i < nc; ++i) g[i] = 0.0;
+        for (std::ptrdiff_t r = 0; r < 4; ++r)
+            for (std::ptrdiff_t i = 0; i < nc; ++i) g[(r + 1) * ldg + i] = a[r * lda + i];
+        for (std::ptrdiff_t it = 1; it <= ni; ++it) {
+            double h[5];
+            for (int i = 0; i < 5; ++i) h[i] = b[(it - 1) * 5 + i] * pinv;
+            double yi = 0.0;
+            for (std::ptrdiff_t j = it; j <= nc; ++j) {
+                const Integer used = j <= ni ? 5 : static_cast<Integer>(nc - j + 1);
+                zor::fitting::rotate_column(g, ldg, 4, j, h, used, &yi, c);
+                if (j == nc) break;
+                for (Integer i = 0; i + 1 < used; ++i) h[i] = h[i + 1];
+                h[used - 1] = 0.0;
+            }
+        }
+        f06pkf(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, static_cast<Integer>(nc), 4, g,
+               static_cast<Integer>(ldg), c, 1);
+        fp = residual_sums(x, y, weights, mm, t, nc, c, q, nullptr, 0);
+        *rss = fp;
+        excess = fp - s;
+        if (std::fabs(excess) < delta) return;
+        if (iter == *maxit) break;
+        const double p2 = p, f2 = excess;
+        if (!upper) {
+            if (f2 - f3 <= delta) {
+                // p too large.
+                p3 = p2;
+                f3 = f2;
+                p = p / 25.0;
+                if (p <= p1) p = (9.0 * p1 + p2) / 10.0;
+                continue;
+            }
+            if (f2 < 0.0) upper = true;
+        }
+        if (!lower) {
+            if (f1 - f2 <= delta) {
+                // p too small.
+                p1 = p2;
+                f1 = f2;
+                p = 25.0 * p;
+                if (p3 >= 0.0 && p >= p3) p = (9.0 * p3 + p2) / 10.0;
+                continue;
+            }
+            if (f2 > 0.0) lower = true;
+        }
+        if (f2 >= f1 || f2 <= f3) break;
+        p = e02bex(&p1, &f1, p2, f2, &p3, &f3);
+    }
+    *status = 5;
+}
+
+extern "C" ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[], const double y[],
+                               const double weights[], double s, Integer nest, double *rss,
+                               Zor_Comm *warm_start, Zor_Spline *spline, ZorError *fail) {
+    const double s_given = s;
+    if (s > 0.0 && s < x02ajc()) s = 0.0;
+    if (start != Zor_Cold && start != Zor_Warm) {
+        zor::report(fail, kName, ZE_BAD_PARAM, "start");
+        return;
+    }
+    if (m < 4) {
+        zor::report(fail, kName, ZE_INT_ARG_LT, "m", "4", "m", m);
+        return;
+    }
+    if (nest < 8) {
+        zor::report(fail, kName, ZE_INT_ARG_LT, "nest", "8", "nest", nest);
+        return;
+    }
+    if (!(s >= 0.0)) {
+        zor::report(fail, kName, ZE_REAL_ARG_LT, "s", "0.0", "s", s_given);
+        return;
+    }
+    if (s == 0.0 && std::ptrdiff_t{nest} < std::ptrdiff_t{m} + 4) {
+        zor::report(fail, kName, ZE_SF_D_K_CONS, "s", s_given, "nest", nest, "m", m, "nest >= m+4",
+                    "s = 0.0");
+        return;
+    }
+    if (!(weights[0] > 0.0)) {
+        zor::report(fail, kName, ZE_WEIGHTS_NOT_POSITIVE, Integer{0}, weights[0]);
+        return;
+    }
+    for (Integer i = 1; i < m; ++i) {
+        if (!(weights[i] > 0.0)) {
+            zor::report(fail, kName, ZE_WEIGHTS_NOT_POSITIVE, i, weights[i]);
+            return;
+        }
+        if (!(x[i - 1] < x[i])) {
+            zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "x", "x", i - 1, x[i - 1], "x", i,
+                        x[i]);
+            return;
+        }
+    }
+
+    const std::size_t un = static_cast<std::size_t>(nest);
+    const std::size_t um = static_cast<std::size_t>(m);
+    std::size_t lwork = 0;
+    {
+        std::size_t a16 = 0, a4 = 0;
+        bool fits = zor::size_product(un, 16, &a16) && zor::size_product(um, 4, &a4);
+        if (fits) fits = !__builtin_add_overflow(a16, a4, &lwork);
+        if (fits) fits = !__builtin_add_overflow(lwork, std::size_t{41} + kHeader, &lwork);
+        if (!fits) lwork = 0;
+    }
+    if (start == Zor_Cold) {
+        zor::Buffer<double> work;
+        if (lwork != 0) work = zor::Buffer<double>(lwork);
+        if (lwork == 0 || !work.ok()) {
+            zor::report(fail, kName, ZE_ALLOC_FAIL);
+            return;
+        }
+        zor::Buffer<Integer> iwork(un);
+        if (!iwork.ok()) {
+            warm_start->work = nullptr;
+            zor::report(fail, kName, ZE_ALLOC_FAIL);
+            return;
+        }
+        zor::Buffer<double> coef(un - 4);
+        if (!coef.ok()) {
+            warm_start->work = nullptr;
+            warm_start->iwork = nullptr;
+            zor::report(fail, kName, ZE_ALLOC_FAIL);
+            return;
+        }
+        zor::Buffer<double> knots(un);
+        if (!knots.ok()) {
+            warm_start->work = nullptr;
+            warm_start->iwork = nullptr;
+            spline->c = nullptr;
+            zor::report(fail, kName, ZE_ALLOC_FAIL);
+            return;
+        }
+        work[0] = kMarker;
+        work[1] = static_cast<double>(m);
+        work[2] = static_cast<double>(nest);
+        warm_start->work = work.release();
+        warm_start->iwork = iwork.release();
+        spline->c = coef.release();
+        spline->lamda = knots.release();
+        spline->n = 8;
+        spline->init1 = ZOR_CHECK_WORD1;
+        spline->init2 = ZOR_CHECK_WORD2;
+    } else {
+        const double *w = warm_start->work;
+        bool ok = spline->init1 == ZOR_CHECK_WORD1 && spline->init2 == ZOR_CHECK_WORD2 &&
+                  w != nullptr && warm_start->iwork != nullptr && spline->lamda != nullptr &&
+                  spline->c != nullptr;
+        ok = ok && w[0] == kMarker && w[1] == static_cast<double>(m) &&
+             w[2] == static_cast<double>(nest);
+        if (ok && s > 0.0) {
+            const std::ptrdiff_t nmax = std::ptrdiff_t{m} + 4 < nest ? std::ptrdiff_t{m} + 4 : nest;
+            ok = spline->n >= 8 && spline->n <= nmax;
+        }
+        if (!ok) {
+            zor::report(fail, kName, ZE_ENUMTYPE_WARM);
+            return;
+        }
+    }
+
+    double *w = warm_start->work + kHeader;
+    const std::ptrdiff_t ne = nest;
+    double *sums = w;
+    double *z = w + ne;
+    double *a = w + 2 * ne;
+    double *b = w + 6 * ne + 16;
+    double *g = w + 11 * ne + 16;
+    double *q = w + 16 * ne + 41;
+    const Integer istart = start == Zor_Warm ? 1 : 0;
+    const double xb = x[0], xe = x[m - 1], tol = 0.001;
+    const Integer degree = 3, maxit = 20;
+    Integer status = 0;
+    e02bez(&istart, x, y, weights, m, &xb, &xe, &degree, s, nest, &tol, &maxit, 4, 5, &spline->n,
+           spline->lamda, spline->c, rss, sums, z, a, b, g, q, warm_start->iwork, &status);
+    switch (status) {
+        case 4:
+            zor::report(fail, kName, ZE_NUM_KNOTS_1D_GT, "nest", "nest", nest, "nest", "nest > m/2",
+                        "s", "s", s_given);
+            return;
+        case 5:
+            zor::report(fail, kName, ZE_SPLINE_COEFF_CONV, s_given);
+            return;
+        case 6:
+            zor::report(fail, kName, ZE_NO_ADDITIONAL_KNOTS, s_given);
+            return;
+        default:
+            zor::report_success(fail, kName);
+    }
+}
