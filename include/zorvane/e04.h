@@ -2801,8 +2801,8 @@ ZOR_API void e04gbx(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[], d
 
 /**
  * Projections of a symmetric matrix B (n by n, its upper triangle packed
- * by columns in bq, n(n+1)/2 doubles) onto the columns v_i, i = grade ..
- * grade + nr - 1, of v (n rows, read with stride tdv): d[i] = v_i.B v_i,
+ * by columns in bq, n(n+1)/2 doubles) onto the columns v_i, i from grade
+ * to grade + nr - 1, of v (n rows, read with stride tdv): d[i] = v_i.B v_i,
  * l (the strict lower triangle packed by rows, (r, k) at r(r-1)/2 + k for
  * k < r) = v_r.B v_k and b[i] = v_i.B p (p has n elements). w (n) is
  * scratch. Nothing for nr = 0.
