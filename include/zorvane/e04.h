@@ -3092,6 +3092,116 @@ ZOR_API void e04fcc(Integer m, Integer n, Zor_LsqResFun resfun, double x[], doub
 
 /* ---- end of the least-squares minimiser block ---- */
 
+/* ---- Nonlinear least squares: the minimiser with first derivatives ---- */
+
+/**
+ * The evaluation wrapper of the least-squares minimiser with first
+ * derivatives (kind 0 of lsq_evaluator): comm->nf += 1, resfun(m, n, x,
+ * fvec, fjac, tdj, comm) for the request in comm->flag (0 residuals into
+ * fvec (m), 1 the Jacobian into fjac (m rows, trailing dimension tdj), 2
+ * both), then comm->first is cleared. Every request reaches resfun.
+ */
+ZOR_API void e04gbx(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[], double fvec[],
+                    double fjac[], Integer tdj, Zor_Comm *comm);
+
+/**
+ * Projections of a symmetric matrix B (n by n, its upper triangle packed
+ * by columns in bq, n(n+1)/2 doubles) onto the columns v_i, i from grade
+ * to grade + nr - 1, of v (n rows, read with stride tdv): d[i] = v_i.B v_i,
+ * l (the strict lower triangle packed by rows, (r, k) at r(r-1)/2 + k for
+ * k < r) = v_r.B v_k and b[i] = v_i.B p (p has n elements). w (n) is
+ * scratch. Nothing for nr = 0.
+ */
+ZOR_API void e04hey(Integer n, Integer nr, Integer grade, const double v[], Integer tdv,
+                    const double p[], double l[], double d[], double b[], const double bq[],
+                    double w[]);
+
+/**
+ * The quasi-Newton update of the second-order term B (upper triangle packed
+ * by columns in bq, n(n+1)/2 doubles) after a successful step of length
+ * alpha along p (n): with y = g - gold (the gradients 2 J^T f after and
+ * before the step) and z = (J^T J + B) p, J = fjac (m rows, trailing
+ * dimension tdj) at the new point, B += y y^T / sigma1 - z z^T / sigma2,
+ * sigma1 = 2 alpha y.p and sigma2 = z.p: the BFGS update of the Hessian
+ * approximation 2 (J^T J + B). When sigma1 or sigma2 is zero, not finite
+ * or has no finite reciprocal, B is left as it was. w (m + 2n) is scratch.
+ */
+ZOR_API void e04gbz(Integer m, Integer n, double bq[], double alpha, const double p[],
+                    const double g[], const double gold[], const double fjac[], Integer tdj,
+                    double w[]);
+
+/**
+ * Finds an unconstrained minimum of the sum of squares F(x) = sum f_i(x)^2
+ * of m residuals of n variables (m >= n) from the residuals and their
+ * Jacobian. By default the caller's Jacobian is first checked at the
+ * starting point (as e04yac does). At each iterate the Jacobian is reduced
+ * by a singular value decomposition; the direction is a Gauss-Newton
+ * direction on the leading singular vectors, completed after slow progress
+ * by a Newton correction whose second-order term is a quasi-Newton matrix
+ * (zero at the start, updated after every successful step); a safeguarded
+ * search along it gives the next point.
+ *
+ * resfun(m, n, x, fvec, fjac, tdj, comm): comm->flag asks for the
+ * residuals in fvec (0), the Jacobian in fjac (1; the residuals at x are
+ * known) or both (2); fjac has m rows and the trailing dimension tdj of
+ * this call, which is n at the trial points of a search or of the check.
+ * It may set comm->flag negative to stop; comm->first is TRUE at its first
+ * call, comm->nf counts its calls.
+ *
+ * @param m      number of residuals, m >= n.
+ * @param n      number of variables, n >= 1.
+ * @param resfun the caller's residual and Jacobian function.
+ * @param x      in: the starting point (n); out: the final point.
+ * @param fsumsq out: F at the final x (not written after ZE_USER_STOP, a
+ *               failed check or a decomposition failure inside the
+ *               iteration).
+ * @param fvec   out: the residuals at x (m).
+ * @param fjac   out: the caller's Jacobian at x, m rows, trailing
+ *               dimension tdj (not read on entry).
+ * @param tdj    trailing dimension of fjac, tdj >= n.
+ * @param options null for the defaults, or a record initialised by e04xxc:
+ *               print_level (Zor_NoPrint, Zor_Soln, Zor_Iter, Zor_Soln_Iter
+ *               (default), Zor_Soln_Iter_Full), outfile ("e04gbce.r"),
+ *               print_fun, list (TRUE), minlin (Zor_Lin_Deriv, a search with
+ *               slopes, or Zor_Lin_NoDeriv, with values only), deriv_check
+ *               (TRUE; FALSE skips the check), max_iter (max(50, 5n), >= 0),
+ *               optim_tol (sqrt(eps), in [10 eps, 1)), linesearch_tol (0.9;
+ *               0.5 with Zor_Lin_NoDeriv; 0 for n = 1; in [0, 1)), step_max
+ *               (100000, >= optim_tol), s and v with tdv (the caller's
+ *               arrays, or null for the library's). Out: s the singular
+ *               values of the Jacobian at x, descending; v its right
+ *               singular vectors by columns; iter the searches made; nf the
+ *               evaluations counted (1 at the start, the search evaluations,
+ *               one after a failed value-only search; not those of the
+ *               check nor the Jacobian-only ones); grade the grade of the
+ *               last direction.
+ * @param comm   null, or the caller's record (its work, iwork and qp_info
+ *               are put back on return).
+ * @param fail   the error record, or null.
+ *
+ * Codes, in check order (the caller's record unchanged): ZE_INT_ARG_LT n <
+ * 1; ZE_2_INT_ARG_LT m < n, tdj < n; ZE_OPT_NOT_INIT; ZE_BAD_PARAM
+ * options.print_level, options.minlin; ZE_INVALID_INT_RANGE_1
+ * options.max_iter; ZE_INVALID_REAL_RANGE_EF options.optim_tol;
+ * ZE_INVALID_REAL_RANGE_FF options.linesearch_tol; ZE_2_REAL_ARG_LT
+ * options.step_max below optim_tol (sqrt(eps) when not set);
+ * ZE_NOT_APPEND_FILE, ZE_NOT_CLOSE_FILE the report file; ZE_ALLOC_FAIL s or
+ * v; ZE_2_INT_ARG_LT options.tdv < n. Then from the check: ZE_DERIV_ERRORS
+ * (x unchanged, nothing iterated) or ZE_USER_STOP (errnum = the flag), with
+ * the check's text; ZE_ALLOC_FAIL the workspace of n m + n^2 + 7n + 2m
+ * doubles. Outcomes: ZE_USER_STOP (errnum = the flag); ZW_TOO_MANY_ITER;
+ * ZW_COND_MIN (no lower point along the last directions: often at a
+ * minimum that the step test had not yet confirmed); ZE_SVD_FAIL;
+ * ZE_ALLOC_FAIL; then a failure of the report output; else success. After
+ * the warnings x, fsumsq, fvec, fjac, s and v are valid. Without options
+ * the library's s and v are released before the return.
+ */
+ZOR_API void e04gbc(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[], double *fsumsq,
+                    double fvec[], double fjac[], Integer tdj, Zor_E04_Options *options,
+                    Zor_Comm *comm, ZorError *fail);
+
+/* ---- end of the least-squares minimiser with first derivatives block ---- */
+
 #ifdef __cplusplus
 }
 #endif

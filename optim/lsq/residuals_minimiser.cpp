@@ -9,6 +9,7 @@
 
 #include "frame/alloc.h"
 #include "frame/report.h"
+#include "optim/lsq/driver_steps.h"
 #include "optim/lsq/lsq_blocks.h"
 #include "optim/lsq/iteration.h"
 #include "optim/options/minimiser_scheme.h"
@@ -20,40 +21,13 @@ namespace {
 namespace optim = zor::optim;
 
 constexpr const char *kName = "e04fcc";
-constexpr optim::ValueSet kPrintLevels{Zor_NoPrint, Zor_Soln, Zor_Iter, Zor_Soln_Iter,
-                                       Zor_Soln_Iter_Full};
-
 // s (n) and v (n by n) for the run: the caller's, or the library's attached
 // to the records. False when one cannot be allocated.
-bool e04fcc_alloc_arrays(Integer n, optim::Run &run) noexcept {
-    optim::renew_arrays(run, optim::kS, optim::kV);
-    const std::size_t nn = static_cast<std::size_t>(n);
-    std::size_t n2 = 0;
-    if (!optim::attach_array(run, optim::kS, nn)) return false;
-    if (!zor::size_product(nn, nn, &n2) || !optim::attach_array(run, optim::kV, n2)) return false;
-    Zor_E04_Options &in = run.internal();
-    Zor_E04_Options *caller = run.caller();
-    if (optim::library_owned(in, optim::kV)) {
-        in.tdv = n;
-        if (caller != nullptr) caller->tdv = n;
-    } else {
-        in.tdv = caller->tdv;  // the caller's own v, with the caller's tdv
-    }
-    return true;
-}
+bool e04fcc_alloc_arrays(Integer n, optim::Run &run) noexcept { return optim::lsq_attach_arrays(n, run); }
 
 void e04fcc_copy_user_options(Zor_E04_Options &caller, Zor_E04_Options &in) noexcept {
-    const double eps = x02ajc();
     optim::merge_common(caller, in);  // routine name, outfile, list, print_fun
-    if (kPrintLevels.contains(caller.print_level)) in.print_level = caller.print_level;
-    if (optim::int_set(caller.max_iter) && caller.max_iter >= 0) in.max_iter = caller.max_iter;
-    if (optim::real_set(caller.optim_tol) && caller.optim_tol >= 10.0 * eps && caller.optim_tol < 1.0)
-        in.optim_tol = caller.optim_tol;
-    if (optim::real_set(caller.linesearch_tol) && caller.linesearch_tol >= 0.0 &&
-        caller.linesearch_tol < 1.0)
-        in.linesearch_tol = caller.linesearch_tol;
-    if (optim::real_set(caller.step_max) && caller.step_max >= in.optim_tol)
-        in.step_max = caller.step_max;
+    optim::lsq_merge_values(caller, in);
 }
 
 void e04fcc_list_options(Integer m, Integer n, optim::Run &run) noexcept {
@@ -68,22 +42,13 @@ void e04fcc_list_options(Integer m, Integer n, optim::Run &run) noexcept {
     optim::print_message(file, zor::ZM_MAX_ITER, o.max_iter);
     optim::print_message(file, zor::ZM_PRINT_LEVEL, optim::print_level_text(o.print_level));
     optim::print_message(file, zor::ZM_MACH_PREC, x02ajc());
-    if (o.print_level != Zor_NoPrint) optim::list_outfile(file, o);
-    optim::print_message(file, zor::ZM_MEM_ALLOC);
-    optim::print_message(file, zor::ZM_S, optim::owner_text(o, optim::kS));
-    optim::print_message(file, zor::ZM_V, optim::owner_text(o, optim::kV), o.tdv);
+    optim::lsq_list_arrays(run);
 }
 
 void e04fcc_init_options(Integer m, Integer n, optim::Run &run) noexcept {
     Zor_E04_Options &in = run.internal();
-    const std::int64_t five_n = 5 * static_cast<std::int64_t>(n);
-    in.max_iter = static_cast<Integer>(five_n > 50 ? (five_n < INT32_MAX ? five_n : INT32_MAX) : 50);
-    in.optim_tol = std::sqrt(x02ajc());
+    optim::lsq_default_values(n, in);
     in.linesearch_tol = n == 1 ? 0.0 : 0.5;
-    in.step_max = 100000.0;
-    in.iter = 0;
-    in.nf = 0;
-    in.grade = 0;
     in.deriv_check = FALSE;
     if (run.caller() != nullptr) e04fcc_copy_user_options(*run.caller(), in);
     run.set_report_file();
@@ -148,25 +113,7 @@ ZOR_API void e04fcc(Integer m, Integer n, Zor_LsqResFun resfun, double x[], doub
                     Zor_Comm *comm, ZorError *fail) {
     zor::clear_code(fail);
     if (!zor::optim::lsq_sizes_ok(fail, kName, m, n, &tdj)) return;
-    const double eps = x02ajc();
-    if (options != nullptr) {
-        const optim::OptionChecks check(fail, kName);
-        if (!(check.initialised(*options) &&
-              check.member(options->print_level, kPrintLevels, "options.print_level") &&
-              check.at_least(options->max_iter, 0, "options.max_iter", "max_iter >= ") &&
-              check.within(ZE_INVALID_REAL_RANGE_EF, options->optim_tol, 10.0 * eps, 1.0,
-                           "options.optim_tol", "<= optim_tol <") &&
-              check.within(ZE_INVALID_REAL_RANGE_FF, options->linesearch_tol, 0.0, 1.0,
-                           "options.linesearch_tol", "<= linesearch_tol <")))
-            return;
-        const double bound = optim::real_set(options->optim_tol) ? options->optim_tol : std::sqrt(eps);
-        if (optim::real_set(options->step_max) && options->step_max < bound) {
-            zor::report(fail, kName, ZE_2_REAL_ARG_LT, "options.step_max", options->step_max,
-                        "options.optim_tol", bound, "step_max", "optim_tol");
-            return;
-        }
-        if (!check.report_file(*options)) return;
-    }
+    if (options != nullptr && !optim::lsq_options_ok(fail, kName, *options, false)) return;
 
     optim::Run run(kName, options, comm);
     if (!e04fcc_alloc_arrays(n, run)) {
@@ -184,21 +131,7 @@ ZOR_API void e04fcc(Integer m, Integer n, Zor_LsqResFun resfun, double x[], doub
     Integer status = 0;
     e04fcz(m, n, &ev, x, fsumsq, fvec, fjac, tdj, &in, &run.file(), &run.comm(), &status);
 
-    if (!run.report_user_stop(fail)) {
-        switch (status) {
-        case optim::kLsqIterationLimit: zor::report(fail, kName, ZW_TOO_MANY_ITER, in.iter); break;
-        case optim::kLsqNoLowerPoint: zor::report(fail, kName, ZW_COND_MIN); break;
-        case optim::kLsqSvdFailed: zor::report(fail, kName, ZE_SVD_FAIL); break;
-        case optim::kLsqNoMemory: zor::report(fail, kName, ZE_ALLOC_FAIL); break;
-        default: break;
-        }
-    }
-    run.report_end(fail);
-    if (options != nullptr) {
-        options->iter = in.iter;
-        options->nf = in.nf;
-        options->grade = in.grade;
-    }
+    optim::lsq_report_outcome(fail, kName, status, run);
 }
 
 }  // extern "C"
