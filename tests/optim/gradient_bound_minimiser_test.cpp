@@ -306,20 +306,157 @@ TEST(GradientBoundMinimiser, EqualBoundsIterationLimitAndOneVariable) {
 
 TEST(GradientBoundMinimiser, RestartLadderBeforeGivingUp) {
     // A gradient of the wrong sign makes every search fail: the limit on the
-    // condition is lowered by square roots (three times from 0.01/(eps
-    // sqrt 2)), then B is reset once, and the fifth failure gives up. The
-    // local search probes the box but finds no lower point along slopes of
-    // the wrong sign, so the run cannot go on from a failed search.
+    // condition is lowered by square roots three times from 0.01/(eps
+    // sqrt 2) while it is at least 100, then B is reset to the identity,
+    // and the fifth failure gives up. The local search that follows (no
+    // variable is held) finds no lower point along slopes of the wrong sign.
     g_cur = Current{};
     g_cur.negated = true;
-    const Solve s = solve(problem(5), [](Zor_E04_Options &o) {
-        o.deriv_check = FALSE;
-        o.max_iter = 5;
-    });
+    const Solve s = solve(problem(5), [](Zor_E04_Options &o) { o.deriv_check = FALSE; });
     g_cur.negated = false;
-    EXPECT_TRUE(s.code == ZW_COND_MIN || s.code == ZW_LOCAL_SEARCH || s.code == ZW_TOO_MANY_ITER) << s.code;
+    EXPECT_EQ(s.code, ZW_COND_MIN);
     EXPECT_EQ(s.iter, 5);
-    EXPECT_LE(s.f, value(5, problem(5).start.data()));
+    EXPECT_EQ(s.x, problem(5).start);
+    EXPECT_EQ(s.f, value(5, s.x.data()));
+    EXPECT_GT(s.nf, 5);  // the local search evaluated too
+}
+
+// ---- the line search with derivatives and the local search ----
+
+// f = sum (x_i - c_i)^2 (i + 1): a quadratic whose exact gradient tells
+// whether the gradient returned is that of the point returned.
+void quadratic(Integer n, const double x[], double *f, double g[], Zor_Comm *comm) {
+    *f = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        const double c = 1.0 + i, w = 1.0 + i;
+        *f += w * (x[i] - c) * (x[i] - c);
+        if (comm->flag == 2) g[i] = 2 * w * (x[i] - c);
+    }
+    if (comm->nf == g_cur.stop_at) comm->flag = -1;
+}
+
+TEST(GradientBoundLineSearch, StepGradientFailureAndStop) {
+    const Integer n = 3;
+    Vec work(3 * n, 0.0);
+    auto run = [&](Vec p, Integer &status, Vec &x, Vec &g, double &f, double &alpha, Zor_Comm &comm) {
+        x = Vec(n, 0.0);
+        g = Vec(n, 0.0);
+        comm = Zor_Comm{};
+        comm.work = work.data();
+        quadratic(n, x.data(), &f, g.data(), &comm);
+        const double gp = g[0] * p[0] + g[1] * p[1] + g[2] * p[2];
+        alpha = 1.0;
+        Integer nfev = 0;
+        e04lbs(n, quadratic, 1e-6, 1e-10, 0.9, 0.0, 100.0, p.data(), gp, x.data(), &f, &alpha, g.data(), &nfev,
+               &status, &comm);
+        return nfev;
+    };
+    Vec x, g;
+    double f = 0, alpha = 0;
+    Zor_Comm comm{};
+    Integer status = -7;
+    // Downhill along e: a step with a lower value, and g exactly the
+    // gradient at the new x.
+    g_cur = Current{};
+    const Integer calls = run({1, 1, 1}, status, x, g, f, alpha, comm);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(alpha, 0.0);
+    EXPECT_EQ(x, (Vec{alpha, alpha, alpha}));
+    double fx = 0;
+    Vec gx(n);
+    Zor_Comm plain{};
+    plain.flag = 2;
+    quadratic(n, x.data(), &fx, gx.data(), &plain);
+    EXPECT_EQ(f, fx);
+    EXPECT_EQ(g, gx);
+    EXPECT_LT(f, 36.0);
+    EXPECT_EQ(comm.nf, calls);
+    EXPECT_EQ(comm.flag, 2);
+    // Uphill: no step; x, f and g stay.
+    status = -7;
+    run({-1, -1, -1}, status, x, g, f, alpha, comm);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(x, Vec(n, 0.0));
+    EXPECT_EQ(f, 36.0);
+    // A stop request: the result is left alone.
+    g_cur.stop_at = 1;
+    status = -7;
+    run({1, 1, 1}, status, x, g, f, alpha, comm);
+    g_cur.stop_at = -1;
+    EXPECT_EQ(status, -7);
+    EXPECT_EQ(x, Vec(n, 0.0));
+}
+
+TEST(GradientBoundLocalSearch, OneFreeVariableTakesTheProbePoint) {
+    // Variable 1 a constant, variable 2 free at 1 with its minimum at 2: the
+    // probe steps towards the larger room (upwards) until f changes, and the
+    // iteration is told to go on from there.
+    g_cur = Current{};
+    const Integer n = 2;
+    Vec x{1.0, 1.0}, bl{1.0, -2.0}, bu{1.0, 5.0}, g(n), gf(n, 0.0), d(n), hesd{1.0, 0.0}, hesl{0.0},
+        work(9 * n, 0.0);
+    std::vector<Integer> state{-3, 1};
+    Integer nfree = 1, nhesl = 1, nf = 0, calls = 0, status = ZW_COND_MIN, phase = 0;
+    Zor_Boolean done = TRUE;
+    Zor_Comm comm{};
+    comm.work = work.data();
+    comm.iwork = &phase;
+    comm.flag = 2;
+    double f = 0.0;
+    quadratic(n, x.data(), &f, g.data(), &comm);
+    const double f0 = f;
+    double condlim = 1e10, gfnorm2 = 0.0;
+    const double eps = x02ajc();
+    e04kbp(n, &nfree, -11111.0, 1e-14, std::sqrt(eps), 1e-4 * eps, 1e5, std::sqrt(eps), quadratic, e04lbs,
+           x.data(), bl.data(), bu.data(), &f, state.data(), g.data(), &gfnorm2, gf.data(), d.data(), hesl.data(),
+           &nhesl, hesd.data(), &condlim, &nf, &calls, &status, &done, work.data(), &comm);
+    EXPECT_EQ(done, FALSE);
+    EXPECT_EQ(status, 0);  // the earlier warning is cleared
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(x[0], 1.0);
+    EXPECT_GT(x[1], 1.0);
+    EXPECT_LT(f, f0);
+    double fx = 0;
+    Vec gx(n);
+    Zor_Comm plain{};
+    plain.flag = 2;
+    quadratic(n, x.data(), &fx, gx.data(), &plain);
+    EXPECT_EQ(f, fx);
+    EXPECT_EQ(g, gx);
+    EXPECT_EQ(gf[0], gx[1]);
+    EXPECT_EQ(gfnorm2, gx[1] * gx[1]);
+    EXPECT_EQ(nf, comm.nf);
+}
+
+TEST(GradientBoundLocalSearch, NoLowerPointKeepsTheEntryPoint) {
+    // At the minimum of the quadratic nothing lower is found: x, f and g as
+    // on entry, done, and the status the probe decides.
+    g_cur = Current{};
+    const Integer n = 3;
+    Vec x{1.0, 2.0, 3.0}, bl(n, -10.0), bu(n, 10.0), g(n), gf(n), d(n), hesd(n, 1.0), hesl(3, 0.0),
+        work(9 * n, 0.0);
+    std::vector<Integer> state{1, 2, 3};
+    Integer nfree = 3, nhesl = 3, nf = 0, calls = 1, status = 0, phase = 0;
+    Zor_Boolean done = FALSE;
+    Zor_Comm comm{};
+    comm.work = work.data();
+    comm.iwork = &phase;
+    comm.flag = 2;
+    double f = 0.0, gfnorm2 = 0.0, condlim = 1e10;
+    quadratic(n, x.data(), &f, g.data(), &comm);
+    const Vec x0 = x, g0 = g;
+    const double eps = x02ajc();
+    e04kbp(n, &nfree, -11111.0, 1e-14, std::sqrt(eps), 1e-4 * eps, 1e5, std::sqrt(eps), quadratic, e04lbs,
+           x.data(), bl.data(), bu.data(), &f, state.data(), g.data(), &gfnorm2, gf.data(), d.data(), hesl.data(),
+           &nhesl, hesd.data(), &condlim, &nf, &calls, &status, &done, work.data(), &comm);
+    EXPECT_EQ(done, TRUE);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(x, x0);
+    EXPECT_EQ(g, g0);
+    EXPECT_EQ(f, 0.0);
+    EXPECT_TRUE(status == 0 || status == ZW_LOCAL_SEARCH) << status;
+    EXPECT_EQ(nfree, 3);
+    EXPECT_EQ(nf, comm.nf);
 }
 
 TEST(GradientBoundMinimiser, WarmStarts) {
