@@ -225,17 +225,10 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
             return Step::Pass;
         }
         alpha = optim::initial_step(f, f_est, gp, alpha_max);
-        const double t = 1.0 + std::fabs(f), epsa = 10.0 * eps * t, epsr = epsa / t;
-        const double c = f06blc(gp, gnorm * pnorm, &guard);
-        const double r = epsr / (std::sqrt(epsr) - linesearch_tol * c);
-        const double tolrel = r > eps ? r : eps;
-        const double abs1 = f06blc(eps * (1.0 + xnorm), pnorm, &guard);
-        const double abs2 =
-            f06blc(r * xnorm + f06blc(epsa, std::sqrt(epsa) - f06blc(gp, pnorm, &guard), &guard), pnorm, &guard);
-        const double tolabs = abs1 > abs2 ? abs1 : abs2;
+        const optim::SearchTolerances tol = optim::search_tolerances(f, gp, gnorm, pnorm, xnorm, linesearch_tol);
         phase[0] = -1;
         Integer nls = 0, result = 0;
-        linesearch(n, objfun, tolrel, tolabs, linesearch_tol, 0.0, alpha_max, d, gp, x, &f, &alpha, g, &nls,
+        linesearch(n, objfun, tol.rel, tol.abs, linesearch_tol, 0.0, alpha_max, d, gp, x, &f, &alpha, g, &nls,
                    &result, comm);
         nfev += nls;
         ++iter;

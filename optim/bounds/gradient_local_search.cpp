@@ -91,15 +91,10 @@ extern "C" ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double t
         if (rf < alpha_max) alpha_max = rf;
         double alpha = zor::optim::initial_step(fbest, f_est, gp, alpha_max);
         phase[0] = -5;
-        const double xtnorm = f06ejc(n, xt, 1);
-        const double t = 1.0 + std::fabs(fbest), epsa = 10.0 * eps * t, epsr = epsa / t;
-        const double tolrel = std::sqrt(epsr) > eps ? std::sqrt(epsr) : eps;
-        const double q = f06blc(epsa, std::sqrt(epsa) - f06blc(gp, pnorm, &guard), &guard);
-        const double abs1 = f06blc(eps * (1.0 + xtnorm), pnorm, &guard);
-        const double abs2 = f06blc(std::sqrt(epsr) * xtnorm + q, pnorm, &guard);
-        const double tolabs = abs1 > abs2 ? abs1 : abs2;
+        const zor::optim::SearchTolerances tol =
+            zor::optim::search_tolerances(fbest, gp, 0.0, pnorm, f06ejc(n, xt, 1), 0.0);
         Integer nls = 0, result = 0;
-        linesearch(n, objfun, tolrel, tolabs, 0.0, 0.0, alpha_max, d, gp, xt, &fbest, &alpha, gt, &nls, &result,
+        linesearch(n, objfun, tol.rel, tol.abs, 0.0, 0.0, alpha_max, d, gp, xt, &fbest, &alpha, gt, &nls, &result,
                    comm);
         *nf += nls;
         if (stopped()) return;
