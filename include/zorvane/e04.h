@@ -2918,6 +2918,162 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
 
 /* ---- end of the bound kernels block ---- */
 
+/* ---- The minimiser under simple bounds with first derivatives ---- */
+
+/**
+ * Checks at x (n, not changed) the gradient that objfun returns against
+ * forward differences of f along the two fixed directions of e04hcz,
+ * u (orthogonal to the sequence; zero for n = 1) and v (components in
+ * (0.1, 1)), with step h = sqrt(eps): the check fails when
+ * (D - g.d)^2 >= h (1 + (g.d)^2) for d = u or v, D = (f(x + h d) - f(x))/h.
+ *
+ * objfun(n, x, objf, g, comm) is always called with comm->flag = 2: once at
+ * x (into *objf and g) and once at each trial point (into workspace; for
+ * n = 1 the point along u is x itself and not evaluated). comm->nf grows by
+ * 3 (2 for n = 1); comm->first is cleared after the first call. comm may be
+ * null: a private record (flag and nf 0, first TRUE, the rest zero) is
+ * used. On return *objf and g hold f and objfun's gradient at x (after a
+ * stop request, as the first call left them).
+ *
+ * Codes: ZE_INT_ARG_LT n < 1; ZE_ALLOC_FAIL no workspace of 3n doubles
+ * (nothing evaluated); ZE_USER_STOP (the flag, also stored in
+ * fail->errnum) when objfun set comm->flag negative; ZE_DERIV_ERRORS when
+ * either test fails; else success.
+ */
+ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[], Zor_Comm *comm,
+                    ZorError *fail);
+
+/**
+ * The line search with derivatives of the minimisers under bounds: the
+ * safeguarded univariate minimiser e04bbz from x along p with (tolrel,
+ * tolabs, eta, alpha_max), the slope gtp at x and the first trial *alpha;
+ * alpha_min is not used. Trial points go into comm->work[0..n-1], their
+ * gradients into comm->work[n..2n-1] (comm->flag 2 before each call,
+ * comm->nf increased, comm->first FALSE after); the gradient of the best
+ * point is kept in comm->work[2n..3n-1]. *nfev := the calls made.
+ * *ls_status = 0 on success (x, *f, g and *alpha at the best step), 1 when
+ * no acceptable step was found (x, *f, g unchanged). After a stop request
+ * (negative comm->flag) *ls_status is left as it was.
+ */
+ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, double eta, double alpha_min,
+                    double alpha_max, const double p[], double gtp, double x[], double *f, double *alpha,
+                    double g[], Integer *nfev, Integer *ls_status, Zor_Comm *comm);
+
+/**
+ * The local search of e04kbc's iteration about the final point x (value
+ * *f, gradient g): a probe along a pattern of unit steps of all free
+ * variables (from the step h0), a line search along a second pattern
+ * orthogonal to it, and one along the line back through x (from x when the
+ * first ended higher). A point lower than *f moves x there (f, g, gf,
+ * *gfnorm2 and the factors follow; a variable reaching a bound is fixed)
+ * and, unless it already meets the convergence test (tau2 the square of
+ * the iteration's tolerance) or *gfnorm2 < gmin, *status := 0 and *done =
+ * FALSE asks the iteration to resume with the direction left in d (n);
+ * in the first local search of a run (*calls counts them) a variable
+ * fixed there may be released by the multiplier test with tolerance
+ * tol_bnd. Otherwise *done = TRUE and x, *f and g stay. No significant
+ * change of f or no room: *status := ZW_LOCAL_SEARCH. A stop request:
+ * ZE_USER_STOP; a failed deletion: ZE_CHOLESKY_OVERFLOW. linesearch is
+ * e04lbs or e04jbq (the gradient is then evaluated after each search).
+ * work is the iteration's workspace of 9n doubles (also comm->work;
+ * comm->iwork[0] receives the purpose of each call: 0 or -5).
+ */
+ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double tau2, double tol_bnd, double gmin,
+                    double step_max, double h0, Zor_ObjFun objfun, Zor_BoundLineSearch linesearch, double x[],
+                    const double bl[], const double bu[], double *f, Integer state[], double g[], double *gfnorm2,
+                    double gf[], double d[], double hesl[], Integer *nhesl, double hesd[], double *condlim,
+                    Integer *nf, Integer *calls, Integer *status, Zor_Boolean *done, double work[], Zor_Comm *comm);
+
+/**
+ * The iteration of e04kbc with its options decided: start (Zor_Init_None,
+ * Zor_Init_F_G_H with *objf, g and the diagonal hesd for all n variables,
+ * hesl zero; Zor_Init_All; Zor_Init_H_S), linesearch (e04lbs, or e04jbq on
+ * values), bound the internal kind (0 given, 1 none, 2 non-negative, 3
+ * common), the arrays as for e04kbc. A start whose state does not fit x
+ * and the bounds goes on as a cold start (or with B reset when a variable
+ * with equal bounds is marked free). options is the driver's own copy: iter
+ * and nf receive the counts, local_search serves as the flag that a local
+ * search was made, and it is passed to e04jbh for the reports on pf.
+ * comm->work and comm->iwork address the run's workspace of 9n doubles and
+ * its purpose word (0 a plain call, -1 a line-search trial, -5 a trial move
+ * or the local search) while it runs (null afterwards). *status: 0,
+ * ZE_HESD, ZE_USER_STOP, ZW_TOO_MANY_ITER, ZW_COND_MIN,
+ * ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH, ZE_ALLOC_FAIL; ZE_HESD, the
+ * allocation failure and a stop at the first call print nothing.
+ */
+ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zor_Boolean local_search,
+                    Zor_InitState start, Zor_BoundLineSearch linesearch, Integer max_iter, double linesearch_tol,
+                    double optim_tol, double step_max, double f_est, Integer bound, double bl[], double bu[],
+                    double x[], double hesl[], double hesd[], Integer state[], double *objf, double g[],
+                    Zor_E04_Options *options, Zor_PrintFile *pf, Zor_Comm *comm, Integer *status);
+
+/**
+ * Minimises f(x) subject to bl[i] <= x[i] <= bu[i] with the caller's
+ * gradient: a quasi-Newton method on the free variables with a BFGS matrix
+ * held as packed factors over them; variables that reach a bound are held
+ * there, and held variables whose multipliers show that f falls into the
+ * interior are released. A local search about the final point may restart
+ * the iteration.
+ *
+ * n at least 1. objfun(n, x, objf, g, comm) stores f(x) in *objf and, when
+ * comm->flag is 2 on entry, the gradient in g (n); setting comm->flag
+ * negative stops the run. During the iteration comm->work holds the
+ * library's workspace and comm->iwork[0] the purpose of the call (0 a plain
+ * call, -1 a line-search trial, -5 a trial move or the local search).
+ *
+ * bound (Zor_BoundKind): Zor_BoundsGiven bl and bu (n) as given,
+ * Zor_BoundsNonNegative x >= 0, Zor_BoundsCommon bl[0], bu[0] for every
+ * variable, Zor_BoundsNone no bounds; every kind but Zor_BoundsGiven writes
+ * the bounds used (a missing bound as 1e10 in size) into all n elements.
+ * x (n): the start; on exit the final point (moved onto a bound it lay
+ * within sqrt(eps)(|b| + 1) of or beyond). *objf: f at the final x (on
+ * entry f at x for Zor_Init_F_G_H and Zor_Init_All). g (n): on exit the
+ * gradient at x; on entry that gradient for those starts.
+ *
+ * options (null for defaults): optim_tol (10 sqrt(eps), eps <= v < 1),
+ * linesearch_tol (0.9, 0 for n = 1, 0.5 for n > 1 with Zor_Lin_NoDeriv;
+ * 0 <= v < 1), f_est (not set), step_max (1e5; at least the optim_tol in
+ * force), max_iter (max(50, 50 n); >= 0), init_state (Zor_Init_None;
+ * Zor_Init_F_G_H with objf, g and hesd at x, Zor_Init_All with objf, g and
+ * the arrays of a previous run, Zor_Init_H_S with its arrays only),
+ * local_search (TRUE), minlin (Zor_Lin_Deriv; Zor_Lin_NoDeriv searches on
+ * values), deriv_check (TRUE with Zor_Init_None, else FALSE; any set value
+ * but 0 is TRUE), print_level (Zor_Soln_Iter; Zor_NoPrint, Zor_Soln,
+ * Zor_Iter, Zor_Soln_Iter or Zor_Soln_Iter_Full), outfile ("e04kbce.r"),
+ * list (TRUE), print_fun. The arrays hesl (max(1, n(n-1)/2)), hesd (n) and
+ * state (n) are the caller's when set, else attached by the library (freed
+ * by e04xzc; a later start other than Zor_Init_All and Zor_Init_H_S renews
+ * the library's, keeping hesd for Zor_Init_F_G_H). With deriv_check the
+ * gradient is first checked by e04hcc (its calls count in comm->nf only)
+ * and its f and g start the iteration (hesd := 1 on a cold start,
+ * Zor_Init_H_S goes on as Zor_Init_All). iter and nf receive the
+ * iterations and the evaluations of the iteration.
+ *
+ * Reports under "e04kbc", checks in this order: ZE_INT_ARG_LT (n < 1);
+ * ZE_BAD_PARAM "bound"; ZE_BOUND with (i + 1, i) for the first pair with
+ * bl[i] > bu[i] or a NaN (Zor_BoundsGiven; element 0 only for
+ * Zor_BoundsCommon); ZE_OPT_NOT_INIT; ZE_BAD_PARAM "options.init_state";
+ * ZE_INIT_MEM (Zor_Init_F_G_H without hesd); ZE_NO_MEM (a warm start
+ * without all three arrays); ZE_BAD_PARAM "options.print_level";
+ * ZE_INVALID_INT_RANGE_1 (max_iter); ZE_INVALID_REAL_RANGE_EF (optim_tol);
+ * _FF (linesearch_tol); ZE_2_REAL_ARG_LT (step_max); ZE_NOT_APPEND_FILE,
+ * ZE_NOT_CLOSE_FILE (outfile). Every such failure leaves x, objf, g and the
+ * arrays alone. ZE_ALLOC_FAIL. A failure of the gradient check is reported
+ * with its code and text (ZE_DERIV_ERRORS, ZE_USER_STOP, ZE_ALLOC_FAIL;
+ * *objf and g then hold f and g at x) and the iteration does not run.
+ * Then, in this order: ZE_HESD (a supplied diagonal with an element below
+ * eps or too ill-conditioned), ZE_USER_STOP (errnum the flag; x the last
+ * accepted point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower
+ * point although the conditions for a minimum are not all met),
+ * ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local search found no
+ * significant change), ZE_ALLOC_FAIL; a failure of the report file; else
+ * success. Warnings leave a usable x, *objf and g.
+ */
+ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl[], double bu[], double x[],
+                    double *objf, double g[], Zor_E04_Options *options, Zor_Comm *comm, ZorError *fail);
+
+/* ---- end of the first-derivative bound minimiser block ---- */
+
 /* ---- Nonlinear least squares: the minimiser with residual values only,
  * the Jacobian check and the covariance of a fit ---- */
 

@@ -1,12 +1,14 @@
 // What the units of the bound minimisers share inside the library and do not
-// export: the first trial step of a line search and the limit on the
-// condition of the diagonal factor.
+// export: the first trial step of a line search, its step tolerances, the
+// limit on the condition of the diagonal factor and the drivers' bound
+// checks.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
 
 #include "zorvane/e04.h"
+#include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
 namespace zor::optim {
@@ -16,6 +18,51 @@ namespace zor::optim {
 // alpha_max. The rule of the conjugate-gradient minimiser's first step.
 inline double initial_step(double f, double f_est, double gtp, double alpha_max) noexcept {
     return e04dgw(f, f_est, gtp, alpha_max);
+}
+
+// The step tolerances of a line search from a point of value f and norm
+// xnorm along a direction of norm pnorm and slope gtp (gnorm the norm of
+// the gradient, eta the accuracy of the search): rel = max(eps, r), r =
+// B/(sqrt B - eta c) with B = 10 eps and c the cosine of the angle between
+// gradient and direction; abs the larger of eps (1 + xnorm)/pnorm and
+// (r xnorm + Q)/pnorm, Q = A/(sqrt A - gtp/pnorm), A = 10 eps (1 + |f|).
+// With eta 0 (the exact searches of the local searches) r is sqrt B.
+struct SearchTolerances {
+    double rel, abs;
+};
+inline SearchTolerances search_tolerances(double f, double gtp, double gnorm, double pnorm, double xnorm,
+                                          double eta) noexcept {
+    const double eps = x02ajc();
+    Zor_Boolean guard = 0;
+    const double t = 1.0 + std::fabs(f), epsa = 10.0 * eps * t, epsr = epsa / t;
+    double r = std::sqrt(epsr);
+    if (eta != 0.0) r = epsr / (r - eta * f06blc(gtp, gnorm * pnorm, &guard));
+    const double q = f06blc(epsa, std::sqrt(epsa) - f06blc(gtp, pnorm, &guard), &guard);
+    const double abs1 = f06blc(eps * (1.0 + xnorm), pnorm, &guard);
+    const double abs2 = f06blc(r * xnorm + q, pnorm, &guard);
+    return {r > eps ? r : eps, abs1 > abs2 ? abs1 : abs2};
+}
+
+// The first bound pair (from 0) of the caller's bounds with bl[i] <= bu[i]
+// false, a NaN included: all n pairs for Zor_BoundsGiven, the first for
+// Zor_BoundsCommon, none for the other kinds; -1 when every pair holds.
+inline Integer first_bad_pair(Zor_BoundKind bound, Integer n, const double bl[], const double bu[]) noexcept {
+    const Integer last = bound == Zor_BoundsGiven ? n : bound == Zor_BoundsCommon ? 1 : 0;
+    for (Integer i = 0; i < last; ++i)
+        if (!(bl[i] <= bu[i])) return i;
+    return -1;
+}
+
+// The cores' numbering of the bound kinds: 0 given, 1 none, 2 non-negative,
+// 3 common, 4 none with batch values.
+inline Integer internal_bound_kind(Zor_BoundKind bound) noexcept {
+    switch (bound) {
+        case Zor_BoundsNone: return 1;
+        case Zor_BoundsNonNegative: return 2;
+        case Zor_BoundsCommon: return 3;
+        case Zor_BoundsNoneBatch: return 4;
+        default: return 0;
+    }
 }
 
 // The largest ratio of the largest to the smallest diagonal element allowed

@@ -339,17 +339,11 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         }
         alpha = optim::initial_step(f, f_est, gtp, alpha_max);
         const double alpha_min = f06blc((1 - mode) * sigma, pnorm, &guard);
-        const double fa = 1.0 + std::fabs(f), epsa = 10.0 * eps * fa, epsr = epsa / fa;
-        const double c = f06blc(gtp, std::sqrt(gnorm2) * pnorm, &guard);
-        const double t = epsr / (std::sqrt(epsr) - linesearch_tol * c);
-        const double tolrel = t > eps ? t : eps;
-        const double abs1 = f06blc(eps * (1.0 + xnorm), pnorm, &guard);
-        const double abs2 =
-            f06blc(t * xnorm + f06blc(epsa, std::sqrt(epsa) - f06blc(gtp, pnorm, &guard), &guard), pnorm, &guard);
-        const double tolabs = abs1 > abs2 ? abs1 : abs2;
+        const optim::SearchTolerances tol =
+            optim::search_tolerances(f, gtp, std::sqrt(gnorm2), pnorm, xnorm, linesearch_tol);
         iw[0] = -1;
         Integer nls = 0, ls_status = 0;
-        linesearch(n, objfun, tolrel, tolabs, linesearch_tol, alpha_min, alpha_max, p, gtp, x, &f, &alpha, g,
+        linesearch(n, objfun, tol.rel, tol.abs, linesearch_tol, alpha_min, alpha_max, p, gtp, x, &f, &alpha, g,
                    &nls, &ls_status, comm);
         nfev += nls;
         ++iter;

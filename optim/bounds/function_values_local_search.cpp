@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "optim/bounds/bound_kernels.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
@@ -134,19 +135,13 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
         const double slope = stage == 1 ? 0.0 : -change / h2;
         step = stage == 1 || rplus >= 1.0 ? 1.0 : rplus - eps;
         const double pnorm = f06ejc(n, p, 1);
-        const double bnorm = f06ejc(n, base, 1);
-        const double fa = std::fabs(fbest) + 1.0, epsa = 10.0 * eps * fa, epsr = epsa / fa;
-        const double tolrel = std::sqrt(epsr) > eps ? std::sqrt(epsr) : eps;
-        const double abs1 = f06blc(eps * (1.0 + bnorm), pnorm, &guard);
-        const double abs2 = f06blc(std::sqrt(epsr) * bnorm +
-                                       f06blc(epsa, std::sqrt(epsa) - f06blc(slope, pnorm, &guard), &guard),
-                                   pnorm, &guard);
-        const double tolabs = abs1 > abs2 ? abs1 : abs2;
+        const zor::optim::SearchTolerances tol =
+            zor::optim::search_tolerances(fbest, slope, 0.0, pnorm, f06ejc(n, base, 1), 0.0);
         const double smax = f06blc(step_max, pnorm, &guard);
         const double amax = smax < rplus ? smax : rplus;
         iw[0] = -1;
         Integer nls = 0, ls_status = 0;
-        linesearch(n, objfun, tolrel, tolabs, 0.0, 0.0, amax, p, slope, base, &fbest, &step, g, &nls,
+        linesearch(n, objfun, tol.rel, tol.abs, 0.0, 0.0, amax, p, slope, base, &fbest, &step, g, &nls,
                    &ls_status, comm);
         *nfev += nls;
         if (comm->flag < 0) {

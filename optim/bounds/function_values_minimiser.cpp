@@ -88,17 +88,6 @@ void e04jbc_init_options(Integer n, optim::Run &run) {
     if (in.list != FALSE) e04jbc_list_options(n, run);
 }
 
-// The internal numbering of the bound kinds.
-Integer internal_kind(Zor_BoundKind bound) {
-    switch (bound) {
-        case Zor_BoundsNone: return 1;
-        case Zor_BoundsNonNegative: return 2;
-        case Zor_BoundsCommon: return 3;
-        case Zor_BoundsNoneBatch: return 4;
-        default: return 0;
-    }
-}
-
 }  // namespace
 
 extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl[], double bu[],
@@ -113,15 +102,9 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
         zor::report(fail, kName, ZE_BAD_PARAM, "bound");
         return;
     }
-    // Written so that a NaN bound fails as an inconsistent pair does.
-    if (bound == Zor_BoundsGiven || bound == Zor_BoundsCommon) {
-        const Integer last = bound == Zor_BoundsGiven ? n : 1;
-        for (Integer i = 0; i < last; ++i) {
-            if (!(bl[i] <= bu[i])) {
-                zor::report(fail, kName, ZE_BOUND, i + 1, i);
-                return;
-            }
-        }
+    if (const Integer i = optim::first_bad_pair(bound, n, bl, bu); i >= 0) {
+        zor::report(fail, kName, ZE_BOUND, i + 1, i);
+        return;
     }
     const double eps = x02ajc();
     const optim::OptionChecks check(fail, kName);
@@ -183,7 +166,7 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
     char msg[zor::kReportBufferSize] = {0};
     Integer status = 0;
     e04jbg(n, objfun, in.print_level, in.local_search, start, e04jbq, in.max_iter, in.linesearch_tol, in.optim_tol,
-           in.step_max, in.f_est, in.delta, internal_kind(bound), bl, bu, x, in.hesl, in.hesd, in.state, objf, g, &in,
+           in.step_max, in.f_est, in.delta, optim::internal_bound_kind(bound), bl, bu, x, in.hesl, in.hesd, in.state, objf, g, &in,
            &run.file(), &c, msg, &status);
 
     if (status == ZE_FD_INT) {

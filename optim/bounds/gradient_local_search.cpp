@@ -1,0 +1,145 @@
+// The local search of the minimiser under simple bounds with gradients: a
+// probe along a pattern of all free variables, a line search along a second
+// pattern orthogonal to it and one along the line back through the point.
+#include <cmath>
+#include <cstddef>
+
+#include "optim/bounds/bound_kernels.h"
+#include "zorvane/e04.h"
+#include "zorvane/f06.h"
+#include "zorvane/x02.h"
+
+extern "C" ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double tau2, double tol_bnd, double gmin,
+                               double step_max, double h0, Zor_ObjFun objfun, Zor_BoundLineSearch linesearch,
+                               double x[], const double bl[], const double bu[], double *f, Integer state[],
+                               double g[], double *gfnorm2, double gf[], double d[], double hesl[], Integer *nhesl,
+                               double hesd[], double *condlim, Integer *nf, Integer *calls, Integer *status,
+                               Zor_Boolean *done, double work[], Zor_Comm *comm) {
+    const double eps = x02ajc(), rteps = std::sqrt(eps), eps23 = std::pow(eps, 0.6666);
+    const std::size_t un = static_cast<std::size_t>(n);
+    double *const xt = work + 3 * un, *const gt = work + 4 * un;
+    Integer *const phase = comm->iwork;
+    ++*calls;
+    *done = TRUE;
+    const double f0 = *f;
+    double fbest = *f, h = h0;
+    auto stopped = [&] {
+        if (comm->flag >= 0) return false;
+        *status = ZE_USER_STOP;
+        return true;
+    };
+    auto evaluate = [&](const double *at, double *value, double *grad, Integer purpose) {
+        phase[0] = purpose;
+        comm->flag = 2;
+        ++comm->nf;
+        objfun(n, at, value, grad, comm);
+        comm->first = FALSE;
+        ++*nf;
+        return !stopped();
+    };
+
+    phase[0] = -5;
+    comm->flag = 2;
+    Integer last = 0, fail = 0;
+    e04kbu(n, *nfree, 100.0 * eps, x, bl, bu, state, objfun, &h, &fbest, nf, d, xt, gt, &last, &fail, comm);
+    if (stopped()) return;
+    if (fail != 0) {
+        *status = ZW_LOCAL_SEARCH;
+        return;
+    }
+    if (*nfree == 1) {
+        // The probe took the single free variable to a point not above f0.
+        x[last - 1] = xt[last - 1];
+        if (!evaluate(x, f, g, 0)) return;
+        gf[0] = g[last - 1];
+        *gfnorm2 = gf[0] * gf[0];
+        *status = 0;
+        *done = FALSE;
+        return;
+    }
+    double rf = 0.0, rb = 0.0;
+    e04kbt(n, *nfree, &h, bl, bu, state, xt, d, &rf, &rb, &fail);
+    if (fail != 0) {
+        *status = ZW_LOCAL_SEARCH;
+        return;
+    }
+    for (int pass = 1; pass <= 2; ++pass) {
+        if (pass == 2) {
+            for (Integer i = 0; i < n; ++i) d[i] = x[i] - xt[i];
+            if (f0 < fbest) {
+                // The first pass ended higher: search again from x.
+                fbest = f0;
+                e04kbs(n, x, bl, bu, state, d, xt, &rf, &rb);
+                for (Integer i = 0; i < n; ++i) gt[i] = g[i];
+            } else {
+                e04kbs(n, xt, bl, bu, state, d, xt, &rf, &rb);
+            }
+        }
+        double gp = f06eac(n, gt, 1, d, 1);
+        if (gp > 0.0) {
+            gp = -gp;
+            for (Integer i = 0; i < n; ++i) d[i] = -d[i];
+            rf = rb;
+        }
+        if (rf < eps) {
+            *status = ZW_LOCAL_SEARCH;
+            return;
+        }
+        const double pnorm = f06ejc(n, d, 1);
+        Zor_Boolean guard = 0;
+        double alpha_max = f06blc(step_max, pnorm, &guard);
+        if (rf < alpha_max) alpha_max = rf;
+        double alpha = zor::optim::initial_step(fbest, f_est, gp, alpha_max);
+        phase[0] = -5;
+        const zor::optim::SearchTolerances tol =
+            zor::optim::search_tolerances(fbest, gp, 0.0, pnorm, f06ejc(n, xt, 1), 0.0);
+        Integer nls = 0, result = 0;
+        linesearch(n, objfun, tol.rel, tol.abs, 0.0, 0.0, alpha_max, d, gp, xt, &fbest, &alpha, gt, &nls, &result,
+                   comm);
+        *nf += nls;
+        if (stopped()) return;
+        if (result > 1) {
+            // A search on values leaves the gradient at xt to be formed.
+            double ignored = fbest;
+            if (!evaluate(xt, &ignored, gt, -5)) return;
+        }
+    }
+    if (f0 <= fbest) return;
+
+    // A lower point: the iteration goes on from it.
+    for (Integer i = 0; i < n; ++i) x[i] = xt[i];
+    if (!evaluate(x, f, g, 0)) return;
+    Integer jhit = 0, moved = 0;
+    e04jbs(n, rteps, nfree, state, x, bl, bu, d, &jhit, condlim, &moved);
+    if (jhit > 0) {
+        if (moved != 0 && !evaluate(x, f, g, 0)) return;
+        Integer dfail = 0;
+        e04jbu(*nfree, jhit, hesl, hesd, nhesl, work, &dfail);
+        if (dfail != 0) {
+            *status = ZE_CHOLESKY_OVERFLOW;
+            return;
+        }
+    }
+    *gfnorm2 = 0.0;
+    if (*nfree > 0) {
+        e04jby(n, *nfree, state, g, gf, gfnorm2);
+        *status = 0;
+        const double t = 1.0 + std::fabs(fbest);
+        const bool settled = std::fabs(f0 - fbest) < t * (eps + tau2) && *gfnorm2 < t * t * (eps23 + tau2);
+        if (!(settled || *gfnorm2 < gmin)) {
+            *done = FALSE;
+            return;
+        }
+    }
+    if (jhit > 0 && *calls == 1) {
+        Zor_Boolean none = TRUE;
+        Integer jmin = 0, count = 0;
+        e04kbx(n, *nfree, tol_bnd, state, g, &none, &jmin, &count);
+        e04lbu(n, &count, state);
+        if (jmin > 0) {
+            double ratio = 1.0;
+            e04kbv(jmin, g, nfree, state, gf, gfnorm2, hesd, nhesl, condlim, &ratio);
+            *done = FALSE;
+        }
+    }
+}

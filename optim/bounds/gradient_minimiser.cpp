@@ -1,0 +1,217 @@
+// The minimiser under simple bounds with the caller's gradients: checks,
+// options and their listing, the option arrays, the gradient check before
+// the iteration, the iteration and the codes of its outcomes.
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "optim/bounds/bound_kernels.h"
+#include "optim/options/minimiser_scheme.h"
+#include "zorvane/e04.h"
+#include "zorvane/x02.h"
+
+namespace {
+
+namespace optim = zor::optim;
+
+constexpr const char *kName = "e04kbc";
+constexpr optim::ValueSet kPrintLevels{Zor_NoPrint, Zor_Soln, Zor_Iter, Zor_Soln_Iter, Zor_Soln_Iter_Full};
+constexpr optim::ValueSet kStarts{Zor_Init_None, Zor_Init_F_G_H, Zor_Init_All, Zor_Init_H_S};
+
+bool warm(Integer start) { return start == Zor_Init_All || start == Zor_Init_H_S; }
+
+bool e04kbc_alloc_arrays(Integer n, optim::Run &run) {
+    const std::size_t un = static_cast<std::size_t>(n);
+    const Zor_E04_Options *caller = run.caller();
+    const Integer start = caller != nullptr ? caller->init_state : Zor_Init_None;
+    // Arrays of an earlier run that this start does not read are renewed;
+    // a diagonal supplied for Zor_Init_F_G_H is kept.
+    if (warm(start)) optim::renew_arrays(run);
+    else if (start == Zor_Init_F_G_H) optim::renew_arrays(run, optim::kHesl, optim::kState);
+    else optim::renew_arrays(run, optim::kHesl, optim::kHesd, optim::kState);
+    // Without a caller's record whatever was obtained is freed by the run.
+    return optim::attach_array(run, optim::kHesd, un) &&
+           optim::attach_array(run, optim::kHesl, optim::packed_length(n)) &&
+           optim::attach_array(run, optim::kState, un);
+}
+
+void e04kbc_copy_user_options(Integer n, Zor_E04_Options &caller, Zor_E04_Options &in) {
+    const double eps = x02ajc();
+    optim::merge_common(caller, in);
+    if (caller.minlin == Zor_Lin_NoDeriv) {
+        in.minlin = Zor_Lin_NoDeriv;
+        if (n > 1) in.linesearch_tol = 0.5;
+    }
+    if (optim::real_set(caller.optim_tol) && caller.optim_tol >= eps) in.optim_tol = caller.optim_tol;
+    if (optim::real_set(caller.f_est)) in.f_est = caller.f_est;
+    if (optim::real_set(caller.step_max) && caller.step_max >= in.optim_tol) in.step_max = caller.step_max;
+    if (caller.max_iter >= 0) in.max_iter = caller.max_iter;
+    if (caller.linesearch_tol >= 0.0 && caller.linesearch_tol < 1.0) in.linesearch_tol = caller.linesearch_tol;
+    optim::take_false(caller.local_search, in.local_search);
+    if (optim::enum_set(caller.init_state)) {
+        in.init_state = caller.init_state;
+        if (in.init_state != Zor_Init_None) in.deriv_check = FALSE;
+    }
+    if (caller.deriv_check != optim::kUnsetDerivCheck) in.deriv_check = caller.deriv_check == FALSE ? FALSE : TRUE;
+    if (kPrintLevels.contains(caller.print_level)) in.print_level = caller.print_level;
+}
+
+void e04kbc_list_options(Integer n, optim::Run &run) {
+    const Zor_E04_Options &o = run.internal();
+    Zor_PrintFile &file = run.file();
+    optim::print_message(file, zor::ZM_PARAM_TITLE, o.routine_name);
+    optim::print_message(file, zor::ZM_NUM_VAR, n);
+    optim::print_message(file, zor::ZM_OPTIM_TOL, o.optim_tol);
+    optim::print_message(file, zor::ZM_LINESEARCH_TOL, o.linesearch_tol);
+    if (optim::real_set(o.f_est)) {
+        optim::print_message(file, zor::ZM_F_EST, o.f_est);
+        optim::print_message(file, zor::ZM_END_LINE);
+    }
+    optim::print_message(file, zor::ZM_STEP_MAX, o.step_max);
+    optim::print_message(file, zor::ZM_MAX_ITER, o.max_iter);
+    optim::print_message(file, zor::ZM_INIT_STATE, optim::init_state_text(o.init_state));
+    optim::print_message(file, zor::ZM_LOCAL_SEARCH, optim::boolean_text(o.local_search));
+    optim::print_message(file, zor::ZM_MINLIN, optim::line_search_text(o.minlin));
+    optim::print_message(file, zor::ZM_DERIV_CHECK, optim::boolean_text(o.deriv_check));
+    optim::print_message(file, zor::ZM_PRINT_LEVEL, optim::print_level_text(o.print_level));
+    optim::print_message(file, zor::ZM_MACH_PREC, x02ajc());
+    if (o.print_level != Zor_NoPrint) optim::list_outfile(file, o);
+    optim::print_message(file, zor::ZM_MEM_ALLOC);
+    auto owner = [&](auto field) { return optim::library_owned(o, field) ? " Zor" : "User"; };
+    optim::print_message(file, zor::ZM_STATE, owner(optim::kState));
+    optim::print_message(file, zor::ZM_HESL, owner(optim::kHesl));
+    optim::print_message(file, zor::ZM_HESD, owner(optim::kHesd));
+}
+
+void e04kbc_init_options(Integer n, optim::Run &run) {
+    Zor_E04_Options &in = run.internal();
+    in.routine_name = kName;
+    in.optim_tol = 10.0 * std::sqrt(x02ajc());
+    in.iter = 0;
+    in.nf = 0;
+    in.f_est = optim::kUnsetReal;
+    in.step_max = 1.0e5;
+    in.max_iter = n > 1 ? 50 * n : 50;
+    in.linesearch_tol = n == 1 ? 0.0 : 0.9;
+    std::strcpy(in.outfile, "e04kbce.r");
+    in.list = TRUE;
+    in.print_level = Zor_Soln_Iter;
+    in.local_search = TRUE;
+    in.init_state = Zor_Init_None;
+    in.deriv_check = TRUE;
+    in.minlin = Zor_Lin_Deriv;
+    if (run.caller() != nullptr) e04kbc_copy_user_options(n, *run.caller(), in);
+    run.set_report_file();
+    if (in.list != FALSE) e04kbc_list_options(n, run);
+}
+
+}  // namespace
+
+extern "C" ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl[], double bu[],
+                               double x[], double *objf, double g[], Zor_E04_Options *options, Zor_Comm *comm,
+                               ZorError *fail) {
+    zor::clear_code(fail);
+    if (n < 1) {
+        zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);
+        return;
+    }
+    if (bound < Zor_BoundsGiven || bound > Zor_BoundsNone) {
+        zor::report(fail, kName, ZE_BAD_PARAM, "bound");
+        return;
+    }
+    if (const Integer i = optim::first_bad_pair(bound, n, bl, bu); i >= 0) {
+        zor::report(fail, kName, ZE_BOUND, i + 1, i);
+        return;
+    }
+    const double eps = x02ajc();
+    const optim::OptionChecks check(fail, kName);
+    if (options != nullptr) {
+        if (!check.initialised(*options) ||
+            !check.member(options->init_state, kStarts, "options.init_state"))
+            return;
+        if (options->init_state == Zor_Init_F_G_H && options->hesd == nullptr) {
+            zor::report(fail, kName, ZE_INIT_MEM, "Zor_Init_F_G_H", "hesd");
+            return;
+        }
+        if (warm(options->init_state) &&
+            (options->hesd == nullptr || options->hesl == nullptr || options->state == nullptr)) {
+            zor::report(fail, kName, ZE_NO_MEM,
+                        options->init_state == Zor_Init_All ? "Zor_Init_All" : "Zor_Init_H_S",
+                        "hesd, hesl and state");
+            return;
+        }
+        const double tol_in_force = optim::real_set(options->optim_tol) ? options->optim_tol : 10.0 * std::sqrt(eps);
+        if (!(check.member(options->print_level, kPrintLevels, "options.print_level") &&
+              check.at_least(options->max_iter, 0, "options.max_iter", "max_iter >= ") &&
+              check.within(ZE_INVALID_REAL_RANGE_EF, options->optim_tol, eps, 1.0, "options.optim_tol",
+                           "<= optim_tol <") &&
+              check.within(ZE_INVALID_REAL_RANGE_FF, options->linesearch_tol, 0.0, 1.0, "options.linesearch_tol",
+                           "<= linesearch_tol <")))
+            return;
+        if (optim::real_set(options->step_max) && !(options->step_max >= tol_in_force)) {
+            zor::report(fail, kName, ZE_2_REAL_ARG_LT, "options.step_max", options->step_max, "options.optim_tol",
+                        tol_in_force, "step_max", "optim_tol");
+            return;
+        }
+        if (!check.report_file(*options)) return;
+    }
+
+    optim::Run run(kName, options, comm);
+    if (!e04kbc_alloc_arrays(n, run)) {
+        zor::report(fail, kName, ZE_ALLOC_FAIL);
+        return;
+    }
+    e04kbc_init_options(n, run);
+    run.start_comm();
+    Zor_E04_Options &in = run.internal();
+    Zor_Comm &c = run.comm();
+    in.iter = 0;
+    in.nf = 0;
+    Zor_BoundLineSearch linesearch = in.minlin == Zor_Lin_NoDeriv ? e04jbq : e04lbs;
+
+    Zor_InitState start = in.init_state;
+    bool run_core = true;
+    if (in.deriv_check != FALSE) {
+        ZorError inner = zor::quiet_record();
+        e04hcc(n, objfun, x, objf, g, &c, &inner);
+        // The values just computed serve as the start either way.
+        if (start == Zor_Init_None) {
+            start = Zor_Init_F_G_H;
+            for (Integer i = 0; i < n; ++i) in.hesd[i] = 1.0;
+        } else if (start == Zor_Init_H_S) {
+            start = Zor_Init_All;
+        }
+        if (inner.code != ZE_NOERROR) {
+            if (fail != nullptr) fail->errnum = inner.errnum;
+            zor::report_inner(fail, kName, inner);
+            run_core = false;
+        }
+    }
+    if (run_core) {
+        if (start == Zor_Init_F_G_H) {
+            const std::size_t lhl = optim::packed_length(n);
+            for (std::size_t i = 0; i < lhl; ++i) in.hesl[i] = 0.0;
+        }
+        Integer status = 0;
+        e04kbg(n, objfun, in.print_level, in.local_search, start, linesearch, in.max_iter, in.linesearch_tol,
+               in.optim_tol, in.step_max, in.f_est, optim::internal_bound_kind(bound), bl, bu, x, in.hesl, in.hesd, in.state,
+               objf, g, &in, &run.file(), &c, &status);
+        if (status == ZE_HESD) {
+            zor::report(fail, kName, ZE_HESD);
+        } else if (!run.report_user_stop(fail)) {
+            switch (status) {
+                case ZW_TOO_MANY_ITER: zor::report(fail, kName, ZW_TOO_MANY_ITER, in.iter); break;
+                case ZW_COND_MIN:
+                case ZE_CHOLESKY_OVERFLOW:
+                case ZW_LOCAL_SEARCH:
+                case ZE_ALLOC_FAIL: zor::report(fail, kName, status); break;
+                default: break;
+            }
+        }
+    }
+    run.report_end(fail);
+    if (options != nullptr) {
+        options->iter = in.iter;
+        options->nf = in.nf;
+    }
+}

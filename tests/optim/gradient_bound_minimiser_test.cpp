@@ -1,0 +1,821 @@
+// The minimiser under simple bounds with first derivatives and its gradient
+// check: Hock-Schittkowski bound problems against scipy's L-BFGS-B
+// (tests/data/bound_minimiser_reference.py) with the projected gradient
+// checked from the analytic gradient and the point compared with the
+// function-value minimiser's, the start kinds, the restart ladder, stops and
+// the checks in their order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/capture.h"
+#include "support/check_order.h"
+#include "support/reference_table.h"
+#include "support/temp_dir.h"
+#include "zorvane/e04.h"
+#include "zorvane/x02.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+using zor::test::Recorder;
+
+// ---- the problems, with analytic gradients ----
+
+double value(int id, const double *x) {
+    switch (id) {
+        case 1: case 2: case 202: case 0:
+            return 100 * std::pow(x[1] - x[0] * x[0], 2) + std::pow(1 - x[0], 2);
+        case 3: return x[1] + 1e-5 * std::pow(x[1] - x[0], 2);
+        case 4: return std::pow(x[0] + 1, 3) / 3 + x[1];
+        case 5: return std::sin(x[0] + x[1]) + std::pow(x[0] - x[1], 2) - 1.5 * x[0] + 2.5 * x[1] + 1;
+        case 38:
+            return 100 * std::pow(x[1] - x[0] * x[0], 2) + std::pow(1 - x[0], 2) +
+                   90 * std::pow(x[3] - x[2] * x[2], 2) + std::pow(1 - x[2], 2) +
+                   10.1 * (std::pow(x[1] - 1, 2) + std::pow(x[3] - 1, 2)) + 19.8 * (x[1] - 1) * (x[3] - 1);
+        case 45: return 2 - x[0] * x[1] * x[2] * x[3] * x[4] / 120;
+        case 7: return std::exp(x[0]) - 2 * x[0];  // one variable, minimum at ln 2
+        default: return 0.0;
+    }
+}
+
+void gradient(int id, const double *x, int n, double *g) {
+    for (int i = 0; i < n; ++i) g[i] = 0.0;
+    switch (id) {
+        case 1: case 2: case 202: case 0:
+            g[0] = -400 * x[0] * (x[1] - x[0] * x[0]) - 2 * (1 - x[0]);
+            g[1] = 200 * (x[1] - x[0] * x[0]);
+            break;
+        case 3: g[0] = -2e-5 * (x[1] - x[0]); g[1] = 1 + 2e-5 * (x[1] - x[0]); break;
+        case 4: g[0] = std::pow(x[0] + 1, 2); g[1] = 1; break;
+        case 5:
+            g[0] = std::cos(x[0] + x[1]) + 2 * (x[0] - x[1]) - 1.5;
+            g[1] = std::cos(x[0] + x[1]) - 2 * (x[0] - x[1]) + 2.5;
+            break;
+        case 38:
+            g[0] = -400 * x[0] * (x[1] - x[0] * x[0]) - 2 * (1 - x[0]);
+            g[1] = 200 * (x[1] - x[0] * x[0]) + 20.2 * (x[1] - 1) + 19.8 * (x[3] - 1);
+            g[2] = -360 * x[2] * (x[3] - x[2] * x[2]) - 2 * (1 - x[2]);
+            g[3] = 180 * (x[3] - x[2] * x[2]) + 20.2 * (x[3] - 1) + 19.8 * (x[1] - 1);
+            break;
+        case 45:
+            for (int i = 0; i < 5; ++i) {
+                double p = 1.0;
+                for (int j = 0; j < 5; ++j)
+                    if (j != i) p *= x[j];
+                g[i] = -p / 120;
+            }
+            break;
+        case 7: g[0] = std::exp(x[0]) - 2; break;
+        default: break;
+    }
+}
+
+// The objective of the current test: the problem, counts, a stop, a wrong
+// gradient element or a gradient of the wrong sign, the flags seen.
+struct Current {
+    int id = 0;
+    int calls = 0;
+    int gradient_calls = 0;
+    int stop_at = -1;
+    int wrong_element = -1;
+    bool negated = false;
+    std::vector<Integer> first_seen, nf_seen;
+};
+Current g_cur;
+
+void objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    ++g_cur.calls;
+    g_cur.first_seen.push_back(comm->first);
+    g_cur.nf_seen.push_back(comm->nf);
+    *objf = value(g_cur.id, x);
+    if (comm->flag == 2) {
+        ++g_cur.gradient_calls;
+        gradient(g_cur.id, x, n, g);
+        if (g_cur.wrong_element >= 0) g[g_cur.wrong_element] += 10.0;
+        if (g_cur.negated)
+            for (Integer i = 0; i < n; ++i) g[i] = -g[i];
+    }
+    if (g_cur.calls == g_cur.stop_at) comm->flag = -1;
+}
+
+const double kNone = 1e20;
+
+struct Problem {
+    int id, n;
+    Vec start, bl, bu;
+};
+
+Problem problem(int id) {
+    switch (id) {
+        case 1: return {1, 2, {-2, 1}, {-kNone, -1.5}, {kNone, kNone}};
+        case 2: return {2, 2, {-2, 1.5}, {-kNone, 1.5}, {kNone, kNone}};
+        case 202: return {202, 2, {2, 2}, {-kNone, 1.5}, {kNone, kNone}};
+        case 3: return {3, 2, {10, 1}, {-kNone, 0}, {kNone, kNone}};
+        case 4: return {4, 2, {1.125, 0.125}, {1, 0}, {kNone, kNone}};
+        case 5: return {5, 2, {0, 0}, {-1.5, -3}, {4, 3}};
+        case 38: return {38, 4, {-3, -1, -3, -1}, Vec(4, -10), Vec(4, 10)};
+        case 45: return {45, 5, Vec(5, 2), Vec(5, 0), {1, 2, 3, 4, 5}};
+        default: return {};
+    }
+}
+
+// A usable point: success, or a warning that no further progress could be
+// certified at it (at a minimum the last searches cannot resolve a lower
+// value, which the method reports as ZW_COND_MIN).
+bool usable(Integer code) { return code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH; }
+
+struct Solve {
+    Vec x, g, bl, bu;
+    std::vector<Integer> state;
+    double f = 0.0;
+    Integer code = -1, errnum = 0, iter = 0, nf = 0, comm_nf = 0;
+    std::string routine;
+};
+
+using Tweak = void (*)(Zor_E04_Options &);
+using Minimiser = void (*)(Integer, Zor_ObjFun, Zor_BoundKind, double[], double[], double[], double *, double[],
+                           Zor_E04_Options *, Zor_Comm *, ZorError *);
+
+Solve solve(const Problem &p, Tweak tweak = nullptr, Minimiser run = e04kbc) {
+    Current keep = g_cur;
+    g_cur = Current{};
+    g_cur.id = p.id;
+    g_cur.stop_at = keep.stop_at;
+    g_cur.negated = keep.negated;
+    Solve s;
+    s.x = p.start;
+    s.g.assign(p.n, 0.0);
+    s.bl = p.bl;
+    s.bu = p.bu;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    if (tweak) tweak(o);
+    Zor_Comm comm{};
+    Recorder rec;
+    run(p.n, objective, Zor_BoundsGiven, s.bl.data(), s.bu.data(), s.x.data(), &s.f, s.g.data(), &o, &comm,
+        rec.fail());
+    s.code = rec.record().code;
+    s.errnum = rec.record().errnum;
+    if (!rec.calls().empty()) s.routine = rec.calls().back().routine;
+    s.iter = o.iter;
+    s.nf = o.nf;
+    s.comm_nf = comm.nf;
+    if (o.state != nullptr) s.state.assign(o.state, o.state + p.n);
+    e04xzc(&o, "all", nullptr);
+    return s;
+}
+
+// Projected-gradient check from the analytic gradient: free components
+// near 0, at an active bound a multiplier of the right sign, the state word
+// saying which; the returned g is the caller's gradient at x.
+void expect_first_order_point(const Problem &p, const Solve &s, double gtol) {
+    Vec g(p.n);
+    gradient(p.id, s.x.data(), p.n, g.data());
+    for (int i = 0; i < p.n; ++i) {
+        const double tl = 1e-6 * (std::fabs(p.bl[i]) + 1), tu = 1e-6 * (std::fabs(p.bu[i]) + 1);
+        EXPECT_NEAR(s.g[i], g[i], 1e-12 * (1 + std::fabs(g[i]))) << "HS" << p.id << " " << i;
+        if (s.x[i] - p.bl[i] <= tl) {
+            EXPECT_GE(g[i], -gtol) << "HS" << p.id << " x" << i << " at its lower bound";
+            if (g[i] > gtol) EXPECT_EQ(s.state[i], -2) << "HS" << p.id << " " << i;
+        } else if (p.bu[i] - s.x[i] <= tu) {
+            EXPECT_LE(g[i], gtol) << "HS" << p.id << " x" << i << " at its upper bound";
+            if (g[i] < -gtol) EXPECT_EQ(s.state[i], -1) << "HS" << p.id << " " << i;
+        } else {
+            EXPECT_NEAR(g[i], 0.0, gtol) << "HS" << p.id << " x" << i << " free";
+            EXPECT_GE(s.state[i], 1) << "HS" << p.id << " " << i;
+        }
+    }
+}
+
+TEST(GradientBoundMinimiser, HockSchittkowskiProblemsAgreeWithTheReference) {
+    const auto rows = zor::test::read_reference_table("bound_minimiser_reference.txt");
+    ASSERT_EQ(rows.size(), 8u);
+    const Tweak searches[] = {nullptr, [](Zor_E04_Options &o) { o.minlin = Zor_Lin_NoDeriv; }};
+    for (const auto &row : rows) {
+        const Problem p = problem(static_cast<int>(row.integer(0)));
+        ASSERT_EQ(p.n, row.integer(1));
+        const Solve values_only = solve(p, nullptr, e04jbc);
+        for (Tweak search : searches) {
+            const char *which = search == nullptr ? " derivative search" : " value search";
+            const Solve s = solve(p, search);
+            EXPECT_TRUE(usable(s.code)) << "HS" << p.id << which << " " << s.code;
+            // HS2 has two local minima (rows 2 and 202 of the table): from
+            // either start the gradient method may reach the other one,
+            // which is then checked as the same point of the other row.
+            const auto *ref = &row;
+            if (p.id == 2 || p.id == 202) {
+                for (const auto &other : rows)
+                    if ((other.integer(0) == 2 || other.integer(0) == 202) && std::fabs(other.real(2) - s.f) < 1e-6)
+                        ref = &other;
+            }
+            const double fref = ref->real(2);
+            EXPECT_NEAR(s.f, fref, 1e-9 * (1 + std::fabs(fref))) << "HS" << p.id << which;
+            EXPECT_EQ(s.f, value(p.id, s.x.data())) << "HS" << p.id << which;
+            for (int i = 0; i < p.n; ++i) {
+                EXPECT_NEAR(s.x[i], ref->real(3 + i), 2e-4) << "HS" << p.id << which << " x" << i;
+                if (ref == &row) EXPECT_NEAR(s.x[i], values_only.x[i], 2e-4) << "HS" << p.id << which << " x" << i;
+            }
+            expect_first_order_point(p, s, 1e-4);
+            EXPECT_GT(s.iter, 0) << "HS" << p.id;
+            // The gradient check's three calls count in comm only.
+            EXPECT_EQ(s.comm_nf, s.nf + 3) << "HS" << p.id << which;
+            EXPECT_EQ(s.comm_nf, g_cur.calls) << "HS" << p.id << which;
+        }
+    }
+}
+
+TEST(GradientBoundMinimiser, BoundKindsWritten) {
+    // (x0 + 1)^2 + (x1 - 2)^2: over x >= 0 the minimum is (0, 2), with common
+    // bounds [0.5, 1] (0.5, 1), without bounds (-1, 2).
+    struct K {
+        Zor_BoundKind kind;
+        Vec bl, bu, want, bl_out, bu_out;
+    };
+    const K kinds[] = {
+        {Zor_BoundsNonNegative, {7, 7}, {-7, -7}, {0, 2}, {0, 0}, {1e10, 1e10}},
+        {Zor_BoundsCommon, {0.5, 9}, {1, -9}, {0.5, 1}, {0.5, 0.5}, {1, 1}},
+        {Zor_BoundsNone, {7, 7}, {-7, -7}, {-1, 2}, {-1e10, -1e10}, {1e10, 1e10}},
+    };
+    for (const K &k : kinds) {
+        Vec x{3, 3}, g(2), bl = k.bl, bu = k.bu;
+        double f = 0;
+        Recorder rec;
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        e04kbc(2, [](Integer, const double x[], double *f, double g[], Zor_Comm *comm) {
+                   *f = (x[0] + 1) * (x[0] + 1) + (x[1] - 2) * (x[1] - 2);
+                   if (comm->flag == 2) {
+                       g[0] = 2 * (x[0] + 1);
+                       g[1] = 2 * (x[1] - 2);
+                   }
+               }, k.kind, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        EXPECT_TRUE(rec.record().code == ZE_NOERROR || rec.record().code == ZW_LOCAL_SEARCH) << k.kind;
+        EXPECT_NEAR(x[0], k.want[0], 1e-7) << k.kind;
+        EXPECT_NEAR(x[1], k.want[1], 1e-7) << k.kind;
+        EXPECT_EQ(bl, k.bl_out) << k.kind;
+        EXPECT_EQ(bu, k.bu_out) << k.kind;
+        e04xzc(&o, "all", nullptr);
+    }
+}
+
+TEST(GradientBoundMinimiser, EqualBoundsIterationLimitAndOneVariable) {
+    // Every variable fixed, no gradient check: one evaluation, success.
+    {
+        g_cur = Current{};
+        g_cur.id = 1;
+        Vec x{0.5, 0.25}, bl{0.5, 0.25}, bu{0.5, 0.25}, g{9, 9};
+        double f = 0;
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        o.deriv_check = FALSE;
+        Recorder rec;
+        e04kbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, ZE_NOERROR);
+        EXPECT_EQ(g_cur.calls, 1);
+        EXPECT_EQ(o.iter, 0);
+        EXPECT_EQ(o.nf, 1);
+        EXPECT_EQ(f, value(1, x.data()));
+        EXPECT_EQ((std::vector<Integer>(o.state, o.state + 2)), (std::vector<Integer>{-3, -3}));
+        e04xzc(&o, "all", nullptr);
+    }
+    // max_iter 0: the warning after the set-up; the start stays.
+    g_cur = Current{};
+    const Solve s = solve(problem(38), [](Zor_E04_Options &o) { o.max_iter = 0; });
+    EXPECT_EQ(s.code, ZW_TOO_MANY_ITER);
+    EXPECT_EQ(s.iter, 0);
+    EXPECT_EQ(s.x, (Vec{-3, -1, -3, -1}));
+    // One variable: exp(x) - 2x on [-5, 5] from 3; the gradient check makes
+    // two calls.
+    const Solve one = solve({7, 1, {3}, {-5}, {5}});
+    EXPECT_TRUE(one.code == ZE_NOERROR || one.code == ZW_LOCAL_SEARCH) << one.code;
+    EXPECT_NEAR(one.x[0], std::log(2.0), 1e-7);
+    EXPECT_EQ(one.comm_nf, one.nf + 2);
+}
+
+TEST(GradientBoundMinimiser, RestartLadderBeforeGivingUp) {
+    // A gradient of the wrong sign makes every search fail: the limit on the
+    // condition is lowered by square roots three times from 0.01/(eps
+    // sqrt 2) while it is at least 100, then B is reset to the identity,
+    // and the fifth failure gives up. The local search that follows (no
+    // variable is held) finds no lower point along slopes of the wrong sign.
+    g_cur = Current{};
+    g_cur.negated = true;
+    const Solve s = solve(problem(5), [](Zor_E04_Options &o) { o.deriv_check = FALSE; });
+    g_cur.negated = false;
+    EXPECT_EQ(s.code, ZW_COND_MIN);
+    EXPECT_EQ(s.iter, 5);
+    EXPECT_EQ(s.x, problem(5).start);
+    EXPECT_EQ(s.f, value(5, s.x.data()));
+    EXPECT_GT(s.nf, 5);  // the local search evaluated too
+}
+
+// ---- the line search with derivatives and the local search ----
+
+// f = sum (x_i - c_i)^2 (i + 1): a quadratic whose exact gradient tells
+// whether the gradient returned is that of the point returned.
+void quadratic(Integer n, const double x[], double *f, double g[], Zor_Comm *comm) {
+    *f = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        const double c = 1.0 + i, w = 1.0 + i;
+        *f += w * (x[i] - c) * (x[i] - c);
+        if (comm->flag == 2) g[i] = 2 * w * (x[i] - c);
+    }
+    if (comm->nf == g_cur.stop_at) comm->flag = -1;
+}
+
+TEST(GradientBoundLineSearch, StepGradientFailureAndStop) {
+    const Integer n = 3;
+    Vec work(3 * n, 0.0);
+    auto run = [&](Vec p, Integer &status, Vec &x, Vec &g, double &f, double &alpha, Zor_Comm &comm) {
+        x = Vec(n, 0.0);
+        g = Vec(n, 0.0);
+        comm = Zor_Comm{};
+        comm.work = work.data();
+        quadratic(n, x.data(), &f, g.data(), &comm);
+        const double gp = g[0] * p[0] + g[1] * p[1] + g[2] * p[2];
+        alpha = 1.0;
+        Integer nfev = 0;
+        e04lbs(n, quadratic, 1e-6, 1e-10, 0.9, 0.0, 100.0, p.data(), gp, x.data(), &f, &alpha, g.data(), &nfev,
+               &status, &comm);
+        return nfev;
+    };
+    Vec x, g;
+    double f = 0, alpha = 0;
+    Zor_Comm comm{};
+    Integer status = -7;
+    // Downhill along e: a step with a lower value, and g exactly the
+    // gradient at the new x.
+    g_cur = Current{};
+    const Integer calls = run({1, 1, 1}, status, x, g, f, alpha, comm);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(alpha, 0.0);
+    EXPECT_EQ(x, (Vec{alpha, alpha, alpha}));
+    double fx = 0;
+    Vec gx(n);
+    Zor_Comm plain{};
+    plain.flag = 2;
+    quadratic(n, x.data(), &fx, gx.data(), &plain);
+    EXPECT_EQ(f, fx);
+    EXPECT_EQ(g, gx);
+    EXPECT_LT(f, 36.0);
+    EXPECT_EQ(comm.nf, calls);
+    EXPECT_EQ(comm.flag, 2);
+    // Uphill: no step; x, f and g stay.
+    status = -7;
+    run({-1, -1, -1}, status, x, g, f, alpha, comm);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(x, Vec(n, 0.0));
+    EXPECT_EQ(f, 36.0);
+    // A stop request: the result is left alone.
+    g_cur.stop_at = 1;
+    status = -7;
+    run({1, 1, 1}, status, x, g, f, alpha, comm);
+    g_cur.stop_at = -1;
+    EXPECT_EQ(status, -7);
+    EXPECT_EQ(x, Vec(n, 0.0));
+}
+
+TEST(GradientBoundLocalSearch, OneFreeVariableTakesTheProbePoint) {
+    // Variable 1 a constant, variable 2 free at 1 with its minimum at 2: the
+    // probe steps towards the larger room (upwards) until f changes, and the
+    // iteration is told to go on from there.
+    g_cur = Current{};
+    const Integer n = 2;
+    Vec x{1.0, 1.0}, bl{1.0, -2.0}, bu{1.0, 5.0}, g(n), gf(n, 0.0), d(n), hesd{1.0, 0.0}, hesl{0.0},
+        work(9 * n, 0.0);
+    std::vector<Integer> state{-3, 1};
+    Integer nfree = 1, nhesl = 1, nf = 0, calls = 0, status = ZW_COND_MIN, phase = 0;
+    Zor_Boolean done = TRUE;
+    Zor_Comm comm{};
+    comm.work = work.data();
+    comm.iwork = &phase;
+    comm.flag = 2;
+    double f = 0.0;
+    quadratic(n, x.data(), &f, g.data(), &comm);
+    const double f0 = f;
+    double condlim = 1e10, gfnorm2 = 0.0;
+    const double eps = x02ajc();
+    e04kbp(n, &nfree, -11111.0, 1e-14, std::sqrt(eps), 1e-4 * eps, 1e5, std::sqrt(eps), quadratic, e04lbs,
+           x.data(), bl.data(), bu.data(), &f, state.data(), g.data(), &gfnorm2, gf.data(), d.data(), hesl.data(),
+           &nhesl, hesd.data(), &condlim, &nf, &calls, &status, &done, work.data(), &comm);
+    EXPECT_EQ(done, FALSE);
+    EXPECT_EQ(status, 0);  // the earlier warning is cleared
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(x[0], 1.0);
+    EXPECT_GT(x[1], 1.0);
+    EXPECT_LT(f, f0);
+    double fx = 0;
+    Vec gx(n);
+    Zor_Comm plain{};
+    plain.flag = 2;
+    quadratic(n, x.data(), &fx, gx.data(), &plain);
+    EXPECT_EQ(f, fx);
+    EXPECT_EQ(g, gx);
+    EXPECT_EQ(gf[0], gx[1]);
+    EXPECT_EQ(gfnorm2, gx[1] * gx[1]);
+    EXPECT_EQ(nf, comm.nf);
+}
+
+TEST(GradientBoundLocalSearch, NoLowerPointKeepsTheEntryPoint) {
+    // At the minimum of the quadratic nothing lower is found: x, f and g as
+    // on entry, done, and the status the probe decides.
+    g_cur = Current{};
+    const Integer n = 3;
+    Vec x{1.0, 2.0, 3.0}, bl(n, -10.0), bu(n, 10.0), g(n), gf(n), d(n), hesd(n, 1.0), hesl(3, 0.0),
+        work(9 * n, 0.0);
+    std::vector<Integer> state{1, 2, 3};
+    Integer nfree = 3, nhesl = 3, nf = 0, calls = 1, status = 0, phase = 0;
+    Zor_Boolean done = FALSE;
+    Zor_Comm comm{};
+    comm.work = work.data();
+    comm.iwork = &phase;
+    comm.flag = 2;
+    double f = 0.0, gfnorm2 = 0.0, condlim = 1e10;
+    quadratic(n, x.data(), &f, g.data(), &comm);
+    const Vec x0 = x, g0 = g;
+    const double eps = x02ajc();
+    e04kbp(n, &nfree, -11111.0, 1e-14, std::sqrt(eps), 1e-4 * eps, 1e5, std::sqrt(eps), quadratic, e04lbs,
+           x.data(), bl.data(), bu.data(), &f, state.data(), g.data(), &gfnorm2, gf.data(), d.data(), hesl.data(),
+           &nhesl, hesd.data(), &condlim, &nf, &calls, &status, &done, work.data(), &comm);
+    EXPECT_EQ(done, TRUE);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(x, x0);
+    EXPECT_EQ(g, g0);
+    EXPECT_EQ(f, 0.0);
+    EXPECT_TRUE(status == 0 || status == ZW_LOCAL_SEARCH) << status;
+    EXPECT_EQ(nfree, 3);
+    EXPECT_EQ(nf, comm.nf);
+}
+
+TEST(GradientBoundMinimiser, WarmStarts) {
+    g_cur = Current{};
+    g_cur.id = 38;
+    const Problem p = problem(38);
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    o.max_iter = 10;  // stop half way
+    Vec x = p.start, g(4), bl = p.bl, bu = p.bu;
+    double f = 0;
+    Recorder rec;
+    e04kbc(4, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZW_TOO_MANY_ITER);
+    double *const hesd = o.hesd;
+    // Everything of that run: no evaluation before the first step.
+    o.max_iter = -11111;
+    o.init_state = Zor_Init_All;
+    Vec x1 = x, g1 = g;
+    double f1 = f;
+    g_cur.calls = 0;
+    g_cur.nf_seen.clear();
+    e04kbc(4, objective, Zor_BoundsGiven, bl.data(), bu.data(), x1.data(), &f1, g1.data(), &o, nullptr, rec.fail());
+    EXPECT_TRUE(usable(rec.record().code)) << rec.record().code;
+    EXPECT_EQ(o.hesd, hesd);  // kept, not renewed
+    EXPECT_LT(f1, 1e-10);
+    for (double v : x1) EXPECT_NEAR(v, 1.0, 1e-4);
+    EXPECT_EQ(o.nf, g_cur.calls);  // no gradient check on a warm start
+    // Factors and states with deriv_check on: the check's values start the
+    // run as with Zor_Init_All (three calls before the iteration's first).
+    o.init_state = Zor_Init_H_S;
+    o.deriv_check = TRUE;
+    x1 = x;
+    g_cur.calls = 0;
+    e04kbc(4, objective, Zor_BoundsGiven, bl.data(), bu.data(), x1.data(), &f1, g1.data(), &o, nullptr, rec.fail());
+    EXPECT_TRUE(usable(rec.record().code)) << rec.record().code;
+    EXPECT_LT(f1, 1e-10);
+    EXPECT_EQ(g_cur.calls, o.nf + 3);
+    // A point outside its bounds with supplied factors: moved onto the bound
+    // and started cold.
+    o.init_state = Zor_Init_All;
+    o.deriv_check = -111;
+    Vec x2{-30, -1, -3, -1}, g2(4);
+    gradient(38, x2.data(), 4, g2.data());
+    double f2 = value(38, x2.data());
+    e04kbc(4, objective, Zor_BoundsGiven, bl.data(), bu.data(), x2.data(), &f2, g2.data(), &o, nullptr, rec.fail());
+    EXPECT_TRUE(usable(rec.record().code)) << rec.record().code;
+    EXPECT_LT(f2, 1e-10);
+    // Zor_Init_F_G_H with the caller's diagonal: hesl and state come from the
+    // library, and a later cold start renews them but keeps the diagonal.
+    e04xzc(&o, "all", nullptr);
+    Vec own_hesd(4, 1.0);
+    o.hesd = own_hesd.data();
+    o.init_state = Zor_Init_F_G_H;
+    Vec x3 = p.start, g3(4);
+    gradient(38, x3.data(), 4, g3.data());
+    double f3 = value(38, x3.data());
+    e04kbc(4, objective, Zor_BoundsGiven, bl.data(), bu.data(), x3.data(), &f3, g3.data(), &o, nullptr, rec.fail());
+    EXPECT_TRUE(usable(rec.record().code)) << rec.record().code;
+    EXPECT_LT(f3, 1e-10);
+    EXPECT_EQ(o.hesd, own_hesd.data());
+    EXPECT_NE(o.hesl, nullptr);
+    EXPECT_EQ(o.hesl, o.hesl_owner);
+    e04xzc(&o, "all", nullptr);
+    EXPECT_EQ(o.hesl, nullptr);
+    EXPECT_EQ(o.hesd, own_hesd.data());
+}
+
+TEST(GradientBoundMinimiser, SuppliedDiagonalIsChecked) {
+    g_cur = Current{};
+    g_cur.id = 5;
+    Vec x{0, 0}, g(2), bl{-1.5, -3}, bu{4, 3}, hesd{1.0, 0.0}, hesl{0.0};
+    std::vector<Integer> state{1, 2};
+    double f = 0;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    o.init_state = Zor_Init_H_S;
+    o.hesd = hesd.data();
+    o.hesl = hesl.data();
+    o.state = state.data();
+    Recorder rec;
+    e04kbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_HESD);
+}
+
+TEST(GradientBoundMinimiser, StopRequests) {
+    zor::test::WorkInTempDir dir{"zor_gbstop"};
+    // In the gradient check, at the first call: reported again under the
+    // minimiser's name, nothing more evaluated.
+    for (int stop_at : {1, 3}) {
+        g_cur = Current{};
+        g_cur.stop_at = stop_at;
+        const Solve s = solve(problem(5));
+        EXPECT_EQ(s.code, ZE_USER_STOP) << stop_at;
+        EXPECT_EQ(s.errnum, -1) << stop_at;
+        EXPECT_EQ(s.routine, "e04kbc") << stop_at;
+        EXPECT_EQ(s.comm_nf, stop_at) << stop_at;
+        EXPECT_EQ(s.x, problem(5).start) << stop_at;
+    }
+    // Later: x is a point already accepted and *objf its value.
+    for (int stop_at : {5, 8, 13, 21}) {
+        g_cur = Current{};
+        g_cur.stop_at = stop_at;
+        const Solve s = solve(problem(5));
+        EXPECT_EQ(s.code, ZE_USER_STOP) << stop_at;
+        EXPECT_EQ(s.errnum, -1) << stop_at;
+        EXPECT_EQ(s.f, value(5, s.x.data())) << stop_at;
+    }
+}
+
+TEST(GradientBoundMinimiser, WrongGradientStopsBeforeTheIteration) {
+    g_cur = Current{};
+    g_cur.id = 5;
+    g_cur.wrong_element = 1;
+    Vec x{0, 0}, g(2), bl{-1.5, -3}, bu{4, 3};
+    double f = 0;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    Recorder rec;
+    e04kbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_DERIV_ERRORS);
+    EXPECT_EQ(rec.calls().back().routine, "e04kbc");
+    EXPECT_EQ(g_cur.calls, 3);
+    EXPECT_EQ(o.iter, 0);
+    EXPECT_EQ(f, value(5, x.data()));
+    EXPECT_EQ(x, (Vec{0, 0}));
+    e04xzc(&o, "all", nullptr);
+}
+
+TEST(GradientBoundMinimiser, ReportFileAndListing) {
+    zor::test::WorkInTempDir dir{"zor_gbmin"};
+    g_cur = Current{};
+    g_cur.id = 4;
+    const Problem p = problem(4);
+    Vec x = p.start, g(2), bl = p.bl, bu = p.bu;
+    double f = 0;
+    Recorder rec;
+    e04kbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), nullptr, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_NOERROR);
+    std::ifstream in("e04kbce.r");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    EXPECT_EQ(text.rfind("\nParameters to e04kbc\n", 0), 0u);
+    EXPECT_NE(text.find("linesearch_tol.......... 9.00e-01\n"), std::string::npos);
+    EXPECT_NE(text.find("max_iter................      100\n"), std::string::npos);
+    EXPECT_NE(text.find("minlin..............Zor_Lin_Deriv"), std::string::npos);
+    EXPECT_NE(text.find("deriv_check.............     TRUE\n"), std::string::npos);
+    EXPECT_NE(text.find("hesl....................      Zor    hesd...................       Zor\n"), std::string::npos);
+    EXPECT_NE(text.find("\nResults from e04kbc:\n"), std::string::npos);
+    EXPECT_NE(text.find("\nFinal solution:\n"), std::string::npos);
+
+    // "stdout" as the report file: nothing is written to a file of that name.
+    Zor_E04_Options o;
+    e04xxc(&o);
+    std::strcpy(o.outfile, "stdout");
+    o.minlin = Zor_Lin_NoDeriv;
+    x = p.start;
+    testing::internal::CaptureStdout();
+    e04kbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Parameters to e04kbc"), std::string::npos);
+    EXPECT_NE(out.find("linesearch_tol.......... 5.00e-01\n"), std::string::npos);
+    EXPECT_NE(out.find("minlin............Zor_Lin_NoDeriv"), std::string::npos);
+    EXPECT_FALSE(std::ifstream("stdout").good());
+    e04xzc(&o, "all", nullptr);
+}
+
+TEST(GradientBoundMinimiser, ArraysFreedAfterAnAllocationFailure) {
+    // Without a record the arrays obtained before the failure are freed by
+    // the run (a leak check catches it); with one they stay attached.
+    Vec x{0, 0}, g(2), bl{-1.5, -3}, bu{4, 3};
+    double f = 0;
+    for (long k : {1L, 2L, 3L}) {
+        Recorder rec;
+        {
+            zor::test::AllocationFailure fails(k);
+            e04kbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), nullptr, nullptr,
+                   rec.fail());
+        }
+        EXPECT_EQ(rec.record().code, ZE_ALLOC_FAIL) << k;
+    }
+    Zor_E04_Options o;
+    e04xxc(&o);
+    Recorder rec;
+    {
+        zor::test::AllocationFailure fails(3);
+        e04kbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+    }
+    EXPECT_EQ(rec.record().code, ZE_ALLOC_FAIL);
+    EXPECT_NE(o.hesd, nullptr);
+    EXPECT_NE(o.hesl, nullptr);
+    EXPECT_EQ(o.state, nullptr);
+    e04xzc(&o, "all", nullptr);
+}
+
+// ---- the gradient check ----
+
+TEST(GradientCheckAtAPoint, ExactWrongAndStopped) {
+    struct Case {
+        const char *what;
+        int id, n, wrong, stop_at;
+        Integer code, calls;
+    };
+    const Case cases[] = {
+        {"exact, n = 4", 38, 4, -1, -1, ZE_NOERROR, 3},
+        {"exact, n = 5", 45, 5, -1, -1, ZE_NOERROR, 3},
+        {"exact, n = 1", 7, 1, -1, -1, ZE_NOERROR, 2},
+        {"one element wrong", 38, 4, 2, -1, ZE_DERIV_ERRORS, 3},
+        {"wrong, n = 1", 7, 1, 0, -1, ZE_DERIV_ERRORS, 2},
+        {"stop at the first call", 38, 4, -1, 1, ZE_USER_STOP, 1},
+        {"stop at the last call", 38, 4, -1, 3, ZE_USER_STOP, 3},
+    };
+    for (const Case &c : cases) {
+        g_cur = Current{};
+        g_cur.id = c.id;
+        g_cur.wrong_element = c.wrong;
+        g_cur.stop_at = c.stop_at;
+        Vec x(c.n, 0.7), g(c.n, 0.0), want(c.n);
+        for (int i = 0; i < c.n; ++i) x[i] = 0.5 + 0.3 * i;
+        const Vec x0 = x;
+        gradient(c.id, x.data(), c.n, want.data());
+        if (c.wrong >= 0) want[c.wrong] += 10.0;
+        double f = 0;
+        Recorder rec;
+        e04hcc(c.n, objective, x.data(), &f, g.data(), nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, c.code) << c.what;
+        EXPECT_EQ(g_cur.calls, c.calls) << c.what;
+        EXPECT_EQ(x, x0) << c.what;
+        EXPECT_EQ(f, value(c.id, x0.data())) << c.what;
+        EXPECT_EQ(g, want) << c.what;  // the first call's values
+        // A private record: first on the first call only, nf from 1.
+        EXPECT_EQ(g_cur.first_seen[0], TRUE) << c.what;
+        for (std::size_t k = 1; k < g_cur.first_seen.size(); ++k) EXPECT_EQ(g_cur.first_seen[k], FALSE) << c.what;
+        for (std::size_t k = 0; k < g_cur.nf_seen.size(); ++k)
+            EXPECT_EQ(g_cur.nf_seen[k], static_cast<Integer>(k + 1)) << c.what;
+        if (c.code == ZE_USER_STOP) EXPECT_EQ(rec.record().errnum, -1) << c.what;
+    }
+    // With the caller's record nf goes on counting.
+    g_cur = Current{};
+    g_cur.id = 5;
+    Zor_Comm comm{};
+    comm.nf = 10;
+    Vec x{0.1, 0.2}, g(2);
+    double f = 0;
+    Recorder rec;
+    e04hcc(2, objective, x.data(), &f, g.data(), &comm, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_NOERROR);
+    EXPECT_EQ(comm.nf, 13);
+    EXPECT_EQ(comm.flag, 2);
+}
+
+TEST(GradientCheckAtAPoint, ArgumentsAndAllocation) {
+    Recorder rec;
+    e04hcc(0, objective, nullptr, nullptr, nullptr, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_INT_ARG_LT);
+    g_cur = Current{};
+    Vec x{1, 2}, g(2);
+    double f = 0;
+    {
+        zor::test::AllocationFailure fails(1);
+        e04hcc(2, objective, x.data(), &f, g.data(), nullptr, rec.fail());
+    }
+    EXPECT_EQ(rec.record().code, ZE_ALLOC_FAIL);
+    EXPECT_EQ(g_cur.calls, 0);
+}
+
+// ---- the checks ----
+
+TEST(GradientBoundMinimiser, OrderOfTheChecks) {
+    zor::test::expect_record_check_order({
+        {"e04kbc", 13,
+         [](zor::test::BadArgs bad, ZorError *fail) {
+             Zor_E04_Options o;
+             e04xxc(&o);
+             if (bad[3]) o.check_word2 = 0;
+             if (bad[4]) o.init_state = 7;
+             if (bad[5]) o.init_state = bad[4] ? 7 : Zor_Init_F_G_H;
+             if (bad[6]) o.init_state = bad[4] || bad[5] ? o.init_state : Zor_Init_All;
+             if (bad[7]) o.print_level = Zor_Iter_Long;
+             if (bad[8]) o.max_iter = -1;
+             if (bad[9]) o.optim_tol = 1.0;
+             if (bad[10]) o.linesearch_tol = 1.0;
+             if (bad[11]) o.step_max = 1e-20;
+             if (bad[12]) std::strcpy(o.outfile, "stdin");
+             double bl[2] = {bad[2] ? 2.0 : 0.0, 0.0}, bu[2] = {1.0, 1.0}, objf;
+             e04kbc(bad[0] ? 0 : 2, nullptr, bad[1] ? 4 : Zor_BoundsGiven, bl, bu, nullptr, &objf, nullptr, &o,
+                    nullptr, fail);
+         }},
+    });
+}
+
+TEST(GradientBoundMinimiser, TextsOfTheFailures) {
+    struct Case {
+        const char *what;
+        Integer code;
+        const char *fragment;
+        Zor_BoundKind bound;
+        Vec bl, bu;
+        Tweak set;
+    };
+    const double nan = std::nan("");
+    const Case cases[] = {
+        {"bound 4", ZE_BAD_PARAM, "bound", Zor_BoundsNoneBatch, {0, 0}, {1, 1}, nullptr},
+        {"bound pair", ZE_BOUND, "variable 2 (array element bl[1])", Zor_BoundsGiven, {0, 3}, {1, 2}, nullptr},
+        {"NaN bound", ZE_BOUND, "variable 1 (array element bl[0])", Zor_BoundsGiven, {nan, 0}, {1, 1}, nullptr},
+        {"NaN upper bound", ZE_BOUND, "variable 2 (array element bl[1])", Zor_BoundsGiven, {0, 0}, {1, nan}, nullptr},
+        {"common: element 0 only", ZE_BOUND, "variable 1 (array element bl[0])", Zor_BoundsCommon, {2, 9}, {1, -9},
+         nullptr},
+        {"NaN common bound", ZE_BOUND, "variable 1 (array element bl[0])", Zor_BoundsCommon, {0, 9}, {nan, -9},
+         nullptr},
+        {"no diagonal", ZE_INIT_MEM,
+         "On entry, options.init_state = Zor_Init_F_G_H but memory has not been supplied\n  for options.hesd.",
+         Zor_BoundsGiven, {0, 0}, {1, 1}, [](Zor_E04_Options &o) { o.init_state = Zor_Init_F_G_H; }},
+        {"no memory", ZE_NO_MEM, "Zor_Init_H_S but memory has not been supplied\n  for all of the options arrays "
+         "hesd, hesl and state.", Zor_BoundsGiven, {0, 0}, {1, 1},
+         [](Zor_E04_Options &o) {
+             o.init_state = Zor_Init_H_S;
+             o.print_level = 99;  // examined after the arrays
+         }},
+        {"step_max below the default optim_tol", ZE_2_REAL_ARG_LT, "options.step_max", Zor_BoundsGiven, {0, 0},
+         {1, 1}, [](Zor_E04_Options &o) { o.step_max = 9.0 * std::sqrt(x02ajc()); }},
+    };
+    for (const auto &c : cases) {
+        Zor_E04_Options o;
+        e04xxc(&o);
+        if (c.set) c.set(o);
+        Vec bl = c.bl, bu = c.bu, x{0.5, 0.5}, g(2);
+        double f = 0;
+        Recorder rec;
+        e04kbc(2, objective, c.bound, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, c.code) << c.what;
+        EXPECT_NE(std::string(rec.record().message).find(c.fragment), std::string::npos)
+            << c.what << ": " << rec.record().message;
+        EXPECT_EQ(x, (Vec{0.5, 0.5})) << c.what;
+        EXPECT_EQ(o.hesd, nullptr) << c.what;
+    }
+    // step_max equal to the optim_tol in force passes the checks.
+    g_cur = Current{};
+    g_cur.id = 5;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    o.optim_tol = 1e-6;
+    o.step_max = 1e-6;
+    o.max_iter = 0;
+    Vec bl{-1.5, -3}, bu{4, 3}, x{0, 0}, g(2);
+    double f = 0;
+    Recorder rec;
+    e04kbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZW_TOO_MANY_ITER);
+    e04xzc(&o, "all", nullptr);
+}
+
+}  // namespace
