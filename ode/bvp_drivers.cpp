@@ -41,6 +41,27 @@ bool engine_lengths(Integer kind, Integer n, Integer mnp, Integer *lw, Integer *
     return true;
 }
 
+// The workspace of one driver call, zero-filled: the engine's lw reals and
+// liw Integers for the caller's mnp after the driver's own extra_real
+// reals and before its extra_int Integers. False (nothing held) when the
+// lengths do not fit an Integer or an allocation fails.
+struct DriverWork {
+    Integer lw = 0, liw = 0;
+    zor::Buffer<double> rw;
+    zor::Buffer<Integer> iw;
+};
+
+bool driver_work(Integer kind, Integer n, Integer mnp, std::size_t extra_real, std::size_t extra_int,
+                 DriverWork *out) {
+    if (!engine_lengths(kind, n, mnp, &out->lw, &out->liw)) return false;
+    out->rw = zor::Buffer<double>(static_cast<std::size_t>(out->lw) + extra_real);
+    out->iw = zor::Buffer<Integer>(static_cast<std::size_t>(out->liw) + extra_int);
+    if (!out->rw.ok() || !out->iw.ok()) return false;
+    std::fill(out->rw.data(), out->rw.data() + out->rw.size(), 0.0);
+    std::fill(out->iw.data(), out->iw.data() + out->iw.size(), 0);
+    return true;
+}
+
 // The first i (1-based, i >= 2) with x[i-1] not above x[i-2], or 0.
 Integer first_not_increasing(const double *x, Integer np) {
     for (Integer i = 1; i < np; ++i) {
@@ -276,28 +297,20 @@ ZOR_API void d02gac(Integer neq, Zor_BvpFcnFn fcn, double a, double b, const dou
             y[static_cast<std::size_t>(j) * stride + i] = ((b - x[i]) * u[2 * j] + (x[i] - a) * u[2 * j + 1]) / (b - a);
         }
     }
-    Integer lw = 0, liw = 0;
     const Integer kind = zor::ode::kBvpKnownEnds;
-    if (!engine_lengths(kind, neq, mnp, &lw, &liw)) {
-        zor::report(fail, name, ZE_ALLOC_FAIL);
-        return;
-    }
     const std::size_t n = static_cast<std::size_t>(neq), n2 = n * n;
     // est n, ga and gb n^2 each, the flags 2n, then the engine's lw
-    zor::Buffer<double> rw(static_cast<std::size_t>(lw) + 3 * n + 2 * n2);
-    zor::Buffer<Integer> iw(static_cast<std::size_t>(liw));
-    if (!rw.ok() || !iw.ok()) {
+    DriverWork wk;
+    if (!driver_work(kind, neq, mnp, 3 * n + 2 * n2, 0, &wk)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    std::fill(rw.data(), rw.data() + rw.size(), 0.0);
-    std::fill(iw.data(), iw.data() + iw.size(), 0);
-    double *est = rw.data(), *ga = est + n, *gb = ga + n2, *vd = gb + n2, *w = vd + 2 * n;
+    double *est = wk.rw.data(), *ga = est + n, *gb = ga + n2, *vd = gb + n2, *w = vd + 2 * n;
     for (std::size_t j = 0; j < 2 * n; ++j) vd[j] = v[j] == 0 ? 0.0 : 1.0;
     double deleps = 0.0;
     Integer status = 0;
     d02raz(neq, mnp, np, nl, 0, &a, &b, tol, x, y, neq, est, fcn, nullptr, nullptr, nullptr, nullptr, nullptr,
-           nullptr, nullptr, nullptr, nullptr, nullptr, ga, gb, nullptr, u, vd, w, &lw, iw.data(), liw, &deleps, 0, 0,
+           nullptr, nullptr, nullptr, nullptr, nullptr, ga, gb, nullptr, u, vd, w, &wk.lw, wk.iw.data(), wk.liw, &deleps, 0, 0,
            1, &kind, &status, user);
     report_known_status(fail, name, status);
     finish(fail, name);
@@ -309,27 +322,19 @@ ZOR_API void d02gbc(Integer neq, Zor_BvpLinearFn fcnf, Zor_BvpLinearFn fcng, dou
     static const char *const name = "d02gbc";
     zor::clear_code(fail);
     if (!check_driver_args(fail, name, neq, a, b, mnp, *np, tol)) return;
-    Integer lw = 0, liw = 0;
     const Integer kind = zor::ode::kBvpLinear;
-    if (!engine_lengths(kind, neq, mnp, &lw, &liw)) {
-        zor::report(fail, name, ZE_ALLOC_FAIL);
-        return;
-    }
     const std::size_t n = static_cast<std::size_t>(neq), n2 = n * n;
     // est n, F n^2, g n, P and Q n^2 each, tags n, then the engine's lw;
     // Integers: the engine's liw, the row classes and two position maps
-    zor::Buffer<double> rw(static_cast<std::size_t>(lw) + 3 * n + 3 * n2);
-    zor::Buffer<Integer> iw(static_cast<std::size_t>(liw) + 3 * n);
-    zor::Buffer<uint32_t> rank(n);
-    if (!rw.ok() || !iw.ok() || !rank.ok()) {
+    DriverWork wk;
+    zor::Buffer<uint32_t> rank;
+    if (!driver_work(kind, neq, mnp, 3 * n + 3 * n2, 3 * n, &wk) || !(rank = zor::Buffer<uint32_t>(n)).ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    std::fill(rw.data(), rw.data() + rw.size(), 0.0);
-    std::fill(iw.data(), iw.data() + iw.size(), 0);
     std::fill(rank.data(), rank.data() + n, 0u);
-    double *est = rw.data(), *fb = est + n, *gv = fb + n2, *P = gv + n, *Q = P + n2, *tags = Q + n2, *w = tags + n;
-    Integer *cls = iw.data() + liw, *row_at = cls + n, *pos_of = row_at + n;
+    double *est = wk.rw.data(), *fb = est + n, *gv = fb + n2, *P = gv + n, *Q = P + n2, *tags = Q + n2, *w = tags + n;
+    Integer *cls = wk.iw.data() + wk.liw, *row_at = cls + n, *pos_of = row_at + n;
 
     // row classes: 1 c only, 2 both, 3 d only, 0 neither
     for (std::size_t i = 0; i < n; ++i) {
@@ -416,7 +421,7 @@ ZOR_API void d02gbc(Integer neq, Zor_BvpLinearFn fcnf, Zor_BvpLinearFn fcng, dou
     double deleps = 0.0;
     Integer status = 0;
     d02raz(neq, mnp, np, nl, nm, &a, &b, tol, x, y, neq, est, nullptr, nullptr, nullptr, fcnf, fcng, nullptr,
-           nullptr, nullptr, nullptr, fb, gv, c, d, gam, nullptr, nullptr, w, &lw, iw.data(), liw, &deleps, 0, 0,
+           nullptr, nullptr, nullptr, fb, gv, c, d, gam, nullptr, nullptr, w, &wk.lw, wk.iw.data(), wk.liw, &deleps, 0, 0,
            init, &kind, &status, user);
     report_known_status(fail, name, status);
     finish(fail, name);
@@ -493,26 +498,18 @@ ZOR_API void d02rac(Integer neq, double *deleps, Zor_BvpEpsFn fcn, Integer numbe
     if (!(*deleps >= 0.0 && *deleps < 1.0)) *deleps = 0.0;
 
     const Integer kind = jf ? zor::ode::kBvpGivenJacobians : zor::ode::kBvpDiffJacobians;
-    Integer lw = 0, liw = 0;
-    if (!engine_lengths(kind, neq, mnp, &lw, &liw)) {
-        zor::report(fail, name, ZE_ALLOC_FAIL);
-        return;
-    }
     const std::size_t n2 = static_cast<std::size_t>(neq) * static_cast<std::size_t>(neq);
-    zor::Buffer<double> rw(static_cast<std::size_t>(lw) + 2 * n2);
-    zor::Buffer<Integer> iw(static_cast<std::size_t>(liw));
-    if (!rw.ok() || !iw.ok()) {
+    DriverWork wk;  // the two n x n buffers jacobg fills, then the engine's lw
+    if (!driver_work(kind, neq, mnp, 2 * n2, 0, &wk)) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    std::fill(rw.data(), rw.data() + rw.size(), 0.0);
-    std::fill(iw.data(), iw.data() + iw.size(), 0);
-    double *ga = rw.data(), *gb = ga + n2, *w = gb + n2;
+    double *ga = wk.rw.data(), *gb = ga + n2, *w = gb + n2;
     const double a = x[0], b = x[*np - 1];
     const Integer flag = init == Zor_GivenInitMesh ? 1 : 0;
     Integer status = 0;
     d02raz(neq, mnp, np, numbeg, nummix, &a, &b, tol, x, y, neq, abt, nullptr, g, fcn, nullptr, nullptr, jacobf,
-           jacobg, jaceps, jacgep, nullptr, nullptr, ga, gb, nullptr, nullptr, nullptr, w, &lw, iw.data(), liw, deleps,
+           jacobg, jaceps, jacgep, nullptr, nullptr, ga, gb, nullptr, nullptr, nullptr, w, &wk.lw, wk.iw.data(), wk.liw, deleps,
            0, 0, flag, &kind, &status, user);
     switch (status) {
     case 0: break;
