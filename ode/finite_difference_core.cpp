@@ -456,9 +456,14 @@ extern "C" ZOR_API void d02ray(Integer n, Integer m, Integer *np, Integer numbeg
                 double err = 0.0;
                 for (Index j = 0; j < nn; ++j) {
                     double big = 0.0;
-                    for (Index i = 1; i <= npts; ++i) big = std::max(big, std::fabs(rhs[(i - 1) * nn + j]));
+                    // NaN is kept (std::max would drop it), so a NaN
+                    // estimate never passes for one within tol
+                    for (Index i = 1; i <= npts; ++i) {
+                        const double e = std::fabs(rhs[(i - 1) * nn + j]);
+                        if (!(e <= big)) big = e;
+                    }
                     est[j] = big;
-                    err = std::max(err, big);
+                    if (!(big <= err)) err = big;
                 }
                 if (err <= tol) return;
                 if (k + 1 >= kMaxLevel) {

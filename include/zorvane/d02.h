@@ -2775,6 +2775,251 @@ ZOR_API void d02eju(double *xsol, Zor_SimpleOutputFn output, double yi[], Intege
 
 /* ---- end of the simple BDF driver ---- */
 
+/* ------------------------------------------------------------------------
+ * The two-point boundary-value drivers: d02gac (some values known at each
+ * end), d02gbc (linear equations and linear conditions) and d02rac
+ * (general conditions, optional Jacobians and continuation), their common
+ * engine d02raz, the rank test of linear conditions d02gbz and the
+ * comparison compare_d02gbc that orders condition rows by class.
+ *
+ * All of them work on n = neq first-order equations over [a, b] by the
+ * trapezoidal rule with deferred corrections and mesh refinement (d02ray).
+ * The solution y holds component j at mesh point i in y[j*mnp + i]
+ * (0-based). On return x, np and y hold the final mesh and solution; after
+ * a failure of the solver itself (ZE_CONV_*, ZE_ALLOC_FAIL from the run)
+ * they hold the last mesh and approximation reached. None of them is
+ * re-entrant with respect to its callbacks only in the sense that callbacks
+ * run on the caller's thread; nothing is kept between calls.
+ * ------------------------------------------------------------------------ */
+
+/** How d02rac starts: from the caller's mesh and approximation, or from an
+ * equispaced mesh and the zero approximation. */
+typedef Integer Zor_MeshInitKind;
+/** Values of Zor_MeshInitKind: Zor_GivenInitMesh (0) uses the caller's
+ * mesh x[0..np-1] and approximation y; Zor_DefInitMesh (1) uses np
+ * equispaced points between the caller's x[0] and x[np-1] and y = 0. */
+enum { Zor_GivenInitMesh = 0, Zor_DefInitMesh = 1 };
+
+/**
+ * compare_d02gbc: compares two Integers (the class codes of condition
+ * rows that d02gbc ranks), a comparison for the sorts of the m01 chapter.
+ *
+ * @param p,q each points to one Integer.
+ * @return -1 when *p < *q, 0 when they are equal, 1 when *p > *q.
+ */
+ZOR_API Integer compare_d02gbc(const void *p, const void *q);
+
+/**
+ * d02gbz: tests the rank of the n x 2n matrix [c d] of linear boundary
+ * conditions. Each row is scaled by its largest magnitude over both halves
+ * (a zero row is left as it is); then Gaussian elimination with the first
+ * largest pivot runs over the columns of the c half and, while rows remain
+ * that have not served as pivots, over the columns of the d half.
+ *
+ * @param c,d n x n doubles each, row-major: the two halves (not changed).
+ * @param n the number of rows, n >= 1 (nothing is done otherwise).
+ * @param P,Q n x n doubles each, output: the scaled and reduced halves.
+ * @param result output: 0 full rank; i > 0 when row i (1-based) reduced
+ *   to exactly zero, the first such row, so [c d] is exactly rank
+ *   deficient; -i when every row served as a pivot but row i ended with
+ *   all entries below 10 times the machine precision (x02ajc), rank
+ *   deficient within that tolerance.
+ * @param tags n doubles of work (row tags, negative for pivot rows).
+ */
+ZOR_API void d02gbz(const double c[], const double d[], Integer n, double P[], double Q[], Integer *result,
+                    double tags[]);
+
+/**
+ * d02raz: the common engine of the boundary-value drivers. Checks the
+ * sizes, finds from lw and liw how many mesh points the workspace can
+ * hold, lays the workspace out in the sections of the problem kind and
+ * runs the finite-difference core d02ray on them in place. Reports through
+ * status only.
+ *
+ * @param n equations, n >= 1.
+ * @param mnp the length of x and the row stride of y, mnp >= 32.
+ * @param np in/out: mesh points, 4 <= np <= mnp; on return as d02ray.
+ * @param numbeg,nummix conditions on the left end only and mixed ones:
+ *   0 <= numbeg < n, nummix >= 0, 1 <= numbeg + nummix <= n.
+ * @param a,b the ends of the interval.
+ * @param tol the accuracy required, as for d02ray.
+ * @param x,y the mesh and the solution, as for d02ray (y with row stride
+ *   mnp, also when fewer points are usable).
+ * @param nrowy rows of y (n).
+ * @param est n doubles, output: the error estimate per component.
+ * @param fcnk,g,fcn,fcnf,fcng,jacobf,jacobg,jaceps,jacgep the callbacks,
+ *   as for d02ray; those the kind does not use are null.
+ * @param fbuf,gbuf,ga,gb,gam,u,v the problem data, as for d02ray; null
+ *   where the kind does not use them.
+ * @param w real workspace of *lw doubles.
+ * @param lw its length: with lw0 = 2n^2 + 3n the usable points are
+ *   Mw = (lw - lw0) div (3n^2 + 5n + 2) for kind 1, div (3n^2 + 6n + 2)
+ *   otherwise (computed in 64 bits).
+ * @param iw Integer workspace of liw Integers.
+ * @param liw its length: Mi = (liw - n) div (2n + 1) for kinds 1 and 3,
+ *   (liw - n^2 - 4n - 2) div (2n + 1) for kinds 2 and 4. The core runs
+ *   on M = mnp points, or on min(Mw, Mi) when that is smaller.
+ * @param deleps in/out: the continuation step, as for d02ray.
+ * @param reserved1,reserved2 not read (pass 0).
+ * @param init 1 the caller's mesh (and approximation), 0 equispaced.
+ * @param kind the problem kind: 1 linear (d02gbc), 2 known end values
+ *   (d02gac), 3 general with the caller's Jacobians, 4 general with
+ *   differenced Jacobians.
+ * @param status output: 0 success; 1 the sizes or the kind are
+ *   inconsistent (nothing done); 5 the workspace holds fewer than np or
+ *   fewer than 32 points (nothing done); otherwise the core's status 2 to
+ *   4 or 6 to 10 (see d02ray).
+ * @param user passed to every callback unchanged.
+ */
+ZOR_API void d02raz(Integer n, Integer mnp, Integer *np, Integer numbeg, Integer nummix, const double *a,
+                    const double *b, double tol, double x[], double y[], Integer nrowy, double est[],
+                    Zor_BvpFcnFn fcnk, Zor_BvpCondFn g, Zor_BvpEpsFn fcn, Zor_BvpLinearFn fcnf,
+                    Zor_BvpLinearFn fcng, Zor_BvpEpsFn jacobf, Zor_BvpCondJacFn jacobg, Zor_BvpEpsFn jaceps,
+                    Zor_BvpCondFn jacgep, double fbuf[], double gbuf[], double ga[], double gb[],
+                    const double gam[], const double u[], const double v[], double w[], const Integer *lw,
+                    Integer iw[], Integer liw, double *deleps, Integer reserved1, Integer reserved2, Integer init,
+                    const Integer *kind, Integer *status, Zor_User *user);
+
+/**
+ * d02gac: solves y' = f(x, y), n = neq equations on [a, b], where for every
+ * component either its value at a or its value at b is known (and the
+ * other is only estimated), to the accuracy tol.
+ *
+ * @param neq equations, neq >= 2.
+ * @param fcn f(x, y) at one point (neq values).
+ * @param a,b the interval, b > a.
+ * @param u 2 neq doubles: u[2j] the value (or estimate) of y_j at a,
+ *   u[2j+1] at b.
+ * @param v 2 neq Integers: v[2j] = 0 (v[2j+1] = 0) marks u[2j] (u[2j+1])
+ *   as known, any other value as an estimate. Exactly neq values must be
+ *   known, fewer than neq at each end.
+ * @param mnp length of x and row stride of y, mnp >= 32.
+ * @param np in/out: 0 for the 4-point equispaced mesh, or 4 <= np <= mnp
+ *   with x holding an increasing mesh from exactly a to exactly b. On
+ *   return the final number of points.
+ * @param x mnp doubles, in/out: the mesh.
+ * @param y neq * mnp doubles, output: y[j*mnp + i] is y_j(x[i]). The start
+ *   is the linear interpolation of u between a and b in every component.
+ * @param tol the accuracy required, tol > 0.
+ * @param user passed to fcn unchanged.
+ * @param fail error record (may be null). Codes, in check order:
+ *   ZE_INT_ARG_LT (neq); ZE_REAL_ARG_LE (tol, NaN included); ZE_INT_ARG_LT
+ *   (mnp); ZE_2_REAL_ARG_LE (b not above a); ZE_INT_RANGE_CONS_2 (np);
+ *   ZE_LF_B_VAL (all values at a known, checked first), ZE_RT_B_VAL,
+ *   ZE_LFRT_B_VAL (known values not neq); ZE_LF_B_MESH, ZE_RT_B_MESH
+ *   (x[0] != a, x[np-1] != b, exact comparison);
+ *   ZE_NOT_STRICTLY_INCREASING (1-based positions); nothing computed after
+ *   any of these. ZE_ALLOC_FAIL; ZE_CONV_MESH (mnp too small for tol),
+ *   ZE_CONV_MESH_INIT (no Newton convergence), ZE_CONV_ROUNDOFF (tol
+ *   below what rounding allows): x, np, y hold the last mesh and
+ *   approximation. ZE_INTERNAL_ERROR otherwise.
+ *
+ * Accuracy: on smooth test problems the largest error was within about
+ * 1.5 tol.
+ */
+ZOR_API void d02gac(Integer neq, Zor_BvpFcnFn fcn, double a, double b, const double u[], const Integer v[],
+                    Integer mnp, Integer *np, double x[], double y[], double tol, Zor_User *user, ZorError *fail);
+
+/**
+ * d02gbc: solves the linear problem y' = F(x) y + g(x), neq equations on
+ * [a, b], with the linear conditions c y(a) + d y(b) = gam, to the
+ * accuracy tol.
+ *
+ * @param neq equations, neq >= 2.
+ * @param fcnf F(x), neq x neq row-major, into a cleared array; may be null,
+ *   which means F = 0.
+ * @param fcng g(x), neq values, into a cleared array; may be null, which
+ *   means g = 0.
+ * @param a,b the interval, b > a.
+ * @param c,d neq x neq doubles each, row-major, in/out: row i of the
+ *   conditions is sum_j c[i*neq+j] y_j(a) + d[i*neq+j] y_j(b) = gam[i].
+ *   Unless every row involves both ends, the rows of c, d and gam are
+ *   reordered in place, stably, into: rows with c only, rows with both,
+ *   rows with d only. They stay reordered even when a later check (the
+ *   mesh) fails.
+ * @param gam neq doubles, in/out: the right-hand sides (reordered with c).
+ * @param mnp length of x and row stride of y, mnp >= 32.
+ * @param np in/out: 0 for a 4-point equispaced start, or 4 <= np <= mnp
+ *   with x holding an increasing mesh from exactly a to exactly b. On
+ *   return the final number of points.
+ * @param x mnp doubles, in/out: the mesh.
+ * @param y neq * mnp doubles, output: y[j*mnp + i] is y_j(x[i]).
+ * @param tol the accuracy required, tol > 0.
+ * @param user passed to fcnf and fcng unchanged.
+ * @param fail error record (may be null). Codes, in check order:
+ *   ZE_INT_ARG_LT (neq); ZE_REAL_ARG_LE (tol); ZE_INT_ARG_LT (mnp);
+ *   ZE_2_REAL_ARG_LE (b); ZE_INT_RANGE_CONS_2 (np); ZE_ALLOC_FAIL;
+ *   ZE_BOUND_COND_ROW (a zero row of [c d], 1-based); ZE_BOUND_COND_COL
+ *   (fewer than neq non-zero columns of c and d together);
+ *   ZE_BOUND_COND_LC (a row an exact combination of the others, d02gbz),
+ *   ZE_BOUND_COND_NLC (one within 10 machine precisions); ZE_BOUND_COND_MAT
+ *   (all conditions on one end only); ZE_INTERNAL_ERROR (the sort failed);
+ *   ZE_LF_B_MESH and ZE_RT_B_MESH (each reported when its end differs, the
+ *   second standing when both do); ZE_NOT_STRICTLY_INCREASING. Then, from
+ *   the run: ZE_CONV_MESH, ZE_CONV_MESH_INIT, ZE_CONV_ROUNDOFF,
+ *   ZE_ALLOC_FAIL (x, np, y hold the last mesh and approximation).
+ *
+ * Accuracy: on smooth test problems the largest error was within about
+ * 1.5 tol.
+ */
+ZOR_API void d02gbc(Integer neq, Zor_BvpLinearFn fcnf, Zor_BvpLinearFn fcng, double a, double b, double c[],
+                    double d[], double gam[], Integer mnp, Integer *np, double x[], double y[], double tol,
+                    Zor_User *user, ZorError *fail);
+
+/**
+ * d02rac: solves y' = f(x, eps, y), neq equations, with neq general
+ * conditions g(eps, y(a), y(b)) = 0 to the accuracy tol, at eps = 1; with
+ * 0 < *deleps < 1 by continuation from eps = 0 in steps starting at
+ * *deleps. a and b are the caller's x[0] and x[np-1].
+ *
+ * @param neq equations, neq >= 1.
+ * @param deleps in/out: the first continuation step, or any value outside
+ *   (0, 1) for no continuation; a value below 0 or not below 1 (NaN
+ *   included) is set to 0 here. On return the last step tried.
+ * @param fcn f(x, eps, y) at one point.
+ * @param numbeg conditions on y(a) only, 0 <= numbeg < neq.
+ * @param nummix conditions on both ends, 0 <= nummix <= neq - numbeg, not
+ *   both zero. g returns the numbeg left-end conditions first, then the
+ *   mixed ones, then those on y(b) only.
+ * @param g the conditions.
+ * @param init Zor_GivenInitMesh or Zor_DefInitMesh.
+ * @param mnp length of x and row stride of y, mnp >= 32.
+ * @param np in/out: 4 <= np <= mnp; on return the final number of points.
+ * @param x mnp doubles, in/out: the initial mesh (increasing) or, with
+ *   Zor_DefInitMesh, only its ends x[0] < x[np-1]; the final mesh.
+ * @param y neq * mnp doubles, in/out: with Zor_GivenInitMesh the initial
+ *   approximation y[j*mnp + i]; the solution.
+ * @param tol the accuracy required, tol > 0.
+ * @param abt neq doubles, output: per component the largest estimated
+ *   error.
+ * @param jacobf,jacobg the Jacobians of f and of the conditions (into
+ *   cleared arrays); both null (then they are differenced) or both set.
+ * @param jaceps,jacgep df/deps and dg/deps: both set when the Jacobians are
+ *   given and continuation is asked for, null otherwise.
+ * @param user passed to every callback unchanged.
+ * @param fail error record (may be null). Codes, in check order:
+ *   ZE_INT_ARG_LT (neq); ZE_REAL_ARG_LE (tol); ZE_INT_ARG_LT (mnp);
+ *   ZE_INT_RANGE_CONS (np, numbeg, nummix); ZE_2_INT_ARG_ZERO (numbeg and
+ *   nummix); ZE_BAD_PARAM (init); ZE_2_REAL_ARG_LE (default mesh ends) or
+ *   ZE_NOT_STRICTLY_INCREASING (given mesh); ZE_INVALID_FUN_JAC,
+ *   ZE_INVALID_FUN_NO_JAC_CONT, ZE_INVALID_FUN_JAC_NO_CONT,
+ *   ZE_INVALID_FUN_JAC_CONT (the combinations of Jacobian callbacks);
+ *   ZE_ALLOC_FAIL. From the run (x, np, y, abt hold the last state):
+ *   ZE_CONV_MESH, ZE_CONV_CONT (no Newton convergence), ZE_CONV_ROUNDOFF,
+ *   ZE_CONV_CONT_DEP (no dependence on eps), ZE_CONV_JACOBG (a condition
+ *   depends on neither end), ZE_CONV_CONT_DELEPS (continuation step too
+ *   small), ZE_INTERNAL_ERROR otherwise.
+ *
+ * Accuracy: on smooth test problems the largest error was within about
+ * 1.5 tol.
+ */
+ZOR_API void d02rac(Integer neq, double *deleps, Zor_BvpEpsFn fcn, Integer numbeg, Integer nummix, Zor_BvpCondFn g,
+                    Zor_MeshInitKind init, Integer mnp, Integer *np, double x[], double y[], double tol,
+                    double abt[], Zor_BvpEpsFn jacobf, Zor_BvpCondJacFn jacobg, Zor_BvpEpsFn jaceps,
+                    Zor_BvpCondFn jacgep, Zor_User *user, ZorError *fail);
+
+/* ---- end of the boundary-value drivers ---- */
+
 #ifdef __cplusplus
 }
 #endif

@@ -208,4 +208,54 @@ TEST(CheckOrder, SimpleBdfDriver) {
     zor::test::expect_record_check_order(family);
 }
 
+// ---- boundary-value drivers ----
+
+void bvp_check_jacobf(Integer, double, double, const double[], double[], Zor_User *) {}
+
+// d02gac: neq, tol, mnp, b > a, np, known values, x[0] = a, increasing mesh.
+// d02gbc: neq, tol, mnp, b > a, np, a zero condition row, increasing mesh;
+// its two mesh-end checks both report.
+// d02rac: neq, tol, mnp, np, numbeg, nummix, both zero, init, mesh,
+// Jacobian functions.
+TEST(CheckOrder, BoundaryValueDrivers) {
+    const std::vector<zor::test::RecordChecks> family = {
+        {"d02gac", 8,
+         [](zor::test::BadArgs b, ZorError *f) {
+             const double u[4] = {0, 1, 0, 0};
+             const Integer v[4] = {0, 0, b[5] ? 0 : 1, 1};
+             double x[32] = {b[6] ? -0.5 : 0.0, 0.5, b[7] ? 0.5 : 0.75, 1.0}, y[64] = {};
+             Integer np = b[4] ? 3 : 4;
+             d02gac(b[0] ? 1 : 2, nullptr, 0.0, b[3] ? -1.0 : 1.0, u, v, b[2] ? 31 : 32, &np, x, y,
+                    b[1] ? 0.0 : 1e-4, nullptr, f);
+         }},
+        {"d02gbc", 7,
+         [](zor::test::BadArgs b, ZorError *f) {
+             double c[4] = {1, 0, 0, 0}, d[4] = {0, 0, b[5] ? 0.0 : 1.0, 0}, gam[2] = {0, 0};
+             double x[32] = {0.0, 0.5, b[6] ? 0.5 : 0.75, 1.0}, y[64] = {};
+             Integer np = b[4] ? 3 : 4;
+             d02gbc(b[0] ? 1 : 2, nullptr, nullptr, 0.0, b[3] ? -1.0 : 1.0, c, d, gam, b[2] ? 31 : 32, &np, x, y,
+                    b[1] ? 0.0 : 1e-4, nullptr, f);
+         }},
+        {"d02gbc", 2,
+         [](zor::test::BadArgs b, ZorError *f) {
+             double c[4] = {1, 0, 0, 0}, d[4] = {0, 0, 1, 0}, gam[2] = {0, 0};
+             double x[32] = {b[0] ? 0.1 : 0.0, 0.5, 0.75, b[1] ? 0.9 : 1.0}, y[64] = {};
+             Integer np = 4;
+             d02gbc(2, nullptr, nullptr, 0.0, 1.0, c, d, gam, 32, &np, x, y, 1e-4, nullptr, f);
+         },
+         true},
+        {"d02rac", 10,
+         [](zor::test::BadArgs b, ZorError *f) {
+             double x[32] = {0.0, 0.5, b[8] ? 0.5 : 0.75, 1.0}, y[64] = {}, abt[2] = {};
+             Integer np = b[3] ? 3 : 4;
+             double deleps = 0.0;
+             const Integer numbeg = b[4] ? -1 : (b[6] ? 0 : 1), nummix = b[5] ? -1 : 0;
+             d02rac(b[0] ? 0 : 2, &deleps, nullptr, numbeg, nummix, nullptr, b[7] ? 7 : Zor_GivenInitMesh,
+                    b[2] ? 31 : 32, &np, x, y, b[1] ? -1.0 : 1e-4, abt, b[9] ? bvp_check_jacobf : nullptr, nullptr,
+                    nullptr, nullptr, nullptr, f);
+         }},
+    };
+    zor::test::expect_record_check_order(family);
+}
+
 }  // namespace
