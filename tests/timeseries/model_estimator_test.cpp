@@ -599,3 +599,25 @@ TEST(ModelEstimator, OutputArraysBelongToTheirOwners) {
         g13xzc(&a);
     }
 }
+
+TEST(ModelEstimator, OutputFailureAfterASuccessfulFit) {
+    // Without an options record the default file is not probed first: a
+    // directory of that name makes the listing fail, which is reported once
+    // the fit has succeeded; the results are still written.
+    zor::test::WorkInTempDir dir("zor_g13bec");
+    std::filesystem::create_directory("g13bece.r");
+    auto ms = models();
+    Recorder rec;
+    const Outcome o = run(ms[0], nullptr, rec.fail());
+    ASSERT_EQ(rec.calls().size(), 1u);
+    EXPECT_EQ(rec.calls()[0].code, ZE_NOT_APPEND_FILE);
+    EXPECT_NE(rec.calls()[0].text.find("Cannot open file g13bece.r for appending."), std::string::npos);
+    EXPECT_GT(o.rss, 0.0);
+    EXPECT_FALSE(std::isnan(o.sd[0]));
+    EXPECT_EQ(o.df, ms[0].n - 2.0);
+    // An engine failure takes precedence over the output failure.
+    Recorder rec2;
+    run(ms[1], nullptr, rec2.fail(), {0.5, 1.0, 0.0});
+    ASSERT_EQ(rec2.calls().size(), 1u);
+    EXPECT_EQ(rec2.calls()[0].code, ZE_ARIMA_TEST_FAILED);
+}
