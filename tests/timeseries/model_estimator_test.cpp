@@ -46,7 +46,10 @@ struct Model {
     }
     Model &operator=(const Model &) = delete;
     ~Model() {
-        if (nseries > 1) g13bzc(&transfv);
+        if (nseries > 1) {
+            transfv.init_check = ZOR_CHECK_WORD2;  // a case may have spoilt it
+            g13bzc(&transfv);
+        }
     }
 };
 
