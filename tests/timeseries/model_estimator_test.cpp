@@ -353,6 +353,17 @@ TEST(ModelEstimator, ModelCountChecksAndListing) {
         EXPECT_NE(slurp("npara.txt").find("Parameters to g13bec"), std::string::npos);
         g13xzc(&o);
     }
+    // A negative npara is the same inconsistency, not an allocation failure.
+    {
+        Zor_G13_Options o = quiet_options();
+        double para[3] = {0, 0, 0}, sd[3], r, f, d = -7;
+        Recorder rec;
+        g13bec(&ms[1].arimav, 1, nullptr, para, -1, ms[1].n, ms[1].xxy.data(), 1, sd, &r, &f, &d, &o, rec.fail());
+        ASSERT_EQ(rec.calls().size(), 1u);
+        EXPECT_EQ(rec.calls()[0].code, ZE_NPARA_MR_MT_INCONSIST);
+        EXPECT_EQ(d, -7.0);
+        g13xzc(&o);
+    }
 }
 
 TEST(ModelEstimator, ListingAndFinalReportTexts) {
