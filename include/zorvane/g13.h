@@ -301,6 +301,93 @@ ZOR_API void g13xzc(Zor_G13_Options *options);
 ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transfv, Integer nseries, Integer out7[7],
                     Integer flat[]);
 
+/* ---- Estimation of the multi-input model ---- */
+
+/** Fits the multi-input model: the output series (last column of xxy)
+ * explained by nseries - 1 input series, each through a transfer function
+ * or as a plain regressor, plus a noise series following the seasonal ARIMA
+ * model of arimav, plus a constant. The criterion (options.criteria: least
+ * squares, exact or marginal likelihood) is minimised by the estimation
+ * engine g13bfy, which also gives standard deviations, correlations,
+ * residuals, input responses, the noise series and the state set from
+ * which g13bjc forecasts.
+ *
+ * @param arimav   orders of the noise model (each >= 0; seasonal orders
+ *                 only with s > 0).
+ * @param nseries  number of series, the output included (>= 1).
+ * @param transfv  transfer-function orders prepared by g13byc for at least
+ *                 nseries series (read only when nseries > 1): per input
+ *                 its delay, omega_order, delta_order (>= 0 for kinds 2
+ *                 and 3) and kind r (1 plain regressor, 2 transfer
+ *                 function, 3 transfer function with pre-period values).
+ * @param para     npara values: phi (p), theta (q), sphi (bigp), stheta
+ *                 (bigq), then per input one coefficient (kind 1) or
+ *                 omega_order + 1 omega and delta_order delta values, then
+ *                 the constant. In: starting values (and the held constant
+ *                 when options.cfixed is TRUE); out: the estimates.
+ * @param npara    p + q + bigp + bigq + the inputs' counts + 1.
+ * @param nxxy     number of time points (> d + s bigd).
+ * @param xxy      nxxy rows of tdxxy values, row-major; columns 0 ..
+ *                 nseries - 2 the inputs, column nseries - 1 the output.
+ * @param tdxxy    trailing dimension of xxy (>= nseries).
+ * @param sd       out: npara standard deviations (0 for a held constant).
+ * @param rss      out: residual sum of squares.
+ * @param objf     out: final value of the criterion.
+ * @param df       out: degrees of freedom, nxxy - (d + s bigd) - (npara - 1)
+ *                 - (1 when the constant is estimated) - (the kind-3
+ *                 inputs' pre-period counts); written once npara is
+ *                 accepted, even when a later step fails.
+ * @param options  options and output arrays (g13bxc), or null for all
+ *                 defaults (arrays computed and freed again). Unset
+ *                 criteria, max_iter, alpha, beta, delta and gamma are
+ *                 replaced by the defaults in the caller's record. Output
+ *                 arrays attached: corr (npara by npara, tdcorr), resid
+ *                 (nxxy - d - s bigd), input_resp (nxxy rows, nseries - 1
+ *                 columns; not when nseries = 1), noise (nxxy), state
+ *                 (lenstate, nstate used; not when the state length is
+ *                 below 1); iter receives the iteration count (-1 when the
+ *                 engine stopped at its start-up tests). outfile: at most 79
+ *                 characters are read; the file is only ever appended to;
+ *                 "stdout" and "stderr" name the streams, "stdin" is
+ *                 refused; empty means "g13bece.r". The option listing
+ *                 (list TRUE) and the final report (print levels Zor_Soln,
+ *                 Zor_Soln_Iter, Zor_Soln_Iter_Full; iteration lines at
+ *                 Zor_Iter and above) are written there, or print_fun is
+ *                 called in their place.
+ * @param fail     error record, or null.
+ *
+ * Codes, in check order; nothing is computed or written by a refusal:
+ * ZE_G13_OPTIONS_NOT_INIT; ZE_BAD_PARAM options.print_level;
+ * ZE_NOT_APPEND_FILE, ZE_NOT_CLOSE_FILE outfile (opened for appending and
+ * closed once, so a file outfile exists afterwards); ZE_BAD_PARAM
+ * options.cfixed, options.criteria; ZE_INT_ARG_LT options.max_iter < 0;
+ * ZE_REAL_ARG_LE alpha <= 0, beta <= 1; ZE_REAL_ARG_LT delta < 1;
+ * ZE_REAL_ARG_GE gamma >= 1; ZE_REAL_ARG_LT gamma < 0 (a NaN option fails
+ * the first check naming it); ZE_INT_ARG_LT nseries < 1; ZE_2_INT_ARG_LT
+ * tdxxy < nseries; ZE_INT_ARG_LT a negative order of arimav;
+ * ZE_2_INT_ARG_CONS a seasonal order with s = 0;
+ * ZE_DIFORDER_LEN_INCONSIST nxxy <= d + s bigd; ZE_G13_ORDERS_NOT_INIT,
+ * ZE_NSER_INCONSIST, ZE_INT_ARRAY_2 (kind), ZE_INT_ARRAY_1 (negative
+ * transfer order) for transfv; ZE_INVALID_NSER nseries = 1, no ARIMA
+ * parameters and options.cfixed TRUE; ZE_2_INT_ARG_LT a caller's output
+ * array whose tdcorr, tdinput_resp or lenstate is too small; ZE_ALLOC_FAIL;
+ * ZE_NPARA_MR_MT_INCONSIST npara not the orders' count (after the option
+ * listing). Codes of the estimation, with para and the outputs holding the
+ * last accepted estimates and the final report still made:
+ * ZE_DELTA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV, ZE_MAT_NOT_POS_DEF,
+ * ZE_ARIMA_TEST_FAILED, ZE_ITER_FAIL_NIT (the max_iter in force),
+ * ZE_ALLOC_FAIL, ZE_INTERNAL_ERROR (state too short). After a successful
+ * estimation, an output failure of the listing or the iteration lines is
+ * ZE_NOT_APPEND_FILE, ZE_NOT_CLOSE_FILE or ZE_WRITE_ERROR with the file's
+ * name; output failures of the final report are not reported.
+ *
+ * Accuracy: least-squares fits agree with an independent least-squares
+ * solution of the same model to 1e-6 relative in the residual sum of
+ * squares. */
+ZOR_API void g13bec(const Zor_ArimaOrder *arimav, Integer nseries, const Zor_TransfOrders *transfv, double para[],
+                    Integer npara, Integer nxxy, const double xxy[], Integer tdxxy, double sd[], double *rss,
+                    double *objf, double *df, Zor_G13_Options *options, ZorError *fail);
+
 /* ---- Model auxiliaries ---- */
 
 /** Unpacks the seven orders mr (p, d, q, bigp, bigd, bigq, s) and forms the
