@@ -70,6 +70,12 @@ int64_t noise_state_offset(const Integer mt[], Integer nin) {
     return at;
 }
 
+// p + q + bigp + bigq of column i of mrx (row stride tdmrx).
+int64_t input_model_size(const Integer mrx[], Integer tdmrx, Integer i) {
+    const std::ptrdiff_t td = tdmrx;
+    return static_cast<int64_t>(mrx[i]) + mrx[2 * td + i] + mrx[3 * td + i] + mrx[5 * td + i];
+}
+
 // Engine statuses and the codes the driver reports for them.
 Integer code_of_status(Integer status) {
     switch (status) {
@@ -164,9 +170,7 @@ extern "C" ZOR_API Integer g13bhz(const Integer mr[7], Integer nseries, const In
     const Integer nin = nseries > 1 ? nseries - 1 : 0;
     const std::ptrdiff_t tdm = tdmrx, tdp = tdparx;
     int64_t most = 1;
-    for (Integer i = 0; i < nin; ++i)
-        most = std::max(most, static_cast<int64_t>(mrx[0 * tdm + i]) + mrx[2 * tdm + i] + mrx[3 * tdm + i] +
-                                  mrx[5 * tdm + i]);
+    for (Integer i = 0; i < nin; ++i) most = std::max(most, input_model_size(mrx, tdmrx, i));
     Scratch<double> var(sz(nfv)), psi(sz(nfv)), filt(sz(nfv)), xpar(sz(most));
     if (!var.ok() || !psi.ok() || !filt.ok() || !xpar.ok()) return 6;
 
@@ -205,7 +209,7 @@ extern "C" ZOR_API Integer g13bhz(const Integer mr[7], Integer nseries, const In
         if (!(rmsxy[i] > 0.0)) continue;
         Integer mi[7];
         for (int j = 0; j < 7; ++j) mi[j] = mrx[j * tdm + i];
-        const int64_t ni = static_cast<int64_t>(mi[0]) + mi[2] + mi[3] + mi[5];
+        const int64_t ni = input_model_size(mrx, tdmrx, i);
         for (int64_t j = 0; j < ni; ++j) xpar[sz(j)] = parx[j * tdp + i];
         if (g13bhy(mi, xpar.data(), 0.0, nullptr, nfv, nullptr, psi.data()) != 0) return 6;
         g13bhx(r, b, nw, nd, par, nullptr, nullptr, psi.data(), 1, nfv, filt.data());
@@ -294,8 +298,7 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
         int64_t nce = 1;
         for (Integer i = 0; i < nin; ++i) {
             if (!check_input_orders(fail, mrx, tdmrx, i)) return;
-            const std::ptrdiff_t td = tdmrx;
-            nce = std::max(nce, static_cast<int64_t>(mrx[i]) + mrx[2 * td + i] + mrx[3 * td + i] + mrx[5 * td + i]);
+            nce = std::max(nce, input_model_size(mrx, tdmrx, i));
         }
         if (ldparx < nce) {
             zor::report(fail, kName, ZE_2_INT_ARG_LT, "ldparx", ldparx, "nce", nce, "ldparx", "nce");
@@ -346,19 +349,20 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
     }
     int64_t k, nw, next, npre_sum;
     g13bez(mr, mt.data(), nin, 0, &k, &nw, &next, &npre_sum);
-    int64_t most_pre = 0;
+    // The largest pre-period count, and the row length of the inputs'
+    // parameters for the engine.
+    int64_t most_pre = 0, tdtf = 1;
     for (Integer i = 0; i < nin; ++i) {
         Integer b, o, dl, r;
         int64_t npar, nomega, npre;
         g13bex(mt.data(), nin, i, &b, &o, &dl, &r, &npar, &nomega, &npre);
         most_pre = std::max(most_pre, npre);
+        tdtf = std::max(tdtf, npar);
     }
     const int64_t bound = nrows + counts.nd +
                           6 * std::max(static_cast<int64_t>(mr[2]) + static_cast<int64_t>(mr[6]) * mr[5], most_pre);
     for (Integer i = 0; i < nin; ++i) {
-        const std::ptrdiff_t td = tdmrx;
-        const int64_t size = static_cast<int64_t>(mrx[i]) + mrx[2 * td + i] + mrx[3 * td + i] + mrx[5 * td + i];
-        if (size > bound) {
+        if (input_model_size(mrx, tdmrx, i) > bound) {
             zor::report(fail, kName, ZE_NPARA_MR_MT_INCONSIST);
             return;
         }
@@ -369,13 +373,6 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
     }
 
     // Work arrays: the inputs' parameters one row each.
-    int64_t tdtf = 1;
-    for (Integer i = 0; i < nin; ++i) {
-        Integer b, o, dl, r;
-        int64_t npar, nomega, npre;
-        g13bex(mt.data(), nin, i, &b, &o, &dl, &r, &npar, &nomega, &npre);
-        tdtf = std::max(tdtf, npar);
-    }
     Scratch<double> sd(sz(npara)), corr(sz(npara)), resid(sz(nxxy)), tfpar(sz(std::max<int64_t>(nin, 1) * tdtf));
     if (!sd.ok() || !corr.ok() || !resid.ok() || !tfpar.ok()) {
         zor::report(fail, kName, ZE_ALLOC_FAIL);
