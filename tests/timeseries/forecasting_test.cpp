@@ -323,6 +323,7 @@ TEST(Forecasting, ArgumentErrors) {
         EXPECT_EQ(rmsxy, (Vec{0.5, 0.0, -7.0}));
         for (double v : fva) EXPECT_EQ(v, -7.0);
         for (double v : fsd) EXPECT_EQ(v, -7.0);
+        r.o.transfv.init_check = ZOR_CHECK_WORD2;  // so that the record is released
         if (std::string(row.what) == "lenstate") {
             EXPECT_EQ(r.opt.arrays_attached, 0);
             r.opt.state = nullptr;
