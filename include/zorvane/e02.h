@@ -611,6 +611,51 @@ ZOR_API void e02dbc(Integer m, const double x[], const double y[], double ff[], 
 
 /* End of scattered points in panel order. */
 
+/* ---- Rank-deficient banded least squares ---- */
+
+/**
+ * Minimal-norm least-squares solution of R c = g for an upper triangular
+ * band matrix R (n x n, w band rows) with some diagonal elements too small
+ * for a plain back substitution: the auxiliary of the smoothing fit on
+ * scattered data, which alone should call it. Taking the rows from the top,
+ * a row whose diagonal element is <= tol when it is reached is rank
+ * deficient: its diagonal is dropped and the rest of the row, with its
+ * right-hand side, is rotated into the rows below (the last row is only
+ * counted). The remaining rows, of full row rank, give the solution of
+ * minimal Euclidean norm. Plane rotations take a pivot p into a diagonal d
+ * with r = sqrt(d^2 + p^2), cos = |d|/r with the sign of d (+ only for
+ * d > 0) and sin = |p|/r with the sign of p. Nothing is checked and
+ * nothing is reported; no storage is allocated.
+ *
+ * @param band  in/out: R in band storage, R(i, j) (0-based, i <= j <= i+w-1)
+ *              at band[(w-1+i-j)*L + j], band row w-1 the diagonal; only
+ *              elements inside the matrix are read. Out: R after the row
+ *              eliminations.
+ * @param rhs   in/out: the n right-hand sides g; out: g after the row
+ *              eliminations.
+ * @param n     the number of unknowns, at least 0.
+ * @param w     the number of band rows, at least 1.
+ * @param L     the row length of band, at least n.
+ * @param tol   the rank tolerance.
+ * @param coef  out: the n elements of the minimal-norm solution (all 0 when
+ *              every row is deficient).
+ * @param sq    out: the growth of the sum of squared residuals through the
+ *              rank reduction: |R c - g|^2 for the R and g given (0 when no
+ *              row is deficient).
+ * @param rank  out: n minus the number of deficient rows.
+ * @param wband work, n*w doubles: the compacted triangle (row length n).
+ * @param wrhs  work, n doubles.
+ * @param wrow  work, w doubles.
+ *
+ * Accuracy: agrees with a dense minimal-norm solution of the retained rows
+ * (numpy.linalg.lstsq) to 1e-12 relative on the tested systems.
+ */
+ZOR_API void e02ddy(double band[], double rhs[], Integer n, Integer w, Integer L, double tol,
+                    double coef[], double *sq, Integer *rank, double wband[], double wrhs[],
+                    double wrow[]);
+
+/* End of rank-deficient banded least squares. */
+
 #ifdef __cplusplus
 }
 #endif
