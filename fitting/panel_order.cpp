@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fitting/rectangle_check.h"
 #include "frame/report.h"
 #include "zorvane/e02.h"
 
@@ -159,14 +160,7 @@ extern "C" ZOR_API void e02dbc(Integer m, const double x[], const double y[], do
             return;
         }
     }
-    for (Integer i = 0; i < m; ++i) {
-        if (!(lamda[3] <= x[i] && x[i] <= lamda[nx - 4] && mu[3] <= y[i] && y[i] <= mu[ny - 4])) {
-            zor::report(fail, name, ZE_POINT_OUTSIDE_RECT, "x", i, x[i], "y", i, y[i],
-                        "spline.lamda[3]", lamda[3], "spline.lamda", nx - 4, lamda[nx - 4],
-                        "spline.mu[3]", mu[3], "spline.mu", ny - 4, mu[ny - 4]);
-            return;
-        }
-    }
+    if (!zor::fitting::points_in_rectangle(fail, name, m, x, y, spline)) return;
     const std::int64_t nxx = nx - 7, nyy = ny - 7, nky = ny - 4;
     const std::int64_t npan = nxx * nyy;
     PanelKnots kx{}, ky{};
