@@ -274,20 +274,7 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
         zor::report(fail, kName, ZE_INT_ARG_LE, "nfv", "0", "nfv", nfv);
         return;
     }
-    if (nseries < 1) {
-        zor::report(fail, kName, ZE_INT_ARG_LT, "nseries", "1", "nseries", nseries);
-        return;
-    }
-    if (tdxxy < nseries) {
-        zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdxxy", tdxxy, "nseries", nseries, "tdxxy", "nseries");
-        return;
-    }
-    if (!ts::check_arima_orders(fail, kName, *arimav)) return;
-    const int64_t ndiff = static_cast<int64_t>(arimav->d) + static_cast<int64_t>(arimav->s) * arimav->bigd;
-    if (static_cast<int64_t>(nxxy) - ndiff < 1) {
-        zor::report(fail, kName, ZE_DIFORDER_LEN_INCONSIST, nxxy, arimav->d, arimav->s, arimav->bigd);
-        return;
-    }
+    if (!ts::check_series_layout(fail, kName, nseries, tdxxy, *arimav, nxxy)) return;
     const Integer nin = nseries - 1;
     if (nseries > 1) {
         if (!ts::check_transfer_record(fail, kName, nseries, transfv)) return;

@@ -147,20 +147,7 @@ extern "C" ZOR_API void g13bec(const Zor_ArimaOrder *arimav, Integer nseries, co
                                ZorError *fail) {
     zor::clear_code(fail);
     if (options != nullptr && !check_options(fail, *options)) return;
-    if (nseries < 1) {
-        zor::report(fail, kName, ZE_INT_ARG_LT, "nseries", "1", "nseries", nseries);
-        return;
-    }
-    if (tdxxy < nseries) {
-        zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdxxy", tdxxy, "nseries", nseries, "tdxxy", "nseries");
-        return;
-    }
-    if (!check_arima_orders(fail, kName, *arimav)) return;
-    const int64_t nd = static_cast<int64_t>(arimav->d) + static_cast<int64_t>(arimav->s) * arimav->bigd;
-    if (static_cast<int64_t>(nxxy) - nd < 1) {
-        zor::report(fail, kName, ZE_DIFORDER_LEN_INCONSIST, nxxy, arimav->d, arimav->s, arimav->bigd);
-        return;
-    }
+    if (!check_series_layout(fail, kName, nseries, tdxxy, *arimav, nxxy)) return;
     if (!check_transfer_orders(fail, kName, nseries, transfv)) return;
     const Integer nin = nseries - 1;
     zor::Scratch<Integer> mt(static_cast<std::size_t>(4) * static_cast<std::size_t>(nin) + 1);

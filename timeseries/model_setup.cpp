@@ -103,6 +103,25 @@ bool check_arima_orders(ZorError *fail, const char *routine, const Zor_ArimaOrde
     return true;
 }
 
+bool check_series_layout(ZorError *fail, const char *routine, Integer nseries, Integer tdxxy,
+                         const Zor_ArimaOrder &arimav, Integer nxxy) noexcept {
+    if (nseries < 1) {
+        report(fail, routine, ZE_INT_ARG_LT, "nseries", "1", "nseries", nseries);
+        return false;
+    }
+    if (tdxxy < nseries) {
+        report(fail, routine, ZE_2_INT_ARG_LT, "tdxxy", tdxxy, "nseries", nseries, "tdxxy", "nseries");
+        return false;
+    }
+    if (!check_arima_orders(fail, routine, arimav)) return false;
+    const int64_t ndiff = static_cast<int64_t>(arimav.d) + static_cast<int64_t>(arimav.s) * arimav.bigd;
+    if (static_cast<int64_t>(nxxy) - ndiff < 1) {
+        report(fail, routine, ZE_DIFORDER_LEN_INCONSIST, nxxy, arimav.d, arimav.s, arimav.bigd);
+        return false;
+    }
+    return true;
+}
+
 bool check_transfer_record(ZorError *fail, const char *routine, Integer nseries,
                            const Zor_TransfOrders *t) noexcept {
     if (nseries <= 1) return true;

@@ -35,6 +35,15 @@ void release_outputs(Zor_G13_Options &o) noexcept;
 // the first failure.
 bool check_arima_orders(ZorError *fail, const char *routine, const Zor_ArimaOrder &arimav) noexcept;
 
+// The checks of the series matrix and the noise model shared by the
+// estimator and the forecaster, in order: nseries < 1 is ZE_INT_ARG_LT,
+// tdxxy < nseries is ZE_2_INT_ARG_LT, then check_arima_orders, then fewer
+// than one observation left after differencing (nxxy - d - s*bigd < 1,
+// formed in 64 bits) is ZE_DIFORDER_LEN_INCONSIST. Reports under routine
+// and returns false on the first failure.
+bool check_series_layout(ZorError *fail, const char *routine, Integer nseries, Integer tdxxy,
+                         const Zor_ArimaOrder &arimav, Integer nxxy) noexcept;
+
 // The checks of a transfer-function orders record for nseries > 1, in
 // order: a null record, a missing check word or a null array or owner copy
 // of delay or omega_order (the number of inputs the record was made for is
