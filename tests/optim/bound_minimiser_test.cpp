@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "optim/bound_problems.h"
 #include "support/capture.h"
 #include "support/check_order.h"
 #include "support/outcome.h"
@@ -27,58 +28,11 @@ using zor::test::Recorder;
 
 // ---- the problems, with analytic gradients ----
 
-struct Problem {
-    int id, n;
-    Vec start, bl, bu;
-};
-
-double value(int id, const double *x) {
-    switch (id) {
-        case 1: case 2: case 202: case 0:
-            return 100 * std::pow(x[1] - x[0] * x[0], 2) + std::pow(1 - x[0], 2);
-        case 3: return x[1] + 1e-5 * std::pow(x[1] - x[0], 2);
-        case 4: return std::pow(x[0] + 1, 3) / 3 + x[1];
-        case 5: return std::sin(x[0] + x[1]) + std::pow(x[0] - x[1], 2) - 1.5 * x[0] + 2.5 * x[1] + 1;
-        case 38:
-            return 100 * std::pow(x[1] - x[0] * x[0], 2) + std::pow(1 - x[0], 2) +
-                   90 * std::pow(x[3] - x[2] * x[2], 2) + std::pow(1 - x[2], 2) +
-                   10.1 * (std::pow(x[1] - 1, 2) + std::pow(x[3] - 1, 2)) + 19.8 * (x[1] - 1) * (x[3] - 1);
-        case 45: return 2 - x[0] * x[1] * x[2] * x[3] * x[4] / 120;
-        default: return 0.0;
-    }
-}
-
-Vec gradient(int id, const double *x, int n) {
-    Vec g(n, 0.0);
-    switch (id) {
-        case 1: case 2: case 202: case 0:
-            g[0] = -400 * x[0] * (x[1] - x[0] * x[0]) - 2 * (1 - x[0]);
-            g[1] = 200 * (x[1] - x[0] * x[0]);
-            break;
-        case 3: g[0] = -2e-5 * (x[1] - x[0]); g[1] = 1 + 2e-5 * (x[1] - x[0]); break;
-        case 4: g[0] = std::pow(x[0] + 1, 2); g[1] = 1; break;
-        case 5:
-            g[0] = std::cos(x[0] + x[1]) + 2 * (x[0] - x[1]) - 1.5;
-            g[1] = std::cos(x[0] + x[1]) - 2 * (x[0] - x[1]) + 2.5;
-            break;
-        case 38:
-            g[0] = -400 * x[0] * (x[1] - x[0] * x[0]) - 2 * (1 - x[0]);
-            g[1] = 200 * (x[1] - x[0] * x[0]) + 20.2 * (x[1] - 1) + 19.8 * (x[3] - 1);
-            g[2] = -360 * x[2] * (x[3] - x[2] * x[2]) - 2 * (1 - x[2]);
-            g[3] = 180 * (x[3] - x[2] * x[2]) + 20.2 * (x[3] - 1) + 19.8 * (x[1] - 1);
-            break;
-        case 45:
-            for (int i = 0; i < 5; ++i) {
-                double p = 1.0;
-                for (int j = 0; j < 5; ++j)
-                    if (j != i) p *= x[j];
-                g[i] = -p / 120;
-            }
-            break;
-        default: break;
-    }
-    return g;
-}
+using zor::test::bound_problems::gradient;
+using zor::test::bound_problems::kNone;
+using zor::test::bound_problems::Problem;
+using zor::test::bound_problems::problem;
+using zor::test::bound_problems::value;
 
 // The objective of the current test: the problem id, counts, a stop, the
 // batch calls seen.
@@ -106,22 +60,6 @@ void objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *
         *objf = value(g_cur.id, x);
     }
     if (g_cur.calls == g_cur.stop_at) comm->flag = -1;
-}
-
-const double kNone = 1e20;
-
-Problem problem(int id) {
-    switch (id) {
-        case 1: return {1, 2, {-2, 1}, {-kNone, -1.5}, {kNone, kNone}};
-        case 2: return {2, 2, {-2, 1.5}, {-kNone, 1.5}, {kNone, kNone}};
-        case 202: return {202, 2, {2, 2}, {-kNone, 1.5}, {kNone, kNone}};
-        case 3: return {3, 2, {10, 1}, {-kNone, 0}, {kNone, kNone}};
-        case 4: return {4, 2, {1.125, 0.125}, {1, 0}, {kNone, kNone}};
-        case 5: return {5, 2, {0, 0}, {-1.5, -3}, {4, 3}};
-        case 38: return {38, 4, {-3, -1, -3, -1}, Vec(4, -10), Vec(4, 10)};
-        case 45: return {45, 5, Vec(5, 2), Vec(5, 0), {1, 2, 3, 4, 5}};
-        default: return {};
-    }
 }
 
 struct Solve {
@@ -168,10 +106,14 @@ void expect_first_order_point(const Problem &p, const Solve &s, double gtol) {
         const double tl = 1e-6 * (std::fabs(p.bl[i]) + 1), tu = 1e-6 * (std::fabs(p.bu[i]) + 1);
         if (s.x[i] - p.bl[i] <= tl) {
             EXPECT_GE(g[i], -gtol) << "HS" << p.id << " x" << i << " at its lower bound";
-            if (g[i] > gtol) EXPECT_EQ(s.state[i], -2) << "HS" << p.id << " " << i;
+            if (g[i] > gtol) {
+                EXPECT_EQ(s.state[i], -2) << "HS" << p.id << " " << i;
+            }
         } else if (p.bu[i] - s.x[i] <= tu) {
             EXPECT_LE(g[i], gtol) << "HS" << p.id << " x" << i << " at its upper bound";
-            if (g[i] < -gtol) EXPECT_EQ(s.state[i], -1) << "HS" << p.id << " " << i;
+            if (g[i] < -gtol) {
+                EXPECT_EQ(s.state[i], -1) << "HS" << p.id << " " << i;
+            }
         } else {
             EXPECT_NEAR(g[i], 0.0, gtol) << "HS" << p.id << " x" << i << " free";
             EXPECT_GE(s.state[i], 1) << "HS" << p.id << " " << i;

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "optim/bound_problems.h"
 #include "support/capture.h"
 #include "support/check_order.h"
 #include "support/reference_table.h"
@@ -27,54 +28,11 @@ using zor::test::Recorder;
 
 // ---- the problems, with analytic gradients ----
 
-double value(int id, const double *x) {
-    switch (id) {
-        case 1: case 2: case 202: case 0:
-            return 100 * std::pow(x[1] - x[0] * x[0], 2) + std::pow(1 - x[0], 2);
-        case 3: return x[1] + 1e-5 * std::pow(x[1] - x[0], 2);
-        case 4: return std::pow(x[0] + 1, 3) / 3 + x[1];
-        case 5: return std::sin(x[0] + x[1]) + std::pow(x[0] - x[1], 2) - 1.5 * x[0] + 2.5 * x[1] + 1;
-        case 38:
-            return 100 * std::pow(x[1] - x[0] * x[0], 2) + std::pow(1 - x[0], 2) +
-                   90 * std::pow(x[3] - x[2] * x[2], 2) + std::pow(1 - x[2], 2) +
-                   10.1 * (std::pow(x[1] - 1, 2) + std::pow(x[3] - 1, 2)) + 19.8 * (x[1] - 1) * (x[3] - 1);
-        case 45: return 2 - x[0] * x[1] * x[2] * x[3] * x[4] / 120;
-        case 7: return std::exp(x[0]) - 2 * x[0];  // one variable, minimum at ln 2
-        default: return 0.0;
-    }
-}
-
-void gradient(int id, const double *x, int n, double *g) {
-    for (int i = 0; i < n; ++i) g[i] = 0.0;
-    switch (id) {
-        case 1: case 2: case 202: case 0:
-            g[0] = -400 * x[0] * (x[1] - x[0] * x[0]) - 2 * (1 - x[0]);
-            g[1] = 200 * (x[1] - x[0] * x[0]);
-            break;
-        case 3: g[0] = -2e-5 * (x[1] - x[0]); g[1] = 1 + 2e-5 * (x[1] - x[0]); break;
-        case 4: g[0] = std::pow(x[0] + 1, 2); g[1] = 1; break;
-        case 5:
-            g[0] = std::cos(x[0] + x[1]) + 2 * (x[0] - x[1]) - 1.5;
-            g[1] = std::cos(x[0] + x[1]) - 2 * (x[0] - x[1]) + 2.5;
-            break;
-        case 38:
-            g[0] = -400 * x[0] * (x[1] - x[0] * x[0]) - 2 * (1 - x[0]);
-            g[1] = 200 * (x[1] - x[0] * x[0]) + 20.2 * (x[1] - 1) + 19.8 * (x[3] - 1);
-            g[2] = -360 * x[2] * (x[3] - x[2] * x[2]) - 2 * (1 - x[2]);
-            g[3] = 180 * (x[3] - x[2] * x[2]) + 20.2 * (x[3] - 1) + 19.8 * (x[1] - 1);
-            break;
-        case 45:
-            for (int i = 0; i < 5; ++i) {
-                double p = 1.0;
-                for (int j = 0; j < 5; ++j)
-                    if (j != i) p *= x[j];
-                g[i] = -p / 120;
-            }
-            break;
-        case 7: g[0] = std::exp(x[0]) - 2; break;
-        default: break;
-    }
-}
+using zor::test::bound_problems::gradient;
+using zor::test::bound_problems::kNone;
+using zor::test::bound_problems::Problem;
+using zor::test::bound_problems::problem;
+using zor::test::bound_problems::value;
 
 // The objective of the current test: the problem, counts, a stop, a wrong
 // gradient element or a gradient of the wrong sign, the flags seen.
@@ -102,27 +60,6 @@ void objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *
             for (Integer i = 0; i < n; ++i) g[i] = -g[i];
     }
     if (g_cur.calls == g_cur.stop_at) comm->flag = -1;
-}
-
-const double kNone = 1e20;
-
-struct Problem {
-    int id, n;
-    Vec start, bl, bu;
-};
-
-Problem problem(int id) {
-    switch (id) {
-        case 1: return {1, 2, {-2, 1}, {-kNone, -1.5}, {kNone, kNone}};
-        case 2: return {2, 2, {-2, 1.5}, {-kNone, 1.5}, {kNone, kNone}};
-        case 202: return {202, 2, {2, 2}, {-kNone, 1.5}, {kNone, kNone}};
-        case 3: return {3, 2, {10, 1}, {-kNone, 0}, {kNone, kNone}};
-        case 4: return {4, 2, {1.125, 0.125}, {1, 0}, {kNone, kNone}};
-        case 5: return {5, 2, {0, 0}, {-1.5, -3}, {4, 3}};
-        case 38: return {38, 4, {-3, -1, -3, -1}, Vec(4, -10), Vec(4, 10)};
-        case 45: return {45, 5, Vec(5, 2), Vec(5, 0), {1, 2, 3, 4, 5}};
-        default: return {};
-    }
 }
 
 // A usable point: success, or a warning that no further progress could be
@@ -184,10 +121,14 @@ void expect_first_order_point(const Problem &p, const Solve &s, double gtol) {
         EXPECT_NEAR(s.g[i], g[i], 1e-12 * (1 + std::fabs(g[i]))) << "HS" << p.id << " " << i;
         if (s.x[i] - p.bl[i] <= tl) {
             EXPECT_GE(g[i], -gtol) << "HS" << p.id << " x" << i << " at its lower bound";
-            if (g[i] > gtol) EXPECT_EQ(s.state[i], -2) << "HS" << p.id << " " << i;
+            if (g[i] > gtol) {
+                EXPECT_EQ(s.state[i], -2) << "HS" << p.id << " " << i;
+            }
         } else if (p.bu[i] - s.x[i] <= tu) {
             EXPECT_LE(g[i], gtol) << "HS" << p.id << " x" << i << " at its upper bound";
-            if (g[i] < -gtol) EXPECT_EQ(s.state[i], -1) << "HS" << p.id << " " << i;
+            if (g[i] < -gtol) {
+                EXPECT_EQ(s.state[i], -1) << "HS" << p.id << " " << i;
+            }
         } else {
             EXPECT_NEAR(g[i], 0.0, gtol) << "HS" << p.id << " x" << i << " free";
             EXPECT_GE(s.state[i], 1) << "HS" << p.id << " " << i;
@@ -221,7 +162,9 @@ TEST(GradientBoundMinimiser, HockSchittkowskiProblemsAgreeWithTheReference) {
             EXPECT_EQ(s.f, value(p.id, s.x.data())) << "HS" << p.id << which;
             for (int i = 0; i < p.n; ++i) {
                 EXPECT_NEAR(s.x[i], ref->real(3 + i), 2e-4) << "HS" << p.id << which << " x" << i;
-                if (ref == &row) EXPECT_NEAR(s.x[i], values_only.x[i], 2e-4) << "HS" << p.id << which << " x" << i;
+                if (ref == &row) {
+                    EXPECT_NEAR(s.x[i], values_only.x[i], 2e-4) << "HS" << p.id << which << " x" << i;
+                }
             }
             expect_first_order_point(p, s, 1e-4);
             EXPECT_GT(s.iter, 0) << "HS" << p.id;
@@ -699,7 +642,9 @@ TEST(GradientCheckAtAPoint, ExactWrongAndStopped) {
         for (std::size_t k = 1; k < g_cur.first_seen.size(); ++k) EXPECT_EQ(g_cur.first_seen[k], FALSE) << c.what;
         for (std::size_t k = 0; k < g_cur.nf_seen.size(); ++k)
             EXPECT_EQ(g_cur.nf_seen[k], static_cast<Integer>(k + 1)) << c.what;
-        if (c.code == ZE_USER_STOP) EXPECT_EQ(rec.record().errnum, -1) << c.what;
+        if (c.code == ZE_USER_STOP) {
+            EXPECT_EQ(rec.record().errnum, -1) << c.what;
+        }
     }
     // With the caller's record nf goes on counting.
     g_cur = Current{};
