@@ -164,6 +164,35 @@ extern "C" ZOR_API void e02ddz(Integer start, Integer m, double x[], double y[],
         return total;
     };
 
+    // Solves the triangle in band (w band rows, row length len) with the
+    // right-hand side g for c: by back substitution when every diagonal
+    // element exceeds sigma, else by e02ddy (its sq to *sq), which works on
+    // the extended band and the right-hand side copy (with copy_first the
+    // triangle and g are copied there first, so that they stay as they are).
+    // False when the solver work cannot be had.
+    const auto solve = [&](double *band, std::int64_t w, std::int64_t len, double *g, bool copy_first,
+                           double *sq) {
+        const Band T{band, w, len};
+        const double sigma = largest_diagonal(T, nc) * root_eps;
+        if (full_rank(T, nc, sigma)) {
+            for (std::int64_t i = 0; i < nc; ++i) c[i] = g[i];
+            f06pkf(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, static_cast<Integer>(nc), static_cast<Integer>(w - 1),
+                   band, static_cast<Integer>(len), c, 1);
+            *rank = static_cast<Integer>(nc);
+            return true;
+        }
+        if (copy_first) {
+            for (std::int64_t b = 0; b < w; ++b)
+                for (std::int64_t j = 0; j < nc; ++j) ext_band[b * lq + j] = band[b * len + j];
+            for (std::int64_t i = 0; i < nc; ++i) rhs_copy[i] = g[i];
+        }
+        if (!solver_work(nc, w)) return false;
+        double *work = solver.data();
+        e02ddy(ext_band, rhs_copy, static_cast<Integer>(nc), static_cast<Integer>(w), static_cast<Integer>(lq),
+               sigma, c, sq, rank, work + nc + w, work, work + nc);
+        return true;
+    };
+
     // Both phases; every return leads to the restoring end below.
     const auto fit = [&] {
     const std::int64_t passes = mm;
@@ -221,28 +250,12 @@ extern "C" ZOR_API void e02ddz(Integer start, Integer m, double x[], double y[],
                 }
             }
 
-            const double sigma = largest_diagonal(R, nc) * root_eps;
-            if (full_rank(R, nc, sigma)) {
-                for (std::int64_t i = 0; i < nc; ++i) c[i] = rhs[i];
-                f06pkf(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, static_cast<Integer>(nc),
-                       static_cast<Integer>(wb - 1), obs_band, static_cast<Integer>(lb), c, 1);
-                *rank = static_cast<Integer>(nc);
-            } else {
-                // The solver works on copies: the triangle stays for the
-                // smoothing phase.
-                for (std::int64_t b = 0; b < wb; ++b)
-                    for (std::int64_t j = 0; j < nc; ++j) ext_band[b * lq + j] = obs_band[b * lb + j];
-                for (std::int64_t i = 0; i < nc; ++i) rhs_copy[i] = rhs[i];
-                if (!solver_work(nc, wb)) {
-                    *status = 1;
-                    return;
-                }
-                double sq = 0.0;
-                double *work = solver.data();
-                e02ddy(ext_band, rhs_copy, static_cast<Integer>(nc), static_cast<Integer>(wb),
-                       static_cast<Integer>(lq), sigma, c, &sq, rank, work + nc + wb, work, work + nc);
-                fp += sq;
+            double sq = 0.0;
+            if (!solve(obs_band, wb, lb, rhs, true, &sq)) {
+                *status = 1;
+                return;
             }
+            fp += sq;
         }
         if (polynomial) *rss0 = fp;
         *rss = fp;
@@ -327,21 +340,10 @@ extern "C" ZOR_API void e02ddz(Integer start, Integer m, double x[], double y[],
                     for (int t = 0; t < 5; ++t) h[t * nky] = bx[(l - 1) * 5 + t] * pinv;
                     rotate_shifting(Q, (l - 1) * nky + j, h, wq, nc, rhs_copy);
                 }
-            const double sigma = largest_diagonal(Q, nc) * root_eps;
-            if (full_rank(Q, nc, sigma)) {
-                for (std::int64_t i = 0; i < nc; ++i) c[i] = rhs_copy[i];
-                f06pkf(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, static_cast<Integer>(nc),
-                       static_cast<Integer>(wq - 1), ext_band, static_cast<Integer>(lq), c, 1);
-                *rank = static_cast<Integer>(nc);
-            } else {
-                if (!solver_work(nc, wq)) {
-                    *status = 1;
-                    return;
-                }
-                double sq = 0.0;
-                double *work = solver.data();
-                e02ddy(ext_band, rhs_copy, static_cast<Integer>(nc), static_cast<Integer>(wq),
-                       static_cast<Integer>(lq), sigma, c, &sq, rank, work + nc + wq, work, work + nc);
+            double sq = 0.0;  // not used: rss comes from the residuals
+            if (!solve(ext_band, wq, lq, rhs_copy, false, &sq)) {
+                *status = 1;
+                return;
             }
             fp = residuals(false);
             *rss = fp;

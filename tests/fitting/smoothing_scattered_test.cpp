@@ -188,6 +188,7 @@ TEST(SmoothingScattered, MatchesTheReferenceFits) {
         Fit fit;
         for (const RefFit &f : rc.fits) {
             SCOPED_TRACE(rc.name + " s=" + std::to_string(f.s) + (f.task ? " warm" : " cold"));
+            if (f.task == 0) fit.release();  // a cold start does not free what the record holds
             const Integer code = fit.run(f.task ? Zor_Warm : Zor_Cold, rc.d, f.s, rc.nxest, rc.nyest);
             EXPECT_EQ(code, code_of_ier(f.ier));
             // rss is the residual sum of the spline returned, rank deficient
@@ -387,9 +388,9 @@ TEST(SmoothingScattered, ZeroWeightsDropPoints) {
     extra.y.push_back(2.5);
     extra.f.push_back(-1e6);
     extra.w.push_back(0.0);
-    Fit fit, again;
-    ASSERT_EQ(fit.run(Zor_Cold, d, 1e30, 14, 14), 0);
-    const double s = fit.rss * 0.4;
+    Fit poly, fit, again;
+    ASSERT_EQ(poly.run(Zor_Cold, d, 1e30, 14, 14), 0);
+    const double s = poly.rss * 0.4;
     ASSERT_EQ(fit.run(Zor_Cold, extra, s, 14, 14), 0);
     EXPECT_EQ(fit.sp.lamda[0], -0.5);
     EXPECT_EQ(fit.sp.mu[fit.sp.ny - 1], 2.5);
