@@ -763,6 +763,80 @@ TEST(SmoothingScattered, AllocationFailures) {
     }
 }
 
+// ---- the core's own ends ----
+
+// A direct call of the core with workspace of its documented sizes.
+struct Core {
+    Integer nx = 8, ny = 8, rank = -1, status = -1;
+    double rss = -1.0, rss0 = 0.0;
+    Vec x, y, tx, ty, c;
+    Integer run(const Data &d, double s, Integer nxest, Integer nyest, Integer maxit, Integer start = 0,
+                const Vec &knots = {}) {
+        const Integer m = d.m(), nmax = std::max(nxest, nyest), nmin = std::min(nxest, nyest);
+        const Integer ncmax = (nxest - 4) * (nyest - 4), wbmax = 3 * (nmin - 4) + 4, wqmax = 4 * (nmin - 4) + 1;
+        const Integer npan = (nxest - 7) * (nyest - 7), nint = (nxest - 7) + (nyest - 7);
+        x = d.x;
+        y = d.y;
+        tx.assign(nmax, 0.0);
+        ty.assign(nmax, 0.0);
+        // A warm start: knots as given in both directions.
+        if (start == 1) {
+            nx = ny = static_cast<Integer>(knots.size());
+            std::copy(knots.begin(), knots.end(), tx.begin());
+            std::copy(knots.begin(), knots.end(), ty.begin());
+            rss0 = 1e30;
+        }
+        c.assign(ncmax, 0.0);
+        Vec rhs(ncmax), rhs_copy(ncmax), fsum(nint), psum(nint), h(wqmax), bx(5 * nmax), by(5 * nmax),
+            spx(4 * std::max(m, 1)), spy(4 * std::max(m, 1)), obs((ncmax + wbmax) * wbmax),
+            ext((ncmax + wqmax) * wqmax);
+        std::vector<Integer> panel_last(npan), point(std::max(m, 0) + npan);
+        const double xb = d.x.empty() ? 0.0 : *std::min_element(d.x.begin(), d.x.end());
+        const double xe = d.x.empty() ? 1.0 : *std::max_element(d.x.begin(), d.x.end());
+        const double yb = d.y.empty() ? 0.0 : *std::min_element(d.y.begin(), d.y.end());
+        const double ye = d.y.empty() ? 1.0 : *std::max_element(d.y.begin(), d.y.end());
+        e02ddz(start, m, x.data(), y.data(), d.f.data(), d.w.data(), xb, xe, yb, ye, 3, 3, s, nxest, nyest,
+               1.111307226797642e-16, 0.001, maxit, 4, 5, wbmax, wqmax, ncmax, &nx, tx.data(), &ny, ty.data(),
+               c.data(), &rss, &rss0, &rank, rhs.data(), rhs_copy.data(), fsum.data(), psum.data(), h.data(),
+               bx.data(), by.data(), spx.data(), spy.data(), panel_last.data(), point.data(), obs.data(),
+               ext.data(), &status);
+        return status;
+    }
+};
+
+TEST(SmoothingScattered, CoreEndsRestoreTheOrientation) {
+    const std::vector<RefCase> cases = reference();
+    ASSERT_EQ(cases.size(), 5u);
+    const Data &d = cases[1].d;
+    Data t = d;
+    std::swap(t.x, t.y);
+    // One step of the smoothing iteration only: status 6 with the spline of
+    // the first p, exchanged (x held at 8 knots) and not.
+    Core a, b;
+    EXPECT_EQ(a.run(d, 2.0, 8, 12, 1), 6);
+    EXPECT_EQ(b.run(t, 2.0, 12, 8, 1), 6);
+    EXPECT_EQ(a.x, d.x);
+    EXPECT_EQ(a.y, d.y);
+    ASSERT_EQ(a.nx, 8);
+    ASSERT_EQ(a.ny, b.nx);
+    ASSERT_GT(a.ny, 8);
+    for (Integer i = 0; i < a.ny; ++i) EXPECT_NEAR(a.ty[i], b.tx[i], 1e-12);
+    for (Integer i = 0; i < 8; ++i) EXPECT_NEAR(a.tx[i], b.ty[i], 1e-12);
+    const Integer nkx = a.nx - 4, nky = a.ny - 4;
+    const double cmax = max_abs(a.c.data(), a.c.size());
+    for (Integer i = 0; i < nkx; ++i)
+        for (Integer j = 0; j < nky; ++j) EXPECT_NEAR(a.c[i * nky + j], b.c[j * nkx + i], 1e-9 * cmax);
+    EXPECT_NEAR(a.rss, b.rss, 1e-9 * a.rss);
+    EXPECT_GT(std::fabs(a.rss - 2.0), 0.002);
+    // The panel sorting fails on knots out of order (which no record of a
+    // fit holds): status 7, nothing fitted.
+    Core e;
+    const Vec bad = {0, 0, 0, 0, 0.6, 0.4, 2, 2, 2, 2};
+    EXPECT_EQ(e.run(d, 1.0, 10, 10, 20, 1, bad), 7);
+    EXPECT_EQ(e.nx, 10);
+    EXPECT_EQ(e.ny, 10);
+}
+
 // ---- argument checks ----
 
 TEST(SmoothingScattered, ArgumentChecks) {
