@@ -5,7 +5,7 @@
 // data (the same call with a large s: one pass over the points, no knot
 // search and no smoothing iteration), so the ratio tells what the knot
 // search and the iteration cost. bench/smoothing_scattered_scipy.py times
-// the same kind of data against scipy's FITPACK wrapper.
+// the same kind of data against scipy's scattered-data smoothing.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
