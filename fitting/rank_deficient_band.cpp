@@ -17,28 +17,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fitting/band_rotation.h"
 #include "zorvane/e02.h"
 #include "zorvane/f06.h"
 
-namespace {
-
-// The rotation that takes the pivot p into the diagonal element *d: the
-// generator gets the magnitudes, cos carries the sign of d, sin that of p.
-void rotation_into(double p, double *d, double *cos, double *sin) {
-    double a = std::fabs(*d), b = std::fabs(p), c = 0.0, s = 0.0;
-    f06aac(&a, &b, &c, &s);
-    *cos = *d > 0.0 ? c : -c;
-    *sin = p > 0.0 ? s : -s;
-    *d = a;
-}
-
-struct Band {
-    double *a;
-    std::int64_t w, len;
-    double &at(std::int64_t i, std::int64_t j) const { return a[(w - 1 + i - j) * len + j]; }
-};
-
-}  // namespace
+using zor::fitting::Band;
+using zor::fitting::rotation_into;
 
 extern "C" ZOR_API void e02ddy(double band[], double rhs[], Integer n, Integer w, Integer L, double tol,
                                double coef[], double *sq, Integer *rank, double wband[], double wrhs[],

@@ -611,6 +611,194 @@ ZOR_API void e02dbc(Integer m, const double x[], const double y[], double ff[], 
 
 /* End of scattered points in panel order. */
 
+/* ---- Smoothing bicubic spline on scattered data ---- */
+
+/**
+ * Smoothing bicubic spline fitted to m scattered points (x[r], y[r], f[r])
+ * with weights w[r]: of the bicubic splines with the knots it chooses, the
+ * one whose weighted residual sum rss = sum over r of
+ * (w[r] (f[r] - s(x[r], y[r])))^2 comes within 0.001 s of the smoothing
+ * factor s while the sum of squares of the jumps of its third derivatives
+ * across the interior knots is smallest. Knots are added one at a time,
+ * from the bicubic polynomial on, each at the residual-weighted centroid of
+ * the knot interval with the largest residual sum, until the least-squares
+ * spline comes below s; then the smoothing parameter is found by rational
+ * interpolation. Each point's row of the observation matrix is rotated into
+ * a banded triangle at once, x and y exchanging roles inside the call when
+ * that narrows the band; a numerically rank-deficient system (empty panels,
+ * say) gets its minimal-norm solution (e02ddy) with the rank tolerance
+ * sqrt(x02ajc()) times the largest diagonal element. The caller's arrays are
+ * only read.
+ *
+ * Warm start. A cold start allocates the record's arrays (malloc; the caller
+ * frees them with free(), also before another cold start on the same
+ * record, which overwrites the pointers). A warm start continues from the
+ * knots of the record when s < *warm_start (typically with a smaller s than
+ * before), else it restarts from the polynomial; it reallocates the
+ * record's arrays to the sizes this call's nxest and nyest need (so these
+ * may differ from the cold start's) and must use the data of the cold start.
+ *
+ * @param start       Zor_Cold or Zor_Warm.
+ * @param m           the number of points; at least 16 must have a weight
+ *                    other than 0.0.
+ * @param x           the m abscissae; not all equal.
+ * @param y           the m ordinates; not all equal.
+ * @param f           the m data values.
+ * @param weights     the m weights; they act through their squares (signs
+ *                    are not tested) and a weight of 0.0 drops its point
+ *                    from the fit and from rss (its coordinates still count
+ *                    for the rectangle of a cold start).
+ * @param s           the smoothing factor, > 0. At or above the residual
+ *                    sum of the least-squares bicubic polynomial the result
+ *                    is that polynomial.
+ * @param nxest       the most knots allowed in x, at least 8.
+ * @param nyest       the most knots allowed in y, at least 8. They fix the
+ *                    sizes of the record's arrays and of the workspace,
+ *                    about 8 (nxest-4)(nyest-4)(4 min(nxest, nyest) - 8)
+ *                    bytes for the two bands.
+ * @param rss         out: the weighted residual sum of squares of the
+ *                    returned spline.
+ * @param rank        out: the rank of the last system solved,
+ *                    (nx-4)(ny-4) when it had full rank.
+ * @param warm_start  in (warm start) / out: the residual sum of the
+ *                    least-squares bicubic polynomial of the data, to be
+ *                    kept with the record for a warm start.
+ * @param spline      out: nx, ny (8..nxest, 8..nyest), lamda (nxest
+ *                    doubles, the nx knots in x, four equal at each end of
+ *                    the data rectangle), mu (nyest doubles, likewise),
+ *                    c ((nxest-4)(nyest-4) doubles, the (nx-4)(ny-4)
+ *                    coefficients, c[(ny-4) i + j]), init1 and init2 the
+ *                    check words. A warm start reads all of them.
+ * @param fail        error record or null; its code is not cleared, and
+ *                    every return is reported when it is given.
+ *
+ * Codes, in the order of the checks:
+ *   ZE_BAD_PARAM            start not Zor_Cold or Zor_Warm ("start").
+ *   ZE_INT_ARG_LT           nxest < 8, then nyest < 8.
+ *   ZE_REAL_ARG_LE          s <= 0.0 (or NaN).
+ * Up to here nothing is allocated or written. Then:
+ *   ZE_ALLOC_FAIL           the workspace of points and panels cannot be
+ *                           had (or a size is not representable): nothing
+ *                           changed.
+ *   ZE_ALLOC_FAIL           (cold) lamda, mu or c cannot be allocated.
+ *   ZE_ENUMTYPE_WARM        (warm) the check words are missing, lamda, mu
+ *                           or c is null, or nx is outside 8..nxest or ny
+ *                           outside 8..nyest: nothing changed.
+ *   ZE_NON_ZERO_WEIGHTS     fewer than 16 weights other than 0.0 (the
+ *                           count is reported; m <= 0 gives 0).
+ *   ZE_ALLOC_FAIL           (warm) the record's arrays cannot be resized:
+ *                           the record stays whole and valid (arrays
+ *                           already resized hold the same contents).
+ *   ZE_ALL_ELEMENTS_EQUAL   (cold) all x equal ("x"), then all y ("y").
+ *   ZE_ALLOC_FAIL           the two band matrices cannot be allocated.
+ * After a cold-start failure from the record's arrays on, the arrays are
+ * freed, their pointers null and the check words 0 (a following warm start
+ * fails with ZE_ENUMTYPE_WARM); after a warm-start failure the record and
+ * *warm_start are as they were. Then, from the fit:
+ *   ZE_ALLOC_FAIL           the work of a rank-deficient solve cannot be
+ *                           had: knots, rss and rank of the fit in progress
+ *                           are returned but the coefficients need not
+ *                           belong to them; the check words are cleared
+ *                           (arrays stay attached, the caller frees them).
+ *   ZE_NUM_KNOTS_2D_GT_SCAT no room for another knot in either direction.
+ *   ZE_NUM_COEFF_GT         more coefficients than points would be needed.
+ *   ZE_NO_ADDITIONAL_KNOTS  no admissible place for another knot (a place
+ *                           more than ten times nearer one end of its
+ *                           interval is not admissible).
+ *   ZE_SPLINE_COEFF_CONV    the iteration on the smoothing parameter
+ *                           failed (at most 20 steps).
+ *   ZE_INTERNAL_ERROR       the panel sorting failed (not reached after the
+ *                           checks above).
+ * After the last four the record holds the last fit completed (the
+ * least-squares spline on the current knots, or the smoothing spline of the
+ * last parameter) with its rss and rank, in the caller's orientation, and is
+ * a valid starting point for a warm start.
+ *
+ * Accuracy: on the test data (17 fits of up to 200 points, rank-deficient
+ * and exchanged fits and warm sequences among them) the knots agree with an
+ * independent implementation of the same method to 2e-15, the coefficients
+ * to 7e-11 relative to the largest and rss to 3e-10 relative (the
+ * smoothing iteration stops anywhere within its tolerance); rss is the
+ * residual sum of the coefficients returned to 1e-10 relative.
+ */
+ZOR_API void e02ddc(Zor_StartKind start, Integer m, const double x[], const double y[], const double f[],
+                    const double weights[], double s, Integer nxest, Integer nyest, double *rss, Integer *rank,
+                    double *warm_start, Zor_2dSpline *spline, ZorError *fail);
+
+/**
+ * The core of e02ddc, which alone should call it: it checks nothing and
+ * allocates only the work of the rank-deficient solves. Band matrices use
+ * the storage of e02ddy. It returns with the directions as the caller gave
+ * them, whatever the status.
+ *
+ * @param start       0 cold start, 1 warm start (the knots tx, ty and counts
+ *                    nx, ny are used as they stand when *rss0 > s).
+ * @param m           the number of points, at least 1.
+ * @param x           the m abscissae; exchanged with y during the call and
+ *                    restored.
+ * @param y           the m ordinates.
+ * @param f           the m data values.
+ * @param weights     the m weights (0.0 drops a point).
+ * @param xb          the lower end of the x range.
+ * @param xe          the upper end of the x range, > xb.
+ * @param yb          the lower end of the y range.
+ * @param ye          the upper end of the y range, > yb.
+ * @param kx          the degree in x, 3.
+ * @param ky          the degree in y, 3.
+ * @param s           the smoothing factor, > 0.
+ * @param nxest       the most knots in x, at least 8.
+ * @param nyest       the most knots in y, at least 8.
+ * @param eps         the machine precision; its root scales the rank
+ *                    tolerance.
+ * @param tol         the relative tolerance on s, 0.001.
+ * @param maxit       the most steps of the smoothing iteration, 20.
+ * @param hstride     the stride of the B-spline value tables, 4.
+ * @param bstride     the stride of the jump tables, 5.
+ * @param wbmax       3 (min(nxest, nyest) - 4) + 4, the most band rows of
+ *                    the observation triangle.
+ * @param wqmax       4 (min(nxest, nyest) - 4) + 1, the most band rows of
+ *                    the extended triangle.
+ * @param ncmax       (nxest-4)(nyest-4).
+ * @param nx          in (warm) / out: the number of x knots.
+ * @param tx          in (warm) / out: max(nxest, nyest) doubles, the x knots.
+ * @param ny          in (warm) / out: the number of y knots.
+ * @param ty          in (warm) / out: max(nxest, nyest) doubles, the y knots.
+ * @param c           out: ncmax doubles, the (nx-4)(ny-4) coefficients.
+ * @param rss         out: the weighted residual sum of the fit.
+ * @param rss0        in (warm) / out: the residual sum of the polynomial.
+ * @param rank        out: the rank of the last system solved.
+ * @param rhs         ncmax doubles: the right-hand side.
+ * @param rhs_copy    ncmax doubles: its copy in the smoothing phase.
+ * @param fsum        (nxest-7)+(nyest-7) doubles: residual sums per knot
+ *                    interval.
+ * @param psum        as many: their position sums.
+ * @param h           wqmax doubles: one matrix row.
+ * @param bx          5 max(nxest, nyest) doubles: the x jump table.
+ * @param by          5 max(nxest, nyest) doubles: the y jump table.
+ * @param spx         4m doubles: the x B-spline values of each point.
+ * @param spy         4m doubles: the y B-spline values of each point.
+ * @param panel_last  (nxest-7)(nyest-7) Integers for e02zac.
+ * @param point       m + (nxest-7)(nyest-7) Integers: the panel chains.
+ * @param obs_band    (ncmax + wbmax) wbmax doubles: the observation
+ *                    triangle, row length ncmax + wbmax.
+ * @param ext_band    (ncmax + wqmax) wqmax doubles: the extended triangle,
+ *                    row length ncmax + wqmax.
+ * @param status      out: 0 success, 1 the solver work cannot be allocated,
+ *                    3 no room for another knot, 4 more coefficients than
+ *                    points, 5 no admissible knot place, 6 the smoothing
+ *                    iteration failed, 7 the panel sorting failed.
+ */
+ZOR_API void e02ddz(Integer start, Integer m, double x[], double y[], const double f[], const double weights[],
+                    double xb, double xe, double yb, double ye, Integer kx, Integer ky, double s, Integer nxest,
+                    Integer nyest, double eps, double tol, Integer maxit, Integer hstride, Integer bstride,
+                    Integer wbmax, Integer wqmax, Integer ncmax, Integer *nx, double tx[], Integer *ny,
+                    double ty[], double c[], double *rss, double *rss0, Integer *rank, double rhs[],
+                    double rhs_copy[], double fsum[], double psum[], double h[], double bx[], double by[],
+                    double spx[], double spy[], Integer panel_last[], Integer point[], double obs_band[],
+                    double ext_band[], Integer *status);
+
+/* End of smoothing bicubic spline on scattered data. */
+
 /* ---- Rank-deficient banded least squares ---- */
 
 /**
