@@ -16,8 +16,8 @@
 // interpolation on a bracket of p.
 #include <cmath>
 #include <cstddef>
-#include <cstdint>
 
+#include "fitting/smoothing_parameter.h"
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "zorvane/e02.h"
@@ -127,28 +127,6 @@ void rebuild_counts(const double *g, std::ptrdiff_t m, const double *t, std::ptr
 
 void interpolation_knots(const double *g, std::ptrdiff_t m, double *t) {
     for (std::ptrdiff_t i = 0; i + 4 < m; ++i) t[4 + i] = g[2 + i];
-}
-
-// Knots wanted in one direction after a pass: one after the polynomial (or
-// with no knots yet in that direction); otherwise as many as the last
-// addition's reduction of the residual sum says the excess needs, between
-// half and twice the last number. Formed in 64 bits and doubles so that no
-// count overflows.
-Integer knots_wanted(bool first, Integer last, double excess, double reduction, double delta) {
-    if (first) return 1;
-    const std::int64_t twice = 2 * std::int64_t{last};
-    double guess = static_cast<double>(twice);
-    if (reduction > delta) {
-        guess = static_cast<double>(last) * excess / reduction;
-        if (!(guess <= static_cast<double>(twice))) guess = static_cast<double>(twice);
-    }
-    std::int64_t lower = static_cast<std::int64_t>(guess);
-    if (lower < last / 2) lower = last / 2;
-    if (lower < 1) lower = 1;
-    std::int64_t want = twice < lower ? twice : lower;
-    if (want > INT32_MAX) want = INT32_MAX;
-    if (want < INT32_MIN) want = INT32_MIN;
-    return static_cast<Integer>(want);
 }
 
 }  // namespace
@@ -338,8 +316,8 @@ extern "C" ZOR_API void e02dcz(const Integer *start, const double x[], Integer m
         if (*lastdi < 0) *reducx = *rprev - *rss;
         if (*lastdi > 0) *reducy = *rprev - *rss;
         *rprev = *rss;
-        const Integer wantx = knots_wanted(*nx == 8, *nplusx, excess, *reducx, delta);
-        const Integer wanty = knots_wanted(*ny == 8, *nplusy, excess, *reducy, delta);
+        const Integer wantx = zor::fitting::knots_wanted(*nx == 8, *nplusx, excess, *reducx, delta);
+        const Integer wanty = zor::fitting::knots_wanted(*ny == 8, *nplusy, excess, *reducy, delta);
         bool in_x;
         if (wantx < wanty) {
             in_x = *nx != nxe;
@@ -394,39 +372,15 @@ extern "C" ZOR_API void e02dcz(const Integer *start, const double x[], Integer m
     if (!to_part_two) return;
 
     // Part two: the smoothing parameter for the final knots.
-    double p1 = 0.0, f1 = *rpoly - s, p3 = -1.0, f3 = excess, p = 1.0;
-    bool upper = false, lower = false;
+    zor::fitting::ParameterBracket bracket{0.0, *rpoly - s, -1.0, excess};
+    double p = 1.0;
     for (Integer iter = 1; iter <= maxit; ++iter) {
         e02dcy(&ifsx, &ifsy, &ifbx, &ifby, x, mx, y, my, f, kx, ky, lamda, *nx, mu, *ny, p, c,
                rss, sumx, sumy, 4, 5, 4, 5, spx, spy, right, q, ax, ay, bx, by, nrx, nry);
         excess = *rss - s;
         if (std::fabs(excess) < delta) return;
         if (iter == maxit) break;
-        const double p2 = p, f2 = excess;
-        if (!upper) {
-            if (f2 - f3 <= delta) {
-                // p too large.
-                p3 = p2;
-                f3 = f2;
-                p = p / 25.0;
-                if (p <= p1) p = (9.0 * p1 + p2) / 10.0;
-                continue;
-            }
-            if (f2 < 0.0) upper = true;
-        }
-        if (!lower) {
-            if (f1 - f2 <= delta) {
-                // p too small.
-                p1 = p2;
-                f1 = f2;
-                p = 25.0 * p;
-                if (p3 >= 0.0 && p >= p3) p = (9.0 * p3 + p2) / 10.0;
-                continue;
-            }
-            if (f2 > 0.0) lower = true;
-        }
-        if (f2 >= f1 || f2 <= f3) break;
-        p = e02bex(&p1, &f1, p2, f2, &p3, &f3);
+        if (!zor::fitting::next_parameter(bracket, p, excess, delta)) break;
     }
     *status = 5;
 }
