@@ -12,6 +12,7 @@
 #include "support/capture.h"
 #include "support/check_order.h"
 #include "support/reference_table.h"
+#include "frame/alloc.h"
 #include "zorvane/e01.h"
 #include "zorvane/e02.h"
 #include "zorvane/x02.h"
@@ -372,17 +373,61 @@ TEST(SmoothingGrid, ReportsSuccessWithoutClearingTheCode) {
 }
 
 TEST(SmoothingGrid, ResultDoesNotDependOnOldWorkspace) {
-    // The per-call workspace is reused between calls: a fit after another
-    // on a larger grid must be the same as one on its own.
-    const Grid small = wavy(10, 9), large = wavy(25, 22);
-    Fit first;
-    ASSERT_EQ(first.cold(small, 0.1), 0);
-    Fit other;
-    ASSERT_EQ(other.cold(large, 0.2), 0);
-    Fit again;
-    ASSERT_EQ(again.cold(small, 0.1), 0);
-    EXPECT_EQ(first.coef(), again.coef());
-    EXPECT_EQ(first.rss, again.rss);
+    // The per-call workspace comes from reused scratch space: filled with
+    // any pattern beforehand, the fits (a smoothed one, with knots in both
+    // directions, and a warm one after it) come out the same.
+    const Grid g = wavy(18, 15);
+    std::vector<Vec> coef;
+    std::vector<double> rss;
+    for (int fill : {-1, 0x00, 0xff, 0x7f}) {
+        zor::testing::scratch_fill(fill);
+        Fit fit;
+        ASSERT_EQ(fit.cold(g, 0.3), 0);
+        ASSERT_EQ(fit.run(Zor_Warm, g, 0.2, 22, 19), 0);
+        zor::testing::scratch_fill(-1);
+        coef.push_back(fit.coef());
+        rss.push_back(fit.rss);
+    }
+    for (std::size_t i = 1; i < coef.size(); ++i) {
+        EXPECT_EQ(coef[i], coef[0]);
+        EXPECT_EQ(rss[i], rss[0]);
+    }
+}
+
+TEST(SmoothingGrid, CoreReportsAFailedParameterSearch) {
+    // With an iteration limit of 1 the search for p cannot meet s: status 5,
+    // with the record holding the fit of that one step. (e02dcc always
+    // allows 20 steps.)
+    const Grid g = wavy(12, 10);
+    const Integer mx = 12, my = 10, ex = 16, ey = 14;
+    Vec lamda(ex), mu(ey), c((ex - 4) * (ey - 4)), sums(ex + ey);
+    Vec wrk(10 * (ex + ey) + 4 * (mx + my) + ex * my + ex + 50);
+    std::vector<Integer> iw(mx + my + ex + ey);
+    double vals[4] = {0, 0, 0, 0};
+    Integer ivals[3] = {0, 0, 0};
+    Integer nx = 8, ny = 8, status = -1;
+    const Integer cold = 0;
+    double rss = -1.0;
+    const double xb = g.x[0], xe = g.x[mx - 1], yb = g.y[0], ye = g.y[my - 1];
+    auto run = [&](Integer maxit) {
+        e02dcz(&cold, g.x.data(), mx, g.y.data(), my, g.f.data(), &xb, &xe, &yb, &ye, 3, 3, 0.1, ex, ey, 0.001,
+               maxit, &nx, lamda.data(), &ny, mu.data(), c.data(), &rss, &vals[0], &vals[1], &vals[2], &vals[3],
+               &ivals[0], &ivals[1], &ivals[2], sums.data(), sums.data() + ex, iw.data(), iw.data() + mx,
+               iw.data() + mx + my, iw.data() + mx + my + ex, wrk.data(), &status);
+    };
+    run(20);
+    ASSERT_EQ(status, 0);
+    ASSERT_GT(nx + ny, 16);
+    EXPECT_LT(std::fabs(rss - 0.1), 1e-4);
+    run(1);
+    EXPECT_EQ(status, 5);
+    EXPECT_GT(std::fabs(rss - 0.1), 1e-4);
+    Zor_2dSpline sp{nx, lamda.data(), ny, mu.data(), c.data(), 0, 0};
+    Vec v(mx * my);
+    e02dfc(mx, my, g.x.data(), g.y.data(), v.data(), &sp, nullptr);
+    double r = 0.0;
+    for (int i = 0; i < mx * my; ++i) r += (v[i] - g.f[i]) * (v[i] - g.f[i]);
+    EXPECT_NEAR(r, rss, 1e-12 * rss);
 }
 
 // ---- argument checks ----
