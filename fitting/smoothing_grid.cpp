@@ -448,7 +448,10 @@ extern "C" ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[]
     std::size_t ncoef = 0, lwork = 0, liwork = 0;
     {
         std::size_t grid = 0, qsize = 0, a = 0, b = 0;
-        bool fits = zor::size_product(umx, umy, &grid) && zor::size_product(uex - 4, uey - 4, &ncoef) &&
+        // An unrepresentable count of coefficients is left 0: that
+        // allocation then fails.
+        if (!zor::size_product(uex - 4, uey - 4, &ncoef)) ncoef = 0;
+        bool fits = ncoef != 0 && zor::size_product(umx, umy, &grid) &&
                     zor::size_product(uex, umy, &qsize) &&
                     zor::size_product(uex + uey, 11, &a) && zor::size_product(umx + umy, 4, &b);
         if (fits) fits = !__builtin_add_overflow(a, b, &lwork);
