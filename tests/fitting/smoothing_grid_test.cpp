@@ -674,6 +674,21 @@ TEST(SmoothingGrid, FitForGivenKnotsMovesBetweenPolynomialAndLeastSquares) {
     double r = 0.0;
     for (int i = 0; i < mx * my; ++i) r += (v[i] - g.f[i]) * (v[i] - g.f[i]);
     EXPECT_NEAR(r, ls, 1e-12 * ls);
+    // Interval sums: each grid line's residuals go to its interval, half of
+    // them to the interval below when the line sits on an interior knot.
+    Vec ex_sums(nx - 7, 0.0), ey_sums(ny - 7, 0.0);
+    for (int i = 0; i < mx; ++i) {
+        for (int j = 0; j < my; ++j) {
+            const double d = (v[i * my + j] - g.f[i * my + j]) * (v[i * my + j] - g.f[i * my + j]);
+            const bool on_x = i > 0 && nrx[i] != nrx[i - 1], on_y = j > 0 && nry[j] != nry[j - 1];
+            ex_sums[nrx[i]] += on_x ? 0.5 * d : d;
+            if (on_x) ex_sums[nrx[i] - 1] += 0.5 * d;
+            ey_sums[nry[j]] += on_y ? 0.5 * d : d;
+            if (on_y) ey_sums[nry[j] - 1] += 0.5 * d;
+        }
+    }
+    for (int k = 0; k < nx - 7; ++k) EXPECT_NEAR(sumx[k], ex_sums[k], 1e-12 * ls) << k;
+    for (int k = 0; k < ny - 7; ++k) EXPECT_NEAR(sumy[k], ey_sums[k], 1e-12 * ls) << k;
     double prev = 0.0;
     bool first = true;
     for (double p : {1e-6, 1e-3, 1.0, 1e3, 1e6}) {
