@@ -23,11 +23,15 @@ repr(), which round-trips):
   coef <case> <index> <(nx-4)(ny-4) values>
   value <case> <index> <x> <y> <spline value there>
   poly <case> <residual> <16 coefficients, c[4*i + j]>
+  lsq <case> x|y <knots>                  (chosen interior knots at grid lines)
+  lsqcoef <case> <residual> <coefficients>  (least squares on those knots,
+      numpy.linalg.lstsq on the Kronecker product of the two B-spline
+      design matrices of scipy.interpolate.BSpline.design_matrix)
 """
 import os
 
 import numpy as np
-from scipy.interpolate import RectBivariateSpline, dfitpack
+from scipy.interpolate import BSpline, RectBivariateSpline, dfitpack
 
 rng = np.random.default_rng(20261215)
 
@@ -90,6 +94,17 @@ def main():
         coef, *_ = np.linalg.lstsq(a, f.ravel(), rcond=None)
         res = float(np.sum((a @ coef - f.ravel()) ** 2))
         rows.append(" ".join(["poly", name, repr(res)] + [repr(float(v)) for v in coef]))
+        # Least squares on knots at every fourth (x) and third (y) grid line.
+        tx = np.concatenate([[x[0]] * 4, x[4:mx - 3:4], [x[-1]] * 4])
+        ty = np.concatenate([[y[0]] * 4, y[3:my - 2:3], [y[-1]] * 4])
+        dx = BSpline.design_matrix(x, tx, 3).toarray()
+        dy = BSpline.design_matrix(y, ty, 3).toarray()
+        a = np.kron(dx, dy)
+        coef, *_ = np.linalg.lstsq(a, f.ravel(), rcond=None)
+        res = float(np.sum((a @ coef - f.ravel()) ** 2))
+        rows.append(" ".join(["lsq", name, "x"] + [repr(float(v)) for v in tx]))
+        rows.append(" ".join(["lsq", name, "y"] + [repr(float(v)) for v in ty]))
+        rows.append(" ".join(["lsqcoef", name, repr(res)] + [repr(float(v)) for v in coef]))
     here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "smoothing_grid_reference.txt"), "w") as out:
         out.write("# Written by smoothing_grid_reference.py; see there for the rows.\n")

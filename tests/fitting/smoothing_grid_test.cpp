@@ -7,6 +7,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/capture.h"
@@ -101,6 +102,8 @@ struct RefFit {
 struct Reference {
     std::map<std::string, Grid> grids;
     std::map<std::string, std::pair<double, Vec>> poly;
+    std::map<std::string, std::pair<Vec, Vec>> lsq_knots;    // x, y
+    std::map<std::string, std::pair<double, Vec>> lsq_coef;  // residual, coefficients
     std::vector<RefFit> fits;
 };
 
@@ -120,6 +123,10 @@ const Reference &reference() {
                 (row.text(2) == "x" ? r.grids[name].x : r.grids[name].y) = tail(row, 3);
             } else if (kind == "data") {
                 r.grids[name].f = tail(row, 2);
+            } else if (kind == "lsq") {
+                (row.text(2) == "x" ? r.lsq_knots[name].first : r.lsq_knots[name].second) = tail(row, 3);
+            } else if (kind == "lsqcoef") {
+                r.lsq_coef[name] = {row.real(2), tail(row, 3)};
             } else if (kind == "poly") {
                 r.poly[name] = {row.real(2), tail(row, 3)};
             } else if (kind == "fit") {
@@ -636,28 +643,55 @@ TEST(SmoothingGrid, SecondColdStartOverwritesThePointers) {
 
 // ---- the fit for given knots ----
 
+// e02dcy on its own, with every work array sized for the knots given.
+struct GivenKnots {
+    const Grid &g;
+    Vec tx, ty;
+    Integer nx, ny;
+    Vec c, sumx, sumy, spx, spy, right, q, ax, ay, bx, by;
+    std::vector<Integer> nrx, nry;
+    GivenKnots(const Grid &grid, Vec kx, Vec ky)
+        : g(grid), tx(std::move(kx)), ty(std::move(ky)), nx(static_cast<Integer>(tx.size())),
+          ny(static_cast<Integer>(ty.size())), c((nx - 4) * (ny - 4)), sumx(nx), sumy(ny), spx(4 * g.x.size()),
+          spy(4 * g.y.size()), right(g.x.size() + g.y.size() + nx), q(nx * g.y.size()), ax(5 * (nx + 5)),
+          ay(5 * (ny + 5)), bx(5 * nx), by(5 * ny), nrx(g.x.size()), nry(g.y.size()) {}
+    double fit(double p, Integer flags = 0) {
+        Integer fx = flags, fy = flags, bfx = flags, bfy = flags;
+        double rss = -1.0;
+        e02dcy(&fx, &fy, &bfx, &bfy, g.x.data(), g.mx(), g.y.data(), g.my(), g.f.data(), 3, 3, tx.data(), nx,
+               ty.data(), ny, p, c.data(), &rss, sumx.data(), sumy.data(), 4, 5, 4, 5, spx.data(), spy.data(),
+               right.data(), q.data(), ax.data(), ay.data(), bx.data(), by.data(), nrx.data(), nry.data());
+        EXPECT_EQ(fx, 1);
+        EXPECT_EQ(fy, 1);
+        return rss;
+    }
+};
+
+TEST(SmoothingGrid, LeastSquaresOnGivenKnotsMatchesADenseSolution) {
+    const Reference &ref = reference();
+    ASSERT_EQ(ref.lsq_coef.size(), 4u);
+    for (const auto &[name, knots] : ref.lsq_knots) {
+        SCOPED_TRACE(name);
+        GivenKnots gk(ref.grids.at(name), knots.first, knots.second);
+        const auto &[res, coef] = ref.lsq_coef.at(name);
+        const double rss = gk.fit(-1.0);
+        ASSERT_EQ(gk.c.size(), coef.size());
+        for (std::size_t i = 0; i < coef.size(); ++i) EXPECT_NEAR(gk.c[i], coef[i], 1e-11 * max_abs(coef)) << i;
+        EXPECT_NEAR(rss, res, 1e-10 * res);
+    }
+}
+
 TEST(SmoothingGrid, FitForGivenKnotsMovesBetweenPolynomialAndLeastSquares) {
     // With interior knots in both directions: p <= 0 is the least-squares
     // spline, whose residual no smoothing fit can beat; the residual sum
     // falls as p grows, from the polynomial's towards the least-squares one.
     const Grid g = wavy(16, 14);
-    const Integer mx = 16, my = 14, nx = 11, ny = 10, ex = nx, ey = ny;
-    Vec tx = {g.x[0], g.x[0], g.x[0], g.x[0], g.x[4], g.x[8], g.x[11], g.x[15], g.x[15], g.x[15], g.x[15]};
-    Vec ty = {g.y[0], g.y[0], g.y[0], g.y[0], g.y[5], g.y[9], g.y[13], g.y[13], g.y[13], g.y[13]};
-    const std::size_t nc = (nx - 4) * (ny - 4);
-    Vec c(nc), sumx(ex), sumy(ey), spx(4 * mx), spy(4 * my), right(mx + my), q(ex * my), ax(5 * (ex + 5)),
-        ay(5 * (ey + 5)), bx(5 * ex), by(5 * ey);
-    std::vector<Integer> nrx(mx), nry(my);
-    auto fit = [&](double p, Integer flags) {
-        Integer fx = flags, fy = flags, bfx = flags, bfy = flags;
-        double rss = -1.0;
-        e02dcy(&fx, &fy, &bfx, &bfy, g.x.data(), mx, g.y.data(), my, g.f.data(), 3, 3, tx.data(), nx, ty.data(),
-               ny, p, c.data(), &rss, sumx.data(), sumy.data(), 4, 5, 4, 5, spx.data(), spy.data(), right.data(),
-               q.data(), ax.data(), ay.data(), bx.data(), by.data(), nrx.data(), nry.data());
-        EXPECT_EQ(fx, 1);
-        EXPECT_EQ(fy, 1);
-        return rss;
-    };
+    const Integer mx = 16, my = 14, nx = 11, ny = 10;
+    GivenKnots gk(g, {g.x[0], g.x[0], g.x[0], g.x[0], g.x[4], g.x[8], g.x[11], g.x[15], g.x[15], g.x[15], g.x[15]},
+                  {g.y[0], g.y[0], g.y[0], g.y[0], g.y[5], g.y[9], g.y[13], g.y[13], g.y[13], g.y[13]});
+    const std::vector<Integer> &nrx = gk.nrx, &nry = gk.nry;
+    const Vec &sumx = gk.sumx, &sumy = gk.sumy;
+    auto fit = [&gk](double p, Integer flags) { return gk.fit(p, flags); };
     const double ls = fit(-1.0, 0);
     // The interval numbers of the grid lines and the interval sums.
     EXPECT_EQ(nrx, (std::vector<Integer>{0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3}));
@@ -668,7 +702,7 @@ TEST(SmoothingGrid, FitForGivenKnotsMovesBetweenPolynomialAndLeastSquares) {
     EXPECT_NEAR(tx_sum, ls, 1e-13 * ls);
     EXPECT_NEAR(ty_sum, ls, 1e-13 * ls);
     // rss is the residual sum of the spline it returns.
-    Zor_2dSpline sp{nx, tx.data(), ny, ty.data(), c.data(), 0, 0};
+    Zor_2dSpline sp{nx, gk.tx.data(), ny, gk.ty.data(), gk.c.data(), 0, 0};
     Vec v(mx * my);
     e02dfc(mx, my, g.x.data(), g.y.data(), v.data(), &sp, nullptr);
     double r = 0.0;
