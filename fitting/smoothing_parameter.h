@@ -24,6 +24,9 @@ inline Integer knots_wanted(bool first, Integer last, double excess, double redu
         guess = static_cast<double>(last) * excess / reduction;
         if (!(guess <= static_cast<double>(twice))) guess = static_cast<double>(twice);
     }
+    // Below 1 the guess does not matter (at least one knot is added); a
+    // negative one, from a count a caller spoilt, must not reach the cast.
+    if (!(guess > 0.0)) guess = 0.0;
     std::int64_t lower = static_cast<std::int64_t>(guess);
     if (lower < last / 2) lower = last / 2;
     if (lower < 1) lower = 1;

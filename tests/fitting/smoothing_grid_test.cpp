@@ -561,6 +561,24 @@ TEST(SmoothingGrid, WarmStartNeedsTheRecordsOfAColdStart) {
         fit.sp.mu = mu;
         fit.sp.c = coef;
     }
+    // Interior knots the caller moved out of the grid (or out of order) give
+    // a meaningless fit, but every count and sum stays inside its array (the
+    // sanitizer run checks that).
+    for (double moved : {-1e300, 1e300, std::nan("")}) {
+        SCOPED_TRACE(moved);
+        Fit fit;
+        ASSERT_EQ(fit.run(Zor_Cold, g, 0.2, 18, 16), 0);
+        ASSERT_GE(fit.sp.nx, 9);
+        ASSERT_GE(fit.sp.ny, 9);
+        fit.sp.lamda[4] = moved;
+        fit.sp.mu[fit.sp.ny - 5] = moved;
+        const Integer code = fit.run(Zor_Warm, g, 0.1, 18, 16);
+        EXPECT_TRUE(code == 0 || code == ZE_NUM_KNOTS_2D_GT_RECT || code == ZE_SPLINE_COEFF_CONV ||
+                    code == ZE_NO_ADDITIONAL_KNOTS)
+            << code;
+        EXPECT_LE(fit.sp.nx, 18);
+        EXPECT_LE(fit.sp.ny, 16);
+    }
     // Knot numbers out of range do not matter when the fit starts again from
     // the polynomial (s at or above its residual sum) or interpolates.
     for (double s : {1e30, 0.0}) {
