@@ -279,7 +279,7 @@ extern "C" ZOR_API void e02dcz(const Integer *start, const double x[], Integer m
         *lastdi = *nplusx = *nplusy = 0;
     }
 
-    // Part one: least-squares splines on growing knot sets.
+    // First stage: least-squares splines on growing knot sets.
     Integer ifsx = 0, ifsy = 0, ifbx = 0, ifby = 0;
     double excess = 0.0;
     bool to_part_two = false;
@@ -371,7 +371,7 @@ extern "C" ZOR_API void e02dcz(const Integer *start, const double x[], Integer m
     // loop ends through one of its returns or the break.
     if (!to_part_two) return;
 
-    // Part two: the smoothing parameter for the final knots.
+    // Second stage: the smoothing parameter for the final knots.
     zor::fitting::ParameterBracket bracket{0.0, *rpoly - s, -1.0, excess};
     double p = 1.0;
     for (Integer iter = 1; iter <= maxit; ++iter) {
