@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "fitting/smoothing_blocks.h"
+#include "fitting/smoothing_parameter.h"
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "zorvane/e02.h"
@@ -163,20 +164,7 @@ extern "C" ZOR_API void e02bez(const Integer *start, const double x[], const dou
         // How many knots to add: after the polynomial one; later as many as
         // the last addition's fall of the residual sum says the excess needs,
         // at most twice the last number.
-        if (polynomial) {
-            nadd = 1;
-        } else {
-            double guess = 2.0 * nadd;
-            if (rprev - fp > delta) {
-                guess = nadd * excess / (rprev - fp);
-                if (!(guess <= 2.0 * nadd)) guess = 2.0 * nadd;
-            }
-            const Integer nguess = static_cast<Integer>(guess);
-            Integer lower = nadd / 2;
-            if (nguess > lower) lower = nguess;
-            if (lower < 1) lower = 1;
-            nadd = 2 * nadd < lower ? 2 * nadd : lower;
-        }
+        nadd = zor::fitting::knots_wanted(polynomial, nadd, excess, rprev - fp, delta);
         rprev = fp;
         residual_sums(x, y, weights, mm, t, nc, c, q, sums, nint);
         Integer nk = *n;
@@ -207,11 +195,10 @@ extern "C" ZOR_API void e02bez(const Integer *start, const double x[], const dou
     const std::ptrdiff_t nn = *n;
     const std::ptrdiff_t ni = nn - 8;
     e02bew(t, *n, 5, b);
-    double p1 = 0.0, f1 = rpoly - s, p3 = -1.0, f3 = excess;
+    zor::fitting::ParameterBracket bracket{0.0, rpoly - s, -1.0, excess};
     double p = 0.0;
     for (std::ptrdiff_t i = 0; i < nc; ++i) p = p + a[3 * lda + i];
     p = static_cast<double>(nc) / p;
-    bool upper = false, lower = false;
     for (Integer iter = 1; iter <= *maxit; ++iter) {
         const double pinv = 1.0 / p;
         for (std::ptrdiff_t i = 0; i < nc; ++i) c[i] = z[i];
@@ -237,31 +224,7 @@ extern "C" ZOR_API void e02bez(const Integer *start, const double x[], const dou
         excess = fp - s;
         if (std::fabs(excess) < delta) return;
         if (iter == *maxit) break;
-        const double p2 = p, f2 = excess;
-        if (!upper) {
-            if (f2 - f3 <= delta) {
-                // p too large.
-                p3 = p2;
-                f3 = f2;
-                p = p / 25.0;
-                if (p <= p1) p = (9.0 * p1 + p2) / 10.0;
-                continue;
-            }
-            if (f2 < 0.0) upper = true;
-        }
-        if (!lower) {
-            if (f1 - f2 <= delta) {
-                // p too small.
-                p1 = p2;
-                f1 = f2;
-                p = 25.0 * p;
-                if (p3 >= 0.0 && p >= p3) p = (9.0 * p3 + p2) / 10.0;
-                continue;
-            }
-            if (f2 > 0.0) lower = true;
-        }
-        if (f2 >= f1 || f2 <= f3) break;
-        p = e02bex(&p1, &f1, p2, f2, &p3, &f3);
+        if (!zor::fitting::next_parameter(bracket, p, excess, delta)) break;
     }
     *status = 5;
 }

@@ -524,6 +524,233 @@ ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[], const doub
 
 /* End of smoothing cubic spline. */
 
+/* ---- Smoothing bicubic spline on a rectangular grid ---- */
+
+/**
+ * The fit of e02dcz for given knots and smoothing parameter p, which only
+ * the fits should call: it checks nothing. With p <= 0 it is the
+ * least-squares bicubic spline on the knots; with p > 0 the rows of the
+ * third-derivative jumps, times 1/p, join the least-squares rows in both
+ * directions. The data rows are rotated into a band factor along x (the
+ * rows of the grid as right-hand sides, giving Q) and then along y (the
+ * columns of Q as right-hand sides, rotated along the strided columns of
+ * c), followed by the banded back substitutions. Degree 3 in both
+ * directions; the degree and order arguments are accepted and not used.
+ *
+ * @param ifsx   in/out: 0 asks for the x B-spline table to be computed
+ *               (set to 1 when done); the table is reused while it is 1.
+ * @param ifsy   in/out: likewise for the y table.
+ * @param ifbx   in/out: 0 asks for the x jumps (computed only when p > 0
+ *               and nx > 8; then set to 1).
+ * @param ifby   in/out: likewise for the y jumps.
+ * @param x      the mx grid abscissae, strictly increasing.
+ * @param mx     the number of grid abscissae, at least 4.
+ * @param y      the my grid ordinates, strictly increasing.
+ * @param my     the number of grid ordinates, at least 4.
+ * @param f      the mx*my data, f[my*i + j] at (x[i], y[j]).
+ * @param kx     the degree in x, 3.
+ * @param ky     the degree in y, 3.
+ * @param lamda  the nx knots in x (end knots x[0] and x[mx-1], interior
+ *               knots at grid abscissae).
+ * @param nx     the number of x knots, 8..mx+4.
+ * @param mu     the ny knots in y, likewise.
+ * @param ny     the number of y knots, 8..my+4.
+ * @param p      the smoothing parameter; <= 0 for no smoothing rows.
+ * @param c      out: the (nx-4)(ny-4) coefficients, c[(ny-4)*i + j].
+ * @param rss    out: the residual sum of squares over the grid.
+ * @param sumx   out: the residual sum of each x knot interval (nx
+ *               places; a grid line on an interior knot gives half of its
+ *               terms to each side).
+ * @param sumy   out: likewise in y (ny places).
+ * @param kx1    the order in x, 4.
+ * @param kx2    the order plus one, 5.
+ * @param ky1    the order in y, 4.
+ * @param ky2    the order plus one, 5.
+ * @param spx    in/out: 4 mx doubles, the x table (row i: the four
+ *               non-zero B-splines at x[i]).
+ * @param spy    in/out: 4 my doubles, the y table.
+ * @param right  work: max(my, nx) doubles.
+ * @param q      work: (nx-4)*my doubles, Q.
+ * @param ax     work: 5(nx+5) doubles, the x factor (band storage, the
+ *               diagonal in band row 4, rows of nx+5).
+ * @param ay     work: 5(ny+5) doubles, the y factor.
+ * @param bx     in/out: 5(nx-8) doubles, the x jumps (rows of 5).
+ * @param by     in/out: 5(ny-8) doubles, the y jumps.
+ * @param nrx    in/out: mx Integers, the interval number (0-based) of each
+ *               x grid line, written with the x table.
+ * @param nry    in/out: my Integers, likewise in y.
+ */
+ZOR_API void e02dcy(Integer *ifsx, Integer *ifsy, Integer *ifbx, Integer *ifby, const double x[],
+                    Integer mx, const double y[], Integer my, const double f[], Integer kx,
+                    Integer ky, const double lamda[], Integer nx, const double mu[], Integer ny,
+                    double p, double c[], double *rss, double sumx[], double sumy[], Integer kx1,
+                    Integer kx2, Integer ky1, Integer ky2, double spx[], double spy[],
+                    double right[], double q[], double ax[], double ay[], double bx[], double by[],
+                    Integer nrx[], Integer nry[]);
+
+/**
+ * The core of e02dcc, which alone should call it: it checks nothing. It
+ * chooses the first knots (the interpolation knots for s = 0; the knots
+ * given, on a warm start with rpoly > s; otherwise none), adds knots one
+ * direction at a time until the least-squares spline comes below s, then
+ * iterates on the smoothing parameter. Status: 0 success, 4 more knots
+ * needed than nxest and nyest allow, 5 the iteration on the smoothing
+ * parameter failed, 6 no knot could be added (the last fit stands, with
+ * its bookkeeping).
+ *
+ * @param start   0 cold start, 1 warm start.
+ * @param x       the mx grid abscissae, strictly increasing.
+ * @param mx      at least 4.
+ * @param y       the my grid ordinates, strictly increasing.
+ * @param my      at least 4.
+ * @param f       the mx*my data, f[my*i + j] at (x[i], y[j]).
+ * @param xb      x[0].
+ * @param xe      x[mx-1].
+ * @param yb      y[0].
+ * @param ye      y[my-1].
+ * @param kx      the degree in x, 3 (not used).
+ * @param ky      the degree in y, 3 (not used).
+ * @param s       the smoothing factor, >= 0.
+ * @param nxest   the most x knots allowed, at least 8 (mx+4 when s = 0).
+ * @param nyest   the most y knots allowed, at least 8 (my+4 when s = 0).
+ * @param tol     the relative tolerance on s, 0.001.
+ * @param maxit   the most steps of the smoothing-parameter iteration, 20.
+ * @param nx      in/out: the number of x knots (read on a warm start).
+ * @param lamda   in/out: nxest x knots.
+ * @param ny      in/out: the number of y knots.
+ * @param mu      in/out: nyest y knots.
+ * @param c       out: (nxest-4)(nyest-4) places, the coefficients.
+ * @param rss     out: the residual sum of squares of the fit.
+ * @param rpoly   in/out: the residual sum of the bicubic polynomial.
+ * @param rprev   in/out: the residual sum before the last knot addition.
+ * @param reducx  in/out: the reduction of the residual sum by the last
+ *                addition in x.
+ * @param reducy  in/out: likewise in y.
+ * @param lastdi  in/out: the direction of the last addition (-1 x, 1 y,
+ *                0 none).
+ * @param nplusx  in/out: the number of knots of the last addition in x.
+ * @param nplusy  in/out: likewise in y.
+ * @param sumx    work: nxest interval sums in x.
+ * @param sumy    work: nyest interval sums in y.
+ * @param nrx     work: mx interval numbers of the x grid lines.
+ * @param nry     work: my interval numbers of the y grid lines.
+ * @param countx  work: nxest counts of x grid lines inside each interval.
+ * @param county  work: nyest counts in y.
+ * @param wrk     work: 10(nxest + nyest) + 4(mx + my) + nxest*my
+ *                + max(nxest, my) + 50 doubles: the two B-spline tables,
+ *                a right-hand side, Q, the x factor and jumps, the y factor
+ *                and jumps.
+ * @param status  out: the status above.
+ */
+ZOR_API void e02dcz(const Integer *start, const double x[], Integer mx, const double y[], Integer my,
+                    const double f[], const double *xb, const double *xe, const double *yb,
+                    const double *ye, Integer kx, Integer ky, double s, Integer nxest,
+                    Integer nyest, double tol, Integer maxit, Integer *nx, double lamda[],
+                    Integer *ny, double mu[], double c[], double *rss, double *rpoly,
+                    double *rprev, double *reducx, double *reducy, Integer *lastdi,
+                    Integer *nplusx, Integer *nplusy, double sumx[], double sumy[], Integer nrx[],
+                    Integer nry[], Integer countx[], Integer county[], double wrk[],
+                    Integer *status);
+
+/**
+ * Smoothing bicubic spline on a rectangular grid with knots chosen by the
+ * fit: of the bicubic splines whose residual sum of squares rss = sum over
+ * the grid of (f[my*i + j] - s(x[i], y[j]))^2 is at most s, the smoothest
+ * one (the smallest sum of squared third-derivative jumps across the
+ * interior knot lines of both directions), with rss within 0.001 s of s.
+ * s = 0 gives the interpolating spline (interior knots x[2..mx-3] and
+ * y[2..my-3], rss 0); an s at or above the residual sum of the
+ * least-squares bicubic polynomial gives that polynomial (nx = ny = 8).
+ * Knots are added at grid lines, one direction at a time, where the
+ * residuals are largest, starting from the polynomial; then the smoothing
+ * parameter is found by rational interpolation. Every fit is two
+ * one-dimensional band reductions, so the work grows with mx*my only
+ * through the right-hand sides. An s with 0 < s < x02ajc() is taken as 0
+ * (the messages quote the caller's s).
+ *
+ * Warm start. A cold start allocates the warm-start arrays and the
+ * record's arrays (malloc; the caller frees all five with free(), and
+ * frees them before another cold start on the same records, which
+ * overwrites the pointers). A warm start keeps the record's knots and adds
+ * to them when s is below the polynomial's residual sum (otherwise it
+ * starts again from the polynomial), so that a sequence of decreasing s is
+ * cheap. It must use the same grid and data as the cold start; mx, my,
+ * nxest and nyest are checked against what the cold start recorded.
+ *
+ * @param start       Zor_Cold or Zor_Warm.
+ * @param mx          the number of grid abscissae, at least 4.
+ * @param x           the mx abscissae, strictly increasing.
+ * @param my          the number of grid ordinates, at least 4.
+ * @param y           the my ordinates, strictly increasing.
+ * @param f           the mx*my data, f[my*i + j] at (x[i], y[j]).
+ * @param s           the smoothing factor, >= 0.
+ * @param nxest       the most knots allowed in x, at least 8; at least
+ *                    mx+4 when s = 0. mx+4 never binds.
+ * @param nyest       the most knots allowed in y, likewise with my.
+ * @param rss         out: the residual sum of squares of the fit.
+ * @param warm_start  work: 9 doubles, the residual sum of the bicubic
+ *                    polynomial, the residual sum before the last knot
+ *                    addition, the reductions of the residual sum by the
+ *                    last additions in x and in y, then a stamp of the
+ *                    cold start (a marker, mx, my, nxest, nyest); iwork:
+ *                    3 Integers, the direction of the last addition (-1 x,
+ *                    1 y, 0 none) and the numbers of knots last added in x
+ *                    and in y. Allocated on a cold start (all seven values
+ *                    0), reused on a warm one; the other fields are not
+ *                    used.
+ * @param spline      out: nx (8..nxest) and the knots lamda (nxest
+ *                    doubles), ny and mu (nyest doubles), with end knots
+ *                    repeated four times and interior knots at grid lines;
+ *                    c ((nxest-4)(nyest-4) doubles) the coefficients,
+ *                    c[(ny-4)*i + j]; init1 and init2 the check words.
+ *                    Evaluate with e02dec or e02dfc. A warm start reads
+ *                    nx, ny, lamda and mu.
+ * @param fail        error record or null; its code is not cleared, and
+ *                    every return is reported when it is given.
+ *
+ * Codes, in the order of the checks:
+ *   ZE_BAD_PARAM        start not Zor_Cold or Zor_Warm.
+ *   ZE_INT_ARG_LT       mx < 4, my < 4, nxest < 8, nyest < 8.
+ *   ZE_REAL_ARG_LT      s < 0 (or NaN).
+ *   ZE_SF_D_K_CONS      s = 0 and nxest < mx+4, then s = 0 and
+ *                       nyest < my+4.
+ *   ZE_NOT_STRICTLY_INCREASING  x, then y, not strictly increasing (a NaN
+ *                       included).
+ *   ZE_ALLOC_FAIL       (cold start) work, iwork, lamda, mu or c, in this
+ *                       order, cannot be allocated (or its size is not
+ *                       representable): those this call allocated are freed
+ *                       and their pointers set to null.
+ *   ZE_ENUMTYPE_WARM    (warm start) the check words are missing; work,
+ *                       iwork, lamda, mu or c is null; the stamp in work
+ *                       differs from this call's mx, my, nxest, nyest; or
+ *                       the record's knots would be kept (s > 0 and s below
+ *                       the polynomial's residual sum) and nx is outside
+ *                       8..min(mx+4, nxest) or ny outside 8..min(my+4,
+ *                       nyest).
+ * Up to here nothing else is changed. Then:
+ *   ZE_ALLOC_FAIL       the workspace of the call cannot be allocated; a
+ *                       cold start's arrays stay attached, the seven
+ *                       warm-start values 0, nx = ny = 8 (the knots and
+ *                       coefficients unset).
+ *   ZE_NUM_KNOTS_2D_GT_RECT  more knots are needed than nxest and nyest
+ *                       allow;
+ *   ZE_SPLINE_COEFF_CONV  the smoothing-parameter iteration failed
+ *                       (possibly s is too small);
+ *   ZE_NO_ADDITIONAL_KNOTS  no knot interval could take another knot (NaN
+ *                       data, for one);
+ * after these the record, rss and the warm-start arrays hold the last fit,
+ * usable for evaluation and for a warm start.
+ *
+ * Accuracy: knots equal to and coefficients within 1e-10 (relative to the
+ * largest) of an independent implementation of the same method on the
+ * tested grids.
+ */
+ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[], Integer my, const double y[],
+                    const double f[], double s, Integer nxest, Integer nyest, double *rss,
+                    Zor_Comm *warm_start, Zor_2dSpline *spline, ZorError *fail);
+
+/* End of smoothing bicubic spline on a rectangular grid. */
+
 /* ---- Scattered points in panel order ---- */
 
 /**
