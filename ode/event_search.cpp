@@ -26,7 +26,9 @@ enum Word : Integer {
     kCheckAll = 11,    // g_i at the zero finder's point, every function being checked
     kLocatedOnly = 12, // the located function at the zero finder's point
     kAtRoot = 13,      // g_i at a located root, for the other functions
-    kCrossing = 14     // g_i at a probe just beyond or just before a located root
+    kCrossing = 14,    // g_i at a probe just beyond or just before a located root
+    kProbeSize = 3,    // careful search: g_i at a trial point sizing its probe step
+    kProbe = 4         // careful search: g_i at a probe point inside the step
 };
 
 enum class Label {
@@ -52,6 +54,10 @@ enum class Label {
     PastLoop,
     PastPoint,
     PastDone,
+    ProbeStart,
+    ProbeSize,
+    ProbeSweep,
+    CarefulDone,
     Finished
 };
 
@@ -60,15 +66,18 @@ public:
     EventSearch(Integer *request, double *treq, Integer *kreq, Integer neqf, double *t, double y[], double yp[],
                 double tout, double tcurr, const double y_curr[], const double y_prev[], const double phi[],
                 Zor_AdamsInterpFn interp, Integer neqg, double g_left[], double g_right[], double g_latest[],
-                double t_left[], double t_zero[], double zero_gap[], Integer probe_flag[], Integer event_kind[],
+                double t_left[], double t_zero[], double zero_gap[], double samples[], Integer probe_flag[],
+                Integer sample_next[], Integer event_kind[],
                 Integer *search_status, Integer *event_index, Integer *event_type, const Zor_AdamsStep *step,
                 Zor_AdamsDriverState *driver, Zor_EventSearch *search)
         : request_(request), treq_(treq), kreq_(kreq), neqf_(neqf), t_(t), y_(y), yp_(yp), tout_(tout),
           tcurr_(tcurr), y_curr_(y_curr), y_prev_(y_prev), phi_(phi), interp_(interp),
           m_(static_cast<std::size_t>(neqg)), g_left_(g_left), g_right_(g_right), g_latest_(g_latest),
-          t_left_(t_left), t_zero_(t_zero), zero_gap_(zero_gap), probe_flag_(probe_flag), kind_(event_kind),
+          t_left_(t_left), t_zero_(t_zero), zero_gap_(zero_gap), samples_(samples), probe_flag_(probe_flag),
+          sample_next_(sample_next), kind_(event_kind),
           status_(search_status), index_(event_index), type_(event_type), step_(step), d_(*driver), s_(*search),
-          careful_(driver->careful_roots != 0 && zero_gap != nullptr && probe_flag != nullptr) {}
+          careful_(driver->careful_roots != 0 && zero_gap != nullptr && probe_flag != nullptr && samples != nullptr &&
+                   sample_next != nullptr) {}
 
     void run(double gval);
 
@@ -125,13 +134,25 @@ private:
     Label past_answer(double g);
     Label past_done();
 
-    // Hooks of the careful search. They join the sample history, the
-    // probing of the step with the extremum analysis and the upkeep of the
-    // distances between zeros; none of them acts yet.
-    void careful_samples(std::size_t) {}
-    void careful_probe_and_analyse() {}
-    void careful_zero_gap_at_close(std::size_t) {}
-    void careful_zero_gap_at_root(std::size_t) {}
+    // The careful search: the sample history of each function, the probing
+    // of the step and the upkeep of the distances between zeros.
+    double &sample_t(std::size_t i, int slot) { return samples_[3 * i + static_cast<std::size_t>(slot - 1)]; }
+    double &sample_g(std::size_t i, int slot) {
+        return samples_[3 * m_ + 3 * i + static_cast<std::size_t>(slot - 1)];
+    }
+    // Whether function i takes part in the probing of this step.
+    bool probed(std::size_t i) const { return probe_flag_[i] >= 0 && before(t_left_[i], s_.probe_right); }
+    void careful_samples(std::size_t i);
+    void careful_zero_gap_at_close(std::size_t i);
+    void careful_zero_gap_at_root(std::size_t i);
+    Label probe_start();
+    Label probe_size();
+    Label probe_try(std::size_t i);
+    Label probe_size_answer(double g);
+    void set_probe_step(std::size_t i, double d);
+    Label probe_sweep();
+    Label probe_answer(double g);
+    Label careful_done() { return d_.root_now != 0 ? Label::Locate : Label::Close; }
 
     Integer *request_;
     double *treq_;
@@ -153,7 +174,9 @@ private:
     double *t_left_;
     double *t_zero_;
     double *zero_gap_;
+    double *samples_;
     Integer *probe_flag_;
+    Integer *sample_next_;
     Integer *kind_;
     Integer *status_;
     Integer *index_;
@@ -237,6 +260,10 @@ void EventSearch::run(double gval) {
             case Label::PastLoop: at = past_loop(); break;
             case Label::PastPoint: at = past_point(); break;
             case Label::PastDone: at = past_done(); break;
+            case Label::ProbeStart: at = probe_start(); break;
+            case Label::ProbeSize: at = probe_size(); break;
+            case Label::ProbeSweep: at = probe_sweep(); break;
+            case Label::CarefulDone: at = careful_done(); break;
             case Label::Finished: break;
         }
     }
@@ -260,6 +287,8 @@ Label EventSearch::resume(double g) {
             ++s_.index;
             return Label::ClassifyLoop;
         case kCrossing: return cross_answer(g);
+        case kProbeSize: return careful_ ? probe_size_answer(g) : Label::Main;
+        case kProbe: return careful_ ? probe_answer(g) : Label::Main;
         default:
             // An answer nobody asked for: start the search of the step over.
             return Label::Main;
@@ -309,8 +338,8 @@ Label EventSearch::right_done() {
     d_.tinterp = s_.right;
     const double gap = std::fabs(d_.tchecked - s_.right);
     const double negligible = 0.1 * d_.u_1_2 * std::fmax(std::fabs(d_.tchecked), std::fabs(s_.right));
-    if (careful_ && !(gap < negligible)) careful_probe_and_analyse();
-    return d_.root_now != 0 ? Label::Locate : Label::Close;
+    if (careful_ && !(gap < negligible) && d_.probe_pending != 0) return Label::ProbeStart;
+    return Label::CarefulDone;
 }
 
 // No root up to the right end: every function is examined up to there.
@@ -712,6 +741,220 @@ Label EventSearch::past_done() {
     return Label::Repeat;
 }
 
+
+// ---- The careful search ---------------------------------------------------
+
+// The sample history of function i at the examination of the right end: the
+// left point joins the samples; once the probes are in, a history whose
+// spacing no longer tells anything about an extremum starts again from the
+// left point, and the step is probed anew.
+void EventSearch::careful_samples(std::size_t i) {
+    if (!careful_) return;
+    const double tl = t_left_[i];
+    const bool stopper = static_cast<Integer>(i + 1) == *index_;
+    bool store = true;
+    int slot = 1;
+    if (probe_flag_[i] == -1) {
+        double far = -1.0;
+        for (int k = 1; k <= 3; ++k) {
+            const double dk = std::fabs(sample_t(i, k) - tl);
+            if (dk > far) {
+                far = dk;
+                slot = k;
+            }
+            if (dk <= d_.small) store = false;
+        }
+    }
+    for (;;) {
+        if (store) {
+            sample_t(i, slot) = tl;
+            sample_g(i, slot) = g_left_[i];
+            slot = stopper ? 1 : slot % 3 + 1;
+            sample_next_[i] = slot;
+        }
+        if (probe_flag_[i] >= 0) return;
+        // Spacing of the three samples.
+        static const int pair[3][2] = {{1, 2}, {1, 3}, {2, 3}};
+        double dmax = 0.0, dmin = 0.0;
+        int close = 0;
+        for (int p = 0; p < 3; ++p) {
+            const double dp = std::fabs(sample_t(i, pair[p][0]) - sample_t(i, pair[p][1]));
+            if (p == 0 || dp > dmax) dmax = dp;
+            if (p == 0 || dp < dmin) {
+                dmin = dp;
+                close = p;
+            }
+        }
+        const bool prev_stop = static_cast<Integer>(i + 1) == d_.prev_event_index;
+        const double frac = (prev_stop && d_.prev_event_type > 1) ? 0.2 : 0.1;
+        const double t = *t_;
+        const bool near_t = std::fabs(sample_t(i, pair[close][0]) - t) <= 0.25 * dmax &&
+                            std::fabs(sample_t(i, pair[close][1]) - t) <= 0.25 * dmax;
+        if (dmin >= std::fmin(0.05 * std::fabs(t - s_.right), 1e-4 * std::fabs(t)) && (frac * dmax < dmin || near_t))
+            return;
+        // The history starts again from the left point alone.
+        d_.probe_pending = 1;
+        probe_flag_[i] = 1;
+        slot = 1;
+        store = true;
+    }
+}
+
+// Distances between zeros, kept up at every return of the search: a
+// function that has moved well away from its last zero forgets it.
+void EventSearch::careful_zero_gap_at_close(std::size_t i) {
+    if (!careful_) return;
+    const double gap = zero_gap_[i];
+    if (std::fabs(gap) != d_.big && std::fabs(t_zero_[i] - s_.right) >= 2.0 * std::fabs(gap)) {
+        zero_gap_[i] = d_.big;
+        t_zero_[i] = d_.big;
+    }
+}
+
+// A function with an event at the root t: the distance back to its last
+// zero, unless that is too short to say anything.
+void EventSearch::careful_zero_gap_at_root(std::size_t i) {
+    if (!careful_) return;
+    const double t = *t_;
+    if (t_zero_[i] != d_.big) zero_gap_[i] = std::fabs(t_zero_[i] - t);
+    if (std::fabs(zero_gap_[i]) < 2.0 * d_.u_1_2 * std::fabs(t)) zero_gap_[i] = d_.big;
+    if (static_cast<Integer>(i + 1) == *index_ && *type_ == 4 && zero_gap_[i] != d_.big) zero_gap_[i] = -zero_gap_[i];
+}
+
+// Probing the step: each function gets a probe step sized from how fast it
+// moves (or from the distance between its last zeros), then two sweeps
+// evaluate the functions at one and two probe steps beyond their left ends.
+Label EventSearch::probe_start() {
+    const double t = *t_;
+    s_.probe_right = s_.right;
+    s_.probe_gap = std::fabs(d_.tchecked - s_.right);
+    s_.probe_h0 = d_.direction * std::fmin(s_.probe_gap, d_.u_1_2 * std::fabs(t));
+    if (std::fabs(s_.probe_h0) <= d_.small) s_.probe_h0 = d_.direction * d_.u_1_2 * s_.probe_gap;
+    s_.probe_hmin = d_.u_1_2 * std::fmax(std::fabs(t), s_.probe_gap);
+    s_.index = 0;
+    return Label::ProbeSize;
+}
+
+Label EventSearch::probe_size() {
+    while (static_cast<std::size_t>(s_.index) < m_) {
+        const std::size_t i = static_cast<std::size_t>(s_.index);
+        if (probed(i)) {
+            if (zero_gap_[i] == d_.big) {
+                s_.probe_h = s_.probe_h0;
+                s_.probe_tiny = 0;
+                return probe_try(i);
+            }
+            const double gap = std::fabs(zero_gap_[i]);
+            const double rest = gap - std::fabs(t_zero_[i] - t_left_[i]);
+            set_probe_step(i, (rest > 0.0 ? rest : gap) / 3.0);
+        }
+        ++s_.index;
+    }
+    d_.probe_pending = 0;
+    s_.probe_sweep = 1;
+    s_.probe_ref = 0.0;
+    s_.index = 0;
+    return Label::ProbeSweep;
+}
+
+Label EventSearch::probe_try(std::size_t i) {
+    const double tp = t_left_[i] + s_.probe_h;
+    if (before(tcurr_, tp)) {
+        set_probe_step(i, s_.probe_gap);
+        ++s_.index;
+        return Label::ProbeSize;
+    }
+    if (s_.y_at != tp) interpolate(tp);
+    s_.tp = tp;
+    return ask(kProbeSize, i, tp);
+}
+
+Label EventSearch::probe_size_answer(double g) {
+    const std::size_t i = static_cast<std::size_t>(s_.index);
+    const double delta = g - g_left_[i];
+    if (std::fabs(delta) <= d_.u_3_4 * std::fabs(g)) {
+        if (std::fabs(delta) <= d_.small) ++s_.probe_tiny;
+        if (!(std::fabs(delta) <= d_.small && s_.probe_tiny >= 3)) {
+            s_.probe_h *= 1000.0;  // no visible change yet: look farther out
+            return probe_try(i);
+        }
+    }
+    const double h = std::fabs(s_.probe_h);
+    const double r = h >= d_.big * std::fabs(delta) ? d_.big : h / std::fabs(delta);
+    double d = r;
+    const Integer left_sign = g_left_[i] >= 0.0 ? 1 : -1;
+    if (sgn(delta) != left_sign && static_cast<Integer>(i + 1) != *index_) d = std::fabs(g_left_[i]) * r / 2.0;
+    set_probe_step(i, d);
+    ++s_.index;
+    return Label::ProbeSize;
+}
+
+void EventSearch::set_probe_step(std::size_t i, double d) {
+    const double third = std::fabs(t_left_[i] - s_.probe_right) / 3.0;
+    g_latest_[i] = d_.direction * std::fmin(third, std::fmax(d, s_.probe_hmin));
+}
+
+Label EventSearch::probe_sweep() {
+    while (s_.probe_sweep <= 2) {
+        while (static_cast<std::size_t>(s_.index) < m_) {
+            const std::size_t i = static_cast<std::size_t>(s_.index);
+            if (probed(i)) {
+                // Steps of like size share one probe point, so that one
+                // interpolation serves them all.
+                double step = g_latest_[i];
+                const double ref = s_.probe_ref;
+                if (ref != 0.0 && !(std::fabs(step) >= 4.0 * std::fabs(ref) || std::fabs(ref) >= 4.0 * std::fabs(step))) {
+                    step = ref;
+                    g_latest_[i] = ref;
+                } else {
+                    s_.probe_ref = step;
+                }
+                const double tp = t_left_[i] + s_.probe_sweep * step;
+                if (!before(tcurr_, tp)) {
+                    if (s_.y_at != tp) interpolate(tp);
+                    s_.tp = tp;
+                    return ask(kProbe, i, tp);
+                }
+                d_.probe_pending = 1;
+            }
+            ++s_.index;
+        }
+        ++s_.probe_sweep;
+        s_.probe_ref = 0.0;
+        s_.index = 0;
+    }
+    // A function whose second probe could not be made has no full history:
+    // it stays marked for probing.
+    for (std::size_t i = 0; i < m_; ++i) {
+        if (probe_flag_[i] == 2) probe_flag_[i] = 1;
+    }
+    return Label::CarefulDone;
+}
+
+Label EventSearch::probe_answer(double g) {
+    const std::size_t i = static_cast<std::size_t>(s_.index);
+    const double tp = s_.tp;
+    bool change = std::fabs(g) <= d_.small;
+    if (std::fabs(g) > d_.small && sgn(g) != sgn(g_left_[i])) {
+        kind_[i] = sgn(g);
+        change = true;
+    }
+    if (change) {
+        d_.root_now = 1;
+        if (before(tp, s_.right)) s_.right = tp;
+        if (s_.probe_sweep == 1) g_latest_[i] /= 4.0;
+    }
+    sample_t(i, s_.probe_sweep + 1) = tp;
+    sample_g(i, s_.probe_sweep + 1) = g;
+    if (s_.probe_sweep == 1) {
+        probe_flag_[i] = 2;  // first probe in; the second completes the history
+    } else if (probe_flag_[i] == 2) {
+        probe_flag_[i] = -1;
+    }
+    ++s_.index;
+    return Label::ProbeSweep;
+}
+
 }  // namespace
 
 extern "C" ZOR_API void d02qfv(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
@@ -722,14 +965,11 @@ extern "C" ZOR_API void d02qfv(Integer *request, double *treq, Integer *kreq, do
                                Integer sample_next[], Integer cand_event[], Integer event_kind[],
                                Integer *search_status, Integer *event_index, Integer *event_type,
                                const Zor_AdamsStep *step, Zor_AdamsDriverState *driver, Zor_EventSearch *search) {
-    // The sample history and the candidate list belong to the careful
-    // search, which does not use them yet.
-    (void)samples;
+    // The candidate list of the careful search is not used yet.
     (void)cand_ends;
-    (void)sample_next;
     (void)cand_event;
     EventSearch es(request, treq, kreq, neqf, t, y, yp, tout, tcurr, y_curr, y_prev, phi, interp, neqg, g_left, g_right,
-                   g_latest, t_left, t_zero, zero_gap, probe_flag, event_kind, search_status, event_index, event_type,
-                   step, driver, search);
+                   g_latest, t_left, t_zero, zero_gap, samples, probe_flag, sample_next, event_kind, search_status,
+                   event_index, event_type, step, driver, search);
     es.run(gval);
 }

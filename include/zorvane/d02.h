@@ -1477,6 +1477,14 @@ typedef struct {
     double factor;       /**< stepping past a root: the relative size of the offset, u^(7/8) or u^(1/2) */
     double y_at;         /**< the abscissa at which y and yp were last interpolated */
     Zor_EventRootState zero; /**< the zero finder's state between its requests */
+    double probe_right;  /**< careful search: the right end when the probing of the step began */
+    double probe_gap;    /**< careful search: the length of the stretch being probed */
+    double probe_h0;     /**< careful search: the first offset tried when sizing a function's probe step */
+    double probe_hmin;   /**< careful search: the smallest probe step */
+    double probe_h;      /**< careful search: the offset being tried when sizing a function's probe step */
+    double probe_ref;    /**< careful search: the reference probe step of the present sweep; 0 while none */
+    Integer probe_tiny;  /**< careful search: answers so far whose change from the left value was negligibly small */
+    Integer probe_sweep; /**< careful search: the probe sweep under way, 1 or 2 */
 } Zor_EventSearch;
 
 /** The Adams integrator's options record (the type of opt below). */
@@ -2516,8 +2524,10 @@ typedef void (*Zor_AdamsInterpFn)(double xout, double yout[], double ypout[], In
  * value, the last examined point, the last zero). zero_gap (neqg), samples
  * (6 neqg), cand_ends (2 neqg), probe_flag, sample_next and cand_event
  * (neqg Integers each): the history of the careful search; they may be
- * null while driver->careful_roots is 0, and the search does not use them
- * yet. event_kind (neqg): per function 0 none, 1 or -1 a sign change to
+ * null while driver->careful_roots is 0. samples holds the three sample
+ * abscissae of function i at 3i..3i+2 and their values at 3neqg+3i..;
+ * sample_next is the 1-based slot the next sample takes. The candidate
+ * list (cand_ends, cand_event) is not used yet. event_kind (neqg): per function 0 none, 1 or -1 a sign change to
  * positive or negative, 2 a zero without a sign change. search_status:
  * the zero finder's status word, kept by the caller between calls; 5 on
  * return means the search converged to a singular point, not a zero.
