@@ -71,26 +71,29 @@ std::vector<Stop> stops(Problem &p, Integer neqg, Zor_Boolean careful, double to
 // g = (y - a)((y - a - b)^2 - eps): a crossing at a, then a dip whose two
 // roots a + b -+ sqrt(eps) lie inside one later step. The sign test at the
 // step ends stops only at a; probing the step after that stop finds the dip.
+// Backwards the same with a, b negative.
 TEST(AdamsCarefulSearch, DipAfterAStopIsFound) {
-    for (double b : {0.3, 0.5}) {
-        const double a = 2.0, eps = 0.01;
-        const double roots[] = {a, a + b - 0.1, a + b + 0.1};
-        for (Zor_Boolean careful : {FALSE, TRUE}) {
-            Problem p;
-            p.g = [=](double y, Integer) { return (y - a) * ((y - a - b) * (y - a - b) - eps); };
-            double gap = 0.0;
-            const auto s = stops(p, 1, careful, 20.0, careful ? &gap : nullptr);
-            ASSERT_EQ(s.size(), careful ? 3u : 1u) << b;
-            // At the last stop the distance between the last two zeros is
-            // 2 sqrt(eps); far beyond it the function forgets it.
-            if (careful) {
-                EXPECT_NEAR(s[2].zero_gap, 0.2, 1e-8);
-                EXPECT_EQ(gap, r_big());
-            }
-            for (std::size_t k = 0; k < s.size(); ++k) {
-                EXPECT_NEAR(s[k].t, roots[k], 1e-9 * roots[k]) << b << ' ' << k;
-                EXPECT_EQ(s[k].index, 1);
-                EXPECT_EQ(s[k].type, 1);
+    for (double dir : {1.0, -1.0}) {
+        for (double b0 : {0.3, 0.5}) {
+            const double a = 2.0 * dir, b = b0 * dir, eps = 0.01;
+            const double roots[] = {a, a + b - 0.1 * dir, a + b + 0.1 * dir};
+            for (Zor_Boolean careful : {FALSE, TRUE}) {
+                Problem p;
+                p.g = [=](double y, Integer) { return (y - a) * ((y - a - b) * (y - a - b) - eps); };
+                double gap = 0.0;
+                const auto s = stops(p, 1, careful, 20.0 * dir, careful ? &gap : nullptr);
+                ASSERT_EQ(s.size(), careful ? 3u : 1u) << b;
+                for (std::size_t k = 0; k < s.size(); ++k) {
+                    EXPECT_NEAR(s[k].t, roots[k], 1e-9 * std::fabs(roots[k])) << b << ' ' << k;
+                    EXPECT_EQ(s[k].index, 1);
+                    EXPECT_EQ(s[k].type, 1);
+                }
+                // At the last stop the distance between the last two zeros
+                // is 2 sqrt(eps); far beyond it the function forgets it.
+                if (careful) {
+                    EXPECT_NEAR(s[2].zero_gap, 0.2, 1e-8);
+                    EXPECT_EQ(gap, r_big());
+                }
             }
         }
     }
