@@ -43,6 +43,7 @@ struct Stop {
     double t;
     Integer index, type;
     double zero_gap;  // the first function's, careful search only
+    Integer kind = 0; // event_kind of the stopping function
 };
 
 // The value the search uses for "no distance known".
@@ -63,6 +64,7 @@ std::vector<Stop> stops(Problem &p, Integer neqg, Zor_Boolean careful, double to
         EXPECT_EQ(rec.record().code, ZE_NOERROR) << rec.record().message;
         if (rec.record().code != ZE_NOERROR || r->root == FALSE) break;
         out.push_back({t, r->event_index, r->event_type, careful ? r->event_extra_real[0] : 0.0});
+        out.back().kind = r->event_kind[r->event_index - 1];
     }
     if (zero_gap != nullptr) *zero_gap = r->event_extra_real[0];
     return out;
@@ -183,6 +185,128 @@ TEST(AdamsCarefulSearch, SamplesHoldTheFunctionValues) {
                 for (std::size_t l = 0; l < k; ++l) EXPECT_NE(ts, samples[3 * i + l]);
             }
         }
+    }
+}
+
+// g = (y - t0)^2 - eps: both roots t0 -+ sqrt(eps) lie inside one long
+// step well after the start, where no probe of the step lands; the
+// parabola through the sample history predicts the dip. Forwards and
+// (mirrored) backwards. The careful search stops at both roots, first the
+// one where g turns negative; for eps = 1e-6 and t0 = 5 the sign test at
+// the step ends sees nothing.
+TEST(AdamsCarefulSearch, DipInsideALaterLongStep) {
+    for (double dir : {1.0, -1.0}) {
+        for (double t0 : {5.0, 5.3, 7.123, 2.0 + 3.141592653589793}) {
+            for (double eps : {1e-2, 1e-4, 1e-6}) {
+                const double c = dir * t0, r = std::sqrt(eps);
+                Problem p;
+                p.g = [=](double y, Integer) { return (y - c) * (y - c) - eps; };
+                const auto s = stops(p, 1, TRUE, 20.0 * dir);
+                ASSERT_EQ(s.size(), 2u) << dir << ' ' << t0 << ' ' << eps;
+                const double roots[] = {c - dir * r, c + dir * r};
+                const Integer kinds[] = {-1, 1};
+                for (std::size_t k = 0; k < 2; ++k) {
+                    EXPECT_NEAR(s[k].t, roots[k], 1e-9 * t0) << dir << ' ' << t0 << ' ' << eps << ' ' << k;
+                    EXPECT_EQ(s[k].index, 1);
+                    EXPECT_EQ(s[k].type, 1);
+                    EXPECT_EQ(s[k].kind, kinds[k]);
+                }
+                if (t0 == 5.0 && eps == 1e-6) {
+                    Problem q;
+                    q.g = p.g;
+                    EXPECT_TRUE(stops(q, 1, FALSE, 20.0 * dir).empty()) << dir;
+                }
+            }
+        }
+    }
+}
+
+// g = (y - t0)^2 touches zero without changing sign: the stable parabola
+// gives a candidate interval, whose search without a bracket reports the
+// zero with event_type 2 and event_kind 2. g = (y - t0)^2 + d never
+// vanishes: no stop, however close d is to 0.
+TEST(AdamsCarefulSearch, TouchingZeroIsReportedWithoutSignChange) {
+    for (double dir : {1.0, -1.0}) {
+        for (double t0 : {5.0, 5.3, 7.123, 2.0 + 3.141592653589793}) {
+            const double c = dir * t0;
+            Problem p;
+            p.g = [=](double y, Integer) { return (y - c) * (y - c); };
+            const auto s = stops(p, 1, TRUE, 20.0 * dir);
+            ASSERT_EQ(s.size(), 1u) << dir << ' ' << t0;
+            EXPECT_NEAR(s[0].t, c, 1e-10 * t0) << dir << ' ' << t0;
+            EXPECT_EQ(s[0].index, 1);
+            EXPECT_EQ(s[0].type, 2);
+            EXPECT_EQ(s[0].kind, 2);
+            Problem q;
+            q.g = p.g;
+            EXPECT_TRUE(stops(q, 1, FALSE, 20.0 * dir).empty());
+            for (double d : {1.0, 1e-4, 1e-8, 1e-12}) {
+                Problem above;
+                above.g = [=](double y, Integer) { return (y - c) * (y - c) + d; };
+                EXPECT_TRUE(stops(above, 1, TRUE, 20.0 * dir).empty()) << dir << ' ' << t0 << ' ' << d;
+            }
+        }
+    }
+}
+
+// Several functions with dips in the same long step, and one touching zero
+// after them: every zero is reported once, in order, with its function.
+TEST(AdamsCarefulSearch, SeveralDipsInOneStep) {
+    Problem p;
+    p.g = [](double y, Integer k) {
+        if (k == 1) return (y - 5.0) * (y - 5.0) - 1e-6;
+        if (k == 2) return (y - 5.5) * (y - 5.5) - 1e-6;
+        return (y - 6.2) * (y - 6.2);
+    };
+    const auto s = stops(p, 3, TRUE, 20.0);
+    struct Expect {
+        double t;
+        Integer index, type, kind;
+    };
+    const Expect want[] = {{4.999, 1, 1, -1}, {5.001, 1, 1, 1}, {5.499, 2, 1, -1}, {5.501, 2, 1, 1}, {6.2, 3, 2, 2}};
+    ASSERT_EQ(s.size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k) {
+        EXPECT_NEAR(s[k].t, want[k].t, 1e-9 * want[k].t) << k;
+        EXPECT_EQ(s[k].index, want[k].index) << k;
+        EXPECT_EQ(s[k].type, want[k].type) << k;
+        EXPECT_EQ(s[k].kind, want[k].kind) << k;
+    }
+    Problem q;
+    q.g = p.g;
+    EXPECT_TRUE(stops(q, 3, FALSE, 20.0).empty());
+}
+
+// A narrow dip soon after a crossing of the same function (the distance
+// between its zeros then sizes the probes): g = (y - 5)((y - 5 - b)^2 - eps).
+TEST(AdamsCarefulSearch, NarrowDipSoonAfterACrossing) {
+    for (double b : {0.05, 0.2}) {
+        const double eps = 1e-6, r = 1e-3;
+        Problem p;
+        p.g = [=](double y, Integer) { return (y - 5.0) * ((y - 5.0 - b) * (y - 5.0 - b) - eps); };
+        const auto s = stops(p, 1, TRUE, 20.0);
+        const double roots[] = {5.0, 5.0 + b - r, 5.0 + b + r};
+        ASSERT_EQ(s.size(), 3u) << b;
+        for (std::size_t k = 0; k < 3; ++k) {
+            EXPECT_NEAR(s[k].t, roots[k], 1e-9 * roots[k]) << b << ' ' << k;
+            EXPECT_EQ(s[k].type, 1) << b << ' ' << k;
+        }
+        EXPECT_NEAR(s[2].zero_gap, 2.0 * r, 1e-9) << b;
+    }
+}
+
+// The careful search costs evaluations of g, but a bounded number: for a
+// function that approaches zero without reaching it the analysis gives up
+// after its evaluation limit in every step, so the whole run stays within a
+// small multiple of the plain one.
+TEST(AdamsCarefulSearch, EvaluationsStayBounded) {
+    for (double d : {1e-12, 1e-6, 1.0}) {
+        Problem plain, careful;
+        plain.g = [=](double y, Integer) { return (y - 5.3) * (y - 5.3) + d; };
+        careful.g = plain.g;
+        EXPECT_TRUE(stops(plain, 1, FALSE, 20.0).empty());
+        EXPECT_TRUE(stops(careful, 1, TRUE, 20.0).empty());
+        EXPECT_GT(careful.g_calls, plain.g_calls);
+        EXPECT_LT(careful.g_calls, 4 * plain.g_calls) << d;
     }
 }
 
