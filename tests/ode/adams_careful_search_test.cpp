@@ -310,4 +310,145 @@ TEST(AdamsCarefulSearch, EvaluationsStayBounded) {
     }
 }
 
+// ---- The extremum analysis on its own ----------------------------------
+
+// An interpolant that is exactly y = t, y' = 1.
+void line(double xout, double yout[], double ypout[], Integer, double, const double[], const double[],
+          const double[], const Zor_AdamsStep *) {
+    yout[0] = xout;
+    ypout[0] = 1.0;
+}
+
+// The state d02qfg works on, for m functions of y on y = t: each function's
+// history is three samples at ts, its left end the last of them, and the
+// stretch to analyse ends at tr.
+struct Analysis {
+    explicit Analysis(std::size_t m)
+        : g_left(m), g_right(m), g_latest(m), t_left(m), t_zero(m), zero_gap(m), samples(6 * m), cand_ends(2 * m),
+          probe_flag(m, -1), sample_next(m, 1), cand_event(m), kind(m), calls(m) {
+        const double small = x02amc();
+        d.small = small;
+        d.u = x02ajc();
+        d.fouru = 4.0 * d.u;
+        d.u_1_2 = std::sqrt(d.u);
+        d.u_3_4 = std::pow(d.u, 0.75);
+        d.u_7_8 = std::pow(d.u, 0.875);
+        d.big = std::sqrt(1.0 / small);
+        d.careful_roots = 1;
+        for (std::size_t i = 0; i < m; ++i) {
+            t_zero[i] = d.big;
+            zero_gap[i] = d.big;
+        }
+    }
+    // Sets function i's history and the stretch [ts[2], tr].
+    void history(std::size_t i, const std::function<double(double)> &g, const double ts[3], double tr) {
+        const std::size_t m = t_left.size();
+        for (std::size_t k = 0; k < 3; ++k) {
+            samples[3 * i + k] = ts[k];
+            samples[3 * m + 3 * i + k] = g(ts[k]);
+        }
+        t_left[i] = ts[2];
+        g_left[i] = g(ts[2]);
+        g_right[i] = g(tr);
+        d.direction = tr > ts[2] ? 1.0 : -1.0;
+        d.tchecked = ts[2];
+        s.right = tr;
+        s.examined_right = tr;
+    }
+    // Runs the analysis to its end, answering every request from g.
+    void run(const std::function<double(double, Integer)> &g) {
+        Integer request = 0, kreq = 0;
+        double treq = 0.0, gval = 0.0, t = 0.0, y[1] = {0.0}, yp[1] = {0.0};
+        const Integer m = static_cast<Integer>(t_left.size());
+        for (int round = 0; round < 100000; ++round) {
+            d02qfg(&request, &treq, &kreq, gval, 1, &t, y, yp, 0.0, s.right, y, y, y, line, m, g_left.data(),
+                   g_right.data(), g_latest.data(), t_left.data(), t_zero.data(), zero_gap.data(), samples.data(),
+                   cand_ends.data(), probe_flag.data(), sample_next.data(), cand_event.data(), kind.data(), &status,
+                   &index, &type, &step, &d, &s);
+            if (request != 11) return;
+            ASSERT_EQ(y[0], treq);
+            gval = g(treq, kreq);
+            ++calls[static_cast<std::size_t>(kreq - 1)];
+        }
+        FAIL() << "the analysis does not end";
+    }
+    Zor_AdamsDriverState d{};
+    Zor_EventSearch s{};
+    Zor_AdamsStep step{};
+    std::vector<double> g_left, g_right, g_latest, t_left, t_zero, zero_gap, samples, cand_ends;
+    std::vector<Integer> probe_flag, sample_next, cand_event, kind;
+    Integer status = 0, index = 0, type = 0;
+    std::vector<int> calls;
+};
+
+// One function whose samples at 1, 2 and 4 lie before a dip, a touching
+// zero or a minimum above zero inside [4, 8]: the analysis moves tR back to
+// a point inside the dip, lists a candidate interval around the touching
+// zero (or hits it exactly), and leaves a function that stays positive
+// alone, within its evaluation limit, its samples still values of g.
+TEST(AdamsExtremumAnalysis, DipTouchAndMinimumAboveZero) {
+    const double ts[3] = {1.0, 2.0, 4.0};
+    for (double dir : {1.0, -1.0}) {
+        const double tsd[3] = {dir * ts[0], dir * ts[1], dir * ts[2]};
+        struct Case {
+            double lift;  // g = (y - c)^2 + lift
+            int outcome;  // 0 nothing, 1 a sign change, 2 a touching zero
+        };
+        for (const Case &k : {Case{-1e-6, 1}, Case{0.0, 2}, Case{1.0, 0}, Case{1e-3, 0}}) {
+            const double c = dir * 5.3;
+            auto g = [=](double y) { return (y - c) * (y - c) + k.lift; };
+            Analysis a(1);
+            a.history(0, g, tsd, 8.0 * dir);
+            a.run([&](double y, Integer) { return g(y); });
+            EXPECT_LE(a.calls[0], 53) << dir << ' ' << k.lift;
+            if (k.outcome == 1) {
+                ASSERT_EQ(a.d.root_now, 1) << dir;
+                EXPECT_LE(g(a.s.right), 0.0);
+                EXPECT_GT((a.s.right - 4.0 * dir) * dir, 0.0);
+                EXPECT_EQ(a.kind[0], -1);
+            } else if (k.outcome == 2) {
+                if (a.d.root_now != 0) {
+                    EXPECT_EQ(g(a.s.right), 0.0);
+                } else {
+                    ASSERT_EQ(a.s.ncand, 1) << dir;
+                    EXPECT_EQ(a.cand_event[0], 1);
+                    EXPECT_LT((a.cand_ends[0] - c) * dir, 0.0);
+                    EXPECT_GT((a.cand_ends[1] - c) * dir, 0.0);
+                }
+            } else {
+                EXPECT_EQ(a.d.root_now, 0) << dir << ' ' << k.lift;
+                EXPECT_EQ(a.s.ncand, 0);
+                EXPECT_EQ(a.s.right, 8.0 * dir);
+            }
+            for (std::size_t s = 0; s < 3; ++s) EXPECT_EQ(a.samples[3 + s], g(a.samples[s])) << dir << ' ' << k.lift;
+            EXPECT_GE(a.sample_next[0], 1);
+            EXPECT_LE(a.sample_next[0], 3);
+        }
+    }
+}
+
+// Only functions whose probes are in and whose left end lies before tR are
+// analysed; without the careful search nothing happens at all.
+TEST(AdamsExtremumAnalysis, WhoIsAnalysed) {
+    const double ts[3] = {1.0, 2.0, 4.0};
+    auto g = [](double y) { return (y - 5.0) * (y - 5.0) - 1e-6; };
+    Analysis a(3);
+    for (std::size_t i = 0; i < 3; ++i) a.history(i, g, ts, 8.0);
+    a.probe_flag[0] = 0;
+    a.t_left[1] = 8.0;
+    a.run([&](double y, Integer) { return g(y); });
+    EXPECT_EQ(a.calls[0], 0);
+    EXPECT_EQ(a.calls[1], 0);
+    EXPECT_GT(a.calls[2], 0);
+    EXPECT_EQ(a.d.root_now, 1);
+
+    Analysis off(1);
+    off.history(0, g, ts, 8.0);
+    off.d.careful_roots = 0;
+    off.run([&](double y, Integer) { return g(y); });
+    EXPECT_EQ(off.calls[0], 0);
+    EXPECT_EQ(off.d.root_now, 0);
+    EXPECT_EQ(off.s.right, 8.0);
+}
+
 }  // namespace
