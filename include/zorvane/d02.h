@@ -2614,9 +2614,11 @@ ZOR_API void d02qfv(Integer *request, double *treq, Integer *kreq, double gval, 
  * fits a parabola through the function's three samples, predicts where
  * |g_i| has a minimum near or below zero, and evaluates g_i there (and at
  * further points from stepping forward or halving the gaps between
- * samples), at most 50 evaluations per function and pass series plus a
- * closing stage of at most three. d02qfv calls the same analysis itself;
- * this entry runs it alone, by the same request protocol.
+ * samples). A new pass over a function begins only while fewer than 50 of
+ * its evaluations have been made, and a closing stage follows once, so a
+ * function costs at most 60 evaluations (53 at most in the tests). d02qfv
+ * calls the same analysis itself; this entry runs it alone, by the same
+ * request protocol.
  *
  * The arguments are those of d02qfv. On entry: request 0 starts the
  * analysis, 11 (with gval) continues it; search->right holds tR,
