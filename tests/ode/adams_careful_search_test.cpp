@@ -249,6 +249,33 @@ TEST(AdamsCarefulSearch, TouchingZeroIsReportedWithoutSignChange) {
     }
 }
 
+// sin(y - 1/2) over [0, 20]: the steps grow until one step holds two
+// zeros, which the sign test at its ends cannot see. The careful search
+// reports all seven zeros 1/2 + k pi in order, with alternating kinds; the
+// plain search only some of them, each a true zero.
+TEST(AdamsCarefulSearch, TwoCrossingsInOneLongStep) {
+    const double pi = 3.141592653589793;
+    for (Zor_Boolean careful : {FALSE, TRUE}) {
+        Problem p;
+        p.g = [](double y, Integer) { return std::sin(y - 0.5); };
+        const auto s = stops(p, 1, careful, 20.0);
+        if (careful) {
+            ASSERT_EQ(s.size(), 7u);
+        } else {
+            EXPECT_LT(s.size(), 7u);
+        }
+        for (std::size_t k = 0; k < s.size(); ++k) {
+            const double z = 0.5 + pi * std::round((s[k].t - 0.5) / pi);
+            EXPECT_NEAR(s[k].t, z, 1e-9 * z) << careful << ' ' << k;
+            EXPECT_EQ(s[k].type, 1);
+            if (careful) {
+                EXPECT_NEAR(s[k].t, 0.5 + pi * static_cast<double>(k), 1e-9 * s[k].t) << k;
+                EXPECT_EQ(s[k].kind, k % 2 == 0 ? 1 : -1) << k;
+            }
+        }
+    }
+}
+
 // Several functions with dips in the same long step, and one touching zero
 // after them: every zero is reported once, in order, with its function.
 TEST(AdamsCarefulSearch, SeveralDipsInOneStep) {
@@ -449,6 +476,27 @@ TEST(AdamsExtremumAnalysis, WhoIsAnalysed) {
     EXPECT_EQ(off.calls[0], 0);
     EXPECT_EQ(off.d.root_now, 0);
     EXPECT_EQ(off.s.right, 8.0);
+}
+
+// Samples that give no usable parabola: a constant function, and a linear
+// one so small that the parabola's terms underflow (its curvature is zero
+// where the roots would be divided by it). The analysis halves instead,
+// finds no zero, and ends within its evaluation limit with finite samples.
+TEST(AdamsExtremumAnalysis, DegenerateSamples) {
+    const double ts[3] = {1.0, 2.0, 4.0};
+    const std::function<double(double)> gs[] = {[](double) { return 3.0; },
+                                                 [](double y) { return std::ldexp(y - 10.0, -600); },
+                                                 [](double y) { return -1e-170 * (y - 9.0) * (y - 9.0); }};
+    for (const auto &g : gs) {
+        Analysis a(1);
+        a.history(0, g, ts, 8.0);
+        a.run([&](double y, Integer) { return g(y); });
+        EXPECT_EQ(a.d.root_now, 0);
+        EXPECT_EQ(a.s.ncand, 0);
+        EXPECT_LE(a.calls[0], 60);
+        for (std::size_t s = 0; s < 6; ++s) EXPECT_TRUE(std::isfinite(a.samples[s]));
+        EXPECT_TRUE(std::isfinite(a.s.an_v) && std::isfinite(a.s.an_r1) && std::isfinite(a.s.an_r2));
+    }
 }
 
 }  // namespace
