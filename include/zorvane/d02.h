@@ -1447,7 +1447,7 @@ typedef struct {
  * 1-based unless said otherwise. */
 typedef struct {
     Integer last_found;  /**< index of the event function the re-examination at tout found last; 0 when none */
-    Integer resume_word; /**< what the value of the pending request 11 is for (1, 2, 11 to 14); 0 when no request is pending */
+    Integer resume_word; /**< what the value of the pending request 11 is for (1 to 14); 0 when no request is pending */
     Integer index;       /**< 0-based index of the function under examination in the present loop */
     Integer locating;    /**< index of the function whose zero the zero finder is locating; 0 while none */
     Integer best;        /**< index of the function whose secant crossing lies farthest back at the latest check; 0 when none changed sign */
@@ -1477,6 +1477,70 @@ typedef struct {
     double factor;       /**< stepping past a root: the relative size of the offset, u^(7/8) or u^(1/2) */
     double y_at;         /**< the abscissa at which y and yp were last interpolated */
     Zor_EventRootState zero; /**< the zero finder's state between its requests */
+    double probe_right;  /**< careful search: the right end when the probing of the step began */
+    double probe_gap;    /**< careful search: the length of the stretch being probed */
+    double probe_h0;     /**< careful search: the first offset tried when sizing a function's probe step */
+    double probe_hmin;   /**< careful search: the smallest probe step */
+    double probe_h;      /**< careful search: the offset being tried when sizing a function's probe step */
+    double probe_ref;    /**< careful search: the reference probe step of the present sweep; 0 while none */
+    Integer probe_tiny;  /**< careful search: answers so far whose change from the left value was negligibly small */
+    Integer probe_sweep; /**< careful search: the probe sweep under way, 1 or 2 */
+    double examined_right; /**< careful search: the right end whose values g_right holds */
+    double an_t;       /**< extremum analysis: the left end t of the function under analysis */
+    double an_r1;      /**< extremum analysis: the parabola's first root (or first point of a complex pair) */
+    double an_r2;      /**< extremum analysis: the parabola's second root; +-big for a single root */
+    double an_v;       /**< extremum analysis: the parabola's vertex */
+    double an_vprev;   /**< extremum analysis: the vertex of the previous pass; NaN before the first */
+    double an_delta;   /**< extremum analysis: the change of the vertex at the last stability test */
+    double an_reach;   /**< extremum analysis: 0.75 times the largest distance from t to a sample */
+    double an_gmax;    /**< extremum analysis: the largest |g| of the sample s_a over the analysis */
+    double an_cand[3]; /**< extremum analysis: the accepted candidate abscissae of the present pass, nearest first */
+    double an_half[2]; /**< extremum analysis: the two probe abscissae of the present halving pair */
+    double an_pert;    /**< extremum analysis: the candidate perturbation factor, +-20 u^(7/8) */
+    double an_hpoint;  /**< extremum analysis: the halving point h */
+    double an_hstart;  /**< extremum analysis: the start point of the midpoint probe of cases 13 and 14 */
+    double an_val1;    /**< extremum analysis: |g| of the first same-sign value of the present pass; big when none */
+    double an_val2;    /**< extremum analysis: |g| of the second same-sign value of the present pass; big when none */
+    double an_remmin;  /**< extremum analysis: the smallest remembered |g| of the approach control; big when none */
+    double an_dnear;   /**< extremum analysis: the smallest distance from t of a reference point so far; negative before the first */
+    double an_dzero;   /**< extremum analysis: the remaining distance to the function's last zero; big without a cap */
+    double an_fwd_step; /**< extremum analysis: the step of the stepping forward under way */
+    double an_gsa;     /**< extremum analysis: |g| of the sample s_a of the present pass */
+    double an_disc;    /**< extremum analysis: the parabola's discriminant */
+    double an_bsign;   /**< extremum analysis: the parabola's linear coefficient B (its sign is used) */
+    double an_c2;      /**< extremum analysis: the parabola's curvature term c2 */
+    double an_dd;      /**< extremum analysis: the distance D from the sample s_a to the sample with the smallest |g| */
+    Integer an_qsmall; /**< extremum analysis: non-zero when the parabola's q was negligible */
+    double cand_near;  /**< careful search: the nearest right end of a candidate interval; tR when none */
+    double cand_gright; /**< careful search: the candidate function's value at the right end of its interval */
+    Integer an_case;   /**< extremum analysis: the case (1 to 14) of the present pass; 0 when none applies */
+    Integer an_count;  /**< extremum analysis: the evaluations made for the function under analysis */
+    Integer an_pass_count; /**< extremum analysis: an_count when the present pass began */
+    Integer an_s[3];   /**< extremum analysis: the 1-based sample slots in increasing abscissa */
+    Integer an_smin;   /**< extremum analysis: the slot of the sample with the smallest |g| */
+    Integer an_sa;     /**< extremum analysis: the slot with the largest |g| */
+    Integer an_nb;     /**< extremum analysis: the samples lying beyond the vertex */
+    Integer an_trend;  /**< extremum analysis: +1 when |g| grows over the latest samples, -1 when it falls, 0 */
+    Integer an_real;   /**< extremum analysis: non-zero when the parabola has real roots */
+    Integer an_close;  /**< extremum analysis: non-zero when the dip is close to zero */
+    Integer an_parabola; /**< extremum analysis: non-zero when the present pass fitted a parabola */
+    Integer an_ncand;  /**< extremum analysis: the accepted candidates of the present pass */
+    Integer an_k;      /**< extremum analysis: the candidate or probe being evaluated */
+    Integer an_stable; /**< extremum analysis: stable passes in a row */
+    Integer an_halved; /**< extremum analysis: non-zero once a halving pass has run */
+    Integer an_pairs;  /**< extremum analysis: the counted halving pairs */
+    Integer an_counting; /**< extremum analysis: non-zero once halving pairs are counted */
+    Integer an_pair_kind; /**< extremum analysis: the last halving pair: 1 both gaps, 2 first gap, 3 second gap */
+    Integer an_slot;   /**< extremum analysis: the slot the next value of a halving pair takes */
+    Integer an_closing; /**< extremum analysis: non-zero once the closing stage has run for this function */
+    Integer an_approach; /**< extremum analysis: the approach-control counter */
+    Integer an_limit;  /**< extremum analysis: the present limit of the approach-control counter */
+    Integer an_nearer; /**< extremum analysis: non-zero when the present pass brought a candidate nearer to t */
+    Integer an_prev_nearer; /**< extremum analysis: non-zero when the previous pass brought a candidate nearer */
+    Integer an_stage;  /**< extremum analysis: what follows the pending request (internal step code) */
+    Integer ncand;     /**< careful search: the candidate intervals recorded */
+    Integer cand_k;    /**< careful search: the 0-based position of the candidate interval being searched */
+    Integer cand_active; /**< careful search: 1 while a candidate interval is being searched, 2 from the zero finder's start on */
 } Zor_EventSearch;
 
 /** The Adams integrator's options record (the type of opt below). */
@@ -2516,8 +2580,13 @@ typedef void (*Zor_AdamsInterpFn)(double xout, double yout[], double ypout[], In
  * value, the last examined point, the last zero). zero_gap (neqg), samples
  * (6 neqg), cand_ends (2 neqg), probe_flag, sample_next and cand_event
  * (neqg Integers each): the history of the careful search; they may be
- * null while driver->careful_roots is 0, and the search does not use them
- * yet. event_kind (neqg): per function 0 none, 1 or -1 a sign change to
+ * null while driver->careful_roots is 0. samples holds the three sample
+ * abscissae of function i at 3i..3i+2 and their values at 3neqg+3i..;
+ * sample_next is the 1-based slot the next sample takes. cand_ends holds
+ * the near ends of the candidate intervals of probable touching zeros at
+ * k and their far ends at neqg + k, cand_event their 1-based functions
+ * (see d02qfg). A zero found in a candidate interval without a sign change
+ * is reported with event_type 2 and event_kind 2. event_kind (neqg): per function 0 none, 1 or -1 a sign change to
  * positive or negative, 2 a zero without a sign change. search_status:
  * the zero finder's status word, kept by the caller between calls; 5 on
  * return means the search converged to a singular point, not a zero.
@@ -2530,6 +2599,44 @@ typedef void (*Zor_AdamsInterpFn)(double xout, double yout[], double ypout[], In
  * own state. Reports nothing.
  */
 ZOR_API void d02qfv(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
+                    double y[], double yp[], double tout, double tcurr, const double y_curr[],
+                    const double y_prev[], const double phi[], Zor_AdamsInterpFn interp, Integer neqg,
+                    double g_left[], double g_right[], double g_latest[], double t_left[], double t_zero[],
+                    double zero_gap[], double samples[], double cand_ends[], Integer probe_flag[],
+                    Integer sample_next[], Integer cand_event[], Integer event_kind[], Integer *search_status,
+                    Integer *event_index, Integer *event_type, const Zor_AdamsStep *step,
+                    Zor_AdamsDriverState *driver, Zor_EventSearch *search);
+
+/**
+ * d02qfg: the extremum analysis of the careful event search, the part of
+ * d02qfv that runs after the step has been probed. For each event function
+ * i with t_left[i] before search->right (tR) and probe_flag[i] = -1 it
+ * fits a parabola through the function's three samples, predicts where
+ * |g_i| has a minimum near or below zero, and evaluates g_i there (and at
+ * further points from stepping forward or halving the gaps between
+ * samples). A new pass over a function begins only while fewer than 50 of
+ * its evaluations have been made, and a closing stage follows once, so a
+ * function costs at most 60 evaluations (53 at most in the tests). d02qfv
+ * calls the same analysis itself; this entry runs it alone, by the same
+ * request protocol.
+ *
+ * The arguments are those of d02qfv. On entry: request 0 starts the
+ * analysis, 11 (with gval) continues it; search->right holds tR,
+ * search->examined_right the point at which g_right holds the values, and
+ * the samples (see d02qfv) the history of each function. On return:
+ * request 11 asks for g_kreq at *treq (y and yp interpolated there; *t is
+ * the left end of the function under analysis); request 0 means the
+ * analysis is over. Then driver->root_now is 1 when a value showed a sign
+ * change or a zero: search->right has moved back to the first such point
+ * and event_kind holds the sign for a sign change. Probable touching zeros
+ * (a stable parabola whose dip nearly reaches zero) are listed in
+ * search->ncand candidate intervals: cand_event[k] the 1-based function,
+ * cand_ends[k] the near end and cand_ends[neqg + k] the far end. Values of
+ * the same sign join the samples (sample_next is kept up). Nothing happens
+ * while driver->careful_roots is 0 or a careful array is null. Reports
+ * nothing.
+ */
+ZOR_API void d02qfg(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
                     double y[], double yp[], double tout, double tcurr, const double y_curr[],
                     const double y_prev[], const double phi[], Zor_AdamsInterpFn interp, Integer neqg,
                     double g_left[], double g_right[], double g_latest[], double t_left[], double t_zero[],
