@@ -392,7 +392,9 @@ TEST(MessageTable, EntriesHaveTheSharedShape) {
         ASSERT_NE(colon, std::string::npos);
         const std::size_t nl = t.find('\n');
         ASSERT_NE(nl, std::string::npos);
-        if (i >= 205 && i <= 208) EXPECT_EQ(t.substr(colon, nl - colon), ": (line %1ld)");
+        if (i >= 205 && i <= 208) {
+            EXPECT_EQ(t.substr(colon, nl - colon), ": (line %1ld)");
+        }
         else EXPECT_EQ(nl, colon + 1);
         for (std::size_t p = nl; p != std::string::npos && p + 1 < t.size(); p = t.find('\n', p + 1))
             EXPECT_EQ(t.substr(p + 1, 1), " ") << "line at " << p;

@@ -190,7 +190,9 @@ TEST(BlockSolver, RandomSystemsOfEveryShapeMatchTheDenseSolve) {
                             const std::vector<double> b_kept = b;
                             double *out = j == 2 ? b.data() : x.data();
                             ASSERT_EQ(s.solve(b.data(), out), 0);
-                            if (j != 2) EXPECT_EQ(b, b_kept);
+                            if (j != 2) {
+                                EXPECT_EQ(b, b_kept);
+                            }
                             std::vector<double> sol(out, out + s.N);
                             // Residual against the matrix as assembled.
                             double res = 0.0;

@@ -263,7 +263,9 @@ TEST(BoundaryValueDrivers, LinearConditionChecks) {
                nullptr, rec.fail());
         EXPECT_EQ(rec.record().code, k.code);
         ASSERT_EQ(rec.calls().size(), 1u);
-        if (!k.row.empty()) EXPECT_NE(rec.calls()[0].text.find(k.row), std::string::npos) << rec.calls()[0].text;
+        if (!k.row.empty()) {
+            EXPECT_NE(rec.calls()[0].text.find(k.row), std::string::npos) << rec.calls()[0].text;
+        }
     }
 }
 

@@ -176,7 +176,9 @@ TEST(StiffHistoryPolynomial, FlagsAndRangeTest) {
         Integer flag = c.flag_in;
         d02xjz(c.t, c.k, ys.data(), ld, dky, &flag, 1, &h, &tcur, &hu, &q, &s);
         EXPECT_EQ(flag, c.flag_out);
-        if (c.flag_out != 0) EXPECT_EQ(dky[0], -9.0);
+        if (c.flag_out != 0) {
+            EXPECT_EQ(dky[0], -9.0);
+        }
         else EXPECT_NEAR(dky[0], p.deriv(0, c.k, c.t), 1e-12);
     }
 }
@@ -317,7 +319,9 @@ TEST(StiffCorrectedInterpolant, Flags) {
         Integer flag = -7;
         d02xkc(c.t, y, c.neq, big.data(), c.ld, c.ny2dim, acor, c.neqmax, 1.0, c.q, c.hu, c.h, &flag, c.s);
         EXPECT_EQ(flag, c.flag);
-        if (c.flag == 1 || c.flag == 2) EXPECT_EQ(y[0], -9.0);
+        if (c.flag == 1 || c.flag == 2) {
+            EXPECT_EQ(y[0], -9.0);
+        }
         else EXPECT_NE(y[0], -9.0);
     }
     // The core reports its own codes.

@@ -121,7 +121,9 @@ TEST(StiffStep, DecayFollowsTheTolerance) {
         EXPECT_NEAR(d.s.step.hu, d.s.step.tn - d.s.step.t_saved, 1e-14 * d.s.step.tn);
         // The history at tn is the solution and its scaled derivative.
         EXPECT_NEAR(d.hist(0, 1), -d.s.step.h * d.y[0], 20 * tol * std::fabs(d.s.step.h));
-        if (previous > 0) EXPECT_LT(err, previous);
+        if (previous > 0) {
+            EXPECT_LT(err, previous);
+        }
         previous = err;
     }
 }
@@ -352,7 +354,9 @@ TEST(StiffStep, PetzoldVectorDecidesTheTest) {
         ASSERT_EQ(d.s.step.step_mode, 0);
         d.arr.resid()[0] = c.petzold;
         d.call();
-        if (c.pass) EXPECT_EQ(d.s.step.step_mode, 1);
+        if (c.pass) {
+            EXPECT_EQ(d.s.step.step_mode, 1);
+        }
         else EXPECT_EQ(d.irevcm, 10);
     }
 }

@@ -231,9 +231,13 @@ TEST(D01apw, MomentsAgainstQuadratureOfTheirDefinitions) {
                 const double sign = k % 2 ? -1.0 : 1.0;
                 EXPECT_NEAR(ml[k], row.plain[k], 2e-13 * scale) << kind << " " << k;
                 EXPECT_NEAR(mr[k], sign * row.plain[k], 2e-13 * scale) << kind << " " << k;
-                if (kind == 2 || kind == 4) EXPECT_NEAR(mll[k], row.log[k], 2e-13 * scale) << k;
+                if (kind == 2 || kind == 4) {
+                    EXPECT_NEAR(mll[k], row.log[k], 2e-13 * scale) << k;
+                }
                 else EXPECT_EQ(mll[k], -99.0);
-                if (kind == 3 || kind == 4) EXPECT_NEAR(mrl[k], sign * row.log[k], 2e-13 * scale) << k;
+                if (kind == 3 || kind == 4) {
+                    EXPECT_NEAR(mrl[k], sign * row.log[k], 2e-13 * scale) << k;
+                }
                 else EXPECT_EQ(mrl[k], -99.0);
             }
         }

@@ -549,7 +549,9 @@ TEST(InfluenceStatistics, AgainstTextbookFormulas) {
         for (Integer i = 0; i < ic.n; ++i)
             for (int j = 0; j < 4; ++j) {
                 const double want = ic.rows[4 * i + j], got = infl[4 * i + j];
-                if (i < nres) EXPECT_NEAR(got, want, 1e-12 * std::fabs(want) + 1e-15) << i << " " << j;
+                if (i < nres) {
+                    EXPECT_NEAR(got, want, 1e-12 * std::fabs(want) + 1e-15) << i << " " << j;
+                }
                 else EXPECT_EQ(got, kUnset);
             }
     }
@@ -616,7 +618,9 @@ TEST(InfluenceStatistics, LeverageOutOfRangeStopsAtItsRow) {
         expect_report(rec, "g02fac", c.code, c.text);
         for (Integer i = 0; i < 4; ++i)
             for (int j = 0; j < 4; ++j) {
-                if (i < c.row) EXPECT_NE(infl[4 * i + j], kUnset);
+                if (i < c.row) {
+                    EXPECT_NE(infl[4 * i + j], kUnset);
+                }
                 else EXPECT_EQ(infl[4 * i + j], kUnset);
             }
     }
