@@ -3358,6 +3358,177 @@ ZOR_API void e04gbc(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[], d
 
 /* ---- end of the least-squares minimiser with first derivatives block ---- */
 
+/* ---- quadratic programming block ---- */
+
+/** The caller's Hessian-vector product of the quadratic-programming
+ * solver: hx (n) := H x when jthcol is 0, else column jthcol (1-based) of H
+ * (x is then the unit vector of that column). h and tdh are the caller's
+ * arguments passed through. The library sets comm->flag to 0 and adds 1 to
+ * comm->nf before every call; a negative flag on return stops the solver. */
+typedef void (*Zor_QPHessFun)(Integer n, Integer jthcol, const double h[], Integer tdh,
+                              const double x[], double hx[], Zor_Comm *comm);
+
+/** What the default Hessian product reads through comm->qp_info: the
+ * problem kind and the number of rows of h in force. */
+typedef struct {
+    Zor_QPProblem prob; /**< the problem kind: H itself (Zor_QP1, Zor_QP2) or its factor R (Zor_QP3, Zor_QP4) is in h */
+    Integer hrows;      /**< rows of h that hold data, 0..n; H or R is zero beyond them */
+} Zor_QPInfo;
+
+/**
+ * Forms the reduced Hessian Z'HZ of the first m = min(nz, max_df) columns
+ * of Z through the Hessian product and factorises its positive-definite
+ * part by Cholesky with diagonal pivoting: at step k the diagonal element
+ * of largest magnitude among k..m (the first of equal ones) is pivoted
+ * into place, swapping columns of Z (or entries of kx while unitq is TRUE)
+ * and components of every gq vector; the factorisation stops at a pivot
+ * not above hsize rank_tol. The factor Rz is the leading nrz by nrz upper
+ * triangle of rt, with Rz'Rz = Z'HZ over the first nrz columns of the
+ * permuted Z. Rows nrz + 1..m of the upper triangle hold the unfactorised
+ * rest. Writes a trace when Rz does not cover all of Z.
+ *
+ * @param unitq TRUE when Q is the identity and not stored
+ * @param qphess the Hessian product, called once per column
+ * @param max_df the largest order of Rz
+ * @param n number of variables
+ * @param ngq number of vectors in gq, each n long, end to end
+ * @param nrz out: the order of Rz
+ * @param nz columns of Z
+ * @param nfree free variables (order of Q)
+ * @param ldq row stride of Q
+ * @param tdh passed to qphess
+ * @param ldr row stride of rt, >= m
+ * @param kx variable order (n, 1-based); permuted with unitq TRUE
+ * @param hsize in/out: the largest magnitude of a diagonal of Z'HZ met so far
+ * @param rank_tol the relative pivot tolerance
+ * @param gq the vectors in the basis of Q; components permuted with Z
+ * @param h passed to qphess
+ * @param rt out: Rz in its leading upper triangle
+ * @param q Q, row-major (nfree by nfree); columns permuted
+ * @param work scratch (n)
+ * @param hz scratch (n): the product
+ * @param comm passed to qphess; not NULL. A negative comm->flag after a
+ *        product ends the routine at once, the factors part formed
+ * @param dbg trace control, or NULL
+ */
+ZOR_API void e04nfx(Zor_Boolean unitq, Zor_QPHessFun qphess, Integer max_df, Integer n,
+                    Integer ngq, Integer *nrz, Integer nz, Integer nfree, Integer ldq, Integer tdh,
+                    Integer ldr, Integer kx[], double *hsize, double rank_tol, double gq[],
+                    const double h[], double rt[], double q[], double work[], double hz[],
+                    Zor_Comm *comm, const debug_ctl *dbg);
+
+/**
+ * Brings the last column nrz of Rz up to date and judges whether Rz is
+ * positive definite. With renewr TRUE the column is formed afresh from
+ * w = Z'H z (z the column nrz of Z): the part above the diagonal solves
+ * Rz'r = w(1..nrz-1) over the leading triangle and the curvature is
+ * w(nrz) - r'r. Otherwise the curvature is rzz times the square of the
+ * stored last diagonal. With rdsmin = hsize rank_tol (nrz = 1) or the
+ * square of the largest |diagonal| of the leading nrz - 1 rows times
+ * rank_tol: a curvature above rdsmin becomes the squared last diagonal
+ * (posdef TRUE, rzz 1); otherwise the last diagonal is held at 1, rzz is
+ * the curvature, singlr tells whether it is >= -rdsmin and renewr whether
+ * it is below -10 hsize. With nrz = 0: posdef TRUE, rzz 1, nothing else.
+ *
+ * @param singlr in/out: the curvature is nearly zero while not positive definite
+ * @param posdef in/out: Rz is positive definite
+ * @param renewr in/out: the last column is to be formed afresh
+ * @param unitq TRUE when Q is the identity and not stored
+ * @param n number of variables
+ * @param nrz order of Rz
+ * @param nfree free variables
+ * @param ldq row stride of Q
+ * @param tdh passed to qphess
+ * @param ldr row stride of rt
+ * @param kx variable order (n, 1-based)
+ * @param hsize in/out: the largest diagonal magnitude met
+ * @param rzz in/out: 1 while positive definite, else the last curvature
+ * @param rank_tol the relative tolerance
+ * @param qphess the Hessian product (called only with renewr TRUE)
+ * @param h passed to qphess
+ * @param rt Rz in its leading upper triangle; column nrz updated
+ * @param q Q, row-major
+ * @param hz scratch (n)
+ * @param work scratch (n)
+ * @param comm passed to qphess; not NULL. A negative flag ends the routine
+ *        at once with the column unchanged
+ * @param dbg trace control, or NULL
+ */
+ZOR_API void e04nfy(Zor_Boolean *singlr, Zor_Boolean *posdef, Zor_Boolean *renewr,
+                    Zor_Boolean unitq, Integer n, Integer nrz, Integer nfree, Integer ldq,
+                    Integer tdh, Integer ldr, const Integer kx[], double *hsize, double *rzz,
+                    double rank_tol, Zor_QPHessFun qphess, const double h[], double rt[],
+                    const double q[], double hz[], double work[], Zor_Comm *comm,
+                    const debug_ctl *dbg);
+
+/**
+ * The search direction of the quadratic iteration from Rz. The reduced
+ * step pz solves Rz pz = y with y = -Rz^{-T} gq(1..nrz) (posdef, not
+ * unitgz), y = (0, .., 0, -gq(nrz)/Rz(nrz, nrz)) (posdef and unitgz), or
+ * y = (0, .., 0, +-1), +1 when gq(nrz) <= 0 (not posdef: a direction of
+ * non-positive curvature going downhill). d = Z pz in variable order and
+ * ad = A d. When delreg is TRUE and gtp > 0 or convpt, a direction that
+ * would move the constraint deleted last (jdsave, former state issave)
+ * back into violation is reversed (d, ad and gtp change sign).
+ *
+ * @param delreg the constraint deleted last was a real one (not artificial)
+ * @param posdef Rz is positive definite
+ * @param convpt the reduced gradient is negligible
+ * @param unitgz the last unit step left a negligible reduced gradient
+ * @param unitq TRUE when Q is the identity and not stored
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param nfree free variables
+ * @param lda row stride of a
+ * @param ldq row stride of Q
+ * @param ldr row stride of rt
+ * @param nrz order of Rz
+ * @param issave former state of jdsave (1 at its lower bound)
+ * @param jdsave the constraint deleted last (1..n bound, n + i row i)
+ * @param kx variable order (n, 1-based)
+ * @param pnorm out: the norm of pz (0 with nrz = 0)
+ * @param gtp out: pz'gq(1..nrz)
+ * @param a A, nclin by n row-major
+ * @param ad out: A d (nclin)
+ * @param d out: the direction (n); zero when nrz = 0
+ * @param gq the gradient in the basis of Q
+ * @param rt Rz in its leading upper triangle
+ * @param q Q, row-major
+ * @param work scratch (n)
+ * @param dbg trace control, or NULL
+ */
+ZOR_API void e04nfv(Zor_Boolean delreg, Zor_Boolean posdef, Zor_Boolean convpt,
+                    Zor_Boolean unitgz, Zor_Boolean unitq, Integer n, Integer nclin,
+                    Integer nfree, Integer lda, Integer ldq, Integer ldr, Integer nrz,
+                    Integer issave, Integer jdsave, const Integer kx[], double *pnorm,
+                    double *gtp, const double a[], double ad[], double d[], const double gq[],
+                    const double rt[], const double q[], double work[], const debug_ctl *dbg);
+
+/**
+ * The default Hessian product of the quadratic solver, reading the kind
+ * and hrows from the Zor_QPInfo record at comm->qp_info (without one: the
+ * full n by n upper triangle of H). For Zor_QP1 and Zor_QP2, H(i, k), i <= k,
+ * is h[(i-1) tdh + k-1] (only this upper triangle of the leading hrows
+ * block is read); for Zor_QP3 and Zor_QP4 h holds the upper-trapezoidal
+ * hrows by n factor R in its rows and H = R'R. hx := H x (jthcol 0) or
+ * column jthcol of H (x unread); H is zero outside its hrows rows and
+ * columns, so hx(hrows+1..n) = 0 for Zor_QP1/Zor_QP2 and hx = 0 when hrows
+ * is 0 or the kind is not quadratic.
+ *
+ * @param n number of variables
+ * @param jthcol 0 for the product, else the column wanted (1-based)
+ * @param h the Hessian data (hrows rows of stride tdh; tdh >= n for the
+ *        factor forms)
+ * @param tdh row stride of h
+ * @param x the vector (n)
+ * @param hx out: the product (n)
+ * @param comm the communication record holding qp_info, or NULL
+ */
+ZOR_API void e04nfu(Integer n, Integer jthcol, const double h[], Integer tdh, const double x[],
+                    double hx[], Zor_Comm *comm);
+
+/* ---- end of the quadratic programming block ---- */
+
 #ifdef __cplusplus
 }
 #endif

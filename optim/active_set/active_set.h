@@ -86,4 +86,10 @@ struct WarningName {
     WarningName(const ZorError *fail, const char *fallback) noexcept;
 };
 
+// One call of the Hessian product: comm's flag 0 and nf + 1 before it,
+// first cleared after it. False when the caller's function asked to stop
+// (a negative flag).
+bool hessian_product(Zor_QPHessFun qphess, Integer n, Integer jthcol, const double h[],
+                     Integer tdh, const double x[], double hx[], Zor_Comm *comm) noexcept;
+
 }  // namespace zor::optim
