@@ -18,6 +18,11 @@ inline bool set_traced(const debug_ctl *dbg, int k) noexcept {
     return dbg != nullptr && dbg->set_trace != FALSE && dbg->set_levels[k - 1] > 0;
 }
 
+// Whether an iteration trace at level digit k (1..5) is on.
+inline bool iter_traced(const debug_ctl *dbg, int k) noexcept {
+    return dbg != nullptr && dbg->iter_trace != FALSE && dbg->iter_levels[k - 1] > 0;
+}
+
 // Formats a text and appends it to the debug trace file.
 template <class... A>
 void trace(const char *fmt, A... args) noexcept {

@@ -12,9 +12,7 @@
 
 namespace {
 
-bool iter_traced(const debug_ctl *dbg, int k) noexcept {
-    return dbg != nullptr && dbg->iter_trace != FALSE && dbg->iter_levels[k - 1] > 0;
-}
+using zor::optim::iter_traced;
 
 double dot(Integer n, const double a[], const double b[]) noexcept {
     double s = 0.0;

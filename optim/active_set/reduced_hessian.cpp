@@ -15,9 +15,7 @@ namespace {
 
 using zor::Matrix;
 
-bool iter_traced(const debug_ctl *dbg, int k) noexcept {
-    return dbg != nullptr && dbg->iter_trace != FALSE && dbg->iter_levels[k - 1] > 0;
-}
+using zor::optim::iter_traced;
 
 const char *truth(bool b) noexcept { return b ? "TRUE" : "FALSE"; }
 

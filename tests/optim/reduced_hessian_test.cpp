@@ -5,9 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <random>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "zorvane/e04.h"
 #include "zorvane/types.h"
 
@@ -468,6 +473,64 @@ TEST(DefaultHessianProduct, MatchesExplicitSums) {
                         << prob << " " << hrows << " col " << j;
             }
         }
+}
+
+std::string read_file(const char *name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+template <class... A>
+std::string fmt(const char *f, A... args) {
+    char text[300];
+    std::snprintf(text, sizeof text, f, args...);
+    return text;
+}
+
+// The traces, byte for byte, at level digit 1.
+TEST(ReducedHessianTraces, IndefiniteFactorCurvatureAndDeletedConstraint) {
+    const zor::test::WorkInTempDir dir("zor_rzhess");
+    debug_ctl dbg{};
+    dbg.iter_trace = TRUE;
+    dbg.iter_levels[0] = 1;
+    // diag(4, -1): one pivot, stopped by -1.
+    HessData hd{2, {4, 0, 0, -1}};
+    Zor_Comm comm = comm_for(&hd);
+    std::vector<Integer> kx{1, 2};
+    std::vector<double> gq(2, 0.0), rt(4, 0.0), work(2), hz(2), q(1);
+    Integer nrz = 0;
+    double hsize = 1.0;
+    e04nfx(TRUE, full_product, 2, 2, 1, &nrz, 2, 2, 2, 0, 2, kx.data(), &hsize, 1e-11, gq.data(),
+           nullptr, rt.data(), q.data(), work.data(), hz.data(), &comm, &dbg);
+    ASSERT_EQ(nrz, 1);
+    std::string want = std::string("\ne04nfx:\n  Indefinite reduced Hessian.\n") +
+                       fmt("   nrz = %1ld  nz = %1ld\n", 1L, 2L) +
+                       fmt("   dmax = %9.2e dmin = %9.2e\n", -1.0, 4e-11);
+    EXPECT_EQ(read_file("ZorDebug_file"), want);
+    std::remove("ZorDebug_file");
+    Zor_Boolean singlr = FALSE, posdef = TRUE, renewr = TRUE;
+    double rzz = 1.0;
+    e04nfy(&singlr, &posdef, &renewr, TRUE, 2, 2, 2, 2, 0, 2, kx.data(), &hsize, &rzz, 1e-11,
+           full_product, nullptr, rt.data(), q.data(), hz.data(), work.data(), &comm, &dbg);
+    want = std::string("\ne04nfy:\n") +
+           fmt("   nrz = %1ld  rdsmin = %14.4e drznew = %14.4e\n", 2L, 4e-11, -1.0) +
+           fmt("   *hsize = %14.4e rzz = %14.4e\n", 4.0, 1.0) +
+           "   *posdef = FALSE  *singlr = FALSE  *renewr = FALSE\n";
+    EXPECT_EQ(read_file("ZorDebug_file"), want);
+    std::remove("ZorDebug_file");
+    // A deleted bound of variable 2 left from its upper bound.
+    std::vector<double> d(2), ad(1);
+    double pnorm = 0, gtp = 0;
+    gq = {0.0, 0.5};
+    e04nfv(TRUE, FALSE, FALSE, FALSE, TRUE, 2, 0, 2, 2, 2, 2, 2, 2, 2, kx.data(), &pnorm, &gtp,
+           nullptr, ad.data(), d.data(), gq.data(), rt.data(), q.data(), work.data(), &dbg);
+    EXPECT_EQ(d[1], -1.0);  // gtp = -0.5: no reversal, atd not formed
+    want = std::string("\ne04nfv:\n   delreg = TRUE") +
+           fmt("  jdsave = %7ld  issave = %7ld   atd = %15.5e\n", 2L, 2L, 0.0);
+    EXPECT_EQ(read_file("ZorDebug_file"), want);
+    std::remove("ZorDebug_file");
 }
 
 }  // namespace
