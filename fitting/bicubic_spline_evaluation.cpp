@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fitting/rectangle_check.h"
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "zorvane/e01.h"
@@ -61,6 +62,25 @@ bool dims_ok(ZorError *fail, const char *name, const Zor_2dSpline *s) {
 }
 
 }  // namespace
+
+namespace zor::fitting {
+
+bool points_in_rectangle(ZorError *fail, const char *name, Integer m, const double *x, const double *y,
+                         const Zor_2dSpline *spline) noexcept {
+    const Integer nx = spline->nx, ny = spline->ny;
+    const double *lamda = spline->lamda, *mu = spline->mu;
+    for (Integer i = 0; i < m; ++i) {
+        if (!(lamda[3] <= x[i] && x[i] <= lamda[nx - 4] && mu[3] <= y[i] && y[i] <= mu[ny - 4])) {
+            zor::report(fail, name, ZE_POINT_OUTSIDE_RECT, "x", i, x[i], "y", i, y[i],
+                        "spline.lamda[3]", lamda[3], "spline.lamda", nx - 4, lamda[nx - 4],
+                        "spline.mu[3]", mu[3], "spline.mu", ny - 4, mu[ny - 4]);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace zor::fitting
 
 extern "C" ZOR_API void e02dez(Integer m, Integer nxi, double xmax, const double lamda[], Integer nyi,
                                double ymax, const double mu[], const double c[], Integer cx, Integer cy,
@@ -138,14 +158,7 @@ extern "C" ZOR_API void e02dec(Integer m, const double x[], const double y[], do
     const Integer nx = spline->nx, ny = spline->ny;
     const double *lamda = spline->lamda, *mu = spline->mu;
     if (!knots_ok(fail, name, true, nx, lamda) || !knots_ok(fail, name, false, ny, mu)) return;
-    for (Integer i = 0; i < m; ++i) {
-        if (!(lamda[3] <= x[i] && x[i] <= lamda[nx - 4] && mu[3] <= y[i] && y[i] <= mu[ny - 4])) {
-            zor::report(fail, name, ZE_POINT_OUTSIDE_RECT, "x", i, x[i], "y", i, y[i],
-                        "spline.lamda[3]", lamda[3], "spline.lamda", nx - 4, lamda[nx - 4],
-                        "spline.mu[3]", mu[3], "spline.mu", ny - 4, mu[ny - 4]);
-            return;
-        }
-    }
+    if (!zor::fitting::points_in_rectangle(fail, name, m, x, y, spline)) return;
     zor::Scratch<double> work(static_cast<std::size_t>(ny - 4));
     if (!work.ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);

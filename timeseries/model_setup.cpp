@@ -103,7 +103,7 @@ bool check_arima_orders(ZorError *fail, const char *routine, const Zor_ArimaOrde
     return true;
 }
 
-bool check_transfer_orders(ZorError *fail, const char *routine, Integer nseries,
+bool check_transfer_record(ZorError *fail, const char *routine, Integer nseries,
                            const Zor_TransfOrders *t) noexcept {
     if (nseries <= 1) return true;
     if (t == nullptr || t->init_check != ZOR_CHECK_WORD2 || t->delay == nullptr || t->delay_owner == nullptr ||
@@ -123,6 +123,13 @@ bool check_transfer_orders(ZorError *fail, const char *routine, Integer nseries,
         report(fail, routine, ZE_NSER_INCONSIST, made + 1, nseries);
         return false;
     }
+    return true;
+}
+
+bool check_transfer_kinds(ZorError *fail, const char *routine, Integer nseries,
+                          const Zor_TransfOrders *t) noexcept {
+    if (nseries <= 1) return true;
+    const Integer nin = nseries - 1;
     for (Integer i = 0; i < nin; ++i) {
         if (t->r[i] < 1 || t->r[i] > 3) {
             report(fail, routine, ZE_INT_ARRAY_2, t->r[i], "transfv.r", i, "transfv.r", 1, "<= r[i] <=", 3);
@@ -145,6 +152,12 @@ bool check_transfer_orders(ZorError *fail, const char *routine, Integer nseries,
         }
     }
     return true;
+}
+
+bool check_transfer_orders(ZorError *fail, const char *routine, Integer nseries,
+                           const Zor_TransfOrders *transfv) noexcept {
+    return check_transfer_record(fail, routine, nseries, transfv) &&
+           check_transfer_kinds(fail, routine, nseries, transfv);
 }
 
 ModelCounts count_model(const Integer mr[7], const Integer *mt, Integer nin) noexcept {

@@ -46,6 +46,13 @@ bool check_arima_orders(ZorError *fail, const char *routine, const Zor_ArimaOrde
 // failure; true without looking at transfv when nseries <= 1.
 bool check_transfer_orders(ZorError *fail, const char *routine, Integer nseries,
                            const Zor_TransfOrders *transfv) noexcept;
+// The two halves of check_transfer_orders, for a caller that checks other
+// arguments between them: the record (null, check words, arrays, the number
+// of inputs it was made for), then the kinds and the signs of the orders.
+bool check_transfer_record(ZorError *fail, const char *routine, Integer nseries,
+                           const Zor_TransfOrders *transfv) noexcept;
+bool check_transfer_kinds(ZorError *fail, const char *routine, Integer nseries,
+                          const Zor_TransfOrders *transfv) noexcept;
 
 // The counts a model implies, in 64 bits, from the flat orders (mr of seven,
 // mt of four blocks of nin).

@@ -524,6 +524,138 @@ ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[], const doub
 
 /* End of smoothing cubic spline. */
 
+/* ---- Scattered points in panel order ---- */
+
+/**
+ * The knot interval of a knot vector that holds v: the 1-based number p of
+ * the interval t[p+2] <= v < t[p+3] among the n-7 intervals from t[3] to
+ * t[n-4]. A point on an interior knot goes to the interval on its right
+ * (the non-empty one when knots coincide), a point at or above t[n-4] to
+ * the last interval and a point below t[3] (or a NaN) to the first. Nothing
+ * is checked.
+ *
+ * @param n  the number of knots, at least 8.
+ * @param t  the n knots, non-decreasing.
+ * @param v  the point.
+ * @return   the interval, 1..n-7; 1 when n = 8.
+ */
+ZOR_API Integer e02zaz(Integer n, const double t[], double v);
+
+/**
+ * Sorts m scattered points into the panels of a bicubic knot grid. Panel
+ * k = p*(ny-7) + q + 1 (1-based; the y interval varies fastest) is the
+ * rectangle of x interval p and y interval q (0-based) as e02zaz numbers
+ * them; points outside the knot rectangle go to the outermost panels.
+ *
+ * @param nx          the number of x knots, at least 8.
+ * @param ny          the number of y knots, at least 8.
+ * @param lamda       the nx x knots; only the interior ones lamda[4..nx-5]
+ *                    are checked for order (equal neighbours pass).
+ * @param mu          the ny y knots, likewise.
+ * @param m           the number of points, at least 1.
+ * @param x           the m abscissae.
+ * @param y           the m ordinates.
+ * @param point       out, m + (nx-7)(ny-7) elements: point[m+k-1] is the
+ *                    1-based number of the first point of panel k (0 for an
+ *                    empty panel) and point[i] the number of the point that
+ *                    follows point i+1 in its panel (0 for the last). Each
+ *                    chain lists its points in input order.
+ * @param panel_last  out, (nx-7)(ny-7) elements: the 1-based position in
+ *                    point of the last entry of each chain (m+k for an
+ *                    empty panel k); workspace for the caller.
+ * @param fail        error record; code 0 on success (the code is not
+ *                    cleared at entry). Codes, checked in this order:
+ *                    ZE_NOT_INCREASING (interior lamda decreasing, when
+ *                    nx >= 10; then mu, when ny >= 10); ZE_INT_ARG_LE
+ *                    (m <= 0); ZE_INT_ARG_LT (nx < 8, then ny < 8). On a
+ *                    failure point and panel_last are not written.
+ */
+ZOR_API void e02zac(Integer nx, Integer ny, const double lamda[], const double mu[], Integer m,
+                    const double x[], const double y[], Integer point[], Integer panel_last[],
+                    ZorError *fail);
+
+/**
+ * Values of a bicubic spline at points given in panel order (the point
+ * array of e02zac on spline->lamda and spline->mu): ff[i] = s(x[i], y[i])
+ * for every point the chains list, walking the panels in order with the
+ * knot quantities of a panel computed once. Points that no chain lists keep
+ * their ff values. Nothing is allocated.
+ *
+ * @param m       the number of points, at least 1.
+ * @param x       the m abscissae, in [lamda[3], lamda[nx-4]].
+ * @param y       the m ordinates, in [mu[3], mu[ny-4]].
+ * @param ff      out: the values at the listed points.
+ * @param point   m + (nx-7)(ny-7) chain entries as e02zac makes them; every
+ *                entry must lie in 0..m and no chain may cycle.
+ * @param spline  the spline (only read): nx, ny >= 8, knots non-decreasing
+ *                with no five equal.
+ * @param fail    error record; code 0 on success (the code is not cleared
+ *                at entry). Codes, checked in this order: ZE_INT_ARG_LE
+ *                (m < 1); ZE_INT_ARG_LT (nx < 8, then ny < 8, named
+ *                "spline.px", "spline.py"); ZE_NOT_INCREASING (lamda, then
+ *                mu decreasing); ZE_KNOTS_COINCIDE (five equal knots in
+ *                lamda, then mu); ZE_POINT_OUTSIDE_RECT (the lowest point
+ *                outside the rectangle, a NaN included); up to here ff is
+ *                untouched. Then, during the walk, ZE_PANEL_ORDER: a listed
+ *                point outside its panel (its upper edge belongs to the
+ *                last interval only), an entry outside 0..m, or more
+ *                entries visited than there are points (a cycle or a point
+ *                listed twice); ff then holds the values of the points
+ *                walked before.
+ *
+ * Accuracy: agrees with e02dec at the same points to a few units of
+ * rounding (tested at 1e-14 relative to the largest coefficient).
+ */
+ZOR_API void e02dbc(Integer m, const double x[], const double y[], double ff[], const Integer point[],
+                    const Zor_2dSpline *spline, ZorError *fail);
+
+/* End of scattered points in panel order. */
+
+/* ---- Rank-deficient banded least squares ---- */
+
+/**
+ * Minimal-norm least-squares solution of R c = g for an upper triangular
+ * band matrix R (n x n, w band rows) with some diagonal elements too small
+ * for a plain back substitution: the auxiliary of the smoothing fit on
+ * scattered data, which alone should call it. Taking the rows from the top,
+ * a row whose diagonal element is <= tol when it is reached is rank
+ * deficient: its diagonal is dropped and the rest of the row, with its
+ * right-hand side, is rotated into the rows below (the last row is only
+ * counted). The remaining rows, of full row rank, give the solution of
+ * minimal Euclidean norm. Plane rotations take a pivot p into a diagonal d
+ * with r = sqrt(d^2 + p^2), cos = |d|/r with the sign of d (+ only for
+ * d > 0) and sin = |p|/r with the sign of p. Nothing is checked and
+ * nothing is reported; no storage is allocated.
+ *
+ * @param band  in/out: R in band storage, R(i, j) (0-based, i <= j <= i+w-1)
+ *              at band[(w-1+i-j)*L + j], band row w-1 the diagonal; only
+ *              elements inside the matrix are read. Out: R after the row
+ *              eliminations.
+ * @param rhs   in/out: the n right-hand sides g; out: g after the row
+ *              eliminations.
+ * @param n     the number of unknowns, at least 0.
+ * @param w     the number of band rows, at least 1.
+ * @param L     the row length of band, at least n.
+ * @param tol   the rank tolerance.
+ * @param coef  out: the n elements of the minimal-norm solution (all 0 when
+ *              every row is deficient).
+ * @param sq    out: the growth of the sum of squared residuals through the
+ *              rank reduction: |R c - g|^2 for the R and g given (0 when no
+ *              row is deficient).
+ * @param rank  out: n minus the number of deficient rows.
+ * @param wband work, n*w doubles: the compacted triangle (row length n).
+ * @param wrhs  work, n doubles.
+ * @param wrow  work, w doubles.
+ *
+ * Accuracy: agrees with a dense minimal-norm solution of the retained rows
+ * (numpy.linalg.lstsq) to 1e-12 relative on the tested systems.
+ */
+ZOR_API void e02ddy(double band[], double rhs[], Integer n, Integer w, Integer L, double tol,
+                    double coef[], double *sq, Integer *rank, double wband[], double wrhs[],
+                    double wrow[]);
+
+/* End of rank-deficient banded least squares. */
+
 #ifdef __cplusplus
 }
 #endif

@@ -301,6 +301,93 @@ ZOR_API void g13xzc(Zor_G13_Options *options);
 ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transfv, Integer nseries, Integer out7[7],
                     Integer flat[]);
 
+/* ---- Estimation of the multi-input model ---- */
+
+/** Fits the multi-input model: the output series (last column of xxy)
+ * explained by nseries - 1 input series, each through a transfer function
+ * or as a plain regressor, plus a noise series following the seasonal ARIMA
+ * model of arimav, plus a constant. The criterion (options.criteria: least
+ * squares, exact or marginal likelihood) is minimised by the estimation
+ * engine g13bfy, which also gives standard deviations, correlations,
+ * residuals, input responses, the noise series and the state set from
+ * which g13bjc forecasts.
+ *
+ * @param arimav   orders of the noise model (each >= 0; seasonal orders
+ *                 only with s > 0).
+ * @param nseries  number of series, the output included (>= 1).
+ * @param transfv  transfer-function orders prepared by g13byc for at least
+ *                 nseries series (read only when nseries > 1): per input
+ *                 its delay, omega_order, delta_order (>= 0 for kinds 2
+ *                 and 3) and kind r (1 plain regressor, 2 transfer
+ *                 function, 3 transfer function with pre-period values).
+ * @param para     npara values: phi (p), theta (q), sphi (bigp), stheta
+ *                 (bigq), then per input one coefficient (kind 1) or
+ *                 omega_order + 1 omega and delta_order delta values, then
+ *                 the constant. In: starting values (and the held constant
+ *                 when options.cfixed is TRUE); out: the estimates.
+ * @param npara    p + q + bigp + bigq + the inputs' counts + 1.
+ * @param nxxy     number of time points (> d + s bigd).
+ * @param xxy      nxxy rows of tdxxy values, row-major; columns 0 ..
+ *                 nseries - 2 the inputs, column nseries - 1 the output.
+ * @param tdxxy    trailing dimension of xxy (>= nseries).
+ * @param sd       out: npara standard deviations (0 for a held constant).
+ * @param rss      out: residual sum of squares.
+ * @param objf     out: final value of the criterion.
+ * @param df       out: degrees of freedom, nxxy - (d + s bigd) - (npara - 1)
+ *                 - (1 when the constant is estimated) - (the kind-3
+ *                 inputs' pre-period counts); written once npara is
+ *                 accepted, even when a later step fails.
+ * @param options  options and output arrays (g13bxc), or null for all
+ *                 defaults (arrays computed and freed again). Unset
+ *                 criteria, max_iter, alpha, beta, delta and gamma are
+ *                 replaced by the defaults in the caller's record. Output
+ *                 arrays attached: corr (npara by npara, tdcorr), resid
+ *                 (nxxy - d - s bigd), input_resp (nxxy rows, nseries - 1
+ *                 columns; not when nseries = 1), noise (nxxy), state
+ *                 (lenstate, nstate used; not when the state length is
+ *                 below 1); iter receives the iteration count (-1 when the
+ *                 engine stopped at its start-up tests). outfile: at most 79
+ *                 characters are read; the file is only ever appended to;
+ *                 "stdout" and "stderr" name the streams, "stdin" is
+ *                 refused; empty means "g13bece.r". The option listing
+ *                 (list TRUE) and the final report (print levels Zor_Soln,
+ *                 Zor_Soln_Iter, Zor_Soln_Iter_Full; iteration lines at
+ *                 Zor_Iter and above) are written there, or print_fun is
+ *                 called in their place.
+ * @param fail     error record, or null.
+ *
+ * Codes, in check order; nothing is computed or written by a refusal:
+ * ZE_G13_OPTIONS_NOT_INIT; ZE_BAD_PARAM options.print_level;
+ * ZE_NOT_APPEND_FILE, ZE_NOT_CLOSE_FILE outfile (opened for appending and
+ * closed once, so a file outfile exists afterwards); ZE_BAD_PARAM
+ * options.cfixed, options.criteria; ZE_INT_ARG_LT options.max_iter < 0;
+ * ZE_REAL_ARG_LE alpha <= 0, beta <= 1; ZE_REAL_ARG_LT delta < 1;
+ * ZE_REAL_ARG_GE gamma >= 1; ZE_REAL_ARG_LT gamma < 0 (a NaN option fails
+ * the first check naming it); ZE_INT_ARG_LT nseries < 1; ZE_2_INT_ARG_LT
+ * tdxxy < nseries; ZE_INT_ARG_LT a negative order of arimav;
+ * ZE_2_INT_ARG_CONS a seasonal order with s = 0;
+ * ZE_DIFORDER_LEN_INCONSIST nxxy <= d + s bigd; ZE_G13_ORDERS_NOT_INIT,
+ * ZE_NSER_INCONSIST, ZE_INT_ARRAY_2 (kind), ZE_INT_ARRAY_1 (negative
+ * transfer order) for transfv; ZE_INVALID_NSER nseries = 1, no ARIMA
+ * parameters and options.cfixed TRUE; ZE_2_INT_ARG_LT a caller's output
+ * array whose tdcorr, tdinput_resp or lenstate is too small; ZE_ALLOC_FAIL;
+ * ZE_NPARA_MR_MT_INCONSIST npara not the orders' count (after the option
+ * listing). Codes of the estimation, with para and the outputs holding the
+ * last accepted estimates and the final report still made:
+ * ZE_DELTA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV, ZE_MAT_NOT_POS_DEF,
+ * ZE_ARIMA_TEST_FAILED, ZE_ITER_FAIL_NIT (the max_iter in force),
+ * ZE_ALLOC_FAIL, ZE_INTERNAL_ERROR (state too short). After a successful
+ * estimation, an output failure of the listing or the iteration lines is
+ * ZE_NOT_APPEND_FILE, ZE_NOT_CLOSE_FILE or ZE_WRITE_ERROR with the file's
+ * name; output failures of the final report are not reported.
+ *
+ * Accuracy: least-squares fits agree with an independent least-squares
+ * solution of the same model to 1e-6 relative in the residual sum of
+ * squares. */
+ZOR_API void g13bec(const Zor_ArimaOrder *arimav, Integer nseries, const Zor_TransfOrders *transfv, double para[],
+                    Integer npara, Integer nxxy, const double xxy[], Integer tdxxy, double sd[], double *rss,
+                    double *objf, double *df, Zor_G13_Options *options, ZorError *fail);
+
 /* ---- Model auxiliaries ---- */
 
 /** Unpacks the seven orders mr (p, d, q, bigp, bigd, bigq, s) and forms the
@@ -758,6 +845,155 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
                     Integer tdinput_resp, double noise[], double state[], Integer lenstate, Integer *nstate,
                     Integer *status, Zor_Comm *comm, Zor_PrintFile *file, Zor_PrintLevel print_level,
                     void (*print_fun)(const Zor_G13_MonitorState *st, Zor_Comm *comm));
+
+/* ---- Forecasting (block of the forecaster) ---- */
+
+/** Forecasts the output series of a multi-input model nfv steps beyond its
+ * last observation, with standard errors.
+ *
+ * The model (noise orders arimav, transfer orders transfv, parameters para
+ * in the order described at the top of this header) is run once through
+ * the estimation engine g13bfy in forecast mode: least squares, no
+ * iteration, the constant held at para[npara - 1] whatever options.cfixed
+ * says, no printing. That run solves the pre-sample values of the noise,
+ * makes one least-squares step for the coefficients of kind-1 inputs and
+ * the pre-period values of kind-3 inputs (the new kind-1 coefficients are
+ * written into para), and gives the residual variance, the input
+ * responses, the noise and the state set. The noise model is then
+ * continued over the horizon (g13bhy), each input through its transfer
+ * function on the future input values (g13bhx), and an input with
+ * rmsxy[i] > 0 adds the variance of its own ARIMA model passed through its
+ * transfer function (g13bhz).
+ *
+ * @param arimav  orders of the output's noise model.
+ * @param nseries number of series (>= 1); inputs are series 1 .. nseries - 1.
+ * @param transfv transfer-function orders (g13byc); read when nseries > 1.
+ * @param para    npara parameters (in/out: kind-1 coefficients updated).
+ * @param npara   their number: p + q + bigp + bigq + the inputs' counts + 1.
+ * @param nxxy    number of observed time points (> d + s bigd).
+ * @param nfv     number of forecasts (>= 1).
+ * @param xxy     nxxy + nfv rows, row stride tdxxy: inputs in columns
+ *                0 .. nseries - 2, output in column nseries - 1; rows nxxy
+ *                on hold the future input values (the output is not read
+ *                there).
+ * @param tdxxy   trailing dimension of xxy (>= nseries).
+ * @param rmsxy   nseries values. In: rmsxy[i] (i < nseries - 1) the
+ *                residual variance of the ARIMA model of input i + 1, or
+ *                <= 0 for an input known exactly. Out: rmsxy[nseries - 1] =
+ *                S / df, S the residual sum of squares and df = nxxy -
+ *                (d + s bigd) - (npara - 1) - (1 when options.cfixed is
+ *                FALSE) - the sum of the kind-3 pre-period counts.
+ * @param mrx     7 rows, row stride tdmrx: column i holds p, d, q, bigp,
+ *                bigd, bigq, s of the ARIMA model of input i + 1 (not read
+ *                when nseries = 1, nor are parx and the dimensions).
+ * @param tdmrx   trailing dimension of mrx (>= nseries - 1).
+ * @param parx    ldparx rows, row stride tdparx: column i holds phi,
+ *                theta, sphi, stheta of input i + 1.
+ * @param ldparx  rows of parx (>= nce, the largest p + q + bigp + bigq over
+ *                the columns of mrx, at least 1).
+ * @param tdparx  trailing dimension of parx (>= nseries - 1).
+ * @param fva     out: the nfv forecasts.
+ * @param fsd     out: their standard errors.
+ * @param options options record (g13bxc) or null. Only cfixed is read. The
+ *                output arrays are attached as by g13bec: input_resp and
+ *                noise with nxxy + nfv rows (the forecast rows included),
+ *                state, nstate and lenstate. Without a record they are made
+ *                and freed inside.
+ * @param fail    error record or null.
+ *
+ * Codes, in the order tested (nothing is written on an argument failure
+ * unless said):
+ * ZE_G13_OPTIONS_NOT_INIT; ZE_BAD_PARAM ("options.cfixed" not TRUE or
+ * FALSE); ZE_INT_ARG_LE (nfv < 1); ZE_INT_ARG_LT (nseries < 1);
+ * ZE_2_INT_ARG_LT (tdxxy); the orders of arimav (ZE_INT_ARG_LT for a
+ * negative order, ZE_2_INT_ARG_CONS for a seasonal order with s = 0);
+ * ZE_DIFORDER_LEN_INCONSIST (nxxy <= d + s bigd); with nseries > 1:
+ * ZE_G13_ORDERS_NOT_INIT, ZE_NSER_INCONSIST, ZE_2_INT_ARG_LT (tdmrx), the
+ * same rules as arimav's for each column of mrx (names "mrx[row][column]"),
+ * ZE_2_INT_ARG_LT (ldparx, then tdparx), ZE_INT_ARRAY_2 (a kind outside
+ * 1 .. 3), ZE_INT_ARRAY_1 (a negative order of an input of kind 2 or 3);
+ * ZE_ALLOC_FAIL; then the attachment of the output arrays (ZE_2_INT_ARG_LT
+ * for a caller's tdinput_resp or lenstate too small, ZE_ALLOC_FAIL); from
+ * here arrays attached to a caller's record stay there: ZE_INVALID_NSER
+ * (nseries = 1, no ARIMA parameters and cfixed TRUE);
+ * ZE_NPARA_MR_MT_INCONSIST (an input's ARIMA model larger than nxxy + nfv +
+ * d + s bigd + 6 max(q + s bigq, largest kind-3 pre-period count), npara
+ * not the count of the orders, or an input with no parameters). The engine
+ * run: ZE_DELTA_TEST_FAILED, ZE_ARIMA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV,
+ * ZE_MAT_NOT_POS_DEF, ZE_ALLOC_FAIL, ZE_INTERNAL_ERROR (state set too
+ * short); fva, fsd and rmsxy[nseries - 1] are then not written.
+ *
+ * Accuracy: the tests agree with an independent recursion (numpy) to about
+ * 1e-10 relative for forecasts and standard errors.
+ */
+ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, const Zor_TransfOrders *transfv, double para[],
+                    Integer npara, Integer nxxy, Integer nfv, const double xxy[], Integer tdxxy, double rmsxy[],
+                    const Integer mrx[], Integer tdmrx, const double parx[], Integer ldparx, Integer tdparx,
+                    double fva[], double fsd[], Zor_G13_Options *options, ZorError *fail);
+
+/** The forecasts of a model and their variances from its state set.
+ *
+ * fva[h] = the noise forecast (g13bhy with the noise model mr, arma = phi,
+ * theta, sphi, stheta, the constant c and the noise part of state, which
+ * follows the inputs' parts) plus each input's response over the horizon
+ * (g13bhx from the input's part of state, its parameters in row i of tfpar
+ * and the future values in column i of xf). The variance at step h is
+ * rmsxy[nseries - 1] times the sum of the squared psi weights of the noise
+ * up to h, plus, for each input with rmsxy[i] > 0, rmsxy[i] times the sum
+ * of the squares up to h of the psi weights of its own ARIMA model (orders
+ * column i of mrx, row stride tdmrx; parameters column i of parx, row
+ * stride tdparx) passed through its transfer function from zero values.
+ * fsd[h] is its square root; noise[h] receives the noise forecast and
+ * resp[h tdresp + i] the response of input i (resp not written when
+ * nseries = 1). state may be null when the state set is empty. Returns 0,
+ * or 6 when scratch space cannot be had. nfv < 1 does nothing. */
+ZOR_API Integer g13bhz(const Integer mr[7], Integer nseries, const Integer mt[], const double tfpar[], Integer tdtf,
+                       const double arma[], double c, const double state[], Integer nfv, const double xf[],
+                       Integer tdxxy, const double rmsxy[], const Integer mrx[], Integer tdmrx, const double parx[],
+                       Integer tdparx, double fva[], double fsd[], double resp[], Integer tdresp, double noise[]);
+
+/** Forecasts and psi weights of one ARIMA model.
+ *
+ * From the noise part of a state set st (as g13ahy reads it), with every
+ * future innovation 0, for h = 0 .. nfv - 1:
+ * u_new = phi_1 u(t - 1) + ... + phi_p u(t - p) - theta_1 a(t - 1) - ...
+ *         - theta_q a(t - q),
+ * w_new = c + u_new + sum_j sphi_j (w(t - j s) - c) - sum_j stheta_j
+ *         u(t - j s),
+ * fv[h] = w_new with the differencing undone (g13ahx); the series move on
+ * by one with a zero residual. psi receives the same recursion from a zero
+ * state with c = 0 and a unit innovation at h = 0: the psi weights of the
+ * undifferenced series (they do not die out when d + bigd > 0). st or fv
+ * null: no forecasts; psi null: no weights. Returns 0, or 6 when scratch
+ * space cannot be had. Seasonal orders are ignored when s = 0. */
+ZOR_API Integer g13bhy(const Integer mr[7], const double arma[], double c, const double st[], Integer nfv,
+                       double fv[], double psi[]);
+
+/** One transfer function over the forecast horizon:
+ * z[h] = w0 x(h - b) - w1 x(h - b - 1) - ... - w_nw x(h - b - nw)
+ *        + d1 z[h - 1] + ... + d_nd z[h - nd],
+ * with x(j) = xf[j incx] for j >= 0 and, before the horizon, the last
+ * b + nw values xlast (oldest first) and the last nd responses zlast
+ * (oldest first); null xlast or zlast count as zeros. For kind r = 1,
+ * z[h] = w0 xf[h incx] (b, nw, nd, xlast and zlast not read). par holds
+ * w0 .. w_nw then d1 .. d_nd. */
+ZOR_API void g13bhx(Integer r, Integer b, Integer nw, Integer nd, const double par[], const double xlast[],
+                    const double zlast[], const double xf[], Integer incx, Integer nfv, double z[]);
+
+/** Loads the noise part of a state set (item 2 and 3 of g13bej) into the
+ * working series of a forecast: w the last s bigp differenced values,
+ * undo the d + s bigd values that undo the differencing, u the last
+ * max(s bigq, p) values after the seasonal pass, a the last q residuals. */
+ZOR_API void g13ahy(const Integer mr[7], const double st[], double w[], double undo[], double u[], double a[]);
+
+/** Undoes the differencing of one new value w and returns it on the scale
+ * of the original series. undo holds what g13aac leaves after the
+ * differenced series: for each of the bigd seasonal passes, last pass
+ * first, the last s values of the series before it, then for each of the
+ * d ordinary passes, last first, the last value before it. Each pass is
+ * undone in turn (v = v + the value s or 1 steps back), and undo is moved
+ * on by one step so that the next value can follow. */
+ZOR_API double g13ahx(Integer d, Integer bigd, Integer s, double undo[], double w);
 
 /* ---- state-space systems and Kalman filter ---- */
 
