@@ -18,6 +18,7 @@
 #include "support/temp_dir.h"
 #include "zorvane/e04.h"
 #include "zorvane/types.h"
+#include "zorvane/x02.h"
 
 namespace {
 
@@ -390,6 +391,96 @@ TEST(QuadraticProgram, OtherEnds) {
     }
 }
 
+TEST(QuadraticProgram, UserStopAtEveryKindOfProductCall) {
+    // From the corner every variable starts on a bound: the first call
+    // gives the objective, the next ones the new columns of Rz and the
+    // gradients after the steps. A stop ends the run at once.
+    for (int stop = 1; stop <= 7; ++stop) {
+        SCOPED_TRACE(stop);
+        Options opt;
+        ZorError fail = quiet();
+        Zor_Comm comm{};
+        int calls = 0;
+        Box b;
+        comm.caller_data[0] = b.h;
+        comm.caller_data[1] = &calls;
+        comm.caller_data[2] = &stop;
+        b.run(opt, &fail, &comm, full_product);
+        EXPECT_EQ(fail.code, ZE_USER_STOP);
+        EXPECT_EQ(fail.errnum, -3);
+        EXPECT_EQ(calls, stop);
+        EXPECT_EQ(opt.o.nf, stop);
+    }
+}
+
+TEST(QuadraticProgram, NonconvexProblemEndsAtAPointOfTheOptimalityConditions) {
+    // A nonconvex problem with several local minima; its best value is -15
+    // at (0, 3, 0, 4). Each run must end feasible, at a first-order point,
+    // no higher than where it started.
+    Problem p;
+    p.name = "nonconvex";
+    p.n = 4;
+    p.nclin = 6;
+    p.kind = Zor_QP2;
+    p.hrows = 4;
+    p.c = {1, -1, -1, 0};
+    p.h = {0, 0, -1, 1, 0, 0, 1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
+    p.a = {1, 2, 0, 0, 4, 1, 0, 0, 3, 4, 0, 0, 0, 0, 2, 1, 0, 0, 1, 2, 0, 0, 1, 1};
+    p.bl = {0, 0, 0, 0, -kInf, -kInf, -kInf, -kInf, -kInf, -kInf};
+    p.bu = {kInf, kInf, kInf, kInf, 8, 12, 12, 8, 8, 5};
+    const Vec H = full_hessian(p);
+    auto q = [&](const Vec &x) {
+        double f = 0.0;
+        for (int i = 0; i < 4; ++i) {
+            f += p.c[i] * x[i];
+            for (int j = 0; j < 4; ++j) f += 0.5 * x[i] * H[i * 4 + j] * x[j];
+        }
+        return f;
+    };
+    const Vec starts[] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 0, 3, 0}, {0, 2, 1, 1}};
+    bool best = false;
+    for (const Vec &x0 : starts) {
+        Options opt;
+        ZorError fail = quiet();
+        Vec x = x0;
+        double objf;
+        e04nfc(4, 6, p.a.data(), 4, p.bl.data(), p.bu.data(), p.c.data(), p.h.data(), 4, nullptr, x.data(), &objf,
+               &opt.o, nullptr, &fail);
+        EXPECT_TRUE(fail.code == ZE_NOERROR || fail.code == ZW_DEAD_POINT) << fail.message;
+        EXPECT_NEAR(objf, q(x), 1e-12);
+        EXPECT_LE(objf, q(x0) + 1e-12);
+        expect_kkt(p, H, x.data(), opt.o.lambda, opt.o.ax, 1e-10);
+        if (std::fabs(objf + 15.0) < 1e-10) best = true;
+    }
+    EXPECT_TRUE(best);
+}
+
+TEST(QuadraticProgram, IterationTrace) {
+    zor::test::WorkInTempDir dir("zor_qp");
+    Options opt;
+    opt.o.debug = TRUE;
+    opt.o.debug_iter = 1;
+    ZorError fail = quiet();
+    Box b;
+    b.x[0] = b.x[1] = b.x[2] = b.x[3] = 0.0;  // inside: one Newton step
+    b.run(opt, &fail);
+    ASSERT_EQ(fail.code, ZE_NOERROR);
+    std::ifstream in("ZorDebug_file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string t = ss.str();
+    // |c| = sqrt(0.625) first; dinky = eps^0.8 max(1 + |objf|, ...), objf
+    // 0 and then -0.3125.
+    const double eps = x02ajc();
+    char first[120], second[120];
+    std::snprintf(first, sizeof first, "\ne04nfz:\n   unitgz = FALSE irefn = 0  grznrm = %9.2e  dinky = %9.2e\n",
+                  std::sqrt(0.625), std::pow(eps, 0.8));
+    std::snprintf(second, sizeof second, "\ne04nfz:\n   unitgz = TRUE irefn = 1  grznrm = %9.2e  dinky = %9.2e\n",
+                  0.0, std::pow(eps, 0.8) * 1.3125);
+    EXPECT_NE(t.find(first), std::string::npos) << t;
+    EXPECT_NE(t.find(second), std::string::npos) << t;
+}
+
 TEST(QuadraticProgram, OptionsThatChangeThePathNotTheSolution) {
     const auto all = problems();
     for (const Problem &p : all) {
@@ -426,6 +517,7 @@ TEST(QuadraticProgram, SmallMaxDfWithGeneralConstraints) {
     // small null space. With max_df far below n the run either ends where
     // it should or reports that the reduced Hessian outgrew max_df, and
     // never writes beyond its work (checked under the sanitizers).
+    int solved = 0;
     for (const Problem &p : problems()) {
         if (p.name != "HS118" && p.name != "HS76" && p.name != "many_rows_qp2") continue;
         SCOPED_TRACE(p.name);
@@ -439,12 +531,13 @@ TEST(QuadraticProgram, SmallMaxDfWithGeneralConstraints) {
             double objf;
             e04nfc(p.n, p.nclin, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), p.h.data(), p.n, nullptr,
                    x.data(), &objf, &opt.o, nullptr, &fail);
-            std::printf("SMALLDF %s %d %d\n", p.name.c_str(), max_df, fail.code);
             if (fail.code == ZE_HESS_TOO_BIG) continue;
+            ++solved;
             ASSERT_EQ(fail.code, ZE_NOERROR) << fail.message;
             EXPECT_NEAR(objf, p.objf, 1e-9 * (1.0 + std::fabs(p.objf))) << max_df;
         }
     }
+    EXPECT_GE(solved, 6);  // most of them fit
 }
 
 TEST(QuadraticProgram, WarmStartFromTheFinalWorkingSet) {
