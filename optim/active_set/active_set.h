@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "frame/print_messages.h"
 #include "frame/report.h"
@@ -96,5 +97,38 @@ struct WarningName {
 // (a negative flag).
 bool hessian_product(Zor_QPHessFun qphess, Integer n, Integer jthcol, const double h[],
                      Integer tdh, const double x[], double hx[], Zor_Comm *comm) noexcept;
+
+// A status text of the iterations ("optiml", "feasbl", ...) is text.
+inline bool is(const char *msg, const char *text) noexcept { return std::strcmp(msg, text) == 0; }
+
+// "TRUE" or "FALSE", as the traces write a switch.
+inline const char *truth(bool b) noexcept { return b ? "TRUE" : "FALSE"; }
+
+// What the main routines of the linear and quadratic solvers share: the
+// records of one run, its start and the test of its end.
+struct RunStart {
+    Zor_IterReport events{};
+    Zor_LPStep step{};
+    Zor_AntiCycling ac{};
+    tqsize tq{};
+    Integer nactiv = 0, nfree = 0, nz = 0;
+    Zor_Boolean unitq = TRUE;
+
+    // The base tolerances, the anti-cycling state, the row norms and the
+    // weights; the crash and the factors of its working set; cq = Q'cvec
+    // when cq is TRUE.
+    void begin(Integer n, Integer nclin, const double a[], Integer lda, const double bl[], const double bu[],
+               const double cvec[], double ax[], double x[], double featol[], Integer state[],
+               Zor_Boolean vertex, Zor_Boolean cq, const Zor_LPLayout *layout, double w[], Integer iw[],
+               const debug_ctl *dbg, const Zor_E04_Options *options, ZorError *fail) noexcept;
+
+    // The outcome of the final text msg ("itnlim" and "Rz2big" end the run
+    // at once; "optiml", "feasbl", "deadpt", "weak  ", "unbndd" and
+    // "infeas" after the anti-cycling reset at the optimum moved no
+    // variable and no violation was found). True when the run ends.
+    bool ends(const char *msg, Integer nviol, Integer numinf, Integer n, Integer nclin, Integer iter,
+              Integer state[], const double bl[], const double bu[], double featol[],
+              const double featol_base[], double x[], Integer *outcome) noexcept;
+};
 
 }  // namespace zor::optim

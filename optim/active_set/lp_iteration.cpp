@@ -13,14 +13,13 @@
 namespace {
 
 using zor::optim::iter_traced;
+using zor::optim::is;
 
 double dot(Integer n, const double a[], const double b[]) noexcept {
     double s = 0.0;
     for (Integer j = 0; j < n; ++j) s += a[j] * b[j];
     return s;
 }
-
-bool is(const char *msg, const char *text) noexcept { return std::strcmp(msg, text) == 0; }
 
 }  // namespace
 
@@ -248,34 +247,31 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
     options->print_level = entry_level;
 }
 
-extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const double a[], Integer lda,
-                               const double bl[], const double bu[], const double cvec[], double ax[], double x[],
-                               double *objf, double featol[], Integer state[], Zor_Boolean vertex, Zor_Boolean lp,
-                               const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
-                               Zor_E04_Options *options, Zor_Comm *comm, Zor_PrintFile *printfile,
-                               ZorError *fail, Integer *outcome) {
+void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Integer lda, const double bl[],
+                                 const double bu[], const double cvec[], double ax[], double x[],
+                                 double featol[], Integer state[], Zor_Boolean vertex, Zor_Boolean cq,
+                                 const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
+                                 const Zor_E04_Options *options, ZorError *fail) noexcept {
     const Integer nctotl = n + nclin;
     Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
     double *featol_base = w + layout->featol_base, *anorm = w + layout->anorm, *d = w + layout->d;
-    double *gq = w + layout->gq, *cq = w + layout->cq, *mult = w + layout->mult, *rt = w + layout->rt;
+    double *gq = w + layout->gq, *cqv = w + layout->cq, *mult = w + layout->mult, *rt = w + layout->rt;
     double *q = w + layout->q, *wtinf = w + layout->wtinf, *wrk = w + layout->wrk, *gqw = w + layout->gqw;
     const Integer ldq = layout->ldq, ldt = layout->ldr;
-    const double bigbnd = options->inf_bound;
 
-    Zor_IterReport events{};
+    events = Zor_IterReport{};
     events.title_flag = TRUE;
     events.heading_flag = TRUE;
     events.line_flag = TRUE;
-    Zor_LPStep step{};
-    Zor_AntiCycling ac{};
+    step = Zor_LPStep{};
+    ac = Zor_AntiCycling{};
     ac.reset_freq = options->reset_ftol;
     for (Integer j = 0; j < nctotl; ++j) featol_base[j] = options->ftol;
-    Integer numinf = 0;
     Integer nmoved = 0;
-    e04mfr("Initialize anti-cycling variables", n, nclin, &nmoved, options->iter, numinf, state, bl, bu, featol,
+    e04mfr("Initialize anti-cycling variables", n, nclin, &nmoved, options->iter, 0, state, bl, bu, featol,
            featol_base, x, &ac);
 
-    tqsize tq{};
+    tq = tqsize{};
     tq.dtmax = 1.0;
     tq.dtmin = 1.0;
     for (Integer i = 0; i < nclin; ++i) anorm[i] = f06ejc(n, a + static_cast<std::size_t>(i) * lda, 1);
@@ -284,12 +280,14 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
         if (anorm[i] > tq.asize) tq.asize = anorm[i];
     for (Integer j = 0; j < nctotl; ++j) wtinf[j] = 1.0;  // equal base tolerances
 
-    Integer nactiv = 0, nartif = 0, nfree = 0;
+    nactiv = 0;
+    nfree = 0;
+    Integer nartif = 0;
     const Integer start = options->start == Zor_Warm ? 1 : 0;
-    e04mft(start, vertex, nclin, nctotl, &nactiv, &nartif, &nfree, n, lda, state, kactiv, kx, bigbnd,
+    e04mft(start, vertex, nclin, nctotl, &nactiv, &nartif, &nfree, n, lda, state, kactiv, kx, options->inf_bound,
            options->crash_tol, a, ax, bl, bu, featol, x, wrk, d, dbg);
-    Zor_Boolean unitq = TRUE;
-    Integer nz = nfree;
+    unitq = TRUE;
+    nz = nfree;
     if (nactiv > 0) {
         const Integer k2 = nactiv;
         nactiv = 0;
@@ -297,11 +295,52 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
         e04nfq(&unitq, vertex, 1, k2, &tfirst, &nactiv, &nartif, &nz, &nfree, &nrejtd, 0, n, ldq, lda, ldt, state,
                kactiv, kx, a, rt, gq, gqw, q, wrk, d, mult, &tq, dbg, fail);
     }
-    if (lp != FALSE) {
-        std::memcpy(cq, cvec, static_cast<std::size_t>(n) * sizeof(double));
-        e04nbw(6, n, nz, nfree, ldq, unitq, kx, cq, q, wrk);
+    if (cq != FALSE) {
+        std::memcpy(cqv, cvec, static_cast<std::size_t>(n) * sizeof(double));
+        e04nbw(6, n, nz, nfree, ldq, unitq, kx, cqv, q, wrk);
     }
+}
 
+bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, Integer n, Integer nclin,
+                                Integer iter, Integer state[], const double bl[], const double bu[],
+                                double featol[], const double featol_base[], double x[],
+                                Integer *outcome) noexcept {
+    static const struct {
+        const char *text;
+        Integer outcome;
+        bool at_once;
+    } kEnds[] = {{"itnlim", 6, true}, {"Rz2big", 7, true}, {"optiml", 1, false}, {"feasbl", 0, false},
+                 {"deadpt", 2, false}, {"weak  ", 3, false}, {"unbndd", 4, false}, {"infeas", 5, false}};
+    for (const auto &e : kEnds) {
+        if (!is(msg, e.text)) continue;
+        *outcome = e.outcome;
+        if (e.at_once) return true;
+        // An apparent end: the anti-cycling reset at the optimum may move
+        // variables off their bounds, and then the run goes on.
+        Integer nmoved = 0;
+        e04mfr("Optimal", n, nclin, &nmoved, iter, numinf, state, bl, bu, featol, featol_base, x, &ac);
+        events.nmoved = nmoved;
+        if (nmoved > 0) events.moved_flag = TRUE;
+        return nviol == 0 && nmoved == 0;
+    }
+    return false;
+}
+
+extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const double a[], Integer lda,
+                               const double bl[], const double bu[], const double cvec[], double ax[], double x[],
+                               double *objf, double featol[], Integer state[], Zor_Boolean vertex, Zor_Boolean lp,
+                               const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
+                               Zor_E04_Options *options, Zor_Comm *comm, Zor_PrintFile *printfile,
+                               ZorError *fail, Integer *outcome) {
+    const Integer nctotl = n + nclin;
+    Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
+    double *featol_base = w + layout->featol_base, *mult = w + layout->mult, *rt = w + layout->rt;
+    double *q = w + layout->q, *d = w + layout->d, *wrk = w + layout->wrk;
+    const Integer ldq = layout->ldq, ldt = layout->ldr;
+
+    zor::optim::RunStart r;
+    r.begin(n, nclin, a, lda, bl, bu, cvec, ax, x, featol, state, vertex, lp, layout, w, iw, dbg, options, fail);
+    Integer numinf = 0;
     Integer nrz = 0;
     char msg[8];
     double xnorm = 0.0;
@@ -309,44 +348,22 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
     for (;;) {
         Integer inform = 0, jmax = 0;
         double errmax = 0.0;
-        e04mfj(&inform, unitq, nclin, nactiv, nfree, nz, n, ldq, lda, ldt, state, kactiv, kx, &jmax, &errmax, &xnorm,
-               a, ax, bl, bu, featol, rt, x, q, d, wrk);
-        events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
+        e04mfj(&inform, r.unitq, nclin, r.nactiv, r.nfree, r.nz, n, ldq, lda, ldt, state, kactiv, kx, &jmax, &errmax,
+               &xnorm, a, ax, bl, bu, featol, rt, x, q, d, wrk);
+        r.events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
         Integer nviol = 0;
-        e04mfz(prob, msg, lp, FALSE, &unitq, options->max_iter, 0, &nviol, n, nclin, lda, &nactiv, &nfree, &nrz, &nz,
-               state, kactiv, kx, e04nfs, objf, &numinf, &xnorm, a, ax, bl, bu, cvec, featol, featol_base, x, options,
-               w, &tq, layout, &ac, &step, &events, printfile, comm, dbg, fail);
-        if (is(msg, "itnlim")) {
-            *outcome = 6;
+        e04mfz(prob, msg, lp, FALSE, &r.unitq, options->max_iter, 0, &nviol, n, nclin, lda, &r.nactiv, &r.nfree,
+               &nrz, &r.nz, state, kactiv, kx, e04nfs, objf, &numinf, &xnorm, a, ax, bl, bu, cvec, featol,
+               featol_base, x, options, w, &r.tq, layout, &r.ac, &r.step, &r.events, printfile, comm, dbg, fail);
+        if (r.ends(msg, nviol, numinf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x, outcome))
             break;
-        }
-        bool final_text = true;
-        if (is(msg, "optiml"))
-            *outcome = 1;
-        else if (is(msg, "feasbl"))
-            *outcome = 0;
-        else if (is(msg, "weak  "))
-            *outcome = 3;
-        else if (is(msg, "unbndd"))
-            *outcome = 4;
-        else if (is(msg, "infeas"))
-            *outcome = 5;
-        else
-            final_text = false;
-        nmoved = 0;
-        if (final_text) {
-            e04mfr("Optimal", n, nclin, &nmoved, options->iter, numinf, state, bl, bu, featol, featol_base, x, &ac);
-            events.nmoved = nmoved;
-            if (nmoved > 0) events.moved_flag = TRUE;
-            if (nviol == 0 && nmoved == 0) break;
-        }
     }
 
-    e04mfk(*outcome, prob, *objf, numinf, nfree, n, nclin, nctotl, bigbnd, nactiv, state, kactiv, kx, ax, bl, bu,
-           featol, mult, x, options, printfile, comm);
-    options->unitq = unitq;
-    options->nfree = nfree;
-    options->nactiv = nactiv;
+    e04mfk(*outcome, prob, *objf, numinf, r.nfree, n, nclin, nctotl, options->inf_bound, r.nactiv, state, kactiv,
+           kx, ax, bl, bu, featol, mult, x, options, printfile, comm);
+    options->unitq = r.unitq;
+    options->nfree = r.nfree;
+    options->nactiv = r.nactiv;
 }
 
 extern "C" ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layout) {

@@ -13,11 +13,9 @@
 
 namespace {
 
+using zor::optim::is;
 using zor::optim::iter_traced;
-
-bool is(const char *msg, const char *text) noexcept { return std::strcmp(msg, text) == 0; }
-
-const char *truth(bool b) noexcept { return b ? "TRUE" : "FALSE"; }
+using zor::optim::truth;
 
 // objf = cvec'x (when there is a linear term) + x'Hx/2 and gq = Q'(Hx) + cq
 // from one Hessian product into hx. False when the caller asked to stop.
@@ -290,121 +288,55 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
     const bool linear = cq_flag != FALSE;
     const Integer ngq = linear ? 2 : 1;
     Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
-    double *featol_base = w + layout->featol_base, *anorm = w + layout->anorm, *d = w + layout->d;
-    double *gq = w + layout->gq, *cq = w + layout->cq, *mult = w + layout->mult, *rt = w + layout->rt;
-    double *q = w + layout->q, *wtinf = w + layout->wtinf, *wrk = w + layout->wrk, *gqw = w + layout->gqw;
-    double *hx = w + layout->hx;
+    double *featol_base = w + layout->featol_base, *d = w + layout->d, *gq = w + layout->gq;
+    double *cq = w + layout->cq, *mult = w + layout->mult, *rt = w + layout->rt, *q = w + layout->q;
+    double *wrk = w + layout->wrk, *hx = w + layout->hx;
     const Integer ldq = layout->ldq, ldr = layout->ldr, ldt = layout->ldr;
-    const double bigbnd = options->inf_bound;
 
-    Zor_IterReport events{};
-    events.title_flag = TRUE;
-    events.heading_flag = TRUE;
-    events.line_flag = TRUE;
-    Zor_LPStep step{};
-    Zor_AntiCycling ac{};
-    ac.reset_freq = options->reset_ftol;
-    for (Integer j = 0; j < nctotl; ++j) featol_base[j] = options->ftol;
-    Integer numinf = 0;
-    Integer nmoved = 0;
-    e04mfr("Initialize anti-cycling variables", n, nclin, &nmoved, options->iter, numinf, state, bl, bu, featol,
-           featol_base, x, &ac);
-
-    tqsize tq{};
-    tq.dtmax = 1.0;
-    tq.dtmin = 1.0;
-    for (Integer i = 0; i < nclin; ++i) anorm[i] = f06ejc(n, a + static_cast<std::size_t>(i) * lda, 1);
-    tq.asize = 0.0;
-    for (Integer i = 0; i < nclin; ++i)
-        if (anorm[i] > tq.asize) tq.asize = anorm[i];
-    for (Integer j = 0; j < nctotl; ++j) wtinf[j] = 1.0;  // equal base tolerances
-
-    Integer nactiv = 0, nartif = 0, nfree = 0;
-    const Integer start = options->start == Zor_Warm ? 1 : 0;
-    e04mft(start, vertex, nclin, nctotl, &nactiv, &nartif, &nfree, n, lda, state, kactiv, kx, bigbnd,
-           options->crash_tol, a, ax, bl, bu, featol, x, wrk, d, dbg);
-    Zor_Boolean unitq = TRUE;
-    Integer nz = nfree;
-    if (nactiv > 0) {
-        const Integer k2 = nactiv;
-        nactiv = 0;
-        Integer tfirst = k2 + 1, nrejtd = 0;
-        e04nfq(&unitq, vertex, 1, k2, &tfirst, &nactiv, &nartif, &nz, &nfree, &nrejtd, 0, n, ldq, lda, ldt, state,
-               kactiv, kx, a, rt, gq, gqw, q, wrk, d, mult, &tq, dbg, fail);
-    }
-    if (linear) {
-        std::memcpy(cq, cvec, static_cast<std::size_t>(n) * sizeof(double));
-        e04nbw(6, n, nz, nfree, ldq, unitq, kx, cq, q, wrk);
-    }
-
+    zor::optim::RunStart r;
+    r.begin(n, nclin, a, lda, bl, bu, cvec, ax, x, featol, state, vertex, cq_flag, layout, w, iw, dbg, options,
+            fail);
     Zor_Boolean rset = FALSE;
     Integer limit = options->fmax_iter;
-    Integer nrz = 0;
+    Integer numinf = 0, nrz = 0;
     char msg[8];
     double xnorm = 0.0;
     *outcome = 6;
     for (;;) {
         Integer inform = 0, jmax = 0;
         double errmax = 0.0;
-        e04mfj(&inform, unitq, nclin, nactiv, nfree, nz, n, ldq, lda, ldt, state, kactiv, kx, &jmax, &errmax, &xnorm,
-               a, ax, bl, bu, featol, rt, x, q, d, wrk);
-        events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
+        e04mfj(&inform, r.unitq, nclin, r.nactiv, r.nfree, r.nz, n, ldq, lda, ldt, state, kactiv, kx, &jmax, &errmax,
+               &xnorm, a, ax, bl, bu, featol, rt, x, q, d, wrk);
+        r.events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
         Integer nviol = 0;
-        e04mfz(prob, msg, cq_flag, rset, &unitq, limit, 0, &nviol, n, nclin, lda, &nactiv, &nfree, &nrz, &nz, state,
-               kactiv, kx, e04nfs, objf, &numinf, &xnorm, a, ax, bl, bu, cvec, featol, featol_base, x, options, w,
-               &tq, layout, &ac, &step, &events, printfile, comm, dbg, fail);
+        e04mfz(prob, msg, cq_flag, rset, &r.unitq, limit, 0, &nviol, n, nclin, lda, &r.nactiv, &r.nfree, &nrz, &r.nz,
+               state, kactiv, kx, e04nfs, objf, &numinf, &xnorm, a, ax, bl, bu, cvec, featol, featol_base, x,
+               options, w, &r.tq, layout, &r.ac, &r.step, &r.events, printfile, comm, dbg, fail);
         if (qp && is(msg, "feasbl")) {
-            events.feasible_flag = TRUE;
+            r.events.feasible_flag = TRUE;
             rset = TRUE;
             const Integer remaining = INT32_MAX - options->iter;
             limit = options->max_iter < remaining ? options->iter + options->max_iter : INT32_MAX;
-            if (!objective_and_gradient(qphess, linear, n, nz, nfree, ldq, unitq, kx, cvec, h, tdh, x, hx, gq, cq,
-                                        q, wrk, objf, comm))
+            if (!objective_and_gradient(qphess, linear, n, r.nz, r.nfree, ldq, r.unitq, kx, cvec, h, tdh, x, hx, gq,
+                                        cq, q, wrk, objf, comm))
                 return;
             double hsize = 1.0;
-            e04nfx(unitq, qphess, options->max_df, n, ngq, &nrz, nz, nfree, ldq, tdh, ldr, kx, &hsize,
+            e04nfx(r.unitq, qphess, options->max_df, n, ngq, &nrz, r.nz, r.nfree, ldq, tdh, ldr, kx, &hsize,
                    options->rank_tol, gq, h, rt, q, wrk, hx, comm, dbg);
             if (comm->flag < 0) return;
-            e04nfz(prob, msg, cq_flag, &unitq, limit, &nviol, n, nclin, lda, tdh, &nactiv, &nfree, &nrz, &nz, state,
-                   kactiv, kx, qphess, e04nfs, objf, &xnorm, &hsize, a, ax, bl, bu, cvec, featol, featol_base, h, x,
-                   options, w, &tq, layout, &ac, &step, &events, printfile, comm, dbg, fail);
+            e04nfz(prob, msg, cq_flag, &r.unitq, limit, &nviol, n, nclin, lda, tdh, &r.nactiv, &r.nfree, &nrz, &r.nz,
+                   state, kactiv, kx, qphess, e04nfs, objf, &xnorm, &hsize, a, ax, bl, bu, cvec, featol,
+                   featol_base, h, x, options, w, &r.tq, layout, &r.ac, &r.step, &r.events, printfile, comm, dbg,
+                   fail);
             if (comm->flag < 0) return;
         }
-        if (is(msg, "itnlim")) {
-            *outcome = 6;
+        if (r.ends(msg, nviol, numinf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x, outcome))
             break;
-        }
-        if (is(msg, "Rz2big")) {
-            *outcome = 7;
-            break;
-        }
-        bool final_text = true;
-        if (is(msg, "optiml"))
-            *outcome = 1;
-        else if (is(msg, "feasbl"))
-            *outcome = 0;
-        else if (is(msg, "deadpt"))
-            *outcome = 2;
-        else if (is(msg, "weak  "))
-            *outcome = 3;
-        else if (is(msg, "unbndd"))
-            *outcome = 4;
-        else if (is(msg, "infeas"))
-            *outcome = 5;
-        else
-            final_text = false;
-        nmoved = 0;
-        if (final_text) {
-            e04mfr("Optimal", n, nclin, &nmoved, options->iter, numinf, state, bl, bu, featol, featol_base, x, &ac);
-            events.nmoved = nmoved;
-            if (nmoved > 0) events.moved_flag = TRUE;
-            if (nviol == 0 && nmoved == 0) break;
-        }
     }
 
-    e04mfk(*outcome, prob, *objf, numinf, nfree, n, nclin, nctotl, bigbnd, nactiv, state, kactiv, kx, ax, bl, bu,
-           featol, mult, x, options, printfile, comm);
-    options->unitq = unitq;
-    options->nfree = nfree;
-    options->nactiv = nactiv;
+    e04mfk(*outcome, prob, *objf, numinf, r.nfree, n, nclin, nctotl, options->inf_bound, r.nactiv, state, kactiv,
+           kx, ax, bl, bu, featol, mult, x, options, printfile, comm);
+    options->unitq = r.unitq;
+    options->nfree = r.nfree;
+    options->nactiv = r.nactiv;
 }

@@ -17,7 +17,7 @@ using zor::Matrix;
 
 using zor::optim::iter_traced;
 
-const char *truth(bool b) noexcept { return b ? "TRUE" : "FALSE"; }
+using zor::optim::truth;
 
 // z := column j of Z in variable order; returns the jthcol argument of the
 // product (the variable when Q is the identity, else 0).
