@@ -104,6 +104,27 @@ inline bool is(const char *msg, const char *text) noexcept { return std::strcmp(
 // "TRUE" or "FALSE", as the traces write a switch.
 inline const char *truth(bool b) noexcept { return b ? "TRUE" : "FALSE"; }
 
+// The constraint jadd (1-based, joint numbering) that blocked a step of
+// length alfa enters the working set by the rules of e04nfr: its state
+// (3 for equal bounds, else 1 or 2 by hitlow), a bound sets its variable
+// exactly on it. A general constraint judged dependent keeps state 0 and
+// leaves the lists, counts and factors as they were (false then).
+bool add_blocking_constraint(Zor_Boolean *unitq, Zor_Boolean rset, Integer jadd, Zor_Boolean hitlow, double alfa,
+                             Integer *tfirst, Integer n, Integer lda, Integer *nactiv, Integer *nfree,
+                             Integer *nz, Integer *nrz, Integer ngq, Integer state[], Integer kactiv[],
+                             Integer kx[], double *rzz, const double a[], const double bl[], const double bu[],
+                             double x[], double w[], const Zor_LPLayout *layout, tqsize *tq,
+                             const debug_ctl *dbg, ZorError *fail) noexcept;
+
+// After a step: the working tolerances grow, every fcheck iterations the
+// constraints are checked for violations and every reset_freq iterations
+// the anti-cycling procedure resets (its moved variables count as
+// violations). Returns the count of violations.
+Integer after_step(Integer n, Integer nclin, Integer numinf, Integer state[], const double ax[], const double bl[],
+                   const double bu[], double featol[], const double featol_base[], double x[],
+                   const Zor_E04_Options *options, Zor_AntiCycling *ac, Zor_IterReport *events,
+                   const debug_ctl *dbg) noexcept;
+
 // What the main routines of the linear and quadratic solvers share: the
 // records of one run, its start and the test of its end.
 struct RunStart {

@@ -23,6 +23,67 @@ double dot(Integer n, const double a[], const double b[]) noexcept {
 
 }  // namespace
 
+bool zor::optim::add_blocking_constraint(Zor_Boolean *unitq, Zor_Boolean rset, Integer jadd, Zor_Boolean hitlow,
+                                         double alfa, Integer *tfirst, Integer n, Integer lda, Integer *nactiv,
+                                         Integer *nfree, Integer *nz, Integer *nrz, Integer ngq, Integer state[],
+                                         Integer kactiv[], Integer kx[], double *rzz, const double a[],
+                                         const double bl[], const double bu[], double x[], double w[],
+                                         const Zor_LPLayout *layout, tqsize *tq, const debug_ctl *dbg,
+                                         ZorError *fail) noexcept {
+    const Integer ldq = layout->ldq, ldr = layout->ldr;
+    const Integer j = jadd - 1;
+    state[j] = bl[j] == bu[j] ? 3 : (hitlow != FALSE ? 1 : 2);
+    Integer ifix = 0, iadd = 0;
+    if (jadd <= n) {
+        if (alfa >= 0.0) x[j] = hitlow != FALSE ? bl[j] : bu[j];
+        for (Integer k = 1; k <= *nfree; ++k)
+            if (kx[k - 1] == jadd) ifix = k;
+    } else {
+        iadd = jadd - n;
+    }
+    Integer inform = 0;
+    double *rt = w + layout->rt;
+    e04nfr(unitq, rset, &inform, ifix, iadd, jadd, tfirst, *nactiv, *nz, *nfree, *nrz, ngq, n, lda, ldq, ldr, ldr, kx,
+           1.0 / x02amc(), rzz, a, rt, rt, w + layout->gq, w + layout->gqw, w + layout->q, w + layout->wrk,
+           w + layout->d, w + layout->mult, tq, dbg, fail);
+    if (jadd > n && inform == 1) {
+        // Judged dependent: the factors were left alone, so the constraint
+        // stays out of the working set.
+        state[j] = 0;
+        return false;
+    }
+    *nz -= 1;
+    *nrz -= 1;
+    if (jadd <= n) {
+        *nfree -= 1;
+    } else {
+        kactiv[*nactiv] = iadd;
+        *nactiv += 1;
+    }
+    return true;
+}
+
+Integer zor::optim::after_step(Integer n, Integer nclin, Integer numinf, Integer state[], const double ax[],
+                               const double bl[], const double bu[], double featol[], const double featol_base[],
+                               double x[], const Zor_E04_Options *options, Zor_AntiCycling *ac,
+                               Zor_IterReport *events, const debug_ctl *dbg) noexcept {
+    for (Integer k = 0; k < n + nclin; ++k) featol[k] += ac->tol_step * featol_base[k];
+    Integer nviol = 0;
+    if (options->iter % options->fcheck == 0) {
+        e04mfq(n, nclin, state, options->inf_bound, &nviol, &events->refine_j, &events->refine_err, ax, bl, bu,
+               featol, x, dbg);
+        if (nviol > 0) events->refine_flag = TRUE;
+    }
+    if (ac->reset_freq > 0 && options->iter % ac->reset_freq == 0) {
+        Integer nmoved = 0;
+        e04mfr("End of cycle", n, nclin, &nmoved, options->iter, numinf, state, bl, bu, featol, featol_base, x, ac);
+        events->nmoved = nmoved;
+        if (nmoved > 0) events->moved_flag = TRUE;
+        nviol += nmoved;
+    }
+    return nviol;
+}
+
 extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean rset, Zor_Boolean *unitq,
                                Integer itmax, Integer jinf, Integer *nviol, Integer n, Integer nclin, Integer lda,
                                Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz, Integer state[],
@@ -52,7 +113,6 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
     }
     *nviol = 0;
     Integer nopt = 0;
-    const double condmx = 1.0 / x02amc();
     Zor_Boolean firstv = FALSE;
     double rzz = 1.0;
     const double condrz = 0.0;
@@ -183,48 +243,11 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
                 for (Integer j = 0; j < n; ++j) x[j] += alfa * d[j];
                 for (Integer i = 0; i < nclin; ++i) ax[i] += alfa * ad[i];
                 *xnorm = f06ejc(n, x, 1);
-                const Integer j = jadd - 1;
-                state[j] = bl[j] == bu[j] ? 3 : (hitlow != FALSE ? 1 : 2);
-                Integer ifix = 0, iadd = 0;
-                if (jadd <= n) {
-                    if (alfa >= 0.0) x[j] = hitlow != FALSE ? bl[j] : bu[j];
-                    for (Integer k = 1; k <= *nfree; ++k)
-                        if (kx[k - 1] == jadd) ifix = k;
-                } else {
-                    iadd = jadd - n;
-                }
-                Integer inform = 0;
-                e04nfr(unitq, rset, &inform, ifix, iadd, jadd, &tfirst, *nactiv, *nz, *nfree, *nrz, ngq, n, lda,
-                       ldq, ldr, ldt, kx, condmx, &rzz, a, rt, rt, gq, gqw, q, wrk, d, mult, tq, dbg, fail);
-                if (jadd > n && inform == 1) {
-                    // Judged dependent: the factors were left alone, so
-                    // the constraint stays out of the working set.
-                    state[j] = 0;
-                } else {
-                    *nz -= 1;
-                    *nrz -= 1;
-                    if (jadd <= n) {
-                        *nfree -= 1;
-                    } else {
-                        kactiv[*nactiv] = iadd;
-                        *nactiv += 1;
-                    }
-                }
-                for (Integer k = 0; k < n + nclin; ++k) featol[k] += ac->tol_step * featol_base[k];
-
-                if (options->iter % options->fcheck == 0) {
-                    e04mfq(n, nclin, state, bigbnd, nviol, &events->refine_j, &events->refine_err, ax, bl, bu,
-                           featol, x, dbg);
-                    if (*nviol > 0) events->refine_flag = TRUE;
-                }
-                if (ac->reset_freq > 0 && options->iter % ac->reset_freq == 0) {
-                    Integer nmoved = 0;
-                    e04mfr("End of cycle", n, nclin, &nmoved, options->iter, *numinf, state, bl, bu, featol,
-                           featol_base, x, ac);
-                    events->nmoved = nmoved;
-                    if (nmoved > 0) events->moved_flag = TRUE;
-                    *nviol += nmoved;
-                }
+                zor::optim::add_blocking_constraint(unitq, rset, jadd, hitlow, alfa, &tfirst, n, lda, nactiv, nfree,
+                                                    nz, nrz, ngq, state, kactiv, kx, &rzz, a, bl, bu, x, w, layout,
+                                                    tq, dbg, fail);
+                *nviol = zor::optim::after_step(n, nclin, *numinf, state, ax, bl, bu, featol, featol_base, x,
+                                                options, ac, events, dbg);
                 if (*nviol > 0) {
                     std::strcpy(msg, "resetx");
                 } else if (*numinf != 0) {

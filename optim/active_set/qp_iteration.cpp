@@ -64,7 +64,6 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
     const double eps = x02ajc();
     const double dinky_factor = std::pow(eps, 0.8);
     const double deadpt_limit = std::pow(eps, 0.9);
-    const double condmx = 1.0 / x02amc();
 
     Integer tfirst = 1, irefn = 0, nopt = 0, jdsave = 0, issave = 0;
     *nviol = 0;
@@ -219,54 +218,17 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
         *xnorm = f06ejc(n, x, 1);
         unit_step_pd = unit_step;
 
-        if (jadd > 0) {
-            const Integer j = jadd - 1;
-            state[j] = bl[j] == bu[j] ? 3 : (hitlow != FALSE ? 1 : 2);
-            Integer ifix = 0, iadd = 0;
-            if (jadd <= n) {
-                x[j] = hitlow != FALSE ? bl[j] : bu[j];
-                for (Integer k = 1; k <= *nfree; ++k)
-                    if (kx[k - 1] == jadd) ifix = k;
-            } else {
-                iadd = jadd - n;
-            }
-            Integer inform = 0;
-            e04nfr(unitq, TRUE, &inform, ifix, iadd, jadd, &tfirst, *nactiv, *nz, *nfree, *nrz, ngq, n, lda, ldq,
-                   ldr, ldt, kx, condmx, &rzz, a, rt, rt, gq, gqw, q, wrk, d, mult, tq, dbg, fail);
-            if (jadd > n && inform == 1) {
-                // Judged dependent: the factors were left alone, so the
-                // constraint stays out of the working set.
-                state[j] = 0;
-            } else {
-                *nz -= 1;
-                *nrz -= 1;
-                if (jadd <= n) {
-                    *nfree -= 1;
-                } else {
-                    kactiv[*nactiv] = iadd;
-                    *nactiv += 1;
-                }
-                if (posdef == FALSE) {
-                    e04nfy(&singlr, &posdef, &renewr, *unitq, n, *nrz, *nfree, ldq, tdh, ldr, kx, hsize, &rzz,
-                           options->rank_tol, qphess, h, rt, q, hx, wrk, comm, dbg);
-                    if (comm->flag < 0) return;
-                }
-            }
+        if (jadd > 0 && zor::optim::add_blocking_constraint(unitq, TRUE, jadd, hitlow, alfa, &tfirst, n, lda, nactiv,
+                                                            nfree, nz, nrz, ngq, state, kactiv, kx, &rzz, a, bl,
+                                                            bu, x, w, layout, tq, dbg, fail) &&
+            posdef == FALSE) {
+            // Rz lost a column: is the rest positive definite?
+            e04nfy(&singlr, &posdef, &renewr, *unitq, n, *nrz, *nfree, ldq, tdh, ldr, kx, hsize, &rzz,
+                   options->rank_tol, qphess, h, rt, q, hx, wrk, comm, dbg);
+            if (comm->flag < 0) return;
         }
-        for (Integer k = 0; k < n + nclin; ++k) featol[k] += ac->tol_step * featol_base[k];
-
-        if (options->iter % options->fcheck == 0) {
-            e04mfq(n, nclin, state, bigbnd, nviol, &events->refine_j, &events->refine_err, ax, bl, bu, featol, x,
-                   dbg);
-            if (*nviol > 0) events->refine_flag = TRUE;
-        }
-        if (ac->reset_freq > 0 && options->iter % ac->reset_freq == 0) {
-            Integer nmoved = 0;
-            e04mfr("End of cycle", n, nclin, &nmoved, options->iter, 0, state, bl, bu, featol, featol_base, x, ac);
-            events->nmoved = nmoved;
-            if (nmoved > 0) events->moved_flag = TRUE;
-            *nviol += nmoved;
-        }
+        *nviol = zor::optim::after_step(n, nclin, 0, state, ax, bl, bu, featol, featol_base, x, options, ac, events,
+                                        dbg);
         if (*nviol > 0) {
             std::strcpy(msg, "resetx");
         } else if (!objective_and_gradient(qphess, linear, n, *nz, *nfree, ldq, *unitq, kx, cvec, h, tdh, x, hx, gq,
