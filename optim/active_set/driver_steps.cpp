@@ -138,6 +138,58 @@ bool bounds_and_states_valid(const char *routine, Integer n, Integer nclin, cons
     return true;
 }
 
+bool sizes_valid(const char *routine, Integer n, Integer nclin, Integer tda, ZorError *fail) noexcept {
+    if (n < 1) {
+        report(fail, routine, ZE_INT_ARG_LT, "n", "1", "n", n);
+        return false;
+    }
+    if (nclin < 0) {
+        report(fail, routine, ZE_INT_ARG_LT, "nclin", "0", "nclin", nclin);
+        return false;
+    }
+    if (nclin > 0 && tda < n) {
+        report(fail, routine, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
+        return false;
+    }
+    return true;
+}
+
+Zor_LPLayout solver_dimensions(bool quadratic, Integer n, Integer nclin, bool print_fun) noexcept {
+    Zor_LPLayout layout{};
+    if (nclin > 0 || quadratic) {
+        // Q and RT hold every free variable, so no sequence of deletions
+        // can outgrow them.
+        layout.ldr = layout.ncolr = n;
+        layout.ldq = nclin > 0 ? n : 1;
+    } else {
+        layout.ldq = layout.ldr = layout.ncolr = 1;
+    }
+    layout.lwork = print_fun ? static_cast<std::size_t>(n) + static_cast<std::size_t>(nclin) : 0;
+    layout.liwork = 0;
+    return layout;
+}
+
+void report_outcome(const char *routine, Integer outcome, bool linear_kind, const Zor_E04_Options &in,
+                    ZorError *fail) noexcept {
+    switch (outcome) {
+        case 2:
+        case 3: report(fail, routine, linear_kind ? ZW_SOLN_NOT_UNIQUE : ZW_DEAD_POINT); break;
+        case 4: report(fail, routine, ZE_UNBOUNDED); break;
+        case 5: report(fail, routine, ZW_NOT_FEASIBLE); break;
+        case 6: report(fail, routine, ZW_TOO_MANY_ITER, in.iter); break;
+        case 7: report(fail, routine, ZE_HESS_TOO_BIG, in.max_df); break;
+        default: break;
+    }
+}
+
+void write_back(const Zor_E04_Options &in, Zor_E04_Options *options) noexcept {
+    if (options == nullptr) return;
+    options->iter = in.iter;
+    options->unitq = in.unitq;
+    options->nfree = in.nfree;
+    options->nactiv = in.nactiv;
+}
+
 debug_ctl debug_control(const Zor_E04_Options &in) noexcept {
     debug_ctl dbg{};
     dbg.iter_trace = in.debug != FALSE ? TRUE : FALSE;

@@ -52,6 +52,26 @@ bool steps_valid(const OptionChecks &check, const Zor_E04_Options &o) noexcept;
 bool bounds_and_states_valid(const char *routine, Integer n, Integer nclin, const double bl[], const double bu[],
                              const Zor_E04_Options &in, ZorError *fail) noexcept;
 
+// n >= 1 and nclin >= 0 (ZE_INT_ARG_LT), tda >= n with general
+// constraints (ZE_2_INT_ARG_LT).
+bool sizes_valid(const char *routine, Integer n, Integer nclin, Integer tda, ZorError *fail) noexcept;
+
+// The dimensions of Q and RT: n by n with general constraints, and for a
+// quadratic kind (whose Rz may reach n columns) also without them; else
+// 1. The layout's first real block starts after the n + nclin reals a
+// print function is shown when it is set.
+Zor_LPLayout solver_dimensions(bool quadratic, Integer n, Integer nclin, bool print_fun) noexcept;
+
+// The code of a main routine's outcome (none for 0 and 1): 2 and 3
+// ZW_SOLN_NOT_UNIQUE for the linear kinds and ZW_DEAD_POINT otherwise, 4
+// ZE_UNBOUNDED, 5 ZW_NOT_FEASIBLE, 6 ZW_TOO_MANY_ITER (iter), 7
+// ZE_HESS_TOO_BIG (max_df).
+void report_outcome(const char *routine, Integer outcome, bool linear_kind, const Zor_E04_Options &in,
+                    ZorError *fail) noexcept;
+
+// iter, unitq, nfree and nactiv of the run into the caller's record.
+void write_back(const Zor_E04_Options &in, Zor_E04_Options *options) noexcept;
+
 // The trace switches of a run: both families on with debug, the level
 // digits of debug_iter, units first.
 debug_ctl debug_control(const Zor_E04_Options &in) noexcept;

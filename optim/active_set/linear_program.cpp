@@ -61,18 +61,7 @@ extern "C" ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integ
     // The working-set warning is collected here and copied out at the end.
     ZorError local = optim::warning_record(kName, fail);
 
-    if (n < 1) {
-        zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (nclin < 0) {
-        zor::report(fail, kName, ZE_INT_ARG_LT, "nclin", "0", "nclin", nclin);
-        return;
-    }
-    if (nclin > 0 && tda < n) {
-        zor::report(fail, kName, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
-        return;
-    }
+    if (!optim::sizes_valid(kName, n, nclin, tda, fail)) return;
     const optim::OptionChecks check(fail, kName);
     if (options != nullptr) {
         if (!check.initialised(*options) || !check.member(options->prob, kProblems, "options.prob") ||
@@ -117,22 +106,11 @@ extern "C" ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integ
     run.start_comm();
     Zor_E04_Options &in = run.internal();
 
-    const Integer nctotl = n + nclin;
     if (!optim::bounds_and_states_valid(kName, n, nclin, bl, bu, in, fail)) return;
     const debug_ctl dbg = optim::debug_control(in);
     const Zor_Boolean lp = in.prob == Zor_FP ? FALSE : TRUE;
     const Zor_Boolean vertex = nclin < n ? TRUE : FALSE;
-    Zor_LPLayout layout{};
-    if (nclin > 0) {
-        // Q and RT hold every free variable, so no sequence of deletions
-        // can outgrow them.
-        layout.ldq = layout.ldr = layout.ncolr = n;
-    } else {
-        layout.ldq = 1;
-        layout.ldr = layout.ncolr = n < 1 ? n : 1;
-    }
-    layout.lwork = print_fun ? static_cast<std::size_t>(nctotl) : 0;
-    layout.liwork = 0;
+    Zor_LPLayout layout = optim::solver_dimensions(false, n, nclin, print_fun);
     e04mfv(lp, n, nclin, &layout);
     zor::Buffer<double> w(layout.lwork);
     if (!w.ok()) {
@@ -147,18 +125,7 @@ extern "C" ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integ
            in.state, vertex, lp, &layout, w.data(), iw.data(), &dbg, &in, &c, &run.file(), &local, &outcome);
 
     optim::pass_on_overflow(local, fail);
-    switch (outcome) {
-        case 3: zor::report(fail, kName, ZW_SOLN_NOT_UNIQUE); break;
-        case 4: zor::report(fail, kName, ZE_UNBOUNDED); break;
-        case 5: zor::report(fail, kName, ZW_NOT_FEASIBLE); break;
-        case 6: zor::report(fail, kName, ZW_TOO_MANY_ITER, in.iter); break;
-        default: break;
-    }
+    optim::report_outcome(kName, outcome, true, in, fail);
     run.report_end(fail);
-    if (options != nullptr) {
-        options->iter = in.iter;
-        options->unitq = in.unitq;
-        options->nfree = in.nfree;
-        options->nactiv = in.nactiv;
-    }
+    optim::write_back(in, options);
 }

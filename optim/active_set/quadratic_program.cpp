@@ -114,18 +114,7 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
     // The working-set warning is collected here and copied out at the end.
     ZorError local = optim::warning_record(kName, fail);
 
-    if (n < 1) {
-        zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);
-        return;
-    }
-    if (nclin < 0) {
-        zor::report(fail, kName, ZE_INT_ARG_LT, "nclin", "0", "nclin", nclin);
-        return;
-    }
-    if (nclin > 0 && tda < n) {
-        zor::report(fail, kName, ZE_2_INT_ARG_LT, "tda", tda, "n", n, "tda", "n");
-        return;
-    }
+    if (!optim::sizes_valid(kName, n, nclin, tda, fail)) return;
     if (options != nullptr && !options_valid(*options, fail)) return;
     const Zor_QPProblem kind = options != nullptr && options->prob != -1 ? options->prob : Zor_QP2;
     if (cvec == nullptr && kLinearTerm.contains(kind)) {
@@ -178,7 +167,6 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
     run.start_comm();
     Zor_E04_Options &in = run.internal();
 
-    const Integer nctotl = n + nclin;
     if (!optim::bounds_and_states_valid(kName, n, nclin, bl, bu, in, fail)) return;
     const debug_ctl dbg = optim::debug_control(in);
     const bool linear_kind = in.prob == Zor_FP || in.prob == Zor_LP;
@@ -186,19 +174,8 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
     const Zor_Boolean cq = kLinearTerm.contains(in.prob) ? TRUE : FALSE;
     const Zor_Boolean vertex = linear_kind && nclin < n ? TRUE : FALSE;
     if (vertex != FALSE) in.max_df = nclin + 1;
-    Zor_LPLayout layout{};
-    if (nclin > 0 || !linear_kind) {
-        // Q (with general constraints) and RT hold every free variable, so
-        // no sequence of deletions can outgrow them; max_df bounds only the
-        // order of Rz.
-        layout.ldr = layout.ncolr = n;
-        layout.ldq = nclin > 0 ? n : 1;
-    } else {
-        layout.ldq = 1;
-        layout.ldr = layout.ncolr = 1;
-    }
-    layout.lwork = print_fun ? static_cast<std::size_t>(nctotl) : 0;
-    layout.liwork = 0;
+    // max_df bounds only the order of Rz.
+    Zor_LPLayout layout = optim::solver_dimensions(!linear_kind, n, nclin, print_fun);
     e04nft(cq, n, nclin, &layout);
     zor::Buffer<double> w(layout.lwork);
     if (!w.ok()) {
@@ -216,23 +193,8 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
            &local, &outcome);
 
     optim::pass_on_overflow(local, fail);
-    if (!run.report_user_stop(fail)) {
-        switch (outcome) {
-            case 2:
-            case 3: zor::report(fail, kName, linear_kind ? ZW_SOLN_NOT_UNIQUE : ZW_DEAD_POINT); break;
-            case 4: zor::report(fail, kName, ZE_UNBOUNDED); break;
-            case 5: zor::report(fail, kName, ZW_NOT_FEASIBLE); break;
-            case 6: zor::report(fail, kName, ZW_TOO_MANY_ITER, in.iter); break;
-            case 7: zor::report(fail, kName, ZE_HESS_TOO_BIG, in.max_df); break;
-            default: break;
-        }
-    }
+    if (!run.report_user_stop(fail)) optim::report_outcome(kName, outcome, linear_kind, in, fail);
     run.report_end(fail);
-    if (options != nullptr) {
-        options->iter = in.iter;
-        options->nf = c.nf;
-        options->unitq = in.unitq;
-        options->nfree = in.nfree;
-        options->nactiv = in.nactiv;
-    }
+    optim::write_back(in, options);
+    if (options != nullptr) options->nf = c.nf;
 }
