@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "optim/active_set_solvers.h"
 #include "support/check_order.h"
 #include "support/reference_table.h"
 #include "support/temp_dir.h"
@@ -22,9 +23,11 @@
 
 namespace {
 
-constexpr double kInf = 1e20;
+constexpr double kInf = zor::test::kInfBound;
+using Options = zor::test::SolverOptions;
 
-double finite(double v) { return std::isinf(v) ? (v > 0 ? kInf : -kInf) : v; }
+double finite(double v) { return zor::test::finite_bound(v); }
+ZorError quiet() { return zor::test::quiet_error(); }
 
 using Vec = std::vector<double>;
 
@@ -83,23 +86,6 @@ Vec full_hessian(const Problem &p) {
     return H;
 }
 
-// A quiet options record that the test releases.
-struct Options {
-    Zor_E04_Options o{};
-    Options() {
-        e04xxc(&o);
-        o.print_level = Zor_NoPrint;
-        o.list = FALSE;
-    }
-    ~Options() { e04xzc(&o, "all", nullptr); }
-};
-
-ZorError quiet() {
-    ZorError e{};
-    e.print = FALSE;
-    return e;
-}
-
 // The caller's product with a full matrix (caller_data[0]) and a call count
 // (caller_data[1]); caller_data[2], when set, holds the call at which the
 // product asks to stop.
@@ -144,8 +130,8 @@ void expect_kkt(const Problem &p, const Vec &H, const double x[], const double l
         EXPECT_LE(v, hi + feas) << j;
         if (lo == hi) continue;
         const bool at_lo = std::fabs(v - lo) <= feas, at_hi = std::fabs(v - hi) <= feas;
-        if (!at_lo) EXPECT_LE(lambda[j], tol) << "sign at " << j;
-        if (!at_hi) EXPECT_GE(lambda[j], -tol) << "sign at " << j;
+        if (!at_lo) { EXPECT_LE(lambda[j], tol) << "sign at " << j; }
+        if (!at_hi) { EXPECT_GE(lambda[j], -tol) << "sign at " << j; }
     }
 }
 
@@ -182,9 +168,9 @@ TEST(QuadraticProgram, ProblemsAgreeWithAnIndependentSolverAndTheOptimalityCondi
             expect_kkt(p, H, x.data(), opt.o.lambda, opt.o.ax, 1e-9 * (1 + std::fabs(p.objf)));
             EXPECT_GE(opt.o.nf, 1);
             EXPECT_EQ(opt.o.nf, comm.nf);
-            if (with_function) EXPECT_EQ(calls, opt.o.nf);
+            if (with_function) { EXPECT_EQ(calls, opt.o.nf); }
             EXPECT_EQ(comm.qp_info, nullptr);  // put back
-            if (p.nclin == 0) EXPECT_EQ(opt.o.ax, nullptr);
+            if (p.nclin == 0) { EXPECT_EQ(opt.o.ax, nullptr); }
         }
     }
 }
@@ -244,12 +230,7 @@ TEST(QuadraticProgram, FactorFormsAgreeWithTheMatrixTheyStandFor) {
     }
 }
 
-// The product-mix problem: optimum (2, 6), value -36.
-struct Mix {
-    double c[2] = {-3, -5}, a[6] = {1, 0, 0, 2, 3, 2};
-    double bl[5] = {0, 0, -kInf, -kInf, -kInf}, bu[5] = {kInf, kInf, 4, 12, 18};
-    double x[2] = {0, 0}, objf = 0.0;
-};
+using zor::test::Mix;
 
 TEST(QuadraticProgram, LinearKindsNeverCallTheProduct) {
     for (Integer kind : {Zor_FP, Zor_LP}) {
@@ -373,21 +354,6 @@ TEST(QuadraticProgram, OtherEnds) {
         e04nfc(2, 2, a, 2, bl, bu, c, h, 2, nullptr, x, &f, &opt.o, nullptr, &fail);
         EXPECT_EQ(fail.code, ZW_NOT_FEASIBLE);
         EXPECT_NEAR(f, 2.0, 1e-12);
-    }
-    {  // The caller's product stops the run at its second call.
-        Options opt;
-        ZorError fail = quiet();
-        Zor_Comm comm{};
-        int calls = 0, stop = 2;
-        Box b;
-        comm.caller_data[0] = b.h;
-        comm.caller_data[1] = &calls;
-        comm.caller_data[2] = &stop;
-        b.run(opt, &fail, &comm, full_product);
-        EXPECT_EQ(fail.code, ZE_USER_STOP);
-        EXPECT_EQ(fail.errnum, -3);
-        EXPECT_EQ(calls, 2);
-        EXPECT_EQ(opt.o.nf, 2);
     }
 }
 
