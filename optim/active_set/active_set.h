@@ -143,6 +143,15 @@ struct RunStart {
                Zor_Boolean vertex, Zor_Boolean cq, const Zor_LPLayout *layout, double w[], Integer iw[],
                const debug_ctl *dbg, const Zor_E04_Options *options, ZorError *fail) noexcept;
 
+    // One pass of the linear iteration: x moved onto the working set
+    // (e04mfj), then e04mfz with the limit, rset and the cq flag.
+    void lp_pass(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean rset, Integer limit, Integer *nviol,
+                 Integer n, Integer nclin, const double a[], Integer lda, const double bl[], const double bu[],
+                 const double cvec[], double ax[], double x[], double *objf, Integer *numinf, Integer *nrz,
+                 double *xnorm, double featol[], Integer state[], double w[], Integer iw[],
+                 const Zor_LPLayout *layout, Zor_E04_Options *options, Zor_PrintFile *printfile, Zor_Comm *comm,
+                 const debug_ctl *dbg, ZorError *fail) noexcept;
+
     // The outcome of the final text msg ("itnlim" and "Rz2big" end the run
     // at once; "optiml", "feasbl", "deadpt", "weak  ", "unbndd" and
     // "infeas" after the anti-cycling reset at the optimum moved no

@@ -324,6 +324,25 @@ void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Int
     }
 }
 
+void zor::optim::RunStart::lp_pass(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean rset, Integer limit,
+                                   Integer *nviol, Integer n, Integer nclin, const double a[], Integer lda,
+                                   const double bl[], const double bu[], const double cvec[], double ax[],
+                                   double x[], double *objf, Integer *numinf, Integer *nrz, double *xnorm,
+                                   double featol[], Integer state[], double w[], Integer iw[],
+                                   const Zor_LPLayout *layout, Zor_E04_Options *options, Zor_PrintFile *printfile,
+                                   Zor_Comm *comm, const debug_ctl *dbg, ZorError *fail) noexcept {
+    Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
+    Integer inform = 0, jmax = 0;
+    double errmax = 0.0;
+    e04mfj(&inform, unitq, nclin, nactiv, nfree, nz, n, layout->ldq, lda, layout->ldr, state, kactiv, kx, &jmax,
+           &errmax, xnorm, a, ax, bl, bu, featol, w + layout->rt, x, w + layout->q, w + layout->d, w + layout->wrk);
+    events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
+    *nviol = 0;
+    e04mfz(prob, msg, cq, rset, &unitq, limit, 0, nviol, n, nclin, lda, &nactiv, &nfree, nrz, &nz, state, kactiv, kx,
+           e04nfs, objf, numinf, xnorm, a, ax, bl, bu, cvec, featol, w + layout->featol_base, x, options, w, &tq,
+           layout, &ac, &step, &events, printfile, comm, dbg, fail);
+}
+
 bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, Integer n, Integer nclin,
                                 Integer iter, Integer state[], const double bl[], const double bu[],
                                 double featol[], const double featol_base[], double x[],
@@ -357,9 +376,7 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
                                ZorError *fail, Integer *outcome) {
     const Integer nctotl = n + nclin;
     Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
-    double *featol_base = w + layout->featol_base, *mult = w + layout->mult, *rt = w + layout->rt;
-    double *q = w + layout->q, *d = w + layout->d, *wrk = w + layout->wrk;
-    const Integer ldq = layout->ldq, ldt = layout->ldr;
+    double *featol_base = w + layout->featol_base, *mult = w + layout->mult;
 
     zor::optim::RunStart r;
     r.begin(n, nclin, a, lda, bl, bu, cvec, ax, x, featol, state, vertex, lp, layout, w, iw, dbg, options, fail);
@@ -369,15 +386,9 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
     double xnorm = 0.0;
     *outcome = 6;
     for (;;) {
-        Integer inform = 0, jmax = 0;
-        double errmax = 0.0;
-        e04mfj(&inform, r.unitq, nclin, r.nactiv, r.nfree, r.nz, n, ldq, lda, ldt, state, kactiv, kx, &jmax, &errmax,
-               &xnorm, a, ax, bl, bu, featol, rt, x, q, d, wrk);
-        r.events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
         Integer nviol = 0;
-        e04mfz(prob, msg, lp, FALSE, &r.unitq, options->max_iter, 0, &nviol, n, nclin, lda, &r.nactiv, &r.nfree,
-               &nrz, &r.nz, state, kactiv, kx, e04nfs, objf, &numinf, &xnorm, a, ax, bl, bu, cvec, featol,
-               featol_base, x, options, w, &r.tq, layout, &r.ac, &r.step, &r.events, printfile, comm, dbg, fail);
+        r.lp_pass(prob, msg, lp, FALSE, options->max_iter, &nviol, n, nclin, a, lda, bl, bu, cvec, ax, x, objf,
+                  &numinf, &nrz, &xnorm, featol, state, w, iw, layout, options, printfile, comm, dbg, fail);
         if (r.ends(msg, nviol, numinf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x, outcome))
             break;
     }

@@ -250,10 +250,10 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
     const bool linear = cq_flag != FALSE;
     const Integer ngq = linear ? 2 : 1;
     Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
-    double *featol_base = w + layout->featol_base, *d = w + layout->d, *gq = w + layout->gq;
+    double *featol_base = w + layout->featol_base, *gq = w + layout->gq;
     double *cq = w + layout->cq, *mult = w + layout->mult, *rt = w + layout->rt, *q = w + layout->q;
     double *wrk = w + layout->wrk, *hx = w + layout->hx;
-    const Integer ldq = layout->ldq, ldr = layout->ldr, ldt = layout->ldr;
+    const Integer ldq = layout->ldq, ldr = layout->ldr;
 
     zor::optim::RunStart r;
     r.begin(n, nclin, a, lda, bl, bu, cvec, ax, x, featol, state, vertex, cq_flag, layout, w, iw, dbg, options,
@@ -265,15 +265,9 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
     double xnorm = 0.0;
     *outcome = 6;
     for (;;) {
-        Integer inform = 0, jmax = 0;
-        double errmax = 0.0;
-        e04mfj(&inform, r.unitq, nclin, r.nactiv, r.nfree, r.nz, n, ldq, lda, ldt, state, kactiv, kx, &jmax, &errmax,
-               &xnorm, a, ax, bl, bu, featol, rt, x, q, d, wrk);
-        r.events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
         Integer nviol = 0;
-        e04mfz(prob, msg, cq_flag, rset, &r.unitq, limit, 0, &nviol, n, nclin, lda, &r.nactiv, &r.nfree, &nrz, &r.nz,
-               state, kactiv, kx, e04nfs, objf, &numinf, &xnorm, a, ax, bl, bu, cvec, featol, featol_base, x,
-               options, w, &r.tq, layout, &r.ac, &r.step, &r.events, printfile, comm, dbg, fail);
+        r.lp_pass(prob, msg, cq_flag, rset, limit, &nviol, n, nclin, a, lda, bl, bu, cvec, ax, x, objf, &numinf, &nrz,
+                  &xnorm, featol, state, w, iw, layout, options, printfile, comm, dbg, fail);
         if (qp && is(msg, "feasbl")) {
             r.events.feasible_flag = TRUE;
             rset = TRUE;
