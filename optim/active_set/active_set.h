@@ -152,6 +152,13 @@ struct RunStart {
                  const Zor_LPLayout *layout, Zor_E04_Options *options, Zor_PrintFile *printfile, Zor_Comm *comm,
                  const debug_ctl *dbg, ZorError *fail) noexcept;
 
+    // The final report and multipliers (e04mfk, into featol), and the
+    // final unitq, nfree and nactiv into options.
+    void finish(Integer outcome, const char *prob, double objf, Integer numinf, Integer n, Integer nclin,
+                const Integer state[], const Integer iw[], const double ax[], const double bl[], const double bu[],
+                double featol[], const double w[], const Zor_LPLayout *layout, const double x[],
+                Zor_E04_Options *options, Zor_PrintFile *printfile, Zor_Comm *comm) noexcept;
+
     // The outcome of the final text msg ("itnlim" and "Rz2big" end the run
     // at once; "optiml", "feasbl", "deadpt", "weak  ", "unbndd" and
     // "infeas" after the anti-cycling reset at the optimum moved no

@@ -343,6 +343,18 @@ void zor::optim::RunStart::lp_pass(const char *prob, char *msg, Zor_Boolean cq, 
            layout, &ac, &step, &events, printfile, comm, dbg, fail);
 }
 
+void zor::optim::RunStart::finish(Integer outcome, const char *prob, double objf, Integer numinf, Integer n,
+                                  Integer nclin, const Integer state[], const Integer iw[], const double ax[],
+                                  const double bl[], const double bu[], double featol[], const double w[],
+                                  const Zor_LPLayout *layout, const double x[], Zor_E04_Options *options,
+                                  Zor_PrintFile *printfile, Zor_Comm *comm) noexcept {
+    e04mfk(outcome, prob, objf, numinf, nfree, n, nclin, n + nclin, options->inf_bound, nactiv, state,
+           iw + layout->kactiv, iw + layout->kx, ax, bl, bu, featol, w + layout->mult, x, options, printfile, comm);
+    options->unitq = unitq;
+    options->nfree = nfree;
+    options->nactiv = nactiv;
+}
+
 bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, Integer n, Integer nclin,
                                 Integer iter, Integer state[], const double bl[], const double bu[],
                                 double featol[], const double featol_base[], double x[],
@@ -374,10 +386,7 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
                                const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
                                Zor_E04_Options *options, Zor_Comm *comm, Zor_PrintFile *printfile,
                                ZorError *fail, Integer *outcome) {
-    const Integer nctotl = n + nclin;
-    Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
-    double *featol_base = w + layout->featol_base, *mult = w + layout->mult;
-
+    const double *featol_base = w + layout->featol_base;
     zor::optim::RunStart r;
     r.begin(n, nclin, a, lda, bl, bu, cvec, ax, x, featol, state, vertex, lp, layout, w, iw, dbg, options, fail);
     Integer numinf = 0;
@@ -393,11 +402,8 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
             break;
     }
 
-    e04mfk(*outcome, prob, *objf, numinf, r.nfree, n, nclin, nctotl, options->inf_bound, r.nactiv, state, kactiv,
-           kx, ax, bl, bu, featol, mult, x, options, printfile, comm);
-    options->unitq = r.unitq;
-    options->nfree = r.nfree;
-    options->nactiv = r.nactiv;
+    r.finish(*outcome, prob, *objf, numinf, n, nclin, state, iw, ax, bl, bu, featol, w, layout, x, options, printfile,
+             comm);
 }
 
 extern "C" ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layout) {

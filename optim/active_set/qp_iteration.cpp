@@ -245,13 +245,12 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
                                const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
                                Zor_E04_Options *options, Zor_Comm *comm, Zor_PrintFile *printfile,
                                ZorError *fail, Integer *outcome) {
-    const Integer nctotl = n + nclin;
     const bool qp = is(prob, "QP");
     const bool linear = cq_flag != FALSE;
     const Integer ngq = linear ? 2 : 1;
     Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
     double *featol_base = w + layout->featol_base, *gq = w + layout->gq;
-    double *cq = w + layout->cq, *mult = w + layout->mult, *rt = w + layout->rt, *q = w + layout->q;
+    double *cq = w + layout->cq, *rt = w + layout->rt, *q = w + layout->q;
     double *wrk = w + layout->wrk, *hx = w + layout->hx;
     const Integer ldq = layout->ldq, ldr = layout->ldr;
 
@@ -290,9 +289,6 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
             break;
     }
 
-    e04mfk(*outcome, prob, *objf, numinf, r.nfree, n, nclin, nctotl, options->inf_bound, r.nactiv, state, kactiv,
-           kx, ax, bl, bu, featol, mult, x, options, printfile, comm);
-    options->unitq = r.unitq;
-    options->nfree = r.nfree;
-    options->nactiv = r.nactiv;
+    r.finish(*outcome, prob, *objf, numinf, n, nclin, state, iw, ax, bl, bu, featol, w, layout, x, options, printfile,
+             comm);
 }
