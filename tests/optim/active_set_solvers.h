@@ -1,9 +1,13 @@
-// What the tests of the linear and quadratic programming solvers share: a
-// quiet options record, a quiet error record, the infinite bound, and the
-// product-mix problem.
+// What the tests of the active-set solvers share: a quiet options record,
+// a quiet error record, the infinite bound, the product-mix problem, and
+// the reading of report and trace files.
 #pragma once
 
 #include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "zorvane/e04.h"
 #include "zorvane/types.h"
@@ -41,5 +45,21 @@ struct Mix {
     double bl[5] = {0, 0, -kInfBound, -kInfBound, -kInfBound}, bu[5] = {kInfBound, kInfBound, 4, 12, 18};
     double x[2] = {0, 0}, objf = 0.0;
 };
+
+// The whole of a file, or "" when it cannot be read.
+inline std::string read_file(const char *name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A text formatted as the report and trace writers format theirs.
+template <class... A>
+std::string fmt(const char *f, A... args) {
+    char text[300];
+    std::snprintf(text, sizeof text, f, args...);
+    return text;
+}
 
 }  // namespace zor::test

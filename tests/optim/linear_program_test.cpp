@@ -264,19 +264,8 @@ TEST(LinearProgram, TextsOfTheFailures) {
 
 // ---- the iteration report ----
 
-std::string read_file(const char *name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-template <class... A>
-std::string fmt(const char *f, A... args) {
-    char text[300];
-    std::snprintf(text, sizeof text, f, args...);
-    return text;
-}
+using zor::test::fmt;
+using zor::test::read_file;
 
 TEST(IterationReport, ShortLinesOfTheProductMix) {
     zor::test::WorkInTempDir dir;

@@ -431,10 +431,7 @@ TEST(QuadraticProgram, IterationTrace) {
     b.x[0] = b.x[1] = b.x[2] = b.x[3] = 0.0;  // inside: one Newton step
     b.run(opt, &fail);
     ASSERT_EQ(fail.code, ZE_NOERROR);
-    std::ifstream in("ZorDebug_file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string t = ss.str();
+    const std::string t = zor::test::read_file("ZorDebug_file");
     // |c| = sqrt(0.625) first; dinky = eps^0.8 max(1 + |objf|, ...), objf
     // 0 and then -0.3125.
     const double eps = x02ajc();
@@ -545,10 +542,8 @@ TEST(QuadraticProgram, WithoutOptions) {
            x.data(), &objf, nullptr, nullptr, &fail);
     EXPECT_EQ(fail.code, ZE_NOERROR) << fail.message;
     EXPECT_NEAR(objf, p.objf, 1e-12 * 9);
-    std::ifstream in("e04nfce.r");
-    std::stringstream text;
-    text << in.rdbuf();
-    EXPECT_NE(text.str().find("prob....................  Zor_QP2"), std::string::npos) << text.str();
+    const std::string text = zor::test::read_file("e04nfce.r");
+    EXPECT_NE(text.find("prob....................  Zor_QP2"), std::string::npos) << text;
     // Without options the kind has a linear term, so cvec is needed.
     e04nfc(p.n, p.nclin, p.a.data(), p.n, p.bl.data(), p.bu.data(), nullptr, p.h.data(), p.n, nullptr, x.data(),
            &objf, nullptr, nullptr, &fail);
@@ -569,10 +564,7 @@ TEST(QuadraticProgram, TheListing) {
     Box b;
     b.run(opt, &fail);
     ASSERT_EQ(fail.code, ZE_NOERROR) << fail.message;
-    std::ifstream in("list.r");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string t = ss.str();
+    const std::string t = zor::test::read_file("list.r");
     for (const char *line : {"Parameters to e04nfc", "Linear constraints............  0    Number of variables...........  4\n",
                              "prob....................  Zor_QP4    start................... Zor_Cold\n",
                              "fcheck..................       50    max_df..................        3\n",

@@ -12,6 +12,7 @@
 #include <random>
 #include <vector>
 
+#include "optim/active_set_solvers.h"
 #include "support/temp_dir.h"
 #include "zorvane/e04.h"
 #include "zorvane/types.h"
@@ -475,19 +476,8 @@ TEST(DefaultHessianProduct, MatchesExplicitSums) {
         }
 }
 
-std::string read_file(const char *name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-template <class... A>
-std::string fmt(const char *f, A... args) {
-    char text[300];
-    std::snprintf(text, sizeof text, f, args...);
-    return text;
-}
+using zor::test::fmt;
+using zor::test::read_file;
 
 // The traces, byte for byte, at level digit 1.
 TEST(ReducedHessianTraces, IndefiniteFactorCurvatureAndDeletedConstraint) {
