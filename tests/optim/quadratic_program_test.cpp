@@ -574,6 +574,71 @@ TEST(QuadraticProgram, TheListing) {
         EXPECT_NE(t.find(line), std::string::npos) << line << "\n" << t;
 }
 
+// What the print function sees of a run.
+struct QPMonitor {
+    int it_prt = 0, new_lm = 0, sol_prt = 0;
+    Integer nlin = 0, row = 0;
+    double lambda = 0.0;
+    static void fn(const Zor_MonitorState *st, Zor_Comm *comm) {
+        auto *me = static_cast<QPMonitor *>(comm->caller_data[0]);
+        if (comm->it_prt != FALSE) ++me->it_prt;
+        if (comm->sol_prt != FALSE) ++me->sol_prt;
+        if (comm->new_lm != FALSE) {
+            ++me->new_lm;
+            me->nlin = st->nlin;
+            if (st->nlin == 1) {
+                me->row = st->lp_data6[0];
+                me->lambda = st->lambda[st->nbnd];
+            }
+        }
+    }
+};
+
+TEST(QuadraticProgram, ReportsOfTheRun) {
+    const auto all = problems();
+    const Problem &p = all[1];  // HS35: one general constraint active at the optimum
+    ASSERT_EQ(p.name, "HS35");
+    {  // Through the print function; the run's arrays are given back.
+        Options opt;
+        opt.o.print_level = Zor_Soln_Iter_Full;
+        opt.o.print_fun = QPMonitor::fn;
+        QPMonitor mon;
+        Zor_Comm comm{};
+        comm.caller_data[0] = &mon;
+        ZorError fail = quiet();
+        Vec x(3, 0.0);
+        double objf;
+        e04nfc(p.n, p.nclin, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), p.h.data(), p.n, nullptr,
+               x.data(), &objf, &opt.o, &comm, &fail);
+        ASSERT_EQ(fail.code, ZE_NOERROR);
+        EXPECT_GE(mon.it_prt, 2);
+        EXPECT_GE(mon.new_lm, 1);
+        EXPECT_EQ(mon.sol_prt, 1);
+        EXPECT_EQ(mon.nlin, 1);
+        EXPECT_EQ(mon.row, 1);
+        EXPECT_NEAR(mon.lambda, -2.0 / 9, 1e-12);
+        EXPECT_EQ(comm.work, nullptr);
+        EXPECT_EQ(comm.iwork, nullptr);
+        EXPECT_EQ(comm.qp_info, nullptr);
+    }
+    {  // Printed: the feasible point is announced before the first QP line.
+        zor::test::WorkInTempDir dir("zor_qp");
+        Options opt;
+        opt.o.print_level = Zor_Iter;
+        std::strcpy(opt.o.outfile, "iter.r");
+        ZorError fail = quiet();
+        Vec x{-1.0, -1.0, -1.0};  // infeasible: the feasibility phase moves first
+        double objf;
+        e04nfc(p.n, p.nclin, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), p.h.data(), p.n, nullptr,
+               x.data(), &objf, &opt.o, nullptr, &fail);
+        ASSERT_EQ(fail.code, ZE_NOERROR);
+        const std::string t = zor::test::read_file("iter.r");
+        const std::size_t feasible = t.find("-- Feasible point found.\n");
+        ASSERT_NE(feasible, std::string::npos) << t;
+        EXPECT_EQ(t.find("-- Feasible point found.", feasible + 1), std::string::npos) << t;
+    }
+}
+
 TEST(QuadraticProgram, OrderOfTheChecks) {
     static const double dummy[4] = {1, 0, 0, 1};
     zor::test::expect_record_check_order({
