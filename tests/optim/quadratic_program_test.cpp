@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "optim/active_set_solvers.h"
+#include "support/capture.h"
 #include "support/check_order.h"
 #include "support/reference_table.h"
 #include "support/temp_dir.h"
@@ -636,6 +637,35 @@ TEST(QuadraticProgram, ReportsOfTheRun) {
         const std::size_t feasible = t.find("-- Feasible point found.\n");
         ASSERT_NE(feasible, std::string::npos) << t;
         EXPECT_EQ(t.find("-- Feasible point found.", feasible + 1), std::string::npos) << t;
+    }
+}
+
+TEST(QuadraticProgram, AllocationFailures) {
+    // Integer work, state, ax, lambda, real work: each failure is reported
+    // and nothing is left allocated (the sanitizer run checks for leaks).
+    const zor::test::WorkInTempDir dir("zor_qp");
+    const auto all = problems();
+    const Problem &p = all[1];
+    for (int with_options = 0; with_options < 2; ++with_options) {
+        for (long k = 1; k <= 6; ++k) {
+            SCOPED_TRACE(k);
+            Options opt;
+            ZorError fail = quiet();
+            Vec x(3, 0.0);
+            double objf = 0.0;
+            {
+                zor::test::AllocationFailure fail_nth(k);
+                e04nfc(p.n, p.nclin, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), p.h.data(), p.n,
+                       nullptr, x.data(), &objf, with_options ? &opt.o : nullptr, nullptr, &fail);
+            }
+            if (k <= 5) {
+                EXPECT_EQ(fail.code, ZE_ALLOC_FAIL);
+                EXPECT_EQ(x, Vec(3, 0.0));
+            } else {
+                EXPECT_EQ(fail.code, ZE_NOERROR);
+                EXPECT_NEAR(objf, p.objf, 1e-12 * 9);
+            }
+        }
     }
 }
 
