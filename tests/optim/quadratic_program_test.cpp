@@ -294,8 +294,21 @@ TEST(QuadraticProgram, OtherEnds) {
         b.run(opt, &fail);
         ASSERT_EQ(fail.code, ZE_NOERROR) << fail.message;
         for (int j = 0; j < 4; ++j) EXPECT_NEAR(b.x[j], -b.c[j], 1e-14);
-        EXPECT_NEAR(b.objf, -(0.25 + 0.0625) , 1e-14);
+        EXPECT_NEAR(b.objf, -(0.25 + 0.0625), 1e-14);
         for (int j = 0; j < 4; ++j) EXPECT_EQ(opt.o.lambda[j], 0.0);
+    }
+    {  // With the caller's product h may be null, and tdh is not checked.
+        Options opt;
+        ZorError fail = quiet();
+        Zor_Comm comm{};
+        int calls = 0;
+        Box b;
+        comm.caller_data[0] = b.h;
+        comm.caller_data[1] = &calls;
+        e04nfc(4, 0, nullptr, 4, b.bl, b.bu, b.c, nullptr, 0, full_product, b.x, &b.objf, &opt.o, &comm, &fail);
+        ASSERT_EQ(fail.code, ZE_NOERROR) << fail.message;
+        for (int j = 0; j < 4; ++j) EXPECT_NEAR(b.x[j], -b.c[j], 1e-14);
+        EXPECT_EQ(calls, opt.o.nf);
     }
     {  // The start is a vertex; every free direction needs a column of Rz,
        // and one is all that is allowed.
