@@ -103,6 +103,16 @@ void full_product(Integer n, Integer jthcol, const double *, Integer, const doub
     if (comm->caller_data[2] != nullptr && *calls == *static_cast<int *>(comm->caller_data[2])) comm->flag = -3;
 }
 
+// A communication record for full_product: the matrix, the call counter
+// and, when not null, the call that stops the run.
+Zor_Comm product_comm(const double *H, int *calls, int *stop = nullptr) {
+    Zor_Comm comm{};
+    comm.caller_data[0] = const_cast<double *>(H);
+    comm.caller_data[1] = calls;
+    comm.caller_data[2] = stop;
+    return comm;
+}
+
 // The optimality conditions at (x, lambda), judged here from H, c and A:
 // feasibility, Hx + c = sum of lambda_j a_j, lambda_j zero off the bounds
 // and of the right sign at them.
@@ -156,10 +166,8 @@ TEST(QuadraticProgram, ProblemsAgreeWithAnIndependentSolverAndTheOptimalityCondi
             if (p.hrows < p.n) opt.o.hrows = p.hrows;
             opt.o.max_df = p.n;  // a hrows taken is also max_df's default
             ZorError fail = quiet();
-            Zor_Comm comm{};
             int calls = 0;
-            comm.caller_data[0] = const_cast<double *>(H.data());
-            comm.caller_data[1] = &calls;
+            Zor_Comm comm = product_comm(H.data(), &calls);
             Vec x(static_cast<std::size_t>(p.n), 0.0);
             double objf = 0.0;
             e04nfc(p.n, p.nclin, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), p.h.data(), p.n,
@@ -240,9 +248,8 @@ TEST(QuadraticProgram, LinearKindsNeverCallTheProduct) {
         opt.o.prob = kind;
         opt.o.hrows = 1;  // ignored
         ZorError fail = quiet();
-        Zor_Comm comm{};
         int calls = 0;
-        comm.caller_data[1] = &calls;
+        Zor_Comm comm = product_comm(nullptr, &calls);
         Mix m;
         m.x[0] = 10.0;
         m.x[1] = -3.0;
@@ -300,11 +307,9 @@ TEST(QuadraticProgram, OtherEnds) {
     {  // With the caller's product h may be null, and tdh is not checked.
         Options opt;
         ZorError fail = quiet();
-        Zor_Comm comm{};
         int calls = 0;
         Box b;
-        comm.caller_data[0] = b.h;
-        comm.caller_data[1] = &calls;
+        Zor_Comm comm = product_comm(b.h, &calls);
         e04nfc(4, 0, nullptr, 4, b.bl, b.bu, b.c, nullptr, 0, full_product, b.x, &b.objf, &opt.o, &comm, &fail);
         ASSERT_EQ(fail.code, ZE_NOERROR) << fail.message;
         for (int j = 0; j < 4; ++j) EXPECT_NEAR(b.x[j], -b.c[j], 1e-14);
@@ -379,12 +384,9 @@ TEST(QuadraticProgram, UserStopAtEveryKindOfProductCall) {
         SCOPED_TRACE(stop);
         Options opt;
         ZorError fail = quiet();
-        Zor_Comm comm{};
         int calls = 0;
         Box b;
-        comm.caller_data[0] = b.h;
-        comm.caller_data[1] = &calls;
-        comm.caller_data[2] = &stop;
+        Zor_Comm comm = product_comm(b.h, &calls, &stop);
         b.run(opt, &fail, &comm, full_product);
         EXPECT_EQ(fail.code, ZE_USER_STOP);
         EXPECT_EQ(fail.errnum, -3);
