@@ -2170,6 +2170,7 @@ typedef struct {
     size_t wtinf;     /**< infeasibility weights, n + nclin */
     size_t wrk;       /**< scratch, n + nclin */
     size_t gqw;       /**< gq work copy, 2n */
+    size_t hx;        /**< H x, n (quadratic programs, laid out by e04nft; e04mfv leaves it alone) */
 } Zor_LPLayout;
 
 /**
@@ -3357,6 +3358,383 @@ ZOR_API void e04gbc(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[], d
                     Zor_Comm *comm, ZorError *fail);
 
 /* ---- end of the least-squares minimiser with first derivatives block ---- */
+
+/* ---- quadratic programming block ---- */
+
+/** The caller's Hessian-vector product of the quadratic-programming
+ * solver: hx (n) := H x when jthcol is 0, else column jthcol (1-based) of H
+ * (x is then the unit vector of that column). h and tdh are the caller's
+ * arguments passed through. The library sets comm->flag to 0 and adds 1 to
+ * comm->nf before every call; a negative flag on return stops the solver. */
+typedef void (*Zor_QPHessFun)(Integer n, Integer jthcol, const double h[], Integer tdh,
+                              const double x[], double hx[], Zor_Comm *comm);
+
+/** What the default Hessian product reads through comm->qp_info: the
+ * problem kind and the number of rows of h in force. */
+typedef struct {
+    Zor_QPProblem prob; /**< the problem kind: H itself (Zor_QP1, Zor_QP2) or its factor R (Zor_QP3, Zor_QP4) is in h */
+    Integer hrows;      /**< rows of h that hold data, 0..n; H or R is zero beyond them */
+} Zor_QPInfo;
+
+/**
+ * Forms the reduced Hessian Z'HZ of the first m = min(nz, max_df) columns
+ * of Z through the Hessian product and factorises its positive-definite
+ * part by Cholesky with diagonal pivoting: at step k the diagonal element
+ * of largest magnitude among k..m (the first of equal ones) is pivoted
+ * into place, swapping columns of Z (or entries of kx while unitq is TRUE)
+ * and components of every gq vector; the factorisation stops at a pivot
+ * not above hsize rank_tol. The factor Rz is the leading nrz by nrz upper
+ * triangle of rt, with Rz'Rz = Z'HZ over the first nrz columns of the
+ * permuted Z. Rows nrz + 1..m of the upper triangle hold the unfactorised
+ * rest. Writes a trace when Rz does not cover all of Z.
+ *
+ * @param unitq TRUE when Q is the identity and not stored
+ * @param qphess the Hessian product, called once per column
+ * @param max_df the largest order of Rz
+ * @param n number of variables
+ * @param ngq number of vectors in gq, each n long, end to end
+ * @param nrz out: the order of Rz
+ * @param nz columns of Z
+ * @param nfree free variables (order of Q)
+ * @param ldq row stride of Q
+ * @param tdh passed to qphess
+ * @param ldr row stride of rt, >= m
+ * @param kx variable order (n, 1-based); permuted with unitq TRUE
+ * @param hsize in/out: the largest magnitude of a diagonal of Z'HZ met so far
+ * @param rank_tol the relative pivot tolerance
+ * @param gq the vectors in the basis of Q; components permuted with Z
+ * @param h passed to qphess
+ * @param rt out: Rz in its leading upper triangle
+ * @param q Q, row-major (nfree by nfree); columns permuted
+ * @param work scratch (n)
+ * @param hz scratch (n): the product
+ * @param comm passed to qphess; not NULL. A negative comm->flag after a
+ *        product ends the routine at once, the factors part formed
+ * @param dbg trace control, or NULL
+ */
+ZOR_API void e04nfx(Zor_Boolean unitq, Zor_QPHessFun qphess, Integer max_df, Integer n,
+                    Integer ngq, Integer *nrz, Integer nz, Integer nfree, Integer ldq, Integer tdh,
+                    Integer ldr, Integer kx[], double *hsize, double rank_tol, double gq[],
+                    const double h[], double rt[], double q[], double work[], double hz[],
+                    Zor_Comm *comm, const debug_ctl *dbg);
+
+/**
+ * Brings the last column nrz of Rz up to date and judges whether Rz is
+ * positive definite. With renewr TRUE the column is formed afresh from
+ * w = Z'H z (z the column nrz of Z): the part above the diagonal solves
+ * Rz'r = w(1..nrz-1) over the leading triangle and the curvature is
+ * w(nrz) - r'r. Otherwise the curvature is rzz times the square of the
+ * stored last diagonal. With rdsmin = hsize rank_tol (nrz = 1) or the
+ * square of the largest |diagonal| of the leading nrz - 1 rows times
+ * rank_tol: a curvature above rdsmin becomes the squared last diagonal
+ * (posdef TRUE, rzz 1); otherwise the last diagonal is held at 1, rzz is
+ * the curvature, singlr tells whether it is >= -rdsmin and renewr whether
+ * it is below -10 hsize. With nrz = 0: posdef TRUE, rzz 1, nothing else.
+ *
+ * @param singlr in/out: the curvature is nearly zero while not positive definite
+ * @param posdef in/out: Rz is positive definite
+ * @param renewr in/out: the last column is to be formed afresh
+ * @param unitq TRUE when Q is the identity and not stored
+ * @param n number of variables
+ * @param nrz order of Rz
+ * @param nfree free variables
+ * @param ldq row stride of Q
+ * @param tdh passed to qphess
+ * @param ldr row stride of rt
+ * @param kx variable order (n, 1-based)
+ * @param hsize in/out: the largest diagonal magnitude met
+ * @param rzz in/out: 1 while positive definite, else the last curvature
+ * @param rank_tol the relative tolerance
+ * @param qphess the Hessian product (called only with renewr TRUE)
+ * @param h passed to qphess
+ * @param rt Rz in its leading upper triangle; column nrz updated
+ * @param q Q, row-major
+ * @param hz scratch (n)
+ * @param work scratch (n)
+ * @param comm passed to qphess; not NULL. A negative flag ends the routine
+ *        at once with the column unchanged
+ * @param dbg trace control, or NULL
+ */
+ZOR_API void e04nfy(Zor_Boolean *singlr, Zor_Boolean *posdef, Zor_Boolean *renewr,
+                    Zor_Boolean unitq, Integer n, Integer nrz, Integer nfree, Integer ldq,
+                    Integer tdh, Integer ldr, const Integer kx[], double *hsize, double *rzz,
+                    double rank_tol, Zor_QPHessFun qphess, const double h[], double rt[],
+                    const double q[], double hz[], double work[], Zor_Comm *comm,
+                    const debug_ctl *dbg);
+
+/**
+ * The search direction of the quadratic iteration from Rz. The reduced
+ * step pz solves Rz pz = y with y = -Rz^{-T} gq(1..nrz) (posdef, not
+ * unitgz), y = (0, .., 0, -gq(nrz)/Rz(nrz, nrz)) (posdef and unitgz), or
+ * y = (0, .., 0, +-1), +1 when gq(nrz) <= 0 (not posdef: a direction of
+ * non-positive curvature going downhill). d = Z pz in variable order and
+ * ad = A d. When delreg is TRUE and gtp > 0 or convpt, a direction that
+ * would move the constraint deleted last (jdsave, former state issave)
+ * back into violation is reversed (d, ad and gtp change sign).
+ *
+ * @param delreg the constraint deleted last was a real one (not artificial)
+ * @param posdef Rz is positive definite
+ * @param convpt the reduced gradient is negligible
+ * @param unitgz the last unit step left a negligible reduced gradient
+ * @param unitq TRUE when Q is the identity and not stored
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param nfree free variables
+ * @param lda row stride of a
+ * @param ldq row stride of Q
+ * @param ldr row stride of rt
+ * @param nrz order of Rz
+ * @param issave former state of jdsave (1 at its lower bound)
+ * @param jdsave the constraint deleted last (1..n bound, n + i row i)
+ * @param kx variable order (n, 1-based)
+ * @param pnorm out: the norm of pz (0 with nrz = 0)
+ * @param gtp out: pz'gq(1..nrz)
+ * @param a A, nclin by n row-major
+ * @param ad out: A d (nclin)
+ * @param d out: the direction (n); zero when nrz = 0
+ * @param gq the gradient in the basis of Q
+ * @param rt Rz in its leading upper triangle
+ * @param q Q, row-major
+ * @param work scratch (n)
+ * @param dbg trace control, or NULL
+ */
+ZOR_API void e04nfv(Zor_Boolean delreg, Zor_Boolean posdef, Zor_Boolean convpt,
+                    Zor_Boolean unitgz, Zor_Boolean unitq, Integer n, Integer nclin,
+                    Integer nfree, Integer lda, Integer ldq, Integer ldr, Integer nrz,
+                    Integer issave, Integer jdsave, const Integer kx[], double *pnorm,
+                    double *gtp, const double a[], double ad[], double d[], const double gq[],
+                    const double rt[], const double q[], double work[], const debug_ctl *dbg);
+
+/**
+ * The default Hessian product of the quadratic solver, reading the kind
+ * and hrows from the Zor_QPInfo record at comm->qp_info (without one: the
+ * full n by n upper triangle of H). For Zor_QP1 and Zor_QP2, H(i, k), i <= k,
+ * is h[(i-1) tdh + k-1] (only this upper triangle of the leading hrows
+ * block is read); for Zor_QP3 and Zor_QP4 h holds the upper-trapezoidal
+ * hrows by n factor R in its rows and H = R'R. hx := H x (jthcol 0) or
+ * column jthcol of H (x unread); H is zero outside its hrows rows and
+ * columns, so hx(hrows+1..n) = 0 for Zor_QP1/Zor_QP2 and hx = 0 when hrows
+ * is 0 or the kind is not quadratic.
+ *
+ * @param n number of variables
+ * @param jthcol 0 for the product, else the column wanted (1-based)
+ * @param h the Hessian data (hrows rows of stride tdh; tdh >= n for the
+ *        factor forms)
+ * @param tdh row stride of h
+ * @param x the vector (n)
+ * @param hx out: the product (n)
+ * @param comm the communication record holding qp_info, or NULL
+ */
+ZOR_API void e04nfu(Integer n, Integer jthcol, const double h[], Integer tdh, const double x[],
+                    double hx[], Zor_Comm *comm);
+
+/**
+ * Lays out the work of a quadratic programming run: the blocks of e04mfv
+ * (with cq when cq is TRUE), then H x (n) at the end. On entry layout holds
+ * ldr, ncolr, ldq, the start offset in w (lwork) and in iw (liwork); on
+ * return every offset and both lengths. Sizes in 64 bits.
+ * @param cq TRUE when the objective has a linear term (cq = Q'cvec is kept)
+ * @param n number of variables
+ * @param nclin number of general constraints
+ * @param layout in/out: the sizes and start offsets in; offsets and lengths out
+ */
+ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layout);
+
+/**
+ * The iteration of the quadratic phase, from a feasible point with Rz
+ * formed by e04nfx: while the reduced gradient is not negligible, or Rz is
+ * not positive definite, steps along the direction of e04nfv, a unit
+ * (Newton) step when no constraint is nearer and Rz is positive definite,
+ * else to the constraint that blocks, which enters the working set by the
+ * rules of e04nfr (a general constraint judged dependent there keeps
+ * status 0 and leaves the lists, counts and Rz as they were); at a minimum
+ * of the current subspace the multipliers are scanned (a multiplier below
+ * dinky, and every direction of Z outside Rz, counts as non-optimal) and
+ * the worst constraint is deleted, Rz growing by one column (e04nfy).
+ * After every step objf = cvec'x + x'Hx/2 (no linear term without cq) and
+ * gq = Q'(Hx) + cq are formed afresh from one Hessian product.
+ * msg receives "optiml", "Rz2big" (Rz would need more than max_df
+ * columns), "itnlim" (iter reached itmax), "unbndd", "deadpt" (a singular
+ * stationary point where the objective cannot decrease) or "resetx"
+ * (violations found, or a step that would raise the objective: x is to be
+ * put back on the working set and the run resumed). A negative comm->flag
+ * after a Hessian product ends the routine at once (msg then six blanks).
+ * Warnings ZW_OVERFLOW_WARN of e04nfr go to fail under the name in
+ * fail->message; nothing else is reported.
+ * @param prob the kind text shown by the report ("QP")
+ * @param msg out: the final text, 6 characters and a terminating zero (7)
+ * @param cq TRUE when the objective has the linear term cvec'x (gq then holds two vectors, gq and cq)
+ * @param unitq in/out: Q is the identity
+ * @param itmax the iteration limit (options->iter counts on towards it)
+ * @param nviol out: violations found by the last check and reset
+ * @param n number of variables, >= 1
+ * @param nclin number of general constraints, >= 0
+ * @param lda row stride of a
+ * @param tdh passed to qphess
+ * @param nactiv in/out: general constraints in the working set
+ * @param nfree in/out: free variables
+ * @param nrz in/out: order of Rz
+ * @param nz in/out: columns of Z
+ * @param state in/out: statuses (n + nclin)
+ * @param kactiv in/out: the working set's general constraints (n)
+ * @param kx in/out: the variable order (n)
+ * @param qphess the Hessian product
+ * @param report the iteration report (e04nfs)
+ * @param objf in/out: the objective at x
+ * @param xnorm out: norm of x
+ * @param hsize in/out: the largest diagonal magnitude of Z'HZ met
+ * @param a the constraints, row-major (nclin by lda)
+ * @param ax in/out: A x (nclin)
+ * @param bl lower bounds (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param cvec the linear term (n; read when cq is TRUE)
+ * @param featol in/out: the working tolerances (n + nclin)
+ * @param featol_base the base tolerances (n + nclin)
+ * @param h passed to qphess
+ * @param x in/out: the point (n)
+ * @param options in/out: the solver's options copy (iter counts up; print_level, inf_bound, inf_step, fcheck, max_df, rank_tol read)
+ * @param w the work array laid out by e04nft (gq, cq and RT hold the state on entry)
+ * @param tq in/out: the sizes of T
+ * @param layout the work layout (e04nft)
+ * @param ac in/out: the anti-cycling state
+ * @param step in/out: the step record
+ * @param events in/out: the iteration-report record
+ * @param printfile the report channel
+ * @param comm the communication record (not null)
+ * @param dbg the traces, may be null
+ * @param fail the run's local error record for warnings
+ */
+ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *unitq, Integer itmax,
+                    Integer *nviol, Integer n, Integer nclin, Integer lda, Integer tdh,
+                    Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz, Integer state[],
+                    Integer kactiv[], Integer kx[], Zor_QPHessFun qphess,
+                    Zor_ActiveSetReport report, double *objf, double *xnorm, double *hsize,
+                    const double a[], double ax[], const double bl[], const double bu[],
+                    const double cvec[], double featol[], const double featol_base[],
+                    const double h[], double x[], Zor_E04_Options *options, double w[],
+                    tqsize *tq, const Zor_LPLayout *layout, Zor_AntiCycling *ac, Zor_LPStep *step,
+                    Zor_IterReport *events, Zor_PrintFile *printfile, Zor_Comm *comm,
+                    const debug_ctl *dbg, ZorError *fail);
+
+/**
+ * The main routine of the quadratic programming solver: the crash and the
+ * first factors, the feasibility phase (e04mfz, limit options->fmax_iter),
+ * then for a quadratic kind ("QP") the objective, gq, the reduced Hessian
+ * (e04nfx) and the QP iteration (e04nfz, limit iter + max_iter at each
+ * pass); a pass is repeated from e04mfj while violations remain or the
+ * anti-cycling reset moves a variable. Then the final report e04mfk, which
+ * writes the multipliers into featol (the caller's lambda). Outcomes: 0
+ * feasible point, 1 optimal, 2 dead point, 3 weak minimum, 4 unbounded, 5
+ * infeasible, 6 iteration limit, 7 reduced Hessian too big. A negative
+ * comm->flag after a Hessian product returns at once, without the final
+ * report. The final unitq, nfree and nactiv are stored in options.
+ * @param prob "FP", "LP" or "QP"
+ * @param n number of variables, >= 1
+ * @param nclin number of general constraints, >= 0
+ * @param a the constraints (nclin by lda, row-major)
+ * @param lda row stride of a
+ * @param bl lower bounds (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param cvec the linear term (n; read when cq is TRUE)
+ * @param ax out: A x (nclin)
+ * @param h passed to qphess
+ * @param tdh passed to qphess
+ * @param qphess the Hessian product (the caller's or e04nfu; not called for "FP" and "LP")
+ * @param x in/out: start and final point
+ * @param objf out: the objective, or the sum of infeasibilities at an infeasible point or for "FP"
+ * @param featol out: the working tolerances during the run, the multipliers at the end (n + nclin)
+ * @param state in/out: statuses (read on a warm start)
+ * @param vertex TRUE for a vertex start (the linear kinds with nclin < n)
+ * @param cq TRUE when the objective has a linear term
+ * @param layout the work layout (e04nft)
+ * @param w the real work
+ * @param iw the Integer work
+ * @param dbg the traces, may be null
+ * @param options in/out: the driver's internal options copy
+ * @param comm the communication record (not null)
+ * @param printfile the report channel
+ * @param fail the local error record for warnings
+ * @param outcome out: the outcome
+ */
+ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[], Integer lda,
+                    const double bl[], const double bu[], const double cvec[], double ax[],
+                    const double h[], Integer tdh, Zor_QPHessFun qphess, double x[], double *objf,
+                    double featol[], Integer state[], Zor_Boolean vertex, Zor_Boolean cq,
+                    const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
+                    Zor_E04_Options *options, Zor_Comm *comm, Zor_PrintFile *printfile,
+                    ZorError *fail, Integer *outcome);
+
+/**
+ * Solves the quadratic program min q(x) subject to bl <= (x, Ax) <= bu by
+ * an active-set method: a feasibility phase on the sum of infeasibilities,
+ * then the objective of options->prob: Zor_FP (none: a feasible point),
+ * Zor_LP (c'x), Zor_QP1 (x'Hx/2), Zor_QP2 (c'x + x'Hx/2, the default),
+ * Zor_QP3 (x'R'Rx/2), Zor_QP4 (c'x + x'R'Rx/2). H or R reaches the solver
+ * only through products: the caller's qphess, or with qphess null the
+ * default product e04nfu on h (H: upper triangle of the leading hrows by
+ * hrows block, zero outside it; R: upper trapezoidal, hrows by n), which
+ * reads the kind and hrows in force from the Zor_QPInfo record comm->qp_info
+ * points at during the call (the caller's pointer is put back on return).
+ * The linear kinds never call qphess. A bound at or beyond
+ * options->inf_bound in magnitude is infinite. Options: prob, start
+ * (Zor_Cold, Zor_Warm from options->state), ftol (sqrt(eps)), reset_ftol
+ * (10000, 0 < value < 10000000), rank_tol (100 eps, in [0, 1)), crash_tol
+ * (0.01, in [0, 1]), fcheck (50), max_df (the largest order of the reduced
+ * Hessian: n, or hrows when hrows is taken; taken when 1 <= value <= n;
+ * nclin + 1 for the linear kinds with nclin < n, which start from a
+ * vertex), inf_bound (1e20), inf_step (max(1e20, inf_bound)), fmax_iter and
+ * max_iter (max(50, 5(n + nclin)) each; the feasibility phase and each pass
+ * of the quadratic phase), hrows (n, taken when 0 < value < n, so 0 keeps
+ * n; 0 for the linear kinds), print_level (every level but
+ * Zor_Soln_Iter_Diag; default Zor_Soln_Iter), outfile ("e04nfce.r"), list,
+ * print_fun, debug, debug_iter. Results in the options record: state, ax
+ * (A x; null when nclin = 0), lambda (the multipliers, 0 outside the final
+ * working set), iter (both phases), nf (calls of qphess), unitq, nfree,
+ * nactiv. Library-owned arrays are released with e04xzc. Q and RT are
+ * stored n by n (RT also for nclin = 0 with a quadratic kind), so any
+ * sequence of deletions fits whatever max_df is.
+ *
+ * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
+ * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
+ * ZE_INVALID_INT_RANGE_1/2, ZE_INVALID_REAL_RANGE_F/FF for options out of
+ * range, ZE_CVEC_NULL (cvec null for Zor_LP, Zor_QP2, Zor_QP4 or without
+ * options), ZE_H_NULL (h and qphess both null for a quadratic kind),
+ * ZE_2_INT_ARG_LT with qphess null: tdh < n for Zor_QP3/Zor_QP4 or when
+ * hrows in force is n, else tdh < hrows; ZE_WARM_START,
+ * ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_ALLOC_FAIL; after the listing
+ * ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound) and ZE_STATE_VAL (a
+ * warm state outside -2..4). Outcomes: ZE_USER_STOP (qphess set comm->flag
+ * negative; errnum = the flag; x the last point, no final report);
+ * ZW_DEAD_POINT (quadratic kinds: a stationary point that may not be a
+ * minimum: check the multipliers), ZW_SOLN_NOT_UNIQUE (linear kinds),
+ * ZE_UNBOUNDED, ZW_NOT_FEASIBLE, ZW_TOO_MANY_ITER, ZE_HESS_TOO_BIG (the
+ * reduced Hessian would need more than max_df columns); ZW_OVERFLOW_WARN
+ * when the working set became seriously ill-conditioned. Results are
+ * returned with every warning. Accuracy: on the test problems x, objf and
+ * lambda agree with closed forms and an independent solver to about 1e-9
+ * relative.
+ * @param n number of variables, >= 1
+ * @param nclin number of general constraints, >= 0
+ * @param a the constraints, row-major, nclin by tda (not read when nclin = 0)
+ * @param tda row stride of a, >= n when nclin > 0
+ * @param bl lower bounds, variables then constraints (n + nclin)
+ * @param bu upper bounds (n + nclin)
+ * @param cvec the linear term (n); may be null for Zor_FP, Zor_QP1, Zor_QP3
+ * @param h the Hessian data for e04nfu (hrows rows of stride tdh), or the caller's data passed to qphess; may be null with qphess
+ * @param tdh row stride of h
+ * @param qphess the caller's Hessian product, or null for e04nfu
+ * @param x in: the start; out: the final point (n)
+ * @param objf out: the objective, or the sum of infeasibilities when infeasible or for Zor_FP
+ * @param options the options record, may be null
+ * @param comm the communication record, may be null
+ * @param fail the error record, may be null
+ */
+ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integer tda, const double bl[],
+                    const double bu[], const double cvec[], const double h[], Integer tdh,
+                    Zor_QPHessFun qphess, double x[], double *objf, Zor_E04_Options *options,
+                    Zor_Comm *comm, ZorError *fail);
+
+/* ---- end of the quadratic programming block ---- */
 
 #ifdef __cplusplus
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 
 #include "frame/print_messages.h"
 #include "frame/report.h"
@@ -16,6 +17,11 @@ namespace zor::optim {
 // Whether a trace of the working-set family at level digit k (1..5) is on.
 inline bool set_traced(const debug_ctl *dbg, int k) noexcept {
     return dbg != nullptr && dbg->set_trace != FALSE && dbg->set_levels[k - 1] > 0;
+}
+
+// Whether an iteration trace at level digit k (1..5) is on.
+inline bool iter_traced(const debug_ctl *dbg, int k) noexcept {
+    return dbg != nullptr && dbg->iter_trace != FALSE && dbg->iter_levels[k - 1] > 0;
 }
 
 // Formats a text and appends it to the debug trace file.
@@ -84,6 +90,82 @@ void add_list_to_working_set(Zor_Boolean *unitq, Zor_Boolean vertex, Integer k1,
 struct WarningName {
     char text[kReportBufferSize];
     WarningName(const ZorError *fail, const char *fallback) noexcept;
+};
+
+// One call of the Hessian product: comm's flag 0 and nf + 1 before it,
+// first cleared after it. False when the caller's function asked to stop
+// (a negative flag).
+bool hessian_product(Zor_QPHessFun qphess, Integer n, Integer jthcol, const double h[],
+                     Integer tdh, const double x[], double hx[], Zor_Comm *comm) noexcept;
+
+// A status text of the iterations ("optiml", "feasbl", ...) is text.
+inline bool is(const char *msg, const char *text) noexcept { return std::strcmp(msg, text) == 0; }
+
+// "TRUE" or "FALSE", as the traces write a switch.
+inline const char *truth(bool b) noexcept { return b ? "TRUE" : "FALSE"; }
+
+// The constraint jadd (1-based, joint numbering) that blocked a step of
+// length alfa enters the working set by the rules of e04nfr: its state
+// (3 for equal bounds, else 1 or 2 by hitlow), a bound sets its variable
+// exactly on it. A general constraint judged dependent keeps state 0 and
+// leaves the lists, counts and factors as they were (false then).
+bool add_blocking_constraint(Zor_Boolean *unitq, Zor_Boolean rset, Integer jadd, Zor_Boolean hitlow, double alfa,
+                             Integer *tfirst, Integer n, Integer lda, Integer *nactiv, Integer *nfree,
+                             Integer *nz, Integer *nrz, Integer ngq, Integer state[], Integer kactiv[],
+                             Integer kx[], double *rzz, const double a[], const double bl[], const double bu[],
+                             double x[], double w[], const Zor_LPLayout *layout, tqsize *tq,
+                             const debug_ctl *dbg, ZorError *fail) noexcept;
+
+// After a step: the working tolerances grow, every fcheck iterations the
+// constraints are checked for violations and every reset_freq iterations
+// the anti-cycling procedure resets (its moved variables count as
+// violations). Returns the count of violations.
+Integer after_step(Integer n, Integer nclin, Integer numinf, Integer state[], const double ax[], const double bl[],
+                   const double bu[], double featol[], const double featol_base[], double x[],
+                   const Zor_E04_Options *options, Zor_AntiCycling *ac, Zor_IterReport *events,
+                   const debug_ctl *dbg) noexcept;
+
+// What the main routines of the linear and quadratic solvers share: the
+// records of one run, its start and the test of its end.
+struct RunStart {
+    Zor_IterReport events{};
+    Zor_LPStep step{};
+    Zor_AntiCycling ac{};
+    tqsize tq{};
+    Integer nactiv = 0, nfree = 0, nz = 0;
+    Zor_Boolean unitq = TRUE;
+
+    // The base tolerances, the anti-cycling state, the row norms and the
+    // weights; the crash and the factors of its working set; cq = Q'cvec
+    // when cq is TRUE.
+    void begin(Integer n, Integer nclin, const double a[], Integer lda, const double bl[], const double bu[],
+               const double cvec[], double ax[], double x[], double featol[], Integer state[],
+               Zor_Boolean vertex, Zor_Boolean cq, const Zor_LPLayout *layout, double w[], Integer iw[],
+               const debug_ctl *dbg, const Zor_E04_Options *options, ZorError *fail) noexcept;
+
+    // One pass of the linear iteration: x moved onto the working set
+    // (e04mfj), then e04mfz with the limit, rset and the cq flag.
+    void lp_pass(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean rset, Integer limit, Integer *nviol,
+                 Integer n, Integer nclin, const double a[], Integer lda, const double bl[], const double bu[],
+                 const double cvec[], double ax[], double x[], double *objf, Integer *numinf, Integer *nrz,
+                 double *xnorm, double featol[], Integer state[], double w[], Integer iw[],
+                 const Zor_LPLayout *layout, Zor_E04_Options *options, Zor_PrintFile *printfile, Zor_Comm *comm,
+                 const debug_ctl *dbg, ZorError *fail) noexcept;
+
+    // The final report and multipliers (e04mfk, into featol), and the
+    // final unitq, nfree and nactiv into options.
+    void finish(Integer outcome, const char *prob, double objf, Integer numinf, Integer n, Integer nclin,
+                const Integer state[], const Integer iw[], const double ax[], const double bl[], const double bu[],
+                double featol[], const double w[], const Zor_LPLayout *layout, const double x[],
+                Zor_E04_Options *options, Zor_PrintFile *printfile, Zor_Comm *comm) noexcept;
+
+    // The outcome of the final text msg ("itnlim" and "Rz2big" end the run
+    // at once; "optiml", "feasbl", "deadpt", "weak  ", "unbndd" and
+    // "infeas" after the anti-cycling reset at the optimum moved no
+    // variable and no violation was found). True when the run ends.
+    bool ends(const char *msg, Integer nviol, Integer numinf, Integer n, Integer nclin, Integer iter,
+              Integer state[], const double bl[], const double bu[], double featol[],
+              const double featol_base[], double x[], Integer *outcome) noexcept;
 };
 
 }  // namespace zor::optim

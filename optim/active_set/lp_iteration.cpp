@@ -12,9 +12,8 @@
 
 namespace {
 
-bool iter_traced(const debug_ctl *dbg, int k) noexcept {
-    return dbg != nullptr && dbg->iter_trace != FALSE && dbg->iter_levels[k - 1] > 0;
-}
+using zor::optim::iter_traced;
+using zor::optim::is;
 
 double dot(Integer n, const double a[], const double b[]) noexcept {
     double s = 0.0;
@@ -22,9 +21,68 @@ double dot(Integer n, const double a[], const double b[]) noexcept {
     return s;
 }
 
-bool is(const char *msg, const char *text) noexcept { return std::strcmp(msg, text) == 0; }
-
 }  // namespace
+
+bool zor::optim::add_blocking_constraint(Zor_Boolean *unitq, Zor_Boolean rset, Integer jadd, Zor_Boolean hitlow,
+                                         double alfa, Integer *tfirst, Integer n, Integer lda, Integer *nactiv,
+                                         Integer *nfree, Integer *nz, Integer *nrz, Integer ngq, Integer state[],
+                                         Integer kactiv[], Integer kx[], double *rzz, const double a[],
+                                         const double bl[], const double bu[], double x[], double w[],
+                                         const Zor_LPLayout *layout, tqsize *tq, const debug_ctl *dbg,
+                                         ZorError *fail) noexcept {
+    const Integer ldq = layout->ldq, ldr = layout->ldr;
+    const Integer j = jadd - 1;
+    state[j] = bl[j] == bu[j] ? 3 : (hitlow != FALSE ? 1 : 2);
+    Integer ifix = 0, iadd = 0;
+    if (jadd <= n) {
+        if (alfa >= 0.0) x[j] = hitlow != FALSE ? bl[j] : bu[j];
+        for (Integer k = 1; k <= *nfree; ++k)
+            if (kx[k - 1] == jadd) ifix = k;
+    } else {
+        iadd = jadd - n;
+    }
+    Integer inform = 0;
+    double *rt = w + layout->rt;
+    e04nfr(unitq, rset, &inform, ifix, iadd, jadd, tfirst, *nactiv, *nz, *nfree, *nrz, ngq, n, lda, ldq, ldr, ldr, kx,
+           1.0 / x02amc(), rzz, a, rt, rt, w + layout->gq, w + layout->gqw, w + layout->q, w + layout->wrk,
+           w + layout->d, w + layout->mult, tq, dbg, fail);
+    if (jadd > n && inform == 1) {
+        // Judged dependent: the factors were left alone, so the constraint
+        // stays out of the working set.
+        state[j] = 0;
+        return false;
+    }
+    *nz -= 1;
+    *nrz -= 1;
+    if (jadd <= n) {
+        *nfree -= 1;
+    } else {
+        kactiv[*nactiv] = iadd;
+        *nactiv += 1;
+    }
+    return true;
+}
+
+Integer zor::optim::after_step(Integer n, Integer nclin, Integer numinf, Integer state[], const double ax[],
+                               const double bl[], const double bu[], double featol[], const double featol_base[],
+                               double x[], const Zor_E04_Options *options, Zor_AntiCycling *ac,
+                               Zor_IterReport *events, const debug_ctl *dbg) noexcept {
+    for (Integer k = 0; k < n + nclin; ++k) featol[k] += ac->tol_step * featol_base[k];
+    Integer nviol = 0;
+    if (options->iter % options->fcheck == 0) {
+        e04mfq(n, nclin, state, options->inf_bound, &nviol, &events->refine_j, &events->refine_err, ax, bl, bu,
+               featol, x, dbg);
+        if (nviol > 0) events->refine_flag = TRUE;
+    }
+    if (ac->reset_freq > 0 && options->iter % ac->reset_freq == 0) {
+        Integer nmoved = 0;
+        e04mfr("End of cycle", n, nclin, &nmoved, options->iter, numinf, state, bl, bu, featol, featol_base, x, ac);
+        events->nmoved = nmoved;
+        if (nmoved > 0) events->moved_flag = TRUE;
+        nviol += nmoved;
+    }
+    return nviol;
+}
 
 extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean rset, Zor_Boolean *unitq,
                                Integer itmax, Integer jinf, Integer *nviol, Integer n, Integer nclin, Integer lda,
@@ -55,7 +113,6 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
     }
     *nviol = 0;
     Integer nopt = 0;
-    const double condmx = 1.0 / x02amc();
     Zor_Boolean firstv = FALSE;
     double rzz = 1.0;
     const double condrz = 0.0;
@@ -186,48 +243,11 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
                 for (Integer j = 0; j < n; ++j) x[j] += alfa * d[j];
                 for (Integer i = 0; i < nclin; ++i) ax[i] += alfa * ad[i];
                 *xnorm = f06ejc(n, x, 1);
-                const Integer j = jadd - 1;
-                state[j] = bl[j] == bu[j] ? 3 : (hitlow != FALSE ? 1 : 2);
-                Integer ifix = 0, iadd = 0;
-                if (jadd <= n) {
-                    if (alfa >= 0.0) x[j] = hitlow != FALSE ? bl[j] : bu[j];
-                    for (Integer k = 1; k <= *nfree; ++k)
-                        if (kx[k - 1] == jadd) ifix = k;
-                } else {
-                    iadd = jadd - n;
-                }
-                Integer inform = 0;
-                e04nfr(unitq, rset, &inform, ifix, iadd, jadd, &tfirst, *nactiv, *nz, *nfree, *nrz, ngq, n, lda,
-                       ldq, ldr, ldt, kx, condmx, &rzz, a, rt, rt, gq, gqw, q, wrk, d, mult, tq, dbg, fail);
-                if (jadd > n && inform == 1) {
-                    // Judged dependent: the factors were left alone, so
-                    // the constraint stays out of the working set.
-                    state[j] = 0;
-                } else {
-                    *nz -= 1;
-                    *nrz -= 1;
-                    if (jadd <= n) {
-                        *nfree -= 1;
-                    } else {
-                        kactiv[*nactiv] = iadd;
-                        *nactiv += 1;
-                    }
-                }
-                for (Integer k = 0; k < n + nclin; ++k) featol[k] += ac->tol_step * featol_base[k];
-
-                if (options->iter % options->fcheck == 0) {
-                    e04mfq(n, nclin, state, bigbnd, nviol, &events->refine_j, &events->refine_err, ax, bl, bu,
-                           featol, x, dbg);
-                    if (*nviol > 0) events->refine_flag = TRUE;
-                }
-                if (ac->reset_freq > 0 && options->iter % ac->reset_freq == 0) {
-                    Integer nmoved = 0;
-                    e04mfr("End of cycle", n, nclin, &nmoved, options->iter, *numinf, state, bl, bu, featol,
-                           featol_base, x, ac);
-                    events->nmoved = nmoved;
-                    if (nmoved > 0) events->moved_flag = TRUE;
-                    *nviol += nmoved;
-                }
+                zor::optim::add_blocking_constraint(unitq, rset, jadd, hitlow, alfa, &tfirst, n, lda, nactiv, nfree,
+                                                    nz, nrz, ngq, state, kactiv, kx, &rzz, a, bl, bu, x, w, layout,
+                                                    tq, dbg, fail);
+                *nviol = zor::optim::after_step(n, nclin, *numinf, state, ax, bl, bu, featol, featol_base, x,
+                                                options, ac, events, dbg);
                 if (*nviol > 0) {
                     std::strcpy(msg, "resetx");
                 } else if (*numinf != 0) {
@@ -250,34 +270,31 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
     options->print_level = entry_level;
 }
 
-extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const double a[], Integer lda,
-                               const double bl[], const double bu[], const double cvec[], double ax[], double x[],
-                               double *objf, double featol[], Integer state[], Zor_Boolean vertex, Zor_Boolean lp,
-                               const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
-                               Zor_E04_Options *options, Zor_Comm *comm, Zor_PrintFile *printfile,
-                               ZorError *fail, Integer *outcome) {
+void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Integer lda, const double bl[],
+                                 const double bu[], const double cvec[], double ax[], double x[],
+                                 double featol[], Integer state[], Zor_Boolean vertex, Zor_Boolean cq,
+                                 const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
+                                 const Zor_E04_Options *options, ZorError *fail) noexcept {
     const Integer nctotl = n + nclin;
     Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
     double *featol_base = w + layout->featol_base, *anorm = w + layout->anorm, *d = w + layout->d;
-    double *gq = w + layout->gq, *cq = w + layout->cq, *mult = w + layout->mult, *rt = w + layout->rt;
+    double *gq = w + layout->gq, *cqv = w + layout->cq, *mult = w + layout->mult, *rt = w + layout->rt;
     double *q = w + layout->q, *wtinf = w + layout->wtinf, *wrk = w + layout->wrk, *gqw = w + layout->gqw;
     const Integer ldq = layout->ldq, ldt = layout->ldr;
-    const double bigbnd = options->inf_bound;
 
-    Zor_IterReport events{};
+    events = Zor_IterReport{};
     events.title_flag = TRUE;
     events.heading_flag = TRUE;
     events.line_flag = TRUE;
-    Zor_LPStep step{};
-    Zor_AntiCycling ac{};
+    step = Zor_LPStep{};
+    ac = Zor_AntiCycling{};
     ac.reset_freq = options->reset_ftol;
     for (Integer j = 0; j < nctotl; ++j) featol_base[j] = options->ftol;
-    Integer numinf = 0;
     Integer nmoved = 0;
-    e04mfr("Initialize anti-cycling variables", n, nclin, &nmoved, options->iter, numinf, state, bl, bu, featol,
+    e04mfr("Initialize anti-cycling variables", n, nclin, &nmoved, options->iter, 0, state, bl, bu, featol,
            featol_base, x, &ac);
 
-    tqsize tq{};
+    tq = tqsize{};
     tq.dtmax = 1.0;
     tq.dtmin = 1.0;
     for (Integer i = 0; i < nclin; ++i) anorm[i] = f06ejc(n, a + static_cast<std::size_t>(i) * lda, 1);
@@ -286,12 +303,14 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
         if (anorm[i] > tq.asize) tq.asize = anorm[i];
     for (Integer j = 0; j < nctotl; ++j) wtinf[j] = 1.0;  // equal base tolerances
 
-    Integer nactiv = 0, nartif = 0, nfree = 0;
+    nactiv = 0;
+    nfree = 0;
+    Integer nartif = 0;
     const Integer start = options->start == Zor_Warm ? 1 : 0;
-    e04mft(start, vertex, nclin, nctotl, &nactiv, &nartif, &nfree, n, lda, state, kactiv, kx, bigbnd,
+    e04mft(start, vertex, nclin, nctotl, &nactiv, &nartif, &nfree, n, lda, state, kactiv, kx, options->inf_bound,
            options->crash_tol, a, ax, bl, bu, featol, x, wrk, d, dbg);
-    Zor_Boolean unitq = TRUE;
-    Integer nz = nfree;
+    unitq = TRUE;
+    nz = nfree;
     if (nactiv > 0) {
         const Integer k2 = nactiv;
         nactiv = 0;
@@ -299,56 +318,92 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
         e04nfq(&unitq, vertex, 1, k2, &tfirst, &nactiv, &nartif, &nz, &nfree, &nrejtd, 0, n, ldq, lda, ldt, state,
                kactiv, kx, a, rt, gq, gqw, q, wrk, d, mult, &tq, dbg, fail);
     }
-    if (lp != FALSE) {
-        std::memcpy(cq, cvec, static_cast<std::size_t>(n) * sizeof(double));
-        e04nbw(6, n, nz, nfree, ldq, unitq, kx, cq, q, wrk);
+    if (cq != FALSE) {
+        std::memcpy(cqv, cvec, static_cast<std::size_t>(n) * sizeof(double));
+        e04nbw(6, n, nz, nfree, ldq, unitq, kx, cqv, q, wrk);
     }
+}
 
+void zor::optim::RunStart::lp_pass(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean rset, Integer limit,
+                                   Integer *nviol, Integer n, Integer nclin, const double a[], Integer lda,
+                                   const double bl[], const double bu[], const double cvec[], double ax[],
+                                   double x[], double *objf, Integer *numinf, Integer *nrz, double *xnorm,
+                                   double featol[], Integer state[], double w[], Integer iw[],
+                                   const Zor_LPLayout *layout, Zor_E04_Options *options, Zor_PrintFile *printfile,
+                                   Zor_Comm *comm, const debug_ctl *dbg, ZorError *fail) noexcept {
+    Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
+    Integer inform = 0, jmax = 0;
+    double errmax = 0.0;
+    e04mfj(&inform, unitq, nclin, nactiv, nfree, nz, n, layout->ldq, lda, layout->ldr, state, kactiv, kx, &jmax,
+           &errmax, xnorm, a, ax, bl, bu, featol, w + layout->rt, x, w + layout->q, w + layout->d, w + layout->wrk);
+    events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
+    *nviol = 0;
+    e04mfz(prob, msg, cq, rset, &unitq, limit, 0, nviol, n, nclin, lda, &nactiv, &nfree, nrz, &nz, state, kactiv, kx,
+           e04nfs, objf, numinf, xnorm, a, ax, bl, bu, cvec, featol, w + layout->featol_base, x, options, w, &tq,
+           layout, &ac, &step, &events, printfile, comm, dbg, fail);
+}
+
+void zor::optim::RunStart::finish(Integer outcome, const char *prob, double objf, Integer numinf, Integer n,
+                                  Integer nclin, const Integer state[], const Integer iw[], const double ax[],
+                                  const double bl[], const double bu[], double featol[], const double w[],
+                                  const Zor_LPLayout *layout, const double x[], Zor_E04_Options *options,
+                                  Zor_PrintFile *printfile, Zor_Comm *comm) noexcept {
+    e04mfk(outcome, prob, objf, numinf, nfree, n, nclin, n + nclin, options->inf_bound, nactiv, state,
+           iw + layout->kactiv, iw + layout->kx, ax, bl, bu, featol, w + layout->mult, x, options, printfile, comm);
+    options->unitq = unitq;
+    options->nfree = nfree;
+    options->nactiv = nactiv;
+}
+
+bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, Integer n, Integer nclin,
+                                Integer iter, Integer state[], const double bl[], const double bu[],
+                                double featol[], const double featol_base[], double x[],
+                                Integer *outcome) noexcept {
+    static const struct {
+        const char *text;
+        Integer outcome;
+        bool at_once;
+    } kEnds[] = {{"itnlim", 6, true}, {"Rz2big", 7, true}, {"optiml", 1, false}, {"feasbl", 0, false},
+                 {"deadpt", 2, false}, {"weak  ", 3, false}, {"unbndd", 4, false}, {"infeas", 5, false}};
+    for (const auto &e : kEnds) {
+        if (!is(msg, e.text)) continue;
+        *outcome = e.outcome;
+        if (e.at_once) return true;
+        // An apparent end: the anti-cycling reset at the optimum may move
+        // variables off their bounds, and then the run goes on.
+        Integer nmoved = 0;
+        e04mfr("Optimal", n, nclin, &nmoved, iter, numinf, state, bl, bu, featol, featol_base, x, &ac);
+        events.nmoved = nmoved;
+        if (nmoved > 0) events.moved_flag = TRUE;
+        return nviol == 0 && nmoved == 0;
+    }
+    return false;
+}
+
+extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const double a[], Integer lda,
+                               const double bl[], const double bu[], const double cvec[], double ax[], double x[],
+                               double *objf, double featol[], Integer state[], Zor_Boolean vertex, Zor_Boolean lp,
+                               const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
+                               Zor_E04_Options *options, Zor_Comm *comm, Zor_PrintFile *printfile,
+                               ZorError *fail, Integer *outcome) {
+    const double *featol_base = w + layout->featol_base;
+    zor::optim::RunStart r;
+    r.begin(n, nclin, a, lda, bl, bu, cvec, ax, x, featol, state, vertex, lp, layout, w, iw, dbg, options, fail);
+    Integer numinf = 0;
     Integer nrz = 0;
     char msg[8];
     double xnorm = 0.0;
     *outcome = 6;
     for (;;) {
-        Integer inform = 0, jmax = 0;
-        double errmax = 0.0;
-        e04mfj(&inform, unitq, nclin, nactiv, nfree, nz, n, ldq, lda, ldt, state, kactiv, kx, &jmax, &errmax, &xnorm,
-               a, ax, bl, bu, featol, rt, x, q, d, wrk);
-        events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
         Integer nviol = 0;
-        e04mfz(prob, msg, lp, FALSE, &unitq, options->max_iter, 0, &nviol, n, nclin, lda, &nactiv, &nfree, &nrz, &nz,
-               state, kactiv, kx, e04nfs, objf, &numinf, &xnorm, a, ax, bl, bu, cvec, featol, featol_base, x, options,
-               w, &tq, layout, &ac, &step, &events, printfile, comm, dbg, fail);
-        if (is(msg, "itnlim")) {
-            *outcome = 6;
+        r.lp_pass(prob, msg, lp, FALSE, options->max_iter, &nviol, n, nclin, a, lda, bl, bu, cvec, ax, x, objf,
+                  &numinf, &nrz, &xnorm, featol, state, w, iw, layout, options, printfile, comm, dbg, fail);
+        if (r.ends(msg, nviol, numinf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x, outcome))
             break;
-        }
-        bool final_text = true;
-        if (is(msg, "optiml"))
-            *outcome = 1;
-        else if (is(msg, "feasbl"))
-            *outcome = 0;
-        else if (is(msg, "weak  "))
-            *outcome = 3;
-        else if (is(msg, "unbndd"))
-            *outcome = 4;
-        else if (is(msg, "infeas"))
-            *outcome = 5;
-        else
-            final_text = false;
-        nmoved = 0;
-        if (final_text) {
-            e04mfr("Optimal", n, nclin, &nmoved, options->iter, numinf, state, bl, bu, featol, featol_base, x, &ac);
-            events.nmoved = nmoved;
-            if (nmoved > 0) events.moved_flag = TRUE;
-            if (nviol == 0 && nmoved == 0) break;
-        }
     }
 
-    e04mfk(*outcome, prob, *objf, numinf, nfree, n, nclin, nctotl, bigbnd, nactiv, state, kactiv, kx, ax, bl, bu,
-           featol, mult, x, options, printfile, comm);
-    options->unitq = unitq;
-    options->nfree = nfree;
-    options->nactiv = nactiv;
+    r.finish(*outcome, prob, *objf, numinf, n, nclin, state, iw, ax, bl, bu, featol, w, layout, x, options, printfile,
+             comm);
 }
 
 extern "C" ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layout) {

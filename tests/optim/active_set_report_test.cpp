@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "optim/active_set_solvers.h"
 #include "support/temp_dir.h"
 #include "zorvane/e04.h"
 #include "zorvane/types.h"
@@ -18,19 +19,8 @@ namespace {
 
 constexpr double kInf = 1e20;
 
-std::string read_file(const char *name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-template <class... A>
-std::string fmt(const char *f, A... args) {
-    char text[300];
-    std::snprintf(text, sizeof text, f, args...);
-    return text;
-}
+using zor::test::fmt;
+using zor::test::read_file;
 
 // Two variables and two general constraints, one of each bound form: x1 in
 // [0, 4] fixed at its lower bound, x2 >= -1 free, row 1 <= 3 in the working

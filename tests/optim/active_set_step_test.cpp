@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "optim/active_set_solvers.h"
 #include "support/temp_dir.h"
 #include "zorvane/e04.h"
 #include "zorvane/types.h"
@@ -272,19 +273,8 @@ TEST(RatioTest, ShortStepsMoveByTheMinimumStep) {
     EXPECT_EQ(r.ac.zero_steps, 4);
 }
 
-std::string read_file(const char *name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-template <class... A>
-std::string fmt(const char *f, A... args) {
-    char text[300];
-    std::snprintf(text, sizeof text, f, args...);
-    return text;
-}
+using zor::test::fmt;
+using zor::test::read_file;
 
 TEST(RatioTest, Traces) {
     const zor::test::WorkInTempDir dir("zor_ratio");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "optim/active_set_solvers.h"
 #include "support/check_order.h"
 #include "support/reference_table.h"
 #include "support/temp_dir.h"
@@ -20,9 +21,11 @@
 
 namespace {
 
-constexpr double kInf = 1e20;
+constexpr double kInf = zor::test::kInfBound;
+using Options = zor::test::SolverOptions;
 
-double finite(double v) { return std::isinf(v) ? (v > 0 ? kInf : -kInf) : v; }
+double finite(double v) { return zor::test::finite_bound(v); }
+ZorError quiet() { return zor::test::quiet_error(); }
 
 struct Problem {
     std::string name;
@@ -56,23 +59,6 @@ std::vector<Problem> problems() {
         out.push_back(p);
     }
     return out;
-}
-
-// A quiet options record that the test releases.
-struct Options {
-    Zor_E04_Options o{};
-    Options() {
-        e04xxc(&o);
-        o.print_level = Zor_NoPrint;
-        o.list = FALSE;
-    }
-    ~Options() { e04xzc(&o, "all", nullptr); }
-};
-
-ZorError quiet() {
-    ZorError e{};
-    e.print = FALSE;
-    return e;
 }
 
 TEST(LinearProgram, SmallProblemsAgreeWithAnIndependentSolver) {
@@ -112,10 +98,7 @@ TEST(LinearProgram, SmallProblemsAgreeWithAnIndependentSolver) {
 }
 
 // The product-mix problem of the table: optimum (2, 6), value -36.
-struct Mix {
-    double c[2] = {-3, -5}, a[6] = {1, 0, 0, 2, 3, 2};
-    double bl[5] = {0, 0, -kInf, -kInf, -kInf}, bu[5] = {kInf, kInf, 4, 12, 18};
-    double x[2] = {0, 0}, objf = 0.0;
+struct Mix : zor::test::Mix {
     void run(Zor_E04_Options *o, ZorError *fail, Zor_Comm *comm = nullptr, const double *cvec = nullptr) {
         e04mfc(2, 3, a, 2, bl, bu, cvec == nullptr ? c : cvec, x, &objf, o, comm, fail);
     }
@@ -281,19 +264,8 @@ TEST(LinearProgram, TextsOfTheFailures) {
 
 // ---- the iteration report ----
 
-std::string read_file(const char *name) {
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-template <class... A>
-std::string fmt(const char *f, A... args) {
-    char text[300];
-    std::snprintf(text, sizeof text, f, args...);
-    return text;
-}
+using zor::test::fmt;
+using zor::test::read_file;
 
 TEST(IterationReport, ShortLinesOfTheProductMix) {
     zor::test::WorkInTempDir dir;

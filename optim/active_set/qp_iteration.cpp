@@ -1,0 +1,294 @@
+// The quadratic programming phase: the layout of the work of a run, the
+// null-space iteration on the reduced Hessian, and the main routine that
+// runs the feasibility phase and the quadratic phase until a final state
+// holds.
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "optim/active_set/active_set.h"
+#include "zorvane/e04.h"
+#include "zorvane/f06.h"
+#include "zorvane/x02.h"
+
+namespace {
+
+using zor::optim::is;
+using zor::optim::iter_traced;
+using zor::optim::truth;
+
+// objf = cvec'x (when there is a linear term) + x'Hx/2 and gq = Q'(Hx) + cq
+// from one Hessian product into hx. False when the caller asked to stop.
+bool objective_and_gradient(Zor_QPHessFun qphess, bool linear, Integer n, Integer nz, Integer nfree,
+                            Integer ldq, Zor_Boolean unitq, const Integer kx[], const double cvec[],
+                            const double h[], Integer tdh, const double x[], double hx[], double gq[],
+                            const double cq[], const double q[], double wrk[], double *objf,
+                            Zor_Comm *comm) noexcept {
+    *objf = linear ? f06eac(n, cvec, 1, x, 1) : 0.0;
+    if (!zor::optim::hessian_product(qphess, n, 0, h, tdh, x, hx, comm)) return false;
+    *objf += 0.5 * f06eac(n, x, 1, hx, 1);
+    std::memcpy(gq, hx, static_cast<std::size_t>(n) * sizeof(double));
+    e04nbw(6, n, nz, nfree, ldq, unitq, kx, gq, q, wrk);
+    if (linear)
+        for (Integer j = 0; j < n; ++j) gq[j] += cq[j];
+    return true;
+}
+
+}  // namespace
+
+extern "C" ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layout) {
+    e04mfv(cq, n, nclin, layout);
+    layout->hx = layout->lwork;
+    layout->lwork += static_cast<std::size_t>(n);
+}
+
+extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag, Zor_Boolean *unitq,
+                               Integer itmax, Integer *nviol, Integer n, Integer nclin, Integer lda,
+                               Integer tdh, Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz,
+                               Integer state[], Integer kactiv[], Integer kx[], Zor_QPHessFun qphess,
+                               Zor_ActiveSetReport report, double *objf, double *xnorm, double *hsize,
+                               const double a[], double ax[], const double bl[], const double bu[],
+                               const double cvec[], double featol[], const double featol_base[],
+                               const double h[], double x[], Zor_E04_Options *options, double w[],
+                               tqsize *tq, const Zor_LPLayout *layout, Zor_AntiCycling *ac,
+                               Zor_LPStep *step, Zor_IterReport *events, Zor_PrintFile *printfile,
+                               Zor_Comm *comm, const debug_ctl *dbg, ZorError *fail) {
+    const bool linear = cq_flag != FALSE;
+    const Integer ngq = linear ? 2 : 1;
+    const Integer ldq = layout->ldq, ldr = layout->ldr, ldt = layout->ldr;
+    double *anorm = w + layout->anorm, *ad = w + layout->ad, *d = w + layout->d, *gq = w + layout->gq;
+    double *cq = w + layout->cq, *mult = w + layout->mult, *rt = w + layout->rt, *q = w + layout->q;
+    double *wrk = w + layout->wrk, *gqw = w + layout->gqw, *hx = w + layout->hx;
+    double *wtinf = w + layout->wtinf;
+    const double bigbnd = options->inf_bound;
+    const double eps = x02ajc();
+    const double dinky_factor = std::pow(eps, 0.8);
+    const double deadpt_limit = std::pow(eps, 0.9);
+
+    Integer tfirst = 1, irefn = 0, nopt = 0, jdsave = 0, issave = 0;
+    *nviol = 0;
+    Zor_Boolean posdef = TRUE, singlr = FALSE, renewr = FALSE;
+    bool unitgz = false, delreg = false, unit_step_pd = false;
+    double rzz = 1.0;
+
+    std::strcpy(msg, "      ");
+    while (is(msg, "      ")) {
+        const double gznorm = *nz > 0 ? f06ejc(*nz, gq, 1) : 0.0;
+        const double grznrm = *nz == *nrz ? gznorm : (*nrz > 0 ? f06ejc(*nrz, gq, 1) : 0.0);
+        const double gfnorm = (*nfree > 0 && *nactiv > 0) ? f06ejc(*nfree, gq, 1) : gznorm;
+        const double objsize = 1.0 + std::fabs(*objf);
+        double dsize = *nactiv > 0 ? tq->dtmax : 0.0;
+        if (objsize > dsize) dsize = objsize;
+        if (gfnorm > dsize) dsize = gfnorm;
+        const double dinky = dinky_factor * dsize;
+        unitgz = unit_step_pd && grznrm <= dinky;
+        if (iter_traced(dbg, 1)) {
+            zor::optim::trace("\ne04nfz:\n   unitgz = ");
+            zor::optim::trace(truth(unitgz));
+            zor::optim::trace(" irefn = %1ld  grznrm = %9.2e  dinky = %9.2e\n", irefn, grznrm, dinky);
+        }
+        const bool convpt = grznrm <= dinky;
+
+        auto call_report = [&](double condrz, double condt) {
+            report(prob, &events->heading_flag, TRUE, options->print_level, step->jdel_state, &step->jdel,
+                   step->jadd, n, nclin, *nactiv, *nfree, *nz, *nrz, ldr, ldt, state, step->alfa, condrz, condt,
+                   rzz, grznrm, 0, 0.0, nopt, *objf, step->min_lm, ax, rt, rt, x, kx, kactiv, mult, gq, wrk,
+                   events, options, printfile, comm);
+        };
+        Zor_Boolean overflow = FALSE;
+        double condrz = 1.0;
+        if (*nrz > 0) {
+            double dmax = 0.0, dmin = 0.0;
+            f06flc(*nrz, rt, ldr + 1, &dmax, &dmin);
+            condrz = f06blc(dmax, dmin, &overflow);
+        }
+        overflow = FALSE;
+        const double condt = *nactiv > 0 ? f06blc(tq->dtmax, tq->dtmin, &overflow) : 1.0;
+        if (events->line_flag != FALSE) {
+            comm->it_prt = TRUE;
+            call_report(condrz, condt);
+            comm->it_prt = FALSE;
+            step->jdel = 0;
+            step->jadd = 0;
+            step->alfa = 0.0;
+        }
+
+        if ((convpt && posdef != FALSE) || irefn > 1) {
+            // A minimum on the current subspace, or two unit steps in a
+            // row: look at the multipliers.
+            nopt = 0;
+            step->jdel = 0;
+            const double tolm = dinky;
+            double smllst = dinky, tinyst = dinky, biggst = dinky + 1.0;
+            double trulam = 0.0, bigmult = 0.0;
+            Integer jsmlst = 0, ksmlst = 0, jtiny = 0, jbigst = 0, kbigst = 0;
+            e04mfm(n, lda, ldt, *nactiv, *nfree, *nz, state, kactiv, kx, tolm, &nopt, 0, &trulam, &smllst,
+                   &jsmlst, &ksmlst, &tinyst, &jtiny, 0, &bigmult, &biggst, &jbigst, &kbigst, a, anorm, gq, mult,
+                   rt, wtinf, dbg);
+            if (*nrz < *nz)
+                e04mfl(*nrz, *nz, tolm, &nopt, 0, &trulam, &smllst, &jsmlst, &tinyst, &jtiny, gq, dbg);
+            comm->new_lm = TRUE;
+            call_report(condrz, condt);
+            comm->new_lm = FALSE;
+
+            if (nopt == 0 && posdef != FALSE) {
+                std::strcpy(msg, "optiml");
+                continue;
+            }
+            step->min_lm = trulam;
+            step->jdel = jsmlst;
+            if (jsmlst != 0 && *nrz >= options->max_df) {
+                std::strcpy(msg, "Rz2big");
+                continue;
+            }
+            if (jsmlst != 0) {
+                Integer kdel = 0;
+                if (jsmlst > 0) {
+                    kdel = ksmlst;
+                    const Integer old = state[jsmlst - 1];
+                    step->jdel_state = old;
+                    state[jsmlst - 1] = 0;
+                    delreg = old != 4;
+                    if (delreg) {
+                        jdsave = jsmlst;
+                        issave = old;
+                    }
+                } else {
+                    // A direction of Z outside Rz is no constraint.
+                    delreg = false;
+                }
+                e04nfp(*unitq, tfirst, n, nactiv, nfree, ngq, nz, nrz, lda, ldq, ldt, jsmlst, kdel, kactiv, kx, a,
+                       rt, gq, gqw, q, d, mult, tq);
+                renewr = TRUE;
+                e04nfy(&singlr, &posdef, &renewr, *unitq, n, *nrz, *nfree, ldq, tdh, ldr, kx, hsize, &rzz,
+                       options->rank_tol, qphess, h, rt, q, hx, wrk, comm, dbg);
+                if (comm->flag < 0) return;
+                irefn = 0;
+                unit_step_pd = false;
+                events->line_flag = FALSE;
+                continue;
+            }
+        }
+
+        if (options->iter >= itmax) {
+            std::strcpy(msg, "itnlim");
+            continue;
+        }
+        events->line_flag = TRUE;
+        options->iter += 1;
+
+        double pnorm = 0.0, gtp = 0.0;
+        e04nfv(delreg ? TRUE : FALSE, posdef, convpt ? TRUE : FALSE, unitgz ? TRUE : FALSE, *unitq, n, nclin,
+               *nfree, lda, ldq, ldr, *nrz, issave, jdsave, kx, &pnorm, &gtp, a, ad, d, gq, rt, q, wrk, dbg);
+
+        overflow = FALSE;
+        const double bigalf = f06blc(options->inf_step, pnorm, &overflow);
+        Zor_Boolean hitlow = FALSE, move = FALSE, onbnd = FALSE, unbndd = FALSE;
+        double alfa = 0.0, alfap = 0.0;
+        Integer jadd = 0;
+        e04mfs(FALSE, n, nclin, state, bigalf, bigbnd, pnorm, &hitlow, &move, &onbnd, &unbndd, &alfa, &alfap,
+               &jadd, anorm, ad, ax, bl, bu, featol, featol_base, d, x, ac, dbg);
+        const bool unit_step = alfap > 1.0 && posdef != FALSE;
+        if (unit_step) {
+            alfa = 1.0;
+            jadd = 0;
+            irefn += 1;
+        } else {
+            irefn = 0;
+            if (unbndd != FALSE) {
+                std::strcpy(msg, "unbndd");
+                continue;
+            }
+        }
+
+        const double objchg =
+            posdef != FALSE ? (1.0 - 0.5 * alfa) * alfa * gtp : alfa * gtp + 0.5 * alfa * alfa * rzz;
+        if (convpt && singlr != FALSE && objchg >= -deadpt_limit * objsize) {
+            std::strcpy(msg, "deadpt");
+            continue;
+        }
+        if (objchg >= dinky_factor * objsize) {
+            std::strcpy(msg, "resetx");
+            continue;
+        }
+        step->alfa = alfa;
+        step->jadd = jadd;
+        for (Integer j = 0; j < n; ++j) x[j] += alfa * d[j];
+        for (Integer i = 0; i < nclin; ++i) ax[i] += alfa * ad[i];
+        *xnorm = f06ejc(n, x, 1);
+        unit_step_pd = unit_step;
+
+        if (jadd > 0 && zor::optim::add_blocking_constraint(unitq, TRUE, jadd, hitlow, alfa, &tfirst, n, lda, nactiv,
+                                                            nfree, nz, nrz, ngq, state, kactiv, kx, &rzz, a, bl,
+                                                            bu, x, w, layout, tq, dbg, fail) &&
+            posdef == FALSE) {
+            // Rz lost a column: is the rest positive definite?
+            e04nfy(&singlr, &posdef, &renewr, *unitq, n, *nrz, *nfree, ldq, tdh, ldr, kx, hsize, &rzz,
+                   options->rank_tol, qphess, h, rt, q, hx, wrk, comm, dbg);
+            if (comm->flag < 0) return;
+        }
+        *nviol = zor::optim::after_step(n, nclin, 0, state, ax, bl, bu, featol, featol_base, x, options, ac, events,
+                                        dbg);
+        if (*nviol > 0) {
+            std::strcpy(msg, "resetx");
+        } else if (!objective_and_gradient(qphess, linear, n, *nz, *nfree, ldq, *unitq, kx, cvec, h, tdh, x, hx, gq,
+                                           cq, q, wrk, objf, comm)) {
+            return;
+        }
+    }
+}
+
+extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[], Integer lda,
+                               const double bl[], const double bu[], const double cvec[], double ax[],
+                               const double h[], Integer tdh, Zor_QPHessFun qphess, double x[], double *objf,
+                               double featol[], Integer state[], Zor_Boolean vertex, Zor_Boolean cq_flag,
+                               const Zor_LPLayout *layout, double w[], Integer iw[], const debug_ctl *dbg,
+                               Zor_E04_Options *options, Zor_Comm *comm, Zor_PrintFile *printfile,
+                               ZorError *fail, Integer *outcome) {
+    const bool qp = is(prob, "QP");
+    const bool linear = cq_flag != FALSE;
+    const Integer ngq = linear ? 2 : 1;
+    Integer *kactiv = iw + layout->kactiv, *kx = iw + layout->kx;
+    double *featol_base = w + layout->featol_base, *gq = w + layout->gq;
+    double *cq = w + layout->cq, *rt = w + layout->rt, *q = w + layout->q;
+    double *wrk = w + layout->wrk, *hx = w + layout->hx;
+    const Integer ldq = layout->ldq, ldr = layout->ldr;
+
+    zor::optim::RunStart r;
+    r.begin(n, nclin, a, lda, bl, bu, cvec, ax, x, featol, state, vertex, cq_flag, layout, w, iw, dbg, options,
+            fail);
+    Zor_Boolean rset = FALSE;
+    Integer limit = options->fmax_iter;
+    Integer numinf = 0, nrz = 0;
+    char msg[8];
+    double xnorm = 0.0;
+    *outcome = 6;
+    for (;;) {
+        Integer nviol = 0;
+        r.lp_pass(prob, msg, cq_flag, rset, limit, &nviol, n, nclin, a, lda, bl, bu, cvec, ax, x, objf, &numinf, &nrz,
+                  &xnorm, featol, state, w, iw, layout, options, printfile, comm, dbg, fail);
+        if (qp && is(msg, "feasbl")) {
+            r.events.feasible_flag = TRUE;
+            rset = TRUE;
+            const Integer remaining = INT32_MAX - options->iter;
+            limit = options->max_iter < remaining ? options->iter + options->max_iter : INT32_MAX;
+            if (!objective_and_gradient(qphess, linear, n, r.nz, r.nfree, ldq, r.unitq, kx, cvec, h, tdh, x, hx, gq,
+                                        cq, q, wrk, objf, comm))
+                return;
+            double hsize = 1.0;
+            e04nfx(r.unitq, qphess, options->max_df, n, ngq, &nrz, r.nz, r.nfree, ldq, tdh, ldr, kx, &hsize,
+                   options->rank_tol, gq, h, rt, q, wrk, hx, comm, dbg);
+            if (comm->flag < 0) return;
+            e04nfz(prob, msg, cq_flag, &r.unitq, limit, &nviol, n, nclin, lda, tdh, &r.nactiv, &r.nfree, &nrz, &r.nz,
+                   state, kactiv, kx, qphess, e04nfs, objf, &xnorm, &hsize, a, ax, bl, bu, cvec, featol,
+                   featol_base, h, x, options, w, &r.tq, layout, &r.ac, &r.step, &r.events, printfile, comm, dbg,
+                   fail);
+            if (comm->flag < 0) return;
+        }
+        if (r.ends(msg, nviol, numinf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x, outcome))
+            break;
+    }
+
+    r.finish(*outcome, prob, *objf, numinf, n, nclin, state, iw, ax, bl, bu, featol, w, layout, x, options, printfile,
+             comm);
+}

@@ -1,0 +1,65 @@
+// What the tests of the active-set solvers share: a quiet options record,
+// a quiet error record, the infinite bound, the product-mix problem, and
+// the reading of report and trace files.
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "zorvane/e04.h"
+#include "zorvane/types.h"
+
+namespace zor::test {
+
+inline constexpr double kInfBound = 1e20;
+
+// An infinite value of a reference table as the solvers' infinite bound.
+inline double finite_bound(double v) { return std::isinf(v) ? (v > 0 ? kInfBound : -kInfBound) : v; }
+
+// A quiet options record that the test releases.
+struct SolverOptions {
+    Zor_E04_Options o{};
+    SolverOptions() {
+        e04xxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+    }
+    ~SolverOptions() { e04xzc(&o, "all", nullptr); }
+    SolverOptions(const SolverOptions &) = delete;
+    SolverOptions &operator=(const SolverOptions &) = delete;
+};
+
+inline ZorError quiet_error() {
+    ZorError e{};
+    e.print = FALSE;
+    return e;
+}
+
+// The product-mix problem: max 3x1 + 5x2 with x1 <= 4, 2x2 <= 12,
+// 3x1 + 2x2 <= 18, x >= 0; optimum (2, 6), value -36 as a minimum.
+struct Mix {
+    double c[2] = {-3, -5}, a[6] = {1, 0, 0, 2, 3, 2};
+    double bl[5] = {0, 0, -kInfBound, -kInfBound, -kInfBound}, bu[5] = {kInfBound, kInfBound, 4, 12, 18};
+    double x[2] = {0, 0}, objf = 0.0;
+};
+
+// The whole of a file, or "" when it cannot be read.
+inline std::string read_file(const char *name) {
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A text formatted as the report and trace writers format theirs.
+template <class... A>
+std::string fmt(const char *f, A... args) {
+    char text[300];
+    std::snprintf(text, sizeof text, f, args...);
+    return text;
+}
+
+}  // namespace zor::test
