@@ -92,7 +92,9 @@ TEST(LinearProgram, SmallProblemsAgreeWithAnIndependentSolver) {
             for (Integer j = 0; j < p.n; ++j) s += p.a[static_cast<std::size_t>(i * p.n + j)] * x[j];
             EXPECT_NEAR(opt.o.ax[i], s, 1e-12 * (1.0 + std::fabs(s)));
         }
-        if (p.nclin == 0) EXPECT_EQ(opt.o.ax, nullptr);
+        if (p.nclin == 0) {
+            EXPECT_EQ(opt.o.ax, nullptr);
+        }
         EXPECT_GT(opt.o.iter, -1);
     }
 }
