@@ -36,7 +36,8 @@ const fingerprint::Table *const kTables[] = {&fingerprint::kFrame,     &fingerpr
                                              // ordinary differential equations, curve fitting
                                              &fingerprint::kOde, &fingerprint::kFitting,
                                              // the late chapters
-                                             &fingerprint::kSurface, &fingerprint::kTransport};
+                                             &fingerprint::kSurface, &fingerprint::kTransport,
+                                             &fingerprint::kOdeDrivers};
 
 // The hash of the entry running now: message boxes go there.
 fingerprint::Hash *g_current = nullptr;

@@ -44,12 +44,15 @@ void grid(Integer mx, Integer my, std::vector<double> &x, std::vector<double> &y
         for (Integer j = 0; j < my; ++j) f.push_back(surface_value(x[i], y[j]));
 }
 
+// Point i of n equal steps from a to b, the ends exact.
+double between(double a, double b, Integer i, Integer n) { return i == n ? b : a + (b - a) * i / n; }
+
 // Points and grids over one spline: inside, on the edges and knots, outside.
 void evaluate(Hash &h, Zor_2dSpline &s) {
     const double x0 = s.lamda[3], x1 = s.lamda[s.nx - 4], y0 = s.mu[3], y1 = s.mu[s.ny - 4];
     std::vector<double> px, py;
     for (int a = 0; a <= 6; ++a)
-        for (int b = 0; b <= 5; ++b) px.push_back(x0 + (x1 - x0) * a / 6.0), py.push_back(y0 + (y1 - y0) * b / 5.0);
+        for (int b = 0; b <= 5; ++b) px.push_back(between(x0, x1, a, 6)), py.push_back(between(y0, y1, b, 5));
     for (Integer k = 4; k < s.nx - 4; ++k) px.push_back(s.lamda[k]), py.push_back(y0);
     std::vector<double> ff(px.size(), 7.0);
     ZorError e = fresh();
@@ -66,8 +69,8 @@ void evaluate(Hash &h, Zor_2dSpline &s) {
     for (Integer mx : {1, 4, 9})
         for (Integer my : {1, 3, 11}) {
             std::vector<double> gx, gy, gf(static_cast<std::size_t>(mx * my), 7.0);
-            for (Integer i = 0; i < mx; ++i) gx.push_back(mx == 1 ? 0.3 * x0 + 0.7 * x1 : x0 + (x1 - x0) * i / (mx - 1));
-            for (Integer j = 0; j < my; ++j) gy.push_back(my == 1 ? 0.6 * y0 + 0.4 * y1 : y0 + (y1 - y0) * j / (my - 1));
+            for (Integer i = 0; i < mx; ++i) gx.push_back(mx == 1 ? 0.3 * x0 + 0.7 * x1 : between(x0, x1, i, mx - 1));
+            for (Integer j = 0; j < my; ++j) gy.push_back(my == 1 ? 0.6 * y0 + 0.4 * y1 : between(y0, y1, j, my - 1));
             e = fresh();
             e02dfc(mx, my, gx.data(), gy.data(), gf.data(), &s, &e);
             h.array(gf.data(), gf.size()), h.record(e);
