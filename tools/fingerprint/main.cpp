@@ -37,7 +37,8 @@ const fingerprint::Table *const kTables[] = {&fingerprint::kFrame,     &fingerpr
                                              &fingerprint::kOde, &fingerprint::kFitting,
                                              // the late chapters
                                              &fingerprint::kSurface, &fingerprint::kTransport,
-                                             &fingerprint::kOdeDrivers, &fingerprint::kTimeSeries};
+                                             &fingerprint::kOdeDrivers, &fingerprint::kTimeSeries,
+                                             &fingerprint::kOptimDrivers};
 
 // The hash of the entry running now: message boxes go there.
 fingerprint::Hash *g_current = nullptr;
