@@ -8,7 +8,6 @@
 // caller's function is hashed with its arguments.
 #include <cmath>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "tools/fingerprint/fingerprint.h"
@@ -17,8 +16,6 @@
 namespace fingerprint {
 
 namespace {
-
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 Hash *g_calls = nullptr;
 
@@ -139,6 +136,9 @@ void least_squares(Hash &h) {
     ZorError ej = fresh();
     e04yac(2, 3, residuals_jac, x.data(), fvec.data(), fjac.data(), 3, nullptr, &ej);
     h.record(ej);
+    // The drivers' own report files of the calls without an options record.
+    dir.take(h, "e04fcce.r");
+    dir.take(h, "e04gbce.r");
     // The evaluation wrappers of the drivers.
     {
         std::vector<double> xw = {1.0, -0.3, 0.2}, fv(6, 7.0), fj(18, 7.0), work(6, 7.0);
@@ -314,8 +314,10 @@ void linear_program(Hash &h) {
             ZorError e = fresh();
             e04mfc(p.n, p.nclin, p.a, p.n, p.bl, p.bu, p.c, x.data(), &objf, &o, &c, &e);
             h.record(e), h.num(objf), h.array(x.data(), x.size()), h.num(o.iter);
-            if (o.state != nullptr) h.array(o.state, static_cast<std::size_t>(p.n + p.nclin));
-            if (o.lambda != nullptr) h.array(o.lambda, static_cast<std::size_t>(p.n + p.nclin));
+            // After an argument error the arrays attached hold nothing defined.
+            const bool solved = e.code == ZE_NOERROR || e.code == ZW_NOT_FEASIBLE || e.code == ZE_UNBOUNDED;
+            if (solved && o.state != nullptr) h.array(o.state, static_cast<std::size_t>(p.n + p.nclin));
+            if (solved && o.lambda != nullptr) h.array(o.lambda, static_cast<std::size_t>(p.n + p.nclin));
             dir.take(h, "report.txt");
             ZorError fe = fresh();
             e04xzc(&o, "all", &fe);
