@@ -38,7 +38,7 @@ const fingerprint::Table *const kTables[] = {&fingerprint::kFrame,     &fingerpr
                                              // the late chapters
                                              &fingerprint::kSurface, &fingerprint::kTransport,
                                              &fingerprint::kOdeDrivers, &fingerprint::kTimeSeries,
-                                             &fingerprint::kOptimDrivers};
+                                             &fingerprint::kOptimDrivers, &fingerprint::kOptimBlocks};
 
 // The hash of the entry running now: message boxes go there.
 fingerprint::Hash *g_current = nullptr;
