@@ -5,6 +5,7 @@
 // kernels of the linear program, over fixed small inputs.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -266,6 +267,66 @@ void lsq_blocks(Hash &h) {
         }
 }
 
+// The singular value decomposition of a Jacobian with the transformed
+// residuals.
+void lsq_svd(Hash &h) {
+    for (Integer m : {3, 5})
+        for (Integer n : {1, 3})
+            for (Integer wantb : {0, 1}) {
+                Vec fjac(static_cast<std::size_t>(m * 4)), fvec(static_cast<std::size_t>(m));
+                Lcg g(static_cast<std::uint64_t>(m * 10 + n));
+                g.fill(fjac.data(), fjac.size());
+                g.fill(fvec.data(), fvec.size());
+                Vec v(static_cast<std::size_t>(n * n), 7.0), sv(static_cast<std::size_t>(n), 7.0),
+                    u(static_cast<std::size_t>(m), 7.0), w(static_cast<std::size_t>(n * m + n), 0.0);
+                Integer ifail = -1;
+                e04gdx(&ifail, m, n, fjac.data(), 4, v.data(), n, fvec.data(), sv.data(), wantb, u.data(), w.data());
+                h.num(ifail), h.array(sv.data(), sv.size()), h.array(v.data(), v.size());
+                if (wantb) h.array(u.data(), u.size());
+            }
+}
+
+// The line searches of the bound minimisers along a descent direction.
+void bound_line_searches(Hash &h) {
+    for (int kind = 0; kind < 2; ++kind)
+        for (double alpha0 : {1.0, 0.01, 10.0}) {
+            const Integer n = 3;
+            Vec x{0.0, 0.0, 0.0}, g(3), work(9, 0.0);
+            double f = 0.0;
+            quad(n, x.data(), &f, g.data(), nullptr);
+            Vec p(3);
+            double gtp = 0.0;
+            for (int i = 0; i < 3; ++i) p[i] = -g[i], gtp -= g[i] * g[i];
+            double alpha = alpha0;
+            Integer nfev = -1, status = -1;
+            Zor_Comm comm;
+            std::memset(&comm, 0, sizeof comm);
+            comm.work = work.data();
+            if (kind == 0)
+                e04jbq(n, quad, 1e-8, 1e-12, 0.5, 1e-10, 100.0, p.data(), gtp, x.data(), &f, &alpha, g.data(), &nfev,
+                       &status, &comm);
+            else
+                e04lbs(n, quad, 1e-8, 1e-12, 0.5, 1e-10, 100.0, p.data(), gtp, x.data(), &f, &alpha, g.data(), &nfev,
+                       &status, &comm);
+            h.num(f), h.num(alpha), h.num(nfev), h.num(status), h.num(comm.nf), h.array(x.data(), 3), h.array(g.data(), 3);
+        }
+}
+
+// Products with the null-space basis of the linear program, identity and
+// stored.
+void basis_products(Hash &h) {
+    const Integer n = 4, nfree = 3, nz = 2;
+    const Integer kx[4] = {2, 4, 1, 3};
+    const double c = std::cos(0.4), s = std::sin(0.4);
+    const double q[9] = {c, -s, 0, s, c, 0, 0, 0, 1};
+    for (Zor_Boolean unitq : {0, 1})
+        for (Integer mode = 0; mode <= 9; ++mode) {
+            double v[4] = {1.0, -2.0, 0.5, 3.0}, wrk[4] = {0, 0, 0, 0};
+            e04nbw(mode, n, nz, nfree, 3, unitq, kx, v, q, wrk);
+            h.array(v, 4);
+        }
+}
+
 // The linear program's small kernels.
 void lp_kernels(Hash &h) {
     Vec rt(25, 0.0);
@@ -299,6 +360,9 @@ const Entry kEntries[] = {
                                   "e04lbx e04kbw e04jbp"},
     {"e04gdv", lsq_blocks, "e04gdr e04gdu e04gds e04hey e04gbz"},
     {"e04mfy", lp_kernels, "e04mfv e04mfn"},
+    {"e04gdx", lsq_svd},
+    {"e04jbq", bound_line_searches, "e04lbs"},
+    {"e04nbw", basis_products},
 };
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "frame/alloc.h"
 #include "tools/fingerprint/fingerprint.h"
+#include "tools/fingerprint/scratch_dir.h"
 #include "zorvane/x02.h"
 
 namespace fingerprint {
@@ -128,6 +129,12 @@ void hash_options(Hash &h, const Zor_G13_Options &o, Integer npara) {
 }
 
 void estimation(Hash &h) {
+    // The calls without an options record report into a file of their own.
+    ScratchDir dir;
+    if (!dir.ok()) {
+        h.text("no scratch directory");
+        return;
+    }
     const Integer n = 48;
     for (const Model &m : kModels)
         for (Zor_Likelihood crit : {Integer{Zor_LeastSquares}, Integer{Zor_Exact}, Integer{Zor_Marginal}})
@@ -221,6 +228,8 @@ void estimation(Hash &h) {
     h.num(fresh_options.check_word1), h.num(fresh_options.criteria), h.num(fresh_options.max_iter);
     h.num(fresh_options.alpha), h.num(fresh_options.list);
     g13xzc(&fresh_options);
+    dir.take(h, "g13bece.r");
+    dir.take(h, "g13bjce.r");
 }
 
 // The estimator's and forecaster's building blocks on their own.
@@ -366,6 +375,18 @@ void blocks(Hash &h) {
     h.array(z, 3);
     g13bhx(1, 9, 9, 9, tpar, nullptr, nullptr, xf, 1, 3, z);
     h.array(z, 3);
+    // The response of an input to its transfer function, of each kind.
+    const double xin[8] = {1.0, 0.5, -0.25, 2.0, 0.0, 1.5, -1.0, 0.75};
+    const double pre[3] = {0.2, -0.1, 0.4};
+    const Integer tfs[][4] = {{1, 0, 0, 0}, {2, 1, 1, 1}, {2, 0, 0, 2}, {3, 1, 1, 1}, {3, 2, 0, 3}};
+    const double tfpar[4] = {0.8, 0.3, 0.5, -0.2};
+    for (const auto &k : tfs)
+        for (Integer incx : {1, 2}) {
+            double zr[12];
+            std::memset(zr, 0, sizeof zr);
+            g13bel(k[0], k[1], k[2], k[3], tfpar, xin, incx, 8 / incx, pre, zr);
+            h.array(zr, 12);
+        }
 }
 
 // ------------------------------------------------------------ state space
@@ -489,7 +510,7 @@ void information_filter(Hash &h) {
 const Entry kEntries[] = {
     {"g13aac", univariate, "g13abc g13acc"},
     {"g13bec", estimation, "g13bjc g13bxc g13xzc g13byc g13bzc g13bxz"},
-    {"g13aex", blocks, "g13aey g13ber g13aez g13bek g13ajy g13bex g13bez g13bem g13bep g13bey g13ben g13bew g13bet "
+    {"g13aex", blocks, "g13bel g13aey g13ber g13aez g13bek g13ajy g13bex g13bez g13bem g13bep g13bey g13ben g13bew g13bet "
                        "g13bft g13bes g13bfv g13bfs g13bfu g13bfw g13beu g13beq g13aeu g13ahx g13ahy g13bhy g13bhx"},
     {"g13eac", covariance_filter, "g13ebc g13ewc g13exc"},
     {"g13ecc", information_filter, "g13edc g13exy"},
