@@ -327,6 +327,50 @@ void basis_products(Hash &h) {
         }
 }
 
+// The report lines of the least-squares and bound minimisers, each print
+// level, iteration and solution, into a file.
+void reports(Hash &h) {
+    ScratchDir dir;
+    if (!dir.ok()) {
+        h.text("no scratch directory");
+        return;
+    }
+    const double x[3] = {1.0, -0.5, 0.25}, fvec[4] = {0.1, -0.2, 0.05, 0.3}, g[3] = {1e-3, -2e-4, 5e-5};
+    const double fjac[12] = {1, 0.5, 0, 0.2, 1, -0.5, 0, 0.3, 1, 0.4, 0, 0.2};
+    double sv[3] = {2.5, 1.0, 0.125};
+    Integer state[3] = {1, -1, 2};
+    for (Zor_PrintLevel level : {Integer{Zor_Iter}, Integer{Zor_Soln_Iter}, Integer{Zor_Soln_Iter_Full}})
+        for (Zor_Boolean sol : {0, 1}) {
+            Zor_E04_Options o;
+            e04xxc(&o);
+            o.print_level = level;
+            o.s = sv;
+            o.grade = 2;
+            o.iter = 3;
+            o.nf = 17;
+            o.state = state;
+            o.local_search = 1;
+            Zor_Comm comm;
+            std::memset(&comm, 0, sizeof comm);
+            comm.sol_prt = sol;
+            Zor_PrintFile pf;
+            std::memset(&pf, 0, sizeof pf);
+            std::strcpy(pf.name, "report.txt");
+            pf.chapter = "E04";
+            o.routine_name = "e04gbc";
+            e04fch(4, 3, x, fvec, fjac, 3, g, 0.5, 1e-2, o, &pf, &comm);
+            h.num(pf.error);
+            dir.take(h, "report.txt");
+            std::memset(&pf, 0, sizeof pf);
+            std::strcpy(pf.name, "report.txt");
+            pf.chapter = "E04";
+            o.routine_name = "e04kbc";
+            e04jbh(3, x, 0.0525, g, 2.1e-3, 40.0, 0.5, 1e-2, o, &pf, &comm);
+            h.num(pf.error);
+            dir.take(h, "report.txt");
+        }
+}
+
 // The linear program's small kernels.
 void lp_kernels(Hash &h) {
     Vec rt(25, 0.0);
@@ -363,6 +407,7 @@ const Entry kEntries[] = {
     {"e04gdx", lsq_svd},
     {"e04jbq", bound_line_searches, "e04lbs"},
     {"e04nbw", basis_products},
+    {"e04fch", reports, "e04jbh"},
 };
 
 }  // namespace

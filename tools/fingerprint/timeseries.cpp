@@ -389,6 +389,29 @@ void blocks(Hash &h) {
         }
 }
 
+// The estimator's iteration and final reports, each print level.
+void reports(Hash &h) {
+    ScratchDir dir;
+    if (!dir.ok()) {
+        h.text("no scratch directory");
+        return;
+    }
+    double para[5] = {0.5, 1.25, -0.25, 2.0, 3.5}, sd[5] = {0.1, 0.2, 0.3, 0.4, 0.0};
+    Integer kind[4] = {1, 6, 7, 5}, ser[4] = {0, 1, 1, 2};
+    const Zor_G13_MonitorState st{3, 12.5, 13.0, para, sd, 17.0, 5, 4, kind, ser};
+    for (Zor_PrintLevel level : {Integer{Zor_NoPrint}, Integer{Zor_Soln}, Integer{Zor_Iter}, Integer{Zor_Soln_Iter},
+                                 Integer{Zor_Soln_Iter_Full}})
+        for (Integer report : {1, 2}) {
+            Zor_PrintFile pf;
+            std::memset(&pf, 0, sizeof pf);
+            std::strcpy(pf.name, "report.r");
+            pf.chapter = "G13";
+            g13bfx(report, &st, level, nullptr, nullptr, &pf);
+            h.num(pf.error);
+            dir.take(h, "report.r");
+        }
+}
+
 // ------------------------------------------------------------ state space
 void fill(std::vector<double> &v, std::size_t n, std::uint64_t seed, double scale, double diag) {
     Lcg g(seed);
@@ -512,6 +535,7 @@ const Entry kEntries[] = {
     {"g13bec", estimation, "g13bjc g13bxc g13xzc g13byc g13bzc g13bxz"},
     {"g13aex", blocks, "g13bel g13aey g13ber g13aez g13bek g13ajy g13bex g13bez g13bem g13bep g13bey g13ben g13bew g13bet "
                        "g13bft g13bes g13bfv g13bfs g13bfu g13bfw g13beu g13beq g13aeu g13ahx g13ahy g13bhy g13bhx"},
+    {"g13bfx", reports},
     {"g13eac", covariance_filter, "g13ebc g13ewc g13exc"},
     {"g13ecc", information_filter, "g13edc g13exy"},
 };
