@@ -312,6 +312,33 @@ void bound_line_searches(Hash &h) {
         }
 }
 
+// The difference gradient of the bound minimiser without derivatives:
+// forward, central, forward switched to central, over the free and over
+// the held variables.
+void difference_gradient(Hash &h) {
+    const Integer n = 3;
+    const Vec delta{1e-4, 2e-4, 5e-5};
+    const IVec states[] = {{1, 2, 3}, {1, -1, -2}};
+    for (const IVec &state : states)
+        for (Integer held : {0, -3})
+            for (Integer mode0 : {-1, 0, 1}) {
+                Vec x{0.1, 0.9, -0.4}, g(3, 7.0), fplus(3, 7.0), fminus(3, 7.0), work(3, 0.0);
+                Integer iwork[2] = {held, 0};
+                double f = 0.0;
+                Vec g0(3);
+                quad(n, x.data(), &f, g0.data(), nullptr);
+                Zor_Comm comm;
+                std::memset(&comm, 0, sizeof comm);
+                comm.work = work.data();
+                comm.iwork = iwork;
+                Integer mode = mode0, nfev = 0;
+                e04jbn(n, state.data(), &f, x.data(), delta.data(), quad, &mode, &nfev, g.data(), fplus.data(),
+                       fminus.data(), &comm);
+                h.num(mode), h.num(nfev), h.num(f), h.array(x.data(), 3), h.array(g.data(), 3);
+                h.array(fplus.data(), 3), h.array(fminus.data(), 3), h.array(iwork, 2);
+            }
+}
+
 // Products with the null-space basis of the linear program, identity and
 // stored.
 void basis_products(Hash &h) {
@@ -406,6 +433,7 @@ const Entry kEntries[] = {
     {"e04mfy", lp_kernels, "e04mfv e04mfn"},
     {"e04gdx", lsq_svd},
     {"e04jbq", bound_line_searches, "e04lbs"},
+    {"e04jbn", difference_gradient},
     {"e04nbw", basis_products},
     {"e04fch", reports, "e04jbh"},
 };
