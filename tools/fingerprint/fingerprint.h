@@ -132,5 +132,7 @@ extern const Table kInterpolation;
 extern const Table kOptim, kStats;
 // Ordinary differential equations and curve fitting.
 extern const Table kOde, kFitting;
+// The late chapters: surfaces, the transportation problem.
+extern const Table kSurface, kTransport, kOdeDrivers, kTimeSeries, kOptimDrivers, kOptimBlocks;
 
 }  // namespace fingerprint

@@ -34,7 +34,11 @@ const fingerprint::Table *const kTables[] = {&fingerprint::kFrame,     &fingerpr
                                              // optimisation and statistics
                                              &fingerprint::kOptim, &fingerprint::kStats,
                                              // ordinary differential equations, curve fitting
-                                             &fingerprint::kOde, &fingerprint::kFitting};
+                                             &fingerprint::kOde, &fingerprint::kFitting,
+                                             // the late chapters
+                                             &fingerprint::kSurface, &fingerprint::kTransport,
+                                             &fingerprint::kOdeDrivers, &fingerprint::kTimeSeries,
+                                             &fingerprint::kOptimDrivers, &fingerprint::kOptimBlocks};
 
 // The hash of the entry running now: message boxes go there.
 fingerprint::Hash *g_current = nullptr;
