@@ -280,7 +280,9 @@ void smoothing(Hash &h) {
         if (e.code == 0 || e.code == ZE_NUM_KNOTS_1D_GT || e.code == ZE_SPLINE_COEFF_CONV ||
             e.code == ZE_NO_ADDITIONAL_KNOTS) {
             evaluate(h, sp);
-            h.array(comm.iwork, static_cast<std::size_t>(sp.n));
+            // The interval counts: one per knot interval, n - 7 of them,
+            // formed only by a smoothing fit (an s below x02ajc counts as 0).
+            if (s >= x02ajc()) h.array(comm.iwork, static_cast<std::size_t>(sp.n - 7));
         }
     };
     auto drop = [](Zor_Comm &comm, Zor_Spline &sp) {

@@ -86,7 +86,13 @@ const char *level_name(int level) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    const bool times = argc > 1 && std::strcmp(argv[1], "--times") == 0;
+    // --times prints each entry's time on stderr; --only NAME runs one entry.
+    bool times = false;
+    const char *only = nullptr;
+    for (int a = 1; a < argc; ++a) {
+        if (std::strcmp(argv[a], "--times") == 0) times = true;
+        else if (std::strcmp(argv[a], "--only") == 0 && a + 1 < argc) only = argv[++a];
+    }
     zor::platform::set_box_hook(box_into_hash, nullptr);
     const int top = static_cast<int>(zor::simd_level_supported());
     // -1: the processor's own choice (every family picks its level); then
@@ -98,6 +104,7 @@ int main(int argc, char **argv) {
             zor::force_simd_level(static_cast<zor::SimdLevel>(level));
         for (const fingerprint::Table *t : kTables)
             for (std::size_t i = 0; i < t->count; ++i) {
+                if (only != nullptr && std::strcmp(only, t->entries[i].name) != 0) continue;
                 fingerprint::Hash h;
                 const auto start = std::chrono::steady_clock::now();
                 g_current = &h;
