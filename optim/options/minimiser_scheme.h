@@ -28,6 +28,7 @@
 //     back its counts.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <initializer_list>
 
@@ -208,6 +209,9 @@ bool attach_array(Run &run, ArrayField<T> f, std::size_t n) noexcept {
     }
     Buffer<T> b(n > 0 ? n : 1);
     if (!b.ok()) return false;
+    // Zeros until the run writes them: a run that stops at a later check
+    // leaves the caller's record with defined values.
+    std::fill(b.data(), b.data() + b.size(), T{});
     T *p = b.release();
     in.*f.array = in.*f.owner = p;
     if (caller != nullptr) caller->*f.array = caller->*f.owner = p;

@@ -240,6 +240,14 @@ TEST(LinearProgram, TextsOfTheFailures) {
         EXPECT_EQ(fail.code, k.code);
         EXPECT_NE(std::strstr(fail.message, k.fragment), nullptr) << fail.message;
         EXPECT_EQ(f, -7.0);
+        // The arrays attached before the bounds were checked hold zeros,
+        // not whatever the allocator left.
+        ASSERT_NE(opt.o.state, nullptr);
+        ASSERT_NE(opt.o.lambda, nullptr);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(opt.o.state[i], 0) << i;
+            EXPECT_EQ(opt.o.lambda[i], 0.0) << i;
+        }
     }
     ZorError fail = quiet();
     Mix m;
