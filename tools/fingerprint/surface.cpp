@@ -1,7 +1,8 @@
 // The fingerprint's cases of the bicubic spline surface (e01, e02): the grid
 // interpolant and its sweeps and band tools, evaluation at points, on grids
 // and in panel order with the panel sort, and the rank-deficient band solve
-// of the scattered smoothing fit, each with its argument errors.
+// of the scattered smoothing fit, the smoothing splines on a grid and on
+// scattered points, each with its argument errors.
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -367,6 +368,184 @@ void rank_deficient(Hash &h) {
     h.num(sq), h.num(rank);
 }
 
+bool fit_kept(Integer code) {
+    return code == 0 || code == ZE_NUM_KNOTS_2D_GT_RECT || code == ZE_NUM_KNOTS_2D_GT_SCAT ||
+           code == ZE_NUM_COEFF_GT || code == ZE_SPLINE_COEFF_CONV || code == ZE_NO_ADDITIONAL_KNOTS;
+}
+
+// The smoothing spline on a grid: cold fits over a range of s, a warm
+// sequence, a fit stopped by the knot limits, NaN data, argument errors and
+// allocation failures.
+void smoothing_grid(Hash &h) {
+    std::vector<double> x, y, f;
+    grid(11, 9, x, y, f);
+    Lcg g(71);
+    for (double &v : f) v += 0.05 * g.next();
+    auto fit = [&](Zor_StartKind start, double s, Integer nxest, Integer nyest, Zor_Comm &comm, Zor_2dSpline &sp,
+                   const double *ff) {
+        double rss = 7.0;
+        ZorError e = fresh();
+        e02dcc(start, 11, x.data(), 9, y.data(), ff, s, nxest, nyest, &rss, &comm, &sp, &e);
+        h.record(e);
+        if (fit_kept(e.code)) {
+            h.num(rss);
+            hash_spline(h, sp);
+            evaluate(h, sp);
+            h.array(comm.work, 4), h.array(comm.iwork, 3);
+        }
+    };
+    auto drop = [](Zor_Comm &comm, Zor_2dSpline &sp) {
+        release(sp);
+        std::free(comm.work);
+        std::free(comm.iwork);
+        comm.work = nullptr;
+        comm.iwork = nullptr;
+    };
+    for (double s : {0.0, 0.01, 0.1, 1.0, 1e6}) {
+        Zor_Comm comm{};
+        Zor_2dSpline sp{};
+        fit(Zor_Cold, s, 15, 13, comm, sp, f.data());
+        drop(comm, sp);
+    }
+    {
+        Zor_Comm comm{};
+        Zor_2dSpline sp{};
+        fit(Zor_Cold, 1.0, 15, 13, comm, sp, f.data());
+        for (double s : {0.3, 0.1, 0.03, 5.0}) fit(Zor_Warm, s, 15, 13, comm, sp, f.data());
+        fit(Zor_Warm, 0.1, 14, 13, comm, sp, f.data());
+        drop(comm, sp);
+        fit(Zor_Cold, 1e-3, 9, 9, comm, sp, f.data());
+        drop(comm, sp);
+        std::vector<double> fnan = f;
+        fnan[20] = kNaN;
+        fit(Zor_Cold, 0.1, 15, 13, comm, sp, fnan.data());
+        drop(comm, sp);
+    }
+    const double xs[4] = {0, 1, 2, 3}, xdup[4] = {0, 1, 1, 3}, fs[16] = {1, 0, 2, 1, 0, 1, 1, 2, 3, 1, 0, 2, 1, 1, 0, 1};
+    struct {
+        Zor_StartKind start;
+        Integer mx, my, nxest, nyest;
+        double s;
+        const double *x;
+    } cases[] = {{3, 4, 4, 8, 8, 0.1, xs},        {Zor_Cold, 3, 4, 8, 8, 0.1, xs},   {Zor_Cold, 4, 3, 8, 8, 0.1, xs},
+                 {Zor_Cold, 4, 4, 7, 8, 0.1, xs}, {Zor_Cold, 4, 4, 8, 7, 0.1, xs},   {Zor_Cold, 4, 4, 8, 8, -1.0, xs},
+                 {Zor_Cold, 4, 4, 8, 8, kNaN, xs}, {Zor_Cold, 4, 4, 8, 8, 0.1, xdup}, {Zor_Warm, 4, 4, 8, 8, 0.1, xs},
+                 {Zor_Cold, 4, 4, 8, 8, 0.1, xs}};
+    for (const auto &c : cases) {
+        Zor_Comm comm{};
+        Zor_2dSpline sp{};
+        double rss = 7.0;
+        ZorError e = fresh();
+        e02dcc(c.start, c.mx, c.x, c.my, xs, fs, c.s, c.nxest, c.nyest, &rss, &comm, &sp, &e);
+        h.record(e);
+        if (fit_kept(e.code)) h.num(rss), hash_spline(h, sp);
+        drop(comm, sp);
+    }
+    for (int k = 1; k <= 8; ++k) {
+        Zor_Comm comm{};
+        Zor_2dSpline sp{};
+        double rss = 7.0;
+        zor::testing::fail_allocation(k);
+        ZorError e = fresh();
+        e02dcc(Zor_Cold, 11, x.data(), 9, y.data(), f.data(), 0.1, 15, 13, &rss, &comm, &sp, &e);
+        zor::testing::fail_allocation(0);
+        h.record(e);
+        if (fit_kept(e.code)) h.num(rss), hash_spline(h, sp);
+        drop(comm, sp);
+    }
+}
+
+// The smoothing spline on scattered points: cold fits over a range of s,
+// zero weights, a warm sequence with other limits, exchanged directions (few
+// distinct x), argument errors and allocation failures.
+void smoothing_scattered(Hash &h) {
+    const Integer m = 120;
+    std::vector<double> x(m), y(m), f(m), w(m);
+    Lcg g(73);
+    for (Integer i = 0; i < m; ++i) {
+        x[i] = g.next();
+        y[i] = 0.5 + 0.75 * (g.next() + 1.0);
+        f[i] = surface_value(x[i], y[i]) + 0.02 * g.next();
+        w[i] = i % 17 == 5 ? 0.0 : 1.0 + 0.25 * (i % 3);
+    }
+    auto fit = [&](Zor_StartKind start, double s, Integer nxest, Integer nyest, double &ws, Zor_2dSpline &sp,
+                   const double *xx, const double *yy) {
+        double rss = 7.0;
+        Integer rank = -7;
+        ZorError e = fresh();
+        e02ddc(start, m, xx, yy, f.data(), w.data(), s, nxest, nyest, &rss, &rank, &ws, &sp, &e);
+        h.record(e);
+        if (fit_kept(e.code)) {
+            h.num(rss), h.num(rank), h.num(ws);
+            hash_spline(h, sp);
+            evaluate(h, sp);
+        }
+    };
+    for (double s : {0.01, 0.1, 1.0, 1e6}) {
+        Zor_2dSpline sp{};
+        double ws = 7.0;
+        fit(Zor_Cold, s, 14, 14, ws, sp, x.data(), y.data());
+        release(sp);
+    }
+    {
+        Zor_2dSpline sp{};
+        double ws = 7.0;
+        fit(Zor_Cold, 1.0, 14, 14, ws, sp, x.data(), y.data());
+        fit(Zor_Warm, 0.3, 14, 14, ws, sp, x.data(), y.data());
+        fit(Zor_Warm, 0.1, 16, 12, ws, sp, x.data(), y.data());
+        release(sp);
+        fit(Zor_Cold, 1e-4, 9, 9, ws, sp, x.data(), y.data());
+        release(sp);
+        // Few distinct abscissae: the directions are exchanged.
+        std::vector<double> xq(m);
+        for (Integer i = 0; i < m; ++i) xq[i] = -1.0 + 0.5 * (i % 5);
+        fit(Zor_Cold, 0.05, 14, 14, ws, sp, xq.data(), y.data());
+        release(sp);
+    }
+    const double ones[16] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    struct {
+        Zor_StartKind start;
+        Integer nxest, nyest;
+        double s;
+    } cases[] = {{3, 8, 8, 0.1}, {Zor_Cold, 7, 8, 0.1}, {Zor_Cold, 8, 7, 0.1}, {Zor_Cold, 8, 8, 0.0},
+                 {Zor_Cold, 8, 8, kNaN}, {Zor_Warm, 8, 8, 0.1}};
+    for (const auto &c : cases) {
+        Zor_2dSpline sp{};
+        double rss = 7.0, ws = 7.0;
+        Integer rank = -7;
+        ZorError e = fresh();
+        e02ddc(c.start, 16, x.data(), y.data(), f.data(), ones, c.s, c.nxest, c.nyest, &rss, &rank, &ws, &sp, &e);
+        h.record(e);
+        release(sp);
+    }
+    {
+        Zor_2dSpline sp{};
+        double rss = 7.0, ws = 7.0;
+        Integer rank = -7;
+        ZorError e = fresh();
+        e02ddc(Zor_Cold, 15, x.data(), y.data(), f.data(), ones, 0.1, 8, 8, &rss, &rank, &ws, &sp, &e);
+        h.record(e);
+        release(sp);
+        const double same[16] = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+        e = fresh();
+        e02ddc(Zor_Cold, 16, same, y.data(), f.data(), ones, 0.1, 8, 8, &rss, &rank, &ws, &sp, &e);
+        h.record(e);
+        release(sp);
+    }
+    for (int k = 1; k <= 8; ++k) {
+        Zor_2dSpline sp{};
+        double rss = 7.0, ws = 7.0;
+        Integer rank = -7;
+        zor::testing::fail_allocation(k);
+        ZorError e = fresh();
+        e02ddc(Zor_Cold, m, x.data(), y.data(), f.data(), w.data(), 0.1, 12, 12, &rss, &rank, &ws, &sp, &e);
+        zor::testing::fail_allocation(0);
+        h.record(e);
+        if (fit_kept(e.code)) h.num(rss), h.num(rank), hash_spline(h, sp);
+        release(sp);
+    }
+}
+
 const Entry kEntries[] = {
     {"e01dac", grid_interpolant, "e02dec e02dfc"},
     {"e01daz", grid_blocks, "e01dau e01dap e01dan e02dfv e02zaz e01dav e01dat e01dam e01dax e01day e01daq e01dar e01das "
@@ -374,6 +553,8 @@ const Entry kEntries[] = {
     {"e02dez", evaluation_blocks, "e02dfz e02dfy e02dfx e02dfw"},
     {"e02zac", panel_order, "e02dbc"},
     {"e02ddy", rank_deficient},
+    {"e02dcc", smoothing_grid, "e02dcz e02dcy"},
+    {"e02ddc", smoothing_scattered, "e02ddz"},
 };
 
 }  // namespace
