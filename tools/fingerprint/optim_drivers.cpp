@@ -331,11 +331,140 @@ void linear_program(Hash &h) {
     }
 }
 
+// A caller's product for H = [[4, 1, 0], [1, 3, 1], [0, 1, 2]] (h unused);
+// it counts its calls and can stop the run.
+int g_qp_calls = 0, g_qp_stop = -1;
+void qp_product(Integer n, Integer, const double *, Integer, const double x[], double hx[], Zor_Comm *comm) {
+    static const double H[3][3] = {{4, 1, 0}, {1, 3, 1}, {0, 1, 2}};
+    for (Integer i = 0; i < n; ++i) {
+        hx[i] = 0.0;
+        for (Integer j = 0; j < n; ++j) hx[i] += H[i][j] * x[j];
+    }
+    if (++g_qp_calls == g_qp_stop) comm->flag = -1;
+}
+
+// The quadratic programming solver: the problem kinds with the default
+// product on h and with the caller's product, a nonconvex problem, the
+// infeasible and unbounded ends, a small max_df, a warm start, a stop in
+// the product, the argument errors; reports and results hashed.
+void quadratic_program(Hash &h) {
+    ScratchDir dir;
+    if (!dir.ok()) {
+        h.text("no scratch directory");
+        return;
+    }
+    const double big = 1e25;
+    // H for QP1/QP2 (upper triangle read) and R for QP3/QP4, row stride 3.
+    const double hq[9] = {4, 1, 0, 1, 3, 1, 0, 1, 2};
+    const double hr[9] = {2, 1, 0, 0, 1.5, 1, 0, 0, 1};
+    const double hneg[9] = {1, 0, 0, 0, -2, 0, 0, 0, 1};
+    struct Problem {
+        Integer n, nclin;
+        double a[6], bl[5], bu[5], c[3], x0[3];
+    };
+    const Problem problems[] = {
+        // x0 + x1 + x2 >= 1, x0 - x1 = 0.2 (a range of zero width), a box.
+        {3, 2, {1, 1, 1, 1, -1, 0}, {-1, -1, -1, 1, 0.2}, {2, 2, 2, big, 0.2}, {-1, 2, -3}, {0, 0, 0}},
+        // Bounds only, one of them active at the minimum.
+        {3, 0, {0}, {0.5, -big, -1}, {big, big, 1}, {1, -2, 0.5}, {1, 1, 1}},
+        // Infeasible.
+        {3, 1, {1, 1, 1}, {0, 0, 0, 5}, {1, 1, 1, big}, {1, 1, 1}, {0, 0, 0}},
+    };
+    struct Run {
+        Zor_QPProblem prob;
+        const double *hm;
+        bool caller_product;
+        Integer hrows, max_df;
+    };
+    const Run runs[] = {
+        {Zor_QP2, hq, false, 0, 0}, {Zor_QP1, hq, false, 0, 0}, {Zor_QP3, hr, false, 0, 0},
+        {Zor_QP4, hr, false, 2, 0}, {Zor_QP2, nullptr, true, 0, 0}, {Zor_QP2, hneg, false, 0, 0},
+        {Zor_QP2, hq, false, 0, 1}, {Zor_LP, nullptr, false, 0, 0}, {Zor_FP, nullptr, false, 0, 0},
+    };
+    for (const Problem &p : problems)
+        for (const Run &r : runs)
+            for (int set = 0; set < 2; ++set) {
+                Zor_E04_Options o;
+                e04xxc(&o);
+                std::strcpy(o.outfile, "report.txt");
+                o.prob = r.prob;
+                if (r.hrows > 0) o.hrows = r.hrows;
+                if (r.max_df > 0) o.max_df = r.max_df;
+                if (set == 1) o.print_level = Zor_Soln_Iter, o.list = 0;
+                std::vector<double> x(p.x0, p.x0 + p.n);
+                double objf = 7.0;
+                Zor_Comm c = fresh_comm();
+                ZorError e = fresh();
+                g_qp_calls = 0, g_qp_stop = -1;
+                e04nfc(p.n, p.nclin, p.a, p.n, p.bl, p.bu, p.c, r.hm, 3, r.caller_product ? qp_product : nullptr,
+                       x.data(), &objf, &o, &c, &e);
+                h.record(e), h.num(objf), h.array(x.data(), x.size()), h.num(o.iter), h.num(o.nf);
+                if (o.state != nullptr) h.array(o.state, static_cast<std::size_t>(p.n + p.nclin));
+                if (o.lambda != nullptr) h.array(o.lambda, static_cast<std::size_t>(p.n + p.nclin));
+                dir.take(h, "report.txt");
+                if (e.code == ZE_NOERROR && set == 0) {
+                    // A warm start from the final working set.
+                    o.start = Zor_Warm;
+                    ZorError we = fresh();
+                    e04nfc(p.n, p.nclin, p.a, p.n, p.bl, p.bu, p.c, r.hm, 3, r.caller_product ? qp_product : nullptr,
+                           x.data(), &objf, &o, &c, &we);
+                    h.record(we), h.num(objf), h.array(x.data(), x.size()), h.num(o.iter);
+                    dir.take(h, "report.txt");
+                }
+                ZorError fe = fresh();
+                e04xzc(&o, "all", &fe);
+            }
+    // Unbounded below: a negative curvature direction along a free variable.
+    {
+        const double bl[2] = {-big, -1}, bu[2] = {big, 1}, c[2] = {0, 0}, hn[4] = {-1, 0, 0, 1};
+        double x[2] = {0.5, 0.5}, objf = 7.0;
+        ZorError e = fresh();
+        e04nfc(2, 0, nullptr, 2, bl, bu, c, hn, 2, nullptr, x, &objf, nullptr, nullptr, &e);
+        h.record(e), h.num(objf), h.array(x, 2);
+    }
+    // A stop requested in the caller's product.
+    for (int stop : {1, 2, 4}) {
+        const Problem &p = problems[0];
+        std::vector<double> x(p.x0, p.x0 + p.n);
+        double objf = 7.0;
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.list = 0;
+        o.print_level = Zor_NoPrint;
+        Zor_Comm c = fresh_comm();
+        ZorError e = fresh();
+        g_qp_calls = 0, g_qp_stop = stop;
+        e04nfc(p.n, p.nclin, p.a, p.n, p.bl, p.bu, p.c, nullptr, 3, qp_product, x.data(), &objf, &o, &c, &e);
+        h.record(e), h.array(x.data(), x.size());
+        ZorError fe = fresh();
+        e04xzc(&o, "all", &fe);
+    }
+    g_qp_stop = -1;
+    // Argument errors.
+    {
+        double x[3] = {0, 0, 0}, objf = 7.0;
+        const double a[3] = {1, 1, 1}, bl[4] = {0, 0, 0, 0}, bu[4] = {1, 1, 1, 1}, bad[4] = {0, -1, 0, 0};
+        const double c[3] = {1, 1, 1};
+        struct {
+            Integer n, nclin, tda, tdh;
+            const double *bu, *hm, *c;
+        } cases[] = {{0, 1, 3, 3, bu, hq, c},  {3, -1, 3, 3, bu, hq, c}, {3, 1, 2, 3, bu, hq, c},
+                     {3, 1, 3, 2, bu, hq, c},  {3, 1, 3, 3, bu, nullptr, c}, {3, 1, 3, 3, bu, hq, nullptr},
+                     {3, 1, 3, 3, bad, hq, c}};
+        for (const auto &k : cases) {
+            ZorError e = fresh();
+            e04nfc(k.n, k.nclin, a, k.tda, bl, k.bu, k.c, k.hm, k.tdh, nullptr, x, &objf, nullptr, nullptr, &e);
+            h.record(e);
+        }
+    }
+}
+
 const Entry kEntries[] = {
     {"e04fcc", least_squares, "e04gbc e04ycc e04yac e04fcw e04fcx e04gbx"},
     {"e04hbc", differences, "e04hcc"},
     {"e04jbc", bounded, "e04kbc"},
     {"e04mfc", linear_program},
+    {"e04nfc", quadratic_program, "e04nfg e04nfz e04nft e04nfu e04nfv e04nfx e04nfy"},
 };
 
 }  // namespace
