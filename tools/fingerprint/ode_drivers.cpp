@@ -528,15 +528,18 @@ void truncation_tools(Hash &h) {
         }
 }
 
+// The "also" names of a driver's entry include the engine pieces that only
+// run inside it (they need the live state the driver builds): a change in
+// their results shows in the driver's hashes.
 const Entry kEntries[] = {
     {"d02cjc", simple_adams},
     {"d02ejc", simple_bdf},
-    {"d02qfc", adams_driver},
+    {"d02qfc", adams_driver, "d02qfx d02qfv d02qfg"},
     {"d02qfw", adams_events, "d02qfu d02qft"},
-    {"d02nmc", stiff_reverse, "d02xkc d02xkz d02xjz d02xjy d02eju d02ejv d02nmw d02nnm d02nnn"},
+    {"d02nmc", stiff_reverse, "d02xkc d02xkz d02xjz d02xjy d02eju d02ejv d02nmw d02nnm d02nnn d02nmx"},
     {"d02gac", bvp_general},
     {"d02gbc", bvp_linear, "d02gbz compare_d02gbc"},
-    {"d02rac", bvp_continuation},
+    {"d02rac", bvp_continuation, "d02raz d02ray d02rav d02rau"},
     {"d02raw", truncation_tools, "d02rax"},
 };
 

@@ -459,11 +459,16 @@ void quadratic_program(Hash &h) {
     }
 }
 
+// The "also" names of a driver's entry include the engine pieces that only
+// run inside it (they need the live state the driver builds): a change in
+// their results shows in the driver's hashes.
 const Entry kEntries[] = {
-    {"e04fcc", least_squares, "e04gbc e04ycc e04yac e04fcw e04fcx e04gbx"},
+    {"e04fcc", least_squares,
+     "e04gbc e04ycc e04yac e04fcw e04fcx e04gbx e04fcv e04fcy e04fcz e04gdq e04gdy e04gdz e04hev"},
     {"e04hbc", differences, "e04hcc"},
-    {"e04jbc", bounded, "e04kbc"},
-    {"e04mfc", linear_program},
+    {"e04jbc", bounded, "e04kbc e04jbg e04jbm e04kbg e04kbp e04kbu"},
+    {"e04mfc", linear_program,
+     "e04mfz e04mfg e04mfh e04mfj e04mfk e04mfl e04mfm e04mfq e04mfr e04mfs e04mft e04nfp e04nfq e04nfr e04nfs"},
     {"e04nfc", quadratic_program, "e04nfg e04nfz e04nft e04nfu e04nfv e04nfx e04nfy"},
 };
 

@@ -530,9 +530,12 @@ void information_filter(Hash &h) {
     h.num(rcond), h.num(ifail);
 }
 
+// The "also" names of a driver's entry include the engine pieces that only
+// run inside it (they need the live state the driver builds): a change in
+// their results shows in the driver's hashes.
 const Entry kEntries[] = {
     {"g13aac", univariate, "g13abc g13acc"},
-    {"g13bec", estimation, "g13bjc g13bxc g13xzc g13byc g13bzc g13bxz"},
+    {"g13bec", estimation, "g13bjc g13bxc g13xzc g13byc g13bzc g13bxz g13bej g13bev g13bfr g13bfy g13bhz"},
     {"g13aex", blocks, "g13bel g13aey g13ber g13aez g13bek g13ajy g13bex g13bez g13bem g13bep g13bey g13ben g13bew g13bet "
                        "g13bft g13bes g13bfv g13bfs g13bfu g13bfw g13beu g13beq g13aeu g13ahx g13ahy g13bhy g13bhx"},
     {"g13bfx", reports},
