@@ -122,33 +122,35 @@ ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result, d
  * once the bisection works on small sub-intervals. Suits integrands of any
  * kind, including end-point singularities.
  *
- *   f               the integrand, called with the abscissa
- *   a, b            the limits; b < a and b = a are allowed
- *   epsabs, epsrel  absolute and relative accuracy asked for; their absolute
+ * @param[in] f  the integrand, called with the abscissa
+ * @param[in] a,b  the limits; b < a and b = a are allowed
+ * @param[in] epsabs,epsrel  absolute and relative accuracy asked for; their absolute
  *                   values are used: the aim is |I - result| <=
  *                   max(|epsabs|, |epsrel| * |I|). Not checked.
- *   max_num_subint  the largest number of sub-intervals, >= 1
- *   result, abserr  out: the integral and an estimate of |I - result|
- *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ * @param[in] max_num_subint  the largest number of sub-intervals, >= 1
+ * @param[out] result,abserr  the integral and an estimate of |I - result|
+ * @param[out] qp  the sub-interval list (see Zor_QuadProgress);
  *                   qp->fun_count = 42 * qp->num_subint - 21
- *   fail            the error record (null allowed); its code is cleared
+ * @param[in,out] fail  the error record (null allowed); its code is cleared
  *                   at entry
  *
  * Codes:
- *   ZE_INT_ARG_LT   max_num_subint < 1; nothing is written or allocated
- *   ZE_ALLOC_FAIL   workspace could not be had (a max_num_subint whose
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 1; nothing is written or allocated
+ * - ZE_ALLOC_FAIL: workspace could not be had (a max_num_subint whose
  *                   arrays cannot be sized included); before the integration
  *                   nothing is written; when only the final sort fails the
  *                   counts, result and abserr are written and the record's
  *                   four array fields are null
- *   ZE_QUAD_MAX_SUBDIV        the limit was reached first
- *   ZE_QUAD_ROUNDOFF_TOL      round-off prevents the accuracy (the text shows
+ * - ZE_QUAD_MAX_SUBDIV: the limit was reached first
+ * - ZE_QUAD_ROUNDOFF_TOL: round-off prevents the accuracy (the text shows
  *                             epsabs and epsrel as passed)
- *   ZE_QUAD_BAD_SUBDIV        extremely bad behaviour near a point: the text
+ * - ZE_QUAD_BAD_SUBDIV: extremely bad behaviour near a point: the text
  *                             names the last sub-interval bisected
- *   ZE_QUAD_ROUNDOFF_EXTRAPL  the extrapolation does not converge
- *   ZE_QUAD_NO_CONV           the integral is probably divergent or slowly
+ * - ZE_QUAD_ROUNDOFF_EXTRAPL: the extrapolation does not converge
+ * - ZE_QUAD_NO_CONV: the integral is probably divergent or slowly
  *                             convergent
+ *
  * With code 0 or any ZE_QUAD_ code, result, abserr and the whole of qp hold
  * the best values found. Success is reported only when a record is passed.
  * Accuracy: on the test set (smooth, peaked, oscillatory and end-point
@@ -213,34 +215,36 @@ ZOR_API void d01akv(double (*f)(double x), double a, double b, Integer key, doub
  * a sub-interval counting as small by its number of bisections since the
  * split (its level) instead of by its length.
  *
- *   f                  the integrand
- *   a, b               the limits; b < a is allowed
- *   nbrkpts            number of break points, >= 0
- *   brkpts             the break points, any order, each in the closed
+ * @param[in] f  the integrand
+ * @param[in] a,b  the limits; b < a is allowed
+ * @param[in] nbrkpts  number of break points, >= 0
+ * @param[in] brkpts  the break points, any order, each in the closed
  *                      range between a and b (only read; not read when
  *                      nbrkpts = 0); repeated points and points equal to a
  *                      or b give empty pieces that stay in the list
- *   epsabs, epsrel     as for d01ajc (absolute values used)
- *   max_num_subint     the largest number of sub-intervals, > nbrkpts
- *   result, abserr     out: the integral from a to b and the error estimate
- *   qp                 out: the sub-interval list on the ascending range
+ * @param[in] epsabs,epsrel  as for d01ajc (absolute values used)
+ * @param[in] max_num_subint  the largest number of sub-intervals, > nbrkpts
+ * @param[out] result,abserr  the integral from a to b and the error estimate
+ * @param[out] qp  the sub-interval list on the ascending range
  *                      [min(a, b), max(a, b)] (entry results are integrals
  *                      in that direction: only result carries the sign of
  *                      b - a); fun_count = 21 * (nbrkpts + 1) + 42 per
  *                      bisection
- *   fail               the error record (null allowed); its code is not
+ * @param[in,out] fail  the error record (null allowed); its code is not
  *                      cleared at entry, but every path reports, so its
  *                      code is always set when it is passed
  *
  * Codes:
- *   ZE_INT_ARG_LT      max_num_subint < 1 or nbrkpts < 0: result and abserr
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 1 or nbrkpts < 0: result and abserr
  *                      are 0.0, nothing else is written
- *   ZE_2_INT_ARG_LE    max_num_subint <= nbrkpts: nothing is written
- *   ZE_ALLOC_FAIL      as for d01ajc
- *   ZE_QUAD_BRKPTS_INVAL  a break point lies outside the range (the text
+ * - ZE_2_INT_ARG_LE: max_num_subint <= nbrkpts: nothing is written
+ * - ZE_ALLOC_FAIL: as for d01ajc
+ * - ZE_QUAD_BRKPTS_INVAL: a break point lies outside the range (the text
  *                      shows a and b): result, abserr, num_subint and
  *                      fun_count are 0; the four arrays are attached to qp
  *                      and hold zeros
+ *
  *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
  *   ZE_QUAD_ROUNDOFF_EXTRAPL, ZE_QUAD_NO_CONV: as for d01ajc.
  * Accuracy: on the test set abserr bounds the true error.
@@ -287,15 +291,19 @@ ZOR_API void d01alv(double (*f)(double x), double a, double b, Integer npts2,
  * entry, but every path reports to a record.
  *
  * Codes:
- *   ZE_INT_ARG_LT     max_num_subint < 1; nothing is written
- *   ZE_BAD_PARAM      boundinf not 0, 1 or 2; nothing is written
- *   ZE_ALLOC_FAIL     as for d01ajc
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 1; nothing is written
+ * - ZE_BAD_PARAM: boundinf not 0, 1 or 2; nothing is written
+ * - ZE_ALLOC_FAIL: as for d01ajc
+ *
  *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_ROUNDOFF_EXTRAPL,
- *   ZE_QUAD_NO_CONV   as for d01ajc
- *   ZE_QUAD_BAD_SUBDIV       bad behaviour near a point: the text names the
+ *
+ * - ZE_QUAD_NO_CONV: as for d01ajc
+ * - ZE_QUAD_BAD_SUBDIV: bad behaviour near a point: the text names the
  *                            sub-interval in x, smaller end first
- *   ZE_QUAD_BAD_SUBDIV_INTS  the same on the whole line: the text names the
+ * - ZE_QUAD_BAD_SUBDIV_INTS: the same on the whole line: the text names the
  *                            two mirrored sub-intervals
+ *
  * Accuracy: on the test set abserr bounds the true error.
  */
 ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double bound, double epsabs,
@@ -362,15 +370,15 @@ ZOR_API void d01apz(double (*f)(double x), Zor_QuadWeightFn w, double p1, double
  * d01anx: Chebyshev coefficients of the interpolants of degree 24 and 12 of
  * a function g on [-1, 1] from its values at t_k = cos(k pi/24).
  *
- *   cosines  11 doubles, cos(k pi/24) for k = 1..11
- *   fval     25 doubles, fval[k] = g(t_k), with fval[0] and fval[24]
+ * @param[in] cosines  11 doubles, cos(k pi/24) for k = 1..11
+ * @param[out] fval  25 doubles, fval[k] = g(t_k), with fval[0] and fval[24]
  *            halved by the caller (fval[0] belongs to t = 1). Overwritten:
  *            on return fval[0..11] hold partial sums (fval[0] the sum of
  *            the passed fval[0], fval[6], fval[12], fval[18], fval[24]);
  *            fval[12..24] are unchanged
- *   cheb12   out, 13 doubles: the interpolant of degree 12 through the 13
+ * @param[out] cheb12  13 doubles: the interpolant of degree 12 through the 13
  *            points t_0, t_2, ..., t_24 is sum cheb12[j] T_j(t)
- *   cheb24   out, 25 doubles: the interpolant of degree 24 through all 25
+ * @param[out] cheb24  25 doubles: the interpolant of degree 24 through all 25
  *            points is sum cheb24[j] T_j(t)
  *
  * No halving of any coefficient is left to the caller; cheb24[12] equals
@@ -386,35 +394,37 @@ ZOR_API void d01anx(const double cosines[], double fval[], double cheb12[], doub
  * weight exactly; the others by the 15-point Gauss-Kronrod rule on
  * f(x)/(x - c). Split points are moved so that c never ends a sub-interval.
  *
- *   f               the function multiplying 1/(x - c)
- *   a, b            the limits; b < a (the value changes sign) and b = a
+ * @param[in] f  the function multiplying 1/(x - c)
+ * @param[in] a,b  the limits; b < a (the value changes sign) and b = a
  *                   are allowed
- *   c               the point of the weight, different from a and b
- *   epsabs, epsrel  accuracy asked for, absolute values used, not checked:
+ * @param[in] c  the point of the weight, different from a and b
+ * @param[in] epsabs,epsrel  accuracy asked for, absolute values used, not checked:
  *                   the aim is |I - result| <= max(|epsabs|, |epsrel| |I|)
- *   max_num_subint  the largest number of sub-intervals, >= 1
- *   result, abserr  out: the principal value and an estimate of its error
- *   qp              out: the sub-interval list (see Zor_QuadProgress), on
+ * @param[in] max_num_subint  the largest number of sub-intervals, >= 1
+ * @param[out] result,abserr  the principal value and an estimate of its error
+ * @param[out] qp  the sub-interval list (see Zor_QuadProgress), on
  *                   the ascending range with the results of that direction;
  *                   when the first rule was enough (or max_num_subint = 1)
  *                   its single entry is [a, b] as passed. fun_count counts
  *                   25 calls per Clenshaw-Curtis application and 15 per
  *                   Gauss-Kronrod one
- *   fail            the error record (null allowed); its code is not
+ * @param[in,out] fail  the error record (null allowed); its code is not
  *                   cleared at entry, but every path reports
  *
  * Codes:
- *   ZE_INT_ARG_LT         max_num_subint < 1; nothing is written
- *   ZE_2_REAL_ARG_EQ      c = a or c = b (the text names the end); nothing
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 1; nothing is written
+ * - ZE_2_REAL_ARG_EQ: c = a or c = b (the text names the end); nothing
  *                         is written
- *   ZE_ALLOC_FAIL         as for d01ajc
- *   ZE_QUAD_MAX_SUBDIV    the limit was reached first (also when the
+ * - ZE_ALLOC_FAIL: as for d01ajc
+ * - ZE_QUAD_MAX_SUBDIV: the limit was reached first (also when the
  *                         integrand gives NaN or infinite values, which then
  *                         propagate into the outputs)
- *   ZE_QUAD_ROUNDOFF_TOL  round-off prevents the accuracy (the text shows
+ * - ZE_QUAD_ROUNDOFF_TOL: round-off prevents the accuracy (the text shows
  *                         epsabs and epsrel as passed)
- *   ZE_QUAD_BAD_SUBDIV    extremely bad behaviour: the text names the last
+ * - ZE_QUAD_BAD_SUBDIV: extremely bad behaviour: the text names the last
  *                         sub-interval bisected, smaller end first
+ *
  * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
  * found. Accuracy: on the test set abserr bounds the true error.
  */
@@ -466,26 +476,28 @@ ZOR_API double d01aqz(double x, double p1, double p2, double p3, double p4, Inte
  * takes the singular factor exactly; the others by the 15-point
  * Gauss-Kronrod rule on f w.
  *
- *   f               the function multiplying w
- *   a, b            the limits, b > a
- *   alfa, beta      the exponents, each > -1
- *   wt_func         0 to 3 as above (0: no logarithm)
- *   epsabs, epsrel  as for d01aqc (absolute values used, not checked)
- *   max_num_subint  the largest number of sub-intervals, >= 2
- *   result, abserr  out: the integral and an estimate of its error
- *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ * @param[in] f  the function multiplying w
+ * @param[in] a,b  the limits, b > a
+ * @param[in] alfa,beta  the exponents, each > -1
+ * @param[in] wt_func  0 to 3 as above (0: no logarithm)
+ * @param[in] epsabs,epsrel  as for d01aqc (absolute values used, not checked)
+ * @param[in] max_num_subint  the largest number of sub-intervals, >= 2
+ * @param[out] result,abserr  the integral and an estimate of its error
+ * @param[out] qp  the sub-interval list (see Zor_QuadProgress);
  *                   fun_count counts 25 calls per Clenshaw-Curtis
  *                   application and 15 per Gauss-Kronrod one
- *   fail            the error record (null allowed); its code is not
+ * @param[in,out] fail  the error record (null allowed); its code is not
  *                   cleared at entry, but every path reports
  *
  * Codes (argument checks in this order; NaN fails each of the first four):
- *   ZE_INT_ARG_LT         max_num_subint < 2
- *   ZE_REAL_ARG_LE        alfa <= -1, then beta <= -1
- *   ZE_2_REAL_ARG_LE      b <= a
- *   ZE_BAD_PARAM          wt_func not 0, 1, 2 or 3
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 2
+ * - ZE_REAL_ARG_LE: alfa <= -1, then beta <= -1
+ * - ZE_2_REAL_ARG_LE: b <= a
+ * - ZE_BAD_PARAM: wt_func not 0, 1, 2 or 3
  *                         (after an argument error nothing is written)
- *   ZE_ALLOC_FAIL         as for d01ajc
+ * - ZE_ALLOC_FAIL: as for d01ajc
+ *
  *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV: as for
  *                         d01aqc
  * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
@@ -568,15 +580,15 @@ ZOR_API double d01any(double x, double p1, double p2, double p3, double p4, Inte
  * estimate; *mean_deviation is then 1/x02amc() (no estimate) and
  * *abs_integral is |half| times the sum of |coefficients|.
  *
- *   level, max_levels  the sub-interval's number of bisections and the
+ * @param[in] level,max_levels  the sub-interval's number of bisections and the
  *                      number of rows of moments (25 doubles each, row r at
  *                      moments[25(r - 1)]); level L uses row L + 1 for
  *                      L <= max_levels - 2, deeper levels share the last row
- *   reuse              1 when [a, b] is the second half of the bisection
+ * @param[in] reuse  1 when [a, b] is the second half of the bisection
  *                      whose first half the previous call integrated at the
  *                      same level (the shared row then already holds its
  *                      moments), else 0
- *   levels_done        in/out: the number of levels with rows of their own
+ * @param[in,out] levels_done  in/out: the number of levels with rows of their own
  *                      already filled; start at 0 for an empty store. Rows
  *                      stay valid for one omega and one set of lengths per
  *                      level
@@ -597,25 +609,27 @@ ZOR_API void d01anw(double (*f)(double x), double a, double b, double omega, Int
  * oscillatory rule d01anw and Wynn's epsilon algorithm. Suits integrands
  * with many oscillations: the rule takes the weight exactly.
  *
- *   f               the function multiplying the weight
- *   a, b            the limits; b < a and b = a are allowed
- *   omega           the frequency, any sign (0 allowed)
- *   wt_func         0 for the cosine, 1 for the sine
- *   epsabs, epsrel  as for d01ajc (absolute values used, not checked)
- *   max_num_subint  the largest number of sub-intervals, >= 1
- *   result, abserr  out: the integral and an estimate of its error
- *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ * @param[in] f  the function multiplying the weight
+ * @param[in] a,b  the limits; b < a and b = a are allowed
+ * @param[in] omega  the frequency, any sign (0 allowed)
+ * @param[in] wt_func  0 for the cosine, 1 for the sine
+ * @param[in] epsabs,epsrel  as for d01ajc (absolute values used, not checked)
+ * @param[in] max_num_subint  the largest number of sub-intervals, >= 1
+ * @param[out] result,abserr  the integral and an estimate of its error
+ * @param[out] qp  the sub-interval list (see Zor_QuadProgress);
  *                   fun_count is a sum of 25s and 15s
- *   fail            the error record (null allowed); its code is not
+ * @param[in,out] fail  the error record (null allowed); its code is not
  *                   cleared at entry, but every path reports
  *
  * Codes:
- *   ZE_INT_ARG_LT   max_num_subint < 1; nothing is written
- *   ZE_BAD_PARAM    wt_func not 0 or 1; nothing is written
- *   ZE_ALLOC_FAIL   the work arrays could not be had: nothing is written;
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 1; nothing is written
+ * - ZE_BAD_PARAM: wt_func not 0 or 1; nothing is written
+ * - ZE_ALLOC_FAIL: the work arrays could not be had: nothing is written;
  *                   or only the final sort failed: result, abserr and the
  *                   counts are written and the four arrays stay in qp (the
  *                   caller's, tail 0.0 but unsorted)
+ *
  *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
  *   ZE_QUAD_ROUNDOFF_EXTRAPL, ZE_QUAD_NO_CONV: as for d01ajc
  * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
@@ -681,18 +695,18 @@ typedef struct {
  * the integral of f over [a, inf) by the method of d01amc, the sine
  * integral 0 (f is not called).
  *
- *   f                  the function multiplying the weight; should decay
- *   a                  the lower limit
- *   omega              the frequency, any sign
- *   wt_func            0 for the cosine, 1 for the sine
- *   maxintervals       the largest number of cycles, >= 3
- *   maxsubint_per_int  the largest number of sub-intervals in one cycle
+ * @param[in] f  the function multiplying the weight; should decay
+ * @param[in] a  the lower limit
+ * @param[in] omega  the frequency, any sign
+ * @param[in] wt_func  0 for the cosine, 1 for the sine
+ * @param[in] maxintervals  the largest number of cycles, >= 3
+ * @param[in] maxsubint_per_int  the largest number of sub-intervals in one cycle
  *                      (for omega = 0, in the whole integration), >= 1
- *   epsabs             the absolute accuracy asked for (|epsabs| used; 0
+ * @param[in] epsabs  the absolute accuracy asked for (|epsabs| used; 0
  *                      allowed)
- *   result, abserr     out: the integral and an estimate of its error
- *   qp                 out: see Zor_QuadSubProgress
- *   fail               the error record (null allowed); its code is not
+ * @param[out] result,abserr  the integral and an estimate of its error
+ * @param[out] qp  see Zor_QuadSubProgress
+ * @param[in,out] fail  the error record (null allowed); its code is not
  *                      cleared at entry, but every path ends in a report
  *
  * A failing cycle is reported at once through the error exit with fail and
@@ -705,12 +719,14 @@ typedef struct {
  *
  * Final codes (argument checks in this order; after them, and after a
  * failed allocation, nothing is written):
- *   ZE_INT_ARG_LT             maxsubint_per_int < 1, or maxintervals < 3
- *   ZE_BAD_PARAM              wt_func not 0 or 1
- *   ZE_ALLOC_FAIL             the work arrays could not be had
- *   ZE_QUAD_BAD_SUBDIV_INT    some cycle failed (see interval_flag)
- *   ZE_QUAD_MAX_INT           maxintervals cycles without the accuracy
- *   ZE_QUAD_EXTRAPL_INT       the extrapolation does not converge
+ *
+ * - ZE_INT_ARG_LT: maxsubint_per_int < 1, or maxintervals < 3
+ * - ZE_BAD_PARAM: wt_func not 0 or 1
+ * - ZE_ALLOC_FAIL: the work arrays could not be had
+ * - ZE_QUAD_BAD_SUBDIV_INT: some cycle failed (see interval_flag)
+ * - ZE_QUAD_MAX_INT: maxintervals cycles without the accuracy
+ * - ZE_QUAD_EXTRAPL_INT: the extrapolation does not converge
+ *
  *   omega = 0 only: ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_ABS_TOL (the text
  *   shows epsabs as passed), ZE_QUAD_BAD_SUBDIV, ZE_QUAD_ROUNDOFF_EXTRAPL,
  *   ZE_QUAD_NO_CONV, as for d01amc.
@@ -805,14 +821,16 @@ ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weig
  * weights are the same either way). weights and abscissae must hold npts
  * entries (npts is not checked), all of which are written.
  * Codes:
- *   ZE_BAD_PARAM              quadrule outside 0..3; arrays untouched
- *   ZE_QUAD_GAUSS_NPTS_RULE   npts not stored: the text names the size used
+ *
+ * - ZE_BAD_PARAM: quadrule outside 0..3; arrays untouched
+ * - ZE_QUAD_GAUSS_NPTS_RULE: npts not stored: the text names the size used
  *                             (0 when npts < 1) and npts; entries past it 0
  *                             (Rational: abscissa 2a + b)
- *   ZE_QUAD_GAUSS_CONS        the constraint on a and b fails; all zeros
+ * - ZE_QUAD_GAUSS_CONS: the constraint on a and b fails; all zeros
  *                             (Laguerre: also a b so near 0 that x/b or a
  *                             weight/|b| overflows)
- *   ZE_QUAD_GAUSS_LAG_HER_WTS normal weights underflowed and are 0.0
+ * - ZE_QUAD_GAUSS_LAG_HER_WTS: normal weights underflowed and are 0.0
+ *
  * The code of fail is not cleared at entry, but every path reports: success
  * is reported (code 0) when a record is passed.
  */
@@ -826,13 +844,15 @@ ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer
  * weight, in order of increasing index. The code of fail is cleared at
  * entry.
  * Codes:
- *   ZE_BAD_PARAM              quadrule outside 0..3; returns 0.0, f not
+ *
+ * - ZE_BAD_PARAM: quadrule outside 0..3; returns 0.0, f not
  *                             called
- *   ZE_QUAD_GAUSS_NPTS_RULE   npts not stored: the rule of the largest
+ * - ZE_QUAD_GAUSS_NPTS_RULE: npts not stored: the rule of the largest
  *                             stored size below npts was applied; the text
  *                             names that size (0 when none) and npts
- *   ZE_QUAD_GAUSS_CONS        the constraint fails, as for d01bbc; returns
+ * - ZE_QUAD_GAUSS_CONS: the constraint fails, as for d01bbc; returns
  *                             0.0, f not called
+ *
  * A fixed rule has no error estimate and no code for a bad integrand: a
  * NaN or infinite value of f at a node makes the returned sum NaN or
  * infinite while the code stays as above (success when the rule was
@@ -857,9 +877,10 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
  * cleared at entry, but every path reports: success is reported when a
  * record is passed.
  * Codes (result and err_est are 0.0 then; checks come before any use of y):
- *   ZE_INT_ARG_LT                n < 4
- *   ZE_QUAD_FIRST_TWO_PTS_EQL    x[0] = x[1]
- *   ZE_NOT_STRICTLY_INCREASING / ZE_NOT_STRICTLY_DECREASING
+ *
+ * - ZE_INT_ARG_LT: n < 4
+ * - ZE_QUAD_FIRST_TWO_PTS_EQL: x[0] = x[1]
+ * - ZE_NOT_STRICTLY_INCREASING: / ZE_NOT_STRICTLY_DECREASING
  *                                x turns at the pair (k, k+1), 0-based,
  *                                named in the text; a NaN in x counts as
  *                                a turn (NaN in x[0] or x[1] reports
@@ -897,14 +918,16 @@ ZOR_API void d01gac(Integer n, const double x[], const double y[], double *resul
  * them unwritten. The code of fail is not cleared at entry, but every path
  * reports: success is reported when a record is passed.
  * Codes (checked in this order):
- *   ZE_INVALID_INT_RANGE_2      ndim outside 2 to 15
- *   ZE_2_INT_ARG_LT             *minpts > maxpts
- *   ZE_REAL_ARG_LE              eps <= 0.0
- *   ZE_QUAD_MAX_INTEGRAND_CONS  maxpts < R
- *   ZE_ALLOC_FAIL               no workspace (*minpts unchanged)
- *   ZE_QUAD_MAX_INTEGRAND_EVAL  another halving would exceed maxpts; *result
+ *
+ * - ZE_INVALID_INT_RANGE_2: ndim outside 2 to 15
+ * - ZE_2_INT_ARG_LT: *minpts > maxpts
+ * - ZE_REAL_ARG_LE: eps <= 0.0
+ * - ZE_QUAD_MAX_INTEGRAND_CONS: maxpts < R
+ * - ZE_ALLOC_FAIL: no workspace (*minpts unchanged)
+ * - ZE_QUAD_MAX_INTEGRAND_EVAL: another halving would exceed maxpts; *result
  *                               and *relerr are the last estimates, *minpts
  *                               the calls made
+ *
  * Accuracy: exp(x1+...+xn) and cos(x1)...cos(xn) on the unit box in 2 to 6
  * dimensions meet eps = 1e-10 to 1e-6 with an actual error below the
  * estimate, as do Genz's oscillatory, product-peak and Gaussian families in
@@ -946,21 +969,23 @@ ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), c
  * once with result 0.0 (on a first call).
  * Codes (checked in this order; *relerr is 1.0 and *comm_arr, *mincls and
  * *result untouched after any of the first nine):
- *   ZE_INT_ARG_LT               ndim < 1
- *   ZE_REAL_ARG_LT              eps < 0.0
- *   ZE_2_INT_ARG_GE             *mincls >= maxcls
- *   ZE_2_INT_ARG_LT             maxcls < 4(ndim + 1)
- *   ZE_BAD_PARAM                method not 0 or 1, then cont not 0, 1, 2
- *   ZE_NULL_ARRAY               cont 1 or 2 with *comm_arr null
- *   ZE_STRUCT_CORRUPT           cont 1 or 2 with a workspace this routine
+ *
+ * - ZE_INT_ARG_LT: ndim < 1
+ * - ZE_REAL_ARG_LT: eps < 0.0
+ * - ZE_2_INT_ARG_GE: *mincls >= maxcls
+ * - ZE_2_INT_ARG_LT: maxcls < 4(ndim + 1)
+ * - ZE_BAD_PARAM: method not 0 or 1, then cont not 0, 1, 2
+ * - ZE_NULL_ARRAY: cont 1 or 2 with *comm_arr null
+ * - ZE_STRUCT_CORRUPT: cont 1 or 2 with a workspace this routine
  *                               did not return, or returned for another
  *                               ndim or method, or whose strata counts,
  *                               strata widths, minimum count or weight
  *                               were changed to values no call stores
- *   ZE_ALLOC_FAIL               no workspace
- *   ZE_QUAD_MAX_INTEGRAND_EVAL  the calls left cannot pay for another pass;
+ * - ZE_ALLOC_FAIL: no workspace
+ * - ZE_QUAD_MAX_INTEGRAND_EVAL: the calls left cannot pay for another pass;
  *                               the estimates are valid and the call can be
  *                               continued with cont 2
+ *
  * The code of fail is not cleared at entry, but every path reports: the
  * record is passed to the error exit with code 0 on success.
  * Accuracy: the error estimate is a standard-error estimate; on smooth

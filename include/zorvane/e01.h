@@ -36,24 +36,25 @@ extern "C" {
  * many coefficients as points. Data from a cubic polynomial are reproduced
  * over the whole range.
  *
- * m       Number of points, at least 4 (m = 4: the cubic through them).
- * x       m abscissae, strictly increasing.
- * y       m ordinates.
- * spline  Out: n = m+4; lamda points to m+4 new knots (malloc):
+ * @param[in] m  Number of points, at least 4 (m = 4: the cubic through them).
+ * @param[in] x  m abscissae, strictly increasing.
+ * @param[in] y  m ordinates.
+ * @param[out] spline  Out: n = m+4; lamda points to m+4 new knots (malloc):
  *         lamda[0..3] = x[0], lamda[i] = x[i-2] for i = 4..m-1,
  *         lamda[m..m+3] = x[m-1]; c points to m new coefficients (malloc).
  *         Both arrays belong to the caller, who frees them; the old
  *         pointers are overwritten without being freed. init1 and init2
  *         are left as they are.
- * fail    Error record or null; its code is not cleared at entry, and
+ * @param[in,out] fail  Error record or null; its code is not cleared at entry, and
  *         success is reported (code 0) when a record is passed. The
  *         residual sum of squares of the inner fit is not returned.
  *
  * Codes, in the order of the checks:
- *   ZE_INT_ARG_LT               m < 4; the record is untouched.
- *   ZE_NOT_STRICTLY_INCREASING  x[r] <= x[r-1] (or NaN), the first such r;
+ *
+ * - ZE_INT_ARG_LT: m < 4; the record is untouched.
+ * - ZE_NOT_STRICTLY_INCREASING: x[r] <= x[r-1] (or NaN), the first such r;
  *                               the record is untouched.
- *   ZE_ALLOC_FAIL               memory ran out. When the knot array could
+ * - ZE_ALLOC_FAIL: memory ran out. When the knot array could
  *                               not be had (or m+4 does not fit an
  *                               Integer), lamda is null and n is not set;
  *                               when the fit ran out, n and lamda are set
@@ -98,9 +99,11 @@ ZOR_API void e01bac(Integer m, const double x[], const double y[], Zor_Spline *s
  * @param fail  error record, or null.
  *
  * Codes (d is left untouched after a failure):
- *   ZE_INT_ARG_LT     n < 2
- *   ZE_NOT_MONOTONIC  x[r-1] < x[r] fails for the first such r, which the
+ *
+ * - ZE_INT_ARG_LT: n < 2
+ * - ZE_NOT_MONOTONIC: x[r-1] < x[r] fails for the first such r, which the
  *                     text names with the two values
+ *
  * Accuracy, measured against an independent implementation of the same
  * estimates over nine data sets (units u = 2^-52): inside, within 1.1 u
  * relative; at the ends, where the three-point formula subtracts two terms,
@@ -128,12 +131,14 @@ ZOR_API void e01bec(Integer n, const double x[], const double f[], double d[], Z
  * @param fail  error record, or null.
  *
  * Codes:
- *   ZE_INT_ARG_LT     n < 2, else m < 1 (the text names which); pf
+ *
+ * - ZE_INT_ARG_LT: n < 2, else m < 1 (the text names which); pf
  *                     untouched
- *   ZE_NOT_MONOTONIC  x[r-1] < x[r] fails for the first such r, named in
+ * - ZE_NOT_MONOTONIC: x[r-1] < x[r] fails for the first such r, named in
  *                     the text with the two values; pf untouched
- *   ZW_EXTRAPOLATE    warning: some px lie outside [x[0], x[n-1]]; every
+ * - ZW_EXTRAPOLATE: warning: some px lie outside [x[0], x[n-1]]; every
  *                     pf is written
+ *
  * Accuracy, measured against 40-digit values of the same cubics at points
  * inside and outside the data (nine data sets, u = 2^-52): within
  * 6.1 u (max|f| + max|d| (x[n-1] - x[0])).
@@ -158,11 +163,13 @@ ZOR_API void e01bfc(Integer n, const double x[], const double f[], const double 
  * @param fail  error record, or null.
  *
  * Codes:
- *   ZE_INT_ARG_LT     n < 2, else m < 1 (the text names which); pf and
+ *
+ * - ZE_INT_ARG_LT: n < 2, else m < 1 (the text names which); pf and
  *                     pd untouched
- *   ZE_NOT_MONOTONIC  as for e01bfc; pf and pd untouched
- *   ZW_EXTRAPOLATE    warning: some px lie outside [x[0], x[n-1]]; every
+ * - ZE_NOT_MONOTONIC: as for e01bfc; pf and pd untouched
+ * - ZW_EXTRAPOLATE: warning: some px lie outside [x[0], x[n-1]]; every
  *                     pf and pd is written
+ *
  * Accuracy as for e01bfc for the values; derivatives within
  * 6.9 u (max|d| + max|f| / min h) with h the data's steps (u = 2^-52).
  */
@@ -239,13 +246,15 @@ ZOR_API void e01bgy(double x1, double x2, double f1, double f2, double d1, doubl
  * @param fail      error record, or null.
  *
  * Codes:
- *   ZE_INT_ARG_LT            n < 2; *integral untouched
- *   ZE_NOT_MONOTONIC         x[r-1] < x[r] fails for the first such r, named
+ *
+ * - ZE_INT_ARG_LT: n < 2; *integral untouched
+ * - ZE_NOT_MONOTONIC: x[r-1] < x[r] fails for the first such r, named
  *                            in the text with the two values; *integral
  *                            untouched
- *   ZW_INTERVAL_EXTRAPOLATE  warning: a or b lies outside [x[0], x[n-1]]
+ * - ZW_INTERVAL_EXTRAPOLATE: warning: a or b lies outside [x[0], x[n-1]]
  *                            (the ends are inside; a NaN limit is outside);
  *                            *integral is written, also when a = b (0)
+ *
  * A NaN limit gives a NaN integral.
  * Accuracy, measured against 40-digit integrals of the same cubics (nine
  * data sets, limits inside and outside the data, u = 2^-52): within
@@ -594,18 +603,20 @@ typedef struct {
  *                  used and min_nq out (written only by a Zor_Shep set-up
  *                  that passes its checks).
  * @param fail      error record or null. Codes in check order (status 0):
- *   ZE_BAD_PARAM      method invalid ("method");
- *   ZE_INT_ARG_LT     m < 3;
- *   ZE_BAD_PARAM      an x or y not finite ("x" or "y"; nothing allocated);
- *   ZE_ALLOC_FAIL     the record's arrays (allocated FALSE, pointers null);
- *   ZE_ALL_DATA_COLLINEAR  Zor_Triang, all points on one line;
- *   ZE_DATA_NOT_UNIQUE     two equal points: the lowest-numbered point with
+ *
+ * - ZE_BAD_PARAM: method invalid ("method");
+ * - ZE_INT_ARG_LT: m < 3;
+ * - ZE_BAD_PARAM: an x or y not finite ("x" or "y"; nothing allocated);
+ * - ZE_ALLOC_FAIL: the record's arrays (allocated FALSE, pointers null);
+ * - ZE_ALL_DATA_COLLINEAR: Zor_Triang, all points on one line;
+ * - ZE_DATA_NOT_UNIQUE: two equal points: the lowest-numbered point with
  *                     a twin and its lowest-numbered twin (Zor_Triang), or
  *                     the first pair (i, j), j < i, in the order i = 1..m-1,
  *                     j = 0..i-1, named i first (Zor_Shep);
- *   ZE_RAD_PARAM_INVALID   caller's radii not 0 < rnw <= rnq;
- *   ZE_NUM_PARAM_INVALID   caller's counts not 0 < nw <= nq;
- *   ZE_ALLOC_FAIL     the 6m-double workspace of Zor_Shep;
+ * - ZE_RAD_PARAM_INVALID: caller's radii not 0 < rnw <= rnq;
+ * - ZE_NUM_PARAM_INVALID: caller's counts not 0 < nw <= nq;
+ * - ZE_ALLOC_FAIL: the 6m-double workspace of Zor_Shep;
+ *
  *   an inner failure of a nodal least-squares solve, its code and text.
  * After an error past the allocation the arrays stay attached (allocated
  * TRUE) until e01szc. Warning ZW_SPARSE_DATA_FIT (status -11111, usable
@@ -639,10 +650,14 @@ ZOR_API void e01szc(Zor_ScatComm *comm);
  * @param pf    out: the values.
  * @param fail  error record or null. Codes in check order: ZE_NO_SETUP
  *   (check words), ZE_SETUP_ERROR (status), ZE_STRUCT_CORRUPT (method),
- *   ZE_INT_ARG_LT (n < 1), ZE_STRUCT_CORRUPT (x, y, f or the method's
+ *
+ * - ZE_INT_ARG_LT: (n < 1), ZE_STRUCT_CORRUPT (x, y, f or the method's
+ *
  *   arrays null, e.g. after e01szc; Zor_Shep with m < 3), then per point
- *   ZE_STRUCT_CORRUPT (Zor_Triang, degenerate triangulation; pf[i] = 0) and
- *   ZE_BAD_INTERPOLANT (Zor_Shep, no data point within rnw; pf[i] = 0); at
+ *
+ * - ZE_STRUCT_CORRUPT: (Zor_Triang, degenerate triangulation; pf[i] = 0) and
+ * - ZE_BAD_INTERPOLANT: (Zor_Shep, no data point within rnw; pf[i] = 0); at
+ *
  *   an error the later pf are untouched.
  */
 ZOR_API void e01sbc(Zor_ScatComm *comm, Integer n, const double px[], const double py[], double pf[],

@@ -159,13 +159,16 @@ ZOR_API double g05ddc(double a, double b);
  *   h: scale, 0 <= h <= DBL_MAX.
  *   fail: error record or null.
  * Codes (the result is then 0.0 and the generator untouched):
- *   ZE_REAL_ARG_LT naming g: 2g + 0.5 < 0, or g is NaN or too large for
+ *
+ * - ZE_REAL_ARG_LT: naming g: 2g + 0.5 < 0, or g is NaN or too large for
  *     2g + 0.5 to fit an Integer;
- *   ZE_REAL_ARG_NON_INTEGRAL ("2*g"): 2g is not within 1e-6 of an integer;
- *   ZE_REAL_ARG_LT naming h: h < 0, NaN or infinite.
+ * - ZE_REAL_ARG_NON_INTEGRAL: ("2*g"): 2g is not within 1e-6 of an integer;
+ * - ZE_REAL_ARG_LT: naming h: h < 0, NaN or infinite.
+ *
  * Success is reported when fail is not null. Time: about g/15 products of
  * 15 uniforms, in proportion to the shape (seconds a variate for g near
- * 1e9). */
+ * 1e9).
+ */
 ZOR_API double g05dgc(double g, double h, ZorError *fail);
 
 /** A uniform integer between a and b inclusive (either order); the range is

@@ -1021,12 +1021,12 @@ enum { Zor_ABProduct = 0, Zor_ABSeparate = 1 };
  * whose vector is exactly zero is skipped; the annihilated elements are
  * stored as exact zeros. No memory is allocated.
  *
- *   n         number of states, >= 1.
- *   p         number of outputs, >= 1.
- *   reduceto  the form wanted.
- *   a         n x n, stride tda >= n; in: a; out: U a U^T.
- *   c         p x n, stride tdc >= n; in: c; out: c U^T.
- *   u         n x n, stride tdu >= n, or null; out: U u (the identity in
+ * @param[in] n  number of states, >= 1.
+ * @param[in] p  number of outputs, >= 1.
+ * @param[in] reduceto  the form wanted.
+ * @param[in,out] a  n x n, stride tda >= n; in: a; out: U a U^T.
+ * @param[in,out] c  p x n, stride tdc >= n; in: c; out: c U^T.
+ * @param[out] u  n x n, stride tdu >= n, or null; out: U u (the identity in
  *             gives U).
  *
  * Codes, in check order (nothing changed): ZE_BAD_PARAM reduceto not a
@@ -1050,12 +1050,12 @@ ZOR_API void g13ewc(Integer n, Integer p, Zor_HessenbergForm reduceto, double a[
  * exactly zero is skipped; the annihilated elements are stored as exact
  * zeros. No memory is allocated.
  *
- *   n         number of states, >= 1.
- *   m         number of inputs, >= 1.
- *   reduceto  the form wanted.
- *   a         n x n, stride tda >= n; in: a; out: U a U^T.
- *   b         n x m, stride tdb >= m; in: b; out: U b.
- *   u         n x n, stride tdu >= n, or null; out: U u.
+ * @param[in] n  number of states, >= 1.
+ * @param[in] m  number of inputs, >= 1.
+ * @param[in] reduceto  the form wanted.
+ * @param[in,out] a  n x n, stride tda >= n; in: a; out: U a U^T.
+ * @param[in,out] b  n x m, stride tdb >= m; in: b; out: U b.
+ * @param[out] u  n x n, stride tdu >= n, or null; out: U u.
  *
  * Codes, in check order (nothing changed): ZE_BAD_PARAM reduceto not a
  * value of Zor_HessenbergForm; ZE_INT_ARG_LT n < 1, m < 1; ZE_2_INT_ARG_LT
@@ -1076,22 +1076,22 @@ ZOR_API void g13exc(Integer n, Integer m, Zor_HessenbergForm reduceto, double a[
  * K = a P c^T H^-1 = G H^-1/2. Signs of the columns of the triangular
  * factors are not fixed.
  *
- *   n, m, p  numbers of states, noise inputs and outputs, each >= 1.
- *   s        n x n, stride tds >= n; in: lower triangle S of P(i | i-1);
+ * @param[in] n,m,p  numbers of states, noise inputs and outputs, each >= 1.
+ * @param[in,out] s  n x n, stride tds >= n; in: lower triangle S of P(i | i-1);
  *            out: its lower triangle holds S of P(i+1 | i). The strict upper
  *            triangle is neither read nor written.
- *   a        n x n, stride tda >= n: the state transition matrix.
- *   b        n x m, stride tdb >= m: the noise coefficient matrix.
- *   q        m x m, stride tdq >= m, lower triangle read, or null (b is
+ * @param[in] a  n x n, stride tda >= n: the state transition matrix.
+ * @param[in] b  n x m, stride tdb >= m: the noise coefficient matrix.
+ * @param[in] q  m x m, stride tdq >= m, lower triangle read, or null (b is
  *            used alone, Q = I).
- *   c        p x n, stride tdc >= n: the output matrix.
- *   r        p x p, stride tdr >= p, lower triangle read: R^1/2.
- *   k        n x p, stride tdk >= p, or null; out: the gain K. Null: neither
+ * @param[in] c  p x n, stride tdc >= n: the output matrix.
+ * @param[in] r  p x p, stride tdr >= p, lower triangle read: R^1/2.
+ * @param[out] k  n x p, stride tdk >= p, or null; out: the gain K. Null: neither
  *            k nor h is computed, tol is not used and no singularity test is
  *            made (h and tdh are then neither tested nor used).
- *   h        p x p, stride tdh >= p; out: its lower triangle holds H^1/2
+ * @param[out] h  p x p, stride tdh >= p; out: its lower triangle holds H^1/2
  *            (required when k is given).
- *   tol      with k given, the bound below which the reciprocal condition
+ * @param[in] tol  with k given, the bound below which the reciprocal condition
  *            number of H^1/2 counts as singular: p^2 times the machine
  *            precision, or tol when that is larger. The same bound, times
  *            the pivot's size, is the norm below which a Householder vector
@@ -1144,21 +1144,21 @@ ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Integer tds, co
  * conventional filter: predicted covariance a P a^T + b Q b^T, then the
  * measurement update with y(i+1). Signs of the rows of T are not fixed.
  *
- *   n, m, p  numbers of states, noise inputs and outputs, each >= 1.
- *   inp_ab   what ab holds.
- *   t        n x n, stride tdt >= n; in: upper triangle T = S^-1 of the
+ * @param[in] n,m,p  numbers of states, noise inputs and outputs, each >= 1.
+ * @param[in] inp_ab  what ab holds.
+ * @param[in,out] t  n x n, stride tdt >= n; in: upper triangle T = S^-1 of the
  *            filtered estimate; out: its upper triangle holds T of the next
  *            one. The strict lower triangle is neither read nor written.
- *   ainv     n x n, stride tda >= n: a^-1.
- *   ab       n x m, stride tdb >= m: a^-1 b or b (inp_ab).
- *   rinv     p x p, stride tdr >= p, upper triangle read: R^-1/2; or null
+ * @param[in] ainv  n x n, stride tda >= n: a^-1.
+ * @param[in] ab  n x m, stride tdb >= m: a^-1 b or b (inp_ab).
+ * @param[in] rinv  p x p, stride tdr >= p, upper triangle read: R^-1/2; or null
  *            (c is used alone, R = I).
- *   c        p x n, stride tdc >= n: the output matrix of the next step.
- *   qinv     m x m, stride tdq >= m, upper triangle read: Q^-1/2.
- *   x        n; in: the filtered estimate; out: the next one.
- *   rinvy    p: the next observation times R^-1/2 (not scaled here).
- *   wbar     m: the mean of the process noise (sign as stated above).
- *   tol      bound below which the reciprocal condition number of T_new
+ * @param[in] c  p x n, stride tdc >= n: the output matrix of the next step.
+ * @param[in] qinv  m x m, stride tdq >= m, upper triangle read: Q^-1/2.
+ * @param[in,out] x  n; in: the filtered estimate; out: the next one.
+ * @param[in] rinvy  p: the next observation times R^-1/2 (not scaled here).
+ * @param[in] wbar  m: the mean of the process noise (sign as stated above).
+ * @param[in] tol  bound below which the reciprocal condition number of T_new
  *            counts as singular; at least n^2 times the machine precision
  *            is used. The same bound, times the pivot's size, is the norm
  *            below which a Householder vector counts as zero.
