@@ -9,7 +9,12 @@ if(POLICY CMP0130)
 endif()
 file(GLOB headers ${HEADERS}/*.h)
 list(SORT headers)
+# Headers whose plain comments are still to be turned into documentation
+# comments (other work in these headers is under way); every other header
+# is held to the rule below.
+set(plain_comment_exempt e02.h e04.h d02.h)
 set(no_overview "")
+set(lost_comments "")
 set(undocumented "")
 set(md "# Routines by chapter {#routines}\n\nEvery routine of the library with the first sentence of its documentation. Follow the header's link for the whole description.\n")
 foreach(h IN LISTS headers)
@@ -17,6 +22,19 @@ foreach(h IN LISTS headers)
   file(READ ${h} text)
   # Semicolons would split CMake's lists: stand-ins until the table is written.
   string(REPLACE ";" "@SEMICOLON@" text "${text}")
+  # A plain /* */ or // comment never reaches the manual: whatever it says
+  # would be lost to the reader of the manual. Only the tag after #endif may
+  # stay plain. (A // inside a documentation comment, as in a web address,
+  # follows a letter or a colon and is not taken for a comment.)
+  if(NOT base IN_LIST plain_comment_exempt)
+    string(REGEX MATCHALL "[^\n]*/\\*([^*!\n][^\n]*|\n)|[^\n]*(^|[ \t\n@])//[^/!][^\n]*" plain "${text}")
+    foreach(line IN LISTS plain)
+      string(STRIP "${line}" line)
+      if(NOT line MATCHES "^#endif")
+        list(APPEND lost_comments "${base}: ${line}")
+      endif()
+    endforeach()
+  endif()
   # The chapter's title: the first line of the file comment.
   string(REGEX MATCH "@file[ \t\r\n*]*([^\n]*)" _ "${text}")
   string(REGEX REPLACE "[ \t]*\\*/.*" "" title "${CMAKE_MATCH_1}")
@@ -78,6 +96,11 @@ endforeach()
 # one, and every declaration to a comment of its own.
 if(no_overview)
   message(FATAL_ERROR "headers without a /** @file ... */ overview: ${no_overview}")
+endif()
+if(lost_comments)
+  list(JOIN lost_comments "\n  " lost)
+  string(REPLACE "@SEMICOLON@" ";" lost "${lost}")
+  message(FATAL_ERROR "plain comments that the manual would lose (make them /** */ documentation: a @name group, the file overview or the comment of a declaration):\n  ${lost}")
 endif()
 if(undocumented)
   message(FATAL_ERROR "declarations without a documentation comment just above: ${undocumented}")

@@ -41,7 +41,8 @@
 extern "C" {
 #endif
 
-/* ---- Floating-point model and exponent utilities ---- */
+/** @name Floating-point model and exponent utilities
+ * @{ */
 
 /** Parameters of the double format. c02agx fills every field at every call,
  * whatever its argument; c02agy only reads the record, so a record must have
@@ -82,7 +83,10 @@ ZOR_API double c02agr(double x, Integer k, Zor_FloatModel *fm);
 /** 1 when x equals 0.0 (either sign), else 0 (NaN gives 0). */
 ZOR_API Integer c02ags(double x);
 
-/* ---- Zeros of a polynomial with complex coefficients ---- */
+/** @} */
+
+/** @name Zeros of a polynomial with complex coefficients
+ * @{ */
 
 /** Machine parameters of the complex zero finder, filled once per call by
  * c02afz and passed by value to c02afy and by pointer to c02afx. */
@@ -197,7 +201,10 @@ ZOR_API void c02afx(Complex alpha, Complex beta, Complex gamma, Complex *zsmall,
 ZOR_API void c02afy(Complex z, Integer m, const Complex W[], Complex *p, Complex *dp, Complex *d2p,
                     double *err, Complex b[], Integer *flag, Zor_PolyParams params);
 
-/* ---- Zeros of a polynomial with real coefficients ---- */
+/** @} */
+
+/** @name Zeros of a polynomial with real coefficients
+ * @{ */
 
 /** Machine parameters of the real zero finder (same values as
  * Zor_PolyParams, another field order), filled once per call by c02agz and
@@ -284,6 +291,8 @@ ZOR_API void c02agv(double x, Integer m, const double W[], double *p, double *dp
 ZOR_API void c02agw(double x, double y, Integer m, const double W[], Complex *p, Complex *dp,
                     Complex *d2p, double *err, double b[], Integer *flag,
                     const Zor_RealPolyParams *params);
+
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -14,7 +14,8 @@
 extern "C" {
 #endif
 
-/* ---- A zero of a function in an interval ---- */
+/** @name A zero of a function in an interval
+ * @{ */
 
 /**
  * One step of a search for a zero of a continuous f between two points where
@@ -103,23 +104,24 @@ ZOR_API void c05azc(double *x, double *y, double *fx, double xtol, Integer ir,
 ZOR_API void c05adc(double a, double b, double *x, double (*f)(double), double xtol, double ftol,
                     ZorError *fail);
 
-/* ---- Systems of nonlinear equations by the hybrid method ---- */
+/** @} */
 
-/*
+/** @name Systems of nonlinear equations by the hybrid method
+ *
  * The four-argument function of c05nbc, c05ncs and c05ncv
  * f(n, x, fvec, userflag): fills fvec with f(x). userflag is 1 at an
  * iterate or trial point, 2 inside the difference Jacobian (x then has some
  * components displaced), 0 for a monitoring call; setting it negative stops
  * the solver.
- */
-
-/*
+ *
  * The six-argument function of c05pbc, c05pcz and c05zbc
  * f(n, x, fvec, fjac, tdfjac, userflag). userflag 1: fill fvec with
  * f(x) and leave fjac alone (the solver keeps its factor Q there); 2: fill
  * fjac with the Jacobian, fjac[i*tdfjac + j] = d f_i / d x_j, and leave fvec
  * alone; 0: a monitoring call. A negative userflag stops the computation.
- */
+ * @{ */
+
+
 
 /**
  * Solves f(x) = 0 for n equations in n unknowns by Powell's hybrid method:
@@ -231,13 +233,15 @@ ZOR_API void c05pcz(void (*f)(Integer n, const double x[], double fvec[], double
                     Integer *core_status, Integer *nf, Integer *nj, double r[], double qtf[],
                     double w1[], double w2[], double w3[], double w4[]);
 
-/*
+/** @} */
+
+/** @name Building blocks of the hybrid method
  * Building blocks of the hybrid method. No checks, no reports; n >= 1.
  * Matrices are row-major (element (i, j) at a[i*tda + j]). A triangle R
  * "packed row by row" holds row 0 from its diagonal to column n-1, then row
  * 1 from its diagonal, and so on: element (i, j), i <= j, at
  * i*n - i(i-1)/2 + (j - i).
- */
+ * @{ */
 
 /** Householder QR factorisation of the n by n matrix a without pivoting.
  * Out: rdiag the diagonal of R, colnorm the Euclidean norms of the columns
@@ -290,7 +294,10 @@ ZOR_API void c05ncv(void (*f)(Integer n, const double x[], double fvec[], Intege
  * components), free of overflow and harmful underflow. */
 ZOR_API double c05nct(Integer n, const double x[]);
 
-/* ---- Check of a caller's Jacobian ---- */
+/** @} */
+
+/** @name Check of a caller's Jacobian
+ * @{ */
 
 /**
  * Checks the Jacobian that f computes against its values at x: the
@@ -323,6 +330,8 @@ ZOR_API void c05zbc(Integer n, const double x[], double fvec[], double fjac[], I
                     void (*f)(Integer n, const double x[], double fvec[], double fjac[],
                               Integer tdfjac, Integer *userflag),
                     ZorError *fail);
+
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -46,11 +46,11 @@ typedef struct {
     double *sub_int_error;    /**< error estimate of each sub-interval */
 } Zor_QuadProgress;
 
-/* ------------------------------------------------------------------------
+/** @name Shared pieces of the adaptive integrators
  * Shared pieces of the adaptive integrators. Sub-interval numbers count
  * from 1: sub-interval k is element k-1 of the arrays of left ends, right
  * ends, results and error estimates (elist holds the error estimates).
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /**
  * d01ajx: keeps the leading part of the ordering vector iord sorted by
@@ -90,7 +90,9 @@ ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, double *ermax,
 ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr, double last3[],
                     Integer *ncalls);
 
-/* ------------------------------------------------------------------------
+/** @} */
+
+/** @name Gauss-Kronrod rules on one interval [a, b]
  * Gauss-Kronrod rules on one interval [a, b] (b < a allowed: the result is
  * then the integral from a to b, negative of the one from b to a).
  * Outputs: *result the Kronrod value; *abserr the error estimate, built
@@ -100,7 +102,7 @@ ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr, 
  * increased by the number of integrand calls. The integrand is called at
  * the centre first, then at the pairs of symmetric abscissae (the left point
  * of each pair first), the Gauss abscissae before the others.
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /** d01ajz: the 21-point Kronrod rule with its embedded 10-point Gauss rule;
  * exact for polynomials of degree 31 (Gauss part: 19). 21 calls. */
@@ -112,9 +114,10 @@ ZOR_API void d01ajz(double (*f)(double x), double a, double b, double *result, d
 ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result, double *abserr,
                     double *abs_integral, double *mean_deviation, Integer *count);
 
-/* ------------------------------------------------------------------------
- * Adaptive integrators of f over a finite [a, b].
- * ------------------------------------------------------------------------ */
+/** @} */
+
+/** @name Adaptive integrators of f over a finite [a, b]
+ * @{ */
 
 /**
  * d01ajc: the integral of f over [a, b] by globally adaptive bisection with
@@ -272,13 +275,15 @@ ZOR_API void d01alv(double (*f)(double x), double a, double b, Integer npts2,
                     double *abserr, Integer *neval, Integer *status, Integer *count,
                     char *message);
 
-/* ------------------------------------------------------------------------
+/** @} */
+
+/** @name Infinite ranges
  * Infinite ranges. The range is mapped onto t in (0, 1] by
  * x = bound + (1 - t)/t ([bound, inf)), x = bound - (1 - t)/t
  * ((-inf, bound]) or x = +-(1 - t)/t with both halves folded together (the
  * whole line), and g(t) = f(x)/t^2 is integrated over (0, 1]; t = 0 is
  * never used.
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /**
  * d01amc: the integral of f over [bound, inf) (boundinf 0), (-inf, bound]
@@ -337,9 +342,11 @@ ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, dou
                     double *result, double *abserr, double *abs_integral,
                     double *mean_deviation, Integer *fun_count);
 
-/* ------------------------------------------------------------------------
+/** @} */
+
+/** @name Weighted integrands
  * Weighted integrands: f(x) times a known weight w(x).
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /** A weight function w(x, p1, p2, p3, p4, kind) of the weighted
  * integrators: the rules pass the four parameters and kind through
@@ -560,9 +567,10 @@ ZOR_API void d01apx(double (*f)(double x), double a, double b, double bl, double
  * v log(x - a) log(b - x) for kind 4, and 0.0 for any other kind. */
 ZOR_API double d01apy(double x, double a, double b, double alfa, double beta, Integer kind);
 
-/* ------------------------------------------------------------------------
- * Oscillatory weights cos(omega x) and sin(omega x).
- * ------------------------------------------------------------------------ */
+/** @} */
+
+/** @name Oscillatory weights cos(omega x) and sin(omega x)
+ * @{ */
 
 /** d01any: the trigonometric weight as a Zor_QuadWeightFn: cos(p1 x) for
  * kind 1, sin(p1 x) for kind 2, 0.0 for any other kind; p2, p3 and p4 are
@@ -763,7 +771,9 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
                     Integer *eval_total, Integer *status, Integer *fun_count, char *message,
                     ZorError *fail);
 
-/* ------------------------------------------------------------------------
+/** @} */
+
+/** @name Gaussian rules from stored tables
  * Gaussian rules from stored tables. Sizes 1, 2, 3, 4, 5, 6, 8, 10, 12, 14,
  * 16, 20, 24, 32, 48 and 64 are stored; another npts gets the rule of the
  * largest stored size below it (64 above 64; nothing below 1).
@@ -780,7 +790,7 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
  * integral of f over the range; normal weights, that of the weight
  * function times f. The stored tables are the nearest doubles to nodes and
  * weights computed at 100 digits.
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /**
  * The four mappings: each first sets weights[0..npts-1] and
@@ -889,11 +899,13 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
 ZOR_API void d01gac(Integer n, const double x[], const double y[], double *result,
                     double *err_est, ZorError *fail);
 
-/* ------------------------------------------------------------------------
+/** @} */
+
+/** @name Integrals over boxes in several dimensions
  * Integrals over boxes in several dimensions. The integrand receives the
  * number of variables and the point; the point array belongs to the
  * library and must come back unchanged.
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /**
  * d01fcc: the integral of f over the box a[i] to b[i] (i = 0 to ndim-1) in
@@ -1023,6 +1035,8 @@ ZOR_API void d01gbz(Integer ndim, const double a[], const double b[], Integer *m
                     double *relerr, double nstrata[], double cur_stratum[], double cur_lower[],
                     double block_start[], double side[], double cur_width[], double x[],
                     Integer area_len, double area[], double *result, Integer *core_status);
+
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -25,7 +25,8 @@
 extern "C" {
 #endif
 
-/* ---- Interpolating cubic spline ---- */
+/** @name Interpolating cubic spline
+ * @{ */
 
 /**
  * The cubic spline through m points with strictly increasing abscissae,
@@ -67,7 +68,9 @@ extern "C" {
 ZOR_API void e01bac(Integer m, const double x[], const double y[], Zor_Spline *spline,
                     ZorError *fail);
 
-/* ------------------------------------------------------------------------
+/** @} */
+
+/** @name Monotone piecewise cubic Hermite interpolation
  * Monotone piecewise cubic Hermite interpolation: derivative estimates
  * (e01bec), values (e01bfc), values and first derivatives (e01bgc) and the
  * definite integral (e01bhc) of the interpolant P given by x, f and d.
@@ -77,7 +80,7 @@ ZOR_API void e01bac(Integer m, const double x[], const double y[], Zor_Spline *s
  * is the cubic of interval 1, right of x[n-1] that of interval n-1. The
  * documented routines below do not clear the code of fail at entry; every
  * return with a record passed ends in a report (code 0 for success).
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /**
  * e01bec: derivative estimates d at the n data points (x[i], f[i]) that make
@@ -330,9 +333,9 @@ ZOR_API void e01bhy(Integer n, const double x[], const double f[], const double 
  */
 ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, double d2, double u, double v);
 
-/* End of monotone piecewise cubic Hermite interpolation. */
+/** @} */
 
-/* ------------------------------------------------------------------------
+/** @name Delaunay triangulation of scattered nodes
  * Delaunay triangulation of scattered nodes (e01say builds it, e01sax adds
  * one node, e01saw locates a point; e01sau, e01sav, e01sat, e01sas, e01sar
  * and e01saq are the steps they share). The routines report through
@@ -357,7 +360,8 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * (xB - xA)(yP - yA) >= (xP - xA)(yB - yA), P on or left of the directed
  * line from A to B, in plain floating-point arithmetic with no tolerance.
  * Positions are Integers, so n must not exceed 357913941 (6n fits).
- * ------------------------------------------------------------------------ */
+ * @{ */
+
 
 /**
  * e01say: the Delaunay triangulation of nodes 1..n: a set of triangles with
@@ -532,9 +536,9 @@ ZOR_API Integer e01sar(Integer node, Integer nabor, const Integer adj[], const I
  */
 ZOR_API void e01saq(Integer first, Integer last, Integer k, Integer arr[]);
 
-/* End of Delaunay triangulation. */
+/** @} */
 
-/* ------------------------------------------------------------------------
+/** @name Interpolation of scattered data in two dimensions
  * Interpolation of scattered data in two dimensions: e01sac builds an
  * interpolant F(X, Y) to values f[r] at distinct points (x[r], y[r]) into a
  * Zor_ScatComm record, e01sbc evaluates it and e01szc releases the record's
@@ -542,7 +546,8 @@ ZOR_API void e01saq(Integer first, Integer last, Integer k, Integer arr[]);
  * triangulation with globally estimated gradients, e01saz; extended beyond
  * the hull from its boundary, e01sbz, e01sby) and Zor_Shep (a modified
  * quadratic Shepard interpolant blending quadratic nodal functions, e01sez).
- * ------------------------------------------------------------------------ */
+ * @{ */
+
 
 /** Method of a scattered-data interpolant. */
 typedef Integer Zor_ScatMethod;
@@ -778,9 +783,10 @@ ZOR_API void e01sby(double X, double Y, double x1, double x2, double x3, double 
                     double z2, double z3, double zx1, double zx2, double zx3, double zy1, double zy2, double zy3,
                     Integer flag, double *w, double *wx, double *wy, Integer *ier);
 
-/* End of scattered-data interpolation. */
+/** @} */
 
-/* ---- Bicubic spline interpolation on a grid, and shared B-spline tools ---- */
+/** @name Bicubic spline interpolation on a grid, and shared B-spline tools
+ * @{ */
 
 /**
  * Bicubic spline interpolating values on a rectangular grid:
@@ -1035,7 +1041,7 @@ ZOR_API void e01das(Integer n, Integer k, const double band[], Integer *flag);
 ZOR_API void e01dal(Integer n, Integer k, const double band[], Integer nrhs, Integer first, double r[],
                     Integer rcs, Integer rrs);
 
-/* End of bicubic spline interpolation. */
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -17,9 +17,10 @@
 extern "C" {
 #endif
 
-/* ---- Positive-definite inverses and the complex Cholesky factorisation ----
+/** @name Positive-definite inverses and the complex Cholesky factorisation
  * Matrices are row-major: element (i, j) of a matrix with trailing
- * dimension tda is a[i*tda + j], indices from 0. */
+ * dimension tda is a[i*tda + j], indices from 0.
+ * @{ */
 
 /** Inverse of the real symmetric positive-definite n x n matrix A, in place,
  * by A = L L^T, L^-1 and A^-1 = L^-T L^-1. Serves other routines and checks
@@ -95,10 +96,9 @@ ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], Integer tdr,
  */
 ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag[], ZorError *fail);
 
-/* ---- end of the positive-definite block ---- */
+/** @} */
 
-/* ---- Real QR factorisation by Householder reflections ----
- *
+/** @name Real QR factorisation by Householder reflections
  * Matrices are row-major: element (i, j) of a matrix with trailing dimension
  * tda is a[i*tda + j], rows and columns numbered from 0.
  *
@@ -127,7 +127,8 @@ ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag[], ZorErro
  * 4 m n eps max|a_ij|; on graded, rank-deficient, tiny (1e-300) and huge
  * (1e300) matrices |R| agrees with an independent reference factorisation to
  * within 8 m eps max|R_ij|. Subnormal columns are not supported: the
- * reflection divides by a subnormal norm and overflows. */
+ * reflection divides by a subnormal norm and overflows.
+ * @{ */
 
 /** Factorises the m by n matrix in a (m >= n, trailing dimension tda >= n)
  * in place as above; zeta (n doubles) receives the scalars, zeta[n-1] = 0
@@ -171,10 +172,9 @@ ZOR_API void f01qdc(Zor_TransType trans, Zor_ReflectorPlace wheret, Integer m, I
 ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer ncolq, double a[],
                     Integer tda, const double zeta[], ZorError *fail);
 
-/* ---- end of the real QR factorisation ---- */
+/** @} */
 
-/* ---- Least-squares family: guarded kernels, Householder QR, bidiagonal
- * reduction by rotations kept as tangents ----
+/** @name Least-squares family: guarded kernels, Householder QR, bidiagonal reduction by rotations kept as tangents
  * These serve the rank-revealing least-squares routines (f04jgc, f02wdc).
  * The reflector of this family is P = I - (1/zeta) u u^T with
  * u = (zeta, z_1, ..., z_(L-1)) and 1 <= zeta <= 2 (not the reflector of
@@ -182,7 +182,8 @@ ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer nco
  * (c x + s y, c y - s x); the rotation with tangent t = q/p takes (p, q) to
  * (r, 0). sfmin below is x02amc() and eps is x02ajc(). Only f01qac and
  * f01lzc check arguments and report through a record; the kernels check
- * nothing and cannot fail. */
+ * nothing and cannot fail.
+ * @{ */
 
 /** Guarded quotient b/a: 0 when b = 0 (a = 0 included) or when |a| >= 1 and
  * small |a| > |b| (the quotient would underflow); |big| with the sign of b
@@ -293,9 +294,10 @@ ZOR_API void f01lzc(Integer n, const double a[], Integer tda, double c[], Intege
                     double y[], Integer tdy, Integer ly, Zor_Boolean wantz, double z[],
                     Integer tdz, Integer ncz, double d[], double e[], ZorError *fail);
 
-/* ---- end of the least-squares family ---- */
+/** @} */
 
-/* ---- Modified Cholesky factorisation for the optimisers ---- */
+/** @name Modified Cholesky factorisation for the optimisers
+ * @{ */
 
 /** Modified Cholesky factorisation G + E = L D L^T of the symmetric n x n
  * matrix G, where the diagonal E >= 0 is chosen as the factorisation goes
@@ -327,15 +329,16 @@ ZOR_API void f01lzc(Integer n, const double a[], Integer tda, double c[], Intege
 ZOR_API void f01bqc(Integer n, double *tol, double l[], double d[], Integer *irow,
                     ZorError *fail);
 
-/* ---- end of the modified Cholesky block ---- */
+/** @} */
 
-/* ---- Envelope (variable-bandwidth) L D L^T factorisation ----
+/** @name Envelope (variable-bandwidth) L D L^T factorisation
  * Envelope storage keeps row i of the lower triangle of a symmetric matrix
  * from its first stored column f_i = i + 1 - row[i] up to the diagonal,
  * rows one after another: row i starts at p_i = row[0] + ... + row[i-1] and
  * element (i, j), f_i <= j <= i, lies at p_i + j - f_i, so the diagonal is
  * the last element of each row. 1 <= row[i] <= i + 1. Elements left of f_i
- * are zero. */
+ * are zero.
+ * @{ */
 
 /** Factorises the symmetric positive-definite n x n matrix A, held in
  * envelope storage, as A = L D L^T with L unit lower triangular in the same
@@ -381,10 +384,9 @@ ZOR_API void f01bqc(Integer n, double *tol, double l[], double d[], Integer *iro
 ZOR_API void f01mcc(Integer n, const double a[], Integer lal, Integer row[], double al[],
                     double d[], ZorError *fail);
 
-/* ---- end of the envelope block ---- */
+/** @} */
 
-/* ---- Balancing and reduction to Hessenberg form (real general matrices) ----
- *
+/** @name Balancing and reduction to Hessenberg form (real general matrices)
  * Rows and columns are numbered from 1 in this block: element (i, j) of a
  * matrix with trailing dimension td is a[(i-1)*td + (j-1)]. These four
  * routines serve the real general eigenproblem drivers f02afc and f02agc:
@@ -398,7 +400,8 @@ ZOR_API void f01mcc(Integer n, const double a[], Integer lal, Integer row[], dou
  * for j outside low..high the 1-based number of the row and column
  * exchanged with j when position j was filled (j itself when none). The
  * exchanges were made at positions n, n-1, ..., high+1 and then
- * 1, 2, ..., low-1. */
+ * 1, 2, ..., low-1.
+ * @{ */
 
 /** Balances the real n x n matrix a (trailing dimension tda >= n) in place.
  * Symmetric permutations first isolate eigenvalues: rows with no
@@ -458,10 +461,9 @@ ZOR_API void f01apc(Integer n, Integer low, Integer high, const Integer pivot[],
 ZOR_API void f01auc(Integer n, Integer low, Integer high, Integer m, const double scale[],
                     double z[], Integer tdz);
 
-/* ---- end of the balancing and Hessenberg reduction ---- */
+/** @} */
 
-/* ---- Symmetric and Hermitian reductions for the eigenproblems ----
- *
+/** @name Symmetric and Hermitian reductions for the eigenproblems
  * Matrices are row-major: element (i, j) of a matrix with trailing
  * dimension tda is a[i*tda + j], indices from 0. A symmetric tridiagonal
  * matrix T is passed as two arrays of n doubles: d, its diagonal, and e
@@ -471,7 +473,8 @@ ZOR_API void f01auc(Integer n, Integer low, Integer high, Integer m, const doubl
  * These routines serve the eigenvalue drivers of chapter f02: they check no
  * arguments (n >= 1 and trailing dimensions >= n are the caller's to
  * ensure; n < 1 does nothing), allocate nothing and, except f01aec, take no
- * error record. */
+ * error record.
+ * @{ */
 
 /** Householder reduction of the real symmetric n x n matrix A, given by the
  * lower triangle of a (diagonal included; the strict upper triangle is never
@@ -577,10 +580,9 @@ ZOR_API void f01bcz(Integer n, const Complex a[], Integer tda, const double xr[]
 ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda, const Complex x[],
                     Integer incx, double yr[], double yi[]);
 
-/* ---- end of the symmetric and Hermitian reductions ---- */
+/** @} */
 
-/* ---- Complex QR factorisation by Householder reflections ----
- *
+/** @name Complex QR factorisation by Householder reflections
  * Matrices are row-major arrays of Complex: element (i, j) of a matrix with
  * trailing dimension tda is a[i*tda + j], rows and columns numbered from 0.
  *
@@ -610,7 +612,8 @@ ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda, const 
  * 0 (ZE_NOERROR) on success and quick returns, except f01rcc with n = 0,
  * which returns without any report. With a null record only failures are
  * reported (and shown in a box). After an argument error or an allocation
- * failure nothing has been changed. */
+ * failure nothing has been changed.
+ * @{ */
 
 /** Factorises the complex m by n matrix in a (m >= n, trailing dimension
  * tda >= n) in place as described above; theta (n Complex) receives the
@@ -662,11 +665,12 @@ ZOR_API void f01rdc(Zor_TransType trans, Zor_ReflectorPlace wheret, Integer m, I
 ZOR_API void f01rec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer ncolq, Complex a[],
                     Integer tda, const Complex theta[], ZorError *fail);
 
-/* ---- end of the complex QR factorisation ---- */
+/** @} */
 
-/* ---- Matrix layout utilities ----
+/** @name Matrix layout utilities
  * In-place change of storage order, and copies between row-major matrices
- * and contiguous vectors. Offsets are formed in 64-bit. */
+ * and contiguous vectors. Offsets are formed in 64-bit.
+ * @{ */
 
 /** Turns an m x n matrix held column by column into the same matrix held
  * row by row, in place (equivalently, transposes an n x m row-major matrix
@@ -731,7 +735,7 @@ ZOR_API void f01bri(const double v[], double a[], Integer nrow, Integer ncol, In
 ZOR_API void f01brj(double v[], const double a[], Integer nrow, Integer ncol, Integer order,
                     Integer tda);
 
-/* ---- end of the matrix layout utilities ---- */
+/** @} */
 
 #ifdef __cplusplus
 }

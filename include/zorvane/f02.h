@@ -14,8 +14,7 @@
 extern "C" {
 #endif
 
-/* ---- Real singular value decompositions ----
- *
+/** @name Real singular value decompositions
  * Matrices are row-major: element (i, j) of a matrix with trailing
  * dimension td is x[i*td + j], rows and columns numbered from 0. The
  * singular values come back in descending order, non-negative.
@@ -25,7 +24,8 @@ extern "C" {
  * singular value is within 8 max(m, n) eps sigma_max of the reference
  * (eps = x02ajc()); the formed factors are orthogonal to within
  * 8 max(m, n) eps per element and reproduce A to within
- * 8 max(m, n) eps sigma_max per element. */
+ * 8 max(m, n) eps sigma_max per element.
+ * @{ */
 
 /** Singular value decomposition B = Q S P^T of the n x n upper bidiagonal
  * matrix with diagonal d (n) and super-diagonal e (n-1), by implicitly
@@ -107,13 +107,13 @@ ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb
                     Zor_Boolean wantp, double pt[], Integer tdpt, Integer *iter, double e[],
                     Integer *failinfo, ZorError *fail);
 
-/* ---- end of the real singular value decompositions ---- */
+/** @} */
 
-/* ---- Least-squares family: orthogonal factors from tangents, bidiagonal
- * QR from tangents, the QR-and-SVD step of the rank-revealing solver ----
+/** @name Least-squares family: orthogonal factors from tangents, bidiagonal QR from tangents, the QR-and-SVD step of the rank-revealing solver
  * Rotations as described with f01lzc in f01.h: (c, s) maps (x, y) to
  * (c x + s y, c y - s x). eps is x02ajc(), sfmin x02amc(). The auxiliaries
- * here check nothing and report through an Integer indicator. */
+ * here check nothing and report through an Integer indicator.
+ * @{ */
 
 /** Applies the reflectors of a factorisation made by f01qac (a, tda, zeta
  * as it left them; m >= n) to the m-vector b: c := Q^T b (c may be b).
@@ -229,15 +229,16 @@ ZOR_API void f02wdc(Integer m, Integer n, double a[], Integer tda, Zor_Boolean w
                     Zor_Boolean wantpt, double pt[], Integer tdpt, double work[],
                     Integer lwork, ZorError *fail);
 
-/* ---- end of the least-squares family ---- */
+/** @} */
 
-/* ---- Generalized eigenproblem A x = lambda B x by the QZ method ----
+/** @name Generalized eigenproblem A x = lambda B x by the QZ method
  * Eigenvalues come as pairs (alfa[j], beta[j]), lambda[j] = alfa[j] /
  * beta[j], beta[j] >= 0; beta[j] = 0 is an infinite eigenvalue, alfa[j] =
  * beta[j] = 0 a singular pencil. No quotient is formed. f02bjc runs the
  * four stages below in turn; the stages check nothing, take no record and
  * allocate nothing. The threshold tolB for negligible elements of B travels
- * from f02bjx to f02bjy and f02bjz in the corner b[(n-1)*tdb] when n > 1. */
+ * from f02bjx to f02bjy and f02bjz in the corner b[(n-1)*tdb] when n > 1.
+ * @{ */
 
 /** Reduces the pencil (A, B) in place to A := Q A Z upper Hessenberg and
  * B := Q B Z upper triangular (elements below the sub-diagonal of A and
@@ -340,10 +341,9 @@ ZOR_API void f02bjc(Integer n, double a[], Integer tda, double b[], Integer tdb,
                     Complex alfa[], double beta[], Zor_Boolean wantv, double v[], Integer tdv,
                     Integer iter[], ZorError *fail);
 
-/* ---- end of the generalized eigenproblem ---- */
+/** @} */
 
-/* ---- Real general (nonsymmetric) eigenproblem ----
- *
+/** @name Real general (nonsymmetric) eigenproblem
  * Rows and columns are numbered from 1 in this block: element (i, j) of a
  * matrix with trailing dimension td is a[(i-1)*td + (j-1)] and r[j] is array
  * element j-1. Eigenvalues come in the order of the diagonal of the final
@@ -368,7 +368,8 @@ ZOR_API void f02bjc(Integer n, double a[], Integer tda, double b[], Integer tdb,
  * 2 n eps ||A||_1 of the reference (eps = x02ajc()); an eigenvalue of a
  * Jordan block of order k moves by about eps^(1/k) ||A||, as its
  * conditioning dictates; every eigenpair of f02agc satisfies
- * ||A x - lambda x|| <= 2.5 n eps ||A||_1 ||x||. */
+ * ||A x - lambda x|| <= 2.5 n eps ||A||_1 ||x||.
+ * @{ */
 
 /** Eigenvalues of the real upper Hessenberg n x n matrix h (trailing
  * dimension tdh >= n; elements below the subdiagonal are ignored and may be
@@ -473,10 +474,9 @@ ZOR_API void f02afc(Integer n, double a[], Integer tda, Complex r[], Integer ite
 ZOR_API void f02agc(Integer n, double a[], Integer tda, Complex r[], Complex v[], Integer tdv,
                     Integer iter[], ZorError *fail);
 
-/* ---- end of the real general eigenproblem ---- */
+/** @} */
 
-/* ---- Symmetric, symmetric-definite and Hermitian eigenproblems ----
- *
+/** @name Symmetric, symmetric-definite and Hermitian eigenproblems
  * Matrices are row-major: element (i, j) of a matrix with trailing
  * dimension td is x[i*td + j], indices from 0. Eigenvalues come back in
  * ascending order in r (or d); eigenvectors are the columns of v (or z),
@@ -496,7 +496,8 @@ ZOR_API void f02agc(Integer n, double a[], Integer tda, Complex r[], Complex v[]
  * (cond(B) up to 1e6) the eigenvalues lie within 0.002 n eps cond(B)
  * max|lambda| of the reference and V^T B V = I to within 0.002 n eps
  * cond(B). Eigenvectors of clustered eigenvalues are determined only as a
- * basis of their cluster. */
+ * basis of their cluster.
+ * @{ */
 
 /** All eigenvalues of the n x n real symmetric tridiagonal matrix (d, e) by
  * the QL method with implicit shifts. acheps is the relative accuracy of
@@ -670,10 +671,9 @@ ZOR_API void f02awc(Integer n, Complex a[], Integer tda, double r[], ZorError *f
 ZOR_API void f02axc(Integer n, const Complex a[], Integer tda, double r[], Complex v[],
                     Integer tdv, ZorError *fail);
 
-/* ---- end of the symmetric and Hermitian eigenproblems ---- */
+/** @} */
 
-/* ---- Complex singular value decompositions ----
- *
+/** @name Complex singular value decompositions
  * Matrices are row-major arrays of Complex: element (i, j) of a matrix with
  * trailing dimension td is x[i*td + j], rows and columns numbered from 0.
  * A = Q S P^H with Q and P unitary and S real; the singular values come
@@ -691,7 +691,8 @@ ZOR_API void f02axc(Integer n, const Complex a[], Integer tda, double r[], Compl
  * 8 max(m, n) eps per element and reproduce A to within
  * 8 max(m, n) eps sigma_max per element. The triangular decomposition
  * also takes subnormal matrices; the general one does not, as its
- * factorisation overflows on subnormal columns (f01rcc). */
+ * factorisation overflows on subnormal columns (f01rcc).
+ * @{ */
 
 /** Reduces the n x n complex upper triangular R in the upper triangle of a
  * (tda >= n) to the real upper bidiagonal B = Q_t^H R P_t: d (n) and e (n-1)
@@ -795,7 +796,7 @@ ZOR_API void f02xec(Integer m, Integer n, Complex a[], Integer tda, Integer ncol
                     Zor_Boolean wantp, Complex ph[], Integer tdph, Integer *iter, double e[],
                     Integer *failinfo, ZorError *fail);
 
-/* ---- end of the complex singular value decompositions ---- */
+/** @} */
 
 #ifdef __cplusplus
 }

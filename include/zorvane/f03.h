@@ -5,17 +5,8 @@
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
  * it crash.
- */
-#ifndef ZORVANE_F03_H
-#define ZORVANE_F03_H
-
-#include "zorvane/types.h"
-
-#ifdef __cplusplus
-extern "C" {
-#endif
-
-/* Matrices are row-major: element (i, j) of a matrix with trailing dimension
+ *
+ * Matrices are row-major: element (i, j) of a matrix with trailing dimension
  * tda is a[i*tda + j], indices from 0.
  *
  * Pivot vectors. pivot[k] is the 1-based number of the row interchanged with
@@ -28,7 +19,19 @@ extern "C" {
  * (d1.re + i d1.im) * 2^id, and the part of d1 of larger magnitude (the
  * imaginary one on a tie) lies in [1/16, 1). A d1 that cannot be brought
  * into range (an infinity in the matrix or an overflow during elimination;
- * a product that underflows to 0) is returned as it is. */
+ * a product that underflows to 0) is returned as it is.
+ */
+#ifndef ZORVANE_F03_H
+#define ZORVANE_F03_H
+
+#include "zorvane/types.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/** @name Factorisations and determinants
+ * @{ */
 
 /** LU factorisation P A = L U of the n x n real matrix a by Crout's method
  * with partial pivoting on implicitly scaled rows, and det(A).
@@ -147,6 +150,8 @@ ZOR_API void f03abc(double a[], Integer tda, Integer n, double *det, double rdia
  */
 ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivot[], Complex *d1, Integer *id,
                     ZorError *fail);
+
+/** @} */
 
 #ifdef __cplusplus
 }

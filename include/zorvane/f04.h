@@ -7,6 +7,11 @@
  * Pivot vectors passed in (the interchanges of an earlier factorisation)
  * are not validated: an entry out of range reads and writes outside the
  * matrix.
+ *
+ * Matrices are row-major (element (i, j) at a[i*tda + j]); a right-hand
+ * side matrix B is n x nrhs with trailing dimension tdb, and so on. Pivot
+ * vectors and the factor layouts are those of chapter f03 (f03afc, f03aec,
+ * f03ahc) and of f01bnc.
  */
 #ifndef ZORVANE_F04_H
 #define ZORVANE_F04_H
@@ -17,12 +22,8 @@
 extern "C" {
 #endif
 
-/* Matrices are row-major (element (i, j) at a[i*tda + j]); a right-hand
- * side matrix B is n x nrhs with trailing dimension tdb, and so on. Pivot
- * vectors and the factor layouts are those of chapter f03 (f03afc, f03aec,
- * f03ahc) and of f01bnc. */
-
-/* ---- Real general systems ---- */
+/** @name Real general systems
+ * @{ */
 
 /** Solves A X = B with the factors and pivot vector of f03afc.
  * @param[in] a,pivot  as f03afc returned them; read only. pivot is not validated:
@@ -57,7 +58,10 @@ ZOR_API void f04ajc(Integer n, Integer nrhs, const double a[], Integer tda, cons
 ZOR_API void f04arc(Integer n, double a[], Integer tda, const double b[], double x[],
                     ZorError *fail);
 
-/* ---- Real symmetric positive-definite systems ---- */
+/** @} */
+
+/** @name Real symmetric positive-definite systems
+ * @{ */
 
 /** Solves A X = B with the Cholesky factor of f03aec.
  * @param a,rdiag  as f03aec returned them: L below the diagonal of a, 1/l_ii in
@@ -76,7 +80,9 @@ ZOR_API void f04arc(Integer n, double a[], Integer tda, const double b[], double
 ZOR_API void f04agc(Integer n, Integer nrhs, double a[], Integer tda, double rdiag[],
                     const double b[], Integer tdb, double x[], Integer tdx, ZorError *fail);
 
-/* ---- Iterative refinement ----
+/** @} */
+
+/** @name Iterative refinement
  * These routines serve other routines of the library and check no
  * arguments: n >= 1, nrhs >= 1 and every trailing dimension at least the
  * row length it holds. Each step solves for a correction with the factors,
@@ -92,7 +98,8 @@ ZOR_API void f04agc(Integer n, Integer nrhs, double a[], Integer tda, double rdi
  * null and the code is still 0.
  * Accuracy: on the well-conditioned test matrices (n <= 40, rows from
  * 1e-150 to 1e290 in size) every component of the refined solution is
- * within one unit in the last place of the exact solution. */
+ * within one unit in the last place of the exact solution.
+ * @{ */
 
 /** Refines the solution of A X = B, A general, from the factors lu and pivot
  * of f03afc.
@@ -151,7 +158,10 @@ ZOR_API void f04afc(Integer n, Integer nrhs, double a[], Integer tda, double rdi
 ZOR_API void f04asc(double a[], Integer tda, const double b[], Integer n, double x[],
                     double rdiag[], double r[], ZorError *fail);
 
-/* ---- Complex general systems ---- */
+/** @} */
+
+/** @name Complex general systems
+ * @{ */
 
 /** Solves A X = B with the factors and pivot vector of f03ahc.
  * @param[in,out] b  n x nrhs Complex, in: B; out: X.
@@ -185,7 +195,10 @@ ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integer tda, con
 ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda, const Complex b[],
                     Integer tdb, Complex x[], Integer tdx, ZorError *fail);
 
-/* ---- Complex Hermitian positive-definite systems ---- */
+/** @} */
+
+/** @name Complex Hermitian positive-definite systems
+ * @{ */
 
 /** Solves A X = B with the factor A = U^H U of f01bnc.
  * @param a,rdiag  as f01bnc returned them: U above the diagonal of a, 1/u_ii in
@@ -203,13 +216,16 @@ ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda, const Com
 ZOR_API void f04awc(Integer n, Integer nrhs, Complex a[], Integer tda, double rdiag[],
                     const Complex b[], Integer tdb, Complex x[], Integer tdx, ZorError *fail);
 
-/* ---- Rank-revealing least squares ----
+/** @} */
+
+/** @name Rank-revealing least squares
  * min ||b - A x|| for a real m x n A, m >= n, with the minimal-norm
  * solution when A is numerically rank deficient. sfmin is x02amc(), eps
  * x02ajc(). The auxiliaries check nothing unless said, and report through
  * an Integer indicator written only on failure with a code number (51
  * ZE_ALLOC_FAIL, 283 ZE_SVD_NOT_CONV for a quotient that would overflow, 10
- * ZE_INT_ARG_LT, 15 ZE_2_INT_ARG_LT), which the caller clears. */
+ * ZE_INT_ARG_LT, 15 ZE_2_INT_ARG_LT), which the caller clears.
+ * @{ */
 
 /** Euclidean norm of the n elements of x by a scaled sum of squares, at
  * most big: big when (largest |x_i|) times the scaled sum reaches big.
@@ -294,9 +310,10 @@ ZOR_API void f04jgc(Integer m, Integer n, double a[], Integer tda, double b[], d
                     Zor_Boolean *svd, double *sigma, Integer *rank, double work[],
                     Integer lwork, ZorError *fail);
 
-/* ---- end of rank-revealing least squares ---- */
+/** @} */
 
-/* ---- Solve and covariance for the optimisers ---- */
+/** @name Solve and covariance for the optimisers
+ * @{ */
 
 /** Solves L D L^T x = b with the factors left by f01bqc: forward
  * substitution with L, division by D, back-substitution with L^T. Takes no
@@ -380,16 +397,17 @@ ZOR_API void f04yay(Integer job, Integer n, const double a[], Integer tda, doubl
 ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[], Integer tda,
                     Zor_Boolean svd, Integer rank, const double s[], double c[], ZorError *fail);
 
-/* ---- end of the optimisers' block ---- */
+/** @} */
 
-/* ---- Envelope L D L^T systems ----
+/** @name Envelope L D L^T systems
  * The factors come from f01mcc: L unit lower triangular in envelope storage
  * (see f01.h), its diagonal positions holding 1.0, and the diagonal of D.
  * The stages below take a matrix of n rows and nrhs columns as (array, row
  * stride, column stride, extent): element (i, j) at i*row stride + j*column
  * stride. The extent is carried along and used by none of them. Source and
  * destination may be the same matrix with the same addressing. The stages
- * check nothing and report nothing. */
+ * check nothing and report nothing.
+ * @{ */
 
 /** Which system f04mcc solves for X. */
 typedef Integer Zor_EnvelopeSolve;
@@ -471,9 +489,10 @@ ZOR_API void f04mcv(Integer n, Integer nrhs, const double b[], Integer brs, Inte
                     Integer bext, double alpha, double x[], Integer xrs, Integer xcs,
                     Integer xext);
 
-/* ---- end of the envelope block ---- */
+/** @} */
 
-/* ---- Real general systems by the blocked LU factorisation ---- */
+/** @name Real general systems by the blocked LU factorisation
+ * @{ */
 
 /** Solves A X = B for a real n x n matrix A and m right-hand sides: copies
  * B into c, factorises A by f07adg (the blocked path when its block size is
@@ -502,7 +521,7 @@ ZOR_API void f04mcv(Integer n, Integer nrhs, const double b[], Integer brs, Inte
 ZOR_API void f04aac(double a[], Integer tda, const double b[], Integer tdb, Integer n, Integer m,
                     double c[], Integer tdc, ZorError *fail);
 
-/* ---- end of the blocked LU solver ---- */
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -42,8 +42,9 @@
 extern "C" {
 #endif
 
-/* ---- Row-major blocked LU and Cholesky ----
- * Matrices are row-major: element (i, j) at a[i*tda + j], indices from 0. */
+/** @name Row-major blocked LU and Cholesky
+ * Matrices are row-major: element (i, j) at a[i*tda + j], indices from 0.
+ * @{ */
 
 /** LU factorisation P A = L U of the m x n matrix A, blocked when the block
  * size of the table (f07zaz, ispec 1, key ad) is 2 or more, else by f07adh.
@@ -142,11 +143,14 @@ ZOR_API void f07zaz(Integer ispec, const char *name, Integer *ival, Integer set)
  * hold its key, or any other letter gives 0. */
 ZOR_API Integer f07zay(const char *name);
 
-/* ---- Column-ordered copies ----
+/** @} */
+
+/** @name Column-ordered copies
  * Element (i, j), indices from 0, of a matrix stored by columns is at
  * a[j*lda + i]; lda is the leading dimension. The arithmetic is that of
  * the row-major routines, so the factors and pivots equal those of f07adg
- * on the same matrix stored by rows. */
+ * on the same matrix stored by rows.
+ * @{ */
 
 /** LU factorisation P A = L U of the column-stored m x n matrix A, blocked
  * when the block size of the copies' own table (f07za1, name "F07ADG") is 2
@@ -198,7 +202,7 @@ ZOR_API void f07za1(Integer ispec, const char *name, Integer *ival, Integer set)
  * letters, a null name or a name too short to hold its key give 0. */
 ZOR_API Integer f07za0(const char *name);
 
-/* ---- end of the blocked factorisations ---- */
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -60,7 +60,8 @@
 extern "C" {
 #endif
 
-/* ---- Records of the multi-input model ---- */
+/** @name Records of the multi-input model
+ * @{ */
 
 /** Orders of the seasonal ARIMA model of the noise. The full
  * autoregressive order is p + s*bigp, the full differencing order
@@ -171,7 +172,10 @@ typedef struct {
     char outfile[80];          /**< report destination: a file name (appended to), "stdout" or "stderr", never "stdin"; empty when not set (at most 79 characters are read) */
 } Zor_G13_Options;
 
-/* ---- Univariate tools ---- */
+/** @} */
+
+/** @name Univariate tools
+ * @{ */
 
 /** Differences a series: nd ordinary differences (lag 1), then nds
  * seasonal differences of period ns.
@@ -252,7 +256,10 @@ ZOR_API void g13abc(const double x[], Integer nx, Integer nk, double *xm, double
 ZOR_API void g13acc(const double r[], Integer nk, Integer nl, double p[], double v[], double ar[], Integer *nvl,
                     ZorError *fail);
 
-/* ---- Options and orders records ---- */
+/** @} */
+
+/** @name Options and orders records
+ * @{ */
 
 /** Resets every option of options to its unset value (see
  * Zor_G13_Options), with arrays_attached 0, cfixed FALSE, list TRUE, a null
@@ -301,7 +308,10 @@ ZOR_API void g13xzc(Zor_G13_Options *options);
 ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transfv, Integer nseries, Integer out7[7],
                     Integer flat[]);
 
-/* ---- Estimation of the multi-input model ---- */
+/** @} */
+
+/** @name Estimation of the multi-input model
+ * @{ */
 
 /** Fits the multi-input model: the output series (last column of xxy)
  * explained by nseries - 1 input series, each through a transfer function
@@ -388,7 +398,10 @@ ZOR_API void g13bec(const Zor_ArimaOrder *arimav, Integer nseries, const Zor_Tra
                     Integer npara, Integer nxxy, const double xxy[], Integer tdxxy, double sd[], double *rss,
                     double *objf, double *df, Zor_G13_Options *options, ZorError *fail);
 
-/* ---- Model auxiliaries ---- */
+/** @} */
+
+/** @name Model auxiliaries
+ * @{ */
 
 /** Unpacks the seven orders mr (p, d, q, bigp, bigd, bigq, s) and forms the
  * full autoregressive order *npd = p + s bigp, the full differencing order
@@ -611,7 +624,10 @@ ZOR_API void g13bfx(Integer report, const Zor_G13_MonitorState *st, Zor_PrintLev
                     void (*print_fun)(const Zor_G13_MonitorState *st, Zor_Comm *comm), Zor_Comm *comm,
                     Zor_PrintFile *file);
 
-/* ---- Building blocks of the estimation ---- */
+/** @} */
+
+/** @name Building blocks of the estimation
+ * @{ */
 
 /** Residuals of the model and their derivatives with respect to every
  * internal parameter.
@@ -846,7 +862,10 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
                     Integer *status, Zor_Comm *comm, Zor_PrintFile *file, Zor_PrintLevel print_level,
                     void (*print_fun)(const Zor_G13_MonitorState *st, Zor_Comm *comm));
 
-/* ---- Forecasting (block of the forecaster) ---- */
+/** @} */
+
+/** @name Forecasting (block of the forecaster)
+ * @{ */
 
 /** Forecasts the output series of a multi-input model nfv steps beyond its
  * last observation, with standard errors.
@@ -995,7 +1014,10 @@ ZOR_API void g13ahy(const Integer mr[7], const double st[], double w[], double u
  * on by one step so that the next value can follow. */
 ZOR_API double g13ahx(Integer d, Integer bigd, Integer s, double undo[], double w);
 
-/* ---- state-space systems and Kalman filter ---- */
+/** @} */
+
+/** @name State-space systems and Kalman filter
+ * @{ */
 
 /** The condensed form a Hessenberg reduction of a state-space system
  * produces (argument reduceto of g13ewc and g13exc). */
@@ -1211,7 +1233,7 @@ ZOR_API void g13edc(Integer n, Integer m, Integer p, double t[], Integer tdt, co
 ZOR_API void g13exy(Integer uplo, Integer n, const double a[], Integer tda, double *rcond,
                     Integer *ifail);
 
-/* ---- end of state-space systems and Kalman filter ---- */
+/** @} */
 
 #ifdef __cplusplus
 }
