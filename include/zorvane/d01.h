@@ -617,6 +617,11 @@ ZOR_API void d01anw(double (*f)(double x), double a, double b, double omega, Int
  * oscillatory rule d01anw and Wynn's epsilon algorithm. Suits integrands
  * with many oscillations: the rule takes the weight exactly.
  *
+ * Unlike d01ajc, this routine may call f at a and b and at the ends of its
+ * sub-intervals (the 25-point Chebyshev rule includes its end points), so f
+ * must return a finite value there: an integrand singular at an end point
+ * is for d01apc, or for a range moved off the singularity.
+ *
  * @param[in] f  the function multiplying the weight
  * @param[in] a,b  the limits; b < a and b = a are allowed
  * @param[in] omega  the frequency, any sign (0 allowed)

@@ -28,9 +28,10 @@
  *
  * Accuracy: the stream, the saved states and the output of every variate
  * routine below agree bit for bit with an independent recomputation from the
- * integer recurrence and the routines' formulas (tests/data/
- * random_reference.py; where the C library's log, pow, sin or cos enter, the
- * two are equal when both use the same C library). Samples of 10^5 variates
+ * integer recurrence and the routines' formulas (the script
+ * tests/data/random_reference.py of the source tree, not installed; where
+ * the C library's log, pow, sin or cos enter, the two are equal when both
+ * use the same C library). Samples of 10^5 variates
  * of every method branch pass chi-square tests over 20 equiprobable bins and
  * mean tests against the exact distributions.
  *
