@@ -1,6 +1,22 @@
 /** @file
  * Chapter c05: roots of one or more nonlinear equations.
  *
+ * Which routine:
+ * - A zero of f(x) in an interval where f changes sign: c05adc (calls f);
+ *   c05azc does the same by reverse communication (the caller evaluates f
+ *   between calls), for an f that cannot be a C function of one argument.
+ * - A solution of n nonlinear equations in n unknowns by the hybrid method:
+ *   c05nbc when only f can be evaluated (the Jacobian by differences),
+ *   c05pbc when the caller's function also fills the Jacobian.
+ * - A check of the caller's Jacobian before c05pbc uses it: c05zbc.
+ * The callback protocol of c05nbc and c05pbc (what userflag 1 and 2 ask
+ * for, and why fjac must be left alone when userflag is 1) is set out in
+ * the group "Systems of nonlinear equations by the hybrid method" below.
+ * The other routines (c05ncs, c05ncv, c05pcz, ...) are the solvers' building
+ * blocks. Callbacks take no user-data pointer: pass parameters through a
+ * thread-local pointer, as the main page of the manual and
+ * examples/zeros.c show.
+ *
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
  * it crash.

@@ -1,6 +1,43 @@
 /** @file
  * Chapter d01: quadrature.
  *
+ * Which routine. The entry points, whose code ends in c, come after the
+ * shared auxiliaries below (d01ajx, d01ajy, d01ajz, ... and every routine
+ * whose code ends in another letter, which most callers never need):
+ *
+ * | Integral | Routine |
+ * | --- | --- |
+ * | over a finite [a, b], any integrand, end-point singularities included | d01ajc |
+ * | over a finite [a, b], smooth or oscillating integrand | d01akc |
+ * | over a finite [a, b] with known trouble spots inside (jumps, kinks, singularities) | d01alc |
+ * | over [a, inf), (-inf, b] or the whole line | d01amc |
+ * | of f(x) cos(omega x) or f(x) sin(omega x) over a finite [a, b] (oscillatory weight) | d01anc |
+ * | of f(x) cos(omega x) or f(x) sin(omega x) over [a, inf) (Fourier integral) | d01asc |
+ * | of f(x) (x-a)^alpha (b-x)^beta, optionally times log(x-a), log(b-x) or both | d01apc |
+ * | Cauchy principal value of f(x)/(x - c) over [a, b] | d01aqc |
+ * | by a Gaussian rule (Legendre, rational, Laguerre, Hermite) of given order | d01bbc (weights and abscissae), d01bac (applies the rule) |
+ * | of tabulated values y at points x | d01gac |
+ * | multi-dimensional, over a box, 2 to 15 dimensions, adaptive | d01fcc |
+ * | multi-dimensional, over a box, by Monte Carlo | d01gbc |
+ *
+ * The adaptive drivers (d01ajc to d01asc) share their arguments: the
+ * integrand f, the range, epsabs and epsrel (the aim is |I - result| <=
+ * max(|epsabs|, |epsrel| |I|)), max_num_subint, result and abserr, and a
+ * Zor_QuadProgress record that receives the list of sub-intervals in four
+ * arrays the caller then frees. d01gbc draws from the one generator of
+ * chapter g05, so it must not run at the same time as g05 routines and its
+ * results depend on the generator's state. d01anc may call f at the end
+ * points of the range.
+ *
+ * Callbacks. The integrand is a plain double (*f)(double x) (or the
+ * multi-dimensional form of d01fcc and d01gbc) with no user-data pointer.
+ * Pass parameters through a thread-local pointer set before the call:
+ *
+ *     static _Thread_local const double *params;
+ *     static double f(double x) { return exp(-params[0] * x * x); }
+ *
+ * examples/quadrature.c does this with d01ajc.
+ *
  * Non-finite totals. In the adaptive routines a result or error estimate
  * that is not finite (an integrand that gives NaN or Inf, or a range or
  * weight parameters that make a rule overflow) never meets the tolerance:

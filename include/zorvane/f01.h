@@ -1,6 +1,32 @@
 /** @file
  * Chapter f01: matrix factorisations and inverses.
  *
+ * Which routine. Entry points (each checks its arguments and reports
+ * through the error record):
+ * - Cholesky factorisation of a complex Hermitian positive-definite matrix:
+ *   f01bnc (then f04awc solves with it).
+ * - QR factorisation of a real m x n matrix and its Q: f01qcc, then f01qdc
+ *   (apply Q or Q^T) and f01qec (form columns of Q); complex: f01rcc,
+ *   f01rdc, f01rec.
+ * - Symmetric positive-definite matrix in envelope (variable-band) storage:
+ *   f01mcc factorises as L D L^T, f04mcc solves.
+ * - Reductions for the eigenproblems (balancing f01atc, Hessenberg f01akc
+ *   with f01apc and f01auc, tridiagonal f01agc and f01ajc, Hermitian
+ *   f01bcc, the symmetric-definite pencil f01aec and f01afc): the f02
+ *   drivers call them; call them yourself only to build your own solver.
+ * - Transposing a column-major matrix into row-major storage in place:
+ *   f01crc.
+ * Auxiliaries, which check no arguments: the positive-definite inverses
+ * f01adc and f01acc, the modified Cholesky factorisation f01bqc of the
+ * optimisers, the least-squares kernels, and every routine whose code does
+ * not end in c. For a real LU or Cholesky factorisation see chapter f03
+ * (with the determinant) and chapter f07 (blocked).
+ *
+ * Storage, once for the chapter: matrices are row-major, element (i, j) of
+ * a matrix with trailing dimension tda at a[i*tda + j], rows and columns
+ * numbered from 0; the groups below restate it where they add a layout of
+ * their own (factored form, envelope).
+ *
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
  * it crash.

@@ -1,6 +1,31 @@
 /** @file
  * Chapter f02: eigenvalues and singular values.
  *
+ * Which routine. Entry points (the error record reports every failure):
+ *
+ * | Problem | Values only | Values and vectors | Triangle read | Vectors |
+ * | --- | --- | --- | --- | --- |
+ * | real symmetric A | f02aac | f02abc | lower | real, by columns |
+ * | complex Hermitian A | f02awc | f02axc | lower | Complex, by columns |
+ * | A x = lambda B x, A symmetric, B positive-definite | f02adc | f02aec | upper (A and B) | real, by columns, V^T B V = I |
+ * | real general A | f02afc | f02agc | whole matrix | Complex, by columns |
+ * | A x = lambda B x, A and B real general (QZ) | f02bjc (wantv 0) | f02bjc (wantv 1) | whole matrices | real; a complex pair in two columns (real part, imaginary part) |
+ * | singular values of a real m x n A | f02wec | f02wec | whole matrix | Q and P^T where the options say |
+ * | singular values of a complex m x n A | f02xec | f02xec | whole matrix | Q and P^H where the options say |
+ *
+ * Eigenvalues of the symmetric, Hermitian and symmetric-definite problems
+ * come in ascending order, eigenvector k (column k) belonging to r[k]; those
+ * of the general problems come in the order the iteration finds them, a
+ * complex conjugate pair at consecutive positions. Note the different
+ * triangle read: f02aac, f02abc, f02awc and f02axc read the lower triangle,
+ * f02adc and f02aec (as f03aec and f04asc) the upper one. The routines of
+ * the groups below that say they serve other routines (f02apc, f02aqc,
+ * f02avc, f02amc, ...) and those whose code does not end in c are
+ * auxiliaries: they check nothing and most callers never need them.
+ *
+ * Storage: matrices are row-major, element (i, j) of a matrix with
+ * trailing dimension tda at a[i*tda + j], indices from 0.
+ *
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
  * it crash.

@@ -1,6 +1,26 @@
 /** @file
  * Chapter f04: linear systems, with iterative refinement.
  *
+ * Which routine:
+ * - Real general A, one right-hand side: f04arc (factorises with f03afc,
+ *   solves with f04ajc). Many right-hand sides: f04aac (through the blocked
+ *   LU of chapter f07: as shipped its block size is 1, so it runs unblocked
+ *   until f07zaz raises it; see the main page of the manual).
+ * - Complex general A: f04adc. Hermitian positive-definite: f01bnc, then
+ *   f04awc.
+ * - Factors already made: f04ajc (after f03afc), f04agc (after f03aec),
+ *   f04akc (after f03ahc), f04awc (after f01bnc).
+ * - Solutions to working accuracy by iterative refinement: f04aec (general
+ *   A) and f04asc (symmetric positive-definite A, upper triangle read; note
+ *   its argument order a, tda, b, n, x, ...: n after the matrix); they check no
+ *   arguments, so the caller ensures n >= 1 and the trailing dimensions.
+ * - Rank-deficient or overdetermined least squares: f04jgc; the covariance
+ *   matrix of a fit: f04yac.
+ * - Symmetric positive-definite A in envelope storage: f01mcc, then f04mcc.
+ * Status instead of a record: f04yay returns its failure in an Integer
+ * ifail. The routines of the refinement and optimiser groups, and every
+ * routine whose code does not end in c, are auxiliaries.
+ *
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
  * it crash.
