@@ -157,7 +157,9 @@ ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag[], ZorErro
  * @{ */
 
 /** Factorises the m by n matrix in a (m >= n, trailing dimension tda >= n)
- * in place as above; zeta (n doubles) receives the scalars, zeta[n-1] = 0
+ * in place in the storage the group "Real QR factorisation by Householder
+ * reflections" sets out (R in the upper triangle, the vectors z_i below the
+ * diagonal); zeta (n doubles) receives the scalars, zeta[n-1] = 0
  * when m = n. Allocates nothing.
  * Codes, in the order checked: n > m: ZE_2_INT_ARG_LT ("m", "n"); n < 0:
  * ZE_INT_ARG_LT ("n", "0"); tda < n: ZE_2_INT_ARG_LT ("tda", "n"). n = 0
@@ -642,7 +644,8 @@ ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda, const 
  * @{ */
 
 /** Factorises the complex m by n matrix in a (m >= n, trailing dimension
- * tda >= n) in place as described above; theta (n Complex) receives the
+ * tda >= n) in place in the storage the group "Complex QR factorisation by
+ * Householder reflections" sets out; theta (n Complex) receives the
  * scalars. Allocates nothing.
  * Codes, in the order checked: n = 0 returns at once with the code cleared
  * and no report; n > m: ZE_2_INT_ARG_LT ("m", "n"); n < 0: ZE_INT_ARG_LT
