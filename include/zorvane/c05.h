@@ -107,13 +107,16 @@ ZOR_API void c05azc(double *x, double *y, double *fx, double xtol, Integer ir,
  *
  * @param[out] x  Out: the approximation to the zero (a or b when f is small enough
  *        there).
- * @param[in,out] fail  Code and errnum are cleared at entry. Codes:
- *   ZE_REAL_ARG_LE     xtol <= 0.0 (f not called).
- *   ZE_2_REAL_ARG_EQ   a = b (f not called).
- *   ZE_FUNC_END_VAL    f(a) and f(b) have the same sign (x holds b), or one
+ * @param[in,out] fail  Code and errnum are cleared at entry.
+ *
+ * Codes:
+ *
+ * - ZE_REAL_ARG_LE: xtol <= 0.0 (f not called).
+ * - ZE_2_REAL_ARG_EQ: a = b (f not called).
+ * - ZE_FUNC_END_VAL: f(a) and f(b) have the same sign (x holds b), or one
  *                      of them is NaN.
- *   ZE_PROBABLE_POLE   probably a pole near x ("[a,b]" in the text).
- *   ZE_XTOL_TOO_SMALL  xtol is too small for the precision, or f gave NaN
+ * - ZE_PROBABLE_POLE: probably a pole near x ("[a,b]" in the text).
+ * - ZE_XTOL_TOO_SMALL: xtol is too small for the precision, or f gave NaN
  *                      at a new point, or a or b is infinite; x holds the
  *                      last estimate.
  */
@@ -155,19 +158,22 @@ ZOR_API void c05adc(double a, double b, double *x, double (*f)(double), double x
  * @param[in] xtol  >= 0.0: success when the trust radius is at most xtol |x| (or
  *        f(x) = 0, or the step is zero). The test is on the radius, so a
  *        run may end with success away from a zero when the model stalls.
- * @param[in,out] fail  Code and errnum are cleared at entry. Codes:
- *   ZE_INT_ARG_LE         n < 1.
- *   ZE_REAL_ARG_LT        xtol < 0.0.
- *   ZE_ALLOC_FAIL         the workspace of n(3n + 13)/2 doubles.
- *   ZE_USER_STOP          f set userflag < 0; errnum holds the flag. After a
+ * @param[in,out] fail  Code and errnum are cleared at entry.
+ *
+ * Codes:
+ *
+ * - ZE_INT_ARG_LE: n < 1.
+ * - ZE_REAL_ARG_LT: xtol < 0.0.
+ * - ZE_ALLOC_FAIL: the workspace of n(3n + 13)/2 doubles.
+ * - ZE_USER_STOP: f set userflag < 0; errnum holds the flag. After a
  *                         stop inside the difference Jacobian the components
  *                         of x displaced for that call stay displaced by
  *                         their steps; after a stop at the first call fvec is
  *                         as f left it.
- *   ZE_TOO_MANY_FUNC_EVAL 200(n+1) evaluations made.
- *   ZE_XTOL_TOO_SMALL     the radius fell below eps |x|: no further
+ * - ZE_TOO_MANY_FUNC_EVAL: 200(n+1) evaluations made.
+ * - ZE_XTOL_TOO_SMALL: the radius fell below eps |x|: no further
  *                         improvement possible.
- *   ZE_NO_IMPROVEMENT     no progress over five Jacobians or ten steps.
+ * - ZE_NO_IMPROVEMENT: no progress over five Jacobians or ten steps.
  *
  * On every code after the argument checks x and fvec hold the last accepted
  * iterate and its values (the exceptions are those of ZE_USER_STOP).
@@ -329,14 +335,17 @@ ZOR_API double c05nct(Integer n, const double x[]);
  * @param[in] x  The point (not changed).
  * @param[out] fvec,fjac  Out: f and the Jacobian at x (fjac row-major, trailing
  *        dimension tdfjac >= n).
- * @param[in,out] fail  Only code is cleared at entry. Codes:
- *   ZE_INT_ARG_LE     n < 1.
- *   ZE_2_INT_ARG_LT   tdfjac < n.
- *   ZE_ALLOC_FAIL     the workspace of n^2 + 4n doubles.
- *   ZE_DERIV_ERRORS   the Jacobian and the values disagree, which a NaN
+ * @param[in,out] fail  Only code is cleared at entry.
+ *
+ * Codes:
+ *
+ * - ZE_INT_ARG_LE: n < 1.
+ * - ZE_2_INT_ARG_LT: tdfjac < n.
+ * - ZE_ALLOC_FAIL: the workspace of n^2 + 4n doubles.
+ * - ZE_DERIV_ERRORS: the Jacobian and the values disagree, which a NaN
  *                     in the Jacobian or a NaN or infinite value always
  *                     counts as.
- *   ZE_USER_STOP      f set userflag < 0 in a value call (the flag left by
+ * - ZE_USER_STOP: f set userflag < 0 in a value call (the flag left by
  *                     a Jacobian call is not read); errnum holds the flag,
  *                     the remaining calls are skipped.
  *
