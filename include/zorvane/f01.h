@@ -101,7 +101,7 @@ ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], Integer tdr,
  * included; the strict upper triangle is not read on entry). Every diagonal
  * element must have imaginary part exactly 0.
  *
- * @param[out] a  the strict upper triangle holds U above its (real, positive)
+ * @param[in,out] a  out: the strict upper triangle holds U above its (real, positive)
  *          diagonal; the diagonal and the lower triangle still hold A.
  * @param[out] rdiag  n doubles, out: 1 / u_ii.
  *
@@ -578,7 +578,7 @@ ZOR_API void f01afc(Integer n, Integer m1, Integer m2, double b[], Integer tdb, 
  * real symmetric tridiagonal T = Q^H A Q, with the unitary Q formed in
  * place of A.
  *
- * @param[out] a  Q (Q times an eigenvector of T is one of A).
+ * @param[in,out] a  in: A; out: Q (Q times an eigenvector of T is one of A).
  * @param[out] d,e  n doubles each, out: T as above. A reflected row gives
  *           e[i] <= 0, a row not reflected (its largest part below the safe
  *           minimum x02amc(), or the last row i = 1) e[i] = the modulus of

@@ -662,7 +662,7 @@ ZOR_API void f02aec(Integer n, double a[], Integer tda, double b[], Integer tdb,
  * parts are not checked (see f01bcc).
  *
  * @param[out] r  n doubles, out: the eigenvalues in ascending order.
- * @param[out] a  overwritten by the unitary Q of f01bcc whenever the checks and
+ * @param[in,out] a  overwritten by the unitary Q of f01bcc whenever the checks and
  *      the workspace requests pass.
  *
  * Workspace: three arrays of n doubles. The code is not cleared at entry;

@@ -74,7 +74,7 @@ ZOR_API void f03afc(Integer n, double a[], Integer tda, Integer pivot[], double 
  * n x n matrix given by the upper triangle of a (diagonal included; the
  * strict lower triangle is not read), and det(A).
  *
- * @param[out] a  the strict lower triangle holds L below its diagonal; the
+ * @param[in,out] a  out: the strict lower triangle holds L below its diagonal; the
  *          diagonal and strict upper triangle still hold A.
  * @param[out] rdiag  n doubles, out: 1 / l_ii.
  * @param[out] d1,id  the scaled determinant (d1 > 0 on success).

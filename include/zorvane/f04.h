@@ -297,9 +297,9 @@ ZOR_API void f04jgz(Integer m, Integer n, const Zor_Boolean *svd, Integer k, con
 /** Least-squares solution of A x = b for the m x n matrix a (m >= n,
  * tda >= n), minimal-norm over the numerical rank.
  *
- * @param[out] a  R and the reflectors, or on the singular value path V^T in
+ * @param[in,out] a  in: A; out: R and the reflectors, or on the singular value path V^T in
  *          its leading n x n block (rows n..m-1 keep the reflectors).
- * @param[out] b  m elements; out: b[0..n-1] = x.
+ * @param[in,out] b  m elements; out: b[0..n-1] = x.
  * @param[in] tol  relative tolerance on the singular values; tol' = tol when
  *          eps <= tol < 1, else eps.
  * @param[out] svd  TRUE when the singular value decomposition was used (R's
