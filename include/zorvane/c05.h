@@ -53,7 +53,7 @@ extern "C" {
  * @param[in] ir  0: scale max(1, |b|) (mixed); 1: scale 1 (absolute); 2: scale |b|
  *        (relative; with an estimate b = 0 only an exact zero or
  *        ZE_XTOL_TOO_SMALL ends the search).
- * @param[in] c  The search state, 17 doubles the caller keeps unchanged between
+ * @param[in,out] c  The search state, 17 doubles the caller keeps unchanged between
  *        the calls of one search; before a first call with *ind = -1 the
  *        caller stores f(y) in c[0]. Nothing else is read on a first call.
  * @param[in,out] ind  In and out:
