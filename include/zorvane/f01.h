@@ -23,9 +23,9 @@
  * (with the determinant) and chapter f07 (blocked).
  *
  * Storage, once for the chapter: matrices are row-major, element (i, j) of
- * a matrix with trailing dimension tda at a[i*tda + j], rows and columns
- * numbered from 0; the groups below restate it where they add a layout of
- * their own (factored form, envelope).
+ * a matrix (of doubles or of Complex) with trailing dimension tda at
+ * a[i*tda + j], rows and columns numbered from 0; the groups below add the
+ * layouts of their own (factored forms, envelope, tridiagonal).
  *
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
@@ -44,8 +44,6 @@ extern "C" {
 #endif
 
 /** @name Positive-definite inverses and the complex Cholesky factorisation
- * Matrices are row-major: element (i, j) of a matrix with trailing
- * dimension tda is a[i*tda + j], indices from 0.
  * @{ */
 
 /** Inverse of the real symmetric positive-definite n x n matrix A, in place,
@@ -125,9 +123,6 @@ ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag[], ZorErro
 /** @} */
 
 /** @name Real QR factorisation by Householder reflections
- * Matrices are row-major: element (i, j) of a matrix with trailing dimension
- * tda is a[i*tda + j], rows and columns numbered from 0.
- *
  * Storage of the factorisation A = Q (R over 0) of an m by n matrix, m >= n:
  * R lies in the upper triangle of the first n rows of a; Q = P_0 P_1 ...
  * P_(k-1), k = min(m - 1, n), where the reflection P_i = I - u_i u_i^T has
@@ -492,8 +487,7 @@ ZOR_API void f01auc(Integer n, Integer low, Integer high, Integer m, const doubl
 /** @} */
 
 /** @name Symmetric and Hermitian reductions for the eigenproblems
- * Matrices are row-major: element (i, j) of a matrix with trailing
- * dimension tda is a[i*tda + j], indices from 0. A symmetric tridiagonal
+ * A symmetric tridiagonal
  * matrix T is passed as two arrays of n doubles: d, its diagonal, and e
  * with e[0] = 0 and e[i] = T(i, i-1) for i >= 1, the layout the QL routines
  * f02avc, f02amc and f02ayc take.
@@ -611,9 +605,6 @@ ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda, const 
 /** @} */
 
 /** @name Complex QR factorisation by Householder reflections
- * Matrices are row-major arrays of Complex: element (i, j) of a matrix with
- * trailing dimension tda is a[i*tda + j], rows and columns numbered from 0.
- *
  * Storage of the factorisation A = Q (R over 0) of a complex m by n matrix,
  * m >= n: R, upper triangular with a real diagonal, lies in the upper
  * triangle of the first n rows of a; Q = P_0^H P_1^H ... P_(n-1)^H. The
