@@ -2,7 +2,10 @@
 # public headers declare, its code and the first sentence of its
 # documentation comment, chapter by chapter.
 #
-#   cmake -DHEADERS=<include/zorvane> -DOUT=<routines.md> -P routine_table.cmake
+#   cmake -DHEADERS=<include/zorvane> -DOUT=<routines.md> [-DTASKS=<tasks.md>]
+#         -P routine_table.cmake
+#
+# With TASKS, every routine the task index names must be declared.
 cmake_policy(VERSION 3.20)
 if(POLICY CMP0130)
   cmake_policy(SET CMP0130 NEW)
@@ -16,6 +19,7 @@ set(plain_comment_exempt e02.h e04.h d02.h)
 set(no_overview "")
 set(lost_comments "")
 set(purposes_seen "")
+set(declared "")
 set(same_purpose "")
 set(undocumented "")
 set(md "# Routines by chapter {#routines}\n\nEvery routine of the library with the first sentence of its documentation, chapter by chapter: the entry points first, then the auxiliaries they call. Each code links to the routine's full description; the [task index](@ref tasks) finds the routine for a job.\n")
@@ -62,6 +66,7 @@ foreach(h IN LISTS headers)
     string(SUBSTRING "${rest}" 0 ${paren} decl)
     string(REGEX MATCH "([A-Za-z_][A-Za-z0-9_]*)[ \t\r\n]*$" _ "${decl}")
     set(name "${CMAKE_MATCH_1}")
+    list(APPEND declared ${name})
     string(FIND "${before}" "/** @name" gat REVERSE)
     if(NOT gat EQUAL -1)
       string(SUBSTRING "${before}" ${gat} -1 group)
@@ -186,6 +191,20 @@ if(lost_comments)
   list(JOIN lost_comments "\n  " lost)
   string(REPLACE "@SEMICOLON@" ";" lost "${lost}")
   message(FATAL_ERROR "plain comments that the manual would lose (make them /** */ documentation: a @name group, the file overview or the comment of a declaration):\n  ${lost}")
+endif()
+if(TASKS)
+  file(READ ${TASKS} tasks)
+  string(REGEX MATCHALL "[a-z][0-9][0-9][a-z0-9][a-z0-9][a-z0-9]\\(\\)" named "${tasks}")
+  set(unknown "")
+  foreach(call IN LISTS named)
+    string(REPLACE "()" "" code "${call}")
+    if(NOT code IN_LIST declared)
+      list(APPEND unknown ${code})
+    endif()
+  endforeach()
+  if(unknown)
+    message(FATAL_ERROR "the task index names routines no header declares: ${unknown}")
+  endif()
 endif()
 if(same_purpose)
   message(FATAL_ERROR "routines whose purpose reads the same as another's in the table: ${same_purpose}")

@@ -1,9 +1,11 @@
 /** @file
  * Chapter d01: quadrature.
  *
- * Which routine. The entry points, whose code ends in c, come after the
- * shared auxiliaries below (d01ajx, d01ajy, d01ajz, ... and every routine
- * whose code ends in another letter, which most callers never need):
+ * Which routine. The entry points are the routines whose code ends in c;
+ * the groups below hold each with its own auxiliaries (codes ending in
+ * another letter, which most callers never need), and the pieces the
+ * adaptive integrators share (d01ajx, d01ajy, d01ajz, d01akz) close the
+ * header:
  *
  * | Integral | Routine |
  * | --- | --- |
@@ -82,76 +84,6 @@ typedef struct {
     double *sub_int_result;   /**< integral over each sub-interval */
     double *sub_int_error;    /**< error estimate of each sub-interval */
 } Zor_QuadProgress;
-
-/** @name Shared pieces of the adaptive integrators
- * Shared pieces of the adaptive integrators. Sub-interval numbers count
- * from 1: sub-interval k is element k-1 of the arrays of left ends, right
- * ends, results and error estimates (elist holds the error estimates).
- * @{ */
-
-/**
- * d01ajx: keeps the leading part of the ordering vector iord sorted by
- * decreasing error estimate after a bisection. On entry sub-interval *maxerr
- * has just been bisected: its number holds the half with the larger error
- * (the left half on a tie) and number last the other half. last is the
- * number of sub-intervals now in the list and limit the integrator's limit;
- * only the leading jupbn = last entries (limit + 3 - last once last exceeds
- * limit/2 + 2) are kept in order, as many as bisections can still use.
- * *nrmax (in and out) is the position of iord from which the next
- * sub-interval is taken; on return *maxerr = iord[*nrmax - 1] is the number
- * of the sub-interval to bisect next and *ermax its error estimate. With
- * last <= 2, iord becomes (1, 2) whatever the errors. Ties: an entry already
- * listed stays ahead of the bisected one moving up, the bisected one goes
- * ahead of equal entries moving down, and last ahead of equal entries.
- * iord has at least max(2, limit) entries. Reports nothing.
- */
-ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, double *ermax,
-                    const double elist[], Integer iord[], Integer *nrmax);
-
-/**
- * d01ajy: one step of Wynn's epsilon algorithm. table (52 doubles) holds the
- * last diagonal of the epsilon table of a sequence, the newest element at
- * position *n (table[*n - 1]), 1 <= *n <= 50. On return *result is the best
- * extrapolated value and *abserr its error estimate, *n the length of the
- * table after the step (never above 49, possibly shorter than on entry when
- * elements become too close or irregular: the caller appends its next
- * element at position *n + 1 and treats a length of 1 as the end of
- * extrapolation). last3 holds the last three extrapolated results and
- * *ncalls the number of calls; start both at 0 (all of last3 at 0.0). From
- * the fourth call on the error estimate is the spread of the result against
- * the last three results; before that it is 2^1022 ("no estimate"). The
- * estimate is never below 0.5 * x02ajc() * |result|. With *n < 3 the result
- * is the newest element and the table is unchanged; three elements that
- * agree to machine accuracy end the step at once. Reports nothing.
- */
-ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr, double last3[],
-                    Integer *ncalls);
-
-/** @} */
-
-/** @name Gauss-Kronrod rules on one interval [a, b]
- * Gauss-Kronrod rules on one interval [a, b] (b < a allowed: the result is
- * then the integral from a to b, negative of the one from b to a).
- * Outputs: *result the Kronrod value; *abserr the error estimate, built
- * from |Kronrod - Gauss| scaled against *mean_deviation (the integral of
- * |f - mean of f| by the Kronrod rule) and never below 50 * x02ajc() times
- * *abs_integral (the integral of |f|) when that is not tiny; *count is
- * increased by the number of integrand calls. The integrand is called at
- * the centre first, then at the pairs of symmetric abscissae (the left point
- * of each pair first), the Gauss abscissae before the others.
- * @{ */
-
-/** d01ajz: the 21-point Kronrod rule with its embedded 10-point Gauss rule;
- * exact for polynomials of degree 31 (Gauss part: 19). 21 calls. */
-ZOR_API void d01ajz(double (*f)(double x), double a, double b, double *result, double *abserr,
-                    double *abs_integral, double *mean_deviation, Integer *count);
-
-/** d01akz: the 61-point Kronrod rule with its embedded 30-point Gauss rule;
- * exact for polynomials of degree 91 (Gauss part: 59). 61 calls. */
-ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result, double *abserr,
-                    double *abs_integral, double *mean_deviation, Integer *count);
-
-/** @} */
 
 /** @name Adaptive integrators of f over a finite [a, b]
  * @{ */
@@ -1077,6 +1009,76 @@ ZOR_API void d01gbz(Integer ndim, const double a[], const double b[], Integer *m
                     double *relerr, double nstrata[], double cur_stratum[], double cur_lower[],
                     double block_start[], double side[], double cur_width[], double x[],
                     Integer area_len, double area[], double *result, Integer *core_status);
+
+/** @} */
+
+/** @name Shared pieces of the adaptive integrators
+ * Shared pieces of the adaptive integrators. Sub-interval numbers count
+ * from 1: sub-interval k is element k-1 of the arrays of left ends, right
+ * ends, results and error estimates (elist holds the error estimates).
+ * @{ */
+
+/**
+ * d01ajx: keeps the leading part of the ordering vector iord sorted by
+ * decreasing error estimate after a bisection. On entry sub-interval *maxerr
+ * has just been bisected: its number holds the half with the larger error
+ * (the left half on a tie) and number last the other half. last is the
+ * number of sub-intervals now in the list and limit the integrator's limit;
+ * only the leading jupbn = last entries (limit + 3 - last once last exceeds
+ * limit/2 + 2) are kept in order, as many as bisections can still use.
+ * *nrmax (in and out) is the position of iord from which the next
+ * sub-interval is taken; on return *maxerr = iord[*nrmax - 1] is the number
+ * of the sub-interval to bisect next and *ermax its error estimate. With
+ * last <= 2, iord becomes (1, 2) whatever the errors. Ties: an entry already
+ * listed stays ahead of the bisected one moving up, the bisected one goes
+ * ahead of equal entries moving down, and last ahead of equal entries.
+ * iord has at least max(2, limit) entries. Reports nothing.
+ */
+ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, double *ermax,
+                    const double elist[], Integer iord[], Integer *nrmax);
+
+/**
+ * d01ajy: one step of Wynn's epsilon algorithm. table (52 doubles) holds the
+ * last diagonal of the epsilon table of a sequence, the newest element at
+ * position *n (table[*n - 1]), 1 <= *n <= 50. On return *result is the best
+ * extrapolated value and *abserr its error estimate, *n the length of the
+ * table after the step (never above 49, possibly shorter than on entry when
+ * elements become too close or irregular: the caller appends its next
+ * element at position *n + 1 and treats a length of 1 as the end of
+ * extrapolation). last3 holds the last three extrapolated results and
+ * *ncalls the number of calls; start both at 0 (all of last3 at 0.0). From
+ * the fourth call on the error estimate is the spread of the result against
+ * the last three results; before that it is 2^1022 ("no estimate"). The
+ * estimate is never below 0.5 * x02ajc() * |result|. With *n < 3 the result
+ * is the newest element and the table is unchanged; three elements that
+ * agree to machine accuracy end the step at once. Reports nothing.
+ */
+ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr, double last3[],
+                    Integer *ncalls);
+
+/** @} */
+
+/** @name Gauss-Kronrod rules on one interval [a, b]
+ * Gauss-Kronrod rules on one interval [a, b] (b < a allowed: the result is
+ * then the integral from a to b, negative of the one from b to a).
+ * Outputs: *result the Kronrod value; *abserr the error estimate, built
+ * from |Kronrod - Gauss| scaled against *mean_deviation (the integral of
+ * |f - mean of f| by the Kronrod rule) and never below 50 * x02ajc() times
+ * *abs_integral (the integral of |f|) when that is not tiny; *count is
+ * increased by the number of integrand calls. The integrand is called at
+ * the centre first, then at the pairs of symmetric abscissae (the left point
+ * of each pair first), the Gauss abscissae before the others.
+ * @{ */
+
+/** d01ajz: the 21-point Kronrod rule with its embedded 10-point Gauss rule;
+ * exact for polynomials of degree 31 (Gauss part: 19). 21 calls. */
+ZOR_API void d01ajz(double (*f)(double x), double a, double b, double *result, double *abserr,
+                    double *abs_integral, double *mean_deviation, Integer *count);
+
+/** d01akz: the 61-point Kronrod rule with its embedded 30-point Gauss rule;
+ * exact for polynomials of degree 91 (Gauss part: 59). 61 calls. */
+ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result, double *abserr,
+                    double *abs_integral, double *mean_deviation, Integer *count);
 
 /** @} */
 
