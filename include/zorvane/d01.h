@@ -216,9 +216,9 @@ ZOR_API void d01akv(double (*f)(double x), double a, double b, Integer key, doub
  *                      shows a and b): result, abserr, num_subint and
  *                      fun_count are 0; the four arrays are attached to qp
  *                      and hold zeros
- *
- *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
+ * - ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
  *   ZE_QUAD_ROUNDOFF_EXTRAPL, ZE_QUAD_NO_CONV: as for d01ajc.
+ *
  * Accuracy: on the test set abserr bounds the true error.
  */
 ZOR_API void d01alc(double (*f)(double x), double a, double b, Integer nbrkpts,
@@ -269,10 +269,8 @@ ZOR_API void d01alv(double (*f)(double x), double a, double b, Integer npts2,
  * - ZE_INT_ARG_LT: max_num_subint < 1; nothing is written
  * - ZE_BAD_PARAM: boundinf not 0, 1 or 2; nothing is written
  * - ZE_ALLOC_FAIL: as for d01ajc
- *
- *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_ROUNDOFF_EXTRAPL,
- *
- * - ZE_QUAD_NO_CONV: as for d01ajc
+ * - ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_ROUNDOFF_EXTRAPL,
+ *   ZE_QUAD_NO_CONV: as for d01ajc
  * - ZE_QUAD_BAD_SUBDIV: bad behaviour near a point: the text names the
  *                            sub-interval in x, smaller end first
  * - ZE_QUAD_BAD_SUBDIV_INTS: the same on the whole line: the text names the
@@ -473,9 +471,9 @@ ZOR_API double d01aqz(double x, double p1, double p2, double p3, double p4, Inte
  * - ZE_BAD_PARAM: wt_func not 0, 1, 2 or 3
  *                         (after an argument error nothing is written)
  * - ZE_ALLOC_FAIL: as for d01ajc
- *
- *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV: as for
+ * - ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV: as for
  *                         d01aqc
+ *
  * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
  * found. Accuracy: on the test set abserr bounds the true error.
  */
@@ -611,9 +609,9 @@ ZOR_API void d01anw(double (*f)(double x), double a, double b, double omega, Int
  *                   or only the final sort failed: result, abserr and the
  *                   counts are written and the four arrays stay in qp (the
  *                   caller's, tail 0.0 but unsorted)
- *
- *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
+ * - ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
  *   ZE_QUAD_ROUNDOFF_EXTRAPL, ZE_QUAD_NO_CONV: as for d01ajc
+ *
  * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
  * found; the sub-interval results add up to the result (also for the sine
  * with omega < 0). Accuracy: on the test set abserr bounds the true error.
@@ -708,10 +706,10 @@ typedef struct {
  * - ZE_QUAD_BAD_SUBDIV_INT: some cycle failed (see interval_flag)
  * - ZE_QUAD_MAX_INT: maxintervals cycles without the accuracy
  * - ZE_QUAD_EXTRAPL_INT: the extrapolation does not converge
- *
- *   omega = 0 only: ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_ABS_TOL (the text
+ * - omega = 0 only: ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_ABS_TOL (the text
  *   shows epsabs as passed), ZE_QUAD_BAD_SUBDIV, ZE_QUAD_ROUNDOFF_EXTRAPL,
  *   ZE_QUAD_NO_CONV, as for d01amc.
+ *
  * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
  * found. Accuracy: on the test set abserr bounds the true error.
  */
@@ -864,7 +862,7 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
  *
  * - ZE_INT_ARG_LT: n < 4
  * - ZE_QUAD_FIRST_TWO_PTS_EQL: x[0] = x[1]
- * - ZE_NOT_STRICTLY_INCREASING: / ZE_NOT_STRICTLY_DECREASING
+ * - ZE_NOT_STRICTLY_INCREASING / ZE_NOT_STRICTLY_DECREASING:
  *                                x turns at the pair (k, k+1), 0-based,
  *                                named in the text; a NaN in x counts as
  *                                a turn (NaN in x[0] or x[1] reports

@@ -621,8 +621,7 @@ typedef struct {
  * - ZE_RAD_PARAM_INVALID: caller's radii not 0 < rnw <= rnq;
  * - ZE_NUM_PARAM_INVALID: caller's counts not 0 < nw <= nq;
  * - ZE_ALLOC_FAIL: the 6m-double workspace of Zor_Shep;
- *
- *   an inner failure of a nodal least-squares solve, its code and text.
+ * - an inner failure of a nodal least-squares solve: its code and text.
  * After an error past the allocation the arrays stay attached (allocated
  * TRUE) until e01szc. Warning ZW_SPARSE_DATA_FIT (status -11111, usable
  * interpolant) when some point has fewer than six others within rnq.
@@ -655,14 +654,10 @@ ZOR_API void e01szc(Zor_ScatComm *comm);
  * @param pf    out: the values.
  * @param fail  error record or null. Codes in check order: ZE_NO_SETUP
  *   (check words), ZE_SETUP_ERROR (status), ZE_STRUCT_CORRUPT (method),
- *
- * - ZE_INT_ARG_LT: (n < 1), ZE_STRUCT_CORRUPT (x, y, f or the method's
- *
+ *   ZE_INT_ARG_LT (n < 1), ZE_STRUCT_CORRUPT (x, y, f or the method's
  *   arrays null, e.g. after e01szc; Zor_Shep with m < 3), then per point
- *
- * - ZE_STRUCT_CORRUPT: (Zor_Triang, degenerate triangulation; pf[i] = 0) and
- * - ZE_BAD_INTERPOLANT: (Zor_Shep, no data point within rnw; pf[i] = 0); at
- *
+ *   ZE_STRUCT_CORRUPT (Zor_Triang, degenerate triangulation; pf[i] = 0) and
+ *   ZE_BAD_INTERPOLANT (Zor_Shep, no data point within rnw; pf[i] = 0); at
  *   an error the later pf are untouched.
  */
 ZOR_API void e01sbc(Zor_ScatComm *comm, Integer n, const double px[], const double py[], double pf[],

@@ -170,7 +170,7 @@ ZOR_API double g05ddc(double a, double b);
  *
  * - ZE_REAL_ARG_LT: naming g: 2g + 0.5 < 0, or g is NaN or too large for
  *     2g + 0.5 to fit an Integer;
- * - ZE_REAL_ARG_NON_INTEGRAL: ("2*g"): 2g is not within 1e-6 of an integer;
+ * - ZE_REAL_ARG_NON_INTEGRAL ("2*g"): 2g is not within 1e-6 of an integer;
  * - ZE_REAL_ARG_LT: naming h: h < 0, NaN or infinite.
  *
  * Success is reported when fail is not null. Time: about g/15 products of

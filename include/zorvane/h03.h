@@ -89,9 +89,7 @@ extern "C" {
  *   the count, maxit + 1). Every output holds the current basis, its flows
  *   and its total cost. This is reported even when the last step found the
  *   basis optimal: with maxit = 1 an optimal starting basis gives
- *
- * - ZE_TOO_MANY: with a count of 2.
- *
+ *   ZE_TOO_MANY with a count of 2.
  * - Success (code 0) is reported when a record is passed and no code was
  *   set.
  *
