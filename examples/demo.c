@@ -1,6 +1,6 @@
-/* A first look at the library: its banner, machine constants, an error
- * reported into a record with a handler, and one routine from several
- * chapters. */
+/* A first look at the library: a machine constant, one routine from
+ * several chapters, an error reported into a record with a handler, and
+ * last the library's banner. */
 #include <stdio.h>
 #include <string.h>
 
@@ -25,8 +25,7 @@ int main(void) {
     fail.print = FALSE;
     fail.handler = show;
 
-    a00abc(stdout);
-    printf("\nmachine precision x02ajc = %.16e\n", x02ajc());
+    printf("machine precision x02ajc = %.16e\n", x02ajc());
 
     /* m01: sort in place */
     m01cac(v, 6, Zor_SortAscending, &fail);
@@ -55,5 +54,9 @@ int main(void) {
     /* An error: the record receives the code and the text. */
     m01cac(v, 0, Zor_SortAscending, &fail);
     printf("m01cac with n = 0: code %ld, message:\n%s\n", (long)fail.code, fail.message);
+
+    /* a00: which library computed all this. */
+    printf("\n");
+    a00abc(stdout);
     return 0;
 }

@@ -28,10 +28,13 @@
 #include "zorvane/f04.h"
 #include "zorvane/f07.h"
 
+/* Zeros of polynomials */
+#include "zorvane/c02.h"
 /* Fourier transforms */
-#include "zorvane/c02.h" /* zeros of polynomials */
 #include "zorvane/c06.h"
+/* Roots of nonlinear equations */
 #include "zorvane/c05.h"
+/* Minimisation */
 #include "zorvane/e04.h"
 
 /* Quadrature */

@@ -41,7 +41,8 @@
 extern "C" {
 #endif
 
-/* ---- Floating-point model and exponent utilities ---- */
+/** @name Floating-point model and exponent utilities
+ * @{ */
 
 /** Parameters of the double format. c02agx fills every field at every call,
  * whatever its argument; c02agy only reads the record, so a record must have
@@ -82,7 +83,10 @@ ZOR_API double c02agr(double x, Integer k, Zor_FloatModel *fm);
 /** 1 when x equals 0.0 (either sign), else 0 (NaN gives 0). */
 ZOR_API Integer c02ags(double x);
 
-/* ---- Zeros of a polynomial with complex coefficients ---- */
+/** @} */
+
+/** @name Zeros of a polynomial with complex coefficients
+ * @{ */
 
 /** Machine parameters of the complex zero finder, filled once per call by
  * c02afz and passed by value to c02afy and by pointer to c02afx. */
@@ -100,33 +104,35 @@ typedef struct {
 
 /** All n zeros of p(z) = a[0] z^n + ... + a[n] with complex coefficients.
  *
- *   n      degree, at least 1.
- *   a      n + 1 coefficients, a[0] the leading one (not zero); read only.
+ * @param[in] n  degree, at least 1.
+ * @param[in] a  n + 1 coefficients, a[0] the leading one (not zero); read only.
  *          No coefficient may have a NaN part.
- *   scale  non-zero: scale the coefficients by powers of 2 before the search
+ * @param[in] scale  non-zero: scale the coefficients by powers of 2 before the search
  *          (largest |Re a[i]| + |Im a[i]| moved near 2^969) and scale them by
  *          2^-54 whenever an evaluation overflows; this is the recommended
  *          setting. FALSE: no scaling, and an overflowing evaluation ends
  *          the call. Scaling is switched off for the call whatever is passed
  *          when the largest |Re a[i]| + |Im a[i]| is 2^970 (about 9.98e291)
  *          or more. The caller's variable is never changed.
- *   z      n zeros, written from z[n-1] downwards in the order found; z[0]
+ * @param z  n zeros, written from z[n-1] downwards in the order found; z[0]
  *          and z[1] come from the closing quadratic, z[0] the larger in
  *          modulus. A degree-1 polynomial gives z[0] = -a[1]/a[0].
- *   fail   error record or null.
+ * @param[in,out] fail  error record or null.
  *
  * Codes (reported under "c02afc"):
- *   ZE_INT_ARG_LT    n < 1. z is not touched.
- *   ZE_COMPLEX_ZERO  a[0] = (0, 0) ("a[0]"). z is not touched.
- *   ZE_BAD_PARAM     a coefficient has a NaN part ("a"). z is not touched.
- *   ZE_ALLOC_FAIL    work space (2 arrays of 2n + 2 Complex) not obtained;
+ *
+ * - ZE_INT_ARG_LT: n < 1. z is not touched.
+ * - ZE_COMPLEX_ZERO: a[0] = (0, 0) ("a[0]"). z is not touched.
+ * - ZE_BAD_PARAM: a coefficient has a NaN part ("a"). z is not touched.
+ * - ZE_ALLOC_FAIL: work space (2 arrays of 2n + 2 Complex) not obtained;
  *                    every z[i] holds the preset (-2^1021.5, -2^1021.5).
- *   ZE_POLY_NOT_CONV a halved step became negligible while |p| was still at
+ * - ZE_POLY_NOT_CONV: a halved step became negligible while |p| was still at
  *                    least n'^2 times its rounding-error bound (n' the
  *                    current degree).
- *   ZE_POLY_OVFLOW   an evaluation overflowed (or gave NaN) with scaling off,
+ * - ZE_POLY_OVFLOW: an evaluation overflowed (or gave NaN) with scaling off,
  *                    or a coefficient is infinite (at any degree; scaling
  *                    is off then, as for any coefficient of 2^970 or more).
+ *
  *   After the last two codes the zeros found so far are in the high
  *   positions of z and the preset is below them.
  * Success is reported with code 0 when a record is passed.
@@ -152,7 +158,8 @@ typedef struct {
  * leading or trailing coefficient zero, as after repeated down-scaling), a
  * floating-point exception is raised on purpose to signal it: overflow
  * (huge * huge) if zeros at infinity were stored, underflow (tiny * tiny) if
- * a zero was accepted because p'/p overflowed. Traps are never enabled. */
+ * a zero was accepted because p'/p overflowed. Traps are never enabled.
+ */
 ZOR_API void c02afc(Integer n, const Complex a[], Zor_Boolean scale, Complex z[], ZorError *fail);
 
 /** The worker of c02afc, without argument checks and without preset of z:
@@ -194,7 +201,10 @@ ZOR_API void c02afx(Complex alpha, Complex beta, Complex gamma, Complex *zsmall,
 ZOR_API void c02afy(Complex z, Integer m, const Complex W[], Complex *p, Complex *dp, Complex *d2p,
                     double *err, Complex b[], Integer *flag, Zor_PolyParams params);
 
-/* ---- Zeros of a polynomial with real coefficients ---- */
+/** @} */
+
+/** @name Zeros of a polynomial with real coefficients
+ * @{ */
 
 /** Machine parameters of the real zero finder (same values as
  * Zor_PolyParams, another field order), filled once per call by c02agz and
@@ -214,17 +224,17 @@ typedef struct {
 /** All n zeros of p(z) = a[0] z^n + ... + a[n] with real coefficients, as
  * complex numbers.
  *
- *   n      degree, at least 1.
- *   a      n + 1 real coefficients, a[0] the leading one (not 0.0); read
+ * @param[in] n  degree, at least 1.
+ * @param[in] a  n + 1 real coefficients, a[0] the leading one (not 0.0); read
  *          only; none may be NaN.
- *   scale  as for c02afc (the limit applies to the largest |a[i]|).
- *   z      n zeros, written from the end as for c02afc. A real zero has
+ * @param[in] scale  as for c02afc (the limit applies to the largest |a[i]|).
+ * @param z  n zeros, written from the end as for c02afc. A real zero has
  *          a zero imaginary part. A conjugate pair found by the iteration is
  *          stored as (x, y) at the higher position and (x, -y) just below
  *          it; a pair from the closing quadratic has the positive imaginary
  *          part in z[0]. A double real zero from the closing quadratic reads
  *          (x, 0.0) in z[0] and (x, -0.0) in z[1].
- *   fail   error record or null.
+ * @param[in,out] fail  error record or null.
  *
  * Codes (reported under "c02agc"): ZE_INT_ARG_LT (n < 1), ZE_REAL_ARG_EQ
  * (a[0] = 0.0), ZE_BAD_PARAM (a coefficient is NaN, "a") leave z untouched;
@@ -235,7 +245,8 @@ typedef struct {
  *
  * Accuracy: as measured for c02afc, on the same families with real
  * coefficients; real zeros are exactly real and pairs exactly conjugate.
- * The floating-point exceptions raised on purpose are those of c02afc. */
+ * The floating-point exceptions raised on purpose are those of c02afc.
+ */
 ZOR_API void c02agc(Integer n, const double a[], Zor_Boolean scale, Complex z[], ZorError *fail);
 
 /** The worker of c02agc, without checks or preset: as c02afz for real
@@ -280,6 +291,8 @@ ZOR_API void c02agv(double x, Integer m, const double W[], double *p, double *dp
 ZOR_API void c02agw(double x, double y, Integer m, const double W[], Complex *p, Complex *dp,
                     Complex *d2p, double *err, double b[], Integer *flag,
                     const Zor_RealPolyParams *params);
+
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,22 @@
 /** @file
  * Chapter c05: roots of one or more nonlinear equations.
  *
+ * Which routine:
+ * - A zero of f(x) in an interval where f changes sign: c05adc (calls f);
+ *   c05azc does the same by reverse communication (the caller evaluates f
+ *   between calls), for an f that cannot be a C function of one argument.
+ * - A solution of n nonlinear equations in n unknowns by the hybrid method:
+ *   c05nbc when only f can be evaluated (the Jacobian by differences),
+ *   c05pbc when the caller's function also fills the Jacobian.
+ * - A check of the caller's Jacobian before c05pbc uses it: c05zbc.
+ * The callback protocol of c05nbc and c05pbc (what userflag 1 and 2 ask
+ * for, and why fjac must be left alone when userflag is 1) is set out in
+ * the group "Systems of nonlinear equations by the hybrid method" below.
+ * The other routines (c05ncs, c05ncv, c05pcz, ...) are the solvers' building
+ * blocks. Callbacks take no user-data pointer: pass parameters through a
+ * thread-local pointer, as the main page of the manual and
+ * examples/zeros.c show.
+ *
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
  * it crash.
@@ -14,7 +30,8 @@
 extern "C" {
 #endif
 
-/* ---- A zero of a function in an interval ---- */
+/** @name A zero of a function in an interval
+ * @{ */
 
 /**
  * One step of a search for a zero of a continuous f between two points where
@@ -26,20 +43,20 @@ extern "C" {
  * by a three-point formula or by bisection (always after three points in a
  * row that left the far end in place).
  *
- * x, y   On the first call the two starting points. On a return with
+ * @param x,y  On the first call the two starting points. On a return with
  *        *ind = 4, x is where f must be evaluated next and y the far end of
  *        the bracket; the zero lies between x's predecessor and y.
- * fx     f at the x returned last (entries 2, 3, 4); on a first call with
+ * @param fx  f at the x returned last (entries 2, 3, 4); on a first call with
  *        *ind = -1, f at the starting x (overwritten by c[0]).
- * xtol   > 0: the tolerance; the search succeeds when the bracket is not
+ * @param[in] xtol  > 0: the tolerance; the search succeeds when the bracket is not
  *        longer than xtol times the scale that ir chooses.
- * ir     0: scale max(1, |b|) (mixed); 1: scale 1 (absolute); 2: scale |b|
+ * @param[in] ir  0: scale max(1, |b|) (mixed); 1: scale 1 (absolute); 2: scale |b|
  *        (relative; with an estimate b = 0 only an exact zero or
  *        ZE_XTOL_TOO_SMALL ends the search).
- * c      The search state, 17 doubles the caller keeps unchanged between
+ * @param[in,out] c  The search state, 17 doubles the caller keeps unchanged between
  *        the calls of one search; before a first call with *ind = -1 the
  *        caller stores f(y) in c[0]. Nothing else is read on a first call.
- * ind    In and out:
+ * @param[in,out] ind  In and out:
  *          1: x, y given; returns 2 (evaluate f at x).
  *          2: fx given; returns 3 (evaluate f at x, now the starting y), or
  *             0 when fx = 0.
@@ -51,24 +68,26 @@ extern "C" {
  *        written (the best end seen by the last step; after a first step
  *        that already meets the tolerance, the starting y) and y the other
  *        end of the final bracket.
- * fail   Its code is cleared at entry (errnum is left alone); the error exit
+ * @param[in,out] fail  Its code is cleared at entry (errnum is left alone); the error exit
  *        is called only for failures, never for success.
  *
  * Codes (*ind is set to 0 on all but the first):
- *   ZE_ARG_INVALID     *ind is not -1, 1, 2, 3 or 4 (*ind unchanged), or ir
+ *
+ * - ZE_ARG_INVALID: *ind is not -1, 1, 2, 3 or 4 (*ind unchanged), or ir
  *                      is not 0, 1 or 2.
- *   ZE_REAL_ARG_LE     xtol <= 0.0 (or NaN).
- *   ZE_FUNC_END_VAL    f has the same sign at both starting points, or a
+ * - ZE_REAL_ARG_LE: xtol <= 0.0 (or NaN).
+ * - ZE_FUNC_END_VAL: f has the same sign at both starting points, or a
  *                      starting value is NaN; x and y hold the starting
  *                      points exchanged when both values were seen.
- *   ZE_PROBABLE_POLE   the bracket met the tolerance but |f| at the last two
+ * - ZE_PROBABLE_POLE: the bracket met the tolerance but |f| at the last two
  *                      new points was large (above max |f(start)| / sqrt(eps)):
  *                      probably a pole. The text names the interval "[x,y]".
- *   ZE_XTOL_TOO_SMALL  the bracket can no longer shrink (half of it zero or
+ * - ZE_XTOL_TOO_SMALL: the bracket can no longer shrink (half of it zero or
  *                      below 2 eps times the scale, or the three-point step
  *                      has coinciding points), or f at a new point is NaN, or
  *                      an end point is NaN or infinite. Finite end points
  *                      as far apart as -DBL_MAX and DBL_MAX are searched.
+ *
  * On a failure x and y keep their last values, except that x already holds
  * the best end of the bracket when the failure is found after the update.
  */
@@ -86,38 +105,42 @@ ZOR_API void c05azc(double *x, double *y, double *fx, double xtol, Integer ir,
  * 0.22 xtol, and far smaller from xtol = 1e-8 down (the last step usually
  * lands next to the zero).
  *
- * x      Out: the approximation to the zero (a or b when f is small enough
+ * @param[out] x  Out: the approximation to the zero (a or b when f is small enough
  *        there).
- * fail   Code and errnum are cleared at entry. Codes:
- *   ZE_REAL_ARG_LE     xtol <= 0.0 (f not called).
- *   ZE_2_REAL_ARG_EQ   a = b (f not called).
- *   ZE_FUNC_END_VAL    f(a) and f(b) have the same sign (x holds b), or one
+ * @param[in,out] fail  Code and errnum are cleared at entry.
+ *
+ * Codes:
+ *
+ * - ZE_REAL_ARG_LE: xtol <= 0.0 (f not called).
+ * - ZE_2_REAL_ARG_EQ: a = b (f not called).
+ * - ZE_FUNC_END_VAL: f(a) and f(b) have the same sign (x holds b), or one
  *                      of them is NaN.
- *   ZE_PROBABLE_POLE   probably a pole near x ("[a,b]" in the text).
- *   ZE_XTOL_TOO_SMALL  xtol is too small for the precision, or f gave NaN
+ * - ZE_PROBABLE_POLE: probably a pole near x ("[a,b]" in the text).
+ * - ZE_XTOL_TOO_SMALL: xtol is too small for the precision, or f gave NaN
  *                      at a new point, or a or b is infinite; x holds the
  *                      last estimate.
  */
 ZOR_API void c05adc(double a, double b, double *x, double (*f)(double), double xtol, double ftol,
                     ZorError *fail);
 
-/* ---- Systems of nonlinear equations by the hybrid method ---- */
+/** @} */
 
-/*
+/** @name Systems of nonlinear equations by the hybrid method
+ *
  * The four-argument function of c05nbc, c05ncs and c05ncv
  * f(n, x, fvec, userflag): fills fvec with f(x). userflag is 1 at an
  * iterate or trial point, 2 inside the difference Jacobian (x then has some
  * components displaced), 0 for a monitoring call; setting it negative stops
  * the solver.
- */
-
-/*
+ *
  * The six-argument function of c05pbc, c05pcz and c05zbc
  * f(n, x, fvec, fjac, tdfjac, userflag). userflag 1: fill fvec with
  * f(x) and leave fjac alone (the solver keeps its factor Q there); 2: fill
  * fjac with the Jacobian, fjac[i*tdfjac + j] = d f_i / d x_j, and leave fvec
  * alone; 0: a monitoring call. A negative userflag stops the computation.
- */
+ * @{ */
+
+
 
 /**
  * Solves f(x) = 0 for n equations in n unknowns by Powell's hybrid method:
@@ -128,26 +151,30 @@ ZOR_API void c05adc(double a, double b, double *x, double (*f)(double), double x
  * start, n per Jacobian, one per trial step; the limit is tested after each
  * trial step, so it can be passed by at most n).
  *
- * n      >= 1.
- * x      In: the starting point; out: the last accepted iterate.
- * fvec   Out: f at x.
- * f      The caller's function (four-argument form).
- * xtol   >= 0.0: success when the trust radius is at most xtol |x| (or
+ * @param[in] n  >= 1.
+ * @param[in,out] x  In: the starting point; out: the last accepted iterate.
+ * @param[out] fvec  Out: f at x.
+ * @param[in] f  The caller's function (four-argument form).
+ * @param[in] xtol  >= 0.0: success when the trust radius is at most xtol |x| (or
  *        f(x) = 0, or the step is zero). The test is on the radius, so a
  *        run may end with success away from a zero when the model stalls.
- * fail   Code and errnum are cleared at entry. Codes:
- *   ZE_INT_ARG_LE         n < 1.
- *   ZE_REAL_ARG_LT        xtol < 0.0.
- *   ZE_ALLOC_FAIL         the workspace of n(3n + 13)/2 doubles.
- *   ZE_USER_STOP          f set userflag < 0; errnum holds the flag. After a
+ * @param[in,out] fail  Code and errnum are cleared at entry.
+ *
+ * Codes:
+ *
+ * - ZE_INT_ARG_LE: n < 1.
+ * - ZE_REAL_ARG_LT: xtol < 0.0.
+ * - ZE_ALLOC_FAIL: the workspace of n(3n + 13)/2 doubles.
+ * - ZE_USER_STOP: f set userflag < 0; errnum holds the flag. After a
  *                         stop inside the difference Jacobian the components
  *                         of x displaced for that call stay displaced by
  *                         their steps; after a stop at the first call fvec is
  *                         as f left it.
- *   ZE_TOO_MANY_FUNC_EVAL 200(n+1) evaluations made.
- *   ZE_XTOL_TOO_SMALL     the radius fell below eps |x|: no further
+ * - ZE_TOO_MANY_FUNC_EVAL: 200(n+1) evaluations made.
+ * - ZE_XTOL_TOO_SMALL: the radius fell below eps |x|: no further
  *                         improvement possible.
- *   ZE_NO_IMPROVEMENT     no progress over five Jacobians or ten steps.
+ * - ZE_NO_IMPROVEMENT: no progress over five Jacobians or ten steps.
+ *
  * On every code after the argument checks x and fvec hold the last accepted
  * iterate and its values (the exceptions are those of ZE_USER_STOP).
  * Measured on twelve standard test systems (Rosenbrock, Powell singular and
@@ -166,10 +193,11 @@ ZOR_API void c05nbc(Integer n, double x[], double fvec[],
  * As c05nbc with the Jacobian from the caller's function (userflag 2). At
  * most 100(n+1) evaluations of values; Jacobian calls are not counted.
  *
- * fjac   n rows of tdfjac doubles (only the first n of each row are used).
+ * @param[out] fjac  n rows of tdfjac doubles (only the first n of each row are used).
  *        Between Jacobian evaluations and on return it holds the orthogonal
  *        factor Q of the solver (updated since the last factorisation), not
  *        the Jacobian.
+ *
  * tdfjac >= n.
  * Codes as c05nbc, with ZE_2_INT_ARG_LT for tdfjac < n (checked after n),
  * ZE_TOO_MANY_FUNC_EVAL for 100(n+1) evaluations and a workspace of
@@ -184,25 +212,25 @@ ZOR_API void c05pbc(Integer n, double x[], double fvec[], double fjac[], Integer
  * The iteration of c05nbc with every setting open. No argument checks and
  * no reports: the caller guarantees n >= 1 and tdfjac >= n.
  *
- * max_eval      limit of calls of f (tested after each trial step).
- * lower_band, upper_band  band widths of the difference Jacobian (n-1 both
+ * @param[in] max_eval  limit of calls of f (tested after each trial step).
+ * @param[in] lower_band,upper_band  band widths of the difference Jacobian (n-1 both
  *               for a full one); a banded Jacobian costs
  *               min(lower_band + upper_band + 1, n) calls.
- * eps_fun       relative accuracy of f; the difference step is
+ * @param[in] eps_fun  relative accuracy of f; the difference step is
  *               sqrt(max(eps_fun, eps)) |x_j| (that root alone when x_j = 0).
- * xscale        n scale factors. scale_mode 2: taken as given, all must be
+ * @param xscale  n scale factors. scale_mode 2: taken as given, all must be
  *               > 0 (otherwise nothing is done and *core_status stays 1);
  *               any other value: set from the column norms of the first
  *               Jacobian and raised by those of later ones.
- * step_factor   > 0: the initial radius is step_factor |xscale * x|.
- * print_every   > 0: f is called with userflag 0 before each trial step
+ * @param[in] step_factor  > 0: the initial radius is step_factor |xscale * x|.
+ * @param[in] print_every  > 0: f is called with userflag 0 before each trial step
  *               made while (accepted iterates - 1) is a multiple of
  *               print_every, and once at the end (also after a stop).
- * core_status   out: 0 converged, 1 scale rejected, 2 evaluation limit,
+ * @param[out] core_status  0 converged, 1 scale rejected, 2 evaluation limit,
  *               3 xtol too small, 4 or 5 no progress over five Jacobians or
  *               ten steps, negative: the caller's stop flag.
- * nf            out: calls of f made (monitoring calls excluded).
- * fjac, tdfjac  n by n work, Q on return; r: n(n+1)/2 doubles, R packed row
+ * @param[out] nf  calls of f made (monitoring calls excluded).
+ * @param[out] fjac,tdfjac  n by n work, Q on return; r: n(n+1)/2 doubles, R packed row
  *               by row on return; qtf: Q^T f; w1..w4: n doubles each.
  */
 ZOR_API void c05ncs(void (*f)(Integer n, const double x[], double fvec[], Integer *userflag),
@@ -227,13 +255,15 @@ ZOR_API void c05pcz(void (*f)(Integer n, const double x[], double fvec[], double
                     Integer *core_status, Integer *nf, Integer *nj, double r[], double qtf[],
                     double w1[], double w2[], double w3[], double w4[]);
 
-/*
+/** @} */
+
+/** @name Building blocks of the hybrid method
  * Building blocks of the hybrid method. No checks, no reports; n >= 1.
  * Matrices are row-major (element (i, j) at a[i*tda + j]). A triangle R
  * "packed row by row" holds row 0 from its diagonal to column n-1, then row
  * 1 from its diagonal, and so on: element (i, j), i <= j, at
  * i*n - i(i-1)/2 + (j - i).
- */
+ * @{ */
 
 /** Householder QR factorisation of the n by n matrix a without pivoting.
  * Out: rdiag the diagonal of R, colnorm the Euclidean norms of the columns
@@ -286,7 +316,10 @@ ZOR_API void c05ncv(void (*f)(Integer n, const double x[], double fvec[], Intege
  * components), free of overflow and harmful underflow. */
 ZOR_API double c05nct(Integer n, const double x[]);
 
-/* ---- Check of a caller's Jacobian ---- */
+/** @} */
+
+/** @name Check of a caller's Jacobian
+ * @{ */
 
 /**
  * Checks the Jacobian that f computes against its values at x: the
@@ -298,26 +331,32 @@ ZOR_API double c05nct(Integer n, const double x[]);
  * (userflag 2) then values (userflag 1): at x and at two displaced points
  * (6 calls; 4 for n = 1, where one direction is zero).
  *
- * n      >= 1.
- * x      The point (not changed).
- * fvec, fjac  Out: f and the Jacobian at x (fjac row-major, trailing
+ * @param[in] n  >= 1.
+ * @param[in] x  The point (not changed).
+ * @param[out] fvec,fjac  Out: f and the Jacobian at x (fjac row-major, trailing
  *        dimension tdfjac >= n).
- * fail   Only code is cleared at entry. Codes:
- *   ZE_INT_ARG_LE     n < 1.
- *   ZE_2_INT_ARG_LT   tdfjac < n.
- *   ZE_ALLOC_FAIL     the workspace of n^2 + 4n doubles.
- *   ZE_DERIV_ERRORS   the Jacobian and the values disagree, which a NaN
+ * @param[in,out] fail  Only code is cleared at entry.
+ *
+ * Codes:
+ *
+ * - ZE_INT_ARG_LE: n < 1.
+ * - ZE_2_INT_ARG_LT: tdfjac < n.
+ * - ZE_ALLOC_FAIL: the workspace of n^2 + 4n doubles.
+ * - ZE_DERIV_ERRORS: the Jacobian and the values disagree, which a NaN
  *                     in the Jacobian or a NaN or infinite value always
  *                     counts as.
- *   ZE_USER_STOP      f set userflag < 0 in a value call (the flag left by
+ * - ZE_USER_STOP: f set userflag < 0 in a value call (the flag left by
  *                     a Jacobian call is not read); errnum holds the flag,
  *                     the remaining calls are skipped.
+ *
  * fvec and fjac hold the values at x whatever the code after the checks.
  */
 ZOR_API void c05zbc(Integer n, const double x[], double fvec[], double fjac[], Integer tdfjac,
                     void (*f)(Integer n, const double x[], double fvec[], double fjac[],
                               Integer tdfjac, Integer *userflag),
                     ZorError *fail);
+
+/** @} */
 
 #ifdef __cplusplus
 }

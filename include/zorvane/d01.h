@@ -1,6 +1,45 @@
 /** @file
  * Chapter d01: quadrature.
  *
+ * Which routine. The entry points are the routines whose code ends in c;
+ * the groups below hold each with its own auxiliaries (codes ending in
+ * another letter, which most callers never need), and the pieces the
+ * adaptive integrators share (d01ajx, d01ajy, d01ajz, d01akz) close the
+ * header:
+ *
+ * | Integral | Routine |
+ * | --- | --- |
+ * | over a finite [a, b], any integrand, end-point singularities included | d01ajc |
+ * | over a finite [a, b], smooth or oscillating integrand | d01akc |
+ * | over a finite [a, b] with known trouble spots inside (jumps, kinks, singularities) | d01alc |
+ * | over [a, inf), (-inf, b] or the whole line | d01amc |
+ * | of f(x) cos(omega x) or f(x) sin(omega x) over a finite [a, b] (oscillatory weight) | d01anc |
+ * | of f(x) cos(omega x) or f(x) sin(omega x) over [a, inf) (Fourier integral) | d01asc |
+ * | of f(x) (x-a)^alpha (b-x)^beta, optionally times log(x-a), log(b-x) or both | d01apc |
+ * | Cauchy principal value of f(x)/(x - c) over [a, b] | d01aqc |
+ * | by a Gaussian rule (Legendre, rational, Laguerre, Hermite) of given order | d01bbc (weights and abscissae), d01bac (applies the rule) |
+ * | of tabulated values y at points x | d01gac |
+ * | multi-dimensional, over a box, 2 to 15 dimensions, adaptive | d01fcc |
+ * | multi-dimensional, over a box, by Monte Carlo | d01gbc |
+ *
+ * The adaptive drivers (d01ajc to d01asc) share their arguments: the
+ * integrand f, the range, epsabs and epsrel (the aim is |I - result| <=
+ * max(|epsabs|, |epsrel| |I|)), max_num_subint, result and abserr, and a
+ * Zor_QuadProgress record that receives the list of sub-intervals in four
+ * arrays the caller then frees. d01gbc draws from the one generator of
+ * chapter g05, so it must not run at the same time as g05 routines and its
+ * results depend on the generator's state. d01anc may call f at the end
+ * points of the range.
+ *
+ * Callbacks. The integrand is a plain double (*f)(double x) (or the
+ * multi-dimensional form of d01fcc and d01gbc) with no user-data pointer.
+ * Pass parameters through a thread-local pointer set before the call:
+ *
+ *     static _Thread_local const double *params;
+ *     static double f(double x) { return exp(-params[0] * x * x); }
+ *
+ * examples/quadrature.c does this with d01ajc.
+ *
  * Non-finite totals. In the adaptive routines a result or error estimate
  * that is not finite (an integrand that gives NaN or Inf, or a range or
  * weight parameters that make a rule overflow) never meets the tolerance:
@@ -46,75 +85,8 @@ typedef struct {
     double *sub_int_error;    /**< error estimate of each sub-interval */
 } Zor_QuadProgress;
 
-/* ------------------------------------------------------------------------
- * Shared pieces of the adaptive integrators. Sub-interval numbers count
- * from 1: sub-interval k is element k-1 of the arrays of left ends, right
- * ends, results and error estimates (elist holds the error estimates).
- * ------------------------------------------------------------------------ */
-
-/**
- * d01ajx: keeps the leading part of the ordering vector iord sorted by
- * decreasing error estimate after a bisection. On entry sub-interval *maxerr
- * has just been bisected: its number holds the half with the larger error
- * (the left half on a tie) and number last the other half. last is the
- * number of sub-intervals now in the list and limit the integrator's limit;
- * only the leading jupbn = last entries (limit + 3 - last once last exceeds
- * limit/2 + 2) are kept in order, as many as bisections can still use.
- * *nrmax (in and out) is the position of iord from which the next
- * sub-interval is taken; on return *maxerr = iord[*nrmax - 1] is the number
- * of the sub-interval to bisect next and *ermax its error estimate. With
- * last <= 2, iord becomes (1, 2) whatever the errors. Ties: an entry already
- * listed stays ahead of the bisected one moving up, the bisected one goes
- * ahead of equal entries moving down, and last ahead of equal entries.
- * iord has at least max(2, limit) entries. Reports nothing.
- */
-ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, double *ermax,
-                    const double elist[], Integer iord[], Integer *nrmax);
-
-/**
- * d01ajy: one step of Wynn's epsilon algorithm. table (52 doubles) holds the
- * last diagonal of the epsilon table of a sequence, the newest element at
- * position *n (table[*n - 1]), 1 <= *n <= 50. On return *result is the best
- * extrapolated value and *abserr its error estimate, *n the length of the
- * table after the step (never above 49, possibly shorter than on entry when
- * elements become too close or irregular: the caller appends its next
- * element at position *n + 1 and treats a length of 1 as the end of
- * extrapolation). last3 holds the last three extrapolated results and
- * *ncalls the number of calls; start both at 0 (all of last3 at 0.0). From
- * the fourth call on the error estimate is the spread of the result against
- * the last three results; before that it is 2^1022 ("no estimate"). The
- * estimate is never below 0.5 * x02ajc() * |result|. With *n < 3 the result
- * is the newest element and the table is unchanged; three elements that
- * agree to machine accuracy end the step at once. Reports nothing.
- */
-ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr, double last3[],
-                    Integer *ncalls);
-
-/* ------------------------------------------------------------------------
- * Gauss-Kronrod rules on one interval [a, b] (b < a allowed: the result is
- * then the integral from a to b, negative of the one from b to a).
- * Outputs: *result the Kronrod value; *abserr the error estimate, built
- * from |Kronrod - Gauss| scaled against *mean_deviation (the integral of
- * |f - mean of f| by the Kronrod rule) and never below 50 * x02ajc() times
- * *abs_integral (the integral of |f|) when that is not tiny; *count is
- * increased by the number of integrand calls. The integrand is called at
- * the centre first, then at the pairs of symmetric abscissae (the left point
- * of each pair first), the Gauss abscissae before the others.
- * ------------------------------------------------------------------------ */
-
-/** d01ajz: the 21-point Kronrod rule with its embedded 10-point Gauss rule;
- * exact for polynomials of degree 31 (Gauss part: 19). 21 calls. */
-ZOR_API void d01ajz(double (*f)(double x), double a, double b, double *result, double *abserr,
-                    double *abs_integral, double *mean_deviation, Integer *count);
-
-/** d01akz: the 61-point Kronrod rule with its embedded 30-point Gauss rule;
- * exact for polynomials of degree 91 (Gauss part: 59). 61 calls. */
-ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result, double *abserr,
-                    double *abs_integral, double *mean_deviation, Integer *count);
-
-/* ------------------------------------------------------------------------
- * Adaptive integrators of f over a finite [a, b].
- * ------------------------------------------------------------------------ */
+/** @name Adaptive integrators of f over a finite [a, b]
+ * @{ */
 
 /**
  * d01ajc: the integral of f over [a, b] by globally adaptive bisection with
@@ -122,33 +94,35 @@ ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result, d
  * once the bisection works on small sub-intervals. Suits integrands of any
  * kind, including end-point singularities.
  *
- *   f               the integrand, called with the abscissa
- *   a, b            the limits; b < a and b = a are allowed
- *   epsabs, epsrel  absolute and relative accuracy asked for; their absolute
+ * @param[in] f  the integrand, called with the abscissa
+ * @param[in] a,b  the limits; b < a and b = a are allowed
+ * @param[in] epsabs,epsrel  absolute and relative accuracy asked for; their absolute
  *                   values are used: the aim is |I - result| <=
  *                   max(|epsabs|, |epsrel| * |I|). Not checked.
- *   max_num_subint  the largest number of sub-intervals, >= 1
- *   result, abserr  out: the integral and an estimate of |I - result|
- *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ * @param[in] max_num_subint  the largest number of sub-intervals, >= 1
+ * @param[out] result,abserr  the integral and an estimate of |I - result|
+ * @param[out] qp  the sub-interval list (see Zor_QuadProgress);
  *                   qp->fun_count = 42 * qp->num_subint - 21
- *   fail            the error record (null allowed); its code is cleared
+ * @param[in,out] fail  the error record (null allowed); its code is cleared
  *                   at entry
  *
  * Codes:
- *   ZE_INT_ARG_LT   max_num_subint < 1; nothing is written or allocated
- *   ZE_ALLOC_FAIL   workspace could not be had (a max_num_subint whose
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 1; nothing is written or allocated
+ * - ZE_ALLOC_FAIL: workspace could not be had (a max_num_subint whose
  *                   arrays cannot be sized included); before the integration
  *                   nothing is written; when only the final sort fails the
  *                   counts, result and abserr are written and the record's
  *                   four array fields are null
- *   ZE_QUAD_MAX_SUBDIV        the limit was reached first
- *   ZE_QUAD_ROUNDOFF_TOL      round-off prevents the accuracy (the text shows
+ * - ZE_QUAD_MAX_SUBDIV: the limit was reached first
+ * - ZE_QUAD_ROUNDOFF_TOL: round-off prevents the accuracy (the text shows
  *                             epsabs and epsrel as passed)
- *   ZE_QUAD_BAD_SUBDIV        extremely bad behaviour near a point: the text
+ * - ZE_QUAD_BAD_SUBDIV: extremely bad behaviour near a point: the text
  *                             names the last sub-interval bisected
- *   ZE_QUAD_ROUNDOFF_EXTRAPL  the extrapolation does not converge
- *   ZE_QUAD_NO_CONV           the integral is probably divergent or slowly
+ * - ZE_QUAD_ROUNDOFF_EXTRAPL: the extrapolation does not converge
+ * - ZE_QUAD_NO_CONV: the integral is probably divergent or slowly
  *                             convergent
+ *
  * With code 0 or any ZE_QUAD_ code, result, abserr and the whole of qp hold
  * the best values found. Success is reported only when a record is passed.
  * Accuracy: on the test set (smooth, peaked, oscillatory and end-point
@@ -213,36 +187,38 @@ ZOR_API void d01akv(double (*f)(double x), double a, double b, Integer key, doub
  * a sub-interval counting as small by its number of bisections since the
  * split (its level) instead of by its length.
  *
- *   f                  the integrand
- *   a, b               the limits; b < a is allowed
- *   nbrkpts            number of break points, >= 0
- *   brkpts             the break points, any order, each in the closed
+ * @param[in] f  the integrand
+ * @param[in] a,b  the limits; b < a is allowed
+ * @param[in] nbrkpts  number of break points, >= 0
+ * @param[in] brkpts  the break points, any order, each in the closed
  *                      range between a and b (only read; not read when
  *                      nbrkpts = 0); repeated points and points equal to a
  *                      or b give empty pieces that stay in the list
- *   epsabs, epsrel     as for d01ajc (absolute values used)
- *   max_num_subint     the largest number of sub-intervals, > nbrkpts
- *   result, abserr     out: the integral from a to b and the error estimate
- *   qp                 out: the sub-interval list on the ascending range
+ * @param[in] epsabs,epsrel  as for d01ajc (absolute values used)
+ * @param[in] max_num_subint  the largest number of sub-intervals, > nbrkpts
+ * @param[out] result,abserr  the integral from a to b and the error estimate
+ * @param[out] qp  the sub-interval list on the ascending range
  *                      [min(a, b), max(a, b)] (entry results are integrals
  *                      in that direction: only result carries the sign of
  *                      b - a); fun_count = 21 * (nbrkpts + 1) + 42 per
  *                      bisection
- *   fail               the error record (null allowed); its code is not
+ * @param[in,out] fail  the error record (null allowed); its code is not
  *                      cleared at entry, but every path reports, so its
  *                      code is always set when it is passed
  *
  * Codes:
- *   ZE_INT_ARG_LT      max_num_subint < 1 or nbrkpts < 0: result and abserr
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 1 or nbrkpts < 0: result and abserr
  *                      are 0.0, nothing else is written
- *   ZE_2_INT_ARG_LE    max_num_subint <= nbrkpts: nothing is written
- *   ZE_ALLOC_FAIL      as for d01ajc
- *   ZE_QUAD_BRKPTS_INVAL  a break point lies outside the range (the text
+ * - ZE_2_INT_ARG_LE: max_num_subint <= nbrkpts: nothing is written
+ * - ZE_ALLOC_FAIL: as for d01ajc
+ * - ZE_QUAD_BRKPTS_INVAL: a break point lies outside the range (the text
  *                      shows a and b): result, abserr, num_subint and
  *                      fun_count are 0; the four arrays are attached to qp
  *                      and hold zeros
- *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
+ * - ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
  *   ZE_QUAD_ROUNDOFF_EXTRAPL, ZE_QUAD_NO_CONV: as for d01ajc.
+ *
  * Accuracy: on the test set abserr bounds the true error.
  */
 ZOR_API void d01alc(double (*f)(double x), double a, double b, Integer nbrkpts,
@@ -268,13 +244,15 @@ ZOR_API void d01alv(double (*f)(double x), double a, double b, Integer npts2,
                     double *abserr, Integer *neval, Integer *status, Integer *count,
                     char *message);
 
-/* ------------------------------------------------------------------------
+/** @} */
+
+/** @name Infinite ranges
  * Infinite ranges. The range is mapped onto t in (0, 1] by
  * x = bound + (1 - t)/t ([bound, inf)), x = bound - (1 - t)/t
  * ((-inf, bound]) or x = +-(1 - t)/t with both halves folded together (the
  * whole line), and g(t) = f(x)/t^2 is integrated over (0, 1]; t = 0 is
  * never used.
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /**
  * d01amc: the integral of f over [bound, inf) (boundinf 0), (-inf, bound]
@@ -287,15 +265,17 @@ ZOR_API void d01alv(double (*f)(double x), double a, double b, Integer npts2,
  * entry, but every path reports to a record.
  *
  * Codes:
- *   ZE_INT_ARG_LT     max_num_subint < 1; nothing is written
- *   ZE_BAD_PARAM      boundinf not 0, 1 or 2; nothing is written
- *   ZE_ALLOC_FAIL     as for d01ajc
- *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_ROUNDOFF_EXTRAPL,
- *   ZE_QUAD_NO_CONV   as for d01ajc
- *   ZE_QUAD_BAD_SUBDIV       bad behaviour near a point: the text names the
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 1; nothing is written
+ * - ZE_BAD_PARAM: boundinf not 0, 1 or 2; nothing is written
+ * - ZE_ALLOC_FAIL: as for d01ajc
+ * - ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_ROUNDOFF_EXTRAPL,
+ *   ZE_QUAD_NO_CONV: as for d01ajc
+ * - ZE_QUAD_BAD_SUBDIV: bad behaviour near a point: the text names the
  *                            sub-interval in x, smaller end first
- *   ZE_QUAD_BAD_SUBDIV_INTS  the same on the whole line: the text names the
+ * - ZE_QUAD_BAD_SUBDIV_INTS: the same on the whole line: the text names the
  *                            two mirrored sub-intervals
+ *
  * Accuracy: on the test set abserr bounds the true error.
  */
 ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double bound, double epsabs,
@@ -329,9 +309,11 @@ ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, dou
                     double *result, double *abserr, double *abs_integral,
                     double *mean_deviation, Integer *fun_count);
 
-/* ------------------------------------------------------------------------
+/** @} */
+
+/** @name Weighted integrands
  * Weighted integrands: f(x) times a known weight w(x).
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /** A weight function w(x, p1, p2, p3, p4, kind) of the weighted
  * integrators: the rules pass the four parameters and kind through
@@ -362,15 +344,15 @@ ZOR_API void d01apz(double (*f)(double x), Zor_QuadWeightFn w, double p1, double
  * d01anx: Chebyshev coefficients of the interpolants of degree 24 and 12 of
  * a function g on [-1, 1] from its values at t_k = cos(k pi/24).
  *
- *   cosines  11 doubles, cos(k pi/24) for k = 1..11
- *   fval     25 doubles, fval[k] = g(t_k), with fval[0] and fval[24]
+ * @param[in] cosines  11 doubles, cos(k pi/24) for k = 1..11
+ * @param[out] fval  25 doubles, fval[k] = g(t_k), with fval[0] and fval[24]
  *            halved by the caller (fval[0] belongs to t = 1). Overwritten:
  *            on return fval[0..11] hold partial sums (fval[0] the sum of
  *            the passed fval[0], fval[6], fval[12], fval[18], fval[24]);
  *            fval[12..24] are unchanged
- *   cheb12   out, 13 doubles: the interpolant of degree 12 through the 13
+ * @param[out] cheb12  13 doubles: the interpolant of degree 12 through the 13
  *            points t_0, t_2, ..., t_24 is sum cheb12[j] T_j(t)
- *   cheb24   out, 25 doubles: the interpolant of degree 24 through all 25
+ * @param[out] cheb24  25 doubles: the interpolant of degree 24 through all 25
  *            points is sum cheb24[j] T_j(t)
  *
  * No halving of any coefficient is left to the caller; cheb24[12] equals
@@ -386,35 +368,37 @@ ZOR_API void d01anx(const double cosines[], double fval[], double cheb12[], doub
  * weight exactly; the others by the 15-point Gauss-Kronrod rule on
  * f(x)/(x - c). Split points are moved so that c never ends a sub-interval.
  *
- *   f               the function multiplying 1/(x - c)
- *   a, b            the limits; b < a (the value changes sign) and b = a
+ * @param[in] f  the function multiplying 1/(x - c)
+ * @param[in] a,b  the limits; b < a (the value changes sign) and b = a
  *                   are allowed
- *   c               the point of the weight, different from a and b
- *   epsabs, epsrel  accuracy asked for, absolute values used, not checked:
+ * @param[in] c  the point of the weight, different from a and b
+ * @param[in] epsabs,epsrel  accuracy asked for, absolute values used, not checked:
  *                   the aim is |I - result| <= max(|epsabs|, |epsrel| |I|)
- *   max_num_subint  the largest number of sub-intervals, >= 1
- *   result, abserr  out: the principal value and an estimate of its error
- *   qp              out: the sub-interval list (see Zor_QuadProgress), on
+ * @param[in] max_num_subint  the largest number of sub-intervals, >= 1
+ * @param[out] result,abserr  the principal value and an estimate of its error
+ * @param[out] qp  the sub-interval list (see Zor_QuadProgress), on
  *                   the ascending range with the results of that direction;
  *                   when the first rule was enough (or max_num_subint = 1)
  *                   its single entry is [a, b] as passed. fun_count counts
  *                   25 calls per Clenshaw-Curtis application and 15 per
  *                   Gauss-Kronrod one
- *   fail            the error record (null allowed); its code is not
+ * @param[in,out] fail  the error record (null allowed); its code is not
  *                   cleared at entry, but every path reports
  *
  * Codes:
- *   ZE_INT_ARG_LT         max_num_subint < 1; nothing is written
- *   ZE_2_REAL_ARG_EQ      c = a or c = b (the text names the end); nothing
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 1; nothing is written
+ * - ZE_2_REAL_ARG_EQ: c = a or c = b (the text names the end); nothing
  *                         is written
- *   ZE_ALLOC_FAIL         as for d01ajc
- *   ZE_QUAD_MAX_SUBDIV    the limit was reached first (also when the
+ * - ZE_ALLOC_FAIL: as for d01ajc
+ * - ZE_QUAD_MAX_SUBDIV: the limit was reached first (also when the
  *                         integrand gives NaN or infinite values, which then
  *                         propagate into the outputs)
- *   ZE_QUAD_ROUNDOFF_TOL  round-off prevents the accuracy (the text shows
+ * - ZE_QUAD_ROUNDOFF_TOL: round-off prevents the accuracy (the text shows
  *                         epsabs and epsrel as passed)
- *   ZE_QUAD_BAD_SUBDIV    extremely bad behaviour: the text names the last
+ * - ZE_QUAD_BAD_SUBDIV: extremely bad behaviour: the text names the last
  *                         sub-interval bisected, smaller end first
+ *
  * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
  * found. Accuracy: on the test set abserr bounds the true error.
  */
@@ -466,28 +450,30 @@ ZOR_API double d01aqz(double x, double p1, double p2, double p3, double p4, Inte
  * takes the singular factor exactly; the others by the 15-point
  * Gauss-Kronrod rule on f w.
  *
- *   f               the function multiplying w
- *   a, b            the limits, b > a
- *   alfa, beta      the exponents, each > -1
- *   wt_func         0 to 3 as above (0: no logarithm)
- *   epsabs, epsrel  as for d01aqc (absolute values used, not checked)
- *   max_num_subint  the largest number of sub-intervals, >= 2
- *   result, abserr  out: the integral and an estimate of its error
- *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ * @param[in] f  the function multiplying w
+ * @param[in] a,b  the limits, b > a
+ * @param[in] alfa,beta  the exponents, each > -1
+ * @param[in] wt_func  0 to 3 as above (0: no logarithm)
+ * @param[in] epsabs,epsrel  as for d01aqc (absolute values used, not checked)
+ * @param[in] max_num_subint  the largest number of sub-intervals, >= 2
+ * @param[out] result,abserr  the integral and an estimate of its error
+ * @param[out] qp  the sub-interval list (see Zor_QuadProgress);
  *                   fun_count counts 25 calls per Clenshaw-Curtis
  *                   application and 15 per Gauss-Kronrod one
- *   fail            the error record (null allowed); its code is not
+ * @param[in,out] fail  the error record (null allowed); its code is not
  *                   cleared at entry, but every path reports
  *
  * Codes (argument checks in this order; NaN fails each of the first four):
- *   ZE_INT_ARG_LT         max_num_subint < 2
- *   ZE_REAL_ARG_LE        alfa <= -1, then beta <= -1
- *   ZE_2_REAL_ARG_LE      b <= a
- *   ZE_BAD_PARAM          wt_func not 0, 1, 2 or 3
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 2
+ * - ZE_REAL_ARG_LE: alfa <= -1, then beta <= -1
+ * - ZE_2_REAL_ARG_LE: b <= a
+ * - ZE_BAD_PARAM: wt_func not 0, 1, 2 or 3
  *                         (after an argument error nothing is written)
- *   ZE_ALLOC_FAIL         as for d01ajc
- *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV: as for
+ * - ZE_ALLOC_FAIL: as for d01ajc
+ * - ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV: as for
  *                         d01aqc
+ *
  * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
  * found. Accuracy: on the test set abserr bounds the true error.
  */
@@ -548,9 +534,10 @@ ZOR_API void d01apx(double (*f)(double x), double a, double b, double bl, double
  * v log(x - a) log(b - x) for kind 4, and 0.0 for any other kind. */
 ZOR_API double d01apy(double x, double a, double b, double alfa, double beta, Integer kind);
 
-/* ------------------------------------------------------------------------
- * Oscillatory weights cos(omega x) and sin(omega x).
- * ------------------------------------------------------------------------ */
+/** @} */
+
+/** @name Oscillatory weights cos(omega x) and sin(omega x)
+ * @{ */
 
 /** d01any: the trigonometric weight as a Zor_QuadWeightFn: cos(p1 x) for
  * kind 1, sin(p1 x) for kind 2, 0.0 for any other kind; p2, p3 and p4 are
@@ -568,15 +555,15 @@ ZOR_API double d01any(double x, double p1, double p2, double p3, double p4, Inte
  * estimate; *mean_deviation is then 1/x02amc() (no estimate) and
  * *abs_integral is |half| times the sum of |coefficients|.
  *
- *   level, max_levels  the sub-interval's number of bisections and the
+ * @param[in] level,max_levels  the sub-interval's number of bisections and the
  *                      number of rows of moments (25 doubles each, row r at
  *                      moments[25(r - 1)]); level L uses row L + 1 for
  *                      L <= max_levels - 2, deeper levels share the last row
- *   reuse              1 when [a, b] is the second half of the bisection
+ * @param[in] reuse  1 when [a, b] is the second half of the bisection
  *                      whose first half the previous call integrated at the
  *                      same level (the shared row then already holds its
  *                      moments), else 0
- *   levels_done        in/out: the number of levels with rows of their own
+ * @param[in,out] levels_done  in/out: the number of levels with rows of their own
  *                      already filled; start at 0 for an empty store. Rows
  *                      stay valid for one omega and one set of lengths per
  *                      level
@@ -597,27 +584,34 @@ ZOR_API void d01anw(double (*f)(double x), double a, double b, double omega, Int
  * oscillatory rule d01anw and Wynn's epsilon algorithm. Suits integrands
  * with many oscillations: the rule takes the weight exactly.
  *
- *   f               the function multiplying the weight
- *   a, b            the limits; b < a and b = a are allowed
- *   omega           the frequency, any sign (0 allowed)
- *   wt_func         0 for the cosine, 1 for the sine
- *   epsabs, epsrel  as for d01ajc (absolute values used, not checked)
- *   max_num_subint  the largest number of sub-intervals, >= 1
- *   result, abserr  out: the integral and an estimate of its error
- *   qp              out: the sub-interval list (see Zor_QuadProgress);
+ * Unlike d01ajc, this routine may call f at a and b and at the ends of its
+ * sub-intervals (the 25-point Chebyshev rule includes its end points), so f
+ * must return a finite value there: an integrand singular at an end point
+ * is for d01apc, or for a range moved off the singularity.
+ *
+ * @param[in] f  the function multiplying the weight
+ * @param[in] a,b  the limits; b < a and b = a are allowed
+ * @param[in] omega  the frequency, any sign (0 allowed)
+ * @param[in] wt_func  0 for the cosine, 1 for the sine
+ * @param[in] epsabs,epsrel  as for d01ajc (absolute values used, not checked)
+ * @param[in] max_num_subint  the largest number of sub-intervals, >= 1
+ * @param[out] result,abserr  the integral and an estimate of its error
+ * @param[out] qp  the sub-interval list (see Zor_QuadProgress);
  *                   fun_count is a sum of 25s and 15s
- *   fail            the error record (null allowed); its code is not
+ * @param[in,out] fail  the error record (null allowed); its code is not
  *                   cleared at entry, but every path reports
  *
  * Codes:
- *   ZE_INT_ARG_LT   max_num_subint < 1; nothing is written
- *   ZE_BAD_PARAM    wt_func not 0 or 1; nothing is written
- *   ZE_ALLOC_FAIL   the work arrays could not be had: nothing is written;
+ *
+ * - ZE_INT_ARG_LT: max_num_subint < 1; nothing is written
+ * - ZE_BAD_PARAM: wt_func not 0 or 1; nothing is written
+ * - ZE_ALLOC_FAIL: the work arrays could not be had: nothing is written;
  *                   or only the final sort failed: result, abserr and the
  *                   counts are written and the four arrays stay in qp (the
  *                   caller's, tail 0.0 but unsorted)
- *   ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
+ * - ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV,
  *   ZE_QUAD_ROUNDOFF_EXTRAPL, ZE_QUAD_NO_CONV: as for d01ajc
+ *
  * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
  * found; the sub-interval results add up to the result (also for the sine
  * with omega < 0). Accuracy: on the test set abserr bounds the true error.
@@ -681,18 +675,18 @@ typedef struct {
  * the integral of f over [a, inf) by the method of d01amc, the sine
  * integral 0 (f is not called).
  *
- *   f                  the function multiplying the weight; should decay
- *   a                  the lower limit
- *   omega              the frequency, any sign
- *   wt_func            0 for the cosine, 1 for the sine
- *   maxintervals       the largest number of cycles, >= 3
- *   maxsubint_per_int  the largest number of sub-intervals in one cycle
+ * @param[in] f  the function multiplying the weight; should decay
+ * @param[in] a  the lower limit
+ * @param[in] omega  the frequency, any sign
+ * @param[in] wt_func  0 for the cosine, 1 for the sine
+ * @param[in] maxintervals  the largest number of cycles, >= 3
+ * @param[in] maxsubint_per_int  the largest number of sub-intervals in one cycle
  *                      (for omega = 0, in the whole integration), >= 1
- *   epsabs             the absolute accuracy asked for (|epsabs| used; 0
+ * @param[in] epsabs  the absolute accuracy asked for (|epsabs| used; 0
  *                      allowed)
- *   result, abserr     out: the integral and an estimate of its error
- *   qp                 out: see Zor_QuadSubProgress
- *   fail               the error record (null allowed); its code is not
+ * @param[out] result,abserr  the integral and an estimate of its error
+ * @param[out] qp  see Zor_QuadSubProgress
+ * @param[in,out] fail  the error record (null allowed); its code is not
  *                      cleared at entry, but every path ends in a report
  *
  * A failing cycle is reported at once through the error exit with fail and
@@ -705,15 +699,17 @@ typedef struct {
  *
  * Final codes (argument checks in this order; after them, and after a
  * failed allocation, nothing is written):
- *   ZE_INT_ARG_LT             maxsubint_per_int < 1, or maxintervals < 3
- *   ZE_BAD_PARAM              wt_func not 0 or 1
- *   ZE_ALLOC_FAIL             the work arrays could not be had
- *   ZE_QUAD_BAD_SUBDIV_INT    some cycle failed (see interval_flag)
- *   ZE_QUAD_MAX_INT           maxintervals cycles without the accuracy
- *   ZE_QUAD_EXTRAPL_INT       the extrapolation does not converge
- *   omega = 0 only: ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_ABS_TOL (the text
+ *
+ * - ZE_INT_ARG_LT: maxsubint_per_int < 1, or maxintervals < 3
+ * - ZE_BAD_PARAM: wt_func not 0 or 1
+ * - ZE_ALLOC_FAIL: the work arrays could not be had
+ * - ZE_QUAD_BAD_SUBDIV_INT: some cycle failed (see interval_flag)
+ * - ZE_QUAD_MAX_INT: maxintervals cycles without the accuracy
+ * - ZE_QUAD_EXTRAPL_INT: the extrapolation does not converge
+ * - omega = 0 only: ZE_QUAD_MAX_SUBDIV, ZE_QUAD_ROUNDOFF_ABS_TOL (the text
  *   shows epsabs as passed), ZE_QUAD_BAD_SUBDIV, ZE_QUAD_ROUNDOFF_EXTRAPL,
  *   ZE_QUAD_NO_CONV, as for d01amc.
+ *
  * With code 0 or a ZE_QUAD_ code, result, abserr and qp hold the best values
  * found. Accuracy: on the test set abserr bounds the true error.
  */
@@ -747,7 +743,9 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
                     Integer *eval_total, Integer *status, Integer *fun_count, char *message,
                     ZorError *fail);
 
-/* ------------------------------------------------------------------------
+/** @} */
+
+/** @name Gaussian rules from stored tables
  * Gaussian rules from stored tables. Sizes 1, 2, 3, 4, 5, 6, 8, 10, 12, 14,
  * 16, 20, 24, 32, 48 and 64 are stored; another npts gets the rule of the
  * largest stored size below it (64 above 64; nothing below 1).
@@ -764,7 +762,7 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
  * integral of f over the range; normal weights, that of the weight
  * function times f. The stored tables are the nearest doubles to nodes and
  * weights computed at 100 digits.
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /**
  * The four mappings: each first sets weights[0..npts-1] and
@@ -805,14 +803,16 @@ ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weig
  * weights are the same either way). weights and abscissae must hold npts
  * entries (npts is not checked), all of which are written.
  * Codes:
- *   ZE_BAD_PARAM              quadrule outside 0..3; arrays untouched
- *   ZE_QUAD_GAUSS_NPTS_RULE   npts not stored: the text names the size used
+ *
+ * - ZE_BAD_PARAM: quadrule outside 0..3; arrays untouched
+ * - ZE_QUAD_GAUSS_NPTS_RULE: npts not stored: the text names the size used
  *                             (0 when npts < 1) and npts; entries past it 0
  *                             (Rational: abscissa 2a + b)
- *   ZE_QUAD_GAUSS_CONS        the constraint on a and b fails; all zeros
+ * - ZE_QUAD_GAUSS_CONS: the constraint on a and b fails; all zeros
  *                             (Laguerre: also a b so near 0 that x/b or a
  *                             weight/|b| overflows)
- *   ZE_QUAD_GAUSS_LAG_HER_WTS normal weights underflowed and are 0.0
+ * - ZE_QUAD_GAUSS_LAG_HER_WTS: normal weights underflowed and are 0.0
+ *
  * The code of fail is not cleared at entry, but every path reports: success
  * is reported (code 0) when a record is passed.
  */
@@ -826,13 +826,15 @@ ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer
  * weight, in order of increasing index. The code of fail is cleared at
  * entry.
  * Codes:
- *   ZE_BAD_PARAM              quadrule outside 0..3; returns 0.0, f not
+ *
+ * - ZE_BAD_PARAM: quadrule outside 0..3; returns 0.0, f not
  *                             called
- *   ZE_QUAD_GAUSS_NPTS_RULE   npts not stored: the rule of the largest
+ * - ZE_QUAD_GAUSS_NPTS_RULE: npts not stored: the rule of the largest
  *                             stored size below npts was applied; the text
  *                             names that size (0 when none) and npts
- *   ZE_QUAD_GAUSS_CONS        the constraint fails, as for d01bbc; returns
+ * - ZE_QUAD_GAUSS_CONS: the constraint fails, as for d01bbc; returns
  *                             0.0, f not called
+ *
  * A fixed rule has no error estimate and no code for a bad integrand: a
  * NaN or infinite value of f at a node makes the returned sum NaN or
  * infinite while the code stays as above (success when the rule was
@@ -857,9 +859,10 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
  * cleared at entry, but every path reports: success is reported when a
  * record is passed.
  * Codes (result and err_est are 0.0 then; checks come before any use of y):
- *   ZE_INT_ARG_LT                n < 4
- *   ZE_QUAD_FIRST_TWO_PTS_EQL    x[0] = x[1]
- *   ZE_NOT_STRICTLY_INCREASING / ZE_NOT_STRICTLY_DECREASING
+ *
+ * - ZE_INT_ARG_LT: n < 4
+ * - ZE_QUAD_FIRST_TWO_PTS_EQL: x[0] = x[1]
+ * - ZE_NOT_STRICTLY_INCREASING / ZE_NOT_STRICTLY_DECREASING:
  *                                x turns at the pair (k, k+1), 0-based,
  *                                named in the text; a NaN in x counts as
  *                                a turn (NaN in x[0] or x[1] reports
@@ -868,11 +871,13 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
 ZOR_API void d01gac(Integer n, const double x[], const double y[], double *result,
                     double *err_est, ZorError *fail);
 
-/* ------------------------------------------------------------------------
+/** @} */
+
+/** @name Integrals over boxes in several dimensions
  * Integrals over boxes in several dimensions. The integrand receives the
  * number of variables and the point; the point array belongs to the
  * library and must come back unchanged.
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /**
  * d01fcc: the integral of f over the box a[i] to b[i] (i = 0 to ndim-1) in
@@ -897,14 +902,16 @@ ZOR_API void d01gac(Integer n, const double x[], const double y[], double *resul
  * them unwritten. The code of fail is not cleared at entry, but every path
  * reports: success is reported when a record is passed.
  * Codes (checked in this order):
- *   ZE_INVALID_INT_RANGE_2      ndim outside 2 to 15
- *   ZE_2_INT_ARG_LT             *minpts > maxpts
- *   ZE_REAL_ARG_LE              eps <= 0.0
- *   ZE_QUAD_MAX_INTEGRAND_CONS  maxpts < R
- *   ZE_ALLOC_FAIL               no workspace (*minpts unchanged)
- *   ZE_QUAD_MAX_INTEGRAND_EVAL  another halving would exceed maxpts; *result
+ *
+ * - ZE_INVALID_INT_RANGE_2: ndim outside 2 to 15
+ * - ZE_2_INT_ARG_LT: *minpts > maxpts
+ * - ZE_REAL_ARG_LE: eps <= 0.0
+ * - ZE_QUAD_MAX_INTEGRAND_CONS: maxpts < R
+ * - ZE_ALLOC_FAIL: no workspace (*minpts unchanged)
+ * - ZE_QUAD_MAX_INTEGRAND_EVAL: another halving would exceed maxpts; *result
  *                               and *relerr are the last estimates, *minpts
  *                               the calls made
+ *
  * Accuracy: exp(x1+...+xn) and cos(x1)...cos(xn) on the unit box in 2 to 6
  * dimensions meet eps = 1e-10 to 1e-6 with an actual error below the
  * estimate, as do Genz's oscillatory, product-peak and Gaussian families in
@@ -946,21 +953,23 @@ ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), c
  * once with result 0.0 (on a first call).
  * Codes (checked in this order; *relerr is 1.0 and *comm_arr, *mincls and
  * *result untouched after any of the first nine):
- *   ZE_INT_ARG_LT               ndim < 1
- *   ZE_REAL_ARG_LT              eps < 0.0
- *   ZE_2_INT_ARG_GE             *mincls >= maxcls
- *   ZE_2_INT_ARG_LT             maxcls < 4(ndim + 1)
- *   ZE_BAD_PARAM                method not 0 or 1, then cont not 0, 1, 2
- *   ZE_NULL_ARRAY               cont 1 or 2 with *comm_arr null
- *   ZE_STRUCT_CORRUPT           cont 1 or 2 with a workspace this routine
+ *
+ * - ZE_INT_ARG_LT: ndim < 1
+ * - ZE_REAL_ARG_LT: eps < 0.0
+ * - ZE_2_INT_ARG_GE: *mincls >= maxcls
+ * - ZE_2_INT_ARG_LT: maxcls < 4(ndim + 1)
+ * - ZE_BAD_PARAM: method not 0 or 1, then cont not 0, 1, 2
+ * - ZE_NULL_ARRAY: cont 1 or 2 with *comm_arr null
+ * - ZE_STRUCT_CORRUPT: cont 1 or 2 with a workspace this routine
  *                               did not return, or returned for another
  *                               ndim or method, or whose strata counts,
  *                               strata widths, minimum count or weight
  *                               were changed to values no call stores
- *   ZE_ALLOC_FAIL               no workspace
- *   ZE_QUAD_MAX_INTEGRAND_EVAL  the calls left cannot pay for another pass;
+ * - ZE_ALLOC_FAIL: no workspace
+ * - ZE_QUAD_MAX_INTEGRAND_EVAL: the calls left cannot pay for another pass;
  *                               the estimates are valid and the call can be
  *                               continued with cont 2
+ *
  * The code of fail is not cleared at entry, but every path reports: the
  * record is passed to the error exit with code 0 on success.
  * Accuracy: the error estimate is a standard-error estimate; on smooth
@@ -998,6 +1007,78 @@ ZOR_API void d01gbz(Integer ndim, const double a[], const double b[], Integer *m
                     double *relerr, double nstrata[], double cur_stratum[], double cur_lower[],
                     double block_start[], double side[], double cur_width[], double x[],
                     Integer area_len, double area[], double *result, Integer *core_status);
+
+/** @} */
+
+/** @name Shared pieces of the adaptive integrators
+ * Shared pieces of the adaptive integrators. Sub-interval numbers count
+ * from 1: sub-interval k is element k-1 of the arrays of left ends, right
+ * ends, results and error estimates (elist holds the error estimates).
+ * @{ */
+
+/**
+ * d01ajx: keeps the leading part of the ordering vector iord sorted by
+ * decreasing error estimate after a bisection. On entry sub-interval *maxerr
+ * has just been bisected: its number holds the half with the larger error
+ * (the left half on a tie) and number last the other half. last is the
+ * number of sub-intervals now in the list and limit the integrator's limit;
+ * only the leading jupbn = last entries (limit + 3 - last once last exceeds
+ * limit/2 + 2) are kept in order, as many as bisections can still use.
+ * *nrmax (in and out) is the position of iord from which the next
+ * sub-interval is taken; on return *maxerr = iord[*nrmax - 1] is the number
+ * of the sub-interval to bisect next and *ermax its error estimate. With
+ * last <= 2, iord becomes (1, 2) whatever the errors. Ties: an entry already
+ * listed stays ahead of the bisected one moving up, the bisected one goes
+ * ahead of equal entries moving down, and last ahead of equal entries.
+ * iord has at least max(2, limit) entries. Reports nothing.
+ */
+ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, double *ermax,
+                    const double elist[], Integer iord[], Integer *nrmax);
+
+/**
+ * d01ajy: one step of Wynn's epsilon algorithm. table (52 doubles) holds the
+ * last diagonal of the epsilon table of a sequence, the newest element at
+ * position *n (table[*n - 1]), 1 <= *n <= 50. On return *result is the best
+ * extrapolated value and *abserr its error estimate, *n the length of the
+ * table after the step (never above 49, possibly shorter than on entry when
+ * elements become too close or irregular: the caller appends its next
+ * element at position *n + 1 and treats a length of 1 as the end of
+ * extrapolation). last3 holds the last three extrapolated results and
+ * *ncalls the number of calls; start both at 0 (all of last3 at 0.0). From
+ * the fourth call on the error estimate is the spread of the result against
+ * the last three results; before that it is 2^1022 ("no estimate"). The
+ * estimate is never below 0.5 * x02ajc() * |result|. With *n < 3 the result
+ * is the newest element and the table is unchanged; three elements that
+ * agree to machine accuracy end the step at once. Reports nothing.
+ */
+ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr, double last3[],
+                    Integer *ncalls);
+
+/** @} */
+
+/** @name Gauss-Kronrod rules on one interval [a, b]
+ * Gauss-Kronrod rules on one interval [a, b] (b < a allowed: the result is
+ * then the integral from a to b, negative of the one from b to a).
+ * Outputs: *result the Kronrod value; *abserr the error estimate, built
+ * from |Kronrod - Gauss| scaled against *mean_deviation (the integral of
+ * |f - mean of f| by the Kronrod rule) and never below 50 * x02ajc() times
+ * *abs_integral (the integral of |f|) when that is not tiny; *count is
+ * increased by the number of integrand calls. The integrand is called at
+ * the centre first, then at the pairs of symmetric abscissae (the left point
+ * of each pair first), the Gauss abscissae before the others.
+ * @{ */
+
+/** d01ajz: the 21-point Kronrod rule with its embedded 10-point Gauss rule;
+ * exact for polynomials of degree 31 (Gauss part: 19). 21 calls. */
+ZOR_API void d01ajz(double (*f)(double x), double a, double b, double *result, double *abserr,
+                    double *abs_integral, double *mean_deviation, Integer *count);
+
+/** d01akz: the 61-point Kronrod rule with its embedded 30-point Gauss rule;
+ * exact for polynomials of degree 91 (Gauss part: 59). 61 calls. */
+ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result, double *abserr,
+                    double *abs_integral, double *mean_deviation, Integer *count);
+
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -25,7 +25,8 @@
 extern "C" {
 #endif
 
-/* ---- Interpolating cubic spline ---- */
+/** @name Interpolating cubic spline
+ * @{ */
 
 /**
  * The cubic spline through m points with strictly increasing abscissae,
@@ -36,24 +37,25 @@ extern "C" {
  * many coefficients as points. Data from a cubic polynomial are reproduced
  * over the whole range.
  *
- * m       Number of points, at least 4 (m = 4: the cubic through them).
- * x       m abscissae, strictly increasing.
- * y       m ordinates.
- * spline  Out: n = m+4; lamda points to m+4 new knots (malloc):
+ * @param[in] m  Number of points, at least 4 (m = 4: the cubic through them).
+ * @param[in] x  m abscissae, strictly increasing.
+ * @param[in] y  m ordinates.
+ * @param[out] spline  Out: n = m+4; lamda points to m+4 new knots (malloc):
  *         lamda[0..3] = x[0], lamda[i] = x[i-2] for i = 4..m-1,
  *         lamda[m..m+3] = x[m-1]; c points to m new coefficients (malloc).
  *         Both arrays belong to the caller, who frees them; the old
  *         pointers are overwritten without being freed. init1 and init2
  *         are left as they are.
- * fail    Error record or null; its code is not cleared at entry, and
+ * @param[in,out] fail  Error record or null; its code is not cleared at entry, and
  *         success is reported (code 0) when a record is passed. The
  *         residual sum of squares of the inner fit is not returned.
  *
  * Codes, in the order of the checks:
- *   ZE_INT_ARG_LT               m < 4; the record is untouched.
- *   ZE_NOT_STRICTLY_INCREASING  x[r] <= x[r-1] (or NaN), the first such r;
+ *
+ * - ZE_INT_ARG_LT: m < 4; the record is untouched.
+ * - ZE_NOT_STRICTLY_INCREASING: x[r] <= x[r-1] (or NaN), the first such r;
  *                               the record is untouched.
- *   ZE_ALLOC_FAIL               memory ran out. When the knot array could
+ * - ZE_ALLOC_FAIL: memory ran out. When the knot array could
  *                               not be had (or m+4 does not fit an
  *                               Integer), lamda is null and n is not set;
  *                               when the fit ran out, n and lamda are set
@@ -66,7 +68,9 @@ extern "C" {
 ZOR_API void e01bac(Integer m, const double x[], const double y[], Zor_Spline *spline,
                     ZorError *fail);
 
-/* ------------------------------------------------------------------------
+/** @} */
+
+/** @name Monotone piecewise cubic Hermite interpolation
  * Monotone piecewise cubic Hermite interpolation: derivative estimates
  * (e01bec), values (e01bfc), values and first derivatives (e01bgc) and the
  * definite integral (e01bhc) of the interpolant P given by x, f and d.
@@ -76,7 +80,7 @@ ZOR_API void e01bac(Integer m, const double x[], const double y[], Zor_Spline *s
  * is the cubic of interval 1, right of x[n-1] that of interval n-1. The
  * documented routines below do not clear the code of fail at entry; every
  * return with a record passed ends in a report (code 0 for success).
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /**
  * e01bec: derivative estimates d at the n data points (x[i], f[i]) that make
@@ -98,9 +102,11 @@ ZOR_API void e01bac(Integer m, const double x[], const double y[], Zor_Spline *s
  * @param fail  error record, or null.
  *
  * Codes (d is left untouched after a failure):
- *   ZE_INT_ARG_LT     n < 2
- *   ZE_NOT_MONOTONIC  x[r-1] < x[r] fails for the first such r, which the
+ *
+ * - ZE_INT_ARG_LT: n < 2
+ * - ZE_NOT_MONOTONIC: x[r-1] < x[r] fails for the first such r, which the
  *                     text names with the two values
+ *
  * Accuracy, measured against an independent implementation of the same
  * estimates over nine data sets (units u = 2^-52): inside, within 1.1 u
  * relative; at the ends, where the three-point formula subtracts two terms,
@@ -128,12 +134,14 @@ ZOR_API void e01bec(Integer n, const double x[], const double f[], double d[], Z
  * @param fail  error record, or null.
  *
  * Codes:
- *   ZE_INT_ARG_LT     n < 2, else m < 1 (the text names which); pf
+ *
+ * - ZE_INT_ARG_LT: n < 2, else m < 1 (the text names which); pf
  *                     untouched
- *   ZE_NOT_MONOTONIC  x[r-1] < x[r] fails for the first such r, named in
+ * - ZE_NOT_MONOTONIC: x[r-1] < x[r] fails for the first such r, named in
  *                     the text with the two values; pf untouched
- *   ZW_EXTRAPOLATE    warning: some px lie outside [x[0], x[n-1]]; every
+ * - ZW_EXTRAPOLATE: warning: some px lie outside [x[0], x[n-1]]; every
  *                     pf is written
+ *
  * Accuracy, measured against 40-digit values of the same cubics at points
  * inside and outside the data (nine data sets, u = 2^-52): within
  * 6.1 u (max|f| + max|d| (x[n-1] - x[0])).
@@ -158,11 +166,13 @@ ZOR_API void e01bfc(Integer n, const double x[], const double f[], const double 
  * @param fail  error record, or null.
  *
  * Codes:
- *   ZE_INT_ARG_LT     n < 2, else m < 1 (the text names which); pf and
+ *
+ * - ZE_INT_ARG_LT: n < 2, else m < 1 (the text names which); pf and
  *                     pd untouched
- *   ZE_NOT_MONOTONIC  as for e01bfc; pf and pd untouched
- *   ZW_EXTRAPOLATE    warning: some px lie outside [x[0], x[n-1]]; every
+ * - ZE_NOT_MONOTONIC: as for e01bfc; pf and pd untouched
+ * - ZW_EXTRAPOLATE: warning: some px lie outside [x[0], x[n-1]]; every
  *                     pf and pd is written
+ *
  * Accuracy as for e01bfc for the values; derivatives within
  * 6.9 u (max|d| + max|f| / min h) with h the data's steps (u = 2^-52).
  */
@@ -239,13 +249,15 @@ ZOR_API void e01bgy(double x1, double x2, double f1, double f2, double d1, doubl
  * @param fail      error record, or null.
  *
  * Codes:
- *   ZE_INT_ARG_LT            n < 2; *integral untouched
- *   ZE_NOT_MONOTONIC         x[r-1] < x[r] fails for the first such r, named
+ *
+ * - ZE_INT_ARG_LT: n < 2; *integral untouched
+ * - ZE_NOT_MONOTONIC: x[r-1] < x[r] fails for the first such r, named
  *                            in the text with the two values; *integral
  *                            untouched
- *   ZW_INTERVAL_EXTRAPOLATE  warning: a or b lies outside [x[0], x[n-1]]
+ * - ZW_INTERVAL_EXTRAPOLATE: warning: a or b lies outside [x[0], x[n-1]]
  *                            (the ends are inside; a NaN limit is outside);
  *                            *integral is written, also when a = b (0)
+ *
  * A NaN limit gives a NaN integral.
  * Accuracy, measured against 40-digit integrals of the same cubics (nine
  * data sets, limits inside and outside the data, u = 2^-52): within
@@ -321,9 +333,9 @@ ZOR_API void e01bhy(Integer n, const double x[], const double f[], const double 
  */
 ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, double d2, double u, double v);
 
-/* End of monotone piecewise cubic Hermite interpolation. */
+/** @} */
 
-/* ------------------------------------------------------------------------
+/** @name Delaunay triangulation of scattered nodes
  * Delaunay triangulation of scattered nodes (e01say builds it, e01sax adds
  * one node, e01saw locates a point; e01sau, e01sav, e01sat, e01sas, e01sar
  * and e01saq are the steps they share). The routines report through
@@ -348,7 +360,8 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * (xB - xA)(yP - yA) >= (xP - xA)(yB - yA), P on or left of the directed
  * line from A to B, in plain floating-point arithmetic with no tolerance.
  * Positions are Integers, so n must not exceed 357913941 (6n fits).
- * ------------------------------------------------------------------------ */
+ * @{ */
+
 
 /**
  * e01say: the Delaunay triangulation of nodes 1..n: a set of triangles with
@@ -523,9 +536,9 @@ ZOR_API Integer e01sar(Integer node, Integer nabor, const Integer adj[], const I
  */
 ZOR_API void e01saq(Integer first, Integer last, Integer k, Integer arr[]);
 
-/* End of Delaunay triangulation. */
+/** @} */
 
-/* ------------------------------------------------------------------------
+/** @name Interpolation of scattered data in two dimensions
  * Interpolation of scattered data in two dimensions: e01sac builds an
  * interpolant F(X, Y) to values f[r] at distinct points (x[r], y[r]) into a
  * Zor_ScatComm record, e01sbc evaluates it and e01szc releases the record's
@@ -533,7 +546,8 @@ ZOR_API void e01saq(Integer first, Integer last, Integer k, Integer arr[]);
  * triangulation with globally estimated gradients, e01saz; extended beyond
  * the hull from its boundary, e01sbz, e01sby) and Zor_Shep (a modified
  * quadratic Shepard interpolant blending quadratic nodal functions, e01sez).
- * ------------------------------------------------------------------------ */
+ * @{ */
+
 
 /** Method of a scattered-data interpolant. */
 typedef Integer Zor_ScatMethod;
@@ -594,19 +608,20 @@ typedef struct {
  *                  used and min_nq out (written only by a Zor_Shep set-up
  *                  that passes its checks).
  * @param fail      error record or null. Codes in check order (status 0):
- *   ZE_BAD_PARAM      method invalid ("method");
- *   ZE_INT_ARG_LT     m < 3;
- *   ZE_BAD_PARAM      an x or y not finite ("x" or "y"; nothing allocated);
- *   ZE_ALLOC_FAIL     the record's arrays (allocated FALSE, pointers null);
- *   ZE_ALL_DATA_COLLINEAR  Zor_Triang, all points on one line;
- *   ZE_DATA_NOT_UNIQUE     two equal points: the lowest-numbered point with
+ *
+ * - ZE_BAD_PARAM: method invalid ("method");
+ * - ZE_INT_ARG_LT: m < 3;
+ * - ZE_BAD_PARAM: an x or y not finite ("x" or "y"; nothing allocated);
+ * - ZE_ALLOC_FAIL: the record's arrays (allocated FALSE, pointers null);
+ * - ZE_ALL_DATA_COLLINEAR: Zor_Triang, all points on one line;
+ * - ZE_DATA_NOT_UNIQUE: two equal points: the lowest-numbered point with
  *                     a twin and its lowest-numbered twin (Zor_Triang), or
  *                     the first pair (i, j), j < i, in the order i = 1..m-1,
  *                     j = 0..i-1, named i first (Zor_Shep);
- *   ZE_RAD_PARAM_INVALID   caller's radii not 0 < rnw <= rnq;
- *   ZE_NUM_PARAM_INVALID   caller's counts not 0 < nw <= nq;
- *   ZE_ALLOC_FAIL     the 6m-double workspace of Zor_Shep;
- *   an inner failure of a nodal least-squares solve, its code and text.
+ * - ZE_RAD_PARAM_INVALID: caller's radii not 0 < rnw <= rnq;
+ * - ZE_NUM_PARAM_INVALID: caller's counts not 0 < nw <= nq;
+ * - ZE_ALLOC_FAIL: the 6m-double workspace of Zor_Shep;
+ * - an inner failure of a nodal least-squares solve: its code and text.
  * After an error past the allocation the arrays stay attached (allocated
  * TRUE) until e01szc. Warning ZW_SPARSE_DATA_FIT (status -11111, usable
  * interpolant) when some point has fewer than six others within rnq.
@@ -763,9 +778,10 @@ ZOR_API void e01sby(double X, double Y, double x1, double x2, double x3, double 
                     double z2, double z3, double zx1, double zx2, double zx3, double zy1, double zy2, double zy3,
                     Integer flag, double *w, double *wx, double *wy, Integer *ier);
 
-/* End of scattered-data interpolation. */
+/** @} */
 
-/* ---- Bicubic spline interpolation on a grid, and shared B-spline tools ---- */
+/** @name Bicubic spline interpolation on a grid, and shared B-spline tools
+ * @{ */
 
 /**
  * Bicubic spline interpolating values on a rectangular grid:
@@ -1020,7 +1036,7 @@ ZOR_API void e01das(Integer n, Integer k, const double band[], Integer *flag);
 ZOR_API void e01dal(Integer n, Integer k, const double band[], Integer nrhs, Integer first, double r[],
                     Integer rcs, Integer rrs);
 
-/* End of bicubic spline interpolation. */
+/** @} */
 
 #ifdef __cplusplus
 }

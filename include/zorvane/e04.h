@@ -1,6 +1,26 @@
 /** @file
  * Chapter e04: minimising or maximising a function.
  *
+ * Which routine:
+ * - A smooth function of n variables without constraints, with its
+ *   gradient: e04dgc (preconditioned conjugate gradients; little memory).
+ * - Simple bounds bl <= x <= bu: e04jbc from function values only, e04kbc
+ *   with the gradient (quasi-Newton methods).
+ * - A sum of squares of m residuals (nonlinear least squares): e04fcc from
+ *   residual values, e04gbc with their Jacobian; e04ycc gives the
+ *   covariance matrix of the solution.
+ * - A linear program min c'x subject to bl <= (x, Ax) <= bu: e04mfc.
+ * - Checks of the caller's derivatives before a run: e04hcc (a gradient),
+ *   e04yac (a least-squares Jacobian); e04hbc chooses difference intervals.
+ * - The options record (Zor_E04_Options): e04xxc initialises it, e04xzc
+ *   frees what the library attached to it.
+ * The caller's functions receive a Zor_Comm record: flag says what is
+ * wanted (a negative value set by the caller stops the run) and
+ * caller_data carries the caller's own pointers, which the library never
+ * touches. Every other routine of the chapter (step-length searches, the
+ * active-set engine, bound kernels and all routines whose code does not
+ * end in c) is a building block of these drivers.
+ *
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
  * it crash.

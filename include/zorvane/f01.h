@@ -1,6 +1,32 @@
 /** @file
  * Chapter f01: matrix factorisations and inverses.
  *
+ * Which routine. Entry points (each checks its arguments and reports
+ * through the error record):
+ * - Cholesky factorisation of a complex Hermitian positive-definite matrix:
+ *   f01bnc (then f04awc solves with it).
+ * - QR factorisation of a real m x n matrix and its Q: f01qcc, then f01qdc
+ *   (apply Q or Q^T) and f01qec (form columns of Q); complex: f01rcc,
+ *   f01rdc, f01rec.
+ * - Symmetric positive-definite matrix in envelope (variable-band) storage:
+ *   f01mcc factorises as L D L^T, f04mcc solves.
+ * - Reductions for the eigenproblems (balancing f01atc, Hessenberg f01akc
+ *   with f01apc and f01auc, tridiagonal f01agc and f01ajc, Hermitian
+ *   f01bcc, the symmetric-definite pencil f01aec and f01afc): the f02
+ *   drivers call them; call them yourself only to build your own solver.
+ * - Transposing a column-major matrix into row-major storage in place:
+ *   f01crc.
+ * Auxiliaries, which check no arguments: the positive-definite inverses
+ * f01adc and f01acc, the modified Cholesky factorisation f01bqc of the
+ * optimisers, the least-squares kernels, and every routine whose code does
+ * not end in c. For a real LU or Cholesky factorisation see chapter f03
+ * (with the determinant) and chapter f07 (blocked).
+ *
+ * Storage, once for the chapter: matrices are row-major, element (i, j) of
+ * a matrix (of doubles or of Complex) with trailing dimension tda at
+ * a[i*tda + j], rows and columns numbered from 0; the groups below add the
+ * layouts of their own (factored forms, envelope, tridiagonal).
+ *
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
  * it crash.
@@ -17,37 +43,41 @@
 extern "C" {
 #endif
 
-/* ---- Positive-definite inverses and the complex Cholesky factorisation ----
- * Matrices are row-major: element (i, j) of a matrix with trailing
- * dimension tda is a[i*tda + j], indices from 0. */
+/** @name Positive-definite inverses and the complex Cholesky factorisation
+ * @{ */
 
 /** Inverse of the real symmetric positive-definite n x n matrix A, in place,
  * by A = L L^T, L^-1 and A^-1 = L^-T L^-1. Serves other routines and checks
  * no arguments (tda >= n is the caller's to ensure).
- *   a   n + 1 rows of stride tda. In: the upper triangle of A (diagonal
+ *
+ * @param[in,out] a  n + 1 rows of stride tda. In: the upper triangle of A (diagonal
  *       included) in rows 0..n-1. Out: the lower triangle of A^-1 shifted
  *       one row down ((A^-1)_ij, i >= j, at a[(i+1)*tda + j]); A's upper
  *       triangle in rows 0..n-1 is unchanged (the two triangles never
  *       overlap). n < 1 does nothing.
+ *
  * The code is cleared at entry; success is reported when fail is not null
  * and the code is still 0.
  * Codes: ZE_NOT_POS_DEF a pivot is not positive or is NaN: the shifted triangle
  * partly factorised, A's upper triangle intact.
  * Accuracy: without refinement the inverse is good to about cond(A) eps
  * (errors below 1e-13 relative to its largest element on the test
- * matrices); f01acc refines it to working accuracy. */
+ * matrices); f01acc refines it to working accuracy.
+ */
 ZOR_API void f01adc(Integer n, double a[], Integer tda, ZorError *fail);
 
 /** Inverse of the real symmetric positive-definite n x n matrix A to working
  * accuracy: f01adc, then refinement X := X + X (I - A X) with the residuals
  * and corrections accumulated in double length. Serves other routines and
  * checks no arguments (n >= 1, tda >= n, tdr >= n).
- *   a     layout of f01adc: in, A's upper triangle; out, A^-1's lower
+ *
+ * @param[in,out] a  layout of f01adc: in, A's upper triangle; out, A^-1's lower
  *         triangle shifted one row down.
- *   r     n x n work matrix, stride tdr; out: I - A X for the iterate
+ * @param[out] r  n x n work matrix, stride tdr; out: I - A X for the iterate
  *         before the last correction.
- *   z     n doubles of workspace.
- *   iter  out: the number of corrections made.
+ * @param z  n doubles of workspace.
+ * @param[out] iter  the number of corrections made.
+ *
  * Each step's ratio is the largest correction over the largest element of
  * X; every step, the first included (against 1), must halve it, and the
  * refinement ends once it is at most 2 eps. A correction that is not finite
@@ -59,7 +89,8 @@ ZOR_API void f01adc(Integer n, double a[], Integer tda, ZorError *fail);
  * (a holds the last corrected X, r the residual before it).
  * Accuracy: on the well-conditioned test matrices (n <= 30, determinants
  * from 2^-1106 to 2^1294) every element of the refined inverse is within
- * one unit in the last place of the exact inverse. */
+ * one unit in the last place of the exact inverse.
+ */
 ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], Integer tdr, double z[],
                     Integer *iter, ZorError *fail);
 
@@ -67,30 +98,31 @@ ZOR_API void f01acc(Integer n, double a[], Integer tda, double r[], Integer tdr,
  * positive-definite n x n matrix given by the lower triangle of a (diagonal
  * included; the strict upper triangle is not read on entry). Every diagonal
  * element must have imaginary part exactly 0.
- *   a      out: the strict upper triangle holds U above its (real, positive)
+ *
+ * @param[in,out] a  out: the strict upper triangle holds U above its (real, positive)
  *          diagonal; the diagonal and the lower triangle still hold A.
- *   rdiag  n doubles, out: 1 / u_ii.
+ * @param[out] rdiag  n doubles, out: 1 / u_ii.
+ *
  * The code is not cleared at entry; success is reported whenever fail is
  * not null.
  * Codes:
- *   ZE_INT_ARG_LT    n < 1; nothing written.
- *   ZE_2_INT_ARG_LT  tda < n; nothing written.
- *   ZE_DIAG_IMAG_NON_ZERO  a diagonal element a[i][i] has a non-zero
+ *
+ * - ZE_INT_ARG_LT: n < 1; nothing written.
+ * - ZE_2_INT_ARG_LT: tda < n; nothing written.
+ * - ZE_DIAG_IMAG_NON_ZERO: a diagonal element a[i][i] has a non-zero
  *                    imaginary part (the text names it, e.g. a[2][2]): rows
  *                    0..i-1 of U and rdiag[0..i-1] finished.
- *   ZE_NOT_POS_DEF   the pivot of row i is not positive or is NaN: rows 0..i-1 of U
+ * - ZE_NOT_POS_DEF: the pivot of row i is not positive or is NaN: rows 0..i-1 of U
  *                    and rdiag[0..i-1] finished, rdiag[i] holds the pivot.
+ *
  * Accuracy: max |U^H U - A| / max |A| stays below 8 n eps on the random
- * test matrices (n <= 15). */
+ * test matrices (n <= 15).
+ */
 ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag[], ZorError *fail);
 
-/* ---- end of the positive-definite block ---- */
+/** @} */
 
-/* ---- Real QR factorisation by Householder reflections ----
- *
- * Matrices are row-major: element (i, j) of a matrix with trailing dimension
- * tda is a[i*tda + j], rows and columns numbered from 0.
- *
+/** @name Real QR factorisation by Householder reflections
  * Storage of the factorisation A = Q (R over 0) of an m by n matrix, m >= n:
  * R lies in the upper triangle of the first n rows of a; Q = P_0 P_1 ...
  * P_(k-1), k = min(m - 1, n), where the reflection P_i = I - u_i u_i^T has
@@ -116,10 +148,13 @@ ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag[], ZorErro
  * 4 m n eps max|a_ij|; on graded, rank-deficient, tiny (1e-300) and huge
  * (1e300) matrices |R| agrees with an independent reference factorisation to
  * within 8 m eps max|R_ij|. Subnormal columns are not supported: the
- * reflection divides by a subnormal norm and overflows. */
+ * reflection divides by a subnormal norm and overflows.
+ * @{ */
 
 /** Factorises the m by n matrix in a (m >= n, trailing dimension tda >= n)
- * in place as above; zeta (n doubles) receives the scalars, zeta[n-1] = 0
+ * in place in the storage the group "Real QR factorisation by Householder
+ * reflections" sets out (R in the upper triangle, the vectors z_i below the
+ * diagonal); zeta (n doubles) receives the scalars, zeta[n-1] = 0
  * when m = n. Allocates nothing.
  * Codes, in the order checked: n > m: ZE_2_INT_ARG_LT ("m", "n"); n < 0:
  * ZE_INT_ARG_LT ("n", "0"); tda < n: ZE_2_INT_ARG_LT ("tda", "n"). n = 0
@@ -160,10 +195,9 @@ ZOR_API void f01qdc(Zor_TransType trans, Zor_ReflectorPlace wheret, Integer m, I
 ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer ncolq, double a[],
                     Integer tda, const double zeta[], ZorError *fail);
 
-/* ---- end of the real QR factorisation ---- */
+/** @} */
 
-/* ---- Least-squares family: guarded kernels, Householder QR, bidiagonal
- * reduction by rotations kept as tangents ----
+/** @name Least-squares family: guarded kernels, Householder QR, bidiagonal reduction by rotations kept as tangents
  * These serve the rank-revealing least-squares routines (f04jgc, f02wdc).
  * The reflector of this family is P = I - (1/zeta) u u^T with
  * u = (zeta, z_1, ..., z_(L-1)) and 1 <= zeta <= 2 (not the reflector of
@@ -171,7 +205,8 @@ ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer nco
  * (c x + s y, c y - s x); the rotation with tangent t = q/p takes (p, q) to
  * (r, 0). sfmin below is x02amc() and eps is x02ajc(). Only f01qac and
  * f01lzc check arguments and report through a record; the kernels check
- * nothing and cannot fail. */
+ * nothing and cannot fail.
+ * @{ */
 
 /** Guarded quotient b/a: 0 when b = 0 (a = 0 included) or when |a| >= 1 and
  * small |a| > |b| (the quotient would underflow); |big| with the sign of b
@@ -194,17 +229,19 @@ ZOR_API double f01qax(Integer k, Integer n, double s, Integer add, const double 
                       const double y[], Integer guard);
 
 /** Generates the reflector that maps the n-vector x to (-+||x||, 0, ..., 0).
- *   n           n = 1: nothing is done and *zeta is not written.
- *   x           in: the vector; out: x[0] = -||x|| when x[0] >= 0, +||x||
+ * @param[in] n  n = 1: nothing is done and *zeta is not written.
+ * @param[in,out] x  in: the vector; out: x[0] = -||x|| when x[0] >= 0, +||x||
  *               when x[0] < 0 (R's diagonal element), x[1..n-1] = z; an
  *               element whose magnitude is below ||x|| cut (when ||x|| > 1)
  *               is set to 0. An all-zero x is left as it is.
- *   norm_given  non-zero: *zeta holds ||x|| on entry; else it is formed by
+ * @param[in] norm_given  non-zero: *zeta holds ||x|| on entry; else it is formed by
  *               f04jgv(n, x, tiny, big).
- *   zeta        out: 1 + |x[0]|/||x|| in [1, 2]; 2 for an all-zero x (the
+ * @param[out] zeta  1 + |x[0]|/||x|| in [1, 2]; 2 for an all-zero x (the
  *               reflector then flips the sign of the first component).
+ *
  * f01qac passes cut = sfmin, tiny = sqrt(sfmin), big = 1/sfmin.
- * Example: x = (3, 4) gives x = (-5, 0.8), zeta = 1.6. */
+ * Example: x = (3, 4) gives x = (-5, 0.8), zeta = 1.6.
+ */
 ZOR_API void f01qay(Integer n, double x[], Zor_Boolean norm_given, double *zeta, double cut,
                     double tiny, double big);
 
@@ -216,11 +253,13 @@ ZOR_API void f01qaz(Integer n, const double z[], double zeta, double b[]);
 /** QR factorisation A = Q (R over 0) of the m x n matrix a (m >= n,
  * trailing dimension tda >= n) into c (trailing dimension tdc >= n; c may
  * be a with tdc = tda).
- *   c     out: R in the upper triangle (row i, columns i..n-1); below the
+ *
+ * @param[out] c  R in the upper triangle (row i, columns i..n-1); below the
  *         diagonal of column k the vector z of reflector k.
- *   zeta  n doubles, out: zeta[k] in [1, 2] for k < min(m - 1, n); a zero
+ * @param[out] zeta  n doubles, out: zeta[k] in [1, 2] for k < min(m - 1, n); a zero
  *         column gets 2. zeta[n-1] is not written when m = n (no reflector
  *         for a column of length one).
+ *
  * Q = P_0 P_1 ... P_(p-1), p = min(m - 1, n).
  * The code is cleared at entry; only failures are reported. Codes, in check
  * order (nothing written): n < 1: ZE_INT_ARG_LT ("n", "1"); m < n:
@@ -228,7 +267,8 @@ ZOR_API void f01qaz(Integer n, const double z[], double zeta, double b[]);
  * tdc < n: ZE_2_INT_ARG_LT ("tdc", "n"). ZE_ALLOC_FAIL (two vectors of m
  * doubles): c and zeta are not written.
  * Accuracy (random matrices up to 40 by 12): A - Q (R over 0) below
- * 10 m eps max|a_ij| elementwise. */
+ * 10 m eps max|a_ij| elementwise.
+ */
 ZOR_API void f01qac(Integer m, Integer n, const double a[], Integer tda, double c[],
                     Integer tdc, double zeta[], ZorError *fail);
 
@@ -249,18 +289,20 @@ ZOR_API void f01lzx(Integer n, const double c[], const double s[], double x[]);
 /** Reduces the n x n upper triangular R (upper triangle of a, trailing
  * dimension tda >= n) to upper bidiagonal B = Q^T R P by plane rotations,
  * keeping the tangent of each in the element it annihilated.
- *   c      n x n, trailing dimension tdc >= n; may be a. Out: B on its
+ *
+ * @param[out] c  n x n, trailing dimension tdc >= n; may be a. Out: B on its
  *          diagonal and super-diagonal; above the super-diagonal the
  *          tangents of the right rotations; with wantq, below the
  *          sub-diagonal the tangents of the left rotations (f02wcy and
  *          f02way rebuild Q and P^T from them). The sub-diagonal is not
  *          written.
- *   b      wantb: n elements, replaced by Q^T b.
- *   y, tdy, ly  wanty: only checked (ly >= 1, tdy >= n); y is never
+ * @param b  wantb: n elements, replaced by Q^T b.
+ * @param y,tdy,ly  wanty: only checked (ly >= 1, tdy >= n); y is never
  *          referenced, since no routine of the library asks for it.
- *   z      wantz: n rows of ncz elements (tdz >= ncz), replaced by P^T z.
- *   d, e   out: d[0..n-1] B's diagonal, e[i] = B(i-1, i) for i >= 1; e[0]
+ * @param z  wantz: n rows of ncz elements (tdz >= ncz), replaced by P^T z.
+ * @param[out] d,e  d[0..n-1] B's diagonal, e[i] = B(i-1, i) for i >= 1; e[0]
  *          is not written.
+ *
  * The code is cleared at entry. Codes, in check order (nothing written):
  * n < 1: ZE_INT_ARG_LT ("n"); tda < n, tdc < n: ZE_2_INT_ARG_LT; wanty and
  * ly < 1: ZE_INT_ARG_LT ("ly"); wanty and tdy < n: ZE_2_INT_ARG_LT;
@@ -268,31 +310,35 @@ ZOR_API void f01lzx(Integer n, const double c[], const double s[], double x[]);
  * ZE_2_INT_ARG_LT ("tdz", "ncz"). ZE_ALLOC_FAIL (five vectors of n doubles,
  * n > 2): only d[0] and the copy in c are written. Success is reported for
  * n >= 2; n = 1 copies the element and reports nothing.
- * Accuracy (random 8 x 8): Q B P^T - R below 20 n eps max|r_ij|. */
+ * Accuracy (random 8 x 8): Q B P^T - R below 20 n eps max|r_ij|.
+ */
 ZOR_API void f01lzc(Integer n, const double a[], Integer tda, double c[], Integer tdc,
                     Zor_Boolean wantb, double b[], Zor_Boolean wantq, Zor_Boolean wanty,
                     double y[], Integer tdy, Integer ly, Zor_Boolean wantz, double z[],
                     Integer tdz, Integer ncz, double d[], double e[], ZorError *fail);
 
-/* ---- end of the least-squares family ---- */
+/** @} */
 
-/* ---- Modified Cholesky factorisation for the optimisers ---- */
+/** @name Modified Cholesky factorisation for the optimisers
+ * @{ */
 
 /** Modified Cholesky factorisation G + E = L D L^T of the symmetric n x n
  * matrix G, where the diagonal E >= 0 is chosen as the factorisation goes
  * so that every pivot is at least delta and every element of L D^(1/2) is
  * bounded. Serves the optimisers and checks no arguments: n >= 1 and a
  * positive tolerance are the caller's to ensure.
- *   tol   in: the relative tolerance e; out: the pivot threshold delta =
+ *
+ * @param[in,out] tol  in: the relative tolerance e; out: the pivot threshold delta =
  *         max(e max(offmax, diagmax), e), offmax and diagmax being the
  *         largest off-diagonal and diagonal elements of G in size.
- *   l     n(n-1)/2 doubles, the strict lower triangle row by row, element
+ * @param[in,out] l  n(n-1)/2 doubles, the strict lower triangle row by row, element
  *         (i, j), i > j, at i(i-1)/2 + j. In: G; out: L (unit diagonal not
  *         stored).
- *   d     n doubles. In: the diagonal of G; out: the diagonal of D, every
+ * @param[in,out] d  n doubles. In: the diagonal of G; out: the diagonal of D, every
  *         element at least delta.
- *   irow  out: the row (from 0) whose pivot needed the largest raise, a
+ * @param[out] irow  the row (from 0) whose pivot needed the largest raise, a
  *         later row winning a tie; 0 when no pivot was raised.
+ *
  * A pivot candidate dj below delta is raised to max(|dj|, delta); that is
  * what E records. Pivots are then also kept at least cmax^2/bound, cmax the
  * largest updated element of the column below the diagonal and bound =
@@ -301,61 +347,69 @@ ZOR_API void f01lzc(Integer n, const double a[], Integer tda, double c[], Intege
  * The code is not cleared at entry; success is reported when fail is not
  * null.
  * Codes: ZE_MATRIX_NOT_ZERO some pivot was raised below delta (the text
- * names irow); l, d, tol and irow are complete: L and D factorise G + E. */
+ * names irow); l, d, tol and irow are complete: L and D factorise G + E.
+ */
 ZOR_API void f01bqc(Integer n, double *tol, double l[], double d[], Integer *irow,
                     ZorError *fail);
 
-/* ---- end of the modified Cholesky block ---- */
+/** @} */
 
-/* ---- Envelope (variable-bandwidth) L D L^T factorisation ----
+/** @name Envelope (variable-bandwidth) L D L^T factorisation
  * Envelope storage keeps row i of the lower triangle of a symmetric matrix
  * from its first stored column f_i = i + 1 - row[i] up to the diagonal,
  * rows one after another: row i starts at p_i = row[0] + ... + row[i-1] and
  * element (i, j), f_i <= j <= i, lies at p_i + j - f_i, so the diagonal is
  * the last element of each row. 1 <= row[i] <= i + 1. Elements left of f_i
- * are zero. */
+ * are zero.
+ * @{ */
 
 /** Factorises the symmetric positive-definite n x n matrix A, held in
  * envelope storage, as A = L D L^T with L unit lower triangular in the same
  * envelope and D diagonal. Needs no workspace; the work is the sum over the
  * rows of their envelopes' overlaps.
- *   a    in: the envelope of A, row by row; read only. al may be the same
+ *
+ * @param[in] a  in: the envelope of A, row by row; read only. al may be the same
  *        array.
- *   lal  the length of a and al, at least row[0] + ... + row[n-1]; any
+ * @param[in] lal  the length of a and al, at least row[0] + ... + row[n-1]; any
  *        excess is not touched.
- *   row  the n row lengths. The routine keeps running positions in it while
+ * @param row  the n row lengths. The routine keeps running positions in it while
  *        it works and puts the lengths back before every return.
- *   al   out: L in the layout of a, 1.0 in every diagonal position.
- *   d    n doubles, out: the diagonal of D.
+ * @param[out] al  L in the layout of a, 1.0 in every diagonal position.
+ * @param[out] d  n doubles, out: the diagonal of D.
+ *
  * Only an exactly zero pivot stops the factorisation; a negative one is
  * kept in d and the work goes on.
  * The code is cleared once the arguments are accepted; success is reported
  * when fail is not null and the code is still 0.
  * Codes, in check order (nothing written, row untouched):
- *   ZE_INT_ARG_LT    n < 1; or row[i] < 1 for the first such i (the text
+ *
+ * - ZE_INT_ARG_LT: n < 1; or row[i] < 1 for the first such i (the text
  *                    names row[i] with its index, e.g. row[3]).
- *   ZE_2_INT_ARG_GT  row[i] > i + 1, tested for each i after row[i] < 1
+ * - ZE_2_INT_ARG_GT: row[i] > i + 1, tested for each i after row[i] < 1
  *                    (named as above).
- *   ZE_2_INT_ARG_LT  lal < row[0] + ... + row[n-1].
+ * - ZE_2_INT_ARG_LT: lal < row[0] + ... + row[n-1].
+ *
  * Then:
- *   ZE_NOT_POS_DEF       the pivot of row i is exactly 0: rows 0..i-1 of
+ *
+ * - ZE_NOT_POS_DEF: the pivot of row i is exactly 0: rows 0..i-1 of
  *                        al and d[0..i-1] hold the factors of the leading
  *                        part, row i of al its divided elements and 1.0;
  *                        d[i] and later rows are not written.
- *   ZE_NOT_POS_DEF_FACT  one or more pivots are negative (or not a
+ * - ZE_NOT_POS_DEF_FACT: one or more pivots are negative (or not a
  *                        number): the factorisation is complete with them
  *                        in d and is reported once, without a success
  *                        report.
+ *
  * Accuracy: max |L D L^T - A| stays below 4 n eps max |A| on the
  * diagonally dominant test matrices (n <= 25, envelopes from diagonal to
- * full). */
+ * full).
+ */
 ZOR_API void f01mcc(Integer n, const double a[], Integer lal, Integer row[], double al[],
                     double d[], ZorError *fail);
 
-/* ---- end of the envelope block ---- */
+/** @} */
 
-/* ---- Balancing and reduction to Hessenberg form (real general matrices) ----
- *
+/** @name Balancing and reduction to Hessenberg form (real general matrices)
  * Rows and columns are numbered from 1 in this block: element (i, j) of a
  * matrix with trailing dimension td is a[(i-1)*td + (j-1)]. These four
  * routines serve the real general eigenproblem drivers f02afc and f02agc:
@@ -369,7 +423,8 @@ ZOR_API void f01mcc(Integer n, const double a[], Integer lal, Integer row[], dou
  * for j outside low..high the 1-based number of the row and column
  * exchanged with j when position j was filled (j itself when none). The
  * exchanges were made at positions n, n-1, ..., high+1 and then
- * 1, 2, ..., low-1. */
+ * 1, 2, ..., low-1.
+ * @{ */
 
 /** Balances the real n x n matrix a (trailing dimension tda >= n) in place.
  * Symmetric permutations first isolate eigenvalues: rows with no
@@ -383,11 +438,14 @@ ZOR_API void f01mcc(Integer n, const double a[], Integer lal, Integer row[], dou
  * the off-diagonal row and column sums of B: index i is rescaled only when
  * that lowers its row-plus-column sum by more than 5 per cent, and sweeps
  * repeat until one changes nothing.
- *   low, high  out: the bounds of B.
- *   scale      out: the balancing record (see above).
+ *
+ * @param[out] low,high  the bounds of B.
+ * @param[out] scale  the balancing record (see above).
+ *
  * An index whose row or column sum is infinite or NaN keeps the factor 1,
  * and a radix below 2 makes no scaling sweep, so the routine ends for every
- * input; the permutations are made as for finite elements. */
+ * input; the permutations are made as for finite elements.
+ */
 ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda, Integer *low,
                     Integer *high, double scale[]);
 
@@ -399,10 +457,13 @@ ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda, Integer *
  * On exit the elements on and above the subdiagonal hold H; below it,
  * a(i, j-1) for j = low+1..high-1 and i = j+1..high holds the multiplier of
  * row i at step j.
- *   pivot  n Integers; out: pivot[j-1], j = low+1..high, the row exchanged
+ *
+ * @param[out] pivot  n Integers; out: pivot[j-1], j = low+1..high, the row exchanged
  *          with row j at step j (j itself when none; among equal magnitudes
  *          the lowest row is taken). No other entry is written.
- * With high <= low nothing is written. */
+ *
+ * With high <= low nothing is written.
+ */
 ZOR_API void f01akc(Integer n, Integer low, Integer high, double a[], Integer tda,
                     Integer pivot[]);
 
@@ -423,12 +484,10 @@ ZOR_API void f01apc(Integer n, Integer low, Integer high, const Integer pivot[],
 ZOR_API void f01auc(Integer n, Integer low, Integer high, Integer m, const double scale[],
                     double z[], Integer tdz);
 
-/* ---- end of the balancing and Hessenberg reduction ---- */
+/** @} */
 
-/* ---- Symmetric and Hermitian reductions for the eigenproblems ----
- *
- * Matrices are row-major: element (i, j) of a matrix with trailing
- * dimension tda is a[i*tda + j], indices from 0. A symmetric tridiagonal
+/** @name Symmetric and Hermitian reductions for the eigenproblems
+ * A symmetric tridiagonal
  * matrix T is passed as two arrays of n doubles: d, its diagonal, and e
  * with e[0] = 0 and e[i] = T(i, i-1) for i >= 1, the layout the QL routines
  * f02avc, f02amc and f02ayc take.
@@ -436,57 +495,67 @@ ZOR_API void f01auc(Integer n, Integer low, Integer high, Integer m, const doubl
  * These routines serve the eigenvalue drivers of chapter f02: they check no
  * arguments (n >= 1 and trailing dimensions >= n are the caller's to
  * ensure; n < 1 does nothing), allocate nothing and, except f01aec, take no
- * error record. */
+ * error record.
+ * @{ */
 
 /** Householder reduction of the real symmetric n x n matrix A, given by the
  * lower triangle of a (diagonal included; the strict upper triangle is never
  * read), to the tridiagonal T = Q^T A Q, without forming Q.
- *   d   n doubles, out: T's diagonal.
- *   e   n doubles, out: e[0] = 0, e[i] = T(i, i-1).
- *   e2  n doubles, out: e2[0] = 0, e2[i] the square of e[i] (0 for a row
+ *
+ * @param[out] d  n doubles, out: T's diagonal.
+ * @param[out] e  n doubles, out: e[0] = 0, e[i] = T(i, i-1).
+ * @param[out] e2  n doubles, out: e2[0] = 0, e2[i] the square of e[i] (0 for a row
  *       that needed no reflection). e2 may be the same array as e, which
  *       then holds e.
- *   a   out: diagonal and strict upper triangle as on entry; row i of the
+ * @param[in,out] a  out: diagonal and strict upper triangle as on entry; row i of the
  *       strict lower triangle holds the reflection vector of row i times
  *       that row's scale (zeros for a row that was zero to the left of the
  *       diagonal).
+ *
  * A row is reflected unless it is exactly zero left of the diagonal, the
- * one-element row i = 1 included: for a 2 x 2 matrix e[1] = -a[1][0]. */
+ * one-element row i = 1 included: for a 2 x 2 matrix e[1] = -a[1][0].
+ */
 ZOR_API void f01agc(Integer n, double a[], Integer tda, double d[], double e[], double e2[]);
 
 /** Householder reduction of the real symmetric n x n matrix A, given by the
  * lower triangle of a (only read), to the tridiagonal T = Q^T A Q, with the
  * orthogonal Q formed.
- *   d, e  n doubles each, out: T as above.
- *   z     n x n, trailing dimension tdz: out, Q (A = Q T Q^T), so that Q
+ *
+ * @param[out] d,e  n doubles each, out: T as above.
+ * @param[out] z  n x n, trailing dimension tdz: out, Q (A = Q T Q^T), so that Q
  *         times an eigenvector of T is one of A.
+ *
  * A row whose largest element left of the diagonal does not exceed the safe
  * minimum x02amc() is not reflected, nor is the last row (i = 1): for a 2 x 2
  * matrix e[1] = a[1][0] and Q = I.
  * Accuracy: on random test matrices up to n = 40, Q^T Q = I to within
  * 4 n eps and Q T Q^T = A to within 16 n eps max|A| per element (eps =
  * x02ajc(); the worst of 20000 random matrices of orders 3 to 6 reached
- * 43 eps max|A|). */
+ * 43 eps max|A|).
+ */
 ZOR_API void f01ajc(Integer n, const double a[], Integer tda, double d[], double e[], double z[],
                     Integer tdz);
 
 /** Reduces the symmetric-definite pencil A x = lambda B x (B positive
  * definite) to the standard problem S y = lambda y, S = L^-1 A L^-T, with
  * B = L L^T and y = L^T x.
- *   a   n x n, tda: in, A in its upper triangle with the diagonal (the
+ *
+ * @param[in,out] a  n x n, tda: in, A in its upper triangle with the diagonal (the
  *       strict lower triangle is not read); out, S in the lower triangle
  *       with the diagonal, the strict upper triangle unchanged.
- *   b   n x n, tdb: in, B in its upper triangle with the diagonal; out, the
+ * @param[in,out] b  n x n, tdb: in, B in its upper triangle with the diagonal; out, the
  *       strict lower triangle of L below B's unchanged diagonal and upper
  *       triangle.
- *   dl  n doubles, out: the diagonal of L.
+ * @param[out] dl  n doubles, out: the diagonal of L.
+ *
  * The code is cleared at entry; success is reported when fail is not null
  * and the code is still 0.
  * Codes: ZE_NOT_POS_DEF a pivot of the Cholesky factorisation of B is not
  * greater than 0 (no tolerance): a's lower triangle holds the transpose of
  * its upper triangle; b's diagonal and upper triangle are as on entry; for
  * a failure at pivot i, columns 0 .. i-1 of b's strict lower triangle hold
- * L, column i B's values reduced by them, later columns B's transpose. */
+ * L, column i B's values reduced by them, later columns B's transpose.
+ */
 ZOR_API void f01aec(Integer n, double a[], Integer tda, double b[], Integer tdb, double dl[],
                     ZorError *fail);
 
@@ -502,19 +571,22 @@ ZOR_API void f01afc(Integer n, Integer m1, Integer m2, double b[], Integer tdb, 
  * triangle of a (the strict upper triangle is not read on entry), to the
  * real symmetric tridiagonal T = Q^H A Q, with the unitary Q formed in
  * place of A.
- *   a       out: Q (Q times an eigenvector of T is one of A).
- *   d, e    n doubles each, out: T as above. A reflected row gives
+ *
+ * @param[in,out] a  in: A; out: Q (Q times an eigenvector of T is one of A).
+ * @param[out] d,e  n doubles each, out: T as above. A reflected row gives
  *           e[i] <= 0, a row not reflected (its largest part below the safe
  *           minimum x02amc(), or the last row i = 1) e[i] = the modulus of
  *           the element of the reduced matrix.
- *   wr, wi  n doubles each, out: wr[i] + i wi[i] (i >= 1) is the phase
+ * @param[out] wr,wi  n doubles each, out: wr[i] + i wi[i] (i >= 1) is the phase
  *           factor by which the columns of Q were scaled at row i to make
  *           the off-diagonal of T real; wr[0], wi[0] hold scratch values.
+ *
  * Imaginary parts left on the diagonal take part in the products until a
  * reflection clears them; T's diagonal is formed from the real parts.
  * Accuracy: on random test matrices up to n = 30, Q^H Q = I to within
  * 4 n eps and Q T Q^H = A to within 16 n eps max|A| per element (the worst
- * of 20000 random matrices of orders 3 to 6 reached 57 eps max|A|). */
+ * of 20000 random matrices of orders 3 to 6 reached 57 eps max|A|).
+ */
 ZOR_API void f01bcc(Integer n, Complex a[], Integer tda, double d[], double e[], double wr[],
                     double wi[]);
 
@@ -530,13 +602,9 @@ ZOR_API void f01bcz(Integer n, const Complex a[], Integer tda, const double xr[]
 ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda, const Complex x[],
                     Integer incx, double yr[], double yi[]);
 
-/* ---- end of the symmetric and Hermitian reductions ---- */
+/** @} */
 
-/* ---- Complex QR factorisation by Householder reflections ----
- *
- * Matrices are row-major arrays of Complex: element (i, j) of a matrix with
- * trailing dimension tda is a[i*tda + j], rows and columns numbered from 0.
- *
+/** @name Complex QR factorisation by Householder reflections
  * Storage of the factorisation A = Q (R over 0) of a complex m by n matrix,
  * m >= n: R, upper triangular with a real diagonal, lies in the upper
  * triangle of the first n rows of a; Q = P_0^H P_1^H ... P_(n-1)^H. The
@@ -563,10 +631,12 @@ ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda, const 
  * 0 (ZE_NOERROR) on success and quick returns, except f01rcc with n = 0,
  * which returns without any report. With a null record only failures are
  * reported (and shown in a box). After an argument error or an allocation
- * failure nothing has been changed. */
+ * failure nothing has been changed.
+ * @{ */
 
 /** Factorises the complex m by n matrix in a (m >= n, trailing dimension
- * tda >= n) in place as described above; theta (n Complex) receives the
+ * tda >= n) in place in the storage the group "Complex QR factorisation by
+ * Householder reflections" sets out; theta (n Complex) receives the
  * scalars. Allocates nothing.
  * Codes, in the order checked: n = 0 returns at once with the code cleared
  * and no report; n > m: ZE_2_INT_ARG_LT ("m", "n"); n < 0: ZE_INT_ARG_LT
@@ -615,35 +685,41 @@ ZOR_API void f01rdc(Zor_TransType trans, Zor_ReflectorPlace wheret, Integer m, I
 ZOR_API void f01rec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer ncolq, Complex a[],
                     Integer tda, const Complex theta[], ZorError *fail);
 
-/* ---- end of the complex QR factorisation ---- */
+/** @} */
 
-/* ---- Matrix layout utilities ----
+/** @name Matrix layout utilities
  * In-place change of storage order, and copies between row-major matrices
- * and contiguous vectors. Offsets are formed in 64-bit. */
+ * and contiguous vectors. Offsets are formed in 64-bit.
+ * @{ */
 
 /** Turns an m x n matrix held column by column into the same matrix held
  * row by row, in place (equivalently, transposes an n x m row-major matrix
  * in place), by following the cycles of the position permutation with one
  * flag per element and no second copy of the matrix.
- *   a   m*n doubles. In: element (i, j) at a[i + j*m]. Out: at a[i*n + j].
+ *
+ * @param[in,out] a  m*n doubles. In: element (i, j) at a[i + j*m]. Out: at a[i*n + j].
  *       m = 1 or n = 1 leaves a as it is (the layouts coincide).
+ *
  * The code is cleared at entry; success is not reported (no handler call,
  * message not set). Failures, with a unchanged:
  * ZE_INT_ARG_LT m < 1, then n < 1; ZE_ALLOC_FAIL the m*n flags could not be
  * had; ZE_INTERNAL_ERROR (errnum set to minus the position reached) should
  * the walk of the cycles ever miss an element, which the count of fixed
- * positions rules out (a then partly rearranged). */
+ * positions rules out (a then partly rearranged).
+ */
 ZOR_API void f01crc(double a[], Integer m, Integer n, ZorError *fail);
 
 /** Gathers count elements of a row-major matrix column by column into v.
- *   a      rows 0..nrow-1 of a matrix with trailing dimension tda.
- *   col    the first column, numbered from 1.
- *   nrow   the number of rows of each column (nrow < 1 moves nothing).
- *   v      out: whole columns col, col+1, ... one after the other
+ * @param[in] a  rows 0..nrow-1 of a matrix with trailing dimension tda.
+ * @param[in] col  the first column, numbered from 1.
+ * @param[in] nrow  the number of rows of each column (nrow < 1 moves nothing).
+ * @param[out] v  whole columns col, col+1, ... one after the other
  *          (v[c*nrow + i] = a[i*tda + col-1 + c]), then the first
  *          count mod nrow elements of the next column.
- *   count  the number of elements; count < 1 moves nothing.
- * Checks nothing and reports nothing. */
+ * @param[in] count  the number of elements; count < 1 moves nothing.
+ *
+ * Checks nothing and reports nothing.
+ */
 ZOR_API void f01brg(const double a[], Integer col, Integer nrow, Integer tda, double v[],
                     Integer count);
 
@@ -679,7 +755,7 @@ ZOR_API void f01bri(const double v[], double a[], Integer nrow, Integer ncol, In
 ZOR_API void f01brj(double v[], const double a[], Integer nrow, Integer ncol, Integer order,
                     Integer tda);
 
-/* ---- end of the matrix layout utilities ---- */
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -1,6 +1,31 @@
 /** @file
  * Chapter f02: eigenvalues and singular values.
  *
+ * Which routine. Entry points (the error record reports every failure):
+ *
+ * | Problem | Values only | Values and vectors | Triangle read | Vectors |
+ * | --- | --- | --- | --- | --- |
+ * | real symmetric A | f02aac | f02abc | lower | real, by columns |
+ * | complex Hermitian A | f02awc | f02axc | lower | Complex, by columns |
+ * | A x = lambda B x, A symmetric, B positive-definite | f02adc | f02aec | upper (A and B) | real, by columns, V^T B V = I |
+ * | real general A | f02afc | f02agc | whole matrix | Complex, by columns |
+ * | A x = lambda B x, A and B real general (QZ) | f02bjc (wantv 0) | f02bjc (wantv 1) | whole matrices | real; a complex pair in two columns (real part, imaginary part) |
+ * | singular values of a real m x n A | f02wec | f02wec | whole matrix | Q and P^T where the options say |
+ * | singular values of a complex m x n A | f02xec | f02xec | whole matrix | Q and P^H where the options say |
+ *
+ * Eigenvalues of the symmetric, Hermitian and symmetric-definite problems
+ * come in ascending order, eigenvector k (column k) belonging to r[k]; those
+ * of the general problems come in the order the iteration finds them, a
+ * complex conjugate pair at consecutive positions. Note the different
+ * triangle read: f02aac, f02abc, f02awc and f02axc read the lower triangle,
+ * f02adc and f02aec (as f03aec and f04asc) the upper one. The routines of
+ * the groups below that say they serve other routines (f02apc, f02aqc,
+ * f02avc, f02amc, ...) and those whose code does not end in c are
+ * auxiliaries: they check nothing and most callers never need them.
+ *
+ * Storage: matrices are row-major, element (i, j) of a matrix with
+ * trailing dimension tda at a[i*tda + j], indices from 0.
+ *
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
  * it crash.
@@ -14,8 +39,7 @@
 extern "C" {
 #endif
 
-/* ---- Real singular value decompositions ----
- *
+/** @name Real singular value decompositions
  * Matrices are row-major: element (i, j) of a matrix with trailing
  * dimension td is x[i*td + j], rows and columns numbered from 0. The
  * singular values come back in descending order, non-negative.
@@ -25,7 +49,8 @@ extern "C" {
  * singular value is within 8 max(m, n) eps sigma_max of the reference
  * (eps = x02ajc()); the formed factors are orthogonal to within
  * 8 max(m, n) eps per element and reproduce A to within
- * 8 max(m, n) eps sigma_max per element. */
+ * 8 max(m, n) eps sigma_max per element.
+ * @{ */
 
 /** Singular value decomposition B = Q S P^T of the n x n upper bidiagonal
  * matrix with diagonal d (n) and super-diagonal e (n-1), by implicitly
@@ -107,13 +132,13 @@ ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb
                     Zor_Boolean wantp, double pt[], Integer tdpt, Integer *iter, double e[],
                     Integer *failinfo, ZorError *fail);
 
-/* ---- end of the real singular value decompositions ---- */
+/** @} */
 
-/* ---- Least-squares family: orthogonal factors from tangents, bidiagonal
- * QR from tangents, the QR-and-SVD step of the rank-revealing solver ----
+/** @name Least-squares family: orthogonal factors from tangents, bidiagonal QR from tangents, the QR-and-SVD step of the rank-revealing solver
  * Rotations as described with f01lzc in f01.h: (c, s) maps (x, y) to
  * (c x + s y, c y - s x). eps is x02ajc(), sfmin x02amc(). The auxiliaries
- * here check nothing and report through an Integer indicator. */
+ * here check nothing and report through an Integer indicator.
+ * @{ */
 
 /** Applies the reflectors of a factorisation made by f01qac (a, tda, zeta
  * as it left them; m >= n) to the m-vector b: c := Q^T b (c may be b).
@@ -142,16 +167,18 @@ ZOR_API void f02wcy(Integer n, const double c[], Integer tdc, double q[], Intege
 
 /** Singular values of the n x n upper bidiagonal B by the implicitly shifted
  * QR iteration, every rotation built from its tangent.
- *   d      B's diagonal (n); may be sv.
- *   e      e[i] = B(i-1, i), i = 1..n-1; e[0] not read; may be work.
- *   sv     out: the singular values, non-negative, non-increasing.
- *   b      wantb: n elements, replaced by U^T b.
- *   y      wanty: ly x n (tdy >= n); its columns are rotated with the left
+ *
+ * @param[in] d  B's diagonal (n); may be sv.
+ * @param[in] e  e[i] = B(i-1, i), i = 1..n-1; e[0] not read; may be work.
+ * @param[out] sv  the singular values, non-negative, non-increasing.
+ * @param b  wantb: n elements, replaced by U^T b.
+ * @param y  wanty: ly x n (tdy >= n); its columns are rotated with the left
  *          transformations, so Y U comes back.
- *   z      wantz: n x ncz (tdz >= ncz); its rows are rotated with the right
+ * @param z  wantz: n x ncz (tdz >= ncz); its rows are rotated with the right
  *          transformations, so V^T Z comes back.
- *   work   n doubles: the super-diagonal while iterating; out: work[0] =
+ * @param[out] work  n doubles: the super-diagonal while iterating; out: work[0] =
  *          the number of QR sweeps.
+ *
  * Convergence and splitting are judged against one tolerance eps max(|d_i|,
  * |e_i|). The code is cleared at entry. Codes, in check order (nothing
  * written): n < 1: ZE_INT_ARG_LT ("n"); wanty and ly < 1: ZE_INT_ARG_LT
@@ -167,7 +194,8 @@ ZOR_API void f02wcy(Integer n, const double c[], Integer tdc, double q[], Intege
  * worked on scaled by a power of two (exactly) and sv scaled back; inside,
  * nothing is scaled. Success is reported when a record is passed.
  * Accuracy (random bidiagonals up to 12, against an independent
- * decomposition): singular values within 4 n eps sv[0]. */
+ * decomposition): singular values within 4 n eps sv[0].
+ */
 ZOR_API void f02szc(Integer n, const double d[], const double e[], double sv[],
                     Zor_Boolean wantb, double b[], Zor_Boolean wanty, double y[], Integer tdy,
                     Integer ly, Zor_Boolean wantz, double z[], Integer tdz, Integer ncz,
@@ -191,77 +219,87 @@ ZOR_API double f02wdz(Integer n, const double r[], Integer tdr, double w[], Inte
 /** QR factorisation of the m x n matrix a (m >= n, tda >= n) and, when R
  * is ill-conditioned or *svd is TRUE on entry, the singular value
  * decomposition R = U S V^T.
- *   a      in: A; out: R and the reflectors (as f01qac leaves them).
- *   b      wantb: m elements, replaced by c = Q^T b, and on the singular
+ *
+ * @param[in,out] a  in: A; out: R and the reflectors (as f01qac leaves them).
+ * @param b  wantb: m elements, replaced by c = Q^T b, and on the singular
  *          value path b[0..n-1] by U^T c.
- *   tol    tol' = tol when eps <= tol < 1, else eps.
- *   svd    in: TRUE forces the singular value decomposition; out: TRUE
+ * @param[in] tol  tol' = tol when eps <= tol < 1, else eps.
+ * @param[in,out] svd  in: TRUE forces the singular value decomposition; out: TRUE
  *          when it was made. With *svd FALSE on entry, cond = ||R||_F
  *          ||R^-1||_F is formed, and when cond tol' <= 1 the routine
  *          returns at once with *svd FALSE, *rank = n and work[0] = cond,
  *          making no success report (the code is 0).
- *   rank   out: n, or on the singular value path the number of singular
+ * @param[out] rank  n, or on the singular value path the number of singular
  *          values above tol' sv[0].
- *   z      n doubles, out: the reflector scalars.
- *   sv     n doubles, out: the singular values in non-increasing order.
- *   r      wantr: n x n (tdr >= n), out: U (the left singular vectors of R
+ * @param[out] z  n doubles, out: the reflector scalars.
+ * @param[out] sv  n doubles, out: the singular values in non-increasing order.
+ * @param[out] r  wantr: n x n (tdr >= n), out: U (the left singular vectors of R
  *          as columns).
- *   pt     n x n (tdpt >= n, always workspace), out with wantpt: V^T (the
+ * @param pt  n x n (tdpt >= n, always workspace), out with wantpt: V^T (the
  *          right singular vectors as rows).
- *   work   n doubles, 3n with wantr; out: work[0] = cond, or the number
+ * @param[out] work  n doubles, 3n with wantr; out: work[0] = cond, or the number
  *          of QR sweeps on the singular value path. lwork is not read.
+ *
  * The code is cleared at entry. Codes, in check order (nothing written):
  * n < 1: ZE_INT_ARG_LT ("n"); m < n, tda < n, tdpt < n, wantr and tdr < n:
  * ZE_2_INT_ARG_LT. ZE_ALLOC_FAIL (workspace of any step): the outputs of
  * the completed steps. ZE_QR_FAIL_CONV (text with 50 n), errnum as f02szc
  * gives it: sv, r, pt, b as the iteration left them; rank not set.
  * ZE_INTERNAL_ERROR for an inner failure of another kind. Success is
- * reported on the singular value path. */
+ * reported on the singular value path.
+ */
 ZOR_API void f02wdc(Integer m, Integer n, double a[], Integer tda, Zor_Boolean wantb,
                     double b[], double tol, Zor_Boolean *svd, Integer *rank, double z[],
                     double sv[], Zor_Boolean wantr, double r[], Integer tdr,
                     Zor_Boolean wantpt, double pt[], Integer tdpt, double work[],
                     Integer lwork, ZorError *fail);
 
-/* ---- end of the least-squares family ---- */
+/** @} */
 
-/* ---- Generalized eigenproblem A x = lambda B x by the QZ method ----
+/** @name Generalized eigenproblem A x = lambda B x by the QZ method
  * Eigenvalues come as pairs (alfa[j], beta[j]), lambda[j] = alfa[j] /
  * beta[j], beta[j] >= 0; beta[j] = 0 is an infinite eigenvalue, alfa[j] =
  * beta[j] = 0 a singular pencil. No quotient is formed. f02bjc runs the
  * four stages below in turn; the stages check nothing, take no record and
  * allocate nothing. The threshold tolB for negligible elements of B travels
- * from f02bjx to f02bjy and f02bjz in the corner b[(n-1)*tdb] when n > 1. */
+ * from f02bjx to f02bjy and f02bjz in the corner b[(n-1)*tdb] when n > 1.
+ * @{ */
 
 /** Reduces the pencil (A, B) in place to A := Q A Z upper Hessenberg and
  * B := Q B Z upper triangular (elements below the sub-diagonal of A and
  * below the diagonal of B exactly 0) by reflections; Q is not kept.
- *   n, a, tda, b, tdb  order n >= 1, trailing dimensions >= n.
- *   wantv, v, tdv      wantv non-zero: v (tdv >= n) receives Z; wantv 0:
+ *
+ * @param n,a,tda,b,tdb  order n >= 1, trailing dimensions >= n.
+ * @param wantv,v,tdv  wantv non-zero: v (tdv >= n) receives Z; wantv 0:
  *                      v is not referenced.
+ *
  * A reflection whose elements to annihilate are already 0 is still applied
  * (it flips the sign of a row or column); only an all-zero pair or column
- * is skipped, so a triangular B is left unchanged. */
+ * is skipped, so a triangular B is left unchanged.
+ */
 ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], Integer tdb,
                     Zor_Boolean wantv, double v[], Integer tdv);
 
 /** QZ iteration on the pair f02bjw left: A becomes upper quasi-triangular
  * (diagonal blocks of order 1 or 2, a block of order 2 per complex pair;
  * A(1, 0) is never tested) and B stays upper triangular.
- *   tol    relative tolerance of the negligibility tests: a sub-diagonal
+ *
+ * @param[in] tol  relative tolerance of the negligibility tests: a sub-diagonal
  *          element of A at most tol normA, a diagonal element of B at most
  *          tolB = tol normB (norms: largest row sums of the Hessenberg and
  *          triangular parts, 1 when zero); tol <= 0 selects x02ajc().
- *   wantv  non-zero: A and B are transformed whole and v (tdv >= n, holding
+ * @param[in] wantv  non-zero: A and B are transformed whole and v (tdv >= n, holding
  *          Z of f02bjw) is multiplied by every right transformation; 0: the
  *          transformations stay inside the active window, so only the
  *          diagonal blocks are current, and v is not referenced.
- *   iter   n Integers, out: iter[e] the sweeps made while row e (from 0)
+ * @param[out] iter  n Integers, out: iter[e] the sweeps made while row e (from 0)
  *          was the bottom of the active window; iter[0] and iter[1] are 0.
- *   ierr   out: 0, or the 1-based bottom row of the window when the budget
+ * @param[out] ierr  0, or the 1-based bottom row of the window when the budget
  *          of 30 n sweeps for the whole pencil ran out (rows below it are
  *          converged).
- * On both outcomes b[(n-1)*tdb] receives tolB when n > 1. */
+ *
+ * On both outcomes b[(n-1)*tdb] receives tolB when n > 1.
+ */
 ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], Integer tdb, double tol,
                     Zor_Boolean wantv, double v[], Integer tdv, Integer iter[],
                     Integer *ierr);
@@ -292,15 +330,17 @@ ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double b[], Intege
 
 /** All eigenvalues, and on request the eigenvectors, of A x = lambda B x
  * for real n x n A and B by the QZ method.
- *   a, tda, b, tdb  A and B (trailing dimensions >= n); overwritten.
- *   tol    as for f02bjx; every value is accepted (<= 0: machine precision).
- *   alfa   n Complex, out; beta  n doubles, out, all >= 0. Eigenvalues are
+ *
+ * @param a,tda,b,tdb  A and B (trailing dimensions >= n); overwritten.
+ * @param[in] tol  as for f02bjx; every value is accepted (<= 0: machine precision).
+ * @param[out] alfa  n Complex, out; beta  n doubles, out, all >= 0. Eigenvalues are
  *          in the order of the final diagonal, unsorted; a complex pair is
  *          at consecutive positions, positive imaginary part first.
- *   wantv  any non-zero value: v (tdv >= n) receives the eigenvectors as
+ * @param[in] wantv  any non-zero value: v (tdv >= n) receives the eigenvectors as
  *          described for f02bjz; 0: v and tdv are neither checked nor
  *          referenced.
- *   iter   n Integers, out: the sweep counts of f02bjx.
+ * @param[out] iter  n Integers, out: the sweep counts of f02bjx.
+ *
  * A or B whose largest element lies outside [2^-256, 2^256] is first
  * brought to a largest element in [1/2, 1) by a power of 2 (exact; the
  * products the stages form would otherwise overflow or underflow), and
@@ -320,15 +360,15 @@ ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double b[], Intege
  * finite eigenvalues within 2e-15 in the chordal metric |l - m| /
  * (sqrt(1 + |l|^2) sqrt(1 + |m|^2)), 3e-12 on a pencil graded over 1e-8;
  * infinite ones found as such; with wantv, ||A v beta - B v alfa|| below
- * 2e-16 (||A||_F + ||B||_F) (|alfa| + beta). */
+ * 2e-16 (||A||_F + ||B||_F) (|alfa| + beta).
+ */
 ZOR_API void f02bjc(Integer n, double a[], Integer tda, double b[], Integer tdb, double tol,
                     Complex alfa[], double beta[], Zor_Boolean wantv, double v[], Integer tdv,
                     Integer iter[], ZorError *fail);
 
-/* ---- end of the generalized eigenproblem ---- */
+/** @} */
 
-/* ---- Real general (nonsymmetric) eigenproblem ----
- *
+/** @name Real general (nonsymmetric) eigenproblem
  * Rows and columns are numbered from 1 in this block: element (i, j) of a
  * matrix with trailing dimension td is a[(i-1)*td + (j-1)] and r[j] is array
  * element j-1. Eigenvalues come in the order of the diagonal of the final
@@ -353,23 +393,27 @@ ZOR_API void f02bjc(Integer n, double a[], Integer tda, double b[], Integer tdb,
  * 2 n eps ||A||_1 of the reference (eps = x02ajc()); an eigenvalue of a
  * Jordan block of order k moves by about eps^(1/k) ||A||, as its
  * conditioning dictates; every eigenpair of f02agc satisfies
- * ||A x - lambda x|| <= 2.5 n eps ||A||_1 ||x||. */
+ * ||A x - lambda x|| <= 2.5 n eps ||A||_1 ||x||.
+ * @{ */
 
 /** Eigenvalues of the real upper Hessenberg n x n matrix h (trailing
  * dimension tdh >= n; elements below the subdiagonal are ignored and may be
  * overwritten) by the double-shift QR iteration. acc is the relative
  * accuracy of the negligibility tests (the driver passes x02ajc()). h is
  * overwritten with a partly reduced matrix of no further use.
- *   r     n Complex values; out: the eigenvalues. A pair whose discriminant
+ *
+ * @param[out] r  n Complex values; out: the eigenvalues. A pair whose discriminant
  *         is exactly 0 is returned as two equal values with imaginary parts
  *         +0 and -0.
- *   iter  n Integers; out: the counts described above.
+ * @param[out] iter  n Integers; out: the counts described above.
+ *
  * Serves f02afc and checks nothing; n <= 0 succeeds at once. The code is
  * cleared at entry.
  * Codes: ZE_TOO_MANY_ITERATIONS (naming 30 n) when the budget is spent:
  * positions en+1..n of r and iter hold what was found, the others are
  * unchanged. Success is reported when fail is not null. errnum is not
- * written. */
+ * written.
+ */
 ZOR_API void f02apc(Integer n, double acc, double h[], Integer tdh, Complex r[], Integer iter[],
                     ZorError *fail);
 
@@ -378,22 +422,24 @@ ZOR_API void f02apc(Integer n, double acc, double h[], Integer tdh, Complex r[],
  * every similarity applied to whole rows and columns of h and accumulated
  * into rows low..high of v; then the eigenvectors of the real Schur form
  * by back-substitution, carried back through v.
- *   low, high  rows and columns outside low..high are taken as already
+ *
+ * @param[in] low,high  rows and columns outside low..high are taken as already
  *              triangular (as the balancing leaves them); their diagonal
  *              elements are returned with count 0. 1 <= low, high <= n, or
  *              high = low - 1.
- *   acc        relative accuracy of the negligibility tests, > 0.
- *   h          in: H; out: the eigenvectors of the Schur form T (upper
+ * @param[in] acc  relative accuracy of the negligibility tests, > 0.
+ * @param[in,out] h  in: H; out: the eigenvectors of the Schur form T (upper
  *              triangular, the layout of v below, before back-transformation).
- *   v          n x n, trailing dimension tdv >= n; in: the similarity that
+ * @param[in,out] v  n x n, trailing dimension tdv >= n; in: the similarity that
  *              produced H (the identity if none); out: the eigenvectors,
  *              not normalised: column j real for a real r[j]; for a pair at
  *              j, j+1 column j holds the real and column j+1 the imaginary
  *              part of the eigenvector of r[j] (that of r[j+1] is its
  *              conjugate). Columns 1..low-1 are not back-transformed.
- *   r, iter    out: eigenvalues and counts as for f02apc, except that a real
+ * @param[out] r,iter  eigenvalues and counts as for f02apc, except that a real
  *              pair (discriminant >= 0) is returned as two real values and
  *              its 2 x 2 block of T made upper triangular.
+ *
  * A repeated real eigenvalue with an exactly equal diagonal element above it
  * gets the divisor acc times the norm of H (the vector is rescaled instead
  * when the quotient would exceed 10 times that); when the norm of H is 0 the
@@ -402,7 +448,8 @@ ZOR_API void f02apc(Integer n, double acc, double h[], Integer tdh, Complex r[],
  * Codes: ZE_TOO_MANY_ITERATIONS (naming 30 n) when the budget is spent:
  * r and iter hold what was found (positions outside low..high included),
  * v the similarities accumulated so far, no vectors. Success is reported
- * when fail is not null. errnum is not written. */
+ * when fail is not null. errnum is not written.
+ */
 ZOR_API void f02aqc(Integer n, Integer low, Integer high, double acc, double h[], Integer tdh,
                     double v[], Integer tdv, Complex r[], Integer iter[], ZorError *fail);
 
@@ -410,9 +457,11 @@ ZOR_API void f02aqc(Integer n, Integer low, Integer high, double acc, double h[]
  * tda >= n): balancing with radix 2 (f01atc), reduction to Hessenberg form
  * (f01akc) and the QR iteration (f02apc). a is overwritten with
  * intermediate results.
- *   r     n Complex values; out: the eigenvalues.
- *   iter  n Integers; out: the counts (also lent to the reduction as its
+ *
+ * @param[out] r  n Complex values; out: the eigenvalues.
+ * @param[out] iter  n Integers; out: the counts (also lent to the reduction as its
  *         pivot record before they are written).
+ *
  * The code is cleared at entry. Codes in the order checked (nothing is
  * changed after them): n < 1: ZE_INT_ARG_LT ("n", "1"); tda < n:
  * ZE_2_INT_ARG_LT ("tda", "n"); the workspace of n doubles: ZE_ALLOC_FAIL.
@@ -420,7 +469,8 @@ ZOR_API void f02aqc(Integer n, Integer low, Integer high, double acc, double h[]
  * in r with their counts; other positions of r are unchanged and of iter
  * hold what the reduction left there. A matrix with infinite or NaN
  * elements ends, with this code or with a result.
- * Success is reported when fail is not null and its code is still 0. */
+ * Success is reported when fail is not null and its code is still 0.
+ */
 ZOR_API void f02afc(Integer n, double a[], Integer tda, Complex r[], Integer iter[],
                     ZorError *fail);
 
@@ -428,12 +478,14 @@ ZOR_API void f02afc(Integer n, double a[], Integer tda, Complex r[], Integer ite
  * (trailing dimension tda >= n): balancing, reduction, the accumulated
  * similarities (f01apc, f01auc), the QR iteration and back-substitution
  * (f02aqc). a is overwritten with intermediate results.
- *   r     n Complex values; out: the eigenvalues.
- *   v     n x n Complex values, trailing dimension tdv >= n elements; out:
+ *
+ * @param[out] r  n Complex values; out: the eigenvalues.
+ * @param[out] v  n x n Complex values, trailing dimension tdv >= n elements; out:
  *         column j the eigenvector of r[j], of Euclidean length 1 with its
  *         first element of largest modulus real and positive; the columns
  *         of a conjugate pair are conjugates of each other.
- *   iter  as for f02afc.
+ * @param iter  as for f02afc.
+ *
  * The code is cleared at entry. Codes in the order checked (nothing is
  * changed after them): n < 1: ZE_INT_ARG_LT ("n", "1"); tda < n:
  * ZE_2_INT_ARG_LT ("tda", "n"); tdv < n: ZE_2_INT_ARG_LT ("tdv", "n");
@@ -442,14 +494,14 @@ ZOR_API void f02afc(Integer n, double a[], Integer tda, Complex r[], Integer ite
  * parts of v hold the accumulated similarities, its imaginary parts are
  * not set. A matrix with infinite or NaN elements ends, with this code or
  * with a result.
- * Success is reported when fail is not null and its code is still 0. */
+ * Success is reported when fail is not null and its code is still 0.
+ */
 ZOR_API void f02agc(Integer n, double a[], Integer tda, Complex r[], Complex v[], Integer tdv,
                     Integer iter[], ZorError *fail);
 
-/* ---- end of the real general eigenproblem ---- */
+/** @} */
 
-/* ---- Symmetric, symmetric-definite and Hermitian eigenproblems ----
- *
+/** @name Symmetric, symmetric-definite and Hermitian eigenproblems
  * Matrices are row-major: element (i, j) of a matrix with trailing
  * dimension td is x[i*td + j], indices from 0. Eigenvalues come back in
  * ascending order in r (or d); eigenvectors are the columns of v (or z),
@@ -469,23 +521,27 @@ ZOR_API void f02agc(Integer n, double a[], Integer tda, Complex r[], Complex v[]
  * (cond(B) up to 1e6) the eigenvalues lie within 0.002 n eps cond(B)
  * max|lambda| of the reference and V^T B V = I to within 0.002 n eps
  * cond(B). Eigenvectors of clustered eigenvalues are determined only as a
- * basis of their cluster. */
+ * basis of their cluster.
+ * @{ */
 
 /** All eigenvalues of the n x n real symmetric tridiagonal matrix (d, e) by
  * the QL method with implicit shifts. acheps is the relative accuracy of
  * the test for negligible off-diagonal elements (the library's drivers pass
  * x02ajc()); with acheps = 0 only exact zeros split the matrix.
- *   d  n doubles: in, the diagonal; out, the eigenvalues in ascending order
+ *
+ * @param[in,out] d  n doubles: in, the diagonal; out, the eigenvalues in ascending order
  *      (an eigenvalue equal to earlier ones goes after them).
- *   e  n doubles: in, e[i] = T(i, i-1) for i >= 1 (e[0] is ignored); out,
+ * @param[in,out] e  n doubles: in, e[i] = T(i, i-1) for i >= 1 (e[0] is ignored); out,
  *      destroyed.
+ *
  * Serves other routines and checks no arguments (n >= 1; n < 1 does
  * nothing). The code is cleared at entry; success is reported when fail is
  * not null and the code is still 0.
  * Codes: ZE_TOO_MANY_ITERATIONS: d[0 .. l-1] hold the eigenvalues found,
  * ascending, d[l .. n-1] the current diagonal without the accumulated
  * shift; e partly reduced. The same code, at once with d and e unchanged,
- * when an element of d or e[1 .. n-1] is a NaN or infinite. */
+ * when an element of d or e[1 .. n-1] is a NaN or infinite.
+ */
 ZOR_API void f02avc(Integer n, double acheps, double d[], double e[], ZorError *fail);
 
 /** As f02avc, with the plane rotations of the sweeps applied to the columns
@@ -517,43 +573,51 @@ ZOR_API void f02ayc(Integer n, double acheps, double d[], double e[], Complex z[
 
 /** All eigenvalues of the n x n real symmetric matrix A, given by the lower
  * triangle of a (trailing dimension tda): f01agc, then f02avc.
- *   r  n doubles, out: the eigenvalues in ascending order.
- *   a  out: diagonal and strict upper triangle as on entry; the strict lower
+ *
+ * @param[out] r  n doubles, out: the eigenvalues in ascending order.
+ * @param[in,out] a  out: diagonal and strict upper triangle as on entry; the strict lower
  *      triangle holds the scaled reflections of f01agc.
+ *
  * Workspace: n doubles. The code is cleared at entry; success is reported
  * when fail is not null and the code is still 0.
  * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
  * ZE_2_INT_ARG_LT ("tda", "n"); ZE_ALLOC_FAIL; nothing is changed after
  * these. ZE_TOO_MANY_ITERATIONS: r as f02avc leaves d. A NaN or infinite element of A
- * gives the same code (the tridiagonal matrix is then not finite). */
+ * gives the same code (the tridiagonal matrix is then not finite).
+ */
 ZOR_API void f02aac(Integer n, double a[], Integer tda, double r[], ZorError *fail);
 
 /** All eigenvalues and eigenvectors of the n x n real symmetric matrix A,
  * given by the lower triangle of a (tda; a is only read): f01ajc, then
  * f02amc.
- *   r  n doubles, out: the eigenvalues in ascending order.
- *   v  n x n, trailing dimension tdv, out: orthonormal eigenvectors by
+ *
+ * @param[out] r  n doubles, out: the eigenvalues in ascending order.
+ * @param[out] v  n x n, trailing dimension tdv, out: orthonormal eigenvectors by
  *      columns, column k belonging to r[k].
+ *
  * Workspace: n doubles. The code is cleared at entry; success is reported
  * when fail is not null and the code is still 0.
  * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
  * ZE_2_INT_ARG_LT ("tda", "n"); tdv < n: ZE_2_INT_ARG_LT ("tdv", "n");
  * ZE_ALLOC_FAIL; nothing is changed after these. ZE_TOO_MANY_ITERATIONS: r
  * and v as f02amc leaves d and z. A NaN or infinite element of A
- * gives the same code (the tridiagonal matrix is then not finite). */
+ * gives the same code (the tridiagonal matrix is then not finite).
+ */
 ZOR_API void f02abc(Integer n, const double a[], Integer tda, double r[], double v[], Integer tdv,
                     ZorError *fail);
 
 /** All eigenvalues of the symmetric-definite pencil A x = lambda B x, B
  * positive definite: f01aec, f01agc, f02avc.
- *   a  n x n, tda: in, A in its upper triangle with the diagonal; out, the
+ *
+ * @param[in,out] a  n x n, tda: in, A in its upper triangle with the diagonal; out, the
  *      strict upper triangle unchanged, the diagonal that of S = L^-1 A
  *      L^-T, the strict lower triangle the scaled reflections of f01agc
  *      for S.
- *   b  n x n, tdb: in, B in its upper triangle with the diagonal; out, the
+ * @param[in,out] b  n x n, tdb: in, B in its upper triangle with the diagonal; out, the
  *      strict lower triangle holds that of L (B = L L^T), the rest as on
  *      entry.
- *   r  n doubles, out: the eigenvalues in ascending order.
+ * @param[out] r  n doubles, out: the eigenvalues in ascending order.
+ *
  * Workspace: n doubles. The code is cleared at entry; success is reported
  * when fail is not null and the code is still 0.
  * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
@@ -561,20 +625,23 @@ ZOR_API void f02abc(Integer n, const double a[], Integer tda, double r[], double
  * ZE_ALLOC_FAIL; nothing is changed after these. ZE_NOT_POS_DEF: a and b as
  * f01aec leaves them on that code, r untouched. ZE_TOO_MANY_ITERATIONS: r as
  * f02avc leaves d. A NaN or infinite element of A (B positive definite)
- * gives the same code. */
+ * gives the same code.
+ */
 ZOR_API void f02adc(Integer n, double a[], Integer tda, double b[], Integer tdb, double r[],
                     ZorError *fail);
 
 /** All eigenvalues and eigenvectors of the symmetric-definite pencil
  * A x = lambda B x, B positive definite: f01aec, f01ajc, f02amc, f01afc.
- *   a  n x n, tda: in, A in its upper triangle with the diagonal; out, S =
+ *
+ * @param[in,out] a  n x n, tda: in, A in its upper triangle with the diagonal; out, S =
  *      L^-1 A L^-T in the lower triangle with the diagonal, the strict upper
  *      triangle unchanged.
- *   b  n x n, tdb: in, B in its upper triangle with the diagonal; out, the
+ * @param[in,out] b  n x n, tdb: in, B in its upper triangle with the diagonal; out, the
  *      strict lower triangle holds that of L, the rest as on entry.
- *   r  n doubles, out: the eigenvalues in ascending order.
- *   v  n x n, tdv, out: the eigenvectors by columns, normalised so that
+ * @param[out] r  n doubles, out: the eigenvalues in ascending order.
+ * @param[out] v  n x n, tdv, out: the eigenvectors by columns, normalised so that
  *      V^T B V = I.
+ *
  * Workspace: two arrays of n doubles, the second obtained after the
  * reduction. The code is cleared at entry; success is reported when fail is
  * not null and the code is still 0.
@@ -585,31 +652,37 @@ ZOR_API void f02adc(Integer n, double a[], Integer tda, double b[], Integer tdb,
  * them, r and v untouched. ZE_ALLOC_FAIL for the second array: a and b hold
  * S and L as on success, r and v untouched. ZE_TOO_MANY_ITERATIONS: r and v
  * as f02amc leaves d and z, not transformed back. A NaN or infinite
- * element of A (B positive definite) gives the same code. */
+ * element of A (B positive definite) gives the same code.
+ */
 ZOR_API void f02aec(Integer n, double a[], Integer tda, double b[], Integer tdb, double r[],
                     double v[], Integer tdv, ZorError *fail);
 
 /** All eigenvalues of the n x n complex Hermitian matrix A, given by the
  * lower triangle of a (tda): f01bcc, then f02avc. The diagonal's imaginary
  * parts are not checked (see f01bcc).
- *   r  n doubles, out: the eigenvalues in ascending order.
- *   a  out: overwritten by the unitary Q of f01bcc whenever the checks and
+ *
+ * @param[out] r  n doubles, out: the eigenvalues in ascending order.
+ * @param[in,out] a  overwritten by the unitary Q of f01bcc whenever the checks and
  *      the workspace requests pass.
+ *
  * Workspace: three arrays of n doubles. The code is not cleared at entry;
  * when fail is not null every return is reported, success included.
  * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
  * ZE_2_INT_ARG_LT ("tda", "n"); ZE_ALLOC_FAIL; nothing is changed after
  * these. ZE_TOO_MANY_ITERATIONS: r as f02avc leaves d, a holds Q; also
- * for a NaN or infinite part of an element of A. */
+ * for a NaN or infinite part of an element of A.
+ */
 ZOR_API void f02awc(Integer n, Complex a[], Integer tda, double r[], ZorError *fail);
 
 /** All eigenvalues and eigenvectors of the n x n complex Hermitian matrix
  * A, given by the lower triangle of a (tda; a is only read). Every diagonal
  * element must have imaginary part exactly 0.
- *   r  n doubles, out: the eigenvalues in ascending order.
- *   v  n x n complex, tdv, out: the eigenvectors by columns, column k
+ *
+ * @param[out] r  n doubles, out: the eigenvalues in ascending order.
+ * @param[out] v  n x n complex, tdv, out: the eigenvectors by columns, column k
  *      belonging to r[k], each of unit length with its largest component
  *      (the first of equal largest moduli) real and positive.
+ *
  * Workspace: three arrays of n doubles. The code is not cleared at entry;
  * when fail is not null every return is reported, success included.
  * Codes, in the order checked: n < 1: ZE_INT_ARG_LT ("n"); tda < n:
@@ -618,14 +691,14 @@ ZOR_API void f02awc(Integer n, Complex a[], Integer tda, double r[], ZorError *f
  * naming the first such element ("a[2][2]" for the third): the rows of v
  * before it hold copies of the lower triangle of a, r is untouched.
  * ZE_TOO_MANY_ITERATIONS: r as f02ayc leaves d, v holds Q partly rotated,
- * not normalised; also for a NaN or infinite part of an element of A. */
+ * not normalised; also for a NaN or infinite part of an element of A.
+ */
 ZOR_API void f02axc(Integer n, const Complex a[], Integer tda, double r[], Complex v[],
                     Integer tdv, ZorError *fail);
 
-/* ---- end of the symmetric and Hermitian eigenproblems ---- */
+/** @} */
 
-/* ---- Complex singular value decompositions ----
- *
+/** @name Complex singular value decompositions
  * Matrices are row-major arrays of Complex: element (i, j) of a matrix with
  * trailing dimension td is x[i*td + j], rows and columns numbered from 0.
  * A = Q S P^H with Q and P unitary and S real; the singular values come
@@ -643,7 +716,8 @@ ZOR_API void f02axc(Integer n, const Complex a[], Integer tda, double r[], Compl
  * 8 max(m, n) eps per element and reproduce A to within
  * 8 max(m, n) eps sigma_max per element. The triangular decomposition
  * also takes subnormal matrices; the general one does not, as its
- * factorisation overflows on subnormal columns (f01rcc). */
+ * factorisation overflows on subnormal columns (f01rcc).
+ * @{ */
 
 /** Reduces the n x n complex upper triangular R in the upper triangle of a
  * (tda >= n) to the real upper bidiagonal B = Q_t^H R P_t: d (n) and e (n-1)
@@ -747,7 +821,7 @@ ZOR_API void f02xec(Integer m, Integer n, Complex a[], Integer tda, Integer ncol
                     Zor_Boolean wantp, Complex ph[], Integer tdph, Integer *iter, double e[],
                     Integer *failinfo, ZorError *fail);
 
-/* ---- end of the complex singular value decompositions ---- */
+/** @} */
 
 #ifdef __cplusplus
 }

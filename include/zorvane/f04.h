@@ -1,12 +1,37 @@
 /** @file
  * Chapter f04: linear systems, with iterative refinement.
  *
+ * Which routine:
+ * - Real general A, one right-hand side: f04arc (factorises with f03afc,
+ *   solves with f04ajc). Many right-hand sides: f04aac (through the blocked
+ *   LU of chapter f07: as shipped its block size is 1, so it runs unblocked
+ *   until f07zaz raises it; see the main page of the manual).
+ * - Complex general A: f04adc. Hermitian positive-definite: f01bnc, then
+ *   f04awc.
+ * - Factors already made: f04ajc (after f03afc), f04agc (after f03aec),
+ *   f04akc (after f03ahc), f04awc (after f01bnc).
+ * - Solutions to working accuracy by iterative refinement: f04aec (general
+ *   A) and f04asc (symmetric positive-definite A, upper triangle read; note
+ *   its argument order a, tda, b, n, x, ...: n after the matrix); they check no
+ *   arguments, so the caller ensures n >= 1 and the trailing dimensions.
+ * - Rank-deficient or overdetermined least squares: f04jgc; the covariance
+ *   matrix of a fit: f04yac.
+ * - Symmetric positive-definite A in envelope storage: f01mcc, then f04mcc.
+ * Status instead of a record: f04yay returns its failure in an Integer
+ * ifail. The routines of the refinement and optimiser groups, and every
+ * routine whose code does not end in c, are auxiliaries.
+ *
  * Null pointers. Arrays, output pointers and function arguments are not
  * checked for null: a null one that a call reads, writes or calls makes
  * it crash.
  * Pivot vectors passed in (the interchanges of an earlier factorisation)
  * are not validated: an entry out of range reads and writes outside the
  * matrix.
+ *
+ * Matrices are row-major (element (i, j) at a[i*tda + j]); a right-hand
+ * side matrix B is n x nrhs with trailing dimension tdb, and so on. Pivot
+ * vectors and the factor layouts are those of chapter f03 (f03afc, f03aec,
+ * f03ahc) and of f01bnc.
  */
 #ifndef ZORVANE_F04_H
 #define ZORVANE_F04_H
@@ -17,29 +42,28 @@
 extern "C" {
 #endif
 
-/* Matrices are row-major (element (i, j) at a[i*tda + j]); a right-hand
- * side matrix B is n x nrhs with trailing dimension tdb, and so on. Pivot
- * vectors and the factor layouts are those of chapter f03 (f03afc, f03aec,
- * f03ahc) and of f01bnc. */
-
-/* ---- Real general systems ---- */
+/** @name Real general systems
+ * @{ */
 
 /** Solves A X = B with the factors and pivot vector of f03afc.
- *   a, pivot  as f03afc returned them; read only. pivot is not validated:
+ * @param[in] a,pivot  as f03afc returned them; read only. pivot is not validated:
  *             it must come from f03afc for this a.
- *   b         n x nrhs, in: B; out: X.
+ * @param[in,out] b  n x nrhs, in: B; out: X.
+ *
  * The code is cleared at entry; success is reported when fail is not null
  * and the code is still 0.
  * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
  * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
- * tdb < nrhs. */
+ * tdb < nrhs.
+ */
 ZOR_API void f04ajc(Integer n, Integer nrhs, const double a[], Integer tda, const Integer pivot[],
                     double b[], Integer tdb, ZorError *fail);
 
 /** Solves A x = b for one right-hand side: f03afc, then f04ajc.
- *   a   in: A; out: the factors of f03afc.
- *   b   n doubles, read only.
- *   x   n doubles, out: the solution.
+ * @param[in,out] a  in: A; out: the factors of f03afc.
+ * @param[in] b  n doubles, read only.
+ * @param[out] x  n doubles, out: the solution.
+ *
  * The code is cleared at entry; success is reported when fail is not null
  * and the code is still 0.
  * Codes: ZE_INT_ARG_LT n < 1 and ZE_2_INT_ARG_LT tda < n (nothing
@@ -49,28 +73,36 @@ ZOR_API void f04ajc(Integer n, Integer nrhs, const double a[], Integer tda, cons
  * solution is not finite for a finite b (x holds it). No solve is made
  * after a failed factorisation. A solve that overflows only on the way
  * (the solution representable) is made again on b scaled by a power of
- * two and scaled back, so such a solution is returned. */
+ * two and scaled back, so such a solution is returned.
+ */
 ZOR_API void f04arc(Integer n, double a[], Integer tda, const double b[], double x[],
                     ZorError *fail);
 
-/* ---- Real symmetric positive-definite systems ---- */
+/** @} */
+
+/** @name Real symmetric positive-definite systems
+ * @{ */
 
 /** Solves A X = B with the Cholesky factor of f03aec.
- *   a, rdiag  as f03aec returned them: L below the diagonal of a, 1/l_ii in
+ * @param a,rdiag  as f03aec returned them: L below the diagonal of a, 1/l_ii in
  *             rdiag. The diagonal of a holds l_ii while the routine runs and
  *             A's diagonal is restored bit for bit; rdiag comes back as
  *             1/(1/rdiag[i]), which may differ in the last bit.
- *   b         n x nrhs, read only.  x  n x nrhs, out: X (b and x may be
+ * @param[in] b  n x nrhs, read only.  x  n x nrhs, out: X (b and x may be
  *             the same array with the same trailing dimension).
+ *
  * The code is cleared at entry; success is reported when fail is not null
  * and the code is still 0.
  * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
  * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
- * tdb < nrhs; ZE_2_INT_ARG_LT tdx < nrhs. A zero in rdiag is not tested. */
+ * tdb < nrhs; ZE_2_INT_ARG_LT tdx < nrhs. A zero in rdiag is not tested.
+ */
 ZOR_API void f04agc(Integer n, Integer nrhs, double a[], Integer tda, double rdiag[],
                     const double b[], Integer tdb, double x[], Integer tdx, ZorError *fail);
 
-/* ---- Iterative refinement ----
+/** @} */
+
+/** @name Iterative refinement
  * These routines serve other routines of the library and check no
  * arguments: n >= 1, nrhs >= 1 and every trailing dimension at least the
  * row length it holds. Each step solves for a correction with the factors,
@@ -86,16 +118,20 @@ ZOR_API void f04agc(Integer n, Integer nrhs, double a[], Integer tda, double rdi
  * null and the code is still 0.
  * Accuracy: on the well-conditioned test matrices (n <= 40, rows from
  * 1e-150 to 1e290 in size) every component of the refined solution is
- * within one unit in the last place of the exact solution. */
+ * within one unit in the last place of the exact solution.
+ * @{ */
 
 /** Refines the solution of A X = B, A general, from the factors lu and pivot
  * of f03afc.
- *   a      A, read only.  lu, tdlu, pivot  the factors, read only.
- *   b      n x nrhs, read only.  x  n x nrhs, out: X.
- *   r      n x nrhs, out: the residuals B - A X of the returned X.
- *   iter   out: the number of corrections made.
+ *
+ * @param[in] a  A, read only.  lu, tdlu, pivot  the factors, read only.
+ * @param[in] b  n x nrhs, read only.  x  n x nrhs, out: X.
+ * @param[out] r  n x nrhs, out: the residuals B - A X of the returned X.
+ * @param[out] iter  the number of corrections made.
+ *
  * Codes: ZE_ITER_FAIL_CONV a correction fails to halve the ratio: x holds
- * the last iterate, r its residuals, iter counts the failing step. */
+ * the last iterate, r its residuals, iter counts the failing step.
+ */
 ZOR_API void f04ahc(Integer n, Integer nrhs, const double a[], Integer tda, const double lu[],
                     Integer tdlu, const Integer pivot[], const double b[], Integer tdb, double x[],
                     Integer tdx, double r[], Integer tdr, Integer *iter, ZorError *fail);
@@ -116,8 +152,11 @@ ZOR_API void f04aec(Integer n, Integer nrhs, const double a[], Integer tda, cons
  * Cholesky factor of f03aec: A is read from the upper triangle of a, L from
  * its strict lower triangle and rdiag (a and rdiag come back as f04agc
  * leaves them).
- *   b, x, r, iter  as f04ahc.
- * Codes: ZE_ITER_FAIL_CONV as f04ahc. */
+ *
+ * @param b,x,r,iter  as f04ahc.
+ *
+ * Codes: ZE_ITER_FAIL_CONV as f04ahc.
+ */
 ZOR_API void f04afc(Integer n, Integer nrhs, double a[], Integer tda, double rdiag[],
                     const double b[], Integer tdb, double x[], Integer tdx, double r[],
                     Integer tdr, Integer *iter, ZorError *fail);
@@ -125,32 +164,41 @@ ZOR_API void f04afc(Integer n, Integer nrhs, double a[], Integer tda, double rdi
 /** Solves A x = b, A symmetric positive-definite given by the upper triangle
  * of a, to working accuracy: f03aec, then f04afc. Note the argument order:
  * the matrix, its trailing dimension and b before n.
- *   b      n doubles, read only.  x  n doubles, out: the solution.
- *   rdiag  n doubles, out: 1/l_ii (L in the strict lower triangle of a).
- *   r      n doubles, out: the residual b - A x.
+ *
+ * @param[in] b  n doubles, read only.  x  n doubles, out: the solution.
+ * @param[out] rdiag  n doubles, out: 1/l_ii (L in the strict lower triangle of a).
+ * @param[out] r  n doubles, out: the residual b - A x.
+ *
  * The code is cleared at entry; success is reported when fail is not null.
  * Codes: ZE_NOT_POS_DEF f03aec fails, whatever its reason, a NaN pivot
  * included (a and rdiag as
  * f03aec left them, x and r untouched); ZE_ITER_FAIL_CONV the refinement
- * fails (as f04ahc). */
+ * fails (as f04ahc).
+ */
 ZOR_API void f04asc(double a[], Integer tda, const double b[], Integer n, double x[],
                     double rdiag[], double r[], ZorError *fail);
 
-/* ---- Complex general systems ---- */
+/** @} */
+
+/** @name Complex general systems
+ * @{ */
 
 /** Solves A X = B with the factors and pivot vector of f03ahc.
- *   b   n x nrhs Complex, in: B; out: X.
+ * @param[in,out] b  n x nrhs Complex, in: B; out: X.
+ *
  * The code is cleared once the checks have passed; success is reported
  * when fail is not null and the code is still 0.
  * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
  * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
- * tdb < nrhs. */
+ * tdb < nrhs.
+ */
 ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integer tda, const Integer pivot[],
                     Complex b[], Integer tdb, ZorError *fail);
 
 /** Solves A X = B for a complex A: f03ahc, then f04akc.
- *   a   in: A; out: the factors of f03ahc.
- *   b   n x nrhs, read only.  x  n x nrhs, out: X.
+ * @param[in,out] a  in: A; out: the factors of f03ahc.
+ * @param[in] b  n x nrhs, read only.  x  n x nrhs, out: X.
+ *
  * The code is not cleared at entry; success is reported whenever fail is
  * not null.
  * Codes, in check order: ZE_INT_ARG_LT n < 1; ZE_2_INT_ARG_LT tda < n;
@@ -162,33 +210,42 @@ ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integer tda, con
  * working precision, or NaN in A; x holds the solution). No solve is made
  * after a failed factorisation. A column whose solve overflows only on the
  * way (the solution representable) is solved again from B scaled by a
- * power of two and scaled back, so it is returned. */
+ * power of two and scaled back, so it is returned.
+ */
 ZOR_API void f04adc(Integer n, Integer nrhs, Complex a[], Integer tda, const Complex b[],
                     Integer tdb, Complex x[], Integer tdx, ZorError *fail);
 
-/* ---- Complex Hermitian positive-definite systems ---- */
+/** @} */
+
+/** @name Complex Hermitian positive-definite systems
+ * @{ */
 
 /** Solves A X = B with the factor A = U^H U of f01bnc.
- *   a, rdiag  as f01bnc returned them: U above the diagonal of a, 1/u_ii in
+ * @param a,rdiag  as f01bnc returned them: U above the diagonal of a, 1/u_ii in
  *             rdiag. The diagonal of a holds u_ii while the routine runs;
  *             A's real diagonal is restored with imaginary parts 0, and
  *             rdiag comes back as the real part of 1/(1/rdiag[i]).
- *   b         n x nrhs, read only.  x  n x nrhs, out: X.
+ * @param[in] b  n x nrhs, read only.  x  n x nrhs, out: X.
+ *
  * The code is cleared at entry; success is reported when fail is not null
  * and the code is still 0.
  * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;
  * ZE_2_INT_ARG_LT tda < n; ZE_INT_ARG_LT nrhs < 1; ZE_2_INT_ARG_LT
- * tdb < nrhs; ZE_2_INT_ARG_LT tdx < nrhs. A zero in rdiag is not tested. */
+ * tdb < nrhs; ZE_2_INT_ARG_LT tdx < nrhs. A zero in rdiag is not tested.
+ */
 ZOR_API void f04awc(Integer n, Integer nrhs, Complex a[], Integer tda, double rdiag[],
                     const Complex b[], Integer tdb, Complex x[], Integer tdx, ZorError *fail);
 
-/* ---- Rank-revealing least squares ----
+/** @} */
+
+/** @name Rank-revealing least squares
  * min ||b - A x|| for a real m x n A, m >= n, with the minimal-norm
  * solution when A is numerically rank deficient. sfmin is x02amc(), eps
  * x02ajc(). The auxiliaries check nothing unless said, and report through
  * an Integer indicator written only on failure with a code number (51
  * ZE_ALLOC_FAIL, 283 ZE_SVD_NOT_CONV for a quotient that would overflow, 10
- * ZE_INT_ARG_LT, 15 ZE_2_INT_ARG_LT), which the caller clears. */
+ * ZE_INT_ARG_LT, 15 ZE_2_INT_ARG_LT), which the caller clears.
+ * @{ */
 
 /** Euclidean norm of the n elements of x by a scaled sum of squares, at
  * most big: big when (largest |x_i|) times the scaled sum reaches big.
@@ -239,20 +296,22 @@ ZOR_API void f04jgz(Integer m, Integer n, const Zor_Boolean *svd, Integer k, con
 
 /** Least-squares solution of A x = b for the m x n matrix a (m >= n,
  * tda >= n), minimal-norm over the numerical rank.
- *   a      out: R and the reflectors, or on the singular value path V^T in
+ *
+ * @param[in,out] a  in: A; out: R and the reflectors, or on the singular value path V^T in
  *          its leading n x n block (rows n..m-1 keep the reflectors).
- *   b      m elements; out: b[0..n-1] = x.
- *   tol    relative tolerance on the singular values; tol' = tol when
+ * @param[in,out] b  m elements; out: b[0..n-1] = x.
+ * @param[in] tol  relative tolerance on the singular values; tol' = tol when
  *          eps <= tol < 1, else eps.
- *   svd    out: TRUE when the singular value decomposition was used (R's
+ * @param[out] svd  TRUE when the singular value decomposition was used (R's
  *          condition number times tol' above 1).
- *   sigma  out: the residual standard deviation ||c(rank..m-1)|| /
+ * @param[out] sigma  the residual standard deviation ||c(rank..m-1)|| /
  *          sqrt(m - rank), c = Q^T b (0 when rank = m).
- *   rank   out: n, or the numerical rank.
- *   work   at least 2n + 1 doubles; out: work[0..n-1] the singular values
+ * @param[out] rank  n, or the numerical rank.
+ * @param[out] work  at least 2n + 1 doubles; out: work[0..n-1] the singular values
  *          (svd TRUE); work[n] the condition number ||R||_F ||R^-1||_F
  *          (svd FALSE) or the number of QR sweeps (svd TRUE). lwork is not
  *          read.
+ *
  * The code is cleared at entry. Codes, in check order (nothing written):
  * n < 1: ZE_INT_ARG_LT ("n"); m < n: ZE_2_INT_ARG_LT ("m", "n"); tda < n:
  * ZE_2_INT_ARG_LT ("tda", "n"). ZE_ALLOC_FAIL: outputs of the completed
@@ -265,36 +324,42 @@ ZOR_API void f04jgz(Integer m, Integer n, const Zor_Boolean *svd, Integer k, con
  * to 9 x 5): x within 2e-15 max|x_j| on the full-rank path and on
  * well-separated ranks, 1e-11 max|x_j| when a singular value lies near the
  * rank threshold; sigma within 4e-15 relative; singular values within
- * 2 eps sv[0]. */
+ * 2 eps sv[0].
+ */
 ZOR_API void f04jgc(Integer m, Integer n, double a[], Integer tda, double b[], double tol,
                     Zor_Boolean *svd, double *sigma, Integer *rank, double work[],
                     Integer lwork, ZorError *fail);
 
-/* ---- end of rank-revealing least squares ---- */
+/** @} */
 
-/* ---- Solve and covariance for the optimisers ---- */
+/** @name Solve and covariance for the optimisers
+ * @{ */
 
 /** Solves L D L^T x = b with the factors left by f01bqc: forward
  * substitution with L, division by D, back-substitution with L^T. Takes no
  * error record and checks nothing; a zero in d is not guarded against.
- *   l  n(n-1)/2 doubles, L's strict lower triangle packed row by row
+ *
+ * @param[in] l  n(n-1)/2 doubles, L's strict lower triangle packed row by row
  *      ((i, j), i > j, at i(i-1)/2 + j).
- *   d  n doubles, the diagonal of D.
- *   b  n doubles, read only.  x  n doubles, out: the solution. */
+ * @param[in] d  n doubles, the diagonal of D.
+ * @param[in] b  n doubles, read only.  x  n doubles, out: the solution.
+ */
 ZOR_API void f04aqc(Integer n, const double l[], const double d[], const double b[], double x[]);
 
 /** Solves op(T) x = b in place, T a triangle of the n x n matrix a (row
  * stride tda), every division guarded by f06blc. Takes no error record.
- *   job    0: T the diagonal; 1: U x = b, U the upper triangle; 2: L x = b,
+ *
+ * @param[in] job  0: T the diagonal; 1: U x = b, U the upper triangle; 2: L x = b,
  *          L the lower triangle; -1: U^T x = b; -2: L^T x = b.
- *   b      n doubles, in: the right-hand side; out: the solution. Work
+ * @param[in,out] b  n doubles, in: the right-hand side; out: the solution. Work
  *          starts at its first non-zero element in the order of the solve,
  *          so a zero right-hand side comes back unchanged without a being
  *          read.
- *   ifail  out: 0 on success; 1 when n < 1, tda < n or |job| > 2 (nothing
+ * @param[out] ifail  0 on success; 1 when n < 1, tda < n or |job| > 2 (nothing
  *          done); i + 2 when the division in row i (from 0) cannot be
  *          formed (an overflow, or 0/0): the solve stops there, b partly
- *          solved. */
+ *          solved.
+ */
 ZOR_API void f04yay(Integer job, Integer n, const double a[], Integer tda, double b[],
                     Integer *ifail);
 
@@ -302,33 +367,38 @@ ZOR_API void f04yay(Integer job, Integer n, const double a[], Integer tda, doubl
  * (A^T A)^-1 of a least-squares fit with p parameters, either from the
  * upper triangular factor U of A (A^T A = U^T U) or from a singular value
  * decomposition of A.
- *   job    -1: all of Cov, into the upper triangle of a (rows 0..j of each
+ *
+ * @param[in] job  -1: all of Cov, into the upper triangle of a (rows 0..j of each
  *          column j), overwriting the data there; 0: the variances Cov(i, i)
  *          into c; j in 1..p: column j (numbered from 1) of Cov into c.
- *   sigma  the standard error of the fit, >= 0.
- *   a      p rows of stride tda >= p. With svd FALSE its upper triangle
+ * @param[in] sigma  the standard error of the fit, >= 0.
+ * @param a  p rows of stride tda >= p. With svd FALSE its upper triangle
  *          holds U (the strict lower triangle is not read); with svd TRUE
  *          row k, k < rank, holds the right singular vector v_k of the k-th
  *          singular value, and Cov = sigma^2 sum_k v_k v_k^T / s_k^2.
- *   svd    any non-zero value counts as TRUE.
- *   rank   with svd TRUE, the number of singular values used, 1..p.
- *   s      with svd TRUE, the singular values s[0..rank-1]; otherwise not
+ * @param[in] svd  any non-zero value counts as TRUE.
+ * @param[in] rank  with svd TRUE, the number of singular values used, 1..p.
+ * @param[in] s  with svd TRUE, the singular values s[0..rank-1]; otherwise not
  *          read.
- *   c      p doubles, out for job >= 0.
+ * @param c  p doubles, out for job >= 0.
+ *
  * With sigma = 0 the chosen part of Cov is set to zero and neither U nor s
  * is read. Solves with U use f04yay.
  * The code is cleared at entry; success is reported when fail is not null.
  * Codes, in check order (nothing changed):
- *   ZE_INT_ARG_LT   p < 1; tda < p (the bound named "p"); job < -1.
- *   ZE_INT_ARG_GT   job > p.
- *   ZE_REAL_ARG_LT  sigma < 0 or NaN.
- *   ZE_INT_ARG_LT, ZE_INT_ARG_GT  svd TRUE and rank < 1, or rank > p.
- *   ZE_ALLOC_FAIL   no workspace of p doubles.
+ *
+ * - ZE_INT_ARG_LT: p < 1; tda < p (the bound named "p"); job < -1.
+ * - ZE_INT_ARG_GT: job > p.
+ * - ZE_REAL_ARG_LT: sigma < 0 or NaN.
+ * - ZE_INT_ARG_LT, ZE_INT_ARG_GT: svd TRUE and rank < 1, or rank > p.
+ * - ZE_ALLOC_FAIL: no workspace of p doubles.
+ *
  * Then:
- *   ZE_SVD_ZERO     svd TRUE and s[k] = 0 for some k < rank: the text names
+ *
+ * - ZE_SVD_ZERO: svd TRUE and s[k] = 0 for some k < rank: the text names
  *                   singular value k + 1 and array element s[k] of the
  *                   first; nothing written.
- *   ZE_C_OVERFLOW   a solve with U overflows (U nearly singular). job -1:
+ * - ZE_C_OVERFLOW: a solve with U overflows (U nearly singular). job -1:
  *                   the columns solved before it (from the right) hold
  *                   sigma U^-1, the others still U. job 0: c holds the sums
  *                   over the columns of sigma U^-1 whose solves did not
@@ -338,23 +408,26 @@ ZOR_API void f04yay(Integer job, Integer n, const double a[], Integer tda, doubl
  *                   about sigma 1e-154; or NaN in U, s or the vectors),
  *                   on either path: the result in place, with the element
  *                   that overflowed.
+ *
  * Accuracy: on the test fits (p <= 6, well conditioned and with columns
  * graded over seven decades, full and truncated rank) every element of the
  * result is within 3 eps of the largest element of Cov from the exact
- * value for the given U or vectors and singular values. */
+ * value for the given U or vectors and singular values.
+ */
 ZOR_API void f04yac(Integer job, Integer p, double sigma, double a[], Integer tda,
                     Zor_Boolean svd, Integer rank, const double s[], double c[], ZorError *fail);
 
-/* ---- end of the optimisers' block ---- */
+/** @} */
 
-/* ---- Envelope L D L^T systems ----
+/** @name Envelope L D L^T systems
  * The factors come from f01mcc: L unit lower triangular in envelope storage
  * (see f01.h), its diagonal positions holding 1.0, and the diagonal of D.
  * The stages below take a matrix of n rows and nrhs columns as (array, row
  * stride, column stride, extent): element (i, j) at i*row stride + j*column
  * stride. The extent is carried along and used by none of them. Source and
  * destination may be the same matrix with the same addressing. The stages
- * check nothing and report nothing. */
+ * check nothing and report nothing.
+ * @{ */
 
 /** Which system f04mcc solves for X. */
 typedef Integer Zor_EnvelopeSolve;
@@ -373,28 +446,33 @@ enum {
  * sides at once: the whole product L D L^T or one of its parts, as selct
  * says (stages run in the order L, D, L^T; the first reads B, the others
  * work on X in place).
- *   selct  Zor_LDLTSolve .. Zor_LTSolve.
- *   al     L as f01mcc returned it; lal its length, at least row[0] + ... +
+ *
+ * @param[in] selct  Zor_LDLTSolve .. Zor_LTSolve.
+ * @param[in] al  L as f01mcc returned it; lal its length, at least row[0] + ... +
  *          row[n-1].
- *   d      the diagonal of D; not read for Zor_LLTSolve, Zor_LSolve and
+ * @param[in] d  the diagonal of D; not read for Zor_LLTSolve, Zor_LSolve and
  *          Zor_LTSolve.
- *   row    the n envelope row lengths.
- *   b      n x nrhs, trailing dimension tdb; read only.
- *   x      n x nrhs, trailing dimension tdx; out: X.
+ * @param[in] row  the n envelope row lengths.
+ * @param[in] b  n x nrhs, trailing dimension tdb; read only.
+ * @param[out] x  n x nrhs, trailing dimension tdx; out: X.
+ *
  * Success is reported whenever fail is not null.
  * Codes, in check order (nothing written):
- *   ZE_INT_ARG_LT    n < 1; row[i] < 1 for the first such i (named with its
+ *
+ * - ZE_INT_ARG_LT: n < 1; row[i] < 1 for the first such i (named with its
  *                    index, e.g. row[3]).
- *   ZE_2_INT_ARG_GT  row[i] > i + 1 (named "row[i]").
- *   ZE_2_INT_ARG_LT  lal < row[0] + ... + row[n-1].
- *   ZE_INT_ARG_LT    nrhs < 1.
- *   ZE_2_INT_ARG_LT  tdb < nrhs; tdx < nrhs.
- *   ZE_BAD_PARAM     selct not one of the six values.
- *   ZE_ZERO_DIAG     selct needs D and d[i] = 0 (the first such i).
- *   ZE_NOT_UNIT_DIAG some diagonal position of al does not hold exactly 1.0
+ * - ZE_2_INT_ARG_GT: row[i] > i + 1 (named "row[i]").
+ * - ZE_2_INT_ARG_LT: lal < row[0] + ... + row[n-1].
+ * - ZE_INT_ARG_LT: nrhs < 1.
+ * - ZE_2_INT_ARG_LT: tdb < nrhs; tdx < nrhs.
+ * - ZE_BAD_PARAM: selct not one of the six values.
+ * - ZE_ZERO_DIAG: selct needs D and d[i] = 0 (the first such i).
+ * - ZE_NOT_UNIT_DIAG: some diagonal position of al does not hold exactly 1.0
  *                    (the text gives the first such position), whatever
  *                    selct.
- * Only an exact zero in d is refused. */
+ *
+ * Only an exact zero in d is refused.
+ */
 ZOR_API void f04mcc(Zor_EnvelopeSolve selct, Integer n, Integer nrhs, const double al[],
                     Integer lal, const double d[], const Integer row[], const double b[],
                     Integer tdb, double x[], Integer tdx, ZorError *fail);
@@ -431,17 +509,20 @@ ZOR_API void f04mcv(Integer n, Integer nrhs, const double b[], Integer brs, Inte
                     Integer bext, double alpha, double x[], Integer xrs, Integer xcs,
                     Integer xext);
 
-/* ---- end of the envelope block ---- */
+/** @} */
 
-/* ---- Real general systems by the blocked LU factorisation ---- */
+/** @name Real general systems by the blocked LU factorisation
+ * @{ */
 
 /** Solves A X = B for a real n x n matrix A and m right-hand sides: copies
  * B into c, factorises A by f07adg (the blocked path when its block size is
  * set, see f07zaz) and solves in c by f07aeg.
- *   a   n x n, trailing dimension tda >= n. In: A; out: the factors of
+ *
+ * @param[in,out] a  n x n, trailing dimension tda >= n. In: A; out: the factors of
  *       f07adg (P A = L U).
- *   b   n x m, trailing dimension tdb >= m, read only.
- *   c   n x m, trailing dimension tdc >= m, out: X.
+ * @param[in] b  n x m, trailing dimension tdb >= m, read only.
+ * @param[out] c  n x m, trailing dimension tdc >= m, out: X.
+ *
  * The code is cleared at entry; only failures are reported (no report on
  * success). Codes, in check order (nothing written): ZE_INT_ARG_LT m < 0;
  * ZE_INT_ARG_LT n < 0; ZE_2_INT_ARG_LT tda < n; ZE_2_INT_ARG_LT tdb < m;
@@ -455,11 +536,12 @@ ZOR_API void f04mcv(Integer n, Integer nrhs, const double b[], Integer brs, Inte
  * scaled by a power of two and scaled back, so it is returned.
  * Accuracy: on the test systems (orders 3 to 130, blocked and unblocked)
  * the solution agrees with an independent LAPACK-based solver's to better
- * than 1e-11 relative to its largest element. */
+ * than 1e-11 relative to its largest element.
+ */
 ZOR_API void f04aac(double a[], Integer tda, const double b[], Integer tdb, Integer n, Integer m,
                     double c[], Integer tdc, ZorError *fail);
 
-/* ---- end of the blocked LU solver ---- */
+/** @} */
 
 #ifdef __cplusplus
 }

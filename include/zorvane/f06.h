@@ -61,11 +61,13 @@
 extern "C" {
 #endif
 
-/* ---- Real vector kernels ---- */
-/* Vectors are (n, x, incx). Two-vector routines place both vectors by the
+/** @name Real vector kernels
+ *
+ *  Vectors are (n, x, incx). Two-vector routines place both vectors by the
  * start rule (a negative stride starts at offset (n-1)*|inc|, so x is the
  * lowest address); single-vector routines by the origin rule (element k at
- * x[k*incx], so x is the first element). A length below 1 does nothing. */
+ * x[k*incx], so x is the first element). A length below 1 does nothing.
+ * @{ */
 
 /** Dot product: the sum over k of x_k*y_k, taken in vector order. */
 ZOR_API double f06eac(Integer n, const double x[], Integer incx, const double y[], Integer incy);
@@ -114,8 +116,12 @@ ZOR_API double f06bmc(double scale, double sumsq);
 ZOR_API double f06bnc(double a, double b);
 
 
-/* ---- Real plane rotations and elementary reflections ---- */
-/* A rotation (c, s) maps (u, v) to (c*u + s*v, -s*u + c*v). */
+/** @} */
+
+/** @name Real plane rotations and elementary reflections
+ *
+ *  A rotation (c, s) maps (u, v) to (c*u + s*v, -s*u + c*v).
+ * @{ */
 
 /** a/b guarded against overflow and underflow; *fail_flag is always written
  * (TRUE when the quotient cannot be formed). */
@@ -145,7 +151,10 @@ ZOR_API void f06fuc(Integer n, const double z[], Integer incz, double z1, double
                     double y[], Integer incy);
 
 
-/* ---- Kernel argument errors and real matrix-vector products ---- */
+/** @} */
+
+/** @name Kernel argument errors and real matrix-vector products
+ * @{ */
 /**
  * Reports an invalid argument of a matrix kernel: shows the message box
  * "Error Detected by ZOR Routine <name>: ZE_F06_BAD_PARAM" naming the
@@ -206,7 +215,10 @@ ZOR_API void f06pef(Zor_UploType uplo, Integer n, double alpha, const double ap[
                     Integer incx, double beta, double y[], Integer incy);
 
 
-/* ---- Real triangular matrix-vector products and solves ---- */
+/** @} */
+
+/** @name Real triangular matrix-vector products and solves
+ * @{ */
 /**
  * x := op(A) x, A triangular of order n, full row-major storage (dtrmv).
  *
@@ -278,7 +290,10 @@ ZOR_API void f06plf(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag, I
                     const double ap[], double x[], Integer incx);
 
 
-/* ---- Real rank-one and rank-two updates ---- */
+/** @} */
+
+/** @name Real rank-one and rank-two updates
+ * @{ */
 /**
  * A := alpha x y^T + A, A an m by n matrix (dger).
  *
@@ -323,10 +338,14 @@ ZOR_API void f06psc(Zor_UploType uplo, Integer n, double alpha, const double x[]
                     const double y[], Integer incy, double ap[]);
 
 
-/* ---- Real matrix-matrix kernels ---- */
-/* Row-major matrices with trailing dimensions (tda, tdb, tdc); invalid
+/** @} */
+
+/** @name Real matrix-matrix kernels
+ *
+ *  Row-major matrices with trailing dimensions (tda, tdb, tdc); invalid
  * arguments are reported by position through f06aaz and leave every array
- * unchanged. */
+ * unchanged.
+ * @{ */
 
 /** C := alpha*op(A)*op(B) + beta*C, C m by n, k the inner dimension. */
 ZOR_API void f06yac(Zor_TransType transa, Zor_TransType transb, Integer m, Integer n, Integer k,
@@ -367,11 +386,15 @@ ZOR_API void f06yjf(const char *side, const char *uplo, const char *transa, cons
                     Integer ldb);
 
 
-/* ---- Real matrix utilities and rotation sequences ---- */
-/* Rows, columns and rotations are numbered from 1: element (i, j) is
+/** @} */
+
+/** @name Real matrix utilities and rotation sequences
+ *
+ *  Rows, columns and rotations are numbered from 1: element (i, j) is
  * a[(i-1)*tda + (j-1)] and rotation k is (c[k-1], s[k-1]). These routines
  * test no argument: a size, range or option outside its values makes the
- * call do nothing (the norm returns 0.0). */
+ * call do nothing (the norm returns 0.0).
+ * @{ */
 
 /** Sets the part of the m by n matrix chosen by matrix (general, upper or
  * lower trapezoid) to con, then its diagonal to diagval. */
@@ -397,12 +420,16 @@ ZOR_API void f06qxc(Zor_SideType side, Zor_PivotType pivot, Zor_DirectType direc
                     double a[], Integer tda);
 
 
-/* ---- Updates of real triangular factors ---- */
-/* The n by n upper triangular factor is held in the upper triangle of a;
+/** @} */
+
+/** @name Updates of real triangular factors
+ *
+ *  The n by n upper triangular factor is held in the upper triangle of a;
  * its strictly lower triangle is never referenced. Rotation k acts in the
  * plane (k, k+1); an upper Hessenberg matrix keeps its sub-diagonal element
  * (k+1, k) in s[k-1]. Nothing is done unless 1 <= k1 < k2 <= n and side is
- * Zor_LeftSide or Zor_RightSide. */
+ * Zor_LeftSide or Zor_RightSide.
+ * @{ */
 
 /** Triangle U to Hessenberg H = P*U (left) or H = U*P' (right); the
  * sub-diagonal of H replaces the sines in s. */
@@ -428,11 +455,15 @@ ZOR_API void f06qqc(Integer n, double alpha, double x[], Integer incx, double a[
                     double c[], double s[]);
 
 
-/* ---- Complex vector kernels ---- */
-/* Vectors are (n, x, incx) of Complex elements, strides counted in elements,
+/** @} */
+
+/** @name Complex vector kernels
+ *
+ *  Vectors are (n, x, incx) of Complex elements, strides counted in elements,
  * placed by the start rule (two-vector routines) or the origin rule
  * (single-vector routines) as for the real kernels. A length below 1 does
- * nothing. */
+ * nothing.
+ * @{ */
 
 /** Conjugated dot product: the sum over k of conj(x_k)*y_k. */
 ZOR_API Complex f06gbc(Integer n, const Complex x[], Integer incx, const Complex y[],
@@ -465,10 +496,14 @@ ZOR_API void f06kfc(Integer n, const double x[], Integer incx, Complex y[], Inte
 ZOR_API void f06kjc(Integer n, const Complex x[], Integer incx, double *scale, double *sumsq);
 
 
-/* ---- Complex plane rotations and elementary reflections ---- */
-/* A rotation has a real cosine c and a complex sine s with c^2 + |s|^2 = 1
+/** @} */
+
+/** @name Complex plane rotations and elementary reflections
+ *
+ *  A rotation has a real cosine c and a complex sine s with c^2 + |s|^2 = 1
  * and maps (u, v) to (c*u + conj(s)*v, -s*u + c*v); the generators leave
- * the tangent s/c in the annihilated element. */
+ * the tangent s/c in the annihilated element.
+ * @{ */
 
 /** a/b guarded against overflow; *fail_flag is always written (TRUE when the
  * quotient cannot be formed). */
@@ -493,7 +528,10 @@ ZOR_API void f06hrc(Integer n, Complex *alpha, Complex x[], Integer incx, double
                     Complex *theta);
 
 
-/* ---- Complex matrix-vector products ---- */
+/** @} */
+
+/** @name Complex matrix-vector products
+ * @{ */
 /** y := alpha*op(A)*x + beta*y with Complex scalars; Zor_ConjTrans gives A^H.
  * The Hermitian products read only the real part of a diagonal element. */
 ZOR_API void f06sac(Zor_TransType trans, Integer m, Integer n, Complex alpha, const Complex a[],
@@ -515,7 +553,10 @@ ZOR_API void f06sec(Zor_UploType uplo, Integer n, Complex alpha, const Complex a
                     const Complex x[], Integer incx, Complex beta, Complex y[], Integer incy);
 
 
-/* ---- Complex triangular matrix-vector products and solves ---- */
+/** @} */
+
+/** @name Complex triangular matrix-vector products and solves
+ * @{ */
 /** x := op(A)*x (f06sfc, f06sgc, f06shc) or the solution of op(A)*x = b, b
  * given in x (f06sjc, f06skc, f06slc); A full, band with k off-diagonals, or
  * packed row by row. Singularity is not tested. */
@@ -538,7 +579,10 @@ ZOR_API void f06slc(Zor_UploType uplo, Zor_TransType trans, Zor_DiagType diag, I
                     const Complex ap[], Complex x[], Integer incx);
 
 
-/* ---- Complex rank-one and rank-two updates ---- */
+/** @} */
+
+/** @name Complex rank-one and rank-two updates
+ * @{ */
 /** A := alpha*x*y^T + A (f06smc), alpha*x*y^H + A (f06snc); Hermitian
  * A := alpha*x*x^H + A with a real alpha (f06spc, f06sqc) and
  * A := alpha*x*y^H + conj(alpha)*y*x^H + A (f06src, f06ssc) on the triangle
@@ -562,13 +606,17 @@ ZOR_API void f06ssc(Zor_UploType uplo, Integer n, Complex alpha, const Complex x
                     const Complex y[], Integer incy, Complex ap[]);
 
 
-/* ---- Complex matrix utilities and rotation sequences ---- */
-/* Element (i, j) is a[(i-1)*tda + (j-1)]; rotation k is (c[k-1], s[k-1]) with
+/** @} */
+
+/** @name Complex matrix utilities and rotation sequences
+ *
+ *  Element (i, j) is a[(i-1)*tda + (j-1)]; rotation k is (c[k-1], s[k-1]) with
  * a real c and a complex s, acting in its plane (p, q) from the left as
  * (v_p, v_q) := (c*v_p + conj(s)*v_q, c*v_q - s*v_p) and from the right
  * (A*P^H) on columns as (c*col_p + s*col_q, c*col_q - conj(s)*col_p). These
  * routines test no argument: a size, range or option outside its values
- * makes the call do nothing (the norm returns 0.0). */
+ * makes the call do nothing (the norm returns 0.0).
+ * @{ */
 
 /** Copies the part of the m by n matrix a chosen by matrix (general, upper or
  * lower trapezoid) into b; the rest of b keeps its values. */
@@ -599,7 +647,10 @@ ZOR_API void f06ttc(Zor_SideType side, Integer n, Integer k1, Integer k2, double
                     Complex a[], Integer tda);
 
 
-/* ---- Complex matrix-matrix kernels ---- */
+/** @} */
+
+/** @name Complex matrix-matrix kernels
+ * @{ */
 /** Matrices of Complex elements stored by rows with trailing dimensions;
  * op(X) is X, X^T or X^H for Zor_NoTrans, Zor_Trans, Zor_ConjTrans.
  * Invalid arguments are reported by position through f06aaz. */
@@ -623,7 +674,10 @@ ZOR_API void f06zjc(Zor_SideType side, Zor_UploType uplo, Zor_TransType transa, 
                     Complex b[], Integer tdb);
 
 
-/* ---- Complex rank-k and rank-2k updates and the symmetric product ---- */
+/** @} */
+
+/** @name Complex rank-k and rank-2k updates and the symmetric product
+ * @{ */
 /** The updates read and write only the triangle of C that uplo names; A
  * (and B) are n by k for Zor_NoTrans, else k by n. */
 /** C := alpha*A*A^H + beta*C or alpha*A^H*A + beta*C (trans 0 or 2), alpha
@@ -649,6 +703,8 @@ ZOR_API void f06zwc(Zor_UploType uplo, Zor_TransType trans, Integer n, Integer k
                     const Complex a[], Integer tda, const Complex b[], Integer tdb, Complex beta,
                     Complex c[], Integer tdc);
 
+
+/** @} */
 
 #ifdef __cplusplus
 }

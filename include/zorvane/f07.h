@@ -42,15 +42,17 @@
 extern "C" {
 #endif
 
-/* ---- Row-major blocked LU and Cholesky ----
- * Matrices are row-major: element (i, j) at a[i*tda + j], indices from 0. */
+/** @name Row-major blocked LU and Cholesky
+ * Matrices are row-major: element (i, j) at a[i*tda + j], indices from 0.
+ * @{ */
 
 /** LU factorisation P A = L U of the m x n matrix A, blocked when the block
  * size of the table (f07zaz, ispec 1, key ad) is 2 or more, else by f07adh.
- *   a    m x n, trailing dimension tda. In: A; out: L and U.
- *   piv  m doubles, out: the pivot rows in entries 0..min(m, n)-1 and the
+ *
+ * @param[in,out] a  m x n, trailing dimension tda. In: A; out: L and U.
+ * @param[out] piv  m doubles, out: the pivot rows in entries 0..min(m, n)-1 and the
  *        row scales in entries n..m-1 when m > n.
- *   info out. -1 m < 0; -2 n < 0; -4 tda < max(1, n) (set only, not
+ * @param[out] info  out. -1 m < 0; -2 n < 0; -4 tda < max(1, n) (set only, not
  *        reported). i > 0: row i (1-based) is a row of zeros or holds
  *        NaN (nothing
  *        factorised; piv holds the sums and scales so
@@ -58,16 +60,19 @@ extern "C" {
  *        8 eps (a holds the factors up to there, piv[j-1] the chosen row,
  *        which was not interchanged). A row whose plain sum of squares
  *        overflows, or underflows to zero or a subnormal number, gets its
- *        scale from a scaled sum of squares. */
+ *        scale from a scaled sum of squares.
+ */
 ZOR_API void f07adg(Integer m, Integer n, double a[], Integer tda, double piv[], Integer *info);
 
 /** The unblocked Crout LU factorisation of f07adg, column by column with
  * the level-2 kernels; the panel routine of the blocked path.
- *   a    m x n, trailing dimension tda. In: A; out: L and U.
- *   piv  m doubles. In: the reciprocal row norms; out: as f07adg.
- *   info out. -1 m < 0; -2 n < 0; -4 tda < max(1, n) (set only). j > 0:
+ *
+ * @param[in,out] a  m x n, trailing dimension tda. In: A; out: L and U.
+ * @param[in,out] piv  m doubles. In: the reciprocal row norms; out: as f07adg.
+ * @param[out] info  out. -1 m < 0; -2 n < 0; -4 tda < max(1, n) (set only). j > 0:
  *        the scaled pivot of column j-1 is below 8 eps; the routine stops
- *        before the interchange of that column, with piv[j-1] already set. */
+ *        before the interchange of that column, with piv[j-1] already set.
+ */
 ZOR_API void f07adh(Integer m, Integer n, double a[], Integer tda, double piv[], Integer *info);
 
 /** Applies the row interchanges of a pivot vector of doubles to ncols
@@ -81,26 +86,31 @@ ZOR_API void f07adj(Integer ncols, double a[], Integer tda, Integer k1, Integer 
 
 /** Solves A X = B (trans Zor_NoTrans) or A^T X = B (Zor_Trans or
  * Zor_ConjTrans) with the factors and pivots of f07adg.
- *   a, piv  n x n factors (trailing dimension tda) and pivots, read only.
- *   b       n x nrhs, trailing dimension tdb. In: B; out: X.
- *   info    out. -1 trans not 0, 1 or 2; -2 n < 0; -3 nrhs < 0;
+ *
+ * @param[in] a,piv  n x n factors (trailing dimension tda) and pivots, read only.
+ * @param[in,out] b  n x nrhs, trailing dimension tdb. In: B; out: X.
+ * @param[out] info  out. -1 trans not 0, 1 or 2; -2 n < 0; -3 nrhs < 0;
  *           -5 tda < max(1, n); -8 tdb < max(1, nrhs) (set only).
- * n = 0 or nrhs = 0 does nothing. A zero pivot is not tested. */
+ *
+ * n = 0 or nrhs = 0 does nothing. A zero pivot is not tested.
+ */
 ZOR_API void f07aeg(Zor_TransType trans, Integer n, Integer nrhs, const double a[], Integer tda,
                     const double piv[], double b[], Integer tdb, Integer *info);
 
 /** Cholesky factorisation of the symmetric positive-definite n x n matrix A,
  * blocked when the block size of the table (key fd) is 2 or more, else by
  * f07fdz.
- *   uplo  Zor_Lower: A = L L^T, L in the lower triangle, diagonal included;
+ *
+ * @param[in] uplo  Zor_Lower: A = L L^T, L in the lower triangle, diagonal included;
  *         Zor_Upper: A = U^T U, U in the upper triangle. Only that triangle
  *         is read or written.
- *   a     n x n, trailing dimension tda.
- *   info  out. -1 uplo not Zor_Upper or Zor_Lower; -2 n < 0;
+ * @param a  n x n, trailing dimension tda.
+ * @param[out] info  out. -1 uplo not Zor_Upper or Zor_Lower; -2 n < 0;
  *         -4 tda < max(1, n), reported by position under "f07fdc".
  *         k > 0: the leading minor of order k is not positive (or its
  *         reduced value is NaN); its reduced value is left at a[(k-1)*tda + k-1] and the
- *         factor is complete up to there. */
+ *         factor is complete up to there.
+ */
 ZOR_API void f07fdc(Zor_UploType uplo, Integer n, double a[], Integer tda, Integer *info);
 
 /** The unblocked Cholesky factorisation of f07fdc, column by column with
@@ -110,17 +120,20 @@ ZOR_API void f07fdz(Zor_UploType uplo, Integer n, double a[], Integer tda, Integ
 
 /** Reads or sets one value of the process-wide tuning table of the
  * row-major factorisations.
- *   ispec  1 the block size, 2 a minimum block size, 3 a crossover size;
+ *
+ * @param[in] ispec  1 the block size, 2 a minimum block size, 3 a crossover size;
  *          only the block size is read inside the library (keys ad and fd).
- *   name   a routine name; its key is the two lower-case letters after
+ * @param[in] name  a routine name; its key is the two lower-case letters after
  *          "f07" ("f07adg", "f07ad") or its first two letters ("adg").
- *   ival   set = 0: out, the value; set != 0: in, the value stored (any
+ * @param[in,out] ival  set = 0: out, the value; set != 0: in, the value stored (any
  *          value is accepted and stays for the life of the process).
  *          Out -1 for ispec outside 1..3; -2 for a name with no values.
+ *
  * As shipped every block size is 1 and every crossover 0; the minimum is 1
  * for the keys aj, aw, md, mr and nr and 0 elsewhere. The table is not
  * locked: each value is read and written atomically, and a value set in
- * one thread is seen by later factorisations in every thread. */
+ * one thread is seen by later factorisations in every thread.
+ */
 ZOR_API void f07zaz(Integer ispec, const char *name, Integer *ival, Integer set);
 
 /** The index 1..28 of a routine name in the tuning table, or 0. The key is
@@ -130,21 +143,26 @@ ZOR_API void f07zaz(Integer ispec, const char *name, Integer *ival, Integer set)
  * hold its key, or any other letter gives 0. */
 ZOR_API Integer f07zay(const char *name);
 
-/* ---- Column-ordered copies ----
+/** @} */
+
+/** @name Column-ordered copies
  * Element (i, j), indices from 0, of a matrix stored by columns is at
  * a[j*lda + i]; lda is the leading dimension. The arithmetic is that of
  * the row-major routines, so the factors and pivots equal those of f07adg
- * on the same matrix stored by rows. */
+ * on the same matrix stored by rows.
+ * @{ */
 
 /** LU factorisation P A = L U of the column-stored m x n matrix A, blocked
  * when the block size of the copies' own table (f07za1, name "F07ADG") is 2
  * or more, else by f07ad1.
- *   a    m x n, leading dimension lda. In: A; out: L and U.
- *   piv  m doubles, out: as f07adg.
- *   info out. -1 m < 0; -2 n < 0; -4 lda < max(1, m), each reported by
+ *
+ * @param[in,out] a  m x n, leading dimension lda. In: A; out: L and U.
+ * @param[out] piv  m doubles, out: as f07adg.
+ * @param[out] info  out. -1 m < 0; -2 n < 0; -4 lda < max(1, m), each reported by
  *        position under "f07ad0". m = 0 or n = 0 returns 0 at once. i > 0
  *        a zero row (or one holding NaN), j > 0 a scaled pivot below 8 eps,
- *        as f07adg. */
+ *        as f07adg.
+ */
 ZOR_API void f07ad0(Integer m, Integer n, double a[], Integer lda, double piv[], Integer *info);
 
 /** The unblocked Crout factorisation of f07ad0 (the column-ordered
@@ -161,14 +179,16 @@ ZOR_API void f07ad2(Integer ncols, double a[], Integer lda, Integer k1, Integer 
                     const double piv[], Integer incp);
 
 /** Solves A X = B or A^T X = B with the factors and pivots of f07ad0.
- *   trans  a text read by its first character: n or N solves A X = B;
+ * @param[in] trans  a text read by its first character: n or N solves A X = B;
  *          t, T, c or C solves A^T X = B.
- *   a, piv  n x n factors (leading dimension lda) and pivots, read only.
- *   b      n x nrhs, leading dimension ldb. In: B; out: X.
- *   info   out. -1 trans begins with another character (or is null);
+ * @param[in] a,piv  n x n factors (leading dimension lda) and pivots, read only.
+ * @param[in,out] b  n x nrhs, leading dimension ldb. In: B; out: X.
+ * @param[out] info  out. -1 trans begins with another character (or is null);
  *          -2 n < 0; -3 nrhs < 0; -5 lda < max(1, n); -8 ldb < max(1, n),
  *          each reported by position under "f07ae0".
- * n = 0 or nrhs = 0 does nothing. */
+ *
+ * n = 0 or nrhs = 0 does nothing.
+ */
 ZOR_API void f07ae0(const char *trans, Integer n, Integer nrhs, const double a[], Integer lda,
                     const double piv[], double b[], Integer ldb, Integer *info);
 
@@ -182,7 +202,7 @@ ZOR_API void f07za1(Integer ispec, const char *name, Integer *ival, Integer set)
  * letters, a null name or a name too short to hold its key give 0. */
 ZOR_API Integer f07za0(const char *name);
 
-/* ---- end of the blocked factorisations ---- */
+/** @} */
 
 #ifdef __cplusplus
 }

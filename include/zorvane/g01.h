@@ -282,7 +282,8 @@ ZOR_API double g01cec(double p, ZorError *fail);
  */
 ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
 
-/* Deviates of the beta, gamma, t, chi-squared and F distributions. */
+/** @name Deviates of the beta, gamma, t, chi-squared and F distributions
+ * @{ */
 
 /**
  * The deviate of the beta distribution: the x in [0, 1] with
@@ -463,7 +464,10 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  */
 ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
 
-/* ---- Summary statistics ---- */
+/** @} */
+
+/** @name Summary statistics
+ * @{ */
 
 /**
  * The weighted mean, standard deviation, coefficients of skewness and
@@ -517,6 +521,8 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  */
 ZOR_API void g01aac(Integer n, const double x[], const double wt[], Integer *nvalid, double *mean, double *sd,
                     double *skew, double *kurt, double *xmin, double *xmax, double *wsum, ZorError *fail);
+
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -49,7 +49,8 @@
 extern "C" {
 #endif
 
-/* ---- Rank correlation ---- */
+/** @name Rank correlation
+ * @{ */
 
 /**
  * Compares the doubles at a and b, in the form of Zor_CompareFn: -1 when
@@ -120,7 +121,10 @@ ZOR_API Integer compare(const void *a, const void *b);
 ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const Integer svar[],
                     const Integer sobs[], double corr[], Integer tdc, ZorError *fail);
 
-/* ---- Product-moment correlation and simple linear regression ---- */
+/** @} */
+
+/** @name Product-moment correlation and simple linear regression
+ * @{ */
 
 /**
  * Means, standard deviations, the variance-covariance matrix and the
@@ -316,7 +320,10 @@ ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[], const do
                     double clm, double clp, double yhat[], double yml[], double ymu[], double yl[], double yu[],
                     double h[], double res[], double *rms, ZorError *fail);
 
-/* ---- Multiple linear regression ---- */
+/** @} */
+
+/** @name Multiple linear regression
+ * @{ */
 
 /** Whether a multiple-regression model has a constant term: with
  * Zor_MeanInclude the constant is parameter 0 (a column of ones, weighted
@@ -490,7 +497,10 @@ ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[], Integer t
                     double se[], double cov[], double res[], double h[], double q[], Integer tdq,
                     Zor_Boolean *svd, Integer *rank, double p[], double tol, double work[], ZorError *fail);
 
-/* ---- Updating a regression fit ---- */
+/** @} */
+
+/** @name Updating a regression fit
+ * @{ */
 
 /** Whether g02dcc adds an observation to a fit (Zor_AddObservation) or
  * removes one from it (Zor_DeleteObservation). */
@@ -723,7 +733,10 @@ ZOR_API void g02dgc(Integer n, const double wt[], double *rss, Integer ip, Integ
                     Integer tdq, Zor_Boolean svd, const double p[], const double y[], double b[], double se[],
                     double res[], const double work[], ZorError *fail);
 
-/* Constrained estimates, estimable functions and influence statistics. */
+/** @} */
+
+/** @name Constrained estimates, estimable functions and influence statistics
+ * @{ */
 
 /**
  * Constrained estimates of a rank-deficient fit: turns the minimum-norm
@@ -875,6 +888,8 @@ ZOR_API void g02dnz(Integer ip, Integer rank, const double b[], const double cov
  */
 ZOR_API void g02fac(Integer n, Integer ip, Integer nres, const double res[], const double h[], double rms,
                     double infl[], ZorError *fail);
+
+/** @} */
 
 #ifdef __cplusplus
 }

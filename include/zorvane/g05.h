@@ -28,9 +28,10 @@
  *
  * Accuracy: the stream, the saved states and the output of every variate
  * routine below agree bit for bit with an independent recomputation from the
- * integer recurrence and the routines' formulas (tests/data/
- * random_reference.py; where the C library's log, pow, sin or cos enter, the
- * two are equal when both use the same C library). Samples of 10^5 variates
+ * integer recurrence and the routines' formulas (the script
+ * tests/data/random_reference.py of the source tree, not installed; where
+ * the C library's log, pow, sin or cos enter, the two are equal when both
+ * use the same C library). Samples of 10^5 variates
  * of every method branch pass chi-square tests over 20 equiprobable bins and
  * mean tests against the exact distributions.
  *
@@ -76,7 +77,8 @@ extern ZOR_API Zor_G05Buffer cg05ca;
 /** The spare normal deviate of g05fdc; 256.0 when none is held. */
 extern ZOR_API double dg05ca;
 
-/* ---- The basic generator ------------------------------------------------ */
+/** @name The basic generator
+ * @{ */
 
 /** The next number of the sequence, uniform on (0, 1): never 0.0 or 1.0.
  * Runs the default start on the first use if nothing has started the
@@ -118,7 +120,10 @@ ZOR_API void g05cfc(Integer istate[], double xstate[]);
  *   null. */
 ZOR_API void g05cgc(const Integer istate[], const double xstate[], ZorError *fail);
 
-/* Auxiliaries of the generator (called by the routines above). */
+/** @} */
+
+/** @name Auxiliaries of the generator (called by the routines above)
+ * @{ */
 
 /** Advances and refills: mode 0 moves every slot 63 steps on and refills the
  * buffer; any other mode fills slots 1..63 from slot 0. Either way the buffer
@@ -134,7 +139,10 @@ ZOR_API void g05cfz(Integer digits[], double values[]);
  * checks nothing (g05cgc checks first). */
 ZOR_API void g05cgz(const Integer digits[], const double values[]);
 
-/* ---- Scalar variates ---------------------------------------------------- */
+/** @} */
+
+/** @name Scalar variates
+ * @{ */
 
 /** A uniform real between a and b (either order), (1-u)*lo + hi*u bounded to
  * [lo, hi]; g05dac(a, a) is a. One uniform. Cannot fail. */
@@ -159,13 +167,16 @@ ZOR_API double g05ddc(double a, double b);
  *   h: scale, 0 <= h <= DBL_MAX.
  *   fail: error record or null.
  * Codes (the result is then 0.0 and the generator untouched):
- *   ZE_REAL_ARG_LT naming g: 2g + 0.5 < 0, or g is NaN or too large for
+ *
+ * - ZE_REAL_ARG_LT: naming g: 2g + 0.5 < 0, or g is NaN or too large for
  *     2g + 0.5 to fit an Integer;
- *   ZE_REAL_ARG_NON_INTEGRAL ("2*g"): 2g is not within 1e-6 of an integer;
- *   ZE_REAL_ARG_LT naming h: h < 0, NaN or infinite.
+ * - ZE_REAL_ARG_NON_INTEGRAL ("2*g"): 2g is not within 1e-6 of an integer;
+ * - ZE_REAL_ARG_LT: naming h: h < 0, NaN or infinite.
+ *
  * Success is reported when fail is not null. Time: about g/15 products of
  * 15 uniforms, in proportion to the shape (seconds a variate for g near
- * 1e9). */
+ * 1e9).
+ */
 ZOR_API double g05dgc(double g, double h, ZorError *fail);
 
 /** A uniform integer between a and b inclusive (either order); the range is
@@ -173,7 +184,10 @@ ZOR_API double g05dgc(double g, double h, ZorError *fail);
  * fail. */
 ZOR_API Integer g05dyc(Integer a, Integer b);
 
-/* ---- Vector variates ---------------------------------------------------- */
+/** @} */
+
+/** @name Vector variates
+ * @{ */
 
 /** x[0..n-1] := n normal deviates with mean a and standard deviation |b|, by
  * Box-Muller pairs read straight from the uniform buffer in sequence order.
@@ -212,13 +226,19 @@ ZOR_API void g05fec(double a, double b, Integer n, double x[], ZorError *fail);
  * is not null. */
 ZOR_API void g05ffc(double a, double b, Integer n, double x[], ZorError *fail);
 
-/* ---- Reference vectors: discrete and multivariate normal sampling ------- */
+/** @} */
+
+/** @name Reference vectors: discrete and multivariate normal sampling
+ * @{ */
 
 /** What the probabilities given to g05exc are. */
 typedef Integer Zor_DistribTable;
 enum { Zor_ProbTable = 0, Zor_CumProbTable = 1 };
 
-/* Discrete reference vectors. A set-up routine (g05ecc, g05edc, g05exc)
+/** @} */
+
+/** @name Discrete reference vectors
+ *  Discrete reference vectors. A set-up routine (g05ecc, g05edc, g05exc)
  * checks its parameters once and hands over an array of doubles allocated
  * with malloc, through *r; the caller keeps it for any number of g05eyc
  * calls and releases it with free(). *r is null after every failure that
@@ -232,7 +252,8 @@ enum { Zor_ProbTable = 0, Zor_CumProbTable = 1 };
  *   [s-1 .. NR-1]  the cumulative probabilities, non-decreasing, the last
  *                  exactly 1.0; the entry at position j belongs to the
  *                  value j + c.
- * A draw costs one uniform, one guide look-up and a short search. */
+ * A draw costs one uniform, one guide look-up and a short search.
+ * @{ */
 
 /** Poisson vector for mean t >= 0. The table covers the values from
  * max(0, t - 7.15 sqrt t) to t + 8.5 + 7.15 sqrt t (NR = ceil(20 sqrt t)
@@ -325,7 +346,10 @@ ZOR_API void g05eac(const double a[], Integer n, const double c[], Integer tdc, 
  * The vector is not checked. Cannot fail. */
 ZOR_API void g05ezc(double x[], const double r[]);
 
-/* ---- Permutations and samples ------------------------------------------- */
+/** @} */
+
+/** @name Permutations and samples
+ * @{ */
 
 /** Rearranges perm[0..n-1] in a random order (each of the n! orders equally
  * likely) by a forward Fisher-Yates shuffle; uses exactly n - 1 uniforms.
@@ -343,7 +367,10 @@ ZOR_API void g05ehc(Integer perm[], Integer n, ZorError *fail);
  * ZE_2_INT_ARG_GT (m > n). Success is reported when fail is not null. */
 ZOR_API void g05ejc(const Integer population[], Integer n, Integer sample[], Integer m, ZorError *fail);
 
-/* ---- ARMA time series --------------------------------------------------- */
+/** @} */
+
+/** @name ARMA time series
+ * @{ */
 
 /** w[0..n-1] := the next n values of an ARMA(p, q) process
  *     x(t) = phi[0] x(t-1) + ... + phi[p-1] x(t-p) + a(t),
@@ -373,6 +400,8 @@ ZOR_API void g05ejc(const Integer population[], Integer n, Integer sample[], Int
  * is reported when fail is not null. */
 ZOR_API void g05hac(Zor_Boolean start, Integer p, Integer q, const double phi[], const double theta[],
                     double mean, double vara, Integer n, double w[], double r[], ZorError *fail);
+
+/** @} */
 
 #ifdef __cplusplus
 }

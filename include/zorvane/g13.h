@@ -60,7 +60,8 @@
 extern "C" {
 #endif
 
-/* ---- Records of the multi-input model ---- */
+/** @name Records of the multi-input model
+ * @{ */
 
 /** Orders of the seasonal ARIMA model of the noise. The full
  * autoregressive order is p + s*bigp, the full differencing order
@@ -171,7 +172,10 @@ typedef struct {
     char outfile[80];          /**< report destination: a file name (appended to), "stdout" or "stderr", never "stdin"; empty when not set (at most 79 characters are read) */
 } Zor_G13_Options;
 
-/* ---- Univariate tools ---- */
+/** @} */
+
+/** @name Univariate tools
+ * @{ */
 
 /** Differences a series: nd ordinary differences (lag 1), then nds
  * seasonal differences of period ns.
@@ -252,7 +256,10 @@ ZOR_API void g13abc(const double x[], Integer nx, Integer nk, double *xm, double
 ZOR_API void g13acc(const double r[], Integer nk, Integer nl, double p[], double v[], double ar[], Integer *nvl,
                     ZorError *fail);
 
-/* ---- Options and orders records ---- */
+/** @} */
+
+/** @name Options and orders records
+ * @{ */
 
 /** Resets every option of options to its unset value (see
  * Zor_G13_Options), with arrays_attached 0, cfixed FALSE, list TRUE, a null
@@ -301,7 +308,10 @@ ZOR_API void g13xzc(Zor_G13_Options *options);
 ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transfv, Integer nseries, Integer out7[7],
                     Integer flat[]);
 
-/* ---- Estimation of the multi-input model ---- */
+/** @} */
+
+/** @name Estimation of the multi-input model
+ * @{ */
 
 /** Fits the multi-input model: the output series (last column of xxy)
  * explained by nseries - 1 input series, each through a transfer function
@@ -388,7 +398,10 @@ ZOR_API void g13bec(const Zor_ArimaOrder *arimav, Integer nseries, const Zor_Tra
                     Integer npara, Integer nxxy, const double xxy[], Integer tdxxy, double sd[], double *rss,
                     double *objf, double *df, Zor_G13_Options *options, ZorError *fail);
 
-/* ---- Model auxiliaries ---- */
+/** @} */
+
+/** @name Model auxiliaries
+ * @{ */
 
 /** Unpacks the seven orders mr (p, d, q, bigp, bigd, bigq, s) and forms the
  * full autoregressive order *npd = p + s bigp, the full differencing order
@@ -611,7 +624,10 @@ ZOR_API void g13bfx(Integer report, const Zor_G13_MonitorState *st, Zor_PrintLev
                     void (*print_fun)(const Zor_G13_MonitorState *st, Zor_Comm *comm), Zor_Comm *comm,
                     Zor_PrintFile *file);
 
-/* ---- Building blocks of the estimation ---- */
+/** @} */
+
+/** @name Building blocks of the estimation
+ * @{ */
 
 /** Residuals of the model and their derivatives with respect to every
  * internal parameter.
@@ -846,7 +862,10 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
                     Integer *status, Zor_Comm *comm, Zor_PrintFile *file, Zor_PrintLevel print_level,
                     void (*print_fun)(const Zor_G13_MonitorState *st, Zor_Comm *comm));
 
-/* ---- Forecasting (block of the forecaster) ---- */
+/** @} */
+
+/** @name Forecasting (block of the forecaster)
+ * @{ */
 
 /** Forecasts the output series of a multi-input model nfv steps beyond its
  * last observation, with standard errors.
@@ -995,7 +1014,10 @@ ZOR_API void g13ahy(const Integer mr[7], const double st[], double w[], double u
  * on by one step so that the next value can follow. */
 ZOR_API double g13ahx(Integer d, Integer bigd, Integer s, double undo[], double w);
 
-/* ---- state-space systems and Kalman filter ---- */
+/** @} */
+
+/** @name State-space systems and Kalman filter
+ * @{ */
 
 /** The condensed form a Hessenberg reduction of a state-space system
  * produces (argument reduceto of g13ewc and g13exc). */
@@ -1021,12 +1043,12 @@ enum { Zor_ABProduct = 0, Zor_ABSeparate = 1 };
  * whose vector is exactly zero is skipped; the annihilated elements are
  * stored as exact zeros. No memory is allocated.
  *
- *   n         number of states, >= 1.
- *   p         number of outputs, >= 1.
- *   reduceto  the form wanted.
- *   a         n x n, stride tda >= n; in: a; out: U a U^T.
- *   c         p x n, stride tdc >= n; in: c; out: c U^T.
- *   u         n x n, stride tdu >= n, or null; out: U u (the identity in
+ * @param[in] n  number of states, >= 1.
+ * @param[in] p  number of outputs, >= 1.
+ * @param[in] reduceto  the form wanted.
+ * @param[in,out] a  n x n, stride tda >= n; in: a; out: U a U^T.
+ * @param[in,out] c  p x n, stride tdc >= n; in: c; out: c U^T.
+ * @param[out] u  n x n, stride tdu >= n, or null; out: U u (the identity in
  *             gives U).
  *
  * Codes, in check order (nothing changed): ZE_BAD_PARAM reduceto not a
@@ -1050,12 +1072,12 @@ ZOR_API void g13ewc(Integer n, Integer p, Zor_HessenbergForm reduceto, double a[
  * exactly zero is skipped; the annihilated elements are stored as exact
  * zeros. No memory is allocated.
  *
- *   n         number of states, >= 1.
- *   m         number of inputs, >= 1.
- *   reduceto  the form wanted.
- *   a         n x n, stride tda >= n; in: a; out: U a U^T.
- *   b         n x m, stride tdb >= m; in: b; out: U b.
- *   u         n x n, stride tdu >= n, or null; out: U u.
+ * @param[in] n  number of states, >= 1.
+ * @param[in] m  number of inputs, >= 1.
+ * @param[in] reduceto  the form wanted.
+ * @param[in,out] a  n x n, stride tda >= n; in: a; out: U a U^T.
+ * @param[in,out] b  n x m, stride tdb >= m; in: b; out: U b.
+ * @param[out] u  n x n, stride tdu >= n, or null; out: U u.
  *
  * Codes, in check order (nothing changed): ZE_BAD_PARAM reduceto not a
  * value of Zor_HessenbergForm; ZE_INT_ARG_LT n < 1, m < 1; ZE_2_INT_ARG_LT
@@ -1076,22 +1098,22 @@ ZOR_API void g13exc(Integer n, Integer m, Zor_HessenbergForm reduceto, double a[
  * K = a P c^T H^-1 = G H^-1/2. Signs of the columns of the triangular
  * factors are not fixed.
  *
- *   n, m, p  numbers of states, noise inputs and outputs, each >= 1.
- *   s        n x n, stride tds >= n; in: lower triangle S of P(i | i-1);
+ * @param[in] n,m,p  numbers of states, noise inputs and outputs, each >= 1.
+ * @param[in,out] s  n x n, stride tds >= n; in: lower triangle S of P(i | i-1);
  *            out: its lower triangle holds S of P(i+1 | i). The strict upper
  *            triangle is neither read nor written.
- *   a        n x n, stride tda >= n: the state transition matrix.
- *   b        n x m, stride tdb >= m: the noise coefficient matrix.
- *   q        m x m, stride tdq >= m, lower triangle read, or null (b is
+ * @param[in] a  n x n, stride tda >= n: the state transition matrix.
+ * @param[in] b  n x m, stride tdb >= m: the noise coefficient matrix.
+ * @param[in] q  m x m, stride tdq >= m, lower triangle read, or null (b is
  *            used alone, Q = I).
- *   c        p x n, stride tdc >= n: the output matrix.
- *   r        p x p, stride tdr >= p, lower triangle read: R^1/2.
- *   k        n x p, stride tdk >= p, or null; out: the gain K. Null: neither
+ * @param[in] c  p x n, stride tdc >= n: the output matrix.
+ * @param[in] r  p x p, stride tdr >= p, lower triangle read: R^1/2.
+ * @param[out] k  n x p, stride tdk >= p, or null; out: the gain K. Null: neither
  *            k nor h is computed, tol is not used and no singularity test is
  *            made (h and tdh are then neither tested nor used).
- *   h        p x p, stride tdh >= p; out: its lower triangle holds H^1/2
+ * @param[out] h  p x p, stride tdh >= p; out: its lower triangle holds H^1/2
  *            (required when k is given).
- *   tol      with k given, the bound below which the reciprocal condition
+ * @param[in] tol  with k given, the bound below which the reciprocal condition
  *            number of H^1/2 counts as singular: p^2 times the machine
  *            precision, or tol when that is larger. The same bound, times
  *            the pivot's size, is the norm below which a Householder vector
@@ -1144,21 +1166,21 @@ ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Integer tds, co
  * conventional filter: predicted covariance a P a^T + b Q b^T, then the
  * measurement update with y(i+1). Signs of the rows of T are not fixed.
  *
- *   n, m, p  numbers of states, noise inputs and outputs, each >= 1.
- *   inp_ab   what ab holds.
- *   t        n x n, stride tdt >= n; in: upper triangle T = S^-1 of the
+ * @param[in] n,m,p  numbers of states, noise inputs and outputs, each >= 1.
+ * @param[in] inp_ab  what ab holds.
+ * @param[in,out] t  n x n, stride tdt >= n; in: upper triangle T = S^-1 of the
  *            filtered estimate; out: its upper triangle holds T of the next
  *            one. The strict lower triangle is neither read nor written.
- *   ainv     n x n, stride tda >= n: a^-1.
- *   ab       n x m, stride tdb >= m: a^-1 b or b (inp_ab).
- *   rinv     p x p, stride tdr >= p, upper triangle read: R^-1/2; or null
+ * @param[in] ainv  n x n, stride tda >= n: a^-1.
+ * @param[in] ab  n x m, stride tdb >= m: a^-1 b or b (inp_ab).
+ * @param[in] rinv  p x p, stride tdr >= p, upper triangle read: R^-1/2; or null
  *            (c is used alone, R = I).
- *   c        p x n, stride tdc >= n: the output matrix of the next step.
- *   qinv     m x m, stride tdq >= m, upper triangle read: Q^-1/2.
- *   x        n; in: the filtered estimate; out: the next one.
- *   rinvy    p: the next observation times R^-1/2 (not scaled here).
- *   wbar     m: the mean of the process noise (sign as stated above).
- *   tol      bound below which the reciprocal condition number of T_new
+ * @param[in] c  p x n, stride tdc >= n: the output matrix of the next step.
+ * @param[in] qinv  m x m, stride tdq >= m, upper triangle read: Q^-1/2.
+ * @param[in,out] x  n; in: the filtered estimate; out: the next one.
+ * @param[in] rinvy  p: the next observation times R^-1/2 (not scaled here).
+ * @param[in] wbar  m: the mean of the process noise (sign as stated above).
+ * @param[in] tol  bound below which the reciprocal condition number of T_new
  *            counts as singular; at least n^2 times the machine precision
  *            is used. The same bound, times the pivot's size, is the norm
  *            below which a Householder vector counts as zero.
@@ -1211,7 +1233,7 @@ ZOR_API void g13edc(Integer n, Integer m, Integer p, double t[], Integer tdt, co
 ZOR_API void g13exy(Integer uplo, Integer n, const double a[], Integer tda, double *rcond,
                     Integer *ifail);
 
-/* ---- end of state-space systems and Kalman filter ---- */
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -463,11 +463,11 @@ enum {
     ZE_REAL_ARG_NEG_INT = 345 /**< On entry, %s must not be effectively a negative integer: %s = %g. */
 };
 
-/*
+/** @name Option types shared across chapters
  * Option types shared across chapters. An option arrives as a plain 32-bit
  * value; routines check it against the constants below and report any other
  * value, so the types are Integers rather than C enumerations.
- */
+ * @{ */
 
 /** Whether a matrix is used as it is (Zor_NoTrans), transposed (Zor_Trans)
  * or conjugate-transposed (Zor_ConjTrans; the same as Zor_Trans for a real
@@ -571,7 +571,10 @@ typedef struct {
     Integer init2;  /**< check word ZOR_CHECK_WORD2, paired with init1 */
 } Zor_Spline;
 
-/* ---- Bicubic spline record ---- */
+/** @} */
+
+/** @name Bicubic spline record
+ * @{ */
 
 /** A bicubic spline in tensor-product B-spline form:
  * s(x, y) = sum over i = 0..nx-5, j = 0..ny-5 of c[(ny-4)*i + j] M_i(x) N_j(y),
@@ -589,6 +592,8 @@ typedef struct {
     Integer init1;  /**< check word ZOR_CHECK_WORD1 once a smoothing fit has built the record; the grid interpolant and the evaluators neither read nor write it */
     Integer init2;  /**< check word ZOR_CHECK_WORD2, paired with init1 */
 } Zor_2dSpline;
+
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -28,7 +28,10 @@ ZOR_API double x02akc(void);
  */
 ZOR_API double x02alc(void);
 /**
- * The safe-range constant, 2^-1022: the smallest positive double whose reciprocal is finite.
+ * The safe-range constant, 2^-1022, the smallest positive normalised double:
+ * every double of at least this magnitude has a finite reciprocal (so do the
+ * subnormals down to just above 2^-1024, 1/2^-1023 = 2^1023 for one), and
+ * 1/x02amc() = 2^1022 leaves room to spare.
  */
 ZOR_API double x02amc(void);
 /**
