@@ -184,7 +184,8 @@ TEST(MatmulKernels, QuickReturnsReadNothing) {
 
 // The general product against its loops over random shapes (several large
 // enough for the blocked form, with edge tiles, last columns in half-width
-// tiles whole or cut, and l split into passes),
+// tiles whole or cut, and l split into passes; the small ones in row steps
+// of whole blocks and tails),
 // every option, scalars 0, 1 and others, trailing dimensions beyond the
 // minimum, and zero elements; on every instruction-set path.
 TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
@@ -195,7 +196,9 @@ TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
     };
     const Shape shapes[] = {{1, 1, 1},   {3, 5, 2},    {7, 9, 13},  {17, 33, 9},
                             {33, 17, 40}, {50, 47, 31}, {9, 70, 400}, {64, 16, 5},
-                            {40, 24, 30}, {24, 44, 20}};
+                            {40, 24, 30}, {24, 44, 20},
+                            // small: rows of whole blocks of the row step
+                            {12, 8, 20}, {20, 16, 20}};
     for (zor::SimdLevel lv : levels()) {
         zor::force_simd_level(lv);
         int count = 0;
