@@ -204,8 +204,8 @@ int register_all() {
         {{"dtrsm_rut", 1, 1.0, true}, Zor_RightSide, Zor_Upper, Zor_Trans, "L", "L", "T"},
         {{"dtrsm_rln", 1, 1.0, true}, Zor_RightSide, Zor_Lower, Zor_NoTrans, "L", "U", "N"},
         {{"dtrsm_rlt", 1, 1.0, true}, Zor_RightSide, Zor_Lower, Zor_Trans, "L", "U", "T"}};
-    for (int n : kSizes) {
-        // C := C - A*B row-major, the same as C' := C' - B'*A' column-ordered.
+    // C := C - A*B row-major, the same as C' := C' - B'*A' column-ordered.
+    auto add_dgemm = [&](int n) {
         add(dgemm, "ours", [](Operands &s, int k) {
             f06yac(Zor_NoTrans, Zor_NoTrans, k, k, k, -1.0, s.a.data(), k, s.b.data(), k, 1.0, s.c.data(), k);
         }, n);
@@ -213,6 +213,20 @@ int register_all() {
             add(dgemm, "openblas", [gemm](Operands &s, int k) {
                 gemm("N", "N", &k, &k, &k, &kMinusOne, s.b.data(), &k, s.a.data(), &k, &kOne, s.c.data(), &k, 1, 1);
             }, n);
+    };
+    // Upper triangle of C := C - A*A' row-major; column-ordered the lower
+    // triangle of C := C - (A')'*(A').
+    auto add_dsyrk = [&](int n) {
+        add(dsyrk, "ours", [](Operands &s, int k) {
+            f06ypc(Zor_Upper, Zor_NoTrans, k, k, -1.0, s.a.data(), k, 1.0, s.c.data(), k);
+        }, n);
+        if (syrk)
+            add(dsyrk, "openblas", [syrk](Operands &s, int k) {
+                syrk("L", "T", &k, &k, &kMinusOne, s.a.data(), &k, &kOne, s.c.data(), &k, 1, 1);
+            }, n);
+    };
+    for (int n : kSizes) {
+        add_dgemm(n);
         add(zgemm_op, "ours", [](Operands &s, int k) {
             const Complex m1{-1.0, 0.0}, one{1.0, 0.0};
             f06zac(Zor_NoTrans, Zor_NoTrans, k, k, k, m1, reinterpret_cast<const Complex *>(s.a.data()), k,
@@ -222,15 +236,7 @@ int register_all() {
             add(zgemm_op, "openblas", [zgemm](Operands &s, int k) {
                 zgemm("N", "N", &k, &k, &k, kZMinusOne, s.b.data(), &k, s.a.data(), &k, kZOne, s.c.data(), &k, 1, 1);
             }, n);
-        // Upper triangle of C := C - A*A' row-major; column-ordered the lower
-        // triangle of C := C - (A')'*(A').
-        add(dsyrk, "ours", [](Operands &s, int k) {
-            f06ypc(Zor_Upper, Zor_NoTrans, k, k, -1.0, s.a.data(), k, 1.0, s.c.data(), k);
-        }, n);
-        if (syrk)
-            add(dsyrk, "openblas", [syrk](Operands &s, int k) {
-                syrk("L", "T", &k, &k, &kMinusOne, s.a.data(), &k, &kOne, s.c.data(), &k, 1, 1);
-            }, n);
+        add_dsyrk(n);
         // Solve op(A)*X = B row-major; column-ordered X'*op(A)' = B' on the
         // other side, the array read as A' (the other triangle).
         for (const Solve &sv : solves) {
@@ -246,15 +252,7 @@ int register_all() {
     }
     // The general product at small sizes, where a call is a few hundred
     // flops.
-    for (int n : kSmallSizes) {
-        add(dgemm, "ours", [](Operands &s, int k) {
-            f06yac(Zor_NoTrans, Zor_NoTrans, k, k, k, -1.0, s.a.data(), k, s.b.data(), k, 1.0, s.c.data(), k);
-        }, n);
-        if (gemm)
-            add(dgemm, "openblas", [gemm](Operands &s, int k) {
-                gemm("N", "N", &k, &k, &k, &kMinusOne, s.b.data(), &k, s.a.data(), &k, &kOne, s.c.data(), &k, 1, 1);
-            }, n);
-    }
+    for (int n : kSmallSizes) add_dgemm(n);
     // The rank-k, rank-2k and Hermitian rank-k updates (upper triangle,
     // untransposed, row-major; column-ordered the lower triangle of the
     // transposed form) where their packed operands pass the kept scratch
@@ -263,15 +261,7 @@ int register_all() {
     auto zherk = ob.ok() ? ob.get<zherk_t>("zherk_") : nullptr;
     const Op dsyr2k{"dsyr2k", 1, 2.0, false}, zherk_op{"zherk", 2, 4.0, false};
     for (int n : kRankSizes) {
-        if (std::find(std::begin(kSizes), std::end(kSizes), n) == std::end(kSizes)) {
-            add(dsyrk, "ours", [](Operands &s, int k) {
-                f06ypc(Zor_Upper, Zor_NoTrans, k, k, -1.0, s.a.data(), k, 1.0, s.c.data(), k);
-            }, n);
-            if (syrk)
-                add(dsyrk, "openblas", [syrk](Operands &s, int k) {
-                    syrk("L", "T", &k, &k, &kMinusOne, s.a.data(), &k, &kOne, s.c.data(), &k, 1, 1);
-                }, n);
-        }
+        if (std::find(std::begin(kSizes), std::end(kSizes), n) == std::end(kSizes)) add_dsyrk(n);
         add(dsyr2k, "ours", [](Operands &s, int k) {
             f06yrc(Zor_Upper, Zor_NoTrans, k, k, -1.0, s.a.data(), k, s.b.data(), k, 1.0, s.c.data(), k);
         }, n);
