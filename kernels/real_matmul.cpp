@@ -66,9 +66,6 @@ void gemm_plain(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double alph
     const Matrix<const double> a{ap, tda}, b{bp, tdb};
     const Matrix<double> c{cp, tdc};
     if (b_notrans) {
-        // The row step y := x*t + y through the level's loops, each element
-        // as the scalar loop forms it (C never overlaps B).
-        const VectorLoops &loops = vector_loops();
         for (idx i = 0; i < m; ++i) {
             double *ci = c.row(i);
             scale_row(ci, 0, n, beta);
@@ -76,7 +73,8 @@ void gemm_plain(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double alph
                 const double e = op_at(a, a_notrans, i, l);
                 if (e == 0.0) continue;
                 const double t = e * alpha;
-                loops.axpy(n, t, b.row(l), ci);
+                const double *bl = b.row(l);
+                for (idx j = 0; j < n; ++j) ci[j] = bl[j] * t + ci[j];
             }
         }
     } else {
