@@ -231,8 +231,9 @@ TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
 // Small untransposed products (512 to 8191 terms, packed into tiles that
 // keep the loops' operand order) with NaNs of both signs and infinities in
 // A, B and C: the loops' values on every level, and every level the same
-// bits as the baseline's and as the library's loops, the sign of a NaN
-// made from two NaNs included.
+// bits as the baseline's and (where the build's loops take their operands
+// in the tiles' order) as the library's loops, the sign of a NaN made from
+// two NaNs included.
 TEST(MatmulKernels, SmallProductsWithNaNsKeepTheirBitsOnEveryLevel) {
     LevelGuard guard;
     std::mt19937_64 gen(61);
@@ -241,6 +242,22 @@ TEST(MatmulKernels, SmallProductsWithNaNsKeepTheirBitsOnEveryLevel) {
     };
     const Shape shapes[] = {{8, 8, 8}, {12, 10, 9}, {20, 20, 20}, {4, 17, 8}, {16, 4, 33}, {9, 13, 31}};
     const double nan_pos = std::numeric_limits<double>::quiet_NaN(), nan_neg = -nan_pos;
+    // Whether this build's loops keep B's NaN in a product of two NaNs and
+    // the product's in a sum of two, as the tiles do: the compiler decides
+    // (the release build with GCC does; other optimisation levels need
+    // not, and with clang every level runs baseline code in clang's order).
+    // Only then must the tiles match the library's loops in every bit.
+    const bool strict = [&] {
+        double c1 = 0.0, c2 = nan_neg;
+        const double a1 = nan_neg, one = 1.0, b1 = nan_pos;
+        zor::gemm_plain(true, true, 1, 1, 1, 1.0, &a1, 1, &b1, 1, 0.0, &c1, 1);
+        zor::gemm_plain(true, true, 1, 1, 1, 1.0, &one, 1, &b1, 1, 1.0, &c2, 1);
+#if defined(__clang__)
+        return false;
+#else
+        return !std::signbit(c1) && !std::signbit(c2);
+#endif
+    }();
     int count = 0;
     for (const Shape &s : shapes)
         for (int ta = 0; ta < 2; ++ta)
@@ -268,17 +285,14 @@ TEST(MatmulKernels, SmallProductsWithNaNsKeepTheirBitsOnEveryLevel) {
                     EXPECT_TRUE(same_bits_any_nan(c, want))
                         << "level " << static_cast<int>(lv) << " m " << s.m << " n " << s.n << " k " << s.k
                         << " transa " << ta << " beta " << beta;
-#if defined(__GNUC__) && !defined(__clang__)
-                    // Built with GCC the tiles keep the NaN the library's own
-                    // loops keep (with clang every level runs baseline code
-                    // in clang's order).
-                    V plain = c0;
-                    zor::gemm_plain(ta == 0, true, s.m, s.n, s.k, alpha, a.data(), tda, b.data(), tdb, beta,
-                                    plain.data(), tdc);
-                    EXPECT_TRUE(same_bits(c, plain)) << "level " << static_cast<int>(lv) << " m " << s.m
-                                                     << " n " << s.n << " k " << s.k << " transa " << ta
-                                                     << " beta " << beta;
-#endif
+                    if (strict) {
+                        V plain = c0;
+                        zor::gemm_plain(ta == 0, true, s.m, s.n, s.k, alpha, a.data(), tda, b.data(), tdb,
+                                        beta, plain.data(), tdc);
+                        EXPECT_TRUE(same_bits(c, plain)) << "level " << static_cast<int>(lv) << " m " << s.m
+                                                         << " n " << s.n << " k " << s.k << " transa " << ta
+                                                         << " beta " << beta;
+                    }
                     if (base.empty())
                         base = c;
                     else
