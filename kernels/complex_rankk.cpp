@@ -177,13 +177,12 @@ struct View {
 
 // Block sizes, those of the complex general product; the inner-product
 // form, whose Q is the same for every panel of columns, packs the rows of Q
-// once whole (up to kWholeQBytes) and keeps the sums of a panel's tiles
+// once whole (when it stays in the kept scratch space) and keeps the sums of a panel's tiles
 // between its chunks of terms (up to kSumsBytes, panels narrowed to fit).
 constexpr idx kKcUpdate = 128;        // P micro-panel of kc steps stays in L1
 constexpr idx kKcInner = 128;         // chunk of an inner chain, likewise
 constexpr idx kQBytes = 384 * 1024;   // packed Q block (second-level cache)
 constexpr idx kPBytes = 2048 * 1024;  // packed P panel
-constexpr idx kWholeQBytes = idx{128} << 20;  // Q packed once whole up to this
 constexpr idx kSumsBytes = idx{8} << 20;      // sums of a panel's tiles between chunks
 
 // What one blocked update computes.
@@ -463,12 +462,14 @@ bool rank_blocked(const RankUpdate &u, Prepare &&prepare) {
         zor::Scratch<double> sums(static_cast<std::size_t>(4 * rows * pc.nc));
         if (!sums.ok()) return false;
         // Q (the rows of A, and of B for rank 2k) is the same for every panel
-        // of columns: packed once whole when it fits kWholeQBytes; else, or
-        // when that space is refused, chunk by chunk for each row block.
+        // of columns: packed once whole when it stays in the kept scratch
+        // space beside the packing space and the sums; else, or when that
+        // space is refused, chunk by chunk for each row block.
         const RankPass pass{tiles, u, u.q1, u.p1};
-        const idx most = kWholeQBytes / (2 * static_cast<idx>(sizeof(double)));  // rows * terms
+        const idx held = w.bytes() + GemmPackSpace::scratch_piece_bytes(sums.size() * sizeof(double));
+        const idx most = zor::kScratchKeep / (2 * sizeof(double));  // rows * terms
         zor::Scratch<double> q;
-        if (terms <= most && rows <= most / terms) {
+        if (terms <= most && rows <= most / terms && zor::whole_q_kept(2 * rows * terms, held)) {
             q.take(static_cast<std::size_t>(2 * rows * terms));
             if (q.ok()) pass.pack_q(0, u.n, terms, tiles.mr, q.data(), nullptr, nullptr);
         }

@@ -77,7 +77,24 @@ struct GemmPackSpace {
           s(static_cast<std::size_t>(pl.mc * pl.kc)),
           has_skip(static_cast<std::size_t>(pl.mc / mr + 1)) {}
     bool ok() const { return q.ok() && p.ok() && s.ok() && has_skip.ok(); }
+    // Bytes of scratch space held, each piece rounded to the alignment.
+    idx bytes() const {
+        return scratch_piece_bytes(q.size() * sizeof(double)) + scratch_piece_bytes(p.size() * sizeof(double)) +
+               scratch_piece_bytes(s.size()) + scratch_piece_bytes(has_skip.size() * sizeof(bool));
+    }
+    static idx scratch_piece_bytes(std::size_t b) { return static_cast<idx>((b + 63) / 64 * 64); }
 };
+
+// Whether a whole packed Q of q_doubles doubles, taken on top of held bytes
+// of scratch space (packing space and sums), stays inside the thread's kept
+// scratch block (frame/alloc.h). A larger one is an allocation of its own on
+// every call, whose fresh pages cost far more than packing Q again for
+// every panel of columns (the rank-2k update of order 1500 took 2.4 times
+// as long): such an update packs Q chunk by chunk instead.
+inline bool whole_q_kept(idx q_doubles, idx held) {
+    const idx keep = static_cast<idx>(kScratchKeep);
+    return q_doubles <= (keep - std::min(held, keep)) / static_cast<idx>(sizeof(double)) - 8;
+}
 
 // One tile of C and its packed micro-panels.
 struct GemmTile {

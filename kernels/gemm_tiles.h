@@ -70,6 +70,11 @@ struct RealGemmTiles {
     // per l): MR x nr/2 tiles for the last columns of C when at most nr/2
     // remain, so that an edge does not run the arithmetic of a full tile.
     RealTileFn half[3][2];
+    // The add form with every product and sum in the operand order of the
+    // plain loops (b*t, then the product plus C's element; C*beta first), so
+    // that a NaN made from two NaNs is the one the loops keep: whole and
+    // half-width tiles, without and with skip tests.
+    RealTileFn pinned[2][2];
 };
 struct ComplexGemmTiles {
     int mr, nr;

@@ -21,9 +21,59 @@
 namespace zor::ZOR_ISA_NS {
 namespace {
 
+// x*y and x + y with the operands in this order: where both are NaN the
+// result is x's, as in the plain loops' compiled code (b*t, then the product
+// plus the element of C). Written out because the compiler otherwise picks
+// the order of these commutative operands itself (GCC builds; see below for
+// clang).
+template <class V>
+ZOR_INLINE V mul_first(V x, V y) {
+#if defined(__clang__)
+    // Built with clang every level compiles for the baseline (frame/isa_unit.h)
+    // and wide vectors are no register operands: clang's own order.
+    return x * y;
+#elif ZOR_ISA_LEVEL == 0
+    __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#elif ZOR_ISA_LEVEL == 1
+    V r;
+    __asm__("vmulpd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
+    return r;
+#else
+    V r;
+    __asm__("vmulpd %2, %1, %0" : "=v"(r) : "v"(x), "v"(y));
+    return r;
+#endif
+}
+template <class V>
+ZOR_INLINE V add_first(V x, V y) {
+#if defined(__clang__)
+    return x + y;
+#elif ZOR_ISA_LEVEL == 0
+    __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#elif ZOR_ISA_LEVEL == 1
+    V r;
+    __asm__("vaddpd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
+    return r;
+#else
+    V r;
+    __asm__("vaddpd %2, %1, %0" : "=v"(r) : "v"(x), "v"(y));
+    return r;
+#endif
+}
+template <int W, class V = typename VecOf<W>::type>
+ZOR_INLINE V splat(double a) {
+    V v;
+#pragma GCC unroll 8
+    for (int w = 0; w < W; ++w) v[w] = a;
+    return v;
+}
+
 // The sums of an MR x NR tile before its first term: +0.0 when nothing of
-// C enters (zero), else C's tile, multiplied by beta unless beta is 1.
-template <int W, int MR, int NV, class V>
+// C enters (zero), else C's tile, multiplied by beta unless beta is 1 (in
+// the pinned order, C's element first, when PIN).
+template <int W, int MR, int NV, class V, bool PIN = false>
 ZOR_INLINE void tile_start(V (&acc)[MR][NV], const RealTileArgs &t, bool zero) {
     if (zero) {
 #pragma GCC unroll 32
@@ -41,7 +91,10 @@ ZOR_INLINE void tile_start(V (&acc)[MR][NV], const RealTileArgs &t, bool zero) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) {
                 load(acc[r][v], t.c + r * t.ldc + v * W);
-                acc[r][v] = acc[r][v] * t.beta;
+                if constexpr (PIN)
+                    acc[r][v] = mul_first(acc[r][v], splat<W>(t.beta));
+                else
+                    acc[r][v] = acc[r][v] * t.beta;
             }
     }
 }
@@ -56,14 +109,16 @@ ZOR_INLINE void tile_store(V (&acc)[MR][NV], const RealTileArgs &t) {
 }
 
 // One real MR x NR tile over kk terms; P's micro-panel holds PS >= NR
-// values per l, of which the tile takes the first NR.
-template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR>
+// values per l, of which the tile takes the first NR. PIN (add form only):
+// every product and sum in the plain loops' operand order.
+template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR, bool PIN = false>
 ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
     using V = typename VecOf<W>::type;
     constexpr int NV = NR / W;
+    static_assert(!PIN || FORM == kGemmAdd);
     V acc[MR][NV];
     const double beta = t.beta;
-    tile_start<W>(acc, t, FORM == kGemmInner || beta == 0.0);
+    tile_start<W, MR, NV, V, PIN>(acc, t, FORM == kGemmInner || beta == 0.0);
     const double *q = t.q, *p = t.p;
     const unsigned char *s = t.skip;
     for (idx l = 0; l < t.kk; ++l) {
@@ -74,6 +129,12 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
         for (int r = 0; r < MR; ++r) {
             if (SKIP && s[r]) continue;
             const double a = q[r];
+            if constexpr (PIN) {
+                const V av = splat<W>(a);
+#pragma GCC unroll 8
+                for (int v = 0; v < NV; ++v) acc[r][v] = add_first(mul_first(b[v], av), acc[r][v]);
+                continue;
+            }
 #pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) {
                 const V prod = b[v] * a;
@@ -259,6 +320,10 @@ template <int FORM, bool SKIP>
 void real_half_tile(const RealTileArgs &t) {
     real_tile_body<kW, kMR, kNR / 2, FORM, SKIP, kNR>(t);
 }
+template <bool HALF, bool SKIP>
+void real_pinned_tile(const RealTileArgs &t) {
+    real_tile_body<kW, kMR, HALF ? kNR / 2 : kNR, kGemmAdd, SKIP, kNR, true>(t);
+}
 // Blocks of a fixed length (with a scalar tail) so that the compiler keeps
 // the select in vector registers.
 void skip_axpy(idx n, double a, double alpha, const double *__restrict x, double *__restrict y) {
@@ -309,7 +374,9 @@ const RealGemmTiles LevelRow<RealGemmTiles, ZOR_ISA_LEVEL>::entries = {
     ZOR_ISA_NS::skip_axpy,
     {{ZOR_ISA_NS::real_half_tile<kGemmAdd, false>, ZOR_ISA_NS::real_half_tile<kGemmAdd, true>},
      {ZOR_ISA_NS::real_half_tile<kGemmSub, false>, ZOR_ISA_NS::real_half_tile<kGemmSub, true>},
-     {ZOR_ISA_NS::real_half_tile<kGemmInner, false>, ZOR_ISA_NS::real_half_tile<kGemmInner, false>}}};
+     {ZOR_ISA_NS::real_half_tile<kGemmInner, false>, ZOR_ISA_NS::real_half_tile<kGemmInner, false>}},
+    {{ZOR_ISA_NS::real_pinned_tile<false, false>, ZOR_ISA_NS::real_pinned_tile<false, true>},
+     {ZOR_ISA_NS::real_pinned_tile<true, false>, ZOR_ISA_NS::real_pinned_tile<true, true>}}};
 
 template <>
 const ComplexGemmTiles LevelRow<ComplexGemmTiles, ZOR_ISA_LEVEL>::entries = {

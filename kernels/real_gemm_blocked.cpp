@@ -59,7 +59,8 @@ struct RealPass {
     double *c;
     idx ldc;
     double alpha, beta;
-    idx m;  // rows of C
+    idx m;                // rows of C
+    bool pinned = false;  // the add form in the plain loops' operand order
 
     // Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
     // hold 0.
@@ -196,7 +197,9 @@ struct RealPass {
         RealTileArgs t{g.kk, g.q, g.p, g.skip, c + g.i * ldc + g.j, ldc, alpha, beta};
         // At most half a tile's columns left: the half-width tile.
         const bool half = 2 * g.nw <= tiles.nr;
-        const RealTileFn fn = half ? tiles.half[form][sk ? 1 : 0] : tiles.tile[form][sk ? 1 : 0];
+        const RealTileFn fn = pinned ? tiles.pinned[half ? 1 : 0][sk ? 1 : 0]
+                              : half ? tiles.half[form][sk ? 1 : 0]
+                                     : tiles.tile[form][sk ? 1 : 0];
         // The frame's next tile is the one below: its rows of C are fetched
         // while this tile runs (first and last element of each row).
         if (g.i + 2 * tiles.mr <= m)
@@ -229,10 +232,10 @@ struct RealPass {
 // scales C by beta, the later ones continue each chain from C.
 void run_update(int form, const RealGemmTiles &tiles, const GemmPlan &pl, GemmPackSpace &w, idx m,
                 idx n, idx k, const Src &qs, bool scaled, double mult, const Src &ps, double *c,
-                idx ldc, double beta) {
+                idx ldc, double beta, bool pinned = false) {
     run_gemm_passes(pl, w, m, n, k, [&](idx l0) {
         return RealPass{tiles, form, qs.shifted(0, l0), scaled, mult, ps.shifted(l0, 0), c, ldc, 0.0,
-                        l0 == 0 ? beta : 1.0, m};
+                        l0 == 0 ? beta : 1.0, m, pinned};
     });
 }
 
@@ -241,8 +244,13 @@ void run_update(int form, const RealGemmTiles &tiles, const GemmPlan &pl, GemmPa
 bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double alpha,
                   const double *a, idx tda, const double *b, idx tdb, double beta, double *c,
                   idx tdc) noexcept {
-    // Small products run faster in the plain loops than packed.
-    if (m < 4 || n < 4 || m * n * k < 8192) return false;
+    // Products of fewer than 512 terms run faster in the plain loops than
+    // packed. Up to 8192 terms only the add form is packed, through the
+    // tiles that keep the plain loops' operand order: products that ran in
+    // the loops keep even the sign of a NaN made from two NaNs.
+    if (m < 4 || n < 4) return false;
+    const bool small = m * n * k < 8192;
+    if (small && (!b_notrans || m * n * k < 512)) return false;
     const int form = b_notrans ? kGemmAdd : kGemmInner;
     if (form == kGemmInner && k > kInnerMaxK) return false;
     const RealGemmTiles &tiles = kRealGemmTiles.in_use();
@@ -255,7 +263,7 @@ bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double al
     if (form == kGemmInner)
         run_gemm_pass(RealPass{tiles, form, qs, false, 0.0, ps, c, tdc, alpha, beta, m}, pl, w, m, n, k);
     else
-        run_update(form, tiles, pl, w, m, n, k, qs, true, alpha, ps, c, tdc, beta);
+        run_update(form, tiles, pl, w, m, n, k, qs, true, alpha, ps, c, tdc, beta, small);
     return true;
 }
 

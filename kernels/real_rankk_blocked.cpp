@@ -24,7 +24,6 @@ namespace {
 constexpr idx kKcInner = 512;                 // chunk of a chain (512 measured faster than 256)
 constexpr idx kQBytes = 256 * 1024;           // Q rows of a block's chunk (second-level cache)
 constexpr idx kPBytes = 2048 * 1024;          // packed P panel
-constexpr idx kWholeQBytes = idx{128} << 20;  // Q packed once whole up to this
 constexpr idx kSumsBytes = idx{8} << 20;      // sums of a panel's tiles between chunks
 
 // Row i of an operand at p + i*td, term l at [l].
@@ -158,11 +157,12 @@ bool rankk_inner_blocked(bool upper, idx n, idx k, double alpha, const double *a
     Scratch<double> sums(static_cast<std::size_t>(pass.chains() * rows * pc.nc));
     if (!sums.ok()) return false;
     // Q is the same for every panel of columns: packed once whole when it
-    // fits kWholeQBytes; else, or when that space is refused, chunk by chunk
-    // for each row block.
-    const idx most = kWholeQBytes / static_cast<idx>(sizeof(double));  // rows * terms
+    // stays in the kept scratch space beside the packing space and the sums;
+    // else, or when that space is refused, chunk by chunk for each row block.
+    const idx held = w.bytes() + GemmPackSpace::scratch_piece_bytes(sums.size() * sizeof(double));
+    const idx most = kScratchKeep / sizeof(double);  // rows * terms, before the product can overflow
     Scratch<double> q;
-    if (terms <= most && rows <= most / terms) {
+    if (terms <= most && rows <= most / terms && whole_q_kept(rows * terms, held)) {
         q.take(static_cast<std::size_t>(rows * terms));
         if (q.ok()) pass.pack_q_whole(0, n, tiles.mr, q.data());
     }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -184,7 +185,8 @@ TEST(MatmulKernels, QuickReturnsReadNothing) {
 
 // The general product against its loops over random shapes (several large
 // enough for the blocked form, with edge tiles, last columns in half-width
-// tiles whole or cut, and l split into passes),
+// tiles whole or cut, and l split into passes; the small ones in row steps
+// of whole blocks and tails),
 // every option, scalars 0, 1 and others, trailing dimensions beyond the
 // minimum, and zero elements; on every instruction-set path.
 TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
@@ -195,7 +197,9 @@ TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
     };
     const Shape shapes[] = {{1, 1, 1},   {3, 5, 2},    {7, 9, 13},  {17, 33, 9},
                             {33, 17, 40}, {50, 47, 31}, {9, 70, 400}, {64, 16, 5},
-                            {40, 24, 30}, {24, 44, 20}};
+                            {40, 24, 30}, {24, 44, 20},
+                            // small: rows of whole blocks of the row step
+                            {12, 8, 20}, {20, 16, 20}};
     for (zor::SimdLevel lv : levels()) {
         zor::force_simd_level(lv);
         int count = 0;
@@ -222,6 +226,81 @@ TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
                         << alpha << " beta " << beta;
                 }
     }
+}
+
+// Small untransposed products (512 to 8191 terms, packed into tiles that
+// keep the loops' operand order) with NaNs of both signs and infinities in
+// A, B and C: the loops' values on every level, and every level the same
+// bits as the baseline's and (where the build's loops take their operands
+// in the tiles' order) as the library's loops, the sign of a NaN made from
+// two NaNs included.
+TEST(MatmulKernels, SmallProductsWithNaNsKeepTheirBitsOnEveryLevel) {
+    LevelGuard guard;
+    std::mt19937_64 gen(61);
+    struct Shape {
+        I m, n, k;
+    };
+    const Shape shapes[] = {{8, 8, 8}, {12, 10, 9}, {20, 20, 20}, {4, 17, 8}, {16, 4, 33}, {9, 13, 31}};
+    const double nan_pos = std::numeric_limits<double>::quiet_NaN(), nan_neg = -nan_pos;
+    // Whether this build's loops keep B's NaN in a product of two NaNs and
+    // the product's in a sum of two, as the tiles do: the compiler decides
+    // (the release build with GCC does; other optimisation levels need
+    // not, and with clang every level runs baseline code in clang's order).
+    // Only then must the tiles match the library's loops in every bit.
+    const bool strict = [&] {
+        double c1 = 0.0, c2 = nan_neg;
+        const double a1 = nan_neg, one = 1.0, b1 = nan_pos;
+        zor::gemm_plain(true, true, 1, 1, 1, 1.0, &a1, 1, &b1, 1, 0.0, &c1, 1);
+        zor::gemm_plain(true, true, 1, 1, 1, 1.0, &one, 1, &b1, 1, 1.0, &c2, 1);
+#if defined(__clang__)
+        return false;
+#else
+        return !std::signbit(c1) && !std::signbit(c2);
+#endif
+    }();
+    int count = 0;
+    for (const Shape &s : shapes)
+        for (int ta = 0; ta < 2; ++ta)
+            for (double beta : {0.0, 1.0, -0.5}) {
+                const double alpha = ++count % 2 ? 1.0 : -0.75;
+                const I ar = ta == 0 ? s.m : s.k, ac = ta == 0 ? s.k : s.m;
+                const I tda = ac + 1, tdb = s.n + 2, tdc = s.n + 1;
+                V a = random_matrix(ar, tda, gen, 0.1);
+                V b = random_matrix(s.k, tdb, gen, 0.05);
+                V c0 = random_matrix(s.m, tdc, gen, 0.0);
+                // NaNs of both signs where they meet in one chain, and
+                // infinities that make NaNs of their own.
+                a[0] = nan_neg, a[static_cast<std::size_t>(tda) + 1] = nan_pos;
+                b[1] = nan_pos, b[static_cast<std::size_t>(tdb)] = nan_neg;
+                b[static_cast<std::size_t>(2 * tdb) + 2] = std::numeric_limits<double>::infinity();
+                a[static_cast<std::size_t>(2 * tda)] = -std::numeric_limits<double>::infinity();
+                c0[0] = nan_pos, c0[1] = nan_neg, c0[static_cast<std::size_t>(tdc)] = nan_neg;
+                V want = c0;
+                mmtest::gemm(ta, 0, s.m, s.n, s.k, alpha, a, tda, b, tdb, beta, want, tdc);
+                V base;
+                for (zor::SimdLevel lv : levels()) {
+                    zor::force_simd_level(lv);
+                    V c = c0;
+                    f06yac(ta, 0, s.m, s.n, s.k, alpha, a.data(), tda, b.data(), tdb, beta, c.data(), tdc);
+                    EXPECT_TRUE(same_bits_any_nan(c, want))
+                        << "level " << static_cast<int>(lv) << " m " << s.m << " n " << s.n << " k " << s.k
+                        << " transa " << ta << " beta " << beta;
+                    if (strict) {
+                        V plain = c0;
+                        zor::gemm_plain(ta == 0, true, s.m, s.n, s.k, alpha, a.data(), tda, b.data(), tdb,
+                                        beta, plain.data(), tdc);
+                        EXPECT_TRUE(same_bits(c, plain)) << "level " << static_cast<int>(lv) << " m " << s.m
+                                                         << " n " << s.n << " k " << s.k << " transa " << ta
+                                                         << " beta " << beta;
+                    }
+                    if (base.empty())
+                        base = c;
+                    else
+                        EXPECT_TRUE(same_bits(c, base)) << "level " << static_cast<int>(lv) << " m " << s.m
+                                                        << " n " << s.n << " k " << s.k << " transa " << ta
+                                                        << " beta " << beta;
+                }
+            }
 }
 
 // Products large enough that l runs in several passes (the longest pass

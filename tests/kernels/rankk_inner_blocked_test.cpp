@@ -144,4 +144,35 @@ TEST(RankKInnerBlocked, RefusedSpaceGivesTheSameBits) {
         }
 }
 
+// Updates whose whole packed rows would pass the thread's kept scratch
+// space (32 MiB beside the packing space and the sums: rank k from about
+// order 1750, rank 2k from about 1450) pack them chunk by chunk instead:
+// the same bits as the path through the general product that runs when the
+// packing space is refused. On the widest level only (the orders are large).
+TEST(RankKInnerBlocked, UpdatesPastTheKeptScratchSpaceKeepTheirBits) {
+    std::mt19937_64 gen(211);
+    struct Big {
+        I n, k;
+        int uplo, two;
+    };
+    for (const Big &bg : {Big{1850, 1850, 0, 0}, Big{1460, 1460, 1, 1}}) {
+        const I n = bg.n, k = bg.k;
+        const V a = operand(n, k, k, gen, true), b = operand(n, k, k, gen, false);
+        const V c0 = target(bg.uplo, n, n, 0.5, gen);
+        V want = c0, c = c0;
+        auto run = [&](V &out) {
+            if (bg.two)
+                f06yrc(bg.uplo, Zor_NoTrans, n, k, -1.25, a.data(), k, b.data(), k, 0.5, out.data(), n);
+            else
+                f06ypc(bg.uplo, Zor_NoTrans, n, k, -1.25, a.data(), k, 0.5, out.data(), n);
+        };
+        {
+            zor::test::AllocationFailure fail(1);  // the packing space: the other path
+            run(want);
+        }
+        run(c);
+        EXPECT_TRUE(same_bits_but_nan_signs(c, want)) << "n " << n << " k " << k << " two " << bg.two;
+    }
+}
+
 }  // namespace

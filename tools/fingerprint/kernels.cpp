@@ -4,6 +4,7 @@
 // The complex half is kernels_complex.cpp; this file builds the table.
 #include <array>
 #include <cstddef>
+#include <limits>
 
 #include "tools/fingerprint/kernels_inputs.h"
 
@@ -435,6 +436,26 @@ void real_level3() {
                                 h.arr(C);
                             }
         }
+        // NaNs of both signs that meet in one product and in one sum, on
+        // both sides of the small products' cut-overs.
+        g_flavour = 0;
+        const double qn = std::numeric_limits<double>::quiet_NaN();
+        for (int ta = 0; ta < 3; ++ta)
+            for (int tb = 0; tb < 3; ++tb)
+                for (const Shape3 &s : {Shape3{6, 6, 6}, Shape3{8, 8, 8}, Shape3{12, 10, 9}, Shape3{20, 20, 20},
+                                        Shape3{24, 24, 24}})
+                    for (double a : {1.0, -0.75, qn})
+                        for (double b : {0.0, 1.0, -0.5, -qn}) {
+                            const int tda = (ta == 0 ? s.k : s.m) + 1, tdb = (tb == 0 ? s.n : s.k) + 3, tdc = s.n + 2;
+                            Vec A = rmat((ta == 0 ? s.m : s.k) + 1, tda);
+                            Vec B = rmat((tb == 0 ? s.k : s.n) + 1, tdb);
+                            Vec C = rvec(static_cast<std::size_t>(s.m + 1) * tdc);
+                            A[0] = -qn, A[static_cast<std::size_t>(tda) + 1] = qn;  // op(A)(0,0) and (1,1)
+                            B[0] = qn, B[1] = qn, B[static_cast<std::size_t>(tdb)] = -qn, B[static_cast<std::size_t>(tdb) + 1] = -qn;
+                            C[0] = -qn, C[1] = qn, C[static_cast<std::size_t>(tdc)] = -qn;
+                            f06yac(ta, tb, s.m, s.n, s.k, a, A.data(), tda, B.data(), tdb, b, C.data(), tdc);
+                            h.arr(C);
+                        }
     });
     add("f06yaf", [](Hasher &h) {
         for (int f = 0; f < kFlavours; ++f) {

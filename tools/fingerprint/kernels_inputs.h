@@ -168,8 +168,11 @@ inline const int kDims[] = {0, 1, 4, 13, 40};
 struct Shape3 {
     int m, n, k;
 };
-// Small, plain-loop, blocked with edge tiles, several passes of terms.
-inline const Shape3 kShapes3[] = {{0, 3, 4}, {3, 5, 7}, {5, 7, 0}, {37, 53, 29}, {64, 64, 64}, {70, 90, 400}, {41, 17, 300}};
+// Small, plain-loop, blocked with edge tiles, several passes of terms, and
+// small products from order 4 up, where the plain loops and the tiles meet.
+inline const Shape3 kShapes3[] = {{0, 3, 4},     {3, 5, 7},    {5, 7, 0},    {37, 53, 29}, {64, 64, 64},
+                                  {70, 90, 400}, {41, 17, 300}, {4, 4, 4},    {6, 6, 6},    {8, 8, 8},
+                                  {12, 10, 9},   {20, 20, 20},  {4, 17, 8},   {16, 4, 33},  {9, 23, 2}};
 
 inline const int kInc2[] = {1, 2, -1, -2};
 inline const int kMDims[] = {0, 1, 5, 40, 150};
