@@ -12,10 +12,6 @@ if(POLICY CMP0130)
 endif()
 file(GLOB headers ${HEADERS}/*.h)
 list(SORT headers)
-# Headers whose plain comments are still to be turned into documentation
-# comments (other work in these headers is under way); every other header
-# is held to the rule below.
-set(plain_comment_exempt e02.h e04.h d02.h)
 set(no_overview "")
 set(lost_comments "")
 set(purposes_seen "")
@@ -32,15 +28,13 @@ foreach(h IN LISTS headers)
   # would be lost to the reader of the manual. Only the tag after #endif may
   # stay plain. (A // inside a documentation comment, as in a web address,
   # follows a letter or a colon and is not taken for a comment.)
-  if(NOT base IN_LIST plain_comment_exempt)
-    string(REGEX MATCHALL "[^\n]*/\\*([^*!\n][^\n]*|\n)|[^\n]*(^|[ \t\n@])//[^/!][^\n]*" plain "${text}")
-    foreach(line IN LISTS plain)
-      string(STRIP "${line}" line)
-      if(NOT line MATCHES "^#endif")
-        list(APPEND lost_comments "${base}: ${line}")
-      endif()
-    endforeach()
-  endif()
+  string(REGEX MATCHALL "[^\n]*/\\*([^*!\n][^\n]*|\n)|[^\n]*(^|[ \t\n@])//[^/!][^\n]*" plain "${text}")
+  foreach(line IN LISTS plain)
+    string(STRIP "${line}" line)
+    if(NOT line MATCHES "^#endif")
+      list(APPEND lost_comments "${base}: ${line}")
+    endif()
+  endforeach()
   # The chapter's title: the first line of the file comment.
   string(REGEX MATCH "@file[ \t\r\n*]*([^\n]*)" _ "${text}")
   string(REGEX REPLACE "[ \t]*\\*/.*" "" title "${CMAKE_MATCH_1}")

@@ -239,10 +239,8 @@ ZOR_API void d02pvc(Integer neq, double tstart, const double ystart[], double te
  */
 ZOR_API void d02ppc(Zor_RKState *comm);
 
-/* ------------------------------------------------------------------------
- * Integration to output points, reset of the end point and interpolation
- * of the Runge-Kutta suite.
- * ------------------------------------------------------------------------ */
+/** @name Integration to output points, reset of the end point and interpolation of the Runge-Kutta suite
+ * @{ */
 
 /** What the interpolation routine d02pxc returns. */
 typedef Integer Zor_RK_Request;
@@ -397,10 +395,10 @@ ZOR_API void d02pxz(const double y[], const double yp[], const double p[], doubl
                     Integer nwant, double ywant[], double ypwant[], const Zor_RKStepState *step,
                     const Zor_RKCoeffs *coeffs);
 
-/* ------------------------------------------------------------------------
- * Step-by-step integration, stiffness diagnosis, global error assessment
- * and statistics of the Runge-Kutta suite.
- * ------------------------------------------------------------------------ */
+/** @} */
+
+/** @name Step-by-step integration, stiffness diagnosis, global error assessment and statistics of the Runge-Kutta suite
+ * @{ */
 
 /**
  * d02pdc (zor_ode_ivp_rk_onestep): takes one successful step of the problem
@@ -613,10 +611,13 @@ ZOR_API void d02pdw(Zor_RKUserFn f, Integer neq, const double y[], double tol, d
                     double zyp[], double zerr[], double zynew[], double zerrest[], double zstages[],
                     Integer *outcome, Zor_RKState *comm, Zor_User *user);
 
-/* ------------------------------------------------------------------------
- * Auxiliaries of the Runge-Kutta suite. They check nothing and report
- * nothing; the suite calls them with a record it has set up.
- * ------------------------------------------------------------------------ */
+/** @} */
+
+/** @name Auxiliaries of the Runge-Kutta suite
+ *
+ * They check nothing and report nothing; the suite calls them with a record
+ * it has set up.
+ * @{ */
 
 /**
  * d02pdm: the call-state table of comm. A record without both check words
@@ -718,12 +719,14 @@ ZOR_API void d02pdy(double t, const double y[], const double yp[], double tstage
                     const double ypstage[], double *h, double weight[], Zor_Boolean *cut,
                     Zor_RKState *comm);
 
-/* ------------------------------------------------------------------------
- * Auxiliaries of the two-point boundary-value solvers: the almost
- * block-diagonal linear solver and the adaptive difference Jacobian. They
- * check no arguments, allocate nothing and report only through their own
- * Integer indicator (no error record, no message).
- * ------------------------------------------------------------------------ */
+/** @} */
+
+/** @name Auxiliaries of the two-point boundary-value solvers
+ *
+ * The almost block-diagonal linear solver and the adaptive difference
+ * Jacobian. They check no arguments, allocate nothing and report only
+ * through their own Integer indicator (no error record, no message).
+ * @{ */
 
 /**
  * d02rat: factorises in place the almost block-diagonal matrix of a
@@ -894,12 +897,12 @@ ZOR_API void d02rar(Integer m, Integer n, const Integer indrow[], Integer lenrow
                     const Integer *adapt, double fjac[], Integer ngrp[], Integer lenng, double w[],
                     Integer lenw, double errf[], Integer *state, Integer *info);
 
-/* ---- end of the boundary-value auxiliaries ---- */
+/** @} */
 
-/* ------------------------------------------------------------------------
- * The Newton layer of the two-point boundary-value solvers: the damped
- * Newton iteration on a fixed mesh (d02rav) and the Newton matrix with its
- * factorisation and solve (d02rau).
+/** @name The Newton layer of the two-point boundary-value solvers
+ *
+ * The damped Newton iteration on a fixed mesh (d02rav) and the Newton matrix
+ * with its factorisation and solve (d02rau).
  *
  * The discrete problem has n unknowns per mesh point x_1 < ... < x_np
  * (N = n np unknowns, point by point: unknown (k-1)n + j is y_j(x_k), all
@@ -926,7 +929,7 @@ ZOR_API void d02rar(Integer m, Integer n, const Integer indrow[], Integer lenrow
  * numbers, column after column) and icolp (n+1 column pointers), and the
  * grouping igrp (2n+1 Integers, first entry 0 to have it built). Neither
  * routine checks its arguments; neither reports through an error record.
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /** f(x, y) of a problem with known end values (kind 2): store f in
  * f[0..neq-1]; y holds the values at one mesh point and is not changed. */
@@ -1131,16 +1134,16 @@ ZOR_API void d02rau(Integer n, const Integer *np, Integer numbeg, Integer nummix
                     const double fval[], const double bcres[], Integer *status, Integer reserved,
                     Zor_User *user);
 
-/* ---- end of the boundary-value Newton layer ---- */
+/** @} */
 
-/* ------------------------------------------------------------------------
- * The finite-difference core of the boundary-value solvers: the trapezoidal
- * rule on a mesh with deferred corrections of rising order, an error
- * estimate, mesh refinement and continuation in eps (d02ray), and its two
- * auxiliaries, the weights of an m-point formula (d02raw) and the
+/** @name The finite-difference core of the boundary-value solvers
+ *
+ * The trapezoidal rule on a mesh with deferred corrections of rising order,
+ * an error estimate, mesh refinement and continuation in eps (d02ray), and
+ * its two auxiliaries, the weights of an m-point formula (d02raw) and the
  * truncation-error estimate per interval (d02rax). Points, intervals and
  * weights below count from 1 (item q of an array is its entry q-1).
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /**
  * d02raw: the weights w[1..m] of an m-point formula on the mesh points
@@ -1277,7 +1280,7 @@ ZOR_API void d02ray(Integer n, Integer m, Integer *np, Integer numbeg, Integer n
                     Integer reserved2, Integer init, const Integer *kind, Integer igrp[], Integer lenigrp,
                     Integer irow[], Integer icolp[], Integer lenicolp, Integer *status, Zor_User *user);
 
-/* ---- end of the boundary-value core ---- */
+/** @} */
 
 #ifdef __cplusplus
 }
@@ -1287,9 +1290,10 @@ ZOR_API void d02ray(Integer n, Integer m, Integer *np, Integer numbeg, Integer n
 extern "C" {
 #endif
 
-/* ------------------------------------------------------------------------
- * The variable-order Adams integrator: its options record, set-up and
- * release, the predictor-corrector step and the interpolation.
+/** @name The variable-order Adams integrator
+ *
+ * Its options record, set-up and release, the predictor-corrector step and
+ * the interpolation.
  *
  * The caller allocates one Zor_AdamsOptions record per problem and changes
  * it only through d02qwc. The set-up allocates the arrays the integrator
@@ -1308,7 +1312,7 @@ extern "C" {
  *
  * Arrays of the step state hold items counted from 1: item i of alpha is
  * alpha[i-1].
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /** The state of the Adams step, kept in the options record between steps
  * and between the step's requests. Item i (counted from 1) of every array
@@ -1768,12 +1772,13 @@ ZOR_API void d02qzz(double twant, double ywant[], double ypwant[], Integer nwant
                     const double y_curr[], const double y_prev[], const double phi[],
                     const Zor_AdamsStep *step);
 
-/* ------------------------------------------------------------------------
- * Stiff integrator: set-ups, work arrays, error weights and norm, corrector
- * iteration and iteration matrix. These routines take no error record and
- * show no message; they report through Integer failure indicators and
- * statuses only.
- * ------------------------------------------------------------------------ */
+/** @} */
+
+/** @name Stiff integrator: set-ups, work arrays, error weights and norm, corrector iteration and iteration matrix
+ *
+ * These routines take no error record and show no message; they report
+ * through Integer failure indicators and statuses only.
+ * @{ */
 
 /** Length of the tag strings of the stiff integrator's state: six
  * characters and a terminating zero. */
@@ -2150,12 +2155,12 @@ ZOR_API void d02nmt(double a[], Integer lda, Integer n, const double dmask[], do
 ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], Integer n, Integer *ier,
                     const Zor_StiffState *state);
 
-/* ---- end of the stiff integrator's set-ups and corrector ---- */
+/** @} */
 
-/* ------------------------------------------------------------------------
- * Stiff integrator: BDF step, its coefficient tables and interpolation
- * of the history. No error record, no message; flags only.
- * ------------------------------------------------------------------------ */
+/** @name Stiff integrator: BDF step, its coefficient tables and interpolation of the history
+ *
+ * No error record, no message; flags only.
+ * @{ */
 
 /**
  * d02nmw: the coefficient tables of the BDF formulas of orders 1 to 5, for
@@ -2284,12 +2289,12 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
                     const double acor[], Integer neqmax, double tcur, Integer q, double hu, double h,
                     Integer *iflag, const Zor_StiffState *state);
 
-/* ---- end of the stiff integrator's tables and interpolation ---- */
+/** @} */
 
-/* ------------------------------------------------------------------------
- * Stiff integrator: the reverse-communication driver and its trace hooks.
+/** @name Stiff integrator: the reverse-communication driver and its trace hooks
+ *
  * No error record, no message; a failure indicator only.
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /**
  * d02nmc: integrates y' = g(t, y) from *t towards tout by the
@@ -2425,7 +2430,7 @@ ZOR_API void d02nnn(const double v[], Integer n, Integer event, const Zor_StiffS
  */
 ZOR_API void d02nnm(Integer event);
 
-/* ---- end of the stiff integrator's driver ---- */
+/** @} */
 
 #ifdef __cplusplus
 }
@@ -2435,7 +2440,8 @@ ZOR_API void d02nnm(Integer event);
 extern "C" {
 #endif
 
-/* ------------------------------------------------------------------------
+/** @name The Adams integration routine and its core
+ *
  * The Adams integration routine d02qfc, its core driver d02qfx, the event
  * bookkeeping of the core (d02qfw, d02qfu), and the simple Adams driver
  * d02cjc.
@@ -2465,7 +2471,7 @@ extern "C" {
  * became zero (badcomp names the component); -4 the budget is used up and
  * the problem looks stiff; -8 the event search converged to a singular
  * point.
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /** The derivative function of the Adams integrator: stores f(t, y) in
  * yp[0..neqf-1] without changing y. y and yp may point into the record's
@@ -2744,7 +2750,10 @@ ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double y[], double
                     Zor_ErrorControl err_c, Zor_SimpleOutputFn output, Zor_SimpleEventFn g, Zor_User *user,
                     ZorError *fail);
 
-/* ---- event zero finder ---- */
+/** @} */
+
+/** @name Event zero finder
+ * @{ */
 
 /**
  * d02qft: one step of the search for a zero of an event function g(t) by
@@ -2772,10 +2781,10 @@ ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double y[], double
 ZOR_API void d02qft(double *b, double *fb, double *c, double *fc, double re, double ae, Integer *iflag,
                     Zor_EventRootState *st);
 
-/* ------------------------------------------------------------------------
- * Simple BDF driver with output points and event location, and its two
- * monitor-point helpers.
- * ------------------------------------------------------------------------ */
+/** @} */
+
+/** @name Simple BDF driver with output points and event location, and its two monitor-point helpers
+ * @{ */
 
 /** The Jacobian function of the simple BDF driver: stores df_i/dy_j at
  * (t, y) in pw[i * neq + j] (row by row). pw is cleared before every call,
@@ -2880,14 +2889,15 @@ ZOR_API void d02eju(double *xsol, Zor_SimpleOutputFn output, double yi[], Intege
                     double tlo, double thi, double dir, Integer *calls, double *prevx, Zor_User *user,
                     const Zor_StiffState *state);
 
-/* ---- end of the simple BDF driver ---- */
+/** @} */
 
-/* ------------------------------------------------------------------------
- * The two-point boundary-value drivers: d02gac (some values known at each
- * end), d02gbc (linear equations and linear conditions) and d02rac
- * (general conditions, optional Jacobians and continuation), their common
- * engine d02raz, the rank test of linear conditions d02gbz and the
- * comparison compare_d02gbc that orders condition rows by class.
+/** @name The two-point boundary-value drivers
+ *
+ * D02gac (some values known at each end), d02gbc (linear equations and
+ * linear conditions) and d02rac (general conditions, optional Jacobians and
+ * continuation), their common engine d02raz, the rank test of linear
+ * conditions d02gbz and the comparison compare_d02gbc that orders condition
+ * rows by class.
  *
  * All of them work on n = neq first-order equations over [a, b] by the
  * trapezoidal rule with deferred corrections and mesh refinement (d02ray).
@@ -2897,7 +2907,7 @@ ZOR_API void d02eju(double *xsol, Zor_SimpleOutputFn output, double yi[], Intege
  * they hold the last mesh and approximation reached. None of them is
  * re-entrant with respect to its callbacks only in the sense that callbacks
  * run on the caller's thread; nothing is kept between calls.
- * ------------------------------------------------------------------------ */
+ * @{ */
 
 /** How d02rac starts: from the caller's mesh and approximation, or from an
  * equispaced mesh and the zero approximation. */
@@ -3125,7 +3135,7 @@ ZOR_API void d02rac(Integer neq, double *deleps, Zor_BvpEpsFn fcn, Integer numbe
                     double abt[], Zor_BvpEpsFn jacobf, Zor_BvpCondJacFn jacobg, Zor_BvpEpsFn jaceps,
                     Zor_BvpCondFn jacgep, Zor_User *user, ZorError *fail);
 
-/* ---- end of the boundary-value drivers ---- */
+/** @} */
 
 #ifdef __cplusplus
 }

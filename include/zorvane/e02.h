@@ -25,7 +25,8 @@
 extern "C" {
 #endif
 
-/* ---- Cubic splines in one dimension ---- */
+/** @name Cubic splines in one dimension
+ * @{ */
 
 /** Which one-sided limits e02bcc returns at a knot. Inside a knot interval
  * both give the same result. */
@@ -167,7 +168,10 @@ ZOR_API void e02bcc(Zor_DerivSide derivs, double x, double s[], const Zor_Spline
  */
 ZOR_API void e02bdc(const Zor_Spline *spline, double *integral, ZorError *fail);
 
-/* ---- Bicubic splines: evaluation (record Zor_2dSpline, types.h) ---- */
+/** @} */
+
+/** @name Bicubic splines: evaluation (record Zor_2dSpline, types.h)
+ * @{ */
 
 /**
  * Values of a bicubic spline at m arbitrary points: ff[i] = s(x[i], y[i]).
@@ -340,9 +344,10 @@ ZOR_API void e02dfy(Integer ko, Integer no, double tmaxo, const double to[], Int
                     Integer fso, Integer fsi, double tab[], double bo[], double colsum[],
                     Integer idx[], Integer cols[]);
 
-/* End of bicubic spline evaluation. */
+/** @} */
 
-/* ---- Smoothing cubic spline ---- */
+/** @name Smoothing cubic spline
+ * @{ */
 
 /**
  * Values of the k+1 B-splines of degree k that can be non-zero on the knot
@@ -522,9 +527,10 @@ ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[], const doub
                     const double weights[], double s, Integer nest, double *rss,
                     Zor_Comm *warm_start, Zor_Spline *spline, ZorError *fail);
 
-/* End of smoothing cubic spline. */
+/** @} */
 
-/* ---- Smoothing bicubic spline on a rectangular grid ---- */
+/** @name Smoothing bicubic spline on a rectangular grid
+ * @{ */
 
 /**
  * The fit of e02dcz for given knots and smoothing parameter p, which only
@@ -749,9 +755,10 @@ ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[], Integer m
                     const double f[], double s, Integer nxest, Integer nyest, double *rss,
                     Zor_Comm *warm_start, Zor_2dSpline *spline, ZorError *fail);
 
-/* End of smoothing bicubic spline on a rectangular grid. */
+/** @} */
 
-/* ---- Scattered points in panel order ---- */
+/** @name Scattered points in panel order
+ * @{ */
 
 /**
  * The knot interval of a knot vector that holds v: the 1-based number p of
@@ -836,9 +843,10 @@ ZOR_API void e02zac(Integer nx, Integer ny, const double lamda[], const double m
 ZOR_API void e02dbc(Integer m, const double x[], const double y[], double ff[], const Integer point[],
                     const Zor_2dSpline *spline, ZorError *fail);
 
-/* End of scattered points in panel order. */
+/** @} */
 
-/* ---- Smoothing bicubic spline on scattered data ---- */
+/** @name Smoothing bicubic spline on scattered data
+ * @{ */
 
 /**
  * Smoothing bicubic spline fitted to m scattered points (x[r], y[r], f[r])
@@ -1024,9 +1032,10 @@ ZOR_API void e02ddz(Integer start, Integer m, double x[], double y[], const doub
                     double spx[], double spy[], Integer panel_last[], Integer point[], double obs_band[],
                     double ext_band[], Integer *status);
 
-/* End of smoothing bicubic spline on scattered data. */
+/** @} */
 
-/* ---- Rank-deficient banded least squares ---- */
+/** @name Rank-deficient banded least squares
+ * @{ */
 
 /**
  * Minimal-norm least-squares solution of R c = g for an upper triangular
@@ -1069,7 +1078,7 @@ ZOR_API void e02ddy(double band[], double rhs[], Integer n, Integer w, Integer L
                     double coef[], double *sq, Integer *rank, double wband[], double wrhs[],
                     double wrow[]);
 
-/* End of rank-deficient banded least squares. */
+/** @} */
 
 #ifdef __cplusplus
 }

@@ -34,7 +34,8 @@
 extern "C" {
 #endif
 
-/* ---- Options, communication and monitoring records ---- */
+/** @name Options, communication and monitoring records
+ * @{ */
 
 /** Which check a minimiser makes of the caller's gradient at the starting
  * point. The conjugate-gradient minimiser accepts the first three values; the
@@ -274,7 +275,10 @@ ZOR_API void e04xzc(Zor_E04_Options *options, const char *name, ZorError *fail);
  */
 ZOR_API void e04paz(Zor_MonitorState *st);
 
-/* ---- Step-length searches and univariate minimisers ---- */
+/** @} */
+
+/** @name Step-length searches and univariate minimisers
+ * @{ */
 
 /** The state of one step-length search of e04uck or e04ucj, owned by the
  * caller and passed unchanged from call to call. It needs no initial values:
@@ -561,7 +565,10 @@ ZOR_API void e04bbz(double tolrel, double tolabs, double eta, double alfmax, dou
                     double *prevstep, double *step, double *bracket, double *factor, double *sdslope,
                     double *etaslope, double *tol, Integer *state, Integer *code);
 
-/* ---- Gradient verification and difference intervals ---- */
+/** @} */
+
+/** @name Gradient verification and difference intervals
+ * @{ */
 
 /** The value an element of a gradient or Jacobian holds while the caller's
  * function has not set it: the checks store it before the call and count
@@ -958,7 +965,10 @@ ZOR_API void e04xap(Zor_GradCheckHeader header, Integer n, const double x[], con
                     Integer ncnln, const double cjac[], Integer tdcjac, const Zor_GradCheckState *st,
                     Zor_PrintFile *file);
 
-/* ---- Conjugate-gradient minimiser and its iteration ---- */
+/** @} */
+
+/** @name Conjugate-gradient minimiser and its iteration
+ * @{ */
 
 /** The objective of the conjugate-gradient minimiser: stores f(x) in *objf
  * and the gradient (n elements) in g. comm->flag is 2 when the minimiser
@@ -1256,7 +1266,10 @@ ZOR_API void e04dgt(Zor_PrintLevel print_level, double alpha, double f, double g
                     const double x[], double xnorm, double xk_norm, Integer n, Integer status,
                     const Zor_E04_Options *options, Zor_PrintFile *file, Zor_Comm *comm);
 
-/* ---- Pieces of the derivative checks ---- */
+/** @} */
+
+/** @name Pieces of the derivative checks
+ * @{ */
 
 /**
  * Two fixed test directions of n elements, the same on every call. y holds
@@ -1278,7 +1291,10 @@ ZOR_API void e04hcz(Integer n, double x[], double y[]);
 ZOR_API void e04hez(Integer m, Integer n, const double fvec[], const double fjac[], Integer tdj,
                     double g[]);
 
-/* ---- Nonlinear least squares: evaluation record and building blocks ---- */
+/** @} */
+
+/** @name Nonlinear least squares: evaluation record and building blocks
+ * @{ */
 
 /** The caller's residual function of the least-squares minimiser without
  * derivatives: fills fvec[0..m) with the residuals at x (n). It may set
@@ -1500,10 +1516,11 @@ ZOR_API void e04gdq(Integer m, Integer n, Zor_LsqLineSearch lsearch, const lsq_e
                     Integer *nf, Integer *code, double w[], Zor_E04_Options *options,
                     Zor_PrintFile *printfile, Zor_Comm *comm);
 
-/* ---- end of the nonlinear least-squares block ---- */
+/** @} */
 
-/* ---- Active-set engine of the linear and quadratic programming solvers ---- */
-/* Shared conventions. Numbering counts from 1: bound j (1..n) is the pair of
+/** @name Active-set engine of the linear and quadratic programming solvers
+ *
+ * Shared conventions. Numbering counts from 1: bound j (1..n) is the pair of
  * bounds on variable j, general constraint i (1..nclin, row i of A) has the
  * number n + i. bl and bu hold the bounds of all n + nclin constraints; a
  * lower bound <= -bigbnd or an upper bound >= bigbnd is infinite. Status
@@ -1523,7 +1540,8 @@ ZOR_API void e04gdq(Integer m, Integer n, Zor_LsqLineSearch lsearch, const lsq_e
  * Rz. While unitq is TRUE, Q is the identity and is not stored (nor read).
  * gq holds ngq vectors of n elements end to end, in the basis of Q. Element
  * (i, j) of a row-major array is at (i - 1) stride + j - 1, formed in 64
- * bits. None of these routines allocates. */
+ * bits. None of these routines allocates.
+ * @{ */
 
 /** Which traces the active-set solvers write to the debug trace file: a
  * trace is written when its flag is TRUE and the level digit it names is
@@ -2138,9 +2156,10 @@ ZOR_API void e04mfk(Integer outcome, const char *prob, double objf, Integer numi
                     const double mult[], const double x[], const Zor_E04_Options *options,
                     Zor_PrintFile *printfile, Zor_Comm *comm);
 
-/* ---- end of the active-set engine block ---- */
+/** @} */
 
-/* ---- Linear programming: iteration, iteration report and driver ---- */
+/** @name Linear programming: iteration, iteration report and driver
+ * @{ */
 
 /** The events and heading switches of the iteration report of the linear
  * and quadratic programming solvers, owned by the solver for one run and
@@ -2444,9 +2463,21 @@ ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integer tda, con
                     const double bu[], const double cvec[], double x[], double *objf,
                     Zor_E04_Options *options, Zor_Comm *comm, ZorError *fail);
 
-/* ---- end of the linear programming block ---- */
+/** @} */
 
-/* ---- Minimisation under simple bounds: bookkeeping and factor kernels ---- */
+/** @name Minimisation under simple bounds: bookkeeping and factor kernels
+ *
+ * Common terms of the kernels below. A state word per variable: k >= 1 free,
+ * at position k (from 1) of the packed free vectors and of the factors; -1
+ * held at its upper bound, -2 at its lower bound, -3 its two bounds coincide,
+ * -4 and -5 the held values -1 and -2 tagged as candidates for release. The
+ * quasi-Newton matrix over the nfree free variables is L D L' with L unit
+ * lower triangular: hesd holds d_1..d_nfree, hesl the strict lower triangle
+ * of L by rows, L(r, c) (from 1) at position (r - 1)(r - 2)/2 + c (from 1).
+ * Its live length is max(1, nfree(nfree - 1)/2); the arrays have room for
+ * max(1, n(n - 1)/2) and n elements. None of the kernels allocates, checks
+ * its arguments or reports through an error record.
+ * @{ */
 
 /** The kind of bounds of the minimisers under simple bounds. */
 typedef Integer Zor_BoundKind;
@@ -2458,19 +2489,6 @@ enum {
     Zor_BoundsNone = 3,        /**< -1e10 and 1e10 for every variable */
     Zor_BoundsNoneBatch = 4    /**< as Zor_BoundsNone; the objective also returns whole sets of difference values in one call */
 };
-
-/*
- * Common terms of the kernels below. A state word per variable: k >= 1 free,
- * at position k (from 1) of the packed free vectors and of the factors; -1
- * held at its upper bound, -2 at its lower bound, -3 its two bounds coincide,
- * -4 and -5 the held values -1 and -2 tagged as candidates for release. The
- * quasi-Newton matrix over the nfree free variables is L D L' with L unit
- * lower triangular: hesd holds d_1..d_nfree, hesl the strict lower triangle
- * of L by rows, L(r, c) (from 1) at position (r - 1)(r - 2)/2 + c (from 1).
- * Its live length is max(1, nfree(nfree - 1)/2); the arrays have room for
- * max(1, n(n - 1)/2) and n elements. None of the kernels allocates, checks
- * its arguments or reports through an error record.
- */
 
 /**
  * Checks the state words of a warm start against x and the bounds, with the
@@ -2937,9 +2955,10 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
                     double p[], double hesl[], Integer *lhl, double hesd[], double *cond_limit, Integer *nfev,
                     Integer *ls_count, Integer *status, Zor_Boolean *done, double work[], Zor_Comm *comm);
 
-/* ---- end of the bound kernels block ---- */
+/** @} */
 
-/* ---- The minimiser under simple bounds with first derivatives ---- */
+/** @name The minimiser under simple bounds with first derivatives
+ * @{ */
 
 /**
  * Checks at x (n, not changed) the gradient that objfun returns against
@@ -3093,10 +3112,10 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
 ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl[], double bu[], double x[],
                     double *objf, double g[], Zor_E04_Options *options, Zor_Comm *comm, ZorError *fail);
 
-/* ---- end of the first-derivative bound minimiser block ---- */
+/** @} */
 
-/* ---- Nonlinear least squares: the minimiser with residual values only,
- * the Jacobian check and the covariance of a fit ---- */
+/** @name Nonlinear least squares: the minimiser with residual values only, the Jacobian check and the covariance of a fit
+ * @{ */
 
 /**
  * Checks the caller's Jacobian of a sum of squares F = f.f at x (n) by
@@ -3267,9 +3286,10 @@ ZOR_API void e04fcc(Integer m, Integer n, Zor_LsqResFun resfun, double x[], doub
                     double fvec[], double fjac[], Integer tdj, Zor_E04_Options *options,
                     Zor_Comm *comm, ZorError *fail);
 
-/* ---- end of the least-squares minimiser block ---- */
+/** @} */
 
-/* ---- Nonlinear least squares: the minimiser with first derivatives ---- */
+/** @name Nonlinear least squares: the minimiser with first derivatives
+ * @{ */
 
 /**
  * The evaluation wrapper of the least-squares minimiser with first
@@ -3377,9 +3397,10 @@ ZOR_API void e04gbc(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[], d
                     double fvec[], double fjac[], Integer tdj, Zor_E04_Options *options,
                     Zor_Comm *comm, ZorError *fail);
 
-/* ---- end of the least-squares minimiser with first derivatives block ---- */
+/** @} */
 
-/* ---- quadratic programming block ---- */
+/** @name Quadratic programming
+ * @{ */
 
 /** The caller's Hessian-vector product of the quadratic-programming
  * solver: hx (n) := H x when jthcol is 0, else column jthcol (1-based) of H
@@ -3754,7 +3775,7 @@ ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integer tda, con
                     Zor_QPHessFun qphess, double x[], double *objf, Zor_E04_Options *options,
                     Zor_Comm *comm, ZorError *fail);
 
-/* ---- end of the quadratic programming block ---- */
+/** @} */
 
 #ifdef __cplusplus
 }
