@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "frame/alloc.h"
@@ -296,9 +297,11 @@ void at_monitor(Hash &h, Stiff &k) {
 
 void stiff_reverse(Hash &h) {
     g_calls = &h;
-    for (int jac = 0; jac < 2; ++jac)
+    // Differences, analytic Jacobian, then Petzold's error test with each.
+    const std::pair<int, Integer> kinds[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto &[jac, petzld] : kinds)
         for (Integer itask : {1, 2, 3}) {
-            Stiff k(2, jac == 1, 0, 0.0);
+            Stiff k(2, jac == 1, petzld, 0.0);
             int monitors = 0;
             for (double tout : {0.5, 2.0}) {
                 k.irevcm = 0;
