@@ -63,46 +63,41 @@ StiffProblem nonnormal() {
             }};
 }
 
+// Also with Petzold's error test, which measures P^-1 acor, P = I - h el0 J
+// the iteration matrix, in place of acor.
 TEST(StiffDriver, RelaxationFollowsItsClosedForm) {
-    for (bool analytic : {true, false}) {
-        for (double tol : {1e-5, 1e-7, 1e-9}) {
-            SCOPED_TRACE(testing::Message() << "analytic " << analytic << " tol " << tol);
-            StiffOptions o;
-            o.analytic = analytic;
-            StiffCaller c(relaxation(), {0.0}, 0.0, tol, o);
-            ASSERT_TRUE(c.setup_ok);
-            for (double tout : {0.01, 1.0, 2.0}) {
-                ASSERT_EQ(c.run(tout, 1), 0);
-                EXPECT_EQ(c.t, tout);
-                EXPECT_NEAR(c.y[0], relaxation_exact(tout), 10 * tol);
+    for (Integer petzld : {0, 1}) {
+        for (bool analytic : {true, false}) {
+            for (double tol : {1e-5, 1e-7, 1e-9}) {
+                SCOPED_TRACE(testing::Message() << "petzld " << petzld << " analytic " << analytic << " tol " << tol);
+                StiffOptions o;
+                o.analytic = analytic;
+                o.petzld = petzld;
+                StiffCaller c(relaxation(), {0.0}, 0.0, tol, o);
+                ASSERT_TRUE(c.setup_ok);
+                for (double tout : {0.01, 1.0, 2.0}) {
+                    ASSERT_EQ(c.run(tout, 1), 0);
+                    EXPECT_EQ(c.t, tout);
+                    EXPECT_NEAR(c.y[0], relaxation_exact(tout), 10 * tol);
+                }
+                // The stiff mode is not followed: far fewer steps than the
+                // explicit stability limit 2 / 1000 allows over [0, 2].
+                EXPECT_LT(c.inform[1], 400);
+                EXPECT_EQ(analytic ? c.count(4) : c.count(8), 0);
+                EXPECT_GT(analytic ? c.count(8) : c.count(4), 0);
             }
-            // The stiff mode is not followed: far fewer steps than the
-            // explicit stability limit 2 / 1000 allows over [0, 2].
-            EXPECT_LT(c.inform[1], 400);
-            EXPECT_EQ(analytic ? c.count(4) : c.count(8), 0);
-            EXPECT_GT(analytic ? c.count(8) : c.count(4), 0);
         }
     }
 }
 
-// Petzold's error test measures P^-1 acor, P = I - h el0 J the iteration
-// matrix: the integration keeps to the closed forms with either Jacobian.
-TEST(StiffDriver, PetzoldTestFollowsTheClosedForms) {
+// Petzold's error test on a non-normal system, with either Jacobian.
+TEST(StiffDriver, PetzoldTestOnANonNormalSystem) {
     for (bool analytic : {true, false}) {
         for (double tol : {1e-5, 1e-7}) {
             SCOPED_TRACE(testing::Message() << "analytic " << analytic << " tol " << tol);
             StiffOptions o;
             o.analytic = analytic;
             o.petzld = 1;
-            StiffCaller c(relaxation(), {0.0}, 0.0, tol, o);
-            ASSERT_TRUE(c.setup_ok);
-            for (double tout : {0.01, 1.0, 2.0}) {
-                ASSERT_EQ(c.run(tout, 1), 0);
-                EXPECT_EQ(c.t, tout);
-                EXPECT_NEAR(c.y[0], relaxation_exact(tout), 10 * tol);
-            }
-            EXPECT_LT(c.inform[1], 400);
-            EXPECT_GT(analytic ? c.count(8) : c.count(4), 0);
             StiffCaller d(nonnormal(), {1.0, 1.0}, 0.0, tol, o);
             for (double tout : {0.001, 0.5, 3.0}) {
                 ASSERT_EQ(d.run(tout, 1), 0);
