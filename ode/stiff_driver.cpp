@@ -558,9 +558,12 @@ private:
     }
 
     // An evaluation has come back into resid (code: the caller's ires, or
-    // -1 for the Petzold right-hand side).
+    // -1 for the Petzold right-hand side). The Petzold right-hand side is
+    // -acor as it stands: it is a correction of y, not a residual of y', so
+    // y' is not taken off.
     At eval_back(Integer code) {
-        for (Integer i = 0; i < n(); ++i) resid_[i] -= ydot_[i];
+        if (code != -1)
+            for (Integer i = 0; i < n(); ++i) resid_[i] -= ydot_[i];
         D.nre += 1;
         if (code != 1 && code != -1) return At::IresHandling;
         switch (D.task) {
@@ -612,9 +615,14 @@ private:
 
     At solve() {
         D.niter += 1;
-        const double hel0 = S.h * S.el0;
-        const double c = 2.0 * hel0 * D.hel0_matrix / (hel0 + D.hel0_matrix) - 1.0;
-        for (Integer i = 0; i < n(); ++i) resid_[i] *= dmask_[i] * c + 1.0;
+        // A residual of y' becomes a Newton increment of y; the Petzold
+        // vector P^-1 (-acor) is measured against the same weights as acor,
+        // so its right-hand side keeps its scale.
+        if (D.task != 5) {
+            const double hel0 = S.h * S.el0;
+            const double c = 2.0 * hel0 * D.hel0_matrix / (hel0 + D.hel0_matrix) - 1.0;
+            for (Integer i = 0; i < n(); ++i) resid_[i] *= dmask_[i] * c + 1.0;
+        }
         if (rw_[st::kLinearAlgebra] != 1.0) return fail(1);
         Integer ier = 0;
         d02nmq(wkjac_, jacpvt_, resid_, n(), &ier, s_);

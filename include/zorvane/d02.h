@@ -1963,7 +1963,9 @@ typedef struct {
  *   maxord  largest order, 1 to 5.
  *   method  read by its first character, either case: 'N' or 'D' Newton
  *           iteration, 'F' functional iteration.
- *   petzld  non-zero asks for Petzold's error test with Newton iteration.
+ *   petzld  non-zero asks for Petzold's error test with Newton iteration:
+ *           the local error test measures P^-1 acor, P = I - h el0 J the
+ *           iteration matrix, in place of acor (stiff components damped).
  *   con     six step-control constants, in and out: a zero entry is
  *           replaced in the caller's array by its default 2.0, 10.0,
  *           1000.0, 1.2, 1.3, 1.4. No entry may be negative, entries 1 to 5
@@ -2195,8 +2197,8 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  *           be called again with 10 (step rejected and history rescaled, or
  *           a new matrix due for the same prediction); else 0.
  *   inln    in: 0, 3, 4 start a step; 1, 6 the corrector converged; 5 the
- *           Petzold vector (the iteration-matrix solution for -acor, scaled
- *           as a Newton increment) is in resid; 2 the corrector did not
+ *           Petzold vector (P^-1 (-acor), P the iteration matrix
+ *           I - h el0 J) is in resid; 2 the corrector did not
  *           converge (with a matrix formed for this attempt a convergence
  *           failure, else the prediction is retried with a new matrix); -1,
  *           -3 a convergence failure (other values count as -1); -2, -4 end
@@ -2380,8 +2382,8 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *      the next step and act as 4; 4 take rwork[16], rwork[17] as hmin,
  *      hmax (a failed step is retried at once); 0 a corrector service by
  *      *inln (3 one evaluation of g - y' into resid, 4 resid replaced by
- *      the solution with the iteration matrix, 5 resid = the solution for
- *      -acor - y' scaled as a Newton increment), after which request 9
+ *      the solution with the iteration matrix, 5 resid = the Petzold vector
+ *      P^-1 (-acor), P the iteration matrix), after which request 9
  *      comes again; 2 restart at t from y at order 1; -1 after a failed
  *      step, restart with a tenth of the step (-3 likewise at any time;
  *      the third such restart ends the call as a failed step); -2 stop

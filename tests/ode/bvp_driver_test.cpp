@@ -283,6 +283,55 @@ TEST(BoundaryValueDrivers, LinearReportsBothMeshEnds) {
     EXPECT_EQ(rec.record().code, ZE_RT_B_MESH);
 }
 
+// y'' = -4y + x on [0, 1] under conditions on the left, right or both
+// ends in either order, against its closed form; and the same conditions
+// with F = 0 (y1' = 0, y2' = x), where y1(0) = 0 and y1(1) = 1 contradict
+// each other: conditions of full rank, no solution, a failure report.
+TEST(BoundaryValueDrivers, LinearSecondOrderAndAProblemWithoutSolution) {
+    struct Case {
+        const char *what;
+        std::vector<double> c, d, gam;
+        double amp, slope;  // y1 = amp sin 2x + slope x
+    };
+    const double s2 = std::sin(2.0), c2 = std::cos(2.0);
+    const std::vector<Case> cases = {
+        {"y(0) = 0, y(1) = 1", {1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1}, 0.75 / s2, 0.25},
+        {"y(1) = 1, y(0) = 0", {0, 0, 1, 0}, {1, 0, 0, 0}, {1, 0}, 0.75 / s2, 0.25},
+        // y(0) = 0, y'(0) + y(1) + y'(1) = 1 with g = 0
+        {"mixed row", {1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1}, 1.0 / (2.0 + s2 + 2.0 * c2), 0.0},
+    };
+    for (const Case &k : cases) {
+        for (double tol : {1e-5, 1e-8}) {
+            SCOPED_TRACE(std::string(k.what) + " tol " + std::to_string(tol));
+            Model m;
+            m.n = 2;
+            m.F = [](double, double *F) { F[1] = 1.0, F[2] = -4.0; };
+            const double slope = k.slope, amp = k.amp;
+            m.gv = [slope](double x, double *g) { g[1] = 4.0 * slope * x; };
+            m.c = k.c, m.d = k.d, m.gam = k.gam;
+            m.exact = [amp, slope](double x, double *y) {
+                y[0] = amp * std::sin(2.0 * x) + slope * x;
+                y[1] = 2.0 * amp * std::cos(2.0 * x) + slope;
+            };
+            Arrays r(2, 64, 0);
+            Recorder rec;
+            d02gbc(2, bvp_test::cb_fcnf, bvp_test::cb_fcng, 0.0, 1.0, m.c.data(), m.d.data(), m.gam.data(), r.mnp,
+                   &r.np, r.x.data(), r.y.data(), tol, user_of(m), rec.fail());
+            ASSERT_EQ(rec.record().code, 0);
+            EXPECT_LT(r.error(m), 1.5 * tol);
+        }
+    }
+    Model m;
+    m.n = 2;
+    m.gv = [](double x, double *g) { g[1] = x; };
+    m.c = {1, 0, 0, 0}, m.d = {0, 0, 1, 0}, m.gam = {0, 1};
+    Arrays r(2, 64, 0);
+    Recorder rec;
+    d02gbc(2, nullptr, bvp_test::cb_fcng, 0.0, 1.0, m.c.data(), m.d.data(), m.gam.data(), r.mnp, &r.np, r.x.data(),
+           r.y.data(), 1e-5, user_of(m), rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_CONV_MESH_INIT);
+}
+
 // ---------------------------------------------------------------- d02rac
 
 TEST(BoundaryValueDrivers, GeneralMeetsClosedForms) {

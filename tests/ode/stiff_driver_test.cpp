@@ -63,25 +63,74 @@ StiffProblem nonnormal() {
             }};
 }
 
+// Also with Petzold's error test, which measures P^-1 acor, P = I - h el0 J
+// the iteration matrix, in place of acor.
 TEST(StiffDriver, RelaxationFollowsItsClosedForm) {
+    for (Integer petzld : {0, 1}) {
+        for (bool analytic : {true, false}) {
+            for (double tol : {1e-5, 1e-7, 1e-9}) {
+                SCOPED_TRACE(testing::Message() << "petzld " << petzld << " analytic " << analytic << " tol " << tol);
+                StiffOptions o;
+                o.analytic = analytic;
+                o.petzld = petzld;
+                StiffCaller c(relaxation(), {0.0}, 0.0, tol, o);
+                ASSERT_TRUE(c.setup_ok);
+                for (double tout : {0.01, 1.0, 2.0}) {
+                    ASSERT_EQ(c.run(tout, 1), 0);
+                    EXPECT_EQ(c.t, tout);
+                    EXPECT_NEAR(c.y[0], relaxation_exact(tout), 10 * tol);
+                }
+                // The stiff mode is not followed: far fewer steps than the
+                // explicit stability limit 2 / 1000 allows over [0, 2].
+                EXPECT_LT(c.inform[1], 400);
+                EXPECT_EQ(analytic ? c.count(4) : c.count(8), 0);
+                EXPECT_GT(analytic ? c.count(8) : c.count(4), 0);
+            }
+        }
+    }
+}
+
+// Petzold's error test on a non-normal system, with either Jacobian.
+TEST(StiffDriver, PetzoldTestOnANonNormalSystem) {
     for (bool analytic : {true, false}) {
-        for (double tol : {1e-5, 1e-7, 1e-9}) {
+        for (double tol : {1e-5, 1e-7}) {
             SCOPED_TRACE(testing::Message() << "analytic " << analytic << " tol " << tol);
             StiffOptions o;
             o.analytic = analytic;
-            StiffCaller c(relaxation(), {0.0}, 0.0, tol, o);
-            ASSERT_TRUE(c.setup_ok);
-            for (double tout : {0.01, 1.0, 2.0}) {
-                ASSERT_EQ(c.run(tout, 1), 0);
-                EXPECT_EQ(c.t, tout);
-                EXPECT_NEAR(c.y[0], relaxation_exact(tout), 10 * tol);
+            o.petzld = 1;
+            StiffCaller d(nonnormal(), {1.0, 1.0}, 0.0, tol, o);
+            for (double tout : {0.001, 0.5, 3.0}) {
+                ASSERT_EQ(d.run(tout, 1), 0);
+                const double e1 = std::exp(-tout), e2 = std::exp(-1e4 * tout);
+                EXPECT_NEAR(d.y[0], e1 + 100.0 * (e1 - e2) / (1e4 - 1.0), 100 * tol);
+                EXPECT_NEAR(d.y[1], e2, 10 * tol);
             }
-            // The stiff mode is not followed: far fewer steps than the
-            // explicit stability limit 2 / 1000 allows over [0, 2].
-            EXPECT_LT(c.inform[1], 400);
-            EXPECT_EQ(analytic ? c.count(4) : c.count(8), 0);
-            EXPECT_GT(analytic ? c.count(8) : c.count(4), 0);
+            EXPECT_LT(d.inform[1], 400);
         }
+    }
+}
+
+// With g independent of y the iteration matrix is I, the Petzold vector is
+// acor itself, and the run is the same step for step as without the test.
+TEST(StiffDriver, PetzoldTestWithoutCouplingIsThePlainTest) {
+    const StiffProblem p{2,
+                         [](double t, const double *, double *g) {
+                             g[0] = std::cos(t);
+                             g[1] = -2.0 * t;
+                         },
+                         [](double, const double *, double *j) { j[0] = j[1] = j[2] = j[3] = 0.0; }};
+    StiffOptions o;
+    StiffCaller plain(p, {0.0, 1.0}, 0.0, 1e-7, o);
+    o.petzld = 1;
+    StiffCaller petz(p, {0.0, 1.0}, 0.0, 1e-7, o);
+    for (double tout : {0.5, 2.0}) {
+        ASSERT_EQ(plain.run(tout, 1), 0);
+        ASSERT_EQ(petz.run(tout, 1), 0);
+        EXPECT_EQ(petz.inform[1], plain.inform[1]);
+        EXPECT_EQ(petz.y[0], plain.y[0]);
+        EXPECT_EQ(petz.y[1], plain.y[1]);
+        EXPECT_NEAR(petz.y[0], std::sin(tout), 1e-6);
+        EXPECT_NEAR(petz.y[1], 1.0 - tout * tout, 1e-6);
     }
 }
 
@@ -343,17 +392,15 @@ TEST(StiffDriver, CorrectorServicesAtAMonitorReturn) {
             EXPECT_EQ(k.requests[seen.size()], 3);
             EXPECT_EQ(k.imon, 0);
             EXPECT_NEAR(k.resid()[0], -k.y[0] - k.ydot[0], 1e-15);
-            // The Petzold vector: resid = P^-1 (scale (-acor - y')).
+            // The Petzold vector: resid = P^-1 (-acor), P = 1 + hm here.
             const Integer nre = k.s.driver.nre;
-            const double acor = k.acor()[0], yd = k.ydot[0];
+            const double acor = k.acor()[0];
             k.imon = 0;
             k.inln = 5;
             stage = 2;
             seen = k.requests;
             hm = k.s.driver.hel0_matrix;
-            const double hel0 = k.s.step.h * k.s.step.el0;
-            const double scale = 2.0 * hel0 * hm / (hel0 + hm);
-            expected = scale * (-acor - yd) / (1.0 + hm);
+            expected = -acor / (1.0 + hm);
             expected_nre = nre + 1;
             return;
         }

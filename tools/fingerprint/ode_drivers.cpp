@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "frame/alloc.h"
@@ -296,9 +297,11 @@ void at_monitor(Hash &h, Stiff &k) {
 
 void stiff_reverse(Hash &h) {
     g_calls = &h;
-    for (int jac = 0; jac < 2; ++jac)
+    // Differences, analytic Jacobian, then Petzold's error test with each.
+    const std::pair<int, Integer> kinds[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto &[jac, petzld] : kinds)
         for (Integer itask : {1, 2, 3}) {
-            Stiff k(2, jac == 1, 0, 0.0);
+            Stiff k(2, jac == 1, petzld, 0.0);
             int monitors = 0;
             for (double tout : {0.5, 2.0}) {
                 k.irevcm = 0;
@@ -434,6 +437,7 @@ void bvp_linear(Hash &h) {
         {{1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1}, true, true, 1e-4},
         {{0, 0, 1, 0}, {1, 0, 0, 0}, {1, 0}, true, true, 1e-7},
         {{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1}, true, false, 1e-5},
+        // F = 0: y0' = 0 cannot meet y0(0) = 0 and y0(1) = 1 (no solution).
         {{1, 0, 0, 0}, {0, 0, 1, 0}, {0, 1}, false, true, 1e-5},
         {{0, 0, 0, 0}, {0, 0, 1, 0}, {0, 1}, true, true, 1e-4},
         {{1, 0, 2, 0}, {1, 0, 2, 0}, {0, 1}, true, true, 1e-4},
