@@ -1,12 +1,13 @@
 // What the units of the bound minimisers share inside the library and do not
 // export: the first trial step of a line search, its step tolerances, the
-// limit on the condition of the diagonal factor and the drivers' bound
-// checks.
+// limit on the condition of the diagonal factor, the drivers' bound checks
+// and their option listing.
 #pragma once
 
 #include <cmath>
 #include <cstddef>
 
+#include "optim/options/minimiser_scheme.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
@@ -84,5 +85,12 @@ inline std::size_t packed_length(Integer k) noexcept {
     const std::size_t len = kk > 1 ? kk * (kk - 1) / 2 : 0;
     return len > 0 ? len : 1;
 }
+
+// The option listing of the two minimisers under simple bounds, from the
+// run's internal options: the minimiser with first derivatives (derivatives
+// true) adds its line-search kind and derivative check after local_search;
+// the one with function values lists its difference intervals (delta)
+// before the other arrays, whose owners (library or caller) end the list.
+void list_bound_options(Integer n, Run &run, bool derivatives);
 
 }  // namespace zor::optim

@@ -56,33 +56,6 @@ void e04kbc_copy_user_options(Integer n, Zor_E04_Options &caller, Zor_E04_Option
     if (kPrintLevels.contains(caller.print_level)) in.print_level = caller.print_level;
 }
 
-void e04kbc_list_options(Integer n, optim::Run &run) {
-    const Zor_E04_Options &o = run.internal();
-    Zor_PrintFile &file = run.file();
-    optim::print_message(file, zor::ZM_PARAM_TITLE, o.routine_name);
-    optim::print_message(file, zor::ZM_NUM_VAR, n);
-    optim::print_message(file, zor::ZM_OPTIM_TOL, o.optim_tol);
-    optim::print_message(file, zor::ZM_LINESEARCH_TOL, o.linesearch_tol);
-    if (optim::real_set(o.f_est)) {
-        optim::print_message(file, zor::ZM_F_EST, o.f_est);
-        optim::print_message(file, zor::ZM_END_LINE);
-    }
-    optim::print_message(file, zor::ZM_STEP_MAX, o.step_max);
-    optim::print_message(file, zor::ZM_MAX_ITER, o.max_iter);
-    optim::print_message(file, zor::ZM_INIT_STATE, optim::init_state_text(o.init_state));
-    optim::print_message(file, zor::ZM_LOCAL_SEARCH, optim::boolean_text(o.local_search));
-    optim::print_message(file, zor::ZM_MINLIN, optim::line_search_text(o.minlin));
-    optim::print_message(file, zor::ZM_DERIV_CHECK, optim::boolean_text(o.deriv_check));
-    optim::print_message(file, zor::ZM_PRINT_LEVEL, optim::print_level_text(o.print_level));
-    optim::print_message(file, zor::ZM_MACH_PREC, x02ajc());
-    if (o.print_level != Zor_NoPrint) optim::list_outfile(file, o);
-    optim::print_message(file, zor::ZM_MEM_ALLOC);
-    auto owner = [&](auto field) { return optim::library_owned(o, field) ? " Zor" : "User"; };
-    optim::print_message(file, zor::ZM_STATE, owner(optim::kState));
-    optim::print_message(file, zor::ZM_HESL, owner(optim::kHesl));
-    optim::print_message(file, zor::ZM_HESD, owner(optim::kHesd));
-}
-
 void e04kbc_init_options(Integer n, optim::Run &run) {
     Zor_E04_Options &in = run.internal();
     in.routine_name = kName;
@@ -102,7 +75,7 @@ void e04kbc_init_options(Integer n, optim::Run &run) {
     in.minlin = Zor_Lin_Deriv;
     if (run.caller() != nullptr) e04kbc_copy_user_options(n, *run.caller(), in);
     run.set_report_file();
-    if (in.list != FALSE) e04kbc_list_options(n, run);
+    if (in.list != FALSE) optim::list_bound_options(n, run, true);
 }
 
 }  // namespace
