@@ -56,7 +56,7 @@ using zor::linalg::idx;
 
 // Columns of one panel of the blocked form (a multiple of the tiles' column
 // step), and the order from which it is taken.
-constexpr idx kPanel = 64;
+constexpr idx kPanel = 16;
 
 // The determinant so far, as d1 * 2^exponent.
 struct Det {

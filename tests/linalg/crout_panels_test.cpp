@@ -166,7 +166,8 @@ ZOR_TEST_EVERY_SIMD_LEVEL_AVAILABLE(CroutPanels)
 
 TEST(CroutPanels, OrdersAroundThePanelWidthMatchTheLoops) {
     LevelGuard guard;
-    const Integer orders[] = {1, 2, 3, 7, 8, 9, 17, 63, 64, 65, 71, 127, 128, 129, 150, 193};
+    const Integer orders[] = {1,  2,  3,  7,  8,  9,  15,  16,  17,  31, 32,
+                              33, 63, 64, 65, 71, 127, 128, 129, 150, 193};
     for (Integer n : orders)
         for (Integer pad : {0, 3})
             for (Kind kind : {Kind::ordinary, Kind::signed_zeros}) {
