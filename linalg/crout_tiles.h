@@ -40,6 +40,8 @@ inline constexpr idx kCroutColumnStep = 8;
 struct CroutTiles {
     void (*add)(const CroutChainArgs &);
     void (*sub)(const CroutChainArgs &);
+    // x[j] := x[j] / d for j < n.
+    void (*divide)(idx n, double *x, double d);
 };
 
 }  // namespace zor::linalg

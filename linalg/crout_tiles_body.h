@@ -106,6 +106,17 @@ void chains(const CroutChainArgs &a) {
     }
 }
 
+void divide(idx n, double *x, double d) {
+    const V dv = splat<V>(d);
+    idx j = 0;
+    for (; j + kW <= n; j += kW) {
+        V v;
+        load(v, x + j);
+        store(x + j, v / dv);
+    }
+    for (; j < n; ++j) x[j] = x[j] / d;
+}
+
 }  // namespace
 }  // namespace zor::linalg::ZOR_ISA_NS
 
@@ -113,6 +124,7 @@ namespace zor {
 
 template <>
 const linalg::CroutTiles LevelRow<linalg::CroutTiles, ZOR_ISA_LEVEL>::entries = {
-    linalg::ZOR_ISA_NS::chains<false>, linalg::ZOR_ISA_NS::chains<true>};
+    linalg::ZOR_ISA_NS::chains<false>, linalg::ZOR_ISA_NS::chains<true>,
+    linalg::ZOR_ISA_NS::divide};
 
 }  // namespace zor

@@ -140,8 +140,13 @@ bool factor_by_panels(double a[], Integer tda, Integer n, double *s, Integer piv
     auto u_row = [&](idx m, idx c0, idx j0, idx width) {
         for (idx j = j0; j < width; ++j) U(m, j) = A(m, c0 + j);
         chains(tiles.sub, 1, width - j0, m, A.row(m), tda, &U(0, j0), &U(m, j0));
-        const double d = A(m, m);
-        for (idx j = j0; j < width; ++j) U(m, j) = U(m, j) / d;
+        tiles.divide(width - j0, &U(m, j0), A(m, m));
+    };
+    // The panel's finished columns c0 .. c_end-1 of U into the matrix, row
+    // by row (row i holds U in the columns right of i).
+    auto write_u = [&](idx c0, idx c_end) {
+        for (idx i = 0; i + 1 < c_end; ++i)
+            for (idx c = std::max(c0, i + 1); c < c_end; ++c) A(i, c) = U(i, c - c0);
     };
     const idx ld = tda;
     for (idx c0 = 0; c0 < nn; c0 += kPanel) {
@@ -156,8 +161,7 @@ bool factor_by_panels(double a[], Integer tda, Integer n, double *s, Integer piv
             chains(tiles.sub, i1 - i0, width, i0, A.row(i0), ld, &U(0, 0), &U(i0, 0));
             for (idx i = i0; i < i1; ++i) {
                 chains(tiles.sub, 1, width, i - i0, A.ptr(i, i0), ld, &U(i0, 0), &U(i, 0));
-                const double d = A(i, i);
-                for (idx j = 0; j < width; ++j) U(i, j) = U(i, j) / d;
+                tiles.divide(width, &U(i, 0), A(i, i));
             }
         }
         // The L chains of the rows from c0 on over the terms m < c0.
@@ -174,14 +178,18 @@ bool factor_by_panels(double a[], Integer tda, Integer n, double *s, Integer piv
                 chains(tiles.add, nn - c, width - js, 1, A.ptr(c, m), ld, &U(m, js),
                        &T(c - c0, js));
             }
-            if (c > 0) {
-                for (idx i = 0; i < c; ++i) A(i, c) = U(i, j);
+            // Column c of L now; its part in U goes into the matrix with the
+            // panel's (rows above c are final and no longer interchanged).
+            if (c > 0)
                 for (idx i = c; i < nn; ++i) A(i, c) = A(i, c) + -1.0 * T(i - c0, j);
-            }
             const Integer p = pivot_step(A, n, static_cast<Integer>(c), s, pivot, eps, det);
-            if (p < 0) return false;
+            if (p < 0) {
+                write_u(c0, c + 1);
+                return false;
+            }
             if (p != c) std::swap_ranges(&T(c - c0, 0), &T(c - c0, 0) + kPanel, &T(p - c0, 0));
         }
+        write_u(c0, c0 + width);
     }
     return true;
 }
