@@ -1894,7 +1894,74 @@ void run_f02uxc(Hash &h) {
 // f03: determinants by LU and Cholesky factorisations
 // ----------------------------------------------------------------------------
 
+// Orders past the panel widths of the blocked LU (and odd ones beside them),
+// with inputs that reach its every path: ordinary matrices, rows and columns
+// of very different size whose products overflow so that infinities and NaNs
+// of both signs run through the later columns, and columns that depend on
+// earlier ones so that the factorisation stops part way through a panel.
+enum class LuKind { ordinary, overflow, dependent, late };
+struct LuCase {
+    Integer n, td;
+    LuKind kind;
+    Integer at;    // the dependent column, or the first scaled row
+    Integer step;  // between scaled rows
+    double scale;  // of the scaled rows
+};
+constexpr LuCase kLuCases[] = {
+    {64, 67, LuKind::ordinary, 0, 0, 1.0},        {65, 65, LuKind::ordinary, 0, 0, 1.0},
+    {97, 101, LuKind::ordinary, 0, 0, 1.0},       {130, 131, LuKind::ordinary, 0, 0, 1.0},
+    {200, 203, LuKind::ordinary, 0, 0, 1.0},      {263, 263, LuKind::ordinary, 0, 0, 1.0},
+    {150, 151, LuKind::overflow, 3, 5, 1e306},    {150, 151, LuKind::overflow, 3, 37, 4e307},
+    {211, 215, LuKind::overflow, 40, 37, 4e307},  {150, 153, LuKind::overflow, 40, 61, 4e307},
+    {129, 130, LuKind::overflow, 70, 37, 1.5e308}, {211, 211, LuKind::overflow, 40, 5, 4e307},
+    {140, 141, LuKind::dependent, 77, 0, 1.0},    {200, 200, LuKind::dependent, 130, 0, 1.0},
+    {97, 99, LuKind::dependent, 33, 0, 1.0},      {160, 163, LuKind::late, 0, 0, 1.0},
+    // NaNs made part way, running through later panels until they stop it.
+    {211, 212, LuKind::overflow, 3, 37, 4e307},   {211, 212, LuKind::overflow, 18, 61, 4e307},
+    {211, 212, LuKind::overflow, 45, 37, 4e307},
+};
+
+void make_lu_case(Vec &a, const LuCase &c) {
+    const zor::Matrix<double> A(a.data(), c.td);
+    const Integer n = c.n;
+    switch (c.kind) {
+    case LuKind::ordinary: break;
+    case LuKind::overflow:
+        // Some rows near the overflow threshold and a few columns enlarged,
+        // so that sums of products leave the range.
+        for (Integer i = c.at; i < n; i += c.step)
+            for (Integer j = 0; j < n; ++j) A(i, j) = A(i, j) * c.scale;
+        for (Integer j = 1; j < n; j += 9)
+            for (Integer i = 0; i < n; ++i)
+                if (i < c.at || (i - c.at) % c.step != 0) A(i, j) = A(i, j) * 30.0;
+        break;
+    case LuKind::dependent:
+        for (Integer i = 0; i < n; ++i) A(i, c.at) = A(i, 3) + A(i, 10) * 0.5;
+        break;
+    case LuKind::late:
+        // The last row repeats the first: a pivot vanishes at the very end.
+        for (Integer j = 0; j < n; ++j) A(n - 1, j) = A(0, j);
+        break;
+    }
+}
+
 void run_f03afc(Hash &h) {
+    for (const LuCase &c : kLuCases) {
+        h.num(c.n);
+        h.num(static_cast<Integer>(c.kind));
+        h.num(c.at);
+        Vec a = general(c.n, c.td, 901 + c.n + c.at);
+        make_lu_case(a, c);
+        IVec pivot(c.n + 1, -3);
+        double d1 = -9.0;
+        Integer id = -9;
+        ZorError rec = fresh();
+        f03afc(c.n, a.data(), c.td, pivot.data(), &d1, &id, &rec);
+        put(h, a, pivot);
+        h.num(d1);
+        h.num(id);
+        h.record(rec);
+    }
     over_cases(h, [&](Integer n, Edge e) {
         const Integer td = n + 1;
         Vec a = general(n, td, 801 + n);
