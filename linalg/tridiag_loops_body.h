@@ -265,11 +265,96 @@ void reflect_columns(ptrdiff_t i, ptrdiff_t w, double *zb, ptrdiff_t tdz, const 
     }
 }
 
+// The steps i = i0 .. n-1 on a whole block of columns (every column of it
+// taking part, none of them set or cleared by these steps), the rank-1
+// update of step i-1 and the product of step i in one pass over the rows:
+// row k takes the update first and is then read by the product, as the
+// plain order has it, since each column's values depend only on that
+// column. Rows 0 .. i-2 take both, row i-1 only the product.
+template <int NV>
+void reflect_whole_block(ptrdiff_t i0, ptrdiff_t n, double *zb, ptrdiff_t tdz, const double *up,
+                         const double *h) {
+    V pend[NV];
+    const double *pu = nullptr;  // u of the update waiting, if any
+    ptrdiff_t prows = 0;         // its rows
+    for (ptrdiff_t i = i0; i < n; ++i) {
+        const double hi = h[i];
+        const double *u = up + i * (i - 1) / 2;
+        V acc[NV];
+#pragma GCC unroll 16
+        for (int v = 0; v < NV; ++v) acc[v] = splat(0.0);
+        const bool reflect = hi != 0.0;
+        const double alpha = reflect ? 1.0 / hi : 0.0;
+        const bool sum = reflect && alpha != 0.0;
+        for (ptrdiff_t k = 0; k < prows; ++k) {
+            double *zr = zb + k * tdz;
+            V zv[NV];
+#pragma GCC unroll 16
+            for (int v = 0; v < NV; ++v) load(zv[v], zr + v * W);
+            const double pk = pu[k];
+            if (pk != 0.0) {
+                const V tv = splat(mul1(pk, -1.0));
+#pragma GCC unroll 16
+                for (int v = 0; v < NV; ++v) {
+                    zv[v] = add1(mul1(pend[v], tv), zv[v]);
+                    store(zr + v * W, zv[v]);
+                }
+            }
+            const double uk = u[k];
+            if (sum && uk != 0.0) {
+                const V sv = splat(mul1(uk, alpha));
+#pragma GCC unroll 16
+                for (int v = 0; v < NV; ++v) acc[v] = add1(mul1(zv[v], sv), acc[v]);
+            }
+        }
+        if (sum) {
+            for (ptrdiff_t k = prows; k < i; ++k) {
+                const double uk = u[k];
+                if (uk == 0.0) continue;
+                const V sv = splat(mul1(uk, alpha));
+                const double *zr = zb + k * tdz;
+#pragma GCC unroll 16
+                for (int v = 0; v < NV; ++v) {
+                    V zv;
+                    load(zv, zr + v * W);
+                    acc[v] = add1(mul1(zv, sv), acc[v]);
+                }
+            }
+        }
+        if (reflect) {
+#pragma GCC unroll 16
+            for (int v = 0; v < NV; ++v) pend[v] = acc[v];
+            pu = u;
+            prows = i;
+        } else {
+            prows = 0;
+        }
+    }
+    for (ptrdiff_t k = 0; k < prows; ++k) {
+        const double pk = pu[k];
+        if (pk == 0.0) continue;
+        const V tv = splat(mul1(pk, -1.0));
+        double *zr = zb + k * tdz;
+#pragma GCC unroll 16
+        for (int v = 0; v < NV; ++v) {
+            V zv;
+            load(zv, zr + v * W);
+            store(zr + v * W, add1(mul1(pend[v], tv), zv));
+        }
+    }
+}
+
 // Steps of the formation of Q on columns c0 .. c1-1, as described in
-// linalg/tridiag_loops.h.
+// linalg/tridiag_loops.h. A whole block runs its steps after c1 in
+// reflect_whole_block.
 void form_q_columns(ptrdiff_t n, double *z, ptrdiff_t tdz, ptrdiff_t c0, ptrdiff_t c1,
                     const double *up, const double *h, double *work) {
+    const bool whole = c1 - c0 == kQColumns;
     for (ptrdiff_t i = c0 > 1 ? c0 : 1; i < n; ++i) {
+        if (whole && i > c1) {
+            reflect_whole_block<kQColumns / W>(i, n, z + c0, tdz, up, h);
+            return;
+        }
         if (i - 1 >= c0 && i - 1 < c1) {
             z[(n - 1) * tdz + i - 1] = z[(i - 1) * tdz + i - 1];
             z[(i - 1) * tdz + i - 1] = 1.0;
