@@ -149,11 +149,14 @@ bool form_q_blocked(Integer n, const double d[], double z[], Integer tdz) {
     double *h = up + nn * (nn - 1) / 2;
     double *work = h + nn;
     const zor::Matrix<double> Z(z, tdz);
-    for (Integer i = 1; i < n; ++i) {
-        double *ui = up + static_cast<std::size_t>(i) * (i - 1) / 2;
-        for (Integer k = 0; k < i; ++k) ui[k] = Z(k, i);
-        h[i] = d[i];
+    // Columns 64 at a time, rows read along.
+    for (Integer i0 = 1; i0 < n; i0 += 64) {
+        const Integer i1 = std::min(n, i0 + 64);
+        for (Integer k = 0; k < i1 - 1; ++k)
+            for (Integer i = std::max(i0, k + 1); i < i1; ++i)
+                up[static_cast<std::size_t>(i) * (i - 1) / 2 + k] = Z(k, i);
     }
+    for (Integer i = 1; i < n; ++i) h[i] = d[i];
     const auto &loops = zor::linalg::tridiag_loops();
     const Integer width = zor::linalg::kQColumns;
     for (Integer c0 = 0; c0 < n; c0 += width)
@@ -221,10 +224,11 @@ extern "C" ZOR_API void f01ajc(Integer n, const double a[], Integer tda, double 
     const double tol = x02amc();
     const zor::Matrix<double> Z(z, tdz);
     const zor::Matrix<const double> A(a, tda);
-    for (Integer i = 0; i < n; ++i) {
-        for (Integer j = i; j < n; ++j) Z(j, i) = A(j, i);
-        d[i] = A(n - 1, i);
-    }
+    // The lower triangle row by row (plain copies: the order of visiting
+    // changes nothing).
+    for (Integer j = 0; j < n; ++j)
+        for (Integer i = 0; i <= j; ++i) Z(j, i) = A(j, i);
+    for (Integer i = 0; i < n; ++i) d[i] = A(n - 1, i);
     Reducer reducer(n, z, tdz);
     for (Integer i = n - 1; i >= 1; --i) {
         double scale = 0.0;
