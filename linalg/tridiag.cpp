@@ -111,7 +111,7 @@ public:
 private:
     double *m_;
     Integer tdm_;
-    zor::Buffer<double> w_;
+    zor::Scratch<double> w_;
     double *u_ = nullptr, *q_ = nullptr, *p_ = nullptr;
     Integer waiting_ = 0;
 };
@@ -143,7 +143,7 @@ void form_q_plain(Integer n, double d[], double z[], Integer tdz) {
 // False, with nothing changed, when the work space cannot be had.
 bool form_q_blocked(Integer n, const double d[], double z[], Integer tdz) {
     const std::size_t nn = zor::linalg::count(n);
-    zor::Buffer<double> w(nn * (nn - 1) / 2 + nn + zor::linalg::kQColumns);
+    zor::Scratch<double> w(nn * (nn - 1) / 2 + nn + zor::linalg::kQColumns);
     if (!w.ok()) return false;
     double *up = w.data();
     double *h = up + nn * (nn - 1) / 2;
