@@ -84,7 +84,7 @@ ZOR_INLINE V splat(double v) {
 
 // Rows of the symmetric product whose dot products run side by side, and
 // columns taken per block of the rectangle left of those rows.
-constexpr int kRows = 8;
+constexpr int kRows = W == 8 ? 16 : 8;
 constexpr int kCols = 8;
 static_assert(kCols % W == 0, "a block of columns is whole vectors");
 
@@ -136,6 +136,73 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
         t2[k] = 0.0;
     }
     ptrdiff_t c = 0;
+#if ZOR_ISA_WIDTH == 8
+    if constexpr (G == kRows) {
+        // Eight lanes: the products of eight rows are turned so that a
+        // vector holds one column's products of eight rows, and each group
+        // of eight rows keeps its dot products in the lanes of one vector,
+        // taking the columns in order.
+        constexpr int NG = G / 8;
+        V acc[NG];
+#pragma GCC unroll 4
+        for (int g = 0; g < NG; ++g) acc[g] = splat(0.0);
+        for (; c + kCols <= r0; c += kCols) {
+            V yv, xv;
+            load(yv, y + c);
+            load(xv, x + c);
+            V p[G];
+#pragma GCC unroll 16
+            for (int k = 0; k < G; ++k) {
+                V ak;
+                load(ak, rows[k] + c);
+                yv = add1(mul1(splat(t1[k]), ak), yv);
+                p[k] = mul1(ak, xv);
+            }
+            store(y + c, yv);
+#pragma GCC unroll 4
+            for (int g = 0; g < NG; ++g) {
+                const V *q = p + 8 * g;
+                const V s0 = __builtin_shufflevector(q[0], q[1], 0, 8, 2, 10, 4, 12, 6, 14);
+                const V s1 = __builtin_shufflevector(q[0], q[1], 1, 9, 3, 11, 5, 13, 7, 15);
+                const V s2 = __builtin_shufflevector(q[2], q[3], 0, 8, 2, 10, 4, 12, 6, 14);
+                const V s3 = __builtin_shufflevector(q[2], q[3], 1, 9, 3, 11, 5, 13, 7, 15);
+                const V s4 = __builtin_shufflevector(q[4], q[5], 0, 8, 2, 10, 4, 12, 6, 14);
+                const V s5 = __builtin_shufflevector(q[4], q[5], 1, 9, 3, 11, 5, 13, 7, 15);
+                const V s6 = __builtin_shufflevector(q[6], q[7], 0, 8, 2, 10, 4, 12, 6, 14);
+                const V s7 = __builtin_shufflevector(q[6], q[7], 1, 9, 3, 11, 5, 13, 7, 15);
+                const V u0 = __builtin_shufflevector(s0, s2, 0, 1, 8, 9, 4, 5, 12, 13);
+                const V u2 = __builtin_shufflevector(s0, s2, 2, 3, 10, 11, 6, 7, 14, 15);
+                const V u1 = __builtin_shufflevector(s1, s3, 0, 1, 8, 9, 4, 5, 12, 13);
+                const V u3 = __builtin_shufflevector(s1, s3, 2, 3, 10, 11, 6, 7, 14, 15);
+                const V u4 = __builtin_shufflevector(s4, s6, 0, 1, 8, 9, 4, 5, 12, 13);
+                const V u6 = __builtin_shufflevector(s4, s6, 2, 3, 10, 11, 6, 7, 14, 15);
+                const V u5 = __builtin_shufflevector(s5, s7, 0, 1, 8, 9, 4, 5, 12, 13);
+                const V u7 = __builtin_shufflevector(s5, s7, 2, 3, 10, 11, 6, 7, 14, 15);
+                // Column j of the block: lanes are the rows.
+                const V c0 = __builtin_shufflevector(u0, u4, 0, 1, 2, 3, 8, 9, 10, 11);
+                const V c1 = __builtin_shufflevector(u1, u5, 0, 1, 2, 3, 8, 9, 10, 11);
+                const V c2 = __builtin_shufflevector(u2, u6, 0, 1, 2, 3, 8, 9, 10, 11);
+                const V c3 = __builtin_shufflevector(u3, u7, 0, 1, 2, 3, 8, 9, 10, 11);
+                const V c4 = __builtin_shufflevector(u0, u4, 4, 5, 6, 7, 12, 13, 14, 15);
+                const V c5 = __builtin_shufflevector(u1, u5, 4, 5, 6, 7, 12, 13, 14, 15);
+                const V c6 = __builtin_shufflevector(u2, u6, 4, 5, 6, 7, 12, 13, 14, 15);
+                const V c7 = __builtin_shufflevector(u3, u7, 4, 5, 6, 7, 12, 13, 14, 15);
+                V a = acc[g];
+                a = add1(a, c0);
+                a = add1(a, c1);
+                a = add1(a, c2);
+                a = add1(a, c3);
+                a = add1(a, c4);
+                a = add1(a, c5);
+                a = add1(a, c6);
+                a = add1(a, c7);
+                acc[g] = a;
+            }
+        }
+#pragma GCC unroll 16
+        for (int k = 0; k < G; ++k) t2[k] = acc[k / 8][k % 8];
+    }
+#else
     if constexpr (G == kRows) {
         V t1v[G];
 #pragma GCC unroll 16
@@ -161,6 +228,7 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
             }
         }
     }
+#endif
     for (; c < r0; ++c) {
         double yc = y[c];
         const double xc = x[c];
