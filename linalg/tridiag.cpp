@@ -10,7 +10,12 @@
 // diagonal (u[i-1] = f - g never cancels), p = A_i u / h comes from the
 // symmetric product, q = p - (u^T p / 2h) u, and the leading block is
 // updated by the rank-2 kernel, A_i := A_i - u q^T - q u^T, on its lower
-// triangle only. d and e are the only work vectors; nothing is allocated.
+// triangle only. That is the definition of every element's operations;
+// the passes of linalg/tridiag_loops.h run it with the update of one step
+// and the product of the next in one sweep, and form Q a block of columns
+// at a time, from the thread's scratch space (3n doubles for the
+// reduction, n(n-1)/2 + n + 32 for Q). Without that space the plain loops
+// run, with the same results.
 //
 // The two routines differ in when a step is skipped: f01agc skips only a
 // row that is exactly zero, f01ajc a row whose largest element does not
