@@ -209,8 +209,10 @@ struct LevelGuard {
     ~LevelGuard() { zor::release_simd_level(); }
 };
 
-const Integer kOrders[] = {1, 2, 3, 4, 7, 8, 9, 10, 15, 16, 17, 24, 31, 32, 33, 34,
-                           40, 63, 64, 65, 66, 97, 130};
+// Around the row groups (8 rows, 16 on eight lanes), the blocks of eight
+// columns and the column blocks of Q (32).
+const Integer kOrders[] = {1, 2, 3, 4, 7, 8, 9, 10, 15, 16, 17, 18, 24, 31, 32, 33, 34,
+                           40, 47, 48, 49, 63, 64, 65, 66, 97, 130};
 constexpr int kKinds = 6;
 
 // Runs check(n, td, kind) on every level this machine has.
