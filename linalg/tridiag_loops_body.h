@@ -202,6 +202,52 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
 #pragma GCC unroll 16
         for (int k = 0; k < G; ++k) t2[k] = acc[k / 8][k % 8];
     }
+#elif ZOR_ISA_WIDTH == 4
+    if constexpr (G == kRows) {
+        // Four lanes: the same with 4 x 4 blocks, two groups of four rows,
+        // a block of eight columns being two vectors.
+        constexpr int NG = G / 4;
+        V acc[NG];
+#pragma GCC unroll 4
+        for (int g = 0; g < NG; ++g) acc[g] = splat(0.0);
+        for (; c + kCols <= r0; c += kCols) {
+            V p[G][2];
+#pragma GCC unroll 2
+            for (int h = 0; h < 2; ++h) {
+                V yv, xv;
+                load(yv, y + c + 4 * h);
+                load(xv, x + c + 4 * h);
+#pragma GCC unroll 16
+                for (int k = 0; k < G; ++k) {
+                    V ak;
+                    load(ak, rows[k] + c + 4 * h);
+                    yv = add1(mul1(splat(t1[k]), ak), yv);
+                    p[k][h] = mul1(ak, xv);
+                }
+                store(y + c + 4 * h, yv);
+            }
+#pragma GCC unroll 4
+            for (int g = 0; g < NG; ++g) {
+                V a = acc[g];
+#pragma GCC unroll 2
+                for (int h = 0; h < 2; ++h) {
+                    const V q0 = p[4 * g][h], q1 = p[4 * g + 1][h];
+                    const V q2 = p[4 * g + 2][h], q3 = p[4 * g + 3][h];
+                    const V s0 = __builtin_shufflevector(q0, q1, 0, 4, 2, 6);
+                    const V s1 = __builtin_shufflevector(q0, q1, 1, 5, 3, 7);
+                    const V s2 = __builtin_shufflevector(q2, q3, 0, 4, 2, 6);
+                    const V s3 = __builtin_shufflevector(q2, q3, 1, 5, 3, 7);
+                    a = add1(a, __builtin_shufflevector(s0, s2, 0, 1, 4, 5));
+                    a = add1(a, __builtin_shufflevector(s1, s3, 0, 1, 4, 5));
+                    a = add1(a, __builtin_shufflevector(s0, s2, 2, 3, 6, 7));
+                    a = add1(a, __builtin_shufflevector(s1, s3, 2, 3, 6, 7));
+                }
+                acc[g] = a;
+            }
+        }
+#pragma GCC unroll 16
+        for (int k = 0; k < G; ++k) t2[k] = acc[k / 4][k % 4];
+    }
 #else
     if constexpr (G == kRows) {
         V t1v[G];
