@@ -1,6 +1,9 @@
 // The real symmetric eigenvalue drivers, values only (f02aac) and with
 // vectors (f02abc), beside dsyev (jobz 'N' and 'V') of the reference LAPACK
-// and of OpenBLAS (one thread), on the same random symmetric matrices.
+// and of OpenBLAS (one thread), on the same random symmetric matrices; and
+// their first phase alone, the tridiagonal reduction without Q (f01agc) and
+// with Q formed (f01ajc), beside dsytrd (the reduction, Q left as
+// reflections).
 //
 // The peers are loaded through bench/blas_oracle.h; a library that is not
 // installed has no benchmarks registered. dsyev works on columns and is
@@ -10,11 +13,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "bench/blas_oracle.h"
+#include "zorvane/f01.h"
 #include "zorvane/f02.h"
 
 namespace {
@@ -44,6 +49,47 @@ void ours(benchmark::State &state, bool vectors) {
         if (fail.code != 0) state.SkipWithError("driver failed");
         benchmark::DoNotOptimize(r.data());
     }
+}
+
+// The reductions alone: f01agc works in place, f01ajc reads a and writes z.
+void ours_reduction(benchmark::State &state, bool with_q) {
+    const int n = static_cast<int>(state.range(0));
+    const std::vector<double> a0 = make_matrix(n);
+    std::vector<double> a(a0.size()), z(with_q ? a0.size() : 1), d(n), e(n);
+    for (auto _ : state) {
+        if (with_q) {
+            f01ajc(n, a0.data(), n, d.data(), e.data(), z.data(), n);
+        } else {
+            std::copy(a0.begin(), a0.end(), a.begin());
+            f01agc(n, a.data(), n, d.data(), e.data(), e.data());
+        }
+        benchmark::DoNotOptimize(d.data());
+    }
+}
+
+using dsytrd_t = void (*)(const char *uplo, const int *n, double *a, const int *lda, double *d,
+                          double *e, double *tau, double *work, const int *lwork, int *info,
+                          std::size_t uplo_len);
+
+void peer_reduction(benchmark::State &state, const BlasLibrary *lib) {
+    const int n = static_cast<int>(state.range(0));
+    const auto dsytrd = lib->get<dsytrd_t>("dsytrd_");
+    const std::vector<double> a0 = make_matrix(n);
+    std::vector<double> a(a0), d(n), e(n), tau(n);
+    const char uplo = 'L';
+    int lwork = -1, info = 0;
+    double query = 0.0;
+    dsytrd(&uplo, &n, a.data(), &n, d.data(), e.data(), tau.data(), &query, &lwork, &info, 1);
+    lwork = static_cast<int>(query);
+    std::vector<double> work(std::max(lwork, 1));
+    for (auto _ : state) {
+        std::copy(a0.begin(), a0.end(), a.begin());
+        dsytrd(&uplo, &n, a.data(), &n, d.data(), e.data(), tau.data(), work.data(), &lwork, &info,
+               1);
+        if (info != 0) state.SkipWithError("dsytrd failed");
+        benchmark::DoNotOptimize(d.data());
+    }
+    state.SetLabel(lib == &BlasLibrary::reference_lapack() ? "on " + lib->blas_behind() : lib->path());
 }
 
 void peer(benchmark::State &state, const BlasLibrary *lib, bool vectors) {
@@ -82,6 +128,14 @@ int register_all() {
                                          libs[i], vectors)
                 ->Apply(sizes);
         }
+    }
+    benchmark::RegisterBenchmark("f01agc", ours_reduction, false)->Apply(sizes);
+    benchmark::RegisterBenchmark("f01ajc", ours_reduction, true)->Apply(sizes);
+    const BlasLibrary *libs[] = {&BlasLibrary::reference_lapack(), &BlasLibrary::openblas()};
+    const char *names[] = {"dsytrd_reference", "dsytrd_openblas"};
+    for (int i = 0; i < 2; ++i) {
+        if (!libs[i]->ok() || libs[i]->get<dsytrd_t>("dsytrd_") == nullptr) continue;
+        benchmark::RegisterBenchmark(names[i], peer_reduction, libs[i])->Apply(sizes);
     }
     return 0;
 }

@@ -10,6 +10,7 @@
 // f07adg) run on the unblocked path as shipped; their cases run once more
 // with block sizes 8 and 32 set in the tuning tables, which are put back to
 // the values they held before.
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -85,6 +86,55 @@ Vec symmetric(Integer n, Integer td, std::uint64_t seed) {
     for (Integer i = 0; i < n; ++i)
         for (Integer j = 0; j < i; ++j) A(j, i) = A(i, j);
     return a;
+}
+
+// Symmetric orders past the reductions' tiles and blocks, with specials
+// placed where they flow through the reduction's fused passes and the
+// formation of Q: kind 0 plain, 1 NaNs of both signs (and a payload), 2
+// infinities of both signs, 3 a decoupled zero row and a row of subnormal
+// size, 4 NaNs in the last row (the first reflection). The padding is random.
+constexpr Integer kSymLargeOrders[] = {200, 263};
+constexpr int kSymKinds = 5;
+
+Vec sym_special(Integer n, Integer td, std::uint64_t seed, int kind) {
+    Vec a = symmetric(n, td, seed);
+    const zor::Matrix<double> A(a.data(), td);
+    const auto set = [&](Integer i, Integer j, double v) { A(i, j) = A(j, i) = v; };
+    switch (kind) {
+    case 1:
+        set(n / 2, n / 3, kNaN);
+        set(n - 2, n / 4, -kNaN);
+        set(n / 5, 3, std::bit_cast<double>(std::uint64_t{0xfff0000000012345}));
+        break;
+    case 2:
+        set(n / 3, n / 5, kInf);
+        set(2 * n / 3, n / 2, -kInf);
+        break;
+    case 3:
+        for (Integer j = 0; j < n; ++j) {
+            if (j != n / 2) set(n / 2, j, 0.0);
+            if (j != n / 3) set(n / 3, j, A(n / 3, j) * 1e-310);
+        }
+        break;
+    case 4:
+        set(n - 1, 0, -kNaN);
+        set(n - 1, n - 2, kNaN);
+        break;
+    default: break;
+    }
+    return a;
+}
+
+// Runs f(n, kind) over the large symmetric cases, the order and kind hashed
+// first.
+template <class F>
+void over_sym_large(Hash &h, const Integer (&orders)[2], F f) {
+    for (Integer n : orders)
+        for (int kind = 0; kind < kSymKinds; ++kind) {
+            h.num(n);
+            h.num(static_cast<Integer>(kind));
+            f(n, kind);
+        }
 }
 
 // Symmetric positive definite M M^T + n I, padding random.
@@ -882,6 +932,16 @@ void run_f01agc(Hash &h) {
         f01agc(n, a2.data(), td, d.data(), ee.data(), ee.data());
         put(h, a2, d, ee);
     });
+    over_sym_large(h, kSymLargeOrders, [&](Integer n, int kind) {
+        const Integer td = n + 3;
+        Vec a = sym_special(n, td, 225 + n, kind);
+        Vec d = random_vec(n + 1, 226), ee = random_vec(n + 1, 227), e2 = random_vec(n + 1, 228);
+        Vec a2 = a;
+        f01agc(n, a.data(), td, d.data(), ee.data(), e2.data());
+        put(h, a, d, ee, e2);
+        f01agc(n, a2.data(), td, d.data(), ee.data(), ee.data());
+        put(h, a2, d, ee);
+    });
 }
 
 void run_f01ajc(Hash &h) {
@@ -891,6 +951,13 @@ void run_f01ajc(Hash &h) {
         apply(a, n, n, td, e);
         Vec d = random_vec(n + 1, 232), ee = random_vec(n + 1, 233), z = general(n, n + 2, 234);
         f01ajc(n, a.data(), td, d.data(), ee.data(), z.data(), n + 2);
+        put(h, a, d, ee, z);
+    });
+    over_sym_large(h, kSymLargeOrders, [&](Integer n, int kind) {
+        const Integer td = n + 3;
+        Vec a = sym_special(n, td, 235 + n, kind);
+        Vec d = random_vec(n + 1, 236), ee = random_vec(n + 1, 237), z = general(n, n + 5, 238);
+        f01ajc(n, a.data(), td, d.data(), ee.data(), z.data(), n + 5);
         put(h, a, d, ee, z);
     });
 }
@@ -1709,6 +1776,14 @@ void run_f02aac(Hash &h) {
         put(h, a, r);
         h.record(rec);
     });
+    over_sym_large(h, {150, 211}, [&](Integer n, int kind) {
+        const Integer td = n + 3;
+        Vec a = sym_special(n, td, 625 + n, kind), r = random_vec(n + 1, 626);
+        ZorError rec = fresh();
+        f02aac(n, a.data(), td, r.data(), &rec);
+        put(h, a, r);
+        h.record(rec);
+    });
     for (Integer bad : {0, 1}) {
         Vec a = symmetric(3, 3, 1), r(3, 0.5);
         ZorError rec = fresh();
@@ -1726,6 +1801,15 @@ void run_f02abc(Hash &h) {
         ZorError rec = fresh();
         f02abc(n, a.data(), td, r.data(), v.data(), td, &rec);
         put(h, r, v);
+        h.record(rec);
+    });
+    over_sym_large(h, {150, 211}, [&](Integer n, int kind) {
+        const Integer td = n + 3, tdv = n + 1;
+        Vec a = sym_special(n, td, 635 + n, kind), r = random_vec(n + 1, 636);
+        Vec v = general(n, tdv, 637);
+        ZorError rec = fresh();
+        f02abc(n, a.data(), td, r.data(), v.data(), tdv, &rec);
+        put(h, a, r, v);
         h.record(rec);
     });
     struct Bad {
