@@ -1,0 +1,76 @@
+// A run of the double-shift QR sweep's reflections, recorded so that their
+// application from the right (to far rows of H and to the rows of the
+// vector matrix) runs row by row, each row taking the whole run while it
+// sits in cache. Each row changes by itself under these steps, and every
+// element gets the operations of the step-by-step loops in the same order.
+#pragma once
+
+#include "zorvane/types.h"
+
+namespace zor::linalg {
+
+// Steps recorded before the rows that wait for them are brought up to date.
+inline constexpr Integer kSweepRun = 96;
+
+// Rows the right-hand updates take together.
+inline constexpr int kLogLanes = 8;
+
+// Step t of the run acts on columns first+t .. first+t+2 (numbered from 1)
+// as, for each row a,
+//   pp = x*a[c] + y*a[c+1]; pp = pp + z*a[c+2]; a[c+2] = a[c+2] - pp*rv;
+//   a[c+1] = a[c+1] - pp*q; a[c] = a[c] - pp;
+// with the lines on a[c+2] only for a three-element step (kind 3); a
+// two-element step (kind 2) touches c and c+1, a skipped step (kind 0)
+// nothing.
+struct SweepRun {
+    Integer first = 1;
+    Integer count = 0;
+    double x[kSweepRun], y[kSweepRun], z[kSweepRun], q[kSweepRun], rv[kSweepRun];
+    unsigned char kind[kSweepRun];
+};
+
+// The left-hand update of one step on columns 0..count-1 of rows h0, h1
+// and, for a three-element step, h2 (nullptr for a two-element one):
+//   pp = h0 + q*h1; pp = pp + rv*h2; h2 = h2 - pp*z; h1 = h1 - pp*y;
+//   h0 = h0 - pp*x.
+void sweep_left(double h0[], double h1[], double h2[], Integer count, double x, double y,
+                double z, double q, double rv) noexcept;
+
+// The right-hand update of one step on one row, c[0..2] its columns k..k+2
+// (c[0..1] for a two-element step).
+void sweep_right_step(double c[], double x, double y, double z, double q, double rv,
+                      bool three) noexcept;
+
+// Steps from .. count-1 of the run applied to one row (row[j-1] is
+// column j).
+void sweep_row(const SweepRun &run, Integer from, double row[]) noexcept;
+
+// Every step of the run applied to rows 0..nrows-1 of a (row i at
+// a + i*td, a[i*td + j-1] column j).
+void sweep_rows(const SweepRun &run, double a[], Integer td, Integer nrows) noexcept;
+
+// The rows below the run's first column that wait for part of it: row i
+// (from 0 at a, row i at a + i*td), the row of column first+i+1, takes
+// steps i+1..count-1, for i = 0..count-2.
+void sweep_triangle(const SweepRun &run, double a[], Integer td) noexcept;
+
+// A longer record for the rows of the vector matrix, which nothing reads
+// while the iteration runs: the steps of many runs, each with its column.
+// Each step takes kLogFields doubles of rec: column k, kind, x, y, z, q, rv.
+inline constexpr Integer kLogFields = 7;
+struct StepLog {
+    double *rec = nullptr;
+    Integer capacity = 0;  // steps rec has room for
+    Integer count = 0;
+    Integer lo = 0, hi = 0;  // the columns the steps touch
+};
+
+// Appends the steps of run to log (which must have room for them).
+void log_run(StepLog &log, const SweepRun &run) noexcept;
+
+// Every step of log, in order, applied to rows 0..nrows-1 of a (row i at
+// a + i*td, a[i*td + j-1] column j); work holds kLogLanes * (hi-lo+1)
+// doubles. The log is emptied.
+void apply_log(StepLog &log, double a[], Integer td, Integer nrows, double work[]) noexcept;
+
+}  // namespace zor::linalg
