@@ -105,7 +105,7 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
     if (vectors && low <= high) {
         const Integer steps = kLogSteps;
         log_space = zor::Buffer<double>(static_cast<std::size_t>(steps) * zor::linalg::kLogFields);
-        log_work = zor::Buffer<double>(static_cast<std::size_t>(n + 2) * zor::linalg::kLogLanes);
+        log_work = zor::Buffer<double>(static_cast<std::size_t>(n + 2) * zor::linalg::kSweepLanesMax);
         if (log_space.ok() && log_work.ok()) {
             log.rec = log_space.data();
             log.capacity = steps;

@@ -1,0 +1,310 @@
+// The QR sweep's wide updates, compiled once per instruction-set level:
+// the left-hand update of three rows, and runs of right-hand steps on rows
+// laid across lanes. Every operation names which operand comes first (the
+// one whose NaN a result keeps where two meet): in the left-hand update the
+// product of a reflection scalar comes first in the first sum and pp*x in
+// the last product; in the right-hand update the element comes first in its
+// product with x, the scalar in every other product, the x-term in the sum.
+#pragma once
+
+#ifndef ZOR_ISA_NS
+#error "linalg/hessenberg_sweep_body.h is compiled once per level: include frame/isa_unit.h first"
+#endif
+
+namespace zor::linalg::ZOR_ISA_NS {
+namespace {
+
+constexpr int W = ZOR_ISA_WIDTH;
+using Vec = typename VecOf<W>::type;
+
+// Four vectors of rows at a time: enough independent work to cover the
+// latency of one step's chain.
+constexpr int kVectors = 4;
+constexpr int kLanes = kVectors * W;
+static_assert(kLanes <= kSweepLanesMax, "the lanes of a level fit the work space");
+
+#if defined(__clang__)
+// Built with clang every level compiles for the baseline: clang's own order.
+template <class T>
+ZOR_INLINE T mul(T a, T b) {
+    return a * b;
+}
+template <class T>
+ZOR_INLINE T add(T a, T b) {
+    return a + b;
+}
+#elif ZOR_ISA_LEVEL == 0
+ZOR_INLINE double mul(double a, double b) {
+    __asm__("mulsd %1, %0" : "+x"(a) : "x"(b));
+    return a;
+}
+ZOR_INLINE double add(double a, double b) {
+    __asm__("addsd %1, %0" : "+x"(a) : "x"(b));
+    return a;
+}
+ZOR_INLINE Vec mul(Vec a, Vec b) {
+    __asm__("mulpd %1, %0" : "+x"(a) : "x"(b));
+    return a;
+}
+ZOR_INLINE Vec add(Vec a, Vec b) {
+    __asm__("addpd %1, %0" : "+x"(a) : "x"(b));
+    return a;
+}
+#elif ZOR_ISA_LEVEL == 1
+ZOR_INLINE double mul(double a, double b) {
+    double r;
+    __asm__("vmulsd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+    return r;
+}
+ZOR_INLINE double add(double a, double b) {
+    double r;
+    __asm__("vaddsd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+    return r;
+}
+ZOR_INLINE Vec mul(Vec a, Vec b) {
+    Vec r;
+    __asm__("vmulpd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+    return r;
+}
+ZOR_INLINE Vec add(Vec a, Vec b) {
+    Vec r;
+    __asm__("vaddpd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
+    return r;
+}
+#else
+ZOR_INLINE double mul(double a, double b) {
+    double r;
+    __asm__("vmulsd %2, %1, %0" : "=v"(r) : "v"(a), "v"(b));
+    return r;
+}
+ZOR_INLINE double add(double a, double b) {
+    double r;
+    __asm__("vaddsd %2, %1, %0" : "=v"(r) : "v"(a), "v"(b));
+    return r;
+}
+ZOR_INLINE Vec mul(Vec a, Vec b) {
+    Vec r;
+    __asm__("vmulpd %2, %1, %0" : "=v"(r) : "v"(a), "v"(b));
+    return r;
+}
+ZOR_INLINE Vec add(Vec a, Vec b) {
+    Vec r;
+    __asm__("vaddpd %2, %1, %0" : "=v"(r) : "v"(a), "v"(b));
+    return r;
+}
+#endif
+
+ZOR_INLINE Vec splat(double a) {
+    Vec v;
+    for (int j = 0; j < W; ++j) v[j] = a;
+    return v;
+}
+ZOR_INLINE Vec vload(const double *p) {
+    Vec v;
+    load(v, p);
+    return v;
+}
+
+// One right-hand step on a row or on lanes of rows (T double or Vec).
+template <class T>
+ZOR_INLINE void right3(T &c0, T &c1, T &c2, T x, T y, T z, T q, T rv) {
+    T pp = add(mul(c0, x), mul(y, c1));
+    pp = add(pp, mul(z, c2));
+    c2 = c2 - mul(rv, pp);
+    c1 = c1 - mul(q, pp);
+    c0 = c0 - pp;
+}
+template <class T>
+ZOR_INLINE void right2(T &c0, T &c1, T x, T y, T q) {
+    const T pp = add(mul(c0, x), mul(y, c1));
+    c1 = c1 - mul(q, pp);
+    c0 = c0 - pp;
+}
+
+template <class T>
+ZOR_INLINE void left3(T &h0, T &h1, T &h2, T x, T y, T z, T q, T rv) {
+    T pp = add(mul(q, h1), h0);
+    pp = add(pp, mul(rv, h2));
+    h2 = h2 - mul(z, pp);
+    h1 = h1 - mul(y, pp);
+    h0 = h0 - mul(pp, x);
+}
+template <class T>
+ZOR_INLINE void left2(T &h0, T &h1, T x, T y, T q) {
+    const T pp = add(mul(q, h1), h0);
+    h1 = h1 - mul(y, pp);
+    h0 = h0 - mul(pp, x);
+}
+
+void left(double h0[], double h1[], double h2[], Integer count, double x, double y, double z,
+          double q, double rv) {
+    Integer j = 0;
+    if (h2 != nullptr) {
+        const Vec vx = splat(x), vy = splat(y), vz = splat(z), vq = splat(q), vr = splat(rv);
+        for (; j + W <= count; j += W) {
+            Vec a = vload(h0 + j), b = vload(h1 + j), c = vload(h2 + j);
+            left3(a, b, c, vx, vy, vz, vq, vr);
+            store(h0 + j, a);
+            store(h1 + j, b);
+            store(h2 + j, c);
+        }
+        for (; j < count; ++j) left3(h0[j], h1[j], h2[j], x, y, z, q, rv);
+    } else {
+        const Vec vx = splat(x), vy = splat(y), vq = splat(q);
+        for (; j + W <= count; j += W) {
+            Vec a = vload(h0 + j), b = vload(h1 + j);
+            left2(a, b, vx, vy, vq);
+            store(h0 + j, a);
+            store(h1 + j, b);
+        }
+        for (; j < count; ++j) left2(h0[j], h1[j], x, y, q);
+    }
+}
+
+// Rows taken together: their elements are laid across lanes (w[c*kLanes +
+// j] is column lo+c of row j) so that one step runs on all of them at once,
+// each lane by the scalar sequence. Steps on consecutive columns pass their
+// last two columns on in registers; a step whose column does not follow
+// stores them. S gives each step's column, kind and scalars.
+template <class S>
+void lanes(const S &s, Integer from, Integer to, double w[], Integer lo) {
+    Integer t = from;
+    while (t < to) {
+        if (s.kind(t) == 0) {
+            ++t;
+            continue;
+        }
+        std::ptrdiff_t c = s.col(t) - lo;
+        Vec a[kVectors], b[kVectors];
+#pragma GCC unroll 8
+        for (int j = 0; j < kVectors; ++j) {
+            a[j] = vload(w + c * kLanes + j * W);
+            b[j] = vload(w + (c + 1) * kLanes + j * W);
+        }
+        for (;;) {
+            const Vec x = splat(s.x(t)), y = splat(s.y(t)), q = splat(s.q(t));
+            if (s.kind(t) == 3) {
+                const Vec z = splat(s.z(t)), rv = splat(s.rv(t));
+#pragma GCC unroll 8
+                for (int j = 0; j < kVectors; ++j) {
+                    Vec cc = vload(w + (c + 2) * kLanes + j * W);
+                    right3(a[j], b[j], cc, x, y, z, q, rv);
+                    store(w + c * kLanes + j * W, a[j]);
+                    a[j] = b[j];
+                    b[j] = cc;
+                }
+                ++t;
+                ++c;
+                if (t < to && s.kind(t) != 0 && s.col(t) - lo == c) continue;
+            } else {
+#pragma GCC unroll 8
+                for (int j = 0; j < kVectors; ++j) right2(a[j], b[j], x, y, q);
+                ++t;
+            }
+#pragma GCC unroll 8
+            for (int j = 0; j < kVectors; ++j) {
+                store(w + c * kLanes + j * W, a[j]);
+                store(w + (c + 1) * kLanes + j * W, b[j]);
+            }
+            break;
+        }
+    }
+}
+
+// Steps from..to-1 of s on rows 0..nrows-1 of a, columns lo..lo+width-1
+// holding every column they touch; rows left over after the last full set
+// of lanes go one by one.
+template <class S>
+void rows_of(const S &s, Integer from, Integer to, double a[], Integer td, Integer nrows,
+             Integer lo, Integer width, double w[]) {
+    const std::ptrdiff_t stride = td;
+    Integer i = 0;
+    for (; i + kLanes <= nrows; i += kLanes) {
+        double *base = a + i * stride + (lo - 1);
+        for (int j = 0; j < kLanes; ++j)
+            for (Integer c = 0; c < width; ++c) w[c * kLanes + j] = base[j * stride + c];
+        lanes(s, from, to, w, lo);
+        for (int j = 0; j < kLanes; ++j)
+            for (Integer c = 0; c < width; ++c) base[j * stride + c] = w[c * kLanes + j];
+    }
+    for (; i < nrows; ++i) {
+        double *row = a + i * stride;
+        for (Integer t = from; t < to; ++t) {
+            const int kind = s.kind(t);
+            if (kind == 0) continue;
+            double *c = row + (s.col(t) - 1);
+            if (kind == 3)
+                right3(c[0], c[1], c[2], s.x(t), s.y(t), s.z(t), s.q(t), s.rv(t));
+            else
+                right2(c[0], c[1], s.x(t), s.y(t), s.q(t));
+        }
+    }
+}
+
+struct RunSteps {
+    const SweepRun &r;
+    int kind(Integer t) const { return r.kind[t]; }
+    std::ptrdiff_t col(Integer t) const { return r.first + t; }
+    double x(Integer t) const { return r.x[t]; }
+    double y(Integer t) const { return r.y[t]; }
+    double z(Integer t) const { return r.z[t]; }
+    double q(Integer t) const { return r.q[t]; }
+    double rv(Integer t) const { return r.rv[t]; }
+};
+
+struct LogSteps {
+    const double *rec;
+    const double *at(Integer t) const { return rec + static_cast<std::ptrdiff_t>(t) * kLogFields; }
+    int kind(Integer t) const { return static_cast<int>(at(t)[1]); }
+    std::ptrdiff_t col(Integer t) const { return static_cast<std::ptrdiff_t>(at(t)[0]); }
+    double x(Integer t) const { return at(t)[2]; }
+    double y(Integer t) const { return at(t)[3]; }
+    double z(Integer t) const { return at(t)[4]; }
+    double q(Integer t) const { return at(t)[5]; }
+    double rv(Integer t) const { return at(t)[6]; }
+};
+
+// The columns past first that a run touches: first+count, and first+count+1
+// when its last step has three elements.
+Integer run_width(const SweepRun &run) {
+    return run.count + (run.kind[run.count - 1] == 3 ? 2 : 1);
+}
+
+void rows(const SweepRun &run, double a[], Integer td, Integer nrows) {
+    alignas(64) double w[(kSweepRun + 2) * kLanes];
+    rows_of(RunSteps{run}, 0, run.count, a, td, nrows, run.first, run_width(run), w);
+}
+
+// Row i (from 0) takes steps i+1..count-1: in sets of kLanes rows, each row
+// first takes alone the steps before the set's last row's first, then the
+// set takes the rest together.
+void triangle(const SweepRun &run, double a[], Integer td) {
+    const std::ptrdiff_t stride = td;
+    alignas(64) double w[(kSweepRun + 2) * kLanes];
+    const RunSteps s{run};
+    Integer i = 0;
+    const Integer nrows = run.count - 1;
+    for (; i + kLanes <= nrows; i += kLanes) {
+        const Integer common = i + kLanes;  // the first step of the set's last row
+        for (int j = 0; j < kLanes - 1; ++j)
+            rows_of(s, i + j + 1, common, a + (i + j) * stride, td, 1, 1, 0, w);
+        if (common < run.count)
+            rows_of(s, common, run.count, a + i * stride, td, kLanes, run.first + common,
+                    run_width(run) - common, w);
+    }
+    for (; i < nrows; ++i) rows_of(s, i + 1, run.count, a + i * stride, td, 1, 1, 0, w);
+}
+
+void log(const StepLog &log, double a[], Integer td, Integer nrows, double work[]) {
+    rows_of(LogSteps{log.rec}, 0, log.count, a, td, nrows, log.lo, log.hi - log.lo + 1, work);
+}
+
+}  // namespace
+}  // namespace zor::linalg::ZOR_ISA_NS
+
+namespace zor {
+template <>
+const linalg::SweepKernels LevelRow<linalg::SweepKernels, ZOR_ISA_LEVEL>::entries = {
+    linalg::ZOR_ISA_NS::left, linalg::ZOR_ISA_NS::rows, linalg::ZOR_ISA_NS::triangle,
+    linalg::ZOR_ISA_NS::log};
+}  // namespace zor
