@@ -221,11 +221,23 @@ void rows_of(const S &s, Integer from, Integer to, double a[], Integer td, Integ
     Integer i = 0;
     for (; i + kLanes <= nrows; i += kLanes) {
         double *base = a + i * stride + (lo - 1);
-        for (int j = 0; j < kLanes; ++j)
-            for (Integer c = 0; c < width; ++c) w[c * kLanes + j] = base[j * stride + c];
+        for (Integer c = 0; c < width; ++c)
+            for (int j = 0; j < kLanes; ++j) w[c * kLanes + j] = base[j * stride + c];
         lanes(s, from, to, w, lo);
-        for (int j = 0; j < kLanes; ++j)
-            for (Integer c = 0; c < width; ++c) base[j * stride + c] = w[c * kLanes + j];
+        for (Integer c = 0; c < width; ++c)
+            for (int j = 0; j < kLanes; ++j) base[j * stride + c] = w[c * kLanes + j];
+    }
+    // Rows past the last full set: as many as there are, the other lanes
+    // zero (their results are dropped).
+    if (nrows > i) {
+        const int m = static_cast<int>(nrows - i);
+        double *base = a + i * stride + (lo - 1);
+        for (Integer c = 0; c < width; ++c)
+            for (int j = 0; j < kLanes; ++j) w[c * kLanes + j] = j < m ? base[j * stride + c] : 0.0;
+        lanes(s, from, to, w, lo);
+        for (Integer c = 0; c < width; ++c)
+            for (int j = 0; j < m; ++j) base[j * stride + c] = w[c * kLanes + j];
+        i = nrows;
     }
     for (; i < nrows; ++i) {
         double *row = a + i * stride;
@@ -275,24 +287,62 @@ void rows(const SweepRun &run, double a[], Integer td, Integer nrows) {
     rows_of(RunSteps{run}, 0, run.count, a, td, nrows, run.first, run_width(run), w);
 }
 
-// Row i (from 0) takes steps i+1..count-1: in sets of kLanes rows, each row
-// first takes alone the steps before the set's last row's first, then the
-// set takes the rest together.
+// Lane j of w (row i+j of a triangle) takes steps from i+j+1 on: steps
+// i+1..to-1 on every lane, each lane keeping its old columns until its own
+// first step.
+void lanes_staggered(const RunSteps &s, Integer i, Integer to, double w[], Integer lo) {
+    using Mask = typename LaneBits<Vec>::type;
+    for (Integer t = i + 1; t < to; ++t) {
+        const int kind = s.kind(t);
+        if (kind == 0) continue;
+        const std::ptrdiff_t c = s.col(t) - lo;
+        const Vec x = splat(s.x(t)), y = splat(s.y(t)), q = splat(s.q(t));
+        const Vec z = splat(s.z(t)), rv = splat(s.rv(t));
+        for (int v = 0; v < kVectors; ++v) {
+            Mask on{};
+            for (int e = 0; e < W; ++e) on[e] = (i + v * W + e + 1 <= t) ? -1 : 0;
+            double *p0 = w + c * kLanes + v * W;
+            double *p1 = p0 + kLanes;
+            const Vec a0 = vload(p0), b0 = vload(p1);
+            Vec a = a0, b = b0;
+            if (kind == 3) {
+                double *p2 = p1 + kLanes;
+                const Vec c0 = vload(p2);
+                Vec cc = c0;
+                right3(a, b, cc, x, y, z, q, rv);
+                store(p2, on ? cc : c0);
+            } else {
+                right2(a, b, x, y, q);
+            }
+            store(p0, on ? a : a0);
+            store(p1, on ? b : b0);
+        }
+    }
+}
+
+// Row i (from 0) takes steps i+1..count-1: a set of kLanes rows from row i
+// takes steps i+1 .. i+kLanes-1 staggered, then the rest together; the
+// last set is padded with zero lanes.
 void triangle(const SweepRun &run, double a[], Integer td) {
     const std::ptrdiff_t stride = td;
     alignas(64) double w[(kSweepRun + 2) * kLanes];
     const RunSteps s{run};
-    Integer i = 0;
     const Integer nrows = run.count - 1;
-    for (; i + kLanes <= nrows; i += kLanes) {
-        const Integer common = i + kLanes;  // the first step of the set's last row
-        for (int j = 0; j < kLanes - 1; ++j)
-            rows_of(s, i + j + 1, common, a + (i + j) * stride, td, 1, 1, 0, w);
-        if (common < run.count)
-            rows_of(s, common, run.count, a + i * stride, td, kLanes, run.first + common,
-                    run_width(run) - common, w);
+    const Integer top = run_width(run);  // columns first .. first+top-1
+    for (Integer i = 0; i < nrows; i += kLanes) {
+        const int m = static_cast<int>(nrows - i < kLanes ? nrows - i : kLanes);
+        // Columns first+i+1 .. first+top-1 of rows i .. i+m-1.
+        const Integer lo = run.first + i + 1;
+        const Integer width = top - (i + 1);
+        double *base = a + i * stride + (lo - 1);
+        for (Integer c = 0; c < width; ++c)
+            for (int j = 0; j < kLanes; ++j) w[c * kLanes + j] = j < m ? base[j * stride + c] : 0.0;
+        const Integer common = i + kLanes < run.count ? i + kLanes : run.count;
+        lanes_staggered(s, i, common, w, lo);
+        lanes(s, common, run.count, w, lo);
+        for (Integer c = 0; c < width; ++c)
+            for (int j = 0; j < m; ++j) base[j * stride + c] = w[c * kLanes + j];
     }
-    for (; i < nrows; ++i) rows_of(s, i + 1, run.count, a + i * stride, td, 1, 1, 0, w);
 }
 
 void log(const StepLog &log, double a[], Integer td, Integer nrows, double work[]) {
