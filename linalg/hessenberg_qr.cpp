@@ -74,9 +74,11 @@ void unscale(Complex r[], Integer from, Integer to, int e) noexcept {
     }
 }
 
-// Steps the rows of v wait for at most (the log takes kLogFields doubles a
-// step and stays in the second-level cache).
-constexpr Integer kLogSteps = 4096;
+// Steps the rows of v wait for at most: each flush reads and writes the
+// rows of v once, so the longer the log the less of v's traffic; the log
+// itself (kLogFields doubles a step, under 1 MiB) is read once for each set
+// of rows.
+constexpr Integer kLogSteps = 16384;
 
 // The iteration. With vectors, low..high bound the active rows and v is
 // accumulated; without, low = 1, high = n and v is not referenced. Returns

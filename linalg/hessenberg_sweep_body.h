@@ -211,6 +211,68 @@ void lanes(const S &s, Integer from, Integer to, double w[], Integer lo) {
     }
 }
 
+// Square blocks of W rows and W columns turned over in registers: v[e] is
+// row e of the block before and column e after.
+#if defined(__clang__)
+ZOR_INLINE void turn(Vec (&v)[W]) {
+    double t[W][W];
+    for (int r = 0; r < W; ++r)
+        for (int e = 0; e < W; ++e) t[e][r] = v[r][e];
+    for (int e = 0; e < W; ++e) load(v[e], t[e]);
+}
+#else
+template <int S>
+ZOR_INLINE void butterfly(Vec &a, Vec &b) {
+    using Mask = typename LaneBits<Vec>::type;
+    Mask lo, hi;
+    for (int i = 0; i < W; ++i) {
+        lo[i] = (i & S) == 0 ? i : W + i - S;
+        hi[i] = (i & S) == 0 ? i + S : W + i;
+    }
+    const Vec l = __builtin_shuffle(a, b, lo);
+    const Vec h = __builtin_shuffle(a, b, hi);
+    a = l;
+    b = h;
+}
+template <int S>
+ZOR_INLINE void turn_stage(Vec (&v)[W]) {
+    for (int r = 0; r < W; ++r)
+        if ((r & S) == 0) butterfly<S>(v[r], v[r + S]);
+}
+ZOR_INLINE void turn(Vec (&v)[W]) {
+    if constexpr (W >= 8) turn_stage<4>(v);
+    if constexpr (W >= 4) turn_stage<2>(v);
+    turn_stage<1>(v);
+}
+#endif
+
+// Rows 0..kLanes-1 of base (row stride stride), columns 0..width-1, laid
+// across the lanes of w, and back.
+void lay_rows(const double *base, std::ptrdiff_t stride, Integer width, double w[]) {
+    Integer c = 0;
+    for (; c + W <= width; c += W)
+        for (int v = 0; v < kVectors; ++v) {
+            Vec blk[W];
+            for (int e = 0; e < W; ++e) load(blk[e], base + (v * W + e) * stride + c);
+            turn(blk);
+            for (int e = 0; e < W; ++e) store(w + (c + e) * kLanes + v * W, blk[e]);
+        }
+    for (; c < width; ++c)
+        for (int j = 0; j < kLanes; ++j) w[c * kLanes + j] = base[j * stride + c];
+}
+void unlay_rows(double *base, std::ptrdiff_t stride, Integer width, const double w[]) {
+    Integer c = 0;
+    for (; c + W <= width; c += W)
+        for (int v = 0; v < kVectors; ++v) {
+            Vec blk[W];
+            for (int e = 0; e < W; ++e) load(blk[e], w + (c + e) * kLanes + v * W);
+            turn(blk);
+            for (int e = 0; e < W; ++e) store(base + (v * W + e) * stride + c, blk[e]);
+        }
+    for (; c < width; ++c)
+        for (int j = 0; j < kLanes; ++j) base[j * stride + c] = w[c * kLanes + j];
+}
+
 // Steps from..to-1 of s on rows 0..nrows-1 of a, columns lo..lo+width-1
 // holding every column they touch; rows left over after the last full set
 // of lanes go one by one.
@@ -221,11 +283,9 @@ void rows_of(const S &s, Integer from, Integer to, double a[], Integer td, Integ
     Integer i = 0;
     for (; i + kLanes <= nrows; i += kLanes) {
         double *base = a + i * stride + (lo - 1);
-        for (Integer c = 0; c < width; ++c)
-            for (int j = 0; j < kLanes; ++j) w[c * kLanes + j] = base[j * stride + c];
+        lay_rows(base, stride, width, w);
         lanes(s, from, to, w, lo);
-        for (Integer c = 0; c < width; ++c)
-            for (int j = 0; j < kLanes; ++j) base[j * stride + c] = w[c * kLanes + j];
+        unlay_rows(base, stride, width, w);
     }
     // Rows past the last full set: as many as there are, the other lanes
     // zero (their results are dropped).
