@@ -98,7 +98,8 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
     const auto V = zor::Matrix<double>::from_one(v, tdv);
     // The run of steps waiting for the rows that take them late: rows
     // row0..first of H take all of it, a row i past first the steps from
-    // column i on, and with vectors rows low..high of v all of it.
+    // column i on, and with vectors rows low..high of v all of it (through
+    // the log).
     zor::linalg::SweepRun run;
     // With vectors the rows of v wait longer, for the steps of many runs, in
     // a log; without room for one they take each run with the rows of H.
@@ -118,15 +119,10 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
             zor::linalg::apply_log(log, V.ptr(low, 1), tdv, high - low + 1, log_work.data());
     };
     auto flush = [&](Integer row0) {
+        // row0 (1 or l) <= m <= first.
         const Integer first = run.first;
-        const Integer last = first + run.count - 1;
-        if (row0 <= first) zor::linalg::sweep_rows(run, H.ptr(row0, 1), tdh, first - row0 + 1);
-        if (row0 <= first) {
-            if (last > first) zor::linalg::sweep_triangle(run, H.ptr(first + 1, 1), tdh);
-        } else {
-            for (Integer i = row0; i <= last; ++i)
-                zor::linalg::sweep_row(run, i - first, H.ptr(i, 1));
-        }
+        zor::linalg::sweep_rows(run, H.ptr(row0, 1), tdh, first - row0 + 1);
+        zor::linalg::sweep_triangle(run, H.ptr(first + 1, 1), tdh);
         if (vectors && low <= high) {
             if (log.capacity > 0) {
                 if (log.count + run.count > log.capacity) flush_log();

@@ -53,6 +53,7 @@ struct SweepKernels {
     void (*rows)(const SweepRun &run, double a[], Integer td, Integer nrows);
     void (*triangle)(const SweepRun &run, double a[], Integer td);
     void (*log)(const StepLog &log, double a[], Integer td, Integer nrows, double work[]);
+    void (*right_step)(double c[], double x, double y, double z, double q, double rv, bool three);
 };
 
 }  // namespace zor::linalg
@@ -83,12 +84,10 @@ inline void sweep_left(double h0[], double h1[], double h2[], Integer count, dou
 
 // The right-hand update of one step on one row, c[0..2] its columns k..k+2
 // (c[0..1] for a two-element step).
-void sweep_right_step(double c[], double x, double y, double z, double q, double rv,
-                      bool three) noexcept;
-
-// Steps from .. count-1 of the run applied to one row (row[j-1] is
-// column j).
-void sweep_row(const SweepRun &run, Integer from, double row[]) noexcept;
+inline void sweep_right_step(double c[], double x, double y, double z, double q, double rv,
+                             bool three) noexcept {
+    kSweepKernels.in_use().right_step(c, x, y, z, q, rv, three);
+}
 
 // Every step of the run applied to rows 0..nrows-1 of a (row i at
 // a + i*td, a[i*td + j-1] column j).

@@ -274,8 +274,7 @@ void unlay_rows(double *base, std::ptrdiff_t stride, Integer width, const double
 }
 
 // Steps from..to-1 of s on rows 0..nrows-1 of a, columns lo..lo+width-1
-// holding every column they touch; rows left over after the last full set
-// of lanes go one by one.
+// holding every column they touch.
 template <class S>
 void rows_of(const S &s, Integer from, Integer to, double a[], Integer td, Integer nrows,
              Integer lo, Integer width, double w[]) {
@@ -297,19 +296,6 @@ void rows_of(const S &s, Integer from, Integer to, double a[], Integer td, Integ
         lanes(s, from, to, w, lo);
         for (Integer c = 0; c < width; ++c)
             for (int j = 0; j < m; ++j) base[j * stride + c] = w[c * kLanes + j];
-        i = nrows;
-    }
-    for (; i < nrows; ++i) {
-        double *row = a + i * stride;
-        for (Integer t = from; t < to; ++t) {
-            const int kind = s.kind(t);
-            if (kind == 0) continue;
-            double *c = row + (s.col(t) - 1);
-            if (kind == 3)
-                right3(c[0], c[1], c[2], s.x(t), s.y(t), s.z(t), s.q(t), s.rv(t));
-            else
-                right2(c[0], c[1], s.x(t), s.y(t), s.q(t));
-        }
     }
 }
 
@@ -405,6 +391,13 @@ void triangle(const SweepRun &run, double a[], Integer td) {
     }
 }
 
+void right_step(double c[], double x, double y, double z, double q, double rv, bool three) {
+    if (three)
+        right3(c[0], c[1], c[2], x, y, z, q, rv);
+    else
+        right2(c[0], c[1], x, y, q);
+}
+
 void log(const StepLog &log, double a[], Integer td, Integer nrows, double work[]) {
     rows_of(LogSteps{log.rec}, 0, log.count, a, td, nrows, log.lo, log.hi - log.lo + 1, work);
 }
@@ -416,5 +409,5 @@ namespace zor {
 template <>
 const linalg::SweepKernels LevelRow<linalg::SweepKernels, ZOR_ISA_LEVEL>::entries = {
     linalg::ZOR_ISA_NS::left, linalg::ZOR_ISA_NS::rows, linalg::ZOR_ISA_NS::triangle,
-    linalg::ZOR_ISA_NS::log};
+    linalg::ZOR_ISA_NS::log, linalg::ZOR_ISA_NS::right_step};
 }  // namespace zor

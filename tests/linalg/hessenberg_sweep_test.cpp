@@ -94,14 +94,6 @@ TEST(HessenbergSweep, RowsTakeTheRunAsStepByStep) {
                             right_step(&b[static_cast<std::size_t>(i) * td + first + t - 1], run.kind[t],
                                        run.x[t], run.y[t], run.z[t], run.q[t], run.rv[t]);
                     EXPECT_TRUE(same_bits(a, b)) << count << ' ' << last2 << ' ' << nrows;
-                    // One row from a later step on.
-                    std::vector<double> c = matrix(1, td, g), d = c;
-                    const int from = count / 2;
-                    zor::linalg::sweep_row(run, from, c.data());
-                    for (int t = from; t < count; ++t)
-                        right_step(&d[first + t - 1], run.kind[t], run.x[t], run.y[t], run.z[t],
-                                   run.q[t], run.rv[t]);
-                    EXPECT_TRUE(same_bits(c, d)) << count << ' ' << from;
                 }
     });
 }
