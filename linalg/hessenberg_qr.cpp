@@ -106,9 +106,12 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
     zor::linalg::StepLog log;
     zor::Buffer<double> log_space, log_work;
     if (vectors && low <= high) {
-        const Integer steps = kLogSteps;
-        log_space = zor::Buffer<double>(static_cast<std::size_t>(steps) * zor::linalg::kLogFields);
-        log_work = zor::Buffer<double>(static_cast<std::size_t>(n + 2) * zor::linalg::kSweepLanesMax);
+        // About sixteen sweeps' worth, so that a small matrix asks for
+        // little space.
+        const Integer steps = n < kLogSteps / 16 ? (n < 16 ? 256 : 16 * n) : kLogSteps;
+        const std::size_t fields = zor::linalg::kLogFields, lanes = zor::linalg::kSweepLanesMax;
+        log_space = zor::Buffer<double>(static_cast<std::size_t>(steps) * fields);
+        log_work = zor::Buffer<double>(static_cast<std::size_t>(n + 2) * lanes);
         if (log_space.ok() && log_work.ok()) {
             log.rec = log_space.data();
             log.capacity = steps;

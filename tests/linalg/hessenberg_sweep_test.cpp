@@ -40,7 +40,8 @@ std::vector<double> matrix(int rows, int td, std::mt19937_64 &g) {
     std::vector<double> a(static_cast<std::size_t>(rows) * td + 1);
     for (double &e : a) e = u(g);
     const double odd[] = {kNaN, -kNaN, kInf, -kInf};
-    for (int i = 0; i < rows; i += 3) a[static_cast<std::size_t>(i) * td + (i * 7) % td] = odd[i % 4];
+    for (int i = 0; i < rows; i += 3)
+        a[static_cast<std::size_t>(i) * td + (i * 7) % td] = odd[i % 4];
     return a;
 }
 
@@ -91,8 +92,9 @@ TEST(HessenbergSweep, RowsTakeTheRunAsStepByStep) {
                     zor::linalg::sweep_rows(run, a.data(), td, nrows);
                     for (int t = 0; t < count; ++t)
                         for (int i = 0; i < nrows; ++i)
-                            right_step(&b[static_cast<std::size_t>(i) * td + first + t - 1], run.kind[t],
-                                       run.x[t], run.y[t], run.z[t], run.q[t], run.rv[t]);
+                            right_step(&b[static_cast<std::size_t>(i) * td + first + t - 1],
+                                       run.kind[t], run.x[t], run.y[t], run.z[t], run.q[t],
+                                       run.rv[t]);
                     EXPECT_TRUE(same_bits(a, b)) << count << ' ' << last2 << ' ' << nrows;
                 }
     });
@@ -112,7 +114,8 @@ TEST(HessenbergSweep, TriangleRowsStartAtTheirOwnColumn) {
                     for (int i = 0; i < nrows; ++i)
                         if (t >= i + 1)
                             right_step(&b[static_cast<std::size_t>(first + i) * td + first + t - 1],
-                                       run.kind[t], run.x[t], run.y[t], run.z[t], run.q[t], run.rv[t]);
+                                       run.kind[t], run.x[t], run.y[t], run.z[t], run.q[t],
+                                       run.rv[t]);
                 EXPECT_TRUE(same_bits(a, b)) << count << ' ' << last2;
             }
     });
@@ -128,7 +131,8 @@ TEST(HessenbergSweep, LogOfManyRunsAsStepByStep) {
             struct Window {
                 int first, count, split;
             };
-            const Window windows[] = {{1, 68, 48}, {5, 60, 96}, {20, 40, 7}, {1, 2, 96}, {60, 9, 4}};
+            const Window windows[] = {
+                {1, 68, 48}, {5, 60, 96}, {20, 40, 7}, {1, 2, 96}, {60, 9, 4}};
             std::vector<double> space(static_cast<std::size_t>(400) * zor::linalg::kLogFields);
             std::vector<double> work(static_cast<std::size_t>(n + 2) * zor::linalg::kSweepLanesMax);
             zor::linalg::StepLog log;
@@ -175,11 +179,12 @@ TEST(HessenbergSweep, LeftUpdateAsTheColumnLoop) {
                 std::vector<double> a(static_cast<std::size_t>(3) * td);
                 for (double &e : a) e = u(g);
                 const double odd[] = {kNaN, -kNaN, kInf, -kInf};
-                for (int j = 0; j < count; j += 2) a[static_cast<std::size_t>(j % 3) * td + j] = odd[j % 4];
+                for (int j = 0; j < count; j += 2)
+                    a[static_cast<std::size_t>(j % 3) * td + j] = odd[j % 4];
                 std::vector<double> b = a;
                 const double x = 1.3, y = u(g), z = u(g), q = u(g), rv = u(g);
-                zor::linalg::sweep_left(a.data(), a.data() + td, three ? a.data() + 2 * td : nullptr,
-                                        count, x, y, z, q, rv);
+                zor::linalg::sweep_left(a.data(), a.data() + td,
+                                        three ? a.data() + 2 * td : nullptr, count, x, y, z, q, rv);
                 double *h0 = b.data(), *h1 = b.data() + td, *h2 = b.data() + 2 * td;
                 for (int j = 0; j < count; ++j) {
                     double pp = h0[j] + q * h1[j];
