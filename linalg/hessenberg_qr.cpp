@@ -12,9 +12,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "frame/alloc.h"
 #include "frame/complex.h"
 #include "frame/matrix.h"
 #include "frame/report.h"
+#include "linalg/hessenberg_sweep.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
@@ -72,6 +74,12 @@ void unscale(Complex r[], Integer from, Integer to, int e) noexcept {
     }
 }
 
+// Steps the rows of v wait for at most: each flush reads and writes the
+// rows of v once, so the longer the log the less of v's traffic; the log
+// itself (kLogFields doubles a step, under 1 MiB) is read once for each set
+// of rows.
+constexpr Integer kLogSteps = 16384;
+
 // The iteration. With vectors, low..high bound the active rows and v is
 // accumulated; without, low = 1, high = n and v is not referenced. Returns
 // false when the budget of 30 n iterations is spent, with *stop the bottom
@@ -88,6 +96,46 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
 
     const auto H = zor::Matrix<double>::from_one(h, tdh);
     const auto V = zor::Matrix<double>::from_one(v, tdv);
+    // The run of steps waiting for the rows that take them late: rows
+    // row0..first of H take all of it, a row i past first the steps from
+    // column i on, and with vectors rows low..high of v all of it (through
+    // the log).
+    zor::linalg::SweepRun run;
+    // With vectors the rows of v wait longer, for the steps of many runs, in
+    // a log; without room for one they take each run with the rows of H.
+    zor::linalg::StepLog log;
+    zor::Buffer<double> log_space, log_work;
+    if (vectors && low <= high) {
+        // About sixteen sweeps' worth, so that a small matrix asks for
+        // little space.
+        const Integer steps = n < kLogSteps / 16 ? (n < 16 ? 256 : 16 * n) : kLogSteps;
+        const std::size_t fields = zor::linalg::kLogFields, lanes = zor::linalg::kSweepLanesMax;
+        log_space = zor::Buffer<double>(static_cast<std::size_t>(steps) * fields);
+        log_work = zor::Buffer<double>(static_cast<std::size_t>(n + 2) * lanes);
+        if (log_space.ok() && log_work.ok()) {
+            log.rec = log_space.data();
+            log.capacity = steps;
+        }
+    }
+    auto flush_log = [&] {
+        if (log.count > 0)
+            zor::linalg::apply_log(log, V.ptr(low, 1), tdv, high - low + 1, log_work.data());
+    };
+    auto flush = [&](Integer row0) {
+        // row0 (1 or l) <= m <= first.
+        const Integer first = run.first;
+        zor::linalg::sweep_rows(run, H.ptr(row0, 1), tdh, first - row0 + 1);
+        zor::linalg::sweep_triangle(run, H.ptr(first + 1, 1), tdh);
+        if (vectors && low <= high) {
+            if (log.capacity > 0) {
+                if (log.count + run.count > log.capacity) flush_log();
+                zor::linalg::log_run(log, run);
+            } else {
+                zor::linalg::sweep_rows(run, V.ptr(low, 1), tdv, high - low + 1);
+            }
+        }
+        run.count = 0;
+    };
     while (en >= low) {
         Integer its = 0;
         const Integer na = en - 1;
@@ -158,6 +206,7 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
                         H(i, na) = q * u + p * w2;
                         H(i, en) = q * w2 - p * u;
                     }
+                    flush_log();
                     for (Integer i = low; i <= high; ++i) {
                         const double u = V(i, na);
                         const double w2 = V(i, en);
@@ -172,6 +221,7 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
                 break;
             }
             if (itn <= 0) {
+                flush_log();
                 *stop = en;
                 return false;
             }
@@ -210,15 +260,31 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
             for (Integer i = m + 2; i <= en; ++i) H(i, i - 2) = 0.0;
             for (Integer i = m + 3; i <= en; ++i) H(i, i - 3) = 0.0;
 
-            // The double QR step on rows and columns m..en.
+            // The double QR step on rows and columns m..en. Each step's
+            // reflection is applied from the right at once only to the rows
+            // the next steps read (k+1..k+3); rows up to k, which no later
+            // step of the sweep reads, and the rows of v take it with the
+            // rest of a recorded run (see flush), in the same order.
+            const Integer row0 = vectors ? 1 : l;
+            run.first = m;
+            run.count = 0;
             for (Integer k = m; k <= na; ++k) {
+                if (run.count == zor::linalg::kSweepRun) {
+                    flush(row0);
+                    run.first = k;
+                    run.count = 0;
+                }
+                const Integer t = run.count++;
                 const bool notlast = (k != na);
                 if (k != m) {
                     p = H(k, k - 1);
                     q = H(k + 1, k - 1);
                     rv = notlast ? H(k + 2, k - 1) : 0.0;
                     x = std::fabs(p) + std::fabs(q) + std::fabs(rv);
-                    if (x == 0.0) continue;
+                    if (x == 0.0) {
+                        run.kind[t] = 0;
+                        continue;
+                    }
                     p = p / x;
                     q = q / x;
                     rv = rv / x;
@@ -236,40 +302,24 @@ bool iterate(bool vectors, Integer n, Integer low, Integer high, double acc, dou
                 z = rv / s;
                 q = q / p;
                 rv = rv / p;
+                run.kind[t] = notlast ? 3 : 2;
+                run.x[t] = x;
+                run.y[t] = y;
+                run.z[t] = z;
+                run.q[t] = q;
+                run.rv[t] = rv;
                 const Integer jend = vectors ? last_col : en;
-                for (Integer j = k; j <= jend; ++j) {
-                    double pp = H(k, j) + q * H(k + 1, j);
-                    if (notlast) {
-                        pp = pp + rv * H(k + 2, j);
-                        H(k + 2, j) = H(k + 2, j) - pp * z;
-                    }
-                    H(k + 1, j) = H(k + 1, j) - pp * y;
-                    H(k, j) = H(k, j) - pp * x;
-                }
+                zor::linalg::sweep_left(H.ptr(k, k), H.ptr(k + 1, k),
+                                        notlast ? H.ptr(k + 2, k) : nullptr, jend - k + 1, x, y,
+                                        z, q, rv);
                 const Integer iend = (k + 3 < en) ? k + 3 : en;
-                for (Integer i = vectors ? 1 : l; i <= iend; ++i) {
-                    double pp = x * H(i, k) + y * H(i, k + 1);
-                    if (notlast) {
-                        pp = pp + z * H(i, k + 2);
-                        H(i, k + 2) = H(i, k + 2) - pp * rv;
-                    }
-                    H(i, k + 1) = H(i, k + 1) - pp * q;
-                    H(i, k) = H(i, k) - pp;
-                }
-                if (vectors) {
-                    for (Integer i = low; i <= high; ++i) {
-                        double pp = x * V(i, k) + y * V(i, k + 1);
-                        if (notlast) {
-                            pp = pp + z * V(i, k + 2);
-                            V(i, k + 2) = V(i, k + 2) - pp * rv;
-                        }
-                        V(i, k + 1) = V(i, k + 1) - pp * q;
-                        V(i, k) = V(i, k) - pp;
-                    }
-                }
+                for (Integer i = (k + 1 > row0 ? k + 1 : row0); i <= iend; ++i)
+                    zor::linalg::sweep_right_step(H.ptr(i, k), x, y, z, q, rv, notlast);
             }
+            flush(row0);
         }
     }
+    flush_log();
     return true;
 }
 

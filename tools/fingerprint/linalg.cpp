@@ -10,6 +10,7 @@
 // f07adg) run on the unblocked path as shipped; their cases run once more
 // with block sizes 8 and 32 set in the tuning tables, which are put back to
 // the values they held before.
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -1605,6 +1606,59 @@ Vec hessenberg(Integer n, Integer td, std::uint64_t seed, Edge e) {
     return a;
 }
 
+// Larger cases of the general eigenproblem, past the row and column blocks
+// of the sweeps: random matrices (many complex pairs), a perturbed cyclic
+// shift (the exceptional shifts), a perturbed Jordan block (nearly
+// defective), one with a window isolated by the balancing, and NaNs of both
+// signs (nothing converges then).
+constexpr Integer kEigenOrders[] = {97, 200, 263};
+
+enum class EigenKind { random, cyclic, jordan, window, nans };
+constexpr EigenKind kEigenKinds[] = {EigenKind::random, EigenKind::cyclic, EigenKind::jordan,
+                                     EigenKind::window, EigenKind::nans};
+
+Vec eigen_case(Integer n, Integer td, EigenKind kind, std::uint64_t seed) {
+    Vec a = general(n, td, seed);
+    const zor::Matrix<double> A(a.data(), td);
+    switch (kind) {
+    case EigenKind::random: break;
+    case EigenKind::cyclic:
+        for (Integer i = 0; i < n; ++i)
+            for (Integer j = 0; j < n; ++j) A(i, j) = (i == (j + 1) % n) ? 1.0 : 1e-9 * A(i, j);
+        break;
+    case EigenKind::jordan:
+        for (Integer i = 0; i < n; ++i)
+            for (Integer j = 0; j < n; ++j)
+                A(i, j) = (i == j) ? 2.0 : (j == i + 1) ? 1.0 : (i > j ? 1e-12 : 1e-3) * A(i, j);
+        break;
+    case EigenKind::window: {
+        const Vec b = unbalanced(n, td, seed + 1);
+        a = b;
+        break;
+    }
+    case EigenKind::nans:
+        A(n / 3, n / 2) = kNaN;
+        A(2 * n / 3, n / 4) = -kNaN;
+        A(n / 2, n - 1) = kInf;
+        A(n - 1, 0) = -kInf;
+        break;
+    }
+    return a;
+}
+
+// Orders of the cases above, the NaN case kept small: nothing converges
+// there and every sweep runs over the whole matrix.
+template <class F>
+void over_eigen_cases(Hash &h, F f) {
+    for (EigenKind kind : kEigenKinds)
+        for (Integer n : kEigenOrders) {
+            const Integer m = kind == EigenKind::nans ? n / 3 : n;
+            h.num(m);
+            h.num(static_cast<Integer>(kind));
+            f(m, kind);
+        }
+}
+
 void run_f02apc(Hash &h) {
     over_cases(h, [&](Integer n, Edge e) {
         const Integer td = n + 1;
@@ -1630,6 +1684,16 @@ void run_f02apc(Hash &h) {
         put(h, r, iter);
         h.record(rec);
     }
+    over_eigen_cases(h, [&](Integer n, EigenKind kind) {
+        const Integer td = n + 3;
+        Vec a = eigen_case(n, td, kind, 555 + n);
+        CVec r = random_cvec(n + 1, 556);
+        IVec iter(n + 1, -1);
+        ZorError rec = fresh();
+        f02apc(n, x02ajc(), a.data(), td, r.data(), iter.data(), &rec);
+        put(h, a, r, iter);
+        h.record(rec);
+    });
 }
 
 void run_f02aqc(Hash &h) {
@@ -1658,6 +1722,27 @@ void run_f02aqc(Hash &h) {
     f02aqc(3, 1, 3, x02ajc(), a.data(), 3, v.data(), 3, r.data(), iter.data(), &rec);
     put(h, a, v, r);
     h.record(rec);
+    // A window 3..n-4 with NaNs and infinities of both signs in the parts of
+    // h and v that only the far updates reach: the rows above the window,
+    // the columns right of it, and v.
+    over_eigen_cases(h, [&](Integer n, EigenKind kind) {
+        const Integer td = n + 3;
+        Vec hh = eigen_case(n, td, kind, 565 + n), vv = general(n, td, 566 + n);
+        const zor::Matrix<double> H(hh.data(), td), V(vv.data(), td);
+        const Integer low = 3, high = n - 4;
+        const double odd[] = {kNaN, -kNaN, kInf, -kInf};
+        for (Integer j = 0; j < n; j += 7) {
+            H(j % 2, std::max<Integer>(j, low - 1)) = odd[j % 4];
+            H(low - 1 + j % (high - low + 1), high + j % 4) = odd[(j + 1) % 4];
+            V(j % n, (5 * j) % n) = odd[(j + 2) % 4];
+        }
+        CVec r = random_cvec(n + 1, 567);
+        IVec iter(n + 1, -1);
+        ZorError rec = fresh();
+        f02aqc(n, low, high, x02ajc(), hh.data(), td, vv.data(), td, r.data(), iter.data(), &rec);
+        put(h, hh, vv, r, iter);
+        h.record(rec);
+    });
 }
 
 void run_f02afc(Hash &h) {
@@ -1683,6 +1768,16 @@ void run_f02afc(Hash &h) {
         put(h, a, iter);
         h.record(rec);
     }
+    over_eigen_cases(h, [&](Integer n, EigenKind kind) {
+        const Integer td = n + 1;
+        Vec a = eigen_case(n, td, kind, 575 + n);
+        CVec r = random_cvec(n + 1, 576);
+        IVec iter(n + 1, -1);
+        ZorError rec = fresh();
+        f02afc(n, a.data(), td, r.data(), iter.data(), &rec);
+        put(h, a, r, iter);
+        h.record(rec);
+    });
 }
 
 void run_f02agc(Hash &h) {
@@ -1711,6 +1806,16 @@ void run_f02agc(Hash &h) {
         put(h, a, v);
         h.record(rec);
     }
+    over_eigen_cases(h, [&](Integer n, EigenKind kind) {
+        const Integer td = n + 1, tdv = n + 2;
+        Vec a = eigen_case(n, td, kind, 585 + n);
+        CVec r = random_cvec(n + 1, 586), v = cgeneral(n, tdv, 587);
+        IVec iter(n + 1, -1);
+        ZorError rec = fresh();
+        f02agc(n, a.data(), td, r.data(), v.data(), tdv, iter.data(), &rec);
+        put(h, a, r, v, iter);
+        h.record(rec);
+    });
 }
 
 // A symmetric tridiagonal matrix (d, e), e[0] = 0.
