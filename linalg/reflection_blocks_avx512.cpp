@@ -1,6 +1,8 @@
 // The reflection blocks for AVX-512F, run only on processors that have it.
 // The layout of a per-level translation unit is described in frame/isa_unit.h.
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "frame/simd.h"
 #include "linalg/reflection_blocks.h"

@@ -66,16 +66,17 @@ ZOR_INLINE V add_first(V x, V y) {
 #endif
 }
 
+template <class V, std::size_t... L>
+ZOR_INLINE V splat_lanes(double a, std::index_sequence<L...>) {
+    return V{((void)L, a)...};
+}
+// a in every lane (a itself for a plain double).
 template <class V>
 ZOR_INLINE V splat(double a) {
-    if constexpr (sizeof(V) == 8) {
+    if constexpr (sizeof(V) == 8)
         return a;
-    } else {
-        V v;
-#pragma GCC unroll 8
-        for (unsigned w = 0; w < sizeof(V) / 8; ++w) v[w] = a;
-        return v;
-    }
+    else
+        return splat_lanes<V>(a, std::make_index_sequence<sizeof(V) / 8>{});
 }
 
 // A constant the compiler cannot see: x*1 and x*(-1) stay products (folded,
@@ -85,46 +86,85 @@ ZOR_INLINE double opaque(double x) {
     return x;
 }
 
-// The group of reflections on NV vectors of W columns starting at c.
+// w := the sums of reflection f over the NV vectors of columns at c.
 template <int W, int NV, class V>
-ZOR_INLINE void reflect_columns(const Reflection *refl, idx count, double *c, idx ldc) {
-    const double one = opaque(1.0), minus_one = opaque(-1.0);
-    for (idx t = 0; t < count; ++t) {
-        const double *u = refl[t].u;
-        const idx len = refl[t].len;
-        double *base = c + refl[t].first * ldc;
-        V w[NV];
+ZOR_INLINE void reflection_sums(const Reflection &f, const double *c, idx ldc, double one, V (&w)[NV]) {
 #pragma GCC unroll 8
-        for (int v = 0; v < NV; ++v) w[v] = splat<V>(0.0);
-        const double *row = base;
-        for (idx r = 0; r < len; ++r, row += ldc) {
-            const double ur = u[r];
-            if (ur == 0.0) continue;
-            const V s = splat<V>(mul_first(ur, one));
+    for (int v = 0; v < NV; ++v) w[v] = splat<V>(0.0);
+    const double *row = c + f.first * ldc;
+    for (idx r = 0; r < f.len; ++r, row += ldc) {
+        const double ur = f.u[r];
+        if (ur == 0.0) continue;
+        const V s = splat<V>(mul_first(ur, one));
 #pragma GCC unroll 8
-            for (int v = 0; v < NV; ++v) {
-                V x;
-                load(x, row + v * W);
-                w[v] = add_first(mul_first(x, s), w[v]);
-            }
-        }
-        double *out = base;
-        for (idx r = 0; r < len; ++r, out += ldc) {
-            const double ur = u[r];
-            if (ur == 0.0) continue;
-            const V s = splat<V>(mul_first(ur, minus_one));
-#pragma GCC unroll 8
-            for (int v = 0; v < NV; ++v) {
-                V x;
-                load(x, out + v * W);
-                store(out + v * W, add_first(mul_first(w[v], s), x));
-            }
+        for (int v = 0; v < NV; ++v) {
+            V x;
+            load(x, row + v * W);
+            w[v] = add_first(mul_first(x, s), w[v]);
         }
     }
 }
 
+// The group of reflections on NV vectors of W columns starting at c. One
+// sweep over the rows applies reflection t with its sums w and, from each
+// row as soon as it is final for t, forms the sums of reflection t+1, in
+// the same ascending order of rows as a sweep of its own would.
+template <int W, int NV, class V>
+ZOR_INLINE void reflect_columns(const Reflection *refl, idx count, double *c, idx ldc) {
+    const double one = opaque(1.0), minus_one = opaque(-1.0);
+    V w[NV], next[NV];
+    reflection_sums<W, NV, V>(refl[0], c, ldc, one, w);
+    for (idx t = 0; t < count; ++t) {
+        const Reflection &f = refl[t];
+        const idx fend = f.first + f.len;
+        const bool more = t + 1 < count;
+        const Reflection &g = refl[more ? t + 1 : t];
+        const idx gend = more ? g.first + g.len : 0;
+        const idx lo = more ? std::min(f.first, g.first) : f.first;
+        const idx hi = std::max(fend, gend);
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) next[v] = splat<V>(0.0);
+        double *row = c + lo * ldc;
+        for (idx r = lo; r < hi; ++r, row += ldc) {
+            const double uf = r >= f.first && r < fend ? f.u[r - f.first] : 0.0;
+            const double ug = more && r >= g.first && r < gend ? g.u[r - g.first] : 0.0;
+            if (uf != 0.0) {
+                const V s = splat<V>(mul_first(uf, minus_one));
+                if (ug != 0.0) {
+                    const V sg = splat<V>(mul_first(ug, one));
+#pragma GCC unroll 8
+                    for (int v = 0; v < NV; ++v) {
+                        V x;
+                        load(x, row + v * W);
+                        x = add_first(mul_first(w[v], s), x);
+                        store(row + v * W, x);
+                        next[v] = add_first(mul_first(x, sg), next[v]);
+                    }
+                } else {
+#pragma GCC unroll 8
+                    for (int v = 0; v < NV; ++v) {
+                        V x;
+                        load(x, row + v * W);
+                        store(row + v * W, add_first(mul_first(w[v], s), x));
+                    }
+                }
+            } else if (ug != 0.0) {
+                const V sg = splat<V>(mul_first(ug, one));
+#pragma GCC unroll 8
+                for (int v = 0; v < NV; ++v) {
+                    V x;
+                    load(x, row + v * W);
+                    next[v] = add_first(mul_first(x, sg), next[v]);
+                }
+            }
+        }
+#pragma GCC unroll 8
+        for (int v = 0; v < NV; ++v) w[v] = next[v];
+    }
+}
+
 // Vectors of columns one group of reflections is applied to at a time.
-constexpr int kVectors = 4;
+constexpr int kVectors = ZOR_ISA_WIDTH == 8 ? 8 : 4;
 
 void apply(const Reflection *refl, idx count, double *c, idx ldc, idx width) {
     constexpr int W = ZOR_ISA_WIDTH;

@@ -1,6 +1,8 @@
 // The reflection blocks for SSE2, the x86-64 baseline.
 // The layout of a per-level translation unit is described in frame/isa_unit.h.
+#include <algorithm>
 #include <cstddef>
+#include <utility>
 
 #include "frame/simd.h"
 #include "linalg/reflection_blocks.h"
