@@ -6,8 +6,10 @@
 // then F := F - u_i w^T, each element by the operations of the transposed
 // product f06pac and the update f06pmc (linalg/reflection_blocks.h). The
 // columns of F are independent, so the reflections are taken in groups of
-// kGroup, copied out, and a whole group is applied to a few columns at a
-// time while they sit in cache.
+// kGroup and a whole group is applied to a few columns at a time while they
+// sit in cache. The factorisation reads u_i in place, with zeta_i put on the
+// diagonal for the time; the application and forming of Q copy a group's
+// vectors out, as the diagonal may hold the scalars.
 #include <algorithm>
 #include <cstddef>
 
@@ -65,32 +67,30 @@ extern "C" ZOR_API void f01qcc(Integer m, Integer n, double a[], Integer tda, do
     }
 
     const Integer k = std::min(m - 1, n);
-    const Integer group = std::min(k, kGroup);
-    zor::Buffer<double> ubuf(static_cast<std::size_t>(std::max<Integer>(group, 1)) *
-                             static_cast<std::size_t>(m));
-    Reflection refl[kGroup];
-    if (!ubuf.ok()) {
-        zor::report(fail, name, ZE_ALLOC_FAIL);
-        return;
-    }
     const zor::Matrix<double> A(a, tda);
     // A panel of columns p .. pe-1 is factorised column by column, each
     // reflection applied at once to the panel's later columns; then the
-    // panel's reflections go, in order, over the columns right of it.
+    // panel's reflections go, in order, over the columns right of it. While
+    // they are in use zeta_i sits on the diagonal, so that column i from
+    // row i holds all of u_i; the diagonal elements are put back after.
+    Reflection refl[kGroup];
+    double kept[kGroup];
     for (Integer p = 0; p < k; p += kGroup) {
         const Integer pe = std::min(k, p + kGroup);
         idx count = 0;
         for (Integer i = p; i < pe; ++i) {
-            f06frc(m - i - 1, A.ptr(i, i), A.ptr(i + 1, i), tda, 0.0, &zeta[i]);
+            double *aii = A.ptr(i, i);
+            f06frc(m - i - 1, aii, A.ptr(i + 1, i), tda, 0.0, &zeta[i]);
             if (zeta[i] > 0.0 && i + 1 < n) {
-                double *u = ubuf.data() + count * static_cast<idx>(m);
-                copy_reflection(A, m, i, zeta[i], u);
-                refl[count] = Reflection{u, i, m - i};
+                kept[count] = *aii;
+                *aii = zeta[i];
+                refl[count] = Reflection{aii, tda, i, m - i};
                 zor::linalg::apply_reflections(&refl[count], 1, A.ptr(0, i + 1), tda, pe - i - 1);
                 ++count;
             }
         }
         zor::linalg::apply_reflections(refl, count, A.ptr(0, pe), tda, n - pe);
+        for (idx c = 0; c < count; ++c) A(refl[c].first, refl[c].first) = kept[c];
     }
     if (m == n) zeta[n - 1] = 0.0;
     zor::report_success(fail, name);
@@ -154,7 +154,7 @@ extern "C" ZOR_API void f01qdc(Zor_TransType trans, Zor_ReflectorPlace wheret, I
             if (z <= 0.0) continue;
             double *u = ubuf.data() + count * static_cast<idx>(m);
             copy_reflection(A, m, i, z, u);
-            refl[count++] = Reflection{u, i, m - i};
+            refl[count++] = Reflection{u, 1, i, m - i};
         }
         zor::linalg::apply_reflections(refl, count, b, tdb, ncolb);
     }
@@ -228,7 +228,7 @@ extern "C" ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, 
             if (z <= 0.0 || i >= m - 1) continue;
             double *u = ubuf.data() + count * static_cast<idx>(m);
             copy_reflection(A, m, i, z, u);
-            refl[count] = Reflection{u, i, m - i};
+            refl[count] = Reflection{u, 1, i, m - i};
             slot[i - g0] = count++;
         }
         zor::linalg::apply_reflections(refl, count, A.ptr(0, g1), tda, ncolq - g1);

@@ -24,11 +24,11 @@ namespace zor::linalg {
 
 using idx = std::ptrdiff_t;
 
-// One reflection of a group: u[0 .. len-1] acts on rows first .. first+len-1
-// of the block.
+// One reflection of a group: u[0], u[inc], ..., u[(len-1)*inc] act on rows
+// first .. first+len-1 of the block.
 struct Reflection {
     const double *u;
-    idx first, len;
+    idx inc, first, len;
 };
 
 // Applies refl[0], refl[1], ..., refl[count-1] in that order to the width

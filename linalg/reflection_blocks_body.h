@@ -93,7 +93,7 @@ ZOR_INLINE void reflection_sums(const Reflection &f, const double *c, idx ldc, d
     for (int v = 0; v < NV; ++v) w[v] = splat<V>(0.0);
     const double *row = c + f.first * ldc;
     for (idx r = 0; r < f.len; ++r, row += ldc) {
-        const double ur = f.u[r];
+        const double ur = f.u[r * f.inc];
         if (ur == 0.0) continue;
         const V s = splat<V>(mul_first(ur, one));
 #pragma GCC unroll 8
@@ -126,8 +126,8 @@ ZOR_INLINE void reflect_columns(const Reflection *refl, idx count, double *c, id
         for (int v = 0; v < NV; ++v) next[v] = splat<V>(0.0);
         double *row = c + lo * ldc;
         for (idx r = lo; r < hi; ++r, row += ldc) {
-            const double uf = r >= f.first && r < fend ? f.u[r - f.first] : 0.0;
-            const double ug = more && r >= g.first && r < gend ? g.u[r - g.first] : 0.0;
+            const double uf = r >= f.first && r < fend ? f.u[(r - f.first) * f.inc] : 0.0;
+            const double ug = more && r >= g.first && r < gend ? g.u[(r - g.first) * g.inc] : 0.0;
             if (uf != 0.0) {
                 const V s = splat<V>(mul_first(uf, minus_one));
                 if (ug != 0.0) {
