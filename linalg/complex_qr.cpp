@@ -13,10 +13,7 @@
 // gamma w u^H (from the right). While it is applied, (Re(theta), 0) sits on
 // the diagonal of a, so that the column (QR) or row (RQ) holds all of u and
 // the kernels take it with its stride; the diagonal element is put back
-// afterwards. From the left, each column of F changes by itself, so the QR
-// routines take their reflections (and unit scalars) in groups of kGroup
-// and apply a whole group to kColumns columns at a time while they sit in
-// cache, each element by the operations of f06sac and f06snc.
+// afterwards.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -53,110 +50,6 @@ inline Complex gamma_of(Complex theta) noexcept { return Complex{1.0, theta.im};
 // -g: the factor the rank-one updates take.
 inline Complex minus(Complex g) noexcept { return zor::cx::neg(g); }
 
-// Steps taken as one group, and the columns a group goes over at a time.
-constexpr Integer kGroup = 32;
-constexpr ptrdiff_t kColumns = 16;
-
-// One step of a group on a block of columns: the reflection whose u(r) is
-// u[r*inc] for rows first .. first+len-1, its update taking factor (-gamma
-// or -conj(gamma)); or, with u null, row first multiplied by factor.
-struct Step {
-    const Complex *u;
-    ptrdiff_t inc, first, len;
-    Complex factor;
-};
-
-// A value the compiler cannot see, so that products with it stay products.
-inline Complex opaque(Complex z) noexcept {
-    __asm__("" : "+x"(z.re), "+x"(z.im));
-    return z;
-}
-
-// x*y and x + y with the operands in this order: where both are NaN the
-// result is x's. Written out because the compiler otherwise picks the order
-// of these commutative operands itself; the orders below are those of the
-// compiled f06sac and f06snc. Built with clang: clang's own order, as in
-// its build of those kernels.
-inline double mul_first(double x, double y) noexcept {
-#if defined(__clang__)
-    return x * y;
-#else
-    __asm__("mulsd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#endif
-}
-inline double add_first(double x, double y) noexcept {
-#if defined(__clang__)
-    return x + y;
-#else
-    __asm__("addsd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#endif
-}
-
-// a*x as the kernels form the multiplier of row x: (x.re a.re - x.im a.im,
-// x.im a.re + x.re a.im).
-inline Complex multiplier(Complex a, Complex x) noexcept {
-    return Complex{mul_first(x.re, a.re) - mul_first(x.im, a.im),
-                   add_first(mul_first(x.im, a.re), mul_first(x.re, a.im))};
-}
-
-// acc + s*conj(y) as the kernels form it: the product (c.re s.re - c.im
-// s.im, c.im s.re + c.re s.im) with c = conj(y), then the product plus acc
-// (acc plus the product where acc_first).
-inline Complex add_times_conj(Complex acc, Complex s, Complex y, bool acc_first = false) noexcept {
-    const double cre = y.re, cim = -y.im;
-    const double pre = mul_first(cre, s.re) - mul_first(cim, s.im);
-    const double pim = add_first(mul_first(cim, s.re), mul_first(cre, s.im));
-    if (acc_first) return Complex{add_first(acc.re, pre), add_first(acc.im, pim)};
-    return Complex{add_first(pre, acc.re), add_first(pim, acc.im)};
-}
-
-// Applies st[0], ..., st[count-1] in order to the width columns of the
-// row-major block c (row stride ldc), kColumns columns at a time. Each
-// element takes the operations of f06sac(Zor_ConjTrans, alpha 1, beta 0)
-// and f06snc with alpha = factor, or of f06gdc for a row.
-void apply_steps(const Step *st, ptrdiff_t count, Complex *c, ptrdiff_t ldc, ptrdiff_t width) {
-    const Complex one = opaque(kOne);
-    Complex w[kColumns];
-    for (ptrdiff_t j0 = 0; j0 < width; j0 += kColumns) {
-        const ptrdiff_t nc = std::min(kColumns, width - j0);
-        Complex *cb = c + j0;
-        for (ptrdiff_t t = 0; t < count; ++t) {
-            const Step &f = st[t];
-            if (f.u == nullptr) {
-                f06gdc(static_cast<Integer>(nc), f.factor, cb + f.first * ldc, 1);
-                continue;
-            }
-            // f06sac takes the rows it does not skip four at a time and
-            // adds the fourth's term after the sum; the rows left over
-            // after the last four, one at a time.
-            ptrdiff_t held = 0;
-            for (ptrdiff_t r = 0; r < f.len; ++r)
-                if (zor::cx::ne(f.u[r * f.inc], kZero)) ++held;
-            const ptrdiff_t in_fours = held - held % 4;
-            for (ptrdiff_t j = 0; j < nc; ++j) w[j] = kZero;
-            ptrdiff_t q = 0;
-            for (ptrdiff_t r = 0; r < f.len; ++r) {
-                const Complex xi = f.u[r * f.inc];
-                if (!zor::cx::ne(xi, kZero)) continue;
-                const bool sum_first = q % 4 == 3 && q < in_fours;
-                ++q;
-                const Complex s = multiplier(one, xi);
-                const Complex *row = cb + (f.first + r) * ldc;
-                for (ptrdiff_t j = 0; j < nc; ++j) w[j] = add_times_conj(w[j], s, row[j], sum_first);
-            }
-            for (ptrdiff_t r = 0; r < f.len; ++r) {
-                const Complex xi = f.u[r * f.inc];
-                if (!zor::cx::ne(xi, kZero)) continue;
-                const Complex temp = multiplier(f.factor, xi);
-                Complex *row = cb + (f.first + r) * ldc;
-                for (ptrdiff_t j = 0; j < nc; ++j) row[j] = add_times_conj(row[j], temp, w[j]);
-            }
-        }
-    }
-}
-
 }  // namespace
 
 extern "C" ZOR_API void f01rcc(Integer m, Integer n, Complex a[], Integer tda, Complex theta[],
@@ -179,36 +72,27 @@ extern "C" ZOR_API void f01rcc(Integer m, Integer n, Complex a[], Integer tda, C
 
     const Integer k = std::min(m - 1, n);
     const zor::Matrix<Complex> A(a, tda);
-    // A panel of columns p .. pe-1 is factorised column by column, each step
-    // applied at once to the panel's later columns; then the panel's steps
-    // go, in order, over the columns right of it.
-    Step steps[kGroup];
-    Complex kept[kGroup];
-    for (Integer p = 0; p < k; p += kGroup) {
-        const Integer pe = std::min(k, p + kGroup);
-        ptrdiff_t count = 0;
-        for (Integer i = p; i < pe; ++i) {
-            Complex *aii = A.ptr(i, i);
-            f06hrc(m - i - 1, aii, A.ptr(i + 1, i), tda, 0.0, &theta[i]);
-            const Complex t = theta[i];
-            if (t.re > 0.0) {
-                if (i + 1 < n) {
-                    kept[count] = *aii;
-                    *aii = Complex{t.re, 0.0};
-                    steps[count] = Step{aii, tda, i, m - i, minus(gamma_of(t))};
-                    apply_steps(&steps[count], 1, A.ptr(0, i + 1), tda, pe - i - 1);
-                    ++count;
-                }
-            } else if (t.im != 0.0) {
-                // The unit scalar acts on the whole of row i.
-                steps[count] = Step{nullptr, 0, i, 0, t};
-                apply_steps(&steps[count], 1, A.ptr(0, i + 1), tda, pe - i - 1);
-                ++count;
+    for (Integer i = 0; i < k; ++i) {
+        Complex *aii = A.ptr(i, i);
+        f06hrc(m - i - 1, aii, A.ptr(i + 1, i), tda, 0.0, &theta[i]);
+        const Complex t = theta[i];
+        if (t.re > 0.0) {
+            if (i + 1 < n) {
+                // The scalars of the later reflections are not made yet:
+                // their places hold w.
+                const Complex beta = *aii;
+                *aii = Complex{t.re, 0.0};
+                Complex *block = A.ptr(i, i + 1);
+                f06sac(Zor_ConjTrans, m - i, n - i - 1, kOne, block, tda, aii, tda, kZero,
+                       &theta[i + 1], 1);
+                f06snc(m - i, n - i - 1, minus(gamma_of(t)), aii, tda, &theta[i + 1], 1, block,
+                       tda);
+                *aii = beta;
             }
+        } else if (t.im != 0.0) {
+            // The unit scalar acts on the whole of row i.
+            f06gdc(n - i - 1, t, A.ptr(i, i + 1), 1);
         }
-        apply_steps(steps, count, A.ptr(0, pe), tda, n - pe);
-        for (ptrdiff_t c = 0; c < count; ++c)
-            if (steps[c].u != nullptr) A(steps[c].first, steps[c].first) = kept[c];
     }
     // A square matrix: the last diagonal element is made real on its own.
     if (m == n) f06hrc(0, A.ptr(n - 1, n - 1), nullptr, 1, 0.0, &theta[n - 1]);
@@ -259,36 +143,25 @@ extern "C" ZOR_API void f01rdc(Zor_TransType trans, Zor_ReflectorPlace wheret, I
     }
 
     // Q^H B = P_(n-1) ... P_0 B takes the reflections in ascending order,
-    // Q B = P_0^H ... P_(n-1)^H B in descending order with conj(gamma);
-    // kGroup of them at a time go over B.
+    // Q B = P_0^H ... P_(n-1)^H B in descending order with conj(gamma).
     const bool conjugated = trans == Zor_ConjTrans;
+    const zor::Matrix<Complex> B(b, tdb);
     const zor::Matrix<Complex> A(a, tda);
-    Step steps[kGroup];
-    Complex kept[kGroup];
-    for (Integer t0 = 0; t0 < n; t0 += kGroup) {
-        const Integer t1 = std::min(n, t0 + kGroup);
-        ptrdiff_t count = 0;
-        for (Integer t = t0; t < t1; ++t) {
-            const Integer i = conjugated ? t : n - 1 - t;
-            const Complex th = scalar_of(wheret, a, tda, theta, i);
-            if (th.re <= 0.0) {
-                if (th.im != 0.0)
-                    steps[count++] = Step{nullptr, 0, i, 0, conjugated ? th : zor::cx::conj(th)};
-                continue;
-            }
-            const Complex g = conjugated ? gamma_of(th) : zor::cx::conj(gamma_of(th));
-            steps[count++] = Step{A.ptr(i, i), tda, i, m - i, minus(g)};
+    for (Integer t = 0; t < n; ++t) {
+        const Integer i = conjugated ? t : n - 1 - t;
+        const Complex th = scalar_of(wheret, a, tda, theta, i);
+        Complex *bi = B.row(i);
+        if (th.re <= 0.0) {
+            if (th.im != 0.0) f06gdc(ncolb, conjugated ? th : zor::cx::conj(th), bi, 1);
+            continue;
         }
-        // The scalars are all read before a diagonal takes (Re(theta), 0).
-        for (ptrdiff_t c = 0; c < count; ++c) {
-            if (steps[c].u == nullptr) continue;
-            const Integer i = static_cast<Integer>(steps[c].first);
-            kept[c] = A(i, i);
-            A(i, i) = Complex{scalar_of(wheret, a, tda, theta, i).re, 0.0};
-        }
-        apply_steps(steps, count, b, tdb, ncolb);
-        for (ptrdiff_t c = 0; c < count; ++c)
-            if (steps[c].u != nullptr) A(steps[c].first, steps[c].first) = kept[c];
+        const Complex g = conjugated ? gamma_of(th) : zor::cx::conj(gamma_of(th));
+        Complex *aii = A.ptr(i, i);
+        const Complex kept = *aii;
+        *aii = Complex{th.re, 0.0};
+        f06sac(Zor_ConjTrans, m - i, ncolb, kOne, bi, tdb, aii, tda, kZero, w.data(), 1);
+        f06snc(m - i, ncolb, minus(g), aii, tda, w.data(), 1, bi, tdb);
+        *aii = kept;
     }
     zor::report_success(fail, name);
 }
@@ -341,48 +214,32 @@ extern "C" ZOR_API void f01rec(Zor_ReflectorPlace wheret, Integer m, Integer n, 
     const Integer kq = std::min(n, ncolq);
     const zor::Matrix<Complex> A(a, tda);
     if (kq > 1) f06thc(Zor_UpperMatrix, kq - 1, kq - 1, kZero, kZero, A.ptr(0, 1), tda);
+    Integer formed = 0;  // columns right of the current one already formed
     if (ncolq > n) {
         f06thc(Zor_GeneralMatrix, n, ncolq - n, kZero, kZero, A.ptr(0, n), tda);
         f06thc(Zor_GeneralMatrix, m - n, ncolq - n, kZero, kOne, A.ptr(n, n), tda);
+        formed = ncolq - n;
     }
-    // Column i is formed after P_(i+1)^H, ..., P_(ncolq-1)^H have gone over
-    // the columns right of it, which P_i^H then changes. Groups of
-    // reflections i = g1-1 down to g0 go over the columns from g1 on, already
-    // formed; the group's own columns are then formed right to left.
-    Step steps[kGroup];
-    Complex thg[kGroup];
-    ptrdiff_t slot[kGroup];
-    for (Integer g1 = kq; g1 > 0; g1 -= kGroup) {
-        const Integer g0 = std::max<Integer>(0, g1 - kGroup);
-        ptrdiff_t count = 0;
-        for (Integer i = g1 - 1; i >= g0; --i) {
-            const Complex th = scalar_of(wheret, a, tda, theta, i);
-            thg[i - g0] = th;
-            slot[i - g0] = -1;
-            if (th.re <= 0.0 || i + 1 >= m) continue;
+    for (Integer i = kq - 1; i >= 0; --i) {
+        const Complex th = scalar_of(wheret, a, tda, theta, i);
+        Complex *aii = A.ptr(i, i);
+        if (th.re <= 0.0) {
+            // Column i is P_i^H e_i = conj(theta_i) e_i (e_i for no reflection).
+            *aii = th.im != 0.0 ? zor::cx::conj(th) : kOne;
+            f06hbc(m - i - 1, kZero, A.ptr(i + 1, i), tda);
+        } else {
             const Complex gc = zor::cx::conj(gamma_of(th));
-            steps[count] = Step{A.ptr(i, i), tda, i, m - i, minus(gc)};
-            slot[i - g0] = count++;
-        }
-        for (Integer i = g1 - 1; i >= g0; --i)
-            if (!(thg[i - g0].re <= 0.0)) A(i, i) = Complex{thg[i - g0].re, 0.0};
-        apply_steps(steps, count, A.ptr(0, g1), tda, ncolq - g1);
-        for (Integer i = g1 - 1; i >= g0; --i) {
-            const Complex th = thg[i - g0];
-            Complex *aii = A.ptr(i, i);
-            if (th.re <= 0.0) {
-                // Column i is P_i^H e_i = conj(theta_i) e_i (e_i for no reflection).
-                *aii = th.im != 0.0 ? zor::cx::conj(th) : kOne;
-                f06hbc(m - i - 1, kZero, A.ptr(i + 1, i), tda);
-            } else {
-                const Complex gc = zor::cx::conj(gamma_of(th));
-                if (slot[i - g0] >= 0)
-                    apply_steps(&steps[slot[i - g0]], 1, A.ptr(0, i + 1), tda, g1 - i - 1);
-                // Column i becomes P_i^H e_i = e_i - conj(gamma_i) Re(theta_i) u_i.
-                f06gdc(m - i, zor::cx::scale(gc, -th.re), aii, tda);
-                aii->re += 1.0;
+            *aii = Complex{th.re, 0.0};
+            if (i + 1 < m && formed >= 1) {
+                Complex *f = A.ptr(i, i + 1);
+                f06sac(Zor_ConjTrans, m - i, formed, kOne, f, tda, aii, tda, kZero, w.data(), 1);
+                f06snc(m - i, formed, minus(gc), aii, tda, w.data(), 1, f, tda);
             }
+            // Column i becomes P_i^H e_i = e_i - conj(gamma_i) Re(theta_i) u_i.
+            f06gdc(m - i, zor::cx::scale(gc, -th.re), aii, tda);
+            aii->re += 1.0;
         }
+        ++formed;
     }
     zor::report_success(fail, name);
 }
