@@ -182,6 +182,22 @@ std::string where(Shape s, int variant, int level) {
            std::to_string(variant) + " level " + std::to_string(level);
 }
 
+// A factorisation in the one-by-one order of an input variant; zeta
+// receives its scalars.
+Vec factored(Shape s, Integer td, unsigned seed, int variant, Vec &zeta) {
+    Vec f = input(s.m, s.n, td, seed, variant);
+    zeta.assign(static_cast<std::size_t>(s.n), 0.0);
+    qr_one_by_one(s.m, s.n, f.data(), td, zeta.data());
+    return f;
+}
+
+// The factorisation with the scalars on its diagonal where wheret says so.
+Vec placed(Vec f, const Vec &zeta, Integer n, Integer td, Integer wheret) {
+    if (wheret == Zor_ScalarsOnDiagonal)
+        for (Integer i = 0; i < n; ++i) f[static_cast<std::size_t>(i) * td + i] = zeta[i];
+    return f;
+}
+
 ZOR_TEST_EVERY_SIMD_LEVEL_AVAILABLE(QrBlocks)
 
 TEST(QrBlocks, FactorisationKeepsTheOneByOneBits) {
@@ -206,13 +222,10 @@ TEST(QrBlocks, ApplyingQKeepsTheOneByOneBits) {
     for (Shape s : kShapes)
         for (int variant = 0; variant < 4; ++variant) {
             const Integer td = s.n + 1;
-            Vec f = input(s.m, s.n, td, 23u + static_cast<unsigned>(s.n), variant);
-            Vec zeta(static_cast<std::size_t>(s.n));
-            qr_one_by_one(s.m, s.n, f.data(), td, zeta.data());
+            Vec zeta;
+            const Vec f = factored(s, td, 23u + static_cast<unsigned>(s.n), variant, zeta);
             for (Integer wheret : {Zor_ScalarsSeparate, Zor_ScalarsOnDiagonal}) {
-                Vec fa = f;
-                if (wheret == Zor_ScalarsOnDiagonal)
-                    for (Integer i = 0; i < s.n; ++i) fa[static_cast<std::size_t>(i) * td + i] = zeta[i];
+                const Vec fa = placed(f, zeta, s.n, td, wheret);
                 for (Integer trans : {Zor_NoTrans, Zor_Trans})
                     for (Integer ncolb : {1, 7, 9, 33, 65}) {
                         const Integer tdb = ncolb + 3;
@@ -243,13 +256,10 @@ TEST(QrBlocks, FormingQKeepsTheOneByOneBits) {
     for (Shape s : kShapes)
         for (int variant = 0; variant < 4; ++variant) {
             const Integer td = s.m + 2;
-            Vec f = input(s.m, s.n, td, 37u + static_cast<unsigned>(s.m), variant);
-            Vec zeta(static_cast<std::size_t>(s.n));
-            qr_one_by_one(s.m, s.n, f.data(), td, zeta.data());
+            Vec zeta;
+            const Vec f = factored(s, td, 37u + static_cast<unsigned>(s.m), variant, zeta);
             for (Integer wheret : {Zor_ScalarsSeparate, Zor_ScalarsOnDiagonal}) {
-                Vec fa = f;
-                if (wheret == Zor_ScalarsOnDiagonal)
-                    for (Integer i = 0; i < s.n; ++i) fa[static_cast<std::size_t>(i) * td + i] = zeta[i];
+                const Vec fa = placed(f, zeta, s.n, td, wheret);
                 for (Integer ncolq : {s.n, s.m, s.n / 2, Integer{1}, std::min<Integer>(33, s.m)}) {
                     if (ncolq == 0) continue;
                     on_every_level([&](int level) {

@@ -519,15 +519,24 @@ void qr_block_factor_cases(Hash &h, QrFactor<T> factor, std::uint64_t seed) {
         }
 }
 
+// The factorisation the application and forming cases start from.
+template <class T>
+std::vector<T> qr_block_factored(QrFactor<T> factor, QrBlockShape s, Integer td,
+                                 std::uint64_t seed, int variant, std::vector<T> &zeta) {
+    std::vector<T> a = qr_block_input<T>(s.m, s.n, td, seed + s.m, variant);
+    zeta = dense<T>(s.n, 1, seed + 1);
+    ZorError rec = fresh();
+    factor(s.m, s.n, a.data(), td, zeta.data(), &rec);
+    return a;
+}
+
 template <class T>
 void qr_block_apply_cases(Hash &h, QrFactor<T> factor, QrApply<T> apply_q, std::uint64_t seed) {
     for (QrBlockShape s : {QrBlockShape{250, 150}, QrBlockShape{130, 130}})
         for (int variant = 0; variant < 3; ++variant) {
             const Integer td = s.n + 1;
-            std::vector<T> a = qr_block_input<T>(s.m, s.n, td, seed + s.m, variant);
-            std::vector<T> zeta = dense<T>(s.n, 1, seed + 1);
-            ZorError rec = fresh();
-            factor(s.m, s.n, a.data(), td, zeta.data(), &rec);
+            std::vector<T> zeta;
+            const std::vector<T> a = qr_block_factored(factor, s, td, seed, variant, zeta);
             for (Integer wheret : {Zor_ScalarsSeparate, Zor_ScalarsOnDiagonal})
                 for (Integer trans : {Zor_NoTrans, Zor_Trans})
                     for (Integer ncolb : {1, 77, 140}) {
@@ -550,10 +559,8 @@ void qr_block_form_cases(Hash &h, QrFactor<T> factor, QrForm<T> form, std::uint6
     for (QrBlockShape s : {QrBlockShape{250, 150}, QrBlockShape{130, 130}})
         for (int variant = 0; variant < 3; ++variant) {
             const Integer td = s.m + 1;
-            std::vector<T> a = qr_block_input<T>(s.m, s.n, td, seed + s.m, variant);
-            std::vector<T> zeta = dense<T>(s.n, 1, seed + 1);
-            ZorError rec = fresh();
-            factor(s.m, s.n, a.data(), td, zeta.data(), &rec);
+            std::vector<T> zeta;
+            const std::vector<T> a = qr_block_factored(factor, s, td, seed, variant, zeta);
             for (Integer wheret : {Zor_ScalarsSeparate, Zor_ScalarsOnDiagonal})
                 for (Integer ncolq : {s.n, s.m, Integer{71}}) {
                     std::vector<T> aa = a;
