@@ -130,25 +130,29 @@ Vec input(Integer m, Integer cols, Integer td, unsigned seed, int variant) {
     return a;
 }
 
-// The bytes of an array; built with clang, whose order of commutative
-// operands in the plain loops is its own, every NaN counts as one pattern.
-std::string bytes(Vec v) {
-#if defined(__clang__)
-    for (double &x : v)
-        if (std::isnan(x)) x = kNaN;
-#endif
+// The bytes of an array, exactly or with every NaN as one pattern.
+std::string bytes(const Vec &v) {
     return std::string(reinterpret_cast<const char *>(v.data()), v.size() * sizeof(double));
 }
+std::string bytes_any_nan(Vec v) {
+    for (double &x : v)
+        if (std::isnan(x)) x = kNaN;
+    return bytes(v);
+}
 
-// Empty when got and want hold the same bits (built with clang: every NaN
-// as one pattern), else the first element that differs.
+// Empty when got and want hold the same bits, a NaN matching any NaN, else
+// the first element that differs. Where two NaNs meet, which sign the
+// result keeps is the compiler's choice of operand order in the plain loops
+// and differs between builds; the blocked paths pin the order of the
+// shipped build, which the fingerprint holds, and every level must give the
+// baseline's bits exactly (on_every_level).
 std::string differs(const Vec &got, const Vec &want) {
-    if (bytes(got) == bytes(want)) return "";
+    if (bytes_any_nan(got) == bytes_any_nan(want)) return "";
     for (std::size_t k = 0; k < got.size(); ++k) {
         std::uint64_t x, y;
         std::memcpy(&x, &got[k], 8);
         std::memcpy(&y, &want[k], 8);
-        if (x != y)
+        if (x != y && !(std::isnan(got[k]) && std::isnan(want[k])))
             return "double " + std::to_string(k) + ": " + std::to_string(got[k]) + " (sign " +
                    std::to_string(x >> 63) + ") instead of " + std::to_string(want[k]) +
                    " (sign " + std::to_string(y >> 63) + ")";
@@ -161,14 +165,26 @@ struct LevelGuard {
 };
 
 // Runs check once at every level this processor has (the oracle too: the
-// vector loops it calls may treat NaN signs by level).
+// vector loops it calls may treat NaN signs by level); the outputs check
+// returns must be the baseline level's bit for bit, NaN signs included.
 template <class F>
 void on_every_level(F check) {
     LevelGuard guard;
+    std::string base;
     for (int l = 0; l <= static_cast<int>(zor::simd_level_supported()); ++l) {
         zor::force_simd_level(static_cast<zor::SimdLevel>(l));
-        check(l);
+        const std::string out = bytes(check(l));
+        if (l == 0)
+            base = out;
+        else
+            EXPECT_TRUE(out == base) << "level " << l << " differs from the baseline";
     }
+}
+
+// The arrays one after another.
+Vec joined(Vec a, const Vec &b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
 }
 
 struct Shape {
@@ -211,9 +227,10 @@ TEST(QrBlocks, FactorisationKeepsTheOneByOneBits) {
                 Vec a = a0, z(static_cast<std::size_t>(s.n), 7.0);
                 ZorError fail{};
                 f01qcc(s.m, s.n, a.data(), td, z.data(), &fail);
-                ASSERT_EQ(fail.code, ZE_NOERROR);
+                EXPECT_EQ(fail.code, ZE_NOERROR);
                 EXPECT_EQ(differs(a, a1), "") << where(s, variant, level);
                 EXPECT_EQ(differs(z, z1), "") << where(s, variant, level);
+                return joined(a, z);
             });
         }
 }
@@ -239,13 +256,14 @@ TEST(QrBlocks, ApplyingQKeepsTheOneByOneBits) {
                             ZorError fail{};
                             f01qdc(trans, wheret, s.m, s.n, a.data(), td, zeta.data(), ncolb,
                                    b.data(), tdb, &fail);
-                            ASSERT_EQ(fail.code, ZE_NOERROR);
+                            EXPECT_EQ(fail.code, ZE_NOERROR);
                             const std::string at = where(s, variant, level) + " wheret " +
                                                    std::to_string(wheret) + " trans " +
                                                    std::to_string(trans) + " ncolb " +
                                                    std::to_string(ncolb);
                             EXPECT_EQ(differs(b, b1), "") << at;
                             EXPECT_EQ(differs(a, a1), "") << at;
+                            return joined(b, a);
                         });
                     }
             }
@@ -268,10 +286,11 @@ TEST(QrBlocks, FormingQKeepsTheOneByOneBits) {
                         Vec a = fa;
                         ZorError fail{};
                         f01qec(wheret, s.m, s.n, ncolq, a.data(), td, zeta.data(), &fail);
-                        ASSERT_EQ(fail.code, ZE_NOERROR);
+                        EXPECT_EQ(fail.code, ZE_NOERROR);
                         EXPECT_EQ(differs(a, a1), "")
                             << where(s, variant, level) << " wheret " << wheret << " ncolq "
                             << ncolq;
+                        return a;
                     });
                 }
             }
