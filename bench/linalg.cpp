@@ -4,7 +4,9 @@
 // values, f02agc values and vectors / dgeev), the singular values (f02wec /
 // dgesvd, alone and with Q and P'), the symmetric eigenproblem (f02aac
 // values, f02abc with vectors / dsyev) and the generalized eigenproblem
-// (f02bjc / dggev, values and with vectors). The peers are OpenBLAS's own
+// (f02bjc / dggev, values and with vectors); and, of a QR factorisation made
+// beforehand, Q^T applied to n columns (f01qdc / dormqr) and Q formed
+// (f01qec / dorgqr). The peers are OpenBLAS's own
 // LAPACK and the reference LAPACK (its label names the BLAS its file calls),
 // loaded through bench/blas_oracle.h when installed.
 //
@@ -41,6 +43,9 @@ using dggev_t = void (*)(const char *jobvl, const char *jobvr, const int *n, dou
                          double *alphai, double *beta, double *vl, const int *ldvl, double *vr,
                          const int *ldvr, double *work, const int *lwork, int *info, std::size_t,
                          std::size_t);
+// The forming of Q from a QR factorisation (column-major).
+using dorgqr_t = void (*)(const int *m, const int *n, const int *k, double *a, const int *lda,
+                          const double *tau, double *work, const int *lwork, int *info);
 
 std::vector<double> general(int n, unsigned seed) {
     std::mt19937_64 gen(seed);
@@ -67,7 +72,9 @@ enum Job {
     kSymValues,
     kSymVectors,
     kGenValues,
-    kGenVectors
+    kGenVectors,
+    kQrApply,
+    kQrForm
 };
 
 struct Case {
@@ -79,7 +86,8 @@ const Case kCases[] = {{"f01qcc_qr", kQr},           {"f03afc_lu", kLu},
                        {"f02afc_eig", kEigValues},   {"f02agc_eig_vectors", kEigVectors},
                        {"f02wec_sv", kSvdValues},    {"f02wec_sv_qpt", kSvdVectors},
                        {"f02aac_sym", kSymValues},   {"f02abc_sym_vectors", kSymVectors},
-                       {"f02bjc_qz", kGenValues},    {"f02bjc_qz_vectors", kGenVectors}};
+                       {"f02bjc_qz", kGenValues},    {"f02bjc_qz_vectors", kGenVectors},
+                       {"f01qdc_qr_apply", kQrApply}, {"f01qec_qr_form", kQrForm}};
 
 // The input matrices of a job at order n (the second one for QZ).
 std::vector<double> first(Job job, int n) {
@@ -93,11 +101,26 @@ void ours(benchmark::State &state, Job job) {
     std::vector<double> a(nn), b(nn), v(nn), w(nn), r(n), e(n);
     std::vector<Complex> cr(n), cv(nn);
     std::vector<Integer> ip(n), iter(n);
+    // The QR factorisation the application and forming of Q start from.
+    std::vector<double> qr = a0, zeta(n);
+    if (job == kQrApply || job == kQrForm) {
+        ZorError fail{};
+        f01qcc(n, n, qr.data(), n, zeta.data(), &fail);
+    }
     for (auto _ : state) {
         std::copy(a0.begin(), a0.end(), a.begin());
         ZorError fail{};
         switch (job) {
             case kQr: f01qcc(n, n, a.data(), n, r.data(), &fail); break;
+            case kQrApply:
+                std::copy(b0.begin(), b0.end(), b.begin());
+                f01qdc(Zor_Trans, Zor_ScalarsSeparate, n, n, qr.data(), n, zeta.data(), n, b.data(), n,
+                       &fail);
+                break;
+            case kQrForm:
+                std::copy(qr.begin(), qr.end(), a.begin());
+                f01qec(Zor_ScalarsSeparate, n, n, n, a.data(), n, zeta.data(), &fail);
+                break;
             case kLu: {
                 double d1 = 0.0;
                 Integer id = 0;
@@ -147,9 +170,22 @@ void peer(benchmark::State &state, const BlasLibrary *lib, Job job) {
     auto dgesvd = lib->get<zor::bench::dgesvd_t>("dgesvd_");
     auto dsyev = lib->get<zor::bench::dsyev_t>("dsyev_");
     auto dggev = lib->get<dggev_t>("dggev_");
+    auto dormqr = lib->get<zor::bench::dormqr_t>("dormqr_");
+    auto dorgqr = lib->get<dorgqr_t>("dorgqr_");
+    // The QR factorisation the application and forming of Q start from.
+    std::vector<double> qr = a0;
+    if (job == kQrApply || job == kQrForm) {
+        std::vector<double> w1(static_cast<std::size_t>(n) * 64);
+        int lw = static_cast<int>(w1.size());
+        dgeqrf(&n, &n, qr.data(), &n, wr.data(), w1.data(), &lw, &info);
+    }
     // Workspace queries first.
     switch (job) {
         case kQr: dgeqrf(&n, &n, a.data(), &n, wr.data(), &query, &lwork, &info); break;
+        case kQrApply:
+            dormqr("L", "T", &n, &n, &n, qr.data(), &n, wr.data(), b.data(), &n, &query, &lwork, &info, 1, 1);
+            break;
+        case kQrForm: dorgqr(&n, &n, &n, a.data(), &n, wr.data(), &query, &lwork, &info); break;
         case kLu: query = 1; break;
         case kEigValues:
         case kEigVectors:
@@ -176,6 +212,15 @@ void peer(benchmark::State &state, const BlasLibrary *lib, Job job) {
         info = 0;
         switch (job) {
             case kQr: dgeqrf(&n, &n, a.data(), &n, wr.data(), work.data(), &lwork, &info); break;
+            case kQrApply:
+                std::copy(b0.begin(), b0.end(), b.begin());
+                dormqr("L", "T", &n, &n, &n, qr.data(), &n, wr.data(), b.data(), &n, work.data(), &lwork,
+                       &info, 1, 1);
+                break;
+            case kQrForm:
+                std::copy(qr.begin(), qr.end(), a.begin());
+                dorgqr(&n, &n, &n, a.data(), &n, wr.data(), work.data(), &lwork, &info);
+                break;
             case kLu: dgetrf(&n, &n, a.data(), &n, ipiv.data(), &info); break;
             case kEigValues:
             case kEigVectors:
@@ -208,6 +253,8 @@ void peer(benchmark::State &state, const BlasLibrary *lib, Job job) {
 const char *peer_symbol(Job job) {
     switch (job) {
         case kQr: return "dgeqrf_";
+        case kQrApply: return "dormqr_";
+        case kQrForm: return "dorgqr_";
         case kLu: return "dgetrf_";
         case kEigValues:
         case kEigVectors: return "dgeev_";

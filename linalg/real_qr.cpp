@@ -1,21 +1,38 @@
 // Real QR factorisation by Householder reflections, and the use of its
 // orthogonal factor: applying Q or Q^T to a matrix, and forming columns of Q.
 //
-// Each reflection P_i = I - u_i u_i^T is applied to a block F as a rank-one
-// update: w := F^T u_i, then F := F - u_i w^T. While it is applied, the
-// scalar zeta_i sits on the diagonal of a, so that column i from row i holds
-// all of u_i and the kernels take it with stride tda; the diagonal element
-// is put back afterwards.
+// Each reflection P_i = I - u_i u_i^T, u_i = (zeta_i, a(i+1, i), ...,
+// a(m-1, i)), is applied to a block F as a rank-one update: w := F^T u_i,
+// then F := F - u_i w^T, each element by the operations of the transposed
+// product f06pac and the update f06pmc (linalg/reflection_blocks.h). The
+// columns of F are independent, so the reflections are taken in groups of
+// kGroup and a whole group is applied to a few columns at a time while they
+// sit in cache. The factorisation reads u_i in place, with zeta_i put on the
+// diagonal for the time; the application and forming of Q copy a group's
+// vectors out, as the diagonal may hold the scalars.
 #include <algorithm>
 #include <cstddef>
 
 #include "frame/alloc.h"
 #include "frame/matrix.h"
 #include "frame/report.h"
+#include "linalg/reflection_blocks.h"
 #include "zorvane/f01.h"
 #include "zorvane/f06.h"
 
 namespace {
+
+using zor::linalg::idx;
+using zor::linalg::Reflection;
+
+// Reflections applied as one group.
+constexpr Integer kGroup = 32;
+
+// Copies u_i = (z, a(i+1, i), ..., a(m-1, i)) to u.
+void copy_reflection(const zor::Matrix<double> &A, Integer m, Integer i, double z, double *u) {
+    u[0] = z;
+    for (Integer r = i + 1; r < m; ++r) u[r - i] = A(r, i);
+}
 
 // The scalar of reflection i, as wheret says where it lies.
 inline double scalar_of(Zor_ReflectorPlace wheret, const double a[], Integer tda,
@@ -51,19 +68,29 @@ extern "C" ZOR_API void f01qcc(Integer m, Integer n, double a[], Integer tda, do
 
     const Integer k = std::min(m - 1, n);
     const zor::Matrix<double> A(a, tda);
-    for (Integer i = 0; i < k; ++i) {
-        double *aii = A.ptr(i, i);
-        f06frc(m - i - 1, aii, A.ptr(i + 1, i), tda, 0.0, &zeta[i]);
-        if (zeta[i] > 0.0 && i + 1 < n) {
-            // The scalars of the later reflections are not made yet: their
-            // places hold w.
-            const double beta = *aii;
-            *aii = zeta[i];
-            f06pac(Zor_Trans, m - i, n - i - 1, 1.0, A.ptr(i, i + 1), tda, aii, tda, 0.0,
-                   &zeta[i + 1], 1);
-            f06pmc(m - i, n - i - 1, -1.0, aii, tda, &zeta[i + 1], 1, A.ptr(i, i + 1), tda);
-            *aii = beta;
+    // A panel of columns p .. pe-1 is factorised column by column, each
+    // reflection applied at once to the panel's later columns; then the
+    // panel's reflections go, in order, over the columns right of it. While
+    // they are in use zeta_i sits on the diagonal, so that column i from
+    // row i holds all of u_i; the diagonal elements are put back after.
+    Reflection refl[kGroup];
+    double kept[kGroup];
+    for (Integer p = 0; p < k; p += kGroup) {
+        const Integer pe = std::min(k, p + kGroup);
+        idx count = 0;
+        for (Integer i = p; i < pe; ++i) {
+            double *aii = A.ptr(i, i);
+            f06frc(m - i - 1, aii, A.ptr(i + 1, i), tda, 0.0, &zeta[i]);
+            if (zeta[i] > 0.0 && i + 1 < n) {
+                kept[count] = *aii;
+                *aii = zeta[i];
+                refl[count] = Reflection{aii, tda, i, m - i};
+                zor::linalg::apply_reflections(&refl[count], 1, A.ptr(0, i + 1), tda, pe - i - 1);
+                ++count;
+            }
         }
+        zor::linalg::apply_reflections(refl, count, A.ptr(0, pe), tda, n - pe);
+        for (idx c = 0; c < count; ++c) A(refl[c].first, refl[c].first) = kept[c];
     }
     if (m == n) zeta[n - 1] = 0.0;
     zor::report_success(fail, name);
@@ -105,28 +132,31 @@ extern "C" ZOR_API void f01qdc(Zor_TransType trans, Zor_ReflectorPlace wheret, I
         zor::report(fail, name, ZE_2_INT_ARG_LT, "tdb", tdb, "ncolb", ncolb, "tdb", "ncolb");
         return;
     }
-    zor::Buffer<double> w(static_cast<std::size_t>(std::max<Integer>(ncolb, 1)));
-    if (!w.ok()) {
+    const Integer group = std::min(n, kGroup);
+    zor::Buffer<double> ubuf(static_cast<std::size_t>(group) * static_cast<std::size_t>(m));
+    Reflection refl[kGroup];
+    if (!ubuf.ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
 
     // Q^T B = P_(n-1) ... P_0 B takes the reflections in ascending order,
-    // Q B = P_0 ... P_(n-1) B in descending order.
+    // Q B = P_0 ... P_(n-1) B in descending order; kGroup of them at a time
+    // go over B.
     const bool transposed = trans != Zor_NoTrans;
     const zor::Matrix<double> A(a, tda);
-    const zor::Matrix<double> B(b, tdb);
-    for (Integer t = 0; t < n; ++t) {
-        const Integer i = transposed ? t : n - 1 - t;
-        const double z = scalar_of(wheret, a, tda, zeta, i);
-        if (z <= 0.0) continue;
-        double *aii = A.ptr(i, i);
-        const double kept = *aii;
-        *aii = z;
-        double *bi = B.row(i);
-        f06pac(Zor_Trans, m - i, ncolb, 1.0, bi, tdb, aii, tda, 0.0, w.data(), 1);
-        f06pmc(m - i, ncolb, -1.0, aii, tda, w.data(), 1, bi, tdb);
-        *aii = kept;
+    for (Integer t0 = 0; t0 < n; t0 += kGroup) {
+        const Integer t1 = std::min(n, t0 + kGroup);
+        idx count = 0;
+        for (Integer t = t0; t < t1; ++t) {
+            const Integer i = transposed ? t : n - 1 - t;
+            const double z = scalar_of(wheret, a, tda, zeta, i);
+            if (z <= 0.0) continue;
+            double *u = ubuf.data() + count * static_cast<idx>(m);
+            copy_reflection(A, m, i, z, u);
+            refl[count++] = Reflection{u, 1, i, m - i};
+        }
+        zor::linalg::apply_reflections(refl, count, b, tdb, ncolb);
     }
     zor::report_success(fail, name);
 }
@@ -164,41 +194,60 @@ extern "C" ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, 
                     "max(n,ncolq)");
         return;
     }
-    zor::Buffer<double> w(static_cast<std::size_t>(ncolq));
-    if (!w.ok()) {
+    const Integer kq = std::min(n, ncolq);
+    const Integer group = std::min(kq, kGroup);
+    zor::Buffer<double> ubuf(static_cast<std::size_t>(std::max<Integer>(group, 1)) *
+                             static_cast<std::size_t>(m));
+    if (!ubuf.ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
 
     // Reflections numbered ncolq or higher leave the first ncolq columns of
     // Q alone (their vectors vanish in rows 0 .. ncolq-1).
-    const Integer kq = std::min(n, ncolq);
     const zor::Matrix<double> A(a, tda);
     if (kq > 1) f06qhc(Zor_UpperMatrix, kq - 1, kq - 1, 0.0, 0.0, A.ptr(0, 1), tda);
-    Integer formed = 0;  // columns right of the current one already formed
     if (ncolq > n) {
         f06qhc(Zor_GeneralMatrix, n, ncolq - n, 0.0, 0.0, A.ptr(0, n), tda);
         f06qhc(Zor_GeneralMatrix, m - n, ncolq - n, 0.0, 1.0, A.ptr(n, n), tda);
-        formed = ncolq - n;
     }
-    for (Integer i = kq - 1; i >= 0; --i) {
-        const double z = scalar_of(wheret, a, tda, zeta, i);
-        double *aii = A.ptr(i, i);
-        if (z <= 0.0) {
-            *aii = 1.0;
-            f06fbc(m - i - 1, 0.0, A.ptr(i + 1, i), tda);
-        } else {
-            *aii = z;
-            if (i < m - 1 && formed > 0) {
-                double *f = A.ptr(i, i + 1);
-                f06pac(Zor_Trans, m - i, formed, 1.0, f, tda, aii, tda, 0.0, w.data(), 1);
-                f06pmc(m - i, formed, -1.0, aii, tda, w.data(), 1, f, tda);
-            }
-            // Column i becomes P_i e_i = e_i - zeta_i u_i.
-            f06edc(m - i, -z, aii, tda);
-            *aii += 1.0;
+    // Column i is formed after P_(i+1), ..., P_(ncolq-1) have gone over the
+    // columns right of it, which P_i then changes. Groups of reflections
+    // i = g1-1 down to g0 go over the columns from g1 on, already formed;
+    // the group's own columns are then formed right to left as one at a time.
+    Reflection refl[kGroup];
+    double zg[kGroup];
+    idx slot[kGroup];
+    for (Integer g1 = kq; g1 > 0; g1 -= kGroup) {
+        const Integer g0 = std::max<Integer>(0, g1 - kGroup);
+        idx count = 0;
+        for (Integer i = g1 - 1; i >= g0; --i) {
+            const double z = scalar_of(wheret, a, tda, zeta, i);
+            zg[i - g0] = z;
+            slot[i - g0] = -1;
+            if (z <= 0.0 || i >= m - 1) continue;
+            double *u = ubuf.data() + count * static_cast<idx>(m);
+            copy_reflection(A, m, i, z, u);
+            refl[count] = Reflection{u, 1, i, m - i};
+            slot[i - g0] = count++;
         }
-        ++formed;
+        zor::linalg::apply_reflections(refl, count, A.ptr(0, g1), tda, ncolq - g1);
+        for (Integer i = g1 - 1; i >= g0; --i) {
+            const double z = zg[i - g0];
+            double *aii = A.ptr(i, i);
+            if (z <= 0.0) {
+                *aii = 1.0;
+                f06fbc(m - i - 1, 0.0, A.ptr(i + 1, i), tda);
+            } else {
+                if (slot[i - g0] >= 0)
+                    zor::linalg::apply_reflections(&refl[slot[i - g0]], 1, A.ptr(0, i + 1), tda,
+                                                   g1 - i - 1);
+                // Column i becomes P_i e_i = e_i - zeta_i u_i.
+                *aii = z;
+                f06edc(m - i, -z, aii, tda);
+                *aii += 1.0;
+            }
+        }
     }
     zor::report_success(fail, name);
 }

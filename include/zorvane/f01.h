@@ -174,7 +174,7 @@ ZOR_API void f01qcc(Integer m, Integer n, double a[], Integer tda, double zeta[]
  * succeeds with no further check; n > m: ZE_2_INT_ARG_LT ("m", "n"); n < 0:
  * ZE_INT_ARG_LT ("n", "0"); tda < n: ZE_2_INT_ARG_LT ("tda", "n");
  * ncolb < 0: ZE_INT_ARG_LT ("ncolb", "0"); tdb < ncolb: ZE_2_INT_ARG_LT
- * ("tdb", "ncolb"); workspace of ncolb doubles: ZE_ALLOC_FAIL.
+ * ("tdb", "ncolb"); workspace of min(n, 32) m doubles: ZE_ALLOC_FAIL.
  * Accuracy: Q^T then Q returns b to within 4 m eps max|b_ij|. */
 ZOR_API void f01qdc(Zor_TransType trans, Zor_ReflectorPlace wheret, Integer m, Integer n,
                     double a[], Integer tda, const double zeta[], Integer ncolb, double b[],
@@ -190,8 +190,8 @@ ZOR_API void f01qdc(Zor_TransType trans, Zor_ReflectorPlace wheret, Integer m, I
  * ("m", "n"); n < 0: ZE_INT_ARG_LT ("n", "0"); ncolq < 0: ZE_INT_ARG_LT
  * ("ncolq", "0"); ncolq > m: ZE_2_INT_ARG_GT ("ncolq", "m"); tda <
  * max(n, ncolq): ZE_2_INT_ARG_LT ("tda", "max(n,ncolq)", the message
- * giving the value of max(n, ncolq)); workspace of ncolq doubles:
- * ZE_ALLOC_FAIL. */
+ * giving the value of max(n, ncolq)); workspace of min(n, ncolq, 32) m
+ * doubles: ZE_ALLOC_FAIL. */
 ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer ncolq, double a[],
                     Integer tda, const double zeta[], ZorError *fail);
 

@@ -524,12 +524,130 @@ void qr_form_cases(Hash &h, QrFactor<T> factor, QrForm<T> form, std::uint64_t se
     }
 }
 
-void run_f01qcc(Hash &h) { qr_factor_cases<double>(h, f01qcc, 41); }
-void run_f01qdc(Hash &h) { qr_apply_cases<double>(h, f01qcc, f01qdc, 51); }
-void run_f01qec(Hash &h) { qr_form_cases<double>(h, f01qcc, f01qec, 71); }
-void run_f01rcc(Hash &h) { qr_factor_cases<Complex>(h, f01rcc, 291); }
-void run_f01rdc(Hash &h) { qr_apply_cases<Complex>(h, f01rcc, f01rdc, 301); }
-void run_f01rec(Hash &h) { qr_form_cases<Complex>(h, f01rcc, f01rec, 311); }
+// Larger QR cases, past the panel and column-block sizes of the blocked
+// paths: rows of +0 and -0 (multipliers that are skipped), a zero column
+// (no reflection), then NaNs of both signs or infinities of both signs.
+void set_value(double &x, double v) { x = v; }
+void set_value(Complex &x, double v) { x.re = v; }
+
+template <class T>
+std::vector<T> qr_block_input(Integer m, Integer n, Integer td, std::uint64_t seed, int variant) {
+    std::vector<T> a = dense<T>(m, td, seed);
+    const zor::Matrix<T> A(a.data(), td);
+    for (Integer j = 0; j < n; ++j) {
+        if (m > 9) {
+            A(5, j) = T{};
+            set_value(A(9, j), -0.0);
+        }
+    }
+    for (Integer i = 0; i < m; ++i) A(i, n / 2) = T{};
+    if (variant == 1) {
+        set_value(A(m / 2, n / 3), kNaN);
+        set_value(A(m / 3, 2 * n / 3), -kNaN);
+    } else if (variant == 2) {
+        set_value(A(m - 1, n / 4), kInf);
+        set_value(A(m / 4, n - 1), -kInf);
+    }
+    return a;
+}
+
+struct QrBlockShape {
+    Integer m, n;
+};
+constexpr QrBlockShape kQrBlockShapes[] = {{300, 203}, {161, 161}, {97, 70}, {260, 37}};
+
+template <class T>
+void qr_block_factor_cases(Hash &h, QrFactor<T> factor, std::uint64_t seed) {
+    for (QrBlockShape s : kQrBlockShapes)
+        for (int variant = 0; variant < 3; ++variant) {
+            const Integer td = s.n + 3;
+            std::vector<T> a = qr_block_input<T>(s.m, s.n, td, seed + s.m, variant);
+            std::vector<T> zeta = dense<T>(s.n, 1, seed + 1);
+            ZorError rec = fresh();
+            factor(s.m, s.n, a.data(), td, zeta.data(), &rec);
+            put(h, a, zeta);
+            h.record(rec);
+        }
+}
+
+// The factorisation the application and forming cases start from.
+template <class T>
+std::vector<T> qr_block_factored(QrFactor<T> factor, QrBlockShape s, Integer td,
+                                 std::uint64_t seed, int variant, std::vector<T> &zeta) {
+    std::vector<T> a = qr_block_input<T>(s.m, s.n, td, seed + s.m, variant);
+    zeta = dense<T>(s.n, 1, seed + 1);
+    ZorError rec = fresh();
+    factor(s.m, s.n, a.data(), td, zeta.data(), &rec);
+    return a;
+}
+
+template <class T>
+void qr_block_apply_cases(Hash &h, QrFactor<T> factor, QrApply<T> apply_q, std::uint64_t seed) {
+    for (QrBlockShape s : {QrBlockShape{250, 150}, QrBlockShape{130, 130}})
+        for (int variant = 0; variant < 3; ++variant) {
+            const Integer td = s.n + 1;
+            std::vector<T> zeta;
+            const std::vector<T> a = qr_block_factored(factor, s, td, seed, variant, zeta);
+            for (Integer wheret : {Zor_ScalarsSeparate, Zor_ScalarsOnDiagonal})
+                for (Integer trans : {Zor_NoTrans, Zor_Trans})
+                    for (Integer ncolb : {1, 77, 140}) {
+                        std::vector<T> aa = a;
+                        if (wheret == Zor_ScalarsOnDiagonal) scalars_on_diagonal(aa, s.n, td, zeta);
+                        const Integer tdb = ncolb + 2;
+                        std::vector<T> b = dense<T>(s.m, tdb, seed + 2 + ncolb);
+                        if (variant == 1) set_value(b[static_cast<std::size_t>(tdb) * 3], -kNaN);
+                        ZorError r2 = fresh();
+                        apply_q(trans, wheret, s.m, s.n, aa.data(), td, zeta.data(), ncolb,
+                                b.data(), tdb, &r2);
+                        put(h, aa, b);
+                        h.record(r2);
+                    }
+        }
+}
+
+template <class T>
+void qr_block_form_cases(Hash &h, QrFactor<T> factor, QrForm<T> form, std::uint64_t seed) {
+    for (QrBlockShape s : {QrBlockShape{250, 150}, QrBlockShape{130, 130}})
+        for (int variant = 0; variant < 3; ++variant) {
+            const Integer td = s.m + 1;
+            std::vector<T> zeta;
+            const std::vector<T> a = qr_block_factored(factor, s, td, seed, variant, zeta);
+            for (Integer wheret : {Zor_ScalarsSeparate, Zor_ScalarsOnDiagonal})
+                for (Integer ncolq : {s.n, s.m, Integer{71}}) {
+                    std::vector<T> aa = a;
+                    if (wheret == Zor_ScalarsOnDiagonal) scalars_on_diagonal(aa, s.n, td, zeta);
+                    ZorError r2 = fresh();
+                    form(wheret, s.m, s.n, ncolq, aa.data(), td, zeta.data(), &r2);
+                    put(h, aa);
+                    h.record(r2);
+                }
+        }
+}
+
+void run_f01qcc(Hash &h) {
+    qr_factor_cases<double>(h, f01qcc, 41);
+    qr_block_factor_cases<double>(h, f01qcc, 43);
+}
+void run_f01qdc(Hash &h) {
+    qr_apply_cases<double>(h, f01qcc, f01qdc, 51);
+    qr_block_apply_cases<double>(h, f01qcc, f01qdc, 53);
+}
+void run_f01qec(Hash &h) {
+    qr_form_cases<double>(h, f01qcc, f01qec, 71);
+    qr_block_form_cases<double>(h, f01qcc, f01qec, 73);
+}
+void run_f01rcc(Hash &h) {
+    qr_factor_cases<Complex>(h, f01rcc, 291);
+    qr_block_factor_cases<Complex>(h, f01rcc, 293);
+}
+void run_f01rdc(Hash &h) {
+    qr_apply_cases<Complex>(h, f01rcc, f01rdc, 301);
+    qr_block_apply_cases<Complex>(h, f01rcc, f01rdc, 303);
+}
+void run_f01rec(Hash &h) {
+    qr_form_cases<Complex>(h, f01rcc, f01rec, 311);
+    qr_block_form_cases<Complex>(h, f01rcc, f01rec, 313);
+}
 
 void run_f01lzz(Hash &h) {
     const double small = x02amc(), big = 1.0 / small;

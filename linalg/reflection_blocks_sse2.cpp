@@ -1,0 +1,12 @@
+// The reflection blocks for SSE2, the x86-64 baseline.
+// The layout of a per-level translation unit is described in frame/isa_unit.h.
+#include <algorithm>
+#include <cstddef>
+#include <utility>
+
+#include "frame/simd.h"
+#include "linalg/reflection_blocks.h"
+
+#define ZOR_ISA_LEVEL 0
+#include "frame/isa_unit.h"
+#include "linalg/reflection_blocks_body.h"
