@@ -25,6 +25,7 @@
 #endif
 
 #include "frame/simd.h"
+#include "kernels/pinned_ops.h"
 #include "kernels/rotation_rows.h"
 #include "zorvane/f06.h"
 
@@ -38,53 +39,6 @@ using V = VecOf<W>::type;
 // Steps per chunk, and vectors of rows per block (rows = kBlockVectors * W).
 constexpr ptrdiff_t kChunk = 64;
 constexpr int kBlockVectors = 4;
-
-// x*y and x + y with the operands in this order: where both are NaN the
-// result is x's. Written out because the compiler otherwise picks the order
-// of these commutative operands itself.
-ZOR_INLINE V mul_first(V x, V y) {
-#if defined(__clang__)
-    // Built with clang every level compiles for the baseline (frame/isa_unit.h)
-    // and wide vectors are no register operands: clang's own order.
-    return x * y;
-#elif ZOR_ISA_LEVEL == 0
-    __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#elif ZOR_ISA_LEVEL == 1
-    V r;
-    __asm__("vmulpd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    return r;
-#else
-    V r;
-    __asm__("vmulpd %2, %1, %0" : "=v"(r) : "v"(x), "v"(y));
-    return r;
-#endif
-}
-ZOR_INLINE V add_first(V x, V y) {
-#if defined(__clang__)
-    return x + y;
-#elif ZOR_ISA_LEVEL == 0
-    __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#elif ZOR_ISA_LEVEL == 1
-    V r;
-    __asm__("vaddpd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    return r;
-#else
-    V r;
-    __asm__("vaddpd %2, %1, %0" : "=v"(r) : "v"(x), "v"(y));
-    return r;
-#endif
-}
-ZOR_INLINE V splat(double a) {
-#if ZOR_ISA_WIDTH == 2
-    return V{a, a};
-#elif ZOR_ISA_WIDTH == 4
-    return V{a, a, a, a};
-#else
-    return V{a, a, a, a, a, a, a, a};
-#endif
-}
 
 // Transposes W vectors of W lanes in place: lane j of v[i] goes to lane i
 // of v[j]. Stage b pairs v[i] with v[i + b] and swaps their off-diagonal

@@ -232,21 +232,28 @@ TEST(VectorLevels, RotationSequencesMatchTheBaseline) {
             }
 }
 
-// The right-side sequence by its definition: each row in turn, rotation
-// after rotation in the order of direct, a rotation (1, 0) skipped.
-void right_sequence_by_rows(Integer pivot, Integer direct, Integer m, Integer k1, Integer k2,
-                            const V &c, const V &s, V &a, Integer tda) {
-    for (Integer i = 0; i < m; ++i) {
-        double *row = a.data() + static_cast<std::ptrdiff_t>(i) * tda;
+// A rotation sequence by its definition: from the left, column by column,
+// from the right, row by row; rotation after rotation in the order of
+// direct, in its plane (p, q) as (x_p, x_q) := (c*x_p + s*x_q, c*x_q - s*x_p).
+// From the right a rotation (1, 0) is skipped.
+void sequence_by_definition(Integer side, Integer pivot, Integer direct, Integer m, Integer n,
+                            Integer k1, Integer k2, const V &c, const V &s, V &a, Integer tda) {
+    const bool left = side == Zor_LeftSide;
+    for (Integer i = 0; i < (left ? n : m); ++i) {
+        // Element j (1-based) of the column or row i.
+        const auto at = [&](Integer j) -> double & {
+            return left ? a[static_cast<std::size_t>(j - 1) * tda + i]
+                        : a[static_cast<std::size_t>(i) * tda + j - 1];
+        };
         for (Integer t = 0; t < k2 - k1; ++t) {
             const Integer k = direct == Zor_Forward ? k1 + t : k2 - 1 - t;
             const double ck = c[k - 1], sk = s[k - 1];
-            if (ck == 1.0 && sk == 0.0) continue;
+            if (!left && ck == 1.0 && sk == 0.0) continue;
             const Integer p = pivot == Zor_TopPivot ? k1 : k;
             const Integer q = pivot == Zor_BottomPivot ? k2 : k + 1;
-            const double x = row[p - 1], y = row[q - 1];
-            row[p - 1] = ck * x + sk * y;
-            row[q - 1] = ck * y - sk * x;
+            const double x = at(p), y = at(q);
+            at(p) = ck * x + sk * y;
+            at(q) = ck * y - sk * x;
         }
     }
 }
@@ -260,52 +267,57 @@ std::string real_bytes_any_nan(V v) {
 
 // The right-side sequences take whole vectors of rows through tiles of
 // columns, in blocks of four vectors and then single vectors, the rows left
-// over and the sequence in chunks of 64 rotations: row counts and column
-// ranges around every such edge, every pivot and direction, identity
-// rotations, NaNs of both signs and infinities in the rotations and the
-// matrix. Every level gives the baseline's bytes, NaN signs included (the
-// tiles fix the operand order of every product and sum), and the values of
-// the row-by-row definition.
-TEST(VectorLevels, RightRotationSequencesMatchTheDefinition) {
-    for (Integer m : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 65, 97})
-        for (Integer n : {2, 3, 9, 64, 65, 66, 67, 130, 200}) {
-            const Integer td = n + 2;
-            V a0 = data(static_cast<std::size_t>(m) * td, 11 + m + n);
-            for (std::size_t i = 3; i < a0.size(); i += 101) a0[i] = i % 2 ? kNaN : -kNaN;
-            V c = data(n, 5 + n), s = data(n, 6 + n);
-            for (Integer k = 0; k < n; k += 5) {
-                c[k] = 1.0;
-                s[k] = 0.0;
+// over and the sequence in chunks of 64 rotations; the left side takes
+// blocks of up to 128 columns, full vectors and then single columns: row
+// and column counts and rotation ranges around every such edge, every
+// pivot and direction, identity rotations, NaNs of both signs and
+// infinities in the rotations and the matrix. Every level gives the values
+// of the definition, and from the right the baseline's bytes, NaN signs
+// included (the tiles fix the operand order of every product and sum).
+TEST(VectorLevels, RotationSequencesMatchTheDefinition) {
+    for (Integer side = 0; side < 2; ++side)
+        for (Integer m : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 65, 97})
+            for (Integer n : {2, 3, 9, 64, 65, 66, 67, 130, 200}) {
+                const Integer td = n + 2, lim = side == Zor_LeftSide ? m : n;
+                V a0 = data(static_cast<std::size_t>(m) * td, 11 + m + n);
+                for (std::size_t i = 3; i < a0.size(); i += 101) a0[i] = i % 2 ? kNaN : -kNaN;
+                V c = data(lim, 5 + lim), s = data(lim, 6 + lim);
+                for (Integer k = 0; k < lim; k += 5) {
+                    c[k] = 1.0;
+                    s[k] = 0.0;
+                }
+                if (lim > 8) {
+                    c[lim / 3] = -kNaN;
+                    s[lim / 2] = kNaN;
+                    c[(2 * lim) / 3] = -kInf;
+                    s[(2 * lim) / 3] = -kNaN;
+                }
+                const Integer ranges[][2] = {{1, lim}, {2, lim - 1}, {3, lim / 2 + 2}};
+                for (const auto &r : ranges) {
+                    const Integer k1 = r[0], k2 = r[1] < lim ? r[1] : lim;
+                    if (k2 <= k1) continue;
+                    for (Integer pivot = 0; pivot < 3; ++pivot)
+                        for (Integer direct = 0; direct < 2; ++direct) {
+                            const std::string what =
+                                "f06qxc side " + std::to_string(side) + " m " +
+                                std::to_string(m) + " n " + std::to_string(n) + " k " +
+                                std::to_string(k1) + ".." + std::to_string(k2) + " pivot " +
+                                std::to_string(pivot) + " direct " + std::to_string(direct);
+                            V want = a0;
+                            sequence_by_definition(side, pivot, direct, m, n, k1, k2, c, s, want,
+                                                   td);
+                            expect_same_on_every_level(what, [&] {
+                                V a = a0;
+                                f06qxc(side, pivot, direct, m, n, k1, k2, c.data(), s.data(),
+                                       a.data(), td);
+                                EXPECT_EQ(real_bytes_any_nan(a), real_bytes_any_nan(want)) << what;
+                                // From the left the levels' loops were built with
+                                // different operand orders: NaN signs may differ.
+                                return side == Zor_LeftSide ? real_bytes_any_nan(a) : bytes_of(a);
+                            });
+                        }
+                }
             }
-            if (n > 8) {
-                c[n / 3] = -kNaN;
-                s[n / 2] = kNaN;
-                c[(2 * n) / 3] = -kInf;
-                s[(2 * n) / 3] = -kNaN;
-            }
-            const Integer ranges[][2] = {{1, n}, {2, n - 1}, {3, n / 2 + 2}};
-            for (const auto &r : ranges) {
-                const Integer k1 = r[0], k2 = r[1] < n ? r[1] : n;
-                if (k2 <= k1) continue;
-                for (Integer pivot = 0; pivot < 3; ++pivot)
-                    for (Integer direct = 0; direct < 2; ++direct) {
-                        const std::string what = "f06qxc right m " + std::to_string(m) + " n " +
-                                                 std::to_string(n) + " k " + std::to_string(k1) +
-                                                 ".." + std::to_string(k2) + " pivot " +
-                                                 std::to_string(pivot) + " direct " +
-                                                 std::to_string(direct);
-                        V want = a0;
-                        right_sequence_by_rows(pivot, direct, m, k1, k2, c, s, want, td);
-                        expect_same_on_every_level(what, [&] {
-                            V a = a0;
-                            f06qxc(Zor_RightSide, pivot, direct, m, n, k1, k2, c.data(),
-                                   s.data(), a.data(), td);
-                            EXPECT_EQ(real_bytes_any_nan(a), real_bytes_any_nan(want)) << what;
-                            return bytes_of(a);
-                        });
-                    }
-            }
-        }
 }
 
 }  // namespace
