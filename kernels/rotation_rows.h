@@ -37,6 +37,11 @@ struct RotationRows {
     // number of leading rows done, a multiple of the level's vector width,
     // and leaves the others alone.
     std::ptrdiff_t (*right)(double *a, Integer tda, std::ptrdiff_t m, const RightSequence &seq);
+    // The same on a complex matrix with real rotations (tda in elements): the
+    // rotations act on the real and the imaginary parts alike; the leading
+    // rows done are a multiple of half the vector width.
+    std::ptrdiff_t (*complex_right)(Complex *a, Integer tda, std::ptrdiff_t m,
+                                    const RightSequence &seq);
 };
 
 template <>

@@ -271,9 +271,11 @@ std::string real_bytes_any_nan(V v) {
 // blocks of up to 128 columns, full vectors and then single columns: row
 // and column counts and rotation ranges around every such edge, every
 // pivot and direction, identity rotations, NaNs of both signs and
-// infinities in the rotations and the matrix. Every level gives the values
-// of the definition, and from the right the baseline's bytes, NaN signs
-// included (the tiles fix the operand order of every product and sum).
+// infinities in the rotations and the matrix; the complex form with real
+// rotations (f06vxc) on the real and imaginary parts alike. Every level
+// gives the values of the definition, and from the right the baseline's
+// bytes, NaN signs included (the tiles fix the operand order of every
+// product and sum).
 TEST(VectorLevels, RotationSequencesMatchTheDefinition) {
     for (Integer side = 0; side < 2; ++side)
         for (Integer m : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 65, 97})
@@ -281,6 +283,8 @@ TEST(VectorLevels, RotationSequencesMatchTheDefinition) {
                 const Integer td = n + 2, lim = side == Zor_LeftSide ? m : n;
                 V a0 = data(static_cast<std::size_t>(m) * td, 11 + m + n);
                 for (std::size_t i = 3; i < a0.size(); i += 101) a0[i] = i % 2 ? kNaN : -kNaN;
+                V im0 = data(a0.size(), 17 + m + n);
+                for (std::size_t i = 5; i < im0.size(); i += 89) im0[i] = i % 2 ? -kNaN : kNaN;
                 V c = data(lim, 5 + lim), s = data(lim, 6 + lim);
                 for (Integer k = 0; k < lim; k += 5) {
                     c[k] = 1.0;
@@ -314,6 +318,29 @@ TEST(VectorLevels, RotationSequencesMatchTheDefinition) {
                                 // From the left the levels' loops were built with
                                 // different operand orders: NaN signs may differ.
                                 return side == Zor_LeftSide ? real_bytes_any_nan(a) : bytes_of(a);
+                            });
+                            // f06vxc: the same rotations on the real parts a0 and
+                            // the imaginary parts im0; one loop for every level
+                            // from the left, the tiles from the right, so the
+                            // bytes agree on both sides.
+                            V want_im = im0;
+                            sequence_by_definition(side, pivot, direct, m, n, k1, k2, c, s,
+                                                   want_im, td);
+                            expect_same_on_every_level("f06vxc: " + what, [&] {
+                                CV z(a0.size());
+                                for (std::size_t i = 0; i < z.size(); ++i) z[i] = Complex{a0[i], im0[i]};
+                                f06vxc(side, pivot, direct, m, n, k1, k2, c.data(), s.data(),
+                                       z.data(), td);
+                                V re(z.size()), im(z.size());
+                                for (std::size_t i = 0; i < z.size(); ++i) {
+                                    re[i] = z[i].re;
+                                    im[i] = z[i].im;
+                                }
+                                EXPECT_EQ(real_bytes_any_nan(re), real_bytes_any_nan(want))
+                                    << "f06vxc real parts: " << what;
+                                EXPECT_EQ(real_bytes_any_nan(im), real_bytes_any_nan(want_im))
+                                    << "f06vxc imaginary parts: " << what;
+                                return bytes_of(z);
                             });
                         }
                 }
