@@ -76,6 +76,33 @@ void run_dlasr(benchmark::State &state, DlasrFn dlasr) {
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n) * (n - 1));
 }
 
+// The accumulation of a block of 128 rotations into the vectors of the
+// symmetric eigenproblem: from the right, variable pivot, backward, on
+// columns 1..129 of n rows (dlasr: the left side of the transpose).
+constexpr int kBlockCols = 129;
+
+void BM_f06qxc_block(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    Data d(n);
+    for (auto _ : state) {
+        f06qxc(Zor_RightSide, Zor_VariablePivot, Zor_Backward, n, kBlockCols, 1, kBlockCols,
+               d.c.data(), d.s.data(), d.a.data(), n);
+        benchmark::DoNotOptimize(d.a.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n) * (kBlockCols - 1));
+}
+
+void run_dlasr_block(benchmark::State &state, DlasrFn dlasr) {
+    const int n = static_cast<int>(state.range(0));
+    Data d(n);
+    const int m = kBlockCols;
+    for (auto _ : state) {
+        dlasr("L", "V", "B", &m, &n, d.c.data(), d.s.data(), d.a.data(), &n, 1, 1, 1);
+        benchmark::DoNotOptimize(d.a.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(n) * (kBlockCols - 1));
+}
+
 void BM_f06qgc(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
     const int norm = static_cast<int>(state.range(1));
@@ -96,6 +123,7 @@ void norm_sizes(benchmark::internal::Benchmark *b) {
 
 const int registered = [] {
     benchmark::RegisterBenchmark("f06qxc", BM_f06qxc)->Apply(sizes);
+    benchmark::RegisterBenchmark("f06qxc_block", BM_f06qxc_block)->Arg(200)->Arg(500)->Arg(1000);
     const DlasrFn ref = load_dlasr({std::getenv("ZOR_REFERENCE_LAPACK"),
                                     "/usr/lib/x86_64-linux-gnu/lapack/liblapack.so.3",
                                     "/usr/lib/aarch64-linux-gnu/lapack/liblapack.so.3"});
@@ -103,12 +131,20 @@ const int registered = [] {
         benchmark::RegisterBenchmark("dlasr/reference", [ref](benchmark::State &st) {
             run_dlasr(st, ref);
         })->Apply(sizes);
+    if (ref)
+        benchmark::RegisterBenchmark("dlasr_block/reference", [ref](benchmark::State &st) {
+            run_dlasr_block(st, ref);
+        })->Arg(200)->Arg(500)->Arg(1000);
     setenv("OPENBLAS_NUM_THREADS", "1", 1);
     const DlasrFn open = load_dlasr({std::getenv("ZOR_OPENBLAS"), "libopenblas.so.0"});
     if (open)
         benchmark::RegisterBenchmark("dlasr/OpenBLAS", [open](benchmark::State &st) {
             run_dlasr(st, open);
         })->Apply(sizes);
+    if (open)
+        benchmark::RegisterBenchmark("dlasr_block/OpenBLAS", [open](benchmark::State &st) {
+            run_dlasr_block(st, open);
+        })->Arg(200)->Arg(500)->Arg(1000);
     benchmark::RegisterBenchmark("f06qgc", BM_f06qgc)->Apply(norm_sizes);
     return 0;
 }();

@@ -23,8 +23,10 @@
 
 #include "frame/complex.h"
 #include "frame/matrix.h"
+#include "frame/simd.h"
 #include "kernels/blas1.h"
 #include "kernels/matrix_utils.h"
+#include "kernels/rotation_rows.h"
 #include "zorvane/f06.h"
 
 namespace zor {
@@ -66,11 +68,58 @@ inline void rotate_pair(double c, Complex s, Complex &up, Complex &lo) noexcept 
     lo = Complex{c * v.re - (s.re * u.re - s.im * u.im), c * v.im - (s.re * u.im + s.im * u.re)};
 }
 
-// The real rotation on the real and the imaginary parts alike.
-inline void rotate_pair(double c, double s, Complex &up, Complex &lo) noexcept {
-    const Complex u = up, v = lo;
-    up = Complex{c * u.re + s * v.re, c * u.im + s * v.im};
-    lo = Complex{c * v.re - s * u.re, c * v.im - s * u.im};
+// The real rotation on the real and the imaginary parts alike, both parts
+// in one two-lane vector, (up, lo) := (c*up + s*lo, c*lo - s*up). The
+// products and the sum take their operands in the order of the loops'
+// earlier compiled code, which decides whose NaN survives where two NaNs
+// meet: from the left (s lo) + (c up), from the right (lo s) + (up c); the
+// difference (lo c) - (up s) on both sides.
+using Pair = VecOf<2>::type;
+
+// x*y and x + y, the NaN of x where both are NaN (clang: its own order).
+inline Pair mul_first(Pair x, Pair y) noexcept {
+#if defined(__clang__)
+    return x * y;
+#else
+    __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#endif
+}
+inline Pair add_first(Pair x, Pair y) noexcept {
+#if defined(__clang__)
+    return x + y;
+#else
+    __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#endif
+}
+
+template <bool Left>
+inline void rotate_real(double c, double s, Complex &up, Complex &lo) noexcept {
+    Pair u, v;
+    load(u, &up.re);
+    load(v, &lo.re);
+    const Pair cv = {c, c}, sv = {s, s};
+    const Pair un = Left ? add_first(mul_first(sv, v), mul_first(cv, u))
+                         : add_first(mul_first(v, sv), mul_first(u, cv));
+    const Pair vn = mul_first(v, cv) - mul_first(u, sv);
+    store(&up.re, un);
+    store(&lo.re, vn);
+}
+
+// One rotation on a pair of elements from the left and from the right
+// (where s arrives conjugated).
+inline void rotate_left(double c, Complex s, Complex &up, Complex &lo) noexcept {
+    rotate_pair(c, s, up, lo);
+}
+inline void rotate_right(double c, Complex s, Complex &up, Complex &lo) noexcept {
+    rotate_pair(c, s, up, lo);
+}
+inline void rotate_left(double c, double s, Complex &up, Complex &lo) noexcept {
+    rotate_real<true>(c, s, up, lo);
+}
+inline void rotate_right(double c, double s, Complex &up, Complex &lo) noexcept {
+    rotate_real<false>(c, s, up, lo);
 }
 
 // Columns handled together by the left-side passes.
@@ -107,7 +156,7 @@ void rotation_sequence(Integer side, Integer pivot, Integer direct, Integer m, I
                 const S sk = s[k - 1];
                 Complex *up = A.row(plane_p(k)) + j0;
                 Complex *lo = A.row(plane_q(k)) + j0;
-                for (ptrdiff_t l = 0; l < w; ++l) rotate_pair(ck, sk, up[l], lo[l]);
+                for (ptrdiff_t l = 0; l < w; ++l) rotate_left(ck, sk, up[l], lo[l]);
             }
         }
         return;
@@ -128,7 +177,7 @@ void rotation_sequence(Integer side, Integer pivot, Integer direct, Integer m, I
             const ptrdiff_t p = plane_p(k) - 1, q = plane_q(k) - 1;
             for (Integer r = 0; r < rows; ++r) {
                 Complex *row = A.row(i0 + r);
-                rotate_pair(ck, sc, row[p], row[q]);
+                rotate_right(ck, sc, row[p], row[q]);
             }
         }
     }
@@ -319,7 +368,18 @@ extern "C" ZOR_API void f06txc(Zor_SideType side, Zor_PivotType pivot, Zor_Direc
 extern "C" ZOR_API void f06vxc(Zor_SideType side, Zor_PivotType pivot, Zor_DirectType direct,
                                Integer m, Integer n, Integer k1, Integer k2, const double c[],
                                const double s[], Complex a[], Integer tda) {
-    zor::rotation_sequence(side, pivot, direct, m, n, k1, k2, c, s, a, tda);
+    // From the right, whole vectors of rows go through the level's tile
+    // loops (kernels/rotation_rows.h); the rows left over take the plain
+    // row-group loops.
+    Integer done = 0;
+    if (side == Zor_RightSide && m >= 1 && k1 >= 1 && k2 > k1 && k2 <= n &&
+        (direct == Zor_Forward || direct == Zor_Backward)) {
+        const zor::RightSequence seq{pivot, direct == Zor_Forward, k1, k2, c, s};
+        done = static_cast<Integer>(zor::rotation_rows().complex_right(a, tda, m, seq));
+        if (done == m) return;
+    }
+    zor::rotation_sequence(side, pivot, direct, m - done, n, k1, k2, c, s,
+                           a + static_cast<std::ptrdiff_t>(done) * tda, tda);
 }
 
 extern "C" ZOR_API void f06ttc(Zor_SideType side, Integer n, Integer k1, Integer k2, double c[],

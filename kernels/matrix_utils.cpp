@@ -21,6 +21,7 @@
 
 #include "frame/matrix.h"
 #include "kernels/blas1.h"
+#include "kernels/rotation_rows.h"
 #include "kernels/vector_loops.h"
 #include "zorvane/f06.h"
 
@@ -239,11 +240,15 @@ extern "C" ZOR_API void f06qxc(Zor_SideType side, Zor_PivotType pivot, Zor_Direc
     }
 
     // Right side: the rotations act within each row, so rows may take the
-    // sequence in groups: each rotation is applied to a group of rows before
-    // the next, which keeps the rows' chains of dependent rotations
-    // independent of one another. A rotation (1, 0) is skipped.
+    // sequence in groups. Whole vectors of rows go through the level's tile
+    // loops (kernels/rotation_rows.h); the rows left over take each rotation
+    // in a group of rows before the next, which keeps the rows' chains of
+    // dependent rotations independent of one another. A rotation (1, 0) is
+    // skipped.
+    const zor::RightSequence seq{pivot, forward, k1, k2, c, s};
+    const Integer done = static_cast<Integer>(zor::rotation_rows().right(a, tda, m, seq));
     constexpr Integer kRows = 16;
-    for (Integer i0 = 1; i0 <= m; i0 += kRows) {
+    for (Integer i0 = done + 1; i0 <= m; i0 += kRows) {
         const Integer rows = m - i0 + 1 < kRows ? m - i0 + 1 : kRows;
         double *group = A.row(i0);
         for (Integer t = 0; t < k2 - k1; ++t) {

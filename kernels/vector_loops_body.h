@@ -13,8 +13,10 @@
 #endif
 
 #include "frame/matrix.h"
+#include "frame/simd.h"
 #include "kernels/blas1.h"
 #include "kernels/complex_lanes.h"
+#include "kernels/pinned_ops.h"
 #include "kernels/vector_loops.h"
 
 namespace zor::ZOR_ISA_NS {
@@ -26,11 +28,6 @@ using std::ptrdiff_t;
 constexpr int kBlock = 8;
 // Columns a rotation loop carries at most.
 constexpr ptrdiff_t kLanes = kRotationLanes;
-
-// The rotation loops below read r[l] once into rl: compiled for AVX2 this
-// gives the operand order of the products that these loops had when they
-// were built as function clones, and so the same sign wherever a NaN meets
-// a NaN (IEEE 754 leaves that sign open; the fingerprint in tools/fingerprint/ sees it).
 
 void axpy_unit(ptrdiff_t n, double alpha, const double *__restrict x, double *__restrict y) {
     ptrdiff_t i = 0;
@@ -220,22 +217,89 @@ void zsub_scaled_unit(ptrdiff_t n, Complex t, const Complex *__restrict x,
 // running element r through rotations k1 .. k2-1 exactly as the
 // column-by-column definition does. base is the address of row 1 at the
 // block's first column.
+//
+// Each step forms two elements from two products each. The products and
+// the sums take their operands in the order that these loops' scalar forms
+// had when compiled for the level (the first result with the rotation's
+// number first, c*e + s*f; the second with the element first on the
+// baseline, e*c + f*s, with the number first on the wider levels), which
+// decides whose NaN survives where two NaNs meet; full vectors across the
+// columns, then the last columns one by one in the same order.
+using V = VecOf<ZOR_ISA_WIDTH>::type;
+constexpr ptrdiff_t W = ZOR_ISA_WIDTH;
+
+// The second result's product of the rotation's number a and an element e.
+template <class T>
+ZOR_INLINE T mul_second(T a, T e) {
+#if ZOR_ISA_LEVEL == 0
+    return mul_first(e, a);
+#else
+    return mul_first(a, e);
+#endif
+}
+
+// One step on the columns: first := F(c, s, ...), r := S(c, s, ...), for
+// the four forms below.
+struct VariableForward {  // (up, r) := (c*r + s*v, c*v - s*r), v the lower row
+    template <class T>
+    static ZOR_INLINE void step(T c, T s, T rl, T v, T &out, T &r) {
+        out = add_first(mul_first(c, rl), mul_first(s, v));
+        r = mul_second(c, v) - mul_second(s, rl);
+    }
+};
+struct VariableBackward {  // (lo, r) := (c*r - s*v, c*v + s*r), v the upper row
+    template <class T>
+    static ZOR_INLINE void step(T c, T s, T rl, T v, T &out, T &r) {
+        out = mul_first(c, rl) - mul_first(s, v);
+        r = add_first(mul_second(c, v), mul_second(s, rl));
+    }
+};
+struct Top {  // (lo, r) := (c*v - s*r, c*r + s*v), v the lower row
+    template <class T>
+    static ZOR_INLINE void step(T c, T s, T rl, T v, T &out, T &r) {
+        out = mul_first(c, v) - mul_first(s, rl);
+        r = add_first(mul_second(c, rl), mul_second(s, v));
+    }
+};
+struct Bottom {  // (up, r) := (c*v + s*r, c*r - s*v), v the upper row
+    template <class T>
+    static ZOR_INLINE void step(T c, T s, T rl, T v, T &out, T &r) {
+        out = add_first(mul_first(c, v), mul_first(s, rl));
+        r = mul_second(c, rl) - mul_second(s, v);
+    }
+};
+
+// One rotation on w columns: v from in, the first result to out (which may
+// be in), r updated.
+template <class Form>
+ZOR_INLINE void step_row(double ck, double sk, const double *in, double *out, double *r,
+                         ptrdiff_t w) {
+    const V cv = splat(ck), sv = splat(sk);
+    ptrdiff_t l = 0;
+    for (; l + W <= w; l += W) {
+        V v, rl, o, rn;
+        load(v, in + l);
+        load(rl, r + l);
+        Form::step(cv, sv, rl, v, o, rn);
+        store(out + l, o);
+        store(r + l, rn);
+    }
+    for (; l < w; ++l) {
+        double o, rn;
+        Form::step(ck, sk, r[l], in[l], o, rn);
+        out[l] = o;
+        r[l] = rn;
+    }
+}
+
 void left_variable_forward(double *base, Integer tda, const double *c, const double *s, Integer k1, Integer k2,
                            ptrdiff_t w) {
     const auto rows = Matrix<double>::from_one(base, tda);
     double r[kLanes];
     const double *first = rows.row(k1);
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = first[l];
-    for (Integer k = k1; k < k2; ++k) {
-        double *__restrict up = rows.row(k);
-        const double *__restrict lo = rows.row(k + 1);
-        const double ck = c[k - 1], sk = s[k - 1];
-        for (ptrdiff_t l = 0; l < w; ++l) {
-            const double v = lo[l], rl = r[l];
-            up[l] = ck * rl + sk * v;
-            r[l] = ck * v - sk * rl;
-        }
-    }
+    for (Integer k = k1; k < k2; ++k)
+        step_row<VariableForward>(c[k - 1], s[k - 1], rows.row(k + 1), rows.row(k), r, w);
     double *last = rows.row(k2);
     for (ptrdiff_t l = 0; l < w; ++l) last[l] = r[l];
 }
@@ -245,16 +309,8 @@ void left_variable_backward(double *base, Integer tda, const double *c, const do
     double r[kLanes];
     const double *last = rows.row(k2);
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = last[l];
-    for (Integer k = k2 - 1; k >= k1; --k) {
-        const double *__restrict up = rows.row(k);
-        double *__restrict lo = rows.row(k + 1);
-        const double ck = c[k - 1], sk = s[k - 1];
-        for (ptrdiff_t l = 0; l < w; ++l) {
-            const double v = up[l], rl = r[l];
-            lo[l] = ck * rl - sk * v;
-            r[l] = ck * v + sk * rl;
-        }
-    }
+    for (Integer k = k2 - 1; k >= k1; --k)
+        step_row<VariableBackward>(c[k - 1], s[k - 1], rows.row(k), rows.row(k + 1), r, w);
     double *first = rows.row(k1);
     for (ptrdiff_t l = 0; l < w; ++l) first[l] = r[l];
 }
@@ -268,13 +324,8 @@ void left_top(double *base, Integer tda, const double *c, const double *s, Integ
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = first[l];
     for (Integer t = 0; t < k2 - k1; ++t) {
         const Integer k = forward ? k1 + t : k2 - 1 - t;
-        double *__restrict lo = rows.row(k + 1);
-        const double ck = c[k - 1], sk = s[k - 1];
-        for (ptrdiff_t l = 0; l < w; ++l) {
-            const double v = lo[l], rl = r[l];
-            lo[l] = ck * v - sk * rl;
-            r[l] = ck * rl + sk * v;
-        }
+        double *lo = rows.row(k + 1);
+        step_row<Top>(c[k - 1], s[k - 1], lo, lo, r, w);
     }
     for (ptrdiff_t l = 0; l < w; ++l) first[l] = r[l];
 }
@@ -287,13 +338,8 @@ void left_bottom(double *base, Integer tda, const double *c, const double *s, In
     for (ptrdiff_t l = 0; l < w; ++l) r[l] = last[l];
     for (Integer t = 0; t < k2 - k1; ++t) {
         const Integer k = forward ? k1 + t : k2 - 1 - t;
-        double *__restrict up = rows.row(k);
-        const double ck = c[k - 1], sk = s[k - 1];
-        for (ptrdiff_t l = 0; l < w; ++l) {
-            const double v = up[l], rl = r[l];
-            up[l] = ck * v + sk * rl;
-            r[l] = ck * rl - sk * v;
-        }
+        double *up = rows.row(k);
+        step_row<Bottom>(c[k - 1], s[k - 1], up, up, r, w);
     }
     for (ptrdiff_t l = 0; l < w; ++l) last[l] = r[l];
 }

@@ -5,7 +5,8 @@
 // The data hold signed zeros, infinities, values near the ends of the range
 // and exact ties, but no NaN: where two NaNs meet, IEEE 754 leaves open
 // whose sign the result takes, and the compilers of the levels choose
-// differently.
+// differently. The right-side rotation sequences are the exception: their
+// loops fix the operand order, so their cases hold NaNs of both signs.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -228,6 +229,121 @@ TEST(VectorLevels, RotationSequencesMatchTheBaseline) {
                                a.data(), n);
                         return bytes_of(a);
                     });
+            }
+}
+
+// A rotation sequence by its definition: from the left, column by column,
+// from the right, row by row; rotation after rotation in the order of
+// direct, in its plane (p, q) as (x_p, x_q) := (c*x_p + s*x_q, c*x_q - s*x_p).
+// From the right a rotation (1, 0) is skipped.
+void sequence_by_definition(Integer side, Integer pivot, Integer direct, Integer m, Integer n,
+                            Integer k1, Integer k2, const V &c, const V &s, V &a, Integer tda) {
+    const bool left = side == Zor_LeftSide;
+    for (Integer i = 0; i < (left ? n : m); ++i) {
+        // Element j (1-based) of the column or row i.
+        const auto at = [&](Integer j) -> double & {
+            return left ? a[static_cast<std::size_t>(j - 1) * tda + i]
+                        : a[static_cast<std::size_t>(i) * tda + j - 1];
+        };
+        for (Integer t = 0; t < k2 - k1; ++t) {
+            const Integer k = direct == Zor_Forward ? k1 + t : k2 - 1 - t;
+            const double ck = c[k - 1], sk = s[k - 1];
+            if (!left && ck == 1.0 && sk == 0.0) continue;
+            const Integer p = pivot == Zor_TopPivot ? k1 : k;
+            const Integer q = pivot == Zor_BottomPivot ? k2 : k + 1;
+            const double x = at(p), y = at(q);
+            at(p) = ck * x + sk * y;
+            at(q) = ck * y - sk * x;
+        }
+    }
+}
+
+// The bytes of a real array with every NaN written as one quiet NaN.
+std::string real_bytes_any_nan(V v) {
+    for (double &e : v)
+        if (std::isnan(e)) e = kNaN;
+    return bytes_of(v);
+}
+
+// The right-side sequences take whole vectors of rows through tiles of
+// columns, in blocks of four vectors and then single vectors, the rows left
+// over and the sequence in chunks of 64 rotations; the left side takes
+// blocks of up to 128 columns, full vectors and then single columns: row
+// and column counts and rotation ranges around every such edge, every
+// pivot and direction, identity rotations, NaNs of both signs and
+// infinities in the rotations and the matrix; the complex form with real
+// rotations (f06vxc) on the real and imaginary parts alike. Every level
+// gives the values of the definition, and from the right the baseline's
+// bytes, NaN signs included (the tiles fix the operand order of every
+// product and sum).
+TEST(VectorLevels, RotationSequencesMatchTheDefinition) {
+    for (Integer side = 0; side < 2; ++side)
+        for (Integer m : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 65, 97})
+            for (Integer n : {2, 3, 9, 64, 65, 66, 67, 130, 200}) {
+                const Integer td = n + 2, lim = side == Zor_LeftSide ? m : n;
+                V a0 = data(static_cast<std::size_t>(m) * td, 11 + m + n);
+                for (std::size_t i = 3; i < a0.size(); i += 101) a0[i] = i % 2 ? kNaN : -kNaN;
+                V im0 = data(a0.size(), 17 + m + n);
+                for (std::size_t i = 5; i < im0.size(); i += 89) im0[i] = i % 2 ? -kNaN : kNaN;
+                V c = data(lim, 5 + lim), s = data(lim, 6 + lim);
+                for (Integer k = 0; k < lim; k += 5) {
+                    c[k] = 1.0;
+                    s[k] = 0.0;
+                }
+                if (lim > 8) {
+                    c[lim / 3] = -kNaN;
+                    s[lim / 2] = kNaN;
+                    c[(2 * lim) / 3] = -kInf;
+                    s[(2 * lim) / 3] = -kNaN;
+                }
+                const Integer ranges[][2] = {{1, lim}, {2, lim - 1}, {3, lim / 2 + 2}};
+                for (const auto &r : ranges) {
+                    const Integer k1 = r[0], k2 = r[1] < lim ? r[1] : lim;
+                    if (k2 <= k1) continue;
+                    for (Integer pivot = 0; pivot < 3; ++pivot)
+                        for (Integer direct = 0; direct < 2; ++direct) {
+                            const std::string what =
+                                "f06qxc side " + std::to_string(side) + " m " +
+                                std::to_string(m) + " n " + std::to_string(n) + " k " +
+                                std::to_string(k1) + ".." + std::to_string(k2) + " pivot " +
+                                std::to_string(pivot) + " direct " + std::to_string(direct);
+                            V want = a0;
+                            sequence_by_definition(side, pivot, direct, m, n, k1, k2, c, s, want,
+                                                   td);
+                            expect_same_on_every_level(what, [&] {
+                                V a = a0;
+                                f06qxc(side, pivot, direct, m, n, k1, k2, c.data(), s.data(),
+                                       a.data(), td);
+                                EXPECT_EQ(real_bytes_any_nan(a), real_bytes_any_nan(want)) << what;
+                                // From the left the levels' loops were built with
+                                // different operand orders: NaN signs may differ.
+                                return side == Zor_LeftSide ? real_bytes_any_nan(a) : bytes_of(a);
+                            });
+                            // f06vxc: the same rotations on the real parts a0 and
+                            // the imaginary parts im0; one loop for every level
+                            // from the left, the tiles from the right, so the
+                            // bytes agree on both sides.
+                            V want_im = im0;
+                            sequence_by_definition(side, pivot, direct, m, n, k1, k2, c, s,
+                                                   want_im, td);
+                            expect_same_on_every_level("f06vxc: " + what, [&] {
+                                CV z(a0.size());
+                                for (std::size_t i = 0; i < z.size(); ++i) z[i] = Complex{a0[i], im0[i]};
+                                f06vxc(side, pivot, direct, m, n, k1, k2, c.data(), s.data(),
+                                       z.data(), td);
+                                V re(z.size()), im(z.size());
+                                for (std::size_t i = 0; i < z.size(); ++i) {
+                                    re[i] = z[i].re;
+                                    im[i] = z[i].im;
+                                }
+                                EXPECT_EQ(real_bytes_any_nan(re), real_bytes_any_nan(want))
+                                    << "f06vxc real parts: " << what;
+                                EXPECT_EQ(real_bytes_any_nan(im), real_bytes_any_nan(want_im))
+                                    << "f06vxc imaginary parts: " << what;
+                                return bytes_of(z);
+                            });
+                        }
+                }
             }
 }
 

@@ -628,6 +628,27 @@ void real_matrix_utils() {
                                 }
                             }
         }
+        // Tall and wide cases with skipped rotations and special values in
+        // the rotations and the matrix: row counts past every block of rows
+        // and odd remainders, column ranges past every block of columns.
+        g_flavour = 0;
+        for (int side = 0; side < 2; ++side)
+            for (int piv = 1; piv < 4; ++piv)
+                for (int dir = 0; dir < 2; ++dir)
+                    for (int m : {37, 203})
+                        for (int n : {13, 150}) {
+                            const int lim = side == 0 ? m : n;
+                            const int ks[][2] = {{1, lim}, {2, lim - 1}, {3, lim / 2 + 4}};
+                            for (const auto &kk : ks) {
+                                const int td = n + 3;
+                                Vec A = rvec(static_cast<std::size_t>(m + 1) * td);
+                                plant_specials(A);
+                                Vec c = rvec(lim + 1), s = rvec(lim + 1);
+                                plant_rotations(c, s);
+                                f06qxc(side, piv, dir, m, n, kk[0], kk[1], c.data(), s.data(), A.data(), td);
+                                h.arr(A);
+                            }
+                        }
     });
     // Updates of triangular factors.
     auto upd = [](const char *name, int which) {

@@ -385,6 +385,29 @@ void complex_matrix_utils() {
                                     }
                                 }
             }
+            if (which == 0) return;
+            // Tall and wide cases with skipped rotations and special values in
+            // the rotations and the matrix.
+            g_flavour = 0;
+            for (int side = 0; side < 2; ++side)
+                for (int piv = 1; piv < 4; ++piv)
+                    for (int dir = 0; dir < 2; ++dir)
+                        for (int m : {37, 203})
+                            for (int n : {13, 150}) {
+                                const int lim = side == 0 ? m : n;
+                                const int ks[][2] = {{1, lim}, {2, lim - 1}, {3, lim / 2 + 4}};
+                                for (const auto &kk : ks) {
+                                    const int td = n + 3;
+                                    Vec parts = rvec(2 * static_cast<std::size_t>(m + 1) * td);
+                                    plant_specials(parts);
+                                    CVec A(static_cast<std::size_t>(m + 1) * td);
+                                    for (std::size_t i = 0; i < A.size(); ++i) A[i] = Complex{parts[2 * i], parts[2 * i + 1]};
+                                    Vec c = rvec(lim + 1), s = rvec(lim + 1);
+                                    plant_rotations(c, s);
+                                    f06vxc(side, piv, dir, m, n, kk[0], kk[1], c.data(), s.data(), A.data(), td);
+                                    h.arr(A);
+                                }
+                            }
         });
     };
     seq("f06txc", 0);

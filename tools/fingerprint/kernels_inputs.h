@@ -77,6 +77,34 @@ inline Vec rvec(std::size_t n) {
     return v;
 }
 
+// Rotations for the tall rotation-sequence cases: every seventh one the
+// identity (1, 0), which the right side skips, and NaNs and infinities of
+// both signs in c and in s.
+inline void plant_rotations(Vec &c, Vec &s) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::size_t n = c.size();
+    for (std::size_t k = 0; k < n; k += 7) {
+        c[k] = 1.0;
+        s[k] = 0.0;
+    }
+    if (n > 12) {
+        c[n / 5] = nan;
+        s[n / 4] = -nan;
+        c[n / 2] = -inf;
+        s[(3 * n) / 5] = inf;
+        c[(4 * n) / 5] = -nan;
+        s[(4 * n) / 5] = nan;
+    }
+}
+// NaNs and infinities of both signs spread over a matrix buffer.
+inline void plant_specials(Vec &a) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const double special[4] = {nan, -nan, inf, -inf};
+    for (std::size_t i = 5, j = 0; i < a.size(); i += 977, ++j) a[i] = special[j % 4];
+}
+
 inline CVec cvec(std::size_t n) {
     const Vec r = rvec(2 * n);
     CVec v(n);

@@ -1,0 +1,10 @@
+// Right-side rotation sequences on blocks of rows for AVX2, run only on processors that have it.
+// The layout of a per-level translation unit is described in frame/isa_unit.h.
+#include <cstddef>
+
+#include "frame/simd.h"
+#include "kernels/rotation_rows.h"
+
+#define ZOR_ISA_LEVEL 1
+#include "frame/isa_unit.h"
+#include "kernels/rotation_rows_body.h"

@@ -1,0 +1,301 @@
+// Right-side rotation sequences on blocks of rows for the level that
+// frame/isa_unit.h opened; included only by kernels/rotation_rows_*.cpp, one
+// file per level. Defines that level's row of kernels/rotation_rows.h.
+//
+// A step of the sequence, rotation k in its plane (p, q) of a row, is
+//   x_p := c*x_p + s*x_q,   x_q := x_q*c - x_p*s
+// with the old x_p, x_q on the right, and a rotation (1, 0) is skipped; the
+// products and the sum are formed with the operands in the order written
+// (where both operands are NaN the result is the first one's, as in the plain
+// row loop's compiled code).
+//
+// Each of the three pivots carries one column through the sequence while
+// every other column of the range is met once, in sequence order: the
+// variable pivot passes its running column on (rotation k leaves column k,
+// forward, or k+1, backward, final), the top and bottom pivots keep theirs
+// (column k1 or k2, final when the sequence ends). The running column of a
+// block of rows stays in registers; the other columns are read from the tile
+// and written back in one pass. The sequence runs in chunks of kChunk steps,
+// each on a tile of the at most kChunk + 1 columns that its steps reach, so
+// the tile stays in the first-level cache however long the sequence is.
+#pragma once
+
+#ifndef ZOR_ISA_NS
+#error "kernels/rotation_rows_body.h is compiled once per level: include frame/isa_unit.h first"
+#endif
+
+#include "frame/simd.h"
+#include "kernels/pinned_ops.h"
+#include "kernels/rotation_rows.h"
+#include "zorvane/f06.h"
+
+namespace zor::ZOR_ISA_NS {
+namespace {
+
+using std::ptrdiff_t;
+constexpr int W = ZOR_ISA_WIDTH;
+using V = VecOf<W>::type;
+
+// Steps per chunk, and vectors of rows per block (rows = kBlockVectors * W).
+constexpr ptrdiff_t kChunk = 64;
+constexpr int kBlockVectors = 4;
+
+// Transposes W vectors of W lanes in place: lane j of v[i] goes to lane i
+// of v[j]. Stage b pairs v[i] with v[i + b] and swaps their off-diagonal
+// b-blocks; the transpose is its own inverse.
+ZOR_INLINE void transpose(V (&v)[W]) {
+#if ZOR_ISA_WIDTH == 2
+    const V a = v[0], b = v[1];
+    v[0] = __builtin_shufflevector(a, b, 0, 2);
+    v[1] = __builtin_shufflevector(a, b, 1, 3);
+#elif ZOR_ISA_WIDTH == 4
+    V t[4];
+    #pragma GCC unroll 8
+    for (int i = 0; i < 4; i += 2) {
+        t[i] = __builtin_shufflevector(v[i], v[i + 1], 0, 4, 2, 6);
+        t[i + 1] = __builtin_shufflevector(v[i], v[i + 1], 1, 5, 3, 7);
+    }
+    #pragma GCC unroll 8
+    for (int i = 0; i < 2; ++i) {
+        v[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 4, 5);
+        v[i + 2] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 6, 7);
+    }
+#else
+    V t[8];
+    #pragma GCC unroll 8
+    for (int i = 0; i < 8; i += 2) {
+        t[i] = __builtin_shufflevector(v[i], v[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
+        t[i + 1] = __builtin_shufflevector(v[i], v[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
+    }
+    #pragma GCC unroll 8
+    for (int g = 0; g < 8; g += 4)
+        #pragma GCC unroll 8
+        for (int i = g; i < g + 2; ++i) {
+            v[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 8, 9, 4, 5, 12, 13);
+            v[i + 2] = __builtin_shufflevector(t[i], t[i + 2], 2, 3, 10, 11, 6, 7, 14, 15);
+        }
+    #pragma GCC unroll 8
+    for (int i = 0; i < 4; ++i) {
+        t[i] = __builtin_shufflevector(v[i], v[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+        t[i + 4] = __builtin_shufflevector(v[i], v[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+    #pragma GCC unroll 8
+    for (int i = 0; i < 8; ++i) v[i] = t[i];
+#endif
+}
+
+// Transposes W/2 vectors of W/2 complex elements (pairs of lanes) in
+// place: element j of v[i] goes to element i of v[j].
+ZOR_INLINE void transpose_pairs(V (&v)[W / 2 > 0 ? W / 2 : 1]) {
+#if ZOR_ISA_WIDTH == 4
+    const V a = v[0], b = v[1];
+    v[0] = __builtin_shufflevector(a, b, 0, 1, 4, 5);
+    v[1] = __builtin_shufflevector(a, b, 2, 3, 6, 7);
+#elif ZOR_ISA_WIDTH == 8
+    V t[4];
+#pragma GCC unroll 8
+    for (int i = 0; i < 4; i += 2) {
+        t[i] = __builtin_shufflevector(v[i], v[i + 1], 0, 1, 8, 9, 4, 5, 12, 13);
+        t[i + 1] = __builtin_shufflevector(v[i], v[i + 1], 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+#pragma GCC unroll 8
+    for (int i = 0; i < 2; ++i) {
+        v[i] = __builtin_shufflevector(t[i], t[i + 2], 0, 1, 2, 3, 8, 9, 10, 11);
+        v[i + 2] = __builtin_shufflevector(t[i], t[i + 2], 4, 5, 6, 7, 12, 13, 14, 15);
+    }
+#else
+    (void)v;  // one complex element per vector
+#endif
+}
+
+// Elements are real (E = 1) or complex (E = 2, the real and imaginary parts
+// side by side, each part its own lane of the tile). A tile column holds
+// one column of the block's NV*W/E rows in NV vectors (R = NV*W doubles).
+// Columns lo .. lo+nu-1 (0-based, in elements) of those rows at a, rows td
+// doubles apart, to and from the tile (column j of the range at tile + j*R).
+template <int NV, int E>
+void tile_in(const double *a, ptrdiff_t td, ptrdiff_t lo, ptrdiff_t nu, double *tile) {
+    constexpr int R = NV * W, U = W / E;  // U: elements per vector
+    ptrdiff_t j = 0;
+    for (; j + U <= nu; j += U)
+        for (int g = 0; g < NV; ++g) {
+            if constexpr (E == 1) {
+                V v[W];
+#pragma GCC unroll 8
+                for (int i = 0; i < W; ++i) load(v[i], a + (g * W + i) * td + lo + j);
+                transpose(v);
+#pragma GCC unroll 8
+                for (int i = 0; i < W; ++i) store(tile + (j + i) * R + g * W, v[i]);
+            } else {
+                V v[U];
+#pragma GCC unroll 8
+                for (int i = 0; i < U; ++i) load(v[i], a + (g * U + i) * td + 2 * (lo + j));
+                transpose_pairs(v);
+#pragma GCC unroll 8
+                for (int i = 0; i < U; ++i) store(tile + (j + i) * R + g * W, v[i]);
+            }
+        }
+    for (; j < nu; ++j)
+        for (int r = 0; r < R / E; ++r)
+            for (int e = 0; e < E; ++e) tile[j * R + r * E + e] = a[r * td + E * (lo + j) + e];
+}
+template <int NV, int E>
+void tile_out(double *a, ptrdiff_t td, ptrdiff_t lo, ptrdiff_t nu, const double *tile) {
+    constexpr int R = NV * W, U = W / E;
+    ptrdiff_t j = 0;
+    for (; j + U <= nu; j += U)
+        for (int g = 0; g < NV; ++g) {
+            if constexpr (E == 1) {
+                V v[W];
+#pragma GCC unroll 8
+                for (int i = 0; i < W; ++i) load(v[i], tile + (j + i) * R + g * W);
+                transpose(v);
+#pragma GCC unroll 8
+                for (int i = 0; i < W; ++i) store(a + (g * W + i) * td + lo + j, v[i]);
+            } else {
+                V v[U];
+#pragma GCC unroll 8
+                for (int i = 0; i < U; ++i) load(v[i], tile + (j + i) * R + g * W);
+                transpose_pairs(v);
+#pragma GCC unroll 8
+                for (int i = 0; i < U; ++i) store(a + (g * U + i) * td + 2 * (lo + j), v[i]);
+            }
+        }
+    for (; j < nu; ++j)
+        for (int r = 0; r < R / E; ++r)
+            for (int e = 0; e < E; ++e) a[r * td + E * (lo + j) + e] = tile[j * R + r * E + e];
+}
+
+// The rotated pair (x, y) := (c*x + s*y, c*y - s*x) with the operand order
+// of the plain loop it replaces: for real elements (c x) + (s y) and
+// (y c) - (x s); for the parts of complex ones (y s) + (x c) and
+// (y c) - (x s).
+template <int E>
+ZOR_INLINE void rotate(V cv, V sv, V x, V y, V &xp, V &yp) {
+    if constexpr (E == 1)
+        xp = add_first(mul_first(cv, x), mul_first(sv, y));
+    else
+        xp = add_first(mul_first(y, sv), mul_first(x, cv));
+    yp = mul_first(y, cv) - mul_first(x, sv);
+}
+
+// The sequence on one block of NV*W/E rows (td doubles apart). Variable:
+// the running column moves (variable pivot); RunIsX: the running column is
+// the rotation's first column p (variable forward, top) rather than its
+// second q (variable backward, bottom).
+template <int NV, int E, bool Variable, bool RunIsX>
+void block(double *a, ptrdiff_t td, const RightSequence &q, double *tile) {
+    constexpr int R = NV * W;
+    const Integer k1 = q.k1, k2 = q.k2, count = k2 - k1;
+    // The running column (0-based) and where it ends.
+    const ptrdiff_t run0 = (RunIsX ? k1 : k2) - 1;
+    const ptrdiff_t run1 = Variable ? (RunIsX ? k2 : k1) - 1 : run0;
+    V r[NV];
+    {
+        alignas(64) double col[R];
+        for (int i = 0; i < R / E; ++i)
+            for (int e = 0; e < E; ++e) col[i * E + e] = a[i * td + E * run0 + e];
+#pragma GCC unroll 8
+        for (int g = 0; g < NV; ++g) load(r[g], col + g * W);
+    }
+    for (Integer t0 = 0; t0 < count; t0 += static_cast<Integer>(kChunk)) {
+        const Integer t1 = t0 + static_cast<Integer>(kChunk) < count
+                               ? t0 + static_cast<Integer>(kChunk)
+                               : count;
+        // Rotations kmin .. kmax reach columns kmin .. kmax+1 (1-based).
+        const Integer kmin = q.forward ? k1 + t0 : k2 - t1;
+        const Integer kmax = q.forward ? k1 + t1 - 1 : k2 - 1 - t0;
+        const ptrdiff_t lo = kmin - 1, nu = kmax - kmin + 2;
+        tile_in<NV, E>(a, td, lo, nu, tile);
+        for (Integer t = t0; t < t1; ++t) {
+            const Integer k = q.forward ? k1 + t : k2 - 1 - t;
+            // The column met (o) and, for the variable pivot, the one the
+            // running column leaves final (w), as tile offsets.
+            const ptrdiff_t o = (RunIsX ? k : k - 1) - lo;
+            const ptrdiff_t w = (RunIsX ? k - 1 : k) - lo;
+            double *to = tile + o * R;
+            const double ck = q.c[k - 1], sk = q.s[k - 1];
+            if (ck == 1.0 && sk == 0.0) {
+                if constexpr (Variable) {
+                    double *tw = tile + w * R;
+#pragma GCC unroll 8
+                    for (int g = 0; g < NV; ++g) {
+                        V v;
+                        load(v, to + g * W);
+                        store(tw + g * W, r[g]);
+                        r[g] = v;
+                    }
+                }
+                continue;
+            }
+            const V cv = splat(ck), sv = splat(sk);
+#pragma GCC unroll 8
+            for (int g = 0; g < NV; ++g) {
+                V v, xp, yp;
+                load(v, to + g * W);
+                rotate<E>(cv, sv, RunIsX ? r[g] : v, RunIsX ? v : r[g], xp, yp);
+                if constexpr (Variable) {
+                    store(tile + w * R + g * W, RunIsX ? xp : yp);
+                    r[g] = RunIsX ? yp : xp;
+                } else {
+                    store(to + g * W, RunIsX ? yp : xp);
+                    r[g] = RunIsX ? xp : yp;
+                }
+            }
+        }
+        tile_out<NV, E>(a, td, lo, nu, tile);
+    }
+    alignas(64) double col[R];
+#pragma GCC unroll 8
+    for (int g = 0; g < NV; ++g) store(col + g * W, r[g]);
+    for (int i = 0; i < R / E; ++i)
+        for (int e = 0; e < E; ++e) a[i * td + E * run1 + e] = col[i * E + e];
+}
+
+template <int NV, int E>
+void block_of(double *a, ptrdiff_t td, const RightSequence &q, double *tile) {
+    if (q.pivot == Zor_VariablePivot) {
+        if (q.forward)
+            block<NV, E, true, true>(a, td, q, tile);
+        else
+            block<NV, E, true, false>(a, td, q, tile);
+    } else if (q.pivot == Zor_TopPivot) {
+        block<NV, E, false, true>(a, td, q, tile);
+    } else {
+        block<NV, E, false, false>(a, td, q, tile);
+    }
+}
+
+// The leading rows of a (elements of E doubles, rows tda elements apart)
+// in blocks of kBlockVectors vectors of rows, then of one vector.
+template <int E>
+ptrdiff_t rows_of(double *a, Integer tda, ptrdiff_t m, const RightSequence &q) {
+    if (q.pivot != Zor_VariablePivot && q.pivot != Zor_TopPivot && q.pivot != Zor_BottomPivot)
+        return 0;
+    if (q.k2 <= q.k1) return 0;
+    alignas(64) double tile[(kChunk + 1) * kBlockVectors * W];
+    const ptrdiff_t td = static_cast<ptrdiff_t>(tda) * E;
+    constexpr ptrdiff_t big = kBlockVectors * W / E, one = W / E;
+    ptrdiff_t i = 0;
+    for (; i + big <= m; i += big) block_of<kBlockVectors, E>(a + i * td, td, q, tile);
+    for (; i + one <= m; i += one) block_of<1, E>(a + i * td, td, q, tile);
+    return i;
+}
+
+ptrdiff_t right(double *a, Integer tda, ptrdiff_t m, const RightSequence &q) {
+    return rows_of<1>(a, tda, m, q);
+}
+ptrdiff_t complex_right(Complex *a, Integer tda, ptrdiff_t m, const RightSequence &q) {
+    return rows_of<2>(&a->re, tda, m, q);
+}
+
+}  // namespace
+}  // namespace zor::ZOR_ISA_NS
+
+namespace zor {
+
+template <>
+const RotationRows LevelRow<RotationRows, ZOR_ISA_LEVEL>::entries = {ZOR_ISA_NS::right,
+                                                                   ZOR_ISA_NS::complex_right};
+
+}  // namespace zor
