@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "frame/alloc.h"
 #include "frame/complex.h"
 #include "frame/matrix.h"
 #include "frame/report.h"
@@ -27,6 +28,27 @@
 #include "zorvane/x02.h"
 
 namespace {
+
+// x * y and x + y where, of two NaN operands, x's is the one kept: the
+// order the sweeps' column transformations have always had, pinned so that
+// moving them to other loops keeps the NaNs' signs (the compiler picks the
+// order of commutative operands per loop otherwise).
+inline double mul_first(double x, double y) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __asm__("mulsd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x * y;
+#endif
+}
+inline double add_first(double x, double y) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __asm__("addsd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x + y;
+#endif
+}
 
 struct Pair {
     double g1 = 0.0, g2 = 0.0, w = 0.0;
@@ -46,6 +68,20 @@ struct Pair {
         const double t = y1 + w * y2;
         y1 = y1 + t * g1;
         y2 = y2 + t * g2;
+    }
+    // apply with the operand order pinned (the sweeps' column pairs).
+    void apply_pinned(double &y1, double &y2) const noexcept {
+        const double t = add_first(mul_first(y2, w), y1);
+        y1 = add_first(mul_first(g1, t), y1);
+        y2 = add_first(mul_first(t, g2), y2);
+    }
+    void right_pinned(zor::Matrix<double> m, Integer c1, Integer c2, Integer i0,
+                      Integer i1) const noexcept {
+        for (Integer i = i0; i <= i1; ++i) apply_pinned(m(i, c1), m(i, c2));
+    }
+    void left_pinned(zor::Matrix<double> m, Integer r1, Integer r2, Integer j0,
+                     Integer j1) const noexcept {
+        for (Integer j = j0; j <= j1; ++j) apply_pinned(m(r1, j), m(r2, j));
     }
     // Rows r1, r2 of m, columns j0..j1.
     void left(zor::Matrix<double> m, Integer r1, Integer r2, Integer j0,
@@ -81,6 +117,26 @@ struct Triple {
         y2 = y2 + t * g2;
         y3 = y3 + t * g3;
     }
+    // apply with the operand order pinned: the sweeps' column triples of
+    // A and V take w y first, those of B y w.
+    template <bool WeightFirst>
+    void apply_pinned(double &y1, double &y2, double &y3) const noexcept {
+        const double p2 = WeightFirst ? mul_first(w2, y2) : mul_first(y2, w2);
+        const double p3 = WeightFirst ? mul_first(w3, y3) : mul_first(y3, w3);
+        const double t = add_first(add_first(p2, y1), p3);
+        y1 = add_first(mul_first(g1, t), y1);
+        y2 = add_first(mul_first(g2, t), y2);
+        y3 = add_first(mul_first(t, g3), y3);
+    }
+    template <bool WeightFirst>
+    void right_pinned(zor::Matrix<double> m, Integer c1, Integer c2, Integer c3, Integer i0,
+                      Integer i1) const noexcept {
+        for (Integer i = i0; i <= i1; ++i) apply_pinned<WeightFirst>(m(i, c1), m(i, c2), m(i, c3));
+    }
+    void left_pinned(zor::Matrix<double> m, Integer r1, Integer r2, Integer r3, Integer j0,
+                     Integer j1) const noexcept {
+        for (Integer j = j0; j <= j1; ++j) apply_pinned<false>(m(r1, j), m(r2, j), m(r3, j));
+    }
     void left(zor::Matrix<double> m, Integer r1, Integer r2, Integer r3, Integer j0,
               Integer j1) const noexcept {
         for (Integer j = j0; j <= j1; ++j) apply(m(r1, j), m(r2, j), m(r3, j));
@@ -90,6 +146,142 @@ struct Triple {
         for (Integer i = i0; i <= i1; ++i) apply(m(i, c1), m(i, c2), m(i, c3));
     }
 };
+
+// The column transformations of the QZ sweeps, kept for the rows that
+// nothing reads while the window of the iteration stays where it is: all
+// of V, and the rows of A and B above the window. Each such row changes
+// by itself under them, so they are applied later, a few rows at a time
+// through the whole list while those rows sit in cache, each element
+// taking the same operations in the same order as when applied at once.
+// Without the list (no space) every transformation is applied at once.
+class DeferredColumns {
+public:
+    DeferredColumns(zor::Matrix<double> a, zor::Matrix<double> b, zor::Matrix<double> v,
+                    Integer n) noexcept
+        : a_(a), b_(b), v_(v), n_(n), log_(n > 0 ? kCapacity : 0) {}
+    bool on() const noexcept { return log_.size() > 0; }
+
+    // The window's top row becomes `window`.
+    void move_window(Integer window) noexcept {
+        if (window != window_) flush();
+        window_ = window;
+    }
+
+    // A triple on columns (c + 2, c + 1, c) or a pair on (c + 1, c); the
+    // rows of A and B before row `window` take it too.
+    void triple(const Triple &t, Integer c, Integer window) noexcept {
+        add(window);
+        log_[count_++] = Step{c, true, Pair(0.0, 0.0), t};
+    }
+    void pair(const Pair &p, Integer c, Integer window) noexcept {
+        add(window);
+        log_[count_++] = Step{c, false, p, Triple(0.0, 0.0, 0.0)};
+    }
+
+    void flush() noexcept {
+        if (count_ == 0) return;
+        rows<true>(v_, 1, n_);
+        rows<true>(a_, 1, window_ - 1);
+        rows<false>(b_, 1, window_ - 1);
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 2048;
+    static constexpr Integer kRows = 8;
+    struct Step {
+        Integer c;
+        bool triple;
+        Pair p;
+        Triple t;
+    };
+
+    void add(Integer window) noexcept {
+        move_window(window);
+        if (count_ == kCapacity) flush();
+    }
+
+    template <bool WeightFirst>
+    void rows(zor::Matrix<double> m, Integer i0, Integer i1) const noexcept {
+        for (Integer r0 = i0; r0 <= i1; r0 += kRows) {
+            const Integer r1 = i1 - r0 < kRows ? i1 : r0 + kRows - 1;
+            for (std::size_t s = 0; s < count_; ++s) {
+                const Step &st = log_[s];
+                if (st.triple)
+                    st.t.right_pinned<WeightFirst>(m, st.c + 2, st.c + 1, st.c, r0, r1);
+                else
+                    st.p.right_pinned(m, st.c + 1, st.c, r0, r1);
+            }
+        }
+    }
+
+    zor::Matrix<double> a_, b_, v_;
+    Integer n_;
+    zor::Scratch<Step> log_;
+    std::size_t count_ = 0;
+    Integer window_ = 1;
+};
+
+// Two lanes of doubles; mul2 and add2 keep, of two NaN operands, the first
+// one's, as mul_first and add_first do.
+typedef double Lanes2 __attribute__((vector_size(16)));
+
+inline Lanes2 load2(const double *p) noexcept {
+    Lanes2 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store2(double *p, Lanes2 v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
+inline Lanes2 mul2(Lanes2 x, Lanes2 y) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x * y;
+#endif
+}
+inline Lanes2 add2(Lanes2 x, Lanes2 y) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x + y;
+#endif
+}
+
+// Columns j0..j1 of X (rows l..n) times the reflection I - u u^T / rho, u
+// in rows l..n of column l of U: for each column, t = the sum of X(i, j)
+// U(i, l) from i = l down the column, t = -t / rho, then X(i, j) + U(i, l) t
+// down the column. The columns are independent, so they are taken a block
+// at a time and row by row (the sums of a block side by side), each sum
+// and each element formed with the same operations in the same order.
+void reflect_columns(zor::Matrix<double> X, zor::Matrix<double> U, Integer l, Integer n,
+                     double rho, Integer j0, Integer j1) noexcept {
+    constexpr Integer kBlock = 64;
+    double t[kBlock];
+    for (Integer c0 = j0; c0 <= j1; c0 += kBlock) {
+        const Integer w = j1 - c0 + 1 < kBlock ? j1 - c0 + 1 : kBlock;
+        const Integer w2 = w - w % 2;
+        for (Integer c = 0; c < w; ++c) t[c] = 0.0;
+        for (Integer i = l; i <= n; ++i) {
+            const double *x = X.ptr(i, c0);
+            const double u = U(i, l);
+            const Lanes2 u2 = {u, u};
+            for (Integer c = 0; c < w2; c += 2)
+                store2(t + c, add2(load2(t + c), mul2(load2(x + c), u2)));
+            for (Integer c = w2; c < w; ++c) t[c] = add_first(t[c], mul_first(x[c], u));
+        }
+        for (Integer c = 0; c < w; ++c) t[c] = -t[c] / rho;
+        for (Integer i = l; i <= n; ++i) {
+            double *x = X.ptr(i, c0);
+            const double u = U(i, l);
+            const Lanes2 u2 = {u, u};
+            for (Integer c = 0; c < w2; c += 2)
+                store2(x + c, add2(mul2(u2, load2(t + c)), load2(x + c)));
+            for (Integer c = w2; c < w; ++c) x[c] = add_first(mul_first(u, t[c]), x[c]);
+        }
+    }
+}
 
 // (t1, t2) = (tr, ti) / (dr, di), scaled by the larger part of the divisor.
 void complex_divide(double tr, double ti, double dr, double di, double *t1, double *t2) noexcept {
@@ -138,18 +330,8 @@ extern "C" ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], I
         if (B(l, l) < 0.0) r = -r;
         B(l, l) = B(l, l) + r;
         const double rho = r * B(l, l);
-        for (Integer j = l + 1; j <= n; ++j) {
-            double t = 0.0;
-            for (Integer i = l; i <= n; ++i) t += B(i, j) * B(i, l);
-            t = -t / rho;
-            for (Integer i = l; i <= n; ++i) B(i, j) = B(i, j) + t * B(i, l);
-        }
-        for (Integer j = 1; j <= n; ++j) {
-            double t = 0.0;
-            for (Integer i = l; i <= n; ++i) t += A(i, j) * B(i, l);
-            t = -t / rho;
-            for (Integer i = l; i <= n; ++i) A(i, j) = A(i, j) + t * B(i, l);
-        }
+        reflect_columns(B, B, l, n, rho, l + 1, n);
+        reflect_columns(A, B, l, n, rho, 1, n);
         B(l, l) = -(s * r);
         for (Integer i = l + 1; i <= n; ++i) B(i, l) = 0.0;
     }
@@ -208,6 +390,11 @@ extern "C" ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], I
     double sh = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0, a11 = 0.0, a21 = 0.0;
     double b22 = 0.0, b33 = 0.0, b44 = 0.0, x33 = 0.0, x34 = 0.0, x43 = 0.0, x44 = 0.0,
            y34 = 0.0;
+    // With vectors the column transformations of the sweeps reach every row
+    // of V and the rows of A and B above the window: those are kept and
+    // applied together (see DeferredColumns) when the space is there.
+    DeferredColumns later(A, B, V, wv ? n : 0);
+    const bool deferred = wv && later.on();
 
 new_bottom:  // 2.
     if (en <= 2) goto end;
@@ -230,6 +417,9 @@ negligible:  // 5.
 
 window_top:  // 6.
     ld = l;
+    // Rows above the old window may join the new one: what is kept for
+    // them is applied first.
+    if (deferred) later.move_window(ld);
 
 top_test:  // 7, 8.
     {
@@ -239,8 +429,8 @@ top_test:  // 7, 8.
             B(l, l) = 0.0;
             const Pair p(A(l, l), A(l + 1, l));
             if (p.formed) {
-                p.left(A, l, l + 1, l, last_col);
-                p.left(B, l, l + 1, l, last_col);
+                p.left_pinned(A, l, l + 1, l, last_col);
+                p.left_pinned(B, l, l + 1, l, last_col);
             }
             if (l != 1) A(l, l - 1) = -A(l, l - 1);
             l = l + 1;
@@ -330,19 +520,21 @@ sweep:  // 14.
             }
             const Triple lt(a1, a2, a3);
             if (!lt.formed) continue;
-            lt.left(A, k, k1, k2, km1, last_col);
-            lt.left(B, k, k1, k2, km1, last_col);
+            lt.left_pinned(A, k, k1, k2, km1, last_col);
+            lt.left_pinned(B, k, k1, k2, km1, last_col);
             if (k > l) {
                 A(k1, km1) = 0.0;
                 A(k2, km1) = 0.0;
             }
             const Triple rt(B(k2, k2), B(k2, k1), B(k2, k));
             if (rt.formed) {
-                rt.right(A, k2, k1, k, first_row, last);
-                rt.right(B, k2, k1, k, first_row, last);
+                const Integer from = deferred ? ld : first_row;
+                rt.right_pinned<true>(A, k2, k1, k, from, last);
+                rt.right_pinned<false>(B, k2, k1, k, from, last);
+                if (deferred) later.triple(rt, k, ld);
                 B(k2, k) = 0.0;
                 B(k2, k1) = 0.0;
-                if (wv) rt.right(V, k2, k1, k, 1, n);
+                if (wv && !deferred) rt.right_pinned<true>(V, k2, k1, k, 1, n);
             }
         } else {
             if (k > l) {
@@ -351,20 +543,23 @@ sweep:  // 14.
             }
             const Pair lp(a1, a2);
             if (!lp.formed) goto sweep_start;  // the sweep is abandoned, still counted
-            lp.left(A, k, k1, km1, last_col);
-            lp.left(B, k, k1, km1, last_col);
+            lp.left_pinned(A, k, k1, km1, last_col);
+            lp.left_pinned(B, k, k1, km1, last_col);
             if (k > l) A(k1, km1) = 0.0;
         }
         const Pair rp(B(k1, k1), B(k1, k));
         if (!rp.formed) continue;
-        rp.right(A, k1, k, first_row, last);
-        rp.right(B, k1, k, first_row, last);
+        const Integer from = deferred ? ld : first_row;
+        rp.right_pinned(A, k1, k, from, last);
+        rp.right_pinned(B, k1, k, from, last);
+        if (deferred) later.pair(rp, k, ld);
         B(k1, k) = 0.0;
-        if (wv) rp.right(V, k1, k, 1, n);
+        if (wv && !deferred) rp.right_pinned(V, k1, k, 1, n);
     }
     goto sweep_start;  // 15.
 
 end:  // 16. tolB travels to the next stages in the corner B(n, 1).
+    later.flush();
     if (n > 1) B(n, 1) = tol_b;
 }
 
