@@ -83,6 +83,26 @@ struct Pair {
                      Integer j1) const noexcept {
         for (Integer j = j0; j <= j1; ++j) apply_pinned(m(r1, j), m(r2, j));
     }
+    // The reduction to Hessenberg form pins two more orders: its row pairs
+    // of B keep y1 first in y1's sum, its column pairs take w y2 first.
+    void apply_row_b(double &y1, double &y2) const noexcept {
+        const double t = add_first(mul_first(y2, w), y1);
+        y1 = add_first(y1, mul_first(g1, t));
+        y2 = add_first(mul_first(t, g2), y2);
+    }
+    void apply_column(double &y1, double &y2) const noexcept {
+        const double t = add_first(mul_first(w, y2), y1);
+        y1 = add_first(mul_first(g1, t), y1);
+        y2 = add_first(mul_first(t, g2), y2);
+    }
+    void left_row_b(zor::Matrix<double> m, Integer r1, Integer r2, Integer j0,
+                    Integer j1) const noexcept {
+        for (Integer j = j0; j <= j1; ++j) apply_row_b(m(r1, j), m(r2, j));
+    }
+    void right_column(zor::Matrix<double> m, Integer c1, Integer c2, Integer i0,
+                      Integer i1) const noexcept {
+        for (Integer i = i0; i <= i1; ++i) apply_column(m(i, c1), m(i, c2));
+    }
     // Rows r1, r2 of m, columns j0..j1.
     void left(zor::Matrix<double> m, Integer r1, Integer r2, Integer j0,
               Integer j1) const noexcept {
@@ -222,6 +242,125 @@ private:
     Integer window_ = 1;
 };
 
+// The column rotations of the reduction to Hessenberg form, kept in a list
+// and applied to each row of A (and V) when it is next read, a few rows at a
+// time through the list while they sit in cache. A row of A takes left
+// rotations only while the sweep of its column passes it, so every row is
+// brought up to date before that and the rest waits; the rows of B
+// (rotations reach B's rows up to the second of their columns) are brought
+// up to date within each column's sweep. Every element takes the same
+// operations in the same order as when each rotation is applied at once.
+class HessenbergColumns {
+public:
+    HessenbergColumns(zor::Matrix<double> a, zor::Matrix<double> b, zor::Matrix<double> v,
+                      Integer n, bool wv) noexcept
+        : a_(a), b_(b), v_(v), n_(n), wv_(wv),
+          capacity_(n > 0 ? (2 * static_cast<std::size_t>(n) > kMinCapacity
+                                 ? 2 * static_cast<std::size_t>(n)
+                                 : kMinCapacity)
+                          : 0),
+          log_(n > 0 ? capacity_ : 0), done_a_(n > 0 ? static_cast<std::size_t>(n) + 2 : 0),
+          done_b_(n > 0 ? static_cast<std::size_t>(n) + 2 : 0) {
+        on_ = n > 0 && log_.ok() && done_a_.ok() && done_b_.ok();
+        if (!on_) return;
+        for (Integer i = 0; i <= n + 1; ++i) done_a_[i] = done_b_[i] = 0;
+    }
+    bool on() const noexcept { return on_; }
+
+    // Before the sweep of a column: room for one rotation per row.
+    void start_column() noexcept {
+        if (count_ + static_cast<std::size_t>(n_) > capacity_) flush();
+        step_start_ = count_;
+    }
+    // Rows r..r+1 of A and B brought up to date; rows of A just above them
+    // too when they are far behind, so that they are later.
+    void ready(Integer r) noexcept {
+        const Integer top = r - (kRows - 2) > 1 ? r - (kRows - 2) : 1;
+        if (count_ - done_a_[r] > static_cast<std::size_t>(kRows))
+            rows_a(top, r + 1);
+        else
+            rows_a(r, r + 1);
+        rows_b(r, r + 1);
+    }
+    // A rotation of columns (c + 1, c) found; B's row c + 1 takes it now.
+    void add(const Pair &p, Integer c) noexcept {
+        log_[count_] = Step{c, p};
+        ++count_;
+        rows_b(c + 1, c + 1);
+    }
+    // After the sweep of column k: B's rows 1..k+1 brought up to date, and
+    // every row of B is then current.
+    void end_column(Integer k) noexcept {
+        rows_b(1, k + 1);
+        for (Integer i = 1; i <= n_; ++i) done_b_[i] = count_;
+    }
+    // Everything applied; the list empties.
+    void flush() noexcept {
+        rows_a(1, n_);
+        if (wv_)
+            for (Integer r0 = 1; r0 <= n_; r0 += kRows) {
+                const Integer r1 = n_ - r0 < kRows ? n_ : r0 + kRows - 1;
+                for (std::size_t s = 0; s < count_; ++s) {
+                    const Step &st = log_[s];
+                    st.p.right_column(v_, st.c + 1, st.c, r0, r1);
+                }
+            }
+        for (Integer i = 0; i <= n_ + 1; ++i) done_a_[i] = done_b_[i] = 0;
+        count_ = 0;
+        step_start_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kMinCapacity = 4096;
+    static constexpr Integer kRows = 8;
+    struct Step {
+        Integer c;
+        Pair p;
+    };
+
+    // Rows i0..i1 of A through the whole list, up to kRows at a time.
+    void rows_a(Integer i0, Integer i1) noexcept {
+        for (Integer r0 = i0; r0 <= i1; r0 += kRows) {
+            const Integer r1 = i1 - r0 < kRows ? i1 : r0 + kRows - 1;
+            std::size_t from = count_;
+            for (Integer i = r0; i <= r1; ++i)
+                if (done_a_[i] < from) from = done_a_[i];
+            for (std::size_t s = from; s < count_; ++s) {
+                const Step &st = log_[s];
+                for (Integer i = r0; i <= r1; ++i)
+                    if (done_a_[i] <= s) st.p.apply_column(a_(i, st.c + 1), a_(i, st.c));
+            }
+            for (Integer i = r0; i <= r1; ++i) done_a_[i] = count_;
+        }
+    }
+    // Rows i0..i1 of B through the rotations of this column's sweep.
+    void rows_b(Integer i0, Integer i1) noexcept {
+        for (Integer r0 = i0; r0 <= i1; r0 += kRows) {
+            const Integer r1 = i1 - r0 < kRows ? i1 : r0 + kRows - 1;
+            std::size_t from = count_;
+            for (Integer i = r0; i <= r1; ++i) {
+                if (done_b_[i] < step_start_) done_b_[i] = step_start_;
+                if (done_b_[i] < from) from = done_b_[i];
+            }
+            for (std::size_t s = from; s < count_; ++s) {
+                const Step &st = log_[s];
+                for (Integer i = r0; i <= r1; ++i)
+                    if (done_b_[i] <= s) st.p.apply_column(b_(i, st.c + 1), b_(i, st.c));
+            }
+            for (Integer i = r0; i <= r1; ++i) done_b_[i] = count_;
+        }
+    }
+
+    zor::Matrix<double> a_, b_, v_;
+    Integer n_;
+    bool wv_;
+    std::size_t capacity_;
+    zor::Scratch<Step> log_;
+    zor::Scratch<std::size_t> done_a_, done_b_;
+    bool on_ = false;
+    std::size_t count_ = 0, step_start_ = 0;
+};
+
 // Two lanes of doubles; mul2 and add2 keep, of two NaN operands, the first
 // one's, as mul_first and add_first do.
 typedef double Lanes2 __attribute__((vector_size(16)));
@@ -340,19 +479,41 @@ extern "C" ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], I
     // A to upper Hessenberg form, column by column, bottom to top; the fill
     // each left reflection makes below B's diagonal is removed at once from
     // the right.
+    HessenbergColumns later(A, B, V, n, wv);
+    if (later.on()) {
+        for (Integer k = 1; k <= n - 2; ++k) {
+            later.start_column();
+            for (Integer l = n - 1; l >= k + 1; --l) {
+                later.ready(l);
+                const Pair left(A(l, k), A(l + 1, k));
+                if (!left.formed) continue;
+                left.left_pinned(A, l, l + 1, k, n);
+                A(l + 1, k) = 0.0;
+                left.left_row_b(B, l, l + 1, l, n);
+                const Pair right(B(l + 1, l + 1), B(l + 1, l));
+                if (!right.formed) continue;
+                later.add(right, l);
+                B(l + 1, l) = 0.0;
+            }
+            later.end_column(k);
+        }
+        later.flush();
+        return;
+    }
+    // Without the space for the list: each rotation at once.
     for (Integer k = 1; k <= n - 2; ++k) {
         for (Integer l = n - 1; l >= k + 1; --l) {
             const Pair left(A(l, k), A(l + 1, k));
             if (!left.formed) continue;
-            left.left(A, l, l + 1, k, n);
+            left.left_pinned(A, l, l + 1, k, n);
             A(l + 1, k) = 0.0;
-            left.left(B, l, l + 1, l, n);
+            left.left_row_b(B, l, l + 1, l, n);
             const Pair right(B(l + 1, l + 1), B(l + 1, l));
             if (!right.formed) continue;
-            right.right(B, l + 1, l, 1, l + 1);
+            right.right_column(B, l + 1, l, 1, l + 1);
             B(l + 1, l) = 0.0;
-            right.right(A, l + 1, l, 1, n);
-            if (wv) right.right(V, l + 1, l, 1, n);
+            right.right_column(A, l + 1, l, 1, n);
+            if (wv) right.right_column(V, l + 1, l, 1, n);
         }
     }
 }

@@ -2,8 +2,9 @@
 // that define them (column blocks side by side, column transformations kept
 // and applied a few rows at a time): the results must be the same bits.
 // The first stage is checked against the column-by-column loops kept here
-// as the oracle; the sweeps with vectors against themselves with their list
-// of kept transformations refused (no space), which applies each one at once.
+// as the oracle; the reduction to Hessenberg form and the sweeps with
+// vectors against themselves with their lists of kept transformations
+// refused (no space), which applies each one at once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -122,6 +123,31 @@ TEST(QzOrder, TriangularisationMatchesColumnByColumn) {
             } else {
                 EXPECT_TRUE(same_values(a1, a2)) << "n = " << n;
                 EXPECT_TRUE(same_values(b1, b2)) << "n = " << n;
+            }
+        }
+    }
+}
+
+// The reduction to Hessenberg form keeps its column rotations in a list
+// (emptied when full: orders from about 92 on fill it) and applies them to
+// the rows when they are next read; refused the space, it applies each
+// rotation at once. Same bits, NaN signs included, with and without V.
+TEST(QzOrder, KeptHessenbergRotationsMatchImmediate) {
+    for (int n : {3, 4, 5, 17, 64, 65, 97, 130}) {
+        for (Poison p : {Poison::none, Poison::nans, Poison::infs, Poison::zero_column}) {
+            for (Zor_Boolean wantv : {FALSE, TRUE}) {
+                std::mt19937_64 gen(static_cast<unsigned>(3000 + n));
+                Mat a = zor::test::orth::random_mat(n, n, gen),
+                    b = zor::test::orth::random_mat(n, n, gen), v(n, n), v2(n, n);
+                poison(a, b, p);
+                Mat a2 = a, b2 = b;
+                f02bjw(n, a.data(), a.td, b.data(), b.td, wantv, v.data(), v.td);
+                zor::testing::fail_allocation(1);
+                f02bjw(n, a2.data(), a2.td, b2.data(), b2.td, wantv, v2.data(), v2.td);
+                zor::testing::fail_allocation(0);
+                EXPECT_TRUE(same_bits(a, a2)) << "n = " << n;
+                EXPECT_TRUE(same_bits(b, b2)) << "n = " << n;
+                EXPECT_TRUE(same_bits(v, v2)) << "n = " << n;
             }
         }
     }
