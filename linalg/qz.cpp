@@ -167,6 +167,64 @@ struct Triple {
     }
 };
 
+// The column transformations of one QZ sweep for the rows the bulge has
+// passed: row i takes no more row transformations in the sweep once the
+// bulge has left it, so the column transformations made after that wait
+// and are applied when the sweep ends, a few rows at a time through the
+// sweep's list. Same operations, same order for every element.
+class PassedRows {
+public:
+    PassedRows(zor::Matrix<double> a, zor::Matrix<double> b, Integer n) noexcept
+        : a_(a), b_(b), log_(n > 0 ? 2 * static_cast<std::size_t>(n) : 0) {}
+    bool on() const noexcept { return log_.size() > 0; }
+
+    // The rows from..k of the transformation at bulge position k wait.
+    void triple(const Triple &t, Integer k, Integer from) noexcept {
+        from_ = from;
+        log_[count_++] = Step{k, true, Pair(0.0, 0.0), t};
+    }
+    void pair(const Pair &p, Integer k, Integer from) noexcept {
+        from_ = from;
+        log_[count_++] = Step{k, false, p, Triple(0.0, 0.0, 0.0)};
+    }
+    // The end of the sweep: every waiting row brought up to date.
+    void flush() noexcept {
+        if (count_ == 0) return;
+        Integer top = from_;
+        for (std::size_t s = 0; s < count_; ++s)
+            if (log_[s].k > top) top = log_[s].k;
+        for (Integer r0 = from_; r0 <= top; r0 += kRows) {
+            const Integer r1 = top - r0 < kRows ? top : r0 + kRows - 1;
+            for (std::size_t s = 0; s < count_; ++s) {
+                const Step &st = log_[s];
+                if (st.k < r0) continue;
+                const Integer e = st.k < r1 ? st.k : r1;
+                if (st.triple) {
+                    st.t.right_pinned<true>(a_, st.k + 2, st.k + 1, st.k, r0, e);
+                    st.t.right_pinned<false>(b_, st.k + 2, st.k + 1, st.k, r0, e);
+                } else {
+                    st.p.right_pinned(a_, st.k + 1, st.k, r0, e);
+                    st.p.right_pinned(b_, st.k + 1, st.k, r0, e);
+                }
+            }
+        }
+        count_ = 0;
+    }
+
+private:
+    static constexpr Integer kRows = 8;
+    struct Step {
+        Integer k;
+        bool triple;
+        Pair p;
+        Triple t;
+    };
+    zor::Matrix<double> a_, b_;
+    zor::Scratch<Step> log_;
+    std::size_t count_ = 0;
+    Integer from_ = 1;
+};
+
 // The column transformations of the QZ sweeps, kept for the rows that
 // nothing reads while the window of the iteration stays where it is: all
 // of V, and the rows of A and B above the window. Each such row changes
@@ -556,6 +614,10 @@ extern "C" ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], I
     // applied together (see DeferredColumns) when the space is there.
     DeferredColumns later(A, B, V, wv ? n : 0);
     const bool deferred = wv && later.on();
+    // The rows the bulge has passed take the sweep's column transformations
+    // at its end (see PassedRows).
+    PassedRows passed(A, B, n);
+    const bool waits = passed.on();
 
 new_bottom:  // 2.
     if (en <= 2) goto end;
@@ -690,8 +752,10 @@ sweep:  // 14.
             const Triple rt(B(k2, k2), B(k2, k1), B(k2, k));
             if (rt.formed) {
                 const Integer from = deferred ? ld : first_row;
-                rt.right_pinned<true>(A, k2, k1, k, from, last);
-                rt.right_pinned<false>(B, k2, k1, k, from, last);
+                const Integer now = waits && k + 1 > from ? k + 1 : from;
+                rt.right_pinned<true>(A, k2, k1, k, now, last);
+                rt.right_pinned<false>(B, k2, k1, k, now, last);
+                if (now > from) passed.triple(rt, k, from);
                 if (deferred) later.triple(rt, k, ld);
                 B(k2, k) = 0.0;
                 B(k2, k1) = 0.0;
@@ -703,7 +767,10 @@ sweep:  // 14.
                 a2 = A(k1, km1);
             }
             const Pair lp(a1, a2);
-            if (!lp.formed) goto sweep_start;  // the sweep is abandoned, still counted
+            if (!lp.formed) {  // the sweep is abandoned, still counted
+                passed.flush();
+                goto sweep_start;
+            }
             lp.left_pinned(A, k, k1, km1, last_col);
             lp.left_pinned(B, k, k1, km1, last_col);
             if (k > l) A(k1, km1) = 0.0;
@@ -711,12 +778,15 @@ sweep:  // 14.
         const Pair rp(B(k1, k1), B(k1, k));
         if (!rp.formed) continue;
         const Integer from = deferred ? ld : first_row;
-        rp.right_pinned(A, k1, k, from, last);
-        rp.right_pinned(B, k1, k, from, last);
+        const Integer now = waits && k + 1 > from ? k + 1 : from;
+        rp.right_pinned(A, k1, k, now, last);
+        rp.right_pinned(B, k1, k, now, last);
+        if (now > from) passed.pair(rp, k, from);
         if (deferred) later.pair(rp, k, ld);
         B(k1, k) = 0.0;
         if (wv && !deferred) rp.right_pinned(V, k1, k, 1, n);
     }
+    passed.flush();
     goto sweep_start;  // 15.
 
 end:  // 16. tolB travels to the next stages in the corner B(n, 1).

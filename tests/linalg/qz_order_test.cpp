@@ -153,32 +153,41 @@ TEST(QzOrder, KeptHessenbergRotationsMatchImmediate) {
     }
 }
 
-// The sweeps with vectors keep their column transformations for V and the
-// rows above the window; refused the space, they apply each one at once.
-// Both must give the same bits, NaN signs included, with deflations in the
-// middle of the pencil (a zero column of B) and the sweep budget spent.
+// The sweeps keep the column transformations for the rows the bulge has
+// passed until the sweep ends, and with vectors those for V and the rows
+// above the window until the window moves; refused the space for either
+// list (the first request fails: the one for V with vectors, else the one
+// for the passed rows; the second: the passed rows with vectors), they
+// apply each transformation at once. Same bits, NaN signs included, with
+// deflations in the middle of the pencil (a zero column of B) and the
+// sweep budget spent.
 TEST(QzOrder, KeptColumnTransformationsMatchImmediate) {
     for (int n : {3, 7, 40, 97}) {
         for (Poison p : {Poison::none, Poison::nans, Poison::infs, Poison::zero_column}) {
-            std::mt19937_64 gen(static_cast<unsigned>(2000 + n));
-            Mat a = zor::test::orth::random_mat(n, n, gen),
-                b = zor::test::orth::random_mat(n, n, gen), v(n, n);
-            poison(a, b, p);
-            f02bjw(n, a.data(), a.td, b.data(), b.td, TRUE, v.data(), v.td);
-            Mat a2 = a, b2 = b, v2 = v;
-            std::vector<Integer> iter(n), iter2(n);
-            Integer ierr = -1, ierr2 = -1;
-            f02bjx(n, a.data(), a.td, b.data(), b.td, 0.0, TRUE, v.data(), v.td, iter.data(),
-                   &ierr);
-            zor::testing::fail_allocation(1);
-            f02bjx(n, a2.data(), a2.td, b2.data(), b2.td, 0.0, TRUE, v2.data(), v2.td,
-                   iter2.data(), &ierr2);
-            zor::testing::fail_allocation(0);
-            EXPECT_TRUE(same_bits(a, a2)) << "n = " << n;
-            EXPECT_TRUE(same_bits(b, b2)) << "n = " << n;
-            EXPECT_TRUE(same_bits(v, v2)) << "n = " << n;
-            EXPECT_EQ(iter, iter2);
-            EXPECT_EQ(ierr, ierr2);
+            for (Zor_Boolean wantv : {FALSE, TRUE}) {
+                for (long refused : {1L, 2L}) {
+                    if (refused == 2 && wantv == FALSE) continue;
+                    std::mt19937_64 gen(static_cast<unsigned>(2000 + n));
+                    Mat a = zor::test::orth::random_mat(n, n, gen),
+                        b = zor::test::orth::random_mat(n, n, gen), v(n, n);
+                    poison(a, b, p);
+                    f02bjw(n, a.data(), a.td, b.data(), b.td, wantv, v.data(), v.td);
+                    Mat a2 = a, b2 = b, v2 = v;
+                    std::vector<Integer> iter(n), iter2(n);
+                    Integer ierr = -1, ierr2 = -1;
+                    f02bjx(n, a.data(), a.td, b.data(), b.td, 0.0, wantv, v.data(), v.td,
+                           iter.data(), &ierr);
+                    zor::testing::fail_allocation(refused);
+                    f02bjx(n, a2.data(), a2.td, b2.data(), b2.td, 0.0, wantv, v2.data(), v2.td,
+                           iter2.data(), &ierr2);
+                    zor::testing::fail_allocation(0);
+                    EXPECT_TRUE(same_bits(a, a2)) << "n = " << n << " refused " << refused;
+                    EXPECT_TRUE(same_bits(b, b2)) << "n = " << n << " refused " << refused;
+                    EXPECT_TRUE(same_bits(v, v2)) << "n = " << n << " refused " << refused;
+                    EXPECT_EQ(iter, iter2);
+                    EXPECT_EQ(ierr, ierr2);
+                }
+            }
         }
     }
 }
