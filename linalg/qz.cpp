@@ -24,6 +24,7 @@
 #include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/lsq_norms.h"
+#include "linalg/qz_rows.h"
 #include "zorvane/f02.h"
 #include "zorvane/x02.h"
 
@@ -44,6 +45,33 @@ inline double mul_first(double x, double y) noexcept {
 inline double add_first(double x, double y) noexcept {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
     __asm__("addsd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x + y;
+#endif
+}
+
+// Two lanes of doubles; mul2 and add2 keep, of two NaN operands, the first
+// one's, as mul_first and add_first do.
+typedef double Lanes2 __attribute__((vector_size(16)));
+
+inline Lanes2 load2(const double *p) noexcept {
+    Lanes2 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store2(double *p, Lanes2 v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
+inline Lanes2 mul2(Lanes2 x, Lanes2 y) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x * y;
+#endif
+}
+inline Lanes2 add2(Lanes2 x, Lanes2 y) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
     return x;
 #else
     return x + y;
@@ -79,9 +107,20 @@ struct Pair {
                       Integer i1) const noexcept {
         for (Integer i = i0; i <= i1; ++i) apply_pinned(m(i, c1), m(i, c2));
     }
+    // Rows r1, r2 of m, columns j0..j1, two columns at a time.
     void left_pinned(zor::Matrix<double> m, Integer r1, Integer r2, Integer j0,
                      Integer j1) const noexcept {
-        for (Integer j = j0; j <= j1; ++j) apply_pinned(m(r1, j), m(r2, j));
+        if (j1 < j0) return;
+        double *x = m.ptr(r1, j0), *y = m.ptr(r2, j0);
+        const std::ptrdiff_t cnt = j1 - j0 + 1, even = cnt - cnt % 2;
+        const Lanes2 w2 = {w, w}, h1 = {g1, g1}, h2 = {g2, g2};
+        for (std::ptrdiff_t j = 0; j < even; j += 2) {
+            const Lanes2 y1 = load2(x + j), y2 = load2(y + j);
+            const Lanes2 t = add2(mul2(y2, w2), y1);
+            store2(x + j, add2(mul2(h1, t), y1));
+            store2(y + j, add2(mul2(t, h2), y2));
+        }
+        for (std::ptrdiff_t j = even; j < cnt; ++j) apply_pinned(x[j], y[j]);
     }
     // The reduction to Hessenberg form pins two more orders: its row pairs
     // of B keep y1 first in y1's sum, its column pairs take w y2 first.
@@ -97,7 +136,17 @@ struct Pair {
     }
     void left_row_b(zor::Matrix<double> m, Integer r1, Integer r2, Integer j0,
                     Integer j1) const noexcept {
-        for (Integer j = j0; j <= j1; ++j) apply_row_b(m(r1, j), m(r2, j));
+        if (j1 < j0) return;
+        double *x = m.ptr(r1, j0), *y = m.ptr(r2, j0);
+        const std::ptrdiff_t cnt = j1 - j0 + 1, even = cnt - cnt % 2;
+        const Lanes2 w2 = {w, w}, h1 = {g1, g1}, h2 = {g2, g2};
+        for (std::ptrdiff_t j = 0; j < even; j += 2) {
+            const Lanes2 y1 = load2(x + j), y2 = load2(y + j);
+            const Lanes2 t = add2(mul2(y2, w2), y1);
+            store2(x + j, add2(y1, mul2(h1, t)));
+            store2(y + j, add2(mul2(t, h2), y2));
+        }
+        for (std::ptrdiff_t j = even; j < cnt; ++j) apply_row_b(x[j], y[j]);
     }
     void right_column(zor::Matrix<double> m, Integer c1, Integer c2, Integer i0,
                       Integer i1) const noexcept {
@@ -153,9 +202,21 @@ struct Triple {
                       Integer i1) const noexcept {
         for (Integer i = i0; i <= i1; ++i) apply_pinned<WeightFirst>(m(i, c1), m(i, c2), m(i, c3));
     }
+    // Rows r1, r2, r3 of m, columns j0..j1, two columns at a time.
     void left_pinned(zor::Matrix<double> m, Integer r1, Integer r2, Integer r3, Integer j0,
                      Integer j1) const noexcept {
-        for (Integer j = j0; j <= j1; ++j) apply_pinned<false>(m(r1, j), m(r2, j), m(r3, j));
+        if (j1 < j0) return;
+        double *x = m.ptr(r1, j0), *y = m.ptr(r2, j0), *z = m.ptr(r3, j0);
+        const std::ptrdiff_t cnt = j1 - j0 + 1, even = cnt - cnt % 2;
+        const Lanes2 v2 = {w2, w2}, v3 = {w3, w3}, h1 = {g1, g1}, h2 = {g2, g2}, h3 = {g3, g3};
+        for (std::ptrdiff_t j = 0; j < even; j += 2) {
+            const Lanes2 y1 = load2(x + j), y2 = load2(y + j), y3 = load2(z + j);
+            const Lanes2 t = add2(add2(mul2(y2, v2), y1), mul2(y3, v3));
+            store2(x + j, add2(mul2(h1, t), y1));
+            store2(y + j, add2(mul2(h2, t), y2));
+            store2(z + j, add2(mul2(t, h3), y3));
+        }
+        for (std::ptrdiff_t j = even; j < cnt; ++j) apply_pinned<false>(x[j], y[j], z[j]);
     }
     void left(zor::Matrix<double> m, Integer r1, Integer r2, Integer r3, Integer j0,
               Integer j1) const noexcept {
@@ -167,60 +228,157 @@ struct Triple {
     }
 };
 
+using zor::linalg::ColumnOp;
+using zor::linalg::kOpPairColumn;
+using zor::linalg::kOpPairSweep;
+using zor::linalg::kOpTriple;
+
+ColumnOp op_of(const Pair &p, Integer c, Integer kind) noexcept {
+    return ColumnOp{c, kind, p.w, 0.0, p.g1, p.g2, 0.0};
+}
+ColumnOp op_of(const Triple &t, Integer c) noexcept {
+    return ColumnOp{c, kOpTriple, t.w2, t.w3, t.g1, t.g2, t.g3};
+}
+
+// One row of a column transformation (linalg/qz_rows.h gives the
+// operations); y is the row's element in column op.c.
+template <bool WeightFirst>
+inline void apply_op_triple(const ColumnOp &op, double *y) noexcept {
+    double &y3 = y[0], &y2 = y[1], &y1 = y[2];
+    const double p2 = WeightFirst ? mul_first(op.w, y2) : mul_first(y2, op.w);
+    const double p3 = WeightFirst ? mul_first(op.w3, y3) : mul_first(y3, op.w3);
+    const double t = add_first(add_first(p2, y1), p3);
+    y1 = add_first(mul_first(op.g1, t), y1);
+    y2 = add_first(mul_first(op.g2, t), y2);
+    y3 = add_first(mul_first(t, op.g3), y3);
+}
+template <bool WeightFirst>
+inline void apply_op_pair(const ColumnOp &op, double *y) noexcept {
+    double &y2 = y[0], &y1 = y[1];
+    const double t = WeightFirst ? add_first(mul_first(op.w, y2), y1)
+                                 : add_first(mul_first(y2, op.w), y1);
+    y1 = add_first(mul_first(op.g1, t), y1);
+    y2 = add_first(mul_first(t, op.g2), y2);
+}
+inline void apply_op(const ColumnOp &op, double *y, bool weight_first) noexcept {
+    if (op.kind == kOpTriple) {
+        if (weight_first)
+            apply_op_triple<true>(op, y);
+        else
+            apply_op_triple<false>(op, y);
+    } else if (op.kind == kOpPairColumn) {
+        apply_op_pair<true>(op, y);
+    } else {
+        apply_op_pair<false>(op, y);
+    }
+}
+
+// One column transformation on rows r0..r1 of m, a row at a time.
+inline void rows_of_op(zor::Matrix<double> m, const ColumnOp &op, Integer r0, Integer r1,
+                       bool weight_first) noexcept {
+    const std::ptrdiff_t td = m.td();
+    double *y = m.ptr(r0, op.c);
+    if (op.kind == kOpTriple) {
+        if (weight_first)
+            for (Integer i = r0; i <= r1; ++i, y += td) apply_op_triple<true>(op, y);
+        else
+            for (Integer i = r0; i <= r1; ++i, y += td) apply_op_triple<false>(op, y);
+    } else if (op.kind == kOpPairColumn) {
+        for (Integer i = r0; i <= r1; ++i, y += td) apply_op_pair<true>(op, y);
+    } else {
+        for (Integer i = r0; i <= r1; ++i, y += td) apply_op_pair<false>(op, y);
+    }
+}
+
+// Lists of column transformations applied to bands of rows: through the
+// level's band steps (the rows side by side in vector lanes) when the
+// space for a band's columns is there and the band is more than a row or
+// two, else a row at a time, eight rows interleaved. Either way each
+// element takes each transformation in list order.
+class Bands {
+public:
+    explicit Bands(Integer n) noexcept
+        : steps_(zor::kQzRowSteps.in_use()),
+          buf_(n > 0 ? (static_cast<std::size_t>(n) + 3) * 8 : 0) {}
+
+    // ops[0..count) to every row i0..i1 of m.
+    void apply(zor::Matrix<double> m, Integer i0, Integer i1, const ColumnOp *ops,
+               std::size_t count, bool weight_first) noexcept {
+        if (count == 0 || i1 < i0) return;
+        if (buf_.size() > 0 && i1 - i0 >= 2 && count >= 4) {
+            Integer c0 = ops[0].c, c1 = ops[0].c;
+            for (std::size_t s = 0; s < count; ++s) {
+                const Integer top = ops[s].c + (ops[s].kind == kOpTriple ? 2 : 1);
+                if (ops[s].c < c0) c0 = ops[s].c;
+                if (top > c1) c1 = top;
+            }
+            const zor::linalg::ColumnOpArgs args{m.ptr(i0, c0), m.td(), i1 - i0 + 1, c0, c1,
+                                                 ops, count, weight_first, buf_.data()};
+            steps_.apply(args);
+            return;
+        }
+        for (Integer r0 = i0; r0 <= i1; r0 += kRows) {
+            const Integer r1 = i1 - r0 < kRows ? i1 : r0 + kRows - 1;
+            for (std::size_t s = 0; s < count; ++s) rows_of_op(m, ops[s], r0, r1, weight_first);
+        }
+    }
+
+private:
+    static constexpr Integer kRows = 8;
+    const zor::linalg::QzRowSteps &steps_;
+    zor::Scratch<double> buf_;
+};
+
 // The column transformations of one QZ sweep for the rows the bulge has
 // passed: row i takes no more row transformations in the sweep once the
 // bulge has left it, so the column transformations made after that wait
-// and are applied when the sweep ends, a few rows at a time through the
+// and are applied when the sweep ends, a band of rows at a time through the
 // sweep's list. Same operations, same order for every element.
 class PassedRows {
 public:
-    PassedRows(zor::Matrix<double> a, zor::Matrix<double> b, Integer n) noexcept
-        : a_(a), b_(b), log_(n > 0 ? 2 * static_cast<std::size_t>(n) : 0) {}
+    PassedRows(zor::Matrix<double> a, zor::Matrix<double> b, Integer n, Bands &bands) noexcept
+        : a_(a), b_(b), bands_(bands), log_(n > 0 ? 2 * static_cast<std::size_t>(n) : 0) {}
     bool on() const noexcept { return log_.size() > 0; }
 
     // The rows from..k of the transformation at bulge position k wait.
     void triple(const Triple &t, Integer k, Integer from) noexcept {
         from_ = from;
-        log_[count_++] = Step{k, true, Pair(0.0, 0.0), t};
+        log_[count_++] = op_of(t, k);
     }
     void pair(const Pair &p, Integer k, Integer from) noexcept {
         from_ = from;
-        log_[count_++] = Step{k, false, p, Triple(0.0, 0.0, 0.0)};
+        log_[count_++] = op_of(p, k, kOpPairSweep);
     }
-    // The end of the sweep: every waiting row brought up to date.
+    // The end of the sweep: every waiting row brought up to date. Row i
+    // takes the transformations at positions k >= i, which come in
+    // increasing k: in a band, those with k inside it row by row, then the
+    // rest on the whole band.
     void flush() noexcept {
         if (count_ == 0) return;
-        Integer top = from_;
-        for (std::size_t s = 0; s < count_; ++s)
-            if (log_[s].k > top) top = log_[s].k;
-        for (Integer r0 = from_; r0 <= top; r0 += kRows) {
-            const Integer r1 = top - r0 < kRows ? top : r0 + kRows - 1;
-            for (std::size_t s = 0; s < count_; ++s) {
-                const Step &st = log_[s];
-                if (st.k < r0) continue;
-                const Integer e = st.k < r1 ? st.k : r1;
-                if (st.triple) {
-                    st.t.right_pinned<true>(a_, st.k + 2, st.k + 1, st.k, r0, e);
-                    st.t.right_pinned<false>(b_, st.k + 2, st.k + 1, st.k, r0, e);
-                } else {
-                    st.p.right_pinned(a_, st.k + 1, st.k, r0, e);
-                    st.p.right_pinned(b_, st.k + 1, st.k, r0, e);
+        const Integer top = log_[count_ - 1].c;
+        std::size_t begin = 0;
+        for (Integer r0 = from_; r0 <= top; r0 += kBand) {
+            const Integer r1 = top - r0 < kBand ? top : r0 + kBand - 1;
+            while (begin < count_ && log_[begin].c < r0) ++begin;
+            std::size_t mid = begin;
+            for (; mid < count_ && log_[mid].c < r1; ++mid) {
+                const ColumnOp &op = log_[mid];
+                for (Integer i = r0; i <= op.c; ++i) {
+                    apply_op(op, a_.ptr(i, op.c), true);
+                    apply_op(op, b_.ptr(i, op.c), false);
                 }
             }
+            bands_.apply(a_, r0, r1, log_.data() + mid, count_ - mid, true);
+            bands_.apply(b_, r0, r1, log_.data() + mid, count_ - mid, false);
         }
         count_ = 0;
     }
 
 private:
-    static constexpr Integer kRows = 8;
-    struct Step {
-        Integer k;
-        bool triple;
-        Pair p;
-        Triple t;
-    };
+    static constexpr Integer kBand = 8;
     zor::Matrix<double> a_, b_;
-    zor::Scratch<Step> log_;
+    Bands &bands_;
+    zor::Scratch<ColumnOp> log_;
     std::size_t count_ = 0;
     Integer from_ = 1;
 };
@@ -228,15 +386,15 @@ private:
 // The column transformations of the QZ sweeps, kept for the rows that
 // nothing reads while the window of the iteration stays where it is: all
 // of V, and the rows of A and B above the window. Each such row changes
-// by itself under them, so they are applied later, a few rows at a time
-// through the whole list while those rows sit in cache, each element
+// by itself under them, so they are applied later, a band of rows at a
+// time through the whole list while those rows sit in cache, each element
 // taking the same operations in the same order as when applied at once.
 // Without the list (no space) every transformation is applied at once.
 class DeferredColumns {
 public:
     DeferredColumns(zor::Matrix<double> a, zor::Matrix<double> b, zor::Matrix<double> v,
-                    Integer n) noexcept
-        : a_(a), b_(b), v_(v), n_(n), log_(n > 0 ? kCapacity : 0) {}
+                    Integer n, Bands &bands) noexcept
+        : a_(a), b_(b), v_(v), n_(n), bands_(bands), log_(n > 0 ? kCapacity : 0) {}
     bool on() const noexcept { return log_.size() > 0; }
 
     // The window's top row becomes `window`.
@@ -249,70 +407,50 @@ public:
     // rows of A and B before row `window` take it too.
     void triple(const Triple &t, Integer c, Integer window) noexcept {
         add(window);
-        log_[count_++] = Step{c, true, Pair(0.0, 0.0), t};
+        log_[count_++] = op_of(t, c);
     }
     void pair(const Pair &p, Integer c, Integer window) noexcept {
         add(window);
-        log_[count_++] = Step{c, false, p, Triple(0.0, 0.0, 0.0)};
+        log_[count_++] = op_of(p, c, kOpPairSweep);
     }
 
     void flush() noexcept {
         if (count_ == 0) return;
-        rows<true>(v_, 1, n_);
-        rows<true>(a_, 1, window_ - 1);
-        rows<false>(b_, 1, window_ - 1);
+        bands_.apply(v_, 1, n_, log_.data(), count_, true);
+        bands_.apply(a_, 1, window_ - 1, log_.data(), count_, true);
+        bands_.apply(b_, 1, window_ - 1, log_.data(), count_, false);
         count_ = 0;
     }
 
 private:
-    static constexpr std::size_t kCapacity = 2048;
-    static constexpr Integer kRows = 8;
-    struct Step {
-        Integer c;
-        bool triple;
-        Pair p;
-        Triple t;
-    };
+    static constexpr std::size_t kCapacity = 4096;
 
     void add(Integer window) noexcept {
         move_window(window);
         if (count_ == kCapacity) flush();
     }
 
-    template <bool WeightFirst>
-    void rows(zor::Matrix<double> m, Integer i0, Integer i1) const noexcept {
-        for (Integer r0 = i0; r0 <= i1; r0 += kRows) {
-            const Integer r1 = i1 - r0 < kRows ? i1 : r0 + kRows - 1;
-            for (std::size_t s = 0; s < count_; ++s) {
-                const Step &st = log_[s];
-                if (st.triple)
-                    st.t.right_pinned<WeightFirst>(m, st.c + 2, st.c + 1, st.c, r0, r1);
-                else
-                    st.p.right_pinned(m, st.c + 1, st.c, r0, r1);
-            }
-        }
-    }
-
     zor::Matrix<double> a_, b_, v_;
     Integer n_;
-    zor::Scratch<Step> log_;
+    Bands &bands_;
+    zor::Scratch<ColumnOp> log_;
     std::size_t count_ = 0;
     Integer window_ = 1;
 };
 
 // The column rotations of the reduction to Hessenberg form, kept in a list
-// and applied to each row of A (and V) when it is next read, a few rows at a
-// time through the list while they sit in cache. A row of A takes left
-// rotations only while the sweep of its column passes it, so every row is
-// brought up to date before that and the rest waits; the rows of B
+// and applied to each row of A (and V) when it is next read, bands of rows
+// at a time through the list while they sit in cache. A row of A takes
+// left rotations only while the sweep of its column passes it, so every
+// row is brought up to date before that and the rest waits; the rows of B
 // (rotations reach B's rows up to the second of their columns) are brought
 // up to date within each column's sweep. Every element takes the same
 // operations in the same order as when each rotation is applied at once.
 class HessenbergColumns {
 public:
     HessenbergColumns(zor::Matrix<double> a, zor::Matrix<double> b, zor::Matrix<double> v,
-                      Integer n, bool wv) noexcept
-        : a_(a), b_(b), v_(v), n_(n), wv_(wv),
+                      Integer n, bool wv, Bands &bands) noexcept
+        : a_(a), b_(b), v_(v), n_(n), wv_(wv), bands_(bands),
           capacity_(n > 0 ? (2 * static_cast<std::size_t>(n) > kMinCapacity
                                  ? 2 * static_cast<std::size_t>(n)
                                  : kMinCapacity)
@@ -331,38 +469,31 @@ public:
         step_start_ = count_;
     }
     // Rows r..r+1 of A and B brought up to date; rows of A just above them
-    // too when they are far behind, so that they are later.
+    // too when they are far behind, so that they come later as a band.
     void ready(Integer r) noexcept {
-        const Integer top = r - (kRows - 2) > 1 ? r - (kRows - 2) : 1;
-        if (count_ - done_a_[r] > static_cast<std::size_t>(kRows))
-            rows_a(top, r + 1);
+        const Integer top = r - (kBand - 2) > 1 ? r - (kBand - 2) : 1;
+        if (count_ - done_a_[r] > static_cast<std::size_t>(kBand))
+            rows(a_, done_a_, top, r + 1, 0);
         else
-            rows_a(r, r + 1);
-        rows_b(r, r + 1);
+            rows(a_, done_a_, r, r + 1, 0);
+        rows(b_, done_b_, r, r + 1, step_start_);
     }
     // A rotation of columns (c + 1, c) found; B's row c + 1 takes it now.
     void add(const Pair &p, Integer c) noexcept {
-        log_[count_] = Step{c, p};
+        log_[count_] = op_of(p, c, kOpPairColumn);
         ++count_;
-        rows_b(c + 1, c + 1);
+        rows(b_, done_b_, c + 1, c + 1, step_start_);
     }
     // After the sweep of column k: B's rows 1..k+1 brought up to date, and
     // every row of B is then current.
     void end_column(Integer k) noexcept {
-        rows_b(1, k + 1);
+        rows(b_, done_b_, 1, k + 1, step_start_);
         for (Integer i = 1; i <= n_; ++i) done_b_[i] = count_;
     }
     // Everything applied; the list empties.
     void flush() noexcept {
-        rows_a(1, n_);
-        if (wv_)
-            for (Integer r0 = 1; r0 <= n_; r0 += kRows) {
-                const Integer r1 = n_ - r0 < kRows ? n_ : r0 + kRows - 1;
-                for (std::size_t s = 0; s < count_; ++s) {
-                    const Step &st = log_[s];
-                    st.p.right_column(v_, st.c + 1, st.c, r0, r1);
-                }
-            }
+        rows(a_, done_a_, 1, n_, 0);
+        if (wv_) bands_.apply(v_, 1, n_, log_.data(), count_, true);
         for (Integer i = 0; i <= n_ + 1; ++i) done_a_[i] = done_b_[i] = 0;
         count_ = 0;
         step_start_ = 0;
@@ -370,81 +501,38 @@ public:
 
 private:
     static constexpr std::size_t kMinCapacity = 4096;
-    static constexpr Integer kRows = 8;
-    struct Step {
-        Integer c;
-        Pair p;
-    };
+    static constexpr Integer kBand = 8;
 
-    // Rows i0..i1 of A through the whole list, up to kRows at a time.
-    void rows_a(Integer i0, Integer i1) noexcept {
-        for (Integer r0 = i0; r0 <= i1; r0 += kRows) {
-            const Integer r1 = i1 - r0 < kRows ? i1 : r0 + kRows - 1;
-            std::size_t from = count_;
-            for (Integer i = r0; i <= r1; ++i)
-                if (done_a_[i] < from) from = done_a_[i];
-            for (std::size_t s = from; s < count_; ++s) {
-                const Step &st = log_[s];
-                for (Integer i = r0; i <= r1; ++i)
-                    if (done_a_[i] <= s) st.p.apply_column(a_(i, st.c + 1), a_(i, st.c));
-            }
-            for (Integer i = r0; i <= r1; ++i) done_a_[i] = count_;
-        }
-    }
-    // Rows i0..i1 of B through the rotations of this column's sweep.
-    void rows_b(Integer i0, Integer i1) noexcept {
-        for (Integer r0 = i0; r0 <= i1; r0 += kRows) {
-            const Integer r1 = i1 - r0 < kRows ? i1 : r0 + kRows - 1;
+    // Rows i0..i1 of m through the list from done[i] (at least floor) on,
+    // kBand rows interleaved (the rotations of one row form a chain).
+    void rows(zor::Matrix<double> m, zor::Scratch<std::size_t> &done, Integer i0, Integer i1,
+              std::size_t floor) noexcept {
+        for (Integer r0 = i0; r0 <= i1; r0 += kBand) {
+            const Integer r1 = i1 - r0 < kBand ? i1 : r0 + kBand - 1;
             std::size_t from = count_;
             for (Integer i = r0; i <= r1; ++i) {
-                if (done_b_[i] < step_start_) done_b_[i] = step_start_;
-                if (done_b_[i] < from) from = done_b_[i];
+                if (done[i] < floor) done[i] = floor;
+                if (done[i] < from) from = done[i];
             }
             for (std::size_t s = from; s < count_; ++s) {
-                const Step &st = log_[s];
+                const ColumnOp &op = log_[s];
                 for (Integer i = r0; i <= r1; ++i)
-                    if (done_b_[i] <= s) st.p.apply_column(b_(i, st.c + 1), b_(i, st.c));
+                    if (done[i] <= s) apply_op_pair<true>(op, m.ptr(i, op.c));
             }
-            for (Integer i = r0; i <= r1; ++i) done_b_[i] = count_;
+            for (Integer i = r0; i <= r1; ++i) done[i] = count_;
         }
     }
 
     zor::Matrix<double> a_, b_, v_;
     Integer n_;
     bool wv_;
+    Bands &bands_;
     std::size_t capacity_;
-    zor::Scratch<Step> log_;
+    zor::Scratch<ColumnOp> log_;
     zor::Scratch<std::size_t> done_a_, done_b_;
     bool on_ = false;
     std::size_t count_ = 0, step_start_ = 0;
 };
-
-// Two lanes of doubles; mul2 and add2 keep, of two NaN operands, the first
-// one's, as mul_first and add_first do.
-typedef double Lanes2 __attribute__((vector_size(16)));
-
-inline Lanes2 load2(const double *p) noexcept {
-    Lanes2 v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
-inline void store2(double *p, Lanes2 v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
-inline Lanes2 mul2(Lanes2 x, Lanes2 y) noexcept {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-    __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#else
-    return x * y;
-#endif
-}
-inline Lanes2 add2(Lanes2 x, Lanes2 y) noexcept {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-    __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#else
-    return x + y;
-#endif
-}
 
 // Columns j0..j1 of X (rows l..n) times the reflection I - u u^T / rho, u
 // in rows l..n of column l of U: for each column, t = the sum of X(i, j)
@@ -537,7 +625,8 @@ extern "C" ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], I
     // A to upper Hessenberg form, column by column, bottom to top; the fill
     // each left reflection makes below B's diagonal is removed at once from
     // the right.
-    HessenbergColumns later(A, B, V, n, wv);
+    Bands bands(n);
+    HessenbergColumns later(A, B, V, n, wv, bands);
     if (later.on()) {
         for (Integer k = 1; k <= n - 2; ++k) {
             later.start_column();
@@ -612,11 +701,12 @@ extern "C" ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], I
     // With vectors the column transformations of the sweeps reach every row
     // of V and the rows of A and B above the window: those are kept and
     // applied together (see DeferredColumns) when the space is there.
-    DeferredColumns later(A, B, V, wv ? n : 0);
+    Bands bands(n);
+    DeferredColumns later(A, B, V, wv ? n : 0, bands);
     const bool deferred = wv && later.on();
     // The rows the bulge has passed take the sweep's column transformations
     // at its end (see PassedRows).
-    PassedRows passed(A, B, n);
+    PassedRows passed(A, B, n, bands);
     const bool waits = passed.on();
 
 new_bottom:  // 2.

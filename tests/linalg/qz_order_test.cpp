@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/alloc.h"
+#include "frame/isa.h"
 #include "linalg/orthogonal_checks.h"
 #include "zorvane/f02.h"
 
@@ -128,68 +129,84 @@ TEST(QzOrder, TriangularisationMatchesColumnByColumn) {
     }
 }
 
+constexpr zor::SimdLevel kLevels[] = {zor::SimdLevel::sse2, zor::SimdLevel::avx2,
+                                      zor::SimdLevel::avx512};
+
 // The reduction to Hessenberg form keeps its column rotations in a list
 // (emptied when full: orders from about 92 on fill it) and applies them to
-// the rows when they are next read; refused the space, it applies each
-// rotation at once. Same bits, NaN signs included, with and without V.
+// the rows when they are next read, V's rows in bands laid side by side in
+// vector lanes. Refused the space for the bands (the first request), it
+// takes the rows one at a time; refused the list (the second), it applies
+// each rotation at once. Same bits on every level, NaN signs included,
+// with and without V.
 TEST(QzOrder, KeptHessenbergRotationsMatchImmediate) {
-    for (int n : {3, 4, 5, 17, 64, 65, 97, 130}) {
-        for (Poison p : {Poison::none, Poison::nans, Poison::infs, Poison::zero_column}) {
-            for (Zor_Boolean wantv : {FALSE, TRUE}) {
-                std::mt19937_64 gen(static_cast<unsigned>(3000 + n));
-                Mat a = zor::test::orth::random_mat(n, n, gen),
-                    b = zor::test::orth::random_mat(n, n, gen), v(n, n), v2(n, n);
-                poison(a, b, p);
-                Mat a2 = a, b2 = b;
-                f02bjw(n, a.data(), a.td, b.data(), b.td, wantv, v.data(), v.td);
-                zor::testing::fail_allocation(1);
-                f02bjw(n, a2.data(), a2.td, b2.data(), b2.td, wantv, v2.data(), v2.td);
-                zor::testing::fail_allocation(0);
-                EXPECT_TRUE(same_bits(a, a2)) << "n = " << n;
-                EXPECT_TRUE(same_bits(b, b2)) << "n = " << n;
-                EXPECT_TRUE(same_bits(v, v2)) << "n = " << n;
-            }
-        }
-    }
-}
-
-// The sweeps keep the column transformations for the rows the bulge has
-// passed until the sweep ends, and with vectors those for V and the rows
-// above the window until the window moves; refused the space for either
-// list (the first request fails: the one for V with vectors, else the one
-// for the passed rows; the second: the passed rows with vectors), they
-// apply each transformation at once. Same bits, NaN signs included, with
-// deflations in the middle of the pencil (a zero column of B) and the
-// sweep budget spent.
-TEST(QzOrder, KeptColumnTransformationsMatchImmediate) {
-    for (int n : {3, 7, 40, 97}) {
-        for (Poison p : {Poison::none, Poison::nans, Poison::infs, Poison::zero_column}) {
-            for (Zor_Boolean wantv : {FALSE, TRUE}) {
-                for (long refused : {1L, 2L}) {
-                    if (refused == 2 && wantv == FALSE) continue;
-                    std::mt19937_64 gen(static_cast<unsigned>(2000 + n));
-                    Mat a = zor::test::orth::random_mat(n, n, gen),
-                        b = zor::test::orth::random_mat(n, n, gen), v(n, n);
-                    poison(a, b, p);
-                    f02bjw(n, a.data(), a.td, b.data(), b.td, wantv, v.data(), v.td);
-                    Mat a2 = a, b2 = b, v2 = v;
-                    std::vector<Integer> iter(n), iter2(n);
-                    Integer ierr = -1, ierr2 = -1;
-                    f02bjx(n, a.data(), a.td, b.data(), b.td, 0.0, wantv, v.data(), v.td,
-                           iter.data(), &ierr);
-                    zor::testing::fail_allocation(refused);
-                    f02bjx(n, a2.data(), a2.td, b2.data(), b2.td, 0.0, wantv, v2.data(), v2.td,
-                           iter2.data(), &ierr2);
-                    zor::testing::fail_allocation(0);
-                    EXPECT_TRUE(same_bits(a, a2)) << "n = " << n << " refused " << refused;
-                    EXPECT_TRUE(same_bits(b, b2)) << "n = " << n << " refused " << refused;
-                    EXPECT_TRUE(same_bits(v, v2)) << "n = " << n << " refused " << refused;
-                    EXPECT_EQ(iter, iter2);
-                    EXPECT_EQ(ierr, ierr2);
+    for (zor::SimdLevel level : kLevels) {
+        zor::force_simd_level(level);
+        for (int n : {3, 4, 5, 17, 64, 65, 97, 130}) {
+            for (Poison p : {Poison::none, Poison::nans, Poison::infs, Poison::zero_column}) {
+                for (Zor_Boolean wantv : {FALSE, TRUE}) {
+                    for (long refused : {1L, 2L}) {
+                        std::mt19937_64 gen(static_cast<unsigned>(3000 + n));
+                        Mat a = zor::test::orth::random_mat(n, n, gen),
+                            b = zor::test::orth::random_mat(n, n, gen), v(n, n), v2(n, n);
+                        poison(a, b, p);
+                        Mat a2 = a, b2 = b;
+                        f02bjw(n, a.data(), a.td, b.data(), b.td, wantv, v.data(), v.td);
+                        zor::testing::fail_allocation(refused);
+                        f02bjw(n, a2.data(), a2.td, b2.data(), b2.td, wantv, v2.data(), v2.td);
+                        zor::testing::fail_allocation(0);
+                        EXPECT_TRUE(same_bits(a, a2)) << "n = " << n << " refused " << refused;
+                        EXPECT_TRUE(same_bits(b, b2)) << "n = " << n << " refused " << refused;
+                        EXPECT_TRUE(same_bits(v, v2)) << "n = " << n << " refused " << refused;
+                    }
                 }
             }
         }
     }
+    zor::release_simd_level();
+}
+
+// The sweeps keep the column transformations for the rows the bulge has
+// passed until the sweep ends, and with vectors those for V and the rows
+// above the window until the window moves, applying them to bands of rows
+// laid side by side in vector lanes. Each request for space refused in turn
+// (the bands; with vectors the list for V; the list for the passed rows)
+// must give the same bits on every level, NaN signs included, with
+// deflations in the middle of the pencil (a zero column of B) and the sweep
+// budget spent.
+TEST(QzOrder, KeptColumnTransformationsMatchImmediate) {
+    for (zor::SimdLevel level : kLevels) {
+        zor::force_simd_level(level);
+        for (int n : {3, 7, 40, 97}) {
+            for (Poison p : {Poison::none, Poison::nans, Poison::infs, Poison::zero_column}) {
+                for (Zor_Boolean wantv : {FALSE, TRUE}) {
+                    for (long refused : {1L, 2L, 3L}) {
+                        if (refused == 3 && wantv == FALSE) continue;
+                        std::mt19937_64 gen(static_cast<unsigned>(2000 + n));
+                        Mat a = zor::test::orth::random_mat(n, n, gen),
+                            b = zor::test::orth::random_mat(n, n, gen), v(n, n);
+                        poison(a, b, p);
+                        f02bjw(n, a.data(), a.td, b.data(), b.td, wantv, v.data(), v.td);
+                        Mat a2 = a, b2 = b, v2 = v;
+                        std::vector<Integer> iter(n), iter2(n);
+                        Integer ierr = -1, ierr2 = -1;
+                        f02bjx(n, a.data(), a.td, b.data(), b.td, 0.0, wantv, v.data(), v.td,
+                               iter.data(), &ierr);
+                        zor::testing::fail_allocation(refused);
+                        f02bjx(n, a2.data(), a2.td, b2.data(), b2.td, 0.0, wantv, v2.data(),
+                               v2.td, iter2.data(), &ierr2);
+                        zor::testing::fail_allocation(0);
+                        EXPECT_TRUE(same_bits(a, a2)) << "n = " << n << " refused " << refused;
+                        EXPECT_TRUE(same_bits(b, b2)) << "n = " << n << " refused " << refused;
+                        EXPECT_TRUE(same_bits(v, v2)) << "n = " << n << " refused " << refused;
+                        EXPECT_EQ(iter, iter2);
+                        EXPECT_EQ(ierr, ierr2);
+                    }
+                }
+            }
+        }
+    }
+    zor::release_simd_level();
 }
 
 }  // namespace
