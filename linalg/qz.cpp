@@ -299,13 +299,14 @@ class Bands {
 public:
     explicit Bands(Integer n) noexcept
         : steps_(zor::kQzRowSteps.in_use()),
-          buf_(n > 0 ? (static_cast<std::size_t>(n) + 3) * 8 : 0) {}
+          buf_(n > 0 ? (static_cast<std::size_t>(n) + 3) * static_cast<std::size_t>(steps_.rows_per_pass)
+                     : 0) {}
 
     // ops[0..count) to every row i0..i1 of m.
     void apply(zor::Matrix<double> m, Integer i0, Integer i1, const ColumnOp *ops,
                std::size_t count, bool weight_first) noexcept {
         if (count == 0 || i1 < i0) return;
-        if (buf_.size() > 0 && i1 - i0 >= 2 && count >= 4) {
+        if (buf_.size() > 0 && i1 - i0 + 1 >= steps_.rows_per_pass / 2 && count >= 4) {
             Integer c0 = ops[0].c, c1 = ops[0].c;
             for (std::size_t s = 0; s < count; ++s) {
                 const Integer top = ops[s].c + (ops[s].kind == kOpTriple ? 2 : 1);
@@ -375,7 +376,7 @@ public:
     }
 
 private:
-    static constexpr Integer kBand = 8;
+    static constexpr Integer kBand = 32;
     zor::Matrix<double> a_, b_;
     Bands &bands_;
     zor::Scratch<ColumnOp> log_;

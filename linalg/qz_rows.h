@@ -38,13 +38,13 @@ struct ColumnOpArgs {
     const ColumnOp *ops;
     std::size_t count;
     bool weight_first;  // the order of the triples' products w y
-    double *buf;        // (c1 - c0 + 1) * width doubles
+    double *buf;        // (c1 - c0 + 1) * rows_per_pass doubles
 };
 
 using ColumnOpFn = void (*)(const ColumnOpArgs &);
 
 struct QzRowSteps {
-    int width;  // rows per pass
+    int rows_per_pass;
     ColumnOpFn apply;
 };
 
