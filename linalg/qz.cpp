@@ -5,10 +5,12 @@
 //
 // The reduction and the iteration number rows and columns from 1 (their
 // views are made with zor::Matrix::from_one); the eigenvalue and
-// eigenvector stages number them from 0. All stages work in place with plain loops; the
-// only workspace would be a column for the norms, and the norms are formed
-// with a stride instead, so nothing allocates and nothing can fail but the
-// iteration's sweep budget.
+// eigenvector stages number them from 0. All stages work in place. The
+// reduction and the iteration keep lists of column transformations in
+// scratch space and apply them to bands of rows while those sit in cache
+// (see HessenbergColumns, PassedRows, DeferredColumns); without the space
+// they apply each transformation at once, with the same bits, so nothing
+// can fail but the iteration's sweep budget.
 //
 // Reflections act on pairs or triples of elements, built from scaled
 // components: for (x1, x2) with s = |x1| + |x2| > 0, u = x / s, r =
