@@ -8,7 +8,7 @@
 // eigenvector stages number them from 0. All stages work in place. The
 // reduction and the iteration keep lists of column transformations in
 // scratch space and apply them to bands of rows while those sit in cache
-// (see HessenbergColumns, PassedRows, DeferredColumns); without the space
+// (see VRotations, PassedRows, DeferredColumns); without the space
 // they apply each transformation at once, with the same bits, so nothing
 // can fail but the iteration's sweep budget.
 //
@@ -441,100 +441,33 @@ private:
     Integer window_ = 1;
 };
 
-// The column rotations of the reduction to Hessenberg form, kept in a list
-// and applied to each row of A (and V) when it is next read, bands of rows
-// at a time through the list while they sit in cache. A row of A takes
-// left rotations only while the sweep of its column passes it, so every
-// row is brought up to date before that and the rest waits; the rows of B
-// (rotations reach B's rows up to the second of their columns) are brought
-// up to date within each column's sweep. Every element takes the same
-// operations in the same order as when each rotation is applied at once.
-class HessenbergColumns {
+// The column rotations of the reduction to Hessenberg form for V, kept in
+// a list and applied to bands of V's rows (linalg/qz_rows.h) while they sit
+// in cache: each row of V changes by itself under them and nothing reads V
+// before the reduction ends. Same operations, same order for every element.
+class VRotations {
 public:
-    HessenbergColumns(zor::Matrix<double> a, zor::Matrix<double> b, zor::Matrix<double> v,
-                      Integer n, bool wv, Bands &bands) noexcept
-        : a_(a), b_(b), v_(v), n_(n), wv_(wv), bands_(bands),
-          capacity_(n > 0 ? (2 * static_cast<std::size_t>(n) > kMinCapacity
-                                 ? 2 * static_cast<std::size_t>(n)
-                                 : kMinCapacity)
-                          : 0),
-          log_(n > 0 ? capacity_ : 0), done_a_(n > 0 ? static_cast<std::size_t>(n) + 2 : 0),
-          done_b_(n > 0 ? static_cast<std::size_t>(n) + 2 : 0) {
-        on_ = n > 0 && log_.ok() && done_a_.ok() && done_b_.ok();
-        if (!on_) return;
-        for (Integer i = 0; i <= n + 1; ++i) done_a_[i] = done_b_[i] = 0;
-    }
-    bool on() const noexcept { return on_; }
+    VRotations(zor::Matrix<double> v, Integer n) noexcept
+        : v_(v), n_(n), bands_(n), log_(n > 0 ? kCapacity : 0) {}
+    bool on() const noexcept { return log_.size() > 0; }
 
-    // Before the sweep of a column: room for one rotation per row.
-    void start_column() noexcept {
-        if (count_ + static_cast<std::size_t>(n_) > capacity_) flush();
-        step_start_ = count_;
-    }
-    // Rows r..r+1 of A and B brought up to date; rows of A just above them
-    // too when they are far behind, so that they come later as a band.
-    void ready(Integer r) noexcept {
-        const Integer top = r - (kBand - 2) > 1 ? r - (kBand - 2) : 1;
-        if (count_ - done_a_[r] > static_cast<std::size_t>(kBand))
-            rows(a_, done_a_, top, r + 1, 0);
-        else
-            rows(a_, done_a_, r, r + 1, 0);
-        rows(b_, done_b_, r, r + 1, step_start_);
-    }
-    // A rotation of columns (c + 1, c) found; B's row c + 1 takes it now.
+    // A rotation of columns (c + 1, c).
     void add(const Pair &p, Integer c) noexcept {
-        log_[count_] = op_of(p, c, kOpPairColumn);
-        ++count_;
-        rows(b_, done_b_, c + 1, c + 1, step_start_);
+        if (count_ == kCapacity) flush();
+        log_[count_++] = op_of(p, c, kOpPairColumn);
     }
-    // After the sweep of column k: B's rows 1..k+1 brought up to date, and
-    // every row of B is then current.
-    void end_column(Integer k) noexcept {
-        rows(b_, done_b_, 1, k + 1, step_start_);
-        for (Integer i = 1; i <= n_; ++i) done_b_[i] = count_;
-    }
-    // Everything applied; the list empties.
     void flush() noexcept {
-        rows(a_, done_a_, 1, n_, 0);
-        if (wv_) bands_.apply(v_, 1, n_, log_.data(), count_, true);
-        for (Integer i = 0; i <= n_ + 1; ++i) done_a_[i] = done_b_[i] = 0;
+        bands_.apply(v_, 1, n_, log_.data(), count_, true);
         count_ = 0;
-        step_start_ = 0;
     }
 
 private:
-    static constexpr std::size_t kMinCapacity = 4096;
-    static constexpr Integer kBand = 8;
-
-    // Rows i0..i1 of m through the list from done[i] (at least floor) on,
-    // kBand rows interleaved (the rotations of one row form a chain).
-    void rows(zor::Matrix<double> m, zor::Scratch<std::size_t> &done, Integer i0, Integer i1,
-              std::size_t floor) noexcept {
-        for (Integer r0 = i0; r0 <= i1; r0 += kBand) {
-            const Integer r1 = i1 - r0 < kBand ? i1 : r0 + kBand - 1;
-            std::size_t from = count_;
-            for (Integer i = r0; i <= r1; ++i) {
-                if (done[i] < floor) done[i] = floor;
-                if (done[i] < from) from = done[i];
-            }
-            for (std::size_t s = from; s < count_; ++s) {
-                const ColumnOp &op = log_[s];
-                for (Integer i = r0; i <= r1; ++i)
-                    if (done[i] <= s) apply_op_pair<true>(op, m.ptr(i, op.c));
-            }
-            for (Integer i = r0; i <= r1; ++i) done[i] = count_;
-        }
-    }
-
-    zor::Matrix<double> a_, b_, v_;
+    static constexpr std::size_t kCapacity = 8192;
+    zor::Matrix<double> v_;
     Integer n_;
-    bool wv_;
-    Bands &bands_;
-    std::size_t capacity_;
+    Bands bands_;
     zor::Scratch<ColumnOp> log_;
-    zor::Scratch<std::size_t> done_a_, done_b_;
-    bool on_ = false;
-    std::size_t count_ = 0, step_start_ = 0;
+    std::size_t count_ = 0;
 };
 
 // Columns j0..j1 of X (rows l..n) times the reflection I - u u^T / rho, u
@@ -628,29 +561,11 @@ extern "C" ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], I
     // A to upper Hessenberg form, column by column, bottom to top; the fill
     // each left reflection makes below B's diagonal is removed at once from
     // the right.
-    Bands bands(n);
-    HessenbergColumns later(A, B, V, n, wv, bands);
-    if (later.on()) {
-        for (Integer k = 1; k <= n - 2; ++k) {
-            later.start_column();
-            for (Integer l = n - 1; l >= k + 1; --l) {
-                later.ready(l);
-                const Pair left(A(l, k), A(l + 1, k));
-                if (!left.formed) continue;
-                left.left_pinned(A, l, l + 1, k, n);
-                A(l + 1, k) = 0.0;
-                left.left_row_b(B, l, l + 1, l, n);
-                const Pair right(B(l + 1, l + 1), B(l + 1, l));
-                if (!right.formed) continue;
-                later.add(right, l);
-                B(l + 1, l) = 0.0;
-            }
-            later.end_column(k);
-        }
-        later.flush();
-        return;
-    }
-    // Without the space for the list: each rotation at once.
+    // V takes only the column rotations, each row of it by itself: they are
+    // kept in a list and applied to bands of V's rows when it is full and at
+    // the end (each rotation at once without the space for it). A and B take
+    // each rotation at once: their rows are read by the next row rotations.
+    VRotations vlist(V, wv ? n : 0);
     for (Integer k = 1; k <= n - 2; ++k) {
         for (Integer l = n - 1; l >= k + 1; --l) {
             const Pair left(A(l, k), A(l + 1, k));
@@ -663,9 +578,14 @@ extern "C" ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], I
             right.right_column(B, l + 1, l, 1, l + 1);
             B(l + 1, l) = 0.0;
             right.right_column(A, l + 1, l, 1, n);
-            if (wv) right.right_column(V, l + 1, l, 1, n);
+            if (!wv) continue;
+            if (vlist.on())
+                vlist.add(right, l);
+            else
+                right.right_column(V, l + 1, l, 1, n);
         }
     }
+    vlist.flush();
 }
 
 extern "C" ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], Integer tdb,

@@ -2,9 +2,9 @@
 // that define them (column blocks side by side, column transformations kept
 // and applied a few rows at a time): the results must be the same bits.
 // The first stage is checked against the column-by-column loops kept here
-// as the oracle; the reduction to Hessenberg form and the sweeps with
-// vectors against themselves with their lists of kept transformations
-// refused (no space), which applies each one at once.
+// as the oracle; the reduction to Hessenberg form and the sweeps against
+// themselves with their lists of kept transformations refused (no space),
+// which applies each one at once.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -132,17 +132,16 @@ TEST(QzOrder, TriangularisationMatchesColumnByColumn) {
 constexpr zor::SimdLevel kLevels[] = {zor::SimdLevel::sse2, zor::SimdLevel::avx2,
                                       zor::SimdLevel::avx512};
 
-// The reduction to Hessenberg form keeps its column rotations in a list
-// (emptied when full: orders from about 92 on fill it) and applies them to
-// the rows when they are next read, V's rows in bands laid side by side in
-// vector lanes. Refused the space for the bands (the first request), it
-// takes the rows one at a time; refused the list (the second), it applies
-// each rotation at once. Same bits on every level, NaN signs included,
-// with and without V.
+// The reduction to Hessenberg form keeps V's column rotations in a list
+// (emptied when full: orders from about 129 on fill it) and applies them to
+// bands of V's rows laid side by side in vector lanes. Refused the space
+// for the bands (the first request), it takes the rows one at a time;
+// refused the list (the second), it applies each rotation at once. Same
+// bits on every level, NaN signs included, with and without V.
 TEST(QzOrder, KeptHessenbergRotationsMatchImmediate) {
     for (zor::SimdLevel level : kLevels) {
         zor::force_simd_level(level);
-        for (int n : {3, 4, 5, 17, 64, 65, 97, 130}) {
+        for (int n : {3, 4, 5, 17, 64, 65, 97, 131, 140}) {
             for (Poison p : {Poison::none, Poison::nans, Poison::infs, Poison::zero_column}) {
                 for (Zor_Boolean wantv : {FALSE, TRUE}) {
                     for (long refused : {1L, 2L}) {
