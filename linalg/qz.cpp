@@ -5,10 +5,12 @@
 //
 // The reduction and the iteration number rows and columns from 1 (their
 // views are made with zor::Matrix::from_one); the eigenvalue and
-// eigenvector stages number them from 0. All stages work in place with plain loops; the
-// only workspace would be a column for the norms, and the norms are formed
-// with a stride instead, so nothing allocates and nothing can fail but the
-// iteration's sweep budget.
+// eigenvector stages number them from 0. All stages work in place. The
+// reduction and the iteration keep lists of column transformations in
+// scratch space and apply them to bands of rows while those sit in cache
+// (see VRotations, PassedRows, DeferredColumns); without the space
+// they apply each transformation at once, with the same bits, so nothing
+// can fail but the iteration's sweep budget.
 //
 // Reflections act on pairs or triples of elements, built from scaled
 // components: for (x1, x2) with s = |x1| + |x2| > 0, u = x / s, r =
@@ -19,14 +21,64 @@
 #include <cmath>
 #include <cstddef>
 
+#include "frame/alloc.h"
 #include "frame/complex.h"
 #include "frame/matrix.h"
 #include "frame/report.h"
 #include "linalg/lsq_norms.h"
+#include "linalg/qz_rows.h"
 #include "zorvane/f02.h"
 #include "zorvane/x02.h"
 
 namespace {
+
+// x * y and x + y where, of two NaN operands, x's is the one kept: the
+// order the sweeps' column transformations have always had, pinned so that
+// moving them to other loops keeps the NaNs' signs (the compiler picks the
+// order of commutative operands per loop otherwise).
+inline double mul_first(double x, double y) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __asm__("mulsd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x * y;
+#endif
+}
+inline double add_first(double x, double y) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __asm__("addsd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x + y;
+#endif
+}
+
+// Two lanes of doubles; mul2 and add2 keep, of two NaN operands, the first
+// one's, as mul_first and add_first do.
+typedef double Lanes2 __attribute__((vector_size(16)));
+
+inline Lanes2 load2(const double *p) noexcept {
+    Lanes2 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store2(double *p, Lanes2 v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
+inline Lanes2 mul2(Lanes2 x, Lanes2 y) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x * y;
+#endif
+}
+inline Lanes2 add2(Lanes2 x, Lanes2 y) noexcept {
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+    __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
+    return x;
+#else
+    return x + y;
+#endif
+}
 
 struct Pair {
     double g1 = 0.0, g2 = 0.0, w = 0.0;
@@ -46,6 +98,61 @@ struct Pair {
         const double t = y1 + w * y2;
         y1 = y1 + t * g1;
         y2 = y2 + t * g2;
+    }
+    // apply with the operand order pinned (the sweeps' column pairs).
+    void apply_pinned(double &y1, double &y2) const noexcept {
+        const double t = add_first(mul_first(y2, w), y1);
+        y1 = add_first(mul_first(g1, t), y1);
+        y2 = add_first(mul_first(t, g2), y2);
+    }
+    void right_pinned(zor::Matrix<double> m, Integer c1, Integer c2, Integer i0,
+                      Integer i1) const noexcept {
+        for (Integer i = i0; i <= i1; ++i) apply_pinned(m(i, c1), m(i, c2));
+    }
+    // Rows r1, r2 of m, columns j0..j1, two columns at a time.
+    void left_pinned(zor::Matrix<double> m, Integer r1, Integer r2, Integer j0,
+                     Integer j1) const noexcept {
+        if (j1 < j0) return;
+        double *x = m.ptr(r1, j0), *y = m.ptr(r2, j0);
+        const std::ptrdiff_t cnt = j1 - j0 + 1, even = cnt - cnt % 2;
+        const Lanes2 w2 = {w, w}, h1 = {g1, g1}, h2 = {g2, g2};
+        for (std::ptrdiff_t j = 0; j < even; j += 2) {
+            const Lanes2 y1 = load2(x + j), y2 = load2(y + j);
+            const Lanes2 t = add2(mul2(y2, w2), y1);
+            store2(x + j, add2(mul2(h1, t), y1));
+            store2(y + j, add2(mul2(t, h2), y2));
+        }
+        for (std::ptrdiff_t j = even; j < cnt; ++j) apply_pinned(x[j], y[j]);
+    }
+    // The reduction to Hessenberg form pins two more orders: its row pairs
+    // of B keep y1 first in y1's sum, its column pairs take w y2 first.
+    void apply_row_b(double &y1, double &y2) const noexcept {
+        const double t = add_first(mul_first(y2, w), y1);
+        y1 = add_first(y1, mul_first(g1, t));
+        y2 = add_first(mul_first(t, g2), y2);
+    }
+    void apply_column(double &y1, double &y2) const noexcept {
+        const double t = add_first(mul_first(w, y2), y1);
+        y1 = add_first(mul_first(g1, t), y1);
+        y2 = add_first(mul_first(t, g2), y2);
+    }
+    void left_row_b(zor::Matrix<double> m, Integer r1, Integer r2, Integer j0,
+                    Integer j1) const noexcept {
+        if (j1 < j0) return;
+        double *x = m.ptr(r1, j0), *y = m.ptr(r2, j0);
+        const std::ptrdiff_t cnt = j1 - j0 + 1, even = cnt - cnt % 2;
+        const Lanes2 w2 = {w, w}, h1 = {g1, g1}, h2 = {g2, g2};
+        for (std::ptrdiff_t j = 0; j < even; j += 2) {
+            const Lanes2 y1 = load2(x + j), y2 = load2(y + j);
+            const Lanes2 t = add2(mul2(y2, w2), y1);
+            store2(x + j, add2(y1, mul2(h1, t)));
+            store2(y + j, add2(mul2(t, h2), y2));
+        }
+        for (std::ptrdiff_t j = even; j < cnt; ++j) apply_row_b(x[j], y[j]);
+    }
+    void right_column(zor::Matrix<double> m, Integer c1, Integer c2, Integer i0,
+                      Integer i1) const noexcept {
+        for (Integer i = i0; i <= i1; ++i) apply_column(m(i, c1), m(i, c2));
     }
     // Rows r1, r2 of m, columns j0..j1.
     void left(zor::Matrix<double> m, Integer r1, Integer r2, Integer j0,
@@ -81,6 +188,38 @@ struct Triple {
         y2 = y2 + t * g2;
         y3 = y3 + t * g3;
     }
+    // apply with the operand order pinned: the sweeps' column triples of
+    // A and V take w y first, those of B y w.
+    template <bool WeightFirst>
+    void apply_pinned(double &y1, double &y2, double &y3) const noexcept {
+        const double p2 = WeightFirst ? mul_first(w2, y2) : mul_first(y2, w2);
+        const double p3 = WeightFirst ? mul_first(w3, y3) : mul_first(y3, w3);
+        const double t = add_first(add_first(p2, y1), p3);
+        y1 = add_first(mul_first(g1, t), y1);
+        y2 = add_first(mul_first(g2, t), y2);
+        y3 = add_first(mul_first(t, g3), y3);
+    }
+    template <bool WeightFirst>
+    void right_pinned(zor::Matrix<double> m, Integer c1, Integer c2, Integer c3, Integer i0,
+                      Integer i1) const noexcept {
+        for (Integer i = i0; i <= i1; ++i) apply_pinned<WeightFirst>(m(i, c1), m(i, c2), m(i, c3));
+    }
+    // Rows r1, r2, r3 of m, columns j0..j1, two columns at a time.
+    void left_pinned(zor::Matrix<double> m, Integer r1, Integer r2, Integer r3, Integer j0,
+                     Integer j1) const noexcept {
+        if (j1 < j0) return;
+        double *x = m.ptr(r1, j0), *y = m.ptr(r2, j0), *z = m.ptr(r3, j0);
+        const std::ptrdiff_t cnt = j1 - j0 + 1, even = cnt - cnt % 2;
+        const Lanes2 v2 = {w2, w2}, v3 = {w3, w3}, h1 = {g1, g1}, h2 = {g2, g2}, h3 = {g3, g3};
+        for (std::ptrdiff_t j = 0; j < even; j += 2) {
+            const Lanes2 y1 = load2(x + j), y2 = load2(y + j), y3 = load2(z + j);
+            const Lanes2 t = add2(add2(mul2(y2, v2), y1), mul2(y3, v3));
+            store2(x + j, add2(mul2(h1, t), y1));
+            store2(y + j, add2(mul2(h2, t), y2));
+            store2(z + j, add2(mul2(t, h3), y3));
+        }
+        for (std::ptrdiff_t j = even; j < cnt; ++j) apply_pinned<false>(x[j], y[j], z[j]);
+    }
     void left(zor::Matrix<double> m, Integer r1, Integer r2, Integer r3, Integer j0,
               Integer j1) const noexcept {
         for (Integer j = j0; j <= j1; ++j) apply(m(r1, j), m(r2, j), m(r3, j));
@@ -90,6 +229,280 @@ struct Triple {
         for (Integer i = i0; i <= i1; ++i) apply(m(i, c1), m(i, c2), m(i, c3));
     }
 };
+
+using zor::linalg::ColumnOp;
+using zor::linalg::kOpPairColumn;
+using zor::linalg::kOpPairSweep;
+using zor::linalg::kOpTriple;
+
+ColumnOp op_of(const Pair &p, Integer c, Integer kind) noexcept {
+    return ColumnOp{c, kind, p.w, 0.0, p.g1, p.g2, 0.0};
+}
+ColumnOp op_of(const Triple &t, Integer c) noexcept {
+    return ColumnOp{c, kOpTriple, t.w2, t.w3, t.g1, t.g2, t.g3};
+}
+
+// One row of a column transformation (linalg/qz_rows.h gives the
+// operations); y is the row's element in column op.c.
+template <bool WeightFirst>
+inline void apply_op_triple(const ColumnOp &op, double *y) noexcept {
+    double &y3 = y[0], &y2 = y[1], &y1 = y[2];
+    const double p2 = WeightFirst ? mul_first(op.w, y2) : mul_first(y2, op.w);
+    const double p3 = WeightFirst ? mul_first(op.w3, y3) : mul_first(y3, op.w3);
+    const double t = add_first(add_first(p2, y1), p3);
+    y1 = add_first(mul_first(op.g1, t), y1);
+    y2 = add_first(mul_first(op.g2, t), y2);
+    y3 = add_first(mul_first(t, op.g3), y3);
+}
+template <bool WeightFirst>
+inline void apply_op_pair(const ColumnOp &op, double *y) noexcept {
+    double &y2 = y[0], &y1 = y[1];
+    const double t = WeightFirst ? add_first(mul_first(op.w, y2), y1)
+                                 : add_first(mul_first(y2, op.w), y1);
+    y1 = add_first(mul_first(op.g1, t), y1);
+    y2 = add_first(mul_first(t, op.g2), y2);
+}
+inline void apply_op(const ColumnOp &op, double *y, bool weight_first) noexcept {
+    if (op.kind == kOpTriple) {
+        if (weight_first)
+            apply_op_triple<true>(op, y);
+        else
+            apply_op_triple<false>(op, y);
+    } else if (op.kind == kOpPairColumn) {
+        apply_op_pair<true>(op, y);
+    } else {
+        apply_op_pair<false>(op, y);
+    }
+}
+
+// One column transformation on rows r0..r1 of m, a row at a time.
+inline void rows_of_op(zor::Matrix<double> m, const ColumnOp &op, Integer r0, Integer r1,
+                       bool weight_first) noexcept {
+    const std::ptrdiff_t td = m.td();
+    double *y = m.ptr(r0, op.c);
+    if (op.kind == kOpTriple) {
+        if (weight_first)
+            for (Integer i = r0; i <= r1; ++i, y += td) apply_op_triple<true>(op, y);
+        else
+            for (Integer i = r0; i <= r1; ++i, y += td) apply_op_triple<false>(op, y);
+    } else if (op.kind == kOpPairColumn) {
+        for (Integer i = r0; i <= r1; ++i, y += td) apply_op_pair<true>(op, y);
+    } else {
+        for (Integer i = r0; i <= r1; ++i, y += td) apply_op_pair<false>(op, y);
+    }
+}
+
+// Lists of column transformations applied to bands of rows: through the
+// level's band steps (the rows side by side in vector lanes) when the
+// space for a band's columns is there and the band is more than a row or
+// two, else a row at a time, eight rows interleaved. Either way each
+// element takes each transformation in list order.
+class Bands {
+public:
+    explicit Bands(Integer n) noexcept
+        : steps_(zor::kQzRowSteps.in_use()),
+          buf_(n > 0 ? (static_cast<std::size_t>(n) + 3) * static_cast<std::size_t>(steps_.rows_per_pass)
+                     : 0) {}
+
+    // ops[0..count) to every row i0..i1 of m.
+    void apply(zor::Matrix<double> m, Integer i0, Integer i1, const ColumnOp *ops,
+               std::size_t count, bool weight_first) noexcept {
+        if (count == 0 || i1 < i0) return;
+        if (buf_.size() > 0 && i1 - i0 + 1 >= steps_.rows_per_pass / 2 && count >= 4) {
+            Integer c0 = ops[0].c, c1 = ops[0].c;
+            for (std::size_t s = 0; s < count; ++s) {
+                const Integer top = ops[s].c + (ops[s].kind == kOpTriple ? 2 : 1);
+                if (ops[s].c < c0) c0 = ops[s].c;
+                if (top > c1) c1 = top;
+            }
+            const zor::linalg::ColumnOpArgs args{m.ptr(i0, c0), m.td(), i1 - i0 + 1, c0, c1,
+                                                 ops, count, weight_first, buf_.data()};
+            steps_.apply(args);
+            return;
+        }
+        for (Integer r0 = i0; r0 <= i1; r0 += kRows) {
+            const Integer r1 = i1 - r0 < kRows ? i1 : r0 + kRows - 1;
+            for (std::size_t s = 0; s < count; ++s) rows_of_op(m, ops[s], r0, r1, weight_first);
+        }
+    }
+
+private:
+    static constexpr Integer kRows = 8;
+    const zor::linalg::QzRowSteps &steps_;
+    zor::Scratch<double> buf_;
+};
+
+// The column transformations of one QZ sweep for the rows the bulge has
+// passed: row i takes no more row transformations in the sweep once the
+// bulge has left it, so the column transformations made after that wait
+// and are applied when the sweep ends, a band of rows at a time through the
+// sweep's list. Same operations, same order for every element.
+class PassedRows {
+public:
+    PassedRows(zor::Matrix<double> a, zor::Matrix<double> b, Integer n, Bands &bands) noexcept
+        : a_(a), b_(b), bands_(bands), log_(n > 0 ? 2 * static_cast<std::size_t>(n) : 0) {}
+    bool on() const noexcept { return log_.size() > 0; }
+
+    // The rows from..k of the transformation at bulge position k wait.
+    void triple(const Triple &t, Integer k, Integer from) noexcept {
+        from_ = from;
+        log_[count_++] = op_of(t, k);
+    }
+    void pair(const Pair &p, Integer k, Integer from) noexcept {
+        from_ = from;
+        log_[count_++] = op_of(p, k, kOpPairSweep);
+    }
+    // The end of the sweep: every waiting row brought up to date. Row i
+    // takes the transformations at positions k >= i, which come in
+    // increasing k: in a band, those with k inside it row by row, then the
+    // rest on the whole band.
+    void flush() noexcept {
+        if (count_ == 0) return;
+        const Integer top = log_[count_ - 1].c;
+        std::size_t begin = 0;
+        for (Integer r0 = from_; r0 <= top; r0 += kBand) {
+            const Integer r1 = top - r0 < kBand ? top : r0 + kBand - 1;
+            while (begin < count_ && log_[begin].c < r0) ++begin;
+            std::size_t mid = begin;
+            for (; mid < count_ && log_[mid].c < r1; ++mid) {
+                const ColumnOp &op = log_[mid];
+                for (Integer i = r0; i <= op.c; ++i) {
+                    apply_op(op, a_.ptr(i, op.c), true);
+                    apply_op(op, b_.ptr(i, op.c), false);
+                }
+            }
+            bands_.apply(a_, r0, r1, log_.data() + mid, count_ - mid, true);
+            bands_.apply(b_, r0, r1, log_.data() + mid, count_ - mid, false);
+        }
+        count_ = 0;
+    }
+
+private:
+    static constexpr Integer kBand = 32;
+    zor::Matrix<double> a_, b_;
+    Bands &bands_;
+    zor::Scratch<ColumnOp> log_;
+    std::size_t count_ = 0;
+    Integer from_ = 1;
+};
+
+// The column transformations of the QZ sweeps, kept for the rows that
+// nothing reads while the window of the iteration stays where it is: all
+// of V, and the rows of A and B above the window. Each such row changes
+// by itself under them, so they are applied later, a band of rows at a
+// time through the whole list while those rows sit in cache, each element
+// taking the same operations in the same order as when applied at once.
+// Without the list (no space) every transformation is applied at once.
+class DeferredColumns {
+public:
+    DeferredColumns(zor::Matrix<double> a, zor::Matrix<double> b, zor::Matrix<double> v,
+                    Integer n, Bands &bands) noexcept
+        : a_(a), b_(b), v_(v), n_(n), bands_(bands), log_(n > 0 ? kCapacity : 0) {}
+    bool on() const noexcept { return log_.size() > 0; }
+
+    // The window's top row becomes `window`.
+    void move_window(Integer window) noexcept {
+        if (window != window_) flush();
+        window_ = window;
+    }
+
+    // A triple on columns (c + 2, c + 1, c) or a pair on (c + 1, c); the
+    // rows of A and B before row `window` take it too.
+    void triple(const Triple &t, Integer c, Integer window) noexcept {
+        add(window);
+        log_[count_++] = op_of(t, c);
+    }
+    void pair(const Pair &p, Integer c, Integer window) noexcept {
+        add(window);
+        log_[count_++] = op_of(p, c, kOpPairSweep);
+    }
+
+    void flush() noexcept {
+        if (count_ == 0) return;
+        bands_.apply(v_, 1, n_, log_.data(), count_, true);
+        bands_.apply(a_, 1, window_ - 1, log_.data(), count_, true);
+        bands_.apply(b_, 1, window_ - 1, log_.data(), count_, false);
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 4096;
+
+    void add(Integer window) noexcept {
+        move_window(window);
+        if (count_ == kCapacity) flush();
+    }
+
+    zor::Matrix<double> a_, b_, v_;
+    Integer n_;
+    Bands &bands_;
+    zor::Scratch<ColumnOp> log_;
+    std::size_t count_ = 0;
+    Integer window_ = 1;
+};
+
+// The column rotations of the reduction to Hessenberg form for V, kept in
+// a list and applied to bands of V's rows (linalg/qz_rows.h) while they sit
+// in cache: each row of V changes by itself under them and nothing reads V
+// before the reduction ends. Same operations, same order for every element.
+class VRotations {
+public:
+    VRotations(zor::Matrix<double> v, Integer n) noexcept
+        : v_(v), n_(n), bands_(n), log_(n > 0 ? kCapacity : 0) {}
+    bool on() const noexcept { return log_.size() > 0; }
+
+    // A rotation of columns (c + 1, c).
+    void add(const Pair &p, Integer c) noexcept {
+        if (count_ == kCapacity) flush();
+        log_[count_++] = op_of(p, c, kOpPairColumn);
+    }
+    void flush() noexcept {
+        bands_.apply(v_, 1, n_, log_.data(), count_, true);
+        count_ = 0;
+    }
+
+private:
+    static constexpr std::size_t kCapacity = 8192;
+    zor::Matrix<double> v_;
+    Integer n_;
+    Bands bands_;
+    zor::Scratch<ColumnOp> log_;
+    std::size_t count_ = 0;
+};
+
+// Columns j0..j1 of X (rows l..n) times the reflection I - u u^T / rho, u
+// in rows l..n of column l of U: for each column, t = the sum of X(i, j)
+// U(i, l) from i = l down the column, t = -t / rho, then X(i, j) + U(i, l) t
+// down the column. The columns are independent, so they are taken a block
+// at a time and row by row (the sums of a block side by side), each sum
+// and each element formed with the same operations in the same order.
+void reflect_columns(zor::Matrix<double> X, zor::Matrix<double> U, Integer l, Integer n,
+                     double rho, Integer j0, Integer j1) noexcept {
+    constexpr Integer kBlock = 64;
+    double t[kBlock];
+    for (Integer c0 = j0; c0 <= j1; c0 += kBlock) {
+        const Integer w = j1 - c0 + 1 < kBlock ? j1 - c0 + 1 : kBlock;
+        const Integer w2 = w - w % 2;
+        for (Integer c = 0; c < w; ++c) t[c] = 0.0;
+        for (Integer i = l; i <= n; ++i) {
+            const double *x = X.ptr(i, c0);
+            const double u = U(i, l);
+            const Lanes2 u2 = {u, u};
+            for (Integer c = 0; c < w2; c += 2)
+                store2(t + c, add2(load2(t + c), mul2(load2(x + c), u2)));
+            for (Integer c = w2; c < w; ++c) t[c] = add_first(t[c], mul_first(x[c], u));
+        }
+        for (Integer c = 0; c < w; ++c) t[c] = -t[c] / rho;
+        for (Integer i = l; i <= n; ++i) {
+            double *x = X.ptr(i, c0);
+            const double u = U(i, l);
+            const Lanes2 u2 = {u, u};
+            for (Integer c = 0; c < w2; c += 2)
+                store2(x + c, add2(mul2(u2, load2(t + c)), load2(x + c)));
+            for (Integer c = w2; c < w; ++c) x[c] = add_first(mul_first(u, t[c]), x[c]);
+        }
+    }
+}
 
 // (t1, t2) = (tr, ti) / (dr, di), scaled by the larger part of the divisor.
 void complex_divide(double tr, double ti, double dr, double di, double *t1, double *t2) noexcept {
@@ -138,18 +551,8 @@ extern "C" ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], I
         if (B(l, l) < 0.0) r = -r;
         B(l, l) = B(l, l) + r;
         const double rho = r * B(l, l);
-        for (Integer j = l + 1; j <= n; ++j) {
-            double t = 0.0;
-            for (Integer i = l; i <= n; ++i) t += B(i, j) * B(i, l);
-            t = -t / rho;
-            for (Integer i = l; i <= n; ++i) B(i, j) = B(i, j) + t * B(i, l);
-        }
-        for (Integer j = 1; j <= n; ++j) {
-            double t = 0.0;
-            for (Integer i = l; i <= n; ++i) t += A(i, j) * B(i, l);
-            t = -t / rho;
-            for (Integer i = l; i <= n; ++i) A(i, j) = A(i, j) + t * B(i, l);
-        }
+        reflect_columns(B, B, l, n, rho, l + 1, n);
+        reflect_columns(A, B, l, n, rho, 1, n);
         B(l, l) = -(s * r);
         for (Integer i = l + 1; i <= n; ++i) B(i, l) = 0.0;
     }
@@ -158,21 +561,31 @@ extern "C" ZOR_API void f02bjw(Integer n, double a[], Integer tda, double b[], I
     // A to upper Hessenberg form, column by column, bottom to top; the fill
     // each left reflection makes below B's diagonal is removed at once from
     // the right.
+    // V takes only the column rotations, each row of it by itself: they are
+    // kept in a list and applied to bands of V's rows when it is full and at
+    // the end (each rotation at once without the space for it). A and B take
+    // each rotation at once: their rows are read by the next row rotations.
+    VRotations vlist(V, wv ? n : 0);
     for (Integer k = 1; k <= n - 2; ++k) {
         for (Integer l = n - 1; l >= k + 1; --l) {
             const Pair left(A(l, k), A(l + 1, k));
             if (!left.formed) continue;
-            left.left(A, l, l + 1, k, n);
+            left.left_pinned(A, l, l + 1, k, n);
             A(l + 1, k) = 0.0;
-            left.left(B, l, l + 1, l, n);
+            left.left_row_b(B, l, l + 1, l, n);
             const Pair right(B(l + 1, l + 1), B(l + 1, l));
             if (!right.formed) continue;
-            right.right(B, l + 1, l, 1, l + 1);
+            right.right_column(B, l + 1, l, 1, l + 1);
             B(l + 1, l) = 0.0;
-            right.right(A, l + 1, l, 1, n);
-            if (wv) right.right(V, l + 1, l, 1, n);
+            right.right_column(A, l + 1, l, 1, n);
+            if (!wv) continue;
+            if (vlist.on())
+                vlist.add(right, l);
+            else
+                right.right_column(V, l + 1, l, 1, n);
         }
     }
+    vlist.flush();
 }
 
 extern "C" ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], Integer tdb,
@@ -208,6 +621,16 @@ extern "C" ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], I
     double sh = 0.0, a1 = 0.0, a2 = 0.0, a3 = 0.0, a11 = 0.0, a21 = 0.0;
     double b22 = 0.0, b33 = 0.0, b44 = 0.0, x33 = 0.0, x34 = 0.0, x43 = 0.0, x44 = 0.0,
            y34 = 0.0;
+    // With vectors the column transformations of the sweeps reach every row
+    // of V and the rows of A and B above the window: those are kept and
+    // applied together (see DeferredColumns) when the space is there.
+    Bands bands(n);
+    DeferredColumns later(A, B, V, wv ? n : 0, bands);
+    const bool deferred = wv && later.on();
+    // The rows the bulge has passed take the sweep's column transformations
+    // at its end (see PassedRows).
+    PassedRows passed(A, B, n, bands);
+    const bool waits = passed.on();
 
 new_bottom:  // 2.
     if (en <= 2) goto end;
@@ -230,6 +653,9 @@ negligible:  // 5.
 
 window_top:  // 6.
     ld = l;
+    // Rows above the old window may join the new one: what is kept for
+    // them is applied first.
+    if (deferred) later.move_window(ld);
 
 top_test:  // 7, 8.
     {
@@ -239,8 +665,8 @@ top_test:  // 7, 8.
             B(l, l) = 0.0;
             const Pair p(A(l, l), A(l + 1, l));
             if (p.formed) {
-                p.left(A, l, l + 1, l, last_col);
-                p.left(B, l, l + 1, l, last_col);
+                p.left_pinned(A, l, l + 1, l, last_col);
+                p.left_pinned(B, l, l + 1, l, last_col);
             }
             if (l != 1) A(l, l - 1) = -A(l, l - 1);
             l = l + 1;
@@ -330,19 +756,23 @@ sweep:  // 14.
             }
             const Triple lt(a1, a2, a3);
             if (!lt.formed) continue;
-            lt.left(A, k, k1, k2, km1, last_col);
-            lt.left(B, k, k1, k2, km1, last_col);
+            lt.left_pinned(A, k, k1, k2, km1, last_col);
+            lt.left_pinned(B, k, k1, k2, km1, last_col);
             if (k > l) {
                 A(k1, km1) = 0.0;
                 A(k2, km1) = 0.0;
             }
             const Triple rt(B(k2, k2), B(k2, k1), B(k2, k));
             if (rt.formed) {
-                rt.right(A, k2, k1, k, first_row, last);
-                rt.right(B, k2, k1, k, first_row, last);
+                const Integer from = deferred ? ld : first_row;
+                const Integer now = waits && k + 1 > from ? k + 1 : from;
+                rt.right_pinned<true>(A, k2, k1, k, now, last);
+                rt.right_pinned<false>(B, k2, k1, k, now, last);
+                if (now > from) passed.triple(rt, k, from);
+                if (deferred) later.triple(rt, k, ld);
                 B(k2, k) = 0.0;
                 B(k2, k1) = 0.0;
-                if (wv) rt.right(V, k2, k1, k, 1, n);
+                if (wv && !deferred) rt.right_pinned<true>(V, k2, k1, k, 1, n);
             }
         } else {
             if (k > l) {
@@ -350,21 +780,30 @@ sweep:  // 14.
                 a2 = A(k1, km1);
             }
             const Pair lp(a1, a2);
-            if (!lp.formed) goto sweep_start;  // the sweep is abandoned, still counted
-            lp.left(A, k, k1, km1, last_col);
-            lp.left(B, k, k1, km1, last_col);
+            if (!lp.formed) {  // the sweep is abandoned, still counted
+                passed.flush();
+                goto sweep_start;
+            }
+            lp.left_pinned(A, k, k1, km1, last_col);
+            lp.left_pinned(B, k, k1, km1, last_col);
             if (k > l) A(k1, km1) = 0.0;
         }
         const Pair rp(B(k1, k1), B(k1, k));
         if (!rp.formed) continue;
-        rp.right(A, k1, k, first_row, last);
-        rp.right(B, k1, k, first_row, last);
+        const Integer from = deferred ? ld : first_row;
+        const Integer now = waits && k + 1 > from ? k + 1 : from;
+        rp.right_pinned(A, k1, k, now, last);
+        rp.right_pinned(B, k1, k, now, last);
+        if (now > from) passed.pair(rp, k, from);
+        if (deferred) later.pair(rp, k, ld);
         B(k1, k) = 0.0;
-        if (wv) rp.right(V, k1, k, 1, n);
+        if (wv && !deferred) rp.right_pinned(V, k1, k, 1, n);
     }
+    passed.flush();
     goto sweep_start;  // 15.
 
 end:  // 16. tolB travels to the next stages in the corner B(n, 1).
+    later.flush();
     if (n > 1) B(n, 1) = tol_b;
 }
 

@@ -1716,6 +1716,83 @@ void run_f02bjc(Hash &h) {
     }
 }
 
+// Larger pencils, so that the blocked and reordered passes of the QZ
+// stages run over several blocks and their ragged ends: ordinary, with
+// NaNs and infinities of both signs, and with B singular (zero columns and
+// a zero row, infinite eigenvalues). Each stage is hashed on its own too.
+enum class BigPencil { ordinary, nans, infs, singular_b, nan_in_b };
+
+void big_pencil(Integer n, Integer td, std::uint64_t seed, BigPencil kind, Vec &a, Vec &b) {
+    a = general(n, td, seed);
+    b = general(n, td, seed + 1);
+    const zor::Matrix<double> A(a.data(), td), B(b.data(), td);
+    switch (kind) {
+    case BigPencil::ordinary: break;
+    case BigPencil::nans:
+        A(n / 3, n / 2) = kNaN;
+        A(n - 2, 1) = -kNaN;
+        break;
+    case BigPencil::infs:
+        A(n / 2, n / 3) = kInf;
+        A(1, n - 1) = -kInf;
+        break;
+    case BigPencil::singular_b:
+        for (Integer i = 0; i < n; ++i) {
+            B(i, 0) = 0.0;
+            B(i, n / 2) = 0.0;
+        }
+        for (Integer j = 0; j < n; ++j) B(n - 1, j) = 0.0;
+        break;
+    case BigPencil::nan_in_b:
+        B(n / 2, n / 4) = -kNaN;
+        B(2, n - 3) = kNaN;
+        break;
+    }
+}
+
+constexpr Integer kBigPencilOrders[] = {40, 97, 150};
+constexpr BigPencil kBigPencils[] = {BigPencil::ordinary, BigPencil::nans, BigPencil::infs,
+                                     BigPencil::singular_b, BigPencil::nan_in_b};
+
+void run_qz_big(Hash &h) {
+    for (Integer n : kBigPencilOrders)
+        for (BigPencil kind : kBigPencils)
+            for (Zor_Boolean wantv : {FALSE, TRUE}) {
+                // NaNs and infinities spend the whole sweep budget: kept to
+                // the smaller orders.
+                const bool spends = kind == BigPencil::nans || kind == BigPencil::infs ||
+                                    kind == BigPencil::nan_in_b;
+                if (spends && n > 100) continue;
+                h.num(n);
+                h.num(static_cast<Integer>(kind));
+                const Integer td = n + 3;
+                Vec a, b;
+                big_pencil(n, td, 551 + n, kind, a, b);
+                Vec v = general(n, td, 552);
+                f02bjw(n, a.data(), td, b.data(), td, wantv, v.data(), td);
+                put(h, a, b, v);
+                IVec iter(n + 1, -1);
+                Integer ierr = -1;
+                f02bjx(n, a.data(), td, b.data(), td, 0.0, wantv, v.data(), td, iter.data(), &ierr);
+                put(h, a, b, v, iter);
+                h.num(ierr);
+                CVec alfa = random_cvec(n + 1, 553);
+                Vec beta = random_vec(n + 1, 554);
+                f02bjy(n, a.data(), td, b.data(), td, alfa.data(), beta.data(), wantv, v.data(), td);
+                put(h, a, b, v, alfa, beta);
+                if (wantv != FALSE && ierr == 0) {
+                    f02bjz(n, a.data(), td, b.data(), td, alfa.data(), beta.data(), v.data(), td);
+                    put(h, b, v);
+                }
+                big_pencil(n, td, 561 + n, kind, a, b);
+                ZorError rec = fresh();
+                f02bjc(n, a.data(), td, b.data(), td, 0.0, alfa.data(), beta.data(), wantv, v.data(),
+                       td, iter.data(), &rec);
+                put(h, a, b, v, alfa, beta, iter);
+                h.record(rec);
+            }
+}
+
 // An upper Hessenberg matrix: random, with the part below the subdiagonal
 // left random too (it must be ignored).
 Vec hessenberg(Integer n, Integer td, std::uint64_t seed, Edge e) {
@@ -3419,6 +3496,7 @@ const Entry kLinalgEntries[] = {
     {"f02wdz", boxed<run_f02wdz>}, {"f02wdc", boxed<run_f02wdc>}, {"f02bjw", boxed<run_f02bjw>},
     {"f02bjx", boxed<run_f02bjx>}, {"f02bjy", boxed<run_f02bjy>}, {"f02bjz", boxed<run_f02bjz>},
     {"f02bjc", boxed<run_f02bjc>}, {"f02apc", boxed<run_f02apc>}, {"f02aqc", boxed<run_f02aqc>},
+    {"f02bjc_big", boxed<run_qz_big>},
     {"f02afc", boxed<run_f02afc>}, {"f02agc", boxed<run_f02agc>}, {"f02avc", boxed<run_f02avc>},
     {"f02amc", boxed<run_f02amc>}, {"f02ayc", boxed<run_f02ayc>}, {"f02aac", boxed<run_f02aac>},
     {"f02abc", boxed<run_f02abc>}, {"f02adc", boxed<run_f02adc>}, {"f02aec", boxed<run_f02aec>},
