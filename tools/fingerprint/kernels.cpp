@@ -524,6 +524,39 @@ void real_level3() {
                                         }
                                     }
             }
+            if (which == 2) return;
+            // Orders past the blocking edges of both sides (rows and
+            // columns of 64, slabs of 256), NaNs of both signs in both
+            // operands where they meet in the chains' products and sums.
+            const Shape3 big[] = {{300, 45, 0}, {45, 300, 0}, {133, 150, 0}};
+            const double qn = std::numeric_limits<double>::quiet_NaN();
+            for (int f = 0; f < kFlavours + 1; ++f) {
+                g_flavour = f < kFlavours ? f : 0;
+                for (int side = 0; side < 2; ++side)
+                    for (int u = 0; u < 2; ++u)
+                        for (int t = 0; t < 2; ++t)
+                            for (int d = 0; d < 2; ++d)
+                                for (const Shape3 &s : big)
+                                    for (double a : {1.0, -0.75}) {
+                                        const int ka = side == 0 ? s.m : s.n;
+                                        const int tda = ka + 2, tdb = s.n + 1;
+                                        Vec A = rmat(ka + 1, tda);
+                                        Vec B = rmat(s.m + 1, tdb);
+                                        if (f == kFlavours) {
+                                            for (int h = 0; h < 12; ++h) {
+                                                const int i = (h * 37 + 5) % ka, j = (h * 53 + 11) % ka;
+                                                A[static_cast<std::size_t>(i) * tda + j] = h % 2 ? qn : -qn;
+                                                const int bi = (h * 29 + 3) % s.m, bj = (h * 31 + 7) % s.n;
+                                                B[static_cast<std::size_t>(bi) * tdb + bj] = h % 3 ? -qn : qn;
+                                            }
+                                        }
+                                        if (which == 0)
+                                            f06yfc(side, u, t, d, s.m, s.n, a, A.data(), tda, B.data(), tdb);
+                                        else
+                                            f06yjc(side, u, t, d, s.m, s.n, a, A.data(), tda, B.data(), tdb);
+                                        h.arr(B);
+                                    }
+            }
         });
     };
     trmm("f06yfc", 0);
