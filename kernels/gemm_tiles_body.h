@@ -72,15 +72,15 @@ ZOR_INLINE V splat(double a) {
 
 // The sums of an MR x NR tile before its first term: +0.0 when nothing of
 // C enters (zero), else C's tile, multiplied by beta unless beta is 1 (in
-// the pinned order, C's element first, when PIN).
-template <int W, int MR, int NV, class V, bool PIN = false>
+// the pinned order, C's element first, when PIN; by 1 too when ALWAYS).
+template <int W, int MR, int NV, class V, bool PIN = false, bool ALWAYS = false>
 ZOR_INLINE void tile_start(V (&acc)[MR][NV], const RealTileArgs &t, bool zero) {
     if (zero) {
 #pragma GCC unroll 32
         for (int r = 0; r < MR; ++r)
 #pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) acc[r][v] = V{};
-    } else if (t.beta == 1.0) {
+    } else if (!ALWAYS && t.beta == 1.0) {
 #pragma GCC unroll 32
         for (int r = 0; r < MR; ++r)
 #pragma GCC unroll 8
@@ -109,16 +109,19 @@ ZOR_INLINE void tile_store(V (&acc)[MR][NV], const RealTileArgs &t) {
 }
 
 // One real MR x NR tile over kk terms; P's micro-panel holds PS >= NR
-// values per l, of which the tile takes the first NR. PIN (add form only):
-// every product and sum in the plain loops' operand order.
+// values per l, of which the tile takes the first NR. PIN: every product
+// and sum in a fixed operand order, the add form's p*q then plus C's
+// element, the sub form's q*p subtracted from C's element (which is scaled
+// by beta first even when beta is 1; see RealGemmTiles::pinned_sub).
 template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR, bool PIN = false>
 ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
     using V = typename VecOf<W>::type;
     constexpr int NV = NR / W;
-    static_assert(!PIN || FORM == kGemmAdd);
+    static_assert(!PIN || FORM != kGemmInner);
+    constexpr bool kPinSub = PIN && FORM == kGemmSub;
     V acc[MR][NV];
     const double beta = t.beta;
-    tile_start<W, MR, NV, V, PIN>(acc, t, FORM == kGemmInner || beta == 0.0);
+    tile_start<W, MR, NV, V, PIN, kPinSub>(acc, t, FORM == kGemmInner || (!kPinSub && beta == 0.0));
     const double *q = t.q, *p = t.p;
     const unsigned char *s = t.skip;
     for (idx l = 0; l < t.kk; ++l) {
@@ -129,7 +132,12 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
         for (int r = 0; r < MR; ++r) {
             if (SKIP && s[r]) continue;
             const double a = q[r];
-            if constexpr (PIN) {
+            if constexpr (kPinSub) {
+                const V av = splat<W>(a);
+#pragma GCC unroll 8
+                for (int v = 0; v < NV; ++v) acc[r][v] = acc[r][v] - mul_first(av, b[v]);
+                continue;
+            } else if constexpr (PIN) {
                 const V av = splat<W>(a);
 #pragma GCC unroll 8
                 for (int v = 0; v < NV; ++v) acc[r][v] = add_first(mul_first(b[v], av), acc[r][v]);
@@ -324,6 +332,10 @@ template <bool HALF, bool SKIP>
 void real_pinned_tile(const RealTileArgs &t) {
     real_tile_body<kW, kMR, HALF ? kNR / 2 : kNR, kGemmAdd, SKIP, kNR, true>(t);
 }
+template <bool HALF>
+void real_pinned_sub_tile(const RealTileArgs &t) {
+    real_tile_body<kW, kMR, HALF ? kNR / 2 : kNR, kGemmSub, false, kNR, true>(t);
+}
 // Blocks of a fixed length (with a scalar tail) so that the compiler keeps
 // the select in vector registers.
 void skip_axpy(idx n, double a, double alpha, const double *__restrict x, double *__restrict y) {
@@ -376,7 +388,8 @@ const RealGemmTiles LevelRow<RealGemmTiles, ZOR_ISA_LEVEL>::entries = {
      {ZOR_ISA_NS::real_half_tile<kGemmSub, false>, ZOR_ISA_NS::real_half_tile<kGemmSub, true>},
      {ZOR_ISA_NS::real_half_tile<kGemmInner, false>, ZOR_ISA_NS::real_half_tile<kGemmInner, false>}},
     {{ZOR_ISA_NS::real_pinned_tile<false, false>, ZOR_ISA_NS::real_pinned_tile<false, true>},
-     {ZOR_ISA_NS::real_pinned_tile<true, false>, ZOR_ISA_NS::real_pinned_tile<true, true>}}};
+     {ZOR_ISA_NS::real_pinned_tile<true, false>, ZOR_ISA_NS::real_pinned_tile<true, true>}},
+    {ZOR_ISA_NS::real_pinned_sub_tile<false>, ZOR_ISA_NS::real_pinned_sub_tile<true>}};
 
 template <>
 const ComplexGemmTiles LevelRow<ComplexGemmTiles, ZOR_ISA_LEVEL>::entries = {

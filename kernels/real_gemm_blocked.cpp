@@ -61,6 +61,7 @@ struct RealPass {
     double alpha, beta;
     idx m;                // rows of C
     bool pinned = false;  // the add form in the plain loops' operand order
+    bool pinned_sub = false;  // the sub form of RealGemmTiles::pinned_sub
 
     // Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
     // hold 0.
@@ -193,11 +194,12 @@ struct RealPass {
     }
 
     void tile(const GemmTile &g) const {
-        const bool sk = form != kGemmInner && g.has_skip;
+        const bool sk = form != kGemmInner && g.has_skip && !pinned_sub;
         RealTileArgs t{g.kk, g.q, g.p, g.skip, c + g.i * ldc + g.j, ldc, alpha, beta};
         // At most half a tile's columns left: the half-width tile.
         const bool half = 2 * g.nw <= tiles.nr;
-        const RealTileFn fn = pinned ? tiles.pinned[half ? 1 : 0][sk ? 1 : 0]
+        const RealTileFn fn = pinned_sub ? tiles.pinned_sub[half ? 1 : 0]
+                              : pinned   ? tiles.pinned[half ? 1 : 0][sk ? 1 : 0]
                               : half ? tiles.half[form][sk ? 1 : 0]
                                      : tiles.tile[form][sk ? 1 : 0];
         // The frame's next tile is the one below: its rows of C are fetched
@@ -265,6 +267,22 @@ bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double al
     else
         run_update(form, tiles, pl, w, m, n, k, qs, true, alpha, ps, c, tdc, beta, small);
     return true;
+}
+
+GemmPlan trsm_right_update_plan(idx m, idx n, idx k) {
+    return make_plan(kGemmSub, m, n, k, kRealGemmTiles.in_use());
+}
+
+void trsm_right_update(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k, const double *q,
+                       idx qrs, const double *p, idx pcs, double beta, double *c, idx ldc) {
+    const RealGemmTiles &tiles = kRealGemmTiles.in_use();
+    const Src qs{q, qrs, 1}, ps{p, 1, pcs};
+    run_gemm_passes(pl, w, m, n, k, [&](idx l0) {
+        RealPass pass{tiles, kGemmSub, qs.shifted(0, l0), false, 0.0, ps.shifted(l0, 0), c, ldc, 0.0,
+                      l0 == 0 ? beta : 1.0, m};
+        pass.pinned_sub = true;
+        return pass;
+    });
 }
 
 bool trsm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,

@@ -11,6 +11,7 @@
 #include <cstddef>
 
 #include "frame/isa.h"
+#include "kernels/gemm_frame.h"
 
 namespace zor {
 
@@ -33,6 +34,17 @@ void gemm_plain(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double alph
 // Returns false, having touched nothing, when the plain loops are to run.
 bool trsm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
                        const double *a, idx tda, double *b, idx tdb) noexcept;
+
+// The update of the right-side solve's transposed orders over an m x n
+// block of C: C(i,j) := C(i,j)*beta (also when beta is 1), then
+// C(i,j) - Q(i,l)*P(l,j) for l = 0 .. k-1 in that order, Q's element the
+// first operand of each product, no term skipped. Q(i,l) = q[i*qrs + l]
+// and P(l,j) = p[j*pcs + l]: rows of B and rows of A. The plan (made for
+// at least these m, n and k) sizes the packing space w, taken with the
+// level's tile rows (kRealGemmTiles.in_use().mr).
+GemmPlan trsm_right_update_plan(idx m, idx n, idx k);
+void trsm_right_update(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k, const double *q,
+                       idx qrs, const double *p, idx pcs, double beta, double *c, idx ldc);
 
 // The left-side solve in its defined loops over the rows at positions
 // [r0, r1) of its row order.

@@ -24,6 +24,8 @@
 #include <cstring>
 
 #include "frame/alloc.h"
+#include "kernels/gemm_tiles.h"
+#include "kernels/real_gemm_blocked.h"
 #include "kernels/real_trsm_panel.h"
 
 namespace zor {
@@ -32,6 +34,8 @@ namespace {
 constexpr idx kSlabRows = 256;              // rows solved per slab
 constexpr idx kPanelBytes = 1024 * 1024;    // packed panel, in the second-level cache
 constexpr idx kRightMaxOrder = 4096;        // largest order whose triangle is packed whole
+constexpr idx kRightBlock = 64;             // columns per block of the transposed lower order
+constexpr idx kRightBlockedMin = 128;       // order from which that order runs by blocks
 
 // The most vectors per panel of `rows` rows that keeps it within kPanelBytes.
 int panel_vectors_for(idx rows, idx width) {
@@ -189,9 +193,69 @@ bool trsm_right_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx
     return true;
 }
 
+// The transposed lower order by blocks of columns. Column j's chain takes
+// the columns before it from the first on: for a block of columns
+// [j0, j1), the terms of columns 0 .. j0-1 come first in every chain, and
+// they are an update of the block by the columns already solved
+// (trsm_right_update: B(i,j)*alpha first, then minus X(i,l)*A(j,l), l
+// ascending, in the loops' operand order). The block's own columns then run
+// as a panel of kPanelRightFar over the block alone, chains from column j0
+// on; its scaling by alpha is then a product by 1 (alpha was taken in the
+// update: a value that an operation made is kept whole by a product by 1).
+bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, const double *a,
+                                  idx tda, double *b, idx tdb, idx block,
+                                  int panel_vectors) noexcept {
+    if (m < 1 || n < 1) return false;
+    const RealTrsmPanels &k = kRealTrsmPanels.in_use();
+    const idx w = k.width;
+    const idx nv_max = std::clamp(panel_vectors, 1, kTrsmPanelMaxVectors);
+    const idx jb = std::min(std::max<idx>(block, 1), n);
+    Scratch<double> x(static_cast<std::size_t>(jb * nv_max * w));
+    Scratch<double> diag(nonunit ? static_cast<std::size_t>(n) : 0);
+    const GemmPlan pl = trsm_right_update_plan(m, jb, n);
+    GemmPackSpace gw(pl, kRealGemmTiles.in_use().mr, 1);
+    if (!x.ok() || !diag.ok() || !gw.ok()) return false;
+    if (nonunit)
+        for (idx r = 0; r < n; ++r) diag[r] = a[r * tda + r];
+    for (idx j0 = 0; j0 < n; j0 += jb) {
+        const idx cols = std::min(jb, n - j0);
+        if (j0 > 0) trsm_right_update(pl, gw, m, cols, j0, b, tdb, a + j0 * tda, tda, alpha, b + j0, tdb);
+        for (idx i0 = 0; i0 < m; i0 += nv_max * w) {
+            const idx lanes = std::min(nv_max * w, m - i0);
+            const idx nv = (lanes + w - 1) / w, nr = nv * w;
+            double *xp = x.data();
+            for (idx lane = 0; lane < nr; ++lane) {
+                if (lane < lanes) {
+                    const double *brow = b + (i0 + lane) * tdb + j0;
+                    for (idx r = 0; r < cols; ++r) xp[r * nr + lane] = brow[r];
+                } else {
+                    for (idx r = 0; r < cols; ++r) xp[r * nr + lane] = 0.0;
+                }
+            }
+            TrsmPanelArgs args{};
+            args.solve = cols, args.total = cols, args.x = xp;
+            args.e = a + j0 * tda + j0;
+            args.ers = tda;
+            args.diag = nonunit ? diag.data() + j0 : nullptr;
+            args.alpha = j0 == 0 ? alpha : 1.0;
+            args.lanes = lanes;
+            k.step[kPanelRightFar][nv - 1](args);
+            for (idx lane = 0; lane < lanes; ++lane) {
+                double *brow = b + (i0 + lane) * tdb + j0;
+                for (idx r = 0; r < cols; ++r) brow[r] = xp[r * nr + lane];
+            }
+        }
+    }
+    return true;
+}
+
 bool trsm_right_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
                         const double *a, idx tda, double *b, idx tdb) noexcept {
     if (m < 4 || n < 8) return false;
+    if (!upper && !notrans && n >= kRightBlockedMin && m >= 16 &&
+        trsm_right_far_blocked_sized(nonunit, m, n, alpha, a, tda, b, tdb, kRightBlock,
+                                     panel_vectors_for(kRightBlock, kRealTrsmPanels.in_use().width)))
+        return true;
     return trsm_right_blocked_sized(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb,
                                     panel_vectors_for(n, kRealTrsmPanels.in_use().width));
 }

@@ -39,6 +39,15 @@ bool trsm_right_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx
                               const double *a, idx tda, double *b, idx tdb,
                               int panel_vectors) noexcept;
 
+// The transposed lower order of the right-side solve by blocks of `block`
+// columns (>= 1), panels of panel_vectors vectors (1 ..
+// kTrsmPanelMaxVectors), no size threshold (trsm_right_blocked takes it
+// from order 128). Returns false, having touched nothing, when scratch
+// space is refused.
+bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, const double *a,
+                                  idx tda, double *b, idx tdb, idx block,
+                                  int panel_vectors) noexcept;
+
 // The right-side solve in its defined loops (kernels/real_matmul.cpp).
 void trsm_right_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
                       const double *a, idx tda, double *b, idx tdb);

@@ -649,6 +649,73 @@ TEST(MatmulKernels, RightSolvePanelsMatchTheRowLoops) {
     }
 }
 
+// The transposed lower right-side solve by blocks of columns (an update by
+// the columns already solved, then the block's own columns as a panel)
+// against the panel over all columns, bit for bit with NaN signs, on every
+// level: blocks of 1 to 64 columns, the last part-filled, panels of one to
+// eight vectors; NaNs of both signs in B and in A's triangle (where two
+// meet in one product or one difference), infinities, zeros, an infinite
+// diagonal, alpha 1 and others. Against the row loops too (a NaN matching
+// any NaN).
+TEST(MatmulKernels, RightSolveByColumnBlocksKeepsThePanelBits) {
+    LevelGuard guard;
+    std::mt19937_64 gen(71);
+    struct Case {
+        I m, n, block;
+        int vectors;
+    };
+    const Case cases[] = {{1, 5, 1, 1},    {9, 40, 5, 2},   {16, 130, 64, 8}, {33, 97, 16, 3},
+                          {70, 64, 64, 8}, {20, 65, 64, 4}, {130, 150, 7, 8}, {5, 200, 64, 1}};
+    const double alphas[] = {1.0, -0.5, 0.75, 1.0};
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        int count = 0;
+        for (const Case &c : cases)
+            for (int nonunit = 0; nonunit < 2; ++nonunit)
+                for (int odd = 0; odd < 3; ++odd) {
+                    const double alpha = alphas[count++ % 4];
+                    const I n = c.n, tda = n + 1, tdb = n + 2;
+                    V a = random_matrix(n, tda, gen, 0.1);
+                    for (I i = 0; i < n; ++i) {
+                        a[i * tda + i] = 1.5 + (i % 4) * 0.25;
+                        for (I j = i + 1; j < n; ++j) a[i * tda + j] = kNaN;
+                    }
+                    V b0 = random_matrix(c.m, tdb, gen, 0.15, -7.0);
+                    if (odd) {
+                        for (I h = 0; h < 10; ++h) {
+                            const I i = (h * 37 + 5) % n, j = (h * 53 + 11) % n;
+                            if (j <= i) a[i * tda + j] = h % 2 ? kNaN : -kNaN;
+                            b0[((h * 29 + 3) % c.m) * tdb + (h * 31 + 7) % n] = h % 3 ? -kNaN : kNaN;
+                        }
+                        if (n > 4) a[2 * tda + 2] = l2test::kInf, a[4 * tda + 1] = -l2test::kInf;
+                        b0[(c.m - 1) * tdb + n - 1] = -l2test::kInf;
+                    }
+                    if (odd == 2 && n > 4) {
+                        // Every later column takes a product with a negative
+                        // NaN of column 3 of A, and half the rows a positive
+                        // NaN in their column 3: the two meet in one product
+                        // of chains that held no NaN before, whose operand
+                        // order picks the sign the rest of the row keeps.
+                        for (I j = 4; j < n; ++j) a[j * tda + 3] = -kNaN;
+                        for (I i = 0; i < c.m; i += 2) b0[i * tdb + 3] = kNaN;
+                    }
+                    V panel = b0, b = b0, loops = b0;
+                    ASSERT_TRUE(zor::trsm_right_blocked_sized(false, false, nonunit, c.m, n, alpha,
+                                                              a.data(), tda, panel.data(), tdb,
+                                                              c.vectors));
+                    ASSERT_TRUE(zor::trsm_right_far_blocked_sized(nonunit, c.m, n, alpha, a.data(),
+                                                                  tda, b.data(), tdb, c.block,
+                                                                  c.vectors));
+                    ASSERT_TRUE(same_bits(b, panel))
+                        << "level " << static_cast<int>(lv) << " m " << c.m << " n " << n
+                        << " block " << c.block << " nonunit " << nonunit << " odd " << odd;
+                    zor::trsm_right_plain(false, false, nonunit, c.m, n, alpha, a.data(), tda,
+                                          loops.data(), tdb);
+                    ASSERT_TRUE(same_bits_any_nan(b, loops)) << "m " << c.m << " n " << n;
+                }
+    }
+}
+
 // Without scratch space for their panels the panel solves run the row loops:
 // the same bits and no report, whichever request fails.
 TEST(MatmulKernels, PanelSolvesWithoutScratchRunTheLoops) {
