@@ -46,6 +46,16 @@ GemmPlan trsm_right_update_plan(idx m, idx n, idx k);
 void trsm_right_update(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k, const double *q,
                        idx qrs, const double *p, idx pcs, double beta, double *c, idx ldc);
 
+// The update of its untransposed orders: C(i,j) := C(i,j)*beta unless beta
+// is 1, then C(i,j) - P(l,j)*Q(i,l) for l = 0 .. k-1 in that order, P's
+// element the first operand of each product, the term skipped where
+// skip[i*srs + l*scs] is nonzero. Q(i,l) = q[i*qrs + l*qcs], P(l,j) =
+// p[l*prs + j]: rows of B (either way along them) and rows of A.
+void trsm_right_update_skipping(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k,
+                                const double *q, idx qrs, idx qcs, const unsigned char *skip,
+                                idx srs, idx scs, const double *p, idx prs, double beta, double *c,
+                                idx ldc);
+
 // The left-side solve in its defined loops over the rows at positions
 // [r0, r1) of its row order.
 void trsm_left_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,

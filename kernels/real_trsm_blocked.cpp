@@ -249,12 +249,101 @@ bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, cons
     return true;
 }
 
+// The untransposed orders by blocks of columns, taken in the loops' order
+// (position r is column c(r) = r when upper, n-1-r when lower). Column
+// c(r) takes the terms of the columns at positions before it, farthest
+// first, each skipped where that column's element was 0 before its
+// division: for a block of positions [r0, r1), those of positions
+// 0 .. r0-1 are an update of the block (trsm_right_update_skipping: B
+// scaled by alpha unless alpha is 1, then minus A(c(t),j)*X(i,c(t)) in the
+// loops' operand order), its skips read from flags noted as each block was
+// solved; the block's own positions then run as a kPanelRightFarMasked
+// panel over the block alone, whose masks give the next flags.
+bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, double alpha,
+                                      const double *a, idx tda, double *b, idx tdb, idx block,
+                                      int panel_vectors) noexcept {
+    if (m < 1 || n < 1) return false;
+    const RealTrsmPanels &k = kRealTrsmPanels.in_use();
+    const idx w = k.width;
+    const idx nv_max = std::clamp(panel_vectors, 1, kTrsmPanelMaxVectors);
+    const idx jb = std::min(std::max<idx>(block, 1), n);
+    auto col = [&](idx r) { return upper ? r : n - 1 - r; };
+    const std::size_t panel = static_cast<std::size_t>(jb * nv_max * w);
+    Scratch<double> x(panel), mask(panel);
+    Scratch<unsigned char> lane_zero(static_cast<std::size_t>(jb));
+    Scratch<double> diag(nonunit ? static_cast<std::size_t>(jb) : 0);
+    Scratch<double> tri(static_cast<std::size_t>(jb * (jb - 1) / 2 + 1));
+    // flags[i*n + t]: X(i, c(t)) was 0 before its division.
+    Scratch<unsigned char> flags(static_cast<std::size_t>(m * n));
+    const GemmPlan pl = trsm_right_update_plan(m, jb, n);
+    GemmPackSpace gw(pl, kRealGemmTiles.in_use().mr, 1);
+    if (!x.ok() || !mask.ok() || !lane_zero.ok() || !diag.ok() || !tri.ok() || !flags.ok() ||
+        !gw.ok())
+        return false;
+    for (idx r0 = 0; r0 < n; r0 += jb) {
+        const idx cols = std::min(jb, n - r0);
+        if (r0 > 0) {
+            // The block's columns in memory order: [c0, c0 + cols).
+            const idx c0 = upper ? r0 : n - r0 - cols;
+            if (upper)
+                trsm_right_update_skipping(pl, gw, m, cols, r0, b, tdb, 1, flags.data(), n, 1,
+                                           a + c0, tda, alpha, b + c0, tdb);
+            else
+                trsm_right_update_skipping(pl, gw, m, cols, r0, b + (n - 1), tdb, -1, flags.data(),
+                                           n, 1, a + (n - 1) * tda + c0, -tda, alpha, b + c0, tdb);
+        }
+        // Row r of the block's triangle: A(c(r0+j), c(r0+r)) for j < r.
+        for (idx j = 0; j + 1 < cols; ++j) {
+            const double *arow = a + col(r0 + j) * tda;
+            for (idx r = j + 1; r < cols; ++r) tri[r * (r - 1) / 2 + j] = arow[col(r0 + r)];
+        }
+        if (nonunit)
+            for (idx r = 0; r < cols; ++r) diag[r] = a[col(r0 + r) * tda + col(r0 + r)];
+        for (idx i0 = 0; i0 < m; i0 += nv_max * w) {
+            const idx lanes = std::min(nv_max * w, m - i0);
+            const idx nv = (lanes + w - 1) / w, nr = nv * w;
+            double *xp = x.data();
+            for (idx lane = 0; lane < nr; ++lane) {
+                if (lane < lanes) {
+                    const double *brow = b + (i0 + lane) * tdb;
+                    for (idx r = 0; r < cols; ++r) xp[r * nr + lane] = brow[col(r0 + r)];
+                } else {
+                    for (idx r = 0; r < cols; ++r) xp[r * nr + lane] = 0.0;
+                }
+            }
+            TrsmPanelArgs args{};
+            args.solve = cols, args.total = cols, args.x = xp;
+            args.e = tri.data();
+            args.tri = true;
+            args.diag = nonunit ? diag.data() : nullptr;
+            args.alpha = r0 == 0 ? alpha : 1.0;
+            args.mask = mask.data();
+            args.lane_zero = lane_zero.data();
+            args.lanes = lanes;
+            k.step[kPanelRightFarMasked][nv - 1](args);
+            for (idx lane = 0; lane < lanes; ++lane) {
+                double *brow = b + (i0 + lane) * tdb;
+                unsigned char *f = flags.data() + (i0 + lane) * n + r0;
+                for (idx r = 0; r < cols; ++r) {
+                    brow[col(r0 + r)] = xp[r * nr + lane];
+                    f[r] = mask[r * nr + lane] == 0.0;  // no bit set: skipped
+                }
+            }
+        }
+    }
+    return true;
+}
+
 bool trsm_right_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
                         const double *a, idx tda, double *b, idx tdb) noexcept {
     if (m < 4 || n < 8) return false;
     if (!upper && !notrans && n >= kRightBlockedMin && m >= 16 &&
         trsm_right_far_blocked_sized(nonunit, m, n, alpha, a, tda, b, tdb, kRightBlock,
                                      panel_vectors_for(kRightBlock, kRealTrsmPanels.in_use().width)))
+        return true;
+    if (notrans && n >= kRightBlockedMin && m >= 16 &&
+        trsm_right_notrans_blocked_sized(upper, nonunit, m, n, alpha, a, tda, b, tdb, kRightBlock,
+                                         panel_vectors_for(kRightBlock, kRealTrsmPanels.in_use().width)))
         return true;
     return trsm_right_blocked_sized(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb,
                                     panel_vectors_for(n, kRealTrsmPanels.in_use().width));

@@ -48,6 +48,12 @@ bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, cons
                                   idx tda, double *b, idx tdb, idx block,
                                   int panel_vectors) noexcept;
 
+// The untransposed orders of the right-side solve likewise (from order 128
+// in trsm_right_blocked).
+bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, double alpha,
+                                      const double *a, idx tda, double *b, idx tdb, idx block,
+                                      int panel_vectors) noexcept;
+
 // The right-side solve in its defined loops (kernels/real_matmul.cpp).
 void trsm_right_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
                       const double *a, idx tda, double *b, idx tdb);
