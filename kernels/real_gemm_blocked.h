@@ -56,6 +56,19 @@ void trsm_right_update_skipping(const GemmPlan &pl, GemmPackSpace &w, idx m, idx
                                 idx srs, idx scs, const double *p, idx prs, double beta, double *c,
                                 idx ldc);
 
+// The two updates above with Q packed beforehand, once for all blocks: the
+// rows of B in micro-panels of trsm_packed_rows() rows (the level's tile
+// rows; the last micro-panel padded with zeros, skipped), micro-panel h
+// holding for every term t < ldq its rows' values at q[(h*ldq + t)*mr + r]
+// and skip flags at skip[(h*ldq + t)*mr + r]. Without flags (skip null) the
+// update of the transposed orders (Q's element first, beta taken even when
+// 1), with them that of the untransposed ones. P(l,j) = p[l*prs + j*pcs].
+int trsm_packed_rows();
+void trsm_right_update_packed(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k,
+                              const double *q, const unsigned char *skip, idx ldq,
+                              const double *p, idx prs, idx pcs, double beta, double *c,
+                              idx ldc);
+
 // The left-side solve in its defined loops over the rows at positions
 // [r0, r1) of its row order.
 void trsm_left_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,

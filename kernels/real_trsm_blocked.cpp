@@ -44,6 +44,30 @@ int panel_vectors_for(idx rows, idx width) {
     return nv;
 }
 
+// The solved rows of B packed for trsm_right_update_packed: the element of
+// row i at position t (and, when flagged, whether its terms are skipped);
+// the rows that pad the last micro-panel hold 0, skipped.
+struct PackedRows {
+    idx mr, rows, ldq;
+    Scratch<double> q;
+    Scratch<unsigned char> s;
+    PackedRows(idx m, idx n, bool flagged)
+        : mr(trsm_packed_rows()),
+          rows((m + mr - 1) / mr * mr),
+          ldq(n),
+          q(static_cast<std::size_t>(rows * n)),
+          s(flagged ? static_cast<std::size_t>(rows * n) : 0) {}
+    bool ok() const { return q.ok() && s.ok(); }
+    idx at(idx i, idx t) const { return (i / mr * ldq + t) * mr + i % mr; }
+    void pad(idx m) {
+        for (idx i = m; i < rows; ++i)
+            for (idx t = 0; t < ldq; ++t) {
+                q[at(i, t)] = 0.0;
+                if (s.size() > 0) s[at(i, t)] = 1;
+            }
+    }
+};
+
 }  // namespace
 
 bool trsm_left_nearest_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx n,
@@ -212,25 +236,29 @@ bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, cons
     const idx jb = std::min(std::max<idx>(block, 1), n);
     Scratch<double> x(static_cast<std::size_t>(jb * nv_max * w));
     Scratch<double> diag(nonunit ? static_cast<std::size_t>(n) : 0);
+    PackedRows packed(m, n, false);
     const GemmPlan pl = trsm_right_update_plan(m, jb, n);
     GemmPackSpace gw(pl, kRealGemmTiles.in_use().mr, 1);
-    if (!x.ok() || !diag.ok() || !gw.ok()) return false;
+    if (!x.ok() || !diag.ok() || !packed.ok() || !gw.ok()) return false;
     if (nonunit)
         for (idx r = 0; r < n; ++r) diag[r] = a[r * tda + r];
+    packed.pad(m);
     for (idx j0 = 0; j0 < n; j0 += jb) {
         const idx cols = std::min(jb, n - j0);
-        if (j0 > 0) trsm_right_update(pl, gw, m, cols, j0, b, tdb, a + j0 * tda, tda, alpha, b + j0, tdb);
+        if (j0 > 0)
+            trsm_right_update_packed(pl, gw, m, cols, j0, packed.q.data(), nullptr, n,
+                                     a + j0 * tda, 1, tda, alpha, b + j0, tdb);
         for (idx i0 = 0; i0 < m; i0 += nv_max * w) {
             const idx lanes = std::min(nv_max * w, m - i0);
             const idx nv = (lanes + w - 1) / w, nr = nv * w;
             double *xp = x.data();
-            for (idx lane = 0; lane < nr; ++lane) {
-                if (lane < lanes) {
-                    const double *brow = b + (i0 + lane) * tdb + j0;
-                    for (idx r = 0; r < cols; ++r) xp[r * nr + lane] = brow[r];
-                } else {
-                    for (idx r = 0; r < cols; ++r) xp[r * nr + lane] = 0.0;
-                }
+            // Panel row by panel row: its lanes written in order, the
+            // rows of B read down a column.
+            for (idx r = 0; r < cols; ++r) {
+                double *dst = xp + r * nr;
+                const double *src = b + i0 * tdb + j0 + r;
+                for (idx lane = 0; lane < lanes; ++lane) dst[lane] = src[lane * tdb];
+                for (idx lane = lanes; lane < nr; ++lane) dst[lane] = 0.0;
             }
             TrsmPanelArgs args{};
             args.solve = cols, args.total = cols, args.x = xp;
@@ -240,9 +268,13 @@ bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, cons
             args.alpha = j0 == 0 ? alpha : 1.0;
             args.lanes = lanes;
             k.step[kPanelRightFar][nv - 1](args);
-            for (idx lane = 0; lane < lanes; ++lane) {
-                double *brow = b + (i0 + lane) * tdb + j0;
-                for (idx r = 0; r < cols; ++r) brow[r] = xp[r * nr + lane];
+            for (idx r = 0; r < cols; ++r) {
+                const double *src = xp + r * nr;
+                double *dst = b + i0 * tdb + j0 + r;
+                for (idx lane = 0; lane < lanes; ++lane) {
+                    dst[lane * tdb] = src[lane];
+                    packed.q[packed.at(i0 + lane, j0 + r)] = src[lane];
+                }
             }
         }
     }
@@ -273,24 +305,23 @@ bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, do
     Scratch<unsigned char> lane_zero(static_cast<std::size_t>(jb));
     Scratch<double> diag(nonunit ? static_cast<std::size_t>(jb) : 0);
     Scratch<double> tri(static_cast<std::size_t>(jb * (jb - 1) / 2 + 1));
-    // flags[i*n + t]: X(i, c(t)) was 0 before its division.
-    Scratch<unsigned char> flags(static_cast<std::size_t>(m * n));
+    // X(i, c(t)) by position, flagged where it was 0 before its division.
+    PackedRows packed(m, n, true);
     const GemmPlan pl = trsm_right_update_plan(m, jb, n);
     GemmPackSpace gw(pl, kRealGemmTiles.in_use().mr, 1);
-    if (!x.ok() || !mask.ok() || !lane_zero.ok() || !diag.ok() || !tri.ok() || !flags.ok() ||
+    if (!x.ok() || !mask.ok() || !lane_zero.ok() || !diag.ok() || !tri.ok() || !packed.ok() ||
         !gw.ok())
         return false;
+    packed.pad(m);
     for (idx r0 = 0; r0 < n; r0 += jb) {
         const idx cols = std::min(jb, n - r0);
         if (r0 > 0) {
-            // The block's columns in memory order: [c0, c0 + cols).
+            // The block's columns in memory order: [c0, c0 + cols); term t
+            // of column j is A(c(t), j).
             const idx c0 = upper ? r0 : n - r0 - cols;
-            if (upper)
-                trsm_right_update_skipping(pl, gw, m, cols, r0, b, tdb, 1, flags.data(), n, 1,
-                                           a + c0, tda, alpha, b + c0, tdb);
-            else
-                trsm_right_update_skipping(pl, gw, m, cols, r0, b + (n - 1), tdb, -1, flags.data(),
-                                           n, 1, a + (n - 1) * tda + c0, -tda, alpha, b + c0, tdb);
+            trsm_right_update_packed(pl, gw, m, cols, r0, packed.q.data(), packed.s.data(), n,
+                                     upper ? a + c0 : a + (n - 1) * tda + c0, upper ? tda : -tda, 1,
+                                     alpha, b + c0, tdb);
         }
         // Row r of the block's triangle: A(c(r0+j), c(r0+r)) for j < r.
         for (idx j = 0; j + 1 < cols; ++j) {
@@ -303,13 +334,11 @@ bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, do
             const idx lanes = std::min(nv_max * w, m - i0);
             const idx nv = (lanes + w - 1) / w, nr = nv * w;
             double *xp = x.data();
-            for (idx lane = 0; lane < nr; ++lane) {
-                if (lane < lanes) {
-                    const double *brow = b + (i0 + lane) * tdb;
-                    for (idx r = 0; r < cols; ++r) xp[r * nr + lane] = brow[col(r0 + r)];
-                } else {
-                    for (idx r = 0; r < cols; ++r) xp[r * nr + lane] = 0.0;
-                }
+            for (idx r = 0; r < cols; ++r) {
+                double *dst = xp + r * nr;
+                const double *src = b + i0 * tdb + col(r0 + r);
+                for (idx lane = 0; lane < lanes; ++lane) dst[lane] = src[lane * tdb];
+                for (idx lane = lanes; lane < nr; ++lane) dst[lane] = 0.0;
             }
             TrsmPanelArgs args{};
             args.solve = cols, args.total = cols, args.x = xp;
@@ -321,12 +350,14 @@ bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, do
             args.lane_zero = lane_zero.data();
             args.lanes = lanes;
             k.step[kPanelRightFarMasked][nv - 1](args);
-            for (idx lane = 0; lane < lanes; ++lane) {
-                double *brow = b + (i0 + lane) * tdb;
-                unsigned char *f = flags.data() + (i0 + lane) * n + r0;
-                for (idx r = 0; r < cols; ++r) {
-                    brow[col(r0 + r)] = xp[r * nr + lane];
-                    f[r] = mask[r * nr + lane] == 0.0;  // no bit set: skipped
+            for (idx r = 0; r < cols; ++r) {
+                const double *src = xp + r * nr, *ms = mask.data() + r * nr;
+                double *dst = b + i0 * tdb + col(r0 + r);
+                for (idx lane = 0; lane < lanes; ++lane) {
+                    const idx at = packed.at(i0 + lane, r0 + r);
+                    dst[lane * tdb] = src[lane];
+                    packed.q[at] = src[lane];
+                    packed.s[at] = ms[lane] == 0.0;  // no bit set: skipped
                 }
             }
         }
