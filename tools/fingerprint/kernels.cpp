@@ -530,7 +530,7 @@ void real_level3() {
             // operands where they meet in the chains' products and sums.
             const Shape3 big[] = {{300, 45, 0}, {45, 300, 0}, {133, 150, 0}};
             const double qn = std::numeric_limits<double>::quiet_NaN();
-            for (int f = 0; f < kFlavours + 1; ++f) {
+            for (int f = 0; f < kFlavours + 2; ++f) {
                 g_flavour = f < kFlavours ? f : 0;
                 for (int side = 0; side < 2; ++side)
                     for (int u = 0; u < 2; ++u)
@@ -549,6 +549,19 @@ void real_level3() {
                                                 const int bi = (h * 29 + 3) % s.m, bj = (h * 31 + 7) % s.n;
                                                 B[static_cast<std::size_t>(bi) * tdb + bj] = h % 3 ? -qn : qn;
                                             }
+                                        } else if (f == kFlavours + 1) {
+                                            // Negative NaNs in row and column 3 of A, positive
+                                            // ones in line 3 of half the chains of B: two NaNs
+                                            // meet in one product of chains that held none.
+                                            for (int t = 0; t < ka; ++t)
+                                                if (t != 3) {
+                                                    A[static_cast<std::size_t>(3) * tda + t] = -qn;
+                                                    A[static_cast<std::size_t>(t) * tda + 3] = -qn;
+                                                }
+                                            if (side == 0)
+                                                for (int j = 0; j < s.n; j += 2) B[static_cast<std::size_t>(3) * tdb + j] = qn;
+                                            else
+                                                for (int i = 0; i < s.m; i += 2) B[static_cast<std::size_t>(i) * tdb + 3] = qn;
                                         }
                                         if (which == 0)
                                             f06yfc(side, u, t, d, s.m, s.n, a, A.data(), tda, B.data(), tdb);
