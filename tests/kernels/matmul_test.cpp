@@ -773,6 +773,32 @@ TEST(MatmulKernels, PanelSolvesWithoutScratchRunTheLoops) {
             }
 }
 
+// The right-side solves by blocks of columns (order 128 and more) take all
+// their scratch space before they write: whichever request fails, the
+// panel or the loops run, with the same bits and no report.
+TEST(MatmulKernels, BlockedRightSolvesWithoutScratchKeepTheirBits) {
+    std::mt19937_64 gen(73);
+    const I m = 37, n = 150, tda = n + 1, tdb = n;
+    for (int upper = 0; upper < 2; ++upper)
+        for (int trans = 0; trans < 2; ++trans) {
+            V a = random_matrix(n, tda, gen, 0.1);
+            for (I i = 0; i < n; ++i) a[i * tda + i] = 2.0;
+            const V b0 = random_matrix(m, tdb, gen, 0.1);
+            V want = b0;
+            zor::trsm_right_plain(upper, trans == 0, true, m, n, 0.5, a.data(), tda, want.data(), tdb);
+            for (long nth = 1; nth <= 12; ++nth) {
+                zor::test::BoxCapture boxes;
+                zor::test::AllocationFailure fail(nth);
+                V b = b0;
+                f06yjc(Zor_RightSide, upper ? Zor_Upper : Zor_Lower, trans ? Zor_Trans : Zor_NoTrans,
+                       Zor_NonUnitDiag, m, n, 0.5, a.data(), tda, b.data(), tdb);
+                EXPECT_TRUE(same_bits(b, want))
+                    << "upper " << upper << " trans " << trans << " allocation " << nth << " failing";
+                EXPECT_TRUE(boxes.boxes().empty());
+            }
+        }
+}
+
 // Solving and multiplying back returns alpha*B: the solve and the product
 // mean inverse operations, whatever their loop forms.
 TEST(MatmulKernels, SolveThenMultiplyReturnsTheRightSide) {
