@@ -65,10 +65,6 @@ struct RealPass {
     // The sub form pinned: 0 not, 1 RealGemmTiles::pinned_sub (Q's element
     // first), 2 pinned_sub_p (P's element first).
     int sub_pin = 0;
-    // When not null, the skip flag of Q(i,l) is skip_src[i*skip_rs + l*skip_cs]
-    // rather than Q(i,l) == 0.
-    const unsigned char *skip_src = nullptr;
-    idx skip_rs = 0, skip_cs = 0;
 
     // Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
     // hold 0.
@@ -161,10 +157,6 @@ struct RealPass {
     void pack_q(idx i0, idx mcur, idx kk, int mr, double *q, unsigned char *s,
                 bool *has_skip) const {
         const Src &a = qs;
-        if (skip_src != nullptr) {
-            pack_q_flagged(i0, mcur, kk, mr, q, s, has_skip);
-            return;
-        }
         idx start = 0;
         if (mr == 8 && a.rs == 1 && mcur >= 8) {
             const idx np = mcur / 8;
@@ -204,35 +196,6 @@ struct RealPass {
         }
     }
 
-    // pack_q with the flags of skip_src (no scaling).
-    void pack_q_flagged(idx i0, idx mcur, idx kk, int mr, double *q, unsigned char *s,
-                        bool *has_skip) const {
-        for (idx ir = 0; ir < mcur; ir += mr) {
-            double *qp = q + ir * kk;
-            unsigned char *sp = s + ir * kk;
-            unsigned char any = 0;
-            for (int r = 0; r < mr; ++r) {
-                const idx i = i0 + ir + r;
-                if (ir + r < mcur) {
-                    const double *src = qs.p + i * qs.rs;
-                    const unsigned char *f = skip_src + i * skip_rs;
-                    for (idx l = 0; l < kk; ++l) {
-                        qp[l * mr + r] = src[l * qs.cs];
-                        const unsigned char z = f[l * skip_cs];
-                        sp[l * mr + r] = z;
-                        any |= z;
-                    }
-                } else {
-                    for (idx l = 0; l < kk; ++l) {
-                        qp[l * mr + r] = 0.0;
-                        sp[l * mr + r] = 1;
-                        any = 1;
-                    }
-                }
-            }
-            has_skip[ir / mr] = any != 0;
-        }
-    }
     void tile(const GemmTile &g) const {
         const bool sk = form != kGemmInner && g.has_skip && sub_pin != 1;
         RealTileArgs t{g.kk, g.q, g.p, g.skip, c + g.i * ldc + g.j, ldc, alpha, beta};
@@ -312,35 +275,6 @@ bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double al
 
 GemmPlan trsm_right_update_plan(idx m, idx n, idx k) {
     return make_plan(kGemmSub, m, n, k, kRealGemmTiles.in_use());
-}
-
-void trsm_right_update(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k, const double *q,
-                       idx qrs, const double *p, idx pcs, double beta, double *c, idx ldc) {
-    const RealGemmTiles &tiles = kRealGemmTiles.in_use();
-    const Src qs{q, qrs, 1}, ps{p, 1, pcs};
-    run_gemm_passes(pl, w, m, n, k, [&](idx l0) {
-        RealPass pass{tiles, kGemmSub, qs.shifted(0, l0), false, 0.0, ps.shifted(l0, 0), c, ldc, 0.0,
-                      l0 == 0 ? beta : 1.0, m};
-        pass.sub_pin = 1;
-        return pass;
-    });
-}
-
-void trsm_right_update_skipping(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k,
-                                const double *q, idx qrs, idx qcs, const unsigned char *skip,
-                                idx srs, idx scs, const double *p, idx prs, double beta, double *c,
-                                idx ldc) {
-    const RealGemmTiles &tiles = kRealGemmTiles.in_use();
-    const Src qs{q, qrs, qcs}, ps{p, prs, 1};
-    run_gemm_passes(pl, w, m, n, k, [&](idx l0) {
-        RealPass pass{tiles, kGemmSub, qs.shifted(0, l0), false, 0.0, ps.shifted(l0, 0), c, ldc, 0.0,
-                      l0 == 0 ? beta : 1.0, m};
-        pass.sub_pin = 2;
-        pass.skip_src = skip + l0 * scs;
-        pass.skip_rs = srs;
-        pass.skip_cs = scs;
-        return pass;
-    });
 }
 
 int trsm_packed_rows() { return kRealGemmTiles.in_use().mr; }

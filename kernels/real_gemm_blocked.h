@@ -35,34 +35,22 @@ void gemm_plain(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double alph
 bool trsm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
                        const double *a, idx tda, double *b, idx tdb) noexcept;
 
-// The update of the right-side solve's transposed orders over an m x n
-// block of C: C(i,j) := C(i,j)*beta (also when beta is 1), then
-// C(i,j) - Q(i,l)*P(l,j) for l = 0 .. k-1 in that order, Q's element the
-// first operand of each product, no term skipped. Q(i,l) = q[i*qrs + l]
-// and P(l,j) = p[j*pcs + l]: rows of B and rows of A. The plan (made for
+// The updates of the right-side solve by blocks of columns, over an m x n
+// block of C, with Q packed beforehand, once for all blocks: the rows of B
+// in micro-panels of trsm_packed_rows() rows (the level's tile rows; the
+// last micro-panel padded with zeros, skipped), micro-panel h holding for
+// every term t < ldq its rows' values at q[(h*ldq + t)*mr + r] and skip
+// flags at skip[(h*ldq + t)*mr + r]; P(l,j) = p[l*prs + j*pcs].
+//   skip null (the transposed orders): C(i,j) := C(i,j)*beta (also when
+//       beta is 1), then C(i,j) - Q(i,l)*P(l,j), Q's element the first
+//       operand of each product, nothing skipped;
+//   with flags (the untransposed orders): C(i,j) := C(i,j)*beta unless beta
+//       is 1, then C(i,j) - P(l,j)*Q(i,l), P's element first, the term
+//       skipped where its flag is set;
+// for l = 0 .. k-1 in that order. The plan (trsm_right_update_plan, made for
 // at least these m, n and k) sizes the packing space w, taken with the
 // level's tile rows (kRealGemmTiles.in_use().mr).
 GemmPlan trsm_right_update_plan(idx m, idx n, idx k);
-void trsm_right_update(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k, const double *q,
-                       idx qrs, const double *p, idx pcs, double beta, double *c, idx ldc);
-
-// The update of its untransposed orders: C(i,j) := C(i,j)*beta unless beta
-// is 1, then C(i,j) - P(l,j)*Q(i,l) for l = 0 .. k-1 in that order, P's
-// element the first operand of each product, the term skipped where
-// skip[i*srs + l*scs] is nonzero. Q(i,l) = q[i*qrs + l*qcs], P(l,j) =
-// p[l*prs + j]: rows of B (either way along them) and rows of A.
-void trsm_right_update_skipping(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k,
-                                const double *q, idx qrs, idx qcs, const unsigned char *skip,
-                                idx srs, idx scs, const double *p, idx prs, double beta, double *c,
-                                idx ldc);
-
-// The two updates above with Q packed beforehand, once for all blocks: the
-// rows of B in micro-panels of trsm_packed_rows() rows (the level's tile
-// rows; the last micro-panel padded with zeros, skipped), micro-panel h
-// holding for every term t < ldq its rows' values at q[(h*ldq + t)*mr + r]
-// and skip flags at skip[(h*ldq + t)*mr + r]. Without flags (skip null) the
-// update of the transposed orders (Q's element first, beta taken even when
-// 1), with them that of the untransposed ones. P(l,j) = p[l*prs + j*pcs].
 int trsm_packed_rows();
 void trsm_right_update_packed(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k,
                               const double *q, const unsigned char *skip, idx ldq,

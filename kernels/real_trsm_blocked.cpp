@@ -1,6 +1,7 @@
 // Triangular solves by panels: the left side in the orders that take the
 // nearest solved rows first (upper untransposed, lower transposed), and the
-// right side in every order.
+// right side in every order, the three that take the farthest columns
+// first by blocks of columns (see trsm_right_far_blocked_sized).
 //
 // Left: row i is defined as B(i,:)*alpha when alpha != 1, then minus
 // B(l,:)*op(A)(i,l) for l = i+1, i+2, ..., m-1 in that order (a term
@@ -34,8 +35,9 @@ namespace {
 constexpr idx kSlabRows = 256;              // rows solved per slab
 constexpr idx kPanelBytes = 1024 * 1024;    // packed panel, in the second-level cache
 constexpr idx kRightMaxOrder = 4096;        // largest order whose triangle is packed whole
-constexpr idx kRightBlock = 64;             // columns per block of the transposed lower order
-constexpr idx kRightBlockedMin = 128;       // order from which that order runs by blocks
+constexpr idx kRightBlock = 64;             // columns per block of the farthest-first right orders
+constexpr idx kMaxPanelLanes = kTrsmPanelMaxVectors * 8;  // 8 doubles a vector at the widest
+constexpr idx kRightBlockedMin = 128;       // order from which those orders run by blocks
 
 // The most vectors per panel of `rows` rows that keeps it within kPanelBytes.
 int panel_vectors_for(idx rows, idx width) {
@@ -59,6 +61,11 @@ struct PackedRows {
           s(flagged ? static_cast<std::size_t>(rows * n) : 0) {}
     bool ok() const { return q.ok() && s.ok(); }
     idx at(idx i, idx t) const { return (i / mr * ldq + t) * mr + i % mr; }
+    // at(i0 + lane, 0) for lane < lanes, so that a panel's rows are stored
+    // without a division per element (at(i, t) = at(i, 0) + t*mr).
+    void row_starts(idx i0, idx lanes, idx *start) const {
+        for (idx lane = 0; lane < lanes; ++lane) start[lane] = at(i0 + lane, 0);
+    }
     void pad(idx m) {
         for (idx i = m; i < rows; ++i)
             for (idx t = 0; t < ldq; ++t) {
@@ -221,8 +228,8 @@ bool trsm_right_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx
 // the columns before it from the first on: for a block of columns
 // [j0, j1), the terms of columns 0 .. j0-1 come first in every chain, and
 // they are an update of the block by the columns already solved
-// (trsm_right_update: B(i,j)*alpha first, then minus X(i,l)*A(j,l), l
-// ascending, in the loops' operand order). The block's own columns then run
+// (trsm_right_update_packed: B(i,j)*alpha first, then minus X(i,l)*A(j,l),
+// l ascending, in the loops' operand order). The block's own columns then run
 // as a panel of kPanelRightFar over the block alone, chains from column j0
 // on; its scaling by alpha is then a product by 1 (alpha was taken in the
 // update: a value that an operation made is kept whole by a product by 1).
@@ -268,12 +275,15 @@ bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, cons
             args.alpha = j0 == 0 ? alpha : 1.0;
             args.lanes = lanes;
             k.step[kPanelRightFar][nv - 1](args);
+            idx start[kMaxPanelLanes];
+            packed.row_starts(i0, lanes, start);
             for (idx r = 0; r < cols; ++r) {
                 const double *src = xp + r * nr;
                 double *dst = b + i0 * tdb + j0 + r;
+                double *q = packed.q.data() + (j0 + r) * packed.mr;
                 for (idx lane = 0; lane < lanes; ++lane) {
                     dst[lane * tdb] = src[lane];
-                    packed.q[packed.at(i0 + lane, j0 + r)] = src[lane];
+                    q[start[lane]] = src[lane];
                 }
             }
         }
@@ -286,7 +296,7 @@ bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, cons
 // c(r) takes the terms of the columns at positions before it, farthest
 // first, each skipped where that column's element was 0 before its
 // division: for a block of positions [r0, r1), those of positions
-// 0 .. r0-1 are an update of the block (trsm_right_update_skipping: B
+// 0 .. r0-1 are an update of the block (trsm_right_update_packed: B
 // scaled by alpha unless alpha is 1, then minus A(c(t),j)*X(i,c(t)) in the
 // loops' operand order), its skips read from flags noted as each block was
 // solved; the block's own positions then run as a kPanelRightFarMasked
@@ -350,14 +360,17 @@ bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, do
             args.lane_zero = lane_zero.data();
             args.lanes = lanes;
             k.step[kPanelRightFarMasked][nv - 1](args);
+            idx start[kMaxPanelLanes];
+            packed.row_starts(i0, lanes, start);
             for (idx r = 0; r < cols; ++r) {
                 const double *src = xp + r * nr, *ms = mask.data() + r * nr;
                 double *dst = b + i0 * tdb + col(r0 + r);
+                double *q = packed.q.data() + (r0 + r) * packed.mr;
+                unsigned char *f = packed.s.data() + (r0 + r) * packed.mr;
                 for (idx lane = 0; lane < lanes; ++lane) {
-                    const idx at = packed.at(i0 + lane, r0 + r);
                     dst[lane * tdb] = src[lane];
-                    packed.q[at] = src[lane];
-                    packed.s[at] = ms[lane] == 0.0;  // no bit set: skipped
+                    q[start[lane]] = src[lane];
+                    f[start[lane]] = ms[lane] == 0.0;  // no bit set: skipped
                 }
             }
         }

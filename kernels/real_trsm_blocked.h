@@ -2,7 +2,8 @@
 // in the orders that take the nearest solved rows first (upper
 // untransposed, lower transposed; the plain loops are trsm_left_plain in
 // kernels/real_gemm_blocked.h), and the right side in every order (its
-// plain loops are in f06yjc).
+// plain loops are in f06yjc), those that take the farthest columns first by
+// blocks of columns whose earlier terms run through the register tiles.
 #pragma once
 
 #include <cstddef>
