@@ -75,6 +75,54 @@ struct PackedRows {
     }
 };
 
+// A block of B to a panel and back, in tiles of 8 rows by 8 columns, so
+// that neither side touches more than a few cache lines at a time whatever
+// B's row stride (a power of two put a column's elements in one cache set).
+// Panel row r, lane l is B(i0 + l, c0 + r*dir), for r < cols and l < lanes;
+// the lanes past lanes hold 0.
+void panel_in(const double *b, idx tdb, idx i0, idx lanes, idx c0, idx dir, idx cols, idx nr,
+              double *xp) {
+    for (idx r8 = 0; r8 < cols; r8 += 8) {
+        const idx r9 = std::min<idx>(r8 + 8, cols);
+        for (idx l8 = 0; l8 < lanes; l8 += 8) {
+            const idx l9 = std::min<idx>(l8 + 8, lanes);
+            for (idx lane = l8; lane < l9; ++lane) {
+                const double *src = b + (i0 + lane) * tdb + c0;
+                for (idx r = r8; r < r9; ++r) xp[r * nr + lane] = src[r * dir];
+            }
+        }
+        for (idx r = r8; r < r9; ++r)
+            for (idx lane = lanes; lane < nr; ++lane) xp[r * nr + lane] = 0.0;
+    }
+}
+
+// The solved panel back to B and, when packed is not null, to the packed
+// rows (positions p0 on), with the skip flags of mask (no bit set: skipped)
+// when mask is not null.
+void panel_out(const double *xp, const double *mask, idx nr, idx i0, idx lanes, idx c0, idx dir,
+               idx cols, double *b, idx tdb, PackedRows *packed, idx p0) {
+    idx start[kMaxPanelLanes];
+    if (packed != nullptr) packed->row_starts(i0, lanes, start);
+    for (idx r8 = 0; r8 < cols; r8 += 8) {
+        const idx r9 = std::min<idx>(r8 + 8, cols);
+        for (idx l8 = 0; l8 < lanes; l8 += 8) {
+            const idx l9 = std::min<idx>(l8 + 8, lanes);
+            for (idx lane = l8; lane < l9; ++lane) {
+                double *dst = b + (i0 + lane) * tdb + c0;
+                for (idx r = r8; r < r9; ++r) dst[r * dir] = xp[r * nr + lane];
+                if (packed == nullptr) continue;
+                const idx mr = packed->mr;
+                double *q = packed->q.data() + start[lane] + p0 * mr;
+                for (idx r = r8; r < r9; ++r) q[r * mr] = xp[r * nr + lane];
+                if (mask != nullptr) {
+                    unsigned char *f = packed->s.data() + start[lane] + p0 * mr;
+                    for (idx r = r8; r < r9; ++r) f[r * mr] = mask[r * nr + lane] == 0.0;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 bool trsm_left_nearest_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx n,
@@ -197,14 +245,7 @@ bool trsm_right_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx
         const idx lanes = std::min(nv_max * w, m - i0);
         const idx nv = (lanes + w - 1) / w, nr = nv * w;
         double *xp = x.data();
-        for (idx lane = 0; lane < nr; ++lane) {
-            if (lane < lanes) {
-                const double *brow = b + (i0 + lane) * tdb;
-                for (idx r = 0; r < n; ++r) xp[r * nr + lane] = brow[col(r)];
-            } else {
-                for (idx r = 0; r < n; ++r) xp[r * nr + lane] = 0.0;
-            }
-        }
+        panel_in(b, tdb, i0, lanes, col(0), reversed ? -1 : 1, n, nr, xp);
         TrsmPanelArgs args{};
         args.solve = n, args.total = n, args.x = xp;
         args.e = notrans ? packed.data() : a;
@@ -216,10 +257,7 @@ bool trsm_right_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx
         args.lane_zero = lane_zero.data();
         args.lanes = lanes;
         k.step[kind][nv - 1](args);
-        for (idx lane = 0; lane < lanes; ++lane) {
-            double *brow = b + (i0 + lane) * tdb;
-            for (idx r = 0; r < n; ++r) brow[col(r)] = xp[r * nr + lane];
-        }
+        panel_out(xp, nullptr, nr, i0, lanes, col(0), reversed ? -1 : 1, n, b, tdb, nullptr, 0);
     }
     return true;
 }
@@ -259,14 +297,7 @@ bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, cons
             const idx lanes = std::min(nv_max * w, m - i0);
             const idx nv = (lanes + w - 1) / w, nr = nv * w;
             double *xp = x.data();
-            // Panel row by panel row: its lanes written in order, the
-            // rows of B read down a column.
-            for (idx r = 0; r < cols; ++r) {
-                double *dst = xp + r * nr;
-                const double *src = b + i0 * tdb + j0 + r;
-                for (idx lane = 0; lane < lanes; ++lane) dst[lane] = src[lane * tdb];
-                for (idx lane = lanes; lane < nr; ++lane) dst[lane] = 0.0;
-            }
+            panel_in(b, tdb, i0, lanes, j0, 1, cols, nr, xp);
             TrsmPanelArgs args{};
             args.solve = cols, args.total = cols, args.x = xp;
             args.e = a + j0 * tda + j0;
@@ -275,17 +306,7 @@ bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, cons
             args.alpha = j0 == 0 ? alpha : 1.0;
             args.lanes = lanes;
             k.step[kPanelRightFar][nv - 1](args);
-            idx start[kMaxPanelLanes];
-            packed.row_starts(i0, lanes, start);
-            for (idx r = 0; r < cols; ++r) {
-                const double *src = xp + r * nr;
-                double *dst = b + i0 * tdb + j0 + r;
-                double *q = packed.q.data() + (j0 + r) * packed.mr;
-                for (idx lane = 0; lane < lanes; ++lane) {
-                    dst[lane * tdb] = src[lane];
-                    q[start[lane]] = src[lane];
-                }
-            }
+            panel_out(xp, nullptr, nr, i0, lanes, j0, 1, cols, b, tdb, &packed, j0);
         }
     }
     return true;
@@ -344,12 +365,7 @@ bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, do
             const idx lanes = std::min(nv_max * w, m - i0);
             const idx nv = (lanes + w - 1) / w, nr = nv * w;
             double *xp = x.data();
-            for (idx r = 0; r < cols; ++r) {
-                double *dst = xp + r * nr;
-                const double *src = b + i0 * tdb + col(r0 + r);
-                for (idx lane = 0; lane < lanes; ++lane) dst[lane] = src[lane * tdb];
-                for (idx lane = lanes; lane < nr; ++lane) dst[lane] = 0.0;
-            }
+            panel_in(b, tdb, i0, lanes, col(r0), upper ? 1 : -1, cols, nr, xp);
             TrsmPanelArgs args{};
             args.solve = cols, args.total = cols, args.x = xp;
             args.e = tri.data();
@@ -360,19 +376,8 @@ bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, do
             args.lane_zero = lane_zero.data();
             args.lanes = lanes;
             k.step[kPanelRightFarMasked][nv - 1](args);
-            idx start[kMaxPanelLanes];
-            packed.row_starts(i0, lanes, start);
-            for (idx r = 0; r < cols; ++r) {
-                const double *src = xp + r * nr, *ms = mask.data() + r * nr;
-                double *dst = b + i0 * tdb + col(r0 + r);
-                double *q = packed.q.data() + (r0 + r) * packed.mr;
-                unsigned char *f = packed.s.data() + (r0 + r) * packed.mr;
-                for (idx lane = 0; lane < lanes; ++lane) {
-                    dst[lane * tdb] = src[lane];
-                    q[start[lane]] = src[lane];
-                    f[start[lane]] = ms[lane] == 0.0;  // no bit set: skipped
-                }
-            }
+            panel_out(xp, mask.data(), nr, i0, lanes, col(r0), upper ? 1 : -1, cols, b, tdb, &packed,
+                      r0);
         }
     }
     return true;
