@@ -75,6 +75,22 @@ struct PackedRows {
     }
 };
 
+// Rows of B solved at a time by the blocked right-side solves: their packed
+// copy (a double and a flag per element) within kChunkBytes, so that it
+// stays in the kept scratch space (a fresh allocation per call faulted its
+// pages in at order 2000), in whole panels of the widest level; the rows of
+// B are independent, and each keeps its operations whatever the chunk.
+constexpr idx kChunkBytes = 8 * 1024 * 1024;
+idx right_row_chunk(idx m, idx n, idx given) {
+    if (given > 0) return std::min(given, m);
+    const idx most = std::max(kChunkBytes / (9 * std::max<idx>(n, 1)) / kMaxPanelLanes * kMaxPanelLanes,
+                              kMaxPanelLanes);
+    // Chunks of like size: m = 1000 as two of 512 rows, not 896 and 104.
+    const idx pieces = (m + most - 1) / most;
+    const idx even = ((m + pieces - 1) / pieces + kMaxPanelLanes - 1) / kMaxPanelLanes * kMaxPanelLanes;
+    return std::min(even, m);
+}
+
 // A block of B to a panel and back, in tiles of 8 rows by 8 columns, so
 // that neither side touches more than a few cache lines at a time whatever
 // B's row stride (a power of two put a column's elements in one cache set).
@@ -271,22 +287,26 @@ bool trsm_right_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx
 // as a panel of kPanelRightFar over the block alone, chains from column j0
 // on; its scaling by alpha is then a product by 1 (alpha was taken in the
 // update: a value that an operation made is kept whole by a product by 1).
-bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, const double *a,
-                                  idx tda, double *b, idx tdb, idx block,
-                                  int panel_vectors) noexcept {
-    if (m < 1 || n < 1) return false;
+bool trsm_right_far_blocked_sized(bool nonunit, idx m_all, idx n, double alpha, const double *a,
+                                  idx tda, double *b_all, idx tdb, idx block, int panel_vectors,
+                                  idx row_chunk) noexcept {
+    if (m_all < 1 || n < 1) return false;
+    const idx chunk = right_row_chunk(m_all, n, row_chunk);
     const RealTrsmPanels &k = kRealTrsmPanels.in_use();
     const idx w = k.width;
     const idx nv_max = std::clamp(panel_vectors, 1, kTrsmPanelMaxVectors);
     const idx jb = std::min(std::max<idx>(block, 1), n);
     Scratch<double> x(static_cast<std::size_t>(jb * nv_max * w));
     Scratch<double> diag(nonunit ? static_cast<std::size_t>(n) : 0);
-    PackedRows packed(m, n, false);
-    const GemmPlan pl = trsm_right_update_plan(m, jb, n);
+    PackedRows packed(chunk, n, false);
+    const GemmPlan pl = trsm_right_update_plan(chunk, jb, n);
     GemmPackSpace gw(pl, kRealGemmTiles.in_use().mr, 1);
     if (!x.ok() || !diag.ok() || !packed.ok() || !gw.ok()) return false;
     if (nonunit)
         for (idx r = 0; r < n; ++r) diag[r] = a[r * tda + r];
+    for (idx ic = 0; ic < m_all; ic += chunk) {
+    const idx m = std::min(chunk, m_all - ic);
+    double *const b = b_all + ic * tdb;
     packed.pad(m);
     for (idx j0 = 0; j0 < n; j0 += jb) {
         const idx cols = std::min(jb, n - j0);
@@ -309,6 +329,7 @@ bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, cons
             panel_out(xp, nullptr, nr, i0, lanes, j0, 1, cols, b, tdb, &packed, j0);
         }
     }
+    }
     return true;
 }
 
@@ -322,10 +343,11 @@ bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, cons
 // loops' operand order), its skips read from flags noted as each block was
 // solved; the block's own positions then run as a kPanelRightFarMasked
 // panel over the block alone, whose masks give the next flags.
-bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, double alpha,
-                                      const double *a, idx tda, double *b, idx tdb, idx block,
-                                      int panel_vectors) noexcept {
-    if (m < 1 || n < 1) return false;
+bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m_all, idx n, double alpha,
+                                      const double *a, idx tda, double *b_all, idx tdb, idx block,
+                                      int panel_vectors, idx row_chunk) noexcept {
+    if (m_all < 1 || n < 1) return false;
+    const idx chunk = right_row_chunk(m_all, n, row_chunk);
     const RealTrsmPanels &k = kRealTrsmPanels.in_use();
     const idx w = k.width;
     const idx nv_max = std::clamp(panel_vectors, 1, kTrsmPanelMaxVectors);
@@ -337,12 +359,15 @@ bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, do
     Scratch<double> diag(nonunit ? static_cast<std::size_t>(jb) : 0);
     Scratch<double> tri(static_cast<std::size_t>(jb * (jb - 1) / 2 + 1));
     // X(i, c(t)) by position, flagged where it was 0 before its division.
-    PackedRows packed(m, n, true);
-    const GemmPlan pl = trsm_right_update_plan(m, jb, n);
+    PackedRows packed(chunk, n, true);
+    const GemmPlan pl = trsm_right_update_plan(chunk, jb, n);
     GemmPackSpace gw(pl, kRealGemmTiles.in_use().mr, 1);
     if (!x.ok() || !mask.ok() || !lane_zero.ok() || !diag.ok() || !tri.ok() || !packed.ok() ||
         !gw.ok())
         return false;
+    for (idx ic = 0; ic < m_all; ic += chunk) {
+    const idx m = std::min(chunk, m_all - ic);
+    double *const b = b_all + ic * tdb;
     packed.pad(m);
     for (idx r0 = 0; r0 < n; r0 += jb) {
         const idx cols = std::min(jb, n - r0);
@@ -380,6 +405,7 @@ bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, do
                       r0);
         }
     }
+    }
     return true;
 }
 
@@ -388,11 +414,11 @@ bool trsm_right_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, do
     if (m < 4 || n < 8) return false;
     if (!upper && !notrans && n >= kRightBlockedMin && m >= 16 &&
         trsm_right_far_blocked_sized(nonunit, m, n, alpha, a, tda, b, tdb, kRightBlock,
-                                     panel_vectors_for(kRightBlock, kRealTrsmPanels.in_use().width)))
+                                     panel_vectors_for(kRightBlock, kRealTrsmPanels.in_use().width), 0))
         return true;
     if (notrans && n >= kRightBlockedMin && m >= 16 &&
         trsm_right_notrans_blocked_sized(upper, nonunit, m, n, alpha, a, tda, b, tdb, kRightBlock,
-                                         panel_vectors_for(kRightBlock, kRealTrsmPanels.in_use().width)))
+                                         panel_vectors_for(kRightBlock, kRealTrsmPanels.in_use().width), 0))
         return true;
     return trsm_right_blocked_sized(upper, notrans, nonunit, m, n, alpha, a, tda, b, tdb,
                                     panel_vectors_for(n, kRealTrsmPanels.in_use().width));

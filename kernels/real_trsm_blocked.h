@@ -42,18 +42,19 @@ bool trsm_right_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx
 
 // The transposed lower order of the right-side solve by blocks of `block`
 // columns (>= 1), panels of panel_vectors vectors (1 ..
-// kTrsmPanelMaxVectors), no size threshold (trsm_right_blocked takes it
-// from order 128). Returns false, having touched nothing, when scratch
+// kTrsmPanelMaxVectors), row_chunk rows of B at a time (0: as many as the
+// kept scratch space holds), no size threshold (trsm_right_blocked takes
+// it from order 128). Returns false, having touched nothing, when scratch
 // space is refused.
 bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, const double *a,
-                                  idx tda, double *b, idx tdb, idx block,
-                                  int panel_vectors) noexcept;
+                                  idx tda, double *b, idx tdb, idx block, int panel_vectors,
+                                  idx row_chunk) noexcept;
 
 // The untransposed orders of the right-side solve likewise (from order 128
 // in trsm_right_blocked).
 bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, double alpha,
                                       const double *a, idx tda, double *b, idx tdb, idx block,
-                                      int panel_vectors) noexcept;
+                                      int panel_vectors, idx row_chunk) noexcept;
 
 // The right-side solve in its defined loops (kernels/real_matmul.cpp).
 void trsm_right_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,

@@ -654,22 +654,24 @@ TEST(MatmulKernels, RightSolvePanelsMatchTheRowLoops) {
 // orders that take the farthest columns first (transposed lower,
 // untransposed upper and lower), against the panel over all columns, bit
 // for bit with NaN signs, on every level: blocks of 1 to 64 columns, the
-// last part-filled, panels of one to eight vectors; zeros in B (whose terms
-// the untransposed orders skip), an infinite diagonal that turns nonzero
-// elements into 0 after their division (their terms still taken, an
-// infinite multiplier making them NaN), NaNs of both signs in B and in A's
-// triangle, also where two meet in one product of a chain that held no NaN
-// before; alpha 1 and others. Against the row loops too (a NaN matching
-// any NaN).
+// last part-filled, panels of one to eight vectors, rows of B in chunks;
+// zeros in B (whose terms the untransposed orders skip), an infinite
+// diagonal that turns nonzero elements into 0 after their division (their
+// terms still taken, an infinite multiplier making them NaN), NaNs of both
+// signs in B and in A's triangle, also where two meet in one product of a
+// chain that held no NaN before; alpha 1 and others. Against the row loops
+// too (a NaN matching any NaN).
 TEST(MatmulKernels, RightSolveByColumnBlocksKeepsThePanelBits) {
     LevelGuard guard;
     std::mt19937_64 gen(71);
     struct Case {
         I m, n, block;
         int vectors;
+        I chunk;  // rows of B at a time (0: the default)
     };
-    const Case cases[] = {{1, 5, 1, 1},    {9, 40, 5, 2},   {16, 130, 64, 8}, {33, 97, 16, 3},
-                          {70, 64, 64, 8}, {20, 65, 64, 4}, {130, 150, 7, 8}, {5, 200, 64, 1}};
+    const Case cases[] = {{1, 5, 1, 1, 0},     {9, 40, 5, 2, 4},    {16, 130, 64, 8, 0},
+                          {33, 97, 16, 3, 13}, {70, 64, 64, 8, 64}, {20, 65, 64, 4, 0},
+                          {130, 150, 7, 8, 50}, {5, 200, 64, 1, 0}};
     const double alphas[] = {1.0, -0.5, 0.75, 1.0};
     for (zor::SimdLevel lv : levels()) {
         zor::force_simd_level(lv);
@@ -727,11 +729,12 @@ TEST(MatmulKernels, RightSolveByColumnBlocksKeepsThePanelBits) {
                         if (notrans)
                             ASSERT_TRUE(zor::trsm_right_notrans_blocked_sized(
                                 upper, nonunit, c.m, n, alpha, a.data(), tda, b.data(), tdb,
-                                c.block, c.vectors));
+                                c.block, c.vectors, c.chunk));
                         else
                             ASSERT_TRUE(zor::trsm_right_far_blocked_sized(nonunit, c.m, n, alpha,
                                                                           a.data(), tda, b.data(),
-                                                                          tdb, c.block, c.vectors));
+                                                                          tdb, c.block, c.vectors,
+                                                                          c.chunk));
                         ASSERT_TRUE(same_bits(b, panel))
                             << "level " << static_cast<int>(lv) << " order " << order << " m "
                             << c.m << " n " << n << " block " << c.block << " nonunit " << nonunit
