@@ -572,6 +572,28 @@ void real_level3() {
             }
         });
     };
+    // The left solves whose chains take the solved rows farthest first, by
+    // blocks of rows: a NaN alpha meeting NaNs of B in the scaling, and NaNs
+    // of both signs meeting in one product of chains that held none, in rows
+    // of the first blocks and of later ones.
+    add("f06yjc", [](Hasher &h) {
+        const double qn = std::numeric_limits<double>::quiet_NaN();
+        g_flavour = 0;
+        for (int m : {40, 100, 130, 200})
+            for (int u = 0; u < 2; ++u)
+                for (double a : {1.0, -0.5, -qn}) {
+                    const int n = 37, tda = m + 1, tdb = n + 2;
+                    const int t = u == 0 ? 0 : 1;  // lower untransposed, upper transposed
+                    Vec A = rmat(m + 1, tda);
+                    for (int i = 4; i < m; ++i)
+                        A[static_cast<std::size_t>(t == 0 ? i * tda + 3 : 3 * tda + i)] = -qn;
+                    Vec B = rmat(m + 1, tdb);
+                    for (int j = 0; j < n; j += 2) B[static_cast<std::size_t>(3 * tdb + j)] = qn;
+                    for (int i = 0; i < m; i += 7) B[static_cast<std::size_t>(i * tdb + 1)] = qn;
+                    f06yjc(0, u, t, 1, m, n, a, A.data(), tda, B.data(), tdb);
+                    h.arr(B);
+                }
+    });
     trmm("f06yfc", 0);
     trmm("f06yjc", 1);
     trmm("f06yjf", 2);
