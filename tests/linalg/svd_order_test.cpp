@@ -1,0 +1,171 @@
+// The singular value decompositions apply their transformations to the
+// vector matrices in blocks and several steps at a time. These tests keep
+// the plain order as an oracle (each step applied to the whole of each
+// matrix as soon as it is made, each row of the joined factor formed by
+// its own product) and compare bit for bit, at sizes around the block and
+// queue edges, with NaNs and infinities of both signs in the matrices.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
+#include "linalg/bidiag_steps.h"
+#include "zorvane/f02.h"
+#include "zorvane/f06.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+using Vec = std::vector<double>;
+
+Vec random_vec(std::size_t n, std::uint64_t seed) {
+    std::mt19937_64 gen(seed);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    Vec v(n);
+    for (double &x : v) x = u(gen);
+    return v;
+}
+
+bool same_bits(const Vec &a, const Vec &b) {
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
+}
+
+// NaNs and infinities of both signs at spread places of a rows x cols
+// matrix (trailing dimension td).
+void mark_specials(Vec &a, int rows, int cols, int td) {
+    if (rows < 4 || cols < 4) return;
+    a[static_cast<std::size_t>(rows / 3) * td + cols / 4] = kNaN;
+    a[static_cast<std::size_t>(rows - 2) * td + 2 * cols / 3] = -kNaN;
+    a[static_cast<std::size_t>(1) * td + cols - 1] = kInf;
+    a[static_cast<std::size_t>(2 * rows / 3) * td + 1] = -kInf;
+}
+
+double larger(double a, double b) { return a > b ? a : b; }
+
+// The bidiagonal iteration with each step applied to b, y and z at once,
+// over their whole extent: the order the blocked form must reproduce. For
+// finite d and e with a representable reciprocal of the largest element.
+void plain_bidiag_svd(int n, double d[], double e[], int ncolb, double b[], int tdb, int nrowy,
+                      double y[], int tdy, int ncolz, double z[], int tdz, Integer *iter,
+                      Integer *failinfo) {
+    using namespace zor::linalg;
+    const bool use_b = ncolb > 0, use_y = nrowy > 0, use_z = ncolz > 0, left = use_b || use_y;
+    Vec cl(n), sl(n), cr(n), sr(n);
+    double emax = 0.0;
+    for (int i = 0; i < n; ++i) emax = larger(std::fabs(d[i]), emax);
+    for (int i = 0; i + 1 < n; ++i) emax = larger(std::fabs(e[i]), emax);
+    ASSERT_GT(emax, 0.0);
+    f06edc(n, 1.0 / emax, d, 1);
+    f06edc(n - 1, 1.0 / emax, e, 1);
+    const long long budget = 50LL * n;
+    long long sweeps = 1;
+    Integer k = n;
+    while (k > 1 && sweeps <= budget) {
+        const BidiagSplit split = bidiag_split_test(k, d, e);
+        const Integer l = split.l;
+        if (split.diagonal && l == k) {
+            bidiag_zero_last_column(k, d, e, use_z, cr.data(), sr.data());
+            if (use_z)
+                f06qxc(Zor_LeftSide, Zor_BottomPivot, Zor_Backward, k, ncolz, 1, k, cr.data(),
+                       sr.data(), z, tdz);
+        } else if (split.diagonal) {
+            bidiag_zero_row(l, k, d, e, left, cl.data(), sl.data());
+            if (use_b)
+                f06qxc(Zor_LeftSide, Zor_TopPivot, Zor_Forward, k, ncolb, l, k, cl.data(),
+                       sl.data(), b, tdb);
+            if (use_y)
+                f06qxc(Zor_RightSide, Zor_TopPivot, Zor_Forward, nrowy, k, l, k, cl.data(),
+                       sl.data(), y, tdy);
+        }
+        if (l + 1 >= k) {
+            --k;
+            continue;
+        }
+        double c, s;
+        bidiag_shift(d[l], e[l], d[k - 2], d[k - 1], e[k - 2], &c, &s);
+        bidiag_qr_sweep(l + 1, k, d, e, c, s, left, cl.data(), sl.data(), use_z, cr.data(),
+                        sr.data());
+        if (use_b)
+            f06qxc(Zor_LeftSide, Zor_VariablePivot, Zor_Forward, k, ncolb, l + 1, k, cl.data(),
+                   sl.data(), b, tdb);
+        if (use_y)
+            f06qxc(Zor_RightSide, Zor_VariablePivot, Zor_Forward, nrowy, k, l + 1, k, cl.data(),
+                   sl.data(), y, tdy);
+        if (use_z)
+            f06qxc(Zor_LeftSide, Zor_VariablePivot, Zor_Forward, k, ncolz, l + 1, k, cr.data(),
+                   sr.data(), z, tdz);
+        ++sweeps;
+    }
+    *iter = static_cast<Integer>(sweeps);
+    f06edc(n, emax, d, 1);
+    f06edc(n - 1, emax, e, 1);
+    for (int i = k; i <= n; ++i) {
+        if (d[i - 1] < 0.0) {
+            d[i - 1] = -d[i - 1];
+            if (use_b) f06fgc(ncolb, b + static_cast<std::ptrdiff_t>(i - 1) * tdb, 1);
+            if (use_y) f06fgc(nrowy, y + (i - 1), tdy);
+        }
+    }
+    Vec perm(n);
+    for (int i = 1; i < k; ++i) perm[i - 1] = i + 0.25;
+    for (int i = k; i <= n; ++i) {
+        int best = i;
+        for (int j = i + 1; j <= n; ++j)
+            if (d[j - 1] > d[best - 1]) best = j;
+        perm[i - 1] = best + 0.25;
+        std::swap(d[i - 1], d[best - 1]);
+    }
+    if (use_b) f06qkc(Zor_LeftSide, Zor_Trans, n, perm.data(), ncolb, b, tdb);
+    if (use_y) f06qkc(Zor_RightSide, Zor_NoTrans, n, perm.data(), nrowy, y, tdy);
+    if (use_z) f06qkc(Zor_LeftSide, Zor_Trans, n, perm.data(), ncolz, z, tdz);
+    *failinfo = k == 1 ? -1 : k;
+}
+
+struct IterCase {
+    int n, ncolb, nrowy, ncolz;
+    bool specials;
+};
+
+TEST(SvdOrder, IterationMatchesStepsAppliedAtOnce) {
+    // Orders whose step counts cross the queue's length several times;
+    // widths and row counts around the blocks (32 columns, 16 rows).
+    const IterCase cases[] = {
+        {2, 1, 2, 3, false},     {5, 3, 4, 5, false},     {17, 31, 15, 33, true},
+        {40, 32, 16, 32, true},  {41, 33, 17, 65, true},  {97, 64, 31, 97, false},
+        {97, 65, 97, 100, true}, {130, 7, 131, 131, true}, {64, 0, 0, 64, true},
+        {64, 0, 64, 0, true},    {64, 64, 0, 0, true},
+    };
+    for (const IterCase &c : cases) {
+        const int n = c.n, tdb = c.ncolb + 2, tdy = n + 3, tdz = c.ncolz + 1;
+        Vec d = random_vec(n, 10 + n), e = random_vec(n, 20 + n);
+        Vec b = random_vec(static_cast<std::size_t>(n) * tdb, 30 + n),
+            y = random_vec(static_cast<std::size_t>(c.nrowy > 0 ? c.nrowy : 1) * tdy, 40 + n),
+            z = random_vec(static_cast<std::size_t>(n) * tdz, 50 + n);
+        if (c.specials) {
+            mark_specials(b, n, c.ncolb, tdb);
+            mark_specials(y, c.nrowy, n, tdy);
+            mark_specials(z, n, c.ncolz, tdz);
+        }
+        Vec d0 = d, e0 = e, b0 = b, y0 = y, z0 = z;
+        Integer iter = -7, failinfo = -1, iter0 = -7, failinfo0 = -1;
+        ZorError fail{};
+        f02syc(n, d.data(), e.data(), c.ncolb, b.data(), tdb, c.nrowy, y.data(), tdy, c.ncolz,
+               z.data(), tdz, &iter, &failinfo, &fail);
+        plain_bidiag_svd(n, d0.data(), e0.data(), c.ncolb, b0.data(), tdb, c.nrowy, y0.data(), tdy,
+                         c.ncolz, z0.data(), tdz, &iter0, &failinfo0);
+        EXPECT_EQ(fail.code, ZE_NOERROR) << n;
+        EXPECT_EQ(iter, iter0) << n;
+        EXPECT_TRUE(same_bits(d, d0)) << n;
+        EXPECT_TRUE(same_bits(b, b0)) << n;
+        EXPECT_TRUE(same_bits(y, y0)) << n;
+        EXPECT_TRUE(same_bits(z, z0)) << n;
+    }
+}
+
+}  // namespace
