@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "linalg/bidiag_steps.h"
+#include "linalg/real_rq.h"
+#include "zorvane/f01.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
 
@@ -166,6 +168,69 @@ TEST(SvdOrder, IterationMatchesStepsAppliedAtOnce) {
         EXPECT_TRUE(same_bits(y, y0)) << n;
         EXPECT_TRUE(same_bits(z, z0)) << n;
     }
+}
+
+// f02wec with both factors wanted and no b, each row (m >= n) or column
+// (m < n) of the joined factor formed by its own product: the order the
+// blocked joining must reproduce.
+void plain_general_svd(int m, int n, double a[], int tda, double sv[], double pt[], int tdpt,
+                       double e[], Integer *iter, Integer *failinfo) {
+    const int k = m < n ? m : n;
+    Vec zeta(n), sq(static_cast<std::size_t>(k) * k), w(m > n ? m : n);
+    ZorError fail{};
+    if (m >= n) {
+        f01qcc(m, n, a, tda, zeta.data(), &fail);
+        f06qfc(Zor_UpperMatrix, n, n, a, tda, pt, tdpt);
+        f01qec(Zor_ScalarsSeparate, m, n, n, a, tda, zeta.data(), &fail);
+        f02wuc(n, pt, tdpt, 0, nullptr, 0, TRUE, sq.data(), n, sv, TRUE, iter, e, failinfo,
+               &fail);
+        for (int i = 0; i < m; ++i) {
+            double *row = a + static_cast<std::ptrdiff_t>(i) * tda;
+            f06efc(n, row, 1, w.data(), 1);
+            f06pac(Zor_Trans, n, n, 1.0, sq.data(), n, w.data(), 1, 0.0, row, 1);
+        }
+    } else {
+        f01qjc(m, n, a, tda, zeta.data(), &fail);
+        f06qfc(Zor_UpperMatrix, m, m, a, tda, sq.data(), m);
+        f01qkc(Zor_ScalarsSeparate, m, n, m, a, tda, zeta.data(), &fail);
+        f02wuc(m, sq.data(), m, 0, nullptr, 0, FALSE, nullptr, m, sv, TRUE, iter, e, failinfo,
+               &fail);
+        for (int j = 0; j < n; ++j) {
+            f06efc(m, a + j, tda, w.data(), 1);
+            f06pac(Zor_NoTrans, m, m, 1.0, sq.data(), m, w.data(), 1, 0.0, a + j, tda);
+        }
+    }
+}
+
+TEST(SvdOrder, JoinedFactorsMatchOneProductPerVector) {
+    // Shapes around the joining's blocks of 32 vectors and strips of 32,
+    // taller and wider, ordinary and with NaNs and infinities.
+    struct Shape {
+        int m, n;
+    };
+    const Shape shapes[] = {{1, 1},   {5, 3},   {31, 31}, {32, 32}, {33, 33}, {70, 33},
+                            {65, 64}, {97, 40}, {3, 5},   {33, 70}, {40, 97}, {64, 65}};
+    for (const Shape s : shapes)
+        for (int special = 0; special < 2; ++special) {
+            const int m = s.m, n = s.n, tda = n + 2, tdpt = n + 1, big = m > n ? m : n;
+            Vec a = random_vec(static_cast<std::size_t>(m) * tda, 60 + m + n);
+            if (special) mark_specials(a, m, n, tda);
+            Vec a0 = a, sv(big, 0.5), sv0 = sv, e(big, 0.5), e0 = e;
+            Vec q(static_cast<std::size_t>(m) * (m + 1), 0.25);
+            Vec pt(static_cast<std::size_t>(n) * tdpt, 0.75), pt0 = pt;
+            Integer iter = -1, failinfo = -1, iter0 = -1, failinfo0 = -1;
+            ZorError fail{};
+            f02wec(m, n, a.data(), tda, 0, nullptr, 0, m >= n ? TRUE : FALSE, q.data(), m + 1,
+                   sv.data(), TRUE, pt.data(), tdpt, &iter, e.data(), &failinfo, &fail);
+            plain_general_svd(m, n, a0.data(), tda, sv0.data(), pt0.data(), tdpt, e0.data(),
+                              &iter0, &failinfo0);
+            const bool marked = special && m >= 4 && n >= 4;
+            EXPECT_EQ(fail.code, marked ? ZE_QR_NOT_CONV : ZE_NOERROR) << m << "x" << n;
+            EXPECT_TRUE(same_bits(a, a0)) << m << "x" << n << " " << special;
+            EXPECT_TRUE(same_bits(sv, sv0)) << m << "x" << n << " " << special;
+            EXPECT_TRUE(same_bits(pt, pt0)) << m << "x" << n << " " << special;
+            EXPECT_EQ(iter, iter0);
+        }
 }
 
 }  // namespace
