@@ -15,6 +15,7 @@
 
 #include "linalg/bidiag_steps.h"
 #include "linalg/real_rq.h"
+#include "linalg/real_svd.h"
 #include "zorvane/f01.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
@@ -230,6 +231,49 @@ TEST(SvdOrder, JoinedFactorsMatchOneProductPerVector) {
             EXPECT_TRUE(same_bits(sv, sv0)) << m << "x" << n << " " << special;
             EXPECT_TRUE(same_bits(pt, pt0)) << m << "x" << n << " " << special;
             EXPECT_EQ(iter, iter0);
+        }
+}
+
+// P_t^T formed from the tangents one step at a time, each step's rotations
+// applied to the whole trailing block at once.
+void plain_form_p(int n, double a[], int tda) {
+    auto A = [&](int i, int j) -> double & { return a[static_cast<std::ptrdiff_t>(i - 1) * tda + (j - 1)]; };
+    Vec c(n), s(n);
+    if (n > 1) {
+        A(n, n) = 1.0;
+        A(n - 1, n) = 0.0;
+        A(n, n - 1) = 0.0;
+    }
+    for (int t = n - 2; t >= 1; --t) {
+        A(t + 1, t + 1) = 1.0;
+        A(t, t + 1) = 0.0;
+        for (int j = t + 1; j <= n - 1; ++j) {
+            f06bcc(-A(t, j + 1), &c[j - 1], &s[j - 1]);
+            A(t, j + 1) = 0.0;
+        }
+        f06fbc(n - t, 0.0, &A(t + 1, t), tda);
+        f06qxc(Zor_RightSide, Zor_VariablePivot, Zor_Forward, n - t, n - t, 1, n - t, c.data() + t,
+               s.data() + t, &A(t + 1, t + 1), tda);
+    }
+    A(1, 1) = 1.0;
+}
+
+TEST(SvdOrder, FormingPMatchesStepsAppliedAtOnce) {
+    // Orders around the batches of 16 steps and the blocks of 16 rows;
+    // the tangents come from reducing a random triangle, some of them
+    // made NaN or infinite.
+    for (const int n : {1, 2, 3, 17, 18, 19, 34, 35, 50, 101})
+        for (int special = 0; special < 2; ++special) {
+            const int tda = n + 1;
+            Vec a = random_vec(static_cast<std::size_t>(n) * tda, 70 + n), d(n), e(n);
+            ZorError fail{};
+            f02swc(n, a.data(), tda, d.data(), e.data(), 0, nullptr, 0, FALSE, nullptr, n, &fail);
+            if (special) mark_specials(a, n, n, tda);
+            Vec a0 = a;
+            f02sxc(n, a.data(), tda, 0, nullptr, 0, &fail);
+            plain_form_p(n, a0.data(), tda);
+            EXPECT_EQ(fail.code, ZE_NOERROR);
+            EXPECT_TRUE(same_bits(a, a0)) << n << " " << special;
         }
 }
 
