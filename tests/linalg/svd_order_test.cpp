@@ -16,6 +16,7 @@
 #include "linalg/bidiag_steps.h"
 #include "linalg/real_rq.h"
 #include "linalg/real_svd.h"
+#include "linalg/svd_driver.h"
 #include "zorvane/f01.h"
 #include "zorvane/f02.h"
 #include "zorvane/f06.h"
@@ -274,6 +275,34 @@ TEST(SvdOrder, FormingPMatchesStepsAppliedAtOnce) {
             plain_form_p(n, a0.data(), tda);
             EXPECT_EQ(fail.code, ZE_NOERROR);
             EXPECT_TRUE(same_bits(a, a0)) << n << " " << special;
+        }
+}
+
+TEST(SvdOrder, JoiningRowsKeepsTheKernelsOrderWhereNaNsMeet) {
+    // The rows' joining against one transposed matrix-vector product per
+    // row, with NaNs of both signs, infinities and zeros (which the
+    // product passes over) spread through both factors, so that NaNs meet
+    // in products and in sums.
+    for (const int m : {1, 7, 33, 70})
+        for (const int n : {1, 2, 5, 31, 32, 33, 67}) {
+            const int tda = n + 3;
+            Vec a = random_vec(static_cast<std::size_t>(m) * tda, 80 + m + n);
+            Vec sq = random_vec(static_cast<std::size_t>(n) * n, 90 + n);
+            const double marks[] = {kNaN, -kNaN, kInf, -kInf, 0.0, -0.0};
+            std::mt19937_64 gen(100 + m * n);
+            for (std::size_t p = 0; p < a.size(); ++p)
+                if (gen() % 5 == 0) a[p] = marks[gen() % 6];
+            for (std::size_t p = 0; p < sq.size(); ++p)
+                if (gen() % 5 == 0) sq[p] = marks[gen() % 6];
+            Vec a0 = a, w(static_cast<std::size_t>(n) * zor::linalg::kJoinVectors + m);
+            zor::linalg::join_rows(m, n, zor::Matrix<double>::from_one(a.data(), tda), sq.data(),
+                                   w.data());
+            for (int i = 0; i < m; ++i) {
+                double *row = a0.data() + static_cast<std::ptrdiff_t>(i) * tda;
+                f06efc(n, row, 1, w.data(), 1);
+                f06pac(Zor_Trans, n, n, 1.0, sq.data(), n, w.data(), 1, 0.0, row, 1);
+            }
+            EXPECT_TRUE(same_bits(a, a0)) << m << "x" << n;
         }
 }
 
