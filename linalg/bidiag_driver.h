@@ -131,17 +131,7 @@ public:
     // Applies every held step to b, y and z.
     void flush() noexcept {
         if (count_ == 0) return;
-        constexpr Integer width = static_cast<Integer>(kBlockBytes / sizeof(T));
-        if (ncolb_ > 0)
-            for (Integer j0 = 0; j0 < ncolb_; j0 += width) {
-                const Integer w = ncolb_ - j0 < width ? ncolb_ - j0 : width;
-                for (std::size_t i = 0; i < count_; ++i) {
-                    const RotationStep &st = steps_[i];
-                    if (st.to_left)
-                        rotate(Zor_LeftSide, st.pivot, st.direct, st.k, w, st.k1, st.k2, st.cl,
-                               st.sl, b_ + j0, tdb_);
-                }
-            }
+        from_left(ncolb_, b_, tdb_, false);
         if (nrowy_ > 0)
             for (Integer i0 = 0; i0 < nrowy_; i0 += kBlockRows) {
                 const Integer r = nrowy_ - i0 < kBlockRows ? nrowy_ - i0 : kBlockRows;
@@ -153,20 +143,26 @@ public:
                                st.sl, yb, tdy_);
                 }
             }
-        if (ncolz_ > 0)
-            for (Integer j0 = 0; j0 < ncolz_; j0 += width) {
-                const Integer w = ncolz_ - j0 < width ? ncolz_ - j0 : width;
-                for (std::size_t i = 0; i < count_; ++i) {
-                    const RotationStep &st = steps_[i];
-                    if (st.to_right)
-                        rotate(Zor_LeftSide, st.pivot, st.direct, st.k, w, st.k1, st.k2, st.cr,
-                               st.sr, z_ + j0, tdz_);
-                }
-            }
+        from_left(ncolz_, z_, tdz_, true);
         count_ = 0;
     }
 
 private:
+    // The held left (right_set false: b) or right (true: z) rotations from
+    // the left on the ncol columns of m, a block of columns at a time.
+    void from_left(Integer ncol, T *m, Integer td, bool right_set) noexcept {
+        constexpr Integer width = static_cast<Integer>(kBlockBytes / sizeof(T));
+        for (Integer j0 = 0; j0 < ncol; j0 += width) {
+            const Integer w = ncol - j0 < width ? ncol - j0 : width;
+            for (std::size_t i = 0; i < count_; ++i) {
+                const RotationStep &st = steps_[i];
+                if (right_set ? st.to_right : st.to_left)
+                    rotate(Zor_LeftSide, st.pivot, st.direct, st.k, w, st.k1, st.k2,
+                           right_set ? st.cr : st.cl, right_set ? st.sr : st.sl, m + j0, td);
+            }
+        }
+    }
+
     Integer ncolb_, tdb_, nrowy_, tdy_, ncolz_, tdz_;
     T *b_, *y_, *z_;
     std::size_t count_, slots_;
