@@ -21,10 +21,6 @@
 #include <cstddef>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "frame/alloc.h"
 #include "frame/matrix.h"
 #include "frame/platform.h"
@@ -199,85 +195,6 @@ inline void times_vector(Integer trans, Integer rows, Integer cols, const Comple
 constexpr Integer kJoinVectors = 32;
 constexpr Integer kJoinStrip = 32;
 
-#if defined(__GNUC__) && !defined(__clang__) && defined(__SSE2__)
-// The real rows' joining in a loop of its own. Each element is formed as
-// the transposed matrix-vector kernel forms it with alpha = 1 and beta = 0:
-// from +0.0, for k = 1 .. n in order with w_k != 0, the product sq(k, j) *
-// (w_k * 1.0) added to the sum. Where two NaNs meet, the kept one is that
-// of the first operand, so the order the compiled kernel uses is pinned:
-// the product takes the element of sq first, the sum the product first.
-// Built by another compiler, the rows go through the kernel itself.
-#define ZOR_SVD_JOIN_LOOP 1
-namespace join_detail {
-inline __m128d mul_first(__m128d x, __m128d y) noexcept {
-    __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-}
-inline __m128d add_first(__m128d x, __m128d y) noexcept {
-    __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-}
-inline double mul_first(double x, double y) noexcept {
-    __asm__("mulsd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-}
-inline double add_first(double x, double y) noexcept {
-    __asm__("addsd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-}
-
-// y[0 .. len) := y + sum over the g rows p[0 .. g) of sq, times mult, the
-// rows in order.
-template <int G>
-inline void add_rows(Integer len, double *y, const double *const *p, const double *mult) noexcept {
-    __m128d mv[G];
-    const double *q[G];
-#pragma GCC unroll 4
-    for (int h = 0; h < G; ++h) {
-        mv[h] = _mm_set1_pd(mult[h]);
-        q[h] = p[h];
-    }
-    Integer j = 0;
-    for (; j + 2 <= len; j += 2) {
-        __m128d v = _mm_loadu_pd(y + j);
-#pragma GCC unroll 4
-        for (int h = 0; h < G; ++h) v = add_first(mul_first(_mm_loadu_pd(q[h] + j), mv[h]), v);
-        _mm_storeu_pd(y + j, v);
-    }
-    for (; j < len; ++j) {
-        double v = y[j];
-#pragma GCC unroll 4
-        for (int h = 0; h < G; ++h) v = add_first(mul_first(q[h][j], mult[h]), v);
-        y[j] = v;
-    }
-}
-}  // namespace join_detail
-
-// Rows i0 .. i0+r-1 of a (tda), n columns, from their copies in w (r x n):
-// columns j0 .. j0+c-1 of each formed over that strip of sq (n x n).
-inline void join_strip(Integer r, Integer n, Integer c, double *a0, std::ptrdiff_t tda, const double *sq,
-                       const double *w) noexcept {
-    for (Integer t = 0; t < r; ++t) {
-        double *const y = a0 + static_cast<std::ptrdiff_t>(t) * tda;
-        const double *const x = w + static_cast<std::ptrdiff_t>(t) * n;
-        for (Integer j = 0; j < c; ++j) y[j] = 0.0;
-        const double *p[4];
-        double mult[4];
-        int held = 0;
-        for (Integer k = 0; k < n; ++k) {
-            const double xk = x[k];
-            if (xk == 0.0) continue;
-            p[held] = sq + static_cast<std::ptrdiff_t>(k) * n;
-            mult[held] = join_detail::mul_first(xk, 1.0);
-            if (++held < 4) continue;
-            join_detail::add_rows<4>(c, y, p, mult);
-            held = 0;
-        }
-        for (int h = 0; h < held; ++h) join_detail::add_rows<1>(c, y, p + h, mult + h);
-    }
-}
-#endif
-
 // Rows 1 .. m of a, n columns: A(i, 1:n) := A(i, 1:n) sq (sq n x n, its
 // trailing dimension n); w holds kJoinVectors x n elements.
 template <class T>
@@ -288,12 +205,6 @@ void join_rows(Integer m, Integer n, const Matrix<T> &A, const T *sq, T *w) noex
             copy_vector(n, A.ptr(i0 + t, 1), 1, w + static_cast<std::ptrdiff_t>(t) * n, 1);
         for (Integer j0 = 1; j0 <= n; j0 += kJoinStrip) {
             const Integer c = n - j0 + 1 < kJoinStrip ? n - j0 + 1 : kJoinStrip;
-#ifdef ZOR_SVD_JOIN_LOOP
-            if constexpr (std::is_same_v<T, double>) {
-                join_strip(r, n, c, A.ptr(i0, j0), A.td(), sq + (j0 - 1), w);
-                continue;
-            }
-#endif
             for (Integer t = 0; t < r; ++t)
                 times_vector(Zor_Trans, n, c, sq + (j0 - 1), n,
                              w + static_cast<std::ptrdiff_t>(t) * n, A.ptr(i0 + t, j0), 1);
