@@ -69,9 +69,12 @@ inline void scale_both_pow2(Integer n, int p, double d[], double e[]) noexcept {
 
 
 // How many steps' rotations are held back before the vector matrices take
-// them, and the blocks they take them in: a block of kBlockBytes bytes of
-// each row of b and z (left side), of kBlockRows rows of y (right side).
-constexpr std::size_t kQueuedSteps = 16;
+// them (n/16 of them, at least kFewestQueued and at most kQueuedSteps: a
+// longer queue pays at large orders, a shorter one at small), and the
+// blocks they take them in: a block of kBlockBytes bytes of each row of b
+// and z (left side), of kBlockRows rows of y (right side).
+constexpr std::size_t kQueuedSteps = 64;
+constexpr std::size_t kFewestQueued = 16;
 constexpr std::size_t kBlockBytes = 256;
 constexpr Integer kBlockRows = 16;
 
@@ -83,12 +86,12 @@ struct RotationStep {
     bool to_left, to_right;
 };
 
-// The rotations of up to kQueuedSteps steps, held until the queue is full
-// or flushed, then applied to b, y and z a block at a time: each block
-// takes every held step in the order the steps were made before the next
-// block is touched. A rotation from the left changes each column by
-// itself and one from the right each row by itself, so every element
-// meets the same operations in the same order as when each step is
+// The rotations of up to `slots` (at most kQueuedSteps) steps, held until
+// the queue is full or flushed, then applied to b, y and z a block at a
+// time: each block takes every held step in the order the steps were made
+// before the next block is touched. A rotation from the left changes each
+// column by itself and one from the right each row by itself, so every
+// element meets the same operations in the same order as when each step is
 // applied to the whole matrix at once; only the visiting of the columns
 // (rows) changes, and a block stays in cache over the steps.
 template <class T>
@@ -215,7 +218,10 @@ void bidiag_svd(const char *name, Integer n, double d[], double e[], Integer nco
     const std::size_t rotations = (left ? 2 * len : 0) + (use_z ? 2 * len : 0);
     // Room for the rotations of several steps, so that the vector matrices
     // take them together (see RotationQueue).
-    const std::size_t slots = rotations > 0 ? kQueuedSteps : 1;
+    std::size_t slots = static_cast<std::size_t>(n) / 16;
+    if (slots < kFewestQueued) slots = kFewestQueued;
+    if (slots > kQueuedSteps) slots = kQueuedSteps;
+    if (rotations == 0) slots = 1;
     std::size_t wlen = 0;
     if (!size_product(rotations, slots, &wlen)) {
         report(fail, name, ZE_ALLOC_FAIL);

@@ -144,6 +144,8 @@ TEST(SvdOrder, IterationMatchesStepsAppliedAtOnce) {
         {40, 32, 16, 32, true},  {41, 33, 17, 65, true},  {97, 64, 31, 97, false},
         {97, 65, 97, 100, true}, {130, 7, 131, 131, true}, {64, 0, 0, 64, true},
         {64, 0, 64, 0, true},    {64, 64, 0, 0, true},
+        // Longer queues: n/16 steps from order 256 on, at most 64.
+        {300, 5, 40, 33, true},  {520, 3, 17, 40, true}, {1100, 2, 9, 35, true},
     };
     for (const IterCase &c : cases) {
         const int n = c.n, tdb = c.ncolb + 2, tdy = n + 3, tdz = c.ncolz + 1;
