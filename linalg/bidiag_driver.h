@@ -93,7 +93,9 @@ struct RotationStep {
 // column by itself and one from the right each row by itself, so every
 // element meets the same operations in the same order as when each step is
 // applied to the whole matrix at once; only the visiting of the columns
-// (rows) changes, and a block stays in cache over the steps.
+// (rows) changes, and a block stays in cache over the steps. Without z, y
+// takes each step at once over all its rows, which measured faster there;
+// beside z it is held too.
 template <class T>
 class RotationQueue {
 public:
@@ -128,6 +130,8 @@ public:
         st.k2 = k2;
         st.to_left = to_left;
         st.to_right = to_right;
+        if (to_left && nrowy_ > 0 && ncolz_ == 0)
+            rotate(Zor_RightSide, pivot, direct, nrowy_, k, k1, k2, st.cl, st.sl, y_, tdy_);
         if (++count_ == slots_) flush();
     }
 
@@ -135,7 +139,7 @@ public:
     void flush() noexcept {
         if (count_ == 0) return;
         from_left(ncolb_, b_, tdb_, false);
-        if (nrowy_ > 0)
+        if (nrowy_ > 0 && ncolz_ > 0)
             for (Integer i0 = 0; i0 < nrowy_; i0 += kBlockRows) {
                 const Integer r = nrowy_ - i0 < kBlockRows ? nrowy_ - i0 : kBlockRows;
                 T *const yb = y_ + static_cast<std::ptrdiff_t>(i0) * tdy_;
