@@ -89,6 +89,9 @@ struct RealGemmTiles {
     // plain loops (p*q, then the sum plus the product; s*alpha, then that
     // plus C's element times beta): whole and half-width tiles.
     RealTileFn pinned_inner[2];
+    // pinned[][] on the first mr/2 rows of Q's micro-panels (still mr values
+    // per l): tiles for the last rows of C when at most mr/2 remain.
+    RealTileFn pinned_short[2][2];
 };
 struct ComplexGemmTiles {
     int mr, nr;

@@ -117,9 +117,10 @@ ZOR_INLINE void tile_store(V (&acc)[MR][NV], const RealTileArgs &t) {
 enum { kPinNone = 0, kPinAdd = 1, kPinSubQFirst = 2, kPinSubPFirst = 3, kPinInner = 4 };
 
 // One real MR x NR tile over kk terms; P's micro-panel holds PS >= NR
-// values per l, of which the tile takes the first NR. PIN: every product
-// and sum in one of the operand orders above.
-template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR, int PIN = kPinNone>
+// values per l, of which the tile takes the first NR, and Q's QS >= MR
+// values (and flags) per l, of which it takes the first MR. PIN: every
+// product and sum in one of the operand orders above.
+template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR, int PIN = kPinNone, int QS = MR>
 ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
     using V = typename VecOf<W>::type;
     constexpr int NV = NR / W;
@@ -170,9 +171,9 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
                     acc[r][v] = prod + acc[r][v];
             }
         }
-        q += MR;
+        q += QS;
         p += PS;
-        if (SKIP) s += MR;
+        if (SKIP) s += QS;
     }
     if (FORM == kGemmInner) {
         const double alpha = t.alpha;
@@ -369,6 +370,12 @@ template <bool HALF, bool SKIP>
 void real_pinned_sub_p_tile(const RealTileArgs &t) {
     real_tile_body<kW, kMR, HALF ? kNR / 2 : kNR, kGemmSub, SKIP, kNR, kPinSubPFirst>(t);
 }
+// The pinned add form on the first MR/2 rows of Q's micro-panels, for the
+// last rows of C when at most MR/2 remain.
+template <bool HALF, bool SKIP>
+void real_pinned_short_tile(const RealTileArgs &t) {
+    real_tile_body<kW, kMR / 2, HALF ? kNR / 2 : kNR, kGemmAdd, SKIP, kNR, kPinAdd, kMR>(t);
+}
 template <bool HALF>
 void real_pinned_inner_tile(const RealTileArgs &t) {
     real_tile_body<kW, kMR, HALF ? kNR / 2 : kNR, kGemmInner, false, kNR, kPinInner>(t);
@@ -429,7 +436,9 @@ const RealGemmTiles LevelRow<RealGemmTiles, ZOR_ISA_LEVEL>::entries = {
     {ZOR_ISA_NS::real_pinned_sub_tile<false>, ZOR_ISA_NS::real_pinned_sub_tile<true>},
     {{ZOR_ISA_NS::real_pinned_sub_p_tile<false, false>, ZOR_ISA_NS::real_pinned_sub_p_tile<false, true>},
      {ZOR_ISA_NS::real_pinned_sub_p_tile<true, false>, ZOR_ISA_NS::real_pinned_sub_p_tile<true, true>}},
-    {ZOR_ISA_NS::real_pinned_inner_tile<false>, ZOR_ISA_NS::real_pinned_inner_tile<true>}};
+    {ZOR_ISA_NS::real_pinned_inner_tile<false>, ZOR_ISA_NS::real_pinned_inner_tile<true>},
+    {{ZOR_ISA_NS::real_pinned_short_tile<false, false>, ZOR_ISA_NS::real_pinned_short_tile<false, true>},
+     {ZOR_ISA_NS::real_pinned_short_tile<true, false>, ZOR_ISA_NS::real_pinned_short_tile<true, true>}}};
 
 template <>
 const ComplexGemmTiles LevelRow<ComplexGemmTiles, ZOR_ISA_LEVEL>::entries = {

@@ -229,7 +229,8 @@ TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
 }
 
 // Small untransposed products (512 to 8191 terms, packed into tiles that
-// keep the loops' operand order) with NaNs of both signs and infinities in
+// keep the loops' operand order, the last rows in tiles of half the rows)
+// with NaNs of both signs and infinities in
 // A, B and C: the loops' values on every level, and every level the same
 // bits as the baseline's and (where the build's loops take their operands
 // in the tiles' order) as the library's loops, the sign of a NaN made from
@@ -240,7 +241,11 @@ TEST(MatmulKernels, SmallProductsWithNaNsKeepTheirBitsOnEveryLevel) {
     struct Shape {
         I m, n, k;
     };
-    const Shape shapes[] = {{8, 8, 8}, {12, 10, 9}, {20, 20, 20}, {4, 17, 8}, {16, 4, 33}, {9, 13, 31}};
+    // Last rows of C in tiles of half the rows (at most mr/2 left on some
+    // level) and in whole tiles: {10,...}, {11,...}, {13,...}, {14,...}.
+    const Shape shapes[] = {{8, 8, 8},    {12, 10, 9},  {20, 20, 20}, {4, 17, 8},  {16, 4, 33},
+                            {9, 13, 31},  {10, 10, 10}, {11, 16, 9},  {13, 12, 7}, {14, 9, 6},
+                            {15, 24, 11}, {7, 18, 12}};
     const double nan_pos = std::numeric_limits<double>::quiet_NaN(), nan_neg = -nan_pos;
     // Whether this build's loops keep B's NaN in a product of two NaNs and
     // the product's in a sum of two, as the tiles do: the compiler decides
