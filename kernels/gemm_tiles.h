@@ -92,6 +92,8 @@ struct RealGemmTiles {
     // pinned[][] on the first mr/2 rows of Q's micro-panels (still mr values
     // per l): tiles for the last rows of C when at most mr/2 remain.
     RealTileFn pinned_short[2][2];
+    // pinned_inner[] on the first mr/2 rows of Q's micro-panels.
+    RealTileFn pinned_inner_short[2];
 };
 struct ComplexGemmTiles {
     int mr, nr;

@@ -376,9 +376,9 @@ template <bool HALF, bool SKIP>
 void real_pinned_short_tile(const RealTileArgs &t) {
     real_tile_body<kW, kMR / 2, HALF ? kNR / 2 : kNR, kGemmAdd, SKIP, kNR, kPinAdd, kMR>(t);
 }
-template <bool HALF>
+template <bool HALF, int ROWS = kMR>
 void real_pinned_inner_tile(const RealTileArgs &t) {
-    real_tile_body<kW, kMR, HALF ? kNR / 2 : kNR, kGemmInner, false, kNR, kPinInner>(t);
+    real_tile_body<kW, ROWS, HALF ? kNR / 2 : kNR, kGemmInner, false, kNR, kPinInner, kMR>(t);
 }
 // Blocks of a fixed length (with a scalar tail) so that the compiler keeps
 // the select in vector registers.
@@ -438,7 +438,9 @@ const RealGemmTiles LevelRow<RealGemmTiles, ZOR_ISA_LEVEL>::entries = {
      {ZOR_ISA_NS::real_pinned_sub_p_tile<true, false>, ZOR_ISA_NS::real_pinned_sub_p_tile<true, true>}},
     {ZOR_ISA_NS::real_pinned_inner_tile<false>, ZOR_ISA_NS::real_pinned_inner_tile<true>},
     {{ZOR_ISA_NS::real_pinned_short_tile<false, false>, ZOR_ISA_NS::real_pinned_short_tile<false, true>},
-     {ZOR_ISA_NS::real_pinned_short_tile<true, false>, ZOR_ISA_NS::real_pinned_short_tile<true, true>}}};
+     {ZOR_ISA_NS::real_pinned_short_tile<true, false>, ZOR_ISA_NS::real_pinned_short_tile<true, true>}},
+    {ZOR_ISA_NS::real_pinned_inner_tile<false, ZOR_ISA_NS::kMR / 2>,
+     ZOR_ISA_NS::real_pinned_inner_tile<true, ZOR_ISA_NS::kMR / 2>}};
 
 template <>
 const ComplexGemmTiles LevelRow<ComplexGemmTiles, ZOR_ISA_LEVEL>::entries = {

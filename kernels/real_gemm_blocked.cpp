@@ -203,7 +203,8 @@ struct RealPass {
         const bool half = 2 * g.nw <= tiles.nr;
         const RealTileFn fn = sub_pin == 1 ? tiles.pinned_sub[half ? 1 : 0]
                               : sub_pin == 2 ? tiles.pinned_sub_p[half ? 1 : 0][sk ? 1 : 0]
-                              : pinned && form == kGemmInner ? tiles.pinned_inner[half ? 1 : 0]
+                              : pinned && form == kGemmInner
+                                  ? (2 * g.mw <= tiles.mr ? tiles.pinned_inner_short : tiles.pinned_inner)[half ? 1 : 0]
                               : pinned && 2 * g.mw <= tiles.mr ? tiles.pinned_short[half ? 1 : 0][sk ? 1 : 0]
                               : pinned   ? tiles.pinned[half ? 1 : 0][sk ? 1 : 0]
                               : half ? tiles.half[form][sk ? 1 : 0]
