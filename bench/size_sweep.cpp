@@ -270,6 +270,18 @@ int register_all() {
     // The general product at small sizes, where a call is a few hundred
     // flops.
     for (int n : kSmallSizes) add_dgemm(n);
+    // The same with B transposed: C := C - A*B' row-major, column-ordered
+    // C' := C' - B*A'.
+    const Op dgemm_nt{"dgemm_nt", 1, 2.0, false};
+    for (int n : kSmallSizes) {
+        add(dgemm_nt, "ours", [](Operands &s, int k) {
+            f06yac(Zor_NoTrans, Zor_Trans, k, k, k, -1.0, s.a.data(), k, s.b.data(), k, 1.0, s.c.data(), k);
+        }, n);
+        if (gemm)
+            add(dgemm_nt, "openblas", [gemm](Operands &s, int k) {
+                gemm("T", "N", &k, &k, &k, &kMinusOne, s.b.data(), &k, s.a.data(), &k, &kOne, s.c.data(), &k, 1, 1);
+            }, n);
+    }
     // The rank-k, rank-2k and Hermitian rank-k updates (upper triangle,
     // untransposed, row-major; column-ordered the lower triangle of the
     // transposed form) where their packed operands pass the kept scratch

@@ -85,6 +85,15 @@ struct RealGemmTiles {
     // beta is 1, as the right-side solve's loops take their untransposed
     // terms: whole and half-width tiles, without and with skip tests.
     RealTileFn pinned_sub_p[2][2];
+    // The inner form with every product and sum in the operand order of the
+    // plain loops (p*q, then the sum plus the product; s*alpha, then that
+    // plus C's element times beta): whole and half-width tiles.
+    RealTileFn pinned_inner[2];
+    // pinned[][] on the first mr/2 rows of Q's micro-panels (still mr values
+    // per l): tiles for the last rows of C when at most mr/2 remain.
+    RealTileFn pinned_short[2][2];
+    // pinned_inner[] on the first mr/2 rows of Q's micro-panels.
+    RealTileFn pinned_inner_short[2];
 };
 struct ComplexGemmTiles {
     int mr, nr;

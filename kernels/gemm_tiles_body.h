@@ -111,18 +111,21 @@ ZOR_INLINE void tile_store(V (&acc)[MR][NV], const RealTileArgs &t) {
 // The operand orders a tile can be pinned to (see RealGemmTiles): none
 // (the compiler's), the add form's p*q then plus C's element, the sub
 // form's q*p subtracted from C's element (scaled by beta first even when
-// beta is 1), and the sub form's p*q subtracted from C's element.
-enum { kPinNone = 0, kPinAdd = 1, kPinSubQFirst = 2, kPinSubPFirst = 3 };
+// beta is 1), the sub form's p*q subtracted from C's element, and the
+// inner form's p*q added to the sum (the sum first), closed by s*alpha plus
+// C's element times beta (s*alpha first, C's element first).
+enum { kPinNone = 0, kPinAdd = 1, kPinSubQFirst = 2, kPinSubPFirst = 3, kPinInner = 4 };
 
 // One real MR x NR tile over kk terms; P's micro-panel holds PS >= NR
-// values per l, of which the tile takes the first NR. PIN: every product
-// and sum in one of the operand orders above.
-template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR, int PIN = kPinNone>
+// values per l, of which the tile takes the first NR, and Q's QS >= MR
+// values (and flags) per l, of which it takes the first MR. PIN: every
+// product and sum in one of the operand orders above.
+template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR, int PIN = kPinNone, int QS = MR>
 ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
     using V = typename VecOf<W>::type;
     constexpr int NV = NR / W;
     static_assert(PIN == kPinNone || (PIN == kPinAdd) == (FORM == kGemmAdd));
-    static_assert(PIN == kPinNone || FORM != kGemmInner);
+    static_assert(PIN == kPinNone || (PIN == kPinInner) == (FORM == kGemmInner));
     constexpr bool kAlways = PIN == kPinSubQFirst;
     V acc[MR][NV];
     const double beta = t.beta;
@@ -153,6 +156,11 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
 #pragma GCC unroll 8
                 for (int v = 0; v < NV; ++v) acc[r][v] = add_first(mul_first(b[v], av), acc[r][v]);
                 continue;
+            } else if constexpr (PIN == kPinInner) {
+                const V av = splat<W>(a);
+#pragma GCC unroll 8
+                for (int v = 0; v < NV; ++v) acc[r][v] = add_first(acc[r][v], mul_first(b[v], av));
+                continue;
             }
 #pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) {
@@ -163,9 +171,9 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
                     acc[r][v] = prod + acc[r][v];
             }
         }
-        q += MR;
+        q += QS;
         p += PS;
-        if (SKIP) s += MR;
+        if (SKIP) s += QS;
     }
     if (FORM == kGemmInner) {
         const double alpha = t.alpha;
@@ -174,6 +182,17 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
 #pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) {
                 double *cp = t.c + r * t.ldc + v * W;
+                if constexpr (PIN == kPinInner) {
+                    const V sa = mul_first(acc[r][v], splat<W>(alpha));
+                    if (beta == 0.0) {
+                        store<V>(cp, sa);
+                    } else {
+                        V x;
+                        load(x, cp);
+                        store<V>(cp, add_first(sa, mul_first(x, splat<W>(beta))));
+                    }
+                    continue;
+                }
                 const V sa = acc[r][v] * alpha;
                 if (beta == 0.0) {
                     store<V>(cp, sa);
@@ -351,6 +370,16 @@ template <bool HALF, bool SKIP>
 void real_pinned_sub_p_tile(const RealTileArgs &t) {
     real_tile_body<kW, kMR, HALF ? kNR / 2 : kNR, kGemmSub, SKIP, kNR, kPinSubPFirst>(t);
 }
+// The pinned add form on the first MR/2 rows of Q's micro-panels, for the
+// last rows of C when at most MR/2 remain.
+template <bool HALF, bool SKIP>
+void real_pinned_short_tile(const RealTileArgs &t) {
+    real_tile_body<kW, kMR / 2, HALF ? kNR / 2 : kNR, kGemmAdd, SKIP, kNR, kPinAdd, kMR>(t);
+}
+template <bool HALF, int ROWS = kMR>
+void real_pinned_inner_tile(const RealTileArgs &t) {
+    real_tile_body<kW, ROWS, HALF ? kNR / 2 : kNR, kGemmInner, false, kNR, kPinInner, kMR>(t);
+}
 // Blocks of a fixed length (with a scalar tail) so that the compiler keeps
 // the select in vector registers.
 void skip_axpy(idx n, double a, double alpha, const double *__restrict x, double *__restrict y) {
@@ -406,7 +435,12 @@ const RealGemmTiles LevelRow<RealGemmTiles, ZOR_ISA_LEVEL>::entries = {
      {ZOR_ISA_NS::real_pinned_tile<true, false>, ZOR_ISA_NS::real_pinned_tile<true, true>}},
     {ZOR_ISA_NS::real_pinned_sub_tile<false>, ZOR_ISA_NS::real_pinned_sub_tile<true>},
     {{ZOR_ISA_NS::real_pinned_sub_p_tile<false, false>, ZOR_ISA_NS::real_pinned_sub_p_tile<false, true>},
-     {ZOR_ISA_NS::real_pinned_sub_p_tile<true, false>, ZOR_ISA_NS::real_pinned_sub_p_tile<true, true>}}};
+     {ZOR_ISA_NS::real_pinned_sub_p_tile<true, false>, ZOR_ISA_NS::real_pinned_sub_p_tile<true, true>}},
+    {ZOR_ISA_NS::real_pinned_inner_tile<false>, ZOR_ISA_NS::real_pinned_inner_tile<true>},
+    {{ZOR_ISA_NS::real_pinned_short_tile<false, false>, ZOR_ISA_NS::real_pinned_short_tile<false, true>},
+     {ZOR_ISA_NS::real_pinned_short_tile<true, false>, ZOR_ISA_NS::real_pinned_short_tile<true, true>}},
+    {ZOR_ISA_NS::real_pinned_inner_tile<false, ZOR_ISA_NS::kMR / 2>,
+     ZOR_ISA_NS::real_pinned_inner_tile<true, ZOR_ISA_NS::kMR / 2>}};
 
 template <>
 const ComplexGemmTiles LevelRow<ComplexGemmTiles, ZOR_ISA_LEVEL>::entries = {

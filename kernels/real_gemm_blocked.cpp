@@ -203,6 +203,9 @@ struct RealPass {
         const bool half = 2 * g.nw <= tiles.nr;
         const RealTileFn fn = sub_pin == 1 ? tiles.pinned_sub[half ? 1 : 0]
                               : sub_pin == 2 ? tiles.pinned_sub_p[half ? 1 : 0][sk ? 1 : 0]
+                              : pinned && form == kGemmInner
+                                  ? (2 * g.mw <= tiles.mr ? tiles.pinned_inner_short : tiles.pinned_inner)[half ? 1 : 0]
+                              : pinned && 2 * g.mw <= tiles.mr ? tiles.pinned_short[half ? 1 : 0][sk ? 1 : 0]
                               : pinned   ? tiles.pinned[half ? 1 : 0][sk ? 1 : 0]
                               : half ? tiles.half[form][sk ? 1 : 0]
                                      : tiles.tile[form][sk ? 1 : 0];
@@ -251,12 +254,13 @@ bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double al
                   const double *a, idx tda, const double *b, idx tdb, double beta, double *c,
                   idx tdc) noexcept {
     // Products of fewer than 512 terms run faster in the plain loops than
-    // packed. Up to 8192 terms only the add form is packed, through the
-    // tiles that keep the plain loops' operand order: products that ran in
-    // the loops keep even the sign of a NaN made from two NaNs.
+    // packed. Up to 8192 terms the tiles keep the plain loops' operand
+    // order (the add form, and the inner form with B transposed, whose small
+    // operand is transposed as it is packed): products that ran in the loops
+    // keep even the sign of a NaN made from two NaNs.
     if (m < 4 || n < 4) return false;
     const bool small = m * n * k < 8192;
-    if (small && (!b_notrans || m * n * k < 512)) return false;
+    if (small && m * n * k < 512) return false;
     const int form = b_notrans ? kGemmAdd : kGemmInner;
     if (form == kGemmInner && k > kInnerMaxK) return false;
     const RealGemmTiles &tiles = kRealGemmTiles.in_use();
@@ -267,7 +271,8 @@ bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double al
     const Src qs = a_notrans ? Src{a, tda, 1} : Src{a, 1, tda};
     const Src ps = b_notrans ? Src{b, tdb, 1} : Src{b, 1, tdb};
     if (form == kGemmInner)
-        run_gemm_pass(RealPass{tiles, form, qs, false, 0.0, ps, c, tdc, alpha, beta, m}, pl, w, m, n, k);
+        run_gemm_pass(RealPass{tiles, form, qs, false, 0.0, ps, c, tdc, alpha, beta, m, small}, pl, w, m,
+                      n, k);
     else
         run_update(form, tiles, pl, w, m, n, k, qs, true, alpha, ps, c, tdc, beta, small);
     return true;

@@ -229,7 +229,8 @@ TEST(MatmulKernels, GeneralProductMatchesItsLoopsOnEveryPath) {
 }
 
 // Small untransposed products (512 to 8191 terms, packed into tiles that
-// keep the loops' operand order) with NaNs of both signs and infinities in
+// keep the loops' operand order, the last rows in tiles of half the rows)
+// with NaNs of both signs and infinities in
 // A, B and C: the loops' values on every level, and every level the same
 // bits as the baseline's and (where the build's loops take their operands
 // in the tiles' order) as the library's loops, the sign of a NaN made from
@@ -240,7 +241,11 @@ TEST(MatmulKernels, SmallProductsWithNaNsKeepTheirBitsOnEveryLevel) {
     struct Shape {
         I m, n, k;
     };
-    const Shape shapes[] = {{8, 8, 8}, {12, 10, 9}, {20, 20, 20}, {4, 17, 8}, {16, 4, 33}, {9, 13, 31}};
+    // Last rows of C in tiles of half the rows (at most mr/2 left on some
+    // level) and in whole tiles: {10,...}, {11,...}, {13,...}, {14,...}.
+    const Shape shapes[] = {{8, 8, 8},    {12, 10, 9},  {20, 20, 20}, {4, 17, 8},  {16, 4, 33},
+                            {9, 13, 31},  {10, 10, 10}, {11, 16, 9},  {13, 12, 7}, {14, 9, 6},
+                            {15, 24, 11}, {7, 18, 12}};
     const double nan_pos = std::numeric_limits<double>::quiet_NaN(), nan_neg = -nan_pos;
     // Whether this build's loops keep B's NaN in a product of two NaNs and
     // the product's in a sum of two, as the tiles do: the compiler decides
@@ -299,6 +304,78 @@ TEST(MatmulKernels, SmallProductsWithNaNsKeepTheirBitsOnEveryLevel) {
                         EXPECT_TRUE(same_bits(c, base)) << "level " << static_cast<int>(lv) << " m " << s.m
                                                         << " n " << s.n << " k " << s.k << " transa " << ta
                                                         << " beta " << beta;
+                }
+            }
+}
+
+// Small products with B transposed (512 to 8191 terms: op(B) transposed as
+// it is packed, then tiles of the inner form that keep the loops' operand
+// order), both forms of A, around every tile edge of every level (4x4, 6x8,
+// 8x16 and the half-width tiles), with NaNs of both signs meeting in one
+// product, in one chain's sum and in the closing sum with C, and
+// infinities: the loops' values on every level and, where the build's loops
+// take their operands in the tiles' order, the library's loops bit for bit.
+TEST(MatmulKernels, SmallTransposedProductsKeepTheLoopsBitsOnEveryLevel) {
+    LevelGuard guard;
+    std::mt19937_64 gen(67);
+    struct Shape {
+        I m, n, k;
+    };
+    const Shape shapes[] = {{8, 8, 8},   {4, 4, 40},   {9, 16, 7},  {8, 17, 9},   {16, 8, 12}, {10, 10, 10},
+                            {11, 12, 13}, {12, 12, 12}, {7, 24, 5},  {24, 7, 9},   {13, 9, 21}, {17, 23, 20},
+                            {6, 9, 11},  {5, 5, 21},   {20, 20, 20}, {19, 6, 30}, {4, 24, 85}, {7, 7, 10}};
+    const double nan_pos = std::numeric_limits<double>::quiet_NaN(), nan_neg = -nan_pos;
+    // Whether this build's loops keep B's NaN in a product of two NaNs, the
+    // sum's in a sum of two and s*alpha's in the closing sum, as the tiles
+    // do (see SmallProductsWithNaNsKeepTheirBitsOnEveryLevel).
+    const bool strict = [&] {
+        const double a1 = nan_neg, b1 = nan_pos, ones[2] = {1.0, 1.0}, b2[2] = {nan_neg, nan_pos};
+        double c1 = 0.0, c2 = 0.0, c3 = nan_neg;
+        zor::gemm_plain(true, false, 1, 1, 1, 1.0, &a1, 1, &b1, 1, 0.0, &c1, 1);
+        zor::gemm_plain(true, false, 1, 1, 2, 1.0, ones, 2, b2, 2, 0.0, &c2, 1);
+        zor::gemm_plain(true, false, 1, 1, 1, 1.0, ones, 1, &b1, 1, 1.0, &c3, 1);
+#if defined(__clang__)
+        return false;
+#else
+        return !std::signbit(c1) && std::signbit(c2) && !std::signbit(c3);
+#endif
+    }();
+    int count = 0;
+    for (const Shape &s : shapes)
+        for (int ta = 0; ta < 2; ++ta)
+            for (double beta : {0.0, 1.0, -0.5}) {
+                const double alpha = ++count % 2 ? 1.0 : -0.75;
+                const I ar = ta == 0 ? s.m : s.k, ac = ta == 0 ? s.k : s.m;
+                const I tda = ac + 1, tdb = s.k + 2, tdc = s.n + 1;
+                V a = random_matrix(ar, tda, gen, 0.1);
+                V b = random_matrix(s.n, tdb, gen, 0.05);
+                V c0 = random_matrix(s.m, tdc, gen, 0.0);
+                // op(A)(0,0) = -NaN meets op(B)(0,0) = +NaN in one product;
+                // op(B)(1,0) = -NaN and op(B)(1,1) = +NaN make NaNs of both
+                // signs in the chain of C(0,1); C holds NaNs of both signs.
+                a[0] = nan_neg;
+                b[0] = nan_pos, b[static_cast<std::size_t>(tdb)] = nan_neg;
+                b[static_cast<std::size_t>(tdb) + 1] = nan_pos;
+                b[static_cast<std::size_t>(2 * tdb) + 2] = std::numeric_limits<double>::infinity();
+                a[static_cast<std::size_t>(2 * tda) + 1] = -std::numeric_limits<double>::infinity();
+                const std::size_t last = static_cast<std::size_t>((s.m - 1) * tdc + s.n - 1);
+                c0[0] = nan_pos, c0[1] = nan_neg, c0[static_cast<std::size_t>(tdc)] = nan_neg, c0[last] = nan_neg;
+                V want = c0;
+                mmtest::gemm(ta, 1, s.m, s.n, s.k, alpha, a, tda, b, tdb, beta, want, tdc);
+                V plain = c0;
+                zor::gemm_plain(ta == 0, false, s.m, s.n, s.k, alpha, a.data(), tda, b.data(), tdb, beta,
+                                plain.data(), tdc);
+                for (zor::SimdLevel lv : levels()) {
+                    zor::force_simd_level(lv);
+                    V c = c0;
+                    f06yac(ta, 1, s.m, s.n, s.k, alpha, a.data(), tda, b.data(), tdb, beta, c.data(), tdc);
+                    EXPECT_TRUE(same_bits_any_nan(c, want))
+                        << "level " << static_cast<int>(lv) << " m " << s.m << " n " << s.n << " k " << s.k
+                        << " transa " << ta << " beta " << beta;
+                    if (strict)
+                        EXPECT_TRUE(same_bits(c, plain)) << "level " << static_cast<int>(lv) << " m " << s.m
+                                                         << " n " << s.n << " k " << s.k << " transa " << ta
+                                                         << " beta " << beta;
                 }
             }
 }

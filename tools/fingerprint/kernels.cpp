@@ -443,7 +443,9 @@ void real_level3() {
         for (int ta = 0; ta < 3; ++ta)
             for (int tb = 0; tb < 3; ++tb)
                 for (const Shape3 &s : {Shape3{6, 6, 6}, Shape3{8, 8, 8}, Shape3{12, 10, 9}, Shape3{20, 20, 20},
-                                        Shape3{24, 24, 24}})
+                                        Shape3{24, 24, 24}, Shape3{4, 4, 4}, Shape3{9, 13, 5}, Shape3{10, 10, 10},
+                                        Shape3{11, 11, 11}, Shape3{12, 12, 12}, Shape3{16, 16, 16},
+                                        Shape3{17, 9, 21}, Shape3{18, 23, 19}})
                     for (double a : {1.0, -0.75, qn})
                         for (double b : {0.0, 1.0, -0.5, -qn}) {
                             const int tda = (ta == 0 ? s.k : s.m) + 1, tdb = (tb == 0 ? s.n : s.k) + 3, tdc = s.n + 2;
