@@ -372,10 +372,11 @@ TEST(MatmulKernels, SmallTransposedProductsKeepTheLoopsBitsOnEveryLevel) {
                     EXPECT_TRUE(same_bits_any_nan(c, want))
                         << "level " << static_cast<int>(lv) << " m " << s.m << " n " << s.n << " k " << s.k
                         << " transa " << ta << " beta " << beta;
-                    if (strict)
+                    if (strict) {
                         EXPECT_TRUE(same_bits(c, plain)) << "level " << static_cast<int>(lv) << " m " << s.m
                                                          << " n " << s.n << " k " << s.k << " transa " << ta
                                                          << " beta " << beta;
+                    }
                 }
             }
 }
