@@ -25,7 +25,7 @@
 #endif
 
 #include "frame/simd.h"
-#include "kernels/pinned_ops.h"
+#include "frame/pinned_ops.h"
 #include "kernels/rotation_rows.h"
 #include "zorvane/f06.h"
 
