@@ -11,6 +11,7 @@
 #error "linalg/hessenberg_sweep_body.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
+#include "frame/lane_transpose.h"
 #include "frame/pinned_ops.h"
 
 namespace zor::linalg::ZOR_ISA_NS {
@@ -143,40 +144,10 @@ void lanes(const S &s, Integer from, Integer to, double w[], Integer lo) {
     }
 }
 
-// Square blocks of W rows and W columns turned over in registers: v[e] is
-// row e of the block before and column e after.
-#if defined(__clang__)
-ZOR_INLINE void turn(Vec (&v)[W]) {
-    double t[W][W];
-    for (int r = 0; r < W; ++r)
-        for (int e = 0; e < W; ++e) t[e][r] = v[r][e];
-    for (int e = 0; e < W; ++e) load(v[e], t[e]);
-}
-#else
-template <int S>
-ZOR_INLINE void butterfly(Vec &a, Vec &b) {
-    using Mask = typename LaneBits<Vec>::type;
-    Mask lo, hi;
-    for (int i = 0; i < W; ++i) {
-        lo[i] = (i & S) == 0 ? i : W + i - S;
-        hi[i] = (i & S) == 0 ? i + S : W + i;
-    }
-    const Vec l = __builtin_shuffle(a, b, lo);
-    const Vec h = __builtin_shuffle(a, b, hi);
-    a = l;
-    b = h;
-}
-template <int S>
-ZOR_INLINE void turn_stage(Vec (&v)[W]) {
-    for (int r = 0; r < W; ++r)
-        if ((r & S) == 0) butterfly<S>(v[r], v[r + S]);
-}
-ZOR_INLINE void turn(Vec (&v)[W]) {
-    if constexpr (W >= 8) turn_stage<4>(v);
-    if constexpr (W >= 4) turn_stage<2>(v);
-    turn_stage<1>(v);
-}
-#endif
+// Square blocks of W rows and W columns turned over in registers
+// (frame/lane_transpose.h): v[e] is row e of the block before and column e
+// after.
+using zor::ZOR_ISA_NS::transpose;
 
 // Rows 0..kLanes-1 of base (row stride stride), columns 0..width-1, laid
 // across the lanes of w, and back.
@@ -186,7 +157,7 @@ void lay_rows(const double *base, std::ptrdiff_t stride, Integer width, double w
         for (int v = 0; v < kVectors; ++v) {
             Vec blk[W];
             for (int e = 0; e < W; ++e) load(blk[e], base + (v * W + e) * stride + c);
-            turn(blk);
+            transpose(blk);
             for (int e = 0; e < W; ++e) store(w + (c + e) * kLanes + v * W, blk[e]);
         }
     for (; c < width; ++c)
@@ -198,7 +169,7 @@ void unlay_rows(double *base, std::ptrdiff_t stride, Integer width, const double
         for (int v = 0; v < kVectors; ++v) {
             Vec blk[W];
             for (int e = 0; e < W; ++e) load(blk[e], w + (c + e) * kLanes + v * W);
-            turn(blk);
+            transpose(blk);
             for (int e = 0; e < W; ++e) store(base + (v * W + e) * stride + c, blk[e]);
         }
     for (; c < width; ++c)

@@ -17,6 +17,23 @@ constexpr int kQzW = ZOR_ISA_WIDTH;
 constexpr int kQzG = 4;
 constexpr int kQzRows = kQzG * kQzW;
 
+// A pair on the kQzG vectors of rows at p: t = w y2 + y1 (the weight first
+// in its product where WeightFirst, the element first otherwise), then
+// y1 + g1 t and y2 + t g2.
+template <bool WeightFirst>
+ZOR_INLINE void qz_pair(double *p, QzV w, QzV g1, QzV g2) {
+#pragma GCC unroll 4
+    for (int v = 0; v < kQzG; ++v) {
+        double *q = p + v * kQzW;
+        QzV y1, y2;
+        load(y2, q);
+        load(y1, q + kQzRows);
+        const QzV t = add_first(WeightFirst ? mul_first(w, y2) : mul_first(y2, w), y1);
+        store(q + kQzRows, add_first(mul_first(g1, t), y1));
+        store(q, add_first(mul_first(t, g2), y2));
+    }
+}
+
 template <bool WeightFirst>
 ZOR_INLINE void qz_ops(const linalg::ColumnOpArgs &a, double *buf) {
     for (std::size_t s = 0; s < a.count; ++s) {
@@ -40,27 +57,9 @@ ZOR_INLINE void qz_ops(const linalg::ColumnOpArgs &a, double *buf) {
                 store(q, add_first(mul_first(t, g3), y3));
             }
         } else if (op.kind == linalg::kOpPairColumn) {
-#pragma GCC unroll 4
-            for (int v = 0; v < kQzG; ++v) {
-                double *q = p + v * kQzW;
-                QzV y1, y2;
-                load(y2, q);
-                load(y1, q + kQzRows);
-                const QzV t = add_first(mul_first(w, y2), y1);
-                store(q + kQzRows, add_first(mul_first(g1, t), y1));
-                store(q, add_first(mul_first(t, g2), y2));
-            }
+            qz_pair<true>(p, w, g1, g2);
         } else {
-#pragma GCC unroll 4
-            for (int v = 0; v < kQzG; ++v) {
-                double *q = p + v * kQzW;
-                QzV y1, y2;
-                load(y2, q);
-                load(y1, q + kQzRows);
-                const QzV t = add_first(mul_first(y2, w), y1);
-                store(q + kQzRows, add_first(mul_first(g1, t), y1));
-                store(q, add_first(mul_first(t, g2), y2));
-            }
+            qz_pair<false>(p, w, g1, g2);
         }
     }
 }

@@ -13,6 +13,7 @@
 #error "linalg/tridiag_loops_body.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
+#include "frame/lane_transpose.h"
 #include "frame/pinned_ops.h"
 #include "frame/simd.h"
 #include "linalg/tridiag_loops.h"
@@ -31,6 +32,7 @@ using V = VecOf<W>::type;
 using zor::ZOR_ISA_NS::add_first;
 using zor::ZOR_ISA_NS::mul_first;
 using zor::ZOR_ISA_NS::splat;
+using zor::ZOR_ISA_NS::transpose;  // frame/lane_transpose.h
 
 // Rows of the symmetric product whose dot products run side by side, and
 // columns taken per block of the rectangle left of those rows.
@@ -112,40 +114,18 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
 #pragma GCC unroll 4
             for (int g = 0; g < NG; ++g) {
                 const V *q = p + 8 * g;
-                const V s0 = __builtin_shufflevector(q[0], q[1], 0, 8, 2, 10, 4, 12, 6, 14);
-                const V s1 = __builtin_shufflevector(q[0], q[1], 1, 9, 3, 11, 5, 13, 7, 15);
-                const V s2 = __builtin_shufflevector(q[2], q[3], 0, 8, 2, 10, 4, 12, 6, 14);
-                const V s3 = __builtin_shufflevector(q[2], q[3], 1, 9, 3, 11, 5, 13, 7, 15);
-                const V s4 = __builtin_shufflevector(q[4], q[5], 0, 8, 2, 10, 4, 12, 6, 14);
-                const V s5 = __builtin_shufflevector(q[4], q[5], 1, 9, 3, 11, 5, 13, 7, 15);
-                const V s6 = __builtin_shufflevector(q[6], q[7], 0, 8, 2, 10, 4, 12, 6, 14);
-                const V s7 = __builtin_shufflevector(q[6], q[7], 1, 9, 3, 11, 5, 13, 7, 15);
-                const V u0 = __builtin_shufflevector(s0, s2, 0, 1, 8, 9, 4, 5, 12, 13);
-                const V u2 = __builtin_shufflevector(s0, s2, 2, 3, 10, 11, 6, 7, 14, 15);
-                const V u1 = __builtin_shufflevector(s1, s3, 0, 1, 8, 9, 4, 5, 12, 13);
-                const V u3 = __builtin_shufflevector(s1, s3, 2, 3, 10, 11, 6, 7, 14, 15);
-                const V u4 = __builtin_shufflevector(s4, s6, 0, 1, 8, 9, 4, 5, 12, 13);
-                const V u6 = __builtin_shufflevector(s4, s6, 2, 3, 10, 11, 6, 7, 14, 15);
-                const V u5 = __builtin_shufflevector(s5, s7, 0, 1, 8, 9, 4, 5, 12, 13);
-                const V u7 = __builtin_shufflevector(s5, s7, 2, 3, 10, 11, 6, 7, 14, 15);
                 // Column j of the block: lanes are the rows.
-                const V c0 = __builtin_shufflevector(u0, u4, 0, 1, 2, 3, 8, 9, 10, 11);
-                const V c1 = __builtin_shufflevector(u1, u5, 0, 1, 2, 3, 8, 9, 10, 11);
-                const V c2 = __builtin_shufflevector(u2, u6, 0, 1, 2, 3, 8, 9, 10, 11);
-                const V c3 = __builtin_shufflevector(u3, u7, 0, 1, 2, 3, 8, 9, 10, 11);
-                const V c4 = __builtin_shufflevector(u0, u4, 4, 5, 6, 7, 12, 13, 14, 15);
-                const V c5 = __builtin_shufflevector(u1, u5, 4, 5, 6, 7, 12, 13, 14, 15);
-                const V c6 = __builtin_shufflevector(u2, u6, 4, 5, 6, 7, 12, 13, 14, 15);
-                const V c7 = __builtin_shufflevector(u3, u7, 4, 5, 6, 7, 12, 13, 14, 15);
+                V c[8] = {q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]};
+                transpose(c);
                 V a = acc[g];
-                a = add_first(a, c0);
-                a = add_first(a, c1);
-                a = add_first(a, c2);
-                a = add_first(a, c3);
-                a = add_first(a, c4);
-                a = add_first(a, c5);
-                a = add_first(a, c6);
-                a = add_first(a, c7);
+                a = add_first(a, c[0]);
+                a = add_first(a, c[1]);
+                a = add_first(a, c[2]);
+                a = add_first(a, c[3]);
+                a = add_first(a, c[4]);
+                a = add_first(a, c[5]);
+                a = add_first(a, c[6]);
+                a = add_first(a, c[7]);
                 acc[g] = a;
             }
         }
