@@ -26,6 +26,7 @@
 #include "frame/matrix.h"
 #include "frame/pinned_ops.h"
 #include "frame/report.h"
+#include "frame/simd.h"
 #include "linalg/lsq_norms.h"
 #include "linalg/qz_rows.h"
 #include "zorvane/f02.h"
@@ -40,15 +41,16 @@ namespace {
 using zor::pinned::add_first;
 using zor::pinned::mul_first;
 
-// Two lanes of doubles, taken by mul_first and add_first too.
-typedef double Lanes2 __attribute__((vector_size(16)));
+// Two lanes of doubles (frame/simd.h), taken by mul_first and add_first too.
+using Lanes2 = zor::VecOf<2>::type;
 
 inline Lanes2 load2(const double *p) noexcept {
     Lanes2 v;
-    __builtin_memcpy(&v, p, sizeof v);
+    zor::load(v, p);
     return v;
 }
-inline void store2(double *p, Lanes2 v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
+using zor::store;
+
 struct Pair {
     double g1 = 0.0, g2 = 0.0, w = 0.0;
     bool formed = false;
@@ -88,8 +90,8 @@ struct Pair {
         for (std::ptrdiff_t j = 0; j < even; j += 2) {
             const Lanes2 y1 = load2(x + j), y2 = load2(y + j);
             const Lanes2 t = add_first(mul_first(y2, w2), y1);
-            store2(x + j, add_first(mul_first(h1, t), y1));
-            store2(y + j, add_first(mul_first(t, h2), y2));
+            store(x + j, add_first(mul_first(h1, t), y1));
+            store(y + j, add_first(mul_first(t, h2), y2));
         }
         for (std::ptrdiff_t j = even; j < cnt; ++j) apply_pinned(x[j], y[j]);
     }
@@ -114,8 +116,8 @@ struct Pair {
         for (std::ptrdiff_t j = 0; j < even; j += 2) {
             const Lanes2 y1 = load2(x + j), y2 = load2(y + j);
             const Lanes2 t = add_first(mul_first(y2, w2), y1);
-            store2(x + j, add_first(y1, mul_first(h1, t)));
-            store2(y + j, add_first(mul_first(t, h2), y2));
+            store(x + j, add_first(y1, mul_first(h1, t)));
+            store(y + j, add_first(mul_first(t, h2), y2));
         }
         for (std::ptrdiff_t j = even; j < cnt; ++j) apply_row_b(x[j], y[j]);
     }
@@ -183,9 +185,9 @@ struct Triple {
         for (std::ptrdiff_t j = 0; j < even; j += 2) {
             const Lanes2 y1 = load2(x + j), y2 = load2(y + j), y3 = load2(z + j);
             const Lanes2 t = add_first(add_first(mul_first(y2, v2), y1), mul_first(y3, v3));
-            store2(x + j, add_first(mul_first(h1, t), y1));
-            store2(y + j, add_first(mul_first(h2, t), y2));
-            store2(z + j, add_first(mul_first(t, h3), y3));
+            store(x + j, add_first(mul_first(h1, t), y1));
+            store(y + j, add_first(mul_first(h2, t), y2));
+            store(z + j, add_first(mul_first(t, h3), y3));
         }
         for (std::ptrdiff_t j = even; j < cnt; ++j) apply_pinned<false>(x[j], y[j], z[j]);
     }
@@ -458,7 +460,7 @@ void reflect_columns(zor::Matrix<double> X, zor::Matrix<double> U, Integer l, In
             const double u = U(i, l);
             const Lanes2 u2 = {u, u};
             for (Integer c = 0; c < w2; c += 2)
-                store2(t + c, add_first(load2(t + c), mul_first(load2(x + c), u2)));
+                store(t + c, add_first(load2(t + c), mul_first(load2(x + c), u2)));
             for (Integer c = w2; c < w; ++c) t[c] = add_first(t[c], mul_first(x[c], u));
         }
         for (Integer c = 0; c < w; ++c) t[c] = -t[c] / rho;
@@ -467,7 +469,7 @@ void reflect_columns(zor::Matrix<double> X, zor::Matrix<double> U, Integer l, In
             const double u = U(i, l);
             const Lanes2 u2 = {u, u};
             for (Integer c = 0; c < w2; c += 2)
-                store2(x + c, add_first(mul_first(u2, load2(t + c)), load2(x + c)));
+                store(x + c, add_first(mul_first(u2, load2(t + c)), load2(x + c)));
             for (Integer c = w2; c < w; ++c) x[c] = add_first(mul_first(u, t[c]), x[c]);
         }
     }
