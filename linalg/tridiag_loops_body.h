@@ -115,17 +115,11 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
             for (int g = 0; g < NG; ++g) {
                 const V *q = p + 8 * g;
                 // Column j of the block: lanes are the rows.
-                V c[8] = {q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]};
-                transpose(c);
+                V col[8] = {q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]};
+                transpose(col);
                 V a = acc[g];
-                a = add_first(a, c[0]);
-                a = add_first(a, c[1]);
-                a = add_first(a, c[2]);
-                a = add_first(a, c[3]);
-                a = add_first(a, c[4]);
-                a = add_first(a, c[5]);
-                a = add_first(a, c[6]);
-                a = add_first(a, c[7]);
+#pragma GCC unroll 8
+                for (int j = 0; j < 8; ++j) a = add_first(a, col[j]);
                 acc[g] = a;
             }
         }
@@ -161,16 +155,11 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
                 V a = acc[g];
 #pragma GCC unroll 2
                 for (int h = 0; h < 2; ++h) {
-                    const V q0 = p[4 * g][h], q1 = p[4 * g + 1][h];
-                    const V q2 = p[4 * g + 2][h], q3 = p[4 * g + 3][h];
-                    const V s0 = __builtin_shufflevector(q0, q1, 0, 4, 2, 6);
-                    const V s1 = __builtin_shufflevector(q0, q1, 1, 5, 3, 7);
-                    const V s2 = __builtin_shufflevector(q2, q3, 0, 4, 2, 6);
-                    const V s3 = __builtin_shufflevector(q2, q3, 1, 5, 3, 7);
-                    a = add_first(a, __builtin_shufflevector(s0, s2, 0, 1, 4, 5));
-                    a = add_first(a, __builtin_shufflevector(s1, s3, 0, 1, 4, 5));
-                    a = add_first(a, __builtin_shufflevector(s0, s2, 2, 3, 6, 7));
-                    a = add_first(a, __builtin_shufflevector(s1, s3, 2, 3, 6, 7));
+                    // Column j of the 4 x 4 block: lanes are the rows.
+                    V col[4] = {p[4 * g][h], p[4 * g + 1][h], p[4 * g + 2][h], p[4 * g + 3][h]};
+                    transpose(col);
+#pragma GCC unroll 4
+                    for (int j = 0; j < 4; ++j) a = add_first(a, col[j]);
                 }
                 acc[g] = a;
             }
