@@ -181,6 +181,7 @@ int register_all() {
     auto zgemm = ob.ok() ? ob.get<zgemm_t>("zgemm_") : nullptr;
     auto syrk = ob.ok() ? ob.get<zor::bench::dsyrk_t>("dsyrk_") : nullptr;
     auto trsm = ob.ok() ? ob.get<zor::bench::dtrsm_t>("dtrsm_") : nullptr;
+    auto trmm = ob.ok() ? ob.get<zor::bench::dtrmm_t>("dtrmm_") : nullptr;
 
     const Op dgemm{"dgemm", 1, 2.0, false}, zgemm_op{"zgemm", 2, 8.0, false}, dsyrk{"dsyrk", 1, 1.0, false},
         frc{"c06frc", 1, 0.0, false};
@@ -237,6 +238,22 @@ int register_all() {
                 zgemm("N", "N", &k, &k, &k, kZMinusOne, s.b.data(), &k, s.a.data(), &k, kZOne, s.c.data(), &k, 1, 1);
             }, n);
         add_dsyrk(n);
+        // The triangular products B := op(A)*B and B := B*op(A) in the same
+        // eight orders (names dtrmm_...), beside OpenBLAS on the same terms.
+        static const char *const kProducts[] = {"dtrmm_lun", "dtrmm_lut", "dtrmm_lln", "dtrmm_llt",
+                                                "dtrmm_run", "dtrmm_rut", "dtrmm_rln", "dtrmm_rlt"};
+        for (std::size_t h = 0; h < std::size(solves); ++h) {
+            const Solve &sv = solves[h];
+            const Op op{kProducts[h], 1, 1.0, true};
+            add(op, "ours", [sv](Operands &s, int k) {
+                f06yfc(sv.side, sv.uplo, sv.trans, Zor_NonUnitDiag, k, k, 1.0, s.a.data(), k, s.b.data(), k);
+            }, n);
+            if (trmm)
+                add(op, "openblas", [trmm, sv](Operands &s, int k) {
+                    trmm(sv.ob_side, sv.ob_uplo, sv.ob_trans, "N", &k, &k, &kOne, s.a.data(), &k, s.b.data(), &k, 1,
+                         1, 1, 1);
+                }, n);
+        }
         // Solve op(A)*X = B row-major; column-ordered X'*op(A)' = B' on the
         // other side, the array read as A' (the other triangle).
         for (const Solve &sv : solves) {

@@ -75,6 +75,16 @@ struct RealGemmTiles {
     // that a NaN made from two NaNs is the one the loops keep: whole and
     // half-width tiles, without and with skip tests.
     RealTileFn pinned[2][2];
+    // The sub form with Q's element as the first operand of every product
+    // (q*p, then C's element minus it) and C's element times beta first
+    // whatever beta is, as the right-side solve's loops take their
+    // transposed terms; no term skipped. Whole and half-width tiles.
+    RealTileFn pinned_sub[2];
+    // The sub form with P's element as the first operand of every product
+    // (p*q, then C's element minus it), C's element times beta first unless
+    // beta is 1, as the right-side solve's loops take their untransposed
+    // terms: whole and half-width tiles, without and with skip tests.
+    RealTileFn pinned_sub_p[2][2];
 };
 struct ComplexGemmTiles {
     int mr, nr;

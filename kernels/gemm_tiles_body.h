@@ -72,15 +72,15 @@ ZOR_INLINE V splat(double a) {
 
 // The sums of an MR x NR tile before its first term: +0.0 when nothing of
 // C enters (zero), else C's tile, multiplied by beta unless beta is 1 (in
-// the pinned order, C's element first, when PIN).
-template <int W, int MR, int NV, class V, bool PIN = false>
+// the pinned order, C's element first, when PIN; by 1 too when ALWAYS).
+template <int W, int MR, int NV, class V, bool PIN = false, bool ALWAYS = false>
 ZOR_INLINE void tile_start(V (&acc)[MR][NV], const RealTileArgs &t, bool zero) {
     if (zero) {
 #pragma GCC unroll 32
         for (int r = 0; r < MR; ++r)
 #pragma GCC unroll 8
             for (int v = 0; v < NV; ++v) acc[r][v] = V{};
-    } else if (t.beta == 1.0) {
+    } else if (!ALWAYS && t.beta == 1.0) {
 #pragma GCC unroll 32
         for (int r = 0; r < MR; ++r)
 #pragma GCC unroll 8
@@ -108,17 +108,26 @@ ZOR_INLINE void tile_store(V (&acc)[MR][NV], const RealTileArgs &t) {
         for (int v = 0; v < NV; ++v) store<V>(t.c + r * t.ldc + v * W, acc[r][v]);
 }
 
+// The operand orders a tile can be pinned to (see RealGemmTiles): none
+// (the compiler's), the add form's p*q then plus C's element, the sub
+// form's q*p subtracted from C's element (scaled by beta first even when
+// beta is 1), and the sub form's p*q subtracted from C's element.
+enum { kPinNone = 0, kPinAdd = 1, kPinSubQFirst = 2, kPinSubPFirst = 3 };
+
 // One real MR x NR tile over kk terms; P's micro-panel holds PS >= NR
-// values per l, of which the tile takes the first NR. PIN (add form only):
-// every product and sum in the plain loops' operand order.
-template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR, bool PIN = false>
+// values per l, of which the tile takes the first NR. PIN: every product
+// and sum in one of the operand orders above.
+template <int W, int MR, int NR, int FORM, bool SKIP, int PS = NR, int PIN = kPinNone>
 ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
     using V = typename VecOf<W>::type;
     constexpr int NV = NR / W;
-    static_assert(!PIN || FORM == kGemmAdd);
+    static_assert(PIN == kPinNone || (PIN == kPinAdd) == (FORM == kGemmAdd));
+    static_assert(PIN == kPinNone || FORM != kGemmInner);
+    constexpr bool kAlways = PIN == kPinSubQFirst;
     V acc[MR][NV];
     const double beta = t.beta;
-    tile_start<W, MR, NV, V, PIN>(acc, t, FORM == kGemmInner || beta == 0.0);
+    tile_start<W, MR, NV, V, PIN != kPinNone, kAlways>(acc, t,
+                                                       FORM == kGemmInner || (!kAlways && beta == 0.0));
     const double *q = t.q, *p = t.p;
     const unsigned char *s = t.skip;
     for (idx l = 0; l < t.kk; ++l) {
@@ -129,7 +138,17 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
         for (int r = 0; r < MR; ++r) {
             if (SKIP && s[r]) continue;
             const double a = q[r];
-            if constexpr (PIN) {
+            if constexpr (PIN == kPinSubQFirst) {
+                const V av = splat<W>(a);
+#pragma GCC unroll 8
+                for (int v = 0; v < NV; ++v) acc[r][v] = acc[r][v] - mul_first(av, b[v]);
+                continue;
+            } else if constexpr (PIN == kPinSubPFirst) {
+                const V av = splat<W>(a);
+#pragma GCC unroll 8
+                for (int v = 0; v < NV; ++v) acc[r][v] = acc[r][v] - mul_first(b[v], av);
+                continue;
+            } else if constexpr (PIN == kPinAdd) {
                 const V av = splat<W>(a);
 #pragma GCC unroll 8
                 for (int v = 0; v < NV; ++v) acc[r][v] = add_first(mul_first(b[v], av), acc[r][v]);
@@ -322,7 +341,15 @@ void real_half_tile(const RealTileArgs &t) {
 }
 template <bool HALF, bool SKIP>
 void real_pinned_tile(const RealTileArgs &t) {
-    real_tile_body<kW, kMR, HALF ? kNR / 2 : kNR, kGemmAdd, SKIP, kNR, true>(t);
+    real_tile_body<kW, kMR, HALF ? kNR / 2 : kNR, kGemmAdd, SKIP, kNR, kPinAdd>(t);
+}
+template <bool HALF>
+void real_pinned_sub_tile(const RealTileArgs &t) {
+    real_tile_body<kW, kMR, HALF ? kNR / 2 : kNR, kGemmSub, false, kNR, kPinSubQFirst>(t);
+}
+template <bool HALF, bool SKIP>
+void real_pinned_sub_p_tile(const RealTileArgs &t) {
+    real_tile_body<kW, kMR, HALF ? kNR / 2 : kNR, kGemmSub, SKIP, kNR, kPinSubPFirst>(t);
 }
 // Blocks of a fixed length (with a scalar tail) so that the compiler keeps
 // the select in vector registers.
@@ -376,7 +403,10 @@ const RealGemmTiles LevelRow<RealGemmTiles, ZOR_ISA_LEVEL>::entries = {
      {ZOR_ISA_NS::real_half_tile<kGemmSub, false>, ZOR_ISA_NS::real_half_tile<kGemmSub, true>},
      {ZOR_ISA_NS::real_half_tile<kGemmInner, false>, ZOR_ISA_NS::real_half_tile<kGemmInner, false>}},
     {{ZOR_ISA_NS::real_pinned_tile<false, false>, ZOR_ISA_NS::real_pinned_tile<false, true>},
-     {ZOR_ISA_NS::real_pinned_tile<true, false>, ZOR_ISA_NS::real_pinned_tile<true, true>}}};
+     {ZOR_ISA_NS::real_pinned_tile<true, false>, ZOR_ISA_NS::real_pinned_tile<true, true>}},
+    {ZOR_ISA_NS::real_pinned_sub_tile<false>, ZOR_ISA_NS::real_pinned_sub_tile<true>},
+    {{ZOR_ISA_NS::real_pinned_sub_p_tile<false, false>, ZOR_ISA_NS::real_pinned_sub_p_tile<false, true>},
+     {ZOR_ISA_NS::real_pinned_sub_p_tile<true, false>, ZOR_ISA_NS::real_pinned_sub_p_tile<true, true>}}};
 
 template <>
 const ComplexGemmTiles LevelRow<ComplexGemmTiles, ZOR_ISA_LEVEL>::entries = {

@@ -9,6 +9,7 @@
 #include "kernels/real_gemm_blocked.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "frame/alloc.h"
@@ -61,6 +62,9 @@ struct RealPass {
     double alpha, beta;
     idx m;                // rows of C
     bool pinned = false;  // the add form in the plain loops' operand order
+    // The sub form pinned: 0 not, 1 RealGemmTiles::pinned_sub (Q's element
+    // first), 2 pinned_sub_p (P's element first).
+    int sub_pin = 0;
 
     // Packs terms [0, kk) x columns [j0, j0+ncur) of P; columns past the end
     // hold 0.
@@ -193,11 +197,13 @@ struct RealPass {
     }
 
     void tile(const GemmTile &g) const {
-        const bool sk = form != kGemmInner && g.has_skip;
+        const bool sk = form != kGemmInner && g.has_skip && sub_pin != 1;
         RealTileArgs t{g.kk, g.q, g.p, g.skip, c + g.i * ldc + g.j, ldc, alpha, beta};
         // At most half a tile's columns left: the half-width tile.
         const bool half = 2 * g.nw <= tiles.nr;
-        const RealTileFn fn = pinned ? tiles.pinned[half ? 1 : 0][sk ? 1 : 0]
+        const RealTileFn fn = sub_pin == 1 ? tiles.pinned_sub[half ? 1 : 0]
+                              : sub_pin == 2 ? tiles.pinned_sub_p[half ? 1 : 0][sk ? 1 : 0]
+                              : pinned   ? tiles.pinned[half ? 1 : 0][sk ? 1 : 0]
                               : half ? tiles.half[form][sk ? 1 : 0]
                                      : tiles.tile[form][sk ? 1 : 0];
         // The frame's next tile is the one below: its rows of C are fetched
@@ -265,6 +271,51 @@ bool gemm_blocked(bool a_notrans, bool b_notrans, idx m, idx n, idx k, double al
     else
         run_update(form, tiles, pl, w, m, n, k, qs, true, alpha, ps, c, tdc, beta, small);
     return true;
+}
+
+GemmPlan trsm_right_update_plan(idx m, idx n, idx k) {
+    return make_plan(kGemmSub, m, n, k, kRealGemmTiles.in_use());
+}
+
+int trsm_packed_rows() { return kRealGemmTiles.in_use().mr; }
+
+void trsm_right_update_packed(const GemmPlan &pl, GemmPackSpace &w, idx m, idx n, idx k,
+                              const double *q, const unsigned char *skip, idx ldq,
+                              const double *p, idx prs, idx pcs, double beta, double *c,
+                              idx ldc) {
+    const RealGemmTiles &tiles = kRealGemmTiles.in_use();
+    const int mr = tiles.mr, nr = tiles.nr;
+    const Src ps{p, prs, pcs};
+    for (idx l0 = 0; l0 < k; l0 += pl.kc) {
+        const idx kk = std::min(pl.kc, k - l0);
+        RealPass pass{tiles, kGemmSub, Src{q, 0, 0}, false, 0.0, ps.shifted(l0, 0), c, ldc, 0.0,
+                      l0 == 0 ? beta : 1.0, m};
+        pass.sub_pin = skip == nullptr ? 1 : 2;
+        for (idx jc = 0; jc < n; jc += pl.nc) {
+            const idx ncur = std::min(pl.nc, n - jc);
+            pass.pack_p(jc, ncur, kk, nr, w.p.data());
+            // Each micro-panel of Q in place, its slice of the pass's terms
+            // used by every tile of the panel of columns.
+            for (idx i = 0; i < m; i += mr) {
+                const idx at = (i / mr * ldq + l0) * mr;
+                const unsigned char *sh = skip == nullptr ? nullptr : skip + at;
+                std::uint64_t any = 0;
+                if (sh != nullptr) {
+                    const idx bytes = kk * mr;
+                    idx x = 0;
+                    for (; x + 8 <= bytes; x += 8) {
+                        std::uint64_t word;
+                        std::memcpy(&word, sh + x, 8);
+                        any |= word;
+                    }
+                    for (; x < bytes; ++x) any |= sh[x];
+                }
+                for (idx jr = 0; jr < ncur; jr += nr)
+                    pass.tile(GemmTile{i, jc + jr, std::min<idx>(mr, m - i), std::min<idx>(nr, ncur - jr),
+                                       kk, q + at, w.p.data() + jr * kk, sh, any != 0});
+            }
+        }
+    }
 }
 
 bool trsm_left_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,

@@ -2,7 +2,8 @@
 // in the orders that take the nearest solved rows first (upper
 // untransposed, lower transposed; the plain loops are trsm_left_plain in
 // kernels/real_gemm_blocked.h), and the right side in every order (its
-// plain loops are in f06yjc).
+// plain loops are in f06yjc), those that take the farthest columns first by
+// blocks of columns whose earlier terms run through the register tiles.
 #pragma once
 
 #include <cstddef>
@@ -38,6 +39,22 @@ bool trsm_right_blocked(bool upper, bool notrans, bool nonunit, idx m, idx n, do
 bool trsm_right_blocked_sized(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,
                               const double *a, idx tda, double *b, idx tdb,
                               int panel_vectors) noexcept;
+
+// The transposed lower order of the right-side solve by blocks of `block`
+// columns (>= 1), panels of panel_vectors vectors (1 ..
+// kTrsmPanelMaxVectors), row_chunk rows of B at a time (0: as many as the
+// kept scratch space holds), no size threshold (trsm_right_blocked takes
+// it from order 128). Returns false, having touched nothing, when scratch
+// space is refused.
+bool trsm_right_far_blocked_sized(bool nonunit, idx m, idx n, double alpha, const double *a,
+                                  idx tda, double *b, idx tdb, idx block, int panel_vectors,
+                                  idx row_chunk) noexcept;
+
+// The untransposed orders of the right-side solve likewise (from order 128
+// in trsm_right_blocked).
+bool trsm_right_notrans_blocked_sized(bool upper, bool nonunit, idx m, idx n, double alpha,
+                                      const double *a, idx tda, double *b, idx tdb, idx block,
+                                      int panel_vectors, idx row_chunk) noexcept;
 
 // The right-side solve in its defined loops (kernels/real_matmul.cpp).
 void trsm_right_plain(bool upper, bool notrans, bool nonunit, idx m, idx n, double alpha,

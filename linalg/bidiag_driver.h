@@ -68,6 +68,114 @@ inline void scale_both_pow2(Integer n, int p, double d[], double e[]) noexcept {
 }
 
 
+// How many steps' rotations are held back before the vector matrices take
+// them (n/16 of them, at least kFewestQueued and at most kQueuedSteps: a
+// longer queue pays at large orders, a shorter one at small), and the
+// blocks they take them in: a block of kBlockBytes bytes of each row of b
+// and z (left side), of kBlockRows rows of y (right side).
+constexpr std::size_t kQueuedSteps = 64;
+constexpr std::size_t kFewestQueued = 16;
+constexpr std::size_t kBlockBytes = 256;
+constexpr Integer kBlockRows = 16;
+
+// The rotations of one step of the iteration: left ones (cl, sl) for b and
+// y, right ones (cr, sr) for z, as the step functions store them.
+struct RotationStep {
+    double *cl, *sl, *cr, *sr;
+    Integer pivot, direct, k, k1, k2;
+    bool to_left, to_right;
+};
+
+// The rotations of up to `slots` (at most kQueuedSteps) steps, held until
+// the queue is full or flushed, then applied to b, y and z a block at a
+// time: each block takes every held step in the order the steps were made
+// before the next block is touched. A rotation from the left changes each
+// column by itself and one from the right each row by itself, so every
+// element meets the same operations in the same order as when each step is
+// applied to the whole matrix at once; only the visiting of the columns
+// (rows) changes, and a block stays in cache over the steps. Without z, y
+// takes each step at once over all its rows, which measured faster there;
+// beside z it is held too.
+template <class T>
+class RotationQueue {
+public:
+    // work holds slots x rotations doubles; a slot's left arrays come first
+    // (left_len doubles), then the right ones.
+    RotationQueue(double *work, std::size_t rotations, std::size_t slots, std::size_t left_len,
+                  Integer ncolb, T *b, Integer tdb, Integer nrowy, T *y, Integer tdy, Integer ncolz,
+                  T *z, Integer tdz) noexcept
+        : ncolb_(ncolb), tdb_(tdb), nrowy_(nrowy), tdy_(tdy), ncolz_(ncolz), tdz_(tdz), b_(b),
+          y_(y), z_(z), count_(0), slots_(slots) {
+        for (std::size_t i = 0; i < slots && i < kQueuedSteps; ++i) {
+            double *const base = work + i * rotations;
+            RotationStep &st = steps_[i];
+            st.cl = base;
+            st.sl = base + left_len / 2;
+            st.cr = base + left_len;
+            st.sr = st.cr + (rotations - left_len) / 2;
+        }
+    }
+
+    // The slot the next step stores its rotations in.
+    RotationStep &next() noexcept { return steps_[count_]; }
+
+    // Holds the step stored in next(); applies the queue when it is full.
+    void push(Integer pivot, Integer direct, Integer k, Integer k1, Integer k2, bool to_left,
+              bool to_right) noexcept {
+        RotationStep &st = steps_[count_];
+        st.pivot = pivot;
+        st.direct = direct;
+        st.k = k;
+        st.k1 = k1;
+        st.k2 = k2;
+        st.to_left = to_left;
+        st.to_right = to_right;
+        if (to_left && nrowy_ > 0 && ncolz_ == 0)
+            rotate(Zor_RightSide, pivot, direct, nrowy_, k, k1, k2, st.cl, st.sl, y_, tdy_);
+        if (++count_ == slots_) flush();
+    }
+
+    // Applies every held step to b, y and z.
+    void flush() noexcept {
+        if (count_ == 0) return;
+        from_left(ncolb_, b_, tdb_, false);
+        if (nrowy_ > 0 && ncolz_ > 0)
+            for (Integer i0 = 0; i0 < nrowy_; i0 += kBlockRows) {
+                const Integer r = nrowy_ - i0 < kBlockRows ? nrowy_ - i0 : kBlockRows;
+                T *const yb = y_ + static_cast<std::ptrdiff_t>(i0) * tdy_;
+                for (std::size_t i = 0; i < count_; ++i) {
+                    const RotationStep &st = steps_[i];
+                    if (st.to_left)
+                        rotate(Zor_RightSide, st.pivot, st.direct, r, st.k, st.k1, st.k2, st.cl,
+                               st.sl, yb, tdy_);
+                }
+            }
+        from_left(ncolz_, z_, tdz_, true);
+        count_ = 0;
+    }
+
+private:
+    // The held left (right_set false: b) or right (true: z) rotations from
+    // the left on the ncol columns of m, a block of columns at a time.
+    void from_left(Integer ncol, T *m, Integer td, bool right_set) noexcept {
+        constexpr Integer width = static_cast<Integer>(kBlockBytes / sizeof(T));
+        for (Integer j0 = 0; j0 < ncol; j0 += width) {
+            const Integer w = ncol - j0 < width ? ncol - j0 : width;
+            for (std::size_t i = 0; i < count_; ++i) {
+                const RotationStep &st = steps_[i];
+                if (right_set ? st.to_right : st.to_left)
+                    rotate(Zor_LeftSide, st.pivot, st.direct, st.k, w, st.k1, st.k2,
+                           right_set ? st.cr : st.cl, right_set ? st.sr : st.sl, m + j0, td);
+            }
+        }
+    }
+
+    Integer ncolb_, tdb_, nrowy_, tdy_, ncolz_, tdz_;
+    T *b_, *y_, *z_;
+    std::size_t count_, slots_;
+    RotationStep steps_[kQueuedSteps];
+};
+
 // The whole of f02syc (T = double) or f02uyc (T = Complex), reporting
 // under name: b (n x ncolb) becomes Q^T b, y (nrowy x n) y Q, z
 // (n x ncolz) P^T z.
@@ -112,17 +220,26 @@ void bidiag_svd(const char *name, Integer n, double d[], double e[], Integer nco
     const bool left = use_b || use_y;
     const std::size_t len = static_cast<std::size_t>(n) - 1;  // rotations per array
     const std::size_t rotations = (left ? 2 * len : 0) + (use_z ? 2 * len : 0);
-    const std::size_t wlen = rotations > static_cast<std::size_t>(n) ? rotations : n;
+    // Room for the rotations of several steps, so that the vector matrices
+    // take them together (see RotationQueue).
+    std::size_t slots = static_cast<std::size_t>(n) / 16;
+    if (slots < kFewestQueued) slots = kFewestQueued;
+    if (slots > kQueuedSteps) slots = kQueuedSteps;
+    if (rotations == 0) slots = 1;
+    std::size_t wlen = 0;
+    if (!size_product(rotations, slots, &wlen)) {
+        report(fail, name, ZE_ALLOC_FAIL);
+        return;
+    }
+    if (wlen < static_cast<std::size_t>(n)) wlen = n;
     // The workspace comes first, so that a failure leaves d and e as given.
     Buffer<double> work(wlen);
     if (!work.ok()) {
         report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    double *const cl = work.data();
-    double *const sl = cl + len;
-    double *const cr = left ? cl + 2 * len : cl;
-    double *const sr = cr + len;
+    RotationQueue<T> queue(work.data(), rotations, slots, left ? 2 * len : 0, ncolb, b, tdb, nrowy, y,
+                           tdy, ncolz, z, tdz);
 
     // A NaN or infinite element leaves the values undefined: reported as
     // not converging, as if the budget had run out, before anything is
@@ -156,12 +273,13 @@ void bidiag_svd(const char *name, Integer n, double d[], double e[], Integer nco
         const BidiagSplit split = bidiag_split_test(k, d, e);
         Integer l = split.l;
         if (split.diagonal && l == k) {
-            bidiag_zero_last_column(k, d, e, use_z, cr, sr);
-            if (use_z) rotate(Zor_LeftSide, Zor_BottomPivot, Zor_Backward, k, ncolz, 1, k, cr, sr, z, tdz);
+            RotationStep &step = queue.next();
+            bidiag_zero_last_column(k, d, e, use_z, step.cr, step.sr);
+            queue.push(Zor_BottomPivot, Zor_Backward, k, 1, k, false, use_z);
         } else if (split.diagonal) {
-            bidiag_zero_row(l, k, d, e, left, cl, sl);
-            if (use_b) rotate(Zor_LeftSide, Zor_TopPivot, Zor_Forward, k, ncolb, l, k, cl, sl, b, tdb);
-            if (use_y) rotate(Zor_RightSide, Zor_TopPivot, Zor_Forward, nrowy, k, l, k, cl, sl, y, tdy);
+            RotationStep &step = queue.next();
+            bidiag_zero_row(l, k, d, e, left, step.cl, step.sl);
+            queue.push(Zor_TopPivot, Zor_Forward, k, l, k, left, false);
         }
         if (l + 1 >= k) {
             --k;
@@ -169,13 +287,12 @@ void bidiag_svd(const char *name, Integer n, double d[], double e[], Integer nco
         }
         double c, s;
         bidiag_shift(d[l], e[l], d[k - 2], d[k - 1], e[k - 2], &c, &s);
-        bidiag_qr_sweep(l + 1, k, d, e, c, s, left, cl, sl, use_z, cr, sr);
-        if (use_b) rotate(Zor_LeftSide, Zor_VariablePivot, Zor_Forward, k, ncolb, l + 1, k, cl, sl, b, tdb);
-        if (use_y)
-            rotate(Zor_RightSide, Zor_VariablePivot, Zor_Forward, nrowy, k, l + 1, k, cl, sl, y, tdy);
-        if (use_z) rotate(Zor_LeftSide, Zor_VariablePivot, Zor_Forward, k, ncolz, l + 1, k, cr, sr, z, tdz);
+        RotationStep &step = queue.next();
+        bidiag_qr_sweep(l + 1, k, d, e, c, s, left, step.cl, step.sl, use_z, step.cr, step.sr);
+        queue.push(Zor_VariablePivot, Zor_Forward, k, l + 1, k, left, use_z);
         ++sweeps_plus_one;
     }
+    queue.flush();
     *iter = static_cast<Integer>(sweeps_plus_one);
 
     if (by_pow2)

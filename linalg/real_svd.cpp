@@ -91,6 +91,13 @@ extern "C" void f02swc(Integer n, double a[], Integer tda, double d[], double e[
     zor::report_success(fail, name);
 }
 
+namespace {
+// The steps of forming P_t^T whose rotations are held together, and the
+// rows of the block they are applied to at a time.
+constexpr std::size_t kFormSteps = 16;
+constexpr Integer kFormRows = 16;
+}  // namespace
+
 extern "C" void f02sxc(Integer n, double a[], Integer tda, Integer ncoly, double y[], Integer tdy,
                        ZorError *fail) {
     static const char name[] = "f02sxc";
@@ -101,7 +108,10 @@ extern "C" void f02sxc(Integer n, double a[], Integer tda, Integer ncoly, double
         return;
     }
     const std::size_t len = static_cast<std::size_t>(n) - 1;
-    zor::Buffer<double> work(len > 0 ? 2 * len : 1);
+    // Forming P_t^T holds the rotations of up to kFormSteps steps at once
+    // (see below); applying them to y takes one step's.
+    const std::size_t slots = ncoly > 0 ? 1 : kFormSteps;
+    zor::Buffer<double> work(len > 0 ? 2 * len * slots : 1);
     if (!work.ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
@@ -124,22 +134,46 @@ extern "C" void f02sxc(Integer n, double a[], Integer tda, Integer ncoly, double
 
     // P_t^T = S(n-2) ... S(1), S(t) the rotations of step t; accumulated
     // from the right starting with the last step, each rotation rebuilt
-    // from the negated tangent, which gives its transpose.
+    // from the negated tangent, which gives its transpose. Step t first
+    // sets row t and column t (and reads its tangents from row t), then
+    // rotates rows t+1 .. n within columns t+1 .. n. Neither part of a
+    // step touches what the rotations of the steps after it in the batch
+    // (whose rows and columns lie beyond their own t) read or write, so a
+    // batch of steps sets its rows and columns first; its rotations then
+    // go to a block of kFormRows rows at a time, each row taking every
+    // step of the batch in order while the block stays in cache. A
+    // rotation from the right changes each row by itself, so every element
+    // meets the same operations in the same order.
     if (n > 1) {
         A(n, n) = 1.0;
         A(n - 1, n) = 0.0;
         A(n, n - 1) = 0.0;
     }
-    for (Integer t = n - 2; t >= 1; --t) {
-        A(t + 1, t + 1) = 1.0;
-        A(t, t + 1) = 0.0;
-        for (Integer j = t + 1; j <= n - 1; ++j) {
-            f06bcc(-A(t, j + 1), &c[j - 1], &s[j - 1]);
-            A(t, j + 1) = 0.0;
+    const Integer batch = static_cast<Integer>(kFormSteps);
+    for (Integer top = n - 2; top >= 1; top -= batch) {
+        const Integer low = top - batch + 1 > 1 ? top - batch + 1 : 1;
+        for (Integer t = top; t >= low; --t) {
+            double *const ct = c + 2 * len * static_cast<std::size_t>(top - t);
+            double *const st = ct + len;
+            A(t + 1, t + 1) = 1.0;
+            A(t, t + 1) = 0.0;
+            for (Integer j = t + 1; j <= n - 1; ++j) {
+                f06bcc(-A(t, j + 1), &ct[j - 1], &st[j - 1]);
+                A(t, j + 1) = 0.0;
+            }
+            f06fbc(n - t, 0.0, A.ptr(t + 1, t), tda);
         }
-        f06fbc(n - t, 0.0, A.ptr(t + 1, t), tda);
-        f06qxc(Zor_RightSide, Zor_VariablePivot, Zor_Forward, n - t, n - t, 1, n - t, c + t, s + t,
-               A.ptr(t + 1, t + 1), tda);
+        for (Integer r0 = low + 1; r0 <= n; r0 += kFormRows) {
+            const Integer r1 = r0 + kFormRows - 1 < n ? r0 + kFormRows - 1 : n;
+            for (Integer t = top; t >= low; --t) {
+                const Integer first = r0 > t + 1 ? r0 : t + 1;
+                if (first > r1) continue;
+                const double *const ct = c + 2 * len * static_cast<std::size_t>(top - t);
+                const double *const st = ct + len;
+                f06qxc(Zor_RightSide, Zor_VariablePivot, Zor_Forward, r1 - first + 1, n - t, 1,
+                       n - t, ct + t, st + t, A.ptr(first, t + 1), tda);
+            }
+        }
     }
     A(1, 1) = 1.0;
     zor::report_success(fail, name);

@@ -26,7 +26,9 @@ void f02swc(Integer n, double a[], Integer tda, double d[], double e[], Integer 
 // Uses the tangents f02swc left in a: with ncoly = 0 a is overwritten by
 // P_t^T; with ncoly > 0 y (n x ncoly) becomes P_t^T y and a is not
 // changed. Codes: those of f02swc's first four checks, and ZE_ALLOC_FAIL
-// for its workspace of max(1, 2(n-1)) doubles (nothing changed then).
+// for its workspace (nothing changed then): max(1, 2(n-1)) doubles with
+// ncoly > 0, max(1, 32(n-1)) with ncoly = 0, where the rotations of 16
+// steps are held together.
 void f02sxc(Integer n, double a[], Integer tda, Integer ncoly, double y[], Integer tdy,
             ZorError *fail);
 

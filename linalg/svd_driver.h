@@ -174,13 +174,61 @@ inline void copy_vector(Integer n, const Complex x[], Integer incx, Complex y[],
                         Integer incy) noexcept {
     f06gfc(n, x, incx, y, incy);
 }
-inline void times_vector(Integer trans, Integer n, const double a[], Integer tda, const double x[],
-                         double y[], Integer incy) noexcept {
-    f06pac(trans, n, n, 1.0, a, tda, x, 1, 0.0, y, incy);
+// y := op(A) x for the rows x cols a: y has cols elements with Zor_Trans,
+// rows with Zor_NoTrans.
+inline void times_vector(Integer trans, Integer rows, Integer cols, const double a[], Integer tda,
+                         const double x[], double y[], Integer incy) noexcept {
+    f06pac(trans, rows, cols, 1.0, a, tda, x, 1, 0.0, y, incy);
 }
-inline void times_vector(Integer trans, Integer n, const Complex a[], Integer tda,
+inline void times_vector(Integer trans, Integer rows, Integer cols, const Complex a[], Integer tda,
                          const Complex x[], Complex y[], Integer incy) noexcept {
-    f06sac(trans, n, n, Complex{1.0, 0.0}, a, tda, x, 1, Complex{0.0, 0.0}, y, incy);
+    f06sac(trans, rows, cols, Complex{1.0, 0.0}, a, tda, x, 1, Complex{0.0, 0.0}, y, incy);
+}
+
+// The joining of the small factor with the reflections' is a product of
+// vectors with the square factor sq, one vector per row (or column) of a.
+// Each element of the product is formed by the matrix-vector kernel from
+// its own vector and one column (row) of sq alone, so the products of a
+// block of kJoinVectors vectors go together over a strip of kJoinStrip
+// columns (rows) of sq, which stays in cache while the block passes; the
+// vectors are copied out first, as the one-at-a-time form copies each.
+constexpr Integer kJoinVectors = 32;
+constexpr Integer kJoinStrip = 32;
+
+// Rows 1 .. m of a, n columns: A(i, 1:n) := A(i, 1:n) sq (sq n x n, its
+// trailing dimension n); w holds kJoinVectors x n elements.
+template <class T>
+void join_rows(Integer m, Integer n, const Matrix<T> &A, const T *sq, T *w) noexcept {
+    for (Integer i0 = 1; i0 <= m; i0 += kJoinVectors) {
+        const Integer r = m - i0 + 1 < kJoinVectors ? m - i0 + 1 : kJoinVectors;
+        for (Integer t = 0; t < r; ++t)
+            copy_vector(n, A.ptr(i0 + t, 1), 1, w + static_cast<std::ptrdiff_t>(t) * n, 1);
+        for (Integer j0 = 1; j0 <= n; j0 += kJoinStrip) {
+            const Integer c = n - j0 + 1 < kJoinStrip ? n - j0 + 1 : kJoinStrip;
+            for (Integer t = 0; t < r; ++t)
+                times_vector(Zor_Trans, n, c, sq + (j0 - 1), n,
+                             w + static_cast<std::ptrdiff_t>(t) * n, A.ptr(i0 + t, j0), 1);
+        }
+    }
+}
+
+// Columns 1 .. n of a, m rows: A(1:m, j) := sq A(1:m, j) (sq m x m, its
+// trailing dimension m); w holds kJoinVectors x m elements.
+template <class T>
+void join_columns(Integer m, Integer n, Integer tda, const Matrix<T> &A, const T *sq,
+                  T *w) noexcept {
+    for (Integer j0 = 1; j0 <= n; j0 += kJoinVectors) {
+        const Integer c = n - j0 + 1 < kJoinVectors ? n - j0 + 1 : kJoinVectors;
+        for (Integer t = 0; t < c; ++t)
+            copy_vector(m, A.ptr(1, j0 + t), tda, w + static_cast<std::ptrdiff_t>(t) * m, 1);
+        for (Integer i0 = 1; i0 <= m; i0 += kJoinStrip) {
+            const Integer r = m - i0 + 1 < kJoinStrip ? m - i0 + 1 : kJoinStrip;
+            const T *const strip = sq + static_cast<std::ptrdiff_t>(i0 - 1) * m;
+            for (Integer t = 0; t < c; ++t)
+                times_vector(Zor_NoTrans, r, m, strip, m, w + static_cast<std::ptrdiff_t>(t) * m,
+                             A.ptr(i0, j0 + t), tda);
+        }
+    }
 }
 
 // The decomposition of the n x n upper triangle of a: f02wuc (T = double)
@@ -276,7 +324,11 @@ void svd_of_general(Integer m, Integer n, T a[], Integer tda, Integer ncolb, T b
         report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    Buffer<T> vec(static_cast<std::size_t>(m > n ? m : n));
+    // The vectors of a joining block: kJoinVectors of order k, and never
+    // fewer than max(m, n) elements.
+    const std::size_t block_len = static_cast<std::size_t>(k) * kJoinVectors;
+    const std::size_t longer = static_cast<std::size_t>(m > n ? m : n);
+    Buffer<T> vec(block_len > longer ? block_len : longer);
     if (!vec.ok()) {
         report(fail, name, ZE_ALLOC_FAIL);
         return;
@@ -329,10 +381,7 @@ void svd_of_general(Integer m, Integer n, T a[], Integer tda, Integer ncolb, T b
             }
             // Q = Q_a diag(Q_r, I): each row of the first n columns of Q_a
             // times Q_r.
-            for (Integer i = 1; i <= m; ++i) {
-                copy_vector(n, A.ptr(i, 1), 1, w, 1);
-                times_vector(Zor_Trans, n, sq, n, w, A.ptr(i, 1), 1);
-            }
+            join_rows(m, n, A, sq, w);
         } else {
             svd_triangle(n, a, tda, ncolb, b, tdb_used, FALSE, q, tdq, sv, wantp, iter, e, failinfo,
                          &svd);
@@ -357,10 +406,7 @@ void svd_of_general(Integer m, Integer n, T a[], Integer tda, Integer ncolb, T b
                 return;
             }
             // P^T = P_r^T times the first m rows of Q_a, a column at a time.
-            for (Integer j = 1; j <= n; ++j) {
-                copy_vector(m, A.ptr(1, j), tda, w, 1);
-                times_vector(Zor_NoTrans, m, sq, m, w, A.ptr(1, j), tda);
-            }
+            join_columns(m, n, tda, A, sq, w);
         } else {
             svd_triangle(m, a, tda, ncolb, b, tdb_used, wantq, q, tdq, sv, FALSE, iter, e, failinfo,
                          &svd);

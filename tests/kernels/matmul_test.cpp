@@ -649,6 +649,104 @@ TEST(MatmulKernels, RightSolvePanelsMatchTheRowLoops) {
     }
 }
 
+// The right-side solves by blocks of columns (an update by the columns
+// already solved, then the block's own columns as a panel) in the three
+// orders that take the farthest columns first (transposed lower,
+// untransposed upper and lower), against the panel over all columns, bit
+// for bit with NaN signs, on every level: blocks of 1 to 64 columns, the
+// last part-filled, panels of one to eight vectors, rows of B in chunks;
+// zeros in B (whose terms the untransposed orders skip), an infinite
+// diagonal that turns nonzero elements into 0 after their division (their
+// terms still taken, an infinite multiplier making them NaN), NaNs of both
+// signs in B and in A's triangle, also where two meet in one product of a
+// chain that held no NaN before; alpha 1 and others. Against the row loops
+// too (a NaN matching any NaN).
+TEST(MatmulKernels, RightSolveByColumnBlocksKeepsThePanelBits) {
+    LevelGuard guard;
+    std::mt19937_64 gen(71);
+    struct Case {
+        I m, n, block;
+        int vectors;
+        I chunk;  // rows of B at a time (0: the default)
+    };
+    const Case cases[] = {{1, 5, 1, 1, 0},     {9, 40, 5, 2, 4},    {16, 130, 64, 8, 0},
+                          {33, 97, 16, 3, 13}, {70, 64, 64, 8, 64}, {20, 65, 64, 4, 0},
+                          {130, 150, 7, 8, 50}, {5, 200, 64, 1, 0}};
+    const double alphas[] = {1.0, -0.5, 0.75, 1.0};
+    for (zor::SimdLevel lv : levels()) {
+        zor::force_simd_level(lv);
+        int count = 0;
+        for (const Case &c : cases)
+            for (int order = 0; order < 3; ++order)
+                for (int nonunit = 0; nonunit < 2; ++nonunit)
+                    for (int odd = 0; odd < 3; ++odd) {
+                        // Order 0: transposed lower; 1: untransposed upper;
+                        // 2: untransposed lower. Position r is column c(r).
+                        const bool upper = order == 1, notrans = order != 0;
+                        const double alpha = alphas[count++ % 4];
+                        const I n = c.n, tda = n + 1, tdb = n + 2;
+                        auto col = [&](I r) { return upper ? r : n - 1 - r; };
+                        // A(c(s), c(t)) for s, t positions: the element that
+                        // position t's column takes from position s (s < t)
+                        // in the untransposed orders, from s > t transposed.
+                        auto at = [&](V &m, I s, I t) -> double & { return m[col(s) * tda + col(t)]; };
+                        V a = random_matrix(n, tda, gen, 0.1);
+                        for (I i = 0; i < n; ++i)
+                            for (I j = 0; j < n; ++j) {
+                                if (i == j) a[i * tda + j] = 1.5 + (i % 4) * 0.25;
+                                if (upper ? j < i : j > i) a[i * tda + j] = kNaN;
+                            }
+                        V b0 = random_matrix(c.m, tdb, gen, 0.15, -7.0);
+                        if (odd == 1) {
+                            for (I h = 0; h < 10; ++h) {
+                                const I s = (h * 37 + 5) % n, t = (h * 53 + 11) % n;
+                                if (s != t) at(a, notrans ? std::min(s, t) : std::max(s, t),
+                                               notrans ? std::max(s, t) : std::min(s, t)) =
+                                    h % 2 ? kNaN : -kNaN;
+                                b0[((h * 29 + 3) % c.m) * tdb + (h * 31 + 7) % n] = h % 3 ? -kNaN : kNaN;
+                            }
+                            if (n > 5) {
+                                at(a, 2, 2) = l2test::kInf;
+                                if (notrans) at(a, 2, 5) = l2test::kInf;
+                                b0[0 * tdb + col(1)] = 0.0;
+                            }
+                            b0[(c.m - 1) * tdb + n - 1] = -l2test::kInf;
+                        }
+                        if (odd == 2 && n > 4) {
+                            // Every later position takes a product with a
+                            // negative NaN from position 3, and half the rows
+                            // a positive NaN at position 3: the two meet in
+                            // one product of chains that held no NaN before,
+                            // whose operand order picks the sign the rest of
+                            // the row keeps.
+                            for (I t = 4; t < n; ++t) (notrans ? at(a, 3, t) : at(a, t, 3)) = -kNaN;
+                            for (I i = 0; i < c.m; i += 2) b0[i * tdb + col(3)] = kNaN;
+                        }
+                        V panel = b0, b = b0, loops = b0;
+                        ASSERT_TRUE(zor::trsm_right_blocked_sized(upper, notrans, nonunit, c.m, n,
+                                                                  alpha, a.data(), tda,
+                                                                  panel.data(), tdb, c.vectors));
+                        if (notrans)
+                            ASSERT_TRUE(zor::trsm_right_notrans_blocked_sized(
+                                upper, nonunit, c.m, n, alpha, a.data(), tda, b.data(), tdb,
+                                c.block, c.vectors, c.chunk));
+                        else
+                            ASSERT_TRUE(zor::trsm_right_far_blocked_sized(nonunit, c.m, n, alpha,
+                                                                          a.data(), tda, b.data(),
+                                                                          tdb, c.block, c.vectors,
+                                                                          c.chunk));
+                        ASSERT_TRUE(same_bits(b, panel))
+                            << "level " << static_cast<int>(lv) << " order " << order << " m "
+                            << c.m << " n " << n << " block " << c.block << " nonunit " << nonunit
+                            << " odd " << odd;
+                        zor::trsm_right_plain(upper, notrans, nonunit, c.m, n, alpha, a.data(), tda,
+                                              loops.data(), tdb);
+                        ASSERT_TRUE(same_bits_any_nan(b, loops))
+                            << "order " << order << " m " << c.m << " n " << n;
+                    }
+    }
+}
+
 // Without scratch space for their panels the panel solves run the row loops:
 // the same bits and no report, whichever request fails.
 TEST(MatmulKernels, PanelSolvesWithoutScratchRunTheLoops) {
@@ -676,6 +774,32 @@ TEST(MatmulKernels, PanelSolvesWithoutScratchRunTheLoops) {
                     EXPECT_TRUE(boxes.boxes().empty());
                 }
             }
+}
+
+// The right-side solves by blocks of columns (order 128 and more) take all
+// their scratch space before they write: whichever request fails, the
+// panel or the loops run, with the same bits and no report.
+TEST(MatmulKernels, BlockedRightSolvesWithoutScratchKeepTheirBits) {
+    std::mt19937_64 gen(73);
+    const I m = 37, n = 150, tda = n + 1, tdb = n;
+    for (int upper = 0; upper < 2; ++upper)
+        for (int trans = 0; trans < 2; ++trans) {
+            V a = random_matrix(n, tda, gen, 0.1);
+            for (I i = 0; i < n; ++i) a[i * tda + i] = 2.0;
+            const V b0 = random_matrix(m, tdb, gen, 0.1);
+            V want = b0;
+            zor::trsm_right_plain(upper, trans == 0, true, m, n, 0.5, a.data(), tda, want.data(), tdb);
+            for (long nth = 1; nth <= 12; ++nth) {
+                zor::test::BoxCapture boxes;
+                zor::test::AllocationFailure fail(nth);
+                V b = b0;
+                f06yjc(Zor_RightSide, upper ? Zor_Upper : Zor_Lower, trans ? Zor_Trans : Zor_NoTrans,
+                       Zor_NonUnitDiag, m, n, 0.5, a.data(), tda, b.data(), tdb);
+                EXPECT_TRUE(same_bits(b, want))
+                    << "upper " << upper << " trans " << trans << " allocation " << nth << " failing";
+                EXPECT_TRUE(boxes.boxes().empty());
+            }
+        }
 }
 
 // Solving and multiplying back returns alpha*B: the solve and the product

@@ -524,8 +524,76 @@ void real_level3() {
                                         }
                                     }
             }
+            if (which == 2) return;
+            // Orders past the blocking edges of both sides (rows and
+            // columns of 64, slabs of 256), NaNs of both signs in both
+            // operands where they meet in the chains' products and sums.
+            const Shape3 big[] = {{300, 45, 0}, {45, 300, 0}, {133, 150, 0}};
+            const double qn = std::numeric_limits<double>::quiet_NaN();
+            for (int f = 0; f < kFlavours + 2; ++f) {
+                g_flavour = f < kFlavours ? f : 0;
+                for (int side = 0; side < 2; ++side)
+                    for (int u = 0; u < 2; ++u)
+                        for (int t = 0; t < 2; ++t)
+                            for (int d = 0; d < 2; ++d)
+                                for (const Shape3 &s : big)
+                                    for (double a : {1.0, -0.75}) {
+                                        const int ka = side == 0 ? s.m : s.n;
+                                        const int tda = ka + 2, tdb = s.n + 1;
+                                        Vec A = rmat(ka + 1, tda);
+                                        Vec B = rmat(s.m + 1, tdb);
+                                        if (f == kFlavours) {
+                                            for (int h = 0; h < 12; ++h) {
+                                                const int i = (h * 37 + 5) % ka, j = (h * 53 + 11) % ka;
+                                                A[static_cast<std::size_t>(i) * tda + j] = h % 2 ? qn : -qn;
+                                                const int bi = (h * 29 + 3) % s.m, bj = (h * 31 + 7) % s.n;
+                                                B[static_cast<std::size_t>(bi) * tdb + bj] = h % 3 ? -qn : qn;
+                                            }
+                                        } else if (f == kFlavours + 1) {
+                                            // Negative NaNs in row and column 3 of A, positive
+                                            // ones in line 3 of half the chains of B: two NaNs
+                                            // meet in one product of chains that held none.
+                                            for (int t = 0; t < ka; ++t)
+                                                if (t != 3) {
+                                                    A[static_cast<std::size_t>(3) * tda + t] = -qn;
+                                                    A[static_cast<std::size_t>(t) * tda + 3] = -qn;
+                                                }
+                                            if (side == 0)
+                                                for (int j = 0; j < s.n; j += 2) B[static_cast<std::size_t>(3) * tdb + j] = qn;
+                                            else
+                                                for (int i = 0; i < s.m; i += 2) B[static_cast<std::size_t>(i) * tdb + 3] = qn;
+                                        }
+                                        if (which == 0)
+                                            f06yfc(side, u, t, d, s.m, s.n, a, A.data(), tda, B.data(), tdb);
+                                        else
+                                            f06yjc(side, u, t, d, s.m, s.n, a, A.data(), tda, B.data(), tdb);
+                                        h.arr(B);
+                                    }
+            }
         });
     };
+    // The left solves whose chains take the solved rows farthest first, by
+    // blocks of rows: a NaN alpha meeting NaNs of B in the scaling, and NaNs
+    // of both signs meeting in one product of chains that held none, in rows
+    // of the first blocks and of later ones.
+    add("f06yjc", [](Hasher &h) {
+        const double qn = std::numeric_limits<double>::quiet_NaN();
+        g_flavour = 0;
+        for (int m : {40, 100, 130, 200})
+            for (int u = 0; u < 2; ++u)
+                for (double a : {1.0, -0.5, -qn}) {
+                    const int n = 37, tda = m + 1, tdb = n + 2;
+                    const int t = u == 0 ? 0 : 1;  // lower untransposed, upper transposed
+                    Vec A = rmat(m + 1, tda);
+                    for (int i = 4; i < m; ++i)
+                        A[static_cast<std::size_t>(t == 0 ? i * tda + 3 : 3 * tda + i)] = -qn;
+                    Vec B = rmat(m + 1, tdb);
+                    for (int j = 0; j < n; j += 2) B[static_cast<std::size_t>(3 * tdb + j)] = qn;
+                    for (int i = 0; i < m; i += 7) B[static_cast<std::size_t>(i * tdb + 1)] = qn;
+                    f06yjc(0, u, t, 1, m, n, a, A.data(), tda, B.data(), tdb);
+                    h.arr(B);
+                }
+    });
     trmm("f06yfc", 0);
     trmm("f06yjc", 1);
     trmm("f06yjf", 2);

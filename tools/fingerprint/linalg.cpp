@@ -205,6 +205,21 @@ void scale_element(Complex &x, double s) {
 }
 void poison_element(double &x) { x = kNaN; }
 void poison_element(Complex &x) { x.re = kNaN; }
+// Sets an element to v (a complex one to v + v i for the real part and -v
+// for the imaginary part, so both signs flow).
+void mark_element(double &x, double v) { x = v; }
+void mark_element(Complex &x, double v) { x = Complex{v, -v}; }
+// NaNs of both signs and infinities of both signs at four spread places of
+// the rows x cols matrix in a.
+template <class T>
+void mark_specials(std::vector<T> &a, Integer rows, Integer cols, Integer td) {
+    if (rows < 4 || cols < 4) return;
+    const zor::Matrix<T> A(a.data(), td);
+    mark_element(A(rows / 3, cols / 4), kNaN);
+    mark_element(A(rows - 2, 2 * cols / 3), -kNaN);
+    mark_element(A(1, cols - 1), kInf);
+    mark_element(A(2 * rows / 3, 1), -kInf);
+}
 
 template <class T>
 void apply(std::vector<T> &a, Integer rows, Integer cols, Integer td, Edge e) {
@@ -1308,6 +1323,32 @@ void bidiagonal_svd_cases(Hash &h, BidiagSvd<T> svd, std::uint64_t seed) {
             h.record(rec);
         }
     });
+    // Orders at which the rotations of many steps are applied together,
+    // with NaNs and infinities of both signs in the vector matrices.
+    for (Integer n : {97, 150, 211})
+        for (int want = 0; want < 5; ++want) {
+            h.num(n);
+            Vec d, ee;
+            bidiagonal(n, seed + 7 * n, Edge::ordinary, d, ee);
+            const Integer ncolb = want & 1 ? 37 : 0, nrowy = want & 2 ? n + 3 : 0,
+                          ncolz = want >= 3 ? n + 5 : (want == 1 ? 41 : 0);
+            const Integer tdb = 39, tdy = n + 1, tdz = n + 7;
+            std::vector<T> b = dense<T>(n, tdb, seed + 11), y = dense<T>(n + 3, tdy, seed + 12),
+                           z = dense<T>(n, tdz, seed + 13);
+            if (want == 4) {
+                mark_specials(b, n, ncolb, tdb);
+                mark_specials(y, nrowy, n, tdy);
+                mark_specials(z, n, ncolz, tdz);
+            }
+            Integer iter = -1, failinfo = -1;
+            ZorError rec = fresh();
+            svd(n, d.data(), ee.data(), ncolb, b.data(), tdb, nrowy, y.data(), tdy, ncolz,
+                z.data(), tdz, &iter, &failinfo, &rec);
+            put(h, d, ee, b, y, z);
+            h.num(iter);
+            h.num(failinfo);
+            h.record(rec);
+        }
     struct Bad {
         Integer n, ncolb, tdb, nrowy, tdy, ncolz, tdz;
     };
@@ -1387,6 +1428,32 @@ void general_svd_cases(Hash &h, GeneralSvd<T> svd, std::uint64_t seed) {
                 ZorError rec = fresh();
                 svd(m, n, a.data(), td, ncolb, b.data(), 3, wantq, q.data(), m + 1, sv.data(),
                     wantp, pt.data(), td, &iter, ee.data(), &failinfo, &rec);
+                put(h, a, b, q, pt, sv);
+                h.num(iter);
+                h.num(failinfo);
+                h.record(rec);
+            }
+        }
+    // Shapes at which the blocked and tiled paths engage: taller, square
+    // and wider, ordinary and with NaNs and infinities of both signs.
+    constexpr Shape kLarge[] = {{173, 131}, {140, 140}, {119, 166}};
+    for (Shape s : kLarge)
+        for (int special = 0; special < 2; ++special) {
+            const Integer m = s.m, n = s.n, td = n + 3, big = m > n ? m : n;
+            h.num(m);
+            h.num(n);
+            for (int want = 0; want < 4; ++want) {
+                std::vector<T> a = dense<T>(m, td, seed + 5 * m + n);
+                if (special) mark_specials(a, m, n, td);
+                const Zor_Boolean wantq = want & 1, wantp = (want >> 1) & 1;
+                const Integer ncolb = want == 0 ? 0 : 5;
+                std::vector<T> b = dense<T>(m, 7, seed + 6), q = dense<T>(m, m + 2, seed + 7),
+                               pt = dense<T>(n, n + 1, seed + 8);
+                Vec sv = random_vec(big + 1, seed + 9), ee = random_vec(big + 1, seed + 10);
+                Integer iter = -1, failinfo = -1;
+                ZorError rec = fresh();
+                svd(m, n, a.data(), td, ncolb, b.data(), 7, wantq, q.data(), m + 2, sv.data(),
+                    wantp, pt.data(), n + 1, &iter, ee.data(), &failinfo, &rec);
                 put(h, a, b, q, pt, sv);
                 h.num(iter);
                 h.num(failinfo);
