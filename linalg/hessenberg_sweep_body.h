@@ -144,37 +144,11 @@ void lanes(const S &s, Integer from, Integer to, double w[], Integer lo) {
     }
 }
 
-// Square blocks of W rows and W columns turned over in registers
-// (frame/lane_transpose.h): v[e] is row e of the block before and column e
-// after.
-using zor::ZOR_ISA_NS::transpose;
-
 // Rows 0..kLanes-1 of base (row stride stride), columns 0..width-1, laid
-// across the lanes of w, and back.
-void lay_rows(const double *base, std::ptrdiff_t stride, Integer width, double w[]) {
-    Integer c = 0;
-    for (; c + W <= width; c += W)
-        for (int v = 0; v < kVectors; ++v) {
-            Vec blk[W];
-            for (int e = 0; e < W; ++e) load(blk[e], base + (v * W + e) * stride + c);
-            transpose(blk);
-            for (int e = 0; e < W; ++e) store(w + (c + e) * kLanes + v * W, blk[e]);
-        }
-    for (; c < width; ++c)
-        for (int j = 0; j < kLanes; ++j) w[c * kLanes + j] = base[j * stride + c];
-}
-void unlay_rows(double *base, std::ptrdiff_t stride, Integer width, const double w[]) {
-    Integer c = 0;
-    for (; c + W <= width; c += W)
-        for (int v = 0; v < kVectors; ++v) {
-            Vec blk[W];
-            for (int e = 0; e < W; ++e) load(blk[e], w + (c + e) * kLanes + v * W);
-            transpose(blk);
-            for (int e = 0; e < W; ++e) store(base + (v * W + e) * stride + c, blk[e]);
-        }
-    for (; c < width; ++c)
-        for (int j = 0; j < kLanes; ++j) base[j * stride + c] = w[c * kLanes + j];
-}
+// across the lanes of w (column c at w + c*kLanes), and back, by square
+// blocks turned over in registers (frame/lane_transpose.h).
+using zor::ZOR_ISA_NS::tile_in;
+using zor::ZOR_ISA_NS::tile_out;
 
 // Steps from..to-1 of s on rows 0..nrows-1 of a, columns lo..lo+width-1
 // holding every column they touch.
@@ -185,9 +159,9 @@ void rows_of(const S &s, Integer from, Integer to, double a[], Integer td, Integ
     Integer i = 0;
     for (; i + kLanes <= nrows; i += kLanes) {
         double *base = a + i * stride + (lo - 1);
-        lay_rows(base, stride, width, w);
+        tile_in<kVectors, 1>(base, stride, 0, width, w);
         lanes(s, from, to, w, lo);
-        unlay_rows(base, stride, width, w);
+        tile_out<kVectors, 1>(base, stride, 0, width, w);
     }
     // Rows past the last full set: as many as there are, the other lanes
     // zero (their results are dropped).
