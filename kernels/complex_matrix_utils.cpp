@@ -23,6 +23,7 @@
 
 #include "frame/complex.h"
 #include "frame/matrix.h"
+#include "frame/pinned_ops.h"
 #include "frame/simd.h"
 #include "kernels/blas1.h"
 #include "kernels/matrix_utils.h"
@@ -76,23 +77,9 @@ inline void rotate_pair(double c, Complex s, Complex &up, Complex &lo) noexcept 
 // difference (lo c) - (up s) on both sides.
 using Pair = VecOf<2>::type;
 
-// x*y and x + y, the NaN of x where both are NaN (clang: its own order).
-inline Pair mul_first(Pair x, Pair y) noexcept {
-#if defined(__clang__)
-    return x * y;
-#else
-    __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#endif
-}
-inline Pair add_first(Pair x, Pair y) noexcept {
-#if defined(__clang__)
-    return x + y;
-#else
-    __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#endif
-}
+// x*y and x + y, the NaN of x where both are NaN (frame/pinned_ops.h).
+using zor::pinned::add_first;
+using zor::pinned::mul_first;
 
 template <bool Left>
 inline void rotate_real(double c, double s, Complex &up, Complex &lo) noexcept {

@@ -15,60 +15,17 @@
 #error "kernels/gemm_tiles_body.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
+#include "frame/pinned_ops.h"
 #include "frame/simd.h"
 #include "kernels/gemm_tiles.h"
 
 namespace zor::ZOR_ISA_NS {
 namespace {
 
-// x*y and x + y with the operands in this order: where both are NaN the
-// result is x's, as in the plain loops' compiled code (b*t, then the product
-// plus the element of C). Written out because the compiler otherwise picks
-// the order of these commutative operands itself (GCC builds; see below for
-// clang).
-template <class V>
-ZOR_INLINE V mul_first(V x, V y) {
-#if defined(__clang__)
-    // Built with clang every level compiles for the baseline (frame/isa_unit.h)
-    // and wide vectors are no register operands: clang's own order.
-    return x * y;
-#elif ZOR_ISA_LEVEL == 0
-    __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#elif ZOR_ISA_LEVEL == 1
-    V r;
-    __asm__("vmulpd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    return r;
-#else
-    V r;
-    __asm__("vmulpd %2, %1, %0" : "=v"(r) : "v"(x), "v"(y));
-    return r;
-#endif
-}
-template <class V>
-ZOR_INLINE V add_first(V x, V y) {
-#if defined(__clang__)
-    return x + y;
-#elif ZOR_ISA_LEVEL == 0
-    __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#elif ZOR_ISA_LEVEL == 1
-    V r;
-    __asm__("vaddpd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    return r;
-#else
-    V r;
-    __asm__("vaddpd %2, %1, %0" : "=v"(r) : "v"(x), "v"(y));
-    return r;
-#endif
-}
-template <int W, class V = typename VecOf<W>::type>
-ZOR_INLINE V splat(double a) {
-    V v;
-#pragma GCC unroll 8
-    for (int w = 0; w < W; ++w) v[w] = a;
-    return v;
-}
+// Products and sums in the pinned order go through mul_first and add_first
+// (frame/pinned_ops.h): where both operands are NaN the result is the
+// first's, as in the plain loops' compiled code (b*t, then the product plus
+// the element of C).
 
 // The sums of an MR x NR tile before its first term: +0.0 when nothing of
 // C enters (zero), else C's tile, multiplied by beta unless beta is 1 (in
@@ -92,7 +49,7 @@ ZOR_INLINE void tile_start(V (&acc)[MR][NV], const RealTileArgs &t, bool zero) {
             for (int v = 0; v < NV; ++v) {
                 load(acc[r][v], t.c + r * t.ldc + v * W);
                 if constexpr (PIN)
-                    acc[r][v] = mul_first(acc[r][v], splat<W>(t.beta));
+                    acc[r][v] = mul_first(acc[r][v], splat<V>(t.beta));
                 else
                     acc[r][v] = acc[r][v] * t.beta;
             }
@@ -142,17 +99,17 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
             if (SKIP && s[r]) continue;
             const double a = q[r];
             if constexpr (PIN == kPinSubQFirst) {
-                const V av = splat<W>(a);
+                const V av = splat<V>(a);
 #pragma GCC unroll 8
                 for (int v = 0; v < NV; ++v) acc[r][v] = acc[r][v] - mul_first(av, b[v]);
                 continue;
             } else if constexpr (PIN == kPinSubPFirst) {
-                const V av = splat<W>(a);
+                const V av = splat<V>(a);
 #pragma GCC unroll 8
                 for (int v = 0; v < NV; ++v) acc[r][v] = acc[r][v] - mul_first(b[v], av);
                 continue;
             } else if constexpr (PIN == kPinAdd) {
-                const V av = splat<W>(a);
+                const V av = splat<V>(a);
 #pragma GCC unroll 8
                 for (int v = 0; v < NV; ++v) acc[r][v] = add_first(mul_first(b[v], av), acc[r][v]);
                 continue;

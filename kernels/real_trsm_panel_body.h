@@ -8,6 +8,7 @@
 #error "kernels/real_trsm_panel_body.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
+#include "frame/pinned_ops.h"
 #include "frame/simd.h"
 #include "kernels/real_trsm_panel.h"
 
@@ -17,40 +18,10 @@ namespace {
 // Lane masks beside the level's vectors of doubles: all bits set or none.
 using IVec = LaneBits<VecOf<ZOR_ISA_WIDTH>::type>::type;
 
-// e in every lane.
-template <class V>
-ZOR_INLINE V splat(double e) {
-    if constexpr (sizeof(V) == 2 * sizeof(double))
-        return V{e, e};
-    else if constexpr (sizeof(V) == 4 * sizeof(double))
-        return V{e, e, e, e};
-    else
-        return V{e, e, e, e, e, e, e, e};
-}
-
-// x*y with x as the first operand. Where two NaNs meet, the result is the
-// first operand's NaN; the compiler orders the operands of a product as it
-// likes (a broadcast multiplier usually first), so the products whose
-// operand order the plain loops fix are written out. Built with clang, the
-// per-level files compile for the baseline and keep the plain form.
-template <class V>
-ZOR_INLINE V mul_first(V x, V y) {
-#if defined(__clang__)
-    return x * y;
-#elif ZOR_ISA_LEVEL == 2
-    V p;
-    __asm__("vmulpd %2, %1, %0" : "=v"(p) : "v"(x), "v"(y));
-    return p;
-#elif ZOR_ISA_LEVEL == 1
-    V p;
-    __asm__("vmulpd %2, %1, %0" : "=x"(p) : "x"(x), "x"(y));
-    return p;
-#else
-    V p = x;
-    __asm__("mulpd %1, %0" : "+x"(p) : "x"(y));
-    return p;
-#endif
-}
+// Products whose operand order the plain loops fix go through mul_first
+// (frame/pinned_ops.h): where two NaNs meet, the result is the first
+// operand's NaN; the compiler would order them as it likes (a broadcast
+// multiplier usually first). splat puts one double in every lane.
 
 // Which operand of a term's product comes first: the element of the final
 // row (kRowFirst) or the multiplier (kMultiplierFirst), as in the loops the

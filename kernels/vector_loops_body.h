@@ -16,7 +16,7 @@
 #include "frame/simd.h"
 #include "kernels/blas1.h"
 #include "kernels/complex_lanes.h"
-#include "kernels/pinned_ops.h"
+#include "frame/pinned_ops.h"
 #include "kernels/vector_loops.h"
 
 namespace zor::ZOR_ISA_NS {

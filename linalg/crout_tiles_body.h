@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "frame/pinned_ops.h"
 #include "frame/simd.h"
 #include "linalg/crout_tiles.h"
 
@@ -26,15 +27,7 @@ constexpr int kNV = 2;
 constexpr idx kKC = 256;
 constexpr idx kMC = 72;
 
-template <class VV>
-ZOR_INLINE VV splat(double e) {
-    if constexpr (sizeof(VV) == 2 * sizeof(double))
-        return VV{e, e};
-    else if constexpr (sizeof(VV) == 4 * sizeof(double))
-        return VV{e, e, e, e};
-    else
-        return VV{e, e, e, e, e, e, e, e};
-}
+using zor::ZOR_ISA_NS::splat;  // frame/pinned_ops.h
 
 // MR chains of rows by NV vectors of columns over kk terms.
 template <bool SUB, int MR, int NV>

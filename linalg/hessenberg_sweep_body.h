@@ -11,6 +11,9 @@
 #error "linalg/hessenberg_sweep_body.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
+#include "frame/lane_transpose.h"
+#include "frame/pinned_ops.h"
+
 namespace zor::linalg::ZOR_ISA_NS {
 namespace {
 
@@ -23,82 +26,12 @@ constexpr int kVectors = 4;
 constexpr int kLanes = kVectors * W;
 static_assert(kLanes <= kSweepLanesMax, "the lanes of a level fit the work space");
 
-#if defined(__clang__)
-// Built with clang every level compiles for the baseline: clang's own order.
-template <class T>
-ZOR_INLINE T mul(T a, T b) {
-    return a * b;
-}
-template <class T>
-ZOR_INLINE T add(T a, T b) {
-    return a + b;
-}
-#elif ZOR_ISA_LEVEL == 0
-ZOR_INLINE double mul(double a, double b) {
-    __asm__("mulsd %1, %0" : "+x"(a) : "x"(b));
-    return a;
-}
-ZOR_INLINE double add(double a, double b) {
-    __asm__("addsd %1, %0" : "+x"(a) : "x"(b));
-    return a;
-}
-ZOR_INLINE Vec mul(Vec a, Vec b) {
-    __asm__("mulpd %1, %0" : "+x"(a) : "x"(b));
-    return a;
-}
-ZOR_INLINE Vec add(Vec a, Vec b) {
-    __asm__("addpd %1, %0" : "+x"(a) : "x"(b));
-    return a;
-}
-#elif ZOR_ISA_LEVEL == 1
-ZOR_INLINE double mul(double a, double b) {
-    double r;
-    __asm__("vmulsd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
-    return r;
-}
-ZOR_INLINE double add(double a, double b) {
-    double r;
-    __asm__("vaddsd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
-    return r;
-}
-ZOR_INLINE Vec mul(Vec a, Vec b) {
-    Vec r;
-    __asm__("vmulpd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
-    return r;
-}
-ZOR_INLINE Vec add(Vec a, Vec b) {
-    Vec r;
-    __asm__("vaddpd %2, %1, %0" : "=x"(r) : "x"(a), "x"(b));
-    return r;
-}
-#else
-ZOR_INLINE double mul(double a, double b) {
-    double r;
-    __asm__("vmulsd %2, %1, %0" : "=v"(r) : "v"(a), "v"(b));
-    return r;
-}
-ZOR_INLINE double add(double a, double b) {
-    double r;
-    __asm__("vaddsd %2, %1, %0" : "=v"(r) : "v"(a), "v"(b));
-    return r;
-}
-ZOR_INLINE Vec mul(Vec a, Vec b) {
-    Vec r;
-    __asm__("vmulpd %2, %1, %0" : "=v"(r) : "v"(a), "v"(b));
-    return r;
-}
-ZOR_INLINE Vec add(Vec a, Vec b) {
-    Vec r;
-    __asm__("vaddpd %2, %1, %0" : "=v"(r) : "v"(a), "v"(b));
-    return r;
-}
-#endif
+// Products and sums with their operands in the plain loops' order, so that
+// of two NaNs the same one survives (frame/pinned_ops.h).
+using zor::ZOR_ISA_NS::add_first;
+using zor::ZOR_ISA_NS::mul_first;
+using zor::ZOR_ISA_NS::splat;
 
-ZOR_INLINE Vec splat(double a) {
-    Vec v;
-    for (int j = 0; j < W; ++j) v[j] = a;
-    return v;
-}
 ZOR_INLINE Vec vload(const double *p) {
     Vec v;
     load(v, p);
@@ -108,32 +41,32 @@ ZOR_INLINE Vec vload(const double *p) {
 // One right-hand step on a row or on lanes of rows (T double or Vec).
 template <class T>
 ZOR_INLINE void right3(T &c0, T &c1, T &c2, T x, T y, T z, T q, T rv) {
-    T pp = add(mul(c0, x), mul(y, c1));
-    pp = add(pp, mul(z, c2));
-    c2 = c2 - mul(rv, pp);
-    c1 = c1 - mul(q, pp);
+    T pp = add_first(mul_first(c0, x), mul_first(y, c1));
+    pp = add_first(pp, mul_first(z, c2));
+    c2 = c2 - mul_first(rv, pp);
+    c1 = c1 - mul_first(q, pp);
     c0 = c0 - pp;
 }
 template <class T>
 ZOR_INLINE void right2(T &c0, T &c1, T x, T y, T q) {
-    const T pp = add(mul(c0, x), mul(y, c1));
-    c1 = c1 - mul(q, pp);
+    const T pp = add_first(mul_first(c0, x), mul_first(y, c1));
+    c1 = c1 - mul_first(q, pp);
     c0 = c0 - pp;
 }
 
 template <class T>
 ZOR_INLINE void left3(T &h0, T &h1, T &h2, T x, T y, T z, T q, T rv) {
-    T pp = add(mul(q, h1), h0);
-    pp = add(pp, mul(rv, h2));
-    h2 = h2 - mul(z, pp);
-    h1 = h1 - mul(y, pp);
-    h0 = h0 - mul(pp, x);
+    T pp = add_first(mul_first(q, h1), h0);
+    pp = add_first(pp, mul_first(rv, h2));
+    h2 = h2 - mul_first(z, pp);
+    h1 = h1 - mul_first(y, pp);
+    h0 = h0 - mul_first(pp, x);
 }
 template <class T>
 ZOR_INLINE void left2(T &h0, T &h1, T x, T y, T q) {
-    const T pp = add(mul(q, h1), h0);
-    h1 = h1 - mul(y, pp);
-    h0 = h0 - mul(pp, x);
+    const T pp = add_first(mul_first(q, h1), h0);
+    h1 = h1 - mul_first(y, pp);
+    h0 = h0 - mul_first(pp, x);
 }
 
 void left(double h0[], double h1[], double h2[], Integer count, double x, double y, double z,
@@ -211,67 +144,11 @@ void lanes(const S &s, Integer from, Integer to, double w[], Integer lo) {
     }
 }
 
-// Square blocks of W rows and W columns turned over in registers: v[e] is
-// row e of the block before and column e after.
-#if defined(__clang__)
-ZOR_INLINE void turn(Vec (&v)[W]) {
-    double t[W][W];
-    for (int r = 0; r < W; ++r)
-        for (int e = 0; e < W; ++e) t[e][r] = v[r][e];
-    for (int e = 0; e < W; ++e) load(v[e], t[e]);
-}
-#else
-template <int S>
-ZOR_INLINE void butterfly(Vec &a, Vec &b) {
-    using Mask = typename LaneBits<Vec>::type;
-    Mask lo, hi;
-    for (int i = 0; i < W; ++i) {
-        lo[i] = (i & S) == 0 ? i : W + i - S;
-        hi[i] = (i & S) == 0 ? i + S : W + i;
-    }
-    const Vec l = __builtin_shuffle(a, b, lo);
-    const Vec h = __builtin_shuffle(a, b, hi);
-    a = l;
-    b = h;
-}
-template <int S>
-ZOR_INLINE void turn_stage(Vec (&v)[W]) {
-    for (int r = 0; r < W; ++r)
-        if ((r & S) == 0) butterfly<S>(v[r], v[r + S]);
-}
-ZOR_INLINE void turn(Vec (&v)[W]) {
-    if constexpr (W >= 8) turn_stage<4>(v);
-    if constexpr (W >= 4) turn_stage<2>(v);
-    turn_stage<1>(v);
-}
-#endif
-
 // Rows 0..kLanes-1 of base (row stride stride), columns 0..width-1, laid
-// across the lanes of w, and back.
-void lay_rows(const double *base, std::ptrdiff_t stride, Integer width, double w[]) {
-    Integer c = 0;
-    for (; c + W <= width; c += W)
-        for (int v = 0; v < kVectors; ++v) {
-            Vec blk[W];
-            for (int e = 0; e < W; ++e) load(blk[e], base + (v * W + e) * stride + c);
-            turn(blk);
-            for (int e = 0; e < W; ++e) store(w + (c + e) * kLanes + v * W, blk[e]);
-        }
-    for (; c < width; ++c)
-        for (int j = 0; j < kLanes; ++j) w[c * kLanes + j] = base[j * stride + c];
-}
-void unlay_rows(double *base, std::ptrdiff_t stride, Integer width, const double w[]) {
-    Integer c = 0;
-    for (; c + W <= width; c += W)
-        for (int v = 0; v < kVectors; ++v) {
-            Vec blk[W];
-            for (int e = 0; e < W; ++e) load(blk[e], w + (c + e) * kLanes + v * W);
-            turn(blk);
-            for (int e = 0; e < W; ++e) store(base + (v * W + e) * stride + c, blk[e]);
-        }
-    for (; c < width; ++c)
-        for (int j = 0; j < kLanes; ++j) base[j * stride + c] = w[c * kLanes + j];
-}
+// across the lanes of w (column c at w + c*kLanes), and back, by square
+// blocks turned over in registers (frame/lane_transpose.h).
+using zor::ZOR_ISA_NS::tile_in;
+using zor::ZOR_ISA_NS::tile_out;
 
 // Steps from..to-1 of s on rows 0..nrows-1 of a, columns lo..lo+width-1
 // holding every column they touch.
@@ -282,9 +159,9 @@ void rows_of(const S &s, Integer from, Integer to, double a[], Integer td, Integ
     Integer i = 0;
     for (; i + kLanes <= nrows; i += kLanes) {
         double *base = a + i * stride + (lo - 1);
-        lay_rows(base, stride, width, w);
+        tile_in<kVectors, 1>(base, stride, 0, width, w);
         lanes(s, from, to, w, lo);
-        unlay_rows(base, stride, width, w);
+        tile_out<kVectors, 1>(base, stride, 0, width, w);
     }
     // Rows past the last full set: as many as there are, the other lanes
     // zero (their results are dropped).

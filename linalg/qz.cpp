@@ -24,7 +24,9 @@
 #include "frame/alloc.h"
 #include "frame/complex.h"
 #include "frame/matrix.h"
+#include "frame/pinned_ops.h"
 #include "frame/report.h"
+#include "frame/simd.h"
 #include "linalg/lsq_norms.h"
 #include "linalg/qz_rows.h"
 #include "zorvane/f02.h"
@@ -36,49 +38,18 @@ namespace {
 // order the sweeps' column transformations have always had, pinned so that
 // moving them to other loops keeps the NaNs' signs (the compiler picks the
 // order of commutative operands per loop otherwise).
-inline double mul_first(double x, double y) noexcept {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-    __asm__("mulsd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#else
-    return x * y;
-#endif
-}
-inline double add_first(double x, double y) noexcept {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-    __asm__("addsd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#else
-    return x + y;
-#endif
-}
+using zor::pinned::add_first;
+using zor::pinned::mul_first;
 
-// Two lanes of doubles; mul2 and add2 keep, of two NaN operands, the first
-// one's, as mul_first and add_first do.
-typedef double Lanes2 __attribute__((vector_size(16)));
+// Two lanes of doubles (frame/simd.h), taken by mul_first and add_first too.
+using Lanes2 = zor::VecOf<2>::type;
 
 inline Lanes2 load2(const double *p) noexcept {
     Lanes2 v;
-    __builtin_memcpy(&v, p, sizeof v);
+    zor::load(v, p);
     return v;
 }
-inline void store2(double *p, Lanes2 v) noexcept { __builtin_memcpy(p, &v, sizeof v); }
-inline Lanes2 mul2(Lanes2 x, Lanes2 y) noexcept {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-    __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#else
-    return x * y;
-#endif
-}
-inline Lanes2 add2(Lanes2 x, Lanes2 y) noexcept {
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-    __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#else
-    return x + y;
-#endif
-}
+using zor::store;
 
 struct Pair {
     double g1 = 0.0, g2 = 0.0, w = 0.0;
@@ -118,9 +89,9 @@ struct Pair {
         const Lanes2 w2 = {w, w}, h1 = {g1, g1}, h2 = {g2, g2};
         for (std::ptrdiff_t j = 0; j < even; j += 2) {
             const Lanes2 y1 = load2(x + j), y2 = load2(y + j);
-            const Lanes2 t = add2(mul2(y2, w2), y1);
-            store2(x + j, add2(mul2(h1, t), y1));
-            store2(y + j, add2(mul2(t, h2), y2));
+            const Lanes2 t = add_first(mul_first(y2, w2), y1);
+            store(x + j, add_first(mul_first(h1, t), y1));
+            store(y + j, add_first(mul_first(t, h2), y2));
         }
         for (std::ptrdiff_t j = even; j < cnt; ++j) apply_pinned(x[j], y[j]);
     }
@@ -144,9 +115,9 @@ struct Pair {
         const Lanes2 w2 = {w, w}, h1 = {g1, g1}, h2 = {g2, g2};
         for (std::ptrdiff_t j = 0; j < even; j += 2) {
             const Lanes2 y1 = load2(x + j), y2 = load2(y + j);
-            const Lanes2 t = add2(mul2(y2, w2), y1);
-            store2(x + j, add2(y1, mul2(h1, t)));
-            store2(y + j, add2(mul2(t, h2), y2));
+            const Lanes2 t = add_first(mul_first(y2, w2), y1);
+            store(x + j, add_first(y1, mul_first(h1, t)));
+            store(y + j, add_first(mul_first(t, h2), y2));
         }
         for (std::ptrdiff_t j = even; j < cnt; ++j) apply_row_b(x[j], y[j]);
     }
@@ -213,10 +184,10 @@ struct Triple {
         const Lanes2 v2 = {w2, w2}, v3 = {w3, w3}, h1 = {g1, g1}, h2 = {g2, g2}, h3 = {g3, g3};
         for (std::ptrdiff_t j = 0; j < even; j += 2) {
             const Lanes2 y1 = load2(x + j), y2 = load2(y + j), y3 = load2(z + j);
-            const Lanes2 t = add2(add2(mul2(y2, v2), y1), mul2(y3, v3));
-            store2(x + j, add2(mul2(h1, t), y1));
-            store2(y + j, add2(mul2(h2, t), y2));
-            store2(z + j, add2(mul2(t, h3), y3));
+            const Lanes2 t = add_first(add_first(mul_first(y2, v2), y1), mul_first(y3, v3));
+            store(x + j, add_first(mul_first(h1, t), y1));
+            store(y + j, add_first(mul_first(h2, t), y2));
+            store(z + j, add_first(mul_first(t, h3), y3));
         }
         for (std::ptrdiff_t j = even; j < cnt; ++j) apply_pinned<false>(x[j], y[j], z[j]);
     }
@@ -489,7 +460,7 @@ void reflect_columns(zor::Matrix<double> X, zor::Matrix<double> U, Integer l, In
             const double u = U(i, l);
             const Lanes2 u2 = {u, u};
             for (Integer c = 0; c < w2; c += 2)
-                store2(t + c, add2(load2(t + c), mul2(load2(x + c), u2)));
+                store(t + c, add_first(load2(t + c), mul_first(load2(x + c), u2)));
             for (Integer c = w2; c < w; ++c) t[c] = add_first(t[c], mul_first(x[c], u));
         }
         for (Integer c = 0; c < w; ++c) t[c] = -t[c] / rho;
@@ -498,7 +469,7 @@ void reflect_columns(zor::Matrix<double> X, zor::Matrix<double> U, Integer l, In
             const double u = U(i, l);
             const Lanes2 u2 = {u, u};
             for (Integer c = 0; c < w2; c += 2)
-                store2(x + c, add2(mul2(u2, load2(t + c)), load2(x + c)));
+                store(x + c, add_first(mul_first(u2, load2(t + c)), load2(x + c)));
             for (Integer c = w2; c < w; ++c) x[c] = add_first(mul_first(u, t[c]), x[c]);
         }
     }

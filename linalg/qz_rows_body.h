@@ -1,69 +1,47 @@
 // The band steps of linalg/qz_rows.h for one instruction-set level: the
 // translation unit that includes this has opened its level
 // (frame/isa_unit.h).
+#include "frame/pinned_ops.h"
+
 namespace zor::ZOR_ISA_NS {
 namespace {
 
 using QzV = VecOf<ZOR_ISA_WIDTH>::type;
 constexpr int kQzW = ZOR_ISA_WIDTH;
 
-ZOR_INLINE QzV qz_splat(double e) {
-    QzV v;
-    for (int q = 0; q < kQzW; ++q) v[q] = e;
-    return v;
-}
-
 // x*y and x+y keeping x's NaN where two NaNs meet (the first source operand
-// of the instruction). Built with clang, the per-level files compile for the
-// baseline and keep the plain form.
-ZOR_INLINE QzV qz_mul(QzV x, QzV y) {
-#if defined(__clang__)
-    return x * y;
-#elif ZOR_ISA_LEVEL == 2
-    QzV p;
-    __asm__("vmulpd %2, %1, %0" : "=v"(p) : "v"(x), "v"(y));
-    return p;
-#elif ZOR_ISA_LEVEL == 1
-    QzV p;
-    __asm__("vmulpd %2, %1, %0" : "=x"(p) : "x"(x), "x"(y));
-    return p;
-#else
-    QzV p = x;
-    __asm__("mulpd %1, %0" : "+x"(p) : "x"(y));
-    return p;
-#endif
-}
-ZOR_INLINE QzV qz_add(QzV x, QzV y) {
-#if defined(__clang__)
-    return x + y;
-#elif ZOR_ISA_LEVEL == 2
-    QzV p;
-    __asm__("vaddpd %2, %1, %0" : "=v"(p) : "v"(x), "v"(y));
-    return p;
-#elif ZOR_ISA_LEVEL == 1
-    QzV p;
-    __asm__("vaddpd %2, %1, %0" : "=x"(p) : "x"(x), "x"(y));
-    return p;
-#else
-    QzV p = x;
-    __asm__("addpd %1, %0" : "+x"(p) : "x"(y));
-    return p;
-#endif
-}
+// of the instruction): mul_first and add_first of frame/pinned_ops.h.
 
 // Vectors side by side per column: independent chains of dependent
 // transformations, so that each one's latency is hidden by the others.
 constexpr int kQzG = 4;
 constexpr int kQzRows = kQzG * kQzW;
 
+// A pair on the kQzG vectors of rows at p: t = w y2 + y1 (the weight first
+// in its product where WeightFirst, the element first otherwise), then
+// y1 + g1 t and y2 + t g2.
+template <bool WeightFirst>
+ZOR_INLINE void qz_pair(double *p, QzV w, QzV g1, QzV g2) {
+#pragma GCC unroll 4
+    for (int v = 0; v < kQzG; ++v) {
+        double *q = p + v * kQzW;
+        QzV y1, y2;
+        load(y2, q);
+        load(y1, q + kQzRows);
+        const QzV t = add_first(WeightFirst ? mul_first(w, y2) : mul_first(y2, w), y1);
+        store(q + kQzRows, add_first(mul_first(g1, t), y1));
+        store(q, add_first(mul_first(t, g2), y2));
+    }
+}
+
 template <bool WeightFirst>
 ZOR_INLINE void qz_ops(const linalg::ColumnOpArgs &a, double *buf) {
     for (std::size_t s = 0; s < a.count; ++s) {
         const linalg::ColumnOp &op = a.ops[s];
         double *p = buf + static_cast<std::ptrdiff_t>(op.c - a.c0) * kQzRows;
-        const QzV w = qz_splat(op.w), g1 = qz_splat(op.g1), g2 = qz_splat(op.g2);
+        const QzV w = splat(op.w), g1 = splat(op.g1), g2 = splat(op.g2);
         if (op.kind == linalg::kOpTriple) {
-            const QzV w3 = qz_splat(op.w3), g3 = qz_splat(op.g3);
+            const QzV w3 = splat(op.w3), g3 = splat(op.g3);
 #pragma GCC unroll 4
             for (int v = 0; v < kQzG; ++v) {
                 double *q = p + v * kQzW;
@@ -71,35 +49,17 @@ ZOR_INLINE void qz_ops(const linalg::ColumnOpArgs &a, double *buf) {
                 load(y3, q);
                 load(y2, q + kQzRows);
                 load(y1, q + 2 * kQzRows);
-                const QzV p2 = WeightFirst ? qz_mul(w, y2) : qz_mul(y2, w);
-                const QzV p3 = WeightFirst ? qz_mul(w3, y3) : qz_mul(y3, w3);
-                const QzV t = qz_add(qz_add(p2, y1), p3);
-                store(q + 2 * kQzRows, qz_add(qz_mul(g1, t), y1));
-                store(q + kQzRows, qz_add(qz_mul(g2, t), y2));
-                store(q, qz_add(qz_mul(t, g3), y3));
+                const QzV p2 = WeightFirst ? mul_first(w, y2) : mul_first(y2, w);
+                const QzV p3 = WeightFirst ? mul_first(w3, y3) : mul_first(y3, w3);
+                const QzV t = add_first(add_first(p2, y1), p3);
+                store(q + 2 * kQzRows, add_first(mul_first(g1, t), y1));
+                store(q + kQzRows, add_first(mul_first(g2, t), y2));
+                store(q, add_first(mul_first(t, g3), y3));
             }
         } else if (op.kind == linalg::kOpPairColumn) {
-#pragma GCC unroll 4
-            for (int v = 0; v < kQzG; ++v) {
-                double *q = p + v * kQzW;
-                QzV y1, y2;
-                load(y2, q);
-                load(y1, q + kQzRows);
-                const QzV t = qz_add(qz_mul(w, y2), y1);
-                store(q + kQzRows, qz_add(qz_mul(g1, t), y1));
-                store(q, qz_add(qz_mul(t, g2), y2));
-            }
+            qz_pair<true>(p, w, g1, g2);
         } else {
-#pragma GCC unroll 4
-            for (int v = 0; v < kQzG; ++v) {
-                double *q = p + v * kQzW;
-                QzV y1, y2;
-                load(y2, q);
-                load(y1, q + kQzRows);
-                const QzV t = qz_add(qz_mul(y2, w), y1);
-                store(q + kQzRows, qz_add(qz_mul(g1, t), y1));
-                store(q, qz_add(qz_mul(t, g2), y2));
-            }
+            qz_pair<false>(p, w, g1, g2);
         }
     }
 }

@@ -7,6 +7,7 @@
 #error "linalg/reflection_blocks_body.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
+#include "frame/pinned_ops.h"
 #include "frame/simd.h"
 #include "linalg/reflection_blocks.h"
 
@@ -16,68 +17,11 @@ namespace {
 using linalg::idx;
 using linalg::Reflection;
 
-// x*y and x + y with the operands in this order: where both are NaN the
-// result is x's, as in the compiled code of f06pac and f06pmc (the element
-// times the multiplier, then that product plus the sum; w times the
-// multiplier, then that product plus the element). Written out because the
-// compiler otherwise picks the order of these commutative operands itself.
-// Built with clang every level compiles for the baseline (frame/isa_unit.h):
-// clang's own order there, as in the plain loops.
-template <class V>
-ZOR_INLINE V mul_first(V x, V y) {
-#if defined(__clang__)
-    return x * y;
-#elif ZOR_ISA_LEVEL == 0
-    if constexpr (sizeof(V) == 8)
-        __asm__("mulsd %1, %0" : "+x"(x) : "x"(y));
-    else
-        __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#else
-    V r;
-    if constexpr (sizeof(V) == 8)
-        __asm__("vmulsd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    else if constexpr (sizeof(V) == 64)
-        __asm__("vmulpd %2, %1, %0" : "=v"(r) : "v"(x), "v"(y));
-    else
-        __asm__("vmulpd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    return r;
-#endif
-}
-template <class V>
-ZOR_INLINE V add_first(V x, V y) {
-#if defined(__clang__)
-    return x + y;
-#elif ZOR_ISA_LEVEL == 0
-    if constexpr (sizeof(V) == 8)
-        __asm__("addsd %1, %0" : "+x"(x) : "x"(y));
-    else
-        __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
-    return x;
-#else
-    V r;
-    if constexpr (sizeof(V) == 8)
-        __asm__("vaddsd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    else if constexpr (sizeof(V) == 64)
-        __asm__("vaddpd %2, %1, %0" : "=v"(r) : "v"(x), "v"(y));
-    else
-        __asm__("vaddpd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    return r;
-#endif
-}
-
-template <class V, std::size_t... L>
-ZOR_INLINE V splat_lanes(double a, std::index_sequence<L...>) {
-    return V{((void)L, a)...};
-}
-// a in every lane (a itself for a plain double).
-template <class V>
-ZOR_INLINE V splat(double a) {
-    if constexpr (sizeof(V) == 8)
-        return a;
-    else
-        return splat_lanes<V>(a, std::make_index_sequence<sizeof(V) / 8>{});
-}
+// Products and sums through mul_first and add_first (frame/pinned_ops.h):
+// where both operands are NaN the result is the first's, as in the compiled
+// code of f06pac and f06pmc (the element times the multiplier, then that
+// product plus the sum; w times the multiplier, then that product plus the
+// element).
 
 // A constant the compiler cannot see: x*1 and x*(-1) stay products (folded,
 // x*(-1) would become -x, which turns a NaN's sign).

@@ -13,6 +13,8 @@
 #error "linalg/tridiag_loops_body.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
+#include "frame/lane_transpose.h"
+#include "frame/pinned_ops.h"
 #include "frame/simd.h"
 #include "linalg/tridiag_loops.h"
 
@@ -23,64 +25,14 @@ using std::ptrdiff_t;
 constexpr int W = ZOR_ISA_WIDTH;
 using V = VecOf<W>::type;
 
-// x*y and x + y with x as the first operand: where two NaNs meet the result
-// is x's. The plain kernels' compiled code fixes which operand comes first
-// in each of their operations (noted at each use below), so these are
-// written out; the compiler would otherwise pick the order itself. Built
-// with clang, the per-level files compile for the baseline and keep the
-// plain form.
-template <class T>
-ZOR_INLINE T mul1(T x, T y) {
-#if defined(__clang__)
-    return x * y;
-#elif ZOR_ISA_LEVEL == 0
-    if constexpr (sizeof(T) == 8) {
-        __asm__("mulsd %1, %0" : "+x"(x) : "x"(y));
-    } else {
-        __asm__("mulpd %1, %0" : "+x"(x) : "x"(y));
-    }
-    return x;
-#else
-    T r;
-    if constexpr (sizeof(T) == 8) {
-        __asm__("vmulsd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    } else if constexpr (sizeof(T) == 64) {
-        __asm__("vmulpd %2, %1, %0" : "=v"(r) : "v"(x), "v"(y));
-    } else {
-        __asm__("vmulpd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    }
-    return r;
-#endif
-}
-template <class T>
-ZOR_INLINE T add1(T x, T y) {
-#if defined(__clang__)
-    return x + y;
-#elif ZOR_ISA_LEVEL == 0
-    if constexpr (sizeof(T) == 8) {
-        __asm__("addsd %1, %0" : "+x"(x) : "x"(y));
-    } else {
-        __asm__("addpd %1, %0" : "+x"(x) : "x"(y));
-    }
-    return x;
-#else
-    T r;
-    if constexpr (sizeof(T) == 8) {
-        __asm__("vaddsd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    } else if constexpr (sizeof(T) == 64) {
-        __asm__("vaddpd %2, %1, %0" : "=v"(r) : "v"(x), "v"(y));
-    } else {
-        __asm__("vaddpd %2, %1, %0" : "=x"(r) : "x"(x), "x"(y));
-    }
-    return r;
-#endif
-}
-
-ZOR_INLINE V splat(double v) {
-    V r;
-    for (int l = 0; l < W; ++l) r[l] = v;
-    return r;
-}
+// x*y and x + y with x as the first operand, through mul_first and
+// add_first (frame/pinned_ops.h): where two NaNs meet the result is x's.
+// The plain kernels' compiled code fixes which operand comes first in each
+// of their operations (noted at each use below).
+using zor::ZOR_ISA_NS::add_first;
+using zor::ZOR_ISA_NS::mul_first;
+using zor::ZOR_ISA_NS::splat;
+using zor::ZOR_ISA_NS::transpose;  // frame/lane_transpose.h
 
 // Rows of the symmetric product whose dot products run side by side, and
 // columns taken per block of the rectangle left of those rows.
@@ -92,7 +44,7 @@ static_assert(kCols % W == 0, "a block of columns is whole vectors");
 // ((u*t1) + a) + (q*t2).
 template <class T>
 ZOR_INLINE T rank2_element(T a, T u, T q, T t1, T t2) {
-    return add1(add1(mul1(u, t1), a), mul1(q, t2));
+    return add_first(add_first(mul_first(u, t1), a), mul_first(q, t2));
 }
 
 // A(r, 0 .. r) := (A + u*(-1*q_r)) + q*(-1*u_r), skipped when u_r and q_r
@@ -102,8 +54,8 @@ inline void update_row(ptrdiff_t r, double *__restrict ar, const double *__restr
                        const double *__restrict q) {
     const double ur = u[r], qr = q[r];
     if (ur == 0.0 && qr == 0.0) return;
-    const double t1 = mul1(qr, -1.0);
-    const double t2 = mul1(ur, -1.0);
+    const double t1 = mul_first(qr, -1.0);
+    const double t2 = mul_first(ur, -1.0);
     const V t1v = splat(t1), t2v = splat(t2);
     ptrdiff_t c = 0;
     for (; c + W <= r + 1; c += W) {
@@ -132,7 +84,7 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
     double t1[G], t2[G];
 #pragma GCC unroll 16
     for (int k = 0; k < G; ++k) {
-        t1[k] = mul1(x[r0 + k], alpha);
+        t1[k] = mul_first(x[r0 + k], alpha);
         t2[k] = 0.0;
     }
     ptrdiff_t c = 0;
@@ -155,47 +107,19 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
             for (int k = 0; k < G; ++k) {
                 V ak;
                 load(ak, rows[k] + c);
-                yv = add1(mul1(splat(t1[k]), ak), yv);
-                p[k] = mul1(ak, xv);
+                yv = add_first(mul_first(splat(t1[k]), ak), yv);
+                p[k] = mul_first(ak, xv);
             }
             store(y + c, yv);
 #pragma GCC unroll 4
             for (int g = 0; g < NG; ++g) {
                 const V *q = p + 8 * g;
-                const V s0 = __builtin_shufflevector(q[0], q[1], 0, 8, 2, 10, 4, 12, 6, 14);
-                const V s1 = __builtin_shufflevector(q[0], q[1], 1, 9, 3, 11, 5, 13, 7, 15);
-                const V s2 = __builtin_shufflevector(q[2], q[3], 0, 8, 2, 10, 4, 12, 6, 14);
-                const V s3 = __builtin_shufflevector(q[2], q[3], 1, 9, 3, 11, 5, 13, 7, 15);
-                const V s4 = __builtin_shufflevector(q[4], q[5], 0, 8, 2, 10, 4, 12, 6, 14);
-                const V s5 = __builtin_shufflevector(q[4], q[5], 1, 9, 3, 11, 5, 13, 7, 15);
-                const V s6 = __builtin_shufflevector(q[6], q[7], 0, 8, 2, 10, 4, 12, 6, 14);
-                const V s7 = __builtin_shufflevector(q[6], q[7], 1, 9, 3, 11, 5, 13, 7, 15);
-                const V u0 = __builtin_shufflevector(s0, s2, 0, 1, 8, 9, 4, 5, 12, 13);
-                const V u2 = __builtin_shufflevector(s0, s2, 2, 3, 10, 11, 6, 7, 14, 15);
-                const V u1 = __builtin_shufflevector(s1, s3, 0, 1, 8, 9, 4, 5, 12, 13);
-                const V u3 = __builtin_shufflevector(s1, s3, 2, 3, 10, 11, 6, 7, 14, 15);
-                const V u4 = __builtin_shufflevector(s4, s6, 0, 1, 8, 9, 4, 5, 12, 13);
-                const V u6 = __builtin_shufflevector(s4, s6, 2, 3, 10, 11, 6, 7, 14, 15);
-                const V u5 = __builtin_shufflevector(s5, s7, 0, 1, 8, 9, 4, 5, 12, 13);
-                const V u7 = __builtin_shufflevector(s5, s7, 2, 3, 10, 11, 6, 7, 14, 15);
                 // Column j of the block: lanes are the rows.
-                const V c0 = __builtin_shufflevector(u0, u4, 0, 1, 2, 3, 8, 9, 10, 11);
-                const V c1 = __builtin_shufflevector(u1, u5, 0, 1, 2, 3, 8, 9, 10, 11);
-                const V c2 = __builtin_shufflevector(u2, u6, 0, 1, 2, 3, 8, 9, 10, 11);
-                const V c3 = __builtin_shufflevector(u3, u7, 0, 1, 2, 3, 8, 9, 10, 11);
-                const V c4 = __builtin_shufflevector(u0, u4, 4, 5, 6, 7, 12, 13, 14, 15);
-                const V c5 = __builtin_shufflevector(u1, u5, 4, 5, 6, 7, 12, 13, 14, 15);
-                const V c6 = __builtin_shufflevector(u2, u6, 4, 5, 6, 7, 12, 13, 14, 15);
-                const V c7 = __builtin_shufflevector(u3, u7, 4, 5, 6, 7, 12, 13, 14, 15);
+                V col[8] = {q[0], q[1], q[2], q[3], q[4], q[5], q[6], q[7]};
+                transpose(col);
                 V a = acc[g];
-                a = add1(a, c0);
-                a = add1(a, c1);
-                a = add1(a, c2);
-                a = add1(a, c3);
-                a = add1(a, c4);
-                a = add1(a, c5);
-                a = add1(a, c6);
-                a = add1(a, c7);
+#pragma GCC unroll 8
+                for (int j = 0; j < 8; ++j) a = add_first(a, col[j]);
                 acc[g] = a;
             }
         }
@@ -221,8 +145,8 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
                 for (int k = 0; k < G; ++k) {
                     V ak;
                     load(ak, rows[k] + c + 4 * h);
-                    yv = add1(mul1(splat(t1[k]), ak), yv);
-                    p[k][h] = mul1(ak, xv);
+                    yv = add_first(mul_first(splat(t1[k]), ak), yv);
+                    p[k][h] = mul_first(ak, xv);
                 }
                 store(y + c + 4 * h, yv);
             }
@@ -231,16 +155,11 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
                 V a = acc[g];
 #pragma GCC unroll 2
                 for (int h = 0; h < 2; ++h) {
-                    const V q0 = p[4 * g][h], q1 = p[4 * g + 1][h];
-                    const V q2 = p[4 * g + 2][h], q3 = p[4 * g + 3][h];
-                    const V s0 = __builtin_shufflevector(q0, q1, 0, 4, 2, 6);
-                    const V s1 = __builtin_shufflevector(q0, q1, 1, 5, 3, 7);
-                    const V s2 = __builtin_shufflevector(q2, q3, 0, 4, 2, 6);
-                    const V s3 = __builtin_shufflevector(q2, q3, 1, 5, 3, 7);
-                    a = add1(a, __builtin_shufflevector(s0, s2, 0, 1, 4, 5));
-                    a = add1(a, __builtin_shufflevector(s1, s3, 0, 1, 4, 5));
-                    a = add1(a, __builtin_shufflevector(s0, s2, 2, 3, 6, 7));
-                    a = add1(a, __builtin_shufflevector(s1, s3, 2, 3, 6, 7));
+                    // Column j of the 4 x 4 block: lanes are the rows.
+                    V col[4] = {p[4 * g][h], p[4 * g + 1][h], p[4 * g + 2][h], p[4 * g + 3][h]};
+                    transpose(col);
+#pragma GCC unroll 4
+                    for (int j = 0; j < 4; ++j) a = add_first(a, col[j]);
                 }
                 acc[g] = a;
             }
@@ -262,7 +181,7 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
                 for (int k = 0; k < G; ++k) {
                     V ak;
                     load(ak, rows[k] + c + v);
-                    yv = add1(mul1(t1v[k], ak), yv);
+                    yv = add_first(mul_first(t1v[k], ak), yv);
                 }
                 store(y + c + v, yv);
             }
@@ -270,7 +189,7 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
             for (int j = 0; j < kCols; ++j) {
                 const double xc = x[c + j];
 #pragma GCC unroll 16
-                for (int k = 0; k < G; ++k) t2[k] = add1(t2[k], mul1(rows[k][c + j], xc));
+                for (int k = 0; k < G; ++k) t2[k] = add_first(t2[k], mul_first(rows[k][c + j], xc));
             }
         }
     }
@@ -281,8 +200,8 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
 #pragma GCC unroll 16
         for (int k = 0; k < G; ++k) {
             const double ak = rows[k][c];
-            yc = add1(mul1(t1[k], ak), yc);
-            t2[k] = add1(t2[k], mul1(ak, xc));
+            yc = add_first(mul_first(t1[k], ak), yc);
+            t2[k] = add_first(t2[k], mul_first(ak, xc));
         }
         y[c] = yc;
     }
@@ -292,10 +211,10 @@ void product_group(ptrdiff_t r0, double *const *rows, const double *__restrict x
         const ptrdiff_t r = r0 + k;
         for (ptrdiff_t cc = r0; cc < r; ++cc) {
             const double aij = ak[cc];
-            y[cc] = add1(mul1(t1[k], aij), y[cc]);
-            t2[k] = add1(t2[k], mul1(aij, x[cc]));
+            y[cc] = add_first(mul_first(t1[k], aij), y[cc]);
+            t2[k] = add_first(t2[k], mul_first(aij, x[cc]));
         }
-        y[r] = add1(mul1(t2[k], alpha), add1(mul1(t1[k], ak[r]), y[r]));
+        y[r] = add_first(mul_first(t2[k], alpha), add_first(mul_first(t1[k], ak[r]), y[r]));
     }
 }
 
@@ -336,26 +255,26 @@ void reflect_columns(ptrdiff_t i, ptrdiff_t w, double *zb, ptrdiff_t tdz, const 
             for (ptrdiff_t k = 0; k < i; ++k) {
                 const double uk = u[k];
                 if (uk == 0.0) continue;
-                const V sv = splat(mul1(uk, alpha));
+                const V sv = splat(mul_first(uk, alpha));
                 const double *zr = zb + k * tdz;
 #pragma GCC unroll 16
                 for (int v = 0; v < NV; ++v) {
                     V zv;
                     load(zv, zr + v * W);
-                    acc[v] = add1(mul1(zv, sv), acc[v]);
+                    acc[v] = add_first(mul_first(zv, sv), acc[v]);
                 }
             }
         }
         for (ptrdiff_t k = 0; k < i; ++k) {
             const double uk = u[k];
             if (uk == 0.0) continue;
-            const V tv = splat(mul1(uk, -1.0));
+            const V tv = splat(mul_first(uk, -1.0));
             double *zr = zb + k * tdz;
 #pragma GCC unroll 16
             for (int v = 0; v < NV; ++v) {
                 V zv;
                 load(zv, zr + v * W);
-                store(zr + v * W, add1(mul1(acc[v], tv), zv));
+                store(zr + v * W, add_first(mul_first(acc[v], tv), zv));
             }
         }
     } else {
@@ -364,17 +283,17 @@ void reflect_columns(ptrdiff_t i, ptrdiff_t w, double *zb, ptrdiff_t tdz, const 
             for (ptrdiff_t k = 0; k < i; ++k) {
                 const double uk = u[k];
                 if (uk == 0.0) continue;
-                const double s = mul1(uk, alpha);
+                const double s = mul_first(uk, alpha);
                 const double *zr = zb + k * tdz;
-                for (ptrdiff_t c = 0; c < w; ++c) wv[c] = add1(mul1(zr[c], s), wv[c]);
+                for (ptrdiff_t c = 0; c < w; ++c) wv[c] = add_first(mul_first(zr[c], s), wv[c]);
             }
         }
         for (ptrdiff_t k = 0; k < i; ++k) {
             const double uk = u[k];
             if (uk == 0.0) continue;
-            const double t = mul1(uk, -1.0);
+            const double t = mul_first(uk, -1.0);
             double *zr = zb + k * tdz;
-            for (ptrdiff_t c = 0; c < w; ++c) zr[c] = add1(mul1(wv[c], t), zr[c]);
+            for (ptrdiff_t c = 0; c < w; ++c) zr[c] = add_first(mul_first(wv[c], t), zr[c]);
         }
     }
 }
@@ -407,31 +326,31 @@ void reflect_whole_block(ptrdiff_t i0, ptrdiff_t n, double *zb, ptrdiff_t tdz, c
             for (int v = 0; v < NV; ++v) load(zv[v], zr + v * W);
             const double pk = pu[k];
             if (pk != 0.0) {
-                const V tv = splat(mul1(pk, -1.0));
+                const V tv = splat(mul_first(pk, -1.0));
 #pragma GCC unroll 16
                 for (int v = 0; v < NV; ++v) {
-                    zv[v] = add1(mul1(pend[v], tv), zv[v]);
+                    zv[v] = add_first(mul_first(pend[v], tv), zv[v]);
                     store(zr + v * W, zv[v]);
                 }
             }
             const double uk = u[k];
             if (sum && uk != 0.0) {
-                const V sv = splat(mul1(uk, alpha));
+                const V sv = splat(mul_first(uk, alpha));
 #pragma GCC unroll 16
-                for (int v = 0; v < NV; ++v) acc[v] = add1(mul1(zv[v], sv), acc[v]);
+                for (int v = 0; v < NV; ++v) acc[v] = add_first(mul_first(zv[v], sv), acc[v]);
             }
         }
         if (sum) {
             for (ptrdiff_t k = prows; k < i; ++k) {
                 const double uk = u[k];
                 if (uk == 0.0) continue;
-                const V sv = splat(mul1(uk, alpha));
+                const V sv = splat(mul_first(uk, alpha));
                 const double *zr = zb + k * tdz;
 #pragma GCC unroll 16
                 for (int v = 0; v < NV; ++v) {
                     V zv;
                     load(zv, zr + v * W);
-                    acc[v] = add1(mul1(zv, sv), acc[v]);
+                    acc[v] = add_first(mul_first(zv, sv), acc[v]);
                 }
             }
         }
@@ -447,13 +366,13 @@ void reflect_whole_block(ptrdiff_t i0, ptrdiff_t n, double *zb, ptrdiff_t tdz, c
     for (ptrdiff_t k = 0; k < prows; ++k) {
         const double pk = pu[k];
         if (pk == 0.0) continue;
-        const V tv = splat(mul1(pk, -1.0));
+        const V tv = splat(mul_first(pk, -1.0));
         double *zr = zb + k * tdz;
 #pragma GCC unroll 16
         for (int v = 0; v < NV; ++v) {
             V zv;
             load(zv, zr + v * W);
-            store(zr + v * W, add1(mul1(pend[v], tv), zv));
+            store(zr + v * W, add_first(mul_first(pend[v], tv), zv));
         }
     }
 }
