@@ -114,7 +114,7 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
                 for (int v = 0; v < NV; ++v) acc[r][v] = add_first(mul_first(b[v], av), acc[r][v]);
                 continue;
             } else if constexpr (PIN == kPinInner) {
-                const V av = splat<W>(a);
+                const V av = splat<V>(a);
 #pragma GCC unroll 8
                 for (int v = 0; v < NV; ++v) acc[r][v] = add_first(acc[r][v], mul_first(b[v], av));
                 continue;
@@ -140,13 +140,13 @@ ZOR_INLINE void real_tile_body(const RealTileArgs &t) {
             for (int v = 0; v < NV; ++v) {
                 double *cp = t.c + r * t.ldc + v * W;
                 if constexpr (PIN == kPinInner) {
-                    const V sa = mul_first(acc[r][v], splat<W>(alpha));
+                    const V sa = mul_first(acc[r][v], splat<V>(alpha));
                     if (beta == 0.0) {
                         store<V>(cp, sa);
                     } else {
                         V x;
                         load(x, cp);
-                        store<V>(cp, add_first(sa, mul_first(x, splat<W>(beta))));
+                        store<V>(cp, add_first(sa, mul_first(x, splat<V>(beta))));
                     }
                     continue;
                 }
