@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "frame/matrix.h"
+#include "kernels/triangle_rows.h"
 #include "zorvane/f06.h"
 
 namespace {
@@ -191,8 +192,20 @@ extern "C" ZOR_API void f06qtc(Zor_SideType side, Integer n, Integer k1, Integer
     // of rotation k+1 left it. Every element meets the same operations in
     // the same order as when each rotation goes down its column pair and
     // its fill is removed at once.
+    // Blocks of as many rows as a vector has lanes first: all their rows
+    // meet rotations k2-1 down to the block's last row (or k1) and take them
+    // in vectors (kernels/triangle_rows.h); the rest of the triangle part
+    // follows row by row. The rows past the last whole block go in groups.
+    const zor::TriangleRows &tri = zor::triangle_rows();
+    const Integer w = tri.width;
+    Integer i0 = 1;
+    for (; i0 + w - 1 <= k2 - 1; i0 += w) {
+        const Integer klo = k1 > i0 + w - 1 ? k1 : i0 + w - 1;
+        tri.right(A.row(i0), tda, k2, klo, c, s);
+        if (klo > k1) rotate_rows(A, i0, i0 + w - 1, k1, klo, c, s);
+    }
     constexpr Integer kGroup = 16;
-    for (Integer i0 = 1; i0 < k2; i0 += kGroup) {
+    for (; i0 < k2; i0 += kGroup) {
         const Integer i1 = i0 + kGroup - 1 < k2 - 1 ? i0 + kGroup - 1 : k2 - 1;
         rotate_rows(A, i0, i1, k1, k2, c, s);
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/isa.h"
 #include "zorvane/f06.h"
 
 namespace {
@@ -268,6 +269,74 @@ TEST(RotationsThroughTriangle, RightSideGivesTheBitsOfTheColumnPairForm) {
         EXPECT_EQ(c, c2) << where;
         EXPECT_EQ(s, s2) << where;
     }
+}
+
+// Equal bit for bit where not NaN, NaN in the same places.
+bool same_but_nan_signs(const std::vector<double> &x, const std::vector<double> &y) {
+    if (x.size() != y.size()) return false;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        if (std::isnan(x[i]) || std::isnan(y[i])) {
+            if (std::isnan(x[i]) != std::isnan(y[i])) return false;
+        } else if (std::memcmp(&x[i], &y[i], sizeof(double)) != 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The same on every instruction-set level, with triangles around the edges
+// of the row blocks and of the column tiles (2, 4 and 8 rows), NaNs of both
+// signs and infinities in the factor and in the rotations, and identity
+// rotations among them.
+TEST(RotationsThroughTriangle, RightSideKeepsEveryBitOnEveryLevel) {
+    const double specials[] = {kNaN, -kNaN, std::numeric_limits<double>::infinity(),
+                               -std::numeric_limits<double>::infinity()};
+    const Range ranges[] = {{2, 1, 2},    {3, 1, 3},    {8, 1, 8},    {9, 1, 9},   {10, 2, 10},
+                            {16, 1, 16},  {17, 1, 17},  {18, 3, 18},  {25, 9, 25}, {26, 1, 20},
+                            {33, 16, 33}, {40, 1, 40},  {41, 2, 38},  {64, 1, 64}, {67, 5, 67},
+                            {67, 30, 67}, {70, 60, 70}, {80, 1, 12}};
+    const int top = static_cast<int>(zor::simd_level_supported());
+    for (int level = 0; level <= top; ++level) {
+        zor::force_simd_level(static_cast<zor::SimdLevel>(level));
+        std::mt19937_64 gen(61);
+        for (const auto &r : ranges)
+            for (int plant = 0; plant < 3; ++plant) {
+                Factor a = random_factor(r.n, gen);
+                std::vector<double> c, s;
+                random_rotations(r.n - 1, gen, c, s);
+                for (int k = r.k1; k < r.k2; k += 5) {
+                    c[k - 1] = 1.0;
+                    s[k - 1] = 0.0;
+                }
+                if (plant >= 1)
+                    for (int i = 1, q = 0; i <= r.n; ++i)
+                        for (int j = i; j <= r.n; j += 7, ++q) a(i, j) = specials[q % 4];
+                if (plant == 2) {
+                    c[(r.k1 + r.k2) / 2 - 1] = -kNaN;
+                    s[r.k2 - 2] = kNaN;
+                    s[r.k1 - 1] = -std::numeric_limits<double>::infinity();
+                }
+                Factor b = a;
+                std::vector<double> c2 = c, s2 = s;
+                f06qtc(1, r.n, r.k1, r.k2, c.data(), s.data(), a.v.data(), a.td);
+                through_triangle_by_columns(r.n, r.k1, r.k2, c2.data(), s2.data(), b.v.data(), b.td);
+                const std::string where =
+                    label("f06qtc", 1, r) + " level " + std::to_string(level) + " plant " + std::to_string(plant);
+                if (plant == 0) {
+                    EXPECT_EQ(std::memcmp(a.v.data(), b.v.data(), a.v.size() * sizeof(double)), 0) << where;
+                    EXPECT_EQ(std::memcmp(c.data(), c2.data(), c.size() * sizeof(double)), 0) << where;
+                    EXPECT_EQ(std::memcmp(s.data(), s2.data(), s.size() * sizeof(double)), 0) << where;
+                } else {
+                    // The oracle here is compiled apart, with operand orders of
+                    // its own, so which NaN survives may differ; the NaN signs
+                    // are held by the fingerprint against the kernel's own code.
+                    EXPECT_TRUE(same_but_nan_signs(a.v, b.v)) << where;
+                    EXPECT_TRUE(same_but_nan_signs(c, c2)) << where;
+                    EXPECT_TRUE(same_but_nan_signs(s, s2)) << where;
+                }
+            }
+    }
+    zor::release_simd_level();
 }
 
 TEST(CyclicShift, RowsUpAndColumnsAcross) {

@@ -753,6 +753,33 @@ void real_matrix_utils() {
     upd("f06qrc", 1);
     upd("f06qtc", 2);
     upd("f06qnc", 3);
+    // Triangles tall enough for the row blocks of every level, odd sizes and
+    // ranges, NaNs and infinities of both signs in the triangle and, in the
+    // second half, in the rotations too.
+    add("f06qtc tall", [](Hasher &h) {
+        g_flavour = 0;
+        for (int plant = 0; plant < 2; ++plant)
+            for (int side = 0; side < 2; ++side)
+                for (int n : {37, 75, 130}) {
+                    const int ks[][2] = {{1, n}, {3, n - 2}, {n / 3, n}, {2, n / 2 + 5}};
+                    for (const auto &kk : ks) {
+                        const int td = n + 3;
+                        Vec A = rmat(n + 1, td);
+                        plant_specials(A);
+                        for (std::size_t i = 41; i < A.size(); i += 97)
+                            A[i] = (i / 97) % 2 ? -kNaN : (i / 97) % 3 ? kInf : -kInf;
+                        Vec c = rvec(n + 1), s = rvec(n + 1);
+                        for (std::size_t i = 0; i < c.size(); ++i) {
+                            const double t = std::isfinite(s[i]) ? s[i] : 0.5;
+                            c[i] = 1.0 / std::sqrt(1.0 + t * t);
+                            s[i] = t * c[i];
+                        }
+                        if (plant) plant_rotations(c, s);
+                        f06qtc(side, n, kk[0], kk[1], c.data(), s.data(), A.data(), td);
+                        h.arr(A), h.arr(c), h.arr(s);
+                    }
+                }
+    });
     add("f06qqc", [](Hasher &h) {
         for (int f = 0; f < 2; ++f) {
             g_flavour = f;

@@ -1,0 +1,10 @@
+// Backward rotation sequences on blocks of triangle rows for the x86-64 baseline (SSE2).
+// The layout of a per-level translation unit is described in frame/isa_unit.h.
+#include <cstddef>
+
+#include "frame/simd.h"
+#include "kernels/triangle_rows.h"
+
+#define ZOR_ISA_LEVEL 0
+#include "frame/isa_unit.h"
+#include "kernels/triangle_rows_body.h"
