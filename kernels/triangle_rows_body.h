@@ -16,8 +16,9 @@
 #error "kernels/triangle_rows_body.h is compiled once per level: include frame/isa_unit.h first"
 #endif
 
+#include "frame/lane_transpose.h"
+#include "frame/pinned_ops.h"
 #include "frame/simd.h"
-#include "kernels/pinned_ops.h"
 #include "kernels/triangle_rows.h"
 
 namespace zor::ZOR_ISA_NS {
@@ -26,44 +27,6 @@ namespace {
 using std::ptrdiff_t;
 constexpr int W = ZOR_ISA_WIDTH;
 using V = VecOf<W>::type;
-
-// Lane j of v[i] goes to lane i of v[j].
-ZOR_INLINE void turn(V (&v)[W]) {
-#if ZOR_ISA_WIDTH == 2
-    const V a = v[0], b = v[1];
-    v[0] = __builtin_shufflevector(a, b, 0, 2);
-    v[1] = __builtin_shufflevector(a, b, 1, 3);
-#elif ZOR_ISA_WIDTH == 4
-    const V t0 = __builtin_shufflevector(v[0], v[1], 0, 4, 2, 6);
-    const V t1 = __builtin_shufflevector(v[0], v[1], 1, 5, 3, 7);
-    const V t2 = __builtin_shufflevector(v[2], v[3], 0, 4, 2, 6);
-    const V t3 = __builtin_shufflevector(v[2], v[3], 1, 5, 3, 7);
-    v[0] = __builtin_shufflevector(t0, t2, 0, 1, 4, 5);
-    v[1] = __builtin_shufflevector(t1, t3, 0, 1, 4, 5);
-    v[2] = __builtin_shufflevector(t0, t2, 2, 3, 6, 7);
-    v[3] = __builtin_shufflevector(t1, t3, 2, 3, 6, 7);
-#else
-    // Pairs of lanes, then pairs of pairs, then halves.
-    V t[8], u[8];
-#pragma GCC unroll 8
-    for (int i = 0; i < 8; i += 2) {
-        t[i] = __builtin_shufflevector(v[i], v[i + 1], 0, 8, 2, 10, 4, 12, 6, 14);
-        t[i + 1] = __builtin_shufflevector(v[i], v[i + 1], 1, 9, 3, 11, 5, 13, 7, 15);
-    }
-#pragma GCC unroll 8
-    for (int i = 0; i < 8; i += 4)
-#pragma GCC unroll 8
-        for (int j = i; j < i + 2; ++j) {
-            u[j] = __builtin_shufflevector(t[j], t[j + 2], 0, 1, 8, 9, 4, 5, 12, 13);
-            u[j + 2] = __builtin_shufflevector(t[j], t[j + 2], 2, 3, 10, 11, 6, 7, 14, 15);
-        }
-#pragma GCC unroll 8
-    for (int i = 0; i < 4; ++i) {
-        v[i] = __builtin_shufflevector(u[i], u[i + 4], 0, 1, 2, 3, 8, 9, 10, 11);
-        v[i + 4] = __builtin_shufflevector(u[i], u[i + 4], 4, 5, 6, 7, 12, 13, 14, 15);
-    }
-#endif
-}
 
 // Rotation (c, s) on the column x it meets and the running column run: the
 // column it leaves final goes to out, the new running column to run.
@@ -92,10 +55,10 @@ void right(double *a, ptrdiff_t td, Integer k2, Integer klo, const double *c, co
         V v[W];
 #pragma GCC unroll 8
         for (int r = 0; r < W; ++r) load(v[r], a + r * td + (lo - 1));
-        turn(v);
+        transpose(v);
 #pragma GCC unroll 8
         for (int j = W - 1; j >= 0; --j) step(c[lo + j - 1], s[lo + j - 1], run, v[j], v[j]);
-        turn(v);
+        transpose(v);
 #pragma GCC unroll 8
         for (int r = 0; r < W; ++r) store(a + r * td + lo, v[r]);
     }
