@@ -813,7 +813,13 @@ TEST(MatmulKernels, RightSolveByColumnBlocksKeepsThePanelBits) {
                                                                           a.data(), tda, b.data(),
                                                                           tdb, c.block, c.vectors,
                                                                           c.chunk));
+#if defined(__clang__)
+                        // Built with clang the pinned operations are plain ones, so
+                        // each path's compiler picks which of two NaNs survives.
+                        ASSERT_TRUE(same_bits_any_nan(b, panel))
+#else
                         ASSERT_TRUE(same_bits(b, panel))
+#endif
                             << "level " << static_cast<int>(lv) << " order " << order << " m "
                             << c.m << " n " << n << " block " << c.block << " nonunit " << nonunit
                             << " odd " << odd;

@@ -276,6 +276,14 @@ std::string real_bytes_any_nan(V v) {
 // gives the values of the definition, and from the right the baseline's
 // bytes, NaN signs included (the tiles fix the operand order of every
 // product and sum).
+// Built with clang the pinned operations are plain ones, so each level's
+// compiler picks which of two NaNs survives: there NaNs count as one.
+#if defined(__clang__)
+constexpr bool kClang = true;
+#else
+constexpr bool kClang = false;
+#endif
+
 TEST(VectorLevels, RotationSequencesMatchTheDefinition) {
     for (Integer side = 0; side < 2; ++side)
         for (Integer m : {1, 2, 3, 7, 8, 9, 15, 16, 17, 31, 32, 33, 40, 65, 97})
@@ -317,7 +325,7 @@ TEST(VectorLevels, RotationSequencesMatchTheDefinition) {
                                 EXPECT_EQ(real_bytes_any_nan(a), real_bytes_any_nan(want)) << what;
                                 // From the left the levels' loops were built with
                                 // different operand orders: NaN signs may differ.
-                                return side == Zor_LeftSide ? real_bytes_any_nan(a) : bytes_of(a);
+                                return side == Zor_LeftSide || kClang ? real_bytes_any_nan(a) : bytes_of(a);
                             });
                             // f06vxc: the same rotations on the real parts a0 and
                             // the imaginary parts im0; one loop for every level
@@ -340,7 +348,7 @@ TEST(VectorLevels, RotationSequencesMatchTheDefinition) {
                                     << "f06vxc real parts: " << what;
                                 EXPECT_EQ(real_bytes_any_nan(im), real_bytes_any_nan(want_im))
                                     << "f06vxc imaginary parts: " << what;
-                                return bytes_of(z);
+                                return kClang ? bytes_any_nan(z) : bytes_of(z);
                             });
                         }
                 }

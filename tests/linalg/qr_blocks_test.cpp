@@ -173,7 +173,13 @@ void on_every_level(F check) {
     std::string base;
     for (int l = 0; l <= static_cast<int>(zor::simd_level_supported()); ++l) {
         zor::force_simd_level(static_cast<zor::SimdLevel>(l));
+#if defined(__clang__)
+        // Built with clang the pinned operations are plain ones, so each
+        // path's compiler picks which of two NaNs survives: NaNs count as one.
+        const std::string out = bytes_any_nan(check(l));
+#else
         const std::string out = bytes(check(l));
+#endif
         if (l == 0)
             base = out;
         else

@@ -201,8 +201,19 @@ std::vector<double> matrix(Integer n, Integer td, int kind, std::uint64_t seed) 
 }
 
 bool same_bits(const std::vector<double> &x, const std::vector<double> &y) {
+#if defined(__clang__)
+    // Built with clang the pinned operations are plain ones, so each path's
+    // compiler picks which of two NaNs survives: NaNs count as one.
+    if (x.size() != y.size()) return false;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+        if (std::isnan(x[k]) && std::isnan(y[k])) continue;
+        if (std::memcmp(&x[k], &y[k], sizeof(double)) != 0) return false;
+    }
+    return true;
+#else
     return x.size() == y.size() &&
            std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0;
+#endif
 }
 
 struct LevelGuard {
