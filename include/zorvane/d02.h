@@ -1,6 +1,25 @@
 /** @file
  * Chapter d02: ordinary differential equations.
  *
+ * Which routine:
+ * - An initial-value problem in one call: d02cjc (Adams method) or, for a
+ *   stiff problem, d02ejc (backward-differentiation formulas), both with
+ *   output at points the caller chooses and a stop at a zero of an event
+ *   function.
+ * - Runge-Kutta pairs through a record: d02pvc sets up, d02pcc integrates
+ *   over a range, d02pdc step by step; d02pxc interpolates between steps,
+ *   d02pwc moves the end point, d02pyc gives the cost statistics, d02pzc
+ *   the global error assessment, d02ppc releases the record.
+ * - The Adams method through a record, with event location: d02qwc sets
+ *   up, d02qfc integrates, d02qzc interpolates, d02qyc releases the
+ *   record's arrays.
+ * - A stiff problem by reverse communication (the caller evaluates when
+ *   asked): d02nvc and d02nsc set up, d02nmc integrates, d02xkc
+ *   interpolates; d02zac is the weighted norm it measures errors in.
+ * - Two-point boundary-value problems: d02gac (nonlinear, some values at
+ *   each end known), d02gbc (linear with linear conditions), d02rac
+ *   (general conditions, with continuation).
+ *
  * Initial-value problems y' = f(t, y), y(tstart) = ystart. The Runge-Kutta
  * suite integrates with one of three embedded explicit pairs (orders 3(2),
  * 5(4) and 8(7)) through a record the caller owns, Zor_RKState: d02pvc sets

@@ -9,6 +9,17 @@
  * monotone piecewise cubic Hermite interpolant (e01bec) is held as values
  * and derivatives at the data points, which e01bfc, e01bgc and e01bhc read.
  *
+ * Which routine:
+ * - Through points of one variable: the cubic spline interpolant, e01bac
+ *   (evaluate with e02bbc, e02bcc, e02bdc); the monotone piecewise cubic
+ *   Hermite interpolant, e01bec, with values e01bfc, values and
+ *   derivatives e01bgc, integrals e01bhc.
+ * - Through data on a rectangular grid: the bicubic spline interpolant,
+ *   e01dac (evaluate with e02dec, e02dfc).
+ * - Through scattered data in two dimensions: e01sac builds an interpolant
+ *   (on a Delaunay triangulation, or by the modified Shepard method),
+ *   e01sbc evaluates it and e01szc releases it.
+ *
  * Scattered data in two dimensions are joined into a Delaunay
  * triangulation by the routines e01say to e01saq, which number nodes and
  * list positions from 1 (see their block below).

@@ -4,6 +4,21 @@
  * Least-squares and smoothing splines fitted to data, and the routines that
  * evaluate, differentiate and integrate them. The curve routines share the
  * record Zor_Spline (types.h): the fits fill it, the evaluators only read it.
+ * The surface routines share Zor_2dSpline likewise.
+ *
+ * Which routine:
+ * - Curves: the least-squares cubic spline on given knots, e02bac; the
+ *   smoothing cubic spline with knots chosen by the fit, e02bec. Its value
+ *   at a point, e02bbc; value and derivatives, e02bcc; its integral,
+ *   e02bdc.
+ * - Surfaces: the smoothing bicubic spline through data on a rectangular
+ *   grid, e02dcc; through scattered data, e02ddc (its points sorted into
+ *   the panels of the knot grid by e02zac). Values of a bicubic spline at
+ *   points, e02dec; on a grid, e02dfc; at points given in panel order,
+ *   e02dbc.
+ * - Interpolation (the curve or surface through every point) is in chapter
+ *   e01: e01bac gives a Zor_Spline these evaluators read, e01dac a
+ *   Zor_2dSpline.
  *
  * Reporting. These routines do not clear the error record's code at entry.
  * Every return of a routine that reports through the record passes through

@@ -1,6 +1,15 @@
 /** @file
  * Chapter e04: minimising or maximising a function.
  *
+ * Report files. Unless told otherwise, every minimiser writes a report (an
+ * option listing, iteration lines, the solution) to a file in the working
+ * directory named after it: e04dgce.r, e04jbce.r, e04kbce.r, e04fcce.r,
+ * e04gbce.r, e04mfce.r, e04nfce.r. With an options record, print_level
+ * Zor_NoPrint and list FALSE write nothing (e04dgc also prints its gradient
+ * check unless print_gcheck is FALSE); outfile names another file, or
+ * "stdout" or "stderr". A call without an options record takes the
+ * defaults and so writes its report file.
+ *
  * Which routine:
  * - A smooth function of n variables without constraints, with its
  *   gradient: e04dgc (preconditioned conjugate gradients; little memory).
@@ -10,10 +19,15 @@
  *   residual values, e04gbc with their Jacobian; e04ycc gives the
  *   covariance matrix of the solution.
  * - A linear program min c'x subject to bl <= (x, Ax) <= bu: e04mfc.
+ * - A quadratic program min c'x + x'Hx/2 (H any symmetric matrix, or
+ *   given as R'R) under the same constraints, or a feasible point of them:
+ *   e04nfc.
  * - Checks of the caller's derivatives before a run: e04hcc (a gradient),
  *   e04yac (a least-squares Jacobian); e04hbc chooses difference intervals.
  * - The options record (Zor_E04_Options): e04xxc initialises it, e04xzc
  *   frees what the library attached to it.
+ * The transportation problem, a linear program of special form, is solved
+ * by h03abc (chapter h03).
  * The caller's functions receive a Zor_Comm record: flag says what is
  * wanted (a negative value set by the caller stops the run) and
  * caller_data carries the caller's own pointers, which the library never

@@ -6,7 +6,12 @@
  * and F probabilities (g01bcc, g01ebc, g01ecc, g01edc), the standard normal
  * deviate (g01cec) and the bivariate normal probability (g01hac). g01eec is
  * the engine of the t and F probabilities; three auxiliaries (g01bjw,
- * g01bju, g01bjv) serve it when both beta parameters exceed 10.
+ * g01bju, g01bjv) serve it when both beta parameters exceed 10. The
+ * deviates (quantiles) of the beta, gamma, t, chi-squared and F
+ * distributions (g01fec, g01ffc, g01fbc, g01fcc, g01fdc), and the summary
+ * statistics of a sample (mean, standard deviation, skewness, kurtosis,
+ * extremes; g01aac). The normal probabilities themselves are s15abc and
+ * s15acc (chapter s).
  *
  * Every documented routine takes a ZorError* last (null allowed). It clears
  * the record's code (at entry or after its argument checks, as each routine

@@ -3,7 +3,8 @@
  *
  * Shipments from sources with given availabilities to destinations with
  * given requirements at least total cost, for a cost per unit on every
- * route, solved by the transportation simplex (stepping-stone) method.
+ * route, solved by the transportation simplex (stepping-stone) method:
+ * h03abc.
  *
  * Null pointers. Arrays and output pointers are not checked for null: a
  * null one that a call reads or writes makes it crash.
