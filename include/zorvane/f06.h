@@ -958,8 +958,8 @@ ZOR_API void f06yaf(const char *transa, const char *transb, Integer m, Integer n
                     double alpha, const double a[], Integer lda, const double b[], Integer ldb,
                     double beta, double c[], Integer ldc);
 /**
- * The column-ordered twin of f06yjc: solves op(A) X = alpha B or X op(A) = alpha B on column-
- * major arrays with leading dimensions (dtrsm); used inside the library.
+ * The column-ordered twin of f06yjc: solves op(A) X = alpha B or X op(A) = alpha B on
+ * column-major arrays with leading dimensions (dtrsm); used inside the library.
  *
  * @param[in] side    a text whose first character, either case, is L (op(A) X = alpha B) or R
  *                    (X op(A) = alpha B).
