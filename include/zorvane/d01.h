@@ -437,8 +437,17 @@ ZOR_API void d01aqv(double (*f)(double x), double a, double b, double c, double 
 ZOR_API void d01aqy(double (*f)(double x), double a, double b, double c, double *result,
                     double *abserr, Integer *rule_tally, Integer *eval_total, Integer *fun_count);
 
-/** d01aqz: the Cauchy weight 1/(x - p1) as a Zor_QuadWeightFn; p2, p3, p4
- * and kind are not read. */
+/**
+ * d01aqz: the Cauchy weight 1/(x - p1) as a Zor_QuadWeightFn; p2, p3, p4
+ * and kind are not read.
+ *
+ * @param[in] x     the point at which the weight is evaluated.
+ * @param[in] p1    the pole of the weight.
+ * @param[in] p2    not read.
+ * @param[in] p3    not read.
+ * @param[in] p4    not read.
+ * @param[in] kind  not read.
+ */
 ZOR_API double d01aqz(double x, double p1, double p2, double p3, double p4, Integer kind);
 
 /**
@@ -508,6 +517,16 @@ ZOR_API void d01apv(double (*f)(double x), double a, double b, double alfa, doub
  * kind 3 and 4. Forward recurrences; on the test set (exponents -0.9 to 2)
  * every moment agrees with its closed form to 2e-13 times the first
  * moment's size.
+ *
+ * @param[in] alfa            the exponent of (1 + t).
+ * @param[in] beta            the exponent of (1 - t).
+ * @param[out] mom_left       25 doubles, the moments of (1 + t)^alfa.
+ * @param[out] mom_right      25 doubles, the moments of (1 - t)^beta.
+ * @param[out] mom_left_log   25 doubles, the moments with log((1 + t)/2); written only for kind
+ *                            2 and 4.
+ * @param[out] mom_right_log  25 doubles, the moments with log((1 - t)/2); written only for kind
+ *                            3 and 4.
+ * @param[in] kind            the kind of weight, 1 to 4.
  */
 ZOR_API void d01apw(double alfa, double beta, double mom_left[], double mom_right[],
                     double mom_left_log[], double mom_right_log[], Integer kind);
@@ -528,10 +547,19 @@ ZOR_API void d01apx(double (*f)(double x), double a, double b, double bl, double
                     double *abserr, double *mean_deviation, Integer kind, Integer *nev,
                     Integer *fun_count);
 
-/** d01apy: the algebraico-logarithmic weight as a Zor_QuadWeightFn with
+/**
+ * d01apy: the algebraico-logarithmic weight as a Zor_QuadWeightFn with
  * p1 = a, p2 = b, p3 = alfa, p4 = beta: v = (x - a)^alfa (b - x)^beta for
  * kind 1, v log(x - a) for kind 2, v log(b - x) for kind 3,
- * v log(x - a) log(b - x) for kind 4, and 0.0 for any other kind. */
+ * v log(x - a) log(b - x) for kind 4, and 0.0 for any other kind.
+ *
+ * @param[in] x     the point at which the weight is evaluated.
+ * @param[in] a     the left end of the interval.
+ * @param[in] b     the right end.
+ * @param[in] alfa  the exponent at a.
+ * @param[in] beta  the exponent at b.
+ * @param[in] kind  1 to 4 as set out above; any other value gives 0.0.
+ */
 ZOR_API double d01apy(double x, double a, double b, double alfa, double beta, Integer kind);
 
 /** @} */
@@ -539,9 +567,18 @@ ZOR_API double d01apy(double x, double a, double b, double alfa, double beta, In
 /** @name Oscillatory weights cos(omega x) and sin(omega x)
  * @{ */
 
-/** d01any: the trigonometric weight as a Zor_QuadWeightFn: cos(p1 x) for
+/**
+ * d01any: the trigonometric weight as a Zor_QuadWeightFn: cos(p1 x) for
  * kind 1, sin(p1 x) for kind 2, 0.0 for any other kind; p2, p3 and p4 are
- * not read. */
+ * not read.
+ *
+ * @param[in] x     the point at which the weight is evaluated.
+ * @param[in] p1    the frequency.
+ * @param[in] p2    not read.
+ * @param[in] p3    not read.
+ * @param[in] p4    not read.
+ * @param[in] kind  1 for cos, 2 for sin; any other value gives 0.0.
+ */
 ZOR_API double d01any(double x, double p1, double p2, double p3, double p4, Integer kind);
 
 /**
@@ -780,19 +817,69 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
  *         the abscissa 2a + b and weight 0.
  * d01bax  Gauss-Laguerre: abscissae x/b + a; weights divided by |b|.
  * d01baw  Gauss-Hermite: abscissae a +- x/sqrt(b), decreasing.
+ *
+ * @param[in] a           the first parameter of the rule.
+ * @param[in] b           the second parameter of the rule.
+ * @param[in] itype       1 for adjusted weights, any other value for normal weights (read by
+ *                        d01bax and d01baw only).
+ * @param[in] npts        the number of points asked for, and the length of weights and
+ *                        abscissae.
+ * @param[out] weights    npts doubles: the m weights, then zeros.
+ * @param[out] abscissae  npts doubles: the m abscissae, then zeros (d01bay: 2a + b).
+ * @param[out] rule_fail  0 success; 1 npts is not a stored size; 2 the constraint on a and b
+ *                        fails; 3 some normal weights underflowed.
  */
 ZOR_API void d01baz(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
-/** The Gauss-Rational mapping of d01baz's family (see d01baz): the Legendre
- * rule on [-1, 1] mapped by y = 2(a + b)/(x + 1) - b. */
+/**
+ * The Gauss-Rational mapping of d01baz's family (see d01baz): the Legendre
+ * rule on [-1, 1] mapped by y = 2(a + b)/(x + 1) - b.
+ *
+ * @param[in] a           the first parameter of the rule.
+ * @param[in] b           the second parameter of the rule.
+ * @param[in] itype       1 for adjusted weights, any other value for normal weights (read by
+ *                        d01bax and d01baw only).
+ * @param[in] npts        the number of points asked for, and the length of weights and
+ *                        abscissae.
+ * @param[out] weights    npts doubles: the m weights, then zeros.
+ * @param[out] abscissae  npts doubles: the m abscissae, then zeros (d01bay: 2a + b).
+ * @param[out] rule_fail  0 success; 1 npts is not a stored size; 2 the constraint on a and b
+ *                        fails; 3 some normal weights underflowed.
+ */
 ZOR_API void d01bay(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
-/** The Gauss-Laguerre mapping of d01baz's family (see d01baz): abscissae
- * x/b + a, weights divided by |b|. */
+/**
+ * The Gauss-Laguerre mapping of d01baz's family (see d01baz): abscissae
+ * x/b + a, weights divided by |b|.
+ *
+ * @param[in] a           the first parameter of the rule.
+ * @param[in] b           the second parameter of the rule.
+ * @param[in] itype       1 for adjusted weights, any other value for normal weights (read by
+ *                        d01bax and d01baw only).
+ * @param[in] npts        the number of points asked for, and the length of weights and
+ *                        abscissae.
+ * @param[out] weights    npts doubles: the m weights, then zeros.
+ * @param[out] abscissae  npts doubles: the m abscissae, then zeros (d01bay: 2a + b).
+ * @param[out] rule_fail  0 success; 1 npts is not a stored size; 2 the constraint on a and b
+ *                        fails; 3 some normal weights underflowed.
+ */
 ZOR_API void d01bax(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
-/** The Gauss-Hermite mapping of d01baz's family (see d01baz): abscissae
- * a +- x/sqrt(b), decreasing. */
+/**
+ * The Gauss-Hermite mapping of d01baz's family (see d01baz): abscissae
+ * a +- x/sqrt(b), decreasing.
+ *
+ * @param[in] a           the first parameter of the rule.
+ * @param[in] b           the second parameter of the rule.
+ * @param[in] itype       1 for adjusted weights, any other value for normal weights (read by
+ *                        d01bax and d01baw only).
+ * @param[in] npts        the number of points asked for, and the length of weights and
+ *                        abscissae.
+ * @param[out] weights    npts doubles: the m weights, then zeros.
+ * @param[out] abscissae  npts doubles: the m abscissae, then zeros (d01bay: 2a + b).
+ * @param[out] rule_fail  0 success; 1 npts is not a stored size; 2 the constraint on a and b
+ *                        fails; 3 some normal weights underflowed.
+ */
 ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
 
@@ -815,6 +902,15 @@ ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weig
  *
  * The code of fail is not cleared at entry, but every path reports: success
  * is reported (code 0) when a record is passed.
+ *
+ * @param[in] quadrule    the rule, 0 (Legendre), 1 (Rational), 2 (Laguerre) or 3 (Hermite).
+ * @param[in] a           the first parameter of the rule (see the group).
+ * @param[in] b           the second parameter of the rule (see the group).
+ * @param[in] itype       1 for adjusted weights, any other value for normal weights.
+ * @param[in] npts        the number of points; not checked against the arrays.
+ * @param[out] weights    npts doubles, all written.
+ * @param[out] abscissae  npts doubles, all written.
+ * @param[in,out] fail    the error record, or null.
  */
 ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer npts,
                     double weights[], double abscissae[], ZorError *fail);
@@ -867,6 +963,13 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
  *                                named in the text; a NaN in x counts as
  *                                a turn (NaN in x[0] or x[1] reports
  *                                decreasing, at the pair (1, 2))
+ *
+ * @param[in] n         the number of points, n >= 4.
+ * @param[in] x         n abscissae, strictly increasing or strictly decreasing.
+ * @param[in] y         n function values.
+ * @param[out] result   the integral, with the error estimate added; 0.0 after a failure.
+ * @param[out] err_est  the error estimate; 0.0 after a failure.
+ * @param[in,out] fail  the error record, or null.
  */
 ZOR_API void d01gac(Integer n, const double x[], const double y[], double *result,
                     double *err_est, ZorError *fail);
@@ -1031,6 +1134,16 @@ ZOR_API void d01gbz(Integer ndim, const double a[], const double b[], Integer *m
  * listed stays ahead of the bisected one moving up, the bisected one goes
  * ahead of equal entries moving down, and last ahead of equal entries.
  * iord has at least max(2, limit) entries. Reports nothing.
+ *
+ * @param[in] limit       the integrator's limit on the number of sub-intervals.
+ * @param[in] last        the number of sub-intervals now in the list.
+ * @param[in,out] maxerr  the number of the sub-interval just bisected on entry; the one to
+ *                        bisect next on return.
+ * @param[out] ermax      the error estimate of sub-interval *maxerr.
+ * @param[in] elist       the error estimates of the sub-intervals, by number.
+ * @param[in,out] iord    the ordering vector, at least max(2, limit) entries; its leading part
+ *                        re-sorted.
+ * @param[in,out] nrmax   the position of iord from which the next sub-interval is taken.
  */
 ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, double *ermax,
                     const double elist[], Integer iord[], Integer *nrmax);
@@ -1050,6 +1163,14 @@ ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, double *ermax,
  * estimate is never below 0.5 * x02ajc() * |result|. With *n < 3 the result
  * is the newest element and the table is unchanged; three elements that
  * agree to machine accuracy end the step at once. Reports nothing.
+ *
+ * @param[in,out] n       the length of the table, 1 <= *n <= 50, the newest element at table[*n
+ *                        - 1]; the length after the step on return (never above 49).
+ * @param[in,out] table   52 doubles, the last diagonal of the epsilon table.
+ * @param[out] result     the best extrapolated value.
+ * @param[out] abserr     its error estimate.
+ * @param[in,out] last3   3 doubles, the last three extrapolated results; start at 0.0.
+ * @param[in,out] ncalls  the number of calls; start at 0.
  */
 ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr, double last3[],
                     Integer *ncalls);
