@@ -265,37 +265,86 @@ ZOR_API void c05pcz(void (*f)(Integer n, const double x[], double fvec[], double
  * i*n - i(i-1)/2 + (j - i).
  * @{ */
 
-/** Householder QR factorisation of the n by n matrix a without pivoting.
+/**
+ * Householder QR factorisation of the n by n matrix a without pivoting.
  * Out: rdiag the diagonal of R, colnorm the Euclidean norms of the columns
  * of a on entry; a holds R above its diagonal and, from the diagonal down,
  * the reflector vectors v (reflection I - v v^T / v_j). A column that is
- * zero from row j down gives rdiag[j] = 0 and no reflection. */
+ * zero from row j down gives rdiag[j] = 0 and no reflection.
+ *
+ * @param[in] n         the order of a.
+ * @param[in,out] a     the n by n matrix, row-major; on return R above the diagonal and the
+ *                      reflector vectors from the diagonal down.
+ * @param[in] tda       the trailing dimension of a, tda >= n.
+ * @param[out] rdiag    n doubles, the diagonal of R.
+ * @param[out] colnorm  n doubles, the norms of the columns of a on entry.
+ */
 ZOR_API void c05ncx(Integer n, double a[], Integer tda, double rdiag[], double colnorm[]);
 
-/** Replaces the reflectors that c05ncx left in q by the full orthogonal
- * factor Q (n by n). w: n doubles of work. */
+/**
+ * Replaces the reflectors that c05ncx left in q by the full orthogonal
+ * factor Q (n by n). w: n doubles of work.
+ *
+ * @param[in] n      the order of Q.
+ * @param[in,out] q  the reflectors c05ncx left (in its a) on entry, row-major; Q on return.
+ * @param[in] tdq    the trailing dimension of q, tdq >= n.
+ * @param[out] w     n doubles of work.
+ */
 ZOR_API void c05ncw(Integer n, double q[], Integer tdq, double w[]);
 
-/** The dogleg step p in the trust region |diag(xscale) p| <= delta for the
+/**
+ * The dogleg step p in the trust region |diag(xscale) p| <= delta for the
  * model min |R p - qtf|, R packed row by row: the Gauss-Newton step when it
  * lies inside, else the point on the boundary of the path through the
  * scaled Cauchy point. A zero diagonal element of R is replaced in the solve
  * by eps times the largest element above it (eps when there is none). r is
- * changed during the call and restored. w1, w2: n doubles of work. */
+ * changed during the call and restored. w1, w2: n doubles of work.
+ *
+ * @param[in] n       the number of unknowns.
+ * @param[in,out] r   the upper triangle R packed row by row, n(n + 1)/2 doubles; changed during
+ *                    the call and restored.
+ * @param[in] xscale  n doubles, the scale factors.
+ * @param[in] qtf     n doubles, the right-hand side of the model.
+ * @param[in] delta   the radius of the trust region.
+ * @param[out] p      n doubles, the step.
+ * @param[out] w1     n doubles of work.
+ * @param[out] w2     n doubles of work.
+ */
 ZOR_API void c05ncu(Integer n, double r[], const double xscale[], const double qtf[],
                     double delta, double p[], double w1[], double w2[]);
 
-/** Rank-1 update of an m by n (m >= n) lower trapezoid S packed by columns
+/**
+ * Rank-1 update of an m by n (m >= n) lower trapezoid S packed by columns
  * (column j holds rows j..m-1): finds rotations so that (S + u v^T) Q' is
  * lower trapezoidal again and stores it in s. Called with m = n and
  * S = R-transposed (R packed row by row) it updates R to R + v u^T. v and w
  * return the two rotation sequences (each rotation coded as one number) for
- * c05ncy; *sing = 1 when a diagonal element of the result is 0.0, else 0. */
+ * c05ncy; *sing = 1 when a diagonal element of the result is 0.0, else 0.
+ *
+ * @param[in] m      the number of rows of S, m >= n.
+ * @param[in] n      the number of columns of S.
+ * @param[in,out] s  the lower trapezoid packed by columns (column j holds rows j..m-1), n(2m -
+ *                   n + 1)/2 doubles; the updated trapezoid on return.
+ * @param[in] u      m doubles, the vector u.
+ * @param[in,out] v  n doubles: the vector v on entry; the first rotation sequence in v[0..n-2]
+ *                   on return.
+ * @param[out] w     m doubles of work; the second rotation sequence in w[0..n-2] on return.
+ * @param[out] sing  1 when a diagonal element of the result is 0.0, else 0.
+ */
 ZOR_API void c05ncz(Integer m, Integer n, double s[], const double u[], double v[], double w[],
                     Integer *sing);
 
-/** Applies the rotation sequences v, w made by c05ncz to the columns of the
- * m by n matrix a: a := a Q'. */
+/**
+ * Applies the rotation sequences v, w made by c05ncz to the columns of the
+ * m by n matrix a: a := a Q'.
+ *
+ * @param[in] m      the number of rows of a.
+ * @param[in] n      the number of columns of a.
+ * @param[in,out] a  the m by n matrix, row-major; overwritten with a Q'.
+ * @param[in] tda    the trailing dimension of a, tda >= n.
+ * @param[in] v      the first rotation sequence from c05ncz (n - 1 numbers).
+ * @param[in] w      the second rotation sequence from c05ncz (n - 1 numbers).
+ */
 ZOR_API void c05ncy(Integer m, Integer n, double a[], Integer tda, const double v[],
                     const double w[]);
 
@@ -312,8 +361,13 @@ ZOR_API void c05ncv(void (*f)(Integer n, const double x[], double fvec[], Intege
                     Integer tdfjac, Integer *userflag, Integer lower_band, Integer upper_band,
                     double eps_fun, double w1[], double w2[]);
 
-/** Euclidean norm of x[0..n) by three scaled sums (tiny, middle and huge
- * components), free of overflow and harmful underflow. */
+/**
+ * Euclidean norm of x[0..n) by three scaled sums (tiny, middle and huge
+ * components), free of overflow and harmful underflow.
+ *
+ * @param[in] n  the number of elements.
+ * @param[in] x  n doubles.
+ */
 ZOR_API double c05nct(Integer n, const double x[]);
 
 /** @} */
