@@ -279,8 +279,8 @@ ZOR_API double f06bnc(double a, double b);
  *
  * @param[in] a           the numerator.
  * @param[in] b           the denominator.
- * @param[out] fail_flag  TRUE when the quotient cannot be formed (overflow, or 0/0), else
- *                        FALSE.
+ * @param[out] fail_flag  TRUE when the quotient cannot be formed (a zero divisor, or a quotient
+ *                        that would overflow), else FALSE.
  */
 ZOR_API double f06blc(double a, double b, Zor_Boolean *fail_flag);
 /**
@@ -330,7 +330,7 @@ ZOR_API void f06fqc(Zor_PivotType pivot, Zor_DirectType direct, Integer n, doubl
  * @param[in,out] x      n doubles at stride incx (origin rule); receives z, the rest of the
  *                       reflection vector.
  * @param[in] incx       the stride of x: element k is x[k incx] (origin rule).
- * @param[in] tol        no reflection (zeta = 0) when the norm of x is at most max(tol, eps
+ * @param[in] tol        no reflection (zeta = 0) when the largest |x_k| is at most max(tol, eps
  *                       |alpha|).
  * @param[out] zeta      the first element of u, 0 for no reflection.
  */
@@ -357,8 +357,8 @@ ZOR_API void f06ftc(Integer n, double *delta, double y[], Integer incy, double z
  * @param[in,out] alpha  the leading element; receives beta.
  * @param[in,out] x      n doubles at stride incx (origin rule); receives z, the rest of u.
  * @param[in] incx       the stride of x: element k is x[k incx] (origin rule).
- * @param[in] tol        for 0 < tol <= 1, no reflection (z1 = 0) when the norm of x is below
- *                       tol |alpha|; otherwise only a zero x gives none.
+ * @param[in] tol        for 0 < tol <= 1, no reflection (z1 = 0) when the largest |x_k| is
+ *                       below tol |alpha|; otherwise only a zero x gives none.
  * @param[out] z1        the first element of u, 0 for no reflection.
  */
 ZOR_API void f06fsc(Integer n, double *alpha, double x[], Integer incx, double tol, double *z1);
@@ -1045,12 +1045,13 @@ ZOR_API double f06qgc(Zor_NormType norm, Zor_MatrixType matrix, Integer m, Integ
  * j = 1..n: b := P*b, P'*b, b*P or b*P' with P = I(1)I(2)...I(n); k is the
  * number of columns (left) or rows (right) of b.
  *
- * @param[in] side   Zor_LeftSide (interchange rows of B) or Zor_RightSide (columns).
+ * @param[in] side   Zor_LeftSide (interchange rows of B) or Zor_RightSide (columns); any other
+ *                   value does nothing.
  * @param[in] trans  Zor_NoTrans (P b or b P) or Zor_Trans (P' b or b P'): the order in which
- *                   the interchanges are made.
- * @param[in] n      the number of interchanges.
+ *                   the interchanges are made; any other value does nothing.
+ * @param[in] n      the number of interchanges; n < 1 does nothing.
  * @param[in] perm   n doubles: interchange j with trunc(perm[j-1]), j = 1 .. n.
- * @param[in] k      the number of columns (left) or rows (right) of b.
+ * @param[in] k      the number of columns (left) or rows (right) of b; k < 1 does nothing.
  * @param[in,out] b  the matrix B, row-major with trailing dimension tdb, holding every row
  *                   (left) or column (right) that perm names; interchanged in place.
  * @param[in] tdb    the trailing dimension of b.
@@ -1336,8 +1337,8 @@ ZOR_API void f06kjc(Integer n, const Complex x[], Integer incx, double *scale, d
  *
  * @param[in] a           the numerator.
  * @param[in] b           the denominator.
- * @param[out] fail_flag  TRUE when the quotient cannot be formed (a part overflows), else
- *                        FALSE.
+ * @param[out] fail_flag  TRUE when the quotient cannot be formed (a zero divisor, or a quotient
+ *                        that would overflow), else FALSE.
  */
 ZOR_API Complex f06clc(Complex a, Complex b, Zor_Boolean *fail_flag);
 /**
@@ -1397,12 +1398,13 @@ ZOR_API void f06hpc(Integer n, Complex x[], Integer incx, Complex y[], Integer i
  * Any column whose norm is a finite double works, subnormal norms and norms
  * near DBL_MAX included (scaled by powers of two there).
  *
- * @param[in] n          the number of elements of x.
+ * @param[in] n          the number of elements of x; n < 1 counts as a zero x.
  * @param[in,out] alpha  the leading element; receives beta, real.
  * @param[in,out] x      n Complex elements at stride incx (origin rule); receives the rest of
  *                       u.
  * @param[in] incx       the stride of x: element k is x[k incx] (origin rule).
- * @param[in] tol        the threshold below which the norm of x is taken as zero, as in f06frc.
+ * @param[in] tol        x is taken as zero when its largest part in absolute value is at most
+ *                       max(tol, eps max(|re alpha|, |im alpha|)).
  * @param[out] theta     the description of the reflection (above).
  */
 ZOR_API void f06hrc(Integer n, Complex *alpha, Complex x[], Integer incx, double tol,
