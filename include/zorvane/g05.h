@@ -111,9 +111,10 @@ ZOR_API void g05ccc(void);
  * saved). Cannot fail.
  *
  * @param[out] istate  9 Integers: the integer checksum in istate[0], the position in
- *                     istate[1..8].
- * @param[out] xstate  4 doubles: the real checksum in xstate[0], the reserved word and the
- *                     three spare values in xstate[1..3].
+ *                     istate[1..5] and the reserved word in istate[6..8], as 11- and 12-bit
+ *                     digits.
+ * @param[out] xstate  4 doubles: the real checksum in xstate[0], the three spare values in
+ *                     xstate[1..3].
  */
 ZOR_API void g05cfc(Integer istate[], double xstate[]);
 
@@ -160,8 +161,10 @@ ZOR_API void g05caz(Integer *flag);
  * Packs the state into digits[8] (istate[1..8]) and values[3]
  * (xstate[1..3]) without checksums.
  *
- * @param[out] digits  8 Integers, istate[1..8] of a save.
- * @param[out] values  3 doubles, xstate[1..3] of a save.
+ * @param[out] digits  8 Integers (istate[1..8] of a save): the position in digits[0..4], the
+ *                     reserved word in digits[5..7].
+ * @param[out] values  3 doubles (xstate[1..3] of a save): the spare values of g05fdc, g05ddc
+ *                     and g05dgc.
  */
 ZOR_API void g05cfz(Integer digits[], double values[]);
 /**
