@@ -246,6 +246,32 @@ ZOR_API void c05ncs(void (*f)(Integer n, const double x[], double fvec[], Intege
  * caller's Jacobian (userflag 2) into fjac; nj counts the Jacobian calls and
  * nf only the value calls. Every call of f receives fjac and tdfjac, also
  * while fjac holds Q.
+ *
+ * @param[in] f             the caller's function: values for userflag 1, the Jacobian into fjac
+ *                          for userflag 2, monitoring for 0; a negative *userflag stops the
+ *                          run.
+ * @param[in] n             the number of equations and unknowns, n >= 1 (not checked).
+ * @param[in,out] x         n doubles: the starting point on entry, the final iterate on return.
+ * @param[out] fvec         n doubles, the function values at the returned x.
+ * @param[out] fjac         n rows of tdfjac doubles: work for the Jacobian, the orthogonal
+ *                          factor Q on return.
+ * @param[in] tdfjac        the trailing dimension of fjac, tdfjac >= n (not checked).
+ * @param[in] xtol          the relative accuracy asked for in x, as for c05pbc.
+ * @param[in] max_eval      the limit of value calls of f (tested after each trial step).
+ * @param[in,out] xscale    n scale factors, as for c05ncs.
+ * @param[in] scale_mode    2: xscale taken as given (all > 0); any other value: set from the
+ *                          column norms of the Jacobians.
+ * @param[in] step_factor   > 0: the initial radius is step_factor |xscale * x|.
+ * @param[in] print_every   > 0: monitoring calls as for c05ncs.
+ * @param[out] core_status  as for c05ncs.
+ * @param[out] nf           the value calls of f made (monitoring calls excluded).
+ * @param[out] nj           the Jacobian calls of f made.
+ * @param[out] r            n(n+1)/2 doubles, R packed row by row.
+ * @param[out] qtf          n doubles, Q^T f.
+ * @param[out] w1           n doubles of work.
+ * @param[out] w2           n doubles of work.
+ * @param[out] w3           n doubles of work.
+ * @param[out] w4           n doubles of work.
  */
 ZOR_API void c05pcz(void (*f)(Integer n, const double x[], double fvec[], double fjac[],
                               Integer tdfjac, Integer *userflag),
@@ -348,14 +374,32 @@ ZOR_API void c05ncz(Integer m, Integer n, double s[], const double u[], double v
 ZOR_API void c05ncy(Integer m, Integer n, double a[], Integer tda, const double v[],
                     const double w[]);
 
-/** Forward-difference Jacobian of f at x into fjac, fvec holding f(x); f is
+/**
+ * Forward-difference Jacobian of f at x into fjac, fvec holding f(x); f is
  * called with the caller's *userflag (the solver passes 2). Step
  * h_j = sqrt(max(eps_fun, eps)) |x_j| (the root alone when x_j = 0). With
  * lower_band + upper_band + 1 >= n one call per column; otherwise one call
  * per group of columns that many apart, and fjac is zero outside the band.
  * When f sets *userflag < 0 the routine returns at once and the components
  * of x displaced for that call stay displaced by their steps. w1, w2: n
- * doubles of work. */
+ * doubles of work.
+ *
+ * @param[in] f             the caller's function, called with *userflag.
+ * @param[in] n             the number of unknowns.
+ * @param[in,out] x         n doubles, the point; each component is displaced for its calls and
+ *                          put back (left displaced when f stops the run).
+ * @param[in] fvec          n doubles, f(x).
+ * @param[out] fjac         n rows of tdfjac doubles, the difference Jacobian (zero outside the
+ *                          band).
+ * @param[in] tdfjac        the trailing dimension of fjac, tdfjac >= n.
+ * @param[in,out] userflag  passed to f (the solver passes 2); negative on return when f stopped
+ *                          the run.
+ * @param[in] lower_band    the number of sub-diagonals of the band.
+ * @param[in] upper_band    the number of super-diagonals of the band.
+ * @param[in] eps_fun       the relative accuracy of f.
+ * @param[out] w1           n doubles of work.
+ * @param[out] w2           n doubles of work.
+ */
 ZOR_API void c05ncv(void (*f)(Integer n, const double x[], double fvec[], Integer *userflag),
                     Integer n, double x[], const double fvec[], double fjac[],
                     Integer tdfjac, Integer *userflag, Integer lower_band, Integer upper_band,
