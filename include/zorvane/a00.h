@@ -17,6 +17,8 @@ ZOR_API void a00aac(void);
 /**
  * Writes the implementation banner (the library's name, version and
  * platform) to an open stream, one line at a time.
+ *
+ * @param[in] stream  an open stream to write to (not checked for null).
  */
 ZOR_API void a00abc(FILE *stream);
 

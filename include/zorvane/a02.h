@@ -20,17 +20,45 @@
 extern "C" {
 #endif
 
-/** The complex number re + i im. */
+/**
+ * The complex number re + i im.
+ *
+ * @param[in] re  the real part.
+ * @param[in] im  the imaginary part.
+ */
 ZOR_API Complex a02bac(double re, double im);
-/** The real part of z. */
+/**
+ * The real part of z.
+ *
+ * @param[in] z  the complex number z.
+ */
 ZOR_API double a02bbc(Complex z);
-/** The imaginary part of z. */
+/**
+ * The imaginary part of z.
+ *
+ * @param[in] z  the complex number z.
+ */
 ZOR_API double a02bcc(Complex z);
-/** The sum a + b, part by part. */
+/**
+ * The sum a + b, part by part.
+ *
+ * @param[in] a  the first operand.
+ * @param[in] b  the second operand.
+ */
 ZOR_API Complex a02cac(Complex a, Complex b);
-/** The difference a - b, part by part. */
+/**
+ * The difference a - b, part by part.
+ *
+ * @param[in] a  the minuend.
+ * @param[in] b  the subtrahend.
+ */
 ZOR_API Complex a02cbc(Complex a, Complex b);
-/** The product a b = (a.re b.re - a.im b.im, a.re b.im + a.im b.re). */
+/**
+ * The product a b = (a.re b.re - a.im b.im, a.re b.im + a.im b.re).
+ *
+ * @param[in] a  the first operand.
+ * @param[in] b  the second operand.
+ */
 ZOR_API Complex a02ccc(Complex a, Complex b);
 /**
  * The quotient a / b by Smith's method.
@@ -38,27 +66,52 @@ ZOR_API Complex a02ccc(Complex a, Complex b);
  * The ratio of the smaller part of b to the larger is formed first, which
  * avoids overflow in the intermediate |b|^2 (ties take the branch for
  * |b.re| >= |b.im|). b = 0 is not tested: both parts come back NaN.
+ *
+ * @param[in] a  the dividend.
+ * @param[in] b  the divisor; b = 0 is not tested.
  */
 ZOR_API Complex a02cdc(Complex a, Complex b);
-/** The negation -z. */
+/**
+ * The negation -z.
+ *
+ * @param[in] z  the complex number z.
+ */
 ZOR_API Complex a02cec(Complex z);
-/** The complex conjugate (z.re, -z.im). */
+/**
+ * The complex conjugate (z.re, -z.im).
+ *
+ * @param[in] z  the complex number z.
+ */
 ZOR_API Complex a02cfc(Complex z);
 /**
  * 1 when a and b are equal part by part, else 0.
  *
  * Exact comparisons: -0.0 equals 0.0 and a NaN part equals nothing.
+ *
+ * @param[in] a  the first operand.
+ * @param[in] b  the second operand.
  */
 ZOR_API Integer a02cgc(Complex a, Complex b);
-/** 1 when a and b differ in either part, else 0 (the negation of a02cgc). */
+/**
+ * 1 when a and b differ in either part, else 0 (the negation of a02cgc).
+ *
+ * @param[in] a  the first operand.
+ * @param[in] b  the second operand.
+ */
 ZOR_API Integer a02chc(Complex a, Complex b);
-/** The argument of z, atan2(z.im, z.re), in [-pi, pi]. */
+/**
+ * The argument of z, atan2(z.im, z.re), in [-pi, pi].
+ *
+ * @param[in] z  the complex number z.
+ */
 ZOR_API double a02dac(Complex z);
 /**
  * The modulus |z|.
  *
  * Scaled by the larger part, so that it overflows only when |z| itself
  * exceeds the largest double.
+ *
+ * @param[in] z  the complex number z.
  */
 ZOR_API double a02dbc(Complex z);
 /**
@@ -69,6 +122,8 @@ ZOR_API double a02dbc(Complex z);
  * is im/(2s). A zero imaginary part keeps its sign, so the root of a
  * negative real number lies on the positive imaginary axis for both signs
  * of zero.
+ *
+ * @param[in] z  the complex number z.
  */
 ZOR_API Complex a02dcc(Complex z);
 /**
@@ -76,28 +131,53 @@ ZOR_API Complex a02dcc(Complex z);
  *
  * A negative n takes the reciprocal at the end; every n is valid,
  * INT32_MIN included. z^0 is 1.
+ *
+ * @param[in] z  the base.
+ * @param[in] n  the exponent, any Integer.
  */
 ZOR_API Complex a02ddc(Complex z, Integer n);
 /**
  * z^x for a real x: exp(x log z) with the principal logarithm.
  *
  * z = 0 gives the IEEE results of exp(x (-inf + i 0)).
+ *
+ * @param[in] z  the base.
+ * @param[in] x  the real exponent.
  */
 ZOR_API Complex a02dec(Complex z, double x);
-/** z^w for a complex w: exp(w log z) with the principal logarithm. */
+/**
+ * z^w for a complex w: exp(w log z) with the principal logarithm.
+ *
+ * @param[in] z  the base.
+ * @param[in] w  the complex exponent.
+ */
 ZOR_API Complex a02dfc(Complex z, Complex w);
-/** The principal logarithm of z: (ln |z|, arg z), with arg z in [-pi, pi]. */
+/**
+ * The principal logarithm of z: (ln |z|, arg z), with arg z in [-pi, pi].
+ *
+ * @param[in] z  the complex number z.
+ */
 ZOR_API Complex a02dgc(Complex z);
 /**
  * The exponential e^z = e^{z.re} (cos z.im, sin z.im).
  *
  * Intermediate overflow passes through: a huge real part with a zero
  * imaginary part can give (inf, NaN).
+ *
+ * @param[in] z  the complex number z.
  */
 ZOR_API Complex a02dhc(Complex z);
-/** The sine sin z = (sin x cosh y, cos x sinh y), z = x + iy. */
+/**
+ * The sine sin z = (sin x cosh y, cos x sinh y), z = x + iy.
+ *
+ * @param[in] z  the complex number z.
+ */
 ZOR_API Complex a02djc(Complex z);
-/** The cosine cos z = (cos x cosh y, -sin x sinh y), z = x + iy. */
+/**
+ * The cosine cos z = (cos x cosh y, -sin x sinh y), z = x + iy.
+ *
+ * @param[in] z  the complex number z.
+ */
 ZOR_API Complex a02dkc(Complex z);
 /**
  * The tangent tan z = (sin 2x, sinh 2y) / (cos 2x + cosh 2y), z = x + iy.
@@ -105,11 +185,23 @@ ZOR_API Complex a02dkc(Complex z);
  * Where cosh 2y overflows (|y| > 355.24), the result is
  * (4 sin x cos x e^{-2|y|}, sign(y)), which is the tangent to the last
  * bit there.
+ *
+ * @param[in] z  the complex number z.
  */
 ZOR_API Complex a02dlc(Complex z);
-/** z times the real x: (x z.re, x z.im). */
+/**
+ * z times the real x: (x z.re, x z.im).
+ *
+ * @param[in] z  the complex number z.
+ * @param[in] x  the real factor.
+ */
 ZOR_API Complex a02eic(Complex z, double x);
-/** z times the real x: the same operation and the same bits as a02eic. */
+/**
+ * z times the real x: the same operation and the same bits as a02eic.
+ *
+ * @param[in] z  the complex number z.
+ * @param[in] x  the real factor.
+ */
 ZOR_API Complex a02ejc(Complex z, double x);
 
 #ifdef __cplusplus

@@ -60,27 +60,48 @@ typedef struct {
     Integer up_limit;   /**< emax - 1 = 1023: up_factor = 2^up_limit */
 } Zor_FloatModel;
 
-/** The base-2 exponent E of x, with |x| = f 2^E and 1/2 <= f < 1 (so 1.0
+/**
+ * The base-2 exponent E of x, with |x| = f 2^E and 1/2 <= f < 1 (so 1.0
  * gives 1, 0.75 gives 0, 0.1 gives -3, 2^-1074 gives -1073). Fills *fm
  * first, on every call. Special values: 0.0 (either sign) gives 0; |x| not
  * less than the largest finite double (that double itself, an infinity, or
- * NaN) gives 1024. No value outside this range is ever returned. */
+ * NaN) gives 1024. No value outside this range is ever returned.
+ *
+ * @param[in] x    the number.
+ * @param[out] fm  the floating-point model, filled on every call.
+ */
 ZOR_API Integer c02agx(double x, Zor_FloatModel *fm);
 
-/** x times 2^e for any Integer e, the power applied in factors that are all
+/**
+ * x times 2^e for any Integer e, the power applied in factors that are all
  * normalised doubles (at most 2^1023 or at least 2^-1022 each), so that the
  * result is exact unless it overflows or falls below 2^-1022, where it is
  * rounded once per factor. e = 0 returns x. fm must have been filled by
- * c02agx; it is only read. */
+ * c02agx; it is only read.
+ *
+ * @param[in] x   the number to scale.
+ * @param[in] e   the power of 2, any Integer.
+ * @param[in] fm  the model c02agx filled.
+ */
 ZOR_API double c02agy(double x, Integer e, const Zor_FloatModel *fm);
 
-/** x with its base-2 exponent (as c02agx counts it) set to k: x times
+/**
+ * x with its base-2 exponent (as c02agx counts it) set to k: x times
  * 2^(k - c02agx(x)), formed with 64-bit exponent arithmetic so that any k
  * may be passed. Fills *fm (through c02agx). c02agr(1.0, k) is 2^(k-1);
- * c02agr(-3.0, 1) is -1.5; 0.0 stays 0.0. */
+ * c02agr(-3.0, 1) is -1.5; 0.0 stays 0.0.
+ *
+ * @param[in] x    the number.
+ * @param[in] k    the exponent wanted, any Integer.
+ * @param[out] fm  the floating-point model, filled on every call.
+ */
 ZOR_API double c02agr(double x, Integer k, Zor_FloatModel *fm);
 
-/** 1 when x equals 0.0 (either sign), else 0 (NaN gives 0). */
+/**
+ * 1 when x equals 0.0 (either sign), else 0 (NaN gives 0).
+ *
+ * @param[in] x  the number.
+ */
 ZOR_API Integer c02ags(double x);
 
 /** @} */
@@ -162,24 +183,42 @@ typedef struct {
  */
 ZOR_API void c02afc(Integer n, const Complex a[], Zor_Boolean scale, Complex z[], ZorError *fail);
 
-/** The worker of c02afc, without argument checks and without preset of z:
+/**
+ * The worker of c02afc, without argument checks and without preset of z:
  * finds the zeros of a[0..n] into z[0..n-1] as c02afc describes. *scale is
  * read and set to 0 when the largest |Re a[i]| + |Im a[i]| is too large to
  * scale. *status receives 0, ZE_ALLOC_FAIL, ZE_POLY_NOT_CONV or
  * ZE_POLY_OVFLOW. A zero leading coefficient is accepted here and gives a
  * zero at infinity; all coefficients zero give (DBL_MAX, 0.0) everywhere and
- * raise the overflow exception. n < 1 does nothing but set *status to 0. */
+ * raise the overflow exception. n < 1 does nothing but set *status to 0.
+ *
+ * @param[in] a          n + 1 coefficients, a[0] the leading one (zero accepted: a zero at
+ *                       infinity).
+ * @param[in] n          the degree; n < 1 only sets *status to 0.
+ * @param[in,out] scale  non-zero asks for scaling as in c02afc; set to 0 when the coefficients
+ *                       are too large to scale.
+ * @param[out] z         n zeros, as c02afc writes them.
+ * @param[out] status    0, ZE_ALLOC_FAIL, ZE_POLY_NOT_CONV or ZE_POLY_OVFLOW.
+ */
 ZOR_API void c02afz(const Complex a[], Integer n, Integer *scale, Complex z[], Integer *status);
 
-/** *q = *num / *den, guarded: *flag = 0 when the quotient is formed by
+/**
+ * *q = *num / *den, guarded: *flag = 0 when the quotient is formed by
  * Smith's method; *flag = 1 when it would overflow (each part of *q is then
  * +-2^1022 with the sign of the true quotient's part), when the divisor is
  * zero and the dividend not (parts +-2^1022 after the dividend's signs), or
  * when both are zero (*q = 0). A dividend of zero gives *q = 0. Operands
- * with a part of at least 2^1021 are halved first. */
+ * with a part of at least 2^1021 are halved first.
+ *
+ * @param[in] num    the dividend.
+ * @param[in] den    the divisor.
+ * @param[out] q     the quotient (or its guarded stand-in).
+ * @param[out] flag  0 when the quotient is formed, 1 otherwise.
+ */
 ZOR_API void c02afw(const Complex *num, const Complex *den, Complex *q, Integer *flag);
 
-/** The zeros of alpha w^2 + beta w + gamma = 0, *zsmall the one of smaller
+/**
+ * The zeros of alpha w^2 + beta w + gamma = 0, *zsmall the one of smaller
  * and *zlarge the one of larger modulus, computed after scaling all three
  * coefficients by a power of 2 chosen from their exponents. When
  * |beta|^2 dominates |alpha gamma| beyond the precision, *zlarge =
@@ -187,17 +226,41 @@ ZOR_API void c02afw(const Complex *num, const Complex *den, Complex *q, Integer 
  * alpha = 0, *flag is set to 1 and *zlarge = (DBL_MAX, 0); *zsmall is then
  * -gamma/beta, or (-DBL_MAX, -0.0) when beta = 0 and gamma is not, or
  * (DBL_MAX, 0) when all three are zero. *flag is never cleared. *params is
- * read; *fm is filled (by c02agx). */
+ * read; *fm is filled (by c02agx).
+ *
+ * @param[in] alpha     the coefficient of w^2.
+ * @param[in] beta      the coefficient of w.
+ * @param[in] gamma     the constant term.
+ * @param[out] zsmall   the zero of smaller modulus.
+ * @param[out] zlarge   the zero of larger modulus.
+ * @param[in,out] flag  set to 1 when alpha = 0; never cleared.
+ * @param[in] params    the parameters of the complex zero finder, as c02afz fills them.
+ * @param[out] fm       the floating-point model, filled on every call.
+ */
 ZOR_API void c02afx(Complex alpha, Complex beta, Complex gamma, Complex *zsmall, Complex *zlarge,
                     Integer *flag, const Zor_PolyParams *params, Zor_FloatModel *fm);
 
-/** Horner evaluation at z of the degree-m polynomial W[0..m]: *p = p(z),
+/**
+ * Horner evaluation at z of the degree-m polynomial W[0..m]: *p = p(z),
  * *dp = p'(z), *d2p = p''(z)/2, *err a bound on the rounding error of *p,
  * and b[0..m] the partial sums (b[0..m-1] the coefficients of
  * p(w)/(w - z), b[m] = p(z)). *flag is set to 1 when |p(z)| is not below
  * DBL_MAX (NaN included), and then *dp, *d2p and *err are not written;
  * otherwise *flag is 0. m = 0 gives *p = W[0] and zero derivatives and
- * bound (b is not written); m < 0 writes nothing. */
+ * bound (b and *flag are not written); m < 0 writes nothing.
+ *
+ * @param[in] z       the point of evaluation.
+ * @param[in] m       the degree; m < 0 writes nothing.
+ * @param[in] W       m + 1 coefficients, W[0] the leading one.
+ * @param[out] p      p(z).
+ * @param[out] dp     p'(z); not written when *flag is 1.
+ * @param[out] d2p    p''(z)/2; not written when *flag is 1.
+ * @param[out] err    a bound on the rounding error of *p; not written when *flag is 1.
+ * @param[out] b      m + 1 partial sums (not written when m <= 0).
+ * @param[out] flag   1 when |p(z)| is not below DBL_MAX (NaN included), else 0; not written
+ *                    when m <= 0.
+ * @param[in] params  the parameters of the complex zero finder, by value.
+ */
 ZOR_API void c02afy(Complex z, Integer m, const Complex W[], Complex *p, Complex *dp, Complex *d2p,
                     double *err, Complex b[], Integer *flag, Zor_PolyParams params);
 
@@ -249,37 +312,84 @@ typedef struct {
  */
 ZOR_API void c02agc(Integer n, const double a[], Zor_Boolean scale, Complex z[], ZorError *fail);
 
-/** The worker of c02agc, without checks or preset: as c02afz for real
- * coefficients. */
+/**
+ * The worker of c02agc, without checks or preset: as c02afz for real
+ * coefficients.
+ *
+ * @param[in] a          n + 1 real coefficients, a[0] the leading one.
+ * @param[in] n          the degree; n < 1 only sets *status to 0.
+ * @param[in,out] scale  non-zero asks for scaling as in c02agc; set to 0 when the coefficients
+ *                       are too large to scale.
+ * @param[out] z         n zeros, as c02agc writes them.
+ * @param[out] status    0, ZE_ALLOC_FAIL, ZE_POLY_NOT_CONV or ZE_POLY_OVFLOW.
+ */
 ZOR_API void c02agz(const double a[], Integer n, Integer *scale, Complex z[], Integer *status);
 
-/** The zeros of the real quadratic alpha w^2 + beta w + gamma = 0: a real
+/**
+ * The zeros of the real quadratic alpha w^2 + beta w + gamma = 0: a real
  * pair (*zsmall the smaller in modulus, imaginary parts 0.0) or a conjugate
  * pair (*zlarge with the non-negative imaginary part, *zsmall its
  * conjugate; a double zero reads (x, 0.0) and (x, -0.0)). alpha = 0 sets
  * *flag to 1 and gives *zlarge = (DBL_MAX, 0.0) and *zsmall = -gamma/beta,
  * (-DBL_MAX, -0.0) when beta = 0 and gamma is not, or (DBL_MAX, 0.0) when
- * all are zero. *flag is never cleared; *fm is filled by c02agx. */
+ * all are zero. *flag is never cleared; *fm is filled by c02agx.
+ *
+ * @param[in] alpha     the coefficient of w^2.
+ * @param[in] beta      the coefficient of w.
+ * @param[in] gamma     the constant term.
+ * @param[out] zsmall   the smaller zero of a real pair, or the conjugate member.
+ * @param[out] zlarge   the other zero (of a conjugate pair, the one with the non-negative
+ *                      imaginary part).
+ * @param[in,out] flag  set to 1 when alpha = 0; never cleared.
+ * @param[in] params    the parameters of the real zero finder, as c02agz fills them.
+ * @param[out] fm       the floating-point model, filled on every call.
+ */
 ZOR_API void c02agt(double alpha, double beta, double gamma, Complex *zsmall, Complex *zlarge,
                     Integer *flag, const Zor_RealPolyParams *params, Zor_FloatModel *fm);
 
-/** c02afx with the parameters of the real zero finder, except that a zero
+/**
+ * c02afx with the parameters of the real zero finder, except that a zero
  * alpha gives *zlarge = (DBL_MAX, DBL_MAX) (and *zsmall = (-DBL_MAX,
- * -DBL_MAX) when beta = 0 and gamma is not). */
+ * -DBL_MAX) when beta = 0 and gamma is not).
+ *
+ * @param[in] alpha     the coefficient of w^2.
+ * @param[in] beta      the coefficient of w.
+ * @param[in] gamma     the constant term.
+ * @param[out] zsmall   the zero of smaller modulus.
+ * @param[out] zlarge   the zero of larger modulus.
+ * @param[in,out] flag  set to 1 when alpha = 0; never cleared.
+ * @param[in] params    the parameters of the real zero finder, as c02agz fills them.
+ * @param[out] fm       the floating-point model, filled on every call.
+ */
 ZOR_API void c02agu(Complex alpha, Complex beta, Complex gamma, Complex *zsmall, Complex *zlarge,
                     Integer *flag, const Zor_RealPolyParams *params, Zor_FloatModel *fm);
 
-/** Horner evaluation at the real x of W[0..m]: *p, *dp = p'(x),
+/**
+ * Horner evaluation at the real x of W[0..m]: *p, *dp = p'(x),
  * *d2p = p''(x)/2, *err (rounding-error bound of *p) and b[0..m]
  * (b[0..m-1] the coefficients of p(w)/(w - x), b[m] = p(x)). *flag = 1 when
  * |p(x)| is not below DBL_MAX (NaN included); *dp, *d2p, *err are then not
  * written. When the bound itself overflows, *p = *dp = *d2p = DBL_MAX and
  * *err = 2^-1022 with *flag = 0. m = 0 gives *p = W[0], zero derivatives and
- * bound; m < 0 writes nothing. */
+ * bound (b and *flag are not written); m < 0 writes nothing.
+ *
+ * @param[in] x       the real point of evaluation.
+ * @param[in] m       the degree; m < 0 writes nothing.
+ * @param[in] W       m + 1 real coefficients, W[0] the leading one.
+ * @param[out] p      p(x).
+ * @param[out] dp     p'(x); not written when *flag is 1.
+ * @param[out] d2p    p''(x)/2; not written when *flag is 1.
+ * @param[out] err    a bound on the rounding error of *p; not written when *flag is 1.
+ * @param[out] b      m + 1 partial sums (not written when m <= 0).
+ * @param[out] flag   1 when |p(x)| is not below DBL_MAX (NaN included), else 0; not written
+ *                    when m <= 0.
+ * @param[in] params  the parameters of the real zero finder, as c02agz fills them.
+ */
 ZOR_API void c02agv(double x, Integer m, const double W[], double *p, double *dp, double *d2p,
                     double *err, double b[], Integer *flag, const Zor_RealPolyParams *params);
 
-/** Evaluation at z = x + iy of the real polynomial W[0..m] through division
+/**
+ * Evaluation at z = x + iy of the real polynomial W[0..m] through division
  * by the quadratic factor w^2 - 2x w + (x^2 + y^2): *p = p(z), *dp = p'(z),
  * *d2p = p''(z)/2, *err a rounding-error bound of *p, and b[0..m-2] the
  * coefficients of the quotient by the quadratic factor (b[m-1], b[m] its
@@ -287,7 +397,23 @@ ZOR_API void c02agv(double x, Integer m, const double W[], double *p, double *dp
  * recurrence runs on x, y scaled by |x| + |y|; z = 0 is outside the
  * supported range. *flag = 1 when |p(z)| is not below DBL_MAX (NaN
  * included), and then *dp, *d2p and *err are not written. m = 0 gives
- * *p = (W[0], 0) and zero derivatives and bound. */
+ * *p = (W[0], 0) and zero derivatives and bound (b and *flag are not
+ * written); m < 0 writes nothing.
+ *
+ * @param[in] x       the real part of z.
+ * @param[in] y       the imaginary part of z; z = 0 is outside the supported range.
+ * @param[in] m       the degree; m < 0 writes nothing.
+ * @param[in] W       m + 1 real coefficients, W[0] the leading one.
+ * @param[out] p      p(z).
+ * @param[out] dp     p'(z); not written when *flag is 1.
+ * @param[out] d2p    p''(z)/2; not written when *flag is 1.
+ * @param[out] err    a bound on the rounding error of *p; not written when *flag is 1.
+ * @param[out] b      m + 1 doubles: the quotient by the quadratic factor in b[0..m-2], the
+ *                    remainder terms in b[m-1], b[m].
+ * @param[out] flag   1 when |p(z)| is not below DBL_MAX (NaN included), else 0; not written
+ *                    when m <= 0.
+ * @param[in] params  the parameters of the real zero finder, as c02agz fills them.
+ */
 ZOR_API void c02agw(double x, double y, Integer m, const double W[], Complex *p, Complex *dp,
                     Complex *d2p, double *err, double b[], Integer *flag,
                     const Zor_RealPolyParams *params);

@@ -246,6 +246,32 @@ ZOR_API void c05ncs(void (*f)(Integer n, const double x[], double fvec[], Intege
  * caller's Jacobian (userflag 2) into fjac; nj counts the Jacobian calls and
  * nf only the value calls. Every call of f receives fjac and tdfjac, also
  * while fjac holds Q.
+ *
+ * @param[in] f             the caller's function: values for userflag 1, the Jacobian into fjac
+ *                          for userflag 2, monitoring for 0; a negative *userflag stops the
+ *                          run.
+ * @param[in] n             the number of equations and unknowns, n >= 1 (not checked).
+ * @param[in,out] x         n doubles: the starting point on entry, the final iterate on return.
+ * @param[out] fvec         n doubles, the function values at the returned x.
+ * @param[out] fjac         n rows of tdfjac doubles: work for the Jacobian, the orthogonal
+ *                          factor Q on return.
+ * @param[in] tdfjac        the trailing dimension of fjac, tdfjac >= n (not checked).
+ * @param[in] xtol          the relative accuracy asked for in x, as for c05pbc.
+ * @param[in] max_eval      the limit of value calls of f (tested after each trial step).
+ * @param[in,out] xscale    n scale factors, as for c05ncs.
+ * @param[in] scale_mode    2: xscale taken as given (all > 0); any other value: set from the
+ *                          column norms of the Jacobians.
+ * @param[in] step_factor   > 0: the initial radius is step_factor |xscale * x|.
+ * @param[in] print_every   > 0: monitoring calls as for c05ncs.
+ * @param[out] core_status  as for c05ncs.
+ * @param[out] nf           the value calls of f made (monitoring calls excluded).
+ * @param[out] nj           the Jacobian calls of f made.
+ * @param[out] r            n(n+1)/2 doubles, R packed row by row.
+ * @param[out] qtf          n doubles, Q^T f.
+ * @param[out] w1           n doubles of work.
+ * @param[out] w2           n doubles of work.
+ * @param[out] w3           n doubles of work.
+ * @param[out] w4           n doubles of work.
  */
 ZOR_API void c05pcz(void (*f)(Integer n, const double x[], double fvec[], double fjac[],
                               Integer tdfjac, Integer *userflag),
@@ -265,55 +291,127 @@ ZOR_API void c05pcz(void (*f)(Integer n, const double x[], double fvec[], double
  * i*n - i(i-1)/2 + (j - i).
  * @{ */
 
-/** Householder QR factorisation of the n by n matrix a without pivoting.
+/**
+ * Householder QR factorisation of the n by n matrix a without pivoting.
  * Out: rdiag the diagonal of R, colnorm the Euclidean norms of the columns
  * of a on entry; a holds R above its diagonal and, from the diagonal down,
  * the reflector vectors v (reflection I - v v^T / v_j). A column that is
- * zero from row j down gives rdiag[j] = 0 and no reflection. */
+ * zero from row j down gives rdiag[j] = 0 and no reflection.
+ *
+ * @param[in] n         the order of a.
+ * @param[in,out] a     the n by n matrix, row-major; on return R above the diagonal and the
+ *                      reflector vectors from the diagonal down.
+ * @param[in] tda       the trailing dimension of a, tda >= n.
+ * @param[out] rdiag    n doubles, the diagonal of R.
+ * @param[out] colnorm  n doubles, the norms of the columns of a on entry.
+ */
 ZOR_API void c05ncx(Integer n, double a[], Integer tda, double rdiag[], double colnorm[]);
 
-/** Replaces the reflectors that c05ncx left in q by the full orthogonal
- * factor Q (n by n). w: n doubles of work. */
+/**
+ * Replaces the reflectors that c05ncx left in q by the full orthogonal
+ * factor Q (n by n). w: n doubles of work.
+ *
+ * @param[in] n      the order of Q.
+ * @param[in,out] q  the reflectors c05ncx left (in its a) on entry, row-major; Q on return.
+ * @param[in] tdq    the trailing dimension of q, tdq >= n.
+ * @param[out] w     n doubles of work.
+ */
 ZOR_API void c05ncw(Integer n, double q[], Integer tdq, double w[]);
 
-/** The dogleg step p in the trust region |diag(xscale) p| <= delta for the
+/**
+ * The dogleg step p in the trust region |diag(xscale) p| <= delta for the
  * model min |R p - qtf|, R packed row by row: the Gauss-Newton step when it
  * lies inside, else the point on the boundary of the path through the
  * scaled Cauchy point. A zero diagonal element of R is replaced in the solve
  * by eps times the largest element above it (eps when there is none). r is
- * changed during the call and restored. w1, w2: n doubles of work. */
+ * changed during the call and restored. w1, w2: n doubles of work.
+ *
+ * @param[in] n       the number of unknowns.
+ * @param[in,out] r   the upper triangle R packed row by row, n(n + 1)/2 doubles; changed during
+ *                    the call and restored.
+ * @param[in] xscale  n doubles, the scale factors.
+ * @param[in] qtf     n doubles, the right-hand side of the model.
+ * @param[in] delta   the radius of the trust region.
+ * @param[out] p      n doubles, the step.
+ * @param[out] w1     n doubles of work.
+ * @param[out] w2     n doubles of work.
+ */
 ZOR_API void c05ncu(Integer n, double r[], const double xscale[], const double qtf[],
                     double delta, double p[], double w1[], double w2[]);
 
-/** Rank-1 update of an m by n (m >= n) lower trapezoid S packed by columns
+/**
+ * Rank-1 update of an m by n (m >= n) lower trapezoid S packed by columns
  * (column j holds rows j..m-1): finds rotations so that (S + u v^T) Q' is
  * lower trapezoidal again and stores it in s. Called with m = n and
  * S = R-transposed (R packed row by row) it updates R to R + v u^T. v and w
  * return the two rotation sequences (each rotation coded as one number) for
- * c05ncy; *sing = 1 when a diagonal element of the result is 0.0, else 0. */
+ * c05ncy; *sing = 1 when a diagonal element of the result is 0.0, else 0.
+ *
+ * @param[in] m      the number of rows of S, m >= n.
+ * @param[in] n      the number of columns of S.
+ * @param[in,out] s  the lower trapezoid packed by columns (column j holds rows j..m-1), n(2m -
+ *                   n + 1)/2 doubles; the updated trapezoid on return.
+ * @param[in] u      m doubles, the vector u.
+ * @param[in,out] v  n doubles: the vector v on entry; the first rotation sequence in v[0..n-2]
+ *                   on return.
+ * @param[out] w     m doubles of work; the second rotation sequence in w[0..n-2] on return.
+ * @param[out] sing  1 when a diagonal element of the result is 0.0, else 0.
+ */
 ZOR_API void c05ncz(Integer m, Integer n, double s[], const double u[], double v[], double w[],
                     Integer *sing);
 
-/** Applies the rotation sequences v, w made by c05ncz to the columns of the
- * m by n matrix a: a := a Q'. */
+/**
+ * Applies the rotation sequences v, w made by c05ncz to the columns of the
+ * m by n matrix a: a := a Q'.
+ *
+ * @param[in] m      the number of rows of a.
+ * @param[in] n      the number of columns of a.
+ * @param[in,out] a  the m by n matrix, row-major; overwritten with a Q'.
+ * @param[in] tda    the trailing dimension of a, tda >= n.
+ * @param[in] v      the first rotation sequence from c05ncz (n - 1 numbers).
+ * @param[in] w      the second rotation sequence from c05ncz (n - 1 numbers).
+ */
 ZOR_API void c05ncy(Integer m, Integer n, double a[], Integer tda, const double v[],
                     const double w[]);
 
-/** Forward-difference Jacobian of f at x into fjac, fvec holding f(x); f is
+/**
+ * Forward-difference Jacobian of f at x into fjac, fvec holding f(x); f is
  * called with the caller's *userflag (the solver passes 2). Step
  * h_j = sqrt(max(eps_fun, eps)) |x_j| (the root alone when x_j = 0). With
  * lower_band + upper_band + 1 >= n one call per column; otherwise one call
  * per group of columns that many apart, and fjac is zero outside the band.
  * When f sets *userflag < 0 the routine returns at once and the components
  * of x displaced for that call stay displaced by their steps. w1, w2: n
- * doubles of work. */
+ * doubles of work.
+ *
+ * @param[in] f             the caller's function, called with *userflag.
+ * @param[in] n             the number of unknowns.
+ * @param[in,out] x         n doubles, the point; each component is displaced for its calls and
+ *                          put back (left displaced when f stops the run).
+ * @param[in] fvec          n doubles, f(x).
+ * @param[out] fjac         n rows of tdfjac doubles, the difference Jacobian (zero outside the
+ *                          band).
+ * @param[in] tdfjac        the trailing dimension of fjac, tdfjac >= n.
+ * @param[in,out] userflag  passed to f (the solver passes 2); negative on return when f stopped
+ *                          the run.
+ * @param[in] lower_band    the number of sub-diagonals of the band.
+ * @param[in] upper_band    the number of super-diagonals of the band.
+ * @param[in] eps_fun       the relative accuracy of f.
+ * @param[out] w1           n doubles of work.
+ * @param[out] w2           n doubles of work.
+ */
 ZOR_API void c05ncv(void (*f)(Integer n, const double x[], double fvec[], Integer *userflag),
                     Integer n, double x[], const double fvec[], double fjac[],
                     Integer tdfjac, Integer *userflag, Integer lower_band, Integer upper_band,
                     double eps_fun, double w1[], double w2[]);
 
-/** Euclidean norm of x[0..n) by three scaled sums (tiny, middle and huge
- * components), free of overflow and harmful underflow. */
+/**
+ * Euclidean norm of x[0..n) by three scaled sums (tiny, middle and huge
+ * components), free of overflow and harmful underflow.
+ *
+ * @param[in] n  the number of elements.
+ * @param[in] x  n doubles.
+ */
 ZOR_API double c05nct(Integer n, const double x[]);
 
 /** @} */

@@ -82,6 +82,16 @@ enum {
  * which c06eay and c06ecy use for the digit reversal. The callers pass
  * maxprime = 19 and maxpow2 = 8. status receives 0, ZE_C06_FACTOR_GT or
  * ZE_C06_TOO_MANY_FACTORS; the lists are written only when it is 0.
+ *
+ * @param[in] n         the length to factorise, n >= 2.
+ * @param[in] maxprime  the largest prime factor accepted (the callers pass 19).
+ * @param[in] maxpow2   the largest power of 2 merged into one radix (the callers pass 8).
+ * @param[out] fac      the pass radices.
+ * @param[out] sym      the mirror-symmetric digit list.
+ * @param[out] sqprod   the product of the paired primes.
+ * @param[out] sqfree   the primes of the square-free part.
+ * @param[out] status   0, ZE_C06_FACTOR_GT or ZE_C06_TOO_MANY_FACTORS; the lists are written
+ *                      only for 0.
  */
 ZOR_API void c06eaz(Integer n, Integer maxprime, Integer maxpow2, Integer fac[], Integer sym[],
                     Integer *sqprod, Integer sqfree[], Integer *status);
@@ -91,6 +101,12 @@ ZOR_API void c06eaz(Integer n, Integer maxprime, Integer maxpow2, Integer fac[],
  *
  * After the call element i holds what element rev(i) held, rev reversing the
  * digits of i in the factor sequence that c06eaz returned for n.
+ *
+ * @param[in,out] x   n doubles, permuted in place.
+ * @param[in] n       the length.
+ * @param[in] sym     the digit list c06eaz made for n.
+ * @param[in] sqprod  the product c06eaz made for n.
+ * @param[in] sqfree  the square-free primes c06eaz made for n.
  */
 ZOR_API void c06eay(double x[], Integer n, const Integer sym[], Integer sqprod,
                     const Integer sqfree[]);
@@ -109,7 +125,14 @@ ZOR_API void c06eay(double x[], Integer n, const Integer sym[], Integer sqprod,
  */
 ZOR_API void c06eac(Integer n, double x[], ZorError *fail);
 
-/** The pass driver of c06eac and c06ekc: one decimation-in-time pass per entry of fac over digit-reversed data; no scaling, no checks. */
+/**
+ * The pass driver of c06eac and c06ekc: one decimation-in-time pass per entry of fac over
+ * digit-reversed data; no scaling, no checks.
+ *
+ * @param[in,out] x  n doubles, digit-reversed on entry, transformed on return.
+ * @param[in] n      the length.
+ * @param[in] fac    the pass radices c06eaz made for n.
+ */
 ZOR_API void c06eaw(double x[], Integer n, const Integer fac[]);
 
 /**
@@ -152,7 +175,14 @@ ZOR_API void c06gcc(Integer n, double y[], ZorError *fail);
  */
 ZOR_API void c06ebc(Integer n, double x[], ZorError *fail);
 
-/** The pass driver of c06ebc and c06ekc: one decimation-in-frequency pass per entry of fac; no scaling, no checks. */
+/**
+ * The pass driver of c06ebc and c06ekc: one decimation-in-frequency pass per entry of fac; no
+ * scaling, no checks.
+ *
+ * @param[in,out] x  n doubles, transformed in place.
+ * @param[in] n      the length.
+ * @param[in] fac    the pass radices c06eaz made for n.
+ */
 ZOR_API void c06ebw(double x[], Integer n, const Integer fac[]);
 
 /**
@@ -186,10 +216,27 @@ ZOR_API void c06ekc(Zor_ConvolutionOp Operation, Integer n, double x[], double y
  */
 ZOR_API void c06ecc(Integer n, double x[], double y[], ZorError *fail);
 
-/** The pass driver of c06ecc: one decimation-in-frequency pass per entry of fac over both arrays; no scaling, no checks. */
+/**
+ * The pass driver of c06ecc: one decimation-in-frequency pass per entry of fac over both
+ * arrays; no scaling, no checks.
+ *
+ * @param[in,out] x  n doubles, the real parts, transformed in place.
+ * @param[in,out] y  n doubles, the imaginary parts, transformed in place.
+ * @param[in] n      the length.
+ * @param[in] fac    the pass radices c06eaz made for n.
+ */
 ZOR_API void c06ecw(double x[], double y[], Integer n, const Integer fac[]);
 
-/** The digit reversal of c06eay applied to two arrays at once (serves c06ecc). */
+/**
+ * The digit reversal of c06eay applied to two arrays at once (serves c06ecc).
+ *
+ * @param[in,out] x   n doubles, permuted in place.
+ * @param[in,out] y   n doubles, permuted in place alike.
+ * @param[in] n       the length.
+ * @param[in] sym     the digit list c06eaz made for n.
+ * @param[in] sqprod  the product c06eaz made for n.
+ * @param[in] sqfree  the square-free primes c06eaz made for n.
+ */
 ZOR_API void c06ecy(double x[], double y[], Integer n, const Integer sym[], Integer sqprod,
                     const Integer sqfree[]);
 
@@ -234,7 +281,20 @@ ZOR_API void c06gzc(Integer n, double trig[], ZorError *fail);
  */
 ZOR_API void c06fpc(Integer m, Integer n, double x[], const double trig[], ZorError *fail);
 
-/** The driver of c06fpc, c06hac, c06hbc and the forward quarter-wave transforms: self-sorting passes over the factor list fac (nfac factors) with trig; status receives ZE_ALLOC_FAIL when its work array cannot be had, and is otherwise left as it was. */
+/**
+ * The driver of c06fpc, c06hac, c06hbc and the forward quarter-wave transforms: self-sorting
+ * passes over the factor list fac (nfac factors) with trig; status receives ZE_ALLOC_FAIL when
+ * its work array cannot be had, and is otherwise left as it was.
+ *
+ * @param[in,out] x       m sequences of n doubles, sequence s at x[s n]; transformed in place.
+ * @param[in] m           the number of sequences.
+ * @param[in] n           the length of each sequence.
+ * @param[in] fac         the factors of n.
+ * @param[in] nfac        the number of factors in fac.
+ * @param[in] trig        the trigonometric table c06gzc made for n.
+ * @param[in,out] status  set to ZE_ALLOC_FAIL when the work array cannot be had; left as it was
+ *                        otherwise.
+ */
 ZOR_API void c06fpx(double x[], Integer m, Integer n, const Integer fac[], Integer nfac,
                     const double trig[], Integer *status);
 
@@ -253,7 +313,18 @@ ZOR_API void c06fpx(double x[], Integer m, Integer n, const Integer fac[], Integ
  */
 ZOR_API void c06fqc(Integer m, Integer n, double x[], const double trig[], ZorError *fail);
 
-/** The driver of c06fqc and the backward quarter-wave transforms, the mirror image of c06fpx. */
+/**
+ * The driver of c06fqc and the backward quarter-wave transforms, the mirror image of c06fpx.
+ *
+ * @param[in,out] x       m sequences of n doubles, sequence s at x[s n]; transformed in place.
+ * @param[in] m           the number of sequences.
+ * @param[in] n           the length of each sequence.
+ * @param[in] fac         the factors of n.
+ * @param[in] nfac        the number of factors in fac.
+ * @param[in] trig        the trigonometric table c06gzc made for n.
+ * @param[in,out] status  set to ZE_ALLOC_FAIL when the work array cannot be had; left as it was
+ *                        otherwise.
+ */
 ZOR_API void c06fqx(double x[], Integer m, Integer n, const Integer fac[], Integer nfac,
                     const double trig[], Integer *status);
 
@@ -300,7 +371,19 @@ ZOR_API void c06gsc(Integer m, Integer n, const double x[], double u[], double v
 ZOR_API void c06frc(Integer m, Integer n, double x[], double y[], const double trig[],
                     ZorError *fail);
 
-/** The driver of c06frc and c06fuc: self-sorting passes over both arrays; status as for c06fpx. */
+/**
+ * The driver of c06frc and c06fuc: self-sorting passes over both arrays; status as for c06fpx.
+ *
+ * @param[in,out] x       m sequences of n doubles, the real parts; transformed in place.
+ * @param[in,out] y       m sequences of n doubles, the imaginary parts; transformed in place.
+ * @param[in] m           the number of sequences.
+ * @param[in] n           the length of each sequence.
+ * @param[in] fac         the factors of n.
+ * @param[in] nfac        the number of factors in fac.
+ * @param[in] trig        the trigonometric table c06gzc made for n.
+ * @param[in,out] status  set to ZE_ALLOC_FAIL when the work array cannot be had; left as it was
+ *                        otherwise.
+ */
 ZOR_API void c06frx(double x[], double y[], Integer m, Integer n, const Integer fac[], Integer nfac,
                     const double trig[], Integer *status);
 

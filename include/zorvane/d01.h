@@ -143,6 +143,26 @@ ZOR_API void d01ajc(double (*f)(double x), double a, double b, double epsabs, do
  * extrapolation, 5 divergent or slowly convergent; *count is increased by
  * one per integrand call. iord[0] returns last, the number of sub-intervals
  * used; the lists then describe them in the order of bisection.
+ *
+ * @param[in] f          the integrand, called with the abscissa.
+ * @param[in] a          the lower limit.
+ * @param[in] b          the upper limit.
+ * @param[in] epsabs     the absolute accuracy asked for, used as given (pass it non-negative).
+ * @param[in] epsrel     the relative accuracy asked for, used as given (pass it non-negative).
+ * @param[out] alist     limit doubles, the left ends of the sub-intervals.
+ * @param[out] blist     limit doubles, the right ends.
+ * @param[out] elist     limit doubles, the error estimates.
+ * @param[out] rlist     limit doubles, the results.
+ * @param[in] limit      the length of the lists, limit >= 1.
+ * @param[out] iord      the ordering vector, limit entries (at least 2); iord[0] returns the
+ *                       number of sub-intervals used.
+ * @param[out] result    the integral.
+ * @param[out] abserr    the estimate of its absolute error.
+ * @param[out] neval     42 * last - 21.
+ * @param[out] status    0 success, 1 limit reached, 2 round-off, 3 bad integrand behaviour, 4
+ *                       no convergence of the extrapolation, 5 divergent or slowly convergent.
+ * @param[in,out] count  increased by one per integrand call.
+ * @param[out] message   512 characters; receives the text of the last bad-behaviour report.
  */
 ZOR_API void d01ajv(double (*f)(double x), double a, double b, double epsabs, double epsrel,
                     double alist[], double blist[], double elist[], double rlist[], Integer limit,
@@ -159,6 +179,20 @@ ZOR_API void d01ajv(double (*f)(double x), double a, double b, double epsabs, do
  * Codes: ZE_INT_ARG_LT, ZE_ALLOC_FAIL, ZE_QUAD_MAX_SUBDIV,
  * ZE_QUAD_ROUNDOFF_TOL, ZE_QUAD_BAD_SUBDIV, with the outputs as for d01ajc.
  * Accuracy: on the test set abserr bounds the true error.
+ *
+ * @param[in] f               the integrand, called with the abscissa.
+ * @param[in] a               the lower limit; b < a and b = a are allowed.
+ * @param[in] b               the upper limit.
+ * @param[in] epsabs          the absolute accuracy asked for (its absolute value is used; not
+ *                            checked).
+ * @param[in] epsrel          the relative accuracy asked for (its absolute value is used; not
+ *                            checked).
+ * @param[in] max_num_subint  the largest number of sub-intervals, >= 1.
+ * @param[out] result         the integral.
+ * @param[out] abserr         an estimate of |I - result|.
+ * @param[out] qp             the sub-interval list, as for d01ajc; qp->fun_count = 61 * (2 *
+ *                            num_subint - 1).
+ * @param[in,out] fail        the error record, or null.
  */
 ZOR_API void d01akc(double (*f)(double x), double a, double b, double epsabs, double epsrel,
                     Integer max_num_subint, double *result, double *abserr, Zor_QuadProgress *qp,
@@ -173,6 +207,28 @@ ZOR_API void d01akc(double (*f)(double x), double a, double b, double epsabs, do
  * 30 * bisections + 15 for key 1; *status 0 success, 1 limit reached,
  * 2 round-off, 3 bad integrand behaviour (message then holds the
  * ZE_QUAD_BAD_SUBDIV text); *count is increased per integrand call.
+ *
+ * @param[in] f          the integrand, called with the abscissa.
+ * @param[in] a          the lower limit.
+ * @param[in] b          the upper limit.
+ * @param[in] key        clamped to 1..6 (d01akc passes 6); enters only the bad-behaviour test
+ *                       and the count.
+ * @param[in] epsabs     the absolute accuracy asked for, used as given (pass it non-negative).
+ * @param[in] epsrel     the relative accuracy asked for, used as given (pass it non-negative).
+ * @param[out] alist     limit doubles, the left ends of the sub-intervals.
+ * @param[out] blist     limit doubles, the right ends.
+ * @param[out] elist     limit doubles, the error estimates.
+ * @param[out] rlist     limit doubles, the results.
+ * @param[in] limit      the length of the lists, limit >= 1.
+ * @param[out] iord      the ordering vector, limit entries (at least 2); iord[0] returns the
+ *                       number of sub-intervals used.
+ * @param[out] result    the integral.
+ * @param[out] abserr    the estimate of its absolute error.
+ * @param[out] neval     the count of evaluations as set out above.
+ * @param[out] last      the number of sub-intervals used.
+ * @param[out] status    0 success, 1 limit reached, 2 round-off, 3 bad integrand behaviour.
+ * @param[in,out] count  increased by one per integrand call.
+ * @param[out] message   512 characters; receives the text of the last bad-behaviour report.
  */
 ZOR_API void d01akv(double (*f)(double x), double a, double b, Integer key, double epsabs,
                     double epsrel, double alist[], double blist[], double elist[], double rlist[],
@@ -236,6 +292,31 @@ ZOR_API void d01alc(double (*f)(double x), double a, double b, Integer nbrkpts,
  * and *status 0 to 5 as for d01ajv or 6 when a break point lies outside the
  * range (or npts2 < 2 or npts2 - 2 >= limit): then nothing but the first
  * entries is written and level[0] = 0.
+ *
+ * @param[in] f          the integrand, called with the abscissa.
+ * @param[in] a          the lower limit.
+ * @param[in] b          the upper limit.
+ * @param[in] npts2      the number of break points plus 2, 2 <= npts2 and npts2 - 2 < limit.
+ * @param[in] points     the npts2 - 2 break points, inside the range.
+ * @param[out] pts       npts2 doubles, the sorted partition.
+ * @param[in] epsabs     the absolute accuracy asked for, used as given (pass it non-negative).
+ * @param[in] epsrel     the relative accuracy asked for, used as given (pass it non-negative).
+ * @param[out] alist     limit doubles, the left ends of the sub-intervals.
+ * @param[out] blist     limit doubles, the right ends.
+ * @param[out] elist     limit doubles, the error estimates.
+ * @param[out] rlist     limit doubles, the results.
+ * @param[in] limit      the length of the lists.
+ * @param[out] iord      the ordering vector, limit entries.
+ * @param[out] level     limit Integers, the number of bisections of each sub-interval; level[0]
+ *                       returns the number of sub-intervals used (0 for status 6).
+ * @param[out] ndin      npts2 Integers, flags of the initial pieces whose estimate saturated.
+ * @param[out] result    the integral.
+ * @param[out] abserr    the estimate of its absolute error.
+ * @param[out] neval     21 * (npts2 - 1) + 42 * bisections.
+ * @param[out] status    0 to 5 as for d01ajv; 6 a break point outside the range or npts2 out of
+ *                       range.
+ * @param[in,out] count  increased by one per integrand call.
+ * @param[out] message   512 characters; receives the text of the last bad-behaviour report.
  */
 ZOR_API void d01alv(double (*f)(double x), double a, double b, Integer npts2,
                     const double points[], double pts[], double epsabs, double epsrel,
@@ -277,6 +358,17 @@ ZOR_API void d01alv(double (*f)(double x), double a, double b, Integer npts2,
  *                            two mirrored sub-intervals
  *
  * Accuracy: on the test set abserr bounds the true error.
+ *
+ * @param[in] f               the integrand, called with the abscissa.
+ * @param[in] boundinf        0 for [bound, inf), 1 for (-inf, bound], 2 for (-inf, inf).
+ * @param[in] bound           the finite limit; not used for boundinf 2.
+ * @param[in] epsabs          the absolute accuracy asked for, as for d01ajc.
+ * @param[in] epsrel          the relative accuracy asked for, as for d01ajc.
+ * @param[in] max_num_subint  the largest number of sub-intervals, >= 1.
+ * @param[out] result         the integral.
+ * @param[out] abserr         an estimate of |I - result|.
+ * @param[out] qp             the sub-interval list over t in [0, 1], as set out above.
+ * @param[in,out] fail        the error record, or null.
  */
 ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double bound, double epsabs,
                     double epsrel, Integer max_num_subint, double *result, double *abserr,
@@ -290,6 +382,28 @@ ZOR_API void d01amc(double (*f)(double x), Integer boundinf, double bound, doubl
  * sub-intervals used, also returned in order[0]; *status as for d01ajv, or
  * 7 for bad behaviour on the whole line (message then holds the
  * ZE_QUAD_BAD_SUBDIV_INTS text); *fun_count grows by one per call of f.
+ *
+ * @param[in] f                 the integrand, called with the abscissa.
+ * @param[in] bound             the finite limit (0 for the whole line).
+ * @param[in] range_kind        1 for [bound, inf), -1 for (-inf, bound], 2 for the whole line.
+ * @param[in] epsabs            the absolute accuracy asked for, used as given (pass it
+ *                              non-negative).
+ * @param[in] epsrel            the relative accuracy asked for, used as given (pass it
+ *                              non-negative).
+ * @param[out] sub_int_beg_pts  max_num_subint doubles, the left ends of the sub-intervals.
+ * @param[out] sub_int_end_pts  max_num_subint doubles, the right ends.
+ * @param[out] sub_int_error    max_num_subint doubles, the error estimates.
+ * @param[out] sub_int_result   max_num_subint doubles, the results.
+ * @param[in] max_num_subint    the length of the lists, >= 1.
+ * @param[out] order            the ordering vector, max_num_subint entries; order[0] returns
+ *                              the number of sub-intervals used.
+ * @param[out] result           the integral.
+ * @param[out] abserr           the estimate of its absolute error.
+ * @param[out] eval_total       30 * m - 15, doubled for the whole line.
+ * @param[out] status           as for d01ajv, or 7 bad behaviour on the whole line.
+ * @param[in,out] fun_count     increased by one per call of f.
+ * @param[out] message          512 characters; receives the text of the last bad-behaviour
+ *                              report.
  */
 ZOR_API void d01amv(double (*f)(double x), double bound, Integer range_kind, double epsabs,
                     double epsrel, double sub_int_beg_pts[], double sub_int_end_pts[],
@@ -304,6 +418,17 @@ ZOR_API void d01amv(double (*f)(double x), double bound, Integer range_kind, dou
  * called at the centre, then at the pairs of abscissae from the outermost
  * inwards, x1 and x2 (then -x1 and -x2 for the whole line); *fun_count
  * grows by one per call.
+ *
+ * @param[in] f                the integrand, called with the abscissa.
+ * @param[in] bound            the finite limit (pass 0 for range_kind 2).
+ * @param[in] range_kind       1, -1 or 2, as for d01amv.
+ * @param[in] a                the left end in t, 0 <= a < b.
+ * @param[in] b                the right end in t, b <= 1.
+ * @param[out] result          the Kronrod value.
+ * @param[out] abserr          the error estimate.
+ * @param[out] abs_integral    the rule's integral of the absolute value of the integrand.
+ * @param[out] mean_deviation  the rule's integral of the deviation from the mean.
+ * @param[in,out] fun_count    increased by one per call of f.
  */
 ZOR_API void d01amz(double (*f)(double x), double bound, Integer range_kind, double a, double b,
                     double *result, double *abserr, double *abs_integral,
@@ -335,6 +460,21 @@ typedef double (*Zor_QuadWeightFn)(double x, double p1, double p2, double p3, do
  * pairs of Gauss abscissae and then the other pairs, the left point of each
  * pair first; *fun_count grows by 1 per call (15 per application). Exact for
  * polynomial f w of degree 22 (Gauss part: 13). Reports nothing.
+ *
+ * @param[in] f                the integrand, called with the abscissa.
+ * @param[in] w                the weight function.
+ * @param[in] p1               passed to w unchanged.
+ * @param[in] p2               passed to w unchanged.
+ * @param[in] p3               passed to w unchanged.
+ * @param[in] p4               passed to w unchanged.
+ * @param[in] kind             passed to w unchanged.
+ * @param[in] a                one end of the interval.
+ * @param[in] b                the other end (b < a negates the result).
+ * @param[out] result          the Kronrod value.
+ * @param[out] abserr          the error estimate.
+ * @param[out] abs_integral    the rule's integral of the absolute value of the integrand.
+ * @param[out] mean_deviation  the rule's integral of the deviation from the mean.
+ * @param[in,out] fun_count    increased by one per call (15 per application).
  */
 ZOR_API void d01apz(double (*f)(double x), Zor_QuadWeightFn w, double p1, double p2, double p3,
                     double p4, Integer kind, double a, double b, double *result, double *abserr,
@@ -417,6 +557,31 @@ ZOR_API void d01aqc(double (*f)(double x), double a, double b, double c, double 
  * (message, 512 characters, then holds the ZE_QUAD_BAD_SUBDIV text), 4 c
  * equals a or b (nothing integrated, 0 sub-intervals); *fun_count grows by
  * one per call of f.
+ *
+ * @param[in] f                 the integrand, called with the abscissa.
+ * @param[in] a                 the lower limit.
+ * @param[in] b                 the upper limit.
+ * @param[in] c                 the pole of the weight 1/(x - c).
+ * @param[in] epsabs            the absolute accuracy asked for, used as given (pass it
+ *                              non-negative).
+ * @param[in] epsrel            the relative accuracy asked for, used as given (pass it
+ *                              non-negative).
+ * @param[out] sub_int_beg_pts  max_num_subint doubles, the left ends of the sub-intervals.
+ * @param[out] sub_int_end_pts  max_num_subint doubles, the right ends.
+ * @param[out] sub_int_error    max_num_subint doubles, the error estimates.
+ * @param[out] sub_int_result   max_num_subint doubles, the results.
+ * @param[in] max_num_subint    the length of the lists, >= 1.
+ * @param[out] order            the ordering vector; order[0] returns the number of
+ *                              sub-intervals used.
+ * @param[out] result           the integral.
+ * @param[out] abserr           the estimate of its absolute error.
+ * @param[out] eval_total       the sum of the sizes (25 or 15) of the rules applied.
+ * @param[out] num_subint       the number of sub-intervals used.
+ * @param[out] status           0 success, 1 limit reached (or no finite error sum), 2
+ *                              round-off, 3 bad behaviour, 4 c equals a or b.
+ * @param[in,out] fun_count     increased by one per call of f.
+ * @param[out] message          512 characters; receives the text of the last bad-behaviour
+ *                              report.
  */
 ZOR_API void d01aqv(double (*f)(double x), double a, double b, double c, double epsabs,
                     double epsrel, double sub_int_beg_pts[], double sub_int_end_pts[],
@@ -433,12 +598,31 @@ ZOR_API void d01aqv(double (*f)(double x), double a, double b, double c, double 
  * moments of 1/(t - cc) (*eval_total = 25; f is called at both ends too),
  * *abserr being the difference of its degree-24 and degree-12 results.
  * *fun_count grows by one per call of f.
+ *
+ * @param[in] f               the integrand, called with the abscissa.
+ * @param[in] a               the left end, a < b.
+ * @param[in] b               the right end.
+ * @param[in] c               the pole.
+ * @param[out] result         the integral.
+ * @param[out] abserr         the estimate of its absolute error.
+ * @param[in,out] rule_tally  decreased and increased as set out above.
+ * @param[out] eval_total     15 or 25, the size of the rule used.
+ * @param[in,out] fun_count   increased by one per call of f.
  */
 ZOR_API void d01aqy(double (*f)(double x), double a, double b, double c, double *result,
                     double *abserr, Integer *rule_tally, Integer *eval_total, Integer *fun_count);
 
-/** d01aqz: the Cauchy weight 1/(x - p1) as a Zor_QuadWeightFn; p2, p3, p4
- * and kind are not read. */
+/**
+ * d01aqz: the Cauchy weight 1/(x - p1) as a Zor_QuadWeightFn; p2, p3, p4
+ * and kind are not read.
+ *
+ * @param[in] x     the point at which the weight is evaluated.
+ * @param[in] p1    the pole of the weight.
+ * @param[in] p2    not read.
+ * @param[in] p3    not read.
+ * @param[in] p4    not read.
+ * @param[in] kind  not read.
+ */
 ZOR_API double d01aqz(double x, double p1, double p2, double p3, double p4, Integer kind);
 
 /**
@@ -491,6 +675,32 @@ ZOR_API void d01apc(double (*f)(double x), double a, double b, double alfa, doub
  * beta > -1, 1 <= kind <= 4 and max_num_subint >= 2: nothing integrated,
  * result, abserr, order[0] and *eval_total 0); *fun_count grows by one per
  * call of f.
+ *
+ * @param[in] f                 the integrand, called with the abscissa.
+ * @param[in] a                 the lower limit, a < b.
+ * @param[in] b                 the upper limit.
+ * @param[in] alfa              the exponent at a, alfa > -1.
+ * @param[in] beta              the exponent at b, beta > -1.
+ * @param[in] epsabs            the absolute accuracy asked for, used as given (pass it
+ *                              non-negative).
+ * @param[in] epsrel            the relative accuracy asked for, used as given (pass it
+ *                              non-negative).
+ * @param[out] sub_int_beg_pts  max_num_subint doubles, the left ends of the sub-intervals.
+ * @param[out] sub_int_end_pts  max_num_subint doubles, the right ends.
+ * @param[out] sub_int_error    max_num_subint doubles, the error estimates.
+ * @param[out] sub_int_result   max_num_subint doubles, the results.
+ * @param[in] max_num_subint    the length of the lists, >= 2.
+ * @param[out] order            the ordering vector; order[0] returns the number of
+ *                              sub-intervals used.
+ * @param[in] kind              wt_func + 1, 1 to 4.
+ * @param[out] result           the integral.
+ * @param[out] abserr           the estimate of its absolute error.
+ * @param[out] eval_total       the sum of the sizes of the rules applied.
+ * @param[out] status           0 success, 1 limit reached, 2 round-off, 3 bad behaviour, 4
+ *                              invalid input.
+ * @param[in,out] fun_count     increased by one per call of f.
+ * @param[out] message          512 characters; receives the text of the last bad-behaviour
+ *                              report.
  */
 ZOR_API void d01apv(double (*f)(double x), double a, double b, double alfa, double beta,
                     double epsabs, double epsrel, double sub_int_beg_pts[],
@@ -508,6 +718,16 @@ ZOR_API void d01apv(double (*f)(double x), double a, double b, double alfa, doub
  * kind 3 and 4. Forward recurrences; on the test set (exponents -0.9 to 2)
  * every moment agrees with its closed form to 2e-13 times the first
  * moment's size.
+ *
+ * @param[in] alfa            the exponent of (1 + t).
+ * @param[in] beta            the exponent of (1 - t).
+ * @param[out] mom_left       25 doubles, the moments of (1 + t)^alfa.
+ * @param[out] mom_right      25 doubles, the moments of (1 - t)^beta.
+ * @param[out] mom_left_log   25 doubles, the moments with log((1 + t)/2); written only for kind
+ *                            2 and 4.
+ * @param[out] mom_right_log  25 doubles, the moments with log((1 - t)/2); written only for kind
+ *                            3 and 4.
+ * @param[in] kind            the kind of weight, 1 to 4.
  */
 ZOR_API void d01apw(double alfa, double beta, double mom_left[], double mom_right[],
                     double mom_left_log[], double mom_right_log[], Integer kind);
@@ -521,6 +741,25 @@ ZOR_API void d01apw(double alfa, double beta, double mom_left[], double mom_righ
  * otherwise the 15-point rule d01apz (*nev = 15), whose mean deviation is
  * returned in *mean_deviation (which is not written by the other rule).
  * *fun_count grows by one per call of f.
+ *
+ * @param[in] f                the integrand, called with the abscissa.
+ * @param[in] a                the left end of the whole interval.
+ * @param[in] b                the right end of the whole interval.
+ * @param[in] bl               the left end of the sub-interval.
+ * @param[in] br               the right end of the sub-interval.
+ * @param[in] alfa             the exponent at a.
+ * @param[in] beta             the exponent at b.
+ * @param[in] mom_left         the 25 moments of d01apw at the left end.
+ * @param[in] mom_right        the 25 moments at the right end.
+ * @param[in] mom_left_log     the 25 logarithmic moments at the left end (kind 2 and 4).
+ * @param[in] mom_right_log    the 25 logarithmic moments at the right end (kind 3 and 4).
+ * @param[out] result          the integral.
+ * @param[out] abserr          the estimate of its absolute error.
+ * @param[out] mean_deviation  the mean deviation of the 15-point rule; not written by the other
+ *                             rule.
+ * @param[in] kind             the kind of weight, 1 to 4, as for d01apy.
+ * @param[out] nev             25 or 15, the size of the rule used.
+ * @param[in,out] fun_count    increased by one per call of f.
  */
 ZOR_API void d01apx(double (*f)(double x), double a, double b, double bl, double br, double alfa,
                     double beta, const double mom_left[], const double mom_right[],
@@ -528,10 +767,19 @@ ZOR_API void d01apx(double (*f)(double x), double a, double b, double bl, double
                     double *abserr, double *mean_deviation, Integer kind, Integer *nev,
                     Integer *fun_count);
 
-/** d01apy: the algebraico-logarithmic weight as a Zor_QuadWeightFn with
+/**
+ * d01apy: the algebraico-logarithmic weight as a Zor_QuadWeightFn with
  * p1 = a, p2 = b, p3 = alfa, p4 = beta: v = (x - a)^alfa (b - x)^beta for
  * kind 1, v log(x - a) for kind 2, v log(b - x) for kind 3,
- * v log(x - a) log(b - x) for kind 4, and 0.0 for any other kind. */
+ * v log(x - a) log(b - x) for kind 4, and 0.0 for any other kind.
+ *
+ * @param[in] x     the point at which the weight is evaluated.
+ * @param[in] a     the left end of the interval.
+ * @param[in] b     the right end.
+ * @param[in] alfa  the exponent at a.
+ * @param[in] beta  the exponent at b.
+ * @param[in] kind  1 to 4 as set out above; any other value gives 0.0.
+ */
 ZOR_API double d01apy(double x, double a, double b, double alfa, double beta, Integer kind);
 
 /** @} */
@@ -539,9 +787,18 @@ ZOR_API double d01apy(double x, double a, double b, double alfa, double beta, In
 /** @name Oscillatory weights cos(omega x) and sin(omega x)
  * @{ */
 
-/** d01any: the trigonometric weight as a Zor_QuadWeightFn: cos(p1 x) for
+/**
+ * d01any: the trigonometric weight as a Zor_QuadWeightFn: cos(p1 x) for
  * kind 1, sin(p1 x) for kind 2, 0.0 for any other kind; p2, p3 and p4 are
- * not read. */
+ * not read.
+ *
+ * @param[in] x     the point at which the weight is evaluated.
+ * @param[in] p1    the frequency.
+ * @param[in] p2    not read.
+ * @param[in] p3    not read.
+ * @param[in] p4    not read.
+ * @param[in] kind  1 for cos, 2 for sin; any other value gives 0.0.
+ */
 ZOR_API double d01any(double x, double p1, double p2, double p3, double p4, Integer kind);
 
 /**
@@ -635,6 +892,38 @@ ZOR_API void d01anc(double (*f)(double x), double a, double b, double omega, Int
  * the ZE_QUAD_BAD_SUBDIV text), 4 round-off in the extrapolation,
  * 5 divergent or slowly convergent, 6 invalid kind, call_number or
  * max_levels (nothing integrated); *fun_count grows by one per call of f.
+ *
+ * @param[in] f                 the integrand, called with the abscissa.
+ * @param[in] a                 the lower limit.
+ * @param[in] b                 the upper limit.
+ * @param[in] epsabs            the absolute accuracy asked for, used as given (pass it
+ *                              non-negative).
+ * @param[in] epsrel            the relative accuracy asked for, used as given (pass it
+ *                              non-negative).
+ * @param[out] sub_int_beg_pts  max_num_subint doubles, the left ends of the sub-intervals.
+ * @param[out] sub_int_end_pts  max_num_subint doubles, the right ends.
+ * @param[out] sub_int_error    max_num_subint doubles, the error estimates.
+ * @param[out] sub_int_result   max_num_subint doubles, the results.
+ * @param[in,out] moments       max_levels rows of 25 doubles, the moment store (see d01anw).
+ * @param[in] max_levels        the number of rows of moments.
+ * @param[in] max_num_subint    the length of the lists.
+ * @param[out] order            the ordering vector, max_num_subint entries.
+ * @param[out] levels           max_num_subint Integers, the number of bisections of each
+ *                              sub-interval; levels[0] returns the number of sub-intervals
+ *                              used.
+ * @param[out] result           the integral (negated for the sine with omega < 0).
+ * @param[out] abserr           the estimate of its absolute error.
+ * @param[in] omega             the frequency.
+ * @param[in] kind              1 (cosine) or 2 (sine).
+ * @param[in] call_number       1 starts an empty moment store; larger keeps it.
+ * @param[in,out] levels_done   the number of levels held in the moment store.
+ * @param[out] eval_total       the sum of the rule sizes.
+ * @param[out] status           0 success, 1 limit reached, 2 round-off, 3 bad behaviour, 4
+ *                              round-off in the extrapolation, 5 divergent or slowly
+ *                              convergent, 6 invalid kind, call_number or max_levels.
+ * @param[in,out] fun_count     increased by one per call of f.
+ * @param[out] message          512 characters; receives the text of the last bad-behaviour
+ *                              report.
  */
 ZOR_API void d01anv(double (*f)(double x), double a, double b, double epsabs, double epsrel,
                     double sub_int_beg_pts[], double sub_int_end_pts[], double sub_int_error[],
@@ -733,6 +1022,39 @@ ZOR_API void d01asc(double (*f)(double x), double a, double omega, Integer wt_fu
  * 6 invalid kind or maxintervals < 3 (nothing integrated); *fun_count grows
  * by one per call of f; message (512 characters) holds the last per-cycle
  * text.
+ *
+ * @param[in] f                  the integrand, called with the abscissa.
+ * @param[in] a                  the finite lower limit.
+ * @param[in] epsabs             the absolute accuracy asked for.
+ * @param[out] sub_int_beg_pts   maxsubint_per_int doubles, the left ends of the sub-intervals.
+ * @param[out] sub_int_end_pts   maxsubint_per_int doubles, the right ends.
+ * @param[out] sub_int_error     maxsubint_per_int doubles, the error estimates.
+ * @param[out] sub_int_result    maxsubint_per_int doubles, the results.
+ * @param[in,out] moments        max_levels rows of 25 doubles, filled by the first cycle and
+ *                               reused.
+ * @param[in] max_levels         the number of rows of moments.
+ * @param[out] interval_error    maxintervals doubles, each cycle's error estimate.
+ * @param[out] interval_result   maxintervals doubles, each cycle's result.
+ * @param[out] interval_flag     maxintervals Integers, each cycle's status.
+ * @param[in] maxintervals       the most cycles, >= 3.
+ * @param[in] maxsubint_per_int  the length of the sub-interval lists, shared by every cycle.
+ * @param[out] order             the ordering vector, maxsubint_per_int entries.
+ * @param[out] levels            maxsubint_per_int Integers; levels[0] returns the most
+ *                               sub-intervals used in one cycle.
+ * @param[out] result            the integral.
+ * @param[out] abserr            the estimate of its absolute error.
+ * @param[in] omega              the frequency, omega != 0.
+ * @param[in] kind               1 (cosine) or 2 (sine).
+ * @param[out] intervals         the number of cycles.
+ * @param[out] eval_total        the sum of the rule sizes.
+ * @param[in,out] status         on entry 1 suppresses the per-cycle reports; on return 0
+ *                               success, 7 some cycle failed, 8 maxintervals reached, 9 the
+ *                               extrapolation does not converge, 6 invalid kind or
+ *                               maxintervals.
+ * @param[in,out] fun_count      increased by one per call of f.
+ * @param[out] message           512 characters; receives the last per-cycle text.
+ * @param[in,out] fail           the error record, or null; receives the per-cycle reports
+ *                               unless *status was 1 on entry.
  */
 ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_int_beg_pts[],
                     double sub_int_end_pts[], double sub_int_error[], double sub_int_result[],
@@ -780,19 +1102,69 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
  *         the abscissa 2a + b and weight 0.
  * d01bax  Gauss-Laguerre: abscissae x/b + a; weights divided by |b|.
  * d01baw  Gauss-Hermite: abscissae a +- x/sqrt(b), decreasing.
+ *
+ * @param[in] a           the first parameter of the rule.
+ * @param[in] b           the second parameter of the rule.
+ * @param[in] itype       1 for adjusted weights, any other value for normal weights (read by
+ *                        d01bax and d01baw only).
+ * @param[in] npts        the number of points asked for, and the length of weights and
+ *                        abscissae.
+ * @param[out] weights    npts doubles: the m weights, then zeros.
+ * @param[out] abscissae  npts doubles: the m abscissae, then zeros (d01bay: 2a + b).
+ * @param[out] rule_fail  0 success; 1 npts is not a stored size; 2 the constraint on a and b
+ *                        fails; 3 some normal weights underflowed.
  */
 ZOR_API void d01baz(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
-/** The Gauss-Rational mapping of d01baz's family (see d01baz): the Legendre
- * rule on [-1, 1] mapped by y = 2(a + b)/(x + 1) - b. */
+/**
+ * The Gauss-Rational mapping of d01baz's family (see d01baz): the Legendre
+ * rule on [-1, 1] mapped by y = 2(a + b)/(x + 1) - b.
+ *
+ * @param[in] a           the first parameter of the rule.
+ * @param[in] b           the second parameter of the rule.
+ * @param[in] itype       1 for adjusted weights, any other value for normal weights (read by
+ *                        d01bax and d01baw only).
+ * @param[in] npts        the number of points asked for, and the length of weights and
+ *                        abscissae.
+ * @param[out] weights    npts doubles: the m weights, then zeros.
+ * @param[out] abscissae  npts doubles: the m abscissae, then zeros (d01bay: 2a + b).
+ * @param[out] rule_fail  0 success; 1 npts is not a stored size; 2 the constraint on a and b
+ *                        fails; 3 some normal weights underflowed.
+ */
 ZOR_API void d01bay(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
-/** The Gauss-Laguerre mapping of d01baz's family (see d01baz): abscissae
- * x/b + a, weights divided by |b|. */
+/**
+ * The Gauss-Laguerre mapping of d01baz's family (see d01baz): abscissae
+ * x/b + a, weights divided by |b|.
+ *
+ * @param[in] a           the first parameter of the rule.
+ * @param[in] b           the second parameter of the rule.
+ * @param[in] itype       1 for adjusted weights, any other value for normal weights (read by
+ *                        d01bax and d01baw only).
+ * @param[in] npts        the number of points asked for, and the length of weights and
+ *                        abscissae.
+ * @param[out] weights    npts doubles: the m weights, then zeros.
+ * @param[out] abscissae  npts doubles: the m abscissae, then zeros (d01bay: 2a + b).
+ * @param[out] rule_fail  0 success; 1 npts is not a stored size; 2 the constraint on a and b
+ *                        fails; 3 some normal weights underflowed.
+ */
 ZOR_API void d01bax(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
-/** The Gauss-Hermite mapping of d01baz's family (see d01baz): abscissae
- * a +- x/sqrt(b), decreasing. */
+/**
+ * The Gauss-Hermite mapping of d01baz's family (see d01baz): abscissae
+ * a +- x/sqrt(b), decreasing.
+ *
+ * @param[in] a           the first parameter of the rule.
+ * @param[in] b           the second parameter of the rule.
+ * @param[in] itype       1 for adjusted weights, any other value for normal weights (read by
+ *                        d01bax and d01baw only).
+ * @param[in] npts        the number of points asked for, and the length of weights and
+ *                        abscissae.
+ * @param[out] weights    npts doubles: the m weights, then zeros.
+ * @param[out] abscissae  npts doubles: the m abscissae, then zeros (d01bay: 2a + b).
+ * @param[out] rule_fail  0 success; 1 npts is not a stored size; 2 the constraint on a and b
+ *                        fails; 3 some normal weights underflowed.
+ */
 ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weights[],
                     double abscissae[], Integer *rule_fail);
 
@@ -815,6 +1187,15 @@ ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weig
  *
  * The code of fail is not cleared at entry, but every path reports: success
  * is reported (code 0) when a record is passed.
+ *
+ * @param[in] quadrule    the rule, 0 (Legendre), 1 (Rational), 2 (Laguerre) or 3 (Hermite).
+ * @param[in] a           the first parameter of the rule (see the group).
+ * @param[in] b           the second parameter of the rule (see the group).
+ * @param[in] itype       1 for adjusted weights, any other value for normal weights.
+ * @param[in] npts        the number of points; not checked against the arrays.
+ * @param[out] weights    npts doubles, all written.
+ * @param[out] abscissae  npts doubles, all written.
+ * @param[in,out] fail    the error record, or null.
  */
 ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer npts,
                     double weights[], double abscissae[], ZorError *fail);
@@ -843,6 +1224,13 @@ ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer
  * overflows, the result is likewise infinite.
  * Accuracy: a Gauss-Legendre rule of m points integrates polynomials of
  * degree 2m - 1 to rounding; the others likewise against their weights.
+ *
+ * @param[in] quadrule  the rule, 0 to 3, as for d01bbc.
+ * @param[in] f         the integrand, called with the abscissa.
+ * @param[in] a         the first parameter of the rule (see d01bbc).
+ * @param[in] b         the second parameter of the rule.
+ * @param[in] npts      the number of points; at most 64 are used.
+ * @param[in,out] fail  the error record, or null.
  */
 ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double b, Integer npts,
                       ZorError *fail);
@@ -867,6 +1255,13 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
  *                                named in the text; a NaN in x counts as
  *                                a turn (NaN in x[0] or x[1] reports
  *                                decreasing, at the pair (1, 2))
+ *
+ * @param[in] n         the number of points, n >= 4.
+ * @param[in] x         n abscissae, strictly increasing or strictly decreasing.
+ * @param[in] y         n function values.
+ * @param[out] result   the integral, with the error estimate added; 0.0 after a failure.
+ * @param[out] err_est  the error estimate; 0.0 after a failure.
+ * @param[in,out] fail  the error record, or null.
  */
 ZOR_API void d01gac(Integer n, const double x[], const double y[], double *result,
                     double *err_est, ZorError *fail);
@@ -918,6 +1313,20 @@ ZOR_API void d01gac(Integer n, const double x[], const double y[], double *resul
  * 2 to 4 dimensions. For sharp peaks the estimate can be optimistic at
  * coarse requests: the corner peak (1 + 1.5x + 2.5y + 3.5z)^-4 at eps = 1e-6
  * stops with an actual relative error of 2.6e-5 (at eps = 1e-7, 1e-10).
+ *
+ * @param[in] ndim        the number of dimensions, 2 to 15.
+ * @param[in] f           the integrand, called with ndim and a point of ndim coordinates (which
+ *                        it must not change).
+ * @param[in] a           ndim lower limits.
+ * @param[in] b           ndim upper limits.
+ * @param[in,out] minpts  the least number of calls on entry; the number made on return (0 after
+ *                        an argument error).
+ * @param[in] maxpts      the most calls allowed, at least R = 2^ndim + 2 ndim^2 + 2 ndim + 1,
+ *                        and at least *minpts.
+ * @param[in] eps         the relative accuracy asked for, eps > 0.
+ * @param[out] result     the estimate of the integral; not written after an argument error.
+ * @param[out] relerr     its estimated relative error; not written after an argument error.
+ * @param[in,out] fail    the error record, or null.
  */
 ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), const double a[],
                     const double b[], Integer *minpts, Integer maxpts, double eps, double *result,
@@ -975,6 +1384,26 @@ ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), c
  * Accuracy: the error estimate is a standard-error estimate; on smooth
  * integrands the actual error stays below three times relerr * |result| in
  * most runs.
+ *
+ * @param[in] ndim          the number of dimensions, ndim >= 1.
+ * @param[in] f             the integrand, called with ndim and a point of ndim coordinates
+ *                          (which it must not change).
+ * @param[in] method        0 samples the whole box, 1 stratifies adaptively.
+ * @param[in] cont          0 starts afresh, 1 continues on the kept grid, 2 continues the
+ *                          computation.
+ * @param[in] a             ndim lower limits.
+ * @param[in] b             ndim upper limits.
+ * @param[in,out] mincls    the least number of calls (cont 0; negative counts as 0; below
+ *                          maxcls); the calls made on return.
+ * @param[in] maxcls        the most calls of this call, at least 4(ndim + 1).
+ * @param[in] eps           the relative accuracy asked for, eps >= 0.0.
+ * @param[in,out] result    the estimate of the integral (with cont 2, the previous call's
+ *                          result on entry).
+ * @param[out] relerr       its estimated relative error, at most 1.0.
+ * @param[in,out] comm_arr  the workspace: that of an earlier call on entry (cont 1, 2); on a
+ *                          first call allocated with malloc and returned, for the caller to
+ *                          free().
+ * @param[in,out] fail      the error record, or null.
  */
 ZOR_API void d01gbc(Integer ndim, double (*f)(Integer ndim, const double x[]), Integer method,
                     Integer cont, const double a[], const double b[], Integer *mincls,
@@ -1001,6 +1430,30 @@ ZOR_API void d01gbc(Integer ndim, double (*f)(Integer ndim, const double x[]), I
  * estimate and its relative error, *core_status 0 (accuracy reached or zero
  * volume) or 2 (the calls left cannot pay for another pass). Checks nothing
  * and reports nothing.
+ *
+ * @param[in] ndim             the number of axes n.
+ * @param[in] a                n lower limits.
+ * @param[in] b                n upper limits.
+ * @param[in,out] mincls       < 0 continues from the workspace, otherwise the least number of
+ *                             calls; the calls made on return.
+ * @param[in] maxcls           the most calls.
+ * @param[in] f                the integrand, called with ndim and a point of ndim coordinates
+ *                             (which it must not change).
+ * @param[in] eps              the relative accuracy asked for.
+ * @param[in,out] relerr       the relative error of the combined estimate.
+ * @param[in,out] nstrata      n doubles, the strata counts.
+ * @param[in,out] cur_stratum  n doubles, the current stratum from 1.
+ * @param[in,out] cur_lower    n doubles, its lower edge relative to the side.
+ * @param[in,out] block_start  n doubles, the first stratum of each axis in the area.
+ * @param[in,out] side         n doubles, the sides b - a.
+ * @param[in,out] cur_width    n doubles, the current stratum's width; the axes' importances
+ *                             after a pass.
+ * @param[out] x               n doubles, the point handed to f.
+ * @param[in] area_len         the length of area; 3n means one stratum per axis.
+ * @param[in,out] area         area_len doubles laid out as set out above.
+ * @param[in,out] result       the combined estimate.
+ * @param[out] core_status     0 accuracy reached or zero volume, 2 the calls left cannot pay
+ *                             for another pass.
  */
 ZOR_API void d01gbz(Integer ndim, const double a[], const double b[], Integer *mincls,
                     Integer maxcls, double (*f)(Integer ndim, const double x[]), double eps,
@@ -1031,6 +1484,16 @@ ZOR_API void d01gbz(Integer ndim, const double a[], const double b[], Integer *m
  * listed stays ahead of the bisected one moving up, the bisected one goes
  * ahead of equal entries moving down, and last ahead of equal entries.
  * iord has at least max(2, limit) entries. Reports nothing.
+ *
+ * @param[in] limit       the integrator's limit on the number of sub-intervals.
+ * @param[in] last        the number of sub-intervals now in the list.
+ * @param[in,out] maxerr  the number of the sub-interval just bisected on entry; the one to
+ *                        bisect next on return.
+ * @param[out] ermax      the error estimate of sub-interval *maxerr.
+ * @param[in] elist       the error estimates of the sub-intervals, by number.
+ * @param[in,out] iord    the ordering vector, at least max(2, limit) entries; its leading part
+ *                        re-sorted.
+ * @param[in,out] nrmax   the position of iord from which the next sub-interval is taken.
  */
 ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, double *ermax,
                     const double elist[], Integer iord[], Integer *nrmax);
@@ -1050,6 +1513,14 @@ ZOR_API void d01ajx(Integer limit, Integer last, Integer *maxerr, double *ermax,
  * estimate is never below 0.5 * x02ajc() * |result|. With *n < 3 the result
  * is the newest element and the table is unchanged; three elements that
  * agree to machine accuracy end the step at once. Reports nothing.
+ *
+ * @param[in,out] n       the length of the table, 1 <= *n <= 50, the newest element at table[*n
+ *                        - 1]; the length after the step on return (never above 49).
+ * @param[in,out] table   52 doubles, the last diagonal of the epsilon table.
+ * @param[out] result     the best extrapolated value.
+ * @param[out] abserr     its error estimate.
+ * @param[in,out] last3   3 doubles, the last three extrapolated results; start at 0.0.
+ * @param[in,out] ncalls  the number of calls; start at 0.
  */
 ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr, double last3[],
                     Integer *ncalls);
@@ -1068,13 +1539,35 @@ ZOR_API void d01ajy(Integer *n, double table[], double *result, double *abserr, 
  * of each pair first), the Gauss abscissae before the others.
  * @{ */
 
-/** d01ajz: the 21-point Kronrod rule with its embedded 10-point Gauss rule;
- * exact for polynomials of degree 31 (Gauss part: 19). 21 calls. */
+/**
+ * d01ajz: the 21-point Kronrod rule with its embedded 10-point Gauss rule;
+ * exact for polynomials of degree 31 (Gauss part: 19). 21 calls.
+ *
+ * @param[in] f                the integrand, called with the abscissa.
+ * @param[in] a                the left end.
+ * @param[in] b                the right end.
+ * @param[out] result          the Kronrod value.
+ * @param[out] abserr          the error estimate.
+ * @param[out] abs_integral    the rule's integral of the absolute value of the integrand.
+ * @param[out] mean_deviation  the rule's integral of the deviation from the mean.
+ * @param[in,out] count        increased by 21, one per call of f.
+ */
 ZOR_API void d01ajz(double (*f)(double x), double a, double b, double *result, double *abserr,
                     double *abs_integral, double *mean_deviation, Integer *count);
 
-/** d01akz: the 61-point Kronrod rule with its embedded 30-point Gauss rule;
- * exact for polynomials of degree 91 (Gauss part: 59). 61 calls. */
+/**
+ * d01akz: the 61-point Kronrod rule with its embedded 30-point Gauss rule;
+ * exact for polynomials of degree 91 (Gauss part: 59). 61 calls.
+ *
+ * @param[in] f                the integrand, called with the abscissa.
+ * @param[in] a                the left end.
+ * @param[in] b                the right end.
+ * @param[out] result          the Kronrod value.
+ * @param[out] abserr          the error estimate.
+ * @param[out] abs_integral    the rule's integral of the absolute value of the integrand.
+ * @param[out] mean_deviation  the rule's integral of the deviation from the mean.
+ * @param[in,out] count        increased by 61, one per call of f.
+ */
 ZOR_API void d01akz(double (*f)(double x), double a, double b, double *result, double *abserr,
                     double *abs_integral, double *mean_deviation, Integer *count);
 

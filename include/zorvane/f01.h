@@ -151,18 +151,29 @@ ZOR_API void f01bnc(Integer n, Complex a[], Integer tda, double rdiag[], ZorErro
  * reflection divides by a subnormal norm and overflows.
  * @{ */
 
-/** Factorises the m by n matrix in a (m >= n, trailing dimension tda >= n)
+/**
+ * Factorises the m by n matrix in a (m >= n, trailing dimension tda >= n)
  * in place in the storage the group "Real QR factorisation by Householder
  * reflections" sets out (R in the upper triangle, the vectors z_i below the
  * diagonal); zeta (n doubles) receives the scalars, zeta[n-1] = 0
  * when m = n. Allocates nothing.
  * Codes, in the order checked: n > m: ZE_2_INT_ARG_LT ("m", "n"); n < 0:
  * ZE_INT_ARG_LT ("n", "0"); tda < n: ZE_2_INT_ARG_LT ("tda", "n"). n = 0
- * succeeds with nothing changed. */
+ * succeeds with nothing changed.
+ *
+ * @param[in] m         the number of rows, m >= n.
+ * @param[in] n         the number of columns, n >= 0; n = 0 succeeds with nothing changed.
+ * @param[in,out] a     the m by n matrix A, row-major; on return R in the upper triangle and
+ *                      the vectors z_i below the diagonal.
+ * @param[in] tda       the trailing dimension of a, tda >= n.
+ * @param[out] zeta     n doubles, the scalars of the reflections (zeta[n-1] = 0 when m = n).
+ * @param[in,out] fail  the error record, or null.
+ */
 ZOR_API void f01qcc(Integer m, Integer n, double a[], Integer tda, double zeta[],
                     ZorError *fail);
 
-/** Applies Q (trans Zor_NoTrans) or Q^T (trans Zor_Trans or Zor_ConjTrans)
+/**
+ * Applies Q (trans Zor_NoTrans) or Q^T (trans Zor_Trans or Zor_ConjTrans)
  * of a factorisation made by f01qcc to the first ncolb columns of the m-row
  * matrix b (trailing dimension tdb >= ncolb). wheret Zor_ScalarsSeparate
  * reads the scalars from zeta; Zor_ScalarsOnDiagonal reads zeta_i from
@@ -175,12 +186,29 @@ ZOR_API void f01qcc(Integer m, Integer n, double a[], Integer tda, double zeta[]
  * ZE_INT_ARG_LT ("n", "0"); tda < n: ZE_2_INT_ARG_LT ("tda", "n");
  * ncolb < 0: ZE_INT_ARG_LT ("ncolb", "0"); tdb < ncolb: ZE_2_INT_ARG_LT
  * ("tdb", "ncolb"); workspace of min(n, 32) m doubles: ZE_ALLOC_FAIL.
- * Accuracy: Q^T then Q returns b to within 4 m eps max|b_ij|. */
+ * Accuracy: Q^T then Q returns b to within 4 m eps max|b_ij|.
+ *
+ * @param[in] trans     Zor_NoTrans (apply Q) or Zor_Trans or Zor_ConjTrans (apply Q^T).
+ * @param[in] wheret    Zor_ScalarsSeparate (the scalars in zeta) or Zor_ScalarsOnDiagonal
+ *                      (zeta_i read from a(i, i), where the caller has put it).
+ * @param[in] m         the number of rows of the factorised matrix and of b, m >= n.
+ * @param[in] n         the number of columns factorised, n >= 0.
+ * @param[in,out] a     the factorisation from f01qcc, m by n, row-major; its diagonal is used
+ *                      as scratch and restored.
+ * @param[in] tda       the trailing dimension of a, tda >= n.
+ * @param[in] zeta      the n scalars from f01qcc (not read with Zor_ScalarsOnDiagonal); a
+ *                      scalar <= 0 skips its reflection.
+ * @param[in] ncolb     the number of columns of b to transform, ncolb >= 0.
+ * @param[in,out] b     the m by ncolb matrix B, row-major; overwritten with Q B or Q^T B.
+ * @param[in] tdb       the trailing dimension of b, tdb >= ncolb.
+ * @param[in,out] fail  the error record, or null.
+ */
 ZOR_API void f01qdc(Zor_TransType trans, Zor_ReflectorPlace wheret, Integer m, Integer n,
                     double a[], Integer tda, const double zeta[], Integer ncolb, double b[],
                     Integer tdb, ZorError *fail);
 
-/** Overwrites the factorisation made by f01qcc with the first ncolq columns
+/**
+ * Overwrites the factorisation made by f01qcc with the first ncolq columns
  * of Q (0 <= ncolq <= m) in columns 0 .. ncolq-1 of a (m rows, tda >=
  * max(n, ncolq)); the columns beyond n start from the identity's, so the
  * ncolq columns are orthonormal. R is lost; when ncolq < n, columns ncolq ..
@@ -191,7 +219,20 @@ ZOR_API void f01qdc(Zor_TransType trans, Zor_ReflectorPlace wheret, Integer m, I
  * ("ncolq", "0"); ncolq > m: ZE_2_INT_ARG_GT ("ncolq", "m"); tda <
  * max(n, ncolq): ZE_2_INT_ARG_LT ("tda", "max(n,ncolq)", the message
  * giving the value of max(n, ncolq)); workspace of min(n, ncolq, 32) m
- * doubles: ZE_ALLOC_FAIL. */
+ * doubles: ZE_ALLOC_FAIL.
+ *
+ * @param[in] wheret    Zor_ScalarsSeparate (the scalars in zeta) or Zor_ScalarsOnDiagonal
+ *                      (zeta_i read from a(i, i), where the caller has put it).
+ * @param[in] m         the number of rows, m >= n.
+ * @param[in] n         the number of columns factorised, n >= 0.
+ * @param[in] ncolq     the number of columns of Q wanted, 0 <= ncolq <= m.
+ * @param[in,out] a     the factorisation from f01qcc on entry (m rows); the first ncolq columns
+ *                      of Q on return in columns 0 .. ncolq-1 (columns ncolq .. n-1 keep the
+ *                      factorisation data when ncolq < n).
+ * @param[in] tda       the trailing dimension of a, tda >= max(n, ncolq).
+ * @param[in] zeta      the n scalars from f01qcc (not read with Zor_ScalarsOnDiagonal).
+ * @param[in,out] fail  the error record, or null.
+ */
 ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer ncolq, double a[],
                     Integer tda, const double zeta[], ZorError *fail);
 
@@ -208,23 +249,49 @@ ZOR_API void f01qec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer nco
  * nothing and cannot fail.
  * @{ */
 
-/** Guarded quotient b/a: 0 when b = 0 (a = 0 included) or when |a| >= 1 and
+/**
+ * Guarded quotient b/a: 0 when b = 0 (a = 0 included) or when |a| >= 1 and
  * small |a| > |b| (the quotient would underflow); |big| with the sign of b
  * (the sign of a plays no part) when small |b| >= |a| with |b| >= 1, or when
- * a = 0; otherwise b/a. The library passes small = sfmin, big = 1/sfmin. */
+ * a = 0; otherwise b/a. The library passes small = sfmin, big = 1/sfmin.
+ *
+ * @param[in] a      the divisor.
+ * @param[in] b      the dividend.
+ * @param[in] small  the underflow guard (the library passes sfmin).
+ * @param[in] big    the value returned for an overflowing quotient (the library passes
+ *                   1/sfmin).
+ */
 ZOR_API double f01lzz(double a, double b, double small, double big);
 
-/** y := y - alpha x over n elements (y[i] - x[i] alpha in that order).
+/**
+ * y := y - alpha x over n elements (y[i] - x[i] alpha in that order).
  * Nothing is done when alpha = 0. With guard non-zero and |alpha| < 1 the
  * terms with |x[i]| < sfmin/|alpha| are skipped (y[i] unchanged), so no
- * product underflows. */
+ * product underflows.
+ *
+ * @param[in] n      the number of elements.
+ * @param[in,out] y  n doubles, overwritten with y - alpha x.
+ * @param[in] alpha  the multiplier; 0 does nothing.
+ * @param[in] x      n doubles.
+ * @param[in] guard  non-zero skips the terms whose product would underflow (when |alpha| < 1).
+ */
 ZOR_API void f01qaw(Integer n, double y[], double alpha, const double x[], Integer guard);
 
-/** s plus (add non-zero) or minus (add 0) the inner product of the n
+/**
+ * s plus (add non-zero) or minus (add 0) the inner product of the n
  * elements of x and y, the products accumulated into s in index order;
  * n < 1 gives s. With guard non-zero a term is skipped when
  * 0 < |x[i]| < 1 and |y[i]| < sfmin/|x[i]| (its product would underflow).
- * k is not used. */
+ * k is not used.
+ *
+ * @param[in] k      not used.
+ * @param[in] n      the number of elements; n < 1 gives s.
+ * @param[in] s      the starting value.
+ * @param[in] add    non-zero adds the inner product, 0 subtracts it.
+ * @param[in] x      n doubles.
+ * @param[in] y      n doubles.
+ * @param[in] guard  non-zero skips the terms whose product would underflow.
+ */
 ZOR_API double f01qax(Integer k, Integer n, double s, Integer add, const double x[],
                       const double y[], Integer guard);
 
@@ -245,9 +312,16 @@ ZOR_API double f01qax(Integer k, Integer n, double s, Integer add, const double 
 ZOR_API void f01qay(Integer n, double x[], Zor_Boolean norm_given, double *zeta, double cut,
                     double tiny, double big);
 
-/** Applies the reflector P = I - (1/zeta) u u^T, u = (zeta, z[1], ...,
+/**
+ * Applies the reflector P = I - (1/zeta) u u^T, u = (zeta, z[1], ...,
  * z[n-1]) (z[0] is not read), to the n-vector b in place: t = zeta b[0] +
- * sum z[i] b[i], b[0] -= t, b[i] -= (t/zeta) z[i]. n < 2 does nothing. */
+ * sum z[i] b[i], b[0] -= t, b[i] -= (t/zeta) z[i]. n < 2 does nothing.
+ *
+ * @param[in] n      the length of b; n < 2 does nothing.
+ * @param[in] z      n doubles: z[1] .. z[n-1] of the reflection vector (z[0] not read).
+ * @param[in] zeta   the first element of the reflection vector.
+ * @param[in,out] b  n doubles, overwritten with P b.
+ */
 ZOR_API void f01qaz(Integer n, const double z[], double zeta, double b[]);
 
 /** QR factorisation A = Q (R over 0) of the m x n matrix a (m >= n,
@@ -272,18 +346,42 @@ ZOR_API void f01qaz(Integer n, const double z[], double zeta, double b[]);
 ZOR_API void f01qac(Integer m, Integer n, const double a[], Integer tda, double c[],
                     Integer tdc, double zeta[], ZorError *fail);
 
-/** The rotation (c, s) whose tangent is t, with the limits d1, d2, d3
+/**
+ * The rotation (c, s) whose tangent is t, with the limits d1, d2, d3
  * (the library passes sqrt(eps), 1/sqrt(eps), 1/sfmin): t = 0 gives (1, 0);
  * |t| < d1 gives (1, t); |t| > d2 gives c = 1/|t| (0 when |t| >= d3) and
  * s = sign(t); otherwise c = 1/sqrt(1 + t^2), s = c t, formed without
- * overflow. */
+ * overflow.
+ *
+ * @param[in] t   the tangent.
+ * @param[out] c  the cosine.
+ * @param[out] s  the sine.
+ * @param[in] d1  the small limit (the library passes sqrt(eps)).
+ * @param[in] d2  the large limit (the library passes 1/sqrt(eps)).
+ * @param[in] d3  the limit above which c = 0 (the library passes 1/sfmin).
+ */
 ZOR_API void f01lzw(double t, double *c, double *s, double d1, double d2, double d3);
 
-/** Rotates each of the n pairs (x[i], y[i]) by (c, s). */
+/**
+ * Rotates each of the n pairs (x[i], y[i]) by (c, s).
+ *
+ * @param[in] n      the number of pairs.
+ * @param[in] c      the cosine.
+ * @param[in] s      the sine.
+ * @param[in,out] x  n doubles, the first elements of the pairs.
+ * @param[in,out] y  n doubles, the second elements.
+ */
 ZOR_API void f01lzy(Integer n, double c, double s, double x[], double y[]);
 
-/** Rotates (x[i-1], x[i]) by (c[i], s[i]) for i = n-1 down to 1 (element 0
- * of c and s is not read). */
+/**
+ * Rotates (x[i-1], x[i]) by (c[i], s[i]) for i = n-1 down to 1 (element 0
+ * of c and s is not read).
+ *
+ * @param[in] n      the length of x.
+ * @param[in] c      n cosines; c[0] not read.
+ * @param[in] s      n sines; s[0] not read.
+ * @param[in,out] x  n doubles, rotated in place.
+ */
 ZOR_API void f01lzx(Integer n, const double c[], const double s[], double x[]);
 
 /** Reduces the n x n upper triangular R (upper triangle of a, trailing
@@ -467,20 +565,41 @@ ZOR_API void f01atc(Integer n, Integer radix, double a[], Integer tda, Integer *
 ZOR_API void f01akc(Integer n, Integer low, Integer high, double a[], Integer tda,
                     Integer pivot[]);
 
-/** Forms in v (n x n, trailing dimension tdv >= n) the matrix V of the
+/**
+ * Forms in v (n x n, trailing dimension tdv >= n) the matrix V of the
  * similarities made by f01akc, so that A_bal V = V H, A_bal the balanced
  * matrix before the reduction and H the Hessenberg matrix (multipliers taken
  * as 0). a (trailing dimension tda) and pivot are as f01akc left them and
- * are only read; low and high as for f01akc. */
+ * are only read; low and high as for f01akc.
+ *
+ * @param[in] n      the order of the matrix.
+ * @param[in] low    as for f01akc.
+ * @param[in] high   as for f01akc.
+ * @param[in] pivot  the interchanges f01akc recorded.
+ * @param[in] a      the n by n matrix as f01akc left it, row-major (only read).
+ * @param[in] tda    the trailing dimension of a.
+ * @param[out] v     the n by n matrix V, row-major.
+ * @param[in] tdv    the trailing dimension of v, tdv >= n.
+ */
 ZOR_API void f01apc(Integer n, Integer low, Integer high, const Integer pivot[],
                     const double a[], Integer tda, double v[], Integer tdv);
 
-/** Carries vectors of the balanced matrix back to the matrix given to
+/**
+ * Carries vectors of the balanced matrix back to the matrix given to
  * f01atc: the m columns of z (n rows, trailing dimension tdz >= m) are
  * multiplied row by row by the factors of scale for rows low..high, and
  * the recorded exchanges are undone, positions low-1 down to 1 and then
  * high+1 up to n. m = 0 does nothing. scale, low and high as f01atc made
- * them. */
+ * them.
+ *
+ * @param[in] n      the number of rows of z.
+ * @param[in] low    as f01atc made it.
+ * @param[in] high   as f01atc made it.
+ * @param[in] m      the number of columns of z; 0 does nothing.
+ * @param[in] scale  the n factors and exchanges f01atc recorded.
+ * @param[in,out] z  the n by m matrix of vectors, row-major; carried back in place.
+ * @param[in] tdz    the trailing dimension of z, tdz >= m.
+ */
 ZOR_API void f01auc(Integer n, Integer low, Integer high, Integer m, const double scale[],
                     double z[], Integer tdz);
 
@@ -559,11 +678,24 @@ ZOR_API void f01ajc(Integer n, const double a[], Integer tda, double d[], double
 ZOR_API void f01aec(Integer n, double a[], Integer tda, double b[], Integer tdb, double dl[],
                     ZorError *fail);
 
-/** Back-transformation x = L^-T y of the columns m1 .. m2 (1-based column
+/**
+ * Back-transformation x = L^-T y of the columns m1 .. m2 (1-based column
  * numbers) of the n-row matrix z (trailing dimension tdz), with L the
  * Cholesky factor left by f01aec: its strict lower triangle in b (tdb), its
  * diagonal in dl. b and dl are the same on return as on entry (their
- * diagonals are exchanged and exchanged back). m1 > m2 changes nothing. */
+ * diagonals are exchanged and exchanged back). m1 > m2 changes nothing.
+ *
+ * @param[in] n       the order of L and the number of rows of z.
+ * @param[in] m1      the first column to transform, numbered from 1.
+ * @param[in] m2      the last column; m1 > m2 changes nothing.
+ * @param[in,out] b   the strict lower triangle of L as f01aec left it, row-major; the same on
+ *                    return (its diagonal is exchanged with dl and back).
+ * @param[in] tdb     the trailing dimension of b.
+ * @param[in,out] dl  the n diagonal elements of L; the same on return.
+ * @param[in,out] z   the n-row matrix, row-major: columns m1 .. m2 hold y on entry, x on
+ *                    return.
+ * @param[in] tdz     the trailing dimension of z.
+ */
 ZOR_API void f01afc(Integer n, Integer m1, Integer m2, double b[], Integer tdb, double dl[],
                     double z[], Integer tdz);
 
@@ -590,15 +722,37 @@ ZOR_API void f01afc(Integer n, Integer m1, Integer m2, double b[], Integer tdb, 
 ZOR_API void f01bcc(Integer n, Complex a[], Integer tda, double d[], double e[], double wr[],
                     double wi[]);
 
-/** y = A x for the n x n complex Hermitian A given by the lower triangle of
+/**
+ * y = A x for the n x n complex Hermitian A given by the lower triangle of
  * a (tda; the diagonal used as full complex numbers), with x = xr + i xi
- * and y = yr + i yi (n doubles each; y is overwritten). Serves f01bcc. */
+ * and y = yr + i yi (n doubles each; y is overwritten). Serves f01bcc.
+ *
+ * @param[in] n    the order of A.
+ * @param[in] a    the lower triangle of the Hermitian A, row-major (the diagonal used as full
+ *                 complex numbers).
+ * @param[in] tda  the trailing dimension of a.
+ * @param[in] xr   n doubles, the real parts of x.
+ * @param[in] xi   n doubles, the imaginary parts of x.
+ * @param[out] yr  n doubles, the real parts of y.
+ * @param[out] yi  n doubles, the imaginary parts of y.
+ */
 ZOR_API void f01bcz(Integer n, const Complex a[], Integer tda, const double xr[],
                     const double xi[], double yr[], double yi[]);
 
-/** y := y + A^H x for the m x n complex matrix a (tda), the complex vector x
+/**
+ * y := y + A^H x for the m x n complex matrix a (tda), the complex vector x
  * taken with stride incx (in elements) and y = yr + i yi held as n real and
- * n imaginary parts. Serves f01bcc. */
+ * n imaginary parts. Serves f01bcc.
+ *
+ * @param[in] m       the number of rows of A.
+ * @param[in] n       the number of columns of A.
+ * @param[in] a       the m by n complex matrix A, row-major.
+ * @param[in] tda     the trailing dimension of a.
+ * @param[in] x       m Complex elements at stride incx (counted in elements).
+ * @param[in] incx    the stride of x.
+ * @param[in,out] yr  n doubles, the real parts of y, updated.
+ * @param[in,out] yi  n doubles, the imaginary parts of y, updated.
+ */
 ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda, const Complex x[],
                     Integer incx, double yr[], double yi[]);
 
@@ -634,7 +788,8 @@ ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda, const 
  * failure nothing has been changed.
  * @{ */
 
-/** Factorises the complex m by n matrix in a (m >= n, trailing dimension
+/**
+ * Factorises the complex m by n matrix in a (m >= n, trailing dimension
  * tda >= n) in place in the storage the group "Complex QR factorisation by
  * Householder reflections" sets out; theta (n Complex) receives the
  * scalars. Allocates nothing.
@@ -647,11 +802,21 @@ ZOR_API void f01bcy(Integer m, Integer n, const Complex a[], Integer tda, const 
  * A - Q (R over 0) below 4 m n eps max|a_ij|; |R| agrees with an
  * independent reference factorisation to within 8 m eps max|R_ij|.
  * Subnormal columns are not supported: the reflection divides by a
- * subnormal norm and overflows. */
+ * subnormal norm and overflows.
+ *
+ * @param[in] m         the number of rows, m >= n.
+ * @param[in] n         the number of columns, n >= 0; n = 0 returns at once.
+ * @param[in,out] a     the complex m by n matrix A, row-major; overwritten with the
+ *                      factorisation in the storage of its group.
+ * @param[in] tda       the trailing dimension of a, tda >= n.
+ * @param[out] theta    n Complex, the scalars of the reflections.
+ * @param[in,out] fail  the error record, or null.
+ */
 ZOR_API void f01rcc(Integer m, Integer n, Complex a[], Integer tda, Complex theta[],
                     ZorError *fail);
 
-/** Applies Q (trans Zor_NoTrans) or Q^H (trans Zor_ConjTrans) of a
+/**
+ * Applies Q (trans Zor_NoTrans) or Q^H (trans Zor_ConjTrans) of a
  * factorisation made by f01rcc to the first ncolb columns of the m-row
  * matrix b (trailing dimension tdb >= ncolb). wheret Zor_ScalarsSeparate
  * reads the scalars from theta; Zor_ScalarsOnDiagonal reads theta_i from
@@ -664,12 +829,30 @@ ZOR_API void f01rcc(Integer m, Integer n, Complex a[], Integer tda, Complex thet
  * ZE_2_INT_ARG_LT ("tda", "n"); ncolb < 0: ZE_INT_ARG_LT ("ncolb", "0");
  * tdb < ncolb: ZE_2_INT_ARG_LT ("tdb", "ncolb"); workspace of ncolb
  * Complex: ZE_ALLOC_FAIL.
- * Accuracy: Q^H then Q returns b to within 4 m eps max|b_ij| per element. */
+ * Accuracy: Q^H then Q returns b to within 4 m eps max|b_ij| per element.
+ *
+ * @param[in] trans     Zor_NoTrans (apply Q) or Zor_ConjTrans (apply Q^H); Zor_Trans is
+ *                      refused.
+ * @param[in] wheret    Zor_ScalarsSeparate (the scalars in theta) or Zor_ScalarsOnDiagonal
+ *                      (theta_i read from a(i, i), where the caller has put it).
+ * @param[in] m         the number of rows of the factorised matrix and of b, m >= n.
+ * @param[in] n         the number of columns factorised, n >= 0.
+ * @param[in,out] a     the factorisation from f01rcc, m by n, row-major; its diagonal is used
+ *                      as scratch and restored.
+ * @param[in] tda       the trailing dimension of a, tda >= n.
+ * @param[in] theta     the n scalars from f01rcc (not read with Zor_ScalarsOnDiagonal).
+ * @param[in] ncolb     the number of columns of b to transform, ncolb >= 0.
+ * @param[in,out] b     the m by ncolb complex matrix B, row-major; overwritten with Q B or Q^H
+ *                      B.
+ * @param[in] tdb       the trailing dimension of b, tdb >= ncolb.
+ * @param[in,out] fail  the error record, or null.
+ */
 ZOR_API void f01rdc(Zor_TransType trans, Zor_ReflectorPlace wheret, Integer m, Integer n,
                     Complex a[], Integer tda, const Complex theta[], Integer ncolb, Complex b[],
                     Integer tdb, ZorError *fail);
 
-/** Overwrites the factorisation made by f01rcc with the first ncolq columns
+/**
+ * Overwrites the factorisation made by f01rcc with the first ncolq columns
  * of Q (0 <= ncolq <= m) in columns 0 .. ncolq-1 of a (m rows, tda >=
  * max(n, ncolq)); the columns beyond n start from the identity's, so the
  * ncolq columns are orthonormal. R is lost; when ncolq < n, columns ncolq ..
@@ -681,7 +864,20 @@ ZOR_API void f01rdc(Zor_TransType trans, Zor_ReflectorPlace wheret, Integer m, I
  * ZE_2_INT_ARG_LT ("tda", "max(n,ncolq)", the message giving the value of
  * max(n, ncolq)); workspace of ncolq Complex: ZE_ALLOC_FAIL.
  * Accuracy: the columns are orthonormal to within 4 m eps per element of
- * Q^H Q - I. */
+ * Q^H Q - I.
+ *
+ * @param[in] wheret    Zor_ScalarsSeparate (the scalars in theta) or Zor_ScalarsOnDiagonal
+ *                      (theta_i read from a(i, i), where the caller has put it).
+ * @param[in] m         the number of rows, m >= n.
+ * @param[in] n         the number of columns factorised, n >= 0.
+ * @param[in] ncolq     the number of columns of Q wanted, 0 <= ncolq <= m.
+ * @param[in,out] a     the factorisation from f01rcc on entry (m rows); the first ncolq columns
+ *                      of Q on return in columns 0 .. ncolq-1 (columns ncolq .. n-1 keep the
+ *                      factorisation data when ncolq < n).
+ * @param[in] tda       the trailing dimension of a, tda >= max(n, ncolq).
+ * @param[in] theta     the n scalars from f01rcc (not read with Zor_ScalarsOnDiagonal).
+ * @param[in,out] fail  the error record, or null.
+ */
 ZOR_API void f01rec(Zor_ReflectorPlace wheret, Integer m, Integer n, Integer ncolq, Complex a[],
                     Integer tda, const Complex theta[], ZorError *fail);
 
@@ -723,35 +919,87 @@ ZOR_API void f01crc(double a[], Integer m, Integer n, ZorError *fail);
 ZOR_API void f01brg(const double a[], Integer col, Integer nrow, Integer tda, double v[],
                     Integer count);
 
-/** Scatters v back into a row-major matrix: the exact reverse of f01brg
+/**
+ * Scatters v back into a row-major matrix: the exact reverse of f01brg
  * with the same arguments; elements beyond the count are not touched.
  * Checks nothing and reports nothing; nrow < 1 or count < 1 moves
- * nothing. */
+ * nothing.
+ *
+ * @param[out] a     rows 0..nrow-1 of a row-major matrix of doubles with trailing dimension
+ *                   tda.
+ * @param[in] col    the first column, numbered from 1.
+ * @param[in] nrow   the number of rows of each column (nrow < 1 moves nothing).
+ * @param[in] tda    the trailing dimension of a.
+ * @param[in] v      whole columns col, col+1, ... one after the other (v[c*nrow + i] = a[i*tda
+ *                   + col-1 + c]), then the first count mod nrow elements of the next column.
+ * @param[in] count  the number of elements; count < 1 moves nothing.
+ */
 ZOR_API void f01brh(double a[], Integer col, Integer nrow, Integer tda, const double v[],
                     Integer count);
 
-/** f01brg on Integer arrays: gathers count elements of a column by column
+/**
+ * f01brg on Integer arrays: gathers count elements of a column by column
  * from column col (numbered from 1) of rows 0..nrow-1 into v. nrow < 1 or
- * count < 1 moves nothing; nothing is checked or reported. */
+ * count < 1 moves nothing; nothing is checked or reported.
+ *
+ * @param[in] a      rows 0..nrow-1 of a row-major matrix of Integers with trailing dimension
+ *                   tda.
+ * @param[in] col    the first column, numbered from 1.
+ * @param[in] nrow   the number of rows of each column (nrow < 1 moves nothing).
+ * @param[in] tda    the trailing dimension of a.
+ * @param[out] v     whole columns col, col+1, ... one after the other (v[c*nrow + i] = a[i*tda
+ *                   + col-1 + c]), then the first count mod nrow elements of the next column.
+ * @param[in] count  the number of elements; count < 1 moves nothing.
+ */
 ZOR_API void f01brk(const Integer a[], Integer col, Integer nrow, Integer tda, Integer v[],
                     Integer count);
 
-/** f01brh on Integer arrays: scatters the count elements of v back into a,
+/**
+ * f01brh on Integer arrays: scatters the count elements of v back into a,
  * the exact reverse of f01brk. nrow < 1 or count < 1 moves nothing;
- * nothing is checked or reported. */
+ * nothing is checked or reported.
+ *
+ * @param[out] a     rows 0..nrow-1 of a row-major matrix of Integers with trailing dimension
+ *                   tda.
+ * @param[in] col    the first column, numbered from 1.
+ * @param[in] nrow   the number of rows of each column (nrow < 1 moves nothing).
+ * @param[in] tda    the trailing dimension of a.
+ * @param[in] v      whole columns col, col+1, ... one after the other (v[c*nrow + i] = a[i*tda
+ *                   + col-1 + c]), then the first count mod nrow elements of the next column.
+ * @param[in] count  the number of elements; count < 1 moves nothing.
+ */
 ZOR_API void f01brl(Integer a[], Integer col, Integer nrow, Integer tda, const Integer v[],
                     Integer count);
 
-/** Copies an nrow x ncol block from the contiguous v (row by row, v[i*ncol
+/**
+ * Copies an nrow x ncol block from the contiguous v (row by row, v[i*ncol
  * + j]) into a, trailing dimension tda (a[i*tda + j]); elements of a
  * beyond column ncol-1 of each row are not touched. order is not read (its
  * callers pass the order of their matrix). Checks nothing, reports
- * nothing. */
+ * nothing.
+ *
+ * @param[in] v      nrow ncol doubles, row by row: (i, j) at v[i*ncol + j].
+ * @param[out] a     the matrix with trailing dimension tda: (i, j) at a[i*tda + j]; columns
+ *                   beyond ncol-1 untouched.
+ * @param[in] nrow   the number of rows.
+ * @param[in] ncol   the number of columns.
+ * @param[in] order  not read.
+ * @param[in] tda    the trailing dimension of a.
+ */
 ZOR_API void f01bri(const double v[], double a[], Integer nrow, Integer ncol, Integer order,
                     Integer tda);
 
-/** The reverse copy of f01bri: v[i*ncol + j] := a[i*tda + j] for i < nrow,
- * j < ncol. order is not read. Checks nothing, reports nothing. */
+/**
+ * The reverse copy of f01bri: v[i*ncol + j] := a[i*tda + j] for i < nrow,
+ * j < ncol. order is not read. Checks nothing, reports nothing.
+ *
+ * @param[out] v     nrow ncol doubles, row by row: (i, j) at v[i*ncol + j].
+ * @param[in] a      the matrix with trailing dimension tda: (i, j) at a[i*tda + j].
+ * @param[in] nrow   the number of rows.
+ * @param[in] ncol   the number of columns.
+ * @param[in] order  not read.
+ * @param[in] tda    the trailing dimension of a.
+ */
 ZOR_API void f01brj(double v[], const double a[], Integer nrow, Integer ncol, Integer order,
                     Integer tda);
 

@@ -52,7 +52,8 @@ extern "C" {
  * 8 max(m, n) eps sigma_max per element.
  * @{ */
 
-/** Singular value decomposition B = Q S P^T of the n x n upper bidiagonal
+/**
+ * Singular value decomposition B = Q S P^T of the n x n upper bidiagonal
  * matrix with diagonal d (n) and super-diagonal e (n-1), by implicitly
  * shifted QR sweeps, the transformations applied to up to three matrices:
  * b (n rows, ncolb columns, tdb) becomes Q^T b, y (nrowy rows, n columns,
@@ -77,12 +78,32 @@ extern "C" {
  * or infinite element of d or e gives the same code, iter and failinfo = n
  * at once, nothing else changed.
  * The code is not cleared at entry; success is reported when a record is
- * passed. */
+ * passed.
+ *
+ * @param[in] n          the order of the bidiagonal matrix, n >= 0.
+ * @param[in,out] d      n doubles: the diagonal on entry, the singular values in descending
+ *                       order on return.
+ * @param[in,out] e      n-1 doubles: the super-diagonal on entry, overwritten with what the
+ *                       iteration left.
+ * @param[in] ncolb      the number of columns of b, ncolb >= 0; 0 leaves b unreferenced.
+ * @param[in,out] b      the n by ncolb matrix of doubles, row-major; overwritten with Q^T b.
+ * @param[in] tdb        the trailing dimension of b, tdb >= ncolb when ncolb > 0.
+ * @param[in] nrowy      the number of rows of y, nrowy >= 0; 0 leaves y unreferenced.
+ * @param[in,out] y      the nrowy by n matrix of doubles, row-major; overwritten with y Q.
+ * @param[in] tdy        the trailing dimension of y, tdy >= n when nrowy > 0.
+ * @param[in] ncolz      the number of columns of z, ncolz >= 0; 0 leaves z unreferenced.
+ * @param[in,out] z      the n by ncolz matrix of doubles, row-major; overwritten with P^T z.
+ * @param[in] tdz        the trailing dimension of z, tdz >= ncolz when ncolz > 0.
+ * @param[out] iter      1 plus the number of sweeps.
+ * @param[out] failinfo  with ZE_QR_NOT_CONV only, the order of the leading block not resolved.
+ * @param[in,out] fail   the error record, or null.
+ */
 ZOR_API void f02syc(Integer n, double d[], double e[], Integer ncolb, double b[], Integer tdb,
                     Integer nrowy, double y[], Integer tdy, Integer ncolz, double z[], Integer tdz,
                     Integer *iter, Integer *failinfo, ZorError *fail);
 
-/** Singular value decomposition R = Q S P^T of the n x n upper triangular
+/**
+ * Singular value decomposition R = Q S P^T of the n x n upper triangular
  * matrix R in the upper triangle of a (tda >= n; the strict lower triangle
  * is used as workspace only when P^T is formed): R is reduced to
  * bidiagonal form by plane rotations and f02syc finishes it.
@@ -100,12 +121,33 @@ ZOR_API void f02syc(Integer n, double d[], double e[], Integer ncolb, double b[]
  * ZE_ALLOC_FAIL: the outputs are undefined; when it comes from the
  * bidiagonal iteration the box "Error found during call to f02syc from
  * f02wuc" is shown as well. The code is not cleared at entry; success is
- * reported when a record is passed. */
+ * reported when a record is passed.
+ *
+ * @param[in] n          the order of R, n >= 0.
+ * @param[in,out] a      the n by n upper triangular R in the upper triangle, row-major; on
+ *                       return P^T when wantp is TRUE, else overwritten.
+ * @param[in] tda        the trailing dimension of a, tda >= n.
+ * @param[in] ncolb      the number of columns of b, ncolb >= 0.
+ * @param[in,out] b      the n by ncolb matrix, row-major; overwritten with Q^T b.
+ * @param[in] tdb        the trailing dimension of b, tdb >= ncolb (checked even when ncolb =
+ *                       0).
+ * @param[in] wantq      TRUE to form Q in q.
+ * @param[out] q         the n by n matrix Q, row-major, when wantq is TRUE; not referenced
+ *                       otherwise.
+ * @param[in] tdq        the trailing dimension of q, tdq >= n when wantq is TRUE.
+ * @param[out] sv        n doubles, the singular values in descending order.
+ * @param[in] wantp      TRUE to form P^T in a.
+ * @param[out] iter      1 plus the number of sweeps of the bidiagonal iteration.
+ * @param[out] e         n-1 doubles of workspace.
+ * @param[out] failinfo  with ZE_QR_NOT_CONV only, the order of the block not resolved.
+ * @param[in,out] fail   the error record, or null.
+ */
 ZOR_API void f02wuc(Integer n, double a[], Integer tda, Integer ncolb, double b[], Integer tdb,
                     Zor_Boolean wantq, double q[], Integer tdq, double sv[], Zor_Boolean wantp,
                     Integer *iter, double e[], Integer *failinfo, ZorError *fail);
 
-/** Singular value decomposition A = Q S P^T of the m x n matrix a (tda >=
+/**
+ * Singular value decomposition A = Q S P^T of the m x n matrix a (tda >=
  * n), through a Householder QR (m >= n) or RQ (m < n) factorisation whose
  * triangle f02wuc decomposes. sv receives the min(m, n) singular values,
  * descending; e (min(m, n) - 1) is workspace. ncolb > 0: b (m rows,
@@ -126,7 +168,30 @@ ZOR_API void f02wuc(Integer n, double a[], Integer tda, Integer ncolb, double b[
  * doubles, or that of an inner step): the outputs are undefined.
  * ZE_QR_NOT_CONV with the text of f02syc: sv, b and the vectors hold the
  * partial results, combined with the orthogonal factor of the
- * factorisation. Success is reported when a record is passed. */
+ * factorisation. Success is reported when a record is passed.
+ *
+ * @param[in] m          the number of rows of A, m >= 0; m = 0 succeeds at once.
+ * @param[in] n          the number of columns of A, n >= 0; n = 0 succeeds at once.
+ * @param[in,out] a      the m by n matrix A, row-major; on return the vectors set out above, or
+ *                       overwritten when neither is wanted.
+ * @param[in] tda        the trailing dimension of a, tda >= n.
+ * @param[in] ncolb      the number of columns of b, ncolb >= 0.
+ * @param[in,out] b      the m by ncolb matrix, row-major; overwritten with Q^T b.
+ * @param[in] tdb        the trailing dimension of b, tdb >= ncolb when ncolb > 0.
+ * @param[in] wantq      TRUE to form Q.
+ * @param[out] q         the m by m matrix Q, row-major, when m < n and wantq is TRUE; not
+ *                       referenced otherwise.
+ * @param[in] tdq        the trailing dimension of q, tdq >= m when m < n and wantq is TRUE.
+ * @param[out] sv        min(m, n) doubles, the singular values in descending order.
+ * @param[in] wantp      TRUE to form P^T.
+ * @param[out] pt        the n by n matrix P^T, row-major, when m >= n and both wantq and wantp
+ *                       are TRUE; not referenced otherwise.
+ * @param[in] tdpt       the trailing dimension of pt, tdpt >= n when it is used.
+ * @param[out] iter      1 plus the number of sweeps of the bidiagonal iteration.
+ * @param[out] e         min(m, n) - 1 doubles of workspace.
+ * @param[out] failinfo  with ZE_QR_NOT_CONV only, as for the bidiagonal iteration.
+ * @param[in,out] fail   the error record, or null.
+ */
 ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb, double b[],
                     Integer tdb, Zor_Boolean wantq, double q[], Integer tdq, double sv[],
                     Zor_Boolean wantp, double pt[], Integer tdpt, Integer *iter, double e[],
@@ -140,28 +205,67 @@ ZOR_API void f02wec(Integer m, Integer n, double a[], Integer tda, Integer ncolb
  * here check nothing and report through an Integer indicator.
  * @{ */
 
-/** Applies the reflectors of a factorisation made by f01qac (a, tda, zeta
+/**
+ * Applies the reflectors of a factorisation made by f01qac (a, tda, zeta
  * as it left them; m >= n) to the m-vector b: c := Q^T b (c may be b).
  * On allocation failure (one vector of m doubles) *ifail is set to 51
- * (ZE_ALLOC_FAIL) and c holds b; *ifail is not written otherwise. */
+ * (ZE_ALLOC_FAIL) and c holds b; *ifail is not written otherwise.
+ *
+ * @param[in] m       the number of rows of the factorised matrix, m >= n.
+ * @param[in] n       the number of reflections.
+ * @param[in] a       the factorisation f01qac left, m by n, row-major.
+ * @param[in] tda     the trailing dimension of a.
+ * @param[in] zeta    the n scalars f01qac left.
+ * @param[in] b       the m-vector b.
+ * @param[out] c      m doubles, receives Q^T b (b after an allocation failure); may be b.
+ * @param[out] ifail  set to 51 (ZE_ALLOC_FAIL) when the work vector cannot be had; not written
+ *                    otherwise.
+ */
 ZOR_API void f02waz(Integer m, Integer n, const double a[], Integer tda, const double zeta[],
                     const double b[], double c[], Integer *ifail);
 
-/** Rotates (x[i-1], x[i]) by (c[i], s[i]) for i = 1 up to n-1 (element 0 of
- * c and s is not read). */
+/**
+ * Rotates (x[i-1], x[i]) by (c[i], s[i]) for i = 1 up to n-1 (element 0 of
+ * c and s is not read).
+ *
+ * @param[in] n      the length of x.
+ * @param[in] c      n cosines; c[0] not read.
+ * @param[in] s      n sines; s[0] not read.
+ * @param[in,out] x  n doubles, rotated in place.
+ */
 ZOR_API void f02szz(Integer n, const double c[], const double s[], double x[]);
 
-/** Forms P^T (n x n, in pt, trailing dimension tdpt >= n) from the tangents
+/**
+ * Forms P^T (n x n, in pt, trailing dimension tdpt >= n) from the tangents
  * f01lzc left above the super-diagonal of a (tda >= n; a may be pt).
  * *ifail: 0, or 1 when its two vectors of n doubles cannot be had (pt is
- * then not written). */
+ * then not written).
+ *
+ * @param[in] n       the order.
+ * @param[in] a       the tangents f01lzc left above the super-diagonal, row-major; may be pt.
+ * @param[in] tda     the trailing dimension of a, tda >= n.
+ * @param[out] pt     the n by n matrix P^T, row-major (not written after a failure).
+ * @param[in] tdpt    the trailing dimension of pt, tdpt >= n.
+ * @param[out] ifail  0, or 1 when the two work vectors cannot be had.
+ */
 ZOR_API void f02way(Integer n, const double a[], Integer tda, double pt[], Integer tdpt,
                     Integer *ifail);
 
-/** Forms Q (n x n, in q, trailing dimension tdq >= n) from the tangents
+/**
+ * Forms Q (n x n, in q, trailing dimension tdq >= n) from the tangents
  * f01lzc (with wantq) left below the sub-diagonal of c (tdc >= n).
  * cw, sw: n doubles each, scratch for the cosines and sines. *ifail: 0, or
- * 1 when its vector of n doubles cannot be had (q is then not written). */
+ * 1 when its vector of n doubles cannot be had (q is then not written).
+ *
+ * @param[in] n       the order.
+ * @param[in] c       the tangents f01lzc left below the sub-diagonal, row-major.
+ * @param[in] tdc     the trailing dimension of c, tdc >= n.
+ * @param[out] q      the n by n matrix Q, row-major (not written after a failure).
+ * @param[in] tdq     the trailing dimension of q, tdq >= n.
+ * @param[out] cw     n doubles of scratch for the cosines.
+ * @param[out] sw     n doubles of scratch for the sines.
+ * @param[out] ifail  0, or 1 when the work vector cannot be had.
+ */
 ZOR_API void f02wcy(Integer n, const double c[], Integer tdc, double q[], Integer tdq,
                     double cw[], double sw[], Integer *ifail);
 
@@ -201,19 +305,34 @@ ZOR_API void f02szc(Integer n, const double d[], const double e[], double sv[],
                     Integer ly, Zor_Boolean wantz, double z[], Integer tdz, Integer ncz,
                     double work[], ZorError *fail);
 
-/** The numerical rank: the number of leading values of sv (n, expected
+/**
+ * The numerical rank: the number of leading values of sv (n, expected
  * non-increasing) strictly greater than sv[0] tol', counting stops at the
  * first that is not; tol' = tol when eps <= tol < 1, else eps. sv[0] = 0
- * or n < 1 gives 0. Example: sv = (4, 2, 1e-20), tol = 1e-10 gives 2. */
+ * or n < 1 gives 0. Example: sv = (4, 2, 1e-20), tol = 1e-10 gives 2.
+ *
+ * @param[in] n    the number of values; n < 1 gives 0.
+ * @param[in] sv   n values, expected non-increasing.
+ * @param[in] tol  the relative tolerance, used when eps <= tol < 1 (else eps).
+ */
 ZOR_API Integer f02wdy(Integer n, const double sv[], double tol);
 
-/** cond = ||R||_F ||R^-1||_F of the n x n upper triangular R (tdr >= n),
+/**
+ * cond = ||R||_F ||R^-1||_F of the n x n upper triangular R (tdr >= n),
  * ||R^-1||_F formed exactly, one column of R^-1 at a time, in w (n
  * doubles). Returns 1/sfmin when a quotient of the back-substitution would
  * overflow (a zero diagonal element included; *ind then 283) or when the
  * product would reach 1/sfmin. *ind is written only on failure: 51 when a
  * work vector cannot be had (the result must then not be used). The caller
- * clears *ind. */
+ * clears *ind.
+ *
+ * @param[in] n        the order of R.
+ * @param[in] r        the n by n upper triangular R, row-major.
+ * @param[in] tdr      the trailing dimension of r, tdr >= n.
+ * @param[out] w       n doubles of workspace (one column of R^-1 at a time).
+ * @param[in,out] ind  cleared by the caller; set to 283 on an overflowing quotient, 51 when a
+ *                     work vector cannot be had; not written otherwise.
+ */
 ZOR_API double f02wdz(Integer n, const double r[], Integer tdr, double w[], Integer *ind);
 
 /** QR factorisation of the m x n matrix a (m >= n, tda >= n) and, when R
@@ -304,19 +423,35 @@ ZOR_API void f02bjx(Integer n, double a[], Integer tda, double b[], Integer tdb,
                     Zor_Boolean wantv, double v[], Integer tdv, Integer iter[],
                     Integer *ierr);
 
-/** Eigenvalues of the quasi-triangular pair f02bjx left, bottom up: a
+/**
+ * Eigenvalues of the quasi-triangular pair f02bjx left, bottom up: a
  * 1 x 1 block k gives alfa[k] = (A(k,k), 0) with the sign of B(k,k) moved
  * into it and beta[k] = |B(k,k)|; a 2 x 2 block with real eigenvalues is
  * split by a right and a left reflection (its sub-diagonal set to 0; with
  * wantv non-zero the right one is applied to v too); a block with a complex
  * pair is left as it is and its two members, computed independently, go
  * to p (non-negative imaginary part) and p+1. tolB is read from, and put
- * back into, b[(n-1)*tdb]. */
+ * back into, b[(n-1)*tdb].
+ *
+ * @param[in] n      the order of the pair.
+ * @param[in,out] a  the quasi-triangular A f02bjx left, row-major; its 2 by 2 blocks with real
+ *                   eigenvalues split.
+ * @param[in] tda    the trailing dimension of a.
+ * @param[in,out] b  the triangular B f02bjx left, row-major, transformed alike; tolB is read
+ *                   from b[(n-1)*tdb] and put back there.
+ * @param[in] tdb    the trailing dimension of b.
+ * @param[out] alfa  n Complex, the numerators of the eigenvalues.
+ * @param[out] beta  n doubles, the denominators.
+ * @param[in] wantv  non-zero applies the right reflections to v too.
+ * @param[in,out] v  the n by n matrix Z, row-major, when wantv is non-zero.
+ * @param[in] tdv    the trailing dimension of v.
+ */
 ZOR_API void f02bjy(Integer n, double a[], Integer tda, double b[], Integer tdb,
                     Complex alfa[], double beta[], Zor_Boolean wantv, double v[],
                     Integer tdv);
 
-/** Eigenvectors of the pair f02bjy left: back-substitution into B's upper
+/**
+ * Eigenvectors of the pair f02bjy left: back-substitution into B's upper
  * triangle (a zero divisor replaced by tolB in the real 1 x 1 case and the
  * complex 2 x 2 case), transformation by the Z held in v (tdv >= n), and
  * normalisation: column j of v is the eigenvector of a real lambda[j]; for
@@ -324,7 +459,20 @@ ZOR_API void f02bjy(Integer n, double a[], Integer tda, double b[], Integer tdb,
  * parts of the vector of lambda[j] (that of lambda[j+1] is its conjugate).
  * Every vector has Euclidean length 1; a complex one is turned so that its
  * first component of largest modulus is real and positive. Allocates
- * nothing and cannot fail. */
+ * nothing and cannot fail.
+ *
+ * @param[in] n      the order of the pair.
+ * @param[in] a      A as f02bjy left it, row-major.
+ * @param[in] tda    the trailing dimension of a.
+ * @param[in,out] b  B as f02bjy left it, row-major; its upper triangle is used in the
+ *                   back-substitution.
+ * @param[in] tdb    the trailing dimension of b.
+ * @param[in] alfa   the n numerators from f02bjy.
+ * @param[in] beta   the n denominators from f02bjy.
+ * @param[in,out] v  the n by n Z on entry, row-major; the eigenvectors on return, columns as
+ *                   set out above.
+ * @param[in] tdv    the trailing dimension of v, tdv >= n.
+ */
 ZOR_API void f02bjz(Integer n, const double a[], Integer tda, double b[], Integer tdb,
                     const Complex alfa[], const double beta[], double v[], Integer tdv);
 
@@ -544,7 +692,8 @@ ZOR_API void f02agc(Integer n, double a[], Integer tda, Complex r[], Complex v[]
  */
 ZOR_API void f02avc(Integer n, double acheps, double d[], double e[], ZorError *fail);
 
-/** As f02avc, with the plane rotations of the sweeps applied to the columns
+/**
+ * As f02avc, with the plane rotations of the sweeps applied to the columns
  * of the n x n matrix z (trailing dimension tdz): z becomes z times the
  * product of the rotations, its columns permuted like the eigenvalues.
  * Start z from the identity to obtain the eigenvectors of T, or from the
@@ -558,16 +707,43 @@ ZOR_API void f02avc(Integer n, double acheps, double d[], double e[], ZorError *
  * the order found, d[l .. n-1] the current diagonal without the shift; z
  * holds every rotation made so far, not reordered. The same code, at once
  * with d, e and z unchanged, when an element of d or e[1 .. n-1] is a NaN
- * or infinite. */
+ * or infinite.
+ *
+ * @param[in] n         the order of T, n >= 1 (not checked).
+ * @param[in] acheps    the relative accuracy of the test for negligible off-diagonal elements
+ *                      (the library passes x02ajc()); 0 splits only at exact zeros.
+ * @param[in,out] d     n doubles: the diagonal of the tridiagonal T on entry, the eigenvalues
+ *                      on return (ascending, as f02avc).
+ * @param[in,out] e     n doubles: the sub-diagonal of T in e[1 .. n-1] (e[0] not used);
+ *                      overwritten.
+ * @param[in,out] z     the n by n real matrix Z, row-major; multiplied by the rotations and its
+ *                      columns permuted like the eigenvalues.
+ * @param[in] tdz       the trailing dimension of z, tdz >= n (not checked).
+ * @param[in,out] fail  the error record, or null.
+ */
 ZOR_API void f02amc(Integer n, double acheps, double d[], double e[], double z[], Integer tdz,
                     ZorError *fail);
 
-/** As f02amc, with z an n x n complex matrix (trailing dimension tdz) whose
+/**
+ * As f02amc, with z an n x n complex matrix (trailing dimension tdz) whose
  * real and imaginary parts are rotated alike (the Q of f01bcc, typically).
  * Checks no arguments (n >= 1, tdz >= n; n < 1 does nothing). The code is
  * not cleared at entry; success is reported whenever fail is not null.
  * Codes: ZE_TOO_MANY_ITERATIONS, with d, e and z left as by f02amc (also
- * for a NaN or infinite element of d or e[1 .. n-1]). */
+ * for a NaN or infinite element of d or e[1 .. n-1]).
+ *
+ * @param[in] n         the order of T, n >= 1 (not checked).
+ * @param[in] acheps    the relative accuracy of the test for negligible off-diagonal elements
+ *                      (the library passes x02ajc()); 0 splits only at exact zeros.
+ * @param[in,out] d     n doubles: the diagonal of the tridiagonal T on entry, the eigenvalues
+ *                      on return (ascending, as f02avc).
+ * @param[in,out] e     n doubles: the sub-diagonal of T in e[1 .. n-1] (e[0] not used);
+ *                      overwritten.
+ * @param[in,out] z     the n by n complex matrix Z, row-major; multiplied by the rotations and
+ *                      its columns permuted like the eigenvalues.
+ * @param[in] tdz       the trailing dimension of z, tdz >= n (not checked).
+ * @param[in,out] fail  the error record, or null.
+ */
 ZOR_API void f02ayc(Integer n, double acheps, double d[], double e[], Complex z[], Integer tdz,
                     ZorError *fail);
 
@@ -719,7 +895,8 @@ ZOR_API void f02axc(Integer n, const Complex a[], Integer tda, double r[], Compl
  * factorisation overflows on subnormal columns (f01rcc).
  * @{ */
 
-/** Reduces the n x n complex upper triangular R in the upper triangle of a
+/**
+ * Reduces the n x n complex upper triangular R in the upper triangle of a
  * (tda >= n) to the real upper bidiagonal B = Q_t^H R P_t: d (n) and e (n-1)
  * receive B's diagonal and super-diagonal. a keeps what f02uxc needs to form
  * P_t^H: the complex tangents of the right rotations above the
@@ -734,22 +911,50 @@ ZOR_API void f02axc(Integer n, const Complex a[], Integer tda, double r[], Compl
  * ncoly: ZE_2_INT_ARG_LT ("tdy", "ncoly"); wantq and tdq < n: ZE_TDQ_LT_N
  * ("tdq", "n"); n = 0 then succeeds; the workspace of max(1, n-1) Complex:
  * ZE_ALLOC_FAIL. Nothing is changed after any of these. The code is not
- * cleared at entry; success is reported whenever a record is passed. */
+ * cleared at entry; success is reported whenever a record is passed.
+ *
+ * @param[in] n         the order of R, n >= 0.
+ * @param[in,out] a     the n by n complex upper triangular R in the upper triangle, row-major;
+ *                      on return what f02uxc needs (set out above).
+ * @param[in] tda       the trailing dimension of a, tda >= n.
+ * @param[out] d        n doubles, the diagonal of B.
+ * @param[out] e        n-1 doubles, the super-diagonal of B.
+ * @param[in] ncoly     the number of columns of y, ncoly >= 0.
+ * @param[in,out] y     the n by ncoly complex matrix, row-major; overwritten with Q_t^H y.
+ * @param[in] tdy       the trailing dimension of y, tdy >= ncoly.
+ * @param[in] wantq     TRUE to form Q_t in q.
+ * @param[out] q        the n by n complex matrix Q_t, row-major, when wantq is TRUE.
+ * @param[in] tdq       the trailing dimension of q, tdq >= n when wantq is TRUE.
+ * @param[in,out] fail  the error record, or null.
+ */
 ZOR_API void f02uwc(Integer n, Complex a[], Integer tda, double d[], double e[], Integer ncoly,
                     Complex y[], Integer tdy, Zor_Boolean wantq, Complex q[], Integer tdq,
                     ZorError *fail);
 
-/** Uses what f02uwc left in a: with ncoly = 0 a is overwritten by P_t^H
+/**
+ * Uses what f02uwc left in a: with ncoly = 0 a is overwritten by P_t^H
  * (n x n); with ncoly > 0 y (n x ncoly, tdy >= ncoly) becomes P_t^H y and a
  * is left exactly as it was, so the call can be repeated.
  * Codes: those of f02uwc's first four checks, in its order; n = 0 then
  * succeeds; the workspace of max(1, n-1) Complex and max(1, n-1) doubles:
  * ZE_ALLOC_FAIL, nothing changed. The code is not cleared at entry; success
- * is reported whenever a record is passed. */
+ * is reported whenever a record is passed.
+ *
+ * @param[in] n         the order, n >= 0.
+ * @param[in,out] a     what f02uwc left, row-major; overwritten by P_t^H when ncoly = 0,
+ *                      unchanged otherwise.
+ * @param[in] tda       the trailing dimension of a, tda >= n.
+ * @param[in] ncoly     the number of columns of y, ncoly >= 0.
+ * @param[in,out] y     the n by ncoly complex matrix, row-major; overwritten with P_t^H y when
+ *                      ncoly > 0.
+ * @param[in] tdy       the trailing dimension of y, tdy >= ncoly.
+ * @param[in,out] fail  the error record, or null.
+ */
 ZOR_API void f02uxc(Integer n, Complex a[], Integer tda, Integer ncoly, Complex y[], Integer tdy,
                     ZorError *fail);
 
-/** Singular value decomposition B = Q S P^T of the real n x n upper
+/**
+ * Singular value decomposition B = Q S P^T of the real n x n upper
  * bidiagonal matrix with diagonal d (n) and super-diagonal e (n-1), by the
  * iteration of f02syc with the same steps and values, its real
  * transformations applied to complex matrices: b (n rows, ncolb columns,
@@ -764,12 +969,32 @@ ZOR_API void f02uxc(Integer n, Complex a[], Integer tda, Integer ncoly, Complex 
  * succeeds; ZE_ALLOC_FAIL (nothing changed); ZE_QR_NOT_CONV after 50 n
  * sweeps (iter = 50 n + 1 in the message, failinfo the order of the block
  * not resolved). The code is not cleared at entry; success is reported
- * when a record is passed. */
+ * when a record is passed.
+ *
+ * @param[in] n          the order of the bidiagonal matrix, n >= 0.
+ * @param[in,out] d      n doubles: the diagonal on entry, the singular values in descending
+ *                       order on return.
+ * @param[in,out] e      n-1 doubles: the super-diagonal on entry, overwritten with what the
+ *                       iteration left.
+ * @param[in] ncolb      the number of columns of b, ncolb >= 0; 0 leaves b unreferenced.
+ * @param[in,out] b      the n by ncolb Complex matrix, row-major; overwritten with Q^T b.
+ * @param[in] tdb        the trailing dimension of b, tdb >= ncolb when ncolb > 0.
+ * @param[in] nrowy      the number of rows of y, nrowy >= 0; 0 leaves y unreferenced.
+ * @param[in,out] y      the nrowy by n matrix of Complex, row-major; overwritten with y Q.
+ * @param[in] tdy        the trailing dimension of y, tdy >= n when nrowy > 0.
+ * @param[in] ncolz      the number of columns of z, ncolz >= 0; 0 leaves z unreferenced.
+ * @param[in,out] z      the n by ncolz matrix of Complex, row-major; overwritten with P^T z.
+ * @param[in] tdz        the trailing dimension of z, tdz >= ncolz when ncolz > 0.
+ * @param[out] iter      1 plus the number of sweeps.
+ * @param[out] failinfo  with ZE_QR_NOT_CONV only, the order of the leading block not resolved.
+ * @param[in,out] fail   the error record, or null.
+ */
 ZOR_API void f02uyc(Integer n, double d[], double e[], Integer ncolb, Complex b[], Integer tdb,
                     Integer nrowy, Complex y[], Integer tdy, Integer ncolz, Complex z[],
                     Integer tdz, Integer *iter, Integer *failinfo, ZorError *fail);
 
-/** Singular value decomposition R = Q S P^H of the n x n complex upper
+/**
+ * Singular value decomposition R = Q S P^H of the n x n complex upper
  * triangular matrix R in the upper triangle of a (tda >= n; the strict lower
  * triangle is written only when P^H is formed): f02uwc, f02uxc when P^H is
  * wanted, then f02uyc. sv (n) receives the singular values, descending; e
@@ -786,12 +1011,33 @@ ZOR_API void f02uyc(Integer n, double d[], double e[], Integer ncolb, Complex b[
  * report after it; when it comes from the bidiagonal iteration the box
  * "Error found during call to f02yuc from f02xuc" is shown as well. The
  * code is not cleared at entry; success is reported when a record is
- * passed. */
+ * passed.
+ *
+ * @param[in] n          the order of R, n >= 0.
+ * @param[in,out] a      the n by n complex upper triangular R in the upper triangle, row-major;
+ *                       on return P^H when wantp is TRUE, else overwritten.
+ * @param[in] tda        the trailing dimension of a, tda >= n.
+ * @param[in] ncolb      the number of columns of b, ncolb >= 0.
+ * @param[in,out] b      the n by ncolb complex matrix, row-major; overwritten with Q^H b.
+ * @param[in] tdb        the trailing dimension of b, tdb >= ncolb (checked even when ncolb =
+ *                       0).
+ * @param[in] wantq      TRUE to form Q in q.
+ * @param[out] q         the n by n complex matrix Q, row-major, when wantq is TRUE; not
+ *                       referenced otherwise.
+ * @param[in] tdq        the trailing dimension of q, tdq >= n when wantq is TRUE.
+ * @param[out] sv        n doubles, the singular values in descending order.
+ * @param[in] wantp      TRUE to form P^H in a.
+ * @param[out] iter      1 plus the number of sweeps of the bidiagonal iteration.
+ * @param[out] e         n-1 doubles of workspace.
+ * @param[out] failinfo  with ZE_QR_NOT_CONV only, the order of the block not resolved.
+ * @param[in,out] fail   the error record, or null.
+ */
 ZOR_API void f02xuc(Integer n, Complex a[], Integer tda, Integer ncolb, Complex b[], Integer tdb,
                     Zor_Boolean wantq, Complex q[], Integer tdq, double sv[], Zor_Boolean wantp,
                     Integer *iter, double e[], Integer *failinfo, ZorError *fail);
 
-/** Singular value decomposition A = Q S P^H of the complex m x n matrix a
+/**
+ * Singular value decomposition A = Q S P^H of the complex m x n matrix a
  * (tda >= n), through a complex QR (m >= n) or RQ (m < n) factorisation
  * whose triangle f02xuc decomposes. sv receives the min(m, n) singular
  * values, descending; e (min(m, n) - 1) is workspace. ncolb > 0: b (m rows,
@@ -815,7 +1061,30 @@ ZOR_API void f02xuc(Integer n, Complex a[], Integer tda, Integer ncolb, Complex 
  * are undefined and no success is reported. ZE_QR_NOT_CONV with the text of
  * f02uyc: sv, b and the vectors hold the partial results, combined with the
  * unitary factor of the factorisation. Success is reported when a record is
- * passed. */
+ * passed.
+ *
+ * @param[in] m          the number of rows of A, m >= 0; m = 0 succeeds at once.
+ * @param[in] n          the number of columns of A, n >= 0; n = 0 succeeds at once.
+ * @param[in,out] a      the m by n complex matrix A, row-major; on return the vectors set out
+ *                       above, or overwritten when neither is wanted.
+ * @param[in] tda        the trailing dimension of a, tda >= n.
+ * @param[in] ncolb      the number of columns of b, ncolb >= 0.
+ * @param[in,out] b      the m by ncolb complex matrix, row-major; overwritten with Q^H b.
+ * @param[in] tdb        the trailing dimension of b, tdb >= ncolb when ncolb > 0.
+ * @param[in] wantq      TRUE to form Q.
+ * @param[out] q         the m by m complex matrix Q, row-major, when m < n and wantq is TRUE;
+ *                       not referenced otherwise.
+ * @param[in] tdq        the trailing dimension of q, tdq >= m when m < n and wantq is TRUE.
+ * @param[out] sv        min(m, n) doubles, the singular values in descending order.
+ * @param[in] wantp      TRUE to form P^H.
+ * @param[out] ph        the n by n matrix P^H, row-major, when m >= n and both wantq and wantp
+ *                       are TRUE; not referenced otherwise.
+ * @param[in] tdph       the trailing dimension of ph, tdph >= n when it is used.
+ * @param[out] iter      1 plus the number of sweeps of the bidiagonal iteration.
+ * @param[out] e         min(m, n) - 1 doubles of workspace.
+ * @param[out] failinfo  with ZE_QR_NOT_CONV only, as for the bidiagonal iteration.
+ * @param[in,out] fail   the error record, or null.
+ */
 ZOR_API void f02xec(Integer m, Integer n, Complex a[], Integer tda, Integer ncolb, Complex b[],
                     Integer tdb, Zor_Boolean wantq, Complex q[], Integer tdq, double sv[],
                     Zor_Boolean wantp, Complex ph[], Integer tdph, Integer *iter, double e[],

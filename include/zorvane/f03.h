@@ -125,7 +125,8 @@ ZOR_API void f03aec(Integer n, double a[], Integer tda, double rdiag[], double *
 ZOR_API void f03abc(double a[], Integer tda, Integer n, double *det, double rdiag[],
                     ZorError *fail);
 
-/** LU factorisation P A = L U of the n x n complex matrix a by Crout's method
+/**
+ * LU factorisation P A = L U of the n x n complex matrix a by Crout's method
  * with partial pivoting on implicitly scaled rows, and det(A).
  * Arguments and layout as f03afc, with Complex a and d1. The scale of row i
  * is the sum of squared moduli of row i of A as passed, and the pivot of
@@ -147,6 +148,16 @@ ZOR_API void f03abc(double a[], Integer tda, Integer n, double *det, double rdia
  *
  * Accuracy: max |P A - L U| / max |A| and the error of the determinant stay
  * below 8 n eps on the random test matrices (n <= 20).
+ *
+ * @param[in] n         the order, n >= 1.
+ * @param[in,out] a     the n by n complex matrix A, row-major; on return L (diagonal included)
+ *                      in the lower triangle and the unit upper triangular U (diagonal not
+ *                      stored) in the strict upper triangle, of the row-interchanged matrix.
+ * @param[in] tda       the trailing dimension of a, tda >= n.
+ * @param[out] pivot    n Integers, the pivot vector.
+ * @param[out] d1       the complex mantissa of the scaled determinant, det(A) = d1 * 2^id.
+ * @param[out] id       the exponent of the scaled determinant, a multiple of 4.
+ * @param[in,out] fail  the error record, or null.
  */
 ZOR_API void f03ahc(Integer n, Complex a[], Integer tda, Integer pivot[], Complex *d1, Integer *id,
                     ZorError *fail);

@@ -136,14 +136,33 @@ ZOR_API void f04ahc(Integer n, Integer nrhs, const double a[], Integer tda, cons
                     Integer tdlu, const Integer pivot[], const double b[], Integer tdb, double x[],
                     Integer tdx, double r[], Integer tdr, Integer *iter, ZorError *fail);
 
-/** Solves A X = B, A general, to working accuracy: copies A into lu,
+/**
+ * Solves A X = B, A general, to working accuracy: copies A into lu,
  * factorises the copy with f03afc and refines with f04ahc. a is not
  * changed; lu ends holding the factors; r the residuals.
  * The code is cleared once the pivot vector has been allocated.
  * Codes: ZE_ALLOC_FAIL the pivot vector or the factorisation's workspace
  * cannot be had (x and r untouched); ZE_SINGULAR f03afc finds A singular
  * (lu the partial factorisation, x and r untouched); ZE_ITER_FAIL_CONV the
- * refinement fails (as f04ahc). */
+ * refinement fails (as f04ahc).
+ *
+ * @param[in] n         the order of A, n >= 1 (an n below 1 is reported as ZE_SINGULAR, from
+ *                      the factorisation).
+ * @param[in] nrhs      the number of right-hand sides.
+ * @param[in] a         the n by n matrix A, row-major; not changed.
+ * @param[in] tda       the trailing dimension of a, tda >= n (not checked).
+ * @param[in] b         the n by nrhs right-hand sides B, row-major.
+ * @param[in] tdb       the trailing dimension of b, tdb >= nrhs (not checked).
+ * @param[out] x        the n by nrhs solution X, row-major.
+ * @param[in] tdx       the trailing dimension of x, tdx >= nrhs (not checked).
+ * @param[out] lu       n by n, row-major: the LU factors of A as f03afc makes them (the partial
+ *                      factorisation after ZE_SINGULAR).
+ * @param[in] tdlu      the trailing dimension of lu, tdlu >= n (a smaller one is reported as
+ *                      ZE_SINGULAR, from the factorisation).
+ * @param[out] r        the n by nrhs residuals B - A X of the returned X, row-major.
+ * @param[in] tdr       the trailing dimension of r, tdr >= nrhs (not checked).
+ * @param[in,out] fail  the error record, or null.
+ */
 ZOR_API void f04aec(Integer n, Integer nrhs, const double a[], Integer tda, const double b[],
                     Integer tdb, double x[], Integer tdx, double lu[], Integer tdlu, double r[],
                     Integer tdr, ZorError *fail);
@@ -247,49 +266,125 @@ ZOR_API void f04awc(Integer n, Integer nrhs, Complex a[], Integer tda, double rd
  * ZE_INT_ARG_LT, 15 ZE_2_INT_ARG_LT), which the caller clears.
  * @{ */
 
-/** Euclidean norm of the n elements of x by a scaled sum of squares, at
+/**
+ * Euclidean norm of the n elements of x by a scaled sum of squares, at
  * most big: big when (largest |x_i|) times the scaled sum reaches big.
- * n <= 0 gives 0. tiny has no effect. */
+ * n <= 0 gives 0. tiny has no effect.
+ *
+ * @param[in] n     the number of elements; n <= 0 gives 0.
+ * @param[in] x     n doubles.
+ * @param[in] tiny  no effect.
+ * @param[in] big   the cap of the result.
+ */
 ZOR_API double f04jgv(Integer n, const double x[], double tiny, double big);
 
-/** f04jgv(n, x, sqrt(sfmin), 1/sfmin). */
+/**
+ * f04jgv(n, x, sqrt(sfmin), 1/sfmin).
+ *
+ * @param[in] n  the number of elements; n <= 0 gives 0.
+ * @param[in] x  n doubles.
+ */
 ZOR_API double f04jgw(Integer n, const double x[]);
 
-/** 1 when the quotient a/b is not to be formed (b = 0, or |b| < 1 and
- * |a| > |b|/small), else 0. */
+/**
+ * 1 when the quotient a/b is not to be formed (b = 0, or |b| < 1 and
+ * |a| > |b|/small), else 0.
+ *
+ * @param[in] a      the numerator.
+ * @param[in] b      the denominator.
+ * @param[in] small  the underflow guard.
+ */
 ZOR_API Integer f04jgx(double a, double b, double small);
 
-/** ||R||_F of the n x n upper triangular R (tdr >= n), capped at 1/sfmin.
- * *ind := 51 (and result 0) when its vector of n doubles cannot be had. */
+/**
+ * ||R||_F of the n x n upper triangular R (tdr >= n), capped at 1/sfmin.
+ * *ind := 51 (and result 0) when its vector of n doubles cannot be had.
+ *
+ * @param[in] n     the order of R.
+ * @param[in] r     the n by n upper triangular R, row-major.
+ * @param[in] tdr   the trailing dimension of r, tdr >= n.
+ * @param[out] ind  set to 51 when the work vector cannot be had; not written otherwise.
+ */
 ZOR_API double f04jgs(Integer n, const double r[], Integer tdr, Integer *ind);
 
-/** Solves R x = b by back-substitution for the n x n upper triangular R
+/**
+ * Solves R x = b by back-substitution for the n x n upper triangular R
  * (tdr >= n); x may be b. Checks tdr < n (*ind := 15) before n < 1
  * (*ind := 10). When the quotient x_i / r_ii would overflow or r_ii = 0
  * (rows taken from n-1 upwards): *col := i + 2, *ind := 283, x partly
  * solved. *ind := 51 when its vector of n doubles cannot be had. *col and
- * *ind are not written on success. */
+ * *ind are not written on success.
+ *
+ * @param[in] n     the order of R, n >= 1 (else *ind := 10).
+ * @param[in] r     the n by n upper triangular R, row-major.
+ * @param[in] tdr   the trailing dimension of r, tdr >= n (else *ind := 15).
+ * @param[in] b     n doubles, the right-hand side.
+ * @param[out] x    n doubles, the solution (partly solved after *ind := 283); may be b.
+ * @param[out] col  i + 2 for the row i whose quotient would overflow; not written on success.
+ * @param[out] ind  15, 10, 283 or 51 as set out above; not written on success.
+ */
 ZOR_API void f04jgy(Integer n, const double r[], Integer tdr, const double b[], double x[],
                     Integer *col, Integer *ind);
 
-/** The solution x = sum over i < k of (c_i / sv_i) v_i, v_i row i of pt
+/**
+ * The solution x = sum over i < k of (c_i / sv_i) v_i, v_i row i of pt
  * (trailing dimension tdpt >= n): w (k doubles) := c/sv, x := pt(0..k-1)^T
- * w. k = 0 gives x = 0. */
+ * w. k = 0 gives x = 0.
+ *
+ * @param[in] n     the number of elements of x.
+ * @param[in] k     the number of singular values used; 0 gives x = 0.
+ * @param[in] sv    k singular values.
+ * @param[in] c     k doubles, the transformed right-hand side.
+ * @param[in] pt    the matrix whose rows are the v_i, row-major; rows 0 .. k-1 are read.
+ * @param[in] tdpt  the trailing dimension of pt, tdpt >= n.
+ * @param[out] x    n doubles, the solution.
+ * @param[out] w    k doubles, receives c/sv.
+ */
 ZOR_API void f04jay(Integer n, Integer k, const double sv[], const double c[],
                     const double pt[], Integer tdpt, double x[], double w[]);
 
-/** f04jay with the residual standard deviation: *sigma = ||c(k..m-1)|| /
- * sqrt(m - k) (f06ejc), 0 when k = m. */
+/**
+ * f04jay with the residual standard deviation: *sigma = ||c(k..m-1)|| /
+ * sqrt(m - k) (f06ejc), 0 when k = m.
+ *
+ * @param[in] m       the number of elements of c.
+ * @param[in] n       the number of elements of x.
+ * @param[in] k       the number of singular values used.
+ * @param[in] sv      k singular values.
+ * @param[in] c       m doubles, the transformed right-hand side.
+ * @param[in] pt      the matrix whose rows are the v_i, row-major; rows 0 .. k-1 are read.
+ * @param[in] tdpt    the trailing dimension of pt, tdpt >= n.
+ * @param[out] x      n doubles, the solution.
+ * @param[out] sigma  the residual standard deviation, 0 when k = m.
+ * @param[out] w      k doubles of workspace, receives c/sv.
+ */
 ZOR_API void f04jaz(Integer m, Integer n, Integer k, const double sv[], const double c[],
                     const double pt[], Integer tdpt, double x[], double *sigma, double w[]);
 
-/** The solve after f02wdc: *sigma = ||c(k..m-1)|| / sqrt(m - k) (0 when
+/**
+ * The solve after f02wdc: *sigma = ||c(k..m-1)|| / sqrt(m - k) (0 when
  * k = m), formed first so that x may be c; then with *svd TRUE the
  * singular value solution of f04jay (a holding V^T, sv the singular values,
  * w k doubles), else back-substitution with R from a (f04jgy).
  * *ind: 0 success; 1 when n > m, n < 1, k < 0, k > n or tda < n (nothing
  * written); 2 a back-substitution quotient would overflow; 3 workspace
- * unavailable; 4 another failure. */
+ * unavailable; 4 another failure.
+ *
+ * @param[in] m       the number of rows, m >= n.
+ * @param[in] n       the number of unknowns, n >= 1.
+ * @param[in] svd     TRUE: a holds V^T and sv the singular values; FALSE: a holds R.
+ * @param[in] k       the rank used, 0 <= k <= n.
+ * @param[in] c       m doubles, the transformed right-hand side; may be x.
+ * @param[in] a       V^T or R as f02wdc left them, row-major.
+ * @param[in] tda     the trailing dimension of a, tda >= n.
+ * @param[in] sv      the singular values (read when *svd is TRUE).
+ * @param[out] x      n doubles, the solution.
+ * @param[out] sigma  ||c(k..m-1)|| / sqrt(m - k), 0 when k = m.
+ * @param[out] w      k doubles of workspace (with *svd TRUE).
+ * @param[out] ind    0 success; 1 an argument out of range (nothing written); 2 a
+ *                    back-substitution quotient would overflow; 3 workspace unavailable; 4
+ *                    another failure.
+ */
 ZOR_API void f04jgz(Integer m, Integer n, const Zor_Boolean *svd, Integer k, const double c[],
                     const double a[], Integer tda, const double sv[], double x[],
                     double *sigma, double w[], Integer *ind);
@@ -477,34 +572,121 @@ ZOR_API void f04mcc(Zor_EnvelopeSolve selct, Integer n, Integer nrhs, const doub
                     Integer lal, const double d[], const Integer row[], const double b[],
                     Integer tdb, double x[], Integer tdx, ZorError *fail);
 
-/** The stages of f04mcc for selct (any other value does nothing): from the
- * source (b, brs, bcs, bext) into the destination (x, xrs, xcs, xext). */
+/**
+ * The stages of f04mcc for selct (any other value does nothing): from the
+ * source (b, brs, bcs, bext) into the destination (x, xrs, xcs, xext).
+ *
+ * @param[in] n      the number of rows.
+ * @param[in] al     L in envelope storage as f01mcc returned it; its diagonal positions are not
+ *                   read.
+ * @param[in] lal    the length of al, at least row[0] + ... + row[n-1] (not checked).
+ * @param[in] d      the n diagonal elements of D; not read for Zor_LLTSolve, Zor_LSolve and
+ *                   Zor_LTSolve.
+ * @param[in] row    the n envelope row lengths.
+ * @param[in] nrhs   the number of columns.
+ * @param[in] b      the source B, element (i, j) at b[i*brs + j*bcs].
+ * @param[in] brs    the row stride of b.
+ * @param[in] bcs    the column stride of b.
+ * @param[in] bext   the extent of b, carried along and not used.
+ * @param[in] selct  which system, Zor_LDLTSolve .. Zor_LTSolve; any other value does nothing.
+ * @param[out] x     the destination X, element (i, j) at x[i*xrs + j*xcs]; may be b with the
+ *                   same addressing.
+ * @param[in] xrs    the row stride of x.
+ * @param[in] xcs    the column stride of x.
+ * @param[in] xext   the extent of x, carried along and not used.
+ */
 ZOR_API void f04mcz(Integer n, const double al[], Integer lal, const double d[],
                     const Integer row[], Integer nrhs, const double b[], Integer brs, Integer bcs,
                     Integer bext, Zor_EnvelopeSolve selct, double x[], Integer xrs, Integer xcs,
                     Integer xext);
 
-/** Forward substitution with the unit lower triangular L in envelope
+/**
+ * Forward substitution with the unit lower triangular L in envelope
  * storage: X := L^-1 B, one column at a time; the diagonal of al is not
- * read. */
+ * read.
+ *
+ * @param[in] n     the number of rows.
+ * @param[in] al    L in envelope storage as f01mcc returned it; its diagonal positions are not
+ *                  read.
+ * @param[in] lal   the length of al, at least row[0] + ... + row[n-1] (not checked).
+ * @param[in] row   the n envelope row lengths.
+ * @param[in] nrhs  the number of columns.
+ * @param[in] b     the source B, element (i, j) at b[i*brs + j*bcs].
+ * @param[in] brs   the row stride of b.
+ * @param[in] bcs   the column stride of b.
+ * @param[in] bext  the extent of b, carried along and not used.
+ * @param[out] x    the destination X, element (i, j) at x[i*xrs + j*xcs]; may be b with the
+ *                  same addressing.
+ * @param[in] xrs   the row stride of x.
+ * @param[in] xcs   the column stride of x.
+ * @param[in] xext  the extent of x, carried along and not used.
+ */
 ZOR_API void f04mcx(Integer n, const double al[], Integer lal, const Integer row[], Integer nrhs,
                     const double b[], Integer brs, Integer bcs, Integer bext, double x[],
                     Integer xrs, Integer xcs, Integer xext);
 
-/** Division by D: X(i, j) := B(i, j) / d[i]. */
+/**
+ * Division by D: X(i, j) := B(i, j) / d[i].
+ *
+ * @param[in] n     the number of rows.
+ * @param[in] d     the n diagonal elements of D.
+ * @param[in] nrhs  the number of columns.
+ * @param[in] b     the source B, element (i, j) at b[i*brs + j*bcs].
+ * @param[in] brs   the row stride of b.
+ * @param[in] bcs   the column stride of b.
+ * @param[in] bext  the extent of b, carried along and not used.
+ * @param[out] x    the destination X, element (i, j) at x[i*xrs + j*xcs]; may be b with the
+ *                  same addressing.
+ * @param[in] xrs   the row stride of x.
+ * @param[in] xcs   the column stride of x.
+ * @param[in] xext  the extent of x, carried along and not used.
+ */
 ZOR_API void f04mcy(Integer n, const double d[], Integer nrhs, const double b[], Integer brs,
                     Integer bcs, Integer bext, double x[], Integer xrs, Integer xcs,
                     Integer xext);
 
-/** Back-substitution with L^T, L unit lower triangular in envelope storage:
+/**
+ * Back-substitution with L^T, L unit lower triangular in envelope storage:
  * X := B, then X := L^-T X column of L by column of L from the last row;
- * the diagonal of al is not read. */
+ * the diagonal of al is not read.
+ *
+ * @param[in] n     the number of rows.
+ * @param[in] al    L in envelope storage as f01mcc returned it; its diagonal positions are not
+ *                  read.
+ * @param[in] lal   the length of al, at least row[0] + ... + row[n-1] (not checked).
+ * @param[in] row   the n envelope row lengths.
+ * @param[in] nrhs  the number of columns.
+ * @param[in] b     the source B, element (i, j) at b[i*brs + j*bcs].
+ * @param[in] brs   the row stride of b.
+ * @param[in] bcs   the column stride of b.
+ * @param[in] bext  the extent of b, carried along and not used.
+ * @param[out] x    the destination X, element (i, j) at x[i*xrs + j*xcs]; may be b with the
+ *                  same addressing.
+ * @param[in] xrs   the row stride of x.
+ * @param[in] xcs   the column stride of x.
+ * @param[in] xext  the extent of x, carried along and not used.
+ */
 ZOR_API void f04mcw(Integer n, const double al[], Integer lal, const Integer row[], Integer nrhs,
                     const double b[], Integer brs, Integer bcs, Integer bext, double x[],
                     Integer xrs, Integer xcs, Integer xext);
 
-/** X := alpha B (a plain copy when alpha is exactly 1.0); columns outer,
- * rows inner. */
+/**
+ * X := alpha B (a plain copy when alpha is exactly 1.0); columns outer,
+ * rows inner.
+ *
+ * @param[in] n      the number of rows.
+ * @param[in] nrhs   the number of columns.
+ * @param[in] b      the source B, element (i, j) at b[i*brs + j*bcs].
+ * @param[in] brs    the row stride of b.
+ * @param[in] bcs    the column stride of b.
+ * @param[in] bext   the extent of b, carried along and not used.
+ * @param[in] alpha  the multiplier; exactly 1.0 copies.
+ * @param[out] x     the destination X, element (i, j) at x[i*xrs + j*xcs]; may be b with the
+ *                   same addressing.
+ * @param[in] xrs    the row stride of x.
+ * @param[in] xcs    the column stride of x.
+ * @param[in] xext   the extent of x, carried along and not used.
+ */
 ZOR_API void f04mcv(Integer n, Integer nrhs, const double b[], Integer brs, Integer bcs,
                     Integer bext, double alpha, double x[], Integer xrs, Integer xcs,
                     Integer xext);

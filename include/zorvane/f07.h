@@ -75,12 +75,23 @@ ZOR_API void f07adg(Integer m, Integer n, double a[], Integer tda, double piv[],
  */
 ZOR_API void f07adh(Integer m, Integer n, double a[], Integer tda, double piv[], Integer *info);
 
-/** Applies the row interchanges of a pivot vector of doubles to ncols
+/**
+ * Applies the row interchanges of a pivot vector of doubles to ncols
  * columns of a (trailing dimension tda): for incp > 0 rows k1-1 .. k2-1 in
  * ascending order, the r-th of them (r from 0) reading piv[k1-1 + r*incp];
  * for incp < 0 rows k2-1 down to k1-1, row i reading piv[i*|incp|]; row i
  * is swapped with row floor(entry + 0.5) - 1 when they differ. incp = 0
- * does nothing. Checks nothing. */
+ * does nothing. Checks nothing.
+ *
+ * @param[in] ncols  the number of columns of a to interchange.
+ * @param[in,out] a  the matrix, row-major; its rows interchanged in place.
+ * @param[in] tda    the trailing dimension of a, at least ncols (not checked).
+ * @param[in] k1     the first row, numbered from 1.
+ * @param[in] k2     the last row, numbered from 1.
+ * @param[in] piv    the pivot entries, doubles holding 1-based row numbers (rounded by
+ *                   floor(entry + 0.5)).
+ * @param[in] incp   the pivot stride: > 0 ascending rows, < 0 descending, 0 does nothing.
+ */
 ZOR_API void f07adj(Integer ncols, double a[], Integer tda, Integer k1, Integer k2,
                     const double piv[], Integer incp);
 
@@ -113,9 +124,20 @@ ZOR_API void f07aeg(Zor_TransType trans, Integer n, Integer nrhs, const double a
  */
 ZOR_API void f07fdc(Zor_UploType uplo, Integer n, double a[], Integer tda, Integer *info);
 
-/** The unblocked Cholesky factorisation of f07fdc, column by column with
+/**
+ * The unblocked Cholesky factorisation of f07fdc, column by column with
  * the level-2 kernels. Arguments, layout and status as f07fdc; a negative
- * status is reported by position under "f07fdz". n = 0 does nothing. */
+ * status is reported by position under "f07fdz". n = 0 does nothing.
+ *
+ * @param[in] uplo   Zor_Lower (A = L L^T) or Zor_Upper (A = U^T U): the triangle read and
+ *                   written.
+ * @param[in] n      the order of A, n >= 0; 0 does nothing.
+ * @param[in,out] a  the n by n matrix, row-major: A on entry, the factor in the triangle uplo
+ *                   names on return.
+ * @param[in] tda    the trailing dimension of a, tda >= max(1, n).
+ * @param[out] info  0 success; -1 uplo, -2 n, -4 tda out of range (reported by position); k > 0
+ *                   the leading minor of order k is not positive, as f07fdc.
+ */
 ZOR_API void f07fdz(Zor_UploType uplo, Integer n, double a[], Integer tda, Integer *info);
 
 /** Reads or sets one value of the process-wide tuning table of the
@@ -136,11 +158,15 @@ ZOR_API void f07fdz(Zor_UploType uplo, Integer n, double a[], Integer tda, Integ
  */
 ZOR_API void f07zaz(Integer ispec, const char *name, Integer *ival, Integer set);
 
-/** The index 1..28 of a routine name in the tuning table, or 0. The key is
+/**
+ * The index 1..28 of a routine name in the tuning table, or 0. The key is
  * the fourth and fifth characters when the third is '7', else the first
  * two: first letter a b f h m n t (0..6), second d j r w (0..3), index
  * second + 1 + 4*first; lower case only. A null name, a name too short to
- * hold its key, or any other letter gives 0. */
+ * hold its key, or any other letter gives 0.
+ *
+ * @param[in] name  the routine name, lower case; null gives 0.
+ */
 ZOR_API Integer f07zay(const char *name);
 
 /** @} */
@@ -165,16 +191,38 @@ ZOR_API Integer f07zay(const char *name);
  */
 ZOR_API void f07ad0(Integer m, Integer n, double a[], Integer lda, double piv[], Integer *info);
 
-/** The unblocked Crout factorisation of f07ad0 (the column-ordered
+/**
+ * The unblocked Crout factorisation of f07ad0 (the column-ordered
  * f07adh): piv holds the row scales on entry and the pivots on return.
  * info as f07adh, except that the checks are m < 0 (-1), n < 0 (-2),
  * lda < max(1, m) (-4) and are reported by position under "f07ad1".
- * m = 0 or n = 0 does nothing. */
+ * m = 0 or n = 0 does nothing.
+ *
+ * @param[in] m        the number of rows, m >= 0; m = 0 does nothing.
+ * @param[in] n        the number of columns, n >= 0; n = 0 does nothing.
+ * @param[in,out] a    the m by n matrix, column-major with leading dimension lda: A on entry, L
+ *                     and U on return.
+ * @param[in] lda      the leading dimension of a, lda >= max(1, m).
+ * @param[in,out] piv  m doubles: the row scales on entry, the pivots on return.
+ * @param[out] info    0 success; -1 m < 0, -2 n < 0, -4 lda < max(1, m) (reported by position
+ *                     under "f07ad1"); positive values as f07adh.
+ */
 ZOR_API void f07ad1(Integer m, Integer n, double a[], Integer lda, double piv[], Integer *info);
 
-/** The row interchanges of f07adj on a column-stored matrix: ncols columns
+/**
+ * The row interchanges of f07adj on a column-stored matrix: ncols columns
  * of a, leading dimension lda, rows and pivot entries chosen by k1, k2 and
- * incp as there. Checks nothing. */
+ * incp as there. Checks nothing.
+ *
+ * @param[in] ncols  the number of columns of a to interchange.
+ * @param[in,out] a  the matrix, column-major (element (i, j) at a[i + j lda]); its rows
+ *                   interchanged in place.
+ * @param[in] lda    the leading dimension of a.
+ * @param[in] k1     the first row, numbered from 1.
+ * @param[in] k2     the last row, numbered from 1.
+ * @param[in] piv    the pivot entries, doubles holding 1-based row numbers, read as for f07adj.
+ * @param[in] incp   the pivot stride: > 0 ascending rows, < 0 descending, 0 does nothing.
+ */
 ZOR_API void f07ad2(Integer ncols, double a[], Integer lda, Integer k1, Integer k2,
                     const double piv[], Integer incp);
 
@@ -192,14 +240,26 @@ ZOR_API void f07ad2(Integer ncols, double a[], Integer lda, Integer k1, Integer 
 ZOR_API void f07ae0(const char *trans, Integer n, Integer nrhs, const double a[], Integer lda,
                     const double piv[], double b[], Integer ldb, Integer *info);
 
-/** f07zaz on the column-ordered copies' own table, which starts from the
+/**
+ * f07zaz on the column-ordered copies' own table, which starts from the
  * same shipped values and changes independently: a value set here does not
  * change the table of f07zaz, nor the other way round. Names are read by
- * f07za0 (upper case: "F07ADG"). */
+ * f07za0 (upper case: "F07ADG").
+ *
+ * @param[in] ispec     1 the block size, 2 a minimum block size, 3 a crossover size.
+ * @param[in] name      a routine name in upper case, its key read by f07za0 ("F07ADG").
+ * @param[in,out] ival  set = 0: out, the value; set != 0: in, the value stored. Out -1 for
+ *                      ispec outside 1..3, -2 for a name with no values, as f07zaz.
+ * @param[in] set       0 reads the value, non-zero stores it.
+ */
 ZOR_API void f07za1(Integer ispec, const char *name, Integer *ival, Integer set);
 
-/** f07zay with upper-case letters (A B F H M N T and D J R W); lower-case
- * letters, a null name or a name too short to hold its key give 0. */
+/**
+ * f07zay with upper-case letters (A B F H M N T and D J R W); lower-case
+ * letters, a null name or a name too short to hold its key give 0.
+ *
+ * @param[in] name  the routine name, upper case; null gives 0.
+ */
 ZOR_API Integer f07za0(const char *name);
 
 /** @} */

@@ -125,6 +125,16 @@ ZOR_API void m01esc(void *data, uint32_t n, uint32_t size, Integer stride, uint3
  *
  * Arguments and codes as m01csc; ZE_ALLOC_FAIL when the index space of n
  * entries cannot be had.
+ *
+ * @param[in,out] data  the first element; element i at data + i stride (bytes); sorted in
+ *                      place.
+ * @param[in] n         the count, as for m01csc.
+ * @param[in] size      the element size in bytes, as for m01csc.
+ * @param[in] stride    the byte stride, as for m01csc (negative strides run backwards from
+ *                      data).
+ * @param[in] compare   the comparison; it must be a consistent order.
+ * @param[in] order     Zor_SortAscending or Zor_SortDescending.
+ * @param[in,out] fail  the error record, or null.
  */
 ZOR_API void m01ctc(void *data, uint32_t n, uint32_t size, Integer stride, Zor_CompareFn compare,
                     Zor_SortOrder order, ZorError *fail);

@@ -14,9 +14,17 @@
 extern "C" {
 #endif
 
-/** Upper-cases the ASCII letters of a terminated string in place. */
+/**
+ * Upper-cases the ASCII letters of a terminated string in place.
+ *
+ * @param[in,out] s  a terminated string, changed in place.
+ */
 ZOR_API void x04bbz(char *s);
-/** Lower-cases the ASCII letters of a terminated string in place. */
+/**
+ * Lower-cases the ASCII letters of a terminated string in place.
+ *
+ * @param[in,out] s  a terminated string, changed in place.
+ */
 ZOR_API void x04bcz(char *s);
 
 /** Receives every message that x04baz handles for a print-control record: the
@@ -36,15 +44,32 @@ typedef struct {
     Zor_PrintFunction function; /**< when not null, called with every message */
 } Zor_PrintControl;
 
-/** Writes one report message to the channel that file names, without the
+/**
+ * Writes one report message to the channel that file names, without the
  * message's name, colon and blank. A null text stands for entry msgno of the
  * print-message table that file's chapter tag selects; a given text is
  * already formatted and is written character for character. Output failures
- * are left in file->error and stop all later output through that record. */
+ * are left in file->error and stop all later output through that record.
+ *
+ * @param[in,out] file  the channel record: its name picks the channel, its chapter the
+ *                      print-message table; an output failure is left in its error, and a
+ *                      non-zero error suppresses the message.
+ * @param[in] text      the formatted message, or null for entry msgno of the table (a number
+ *                      with no entry writes and passes on nothing).
+ * @param[in] msgno     the message's number, passed to the control's function and used to find
+ *                      a null text.
+ * @param[in] control   the print control, or null: null writes the message; otherwise it is
+ *                      written only when print is non-zero, and function, when not null,
+ *                      receives it too.
+ */
 ZOR_API void x04baz(Zor_PrintFile *file, const char *text, Integer msgno, const Zor_PrintControl *control);
 
-/** Appends text, character for character, to the debug trace file
- * "ZorDebug_file" in the current directory; failures are ignored. */
+/**
+ * Appends text, character for character, to the debug trace file
+ * "ZorDebug_file" in the current directory; failures are ignored.
+ *
+ * @param[in] text  the terminated text to append.
+ */
 ZOR_API void x04aaz(const char *text);
 
 #ifdef __cplusplus
