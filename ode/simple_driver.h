@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "frame/report.h"
 #include "zorvane/d02.h"
@@ -26,6 +27,22 @@ inline bool simple_tolerances(Zor_ErrorControl err_c, double tol, double *rtol, 
         *rtol = tol;
         *atol = tol;
     } else {
+        return false;
+    }
+    return true;
+}
+
+// The start and the end of the range must be finite numbers (an infinite
+// tend has no last step, a NaN t or tend no direction). Reports under name
+// and returns false otherwise.
+inline bool range_finite(ZorError *fail, const char *name, double t, double tend) noexcept {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    if (!(std::fabs(t) <= kMax)) {
+        zor::report(fail, name, ZE_BAD_PARAM, "t");
+        return false;
+    }
+    if (!(std::fabs(tend) <= kMax)) {
+        zor::report(fail, name, ZE_BAD_PARAM, "tend");
         return false;
     }
     return true;
