@@ -217,7 +217,8 @@ typedef struct {
  *
  * Codes, in the order checked: ZE_BAD_PARAM (task not 0 or 1), ZE_INT_ARG_LT
  * (neq < 1), ZE_BAD_PARAM (errass not 0 or 1), ZE_BAD_PARAM (method not 1,
- * 2 or 3), ZE_2_REAL_ARG_EQ (tstart = tend), ZE_REAL_RANGE_CONS (tol outside
+ * 2 or 3), ZE_2_REAL_ARG_EQ (tstart = tend), ZE_BAD_PARAM ("tstart" or
+ * "tend" infinite), ZE_REAL_RANGE_CONS (tol outside
  * its range or NaN), ZE_REAL_ARRAY_INPUT (the first thres[i], 0-based i,
  * below sqrt(x02amc()) or NaN), ZE_ALLOC_FAIL (the work array, also when
  * its size cannot be represented), ZE_2_REAL_ARG_TOO_CLOSE (|tend - tstart|

@@ -394,3 +394,64 @@ TEST(HostileStiff, TheNormOfAVectorWithNaNIsNaN) {
 }
 
 }  // namespace
+
+namespace {
+
+// Runge-Kutta set-ups with a start or end that is not a finite number, or
+// NaN or an infinity in y(0): the set-up refuses the first two, and the
+// steps from the third end in bounded time without a success. Runs in the
+// child; true when the set-up gave the expected code and no call reported
+// success with a non-finite y or t.
+bool rk_range_run(double tstart, double tend, double y0, Zor_RK_Task task, Zor_RK_method pair) {
+    rk_test::Record r;
+    const double thres[kRkNeq] = {1e-8, 1e-8, 1e-8};
+    const double ystart[kRkNeq] = {y0, 2.0, 3.0};
+    ZorError e{};
+    g_decay = TurningDecay{kInf, 0.0, 0, 20000000};
+    d02pvc(kRkNeq, tstart, ystart, tend, 1e-6, thres, pair, task, FALSE, 0.0, r.get(), &e);
+    // An infinite start or end is refused, a NaN one with the range.
+    const Integer refusal = std::isinf(tstart) || std::isinf(tend) ? ZE_BAD_PARAM
+                            : std::isnan(tstart) || std::isnan(tend) ? ZE_2_REAL_ARG_TOO_CLOSE
+                                                                     : ZE_NOERROR;
+    if (e.code != refusal) {
+        std::fprintf(stderr, "set-up code %d, expected %d\n", static_cast<int>(e.code), static_cast<int>(refusal));
+        return false;
+    }
+    if (e.code != ZE_NOERROR) return true;
+    double t = 0.0, y[kRkNeq] = {}, yp[kRkNeq] = {}, ymax[kRkNeq] = {};
+    for (int k = 0; k < 1000; ++k) {
+        if (task == Zor_RK_OneStep) {
+            d02pdc(kRkNeq, rk_decay, &t, y, yp, r.get(), nullptr, &e);
+        } else {
+            d02pcc(kRkNeq, rk_decay, finite(tend) ? tend : 1.0, &t, y, yp, ymax, r.get(), nullptr, &e);
+        }
+        if (e.code != ZE_NOERROR) {
+            std::fprintf(stderr, "code %d after %d calls, %ld evaluations\n", static_cast<int>(e.code), k,
+                         g_decay.evaluations);
+            return e.code == ZE_RK_PDC_STEP;
+        }
+        if (!finite(t) || !finite(y[0])) {
+            std::fprintf(stderr, "success with t %g y %g\n", t, y[0]);
+            return false;
+        }
+        if (t == tend) return true;
+    }
+    std::fprintf(stderr, "no end after 1000 calls\n");
+    return false;
+}
+
+// NaN or an infinity in y(0) fails every step (ZE_RK_PDC_STEP).
+TEST(HostileRkDeathTest, NonFiniteStartEndOrInitialValues) {
+    for (const Hostile &v : kHostile) {
+        for (const Zor_RK_Task task : {Zor_RK_OneStep, Zor_RK_Range}) {
+            for (const Zor_RK_method pair : kPairs) {
+                SCOPED_TRACE(std::string(v.name) + " task " + std::to_string(task) + " pair " + std::to_string(pair));
+                EXPECT_BOUNDED_AND(rk_range_run(v.value, 1.0, 1.0, task, pair));
+                EXPECT_BOUNDED_AND(rk_range_run(0.0, v.value, 1.0, task, pair));
+                EXPECT_BOUNDED_AND(rk_range_run(0.0, 1.0, v.value, task, pair));
+            }
+        }
+    }
+}
+
+}  // namespace
