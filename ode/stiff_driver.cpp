@@ -308,7 +308,10 @@ private:
         if (rw_[st::kLinearAlgebra] != 1.0 && njcpvt_ != st::slot_integer(rw_[st::kNjcpvt])) return fail(1);
         const bool rvec = itol_ > 2, avec = itol_ == 2 || itol_ == 4;
         for (Integer i = 0; i < n(); ++i) {
-            if (!(rtol_[rvec ? i : 0] >= 0.0) || !(atol_[avec ? i : 0] >= 0.0)) return fail(1);
+            // NaN and infinite tolerances too: an infinite one makes the
+            // weight of a zero component NaN.
+            const double r = rtol_[rvec ? i : 0], a = atol_[avec ? i : 0];
+            if (!(r >= 0.0) || !(a >= 0.0) || !finite(r) || !finite(a)) return fail(1);
         }
         c.sqrt_eps = std::sqrt(c.eps);
         return new_start ? new_start_begin() : At::Continuation;

@@ -2333,7 +2333,7 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *           the next step, and change slots 5 and 6 (read when slot 7 is not
  *           1.0); slot 0 is tcrit for tasks 4 and 5.
  *   rtol, atol  tolerances, scalars (element 0) or n-vectors by itol, all
- *           >= 0; weights 1 / (rtol_i |y_i| + atol_i).
+ *           >= 0 and finite; weights 1 / (rtol_i |y_i| + atol_i).
  *   itol    1 both scalar, 2 vector atol, 3 vector rtol, 4 both vectors;
  *           checked on every new call.
  *   inform  Integer statistics, at least 9 entries; entries 0 and 7 are
@@ -2750,7 +2750,7 @@ typedef double (*Zor_SimpleEventFn)(Integer neq, double t, const double y[], Zor
  *
  * Codes, in the order checked: ZE_INT_ARG_LT (neq < 1), ZE_REAL_ARG_LE
  * (tol not > 0, NaN included), ZE_2_REAL_ARG_EQ (*t = tend), ZE_BAD_PARAM
- * ("t" or "tend": not a finite number), ZE_BAD_PARAM
+ * ("t", "tend" or "tol": not a finite number), ZE_BAD_PARAM
  * (err_c), ZE_ALLOC_FAIL; then ZE_XSOL_NOT_RESET (output left xsol
  * unchanged; the call number), ZE_XSOL_SET_WRONG (the first xsol lies
  * behind t), ZE_XSOL_INCONSIST (a later xsol lies behind the previous
@@ -2840,7 +2840,7 @@ enum {
  *
  * Codes, in the order checked: ZE_INT_ARG_LT (neq < 1), ZE_REAL_ARG_LE
  * (tol not > 0, NaN included), ZE_2_REAL_ARG_EQ (*t = tend), ZE_BAD_PARAM
- * ("t" or "tend": not a finite number), ZE_BAD_PARAM
+ * ("t", "tend" or "tol": not a finite number), ZE_BAD_PARAM
  * (err_c), ZE_ALLOC_FAIL (n^2 + 12 n + 50 and n^2 doubles); then
  * ZE_XSOL_NOT_RESET (output left xsol unchanged; the call number),
  * ZE_XSOL_SET_WRONG (the first xsol lies behind t), ZE_XSOL_INCONSIST (a

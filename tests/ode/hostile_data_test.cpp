@@ -206,6 +206,7 @@ struct SimpleRun {
     bool stiff;
     double t, tend, y0, t_bad, bad;
     Integer expected;
+    double tol = 1e-6;
 };
 
 void stiff_jac(Integer, double, const double[], double pw[], Zor_User *) { pw[0] = -1.0; }
@@ -215,9 +216,9 @@ bool simple_run(const SimpleRun &c) {
     double t = c.t, y[1] = {c.y0};
     ZorError e{};
     if (c.stiff) {
-        d02ejc(1, adams_decay, stiff_jac, &t, y, c.tend, 1e-6, Zor_Mixed, nullptr, nullptr, nullptr, &e);
+        d02ejc(1, adams_decay, stiff_jac, &t, y, c.tend, c.tol, Zor_Mixed, nullptr, nullptr, nullptr, &e);
     } else {
-        d02cjc(1, adams_decay, &t, y, c.tend, 1e-6, Zor_Mixed, nullptr, nullptr, nullptr, &e);
+        d02cjc(1, adams_decay, &t, y, c.tend, c.tol, Zor_Mixed, nullptr, nullptr, nullptr, &e);
     }
     const bool sound = e.code != ZE_NOERROR || (finite(t) && finite(y[0]));
     if (e.code != c.expected || !sound) {
@@ -228,9 +229,10 @@ bool simple_run(const SimpleRun &c) {
     return true;
 }
 
-// The simple drivers refuse a start or an end that is not a finite number
-// (ZE_BAD_PARAM); NaN or an infinity in y(0) or in f ends the integration
-// with the tolerance codes.
+// The simple drivers refuse a start, an end or a tolerance that is not a
+// finite number (ZE_BAD_PARAM; a NaN tol fails the test tol > 0 before);
+// NaN or an infinity in y(0) or in f ends the integration with the
+// tolerance codes.
 TEST(HostileSimpleDriversDeathTest, EndWithAFailureCode) {
     std::vector<SimpleRun> runs;
     for (const bool stiff : {false, true}) {
@@ -240,6 +242,7 @@ TEST(HostileSimpleDriversDeathTest, EndWithAFailureCode) {
             runs.push_back({stiff, 0.0, 1.0, v.value, kInf, 0.0, stiff ? ZE_INTERNAL_ERROR : ZE_TOL_TOO_SMALL});
             runs.push_back({stiff, 0.0, 1.0, 1.0, 0.5, v.value, ZE_TOL_PROGRESS});
         }
+        runs.push_back({stiff, 0.0, 1.0, 1.0, kInf, 0.0, ZE_BAD_PARAM, kInf});
     }
     for (const SimpleRun &c : runs) {
         SCOPED_TRACE(std::string(c.stiff ? "d02ejc" : "d02cjc") + " t " + std::to_string(c.t) + " tend " +
@@ -371,6 +374,37 @@ TEST(HostileStiff, NonFiniteToutAndTcritAreRefused) {
         EXPECT_EQ(c.inform[1], -7);
         EXPECT_EQ(c.rw()[10], rwork10);
         EXPECT_EQ(c.rw()[12], rwork12);
+    }
+}
+
+// Tolerances that are NaN or infinite, scalar or one entry of a vector, are
+// refused at the start like negative ones (indicator 1, nothing written):
+// an infinite one makes the weight of a zero component NaN.
+TEST(HostileStiff, NonFiniteTolerancesAreRefused) {
+    for (const Hostile &v : kHostile) {
+        for (const Integer itol : {1, 2, 3, 4}) {
+            for (const bool relative : {true, false}) {
+                SCOPED_TRACE(std::string(v.name) + " itol " + std::to_string(itol) + (relative ? " rtol" : " atol"));
+                g_decay = TurningDecay{};
+                stiff_test::StiffProblem p = turning_decay();
+                p.n = 2;
+                p.g = [](double t, const double *y, double *g) {
+                    g[0] = g_decay(t, y[0]);
+                    g[1] = -y[1];
+                };
+                p.jac = [](double, const double *, double *jac) { jac[0] = -1.0, jac[1] = 0.0, jac[2] = 0.0, jac[3] = -1.0; };
+                stiff_test::StiffCaller c(p, {1.0, 0.0}, 0.0, 1e-6);
+                ASSERT_TRUE(c.setup_ok);
+                c.itol = itol;
+                c.rtol = {1e-6, 1e-6};
+                c.atol = {1e-6, 1e-6};
+                const bool vector = relative ? itol >= 3 : (itol == 2 || itol == 4);
+                (relative ? c.rtol : c.atol)[vector ? 1 : 0] = v.value;
+                EXPECT_EQ(c.run(1.0, 1), 1);
+                EXPECT_TRUE(c.requests.empty());
+                EXPECT_EQ(c.t, 0.0);
+            }
+        }
     }
 }
 
