@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <limits>
 
 #include "frame/alloc.h"
 #include "frame/report.h"
@@ -179,21 +180,23 @@ bool re_start(Zor_StartKind state, Integer neqf, Zor_Boolean vectol, Integer neq
     return true;
 }
 
-// The tolerance checks and the private copies. A NaN tolerance is refused
-// with the test for a negative one.
+// The tolerance checks and the private copies. A NaN or infinite tolerance
+// is refused with the test for a negative one (an infinite one makes the
+// weight of a zero component NaN).
 bool tolerances(Zor_Boolean vectol, const double atol[], const double rtol[], Zor_AdamsOptions *opt,
                 ZorError *fail) noexcept {
     const Integer ntol = vectol != 0 ? opt->neqf : 1;
+    constexpr double kMaxTol = std::numeric_limits<double>::max();
     char name[40], cond[48];
     for (Integer i = 0; i < ntol; ++i) {
-        if (!(atol[i] >= 0.0)) {
+        if (!(atol[i] >= 0.0 && atol[i] <= kMaxTol)) {
             zor::format_text(name, sizeof name, "a_tol[%1ld]", i);
             zor::report(fail, kName, ZE_REAL_ARG_LT, name, "0.0", name, atol[i]);
             return false;
         }
     }
     for (Integer i = 0; i < ntol; ++i) {
-        if (!(rtol[i] >= 0.0)) {
+        if (!(rtol[i] >= 0.0 && rtol[i] <= kMaxTol)) {
             zor::format_text(name, sizeof name, "rtol[%1ld]", i);
             zor::report(fail, kName, ZE_REAL_ARG_LT, name, "0.0", name, rtol[i]);
             return false;

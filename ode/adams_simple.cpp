@@ -59,6 +59,7 @@ extern "C" ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double 
         zor::report(fail, kName, ZE_2_REAL_ARG_EQ, "t", *t, "tend", tend, "t", "tend");
         return;
     }
+    if (!zor::ode::finite_arguments(fail, kName, *t, tend, tol)) return;
     double rtol = 0.0, atol = 0.0;
     if (!zor::ode::simple_tolerances(err_c, tol, &rtol, &atol)) {
         zor::report(fail, kName, ZE_BAD_PARAM, "err_c");

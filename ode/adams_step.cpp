@@ -469,7 +469,10 @@ extern "C" ZOR_API void d02qfq(Integer *request, double *treq, Integer neqf, dou
         *h = temp2 * *h;
         *k = sw.knew;
         *ns = 0;
-        if (std::fabs(*h) < fouru * std::fabs(*x)) {
+        // Too short a step ends the rejections: below a rounding of x, and
+        // below the smallest normal number where x is 0 and no rounding
+        // bounds it. A NaN step or x (from NaN data) ends them at once.
+        if (!(std::fabs(*h) >= fouru * std::fabs(*x)) || !(std::fabs(*h) >= x02amc())) {
             *crash = TRUE;
             *h = sign_of(fouru * std::fabs(*x), *h);
             *eps = *eps + *eps;
@@ -498,7 +501,7 @@ extern "C" ZOR_API void d02qfq(Integer *request, double *treq, Integer neqf, dou
         } else {
             // A new step.
             *crash = TRUE;
-            if (std::fabs(*h) < fouru * std::fabs(*x)) {
+            if (!(std::fabs(*h) >= fouru * std::fabs(*x))) {
                 *h = sign_of(fouru * std::fabs(*x), *h);
                 *request = 0;
                 return;

@@ -82,8 +82,8 @@ extern "C" ZOR_API void d02pdw(Zor_RKUserFn f, Integer neq, const double y[], do
                &first_phase, comm, user);
         // One sub-step at its tolerance, or two well above the main
         // tolerance's tenth, make the secondary solution no better than
-        // the main one.
-        if (err >= tolsec) {
+        // the main one. A NaN error says as much.
+        if (!(err < tolsec)) {
             level = 2;
         } else if (err > tol10) {
             ++level;

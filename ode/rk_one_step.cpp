@@ -176,10 +176,12 @@ Integer step(Integer neq, Zor_RKUserFn f, double ynow[], double ypnow[], Zor_RKS
 
         d02pdz(f, neq, st.t, y, yp, stages, tol, &st.h, weight, ynew, errest, &err, TRUE, hmin, thres,
                &comm->first_phase, comm, user);
-        if (err > tol) {
+        if (!(err <= tol)) {
             // Failures of the first step only halve it (its size was a
             // guess); later ones shrink the step by what the error asks,
-            // and halve it once one has failed already.
+            // and halve it once one has failed already. A NaN error (f
+            // turned NaN or infinite, or the solution overflowed) fails
+            // too: the halvings end at the smallest step allowed.
             double alpha;
             if (st.first) {
                 may_grow = false;

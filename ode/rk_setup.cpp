@@ -66,6 +66,12 @@ Integer set_up(Integer neq, double tstart, const double ystart[], double tend, d
         zor::report(fail, kName, ZE_2_REAL_ARG_EQ, "tstart", tstart, "tend", tend, "tstart", "tend");
         return 1;
     }
+    // An infinite end has no last step, and an infinite start makes every
+    // step size infinite. (A NaN one is refused below, with the range.)
+    if (std::isinf(tstart) || std::isinf(tend)) {
+        zor::report(fail, kName, ZE_BAD_PARAM, std::isinf(tstart) ? "tstart" : "tend");
+        return 1;
+    }
     if (!(tol >= mach.round_off && tol <= 0.01)) {
         zor::report(fail, kName, ZE_REAL_RANGE_CONS, "tol", tol, "10*machine precision", mach.round_off,
                     "tol", "10*machine precision  <= tol <= 0.01");

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "ode/rk_stage_sum.h"
 #include "ode/rk_state.h"
@@ -18,6 +19,9 @@
 namespace {
 
 using namespace zor::ode;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // The stage slot that holds the derivative of stage k >= 2 (T: double or
 // const double).
@@ -131,15 +135,22 @@ extern "C" ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const doub
     // solution, and its increment.
     if (!comm->consts.fsal) propagate(co.bhat, ns, K, neq, y, *h, errest, ynew);
     error_estimate(co.b, ns, K, neq, *h, errest);
+    // A NaN term makes the error NaN (the steps test it so that NaN fails),
+    // and so does a solution that left the finite numbers: its weight is
+    // infinite and would hide any error.
     double e = 0.0;
     if (main) {
         for (Integer i = 0; i < neq; ++i) {
             const double w = std::max(thres[i], (std::fabs(y[i]) + std::fabs(ynew[i])) / 2.0);
             weight[i] = w;
-            e = std::max(e, std::fabs(errest[i] / w));
+            const double q = w < kInfinity ? std::fabs(errest[i] / w) : kNaN;
+            if (q > e || std::isnan(q)) e = q;
         }
     } else {
-        for (Integer i = 0; i < neq; ++i) e = std::max(e, std::fabs(errest[i] / weight[i]));
+        for (Integer i = 0; i < neq; ++i) {
+            const double q = std::fabs(errest[i] / weight[i]);
+            if (q > e || std::isnan(q)) e = q;
+        }
     }
     *err = e;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "frame/report.h"
 #include "zorvane/d02.h"
@@ -29,6 +30,21 @@ inline bool simple_tolerances(Zor_ErrorControl err_c, double tol, double *rtol, 
         return false;
     }
     return true;
+}
+
+// The start and the end of the range and the tolerance must be finite
+// numbers (an infinite tend has no last step, a NaN t or tend no
+// direction, and an infinite tol makes the weight of a zero component
+// NaN). Reports under name and returns false otherwise.
+inline bool finite_arguments(ZorError *fail, const char *name, double t, double tend, double tol) noexcept {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    const char *bad = !(std::fabs(t) <= kMax)      ? "t"
+                      : !(std::fabs(tend) <= kMax) ? "tend"
+                      : !(std::fabs(tol) <= kMax)  ? "tol"
+                                                   : nullptr;
+    if (bad == nullptr) return true;
+    zor::report(fail, name, ZE_BAD_PARAM, bad);
+    return false;
 }
 
 // +1 for x > 0, -1 otherwise.

@@ -78,7 +78,8 @@ extern "C" ZOR_API void d02nmv(Integer neq, double y[], double ydot[], const dou
 
     const double del = d02zac(neq, resid, ewt, &ignored, state);
     c.del = del;
-    if (del > c.del_limit || (c.corr_count > 0 && del > std::max(0.9 * c.del_prev, c.del_floor))) {
+    // A NaN residual (or y) fails the iteration at once.
+    if (!(del <= c.del_limit) || (c.corr_count > 0 && del > std::max(0.9 * c.del_prev, c.del_floor))) {
         finish(task, inln, 2);
         return;
     }

@@ -7,6 +7,7 @@
 // record and the caller's arrays; the entry code says where to resume.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "ode/stiff_work.h"
 #include "zorvane/d02.h"
@@ -50,6 +51,9 @@ constexpr Integer kMonitor = 9;
 constexpr Integer kPause = 10;
 
 double sign_of(double x) noexcept { return x > 0.0 ? 1.0 : -1.0; }
+
+// Neither NaN nor infinite.
+bool finite(double x) noexcept { return std::fabs(x) <= std::numeric_limits<double>::max(); }
 
 class Driver {
 public:
@@ -249,6 +253,8 @@ private:
         // The tolerance kind decides how rtol and atol are indexed, so it is
         // checked on every call, also when the other checks are skipped.
         if (itol_ < 1 || itol_ > 4) return fail(1);
+        // An infinite tout (like a NaN one) names no point to stop at.
+        if (!finite(tout_)) return fail(1);
         s_->consts.norm_kind = static_cast<Integer>(norm_kind);
         if (cont != 0.0) {
             if (!D.step_done) return fail(1);
@@ -302,7 +308,10 @@ private:
         if (rw_[st::kLinearAlgebra] != 1.0 && njcpvt_ != st::slot_integer(rw_[st::kNjcpvt])) return fail(1);
         const bool rvec = itol_ > 2, avec = itol_ == 2 || itol_ == 4;
         for (Integer i = 0; i < n(); ++i) {
-            if (!(rtol_[rvec ? i : 0] >= 0.0) || !(atol_[avec ? i : 0] >= 0.0)) return fail(1);
+            // NaN and infinite tolerances too: an infinite one makes the
+            // weight of a zero component NaN.
+            const double r = rtol_[rvec ? i : 0], a = atol_[avec ? i : 0];
+            if (!(r >= 0.0) || !(a >= 0.0) || !finite(r) || !finite(a)) return fail(1);
         }
         c.sqrt_eps = std::sqrt(c.eps);
         return new_start ? new_start_begin() : At::Continuation;
@@ -316,7 +325,7 @@ private:
         S.hu = 0.0;
         if (tcrit_task()) {
             D.tcrit = rw_[st::kTcrit];
-            if ((tout_ - *t_) * (D.tcrit - tout_) < 0.0) return fail(1);
+            if (!finite(D.tcrit) || !((tout_ - *t_) * (D.tcrit - tout_) >= 0.0)) return fail(1);
             if (D.h0 != 0.0 && (*t_ + D.h0 - D.tcrit) * D.h0 > 0.0) D.h0 = D.tcrit - *t_;
             D.hmax = std::max(std::fabs(D.tcrit - *t_), eps());
             S.hmax_inv = std::max(1.0 / D.hmax, S.hmax_inv);
@@ -454,13 +463,14 @@ private:
         }
         case 4:
             D.tcrit = rw_[st::kTcrit];
-            if ((S.tn - D.tcrit) * S.h > 0.0 || (D.tcrit - tout_) * S.h < 0.0) return fail(1);
+            if (!finite(D.tcrit) || !((S.tn - D.tcrit) * S.h <= 0.0) || !((D.tcrit - tout_) * S.h >= 0.0))
+                return fail(1);
             if (past >= 0.0) return end_interpolated();
             tcrit_approach();
             return At::BeforeStep;
         default:
             D.tcrit = rw_[st::kTcrit];
-            if ((S.tn - D.tcrit) * S.h > 0.0) return fail(1);
+            if (!finite(D.tcrit) || !((S.tn - D.tcrit) * S.h <= 0.0)) return fail(1);
             tcrit_approach();
             return At::BeforeStep;
         }

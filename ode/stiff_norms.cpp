@@ -33,15 +33,20 @@ extern "C" ZOR_API void d02nnx(const Integer *n, Integer itol, const double rtol
 extern "C" ZOR_API double d02zac(Integer n, const double v[], const double w[], Integer *ifail,
                                  const Zor_StiffState *state) {
     const Zor_StiffConsts &c = state->consts;
+    // A NaN term makes vmax NaN, and the norm with it: the tests of the
+    // integrator are written so that a NaN norm fails them.
     double vmax = 0.0;
-    for (Integer i = 0; i < n; ++i) vmax = std::max(vmax, std::fabs(w[i] * v[i]));
+    for (Integer i = 0; i < n; ++i) {
+        const double a = std::fabs(w[i] * v[i]);
+        if (a > vmax || std::isnan(a)) vmax = a;
+    }
     const double big = std::sqrt(0.5 * c.huge);
     if (vmax >= big) {
         *ifail = 1;
         return big;
     }
     *ifail = 0;
-    if (vmax == 0.0 || c.norm_kind == 1) return vmax;
+    if (vmax == 0.0 || c.norm_kind == 1 || std::isnan(vmax)) return vmax;
 
     // Root-mean-square: terms scaled by vmax, those at or below sqrt(tiny)
     // set aside so that their squares cannot underflow into the sum.

@@ -155,6 +155,7 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
         zor::report(fail, kName, ZE_2_REAL_ARG_EQ, "t", *t, "tend", tend, "t", "tend");
         return;
     }
+    if (!zor::ode::finite_arguments(fail, kName, *t, tend, tol)) return;
     double rtol = 0.0, atol = 0.0;
     if (!zor::ode::simple_tolerances(err_c, tol, &rtol, &atol)) {
         zor::report(fail, kName, ZE_BAD_PARAM, "err_c");
@@ -218,6 +219,10 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
     Zor_ZeroSearchState zero_state = {};
     const double rtol_v[1] = {rtol}, atol_v[1] = {atol};
 
+    auto output_error_at_tend = [&]() {
+        return (status == Zor_MonitorXsolNotReset || status == Zor_MonitorXsolBehind) && prevx == tend;
+    };
+
     for (;;) {
         d02nmc(neq, neq, t, tend, y, ydot, rwork, rtol_v, atol_v, 1, inform, ysave, kHistoryColumns, wkjac, nwkjac,
                pivots, 1, &imon, &inln, &ires, &irevcm, 4, -1, &ifail, &state);
@@ -243,6 +248,13 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
             d02ejv(neq, tc, y, rwork[14], &tprev, rwork[15], st::slot_integer(rwork[9]), ysave, acor, resid, &imon,
                    &gprev, g, &status, zero_state, &stop, dir, &troot, output, mode, &xsol, &calls, &prevx, user,
                    &state);
+            // The call of output at tend is the last: where it leaves
+            // xsol does not matter (as in the Adams driver), and the
+            // integration ends at tend as it would have.
+            if (output_error_at_tend()) {
+                status = Zor_MonitorOk;
+                if (!stop) imon = 1;
+            }
             if (stop) {
                 *t = troot;
                 // The output points up to the zero may have failed.

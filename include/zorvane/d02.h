@@ -236,7 +236,8 @@ typedef struct {
  *
  * Codes, in the order checked: ZE_BAD_PARAM (task not 0 or 1), ZE_INT_ARG_LT
  * (neq < 1), ZE_BAD_PARAM (errass not 0 or 1), ZE_BAD_PARAM (method not 1,
- * 2 or 3), ZE_2_REAL_ARG_EQ (tstart = tend), ZE_REAL_RANGE_CONS (tol outside
+ * 2 or 3), ZE_2_REAL_ARG_EQ (tstart = tend), ZE_BAD_PARAM ("tstart" or
+ * "tend" infinite), ZE_REAL_RANGE_CONS (tol outside
  * its range or NaN), ZE_REAL_ARRAY_INPUT (the first thres[i], 0-based i,
  * below sqrt(x02amc()) or NaN), ZE_ALLOC_FAIL (the work array, also when
  * its size cannot be represented), ZE_2_REAL_ARG_TOO_CLOSE (|tend - tstart|
@@ -313,7 +314,8 @@ enum {
  * such warning, the text giving the evaluations counted up to this warning;
  * a further call resumes), ZE_STIFF_PROBLEM (the problem looks stiff; a
  * further call resumes), ZE_RK_PDC_STEP (the step the error test needs is
- * too small for the precision at the point reached; no further call),
+ * too small for the precision at the point reached, also when f turned NaN
+ * or infinite, whose NaN error estimate fails every step; no further call),
  * ZE_RK_PDC_GLOBAL_ERROR_T and ZE_RK_PDC_GLOBAL_ERROR_S (the global error
  * assessment broke down; no further call). The statistics of d02pyc and
  * the assessment of d02pzc may be asked for between calls.
@@ -461,7 +463,9 @@ ZOR_API void d02pxz(const double y[], const double yp[], const double p[], doubl
  * integration may go on), ZE_STIFF_PROBLEM (the stiffness diagnosis, see
  * d02pdv, found the problem stiff; the integration may go on),
  * ZE_RK_PDC_STEP (the step size the error test needs is below hmin at the
- * point reached; no further step is possible), ZE_RK_PDC_GLOBAL_ERROR_T
+ * point reached; no further step is possible; a NaN error estimate, from
+ * an f that turned NaN or infinite or a solution that overflowed, fails
+ * the step like a large one, so such an f ends here), ZE_RK_PDC_GLOBAL_ERROR_T
  * and ZE_RK_PDC_GLOBAL_ERROR_S (the global error assessment broke down on
  * this step, which is taken back: the outputs hold its start, T naming it
  * as tnow, S when at most one successful step remains; no further step).
@@ -1663,8 +1667,8 @@ struct Zor_AdamsOptions {
  * 1), ZE_ALLOC_FAIL; at a re-start or continuation ZE_NEQF_CHANGED,
  * ZE_VECTOL_CHANGED, ZE_NEQG_CHANGED (neqg changed with alter_g FALSE),
  * ZE_ALLOC_FAIL; ZE_BAD_PARAM (state not 3, 4 or 5); ZE_BOOL_NOT_SET (crit
- * not 0 or 1); ZE_REAL_ARG_LT (the first atol[i] < 0 or NaN, then the
- * first rtol[i] < 0 or NaN, named "a_tol[i]" and "rtol[i]");
+ * not 0 or 1); ZE_REAL_ARG_LT (the first atol[i] < 0, NaN or infinite,
+ * then the first such rtol[i], named "a_tol[i]" and "rtol[i]");
  * ZE_REAL_LT_COND (atol[i] = 0 and rtol[i] < 4 x02ajc()). setup_status is
  * 1 after success and 2 after a failure; the options stored before the
  * failing check stay in the record, and the integration refuses it.
@@ -2068,7 +2072,8 @@ ZOR_API void d02nnx(const Integer *n, Integer itol, const double rtol[], const d
  * sqrt(neq) of the scaled terms s_i = |(v_i / vmax) w_i|, where terms not
  * above sqrt(tiny) are left out of the sum (and if nothing is left, the
  * largest of them, times vmax, over sqrt(neq) is returned). sqrt(neq) is
- * state->consts.sqrt_neq. Returns 0 when vmax is 0 or n < 1.
+ * state->consts.sqrt_neq. Returns 0 when vmax is 0 or n < 1, and NaN (in
+ * both kinds) when any w_i v_i is NaN.
  *   ifail  out: 1 when vmax >= big = sqrt(huge / 2), and big is returned;
  *          else 0.
  */
@@ -2331,7 +2336,8 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *           monitor return (request 9).
  *   neqmax  the neqmax of the set-ups (leading dimension of ysave).
  *   t       in: the initial time at a new start; out: the time y refers to.
- *   tout    the time to integrate towards; different from *t at a new start.
+ *   tout    the time to integrate towards, finite; different from *t at a
+ *           new start.
  *   y       n doubles. In: initial values at a new start. During requests
  *           1, 3, 4 and 8: the point at which to evaluate. At request 9 and
  *           on the final return: the solution at the time given below.
@@ -2346,7 +2352,7 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *           the next step, and change slots 5 and 6 (read when slot 7 is not
  *           1.0); slot 0 is tcrit for tasks 4 and 5.
  *   rtol, atol  tolerances, scalars (element 0) or n-vectors by itol, all
- *           >= 0; weights 1 / (rtol_i |y_i| + atol_i).
+ *           >= 0 and finite; weights 1 / (rtol_i |y_i| + atol_i).
  *   itol    1 both scalar, 2 vector atol, 3 vector rtol, 4 both vectors;
  *           checked on every new call.
  *   inform  Integer statistics, at least 9 entries; entries 0 and 7 are
@@ -2424,7 +2430,8 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * 20 other than 1.0 or slot 33 other than 1.0 included, a continuation
  * without a completed step, tcrit behind tout or the time reached, an
  * interpolation at tout outside the last step, y changed during request 1,
- * a refused *irevcm or *imon), 10 (the linear solve failed), 11 at request
+ * a refused *irevcm or *imon, a tout or a tcrit of tasks 4 and 5 that is
+ * NaN or infinite), 10 (the linear solve failed), 11 at request
  * 1, and 14 (too much accuracy asked before the first step: slot 13 holds
  * the factor, slots 10 to 12 and the inform entries are 0).
  *
@@ -2711,7 +2718,10 @@ ZOR_API void d02qfg(Integer *request, double *treq, Integer *kreq, double gval, 
  * returned last), ZE_DIRECTION_CHANGE, ZE_TOUT_TCRIT; opt->integ_status is
  * 2 after any of them and nothing is integrated. Then ZE_MAX_STEP (max_step
  * step attempts without reaching tout; integ_status 3), ZE_ODE_TOL (the
- * tolerances must be multiplied by opt->tolfac; 4), ZE_WEIGHT_ZERO (an
+ * tolerances must be multiplied by opt->tolfac; 4; also where NaN or
+ * infinite values in y, t, tout or f make every error estimate NaN: the
+ * rejected steps halve until below 4 eps |t|, or below the smallest
+ * normal number where t = 0), ZE_WEIGHT_ZERO (an
  * error weight became zero; opt->badcomp and fail->errnum name the
  * 0-based component; 5), ZE_STIFF_PROBLEM (the budget was used up by
  * low-order steps; 6), ZE_SINGULAR_POINT (an event function changes sign
@@ -2751,13 +2761,15 @@ typedef double (*Zor_SimpleEventFn)(Integer neq, double t, const double y[], Zor
  * (Zor_Relative, Zor_Absolute or Zor_Mixed) gives the scalar tolerances.
  * output (may be null): called first at *t with xsol = *t, then at each
  * point it names by setting xsol; a point beyond tend is replaced by tend,
- * and output is called at tend only when it asked for tend exactly. Calls
+ * and output is called at tend only when it asked for tend exactly; that
+ * call is the last and where it leaves xsol is not checked. Calls
  * are numbered from 1. g (may be null): the event function. user: passed
  * to every function unchanged. No step passes tend; there is no limit on
  * the number of steps.
  *
  * Codes, in the order checked: ZE_INT_ARG_LT (neq < 1), ZE_REAL_ARG_LE
  * (tol not > 0, NaN included), ZE_2_REAL_ARG_EQ (*t = tend), ZE_BAD_PARAM
+ * ("t", "tend" or "tol": not a finite number), ZE_BAD_PARAM
  * (err_c), ZE_ALLOC_FAIL; then ZE_XSOL_NOT_RESET (output left xsol
  * unchanged; the call number), ZE_XSOL_SET_WRONG (the first xsol lies
  * behind t), ZE_XSOL_INCONSIST (a later xsol lies behind the previous
@@ -2838,7 +2850,8 @@ enum {
  * output (may be null): called first at *t with xsol = *t, then after each
  * step at every point xsol it names that the step has passed (the solution
  * there from the step's interpolant); a point beyond tend is never reached
- * and output is not called again. Calls are numbered from 1. g (may be
+ * and output is not called again. The call at tend is the last and where
+ * it leaves xsol is not checked. Calls are numbered from 1. g (may be
  * null): the event function; the integration stops at its first zero
  * (sign(x) is +1 for x > 0, else -1, so g = 0 counts as negative; g = 0 at
  * the start stops there at once). With both, the output points up to the
@@ -2846,6 +2859,7 @@ enum {
  *
  * Codes, in the order checked: ZE_INT_ARG_LT (neq < 1), ZE_REAL_ARG_LE
  * (tol not > 0, NaN included), ZE_2_REAL_ARG_EQ (*t = tend), ZE_BAD_PARAM
+ * ("t", "tend" or "tol": not a finite number), ZE_BAD_PARAM
  * (err_c), ZE_ALLOC_FAIL (n^2 + 12 n + 50 and n^2 doubles); then
  * ZE_XSOL_NOT_RESET (output left xsol unchanged; the call number),
  * ZE_XSOL_SET_WRONG (the first xsol lies behind t), ZE_XSOL_INCONSIST (a
