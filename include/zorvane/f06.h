@@ -144,7 +144,10 @@ ZOR_API void f06frc(Integer n, double *alpha, double x[], Integer incx, double t
 ZOR_API void f06ftc(Integer n, double *delta, double y[], Integer incy, double zeta,
                     const double z[], Integer incz);
 /** Reflection P = I - (1/z1)*u*u^T, u = (z1; z), with P*(alpha; x) = (beta; 0);
- * z1 = 0 means no reflection. */
+ * z1 = 0 means no reflection. Any finite column works: one whose norm is
+ * subnormal or reaches 2^1022 is scaled by a power of two first, so z1 and
+ * z are those of its direction and only beta (which may overflow) carries
+ * the size. */
 ZOR_API void f06fsc(Integer n, double *alpha, double x[], Integer incx, double tol, double *z1);
 /** (delta; y) := P*(delta; y) for a reflection made by f06fsc. */
 ZOR_API void f06fuc(Integer n, const double z[], Integer incz, double z1, double *delta,

@@ -1055,7 +1055,8 @@ enum { Zor_ABProduct = 0, Zor_ABSeparate = 1 };
  * value of Zor_HessenbergForm; ZE_INT_ARG_LT n < 1, p < 1; ZE_2_INT_ARG_LT
  * tda < n, tdc < n, u given and tdu < n.
  * Accuracy: U is orthogonal and U^T (U a U^T) U reproduces a to a few
- * units of rounding times the norm of a.
+ * units of rounding times the norm of a. Rows of c of any finite size,
+ * subnormal or near the top of the range, give the U of their direction.
  */
 ZOR_API void g13ewc(Integer n, Integer p, Zor_HessenbergForm reduceto, double a[], Integer tda,
                     double c[], Integer tdc, double u[], Integer tdu, ZorError *fail);
@@ -1082,6 +1083,8 @@ ZOR_API void g13ewc(Integer n, Integer p, Zor_HessenbergForm reduceto, double a[
  * Codes, in check order (nothing changed): ZE_BAD_PARAM reduceto not a
  * value of Zor_HessenbergForm; ZE_INT_ARG_LT n < 1, m < 1; ZE_2_INT_ARG_LT
  * tda < n, tdb < m, u given and tdu < n.
+ * Columns of b of any finite size, subnormal or near the top of the range,
+ * give the U of their direction.
  */
 ZOR_API void g13exc(Integer n, Integer m, Zor_HessenbergForm reduceto, double a[], Integer tda,
                     double b[], Integer tdb, double u[], Integer tdu, ZorError *fail);
