@@ -382,8 +382,10 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * parameters and options.cfixed TRUE; ZE_2_INT_ARG_LT a caller's output
  * array whose tdcorr, tdinput_resp or lenstate is too small; ZE_ALLOC_FAIL;
  * ZE_NPARA_MR_MT_INCONSIST npara not the orders' count (after the option
- * listing). Codes of the estimation, with para and the outputs holding the
- * last accepted estimates and the final report still made:
+ * listing); ZE_DIFORDER_LEN_INCONSIST also when df <= 0, fewer observations
+ * than parameters (df is written, nothing else). Codes of the estimation,
+ * with para and the outputs holding the last accepted estimates and the
+ * final report still made:
  * ZE_DELTA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV, ZE_MAT_NOT_POS_DEF,
  * ZE_ARIMA_TEST_FAILED, ZE_ITER_FAIL_NIT (the max_iter in force),
  * ZE_ALLOC_FAIL, ZE_INTERNAL_ERROR (state too short). After a successful
@@ -937,10 +939,18 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
  * (nseries = 1, no ARIMA parameters and cfixed TRUE);
  * ZE_NPARA_MR_MT_INCONSIST (an input's ARIMA model larger than nxxy + nfv +
  * d + s bigd + 6 max(q + s bigq, largest kind-3 pre-period count), npara
- * not the count of the orders, or an input with no parameters). The engine
- * run: ZE_DELTA_TEST_FAILED, ZE_ARIMA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV,
- * ZE_MAT_NOT_POS_DEF, ZE_ALLOC_FAIL, ZE_INTERNAL_ERROR (state set too
- * short); fva, fsd and rmsxy[nseries - 1] are then not written.
+ * not the count of the orders, or an input with no parameters);
+ * ZE_DIFORDER_LEN_INCONSIST (df <= 0: fewer observations than parameters);
+ * ZE_SOLUTION_FAIL_CONV (a NaN or infinite value among the observations,
+ * the future input values, the constant or the inputs' transfer
+ * parameters); ZE_ARIMA_TEST_FAILED (a NaN or infinite parx value of an
+ * input with rmsxy[i] > 0). The engine run: ZE_DELTA_TEST_FAILED,
+ * ZE_ARIMA_TEST_FAILED (the noise model's parameters, NaN and infinite
+ * ones included), ZE_SOLUTION_FAIL_CONV, ZE_MAT_NOT_POS_DEF, ZE_ALLOC_FAIL,
+ * ZE_INTERNAL_ERROR (state set too short); after it ZE_SOLUTION_FAIL_CONV
+ * when the residual variance, a forecast or a standard error is not finite
+ * (finite data near the top of the range, an infinite rmsxy[i]); fva, fsd
+ * and rmsxy[nseries - 1] are then not written.
  *
  * Accuracy: the tests agree with an independent recursion (numpy) to about
  * 1e-10 relative for forecasts and standard errors.
