@@ -18,7 +18,13 @@
  * (prepared by g13bxc, its output arrays released by g13xzc). The operators
  * have the forms 1 - phi_1 B - ... (autoregressive), 1 - theta_1 B - ...
  * (moving average), w0 - w1 B - ... (numerator of a transfer function) and
- * 1 - d1 B - ... (its denominator), B being the backward shift.
+ * 1 - d1 B - ... (its denominator), B being the backward shift. Written out
+ * without seasonal terms, with w the differenced noise less the constant and
+ * a the innovations: w(t) - phi_1 w(t-1) - ... - phi_p w(t-p) = a(t) -
+ * theta_1 a(t-1) - ... - theta_q a(t-q). The moving-average coefficients
+ * therefore have the opposite sign to those of statsmodels and of R's
+ * arima, which write a(t) + theta_1 a(t-1) + ...; the autoregressive ones
+ * agree.
  *
  * Model parameters (para) are ordered: the ARIMA parameters (p values phi,
  * q values theta, bigp values sphi, bigq values stheta); then for each
@@ -96,7 +102,18 @@ typedef struct {
     Integer *r_owner;           /**< owner copy of r */
 } Zor_TransfOrders;
 
-/** The criterion the estimation minimises. */
+/** The criterion the estimation minimises. Zor_Exact minimises
+ * S (A / D)^(1/m), m = nxxy - d - s bigd, where S is the residual sum of
+ * squares over the series and its q + s bigq pre-sample values (those
+ * values solved by least squares), A the determinant of their normal
+ * matrix and D that of the inverse autocovariance matrix (unit innovations)
+ * of the full autoregression. This is the exact Gaussian likelihood with
+ * the variance concentrated out for pure moving-average models, but with
+ * autoregressive terms S forms the first p + s bigp residuals from zeros
+ * before the series instead of weighting them by their stationary
+ * covariance (for an AR(1) S holds (w(1))^2 where the exact likelihood has
+ * (1 - phi^2) (w(1))^2), so the estimates differ slightly from exact
+ * maximum-likelihood ones. */
 typedef Integer Zor_Likelihood;
 /** Values of Zor_Likelihood. */
 enum {
