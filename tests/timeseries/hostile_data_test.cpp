@@ -265,3 +265,39 @@ TEST(FewerObservationsThanParameters, RefusedAsTooFewObservations) {
         EXPECT_EQ(fsd, (Vec{-7.0, -7.0}));
     }
 }
+
+// The same with an input through a transfer function: its three
+// parameters count, so 4 observations leave df = 4 - 4 - 1 = -1 and 6 leave
+// df = 1.
+TEST(FewerObservationsThanParameters, TransferFunctionModel) {
+    for (Integer n : {4, 5, 6}) {
+        SCOPED_TRACE(n);
+        TransferModel m;
+        m.n = n;
+        const Forecast f = forecast(m);
+        Zor_G13_Options o;
+        g13bxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        o.max_iter = 3;
+        Vec pe = m.para, sd(pe.size(), -7.0);
+        double rss = -7.0, objf = -7.0, df = -7.0;
+        Recorder re;
+        g13bec(&m.arimav, 2, &m.transfv, pe.data(), static_cast<Integer>(pe.size()), n, m.xxy.data(), 2, sd.data(),
+               &rss, &objf, &df, &o, re.fail());
+        g13xzc(&o);
+        EXPECT_EQ(df, static_cast<double>(n - 5));
+        if (n > 5) {
+            EXPECT_EQ(f.code, ZE_NOERROR);
+            EXPECT_TRUE(std::isfinite(f.rmsxy[1]));
+            EXPECT_NE(re.record().code, ZE_DIFORDER_LEN_INCONSIST);
+            continue;
+        }
+        EXPECT_EQ(f.code, ZE_DIFORDER_LEN_INCONSIST);
+        EXPECT_EQ(f.rmsxy[1], -7.0);
+        for (double v : f.fva) EXPECT_EQ(v, -7.0);
+        EXPECT_EQ(re.record().code, ZE_DIFORDER_LEN_INCONSIST);
+        EXPECT_EQ(rss, -7.0);
+        for (double v : sd) EXPECT_EQ(v, -7.0);
+    }
+}
