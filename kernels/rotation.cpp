@@ -237,17 +237,46 @@ extern "C" ZOR_API void f06fsc(Integer n, double *alpha, double x[], Integer inc
         *z1 = 0.0;
         return;
     }
-    double beta;
+    const double amax = std::max(std::fabs(a), scale);
+    double beta, zz;
     if (a == 0.0) {
         beta = -zor::ssq_norm(scale, sumsq);
-        *z1 = 1.0;
+        zz = 1.0;
     } else {
         zor::ssq_add(a, scale, sumsq);
         const double norm = zor::ssq_norm(scale, sumsq);
         beta = a > 0.0 ? -std::fabs(norm) : std::fabs(norm);
-        *z1 = (beta - a) / beta;
+        zz = (beta - a) / beta;
     }
-    f06edc(n, -1.0 / beta, x, incx);
+    const double rcp = -1.0 / beta;
+    // A column whose norm is subnormal (the reciprocal overflows) or reaches
+    // 2^1022 (the reciprocal is subnormal, or the norm was held at that
+    // bound) is scaled, exactly, by the power of two that brings its
+    // largest element to [1, 2); the reflection of the scaled column is
+    // that of the column, and only beta is scaled back. NaN and infinite
+    // elements have no exponent to scale by and go on as they come.
+    if (!(std::fabs(beta) >= DBL_MIN && std::fabs(beta) < zor::kFlmax) && !std::isnan(beta) &&
+        std::isfinite(amax)) {
+        const int k = std::ilogb(amax);
+        // 2^-k in two factors, since 2^1074 is not a double.
+        const double f1 = std::ldexp(1.0, -k / 2), f2 = std::ldexp(1.0, -k - (-k / 2));
+        double as = a * f1 * f2;
+        f06edc(n, f1, x, incx);
+        f06edc(n, f2, x, incx);
+        // The threshold was passed by the column as it came.
+        f06fsc(n, &as, x, incx, 0.0, z1);
+        if (*z1 != 0.0) {
+            *alpha = std::ldexp(as, k);
+        } else {
+            // Every element of x underflowed beside a: no reflection, x as
+            // it came (but for the bits lost below the range).
+            f06edc(n, 1.0 / f2, x, incx);
+            f06edc(n, 1.0 / f1, x, incx);
+        }
+        return;
+    }
+    *z1 = zz;
+    f06edc(n, rcp, x, incx);
     *alpha = beta;
 }
 

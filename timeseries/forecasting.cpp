@@ -358,18 +358,65 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
         zor::report(fail, kName, ZE_NPARA_MR_MT_INCONSIST);
         return;
     }
+    // No degrees of freedom left for the residual variance: too few
+    // observations for the parameters, reported as for too short a series.
+    const double df = static_cast<double>(static_cast<int64_t>(nxxy) - counts.nd - (npara - 1) - (cfixed ? 0 : 1) -
+                                          counts.npre_sum);
+    if (!(df > 0.0)) {
+        zor::report(fail, kName, ZE_DIFORDER_LEN_INCONSIST, nxxy, arimav->d, arimav->s, arimav->bigd);
+        return;
+    }
+    // The data the estimator would refuse: a non-finite value of the
+    // series (the observations and the future inputs), of the constant or
+    // of an input's parameters makes its equations unsolvable; a
+    // non-finite parameter of an input's own ARIMA model fails that
+    // model's test. The noise model's parameters go to the engine's test.
+    {
+        const std::ptrdiff_t td = tdxxy;
+        bool finite = true;
+        for (int64_t t = 0; t < nrows && finite; ++t) {
+            const Integer cols = t < nxxy ? nseries : nin;
+            for (Integer j = 0; j < cols; ++j)
+                if (!std::isfinite(xxy[t * td + j])) finite = false;
+        }
+        // The inputs' coefficients and omega values, and the constant; the
+        // delta values go to the engine's test of them.
+        int64_t at = counts.narima;
+        for (Integer i = 0; i < nin; ++i) {
+            Integer b, o, dl, r;
+            int64_t npar, nomega, npre;
+            g13bex(mt.data(), nin, i, &b, &o, &dl, &r, &npar, &nomega, &npre);
+            for (int64_t j = 0; j < nomega; ++j)
+                if (!std::isfinite(para[at + j])) finite = false;
+            at += npar;
+        }
+        if (!std::isfinite(para[npara - 1])) finite = false;
+        if (!finite) {
+            zor::report(fail, kName, ZE_SOLUTION_FAIL_CONV);
+            return;
+        }
+        for (Integer i = 0; i < nin; ++i) {
+            if (!(rmsxy[i] > 0.0)) continue;
+            const int64_t ni = input_model_size(mrx, tdmrx, i);
+            for (int64_t j = 0; j < ni; ++j)
+                if (!std::isfinite(parx[j * static_cast<std::ptrdiff_t>(tdparx) + i])) finite = false;
+        }
+        if (!finite) {
+            zor::report(fail, kName, ZE_ARIMA_TEST_FAILED);
+            return;
+        }
+    }
 
     // Work arrays: the inputs' parameters one row each.
     Scratch<double> sd(sz(npara)), corr(sz(npara)), resid(sz(nxxy)), tfpar(sz(std::max<int64_t>(nin, 1) * tdtf));
-    if (!sd.ok() || !corr.ok() || !resid.ok() || !tfpar.ok()) {
+    Scratch<double> fv(sz(nfv)), fs(sz(nfv));
+    if (!sd.ok() || !corr.ok() || !resid.ok() || !tfpar.ok() || !fv.ok() || !fs.ok()) {
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;
     }
 
     // One forecast-mode run of the engine: least squares, no iteration,
     // the constant held at its value.
-    const double df = static_cast<double>(static_cast<int64_t>(nxxy) - counts.nd - (npara - 1) - (cfixed ? 0 : 1) -
-                                          counts.npre_sum);
     double params[4] = {internal.alpha, internal.beta, internal.delta, internal.gamma};
     Integer iter = -nxxy, nstate = 0, status = 0;
     double rss = 0.0, objf = 0.0;
@@ -384,18 +431,37 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
         zor::report(fail, kName, code_of_status(status));
         return;
     }
+    // Finite data whose residual variance overflows (values near the top
+    // of the range) leave no forecast to stand on.
+    if (!std::isfinite(rss)) {
+        zor::report(fail, kName, ZE_SOLUTION_FAIL_CONV);
+        return;
+    }
+    const double rms_in = rmsxy[nseries - 1];
     rmsxy[nseries - 1] = rss;
 
     const std::ptrdiff_t rows = nxxy;
     const Integer st = g13bhz(mr, nseries, mt.data(), tfpar.data(), static_cast<Integer>(tdtf), para,
                               para[npara - 1], internal.state, nfv, xxy + rows * tdxxy, tdxxy, rmsxy, mrx, tdmrx,
-                              parx, tdparx, fva, fsd,
+                              parx, tdparx, fv.data(), fs.data(),
                               internal.input_resp != nullptr ? internal.input_resp + rows * internal.tdinput_resp
                                                              : nullptr,
                               internal.tdinput_resp, internal.noise + rows);
     if (st != 0) {
+        rmsxy[nseries - 1] = rms_in;
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;
     }
+    // Forecasts or variances that overflow (an infinite input variance, or
+    // finite values too large to combine) are not handed out.
+    for (Integer h = 0; h < nfv; ++h) {
+        if (!std::isfinite(fv[sz(h)]) || !std::isfinite(fs[sz(h)])) {
+            rmsxy[nseries - 1] = rms_in;
+            zor::report(fail, kName, ZE_SOLUTION_FAIL_CONV);
+            return;
+        }
+    }
+    std::copy(fv.data(), fv.data() + nfv, fva);
+    std::copy(fs.data(), fs.data() + nfv, fsd);
     zor::report_success(fail, kName);
 }

@@ -194,6 +194,13 @@ extern "C" ZOR_API void g13bec(const Zor_ArimaOrder *arimav, Integer nseries, co
     const bool cfixed = internal.cfixed != FALSE;
     *df = static_cast<double>(static_cast<int64_t>(nxxy) - counts.nd - (npara - 1) - (cfixed ? 0 : 1) -
                               counts.npre_sum);
+    // No degrees of freedom left: too few observations for the parameters,
+    // reported as for too short a series.
+    if (!(*df > 0.0)) {
+        zor::report(fail, kName, ZE_DIFORDER_LEN_INCONSIST, nxxy, arimav->d, arimav->s, arimav->bigd);
+        finish_outputs(options, internal);
+        return;
+    }
 
     // Work: the inputs' parameters, one row per input, and the print lists.
     int64_t tdtf = 1;

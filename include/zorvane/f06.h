@@ -351,7 +351,10 @@ ZOR_API void f06ftc(Integer n, double *delta, double y[], Integer incy, double z
                     const double z[], Integer incz);
 /**
  * Reflection P = I - (1/z1)*u*u^T, u = (z1; z), with P*(alpha; x) = (beta; 0);
- * z1 = 0 means no reflection.
+ * z1 = 0 means no reflection. Any finite column works: one whose norm is
+ * subnormal or reaches 2^1022 is scaled by a power of two first, so z1 and
+ * z are those of its direction and only beta (which may overflow) carries
+ * the size.
  *
  * @param[in] n          the number of elements of x; n < 1 gives z1 = 0.
  * @param[in,out] alpha  the leading element; receives beta.

@@ -18,7 +18,13 @@
  * (prepared by g13bxc, its output arrays released by g13xzc). The operators
  * have the forms 1 - phi_1 B - ... (autoregressive), 1 - theta_1 B - ...
  * (moving average), w0 - w1 B - ... (numerator of a transfer function) and
- * 1 - d1 B - ... (its denominator), B being the backward shift.
+ * 1 - d1 B - ... (its denominator), B being the backward shift. Written out
+ * without seasonal terms, with w the differenced noise less the constant and
+ * a the innovations: w(t) - phi_1 w(t-1) - ... - phi_p w(t-p) = a(t) -
+ * theta_1 a(t-1) - ... - theta_q a(t-q). The moving-average coefficients
+ * therefore have the opposite sign to those of statsmodels and of R's
+ * arima, which write a(t) + theta_1 a(t-1) + ...; the autoregressive ones
+ * agree.
  *
  * Model parameters (para) are ordered: the ARIMA parameters (p values phi,
  * q values theta, bigp values sphi, bigq values stheta); then for each
@@ -96,7 +102,18 @@ typedef struct {
     Integer *r_owner;           /**< owner copy of r */
 } Zor_TransfOrders;
 
-/** The criterion the estimation minimises. */
+/** The criterion the estimation minimises. Zor_Exact minimises
+ * S (A / D)^(1/m), m = nxxy - d - s bigd, where S is the residual sum of
+ * squares over the series and its q + s bigq pre-sample values (those
+ * values solved by least squares), A the determinant of their normal
+ * matrix and D that of the inverse autocovariance matrix (unit innovations)
+ * of the full autoregression. This is the exact Gaussian likelihood with
+ * the variance concentrated out for pure moving-average models, but with
+ * autoregressive terms S forms the first p + s bigp residuals from zeros
+ * before the series instead of weighting them by their stationary
+ * covariance (for an AR(1) S holds (w(1))^2 where the exact likelihood has
+ * (1 - phi^2) (w(1))^2), so the estimates differ slightly from exact
+ * maximum-likelihood ones. */
 typedef Integer Zor_Likelihood;
 /** Values of Zor_Likelihood. */
 enum {
@@ -382,8 +399,10 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * parameters and options.cfixed TRUE; ZE_2_INT_ARG_LT a caller's output
  * array whose tdcorr, tdinput_resp or lenstate is too small; ZE_ALLOC_FAIL;
  * ZE_NPARA_MR_MT_INCONSIST npara not the orders' count (after the option
- * listing). Codes of the estimation, with para and the outputs holding the
- * last accepted estimates and the final report still made:
+ * listing); ZE_DIFORDER_LEN_INCONSIST also when df <= 0, fewer observations
+ * than parameters (df is written, nothing else). Codes of the estimation,
+ * with para and the outputs holding the last accepted estimates and the
+ * final report still made:
  * ZE_DELTA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV, ZE_MAT_NOT_POS_DEF,
  * ZE_ARIMA_TEST_FAILED, ZE_ITER_FAIL_NIT (the max_iter in force),
  * ZE_ALLOC_FAIL, ZE_INTERNAL_ERROR (state too short). After a successful
@@ -937,10 +956,18 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
  * (nseries = 1, no ARIMA parameters and cfixed TRUE);
  * ZE_NPARA_MR_MT_INCONSIST (an input's ARIMA model larger than nxxy + nfv +
  * d + s bigd + 6 max(q + s bigq, largest kind-3 pre-period count), npara
- * not the count of the orders, or an input with no parameters). The engine
- * run: ZE_DELTA_TEST_FAILED, ZE_ARIMA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV,
- * ZE_MAT_NOT_POS_DEF, ZE_ALLOC_FAIL, ZE_INTERNAL_ERROR (state set too
- * short); fva, fsd and rmsxy[nseries - 1] are then not written.
+ * not the count of the orders, or an input with no parameters);
+ * ZE_DIFORDER_LEN_INCONSIST (df <= 0: fewer observations than parameters);
+ * ZE_SOLUTION_FAIL_CONV (a NaN or infinite value among the observations,
+ * the future input values, the constant or the inputs' transfer
+ * parameters); ZE_ARIMA_TEST_FAILED (a NaN or infinite parx value of an
+ * input with rmsxy[i] > 0). The engine run: ZE_DELTA_TEST_FAILED,
+ * ZE_ARIMA_TEST_FAILED (the noise model's parameters, NaN and infinite
+ * ones included), ZE_SOLUTION_FAIL_CONV, ZE_MAT_NOT_POS_DEF, ZE_ALLOC_FAIL,
+ * ZE_INTERNAL_ERROR (state set too short); after it ZE_SOLUTION_FAIL_CONV
+ * when the residual variance, a forecast or a standard error is not finite
+ * (finite data near the top of the range, an infinite rmsxy[i]); fva, fsd
+ * and rmsxy[nseries - 1] are then not written.
  *
  * Accuracy: the tests agree with an independent recursion (numpy) to about
  * 1e-10 relative for forecasts and standard errors.
@@ -1055,7 +1082,8 @@ enum { Zor_ABProduct = 0, Zor_ABSeparate = 1 };
  * value of Zor_HessenbergForm; ZE_INT_ARG_LT n < 1, p < 1; ZE_2_INT_ARG_LT
  * tda < n, tdc < n, u given and tdu < n.
  * Accuracy: U is orthogonal and U^T (U a U^T) U reproduces a to a few
- * units of rounding times the norm of a.
+ * units of rounding times the norm of a. Rows of c of any finite size,
+ * subnormal or near the top of the range, give the U of their direction.
  */
 ZOR_API void g13ewc(Integer n, Integer p, Zor_HessenbergForm reduceto, double a[], Integer tda,
                     double c[], Integer tdc, double u[], Integer tdu, ZorError *fail);
@@ -1082,6 +1110,8 @@ ZOR_API void g13ewc(Integer n, Integer p, Zor_HessenbergForm reduceto, double a[
  * Codes, in check order (nothing changed): ZE_BAD_PARAM reduceto not a
  * value of Zor_HessenbergForm; ZE_INT_ARG_LT n < 1, m < 1; ZE_2_INT_ARG_LT
  * tda < n, tdb < m, u given and tdu < n.
+ * Columns of b of any finite size, subnormal or near the top of the range,
+ * give the U of their direction.
  */
 ZOR_API void g13exc(Integer n, Integer m, Zor_HessenbergForm reduceto, double a[], Integer tda,
                     double b[], Integer tdb, double u[], Integer tdu, ZorError *fail);
