@@ -197,7 +197,7 @@ extern "C" ZOR_API void f06hpc(Integer n, Complex x[], Integer incx, Complex y[]
     }
 }
 
-namespace zor::kernels {
+namespace zor {
 
 // Where z beta or its reciprocal leaves the normal range (a column of
 // subnormal norm, or one near DBL_MAX), x is scaled first by the power of
@@ -216,13 +216,9 @@ int reflector_exponent(Integer n, double zb, double beta, Complex x[], Integer i
     return k;
 }
 
-}  // namespace zor::kernels
+}  // namespace zor
 
-namespace {
-
-using zor::kernels::reflector_exponent;
-
-}  // namespace
+using zor::reflector_exponent;
 
 extern "C" ZOR_API void f06hrc(Integer n, Complex *alpha, Complex x[], Integer incx, double tol,
                                Complex *theta) {

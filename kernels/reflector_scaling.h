@@ -7,7 +7,7 @@
 
 #include "zorvane/types.h"
 
-namespace zor::kernels {
+namespace zor {
 
 // zeta = sqrt((|a| + beta) / beta) of a reflector; where the sum overflows
 // (elements near DBL_MAX) every operand is halved first, exactly, so the
@@ -26,4 +26,4 @@ void scale_by_reflector(Integer n, double z, double beta, double x[], Integer in
 // beta). The caller then divides by z beta 2^-k.
 int reflector_exponent(Integer n, double zb, double beta, Complex x[], Integer incx) noexcept;
 
-}  // namespace zor::kernels
+}  // namespace zor

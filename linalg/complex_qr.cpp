@@ -282,8 +282,8 @@ void rq_reflector_complex(Integer len1, Integer len2, Complex *alpha, Complex x1
     if (a.re == 0.0 && a.im == 0.0) {
         const double beta = scale * std::sqrt(sumsq);
         *theta = Complex{1.0, 0.0};
-        const int k = kernels::reflector_exponent(len1, beta, beta, x1, incx1);
-        kernels::reflector_exponent(len2, beta, beta, x2, incx2);
+        const int k = reflector_exponent(len1, beta, beta, x1, incx1);
+        reflector_exponent(len2, beta, beta, x2, incx2);
         f06jdc(len1, -1.0 / std::ldexp(beta, -k), x1, incx1);
         f06jdc(len2, -1.0 / std::ldexp(beta, -k), x2, incx2);
         *alpha = Complex{beta, 0.0};
@@ -291,10 +291,10 @@ void rq_reflector_complex(Integer len1, Integer len2, Complex *alpha, Complex x1
     }
     f06kjc(1, &a, 1, &scale, &sumsq);
     double beta = scale * std::sqrt(sumsq);
-    const double re = kernels::reflector_zeta(std::fabs(a.re), beta);
+    const double re = reflector_zeta(std::fabs(a.re), beta);
     if (a.re > 0.0) beta = -beta;
-    const int k = kernels::reflector_exponent(len1, re * beta, beta, x1, incx1);
-    kernels::reflector_exponent(len2, re * beta, beta, x2, incx2);
+    const int k = reflector_exponent(len1, re * beta, beta, x1, incx1);
+    reflector_exponent(len2, re * beta, beta, x2, incx2);
     const double bk = std::ldexp(beta, -k);
     if (a.im == 0.0) {
         const double factor = -1.0 / (re * bk);

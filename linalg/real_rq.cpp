@@ -51,8 +51,8 @@ void rq_reflector(Integer len1, Integer len2, double *alpha, double x1[], Intege
     if (a == 0.0) {
         *zeta = 1.0;
         const double beta = scale * std::sqrt(sumsq);
-        zor::kernels::scale_by_reflector(len1, 1.0, beta, x1, incx1);
-        zor::kernels::scale_by_reflector(len2, 1.0, beta, x2, incx2);
+        zor::scale_by_reflector(len1, 1.0, beta, x1, incx1);
+        zor::scale_by_reflector(len2, 1.0, beta, x2, incx2);
         *alpha = beta;
         return;
     }
@@ -64,11 +64,11 @@ void rq_reflector(Integer len1, Integer len2, double *alpha, double x1[], Intege
         const double r = a / scale;
         beta = scale * std::sqrt(r * r + sumsq);
     }
-    const double z = zor::kernels::reflector_zeta(std::fabs(a), beta);
+    const double z = zor::reflector_zeta(std::fabs(a), beta);
     *zeta = z;
     if (a > 0.0) beta = -beta;
-    zor::kernels::scale_by_reflector(len1, z, beta, x1, incx1);
-    zor::kernels::scale_by_reflector(len2, z, beta, x2, incx2);
+    zor::scale_by_reflector(len1, z, beta, x1, incx1);
+    zor::scale_by_reflector(len2, z, beta, x2, incx2);
     *alpha = beta;
 }
 
