@@ -13,6 +13,7 @@
 
 #include "frame/complex.h"
 #include "kernels/blas1.h"
+#include "kernels/reflector_scaling.h"
 #include "zorvane/f06.h"
 
 using std::ptrdiff_t;
@@ -196,7 +197,7 @@ extern "C" ZOR_API void f06hpc(Integer n, Complex x[], Integer incx, Complex y[]
     }
 }
 
-namespace {
+namespace zor {
 
 // Where z beta or its reciprocal leaves the normal range (a column of
 // subnormal norm, or one near DBL_MAX), x is scaled first by the power of
@@ -215,7 +216,9 @@ int reflector_exponent(Integer n, double zb, double beta, Complex x[], Integer i
     return k;
 }
 
-}  // namespace
+}  // namespace zor
+
+using zor::reflector_exponent;
 
 extern "C" ZOR_API void f06hrc(Integer n, Complex *alpha, Complex x[], Integer incx, double tol,
                                Complex *theta) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 
 #include "kernels/blas1.h"
+#include "kernels/reflector_scaling.h"
 #include "zorvane/f06.h"
 
 using std::ptrdiff_t;
@@ -106,7 +107,7 @@ extern "C" ZOR_API void f06fqc(Zor_PivotType pivot, Zor_DirectType direct, Integ
     }
 }
 
-namespace {
+namespace zor {
 
 // zeta = sqrt((|a| + beta) / beta) of a reflector; where the sum overflows
 // (elements near DBL_MAX) every operand is halved first, exactly, so the
@@ -139,7 +140,10 @@ void scale_by_reflector(Integer n, double z, double beta, double x[], Integer in
     f06edc(n, -1.0 / (z * std::ldexp(beta, -k)), x, incx);
 }
 
-}  // namespace
+}  // namespace zor
+
+using zor::reflector_zeta;
+using zor::scale_by_reflector;
 
 extern "C" ZOR_API void f06frc(Integer n, double *alpha, double x[], Integer incx, double tol,
                                double *zeta) {

@@ -22,6 +22,7 @@
 #include "frame/complex.h"
 #include "frame/matrix.h"
 #include "frame/report.h"
+#include "kernels/reflector_scaling.h"
 #include "linalg/complex_rq.h"
 #include "zorvane/f01.h"
 #include "zorvane/f06.h"
@@ -275,26 +276,36 @@ void rq_reflector_complex(Integer len1, Integer len2, Complex *alpha, Complex x1
         *alpha = Complex{beta, 0.0};
         return;
     }
+    // The scaling of f06hrc, on both parts: columns of subnormal norm or
+    // near DBL_MAX are scaled by a power of two 2^-k first, and divided by
+    // beta 2^-k (beta itself for normal columns).
     if (a.re == 0.0 && a.im == 0.0) {
         const double beta = scale * std::sqrt(sumsq);
         *theta = Complex{1.0, 0.0};
-        f06jdc(len1, -1.0 / beta, x1, incx1);
-        f06jdc(len2, -1.0 / beta, x2, incx2);
+        const int k = reflector_exponent(len1, beta, beta, x1, incx1);
+        reflector_exponent(len2, beta, beta, x2, incx2);
+        f06jdc(len1, -1.0 / std::ldexp(beta, -k), x1, incx1);
+        f06jdc(len2, -1.0 / std::ldexp(beta, -k), x2, incx2);
         *alpha = Complex{beta, 0.0};
         return;
     }
     f06kjc(1, &a, 1, &scale, &sumsq);
     double beta = scale * std::sqrt(sumsq);
-    const double re = std::sqrt((std::fabs(a.re) + beta) / beta);
+    const double re = reflector_zeta(std::fabs(a.re), beta);
     if (a.re > 0.0) beta = -beta;
+    const int k = reflector_exponent(len1, re * beta, beta, x1, incx1);
+    reflector_exponent(len2, re * beta, beta, x2, incx2);
+    const double bk = std::ldexp(beta, -k);
     if (a.im == 0.0) {
-        const double factor = -1.0 / (re * beta);
+        const double factor = -1.0 / (re * bk);
         f06jdc(len1, factor, x1, incx1);
         f06jdc(len2, factor, x2, incx2);
         *theta = Complex{re, 0.0};
     } else {
-        const double im = a.im / (beta - a.re);
-        const Complex factor = cx::div(Complex{-1.0, 0.0}, Complex{re * beta, -(im * re * beta)});
+        // Halved where beta - Re(alpha) overflows, as f06hrc does.
+        const double diff = beta - a.re;
+        const double im = std::isfinite(diff) ? a.im / diff : (0.5 * a.im) / (0.5 * beta - 0.5 * a.re);
+        const Complex factor = cx::div(Complex{-1.0, 0.0}, Complex{re * bk, -(im * re * bk)});
         f06gdc(len1, factor, x1, incx1);
         f06gdc(len2, factor, x2, incx2);
         *theta = Complex{re, im};

@@ -15,6 +15,7 @@
 #include "frame/alloc.h"
 #include "frame/matrix.h"
 #include "frame/report.h"
+#include "kernels/reflector_scaling.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
@@ -45,11 +46,13 @@ void rq_reflector(Integer len1, Integer len2, double *alpha, double x1[], Intege
         *zeta = 0.0;
         return;
     }
+    // The scaling of f06frc, on both parts: columns of subnormal norm or
+    // near DBL_MAX are scaled by a power of two first.
     if (a == 0.0) {
         *zeta = 1.0;
         const double beta = scale * std::sqrt(sumsq);
-        f06edc(len1, -1.0 / beta, x1, incx1);
-        f06edc(len2, -1.0 / beta, x2, incx2);
+        zor::scale_by_reflector(len1, 1.0, beta, x1, incx1);
+        zor::scale_by_reflector(len2, 1.0, beta, x2, incx2);
         *alpha = beta;
         return;
     }
@@ -61,12 +64,11 @@ void rq_reflector(Integer len1, Integer len2, double *alpha, double x1[], Intege
         const double r = a / scale;
         beta = scale * std::sqrt(r * r + sumsq);
     }
-    const double z = std::sqrt((std::fabs(a) + beta) / beta);
+    const double z = zor::reflector_zeta(std::fabs(a), beta);
     *zeta = z;
     if (a > 0.0) beta = -beta;
-    const double factor = -1.0 / (z * beta);
-    f06edc(len1, factor, x1, incx1);
-    f06edc(len2, factor, x2, incx2);
+    zor::scale_by_reflector(len1, z, beta, x1, incx1);
+    zor::scale_by_reflector(len2, z, beta, x2, incx2);
     *alpha = beta;
 }
 

@@ -7,6 +7,7 @@
 // stored adjusted weights through logarithms, so that a weight too small
 // for a double becomes 0.0 (and is flagged) instead of an underflow inside
 // the product.
+#include <cfloat>
 #include <cmath>
 
 #include "frame/report.h"
@@ -117,7 +118,13 @@ extern "C" ZOR_API void d01baz(double a, double b, Integer itype, Integer npts, 
     clear(npts, weights, abscissae);
     const Selection s = select_size(npts, false);
     *rule_fail = s.rule_fail;
-    const double h = (b - a) * 0.5, c = (b + a) * 0.5;
+    double h = (b - a) * 0.5, c = (b + a) * 0.5;
+    // Finite ends whose difference or sum overflows: halve first (the
+    // half-length and the centre are representable).
+    if (std::fabs(a) <= DBL_MAX && std::fabs(b) <= DBL_MAX) {
+        if (!(std::fabs(h) <= DBL_MAX)) h = b * 0.5 - a * 0.5;
+        if (!(std::fabs(c) <= DBL_MAX)) c = b * 0.5 + a * 0.5;
+    }
     fill_symmetric(s, zor::quadrature::kLegendreNodes, zor::quadrature::kLegendreWeights, c, h, h, false,
                    weights, abscissae);
 }

@@ -83,7 +83,7 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
     ord(1) = 1;
 
     enum { kChooseResult, kSumList, kMapStatus, kDone } go = kDone;
-    bool early = *abserr <= errbnd;
+    bool early = zor::quadrature::tolerance_met(*abserr, errbnd, *result);
     if (!early) {
         if (limit == 1) *status = 1;
         if (*abserr <= 100.0 * epsilon * defabs) *status = 2;
@@ -150,7 +150,7 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
             zor::quadrature::place_halves(sub_int_beg_pts, sub_int_end_pts, sub_int_result, sub_int_error, maxerr, last, a1, b1, a2, b2, area1, area2,
                                     error1, error2);
             d01ajx(limit, last, &maxerr, &errmax, sub_int_error, order, &nrmax);
-            if (errsum <= errbnd) {
+            if (zor::quadrature::tolerance_met(errsum, errbnd, area)) {
                 go = kSumList;
                 break;
             }
@@ -235,7 +235,9 @@ extern "C" ZOR_API void d01anv(double (*f)(double x), double a, double b, double
                 go = kMapStatus;
                 if (!(ksgn == -1 && std::max(std::fabs(*result), std::fabs(area)) <= 0.01 * defabs)) {
                     const double ratio = *result / area;
-                    if (ratio < 0.01 || ratio > 100.0 || errsum >= std::fabs(area)) *status = 6;
+                    if (ratio < 0.01 || ratio > 100.0 || errsum >= std::fabs(area) ||
+                        !zor::quadrature::both_finite(*abserr, *result))
+                        *status = 6;
                 }
             }
         }

@@ -8,6 +8,9 @@
 // data come out exact for n >= 4 and quartic data for n >= 5. The divided
 // differences are built incrementally, one new point per interval, in the
 // order h, r, d, c, e.
+#include <cfloat>
+#include <cmath>
+
 #include "frame/report.h"
 #include "zorvane/d01.h"
 
@@ -26,9 +29,14 @@ extern "C" ZOR_API void d01gac(Integer n, const double x[], const double y[], do
         zor::report(fail, name, ZE_QUAD_FIRST_TWO_PTS_EQL, "x", "x", 0, x[0], "x", 1, x[1]);
         return;
     }
+    // An infinite abscissa fails as a NaN one does: at the pair it ends, or
+    // (in x[0]) at the pair (1, 2).
+    const bool first_finite = std::fabs(x[0]) <= DBL_MAX;
     for (Integer k = 1; k <= n - 2; ++k) {
         const double hk = x[k + 1] - x[k];
-        if (!(hk * h0 > 0.0)) {  // a NaN abscissa fails too
+        const bool finite =
+            std::fabs(x[k + 1]) <= DBL_MAX && (k > 1 || (first_finite && std::fabs(x[1]) <= DBL_MAX));
+        if (!(hk * h0 > 0.0) || !finite) {  // a NaN abscissa fails too
             zor::report(fail, name, h0 > 0.0 ? ZE_NOT_STRICTLY_INCREASING : ZE_NOT_STRICTLY_DECREASING,
                         "x", "x", k, x[k], "x", k + 1, x[k + 1]);
             return;

@@ -68,7 +68,7 @@ extern "C" ZOR_API void g05hac(Zor_Boolean start, Integer p, Integer q, const do
                 r[l] = (rho * g + f) / d;
                 r[k - 1 - l] = (rho * f + g) / d;
             }
-            if (v <= 0.0) {
+            if (!(v > 0.0)) {  // a NaN coefficient makes v NaN: not stationary either
                 zor::report(fail, "g05hac", ZE_STATIONARITY);
                 return;
             }

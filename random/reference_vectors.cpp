@@ -16,6 +16,7 @@
 // by ratios of neighbours from the mode (Stirling's series for the mode's
 // probability) or from an end, and summed in the order that defines the
 // table: down from the mode, then up.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 
@@ -270,14 +271,14 @@ extern "C" ZOR_API void g05exc(const double p[], Integer np, Integer ix1, Zor_Di
     int64_t k = 0;
     double total;
     if (df == Zor_CumProbTable) {
-        // Negated comparisons: a NaN entry fails as a negative one (p[0]) or
-        // as a decreasing pair (later entries) does.
-        if (!(p[0] >= 0.0)) {
+        // Negated comparisons: a NaN or infinite entry fails as a negative
+        // one (p[0]) or as a decreasing pair (later entries) does.
+        if (!(p[0] >= 0.0 && p[0] <= DBL_MAX)) {
             zor::report(fail, "g05exc", ZE_NEG_PROB, "p", "p", 0, p[0]);
             return;
         }
         for (Integer i = 1; i < np; ++i) {
-            if (!(p[i] >= p[i - 1])) {
+            if (!(p[i] >= p[i - 1] && p[i] <= DBL_MAX)) {
                 zor::report(fail, "g05exc", ZE_NOT_INCREASING, "p", "p", i - 1, p[i - 1], "p", i, p[i]);
                 return;
             }
@@ -289,7 +290,7 @@ extern "C" ZOR_API void g05exc(const double p[], Integer np, Integer ix1, Zor_Di
         total = p[np - 1];
     } else {
         for (Integer i = 0; i < np; ++i) {
-            if (!(p[i] >= 0.0)) {  // NaN fails as a negative entry does
+            if (!(p[i] >= 0.0 && p[i] <= DBL_MAX)) {  // NaN and Inf fail as a negative entry does
                 zor::report(fail, "g05exc", ZE_NEG_PROB, "p", "p", i, p[i]);
                 return;
             }

@@ -1097,6 +1097,8 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
  *
  * d01baz  Gauss-Legendre on [a, b]: abscissae decreasing from near b to
  *         near a; negative weights when b < a; zero weights when a = b.
+ *         Finite a and b whose difference or sum overflows (as
+ *         [-DBL_MAX, DBL_MAX]) still give finite weights and abscissae.
  * d01bay  Gauss-Rational: the Legendre rule on [-1, 1] mapped by
  *         y = 2(a + b)/(x + 1) - b, weights positive; entries past m get
  *         the abscissa 2a + b and weight 0.
@@ -1252,9 +1254,11 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
  * - ZE_QUAD_FIRST_TWO_PTS_EQL: x[0] = x[1]
  * - ZE_NOT_STRICTLY_INCREASING / ZE_NOT_STRICTLY_DECREASING:
  *                                x turns at the pair (k, k+1), 0-based,
- *                                named in the text; a NaN in x counts as
- *                                a turn (NaN in x[0] or x[1] reports
- *                                decreasing, at the pair (1, 2))
+ *                                named in the text; a NaN or infinite
+ *                                element of x counts as a turn at the
+ *                                pair it ends (one in x[0] or x[1] at the
+ *                                pair (1, 2); a NaN there reports
+ *                                decreasing)
  *
  * @param[in] n         the number of points, n >= 4.
  * @param[in] x         n abscissae, strictly increasing or strictly decreasing.

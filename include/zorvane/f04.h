@@ -50,6 +50,13 @@ extern "C" {
  *             it must come from f03afc for this a.
  * @param[in,out] b  n x nrhs, in: B; out: X.
  *
+ * A column whose solve overflows on the way while its b is finite is solved
+ * again from b scaled by a power of two and scaled back (as in f04arc), so
+ * a representable solution is returned; a solution that is itself beyond
+ * the range stays infinite, with no code. (The column is kept in workspace
+ * of n doubles for this; when that cannot be had, the columns are solved
+ * once, as they are.)
+ *
  * The code is cleared at entry; success is reported when fail is not null
  * and the code is still 0.
  * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;

@@ -378,9 +378,10 @@ ZOR_API void g05edc(Integer n, double p, double **r, ZorError *fail);
  * Codes in this order: ZE_BAD_PARAM naming df; ZE_INT_ARG_LT naming np;
  * ZE_BAD_PARAM naming ix1 (ix1 + np - 1 above the largest Integer);
  * ZE_ALLOC_FAIL (also for a vector longer than 2^31 - 1 entries);
- * ZE_NEG_PROB with the first negative or NaN entry (of a cumulative table,
- * p[0] only); ZE_NOT_INCREASING with the first decreasing pair, or pair
- * whose second entry is NaN (cumulative table); ZE_ALL_PROB_ZERO. No vector is
+ * ZE_NEG_PROB with the first negative, NaN or infinite entry (of a
+ * cumulative table, p[0] only); ZE_NOT_INCREASING with the first decreasing
+ * pair, or pair whose second entry is NaN or infinite (cumulative table);
+ * ZE_ALL_PROB_ZERO. No vector is
  * returned after these. ZE_PROB_NOT_ONE with the total when it differs from
  * 1 by more than (np + 10) x02ajc(): the vector is returned all the same,
  * with the probabilities rescaled, and must be freed. Otherwise success is
@@ -517,8 +518,8 @@ ZOR_API void g05ejc(const Integer population[], Integer n, Integer sample[], Int
  * Codes in this order (w not written): ZE_INT_ARG_LT naming p, then q;
  * ZE_REAL_ARG_LE naming vara (vara <= 0, NaN or infinite); ZE_INT_ARG_LT
  * naming n; with start non-zero
- * ZE_STATIONARITY (phi not stationary: r is then partly overwritten and
- * needs a new start); with start zero ZE_START_P_Q (r holds no vector made
+ * ZE_STATIONARITY (phi not stationary, or holding a NaN: r is then partly
+ * overwritten and needs a new start); with start zero ZE_START_P_Q (r holds no vector made
  * with these p and q), ZE_REF_VEC (p, q, phi, theta, mean or vara differ
  * from r, or r's buffer position is not one a call can have stored). Success
  * is reported when fail is not null.

@@ -136,8 +136,7 @@ TEST(D01gac, Checks) {
 }
 
 // A NaN abscissa is a turn of the sequence, wherever it stands; an infinite
-// abscissa beside finite ones gives an infinite step and still passes the
-// monotonicity test, as Inf, Inf-Inf (NaN) does not.
+// one is refused in the same way (non_finite_edges_test.cpp has the rest).
 TEST(D01gac, NonFiniteAbscissaeRefused) {
     const double nan = std::nan(""), inf = INFINITY;
     const std::vector<double> y = {1.0, 1.0, 1.0, 1.0, 1.0, 1.0};

@@ -1,0 +1,190 @@
+// Edges with non-finite or extreme values: the oscillatory integrator never
+// calls an infinite total converged, the tabulated integral refuses an
+// infinite abscissa as it refuses a NaN one, and the Gauss-Legendre rule of
+// a range whose length or centre overflows keeps its representable points.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "quad_fixtures.h"
+#include "support/capture.h"
+#include "zorvane/d01.h"
+
+using quad_test::Integrand;
+using quad_test::Outcome;
+
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// At most this many calls of the integrand per case: a total that never
+// converges must end at the sub-interval limit, well within it.
+int g_calls = 0;
+constexpr int kCallBudget = 200000;
+bool over_budget() { return ++g_calls > kCallBudget; }
+
+double inf_on_left_part(double x) { return over_budget() ? 0.0 : x < 0.3 ? kInf : 1.0 + x; }
+double minus_inf_on_right_part(double x) { return over_budget() ? 0.0 : x > 0.6 ? -kInf : x; }
+double inf_everywhere(double) { return over_budget() ? 0.0 : kInf; }
+double nan_on_middle(double x) { return over_budget() ? 0.0 : (x > 0.4 && x < 0.5) ? kNaN : 1.0; }
+
+// An integrand that is infinite (or NaN) on part of the range makes an
+// infinite (or NaN) total, whose error estimate never meets a tolerance:
+// the integration ends with a failure code, never with success.
+TEST(D01ancHostile, NonFiniteTotalsNeverMeetTheTolerance) {
+    const struct {
+        const char *what;
+        Integrand f;
+        double omega;
+        Integer wt_func;
+        double epsabs, epsrel;
+    } cases[] = {
+        {"+Inf on [0, 0.3), cosine", inf_on_left_part, 10.0, 0, 0.0, 1e-6},
+        {"+Inf on [0, 0.3), sine", inf_on_left_part, 10.0, 1, 0.0, 1e-6},
+        {"+Inf on [0, 0.3), sine, omega < 0", inf_on_left_part, -3.0, 1, 0.0, 1e-6},
+        {"+Inf on [0, 0.3), loose tolerances", inf_on_left_part, 2.0, 0, 1.0, 0.5},
+        {"+Inf on [0, 0.3), high frequency", inf_on_left_part, 500.0, 0, 0.0, 1e-6},
+        {"-Inf on (0.6, 1], cosine", minus_inf_on_right_part, 10.0, 0, 0.0, 1e-6},
+        {"+Inf everywhere, sine", inf_everywhere, 1.0, 1, 0.0, 1e-6},
+        {"NaN on (0.4, 0.5), cosine", nan_on_middle, 10.0, 0, 0.0, 1e-6},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Integer limit : {1, 2, 50}) {
+            g_calls = 0;
+            Outcome out;
+            zor::test::Recorder rec;
+            d01anc(c.f, 0.0, 1.0, c.omega, c.wt_func, c.epsabs, c.epsrel, limit, &out.result, &out.abserr,
+                   &out.qp, rec.fail());
+            ASSERT_LE(g_calls, kCallBudget) << "limit " << limit;
+            EXPECT_NE(rec.record().code, ZE_NOERROR)
+                << "limit " << limit << ": result " << out.result << ", abserr " << out.abserr;
+            EXPECT_GE(out.qp.num_subint, 1);
+            EXPECT_LE(out.qp.num_subint, limit);
+        }
+    }
+}
+
+// The same integrands without the infinite part still converge with code 0
+// to the closed form: the rule refuses only non-finite totals.
+TEST(D01ancHostile, FiniteNeighboursStillConverge) {
+    g_calls = 0;
+    Outcome out;
+    zor::test::Recorder rec;
+    // Integral of (1 + x) cos(10 x) over [0, 1]:
+    // [(1 + x) sin(10 x)/10 + cos(10 x)/100] from 0 to 1.
+    d01anc([](double x) { return 1.0 + x; }, 0.0, 1.0, 10.0, 0, 0.0, 1e-10, 50, &out.result, &out.abserr,
+           &out.qp, rec.fail());
+    const double exact = 2.0 * std::sin(10.0) / 10.0 + std::cos(10.0) / 100.0 - 1.0 / 100.0;
+    EXPECT_EQ(rec.record().code, ZE_NOERROR) << rec.record().message;
+    EXPECT_NEAR(out.result, exact, 1e-12);
+}
+
+struct Tabulated {
+    double result = -1.0, err = -1.0;
+    Integer code = -1;
+    std::string message;
+};
+
+Tabulated tabulate(const std::vector<double> &x) {
+    const std::vector<double> y(x.size(), 1.0);
+    Tabulated t;
+    zor::test::Recorder rec;
+    d01gac(static_cast<Integer>(x.size()), x.data(), y.data(), &t.result, &t.err, rec.fail());
+    t.code = rec.record().code;
+    t.message = rec.record().message;
+    return t;
+}
+
+// An infinite abscissa makes an infinite step, which the monotonicity test
+// alone lets through; it is refused as a NaN one is, at the pair it ends
+// (at the pair (1, 2) when it stands in x[0], by the direction x[0] to x[1]
+// takes), with result and err_est 0.0.
+TEST(D01gacHostile, InfiniteAbscissaeRefusedLikeNaN) {
+    const struct {
+        const char *what;
+        std::vector<double> x;
+        Integer code;
+        const char *text;
+    } cases[] = {
+        {"+Inf last", {0.0, 1.0, 2.0, 3.0, 4.0, kInf}, ZE_NOT_STRICTLY_INCREASING,
+         "ZE_NOT_STRICTLY_INCREASING:\n  The sequence x is not strictly increasing:\n  x[4] = 4.0000, x[5] =   inf"},
+        {"+Inf inside", {0.0, 1.0, 2.0, kInf, 4.0, 5.0}, ZE_NOT_STRICTLY_INCREASING, nullptr},
+        {"+Inf in x[1]", {0.0, kInf, 2.0, 3.0}, ZE_NOT_STRICTLY_INCREASING, nullptr},
+        {"-Inf first, increasing", {-kInf, 1.0, 2.0, 3.0, 4.0}, ZE_NOT_STRICTLY_INCREASING,
+         "ZE_NOT_STRICTLY_INCREASING:\n  The sequence x is not strictly increasing:\n  x[1] = 1.0000, x[2] = 2.0000"},
+        {"+Inf first, decreasing", {kInf, 4.0, 3.0, 2.0, 1.0}, ZE_NOT_STRICTLY_DECREASING,
+         "ZE_NOT_STRICTLY_DECREASING:\n  The sequence x is not strictly decreasing:\n  x[1] = 4.0000, x[2] = 3.0000"},
+        {"-Inf last, decreasing", {4.0, 3.0, 2.0, 1.0, -kInf}, ZE_NOT_STRICTLY_DECREASING,
+         "ZE_NOT_STRICTLY_DECREASING:\n  The sequence x is not strictly decreasing:\n  x[3] = 1.0000, x[4] =  -inf"},
+        {"NaN last, for comparison", {0.0, 1.0, 2.0, 3.0, 4.0, kNaN}, ZE_NOT_STRICTLY_INCREASING,
+         "ZE_NOT_STRICTLY_INCREASING:\n  The sequence x is not strictly increasing:\n  x[4] = 4.0000, x[5] =   nan"},
+    };
+    for (const auto &c : cases) {
+        const Tabulated t = tabulate(c.x);
+        EXPECT_EQ(t.code, c.code) << c.what << ": " << t.message;
+        if (c.text != nullptr) {
+            EXPECT_EQ(t.message, c.text) << c.what;
+        }
+        EXPECT_EQ(t.result, 0.0) << c.what;
+        EXPECT_EQ(t.err, 0.0) << c.what;
+    }
+}
+
+struct Rule {
+    std::vector<double> w, x;
+    Integer code = -1;
+};
+
+Rule legendre(double a, double b, Integer npts) {
+    Rule r;
+    r.w.assign(static_cast<std::size_t>(npts), -7.0);
+    r.x.assign(r.w.size(), -7.0);
+    zor::test::Recorder rec;
+    d01bbc(0, a, b, 1, npts, r.w.data(), r.x.data(), rec.fail());
+    r.code = rec.record().code;
+    return r;
+}
+
+// A range whose length or centre overflows: the rule is the rule of [-1, 1]
+// (or of a range scaled by a power of two) carried over by the exact
+// scaling, every weight and abscissa finite.
+TEST(D01bbcHostile, RangesWhoseLengthOrCentreOverflowKeepTheirPoints) {
+    const double p1021 = std::ldexp(1.0, 1021), p1022 = std::ldexp(1.0, 1022);
+    for (Integer npts : {1, 2, 5, 16, 64}) {
+        SCOPED_TRACE("npts " + std::to_string(npts));
+        const Rule unit = legendre(-1.0, 1.0, npts);
+        ASSERT_EQ(unit.code, ZE_NOERROR);
+        // [-DBL_MAX, DBL_MAX]: half-length DBL_MAX, centre 0.
+        const Rule wide = legendre(-DBL_MAX, DBL_MAX, npts);
+        EXPECT_EQ(wide.code, ZE_NOERROR);
+        const Rule back = legendre(DBL_MAX, -DBL_MAX, npts);
+        EXPECT_EQ(back.code, ZE_NOERROR);
+        for (Integer i = 0; i < npts; ++i) {
+            EXPECT_EQ(wide.w[i], DBL_MAX * unit.w[i]) << i;
+            EXPECT_EQ(wide.x[i], 0.0 + DBL_MAX * unit.x[i]) << i;
+            EXPECT_EQ(back.w[i], -wide.w[i]) << i;
+            EXPECT_EQ(back.x[i], -wide.x[i]) << i;
+        }
+        // [2^1023, 1.5 2^1023] is [2, 3] scaled by 2^1022: the centre's sum
+        // overflows, the scaled rule is exact.
+        const Rule small = legendre(2.0, 3.0, npts);
+        const Rule high = legendre(2.0 * p1022, 3.0 * p1021 * 2.0, npts);
+        EXPECT_EQ(high.code, ZE_NOERROR);
+        const Rule low = legendre(-3.0 * p1021 * 2.0, -2.0 * p1022, npts);
+        EXPECT_EQ(low.code, ZE_NOERROR);
+        for (Integer i = 0; i < npts; ++i) {
+            EXPECT_EQ(high.w[i], std::ldexp(small.w[i], 1022)) << i;
+            EXPECT_EQ(high.x[i], std::ldexp(small.x[i], 1022)) << i;
+            EXPECT_EQ(low.w[i], high.w[i]) << i;
+            EXPECT_EQ(low.x[npts - 1 - i], -high.x[i]) << i;
+        }
+    }
+}
+
+}  // namespace
