@@ -10,6 +10,8 @@
 // boundary list running from the next to the previous hull node and closed
 // by 0. The build needs no workspace: while the first nodes are collinear,
 // their order along the line is kept in the end-pointer array.
+#include <cmath>
+
 #include "fitting/adjacency_lists.h"
 #include "zorvane/e01.h"
 
@@ -59,7 +61,17 @@ extern "C" ZOR_API Integer e01sat(Integer in1, Integer in2, Integer io1, Integer
     if (cos1 < 0.0 && cos2 < 0.0) return 1;
     const double sin1 = dx11 * dy12 - dx12 * dy11;
     const double sin2 = dx22 * dy21 - dx21 * dy22;
-    return sin1 * cos2 + cos1 * sin2 < 0.0 ? 1 : 0;
+    const double s = sin1 * cos2 + cos1 * sin2;
+    const double big = std::fmax(std::fmax(std::fabs(sin1), std::fabs(cos1)), std::fmax(std::fabs(sin2), std::fabs(cos2)));
+    if (!std::isfinite(s) || big < 0x1p-400) {
+        // Products of four differences beyond the range (nodes very far
+        // apart or very close): the same sum with every factor scaled by
+        // the power of two that brings the largest near 1.
+        const int e = std::ilogb(big);
+        const auto h = [e](double v) { return std::scalbn(v, -e); };
+        return h(sin1) * h(cos2) + h(cos1) * h(sin2) < 0.0 ? 1 : 0;
+    }
+    return s < 0.0 ? 1 : 0;
 }
 
 extern "C" ZOR_API void e01sax(Integer k, const double x[], const double y[], Integer adj[], Integer end[],
