@@ -12,7 +12,13 @@
 // their order along the line is kept in the end-pointer array.
 #include <cmath>
 
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
 #include "fitting/adjacency_lists.h"
+#include "fitting/point_location.h"
+#include "frame/alloc.h"
 #include "zorvane/e01.h"
 
 namespace zor::fitting {
@@ -43,18 +49,13 @@ void build_fan(Integer k, Integer adj[], Integer end[]) noexcept {
     at(end, k) = k_start + k;
 }
 
-}  // namespace
-
-}  // namespace zor::fitting
-
-using namespace zor::fitting;
-
-extern "C" ZOR_API Integer e01sat(Integer in1, Integer in2, Integer io1, Integer io2, const double x[],
-                                  const double y[]) {
-    const double dx11 = coord(x, io1) - coord(x, in1), dx12 = coord(x, io2) - coord(x, in1);
-    const double dx22 = coord(x, io2) - coord(x, in2), dx21 = coord(x, io1) - coord(x, in2);
-    const double dy11 = coord(y, io1) - coord(y, in1), dy12 = coord(y, io2) - coord(y, in1);
-    const double dy22 = coord(y, io2) - coord(y, in2), dy21 = coord(y, io1) - coord(y, in2);
+// The swap test of e01sat, reading coordinates through c.xs(n), c.ys(n).
+template <class C>
+Integer swap_wanted(const C &c, Integer in1, Integer in2, Integer io1, Integer io2) noexcept {
+    const double dx11 = c.xs(io1) - c.xs(in1), dx12 = c.xs(io2) - c.xs(in1);
+    const double dx22 = c.xs(io2) - c.xs(in2), dx21 = c.xs(io1) - c.xs(in2);
+    const double dy11 = c.ys(io1) - c.ys(in1), dy12 = c.ys(io2) - c.ys(in1);
+    const double dy22 = c.ys(io2) - c.ys(in2), dy21 = c.ys(io1) - c.ys(in2);
     const double cos1 = dx11 * dx12 + dy11 * dy12;
     const double cos2 = dx22 * dx21 + dy22 * dy21;
     if (cos1 >= 0.0 && cos2 >= 0.0) return 0;
@@ -72,6 +73,232 @@ extern "C" ZOR_API Integer e01sat(Integer in1, Integer in2, Integer io1, Integer
         return h(sin1) * h(cos2) + h(cos1) * h(sin2) < 0.0 ? 1 : 0;
     }
     return s < 0.0 ? 1 : 0;
+}
+
+// The lists of the build while it runs: each node's list with room to
+// grow (nine entries beside the node's coordinates in a record of one
+// cache line, longer lists in blocks of a pool), so that an insertion moves
+// only the entries of that one list (the packed lists move every later
+// list) and a step of the walk touches one record. The edits take exactly
+// the decisions of e01sav, e01sau, e01sas and e01sax on the packed lists,
+// the same entries in the same cyclic order and from the same first entry,
+// so that packing them at the end gives the packed build's lists.
+class GrowingLists {
+    static constexpr Integer kInline = 9;
+    struct alignas(64) Node {
+        double x, y;
+        Integer len, cap;
+        std::size_t off;
+        Integer in[kInline];
+    };
+
+public:
+    GrowingLists(Integer n, const double x[], const double y[]) noexcept
+        : n_(n), raw_((static_cast<std::size_t>(n) + 1) * sizeof(Node) + 64) {
+        pool_size_ = 4 * static_cast<std::size_t>(n) + 64;
+        pool_ = Buffer<Integer>(pool_size_);
+        if (!ok()) return;
+        const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(raw_.data());
+        nodes_ = reinterpret_cast<Node *>((base + 63) & ~static_cast<std::uintptr_t>(63));
+        for (Integer node = 0; node <= n; ++node) {
+            Node &r = nodes_[node];
+            r.x = node > 0 ? coord(x, node) : 0.0;
+            r.y = node > 0 ? coord(y, node) : 0.0;
+            r.len = 0, r.cap = kInline, r.off = 0;
+        }
+    }
+    bool ok() const noexcept { return pool_.ok() && raw_.ok(); }
+
+    // Node's list taken from the packed lists (nodes 1..k after the fan).
+    bool import(Integer node, const Integer adj[], const Integer end[]) noexcept {
+        const Integer first = end_of(end, node - 1) + 1, last = end_of(end, node);
+        if (!open(node, last - first + 1)) return false;
+        for (Integer p = first; p <= last; ++p) entry(node, p - first) = at(adj, p);
+        return true;
+    }
+
+    double xs(Integer n) const noexcept { return nodes_[n].x; }
+    double ys(Integer n) const noexcept { return nodes_[n].y; }
+    Integer len(Integer n) const noexcept { return nodes_[n].len; }
+    Integer entry(Integer n, Integer i) const noexcept {
+        const Node &r = nodes_[n];
+        return r.cap == kInline ? r.in[i] : pool_[r.off + static_cast<std::size_t>(i)];
+    }
+    Integer &entry(Integer n, Integer i) noexcept {
+        Node &r = nodes_[n];
+        return r.cap == kInline ? r.in[i] : pool_[r.off + static_cast<std::size_t>(i)];
+    }
+    // The index of nb in n's list, searched from the end as e01sar does.
+    Integer index(Integer n, Integer nb) const noexcept {
+        Integer i = len(n) - 1;
+        while (entry(n, i) != nb) --i;
+        return i;
+    }
+
+    // The view the walk reads.
+    Integer first(Integer n) const noexcept { return entry(n, 0); }
+    Integer last(Integer n) const noexcept { return entry(n, len(n) - 1); }
+    Integer last_nonzero(Integer n) const noexcept { return entry(n, len(n) - 2); }
+    Integer after(Integer n, Integer nb) const noexcept {
+        const Integer i = index(n, nb);
+        return i == len(n) - 1 ? first(n) : entry(n, i + 1);
+    }
+    Integer before(Integer n, Integer nb) const noexcept {
+        const Integer i = index(n, nb);
+        return i == 0 ? last(n) : entry(n, i - 1);
+    }
+
+    // Inserts value in front of index i of n's list.
+    bool insert(Integer n, Integer i, Integer value) noexcept {
+        if (len(n) == nodes_[n].cap && !grow(n, 2 * nodes_[n].cap)) return false;
+        for (Integer j = len(n); j > i; --j) entry(n, j) = entry(n, j - 1);
+        entry(n, i) = value;
+        ++nodes_[n].len;
+        return true;
+    }
+    void remove(Integer n, Integer value) noexcept {
+        const Integer i = index(n, value);
+        for (Integer j = i + 1; j < len(n); ++j) entry(n, j - 1) = entry(n, j);
+        --nodes_[n].len;
+    }
+    // A new node's list of count entries, to be written with entry().
+    bool open(Integer n, Integer count) noexcept {
+        if (count > kInline && !grow(n, count)) return false;
+        nodes_[n].len = count;
+        return true;
+    }
+
+    // The lists of nodes 1..n packed one after another.
+    void pack(Integer adj[], Integer end[]) const noexcept {
+        Integer p = 0;
+        for (Integer node = 1; node <= n_; ++node) {
+            for (Integer i = 0, m = len(node); i < m; ++i) at(adj, ++p) = entry(node, i);
+            at(end, node) = p;
+        }
+    }
+
+private:
+    // Moves node n's list to a pool block of cap entries at the top of the
+    // pool; the pool grows (compacted) when full.
+    bool grow(Integer n, Integer cap) noexcept {
+        const std::size_t need = static_cast<std::size_t>(cap);
+        if (top_ + need > pool_size_ && !regrow(need)) return false;
+        Node &r = nodes_[n];
+        for (Integer i = 0; i < r.len; ++i) pool_[top_ + static_cast<std::size_t>(i)] = entry(n, i);
+        r.off = top_;
+        r.cap = cap;
+        top_ += need;
+        return true;
+    }
+    bool regrow(std::size_t need) noexcept {
+        std::size_t used = need;
+        for (Integer node = 1; node <= n_; ++node)
+            if (nodes_[node].cap != kInline) used += static_cast<std::size_t>(nodes_[node].cap);
+        const std::size_t size = 2 * used + 64;
+        Buffer<Integer> bigger(size);
+        if (!bigger.ok()) return false;
+        std::size_t top = 0;
+        for (Integer node = 1; node <= n_; ++node) {
+            Node &r = nodes_[node];
+            if (r.cap == kInline) continue;
+            for (Integer i = 0; i < r.len; ++i) bigger[top + static_cast<std::size_t>(i)] = pool_[r.off + static_cast<std::size_t>(i)];
+            r.off = top;
+            top += static_cast<std::size_t>(r.cap);
+        }
+        pool_ = std::move(bigger);
+        pool_size_ = size;
+        top_ = top;
+        return true;
+    }
+
+    Integer n_;
+    Buffer<unsigned char> raw_;
+    Node *nodes_ = nullptr;
+    Buffer<Integer> pool_{0};
+    std::size_t pool_size_ = 0, top_ = 0;
+};
+
+// e01sav on the growing lists.
+bool link_inside(GrowingLists &g, Integer k, Integer i1, Integer i2, Integer i3) noexcept {
+    if (!g.insert(i1, g.index(i1, i2) + 1, k) || !g.insert(i2, g.index(i2, i3) + 1, k) ||
+        !g.insert(i3, g.index(i3, i1) + 1, k) || !g.open(k, 3))
+        return false;
+    g.entry(k, 0) = i1, g.entry(k, 1) = i2, g.entry(k, 2) = i3;
+    return true;
+}
+
+// e01sau on the growing lists.
+bool link_outside(GrowingLists &g, Integer k, Integer i1, Integer i2) noexcept {
+    Integer count = 2;
+    for (Integer node = i1; node != i2; node = g.last_nonzero(node)) ++count;
+    if (!g.open(k, count)) return false;
+    Integer i = 0;
+    g.entry(k, i++) = i1;
+    for (Integer node = i1; node != i2;) {
+        node = g.last_nonzero(node);
+        g.entry(k, i++) = node;
+        if (node != i2) g.entry(node, g.len(node) - 1) = k;
+    }
+    g.entry(k, i) = 0;
+    return g.insert(i2, 0, k) && g.insert(i1, g.len(i1) - 1, k);
+}
+
+// e01sas on the growing lists.
+bool swap_arc(GrowingLists &g, Integer in1, Integer in2, Integer io1, Integer io2) noexcept {
+    const Integer old_lo = io1 < io2 ? io1 : io2, old_hi = io1 < io2 ? io2 : io1;
+    const Integer new_lo = in1 < in2 ? in1 : in2, new_hi = in1 < in2 ? in2 : in1;
+    const auto link = [&](Integer from, Integer to) {
+        const Integer gone = from == io1 ? io2 : io1;
+        const Integer value = to == in1 ? in2 : in1;
+        const Integer after = to == in1 ? io1 : io2;
+        g.remove(from, gone);
+        const Integer behind = g.index(to, after);
+        if (behind == g.len(to) - 1) return g.insert(to, from < to ? 0 : g.len(to), value);
+        return g.insert(to, behind + 1, value);
+    };
+    return link(old_lo, new_lo) && link(old_hi, new_hi);
+}
+
+// e01sax on the growing lists: false only when the lists cannot grow.
+bool add_node(GrowingLists &g, Integer k) noexcept {
+    Integer i1 = 0, i2 = 0, i3 = 0;
+    locate(g, k - 1, g.xs(k), g.ys(k), &i1, &i2, &i3);
+    // All nodes on one line with node k cannot happen after the fan; should
+    // rounding say so, the packed lists take over and treat it as e01sax does.
+    if (i1 == 0) return false;
+    if (!(i3 <= 0 ? link_outside(g, k, i1, i2) : link_inside(g, k, i1, i2, i3))) return false;
+    const Integer f = g.first(k);
+    Integer a = f;
+    Integer b = g.entry(k, 1);
+    for (;;) {
+        const Integer pb = g.index(a, b);
+        const Integer q = pb == 0 ? g.last(a) : g.entry(a, pb - 1);
+        if (q != 0 && swap_wanted(g, q, k, b, a) == 1) {
+            if (!swap_arc(g, q, k, b, a)) return false;
+            b = q;
+            continue;
+        }
+        if (b == f) return true;
+        a = b;
+        b = g.after(k, b);
+        if (b == 0) return true;
+    }
+}
+
+}  // namespace
+
+}  // namespace zor::fitting
+
+using namespace zor::fitting;
+
+extern "C" ZOR_API Integer e01sat(Integer in1, Integer in2, Integer io1, Integer io2, const double x[],
+                                  const double y[]) {
+    struct Arrays {
+        const double *x, *y;
+        double xs(Integer n) const noexcept { return coord(x, n); }
+        double ys(Integer n) const noexcept { return coord(y, n); }
+    };
+    return swap_wanted(Arrays{x, y}, in1, in2, io1, io2);
 }
 
 extern "C" ZOR_API void e01sax(Integer k, const double x[], const double y[], Integer adj[], Integer end[],
@@ -170,7 +397,21 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
         dyr = coord(y, nr) - coord(y, nl);
     }
     build_fan(k, adj, end);
-    for (Integer node = k + 1; node <= n; ++node) {
+    if (k == n) return;
+    // The other nodes go in one at a time: on growing lists, packed once at
+    // the end; where the room for them cannot be had, on the packed lists.
+    GrowingLists grow(n, x, y);
+    bool growing = grow.ok();
+    for (Integer node = 1; node <= k && growing; ++node) growing = grow.import(node, adj, end);
+    Integer node = k + 1;
+    for (; node <= n && growing; ++node) growing = add_node(grow, node);
+    if (growing) {
+        grow.pack(adj, end);
+        return;
+    }
+    // The growing lists failed before node (its edits may be half made):
+    // the packed lists still hold the fan only, so start again from there.
+    for (node = k + 1; node <= n; ++node) {
         Integer ignored = 0;
         e01sax(node, x, y, adj, end, &ignored);
     }
