@@ -373,7 +373,8 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * four or more nodes on a circle the arcs made first are kept.
  *
  * Work: while it runs the build keeps each node's list with room to grow
- * (a workspace of about 80 bytes per node, more for nodes of high degree)
+ * (a workspace of about 90 bytes per node, more for nodes of high degree,
+ * the nodes' records laid out along a space-filling curve)
  * and packs the lists into adj once at the end, with the lists, steps and
  * decisions of e01sax on the packed lists; where that workspace cannot be
  * had, the nodes go in through e01sax itself (every insertion then moves
@@ -381,9 +382,8 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * walk from the previous node: a few steps for nodes in spatial order,
  * about sqrt(n) for nodes in random order. Measured on uniform random
  * points (AMD EPYC, one thread, a shared machine, with e01sac's
- * gradients): 1.5-2 ms at 1e3, 28-45 ms at 1e4, 1.7-3 s at 1e5 (growth
- * about n^1.3 to 1e4 and n^1.8 beyond, where the walk's steps grow and the
- * lists leave the caches).
+ * gradients): about 2 ms at 1e3, 45 ms at 1e4, 1.4 s at 1e5 (growth about
+ * n^1.3 to 1e4 and n^1.5 beyond, the walk's share).
  *
  * Preconditions, not checked: the nodes are distinct and their coordinates
  * finite. With two equal nodes, or a NaN or infinite coordinate, the point

@@ -171,7 +171,9 @@ TEST(ScatteredRange, DegenerateScalesAndFarPointsAreRefusedOrFinite) {
         EXPECT_TRUE(all_finite(o.grads));
         // The walk may fail to place a point among triangles this thin (a
         // reported error); a value given with success is finite.
-        if (o.eval_code == 0) EXPECT_TRUE(all_finite(o.values));
+        if (o.eval_code == 0) {
+            EXPECT_TRUE(all_finite(o.values));
+        }
     }
 }
 
