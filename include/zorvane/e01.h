@@ -382,8 +382,8 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * walk from the previous node: a few steps for nodes in spatial order,
  * about sqrt(n) for nodes in random order. Measured on uniform random
  * points (AMD EPYC, one thread, a shared machine, with e01sac's
- * gradients): about 2 ms at 1e3, 45 ms at 1e4, 1.4 s at 1e5 (growth about
- * n^1.3 to 1e4 and n^1.5 beyond, the walk's share).
+ * gradients): 2-4 ms at 1e3, 45-60 ms at 1e4, 1.4-2.3 s at 1e5 (growth
+ * about n^1.3 to 1e4 and n^1.5-1.6 beyond, the walk's share).
  *
  * Preconditions, not checked: the nodes are distinct and their coordinates
  * finite. With two equal nodes, or a NaN or infinite coordinate, the point
