@@ -1,56 +1,37 @@
-// Location of a point in the triangulation (e01saw): a walk from a start
-// node, first round the node to the cone of two neighbours that holds the
-// point, then across arcs towards it, ending in a triangle, on a hull arc,
-// or outside the hull with the visible stretch of the boundary.
-//
-// Storage as adjacency_lists.h describes it: 1-based node numbers and
-// positions, node N's list at end(N-1)+1 .. end(N), a boundary list closed
-// by 0. Every geometric decision is the predicate left(A, B, P), evaluated
-// in plain floating-point arithmetic without tolerance.
-#include "fitting/adjacency_lists.h"
+// Location of a point in the triangulation (e01saw) on the packed lists:
+// the walk of point_location.h through the view of adjacency_lists.h's
+// storage, node N's list at end(N-1)+1 .. end(N), a boundary list closed
+// by 0.
+#include "fitting/point_location.h"
 #include "zorvane/e01.h"
 
 namespace zor::fitting {
 
 namespace {
 
-// Read-only view of the lists and coordinates, 1-based.
-struct Walk {
-    const double *x, *y;
+// Read-only view of the packed lists, 1-based.
+struct PackedLists {
     const Integer *adj, *end;
-    double px, py;
+    const double *x, *y;
 
-    Integer entry(Integer p) const noexcept { return at(adj, p); }
-    Integer last_pos(Integer n) const noexcept { return end_of(end, n); }
-    Integer first_pos(Integer n) const noexcept { return end_of(end, n - 1) + 1; }
-    Integer first(Integer n) const noexcept { return entry(first_pos(n)); }
-    // The last non-zero neighbour of a boundary node.
-    Integer last_nonzero(Integer n) const noexcept { return entry(last_pos(n) - 1); }
     double xs(Integer n) const noexcept { return coord(x, n); }
     double ys(Integer n) const noexcept { return coord(y, n); }
 
-    // P on or left of the directed line from a to b.
-    bool left(Integer a, Integer b) const noexcept {
-        const double xa = xs(a), ya = ys(a);
-        return (xs(b) - xa) * (py - ya) >= (px - xa) * (ys(b) - ya);
-    }
+    Integer last_pos(Integer n) const noexcept { return end_of(end, n); }
+    Integer first_pos(Integer n) const noexcept { return end_of(end, n - 1) + 1; }
+    Integer first(Integer n) const noexcept { return at(adj, first_pos(n)); }
+    Integer last(Integer n) const noexcept { return at(adj, last_pos(n)); }
+    // The last non-zero neighbour of a boundary node.
+    Integer last_nonzero(Integer n) const noexcept { return at(adj, last_pos(n) - 1); }
     // The neighbour after `nb` in n's list, cyclically (the caller knows nb
     // is not the closing 0).
     Integer after(Integer n, Integer nb) const noexcept {
         const Integer p = e01sar(n, nb, adj, end);
-        return p == last_pos(n) ? first(n) : entry(p + 1);
+        return p == last_pos(n) ? first(n) : at(adj, p + 1);
     }
     Integer before(Integer n, Integer nb) const noexcept {
         const Integer p = e01sar(n, nb, adj, end);
-        return p == first_pos(n) ? entry(last_pos(n)) : entry(p - 1);
-    }
-    bool in_box(Integer a, Integer b, Integer c) const noexcept {
-        const double xa = xs(a), xb = xs(b), xc = xs(c), ya = ys(a), yb = ys(b), yc = ys(c);
-        const double xmin = xa < xb ? (xa < xc ? xa : xc) : (xb < xc ? xb : xc);
-        const double xmax = xa > xb ? (xa > xc ? xa : xc) : (xb > xc ? xb : xc);
-        const double ymin = ya < yb ? (ya < yc ? ya : yc) : (yb < yc ? yb : yc);
-        const double ymax = ya > yb ? (ya > yc ? ya : yc) : (yb > yc ? yb : yc);
-        return xmin <= px && px <= xmax && ymin <= py && py <= ymax;
+        return p == first_pos(n) ? last(n) : at(adj, p - 1);
     }
 };
 
@@ -61,129 +42,5 @@ struct Walk {
 extern "C" ZOR_API void e01saw(Integer start, double px, double py, const double x[], const double y[],
                                const Integer adj[], const Integer end[], Integer *i1, Integer *i2,
                                Integer *i3) {
-    const zor::fitting::Walk w{x, y, adj, end, px, py};
-    Integer n0 = start < 1 ? 1 : start;
-    Integer n1 = 0, n2 = 0, nf = 0, nl = 0;
-
-    // The phases of the walk; each ends by naming the next.
-    enum class Step { around, cone, triangle_found, forwards, backwards };
-    Step step;
-    for (;;) {
-        // Round n0: find neighbours n1, n2 (adjacent, n2 after n1) with P
-        // left of n0->n1 and not left of n0->n2.
-        const Integer first = w.first(n0);
-        Integer last = w.entry(w.last_pos(n0));
-        bool scan = true;
-        if (last == 0) {
-            last = w.last_nonzero(n0);
-            if (!w.left(n0, first)) {
-                nf = first, nl = n0;
-                step = Step::forwards;
-                break;
-            }
-            if (!w.left(last, n0)) {
-                *i1 = n0;
-                nl = last;
-                step = Step::backwards;
-                break;
-            }
-            n1 = first;
-        } else {
-            n1 = first;
-            step = Step::around;
-            while (!w.left(n0, n1)) {
-                n1 = w.after(n0, n1);
-                if (n1 == last) {
-                    n2 = first;
-                    step = Step::cone;
-                    scan = false;
-                    break;
-                }
-            }
-        }
-        if (scan) {
-            bool found = false;
-            do {
-                n2 = w.after(n0, n1);
-                if (!w.left(n0, n2)) {
-                    found = true;
-                    break;
-                }
-                n1 = n2;
-            } while (n1 != last);
-            if (!found && !w.left(n0, first)) {
-                n2 = first;
-                found = true;
-            }
-            if (!found) {
-                if (px == w.xs(n0) && py == w.ys(n0)) {
-                    n0 = n1;
-                    continue;
-                }
-                // P left of every ray from n0: step back from the last
-                // neighbour while P stays left of the reversed rays.
-                n1 = last;
-                while (w.left(n1, n0)) {
-                    if (n1 == first) {
-                        *i1 = 0, *i2 = 0, *i3 = 0;
-                        return;
-                    }
-                    n1 = w.before(n0, n1);
-                }
-                n0 = n1;
-                continue;
-            }
-        }
-        step = Step::cone;
-        break;
-    }
-
-    if (step == Step::cone) {
-        // Across arcs: P lies in the cone at n0 between n1 and n2.
-        Integer n3 = n0;
-        for (;;) {
-            if (w.left(n1, n2) && w.in_box(n1, n2, n3)) {
-                step = Step::triangle_found;
-                break;
-            }
-            const Integer p = e01sar(n2, n1, adj, end);
-            const Integer n4 = p == w.last_pos(n2) ? w.first(n2) : w.entry(p + 1);
-            if (n4 == 0) {
-                nf = n2, nl = n1;
-                step = Step::forwards;
-                break;
-            }
-            if (w.left(n0, n4)) {
-                n3 = n1, n1 = n4;
-            } else {
-                n3 = n2, n2 = n4;
-            }
-        }
-        if (step == Step::triangle_found) {
-            // P in triangle n1, n2, n3; on a hull arc of n1 it is reported
-            // as on the arc.
-            const Integer last = w.entry(w.last_pos(n1));
-            if (last == 0) {
-                if (w.last_nonzero(n1) == n3 && w.left(n1, n3)) {
-                    *i1 = n1, *i2 = n3, *i3 = -1;
-                    return;
-                }
-                if (w.first(n1) == n2 && w.left(n2, n1)) {
-                    *i1 = n2, *i2 = n1, *i3 = -1;
-                    return;
-                }
-            }
-            *i1 = n1, *i2 = n2, *i3 = n3;
-            return;
-        }
-    }
-
-    if (step == Step::forwards) {
-        // Outside: the visible stretch of the hull, forwards then backwards.
-        while (!w.left(nf, w.first(nf))) nf = w.first(nf);
-        *i1 = nf;
-    }
-    while (!w.left(w.last_nonzero(nl), nl)) nl = w.last_nonzero(nl);
-    *i2 = nl;
-    *i3 = 0;
+    zor::fitting::locate(zor::fitting::PackedLists{adj, end, x, y}, start, px, py, i1, i2, i3);
 }

@@ -4,12 +4,38 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "fitting/scattered_nodes.h"
 #include "zorvane/e01.h"
 #include "zorvane/f04.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
+
+namespace {
+
+// A node's 2 by 2 block whose solve gave a non-finite change (a singular
+// block: all neighbours on one line through the node, or terms out of
+// range): solved again with the block scaled by a power of two; when that
+// fails too, or the new gradient would not be finite, the node's gradient
+// is kept for this sweep.
+void block_fallback(double a11, double a12, double a22, double r1, double r2, double zxk, double zyk, double *dzx,
+                    double *dzy) noexcept {
+    *dzx = *dzy = 0.0;
+    const double big = std::max({std::fabs(a11), std::fabs(a12), std::fabs(a22)});
+    if (!(big > 0.0) || !std::isfinite(big)) return;
+    const int e = std::ilogb(big);
+    a11 = std::scalbn(a11, -e), a12 = std::scalbn(a12, -e), a22 = std::scalbn(a22, -e);
+    r1 = std::scalbn(r1, -e), r2 = std::scalbn(r2, -e);
+    const double det = a11 * a22 - a12 * a12;
+    if (!(det > 0.0)) return;
+    const double sy = (a11 * r2 - a12 * r1) / det;
+    const double sx = (r1 - a12 * sy) / a11;
+    if (std::isfinite(sx) && std::isfinite(sy) && std::isfinite(zxk + sx) && std::isfinite(zyk + sy))
+        *dzx = sx, *dzy = sy;
+}
+
+}  // namespace
 
 extern "C" ZOR_API void e01saz(Integer m, const double x[], const double y[], const double f[],
                                const Integer adj[], const Integer end[], double eps, Integer *nit,
@@ -48,6 +74,18 @@ extern "C" ZOR_API void e01saz(Integer m, const double x[], const double y[], co
                     return;
                 }
                 const double d3 = d * d * d;
+                if (d3 == 0.0 || !(d3 <= std::numeric_limits<double>::max())) {
+                    // The cube leaves the range: the same terms formed from
+                    // the direction (u, v) = (dx, dy) / d.
+                    const double u = dx / d, v = dy / d;
+                    a11 += u * u / d;
+                    a12 += u * v / d;
+                    a22 += v * v / d;
+                    const double t = (1.5 * ((f[j] - zk) / d) - ((gx[j] / 2 + zxk) * u + (gy[j] / 2 + zyk) * v)) / d;
+                    r1 += t * u;
+                    r2 += t * v;
+                    continue;
+                }
                 a11 += dx * dx / d3;
                 a12 += dx * dy / d3;
                 a22 += dy * dy / d3;
@@ -55,8 +93,10 @@ extern "C" ZOR_API void e01saz(Integer m, const double x[], const double y[], co
                 r1 += t * dx;
                 r2 += t * dy;
             }
-            const double dzy = (a11 * r2 - a12 * r1) / (a11 * a22 - a12 * a12);
-            const double dzx = (r1 - a12 * dzy) / a11;
+            double dzy = (a11 * r2 - a12 * r1) / (a11 * a22 - a12 * a12);
+            double dzx = (r1 - a12 * dzy) / a11;
+            if (!(std::isfinite(dzx) && std::isfinite(dzy) && std::isfinite(zxk + dzx) && std::isfinite(zyk + dzy)))
+                block_fallback(a11, a12, a22, r1, r2, zxk, zyk, &dzx, &dzy);
             dgmax = std::max({dgmax, std::fabs(dzx), std::fabs(dzy)});
             gx[kk] = zxk + dzx;
             gy[kk] = zyk + dzy;

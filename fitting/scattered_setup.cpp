@@ -72,6 +72,43 @@ bool first_twin(Integer m, const double x[], const double y[], Integer order[], 
     return found;
 }
 
+// The triangulation's tests form products of two coordinate differences,
+// the gradient estimates the cubes of arc lengths and the swap test
+// products of four differences (the last two have a fallback where they
+// leave the range). Coordinates up to kReach in magnitude and arcs no
+// shorter than kGrain keep the products of two differences finite and
+// normal, so that the location walk sees true signs and ends; beyond them
+// the build can cycle and read outside the lists.
+constexpr double kReach = 0x1p500;
+constexpr double kGrain = 0x1p-500;
+
+// "x" or "y" for coordinates beyond kReach, "x" when all the points lie
+// within kGrain of one another in both directions; null otherwise.
+const char *out_of_range(std::size_t m, const double x[], const double y[]) noexcept {
+    for (std::size_t r = 0; r < m; ++r)
+        if (!(std::fabs(x[r]) <= kReach)) return "x";
+    for (std::size_t r = 0; r < m; ++r)
+        if (!(std::fabs(y[r]) <= kReach)) return "y";
+    const auto [x0, x1] = std::minmax_element(x, x + m);
+    const auto [y0, y1] = std::minmax_element(y, y + m);
+    if (!(*x1 - *x0 >= kGrain) && !(*y1 - *y0 >= kGrain)) return "x";
+    return nullptr;
+}
+
+// True when an arc of the triangulation is shorter than kGrain (nodes that
+// are distinct but closer than the arithmetic can resolve).
+bool has_short_arc(Integer m, const double x[], const double y[], const Integer adj[], const Integer end[]) noexcept {
+    Integer p = 1;
+    for (Integer k = 1; k <= m; ++k)
+        for (; p <= end[k - 1]; ++p) {
+            const Integer nb = adj[p - 1];
+            if (nb <= k) continue;  // each arc once (and the closing 0)
+            const double dx = x[nb - 1] - x[k - 1], dy = y[nb - 1] - y[k - 1];
+            if (std::fabs(dx) < kGrain && std::fabs(dy) < kGrain) return true;
+        }
+    return false;
+}
+
 }  // namespace
 
 extern "C" ZOR_API void e01sac(Zor_ScatMethod method, Integer m, const double x[], const double y[],
@@ -94,6 +131,10 @@ extern "C" ZOR_API void e01sac(Zor_ScatMethod method, Integer m, const double x[
         if (!std::isfinite(x[r])) return error(ZE_BAD_PARAM, "x");
     for (std::size_t r = 0; r < mm; ++r)
         if (!std::isfinite(y[r])) return error(ZE_BAD_PARAM, "y");
+    if (method == Zor_Triang) {
+        const char *out = out_of_range(mm, x, y);
+        if (out != nullptr) return error(ZE_BAD_PARAM, out);
+    }
     comm->method = method;
     comm->m = m;
     e01sac_alloc(comm);
@@ -114,6 +155,7 @@ extern "C" ZOR_API void e01sac(Zor_ScatMethod method, Integer m, const double x[
         Integer ier = 0;
         e01say(m, cx, cy, adj, end, &ier);
         if (ier != 0) return error(ZE_ALL_DATA_COLLINEAR);
+        if (has_short_arc(m, cx, cy, adj, end)) return error(ZE_BAD_PARAM, "x");
         std::fill(comm->grads, comm->grads + 2 * mm, 0.0);
         Integer nit = 6, i1 = 0, i2 = 0;
         e01saz(m, cx, cy, comm->f, adj, end, 0.01, &nit, comm->grads, &i1, &i2, &ier);

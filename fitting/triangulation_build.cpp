@@ -8,9 +8,21 @@
 // Storage as adjacency_lists.h describes it: 1-based node numbers and
 // positions, node N's list at end(N-1)+1 .. end(N), counterclockwise, a
 // boundary list running from the next to the previous hull node and closed
-// by 0. The build needs no workspace: while the first nodes are collinear,
-// their order along the line is kept in the end-pointer array.
+// by 0. While the first nodes are collinear, their order along the line is
+// kept in the end-pointer array. The exported steps edit the packed lists
+// in place; e01say's own insertions run on growing lists (GrowingLists
+// below) with the same steps and decisions, packed once at the end, and on
+// the packed lists only where the growing lists' workspace cannot be had.
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
 #include "fitting/adjacency_lists.h"
+#include "fitting/point_location.h"
+#include "frame/alloc.h"
 #include "zorvane/e01.h"
 
 namespace zor::fitting {
@@ -41,6 +53,299 @@ void build_fan(Integer k, Integer adj[], Integer end[]) noexcept {
     at(end, k) = k_start + k;
 }
 
+// The swap test of e01sat, reading coordinates through c.xs(n), c.ys(n).
+template <class C>
+Integer swap_wanted(const C &c, Integer in1, Integer in2, Integer io1, Integer io2) noexcept {
+    const double dx11 = c.xs(io1) - c.xs(in1), dx12 = c.xs(io2) - c.xs(in1);
+    const double dx22 = c.xs(io2) - c.xs(in2), dx21 = c.xs(io1) - c.xs(in2);
+    const double dy11 = c.ys(io1) - c.ys(in1), dy12 = c.ys(io2) - c.ys(in1);
+    const double dy22 = c.ys(io2) - c.ys(in2), dy21 = c.ys(io1) - c.ys(in2);
+    const double cos1 = dx11 * dx12 + dy11 * dy12;
+    const double cos2 = dx22 * dx21 + dy22 * dy21;
+    if (cos1 >= 0.0 && cos2 >= 0.0) return 0;
+    if (cos1 < 0.0 && cos2 < 0.0) return 1;
+    const double sin1 = dx11 * dy12 - dx12 * dy11;
+    const double sin2 = dx22 * dy21 - dx21 * dy22;
+    const double s = sin1 * cos2 + cos1 * sin2;
+    const double big = std::fmax(std::fmax(std::fabs(sin1), std::fabs(cos1)), std::fmax(std::fabs(sin2), std::fabs(cos2)));
+    if (!std::isfinite(s) || big < 0x1p-400) {
+        // Products of four differences beyond the range (nodes very far
+        // apart or very close): the same sum with every factor scaled by
+        // the power of two that brings the largest near 1.
+        const int e = std::ilogb(big);
+        const auto h = [e](double v) { return std::scalbn(v, -e); };
+        return h(sin1) * h(cos2) + h(cos1) * h(sin2) < 0.0 ? 1 : 0;
+    }
+    return s < 0.0 ? 1 : 0;
+}
+
+// Position of (ix, iy) on the Hilbert curve through a 2^16 by 2^16 grid.
+std::uint64_t hilbert_key(std::uint32_t ix, std::uint32_t iy) noexcept {
+    const std::uint32_t n = 1u << 16;
+    std::uint64_t d = 0;
+    for (std::uint32_t s = n / 2; s > 0; s /= 2) {
+        const std::uint32_t rx = (ix & s) > 0 ? 1 : 0, ry = (iy & s) > 0 ? 1 : 0;
+        d += static_cast<std::uint64_t>(s) * s * ((3 * rx) ^ ry);
+        if (ry == 0) {
+            if (rx == 1) ix = n - 1 - ix, iy = n - 1 - iy;
+            const std::uint32_t t = ix;
+            ix = iy, iy = t;
+        }
+    }
+    return d;
+}
+
+// The lists of the build while it runs: each node's list with room to
+// grow (eight entries beside the node's coordinates in a record of one
+// cache line, longer lists in blocks of a pool), so that an insertion moves
+// only the entries of that one list (the packed lists move every later
+// list). The records lie in the order of the nodes along a Hilbert curve
+// through their bounding box, so that a walk between neighbours stays in
+// nearby memory; the lists hold record numbers (slots), and node numbers
+// come back where the edits compare them and when the lists are packed.
+// The edits take exactly the decisions of e01sav, e01sau, e01sas and e01sax
+// on the packed lists, the same entries in the same cyclic order and from
+// the same first entry, so that packing them at the end gives the packed
+// build's lists.
+class GrowingLists {
+    static constexpr Integer kInline = 8;
+    struct alignas(64) Node {
+        double x, y;
+        Integer len, cap, num;
+        std::uint32_t off;
+        Integer in[kInline];
+    };
+
+public:
+    GrowingLists(Integer n, const double x[], const double y[]) noexcept
+        : n_(n), raw_((static_cast<std::size_t>(n) + 1) * sizeof(Node) + 64),
+          slot_(static_cast<std::size_t>(n) + 1) {
+        pool_size_ = 4 * static_cast<std::size_t>(n) + 64;
+        pool_ = Buffer<Integer>(pool_size_);
+        if (!ok()) return;
+        Buffer<std::uint64_t> keys(static_cast<std::size_t>(n));
+        if (!keys.ok()) {
+            failed_ = true;
+            return;
+        }
+        double xmin = coord(x, 1), xmax = xmin, ymin = coord(y, 1), ymax = ymin;
+        for (Integer node = 2; node <= n; ++node) {
+            xmin = std::fmin(xmin, coord(x, node)), xmax = std::fmax(xmax, coord(x, node));
+            ymin = std::fmin(ymin, coord(y, node)), ymax = std::fmax(ymax, coord(y, node));
+        }
+        const double sx = 65535.0 / (xmax - xmin), sy = 65535.0 / (ymax - ymin);
+        const auto cell = [](double t) {
+            return t >= 0.0 && t <= 65535.0 ? static_cast<std::uint32_t>(t) : std::uint32_t{0};
+        };
+        for (Integer node = 1; node <= n; ++node) {
+            const std::uint64_t key = hilbert_key(cell((coord(x, node) - xmin) * sx), cell((coord(y, node) - ymin) * sy));
+            keys[static_cast<std::size_t>(node) - 1] = key << 32 | static_cast<std::uint64_t>(node);
+        }
+        std::sort(keys.data(), keys.data() + n);
+        const std::uintptr_t base = reinterpret_cast<std::uintptr_t>(raw_.data());
+        nodes_ = reinterpret_cast<Node *>((base + 63) & ~static_cast<std::uintptr_t>(63));
+        nodes_[0] = Node{0.0, 0.0, 0, kInline, 0, 0, {}};
+        for (Integer s = 1; s <= n; ++s) {
+            const Integer node = static_cast<Integer>(keys[static_cast<std::size_t>(s) - 1] & 0xffffffffu);
+            slot_[static_cast<std::size_t>(node)] = s;
+            Node &r = nodes_[s];
+            r.x = coord(x, node), r.y = coord(y, node);
+            r.len = 0, r.cap = kInline, r.num = node, r.off = 0;
+        }
+    }
+    bool ok() const noexcept { return pool_.ok() && raw_.ok() && slot_.ok() && !failed_; }
+
+    Integer slot(Integer node) const noexcept { return slot_[static_cast<std::size_t>(node)]; }
+    Integer number(Integer s) const noexcept { return nodes_[s].num; }
+
+    // Node's list taken from the packed lists (nodes 1..k after the fan).
+    bool import(Integer node, const Integer adj[], const Integer end[]) noexcept {
+        const Integer first = end_of(end, node - 1) + 1, last = end_of(end, node);
+        const Integer s = slot(node);
+        if (!open(s, last - first + 1)) return false;
+        for (Integer p = first; p <= last; ++p) entry(s, p - first) = at(adj, p) == 0 ? 0 : slot(at(adj, p));
+        return true;
+    }
+
+    double xs(Integer s) const noexcept { return nodes_[s].x; }
+    double ys(Integer s) const noexcept { return nodes_[s].y; }
+    Integer len(Integer s) const noexcept { return nodes_[s].len; }
+    Integer entry(Integer s, Integer i) const noexcept {
+        const Node &r = nodes_[s];
+        return r.cap == kInline ? r.in[i] : pool_[r.off + static_cast<std::size_t>(i)];
+    }
+    Integer &entry(Integer s, Integer i) noexcept {
+        Node &r = nodes_[s];
+        return r.cap == kInline ? r.in[i] : pool_[r.off + static_cast<std::size_t>(i)];
+    }
+    // The index of nb in s's list, searched from the end as e01sar does.
+    Integer index(Integer s, Integer nb) const noexcept {
+        Integer i = len(s) - 1;
+        while (entry(s, i) != nb) --i;
+        return i;
+    }
+
+    // The view the walk reads.
+    Integer first(Integer s) const noexcept { return entry(s, 0); }
+    Integer last(Integer s) const noexcept { return entry(s, len(s) - 1); }
+    Integer last_nonzero(Integer s) const noexcept { return entry(s, len(s) - 2); }
+    Integer after(Integer s, Integer nb) const noexcept {
+        const Integer i = index(s, nb);
+        return i == len(s) - 1 ? first(s) : entry(s, i + 1);
+    }
+    Integer before(Integer s, Integer nb) const noexcept {
+        const Integer i = index(s, nb);
+        return i == 0 ? last(s) : entry(s, i - 1);
+    }
+
+    // Inserts value in front of index i of s's list.
+    bool insert(Integer s, Integer i, Integer value) noexcept {
+        if (len(s) == nodes_[s].cap && !grow(s, 2 * nodes_[s].cap)) return false;
+        for (Integer j = len(s); j > i; --j) entry(s, j) = entry(s, j - 1);
+        entry(s, i) = value;
+        ++nodes_[s].len;
+        return true;
+    }
+    void remove(Integer s, Integer value) noexcept {
+        const Integer i = index(s, value);
+        for (Integer j = i + 1; j < len(s); ++j) entry(s, j - 1) = entry(s, j);
+        --nodes_[s].len;
+    }
+    // A new list of count entries, to be written with entry().
+    bool open(Integer s, Integer count) noexcept {
+        if (count > kInline && !grow(s, count)) return false;
+        nodes_[s].len = count;
+        return true;
+    }
+
+    // The lists of nodes 1..n packed one after another, in node numbers.
+    void pack(Integer adj[], Integer end[]) const noexcept {
+        Integer p = 0;
+        for (Integer node = 1; node <= n_; ++node) {
+            const Integer s = slot(node);
+            for (Integer i = 0, m = len(s); i < m; ++i) {
+                const Integer e = entry(s, i);
+                at(adj, ++p) = e == 0 ? 0 : number(e);
+            }
+            at(end, node) = p;
+        }
+    }
+
+private:
+    // Moves s's list to a pool block of cap entries at the top of the pool;
+    // the pool grows (compacted) when full.
+    bool grow(Integer s, Integer cap) noexcept {
+        const std::size_t need = static_cast<std::size_t>(cap);
+        if (top_ + need > pool_size_ && !regrow(need)) return false;
+        Node &r = nodes_[s];
+        for (Integer i = 0; i < r.len; ++i) pool_[top_ + static_cast<std::size_t>(i)] = entry(s, i);
+        r.off = static_cast<std::uint32_t>(top_);
+        r.cap = cap;
+        top_ += need;
+        return true;
+    }
+    bool regrow(std::size_t need) noexcept {
+        std::size_t used = need;
+        for (Integer s = 1; s <= n_; ++s)
+            if (nodes_[s].cap != kInline) used += static_cast<std::size_t>(nodes_[s].cap);
+        const std::size_t size = 2 * used + 64;
+        if (size > 0xffffffffu) return false;  // offsets are 32-bit
+        Buffer<Integer> bigger(size);
+        if (!bigger.ok()) return false;
+        std::size_t top = 0;
+        for (Integer s = 1; s <= n_; ++s) {
+            Node &r = nodes_[s];
+            if (r.cap == kInline) continue;
+            for (Integer i = 0; i < r.len; ++i) bigger[top + static_cast<std::size_t>(i)] = pool_[r.off + static_cast<std::size_t>(i)];
+            r.off = static_cast<std::uint32_t>(top);
+            top += static_cast<std::size_t>(r.cap);
+        }
+        pool_ = std::move(bigger);
+        pool_size_ = size;
+        top_ = top;
+        return true;
+    }
+
+    Integer n_;
+    Buffer<unsigned char> raw_;
+    Buffer<Integer> slot_;
+    Node *nodes_ = nullptr;
+    Buffer<Integer> pool_{0};
+    std::size_t pool_size_ = 0, top_ = 0;
+    bool failed_ = false;
+};
+
+// e01sav on the growing lists.
+bool link_inside(GrowingLists &g, Integer k, Integer i1, Integer i2, Integer i3) noexcept {
+    if (!g.insert(i1, g.index(i1, i2) + 1, k) || !g.insert(i2, g.index(i2, i3) + 1, k) ||
+        !g.insert(i3, g.index(i3, i1) + 1, k) || !g.open(k, 3))
+        return false;
+    g.entry(k, 0) = i1, g.entry(k, 1) = i2, g.entry(k, 2) = i3;
+    return true;
+}
+
+// e01sau on the growing lists.
+bool link_outside(GrowingLists &g, Integer k, Integer i1, Integer i2) noexcept {
+    Integer count = 2;
+    for (Integer node = i1; node != i2; node = g.last_nonzero(node)) ++count;
+    if (!g.open(k, count)) return false;
+    Integer i = 0;
+    g.entry(k, i++) = i1;
+    for (Integer node = i1; node != i2;) {
+        node = g.last_nonzero(node);
+        g.entry(k, i++) = node;
+        if (node != i2) g.entry(node, g.len(node) - 1) = k;
+    }
+    g.entry(k, i) = 0;
+    return g.insert(i2, 0, k) && g.insert(i1, g.len(i1) - 1, k);
+}
+
+// e01sas on the growing lists.
+bool swap_arc(GrowingLists &g, Integer in1, Integer in2, Integer io1, Integer io2) noexcept {
+    // Slots in, node numbers where the packed edit compares them.
+    const bool old_lt = g.number(io1) < g.number(io2), new_lt = g.number(in1) < g.number(in2);
+    const Integer old_lo = old_lt ? io1 : io2, old_hi = old_lt ? io2 : io1;
+    const Integer new_lo = new_lt ? in1 : in2, new_hi = new_lt ? in2 : in1;
+    const auto link = [&](Integer from, Integer to) {
+        const Integer gone = from == io1 ? io2 : io1;
+        const Integer value = to == in1 ? in2 : in1;
+        const Integer after = to == in1 ? io1 : io2;
+        g.remove(from, gone);
+        const Integer behind = g.index(to, after);
+        if (behind == g.len(to) - 1) return g.insert(to, g.number(from) < g.number(to) ? 0 : g.len(to), value);
+        return g.insert(to, behind + 1, value);
+    };
+    return link(old_lo, new_lo) && link(old_hi, new_hi);
+}
+
+// e01sax on the growing lists: false only when the lists cannot grow.
+bool add_node(GrowingLists &g, Integer node) noexcept {
+    // Slots from here on: k is the new node's.
+    const Integer k = g.slot(node);
+    Integer i1 = 0, i2 = 0, i3 = 0;
+    locate(g, g.slot(node - 1), g.xs(k), g.ys(k), &i1, &i2, &i3);
+    // All nodes on one line with node k cannot happen after the fan; should
+    // rounding say so, the packed lists take over and treat it as e01sax does.
+    if (i1 == 0) return false;
+    if (!(i3 <= 0 ? link_outside(g, k, i1, i2) : link_inside(g, k, i1, i2, i3))) return false;
+    const Integer f = g.first(k);
+    Integer a = f;
+    Integer b = g.entry(k, 1);
+    for (;;) {
+        const Integer pb = g.index(a, b);
+        const Integer q = pb == 0 ? g.last(a) : g.entry(a, pb - 1);
+        if (q != 0 && swap_wanted(g, q, k, b, a) == 1) {
+            if (!swap_arc(g, q, k, b, a)) return false;
+            b = q;
+            continue;
+        }
+        if (b == f) return true;
+        a = b;
+        b = g.after(k, b);
+        if (b == 0) return true;
+    }
+}
+
 }  // namespace
 
 }  // namespace zor::fitting
@@ -49,17 +354,12 @@ using namespace zor::fitting;
 
 extern "C" ZOR_API Integer e01sat(Integer in1, Integer in2, Integer io1, Integer io2, const double x[],
                                   const double y[]) {
-    const double dx11 = coord(x, io1) - coord(x, in1), dx12 = coord(x, io2) - coord(x, in1);
-    const double dx22 = coord(x, io2) - coord(x, in2), dx21 = coord(x, io1) - coord(x, in2);
-    const double dy11 = coord(y, io1) - coord(y, in1), dy12 = coord(y, io2) - coord(y, in1);
-    const double dy22 = coord(y, io2) - coord(y, in2), dy21 = coord(y, io1) - coord(y, in2);
-    const double cos1 = dx11 * dx12 + dy11 * dy12;
-    const double cos2 = dx22 * dx21 + dy22 * dy21;
-    if (cos1 >= 0.0 && cos2 >= 0.0) return 0;
-    if (cos1 < 0.0 && cos2 < 0.0) return 1;
-    const double sin1 = dx11 * dy12 - dx12 * dy11;
-    const double sin2 = dx22 * dy21 - dx21 * dy22;
-    return sin1 * cos2 + cos1 * sin2 < 0.0 ? 1 : 0;
+    struct Arrays {
+        const double *x, *y;
+        double xs(Integer n) const noexcept { return coord(x, n); }
+        double ys(Integer n) const noexcept { return coord(y, n); }
+    };
+    return swap_wanted(Arrays{x, y}, in1, in2, io1, io2);
 }
 
 extern "C" ZOR_API void e01sax(Integer k, const double x[], const double y[], Integer adj[], Integer end[],
@@ -158,7 +458,21 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
         dyr = coord(y, nr) - coord(y, nl);
     }
     build_fan(k, adj, end);
-    for (Integer node = k + 1; node <= n; ++node) {
+    if (k == n) return;
+    // The other nodes go in one at a time: on growing lists, packed once at
+    // the end; where the room for them cannot be had, on the packed lists.
+    GrowingLists grow(n, x, y);
+    bool growing = grow.ok();
+    for (Integer node = 1; node <= k && growing; ++node) growing = grow.import(node, adj, end);
+    Integer node = k + 1;
+    for (; node <= n && growing; ++node) growing = add_node(grow, node);
+    if (growing) {
+        grow.pack(adj, end);
+        return;
+    }
+    // The growing lists failed before node (its edits may be half made):
+    // the packed lists still hold the fan only, so start again from there.
+    for (node = k + 1; node <= n; ++node) {
         Integer ignored = 0;
         e01sax(node, x, y, adj, end, &ignored);
     }

@@ -383,6 +383,19 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * remaining nodes are added one at a time in their order with e01sax. With
  * four or more nodes on a circle the arcs made first are kept.
  *
+ * Work: while it runs the build keeps each node's list with room to grow
+ * (a workspace of about 90 bytes per node, more for nodes of high degree,
+ * the nodes' records laid out along a space-filling curve)
+ * and packs the lists into adj once at the end, with the lists, steps and
+ * decisions of e01sax on the packed lists; where that workspace cannot be
+ * had, the nodes go in through e01sax itself (every insertion then moves
+ * the later lists: time proportional to n^2). What remains is the location
+ * walk from the previous node: a few steps for nodes in spatial order,
+ * about sqrt(n) for nodes in random order. Measured on uniform random
+ * points (AMD EPYC, one thread, a shared machine, with e01sac's
+ * gradients): 2-4 ms at 1e3, 45-60 ms at 1e4, 1.4-2.3 s at 1e5 (growth
+ * about n^1.3 to 1e4 and n^1.5-1.6 beyond, the walk's share).
+ *
  * Preconditions, not checked: the nodes are distinct and their coordinates
  * finite. With two equal nodes, or a NaN or infinite coordinate, the point
  * location of a later node can run outside the lists or never end.
@@ -490,7 +503,10 @@ ZOR_API void e01sav(Integer k, Integer i1, Integer i2, Integer i3, Integer adj[]
  * cos1 and cos2 are the dot products at in1 and in2 and sin1, sin2 the cross
  * products. Both cosines >= 0: 0; both < 0: 1; otherwise 1 exactly when
  * sin1*cos2 + cos1*sin2 < 0, that is when the angles at in1 and in2 add up
- * to more than 180 degrees. Four points on one circle give 0.
+ * to more than 180 degrees. Four points on one circle give 0. Where that
+ * sum leaves the range (or the four factors are all below 2^-400) the
+ * factors are first scaled by the power of two that brings the largest
+ * near 1.
  *
  * @param in1  node opposite the diagonal on one side.
  * @param in2  node opposite the diagonal on the other side.
@@ -623,8 +639,14 @@ typedef struct {
  * - ZE_BAD_PARAM: method invalid ("method");
  * - ZE_INT_ARG_LT: m < 3;
  * - ZE_BAD_PARAM: an x or y not finite ("x" or "y"; nothing allocated);
+ *                 Zor_Triang, an x or y beyond 2^500 in magnitude ("x" or
+ *                 "y"), or all points within 2^-500 of one another in both
+ *                 directions ("x"; nothing allocated): the triangulation's
+ *                 products of two differences would leave the range;
  * - ZE_ALLOC_FAIL: the record's arrays (allocated FALSE, pointers null);
  * - ZE_ALL_DATA_COLLINEAR: Zor_Triang, all points on one line;
+ * - ZE_BAD_PARAM: Zor_Triang, an arc of the triangulation shorter than
+ *                 2^-500 in both directions ("x"; arrays attached);
  * - ZE_DATA_NOT_UNIQUE: two equal points: the lowest-numbered point with
  *                     a twin and its lowest-numbered twin (Zor_Triang), or
  *                     the first pair (i, j), j < i, in the order i = 1..m-1,
@@ -680,7 +702,11 @@ ZOR_API void e01sbc(Zor_ScatComm *comm, Integer n, const double px[], const doub
  * cubic Hermite interpolant along the arc, by block Gauss-Seidel sweeps (a 2
  * by 2 solve per node), at most nit + 1 sweeps, stopping after a sweep whose
  * largest change is at most eps g0 + eps (g0 the largest starting estimate
- * in magnitude).
+ * in magnitude). Arcs whose cubed length leaves the range enter with their
+ * terms formed from the arc's direction; a node whose block solve gives a
+ * non-finite change (a singular block, e.g. all its neighbours on one line
+ * through it) is solved again scaled by a power of two, and otherwise keeps
+ * its estimate for the sweep, so that finite data give finite estimates.
  *
  * @param m      number of nodes.
  * @param x      node abscissae.

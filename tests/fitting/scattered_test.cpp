@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fitting/bounded_call.h"
 #include "support/capture.h"
 #include "support/check_order.h"
 #include "zorvane/e01.h"
@@ -371,7 +372,9 @@ TEST(ScatteredEvaluation, NonFinitePointsWarnAndTheRestIsEvaluated) {
     std::vector<double> px = {0.5, kNaN, HUGE_VAL, 0.4}, py = {0.5, 0.5, 0.1, 0.6};
     BoxCapture boxes;
     Recorder rec;
-    std::vector<double> pf = it.at(px, py, rec.fail());
+    std::vector<double> pf;
+    // Without its test of the point a walk towards NaN never ends: a budget.
+    fitting_test::within_seconds(10, "e01sbc at non-finite points", [&] { pf = it.at(px, py, rec.fail()); });
     EXPECT_EQ(rec.calls().size(), 2u);
     EXPECT_EQ(rec.record().code, ZW_VALUE_EXTRAPOLATED);
     EXPECT_NEAR(pf[0], 2.0, 1e-4);
