@@ -17,6 +17,7 @@
 
 #include "optim/active_set_solvers.h"
 #include "support/capture.h"
+#include "support/temp_dir.h"
 #include "zorvane/e04.h"
 #include "zorvane/x02.h"
 
@@ -200,6 +201,7 @@ void turning_objective(Integer n, const double x[], double *objf, double g[], Zo
 bool finite_success(Integer code, double f) { return code != ZE_NOERROR || std::isfinite(f); }
 
 TEST(HostileObjective, NonFiniteValuesNeverEndInSuccess) {
+    zor::test::WorkInTempDir here;  // the conjugate-gradient minimiser writes its listing file
     const Turn turns[] = {{kInf, 0}, {-kInf, 0}, {kNan, 0}, {kInf, 3}, {-kInf, 3}, {kNan, 3}, {-kInf, 12},
                           {kInf, 12}, {kNan, 12}};
     for (const Turn &t : turns) {
@@ -298,6 +300,7 @@ TEST(HostileDerivativeChecks, GradientCheckAtAPoint) {
 }
 
 TEST(HostileDerivativeChecks, ConjugateGradientObjectiveCheck) {
+    zor::test::WorkInTempDir here;
     for (const CheckCase &c : gradient_cases()) {
         g_spoil = c.spoil;
         Vec x{0.3, -0.8, 1.1}, g(3);
