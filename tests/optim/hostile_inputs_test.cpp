@@ -339,7 +339,8 @@ struct LsqSpoil {
     double jac_value = 0.0;
     int res_row = -1;
     double res_value = 0.0;
-    int nan_after = -1;  // residuals NaN from this call on (-1 never)
+    int nan_after = -1;  // residuals turn bad after this many calls (-1 never)
+    double bad = std::nan("");
 };
 LsqSpoil g_lsq;
 
@@ -359,7 +360,7 @@ void lsq_residuals(Integer m, Integer, const double x[], double fvec[], double f
     if (g_lsq.res_row >= 0) fvec[g_lsq.res_row] = g_lsq.res_value;
     if (g_lsq.jac_row >= 0 && comm->flag == 2) fjac[g_lsq.jac_row * tdj + g_lsq.jac_col] = g_lsq.jac_value;
     if (g_lsq.nan_after >= 0 && g_calls > g_lsq.nan_after)
-        for (Integer i = 0; i < m; ++i) fvec[i] = kNan;
+        for (Integer i = 0; i < m; ++i) fvec[i] = g_lsq.bad;
 }
 
 TEST(HostileDerivativeChecks, JacobianCheck) {
@@ -430,18 +431,22 @@ int lsq_code(bool with_jacobian, bool deriv_check) {
     return 0;
 }
 
-TEST(HostileLeastSquares, NaNResidualsEndWithAFailure) {
-    for (const int after : {0, 1, 2, 3, 4, 5, 6, 9, 14}) {
-        for (const bool jac : {true, false}) {
-            for (const bool check : {true, false}) {
-                g_lsq = LsqSpoil{};
-                g_lsq.nan_after = after;
-                static bool s_jac, s_check;
-                s_jac = jac;
-                s_check = check;
-                const int r = bounded([] { return lsq_code(s_jac, s_check); }, 20);
-                EXPECT_EQ(r, 0) << (jac ? "e04gbc" : "e04fcc") << (check ? " checked" : "") << " NaN after "
-                                << after << " calls (1 success, 2 budget spent, 255 no return)";
+TEST(HostileLeastSquares, NonFiniteResidualsEndWithAFailure) {
+    for (const double bad : {kNan, kInf, -kInf}) {
+        for (const int after : {0, 1, 2, 3, 4, 5, 6, 9, 14}) {
+            for (const bool jac : {true, false}) {
+                for (const bool check : {true, false}) {
+                    g_lsq = LsqSpoil{};
+                    g_lsq.nan_after = after;
+                    g_lsq.bad = bad;
+                    static bool s_jac, s_check;
+                    s_jac = jac;
+                    s_check = check;
+                    const int r = bounded([] { return lsq_code(s_jac, s_check); }, 20);
+                    EXPECT_EQ(r, 0) << (jac ? "e04gbc" : "e04fcc") << (check ? " checked" : "") << " residuals "
+                                    << bad << " after " << after
+                                    << " calls (1 success, 2 budget spent, 255 no return)";
+                }
             }
         }
     }
