@@ -158,6 +158,61 @@ TEST(HostileBounds, OneVariableWithInfiniteBounds) {
     }
 }
 
+// A flat objective of one variable: the local search widens its probe
+// step and may turn to the other side; with infinite room there the step
+// stays finite.
+void flat_objective(Integer n, const double[], double *objf, double g[], Zor_Comm *comm) {
+    if (spent(comm)) return;
+    *objf = 1.0;
+    if (comm->flag == 2)
+        for (Integer i = 0; i < n; ++i) g[i] = 0.0;
+}
+
+TEST(HostileBounds, FlatObjectiveWithInfiniteRoom) {
+    const double lo[] = {-kInf, -kHuge, 0, -kInf};
+    const double hi[] = {kInf, kHuge, kInf, 0};
+    const std::pair<const char *, BoundMinimiser> minimisers[] = {{"e04kbc", e04kbc}, {"e04jbc", e04jbc}};
+    for (const auto &[mname, run] : minimisers) {
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(std::string(mname) + " case " + std::to_string(k));
+            const BoundRun r = bound_run(run, flat_objective, Zor_BoundsGiven, {lo[k]}, {hi[k]}, {0.5 - k % 2});
+            EXPECT_NE(r.code, -77);
+            EXPECT_TRUE(std::isfinite(r.x[0])) << r.x[0];
+            EXPECT_EQ(r.f, 1.0);
+        }
+    }
+}
+
+// A warm start from the arrays of a run with infinite bounds keeps the
+// point: the state words fit x and the bounds.
+TEST(HostileBounds, WarmStartWithInfiniteBounds) {
+    double xmin[2];
+    quad_minimum(xmin);
+    Vec bl{-kInf, -kInf}, bu{kInf, 10}, x{0, 0}, g(2);
+    double f = 0.0;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    Recorder rec;
+    g_calls = 0;
+    e04kbc(2, quad_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+    ASSERT_EQ(rec.record().code, ZE_NOERROR);
+    for (const Zor_InitState start : {Zor_Init_All, Zor_Init_H_S}) {
+        o.init_state = start;
+        Recorder warm;
+        g_calls = 0;
+        e04kbc(2, quad_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr,
+               warm.fail());
+        EXPECT_TRUE(warm.record().code == ZE_NOERROR || warm.record().code == ZW_COND_MIN) << warm.record().code;
+        EXPECT_NEAR(x[0], xmin[0], 1e-4);
+        EXPECT_NEAR(x[1], xmin[1], 1e-4);
+        EXPECT_GE(o.state[0], 1);
+        EXPECT_GE(o.state[1], 1);
+    }
+    e04xzc(&o, "all", nullptr);
+}
+
 // The free-set test at the start holds a variable on its bound only within
 // sqrt(eps)(|b| + 1) of a finite bound: infinite bounds free it.
 TEST(HostileBounds, FreeSetTestNeverHoldsAtAnInfiniteBound) {
