@@ -1043,8 +1043,10 @@ typedef void (*Zor_ObjFun)(Integer n, const double x[], double *objf, double g[]
  * Reports, in this order, each replacing the one before: ZE_USER_STOP (the
  * flag value, also in fail->errnum) when objfun or print_fun set comm->flag
  * negative; ZW_TOO_MANY_ITER (max_iter reached); ZW_STEP_BOUND_TOO_SMALL;
- * ZW_NO_IMPROVEMENT (no sufficient decrease in the last line search);
- * ZE_DERIV_ERRORS (the gradient check found an error of 0.9 or more, and
+ * ZW_NO_IMPROVEMENT (no sufficient decrease in the last line search; also
+ * in place of success when f at the final x is not finite);
+ * ZE_DERIV_ERRORS (the gradient check found an error of 0.9 or more or a
+ * NaN one, and
  * no iteration was made; or a search direction was not downhill);
  * ZE_GRAD_TOO_SMALL (|g|^2 < (1 + |f|) f_prec at the start: x, objf and g
  * are those of the start); the failure of the report file (ZE_NOT_APPEND_FILE,
@@ -2454,7 +2456,8 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * ZE_INVALID_INT_RANGE_1/2, ZE_INVALID_REAL_RANGE_F/FF for options out of
  * range, ZE_CVEC_NULL (cvec null for an LP), ZE_WARM_START (warm start
  * without state), ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_ALLOC_FAIL;
- * after the listing ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound) and
+ * after the listing ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound;
+ * ZE_BOUND_LCON also for a row of a with a NaN or infinite coefficient) and
  * ZE_STATE_VAL (a warm state outside -2..4). Outcomes, results returned:
  * ZW_SOLN_NOT_UNIQUE (optimal, not unique), ZE_UNBOUNDED, ZW_NOT_FEASIBLE,
  * ZW_TOO_MANY_ITER; ZW_OVERFLOW_WARN when the working set became seriously
@@ -2506,7 +2509,9 @@ enum {
 
 /**
  * Checks the state words of a warm start against x and the bounds, with the
- * at-bound test |v - b| <= tol (|b| + 1). *status is in and out. x outside
+ * at-bound test |v - b| <= tol (|b| + 1), which an infinite bound never
+ * passes (nor is x ever outside one, nor a variable with one fixed).
+ * *status is in and out. x outside
  * a bound by more than the tolerance gives -1 at once. With *status 2 or 3
  * on entry every word is scanned: a word >= 0 on bounds that lie apart
  * counts its variable free; bounds that coincide make the word -3 (a word
@@ -2526,7 +2531,7 @@ ZOR_API void e04jbz(Integer n, double tol, const double x[], const double bl[], 
 /**
  * Before a step along the full-length direction p (zero for held
  * variables): scans i = 0..n-1, skipping |p[i]| < tiny. A variable that
- * moves towards a bound it lies within tol (|b| + 1) of is put on it (x[i]
+ * moves towards a finite bound it lies within tol (|b| + 1) of is put on it (x[i]
  * := the bound, state -1 or -2, p[i] := 0, *jfix := its former position,
  * *nfree decreased, *cond_limit := 0.01/(eps sqrt(nfree)) (0 for none free),
  * later positions renumbered down by one) and the scan stops, *alpha_max
@@ -2541,7 +2546,7 @@ ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, double tol, do
 /**
  * After a step along p: the first free variable (state > 0) within
  * t = tol (|b| + 1) of the bound it moved towards (the upper when p[i] > 0,
- * else the lower) is put on it: x[i] := b, state -1 or -2, *jfix := its
+ * else the lower; never an infinite one) is put on it: x[i] := b, state -1 or -2, *jfix := its
  * former position, *nfree decreased, *cond_limit renewed and later
  * positions renumbered as by e04jbv. *moved = 1 when x[i] moved by at least
  * 10 tol t (the value has to be evaluated again), else 0. None fixed: *jfix
@@ -2683,7 +2688,8 @@ ZOR_API void e04lbx(Integer n, Integer state[], const double a[], const double b
  * (|b| + 1) tol: x within it of (or beyond) bl moves to bl, state -2; else
  * of bu, to bu, state -1; with bounds that coincide within it the state is
  * -3 and counted in *nequal; the other variables are free, numbered in
- * index order, counted in *nfree.
+ * index order, counted in *nfree. An infinite bound holds no variable: it
+ * acts as no bound on its side.
  */
 ZOR_API void e04lby(Integer n, double tol, double x[], const double bl[], const double bu[],
                     Integer *nfree, Integer state[], Integer *nequal);
@@ -2850,8 +2856,9 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * Zor_BoundsCommon bl[0], bu[0] for every variable; the other kinds ignore
  * them; every kind but Zor_BoundsGiven writes the bounds used (a missing
  * bound as 1e10 in size) into all n elements. x (n): the start; on exit
- * the final point (moved onto a bound it lay within sqrt(eps)(|b| + 1) of
- * or beyond). *objf: f at the final x (on entry f at x for Zor_Init_All).
+ * the final point (moved onto a finite bound it lay within
+ * sqrt(eps)(|b| + 1) of or beyond; an infinite bound acts as no bound on
+ * its side). *objf: f at the final x (on entry f at x for Zor_Init_All).
  * g (n): on exit the difference gradient (held variables as last
  * estimated, 0 for those with equal bounds); on entry the gradient for
  * Zor_Init_All.
@@ -2886,10 +2893,12 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * variable), ZE_HESD (a supplied diagonal with an element below eps or too
  * ill-conditioned), ZE_USER_STOP (errnum the flag; x the last accepted
  * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
- * although the conditions for a minimum are not all met),
+ * although the conditions for a minimum are not all met; also in place of
+ * success when f at the final x is not finite, *objf then that value),
  * ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local search found no
  * significant change), ZE_ALLOC_FAIL; a failure of the report file; else
- * success. Warnings leave a usable x, *objf and g.
+ * success. Warnings leave a usable x, *objf and g (unless *objf is not
+ * finite).
  */
 ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl[], double bu[], double x[],
                     double *objf, double g[], Zor_E04_Options *options, Zor_Comm *comm, ZorError *fail);
@@ -2992,7 +3001,8 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * Codes: ZE_INT_ARG_LT n < 1; ZE_ALLOC_FAIL no workspace of 3n doubles
  * (nothing evaluated); ZE_USER_STOP (the flag, also stored in
  * fail->errnum) when objfun set comm->flag negative; ZE_DERIV_ERRORS when
- * either test fails; else success.
+ * either test fails (a NaN difference quotient or slope fails it); else
+ * success.
  */
 ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[], Zor_Comm *comm,
                     ZorError *fail);
@@ -3079,8 +3089,9 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * Zor_BoundsNonNegative x >= 0, Zor_BoundsCommon bl[0], bu[0] for every
  * variable, Zor_BoundsNone no bounds; every kind but Zor_BoundsGiven writes
  * the bounds used (a missing bound as 1e10 in size) into all n elements.
- * x (n): the start; on exit the final point (moved onto a bound it lay
- * within sqrt(eps)(|b| + 1) of or beyond). *objf: f at the final x (on
+ * x (n): the start; on exit the final point (moved onto a finite bound it
+ * lay within sqrt(eps)(|b| + 1) of or beyond; an infinite bound acts as no
+ * bound on its side). *objf: f at the final x (on
  * entry f at x for Zor_Init_F_G_H and Zor_Init_All). g (n): on exit the
  * gradient at x; on entry that gradient for those starts.
  *
@@ -3118,10 +3129,12 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * Then, in this order: ZE_HESD (a supplied diagonal with an element below
  * eps or too ill-conditioned), ZE_USER_STOP (errnum the flag; x the last
  * accepted point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower
- * point although the conditions for a minimum are not all met),
- * ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local search found no
+ * point although the conditions for a minimum are not all met; also in
+ * place of success when f at the final x is not finite, *objf then that
+ * value), ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local search found no
  * significant change), ZE_ALLOC_FAIL; a failure of the report file; else
- * success. Warnings leave a usable x, *objf and g.
+ * success. Warnings leave a usable x, *objf and g (unless *objf is not
+ * finite).
  */
 ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl[], double bu[], double x[],
                     double *objf, double g[], Zor_E04_Options *options, Zor_Comm *comm, ZorError *fail);
@@ -3151,7 +3164,8 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * ZE_2_INT_ARG_LT m < n; ZE_2_INT_ARG_LT tdj < n; ZE_ALLOC_FAIL no
  * workspace of n m + 3n + m doubles. Then ZE_USER_STOP (with the flag, also
  * stored in fail->errnum before the report) when resfun set comm->flag
- * negative; ZE_DERIV_ERRORS when a test fails; else success.
+ * negative; ZE_DERIV_ERRORS when a test fails (a NaN difference quotient or
+ * slope, from NaN residuals or Jacobian elements, fails it); else success.
  */
 ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, const double x[],
                     double fvec[], double fjac[], Integer tdj, Zor_Comm *comm, ZorError *fail);
@@ -3171,13 +3185,15 @@ ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, const double 
  *
  * Codes, in check order (nothing changed): ZE_INT_ARG_LT n < 1;
  * ZE_2_INT_ARG_LT m < n; ZE_INT_ARG_LT job < -1; ZE_2_INT_ARG_GT job > n;
- * ZE_REAL_ARG_LT fsumsq < 0; ZE_OPT_NOT_INIT options null or without its
+ * ZE_REAL_ARG_LT fsumsq < 0 or NaN; ZE_OPT_NOT_INIT options null or without its
  * check words; ZE_NULL_ARRAY options->s or options->v null;
  * ZE_2_INT_ARG_LT options->tdv < n. Then ZE_SINGULAR_VALUES when every
  * singular value is zero (nothing changed); ZE_ALLOC_FAIL when the
- * workspace of n doubles is not available (nothing changed); ZE_C_OVERFLOW
+ * workspace of n doubles is not available (nothing changed); any other
+ * refusal of f04yac, which forms K, with its code and text (nothing
+ * changed); ZE_C_OVERFLOW
  * when an element of K is not finite (singular values below about sigma
- * 1e-154; the results in place); the warning ZW_LIN_DEPEND with k when k <
+ * 1e-154, or an infinite fsumsq; the results in place); the warning ZW_LIN_DEPEND with k when k <
  * n (results valid for rank k; fail->errnum = k, set after the report);
  * else success.
  */
@@ -3757,7 +3773,8 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * ZE_2_INT_ARG_LT with qphess null: tdh < n for Zor_QP3/Zor_QP4 or when
  * hrows in force is n, else tdh < hrows; ZE_WARM_START,
  * ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_ALLOC_FAIL; after the listing
- * ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound) and ZE_STATE_VAL (a
+ * ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound; ZE_BOUND_LCON also
+ * for a row of a with a NaN or infinite coefficient) and ZE_STATE_VAL (a
  * warm state outside -2..4). Outcomes: ZE_USER_STOP (qphess set comm->flag
  * negative; errnum = the flag; x the last point, no final report);
  * ZW_DEAD_POINT (quadratic kinds: a stationary point that may not be a

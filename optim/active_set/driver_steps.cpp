@@ -115,12 +115,27 @@ bool steps_valid(const OptionChecks &check, const Zor_E04_Options &o) noexcept {
            check.above(o.inf_step, 0.0, "options.inf_step", "inf_step >");
 }
 
-bool bounds_and_states_valid(const char *routine, Integer n, Integer nclin, const double bl[], const double bu[],
-                             const Zor_E04_Options &in, ZorError *fail) noexcept {
+namespace {
+
+// The row of a general constraint has a coefficient that is not finite.
+bool row_not_finite(const double a[], Integer tda, Integer n, Integer row) noexcept {
+    const double *r = a + static_cast<std::ptrdiff_t>(row) * tda;
+    for (Integer k = 0; k < n; ++k)
+        if (!std::isfinite(r[k])) return true;
+    return false;
+}
+
+}  // namespace
+
+bool bounds_and_states_valid(const char *routine, Integer n, Integer nclin, const double a[], Integer tda,
+                             const double bl[], const double bu[], const Zor_E04_Options &in,
+                             ZorError *fail) noexcept {
     const Integer nctotl = n + nclin;
     for (Integer j = 0; j < nctotl; ++j) {
-        // Written so that a NaN bound fails as an inconsistent pair does.
-        if (!(bl[j] <= bu[j])) {
+        // Written so that a NaN bound fails as an inconsistent pair does; a
+        // constraint with a coefficient that is not finite has no
+        // consistent value either.
+        if (!(bl[j] <= bu[j]) || (j >= n && row_not_finite(a, tda, n, j - n))) {
             if (j < n)
                 report(fail, routine, ZE_BOUND, j + 1, j);
             else

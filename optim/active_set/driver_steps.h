@@ -47,10 +47,13 @@ bool reset_ftol_valid(const Zor_E04_Options &o, const char *routine, ZorError *f
 bool steps_valid(const OptionChecks &check, const Zor_E04_Options &o) noexcept;
 
 // Every pair bl <= bu (written so that a NaN fails as an inconsistent pair
-// does: ZE_BOUND or ZE_BOUND_LCON), then on a warm start every state in
+// does: ZE_BOUND or ZE_BOUND_LCON), a general constraint whose row of a
+// (nclin rows of stride tda) holds a NaN or an infinite coefficient failing
+// as its bounds would (ZE_BOUND_LCON), then on a warm start every state in
 // -2..4 (ZE_STATE_VAL).
-bool bounds_and_states_valid(const char *routine, Integer n, Integer nclin, const double bl[], const double bu[],
-                             const Zor_E04_Options &in, ZorError *fail) noexcept;
+bool bounds_and_states_valid(const char *routine, Integer n, Integer nclin, const double a[], Integer tda,
+                             const double bl[], const double bu[], const Zor_E04_Options &in,
+                             ZorError *fail) noexcept;
 
 // n >= 1 and nclin >= 0 (ZE_INT_ARG_LT), tda >= n with general
 // constraints (ZE_2_INT_ARG_LT).

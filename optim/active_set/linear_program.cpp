@@ -106,7 +106,7 @@ extern "C" ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integ
     run.start_comm();
     Zor_E04_Options &in = run.internal();
 
-    if (!optim::bounds_and_states_valid(kName, n, nclin, bl, bu, in, fail)) return;
+    if (!optim::bounds_and_states_valid(kName, n, nclin, a, tda, bl, bu, in, fail)) return;
     const debug_ctl dbg = optim::debug_control(in);
     const Zor_Boolean lp = in.prob == Zor_FP ? FALSE : TRUE;
     const Zor_Boolean vertex = nclin < n ? TRUE : FALSE;

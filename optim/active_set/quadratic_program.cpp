@@ -167,7 +167,7 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
     run.start_comm();
     Zor_E04_Options &in = run.internal();
 
-    if (!optim::bounds_and_states_valid(kName, n, nclin, bl, bu, in, fail)) return;
+    if (!optim::bounds_and_states_valid(kName, n, nclin, a, tda, bl, bu, in, fail)) return;
     const debug_ctl dbg = optim::debug_control(in);
     const bool linear_kind = in.prob == Zor_FP || in.prob == Zor_LP;
     const char *prob = in.prob == Zor_FP ? "FP" : (in.prob == Zor_LP ? "LP" : "QP");

@@ -41,8 +41,8 @@ extern "C" ZOR_API void e04jbz(Integer n, double tol, const double x[], const do
                                const double bu[], Integer *nfree, Integer *nequal, Integer state[],
                                Integer *status, Integer iw[]) {
     for (Integer i = 0; i < n; ++i) {
-        if (bl[i] - x[i] > tol * (std::fabs(bl[i]) + 1.0) ||
-            x[i] - bu[i] > tol * (std::fabs(bu[i]) + 1.0)) {
+        if (bl[i] - x[i] > optim::bound_gap(tol, bl[i]) ||
+            x[i] - bu[i] > optim::bound_gap(tol, bu[i])) {
             *status = -1;
             return;
         }
@@ -50,8 +50,9 @@ extern "C" ZOR_API void e04jbz(Integer n, double tol, const double x[], const do
     if (*status != 2 && *status != 3) return;
     Integer nf = 0, ne = 0;
     for (Integer i = 0; i < n; ++i) {
-        const double t = tol * (std::fabs(bl[i]) + 1.0);
-        if (bu[i] - bl[i] > t) {
+        const double t = optim::bound_gap(tol, bl[i]);
+        // A variable with an infinite bound is never fixed.
+        if (bu[i] - bl[i] > t || std::isinf(bl[i]) || std::isinf(bu[i])) {
             if (state[i] >= 0) {
                 ++nf;
                 continue;
@@ -67,7 +68,7 @@ extern "C" ZOR_API void e04jbz(Integer n, double tol, const double x[], const do
         const Integer s = state[i];
         bool held = true;
         if (s != -1) held = std::fabs(x[i] - bl[i]) <= t;
-        if (held && s != -2) held = std::fabs(x[i] - bu[i]) <= tol * (std::fabs(bu[i]) + 1.0);
+        if (held && s != -2) held = std::fabs(x[i] - bu[i]) <= optim::bound_gap(tol, bu[i]);
         if (!held) {
             *status = -3;
             return;
@@ -95,7 +96,7 @@ extern "C" ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, dou
         if (p[i] > 0.0) {
             const double d = bu[i] - x[i];
             r = f06blc(d, p[i], &guard);
-            if (d <= tol * (std::fabs(bu[i]) + 1.0)) {
+            if (d <= optim::bound_gap(tol, bu[i])) {
                 x[i] = bu[i];
                 *jfix = state[i];
                 state[i] = -1;
@@ -105,7 +106,7 @@ extern "C" ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, dou
         } else {
             const double d = x[i] - bl[i];
             r = -f06blc(d, p[i], &guard);
-            if (d <= tol * (std::fabs(bl[i]) + 1.0)) {
+            if (d <= optim::bound_gap(tol, bl[i])) {
                 x[i] = bl[i];
                 *jfix = state[i];
                 state[i] = -2;
@@ -134,8 +135,8 @@ extern "C" ZOR_API void e04jbs(Integer n, double tol, Integer *nfree, Integer st
         const bool up = p[i] > 0.0;
         const double b = up ? bu[i] : bl[i];
         const double d = up ? bu[i] - x[i] : x[i] - bl[i];
-        const double t = tol * (std::fabs(b) + 1.0);
-        if (d > t) continue;
+        const double t = optim::bound_gap(tol, b);
+        if (!(d <= t)) continue;  // an infinite bound (t NaN) is never reached
         if (d >= 10.0 * tol * t) *moved = 1;
         x[i] = b;
         *jfix = state[i];

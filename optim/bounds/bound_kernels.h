@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "optim/options/minimiser_scheme.h"
 #include "zorvane/e04.h"
@@ -42,6 +43,15 @@ inline SearchTolerances search_tolerances(double f, double gtp, double gnorm, do
     const double abs1 = f06blc(eps * (1.0 + xnorm), pnorm, &guard);
     const double abs2 = f06blc(r * xnorm + q, pnorm, &guard);
     return {r > eps ? r : eps, abs1 > abs2 ? abs1 : abs2};
+}
+
+// The distance within which a variable counts as on bound b:
+// tol (|b| + 1). An infinite bound is no bound on its side: its distance
+// is NaN, so that every "within" test (d <= t) fails and every "beyond"
+// test (d > t) does too.
+inline double bound_gap(double tol, double b) noexcept {
+    const double t = tol * (std::fabs(b) + 1.0);
+    return std::isinf(b) ? std::numeric_limits<double>::quiet_NaN() : t;
 }
 
 // The first bound pair (from 0) of the caller's bounds with bl[i] <= bu[i]

@@ -14,10 +14,11 @@ namespace {
 
 constexpr const char *kName = "e04hcc";
 
-// The difference quotient does not match the slope.
+// The difference quotient does not match the slope; written so that a NaN
+// quotient or slope is a mismatch.
 bool mismatch(double diff, double slope, double h) {
     const double e = diff - slope;
-    return e * e >= h * (1.0 + slope * slope);
+    return !(e * e < h * (1.0 + slope * slope));
 }
 
 }  // namespace

@@ -360,6 +360,9 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     }
 
     // ---- the end ----
+    // A value that is not finite (an objective that overflowed, or is
+    // unbounded below) is no minimum: no lower point can be certified.
+    if (*status == 0 && !(std::fabs(f) <= big)) *status = ZW_COND_MIN;
     *objf = f;
     if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
     finish();

@@ -169,7 +169,9 @@ ZOR_API void e04gdy(Integer m, Integer n, Integer *irank, Integer *grade, Intege
     } else {
         *new_j = FALSE;
     }
-    if (ratio <= 0.01) {
+    // Written so that a NaN ratio (residuals that turned NaN) lowers the
+    // grade as a poor one does: each retry then ends nearer grade 0.
+    if (!(ratio > 0.01)) {
         if (*new_j) {
             zor::e04gdy_initial_grade(*irank, s, grade);
             // With a zero Jacobian the gap rule's 1 would divide by s[0] = 0.

@@ -28,7 +28,7 @@ extern "C" ZOR_API void e04ycc(Integer job, Integer m, Integer n, double fsumsq,
         zor::report(fail, kName, ZE_2_INT_ARG_GT, "job", job, "n", n, "job", "n");
         return;
     }
-    if (fsumsq < 0.0) {
+    if (!(fsumsq >= 0.0)) {  // a NaN too
         zor::report(fail, kName, ZE_REAL_ARG_LT, "fsumsq", "0.0", "fsumsq", fsumsq);
         return;
     }
@@ -69,6 +69,13 @@ extern "C" ZOR_API void e04ycc(Integer job, Integer m, Integer n, double fsumsq,
     if (inner.code == ZE_ALLOC_FAIL) {  // nothing was written
         e04gdv(n, v, tdv);
         zor::report(fail, kName, ZE_ALLOC_FAIL);
+        return;
+    }
+    if (inner.code != ZE_NOERROR && inner.code != ZE_C_OVERFLOW) {
+        // Every other refusal of the inner routine comes before it writes
+        // anything: v goes back as it was and the failure is passed on.
+        e04gdv(n, v, tdv);
+        zor::report_inner(fail, kName, inner);
         return;
     }
     if (job == -1) {

@@ -22,10 +22,11 @@ void step_from(Integer n, const double x[], double h, double d[]) {
     for (Integer j = 0; j < n; ++j) d[j] = x[j] + h * d[j];
 }
 
-// The difference quotient does not match the slope.
+// The difference quotient does not match the slope; written so that a NaN
+// quotient or slope is a mismatch.
 bool mismatch(double diff, double slope, double h) {
     const double e = diff - slope;
-    return e * e >= h * (1.0 + slope * slope);
+    return !(e * e < h * (1.0 + slope * slope));
 }
 
 }  // namespace

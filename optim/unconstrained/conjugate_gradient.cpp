@@ -387,6 +387,9 @@ extern "C" ZOR_API void e04dgz(Integer n, double x[], double *xnorm, Zor_ObjFun 
         }
         if (!converged && iter >= max_iter) *status = 3;
     }
+    // A value that is not finite is no minimum: the point cannot be
+    // improved upon, and that is what the run reports.
+    if (*status == 0 && !(std::fabs(f) <= x02alc())) *status = 6;
 
     if (prints_solution(print_level)) {
         report_with(&Zor_Comm::sol_prt, print_level, iter > 0 ? alpha : 0.0, f, gnorm, g, x, *xnorm, step_norm, n,

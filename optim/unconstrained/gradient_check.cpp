@@ -151,7 +151,7 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
     Zor_Boolean fail = FALSE;
     const double gdiff = (f1 - fx) / h;
     const double err = f06blc(std::fabs(gdiff - gdx), 1.0 + std::fabs(gdx), &fail);
-    if (err >= 0.9) *inform = kLargeDerivError;
+    if (!(err < 0.9)) *inform = kLargeDerivError;  // a NaN error too
     st->obj_ok = err <= tol ? TRUE : FALSE;
     st->obj_dir_deriv = gdx;
     st->obj_fd_approx = gdiff;
@@ -181,7 +181,7 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
             return;
         }
         const double e = f06blc(std::fabs(s.cdest - gj), 1.0 + std::fabs(gj), &fail);
-        if (e >= 0.9) *inform = kLargeDerivError;
+        if (!(e < 0.9)) *inform = kLargeDerivError;
         fill_record(&st->f_comp[j], s, e, gj, tol);
     }
     restore_g();
@@ -226,7 +226,7 @@ extern "C" ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, In
         const Integer imax = f06jlc(ncnln, xnew, 1) - 1;
         const double err = std::fabs(xnew[imax]) / (std::fabs(conf2[imax]) + 1.0);
         st->jac_ok = err <= tol ? TRUE : FALSE;
-        if (err >= 0.9) *inform = kLargeDerivError;
+        if (!(err < 0.9)) *inform = kLargeDerivError;  // a NaN error too
         st->jac_max_err = err;
         st->jac_max_row = imax;
     }
@@ -266,11 +266,11 @@ extern "C" ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, In
             if (!go) return;
             needc[i] = 0;
             const double e = std::fabs(s.cdest - cij) / (1.0 + std::fabs(cij));
-            if (e > emax) emax = e;
+            if (e > emax || e != e) emax = e;  // a NaN error stays the largest
             fill_record(&JC(i, j), s, e, cij, tol);
         }
     }
-    *inform = emax >= 0.9 ? kLargeDerivError : 0;
+    *inform = !(emax < 0.9) ? kLargeDerivError : 0;
     f06qfc(Zor_GeneralMatrix, ncnln, n, cjac, tdcjac, cjacu, tdcjacu);
 }
 

@@ -1,0 +1,589 @@
+// The minimisers on hostile data: infinite bounds, objectives and residuals
+// that turn non-finite, derivative checks fed NaN, constraint rows with
+// non-finite coefficients and a covariance asked for with a NaN sum of
+// squares. Every call ends in bounded time, and a non-finite or plainly
+// wrong answer never comes with a success report.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "optim/active_set_solvers.h"
+#include "support/capture.h"
+#include "support/temp_dir.h"
+#include "zorvane/e04.h"
+#include "zorvane/x02.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+using zor::test::Recorder;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kNan = std::nan("");
+constexpr double kSub = 4.9406564584124654e-324 * 1024;  // a subnormal
+constexpr double kHuge = DBL_MAX;
+
+// ---- an evaluation budget: the callbacks below stop the run with flag -77
+// once it is spent, so a run that would not end shows as a code, not a hang.
+
+constexpr int kBudget = 20000;
+int g_calls = 0;
+bool spent(Zor_Comm *comm) {
+    if (++g_calls <= kBudget) return false;
+    comm->flag = -77;
+    return true;
+}
+
+// ---- infinite bounds: f = (x0 - 1)^2 + (x1 - 2)^2 + x0^2 x1^2 / 10, minimum
+// near (1, 2) inside every box below, the gradient exact.
+
+double quad_value(const double x[]) {
+    return (x[0] - 1) * (x[0] - 1) + (x[1] - 2) * (x[1] - 2) + x[0] * x[0] * x[1] * x[1] / 10;
+}
+
+void quad_objective(Integer, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    if (spent(comm)) return;
+    *objf = quad_value(x);
+    if (comm->flag == 2) {
+        g[0] = 2 * (x[0] - 1) + x[0] * x[1] * x[1] / 5;
+        g[1] = 2 * (x[1] - 2) + x[0] * x[0] * x[1] / 5;
+    }
+}
+
+// The minimiser of quad_value, from its stationarity conditions solved by
+// Newton's method in long double (independent of the minimisers).
+void quad_minimum(double out[2]) {
+    long double a = 1, b = 2;
+    for (int k = 0; k < 60; ++k) {
+        const long double g0 = 2 * (a - 1) + a * b * b / 5, g1 = 2 * (b - 2) + a * a * b / 5;
+        const long double h00 = 2 + b * b / 5, h01 = 2 * a * b / 5, h11 = 2 + a * a / 5;
+        const long double det = h00 * h11 - h01 * h01;
+        a -= (h11 * g0 - h01 * g1) / det;
+        b -= (h00 * g1 - h01 * g0) / det;
+    }
+    out[0] = static_cast<double>(a);
+    out[1] = static_cast<double>(b);
+}
+
+using BoundMinimiser = void (*)(Integer, Zor_ObjFun, Zor_BoundKind, double[], double[], double[], double *,
+                                double[], Zor_E04_Options *, Zor_Comm *, ZorError *);
+
+struct BoundRun {
+    Vec x, g;
+    double f = 0.0;
+    Integer code = -1;
+};
+
+BoundRun bound_run(BoundMinimiser run, Zor_ObjFun fun, Zor_BoundKind kind, Vec bl, Vec bu, Vec start,
+                   bool deriv_check = true) {
+    g_calls = 0;
+    BoundRun r;
+    r.x = start;
+    r.g.assign(start.size(), 0.0);
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    o.deriv_check = deriv_check ? TRUE : FALSE;
+    Zor_Comm comm{};
+    Recorder rec;
+    run(static_cast<Integer>(start.size()), fun, kind, bl.data(), bu.data(), r.x.data(), &r.f, r.g.data(), &o,
+        &comm, rec.fail());
+    r.code = rec.record().code;
+    e04xzc(&o, "all", nullptr);
+    return r;
+}
+
+// An infinite bound behaves as no bound on its side: the minimum inside
+// is found, never a point moved onto the infinite bound; the largest finite
+// bounds, tiny ones and bounds of 1e10 (the size the library writes for a
+// missing one) side by side.
+TEST(HostileBounds, InfiniteBoundsActAsAbsentOnTheirSide) {
+    double xmin[2];
+    quad_minimum(xmin);
+    struct Case {
+        const char *name;
+        double lo, hi;
+    } cases[] = {
+        {"both infinite", -kInf, kInf},     {"lower infinite", -kInf, 10},     {"upper infinite", -kSub, kInf},
+        {"largest finite", -kHuge, kHuge},  {"subnormal lower", -kSub, kHuge}, {"missing size", -1e10, 1e10},
+        {"lower infinite, huge upper", -kInf, kHuge},
+    };
+    const std::pair<const char *, BoundMinimiser> minimisers[] = {{"e04kbc", e04kbc}, {"e04jbc", e04jbc}};
+    for (const auto &[mname, run] : minimisers) {
+        for (const Case &c : cases) {
+            for (const Vec &start : {Vec{0, 0}, Vec{-3, 5}}) {
+                for (const Zor_BoundKind kind : {Zor_BoundsGiven, Zor_BoundsCommon}) {
+                    SCOPED_TRACE(std::string(mname) + " " + c.name + " start " + std::to_string(start[0]) +
+                                 (kind == Zor_BoundsCommon ? " common" : " given"));
+                    const BoundRun r = bound_run(run, quad_objective, kind, {c.lo, c.lo}, {c.hi, c.hi}, start);
+                    EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_COND_MIN || r.code == ZW_LOCAL_SEARCH)
+                        << r.code;
+                    EXPECT_NEAR(r.x[0], xmin[0], 1e-4);
+                    EXPECT_NEAR(r.x[1], xmin[1], 1e-4);
+                    EXPECT_NEAR(r.f, quad_value(xmin), 1e-8);
+                }
+            }
+        }
+    }
+}
+
+// One variable, e^x - 2x (minimum at ln 2), so that the local search may
+// try the far side: an infinite bound there is never stepped to.
+void one_var_objective(Integer, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    if (spent(comm)) return;
+    *objf = std::exp(x[0]) - 2 * x[0];
+    if (comm->flag == 2) g[0] = std::exp(x[0]) - 2;
+}
+
+TEST(HostileBounds, OneVariableWithInfiniteBounds) {
+    const double lo[] = {-kInf, -kHuge, -kInf, -1e10};
+    const double hi[] = {kInf, kHuge, 5, kInf};
+    const std::pair<const char *, BoundMinimiser> minimisers[] = {{"e04kbc", e04kbc}, {"e04jbc", e04jbc}};
+    for (const auto &[mname, run] : minimisers) {
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(std::string(mname) + " case " + std::to_string(k));
+            const BoundRun r = bound_run(run, one_var_objective, Zor_BoundsGiven, {lo[k]}, {hi[k]}, {3.0});
+            EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_COND_MIN || r.code == ZW_LOCAL_SEARCH) << r.code;
+            EXPECT_NEAR(r.x[0], std::log(2.0), 1e-4);
+        }
+    }
+}
+
+// A flat objective of one variable: the local search widens its probe
+// step and may turn to the other side; with infinite room there the step
+// stays finite.
+void flat_objective(Integer n, const double[], double *objf, double g[], Zor_Comm *comm) {
+    if (spent(comm)) return;
+    *objf = 1.0;
+    if (comm->flag == 2)
+        for (Integer i = 0; i < n; ++i) g[i] = 0.0;
+}
+
+TEST(HostileBounds, FlatObjectiveWithInfiniteRoom) {
+    const double lo[] = {-kInf, -kHuge, 0, -kInf};
+    const double hi[] = {kInf, kHuge, kInf, 0};
+    const std::pair<const char *, BoundMinimiser> minimisers[] = {{"e04kbc", e04kbc}, {"e04jbc", e04jbc}};
+    for (const auto &[mname, run] : minimisers) {
+        for (int k = 0; k < 4; ++k) {
+            SCOPED_TRACE(std::string(mname) + " case " + std::to_string(k));
+            const BoundRun r = bound_run(run, flat_objective, Zor_BoundsGiven, {lo[k]}, {hi[k]}, {0.5 - k % 2});
+            EXPECT_NE(r.code, -77);
+            EXPECT_TRUE(std::isfinite(r.x[0])) << r.x[0];
+            EXPECT_EQ(r.f, 1.0);
+        }
+    }
+}
+
+// A warm start from the arrays of a run with infinite bounds keeps the
+// point: the state words fit x and the bounds.
+TEST(HostileBounds, WarmStartWithInfiniteBounds) {
+    double xmin[2];
+    quad_minimum(xmin);
+    Vec bl{-kInf, -kInf}, bu{kInf, 10}, x{0, 0}, g(2);
+    double f = 0.0;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    Recorder rec;
+    g_calls = 0;
+    e04kbc(2, quad_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+    ASSERT_EQ(rec.record().code, ZE_NOERROR);
+    for (const Zor_InitState start : {Zor_Init_All, Zor_Init_H_S}) {
+        o.init_state = start;
+        Recorder warm;
+        g_calls = 0;
+        e04kbc(2, quad_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr,
+               warm.fail());
+        EXPECT_TRUE(warm.record().code == ZE_NOERROR || warm.record().code == ZW_COND_MIN) << warm.record().code;
+        EXPECT_NEAR(x[0], xmin[0], 1e-4);
+        EXPECT_NEAR(x[1], xmin[1], 1e-4);
+        EXPECT_GE(o.state[0], 1);
+        EXPECT_GE(o.state[1], 1);
+    }
+    e04xzc(&o, "all", nullptr);
+}
+
+// The free-set test at the start holds a variable on its bound only within
+// sqrt(eps)(|b| + 1) of a finite bound: infinite bounds free it.
+TEST(HostileBounds, FreeSetTestNeverHoldsAtAnInfiniteBound) {
+    const double rteps = std::sqrt(x02ajc());
+    struct Case {
+        double x, bl, bu;
+        Integer state;
+        double x_out;
+    } cases[] = {
+        {5, -kInf, kInf, 1, 5},  {-1e300, -kInf, kInf, 1, -1e300}, {5, -kInf, 5, -1, 5},
+        {5, 5, kInf, -2, 5},     {0, -kHuge, kHuge, 1, 0},         {kHuge, -kInf, kHuge, -1, kHuge},
+        {kSub, 0, kInf, -2, 0},
+    };
+    for (const Case &c : cases) {
+        double x = c.x;
+        Integer nfree = -1, nequal = -1, state = 99;
+        e04lby(1, rteps, &x, &c.bl, &c.bu, &nfree, &state, &nequal);
+        EXPECT_EQ(state, c.state) << c.x << " in [" << c.bl << ", " << c.bu << "]";
+        EXPECT_EQ(x, c.x_out) << c.x << " in [" << c.bl << ", " << c.bu << "]";
+        EXPECT_EQ(nequal, 0);
+    }
+}
+
+// ---- objectives that turn non-finite: never a success with such a value.
+
+struct Turn {
+    double value = kInf;
+    int after = 0;  // calls with the ordinary function before the turn
+};
+Turn g_turn;
+
+void turning_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    if (spent(comm)) return;
+    double s = 0.0;
+    for (Integer i = 0; i < n; ++i) s += (x[i] - i - 1) * (x[i] - i - 1);
+    *objf = g_calls > g_turn.after ? g_turn.value : s;
+    if (comm->flag == 2)
+        for (Integer i = 0; i < n; ++i) g[i] = 2 * (x[i] - i - 1);
+}
+
+bool finite_success(Integer code, double f) { return code != ZE_NOERROR || std::isfinite(f); }
+
+TEST(HostileObjective, NonFiniteValuesNeverEndInSuccess) {
+    zor::test::WorkInTempDir here;  // the conjugate-gradient minimiser writes its listing file
+    const Turn turns[] = {{kInf, 0}, {-kInf, 0}, {kNan, 0}, {kInf, 3}, {-kInf, 3}, {kNan, 3}, {-kInf, 12},
+                          {kInf, 12}, {kNan, 12}};
+    for (const Turn &t : turns) {
+        for (const bool check : {true, false}) {
+            g_turn = t;
+            SCOPED_TRACE("value " + std::to_string(t.value) + " after " + std::to_string(t.after) +
+                         (check ? " checked" : " unchecked"));
+            const BoundRun k = bound_run(e04kbc, turning_objective, Zor_BoundsGiven, {-10, -10}, {10, 10},
+                                         {0, 0}, check);
+            EXPECT_TRUE(finite_success(k.code, k.f)) << "e04kbc objf " << k.f;
+            EXPECT_NE(k.code, -77) << "e04kbc ran out of its budget";
+            const BoundRun j = bound_run(e04jbc, turning_objective, Zor_BoundsNone, {0, 0}, {0, 0}, {0, 0});
+            EXPECT_TRUE(finite_success(j.code, j.f)) << "e04jbc objf " << j.f;
+            EXPECT_NE(j.code, -77) << "e04jbc ran out of its budget";
+
+            g_calls = 0;
+            Vec x{0, 0}, g(2);
+            double f = 0.0;
+            Zor_E04_Options o;
+            e04xxc(&o);
+            o.print_level = Zor_NoPrint;
+            o.list = FALSE;
+            o.verify_grad = check ? Zor_SimpleCheck : Zor_NoCheck;
+            Zor_Comm comm{};
+            Recorder rec;
+            e04dgc(2, turning_objective, x.data(), &f, g.data(), &o, &comm, rec.fail());
+            EXPECT_TRUE(finite_success(rec.record().code, f)) << "e04dgc objf " << f;
+            EXPECT_NE(rec.record().code, -77) << "e04dgc ran out of its budget";
+            e04xzc(&o, "all", nullptr);
+        }
+    }
+}
+
+// ---- the derivative checks: a NaN (or infinite) value or derivative fails
+// the check with ZE_DERIV_ERRORS; subnormal and huge but consistent values
+// pass.
+
+struct Spoilt {
+    int element = -1;  // gradient element replaced, -1 none
+    double g_value = 0.0;
+    double f_value = 0.0;  // replaces f when f_spoilt
+    bool f_spoilt = false;
+    double scale = 1.0;  // f scaled (with its gradient)
+};
+Spoilt g_spoil;
+
+void spoilt_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    double s = 0.0;
+    for (Integer i = 0; i < n; ++i) s += (i + 1) * x[i] * x[i];
+    *objf = g_spoil.f_spoilt ? g_spoil.f_value : g_spoil.scale * s;
+    if (comm->flag == 2) {
+        for (Integer i = 0; i < n; ++i) g[i] = g_spoil.scale * 2 * (i + 1) * x[i];
+        if (g_spoil.element >= 0) g[g_spoil.element] = g_spoil.g_value;
+    }
+}
+
+struct CheckCase {
+    const char *name;
+    Spoilt spoil;
+    Integer code;
+};
+
+std::vector<CheckCase> gradient_cases() {
+    return {
+        {"exact", {}, ZE_NOERROR},
+        {"NaN g0", {0, kNan}, ZE_DERIV_ERRORS},
+        {"NaN g2", {2, kNan}, ZE_DERIV_ERRORS},
+        {"+Inf g1", {1, kInf}, ZE_DERIV_ERRORS},
+        {"-Inf g1", {1, -kInf}, ZE_DERIV_ERRORS},
+        {"NaN f", {-1, 0, kNan, true}, ZE_DERIV_ERRORS},
+        {"+Inf f", {-1, 0, kInf, true}, ZE_DERIV_ERRORS},
+        {"-Inf f", {-1, 0, -kInf, true}, ZE_DERIV_ERRORS},
+        {"subnormal scale", {-1, 0, 0, false, 1e-310}, ZE_NOERROR},
+        {"huge g0", {0, 1e300}, ZE_DERIV_ERRORS},
+    };
+}
+
+TEST(HostileDerivativeChecks, GradientCheckAtAPoint) {
+    for (const CheckCase &c : gradient_cases()) {
+        g_spoil = c.spoil;
+        Vec x{0.3, -0.8, 1.1}, g(3);
+        double f = 0.0;
+        Recorder rec;
+        e04hcc(3, spoilt_objective, x.data(), &f, g.data(), nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, c.code) << c.name;
+    }
+    // The minimiser's own check at the start ends the run with the same code.
+    for (const CheckCase &c : gradient_cases()) {
+        g_spoil = c.spoil;
+        g_calls = 0;
+        const BoundRun r = bound_run(e04kbc, [](Integer n, const double x[], double *f, double g[], Zor_Comm *comm) {
+            if (!spent(comm)) spoilt_objective(n, x, f, g, comm);
+        }, Zor_BoundsNone, {0, 0, 0}, {0, 0, 0}, {0.3, -0.8, 1.1});
+        if (c.code == ZE_DERIV_ERRORS) EXPECT_EQ(r.code, ZE_DERIV_ERRORS) << "e04kbc " << c.name;
+    }
+}
+
+TEST(HostileDerivativeChecks, ConjugateGradientObjectiveCheck) {
+    zor::test::WorkInTempDir here;
+    for (const CheckCase &c : gradient_cases()) {
+        g_spoil = c.spoil;
+        Vec x{0.3, -0.8, 1.1}, g(3);
+        double f = 0.0;
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        o.max_iter = 0;
+        Zor_Comm comm{};
+        Recorder rec;
+        e04dgc(3, spoilt_objective, x.data(), &f, g.data(), &o, &comm, rec.fail());
+        const Integer code = rec.record().code;
+        if (c.code == ZE_DERIV_ERRORS)
+            EXPECT_EQ(code, ZE_DERIV_ERRORS) << c.name;
+        else
+            EXPECT_NE(code, ZE_DERIV_ERRORS) << c.name;
+        // Element by element too.
+        o.verify_grad = Zor_CheckObj;
+        o.obj_check_start = 1;
+        o.obj_check_stop = 3;
+        Recorder rec2;
+        x = {0.3, -0.8, 1.1};
+        e04dgc(3, spoilt_objective, x.data(), &f, g.data(), &o, &comm, rec2.fail());
+        if (c.code == ZE_DERIV_ERRORS && c.spoil.element >= 0)
+            EXPECT_EQ(rec2.record().code, ZE_DERIV_ERRORS) << c.name << " element by element";
+        else if (c.code == ZE_NOERROR)
+            EXPECT_NE(rec2.record().code, ZE_DERIV_ERRORS) << c.name << " element by element";
+        e04xzc(&o, "all", nullptr);
+    }
+}
+
+// Residuals r_i = (i + 1) x_i - 1 + x0 x1 (m = 4, n = 3), the Jacobian exact.
+struct LsqSpoil {
+    int jac_row = -1, jac_col = 0;
+    double jac_value = 0.0;
+    int res_row = -1;
+    double res_value = 0.0;
+    int nan_after = -1;  // residuals turn bad after this many calls (-1 never)
+    double bad = std::nan("");
+};
+LsqSpoil g_lsq;
+
+void lsq_residuals(Integer m, Integer, const double x[], double fvec[], double fjac[], Integer tdj,
+                   Zor_Comm *comm) {
+    if (spent(comm)) return;
+    for (Integer i = 0; i < m; ++i) {
+        const Integer k = i % 3;
+        fvec[i] = (i + 1) * x[k] - 1 + x[0] * x[1];
+        if (fjac != nullptr && comm->flag == 2) {
+            for (Integer j = 0; j < 3; ++j) fjac[i * tdj + j] = 0.0;
+            fjac[i * tdj + k] += i + 1;
+            fjac[i * tdj + 0] += x[1];
+            fjac[i * tdj + 1] += x[0];
+        }
+    }
+    if (g_lsq.res_row >= 0) fvec[g_lsq.res_row] = g_lsq.res_value;
+    if (g_lsq.jac_row >= 0 && comm->flag == 2) fjac[g_lsq.jac_row * tdj + g_lsq.jac_col] = g_lsq.jac_value;
+    if (g_lsq.nan_after >= 0 && g_calls > g_lsq.nan_after)
+        for (Integer i = 0; i < m; ++i) fvec[i] = g_lsq.bad;
+}
+
+TEST(HostileDerivativeChecks, JacobianCheck) {
+    const struct {
+        const char *name;
+        LsqSpoil spoil;
+        Integer code;
+    } cases[] = {
+        {"exact", {}, ZE_NOERROR},
+        {"NaN J(0, 0)", {0, 0, kNan}, ZE_DERIV_ERRORS},
+        {"NaN J(3, 2)", {3, 2, kNan}, ZE_DERIV_ERRORS},
+        {"+Inf J(1, 1)", {1, 1, kInf}, ZE_DERIV_ERRORS},
+        {"-Inf J(2, 0)", {2, 0, -kInf}, ZE_DERIV_ERRORS},
+        {"NaN residual", {-1, 0, 0, 2, kNan}, ZE_DERIV_ERRORS},
+        {"+Inf residual", {-1, 0, 0, 1, kInf}, ZE_DERIV_ERRORS},
+        {"huge J(0, 1)", {0, 1, 1e300}, ZE_DERIV_ERRORS},
+        {"subnormal J entry where 0 holds", {0, 2, kSub}, ZE_NOERROR},
+    };
+    for (const auto &c : cases) {
+        g_lsq = c.spoil;
+        g_calls = 0;
+        Vec x{0.4, -0.7, 1.3}, fvec(4), fjac(12);
+        Recorder rec;
+        e04yac(4, 3, lsq_residuals, x.data(), fvec.data(), fjac.data(), 3, nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, c.code) << c.name;
+    }
+}
+
+// ---- least squares with residuals that turn NaN: both minimisers end, in
+// bounded time, with a failure code. A run is made in a child process under
+// an alarm so that a run that never returns fails the test instead of
+// hanging it.
+
+// Runs fn in a child process; the child's exit status carries fn's code
+// (0..250), 255 on a time-out.
+int bounded(int (*fn)(), unsigned seconds) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        alarm(seconds);
+        _exit(fn());
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 255;
+}
+
+int lsq_code(bool with_jacobian, bool deriv_check) {
+    Vec x{0.4, -0.7, 1.3}, fvec(4), fjac(12);
+    double fsumsq = 0.0;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    o.deriv_check = deriv_check ? TRUE : FALSE;
+    Zor_Comm comm{};
+    Recorder rec;
+    g_calls = 0;
+    if (with_jacobian)
+        e04gbc(4, 3, lsq_residuals, x.data(), &fsumsq, fvec.data(), fjac.data(), 3, &o, &comm, rec.fail());
+    else
+        e04fcc(4, 3, [](Integer m, Integer n, const double x[], double fvec[], Zor_Comm *comm) {
+            lsq_residuals(m, n, x, fvec, nullptr, 3, comm);
+        }, x.data(), &fsumsq, fvec.data(), fjac.data(), 3, &o, &comm, rec.fail());
+    e04xzc(&o, "all", nullptr);
+    const Integer code = rec.record().code;
+    if (code == ZE_NOERROR) return 1;  // a success
+    if (comm.flag == -77) return 2;    // the budget ran out
+    return 0;
+}
+
+TEST(HostileLeastSquares, NonFiniteResidualsEndWithAFailure) {
+    for (const double bad : {kNan, kInf, -kInf}) {
+        for (const int after : {0, 1, 2, 3, 4, 5, 6, 9, 14}) {
+            for (const bool jac : {true, false}) {
+                for (const bool check : {true, false}) {
+                    g_lsq = LsqSpoil{};
+                    g_lsq.nan_after = after;
+                    g_lsq.bad = bad;
+                    static bool s_jac, s_check;
+                    s_jac = jac;
+                    s_check = check;
+                    const int r = bounded([] { return lsq_code(s_jac, s_check); }, 20);
+                    EXPECT_EQ(r, 0) << (jac ? "e04gbc" : "e04fcc") << (check ? " checked" : "") << " residuals "
+                                    << bad << " after " << after
+                                    << " calls (1 success, 2 budget spent, 255 no return)";
+                }
+            }
+        }
+    }
+}
+
+// ---- constraint rows with non-finite coefficients are refused as bad
+// constraint data, nothing computed.
+
+TEST(HostileConstraints, NonFiniteCoefficientsRefused) {
+    const double bad[] = {kNan, kInf, -kInf};
+    for (const double v : bad) {
+        for (int pos = 0; pos < 4; ++pos) {
+            // x0 + x1 >= 1, x0 - x1 <= 2 with one coefficient spoilt.
+            double a[4] = {1, 1, 1, -1};
+            a[pos] = v;
+            double bl[4] = {-10, -10, 1, -1e25}, bu[4] = {10, 10, 1e25, 2}, c[2] = {1, 2}, x[2] = {0, 0}, f = 0;
+            zor::test::SolverOptions lp;
+            ZorError fail = zor::test::quiet_error();
+            e04mfc(2, 2, a, 2, bl, bu, c, x, &f, &lp.o, nullptr, &fail);
+            EXPECT_EQ(fail.code, ZE_BOUND_LCON) << "e04mfc a[" << pos << "] = " << v;
+            EXPECT_EQ(x[0], 0.0);
+            double h[4] = {2, 0, 0, 2};
+            zor::test::SolverOptions qp;
+            ZorError fail2 = zor::test::quiet_error();
+            e04nfc(2, 2, a, 2, bl, bu, c, h, 2, nullptr, x, &f, &qp.o, nullptr, &fail2);
+            EXPECT_EQ(fail2.code, ZE_BOUND_LCON) << "e04nfc a[" << pos << "] = " << v;
+            EXPECT_EQ(x[0], 0.0);
+        }
+    }
+    // Subnormal and huge finite coefficients are ordinary data.
+    for (const double v : {kSub, 1e300}) {
+        double a[4] = {1, 1, 1, v};
+        double bl[4] = {-10, -10, 1, -1e25}, bu[4] = {10, 10, 1e25, 2}, c[2] = {1, 2}, x[2] = {0, 0}, f = 0;
+        zor::test::SolverOptions lp;
+        ZorError fail = zor::test::quiet_error();
+        e04mfc(2, 2, a, 2, bl, bu, c, x, &f, &lp.o, nullptr, &fail);
+        EXPECT_NE(fail.code, ZE_BOUND_LCON) << v;
+    }
+}
+
+// ---- the covariance of a fit with a NaN sum of squares.
+
+TEST(HostileCovariance, NonFiniteSumOfSquaresIsNotASuccess) {
+    // A fit to leave the singular values in the record.
+    Vec x{0.4, -0.7, 1.3}, fvec(4), fjac(12);
+    double fsumsq = 0.0;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    g_lsq = LsqSpoil{};
+    g_calls = 0;
+    ZorError fit = zor::test::quiet_error();
+    e04fcc(4, 3, [](Integer m, Integer n, const double x[], double fvec[], Zor_Comm *comm) {
+        lsq_residuals(m, n, x, fvec, nullptr, 3, comm);
+    }, x.data(), &fsumsq, fvec.data(), fjac.data(), 3, &o, nullptr, &fit);
+    ASSERT_TRUE(fit.code == ZE_NOERROR || fit.code == ZW_COND_MIN) << fit.code;
+    const Vec v_before(o.v, o.v + 9);
+    for (const double s : {kNan, kInf}) {
+        for (const Integer job : {-1, 0, 2}) {
+            Vec cj(3, 12345.0);
+            Recorder rec;
+            e04ycc(job, 4, 3, s, cj.data(), &o, rec.fail());
+            EXPECT_NE(rec.record().code, ZE_NOERROR) << "fsumsq " << s << " job " << job;
+            if (std::isnan(s)) {
+                EXPECT_EQ(rec.record().code, ZE_REAL_ARG_LT) << "job " << job;
+                for (int k = 0; k < 3; ++k) EXPECT_EQ(cj[k], 12345.0);
+            } else {
+                EXPECT_EQ(rec.record().code, ZE_C_OVERFLOW) << "job " << job;
+            }
+            if (job == -1) std::copy(v_before.begin(), v_before.end(), o.v);
+        }
+    }
+    // Subnormal and huge sums are ordinary: success (or the rank warning).
+    for (const double s : {kSub, 1e300}) {
+        Vec cj(3);
+        Recorder rec;
+        e04ycc(0, 4, 3, s, cj.data(), &o, rec.fail());
+        EXPECT_TRUE(rec.record().code == ZE_NOERROR || rec.record().code == ZW_LIN_DEPEND) << s;
+        for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isfinite(cj[k])) << s;
+    }
+    e04xzc(&o, "all", nullptr);
+}
+
+}  // namespace
