@@ -105,6 +105,11 @@ ZOR_API void e02bac(Integer m, const double x[], const double y[], const double 
  *   ZE_INT_ARG_LT                spline->n < 8 ("spline.n"); s is not written.
  *   ZE_ABSCI_OUTSIDE_KNOT_INTVL  x outside [lamda[3], lamda[n-4]] (or NaN);
  *                                *s is set to 0.0. *
+ * Scale. The value does not depend on the scale of the abscissa: on a knot
+ * interval shorter than 2^-256, or with the six knots around it spanning
+ * more than 2^256, the knots and x are scaled by a power of two first, so
+ * subnormal, huge and whole-range intervals give the value as on unit ones.
+ *
  * Accuracy: within 1e-15 relative (absolute below 1) of the polynomial
  * pieces of the same spline on the test splines.
  */
@@ -139,6 +144,13 @@ ZOR_API void e02bbc(double x, double *s, const Zor_Spline *spline, ZorError *fai
  *                                neither value ("derivs").
  *   ZE_SPLINE_RANGE_INVALID      lamda[n-4] <= lamda[3].
  *   ZE_ABSCI_OUTSIDE_KNOT_INTVL  x outside [lamda[3], lamda[n-4]] (or NaN).
+ *
+ * Scale. As in e02bbc, a knot interval shorter than 2^-256 or six knots
+ * spanning more than 2^256 are evaluated on knots scaled by a power of two,
+ * the derivative of order i scaled back by the i-th power: the value is as
+ * on unit intervals, and a derivative whose true value lies beyond the
+ * double range comes back as the infinity of its sign (or as 0 below it),
+ * never as a NaN from finite data.
  *
  * Accuracy: the value and each derivative within 2e-15 relative (absolute
  * below 1) of the polynomial pieces of the same spline on the test splines,
