@@ -52,6 +52,36 @@ bool schoenberg_whitney_hold(const double *lamda, std::ptrdiff_t n, const double
     return true;
 }
 
+// The spans between which the fit forms its B-spline values directly: with
+// every positive knot spacing at least kFitTiny and the whole range at most
+// kFitHuge, the products of reciprocal spacings stay far from overflow and
+// underflow.
+const double kFitTiny = std::ldexp(1.0, -200);
+const double kFitHuge = std::ldexp(1.0, 200);
+
+// Exponent of the ilogb kind for finite non-zero v, 0 for anything else.
+int exponent_of(double v) { return std::isfinite(v) && v != 0.0 ? std::ilogb(v) : 0; }
+
+// The power of two e by which the abscissae and knots are scaled for the
+// fit, or 0 when the knots lamda[0..n-1] (end knots included) need no
+// scaling. The B-spline values do not depend on the scale of the abscissa,
+// so 2^e brings the range to [1, 2); where neither form overflows or
+// underflows the scaled fit gives the bits of the plain one.
+int fit_scale(const double *lamda, std::ptrdiff_t n) {
+    const double span = lamda[n - 1] - lamda[0];
+    double hmin = span;
+    for (std::ptrdiff_t i = 0; i + 1 < n; ++i) {
+        const double h = lamda[i + 1] - lamda[i];
+        if (h > 0.0 && h < hmin) hmin = h;
+    }
+    if (span <= kFitHuge && hmin >= kFitTiny) return 0;
+    // A range past the largest double is measured by its half; an infinite
+    // end knot has no scale (the fit then fails its finiteness check).
+    if (std::isfinite(span)) return -exponent_of(span);
+    const double half = lamda[n - 1] / 2 - lamda[0] / 2;
+    return std::isfinite(half) ? -(exponent_of(half) + 1) : 0;
+}
+
 }  // namespace
 
 extern "C" ZOR_API void e02bac(Integer m, const double x[], const double y[], const double weights[],
@@ -147,6 +177,26 @@ extern "C" ZOR_API void e02bac(Integer m, const double x[], const double y[], co
         return;
     }
 
+    // Abscissae and knots at the ends of the range are fitted at unit
+    // scale (see fit_scale); the record keeps the caller's knots.
+    const double *xf = x;
+    const double *kf = lamda;
+    const int scale = fit_scale(lamda, n);
+    zor::Scratch<double> scaled_x, scaled_knots;
+    if (scale != 0) {
+        scaled_x.take(static_cast<std::size_t>(mm));
+        if (scaled_x.ok()) scaled_knots.take(static_cast<std::size_t>(n));
+        if (!scaled_x.ok() || !scaled_knots.ok()) {
+            failed();
+            zor::report(fail, kName, ZE_ALLOC_FAIL);
+            return;
+        }
+        for (std::ptrdiff_t r = 0; r < mm; ++r) scaled_x[r] = std::ldexp(x[r], scale);
+        for (std::ptrdiff_t i = 0; i < n; ++i) scaled_knots[i] = std::ldexp(lamda[i], scale);
+        xf = scaled_x.data();
+        kf = scaled_knots.data();
+    }
+
     double *c = coef.data();
     double *R = band.data();
     for (std::size_t i = 0; i < band_size; ++i) R[i] = 0.0;
@@ -157,14 +207,14 @@ extern "C" ZOR_API void e02bac(Integer m, const double x[], const double y[], co
     double k0 = 0, k1 = 0, k2 = 0, k3 = 0, k4 = 0, k5 = 0;
     double r1 = 0, r2 = 0, r3 = 0, r4 = 0, r5 = 0, r6 = 0;
     for (std::ptrdiff_t r = 0; r < mm; ++r) {
-        const double xr = x[r];
+        const double xr = xf[r];
         // x does not decrease, so the interval only moves forwards; a point
         // on an interior knot goes to the interval the knot begins, and
-        // x[m-1] = lamda[n-4] stays in the last interval.
-        while (lamda[L + 3] <= xr && L <= n - 8) ++L;
+        // x[m-1] = kf[n-4] stays in the last interval.
+        while (kf[L + 3] <= xr && L <= n - 8) ++L;
         if (L != last_L) {
-            k0 = lamda[L], k1 = lamda[L + 1], k2 = lamda[L + 2];
-            k3 = lamda[L + 3], k4 = lamda[L + 4], k5 = lamda[L + 5];
+            k0 = kf[L], k1 = kf[L + 1], k2 = kf[L + 2];
+            k3 = kf[L + 3], k4 = kf[L + 4], k5 = kf[L + 5];
             r1 = 1.0 / (k3 - k0), r2 = 1.0 / (k4 - k1), r3 = 1.0 / (k5 - k2);
             r4 = 1.0 / (k3 - k1), r5 = 1.0 / (k4 - k2), r6 = 1.0 / (k3 - k2);
             last_L = L;
@@ -223,6 +273,22 @@ extern "C" ZOR_API void e02bac(Integer m, const double x[], const double y[], co
         double s = 0.0;
         for (std::ptrdiff_t k = 1; k <= kmax; ++k) s += Rj[k] * c[j + k];
         c[j] = (c[j] - s) / Rj[0];
+    }
+
+    // Finite data whose coefficients are not finite (an infinite abscissa,
+    // spacings too small against the range even at unit scale, values near
+    // the overflow threshold) have no fit in floating point.
+    bool finite = true;
+    for (std::ptrdiff_t j = 0; j <= n - 5 && finite; ++j) finite = std::isfinite(c[j]);
+    if (!finite) {
+        bool data_finite = true;
+        for (std::ptrdiff_t r = 0; r < mm && data_finite; ++r)
+            data_finite = std::isfinite(y[r]) && std::isfinite(weights[r]);
+        if (data_finite) {
+            failed();
+            zor::report(fail, kName, ZE_SW_COND_FAIL);
+            return;
+        }
     }
 
     spline->c = coef.release();

@@ -54,12 +54,25 @@ extern "C" {
  *
  * - ZE_INT_ARG_LT: m < 4; the record is untouched.
  * - ZE_NOT_STRICTLY_INCREASING: x[r] <= x[r-1] (or NaN), the first such r;
- *                               the record is untouched.
+ *                               the record is untouched. Also an infinite
+ *                               x[0] or x[m-1] (the pair at that end is
+ *                               named; record untouched), and, after the
+ *                               fit, finite data whose coefficients are
+ *                               not finite in floating point (a spacing
+ *                               too small against the range even at unit
+ *                               scale, or values near the overflow
+ *                               threshold): the closest pair is named; n
+ *                               and lamda are set (the caller frees
+ *                               lamda) and c is null.
  * - ZE_ALLOC_FAIL: memory ran out. When the knot array could
  *                               not be had (or m+4 does not fit an
  *                               Integer), lamda is null and n is not set;
  *                               when the fit ran out, n and lamda are set
  *                               (the caller frees lamda) and c is null.
+ *
+ * Scale. The coefficients do not depend on the scale or origin of x:
+ * subnormal, huge and whole-range abscissae are fitted at unit scale (see
+ * e02bac) and give the coefficients of the unit range.
  *
  * Accuracy: on the test data the coefficients agree with an independent
  * interpolant to 1e-15 relative to the largest coefficient, 2e-14 for 15

@@ -77,10 +77,23 @@ enum {
  *   ZE_SW_COND_FAIL    the Schoenberg-Whitney conditions fail: the distinct
  *                      abscissae cannot be matched one to each B-spline
  *                      strictly inside its support, in increasing order; or
- *                      the factor has a zero diagonal element (rss written).
+ *                      the factor has a zero diagonal element (rss written);
+ *                      or y and the weights are finite but the coefficients
+ *                      are not (an infinite abscissa, spacings too small
+ *                      against the range even at unit scale, values near
+ *                      the overflow threshold; rss written).
  * From ZE_KNOTS_OUTSIDE_DATA_INTVL on, the end knots have been written into
  * lamda; after every failure from the first ZE_ALLOC_FAIL on, c is null (no
- * coefficient array is left to the caller). *
+ * coefficient array is left to the caller). A NaN or infinite ordinate or
+ * weight is carried into the coefficients (no code covers it).
+ *
+ * Scale. The B-splines do not depend on the scale of the abscissa: when a
+ * positive knot spacing (end knots included) is below 2^-200 or the range
+ * exceeds 2^200, the abscissae and knots are scaled by the power of two
+ * that brings the range to [1, 2) for the fit (the record keeps the
+ * caller's knots), so subnormal, huge and whole-range data give the
+ * coefficients and rss of the unit range.
+ *
  * Accuracy: on the test data (up to 54 points, ties and a double knot
  * included) the coefficients agree with an independent dense least-squares
  * solve to 3e-15 relative to the largest coefficient, and rss to 1e-14.

@@ -101,4 +101,158 @@ TEST(ExtremeScale, SplineEvaluationRefusesANaNPoint) {
     EXPECT_EQ(s[0], 7.0);
 }
 
+// ---------------------------------------------------------------------------
+// The interpolating spline (e01bac) and the least-squares fit (e02bac) on
+// abscissae spread evenly over a range: B-splines do not depend on the scale
+// or the origin of the abscissa, so the coefficients are those on the unit
+// range whatever the range.
+
+struct GridCase {
+    const char *what;
+    double first, last;
+};
+
+// m abscissae spread evenly from first to last (formed in long double).
+std::vector<double> grid(const GridCase &g, int m) {
+    std::vector<double> x(m);
+    const long double a = g.first, b = g.last;
+    for (int k = 0; k < m; ++k) x[k] = static_cast<double>(a + (b - a) * k / (m - 1));
+    x[m - 1] = g.last;
+    return x;
+}
+
+// The same abscissae mapped onto [0, 1] (in long double, whose wider
+// exponent holds every difference): the coefficients on x equal those on
+// these to rounding.
+std::vector<double> normalised(const std::vector<double> &x) {
+    std::vector<double> t(x.size());
+    const long double a = x.front(), range = static_cast<long double>(x.back()) - a;
+    for (std::size_t k = 0; k < x.size(); ++k) t[k] = static_cast<double>((x[k] - a) / range);
+    return t;
+}
+
+const GridCase kGrids[] = {
+    {"unit", 0.0, 1.0},
+    {"subnormal range 1e-320", 0.0, 1e-320},
+    {"subnormal range, exact steps", 0.0, 0x1p-1062},
+    {"tiny range 1e-200", 0.0, 1e-200},
+    {"tiny range 2^-600", 0.0, 0x1p-600},
+    {"huge range 1e300", 0.0, 1e300},
+    {"huge range 2^1020", 0.0, 0x1p1020},
+    {"huge offset, small range", 0x1p1000, 0x1p1000 + 0x1p998},
+    {"whole range", -DBL_MAX, DBL_MAX},
+};
+
+// A spline record whose arrays the library allocated.
+struct Owned {
+    Zor_Spline s{};
+    ~Owned() {
+        std::free(s.lamda);
+        std::free(s.c);
+    }
+};
+
+TEST(ExtremeScale, InterpolatingSplineCoefficientsDoNotDependOnTheScale) {
+    const double y[5] = {1.0, -2.0, 0.5, 3.0, 2.0};
+    for (const auto &g : kGrids) {
+        SCOPED_TRACE(g.what);
+        const std::vector<double> x = grid(g, 5);
+        const std::vector<double> t = normalised(x);
+        Owned unit, got;
+        ZorError err{};
+        e01bac(5, t.data(), y, &unit.s, &err);
+        ASSERT_EQ(err.code, 0);
+        e01bac(5, x.data(), y, &got.s, &err);
+        ASSERT_EQ(err.code, 0);
+        ASSERT_EQ(got.s.n, 9);
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(close_to(got.s.c[i], unit.s.c[i], 1e-12)) << "c " << i;
+        // The record holds the caller's abscissae as knots, unscaled.
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(got.s.lamda[i], x[0]);
+            EXPECT_EQ(got.s.lamda[5 + i], x[4]);
+        }
+        EXPECT_EQ(got.s.lamda[4], x[2]);
+    }
+}
+
+TEST(ExtremeScale, InterpolatingSplineRefusesWhatItCannotForm) {
+    const double y[5] = {1.0, -2.0, 0.5, 3.0, 2.0};
+    const double M = DBL_MAX;
+    struct Bad {
+        const char *what;
+        double x[5];
+    };
+    const Bad cases[] = {
+        {"NaN inside", {0, 1, kNaN, 3, 4}},
+        {"+Inf at the end", {0, 1, 2, 3, kInf}},
+        {"-Inf at the start", {-kInf, 1, 2, 3, 4}},
+        {"spacing lost against the range", {-M, 0, 0x1p-1074, 1, M}},
+    };
+    for (const auto &b : cases) {
+        SCOPED_TRACE(b.what);
+        Zor_Spline s{};
+        ZorError err{};
+        e01bac(5, b.x, y, &s, &err);
+        EXPECT_EQ(err.code, ZE_NOT_STRICTLY_INCREASING);
+        std::free(s.lamda);
+        std::free(s.c);
+    }
+}
+
+TEST(ExtremeScale, LeastSquaresSplineDoesNotDependOnTheScale) {
+    // Ten points, interior knots at 3 and 6 (in steps).
+    const double y[10] = {0.5, 1.5, 1.0, -0.5, 2.0, 2.5, 1.0, 0.0, -1.0, 0.25};
+    const double w[10] = {1, 2, 1, 1, 0.5, 1, 1, 3, 1, 1};
+    auto fit = [&](const std::vector<double> &x, std::vector<double> &lamda, std::vector<double> &c, double *rss,
+                   Integer *code) {
+        lamda.assign(10, 0.0);
+        lamda[4] = x[3];
+        lamda[5] = x[6];
+        Zor_Spline s{};
+        s.n = 10;
+        s.lamda = lamda.data();
+        ZorError err{};
+        e02bac(10, x.data(), y, w, rss, &s, &err);
+        *code = err.code;
+        c.assign(6, kNaN);
+        if (s.c) {
+            for (int i = 0; i < 6; ++i) c[i] = s.c[i];
+            std::free(s.c);
+        }
+    };
+    for (const auto &g : kGrids) {
+        SCOPED_TRACE(g.what);
+        const std::vector<double> x = grid(g, 10);
+        std::vector<double> lu, cu, l, c;
+        double rss_unit = kNaN, rss = kNaN;
+        Integer code = -1;
+        fit(normalised(x), lu, cu, &rss_unit, &code);
+        ASSERT_EQ(code, 0);
+        fit(x, l, c, &rss, &code);
+        ASSERT_EQ(code, 0);
+        for (int i = 0; i < 6; ++i) EXPECT_TRUE(close_to(c[i], cu[i], 1e-12)) << "c " << i;
+        EXPECT_TRUE(close_to(rss, rss_unit, 1e-12));
+        EXPECT_EQ(l[0], x[0]);
+        EXPECT_EQ(l[4], x[3]);
+        EXPECT_EQ(l[9], x[9]);
+    }
+}
+
+TEST(ExtremeScale, LeastSquaresSplineRefusesAnInfiniteAbscissa) {
+    const double x[6] = {0, 1, 2, 3, 4, kInf};
+    const double y[6] = {1, 2, 3, 4, 5, 6};
+    const double w[6] = {1, 1, 1, 1, 1, 1};
+    std::vector<double> lamda(9, 0.0);
+    lamda[4] = 2.5;
+    Zor_Spline s{};
+    s.n = 9;
+    s.lamda = lamda.data();
+    double rss = 0;
+    ZorError err{};
+    e02bac(6, x, y, w, &rss, &s, &err);
+    EXPECT_EQ(err.code, ZE_SW_COND_FAIL);
+    EXPECT_EQ(s.c, nullptr);
+    std::free(s.c);
+}
+
 }  // namespace
