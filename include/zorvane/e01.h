@@ -118,7 +118,15 @@ ZOR_API void e01bac(Integer m, const double x[], const double y[], Zor_Spline *s
  *
  * - ZE_INT_ARG_LT: n < 2
  * - ZE_NOT_MONOTONIC: x[r-1] < x[r] fails for the first such r, which the
- *                     text names with the two values
+ *                     text names with the two values; also an infinite
+ *                     x[0] or x[n-1], naming the pair at that end
+ *
+ * Scale. The estimates are ratios of interval lengths times the data's
+ * slopes, so any finite abscissae are accepted: where sums of lengths would
+ * overflow (abscissae of both signs near the largest double) the weights
+ * come from the lengths divided by 8, and an interval longer than the
+ * largest double takes its slope from halves. An estimate is infinite only
+ * where the data's own slope (f[k+1] - f[k]) / (x[k+1] - x[k]) overflows.
  *
  * Accuracy, measured against an independent implementation of the same
  * estimates over nine data sets (units u = 2^-52): inside, within 1.1 u

@@ -255,4 +255,69 @@ TEST(ExtremeScale, LeastSquaresSplineRefusesAnInfiniteAbscissa) {
     std::free(s.c);
 }
 
+// ---------------------------------------------------------------------------
+// The shape-preserving slopes (e01bec). Linear data f = a + b x give the
+// slope b everywhere (equal neighbouring slopes: the weighted harmonic mean
+// is b, the three-point end formula is b), whatever the spacing; data of
+// a ramp (-1, 0, 1, 2, 3) on x = (-M, 0, 1, 2, M) have the closed form
+// worked out beside the case.
+
+// The estimates of e01bec with its code.
+Integer slopes(const std::vector<double> &x, const std::vector<double> &f, std::vector<double> &d) {
+    d.assign(x.size(), kNaN);
+    ZorError err{};
+    e01bec(static_cast<Integer>(x.size()), x.data(), f.data(), d.data(), &err);
+    return err.code;
+}
+
+TEST(ExtremeScale, MonotoneSlopesOfLinearDataOnAnySpacing) {
+    struct LinearCase {
+        const char *what;
+        std::vector<double> x;
+        double slope;  // f = slope * x, each value formed exactly
+    };
+    const LinearCase cases[] = {
+        {"unit", {0, 1, 2, 3, 4}, 1.5},
+        {"subnormal, exact", {0, 0x1p-1070, 0x1p-1069, 0x3p-1070, 0x1p-1068}, 0x1p60},
+        {"uneven subnormal", {0, 0x1p-1070, 0x3p-1070, 0x4p-1070, 0x7p-1070}, 0x1p60},
+        {"huge", {0, 0x1p1020, 0x1p1021, 0x3p1020, 0x1p1022}, 0x1p-60},
+        {"whole range", {-DBL_MAX, -DBL_MAX / 2, 0, DBL_MAX / 2, DBL_MAX}, 0x1p-60},
+        {"whole range, uneven", {-DBL_MAX, -0x1p1000, 0, 0x1p1020, DBL_MAX}, 0x1p-60},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> f(c.x.size()), d;
+        for (std::size_t i = 0; i < f.size(); ++i) f[i] = c.slope * c.x[i];
+        ASSERT_EQ(slopes(c.x, f, d), 0);
+        for (std::size_t i = 0; i < d.size(); ++i) EXPECT_TRUE(close_to(d[i], c.slope, 1e-14)) << "d " << i;
+    }
+}
+
+TEST(ExtremeScale, MonotoneSlopesBesideTheLargestAbscissae) {
+    // x = (-M, 0, 1, 2, M), f = (-1, 0, 1, 2, 3): slopes 1/M, 1, 1, 1/(M-2).
+    // Inside at x = 0: weights (2M+1)/(3(M+1)) and (M+2)/(3(M+1)), so
+    // d = (1/M) / ((2/3)/M + 1/3) = 3/(M+2) to rounding, 3/M; at x = 1 the
+    // slope 1; at x = 2, 3/M likewise. The end formulas give about -1 against
+    // an end slope of 1/M: their sign disagrees and they are set to 0.
+    const double M = DBL_MAX;
+    std::vector<double> d;
+    ASSERT_EQ(slopes({-M, 0, 1, 2, M}, {-1, 0, 1, 2, 3}, d), 0);
+    const double want[5] = {0.0, 3.0 / M, 1.0, 3.0 / M, 0.0};
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(close_to(d[i], want[i], 1e-14)) << "d " << i;
+}
+
+TEST(ExtremeScale, MonotoneSlopesRefuseNaNAndInfiniteAbscissae) {
+    const std::vector<double> f = {0, 1, 2, 3, 4};
+    const std::vector<std::vector<double>> bad = {
+        {0, 1, kNaN, 3, 4},
+        {0, 1, 2, 3, kInf},
+        {-kInf, 1, 2, 3, 4},
+    };
+    for (const auto &x : bad) {
+        std::vector<double> d;
+        EXPECT_EQ(slopes(x, f, d), ZE_NOT_MONOTONIC);
+        EXPECT_TRUE(std::isnan(d[0]));  // untouched
+    }
+}
+
 }  // namespace
