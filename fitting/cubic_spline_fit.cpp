@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "fitting/abscissa_scale.h"
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "zorvane/e02.h"
@@ -50,36 +51,6 @@ bool schoenberg_whitney_hold(const double *lamda, std::ptrdiff_t n, const double
         }
     }
     return true;
-}
-
-// The spans between which the fit forms its B-spline values directly: with
-// every positive knot spacing at least kFitTiny and the whole range at most
-// kFitHuge, the products of reciprocal spacings stay far from overflow and
-// underflow.
-const double kFitTiny = std::ldexp(1.0, -200);
-const double kFitHuge = std::ldexp(1.0, 200);
-
-// Exponent of the ilogb kind for finite non-zero v, 0 for anything else.
-int exponent_of(double v) { return std::isfinite(v) && v != 0.0 ? std::ilogb(v) : 0; }
-
-// The power of two e by which the abscissae and knots are scaled for the
-// fit, or 0 when the knots lamda[0..n-1] (end knots included) need no
-// scaling. The B-spline values do not depend on the scale of the abscissa,
-// so 2^e brings the range to [1, 2); where neither form overflows or
-// underflows the scaled fit gives the bits of the plain one.
-int fit_scale(const double *lamda, std::ptrdiff_t n) {
-    const double span = lamda[n - 1] - lamda[0];
-    double hmin = span;
-    for (std::ptrdiff_t i = 0; i + 1 < n; ++i) {
-        const double h = lamda[i + 1] - lamda[i];
-        if (h > 0.0 && h < hmin) hmin = h;
-    }
-    if (span <= kFitHuge && hmin >= kFitTiny) return 0;
-    // A range past the largest double is measured by its half; an infinite
-    // end knot has no scale (the fit then fails its finiteness check).
-    if (std::isfinite(span)) return -exponent_of(span);
-    const double half = lamda[n - 1] / 2 - lamda[0] / 2;
-    return std::isfinite(half) ? -(exponent_of(half) + 1) : 0;
 }
 
 }  // namespace
@@ -178,10 +149,10 @@ extern "C" ZOR_API void e02bac(Integer m, const double x[], const double y[], co
     }
 
     // Abscissae and knots at the ends of the range are fitted at unit
-    // scale (see fit_scale); the record keeps the caller's knots.
+    // scale (see abscissa_scale.h); the record keeps the caller's knots.
     const double *xf = x;
     const double *kf = lamda;
-    const int scale = fit_scale(lamda, n);
+    const int scale = zor::fitting::unit_scale_exponent(lamda, n);
     zor::Scratch<double> scaled_x, scaled_knots;
     if (scale != 0) {
         scaled_x.take(static_cast<std::size_t>(mm));
@@ -191,8 +162,14 @@ extern "C" ZOR_API void e02bac(Integer m, const double x[], const double y[], co
             zor::report(fail, kName, ZE_ALLOC_FAIL);
             return;
         }
-        for (std::ptrdiff_t r = 0; r < mm; ++r) scaled_x[r] = std::ldexp(x[r], scale);
-        for (std::ptrdiff_t i = 0; i < n; ++i) scaled_knots[i] = std::ldexp(lamda[i], scale);
+        // Distinct values rounded together cannot be told apart at this
+        // scale: the B-splines cannot be formed.
+        if (zor::fitting::scale_into(x, mm, scale, scaled_x.data()) != 0 ||
+            zor::fitting::scale_into(lamda, n, scale, scaled_knots.data()) != 0) {
+            failed();
+            zor::report(fail, kName, ZE_SW_COND_FAIL);
+            return;
+        }
         xf = scaled_x.data();
         kf = scaled_knots.data();
     }

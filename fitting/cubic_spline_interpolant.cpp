@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fitting/abscissa_scale.h"
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "zorvane/e01.h"
@@ -75,9 +76,8 @@ extern "C" ZOR_API void e01bac(Integer m, const double x[], const double y[], Zo
         // point: a spacing too small against the range to be formed even
         // after scaling, or values near the overflow threshold. The closest
         // pair of abscissae is named.
-        std::ptrdiff_t r = 1;
-        for (std::ptrdiff_t i = 2; i < mm; ++i)
-            if (x[i] / 2 - x[i - 1] / 2 < x[r] / 2 - x[r - 1] / 2) r = i;
+        double relative;
+        const std::ptrdiff_t r = zor::fitting::closest_pair(x, mm, &relative);
         zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "x", "x", r - 1, x[r - 1], "x", r, x[r]);
         return;
     }

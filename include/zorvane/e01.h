@@ -827,8 +827,18 @@ ZOR_API void e01sby(double X, double Y, double x1, double x2, double x3, double 
  * @param fail    error record; code 0 on success (not cleared at entry).
  *                Codes, in this order: ZE_INT_ARG_LT (mx < 4, my < 4);
  *                ZE_NOT_STRICTLY_INCREASING (the first pair of x, then y,
- *                not increasing, NaN included); ZE_ALLOC_FAIL;
- *                ZE_DATA_ILL_CONDITIONED (a zero pivot in either sweep).
+ *                not increasing, NaN included; then an infinite end of x,
+ *                then of y, naming the pair at that end); ZE_ALLOC_FAIL;
+ *                ZE_DATA_ILL_CONDITIONED (a zero pivot in either sweep;
+ *                abscissae that round together when scaled (below); or
+ *                finite data whose coefficients are not finite).
+ *
+ * Scale. The coefficients do not depend on the scale of either direction:
+ * a direction whose positive spacings go below 2^-200 or whose range
+ * exceeds 2^200 is interpolated after scaling by the power of two that
+ * brings its range to [1, 2) (the record keeps the caller's knots), so
+ * subnormal, huge and whole-range grids give the coefficients of the unit
+ * grid.
  *
  * Accuracy: the data are reproduced to about 1e-13 relative on the tested
  * grids.

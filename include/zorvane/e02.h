@@ -545,8 +545,19 @@ ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
  *   ZE_SPLINE_COEFF_CONV  the smoothing-parameter iteration failed
  *                       (possibly s is too small);
  *   ZE_NO_ADDITIONAL_KNOTS  no interval could take another knot;
+ *   ZE_NOT_STRICTLY_INCREASING  the fit ended but the data are finite and
+ *                       its coefficients are not: the closest pair of
+ *                       the direction with the smaller spacing relative
+ *                       to its range is named;
  * after these the record, rss and the warm-start arrays hold the last fit,
  * usable for evaluation and for a warm start.
+ *
+ * Scale. Residuals do not depend on the scale of x or y, and the jumps of
+ * the smoothing criterion are taken relative to the knot range, so a
+ * direction whose positive spacings go below 2^-200 or whose range exceeds
+ * 2^200 is fitted after scaling by the power of two that brings its range
+ * to [1, 2); the record's knots are scaled for the call and back after it.
+ * Subnormal, huge and whole-range grids give the fit of the unit grid.
  */
 ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[], const double y[],
                     const double weights[], double s, Integer nest, double *rss,
@@ -746,7 +757,8 @@ ZOR_API void e02dcz(const Integer *start, const double x[], Integer mx, const do
  *   ZE_SF_D_K_CONS      s = 0 and nxest < mx+4, then s = 0 and
  *                       nyest < my+4.
  *   ZE_NOT_STRICTLY_INCREASING  x, then y, not strictly increasing (a NaN
- *                       included).
+ *                       included); then an infinite end of x, then of y
+ *                       (the pair at that end named).
  *   ZE_ALLOC_FAIL       (cold start) work, iwork, lamda, mu or c, in this
  *                       order, cannot be allocated (or its size is not
  *                       representable): those this call allocated are freed
@@ -763,14 +775,28 @@ ZOR_API void e02dcz(const Integer *start, const double x[], Integer mx, const do
  *                       cold start's arrays stay attached, the seven
  *                       warm-start values 0, nx = ny = 8 (the knots and
  *                       coefficients unset).
+ *   ZE_NOT_STRICTLY_INCREASING  (in that state) distinct abscissae of x,
+ *                       then y, that round together when scaled (see
+ *                       Scale below), the pair named.
  *   ZE_NUM_KNOTS_2D_GT_RECT  more knots are needed than nxest and nyest
  *                       allow;
  *   ZE_SPLINE_COEFF_CONV  the smoothing-parameter iteration failed
  *                       (possibly s is too small);
  *   ZE_NO_ADDITIONAL_KNOTS  no knot interval could take another knot (NaN
  *                       data, for one);
+ *   ZE_NOT_STRICTLY_INCREASING  the fit ended but the data are finite and
+ *                       its coefficients are not: the closest pair of
+ *                       the direction with the smaller spacing relative
+ *                       to its range is named;
  * after these the record, rss and the warm-start arrays hold the last fit,
  * usable for evaluation and for a warm start.
+ *
+ * Scale. Residuals do not depend on the scale of x or y, and the jumps of
+ * the smoothing criterion are taken relative to the knot range, so a
+ * direction whose positive spacings go below 2^-200 or whose range exceeds
+ * 2^200 is fitted after scaling by the power of two that brings its range
+ * to [1, 2); the record's knots are scaled for the call and back after it.
+ * Subnormal, huge and whole-range grids give the fit of the unit grid.
  *
  * Accuracy: knots equal to and coefficients within 1e-10 (relative to the
  * largest) of an independent implementation of the same method on the

@@ -320,4 +320,142 @@ TEST(ExtremeScale, MonotoneSlopesRefuseNaNAndInfiniteAbscissae) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// Bicubic interpolation on a grid (e01dac) and the smoothing grid fit with
+// s = 0 (e02dcc, the same interpolant) on grids spread over ranges of any
+// size, each direction its own: the coefficients are those of the grids
+// mapped onto [0, 1]. Smoothing with s > 0 is scale-free too (residuals and
+// the jumps relative to the knot range), so a warm start on a huge grid
+// matches the unit one as well.
+
+// The records of a bicubic fit; frees what the library attached.
+struct Surface {
+    Zor_2dSpline sp{};
+    Zor_Comm comm{};
+    double rss = kNaN;
+    ~Surface() {
+        std::free(sp.lamda);
+        std::free(sp.mu);
+        std::free(sp.c);
+        std::free(comm.work);
+        std::free(comm.iwork);
+    }
+};
+
+const Integer kMx = 6, kMy = 5;
+
+// Values on the kMx by kMy grid, f[kMy*i + j]: no polynomial, so every
+// coefficient matters.
+std::vector<double> surface_values() {
+    std::vector<double> f(kMx * kMy);
+    for (int i = 0; i < kMx; ++i)
+        for (int j = 0; j < kMy; ++j) f[kMy * i + j] = std::sin(1.0 + i * 0.7) * std::cos(0.3 * j * j) + 0.1 * i;
+    return f;
+}
+
+// c and want agree to rel relative to the largest |want|.
+void expect_coefficients(const double *c, const double *want, std::size_t n, double rel) {
+    double big = 0.0;
+    for (std::size_t i = 0; i < n; ++i) big = std::fmax(big, std::fabs(want[i]));
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_TRUE(std::fabs(c[i] - want[i]) <= rel * big) << "c " << i << ": " << c[i] << " vs " << want[i];
+}
+
+TEST(ExtremeScale, BicubicInterpolantDoesNotDependOnTheScale) {
+    const std::vector<double> f = surface_values();
+    for (const auto &gx : kGrids) {
+        for (const GridCase &gy : {kGrids[0], kGrids[2], kGrids[6]}) {
+            SCOPED_TRACE(std::string(gx.what) + " by " + gy.what);
+            const std::vector<double> x = grid(gx, kMx), y = grid(gy, kMy);
+            const std::vector<double> tx = normalised(x), ty = normalised(y);
+            Surface unit, got;
+            ZorError err{};
+            e01dac(kMx, kMy, tx.data(), ty.data(), f.data(), &unit.sp, &err);
+            ASSERT_EQ(err.code, 0);
+            e01dac(kMx, kMy, x.data(), y.data(), f.data(), &got.sp, &err);
+            ASSERT_EQ(err.code, 0);
+            expect_coefficients(got.sp.c, unit.sp.c, kMx * kMy, 1e-12);
+            EXPECT_EQ(got.sp.lamda[0], x[0]);
+            EXPECT_EQ(got.sp.lamda[4], x[2]);
+            EXPECT_EQ(got.sp.lamda[kMx + 3], x[kMx - 1]);
+            EXPECT_EQ(got.sp.mu[4], y[2]);
+
+            Surface sm;
+            e02dcc(Zor_Cold, kMx, x.data(), kMy, y.data(), f.data(), 0.0, kMx + 4, kMy + 4, &sm.rss, &sm.comm,
+                   &sm.sp, &err);
+            ASSERT_EQ(err.code, 0);
+            ASSERT_EQ(sm.sp.nx, kMx + 4);
+            ASSERT_EQ(sm.sp.ny, kMy + 4);
+            expect_coefficients(sm.sp.c, unit.sp.c, kMx * kMy, 1e-12);
+            EXPECT_EQ(sm.sp.lamda[4], x[2]);
+            EXPECT_EQ(sm.sp.mu[kMy + 3], y[kMy - 1]);
+        }
+    }
+}
+
+TEST(ExtremeScale, SmoothingGridFitWithWarmStartsDoesNotDependOnTheScale) {
+    const std::vector<double> f = surface_values();
+    const GridCase huge{"huge", -0x1p1000, 0x1p1001};
+    const GridCase tiny{"subnormal", 0.0, 0x1p-1060};
+    const std::vector<double> x = grid(huge, kMx), y = grid(tiny, kMy);
+    const std::vector<double> tx = normalised(x), ty = normalised(y);
+    Surface unit, got;
+    for (double s : {0.5, 0.05, 0.0}) {
+        SCOPED_TRACE(s);
+        const Zor_StartKind start = s == 0.5 ? Zor_Cold : Zor_Warm;
+        ZorError err{};
+        e02dcc(start, kMx, tx.data(), kMy, ty.data(), f.data(), s, kMx + 4, kMy + 4, &unit.rss, &unit.comm,
+               &unit.sp, &err);
+        ASSERT_EQ(err.code, 0);
+        e02dcc(start, kMx, x.data(), kMy, y.data(), f.data(), s, kMx + 4, kMy + 4, &got.rss, &got.comm,
+               &got.sp, &err);
+        ASSERT_EQ(err.code, 0);
+        ASSERT_EQ(got.sp.nx, unit.sp.nx);
+        ASSERT_EQ(got.sp.ny, unit.sp.ny);
+        expect_coefficients(got.sp.c, unit.sp.c, static_cast<std::size_t>((unit.sp.nx - 4) * (unit.sp.ny - 4)),
+                            1e-10);
+        EXPECT_NEAR(got.rss, unit.rss, 1e-12 + 1e-10 * unit.rss);
+        // Knots at grid lines: the caller's values, unscaled.
+        for (Integer i = 0; i < got.sp.nx; ++i) {
+            bool on_line = false;
+            for (double v : x) on_line = on_line || got.sp.lamda[i] == v;
+            EXPECT_TRUE(on_line) << "lamda " << i;
+        }
+        for (Integer j = 0; j < got.sp.ny; ++j) {
+            bool on_line = false;
+            for (double v : y) on_line = on_line || got.sp.mu[j] == v;
+            EXPECT_TRUE(on_line) << "mu " << j;
+        }
+    }
+}
+
+TEST(ExtremeScale, GridFitsRefuseWhatTheyCannotForm) {
+    const std::vector<double> f = surface_values();
+    const double M = DBL_MAX;
+    struct Bad {
+        const char *what;
+        std::vector<double> x, y;
+        Integer e01dac_code, e02dcc_code;
+    };
+    const std::vector<double> ux = {0, 1, 2, 3, 4, 5}, uy = {0, 1, 2, 3, 4};
+    const Bad cases[] = {
+        {"NaN abscissa", {0, 1, kNaN, 3, 4, 5}, uy, ZE_NOT_STRICTLY_INCREASING, ZE_NOT_STRICTLY_INCREASING},
+        {"+Inf abscissa", {0, 1, 2, 3, 4, kInf}, uy, ZE_NOT_STRICTLY_INCREASING, ZE_NOT_STRICTLY_INCREASING},
+        {"-Inf ordinate", ux, {-kInf, 1, 2, 3, 4}, ZE_NOT_STRICTLY_INCREASING, ZE_NOT_STRICTLY_INCREASING},
+        {"spacing lost against the range", {-M, -1, 0, 0x1p-1074, 1, M}, uy, ZE_DATA_ILL_CONDITIONED,
+         ZE_NOT_STRICTLY_INCREASING},
+    };
+    for (const auto &b : cases) {
+        SCOPED_TRACE(b.what);
+        Surface a, sm;
+        ZorError err{};
+        e01dac(kMx, kMy, b.x.data(), b.y.data(), f.data(), &a.sp, &err);
+        EXPECT_EQ(err.code, b.e01dac_code);
+        err = ZorError{};
+        e02dcc(Zor_Cold, kMx, b.x.data(), kMy, b.y.data(), f.data(), 0.0, kMx + 4, kMy + 4, &sm.rss, &sm.comm,
+               &sm.sp, &err);
+        EXPECT_EQ(err.code, b.e02dcc_code);
+    }
+}
+
 }  // namespace
