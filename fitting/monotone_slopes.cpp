@@ -137,6 +137,16 @@ extern "C" ZOR_API void e01bec(Integer n, const double x[], const double f[], do
         zor::report(fail, name, ZE_NOT_MONOTONIC, r, x[r - 1], x[r]);
         return;
     }
+    // Finite values whose slope over an interval overflows (abscissae too
+    // close for their data) give no finite estimates: the first such pair
+    // of abscissae is named, d left as it was.
+    for (Integer r = 1; r < n; ++r) {
+        if (std::isfinite(f[r - 1]) && std::isfinite(f[r]) &&
+            !std::isfinite(zor::fitting::interval_slope(x, f, r - 1, x[r] - x[r - 1]))) {
+            zor::report(fail, name, ZE_NOT_MONOTONIC, r, x[r - 1], x[r]);
+            return;
+        }
+    }
     zor::fitting::e01bec_slopes(n, x, f, d);
     zor::report_success(fail, name);
 }

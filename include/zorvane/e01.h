@@ -119,14 +119,16 @@ ZOR_API void e01bac(Integer m, const double x[], const double y[], Zor_Spline *s
  * - ZE_INT_ARG_LT: n < 2
  * - ZE_NOT_MONOTONIC: x[r-1] < x[r] fails for the first such r, which the
  *                     text names with the two values; also an infinite
- *                     x[0] or x[n-1], naming the pair at that end
+ *                     x[0] or x[n-1], naming the pair at that end; also
+ *                     finite values f[r-1], f[r] whose slope over
+ *                     [x[r-1], x[r]] overflows (abscissae too close for
+ *                     their data), the first such r
  *
  * Scale. The estimates are ratios of interval lengths times the data's
  * slopes, so any finite abscissae are accepted: where sums of lengths would
  * overflow (abscissae of both signs near the largest double) the weights
  * come from the lengths divided by 8, and an interval longer than the
- * largest double takes its slope from halves. An estimate is infinite only
- * where the data's own slope (f[k+1] - f[k]) / (x[k+1] - x[k]) overflows.
+ * largest double takes its slope from halves.
  *
  * Accuracy, measured against an independent implementation of the same
  * estimates over nine data sets (units u = 2^-52): inside, within 1.1 u
@@ -162,6 +164,12 @@ ZOR_API void e01bec(Integer n, const double x[], const double f[], double d[], Z
  *                     the text with the two values; pf untouched
  * - ZW_EXTRAPOLATE: warning: some px lie outside [x[0], x[n-1]]; every
  *                     pf is written
+ *
+ * Scale. On an interval shorter than 2^-200 or longer than 2^200 the
+ * cubic is evaluated in the abscissa scaled by the power of two that brings
+ * the interval to [1, 2) (d scaled along), so subnormal, huge and
+ * whole-range abscissae give the values of the unit interval (e01bgc
+ * likewise, its slopes scaled back).
  *
  * Accuracy, measured against 40-digit values of the same cubics at points
  * inside and outside the data (nine data sets, u = 2^-52): within

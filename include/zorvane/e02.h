@@ -81,7 +81,10 @@ enum {
  *                      or y and the weights are finite but the coefficients
  *                      are not (an infinite abscissa, spacings too small
  *                      against the range even at unit scale, values near
- *                      the overflow threshold; rss written).
+ *                      the overflow threshold; rss written); or, when
+ *                      the data are scaled (below), distinct abscissae or
+ *                      knots that round together at the scale (rss not
+ *                      written).
  * From ZE_KNOTS_OUTSIDE_DATA_INTVL on, the end knots have been written into
  * lamda; after every failure from the first ZE_ALLOC_FAIL on, c is null (no
  * coefficient array is left to the caller). A NaN or infinite ordinate or

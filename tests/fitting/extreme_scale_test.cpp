@@ -458,4 +458,69 @@ TEST(ExtremeScale, GridFitsRefuseWhatTheyCannotForm) {
     }
 }
 
+
+// ---------------------------------------------------------------------------
+// The Hermite interpolant's values and slopes (e01bfc, e01bgc) on abscissae
+// a + s k: with the derivatives given in the same scale (d/s) the values at
+// a + s t are those of the unit interpolant at t, the slopes those times 1/s.
+
+TEST(ExtremeScale, HermiteValuesDoNotDependOnTheScale) {
+    const double f[5] = {1, 2, 4, 3, 5}, du[5] = {0.5, 1.5, 0, -0.25, 2};
+    const double t[4] = {0.0, 1.5, 3.25, 4.0};
+    double want_f[4], want_d[4];
+    {
+        const double xu[5] = {0, 1, 2, 3, 4};
+        ZorError err{};
+        e01bgc(5, xu, f, du, 4, t, want_f, want_d, &err);
+        ASSERT_EQ(err.code, 0);
+    }
+    struct ScaleCase {
+        const char *what;
+        double a, s, fs;  // abscissae a + s k, values f fs
+    };
+    const ScaleCase cases[] = {
+        {"unit", 0, 1, 1},
+        {"tiny 1e-200", 0, 1e-200, 1},
+        {"tiny 2^-700", 0, 0x1p-700, 1},
+        {"subnormal, values scaled to keep the slopes finite", 0, 0x1p-1060, 0x1p-100},
+        {"huge 1e300", 0, 1e300, 1},
+        {"huge 2^1000", 0, 0x1p1000, 1},
+        {"whole range", -DBL_MAX, DBL_MAX / 2, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        double x[5], fv[5], d[5], px[4], pf[4], pd[4], pf2[4];
+        for (int k = 0; k < 5; ++k) {
+            x[k] = static_cast<double>(static_cast<long double>(c.a) + static_cast<long double>(c.s) * k);
+            fv[k] = f[k] * c.fs;
+            d[k] = static_cast<double>(du[k] * static_cast<long double>(c.fs) / c.s);
+        }
+        for (int i = 0; i < 4; ++i)
+            px[i] = static_cast<double>(static_cast<long double>(c.a) + static_cast<long double>(c.s) * t[i]);
+        ZorError err{};
+        e01bgc(5, x, fv, d, 4, px, pf, pd, &err);
+        ASSERT_EQ(err.code, 0);
+        e01bfc(5, x, fv, d, 4, px, pf2, &err);
+        ASSERT_EQ(err.code, 0);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(close_to(pf[i] / c.fs, want_f[i], 1e-13)) << "value " << i;
+            EXPECT_TRUE(close_to(pf2[i] / c.fs, want_f[i], 1e-13)) << "e01bfc value " << i;
+            EXPECT_TRUE(close_to(static_cast<double>(pd[i] * static_cast<long double>(c.s) / c.fs), want_d[i], 1e-13))
+                << "slope " << i;
+        }
+    }
+}
+
+TEST(ExtremeScale, MonotoneSlopesRefuseSlopesBeyondTheRange) {
+    // Steps of 1 over subnormal spacings: slopes near 1e320, past the
+    // largest double.
+    const std::vector<double> x = {0, 1e-320, 2e-320, 3e-320, 4e-320};
+    std::vector<double> d;
+    EXPECT_EQ(slopes(x, {1, 2, 4, 3, 5}, d), ZE_NOT_MONOTONIC);
+    EXPECT_TRUE(std::isnan(d[0]));  // untouched
+    // The same steps scaled down with the abscissae are fine.
+    ASSERT_EQ(slopes(x, {1e-300, 2e-300, 4e-300, 3e-300, 5e-300}, d), 0);
+    for (double v : d) EXPECT_TRUE(std::isfinite(v));
+}
+
 }  // namespace
