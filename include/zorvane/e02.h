@@ -220,7 +220,13 @@ ZOR_API void e02bdc(const Zor_Spline *spline, double *integral, ZorError *fail);
  *                range, or end knots not below/above the next ones);
  *                ZE_NOT_INCREASING (knots decreasing); ZE_POINT_OUTSIDE_RECT
  *                (the lowest point outside the rectangle, a NaN included);
- *                ZE_ALLOC_FAIL.
+ *                ZE_ALLOC_FAIL (also for the scaled copies below).
+ *
+ * Scale. The values do not depend on the scale of either direction: when a
+ * direction's positive knot spacings go below 2^-200 or its knot range
+ * exceeds 2^200, its knots and points are scaled by the power of two that
+ * brings the range to [1, 2) first, so subnormal, huge and whole-range
+ * knots give the values of unit ones.
  *
  * Accuracy: agrees with an independent tensor-product evaluation to a few
  * units of rounding relative to the largest coefficient (tested at 1e-13).
@@ -247,7 +253,10 @@ ZOR_API void e02dec(Integer m, const double x[], const double y[], double ff[], 
  *                and ZE_NOT_INCREASING (knot checks as in e02dec);
  *                ZE_ALLOC_FAIL; ZE_KNOTS_COORD_CONS (some x, then some y,
  *                outside the range, NaN included); ZE_NOT_STRICTLY_INCREASING
- *                (the first pair of x, then y, not increasing).
+ *                (the first pair of x, then y, not increasing); then
+ *                ZE_ALLOC_FAIL for the scaled copies of knots and points
+ *                that a direction at the ends of the range takes (as for
+ *                e02dec).
  */
 ZOR_API void e02dfc(Integer mx, Integer my, const double x[], const double y[], double ff[],
                     Zor_2dSpline *spline, ZorError *fail);

@@ -523,4 +523,68 @@ TEST(ExtremeScale, MonotoneSlopesRefuseSlopesBeyondTheRange) {
     for (double v : d) EXPECT_TRUE(std::isfinite(v));
 }
 
+
+// ---------------------------------------------------------------------------
+// Values of a bicubic spline (e02dec at points, e02dfc on a grid) whose knots
+// span ranges of any size: the values are those of the same coefficients
+// with knots and points mapped back onto [0, 1].
+
+TEST(ExtremeScale, BicubicValuesDoNotDependOnTheScale) {
+    const std::vector<double> ku = {0, 0, 0, 0, 0.375, 1, 1, 1, 1};  // nx = 9, ny = 8 (no interior knot)
+    const std::vector<double> kv = {0, 0, 0, 0, 1, 1, 1, 1};
+    std::vector<double> c(5 * 4);
+    for (std::size_t i = 0; i < c.size(); ++i) c[i] = std::cos(0.9 * static_cast<double>(i)) + 0.25;
+    const double pu[3] = {0.2, 0.375, 1.0}, pv[2] = {0.0, 0.625};
+    auto map = [](const GridCase &g, double u) {
+        const long double a = g.first, b = g.last;
+        return u == 1.0 ? g.last : static_cast<double>(a + (b - a) * u);
+    };
+    auto evaluate = [&](const std::vector<double> &lam, const std::vector<double> &mu, const double *px,
+                        const double *py, double *at_points, double *on_grid) {
+        Zor_2dSpline sp{};
+        sp.nx = 9;
+        sp.ny = 8;
+        sp.lamda = const_cast<double *>(lam.data());
+        sp.mu = const_cast<double *>(mu.data());
+        sp.c = c.data();
+        double qx[6], qy[6];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) qx[2 * i + j] = px[i], qy[2 * i + j] = py[j];
+        ZorError err{};
+        e02dec(6, qx, qy, at_points, &sp, &err);
+        EXPECT_EQ(err.code, 0);
+        e02dfc(3, 2, px, py, on_grid, &sp, &err);
+        EXPECT_EQ(err.code, 0);
+    };
+    // Back onto [0, 1] from the values as rounded (subnormal ranges round
+    // them coarsely), in long double.
+    auto unmap = [](const GridCase &g, double v) {
+        const long double a = g.first, b = g.last;
+        return static_cast<double>((v - a) / (b - a));
+    };
+    for (const auto &gx : kGrids) {
+        for (const GridCase &gy : {kGrids[0], kGrids[2], kGrids[8]}) {
+            SCOPED_TRACE(std::string(gx.what) + " by " + gy.what);
+            std::vector<double> lam(9), mu(8);
+            for (int i = 0; i < 9; ++i) lam[i] = map(gx, ku[i]);
+            for (int j = 0; j < 8; ++j) mu[j] = map(gy, kv[j]);
+            double px[3], py[2], got_p[6], got_g[6];
+            for (int i = 0; i < 3; ++i) px[i] = map(gx, pu[i]);
+            for (int j = 0; j < 2; ++j) py[j] = map(gy, pv[j]);
+            evaluate(lam, mu, px, py, got_p, got_g);
+            std::vector<double> lam_u(9), mu_u(8);
+            double px_u[3], py_u[2], want_p[6], want_g[6];
+            for (int i = 0; i < 9; ++i) lam_u[i] = unmap(gx, lam[i]);
+            for (int j = 0; j < 8; ++j) mu_u[j] = unmap(gy, mu[j]);
+            for (int i = 0; i < 3; ++i) px_u[i] = unmap(gx, px[i]);
+            for (int j = 0; j < 2; ++j) py_u[j] = unmap(gy, py[j]);
+            evaluate(lam_u, mu_u, px_u, py_u, want_p, want_g);
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_TRUE(close_to(got_p[i], want_p[i], 1e-12)) << "e02dec " << i;
+                EXPECT_TRUE(close_to(got_g[i], want_g[i], 1e-12)) << "e02dfc " << i;
+            }
+        }
+    }
+}
+
 }  // namespace
