@@ -32,13 +32,29 @@ const double kInf = std::numeric_limits<double>::infinity();
     return ::testing::AssertionFailure() << "got " << got << ", want " << want;
 }
 
+// The point a(1-u) + b u of [a, b] (a and b themselves at u = 0 and 1),
+// formed without the overflow of b - a.
+double lerp(double a, double b, double u) {
+    if (u == 0.0) return a;
+    if (u == 1.0) return b;
+    return a * (1.0 - u) + b * u;
+}
+
+// Where v lies in [a, b], as (v - a)/(b - a): exact differences and one
+// rounding, or from halves where b - a overflows.
+double unlerp(double a, double b, double v) {
+    const double r = b - a;
+    if (std::isfinite(r)) return (v - a) / r;
+    return (v / 2 - a / 2) / (b / 2 - a / 2);
+}
+
 // ---------------------------------------------------------------------------
 // e02bcc on one interval [a, b] (four knots at each end) with the
 // coefficients 1, 2, 4, 8, in Bernstein form on t = (x-a)/L, L = b-a, u = 1-t:
 // s = u^3 + 6tu^2 + 12t^2u + 8t^3, s' = 3(u^2 + 4tu + 4t^2)/L,
 // s'' = 6(u + 2t)/L^2, s''' = 6/L^3 (27/8, 27/(4L), 9/L^2 at the midpoint). The
-// values are formed in long double (wider exponent) and rounded once,
-// so a true value beyond the double range is 0 or infinity.
+// derivatives are formed from the half length, one division at a time, so
+// a true value beyond the double range comes out as 0 or infinity.
 
 struct IntervalCase {
     const char *what;
@@ -65,13 +81,12 @@ TEST(ExtremeScale, SplineDerivativesOnOneIntervalOfAnyLength) {
         sp.n = 8;
         sp.lamda = lamda.data();
         sp.c = const_cast<double *>(c);
-        const long double L = static_cast<long double>(tc.b) - static_cast<long double>(tc.a);
-        const double x = static_cast<double>((static_cast<long double>(tc.a) + tc.b) / 2);
-        const long double t = (x - static_cast<long double>(tc.a)) / L, u = 1 - t;
-        const double want[4] = {static_cast<double>(u * u * u + 6 * t * u * u + 12 * t * t * u + 8 * t * t * t),
-                                static_cast<double>(3 * (u * u + 4 * t * u + 4 * t * t) / L),
-                                static_cast<double>(6 * (u + 2 * t) / (L * L)),
-                                static_cast<double>(6.0L / (L * L * L))};
+        const double half = tc.b / 2 - tc.a / 2;  // L/2
+        const double x = lerp(tc.a, tc.b, 0.5);
+        const double t = unlerp(tc.a, tc.b, x), u = 1 - t;
+        const double want[4] = {u * u * u + 6 * t * u * u + 12 * t * t * u + 8 * t * t * t,
+                                1.5 * (u * u + 4 * t * u + 4 * t * t) / half, 1.5 * (u + 2 * t) / half / half,
+                                0.75 / half / half / half};
         for (Zor_DerivSide side : {Zor_DerivLeft, Zor_DerivRight}) {
             double s[4] = {kNaN, kNaN, kNaN, kNaN};
             ZorError err{};
@@ -112,22 +127,18 @@ struct GridCase {
     double first, last;
 };
 
-// m abscissae spread evenly from first to last (formed in long double).
+// m abscissae spread evenly from first to last.
 std::vector<double> grid(const GridCase &g, int m) {
     std::vector<double> x(m);
-    const long double a = g.first, b = g.last;
-    for (int k = 0; k < m; ++k) x[k] = static_cast<double>(a + (b - a) * k / (m - 1));
-    x[m - 1] = g.last;
+    for (int k = 0; k < m; ++k) x[k] = lerp(g.first, g.last, static_cast<double>(k) / (m - 1));
     return x;
 }
 
-// The same abscissae mapped onto [0, 1] (in long double, whose wider
-// exponent holds every difference): the coefficients on x equal those on
-// these to rounding.
+// The same abscissae mapped onto [0, 1]: the coefficients on x equal those
+// on these to rounding.
 std::vector<double> normalised(const std::vector<double> &x) {
     std::vector<double> t(x.size());
-    const long double a = x.front(), range = static_cast<long double>(x.back()) - a;
-    for (std::size_t k = 0; k < x.size(); ++k) t[k] = static_cast<double>((x[k] - a) / range);
+    for (std::size_t k = 0; k < x.size(); ++k) t[k] = unlerp(x.front(), x.back(), x[k]);
     return t;
 }
 
@@ -491,12 +502,12 @@ TEST(ExtremeScale, HermiteValuesDoNotDependOnTheScale) {
         SCOPED_TRACE(c.what);
         double x[5], fv[5], d[5], px[4], pf[4], pd[4], pf2[4];
         for (int k = 0; k < 5; ++k) {
-            x[k] = static_cast<double>(static_cast<long double>(c.a) + static_cast<long double>(c.s) * k);
+            x[k] = 2 * (c.a / 2 + (c.s / 2) * k);  // exact for these cases
             fv[k] = f[k] * c.fs;
-            d[k] = static_cast<double>(du[k] * static_cast<long double>(c.fs) / c.s);
+            d[k] = du[k] * c.fs / c.s;
         }
         for (int i = 0; i < 4; ++i)
-            px[i] = static_cast<double>(static_cast<long double>(c.a) + static_cast<long double>(c.s) * t[i]);
+            px[i] = 2 * (c.a / 2 + (c.s / 2) * t[i]);
         ZorError err{};
         e01bgc(5, x, fv, d, 4, px, pf, pd, &err);
         ASSERT_EQ(err.code, 0);
@@ -505,7 +516,7 @@ TEST(ExtremeScale, HermiteValuesDoNotDependOnTheScale) {
         for (int i = 0; i < 4; ++i) {
             EXPECT_TRUE(close_to(pf[i] / c.fs, want_f[i], 1e-13)) << "value " << i;
             EXPECT_TRUE(close_to(pf2[i] / c.fs, want_f[i], 1e-13)) << "e01bfc value " << i;
-            EXPECT_TRUE(close_to(static_cast<double>(pd[i] * static_cast<long double>(c.s) / c.fs), want_d[i], 1e-13))
+            EXPECT_TRUE(close_to(pd[i] * c.s / c.fs, want_d[i], 1e-13))
                 << "slope " << i;
         }
     }
@@ -535,10 +546,7 @@ TEST(ExtremeScale, BicubicValuesDoNotDependOnTheScale) {
     std::vector<double> c(5 * 4);
     for (std::size_t i = 0; i < c.size(); ++i) c[i] = std::cos(0.9 * static_cast<double>(i)) + 0.25;
     const double pu[3] = {0.2, 0.375, 1.0}, pv[2] = {0.0, 0.625};
-    auto map = [](const GridCase &g, double u) {
-        const long double a = g.first, b = g.last;
-        return u == 1.0 ? g.last : static_cast<double>(a + (b - a) * u);
-    };
+    auto map = [](const GridCase &g, double u) { return lerp(g.first, g.last, u); };
     auto evaluate = [&](const std::vector<double> &lam, const std::vector<double> &mu, const double *px,
                         const double *py, double *at_points, double *on_grid) {
         Zor_2dSpline sp{};
@@ -557,11 +565,8 @@ TEST(ExtremeScale, BicubicValuesDoNotDependOnTheScale) {
         EXPECT_EQ(err.code, 0);
     };
     // Back onto [0, 1] from the values as rounded (subnormal ranges round
-    // them coarsely), in long double.
-    auto unmap = [](const GridCase &g, double v) {
-        const long double a = g.first, b = g.last;
-        return static_cast<double>((v - a) / (b - a));
-    };
+    // them coarsely).
+    auto unmap = [](const GridCase &g, double v) { return unlerp(g.first, g.last, v); };
     for (const auto &gx : kGrids) {
         for (const GridCase &gy : {kGrids[0], kGrids[2], kGrids[8]}) {
             SCOPED_TRACE(std::string(gx.what) + " by " + gy.what);
