@@ -164,9 +164,11 @@ ZOR_API void e02bbc(double x, double *s, const Zor_Spline *spline, ZorError *fai
  * Scale. As in e02bbc, a knot interval shorter than 2^-256 or six knots
  * spanning more than 2^256 are evaluated on knots scaled by a power of two,
  * the derivative of order i scaled back by the i-th power: the value is as
- * on unit intervals, and a derivative whose true value lies beyond the
- * double range comes back as the infinity of its sign (or as 0 below it),
- * never as a NaN from finite data.
+ * on unit intervals, and a derivative whose terms (coefficients over the
+ * i-th power of the interval length) lie beyond the double range comes
+ * back as an infinity (or as 0 below it), even where the terms cancel
+ * exactly (a third derivative of coefficients on a straight line), never
+ * as a NaN from finite data.
  *
  * Accuracy: the value and each derivative within 2e-15 relative (absolute
  * below 1) of the polynomial pieces of the same spline on the test splines,
