@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "fitting/abscissa_scale.h"
 #include "fitting/rectangle_check.h"
 #include "frame/alloc.h"
 #include "frame/report.h"
@@ -60,6 +61,33 @@ bool dims_ok(ZorError *fail, const char *name, const Zor_2dSpline *s) {
     }
     return true;
 }
+
+// The knots and points of one direction as the evaluation takes them: as
+// they stand, or, when the knots' spacings or range would make the B-spline
+// recurrence overflow or underflow (see abscissa_scale.h), both scaled by
+// the power of two that brings the knot range to [1, 2). The values do not
+// depend on the scale.
+class Direction {
+public:
+    Direction(const double *knots, Integer n, const double *points, Integer m) noexcept
+        : t(knots), p(points) {
+        const int e = zor::fitting::unit_scale_exponent(knots, n);
+        if (e == 0) return;
+        store_.take(static_cast<std::size_t>(n) + static_cast<std::size_t>(m));
+        if (!store_.ok()) return;
+        double *st = store_.data(), *sp = st + n;
+        zor::fitting::scale_into(knots, n, e, st);
+        zor::fitting::scale_into(points, m, e, sp);
+        t = st;
+        p = sp;
+    }
+    // False when the scaled copies could not be had.
+    bool ok() const noexcept { return store_.ok(); }
+    const double *t, *p;
+
+private:
+    zor::Scratch<double> store_;
+};
 
 }  // namespace
 
@@ -169,7 +197,13 @@ extern "C" ZOR_API void e02dec(Integer m, const double x[], const double y[], do
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
-    e02dez(m, nx - 8, lamda[nx - 4], lamda, ny - 8, mu[ny - 4], mu, spline->c, ny - 4, 1, x, y, ff,
+    const Direction dx(lamda, nx, x, m);
+    const Direction dy(mu, ny, y, m);
+    if (!dx.ok() || !dy.ok()) {
+        zor::report(fail, name, ZE_ALLOC_FAIL);
+        return;
+    }
+    e02dez(m, nx - 8, dx.t[nx - 4], dx.t, ny - 8, dy.t[ny - 4], dy.t, spline->c, ny - 4, 1, dx.p, dy.p, ff,
            work.data(), iwork.data());
     zor::report_success(fail, name);
 }
@@ -238,11 +272,17 @@ extern "C" ZOR_API void e02dfc(Integer mx, Integer my, const double x[], const d
     }
     if (!grid_ok(fail, name, true, mx, x, nx, lamda) || !grid_ok(fail, name, false, my, y, ny, mu))
         return;
+    const Direction dx(lamda, nx, x, mx);
+    const Direction dy(mu, ny, y, my);
+    if (!dx.ok() || !dy.ok()) {
+        zor::report(fail, name, ZE_ALLOC_FAIL);
+        return;
+    }
     if (y_inner)
-        e02dfz(4, nx - 8, lamda[nx - 4], lamda, 4, ny - 8, mu[ny - 4], mu, spline->c, ny - 4, 1, mx, x,
-               my, y, ff, my, 1, work.data(), iwork.data());
+        e02dfz(4, nx - 8, dx.t[nx - 4], dx.t, 4, ny - 8, dy.t[ny - 4], dy.t, spline->c, ny - 4, 1, mx, dx.p,
+               my, dy.p, ff, my, 1, work.data(), iwork.data());
     else
-        e02dfz(4, ny - 8, mu[ny - 4], mu, 4, nx - 8, lamda[nx - 4], lamda, spline->c, 1, ny - 4, my, y,
-               mx, x, ff, 1, my, work.data(), iwork.data());
+        e02dfz(4, ny - 8, dy.t[ny - 4], dy.t, 4, nx - 8, dx.t[nx - 4], dx.t, spline->c, 1, ny - 4, my, dy.p,
+               mx, dx.p, ff, 1, my, work.data(), iwork.data());
     zor::report_success(fail, name);
 }

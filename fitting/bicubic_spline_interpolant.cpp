@@ -7,10 +7,12 @@
 // data rows arrive in ascending order (elimination without pivoting) and
 // solves for all its right-hand sides at once.
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "fitting/abscissa_scale.h"
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "zorvane/e01.h"
@@ -206,6 +208,18 @@ extern "C" ZOR_API void e01dac(Integer mx, Integer my, const double x[], const d
             zor::report(fail, name, ZE_NOT_STRICTLY_INCREASING, "y", "y", j, y[j], "y", j + 1, y[j + 1]);
             return;
         }
+    // An infinite end abscissa or ordinate has no place on a scale: the
+    // pair at that end is named, x before y.
+    if (std::isinf(x[0]) || std::isinf(x[mx - 1])) {
+        const Integer i = std::isinf(x[0]) ? 0 : mx - 2;
+        zor::report(fail, name, ZE_NOT_STRICTLY_INCREASING, "x", "x", i, x[i], "x", i + 1, x[i + 1]);
+        return;
+    }
+    if (std::isinf(y[0]) || std::isinf(y[my - 1])) {
+        const Integer j = std::isinf(y[0]) ? 0 : my - 2;
+        zor::report(fail, name, ZE_NOT_STRICTLY_INCREASING, "y", "y", j, y[j], "y", j + 1, y[j + 1]);
+        return;
+    }
 
     const std::size_t MX = static_cast<std::size_t>(mx), MY = static_cast<std::size_t>(my);
     std::size_t ncoef = 0, nwork = 0;
@@ -236,16 +250,57 @@ extern "C" ZOR_API void e01dac(Integer mx, Integer my, const double x[], const d
         return;
     }
 
+    // Grids at the ends of the range are interpolated at unit scale, each
+    // direction scaled by its own power of two (see abscissa_scale.h); the
+    // record keeps the caller's knots.
+    const double *xf = x, *yf = y;
+    const int ex = zor::fitting::unit_scale_exponent(x, mx);
+    const int ey = zor::fitting::unit_scale_exponent(y, my);
+    zor::Scratch<double> scaled;
+    if (ex != 0 || ey != 0) {
+        scaled.take(MX + MY);
+        if (!scaled.ok()) {
+            spline->c = spline->lamda = spline->mu = nullptr;
+            zor::report(fail, name, ZE_ALLOC_FAIL);
+            return;
+        }
+        // Abscissae rounded together at this scale give a zero pivot.
+        if (zor::fitting::scale_into(x, mx, ex, scaled.data()) != 0 ||
+            zor::fitting::scale_into(y, my, ey, scaled.data() + MX) != 0) {
+            spline->c = spline->lamda = spline->mu = nullptr;
+            zor::report(fail, name, ZE_DATA_ILL_CONDITIONED);
+            return;
+        }
+        xf = scaled.data();
+        yf = scaled.data() + MX;
+    }
+
     // Every point has weight one: the knots come out as x[2..mx-3].
     static const double one = 1.0;
-    e01day(4, mx - 4, mx, x, &one, 0, 1, mx, lamda.data() + 4);
-    e01day(4, my - 4, my, y, &one, 0, 1, my, mu.data() + 4);
+    e01day(4, mx - 4, mx, xf, &one, 0, 1, mx, lamda.data() + 4);
+    e01day(4, my - 4, my, yf, &one, 0, 1, my, mu.data() + 4);
     Integer flag = 0;
-    e01daz(mx, my, x, y, f, lamda.data() + 4, mu.data() + 4, c.data(), work.data(), &flag);
+    e01daz(mx, my, xf, yf, f, lamda.data() + 4, mu.data() + 4, c.data(), work.data(), &flag);
+    // Finite data whose coefficients are not finite (spacings too small
+    // against the range even at unit scale, values near the overflow
+    // threshold) are as ill-conditioned as a zero pivot.
+    if (flag == 0) {
+        bool finite = true;
+        for (std::size_t i = 0; i < ncoef && finite; ++i) finite = std::isfinite(c[i]);
+        if (!finite) {
+            bool data_finite = true;
+            for (std::size_t i = 0; i < ncoef && data_finite; ++i) data_finite = std::isfinite(f[i]);
+            if (data_finite) flag = 1;
+        }
+    }
     if (flag != 0) {
         spline->c = spline->lamda = spline->mu = nullptr;
         zor::report(fail, name, ZE_DATA_ILL_CONDITIONED);
         return;
+    }
+    if (xf != x) {
+        e01day(4, mx - 4, mx, x, &one, 0, 1, mx, lamda.data() + 4);
+        e01day(4, my - 4, my, y, &one, 0, 1, my, mu.data() + 4);
     }
     for (int i = 0; i < 4; ++i) {
         lamda[i] = x[0];

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "fitting/abscissa_scale.h"
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "zorvane/e02.h"
@@ -147,6 +148,32 @@ extern "C" ZOR_API void e02bac(Integer m, const double x[], const double y[], co
         return;
     }
 
+    // Abscissae and knots at the ends of the range are fitted at unit
+    // scale (see abscissa_scale.h); the record keeps the caller's knots.
+    const double *xf = x;
+    const double *kf = lamda;
+    const int scale = zor::fitting::unit_scale_exponent(lamda, n);
+    zor::Scratch<double> scaled_x, scaled_knots;
+    if (scale != 0) {
+        scaled_x.take(static_cast<std::size_t>(mm));
+        if (scaled_x.ok()) scaled_knots.take(static_cast<std::size_t>(n));
+        if (!scaled_x.ok() || !scaled_knots.ok()) {
+            failed();
+            zor::report(fail, kName, ZE_ALLOC_FAIL);
+            return;
+        }
+        // Distinct values rounded together cannot be told apart at this
+        // scale: the B-splines cannot be formed.
+        if (zor::fitting::scale_into(x, mm, scale, scaled_x.data()) != 0 ||
+            zor::fitting::scale_into(lamda, n, scale, scaled_knots.data()) != 0) {
+            failed();
+            zor::report(fail, kName, ZE_SW_COND_FAIL);
+            return;
+        }
+        xf = scaled_x.data();
+        kf = scaled_knots.data();
+    }
+
     double *c = coef.data();
     double *R = band.data();
     for (std::size_t i = 0; i < band_size; ++i) R[i] = 0.0;
@@ -157,14 +184,14 @@ extern "C" ZOR_API void e02bac(Integer m, const double x[], const double y[], co
     double k0 = 0, k1 = 0, k2 = 0, k3 = 0, k4 = 0, k5 = 0;
     double r1 = 0, r2 = 0, r3 = 0, r4 = 0, r5 = 0, r6 = 0;
     for (std::ptrdiff_t r = 0; r < mm; ++r) {
-        const double xr = x[r];
+        const double xr = xf[r];
         // x does not decrease, so the interval only moves forwards; a point
         // on an interior knot goes to the interval the knot begins, and
-        // x[m-1] = lamda[n-4] stays in the last interval.
-        while (lamda[L + 3] <= xr && L <= n - 8) ++L;
+        // x[m-1] = kf[n-4] stays in the last interval.
+        while (kf[L + 3] <= xr && L <= n - 8) ++L;
         if (L != last_L) {
-            k0 = lamda[L], k1 = lamda[L + 1], k2 = lamda[L + 2];
-            k3 = lamda[L + 3], k4 = lamda[L + 4], k5 = lamda[L + 5];
+            k0 = kf[L], k1 = kf[L + 1], k2 = kf[L + 2];
+            k3 = kf[L + 3], k4 = kf[L + 4], k5 = kf[L + 5];
             r1 = 1.0 / (k3 - k0), r2 = 1.0 / (k4 - k1), r3 = 1.0 / (k5 - k2);
             r4 = 1.0 / (k3 - k1), r5 = 1.0 / (k4 - k2), r6 = 1.0 / (k3 - k2);
             last_L = L;
@@ -223,6 +250,22 @@ extern "C" ZOR_API void e02bac(Integer m, const double x[], const double y[], co
         double s = 0.0;
         for (std::ptrdiff_t k = 1; k <= kmax; ++k) s += Rj[k] * c[j + k];
         c[j] = (c[j] - s) / Rj[0];
+    }
+
+    // Finite data whose coefficients are not finite (an infinite abscissa,
+    // spacings too small against the range even at unit scale, values near
+    // the overflow threshold) have no fit in floating point.
+    bool finite = true;
+    for (std::ptrdiff_t j = 0; j <= n - 5 && finite; ++j) finite = std::isfinite(c[j]);
+    if (!finite) {
+        bool data_finite = true;
+        for (std::ptrdiff_t r = 0; r < mm && data_finite; ++r)
+            data_finite = std::isfinite(y[r]) && std::isfinite(weights[r]);
+        if (data_finite) {
+            failed();
+            zor::report(fail, kName, ZE_SW_COND_FAIL);
+            return;
+        }
     }
 
     spline->c = coef.release();

@@ -13,8 +13,10 @@
 // moves back to that point's interval, and the points from the cut on are
 // evaluated again, overwriting their first results. Both families share that
 // core; they differ only in the segment routine that evaluates one run.
+#include <cmath>
 #include <cstdint>
 
+#include "fitting/abscissa_scale.h"
 #include "fitting/hermite_cubic.h"
 #include "frame/report.h"
 #include "zorvane/e01.h"
@@ -27,8 +29,49 @@ namespace {
 // P(x1 + t) = f1 + t (d1 + t (c2 + t c3)), P' = d1 + t (2 c2 + 3 c3 t),
 // its coefficients formed once; de null for values only.
 void segment(double x1, double x2, double f1, double f2, double d1, double d2, const double xe[],
+             std::ptrdiff_t ne, double fe[], double de[], Integer *nl, Integer *nr) noexcept;
+
+// The interval lengths between which a run is evaluated as it stands: the
+// coefficients hold up to the cube of 1/h.
+const double kSegmentTiny = std::ldexp(1.0, -200);
+const double kSegmentHuge = std::ldexp(1.0, 200);
+
+// A run on an interval shorter than kSegmentTiny or longer than
+// kSegmentHuge: the coefficients would overflow or underflow, so the run is
+// evaluated in the abscissa u = x 2^e that brings the interval to [1, 2),
+// the derivatives taken along (dP/du = dP/dx 2^-e) and scaled back. The
+// values do not depend on the scale.
+void scaled_segment(double x1, double x2, double f1, double f2, double d1, double d2, const double xe[],
+                    std::ptrdiff_t ne, double fe[], double de[], Integer *nl, Integer *nr) noexcept {
+    const double h = x2 - x1;
+    // An interval longer than the largest double is measured by its half.
+    const int e = std::isinf(h) ? -(finite_exponent(x2 / 2 - x1 / 2) + 1) : -finite_exponent(h);
+    const double u1 = std::ldexp(x1, e), u2 = std::ldexp(x2, e);
+    std::ptrdiff_t left = 0, right = 0;
+    for (std::ptrdiff_t i = 0; i < ne; ++i) {
+        double value, slope;
+        Integer l, r;
+        const double u = std::ldexp(xe[i], e);
+        segment(u1, u2, f1, f2, std::ldexp(d1, -e), std::ldexp(d2, -e), &u, 1, &value,
+                de != nullptr ? &slope : nullptr, &l, &r);
+        fe[i] = value;
+        if (de != nullptr) de[i] = std::ldexp(slope, e);
+        left += l;
+        right += r;
+    }
+    *nl = static_cast<Integer>(left);
+    *nr = static_cast<Integer>(right);
+}
+
+void segment(double x1, double x2, double f1, double f2, double d1, double d2, const double xe[],
              std::ptrdiff_t ne, double fe[], double de[], Integer *nl, Integer *nr) noexcept {
     const double h = x2 - x1;
+    if (!(h >= kSegmentTiny && h <= kSegmentHuge) && std::isfinite(x1) && std::isfinite(x2)) {
+        // Only this test is added on ordinary intervals; the scaled form
+        // comes back here with an interval in [1, 2).
+        scaled_segment(x1, x2, f1, f2, d1, d2, xe, ne, fe, de, nl, nr);
+        return;
+    }
     const double delta = (f2 - f1) / h;
     const double e1 = (d1 - delta) / h;
     const double e2 = (d2 - delta) / h;

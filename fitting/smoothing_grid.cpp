@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "fitting/abscissa_scale.h"
 #include "fitting/smoothing_parameter.h"
 #include "frame/alloc.h"
 #include "frame/report.h"
@@ -439,6 +440,18 @@ extern "C" ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[]
             return;
         }
     }
+    // An infinite end abscissa or ordinate has no place on a scale: the
+    // pair at that end is named, x before y.
+    if (std::isinf(x[0]) || std::isinf(x[mx - 1])) {
+        const Integer i = std::isinf(x[0]) ? 1 : mx - 1;
+        zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "x", "x", i - 1, x[i - 1], "x", i, x[i]);
+        return;
+    }
+    if (std::isinf(y[0]) || std::isinf(y[my - 1])) {
+        const Integer i = std::isinf(y[0]) ? 1 : my - 1;
+        zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "y", "y", i - 1, y[i - 1], "y", i, y[i]);
+        return;
+    }
 
     // Sizes, each checked for overflow: the coefficients, Q (nxest rows of
     // my) and the double workspace 11(nxest + nyest) + 4(mx + my) + nxest*my
@@ -549,6 +562,43 @@ extern "C" ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[]
         return;
     }
 
+    // Grids at the ends of the range are fitted at unit scale, each
+    // direction scaled by its own power of two (see abscissa_scale.h): the
+    // residuals do not depend on it, and the jumps of the smoothing
+    // criterion are taken relative to the knot range. The record's knots
+    // are scaled for the call (a warm start reads them) and back after it.
+    const double *xf = x, *yf = y;
+    const int sx = zor::fitting::unit_scale_exponent(x, mx);
+    const int sy = zor::fitting::unit_scale_exponent(y, my);
+    zor::Scratch<double> scaled;
+    if (sx != 0 || sy != 0) {
+        scaled.take(umx + umy);
+        if (!scaled.ok()) {
+            zor::report(fail, kName, ZE_ALLOC_FAIL);
+            return;
+        }
+        // Abscissae rounded together at this scale cannot be told apart:
+        // the pair is named.
+        const std::ptrdiff_t lost_x = zor::fitting::scale_into(x, mx, sx, scaled.data());
+        if (lost_x != 0) {
+            zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "x", "x", lost_x - 1, x[lost_x - 1], "x",
+                        lost_x, x[lost_x]);
+            return;
+        }
+        const std::ptrdiff_t lost_y = zor::fitting::scale_into(y, my, sy, scaled.data() + umx);
+        if (lost_y != 0) {
+            zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "y", "y", lost_y - 1, y[lost_y - 1], "y",
+                        lost_y, y[lost_y]);
+            return;
+        }
+        xf = scaled.data();
+        yf = scaled.data() + umx;
+        if (start == Zor_Warm) {
+            for (Integer i = 0; i < spline->nx; ++i) spline->lamda[i] = std::ldexp(spline->lamda[i], sx);
+            for (Integer j = 0; j < spline->ny; ++j) spline->mu[j] = std::ldexp(spline->mu[j], sy);
+        }
+    }
+
     double *w = warm_start->work;
     Integer *iv = warm_start->iwork;
     Integer *nrx = iw.data();
@@ -559,11 +609,11 @@ extern "C" ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[]
     double *sumy = sumx + uex;
     double *rest = sumy + uey;
     const Integer istart = start == Zor_Warm ? 1 : 0;
-    const double xb = x[0], xe = x[mx - 1], yb = y[0], ye = y[my - 1];
+    const double xb = xf[0], xe = xf[mx - 1], yb = yf[0], ye = yf[my - 1];
     double rpoly = w[0], rprev = w[1], reducx = w[2], reducy = w[3];
     Integer lastdi = iv[0], nplusx = iv[1], nplusy = iv[2];
     Integer status = 0;
-    e02dcz(&istart, x, mx, y, my, f, &xb, &xe, &yb, &ye, 3, 3, s, nxest, nyest, 0.001, 20,
+    e02dcz(&istart, xf, mx, yf, my, f, &xb, &xe, &yb, &ye, 3, 3, s, nxest, nyest, 0.001, 20,
            &spline->nx, spline->lamda, &spline->ny, spline->mu, spline->c, rss, &rpoly, &rprev,
            &reducx, &reducy, &lastdi, &nplusx, &nplusy, sumx, sumy, nrx, nry, countx, county,
            rest, &status);
@@ -574,6 +624,31 @@ extern "C" ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[]
     iv[0] = lastdi;
     iv[1] = nplusx;
     iv[2] = nplusy;
+    if (xf != x) {
+        for (Integer i = 0; i < spline->nx; ++i) spline->lamda[i] = std::ldexp(spline->lamda[i], -sx);
+        for (Integer j = 0; j < spline->ny; ++j) spline->mu[j] = std::ldexp(spline->mu[j], -sy);
+    }
+    if (status == 0) {
+        // Finite data whose coefficients are not finite (spacings too small
+        // against the range even at unit scale, values near the overflow
+        // threshold) have no fit in floating point: the closest pair of the
+        // direction with the smaller relative spacing is named.
+        const std::size_t nc = static_cast<std::size_t>(spline->nx - 4) * static_cast<std::size_t>(spline->ny - 4);
+        bool finite = true;
+        for (std::size_t i = 0; i < nc && finite; ++i) finite = std::isfinite(spline->c[i]);
+        bool data_finite = true;
+        for (std::size_t i = 0; i < umx * umy && !finite && data_finite; ++i) data_finite = std::isfinite(f[i]);
+        if (!finite && data_finite) {
+            double rel_x, rel_y;
+            const std::ptrdiff_t rx = zor::fitting::closest_pair(x, mx, &rel_x);
+            const std::ptrdiff_t ry = zor::fitting::closest_pair(y, my, &rel_y);
+            if (rel_x <= rel_y)
+                zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "x", "x", rx - 1, x[rx - 1], "x", rx, x[rx]);
+            else
+                zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "y", "y", ry - 1, y[ry - 1], "y", ry, y[ry]);
+            return;
+        }
+    }
     switch (status) {
         case 4:
             zor::report(fail, kName, ZE_NUM_KNOTS_2D_GT_RECT, nxest, nyest, "mx/2, my/2", s_given,

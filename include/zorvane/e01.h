@@ -65,12 +65,25 @@ extern "C" {
  *
  * - ZE_INT_ARG_LT: m < 4; the record is untouched.
  * - ZE_NOT_STRICTLY_INCREASING: x[r] <= x[r-1] (or NaN), the first such r;
- *                               the record is untouched.
+ *                               the record is untouched. Also an infinite
+ *                               x[0] or x[m-1] (the pair at that end is
+ *                               named; record untouched), and, after the
+ *                               fit, finite data whose coefficients are
+ *                               not finite in floating point (a spacing
+ *                               too small against the range even at unit
+ *                               scale, or values near the overflow
+ *                               threshold): the closest pair is named; n
+ *                               and lamda are set (the caller frees
+ *                               lamda) and c is null.
  * - ZE_ALLOC_FAIL: memory ran out. When the knot array could
  *                               not be had (or m+4 does not fit an
  *                               Integer), lamda is null and n is not set;
  *                               when the fit ran out, n and lamda are set
  *                               (the caller frees lamda) and c is null.
+ *
+ * Scale. The coefficients do not depend on the scale or origin of x:
+ * subnormal, huge and whole-range abscissae are fitted at unit scale (see
+ * e02bac) and give the coefficients of the unit range.
  *
  * Accuracy: on the test data the coefficients agree with an independent
  * interpolant to 1e-15 relative to the largest coefficient, 2e-14 for 15
@@ -116,7 +129,17 @@ ZOR_API void e01bac(Integer m, const double x[], const double y[], Zor_Spline *s
  *
  * - ZE_INT_ARG_LT: n < 2
  * - ZE_NOT_MONOTONIC: x[r-1] < x[r] fails for the first such r, which the
- *                     text names with the two values
+ *                     text names with the two values; also an infinite
+ *                     x[0] or x[n-1], naming the pair at that end; also
+ *                     finite values f[r-1], f[r] whose slope over
+ *                     [x[r-1], x[r]] overflows (abscissae too close for
+ *                     their data), the first such r
+ *
+ * Scale. The estimates are ratios of interval lengths times the data's
+ * slopes, so any finite abscissae are accepted: where sums of lengths would
+ * overflow (abscissae of both signs near the largest double) the weights
+ * come from the lengths divided by 8, and an interval longer than the
+ * largest double takes its slope from halves.
  *
  * Accuracy, measured against an independent implementation of the same
  * estimates over nine data sets (units u = 2^-52): inside, within 1.1 u
@@ -152,6 +175,12 @@ ZOR_API void e01bec(Integer n, const double x[], const double f[], double d[], Z
  *                     the text with the two values; pf untouched
  * - ZW_EXTRAPOLATE: warning: some px lie outside [x[0], x[n-1]]; every
  *                     pf is written
+ *
+ * Scale. On an interval shorter than 2^-200 or longer than 2^200 the
+ * cubic is evaluated in the abscissa scaled by the power of two that brings
+ * the interval to [1, 2) (d scaled along), so subnormal, huge and
+ * whole-range abscissae give the values of the unit interval (e01bgc
+ * likewise, its slopes scaled back).
  *
  * Accuracy, measured against 40-digit values of the same cubics at points
  * inside and outside the data (nine data sets, u = 2^-52): within
@@ -843,8 +872,18 @@ ZOR_API void e01sby(double X, double Y, double x1, double x2, double x3, double 
  * @param fail    error record; code 0 on success (not cleared at entry).
  *                Codes, in this order: ZE_INT_ARG_LT (mx < 4, my < 4);
  *                ZE_NOT_STRICTLY_INCREASING (the first pair of x, then y,
- *                not increasing, NaN included); ZE_ALLOC_FAIL;
- *                ZE_DATA_ILL_CONDITIONED (a zero pivot in either sweep).
+ *                not increasing, NaN included; then an infinite end of x,
+ *                then of y, naming the pair at that end); ZE_ALLOC_FAIL;
+ *                ZE_DATA_ILL_CONDITIONED (a zero pivot in either sweep;
+ *                abscissae that round together when scaled (below); or
+ *                finite data whose coefficients are not finite).
+ *
+ * Scale. The coefficients do not depend on the scale of either direction:
+ * a direction whose positive spacings go below 2^-200 or whose range
+ * exceeds 2^200 is interpolated after scaling by the power of two that
+ * brings its range to [1, 2) (the record keeps the caller's knots), so
+ * subnormal, huge and whole-range grids give the coefficients of the unit
+ * grid.
  *
  * Accuracy: the data are reproduced to about 1e-13 relative on the tested
  * grids.

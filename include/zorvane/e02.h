@@ -92,10 +92,26 @@ enum {
  *   ZE_SW_COND_FAIL    the Schoenberg-Whitney conditions fail: the distinct
  *                      abscissae cannot be matched one to each B-spline
  *                      strictly inside its support, in increasing order; or
- *                      the factor has a zero diagonal element (rss written).
+ *                      the factor has a zero diagonal element (rss written);
+ *                      or y and the weights are finite but the coefficients
+ *                      are not (an infinite abscissa, spacings too small
+ *                      against the range even at unit scale, values near
+ *                      the overflow threshold; rss written); or, when
+ *                      the data are scaled (below), distinct abscissae or
+ *                      knots that round together at the scale (rss not
+ *                      written).
  * From ZE_KNOTS_OUTSIDE_DATA_INTVL on, the end knots have been written into
  * lamda; after every failure from the first ZE_ALLOC_FAIL on, c is null (no
- * coefficient array is left to the caller). *
+ * coefficient array is left to the caller). A NaN or infinite ordinate or
+ * weight is carried into the coefficients (no code covers it).
+ *
+ * Scale. The B-splines do not depend on the scale of the abscissa: when a
+ * positive knot spacing (end knots included) is below 2^-200 or the range
+ * exceeds 2^200, the abscissae and knots are scaled by the power of two
+ * that brings the range to [1, 2) for the fit (the record keeps the
+ * caller's knots), so subnormal, huge and whole-range data give the
+ * coefficients and rss of the unit range.
+ *
  * Accuracy: on the test data (up to 54 points, ties and a double knot
  * included) the coefficients agree with an independent dense least-squares
  * solve to 3e-15 relative to the largest coefficient, and rss to 1e-14.
@@ -120,6 +136,11 @@ ZOR_API void e02bac(Integer m, const double x[], const double y[], const double 
  *   ZE_INT_ARG_LT                spline->n < 8 ("spline.n"); s is not written.
  *   ZE_ABSCI_OUTSIDE_KNOT_INTVL  x outside [lamda[3], lamda[n-4]] (or NaN);
  *                                *s is set to 0.0. *
+ * Scale. The value does not depend on the scale of the abscissa: on a knot
+ * interval shorter than 2^-256, or with the six knots around it spanning
+ * more than 2^256, the knots and x are scaled by a power of two first, so
+ * subnormal, huge and whole-range intervals give the value as on unit ones.
+ *
  * Accuracy: within 1e-15 relative (absolute below 1) of the polynomial
  * pieces of the same spline on the test splines.
  */
@@ -154,6 +175,15 @@ ZOR_API void e02bbc(double x, double *s, const Zor_Spline *spline, ZorError *fai
  *                                neither value ("derivs").
  *   ZE_SPLINE_RANGE_INVALID      lamda[n-4] <= lamda[3].
  *   ZE_ABSCI_OUTSIDE_KNOT_INTVL  x outside [lamda[3], lamda[n-4]] (or NaN).
+ *
+ * Scale. As in e02bbc, a knot interval shorter than 2^-256 or six knots
+ * spanning more than 2^256 are evaluated on knots scaled by a power of two,
+ * the derivative of order i scaled back by the i-th power: the value is as
+ * on unit intervals, and a derivative whose terms (coefficients over the
+ * i-th power of the interval length) lie beyond the double range comes
+ * back as an infinity (or as 0 below it), even where the terms cancel
+ * exactly (a third derivative of coefficients on a straight line), never
+ * as a NaN from finite data.
  *
  * Accuracy: the value and each derivative within 2e-15 relative (absolute
  * below 1) of the polynomial pieces of the same spline on the test splines,
@@ -207,7 +237,13 @@ ZOR_API void e02bdc(const Zor_Spline *spline, double *integral, ZorError *fail);
  *                range, or end knots not below/above the next ones);
  *                ZE_NOT_INCREASING (knots decreasing); ZE_POINT_OUTSIDE_RECT
  *                (the lowest point outside the rectangle, a NaN included);
- *                ZE_ALLOC_FAIL.
+ *                ZE_ALLOC_FAIL (also for the scaled copies below).
+ *
+ * Scale. The values do not depend on the scale of either direction: when a
+ * direction's positive knot spacings go below 2^-200 or its knot range
+ * exceeds 2^200, its knots and points are scaled by the power of two that
+ * brings the range to [1, 2) first, so subnormal, huge and whole-range
+ * knots give the values of unit ones.
  *
  * Accuracy: agrees with an independent tensor-product evaluation to a few
  * units of rounding relative to the largest coefficient (tested at 1e-13).
@@ -234,7 +270,10 @@ ZOR_API void e02dec(Integer m, const double x[], const double y[], double ff[], 
  *                and ZE_NOT_INCREASING (knot checks as in e02dec);
  *                ZE_ALLOC_FAIL; ZE_KNOTS_COORD_CONS (some x, then some y,
  *                outside the range, NaN included); ZE_NOT_STRICTLY_INCREASING
- *                (the first pair of x, then y, not increasing).
+ *                (the first pair of x, then y, not increasing); then
+ *                ZE_ALLOC_FAIL for the scaled copies of knots and points
+ *                that a direction at the ends of the range takes (as for
+ *                e02dec).
  */
 ZOR_API void e02dfc(Integer mx, Integer my, const double x[], const double y[], double ff[],
                     Zor_2dSpline *spline, ZorError *fail);
@@ -535,8 +574,19 @@ ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
  *   ZE_SPLINE_COEFF_CONV  the smoothing-parameter iteration failed
  *                       (possibly s is too small);
  *   ZE_NO_ADDITIONAL_KNOTS  no interval could take another knot;
+ *   ZE_NOT_STRICTLY_INCREASING  the fit ended but the data are finite and
+ *                       its coefficients are not: the closest pair of
+ *                       the direction with the smaller spacing relative
+ *                       to its range is named;
  * after these the record, rss and the warm-start arrays hold the last fit,
  * usable for evaluation and for a warm start.
+ *
+ * Scale. Residuals do not depend on the scale of x or y, and the jumps of
+ * the smoothing criterion are taken relative to the knot range, so a
+ * direction whose positive spacings go below 2^-200 or whose range exceeds
+ * 2^200 is fitted after scaling by the power of two that brings its range
+ * to [1, 2); the record's knots are scaled for the call and back after it.
+ * Subnormal, huge and whole-range grids give the fit of the unit grid.
  */
 ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[], const double y[],
                     const double weights[], double s, Integer nest, double *rss,
@@ -736,7 +786,8 @@ ZOR_API void e02dcz(const Integer *start, const double x[], Integer mx, const do
  *   ZE_SF_D_K_CONS      s = 0 and nxest < mx+4, then s = 0 and
  *                       nyest < my+4.
  *   ZE_NOT_STRICTLY_INCREASING  x, then y, not strictly increasing (a NaN
- *                       included).
+ *                       included); then an infinite end of x, then of y
+ *                       (the pair at that end named).
  *   ZE_ALLOC_FAIL       (cold start) work, iwork, lamda, mu or c, in this
  *                       order, cannot be allocated (or its size is not
  *                       representable): those this call allocated are freed
@@ -753,14 +804,28 @@ ZOR_API void e02dcz(const Integer *start, const double x[], Integer mx, const do
  *                       cold start's arrays stay attached, the seven
  *                       warm-start values 0, nx = ny = 8 (the knots and
  *                       coefficients unset).
+ *   ZE_NOT_STRICTLY_INCREASING  (in that state) distinct abscissae of x,
+ *                       then y, that round together when scaled (see
+ *                       Scale below), the pair named.
  *   ZE_NUM_KNOTS_2D_GT_RECT  more knots are needed than nxest and nyest
  *                       allow;
  *   ZE_SPLINE_COEFF_CONV  the smoothing-parameter iteration failed
  *                       (possibly s is too small);
  *   ZE_NO_ADDITIONAL_KNOTS  no knot interval could take another knot (NaN
  *                       data, for one);
+ *   ZE_NOT_STRICTLY_INCREASING  the fit ended but the data are finite and
+ *                       its coefficients are not: the closest pair of
+ *                       the direction with the smaller spacing relative
+ *                       to its range is named;
  * after these the record, rss and the warm-start arrays hold the last fit,
  * usable for evaluation and for a warm start.
+ *
+ * Scale. Residuals do not depend on the scale of x or y, and the jumps of
+ * the smoothing criterion are taken relative to the knot range, so a
+ * direction whose positive spacings go below 2^-200 or whose range exceeds
+ * 2^200 is fitted after scaling by the power of two that brings its range
+ * to [1, 2); the record's knots are scaled for the call and back after it.
+ * Subnormal, huge and whole-range grids give the fit of the unit grid.
  *
  * Accuracy: knots equal to and coefficients within 1e-10 (relative to the
  * largest) of an independent implementation of the same method on the

@@ -1,0 +1,595 @@
+// Fits and evaluations on abscissae at the ends of the floating-point range:
+// subnormal and huge spacings, huge offsets, and NaN and infinite values
+// beside them. Where the true result does not depend on the scale of the
+// abscissae it must come out as on unit spacing; what cannot be formed is
+// refused with the routine's code for bad data; nothing non-finite comes
+// back with code 0.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "zorvane/e01.h"
+#include "zorvane/e02.h"
+
+namespace {
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+// a == b to rel relative, with 0 and the infinities matched exactly (a true
+// value that underflows or overflows must come out as that 0 or infinity).
+::testing::AssertionResult close_to(double got, double want, double rel) {
+    if (want == 0.0 || std::isinf(want)) {
+        if (got == want) return ::testing::AssertionSuccess();
+    } else if (std::fabs(got - want) <= rel * std::fabs(want)) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "got " << got << ", want " << want;
+}
+
+// The point a(1-u) + b u of [a, b] (a and b themselves at u = 0 and 1),
+// formed without the overflow of b - a.
+double lerp(double a, double b, double u) {
+    if (u == 0.0) return a;
+    if (u == 1.0) return b;
+    return a * (1.0 - u) + b * u;
+}
+
+// Where v lies in [a, b], as (v - a)/(b - a): exact differences and one
+// rounding, or from halves where b - a overflows.
+double unlerp(double a, double b, double v) {
+    const double r = b - a;
+    if (std::isfinite(r)) return (v - a) / r;
+    return (v / 2 - a / 2) / (b / 2 - a / 2);
+}
+
+// ---------------------------------------------------------------------------
+// e02bcc on one interval [a, b] (four knots at each end) with the
+// coefficients 1, 2, 4, 8, in Bernstein form on t = (x-a)/L, L = b-a, u = 1-t:
+// s = u^3 + 6tu^2 + 12t^2u + 8t^3, s' = 3(u^2 + 4tu + 4t^2)/L,
+// s'' = 6(u + 2t)/L^2, s''' = 6/L^3 (27/8, 27/(4L), 9/L^2 at the midpoint). The
+// derivatives are formed from the half length, one division at a time, so
+// a true value beyond the double range comes out as 0 or infinity.
+
+struct IntervalCase {
+    const char *what;
+    double a, b;
+};
+
+TEST(ExtremeScale, SplineDerivativesOnOneIntervalOfAnyLength) {
+    const double M = DBL_MAX;
+    const IntervalCase cases[] = {
+        {"unit", 0.0, 1.0},
+        {"huge length", 0.0, 1e200},
+        {"huge offset and length", 1e300, 2e300},
+        {"tiny length", 0.0, 1e-200},
+        {"subnormal length", 0.0, 1e-310},
+        {"subnormal knots, exact", std::ldexp(3.0, -1070), std::ldexp(7.0, -1070)},
+        {"whole range", -M, M},
+        {"huge offset, unit length", 0x1p900, 0x1p900 + 0x1p848},
+    };
+    const double c[4] = {1.0, 2.0, 4.0, 8.0};
+    for (const auto &tc : cases) {
+        SCOPED_TRACE(tc.what);
+        std::vector<double> lamda = {tc.a, tc.a, tc.a, tc.a, tc.b, tc.b, tc.b, tc.b};
+        Zor_Spline sp{};
+        sp.n = 8;
+        sp.lamda = lamda.data();
+        sp.c = const_cast<double *>(c);
+        const double half = tc.b / 2 - tc.a / 2;  // L/2
+        const double x = lerp(tc.a, tc.b, 0.5);
+        const double t = unlerp(tc.a, tc.b, x), u = 1 - t;
+        const double want[4] = {u * u * u + 6 * t * u * u + 12 * t * t * u + 8 * t * t * t,
+                                1.5 * (u * u + 4 * t * u + 4 * t * t) / half, 1.5 * (u + 2 * t) / half / half,
+                                0.75 / half / half / half};
+        for (Zor_DerivSide side : {Zor_DerivLeft, Zor_DerivRight}) {
+            double s[4] = {kNaN, kNaN, kNaN, kNaN};
+            ZorError err{};
+            e02bcc(side, x, s, &sp, &err);
+            ASSERT_EQ(err.code, 0);
+            for (int i = 0; i < 4; ++i) EXPECT_TRUE(close_to(s[i], want[i], 1e-14)) << "derivative " << i;
+        }
+        double v = kNaN;
+        ZorError err{};
+        e02bbc(x, &v, &sp, &err);
+        EXPECT_EQ(err.code, 0);
+        EXPECT_TRUE(close_to(v, want[0], 1e-14)) << "e02bbc";
+    }
+}
+
+TEST(ExtremeScale, SplineEvaluationRefusesANaNPoint) {
+    std::vector<double> lamda = {0, 0, 0, 0, 1e-200, 1e-200, 1e-200, 1e-200};
+    const double c[4] = {1.0, 2.0, 3.0, 4.0};
+    Zor_Spline sp{};
+    sp.n = 8;
+    sp.lamda = lamda.data();
+    sp.c = const_cast<double *>(c);
+    double s[4] = {7, 7, 7, 7};
+    ZorError err{};
+    e02bcc(Zor_DerivRight, kNaN, s, &sp, &err);
+    EXPECT_EQ(err.code, ZE_ABSCI_OUTSIDE_KNOT_INTVL);
+    EXPECT_EQ(s[0], 7.0);
+}
+
+// ---------------------------------------------------------------------------
+// The interpolating spline (e01bac) and the least-squares fit (e02bac) on
+// abscissae spread evenly over a range: B-splines do not depend on the scale
+// or the origin of the abscissa, so the coefficients are those on the unit
+// range whatever the range.
+
+struct GridCase {
+    const char *what;
+    double first, last;
+};
+
+// m abscissae spread evenly from first to last.
+std::vector<double> grid(const GridCase &g, int m) {
+    std::vector<double> x(m);
+    for (int k = 0; k < m; ++k) x[k] = lerp(g.first, g.last, static_cast<double>(k) / (m - 1));
+    return x;
+}
+
+// The same abscissae mapped onto [0, 1]: the coefficients on x equal those
+// on these to rounding.
+std::vector<double> normalised(const std::vector<double> &x) {
+    std::vector<double> t(x.size());
+    for (std::size_t k = 0; k < x.size(); ++k) t[k] = unlerp(x.front(), x.back(), x[k]);
+    return t;
+}
+
+const GridCase kGrids[] = {
+    {"unit", 0.0, 1.0},
+    {"subnormal range 1e-320", 0.0, 1e-320},
+    {"subnormal range, exact steps", 0.0, 0x1p-1062},
+    {"tiny range 1e-200", 0.0, 1e-200},
+    {"tiny range 2^-600", 0.0, 0x1p-600},
+    {"huge range 1e300", 0.0, 1e300},
+    {"huge range 2^1020", 0.0, 0x1p1020},
+    {"huge offset, small range", 0x1p1000, 0x1p1000 + 0x1p998},
+    {"whole range", -DBL_MAX, DBL_MAX},
+};
+
+// A spline record whose arrays the library allocated.
+struct Owned {
+    Zor_Spline s{};
+    ~Owned() {
+        std::free(s.lamda);
+        std::free(s.c);
+    }
+};
+
+TEST(ExtremeScale, InterpolatingSplineCoefficientsDoNotDependOnTheScale) {
+    const double y[5] = {1.0, -2.0, 0.5, 3.0, 2.0};
+    for (const auto &g : kGrids) {
+        SCOPED_TRACE(g.what);
+        const std::vector<double> x = grid(g, 5);
+        const std::vector<double> t = normalised(x);
+        Owned unit, got;
+        ZorError err{};
+        e01bac(5, t.data(), y, &unit.s, &err);
+        ASSERT_EQ(err.code, 0);
+        e01bac(5, x.data(), y, &got.s, &err);
+        ASSERT_EQ(err.code, 0);
+        ASSERT_EQ(got.s.n, 9);
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(close_to(got.s.c[i], unit.s.c[i], 1e-12)) << "c " << i;
+        // The record holds the caller's abscissae as knots, unscaled.
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(got.s.lamda[i], x[0]);
+            EXPECT_EQ(got.s.lamda[5 + i], x[4]);
+        }
+        EXPECT_EQ(got.s.lamda[4], x[2]);
+    }
+}
+
+TEST(ExtremeScale, InterpolatingSplineRefusesWhatItCannotForm) {
+    const double y[5] = {1.0, -2.0, 0.5, 3.0, 2.0};
+    const double M = DBL_MAX;
+    struct Bad {
+        const char *what;
+        double x[5];
+    };
+    const Bad cases[] = {
+        {"NaN inside", {0, 1, kNaN, 3, 4}},
+        {"+Inf at the end", {0, 1, 2, 3, kInf}},
+        {"-Inf at the start", {-kInf, 1, 2, 3, 4}},
+        {"spacing lost against the range", {-M, 0, 0x1p-1074, 1, M}},
+    };
+    for (const auto &b : cases) {
+        SCOPED_TRACE(b.what);
+        Zor_Spline s{};
+        ZorError err{};
+        e01bac(5, b.x, y, &s, &err);
+        EXPECT_EQ(err.code, ZE_NOT_STRICTLY_INCREASING);
+        std::free(s.lamda);
+        std::free(s.c);
+    }
+}
+
+TEST(ExtremeScale, LeastSquaresSplineDoesNotDependOnTheScale) {
+    // Ten points, interior knots at 3 and 6 (in steps).
+    const double y[10] = {0.5, 1.5, 1.0, -0.5, 2.0, 2.5, 1.0, 0.0, -1.0, 0.25};
+    const double w[10] = {1, 2, 1, 1, 0.5, 1, 1, 3, 1, 1};
+    auto fit = [&](const std::vector<double> &x, std::vector<double> &lamda, std::vector<double> &c, double *rss,
+                   Integer *code) {
+        lamda.assign(10, 0.0);
+        lamda[4] = x[3];
+        lamda[5] = x[6];
+        Zor_Spline s{};
+        s.n = 10;
+        s.lamda = lamda.data();
+        ZorError err{};
+        e02bac(10, x.data(), y, w, rss, &s, &err);
+        *code = err.code;
+        c.assign(6, kNaN);
+        if (s.c) {
+            for (int i = 0; i < 6; ++i) c[i] = s.c[i];
+            std::free(s.c);
+        }
+    };
+    for (const auto &g : kGrids) {
+        SCOPED_TRACE(g.what);
+        const std::vector<double> x = grid(g, 10);
+        std::vector<double> lu, cu, l, c;
+        double rss_unit = kNaN, rss = kNaN;
+        Integer code = -1;
+        fit(normalised(x), lu, cu, &rss_unit, &code);
+        ASSERT_EQ(code, 0);
+        fit(x, l, c, &rss, &code);
+        ASSERT_EQ(code, 0);
+        for (int i = 0; i < 6; ++i) EXPECT_TRUE(close_to(c[i], cu[i], 1e-12)) << "c " << i;
+        EXPECT_TRUE(close_to(rss, rss_unit, 1e-12));
+        EXPECT_EQ(l[0], x[0]);
+        EXPECT_EQ(l[4], x[3]);
+        EXPECT_EQ(l[9], x[9]);
+    }
+}
+
+TEST(ExtremeScale, LeastSquaresSplineRefusesAnInfiniteAbscissa) {
+    const double x[6] = {0, 1, 2, 3, 4, kInf};
+    const double y[6] = {1, 2, 3, 4, 5, 6};
+    const double w[6] = {1, 1, 1, 1, 1, 1};
+    std::vector<double> lamda(9, 0.0);
+    lamda[4] = 2.5;
+    Zor_Spline s{};
+    s.n = 9;
+    s.lamda = lamda.data();
+    double rss = 0;
+    ZorError err{};
+    e02bac(6, x, y, w, &rss, &s, &err);
+    EXPECT_EQ(err.code, ZE_SW_COND_FAIL);
+    EXPECT_EQ(s.c, nullptr);
+    std::free(s.c);
+}
+
+// ---------------------------------------------------------------------------
+// The shape-preserving slopes (e01bec). Linear data f = a + b x give the
+// slope b everywhere (equal neighbouring slopes: the weighted harmonic mean
+// is b, the three-point end formula is b), whatever the spacing; data of
+// a ramp (-1, 0, 1, 2, 3) on x = (-M, 0, 1, 2, M) have the closed form
+// worked out beside the case.
+
+// The estimates of e01bec with its code.
+Integer slopes(const std::vector<double> &x, const std::vector<double> &f, std::vector<double> &d) {
+    d.assign(x.size(), kNaN);
+    ZorError err{};
+    e01bec(static_cast<Integer>(x.size()), x.data(), f.data(), d.data(), &err);
+    return err.code;
+}
+
+TEST(ExtremeScale, MonotoneSlopesOfLinearDataOnAnySpacing) {
+    struct LinearCase {
+        const char *what;
+        std::vector<double> x;
+        double slope;  // f = slope * x, each value formed exactly
+    };
+    const LinearCase cases[] = {
+        {"unit", {0, 1, 2, 3, 4}, 1.5},
+        {"subnormal, exact", {0, 0x1p-1070, 0x1p-1069, 0x3p-1070, 0x1p-1068}, 0x1p60},
+        {"uneven subnormal", {0, 0x1p-1070, 0x3p-1070, 0x4p-1070, 0x7p-1070}, 0x1p60},
+        {"huge", {0, 0x1p1020, 0x1p1021, 0x3p1020, 0x1p1022}, 0x1p-60},
+        {"whole range", {-DBL_MAX, -DBL_MAX / 2, 0, DBL_MAX / 2, DBL_MAX}, 0x1p-60},
+        {"whole range, uneven", {-DBL_MAX, -0x1p1000, 0, 0x1p1020, DBL_MAX}, 0x1p-60},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> f(c.x.size()), d;
+        for (std::size_t i = 0; i < f.size(); ++i) f[i] = c.slope * c.x[i];
+        ASSERT_EQ(slopes(c.x, f, d), 0);
+        for (std::size_t i = 0; i < d.size(); ++i) EXPECT_TRUE(close_to(d[i], c.slope, 1e-14)) << "d " << i;
+    }
+}
+
+TEST(ExtremeScale, MonotoneSlopesBesideTheLargestAbscissae) {
+    // x = (-M, 0, 1, 2, M), f = (-1, 0, 1, 2, 3): slopes 1/M, 1, 1, 1/(M-2).
+    // Inside at x = 0: weights (2M+1)/(3(M+1)) and (M+2)/(3(M+1)), so
+    // d = (1/M) / ((2/3)/M + 1/3) = 3/(M+2) to rounding, 3/M; at x = 1 the
+    // slope 1; at x = 2, 3/M likewise. The end formulas give about -1 against
+    // an end slope of 1/M: their sign disagrees and they are set to 0.
+    const double M = DBL_MAX;
+    std::vector<double> d;
+    ASSERT_EQ(slopes({-M, 0, 1, 2, M}, {-1, 0, 1, 2, 3}, d), 0);
+    const double want[5] = {0.0, 3.0 / M, 1.0, 3.0 / M, 0.0};
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(close_to(d[i], want[i], 1e-14)) << "d " << i;
+}
+
+TEST(ExtremeScale, MonotoneSlopesRefuseNaNAndInfiniteAbscissae) {
+    const std::vector<double> f = {0, 1, 2, 3, 4};
+    const std::vector<std::vector<double>> bad = {
+        {0, 1, kNaN, 3, 4},
+        {0, 1, 2, 3, kInf},
+        {-kInf, 1, 2, 3, 4},
+    };
+    for (const auto &x : bad) {
+        std::vector<double> d;
+        EXPECT_EQ(slopes(x, f, d), ZE_NOT_MONOTONIC);
+        EXPECT_TRUE(std::isnan(d[0]));  // untouched
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Bicubic interpolation on a grid (e01dac) and the smoothing grid fit with
+// s = 0 (e02dcc, the same interpolant) on grids spread over ranges of any
+// size, each direction its own: the coefficients are those of the grids
+// mapped onto [0, 1]. Smoothing with s > 0 is scale-free too (residuals and
+// the jumps relative to the knot range), so a warm start on a huge grid
+// matches the unit one as well.
+
+// The records of a bicubic fit; frees what the library attached.
+struct Surface {
+    Zor_2dSpline sp{};
+    Zor_Comm comm{};
+    double rss = kNaN;
+    ~Surface() {
+        std::free(sp.lamda);
+        std::free(sp.mu);
+        std::free(sp.c);
+        std::free(comm.work);
+        std::free(comm.iwork);
+    }
+};
+
+const Integer kMx = 6, kMy = 5;
+
+// Values on the kMx by kMy grid, f[kMy*i + j]: no polynomial, so every
+// coefficient matters.
+std::vector<double> surface_values() {
+    std::vector<double> f(kMx * kMy);
+    for (int i = 0; i < kMx; ++i)
+        for (int j = 0; j < kMy; ++j) f[kMy * i + j] = std::sin(1.0 + i * 0.7) * std::cos(0.3 * j * j) + 0.1 * i;
+    return f;
+}
+
+// c and want agree to rel relative to the largest |want|.
+void expect_coefficients(const double *c, const double *want, std::size_t n, double rel) {
+    double big = 0.0;
+    for (std::size_t i = 0; i < n; ++i) big = std::fmax(big, std::fabs(want[i]));
+    for (std::size_t i = 0; i < n; ++i)
+        EXPECT_TRUE(std::fabs(c[i] - want[i]) <= rel * big) << "c " << i << ": " << c[i] << " vs " << want[i];
+}
+
+TEST(ExtremeScale, BicubicInterpolantDoesNotDependOnTheScale) {
+    const std::vector<double> f = surface_values();
+    for (const auto &gx : kGrids) {
+        for (const GridCase &gy : {kGrids[0], kGrids[2], kGrids[6]}) {
+            SCOPED_TRACE(std::string(gx.what) + " by " + gy.what);
+            const std::vector<double> x = grid(gx, kMx), y = grid(gy, kMy);
+            const std::vector<double> tx = normalised(x), ty = normalised(y);
+            Surface unit, got;
+            ZorError err{};
+            e01dac(kMx, kMy, tx.data(), ty.data(), f.data(), &unit.sp, &err);
+            ASSERT_EQ(err.code, 0);
+            e01dac(kMx, kMy, x.data(), y.data(), f.data(), &got.sp, &err);
+            ASSERT_EQ(err.code, 0);
+            expect_coefficients(got.sp.c, unit.sp.c, kMx * kMy, 1e-12);
+            EXPECT_EQ(got.sp.lamda[0], x[0]);
+            EXPECT_EQ(got.sp.lamda[4], x[2]);
+            EXPECT_EQ(got.sp.lamda[kMx + 3], x[kMx - 1]);
+            EXPECT_EQ(got.sp.mu[4], y[2]);
+
+            Surface sm;
+            e02dcc(Zor_Cold, kMx, x.data(), kMy, y.data(), f.data(), 0.0, kMx + 4, kMy + 4, &sm.rss, &sm.comm,
+                   &sm.sp, &err);
+            ASSERT_EQ(err.code, 0);
+            ASSERT_EQ(sm.sp.nx, kMx + 4);
+            ASSERT_EQ(sm.sp.ny, kMy + 4);
+            expect_coefficients(sm.sp.c, unit.sp.c, kMx * kMy, 1e-12);
+            EXPECT_EQ(sm.sp.lamda[4], x[2]);
+            EXPECT_EQ(sm.sp.mu[kMy + 3], y[kMy - 1]);
+        }
+    }
+}
+
+TEST(ExtremeScale, SmoothingGridFitWithWarmStartsDoesNotDependOnTheScale) {
+    const std::vector<double> f = surface_values();
+    const GridCase huge{"huge", -0x1p1000, 0x1p1001};
+    const GridCase tiny{"subnormal", 0.0, 0x1p-1060};
+    const std::vector<double> x = grid(huge, kMx), y = grid(tiny, kMy);
+    const std::vector<double> tx = normalised(x), ty = normalised(y);
+    Surface unit, got;
+    for (double s : {0.5, 0.05, 0.0}) {
+        SCOPED_TRACE(s);
+        const Zor_StartKind start = s == 0.5 ? Zor_Cold : Zor_Warm;
+        ZorError err{};
+        e02dcc(start, kMx, tx.data(), kMy, ty.data(), f.data(), s, kMx + 4, kMy + 4, &unit.rss, &unit.comm,
+               &unit.sp, &err);
+        ASSERT_EQ(err.code, 0);
+        e02dcc(start, kMx, x.data(), kMy, y.data(), f.data(), s, kMx + 4, kMy + 4, &got.rss, &got.comm,
+               &got.sp, &err);
+        ASSERT_EQ(err.code, 0);
+        ASSERT_EQ(got.sp.nx, unit.sp.nx);
+        ASSERT_EQ(got.sp.ny, unit.sp.ny);
+        expect_coefficients(got.sp.c, unit.sp.c, static_cast<std::size_t>((unit.sp.nx - 4) * (unit.sp.ny - 4)),
+                            1e-10);
+        EXPECT_NEAR(got.rss, unit.rss, 1e-12 + 1e-10 * unit.rss);
+        // Knots at grid lines: the caller's values, unscaled.
+        for (Integer i = 0; i < got.sp.nx; ++i) {
+            bool on_line = false;
+            for (double v : x) on_line = on_line || got.sp.lamda[i] == v;
+            EXPECT_TRUE(on_line) << "lamda " << i;
+        }
+        for (Integer j = 0; j < got.sp.ny; ++j) {
+            bool on_line = false;
+            for (double v : y) on_line = on_line || got.sp.mu[j] == v;
+            EXPECT_TRUE(on_line) << "mu " << j;
+        }
+    }
+}
+
+TEST(ExtremeScale, GridFitsRefuseWhatTheyCannotForm) {
+    const std::vector<double> f = surface_values();
+    const double M = DBL_MAX;
+    struct Bad {
+        const char *what;
+        std::vector<double> x, y;
+        Integer e01dac_code, e02dcc_code;
+    };
+    const std::vector<double> ux = {0, 1, 2, 3, 4, 5}, uy = {0, 1, 2, 3, 4};
+    const Bad cases[] = {
+        {"NaN abscissa", {0, 1, kNaN, 3, 4, 5}, uy, ZE_NOT_STRICTLY_INCREASING, ZE_NOT_STRICTLY_INCREASING},
+        {"+Inf abscissa", {0, 1, 2, 3, 4, kInf}, uy, ZE_NOT_STRICTLY_INCREASING, ZE_NOT_STRICTLY_INCREASING},
+        {"-Inf ordinate", ux, {-kInf, 1, 2, 3, 4}, ZE_NOT_STRICTLY_INCREASING, ZE_NOT_STRICTLY_INCREASING},
+        {"spacing lost against the range", {-M, -1, 0, 0x1p-1074, 1, M}, uy, ZE_DATA_ILL_CONDITIONED,
+         ZE_NOT_STRICTLY_INCREASING},
+    };
+    for (const auto &b : cases) {
+        SCOPED_TRACE(b.what);
+        Surface a, sm;
+        ZorError err{};
+        e01dac(kMx, kMy, b.x.data(), b.y.data(), f.data(), &a.sp, &err);
+        EXPECT_EQ(err.code, b.e01dac_code);
+        err = ZorError{};
+        e02dcc(Zor_Cold, kMx, b.x.data(), kMy, b.y.data(), f.data(), 0.0, kMx + 4, kMy + 4, &sm.rss, &sm.comm,
+               &sm.sp, &err);
+        EXPECT_EQ(err.code, b.e02dcc_code);
+    }
+}
+
+
+// ---------------------------------------------------------------------------
+// The Hermite interpolant's values and slopes (e01bfc, e01bgc) on abscissae
+// a + s k: with the derivatives given in the same scale (d/s) the values at
+// a + s t are those of the unit interpolant at t, the slopes those times 1/s.
+
+TEST(ExtremeScale, HermiteValuesDoNotDependOnTheScale) {
+    const double f[5] = {1, 2, 4, 3, 5}, du[5] = {0.5, 1.5, 0, -0.25, 2};
+    const double t[4] = {0.0, 1.5, 3.25, 4.0};
+    double want_f[4], want_d[4];
+    {
+        const double xu[5] = {0, 1, 2, 3, 4};
+        ZorError err{};
+        e01bgc(5, xu, f, du, 4, t, want_f, want_d, &err);
+        ASSERT_EQ(err.code, 0);
+    }
+    struct ScaleCase {
+        const char *what;
+        double a, s, fs;  // abscissae a + s k, values f fs
+    };
+    const ScaleCase cases[] = {
+        {"unit", 0, 1, 1},
+        {"tiny 1e-200", 0, 1e-200, 1},
+        {"tiny 2^-700", 0, 0x1p-700, 1},
+        {"subnormal, values scaled to keep the slopes finite", 0, 0x1p-1060, 0x1p-100},
+        {"huge 1e300", 0, 1e300, 1},
+        {"huge 2^1000", 0, 0x1p1000, 1},
+        {"whole range", -DBL_MAX, DBL_MAX / 2, 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        double x[5], fv[5], d[5], px[4], pf[4], pd[4], pf2[4];
+        for (int k = 0; k < 5; ++k) {
+            x[k] = 2 * (c.a / 2 + (c.s / 2) * k);  // exact for these cases
+            fv[k] = f[k] * c.fs;
+            d[k] = du[k] * c.fs / c.s;
+        }
+        for (int i = 0; i < 4; ++i)
+            px[i] = 2 * (c.a / 2 + (c.s / 2) * t[i]);
+        ZorError err{};
+        e01bgc(5, x, fv, d, 4, px, pf, pd, &err);
+        ASSERT_EQ(err.code, 0);
+        e01bfc(5, x, fv, d, 4, px, pf2, &err);
+        ASSERT_EQ(err.code, 0);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(close_to(pf[i] / c.fs, want_f[i], 1e-13)) << "value " << i;
+            EXPECT_TRUE(close_to(pf2[i] / c.fs, want_f[i], 1e-13)) << "e01bfc value " << i;
+            EXPECT_TRUE(close_to(pd[i] * c.s / c.fs, want_d[i], 1e-13))
+                << "slope " << i;
+        }
+    }
+}
+
+TEST(ExtremeScale, MonotoneSlopesRefuseSlopesBeyondTheRange) {
+    // Steps of 1 over subnormal spacings: slopes near 1e320, past the
+    // largest double.
+    const std::vector<double> x = {0, 1e-320, 2e-320, 3e-320, 4e-320};
+    std::vector<double> d;
+    EXPECT_EQ(slopes(x, {1, 2, 4, 3, 5}, d), ZE_NOT_MONOTONIC);
+    EXPECT_TRUE(std::isnan(d[0]));  // untouched
+    // The same steps scaled down with the abscissae are fine.
+    ASSERT_EQ(slopes(x, {1e-300, 2e-300, 4e-300, 3e-300, 5e-300}, d), 0);
+    for (double v : d) EXPECT_TRUE(std::isfinite(v));
+}
+
+
+// ---------------------------------------------------------------------------
+// Values of a bicubic spline (e02dec at points, e02dfc on a grid) whose knots
+// span ranges of any size: the values are those of the same coefficients
+// with knots and points mapped back onto [0, 1].
+
+TEST(ExtremeScale, BicubicValuesDoNotDependOnTheScale) {
+    const std::vector<double> ku = {0, 0, 0, 0, 0.375, 1, 1, 1, 1};  // nx = 9, ny = 8 (no interior knot)
+    const std::vector<double> kv = {0, 0, 0, 0, 1, 1, 1, 1};
+    std::vector<double> c(5 * 4);
+    for (std::size_t i = 0; i < c.size(); ++i) c[i] = std::cos(0.9 * static_cast<double>(i)) + 0.25;
+    const double pu[3] = {0.2, 0.375, 1.0}, pv[2] = {0.0, 0.625};
+    auto map = [](const GridCase &g, double u) { return lerp(g.first, g.last, u); };
+    auto evaluate = [&](const std::vector<double> &lam, const std::vector<double> &mu, const double *px,
+                        const double *py, double *at_points, double *on_grid) {
+        Zor_2dSpline sp{};
+        sp.nx = 9;
+        sp.ny = 8;
+        sp.lamda = const_cast<double *>(lam.data());
+        sp.mu = const_cast<double *>(mu.data());
+        sp.c = c.data();
+        double qx[6], qy[6];
+        for (int i = 0; i < 3; ++i)
+            for (int j = 0; j < 2; ++j) qx[2 * i + j] = px[i], qy[2 * i + j] = py[j];
+        ZorError err{};
+        e02dec(6, qx, qy, at_points, &sp, &err);
+        EXPECT_EQ(err.code, 0);
+        e02dfc(3, 2, px, py, on_grid, &sp, &err);
+        EXPECT_EQ(err.code, 0);
+    };
+    // Back onto [0, 1] from the values as rounded (subnormal ranges round
+    // them coarsely).
+    auto unmap = [](const GridCase &g, double v) { return unlerp(g.first, g.last, v); };
+    for (const auto &gx : kGrids) {
+        for (const GridCase &gy : {kGrids[0], kGrids[2], kGrids[8]}) {
+            SCOPED_TRACE(std::string(gx.what) + " by " + gy.what);
+            std::vector<double> lam(9), mu(8);
+            for (int i = 0; i < 9; ++i) lam[i] = map(gx, ku[i]);
+            for (int j = 0; j < 8; ++j) mu[j] = map(gy, kv[j]);
+            double px[3], py[2], got_p[6], got_g[6];
+            for (int i = 0; i < 3; ++i) px[i] = map(gx, pu[i]);
+            for (int j = 0; j < 2; ++j) py[j] = map(gy, pv[j]);
+            evaluate(lam, mu, px, py, got_p, got_g);
+            std::vector<double> lam_u(9), mu_u(8);
+            double px_u[3], py_u[2], want_p[6], want_g[6];
+            for (int i = 0; i < 9; ++i) lam_u[i] = unmap(gx, lam[i]);
+            for (int j = 0; j < 8; ++j) mu_u[j] = unmap(gy, mu[j]);
+            for (int i = 0; i < 3; ++i) px_u[i] = unmap(gx, px[i]);
+            for (int j = 0; j < 2; ++j) py_u[j] = unmap(gy, py[j]);
+            evaluate(lam_u, mu_u, px_u, py_u, want_p, want_g);
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_TRUE(close_to(got_p[i], want_p[i], 1e-12)) << "e02dec " << i;
+                EXPECT_TRUE(close_to(got_g[i], want_g[i], 1e-12)) << "e02dfc " << i;
+            }
+        }
+    }
+}
+
+}  // namespace
