@@ -261,11 +261,14 @@ ZOR_API void g13acc(const double r[], Integer nk, Integer nl, double p[], double
 /** @name Options and orders records
  * @{ */
 
-/** Resets every option of options to its unset value (see
+/** Resets every option of a record to its unset value (see
  * Zor_G13_Options), with arrays_attached 0, cfixed FALSE, list TRUE, a null
  * print_fun, an empty outfile and both check words. routine_name is left
  * alone. Nothing is allocated or freed: a record that holds library-owned
- * arrays loses them (call g13xzc first). */
+ * arrays loses them (call g13xzc first).
+ *
+ * @param[out] options  the record to reset; must not be null.
+ */
 ZOR_API void g13bxc(Zor_G13_Options *options);
 
 /** Prepares transfv for nseries - 1 inputs: for nseries > 1 it sets
@@ -282,29 +285,44 @@ ZOR_API void g13bxc(Zor_G13_Options *options);
  * eight pointers are null, init_check is already set). */
 ZOR_API void g13byc(Integer nseries, Zor_TransfOrders *transfv, ZorError *fail);
 
-/** Releases what g13byc allocated. With a non-null transfv whose
- * init_check is ZOR_CHECK_WORD2: r, delta_order and omega_order (in that
+/** Releases what g13byc allocated: r, delta_order and omega_order (in that
  * order) are set to null with their owner copies where the owner copy is
  * not null and equals the pointer; then, where delay equals its non-null
  * owner copy, the block is freed and both are set to null. Arrays the
- * caller substituted are left alone; init_check keeps its value. Anything
- * else is ignored. */
+ * caller substituted are left alone; init_check keeps its value.
+ *
+ * @param[in,out] transfv  the record; acted on only when it is not null and
+ *                         its init_check is ZOR_CHECK_WORD2, ignored
+ *                         otherwise.
+ */
 ZOR_API void g13bzc(Zor_TransfOrders *transfv);
 
-/** Releases the library-owned output arrays of options. With a non-null
- * record holding both check words: corr, resid, input_resp, noise and state,
- * in that order, are freed where the pointer equals its non-null owner
- * copy, and both become null. Counts, dimensions and arrays_attached are not
- * changed; arrays of the caller's are left alone; anything else is
- * ignored. */
+/** Releases the library-owned output arrays of an options record: corr,
+ * resid, input_resp, noise and state, in that order, are freed where the
+ * pointer equals its non-null owner copy, and both become null. Counts,
+ * dimensions and arrays_attached are not changed; arrays of the caller's
+ * are left alone.
+ *
+ * @param[in,out] options  the record; acted on only when it is not null and
+ *                         holds both check words, ignored otherwise.
+ */
 ZOR_API void g13xzc(Zor_G13_Options *options);
 
-/** Copies the orders into the flat forms the model auxiliaries take:
- * out7 = p, d, q, bigp, bigd, bigq, s; and for i = 0 .. nseries - 2,
- * delay[i], omega_order[i], delta_order[i] and r[i] into flat[i],
- * flat[(nseries - 1) + i], flat[2 (nseries - 1) + i] and
- * flat[3 (nseries - 1) + i]. Checks nothing; transfv and flat are not read
- * or written when nseries <= 1. */
+/** Copies the orders into the flat forms the model auxiliaries take.
+ * Checks nothing.
+ *
+ * @param[in] arimav  the noise model's orders.
+ * @param[in] transfv  the inputs' orders: delay, omega_order, delta_order
+ *                     and r, nseries - 1 values each; not read when
+ *                     nseries <= 1.
+ * @param[in] nseries  number of series, the output included.
+ * @param[out] out7  7 values: p, d, q, bigp, bigd, bigq, s.
+ * @param[out] flat  4 (nseries - 1) values: for i = 0 .. nseries - 2,
+ *                   delay[i], omega_order[i], delta_order[i] and r[i] in
+ *                   flat[i], flat[(nseries - 1) + i],
+ *                   flat[2 (nseries - 1) + i] and flat[3 (nseries - 1) + i];
+ *                   not written when nseries <= 1.
+ */
 ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transfv, Integer nseries, Integer out7[7],
                     Integer flat[]);
 
@@ -403,31 +421,56 @@ ZOR_API void g13bec(const Zor_ArimaOrder *arimav, Integer nseries, const Zor_Tra
 /** @name Model auxiliaries
  * @{ */
 
-/** Unpacks the seven orders mr (p, d, q, bigp, bigd, bigq, s) and forms the
- * full autoregressive order *npd = p + s bigp, the full differencing order
- * *ndd = d + s bigd, the full moving-average order *nqd = q + s bigq, and
- * the number of ARIMA parameters *narima = p + q + bigp + bigq (the sizes
- * of the four groups phi, theta, sphi and stheta, which are the orders p,
- * q, bigp and bigq themselves). */
+/** Unpacks the seven orders of a noise model and forms the full orders and
+ * the number of ARIMA parameters (the sizes of the four groups phi, theta,
+ * sphi and stheta are the orders p, q, bigp and bigq themselves).
+ *
+ * @param[in] mr  7 values: p, d, q, bigp, bigd, bigq, s.
+ * @param[out] p,d,q,bigp,bigd,bigq,s  the seven orders, mr[0] .. mr[6].
+ * @param[out] npd  the full autoregressive order p + s bigp.
+ * @param[out] ndd  the full differencing order d + s bigd.
+ * @param[out] nqd  the full moving-average order q + s bigq.
+ * @param[out] narima  the number of ARIMA parameters p + q + bigp + bigq.
+ */
 ZOR_API void g13ajy(const Integer mr[7], Integer *p, Integer *d, Integer *q, Integer *bigp, Integer *bigd,
                     Integer *bigq, Integer *s, int64_t *npd, int64_t *ndd, int64_t *nqd, int64_t *narima);
 
-/** Reads the orders of input i (0 .. nin - 1) from the flat block mt of nin
- * inputs: its delay *b, numerator order *nw, denominator order *nd and kind
- * *r; forms its parameter count *npar (1 for kind 1, nw + 1 + nd
- * otherwise), its number of omega values *nomega (1 for kind 1, nw + 1
- * otherwise) and its pre-period count *npre (max(b + nw, nd) for kind 3, 0
- * otherwise). */
+/** Reads the orders of one input from the flat orders block and forms its
+ * counts.
+ *
+ * @param[in] mt  the flat block of nin inputs (4 nin values, layout of
+ *                g13bxz).
+ * @param[in] nin  number of inputs.
+ * @param[in] i  the input, 0 .. nin - 1.
+ * @param[out] b  its delay.
+ * @param[out] nw  its numerator (omega) order.
+ * @param[out] nd  its denominator (delta) order.
+ * @param[out] r  its kind (1, 2 or 3).
+ * @param[out] npar  its parameter count: 1 for kind 1, nw + 1 + nd
+ *                   otherwise.
+ * @param[out] nomega  its number of omega values: 1 for kind 1, nw + 1
+ *                     otherwise.
+ * @param[out] npre  its pre-period count: max(b + nw, nd) for kind 3, 0
+ *                   otherwise.
+ */
 ZOR_API void g13bex(const Integer mt[], Integer nin, Integer i, Integer *b, Integer *nw, Integer *nd, Integer *r,
                     int64_t *npar, int64_t *nomega, int64_t *npre);
 
-/** The lengths of the working series of a model with n time points: *nw =
- * n - (d + s bigd), the length of the differenced noise; *k = max(q + s bigq,
- * largest pre-period count of the kind-3 inputs), the number of pre-sample
- * values of the differenced noise carried as unknowns; *next = *k + *nw,
- * the length of the differenced noise extended at its front by them; and
- * *npre_sum, the sum of the pre-period counts of the kind-3 inputs. mt is
- * not read when nin < 1. */
+/** The lengths of the working series of a model with n time points.
+ *
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] mt  the flat orders block of the inputs; not read when nin < 1.
+ * @param[in] nin  number of inputs.
+ * @param[in] n  number of time points.
+ * @param[out] k  max(q + s bigq, largest pre-period count of the kind-3
+ *                inputs): the number of pre-sample values of the
+ *                differenced noise carried as unknowns.
+ * @param[out] nw  n - (d + s bigd), the length of the differenced noise.
+ * @param[out] next  *k + *nw, the length of the differenced noise extended
+ *                   at its front by the pre-sample values.
+ * @param[out] npre_sum  the sum of the pre-period counts of the kind-3
+ *                       inputs.
+ */
 ZOR_API void g13bez(const Integer mr[7], const Integer mt[], Integer nin, Integer n, int64_t *k, int64_t *nw,
                     int64_t *next, int64_t *npre_sum);
 
@@ -435,31 +478,57 @@ ZOR_API void g13bez(const Integer mr[7], const Integer mt[], Integer nin, Intege
  * parameters of para (all of them, less the constant when cfixed is TRUE),
  * in the order of para.
  *
- * kind[j] is 1 phi, 2 theta, 3 sphi, 4 stheta, 5 the coefficient of a
- * kind-1 input, 6 omega, 7 delta, 8 the constant; series[j] the input
- * (1 .. nin) a parameter belongs to, 0 for the ARIMA parameters and the
- * constant; pos[j] its place in the internal parameter vector of the
- * estimation, whose groups are, in order: the k pre-sample values of the
- * differenced noise (k of g13bez); the constant when cfixed is FALSE; the
- * coefficient of each kind-1 input; the pre-period values of each kind-3
- * input; for each input of kind 2 or 3 in turn its omega and delta values;
- * phi, theta, sphi and stheta. *nlist receives the number of entries
- * written and *ninternal the length of the internal vector. The three lists
- * need room for p + q + bigp + bigq + (sum of the inputs' parameter counts)
- * + 1 entries. */
+ * The internal parameter vector of the estimation has these groups, in
+ * order: the k pre-sample values of the differenced noise (k of g13bez);
+ * the constant when cfixed is FALSE; the coefficient of each kind-1 input;
+ * the pre-period values of each kind-3 input; for each input of kind 2 or 3
+ * in turn its omega and delta values; phi, theta, sphi and stheta.
+ *
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] mt  the flat orders block of the inputs.
+ * @param[in] nin  number of inputs.
+ * @param[in] cfixed  TRUE: the constant is fixed and gets no entry.
+ * @param[out] kind  the print kind of each entry: 1 phi, 2 theta, 3 sphi,
+ *                   4 stheta, 5 the coefficient of a kind-1 input, 6 omega,
+ *                   7 delta, 8 the constant.
+ * @param[out] series  the input (1 .. nin) each entry belongs to, 0 for the
+ *                     ARIMA parameters and the constant.
+ * @param[out] pos  each entry's place in the internal parameter vector.
+ * @param[out] nlist  the number of entries written.
+ * @param[out] ninternal  the length of the internal vector.
+ *
+ * The three lists need room for p + q + bigp + bigq + (sum of the inputs'
+ * parameter counts) + 1 entries.
+ */
 ZOR_API void g13bem(const Integer mr[7], const Integer mt[], Integer nin, Zor_Boolean cfixed, Integer kind[],
                     Integer series[], int64_t pos[], int64_t *nlist, int64_t *ninternal);
 
-/** Gathers the four ARIMA groups into out, one after the other: the p
- * values phi, the q values theta, the bigp values sphi and the bigq values
- * stheta. An empty group's array is not read. */
+/** Gathers the four ARIMA groups into one array, one after the other.
+ *
+ * @param[in] phi  p values; not read when p = 0.
+ * @param[in] p  the size of phi.
+ * @param[in] theta  q values; not read when q = 0.
+ * @param[in] q  the size of theta.
+ * @param[in] sphi  bigp values; not read when bigp = 0.
+ * @param[in] bigp  the size of sphi.
+ * @param[in] stheta  bigq values; not read when bigq = 0.
+ * @param[in] bigq  the size of stheta.
+ * @param[out] out  p + q + bigp + bigq values: phi, theta, sphi, stheta.
+ */
 ZOR_API void g13aez(const double phi[], Integer p, const double theta[], Integer q, const double sphi[], Integer bigp,
                     const double stheta[], Integer bigq, double out[]);
 
 /** Joins two series: out receives the na values of a followed by the nb
- * values of b. out may be a itself (b is then appended in place), and b
- * may overlap out (the values are moved as by memmove, b first); a must
- * not overlap the place of b in out otherwise. */
+ * values of b.
+ *
+ * @param[in] a  na values; may be out itself (b is then appended in
+ *               place); must not overlap the place of b in out otherwise.
+ * @param[in] na  the length of a.
+ * @param[in] b  nb values; may overlap out (the values are moved as by
+ *               memmove, b first).
+ * @param[in] nb  the length of b.
+ * @param[out] out  na + nb values.
+ */
 ZOR_API void g13bek(const double a[], Integer na, const double b[], Integer nb, double out[]);
 
 /** The response of one input to its transfer function.
@@ -522,25 +591,41 @@ ZOR_API void g13aeu(Integer mode, const double par[], const Integer mr[7], const
  * every root lies outside the unit circle (stationary or invertible), 0
  * when some lie on it and none inside, and -1 otherwise, all within the
  * tolerance tol = |delta| eps. The coefficients are stepped down one order
- * at a time (the reverse Durbin-Levinson recursion) on a copy in work
- * (k values); an order whose last coefficient is within tol of 1 in
- * magnitude gives 0 when the polynomial is symmetric to within k tol and
- * continues with its derivative polynomial, else -1. A NaN coefficient gives
- * -1; k <= 0 gives 1. */
+ * at a time (the reverse Durbin-Levinson recursion) on a copy; an order
+ * whose last coefficient is within tol of 1 in magnitude gives 0 when the
+ * polynomial is symmetric to within k tol and continues with its derivative
+ * polynomial, else -1. A NaN coefficient gives -1; k <= 0 gives 1.
+ *
+ * @param[in] c  the k coefficients; only read.
+ * @param[in] k  the order.
+ * @param[in] delta  the tolerance factor.
+ * @param[out] work  k values: the copy that is stepped down.
+ */
 ZOR_API Integer g13aex(const double c[], Integer k, double delta, double work[]);
 
-/** Tests the ARIMA groups of par (phi, theta, sphi, stheta, as g13aez
- * gathers them, with the orders mr) in turn with g13aex: phi and sphi pass
+/** Tests the ARIMA groups of par in turn with g13aex: phi and sphi pass
  * with 0 or 1 (stationary or on the boundary), theta and stheta only with 1
  * (invertible). Returns 0 when all pass and 10 at the first that fails.
- * work takes max(p, q, bigp, bigq) values. */
+ *
+ * @param[in] par  phi, theta, sphi and stheta, as g13aez gathers them.
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] delta  the tolerance factor of g13aex.
+ * @param[out] work  max(p, q, bigp, bigq) values of scratch.
+ */
 ZOR_API Integer g13aey(const double par[], const Integer mr[7], double delta, double work[]);
 
 /** Tests the delta values of each input of kind 2 or 3 with g13aex.
- * Row i of tfpar (row stride tdtf) holds the parameters of input i + 1,
- * its omega_order + 1 omega values followed by its delta_order delta
- * values. Returns 3 at the first input whose test gives -1 and 0 when none
- * does. work takes the largest delta_order values. */
+ * Returns 3 at the first input whose test gives -1 and 0 when none does.
+ *
+ * @param[in] tfpar  row i (row stride tdtf) holds the parameters of input
+ *                   i + 1: its omega_order + 1 omega values followed by its
+ *                   delta_order delta values.
+ * @param[in] tdtf  the row stride of tfpar.
+ * @param[in] mt  the flat orders block of the inputs.
+ * @param[in] nin  number of inputs.
+ * @param[in] delta  the tolerance factor of g13aex.
+ * @param[out] work  the largest delta_order values of scratch.
+ */
 ZOR_API Integer g13ber(const double tfpar[], Integer tdtf, const Integer mt[], Integer nin, double delta,
                        double work[]);
 
