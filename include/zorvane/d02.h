@@ -198,22 +198,35 @@ typedef struct {
 
 /**
  * d02pvc (zor_ode_ivp_rk_setup): sets up comm for integrating y' = f(t, y),
- * y(tstart) = ystart[0..neq-1] from tstart towards tend with the pair
- * method, by the range routine (task Zor_RK_Range) or step by step (task
- * Zor_RK_OneStep), with a global error assessment when errass is 1.
- *
- * Components are controlled by the relative tolerance tol, 10 x02ajc() <=
- * tol <= 0.01, and thres[i] >= sqrt(x02amc()), below which the error of
- * component i is measured absolutely. hstart is the first step to try
- * (its sign is ignored); 0.0, or a step longer than the range or shorter
- * than the smallest step the precision allows (hmin), lets the integrator
- * choose it (the set-up's guess is an eighth of the range, at least hmin).
- * A NaN hstart counts as 0.0.
+ * y(tstart) = ystart from tstart towards tend with the pair method, by the
+ * range routine (task Zor_RK_Range) or step by step (task Zor_RK_OneStep),
+ * with a global error assessment when errass is 1.
  *
  * The set-up writes the check words, resets every slot of the call-state
  * table to -1 and clears comm->work before anything else: arrays of an
  * earlier set-up of the same record are not released here (call d02ppc
  * first). It allocates one work array, which d02ppc releases.
+ *
+ * @param[in] neq  the number of equations, >= 1.
+ * @param[in] tstart  the initial point.
+ * @param[in] ystart  neq values: y(tstart).
+ * @param[in] tend  the end of the range; differs from tstart by at least
+ *                  hmin = max(sqrt(x02amc()), min_step_frac max(|tstart|,
+ *                  |tend|)).
+ * @param[in] tol  the relative tolerance, 10 x02ajc() <= tol <= 0.01.
+ * @param[in] thres  neq values, each >= sqrt(x02amc()): below thres[i] the
+ *                   error of component i is measured absolutely.
+ * @param[in] method  the pair: Zor_RK_2_3, Zor_RK_4_5 or Zor_RK_7_8 (1, 2
+ *                    or 3).
+ * @param[in] task  Zor_RK_Range or Zor_RK_OneStep (0 or 1).
+ * @param[in] errass  1: assess the global error; 0: do not.
+ * @param[in] hstart  the first step to try (its sign is ignored); 0.0, a
+ *                    NaN, or a step longer than the range or shorter than
+ *                    hmin lets the integrator choose it (the set-up's guess
+ *                    is an eighth of the range, at least hmin).
+ * @param[out] comm  the record set up for the suite.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * Codes, in the order checked: ZE_BAD_PARAM (task not 0 or 1), ZE_INT_ARG_LT
  * (neq < 1), ZE_BAD_PARAM (errass not 0 or 1), ZE_BAD_PARAM (method not 1,
@@ -221,9 +234,9 @@ typedef struct {
  * its range or NaN), ZE_REAL_ARRAY_INPUT (the first thres[i], 0-based i,
  * below sqrt(x02amc()) or NaN), ZE_ALLOC_FAIL (the work array, also when
  * its size cannot be represented), ZE_2_REAL_ARG_TOO_CLOSE (|tend - tstart|
- * below hmin = max(sqrt(x02amc()), min_step_frac max(|tstart|, |tend|)), or
- * NaN; the work array is then attached to comm). After a failure the record
- * refuses every integration call until a successful set-up.
+ * below hmin, or NaN; the work array is then attached to comm). After a
+ * failure the record refuses every integration call until a successful
+ * set-up.
  */
 ZOR_API void d02pvc(Integer neq, double tstart, const double ystart[], double tend, double tol,
                     const double thres[], Zor_RK_method method, Zor_RK_Task task,
@@ -233,9 +246,10 @@ ZOR_API void d02pvc(Integer neq, double tstart, const double ystart[], double te
  * d02ppc (zor_ode_ivp_rk_free): releases the arrays of comm (the work array
  * and the interpolation workspace) and marks them released, so that every
  * later integration, reset, interpolation or error-assessment call is
- * refused until the record is set up again. Acts only on a record that
- * holds both check words (a null comm included, it does nothing otherwise).
- * Reports nothing.
+ * refused until the record is set up again. Reports nothing.
+ *
+ * @param[in,out] comm  the record; acted on only when it holds both check
+ *                      words (a null comm is ignored too).
  */
 ZOR_API void d02ppc(Zor_RKState *comm);
 
@@ -310,11 +324,17 @@ ZOR_API void d02pcc(Integer neq, Zor_RKUserFn f, double twant, double *tgot, dou
 
 /**
  * d02pwc (zor_ode_ivp_rk_reset_tend): moves the end point tend of an
- * integration driven by d02pdc to tend_new, which must lie beyond the
- * point reached t in the direction of integration (further than tend, or
- * nearer before tend is reached) and differ from t by at least hmin =
- * max(sqrt(x02amc()), min_step_frac max(|t|, |tend_new|)). The next step
- * call then aims at tend_new; a tend already reached no longer stops it.
+ * integration driven by d02pdc to tend_new. The next step call then aims at
+ * tend_new; a tend already reached no longer stops it.
+ *
+ * @param[in] tend_new  the new end point: beyond the point reached t in the
+ *                      direction of integration (further than tend, or
+ *                      nearer before tend is reached), and differing from t
+ *                      by at least hmin = max(sqrt(x02amc()), min_step_frac
+ *                      max(|t|, |tend_new|)).
+ * @param[in,out] comm  the record of the step-by-step integration.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * Codes, in the order checked, each of which leaves tend unchanged and
  * makes every later call of the suite refuse until a new set-up:
@@ -328,13 +348,9 @@ ZOR_API void d02pcc(Integer neq, Zor_RKUserFn f, double twant, double *tgot, dou
 ZOR_API void d02pwc(double tend_new, Zor_RKState *comm, ZorError *fail);
 
 /**
- * d02pxc (zor_ode_ivp_rk_interp): the solution (ywant[0..nwant-1]) and/or
- * its derivative (ypwant[0..nwant-1]) of components 0 .. nwant-1 at twant
- * from the interpolant of the last step d02pdc took, from t_old to t.
- * reqest is Zor_Sol, Zor_Der or Zor_SolDer; the array not asked for is not
- * written. twant is free: outside [t_old, t] the polynomial is
- * extrapolated. 1 <= nwant <= neq; neq must equal the set-up's. f is the
- * derivative function of the problem, called with user.
+ * d02pxc (zor_ode_ivp_rk_interp): the solution and/or its derivative of
+ * components 0 .. nwant-1 at twant from the interpolant of the last step
+ * d02pdc took, from t_old to t.
  *
  * The 3(2) pair uses the cubic Hermite polynomial through y and y' at both
  * ends of the step (no evaluation of f); the 5(4) pair a polynomial of
@@ -343,6 +359,22 @@ ZOR_API void d02pwc(double tend_new, Zor_RKState *comm, ZorError *fail);
  * coefficients are formed once per step and nwant, and kept in a workspace
  * of the record (comm->interp_work, grown for a larger nwant, never shrunk,
  * released by d02ppc). At twant = t the solution is y(t) exactly.
+ *
+ * @param[in] neq  the number of equations; must equal the set-up's.
+ * @param[in] twant  the point; free: outside [t_old, t] the polynomial is
+ *                   extrapolated.
+ * @param[in] reqest  Zor_Sol, Zor_Der or Zor_SolDer.
+ * @param[in] nwant  the number of leading components wanted,
+ *                   1 <= nwant <= neq.
+ * @param[out] ywant  nwant values: the solution (Zor_Sol, Zor_SolDer); not
+ *                    written otherwise.
+ * @param[out] ypwant  nwant values: the derivative (Zor_Der, Zor_SolDer);
+ *                     not written otherwise.
+ * @param[in] f  the derivative function of the problem, called with user.
+ * @param[in,out] comm  the record of the step-by-step integration.
+ * @param[in] user  handed to f.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * Codes, in the order checked, each of which makes every later call of the
  * suite refuse until a new set-up (outputs unwritten): ZE_MEMORY_FREED,
@@ -367,16 +399,32 @@ ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest, Integer nw
 
 /**
  * d02pxy: forms the coefficient vectors P0 .. P(d-2) (d the degree of the
- * pair's interpolant) of components 0 .. nwant-1 into p, vector k at
- * p[k nwant], from the last step of size step->h_old: y, yp at its end,
- * yold, ypold at its start. 3(2) pair: the cubic Hermite coefficients.
- * 5(4) pair: when calstg is TRUE it first evaluates the three extra stages
- * (all neq components, arguments formed in ytemp, f called with user at
- * step->t_old + c_s h_old, step->n_eval raised by one each): stage 9 into
- * stage slot 7 of stages (slot m at stages + (m-1) neq), stage 10 into
- * xstage[0..neq-1], stage 11 into slot 1; then P(j-2) = h_old times the
- * sum over the stages of r(s, j) K_s, j = 2 .. 6. problem is not read. The
- * 8(7) pair forms nothing.
+ * pair's interpolant) of components 0 .. nwant-1 from the last step of size
+ * step->h_old. 3(2) pair: the cubic Hermite coefficients. 5(4) pair: when
+ * calstg is TRUE it first evaluates the three extra stages (all neq
+ * components, f called with user at step->t_old + c_s h_old); then
+ * P(j-2) = h_old times the sum over the stages of r(s, j) K_s, j = 2 .. 6.
+ * The 8(7) pair forms nothing.
+ *
+ * @param[in] f  the derivative function (5(4) pair with calstg TRUE).
+ * @param[in] neq  the number of equations.
+ * @param[in] nwant  the number of leading components, <= neq.
+ * @param[in] y,yp  neq values: the solution and its derivative at the end
+ *                  of the step.
+ * @param[in] yold,ypold  neq values: the same at its start.
+ * @param[in,out] stages  the stage slots, slot m at stages + (m-1) neq;
+ *                        with calstg TRUE stage 9 is written into slot 7
+ *                        and stage 11 into slot 1.
+ * @param[in] calstg  TRUE: evaluate the three extra stages first (5(4)
+ *                    pair).
+ * @param[in,out] xstage  neq values: stage 10 (written with calstg TRUE).
+ * @param[out] ytemp  neq values: where the stage arguments are formed.
+ * @param[out] p  (d - 1) nwant values: vector k at p[k nwant].
+ * @param[in] problem  not read.
+ * @param[in,out] step  the step's state: h_old and t_old read; n_eval
+ *                      raised by one for each extra stage.
+ * @param[in] coeffs  the pair's coefficients.
+ * @param[in] user  handed to f.
  */
 ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const double y[], const double yp[],
                     const double yold[], const double ypold[], double stages[], Zor_Boolean calstg,
@@ -387,9 +435,19 @@ ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const double y[]
  * d02pxz: evaluates the interpolant at twant for components 0 .. nwant-1:
  * with sigma = (twant - t)/h_old (step's t and h_old) and d the degree,
  * ywant[i] = y[i] + sigma (h_old yp[i] + sigma (P0[i] + sigma (P1[i] + ...
- * + sigma P(d-2)[i]))) in nested form when what is 's' or 'b', and its
- * derivative with respect to twant into ypwant[i] when what is 'd' or 'b'.
- * p holds the vectors as d02pxy leaves them.
+ * + sigma P(d-2)[i]))) in nested form, and its derivative with respect to
+ * twant.
+ *
+ * @param[in] y,yp  at least nwant values: the solution and its derivative
+ *                  at the end of the step.
+ * @param[in] p  (d - 1) nwant values: the vectors as d02pxy leaves them.
+ * @param[in] twant  the point.
+ * @param[in] what  's' the solution, 'd' the derivative, 'b' both.
+ * @param[in] nwant  the number of leading components.
+ * @param[out] ywant  nwant values (what 's' or 'b'); not written otherwise.
+ * @param[out] ypwant  nwant values (what 'd' or 'b'); not written otherwise.
+ * @param[in] step  the step's state (t and h_old read).
+ * @param[in] coeffs  the pair's coefficients (the degree d).
  */
 ZOR_API void d02pxz(const double y[], const double yp[], const double p[], double twant, char what,
                     Integer nwant, double ywant[], double ypwant[], const Zor_RKStepState *step,
@@ -472,6 +530,15 @@ ZOR_API void d02pdc(Integer neq, Zor_RKUserFn f, double *tnow, double ynow[], do
  * where it was reached. neq must equal the set-up's; rms_err has neq
  * elements.
  *
+ * @param[in] neq  the number of equations; must equal the set-up's.
+ * @param[out] rms_err  neq values: rms_err[i] = sqrt(zerr_i/n_steps_ok).
+ * @param[out] max_err  the largest assessed weighted error.
+ * @param[out] t_max_err  where *max_err was reached.
+ * @param[in,out] comm  the record of the integration (its call state is
+ *                      updated).
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
+ *
  * Codes, in the order checked (each is a severe error of the suite: every
  * later call refuses until a new set-up; the outputs are not written):
  * ZE_MEMORY_FREED (d02ppc released the record), ZE_PREV_CALL (a call of the
@@ -503,6 +570,13 @@ ZOR_API void d02pzc(Integer neq, double rms_err[], double *max_err, double *t_ma
  * most one step has succeeded; *n_steps_ok, the successful steps; *h_next,
  * the step size the integrator would try next. Checks nothing and reports
  * nothing: comm must have been set up successfully.
+ *
+ * @param[out] n_eval_total  the evaluations of f since the set-up.
+ * @param[out] step_cost  the evaluations one step costs (3, 7 or 13).
+ * @param[out] waste  the fraction of step attempts that failed.
+ * @param[out] n_steps_ok  the successful steps.
+ * @param[out] h_next  the step size the integrator would try next.
+ * @param[in] comm  the record, set up successfully; only read.
  */
 ZOR_API void d02pyc(Integer *n_eval_total, Integer *step_cost, double *waste, Integer *n_steps_ok,
                     double *h_next, Zor_RKState *comm);
@@ -520,6 +594,22 @@ ZOR_API void d02pyc(Integer *n_eval_total, Integer *step_cost, double *waste, In
  * the integration with. A sure diagnosis of stiffness sets *outcome to 4;
  * otherwise *outcome is left alone. msg (the caller's message buffer) is not
  * written. Evaluations of f (with user) count in comm's n_eval.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in] f  the derivative function, called with user.
+ * @param[in] h_avg  the average step size.
+ * @param[in,out] n_fail_stiff  the count of failed steps that hint at
+ *                              stiffness; reset to 0 at the counts above.
+ * @param[in] max_eval  the evaluation budget the test compares the rest of
+ *                      the integration with.
+ * @param[in] work  not read: the vectors are found through comm, whose
+ *                  array this is.
+ * @param[in,out] outcome  set to 4 on a sure diagnosis of stiffness; left
+ *                         alone otherwise.
+ * @param[in,out] comm  the record: weights, stage slots, scratch vector and
+ *                      n_eval.
+ * @param[in] user  handed to f.
+ * @param[in] msg  the caller's message buffer; not written.
  */
 ZOR_API void d02pdv(Integer neq, Zor_RKUserFn f, double h_avg, Integer *n_fail_stiff, Integer max_eval,
                     double work[], Integer *outcome, Zor_RKState *comm, Zor_User *user, char msg[]);
@@ -547,6 +637,25 @@ ZOR_API void d02pdv(Integer neq, Zor_RKUserFn f, double h_avg, Integer *n_fail_s
  * from its second product. q0 is overwritten (normalised iterates); q1,
  * q2, q3 and vtemp are workspace of neq elements. Evaluations of f count
  * in comm's n_eval.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in] f  the derivative function, called with user.
+ * @param[in] t  the point.
+ * @param[in] y  neq values: the solution at t.
+ * @param[in] h  the current step size.
+ * @param[in] h_avg  the average step size.
+ * @param[in] tend  the end of the range.
+ * @param[in] max_eval  the evaluation budget of the rest of the
+ *                      integration.
+ * @param[in] weight  neq values: the error weights of the inner products.
+ * @param[in] yp  neq values: f(t, y).
+ * @param[in,out] q0  neq values: the start vector; overwritten by the
+ *                    normalised iterates.
+ * @param[out] unsure  TRUE: no diagnosis.
+ * @param[out] stif  TRUE: stiff (meaningful when *unsure is FALSE).
+ * @param[out] q1,q2,q3,vtemp  neq values each of workspace.
+ * @param[in,out] comm  the record (its constants read, n_eval raised).
+ * @param[in] user  handed to f.
  */
 ZOR_API void d02pdu(Integer neq, Zor_RKUserFn f, double t, const double y[], double h, double h_avg,
                     double tend, Integer max_eval, const double weight[], const double yp[], double q0[],
@@ -559,6 +668,22 @@ ZOR_API void d02pdu(Integer neq, Zor_RKUserFn f, double t, const double y[], dou
  * must be positive) so that the perturbation has weighted norm scale;
  * vtemp receives y + s q. *zz = <z, z>, weighted by weight. One evaluation
  * of f (with user), counted in comm's n_eval.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in] q  neq values: the direction.
+ * @param[in] h_avg  the average step size.
+ * @param[in] t  the point.
+ * @param[in] y  neq values: the solution at t.
+ * @param[in] f  the derivative function, called with user.
+ * @param[in] yp  neq values: f(t, y).
+ * @param[in] weight  neq values: the weights of the inner products.
+ * @param[in] scale  the weighted norm of the perturbation.
+ * @param[in] qq  <q, q>, > 0.
+ * @param[out] z  neq values: the product.
+ * @param[out] zz  <z, z>.
+ * @param[out] vtemp  neq values: y + s q.
+ * @param[in,out] comm  the record (n_eval raised by one).
+ * @param[in] user  handed to f.
  */
 ZOR_API void d02pdt(Integer neq, const double q[], double h_avg, double t, const double y[], Zor_RKUserFn f,
                     const double yp[], const double weight[], double scale, double qq, double z[], double *zz,
@@ -567,6 +692,10 @@ ZOR_API void d02pdt(Integer neq, const double q[], double h_avg, double t, const
 /**
  * d02pdq: the weighted inner product of u[0..n-1] and v[0..n-1], the sum of
  * (u_i/weight_i)(v_i/weight_i) in increasing i (0.0 for n < 1).
+ *
+ * @param[in] u,v  n values each.
+ * @param[in] weight  n values, non-zero.
+ * @param[in] n  the length.
  */
 ZOR_API double d02pdq(const double u[], const double v[], const double weight[], Integer n);
 
@@ -577,6 +706,15 @@ ZOR_API double d02pdq(const double u[], const double v[], const double weight[],
  * within 1e-6 (det = uu ww - uw^2 is 0 or |det/uu| <= 1e-6 ww) and r moved
  * by at most 0.001 *rho from *rold; then *root1 = (r, 0) and *root2 =
  * (0, 0), otherwise the roots are not written. *rold becomes r.
+ *
+ * @param[in] ww  <w, w>.
+ * @param[in] uw  <u, w>.
+ * @param[in] uu  <u, u>, > 0.
+ * @param[in,out] rold  the previous quotient on entry; r on return.
+ * @param[out] rho  |r|.
+ * @param[out] root1,root2  (r, 0) and (0, 0) when converged; not written
+ *                          otherwise.
+ * @param[out] converged  TRUE when the test above passes.
  */
 ZOR_API void d02pdr(double ww, double uw, double uu, double *rold, double *rho, Complex *root1, Complex *root2,
                     Zor_Boolean *converged);
@@ -586,6 +724,9 @@ ZOR_API void d02pdr(double ww, double uw, double uu, double *rold, double *rho, 
  * of larger size (formed without cancellation) and *root2 = beta/root1;
  * a double root is returned twice; complex roots: *root1 = (-alpha/2,
  * sqrt(beta - alpha^2/4)) and *root2 its conjugate.
+ *
+ * @param[in] alpha,beta  the coefficients.
+ * @param[out] root1,root2  the roots as above.
  */
 ZOR_API void d02pds(double alpha, double beta, Complex *root1, Complex *root2);
 
@@ -606,6 +747,22 @@ ZOR_API void d02pds(double alpha, double beta, Complex *root1, Complex *root2);
  * grew) and where, zerr_i grows by the squared weighted difference of
  * component i, and *outcome is left alone. weight is read only; y is the
  * main solution at t.
+ *
+ * @param[in] f  the derivative function, called with user.
+ * @param[in] neq  the number of equations.
+ * @param[in] y  neq values: the main solution at t.
+ * @param[in] tol  the tolerance of the main integration.
+ * @param[in] weight  neq values: the weights of the main step (read only).
+ * @param[in,out] zy,zyp  neq values each: the secondary solution and its
+ *                        derivative, advanced over the step.
+ * @param[in,out] zerr  neq values: the sums of squared weighted
+ *                      differences, grown per component.
+ * @param[out] zynew,zerrest  neq values each of workspace.
+ * @param[out] zstages  the stage slots of the secondary steps (workspace).
+ * @param[in,out] outcome  set to 6 when the assessment breaks down; left
+ *                         alone otherwise.
+ * @param[in,out] comm  the record: step state read, gerr updated.
+ * @param[in] user  handed to f.
  */
 ZOR_API void d02pdw(Zor_RKUserFn f, Integer neq, const double y[], double tol, double weight[], double zy[],
                     double zyp[], double zerr[], double zynew[], double zerrest[], double zstages[],
@@ -628,6 +785,12 @@ ZOR_API void d02pdw(Zor_RKUserFn f, Integer neq, const double y[], double tol, d
  * *state to 1 when any slot holds 1 (a severe error), else to the slot's
  * value. Any other name (null included) records nothing, and a query with
  * it answers 1 when a slot holds 1, else -1.
+ *
+ * @param[in] ask  0: store; non-zero: query.
+ * @param[in] name  the routine's code, or null.
+ * @param[in,out] state  the value stored (ask 0) or the answer (ask
+ *                       non-zero).
+ * @param[in,out] comm  the record whose table is used.
  */
 ZOR_API void d02pdm(Integer ask, const char *name, Integer *state, Zor_RKState *comm);
 
@@ -635,6 +798,11 @@ ZOR_API void d02pdm(Integer ask, const char *name, Integer *state, Zor_RKState *
  * d02pdp: records the outcome *outcome of the routine whose code is name in
  * the call-state table (d02pdm with ask 0), then replaces a negative
  * *outcome by 0 and copies it to *out.
+ *
+ * @param[in,out] outcome  the outcome; a negative value becomes 0.
+ * @param[in] name  the routine's code.
+ * @param[out] out  the outcome after that replacement.
+ * @param[in,out] comm  the record whose table is used.
  */
 ZOR_API void d02pdp(Integer *outcome, const char *name, Integer *out, Zor_RKState *comm);
 
@@ -647,6 +815,15 @@ ZOR_API void d02pdp(Integer *outcome, const char *name, Integer *out, Zor_RKStat
  * and in *needs_stages 1 when the interpolant needs the stages of the last
  * step (the 5(4) pair), else 0. The stored values are the published
  * rationals of each pair rounded to the nearest double.
+ *
+ * @param[in] method_no  the pair, 1 to 3.
+ * @param[out] n_slots  the number of stage slots (3, 7 or 9; 0 for another
+ *                      method_no).
+ * @param[out] needs_stages  1 for the 5(4) pair, else 0.
+ * @param[in,out] coeffs  the pair's coefficients; entries it does not
+ *                        define are left as they were.
+ * @param[in,out] consts  the constants derived from them.
+ * @param[in] mach  the machine constants (round_off read).
  */
 ZOR_API void d02pvz(Integer method_no, Integer *n_slots, Integer *needs_stages, Zor_RKCoeffs *coeffs,
                     Zor_RKMethodConsts *consts, const Zor_RKMachConsts *mach);
@@ -655,11 +832,16 @@ ZOR_API void d02pvz(Integer method_no, Integer *n_slots, Integer *needs_stages, 
  * d02pvy: fills the machine constants: eps = x02ajc(), min_normal =
  * x02amc(), round_off = 10 eps, sqrt_eps, cbrt_eps = pow(eps,
  * 0.3333333333333333) and sqrt_min_normal.
+ *
+ * @param[out] mach  the record filled.
  */
 ZOR_API void d02pvy(Zor_RKMachConsts *mach);
 
 /**
  * d02pvx: *eps = x02ajc() and *min_normal = x02amc().
+ *
+ * @param[out] eps  x02ajc().
+ * @param[out] min_normal  x02amc().
  */
 ZOR_API void d02pvx(double *eps, double *min_normal);
 
@@ -685,6 +867,31 @@ ZOR_API void d02pvx(double *eps, double *min_normal);
  * estimate h (propagated increment - the sum of the non-zero b_k K_k),
  * weight the error weights max(thres[i], (|y[i]| + |ynew[i]|)/2) when main,
  * and *err the largest |errest[i]/weight[i]|. f is called with user.
+ *
+ * @param[in] f  the derivative function, called with user.
+ * @param[in] neq  the number of equations.
+ * @param[in] t  the point.
+ * @param[in] y  neq values: the solution at t.
+ * @param[in] yp  neq values: the derivative at t (stage 1).
+ * @param[in,out] stages  stage slot 1 (slot m at stages + (m-1) neq); the
+ *                        stages evaluated are written into the slots.
+ * @param[in] tol  the tolerance.
+ * @param[in,out] h  the step size; cut by the on-scale test while in the
+ *                   first phase.
+ * @param[in,out] weight  neq values: the error weights; written when main,
+ *                        read as given otherwise.
+ * @param[out] ynew  neq values: the propagated solution.
+ * @param[out] errest  neq values: the local error estimate.
+ * @param[out] err  the largest |errest[i]/weight[i]| (or the early
+ *                  estimate when the attempt ended there).
+ * @param[in] main  TRUE for the integration itself, FALSE for the secondary
+ *                  integration of the error assessment.
+ * @param[in] hmin  the smallest step the precision allows.
+ * @param[in] thres  neq values: the thresholds of the weights.
+ * @param[in,out] first_phase  TRUE while the on-scale test runs; cleared
+ *                             as described above.
+ * @param[in,out] comm  the record of the pair (step_state or gerr counts).
+ * @param[in] user  handed to f.
  */
 ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const double y[], const double yp[],
                     double stages[], double tol, double *h, double weight[], double ynew[],
@@ -698,6 +905,18 @@ ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const double y[], con
  * e_j K_j[i] (K_j the stage slots of coeffs, slot 1 at stages), with w_i =
  * max(thres[i], (|ystage[i]| + |y[i]|)/2) when main, else weight[i]; ystage
  * is the argument of stage 7. Nothing is stored.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in] y  neq values: the solution at the start of the step.
+ * @param[in] yp  neq values: its derivative.
+ * @param[in] h  the step size.
+ * @param[in] ystage  neq values: the argument of stage 7.
+ * @param[in] stages  the stage slots, slot 1 first.
+ * @param[in] thres  neq values (read when main).
+ * @param[out] err  the estimate.
+ * @param[in] main  TRUE: weights from thres, y and ystage; FALSE: weight.
+ * @param[in] weight  neq values (read when main is FALSE).
+ * @param[in] coeffs  the pair's coefficients.
  */
 ZOR_API void d02pdx(Integer neq, const double y[], const double yp[], double h, const double ystage[],
                     const double stages[], const double thres[], double *err, Zor_Boolean main,
@@ -714,6 +933,16 @@ ZOR_API void d02pdx(Integer neq, const double y[], const double yp[], double h, 
  * of y and ystage) and |h| L exceeds the radius, *h is scaled by
  * max(1/8, min(radius/(|h| L), 1/2)) and *cut is TRUE; otherwise *cut is
  * FALSE and *h is unchanged. neq and the constants come from comm.
+ *
+ * @param[in] t  the start point.
+ * @param[in] y,yp  the solution and its derivative at t.
+ * @param[in] tstage  the stage's point.
+ * @param[in] ystage,ypstage  the stage's argument and derivative.
+ * @param[in,out] h  the step size; scaled when cut.
+ * @param[in,out] weight  the weights, enlarged in place to max(weight[i],
+ *                        |ystage[i]|).
+ * @param[out] cut  TRUE when *h was scaled.
+ * @param[in] comm  the record (neq, tend and the constants read).
  */
 ZOR_API void d02pdy(double t, const double y[], const double yp[], double tstage, const double ystage[],
                     const double ypstage[], double *h, double weight[], Zor_Boolean *cut,
