@@ -1890,6 +1890,8 @@ ZOR_API void d02qwc(Zor_StartKind *state, Integer neqf, Zor_Boolean vectol, cons
  * and sets integ_status to -11111, so that the record is refused by every
  * routine of the integrator until a new start. A null opt, a record that
  * holds no check words, and a second release do nothing. Reports nothing.
+ *
+ * @param[in,out] opt  the options record, or null.
  */
 ZOR_API void d02qyc(Zor_AdamsOptions *opt);
 
@@ -1919,6 +1921,44 @@ ZOR_API void d02qyc(Zor_AdamsOptions *opt);
  * arrays, *start, *phase1, *nornd, *ns, *kold, *kprev, *ivc, iv, *kgi and
  * gi are the step state of opt->step (pass its fields); the working values
  * between requests are kept in opt->step_work.
+ *
+ * @param[in,out] request  0 to start a step; on return 3 .. 8 (a request)
+ *                         or 0 (done); pass back the code returned.
+ * @param[in,out] treq  the point at which f is asked for.
+ * @param[in] neqf  the number of equations.
+ * @param[in,out] y  neqf values: the solution at *x; at the new *x on
+ *                   completion.
+ * @param[in,out] x  the point; advanced on completion.
+ * @param[in,out] h  the trial step size; the step size to try next on
+ *                   completion.
+ * @param[in,out] eps  the tolerance of the weighted error estimate;
+ *                     doubled, or raised to 2 rlev (1 + 4u), on a crash.
+ * @param[in] wt  neqf values: the weights.
+ * @param[in,out] start,hold,k,kold  step state (opt->step fields); *k the
+ *                                   order of the next step.
+ * @param[out] crash  TRUE when the step size or the tolerance fell below
+ *                    what the precision allows.
+ * @param[in,out] phi  16 columns of neqf values, column i from
+ *                     phi[(i-1) neqf]: the modified divided differences.
+ * @param[in,out] p  neqf values: the predicted solution (the argument of
+ *                   request 6); the solution at *xold on completion.
+ * @param[in,out] yp  neqf values: where f is returned on requests 6 and 7;
+ *                    the derivative at *x on completion.
+ * @param[in,out] psi,alpha,beta,v,w  12 values each: coefficient arrays of
+ *                                    the step state (opt->step).
+ * @param[in,out] sig,g  13 values each: coefficient arrays of the step
+ *                       state (opt->step).
+ * @param[in,out] phase1,ns,nornd  step state (opt->step fields).
+ * @param[in,out] ksteps  the count of step attempts, raised by each.
+ * @param[in] twou,fouru  2u and 4u, u = x02ajc().
+ * @param[in,out] xold  the start of the last successful step.
+ * @param[in,out] kprev,ivc,kgi  step state (opt->step fields).
+ * @param[in,out] iv  10 values of step state (opt->step.iv).
+ * @param[in,out] gi  11 values of step state (opt->step.gi).
+ * @param[in,out] nsucc  the count of successful steps.
+ * @param[in,out] nfail  the count of rejected steps.
+ * @param[in,out] opt  the options record; opt->step_work keeps the working
+ *                     values between requests.
  */
 ZOR_API void d02qfq(Integer *request, double *treq, Integer neqf, double y[], double *x, double *h,
                     double *eps, const double wt[], Zor_Boolean *start, double *hold, Integer *k,
@@ -1944,12 +1984,37 @@ ZOR_API void d02qfq(Integer *request, double *treq, Integer neqf, double y[], do
  * = the initial *treq): at most |b - a| unless that is below 100 u |a|,
  * never below 100 u |a|, negative when b - a <= 0; *treq holds a again. The state between requests is kept in
  * opt->step_work.
+ *
+ * @param[in,out] request  0 to start; on return 3, 4, 5 (a request) or 0
+ *                         (done); pass back the code returned.
+ * @param[in] neq  the number of equations.
+ * @param[in,out] treq  the initial point a on the first call; the point at
+ *                      which f is asked for; a again on completion.
+ * @param[in] b  the point the integration aims at.
+ * @param[in] y  neq values: the solution at a.
+ * @param[in] yprime  neq values: its derivative.
+ * @param[in] wt  neq values: the weights.
+ * @param[in] m  the order of the method (the step passes 1).
+ * @param[in] u  the machine precision.
+ * @param[in] big  sqrt(1/x02amc()).
+ * @param[out] spy  neq values of scratch.
+ * @param[in,out] pv  neq values: the perturbed argument of requests 4 and 5.
+ * @param[in,out] yp  neq values: where f(*treq, pv) is returned.
+ * @param[in,out] sf  neq values: where f(*treq, y) is returned.
+ * @param[out] h  the starting step size, on completion.
+ * @param[in,out] opt  the options record; opt->step_work keeps the state
+ *                     between requests.
  */
 ZOR_API void d02qfp(Integer *request, Integer neq, double *treq, double b, const double y[],
                     const double yprime[], const double wt[], Integer m, double u, double big, double spy[],
                     double pv[], double yp[], double sf[], double *h, Zor_AdamsOptions *opt);
 
-/** d02qfn: the maximum norm max |v[i]|, i = 0..n-1, of v; 0.0 when n < 1. */
+/**
+ * d02qfn: the maximum norm max |v[i]|, i = 0..n-1, of v; 0.0 when n < 1.
+ *
+ * @param[in] v  n values.
+ * @param[in] n  the length.
+ */
 ZOR_API double d02qfn(const double v[], Integer n);
 
 /**
@@ -1958,6 +2023,14 @@ ZOR_API double d02qfn(const double v[], Integer n);
  * the last step the integration took with opt. Inside the last step the
  * values agree with the integration's own to rounding; outside it they are
  * extrapolated.
+ *
+ * @param[in] neqf  the number of equations; must equal the set-up's.
+ * @param[in] twant  the point.
+ * @param[in] nwant  the number of leading components, 1 <= nwant <= neqf.
+ * @param[out] ywant  nwant values: the solution.
+ * @param[out] ypwant  nwant values: its derivative.
+ * @param[in] opt  the options record of the integration.
+ * @param[in,out] fail  the error record, or null.
  *
  * Codes, in the order checked: ZE_NO_INTEGRATE (the record was never set
  * up, was released, has no work array because its new start failed, or has
@@ -1978,6 +2051,24 @@ ZOR_API void d02qzc(Integer neqf, double twant, Integer nwant, double ywant[], d
  * the differences the step left, column i (from 1) at phi[(i-1) ld]; ivc,
  * iv, kgi, gi, alpha, og (the step's g) and ow (the step's w) are the step
  * state it left. The interpolant matches y and oy at both ends of the step.
+ *
+ * @param[in] x  the end of the last step.
+ * @param[in] y  ncomp values: the solution at x.
+ * @param[in] xout  the point.
+ * @param[out] yout  ncomp values: the solution at xout.
+ * @param[out] ypout  ncomp values: its derivative.
+ * @param[in] ncomp  the number of components.
+ * @param[in] ld  the column stride of phi, >= ncomp.
+ * @param[in] kold  the order of the last step.
+ * @param[in] phi  the differences the step left, column i (from 1) at
+ *                 phi[(i-1) ld].
+ * @param[in] ivc,iv,kgi,gi  the step state the step left (iv 10 values, gi
+ *                           11).
+ * @param[in] alpha  12 values: the step's alpha.
+ * @param[in] og  13 values: the step's g.
+ * @param[in] ow  12 values: the step's w.
+ * @param[in] ox  the start of the last step.
+ * @param[in] oy  ncomp values: the solution at ox.
  */
 ZOR_API void d02qfr(double x, const double y[], double xout, double yout[], double ypout[], Integer ncomp,
                     Integer ld, Integer kold, const double phi[], Integer ivc, const Integer iv[],
@@ -1988,6 +2079,16 @@ ZOR_API void d02qfr(double x, const double y[], double xout, double yout[], doub
  * d02qfs: the interpolation at xout through d02qfr with ld = ncomp, for the
  * last step from step->xold (solution oy) to x (solution y), with the
  * differences phi and the coefficients of the step state step.
+ *
+ * @param[in] xout  the point.
+ * @param[out] yout  ncomp values: the solution at xout.
+ * @param[out] ypout  ncomp values: its derivative.
+ * @param[in] ncomp  the number of components (the column stride of phi).
+ * @param[in] x  the end of the last step.
+ * @param[in] y  ncomp values: the solution at x.
+ * @param[in] oy  ncomp values: the solution at step->xold.
+ * @param[in] phi  the differences, columns of ncomp values.
+ * @param[in] step  the step state the step left.
  */
 ZOR_API void d02qfs(double xout, double yout[], double ypout[], Integer ncomp, double x, const double y[],
                     const double oy[], const double phi[], const Zor_AdamsStep *step);
@@ -1996,6 +2097,17 @@ ZOR_API void d02qfs(double xout, double yout[], double ypout[], Integer ncomp, d
  * d02qzz: the interpolation of nwant components at twant through d02qfr,
  * for the last step from step->xold (solution y_prev) to tcurr (solution
  * y_curr), phi with columns of neqf reals.
+ *
+ * @param[in] twant  the point.
+ * @param[out] ywant  nwant values: the solution at twant.
+ * @param[out] ypwant  nwant values: its derivative.
+ * @param[in] nwant  the number of leading components.
+ * @param[in] neqf  the number of equations (the column stride of phi).
+ * @param[in] tcurr  the end of the last step.
+ * @param[in] y_curr  the solution at tcurr.
+ * @param[in] y_prev  the solution at step->xold.
+ * @param[in] phi  the differences, columns of neqf values.
+ * @param[in] step  the step state the step left.
  */
 ZOR_API void d02qzz(double twant, double ywant[], double ypwant[], Integer nwant, Integer neqf, double tcurr,
                     const double y_curr[], const double y_prev[], const double phi[],
