@@ -2299,30 +2299,34 @@ typedef struct {
  * column-major with leading dimension n = neq from position 0 and its pivot
  * rows, as doubles, from position neqmax * neqmax.
  *
- *   neqmax  largest number of equations, >= 1.
- *   ny2dim  columns of ysave, >= maxord + 1.
- *   maxord  largest order, 1 to 5.
- *   method  read by its first character, either case: 'N' or 'D' Newton
- *           iteration, 'F' functional iteration.
- *   petzld  non-zero asks for Petzold's error test with Newton iteration:
- *           the local error test measures P^-1 acor, P = I - h el0 J the
- *           iteration matrix, in place of acor (stiff components damped).
- *   con     six step-control constants, in and out: a zero entry is
- *           replaced in the caller's array by its default 2.0, 10.0,
- *           1000.0, 1.2, 1.3, 1.4. No entry may be negative, entries 1 to 5
- *           must be at least 1.0, and con[0] <= con[1] <= con[2].
- *   tcrit, hmin, hmax, h0  critical time, step bounds (0 hmax: none) and
- *           first step (0: computed; its sign gives the direction).
- *   mxstep  steps allowed per integrator call (0 no limit).
- *   mxhnil  limit of t + h = t events; below 1 means 10.
- *   norm    read by its first character, either case: 'M' the
- *           root-mean-square norm (slot 48 = 2.0); 'A' or 'D' the maximum
- *           norm (1.0).
- *   ifail   out: 0 success, 1 some check failed (no detail). After a
- *           failure slots 20 to 27, 31 and 48 may have been written all the
- *           same and the integrator must not be started; slots 0, 1, 2, 4 to 7
- *           and 39 are written only when neqmax >= 1 and the method letter
- *           is valid.
+ * @param[in] neqmax  largest number of equations, >= 1.
+ * @param[in] ny2dim  columns of ysave, >= maxord + 1.
+ * @param[in] maxord  largest order, 1 to 5.
+ * @param[in] method  read by its first character, either case: 'N' or 'D' Newton
+ *                    iteration, 'F' functional iteration.
+ * @param[in] petzld  non-zero asks for Petzold's error test with Newton iteration:
+ *                    the local error test measures P^-1 acor, P = I - h el0 J the
+ *                    iteration matrix, in place of acor (stiff components damped).
+ * @param[in,out] con  six step-control constants, in and out: a zero entry is
+ *                     replaced in the caller's array by its default 2.0, 10.0,
+ *                     1000.0, 1.2, 1.3, 1.4. No entry may be negative, entries 1 to 5
+ *                     must be at least 1.0, and con[0] <= con[1] <= con[2].
+ * @param[in] tcrit,hmin,hmax,h0  critical time, step bounds (0 hmax: none)
+ *                                and first step (0: computed; its sign gives
+ *                                the direction).
+ * @param[in] mxstep  steps allowed per integrator call (0 no limit).
+ * @param[in] mxhnil  limit of t + h = t events; below 1 means 10.
+ * @param[in] norm  read by its first character, either case: 'M' the
+ *                  root-mean-square norm (slot 48 = 2.0); 'A' or 'D' the maximum
+ *                  norm (1.0).
+ * @param[out] ifail  0 success, 1 some check failed (no detail). After a
+ *                    failure slots 20 to 27, 31 and 48 may have been written all the
+ *                    same and the integrator must not be started; slots 0, 1, 2, 4 to 7
+ *                    and 39 are written only when neqmax >= 1 and the method letter
+ *                    is valid.
+ * @param[out] rwork  at least 50 + 4 neqmax doubles: the slots above are
+ *                    set.
+ *
  * A successful call sets slot 39 to 0.0, so that the next integrator call
  * starts a new problem.
  */
@@ -2332,14 +2336,6 @@ ZOR_API void d02nvc(Integer neqmax, Integer ny2dim, Integer maxord, const char *
 
 /**
  * d02nvz: the common set-up behind d02nvc, with the method as a code.
- * Arguments as d02nvc, except:
- *   method_code  in and out: 2 Newton iteration, 20 functional iteration
- *           (family 2, BDF); 10 functional iteration of family 1 (largest
- *           order 12); any other code is taken as 1 (Newton, family 1) and
- *           written back. Read only when no failure is indicated so far.
- *   fail_flag  set to 1 by every failed check and never cleared, so that a
- *           failure the caller found stands.
- *   flag2   not used.
  * In this order: neqmax < 1 fails; without a failure so far slots 0, 1, 2
  * (mxhnil, or 10.0 when mxhnil < 1), 4 to 7 (7 = 1.0) and 39 (0.0) are
  * written; the norm letter sets slot 48 or fails; slots 20 and 21 = 1.0;
@@ -2348,6 +2344,22 @@ ZOR_API void d02nvc(Integer neqmax, Integer ny2dim, Integer maxord, const char *
  * least 1.0); without a failure so far slots 28 to 30 and the check of
  * maxord against the family; slot 31 = maxord; ny2dim < maxord + 1 fails;
  * without a failure slot 32 = ny2dim.
+ *
+ * @param[in] neqmax,ny2dim,maxord,petzld  as for d02nvc.
+ * @param[in,out] method_code  2 Newton iteration, 20 functional iteration
+ *                             (family 2, BDF); 10 functional iteration of
+ *                             family 1 (largest order 12); any other code
+ *                             is taken as 1 (Newton, family 1) and written
+ *                             back. Read only when no failure is indicated
+ *                             so far.
+ * @param[in,out] con  as for d02nvc.
+ * @param[in] tcrit,hmin,hmax,h0  as for d02nvc.
+ * @param[in] mxstep,mxhnil,norm  as for d02nvc.
+ * @param[in,out] rwork  the slots above are written.
+ * @param[in,out] fail_flag  set to 1 by every failed check and never
+ *                           cleared, so that a failure the caller found
+ *                           stands.
+ * @param[in] flag2  not used.
  */
 ZOR_API void d02nvz(Integer neqmax, Integer ny2dim, Integer maxord, Integer *method_code, Integer petzld,
                     double con[], double tcrit, double hmin, double hmax, double h0, Integer mxstep,
@@ -2356,16 +2368,20 @@ ZOR_API void d02nvz(Integer neqmax, Integer ny2dim, Integer maxord, Integer *met
 /**
  * d02nsc: sets up the full-matrix linear algebra of the stiff integrator in
  * rwork (layout under d02nvc). Writes no message and takes no error record.
- *   neq     number of equations, 1 <= neq <= neqmax.
- *   neqmax  as given to d02nvc, >= 1.
- *   jceval  read by its first character, either case: 'A' the caller
- *           supplies the iteration matrix (slot 37 = 1.0); 'N' or 'D' it is
- *           formed by finite differences (0.0). Slot 37 is written before
- *           the other checks.
- *   nwkjac  length of wkjac, >= neqmax (neqmax + 1) (formed in 64 bits).
- *   rwork   on success slots 33 and 34 = 1.0, 45 = nwkjac, 46 = 1.0.
- *   ifail   out: 0 success, 1 failure (another letter, or a size outside
- *           its range); slots 33 to 46 are then not written.
+ *
+ * @param[in] neq  number of equations, 1 <= neq <= neqmax.
+ * @param[in] neqmax  as given to d02nvc, >= 1.
+ * @param[in] jceval  read by its first character, either case: 'A' the
+ *                    caller supplies the iteration matrix (slot 37 = 1.0);
+ *                    'N' or 'D' it is formed by finite differences (0.0).
+ *                    Slot 37 is written before the other checks.
+ * @param[in] nwkjac  length of wkjac, >= neqmax (neqmax + 1) (formed in 64
+ *                    bits).
+ * @param[in,out] rwork  the real work array (layout under d02nvc); on
+ *                       success slots 33 and 34 = 1.0, 45 = nwkjac, 46 =
+ *                       1.0.
+ * @param[out] ifail  0 success, 1 failure (another letter, or a size outside
+ *                    its range); slots 33 to 46 are then not written.
  */
 ZOR_API void d02nsc(Integer neq, Integer neqmax, const char *jceval, Integer nwkjac, double rwork[],
                     Integer *ifail);
@@ -2374,11 +2390,20 @@ ZOR_API void d02nsc(Integer neq, Integer neqmax, const char *jceval, Integer nwk
  * d02nnx: the error weights of the stiff integrator. For i < *n, with
  * rtol_i = rtol[i] when itol is 3 or 4 (else rtol[0]) and atol_i = atol[i]
  * when itol is 2 or 4 (else atol[0]), ewt[i] = rtol_i |y[i]| + atol_i.
- *   ier  out: 1 when every weight is at least state->consts.tiny; the
- *        weights are then replaced by their reciprocals. Otherwise -(i + 1)
- *        for the last component i whose weight is below tiny, and ewt holds
- *        the weights themselves, not inverted.
- * state supplies tiny only.
+ *
+ * @param[in] n  the number of components.
+ * @param[in] itol  1 to 4: which of rtol and atol are vectors.
+ * @param[in] rtol  1 or *n values (itol 3 or 4): relative tolerances.
+ * @param[in] atol  1 or *n values (itol 2 or 4): absolute tolerances.
+ * @param[in] y  *n values.
+ * @param[out] ewt  *n values: the reciprocal weights, or the weights
+ *                  themselves when *ier is negative.
+ * @param[out] ier  1 when every weight is at least state->consts.tiny; the
+ *                  weights are then replaced by their reciprocals.
+ *                  Otherwise -(i + 1) for the last component i whose weight
+ *                  is below tiny, and ewt holds the weights themselves, not
+ *                  inverted.
+ * @param[in] state  supplies tiny only.
  */
 ZOR_API void d02nnx(const Integer *n, Integer itol, const double rtol[], const double atol[], const double y[],
                     double ewt[], Integer *ier, const Zor_StiffState *state);
