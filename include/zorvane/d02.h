@@ -2432,6 +2432,17 @@ ZOR_API double d02zac(Integer n, const double v[], const double w[], Integer *if
  * reciprocal weights of d02nnx), h0 = min(1/sqrt(tol s^2 + 1/(tol w0^2)),
  * tdist) and *h = h0 signed as tout - t (negative when tout = t). t is
  * read only; eps is state->consts.eps.
+ *
+ * @param[in] n  the number of components.
+ * @param[in] t  the start point (read only).
+ * @param[in] tout  the point aimed at.
+ * @param[in,out] h  written only when 0 on entry: the first step size.
+ * @param[in] y  n values: the solution at t.
+ * @param[in] ydot  n values: its derivative.
+ * @param[in] ewt  n values: the reciprocal weights of d02nnx.
+ * @param[in] rtol,atol  the tolerances, 1 or n values as itol says.
+ * @param[in] itol  1 to 4, as for d02nnx.
+ * @param[in] state  supplies eps and the norm of d02zac.
  */
 ZOR_API void d02nnw(Integer n, const double *t, double tout, double *h, const double y[], const double ydot[],
                     const double ewt[], const double rtol[], const double atol[], Integer itol,
@@ -2469,6 +2480,24 @@ ZOR_API void d02nnw(Integer n, const double *t, double tout, double *h, const do
  * converged (divergence, too slow a decrease, or max_corr_iters turns), 3
  * to 5 the residual code, -1 a bad task. *task is 0 except after a return
  * of 0. h and el0 are read only.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in,out] y,ydot  neq values: the iterate and its derivative,
+ *                        updated by each turn.
+ * @param[in] ysave  neqmax x 2 at least, column-major: the first two
+ *                   history columns.
+ * @param[in] neqmax  the leading dimension of ysave, >= neq.
+ * @param[in] resid  neq values: the residual, or the Newton increment
+ *                   solved from it.
+ * @param[in,out] acor  neq values: the accumulated correction.
+ * @param[in] ewt  neq values: the reciprocal weights.
+ * @param[in,out] task  as above.
+ * @param[in,out] inln  as above.
+ * @param[in] h,el0  the step size and the leading coefficient (read only).
+ * @param[in] dmask  neq values: 1.0 a differential row, 0.0 an algebraic
+ *                   row.
+ * @param[in,out] state  constants read; the iteration state
+ *                       (state->corr) updated.
  */
 ZOR_API void d02nmv(Integer neq, double y[], double ydot[], const double ysave[], Integer neqmax,
                     const double resid[], double acor[], const double ewt[], Integer *task, Integer *inln,
@@ -2500,6 +2529,32 @@ ZOR_API void d02nmv(Integer neq, double y[], double ydot[], const double ysave[]
  * Factorisation (f07ad0): *jcol = 0 and matrix_tag "NSING2", or *jcol = -1
  * and "SINGLR" when the matrix has a zero row or no usable pivot.
  * jacpvt, tn, task and inform are not used.
+ *
+ * @param[in] neq  the number of equations n.
+ * @param[in,out] y,ydot  neq values: set to the predicted point,
+ *                        perturbed and restored column by column.
+ * @param[in] ysave  neqmax x 2 at least, column-major: the history.
+ * @param[in] neqmax  the leading dimension of ysave; the pivots of wkjac
+ *                    start at neqmax * neqmax.
+ * @param[in] ewt  neq values: the reciprocal weights.
+ * @param[in] acor  neq values: the residual at the point perturbed in
+ *                  column *jcol (finite differences), as the driver
+ *                  stores it.
+ * @param[in] resid  neq values: the residual at the predicted point.
+ * @param[in,out] wkjac  the iteration matrix and its pivots.
+ * @param[in] jacpvt  not used.
+ * @param[in,out] jcol  0 (or -1) to start; the column asked for, then 0 or
+ *                      -1 at the end as above.
+ * @param[in] h,el0  the step size and the leading coefficient.
+ * @param[in] tn  not used.
+ * @param[in] task  not used.
+ * @param[in] dmask  neq values: 1.0 a differential row, 0.0 an algebraic
+ *                   row.
+ * @param[in,out] rwork  slots 34 and 37 (layout under d02nvc).
+ * @param[in,out] irevcm  8 asks for / answers a supplied matrix; 0
+ *                        otherwise.
+ * @param[in] inform  not used.
+ * @param[in,out] state  the matrix state (state->matrix).
  */
 ZOR_API void d02nmu(Integer neq, double y[], const double ysave[], Integer neqmax, const double ewt[],
                     const double acor[], const double resid[], double ydot[], double wkjac[], Integer jacpvt[],
@@ -2511,6 +2566,12 @@ ZOR_API void d02nmu(Integer neq, double y[], const double ysave[], Integer neqma
  * dimension lda >= n) by dmask[i] + (1 - dmask[i]) / (h el0); rows with
  * dmask[i] = 1 are left untouched, algebraic rows (dmask 0) are divided by
  * h el0.
+ *
+ * @param[in,out] a  n x n, column-major: rescaled in place.
+ * @param[in] lda  the leading dimension, >= n.
+ * @param[in] n  the order.
+ * @param[in] dmask  n values: 1.0 a differential row, 0.0 an algebraic row.
+ * @param[in] h,el0  the step size and the leading coefficient.
  */
 ZOR_API void d02nmt(double a[], Integer lda, Integer n, const double dmask[], double h, double el0);
 
@@ -2519,6 +2580,13 @@ ZOR_API void d02nmt(double a[], Integer lda, Integer n, const double dmask[], do
  * (leading dimension n, pivots from state->matrix.pivot_offset) when
  * state->matrix.matrix_tag reads "NSING2"; *ier is then the status of
  * f07ae0 (0). Otherwise *ier = -1 and b is untouched. jacpvt is not used.
+ *
+ * @param[in] wkjac  the factors and pivots left by d02nmu.
+ * @param[in] jacpvt  not used.
+ * @param[in,out] b  n values: the right-hand side; the solution.
+ * @param[in] n  the order.
+ * @param[out] ier  0, or -1 when there is no usable factorisation.
+ * @param[in] state  the matrix state (tag and pivot offset).
  */
 ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], Integer n, Integer *ier,
                     const Zor_StiffState *state);
@@ -2538,10 +2606,14 @@ ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], In
  * 1 exactly 1; test_table entry 0 of order q is 1/(q - 1)! (1 for q = 1),
  * entry 1 is (q + 1) / el0 and entry 2 is (q + 2) / el0 with el0 entry 0.
  * Every el_table entry is the correctly rounded ratio of two integers.
- *   el_table    out, ZOR_STIFF_EL_LEN * ZOR_STIFF_MAX_ORDERS doubles, order q
- *               (from 1) at [(q - 1) * ZOR_STIFF_EL_LEN]; entries beyond q
- *               and orders above 5 are left unchanged.
- *   test_table  out, 3 * ZOR_STIFF_MAX_ORDERS doubles, order q at [(q - 1) * 3].
+ *
+ * @param[in] method  the method code; only 2 fills the tables.
+ * @param[in,out] el_table  ZOR_STIFF_EL_LEN * ZOR_STIFF_MAX_ORDERS doubles, order q
+ *                       (from 1) at [(q - 1) * ZOR_STIFF_EL_LEN]; entries beyond q
+ *                       and orders above 5 are left unchanged.
+ * @param[in,out] test_table  3 * ZOR_STIFF_MAX_ORDERS doubles, order q at
+ *                            [(q - 1) * 3]; orders above 5 are left
+ *                            unchanged.
  */
 ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
 
@@ -2557,32 +2629,51 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  * it sets the slot to 2.0, writes the tag "D02NMX", clears hu and copies
  * con (slots 22 to 27), functional (28), Petzold test (29), method code
  * (30) and maxord (31); after that the driver changes them in state->step.
- *   neq     current number of equations, 1 <= neq <= neqmax; y, ydot, ewt
- *           (reciprocal error weights), resid, acor hold neq doubles.
- *   irevcm  in: 10 answers a return with 10; otherwise 0. out: 10 asks to
- *           be called again with 10 (step rejected and history rescaled, or
- *           a new matrix due for the same prediction); else 0.
- *   inln    in: 0, 3, 4 start a step; 1, 6 the corrector converged; 5 the
- *           Petzold vector (P^-1 (-acor), P the iteration matrix
- *           I - h el0 J) is in resid; 2 the corrector did not
- *           converge (with a matrix formed for this attempt a convergence
- *           failure, else the prediction is retried with a new matrix); -1,
- *           -3 a convergence failure (other values count as -1); -2, -4 end
- *           the step with status -3; -5 with status -7. out, with step_mode
- *           0: 1 prediction done, form a new matrix and iterate; 2 iterate
- *           with the current matrix; 6 functional iteration; 5 compute the
- *           Petzold vector into resid and call again with inln 5.
- *   step_mode  in, at a step start: 1 continue; 2 parameters changed
- *           (neq, state->step.maxord or method; rows beyond a smaller neq
- *           are cleared, an order above maxord is lowered); 3 continue,
- *           rescaling the history when *h was changed (by the ratio, capped
- *           by the growth limit and hmax, not by hmin); any other value
- *           starts the integration at order 1 from y, ydot with step *h.
- *           out: 0 the step is in progress; 1 the step is complete; -1 the
- *           error test failed at |h| <= hmin * 1.00001 or four times; -2
- *           convergence failed at hmin or five times with inln 2 (functional
- *           iteration is switched off); -3 inln -2 or -4; -4 five failures
- *           with inln -3; -5 five with inln -1; -7 inln -5.
+ * @param[in] neq  current number of equations, 1 <= neq <= neqmax; y, ydot, ewt
+ *                 (reciprocal error weights), resid, acor hold neq doubles.
+ * @param[in,out] irevcm  in: 10 answers a return with 10; otherwise 0. out: 10 asks to
+ *                        be called again with 10 (step rejected and history rescaled, or
+ *                        a new matrix due for the same prediction); else 0.
+ * @param[in,out] inln  in: 0, 3, 4 start a step; 1, 6 the corrector converged; 5 the
+ *                      Petzold vector (P^-1 (-acor), P the iteration matrix
+ *                      I - h el0 J) is in resid; 2 the corrector did not
+ *                      converge (with a matrix formed for this attempt a convergence
+ *                      failure, else the prediction is retried with a new matrix); -1,
+ *                      -3 a convergence failure (other values count as -1); -2, -4 end
+ *                      the step with status -3; -5 with status -7. out, with step_mode
+ *                      0: 1 prediction done, form a new matrix and iterate; 2 iterate
+ *                      with the current matrix; 6 functional iteration; 5 compute the
+ *                      Petzold vector into resid and call again with inln 5.
+ * @param[in,out] step_mode  in, at a step start: 1 continue; 2 parameters
+ *                           changed (neq, state->step.maxord or method; rows
+ *                           beyond a smaller neq are cleared, an order above
+ *                           maxord is lowered); 3 continue, rescaling the
+ *                           history when *h was changed (by the ratio, capped
+ *                           by the growth limit and hmax, not by hmin); any
+ *                           other value starts the integration at order 1
+ *                           from y, ydot with step *h. out: 0 the step is in
+ *                           progress; 1 the step is complete; -1 the error
+ *                           test failed at |h| <= hmin * 1.00001 or four
+ *                           times; -2 convergence failed at hmin or five
+ *                           times with inln 2 (functional iteration is
+ *                           switched off); -3 inln -2 or -4; -4 five
+ *                           failures with inln -3; -5 five with inln -1; -7
+ *                           inln -5.
+ * @param[in,out] y,ydot  the predicted or corrected solution and derivative
+ *                        (see below).
+ * @param[in,out] ysave  neqmax x (maxord + 1) at least, column-major: the
+ *                       history, rescaled and updated by the step.
+ * @param[in] neqmax  the leading dimension of ysave, >= neq.
+ * @param[in] ewt  the reciprocal error weights.
+ * @param[in,out] resid  the Petzold vector on entry with inln 5.
+ * @param[in,out] acor  the correction; the scaled local error estimate at
+ *                      the end of a step.
+ * @param[in,out] el0,h,tn,hmin,hmax_inv  the driver's copies (normally the
+ *                                       fields of state->step).
+ * @param[in] dmask  not used.
+ * @param[in,out] rwork  the real work array (layout under d02nvc).
+ * @param[in,out] state  the integrator's state (state->step).
+ *
  * A prediction hand-over leaves the predicted y = ysave(., 0), ydot =
  * ysave(., 1) / h; the end of a step leaves them from the updated history,
  * acor = -acor / (test_table(1, order_used) el0) the scaled local error
@@ -2602,11 +2693,24 @@ ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, con
  * tcur) / h (ysave column-major, leading dimension neqmax >= neq, columns
  * from 0, q + 1 columns read). When |t - tcur| <= 100 |eps t| (eps from
  * state->consts) s is 0 and no range test is made.
- *   iflag  in: 0 asks for the range test, any other value skips it (the
- *          polynomial is then extrapolated); out: 0 success, -1 for k < 0
- *          or k > q, -2 when the test was asked for and t lies outside
- *          [tcur - (1 + 100 eps) hu, tcur] (or its mirror for hu < 0).
- *          dky (neq doubles) is written only with 0.
+ *
+ * @param[in,out] iflag  in: 0 asks for the range test, any other value skips it (the
+ *                       polynomial is then extrapolated); out: 0 success, -1 for k < 0
+ *                       or k > q, -2 when the test was asked for and t lies outside
+ *                       [tcur - (1 + 100 eps) hu, tcur] (or its mirror for hu < 0).
+ *                       dky (neq doubles) is written only with 0.
+ * @param[in] t  the point.
+ * @param[in] k  the derivative wanted, 0 <= k <= q.
+ * @param[in] ysave  neqmax x (q + 1), column-major: the history.
+ * @param[in] neqmax  the leading dimension of ysave, >= neq.
+ * @param[out] dky  neq values: the derivative (written only with *iflag 0).
+ * @param[in] neq  the number of components.
+ * @param[in] h  the step size of the history's scaling.
+ * @param[in] tcur  the time of the history.
+ * @param[in] hu  the size of the last step.
+ * @param[in] q  the order: q + 1 columns are read.
+ * @param[in] state  supplies eps.
+ *
  * Inside the last step the values agree with the exact polynomial to
  * rounding.
  */
@@ -2617,6 +2721,11 @@ ZOR_API void d02xjz(double t, Integer k, const double ysave[], Integer neqmax, d
 /**
  * d02xjy: d02xjz with the same arguments when *method (rwork slot 20) is at
  * most 2.0; otherwise nothing is computed and *iflag keeps its value.
+ *
+ * @param[in] t,k,ysave,neqmax,neq,h,tcur,hu,q,state  as for d02xjz.
+ * @param[out] dky  as for d02xjz.
+ * @param[in,out] iflag  as for d02xjz; kept when nothing is computed.
+ * @param[in] method  rwork slot 20.
  */
 ZOR_API void d02xjy(double t, Integer k, const double ysave[], Integer neqmax, double dky[], Integer *iflag,
                     Integer neq, const double *h, const double *tcur, const double *hu, const Integer *q,
@@ -2631,11 +2740,25 @@ ZOR_API void d02xjy(double t, Integer k, const double ysave[], Integer neqmax, d
  * state->step, and r = h / hu. At s = 0 and k = 0 it returns column 0 of
  * ysave exactly. ysave is column-major with leading dimension ldysave;
  * acor and dky hold neq doubles.
- *   iflag  in: as for d02xjz (0 asks for the range test); out: 0 success,
- *          -1 for k < 0, k > q, q < 1 or q > ZOR_STIFF_MAX_ORDERS - 1, -2
- *          the range test failed, -3 the history is not from the BDF step
- *          (state->step.tag is not "D02NMX") or the Petzold test is in use.
- *          dky is written only with 0.
+ *
+ * @param[in,out] iflag  in: as for d02xjz (0 asks for the range test); out: 0 success,
+ *                       -1 for k < 0, k > q, q < 1 or q > ZOR_STIFF_MAX_ORDERS - 1, -2
+ *                       the range test failed, -3 the history is not from the BDF step
+ *                       (state->step.tag is not "D02NMX") or the Petzold test is in use.
+ *                       dky is written only with 0.
+ * @param[in] t  the point.
+ * @param[in] k  the derivative wanted, 0 <= k <= q.
+ * @param[in] ysave  ldysave x (q + 1), column-major: the history.
+ * @param[in] ldysave  the leading dimension of ysave, >= neq.
+ * @param[out] dky  neq values (written only with *iflag 0).
+ * @param[in] neq  the number of components.
+ * @param[in] acor  neq values: the correction of the last step.
+ * @param[in] h  the current step size.
+ * @param[in] tcur  the time of the history.
+ * @param[in] hu  the size of the last step.
+ * @param[in] q  the order, 1 <= q <= ZOR_STIFF_MAX_ORDERS - 1.
+ * @param[in] state  el_table, test_table, tag and Petzold flag of
+ *                   state->step; eps.
  */
 ZOR_API void d02xkz(double t, Integer k, const double ysave[], Integer ldysave, double dky[], Integer *iflag,
                     Integer neq, const double acor[], double h, double tcur, double hu, Integer q,
@@ -2646,12 +2769,27 @@ ZOR_API void d02xkz(double t, Integer k, const double ysave[], Integer ldysave, 
  * into y (neq doubles). acor is the correction left by the last step (rwork
  * from slot 50 + neqmax), tcur the time of the history, q the order of the
  * last step, hu its size and h the current step size.
- *   iflag  out: 0 success; 1 when neq, ldysave or neqmax is below 1, neq >
- *          neqmax, neqmax > ldysave, q < 1, q + 1 > ny2dim, q > ZOR_STIFF_MAX_ORDERS - 1,
- *          or the history
- *          is not from the BDF step or uses the Petzold test; 2 when h or hu
- *          is 0 (no step taken); 3 when t lies beyond tcur in the direction
- *          of h: the extrapolated value is in y. y is not written with 1 or 2.
+ *
+ * @param[out] iflag  0 success; 1 when neq, ldysave or neqmax is below 1, neq > neqmax, neqmax
+ *                    > ldysave, q < 1, q + 1 > ny2dim, q > ZOR_STIFF_MAX_ORDERS - 1, or the
+ *                    history is not from the BDF step or uses the Petzold test; 2 when h or hu
+ *                    is 0 (no step taken); 3 when t lies beyond tcur in the direction of h: the
+ *                    extrapolated value is in y. y is not written with 1 or 2.
+ * @param[in] t  the point.
+ * @param[out] y  neq values: the interpolant at t (not written with
+ *                *iflag 1 or 2).
+ * @param[in] neq  the number of components, 1 <= neq <= neqmax.
+ * @param[in] ysave  ldysave x ny2dim, column-major: the history.
+ * @param[in] ldysave  the leading dimension of ysave, >= neqmax.
+ * @param[in] ny2dim  the columns of ysave, >= q + 1.
+ * @param[in] acor  neq values: the correction left by the last step (rwork
+ *                  from slot 50 + neqmax).
+ * @param[in] neqmax  as given to d02nvc, >= 1.
+ * @param[in] tcur  the time of the history.
+ * @param[in] q  the order of the last step.
+ * @param[in] hu  the size of the last step.
+ * @param[in] h  the current step size.
+ * @param[in] state  the step state of the BDF step.
  */
 ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Integer ldysave, Integer ny2dim,
                     const double acor[], Integer neqmax, double tcur, Integer q, double hu, double h,
@@ -2789,12 +2927,19 @@ ZOR_API void d02nmc(Integer neq, Integer neqmax, double *t, double tout, double 
 /**
  * d02nnn: trace hook of the stiff integrator for a vector v of n doubles at
  * event number event; reads and writes nothing and has no effect.
+ *
+ * @param[in] v  not read.
+ * @param[in] n  the length of v.
+ * @param[in] event  the event number.
+ * @param[in] state  not read.
  */
 ZOR_API void d02nnn(const double v[], Integer n, Integer event, const Zor_StiffState *state);
 
 /**
  * d02nnm: trace hook of the stiff integrator for event number event; has no
  * effect.
+ *
+ * @param[in] event  the event number.
  */
 ZOR_API void d02nnm(Integer event);
 
