@@ -2998,28 +2998,47 @@ typedef double (*Zor_AdamsEventFn)(Integer neqf, double t, const double y[], con
 
 /**
  * d02qfx: the core of the Adams integration, driven by request codes (see
- * above); d02qfc and d02cjc drive it.
+ * above); d02qfc and d02cjc drive it. After every step the event search
+ * d02qfv looks for events in it (requests 10 and 11).
  *
- * Enter with *request = 0 and *outcome = 0 to start or carry on an
- * integration towards tout; serve each request 1..12 and enter again with
- * the same code (and, for 11 and 12, the value in gval). *treq is the point
- * of a request, *kreq the 1-based event index of requests 11 and 12. t, y
- * (neqf reals) are the caller's point and solution, updated on finishing;
- * rtol and atol the tolerances (one entry, or one per equation when the
- * step state's vectol is 1). yp, yp_curr, y_curr, wt, p and phi are the six
- * pieces of the work array: [0,n), [n,2n), [2n,3n), [3n,4n), [4n,5n) and
- * [5n,21n). g_values holds the five blocks of neqg event reals (g_left,
- * g_right, g_latest, t_left, t_zero), careful_real the 9 neqg reals of the
- * careful search (zero_gap, then 6 neqg of samples, then 2 neqg of
- * candidate ends; may be null without it), event_kind neqg Integers,
- * careful_int 3 neqg Integers (probe_flag, sample_next, the candidates'
- * functions; may be null). After every step the event search d02qfv looks
- * for events in it (requests 10 and 11). neqg is at least 1, also when
- * the driver state says there are no event functions. tcrit, hmax (0: no
- * bound; otherwise every step is at most |hmax|) and max_step are the
- * options; *hnext, *tolfac, *tcurr, *nsucc, *nfail, *event_index,
- * *event_type and *badcomp the record's fields of those names; opt holds
- * the step state, the driver state and the event-search state.
+ * @param[in,out] request  0 (with *outcome 0) to start or carry on an
+ *                         integration towards tout; on return a request
+ *                         1..12 to serve, after which the routine is
+ *                         entered again with the same code.
+ * @param[in,out] treq  the point of a request.
+ * @param[in,out] kreq  the 1-based event index of requests 11 and 12.
+ * @param[in] gval  the value for requests 11 and 12.
+ * @param[in] neqf  the number of equations.
+ * @param[in,out] t  the caller's point, updated on finishing.
+ * @param[in,out] y  neqf values: the solution at *t, updated on finishing.
+ * @param[in] tout  the point aimed at.
+ * @param[in] rtol,atol  the tolerances: one entry, or one per equation when
+ *                       the step state's vectol is 1.
+ * @param[in,out] outcome  0 on the first entry.
+ * @param[in,out] yp,yp_curr,y_curr,wt,p  neqf values each: the pieces
+ *                                        [0,n), [n,2n), [2n,3n), [3n,4n)
+ *                                        and [4n,5n) of the work array.
+ * @param[in,out] phi  16 neqf values: the piece [5n,21n).
+ * @param[in,out] g_values  5 neqg values: the blocks g_left, g_right,
+ *                          g_latest, t_left, t_zero.
+ * @param[in,out] careful_real  9 neqg values of the careful search
+ *                              (zero_gap, then 6 neqg of samples, then
+ *                              2 neqg of candidate ends); may be null
+ *                              without it.
+ * @param[in] tcrit  the option of that name.
+ * @param[in,out] hnext,tolfac,tcurr,nsucc,nfail  the record's fields of
+ *                                               those names.
+ * @param[in] hmax  0: no bound; otherwise every step is at most |hmax|.
+ * @param[in] max_step  the option of that name.
+ * @param[in,out] event_kind  neqg values.
+ * @param[in,out] careful_int  3 neqg values (probe_flag, sample_next, the
+ *                             candidates' functions); may be null.
+ * @param[in,out] event_index,event_type,badcomp  the record's fields of
+ *                                               those names.
+ * @param[in] neqg  >= 1, also when the driver state says there are no
+ *                  event functions.
+ * @param[in,out] opt  the step state, the driver state and the
+ *                     event-search state.
  */
 ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
                     double y[], double tout, const double rtol[], const double atol[], Integer *outcome,
@@ -3031,14 +3050,30 @@ ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, double gval, 
 
 /**
  * d02qfw: starts the event bookkeeping at abscissa t from the values of
- * all neqg event functions in g_left. Every function gets t_left = t, no
- * event (event_kind 0), no zero yet (t_zero = driver->big), g_latest =
- * g_left, and with the driver's careful_roots copy set zero_gap = big and
- * probe_flag 0 (zero_gap and probe_flag may be null without it). A function
- * with |g_left| <= driver->small is an event at t: event_kind 2, t_zero =
- * t, *event_index its 1-based number (the last such when several are), and
- * the driver state's root_now and root_stop are set with troot = t.
- * *event_type becomes 1.
+ * all neqg event functions. Every function gets t_left = t, no event
+ * (event_kind 0), no zero yet (t_zero = driver->big), g_latest = g_left,
+ * and with the driver's careful_roots copy set zero_gap = big and
+ * probe_flag 0. A function with |g_left| <= driver->small is an event at t:
+ * event_kind 2, t_zero = t, and the driver state's root_now and root_stop
+ * are set with troot = t.
+ *
+ * @param[in] neqg  the number of event functions.
+ * @param[out] event_index  the 1-based number of the last function that is
+ *                          an event at t; 0 when none is.
+ * @param[out] event_type  1.
+ * @param[out] t_left  neqg values: t.
+ * @param[in] g_left  neqg values: the functions at t.
+ * @param[out] t_zero  neqg values.
+ * @param[out] zero_gap  neqg values; may be null without the careful
+ *                       search.
+ * @param[out] g_latest  neqg values: g_left.
+ * @param[out] probe_flag  neqg values; may be null without the careful
+ *                         search.
+ * @param[out] event_kind  neqg values.
+ * @param[in] t  the abscissa.
+ * @param[in,out] driver  the driver state (small, big, careful_roots read;
+ *                        prev_event_index and prev_event_type cleared;
+ *                        root_now, root_stop, troot set at an event).
  */
 ZOR_API void d02qfw(Integer neqg, Integer *event_index, Integer *event_type, double t_left[], double g_left[],
                     double t_zero[], double zero_gap[], double g_latest[], Integer probe_flag[],
@@ -3046,19 +3081,30 @@ ZOR_API void d02qfw(Integer neqg, Integer *event_index, Integer *event_type, dou
 
 /**
  * d02qfu: re-examines the neqg event functions one by one at tout, after
- * the solution has been extrapolated there. Enter with *request other than
- * 12: it asks for g_1 (*request = 12, *kreq = 1). Enter again with
- * *request = 12 and gval = g_kreq(tout): a value of magnitude at most
+ * the solution has been extrapolated there. A value of magnitude at most
  * driver->small flags the function with event_kind 2 (unless it already
  * holds 1 or -1); a sign different from g_left (a value <= 0 counting as
  * negative) flags it 1 (now positive) or -1 (now negative). Either records
  * an event: g_left, g_latest = gval, t_zero = tout (with the careful
  * search's zero_gap the distance to the previous zero), search->last_found
- * = kreq, root_now set. It then asks for the next function; after the last
- * *request is 0 and, when an event was recorded, root_stop is set, troot =
- * tout, *event_index the last function flagged and *event_type 1 (the
- * previous values move to the driver state's prev_event_index and
- * prev_event_type). zero_gap may be null without the careful search.
+ * = kreq, root_now set. After the last function, when an event was
+ * recorded, root_stop is set, troot = tout, *event_index the last function
+ * flagged and *event_type 1 (the previous values move to the driver
+ * state's prev_event_index and prev_event_type).
+ *
+ * @param[in,out] request  other than 12 to start: it asks for g_1
+ *                         (*request = 12); 12 with gval to continue; 0 on
+ *                         return after the last function.
+ * @param[in,out] kreq  the 1-based function asked for.
+ * @param[in] gval  g_kreq(tout).
+ * @param[in] neqg  the number of event functions.
+ * @param[in,out] event_index,event_type  set when an event was recorded.
+ * @param[in,out] g_left,t_zero,g_latest,event_kind  neqg values each.
+ * @param[in,out] zero_gap  neqg values; may be null without the careful
+ *                          search.
+ * @param[in] tout  the point.
+ * @param[in,out] search  the search state (last_found).
+ * @param[in,out] driver  the driver state.
  */
 ZOR_API void d02qfu(Integer *request, Integer *kreq, double gval, Integer neqg, Integer *event_index,
                     Integer *event_type, double g_left[], double t_zero[], double zero_gap[], double g_latest[],
@@ -3080,42 +3126,65 @@ typedef void (*Zor_AdamsInterpFn)(double xout, double yout[], double ypout[], In
  * between the last examined point and tcurr (or tout when tcurr lies
  * beyond it), locates it with the zero finder d02qft to 4u|t| and
  * classifies it. It evaluates nothing itself: it returns a request and is
- * called again with the same code once the value is there.
+ * called again with the same code once the value is there. A zero found in
+ * a candidate interval without a sign change (see d02qfg) is reported with
+ * event_type 2 and event_kind 2. Reports nothing.
  *
- * request: in, 0 after a step (or after a stop), 10 or 11 after serving
- * that request; out, 10 (evaluate every g_k at *treq = *t into g_left), 11
- * (evaluate g_kreq at *treq, pass the value back in gval) or 0 (the search
- * of this step is over). For 10 and 11 y and yp already hold the solution
- * and its derivative at *treq. treq, kreq: the request's point and 1-based
- * function index. gval: the value for a request 11. neqf: the number of
- * equations. t: the search's current abscissa; on a return with request 0
- * the event's abscissa when driver->root_now is set, else the last point
- * searched. y, yp (neqf reals): filled by interp. tout, tcurr: the point
- * asked for and the point the integration has reached. y_curr, y_prev,
- * phi: the solution at tcurr, at the start of the last step and the
- * differences, for interp. neqg >= 1: the number of event functions.
- * g_left, g_right, g_latest, t_left, t_zero (neqg reals each): the event
- * history (value at the last examined point, at the right end, the latest
- * value, the last examined point, the last zero). zero_gap (neqg), samples
- * (6 neqg), cand_ends (2 neqg), probe_flag, sample_next and cand_event
- * (neqg Integers each): the history of the careful search; they may be
- * null while driver->careful_roots is 0. samples holds the three sample
- * abscissae of function i at 3i..3i+2 and their values at 3neqg+3i..;
- * sample_next is the 1-based slot the next sample takes. cand_ends holds
- * the near ends of the candidate intervals of probable touching zeros at
- * k and their far ends at neqg + k, cand_event their 1-based functions
- * (see d02qfg). A zero found in a candidate interval without a sign change
- * is reported with event_type 2 and event_kind 2. event_kind (neqg): per function 0 none, 1 or -1 a sign change to
- * positive or negative, 2 a zero without a sign change. search_status:
- * the zero finder's status word, kept by the caller between calls; 5 on
- * return means the search converged to a singular point, not a zero.
- * event_index, event_type: the function that stopped the search and the
- * kind of its zero (1 sign change located; 2 zero without a clean sign
- * change; 3 sign change located with more than 25 evaluations; 4 the
- * function is zero, of the wrong sign or not growing on one side of the
- * root). step, driver, search: the step state, the driver state (its
- * root_now says whether the search stopped at an event) and the search's
- * own state. Reports nothing.
+ * @param[in,out] request  in, 0 after a step (or after a stop), 10 or 11
+ *                         after serving that request; out, 10 (evaluate
+ *                         every g_k at *treq = *t into g_left), 11
+ *                         (evaluate g_kreq at *treq, pass the value back in
+ *                         gval) or 0 (the search of this step is over).
+ * @param[out] treq  the request's point.
+ * @param[out] kreq  the request's 1-based function index.
+ * @param[in] gval  the value for a request 11.
+ * @param[in] neqf  the number of equations.
+ * @param[in,out] t  the search's current abscissa; on a return with request
+ *                   0 the event's abscissa when driver->root_now is set,
+ *                   else the last point searched.
+ * @param[out] y,yp  neqf values: filled by interp; for requests 10 and 11
+ *                   the solution and its derivative at *treq.
+ * @param[in] tout  the point asked for.
+ * @param[in] tcurr  the point the integration has reached.
+ * @param[in] y_curr,y_prev,phi  the solution at tcurr, at the start of the
+ *                               last step and the differences, for interp.
+ * @param[in] interp  the interpolation inside the last step.
+ * @param[in] neqg  the number of event functions, >= 1.
+ * @param[in,out] g_left,g_right,g_latest,t_left,t_zero  neqg values each:
+ *                the event history (value at the last examined point, at
+ *                the right end, the latest value, the last examined point,
+ *                the last zero).
+ * @param[in,out] zero_gap  neqg values of the careful search's history; may
+ *                          be null while driver->careful_roots is 0.
+ * @param[in,out] samples  6 neqg values: the three sample abscissae of
+ *                         function i at 3i..3i+2 and their values at
+ *                         3neqg+3i..; may be null as zero_gap.
+ * @param[in,out] cand_ends  2 neqg values: the near ends of the candidate
+ *                           intervals of probable touching zeros at k and
+ *                           their far ends at neqg + k; may be null as
+ *                           zero_gap.
+ * @param[in,out] probe_flag  neqg values; may be null as zero_gap.
+ * @param[in,out] sample_next  neqg values: the 1-based slot the next sample
+ *                             takes; may be null as zero_gap.
+ * @param[in,out] cand_event  neqg values: the candidates' 1-based
+ *                            functions; may be null as zero_gap.
+ * @param[in,out] event_kind  neqg values: per function 0 none, 1 or -1 a
+ *                            sign change to positive or negative, 2 a zero
+ *                            without a sign change.
+ * @param[in,out] search_status  the zero finder's status word, kept by the
+ *                               caller between calls; 5 on return means the
+ *                               search converged to a singular point, not a
+ *                               zero.
+ * @param[out] event_index  the function that stopped the search.
+ * @param[out] event_type  the kind of its zero: 1 sign change located; 2
+ *                         zero without a clean sign change; 3 sign change
+ *                         located with more than 25 evaluations; 4 the
+ *                         function is zero, of the wrong sign or not
+ *                         growing on one side of the root.
+ * @param[in] step  the step state.
+ * @param[in,out] driver  the driver state (its root_now says whether the
+ *                        search stopped at an event).
+ * @param[in,out] search  the search's own state.
  */
 ZOR_API void d02qfv(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
                     double y[], double yp[], double tout, double tcurr, const double y_curr[],
@@ -3139,21 +3208,37 @@ ZOR_API void d02qfv(Integer *request, double *treq, Integer *kreq, double gval, 
  * calls the same analysis itself; this entry runs it alone, by the same
  * request protocol.
  *
- * The arguments are those of d02qfv. On entry: request 0 starts the
- * analysis, 11 (with gval) continues it; search->right holds tR,
- * search->examined_right the point at which g_right holds the values, and
- * the samples (see d02qfv) the history of each function. On return:
- * request 11 asks for g_kreq at *treq (y and yp interpolated there; *t is
- * the left end of the function under analysis); request 0 means the
- * analysis is over. Then driver->root_now is 1 when a value showed a sign
- * change or a zero: search->right has moved back to the first such point
- * and event_kind holds the sign for a sign change. Probable touching zeros
- * (a stable parabola whose dip nearly reaches zero) are listed in
- * search->ncand candidate intervals: cand_event[k] the 1-based function,
- * cand_ends[k] the near end and cand_ends[neqg + k] the far end. Values of
- * the same sign join the samples (sample_next is kept up). Nothing happens
- * while driver->careful_roots is 0 or a careful array is null. Reports
- * nothing.
+ * On return with request 0, driver->root_now is 1 when a value showed a
+ * sign change or a zero: search->right has moved back to the first such
+ * point and event_kind holds the sign for a sign change. Probable touching
+ * zeros (a stable parabola whose dip nearly reaches zero) are listed in
+ * search->ncand candidate intervals. Values of the same sign join the
+ * samples (sample_next is kept up). Nothing happens while
+ * driver->careful_roots is 0 or a careful array is null. Reports nothing.
+ *
+ * @param[in,out] request  0 starts the analysis, 11 (with gval) continues
+ *                         it; on return 11 asks for g_kreq at *treq, 0
+ *                         means the analysis is over.
+ * @param[out] treq,kreq  the request's point and 1-based function.
+ * @param[in] gval  the value for a request 11.
+ * @param[in] neqf  as for d02qfv.
+ * @param[out] t  the left end of the function under analysis.
+ * @param[out] y,yp  neqf values: interpolated at *treq.
+ * @param[in] tout,tcurr,y_curr,y_prev,phi,interp,neqg  as for d02qfv.
+ * @param[in,out] g_left,g_right,g_latest,t_left,t_zero,zero_gap  as for
+ *                d02qfv; g_right holds the values at
+ *                search->examined_right.
+ * @param[in,out] samples,probe_flag,sample_next  the samples: the history
+ *                of each function (layout of d02qfv).
+ * @param[in,out] cand_ends,cand_event  the candidate intervals:
+ *                cand_event[k] the 1-based function, cand_ends[k] the near
+ *                end and cand_ends[neqg + k] the far end.
+ * @param[in,out] event_kind  as for d02qfv.
+ * @param[in,out] search_status,event_index,event_type  as for d02qfv.
+ * @param[in] step  the step state.
+ * @param[in,out] driver  the driver state.
+ * @param[in,out] search  the search state: right (tR), examined_right,
+ *                        ncand.
  */
 ZOR_API void d02qfg(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
                     double y[], double yp[], double tout, double tcurr, const double y_curr[],
@@ -3273,23 +3358,30 @@ ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double y[], double
  * reverse communication. With a sign change between the two starting
  * points it runs a safeguarded secant method with bisection that tells a
  * root from a pole; without one it halves towards the smallest |g| and
- * classifies that place.
+ * classifies that place. Reports nothing.
  *
- * b, fb: one end of the interval and g there (in/out). c, fc: on the first
- * call the other starting point and g there; later the point the caller
- * has just evaluated and the value. re, ae: relative and absolute
- * tolerance; converged when the half-length is at most re|c| + ae. iflag:
- * on entry >= 0 starts a search (every field of st but stall_tol is then
- * set, the side differences included), -1 continues; on return -1 asks for
- * g at c, else final: 1 sign change located (c is the bracket end on the
- * side of b where the starting c lay, b the other end), 2 g(c) = 0
- * exactly, 3 no sign change but |g| became negligible while still falling
- * (a probable zero of even multiplicity at c), 4 no root (also after four
- * search iterations in a row without a 1 % decrease of |g|), 5 a singular
- * point (|g| grew as the bracket shrank, or block means of five
- * evaluations more than doubled five times in a row), 6 the 500th request
- * has been answered without convergence. st: the state; the caller sets
- * st->stall_tol before the first call. Reports nothing.
+ * @param[in,out] b,fb  one end of the interval and g there.
+ * @param[in,out] c,fc  on the first call the other starting point and g
+ *                      there; later the point the caller has just
+ *                      evaluated and the value.
+ * @param[in] re,ae  relative and absolute tolerance; converged when the
+ *                   half-length is at most re|c| + ae.
+ * @param[in,out] iflag  on entry >= 0 starts a search (every field of st
+ *                       but stall_tol is then set, the side differences
+ *                       included), -1 continues; on return -1 asks for g at
+ *                       c, else final: 1 sign change located (c is the
+ *                       bracket end on the side of b where the starting c
+ *                       lay, b the other end), 2 g(c) = 0 exactly, 3 no
+ *                       sign change but |g| became negligible while still
+ *                       falling (a probable zero of even multiplicity at
+ *                       c), 4 no root (also after four search iterations in
+ *                       a row without a 1 % decrease of |g|), 5 a singular
+ *                       point (|g| grew as the bracket shrank, or block
+ *                       means of five evaluations more than doubled five
+ *                       times in a row), 6 the 500th request has been
+ *                       answered without convergence.
+ * @param[in,out] st  the state; the caller sets st->stall_tol before the
+ *                    first call.
  */
 ZOR_API void d02qft(double *b, double *fb, double *c, double *fc, double re, double ae, Integer *iflag,
                     Zor_EventRootState *st);
@@ -3358,12 +3450,7 @@ ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian
 
 /**
  * d02ejv: the work of the simple BDF driver at a monitor point of the
- * stiff integrator, after a successful step only (*imon = 1; any other
- * value does nothing). tc, y: the end of the step and the solution there;
- * hlast, hcur, order: the step's size, the next step size and its order
- * (rwork slots 14, 15, 9). ysave, acor: the history and the correction of
- * the step (leading dimension neq, 6 columns), read by d02xkc; scratch: neq
- * doubles. mode: 1 nothing, 2 output only, 3 g only, 4 both.
+ * stiff integrator, after a successful step only.
  *
  * Mode 2: d02eju over [*tprev, tc] (*tprev stays the start). Modes 3 and
  * 4: g at *tprev on the interpolant; a sign against *gprev that is not
@@ -3372,13 +3459,36 @@ ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian
  * with one the zero is searched by c05azc (relative test, tolerance 5 eps)
  * on s in [1, 2], t(s) = s (tc - tprev) + 2 tprev - tc, and y receives the
  * solution at the zero *troot; in mode 4 d02eju then runs up to the zero.
- * A zero found sets *stop to 1. zero_state: the zero finder's state.
- * *status: out, Zor_MonitorOk or the cause of a failure; a failure sets
- * *imon to -2 (the integrator then stops), and when it is a failure of the
- * output loop up to a zero found, *stop, *troot and y are set as for the
- * zero all the same. xsol, calls, prevx: as
- * for d02eju. An interpolated value a rounding beyond tc (flag 3 of
- * d02xkc) is accepted.
+ * An interpolated value a rounding beyond tc (flag 3 of d02xkc) is
+ * accepted.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in] tc  the end of the step.
+ * @param[in,out] y  neq values: the solution at tc; the solution at the
+ *                   zero when one is found.
+ * @param[in] hlast,hcur,order  the step's size, the next step size and its
+ *                              order (rwork slots 14, 15, 9).
+ * @param[in,out] tprev  the start of the stretch; moved as above.
+ * @param[in] ysave  neq x 6, column-major: the history, read by d02xkc.
+ * @param[in] acor  neq values: the correction of the step.
+ * @param[out] scratch  neq values.
+ * @param[in,out] imon  1 after a successful step (any other value does
+ *                      nothing); set to -2 by a failure (the integrator then
+ *                      stops).
+ * @param[in,out] gprev  g at *tprev.
+ * @param[in] g  the event function.
+ * @param[out] status  Zor_MonitorOk or the cause of a failure.
+ * @param[in,out] zero_state  the zero finder's state.
+ * @param[out] stop  1 when a zero was found. When a failure of the output
+ *                   loop up to a zero found occurs, *stop, *troot and y are
+ *                   set as for the zero all the same.
+ * @param[in] dir  +1 or -1, the direction of integration.
+ * @param[out] troot  the zero.
+ * @param[in] output  the output function (modes 2 and 4).
+ * @param[in] mode  1 nothing, 2 output only, 3 g only, 4 both.
+ * @param[in,out] xsol,calls,prevx  as for d02eju.
+ * @param[in] user  handed to g and output.
+ * @param[in] state  the integrator's state, for d02xkc.
  */
 ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast, double *tprev, double hcur, Integer order,
                     const double ysave[], const double acor[], double scratch[], Integer *imon, double *gprev,
@@ -3388,14 +3498,26 @@ ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast, double *tp
 
 /**
  * d02eju: calls output at every point *xsol with tlo dir <= *xsol dir <=
- * thi dir (dir = +1 or -1, the direction of integration), passing the
- * solution there from the corrected interpolant of the last step (d02xkc
- * with tc, order, hlast, hcur, the history ysave and acor of leading
- * dimension neq and 6 columns) in yi (neq doubles), until xsol leaves the
- * interval. *calls counts the calls of output; *prevx receives the xsol of
- * each call before output changes it. *status: out, Zor_MonitorOk,
- * Zor_MonitorXsolNotReset, Zor_MonitorXsolBehind (the loop then ends) or
- * Zor_MonitorInterpFailed (before the call).
+ * thi dir, passing the solution there from the corrected interpolant of
+ * the last step (d02xkc), until xsol leaves the interval.
+ *
+ * @param[in,out] xsol  the next output point; output moves it on.
+ * @param[in] output  the caller's output function.
+ * @param[out] yi  neq values: the solution at *xsol.
+ * @param[in] neq  the number of equations.
+ * @param[in] ysave  neq x 6, column-major: the history.
+ * @param[in] acor  neq values: the correction of the step.
+ * @param[in] tc,order,hlast,hcur  the end, order, size of the last step
+ *                                 and the next step size, for d02xkc.
+ * @param[out] status  Zor_MonitorOk, Zor_MonitorXsolNotReset,
+ *                     Zor_MonitorXsolBehind (the loop then ends) or
+ *                     Zor_MonitorInterpFailed (before the call).
+ * @param[in] tlo,thi  the interval.
+ * @param[in] dir  +1 or -1, the direction of integration.
+ * @param[in,out] calls  counts the calls of output.
+ * @param[out] prevx  the xsol of each call before output changes it.
+ * @param[in] user  handed to output.
+ * @param[in] state  the integrator's state, for d02xkc.
  */
 ZOR_API void d02eju(double *xsol, Zor_SimpleOutputFn output, double yi[], Integer neq, const double ysave[],
                     const double acor[], double tc, Integer order, double hlast, double hcur, Integer *status,
