@@ -250,6 +250,8 @@ typedef struct {
  * outfile empty), and the check words -11111 and -23456 are stored. A null
  * pointer does nothing. Arrays already attached are not freed: release them
  * with e04xzc before initialising a record again.
+ *
+ * @param[out] options  the record, or null.
  */
 ZOR_API void e04xxc(Zor_E04_Options *options);
 
@@ -266,12 +268,19 @@ ZOR_API void e04xxc(Zor_E04_Options *options);
  * and success is reported. Reports, after the code of fail is cleared:
  * ZE_STR_UNKNOWN with the name when it is none of the above (with "NULL"
  * when name is null), and nothing is freed; otherwise success (code 0).
+ *
+ * @param[in,out] options  the record, or null.
+ * @param[in] name  "all", "" or the name of one array; may be null (then
+ *                  ZE_STR_UNKNOWN).
+ * @param[in,out] fail  the error record, or null; its code is cleared.
  */
 ZOR_API void e04xzc(Zor_E04_Options *options, const char *name, ZorError *fail);
 
 /**
  * Clears a monitoring record: every field zero or null, except endstate,
  * which becomes -1. A null pointer does nothing.
+ *
+ * @param[out] st  the record, or null.
  */
 ZOR_API void e04paz(Zor_MonitorState *st);
 
@@ -757,6 +766,38 @@ ZOR_API void e04xaz(Integer debug, Integer *done, Integer *first, double epsa, d
  * trace[5] is non-zero and trace[4] positive. Arrays: bl, bu, gradu, g,
  * hforwd, hcntrl, x, y: n; needc, conf, conf1, conf2: ncnln; cjacu and cjac:
  * ncnln rows of strides tdcjacu and tdcjac (at least n); y is work.
+ *
+ * @param[in,out] deriv_level  the derivative level (0 to 3); raised as
+ *                             described above.
+ * @param[in] n  the number of variables.
+ * @param[in] ncnln  the number of nonlinear constraints.
+ * @param[in] tdcjacu,tdcjac  the row strides of cjacu and cjac, >= n.
+ * @param[in] bigbnd  bounds at or beyond +-bigbnd count as absent.
+ * @param[in] f_prec  the function precision the estimator assumes.
+ * @param[out] fdnorm  the largest hfd.
+ * @param[in] objf  the objective at x.
+ * @param[in] confun,objfun  the caller's functions.
+ * @param[in,out] needc  ncnln values: the constraints wanted at a call.
+ * @param[in] bl,bu  n values: the bounds.
+ * @param[in] conf  ncnln values: the constraints at x.
+ * @param[out] conf1,conf2  ncnln values each of work.
+ * @param[in,out] cjacu  ncnln rows of stride tdcjacu: estimates stored in
+ *                       the unset elements.
+ * @param[in,out] cjac  ncnln rows of stride tdcjac: the marks of unset and
+ *                      assumed-constant elements.
+ * @param[in,out] gradu  n values: estimates stored in the unset elements.
+ * @param[in,out] g  n values: the marks of unset and assumed-constant
+ *                   elements.
+ * @param[in,out] hforwd,hcntrl  n values each: the relative forward and
+ *                               central intervals.
+ * @param[in,out] x  n values: the point; restored on return.
+ * @param[out] y  n values of work.
+ * @param[in,out] fdctl  interval_src read; the unset counts lowered.
+ * @param[in] trace  6 values: trace lines when trace[5] is non-zero and
+ *                   trace[4] positive.
+ * @param[in,out] comm  handed to the functions; nf, first and flag as
+ *                      above.
+ * @param[in,out] st  the state: intervals, counts and levels.
  */
 ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, Integer tdcjacu, Integer tdcjac,
                     double bigbnd, double f_prec, double *fdnorm, double objf,
@@ -781,6 +822,33 @@ ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, Integer tdcj
  * becomes FALSE, comm->flag 0, and each objective call adds 1 to comm->nf.
  * When the caller's function sets comm->flag negative the routine returns
  * at once with x restored. Arrays as for e04xay. Re-entrant.
+ *
+ * @param[in] mode  0 forward differences; other values the second-order
+ *                  one-sided estimate.
+ * @param[in] tdcjacu,tdcjac  the row strides of cjacu and cjac, >= n.
+ * @param[in] n  the number of variables.
+ * @param[in] ncnln  the number of nonlinear constraints.
+ * @param[in] bigbnd  bounds at or beyond +-bigbnd count as absent.
+ * @param[in] cdint,fdint  the intervals used when fdctl.interval_src is 1.
+ * @param[out] fdnorm  the largest |delta|.
+ * @param[in] objf  the objective at x.
+ * @param[in] confun,objfun  the caller's functions.
+ * @param[out] needc  ncnln values: the constraints treated in the column.
+ * @param[in] bl,bu  n values: the bounds.
+ * @param[in] conf  ncnln values: the constraints at x.
+ * @param[out] conf1,conf2  ncnln values each of work.
+ * @param[in,out] cjacu  ncnln rows of stride tdcjacu: the estimates.
+ * @param[in,out] cjac  ncnln rows of stride tdcjac: which elements are
+ *                      unset; handed to confun, which may write it.
+ * @param[in,out] gradu  n values: the estimates.
+ * @param[in,out] g  n values: which elements are unset; handed to objfun,
+ *                   which may write it.
+ * @param[in] hforwd,hcntrl  n values each: the intervals when
+ *                           fdctl.interval_src is not 1.
+ * @param[in,out] x  n values: the point; restored on return.
+ * @param[in,out] comm  handed to the functions; nf, first and flag as
+ *                      above.
+ * @param[in] fdctl  the interval source and the unset counts (a copy).
  */
 ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, Integer ncnln,
                     double bigbnd, double cdint, double fdint, double *fdnorm, double objf,
@@ -921,6 +989,39 @@ ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, Integer tdcja
  * conf1, conf2: ncnln; xnew: max(n, ncnln); cjacu and cjac: ncnln rows of
  * strides tdcjacu and tdcjac (at least n). st comes from the library's
  * allocation of the state and is released with e04xcp.
+ *
+ * @param[in,out] deriv_level  0 to 3, as above.
+ * @param[in,out] nfun,ngrad  raised by 1.
+ * @param[in] tdcjacu,tdcjac  the row strides of cjacu and cjac, >= n.
+ * @param[in] n  the number of variables.
+ * @param[in] ncnln  the number of nonlinear constraints.
+ * @param[in] confun,objfun  the caller's functions.
+ * @param[in,out] needc  ncnln values.
+ * @param[in] bigbnd  bounds at or beyond +-bigbnd count as absent.
+ * @param[in] f_prec,cdint,fdint,sqrt_f_prec  the precision and intervals
+ *                                            of the difference estimates.
+ * @param[out] fdnorm  as e04xay or e04uds leave it.
+ * @param[out] objf  the objective at x.
+ * @param[in] xnorm  the norm of x.
+ * @param[in] bl,bu  n values: the bounds.
+ * @param[out] conf  ncnln values: the constraints at x.
+ * @param[out] conf1,conf2  ncnln values each of work.
+ * @param[out] cjacu  ncnln rows of stride tdcjacu: the Jacobian at x.
+ * @param[out] cjac  ncnln rows of stride tdcjac: the same.
+ * @param[out] dx  n values of work.
+ * @param[out] gradu  n values: the gradient at x.
+ * @param[out] g  n values: the same.
+ * @param[in,out] hforwd,hcntrl  n values each: the intervals.
+ * @param[in,out] x  n values: the point; restored after a negative flag.
+ * @param[out] xnew  max(n, ncnln) values of work.
+ * @param[out] y  n values of work.
+ * @param[in,out] comm  handed to the functions; nf, first and flag.
+ * @param[in,out] fdctl  the interval source; the unset counts.
+ * @param[in] trace  6 values, as for e04xay.
+ * @param[in] header  verify_grad and the rest of the check's settings.
+ * @param[out] inform  211 when a check found an error of 0.9 or more, else
+ *                     0.
+ * @param[in,out] st  the state: the unset counts.
  */
 ZOR_API void e04ucy(Integer *deriv_level, Integer *nfun, Integer *ngrad, Integer tdcjacu,
                     Integer tdcjac, Integer n, Integer ncnln, Zor_GradCheckConFun confun,
@@ -936,6 +1037,8 @@ ZOR_API void e04ucy(Integer *deriv_level, Integer *nfun, Integer *ngrad, Integer
  * Releases the arrays of a gradient-check state (f_comp, jac_comp,
  * intervals): each one that is not null is freed and its pointer set to
  * null. A null st does nothing.
+ *
+ * @param[in,out] st  the state, or null.
  */
 ZOR_API void e04xcp(Zor_GradCheckState *st);
 
@@ -1279,6 +1382,10 @@ ZOR_API void e04dgt(Zor_PrintLevel print_level, double alpha, double f, double g
  * For n = 1: x = (0.0), y = (0.5726). n < 1 writes nothing. No checks and
  * no report; checks elsewhere in the library rely on these values bit for
  * bit.
+ *
+ * @param[in] n  the length.
+ * @param[out] x  n values: the direction orthogonal to y.
+ * @param[out] y  n values: the sequence t_i.
  */
 ZOR_API void e04hcz(Integer n, double x[], double y[]);
 
@@ -1287,6 +1394,13 @@ ZOR_API void e04hcz(Integer n, double x[], double y[]);
  * i < m of fjac[i*tdj + j] * fvec[i] for j < n, the sum taken in increasing
  * i from 0.0 and then doubled. fjac is row-major (m rows, trailing dimension
  * tdj). No checks and no report.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] fvec  m values: the residuals.
+ * @param[in] fjac  m rows of stride tdj: the Jacobian.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[out] g  n values: the gradient.
  */
 ZOR_API void e04hez(Integer m, Integer n, const double fvec[], const double fjac[], Integer tdj,
                     double g[]);
