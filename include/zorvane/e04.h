@@ -1455,6 +1455,37 @@ typedef struct {
  * *f, *retry = FALSE, *new_j = TRUE, *ratio = 10, *alpha = 0, *pnorm = 0.
  * With skip_eval non-zero fvec and fjac must already hold the values at x.
  * No error record: *ifail reports the argument test.
+ *
+ * @param[in] m  the number of residuals, >= n.
+ * @param[in] n  the number of variables, >= 1.
+ * @param[in] ev  the evaluator of residuals and Jacobian.
+ * @param[in] max_iter  >= 0.
+ * @param[in] linesearch_tol  0 <= linesearch_tol < 1.
+ * @param[in] optim_tol  0 <= optim_tol <= step_max.
+ * @param[in] step_max  the largest step.
+ * @param[in] x  n values: the starting point.
+ * @param[out] f  fvec.fvec.
+ * @param[in,out] fvec  m values: the residuals at x (given when skip_eval
+ *                      is non-zero).
+ * @param[in,out] fjac  m rows of stride tdj: the Jacobian at x (given when
+ *                      skip_eval is non-zero).
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in] tdv  the row stride of the caller's v, >= n.
+ * @param[out] iter,nf  0; *nf 1 after the evaluation.
+ * @param[out] ifail  0 when the arguments pass the test, else 1.
+ * @param[out] xtol  optim_tol, at least 10 eps.
+ * @param[out] grade  n.
+ * @param[out] e23  eps^0.6666.
+ * @param[out] g  n values: 2 J^T fvec.
+ * @param[out] fprev  *f.
+ * @param[out] new_j  TRUE.
+ * @param[out] ratio  10.
+ * @param[out] alpha,pnorm  0.
+ * @param[out] eps  x02ajc().
+ * @param[out] retry  FALSE.
+ * @param[in] skip_eval  non-zero: fvec and fjac already hold the values at
+ *                       x.
+ * @param[in,out] comm  handed to ev; flag set to 2.
  */
 ZOR_API void e04gdz(Integer m, Integer n, const lsq_evaluator *ev, Integer max_iter,
                     double linesearch_tol, double optim_tol, double step_max, double x[],
@@ -1475,6 +1506,20 @@ ZOR_API void e04gdz(Integer m, Integer n, const lsq_evaluator *ev, Integer max_i
  * *ifail = ZE_QR_NOT_CONV when the bidiagonal iteration does not converge
  * (s, u, v then hold partial results); *ifail = 51 when a workspace
  * allocation of one of the services fails. No error record.
+ *
+ * @param[out] ifail  0; ZE_QR_NOT_CONV; or 51.
+ * @param[in] m  the number of rows, >= n.
+ * @param[in] n  the number of columns, >= 1.
+ * @param[in] fjac  m rows of stride tdj: J (unchanged).
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[out] v  n rows of stride tdv: P^T.
+ * @param[in] tdv  the row stride of v, >= n.
+ * @param[in] fvec  m values (only read).
+ * @param[out] s  n values: the singular values, descending.
+ * @param[in] wantb  non-zero: form u.
+ * @param[out] u  m values (when wantb is non-zero).
+ * @param[out] w  at least n m + n doubles of workspace.
+ *
  * Accuracy: singular values within a few n eps s[0] of exact (measured
  * 1e-14 relative on the test matrices).
  */
@@ -1493,6 +1538,26 @@ ZOR_API void e04gdx(Integer *ifail, Integer m, Integer n, const double fjac[], I
  * rule when *new_j (at most *irank), else lowered by e04gdu; *new_j = FALSE.
  * When *new_j is still TRUE, *grade = *irank. *ifail = 0 on success. Shapes
  * as e04gdx; w: n m + n doubles.
+ *
+ * @param[in] m,n  the shape of J, 1 <= n <= m.
+ * @param[out] irank  the number of leading singular values above
+ *                    10 eps s[0] (when retry is FALSE).
+ * @param[in,out] grade  the grade, chosen as above.
+ * @param[out] ifail  0, 4 or 51.
+ * @param[in] ratio  the relative decrease of the last step.
+ * @param[in] eps  the machine precision.
+ * @param[in] fvec  m values.
+ * @param[in] fjac  m rows of stride tdj: J.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] s  n values: the singular values (kept when retry is
+ *                   TRUE).
+ * @param[in,out] v  n rows of stride tdv: P^T (kept when retry is TRUE).
+ * @param[in] tdv  the row stride of v, >= n.
+ * @param[in,out] u  m values: the negated transformed residuals (kept when
+ *                   retry is TRUE).
+ * @param[in,out] new_j  as above.
+ * @param[in] retry  TRUE: keep the decomposition.
+ * @param[out] w  n m + n doubles of workspace.
  */
 ZOR_API void e04gdy(Integer m, Integer n, Integer *irank, Integer *grade, Integer *ifail,
                     double ratio, double eps, const double fvec[], const double fjac[],
@@ -1504,6 +1569,9 @@ ZOR_API void e04gdy(Integer m, Integer n, Integer *irank, Integer *grade, Intege
  * stays 0, 1 becomes 0; otherwise with t = log10(s[grade-1]) truncated
  * towards zero and T = 10^(t+1), the new grade is the largest k < grade with
  * s[k-1] >= T, or 0 when there is none.
+ *
+ * @param[in] s  at least *grade values, descending.
+ * @param[in,out] grade  the grade, reduced.
  */
 ZOR_API void e04gdu(const double s[], Integer *grade);
 
@@ -1516,16 +1584,39 @@ ZOR_API void e04gdu(const double s[], Integer *grade);
  * the modified Cholesky factors L D L^T (f01bqc with tolerance eps; raised
  * pivots are accepted silently) and *k receives its row of largest
  * modification. Solve with f04aqc afterwards.
+ *
+ * @param[in] nr  n - grade, >= 1.
+ * @param[in] grade  the grade.
+ * @param[in] eps  the tolerance of the factorisation.
+ * @param[in] u  grade + nr values: the transformed residuals.
+ * @param[in] s  grade + nr values: the singular values.
+ * @param[in,out] l  nr(nr-1)/2 values (at least one): the strict lower
+ *                   triangle by rows; the factor L.
+ * @param[in,out] d  nr values; the factor D.
+ * @param[in,out] b  nr values: the right-hand side, completed.
+ * @param[out] k  the row of largest modification.
  */
 ZOR_API void e04gds(Integer nr, Integer grade, double eps, const double u[], const double s[],
                     double l[], double d[], double b[], Integer *k);
 
 /** Transposes the leading n by n block of v (trailing dimension tdv >= n) in
- * place; nothing for n <= 1. */
+ * place; nothing for n <= 1.
+ *
+ * @param[in] n  the order.
+ * @param[in,out] v  n rows of stride tdv: transposed in place.
+ * @param[in] tdv  the row stride, >= n.
+ */
 ZOR_API void e04gdv(Integer n, double v[], Integer tdv);
 
 /** y[i] += sum over j < n of a[i*tda + j] w[j] for i < m (row-major a, tda
- * >= n), sums taken in increasing j; nothing for m or n below 1. */
+ * >= n), sums taken in increasing j; nothing for m or n below 1.
+ *
+ * @param[in] m,n  the shape of a.
+ * @param[in] a  m rows of stride tda.
+ * @param[in] tda  the row stride, >= n.
+ * @param[in] w  n values.
+ * @param[in,out] y  m values: y + a w.
+ */
 ZOR_API void e04gdr(Integer m, Integer n, const double a[], Integer tda, const double w[],
                     double y[]);
 
@@ -1544,6 +1635,23 @@ ZOR_API void e04gdr(Integer m, Integer n, const double a[], Integer tda, const d
  * and *alpha unchanged, fvec possibly holding trial residuals. A stop
  * request (negative comm->flag) returns at once with *code not written.
  * fjac, tdj and g are not used (they keep the common argument list).
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] ev  the evaluator.
+ * @param[in] tolrel,tolabs,eta,alfmin,alfmax  the settings of e04abz.
+ * @param[in] p  n values: the direction.
+ * @param[in] gp  the slope g.p <= 0 at x.
+ * @param[in,out] x  n values: moved by *alpha p on success.
+ * @param[in,out] f  the sum of squares at x.
+ * @param[in,out] alpha  the first trial on entry; the step on success.
+ * @param[in] fjac,tdj  not used.
+ * @param[in,out] fvec  m values: the residuals as above.
+ * @param[in] g  not used.
+ * @param[in,out] nls  counts the evaluations.
+ * @param[out] code  2 success, 3 failure (not written on a stop request).
+ * @param[out] w  m n + m + n doubles of workspace.
+ * @param[in,out] comm  handed to ev; flag set to 0.
  */
 ZOR_API void e04fcv(Integer m, Integer n, const lsq_evaluator *ev, double tolrel, double tolabs,
                     double eta, double alfmin, double alfmax, const double p[], double gp,
@@ -1565,6 +1673,25 @@ ZOR_API void e04fcv(Integer m, Integer n, const lsq_evaluator *ev, double tolrel
  * *code 0, success: x moved by *alpha p, *f the value there. *code 1,
  * failure: x, *f and *alpha unchanged. A stop request returns at once with
  * *code not written.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] ev  the evaluator.
+ * @param[in] tolrel,tolabs,eta,alfmax  the settings of e04bbz.
+ * @param[in] alfmin  not used.
+ * @param[in] p  n values: the direction.
+ * @param[in] gp  the slope at x.
+ * @param[in,out] x  n values: moved by *alpha p on success.
+ * @param[in,out] f  the sum of squares at x.
+ * @param[in,out] alpha  the first trial on entry; the step on success.
+ * @param[in,out] fjac  m rows of stride tdj: the Jacobian, as above.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] fvec  m values: the residuals, as above.
+ * @param[in,out] g  n values: the gradient, as above.
+ * @param[in,out] nls  counts the evaluations.
+ * @param[out] code  0 success, 1 failure (not written on a stop request).
+ * @param[out] w  m n + m + 2n doubles of workspace.
+ * @param[in,out] comm  handed to ev; flag set to 2.
  */
 ZOR_API void e04hev(Integer m, Integer n, const lsq_evaluator *ev, double tolrel, double tolabs,
                     double eta, double alfmin, double alfmax, const double p[], double gp,
@@ -1588,6 +1715,20 @@ ZOR_API void e04hev(Integer m, Integer n, const lsq_evaluator *ev, double tolrel
  * solution block: x, g and the first n residuals, the remaining residuals
  * and the final sum of squares. Output failures are left in
  * printfile->error.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] x  n values: the point.
+ * @param[in] fvec  m values: the residuals.
+ * @param[in] fjac  m rows of stride tdj: the Jacobian.
+ * @param[in] tdj  the row stride of fjac.
+ * @param[in] g  n values: the gradient.
+ * @param[in] step  the last step length.
+ * @param[in] dxnorm  the norm of the last change of x.
+ * @param[in] options  the settings read, as above.
+ * @param[in,out] printfile  where the report goes; output failures are left
+ *                           in printfile->error.
+ * @param[in,out] comm  handed to print_fun; sol_prt read.
  */
 ZOR_API void e04fch(Integer m, Integer n, const double x[], const double fvec[],
                     const double fjac[], Integer tdj, const double g[], double step,
@@ -1621,6 +1762,36 @@ typedef void (*Zor_LsqLineSearch)(Integer m, Integer n, const lsq_evaluator *ev,
  * counted; g = 2 J^T f then), the residuals after a failure (comm->flag 0,
  * counted in *nf). *code is the search's result code. fvec (m), fjac (m
  * rows, tdj >= n), g and w (the search's workspace) as for the searches.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] lsearch  the line search (e04fcv or e04hev).
+ * @param[in] ev  the evaluator.
+ * @param[in] linesearch_tol  the line-search accuracy c above.
+ * @param[in] grade  copied into options for the report.
+ * @param[in] print_level  the level of the report.
+ * @param[in] step_max  the largest step.
+ * @param[in] eps  the machine precision.
+ * @param[out] ratio  (*fprev - *f)/ *fprev.
+ * @param[in] xnorm  the norm of x.
+ * @param[out] retry  FALSE.
+ * @param[in,out] x  n values: the point; moved by the search.
+ * @param[in,out] fvec  m values: the residuals.
+ * @param[in,out] fjac  m rows of stride tdj >= n: the Jacobian.
+ * @param[in] tdj  the row stride of fjac.
+ * @param[in,out] g  n values: the gradient.
+ * @param[in,out] p  n values: the direction; negated when g.p > 0.
+ * @param[in,out] alpha  the step of the previous search; the new step.
+ * @param[in,out] pnorm  |p|.
+ * @param[in,out] f  the sum of squares at x.
+ * @param[out] fprev  *f on entry.
+ * @param[in,out] iter  raised by 1.
+ * @param[in,out] nf  raised by the evaluations counted.
+ * @param[out] code  the search's result code.
+ * @param[out] w  the search's workspace.
+ * @param[in,out] options  grade, iter and nf copied for the report.
+ * @param[in,out] printfile  where the report goes.
+ * @param[in,out] comm  handed to ev and the report.
  */
 ZOR_API void e04gdq(Integer m, Integer n, Zor_LsqLineSearch lsearch, const lsq_evaluator *ev,
                     double linesearch_tol, Integer grade, Zor_PrintLevel print_level,
