@@ -2777,19 +2777,25 @@ enum {
 
 /**
  * Checks the state words of a warm start against x and the bounds, with the
- * at-bound test |v - b| <= tol (|b| + 1). *status is in and out. x outside
- * a bound by more than the tolerance gives -1 at once. With *status 2 or 3
- * on entry every word is scanned: a word >= 0 on bounds that lie apart
- * counts its variable free; bounds that coincide make the word -3 (a word
- * >= 0 there turns status 2 into -2, "corrected", and status 3 into -3 at
- * once); a held word needs x on its bound (-2: the lower; -1: the upper;
- * -3 and any other negative value: both). A failed held check gives -3.
- * An accepted scan (2 or 3) further needs the free words to be exactly the
- * positions 1..nfree, each once; otherwise -3. With 2, 3 or -2 at the end
- * *nfree and *nequal receive the counts; with -3 they are left alone.
- * Any other *status on entry is returned unchanged when x is feasible.
- * n the number of variables; x, bl, bu (n); state (n), in and out; iw (n)
- * Integer scratch.
+ * at-bound test |v - b| <= tol (|b| + 1). x outside a bound by more than
+ * the tolerance gives -1 at once. With *status 2 or 3 on entry every word
+ * is scanned: a word >= 0 on bounds that lie apart counts its variable
+ * free; bounds that coincide make the word -3 (a word >= 0 there turns
+ * status 2 into -2, "corrected", and status 3 into -3 at once); a held word
+ * needs x on its bound (-2: the lower; -1: the upper; -3 and any other
+ * negative value: both). A failed held check gives -3. An accepted scan (2
+ * or 3) further needs the free words to be exactly the positions 1..nfree,
+ * each once; otherwise -3. Any other *status on entry is returned unchanged
+ * when x is feasible.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] tol  the relative tolerance of the at-bound test.
+ * @param[in] x,bl,bu  n values each: the point and the bounds.
+ * @param[out] nfree,nequal  the counts, written when *status ends as 2, 3
+ *                           or -2; left alone with -3.
+ * @param[in,out] state  n values: the state words.
+ * @param[in,out] status  the kind of start on entry; the verdict on return.
+ * @param[out] iw  n Integers of scratch.
  */
 ZOR_API void e04jbz(Integer n, double tol, const double x[], const double bl[], const double bu[],
                     Integer *nfree, Integer *nequal, Integer state[], Integer *status, Integer iw[]);
@@ -2804,6 +2810,18 @@ ZOR_API void e04jbz(Integer n, double tol, const double x[], const double bl[], 
  * unchanged. Otherwise *jfix = 0 and *alpha_max becomes the largest step
  * that keeps every moving variable inside its bounds, never more than on
  * entry. Quotients by p[i] are guarded (f06blc).
+ *
+ * @param[in] n  the number of variables.
+ * @param[in,out] nfree  the number of free variables.
+ * @param[in,out] alpha_max  the largest step allowed; only lowered.
+ * @param[in] tol  the relative tolerance of the at-bound test.
+ * @param[in] tiny  components of p below it in size are skipped.
+ * @param[in,out] state  n values: the state words.
+ * @param[in,out] x  n values: the point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in,out] p  n values: the direction.
+ * @param[out] jfix  the former position of the variable fixed, or 0.
+ * @param[in,out] cond_limit  renewed when a variable is fixed.
  */
 ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, double tol, double tiny,
                     Integer state[], double x[], const double bl[], const double bu[], double p[],
@@ -2817,6 +2835,17 @@ ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, double tol, do
  * positions renumbered as by e04jbv. *moved = 1 when x[i] moved by at least
  * 10 tol t (the value has to be evaluated again), else 0. None fixed: *jfix
  * = 0.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] tol  the relative tolerance of the at-bound test.
+ * @param[in,out] nfree  the number of free variables.
+ * @param[in,out] state  n values: the state words.
+ * @param[in,out] x  n values: the point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in] p  n values: the direction of the step.
+ * @param[out] jfix  the former position of the variable fixed, or 0.
+ * @param[in,out] cond_limit  renewed when a variable is fixed.
+ * @param[out] moved  1 when the value has to be evaluated again, else 0.
  */
 ZOR_API void e04jbs(Integer n, double tol, Integer *nfree, Integer state[], double x[],
                     const double bl[], const double bu[], const double p[], Integer *jfix,
@@ -2831,6 +2860,14 @@ ZOR_API void e04jbs(Integer n, double tol, Integer *nfree, Integer state[], doub
  * (k = m + 1) only clears them. *lhl := max(1, m(m - 1)/2). *fail = 1 when
  * the update breaks down (the factors are then partly updated and the tail
  * is not cleared), else 0. w is scratch of at least m doubles.
+ *
+ * @param[in] m  the order after the deletion.
+ * @param[in] k  the position, 1 <= k <= m + 1.
+ * @param[in,out] hesl  the strict lower triangle of L, packed by rows.
+ * @param[in,out] hesd  at least m + 1 values: D.
+ * @param[out] lhl  max(1, m(m - 1)/2).
+ * @param[out] w  at least m doubles of scratch.
+ * @param[out] fail  1 when the update breaks down, else 0.
  */
 ZOR_API void e04jbu(Integer m, Integer k, double hesl[], double hesd[], Integer *lhl, double w[],
                     Integer *fail);
@@ -2838,6 +2875,11 @@ ZOR_API void e04jbu(Integer m, Integer k, double hesl[], double hesd[], Integer 
 /**
  * *sum := *sum - a[k-1] b[k-1], then removes position k (from 1) from the
  * packed vectors a and b of length m + 1, later elements moving down by one.
+ *
+ * @param[in] m  the length after the removal.
+ * @param[in] k  the position, from 1.
+ * @param[in,out] sum  reduced by a[k-1] b[k-1].
+ * @param[in,out] a,b  m + 1 values each; m on return.
  */
 ZOR_API void e04jbr(Integer m, Integer k, double *sum, double a[], double b[]);
 
@@ -2845,6 +2887,14 @@ ZOR_API void e04jbr(Integer m, Integer k, double *sum, double a[], double b[]);
  * Gathers the free components of g (n): gfree[state[i] - 1] := g[i] for
  * every i with state[i] > 0, and *norm2 := the sum of squares of
  * gfree[0..nfree-1].
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] nfree  the number of free variables.
+ * @param[in] state  n values: the state words (positions from 1 for free
+ *                   variables).
+ * @param[in] g  n values.
+ * @param[out] gfree  nfree values.
+ * @param[out] norm2  the sum of squares of gfree.
  */
 ZOR_API void e04jby(Integer n, Integer nfree, const Integer state[], const double g[],
                     double gfree[], double *norm2);
@@ -2853,6 +2903,12 @@ ZOR_API void e04jby(Integer n, Integer nfree, const Integer state[], const doubl
  * Resets the factors to the identity over nfree free variables:
  * hesd[0..nfree-1] := 1, hesd[nfree..n-1] := 0, the max(1, n(n - 1)/2)
  * elements of hesl := 0, *ratio := 1.
+ *
+ * @param[in] nfree  the number of free variables.
+ * @param[out] hesd  n values.
+ * @param[in] n  the number of variables.
+ * @param[out] hesl  max(1, n(n - 1)/2) values.
+ * @param[out] ratio  1.
  */
 ZOR_API void e04jbx(Integer nfree, double hesd[], Integer n, double hesl[], double *ratio);
 
@@ -2861,6 +2917,12 @@ ZOR_API void e04jbx(Integer nfree, double hesd[], Integer n, double hesl[], doub
  * for which x[i] + delta[i] is not above x[i] (a negative or NaN interval,
  * or one below the spacing of x[i]), 0 when there is none; *dmin := the
  * smallest interval among those that pass, never above 1e6.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] x  n values.
+ * @param[in] delta  n values: the intervals.
+ * @param[out] dmin  the smallest interval that passes, at most 1e6.
+ * @param[out] bad  the first failing number (from 1), or 0.
  */
 ZOR_API void e04jbp(Integer n, const double x[], const double delta[], double *dmin, Integer *bad);
 
@@ -2875,6 +2937,18 @@ ZOR_API void e04jbp(Integer n, const double x[], const double delta[], double *d
  * xdiff, step and cond; comm->sol_prt asks for the final solution, and the
  * fullest level and the final solution list x, g and the state of each
  * variable. Output failures are left in pf->error.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] x  n values: the point.
+ * @param[in] f  the objective.
+ * @param[in] g  n values: the gradient.
+ * @param[in] gnorm  the norm of the projected gradient.
+ * @param[in] cond  the condition estimate.
+ * @param[in] step  the last step.
+ * @param[in] xdiff  the norm of the last change of x.
+ * @param[in] options  the calling minimiser's copy (fields read as above).
+ * @param[in,out] pf  where the report goes.
+ * @param[in,out] comm  handed to print_fun; sol_prt read.
  */
 ZOR_API void e04jbh(Integer n, const double x[], double f, const double g[], double gnorm,
                     double cond, double step, double xdiff, Zor_E04_Options options,
@@ -2885,6 +2959,13 @@ ZOR_API void e04jbh(Integer n, const double x[], double f, const double g[], dou
  * (k) is overwritten. *fail = 1 when a new diagonal element is not
  * positive or would make the ratio to the old one overflow; the factors
  * are then partly updated. Otherwise *fail = 0.
+ *
+ * @param[in] k  the order.
+ * @param[in] alpha  the factor of the update.
+ * @param[in,out] z  k values; overwritten.
+ * @param[in,out] hesd  k values: D.
+ * @param[in,out] hesl  k(k - 1)/2 values: L, strict lower triangle by rows.
+ * @param[out] fail  1 on breakdown, else 0.
  */
 ZOR_API void e04kbr(Integer k, double alpha, double z[], double hesd[], double hesl[],
                     Integer *fail);
@@ -2895,6 +2976,12 @@ ZOR_API void e04kbr(Integer k, double alpha, double z[], double hesd[], double h
  * downdate never fails (when B - z z' is not positive definite the result
  * is a positive definite matrix near it). z (k) is overwritten; w (k) is
  * scratch.
+ *
+ * @param[in] k  the order.
+ * @param[in,out] z  k values; overwritten.
+ * @param[in,out] hesd  k values: D.
+ * @param[in,out] hesl  k(k - 1)/2 values: L, strict lower triangle by rows.
+ * @param[out] w  k values of scratch.
  */
 ZOR_API void e04kbq(Integer k, double z[], double hesd[], double hesl[], double w[]);
 
@@ -2907,6 +2994,17 @@ ZOR_API void e04kbq(Integer k, double z[], double hesd[], double hesl[], double 
  * occurred, either before any change (y's or |gp_old| below 1/largest real)
  * or after a failed positive update, and the factors may be partly updated.
  * y and u (k) are scratch.
+ *
+ * @param[in] k  the order.
+ * @param[in] alpha  the step length.
+ * @param[in] gp_old  g_old'p.
+ * @param[in] g_old  k values.
+ * @param[in] gp_new  g_new'p.
+ * @param[in] g_new  k values.
+ * @param[out] y,u  k values each of scratch.
+ * @param[in,out] hesd  k values: D.
+ * @param[in,out] hesl  k(k - 1)/2 values: L, strict lower triangle by rows.
+ * @param[out] flag  0, 1 or -1 as above.
  */
 ZOR_API void e04kby(Integer k, double alpha, double gp_old, const double g_old[], double gp_new,
                     const double g_new[], double y[], double u[], double hesd[], double hesl[],
@@ -2916,6 +3014,11 @@ ZOR_API void e04kby(Integer k, double alpha, double gp_old, const double g_old[]
  * Limits the ratio of the largest to the smallest of d_1..d_k to limit:
  * when the ratio exceeds it, every d_i := d_i^e with e = ln(limit)/ln(ratio)
  * (a d_i of 1 stays 1). *ratio receives the ratio measured before.
+ *
+ * @param[in] k  the order.
+ * @param[in] limit  the largest ratio allowed.
+ * @param[in,out] hesd  k values: d_1..d_k.
+ * @param[out] ratio  the ratio before the change.
  */
 ZOR_API void e04kbz(Integer k, double limit, double hesd[], double *ratio);
 
