@@ -3027,6 +3027,12 @@ ZOR_API void e04kbz(Integer k, double limit, double hesd[], double *ratio);
  * eps, or when the smallest is at most 1 and limit times it is below the
  * largest; else *fail = 0 and *ratio = largest/smallest (1 when k = 1).
  * *ratio is 1 on failure.
+ *
+ * @param[in] hesd  k values: d_1..d_k.
+ * @param[in] k  the order, >= 1.
+ * @param[in] limit  the largest ratio allowed.
+ * @param[out] fail  1 or 0, as above.
+ * @param[out] ratio  largest/smallest; 1 on failure.
  */
 ZOR_API void e04lbw(const double hesd[], Integer k, double limit, Integer *fail, double *ratio);
 
@@ -3036,6 +3042,18 @@ ZOR_API void e04lbw(const double hesd[], Integer k, double limit, Integer *fail,
  * g[j-1] and *gfnorm2 := gf'gf, *condlim := 0.01/(eps sqrt(k)), then
  * e04kbz with that limit, its ratio in *ratio. Row k of L is taken from
  * hesl as it stands (zeros after a reset or a deletion).
+ *
+ * @param[in] j  the variable, from 1.
+ * @param[in] g  n values: the gradient.
+ * @param[in,out] nfree  the number of free variables; raised by 1.
+ * @param[in,out] state  the state words; variable j's becomes its new
+ *                       position.
+ * @param[in,out] gf  the packed free gradient; gf[k-1] set.
+ * @param[out] gfnorm2  gf'gf.
+ * @param[in,out] hesd  D; d_k = 1, then limited by e04kbz.
+ * @param[out] nhesl  max(1, k(k - 1)/2).
+ * @param[out] condlim  0.01/(eps sqrt(k)).
+ * @param[out] ratio  the ratio of e04kbz.
  */
 ZOR_API void e04kbv(Integer j, const double g[], Integer *nfree, Integer state[], double gf[],
                     double *gfnorm2, double hesd[], Integer *nhesl, double *condlim,
@@ -3048,6 +3066,15 @@ ZOR_API void e04kbv(Integer j, const double g[], Integer *nfree, Integer state[]
  * components and l_f the elements of L between free variables, packed by
  * rows; *count := the number of elements written to l_f. The outputs may
  * be the inputs themselves.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in,out] state  n values: the free variables renumbered 1, 2, ...
+ * @param[in] a,b  n values each.
+ * @param[in] l  n(n - 1)/2 values: L of all variables, packed by rows.
+ * @param[out] a_f,b_f  the free components; may be a and b.
+ * @param[out] l_f  the elements between free variables, packed by rows;
+ *                  may be l.
+ * @param[out] count  the number of elements written to l_f.
  */
 ZOR_API void e04lbx(Integer n, Integer state[], const double a[], const double b[],
                     const double l[], double a_f[], double b_f[], double l_f[], Integer *count);
@@ -3068,12 +3095,24 @@ ZOR_API void e04lby(Integer n, double tol, double x[], const double bl[], const 
  * bu[0] copied to all); 1, 4 and any other positive kind none (-1e10 and
  * 1e10). *big := 1e10 for kind > 0, unchanged otherwise. The kinds here are
  * numbered differently from Zor_BoundKind.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] kind  the internal bound kind, as above.
+ * @param[in,out] big  1e10 for kind > 0, unchanged otherwise.
+ * @param[in,out] bl,bu  n values each: the bounds (bl[0] and bu[0] read for
+ *                       kind 3).
  */
 ZOR_API void e04lbz(Integer n, Integer kind, double *big, double bl[], double bu[]);
 
 /**
  * Scatters a packed free vector to full length: out[i] := scale a[state[i]
  * - 1] for a free variable, 0 otherwise.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] state  n values: the state words.
+ * @param[in] a  the packed free vector.
+ * @param[in] scale  the factor.
+ * @param[out] out  n values.
  */
 ZOR_API void e04lbv(Integer n, const Integer state[], const double a[], double scale,
                     double out[]);
@@ -3081,6 +3120,10 @@ ZOR_API void e04lbv(Integer n, const Integer state[], const double a[], double s
 /**
  * Removes the release tags: every state below -3 is raised by 3; *count :=
  * 0.
+ *
+ * @param[in] n  the number of variables.
+ * @param[out] count  0.
+ * @param[in,out] state  n values: the state words.
  */
 ZOR_API void e04lbu(Integer n, Integer *count, Integer state[]);
 
@@ -3093,6 +3136,15 @@ ZOR_API void e04lbu(Integer n, Integer *count, Integer state[]);
  * alone: the tags are removed again and *count is 0. So the outcome is one
  * variable (*jmin > 0), several doubtful candidates (*jmin = 0, tagged,
  * *count > 0), or none.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] nfree  the number of free variables.
+ * @param[in] tol  the tolerance of the test.
+ * @param[in,out] state  n values: tagged (state - 3) as above.
+ * @param[in] g  n values: the gradient estimates.
+ * @param[out] none  TRUE when none was tagged.
+ * @param[out] jmin  the most negative below -tol (from 1), or 0.
+ * @param[out] count  the number tagged.
  */
 ZOR_API void e04kbx(Integer n, Integer nfree, double tol, Integer state[], const double g[],
                     Zor_Boolean *none, Integer *jmin, Integer *count);
@@ -3101,6 +3153,14 @@ ZOR_API void e04kbx(Integer n, Integer nfree, double tol, Integer state[], const
  * Significance test of a release: with nfree >= 1 the threshold is the
  * norm of g over the free variables divided by nfree, else tol; *jmin := 0
  * when |best| does not exceed it.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] nfree  the number of free variables.
+ * @param[in] tol  the threshold when nfree is 0.
+ * @param[in] state  n values: the state words.
+ * @param[in] g  n values: the gradient.
+ * @param[in] best  the multiplier of the candidate.
+ * @param[in,out] jmin  the candidate; set to 0 when not significant.
  */
 ZOR_API void e04lbt(Integer n, Integer nfree, double tol, const Integer state[], const double g[],
                     double best, Integer *jmin);
@@ -3114,6 +3174,17 @@ ZOR_API void e04lbt(Integer n, Integer nfree, double tol, const Integer state[],
  * A negative comm->flag after a call puts x[i] back and returns at once.
  * The tags are removed on every return (*count := 0). gw (n) is scratch
  * passed to objfun as its gradient argument.
+ *
+ * @param[in] n  the number of variables.
+ * @param[out] count  0.
+ * @param[in,out] nf  raised by each call of objfun.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] f  the value at x.
+ * @param[in,out] x  n values: the point; the kept move.
+ * @param[in,out] state  n values: the tags removed.
+ * @param[out] gw  n values of scratch.
+ * @param[out] found  the variable moved (from 1), or 0.
+ * @param[in,out] comm  handed to objfun; nf, first and flag.
  */
 ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f, double x[],
                     Integer state[], double gw[], Integer *found, Zor_Comm *comm);
@@ -3129,6 +3200,23 @@ ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, d
  * 1) of the last free variable; *fail = 0 after a significant change, 5
  * otherwise. comm->nf and *nf count the calls; a negative comm->flag
  * returns at once.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] nfree  the number of free variables.
+ * @param[in] ftol  the relative change that counts.
+ * @param[in] x  n values: the point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in] state  n values: the state words.
+ * @param[in] objfun  the caller's objective.
+ * @param[in,out] h  the first step; the step of the last evaluation.
+ * @param[in,out] f  the value at x; the last evaluation's.
+ * @param[in,out] nf  raised by each call.
+ * @param[out] s  n values: the pattern.
+ * @param[out] xt  n values: the trial point.
+ * @param[out] gt  n values: objfun's gradient argument.
+ * @param[out] last  the last free variable (from 1).
+ * @param[out] fail  0 or 5.
+ * @param[in,out] comm  handed to objfun; nf and flag.
  */
 ZOR_API void e04kbu(Integer n, Integer nfree, double ftol, const double x[], const double bl[],
                     const double bu[], const Integer state[], Zor_ObjFun objfun, double *h,
@@ -3145,6 +3233,16 @@ ZOR_API void e04kbu(Integer n, Integer nfree, double ftol, const double x[], con
  * below eps (s then holds the unscaled direction, *h is unchanged and *rf,
  * *rb the rooms in steps of it), else 0. Components of held variables are
  * only scaled.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] nfree  the number of free variables.
+ * @param[in,out] h  the step; lowered to the room.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in] state  n values: the state words.
+ * @param[in] x  n values: the point.
+ * @param[in,out] s  n values: the first pattern; the second direction.
+ * @param[out] rf,rb  the rooms forward and backward.
+ * @param[out] fail  5 or 0.
  */
 ZOR_API void e04kbt(Integer n, Integer nfree, double *h, const double bl[], const double bu[],
                     const Integer state[], const double x[], double s[], double *rf, double *rb,
@@ -3156,6 +3254,14 @@ ZOR_API void e04kbt(Integer n, Integer nfree, double *h, const double bl[], cons
  * variables whose bounds lie at or beyond -1e6 and 1e6 are skipped. The
  * free components of x are copied to xout (the others are left as they
  * are).
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] x  n values: the point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in] state  n values: the state words.
+ * @param[in] p  n values: the direction.
+ * @param[in,out] xout  n values: the free components of x copied.
+ * @param[out] rf,rb  the rooms along +p and -p.
  */
 ZOR_API void e04kbs(Integer n, const double x[], const double bl[], const double bu[],
                     const Integer state[], const double p[], double xout[], double *rf,
