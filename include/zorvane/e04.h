@@ -3279,13 +3279,22 @@ ZOR_API void e04kbs(Integer n, const double x[], const double bl[], const double
  * change of f predicted along -g/hesd), the doubtful components of g are
  * formed again once with intervals delta[i]^0.6666.
  *
- * n at least 1; objfun(n, x, objf, g, comm) stores f(x) in *objf (its
- * gradient argument is scratch it need not set) and may set comm->flag
- * negative to stop; x (n) the point, perturbed one element at a time and
- * always put back; delta, hesd, g (n) and *objf = f(x) out. comm (or null
- * for a record of the routine's own): flag 0 before every call, first TRUE
- * until the first call, nf counts the calls (1 + 2n, and 2 more for each
- * component formed again).
+ * @param[in] n  the number of variables, at least 1.
+ * @param[in] objfun  objfun(n, x, objf, g, comm) stores f(x) in *objf (its
+ *                    gradient argument is scratch it need not set) and may
+ *                    set comm->flag negative to stop.
+ * @param[in,out] x  n values: the point, perturbed one element at a time
+ *                   and always put back.
+ * @param[out] delta  n values: the forward intervals.
+ * @param[out] hesd  n values: the second-derivative estimates, at least
+ *                   0.01.
+ * @param[out] objf  f(x).
+ * @param[out] g  n values: the gradient estimates.
+ * @param[in,out] comm  the caller's record, or null for a record of the
+ *                      routine's own: flag 0 before every call, first TRUE
+ *                      until the first call, nf counts the calls (1 + 2n,
+ *                      and 2 more for each component formed again).
+ * @param[in,out] fail  the error record, or null.
  *
  * Reports under "e04hbc": ZE_INT_ARG_LT (n < 1) and ZE_ALLOC_FAIL with the
  * outputs untouched; ZE_USER_STOP with the flag (also in fail->errnum),
@@ -3387,6 +3396,18 @@ ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * The backward pass sets comm->iwork[0] to -4. fplus, fminus (n) hold the
  * values; g (n) receives the differences of the selected variables. A
  * negative comm->flag after a call returns at once.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] state  n values: the state words.
+ * @param[in,out] f  the value at x.
+ * @param[in,out] x  n values: the point, put back after each call.
+ * @param[in] delta  n values: the intervals.
+ * @param[in] objfun  the caller's objective.
+ * @param[in,out] mode  as above.
+ * @param[in,out] nfev  raised by the calls.
+ * @param[in,out] g  n values: the differences of the selected variables.
+ * @param[in,out] fplus,fminus  n values each: the function values.
+ * @param[in,out] comm  flag, nf, iwork and work as above.
  */
 ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], const double delta[],
                     Zor_ObjFun objfun, Integer *mode, Integer *nfev, double g[], double fplus[], double fminus[],
@@ -3402,6 +3423,19 @@ ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], con
  * *ls_status = 2 on success (x, *f and *alpha at the best step), 3
  * otherwise (x, *f unchanged), also after a stop request (negative
  * comm->flag). g is not used.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] tolrel,tolabs,eta,alpha_min,alpha_max  the settings of e04abz.
+ * @param[in] p  n values: the direction.
+ * @param[in] gtp  the slope at x.
+ * @param[in,out] x  n values: the best point on success.
+ * @param[in,out] f  the value at x.
+ * @param[in,out] alpha  the first trial; the best step on success.
+ * @param[in] g  not used.
+ * @param[out] nfev  the calls made.
+ * @param[out] ls_status  2 success, 3 otherwise.
+ * @param[in,out] comm  work, flag, nf and first as above.
  */
 ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, double eta, double alpha_min,
                     double alpha_max, const double p[], double gtp, double x[], double *f, double *alpha,
@@ -3420,6 +3454,25 @@ ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, 
  * (msg, of 512 characters, holds the text), ZE_HESD, ZE_USER_STOP,
  * ZW_TOO_MANY_ITER, ZW_COND_MIN, ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH,
  * ZE_ALLOC_FAIL; the first two and the allocation failure print nothing.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] print_level,local_search,max_iter,linesearch_tol,optim_tol,step_max,f_est
+ *            the options of e04jbc.
+ * @param[in] start  Zor_Init_None, Zor_Init_F_G_H (with *objf, g and the
+ *                   Hessian diagonal in hesd known), Zor_Init_All or
+ *                   Zor_Init_H_S.
+ * @param[in] linesearch  e04jbq.
+ * @param[in,out] delta  n values: the difference intervals, as for e04jbc.
+ * @param[in] bound  the internal kind: 0 given, 1 none, 2 non-negative, 3
+ *                   common, 4 none with batch values.
+ * @param[in,out] bl,bu,x,hesl,hesd,state,objf,g  as for e04jbc.
+ * @param[in,out] options  the driver's own copy: iter, nf and local_search
+ *                         as above.
+ * @param[in,out] pf  where the reports go.
+ * @param[in,out] comm  handed to objfun; work and iwork as above.
+ * @param[out] msg  512 characters: the text of ZE_FD_INT.
+ * @param[out] status  the outcome, as above.
  */
 ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zor_Boolean local_search,
                     Zor_InitState start, Zor_BoundLineSearch linesearch, Integer max_iter, double linesearch_tol,
@@ -3441,6 +3494,32 @@ ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * the smallest gradient norm squared worth resuming for (1e-4 eps),
  * sqrt_sigma the probing step. work is the iteration's workspace (also
  * comm->work); the other arguments are the iteration's quantities.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in,out] nfree  the number of free variables.
+ * @param[in] bound  the internal bound kind.
+ * @param[in] delta  n values: the difference intervals.
+ * @param[in] tol2,rel_tol,tiny,sqrt_sigma  as above.
+ * @param[in] step_max  the largest step.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] linesearch  the line search.
+ * @param[in,out] x  n values: the point; moved to a lower point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in,out] f  the value at x.
+ * @param[in,out] state  n values: the state words.
+ * @param[in,out] g  n values: the gradient.
+ * @param[in,out] gnorm2  the squared norm of the free gradient.
+ * @param[in,out] mode  the difference mode of e04jbn.
+ * @param[in,out] gf  the packed free gradient.
+ * @param[in,out] alpha  the step.
+ * @param[in,out] p  n values: the direction left for the iteration.
+ * @param[in,out] hesl,lhl,hesd,cond_limit  the factors and their bounds.
+ * @param[in,out] nfev  raised by the calls.
+ * @param[in,out] ls_count  the line searches made.
+ * @param[out] status  0, ZW_LOCAL_SEARCH or ZE_USER_STOP.
+ * @param[out] done  TRUE: the iteration ends.
+ * @param[in,out] work  the iteration's workspace (also comm->work).
+ * @param[in,out] comm  handed to objfun.
  */
 ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta[], double tol2, double rel_tol,
                     double tiny, double step_max, double sqrt_sigma, Zor_ObjFun objfun,
@@ -3488,6 +3567,21 @@ ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], double *objf
  * *ls_status = 0 on success (x, *f, g and *alpha at the best step), 1 when
  * no acceptable step was found (x, *f, g unchanged). After a stop request
  * (negative comm->flag) *ls_status is left as it was.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] tolrel,tolabs,eta,alpha_max  the settings of e04bbz.
+ * @param[in] alpha_min  not used.
+ * @param[in] p  n values: the direction.
+ * @param[in] gtp  the slope at x.
+ * @param[in,out] x  n values: the best point on success.
+ * @param[in,out] f  the value at x.
+ * @param[in,out] alpha  the first trial; the best step on success.
+ * @param[in,out] g  n values: the gradient at the best point on success.
+ * @param[out] nfev  the calls made.
+ * @param[in,out] ls_status  0 success, 1 no acceptable step; left as it was
+ *                           after a stop request.
+ * @param[in,out] comm  work, flag, nf and first as above.
  */
 ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, double eta, double alpha_min,
                     double alpha_max, const double p[], double gtp, double x[], double *f, double *alpha,
@@ -3511,6 +3605,30 @@ ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, 
  * e04lbs or e04jbq (the gradient is then evaluated after each search).
  * work is the iteration's workspace of 9n doubles (also comm->work;
  * comm->iwork[0] receives the purpose of each call: 0 or -5).
+ *
+ * @param[in] n  the number of variables.
+ * @param[in,out] nfree  the number of free variables.
+ * @param[in] f_est  the estimate of the objective at the solution.
+ * @param[in] tau2,tol_bnd,gmin,h0  as above.
+ * @param[in] step_max  the largest step.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] linesearch  e04lbs or e04jbq.
+ * @param[in,out] x  n values: the point; moved to a lower point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in,out] f  the value at x.
+ * @param[in,out] state  n values: the state words.
+ * @param[in,out] g  n values: the gradient.
+ * @param[in,out] gfnorm2  the squared norm of the free gradient.
+ * @param[in,out] gf  the packed free gradient.
+ * @param[out] d  n values: the direction left for the iteration.
+ * @param[in,out] hesl,nhesl,hesd,condlim  the factors and their bounds.
+ * @param[in,out] nf  raised by the calls.
+ * @param[in,out] calls  counts the local searches of the run.
+ * @param[out] status  0, ZW_LOCAL_SEARCH, ZE_USER_STOP or
+ *                     ZE_CHOLESKY_OVERFLOW.
+ * @param[out] done  TRUE: the iteration ends.
+ * @param[in,out] work  9n doubles: the iteration's workspace.
+ * @param[in,out] comm  handed to objfun; iwork[0] the purpose of each call.
  */
 ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double tau2, double tol_bnd, double gmin,
                     double step_max, double h0, Zor_ObjFun objfun, Zor_BoundLineSearch linesearch, double x[],
@@ -3534,6 +3652,23 @@ ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double tau2, double
  * ZE_HESD, ZE_USER_STOP, ZW_TOO_MANY_ITER, ZW_COND_MIN,
  * ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH, ZE_ALLOC_FAIL; ZE_HESD, the
  * allocation failure and a stop at the first call print nothing.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] print_level,local_search,max_iter,linesearch_tol,optim_tol,step_max,f_est
+ *            the options of e04kbc.
+ * @param[in] start  Zor_Init_None, Zor_Init_F_G_H (with *objf, g and the
+ *                   diagonal hesd for all n variables, hesl zero),
+ *                   Zor_Init_All or Zor_Init_H_S.
+ * @param[in] linesearch  e04lbs, or e04jbq on values.
+ * @param[in] bound  the internal kind: 0 given, 1 none, 2 non-negative, 3
+ *                   common.
+ * @param[in,out] bl,bu,x,hesl,hesd,state,objf,g  as for e04kbc.
+ * @param[in,out] options  the driver's own copy: iter, nf and local_search
+ *                         as above.
+ * @param[in,out] pf  where the reports go.
+ * @param[in,out] comm  handed to objfun; work and iwork as above.
+ * @param[out] status  the outcome, as above.
  */
 ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zor_Boolean local_search,
                     Zor_InitState start, Zor_BoundLineSearch linesearch, Integer max_iter, double linesearch_tol,
