@@ -3807,6 +3807,15 @@ ZOR_API void e04ycc(Integer job, Integer m, Integer n, double fsumsq, double cj[
  * restored. fvec (m) holds the residuals at x. Each call of resfun adds 1 to
  * comm->nf and clears comm->first. On a stop request (comm->flag negative)
  * it restores x[j] and returns, later columns untouched.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] resfun  the caller's residual function.
+ * @param[in,out] x  n values: the point; each x[j] restored.
+ * @param[in] fvec  m values: the residuals at x.
+ * @param[out] fjac  m rows of stride tdj: the differences.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] comm  work (m doubles), nf, first and flag as above.
  */
 ZOR_API void e04fcx(Integer m, Integer n, Zor_LsqResFun resfun, double x[], const double fvec[],
                     double fjac[], Integer tdj, Zor_Comm *comm);
@@ -3816,6 +3825,17 @@ ZOR_API void e04fcx(Integer m, Integer n, Zor_LsqResFun resfun, double x[], cons
  * 1 of lsq_evaluator): unless comm->flag is 1, resfun fills fvec (m) at x
  * (comm->nf += 1, comm->first cleared); then, when comm->flag is 1 or 2,
  * e04fcx fills fjac (m rows, trailing dimension tdj) by differences.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] resfun  the caller's residual function.
+ * @param[in,out] x  n values: the point (restored by e04fcx).
+ * @param[in,out] fvec  m values: the residuals at x (filled unless
+ *                      comm->flag is 1, read by e04fcx otherwise).
+ * @param[out] fjac  m rows of stride tdj: the differences (comm->flag 1 or
+ *                   2).
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] comm  the request in flag; nf and first.
  */
 ZOR_API void e04fcw(Integer m, Integer n, Zor_LsqResFun resfun, double x[], double fvec[],
                     double fjac[], Integer tdj, Zor_Comm *comm);
@@ -3831,6 +3851,25 @@ ZOR_API void e04fcw(Integer m, Integer n, Zor_LsqResFun resfun, double x[], doub
  * (comm->flag = 0) through ev at trial points held in w[0..2n), residuals
  * into w[2n..2n+m): 2 nr + nr(nr-1)/2 evaluations, nr + 1 more when pzero
  * is FALSE. Returns at once on a stop request. Nothing for nr <= 0.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] nr  the number of columns of v used.
+ * @param[in] eps  the machine precision.
+ * @param[in] ev  the evaluator.
+ * @param[in] grade  the first column of v used.
+ * @param[in] x  n values: the point.
+ * @param[in] fvec  m values: the residuals at x.
+ * @param[in] f  fvec.fvec.
+ * @param[in] pzero  TRUE: b = 0 and p is not used.
+ * @param[in] v  n rows of stride tdv; the vectors by columns.
+ * @param[in] tdv  the row stride of v.
+ * @param[in] p  n values: the direction.
+ * @param[out] l  nr(nr-1)/2 values.
+ * @param[out] d  nr values.
+ * @param[out] b  nr values.
+ * @param[out] w  2n + m doubles of workspace.
+ * @param[in,out] comm  handed to ev; flag set to 0.
  */
 ZOR_API void e04fcy(Integer m, Integer n, Integer nr, double eps, const lsq_evaluator *ev,
                     Integer grade, const double x[], const double fvec[], double f,
@@ -3851,6 +3890,20 @@ ZOR_API void e04fcy(Integer m, Integer n, Integer nr, double eps, const lsq_eval
  * workspace or that of a decomposition cannot be had. *fsumsq is written
  * at the end unless the run stopped or a decomposition inside the loop
  * failed.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] ev  the evaluator (e04fcw).
+ * @param[in,out] x  n values: the starting point; the final point.
+ * @param[out] fsumsq  the final sum of squares, as above.
+ * @param[out] fvec  m values: the residuals at x.
+ * @param[out] fjac  m rows of stride tdj: the Jacobian at x.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] options  the merged internal record: settings read; s, v,
+ *                         iter, nf and grade written.
+ * @param[in,out] printfile  where the reports go.
+ * @param[in,out] comm  handed to ev; work published there.
+ * @param[out] status  the outcome, as above.
  */
 ZOR_API void e04fcz(Integer m, Integer n, const lsq_evaluator *ev, double x[], double *fsumsq,
                     double fvec[], double fjac[], Integer tdj, Zor_E04_Options *options,
@@ -3926,6 +3979,16 @@ ZOR_API void e04fcc(Integer m, Integer n, Zor_LsqResFun resfun, double x[], doub
  * fvec, fjac, tdj, comm) for the request in comm->flag (0 residuals into
  * fvec (m), 1 the Jacobian into fjac (m rows, trailing dimension tdj), 2
  * both), then comm->first is cleared. Every request reaches resfun.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] resfun  the caller's function.
+ * @param[in,out] x  n values: the point (handed to resfun).
+ * @param[in,out] fvec  m values: the residuals (requests 0 and 2).
+ * @param[in,out] fjac  m rows of stride tdj: the Jacobian (requests 1 and
+ *                      2).
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] comm  the request in flag; nf and first.
  */
 ZOR_API void e04gbx(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[], double fvec[],
                     double fjac[], Integer tdj, Zor_Comm *comm);
@@ -3937,6 +4000,18 @@ ZOR_API void e04gbx(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[], d
  * l (the strict lower triangle packed by rows, (r, k) at r(r-1)/2 + k for
  * k < r) = v_r.B v_k and b[i] = v_i.B p (p has n elements). w (n) is
  * scratch. Nothing for nr = 0.
+ *
+ * @param[in] n  the order of B.
+ * @param[in] nr  the number of columns of v used.
+ * @param[in] grade  the first column used.
+ * @param[in] v  n rows of stride tdv.
+ * @param[in] tdv  the row stride of v.
+ * @param[in] p  n values.
+ * @param[out] l  nr(nr-1)/2 values.
+ * @param[out] d  nr values.
+ * @param[out] b  nr values.
+ * @param[in] bq  n(n+1)/2 values: B.
+ * @param[out] w  n values of scratch.
  */
 ZOR_API void e04hey(Integer n, Integer nr, Integer grade, const double v[], Integer tdv,
                     const double p[], double l[], double d[], double b[], const double bq[],
@@ -3951,6 +4026,17 @@ ZOR_API void e04hey(Integer n, Integer nr, Integer grade, const double v[], Inte
  * sigma1 = 2 alpha y.p and sigma2 = z.p: the BFGS update of the Hessian
  * approximation 2 (J^T J + B). When sigma1 or sigma2 is zero, not finite
  * or has no finite reciprocal, B is left as it was. w (m + 2n) is scratch.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in,out] bq  n(n+1)/2 values: B, updated.
+ * @param[in] alpha  the step length.
+ * @param[in] p  n values: the direction.
+ * @param[in] g  n values: the gradient after the step.
+ * @param[in] gold  n values: the gradient before it.
+ * @param[in] fjac  m rows of stride tdj: J at the new point.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[out] w  m + 2n values of scratch.
  */
 ZOR_API void e04gbz(Integer m, Integer n, double bq[], double alpha, const double p[],
                     const double g[], const double gold[], const double fjac[], Integer tdj,
