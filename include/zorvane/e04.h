@@ -3399,7 +3399,7 @@ ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  *
  * @param[in] n  the number of variables.
  * @param[in] state  n values: the state words.
- * @param[in,out] f  the value at x.
+ * @param[in] f  the value at x (only read).
  * @param[in,out] x  n values: the point, put back after each call.
  * @param[in] delta  n values: the intervals.
  * @param[in] objfun  the caller's objective.
