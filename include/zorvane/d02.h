@@ -2608,12 +2608,11 @@ ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], In
  * Every el_table entry is the correctly rounded ratio of two integers.
  *
  * @param[in] method  the method code; only 2 fills the tables.
- * @param[in,out] el_table  ZOR_STIFF_EL_LEN * ZOR_STIFF_MAX_ORDERS doubles, order q
- *                       (from 1) at [(q - 1) * ZOR_STIFF_EL_LEN]; entries beyond q
- *                       and orders above 5 are left unchanged.
- * @param[in,out] test_table  3 * ZOR_STIFF_MAX_ORDERS doubles, order q at
- *                            [(q - 1) * 3]; orders above 5 are left
- *                            unchanged.
+ * @param[in,out] el_table  ZOR_STIFF_EL_LEN * ZOR_STIFF_MAX_ORDERS doubles, order q (from 1) at
+ *                          [(q - 1) * ZOR_STIFF_EL_LEN]; entries beyond q and orders above 5
+ *                          are left unchanged.
+ * @param[in,out] test_table  3 * ZOR_STIFF_MAX_ORDERS doubles, order q at [(q - 1) * 3]; orders
+ *                            above 5 are left unchanged.
  */
 ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
 
@@ -2629,49 +2628,43 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  * it sets the slot to 2.0, writes the tag "D02NMX", clears hu and copies
  * con (slots 22 to 27), functional (28), Petzold test (29), method code
  * (30) and maxord (31); after that the driver changes them in state->step.
- * @param[in] neq  current number of equations, 1 <= neq <= neqmax; y, ydot, ewt
- *                 (reciprocal error weights), resid, acor hold neq doubles.
- * @param[in,out] irevcm  in: 10 answers a return with 10; otherwise 0. out: 10 asks to
- *                        be called again with 10 (step rejected and history rescaled, or
- *                        a new matrix due for the same prediction); else 0.
- * @param[in,out] inln  in: 0, 3, 4 start a step; 1, 6 the corrector converged; 5 the
- *                      Petzold vector (P^-1 (-acor), P the iteration matrix
- *                      I - h el0 J) is in resid; 2 the corrector did not
- *                      converge (with a matrix formed for this attempt a convergence
- *                      failure, else the prediction is retried with a new matrix); -1,
- *                      -3 a convergence failure (other values count as -1); -2, -4 end
- *                      the step with status -3; -5 with status -7. out, with step_mode
- *                      0: 1 prediction done, form a new matrix and iterate; 2 iterate
- *                      with the current matrix; 6 functional iteration; 5 compute the
- *                      Petzold vector into resid and call again with inln 5.
- * @param[in,out] step_mode  in, at a step start: 1 continue; 2 parameters
- *                           changed (neq, state->step.maxord or method; rows
- *                           beyond a smaller neq are cleared, an order above
- *                           maxord is lowered); 3 continue, rescaling the
- *                           history when *h was changed (by the ratio, capped
- *                           by the growth limit and hmax, not by hmin); any
- *                           other value starts the integration at order 1
- *                           from y, ydot with step *h. out: 0 the step is in
- *                           progress; 1 the step is complete; -1 the error
- *                           test failed at |h| <= hmin * 1.00001 or four
- *                           times; -2 convergence failed at hmin or five
- *                           times with inln 2 (functional iteration is
- *                           switched off); -3 inln -2 or -4; -4 five
- *                           failures with inln -3; -5 five with inln -1; -7
- *                           inln -5.
- * @param[in,out] y,ydot  the predicted or corrected solution and derivative
- *                        (see below).
- * @param[in,out] ysave  neqmax x (maxord + 1) at least, column-major: the
- *                       history, rescaled and updated by the step.
+ *
+ * @param[in] neq  current number of equations, 1 <= neq <= neqmax; y, ydot, ewt (reciprocal
+ *                 error weights), resid, acor hold neq doubles.
+ * @param[in,out] y,ydot  the predicted or corrected solution and derivative (see below).
+ * @param[in,out] ysave  neqmax x (maxord + 1) at least, column-major: the history, rescaled and
+ *                       updated by the step.
  * @param[in] neqmax  the leading dimension of ysave, >= neq.
  * @param[in] ewt  the reciprocal error weights.
  * @param[in,out] resid  the Petzold vector on entry with inln 5.
- * @param[in,out] acor  the correction; the scaled local error estimate at
- *                      the end of a step.
- * @param[in,out] el0,h,tn,hmin,hmax_inv  the driver's copies (normally the
- *                                       fields of state->step).
+ * @param[in,out] acor  the correction; the scaled local error estimate at the end of a step.
+ * @param[in,out] inln  in: 0, 3, 4 start a step; 1, 6 the corrector converged; 5 the Petzold
+ *                      vector (P^-1 (-acor), P the iteration matrix I - h el0 J) is in resid; 2
+ *                      the corrector did not converge (with a matrix formed for this attempt a
+ *                      convergence failure, else the prediction is retried with a new matrix);
+ *                      -1, -3 a convergence failure (other values count as -1); -2, -4 end the
+ *                      step with status -3; -5 with status -7. out, with step_mode 0: 1
+ *                      prediction done, form a new matrix and iterate; 2 iterate with the
+ *                      current matrix; 6 functional iteration; 5 compute the Petzold vector
+ *                      into resid and call again with inln 5.
+ * @param[in,out] step_mode  in, at a step start: 1 continue; 2 parameters changed (neq,
+ *                           state->step.maxord or method; rows beyond a smaller neq are
+ *                           cleared, an order above maxord is lowered); 3 continue, rescaling
+ *                           the history when *h was changed (by the ratio, capped by the growth
+ *                           limit and hmax, not by hmin); any other value starts the
+ *                           integration at order 1 from y, ydot with step *h. out: 0 the step
+ *                           is in progress; 1 the step is complete; -1 the error test failed at
+ *                           |h| <= hmin * 1.00001 or four times; -2 convergence failed at hmin
+ *                           or five times with inln 2 (functional iteration is switched off);
+ *                           -3 inln -2 or -4; -4 five failures with inln -3; -5 five with inln
+ *                           -1; -7 inln -5.
+ * @param[in,out] el0,h,tn,hmin,hmax_inv  the driver's copies (normally the fields of
+ *                                        state->step).
  * @param[in] dmask  not used.
  * @param[in,out] rwork  the real work array (layout under d02nvc).
+ * @param[in,out] irevcm  in: 10 answers a return with 10; otherwise 0. out: 10 asks to be
+ *                        called again with 10 (step rejected and history rescaled, or a new
+ *                        matrix due for the same prediction); else 0.
  * @param[in,out] state  the integrator's state (state->step).
  *
  * A prediction hand-over leaves the predicted y = ysave(., 0), ydot =
@@ -2694,16 +2687,16 @@ ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, con
  * from 0, q + 1 columns read). When |t - tcur| <= 100 |eps t| (eps from
  * state->consts) s is 0 and no range test is made.
  *
- * @param[in,out] iflag  in: 0 asks for the range test, any other value skips it (the
- *                       polynomial is then extrapolated); out: 0 success, -1 for k < 0
- *                       or k > q, -2 when the test was asked for and t lies outside
- *                       [tcur - (1 + 100 eps) hu, tcur] (or its mirror for hu < 0).
- *                       dky (neq doubles) is written only with 0.
  * @param[in] t  the point.
  * @param[in] k  the derivative wanted, 0 <= k <= q.
  * @param[in] ysave  neqmax x (q + 1), column-major: the history.
  * @param[in] neqmax  the leading dimension of ysave, >= neq.
  * @param[out] dky  neq values: the derivative (written only with *iflag 0).
+ * @param[in,out] iflag  in: 0 asks for the range test, any other value skips it (the polynomial
+ *                       is then extrapolated); out: 0 success, -1 for k < 0 or k > q, -2 when
+ *                       the test was asked for and t lies outside [tcur - (1 + 100 eps) hu,
+ *                       tcur] (or its mirror for hu < 0). dky (neq doubles) is written only
+ *                       with 0.
  * @param[in] neq  the number of components.
  * @param[in] h  the step size of the history's scaling.
  * @param[in] tcur  the time of the history.
@@ -2741,24 +2734,22 @@ ZOR_API void d02xjy(double t, Integer k, const double ysave[], Integer neqmax, d
  * ysave exactly. ysave is column-major with leading dimension ldysave;
  * acor and dky hold neq doubles.
  *
- * @param[in,out] iflag  in: as for d02xjz (0 asks for the range test); out: 0 success,
- *                       -1 for k < 0, k > q, q < 1 or q > ZOR_STIFF_MAX_ORDERS - 1, -2
- *                       the range test failed, -3 the history is not from the BDF step
- *                       (state->step.tag is not "D02NMX") or the Petzold test is in use.
- *                       dky is written only with 0.
  * @param[in] t  the point.
  * @param[in] k  the derivative wanted, 0 <= k <= q.
  * @param[in] ysave  ldysave x (q + 1), column-major: the history.
  * @param[in] ldysave  the leading dimension of ysave, >= neq.
  * @param[out] dky  neq values (written only with *iflag 0).
+ * @param[in,out] iflag  in: as for d02xjz (0 asks for the range test); out: 0 success, -1 for k
+ *                       < 0, k > q, q < 1 or q > ZOR_STIFF_MAX_ORDERS - 1, -2 the range test
+ *                       failed, -3 the history is not from the BDF step (state->step.tag is not
+ *                       "D02NMX") or the Petzold test is in use. dky is written only with 0.
  * @param[in] neq  the number of components.
  * @param[in] acor  neq values: the correction of the last step.
  * @param[in] h  the current step size.
  * @param[in] tcur  the time of the history.
  * @param[in] hu  the size of the last step.
  * @param[in] q  the order, 1 <= q <= ZOR_STIFF_MAX_ORDERS - 1.
- * @param[in] state  el_table, test_table, tag and Petzold flag of
- *                   state->step; eps.
+ * @param[in] state  el_table, test_table, tag and Petzold flag of state->step; eps.
  */
 ZOR_API void d02xkz(double t, Integer k, const double ysave[], Integer ldysave, double dky[], Integer *iflag,
                     Integer neq, const double acor[], double h, double tcur, double hu, Integer q,
@@ -2770,25 +2761,24 @@ ZOR_API void d02xkz(double t, Integer k, const double ysave[], Integer ldysave, 
  * from slot 50 + neqmax), tcur the time of the history, q the order of the
  * last step, hu its size and h the current step size.
  *
- * @param[out] iflag  0 success; 1 when neq, ldysave or neqmax is below 1, neq > neqmax, neqmax
- *                    > ldysave, q < 1, q + 1 > ny2dim, q > ZOR_STIFF_MAX_ORDERS - 1, or the
- *                    history is not from the BDF step or uses the Petzold test; 2 when h or hu
- *                    is 0 (no step taken); 3 when t lies beyond tcur in the direction of h: the
- *                    extrapolated value is in y. y is not written with 1 or 2.
  * @param[in] t  the point.
- * @param[out] y  neq values: the interpolant at t (not written with
- *                *iflag 1 or 2).
+ * @param[out] y  neq values: the interpolant at t (not written with *iflag 1 or 2).
  * @param[in] neq  the number of components, 1 <= neq <= neqmax.
  * @param[in] ysave  ldysave x ny2dim, column-major: the history.
  * @param[in] ldysave  the leading dimension of ysave, >= neqmax.
  * @param[in] ny2dim  the columns of ysave, >= q + 1.
- * @param[in] acor  neq values: the correction left by the last step (rwork
- *                  from slot 50 + neqmax).
+ * @param[in] acor  neq values: the correction left by the last step (rwork from slot 50 +
+ *                  neqmax).
  * @param[in] neqmax  as given to d02nvc, >= 1.
  * @param[in] tcur  the time of the history.
  * @param[in] q  the order of the last step.
  * @param[in] hu  the size of the last step.
  * @param[in] h  the current step size.
+ * @param[out] iflag  0 success; 1 when neq, ldysave or neqmax is below 1, neq > neqmax, neqmax
+ *                    > ldysave, q < 1, q + 1 > ny2dim, q > ZOR_STIFF_MAX_ORDERS - 1, or the
+ *                    history is not from the BDF step or uses the Petzold test; 2 when h or hu
+ *                    is 0 (no step taken); 3 when t lies beyond tcur in the direction of h: the
+ *                    extrapolated value is in y. y is not written with 1 or 2.
  * @param[in] state  the step state of the BDF step.
  */
 ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Integer ldysave, Integer ny2dim,
