@@ -1023,33 +1023,53 @@ ZOR_API Integer g13beq(const double par[], const Integer mr[7], const double v[]
  * beta at each refusal, up to 1e9). Each step is tested with g13aey and
  * g13ber.
  *
- * @param mr, mt, nseries  the orders (flat forms of g13bxz).
- * @param npara, para  the parameters in the order of para (in: starting
- *                values, the last the constant; out: the estimates).
- * @param nparest      number of estimated parameters (npara - 1 when cfixed).
- * @param nxxy, xxy, tdxxy  the series (row-major). nxxy = 1 with *iter = -n
- *                     on entry asks for a forecast-mode run over n rows: no
- *                     standard deviations, *rss = S / df.
- * @param criterion    1, 2 or 3.
- * @param max_iter     iteration limit (0: evaluate and finish).
- * @param params       alpha, beta, delta, gamma; params[0] is restored.
- * @param iter         out: accepted steps (-1 after a start-up failure).
- * @param sd, corr, tdcorr  out: standard deviations and correlations (npara;
- *                     the fixed constant gets 0 and a zero row and column).
- * @param df           degrees of freedom, for S / df.
- * @param rss, objf    out: S (or S / df in forecast mode) and the criterion.
- * @param resid        out: the n - d - s bigd residuals of the observations.
- * @param tfpar, tdtf  out: the inputs' parameters, one row per input.
- * @param wpre, xpre   in/out: pre-sample values (k) and the kind-3 inputs'
- *                     pre-period values; null means zeros and no output.
- * @param c, cfixed    the constant and whether it is held.
- * @param input_resp, tdinput_resp, noise, state, lenstate, nstate  out, as
- *                     g13bej fills them.
- * @param status       out: 0; 3 delta test failed; 6 scratch space; 8 a
- *                     system not solvable; 9 the normal matrix not
- *                     invertible; 10 ARIMA test failed; 11 state too short;
- *                     12 iteration limit.
- * @param comm, file, print_level, print_fun  the iteration reports (g13bfx).
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] npara  the number of parameters in para.
+ * @param[in,out] para  npara values in the order of para: in, the starting
+ *                      values, the last the constant; out, the estimates.
+ * @param[in] nparest  number of estimated parameters (npara - 1 when
+ *                     cfixed).
+ * @param[in] nxxy  the number of rows of xxy. nxxy = 1 with *iter = -n on
+ *                  entry asks for a forecast-mode run over n rows: no
+ *                  standard deviations, *rss = S / df.
+ * @param[in] xxy  the series, row-major, row stride tdxxy.
+ * @param[in] tdxxy  the row stride of xxy.
+ * @param[in] nseries  number of series, the output included.
+ * @param[in] mt  the flat orders block of the inputs (g13bxz).
+ * @param[in] criterion  1, 2 or 3.
+ * @param[in] max_iter  iteration limit (0: evaluate and finish).
+ * @param[in,out] params  alpha, beta, delta, gamma; params[0] is restored.
+ * @param[in,out] iter  -n on entry for a forecast-mode run (see nxxy); out:
+ *                      accepted steps (-1 after a start-up failure).
+ * @param[out] sd  npara values: the standard deviations (the fixed constant
+ *                 gets 0).
+ * @param[in] df  degrees of freedom, for S / df.
+ * @param[out] corr  npara rows of stride tdcorr: the correlations (the
+ *                   fixed constant gets a zero row and column).
+ * @param[in] tdcorr  the row stride of corr.
+ * @param[out] rss  S (or S / df in forecast mode).
+ * @param[out] objf  the criterion.
+ * @param[out] resid  the n - d - s bigd residuals of the observations.
+ * @param[out] tfpar  the inputs' parameters, one row per input.
+ * @param[in] tdtf  the row stride of tfpar.
+ * @param[in,out] wpre  the k pre-sample values; null means zeros and no
+ *                      output.
+ * @param[in,out] xpre  the kind-3 inputs' pre-period values; null means
+ *                      zeros and no output.
+ * @param[in] c  the constant (used when it is held).
+ * @param[in] cfixed  TRUE: the constant is held at c.
+ * @param[out] input_resp  as g13bej fills it.
+ * @param[in] tdinput_resp  its row stride.
+ * @param[out] noise,state  as g13bej fills them.
+ * @param[in] lenstate  the room in state.
+ * @param[out] nstate  as g13bej sets it.
+ * @param[out] status  0; 3 delta test failed; 6 scratch space; 8 a system
+ *                     not solvable; 9 the normal matrix not invertible; 10
+ *                     ARIMA test failed; 11 state too short; 12 iteration
+ *                     limit.
+ * @param[in,out] comm  handed to the iteration reports (g13bfx).
+ * @param[in,out] file  where the iteration reports go (g13bfx).
+ * @param[in] print_level,print_fun  the iteration reports (g13bfx).
  */
 ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer nparest, Integer nxxy,
                     const double xxy[], Integer tdxxy, Integer nseries, const Integer mt[], Integer criterion,
@@ -1347,19 +1367,19 @@ ZOR_API void g13exc(Integer n, Integer m, Zor_HessenbergForm reduceto, double a[
  * factors are not fixed.
  *
  * @param[in] n,m,p  numbers of states, noise inputs and outputs, each >= 1.
- * @param[in,out] s  n x n, stride tds >= n; in: lower triangle S of P(i | i-1);
+ * @param[in,out] s,tds  n x n, stride tds >= n; in: lower triangle S of P(i | i-1);
  *            out: its lower triangle holds S of P(i+1 | i). The strict upper
  *            triangle is neither read nor written.
- * @param[in] a  n x n, stride tda >= n: the state transition matrix.
- * @param[in] b  n x m, stride tdb >= m: the noise coefficient matrix.
- * @param[in] q  m x m, stride tdq >= m, lower triangle read, or null (b is
+ * @param[in] a,tda  n x n, stride tda >= n: the state transition matrix.
+ * @param[in] b,tdb  n x m, stride tdb >= m: the noise coefficient matrix.
+ * @param[in] q,tdq  m x m, stride tdq >= m, lower triangle read, or null (b is
  *            used alone, Q = I).
- * @param[in] c  p x n, stride tdc >= n: the output matrix.
- * @param[in] r  p x p, stride tdr >= p, lower triangle read: R^1/2.
- * @param[out] k  n x p, stride tdk >= p, or null; out: the gain K. Null: neither
+ * @param[in] c,tdc  p x n, stride tdc >= n: the output matrix.
+ * @param[in] r,tdr  p x p, stride tdr >= p, lower triangle read: R^1/2.
+ * @param[out] k,tdk  n x p, stride tdk >= p, or null; out: the gain K. Null: neither
  *            k nor h is computed, tol is not used and no singularity test is
  *            made (h and tdh are then neither tested nor used).
- * @param[out] h  p x p, stride tdh >= p; out: its lower triangle holds H^1/2
+ * @param[out] h,tdh  p x p, stride tdh >= p; out: its lower triangle holds H^1/2
  *            (required when k is given).
  * @param[in] tol  with k given, the bound below which the reciprocal condition
  *            number of H^1/2 counts as singular: p^2 times the machine
@@ -1367,6 +1387,7 @@ ZOR_API void g13exc(Integer n, Integer m, Zor_HessenbergForm reduceto, double a[
  *            the pivot's size, is the norm below which a Householder vector
  *            counts as zero (its reflection is skipped), so a large tol also
  *            coarsens the factorisation.
+ * @param[in,out] fail  the error record, or null.
  *
  * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1, m < 1,
  * p < 1; ZE_2_INT_ARG_LT tds < n, tda < n, tdb < m, tdc < n, tdr < p,
@@ -1434,15 +1455,15 @@ ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Integer tds, co
  *
  * @param[in] n,m,p  numbers of states, noise inputs and outputs, each >= 1.
  * @param[in] inp_ab  what ab holds.
- * @param[in,out] t  n x n, stride tdt >= n; in: upper triangle T = S^-1 of the
+ * @param[in,out] t,tdt  n x n, stride tdt >= n; in: upper triangle T = S^-1 of the
  *            filtered estimate; out: its upper triangle holds T of the next
  *            one. The strict lower triangle is neither read nor written.
- * @param[in] ainv  n x n, stride tda >= n: a^-1.
- * @param[in] ab  n x m, stride tdb >= m: a^-1 b or b (inp_ab).
- * @param[in] rinv  p x p, stride tdr >= p, upper triangle read: R^-1/2; or null
+ * @param[in] ainv,tda  n x n, stride tda >= n: a^-1.
+ * @param[in] ab,tdb  n x m, stride tdb >= m: a^-1 b or b (inp_ab).
+ * @param[in] rinv,tdr  p x p, stride tdr >= p, upper triangle read: R^-1/2; or null
  *            (c is used alone, R = I).
- * @param[in] c  p x n, stride tdc >= n: the output matrix of the next step.
- * @param[in] qinv  m x m, stride tdq >= m, upper triangle read: Q^-1/2.
+ * @param[in] c,tdc  p x n, stride tdc >= n: the output matrix of the next step.
+ * @param[in] qinv,tdq  m x m, stride tdq >= m, upper triangle read: Q^-1/2.
  * @param[in,out] x  n; in: the filtered estimate; out: the next one.
  * @param[in] rinvy  p: the next observation times R^-1/2 (not scaled here).
  * @param[in] wbar  m: the mean of the process noise (sign as stated above).
@@ -1450,6 +1471,7 @@ ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Integer tds, co
  *            counts as singular; at least n^2 times the machine precision
  *            is used. The same bound, times the pivot's size, is the norm
  *            below which a Householder vector counts as zero.
+ * @param[in,out] fail  the error record, or null.
  *
  * Codes, in check order (nothing written): ZE_BAD_PARAM inp_ab;
  * ZE_INT_ARG_LT n < 1, m < 1, p < 1; ZE_2_INT_ARG_LT tdt < n, tda < n,
