@@ -330,13 +330,16 @@ ZOR_API void e02dfz(Integer ko, Integer no, double tmaxo, const double to[], Int
 /**
  * e02dfy: the body of e02dfz with its workspace split.
  *
- * @param ko, no, tmaxo, to, ki, ni, tmaxi, ti, c, cso, csi, mo, po, mi, pi,
- *        ff, fso, fsi  as for e02dfz.
- * @param tab     out: ki values of the inner B-splines at each inner point.
- * @param bo      out: the ko values at the current outer point.
- * @param colsum  out: column sums, one per inner B-spline (ni + ki).
- * @param idx     out: the interval index of each inner point.
- * @param cols    out: the inner B-splines needed (1-based, ascending).
+ * @param[in] ko,no,tmaxo,to,ki,ni,tmaxi,ti,c,cso,csi,mo,po,mi,pi  as for
+ *            e02dfz.
+ * @param[out] ff  as for e02dfz.
+ * @param[in] fso,fsi  as for e02dfz.
+ * @param[out] tab  ki values of the inner B-splines at each inner point
+ *                  (ki mi doubles).
+ * @param[out] bo  the ko values at the current outer point.
+ * @param[out] colsum  column sums, one per inner B-spline (ni + ki).
+ * @param[out] idx  the interval index of each inner point (mi).
+ * @param[out] cols  the inner B-splines needed (1-based, ascending).
  */
 ZOR_API void e02dfy(Integer ko, Integer no, double tmaxo, const double to[], Integer ki, Integer ni,
                     double tmaxi, const double ti[], const double c[], Integer cso, Integer csi,
