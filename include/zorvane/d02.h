@@ -217,22 +217,35 @@ typedef struct {
 
 /**
  * d02pvc (zor_ode_ivp_rk_setup): sets up comm for integrating y' = f(t, y),
- * y(tstart) = ystart[0..neq-1] from tstart towards tend with the pair
- * method, by the range routine (task Zor_RK_Range) or step by step (task
- * Zor_RK_OneStep), with a global error assessment when errass is 1.
- *
- * Components are controlled by the relative tolerance tol, 10 x02ajc() <=
- * tol <= 0.01, and thres[i] >= sqrt(x02amc()), below which the error of
- * component i is measured absolutely. hstart is the first step to try
- * (its sign is ignored); 0.0, or a step longer than the range or shorter
- * than the smallest step the precision allows (hmin), lets the integrator
- * choose it (the set-up's guess is an eighth of the range, at least hmin).
- * A NaN hstart counts as 0.0.
+ * y(tstart) = ystart from tstart towards tend with the pair method, by the
+ * range routine (task Zor_RK_Range) or step by step (task Zor_RK_OneStep),
+ * with a global error assessment when errass is 1.
  *
  * The set-up writes the check words, resets every slot of the call-state
  * table to -1 and clears comm->work before anything else: arrays of an
  * earlier set-up of the same record are not released here (call d02ppc
  * first). It allocates one work array, which d02ppc releases.
+ *
+ * @param[in] neq  the number of equations, >= 1.
+ * @param[in] tstart  the initial point.
+ * @param[in] ystart  neq values: y(tstart).
+ * @param[in] tend  the end of the range; differs from tstart by at least
+ *                  hmin = max(sqrt(x02amc()), min_step_frac max(|tstart|,
+ *                  |tend|)).
+ * @param[in] tol  the relative tolerance, 10 x02ajc() <= tol <= 0.01.
+ * @param[in] thres  neq values, each >= sqrt(x02amc()): below thres[i] the
+ *                   error of component i is measured absolutely.
+ * @param[in] method  the pair: Zor_RK_2_3, Zor_RK_4_5 or Zor_RK_7_8 (1, 2
+ *                    or 3).
+ * @param[in] task  Zor_RK_Range or Zor_RK_OneStep (0 or 1).
+ * @param[in] errass  1: assess the global error; 0: do not.
+ * @param[in] hstart  the first step to try (its sign is ignored); 0.0, a
+ *                    NaN, or a step longer than the range or shorter than
+ *                    hmin lets the integrator choose it (the set-up's guess
+ *                    is an eighth of the range, at least hmin).
+ * @param[out] comm  the record set up for the suite.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * Codes, in the order checked: ZE_BAD_PARAM (task not 0 or 1), ZE_INT_ARG_LT
  * (neq < 1), ZE_BAD_PARAM (errass not 0 or 1), ZE_BAD_PARAM (method not 1,
@@ -241,9 +254,9 @@ typedef struct {
  * its range or NaN), ZE_REAL_ARRAY_INPUT (the first thres[i], 0-based i,
  * below sqrt(x02amc()) or NaN), ZE_ALLOC_FAIL (the work array, also when
  * its size cannot be represented), ZE_2_REAL_ARG_TOO_CLOSE (|tend - tstart|
- * below hmin = max(sqrt(x02amc()), min_step_frac max(|tstart|, |tend|)), or
- * NaN; the work array is then attached to comm). After a failure the record
- * refuses every integration call until a successful set-up.
+ * below hmin, or NaN; the work array is then attached to comm). After a
+ * failure the record refuses every integration call until a successful
+ * set-up.
  */
 ZOR_API void d02pvc(Integer neq, double tstart, const double ystart[], double tend, double tol,
                     const double thres[], Zor_RK_method method, Zor_RK_Task task,
@@ -253,9 +266,10 @@ ZOR_API void d02pvc(Integer neq, double tstart, const double ystart[], double te
  * d02ppc (zor_ode_ivp_rk_free): releases the arrays of comm (the work array
  * and the interpolation workspace) and marks them released, so that every
  * later integration, reset, interpolation or error-assessment call is
- * refused until the record is set up again. Acts only on a record that
- * holds both check words (a null comm included, it does nothing otherwise).
- * Reports nothing.
+ * refused until the record is set up again. Reports nothing.
+ *
+ * @param[in,out] comm  the record; acted on only when it holds both check
+ *                      words (a null comm is ignored too).
  */
 ZOR_API void d02ppc(Zor_RKState *comm);
 
@@ -331,11 +345,17 @@ ZOR_API void d02pcc(Integer neq, Zor_RKUserFn f, double twant, double *tgot, dou
 
 /**
  * d02pwc (zor_ode_ivp_rk_reset_tend): moves the end point tend of an
- * integration driven by d02pdc to tend_new, which must lie beyond the
- * point reached t in the direction of integration (further than tend, or
- * nearer before tend is reached) and differ from t by at least hmin =
- * max(sqrt(x02amc()), min_step_frac max(|t|, |tend_new|)). The next step
- * call then aims at tend_new; a tend already reached no longer stops it.
+ * integration driven by d02pdc to tend_new. The next step call then aims at
+ * tend_new; a tend already reached no longer stops it.
+ *
+ * @param[in] tend_new  the new end point: beyond the point reached t in the
+ *                      direction of integration (further than tend, or
+ *                      nearer before tend is reached), and differing from t
+ *                      by at least hmin = max(sqrt(x02amc()), min_step_frac
+ *                      max(|t|, |tend_new|)).
+ * @param[in,out] comm  the record of the step-by-step integration.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * Codes, in the order checked, each of which leaves tend unchanged and
  * makes every later call of the suite refuse until a new set-up:
@@ -349,13 +369,9 @@ ZOR_API void d02pcc(Integer neq, Zor_RKUserFn f, double twant, double *tgot, dou
 ZOR_API void d02pwc(double tend_new, Zor_RKState *comm, ZorError *fail);
 
 /**
- * d02pxc (zor_ode_ivp_rk_interp): the solution (ywant[0..nwant-1]) and/or
- * its derivative (ypwant[0..nwant-1]) of components 0 .. nwant-1 at twant
- * from the interpolant of the last step d02pdc took, from t_old to t.
- * reqest is Zor_Sol, Zor_Der or Zor_SolDer; the array not asked for is not
- * written. twant is free: outside [t_old, t] the polynomial is
- * extrapolated. 1 <= nwant <= neq; neq must equal the set-up's. f is the
- * derivative function of the problem, called with user.
+ * d02pxc (zor_ode_ivp_rk_interp): the solution and/or its derivative of
+ * components 0 .. nwant-1 at twant from the interpolant of the last step
+ * d02pdc took, from t_old to t.
  *
  * The 3(2) pair uses the cubic Hermite polynomial through y and y' at both
  * ends of the step (no evaluation of f); the 5(4) pair a polynomial of
@@ -364,6 +380,22 @@ ZOR_API void d02pwc(double tend_new, Zor_RKState *comm, ZorError *fail);
  * coefficients are formed once per step and nwant, and kept in a workspace
  * of the record (comm->interp_work, grown for a larger nwant, never shrunk,
  * released by d02ppc). At twant = t the solution is y(t) exactly.
+ *
+ * @param[in] neq  the number of equations; must equal the set-up's.
+ * @param[in] twant  the point; free: outside [t_old, t] the polynomial is
+ *                   extrapolated.
+ * @param[in] reqest  Zor_Sol, Zor_Der or Zor_SolDer.
+ * @param[in] nwant  the number of leading components wanted,
+ *                   1 <= nwant <= neq.
+ * @param[out] ywant  nwant values: the solution (Zor_Sol, Zor_SolDer); not
+ *                    written otherwise.
+ * @param[out] ypwant  nwant values: the derivative (Zor_Der, Zor_SolDer);
+ *                     not written otherwise.
+ * @param[in] f  the derivative function of the problem, called with user.
+ * @param[in,out] comm  the record of the step-by-step integration.
+ * @param[in] user  handed to f.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * Codes, in the order checked, each of which makes every later call of the
  * suite refuse until a new set-up (outputs unwritten): ZE_MEMORY_FREED,
@@ -388,16 +420,32 @@ ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest, Integer nw
 
 /**
  * d02pxy: forms the coefficient vectors P0 .. P(d-2) (d the degree of the
- * pair's interpolant) of components 0 .. nwant-1 into p, vector k at
- * p[k nwant], from the last step of size step->h_old: y, yp at its end,
- * yold, ypold at its start. 3(2) pair: the cubic Hermite coefficients.
- * 5(4) pair: when calstg is TRUE it first evaluates the three extra stages
- * (all neq components, arguments formed in ytemp, f called with user at
- * step->t_old + c_s h_old, step->n_eval raised by one each): stage 9 into
- * stage slot 7 of stages (slot m at stages + (m-1) neq), stage 10 into
- * xstage[0..neq-1], stage 11 into slot 1; then P(j-2) = h_old times the
- * sum over the stages of r(s, j) K_s, j = 2 .. 6. problem is not read. The
- * 8(7) pair forms nothing.
+ * pair's interpolant) of components 0 .. nwant-1 from the last step of size
+ * step->h_old. 3(2) pair: the cubic Hermite coefficients. 5(4) pair: when
+ * calstg is TRUE it first evaluates the three extra stages (all neq
+ * components, f called with user at step->t_old + c_s h_old); then
+ * P(j-2) = h_old times the sum over the stages of r(s, j) K_s, j = 2 .. 6.
+ * The 8(7) pair forms nothing.
+ *
+ * @param[in] f  the derivative function (5(4) pair with calstg TRUE).
+ * @param[in] neq  the number of equations.
+ * @param[in] nwant  the number of leading components, <= neq.
+ * @param[in] y,yp  neq values: the solution and its derivative at the end
+ *                  of the step.
+ * @param[in] yold,ypold  neq values: the same at its start.
+ * @param[in,out] stages  the stage slots, slot m at stages + (m-1) neq;
+ *                        with calstg TRUE stage 9 is written into slot 7
+ *                        and stage 11 into slot 1.
+ * @param[in] calstg  TRUE: evaluate the three extra stages first (5(4)
+ *                    pair).
+ * @param[in,out] xstage  neq values: stage 10 (written with calstg TRUE).
+ * @param[out] ytemp  neq values: where the stage arguments are formed.
+ * @param[out] p  (d - 1) nwant values: vector k at p[k nwant].
+ * @param[in] problem  not read.
+ * @param[in,out] step  the step's state: h_old and t_old read; n_eval
+ *                      raised by one for each extra stage.
+ * @param[in] coeffs  the pair's coefficients.
+ * @param[in] user  handed to f.
  */
 ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const double y[], const double yp[],
                     const double yold[], const double ypold[], double stages[], Zor_Boolean calstg,
@@ -408,9 +456,19 @@ ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const double y[]
  * d02pxz: evaluates the interpolant at twant for components 0 .. nwant-1:
  * with sigma = (twant - t)/h_old (step's t and h_old) and d the degree,
  * ywant[i] = y[i] + sigma (h_old yp[i] + sigma (P0[i] + sigma (P1[i] + ...
- * + sigma P(d-2)[i]))) in nested form when what is 's' or 'b', and its
- * derivative with respect to twant into ypwant[i] when what is 'd' or 'b'.
- * p holds the vectors as d02pxy leaves them.
+ * + sigma P(d-2)[i]))) in nested form, and its derivative with respect to
+ * twant.
+ *
+ * @param[in] y,yp  at least nwant values: the solution and its derivative
+ *                  at the end of the step.
+ * @param[in] p  (d - 1) nwant values: the vectors as d02pxy leaves them.
+ * @param[in] twant  the point.
+ * @param[in] what  's' the solution, 'd' the derivative, 'b' both.
+ * @param[in] nwant  the number of leading components.
+ * @param[out] ywant  nwant values (what 's' or 'b'); not written otherwise.
+ * @param[out] ypwant  nwant values (what 'd' or 'b'); not written otherwise.
+ * @param[in] step  the step's state (t and h_old read).
+ * @param[in] coeffs  the pair's coefficients (the degree d).
  */
 ZOR_API void d02pxz(const double y[], const double yp[], const double p[], double twant, char what,
                     Integer nwant, double ywant[], double ypwant[], const Zor_RKStepState *step,
@@ -495,6 +553,15 @@ ZOR_API void d02pdc(Integer neq, Zor_RKUserFn f, double *tnow, double ynow[], do
  * where it was reached. neq must equal the set-up's; rms_err has neq
  * elements.
  *
+ * @param[in] neq  the number of equations; must equal the set-up's.
+ * @param[out] rms_err  neq values: rms_err[i] = sqrt(zerr_i/n_steps_ok).
+ * @param[out] max_err  the largest assessed weighted error.
+ * @param[out] t_max_err  where *max_err was reached.
+ * @param[in,out] comm  the record of the integration (its call state is
+ *                      updated).
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
+ *
  * Codes, in the order checked (each is a severe error of the suite: every
  * later call refuses until a new set-up; the outputs are not written):
  * ZE_MEMORY_FREED (d02ppc released the record), ZE_PREV_CALL (a call of the
@@ -526,6 +593,13 @@ ZOR_API void d02pzc(Integer neq, double rms_err[], double *max_err, double *t_ma
  * most one step has succeeded; *n_steps_ok, the successful steps; *h_next,
  * the step size the integrator would try next. Checks nothing and reports
  * nothing: comm must have been set up successfully.
+ *
+ * @param[out] n_eval_total  the evaluations of f since the set-up.
+ * @param[out] step_cost  the evaluations one step costs (3, 7 or 13).
+ * @param[out] waste  the fraction of step attempts that failed.
+ * @param[out] n_steps_ok  the successful steps.
+ * @param[out] h_next  the step size the integrator would try next.
+ * @param[in] comm  the record, set up successfully; only read.
  */
 ZOR_API void d02pyc(Integer *n_eval_total, Integer *step_cost, double *waste, Integer *n_steps_ok,
                     double *h_next, Zor_RKState *comm);
@@ -543,6 +617,22 @@ ZOR_API void d02pyc(Integer *n_eval_total, Integer *step_cost, double *waste, In
  * the integration with. A sure diagnosis of stiffness sets *outcome to 4;
  * otherwise *outcome is left alone. msg (the caller's message buffer) is not
  * written. Evaluations of f (with user) count in comm's n_eval.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in] f  the derivative function, called with user.
+ * @param[in] h_avg  the average step size.
+ * @param[in,out] n_fail_stiff  the count of failed steps that hint at
+ *                              stiffness; reset to 0 at the counts above.
+ * @param[in] max_eval  the evaluation budget the test compares the rest of
+ *                      the integration with.
+ * @param[in] work  not read: the vectors are found through comm, whose
+ *                  array this is.
+ * @param[in,out] outcome  set to 4 on a sure diagnosis of stiffness; left
+ *                         alone otherwise.
+ * @param[in,out] comm  the record: weights, stage slots, scratch vector and
+ *                      n_eval.
+ * @param[in] user  handed to f.
+ * @param[in] msg  the caller's message buffer; not written.
  */
 ZOR_API void d02pdv(Integer neq, Zor_RKUserFn f, double h_avg, Integer *n_fail_stiff, Integer max_eval,
                     double work[], Integer *outcome, Zor_RKState *comm, Zor_User *user, char msg[]);
@@ -570,6 +660,25 @@ ZOR_API void d02pdv(Integer neq, Zor_RKUserFn f, double h_avg, Integer *n_fail_s
  * from its second product. q0 is overwritten (normalised iterates); q1,
  * q2, q3 and vtemp are workspace of neq elements. Evaluations of f count
  * in comm's n_eval.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in] f  the derivative function, called with user.
+ * @param[in] t  the point.
+ * @param[in] y  neq values: the solution at t.
+ * @param[in] h  the current step size.
+ * @param[in] h_avg  the average step size.
+ * @param[in] tend  the end of the range.
+ * @param[in] max_eval  the evaluation budget of the rest of the
+ *                      integration.
+ * @param[in] weight  neq values: the error weights of the inner products.
+ * @param[in] yp  neq values: f(t, y).
+ * @param[in,out] q0  neq values: the start vector; overwritten by the
+ *                    normalised iterates.
+ * @param[out] unsure  TRUE: no diagnosis.
+ * @param[out] stif  TRUE: stiff (meaningful when *unsure is FALSE).
+ * @param[out] q1,q2,q3,vtemp  neq values each of workspace.
+ * @param[in,out] comm  the record (its constants read, n_eval raised).
+ * @param[in] user  handed to f.
  */
 ZOR_API void d02pdu(Integer neq, Zor_RKUserFn f, double t, const double y[], double h, double h_avg,
                     double tend, Integer max_eval, const double weight[], const double yp[], double q0[],
@@ -582,6 +691,22 @@ ZOR_API void d02pdu(Integer neq, Zor_RKUserFn f, double t, const double y[], dou
  * must be positive) so that the perturbation has weighted norm scale;
  * vtemp receives y + s q. *zz = <z, z>, weighted by weight. One evaluation
  * of f (with user), counted in comm's n_eval.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in] q  neq values: the direction.
+ * @param[in] h_avg  the average step size.
+ * @param[in] t  the point.
+ * @param[in] y  neq values: the solution at t.
+ * @param[in] f  the derivative function, called with user.
+ * @param[in] yp  neq values: f(t, y).
+ * @param[in] weight  neq values: the weights of the inner products.
+ * @param[in] scale  the weighted norm of the perturbation.
+ * @param[in] qq  <q, q>, > 0.
+ * @param[out] z  neq values: the product.
+ * @param[out] zz  <z, z>.
+ * @param[out] vtemp  neq values: y + s q.
+ * @param[in,out] comm  the record (n_eval raised by one).
+ * @param[in] user  handed to f.
  */
 ZOR_API void d02pdt(Integer neq, const double q[], double h_avg, double t, const double y[], Zor_RKUserFn f,
                     const double yp[], const double weight[], double scale, double qq, double z[], double *zz,
@@ -590,6 +715,10 @@ ZOR_API void d02pdt(Integer neq, const double q[], double h_avg, double t, const
 /**
  * d02pdq: the weighted inner product of u[0..n-1] and v[0..n-1], the sum of
  * (u_i/weight_i)(v_i/weight_i) in increasing i (0.0 for n < 1).
+ *
+ * @param[in] u,v  n values each.
+ * @param[in] weight  n values, non-zero.
+ * @param[in] n  the length.
  */
 ZOR_API double d02pdq(const double u[], const double v[], const double weight[], Integer n);
 
@@ -600,6 +729,15 @@ ZOR_API double d02pdq(const double u[], const double v[], const double weight[],
  * within 1e-6 (det = uu ww - uw^2 is 0 or |det/uu| <= 1e-6 ww) and r moved
  * by at most 0.001 *rho from *rold; then *root1 = (r, 0) and *root2 =
  * (0, 0), otherwise the roots are not written. *rold becomes r.
+ *
+ * @param[in] ww  <w, w>.
+ * @param[in] uw  <u, w>.
+ * @param[in] uu  <u, u>, > 0.
+ * @param[in,out] rold  the previous quotient on entry; r on return.
+ * @param[out] rho  |r|.
+ * @param[out] root1,root2  (r, 0) and (0, 0) when converged; not written
+ *                          otherwise.
+ * @param[out] converged  TRUE when the test above passes.
  */
 ZOR_API void d02pdr(double ww, double uw, double uu, double *rold, double *rho, Complex *root1, Complex *root2,
                     Zor_Boolean *converged);
@@ -609,6 +747,9 @@ ZOR_API void d02pdr(double ww, double uw, double uu, double *rold, double *rho, 
  * of larger size (formed without cancellation) and *root2 = beta/root1;
  * a double root is returned twice; complex roots: *root1 = (-alpha/2,
  * sqrt(beta - alpha^2/4)) and *root2 its conjugate.
+ *
+ * @param[in] alpha,beta  the coefficients.
+ * @param[out] root1,root2  the roots as above.
  */
 ZOR_API void d02pds(double alpha, double beta, Complex *root1, Complex *root2);
 
@@ -629,6 +770,22 @@ ZOR_API void d02pds(double alpha, double beta, Complex *root1, Complex *root2);
  * grew) and where, zerr_i grows by the squared weighted difference of
  * component i, and *outcome is left alone. weight is read only; y is the
  * main solution at t.
+ *
+ * @param[in] f  the derivative function, called with user.
+ * @param[in] neq  the number of equations.
+ * @param[in] y  neq values: the main solution at t.
+ * @param[in] tol  the tolerance of the main integration.
+ * @param[in] weight  neq values: the weights of the main step (read only).
+ * @param[in,out] zy,zyp  neq values each: the secondary solution and its
+ *                        derivative, advanced over the step.
+ * @param[in,out] zerr  neq values: the sums of squared weighted
+ *                      differences, grown per component.
+ * @param[out] zynew,zerrest  neq values each of workspace.
+ * @param[out] zstages  the stage slots of the secondary steps (workspace).
+ * @param[in,out] outcome  set to 6 when the assessment breaks down; left
+ *                         alone otherwise.
+ * @param[in,out] comm  the record: step state read, gerr updated.
+ * @param[in] user  handed to f.
  */
 ZOR_API void d02pdw(Zor_RKUserFn f, Integer neq, const double y[], double tol, double weight[], double zy[],
                     double zyp[], double zerr[], double zynew[], double zerrest[], double zstages[],
@@ -651,6 +808,12 @@ ZOR_API void d02pdw(Zor_RKUserFn f, Integer neq, const double y[], double tol, d
  * *state to 1 when any slot holds 1 (a severe error), else to the slot's
  * value. Any other name (null included) records nothing, and a query with
  * it answers 1 when a slot holds 1, else -1.
+ *
+ * @param[in] ask  0: store; non-zero: query.
+ * @param[in] name  the routine's code, or null.
+ * @param[in,out] state  the value stored (ask 0) or the answer (ask
+ *                       non-zero).
+ * @param[in,out] comm  the record whose table is used.
  */
 ZOR_API void d02pdm(Integer ask, const char *name, Integer *state, Zor_RKState *comm);
 
@@ -658,6 +821,11 @@ ZOR_API void d02pdm(Integer ask, const char *name, Integer *state, Zor_RKState *
  * d02pdp: records the outcome *outcome of the routine whose code is name in
  * the call-state table (d02pdm with ask 0), then replaces a negative
  * *outcome by 0 and copies it to *out.
+ *
+ * @param[in,out] outcome  the outcome; a negative value becomes 0.
+ * @param[in] name  the routine's code.
+ * @param[out] out  the outcome after that replacement.
+ * @param[in,out] comm  the record whose table is used.
  */
 ZOR_API void d02pdp(Integer *outcome, const char *name, Integer *out, Zor_RKState *comm);
 
@@ -670,6 +838,15 @@ ZOR_API void d02pdp(Integer *outcome, const char *name, Integer *out, Zor_RKStat
  * and in *needs_stages 1 when the interpolant needs the stages of the last
  * step (the 5(4) pair), else 0. The stored values are the published
  * rationals of each pair rounded to the nearest double.
+ *
+ * @param[in] method_no  the pair, 1 to 3.
+ * @param[out] n_slots  the number of stage slots (3, 7 or 9; 0 for another
+ *                      method_no).
+ * @param[out] needs_stages  1 for the 5(4) pair, else 0.
+ * @param[in,out] coeffs  the pair's coefficients; entries it does not
+ *                        define are left as they were.
+ * @param[in,out] consts  the constants derived from them.
+ * @param[in] mach  the machine constants (round_off read).
  */
 ZOR_API void d02pvz(Integer method_no, Integer *n_slots, Integer *needs_stages, Zor_RKCoeffs *coeffs,
                     Zor_RKMethodConsts *consts, const Zor_RKMachConsts *mach);
@@ -678,11 +855,16 @@ ZOR_API void d02pvz(Integer method_no, Integer *n_slots, Integer *needs_stages, 
  * d02pvy: fills the machine constants: eps = x02ajc(), min_normal =
  * x02amc(), round_off = 10 eps, sqrt_eps, cbrt_eps = pow(eps,
  * 0.3333333333333333) and sqrt_min_normal.
+ *
+ * @param[out] mach  the record filled.
  */
 ZOR_API void d02pvy(Zor_RKMachConsts *mach);
 
 /**
  * d02pvx: *eps = x02ajc() and *min_normal = x02amc().
+ *
+ * @param[out] eps  x02ajc().
+ * @param[out] min_normal  x02amc().
  */
 ZOR_API void d02pvx(double *eps, double *min_normal);
 
@@ -708,6 +890,31 @@ ZOR_API void d02pvx(double *eps, double *min_normal);
  * estimate h (propagated increment - the sum of the non-zero b_k K_k),
  * weight the error weights max(thres[i], (|y[i]| + |ynew[i]|)/2) when main,
  * and *err the largest |errest[i]/weight[i]|. f is called with user.
+ *
+ * @param[in] f  the derivative function, called with user.
+ * @param[in] neq  the number of equations.
+ * @param[in] t  the point.
+ * @param[in] y  neq values: the solution at t.
+ * @param[in] yp  neq values: the derivative at t (stage 1).
+ * @param[in,out] stages  stage slot 1 (slot m at stages + (m-1) neq); the
+ *                        stages evaluated are written into the slots.
+ * @param[in] tol  the tolerance.
+ * @param[in,out] h  the step size; cut by the on-scale test while in the
+ *                   first phase.
+ * @param[in,out] weight  neq values: the error weights; written when main,
+ *                        read as given otherwise.
+ * @param[out] ynew  neq values: the propagated solution.
+ * @param[out] errest  neq values: the local error estimate.
+ * @param[out] err  the largest |errest[i]/weight[i]| (or the early
+ *                  estimate when the attempt ended there).
+ * @param[in] main  TRUE for the integration itself, FALSE for the secondary
+ *                  integration of the error assessment.
+ * @param[in] hmin  the smallest step the precision allows.
+ * @param[in] thres  neq values: the thresholds of the weights.
+ * @param[in,out] first_phase  TRUE while the on-scale test runs; cleared
+ *                             as described above.
+ * @param[in,out] comm  the record of the pair (step_state or gerr counts).
+ * @param[in] user  handed to f.
  */
 ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const double y[], const double yp[],
                     double stages[], double tol, double *h, double weight[], double ynew[],
@@ -721,6 +928,18 @@ ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const double y[], con
  * e_j K_j[i] (K_j the stage slots of coeffs, slot 1 at stages), with w_i =
  * max(thres[i], (|ystage[i]| + |y[i]|)/2) when main, else weight[i]; ystage
  * is the argument of stage 7. Nothing is stored.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in] y  neq values: the solution at the start of the step.
+ * @param[in] yp  neq values: its derivative.
+ * @param[in] h  the step size.
+ * @param[in] ystage  neq values: the argument of stage 7.
+ * @param[in] stages  the stage slots, slot 1 first.
+ * @param[in] thres  neq values (read when main).
+ * @param[out] err  the estimate.
+ * @param[in] main  TRUE: weights from thres, y and ystage; FALSE: weight.
+ * @param[in] weight  neq values (read when main is FALSE).
+ * @param[in] coeffs  the pair's coefficients.
  */
 ZOR_API void d02pdx(Integer neq, const double y[], const double yp[], double h, const double ystage[],
                     const double stages[], const double thres[], double *err, Zor_Boolean main,
@@ -737,6 +956,16 @@ ZOR_API void d02pdx(Integer neq, const double y[], const double yp[], double h, 
  * of y and ystage) and |h| L exceeds the radius, *h is scaled by
  * max(1/8, min(radius/(|h| L), 1/2)) and *cut is TRUE; otherwise *cut is
  * FALSE and *h is unchanged. neq and the constants come from comm.
+ *
+ * @param[in] t  the start point.
+ * @param[in] y,yp  the solution and its derivative at t.
+ * @param[in] tstage  the stage's point.
+ * @param[in] ystage,ypstage  the stage's argument and derivative.
+ * @param[in,out] h  the step size; scaled when cut.
+ * @param[in,out] weight  the weights, enlarged in place to max(weight[i],
+ *                        |ystage[i]|).
+ * @param[out] cut  TRUE when *h was scaled.
+ * @param[in] comm  the record (neq, tend and the constants read).
  */
 ZOR_API void d02pdy(double t, const double y[], const double yp[], double tstage, const double ystage[],
                     const double ypstage[], double *h, double weight[], Zor_Boolean *cut,
@@ -1684,6 +1913,8 @@ ZOR_API void d02qwc(Zor_StartKind *state, Integer neqf, Zor_Boolean vectol, cons
  * and sets integ_status to -11111, so that the record is refused by every
  * routine of the integrator until a new start. A null opt, a record that
  * holds no check words, and a second release do nothing. Reports nothing.
+ *
+ * @param[in,out] opt  the options record, or null.
  */
 ZOR_API void d02qyc(Zor_AdamsOptions *opt);
 
@@ -1713,6 +1944,44 @@ ZOR_API void d02qyc(Zor_AdamsOptions *opt);
  * arrays, *start, *phase1, *nornd, *ns, *kold, *kprev, *ivc, iv, *kgi and
  * gi are the step state of opt->step (pass its fields); the working values
  * between requests are kept in opt->step_work.
+ *
+ * @param[in,out] request  0 to start a step; on return 3 .. 8 (a request)
+ *                         or 0 (done); pass back the code returned.
+ * @param[in,out] treq  the point at which f is asked for.
+ * @param[in] neqf  the number of equations.
+ * @param[in,out] y  neqf values: the solution at *x; at the new *x on
+ *                   completion.
+ * @param[in,out] x  the point; advanced on completion.
+ * @param[in,out] h  the trial step size; the step size to try next on
+ *                   completion.
+ * @param[in,out] eps  the tolerance of the weighted error estimate;
+ *                     doubled, or raised to 2 rlev (1 + 4u), on a crash.
+ * @param[in] wt  neqf values: the weights.
+ * @param[in,out] start,hold,k,kold  step state (opt->step fields); *k the
+ *                                   order of the next step.
+ * @param[out] crash  TRUE when the step size or the tolerance fell below
+ *                    what the precision allows.
+ * @param[in,out] phi  16 columns of neqf values, column i from
+ *                     phi[(i-1) neqf]: the modified divided differences.
+ * @param[in,out] p  neqf values: the predicted solution (the argument of
+ *                   request 6); the solution at *xold on completion.
+ * @param[in,out] yp  neqf values: where f is returned on requests 6 and 7;
+ *                    the derivative at *x on completion.
+ * @param[in,out] psi,alpha,beta,v,w  12 values each: coefficient arrays of
+ *                                    the step state (opt->step).
+ * @param[in,out] sig,g  13 values each: coefficient arrays of the step
+ *                       state (opt->step).
+ * @param[in,out] phase1,ns,nornd  step state (opt->step fields).
+ * @param[in,out] ksteps  the count of step attempts, raised by each.
+ * @param[in] twou,fouru  2u and 4u, u = x02ajc().
+ * @param[in,out] xold  the start of the last successful step.
+ * @param[in,out] kprev,ivc,kgi  step state (opt->step fields).
+ * @param[in,out] iv  10 values of step state (opt->step.iv).
+ * @param[in,out] gi  11 values of step state (opt->step.gi).
+ * @param[in,out] nsucc  the count of successful steps.
+ * @param[in,out] nfail  the count of rejected steps.
+ * @param[in,out] opt  the options record; opt->step_work keeps the working
+ *                     values between requests.
  */
 ZOR_API void d02qfq(Integer *request, double *treq, Integer neqf, double y[], double *x, double *h,
                     double *eps, const double wt[], Zor_Boolean *start, double *hold, Integer *k,
@@ -1738,12 +2007,37 @@ ZOR_API void d02qfq(Integer *request, double *treq, Integer neqf, double y[], do
  * = the initial *treq): at most |b - a| unless that is below 100 u |a|,
  * never below 100 u |a|, negative when b - a <= 0; *treq holds a again. The state between requests is kept in
  * opt->step_work.
+ *
+ * @param[in,out] request  0 to start; on return 3, 4, 5 (a request) or 0
+ *                         (done); pass back the code returned.
+ * @param[in] neq  the number of equations.
+ * @param[in,out] treq  the initial point a on the first call; the point at
+ *                      which f is asked for; a again on completion.
+ * @param[in] b  the point the integration aims at.
+ * @param[in] y  neq values: the solution at a.
+ * @param[in] yprime  neq values: its derivative.
+ * @param[in] wt  neq values: the weights.
+ * @param[in] m  the order of the method (the step passes 1).
+ * @param[in] u  the machine precision.
+ * @param[in] big  sqrt(1/x02amc()).
+ * @param[out] spy  neq values of scratch.
+ * @param[in,out] pv  neq values: the perturbed argument of requests 4 and 5.
+ * @param[in,out] yp  neq values: where f(*treq, pv) is returned.
+ * @param[in,out] sf  neq values: where f(*treq, y) is returned.
+ * @param[out] h  the starting step size, on completion.
+ * @param[in,out] opt  the options record; opt->step_work keeps the state
+ *                     between requests.
  */
 ZOR_API void d02qfp(Integer *request, Integer neq, double *treq, double b, const double y[],
                     const double yprime[], const double wt[], Integer m, double u, double big, double spy[],
                     double pv[], double yp[], double sf[], double *h, Zor_AdamsOptions *opt);
 
-/** d02qfn: the maximum norm max |v[i]|, i = 0..n-1, of v; 0.0 when n < 1. */
+/**
+ * d02qfn: the maximum norm max |v[i]|, i = 0..n-1, of v; 0.0 when n < 1.
+ *
+ * @param[in] v  n values.
+ * @param[in] n  the length.
+ */
 ZOR_API double d02qfn(const double v[], Integer n);
 
 /**
@@ -1752,6 +2046,14 @@ ZOR_API double d02qfn(const double v[], Integer n);
  * the last step the integration took with opt. Inside the last step the
  * values agree with the integration's own to rounding; outside it they are
  * extrapolated.
+ *
+ * @param[in] neqf  the number of equations; must equal the set-up's.
+ * @param[in] twant  the point.
+ * @param[in] nwant  the number of leading components, 1 <= nwant <= neqf.
+ * @param[out] ywant  nwant values: the solution.
+ * @param[out] ypwant  nwant values: its derivative.
+ * @param[in] opt  the options record of the integration.
+ * @param[in,out] fail  the error record, or null.
  *
  * Codes, in the order checked: ZE_NO_INTEGRATE (the record was never set
  * up, was released, has no work array because its new start failed, or has
@@ -1772,6 +2074,24 @@ ZOR_API void d02qzc(Integer neqf, double twant, Integer nwant, double ywant[], d
  * the differences the step left, column i (from 1) at phi[(i-1) ld]; ivc,
  * iv, kgi, gi, alpha, og (the step's g) and ow (the step's w) are the step
  * state it left. The interpolant matches y and oy at both ends of the step.
+ *
+ * @param[in] x  the end of the last step.
+ * @param[in] y  ncomp values: the solution at x.
+ * @param[in] xout  the point.
+ * @param[out] yout  ncomp values: the solution at xout.
+ * @param[out] ypout  ncomp values: its derivative.
+ * @param[in] ncomp  the number of components.
+ * @param[in] ld  the column stride of phi, >= ncomp.
+ * @param[in] kold  the order of the last step.
+ * @param[in] phi  the differences the step left, column i (from 1) at
+ *                 phi[(i-1) ld].
+ * @param[in] ivc,iv,kgi,gi  the step state the step left (iv 10 values, gi
+ *                           11).
+ * @param[in] alpha  12 values: the step's alpha.
+ * @param[in] og  13 values: the step's g.
+ * @param[in] ow  12 values: the step's w.
+ * @param[in] ox  the start of the last step.
+ * @param[in] oy  ncomp values: the solution at ox.
  */
 ZOR_API void d02qfr(double x, const double y[], double xout, double yout[], double ypout[], Integer ncomp,
                     Integer ld, Integer kold, const double phi[], Integer ivc, const Integer iv[],
@@ -1782,6 +2102,16 @@ ZOR_API void d02qfr(double x, const double y[], double xout, double yout[], doub
  * d02qfs: the interpolation at xout through d02qfr with ld = ncomp, for the
  * last step from step->xold (solution oy) to x (solution y), with the
  * differences phi and the coefficients of the step state step.
+ *
+ * @param[in] xout  the point.
+ * @param[out] yout  ncomp values: the solution at xout.
+ * @param[out] ypout  ncomp values: its derivative.
+ * @param[in] ncomp  the number of components (the column stride of phi).
+ * @param[in] x  the end of the last step.
+ * @param[in] y  ncomp values: the solution at x.
+ * @param[in] oy  ncomp values: the solution at step->xold.
+ * @param[in] phi  the differences, columns of ncomp values.
+ * @param[in] step  the step state the step left.
  */
 ZOR_API void d02qfs(double xout, double yout[], double ypout[], Integer ncomp, double x, const double y[],
                     const double oy[], const double phi[], const Zor_AdamsStep *step);
@@ -1790,6 +2120,17 @@ ZOR_API void d02qfs(double xout, double yout[], double ypout[], Integer ncomp, d
  * d02qzz: the interpolation of nwant components at twant through d02qfr,
  * for the last step from step->xold (solution y_prev) to tcurr (solution
  * y_curr), phi with columns of neqf reals.
+ *
+ * @param[in] twant  the point.
+ * @param[out] ywant  nwant values: the solution at twant.
+ * @param[out] ypwant  nwant values: its derivative.
+ * @param[in] nwant  the number of leading components.
+ * @param[in] neqf  the number of equations (the column stride of phi).
+ * @param[in] tcurr  the end of the last step.
+ * @param[in] y_curr  the solution at tcurr.
+ * @param[in] y_prev  the solution at step->xold.
+ * @param[in] phi  the differences, columns of neqf values.
+ * @param[in] step  the step state the step left.
  */
 ZOR_API void d02qzz(double twant, double ywant[], double ypwant[], Integer nwant, Integer neqf, double tcurr,
                     const double y_curr[], const double y_prev[], const double phi[],
@@ -1981,30 +2322,34 @@ typedef struct {
  * column-major with leading dimension n = neq from position 0 and its pivot
  * rows, as doubles, from position neqmax * neqmax.
  *
- *   neqmax  largest number of equations, >= 1.
- *   ny2dim  columns of ysave, >= maxord + 1.
- *   maxord  largest order, 1 to 5.
- *   method  read by its first character, either case: 'N' or 'D' Newton
- *           iteration, 'F' functional iteration.
- *   petzld  non-zero asks for Petzold's error test with Newton iteration:
- *           the local error test measures P^-1 acor, P = I - h el0 J the
- *           iteration matrix, in place of acor (stiff components damped).
- *   con     six step-control constants, in and out: a zero entry is
- *           replaced in the caller's array by its default 2.0, 10.0,
- *           1000.0, 1.2, 1.3, 1.4. No entry may be negative, entries 1 to 5
- *           must be at least 1.0, and con[0] <= con[1] <= con[2].
- *   tcrit, hmin, hmax, h0  critical time, step bounds (0 hmax: none) and
- *           first step (0: computed; its sign gives the direction).
- *   mxstep  steps allowed per integrator call (0 no limit).
- *   mxhnil  limit of t + h = t events; below 1 means 10.
- *   norm    read by its first character, either case: 'M' the
- *           root-mean-square norm (slot 48 = 2.0); 'A' or 'D' the maximum
- *           norm (1.0).
- *   ifail   out: 0 success, 1 some check failed (no detail). After a
- *           failure slots 20 to 27, 31 and 48 may have been written all the
- *           same and the integrator must not be started; slots 0, 1, 2, 4 to 7
- *           and 39 are written only when neqmax >= 1 and the method letter
- *           is valid.
+ * @param[in] neqmax  largest number of equations, >= 1.
+ * @param[in] ny2dim  columns of ysave, >= maxord + 1.
+ * @param[in] maxord  largest order, 1 to 5.
+ * @param[in] method  read by its first character, either case: 'N' or 'D' Newton
+ *                    iteration, 'F' functional iteration.
+ * @param[in] petzld  non-zero asks for Petzold's error test with Newton iteration:
+ *                    the local error test measures P^-1 acor, P = I - h el0 J the
+ *                    iteration matrix, in place of acor (stiff components damped).
+ * @param[in,out] con  six step-control constants, in and out: a zero entry is
+ *                     replaced in the caller's array by its default 2.0, 10.0,
+ *                     1000.0, 1.2, 1.3, 1.4. No entry may be negative, entries 1 to 5
+ *                     must be at least 1.0, and con[0] <= con[1] <= con[2].
+ * @param[in] tcrit,hmin,hmax,h0  critical time, step bounds (0 hmax: none)
+ *                                and first step (0: computed; its sign gives
+ *                                the direction).
+ * @param[in] mxstep  steps allowed per integrator call (0 no limit).
+ * @param[in] mxhnil  limit of t + h = t events; below 1 means 10.
+ * @param[in] norm  read by its first character, either case: 'M' the
+ *                  root-mean-square norm (slot 48 = 2.0); 'A' or 'D' the maximum
+ *                  norm (1.0).
+ * @param[out] ifail  0 success, 1 some check failed (no detail). After a
+ *                    failure slots 20 to 27, 31 and 48 may have been written all the
+ *                    same and the integrator must not be started; slots 0, 1, 2, 4 to 7
+ *                    and 39 are written only when neqmax >= 1 and the method letter
+ *                    is valid.
+ * @param[out] rwork  at least 50 + 4 neqmax doubles: the slots above are
+ *                    set.
+ *
  * A successful call sets slot 39 to 0.0, so that the next integrator call
  * starts a new problem.
  */
@@ -2014,14 +2359,6 @@ ZOR_API void d02nvc(Integer neqmax, Integer ny2dim, Integer maxord, const char *
 
 /**
  * d02nvz: the common set-up behind d02nvc, with the method as a code.
- * Arguments as d02nvc, except:
- *   method_code  in and out: 2 Newton iteration, 20 functional iteration
- *           (family 2, BDF); 10 functional iteration of family 1 (largest
- *           order 12); any other code is taken as 1 (Newton, family 1) and
- *           written back. Read only when no failure is indicated so far.
- *   fail_flag  set to 1 by every failed check and never cleared, so that a
- *           failure the caller found stands.
- *   flag2   not used.
  * In this order: neqmax < 1 fails; without a failure so far slots 0, 1, 2
  * (mxhnil, or 10.0 when mxhnil < 1), 4 to 7 (7 = 1.0) and 39 (0.0) are
  * written; the norm letter sets slot 48 or fails; slots 20 and 21 = 1.0;
@@ -2030,6 +2367,22 @@ ZOR_API void d02nvc(Integer neqmax, Integer ny2dim, Integer maxord, const char *
  * least 1.0); without a failure so far slots 28 to 30 and the check of
  * maxord against the family; slot 31 = maxord; ny2dim < maxord + 1 fails;
  * without a failure slot 32 = ny2dim.
+ *
+ * @param[in] neqmax,ny2dim,maxord,petzld  as for d02nvc.
+ * @param[in,out] method_code  2 Newton iteration, 20 functional iteration
+ *                             (family 2, BDF); 10 functional iteration of
+ *                             family 1 (largest order 12); any other code
+ *                             is taken as 1 (Newton, family 1) and written
+ *                             back. Read only when no failure is indicated
+ *                             so far.
+ * @param[in,out] con  as for d02nvc.
+ * @param[in] tcrit,hmin,hmax,h0  as for d02nvc.
+ * @param[in] mxstep,mxhnil,norm  as for d02nvc.
+ * @param[in,out] rwork  the slots above are written.
+ * @param[in,out] fail_flag  set to 1 by every failed check and never
+ *                           cleared, so that a failure the caller found
+ *                           stands.
+ * @param[in] flag2  not used.
  */
 ZOR_API void d02nvz(Integer neqmax, Integer ny2dim, Integer maxord, Integer *method_code, Integer petzld,
                     double con[], double tcrit, double hmin, double hmax, double h0, Integer mxstep,
@@ -2038,16 +2391,20 @@ ZOR_API void d02nvz(Integer neqmax, Integer ny2dim, Integer maxord, Integer *met
 /**
  * d02nsc: sets up the full-matrix linear algebra of the stiff integrator in
  * rwork (layout under d02nvc). Writes no message and takes no error record.
- *   neq     number of equations, 1 <= neq <= neqmax.
- *   neqmax  as given to d02nvc, >= 1.
- *   jceval  read by its first character, either case: 'A' the caller
- *           supplies the iteration matrix (slot 37 = 1.0); 'N' or 'D' it is
- *           formed by finite differences (0.0). Slot 37 is written before
- *           the other checks.
- *   nwkjac  length of wkjac, >= neqmax (neqmax + 1) (formed in 64 bits).
- *   rwork   on success slots 33 and 34 = 1.0, 45 = nwkjac, 46 = 1.0.
- *   ifail   out: 0 success, 1 failure (another letter, or a size outside
- *           its range); slots 33 to 46 are then not written.
+ *
+ * @param[in] neq  number of equations, 1 <= neq <= neqmax.
+ * @param[in] neqmax  as given to d02nvc, >= 1.
+ * @param[in] jceval  read by its first character, either case: 'A' the
+ *                    caller supplies the iteration matrix (slot 37 = 1.0);
+ *                    'N' or 'D' it is formed by finite differences (0.0).
+ *                    Slot 37 is written before the other checks.
+ * @param[in] nwkjac  length of wkjac, >= neqmax (neqmax + 1) (formed in 64
+ *                    bits).
+ * @param[in,out] rwork  the real work array (layout under d02nvc); on
+ *                       success slots 33 and 34 = 1.0, 45 = nwkjac, 46 =
+ *                       1.0.
+ * @param[out] ifail  0 success, 1 failure (another letter, or a size outside
+ *                    its range); slots 33 to 46 are then not written.
  */
 ZOR_API void d02nsc(Integer neq, Integer neqmax, const char *jceval, Integer nwkjac, double rwork[],
                     Integer *ifail);
@@ -2056,11 +2413,20 @@ ZOR_API void d02nsc(Integer neq, Integer neqmax, const char *jceval, Integer nwk
  * d02nnx: the error weights of the stiff integrator. For i < *n, with
  * rtol_i = rtol[i] when itol is 3 or 4 (else rtol[0]) and atol_i = atol[i]
  * when itol is 2 or 4 (else atol[0]), ewt[i] = rtol_i |y[i]| + atol_i.
- *   ier  out: 1 when every weight is at least state->consts.tiny; the
- *        weights are then replaced by their reciprocals. Otherwise -(i + 1)
- *        for the last component i whose weight is below tiny, and ewt holds
- *        the weights themselves, not inverted.
- * state supplies tiny only.
+ *
+ * @param[in] n  the number of components.
+ * @param[in] itol  1 to 4: which of rtol and atol are vectors.
+ * @param[in] rtol  1 or *n values (itol 3 or 4): relative tolerances.
+ * @param[in] atol  1 or *n values (itol 2 or 4): absolute tolerances.
+ * @param[in] y  *n values.
+ * @param[out] ewt  *n values: the reciprocal weights, or the weights
+ *                  themselves when *ier is negative.
+ * @param[out] ier  1 when every weight is at least state->consts.tiny; the
+ *                  weights are then replaced by their reciprocals.
+ *                  Otherwise -(i + 1) for the last component i whose weight
+ *                  is below tiny, and ewt holds the weights themselves, not
+ *                  inverted.
+ * @param[in] state  supplies tiny only.
  */
 ZOR_API void d02nnx(const Integer *n, Integer itol, const double rtol[], const double atol[], const double y[],
                     double ewt[], Integer *ier, const Zor_StiffState *state);
@@ -2090,6 +2456,17 @@ ZOR_API double d02zac(Integer n, const double v[], const double w[], Integer *if
  * reciprocal weights of d02nnx), h0 = min(1/sqrt(tol s^2 + 1/(tol w0^2)),
  * tdist) and *h = h0 signed as tout - t (negative when tout = t). t is
  * read only; eps is state->consts.eps.
+ *
+ * @param[in] n  the number of components.
+ * @param[in] t  the start point (read only).
+ * @param[in] tout  the point aimed at.
+ * @param[in,out] h  written only when 0 on entry: the first step size.
+ * @param[in] y  n values: the solution at t.
+ * @param[in] ydot  n values: its derivative.
+ * @param[in] ewt  n values: the reciprocal weights of d02nnx.
+ * @param[in] rtol,atol  the tolerances, 1 or n values as itol says.
+ * @param[in] itol  1 to 4, as for d02nnx.
+ * @param[in] state  supplies eps and the norm of d02zac.
  */
 ZOR_API void d02nnw(Integer n, const double *t, double tout, double *h, const double y[], const double ydot[],
                     const double ewt[], const double rtol[], const double atol[], Integer itol,
@@ -2127,6 +2504,24 @@ ZOR_API void d02nnw(Integer n, const double *t, double tout, double *h, const do
  * converged (divergence, too slow a decrease, or max_corr_iters turns), 3
  * to 5 the residual code, -1 a bad task. *task is 0 except after a return
  * of 0. h and el0 are read only.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in,out] y,ydot  neq values: the iterate and its derivative,
+ *                        updated by each turn.
+ * @param[in] ysave  neqmax x 2 at least, column-major: the first two
+ *                   history columns.
+ * @param[in] neqmax  the leading dimension of ysave, >= neq.
+ * @param[in] resid  neq values: the residual, or the Newton increment
+ *                   solved from it.
+ * @param[in,out] acor  neq values: the accumulated correction.
+ * @param[in] ewt  neq values: the reciprocal weights.
+ * @param[in,out] task  as above.
+ * @param[in,out] inln  as above.
+ * @param[in] h,el0  the step size and the leading coefficient (read only).
+ * @param[in] dmask  neq values: 1.0 a differential row, 0.0 an algebraic
+ *                   row.
+ * @param[in,out] state  constants read; the iteration state
+ *                       (state->corr) updated.
  */
 ZOR_API void d02nmv(Integer neq, double y[], double ydot[], const double ysave[], Integer neqmax,
                     const double resid[], double acor[], const double ewt[], Integer *task, Integer *inln,
@@ -2158,6 +2553,32 @@ ZOR_API void d02nmv(Integer neq, double y[], double ydot[], const double ysave[]
  * Factorisation (f07ad0): *jcol = 0 and matrix_tag "NSING2", or *jcol = -1
  * and "SINGLR" when the matrix has a zero row or no usable pivot.
  * jacpvt, tn, task and inform are not used.
+ *
+ * @param[in] neq  the number of equations n.
+ * @param[in,out] y,ydot  neq values: set to the predicted point,
+ *                        perturbed and restored column by column.
+ * @param[in] ysave  neqmax x 2 at least, column-major: the history.
+ * @param[in] neqmax  the leading dimension of ysave; the pivots of wkjac
+ *                    start at neqmax * neqmax.
+ * @param[in] ewt  neq values: the reciprocal weights.
+ * @param[in] acor  neq values: the residual at the point perturbed in
+ *                  column *jcol (finite differences), as the driver
+ *                  stores it.
+ * @param[in] resid  neq values: the residual at the predicted point.
+ * @param[in,out] wkjac  the iteration matrix and its pivots.
+ * @param[in] jacpvt  not used.
+ * @param[in,out] jcol  0 (or -1) to start; the column asked for, then 0 or
+ *                      -1 at the end as above.
+ * @param[in] h,el0  the step size and the leading coefficient.
+ * @param[in] tn  not used.
+ * @param[in] task  not used.
+ * @param[in] dmask  neq values: 1.0 a differential row, 0.0 an algebraic
+ *                   row.
+ * @param[in,out] rwork  slots 34 and 37 (layout under d02nvc).
+ * @param[in,out] irevcm  8 asks for / answers a supplied matrix; 0
+ *                        otherwise.
+ * @param[in] inform  not used.
+ * @param[in,out] state  the matrix state (state->matrix).
  */
 ZOR_API void d02nmu(Integer neq, double y[], const double ysave[], Integer neqmax, const double ewt[],
                     const double acor[], const double resid[], double ydot[], double wkjac[], Integer jacpvt[],
@@ -2169,6 +2590,12 @@ ZOR_API void d02nmu(Integer neq, double y[], const double ysave[], Integer neqma
  * dimension lda >= n) by dmask[i] + (1 - dmask[i]) / (h el0); rows with
  * dmask[i] = 1 are left untouched, algebraic rows (dmask 0) are divided by
  * h el0.
+ *
+ * @param[in,out] a  n x n, column-major: rescaled in place.
+ * @param[in] lda  the leading dimension, >= n.
+ * @param[in] n  the order.
+ * @param[in] dmask  n values: 1.0 a differential row, 0.0 an algebraic row.
+ * @param[in] h,el0  the step size and the leading coefficient.
  */
 ZOR_API void d02nmt(double a[], Integer lda, Integer n, const double dmask[], double h, double el0);
 
@@ -2177,6 +2604,13 @@ ZOR_API void d02nmt(double a[], Integer lda, Integer n, const double dmask[], do
  * (leading dimension n, pivots from state->matrix.pivot_offset) when
  * state->matrix.matrix_tag reads "NSING2"; *ier is then the status of
  * f07ae0 (0). Otherwise *ier = -1 and b is untouched. jacpvt is not used.
+ *
+ * @param[in] wkjac  the factors and pivots left by d02nmu.
+ * @param[in] jacpvt  not used.
+ * @param[in,out] b  n values: the right-hand side; the solution.
+ * @param[in] n  the order.
+ * @param[out] ier  0, or -1 when there is no usable factorisation.
+ * @param[in] state  the matrix state (tag and pivot offset).
  */
 ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], Integer n, Integer *ier,
                     const Zor_StiffState *state);
@@ -2196,10 +2630,13 @@ ZOR_API void d02nmq(const double wkjac[], const Integer jacpvt[], double b[], In
  * 1 exactly 1; test_table entry 0 of order q is 1/(q - 1)! (1 for q = 1),
  * entry 1 is (q + 1) / el0 and entry 2 is (q + 2) / el0 with el0 entry 0.
  * Every el_table entry is the correctly rounded ratio of two integers.
- *   el_table    out, ZOR_STIFF_EL_LEN * ZOR_STIFF_MAX_ORDERS doubles, order q
- *               (from 1) at [(q - 1) * ZOR_STIFF_EL_LEN]; entries beyond q
- *               and orders above 5 are left unchanged.
- *   test_table  out, 3 * ZOR_STIFF_MAX_ORDERS doubles, order q at [(q - 1) * 3].
+ *
+ * @param[in] method  the method code; only 2 fills the tables.
+ * @param[in,out] el_table  ZOR_STIFF_EL_LEN * ZOR_STIFF_MAX_ORDERS doubles, order q (from 1) at
+ *                          [(q - 1) * ZOR_STIFF_EL_LEN]; entries beyond q and orders above 5
+ *                          are left unchanged.
+ * @param[in,out] test_table  3 * ZOR_STIFF_MAX_ORDERS doubles, order q at [(q - 1) * 3]; orders
+ *                            above 5 are left unchanged.
  */
 ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
 
@@ -2215,32 +2652,45 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  * it sets the slot to 2.0, writes the tag "D02NMX", clears hu and copies
  * con (slots 22 to 27), functional (28), Petzold test (29), method code
  * (30) and maxord (31); after that the driver changes them in state->step.
- *   neq     current number of equations, 1 <= neq <= neqmax; y, ydot, ewt
- *           (reciprocal error weights), resid, acor hold neq doubles.
- *   irevcm  in: 10 answers a return with 10; otherwise 0. out: 10 asks to
- *           be called again with 10 (step rejected and history rescaled, or
- *           a new matrix due for the same prediction); else 0.
- *   inln    in: 0, 3, 4 start a step; 1, 6 the corrector converged; 5 the
- *           Petzold vector (P^-1 (-acor), P the iteration matrix
- *           I - h el0 J) is in resid; 2 the corrector did not
- *           converge (with a matrix formed for this attempt a convergence
- *           failure, else the prediction is retried with a new matrix); -1,
- *           -3 a convergence failure (other values count as -1); -2, -4 end
- *           the step with status -3; -5 with status -7. out, with step_mode
- *           0: 1 prediction done, form a new matrix and iterate; 2 iterate
- *           with the current matrix; 6 functional iteration; 5 compute the
- *           Petzold vector into resid and call again with inln 5.
- *   step_mode  in, at a step start: 1 continue; 2 parameters changed
- *           (neq, state->step.maxord or method; rows beyond a smaller neq
- *           are cleared, an order above maxord is lowered); 3 continue,
- *           rescaling the history when *h was changed (by the ratio, capped
- *           by the growth limit and hmax, not by hmin); any other value
- *           starts the integration at order 1 from y, ydot with step *h.
- *           out: 0 the step is in progress; 1 the step is complete; -1 the
- *           error test failed at |h| <= hmin * 1.00001 or four times; -2
- *           convergence failed at hmin or five times with inln 2 (functional
- *           iteration is switched off); -3 inln -2 or -4; -4 five failures
- *           with inln -3; -5 five with inln -1; -7 inln -5.
+ *
+ * @param[in] neq  current number of equations, 1 <= neq <= neqmax; y, ydot, ewt (reciprocal
+ *                 error weights), resid, acor hold neq doubles.
+ * @param[in,out] y,ydot  the predicted or corrected solution and derivative (see below).
+ * @param[in,out] ysave  neqmax x (maxord + 1) at least, column-major: the history, rescaled and
+ *                       updated by the step.
+ * @param[in] neqmax  the leading dimension of ysave, >= neq.
+ * @param[in] ewt  the reciprocal error weights.
+ * @param[in,out] resid  the Petzold vector on entry with inln 5.
+ * @param[in,out] acor  the correction; the scaled local error estimate at the end of a step.
+ * @param[in,out] inln  in: 0, 3, 4 start a step; 1, 6 the corrector converged; 5 the Petzold
+ *                      vector (P^-1 (-acor), P the iteration matrix I - h el0 J) is in resid; 2
+ *                      the corrector did not converge (with a matrix formed for this attempt a
+ *                      convergence failure, else the prediction is retried with a new matrix);
+ *                      -1, -3 a convergence failure (other values count as -1); -2, -4 end the
+ *                      step with status -3; -5 with status -7. out, with step_mode 0: 1
+ *                      prediction done, form a new matrix and iterate; 2 iterate with the
+ *                      current matrix; 6 functional iteration; 5 compute the Petzold vector
+ *                      into resid and call again with inln 5.
+ * @param[in,out] step_mode  in, at a step start: 1 continue; 2 parameters changed (neq,
+ *                           state->step.maxord or method; rows beyond a smaller neq are
+ *                           cleared, an order above maxord is lowered); 3 continue, rescaling
+ *                           the history when *h was changed (by the ratio, capped by the growth
+ *                           limit and hmax, not by hmin); any other value starts the
+ *                           integration at order 1 from y, ydot with step *h. out: 0 the step
+ *                           is in progress; 1 the step is complete; -1 the error test failed at
+ *                           |h| <= hmin * 1.00001 or four times; -2 convergence failed at hmin
+ *                           or five times with inln 2 (functional iteration is switched off);
+ *                           -3 inln -2 or -4; -4 five failures with inln -3; -5 five with inln
+ *                           -1; -7 inln -5.
+ * @param[in,out] el0,h,tn,hmin,hmax_inv  the driver's copies (normally the fields of
+ *                                        state->step).
+ * @param[in] dmask  not used.
+ * @param[in,out] rwork  the real work array (layout under d02nvc).
+ * @param[in,out] irevcm  in: 10 answers a return with 10; otherwise 0. out: 10 asks to be
+ *                        called again with 10 (step rejected and history rescaled, or a new
+ *                        matrix due for the same prediction); else 0.
+ * @param[in,out] state  the integrator's state (state->step).
+ *
  * A prediction hand-over leaves the predicted y = ysave(., 0), ydot =
  * ysave(., 1) / h; the end of a step leaves them from the updated history,
  * acor = -acor / (test_table(1, order_used) el0) the scaled local error
@@ -2260,11 +2710,24 @@ ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, con
  * tcur) / h (ysave column-major, leading dimension neqmax >= neq, columns
  * from 0, q + 1 columns read). When |t - tcur| <= 100 |eps t| (eps from
  * state->consts) s is 0 and no range test is made.
- *   iflag  in: 0 asks for the range test, any other value skips it (the
- *          polynomial is then extrapolated); out: 0 success, -1 for k < 0
- *          or k > q, -2 when the test was asked for and t lies outside
- *          [tcur - (1 + 100 eps) hu, tcur] (or its mirror for hu < 0).
- *          dky (neq doubles) is written only with 0.
+ *
+ * @param[in] t  the point.
+ * @param[in] k  the derivative wanted, 0 <= k <= q.
+ * @param[in] ysave  neqmax x (q + 1), column-major: the history.
+ * @param[in] neqmax  the leading dimension of ysave, >= neq.
+ * @param[out] dky  neq values: the derivative (written only with *iflag 0).
+ * @param[in,out] iflag  in: 0 asks for the range test, any other value skips it (the polynomial
+ *                       is then extrapolated); out: 0 success, -1 for k < 0 or k > q, -2 when
+ *                       the test was asked for and t lies outside [tcur - (1 + 100 eps) hu,
+ *                       tcur] (or its mirror for hu < 0). dky (neq doubles) is written only
+ *                       with 0.
+ * @param[in] neq  the number of components.
+ * @param[in] h  the step size of the history's scaling.
+ * @param[in] tcur  the time of the history.
+ * @param[in] hu  the size of the last step.
+ * @param[in] q  the order: q + 1 columns are read.
+ * @param[in] state  supplies eps.
+ *
  * Inside the last step the values agree with the exact polynomial to
  * rounding.
  */
@@ -2275,6 +2738,11 @@ ZOR_API void d02xjz(double t, Integer k, const double ysave[], Integer neqmax, d
 /**
  * d02xjy: d02xjz with the same arguments when *method (rwork slot 20) is at
  * most 2.0; otherwise nothing is computed and *iflag keeps its value.
+ *
+ * @param[in] t,k,ysave,neqmax,neq,h,tcur,hu,q,state  as for d02xjz.
+ * @param[out] dky  as for d02xjz.
+ * @param[in,out] iflag  as for d02xjz; kept when nothing is computed.
+ * @param[in] method  rwork slot 20.
  */
 ZOR_API void d02xjy(double t, Integer k, const double ysave[], Integer neqmax, double dky[], Integer *iflag,
                     Integer neq, const double *h, const double *tcur, const double *hu, const Integer *q,
@@ -2289,11 +2757,23 @@ ZOR_API void d02xjy(double t, Integer k, const double ysave[], Integer neqmax, d
  * state->step, and r = h / hu. At s = 0 and k = 0 it returns column 0 of
  * ysave exactly. ysave is column-major with leading dimension ldysave;
  * acor and dky hold neq doubles.
- *   iflag  in: as for d02xjz (0 asks for the range test); out: 0 success,
- *          -1 for k < 0, k > q, q < 1 or q > ZOR_STIFF_MAX_ORDERS - 1, -2
- *          the range test failed, -3 the history is not from the BDF step
- *          (state->step.tag is not "D02NMX") or the Petzold test is in use.
- *          dky is written only with 0.
+ *
+ * @param[in] t  the point.
+ * @param[in] k  the derivative wanted, 0 <= k <= q.
+ * @param[in] ysave  ldysave x (q + 1), column-major: the history.
+ * @param[in] ldysave  the leading dimension of ysave, >= neq.
+ * @param[out] dky  neq values (written only with *iflag 0).
+ * @param[in,out] iflag  in: as for d02xjz (0 asks for the range test); out: 0 success, -1 for k
+ *                       < 0, k > q, q < 1 or q > ZOR_STIFF_MAX_ORDERS - 1, -2 the range test
+ *                       failed, -3 the history is not from the BDF step (state->step.tag is not
+ *                       "D02NMX") or the Petzold test is in use. dky is written only with 0.
+ * @param[in] neq  the number of components.
+ * @param[in] acor  neq values: the correction of the last step.
+ * @param[in] h  the current step size.
+ * @param[in] tcur  the time of the history.
+ * @param[in] hu  the size of the last step.
+ * @param[in] q  the order, 1 <= q <= ZOR_STIFF_MAX_ORDERS - 1.
+ * @param[in] state  el_table, test_table, tag and Petzold flag of state->step; eps.
  */
 ZOR_API void d02xkz(double t, Integer k, const double ysave[], Integer ldysave, double dky[], Integer *iflag,
                     Integer neq, const double acor[], double h, double tcur, double hu, Integer q,
@@ -2304,12 +2784,26 @@ ZOR_API void d02xkz(double t, Integer k, const double ysave[], Integer ldysave, 
  * into y (neq doubles). acor is the correction left by the last step (rwork
  * from slot 50 + neqmax), tcur the time of the history, q the order of the
  * last step, hu its size and h the current step size.
- *   iflag  out: 0 success; 1 when neq, ldysave or neqmax is below 1, neq >
- *          neqmax, neqmax > ldysave, q < 1, q + 1 > ny2dim, q > ZOR_STIFF_MAX_ORDERS - 1,
- *          or the history
- *          is not from the BDF step or uses the Petzold test; 2 when h or hu
- *          is 0 (no step taken); 3 when t lies beyond tcur in the direction
- *          of h: the extrapolated value is in y. y is not written with 1 or 2.
+ *
+ * @param[in] t  the point.
+ * @param[out] y  neq values: the interpolant at t (not written with *iflag 1 or 2).
+ * @param[in] neq  the number of components, 1 <= neq <= neqmax.
+ * @param[in] ysave  ldysave x ny2dim, column-major: the history.
+ * @param[in] ldysave  the leading dimension of ysave, >= neqmax.
+ * @param[in] ny2dim  the columns of ysave, >= q + 1.
+ * @param[in] acor  neq values: the correction left by the last step (rwork from slot 50 +
+ *                  neqmax).
+ * @param[in] neqmax  as given to d02nvc, >= 1.
+ * @param[in] tcur  the time of the history.
+ * @param[in] q  the order of the last step.
+ * @param[in] hu  the size of the last step.
+ * @param[in] h  the current step size.
+ * @param[out] iflag  0 success; 1 when neq, ldysave or neqmax is below 1, neq > neqmax, neqmax
+ *                    > ldysave, q < 1, q + 1 > ny2dim, q > ZOR_STIFF_MAX_ORDERS - 1, or the
+ *                    history is not from the BDF step or uses the Petzold test; 2 when h or hu
+ *                    is 0 (no step taken); 3 when t lies beyond tcur in the direction of h: the
+ *                    extrapolated value is in y. y is not written with 1 or 2.
+ * @param[in] state  the step state of the BDF step.
  */
 ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Integer ldysave, Integer ny2dim,
                     const double acor[], Integer neqmax, double tcur, Integer q, double hu, double h,
@@ -2449,12 +2943,19 @@ ZOR_API void d02nmc(Integer neq, Integer neqmax, double *t, double tout, double 
 /**
  * d02nnn: trace hook of the stiff integrator for a vector v of n doubles at
  * event number event; reads and writes nothing and has no effect.
+ *
+ * @param[in] v  not read.
+ * @param[in] n  the length of v.
+ * @param[in] event  the event number.
+ * @param[in] state  not read.
  */
 ZOR_API void d02nnn(const double v[], Integer n, Integer event, const Zor_StiffState *state);
 
 /**
  * d02nnm: trace hook of the stiff integrator for event number event; has no
  * effect.
+ *
+ * @param[in] event  the event number.
  */
 ZOR_API void d02nnm(Integer event);
 
@@ -2513,28 +3014,47 @@ typedef double (*Zor_AdamsEventFn)(Integer neqf, double t, const double y[], con
 
 /**
  * d02qfx: the core of the Adams integration, driven by request codes (see
- * above); d02qfc and d02cjc drive it.
+ * above); d02qfc and d02cjc drive it. After every step the event search
+ * d02qfv looks for events in it (requests 10 and 11).
  *
- * Enter with *request = 0 and *outcome = 0 to start or carry on an
- * integration towards tout; serve each request 1..12 and enter again with
- * the same code (and, for 11 and 12, the value in gval). *treq is the point
- * of a request, *kreq the 1-based event index of requests 11 and 12. t, y
- * (neqf reals) are the caller's point and solution, updated on finishing;
- * rtol and atol the tolerances (one entry, or one per equation when the
- * step state's vectol is 1). yp, yp_curr, y_curr, wt, p and phi are the six
- * pieces of the work array: [0,n), [n,2n), [2n,3n), [3n,4n), [4n,5n) and
- * [5n,21n). g_values holds the five blocks of neqg event reals (g_left,
- * g_right, g_latest, t_left, t_zero), careful_real the 9 neqg reals of the
- * careful search (zero_gap, then 6 neqg of samples, then 2 neqg of
- * candidate ends; may be null without it), event_kind neqg Integers,
- * careful_int 3 neqg Integers (probe_flag, sample_next, the candidates'
- * functions; may be null). After every step the event search d02qfv looks
- * for events in it (requests 10 and 11). neqg is at least 1, also when
- * the driver state says there are no event functions. tcrit, hmax (0: no
- * bound; otherwise every step is at most |hmax|) and max_step are the
- * options; *hnext, *tolfac, *tcurr, *nsucc, *nfail, *event_index,
- * *event_type and *badcomp the record's fields of those names; opt holds
- * the step state, the driver state and the event-search state.
+ * @param[in,out] request  0 (with *outcome 0) to start or carry on an
+ *                         integration towards tout; on return a request
+ *                         1..12 to serve, after which the routine is
+ *                         entered again with the same code.
+ * @param[in,out] treq  the point of a request.
+ * @param[in,out] kreq  the 1-based event index of requests 11 and 12.
+ * @param[in] gval  the value for requests 11 and 12.
+ * @param[in] neqf  the number of equations.
+ * @param[in,out] t  the caller's point, updated on finishing.
+ * @param[in,out] y  neqf values: the solution at *t, updated on finishing.
+ * @param[in] tout  the point aimed at.
+ * @param[in] rtol,atol  the tolerances: one entry, or one per equation when
+ *                       the step state's vectol is 1.
+ * @param[in,out] outcome  0 on the first entry.
+ * @param[in,out] yp,yp_curr,y_curr,wt,p  neqf values each: the pieces
+ *                                        [0,n), [n,2n), [2n,3n), [3n,4n)
+ *                                        and [4n,5n) of the work array.
+ * @param[in,out] phi  16 neqf values: the piece [5n,21n).
+ * @param[in,out] g_values  5 neqg values: the blocks g_left, g_right,
+ *                          g_latest, t_left, t_zero.
+ * @param[in,out] careful_real  9 neqg values of the careful search
+ *                              (zero_gap, then 6 neqg of samples, then
+ *                              2 neqg of candidate ends); may be null
+ *                              without it.
+ * @param[in] tcrit  the option of that name.
+ * @param[in,out] hnext,tolfac,tcurr,nsucc,nfail  the record's fields of
+ *                                               those names.
+ * @param[in] hmax  0: no bound; otherwise every step is at most |hmax|.
+ * @param[in] max_step  the option of that name.
+ * @param[in,out] event_kind  neqg values.
+ * @param[in,out] careful_int  3 neqg values (probe_flag, sample_next, the
+ *                             candidates' functions); may be null.
+ * @param[in,out] event_index,event_type,badcomp  the record's fields of
+ *                                               those names.
+ * @param[in] neqg  >= 1, also when the driver state says there are no
+ *                  event functions.
+ * @param[in,out] opt  the step state, the driver state and the
+ *                     event-search state.
  */
 ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
                     double y[], double tout, const double rtol[], const double atol[], Integer *outcome,
@@ -2546,14 +3066,30 @@ ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, double gval, 
 
 /**
  * d02qfw: starts the event bookkeeping at abscissa t from the values of
- * all neqg event functions in g_left. Every function gets t_left = t, no
- * event (event_kind 0), no zero yet (t_zero = driver->big), g_latest =
- * g_left, and with the driver's careful_roots copy set zero_gap = big and
- * probe_flag 0 (zero_gap and probe_flag may be null without it). A function
- * with |g_left| <= driver->small is an event at t: event_kind 2, t_zero =
- * t, *event_index its 1-based number (the last such when several are), and
- * the driver state's root_now and root_stop are set with troot = t.
- * *event_type becomes 1.
+ * all neqg event functions. Every function gets t_left = t, no event
+ * (event_kind 0), no zero yet (t_zero = driver->big), g_latest = g_left,
+ * and with the driver's careful_roots copy set zero_gap = big and
+ * probe_flag 0. A function with |g_left| <= driver->small is an event at t:
+ * event_kind 2, t_zero = t, and the driver state's root_now and root_stop
+ * are set with troot = t.
+ *
+ * @param[in] neqg  the number of event functions.
+ * @param[out] event_index  the 1-based number of the last function that is
+ *                          an event at t; 0 when none is.
+ * @param[out] event_type  1.
+ * @param[out] t_left  neqg values: t.
+ * @param[in] g_left  neqg values: the functions at t.
+ * @param[out] t_zero  neqg values.
+ * @param[out] zero_gap  neqg values; may be null without the careful
+ *                       search.
+ * @param[out] g_latest  neqg values: g_left.
+ * @param[out] probe_flag  neqg values; may be null without the careful
+ *                         search.
+ * @param[out] event_kind  neqg values.
+ * @param[in] t  the abscissa.
+ * @param[in,out] driver  the driver state (small, big, careful_roots read;
+ *                        prev_event_index and prev_event_type cleared;
+ *                        root_now, root_stop, troot set at an event).
  */
 ZOR_API void d02qfw(Integer neqg, Integer *event_index, Integer *event_type, double t_left[], double g_left[],
                     double t_zero[], double zero_gap[], double g_latest[], Integer probe_flag[],
@@ -2561,19 +3097,30 @@ ZOR_API void d02qfw(Integer neqg, Integer *event_index, Integer *event_type, dou
 
 /**
  * d02qfu: re-examines the neqg event functions one by one at tout, after
- * the solution has been extrapolated there. Enter with *request other than
- * 12: it asks for g_1 (*request = 12, *kreq = 1). Enter again with
- * *request = 12 and gval = g_kreq(tout): a value of magnitude at most
+ * the solution has been extrapolated there. A value of magnitude at most
  * driver->small flags the function with event_kind 2 (unless it already
  * holds 1 or -1); a sign different from g_left (a value <= 0 counting as
  * negative) flags it 1 (now positive) or -1 (now negative). Either records
  * an event: g_left, g_latest = gval, t_zero = tout (with the careful
  * search's zero_gap the distance to the previous zero), search->last_found
- * = kreq, root_now set. It then asks for the next function; after the last
- * *request is 0 and, when an event was recorded, root_stop is set, troot =
- * tout, *event_index the last function flagged and *event_type 1 (the
- * previous values move to the driver state's prev_event_index and
- * prev_event_type). zero_gap may be null without the careful search.
+ * = kreq, root_now set. After the last function, when an event was
+ * recorded, root_stop is set, troot = tout, *event_index the last function
+ * flagged and *event_type 1 (the previous values move to the driver
+ * state's prev_event_index and prev_event_type).
+ *
+ * @param[in,out] request  other than 12 to start: it asks for g_1
+ *                         (*request = 12); 12 with gval to continue; 0 on
+ *                         return after the last function.
+ * @param[in,out] kreq  the 1-based function asked for.
+ * @param[in] gval  g_kreq(tout).
+ * @param[in] neqg  the number of event functions.
+ * @param[in,out] event_index,event_type  set when an event was recorded.
+ * @param[in,out] g_left,t_zero,g_latest,event_kind  neqg values each.
+ * @param[in,out] zero_gap  neqg values; may be null without the careful
+ *                          search.
+ * @param[in] tout  the point.
+ * @param[in,out] search  the search state (last_found).
+ * @param[in,out] driver  the driver state.
  */
 ZOR_API void d02qfu(Integer *request, Integer *kreq, double gval, Integer neqg, Integer *event_index,
                     Integer *event_type, double g_left[], double t_zero[], double zero_gap[], double g_latest[],
@@ -2595,42 +3142,65 @@ typedef void (*Zor_AdamsInterpFn)(double xout, double yout[], double ypout[], In
  * between the last examined point and tcurr (or tout when tcurr lies
  * beyond it), locates it with the zero finder d02qft to 4u|t| and
  * classifies it. It evaluates nothing itself: it returns a request and is
- * called again with the same code once the value is there.
+ * called again with the same code once the value is there. A zero found in
+ * a candidate interval without a sign change (see d02qfg) is reported with
+ * event_type 2 and event_kind 2. Reports nothing.
  *
- * request: in, 0 after a step (or after a stop), 10 or 11 after serving
- * that request; out, 10 (evaluate every g_k at *treq = *t into g_left), 11
- * (evaluate g_kreq at *treq, pass the value back in gval) or 0 (the search
- * of this step is over). For 10 and 11 y and yp already hold the solution
- * and its derivative at *treq. treq, kreq: the request's point and 1-based
- * function index. gval: the value for a request 11. neqf: the number of
- * equations. t: the search's current abscissa; on a return with request 0
- * the event's abscissa when driver->root_now is set, else the last point
- * searched. y, yp (neqf reals): filled by interp. tout, tcurr: the point
- * asked for and the point the integration has reached. y_curr, y_prev,
- * phi: the solution at tcurr, at the start of the last step and the
- * differences, for interp. neqg >= 1: the number of event functions.
- * g_left, g_right, g_latest, t_left, t_zero (neqg reals each): the event
- * history (value at the last examined point, at the right end, the latest
- * value, the last examined point, the last zero). zero_gap (neqg), samples
- * (6 neqg), cand_ends (2 neqg), probe_flag, sample_next and cand_event
- * (neqg Integers each): the history of the careful search; they may be
- * null while driver->careful_roots is 0. samples holds the three sample
- * abscissae of function i at 3i..3i+2 and their values at 3neqg+3i..;
- * sample_next is the 1-based slot the next sample takes. cand_ends holds
- * the near ends of the candidate intervals of probable touching zeros at
- * k and their far ends at neqg + k, cand_event their 1-based functions
- * (see d02qfg). A zero found in a candidate interval without a sign change
- * is reported with event_type 2 and event_kind 2. event_kind (neqg): per function 0 none, 1 or -1 a sign change to
- * positive or negative, 2 a zero without a sign change. search_status:
- * the zero finder's status word, kept by the caller between calls; 5 on
- * return means the search converged to a singular point, not a zero.
- * event_index, event_type: the function that stopped the search and the
- * kind of its zero (1 sign change located; 2 zero without a clean sign
- * change; 3 sign change located with more than 25 evaluations; 4 the
- * function is zero, of the wrong sign or not growing on one side of the
- * root). step, driver, search: the step state, the driver state (its
- * root_now says whether the search stopped at an event) and the search's
- * own state. Reports nothing.
+ * @param[in,out] request  in, 0 after a step (or after a stop), 10 or 11
+ *                         after serving that request; out, 10 (evaluate
+ *                         every g_k at *treq = *t into g_left), 11
+ *                         (evaluate g_kreq at *treq, pass the value back in
+ *                         gval) or 0 (the search of this step is over).
+ * @param[out] treq  the request's point.
+ * @param[out] kreq  the request's 1-based function index.
+ * @param[in] gval  the value for a request 11.
+ * @param[in] neqf  the number of equations.
+ * @param[in,out] t  the search's current abscissa; on a return with request
+ *                   0 the event's abscissa when driver->root_now is set,
+ *                   else the last point searched.
+ * @param[out] y,yp  neqf values: filled by interp; for requests 10 and 11
+ *                   the solution and its derivative at *treq.
+ * @param[in] tout  the point asked for.
+ * @param[in] tcurr  the point the integration has reached.
+ * @param[in] y_curr,y_prev,phi  the solution at tcurr, at the start of the
+ *                               last step and the differences, for interp.
+ * @param[in] interp  the interpolation inside the last step.
+ * @param[in] neqg  the number of event functions, >= 1.
+ * @param[in,out] g_left,g_right,g_latest,t_left,t_zero  neqg values each:
+ *                the event history (value at the last examined point, at
+ *                the right end, the latest value, the last examined point,
+ *                the last zero).
+ * @param[in,out] zero_gap  neqg values of the careful search's history; may
+ *                          be null while driver->careful_roots is 0.
+ * @param[in,out] samples  6 neqg values: the three sample abscissae of
+ *                         function i at 3i..3i+2 and their values at
+ *                         3neqg+3i..; may be null as zero_gap.
+ * @param[in,out] cand_ends  2 neqg values: the near ends of the candidate
+ *                           intervals of probable touching zeros at k and
+ *                           their far ends at neqg + k; may be null as
+ *                           zero_gap.
+ * @param[in,out] probe_flag  neqg values; may be null as zero_gap.
+ * @param[in,out] sample_next  neqg values: the 1-based slot the next sample
+ *                             takes; may be null as zero_gap.
+ * @param[in,out] cand_event  neqg values: the candidates' 1-based
+ *                            functions; may be null as zero_gap.
+ * @param[in,out] event_kind  neqg values: per function 0 none, 1 or -1 a
+ *                            sign change to positive or negative, 2 a zero
+ *                            without a sign change.
+ * @param[in,out] search_status  the zero finder's status word, kept by the
+ *                               caller between calls; 5 on return means the
+ *                               search converged to a singular point, not a
+ *                               zero.
+ * @param[out] event_index  the function that stopped the search.
+ * @param[out] event_type  the kind of its zero: 1 sign change located; 2
+ *                         zero without a clean sign change; 3 sign change
+ *                         located with more than 25 evaluations; 4 the
+ *                         function is zero, of the wrong sign or not
+ *                         growing on one side of the root.
+ * @param[in] step  the step state.
+ * @param[in,out] driver  the driver state (its root_now says whether the
+ *                        search stopped at an event).
+ * @param[in,out] search  the search's own state.
  */
 ZOR_API void d02qfv(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
                     double y[], double yp[], double tout, double tcurr, const double y_curr[],
@@ -2654,21 +3224,37 @@ ZOR_API void d02qfv(Integer *request, double *treq, Integer *kreq, double gval, 
  * calls the same analysis itself; this entry runs it alone, by the same
  * request protocol.
  *
- * The arguments are those of d02qfv. On entry: request 0 starts the
- * analysis, 11 (with gval) continues it; search->right holds tR,
- * search->examined_right the point at which g_right holds the values, and
- * the samples (see d02qfv) the history of each function. On return:
- * request 11 asks for g_kreq at *treq (y and yp interpolated there; *t is
- * the left end of the function under analysis); request 0 means the
- * analysis is over. Then driver->root_now is 1 when a value showed a sign
- * change or a zero: search->right has moved back to the first such point
- * and event_kind holds the sign for a sign change. Probable touching zeros
- * (a stable parabola whose dip nearly reaches zero) are listed in
- * search->ncand candidate intervals: cand_event[k] the 1-based function,
- * cand_ends[k] the near end and cand_ends[neqg + k] the far end. Values of
- * the same sign join the samples (sample_next is kept up). Nothing happens
- * while driver->careful_roots is 0 or a careful array is null. Reports
- * nothing.
+ * On return with request 0, driver->root_now is 1 when a value showed a
+ * sign change or a zero: search->right has moved back to the first such
+ * point and event_kind holds the sign for a sign change. Probable touching
+ * zeros (a stable parabola whose dip nearly reaches zero) are listed in
+ * search->ncand candidate intervals. Values of the same sign join the
+ * samples (sample_next is kept up). Nothing happens while
+ * driver->careful_roots is 0 or a careful array is null. Reports nothing.
+ *
+ * @param[in,out] request  0 starts the analysis, 11 (with gval) continues
+ *                         it; on return 11 asks for g_kreq at *treq, 0
+ *                         means the analysis is over.
+ * @param[out] treq,kreq  the request's point and 1-based function.
+ * @param[in] gval  the value for a request 11.
+ * @param[in] neqf  as for d02qfv.
+ * @param[out] t  the left end of the function under analysis.
+ * @param[out] y,yp  neqf values: interpolated at *treq.
+ * @param[in] tout,tcurr,y_curr,y_prev,phi,interp,neqg  as for d02qfv.
+ * @param[in,out] g_left,g_right,g_latest,t_left,t_zero,zero_gap  as for
+ *                d02qfv; g_right holds the values at
+ *                search->examined_right.
+ * @param[in,out] samples,probe_flag,sample_next  the samples: the history
+ *                of each function (layout of d02qfv).
+ * @param[in,out] cand_ends,cand_event  the candidate intervals:
+ *                cand_event[k] the 1-based function, cand_ends[k] the near
+ *                end and cand_ends[neqg + k] the far end.
+ * @param[in,out] event_kind  as for d02qfv.
+ * @param[in,out] search_status,event_index,event_type  as for d02qfv.
+ * @param[in] step  the step state.
+ * @param[in,out] driver  the driver state.
+ * @param[in,out] search  the search state: right (tR), examined_right,
+ *                        ncand.
  */
 ZOR_API void d02qfg(Integer *request, double *treq, Integer *kreq, double gval, Integer neqf, double *t,
                     double y[], double yp[], double tout, double tcurr, const double y_curr[],
@@ -2793,23 +3379,30 @@ ZOR_API void d02cjc(Integer neq, Zor_AdamsFcn fcn, double *t, double y[], double
  * reverse communication. With a sign change between the two starting
  * points it runs a safeguarded secant method with bisection that tells a
  * root from a pole; without one it halves towards the smallest |g| and
- * classifies that place.
+ * classifies that place. Reports nothing.
  *
- * b, fb: one end of the interval and g there (in/out). c, fc: on the first
- * call the other starting point and g there; later the point the caller
- * has just evaluated and the value. re, ae: relative and absolute
- * tolerance; converged when the half-length is at most re|c| + ae. iflag:
- * on entry >= 0 starts a search (every field of st but stall_tol is then
- * set, the side differences included), -1 continues; on return -1 asks for
- * g at c, else final: 1 sign change located (c is the bracket end on the
- * side of b where the starting c lay, b the other end), 2 g(c) = 0
- * exactly, 3 no sign change but |g| became negligible while still falling
- * (a probable zero of even multiplicity at c), 4 no root (also after four
- * search iterations in a row without a 1 % decrease of |g|), 5 a singular
- * point (|g| grew as the bracket shrank, or block means of five
- * evaluations more than doubled five times in a row), 6 the 500th request
- * has been answered without convergence. st: the state; the caller sets
- * st->stall_tol before the first call. Reports nothing.
+ * @param[in,out] b,fb  one end of the interval and g there.
+ * @param[in,out] c,fc  on the first call the other starting point and g
+ *                      there; later the point the caller has just
+ *                      evaluated and the value.
+ * @param[in] re,ae  relative and absolute tolerance; converged when the
+ *                   half-length is at most re|c| + ae.
+ * @param[in,out] iflag  on entry >= 0 starts a search (every field of st
+ *                       but stall_tol is then set, the side differences
+ *                       included), -1 continues; on return -1 asks for g at
+ *                       c, else final: 1 sign change located (c is the
+ *                       bracket end on the side of b where the starting c
+ *                       lay, b the other end), 2 g(c) = 0 exactly, 3 no
+ *                       sign change but |g| became negligible while still
+ *                       falling (a probable zero of even multiplicity at
+ *                       c), 4 no root (also after four search iterations in
+ *                       a row without a 1 % decrease of |g|), 5 a singular
+ *                       point (|g| grew as the bracket shrank, or block
+ *                       means of five evaluations more than doubled five
+ *                       times in a row), 6 the 500th request has been
+ *                       answered without convergence.
+ * @param[in,out] st  the state; the caller sets st->stall_tol before the
+ *                    first call.
  */
 ZOR_API void d02qft(double *b, double *fb, double *c, double *fc, double re, double ae, Integer *iflag,
                     Zor_EventRootState *st);
@@ -2880,12 +3473,7 @@ ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian
 
 /**
  * d02ejv: the work of the simple BDF driver at a monitor point of the
- * stiff integrator, after a successful step only (*imon = 1; any other
- * value does nothing). tc, y: the end of the step and the solution there;
- * hlast, hcur, order: the step's size, the next step size and its order
- * (rwork slots 14, 15, 9). ysave, acor: the history and the correction of
- * the step (leading dimension neq, 6 columns), read by d02xkc; scratch: neq
- * doubles. mode: 1 nothing, 2 output only, 3 g only, 4 both.
+ * stiff integrator, after a successful step only.
  *
  * Mode 2: d02eju over [*tprev, tc] (*tprev stays the start). Modes 3 and
  * 4: g at *tprev on the interpolant; a sign against *gprev that is not
@@ -2894,13 +3482,36 @@ ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian
  * with one the zero is searched by c05azc (relative test, tolerance 5 eps)
  * on s in [1, 2], t(s) = s (tc - tprev) + 2 tprev - tc, and y receives the
  * solution at the zero *troot; in mode 4 d02eju then runs up to the zero.
- * A zero found sets *stop to 1. zero_state: the zero finder's state.
- * *status: out, Zor_MonitorOk or the cause of a failure; a failure sets
- * *imon to -2 (the integrator then stops), and when it is a failure of the
- * output loop up to a zero found, *stop, *troot and y are set as for the
- * zero all the same. xsol, calls, prevx: as
- * for d02eju. An interpolated value a rounding beyond tc (flag 3 of
- * d02xkc) is accepted.
+ * An interpolated value a rounding beyond tc (flag 3 of d02xkc) is
+ * accepted.
+ *
+ * @param[in] neq  the number of equations.
+ * @param[in] tc  the end of the step.
+ * @param[in,out] y  neq values: the solution at tc; the solution at the
+ *                   zero when one is found.
+ * @param[in] hlast,hcur,order  the step's size, the next step size and its
+ *                              order (rwork slots 14, 15, 9).
+ * @param[in,out] tprev  the start of the stretch; moved as above.
+ * @param[in] ysave  neq x 6, column-major: the history, read by d02xkc.
+ * @param[in] acor  neq values: the correction of the step.
+ * @param[out] scratch  neq values.
+ * @param[in,out] imon  1 after a successful step (any other value does
+ *                      nothing); set to -2 by a failure (the integrator then
+ *                      stops).
+ * @param[in,out] gprev  g at *tprev.
+ * @param[in] g  the event function.
+ * @param[out] status  Zor_MonitorOk or the cause of a failure.
+ * @param[in,out] zero_state  the zero finder's state.
+ * @param[out] stop  1 when a zero was found. When a failure of the output
+ *                   loop up to a zero found occurs, *stop, *troot and y are
+ *                   set as for the zero all the same.
+ * @param[in] dir  +1 or -1, the direction of integration.
+ * @param[out] troot  the zero.
+ * @param[in] output  the output function (modes 2 and 4).
+ * @param[in] mode  1 nothing, 2 output only, 3 g only, 4 both.
+ * @param[in,out] xsol,calls,prevx  as for d02eju.
+ * @param[in] user  handed to g and output.
+ * @param[in] state  the integrator's state, for d02xkc.
  */
 ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast, double *tprev, double hcur, Integer order,
                     const double ysave[], const double acor[], double scratch[], Integer *imon, double *gprev,
@@ -2910,14 +3521,26 @@ ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast, double *tp
 
 /**
  * d02eju: calls output at every point *xsol with tlo dir <= *xsol dir <=
- * thi dir (dir = +1 or -1, the direction of integration), passing the
- * solution there from the corrected interpolant of the last step (d02xkc
- * with tc, order, hlast, hcur, the history ysave and acor of leading
- * dimension neq and 6 columns) in yi (neq doubles), until xsol leaves the
- * interval. *calls counts the calls of output; *prevx receives the xsol of
- * each call before output changes it. *status: out, Zor_MonitorOk,
- * Zor_MonitorXsolNotReset, Zor_MonitorXsolBehind (the loop then ends) or
- * Zor_MonitorInterpFailed (before the call).
+ * thi dir, passing the solution there from the corrected interpolant of
+ * the last step (d02xkc), until xsol leaves the interval.
+ *
+ * @param[in,out] xsol  the next output point; output moves it on.
+ * @param[in] output  the caller's output function.
+ * @param[out] yi  neq values: the solution at *xsol.
+ * @param[in] neq  the number of equations.
+ * @param[in] ysave  neq x 6, column-major: the history.
+ * @param[in] acor  neq values: the correction of the step.
+ * @param[in] tc,order,hlast,hcur  the end, order, size of the last step
+ *                                 and the next step size, for d02xkc.
+ * @param[out] status  Zor_MonitorOk, Zor_MonitorXsolNotReset,
+ *                     Zor_MonitorXsolBehind (the loop then ends) or
+ *                     Zor_MonitorInterpFailed (before the call).
+ * @param[in] tlo,thi  the interval.
+ * @param[in] dir  +1 or -1, the direction of integration.
+ * @param[in,out] calls  counts the calls of output.
+ * @param[out] prevx  the xsol of each call before output changes it.
+ * @param[in] user  handed to output.
+ * @param[in] state  the integrator's state, for d02xkc.
  */
 ZOR_API void d02eju(double *xsol, Zor_SimpleOutputFn output, double yi[], Integer neq, const double ysave[],
                     const double acor[], double tc, Integer order, double hlast, double hcur, Integer *status,

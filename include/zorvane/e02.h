@@ -61,21 +61,21 @@ enum {
  * formed; a point on an interior knot belongs to the interval the knot
  * begins.
  *
- * m        Number of data points, at least 1 (and at least spline->n - 4
- *          distinct abscissae are needed).
- * x        m abscissae, non-decreasing; repeated values are allowed.
- * y        m ordinates.
- * weights  m weights, each > 0.
- * rss      Out: the weighted residual sum of squares of the fit. Written on
- *          success and on the last failure below (ZE_SW_COND_FAIL found in
- *          the back substitution); left alone otherwise.
- * spline   In: n (>= 8) and, in the caller's array lamda of n doubles, the
- *          interior knots lamda[4..n-5], non-decreasing and strictly inside
- *          (x[0], x[m-1]). Out: the eight end knots lamda[0..3] = x[0] and
- *          lamda[n-4..n-1] = x[m-1], and c pointing to n-4 new coefficients
- *          (malloc; the caller frees them). The old value of c is
- *          overwritten without being freed. init1 and init2 are not used.
- * fail     Error record or null; its code is not cleared at entry.
+ * @param[in] m  Number of data points, at least 1 (and at least spline->n - 4
+ *               distinct abscissae are needed).
+ * @param[in] x  m abscissae, non-decreasing; repeated values are allowed.
+ * @param[in] y  m ordinates.
+ * @param[in] weights  m weights, each > 0.
+ * @param[out] rss  the weighted residual sum of squares of the fit. Written on
+ *                  success and on the last failure below (ZE_SW_COND_FAIL found in
+ *                  the back substitution); left alone otherwise.
+ * @param[in,out] spline  In: n (>= 8) and, in the caller's array lamda of n doubles, the
+ *                        interior knots lamda[4..n-5], non-decreasing and strictly inside
+ *                        (x[0], x[m-1]). Out: the eight end knots lamda[0..3] = x[0] and
+ *                        lamda[n-4..n-1] = x[m-1], and c pointing to n-4 new coefficients
+ *                        (malloc; the caller frees them). The old value of c is
+ *                        overwritten without being freed. init1 and init2 are not used.
+ * @param[in,out] fail  Error record or null; its code is not cleared at entry.
  *
  * Codes, in the order of the checks (the first failure ends the call):
  *   ZE_INT_ARG_LT      spline->n < 8 ("spline.n"), then m < 1 ("m"):
@@ -125,12 +125,12 @@ ZOR_API void e02bac(Integer m, const double x[], const double y[], const double 
  * is evaluated on the interval to the right of the knot (after the last of
  * coincident knots); x = lamda[n-4] on the last interval.
  *
- * x       The point, lamda[3] <= x <= lamda[n-4].
- * s       Out: s(x).
- * spline  The spline (n, lamda and c are read). The knots are not checked:
- *         they must not decrease and the interior knots must lie strictly
- *         inside the range, as every builder leaves them.
- * fail    Error record or null; its code is not cleared at entry.
+ * @param[in] x  The point, lamda[3] <= x <= lamda[n-4].
+ * @param[out] s  s(x).
+ * @param[in] spline  The spline (n, lamda and c are read). The knots are not checked:
+ *                    they must not decrease and the interior knots must lie strictly
+ *                    inside the range, as every builder leaves them.
+ * @param[in,out] fail  Error record or null; its code is not cleared at entry.
  *
  * Codes:
  *   ZE_INT_ARG_LT                spline->n < 8 ("spline.n"); s is not written.
@@ -199,9 +199,9 @@ ZOR_API void e02bcc(Zor_DerivSide derivs, double x, double s[], const Zor_Spline
  * the length of its support). The end knots must be clamped: the four at
  * each end equal.
  *
- * spline    The spline (n, lamda and c are read).
- * integral  Out: the integral; written only on success.
- * fail      Error record or null; its code is not cleared at entry.
+ * @param[in] spline  The spline (n, lamda and c are read).
+ * @param[out] integral  the integral; written only on success.
+ * @param[in,out] fail  Error record or null; its code is not cleared at entry.
  *
  * Codes, in the order of the checks:
  *   ZE_INT_ARG_LT  spline->n < 8 ("spline.n").
@@ -384,13 +384,16 @@ ZOR_API void e02dfz(Integer ko, Integer no, double tmaxo, const double to[], Int
 /**
  * e02dfy: the body of e02dfz with its workspace split.
  *
- * @param ko, no, tmaxo, to, ki, ni, tmaxi, ti, c, cso, csi, mo, po, mi, pi,
- *        ff, fso, fsi  as for e02dfz.
- * @param tab     out: ki values of the inner B-splines at each inner point.
- * @param bo      out: the ko values at the current outer point.
- * @param colsum  out: column sums, one per inner B-spline (ni + ki).
- * @param idx     out: the interval index of each inner point.
- * @param cols    out: the inner B-splines needed (1-based, ascending).
+ * @param[in] ko,no,tmaxo,to,ki,ni,tmaxi,ti,c,cso,csi,mo,po,mi,pi  as for
+ *            e02dfz.
+ * @param[out] ff  as for e02dfz.
+ * @param[in] fso,fsi  as for e02dfz.
+ * @param[out] tab  ki values of the inner B-splines at each inner point
+ *                  (ki mi doubles).
+ * @param[out] bo  the ko values at the current outer point.
+ * @param[out] colsum  column sums, one per inner B-spline (ni + ki).
+ * @param[out] idx  the interval index of each inner point (mi).
+ * @param[out] cols  the inner B-splines needed (1-based, ascending).
  */
 ZOR_API void e02dfy(Integer ko, Integer no, double tmaxo, const double to[], Integer ki, Integer ni,
                     double tmaxi, const double ti[], const double c[], Integer cso, Integer csi,

@@ -264,6 +264,8 @@ typedef struct {
  * outfile empty), and the check words -11111 and -23456 are stored. A null
  * pointer does nothing. Arrays already attached are not freed: release them
  * with e04xzc before initialising a record again.
+ *
+ * @param[out] options  the record, or null.
  */
 ZOR_API void e04xxc(Zor_E04_Options *options);
 
@@ -280,12 +282,19 @@ ZOR_API void e04xxc(Zor_E04_Options *options);
  * and success is reported. Reports, after the code of fail is cleared:
  * ZE_STR_UNKNOWN with the name when it is none of the above (with "NULL"
  * when name is null), and nothing is freed; otherwise success (code 0).
+ *
+ * @param[in,out] options  the record, or null.
+ * @param[in] name  "all", "" or the name of one array; may be null (then
+ *                  ZE_STR_UNKNOWN).
+ * @param[in,out] fail  the error record, or null; its code is cleared.
  */
 ZOR_API void e04xzc(Zor_E04_Options *options, const char *name, ZorError *fail);
 
 /**
  * Clears a monitoring record: every field zero or null, except endstate,
  * which becomes -1. A null pointer does nothing.
+ *
+ * @param[out] st  the record, or null.
  */
 ZOR_API void e04paz(Zor_MonitorState *st);
 
@@ -771,6 +780,38 @@ ZOR_API void e04xaz(Integer debug, Integer *done, Integer *first, double epsa, d
  * trace[5] is non-zero and trace[4] positive. Arrays: bl, bu, gradu, g,
  * hforwd, hcntrl, x, y: n; needc, conf, conf1, conf2: ncnln; cjacu and cjac:
  * ncnln rows of strides tdcjacu and tdcjac (at least n); y is work.
+ *
+ * @param[in,out] deriv_level  the derivative level (0 to 3); raised as
+ *                             described above.
+ * @param[in] n  the number of variables.
+ * @param[in] ncnln  the number of nonlinear constraints.
+ * @param[in] tdcjacu,tdcjac  the row strides of cjacu and cjac, >= n.
+ * @param[in] bigbnd  bounds at or beyond +-bigbnd count as absent.
+ * @param[in] f_prec  the function precision the estimator assumes.
+ * @param[out] fdnorm  the largest hfd.
+ * @param[in] objf  the objective at x.
+ * @param[in] confun,objfun  the caller's functions.
+ * @param[in,out] needc  ncnln values: the constraints wanted at a call.
+ * @param[in] bl,bu  n values: the bounds.
+ * @param[in] conf  ncnln values: the constraints at x.
+ * @param[out] conf1,conf2  ncnln values each of work.
+ * @param[in,out] cjacu  ncnln rows of stride tdcjacu: estimates stored in
+ *                       the unset elements.
+ * @param[in,out] cjac  ncnln rows of stride tdcjac: the marks of unset and
+ *                      assumed-constant elements.
+ * @param[in,out] gradu  n values: estimates stored in the unset elements.
+ * @param[in,out] g  n values: the marks of unset and assumed-constant
+ *                   elements.
+ * @param[in,out] hforwd,hcntrl  n values each: the relative forward and
+ *                               central intervals.
+ * @param[in,out] x  n values: the point; restored on return.
+ * @param[out] y  n values of work.
+ * @param[in,out] fdctl  interval_src read; the unset counts lowered.
+ * @param[in] trace  6 values: trace lines when trace[5] is non-zero and
+ *                   trace[4] positive.
+ * @param[in,out] comm  handed to the functions; nf, first and flag as
+ *                      above.
+ * @param[in,out] st  the state: intervals, counts and levels.
  */
 ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, Integer tdcjacu, Integer tdcjac,
                     double bigbnd, double f_prec, double *fdnorm, double objf,
@@ -795,6 +836,33 @@ ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, Integer tdcj
  * becomes FALSE, comm->flag 0, and each objective call adds 1 to comm->nf.
  * When the caller's function sets comm->flag negative the routine returns
  * at once with x restored. Arrays as for e04xay. Re-entrant.
+ *
+ * @param[in] mode  0 forward differences; other values the second-order
+ *                  one-sided estimate.
+ * @param[in] tdcjacu,tdcjac  the row strides of cjacu and cjac, >= n.
+ * @param[in] n  the number of variables.
+ * @param[in] ncnln  the number of nonlinear constraints.
+ * @param[in] bigbnd  bounds at or beyond +-bigbnd count as absent.
+ * @param[in] cdint,fdint  the intervals used when fdctl.interval_src is 1.
+ * @param[out] fdnorm  the largest |delta|.
+ * @param[in] objf  the objective at x.
+ * @param[in] confun,objfun  the caller's functions.
+ * @param[out] needc  ncnln values: the constraints treated in the column.
+ * @param[in] bl,bu  n values: the bounds.
+ * @param[in] conf  ncnln values: the constraints at x.
+ * @param[out] conf1,conf2  ncnln values each of work.
+ * @param[in,out] cjacu  ncnln rows of stride tdcjacu: the estimates.
+ * @param[in,out] cjac  ncnln rows of stride tdcjac: which elements are
+ *                      unset; handed to confun, which may write it.
+ * @param[in,out] gradu  n values: the estimates.
+ * @param[in,out] g  n values: which elements are unset; handed to objfun,
+ *                   which may write it.
+ * @param[in] hforwd,hcntrl  n values each: the intervals when
+ *                           fdctl.interval_src is not 1.
+ * @param[in,out] x  n values: the point; restored on return.
+ * @param[in,out] comm  handed to the functions; nf, first and flag as
+ *                      above.
+ * @param[in] fdctl  the interval source and the unset counts (a copy).
  */
 ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, Integer ncnln,
                     double bigbnd, double cdint, double fdint, double *fdnorm, double objf,
@@ -935,6 +1003,39 @@ ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, Integer tdcja
  * conf1, conf2: ncnln; xnew: max(n, ncnln); cjacu and cjac: ncnln rows of
  * strides tdcjacu and tdcjac (at least n). st comes from the library's
  * allocation of the state and is released with e04xcp.
+ *
+ * @param[in,out] deriv_level  0 to 3, as above.
+ * @param[in,out] nfun,ngrad  raised by 1.
+ * @param[in] tdcjacu,tdcjac  the row strides of cjacu and cjac, >= n.
+ * @param[in] n  the number of variables.
+ * @param[in] ncnln  the number of nonlinear constraints.
+ * @param[in] confun,objfun  the caller's functions.
+ * @param[in,out] needc  ncnln values.
+ * @param[in] bigbnd  bounds at or beyond +-bigbnd count as absent.
+ * @param[in] f_prec,cdint,fdint,sqrt_f_prec  the precision and intervals
+ *                                            of the difference estimates.
+ * @param[out] fdnorm  as e04xay or e04uds leave it.
+ * @param[out] objf  the objective at x.
+ * @param[in] xnorm  the norm of x.
+ * @param[in] bl,bu  n values: the bounds.
+ * @param[out] conf  ncnln values: the constraints at x.
+ * @param[out] conf1,conf2  ncnln values each of work.
+ * @param[out] cjacu  ncnln rows of stride tdcjacu: the Jacobian at x.
+ * @param[out] cjac  ncnln rows of stride tdcjac: the same.
+ * @param[out] dx  n values of work.
+ * @param[out] gradu  n values: the gradient at x.
+ * @param[out] g  n values: the same.
+ * @param[in,out] hforwd,hcntrl  n values each: the intervals.
+ * @param[in,out] x  n values: the point; restored after a negative flag.
+ * @param[out] xnew  max(n, ncnln) values of work.
+ * @param[out] y  n values of work.
+ * @param[in,out] comm  handed to the functions; nf, first and flag.
+ * @param[in,out] fdctl  the interval source; the unset counts.
+ * @param[in] trace  6 values, as for e04xay.
+ * @param[in] header  verify_grad and the rest of the check's settings.
+ * @param[out] inform  211 when a check found an error of 0.9 or more, else
+ *                     0.
+ * @param[in,out] st  the state: the unset counts.
  */
 ZOR_API void e04ucy(Integer *deriv_level, Integer *nfun, Integer *ngrad, Integer tdcjacu,
                     Integer tdcjac, Integer n, Integer ncnln, Zor_GradCheckConFun confun,
@@ -950,6 +1051,8 @@ ZOR_API void e04ucy(Integer *deriv_level, Integer *nfun, Integer *ngrad, Integer
  * Releases the arrays of a gradient-check state (f_comp, jac_comp,
  * intervals): each one that is not null is freed and its pointer set to
  * null. A null st does nothing.
+ *
+ * @param[in,out] st  the state, or null.
  */
 ZOR_API void e04xcp(Zor_GradCheckState *st);
 
@@ -1295,6 +1398,10 @@ ZOR_API void e04dgt(Zor_PrintLevel print_level, double alpha, double f, double g
  * For n = 1: x = (0.0), y = (0.5726). n < 1 writes nothing. No checks and
  * no report; checks elsewhere in the library rely on these values bit for
  * bit.
+ *
+ * @param[in] n  the length.
+ * @param[out] x  n values: the direction orthogonal to y.
+ * @param[out] y  n values: the sequence t_i.
  */
 ZOR_API void e04hcz(Integer n, double x[], double y[]);
 
@@ -1303,6 +1410,13 @@ ZOR_API void e04hcz(Integer n, double x[], double y[]);
  * i < m of fjac[i*tdj + j] * fvec[i] for j < n, the sum taken in increasing
  * i from 0.0 and then doubled. fjac is row-major (m rows, trailing dimension
  * tdj). No checks and no report.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] fvec  m values: the residuals.
+ * @param[in] fjac  m rows of stride tdj: the Jacobian.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[out] g  n values: the gradient.
  */
 ZOR_API void e04hez(Integer m, Integer n, const double fvec[], const double fjac[], Integer tdj,
                     double g[]);
@@ -1357,6 +1471,37 @@ typedef struct {
  * *f, *retry = FALSE, *new_j = TRUE, *ratio = 10, *alpha = 0, *pnorm = 0.
  * With skip_eval non-zero fvec and fjac must already hold the values at x.
  * No error record: *ifail reports the argument test.
+ *
+ * @param[in] m  the number of residuals, >= n.
+ * @param[in] n  the number of variables, >= 1.
+ * @param[in] ev  the evaluator of residuals and Jacobian.
+ * @param[in] max_iter  >= 0.
+ * @param[in] linesearch_tol  0 <= linesearch_tol < 1.
+ * @param[in] optim_tol  0 <= optim_tol <= step_max.
+ * @param[in] step_max  the largest step.
+ * @param[in] x  n values: the starting point.
+ * @param[out] f  fvec.fvec.
+ * @param[in,out] fvec  m values: the residuals at x (given when skip_eval
+ *                      is non-zero).
+ * @param[in,out] fjac  m rows of stride tdj: the Jacobian at x (given when
+ *                      skip_eval is non-zero).
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in] tdv  the row stride of the caller's v, >= n.
+ * @param[out] iter,nf  0; *nf 1 after the evaluation.
+ * @param[out] ifail  0 when the arguments pass the test, else 1.
+ * @param[out] xtol  optim_tol, at least 10 eps.
+ * @param[out] grade  n.
+ * @param[out] e23  eps^0.6666.
+ * @param[out] g  n values: 2 J^T fvec.
+ * @param[out] fprev  *f.
+ * @param[out] new_j  TRUE.
+ * @param[out] ratio  10.
+ * @param[out] alpha,pnorm  0.
+ * @param[out] eps  x02ajc().
+ * @param[out] retry  FALSE.
+ * @param[in] skip_eval  non-zero: fvec and fjac already hold the values at
+ *                       x.
+ * @param[in,out] comm  handed to ev; flag set to 2.
  */
 ZOR_API void e04gdz(Integer m, Integer n, const lsq_evaluator *ev, Integer max_iter,
                     double linesearch_tol, double optim_tol, double step_max, double x[],
@@ -1377,6 +1522,20 @@ ZOR_API void e04gdz(Integer m, Integer n, const lsq_evaluator *ev, Integer max_i
  * *ifail = ZE_QR_NOT_CONV when the bidiagonal iteration does not converge
  * (s, u, v then hold partial results); *ifail = 51 when a workspace
  * allocation of one of the services fails. No error record.
+ *
+ * @param[out] ifail  0; ZE_QR_NOT_CONV; or 51.
+ * @param[in] m  the number of rows, >= n.
+ * @param[in] n  the number of columns, >= 1.
+ * @param[in] fjac  m rows of stride tdj: J (unchanged).
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[out] v  n rows of stride tdv: P^T.
+ * @param[in] tdv  the row stride of v, >= n.
+ * @param[in] fvec  m values (only read).
+ * @param[out] s  n values: the singular values, descending.
+ * @param[in] wantb  non-zero: form u.
+ * @param[out] u  m values (when wantb is non-zero).
+ * @param[out] w  at least n m + n doubles of workspace.
+ *
  * Accuracy: singular values within a few n eps s[0] of exact (measured
  * 1e-14 relative on the test matrices).
  */
@@ -1395,6 +1554,26 @@ ZOR_API void e04gdx(Integer *ifail, Integer m, Integer n, const double fjac[], I
  * rule when *new_j (at most *irank), else lowered by e04gdu; *new_j = FALSE.
  * When *new_j is still TRUE, *grade = *irank. *ifail = 0 on success. Shapes
  * as e04gdx; w: n m + n doubles.
+ *
+ * @param[in] m,n  the shape of J, 1 <= n <= m.
+ * @param[out] irank  the number of leading singular values above
+ *                    10 eps s[0] (when retry is FALSE).
+ * @param[in,out] grade  the grade, chosen as above.
+ * @param[out] ifail  0, 4 or 51.
+ * @param[in] ratio  the relative decrease of the last step.
+ * @param[in] eps  the machine precision.
+ * @param[in] fvec  m values.
+ * @param[in] fjac  m rows of stride tdj: J.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] s  n values: the singular values (kept when retry is
+ *                   TRUE).
+ * @param[in,out] v  n rows of stride tdv: P^T (kept when retry is TRUE).
+ * @param[in] tdv  the row stride of v, >= n.
+ * @param[in,out] u  m values: the negated transformed residuals (kept when
+ *                   retry is TRUE).
+ * @param[in,out] new_j  as above.
+ * @param[in] retry  TRUE: keep the decomposition.
+ * @param[out] w  n m + n doubles of workspace.
  */
 ZOR_API void e04gdy(Integer m, Integer n, Integer *irank, Integer *grade, Integer *ifail,
                     double ratio, double eps, const double fvec[], const double fjac[],
@@ -1406,6 +1585,9 @@ ZOR_API void e04gdy(Integer m, Integer n, Integer *irank, Integer *grade, Intege
  * stays 0, 1 becomes 0; otherwise with t = log10(s[grade-1]) truncated
  * towards zero and T = 10^(t+1), the new grade is the largest k < grade with
  * s[k-1] >= T, or 0 when there is none.
+ *
+ * @param[in] s  at least *grade values, descending.
+ * @param[in,out] grade  the grade, reduced.
  */
 ZOR_API void e04gdu(const double s[], Integer *grade);
 
@@ -1418,16 +1600,39 @@ ZOR_API void e04gdu(const double s[], Integer *grade);
  * the modified Cholesky factors L D L^T (f01bqc with tolerance eps; raised
  * pivots are accepted silently) and *k receives its row of largest
  * modification. Solve with f04aqc afterwards.
+ *
+ * @param[in] nr  n - grade, >= 1.
+ * @param[in] grade  the grade.
+ * @param[in] eps  the tolerance of the factorisation.
+ * @param[in] u  grade + nr values: the transformed residuals.
+ * @param[in] s  grade + nr values: the singular values.
+ * @param[in,out] l  nr(nr-1)/2 values (at least one): the strict lower
+ *                   triangle by rows; the factor L.
+ * @param[in,out] d  nr values; the factor D.
+ * @param[in,out] b  nr values: the right-hand side, completed.
+ * @param[out] k  the row of largest modification.
  */
 ZOR_API void e04gds(Integer nr, Integer grade, double eps, const double u[], const double s[],
                     double l[], double d[], double b[], Integer *k);
 
 /** Transposes the leading n by n block of v (trailing dimension tdv >= n) in
- * place; nothing for n <= 1. */
+ * place; nothing for n <= 1.
+ *
+ * @param[in] n  the order.
+ * @param[in,out] v  n rows of stride tdv: transposed in place.
+ * @param[in] tdv  the row stride, >= n.
+ */
 ZOR_API void e04gdv(Integer n, double v[], Integer tdv);
 
 /** y[i] += sum over j < n of a[i*tda + j] w[j] for i < m (row-major a, tda
- * >= n), sums taken in increasing j; nothing for m or n below 1. */
+ * >= n), sums taken in increasing j; nothing for m or n below 1.
+ *
+ * @param[in] m,n  the shape of a.
+ * @param[in] a  m rows of stride tda.
+ * @param[in] tda  the row stride, >= n.
+ * @param[in] w  n values.
+ * @param[in,out] y  m values: y + a w.
+ */
 ZOR_API void e04gdr(Integer m, Integer n, const double a[], Integer tda, const double w[],
                     double y[]);
 
@@ -1446,6 +1651,23 @@ ZOR_API void e04gdr(Integer m, Integer n, const double a[], Integer tda, const d
  * and *alpha unchanged, fvec possibly holding trial residuals. A stop
  * request (negative comm->flag) returns at once with *code not written.
  * fjac, tdj and g are not used (they keep the common argument list).
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] ev  the evaluator.
+ * @param[in] tolrel,tolabs,eta,alfmin,alfmax  the settings of e04abz.
+ * @param[in] p  n values: the direction.
+ * @param[in] gp  the slope g.p <= 0 at x.
+ * @param[in,out] x  n values: moved by *alpha p on success.
+ * @param[in,out] f  the sum of squares at x.
+ * @param[in,out] alpha  the first trial on entry; the step on success.
+ * @param[in] fjac,tdj  not used.
+ * @param[in,out] fvec  m values: the residuals as above.
+ * @param[in] g  not used.
+ * @param[in,out] nls  counts the evaluations.
+ * @param[out] code  2 success, 3 failure (not written on a stop request).
+ * @param[out] w  m n + m + n doubles of workspace.
+ * @param[in,out] comm  handed to ev; flag set to 0.
  */
 ZOR_API void e04fcv(Integer m, Integer n, const lsq_evaluator *ev, double tolrel, double tolabs,
                     double eta, double alfmin, double alfmax, const double p[], double gp,
@@ -1467,6 +1689,25 @@ ZOR_API void e04fcv(Integer m, Integer n, const lsq_evaluator *ev, double tolrel
  * *code 0, success: x moved by *alpha p, *f the value there. *code 1,
  * failure: x, *f and *alpha unchanged. A stop request returns at once with
  * *code not written.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] ev  the evaluator.
+ * @param[in] tolrel,tolabs,eta,alfmax  the settings of e04bbz.
+ * @param[in] alfmin  not used.
+ * @param[in] p  n values: the direction.
+ * @param[in] gp  the slope at x.
+ * @param[in,out] x  n values: moved by *alpha p on success.
+ * @param[in,out] f  the sum of squares at x.
+ * @param[in,out] alpha  the first trial on entry; the step on success.
+ * @param[in,out] fjac  m rows of stride tdj: the Jacobian, as above.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] fvec  m values: the residuals, as above.
+ * @param[in,out] g  n values: the gradient, as above.
+ * @param[in,out] nls  counts the evaluations.
+ * @param[out] code  0 success, 1 failure (not written on a stop request).
+ * @param[out] w  m n + m + 2n doubles of workspace.
+ * @param[in,out] comm  handed to ev; flag set to 2.
  */
 ZOR_API void e04hev(Integer m, Integer n, const lsq_evaluator *ev, double tolrel, double tolabs,
                     double eta, double alfmin, double alfmax, const double p[], double gp,
@@ -1490,6 +1731,20 @@ ZOR_API void e04hev(Integer m, Integer n, const lsq_evaluator *ev, double tolrel
  * solution block: x, g and the first n residuals, the remaining residuals
  * and the final sum of squares. Output failures are left in
  * printfile->error.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] x  n values: the point.
+ * @param[in] fvec  m values: the residuals.
+ * @param[in] fjac  m rows of stride tdj: the Jacobian.
+ * @param[in] tdj  the row stride of fjac.
+ * @param[in] g  n values: the gradient.
+ * @param[in] step  the last step length.
+ * @param[in] dxnorm  the norm of the last change of x.
+ * @param[in] options  the settings read, as above.
+ * @param[in,out] printfile  where the report goes; output failures are left
+ *                           in printfile->error.
+ * @param[in,out] comm  handed to print_fun; sol_prt read.
  */
 ZOR_API void e04fch(Integer m, Integer n, const double x[], const double fvec[],
                     const double fjac[], Integer tdj, const double g[], double step,
@@ -1523,6 +1778,36 @@ typedef void (*Zor_LsqLineSearch)(Integer m, Integer n, const lsq_evaluator *ev,
  * counted; g = 2 J^T f then), the residuals after a failure (comm->flag 0,
  * counted in *nf). *code is the search's result code. fvec (m), fjac (m
  * rows, tdj >= n), g and w (the search's workspace) as for the searches.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] lsearch  the line search (e04fcv or e04hev).
+ * @param[in] ev  the evaluator.
+ * @param[in] linesearch_tol  the line-search accuracy c above.
+ * @param[in] grade  copied into options for the report.
+ * @param[in] print_level  the level of the report.
+ * @param[in] step_max  the largest step.
+ * @param[in] eps  the machine precision.
+ * @param[out] ratio  (*fprev - *f)/ *fprev.
+ * @param[in] xnorm  the norm of x.
+ * @param[out] retry  FALSE.
+ * @param[in,out] x  n values: the point; moved by the search.
+ * @param[in,out] fvec  m values: the residuals.
+ * @param[in,out] fjac  m rows of stride tdj >= n: the Jacobian.
+ * @param[in] tdj  the row stride of fjac.
+ * @param[in,out] g  n values: the gradient.
+ * @param[in,out] p  n values: the direction; negated when g.p > 0.
+ * @param[in,out] alpha  the step of the previous search; the new step.
+ * @param[in,out] pnorm  |p|.
+ * @param[in,out] f  the sum of squares at x.
+ * @param[out] fprev  *f on entry.
+ * @param[in,out] iter  raised by 1.
+ * @param[in,out] nf  raised by the evaluations counted.
+ * @param[out] code  the search's result code.
+ * @param[out] w  the search's workspace.
+ * @param[in,out] options  grade, iter and nf copied for the report.
+ * @param[in,out] printfile  where the report goes.
+ * @param[in,out] comm  handed to ev and the report.
  */
 ZOR_API void e04gdq(Integer m, Integer n, Zor_LsqLineSearch lsearch, const lsq_evaluator *ev,
                     double linesearch_tol, Integer grade, Zor_PrintLevel print_level,
@@ -2510,20 +2795,25 @@ enum {
 /**
  * Checks the state words of a warm start against x and the bounds, with the
  * at-bound test |v - b| <= tol (|b| + 1), which an infinite bound never
- * passes (nor is x ever outside one, nor a variable with one fixed).
- * *status is in and out. x outside
- * a bound by more than the tolerance gives -1 at once. With *status 2 or 3
- * on entry every word is scanned: a word >= 0 on bounds that lie apart
- * counts its variable free; bounds that coincide make the word -3 (a word
- * >= 0 there turns status 2 into -2, "corrected", and status 3 into -3 at
- * once); a held word needs x on its bound (-2: the lower; -1: the upper;
- * -3 and any other negative value: both). A failed held check gives -3.
- * An accepted scan (2 or 3) further needs the free words to be exactly the
- * positions 1..nfree, each once; otherwise -3. With 2, 3 or -2 at the end
- * *nfree and *nequal receive the counts; with -3 they are left alone.
- * Any other *status on entry is returned unchanged when x is feasible.
- * n the number of variables; x, bl, bu (n); state (n), in and out; iw (n)
- * Integer scratch.
+ * passes (nor is x ever outside one, nor a variable with one fixed). x
+ * outside a bound by more than the tolerance gives -1 at once. With
+ * *status 2 or 3 on entry every word is scanned: a word >= 0 on bounds
+ * that lie apart counts its variable free; bounds that coincide make the
+ * word -3 (a word >= 0 there turns status 2 into -2, "corrected", and
+ * status 3 into -3 at once); a held word needs x on its bound (-2: the
+ * lower; -1: the upper; -3 and any other negative value: both). A failed
+ * held check gives -3. An accepted scan (2 or 3) further needs the free
+ * words to be exactly the positions 1..nfree, each once; otherwise -3. Any
+ * other *status on entry is returned unchanged when x is feasible.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] tol  the relative tolerance of the at-bound test.
+ * @param[in] x,bl,bu  n values each: the point and the bounds.
+ * @param[out] nfree,nequal  the counts, written when *status ends as 2, 3
+ *                           or -2; left alone with -3.
+ * @param[in,out] state  n values: the state words.
+ * @param[in,out] status  the kind of start on entry; the verdict on return.
+ * @param[out] iw  n Integers of scratch.
  */
 ZOR_API void e04jbz(Integer n, double tol, const double x[], const double bl[], const double bu[],
                     Integer *nfree, Integer *nequal, Integer state[], Integer *status, Integer iw[]);
@@ -2538,6 +2828,18 @@ ZOR_API void e04jbz(Integer n, double tol, const double x[], const double bl[], 
  * unchanged. Otherwise *jfix = 0 and *alpha_max becomes the largest step
  * that keeps every moving variable inside its bounds, never more than on
  * entry. Quotients by p[i] are guarded (f06blc).
+ *
+ * @param[in] n  the number of variables.
+ * @param[in,out] nfree  the number of free variables.
+ * @param[in,out] alpha_max  the largest step allowed; only lowered.
+ * @param[in] tol  the relative tolerance of the at-bound test.
+ * @param[in] tiny  components of p below it in size are skipped.
+ * @param[in,out] state  n values: the state words.
+ * @param[in,out] x  n values: the point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in,out] p  n values: the direction.
+ * @param[out] jfix  the former position of the variable fixed, or 0.
+ * @param[in,out] cond_limit  renewed when a variable is fixed.
  */
 ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, double tol, double tiny,
                     Integer state[], double x[], const double bl[], const double bu[], double p[],
@@ -2551,6 +2853,17 @@ ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, double tol, do
  * positions renumbered as by e04jbv. *moved = 1 when x[i] moved by at least
  * 10 tol t (the value has to be evaluated again), else 0. None fixed: *jfix
  * = 0.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] tol  the relative tolerance of the at-bound test.
+ * @param[in,out] nfree  the number of free variables.
+ * @param[in,out] state  n values: the state words.
+ * @param[in,out] x  n values: the point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in] p  n values: the direction of the step.
+ * @param[out] jfix  the former position of the variable fixed, or 0.
+ * @param[in,out] cond_limit  renewed when a variable is fixed.
+ * @param[out] moved  1 when the value has to be evaluated again, else 0.
  */
 ZOR_API void e04jbs(Integer n, double tol, Integer *nfree, Integer state[], double x[],
                     const double bl[], const double bu[], const double p[], Integer *jfix,
@@ -2565,6 +2878,14 @@ ZOR_API void e04jbs(Integer n, double tol, Integer *nfree, Integer state[], doub
  * (k = m + 1) only clears them. *lhl := max(1, m(m - 1)/2). *fail = 1 when
  * the update breaks down (the factors are then partly updated and the tail
  * is not cleared), else 0. w is scratch of at least m doubles.
+ *
+ * @param[in] m  the order after the deletion.
+ * @param[in] k  the position, 1 <= k <= m + 1.
+ * @param[in,out] hesl  the strict lower triangle of L, packed by rows.
+ * @param[in,out] hesd  at least m + 1 values: D.
+ * @param[out] lhl  max(1, m(m - 1)/2).
+ * @param[out] w  at least m doubles of scratch.
+ * @param[out] fail  1 when the update breaks down, else 0.
  */
 ZOR_API void e04jbu(Integer m, Integer k, double hesl[], double hesd[], Integer *lhl, double w[],
                     Integer *fail);
@@ -2572,6 +2893,11 @@ ZOR_API void e04jbu(Integer m, Integer k, double hesl[], double hesd[], Integer 
 /**
  * *sum := *sum - a[k-1] b[k-1], then removes position k (from 1) from the
  * packed vectors a and b of length m + 1, later elements moving down by one.
+ *
+ * @param[in] m  the length after the removal.
+ * @param[in] k  the position, from 1.
+ * @param[in,out] sum  reduced by a[k-1] b[k-1].
+ * @param[in,out] a,b  m + 1 values each; m on return.
  */
 ZOR_API void e04jbr(Integer m, Integer k, double *sum, double a[], double b[]);
 
@@ -2579,6 +2905,14 @@ ZOR_API void e04jbr(Integer m, Integer k, double *sum, double a[], double b[]);
  * Gathers the free components of g (n): gfree[state[i] - 1] := g[i] for
  * every i with state[i] > 0, and *norm2 := the sum of squares of
  * gfree[0..nfree-1].
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] nfree  the number of free variables.
+ * @param[in] state  n values: the state words (positions from 1 for free
+ *                   variables).
+ * @param[in] g  n values.
+ * @param[out] gfree  nfree values.
+ * @param[out] norm2  the sum of squares of gfree.
  */
 ZOR_API void e04jby(Integer n, Integer nfree, const Integer state[], const double g[],
                     double gfree[], double *norm2);
@@ -2587,6 +2921,12 @@ ZOR_API void e04jby(Integer n, Integer nfree, const Integer state[], const doubl
  * Resets the factors to the identity over nfree free variables:
  * hesd[0..nfree-1] := 1, hesd[nfree..n-1] := 0, the max(1, n(n - 1)/2)
  * elements of hesl := 0, *ratio := 1.
+ *
+ * @param[in] nfree  the number of free variables.
+ * @param[out] hesd  n values.
+ * @param[in] n  the number of variables.
+ * @param[out] hesl  max(1, n(n - 1)/2) values.
+ * @param[out] ratio  1.
  */
 ZOR_API void e04jbx(Integer nfree, double hesd[], Integer n, double hesl[], double *ratio);
 
@@ -2595,6 +2935,12 @@ ZOR_API void e04jbx(Integer nfree, double hesd[], Integer n, double hesl[], doub
  * for which x[i] + delta[i] is not above x[i] (a negative or NaN interval,
  * or one below the spacing of x[i]), 0 when there is none; *dmin := the
  * smallest interval among those that pass, never above 1e6.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] x  n values.
+ * @param[in] delta  n values: the intervals.
+ * @param[out] dmin  the smallest interval that passes, at most 1e6.
+ * @param[out] bad  the first failing number (from 1), or 0.
  */
 ZOR_API void e04jbp(Integer n, const double x[], const double delta[], double *dmin, Integer *bad);
 
@@ -2609,6 +2955,18 @@ ZOR_API void e04jbp(Integer n, const double x[], const double delta[], double *d
  * xdiff, step and cond; comm->sol_prt asks for the final solution, and the
  * fullest level and the final solution list x, g and the state of each
  * variable. Output failures are left in pf->error.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] x  n values: the point.
+ * @param[in] f  the objective.
+ * @param[in] g  n values: the gradient.
+ * @param[in] gnorm  the norm of the projected gradient.
+ * @param[in] cond  the condition estimate.
+ * @param[in] step  the last step.
+ * @param[in] xdiff  the norm of the last change of x.
+ * @param[in] options  the calling minimiser's copy (fields read as above).
+ * @param[in,out] pf  where the report goes.
+ * @param[in,out] comm  handed to print_fun; sol_prt read.
  */
 ZOR_API void e04jbh(Integer n, const double x[], double f, const double g[], double gnorm,
                     double cond, double step, double xdiff, Zor_E04_Options options,
@@ -2619,6 +2977,13 @@ ZOR_API void e04jbh(Integer n, const double x[], double f, const double g[], dou
  * (k) is overwritten. *fail = 1 when a new diagonal element is not
  * positive or would make the ratio to the old one overflow; the factors
  * are then partly updated. Otherwise *fail = 0.
+ *
+ * @param[in] k  the order.
+ * @param[in] alpha  the factor of the update.
+ * @param[in,out] z  k values; overwritten.
+ * @param[in,out] hesd  k values: D.
+ * @param[in,out] hesl  k(k - 1)/2 values: L, strict lower triangle by rows.
+ * @param[out] fail  1 on breakdown, else 0.
  */
 ZOR_API void e04kbr(Integer k, double alpha, double z[], double hesd[], double hesl[],
                     Integer *fail);
@@ -2629,6 +2994,12 @@ ZOR_API void e04kbr(Integer k, double alpha, double z[], double hesd[], double h
  * downdate never fails (when B - z z' is not positive definite the result
  * is a positive definite matrix near it). z (k) is overwritten; w (k) is
  * scratch.
+ *
+ * @param[in] k  the order.
+ * @param[in,out] z  k values; overwritten.
+ * @param[in,out] hesd  k values: D.
+ * @param[in,out] hesl  k(k - 1)/2 values: L, strict lower triangle by rows.
+ * @param[out] w  k values of scratch.
  */
 ZOR_API void e04kbq(Integer k, double z[], double hesd[], double hesl[], double w[]);
 
@@ -2641,6 +3012,17 @@ ZOR_API void e04kbq(Integer k, double z[], double hesd[], double hesl[], double 
  * occurred, either before any change (y's or |gp_old| below 1/largest real)
  * or after a failed positive update, and the factors may be partly updated.
  * y and u (k) are scratch.
+ *
+ * @param[in] k  the order.
+ * @param[in] alpha  the step length.
+ * @param[in] gp_old  g_old'p.
+ * @param[in] g_old  k values.
+ * @param[in] gp_new  g_new'p.
+ * @param[in] g_new  k values.
+ * @param[out] y,u  k values each of scratch.
+ * @param[in,out] hesd  k values: D.
+ * @param[in,out] hesl  k(k - 1)/2 values: L, strict lower triangle by rows.
+ * @param[out] flag  0, 1 or -1 as above.
  */
 ZOR_API void e04kby(Integer k, double alpha, double gp_old, const double g_old[], double gp_new,
                     const double g_new[], double y[], double u[], double hesd[], double hesl[],
@@ -2650,6 +3032,11 @@ ZOR_API void e04kby(Integer k, double alpha, double gp_old, const double g_old[]
  * Limits the ratio of the largest to the smallest of d_1..d_k to limit:
  * when the ratio exceeds it, every d_i := d_i^e with e = ln(limit)/ln(ratio)
  * (a d_i of 1 stays 1). *ratio receives the ratio measured before.
+ *
+ * @param[in] k  the order.
+ * @param[in] limit  the largest ratio allowed.
+ * @param[in,out] hesd  k values: d_1..d_k.
+ * @param[out] ratio  the ratio before the change.
  */
 ZOR_API void e04kbz(Integer k, double limit, double hesd[], double *ratio);
 
@@ -2658,6 +3045,12 @@ ZOR_API void e04kbz(Integer k, double limit, double hesd[], double *ratio);
  * eps, or when the smallest is at most 1 and limit times it is below the
  * largest; else *fail = 0 and *ratio = largest/smallest (1 when k = 1).
  * *ratio is 1 on failure.
+ *
+ * @param[in] hesd  k values: d_1..d_k.
+ * @param[in] k  the order, >= 1.
+ * @param[in] limit  the largest ratio allowed.
+ * @param[out] fail  1 or 0, as above.
+ * @param[out] ratio  largest/smallest; 1 on failure.
  */
 ZOR_API void e04lbw(const double hesd[], Integer k, double limit, Integer *fail, double *ratio);
 
@@ -2667,6 +3060,18 @@ ZOR_API void e04lbw(const double hesd[], Integer k, double limit, Integer *fail,
  * g[j-1] and *gfnorm2 := gf'gf, *condlim := 0.01/(eps sqrt(k)), then
  * e04kbz with that limit, its ratio in *ratio. Row k of L is taken from
  * hesl as it stands (zeros after a reset or a deletion).
+ *
+ * @param[in] j  the variable, from 1.
+ * @param[in] g  n values: the gradient.
+ * @param[in,out] nfree  the number of free variables; raised by 1.
+ * @param[in,out] state  the state words; variable j's becomes its new
+ *                       position.
+ * @param[in,out] gf  the packed free gradient; gf[k-1] set.
+ * @param[out] gfnorm2  gf'gf.
+ * @param[in,out] hesd  D; d_k = 1, then limited by e04kbz.
+ * @param[out] nhesl  max(1, k(k - 1)/2).
+ * @param[out] condlim  0.01/(eps sqrt(k)).
+ * @param[out] ratio  the ratio of e04kbz.
  */
 ZOR_API void e04kbv(Integer j, const double g[], Integer *nfree, Integer state[], double gf[],
                     double *gfnorm2, double hesd[], Integer *nhesl, double *condlim,
@@ -2679,6 +3084,15 @@ ZOR_API void e04kbv(Integer j, const double g[], Integer *nfree, Integer state[]
  * components and l_f the elements of L between free variables, packed by
  * rows; *count := the number of elements written to l_f. The outputs may
  * be the inputs themselves.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in,out] state  n values: the free variables renumbered 1, 2, ...
+ * @param[in] a,b  n values each.
+ * @param[in] l  n(n - 1)/2 values: L of all variables, packed by rows.
+ * @param[out] a_f,b_f  the free components; may be a and b.
+ * @param[out] l_f  the elements between free variables, packed by rows;
+ *                  may be l.
+ * @param[out] count  the number of elements written to l_f.
  */
 ZOR_API void e04lbx(Integer n, Integer state[], const double a[], const double b[],
                     const double l[], double a_f[], double b_f[], double l_f[], Integer *count);
@@ -2700,12 +3114,24 @@ ZOR_API void e04lby(Integer n, double tol, double x[], const double bl[], const 
  * bu[0] copied to all); 1, 4 and any other positive kind none (-1e10 and
  * 1e10). *big := 1e10 for kind > 0, unchanged otherwise. The kinds here are
  * numbered differently from Zor_BoundKind.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] kind  the internal bound kind, as above.
+ * @param[in,out] big  1e10 for kind > 0, unchanged otherwise.
+ * @param[in,out] bl,bu  n values each: the bounds (bl[0] and bu[0] read for
+ *                       kind 3).
  */
 ZOR_API void e04lbz(Integer n, Integer kind, double *big, double bl[], double bu[]);
 
 /**
  * Scatters a packed free vector to full length: out[i] := scale a[state[i]
  * - 1] for a free variable, 0 otherwise.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] state  n values: the state words.
+ * @param[in] a  the packed free vector.
+ * @param[in] scale  the factor.
+ * @param[out] out  n values.
  */
 ZOR_API void e04lbv(Integer n, const Integer state[], const double a[], double scale,
                     double out[]);
@@ -2713,6 +3139,10 @@ ZOR_API void e04lbv(Integer n, const Integer state[], const double a[], double s
 /**
  * Removes the release tags: every state below -3 is raised by 3; *count :=
  * 0.
+ *
+ * @param[in] n  the number of variables.
+ * @param[out] count  0.
+ * @param[in,out] state  n values: the state words.
  */
 ZOR_API void e04lbu(Integer n, Integer *count, Integer state[]);
 
@@ -2725,6 +3155,15 @@ ZOR_API void e04lbu(Integer n, Integer *count, Integer state[]);
  * alone: the tags are removed again and *count is 0. So the outcome is one
  * variable (*jmin > 0), several doubtful candidates (*jmin = 0, tagged,
  * *count > 0), or none.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] nfree  the number of free variables.
+ * @param[in] tol  the tolerance of the test.
+ * @param[in,out] state  n values: tagged (state - 3) as above.
+ * @param[in] g  n values: the gradient estimates.
+ * @param[out] none  TRUE when none was tagged.
+ * @param[out] jmin  the most negative below -tol (from 1), or 0.
+ * @param[out] count  the number tagged.
  */
 ZOR_API void e04kbx(Integer n, Integer nfree, double tol, Integer state[], const double g[],
                     Zor_Boolean *none, Integer *jmin, Integer *count);
@@ -2733,6 +3172,14 @@ ZOR_API void e04kbx(Integer n, Integer nfree, double tol, Integer state[], const
  * Significance test of a release: with nfree >= 1 the threshold is the
  * norm of g over the free variables divided by nfree, else tol; *jmin := 0
  * when |best| does not exceed it.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] nfree  the number of free variables.
+ * @param[in] tol  the threshold when nfree is 0.
+ * @param[in] state  n values: the state words.
+ * @param[in] g  n values: the gradient.
+ * @param[in] best  the multiplier of the candidate.
+ * @param[in,out] jmin  the candidate; set to 0 when not significant.
  */
 ZOR_API void e04lbt(Integer n, Integer nfree, double tol, const Integer state[], const double g[],
                     double best, Integer *jmin);
@@ -2746,6 +3193,17 @@ ZOR_API void e04lbt(Integer n, Integer nfree, double tol, const Integer state[],
  * A negative comm->flag after a call puts x[i] back and returns at once.
  * The tags are removed on every return (*count := 0). gw (n) is scratch
  * passed to objfun as its gradient argument.
+ *
+ * @param[in] n  the number of variables.
+ * @param[out] count  0.
+ * @param[in,out] nf  raised by each call of objfun.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] f  the value at x.
+ * @param[in,out] x  n values: the point; the kept move.
+ * @param[in,out] state  n values: the tags removed.
+ * @param[out] gw  n values of scratch.
+ * @param[out] found  the variable moved (from 1), or 0.
+ * @param[in,out] comm  handed to objfun; nf, first and flag.
  */
 ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f, double x[],
                     Integer state[], double gw[], Integer *found, Zor_Comm *comm);
@@ -2761,6 +3219,23 @@ ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, d
  * 1) of the last free variable; *fail = 0 after a significant change, 5
  * otherwise. comm->nf and *nf count the calls; a negative comm->flag
  * returns at once.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] nfree  the number of free variables.
+ * @param[in] ftol  the relative change that counts.
+ * @param[in] x  n values: the point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in] state  n values: the state words.
+ * @param[in] objfun  the caller's objective.
+ * @param[in,out] h  the first step; the step of the last evaluation.
+ * @param[in,out] f  the value at x; the last evaluation's.
+ * @param[in,out] nf  raised by each call.
+ * @param[out] s  n values: the pattern.
+ * @param[out] xt  n values: the trial point.
+ * @param[out] gt  n values: objfun's gradient argument.
+ * @param[out] last  the last free variable (from 1).
+ * @param[out] fail  0 or 5.
+ * @param[in,out] comm  handed to objfun; nf and flag.
  */
 ZOR_API void e04kbu(Integer n, Integer nfree, double ftol, const double x[], const double bl[],
                     const double bu[], const Integer state[], Zor_ObjFun objfun, double *h,
@@ -2777,6 +3252,16 @@ ZOR_API void e04kbu(Integer n, Integer nfree, double ftol, const double x[], con
  * below eps (s then holds the unscaled direction, *h is unchanged and *rf,
  * *rb the rooms in steps of it), else 0. Components of held variables are
  * only scaled.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] nfree  the number of free variables.
+ * @param[in,out] h  the step; lowered to the room.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in] state  n values: the state words.
+ * @param[in] x  n values: the point.
+ * @param[in,out] s  n values: the first pattern; the second direction.
+ * @param[out] rf,rb  the rooms forward and backward.
+ * @param[out] fail  5 or 0.
  */
 ZOR_API void e04kbt(Integer n, Integer nfree, double *h, const double bl[], const double bu[],
                     const Integer state[], const double x[], double s[], double *rf, double *rb,
@@ -2788,6 +3273,14 @@ ZOR_API void e04kbt(Integer n, Integer nfree, double *h, const double bl[], cons
  * variables whose bounds lie at or beyond -1e6 and 1e6 are skipped. The
  * free components of x are copied to xout (the others are left as they
  * are).
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] x  n values: the point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in] state  n values: the state words.
+ * @param[in] p  n values: the direction.
+ * @param[in,out] xout  n values: the free components of x copied.
+ * @param[out] rf,rb  the rooms along +p and -p.
  */
 ZOR_API void e04kbs(Integer n, const double x[], const double bl[], const double bu[],
                     const Integer state[], const double p[], double xout[], double *rf,
@@ -2805,13 +3298,22 @@ ZOR_API void e04kbs(Integer n, const double x[], const double bl[], const double
  * change of f predicted along -g/hesd), the doubtful components of g are
  * formed again once with intervals delta[i]^0.6666.
  *
- * n at least 1; objfun(n, x, objf, g, comm) stores f(x) in *objf (its
- * gradient argument is scratch it need not set) and may set comm->flag
- * negative to stop; x (n) the point, perturbed one element at a time and
- * always put back; delta, hesd, g (n) and *objf = f(x) out. comm (or null
- * for a record of the routine's own): flag 0 before every call, first TRUE
- * until the first call, nf counts the calls (1 + 2n, and 2 more for each
- * component formed again).
+ * @param[in] n  the number of variables, at least 1.
+ * @param[in] objfun  objfun(n, x, objf, g, comm) stores f(x) in *objf (its
+ *                    gradient argument is scratch it need not set) and may
+ *                    set comm->flag negative to stop.
+ * @param[in,out] x  n values: the point, perturbed one element at a time
+ *                   and always put back.
+ * @param[out] delta  n values: the forward intervals.
+ * @param[out] hesd  n values: the second-derivative estimates, at least
+ *                   0.01.
+ * @param[out] objf  f(x).
+ * @param[out] g  n values: the gradient estimates.
+ * @param[in,out] comm  the caller's record, or null for a record of the
+ *                      routine's own: flag 0 before every call, first TRUE
+ *                      until the first call, nf counts the calls (1 + 2n,
+ *                      and 2 more for each component formed again).
+ * @param[in,out] fail  the error record, or null.
  *
  * Reports under "e04hbc": ZE_INT_ARG_LT (n < 1) and ZE_ALLOC_FAIL with the
  * outputs untouched; ZE_USER_STOP with the flag (also in fail->errnum),
@@ -2916,6 +3418,18 @@ ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * The backward pass sets comm->iwork[0] to -4. fplus, fminus (n) hold the
  * values; g (n) receives the differences of the selected variables. A
  * negative comm->flag after a call returns at once.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] state  n values: the state words.
+ * @param[in] f  the value at x (only read).
+ * @param[in,out] x  n values: the point, put back after each call.
+ * @param[in] delta  n values: the intervals.
+ * @param[in] objfun  the caller's objective.
+ * @param[in,out] mode  as above.
+ * @param[in,out] nfev  raised by the calls.
+ * @param[in,out] g  n values: the differences of the selected variables.
+ * @param[in,out] fplus,fminus  n values each: the function values.
+ * @param[in,out] comm  flag, nf, iwork and work as above.
  */
 ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], const double delta[],
                     Zor_ObjFun objfun, Integer *mode, Integer *nfev, double g[], double fplus[], double fminus[],
@@ -2931,6 +3445,19 @@ ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], con
  * *ls_status = 2 on success (x, *f and *alpha at the best step), 3
  * otherwise (x, *f unchanged), also after a stop request (negative
  * comm->flag). g is not used.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] tolrel,tolabs,eta,alpha_min,alpha_max  the settings of e04abz.
+ * @param[in] p  n values: the direction.
+ * @param[in] gtp  the slope at x.
+ * @param[in,out] x  n values: the best point on success.
+ * @param[in,out] f  the value at x.
+ * @param[in,out] alpha  the first trial; the best step on success.
+ * @param[in] g  not used.
+ * @param[out] nfev  the calls made.
+ * @param[out] ls_status  2 success, 3 otherwise.
+ * @param[in,out] comm  work, flag, nf and first as above.
  */
 ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, double eta, double alpha_min,
                     double alpha_max, const double p[], double gtp, double x[], double *f, double *alpha,
@@ -2949,6 +3476,25 @@ ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, 
  * (msg, of 512 characters, holds the text), ZE_HESD, ZE_USER_STOP,
  * ZW_TOO_MANY_ITER, ZW_COND_MIN, ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH,
  * ZE_ALLOC_FAIL; the first two and the allocation failure print nothing.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] print_level,local_search,max_iter,linesearch_tol,optim_tol,step_max,f_est
+ *            the options of e04jbc.
+ * @param[in] start  Zor_Init_None, Zor_Init_F_G_H (with *objf, g and the
+ *                   Hessian diagonal in hesd known), Zor_Init_All or
+ *                   Zor_Init_H_S.
+ * @param[in] linesearch  e04jbq.
+ * @param[in,out] delta  n values: the difference intervals, as for e04jbc.
+ * @param[in] bound  the internal kind: 0 given, 1 none, 2 non-negative, 3
+ *                   common, 4 none with batch values.
+ * @param[in,out] bl,bu,x,hesl,hesd,state,objf,g  as for e04jbc.
+ * @param[in,out] options  the driver's own copy: iter, nf and local_search
+ *                         as above.
+ * @param[in,out] pf  where the reports go.
+ * @param[in,out] comm  handed to objfun; work and iwork as above.
+ * @param[out] msg  512 characters: the text of ZE_FD_INT.
+ * @param[out] status  the outcome, as above.
  */
 ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zor_Boolean local_search,
                     Zor_InitState start, Zor_BoundLineSearch linesearch, Integer max_iter, double linesearch_tol,
@@ -2970,6 +3516,32 @@ ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * the smallest gradient norm squared worth resuming for (1e-4 eps),
  * sqrt_sigma the probing step. work is the iteration's workspace (also
  * comm->work); the other arguments are the iteration's quantities.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in,out] nfree  the number of free variables.
+ * @param[in] bound  the internal bound kind.
+ * @param[in] delta  n values: the difference intervals.
+ * @param[in] tol2,rel_tol,tiny,sqrt_sigma  as above.
+ * @param[in] step_max  the largest step.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] linesearch  the line search.
+ * @param[in,out] x  n values: the point; moved to a lower point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in,out] f  the value at x.
+ * @param[in,out] state  n values: the state words.
+ * @param[in,out] g  n values: the gradient.
+ * @param[in,out] gnorm2  the squared norm of the free gradient.
+ * @param[in,out] mode  the difference mode of e04jbn.
+ * @param[in,out] gf  the packed free gradient.
+ * @param[in,out] alpha  the step.
+ * @param[in,out] p  n values: the direction left for the iteration.
+ * @param[in,out] hesl,lhl,hesd,cond_limit  the factors and their bounds.
+ * @param[in,out] nfev  raised by the calls.
+ * @param[in,out] ls_count  the line searches made.
+ * @param[out] status  0, ZW_LOCAL_SEARCH or ZE_USER_STOP.
+ * @param[out] done  TRUE: the iteration ends.
+ * @param[in,out] work  the iteration's workspace (also comm->work).
+ * @param[in,out] comm  handed to objfun.
  */
 ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta[], double tol2, double rel_tol,
                     double tiny, double step_max, double sqrt_sigma, Zor_ObjFun objfun,
@@ -3018,6 +3590,21 @@ ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], double *objf
  * *ls_status = 0 on success (x, *f, g and *alpha at the best step), 1 when
  * no acceptable step was found (x, *f, g unchanged). After a stop request
  * (negative comm->flag) *ls_status is left as it was.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] tolrel,tolabs,eta,alpha_max  the settings of e04bbz.
+ * @param[in] alpha_min  not used.
+ * @param[in] p  n values: the direction.
+ * @param[in] gtp  the slope at x.
+ * @param[in,out] x  n values: the best point on success.
+ * @param[in,out] f  the value at x.
+ * @param[in,out] alpha  the first trial; the best step on success.
+ * @param[in,out] g  n values: the gradient at the best point on success.
+ * @param[out] nfev  the calls made.
+ * @param[in,out] ls_status  0 success, 1 no acceptable step; left as it was
+ *                           after a stop request.
+ * @param[in,out] comm  work, flag, nf and first as above.
  */
 ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, double eta, double alpha_min,
                     double alpha_max, const double p[], double gtp, double x[], double *f, double *alpha,
@@ -3041,6 +3628,30 @@ ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, 
  * e04lbs or e04jbq (the gradient is then evaluated after each search).
  * work is the iteration's workspace of 9n doubles (also comm->work;
  * comm->iwork[0] receives the purpose of each call: 0 or -5).
+ *
+ * @param[in] n  the number of variables.
+ * @param[in,out] nfree  the number of free variables.
+ * @param[in] f_est  the estimate of the objective at the solution.
+ * @param[in] tau2,tol_bnd,gmin,h0  as above.
+ * @param[in] step_max  the largest step.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] linesearch  e04lbs or e04jbq.
+ * @param[in,out] x  n values: the point; moved to a lower point.
+ * @param[in] bl,bu  n values each: the bounds.
+ * @param[in,out] f  the value at x.
+ * @param[in,out] state  n values: the state words.
+ * @param[in,out] g  n values: the gradient.
+ * @param[in,out] gfnorm2  the squared norm of the free gradient.
+ * @param[in,out] gf  the packed free gradient.
+ * @param[out] d  n values: the direction left for the iteration.
+ * @param[in,out] hesl,nhesl,hesd,condlim  the factors and their bounds.
+ * @param[in,out] nf  raised by the calls.
+ * @param[in,out] calls  counts the local searches of the run.
+ * @param[out] status  0, ZW_LOCAL_SEARCH, ZE_USER_STOP or
+ *                     ZE_CHOLESKY_OVERFLOW.
+ * @param[out] done  TRUE: the iteration ends.
+ * @param[in,out] work  9n doubles: the iteration's workspace.
+ * @param[in,out] comm  handed to objfun; iwork[0] the purpose of each call.
  */
 ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double tau2, double tol_bnd, double gmin,
                     double step_max, double h0, Zor_ObjFun objfun, Zor_BoundLineSearch linesearch, double x[],
@@ -3064,6 +3675,23 @@ ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double tau2, double
  * ZE_HESD, ZE_USER_STOP, ZW_TOO_MANY_ITER, ZW_COND_MIN,
  * ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH, ZE_ALLOC_FAIL; ZE_HESD, the
  * allocation failure and a stop at the first call print nothing.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] objfun  the caller's objective.
+ * @param[in] print_level,local_search,max_iter,linesearch_tol,optim_tol,step_max,f_est
+ *            the options of e04kbc.
+ * @param[in] start  Zor_Init_None, Zor_Init_F_G_H (with *objf, g and the
+ *                   diagonal hesd for all n variables, hesl zero),
+ *                   Zor_Init_All or Zor_Init_H_S.
+ * @param[in] linesearch  e04lbs, or e04jbq on values.
+ * @param[in] bound  the internal kind: 0 given, 1 none, 2 non-negative, 3
+ *                   common.
+ * @param[in,out] bl,bu,x,hesl,hesd,state,objf,g  as for e04kbc.
+ * @param[in,out] options  the driver's own copy: iter, nf and local_search
+ *                         as above.
+ * @param[in,out] pf  where the reports go.
+ * @param[in,out] comm  handed to objfun; work and iwork as above.
+ * @param[out] status  the outcome, as above.
  */
 ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zor_Boolean local_search,
                     Zor_InitState start, Zor_BoundLineSearch linesearch, Integer max_iter, double linesearch_tol,
@@ -3208,6 +3836,15 @@ ZOR_API void e04ycc(Integer job, Integer m, Integer n, double fsumsq, double cj[
  * restored. fvec (m) holds the residuals at x. Each call of resfun adds 1 to
  * comm->nf and clears comm->first. On a stop request (comm->flag negative)
  * it restores x[j] and returns, later columns untouched.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] resfun  the caller's residual function.
+ * @param[in,out] x  n values: the point; each x[j] restored.
+ * @param[in] fvec  m values: the residuals at x.
+ * @param[out] fjac  m rows of stride tdj: the differences.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] comm  work (m doubles), nf, first and flag as above.
  */
 ZOR_API void e04fcx(Integer m, Integer n, Zor_LsqResFun resfun, double x[], const double fvec[],
                     double fjac[], Integer tdj, Zor_Comm *comm);
@@ -3217,6 +3854,17 @@ ZOR_API void e04fcx(Integer m, Integer n, Zor_LsqResFun resfun, double x[], cons
  * 1 of lsq_evaluator): unless comm->flag is 1, resfun fills fvec (m) at x
  * (comm->nf += 1, comm->first cleared); then, when comm->flag is 1 or 2,
  * e04fcx fills fjac (m rows, trailing dimension tdj) by differences.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] resfun  the caller's residual function.
+ * @param[in,out] x  n values: the point (restored by e04fcx).
+ * @param[in,out] fvec  m values: the residuals at x (filled unless
+ *                      comm->flag is 1, read by e04fcx otherwise).
+ * @param[out] fjac  m rows of stride tdj: the differences (comm->flag 1 or
+ *                   2).
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] comm  the request in flag; nf and first.
  */
 ZOR_API void e04fcw(Integer m, Integer n, Zor_LsqResFun resfun, double x[], double fvec[],
                     double fjac[], Integer tdj, Zor_Comm *comm);
@@ -3232,6 +3880,25 @@ ZOR_API void e04fcw(Integer m, Integer n, Zor_LsqResFun resfun, double x[], doub
  * (comm->flag = 0) through ev at trial points held in w[0..2n), residuals
  * into w[2n..2n+m): 2 nr + nr(nr-1)/2 evaluations, nr + 1 more when pzero
  * is FALSE. Returns at once on a stop request. Nothing for nr <= 0.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] nr  the number of columns of v used.
+ * @param[in] eps  the machine precision.
+ * @param[in] ev  the evaluator.
+ * @param[in] grade  the first column of v used.
+ * @param[in] x  n values: the point.
+ * @param[in] fvec  m values: the residuals at x.
+ * @param[in] f  fvec.fvec.
+ * @param[in] pzero  TRUE: b = 0 and p is not used.
+ * @param[in] v  n rows of stride tdv; the vectors by columns.
+ * @param[in] tdv  the row stride of v.
+ * @param[in] p  n values: the direction.
+ * @param[out] l  nr(nr-1)/2 values.
+ * @param[out] d  nr values.
+ * @param[out] b  nr values.
+ * @param[out] w  2n + m doubles of workspace.
+ * @param[in,out] comm  handed to ev; flag set to 0.
  */
 ZOR_API void e04fcy(Integer m, Integer n, Integer nr, double eps, const lsq_evaluator *ev,
                     Integer grade, const double x[], const double fvec[], double f,
@@ -3252,6 +3919,20 @@ ZOR_API void e04fcy(Integer m, Integer n, Integer nr, double eps, const lsq_eval
  * workspace or that of a decomposition cannot be had. *fsumsq is written
  * at the end unless the run stopped or a decomposition inside the loop
  * failed.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] ev  the evaluator (e04fcw).
+ * @param[in,out] x  n values: the starting point; the final point.
+ * @param[out] fsumsq  the final sum of squares, as above.
+ * @param[out] fvec  m values: the residuals at x.
+ * @param[out] fjac  m rows of stride tdj: the Jacobian at x.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] options  the merged internal record: settings read; s, v,
+ *                         iter, nf and grade written.
+ * @param[in,out] printfile  where the reports go.
+ * @param[in,out] comm  handed to ev; work published there.
+ * @param[out] status  the outcome, as above.
  */
 ZOR_API void e04fcz(Integer m, Integer n, const lsq_evaluator *ev, double x[], double *fsumsq,
                     double fvec[], double fjac[], Integer tdj, Zor_E04_Options *options,
@@ -3327,6 +4008,16 @@ ZOR_API void e04fcc(Integer m, Integer n, Zor_LsqResFun resfun, double x[], doub
  * fvec, fjac, tdj, comm) for the request in comm->flag (0 residuals into
  * fvec (m), 1 the Jacobian into fjac (m rows, trailing dimension tdj), 2
  * both), then comm->first is cleared. Every request reaches resfun.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in] resfun  the caller's function.
+ * @param[in,out] x  n values: the point (handed to resfun).
+ * @param[in,out] fvec  m values: the residuals (requests 0 and 2).
+ * @param[in,out] fjac  m rows of stride tdj: the Jacobian (requests 1 and
+ *                      2).
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[in,out] comm  the request in flag; nf and first.
  */
 ZOR_API void e04gbx(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[], double fvec[],
                     double fjac[], Integer tdj, Zor_Comm *comm);
@@ -3338,6 +4029,18 @@ ZOR_API void e04gbx(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[], d
  * l (the strict lower triangle packed by rows, (r, k) at r(r-1)/2 + k for
  * k < r) = v_r.B v_k and b[i] = v_i.B p (p has n elements). w (n) is
  * scratch. Nothing for nr = 0.
+ *
+ * @param[in] n  the order of B.
+ * @param[in] nr  the number of columns of v used.
+ * @param[in] grade  the first column used.
+ * @param[in] v  n rows of stride tdv.
+ * @param[in] tdv  the row stride of v.
+ * @param[in] p  n values.
+ * @param[out] l  nr(nr-1)/2 values.
+ * @param[out] d  nr values.
+ * @param[out] b  nr values.
+ * @param[in] bq  n(n+1)/2 values: B.
+ * @param[out] w  n values of scratch.
  */
 ZOR_API void e04hey(Integer n, Integer nr, Integer grade, const double v[], Integer tdv,
                     const double p[], double l[], double d[], double b[], const double bq[],
@@ -3352,6 +4055,17 @@ ZOR_API void e04hey(Integer n, Integer nr, Integer grade, const double v[], Inte
  * sigma1 = 2 alpha y.p and sigma2 = z.p: the BFGS update of the Hessian
  * approximation 2 (J^T J + B). When sigma1 or sigma2 is zero, not finite
  * or has no finite reciprocal, B is left as it was. w (m + 2n) is scratch.
+ *
+ * @param[in] m  the number of residuals.
+ * @param[in] n  the number of variables.
+ * @param[in,out] bq  n(n+1)/2 values: B, updated.
+ * @param[in] alpha  the step length.
+ * @param[in] p  n values: the direction.
+ * @param[in] g  n values: the gradient after the step.
+ * @param[in] gold  n values: the gradient before it.
+ * @param[in] fjac  m rows of stride tdj: J at the new point.
+ * @param[in] tdj  the row stride of fjac, >= n.
+ * @param[out] w  m + 2n values of scratch.
  */
 ZOR_API void e04gbz(Integer m, Integer n, double bq[], double alpha, const double p[],
                     const double g[], const double gold[], const double fjac[], Integer tdj,

@@ -278,11 +278,14 @@ ZOR_API void g13acc(const double r[], Integer nk, Integer nl, double p[], double
 /** @name Options and orders records
  * @{ */
 
-/** Resets every option of options to its unset value (see
+/** Resets every option of a record to its unset value (see
  * Zor_G13_Options), with arrays_attached 0, cfixed FALSE, list TRUE, a null
  * print_fun, an empty outfile and both check words. routine_name is left
  * alone. Nothing is allocated or freed: a record that holds library-owned
- * arrays loses them (call g13xzc first). */
+ * arrays loses them (call g13xzc first).
+ *
+ * @param[out] options  the record to reset; must not be null.
+ */
 ZOR_API void g13bxc(Zor_G13_Options *options);
 
 /** Prepares transfv for nseries - 1 inputs: for nseries > 1 it sets
@@ -299,29 +302,44 @@ ZOR_API void g13bxc(Zor_G13_Options *options);
  * eight pointers are null, init_check is already set). */
 ZOR_API void g13byc(Integer nseries, Zor_TransfOrders *transfv, ZorError *fail);
 
-/** Releases what g13byc allocated. With a non-null transfv whose
- * init_check is ZOR_CHECK_WORD2: r, delta_order and omega_order (in that
+/** Releases what g13byc allocated: r, delta_order and omega_order (in that
  * order) are set to null with their owner copies where the owner copy is
  * not null and equals the pointer; then, where delay equals its non-null
  * owner copy, the block is freed and both are set to null. Arrays the
- * caller substituted are left alone; init_check keeps its value. Anything
- * else is ignored. */
+ * caller substituted are left alone; init_check keeps its value.
+ *
+ * @param[in,out] transfv  the record; acted on only when it is not null and
+ *                         its init_check is ZOR_CHECK_WORD2, ignored
+ *                         otherwise.
+ */
 ZOR_API void g13bzc(Zor_TransfOrders *transfv);
 
-/** Releases the library-owned output arrays of options. With a non-null
- * record holding both check words: corr, resid, input_resp, noise and state,
- * in that order, are freed where the pointer equals its non-null owner
- * copy, and both become null. Counts, dimensions and arrays_attached are not
- * changed; arrays of the caller's are left alone; anything else is
- * ignored. */
+/** Releases the library-owned output arrays of an options record: corr,
+ * resid, input_resp, noise and state, in that order, are freed where the
+ * pointer equals its non-null owner copy, and both become null. Counts,
+ * dimensions and arrays_attached are not changed; arrays of the caller's
+ * are left alone.
+ *
+ * @param[in,out] options  the record; acted on only when it is not null and
+ *                         holds both check words, ignored otherwise.
+ */
 ZOR_API void g13xzc(Zor_G13_Options *options);
 
-/** Copies the orders into the flat forms the model auxiliaries take:
- * out7 = p, d, q, bigp, bigd, bigq, s; and for i = 0 .. nseries - 2,
- * delay[i], omega_order[i], delta_order[i] and r[i] into flat[i],
- * flat[(nseries - 1) + i], flat[2 (nseries - 1) + i] and
- * flat[3 (nseries - 1) + i]. Checks nothing; transfv and flat are not read
- * or written when nseries <= 1. */
+/** Copies the orders into the flat forms the model auxiliaries take.
+ * Checks nothing.
+ *
+ * @param[in] arimav  the noise model's orders.
+ * @param[in] transfv  the inputs' orders: delay, omega_order, delta_order
+ *                     and r, nseries - 1 values each; not read when
+ *                     nseries <= 1.
+ * @param[in] nseries  number of series, the output included.
+ * @param[out] out7  7 values: p, d, q, bigp, bigd, bigq, s.
+ * @param[out] flat  4 (nseries - 1) values: for i = 0 .. nseries - 2,
+ *                   delay[i], omega_order[i], delta_order[i] and r[i] in
+ *                   flat[i], flat[(nseries - 1) + i],
+ *                   flat[2 (nseries - 1) + i] and flat[3 (nseries - 1) + i];
+ *                   not written when nseries <= 1.
+ */
 ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transfv, Integer nseries, Integer out7[7],
                     Integer flat[]);
 
@@ -422,31 +440,56 @@ ZOR_API void g13bec(const Zor_ArimaOrder *arimav, Integer nseries, const Zor_Tra
 /** @name Model auxiliaries
  * @{ */
 
-/** Unpacks the seven orders mr (p, d, q, bigp, bigd, bigq, s) and forms the
- * full autoregressive order *npd = p + s bigp, the full differencing order
- * *ndd = d + s bigd, the full moving-average order *nqd = q + s bigq, and
- * the number of ARIMA parameters *narima = p + q + bigp + bigq (the sizes
- * of the four groups phi, theta, sphi and stheta, which are the orders p,
- * q, bigp and bigq themselves). */
+/** Unpacks the seven orders of a noise model and forms the full orders and
+ * the number of ARIMA parameters (the sizes of the four groups phi, theta,
+ * sphi and stheta are the orders p, q, bigp and bigq themselves).
+ *
+ * @param[in] mr  7 values: p, d, q, bigp, bigd, bigq, s.
+ * @param[out] p,d,q,bigp,bigd,bigq,s  the seven orders, mr[0] .. mr[6].
+ * @param[out] npd  the full autoregressive order p + s bigp.
+ * @param[out] ndd  the full differencing order d + s bigd.
+ * @param[out] nqd  the full moving-average order q + s bigq.
+ * @param[out] narima  the number of ARIMA parameters p + q + bigp + bigq.
+ */
 ZOR_API void g13ajy(const Integer mr[7], Integer *p, Integer *d, Integer *q, Integer *bigp, Integer *bigd,
                     Integer *bigq, Integer *s, int64_t *npd, int64_t *ndd, int64_t *nqd, int64_t *narima);
 
-/** Reads the orders of input i (0 .. nin - 1) from the flat block mt of nin
- * inputs: its delay *b, numerator order *nw, denominator order *nd and kind
- * *r; forms its parameter count *npar (1 for kind 1, nw + 1 + nd
- * otherwise), its number of omega values *nomega (1 for kind 1, nw + 1
- * otherwise) and its pre-period count *npre (max(b + nw, nd) for kind 3, 0
- * otherwise). */
+/** Reads the orders of one input from the flat orders block and forms its
+ * counts.
+ *
+ * @param[in] mt  the flat block of nin inputs (4 nin values, layout of
+ *                g13bxz).
+ * @param[in] nin  number of inputs.
+ * @param[in] i  the input, 0 .. nin - 1.
+ * @param[out] b  its delay.
+ * @param[out] nw  its numerator (omega) order.
+ * @param[out] nd  its denominator (delta) order.
+ * @param[out] r  its kind (1, 2 or 3).
+ * @param[out] npar  its parameter count: 1 for kind 1, nw + 1 + nd
+ *                   otherwise.
+ * @param[out] nomega  its number of omega values: 1 for kind 1, nw + 1
+ *                     otherwise.
+ * @param[out] npre  its pre-period count: max(b + nw, nd) for kind 3, 0
+ *                   otherwise.
+ */
 ZOR_API void g13bex(const Integer mt[], Integer nin, Integer i, Integer *b, Integer *nw, Integer *nd, Integer *r,
                     int64_t *npar, int64_t *nomega, int64_t *npre);
 
-/** The lengths of the working series of a model with n time points: *nw =
- * n - (d + s bigd), the length of the differenced noise; *k = max(q + s bigq,
- * largest pre-period count of the kind-3 inputs), the number of pre-sample
- * values of the differenced noise carried as unknowns; *next = *k + *nw,
- * the length of the differenced noise extended at its front by them; and
- * *npre_sum, the sum of the pre-period counts of the kind-3 inputs. mt is
- * not read when nin < 1. */
+/** The lengths of the working series of a model with n time points.
+ *
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] mt  the flat orders block of the inputs; not read when nin < 1.
+ * @param[in] nin  number of inputs.
+ * @param[in] n  number of time points.
+ * @param[out] k  max(q + s bigq, largest pre-period count of the kind-3
+ *                inputs): the number of pre-sample values of the
+ *                differenced noise carried as unknowns.
+ * @param[out] nw  n - (d + s bigd), the length of the differenced noise.
+ * @param[out] next  *k + *nw, the length of the differenced noise extended
+ *                   at its front by the pre-sample values.
+ * @param[out] npre_sum  the sum of the pre-period counts of the kind-3
+ *                       inputs.
+ */
 ZOR_API void g13bez(const Integer mr[7], const Integer mt[], Integer nin, Integer n, int64_t *k, int64_t *nw,
                     int64_t *next, int64_t *npre_sum);
 
@@ -454,31 +497,57 @@ ZOR_API void g13bez(const Integer mr[7], const Integer mt[], Integer nin, Intege
  * parameters of para (all of them, less the constant when cfixed is TRUE),
  * in the order of para.
  *
- * kind[j] is 1 phi, 2 theta, 3 sphi, 4 stheta, 5 the coefficient of a
- * kind-1 input, 6 omega, 7 delta, 8 the constant; series[j] the input
- * (1 .. nin) a parameter belongs to, 0 for the ARIMA parameters and the
- * constant; pos[j] its place in the internal parameter vector of the
- * estimation, whose groups are, in order: the k pre-sample values of the
- * differenced noise (k of g13bez); the constant when cfixed is FALSE; the
- * coefficient of each kind-1 input; the pre-period values of each kind-3
- * input; for each input of kind 2 or 3 in turn its omega and delta values;
- * phi, theta, sphi and stheta. *nlist receives the number of entries
- * written and *ninternal the length of the internal vector. The three lists
- * need room for p + q + bigp + bigq + (sum of the inputs' parameter counts)
- * + 1 entries. */
+ * The internal parameter vector of the estimation has these groups, in
+ * order: the k pre-sample values of the differenced noise (k of g13bez);
+ * the constant when cfixed is FALSE; the coefficient of each kind-1 input;
+ * the pre-period values of each kind-3 input; for each input of kind 2 or 3
+ * in turn its omega and delta values; phi, theta, sphi and stheta.
+ *
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] mt  the flat orders block of the inputs.
+ * @param[in] nin  number of inputs.
+ * @param[in] cfixed  TRUE: the constant is fixed and gets no entry.
+ * @param[out] kind  the print kind of each entry: 1 phi, 2 theta, 3 sphi,
+ *                   4 stheta, 5 the coefficient of a kind-1 input, 6 omega,
+ *                   7 delta, 8 the constant.
+ * @param[out] series  the input (1 .. nin) each entry belongs to, 0 for the
+ *                     ARIMA parameters and the constant.
+ * @param[out] pos  each entry's place in the internal parameter vector.
+ * @param[out] nlist  the number of entries written.
+ * @param[out] ninternal  the length of the internal vector.
+ *
+ * The three lists need room for p + q + bigp + bigq + (sum of the inputs'
+ * parameter counts) + 1 entries.
+ */
 ZOR_API void g13bem(const Integer mr[7], const Integer mt[], Integer nin, Zor_Boolean cfixed, Integer kind[],
                     Integer series[], int64_t pos[], int64_t *nlist, int64_t *ninternal);
 
-/** Gathers the four ARIMA groups into out, one after the other: the p
- * values phi, the q values theta, the bigp values sphi and the bigq values
- * stheta. An empty group's array is not read. */
+/** Gathers the four ARIMA groups into one array, one after the other.
+ *
+ * @param[in] phi  p values; not read when p = 0.
+ * @param[in] p  the size of phi.
+ * @param[in] theta  q values; not read when q = 0.
+ * @param[in] q  the size of theta.
+ * @param[in] sphi  bigp values; not read when bigp = 0.
+ * @param[in] bigp  the size of sphi.
+ * @param[in] stheta  bigq values; not read when bigq = 0.
+ * @param[in] bigq  the size of stheta.
+ * @param[out] out  p + q + bigp + bigq values: phi, theta, sphi, stheta.
+ */
 ZOR_API void g13aez(const double phi[], Integer p, const double theta[], Integer q, const double sphi[], Integer bigp,
                     const double stheta[], Integer bigq, double out[]);
 
 /** Joins two series: out receives the na values of a followed by the nb
- * values of b. out may be a itself (b is then appended in place), and b
- * may overlap out (the values are moved as by memmove, b first); a must
- * not overlap the place of b in out otherwise. */
+ * values of b.
+ *
+ * @param[in] a  na values; may be out itself (b is then appended in
+ *               place); must not overlap the place of b in out otherwise.
+ * @param[in] na  the length of a.
+ * @param[in] b  nb values; may overlap out (the values are moved as by
+ *               memmove, b first).
+ * @param[in] nb  the length of b.
+ * @param[out] out  na + nb values.
+ */
 ZOR_API void g13bek(const double a[], Integer na, const double b[], Integer nb, double out[]);
 
 /** The response of one input to its transfer function.
@@ -541,25 +610,41 @@ ZOR_API void g13aeu(Integer mode, const double par[], const Integer mr[7], const
  * every root lies outside the unit circle (stationary or invertible), 0
  * when some lie on it and none inside, and -1 otherwise, all within the
  * tolerance tol = |delta| eps. The coefficients are stepped down one order
- * at a time (the reverse Durbin-Levinson recursion) on a copy in work
- * (k values); an order whose last coefficient is within tol of 1 in
- * magnitude gives 0 when the polynomial is symmetric to within k tol and
- * continues with its derivative polynomial, else -1. A NaN coefficient gives
- * -1; k <= 0 gives 1. */
+ * at a time (the reverse Durbin-Levinson recursion) on a copy; an order
+ * whose last coefficient is within tol of 1 in magnitude gives 0 when the
+ * polynomial is symmetric to within k tol and continues with its derivative
+ * polynomial, else -1. A NaN coefficient gives -1; k <= 0 gives 1.
+ *
+ * @param[in] c  the k coefficients; only read.
+ * @param[in] k  the order.
+ * @param[in] delta  the tolerance factor.
+ * @param[out] work  k values: the copy that is stepped down.
+ */
 ZOR_API Integer g13aex(const double c[], Integer k, double delta, double work[]);
 
-/** Tests the ARIMA groups of par (phi, theta, sphi, stheta, as g13aez
- * gathers them, with the orders mr) in turn with g13aex: phi and sphi pass
+/** Tests the ARIMA groups of par in turn with g13aex: phi and sphi pass
  * with 0 or 1 (stationary or on the boundary), theta and stheta only with 1
  * (invertible). Returns 0 when all pass and 10 at the first that fails.
- * work takes max(p, q, bigp, bigq) values. */
+ *
+ * @param[in] par  phi, theta, sphi and stheta, as g13aez gathers them.
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] delta  the tolerance factor of g13aex.
+ * @param[out] work  max(p, q, bigp, bigq) values of scratch.
+ */
 ZOR_API Integer g13aey(const double par[], const Integer mr[7], double delta, double work[]);
 
 /** Tests the delta values of each input of kind 2 or 3 with g13aex.
- * Row i of tfpar (row stride tdtf) holds the parameters of input i + 1,
- * its omega_order + 1 omega values followed by its delta_order delta
- * values. Returns 3 at the first input whose test gives -1 and 0 when none
- * does. work takes the largest delta_order values. */
+ * Returns 3 at the first input whose test gives -1 and 0 when none does.
+ *
+ * @param[in] tfpar  row i (row stride tdtf) holds the parameters of input
+ *                   i + 1: its omega_order + 1 omega values followed by its
+ *                   delta_order delta values.
+ * @param[in] tdtf  the row stride of tfpar.
+ * @param[in] mt  the flat orders block of the inputs.
+ * @param[in] nin  number of inputs.
+ * @param[in] delta  the tolerance factor of g13aex.
+ * @param[out] work  the largest delta_order values of scratch.
+ */
 ZOR_API Integer g13ber(const double tfpar[], Integer tdtf, const Integer mt[], Integer nin, double delta,
                        double work[]);
 
@@ -622,12 +707,10 @@ ZOR_API void g13bej(const Integer mr[7], Integer nseries, const Integer mt[], co
 
 /** The printed iteration and final reports of the estimator.
  *
- * report 1 is an iteration report, 2 the final report; st holds the values
- * shown. Nothing happens at print levels Zor_NoPrint and -1. When print_fun
- * is not null it is called with st and comm (or a record of its own when
- * comm is null) in place of the printed report, with comm->it_prt TRUE and
- * comm->sol_prt FALSE for an iteration report, the other way round for the
- * final one; no other field of comm is written.
+ * When print_fun is not null it is called with st and comm (or a record of
+ * its own when comm is null) in place of the printed report, with
+ * comm->it_prt TRUE and comm->sol_prt FALSE for an iteration report, the
+ * other way round for the final one; no other field of comm is written.
  *
  * Otherwise the report is written to file through x04baz. Iteration report
  * (levels Zor_Iter, Zor_Soln_Iter, Zor_Soln_Iter_Full): the line with the
@@ -637,8 +720,19 @@ ZOR_API void g13bej(const Integer mr[7], Integer nseries, const Integer mt[], co
  * when st->nparest = npara - 1) is shown in the plain constant form. Final
  * report (levels Zor_Soln, Zor_Soln_Iter, Zor_Soln_Iter_Full): the number
  * of iterations, each parameter with its standard deviation, the residual
- * sum of squares, the criterion and the degrees of freedom. Output failures
- * are left in file->error. */
+ * sum of squares, the criterion and the degrees of freedom.
+ *
+ * @param[in] report  1 an iteration report, 2 the final report; any other
+ *                    value does nothing.
+ * @param[in] st  the values shown.
+ * @param[in] print_level  the level; nothing happens at Zor_NoPrint and -1.
+ * @param[in] print_fun  the caller's report function, or null for the
+ *                       printed report.
+ * @param[in,out] comm  the record handed to print_fun (its it_prt and
+ *                      sol_prt set), or null.
+ * @param[in,out] file  where the printed report goes; output failures are
+ *                      left in file->error.
+ */
 ZOR_API void g13bfx(Integer report, const Zor_G13_MonitorState *st, Zor_PrintLevel print_level,
                     void (*print_fun)(const Zor_G13_MonitorState *st, Zor_Comm *comm), Zor_Comm *comm,
                     Zor_PrintFile *file);
@@ -684,26 +778,50 @@ ZOR_API void g13bev(const Integer mr[7], Integer nseries, const Integer mt[], co
 
 /** Derivatives of the residuals with respect to the ARIMA parameters: for
  * each non-empty group (phi, theta, sphi, stheta in turn) g13aeu with that
- * mode, the rows following one another in d (nres values each, p + q + bigp
- * + bigq rows). e is the series the residual passes ran on, u and a what
- * they gave (read only); work takes nres values. */
+ * mode.
+ *
+ * @param[in] par  the ARIMA parameters phi, theta, sphi, stheta.
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] e  nres values: the series the residual passes ran on.
+ * @param[in] nres  the number of residuals.
+ * @param[in] u  nres values: what the seasonal pass gave (only read).
+ * @param[in] a  nres values: the residuals (only read).
+ * @param[out] d  p + q + bigp + bigq rows of nres values, one after the
+ *                other: the derivatives, in the order of par.
+ * @param[out] work  nres values of scratch.
+ */
 ZOR_API void g13bfr(const double par[], const Integer mr[7], const double e[], Integer nres, double u[], double a[],
                     double d[], double work[]);
 
-/** The sums that form the normal equations of a Gauss-Newton step: *rss =
- * sum of a(t)^2; m (npar by npar, row stride tdm, both triangles written),
- * m_ij = sum over t of J_i(t) J_j(t); g_i = -(sum over t of J_i(t) a(t)),
- * where J_i is row i of jac (nres values each). A zero diagonal element
- * (a parameter that does not move the residuals) is replaced by 1.0, so
- * that the system stays solvable and gives that parameter no step. */
+/** The sums that form the normal equations of a Gauss-Newton step. A zero
+ * diagonal element (a parameter that does not move the residuals) is
+ * replaced by 1.0, so that the system stays solvable and gives that
+ * parameter no step.
+ *
+ * @param[in] a  nres values: the residuals a(t).
+ * @param[in] nres  the number of residuals.
+ * @param[in] jac  npar rows of nres values, one after the other: row i is
+ *                 J_i, the derivatives of a with respect to parameter i.
+ * @param[in] npar  the number of parameters.
+ * @param[out] m  npar by npar, row stride tdm, both triangles written:
+ *                m_ij = sum over t of J_i(t) J_j(t).
+ * @param[in] tdm  the row stride of m, >= npar.
+ * @param[out] g  npar values: g_i = -(sum over t of J_i(t) a(t)).
+ * @param[out] rss  the sum of a(t)^2.
+ */
 ZOR_API void g13beu(const double a[], Integer nres, const double jac[], Integer npar, double m[], Integer tdm,
                     double g[], double *rss);
 
 /** The determinant of a symmetric positive-definite matrix from its
- * Cholesky factor as f04asc leaves it: rdiag holds 1/l_ii (n values). The
- * determinant, the product of the l_ii^2, is returned and its logarithm
- * stored in *logdet (which stays finite where the determinant itself would
- * overflow or underflow). */
+ * Cholesky factor as f04asc leaves it: the product of the l_ii^2 is
+ * returned.
+ *
+ * @param[in] rdiag  n values 1/l_ii.
+ * @param[in] n  the order.
+ * @param[out] logdet  the logarithm of the determinant, which stays finite
+ *                     where the determinant itself would overflow or
+ *                     underflow.
+ */
 ZOR_API double g13bet(const double rdiag[], Integer n, double *logdet);
 
 /** The determinant factor of the autoregressive part: the full operator
@@ -713,57 +831,99 @@ ZOR_API double g13bet(const double rdiag[], Integer n, double *logdet);
  * become (c_j + r_k c_(k-j)) / (1 - r_k^2). The factor returned is
  * D = exp(sum over k of k log((1 + r_k)(1 - r_k))), which is the reciprocal
  * of the determinant of the P by P autocovariance matrix of the
- * autoregression with unit innovation variance; *logd receives its
- * logarithm. An operator on or outside the stationarity boundary (some
- * |r_k| >= 1) gives 0 with *logd = -HUGE_VAL. work takes P values; s <= 0
- * means no seasonal part. With P = 0, D = 1. */
+ * autoregression with unit innovation variance. An operator on or outside
+ * the stationarity boundary (some |r_k| >= 1) gives 0. With P = 0, D = 1.
+ *
+ * @param[in] phi  p values.
+ * @param[in] p  the order of phi.
+ * @param[in] sphi  bigp values.
+ * @param[in] bigp  the order of sphi.
+ * @param[in] s  the period; s <= 0 means no seasonal part.
+ * @param[out] work  P values of scratch.
+ * @param[out] logd  the logarithm of D; -HUGE_VAL when D is 0.
+ */
 ZOR_API double g13bes(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s, double work[],
                       double *logd);
 
 /** The derivatives of log D (D of g13bes) with respect to phi_1 .. phi_p
- * and then sphi_1 .. sphi_bigp (bigp ignored when s <= 0), written to grad,
- * by differentiating the step-down of g13bes alongside it. Returns 0, or 1
- * with grad all 0 when the operator is on or outside the stationarity
- * boundary. work takes 2 (p + s bigp) values.
+ * and then sphi_1 .. sphi_bigp, by differentiating the step-down of g13bes
+ * alongside it. Returns 0, or 1 with grad all 0 when the operator is on or
+ * outside the stationarity boundary.
+ *
+ * @param[in] phi  p values.
+ * @param[in] p  the order of phi.
+ * @param[in] sphi  bigp values.
+ * @param[in] bigp  the order of sphi; ignored when s <= 0.
+ * @param[in] s  the period; s <= 0 means no seasonal part.
+ * @param[out] grad  p (+ bigp when s > 0) values.
+ * @param[out] work  2 (p + s bigp) values of scratch.
  *
  * Accuracy: the tests agree with central differences of log D to 1e-7
- * relative. */
+ * relative.
+ */
 ZOR_API Integer g13bfv(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s, double grad[],
                        double work[]);
 
 /** The coefficients of the full autoregressive operator
  * (1 - phi_1 B - ... - phi_p B^p)(1 - sphi_1 B^s - ... - sphi_bigp B^(bigp s))
  * = 1 - c_1 B - ... - c_P B^P, P = p + s bigp (s <= 0: no seasonal part,
- * P = p): c_j goes to c[j - 1]. When dc is not null it receives the
- * derivatives of c_1 .. c_P with respect to parameter v (0 .. p - 1 for
- * phi_(v+1), p .. p + bigp - 1 for sphi_(v-p+1); any other v gives zeros).
- * c and dc take P values each. */
+ * P = p), and optionally their derivatives with respect to one parameter.
+ *
+ * @param[in] phi  p values.
+ * @param[in] p  the order of phi.
+ * @param[in] sphi  bigp values.
+ * @param[in] bigp  the order of sphi.
+ * @param[in] s  the period; s <= 0 means no seasonal part.
+ * @param[in] v  the parameter of dc: 0 .. p - 1 for phi_(v+1),
+ *               p .. p + bigp - 1 for sphi_(v-p+1); any other v gives
+ *               zeros.
+ * @param[out] c  P values: c_j in c[j - 1].
+ * @param[out] dc  P values: the derivatives of c_1 .. c_P with respect to
+ *                 parameter v; or null (not wanted).
+ */
 ZOR_API void g13bfs(const double phi[], Integer p, const double sphi[], Integer bigp, Integer s, Integer v,
                     double c[], double dc[]);
 
-/** One step of the step-down of g13bes: with r = c[k - 1], the last
- * coefficient at order k (k >= 1), the first k - 1 coefficients become
- * (c_j + r c_(k-j)) / (1 - r^2) in place, *logf receives
- * log((1 + r)(1 - r)). When dc is not null it holds the derivatives of
- * c_1 .. c_k with respect to one parameter; they are stepped down alongside
- * and *dlogf (unless null) receives the derivative of *logf. Returns 0, or 1
- * when |r| >= 1 or r is NaN (nothing changed then, *logf = -HUGE_VAL,
- * *dlogf = 0). */
+/** One step of the step-down of g13bes. Returns 0, or 1 when |r| >= 1 or r
+ * is NaN (nothing changed then, *logf = -HUGE_VAL, *dlogf = 0).
+ *
+ * @param[in] k  the order, k >= 1.
+ * @param[in,out] c  k values; r = c[k - 1] is the last coefficient at order
+ *                   k; the first k - 1 become (c_j + r c_(k-j)) / (1 - r^2)
+ *                   in place.
+ * @param[in,out] dc  k values: the derivatives of c_1 .. c_k with respect
+ *                    to one parameter, stepped down alongside; or null.
+ * @param[out] logf  log((1 + r)(1 - r)).
+ * @param[out] dlogf  the derivative of *logf (with dc given); or null.
+ */
 ZOR_API Integer g13bfu(int64_t k, double c[], double dc[], double *logf, double *dlogf);
 
 /** The exact and marginal criteria: returns S (A / D)^(1/m) =
- * rss exp((loga - logd) / m), with loga = log A (g13beq, g13bet) and
- * logd = log D (g13bes). m > 0. */
+ * rss exp((loga - logd) / m).
+ *
+ * @param[in] rss  the residual sum of squares S.
+ * @param[in] loga  log A (g13beq, g13bet).
+ * @param[in] logd  log D (g13bes).
+ * @param[in] m  the divisor, m > 0.
+ */
 ZOR_API double g13bft(double rss, double loga, double logd, double m);
 
 /** Adds the determinant terms of the exact and marginal criteria to the
- * right-hand side of a step. g (p + q + bigp + bigq values, the ARIMA
- * entries in the order phi, theta, sphi, stheta) holds -(1/2) dS; entry j
- * gets -(rss / 2m)(grada_j - gradd_j) added, grada the derivatives of log A
- * (g13beq; null: none, as without a leading block), gradd those of log D
- * (g13bfv: p values for phi then bigp for sphi; 0 for theta and stheta).
- * This is -(1/2) d objf divided by the common factor (A / D)^(1/m), objf of
- * g13bft. */
+ * right-hand side of a step: entry j of g gets -(rss / 2m)(grada_j -
+ * gradd_j) added. This is -(1/2) d objf divided by the common factor
+ * (A / D)^(1/m), objf of g13bft.
+ *
+ * @param[in] rss  the residual sum of squares S.
+ * @param[in] m  the divisor of g13bft.
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] grada  p + q + bigp + bigq values: the derivatives of log A
+ *                   (g13beq); null: none, as without a leading block.
+ * @param[in] gradd  p + bigp values: the derivatives of log D (g13bfv),
+ *                   p for phi then bigp for sphi (0 for theta and stheta).
+ * @param[in,out] g  p + q + bigp + bigq values, the ARIMA entries in the
+ *                   order phi, theta, sphi, stheta: -(1/2) dS on entry, the
+ *                   terms added on return.
+ */
 ZOR_API void g13bfw(double rss, double m, const Integer mr[7], const double grada[], const double gradd[],
                     double g[]);
 
@@ -772,59 +932,97 @@ ZOR_API void g13bfw(double rss, double m, const Integer mr[7], const double grad
  * lag k - j for value j, the j-th standing that many steps before the first
  * differenced observation, sign +1), then, when cfixed is FALSE, the
  * constant (kind 8, series 0, lag 0, sign -1: it is subtracted from the
- * differenced noise). *count receives the number written. lag and sign may
- * be null. The kinds 1 to 8 are the print kinds of g13bem; 9 marks a
- * pre-sample value of the noise and 10 a pre-period value of an input.
- * Called in the order g13bep, g13ben, g13bey, the three give the list in
- * the order of the internal vector (layout of g13bem). */
+ * differenced noise). The kinds 1 to 8 are the print kinds of g13bem; 9
+ * marks a pre-sample value of the noise and 10 a pre-period value of an
+ * input. Called in the order g13bep, g13ben, g13bey, the three give the
+ * list in the order of the internal vector (layout of g13bem).
+ *
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] mt  the flat orders block of the inputs.
+ * @param[in] nin  number of inputs.
+ * @param[in] cfixed  TRUE: the constant is fixed and gets no entry.
+ * @param[out] kind,series  one value per entry.
+ * @param[out] lag,sign  one value per entry; each may be null.
+ * @param[out] count  the number of entries written.
+ */
 ZOR_API void g13bep(const Integer mr[7], const Integer mt[], Integer nin, Zor_Boolean cfixed, Integer kind[],
                     Integer series[], int64_t lag[], Integer sign[], int64_t *count);
 
-/** The internal list's entries of the inputs (mt the flat orders block, nin
- * inputs; series i + 1 for input i): the coefficient of each kind-1 input
- * (kind 5, lag 0, sign +1); the pre-period values of each kind-3 input
- * (kind 10, value j of npre at lag npre - j, sign +1); for each input of
- * kind 2 or 3 its omega values (kind 6, omega_j at lag b + j, sign +1 for
- * omega_0 and -1 after it) and its delta values (kind 7, delta_j at lag j,
- * sign +1), as in z(t) = omega_0 x(t - b) - omega_1 x(t - b - 1) - ... +
- * delta_1 z(t - 1) + .... *count receives the number written; lag and sign
- * may be null; mr is not read. */
+/** The internal list's entries of the inputs (series i + 1 for input i):
+ * the coefficient of each kind-1 input (kind 5, lag 0, sign +1); the
+ * pre-period values of each kind-3 input (kind 10, value j of npre at lag
+ * npre - j, sign +1); for each input of kind 2 or 3 its omega values (kind
+ * 6, omega_j at lag b + j, sign +1 for omega_0 and -1 after it) and its
+ * delta values (kind 7, delta_j at lag j, sign +1), as in z(t) = omega_0
+ * x(t - b) - omega_1 x(t - b - 1) - ... + delta_1 z(t - 1) + ....
+ *
+ * @param[in] mr  not read.
+ * @param[in] mt  the flat orders block of the inputs.
+ * @param[in] nin  number of inputs.
+ * @param[out] kind,series  one value per entry.
+ * @param[out] lag,sign  one value per entry; each may be null.
+ * @param[out] count  the number of entries written.
+ */
 ZOR_API void g13ben(const Integer mr[7], const Integer mt[], Integer nin, Integer kind[], Integer series[],
                     int64_t lag[], Integer sign[], int64_t *count);
 
 /** The internal list's entries of the noise model: phi_j (kind 1, lag j,
  * sign -1), theta_j (kind 2, lag j, sign +1), sphi_j (kind 3, lag j s,
  * sign -1), stheta_j (kind 4, lag j s, sign +1), as in a(t) = w(t) -
- * phi_1 w(t - 1) - ... + theta_1 a(t - 1) + ..., series 0. *count receives
- * p + q + bigp + bigq; lag and sign may be null. */
+ * phi_1 w(t - 1) - ... + theta_1 a(t - 1) + ..., series 0.
+ *
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[out] kind,series  p + q + bigp + bigq values.
+ * @param[out] lag,sign  p + q + bigp + bigq values; each may be null.
+ * @param[out] count  p + q + bigp + bigq.
+ */
 ZOR_API void g13bey(const Integer mr[7], Integer kind[], Integer series[], int64_t lag[], Integer sign[],
                     int64_t *count);
 
 /** Copies the internal parameter vector beta (layout of g13bem, with
- * cfixed as given) back into the structured arrays: para receives the ARIMA
- * parameters, then each input's parameters, then, unless cfixed is TRUE,
- * the constant (para's last element is left alone otherwise); row i of
- * tfpar (row stride tdtf) input i's parameters (a kind-1 input's coefficient
- * in column 0); wpre the k pre-sample values; *c the constant (unless
- * cfixed is TRUE); xpre the pre-period values of the kind-3 inputs, one
- * input after another. tfpar, wpre, c and xpre may be null when not
- * wanted. */
+ * cfixed as given) back into the structured arrays.
+ *
+ * @param[in] beta  the internal parameter vector.
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] mt  the flat orders block of the inputs.
+ * @param[in] nin  number of inputs.
+ * @param[in] cfixed  TRUE: the constant is not in beta.
+ * @param[out] para  the ARIMA parameters, then each input's parameters,
+ *                   then, unless cfixed is TRUE, the constant (para's last
+ *                   element is left alone otherwise).
+ * @param[out] wpre  the k pre-sample values; or null.
+ * @param[out] c  the constant (not written when cfixed is TRUE); or null.
+ * @param[out] tfpar  row i (row stride tdtf) receives input i's parameters
+ *                     (a kind-1 input's coefficient in column 0); or null.
+ * @param[in] tdtf  the row stride of tfpar.
+ * @param[out] xpre  the pre-period values of the kind-3 inputs, one input
+ *                   after another; or null.
+ */
 ZOR_API void g13bew(const double beta[], const Integer mr[7], const Integer mt[], Integer nin, Zor_Boolean cfixed,
                     double para[], double wpre[], double *c, double tfpar[], Integer tdtf, double xpre[]);
 
 /** The determinant term of the leading block and its derivatives with
- * respect to the ARIMA parameters. Row j of v (nres values each, nlead
- * rows) is a series that the residual passes of g13aeu turn into column
- * Z_j of the leading block's derivatives (for the pre-sample values a unit
- * series; for the constant and the kind-1 coefficients their differenced
- * noise derivatives, as g13bev forms them). With G = Z'Z, *logdet receives
- * log det G and grad (p + q + bigp + bigq values) its derivatives,
- * 2 trace(G^-1 Z' dZ), the derivatives of Z from g13bfr. Returns 0; 9 when G
- * is not positive definite (f04asc or f01acc fail; grad 0); 6 when scratch
- * space cannot be had. nlead < 1 gives 0 everywhere.
+ * respect to the ARIMA parameters. With G = Z'Z, where column Z_j is what
+ * the residual passes of g13aeu make of row j of v, log det G and its
+ * derivatives 2 trace(G^-1 Z' dZ) are formed, the derivatives of Z from
+ * g13bfr. Returns 0; 9 when G is not positive definite (f04asc or f01acc
+ * fail; grad 0); 6 when scratch space cannot be had. nlead < 1 gives 0
+ * everywhere.
+ *
+ * @param[in] par  the ARIMA parameters phi, theta, sphi, stheta.
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] v  nlead rows of nres values: for the pre-sample values a unit
+ *               series; for the constant and the kind-1 coefficients their
+ *               differenced noise derivatives, as g13bev forms them.
+ * @param[in] nlead  the size of the leading block.
+ * @param[in] nres  the number of residuals.
+ * @param[out] grad  p + q + bigp + bigq values: the derivatives of
+ *                   log det G.
+ * @param[out] logdet  log det G.
  *
  * Accuracy: the tests agree with central differences of log det G to 1e-6
- * relative. */
+ * relative.
+ */
 ZOR_API Integer g13beq(const double par[], const Integer mr[7], const double v[], Integer nlead, Integer nres,
                        double grad[], double *logdet);
 
@@ -844,33 +1042,53 @@ ZOR_API Integer g13beq(const double par[], const Integer mr[7], const double v[]
  * beta at each refusal, up to 1e9). Each step is tested with g13aey and
  * g13ber.
  *
- * @param mr, mt, nseries  the orders (flat forms of g13bxz).
- * @param npara, para  the parameters in the order of para (in: starting
- *                values, the last the constant; out: the estimates).
- * @param nparest      number of estimated parameters (npara - 1 when cfixed).
- * @param nxxy, xxy, tdxxy  the series (row-major). nxxy = 1 with *iter = -n
- *                     on entry asks for a forecast-mode run over n rows: no
- *                     standard deviations, *rss = S / df.
- * @param criterion    1, 2 or 3.
- * @param max_iter     iteration limit (0: evaluate and finish).
- * @param params       alpha, beta, delta, gamma; params[0] is restored.
- * @param iter         out: accepted steps (-1 after a start-up failure).
- * @param sd, corr, tdcorr  out: standard deviations and correlations (npara;
- *                     the fixed constant gets 0 and a zero row and column).
- * @param df           degrees of freedom, for S / df.
- * @param rss, objf    out: S (or S / df in forecast mode) and the criterion.
- * @param resid        out: the n - d - s bigd residuals of the observations.
- * @param tfpar, tdtf  out: the inputs' parameters, one row per input.
- * @param wpre, xpre   in/out: pre-sample values (k) and the kind-3 inputs'
- *                     pre-period values; null means zeros and no output.
- * @param c, cfixed    the constant and whether it is held.
- * @param input_resp, tdinput_resp, noise, state, lenstate, nstate  out, as
- *                     g13bej fills them.
- * @param status       out: 0; 3 delta test failed; 6 scratch space; 8 a
- *                     system not solvable; 9 the normal matrix not
- *                     invertible; 10 ARIMA test failed; 11 state too short;
- *                     12 iteration limit.
- * @param comm, file, print_level, print_fun  the iteration reports (g13bfx).
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] npara  the number of parameters in para.
+ * @param[in,out] para  npara values in the order of para: in, the starting
+ *                      values, the last the constant; out, the estimates.
+ * @param[in] nparest  number of estimated parameters (npara - 1 when
+ *                     cfixed).
+ * @param[in] nxxy  the number of rows of xxy. nxxy = 1 with *iter = -n on
+ *                  entry asks for a forecast-mode run over n rows: no
+ *                  standard deviations, *rss = S / df.
+ * @param[in] xxy  the series, row-major, row stride tdxxy.
+ * @param[in] tdxxy  the row stride of xxy.
+ * @param[in] nseries  number of series, the output included.
+ * @param[in] mt  the flat orders block of the inputs (g13bxz).
+ * @param[in] criterion  1, 2 or 3.
+ * @param[in] max_iter  iteration limit (0: evaluate and finish).
+ * @param[in,out] params  alpha, beta, delta, gamma; params[0] is restored.
+ * @param[in,out] iter  -n on entry for a forecast-mode run (see nxxy); out:
+ *                      accepted steps (-1 after a start-up failure).
+ * @param[out] sd  npara values: the standard deviations (the fixed constant
+ *                 gets 0).
+ * @param[in] df  degrees of freedom, for S / df.
+ * @param[out] corr  npara rows of stride tdcorr: the correlations (the
+ *                   fixed constant gets a zero row and column).
+ * @param[in] tdcorr  the row stride of corr.
+ * @param[out] rss  S (or S / df in forecast mode).
+ * @param[out] objf  the criterion.
+ * @param[out] resid  the n - d - s bigd residuals of the observations.
+ * @param[out] tfpar  the inputs' parameters, one row per input.
+ * @param[in] tdtf  the row stride of tfpar.
+ * @param[in,out] wpre  the k pre-sample values; null means zeros and no
+ *                      output.
+ * @param[in,out] xpre  the kind-3 inputs' pre-period values; null means
+ *                      zeros and no output.
+ * @param[in] c  the constant (used when it is held).
+ * @param[in] cfixed  TRUE: the constant is held at c.
+ * @param[out] input_resp  as g13bej fills it.
+ * @param[in] tdinput_resp  its row stride.
+ * @param[out] noise,state  as g13bej fills them.
+ * @param[in] lenstate  the room in state.
+ * @param[out] nstate  as g13bej sets it.
+ * @param[out] status  0; 3 delta test failed; 6 scratch space; 8 a system
+ *                     not solvable; 9 the normal matrix not invertible; 10
+ *                     ARIMA test failed; 11 state too short; 12 iteration
+ *                     limit.
+ * @param[in,out] comm  handed to the iteration reports (g13bfx).
+ * @param[in,out] file  where the iteration reports go (g13bfx).
+ * @param[in] print_level,print_fun  the iteration reports (g13bfx).
  */
 ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer nparest, Integer nxxy,
                     const double xxy[], Integer tdxxy, Integer nseries, const Integer mt[], Integer criterion,
@@ -977,22 +1195,45 @@ ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, const Zor_Tra
                     const Integer mrx[], Integer tdmrx, const double parx[], Integer ldparx, Integer tdparx,
                     double fva[], double fsd[], Zor_G13_Options *options, ZorError *fail);
 
-/** The forecasts of a model and their variances from its state set.
- *
- * fva[h] = the noise forecast (g13bhy with the noise model mr, arma = phi,
- * theta, sphi, stheta, the constant c and the noise part of state, which
- * follows the inputs' parts) plus each input's response over the horizon
- * (g13bhx from the input's part of state, its parameters in row i of tfpar
- * and the future values in column i of xf). The variance at step h is
+/** Forecasts of the multi-input model and their standard deviations, for
+ * h = 0 .. nfv - 1: fva[h] = the noise forecast (g13bhy with the noise
+ * model mr, the parameters arma, the constant c and the noise part of
+ * state) plus each input's response over the horizon (g13bhx from the
+ * input's part of state and its parameters). The variance at step h is
  * rmsxy[nseries - 1] times the sum of the squared psi weights of the noise
  * up to h, plus, for each input with rmsxy[i] > 0, rmsxy[i] times the sum
- * of the squares up to h of the psi weights of its own ARIMA model (orders
- * column i of mrx, row stride tdmrx; parameters column i of parx, row
- * stride tdparx) passed through its transfer function from zero values.
- * fsd[h] is its square root; noise[h] receives the noise forecast and
- * resp[h tdresp + i] the response of input i (resp not written when
- * nseries = 1). state may be null when the state set is empty. Returns 0,
- * or 6 when scratch space cannot be had. nfv < 1 does nothing. */
+ * of the squares up to h of the psi weights of its own ARIMA model passed
+ * through its transfer function from zero values. Returns 0, or 6 when
+ * scratch space cannot be had. nfv < 1 does nothing.
+ *
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] nseries  number of series, the output included.
+ * @param[in] mt  the flat orders block of the nseries - 1 inputs.
+ * @param[in] tfpar  row i (row stride tdtf): input i's parameters.
+ * @param[in] tdtf  the row stride of tfpar.
+ * @param[in] arma  phi, theta, sphi, stheta of the noise model.
+ * @param[in] c  the constant.
+ * @param[in] state  the state set: the inputs' parts, then the noise part;
+ *                   may be null when the state set is empty.
+ * @param[in] nfv  the number of forecasts.
+ * @param[in] xf  nfv rows of row stride tdxxy: column i the future values
+ *                of input i.
+ * @param[in] tdxxy  the row stride of xf.
+ * @param[in] rmsxy  nseries values: the innovation variances of the inputs'
+ *                   models and, last, of the noise.
+ * @param[in] mrx  7 rows, row stride tdmrx: column i the orders of input
+ *                 i's own ARIMA model.
+ * @param[in] tdmrx  the row stride of mrx.
+ * @param[in] parx  row stride tdparx: column i the parameters of input i's
+ *                  own ARIMA model.
+ * @param[in] tdparx  the row stride of parx.
+ * @param[out] fva  nfv values: the forecasts.
+ * @param[out] fsd  nfv values: their standard deviations.
+ * @param[out] resp  nfv rows of row stride tdresp: resp[h tdresp + i] the
+ *                   response of input i; not written when nseries = 1.
+ * @param[in] tdresp  the row stride of resp.
+ * @param[out] noise  nfv values: the noise forecasts.
+ */
 ZOR_API Integer g13bhz(const Integer mr[7], Integer nseries, const Integer mt[], const double tfpar[], Integer tdtf,
                        const double arma[], double c, const double state[], Integer nfv, const double xf[],
                        Integer tdxxy, const double rmsxy[], const Integer mrx[], Integer tdmrx, const double parx[],
@@ -1019,26 +1260,53 @@ ZOR_API Integer g13bhy(const Integer mr[7], const double arma[], double c, const
  * z[h] = w0 x(h - b) - w1 x(h - b - 1) - ... - w_nw x(h - b - nw)
  *        + d1 z[h - 1] + ... + d_nd z[h - nd],
  * with x(j) = xf[j incx] for j >= 0 and, before the horizon, the last
- * b + nw values xlast (oldest first) and the last nd responses zlast
- * (oldest first); null xlast or zlast count as zeros. For kind r = 1,
- * z[h] = w0 xf[h incx] (b, nw, nd, xlast and zlast not read). par holds
- * w0 .. w_nw then d1 .. d_nd. */
+ * b + nw values xlast and the last nd responses zlast. For kind r = 1,
+ * z[h] = w0 xf[h incx].
+ *
+ * @param[in] r  the input's kind (1, 2 or 3).
+ * @param[in] b  the delay; not read for kind 1.
+ * @param[in] nw  the numerator order; not read for kind 1.
+ * @param[in] nd  the denominator order; not read for kind 1.
+ * @param[in] par  w0 .. w_nw then d1 .. d_nd.
+ * @param[in] xlast  b + nw values, oldest first; null counts as zeros; not
+ *                   read for kind 1.
+ * @param[in] zlast  nd values, oldest first; null counts as zeros; not read
+ *                   for kind 1.
+ * @param[in] xf  the future input values, nfv of them at stride incx.
+ * @param[in] incx  the stride of xf.
+ * @param[in] nfv  the number of steps.
+ * @param[out] z  nfv values: the response.
+ */
 ZOR_API void g13bhx(Integer r, Integer b, Integer nw, Integer nd, const double par[], const double xlast[],
                     const double zlast[], const double xf[], Integer incx, Integer nfv, double z[]);
 
-/** Loads the noise part of a state set (item 2 and 3 of g13bej) into the
- * working series of a forecast: w the last s bigp differenced values,
- * undo the d + s bigd values that undo the differencing, u the last
- * max(s bigq, p) values after the seasonal pass, a the last q residuals. */
+/** Loads the noise part of a state set (items 2 and 3 of g13bej) into the
+ * working series of a forecast.
+ *
+ * @param[in] mr  the seven orders of the noise model.
+ * @param[in] st  the noise part of the state set.
+ * @param[out] w  s bigp values: the last differenced values.
+ * @param[out] undo  d + s bigd values: those that undo the differencing.
+ * @param[out] u  max(s bigq, p) values: the last after the seasonal pass.
+ * @param[out] a  q values: the last residuals.
+ */
 ZOR_API void g13ahy(const Integer mr[7], const double st[], double w[], double undo[], double u[], double a[]);
 
 /** Undoes the differencing of one new value w and returns it on the scale
- * of the original series. undo holds what g13aac leaves after the
- * differenced series: for each of the bigd seasonal passes, last pass
- * first, the last s values of the series before it, then for each of the
- * d ordinary passes, last first, the last value before it. Each pass is
- * undone in turn (v = v + the value s or 1 steps back), and undo is moved
- * on by one step so that the next value can follow. */
+ * of the original series. Each pass is undone in turn (v = v + the value s
+ * or 1 steps back).
+ *
+ * @param[in] d  the number of ordinary differencing passes.
+ * @param[in] bigd  the number of seasonal differencing passes.
+ * @param[in] s  the period.
+ * @param[in,out] undo  s bigd + d values, what g13aac leaves after the
+ *                      differenced series: for each seasonal pass, last
+ *                      pass first, the last s values of the series before
+ *                      it, then for each ordinary pass, last first, the
+ *                      last value before it. Moved on by one step so that
+ *                      the next value can follow.
+ * @param[in] w  the new differenced value.
+ */
 ZOR_API double g13ahx(Integer d, Integer bigd, Integer s, double undo[], double w);
 
 /** @} */
@@ -1129,19 +1397,19 @@ ZOR_API void g13exc(Integer n, Integer m, Zor_HessenbergForm reduceto, double a[
  * factors are not fixed.
  *
  * @param[in] n,m,p  numbers of states, noise inputs and outputs, each >= 1.
- * @param[in,out] s  n x n, stride tds >= n; in: lower triangle S of P(i | i-1);
+ * @param[in,out] s,tds  n x n, stride tds >= n; in: lower triangle S of P(i | i-1);
  *            out: its lower triangle holds S of P(i+1 | i). The strict upper
  *            triangle is neither read nor written.
- * @param[in] a  n x n, stride tda >= n: the state transition matrix.
- * @param[in] b  n x m, stride tdb >= m: the noise coefficient matrix.
- * @param[in] q  m x m, stride tdq >= m, lower triangle read, or null (b is
+ * @param[in] a,tda  n x n, stride tda >= n: the state transition matrix.
+ * @param[in] b,tdb  n x m, stride tdb >= m: the noise coefficient matrix.
+ * @param[in] q,tdq  m x m, stride tdq >= m, lower triangle read, or null (b is
  *            used alone, Q = I).
- * @param[in] c  p x n, stride tdc >= n: the output matrix.
- * @param[in] r  p x p, stride tdr >= p, lower triangle read: R^1/2.
- * @param[out] k  n x p, stride tdk >= p, or null; out: the gain K. Null: neither
+ * @param[in] c,tdc  p x n, stride tdc >= n: the output matrix.
+ * @param[in] r,tdr  p x p, stride tdr >= p, lower triangle read: R^1/2.
+ * @param[out] k,tdk  n x p, stride tdk >= p, or null; out: the gain K. Null: neither
  *            k nor h is computed, tol is not used and no singularity test is
  *            made (h and tdh are then neither tested nor used).
- * @param[out] h  p x p, stride tdh >= p; out: its lower triangle holds H^1/2
+ * @param[out] h,tdh  p x p, stride tdh >= p; out: its lower triangle holds H^1/2
  *            (required when k is given).
  * @param[in] tol  with k given, the bound below which the reciprocal condition
  *            number of H^1/2 counts as singular: p^2 times the machine
@@ -1149,6 +1417,7 @@ ZOR_API void g13exc(Integer n, Integer m, Zor_HessenbergForm reduceto, double a[
  *            the pivot's size, is the norm below which a Householder vector
  *            counts as zero (its reflection is skipped), so a large tol also
  *            coarsens the factorisation.
+ * @param[in,out] fail  the error record, or null.
  *
  * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1, m < 1,
  * p < 1; ZE_2_INT_ARG_LT tds < n, tda < n, tdb < m, tdc < n, tdr < p,
@@ -1167,14 +1436,32 @@ ZOR_API void g13eac(Integer n, Integer m, Integer p, double s[], Integer tds, co
 
 /**
  * The step of g13eac for a time-invariant system in lower observer
- * Hessenberg form (as g13ewc with Zor_LowerHessenberg makes it): c is read
- * as lower trapezoidal (c(i, k) = 0 for k > i) and a as zero above its p-th
- * super-diagonal (a(i, k) = 0 for k > i + p); the elements outside those
- * bands are not read. The pre-array is ordered [r, 0, c S; 0, b q, a S]
- * and every reflection is cut to the band that can be non-zero, so the step
- * does fewer operations than g13eac and gives the same S, K and H^1/2 up to
- * rounding and the signs of the columns of the triangular factors.
- * Arguments, codes and outputs as g13eac.
+ * Hessenberg form (as g13ewc with Zor_LowerHessenberg makes it). The
+ * pre-array is ordered [r, 0, c S; 0, b q, a S] and every reflection is cut
+ * to the band that can be non-zero, so the step does fewer operations than
+ * g13eac and gives the same S, K and H^1/2 up to rounding and the signs of
+ * the columns of the triangular factors. Codes and outputs as g13eac.
+ *
+ * @param[in] n,m,p  numbers of states, noise inputs and outputs, each >= 1.
+ * @param[in,out] s,tds  n x n, stride tds >= n; in: lower triangle S of
+ *            P(i | i-1); out: its lower triangle holds S of P(i+1 | i). The
+ *            strict upper triangle is neither read nor written.
+ * @param[in] a,tda  n x n, stride tda >= n: the state transition matrix,
+ *            read as zero above its p-th super-diagonal (a(i, k) = 0 for
+ *            k > i + p; those elements are not read).
+ * @param[in] b,tdb  n x m, stride tdb >= m: the noise coefficient matrix.
+ * @param[in] q,tdq  m x m, stride tdq >= m, lower triangle read, or null (b
+ *            is used alone, Q = I).
+ * @param[in] c,tdc  p x n, stride tdc >= n: the output matrix, read as lower
+ *            trapezoidal (c(i, k) = 0 for k > i; those elements are not
+ *            read).
+ * @param[in] r,tdr  p x p, stride tdr >= p, lower triangle read: R^1/2.
+ * @param[out] k,tdk  n x p, stride tdk >= p, or null: the gain K, as in
+ *            g13eac (null: neither k nor h is computed).
+ * @param[out] h,tdh  p x p, stride tdh >= p: its lower triangle receives
+ *            H^1/2 (required when k is given).
+ * @param[in] tol  as in g13eac.
+ * @param[in,out] fail  the error record, or null.
  */
 ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Integer tds, const double a[],
                     Integer tda, const double b[], Integer tdb, const double q[], Integer tdq,
@@ -1198,15 +1485,15 @@ ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Integer tds, co
  *
  * @param[in] n,m,p  numbers of states, noise inputs and outputs, each >= 1.
  * @param[in] inp_ab  what ab holds.
- * @param[in,out] t  n x n, stride tdt >= n; in: upper triangle T = S^-1 of the
+ * @param[in,out] t,tdt  n x n, stride tdt >= n; in: upper triangle T = S^-1 of the
  *            filtered estimate; out: its upper triangle holds T of the next
  *            one. The strict lower triangle is neither read nor written.
- * @param[in] ainv  n x n, stride tda >= n: a^-1.
- * @param[in] ab  n x m, stride tdb >= m: a^-1 b or b (inp_ab).
- * @param[in] rinv  p x p, stride tdr >= p, upper triangle read: R^-1/2; or null
+ * @param[in] ainv,tda  n x n, stride tda >= n: a^-1.
+ * @param[in] ab,tdb  n x m, stride tdb >= m: a^-1 b or b (inp_ab).
+ * @param[in] rinv,tdr  p x p, stride tdr >= p, upper triangle read: R^-1/2; or null
  *            (c is used alone, R = I).
- * @param[in] c  p x n, stride tdc >= n: the output matrix of the next step.
- * @param[in] qinv  m x m, stride tdq >= m, upper triangle read: Q^-1/2.
+ * @param[in] c,tdc  p x n, stride tdc >= n: the output matrix of the next step.
+ * @param[in] qinv,tdq  m x m, stride tdq >= m, upper triangle read: Q^-1/2.
  * @param[in,out] x  n; in: the filtered estimate; out: the next one.
  * @param[in] rinvy  p: the next observation times R^-1/2 (not scaled here).
  * @param[in] wbar  m: the mean of the process noise (sign as stated above).
@@ -1214,6 +1501,7 @@ ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Integer tds, co
  *            counts as singular; at least n^2 times the machine precision
  *            is used. The same bound, times the pivot's size, is the norm
  *            below which a Householder vector counts as zero.
+ * @param[in,out] fail  the error record, or null.
  *
  * Codes, in check order (nothing written): ZE_BAD_PARAM inp_ab;
  * ZE_INT_ARG_LT n < 1, m < 1, p < 1; ZE_2_INT_ARG_LT tdt < n, tda < n,
@@ -1233,16 +1521,34 @@ ZOR_API void g13ecc(Integer n, Integer m, Integer p, Zor_ABInput inp_ab, double 
 /**
  * The step of g13ecc for a time-invariant system whose pair (a^-1, a^-1 b)
  * is in upper controller Hessenberg form (as g13exc with
- * Zor_UpperHessenberg makes it): ainvb = a^-1 b (n x m, stride tdai >= m)
- * is read as upper trapezoidal (element (i, j) = 0 for i > j) and ainv as
- * zero below its m-th sub-diagonal (element (i, j) = 0 for i > j + m); the
- * elements outside those bands are not read. The pre-array rows are ordered
+ * Zor_UpperHessenberg makes it). The pre-array rows are ordered
  * [Q^-1/2 rows; R^-1/2 c rows; T rows] and every reflection is cut to the
  * band that can be non-zero, so the step does fewer operations than g13ecc
  * and gives the same x, and T up to rounding and the signs of its rows.
  * The noise mean enters as in g13ecc (predicted mean a x - b wbar).
- * Arguments, codes (tdai < m in place of tdb < m; no inp_ab) and outputs as
- * g13ecc.
+ * Codes (tdai < m in place of tdb < m; no inp_ab) and outputs as g13ecc.
+ *
+ * @param[in] n,m,p  numbers of states, noise inputs and outputs, each >= 1.
+ * @param[in,out] t,tdt  n x n, stride tdt >= n; in: upper triangle T = S^-1
+ *            of the filtered estimate; out: its upper triangle holds T of
+ *            the next one. The strict lower triangle is neither read nor
+ *            written.
+ * @param[in] ainv,tda  n x n, stride tda >= n: a^-1, read as zero below its
+ *            m-th sub-diagonal (element (i, j) = 0 for i > j + m; those
+ *            elements are not read).
+ * @param[in] ainvb,tdai  n x m, stride tdai >= m: a^-1 b, read as upper
+ *            trapezoidal (element (i, j) = 0 for i > j; those elements are
+ *            not read).
+ * @param[in] rinv,tdr  p x p, stride tdr >= p, upper triangle read: R^-1/2;
+ *            or null (c is used alone, R = I).
+ * @param[in] c,tdc  p x n, stride tdc >= n: the output matrix of the next
+ *            step.
+ * @param[in] qinv,tdq  m x m, stride tdq >= m, upper triangle read: Q^-1/2.
+ * @param[in,out] x  n; in: the filtered estimate; out: the next one.
+ * @param[in] rinvy  p: the next observation times R^-1/2 (not scaled here).
+ * @param[in] wbar  m: the mean of the process noise (sign as in g13ecc).
+ * @param[in] tol  as in g13ecc.
+ * @param[in,out] fail  the error record, or null.
  */
 ZOR_API void g13edc(Integer n, Integer m, Integer p, double t[], Integer tdt, const double ainv[],
                     Integer tda, const double ainvb[], Integer tdai, const double rinv[],
@@ -1251,14 +1557,20 @@ ZOR_API void g13edc(Integer n, Integer m, Integer p, double t[], Integer tdt, co
                     ZorError *fail);
 
 /**
- * Reciprocal condition number, in the one-norm, of the triangular matrix M
- * of order n held in a (n x n, stride tda): the upper triangle for uplo 0,
- * the lower one otherwise; the other triangle is not read. rcond =
- * 1 / (||M||_1 ||M^-1||_1), the inverse found by solving M X = I with the
- * complex solver f04adc. Takes no error record: *ifail is 0 on success;
- * 1 when n < 1 or M cannot be inverted (singular, or an inverse that is not
- * finite); 2 when workspace (n^2 doubles and 2 n^2 Complex values, or the
- * solver's own) cannot be had. *rcond is 0.0 whenever *ifail is not 0.
+ * Reciprocal condition number, in the one-norm, of a triangular matrix M:
+ * rcond = 1 / (||M||_1 ||M^-1||_1), the inverse found by solving M X = I
+ * with the complex solver f04adc. Takes no error record.
+ *
+ * @param[in] uplo  0: M is the upper triangle of a; otherwise the lower
+ *                  one. The other triangle is not read.
+ * @param[in] n  the order of M.
+ * @param[in] a,tda  n x n, stride tda.
+ * @param[out] rcond  the reciprocal condition number; 0.0 whenever *ifail
+ *                    is not 0.
+ * @param[out] ifail  0 on success; 1 when n < 1 or M cannot be inverted
+ *                    (singular, or an inverse that is not finite); 2 when
+ *                    workspace (n^2 doubles and 2 n^2 Complex values, or
+ *                    the solver's own) cannot be had.
  */
 ZOR_API void g13exy(Integer uplo, Integer n, const double a[], Integer tda, double *rcond,
                     Integer *ifail);
