@@ -1,6 +1,14 @@
 /** @file
  * Chapter g13: time-series analysis and state-space systems.
  *
+ * Report file. Unless told otherwise, the estimator g13bec writes its
+ * option listing and final report to the file g13bece.r in the working
+ * directory (appending to it). With an options record (g13bxc),
+ * print_level Zor_NoPrint and list FALSE write nothing; outfile names
+ * another file, or "stdout" or "stderr". A call without an options record
+ * takes the defaults and so writes the file. The forecaster g13bjc prints
+ * nothing.
+ *
  * Univariate tools: differencing of a series (g13aac), its mean, variance,
  * autocorrelations and portmanteau statistic (g13abc), and partial
  * autocorrelations with autoregressive coefficients by the Durbin-Levinson
@@ -14,8 +22,10 @@
  * regressor, plus a noise series that follows a seasonal ARIMA model, plus
  * a constant. Its orders are held in a Zor_ArimaOrder (the noise model)
  * and a Zor_TransfOrders (the inputs, prepared by g13byc and released by
- * g13bzc); the estimator and the forecaster take a Zor_G13_Options record
- * (prepared by g13bxc, its output arrays released by g13xzc). The operators
+ * g13bzc); the estimator (g13bec) and the forecaster (g13bjc) take a
+ * Zor_G13_Options record (prepared by g13bxc, its output arrays released by
+ * g13xzc). A univariate ARIMA model is the case nseries = 1: no inputs,
+ * transfv not read. The operators
  * have the forms 1 - phi_1 B - ... (autoregressive), 1 - theta_1 B - ...
  * (moving average), w0 - w1 B - ... (numerator of a transfer function) and
  * 1 - d1 B - ... (its denominator), B being the backward shift. Written out
