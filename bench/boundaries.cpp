@@ -22,6 +22,14 @@ ZorError quiet() {
     return e;
 }
 
+// The four arrays of sub-intervals a quadrature driver hands back.
+void release(Zor_QuadProgress &qp) {
+    free(qp.sub_int_beg_pts);
+    free(qp.sub_int_end_pts);
+    free(qp.sub_int_result);
+    free(qp.sub_int_error);
+}
+
 // Quadrature: the adaptive drivers over an integrand with a singularity and
 // a smooth oscillating one.
 double f_sing(double x) { return std::log(x) / std::sqrt(x); }
@@ -34,10 +42,7 @@ void Quadrature_d01ajc(benchmark::State &state) {
         ZorError fail = quiet();
         d01ajc(f_sing, 0.0, 1.0, 0.0, 1e-10, 500, &r, &e, &qp, &fail);
         benchmark::DoNotOptimize(r);
-        free(qp.sub_int_beg_pts);
-        free(qp.sub_int_end_pts);
-        free(qp.sub_int_result);
-        free(qp.sub_int_error);
+        release(qp);
     }
 }
 BENCHMARK(Quadrature_d01ajc);
@@ -49,10 +54,7 @@ void Quadrature_d01akc(benchmark::State &state) {
         ZorError fail = quiet();
         d01akc(f_osc, 0.0, 10.0, 0.0, 1e-10, 500, &r, &e, &qp, &fail);
         benchmark::DoNotOptimize(r);
-        free(qp.sub_int_beg_pts);
-        free(qp.sub_int_end_pts);
-        free(qp.sub_int_result);
-        free(qp.sub_int_error);
+        release(qp);
     }
 }
 BENCHMARK(Quadrature_d01akc);
