@@ -305,6 +305,22 @@ enum {
  * to |twant - tstart| (not below hmin = max(sqrt(x02amc()), min_step_frac
  * max(|tstart|, |tend|))).
  *
+ * @param[in] neq  the number of equations; must equal the set-up's.
+ * @param[in] f  the derivative function of the problem, called with user.
+ * @param[in] twant  the next output point: beyond the point returned last
+ *                   in the direction of integration, and not beyond the
+ *                   set-up's tend.
+ * @param[out] tgot  the point reached: twant, or where the integration
+ *                   stopped.
+ * @param[out] ygot  neq values: the solution at *tgot.
+ * @param[out] ypgot  neq values: its derivative at *tgot.
+ * @param[in,out] ymax  neq values: the largest |y_i| met so far; only
+ *                      written on the first call, grown on later ones.
+ * @param[in,out] comm  the record set up by d02pvc with Zor_RK_Range.
+ * @param[in] user  handed to f.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
+ *
  * Codes, in the order checked, each of which makes every later call of the
  * suite refuse until a new set-up (outputs unwritten): ZE_MEMORY_FREED
  * (d02ppc released the record), ZE_PREV_CALL (a call of the suite ended
@@ -501,6 +517,17 @@ ZOR_API void d02pxz(const double y[], const double yp[], const double p[], doubl
  * shortened to half the distance; the last step lands exactly on tend. When
  * the set-up asked for the global error assessment, every step is
  * integrated again in smaller steps and compared (see d02pzc).
+ *
+ * @param[in] neq  the number of equations; must equal the set-up's.
+ * @param[in] f  the derivative function of the problem, called with user.
+ * @param[out] tnow  the point reached.
+ * @param[out] ynow  neq values: the solution at *tnow.
+ * @param[out] ypnow  neq values: its derivative at *tnow.
+ * @param[in,out] comm  the record set up by d02pvc with Zor_RK_OneStep;
+ *                      its statistics fields (stat_*) are updated.
+ * @param[in] user  handed to f.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * Codes, in the order checked, each of which leaves *tnow, ynow and ypnow
  * unwritten and makes every later call of the suite refuse until a new
@@ -1863,23 +1890,40 @@ struct Zor_AdamsOptions {
  * d02qwc (zor_ode_ivp_adams_setup): sets up opt for the Adams integrator,
  * or changes its options before the integration is re-started or carried on.
  *
- * state: in, Zor_NewStart (a new problem), Zor_ReStart (start afresh from
- * the point the next integration call is given, counters kept) or
- * Zor_Continue (carry on); out, Zor_Continue after success, unchanged after
- * a failure. neqf: number of equations, at least 1, fixed after a new
- * start. vectol: non-zero when atol and rtol hold neqf entries each, zero
- * when each holds one entry for all equations (stored as 1 or 0, fixed after
- * a new start). atol[ntol], rtol[ntol]: tolerances, >= 0; a zero atol[i]
- * needs rtol[i] >= 4 x02ajc(); private copies are kept. one_step: non-zero
- * makes the integration return after every step. crit: 1 when the
- * integration must never pass tcrit, 0 otherwise. hmax: largest step size
- * (its absolute value is stored; 0 means none). max_step: step attempts
- * per integration call before it stops (below 1 means 1000). neqg: number
- * of event functions (below 1 means none). alter_g: in, on a re-start or
- * continuation non-zero when neqg may change; out, FALSE after success
- * when neqg > 0; read and written only when neqg > 0 (it may be null
- * otherwise). careful_roots: non-zero keeps the additional arrays of the
- * careful event search (with event functions only).
+ * @param[in,out] state  in: Zor_NewStart (a new problem), Zor_ReStart
+ *                       (start afresh from the point the next integration
+ *                       call is given, counters kept) or Zor_Continue
+ *                       (carry on); out: Zor_Continue after success,
+ *                       unchanged after a failure.
+ * @param[in] neqf  the number of equations, >= 1; fixed after a new start.
+ * @param[in] vectol  non-zero when atol and rtol hold neqf entries each,
+ *                    zero when each holds one entry for all equations
+ *                    (stored as 1 or 0, fixed after a new start).
+ * @param[in] atol,rtol  ntol values each (ntol = neqf with vectol, else 1):
+ *                       the absolute and relative tolerances, >= 0 and
+ *                       finite; a zero atol[i] needs rtol[i] >= 4 x02ajc().
+ *                       Private copies are kept.
+ * @param[in] one_step  non-zero makes the integration return after every
+ *                      step.
+ * @param[in] crit  1 when the integration must never pass tcrit, 0
+ *                  otherwise.
+ * @param[in] tcrit  the point the integration must not pass; read only
+ *                   when crit is 1.
+ * @param[in] hmax  the largest step size (its absolute value is stored; 0
+ *                  means none).
+ * @param[in] max_step  step attempts per integration call before it stops
+ *                      (below 1 means 1000).
+ * @param[in] neqg  the number of event functions (below 1 means none).
+ * @param[in,out] alter_g  in: on a re-start or continuation non-zero when
+ *                         neqg may change; out: FALSE after success when
+ *                         neqg > 0. Read and written only when neqg > 0
+ *                         (it may be null otherwise).
+ * @param[in] careful_roots  non-zero keeps the additional arrays of the
+ *                           careful event search (with event functions
+ *                           only).
+ * @param[in,out] opt  the record of the integrator.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * A new start first nulls every array pointer of the record (so a record
  * whose set-up fails can always be released), stores the check words,
@@ -2440,8 +2484,15 @@ ZOR_API void d02nnx(const Integer *n, Integer itol, const double rtol[], const d
  * largest of them, times vmax, over sqrt(neq) is returned). sqrt(neq) is
  * state->consts.sqrt_neq. Returns 0 when vmax is 0 or n < 1, and NaN (in
  * both kinds) when any w_i v_i is NaN.
- *   ifail  out: 1 when vmax >= big = sqrt(huge / 2), and big is returned;
- *          else 0.
+ *
+ * @param[in] n  the number of components; below 1 the norm is 0.
+ * @param[in] v  n values: the vector.
+ * @param[in] w  n values: the reciprocal weights (each term is w_i v_i).
+ * @param[out] ifail  1 when vmax >= big = sqrt(huge / 2), and big is
+ *                    returned; else 0.
+ * @param[in] state  the integrator's record: consts.norm_kind,
+ *                   consts.sqrt_neq, consts.huge and consts.sqrt_tiny are
+ *                   read.
  */
 ZOR_API double d02zac(Integer n, const double v[], const double w[], Integer *ifail,
                       const Zor_StiffState *state);
@@ -2826,60 +2877,71 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * entries. rwork slot 39 decides whether a call starts a new problem (0.0,
  * as d02nvc leaves it) or continues (1.0, as every normal end leaves it).
  *
- *   neq     number of equations n, 1 <= n <= neqmax; may be changed at a
- *           monitor return (request 9).
- *   neqmax  the neqmax of the set-ups (leading dimension of ysave).
- *   t       in: the initial time at a new start; out: the time y refers to.
- *   tout    the time to integrate towards, finite; different from *t at a
- *           new start.
- *   y       n doubles. In: initial values at a new start. During requests
- *           1, 3, 4 and 8: the point at which to evaluate. At request 9 and
- *           on the final return: the solution at the time given below.
- *   ydot    n doubles: the derivative y' (cleared at a start, then g).
- *   rwork   the work array of d02nvc (layout there). Slot 18 holds the time
- *           of every request; request 9 also writes slots 9 (order used),
- *           14 (last step), 15 (next step), 16 (hmin) and 17 (hmax);
- *           request 8 slots 15 (h) and 19 (el0). A normal end writes slots
- *           10 (last step), 11 (next step), 12 (time reached), 13 (tolerance
- *           scale factor) and sets slot 39 to 1.0. Between calls the caller
- *           may set slot 7 to 2.0 with slot 8 = a step size magnitude for
- *           the next step, and change slots 5 and 6 (read when slot 7 is not
- *           1.0); slot 0 is tcrit for tasks 4 and 5.
- *   rtol, atol  tolerances, scalars (element 0) or n-vectors by itol, all
- *           >= 0 and finite; weights 1 / (rtol_i |y_i| + atol_i).
- *   itol    1 both scalar, 2 vector atol, 3 vector rtol, 4 both vectors;
- *           checked on every new call.
- *   inform  Integer statistics, at least 9 entries; entries 0 and 7 are
- *           never touched. [1] steps taken, [2] evaluations of g (the
- *           request 1 of a new start counts), [3] iteration matrices formed,
- *           [4] order used on the last step, [5] order of the next step, [6]
- *           linear solves, [8] 1-based index of the component with the
- *           largest weighted local error |ewt_i acor_i| (after a step the
- *           last index attaining it; after an error-test or convergence
- *           failure end the first).
- *   ysave   the history, neqmax x ny2dim, column-major.
- *   ny2dim  must equal rwork slot 32.
- *   wkjac   the iteration matrix and its pivots, nwkjac doubles.
- *   nwkjac  must equal rwork slot 45.
- *   jacpvt, njcpvt  not used by the full-matrix kind.
- *   imon    monitor code, in and out (request 9).
- *   inln    service code of the corrector, in and out (request 9 with
- *           *imon = 0).
- *   ires    evaluation code, in and out: set to 1 before requests 1, 3 and
- *           4.
- *   irevcm  request code: 0 for every new call (any value outside 1 to 10
- *           is taken as 0); on re-entry the value returned. Re-entry with 2,
- *           6 or 7 is refused (failure 1), with 5 ends the call at once
- *           (y and t at the time reached, indicator 0).
- *   itask   1 integrate until the time reached passes tout, then
- *           interpolate at tout; 2 one step; 3 as 1 but return at the time
- *           reached; 4 as 1 never passing tcrit (rwork slot 0, at or beyond
- *           tout); 5 as 2 never passing tcrit.
- *   itrace  trace level; at 1 or above the hooks d02nnn and d02nnm are
- *           called (they have no effect).
- *   ifail   out on the final return, below.
- *   state   the integrator's record, kept unchanged between entries and
- *           between calls of one problem.
+ * @param[in] neq  the number of equations n, 1 <= n <= neqmax; may be
+ *                 changed at a monitor return (request 9).
+ * @param[in] neqmax  the neqmax of the set-ups (leading dimension of
+ *                    ysave).
+ * @param[in,out] t  in: the initial time at a new start; out: the time y
+ *                   refers to.
+ * @param[in] tout  the time to integrate towards, finite; different from
+ *                  *t at a new start.
+ * @param[in,out] y  n values. In: initial values at a new start. During
+ *                   requests 1, 3, 4 and 8: the point at which to
+ *                   evaluate. At request 9 and on the final return: the
+ *                   solution at the time given below.
+ * @param[in,out] ydot  n values: the derivative y' (cleared at a start,
+ *                      then g).
+ * @param[in,out] rwork  the work array of d02nvc (layout there). Slot 18
+ *                       holds the time of every request; request 9 also
+ *                       writes slots 9 (order used), 14 (last step), 15
+ *                       (next step), 16 (hmin) and 17 (hmax); request 8
+ *                       slots 15 (h) and 19 (el0). A normal end writes
+ *                       slots 10 (last step), 11 (next step), 12 (time
+ *                       reached), 13 (tolerance scale factor) and sets slot
+ *                       39 to 1.0. Between calls the caller may set slot 7
+ *                       to 2.0 with slot 8 = a step size magnitude for the
+ *                       next step, and change slots 5 and 6 (read when slot
+ *                       7 is not 1.0); slot 0 is tcrit for tasks 4 and 5.
+ * @param[in] rtol,atol  tolerances, scalars (element 0) or n-vectors by
+ *                       itol, all >= 0 and finite; weights 1 / (rtol_i
+ *                       |y_i| + atol_i).
+ * @param[in] itol  1 both scalar, 2 vector atol, 3 vector rtol, 4 both
+ *                  vectors; checked on every new call.
+ * @param[in,out] inform  Integer statistics, at least 9 entries; entries 0
+ *                        and 7 are never touched. [1] steps taken, [2]
+ *                        evaluations of g (the request 1 of a new start
+ *                        counts), [3] iteration matrices formed, [4] order
+ *                        used on the last step, [5] order of the next step,
+ *                        [6] linear solves, [8] 1-based index of the
+ *                        component with the largest weighted local error
+ *                        |ewt_i acor_i| (after a step the last index
+ *                        attaining it; after an error-test or convergence
+ *                        failure end the first).
+ * @param[in,out] ysave  the history, neqmax x ny2dim, column-major.
+ * @param[in] ny2dim  the columns of ysave; must equal rwork slot 32.
+ * @param[in,out] wkjac  nwkjac values: the iteration matrix and its pivots
+ *                       (stored by the caller at request 8).
+ * @param[in] nwkjac  the length of wkjac; must equal rwork slot 45.
+ * @param[in] jacpvt,njcpvt  not used by the full-matrix kind.
+ * @param[in,out] imon  the monitor code (request 9), in and out.
+ * @param[in,out] inln  the service code of the corrector, in and out
+ *                      (request 9 with *imon = 0).
+ * @param[in,out] ires  the evaluation code, in and out: set to 1 before
+ *                      requests 1, 3 and 4.
+ * @param[in,out] irevcm  the request code: 0 for every new call (any value
+ *                        outside 1 to 10 is taken as 0); on re-entry the
+ *                        value returned. Re-entry with 2, 6 or 7 is refused
+ *                        (failure 1), with 5 ends the call at once (y and t
+ *                        at the time reached, indicator 0).
+ * @param[in] itask  1 integrate until the time reached passes tout, then
+ *                   interpolate at tout; 2 one step; 3 as 1 but return at
+ *                   the time reached; 4 as 1 never passing tcrit (rwork
+ *                   slot 0, at or beyond tout); 5 as 2 never passing tcrit.
+ * @param[in] itrace  the trace level; at 1 or above the hooks d02nnn and
+ *                    d02nnm are called (they have no effect).
+ * @param[out] ifail  the failure indicator on the final return, below.
+ * @param[in,out] state  the integrator's record, kept unchanged between
+ *                       entries and between calls of one problem.
  *
  * Requests (*irevcm on return), t meaning rwork slot 18:
  *   1  evaluate g(t, y) into resid (rwork from slot 50 + 2 neqmax); y must
@@ -3271,13 +3333,21 @@ ZOR_API void d02qfg(Integer *request, double *treq, Integer *kreq, double gval, 
  * set up by d02qwc, and stops at the first zero of one of opt->neqg event
  * functions g when there are any.
  *
- * neqf: the number of equations, as given to the set-up. fcn: the
- * derivative function. t: in, the present point (on a continuation call
- * the t the previous call returned); out, the point reached. y[neqf]: the
- * solution at *t, in and out. tout: the point to reach; it must differ
- * from *t, lie in the direction of integration on a continuation call and,
- * with crit set, not beyond tcrit. g: the event functions (may be null
- * when neqg is 0). user: passed to fcn and g unchanged.
+ * @param[in] neqf  the number of equations, as given to the set-up.
+ * @param[in] fcn  the derivative function, called with user.
+ * @param[in,out] t  in: the present point (on a continuation call the t
+ *                   the previous call returned); out: the point reached.
+ * @param[in,out] y  neqf values: the solution at *t, in and out.
+ * @param[in] tout  the point to reach; it must differ from *t, lie in the
+ *                  direction of integration on a continuation call and,
+ *                  with crit set, not beyond tcrit.
+ * @param[in] g  the event functions, called with user; may be null when
+ *               neqg is 0.
+ * @param[in] user  passed to fcn and g unchanged.
+ * @param[in,out] opt  the record set up by d02qwc; on return it holds the
+ *                     outputs below.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * On return opt->yp holds y' at *t, opt->tcurr the point the integration
  * has actually reached (it may lie beyond *t; d02qzc interpolates inside
@@ -3340,18 +3410,29 @@ typedef double (*Zor_SimpleEventFn)(Integer neq, double t, const double y[], Zor
  * Adams method in one call, with output at points the caller chooses and,
  * when g is given, a stop at the first zero of g(t, y).
  *
- * neq: number of equations, >= 1. fcn: the derivative function. t: in, the
- * initial point; out, the point reached (tend, the zero of g, or where the
- * integration stopped). y[neq]: the initial values; out, the solution at
- * *t. tend: the end of the range, different from *t. tol > 0 with err_c
- * (Zor_Relative, Zor_Absolute or Zor_Mixed) gives the scalar tolerances.
- * output (may be null): called first at *t with xsol = *t, then at each
- * point it names by setting xsol; a point beyond tend is replaced by tend,
- * and output is called at tend only when it asked for tend exactly; that
- * call is the last and where it leaves xsol is not checked. Calls
- * are numbered from 1. g (may be null): the event function. user: passed
- * to every function unchanged. No step passes tend; there is no limit on
- * the number of steps.
+ * No step passes tend; there is no limit on the number of steps.
+ *
+ * @param[in] neq  the number of equations, >= 1.
+ * @param[in] fcn  the derivative function, called with user.
+ * @param[in,out] t  in: the initial point, finite; out: the point reached
+ *                   (tend, the zero of g, or where the integration
+ *                   stopped).
+ * @param[in,out] y  neq values: the initial values; out, the solution at
+ *                   *t.
+ * @param[in] tend  the end of the range, finite and different from *t.
+ * @param[in] tol  the tolerance, > 0 and finite; with err_c it gives the
+ *                 scalar tolerances.
+ * @param[in] err_c  Zor_Relative, Zor_Absolute or Zor_Mixed.
+ * @param[in] output  may be null: called first at *t with xsol = *t, then
+ *                    at each point it names by setting xsol; a point beyond
+ *                    tend is replaced by tend, and output is called at tend
+ *                    only when it asked for tend exactly; that call is the
+ *                    last and where it leaves xsol is not checked. Calls
+ *                    are numbered from 1.
+ * @param[in] g  the event function; may be null.
+ * @param[in] user  passed to every function unchanged.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * Codes, in the order checked: ZE_INT_ARG_LT (neq < 1), ZE_REAL_ARG_LE
  * (tol not > 0, NaN included), ZE_2_REAL_ARG_EQ (*t = tend), ZE_BAD_PARAM
@@ -3433,22 +3514,35 @@ enum {
  * caller chooses and, when g is given, a stop at the first zero of g(t, y).
  * The integrator is set up afresh at each call.
  *
- * neq: number of equations, >= 1. fcn: f(t, y) into yp. jacobian (may be
- * null): df/dy row by row into pw (n x n, cleared before each call); when
- * null the iteration matrix is formed by differences. t: in, the initial
- * point; out, the point reached (tend, the zero of g, or where the
- * integration stopped). y[neq]: the initial values; out, the solution at
- * *t. tend: the end of the range, different from *t. tol > 0 with err_c
- * (Zor_Relative, Zor_Absolute or Zor_Mixed) gives the scalar tolerances.
- * output (may be null): called first at *t with xsol = *t, then after each
- * step at every point xsol it names that the step has passed (the solution
- * there from the step's interpolant); a point beyond tend is never reached
- * and output is not called again. The call at tend is the last and where
- * it leaves xsol is not checked. Calls are numbered from 1. g (may be
- * null): the event function; the integration stops at its first zero
- * (sign(x) is +1 for x > 0, else -1, so g = 0 counts as negative; g = 0 at
- * the start stops there at once). With both, the output points up to the
- * zero are produced first. user: passed to every function unchanged.
+ * @param[in] neq  the number of equations, >= 1.
+ * @param[in] fcn  f(t, y) into yp, called with user.
+ * @param[in] jacobian  may be null: df/dy row by row into pw (n x n,
+ *                      cleared before each call); when null the iteration
+ *                      matrix is formed by differences.
+ * @param[in,out] t  in: the initial point, finite; out: the point reached
+ *                   (tend, the zero of g, or where the integration
+ *                   stopped).
+ * @param[in,out] y  neq values: the initial values; out, the solution at
+ *                   *t.
+ * @param[in] tend  the end of the range, finite and different from *t.
+ * @param[in] tol  the tolerance, > 0 and finite; with err_c it gives the
+ *                 scalar tolerances.
+ * @param[in] err_c  Zor_Relative, Zor_Absolute or Zor_Mixed.
+ * @param[in] output  may be null: called first at *t with xsol = *t, then
+ *                    after each step at every point xsol it names that the
+ *                    step has passed (the solution there from the step's
+ *                    interpolant); a point beyond tend is never reached and
+ *                    output is not called again. The call at tend is the
+ *                    last and where it leaves xsol is not checked. Calls
+ *                    are numbered from 1.
+ * @param[in] g  may be null: the event function; the integration stops at
+ *               its first zero (sign(x) is +1 for x > 0, else -1, so g = 0
+ *               counts as negative; g = 0 at the start stops there at
+ *               once). With both, the output points up to the zero are
+ *               produced first.
+ * @param[in] user  passed to every function unchanged.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * Codes, in the order checked: ZE_INT_ARG_LT (neq < 1), ZE_REAL_ARG_LE
  * (tol not > 0, NaN included), ZE_2_REAL_ARG_EQ (*t = tend), ZE_BAD_PARAM

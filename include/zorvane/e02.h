@@ -156,18 +156,21 @@ ZOR_API void e02bbc(double x, double *s, const Zor_Spline *spline, ZorError *fai
  * knot the value and the first two derivatives agree from both sides; the
  * third derivative jumps.
  *
- * derivs  Zor_DerivLeft or Zor_DerivRight. It is checked only when x is one
- *         of the knots lamda[3..n-5]; elsewhere any value other than
- *         Zor_DerivLeft acts as Zor_DerivRight.
- * x       The point, lamda[3] <= x <= lamda[n-4].
- * s       Out, 4 doubles: s(x) and the first, second and third derivatives.
- *         Not written on any failure.
- * spline  The spline (n, lamda and c are read). Only the range is checked:
- *         the knots must not decrease and the interior knots must lie
- *         strictly inside the range, as every builder leaves them.
- * fail    Error record or null. Only failures are reported: on success the
- *         record is left exactly as it was, earlier code and message
- *         included.
+ * @param[in] derivs  Zor_DerivLeft or Zor_DerivRight. It is checked only
+ *                    when x is one of the knots lamda[3..n-5]; elsewhere
+ *                    any value other than Zor_DerivLeft acts as
+ *                    Zor_DerivRight.
+ * @param[in] x  the point, lamda[3] <= x <= lamda[n-4].
+ * @param[out] s  4 values: s(x) and the first, second and third
+ *                derivatives. Not written on any failure.
+ * @param[in] spline  the spline: n (>= 8), the n knots lamda and the n - 4
+ *                    coefficients c are read. Only the range is checked:
+ *                    the knots must not decrease and the interior knots
+ *                    must lie strictly inside the range, as every builder
+ *                    leaves them.
+ * @param[in,out] fail  the error record, or null. Only failures are
+ *                      reported: on success the record is left exactly as
+ *                      it was, earlier code and message included.
  *
  * Codes, in the order of the checks:
  *   ZE_INT_ARG_LT                spline->n < 8 ("spline.n").

@@ -3104,6 +3104,17 @@ ZOR_API void e04lbx(Integer n, Integer state[], const double a[], const double b
  * -3 and counted in *nequal; the other variables are free, numbered in
  * index order, counted in *nfree. An infinite bound holds no variable: it
  * acts as no bound on its side.
+ *
+ * @param[in] n  the number of variables.
+ * @param[in] tol  the relative at-bound tolerance: x[i] is at bound b when
+ *                 within (|b| + 1) tol of it or beyond.
+ * @param[in,out] x  n values: the point; a variable at a bound is moved
+ *                   onto it. A NaN x[i] is at no bound and counts as free.
+ * @param[in] bl,bu  n values each: the lower and upper bounds.
+ * @param[out] nfree  the number of free variables.
+ * @param[out] state  n values: -2 at bl, -1 at bu, -3 equal bounds, else
+ *                    the free variable's number 1, 2, ... in index order.
+ * @param[out] nequal  the number of variables with state -3.
  */
 ZOR_API void e04lby(Integer n, double tol, double x[], const double bl[], const double bu[],
                     Integer *nfree, Integer state[], Integer *nequal);
@@ -3343,42 +3354,73 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * are released. A local search about the final point may restart the
  * iteration.
  *
- * n at least 1. objfun(n, x, objf, g, comm) stores f(x) in *objf; its g is
- * scratch it need not set, except with Zor_BoundsNoneBatch, where it is
- * called with comm->flag 3 and g holding n increments h_i (all +delta[i],
- * or all -delta[i]) and returns in g[i] the value f(x + h_i e_i) (*objf is
- * then ignored). Setting comm->flag negative stops the run. During the run
- * comm->work holds the library's workspace and comm->iwork[0] the purpose
- * of the call (0 a plain value, -1 a line-search trial, -2 a difference pass
- * over the free variables, -3 over the held ones, -4 the backward pass of
- * central differences, -5 a trial point of a release or the local search),
- * comm->iwork[1] the 0-based index perturbed in a single difference call.
- *
- * bound (Zor_BoundKind): with Zor_BoundsGiven bl and bu (n) as given, with
- * Zor_BoundsCommon bl[0], bu[0] for every variable; the other kinds ignore
- * them; every kind but Zor_BoundsGiven writes the bounds used (a missing
- * bound as 1e10 in size) into all n elements. x (n): the start; on exit
- * the final point (moved onto a finite bound it lay within
- * sqrt(eps)(|b| + 1) of or beyond; an infinite bound acts as no bound on
- * its side). *objf: f at the final x (on entry f at x for Zor_Init_All).
- * g (n): on exit the difference gradient (held variables as last
- * estimated, 0 for those with equal bounds); on entry the gradient for
- * Zor_Init_All.
- *
- * options (null for defaults): optim_tol (10 sqrt(eps), eps <= v < 1),
- * linesearch_tol (0.5, 0 for n = 1; 0 <= v < 1), f_est (not set),
- * step_max (1e5; at least the optim_tol in force), max_iter (50 n; >= 0),
- * init_state (Zor_Init_None; Zor_Init_All with objf, g and the arrays of a
- * previous run, Zor_Init_H_S with its arrays only), local_search (TRUE),
- * print_level (Zor_Soln_Iter; Zor_NoPrint, Zor_Soln, Zor_Iter,
- * Zor_Soln_Iter or Zor_Soln_Iter_Full), outfile ("e04jbce.r"), list
- * (TRUE), print_fun. The arrays delta (n intervals), hesl (max(1,
- * n(n-1)/2)), hesd (n) and state (n) are the caller's when set, else
- * attached by the library (freed by e04xzc; a later cold start releases and
- * renews them). On a cold start with the library's delta, e04hbc first
- * prepares the intervals, the Hessian diagonal, f and g (its calls count
- * in comm->nf only). iter and nf receive the iterations and the
- * evaluations of the iteration.
+ * @param[in] n  the number of variables, >= 1.
+ * @param[in] objfun  objfun(n, x, objf, g, comm) stores f(x) in *objf; its
+ *                    g is scratch it need not set, except with
+ *                    Zor_BoundsNoneBatch, where it is called with
+ *                    comm->flag 3 and g holding n increments h_i (all
+ *                    +delta[i], or all -delta[i]) and returns in g[i] the
+ *                    value f(x + h_i e_i) (*objf is then ignored). Setting
+ *                    comm->flag negative stops the run.
+ * @param[in] bound  the Zor_BoundKind: Zor_BoundsGiven, Zor_BoundsCommon,
+ *                   Zor_BoundsNonNegative, Zor_BoundsNone or
+ *                   Zor_BoundsNoneBatch.
+ * @param[in,out] bl,bu  n values each: the lower and upper bounds. Read
+ *                       as given with Zor_BoundsGiven, bl[0] and bu[0] for
+ *                       every variable with Zor_BoundsCommon, ignored by
+ *                       the other kinds; every kind but Zor_BoundsGiven
+ *                       writes the bounds used (a missing bound as 1e10 in
+ *                       size) into all n elements.
+ * @param[in,out] x  n values: the start; on exit the final point (moved
+ *                   onto a finite bound it lay within sqrt(eps)(|b| + 1)
+ *                   of or beyond; an infinite bound acts as no bound on its
+ *                   side).
+ * @param[in,out] objf  on exit f at the final x; on entry f at x for
+ *                      Zor_Init_All.
+ * @param[in,out] g  n values: on exit the difference gradient (held
+ *                   variables as last estimated, 0 for those with equal
+ *                   bounds); on entry the gradient for Zor_Init_All.
+ * @param[in,out] options  the options record, or null for defaults:
+ *                         optim_tol (10 sqrt(eps), eps <= v < 1),
+ *                         linesearch_tol (0.5, 0 for n = 1; 0 <= v < 1),
+ *                         f_est (not set), step_max (1e5; at least the
+ *                         optim_tol in force), max_iter (50 n; >= 0),
+ *                         init_state (Zor_Init_None; Zor_Init_All with
+ *                         objf, g and the arrays of a previous run,
+ *                         Zor_Init_H_S with its arrays only), local_search
+ *                         (TRUE), print_level (Zor_Soln_Iter; Zor_NoPrint,
+ *                         Zor_Soln, Zor_Iter, Zor_Soln_Iter or
+ *                         Zor_Soln_Iter_Full), outfile ("e04jbce.r"), list
+ *                         (TRUE), print_fun. The arrays: delta (n
+ *                         difference intervals, one per variable), hesl
+ *                         (max(1, n(n-1)/2) values: the strict lower
+ *                         triangle of the unit factor L of the quasi-Newton
+ *                         matrix over the free variables, packed by rows),
+ *                         hesd (n values: its diagonal factor D over the
+ *                         free variables) and state (n values: -1 at bu,
+ *                         -2 at bl, -3 equal bounds, else the free
+ *                         variable's number 1, 2, ... in index order); on
+ *                         exit they describe the final point, and a warm
+ *                         start reads them as a previous run left them.
+ *                         They are the caller's when set, else attached by
+ *                         the library (freed by e04xzc; a later cold start
+ *                         releases and renews them). On a cold start with
+ *                         the library's delta, e04hbc first prepares the
+ *                         intervals, the Hessian diagonal, f and g (its
+ *                         calls count in comm->nf only). On exit iter and
+ *                         nf hold the iterations and the evaluations of the
+ *                         iteration.
+ * @param[in,out] comm  handed to objfun. During the run comm->work holds
+ *                      the library's workspace and comm->iwork[0] the
+ *                      purpose of the call (0 a plain value, -1 a
+ *                      line-search trial, -2 a difference pass over the
+ *                      free variables, -3 over the held ones, -4 the
+ *                      backward pass of central differences, -5 a trial
+ *                      point of a release or the local search),
+ *                      comm->iwork[1] the 0-based index perturbed in a
+ *                      single difference call.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * Reports under "e04jbc", checks in this order: ZE_INT_ARG_LT (n < 1);
  * ZE_BAD_PARAM "bound"; ZE_BOUND with (i + 1, i) for the first pair with
@@ -3575,6 +3617,19 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * fail->errnum) when objfun set comm->flag negative; ZE_DERIV_ERRORS when
  * either test fails (a NaN difference quotient or slope fails it); else
  * success.
+ *
+ * @param[in] n  the number of variables, >= 1.
+ * @param[in] objfun  the caller's objective: f(x) in *objf and, called
+ *                    with comm->flag = 2, the gradient in g (n values);
+ *                    setting comm->flag negative stops the check.
+ * @param[in] x  n values: the point; not changed.
+ * @param[out] objf  f at x.
+ * @param[out] g  n values: objfun's gradient at x.
+ * @param[in,out] comm  handed to objfun; comm->nf grows by 3 (2 for
+ *                      n = 1) and comm->first is cleared after the first
+ *                      call. May be null: a private record is used.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  */
 ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[], Zor_Comm *comm,
                     ZorError *fail);
@@ -3707,40 +3762,72 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * interior are released. A local search about the final point may restart
  * the iteration.
  *
- * n at least 1. objfun(n, x, objf, g, comm) stores f(x) in *objf and, when
- * comm->flag is 2 on entry, the gradient in g (n); setting comm->flag
- * negative stops the run. During the iteration comm->work holds the
- * library's workspace and comm->iwork[0] the purpose of the call (0 a plain
- * call, -1 a line-search trial, -5 a trial move or the local search).
- *
- * bound (Zor_BoundKind): Zor_BoundsGiven bl and bu (n) as given,
- * Zor_BoundsNonNegative x >= 0, Zor_BoundsCommon bl[0], bu[0] for every
- * variable, Zor_BoundsNone no bounds; every kind but Zor_BoundsGiven writes
- * the bounds used (a missing bound as 1e10 in size) into all n elements.
- * x (n): the start; on exit the final point (moved onto a finite bound it
- * lay within sqrt(eps)(|b| + 1) of or beyond; an infinite bound acts as no
- * bound on its side). *objf: f at the final x (on
- * entry f at x for Zor_Init_F_G_H and Zor_Init_All). g (n): on exit the
- * gradient at x; on entry that gradient for those starts.
- *
- * options (null for defaults): optim_tol (10 sqrt(eps), eps <= v < 1),
- * linesearch_tol (0.9, 0 for n = 1, 0.5 for n > 1 with Zor_Lin_NoDeriv;
- * 0 <= v < 1), f_est (not set), step_max (1e5; at least the optim_tol in
- * force), max_iter (max(50, 50 n); >= 0), init_state (Zor_Init_None;
- * Zor_Init_F_G_H with objf, g and hesd at x, Zor_Init_All with objf, g and
- * the arrays of a previous run, Zor_Init_H_S with its arrays only),
- * local_search (TRUE), minlin (Zor_Lin_Deriv; Zor_Lin_NoDeriv searches on
- * values), deriv_check (TRUE with Zor_Init_None, else FALSE; any set value
- * but 0 is TRUE), print_level (Zor_Soln_Iter; Zor_NoPrint, Zor_Soln,
- * Zor_Iter, Zor_Soln_Iter or Zor_Soln_Iter_Full), outfile ("e04kbce.r"),
- * list (TRUE), print_fun. The arrays hesl (max(1, n(n-1)/2)), hesd (n) and
- * state (n) are the caller's when set, else attached by the library (freed
- * by e04xzc; a later start other than Zor_Init_All and Zor_Init_H_S renews
- * the library's, keeping hesd for Zor_Init_F_G_H). With deriv_check the
- * gradient is first checked by e04hcc (its calls count in comm->nf only)
- * and its f and g start the iteration (hesd := 1 on a cold start,
- * Zor_Init_H_S goes on as Zor_Init_All). iter and nf receive the
- * iterations and the evaluations of the iteration.
+ * @param[in] n  the number of variables, >= 1.
+ * @param[in] objfun  objfun(n, x, objf, g, comm) stores f(x) in *objf and,
+ *                    when comm->flag is 2 on entry, the gradient in g (n
+ *                    values); setting comm->flag negative stops the run.
+ * @param[in] bound  the Zor_BoundKind: Zor_BoundsGiven bl and bu as given,
+ *                   Zor_BoundsNonNegative x >= 0, Zor_BoundsCommon bl[0],
+ *                   bu[0] for every variable, Zor_BoundsNone no bounds
+ *                   (Zor_BoundsNoneBatch is refused).
+ * @param[in,out] bl,bu  n values each: the lower and upper bounds, read
+ *                       with Zor_BoundsGiven (all n) and Zor_BoundsCommon
+ *                       (element 0); every kind but Zor_BoundsGiven writes
+ *                       the bounds used (a missing bound as 1e10 in size)
+ *                       into all n elements.
+ * @param[in,out] x  n values: the start; on exit the final point (moved
+ *                   onto a finite bound it lay within sqrt(eps)(|b| + 1)
+ *                   of or beyond; an infinite bound acts as no bound on its
+ *                   side).
+ * @param[in,out] objf  on exit f at the final x; on entry f at x for
+ *                      Zor_Init_F_G_H and Zor_Init_All.
+ * @param[in,out] g  n values: on exit the gradient at x; on entry that
+ *                   gradient for Zor_Init_F_G_H and Zor_Init_All.
+ * @param[in,out] options  the options record, or null for defaults:
+ *                         optim_tol (10 sqrt(eps), eps <= v < 1),
+ *                         linesearch_tol (0.9, 0 for n = 1, 0.5 for n > 1
+ *                         with Zor_Lin_NoDeriv; 0 <= v < 1), f_est (not
+ *                         set), step_max (1e5; at least the optim_tol in
+ *                         force), max_iter (max(50, 50 n); >= 0),
+ *                         init_state (Zor_Init_None; Zor_Init_F_G_H with
+ *                         objf, g and hesd at x, Zor_Init_All with objf, g
+ *                         and the arrays of a previous run, Zor_Init_H_S
+ *                         with its arrays only), local_search (TRUE),
+ *                         minlin (Zor_Lin_Deriv; Zor_Lin_NoDeriv searches
+ *                         on values), deriv_check (TRUE with
+ *                         Zor_Init_None, else FALSE; any set value but 0 is
+ *                         TRUE), print_level (Zor_Soln_Iter; Zor_NoPrint,
+ *                         Zor_Soln, Zor_Iter, Zor_Soln_Iter or
+ *                         Zor_Soln_Iter_Full), outfile ("e04kbce.r"), list
+ *                         (TRUE), print_fun. The arrays: hesl (max(1,
+ *                         n(n-1)/2) values: the strict lower triangle of
+ *                         the unit factor L of the quasi-Newton matrix over
+ *                         the free variables, packed by rows), hesd (n
+ *                         values: its diagonal factor D over the free
+ *                         variables; with Zor_Init_F_G_H the Hessian
+ *                         diagonal of all n variables at x) and state (n
+ *                         values: -1 at bu, -2 at bl, -3 equal bounds, else
+ *                         the free variable's number 1, 2, ... in index
+ *                         order); on exit they describe the final point,
+ *                         and a warm start reads them as a previous run
+ *                         left them. They are the caller's when set, else
+ *                         attached by the library (freed by e04xzc; a later
+ *                         start other than Zor_Init_All and Zor_Init_H_S
+ *                         renews the library's, keeping hesd for
+ *                         Zor_Init_F_G_H). With deriv_check the gradient is
+ *                         first checked by e04hcc (its calls count in
+ *                         comm->nf only) and its f and g start the
+ *                         iteration (hesd := 1 on a cold start,
+ *                         Zor_Init_H_S goes on as Zor_Init_All). On exit
+ *                         iter and nf hold the iterations and the
+ *                         evaluations of the iteration.
+ * @param[in,out] comm  handed to objfun. During the iteration comm->work
+ *                      holds the library's workspace and comm->iwork[0]
+ *                      the purpose of the call (0 a plain call, -1 a
+ *                      line-search trial, -5 a trial move or the local
+ *                      search).
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  *
  * Reports under "e04kbc", checks in this order: ZE_INT_ARG_LT (n < 1);
  * ZE_BAD_PARAM "bound"; ZE_BOUND with (i + 1, i) for the first pair with
@@ -3794,6 +3881,23 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * stored in fail->errnum before the report) when resfun set comm->flag
  * negative; ZE_DERIV_ERRORS when a test fails (a NaN difference quotient or
  * slope, from NaN residuals or Jacobian elements, fails it); else success.
+ *
+ * @param[in] m  the number of residuals, >= n.
+ * @param[in] n  the number of variables, >= 1.
+ * @param[in] resfun  the caller's residuals f (m values) and Jacobian
+ *                    (m rows, trailing dimension tdj), called with
+ *                    comm->flag = 2; setting comm->flag negative stops the
+ *                    check.
+ * @param[in] x  n values: the point; not changed.
+ * @param[out] fvec  m values: the residuals at x.
+ * @param[out] fjac  m rows of trailing dimension tdj: the caller's
+ *                   Jacobian at x, fjac[i*tdj + j] = df_i/dx_j.
+ * @param[in] tdj  the trailing dimension of fjac, >= n.
+ * @param[in,out] comm  handed to resfun; comm->nf grows by 3 (2 for
+ *                      n = 1) and comm->first is cleared after the first
+ *                      call. May be null: a private record is used.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  */
 ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, const double x[],
                     double fvec[], double fjac[], Integer tdj, Zor_Comm *comm, ZorError *fail);
@@ -3824,6 +3928,21 @@ ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, const double 
  * 1e-154, or an infinite fsumsq; the results in place); the warning ZW_LIN_DEPEND with k when k <
  * n (results valid for rank k; fail->errnum = k, set after the report);
  * else success.
+ *
+ * @param[in] job  -1 the whole K into options->v, 0 the diagonal into cj,
+ *                 j in 1..n column j into cj.
+ * @param[in] m  the number of residuals of the fit, >= n.
+ * @param[in] n  the number of variables of the fit, >= 1.
+ * @param[in] fsumsq  the sum of squares at the solution, >= 0.
+ * @param[out] cj  n values: the diagonal (job = 0) or column job of K
+ *                 (job >= 1); not used with job = -1.
+ * @param[in,out] options  the record e04fcc left: s (n singular values,
+ *                         non-increasing) and v (n by n, trailing dimension
+ *                         tdv >= n, column j the right singular vector of
+ *                         s[j]) are read; with job = -1 v is replaced by K,
+ *                         else left as it was.
+ * @param[in,out] fail  the error record, or null; its code is cleared at
+ *                      entry.
  */
 ZOR_API void e04ycc(Integer job, Integer m, Integer n, double fsumsq, double cj[],
                     Zor_E04_Options *options, ZorError *fail);

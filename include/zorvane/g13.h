@@ -1262,7 +1262,21 @@ ZOR_API Integer g13bhz(const Integer mr[7], Integer nseries, const Integer mt[],
  * state with c = 0 and a unit innovation at h = 0: the psi weights of the
  * undifferenced series (they do not die out when d + bigd > 0). st or fv
  * null: no forecasts; psi null: no weights. Returns 0, or 6 when scratch
- * space cannot be had. Seasonal orders are ignored when s = 0. */
+ * space cannot be had. Seasonal orders are ignored when s = 0.
+ *
+ * @param[in] mr  the seven orders of the noise model: p, d, q, bigp, bigd,
+ *                bigq, s.
+ * @param[in] arma  p + q + bigp + bigq values: phi_1 .. phi_p, theta_1 ..
+ *                  theta_q, sphi_1 .. sphi_bigp, stheta_1 .. stheta_bigq.
+ * @param[in] c  the constant (not used for psi).
+ * @param[in] st  the noise part of the state set, as g13ahy reads it; may
+ *                be null (no forecasts).
+ * @param[in] nfv  the number of steps; below 1 nothing is written and 0 is
+ *                 returned.
+ * @param[out] fv  nfv values: the forecasts; may be null (no forecasts).
+ * @param[out] psi  nfv values: the psi weights, psi[0] = 1; may be null (no
+ *                  weights).
+ */
 ZOR_API Integer g13bhy(const Integer mr[7], const double arma[], double c, const double st[], Integer nfv,
                        double fv[], double psi[]);
 
