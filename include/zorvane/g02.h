@@ -443,7 +443,7 @@ ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]
  * @param tdx  the row stride of x, tdx >= m.
  * @param m  the number of columns of x, m >= 1.
  * @param sx  m entries: > 0 includes column j in the model, 0 leaves it out,
- * negative is an error.
+ * negative is an error; null includes every column (as m ones would).
  * @param ip  the number of parameters: 1 if the mean is included, plus the
  * number of positive sx[j]; 1 <= ip <= neff.
  * @param y  n values of the dependent variable; read only.
@@ -526,7 +526,7 @@ enum { Zor_AddObservation = 0, Zor_DeleteObservation = 1 };
  * @param mean  Zor_MeanInclude or Zor_MeanZero.
  * @param m  the number of columns of x, m >= 1.
  * @param sx  m entries: sx[j] > 0 selects column j (zero and negative
- * values leave it out).
+ * values leave it out); null selects every column (as m ones would).
  * @param q  ip by ip+1, row stride tdq: c in column 0, R in the upper
  * triangle of columns 1 to ip; in and out.
  * @param tdq  the row stride of q, tdq >= ip+1.
