@@ -86,8 +86,10 @@ ZOR_API Integer compare(const void *a, const void *b);
  * the other pairs are unaffected. Infinities rank as the largest and
  * smallest values.
  *
- * Work: O(p^2 nobs^2) for the Kendall sums. Workspace: n Integers and
- * (m + 1) n + 2 m doubles.
+ * Work: O(p nobs log nobs) for the rankings and O(p^2 nobs log nobs) for
+ * the Kendall sums (S counted from the discordant pairs, found by a merge
+ * sort of one ranking in the order of the other). Workspace: n Integers
+ * and (m + 2) n + 2 m doubles.
  *
  * @param n  the number of observations (rows of x), n >= 2.
  * @param m  the number of variables (columns of x), m >= 2.
