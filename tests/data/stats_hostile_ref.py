@@ -85,3 +85,6 @@ show("t upper t=2.5 df=19.999",
 for df in (1, 2, 3):
     show(f"t upper deviate 0.05 df={df}", t_deviate('0.05', df))
 show("normal lower prob 1.5 (check)", mp.ncdf(1.5))
+show("g01eec I_0.45(10, 10)", mp.betainc(10, 10, 0, mp.mpf('0.45'), regularized=True))
+show("g01eec I_0.45(10+, 10+)",
+     mp.betainc(mp.mpf(10) + mp.mpf(2) ** -49, mp.mpf(10) + mp.mpf(2) ** -49, 0, mp.mpf('0.45'), regularized=True))

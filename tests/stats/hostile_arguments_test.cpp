@@ -540,6 +540,45 @@ TEST(DistributionSwitchPoints, BothSidesOfEverySwitch) {
         EXPECT_EQ(g01edc(Zor_TailUpper, 2.0, above, 3.0, nullptr), g01ecc(Zor_TailLower, 1.5, 3.0, nullptr));
         EXPECT_NE(g01edc(Zor_TailUpper, 2.0, 1e5, 3.0, nullptr), g01ecc(Zor_TailLower, 1.5, 3.0, nullptr));
     }
+    // Both beyond 1e5: Paulson's normal approximation, whose value the
+    // formula fixes; one at 1e5 exactly: the chi-squared limit of the
+    // other side.
+    {
+        const double above = std::nextafter(1e5, 2e5), f = 1.01;
+        const double a = 2.0 / (9.0 * above), b = a, c = std::pow(f, 0.3333333333333333);
+        const double z = ((1.0 - b) * c - 1.0 + a) / std::sqrt(b * c * c + a);
+        EXPECT_TRUE(near_rel(g01edc(Zor_TailLower, f, above, above, nullptr), 0.5 * std::erfc(-z / std::sqrt(2.0)),
+                             1e-14));
+        EXPECT_EQ(g01edc(Zor_TailLower, f, above, 1e5, nullptr),
+                  g01ecc(Zor_TailUpper, 1e5 / f, 1e5, nullptr));
+    }
+    // The F deviate: the beta route up to 1e5 degrees of freedom, the
+    // chi-squared deviate of the other side over its degrees of freedom
+    // beyond (the two within the limit's own error, 1/df2 or so, of each
+    // other), both beyond 1e5 the normal approximation.
+    {
+        const double above = std::nextafter(1e5, 2e5);
+        const double limit = g01fcc(0.9, 3.0, nullptr) / 3.0;
+        EXPECT_EQ(g01fdc(0.9, 3.0, above, nullptr), limit);
+        const double beta = g01fdc(0.9, 3.0, 1e5, nullptr);
+        EXPECT_NE(beta, limit);
+        EXPECT_TRUE(near_rel(beta, limit, 1e-3)) << beta << " " << limit;
+        const double z = g01cec(0.9, nullptr);
+        const double normal =
+            (z * std::sqrt(2.0 * (above + above - 2.0) / (above * (above - 4.0))) + 1.0) * above / (above - 2.0);
+        EXPECT_EQ(g01fdc(0.9, above, above, nullptr), normal);
+    }
+    // The beta probabilities: Stirling's remainders where both parameters
+    // exceed 10, the log-gamma function at 10 (mpmath: I_0.45(10, 10) =
+    // 0.328964087578392, the same to 16 digits just above 10).
+    {
+        double p10 = 0, q10 = 0, pdf = 0, p11 = 0, q11 = 0;
+        g01eec(0.45, 10.0, 10.0, 0.0, &p10, &q10, &pdf, nullptr);
+        const double above = std::nextafter(10.0, 11.0);
+        g01eec(0.45, above, above, 0.0, &p11, &q11, &pdf, nullptr);
+        EXPECT_TRUE(near_rel(p10, 0.32896408757839224, 1e-13)) << p10;
+        EXPECT_TRUE(near_rel(p11, 0.32896408757839222, 1e-13)) << p11;
+    }
     // The chi-squared deviate: the gamma deviate up to 1e5, Wilson and
     // Hilferty's cube beyond, whose value the formula fixes.
     {
