@@ -142,6 +142,12 @@ ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const I
  * weight 0 enters nothing. Workspace: m by m doubles, and m Integers when
  * sx is null.
  *
+ * Where a sum of squares overflows, or falls below DBL_MIN / eps (or to 0
+ * for a variable whose values vary), the data being finite, the pass is
+ * made again with each variable scaled by the power of two that brings its
+ * largest magnitude into [1/2, 1), and the means, std and v are scaled
+ * back (a variance beyond the range is infinite, its std still finite).
+ *
  * A NaN value of a variable (in an observation of positive weight) makes
  * its mean, std and every element of v and r in its row and column NaN,
  * except that r is 0 against a variable of zero variance; the other
@@ -217,6 +223,13 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * W - 2 and W - 1 with them. Allocates nothing and keeps nothing between
  * calls (re-entrant).
  *
+ * Where a mean or one of the sums overflows, or Sxx or Syy falls below
+ * DBL_MIN / eps (or to 0 from values that vary), the data being finite,
+ * the sums and results are formed from x and y scaled by powers of two
+ * that bring their largest magnitudes into [1/2, 1), and scaled back: data
+ * near either end of the range give the results of the same data at unit
+ * scale, scaled (a result beyond the range overflows).
+ *
  * A NaN in x or y of an observation that counts makes the results NaN.
  *
  * @param mean  Zor_AboutMean or Zor_AboutZero.
@@ -273,7 +286,9 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * variance of a new response as s^2 whatever its weight. With weights
  * h[i] = w_i hi (0 for an observation of weight 0, whose limits are still
  * formed from hi); without, h[i] = hi. Allocates nothing and keeps nothing
- * between calls (re-entrant).
+ * between calls (re-entrant). Data near either end of the range are
+ * scaled by powers of two as in g02cac, the values in y's units scaled
+ * back.
  *
  * A NaN in x or y of an observation that counts makes the results NaN.
  *
