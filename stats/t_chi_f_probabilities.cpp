@@ -229,13 +229,17 @@ extern "C" ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2
         double p = std::numeric_limits<double>::quiet_NaN();
         double q = std::numeric_limits<double>::quiet_NaN();
         double pdf = 0.0;
-        if (x < 1.0) {
+        // Near x = 1 the rounding of x leaves 1 - x, which the upper tail
+        // follows with the power df2/2, with a relative error of eps / (1 - x).
+        const bool cancels = !(1.0 - x >= std::fmax(df2 / 2.0, 1.0) * 1e-8);
+        if (!cancels) {
             g01eec(x, df1 / 2.0, df2 / 2.0, 5e-6, &p, &q, &pdf, &inner);
             v = lower ? p : q;
         } else {
-            // x rounds to 1 (or df1 f overflows): the upper tail is the
-            // lower tail of y = 1 - x = df2 / (df1 f + df2) with the
-            // parameters exchanged, y formed without the cancellation.
+            // x within that of 1, rounded to 1, or NaN (df1 f overflows):
+            // the upper tail is the lower tail of y = 1 - x =
+            // df2 / (df1 f + df2) with the parameters exchanged, y formed
+            // without the cancellation.
             const double y = std::isinf(df1 * f) ? df2 / df1 / f : df2 / (df1 * f + df2);
             g01eec(y, df2 / 2.0, df1 / 2.0, 5e-6, &q, &p, &pdf, &inner);
             v = lower ? p : q;

@@ -223,10 +223,10 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * When both degrees of freedom exceed 1e5 Paulson's normal approximation;
  * when one does, the chi-squared limit through g01ecc (df1 f, or df2 / f
  * with the tails exchanged); otherwise the beta probabilities of g01eec at
- * df1 f / (df1 f + df2) with tolerance 5e-6; where that point rounds to 1
- * (or df1 f overflows) the same probabilities at y = df2 / (df1 f + df2)
- * (or df2 / df1 / f) with the parameters exchanged, so that the upper tail
- * keeps its digits.
+ * df1 f / (df1 f + df2) with tolerance 5e-6; where 1 minus that point
+ * falls below max(df2/2, 1) 1e-8 (or df1 f overflows) the same
+ * probabilities at y = df2 / (df1 f + df2) (or df2 / df1 / f) with the
+ * parameters exchanged, so that the upper tail keeps its digits.
  *
  * @param tail  Zor_TailLower or Zor_TailUpper.
  * @param f  the point, f >= 0.

@@ -88,3 +88,5 @@ show("normal lower prob 1.5 (check)", mp.ncdf(1.5))
 show("g01eec I_0.45(10, 10)", mp.betainc(10, 10, 0, mp.mpf('0.45'), regularized=True))
 show("g01eec I_0.45(10+, 10+)",
      mp.betainc(mp.mpf(10) + mp.mpf(2) ** -49, mp.mpf(10) + mp.mpf(2) ** -49, 0, mp.mpf('0.45'), regularized=True))
+show("g01edc upper f=2.57e12 df 39.020642335557618 0.20782691775413492",
+     f_upper('2.57e12', '39.020642335557618', '0.20782691775413492'))

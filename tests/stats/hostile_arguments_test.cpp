@@ -410,7 +410,8 @@ TEST(HostileDistributions, StudentTAtInfiniteAndHugeArguments) {
 
 TEST(HostileDistributions, SnedecorFWherePointRoundsToOne) {
     // The upper tail from y = df2 / (df1 f + df2) where x = 1 - y rounds
-    // to 1 (mpmath; f = 1e17 with df 1 and 1 is (2/pi) atan(1/sqrt(f))).
+    // to 1 or lies so near it that 1 - x keeps few digits (mpmath; f = 1e17
+    // with df 1 and 1 is (2/pi) atan(1/sqrt(f))).
     struct Case {
         double f, df1, df2, upper;
     };
@@ -419,6 +420,8 @@ TEST(HostileDistributions, SnedecorFWherePointRoundsToOne) {
         {1e17, 1.0, 1.0, 2.0131684841794814e-9},
         {DBL_MAX, 1.0, 1.0, 4.7481271785365361e-155},
         {1e300, 3.0, 0.5, 7.3104013662900174e-76},
+        // x = 1 - 2e-15, not rounded to 1, but 1 - x only good to 5%
+        {2.57e12, 39.020642335557618, 0.20782691775413492, 0.042617830517977013},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.f);
