@@ -9,6 +9,9 @@
 // [sqrt(eps), 1 - sqrt(eps)]. Newton steps (P - p) / f(x) against g01eec
 // follow, with every step shortened by thirds until it is smaller than the
 // last step taken in the other direction and lands strictly inside (0, 1).
+// A correction within the tolerance ends the iteration only where the
+// density holds steady over it (next to an end where the density is
+// infinite a tiny correction can lie far from the deviate).
 //
 // Method of g01ffc. It works with ch = 2 g / b, chi-squared on 2a degrees
 // of freedom: a small-ch form (p a 2^a Gamma(a))^(1/a) far in the lower
@@ -40,6 +43,16 @@ constexpr int kSmallShapePasses = 1000;
 
 // sgn as the step control of g01fec counts it: 0 counts as negative.
 double sign_of(double v) { return v > 0.0 ? 1.0 : -1.0; }
+
+// Whether a Newton correction from x to tx measures the distance to the
+// deviate: the beta density changes by less than a factor 2 between the
+// two points. Next to an end where the density is infinite (a or b below 1)
+// it changes by orders of magnitude over a tiny correction, which then
+// says nothing about how far away the deviate lies.
+bool density_steady(double x, double tx, double a, double b) {
+    const double change = (a - 1.0) * std::log(tx / x) + (b - 1.0) * std::log((1.0 - tx) / (1.0 - x));
+    return std::fabs(change) <= 0.6931471805599453;  // NaN: not steady
+}
 
 // The start of the beta deviate, before it is held inside
 // [sqeps, 1 - sqeps].
@@ -156,7 +169,7 @@ extern "C" ZOR_API double g01fec(double p, double a, double b, double tol, ZorEr
                 continue;
             }
             const double acu = tol_used * x;
-            if (prev <= acu || std::fabs(y) <= acu || tx == x) {
+            if (prev <= acu || tx == x || (std::fabs(y) <= acu && density_steady(x, tx, a, b))) {
                 // Converged: the result is x, not the last trial point.
                 if (inexact) {
                     zor::report(fail, "g01fec", ZE_RES_NOT_ACC);

@@ -117,8 +117,8 @@ extern "C" ZOR_API void g02dkc(Integer ip, Integer iconst, const double p[], con
     if (tdc < iconst) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdc", tdc, "iconst", iconst, "tdc", "iconst");
     if (iconst >= ip)
         return zor::report(fail, kName, ZE_2_INT_ARG_GE, "iconst", iconst, "ip", ip, "iconst", "ip");
-    if (rss <= 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LE, "rss", "0.0", "rss", rss);
-    if (df <= 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LE, "df", "0.0", "df", df);
+    if (!(rss > 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LE, "rss", "0.0", "rss", rss);
+    if (!(df > 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LE, "df", "0.0", "df", df);
     Integer status = ZE_NOERROR;
     g02dkz(ip, iconst, p, 0, c, tdc, b, rss / df, se, cov, &status);
     if (status == ZE_ALLOC_FAIL) return zor::report(fail, kName, ZE_ALLOC_FAIL);

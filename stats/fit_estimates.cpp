@@ -19,7 +19,7 @@ extern "C" ZOR_API void g02ddc(Integer n, Integer ip, const double q[], Integer 
     if (ip < 1) return zor::report(fail, kName, ZE_INT_ARG_LT, "ip", "1", "ip", ip);
     if (n < ip) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "n", n, "ip", ip, "n", "ip");
     if (tdq < ip + 1) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdq", tdq, "ip+1", ip + 1, "tdq", "ip+1");
-    if (tol < 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LT, "tol", "0.0e0", "tol", tol);
+    if (!(tol >= 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LT, "tol", "0.0e0", "tol", tol);
     const auto un = static_cast<std::size_t>(n), uip = static_cast<std::size_t>(ip);
     // U and the decomposition's scratch, as in the work array of a fit.
     std::size_t size = 0;

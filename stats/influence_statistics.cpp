@@ -13,7 +13,7 @@ extern "C" ZOR_API void g02fac(Integer n, Integer ip, Integer nres, const double
     zor::clear_code(fail);
     if (ip < 1) return zor::report(fail, kName, ZE_INT_ARG_LT, "ip", "1", "ip", ip);
     if (n <= ip + 1) return zor::report(fail, kName, ZE_2_INT_ARG_LE, "n", n, "ip+1", ip + 1, "n", "ip+1");
-    if (rms <= 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LE, "rms", "0.0e0", "rms", rms);
+    if (!(rms > 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LE, "rms", "0.0e0", "rms", rms);
     if (nres < 1) return zor::report(fail, kName, ZE_INT_ARG_LT, "nres", "1", "nres", nres);
     if (nres > n) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "n", n, "nres", nres, "n", "nres");
 
@@ -26,16 +26,16 @@ extern "C" ZOR_API void g02fac(Integer n, Integer ip, Integer nres, const double
             continue;
         }
         const double hi = h[i];
-        if (hi <= 0.0 || hi >= 1.0) {
+        if (!(hi > 0.0 && hi < 1.0)) {
             char name[32];
             zor::format_text(name, sizeof name, "h[%2ld]", i);
-            if (hi <= 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LE, name, "0.0e0", name, hi);
+            if (!(hi > 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LE, name, "0.0e0", name, hi);
             return zor::report(fail, kName, ZE_REAL_ARG_GE, name, "1.0e0", name, hi);
         }
         const double v = rms * (1.0 - hi);
         const double r = res[i] / std::sqrt(v);
         const double q = res[i] * res[i] / v;
-        if (d - q <= 0.0) {
+        if (!(d - q > 0.0)) {
             char name[32];
             zor::format_text(name, sizeof name, "res[%2ld]", i);
             return zor::report(fail, kName, ZE_RESID_LARG, name, res[i], "rms", rms);

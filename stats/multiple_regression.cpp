@@ -87,7 +87,7 @@ extern "C" ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[]
     if (ip > n) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "n", n, "ip", ip, "n", "ip");
     if (tdx < m) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdx", tdx, "m", m, "tdx", "m");
     if (tdq < ip + 1) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdq", tdq, "ip+1", ip + 1, "tdq", "ip+1");
-    if (tol < 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LT, "tol", "0.0e0", "tol", tol);
+    if (!(tol >= 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LT, "tol", "0.0e0", "tol", tol);
     if (mean != Zor_MeanInclude && mean != Zor_MeanZero) return zor::report(fail, kName, ZE_BAD_PARAM, "mean");
 
     const auto un = static_cast<size_t>(n), uip = static_cast<size_t>(ip), um = static_cast<size_t>(m);
@@ -96,7 +96,7 @@ extern "C" ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[]
         // res holds sqrt(w_i) until the residuals are formed.
         neff = 0;
         for (Integer i = 0; i < n; ++i) {
-            if (wt[i] < 0.0) return report_negative_weight(fail, kName, i, wt[i], "0");
+            if (!(wt[i] >= 0.0)) return report_negative_weight(fail, kName, i, wt[i], "0");
             if (wt[i] > 0.0) ++neff;
             res[i] = wt[i] > 0.0 ? std::sqrt(wt[i]) : 0.0;
         }
@@ -104,6 +104,10 @@ extern "C" ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[]
     for (size_t k = 0; k < uip * (uip + 1) / 2; ++k) cov[k] = 0.0;
     Integer selected = 0;
     for (Integer j = 0; j < m; ++j) {
+        if (sx == nullptr) {  // a null selection takes every column
+            ++selected;
+            continue;
+        }
         if (sx[j] < 0) {
             char name[32];
             zor::format_text(name, sizeof name, "sx[%3ld]", j);
@@ -124,7 +128,7 @@ extern "C" ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[]
         size_t c = 1;
         if (mean == Zor_MeanInclude) row[c++] = s;
         for (size_t j = 0; j < um; ++j)
-            if (sx[j] > 0) row[c++] = wt != nullptr ? X(i, j) * s : X(i, j);
+            if (sx == nullptr || sx[j] > 0) row[c++] = wt != nullptr ? X(i, j) * s : X(i, j);
     }
 
     ZorError inner = zor::quiet_record();

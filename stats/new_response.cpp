@@ -24,7 +24,7 @@ extern "C" ZOR_API void g02dgc(Integer n, const double wt[], double *rss, Intege
     if (svd == FALSE && rank != ip) return zor::report(fail, kName, ZE_SVD_RANK_NE_IP, rank, ip);
     if (svd != FALSE && rank > ip) return zor::report(fail, kName, ZE_SVD_RANK_GT_IP, rank, ip);
     if (tdq < ip + 1) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdq", tdq, "ip+1", ip + 1, "tdq", "ip+1");
-    if (*rss <= 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LE, "rss", "0.0e0", "rss", *rss);
+    if (!(*rss > 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LE, "rss", "0.0e0", "rss", *rss);
     if (wt != nullptr)
         if (const Integer i = zor::stats::first_negative_weight(n, wt); i >= 0)
             return zor::stats::report_negative_weight(fail, kName, i, wt[i], "0");

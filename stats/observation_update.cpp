@@ -53,7 +53,7 @@ extern "C" ZOR_API void g02dcc(Zor_ObservUpdate update, Zor_IncludeMean mean, In
     if (tdx < m) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdx", tdx, "m", m, "tdx", "m");
     if (ix < 1) return zor::report(fail, kName, ZE_INT_ARG_LT, "ix", "1", "ix", ix);
     if (ix > nr) return zor::report(fail, kName, ZE_2_INT_ARG_GT, "ix", ix, "nr", nr, "ix", "nr");
-    if (*rss < 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LT, "rss", "0.0e0", "rss", *rss);
+    if (!(*rss >= 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LT, "rss", "0.0e0", "rss", *rss);
     if (mean != Zor_MeanInclude && mean != Zor_MeanZero) return zor::report(fail, kName, ZE_BAD_PARAM, "mean");
     if (update != Zor_AddObservation && update != Zor_DeleteObservation)
         return zor::report(fail, kName, ZE_BAD_PARAM, "update");
@@ -66,7 +66,7 @@ extern "C" ZOR_API void g02dcc(Zor_ObservUpdate update, Zor_IncludeMean mean, In
 
     Integer count = mean == Zor_MeanInclude ? 1 : 0;
     for (Integer j = 0; j < m; ++j)
-        if (sx[j] > 0) ++count;
+        if (sx == nullptr || sx[j] > 0) ++count;  // a null selection takes every column
     if (count != ip) {
         if (mean == Zor_MeanZero)
             return zor::report(fail, kName, ZE_IP_INCOMP_WITH_SX, "Zor_MeanZero", "ip", count, "ip", ip);
@@ -74,7 +74,7 @@ extern "C" ZOR_API void g02dcc(Zor_ObservUpdate update, Zor_IncludeMean mean, In
     }
     double scale = 1.0;
     if (wt != nullptr) {
-        if (*wt < 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LT, "wt", "0.0", "wt", *wt);
+        if (!(*wt >= 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LT, "wt", "0.0", "wt", *wt);
         if (*wt == 0.0) return zor::report_success(fail, kName);
         scale = std::sqrt(*wt);
     }
@@ -84,7 +84,7 @@ extern "C" ZOR_API void g02dcc(Zor_ObservUpdate update, Zor_IncludeMean mean, In
     std::size_t k = 0;
     if (mean == Zor_MeanInclude) v[k++] = 1.0;
     for (Integer j = 0; j < m; ++j)
-        if (sx[j] > 0) v[k++] = X(ix - 1, j);
+        if (sx == nullptr || sx[j] > 0) v[k++] = X(ix - 1, j);
     if (wt != nullptr)
         for (std::size_t i = 0; i < uip; ++i) v[i] *= scale;
     double yy = wt != nullptr ? scale * y : y;

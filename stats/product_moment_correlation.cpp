@@ -15,6 +15,7 @@
 // means, and a NaN or infinity in it would spoil every sum).
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "frame/alloc.h"
 #include "frame/report.h"
@@ -44,7 +45,7 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
     std::ptrdiff_t first = 0;  // the observation the pass starts from
     if (wt != nullptr) {
         for (Integer i = 0; i < n; ++i)
-            if (wt[i] < 0.0) return zor::report(fail, name, ZE_NEG_WEIGHT);
+            if (!(wt[i] >= 0.0)) return zor::report(fail, name, ZE_NEG_WEIGHT);
         while (first < n && !(wt[first] > 0.0)) ++first;
         if (first == n) first = 0;  // no positive weight: sw stays 0
     }
@@ -61,43 +62,108 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
     // S[k][l] at sums[k m + l], lower triangle of the leading p by p block.
     auto S = [&](std::size_t k, std::size_t l) -> double & { return sums[k * um + l]; };
 
-    const double *row0 = x + first * static_cast<std::ptrdiff_t>(tdx);
-    for (std::size_t j = 0, k = 0; j < um; ++j)
-        if (sel[j] > 0) wmean[k++] = row0[j];
-    for (std::size_t k = 0; k < p; ++k)
-        for (std::size_t l = 0; l <= k; ++l) S(k, l) = 0.0;
-
-    double total = wt != nullptr ? wt[first] : static_cast<double>(n);
-    *sw = total;
-    for (std::ptrdiff_t t = first + 1; t < n; ++t) {
-        double f, g;
-        if (wt == nullptr) {
-            f = 1.0 / static_cast<double>(t + 1);
-            g = 1.0 - f;
-        } else {
-            if (!(wt[t] > 0.0)) continue;
-            const double snew = wt[t] + total;
-            f = wt[t] / snew;
-            g = f * total;
-            total = snew;
-            *sw = total;
-        }
-        const double *row = x + t * static_cast<std::ptrdiff_t>(tdx);
-        for (std::size_t i = 0, k = 0; i < um; ++i) {
-            if (sel[i] <= 0) continue;
-            const double dk = wmean[k] - row[i];
-            for (std::size_t j = 0, l = 0; j <= i; ++j) {
-                if (sel[j] <= 0) continue;
-                S(k, l) += dk * (wmean[l] - row[j]) * g;
-                ++l;
-            }
-            ++k;
-        }
-        for (std::size_t i = 0, k = 0; i < um; ++i)
-            if (sel[i] > 0) {
-                wmean[k] += (row[i] - wmean[k]) * f;
+    // The pass; with exps, the values of selected variable k enter scaled
+    // by 2^exps[k] (exactly, but for values so small that they underflow).
+    double total = 0.0;
+    auto pass = [&](const int *exps) {
+        auto value = [&](const double *row, std::size_t j, std::size_t k) {
+            return exps == nullptr ? row[j] : std::ldexp(row[j], exps[k]);
+        };
+        const double *row0 = x + first * static_cast<std::ptrdiff_t>(tdx);
+        for (std::size_t j = 0, k = 0; j < um; ++j)
+            if (sel[j] > 0) {
+                wmean[k] = value(row0, j, k);
                 ++k;
             }
+        for (std::size_t k = 0; k < p; ++k)
+            for (std::size_t l = 0; l <= k; ++l) S(k, l) = 0.0;
+
+        total = wt != nullptr ? wt[first] : static_cast<double>(n);
+        *sw = total;
+        for (std::ptrdiff_t t = first + 1; t < n; ++t) {
+            double f, g;
+            if (wt == nullptr) {
+                f = 1.0 / static_cast<double>(t + 1);
+                g = 1.0 - f;
+            } else {
+                if (!(wt[t] > 0.0)) continue;
+                const double snew = wt[t] + total;
+                f = wt[t] / snew;
+                g = f * total;
+                total = snew;
+                *sw = total;
+            }
+            const double *row = x + t * static_cast<std::ptrdiff_t>(tdx);
+            for (std::size_t i = 0, k = 0; i < um; ++i) {
+                if (sel[i] <= 0) continue;
+                const double dk = wmean[k] - value(row, i, k);
+                for (std::size_t j = 0, l = 0; j <= i; ++j) {
+                    if (sel[j] <= 0) continue;
+                    S(k, l) += dk * (wmean[l] - value(row, j, l)) * g;
+                    ++l;
+                }
+                ++k;
+            }
+            for (std::size_t i = 0, k = 0; i < um; ++i)
+                if (sel[i] > 0) {
+                    wmean[k] += (value(row, i, k) - wmean[k]) * f;
+                    ++k;
+                }
+        }
+    };
+    pass(nullptr);
+
+    // Sums of squares that overflow, or that fall where underflow eats
+    // their digits (or all of them: a zero sum of values that vary), from
+    // finite data: the pass again with every variable scaled by a power of
+    // two that brings its largest magnitude near 1, the results scaled
+    // back. The correlations do not depend on the scale.
+    zor::Scratch<int> exps;
+    bool scaled = false;
+    {
+        constexpr double kTiny = std::numeric_limits<double>::min() / std::numeric_limits<double>::epsilon();
+        // A zero sum is one of a variable that does not vary, unless
+        // underflow made it.
+        auto varies = [&](std::size_t k) {
+            std::size_t j = 0;
+            for (std::size_t c = 0; j < um; ++j)
+                if (sel[j] > 0 && c++ == k) break;
+            const double *col = x + static_cast<std::ptrdiff_t>(j);
+            const double v0 = col[first * static_cast<std::ptrdiff_t>(tdx)];
+            for (std::ptrdiff_t t = first + 1; t < n; ++t) {
+                if (wt != nullptr && !(wt[t] > 0.0)) continue;
+                if (col[t * static_cast<std::ptrdiff_t>(tdx)] != v0) return true;
+            }
+            return false;
+        };
+        bool outside = false;
+        for (std::size_t k = 0; k < p; ++k)
+            if (!(S(k, k) <= std::numeric_limits<double>::max()) || (S(k, k) > 0.0 && S(k, k) < kTiny) ||
+                (S(k, k) == 0.0 && varies(k)))
+                outside = true;
+        if (!(*sw > 1.0)) outside = false;  // reported below; nothing is formed
+        if (outside) {
+            exps.take(p);
+            if (!exps.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
+            bool finite = true;
+            for (std::size_t j = 0, k = 0; j < um; ++j) {
+                if (sel[j] <= 0) continue;
+                double big = 0.0;
+                for (std::ptrdiff_t t = first; t < n; ++t) {
+                    if (wt != nullptr && !(wt[t] > 0.0)) continue;
+                    const double a = std::fabs(x[t * static_cast<std::ptrdiff_t>(tdx) + static_cast<std::ptrdiff_t>(j)]);
+                    if (!(a <= std::numeric_limits<double>::max())) finite = false;
+                    if (a > big) big = a;
+                }
+                int e = 0;
+                if (big > 0.0) std::frexp(big, &e);
+                exps[k++] = -e;
+            }
+            if (finite) {
+                scaled = true;
+                pass(exps.data());
+            }
+        }
     }
     if (total <= 1.0) return zor::report(fail, name, ZE_SW_LT_ONE);
 
@@ -118,6 +184,15 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                 v[k * vs + l] = S(k, l) * d;
             }
             std[k] = std::sqrt(v[k * vs + k]);
+        }
+    }
+    if (scaled) {
+        // Back to the caller's units: a variance that exceeds the range
+        // becomes infinite, its standard deviation is still formed.
+        for (std::size_t k = 0; k < p; ++k) {
+            wmean[k] = std::ldexp(wmean[k], -exps[k]);
+            std[k] = std::ldexp(std[k], -exps[k]);
+            for (std::size_t l = 0; l <= k; ++l) v[k * vs + l] = std::ldexp(v[k * vs + l], -exps[k] - exps[l]);
         }
     }
     for (std::size_t k = 0; k < p; ++k)

@@ -10,7 +10,9 @@
 //       sum of squared deviations of the ranks from their mean).
 // For ranks a and b of two variables, with S the sum over observation pairs
 // i < j whose two rank differences are both non-zero of the sign of their
-// product, and D the sum of (a_i - b_i)^2:
+// product (counted in nobs log nobs: the pairs less the tied ones less
+// twice the discordant ones, which a merge sort of b in the order of a
+// counts), and D the sum of (a_i - b_i)^2:
 //   tau-b    = S / sqrt(T_a T_b),
 //   Spearman = ((U_a + U_b) - 6 D) / 2 / sqrt(U_a U_b),
 // the latter being the product-moment correlation of the average ranks
@@ -19,6 +21,7 @@
 // Comparisons with NaN are all false, so a ranking of data with a NaN is no
 // ranking at all: a variable with a NaN among its chosen values is not
 // ranked, its sums are NaN, and its coefficients with the others are NaN.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -89,6 +92,89 @@ void tie_ranks(const double value[], const std::uint32_t index[], std::int64_t n
     *u_sum = squares;
 }
 
+// The pairs i < j whose values are equal, over the runs of equal values
+// of v (v sorted, or grouped so that equal values are adjacent), and over
+// the runs where w is equal as well.
+std::int64_t tied_pairs(const double v[], std::int64_t count) {
+    std::int64_t pairs = 0, run = 1;
+    for (std::int64_t q = 1; q < count; ++q) {
+        if (v[q] == v[q - 1]) {
+            ++run;
+        } else {
+            pairs += run * (run - 1) / 2;
+            run = 1;
+        }
+    }
+    return pairs + run * (run - 1) / 2;
+}
+
+// Sorts y[0 .. count) ascending by merging runs of doubling length (stable,
+// tmp of count doubles beside it) and returns the number of pairs i < j
+// with y[i] > y[j] in the order given: each element taken from the right
+// half passes over the elements of the left half still waiting, all
+// greater than it.
+std::int64_t merge_inversions(double y[], double tmp[], std::int64_t count) {
+    std::int64_t swaps = 0;
+    double *from = y, *to = tmp;
+    for (std::int64_t width = 1; width < count; width *= 2) {
+        for (std::int64_t lo = 0; lo < count; lo += 2 * width) {
+            const std::int64_t mid = std::min(lo + width, count), hi = std::min(lo + 2 * width, count);
+            std::int64_t i = lo, j = mid, o = lo;
+            while (i < mid && j < hi) {
+                if (from[j] < from[i]) {
+                    swaps += mid - i;
+                    to[o++] = from[j++];
+                } else {
+                    to[o++] = from[i++];
+                }
+            }
+            while (i < mid) to[o++] = from[i++];
+            while (j < hi) to[o++] = from[j++];
+        }
+        std::swap(from, to);
+    }
+    if (from != y) std::copy(from, from + count, y);
+    return swaps;
+}
+
+// Kendall's S for the ranks a and b of nobs observations: the sum over
+// pairs i < j untied in both of sign(a_i - a_j) sign(b_i - b_j), counted
+// as pairs - ties of a - ties of b + joint ties - 2 discordant pairs.
+// order (nobs entries) is sorted by (a, b); the discordant pairs are the
+// inversions of b in that order (pairs tied in a stand in b's order and
+// count none), found by a merge sort of y, b in that order, with tmp; the
+// ties of b are the runs of the sorted y. Every count is exact.
+std::int64_t kendall_s(const double a[], const double b[], std::int64_t nobs, std::uint32_t order[], double y[],
+                       double tmp[]) {
+    for (std::int64_t q = 0; q < nobs; ++q) order[q] = static_cast<std::uint32_t>(q);
+    std::sort(order, order + nobs, [&](std::uint32_t i, std::uint32_t j) {
+        return a[i] < a[j] || (a[i] == a[j] && b[i] < b[j]);
+    });
+    std::int64_t tied_a = 0, tied_ab = 0, run_a = 1, run_ab = 1;
+    for (std::int64_t q = 1; q < nobs; ++q) {
+        const std::uint32_t i = order[q - 1], j = order[q];
+        if (a[i] == a[j]) {
+            ++run_a;
+            if (b[i] == b[j]) {
+                ++run_ab;
+            } else {
+                tied_ab += run_ab * (run_ab - 1) / 2;
+                run_ab = 1;
+            }
+        } else {
+            tied_a += run_a * (run_a - 1) / 2;
+            tied_ab += run_ab * (run_ab - 1) / 2;
+            run_a = run_ab = 1;
+        }
+    }
+    tied_a += run_a * (run_a - 1) / 2;
+    tied_ab += run_ab * (run_ab - 1) / 2;
+    for (std::int64_t q = 0; q < nobs; ++q) y[q] = b[order[q]];
+    const std::int64_t discordant = merge_inversions(y, tmp, nobs);
+    const std::int64_t tied_b = tied_pairs(y, nobs);
+    return nobs * (nobs - 1) / 2 - tied_a - tied_b + tied_ab - 2 * discordant;
+}
+
 }  // namespace
 }  // namespace zor::stats
 
@@ -120,7 +206,9 @@ extern "C" ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer t
     // n), the tie sums T and U per variable: taken in this order.
     zor::Scratch<std::uint32_t> index(un);
     if (!index.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
-    zor::Scratch<double> value(un);
+    // (The values take 2n doubles: after the ranking the Kendall counts
+    // use the index vector and the two halves.)
+    zor::Scratch<double> value(2 * un);
     if (!value.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
     std::size_t rank_count;
     zor::Scratch<double> ranks;
@@ -186,14 +274,9 @@ extern "C" ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer t
             }
             const double *a = R.row(k);
             const double *b = R.row(l);
-            std::int64_t s = 0;
+            const std::int64_t s = kendall_s(a, b, nobs, index.data(), value.data(), value.data() + un);
             double d = 0.0;
             for (std::int64_t i = 0; i < nobs; ++i) {
-                for (std::int64_t j = i + 1; j < nobs; ++j) {
-                    const double da = a[i] - a[j];
-                    const double db = b[i] - b[j];
-                    if (da != 0.0 && db != 0.0) s += (da > 0.0) == (db > 0.0) ? 1 : -1;
-                }
                 const double diff = a[i] - b[i];
                 d += diff * diff;
             }

@@ -98,7 +98,7 @@ Integer estimate(Integer ip, const double q[], Integer tdq, double tol, double b
 
 Integer first_negative_weight(Integer n, const double wt[]) noexcept {
     for (Integer i = 0; i < n; ++i)
-        if (wt[i] < 0.0) return i;
+        if (!(wt[i] >= 0.0)) return i;
     return -1;
 }
 

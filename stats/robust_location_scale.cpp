@@ -11,6 +11,7 @@
 //
 // The sort puts NaNs last; a sample holding one has no median, so the three
 // estimates are NaN then.
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -28,6 +29,14 @@ constexpr double kQuartile = 0.6744897501962756;
 // The largest count m01cac sorts, which a failed sort is reported against.
 constexpr Integer kSortLimit = 536870911;
 
+// The mean of two sorted values, (hi + lo) / 2; where that sum overflows
+// (both near the top of the range) the halves are added instead.
+double midpoint(double lo, double hi) {
+    const double m = (hi + lo) / 2.0;
+    if (std::isinf(m) && std::isfinite(lo) && std::isfinite(hi)) return hi / 2.0 + lo / 2.0;
+    return m;
+}
+
 }  // namespace
 
 extern "C" ZOR_API void g07dac(Integer n, const double x[], double y[], double *median, double *mad, double *sigma,
@@ -40,7 +49,7 @@ extern "C" ZOR_API void g07dac(Integer n, const double x[], double y[], double *
         } else {
             y[0] = x[0], y[1] = x[1];
         }
-        const double med = (y[1] + y[0]) / 2.0;
+        const double med = midpoint(y[0], y[1]);
         *median = med;
         *mad = y[1] - med;
         *sigma = *mad / kQuartile;
@@ -65,7 +74,7 @@ extern "C" ZOR_API void g07dac(Integer n, const double x[], double y[], double *
 
     const Integer k = (n + 1) / 2;
     double med = y[k - 1];
-    if (2 * static_cast<std::int64_t>(k) == n) med = (y[k] + y[k - 1]) / 2.0;
+    if (2 * static_cast<std::int64_t>(k) == n) med = midpoint(y[k - 1], y[k]);
     Integer lo = k, hi = k, passes = 0;
     double dlo = 0.0, dhi = 0.0;
     while (passes < k) {

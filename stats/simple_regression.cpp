@@ -28,20 +28,31 @@ struct LineSums {
     double sw = 0.0, xbar = 0.0, ybar = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
 };
 
-LineSums line_sums(bool about_mean, Integer n, const double x[], const double y[], const double wt[]) {
+// The data as a fit reads them: x and y as they are (exponents 0), or
+// scaled by 2^ex and 2^ey, exactly but for values that underflow, where
+// the sums of the data as they are overflow or lose their digits to
+// underflow.
+struct LineData {
+    const double *x, *y;
+    int ex = 0, ey = 0;
+    double xv(std::size_t i) const { return ex == 0 ? x[i] : std::ldexp(x[i], ex); }
+    double yv(std::size_t i) const { return ey == 0 ? y[i] : std::ldexp(y[i], ey); }
+};
+
+LineSums line_sums(bool about_mean, Integer n, const LineData &d, const double wt[]) {
     LineSums s;
     const auto un = static_cast<std::size_t>(n);
     if (about_mean) {
         double sx = 0.0, sy = 0.0;
         if (wt == nullptr) {
-            for (std::size_t i = 0; i < un; ++i) sx += x[i], sy += y[i];
+            for (std::size_t i = 0; i < un; ++i) sx += d.xv(i), sy += d.yv(i);
             s.sw = static_cast<double>(n);
         } else {
             for (std::size_t i = 0; i < un; ++i) {
                 if (wt[i] == 0.0) continue;
                 s.sw += wt[i];
-                sx += wt[i] * x[i];
-                sy += wt[i] * y[i];
+                sx += wt[i] * d.xv(i);
+                sy += wt[i] * d.yv(i);
             }
         }
         s.xbar = sx / s.sw;
@@ -49,7 +60,7 @@ LineSums line_sums(bool about_mean, Integer n, const double x[], const double y[
         for (std::size_t i = 0; i < un; ++i) {
             const double w = wt != nullptr ? wt[i] : 1.0;
             if (w == 0.0) continue;
-            const double dx = x[i] - s.xbar, dy = y[i] - s.ybar;
+            const double dx = d.xv(i) - s.xbar, dy = d.yv(i) - s.ybar;
             s.sxx += w * dx * dx;
             s.syy += w * dy * dy;
             s.sxy += w * dx * dy;
@@ -60,12 +71,63 @@ LineSums line_sums(bool about_mean, Integer n, const double x[], const double y[
             const double w = wt != nullptr ? wt[i] : 1.0;
             if (w == 0.0) continue;
             if (wt != nullptr) s.sw += w;
-            s.sxx += w * x[i] * x[i];
-            s.syy += w * y[i] * y[i];
-            s.sxy += w * x[i] * y[i];
+            s.sxx += w * d.xv(i) * d.xv(i);
+            s.syy += w * d.yv(i) * d.yv(i);
+            s.sxy += w * d.xv(i) * d.yv(i);
         }
     }
     return s;
+}
+
+// The sums of the data as they are; where a sum of squares (or of
+// products, or a mean) is not finite, or Sxx or Syy lies below
+// DBL_MIN / eps (or is 0 from values that vary), while every value of
+// positive weight is finite, the sums
+// of the data scaled so that the largest |x| and |y| lie in [1/2, 1). A
+// power of two scales exactly, so where the first sums neither overflowed
+// nor underflowed the scaled ones are theirs scaled, and the fit's results
+// scaled back carry the same bits.
+LineSums fit_sums(bool about_mean, Integer n, LineData &d, const double wt[]) {
+    LineSums s = line_sums(about_mean, n, d, wt);
+    constexpr double kMax = std::numeric_limits<double>::max();
+    constexpr double kTiny = std::numeric_limits<double>::min() / std::numeric_limits<double>::epsilon();
+    // A zero sum of squares is one where the values do not vary (about
+    // zero: are all zero); otherwise underflow made it.
+    auto varies = [&](const double *v) {
+        double first = 0.0;
+        bool seen = false;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+            if (wt != nullptr && wt[i] == 0.0) continue;
+            if (!about_mean) {
+                if (v[i] != 0.0) return true;
+            } else if (!seen) {
+                first = v[i], seen = true;
+            } else if (v[i] != first) {
+                return true;
+            }
+        }
+        return false;
+    };
+    const bool inside = std::fabs(s.sxx) <= kMax && std::fabs(s.syy) <= kMax && std::fabs(s.sxy) <= kMax &&
+                        std::fabs(s.xbar) <= kMax && std::fabs(s.ybar) <= kMax && !(s.sxx > 0.0 && s.sxx < kTiny) &&
+                        !(s.syy > 0.0 && s.syy < kTiny) && !(s.sxx == 0.0 && varies(d.x)) &&
+                        !(s.syy == 0.0 && varies(d.y));
+    if (inside) return s;
+    double bx = 0.0, by = 0.0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        if (wt != nullptr && wt[i] == 0.0) continue;
+        const double ax = std::fabs(d.x[i]), ay = std::fabs(d.y[i]);
+        if (!(ax <= kMax && ay <= kMax)) return s;  // a NaN or infinity: the sums stand
+        if (ax > bx) bx = ax;
+        if (ay > by) by = ay;
+    }
+    int e = 0;
+    if (bx > 0.0) std::frexp(bx, &e);
+    d.ex = -e;
+    e = 0;
+    if (by > 0.0) std::frexp(by, &e);
+    d.ey = -e;
+    return line_sums(about_mean, n, d, wt);
 }
 
 // The checks both routines start with: mean, then n. True when one failed
@@ -92,7 +154,7 @@ bool bad_weights(Zor_RegressAbout mean, Integer n, const double wt[], ZorError *
     if (wt == nullptr) return false;
     Integer positive = 0;
     for (Integer i = 0; i < n; ++i) {
-        if (wt[i] < 0.0) {
+        if (!(wt[i] >= 0.0)) {
             zor::report(fail, name, ZE_NEG_WEIGHT);
             return true;
         }
@@ -148,16 +210,21 @@ extern "C" ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[
     zor::clear_code(fail);
     if (bad_model(mean, n, fail, name) || bad_weights(mean, n, wt, fail, name)) return;
     const bool about_mean = mean == Zor_AboutMean;
-    const LineSums s = line_sums(about_mean, n, x, y, wt);
+    LineData data{x, y};
+    const LineSums s = fit_sums(about_mean, n, data, wt);
     if (s.sxx == 0.0 || s.syy == 0.0) return zor::report(fail, name, ZE_X_OR_Y_IDEN);
+    // Results in the caller's units from those of the scaled data: y-like
+    // by 2^-ey, the slope by 2^(ex - ey), Sxx by 2^(-2 ex), sums of squared
+    // residuals by 2^(-2 ey) (nothing to do when the data are as given).
+    const int ex = data.ex, ey = data.ey;
 
     const double slope = s.sxy / s.sxx;
     const double intercept = about_mean ? s.ybar - slope * s.xbar : 0.0;
-    *b = slope;
+    *b = std::ldexp(slope, ex - ey);
     if (about_mean) {
-        *a = intercept;
+        *a = std::ldexp(intercept, -ey);
     } else {
-        *err_b = s.sxx;
+        *err_b = std::ldexp(s.sxx, -2 * ex);
     }
     const double dof = residual_df(about_mean, n, wt != nullptr, s.sw, fail, name);
     *df = dof;
@@ -168,18 +235,19 @@ extern "C" ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[
     for (std::size_t i = 0; i < un; ++i) {
         const double w = wt != nullptr ? wt[i] : 1.0;
         if (w == 0.0) continue;
-        const double e = about_mean ? (y[i] - intercept) - x[i] * slope : y[i] - x[i] * slope;
+        const double e = about_mean ? (data.yv(i) - intercept) - data.xv(i) * slope : data.yv(i) - data.xv(i) * slope;
         sum += wt != nullptr ? w * e * e : e * e;
     }
-    *rss = sum;
+    *rss = std::ldexp(sum, -2 * ey);
     *rsq = (s.syy - sum) / s.syy;
     const double s2 = sum / dof;
     if (about_mean) {
         const double spread = s.xbar * s.xbar / s.sxx;
-        *err_a = wt != nullptr ? std::sqrt((spread + 1.0 / s.sw) * s2)
-                               : std::sqrt((1.0 / static_cast<double>(n) + spread) * s2);
+        *err_a = std::ldexp(wt != nullptr ? std::sqrt((spread + 1.0 / s.sw) * s2)
+                                          : std::sqrt((1.0 / static_cast<double>(n) + spread) * s2),
+                            -ey);
     }
-    *err_b = std::sqrt(s2 / s.sxx);
+    *err_b = std::ldexp(std::sqrt(s2 / s.sxx), ex - ey);
     if (sum == 0.0) return zor::report(fail, name, ZW_RSS_EQ_ZERO);
     zor::report_success(fail, name);
 }
@@ -198,25 +266,31 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
     if (!(clp > 0.0)) return zor::report(fail, name, ZE_REAL_ARG_LE, "clp", "0.0", "clp", clp);
     if (bad_weights(mean, n, wt, fail, name)) return;
     const bool about_mean = mean == Zor_AboutMean;
-    const LineSums s = line_sums(about_mean, n, x, y, wt);
+    LineData data{x, y};
+    const LineSums s = fit_sums(about_mean, n, data, wt);
     if (s.sxx == 0.0) return zor::report(fail, name, ZE_X_IDEN);
+    // The values in y's units are formed from the scaled data and scaled
+    // back by 2^-ey when written (nothing to do when the data are as given).
+    const int ey = data.ey;
 
     const double slope = s.sxy / s.sxx;
     const double intercept = about_mean ? s.ybar - slope * s.xbar : 0.0;
     const auto un = static_cast<std::size_t>(n);
     double sum = 0.0;
     for (std::size_t i = 0; i < un; ++i) {
-        yhat[i] = about_mean ? x[i] * slope + intercept : x[i] * slope;
-        res[i] = y[i] - yhat[i];
+        const double fitted = about_mean ? data.xv(i) * slope + intercept : data.xv(i) * slope;
+        const double resid = data.yv(i) - fitted;
+        yhat[i] = std::ldexp(fitted, -ey);
+        res[i] = std::ldexp(resid, -ey);
         const double w = wt != nullptr ? wt[i] : 1.0;
         if (w == 0.0) continue;
-        sum += wt != nullptr ? w * res[i] * res[i] : res[i] * res[i];
+        sum += wt != nullptr ? w * resid * resid : resid * resid;
     }
     const double dof = residual_df(about_mean, n, wt != nullptr, s.sw, fail, name);
     if (dof == 0.0) return;
 
     const double mean_square = sum / dof;
-    *rms = mean_square;
+    *rms = std::ldexp(mean_square, -2 * ey);
     const double sd = std::sqrt(sum / dof);
     const double t_m = central_t(clm, dof);
     const double t_p = central_t(clp, dof);
@@ -224,17 +298,18 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
     for (std::size_t i = 0; i < un; ++i) {
         double hi;
         if (about_mean) {
-            const double dx = x[i] - s.xbar;
+            const double dx = data.xv(i) - s.xbar;
             hi = dx * dx / s.sxx + share;
         } else {
-            hi = x[i] * x[i] / s.sxx;
+            hi = data.xv(i) * data.xv(i) / s.sxx;
         }
         const double em = half_width(t_m, sd * std::sqrt(hi));
         const double ep = half_width(t_p, sd * std::sqrt(hi + 1.0));
-        yml[i] = yhat[i] - em;
-        ymu[i] = yhat[i] + em;
-        yl[i] = yhat[i] - ep;
-        yu[i] = yhat[i] + ep;
+        const double fitted = about_mean ? data.xv(i) * slope + intercept : data.xv(i) * slope;
+        yml[i] = std::ldexp(fitted - em, -ey);
+        ymu[i] = std::ldexp(fitted + em, -ey);
+        yl[i] = std::ldexp(fitted - ep, -ey);
+        yu[i] = std::ldexp(fitted + ep, -ey);
         // Weight 0 gives leverage 0 even where hi overflows.
         h[i] = wt == nullptr ? hi : wt[i] == 0.0 ? 0.0 : wt[i] * hi;
     }

@@ -34,7 +34,7 @@ extern "C" ZOR_API void g01aac(Integer n, const double x[], const double wt[], I
     if (wt != nullptr) {
         count = 0;
         for (Integer i = 0; i < n; ++i) {
-            if (wt[i] < 0.0) {
+            if (!(wt[i] >= 0.0)) {
                 *nvalid = 0;
                 char label[32];
                 zor::format_text(label, sizeof label, "wt[%3ld]", i);

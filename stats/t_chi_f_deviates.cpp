@@ -69,6 +69,12 @@ double hill_t(double pm, double n, ZorError *inner) {
 
 double t_deviate_by_beta(double pm, double df, ZorError *inner) noexcept {
     const double x = g01fec(2.0 * pm, 0.5 * df, 0.5, 5e-06, inner);
+    if (x > 0.5) {
+        // The tolerance holds x, not the 1 - x that t is made of: take
+        // 1 - x itself as the deviate of the complementary beta problem.
+        const double y = g01fec(1.0 - 2.0 * pm, 0.5, 0.5 * df, 5e-06, inner);
+        return std::sqrt(y * df / (1.0 - y));
+    }
     return std::sqrt((1.0 - x) * df / x);
 }
 
@@ -137,6 +143,8 @@ extern "C" ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *f
             zor::report(fail, "g01fbc", ZE_SOL_NOT_CONV);
             reported = true;
         }
+    } else if (std::isinf(df)) {
+        t = -g01cec(pm, &inner);  // the normal limit, where Hill's terms are 0 times infinity
     } else {
         t = hill_t(pm, df, &inner);
     }
@@ -253,7 +261,14 @@ extern "C" ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fai
         }
     } else {
         const double x = g01fec(p, 0.5 * df1, 0.5 * df2, 5e-06, &inner);
-        f = x * df2 / ((1.0 - x) * df1);
+        if (x > 0.5) {
+            // The tolerance holds x, not the 1 - x that f divides by: take
+            // 1 - x itself as the deviate of the complementary problem.
+            const double y = g01fec(1.0 - p, 0.5 * df2, 0.5 * df1, 5e-06, &inner);
+            f = (1.0 - y) * df2 / (y * df1);
+        } else {
+            f = x * df2 / ((1.0 - x) * df1);
+        }
         if (inner.code != ZE_NOERROR) {
             zor::report(fail, "g01fdc", ZE_SOL_NOT_CONV);
             return f;

@@ -132,6 +132,11 @@ extern "C" ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *f
         double z = ((((-0.4 * y - 3.3) * y - 24.0) * y - 85.5) / (0.8 * y * y + b + 100.0) + y + 3.0) / b +
                    1.0;
         z = z * std::sqrt(y);
+        if (std::isinf(df)) {
+            z = std::fabs(t);  // the normal limit: a y of infinity times 0
+        } else if (std::isinf(y)) {
+            z = y;  // t * t / df overflows (|t| infinite or huge): p = 0
+        }
         const double p = s15abc(-z);
         if ((tail == Zor_TailLower && t > 0.0) || (tail == Zor_TailUpper && t < 0.0)) {
             v = 1.0 - p;
@@ -198,6 +203,12 @@ extern "C" ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2
         zor::report_success(fail, "g01edc");
         return lower ? 0.0 : 1.0;
     }
+    if (std::isinf(f)) {
+        // The limits at the other end; the normal route would form
+        // infinity over infinity.
+        zor::report_success(fail, "g01edc");
+        return lower ? 1.0 : 0.0;
+    }
     ZorError inner = zor::quiet_record();
     double v;
     if (df1 > kLargeDf && df2 > kLargeDf) {
@@ -214,12 +225,25 @@ extern "C" ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2
         v = g01ecc(lower ? Zor_TailUpper : Zor_TailLower, df2 / f, df2, &inner);
     } else {
         const double x = df1 * f / (df1 * f + df2);
-        // An x that g01eec rejects (NaN, from f = +Inf) leaves these.
+        // An x that g01eec rejects leaves these.
         double p = std::numeric_limits<double>::quiet_NaN();
         double q = std::numeric_limits<double>::quiet_NaN();
         double pdf = 0.0;
-        g01eec(x, df1 / 2.0, df2 / 2.0, 5e-6, &p, &q, &pdf, &inner);
-        v = lower ? p : q;
+        // Near x = 1 the rounding of x leaves 1 - x, which the upper tail
+        // follows with the power df2/2, with a relative error of eps / (1 - x).
+        const bool cancels = !(1.0 - x >= std::fmax(df2 / 2.0, 1.0) * 1e-8);
+        if (!cancels) {
+            g01eec(x, df1 / 2.0, df2 / 2.0, 5e-6, &p, &q, &pdf, &inner);
+            v = lower ? p : q;
+        } else {
+            // x within that of 1, rounded to 1, or NaN (df1 f overflows):
+            // the upper tail is the lower tail of y = 1 - x =
+            // df2 / (df1 f + df2) with the parameters exchanged, y formed
+            // without the cancellation.
+            const double y = std::isinf(df1 * f) ? df2 / df1 / f : df2 / (df1 * f + df2);
+            g01eec(y, df2 / 2.0, df1 / 2.0, 5e-6, &q, &p, &pdf, &inner);
+            v = lower ? p : q;
+        }
         if (inner.code == ZE_PROBAB_CLOSE_TO_TAIL) {
             zor::report(fail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
             return v;

@@ -28,7 +28,7 @@ extern "C" ZOR_API void g02dec(Integer n, Integer ip, double q[], Integer tdq, d
     if (ip < 0) return zor::report(fail, kName, ZE_INT_ARG_LT, "ip", "0", "ip", ip);
     if (ip >= n) return zor::report(fail, kName, ZE_2_INT_ARG_GE, "ip", ip, "n", n, "ip", "n");
     if (tdq < ip + 2) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdq", tdq, "ip+2", ip + 2, "tdq", "ip+2");
-    if (tol <= 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LE, "tol", "0.0", "tol", tol);
+    if (!(tol > 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LE, "tol", "0.0", "tol", tol);
     if (wt != nullptr)
         if (const Integer i = zor::stats::first_negative_weight(n, wt); i >= 0)
             return zor::stats::report_negative_weight(fail, kName, i, wt[i], "0.0");
@@ -69,7 +69,7 @@ extern "C" ZOR_API void g02dfc(Integer ip, double q[], Integer tdq, Integer indx
     if (tdq < ip + 1) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdq", tdq, "ip+1", ip + 1, "tdq", "ip+1");
     if (indx < 1) return zor::report(fail, kName, ZE_INT_ARG_LT, "indx", "1", "indx", indx);
     if (indx > ip) return zor::report(fail, kName, ZE_2_INT_ARG_GT, "indx", indx, "ip", ip, "indx", "ip");
-    if (*rss < 0.0) return zor::report(fail, kName, ZE_REAL_ARG_LT, "rss", "0.0", "rss", *rss);
+    if (!(*rss >= 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LT, "rss", "0.0", "rss", *rss);
     const auto uip = static_cast<std::size_t>(ip);
     std::size_t size = 0;
     zor::Scratch<double> space(zor::size_product(2, uip, &size) ? size : 0);

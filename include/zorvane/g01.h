@@ -178,7 +178,9 @@ ZOR_API double g01bcc(double x, Integer n, ZorError *fail);
  *
  * For df < 20 through the beta probabilities (g01eec at df / (t^2 + df),
  * parameters df/2 and 1/2, tolerance 1e-5); from df = 20 Hill's normal
- * approximation.
+ * approximation; where t^2 / df overflows (t infinite or |t| beyond about
+ * 1e154 sqrt(df)) that approximation's one-tail value is 0, and with
+ * df = +Inf it is the normal probability at t.
  *
  * @param tail  Zor_TailLower, Zor_TailUpper, Zor_TailTwoSided
  * (P(|T| >= |t|)) or Zor_TailCentral (P(|T| <= |t|)).
@@ -226,15 +228,18 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * When both degrees of freedom exceed 1e5 Paulson's normal approximation;
  * when one does, the chi-squared limit through g01ecc (df1 f, or df2 / f
  * with the tails exchanged); otherwise the beta probabilities of g01eec at
- * df1 f / (df1 f + df2) with tolerance 5e-6.
+ * df1 f / (df1 f + df2) with tolerance 5e-6; where 1 minus that point
+ * falls below max(df2/2, 1) 1e-8 (or df1 f overflows) the same
+ * probabilities at y = df2 / (df1 f + df2) (or df2 / df1 / f) with the
+ * parameters exchanged, so that the upper tail keeps its digits.
  *
  * @param tail  Zor_TailLower or Zor_TailUpper.
  * @param f  the point, f >= 0.
  * @param df1, df2  the degrees of freedom, each > 0.
  * @param fail  the error record, or null; its code is cleared at entry.
  * @return the probability; at f = 0, 0.0 for the lower and 1.0 for the
- * upper tail on every route; 0.0 after an argument error; NaN at f = +Inf
- * on the beta and normal routes.
+ * upper tail on every route, and at f = +Inf 1.0 for the lower and 0.0
+ * for the upper tail; 0.0 after an argument error.
  *
  * Codes, in check order: ZE_REAL_ARG_LE when df1 <= 0 or NaN, else when
  * df2 <= 0 or NaN; ZE_REAL_ARG_LT when f < 0 or NaN; ZE_BAD_PARAM ("tail")
@@ -301,7 +306,10 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * thirds until it is shorter than the last step taken the other way and
  * lands strictly inside (0, 1). It stops when that earlier step, the
  * correction or the change falls below tol' x, and returns the x the last
- * correction was computed at. Where the density underflows and the
+ * correction was computed at; the correction counts only where the density
+ * changes by less than a factor 2 over it (next to an end where the density
+ * is infinite, a start at 1 - sqrt(eps) with small parameters, a tiny
+ * correction can lie far from the deviate). Where the density underflows and the
  * correction has no size, a step the length of the interval is cut
  * instead.
  *
@@ -381,8 +389,11 @@ ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail);
  * p/2 + 1/2 (Zor_TailCentral, p = P(|T| <= t)); the deviate is found for
  * pm = min(P, 1 - P) and takes the sign of P - 1/2. df = 2:
  * sqrt(1/(2 pm (1 - pm)) - 2); df = 1: 1/tan(pi pm) (s07aac); 1 < df < 3:
- * from the beta deviate g01fec(2 pm, df/2, 1/2, 5e-6); df >= 3: Hill's
- * approximation, not refined. Where P rounds to 1 (an upper tail below
+ * from the beta deviate x = g01fec(2 pm, df/2, 1/2, 5e-6) as
+ * sqrt((1 - x) df / x), or where x > 1/2 from the deviate
+ * y = g01fec(1 - 2 pm, 1/2, df/2, 5e-6) of the complementary problem as
+ * sqrt(y df / (1 - y)); df >= 3: Hill's approximation, not refined;
+ * df = +Inf: the normal deviate. Where P rounds to 1 (an upper tail below
  * about 5.6e-17, a two-sided one below 1.1e-16, or the central p just below
  * 1), pm is the caller's small tail itself (p, p/2 or (1 - p)/2) rather
  * than 0.
@@ -403,8 +414,8 @@ ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail);
  * (t is made from the x it returned).
  * Accuracy over tests/data/g01_deviates_ref.txt: df = 1 and 2 within 1e-13
  * relative plus the rounding of P (up to 1.2e-16 / pm); for 1 < df < 3
- * within 2e-5 relative, but near t = 0 (x near 1) only about
- * sqrt(df 5e-6) absolute; from df = 3 within 5e-5 relative (measured
+ * within 2e-5 relative (near t = 0 too, from the complementary deviate);
+ * from df = 3 within 5e-5 relative (measured
  * 4.8e-5), the approximation's own error, falling as df grows.
  */
 ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *fail);
@@ -439,7 +450,10 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * freedom: the f with P(F <= f) = p.
  *
  * From the beta deviate x = g01fec(p, df1/2, df2/2, 5e-6) as
- * f = df2 x / (df1 (1 - x)); when df2 alone exceeds 1e5 the chi-squared
+ * f = df2 x / (df1 (1 - x)), or where x > 1/2 from the deviate
+ * y = g01fec(1 - p, df2/2, df1/2, 5e-6) of the complementary problem as
+ * f = df2 (1 - y) / (df1 y), so that f holds the tolerance on both sides;
+ * when df2 alone exceeds 1e5 the chi-squared
  * deviate g01fcc(p, df1) / df1, when df1 alone does df2 / g01fcc(1 - p,
  * df2), and when both do the normal approximation
  * (z sqrt(2 (df1 + df2 - 2) / (df1 (df2 - 4))) + 1) df2 / (df2 - 2).
@@ -459,11 +473,7 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * when g01fcc ran out of passes (f made from its value as usual; a
  * chi-squared deviate of 0.0 gives 0.0 when df1 > 1e5).
  * Accuracy over tests/data/g01_deviates_ref.txt: on the beta route within
- * about 1e-5 / (1 - x) relative, x = df1 f / (df1 f + df2): the tolerance
- * holds x, not 1 - x, so where x nears 1 (an upper quantile with a small
- * df2, or df1 much larger than df2) f can be far from the true deviate
- * (at p = 0.99, df1 = 5000, df2 = 0.5 it is 9486 against 3.7e7) with no
- * report. On the chi-squared and normal routes the limits' own error,
+ * about 1e-5 relative on both sides of x = 1/2. On the chi-squared and normal routes the limits' own error,
  * measured within 8e-4 relative (the largest where the other degrees of
  * freedom are many, e.g. 5000 beside 2e5).
  */

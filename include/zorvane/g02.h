@@ -86,8 +86,10 @@ ZOR_API Integer compare(const void *a, const void *b);
  * the other pairs are unaffected. Infinities rank as the largest and
  * smallest values.
  *
- * Work: O(p^2 nobs^2) for the Kendall sums. Workspace: n Integers and
- * (m + 1) n + 2 m doubles.
+ * Work: O(p nobs log nobs) for the rankings and O(p^2 nobs log nobs) for
+ * the Kendall sums (S counted from the discordant pairs, found by a merge
+ * sort of one ranking in the order of the other). Workspace: n Integers
+ * and (m + 2) n + 2 m doubles.
  *
  * @param n  the number of observations (rows of x), n >= 2.
  * @param m  the number of variables (columns of x), m >= 2.
@@ -139,6 +141,12 @@ ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const I
  * running means in one pass over the observations. An observation of
  * weight 0 enters nothing. Workspace: m by m doubles, and m Integers when
  * sx is null.
+ *
+ * Where a sum of squares overflows, or falls below DBL_MIN / eps (or to 0
+ * for a variable whose values vary), the data being finite, the pass is
+ * made again with each variable scaled by the power of two that brings its
+ * largest magnitude into [1/2, 1), and the means, std and v are scaled
+ * back (a variance beyond the range is infinite, its std still finite).
  *
  * A NaN value of a variable (in an observation of positive weight) makes
  * its mean, std and every element of v and r in its row and column NaN,
@@ -215,6 +223,13 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * W - 2 and W - 1 with them. Allocates nothing and keeps nothing between
  * calls (re-entrant).
  *
+ * Where a mean or one of the sums overflows, or Sxx or Syy falls below
+ * DBL_MIN / eps (or to 0 from values that vary), the data being finite,
+ * the sums and results are formed from x and y scaled by powers of two
+ * that bring their largest magnitudes into [1/2, 1), and scaled back: data
+ * near either end of the range give the results of the same data at unit
+ * scale, scaled (a result beyond the range overflows).
+ *
  * A NaN in x or y of an observation that counts makes the results NaN.
  *
  * @param mean  Zor_AboutMean or Zor_AboutZero.
@@ -271,7 +286,9 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * variance of a new response as s^2 whatever its weight. With weights
  * h[i] = w_i hi (0 for an observation of weight 0, whose limits are still
  * formed from hi); without, h[i] = hi. Allocates nothing and keeps nothing
- * between calls (re-entrant).
+ * between calls (re-entrant). Data near either end of the range are
+ * scaled by powers of two as in g02cac, the values in y's units scaled
+ * back.
  *
  * A NaN in x or y of an observation that counts makes the results NaN.
  *
@@ -443,7 +460,7 @@ ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]
  * @param tdx  the row stride of x, tdx >= m.
  * @param m  the number of columns of x, m >= 1.
  * @param sx  m entries: > 0 includes column j in the model, 0 leaves it out,
- * negative is an error.
+ * negative is an error; null includes every column (as m ones would).
  * @param ip  the number of parameters: 1 if the mean is included, plus the
  * number of positive sx[j]; 1 <= ip <= neff.
  * @param y  n values of the dependent variable; read only.
@@ -526,7 +543,7 @@ enum { Zor_AddObservation = 0, Zor_DeleteObservation = 1 };
  * @param mean  Zor_MeanInclude or Zor_MeanZero.
  * @param m  the number of columns of x, m >= 1.
  * @param sx  m entries: sx[j] > 0 selects column j (zero and negative
- * values leave it out).
+ * values leave it out); null selects every column (as m ones would).
  * @param q  ip by ip+1, row stride tdq: c in column 0, R in the upper
  * triangle of columns 1 to ip; in and out.
  * @param tdq  the row stride of q, tdq >= ip+1.

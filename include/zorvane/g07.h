@@ -31,7 +31,8 @@ extern "C" {
  * of the standard deviation sigma = mad / 0.6744897501962756 of n values.
  *
  * The median is the middle value of the sorted sample, for even n the
- * mean of the two middle values. The mad is the k-th smallest of the n
+ * mean of the two middle values (their halves added where their sum
+ * overflows). The mad is the k-th smallest of the n
  * absolute deviations from the median, k = (n + 1)/2 (integer division):
  * their median for odd n, the lower of their two middle values for even n.
  * 0.6744897501962756 is the upper quartile of the standard normal

@@ -403,10 +403,9 @@ TEST(FDeviate, RoutesIdentitiesAndFailures) {
     EXPECT_EQ(g01fdc(0.3, 10.0, 2e5, nullptr), g01fcc(0.3, 10.0, nullptr) / 10.0);
     EXPECT_EQ(g01fdc(0.95, 2e5, 10.0, nullptr), 10.0 / g01fcc(1.0 - 0.95, 10.0, nullptr));
     EXPECT_NEAR(g01fdc(0.95, 2e5, 10.0, nullptr), 2.538, 1e-3);
-    // At df1 = 1e5 the beta route: x = 1 - 4e-5 there, and the beta
-    // deviate's tolerance, relative to x, leaves 1 - x (and so f) good to
-    // about a tenth only.
-    EXPECT_NEAR(g01fdc(0.95, 1e5, 10.0, nullptr), 2.538, 0.25);
+    // At df1 = 1e5 the beta route: x = 1 - 4e-5 there, and 1 - x comes as
+    // the deviate of the complementary problem, so f keeps the tolerance.
+    EXPECT_NEAR(g01fdc(0.95, 1e5, 10.0, nullptr), 2.538, 1e-3);
     // Both beyond 1e5: the normal approximation, near 1 + z sqrt(2 / df).
     Recorder normal;
     const double fn = g01fdc(0.9, 4e5, 4e5, normal.fail());
@@ -501,9 +500,9 @@ TEST(DeviateAccuracy, GammaAgainstReference) {
 TEST(DeviateAccuracy, StudentTAgainstReference) {
     // df = 1 and 2 in closed form, from pm as the tail's P leaves it
     // (1 - p rounded, for instance: a relative error up to 1.2e-16 / pm);
-    // the beta deviate at tolerance 5e-6 for 1 < df < 3, which near t = 0
-    // (x near 1) holds 1 - x only to about 5e-6 absolute, so t to about
-    // sqrt(df 5e-6); Hill's approximation from df = 3.
+    // the beta deviate at tolerance 5e-6 for 1 < df < 3 (near t = 0, where
+    // x nears 1, 1 - x as the complementary deviate, so t keeps the
+    // tolerance there too); Hill's approximation from df = 3.
     check_deviates(
         "t",
         [](const TableRow &r) {
@@ -515,7 +514,7 @@ TEST(DeviateAccuracy, StudentTAgainstReference) {
             // keeps an absolute error near 4e-16, t about 2e-16 / t.
             if (df == 1.0) return Allowance{1e-13 + 1.2e-16 / small, 0.0};
             if (df == 2.0) return Allowance{1e-13 + 1.2e-16 / small, 1e-15 / std::fabs(r.real(4))};
-            if (df < 3.0) return Allowance{2e-5, std::sqrt(df * 1e-5)};
+            if (df < 3.0) return Allowance{2e-5, 0.0};
             return Allowance{5e-5, 0.0};
         },
         [](const TableRow &r, Integer &code) {
@@ -540,16 +539,16 @@ TEST(DeviateAccuracy, ChiSquaredAgainstReference) {
 }
 
 TEST(DeviateAccuracy, FAgainstReference) {
-    // The beta deviate at tolerance 5e-6 turned into x / (1 - x): 1 - x
-    // keeps 5e-6 relative to x, so the allowance grows as x nears 1 (large
-    // f); the chi-squared and normal limits beyond 1e5 degrees of freedom.
+    // The beta deviate at tolerance 5e-6 turned into x / (1 - x), with
+    // 1 - x as the complementary deviate where x > 1/2, so f keeps the
+    // tolerance on both sides; the chi-squared and normal limits beyond 1e5
+    // degrees of freedom.
     check_deviates(
         "f",
         [](const TableRow &r) {
             const double d1 = arg(r, 2), d2 = arg(r, 3);
             if (d1 > 1e5 || d2 > 1e5) return Allowance{2e-3, 0.0};
-            const double f = r.real(4), x = d1 * f / (d1 * f + d2);
-            return Allowance{1e-5 / (1.0 - x), 0.0};
+            return Allowance{2e-5, 0.0};
         },
         [](const TableRow &r, Integer &code) {
             ZorError fail{};

@@ -443,9 +443,9 @@ TEST(SnedecorF, ZeroOnEveryRouteAndRouteBoundaries) {
     const double beta_route = g01edc(Zor_TailLower, 1.01, 1e5, 1e5, nullptr);
     Beta r = beta(1e5 * 1.01 / (1e5 * 1.01 + 1e5), 5e4, 5e4, 5e-6);
     EXPECT_EQ(beta_route, r.p);
-    // f = +Inf passes the checks; the beta route's point is NaN there, and
-    // the result NaN rather than an unset value.
-    EXPECT_TRUE(std::isnan(g01edc(Zor_TailLower, kInf, 3.0, 4.0, nullptr)));
+    // f = +Inf passes the checks and gives the limits at that end.
+    EXPECT_EQ(g01edc(Zor_TailLower, kInf, 3.0, 4.0, nullptr), 1.0);
+    EXPECT_EQ(g01edc(Zor_TailUpper, kInf, 3.0, 4.0, nullptr), 0.0);
 }
 
 TEST(SnedecorF, ProbabilityCloseToTail) {

@@ -1,0 +1,92 @@
+#!/usr/bin/env python3
+"""Reference values for tests/stats/hostile_arguments_test.cpp (mpmath).
+
+Run by hand; the printed values are copied into the test's tables.
+"""
+import mpmath as mp
+
+mp.mp.dps = 50
+
+
+def f_upper(f, d1, d2):
+    # P(F > f) = I_y(d2/2, d1/2), y = d2 / (d1 f + d2)
+    f, d1, d2 = mp.mpf(f), mp.mpf(d1), mp.mpf(d2)
+    y = d2 / (d1 * f + d2)
+    return mp.betainc(d2 / 2, d1 / 2, 0, y, regularized=True)
+
+
+def f_deviate(p, d1, d2):
+    p, d1, d2 = mp.mpf(p), mp.mpf(d1), mp.mpf(d2)
+    lower = lambda f: mp.betainc(d1 / 2, d2 / 2, 0, d1 * f / (d1 * f + d2), regularized=True) - p
+    # bisection in log f
+    lo, hi = mp.mpf(-300), mp.mpf(300)
+    for _ in range(400):
+        mid = (lo + hi) / 2
+        if lower(mp.e ** mid) > 0:
+            hi = mid
+        else:
+            lo = mid
+    return mp.e ** ((lo + hi) / 2)
+
+
+def beta_deviate(p, a, b):
+    p, a, b = mp.mpf(p), mp.mpf(a), mp.mpf(b)
+    lo, hi = mp.mpf(0), mp.mpf(1)
+    for _ in range(400):
+        mid = (lo + hi) / 2
+        if mp.betainc(a, b, 0, mid, regularized=True) > p:
+            hi = mid
+        else:
+            lo = mid
+    return (lo + hi) / 2
+
+
+def t_deviate(p_upper, df):
+    # the t > 0 with P(T > t) = p_upper
+    p, df = mp.mpf(p_upper), mp.mpf(df)
+    sf = lambda t: mp.betainc(df / 2, mp.mpf(1) / 2, 0, df / (df + t * t), regularized=True) / 2
+    lo, hi = mp.mpf(0), mp.mpf(1e10)
+    for _ in range(400):
+        mid = (lo + hi) / 2
+        if sf(mid) > p:
+            lo = mid
+        else:
+            hi = mid
+    return (lo + hi) / 2
+
+
+def show(label, v):
+    print(f"{label}: {mp.nstr(v, 17)}")
+
+
+show("g01edc upper f=1e20 df 0.01 0.01", f_upper(1e20, 0.01, 0.01))
+show("g01edc upper f=1e17 df 1 1", f_upper(1e17, 1, 1))
+show("g01edc upper f=DBL_MAX df 1 1", f_upper(mp.mpf(2) ** 1024 - mp.mpf(2) ** 971, 1, 1))
+show("g01edc upper f=1e300 df 3 0.5", f_upper(1e300, 3, 0.5))
+show("g01fdc p=0.98383256290724885 df 34.332297557386731 1.1418321818924235",
+     f_deviate('0.98383256290724885', '34.332297557386731', '1.1418321818924235'))
+show("g01fdc p=0.99 df 5000 0.5", f_deviate('0.99', 5000, '0.5'))
+show("g01fdc p=0.9 df 3 1", f_deviate('0.9', 3, 1))
+show("g01fec p=0.50039754873546505 a=0.30945 b=0.25811",
+     beta_deviate('0.50039754873546505', '0.30945', '0.25811'))
+show("g01fec p=0.5 a=0.6189/2 b=0.5162/2", beta_deviate('0.5', '0.30945', '0.2581'))
+show("t upper 0.4999 df 1.5", t_deviate('0.4999', '1.5'))
+show("t upper 0.45 df 2.5", t_deviate('0.45', '2.5'))
+show("t upper 0.4999 df 0.5", t_deviate('0.4999', '0.5'))
+show("normal upper deviate 0.025", -mp.sqrt(2) * mp.erfinv(2 * mp.mpf('0.025') - 1))
+show("normal upper deviate 0.3", -mp.sqrt(2) * mp.erfinv(2 * mp.mpf('0.3') - 1))
+show("normal lower prob 1.5", mp.ncdf(mp.mpf('1.5')))
+show("normal lower prob -0.25", mp.ncdf(mp.mpf('-0.25')))
+show("chi2 upper x=120 n=120", mp.gammainc(60, 60, mp.inf, regularized=True))
+show("chi2 upper x=119 n=119", mp.gammainc(mp.mpf(119) / 2, mp.mpf(119) / 2, mp.inf, regularized=True))
+show("t upper t=2.5 df=19.999",
+     mp.betainc(mp.mpf('19.999') / 2, mp.mpf(1) / 2, 0, mp.mpf('19.999') / (mp.mpf('19.999') + mp.mpf('6.25')),
+                regularized=True) / 2)
+for df in (1, 2, 3):
+    show(f"t upper deviate 0.05 df={df}", t_deviate('0.05', df))
+show("normal lower prob 1.5 (check)", mp.ncdf(1.5))
+show("g01eec I_0.45(10, 10)", mp.betainc(10, 10, 0, mp.mpf('0.45'), regularized=True))
+show("g01eec I_0.45(10+, 10+)",
+     mp.betainc(mp.mpf(10) + mp.mpf(2) ** -49, mp.mpf(10) + mp.mpf(2) ** -49, 0, mp.mpf('0.45'), regularized=True))
+show("g01edc upper f=2.57e12 df 39.020642335557618 0.20782691775413492",
+     f_upper('2.57e12', '39.020642335557618', '0.20782691775413492'))

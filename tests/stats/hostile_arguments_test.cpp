@@ -1,0 +1,607 @@
+// Hostile arguments to the statistics routines: NaN in the range checks of
+// regression, a null column selection, sums of data near the ends of the
+// range, infinite and huge arguments of the distribution functions, beta
+// deviates next to an end where the density is infinite, and both sides of
+// every switch between methods. A call on such data ends with a failure
+// code, or with a finite answer that agrees with a value the code did not
+// produce: closed forms, scale invariance, or mpmath (the values printed by
+// tests/data/stats_hostile_ref.py).
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "stats/report_expectations.h"
+#include "support/capture.h"
+#include "zorvane/g01.h"
+#include "zorvane/g02.h"
+#include "zorvane/g07.h"
+
+using zor::test::expect_code;
+using zor::test::expect_success;
+using zor::test::kInf;
+using zor::test::kNaN;
+using zor::test::Recorder;
+
+namespace {
+
+constexpr double kSub = 4.9406564584124654e-322;  // a subnormal
+
+bool near_rel(double v, double ref, double rel) { return std::fabs(v - ref) <= rel * std::fabs(ref); }
+
+// A rank-deficient one-way analysis-of-variance fit (a mean and two group
+// effects) by g02dac, for g02dkc.
+struct AnovaFit {
+    std::vector<double> x = {1, 0, 1, 0, 0, 1, 0, 1, 0, 1};
+    std::vector<double> y = {1.0, 1.4, 3.1, 2.7, 3.3};
+    std::vector<double> b = std::vector<double>(3), se = std::vector<double>(3), cov = std::vector<double>(6),
+                        res = std::vector<double>(5), h = std::vector<double>(5),
+                        q = std::vector<double>(5 * 4), p = std::vector<double>(3 * 3 + 2 * 3),
+                        work = std::vector<double>(5 * 3 * 3 + 40);
+    double rss = 0, df = 0;
+    Zor_Boolean svd = FALSE;
+    Integer rank = 0;
+    AnovaFit() {
+        const Integer sx[2] = {1, 1};
+        ZorError fail{};
+        g02dac(Zor_MeanInclude, 5, x.data(), 2, 2, sx, 3, y.data(), nullptr, &rss, &df, b.data(), se.data(),
+               cov.data(), res.data(), h.data(), q.data(), 4, &svd, &rank, p.data(), 1e-6, work.data(), &fail);
+    }
+};
+
+struct CheckCase {
+    const char *what;
+    std::function<void(ZorError *)> call;
+    const char *routine;
+    Integer code;
+};
+
+}  // namespace
+
+TEST(HostileRegressionChecks, NaNFailsEveryRangeCheck) {
+    AnovaFit fit;
+    ASSERT_EQ(fit.rank, 2);
+    ASSERT_EQ(fit.svd, TRUE);
+    const double c[3] = {0.0, 1.0, 1.0};  // the group effects sum to zero
+    // The constrained estimates of a valid fit succeed, and a NaN rss or df
+    // fails the rss > 0, df > 0 checks.
+    {
+        Recorder rec;
+        std::vector<double> b = fit.b, se(3), cov(6);
+        g02dkc(3, 1, fit.p.data(), c, 1, b.data(), fit.rss, fit.df, se.data(), cov.data(), rec.fail());
+        expect_success(rec, "g02dkc");
+        EXPECT_GT(se[1], 0.0);
+    }
+    const double res[4] = {0.3, -0.2, 0.1, -0.4}, h[4] = {0.3, 0.4, 0.5, 0.6};
+    const double h_nan[4] = {0.3, kNaN, 0.5, 0.6};
+    const double res_nan[4] = {0.3, kNaN, 0.1, -0.4};
+    const double xs[4] = {1.0, 2.0, 3.0, 5.0}, ys[4] = {2.0, 1.0, 4.0, 3.0};
+    const double wt_nan[4] = {1.0, kNaN, 1.0, 1.0};
+    std::vector<double> q(6 * 6, 0.0), p(6 * 6, 0.0), out(64, 0.0);
+    const std::vector<CheckCase> cases = {
+        {"g02dkc rss NaN",
+         [&](ZorError *f) {
+             std::vector<double> b = fit.b, se(3), cov(6);
+             g02dkc(3, 1, fit.p.data(), c, 1, b.data(), kNaN, fit.df, se.data(), cov.data(), f);
+         },
+         "g02dkc", ZE_REAL_ARG_LE},
+        {"g02dkc df NaN",
+         [&](ZorError *f) {
+             std::vector<double> b = fit.b, se(3), cov(6);
+             g02dkc(3, 1, fit.p.data(), c, 1, b.data(), fit.rss, kNaN, se.data(), cov.data(), f);
+         },
+         "g02dkc", ZE_REAL_ARG_LE},
+        {"g02fac h NaN", [&](ZorError *f) { g02fac(6, 2, 4, res, h_nan, 0.5, out.data(), f); }, "g02fac",
+         ZE_REAL_ARG_LE},
+        {"g02fac rms NaN", [&](ZorError *f) { g02fac(6, 2, 4, res, h, kNaN, out.data(), f); }, "g02fac",
+         ZE_REAL_ARG_LE},
+        {"g02fac res NaN", [&](ZorError *f) { g02fac(6, 2, 4, res_nan, h, 0.5, out.data(), f); }, "g02fac",
+         ZE_RESID_LARG},
+        {"g02dac tol NaN",
+         [&](ZorError *f) {
+             AnovaFit g;
+             const Integer sx[2] = {1, 1};
+             g02dac(Zor_MeanInclude, 5, g.x.data(), 2, 2, sx, 3, g.y.data(), nullptr, &g.rss, &g.df, g.b.data(),
+                    g.se.data(), g.cov.data(), g.res.data(), g.h.data(), g.q.data(), 4, &g.svd, &g.rank, g.p.data(),
+                    kNaN, g.work.data(), f);
+         },
+         "g02dac", ZE_REAL_ARG_LT},
+        {"g02dac weight NaN",
+         [&](ZorError *f) {
+             AnovaFit g;
+             const Integer sx[2] = {1, 1};
+             const double wt[5] = {1.0, 1.0, kNaN, 1.0, 1.0};
+             g02dac(Zor_MeanInclude, 5, g.x.data(), 2, 2, sx, 3, g.y.data(), wt, &g.rss, &g.df, g.b.data(),
+                    g.se.data(), g.cov.data(), g.res.data(), g.h.data(), g.q.data(), 4, &g.svd, &g.rank, g.p.data(),
+                    1e-6, g.work.data(), f);
+         },
+         "g02dac", ZE_REAL_ARG_LT},
+        {"g02ddc tol NaN",
+         [&](ZorError *f) {
+             double rss = -1.0, df = 0.0;
+             Zor_Boolean svd = FALSE;
+             Integer rank = 0;
+             g02ddc(5, 2, q.data(), 3, &rss, &df, out.data(), out.data() + 8, out.data() + 16, &svd, &rank, p.data(),
+                    kNaN, f);
+         },
+         "g02ddc", ZE_REAL_ARG_LT},
+        {"g02dcc rss NaN",
+         [&](ZorError *f) {
+             const Integer sx[1] = {1};
+             double rss = kNaN;
+             g02dcc(Zor_AddObservation, Zor_MeanInclude, 1, sx, q.data(), 3, 2, xs, 4, 1, 1, 1.0, nullptr, &rss, f);
+         },
+         "g02dcc", ZE_REAL_ARG_LT},
+        {"g02dcc weight NaN",
+         [&](ZorError *f) {
+             const Integer sx[1] = {1};
+             double rss = 0.0, w = kNaN;
+             g02dcc(Zor_AddObservation, Zor_MeanInclude, 1, sx, q.data(), 3, 2, xs, 4, 1, 1, 1.0, &w, &rss, f);
+         },
+         "g02dcc", ZE_REAL_ARG_LT},
+        {"g02dec tol NaN",
+         [&](ZorError *f) {
+             double rss = 0.0;
+             g02dec(4, 1, q.data(), 3, p.data(), nullptr, xs, &rss, kNaN, f);
+         },
+         "g02dec", ZE_REAL_ARG_LE},
+        {"g02dec weight NaN",
+         [&](ZorError *f) {
+             double rss = 0.0;
+             g02dec(4, 1, q.data(), 3, p.data(), wt_nan, xs, &rss, 1e-6, f);
+         },
+         "g02dec", ZE_REAL_ARG_LT},
+        {"g02dfc rss NaN",
+         [&](ZorError *f) {
+             double rss = kNaN;
+             g02dfc(2, q.data(), 3, 1, &rss, f);
+         },
+         "g02dfc", ZE_REAL_ARG_LT},
+        {"g02dgc rss NaN",
+         [&](ZorError *f) {
+             double rss = kNaN;
+             g02dgc(4, nullptr, &rss, 2, 2, out.data(), q.data(), 3, FALSE, p.data(), ys, out.data() + 8,
+                    out.data() + 16, out.data() + 24, nullptr, f);
+         },
+         "g02dgc", ZE_REAL_ARG_LE},
+        {"g02cac weight NaN",
+         [&](ZorError *f) {
+             double a, b, ea, eb, rsq, rss, df;
+             g02cac(Zor_AboutMean, 4, xs, ys, wt_nan, &a, &b, &ea, &eb, &rsq, &rss, &df, f);
+         },
+         "g02cac", ZE_NEG_WEIGHT},
+        {"g02cbc weight NaN",
+         [&](ZorError *f) {
+             double rms;
+             g02cbc(Zor_AboutMean, 4, xs, ys, wt_nan, 0.95, 0.95, out.data(), out.data() + 4, out.data() + 8,
+                    out.data() + 12, out.data() + 16, out.data() + 20, out.data() + 24, &rms, f);
+         },
+         "g02cbc", ZE_NEG_WEIGHT},
+        {"g02bxc weight NaN",
+         [&](ZorError *f) {
+             double sw;
+             g02bxc(4, 1, xs, 1, nullptr, wt_nan, &sw, out.data(), out.data() + 4, out.data() + 8, 1,
+                    out.data() + 12, 1, f);
+         },
+         "g02bxc", ZE_NEG_WEIGHT},
+        {"g01aac weight NaN",
+         [&](ZorError *f) {
+             Integer nvalid;
+             double mean, sd, skew, kurt, lo, hi, wsum;
+             g01aac(4, xs, wt_nan, &nvalid, &mean, &sd, &skew, &kurt, &lo, &hi, &wsum, f);
+         },
+         "g01aac", ZE_REAL_ARG_LT},
+    };
+    for (const CheckCase &k : cases) {
+        SCOPED_TRACE(k.what);
+        Recorder rec;
+        k.call(rec.fail());
+        expect_code(rec, k.routine, k.code);
+    }
+}
+
+TEST(HostileRegressionChecks, NullColumnSelectionSelectsEveryColumn) {
+    // g02dac and g02dcc with sx null give the bits of sx all ones.
+    const double x[6 * 2] = {1.0, 0.5, 2.0, -1.0, 3.0, 0.25, 4.0, 2.0, 5.0, -0.5, 6.0, 1.5};
+    const double y[6] = {1.1, 1.9, 3.2, 3.9, 5.1, 6.2};
+    const Integer ones[2] = {1, 1};
+    struct Fit {
+        std::vector<double> b = std::vector<double>(3), se = std::vector<double>(3), cov = std::vector<double>(6),
+                            res = std::vector<double>(6), h = std::vector<double>(6),
+                            q = std::vector<double>(6 * 4), p = std::vector<double>(3 * 3 + 2 * 3),
+                            work = std::vector<double>(6 * 3 * 3 + 40);
+        double rss = 0, df = 0;
+        Zor_Boolean svd = FALSE;
+        Integer rank = 0;
+    };
+    Fit with, without;
+    for (Fit *f : {&with, &without}) {
+        Recorder rec;
+        g02dac(Zor_MeanInclude, 6, x, 2, 2, f == &with ? ones : nullptr, 3, y, nullptr, &f->rss, &f->df,
+               f->b.data(), f->se.data(), f->cov.data(), f->res.data(), f->h.data(), f->q.data(), 4, &f->svd,
+               &f->rank, f->p.data(), 1e-6, f->work.data(), rec.fail());
+        expect_success(rec, "g02dac");
+    }
+    EXPECT_EQ(with.b, without.b);
+    EXPECT_EQ(with.se, without.se);
+    EXPECT_EQ(with.cov, without.cov);
+    EXPECT_EQ(with.res, without.res);
+    EXPECT_EQ(with.rss, without.rss);
+    // The update by a new observation, then its deletion.
+    const double xn[2] = {7.0, 0.75};
+    for (Zor_ObservUpdate u : {Zor_AddObservation, Zor_DeleteObservation}) {
+        for (Fit *f : {&with, &without}) {
+            Recorder rec;
+            g02dcc(u, Zor_MeanInclude, 2, f == &with ? ones : nullptr, f->q.data(), 4, 3, xn, 1, 2, 1, 7.3, nullptr,
+                   &f->rss, rec.fail());
+            expect_success(rec, "g02dcc");
+        }
+        EXPECT_EQ(with.q, without.q);
+        EXPECT_EQ(with.rss, without.rss);
+    }
+}
+
+TEST(HostileSums, MedianAndSpreadOfValuesNearTheTop) {
+    // Ten values of 1e308 (their sum overflows), two of them, a pair on
+    // both sides of zero, subnormals: the median is their middle value and
+    // the median absolute deviation the right one (for an even count the
+    // lower of the two middle deviations).
+    struct Case {
+        std::vector<double> x;
+        double median, mad;
+    };
+    const std::vector<Case> cases = {
+        {std::vector<double>(10, 1e308), 1e308, 0.0},
+        {{1e308, 1e308}, 1e308, 0.0},
+        {{DBL_MAX, DBL_MAX, DBL_MAX, DBL_MAX}, DBL_MAX, 0.0},
+        {{-1.5e308, -1e308, 1e308, 1.5e308}, 0.0, 1e308},
+        {{1e308, 1.2e308, 1.4e308, 1.6e308}, 1.3e308, 0.1e308},
+        {{kSub, 2 * kSub, 3 * kSub, 4 * kSub}, 2.5 * kSub, 0.5 * kSub},
+    };
+    for (const Case &c : cases) {
+        std::vector<double> y(c.x.size());
+        double median = 0, mad = 0, sigma = 0;
+        Recorder rec;
+        g07dac(static_cast<Integer>(c.x.size()), c.x.data(), y.data(), &median, &mad, &sigma, rec.fail());
+        expect_success(rec, "g07dac");
+        EXPECT_TRUE(near_rel(median, c.median, 1e-15) || median == c.median) << c.x[0] << " " << median;
+        EXPECT_TRUE(near_rel(mad, c.mad, 1e-15) || mad == c.mad) << c.x[0] << " " << mad;
+    }
+}
+
+TEST(HostileSums, StraightLineOfDataNearTheEndsOfTheRange) {
+    // y = 1 + 2 x' with x' = x / s plus a small wobble, for s from 1e-300
+    // to 1e300: the slope scales by 1/s, the intercept and rsq do not, and
+    // the errors scale as the slope does. Scale 1 is the reference.
+    const double base_x[5] = {1.0, 2.0, 3.0, 4.0, 5.0};
+    const double base_y[5] = {3.1, 4.9, 7.2, 8.8, 11.1};
+    auto fit = [&](double sx, double sy, Zor_RegressAbout mean, double out[7]) {
+        double x[5], y[5];
+        for (int i = 0; i < 5; ++i) x[i] = base_x[i] * sx, y[i] = base_y[i] * sy;
+        Recorder rec;
+        g02cac(mean, 5, x, y, nullptr, &out[0], &out[1], &out[2], &out[3], &out[4], &out[5], &out[6], rec.fail());
+        expect_success(rec, "g02cac");
+    };
+    for (Zor_RegressAbout mean : {Zor_AboutMean, Zor_AboutZero}) {
+        double ref[7];
+        fit(1.0, 1.0, mean, ref);
+        for (double sx : {1e200, 1e300, DBL_MAX / 8, 1e-160, 1e-300, 1.0}) {
+            for (double sy : {1.0, 1e250, 1e-250}) {
+                const double ratio = sy / sx;
+                if (!(ratio < 1e300 && ratio > 1e-290)) continue;  // the slope itself is beyond the range
+                SCOPED_TRACE(std::to_string(sx) + " " + std::to_string(sy) + " mean " + std::to_string(mean));
+                double v[7];
+                fit(sx, sy, mean, v);
+                const double r = 1e-13;
+                if (mean == Zor_AboutMean) {
+                    EXPECT_TRUE(near_rel(v[0], ref[0] * sy, r)) << v[0];
+                    EXPECT_TRUE(near_rel(v[2], ref[2] * sy, r)) << v[2];
+                }
+                EXPECT_TRUE(near_rel(v[1], ref[1] * ratio, r)) << v[1];
+                EXPECT_TRUE(near_rel(v[3], ref[3] * ratio, r)) << v[3];
+                EXPECT_TRUE(near_rel(v[4], ref[4], r)) << v[4];
+                EXPECT_EQ(v[6], ref[6]);
+            }
+        }
+    }
+    // The limits of g02cbc scale as y does, the leverages not at all.
+    auto limits = [&](double s, double out[8 * 5]) {
+        double x[5], y[5], rms;
+        for (int i = 0; i < 5; ++i) x[i] = base_x[i] * s, y[i] = base_y[i] * s;
+        Recorder rec;
+        g02cbc(Zor_AboutMean, 5, x, y, nullptr, 0.9, 0.95, out, out + 5, out + 10, out + 15, out + 20, out + 25,
+               out + 30, &rms, rec.fail());
+        out[35] = rms;
+        expect_success(rec, "g02cbc");
+    };
+    double ref[40], v[40];
+    limits(1.0, ref);
+    for (double s : {1e200, 1e-200, 1e300}) {
+        limits(s, v);
+        for (int i = 0; i < 35; ++i) {
+            const double want = i >= 25 && i < 30 ? ref[i] : ref[i] * s;
+            EXPECT_TRUE(near_rel(v[i], want, 1e-13)) << s << " " << i << " " << v[i] << " " << want;
+        }
+        EXPECT_TRUE(std::isinf(v[35]) || near_rel(v[35], ref[35] * s * s, 1e-13)) << s;
+    }
+}
+
+TEST(HostileSums, CorrelationsOfDataNearTheEndsOfTheRange) {
+    // x0 = s (1, 2, 4), x1 = (1, 2, 4), x2 = s (1, -1, 1): std0 = 1.5275 s,
+    // r01 = 1 whatever s is (r does not depend on the scale).
+    const double std_unit = std::sqrt(7.0 / 3.0);  // the standard deviation of (1, 2, 4)
+    for (double s : {1e160, 1e200, 1e300, DBL_MAX / 4, 1e-160, 1e-170, 1e-300, kSub}) {
+        SCOPED_TRACE(s);
+        const double x[3 * 3] = {s, 1.0, s, 2 * s, 2.0, -s, 4 * s, 4.0, s};
+        double sw = 0, mean[3], sd[3], r[9], v[9];
+        Recorder rec;
+        g02bxc(3, 3, x, 3, nullptr, nullptr, &sw, mean, sd, r, 3, v, 3, rec.fail());
+        expect_success(rec, "g02bxc");
+        const double tol = s < 1e-300 ? 1e-3 : 1e-14;  // a subnormal scale rounds the data themselves
+        EXPECT_TRUE(near_rel(sd[0], std_unit * s, tol)) << sd[0];
+        EXPECT_TRUE(near_rel(sd[1], std_unit, 1e-14)) << sd[1];
+        EXPECT_TRUE(near_rel(mean[0], 7.0 / 3.0 * s, tol)) << mean[0];
+        EXPECT_TRUE(near_rel(r[0 * 3 + 1], 1.0, tol)) << r[1];
+        EXPECT_TRUE(near_rel(r[0 * 3 + 0], 1.0, 1e-14)) << r[0];
+        EXPECT_TRUE(near_rel(r[2 * 3 + 2], 1.0, 1e-14)) << r[8];
+        // r02 of (1, 2, 4) against (1, -1, 1): 1 / sqrt(28)
+        EXPECT_TRUE(near_rel(r[0 * 3 + 2], 1.0 / std::sqrt(28.0), tol)) << r[2];
+        // The variance of x0 is 7/3 s^2: infinite where that exceeds the
+        // range, its standard deviation still formed.
+        const double var = 7.0 / 3.0 * s * s;
+        if (std::isinf(var)) {
+            EXPECT_TRUE(std::isinf(v[0]));
+        } else if (var > 1e-290) {
+            EXPECT_TRUE(near_rel(v[0], var, 1e-14)) << v[0];
+        }
+    }
+    // A constant variable, however small or large, is still reported.
+    for (double s : {1e300, 1e-300, kSub}) {
+        const double x[3 * 2] = {s, 1.0, s, 2.0, s, 4.0};
+        double sw = 0, mean[2], sd[2], r[4], v[4];
+        Recorder rec;
+        g02bxc(3, 2, x, 2, nullptr, nullptr, &sw, mean, sd, r, 2, v, 2, rec.fail());
+        expect_code(rec, "g02bxc", ZE_VAR_EQ_ZERO);
+        EXPECT_EQ(sd[0], 0.0);
+        EXPECT_EQ(mean[0], s);
+    }
+}
+
+TEST(HostileDistributions, StudentTAtInfiniteAndHugeArguments) {
+    // Both routes, df below and from 20: the limits at t = +-Inf and beyond
+    // 1e154 sqrt(df), where t^2 / df overflows; df = +Inf gives the normal
+    // probabilities (mpmath: Phi(1.5) = 0.933192798731142, Phi(-0.25) =
+    // 0.401293674317076).
+    struct Case {
+        double t, df, lower;
+    };
+    const std::vector<Case> cases = {
+        {kInf, 5.0, 1.0},    {-kInf, 5.0, 0.0},   {kInf, 20.0, 1.0},  {-kInf, 20.0, 0.0},
+        {1e300, 30.0, 1.0},  {-1e300, 30.0, 0.0}, {1e160, 1e4, 1.0},  {-DBL_MAX, 25.0, 0.0},
+        {kInf, kInf, 1.0},   {-kInf, kInf, 0.0},  {1.5, kInf, 0.933192798731142},
+        {-0.25, kInf, 0.401293674317076},         {0.0, kInf, 0.5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.t) + " df " + std::to_string(c.df));
+        Recorder rec;
+        const double lower = g01ebc(Zor_TailLower, c.t, c.df, rec.fail());
+        expect_success(rec, "g01ebc");
+        EXPECT_TRUE(near_rel(lower, c.lower, 1e-14) || lower == c.lower) << lower;
+        const double upper = g01ebc(Zor_TailUpper, c.t, c.df, nullptr);
+        EXPECT_TRUE(std::fabs(upper - (1.0 - c.lower)) <= 1e-14) << upper;
+        const double two = g01ebc(Zor_TailTwoSided, c.t, c.df, nullptr);
+        EXPECT_TRUE(std::fabs(two - 2.0 * std::fmin(c.lower, 1.0 - c.lower)) <= 1e-14) << two;
+        const double central = g01ebc(Zor_TailCentral, c.t, c.df, nullptr);
+        EXPECT_TRUE(std::fabs(central - (1.0 - 2.0 * std::fmin(c.lower, 1.0 - c.lower))) <= 1e-14) << central;
+    }
+    // The deviate with df = +Inf is the normal deviate (mpmath: 1.95996398454005
+    // for an upper tail of 0.025, 0.524400512708041 for 0.3).
+    for (const auto &[p, z] : {std::pair{0.025, 1.95996398454005}, std::pair{0.3, 0.524400512708041}}) {
+        Recorder rec;
+        const double t = g01fbc(Zor_TailUpper, p, kInf, rec.fail());
+        expect_success(rec, "g01fbc");
+        EXPECT_TRUE(near_rel(t, z, 1e-8)) << t;
+        EXPECT_TRUE(near_rel(g01fbc(Zor_TailLower, p, kInf, nullptr), -z, 1e-8));
+    }
+}
+
+TEST(HostileDistributions, SnedecorFWherePointRoundsToOne) {
+    // The upper tail from y = df2 / (df1 f + df2) where x = 1 - y rounds
+    // to 1 or lies so near it that 1 - x keeps few digits (mpmath; f = 1e17
+    // with df 1 and 1 is (2/pi) atan(1/sqrt(f))).
+    struct Case {
+        double f, df1, df2, upper;
+    };
+    const std::vector<Case> cases = {
+        {1e20, 0.01, 0.01, 0.39718033199198486},
+        {1e17, 1.0, 1.0, 2.0131684841794814e-9},
+        {DBL_MAX, 1.0, 1.0, 4.7481271785365361e-155},
+        {1e300, 3.0, 0.5, 7.3104013662900174e-76},
+        // x = 1 - 2e-15, not rounded to 1, but 1 - x only good to 5%
+        {2.57e12, 39.020642335557618, 0.20782691775413492, 0.042617830517977013},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.f);
+        EXPECT_NEAR(c.upper, 2.0 / M_PI * std::atan(1.0 / std::sqrt(1e17)), c.f == 1e17 ? 1e-24 : 1.0);
+        Recorder rec;
+        const double upper = g01edc(Zor_TailUpper, c.f, c.df1, c.df2, rec.fail());
+        expect_success(rec, "g01edc");
+        EXPECT_TRUE(near_rel(upper, c.upper, 1e-5)) << upper;
+        const double lower = g01edc(Zor_TailLower, c.f, c.df1, c.df2, nullptr);
+        EXPECT_TRUE(std::fabs(lower - (1.0 - c.upper)) <= 1e-15) << lower;
+    }
+    // f = +Inf on every route: the limits.
+    for (const auto &[d1, d2] : {std::pair{3.0, 4.0}, std::pair{2e5, 2e5}, std::pair{3.0, 2e5}, std::pair{2e5, 3.0}}) {
+        Recorder rec;
+        EXPECT_EQ(g01edc(Zor_TailUpper, kInf, d1, d2, rec.fail()), 0.0) << d1 << " " << d2;
+        expect_success(rec, "g01edc");
+        EXPECT_EQ(g01edc(Zor_TailLower, kInf, d1, d2, nullptr), 1.0) << d1 << " " << d2;
+    }
+    // The tail of a point whose probability underflows is reported.
+    Recorder tail;
+    const double v = g01edc(Zor_TailUpper, DBL_MAX, 40.0, 40.0, tail.fail());
+    expect_code(tail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
+    EXPECT_EQ(v, 0.0);
+}
+
+TEST(HostileDistributions, DeviatesWhereTheBetaDeviateNearsOne) {
+    // The beta deviate with small parameters starts at 1 - sqrt(eps), where
+    // the density is infinite and a tiny Newton correction said nothing of
+    // the distance (mpmath: 0.615137363908277).
+    {
+        Recorder rec;
+        const double x = g01fec(0.50039754873546505, 0.30945, 0.25811, 5e-6, rec.fail());
+        expect_success(rec, "g01fec");
+        EXPECT_TRUE(near_rel(x, 0.61513736390827657, 1e-5)) << x;
+    }
+    {
+        Recorder rec;
+        const double x = g01fec(0.5, 0.30945, 0.2581, 5e-6, rec.fail());
+        expect_success(rec, "g01fec");
+        EXPECT_TRUE(near_rel(x, 0.61425639233878339, 1e-5)) << x;
+    }
+    // The F deviate where x nears 1: f from the complementary deviate
+    // (mpmath values).
+    struct FCase {
+        double p, df1, df2, f;
+    };
+    const std::vector<FCase> fcases = {
+        {0.98383256290724885, 34.332297557386731, 1.1418321818924235, 948.04992786249464},
+        {0.99, 5000.0, 0.5, 37033138.989487819},
+        {0.9, 3.0, 1.0, 53.593244658671303},
+    };
+    for (const FCase &c : fcases) {
+        Recorder rec;
+        const double f = g01fdc(c.p, c.df1, c.df2, rec.fail());
+        expect_success(rec, "g01fdc");
+        EXPECT_TRUE(near_rel(f, c.f, 2e-5)) << c.p << " " << f;
+    }
+    // The t deviate by the beta route near t = 0 (x near 1), and g02cbc's
+    // use of the same route below one degree of freedom (mpmath).
+    struct TCase {
+        double upper, df, t;
+    };
+    for (const TCase &c : {TCase{0.4999, 1.5, 0.00029348322856184831}, TCase{0.45, 2.5, 0.13881476791946957}}) {
+        Recorder rec;
+        const double t = g01fbc(Zor_TailUpper, c.upper, c.df, rec.fail());
+        expect_success(rec, "g01fbc");
+        EXPECT_TRUE(near_rel(t, c.t, 2e-5)) << c.df << " " << t;
+    }
+    {
+        // A weighted line with 0.5 residual degrees of freedom (sum of the
+        // weights 2.5) at a central level of 0.0002: the half-width of the
+        // limit at each point is t sd sqrt(h_i / w_i), t = 0.000370814960954492.
+        const double x[3] = {1.0, 2.0, 3.0}, y[3] = {1.0, 3.0, 2.0}, wt[3] = {1.0, 0.5, 1.0};
+        double yhat[3], yml[3], ymu[3], yl[3], yu[3], h[3], res[3], rms;
+        Recorder rec;
+        g02cbc(Zor_AboutMean, 3, x, y, wt, 0.0002, 0.5, yhat, yml, ymu, yl, yu, h, res, &rms, rec.fail());
+        expect_success(rec, "g02cbc");
+        for (int i = 0; i < 3; ++i) {
+            const double half = 0.00037081496095449182 * std::sqrt(rms) * std::sqrt(h[i] / wt[i]);
+            EXPECT_TRUE(near_rel(ymu[i] - yhat[i], half, 1e-4)) << i << " " << ymu[i] - yhat[i] << " " << half;
+        }
+    }
+}
+
+TEST(DistributionSwitchPoints, BothSidesOfEverySwitch) {
+    // The chi-squared probability: the exact sum up to n = 119 (mpmath:
+    // Q(119/2, 119/2) = 0.482758726082452), Wilson and Hilferty's cube from 120,
+    // whose value the formula fixes (the exact one, 0.482830727370613,
+    // differs in the sixth digit).
+    {
+        const double v119 = g01bcc(119.0, 119, nullptr);
+        EXPECT_TRUE(near_rel(v119, 0.48275872608245202, 1e-12)) << v119;
+        const double r = 120.0, e = 4.5 * r;
+        const double z = (std::pow(120.0 / r, 0.3333333333333333) + 1.0 / e - 1.0) * std::sqrt(e);
+        const double wh = 0.5 * std::erfc(z / std::sqrt(2.0));
+        const double v120 = g01bcc(120.0, 120, nullptr);
+        EXPECT_TRUE(near_rel(v120, wh, 1e-13)) << v120 << " " << wh;
+        EXPECT_GT(std::fabs(v120 - 0.48283072737061278), 5e-6);
+    }
+    // Student's t: the beta route below df = 20, Hill's approximation from
+    // 20 (their values at t = 2.5 differ by far more than either's error;
+    // mpmath: upper tail 0.0106170125860116 at df = 19.999).
+    {
+        const double below = g01ebc(Zor_TailUpper, 2.5, 19.999, nullptr);
+        EXPECT_TRUE(near_rel(below, 0.010617012586011565, 2e-5)) << below;
+        const double df = 20.0, t = 2.5, a = df - 0.5, b = 48.0 * a * a;
+        const double y = a * std::log1p(t * t / df);
+        double z = ((((-0.4 * y - 3.3) * y - 24.0) * y - 85.5) / (0.8 * y * y + b + 100.0) + y + 3.0) / b + 1.0;
+        z = z * std::sqrt(y);
+        const double hill = 0.5 * std::erfc(z / std::sqrt(2.0));
+        EXPECT_TRUE(near_rel(g01ebc(Zor_TailUpper, 2.5, 20.0, nullptr), hill, 1e-13));
+    }
+    // Snedecor's F: the beta route up to 1e5 degrees of freedom, the limits
+    // beyond it (just above 1e5 on one side: df1 f as chi-squared).
+    {
+        const double above = std::nextafter(1e5, 2e5);
+        EXPECT_EQ(g01edc(Zor_TailLower, 1.5, 3.0, above, nullptr), g01ecc(Zor_TailLower, 4.5, 3.0, nullptr));
+        EXPECT_NE(g01edc(Zor_TailLower, 1.5, 3.0, 1e5, nullptr), g01ecc(Zor_TailLower, 4.5, 3.0, nullptr));
+        EXPECT_EQ(g01edc(Zor_TailUpper, 2.0, above, 3.0, nullptr), g01ecc(Zor_TailLower, 1.5, 3.0, nullptr));
+        EXPECT_NE(g01edc(Zor_TailUpper, 2.0, 1e5, 3.0, nullptr), g01ecc(Zor_TailLower, 1.5, 3.0, nullptr));
+    }
+    // Both beyond 1e5: Paulson's normal approximation, whose value the
+    // formula fixes; one at 1e5 exactly: the chi-squared limit of the
+    // other side.
+    {
+        const double above = std::nextafter(1e5, 2e5), f = 1.01;
+        const double a = 2.0 / (9.0 * above), b = a, c = std::pow(f, 0.3333333333333333);
+        const double z = ((1.0 - b) * c - 1.0 + a) / std::sqrt(b * c * c + a);
+        EXPECT_TRUE(near_rel(g01edc(Zor_TailLower, f, above, above, nullptr), 0.5 * std::erfc(-z / std::sqrt(2.0)),
+                             1e-14));
+        EXPECT_EQ(g01edc(Zor_TailLower, f, above, 1e5, nullptr),
+                  g01ecc(Zor_TailUpper, 1e5 / f, 1e5, nullptr));
+    }
+    // The F deviate: the beta route up to 1e5 degrees of freedom, the
+    // chi-squared deviate of the other side over its degrees of freedom
+    // beyond (the two within the limit's own error, 1/df2 or so, of each
+    // other), both beyond 1e5 the normal approximation.
+    {
+        const double above = std::nextafter(1e5, 2e5);
+        const double limit = g01fcc(0.9, 3.0, nullptr) / 3.0;
+        EXPECT_EQ(g01fdc(0.9, 3.0, above, nullptr), limit);
+        const double beta = g01fdc(0.9, 3.0, 1e5, nullptr);
+        EXPECT_NE(beta, limit);
+        EXPECT_TRUE(near_rel(beta, limit, 1e-3)) << beta << " " << limit;
+        const double z = g01cec(0.9, nullptr);
+        const double normal =
+            (z * std::sqrt(2.0 * (above + above - 2.0) / (above * (above - 4.0))) + 1.0) * above / (above - 2.0);
+        EXPECT_EQ(g01fdc(0.9, above, above, nullptr), normal);
+    }
+    // The beta probabilities: Stirling's remainders where both parameters
+    // exceed 10, the log-gamma function at 10 (mpmath: I_0.45(10, 10) =
+    // 0.328964087578392, the same to 16 digits just above 10).
+    {
+        double p10 = 0, q10 = 0, pdf = 0, p11 = 0, q11 = 0;
+        g01eec(0.45, 10.0, 10.0, 0.0, &p10, &q10, &pdf, nullptr);
+        const double above = std::nextafter(10.0, 11.0);
+        g01eec(0.45, above, above, 0.0, &p11, &q11, &pdf, nullptr);
+        EXPECT_TRUE(near_rel(p10, 0.32896408757839224, 1e-13)) << p10;
+        EXPECT_TRUE(near_rel(p11, 0.32896408757839222, 1e-13)) << p11;
+    }
+    // The chi-squared deviate: the gamma deviate up to 1e5, Wilson and
+    // Hilferty's cube beyond, whose value the formula fixes.
+    {
+        const double above = std::nextafter(1e5, 2e5);
+        const double z = g01cec(0.9, nullptr), h = 2.0 / (9.0 * above), u = z * std::sqrt(h) + 1.0 - h;
+        EXPECT_EQ(g01fcc(0.9, above, nullptr), above * u * u * u);
+        EXPECT_EQ(g01fcc(0.9, 1e5, nullptr), g01ffc(0.9, 0.5 * 1e5, 2.0, 5e-6, nullptr));
+    }
+    // The t deviate: closed forms at df = 1 and 2, the beta route between,
+    // Hill's approximation from 3 (mpmath: upper 0.05 deviates 6.31375151467504
+    // at df = 1, 2.91998558035373 at 2, 2.35336343480182 at 3; the beta
+    // route just above 2 and just below 3 lies within its tolerance of
+    // those).
+    {
+        EXPECT_TRUE(near_rel(g01fbc(Zor_TailUpper, 0.05, 1.0, nullptr), 6.31375151467504, 1e-12));
+        EXPECT_TRUE(near_rel(g01fbc(Zor_TailUpper, 0.05, 2.0, nullptr), 2.91998558035372, 1e-12));
+        EXPECT_TRUE(near_rel(g01fbc(Zor_TailUpper, 0.05, std::nextafter(2.0, 3.0), nullptr), 2.91998558035372,
+                             2e-5));
+        EXPECT_TRUE(near_rel(g01fbc(Zor_TailUpper, 0.05, std::nextafter(3.0, 2.0), nullptr), 2.35336343480182,
+                             2e-5));
+        EXPECT_TRUE(near_rel(g01fbc(Zor_TailUpper, 0.05, 3.0, nullptr), 2.35336343480182, 5e-5));
+    }
+}
