@@ -1,10 +1,11 @@
 // Speed of g02brc (Kendall's tau and Spearman's coefficient of two
 // variables) at n = 1e3, 1e4 and 1e5 observations, on continuous data and
 // on data with 100 distinct values (long runs of ties). The peer is
-// scipy's kendalltau plus spearmanr on the same data, timed by
-// bench/rank_correlation_scipy.py (run by hand: it prints its figures in
-// the same units). The Kendall count is a merge sort of one ranking in the
-// order of the other, so the time grows as n log n.
+// scipy's kendalltau plus spearmanr on the same data:
+// bench/rank_correlation_scipy.py (run by hand) times g02brc through the
+// shared library beside it in one run and prints the ratio and growth. The
+// Kendall count is a merge sort of one ranking in the order of the other,
+// so the time grows as n log n.
 #include <benchmark/benchmark.h>
 
 #include <cmath>

@@ -45,10 +45,34 @@ struct Walk {
     }
 };
 
-// The walk itself, with e01saw's arguments and results.
+// The walk's result once it has crossed arc n1-n2 into triangle n1, n2, n3
+// (counterclockwise) and found P in it: on a hull arc of n1, P is reported
+// as on the arc.
 template <class L>
-void locate(const L &lists, Integer start, double px, double py, Integer *i1, Integer *i2, Integer *i3) noexcept {
+void report_triangle(const Walk<L> &w, Integer n1, Integer n2, Integer n3, Integer *i1, Integer *i2,
+                     Integer *i3) noexcept {
+    if (w.last(n1) == 0) {
+        if (w.last_nonzero(n1) == n3 && w.left(n1, n3)) {
+            *i1 = n1, *i2 = n3, *i3 = -1;
+            return;
+        }
+        if (w.first(n1) == n2 && w.left(n2, n1)) {
+            *i1 = n2, *i2 = n1, *i3 = -1;
+            return;
+        }
+    }
+    *i1 = n1, *i2 = n2, *i3 = n3;
+}
+
+// The walk itself, with e01saw's arguments and results. With a budget of
+// steps (a step: one arc crossed, or one move of the start node), a walk
+// that would take more returns false with nothing written; the steps it
+// takes within the budget are those of the unbounded walk.
+template <class L>
+bool locate(const L &lists, Integer start, double px, double py, Integer *i1, Integer *i2, Integer *i3,
+            long budget = -1) noexcept {
     const Walk<L> w{lists, px, py};
+    const auto spent = [&budget] { return budget >= 0 && budget-- == 0; };
     Integer n0 = start < 1 ? 1 : start;
     Integer n1 = 0, n2 = 0, nf = 0, nl = 0;
 
@@ -104,6 +128,7 @@ void locate(const L &lists, Integer start, double px, double py, Integer *i1, In
             }
             if (!found) {
                 if (px == w.xs(n0) && py == w.ys(n0)) {
+                    if (spent()) return false;
                     n0 = n1;
                     continue;
                 }
@@ -113,10 +138,11 @@ void locate(const L &lists, Integer start, double px, double py, Integer *i1, In
                 while (w.left(n1, n0)) {
                     if (n1 == first) {
                         *i1 = 0, *i2 = 0, *i3 = 0;
-                        return;
+                        return true;
                     }
                     n1 = w.before(n0, n1);
                 }
+                if (spent()) return false;
                 n0 = n1;
                 continue;
             }
@@ -133,6 +159,7 @@ void locate(const L &lists, Integer start, double px, double py, Integer *i1, In
                 step = Step::triangle_found;
                 break;
             }
+            if (spent()) return false;
             const Integer n4 = w.after(n2, n1);
             if (n4 == 0) {
                 nf = n2, nl = n1;
@@ -146,21 +173,8 @@ void locate(const L &lists, Integer start, double px, double py, Integer *i1, In
             }
         }
         if (step == Step::triangle_found) {
-            // P in triangle n1, n2, n3; on a hull arc of n1 it is reported
-            // as on the arc.
-            const Integer last = w.last(n1);
-            if (last == 0) {
-                if (w.last_nonzero(n1) == n3 && w.left(n1, n3)) {
-                    *i1 = n1, *i2 = n3, *i3 = -1;
-                    return;
-                }
-                if (w.first(n1) == n2 && w.left(n2, n1)) {
-                    *i1 = n2, *i2 = n1, *i3 = -1;
-                    return;
-                }
-            }
-            *i1 = n1, *i2 = n2, *i3 = n3;
-            return;
+            report_triangle(w, n1, n2, n3, i1, i2, i3);
+            return true;
         }
     }
 
@@ -172,6 +186,7 @@ void locate(const L &lists, Integer start, double px, double py, Integer *i1, In
     while (!w.left(w.last_nonzero(nl), nl)) nl = w.last_nonzero(nl);
     *i2 = nl;
     *i3 = 0;
+    return true;
 }
 
 }  // namespace zor::fitting

@@ -13,6 +13,13 @@
 // in place; e01say's own insertions run on growing lists (GrowingLists
 // below) with the same steps and decisions, packed once at the end, and on
 // the packed lists only where the growing lists' workspace cannot be had.
+//
+// Each insertion starts its walk at the node before it, which for nodes in
+// no spatial order is about sqrt(n) triangles away. e01say walks only a few
+// steps from there; a longer walk's result is taken from the triangle a
+// short walk from a nearby node finds, where that is shown to be the
+// triangle and entry arc the long walk would reach (shortcut below), and
+// otherwise the long walk is taken. The lists come out the same either way.
 
 #include <algorithm>
 #include <cmath>
@@ -133,12 +140,12 @@ public:
             xmin = std::fmin(xmin, coord(x, node)), xmax = std::fmax(xmax, coord(x, node));
             ymin = std::fmin(ymin, coord(y, node)), ymax = std::fmax(ymax, coord(y, node));
         }
-        const double sx = 65535.0 / (xmax - xmin), sy = 65535.0 / (ymax - ymin);
-        const auto cell = [](double t) {
-            return t >= 0.0 && t <= 65535.0 ? static_cast<std::uint32_t>(t) : std::uint32_t{0};
-        };
+        xmin_ = xmin, ymin_ = ymin;
+        sx_ = 65535.0 / (xmax - xmin), sy_ = 65535.0 / (ymax - ymin);
         for (Integer node = 1; node <= n; ++node) {
-            const std::uint64_t key = hilbert_key(cell((coord(x, node) - xmin) * sx), cell((coord(y, node) - ymin) * sy));
+            std::uint32_t ix = 0, iy = 0;
+            cell(coord(x, node), coord(y, node), &ix, &iy);
+            const std::uint64_t key = hilbert_key(ix, iy);
             keys[static_cast<std::size_t>(node) - 1] = key << 32 | static_cast<std::uint64_t>(node);
         }
         std::sort(keys.data(), keys.data() + n);
@@ -156,6 +163,14 @@ public:
     bool ok() const noexcept { return pool_.ok() && raw_.ok() && slot_.ok() && !failed_; }
 
     Integer slot(Integer node) const noexcept { return slot_[static_cast<std::size_t>(node)]; }
+    // The cell of (x, y) in the 2^16 by 2^16 grid over the nodes' bounding
+    // box (cell 0 for what falls outside it or cannot be placed).
+    void cell(double x, double y, std::uint32_t *ix, std::uint32_t *iy) const noexcept {
+        const auto place = [](double t) {
+            return t >= 0.0 && t <= 65535.0 ? static_cast<std::uint32_t>(t) : std::uint32_t{0};
+        };
+        *ix = place((x - xmin_) * sx_), *iy = place((y - ymin_) * sy_);
+    }
     Integer number(Integer s) const noexcept { return nodes_[s].num; }
 
     // Node's list taken from the packed lists (nodes 1..k after the fan).
@@ -267,6 +282,7 @@ private:
     }
 
     Integer n_;
+    double xmin_ = 0.0, ymin_ = 0.0, sx_ = 0.0, sy_ = 0.0;
     Buffer<unsigned char> raw_;
     Buffer<Integer> slot_;
     Node *nodes_ = nullptr;
@@ -318,16 +334,133 @@ bool swap_arc(GrowingLists &g, Integer in1, Integer in2, Integer io1, Integer io
     return link(old_lo, new_lo) && link(old_hi, new_hi);
 }
 
+// A node already in the triangulation near a point: for levels of grids
+// over the bounding box, 1 by 1 up to about n/2 cells, the node added last
+// to each cell; a query takes the finest level whose cell of the point has
+// one.
+class NearNodes {
+public:
+    explicit NearNodes(Integer n) noexcept {
+        while (levels_ < 12 && (std::size_t{1} << (2 * levels_)) < static_cast<std::size_t>(n) / 2) ++levels_;
+        std::size_t total = 0;
+        for (int j = 0; j <= levels_; ++j) total += std::size_t{1} << (2 * j);
+        cells_ = Buffer<Integer>(total);
+        if (cells_.ok()) std::fill(cells_.data(), cells_.data() + total, Integer{0});
+    }
+
+    void add(const GrowingLists &g, Integer s) noexcept {
+        std::uint32_t ix = 0, iy = 0;
+        g.cell(g.xs(s), g.ys(s), &ix, &iy);
+        for (int j = 0; j <= levels_; ++j) cells_[index(j, ix, iy)] = s;
+    }
+    Integer near(const GrowingLists &g, double px, double py) const noexcept {
+        std::uint32_t ix = 0, iy = 0;
+        g.cell(px, py, &ix, &iy);
+        for (int j = levels_; j >= 0; --j)
+            if (const Integer s = cells_[index(j, ix, iy)]; s != 0) return s;
+        return 0;
+    }
+    // No more queries: the triangulation has a triangle too flat to trust.
+    void stop() noexcept { stopped_ = true; }
+    bool ok() const noexcept { return cells_.ok() && !stopped_; }
+
+private:
+    // Level j's cells follow those of the coarser levels, row by row.
+    static std::size_t index(int j, std::uint32_t ix, std::uint32_t iy) noexcept {
+        const std::size_t before = ((std::size_t{1} << (2 * j)) - 1) / 3;
+        const int shift = 16 - j;
+        return before + ((static_cast<std::size_t>(iy >> shift) << j) | (ix >> shift));
+    }
+    int levels_ = 0;
+    bool stopped_ = false;
+    Buffer<Integer> cells_;
+};
+
+// The sign of the walk's left(a, b) test for P, (xb - xa)(py - ya) against
+// (px - xa)(yb - ya), where P lies clearly off the line: 1 for P strictly
+// left of a->b, -1 strictly right, 0 where the two products agree to 2^-30
+// of their size (far beyond their rounding errors, about 2^-52) or are not
+// finite. Points that close to a line are where rounding elsewhere can
+// lead a walk astray; those are left to the walk itself.
+int certain_side(double xa, double ya, double xb, double yb, double px, double py) noexcept {
+    const double l = (xb - xa) * (py - ya), r = (px - xa) * (yb - ya);
+    const double d = l - r;
+    const double bound = 0x1p-30 * (std::fabs(l) + std::fabs(r)) + 0x1p-1000;
+    return d > bound ? 1 : -d > bound ? -1 : 0;
+}
+
+// The result of the walk from n0 to node k's point, found without walking
+// from n0 where that can be shown: a short walk from a near node ends in a
+// triangle that holds P strictly inside, and each of its corners lies
+// strictly on one side of the line from n0 through P, beyond rounding.
+// Then the walk from n0, which crosses the arcs that line meets in order,
+// enters that triangle through its one arc (n1, n2), counterclockwise,
+// with P left of n0->n1 and not left of n0->n2, and ends there: the result
+// is (n1, n2, n3) as the walk reports it. The sides are taken with the
+// walk's own test. False where any of this fails; the caller walks.
+bool shortcut(const GrowingLists &g, const NearNodes &near, Integer n0, Integer k, Integer *i1, Integer *i2,
+              Integer *i3) noexcept {
+    const double px = g.xs(k), py = g.ys(k);
+    const Integer s = near.near(g, px, py);
+    if (s == 0) return false;
+    Integer c[3] = {0, 0, 0};
+    if (!locate(g, s, px, py, &c[0], &c[1], &c[2], 64) || c[2] <= 0) return false;
+    const auto side = [&](Integer a, Integer b) { return certain_side(g.xs(a), g.ys(a), g.xs(b), g.ys(b), px, py); };
+    if (side(c[0], c[1]) != 1 || side(c[1], c[2]) != 1 || side(c[2], c[0]) != 1) return false;
+    const Walk<GrowingLists> w{g, px, py};
+    bool left[3];
+    for (int i = 0; i < 3; ++i) {
+        if (side(n0, c[i]) == 0) return false;
+        left[i] = w.left(n0, c[i]);
+    }
+    int entry = -1;
+    for (int i = 0; i < 3; ++i) {
+        if (left[i] && !left[(i + 1) % 3]) {
+            if (entry >= 0) return false;
+            entry = i;
+        }
+    }
+    if (entry < 0) return false;
+    const Integer n1 = c[entry], n2 = c[(entry + 1) % 3], n3 = c[(entry + 2) % 3];
+    if (!(w.left(n1, n2) && w.in_box(n1, n2, n3))) return false;
+    report_triangle(w, n1, n2, n3, i1, i2, i3);
+    return true;
+}
+
+// Whether every triangle at node s is counterclockwise beyond doubt (each
+// corner clearly off the line of the other two, as certain_side judges).
+// While all of them are, the triangles of the build cover the hull once, a
+// point strictly inside one lies in no other, and the walk from any node
+// reaches it; a flat or turned triangle (nearly collinear nodes, where
+// rounding decides the walk's and the swap test's comparisons) ends the
+// shortcuts for the rest of the build.
+bool clearly_counterclockwise(const GrowingLists &g, Integer s) noexcept {
+    const Integer m = g.len(s);
+    for (Integer i = 0; i < m; ++i) {
+        const Integer a = g.entry(s, i), b = g.entry(s, i + 1 == m ? 0 : i + 1);
+        if (a == 0 || b == 0) continue;
+        if (certain_side(g.xs(a), g.ys(a), g.xs(b), g.ys(b), g.xs(s), g.ys(s)) != 1) return false;
+    }
+    return true;
+}
+
+// Steps the walk from the previous node takes before a shortcut is tried.
+constexpr long kWalkBudget = 16;
+
 // e01sax on the growing lists: false only when the lists cannot grow.
-bool add_node(GrowingLists &g, Integer node) noexcept {
+bool add_node(GrowingLists &g, NearNodes &near, Integer node) noexcept {
     // Slots from here on: k is the new node's.
     const Integer k = g.slot(node);
+    const Integer n0 = g.slot(node - 1);
     Integer i1 = 0, i2 = 0, i3 = 0;
-    locate(g, g.slot(node - 1), g.xs(k), g.ys(k), &i1, &i2, &i3);
+    if (!locate(g, n0, g.xs(k), g.ys(k), &i1, &i2, &i3, kWalkBudget) &&
+        !(near.ok() && shortcut(g, near, n0, k, &i1, &i2, &i3)))
+        locate(g, n0, g.xs(k), g.ys(k), &i1, &i2, &i3);
     // All nodes on one line with node k cannot happen after the fan; should
     // rounding say so, the packed lists take over and treat it as e01sax does.
     if (i1 == 0) return false;
     if (!(i3 <= 0 ? link_outside(g, k, i1, i2) : link_inside(g, k, i1, i2, i3))) return false;
+    if (near.ok()) near.add(g, k);
     const Integer f = g.first(k);
     Integer a = f;
     Integer b = g.entry(k, 1);
@@ -339,11 +472,13 @@ bool add_node(GrowingLists &g, Integer node) noexcept {
             b = q;
             continue;
         }
-        if (b == f) return true;
+        if (b == f) break;
         a = b;
         b = g.after(k, b);
-        if (b == 0) return true;
+        if (b == 0) break;
     }
+    if (near.ok() && !clearly_counterclockwise(g, k)) near.stop();
+    return true;
 }
 
 }  // namespace
@@ -464,8 +599,11 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
     GrowingLists grow(n, x, y);
     bool growing = grow.ok();
     for (Integer node = 1; node <= k && growing; ++node) growing = grow.import(node, adj, end);
+    NearNodes near(n);
+    for (Integer node = 1; node <= k && growing && near.ok(); ++node) near.add(grow, grow.slot(node));
+    if (growing && near.ok() && !clearly_counterclockwise(grow, grow.slot(k))) near.stop();
     Integer node = k + 1;
-    for (; node <= n && growing; ++node) growing = add_node(grow, node);
+    for (; node <= n && growing; ++node) growing = add_node(grow, near, node);
     if (growing) {
         grow.pack(adj, end);
         return;

@@ -418,12 +418,21 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * and packs the lists into adj once at the end, with the lists, steps and
  * decisions of e01sax on the packed lists; where that workspace cannot be
  * had, the nodes go in through e01sax itself (every insertion then moves
- * the later lists: time proportional to n^2). What remains is the location
- * walk from the previous node: a few steps for nodes in spatial order,
- * about sqrt(n) for nodes in random order. Measured on uniform random
- * points (AMD EPYC, one thread, a shared machine, with e01sac's
- * gradients): 2-4 ms at 1e3, 45-60 ms at 1e4, 1.4-2.3 s at 1e5 (growth
- * about n^1.3 to 1e4 and n^1.5-1.6 beyond, the walk's share).
+ * the later lists: time proportional to n^2). Each node's triangle is the
+ * one the walk of e01saw from the previous node finds: a few steps for
+ * nodes in spatial order, about sqrt(n) for nodes in random order. The
+ * build takes a longer walk's result from a short walk that starts at a
+ * node near the new one, wherever that triangle, and the arc the long walk
+ * would enter it by, are beyond doubt (the new node clearly inside it, its
+ * corners clearly off the line the walk follows, every triangle so far
+ * clearly counterclockwise); elsewhere it walks from the previous node, so
+ * the lists are those of e01sax either way. Data with many nodes on common
+ * lines whose coordinates round (a rotated or decimal grid, points on
+ * sloping lines) make flat triangles early and are built by the long
+ * walks throughout. Measured on uniform random points (AMD EPYC Zen 5, one
+ * thread): e01say 1.1 ms at 1e3, 13 ms at 1e4, 0.19 s at 1e5; with
+ * e01sac's gradients 1.9 ms, 23 ms and 0.32 s (growth n^1.15 from 1e4 to
+ * 1e5).
  *
  * Preconditions, not checked: the nodes are distinct and their coordinates
  * finite. With two equal nodes, or a NaN or infinite coordinate, the point

@@ -89,7 +89,11 @@ ZOR_API Integer compare(const void *a, const void *b);
  * Work: O(p nobs log nobs) for the rankings and O(p^2 nobs log nobs) for
  * the Kendall sums (S counted from the discordant pairs, found by a merge
  * sort of one ranking in the order of the other). Workspace: n Integers
- * and (m + 2) n + 2 m doubles.
+ * and (m + 2) n + 2 m doubles. Measured for two variables of continuous
+ * data (AMD EPYC Zen 5, one thread): 0.07 ms at 1e3, 3.6 ms at 1e4, 49 ms
+ * at 1e5, 0.76 s at 1e6; the time per nobs log2 nobs rises from 7 ns while
+ * the work fits the first-level cache to 22-32 ns from 2000 to 2.5e5 and
+ * 38 ns at 1e6, the growth from 1e4 to 1e5 n^1.13.
  *
  * @param n  the number of observations (rows of x), n >= 2.
  * @param m  the number of variables (columns of x), m >= 2.

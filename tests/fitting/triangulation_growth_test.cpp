@@ -64,39 +64,92 @@ std::vector<Points> point_sets(int n) {
             w.x.push_back(cx + 3 * std::cos(0.37 * k * k)), w.y.push_back(cy + 3 * std::sin(0.37 * k * k));
     }
     sets.push_back(w);
+    // Lattices whose spacing is not a power of two (0.1, and a rotated unit
+    // lattice): points that lie on one line or circle in exact arithmetic,
+    // where rounding decides the walk's and the swap test's comparisons.
+    const auto shuffled_cells = [&] {
+        std::vector<int> order(static_cast<std::size_t>(s * s));
+        for (int i = 0; i < s * s; ++i) order[static_cast<std::size_t>(i)] = i;
+        for (int i = s * s - 1; i > 0; --i) std::swap(order[static_cast<std::size_t>(i)], order[static_cast<std::size_t>(unit() * (i + 1))]);
+        return order;
+    };
+    Points d{"decimal lattice", {}, {}};
+    const std::vector<int> dc = shuffled_cells();
+    for (int i = 0; i < n; ++i) {
+        const int c = dc[static_cast<std::size_t>(i)];
+        d.x.push_back(0.3 + 0.1 * (c % s)), d.y.push_back(0.2 + 0.1 * (c / s));
+    }
+    sets.push_back(d);
+    Points r{"rotated lattice", {}, {}};
+    const std::vector<int> rc = shuffled_cells();
+    for (int i = 0; i < n; ++i) {
+        const double u = rc[static_cast<std::size_t>(i)] % s, v = rc[static_cast<std::size_t>(i)] / s;
+        r.x.push_back(std::cos(0.3) * u - std::sin(0.3) * v), r.y.push_back(std::sin(0.3) * u + std::cos(0.3) * v);
+    }
+    sets.push_back(r);
+    // Tight clusters far apart, and points within 1e-12 of one line.
+    Points k{"clusters", {}, {}};
+    for (int i = 0; i < n; ++i) {
+        const int cl = static_cast<int>(unit() * 20);
+        k.x.push_back((cl % 5) + 1e-6 * unit()), k.y.push_back((cl / 5) + 1e-6 * unit());
+    }
+    sets.push_back(k);
+    Points q{"near one line", {}, {}};
+    for (int i = 0; i < n; ++i) {
+        const double t = unit();
+        q.x.push_back(t), q.y.push_back(0.1 * t + 1e-12 * unit() + (i % 3 == 0 ? 0.5 * unit() : 0.0));
+    }
+    sets.push_back(q);
     return sets;
 }
 
 }  // namespace
 
+// The reference: the build of the first j nodes, j the first with a
+// triangulation (the fan), then e01sax for each further node.
+void expect_packed_insertions_lists(const Points &p) {
+    const Integer n = static_cast<Integer>(p.x.size());
+    std::vector<Integer> adj(6 * static_cast<std::size_t>(n), -5), end(static_cast<std::size_t>(n), -5);
+    Integer ier = -1;
+    e01say(n, p.x.data(), p.y.data(), adj.data(), end.data(), &ier);
+    ASSERT_EQ(ier, 0);
+    std::vector<Integer> radj(6 * static_cast<std::size_t>(n), -5), rend(static_cast<std::size_t>(n), -5);
+    Integer j = 3;
+    for (;; ++j) {
+        ASSERT_LE(j, n);
+        Integer e = -1;
+        e01say(j, p.x.data(), p.y.data(), radj.data(), rend.data(), &e);
+        if (e == 0) break;
+    }
+    for (Integer k = j + 1; k <= n; ++k) {
+        Integer e = -1;
+        e01sax(k, p.x.data(), p.y.data(), radj.data(), rend.data(), &e);
+        ASSERT_EQ(e, 0) << k;
+    }
+    EXPECT_EQ(end, rend);
+    const std::size_t used = static_cast<std::size_t>(rend[static_cast<std::size_t>(n) - 1]);
+    EXPECT_EQ(std::vector<Integer>(adj.begin(), adj.begin() + static_cast<std::ptrdiff_t>(used)),
+              std::vector<Integer>(radj.begin(), radj.begin() + static_cast<std::ptrdiff_t>(used)));
+}
+
 TEST(TriangulationGrowth, TheBuildGivesThePackedInsertionsLists) {
     for (int n : {40, 300, 2000}) {
         for (const Points &p : point_sets(n)) {
             SCOPED_TRACE(p.name + " n = " + std::to_string(n));
-            std::vector<Integer> adj(6 * static_cast<std::size_t>(n), -5), end(static_cast<std::size_t>(n), -5);
-            Integer ier = -1;
-            e01say(n, p.x.data(), p.y.data(), adj.data(), end.data(), &ier);
-            ASSERT_EQ(ier, 0);
-            // The reference: the build of the first j nodes, j the first with
-            // a triangulation (the fan), then e01sax for each further node.
-            std::vector<Integer> radj(6 * static_cast<std::size_t>(n), -5), rend(static_cast<std::size_t>(n), -5);
-            Integer j = 3;
-            for (;; ++j) {
-                ASSERT_LE(j, n);
-                Integer e = -1;
-                e01say(j, p.x.data(), p.y.data(), radj.data(), rend.data(), &e);
-                if (e == 0) break;
-            }
-            for (Integer k = j + 1; k <= n; ++k) {
-                Integer e = -1;
-                e01sax(k, p.x.data(), p.y.data(), radj.data(), rend.data(), &e);
-                ASSERT_EQ(e, 0) << k;
-            }
-            EXPECT_EQ(end, rend);
-            const std::size_t used = static_cast<std::size_t>(rend[static_cast<std::size_t>(n) - 1]);
-            EXPECT_EQ(std::vector<Integer>(adj.begin(), adj.begin() + static_cast<std::ptrdiff_t>(used)),
-                      std::vector<Integer>(radj.begin(), radj.begin() + static_cast<std::ptrdiff_t>(used)));
+            expect_packed_insertions_lists(p);
         }
+    }
+}
+
+TEST(TriangulationGrowth, LongWalksGiveThePackedInsertionsLists) {
+    // Most nodes here lie far from the one before them: the build finds
+    // their triangles from a node nearby, and its result must still be
+    // that of the walk from the node before.
+    const std::vector<Points> sets = point_sets(20000);
+    for (const Points &p : sets) {
+        if (p.name != "uniform" && p.name != "decimal lattice" && p.name != "rotated lattice") continue;
+        SCOPED_TRACE(p.name);
+        expect_packed_insertions_lists(p);
     }
 }
 
