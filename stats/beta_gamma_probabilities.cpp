@@ -90,6 +90,69 @@ double soper_sum(double xx, double cx, double pp, double qq, double s, double to
     return sum;
 }
 
+// ln Gamma(z + a) - ln Gamma(z) for z > 0 and 0 < a <= 1/2, without the
+// cancellation of the two logarithms: less log1p(a / (z + i)) for each
+// step that brings z to 10 or more, then the difference of Stirling's
+// series term by term.
+double lgamma_step(double z, double a) {
+    double sum = 0.0;
+    while (z < 10.0) {
+        sum -= std::log1p(a / z);  // Gamma(z + 1 + a) = (z + a) Gamma(z + a)
+        z += 1.0;
+    }
+    const double u = std::log1p(a / z);
+    sum += (z - 0.5) * u + a * std::log(z + a) - a;
+    double zk = z;  // z^(2k - 1)
+    for (int k = 0; k < 7; ++k) {
+        sum += kStirling[k] / zk * std::expm1(-(2.0 * k + 1.0) * u);
+        zk *= z * z;
+    }
+    return sum;
+}
+
+// ln Gamma(1 + a) for 0 < a <= 1/2: from its series in a where a is small
+// (-gamma a + sum over k >= 2 of (-1)^k zeta(k) a^k / k), else from s14abc.
+double lgamma_one_plus(double a) {
+    constexpr double kEulerGamma = 0.5772156649015329;
+    if (a > 0x1p-10) return s14abc(1.0 + a, nullptr);
+    // zeta(k) for k = 2 .. 7.
+    constexpr double kZeta[6] = {1.6449340668482264, 1.2020569031595943, 1.0823232337111382,
+                                 1.0369277551433699, 1.0173430619844491, 1.0083492773819228};
+    double sum = 0.0, power = a;
+    for (int k = 2; k <= 7; ++k) {
+        power *= -a;
+        sum += kZeta[k - 2] * power / k;
+    }
+    return -kEulerGamma * a - sum;
+}
+
+// I_xx(pp, qq) = 1 - I_cx(qq, pp) where cx is small (pp cx <= 1/2) and
+// qq <= 1/2: Soper's series would need about 1/cx terms there, and its sum
+// cancels to a few digits when qq is tiny. I_cx(a, b) = exp(L) with
+// L = a ln cx + ln Gamma(a + b) - ln Gamma(b) - ln Gamma(1 + a)
+//     + log1p(a sum over j >= 1 of (1 - b)_j cx^j / (j! (a + j))),
+// the power series of the incomplete beta ratio, each part formed without
+// cancellation; the tail is -expm1(L).
+double complement_near_one(double qq, double pp, double cx, double eps) {
+    if (qq < 0x1p-200) {
+        // Below 2^-200 only the first power of qq counts, so the tail is
+        // proportional to qq: it is formed for qq scaled by a power of two
+        // into [2^-200, 2^-199) and scaled back once (at the smallest qq
+        // each part of L would be rounded as a subnormal number).
+        const int k = -200 - std::ilogb(qq);
+        return std::scalbn(complement_near_one(std::scalbn(qq, k), pp, cx, eps), -k);
+    }
+    double term = 1.0, sum = 0.0;
+    for (double j = 1.0;; j += 1.0) {
+        term *= (j - pp) / j * cx;
+        const double t = term / (qq + j);
+        sum += t;
+        if (std::fabs(t) <= eps * std::fabs(sum)) break;
+    }
+    const double l = qq * std::log(cx) + lgamma_step(pp, qq) - lgamma_one_plus(qq) + std::log1p(qq * sum);
+    return -std::expm1(l);
+}
+
 }  // namespace
 }  // namespace zor::stats
 
@@ -182,10 +245,6 @@ extern "C" ZOR_API void g01eec(double x, double a, double b, double tol, double 
     const double pp = exchanged ? b : a;
     const double qq = exchanged ? a : b;
 
-    bool not_accurate = false;
-    const double sum = soper_sum(xx, cx, pp, qq, s, tol_used, eps, not_accurate);
-    if (not_accurate) zor::report(fail, "g01eec", ZE_RES_NOT_ACC);
-
     double lnpre;  // ln(xx^pp cx^(qq-1) / B(pp, qq))
     if (pp > 10.0 && qq > 10.0) {
         double lnpdf;
@@ -206,8 +265,21 @@ extern "C" ZOR_API void g01eec(double x, double a, double b, double tol, double 
         return;
     }
 
+    // The series only where its prefactor is representable: with a tiny
+    // parameter and a point near 1 it would need about 1/(1 - xx) terms
+    // for a tail that underflows anyway. Within 2^-20 of 1 (with qq small,
+    // as the orientation makes it there) the complement's power series
+    // replaces it.
     const double e = std::exp(lnpre);
-    double v = e * sum / pp;
+    bool not_accurate = false;
+    double v;
+    if (cx <= 0x1p-20 && pp * cx <= 0.5 && qq <= 0.5) {
+        v = complement_near_one(qq, pp, cx, eps);
+    } else {
+        const double sum = soper_sum(xx, cx, pp, qq, s, tol_used, eps, not_accurate);
+        if (not_accurate) zor::report(fail, "g01eec", ZE_RES_NOT_ACC);
+        v = e * sum / pp;
+    }
     if (v < 0.0) v = 0.0;
     if (v > 1.0) v = 1.0;
     *pdf = e / xx;

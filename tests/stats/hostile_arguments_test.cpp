@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fitting/bounded_call.h"
 #include "stats/report_expectations.h"
 #include "support/capture.h"
 #include "zorvane/g01.h"
@@ -503,6 +504,53 @@ TEST(HostileDistributions, DeviatesWhereTheBetaDeviateNearsOne) {
             const double half = 0.00037081496095449182 * std::sqrt(rms) * std::sqrt(h[i] / wt[i]);
             EXPECT_TRUE(near_rel(ymu[i] - yhat[i], half, 1e-4)) << i << " " << ymu[i] - yhat[i] << " " << half;
         }
+    }
+}
+
+TEST(HostileDistributions, BetaTailsWithATinyParameterNearOne) {
+    // With a small parameter beside a larger one and the point within 2^-20
+    // of the end where that tail lies, Soper's series needs about 1/(1 - x)
+    // terms (it ran for hours, and with a tiny parameter its sum cancelled
+    // to a few digits). Reference values from mpmath at 700 digits:
+    //   betainc(a, b, x, 1, regularized=True) for q,
+    //   betainc(a, b, 0, x, regularized=True) for p.
+    struct Case {
+        double x, a, b;
+        bool upper;  // the tail given is q (else p)
+        double tail, rel;
+    };
+    const std::vector<Case> cases = {
+        // q subnormal: within one unit of its last place.
+        {4.1625714993474407e-15, 4.999944335913415e-321, 0.5, true, 1.7249276826739909e-319, 3e-5},
+        {1e-12, 1e-300, 2.0, true, 2.6631021115929549e-299, 1e-14},
+        {0.99999999999909051, 3.0, 1e-20, false, 2.622588722239963e-19, 1e-14},
+        {0.9999999999, 1.0, 1e-12, false, 2.3025850846934994e-11, 1e-14},
+    };
+    for (const Case &c : cases) {
+        double p = -1.0, q = -1.0, pdf = -1.0;
+        Recorder rec;
+        fitting_test::within_seconds(10, "g01eec", [&] { g01eec(c.x, c.a, c.b, 0.0, &p, &q, &pdf, rec.fail()); });
+        expect_success(rec, "g01eec");
+        EXPECT_TRUE(near_rel(c.upper ? q : p, c.tail, c.rel)) << c.x << " " << (c.upper ? q : p);
+        EXPECT_TRUE(near_rel(c.upper ? p : q, 1.0 - c.tail, 1e-15)) << c.x;
+    }
+    // Where the prefactor of that tail underflows, the tail is reported at
+    // once, without the series.
+    {
+        double p = -1.0, q = -1.0, pdf = -1.0;
+        Recorder rec;
+        fitting_test::within_seconds(10, "g01eec", [&] { g01eec(0.9999999972, 0.5, 4.999944335913415e-321, 0.0, &p, &q, &pdf, rec.fail()); });
+        expect_code(rec, "g01eec", ZE_PROBAB_CLOSE_TO_TAIL);
+        EXPECT_EQ(p, 0.0);
+        EXPECT_EQ(q, 1.0);
+    }
+    // The F deviate with a subnormal first degree of freedom, whose beta
+    // deviate iteration met both cases: it ends, with a failure reported
+    // (the true deviate underflows).
+    {
+        Recorder rec;
+        fitting_test::within_seconds(30, "g01fdc", [&] { (void)g01fdc(0.3, 1e-320, 1.0, rec.fail()); });
+        EXPECT_NE(rec.record().code, ZE_NOERROR);
     }
 }
 
