@@ -2731,6 +2731,8 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  *                           is in progress; 1 the step is complete; -1 the error test failed at
  *                           |h| <= hmin * 1.00001 or four times; -2 convergence failed at hmin
  *                           or five times with inln 2 (functional iteration is switched off);
+ *                           a failed step whose retry would no longer change tn (tn + h = tn)
+ *                           ends as at hmin, -1 after a failed error test, else -2;
  *                           -3 inln -2 or -4; -4 five failures with inln -3; -5 five with inln
  *                           -1; -7 inln -5.
  * @param[in,out] el0,h,tn,hmin,hmax_inv  the driver's copies (normally the fields of
@@ -2979,7 +2981,9 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * than 1, and 12 the outputs above are written and y holds the solution at
  * *t = the time reached: 2 mxstep steps in this call; 3 too much accuracy
  * asked (the factor in rwork slot 13); 4 repeated error-test failures; 5
- * repeated corrector failures; 6 an error weight fell below the smallest
+ * repeated corrector failures (4 and 5 also when the failed steps shrank
+ * until they no longer change t, as with hmin = 0 where g cannot be
+ * passed); 6 an error weight fell below the smallest
  * normal number; 7 repeated unacceptable points; 9 repeated singular
  * iteration matrices; 11 *ires = 2; 12 *imon = -2. Nothing but *ifail and
  * *irevcm is written for 1 (an invalid argument or set-up value, rwork slot
