@@ -3526,8 +3526,8 @@ enum {
  * @param[in,out] t  in: the initial point, finite; out: the point reached
  *                   (tend, the zero of g, or where the integration
  *                   stopped).
- * @param[in,out] y  neq values: the initial values; out, the solution at
- *                   *t.
+ * @param[in,out] y  neq values: the initial values, finite; out, the
+ *                   solution at *t.
  * @param[in] tend  the end of the range, finite and different from *t.
  * @param[in] tol  the tolerance, > 0 and finite; with err_c it gives the
  *                 scalar tolerances.
@@ -3551,7 +3551,9 @@ enum {
  * Codes, in the order checked: ZE_INT_ARG_LT (neq < 1), ZE_REAL_ARG_LE
  * (tol not > 0, NaN included), ZE_2_REAL_ARG_EQ (*t = tend), ZE_BAD_PARAM
  * ("t", "tend" or "tol": not a finite number), ZE_BAD_PARAM
- * (err_c), ZE_ALLOC_FAIL (n^2 + 12 n + 50 and n^2 doubles); then
+ * (err_c), ZE_TOL_TOO_SMALL (an initial value NaN or infinite: no step is
+ * possible; tol; no function is called and *t, y are unchanged),
+ * ZE_ALLOC_FAIL (n^2 + 12 n + 50 and n^2 doubles); then
  * ZE_XSOL_NOT_RESET (output left xsol unchanged; the call number),
  * ZE_XSOL_SET_WRONG (the first xsol lies behind t), ZE_XSOL_INCONSIST (a
  * later xsol lies behind the previous one; call number, previous xsol,

@@ -10,8 +10,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "ode/stiff_caller.h"
 #include "zorvane/d02.h"
@@ -122,6 +124,73 @@ TEST(HostileStiffLimits, TheSameProblemsWithSoundGReachTout) {
         for (Integer i = 0; i < k.n; ++i)
             EXPECT_NEAR(r.y[i], std::exp(-(i + 1.0) * (k.tout - k.t0)), 1e-4 * std::exp(-(i + 1.0) * (k.tout - k.t0)))
                 << i;
+    }
+}
+
+// ------------------------------------------------ the simple BDF driver
+
+// The caller's functions of d02ejc count their calls; y' = -y, y2' = -2 y2.
+long g_simple_calls = 0;
+void simple_fcn(Integer neq, double, const double y[], double yp[], Zor_User *) {
+    ++g_simple_calls;
+    for (Integer i = 0; i < neq; ++i) yp[i] = -(i + 1.0) * y[i];
+}
+void simple_jac(Integer neq, double, const double[], double pw[], Zor_User *) {
+    ++g_simple_calls;
+    for (Integer i = 0; i < neq; ++i) pw[i * neq + i] = -(i + 1.0);
+}
+void simple_output(Integer, double *xsol, const double[], Zor_User *) {
+    ++g_simple_calls;
+    *xsol += 0.5;
+}
+double simple_event(Integer, double, const double y[], Zor_User *) {
+    ++g_simple_calls;
+    return y[0] - 1e-3;
+}
+
+// A NaN or infinite y(0), in either component, is refused before any
+// function of the caller is called, with the code of a start that cannot
+// step (as the Adams simple driver ends on it), t and y unchanged; a
+// subnormal or a huge finite y(0) is not refused up front.
+TEST(HostileStiffSimple, ANonFiniteStartIsRefusedUpFront) {
+    struct Start {
+        const char *name;
+        double value;
+        bool refused;
+    };
+    const Start starts[] = {{"NaN", kNaN, true},
+                            {"+Inf", kInf, true},
+                            {"-Inf", -kInf, true},
+                            {"subnormal", 4.9e-324, false},
+                            {"huge", 1e300, false}};
+    for (const Start &v : starts) {
+        for (const Integer at : {0, 1}) {
+            for (const bool with_all : {false, true}) {
+                SCOPED_TRACE(std::string(v.name) + " in y[" + std::to_string(at) + "]" +
+                             (with_all ? " with jacobian, output and g" : " alone"));
+                double t = 0.0, y[2] = {1.0, 1.0};
+                y[at] = v.value;
+                g_simple_calls = 0;
+                ZorError e{};
+                d02ejc(2, simple_fcn, with_all ? simple_jac : nullptr, &t, y, 2.0, 1e-6, Zor_Mixed,
+                       with_all ? simple_output : nullptr, with_all ? simple_event : nullptr, nullptr, &e);
+                if (v.refused) {
+                    EXPECT_EQ(e.code, ZE_TOL_TOO_SMALL) << e.message;
+                    EXPECT_NE(std::strstr(e.message, "1.00000e-06"), nullptr) << e.message;
+                    EXPECT_EQ(g_simple_calls, 0);
+                    EXPECT_EQ(t, 0.0);
+                    EXPECT_TRUE(std::isnan(v.value) ? std::isnan(y[at]) : y[at] == v.value);
+                    EXPECT_EQ(y[1 - at], 1.0);
+                } else {
+                    EXPECT_NE(e.code, ZE_INTERNAL_ERROR) << e.message;
+                    EXPECT_GT(g_simple_calls, 0);
+                    if (e.code == ZE_NOERROR) {
+                        EXPECT_EQ(t, 2.0);
+                        EXPECT_TRUE(finite(y[0]) && finite(y[1]));
+                    }
+                }
+            }
+        }
     }
 }
 
