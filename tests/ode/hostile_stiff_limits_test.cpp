@@ -127,6 +127,72 @@ TEST(HostileStiffLimits, TheSameProblemsWithSoundGReachTout) {
     }
 }
 
+// ------------------------------------------------------ the step itself
+
+// The step played by hand for y' = -y from t0 = 1 with a first step of a
+// few roundings of t: a failed attempt whose retry would no longer change
+// tn ends the step as a failure at hmin does (hmin is 0 here): -2 after
+// convergence failures, -1 after a failed error test; tn, the history and
+// y are those of the start, acor zero.
+TEST(HostileStiffLimits, AStepWhoseRetryCannotMoveTEndsAsAtHmin) {
+    struct Case {
+        const char *name;
+        double h0;
+        bool error_test;  // else the corrector fails (inln -1)
+        Integer status;
+    };
+    // Beside 1 a step moves t when above half of 2^-52 (1.1e-16): 3e-16 and
+    // 1.6e-16 do, the cuts after one failure (a quarter of the first, about
+    // 0.68 of the second for this error) do not.
+    const Case cases[] = {{"corrector", 3e-16, false, -2}, {"error test", 1.6e-16, true, -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double t0 = 1.0;
+        stiff_test::Arrays arr(1, 6);
+        Zor_StiffState s = stiff_test::make_state(1, 1);
+        double con[6] = {0, 0, 0, 0, 0, 0};
+        Integer setup = -1;
+        d02nvc(1, 6, 5, "Newton", 0, con, 0.0, 0.0, 0.0, c.h0, 0, 0, "Average", arr.rwork.data(), &setup);
+        ASSERT_EQ(setup, 0);
+        double y[1] = {1.0}, ydot[1] = {-1.0};
+        Zor_StiffStep &S = s.step;
+        S.h = c.h0;
+        S.tn = t0;
+        S.first_step_bound = 1e6;
+        S.step_mode = -1;
+        arr.ewt()[0] = 1.0;
+        Integer inln = 0, irevcm = 0;
+        auto call = [&]() {
+            d02nmx(1, y, arr.ysave.data(), 1, arr.ewt(), ydot, arr.resid(), arr.acor(), &inln, &S.step_mode, &S.el0,
+                   &S.h, &S.tn, &S.hmin, &S.hmax_inv, arr.dmask(), arr.rwork.data(), &irevcm, &s);
+        };
+        call();
+        ASSERT_EQ(S.step_mode, 0);
+        ASSERT_EQ(inln, 1);
+        ASSERT_GT(S.tn, t0) << "the first attempt moves t";
+        int failures = 0;
+        while (S.step_mode == 0 && failures < 10) {
+            ++failures;
+            if (c.error_test) {
+                arr.acor()[0] = 3.0;  // far beyond the tolerance
+                inln = 1;
+            } else {
+                inln = -1;
+            }
+            call();
+            if (irevcm == 10) call();
+        }
+        EXPECT_EQ(S.step_mode, c.status);
+        EXPECT_LT(failures, c.error_test ? 4 : 5) << "ended by the guard, not by the count of failures";
+        EXPECT_EQ(irevcm, 0);
+        EXPECT_EQ(S.tn, t0);
+        EXPECT_EQ(S.tn + S.h, S.tn);
+        EXPECT_EQ(arr.acor()[0], 0.0);
+        EXPECT_EQ(y[0], 1.0);
+        EXPECT_EQ(arr.hist(0, 0), 1.0);
+    }
+}
+
 // ------------------------------------------------ the simple BDF driver
 
 // The caller's functions of d02ejc count their calls; y' = -y, y2' = -2 y2.
