@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "frame/alloc.h"
 #include "frame/report.h"
@@ -160,6 +161,15 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
     if (!zor::ode::simple_tolerances(err_c, tol, &rtol, &atol)) {
         zor::report(fail, kName, ZE_BAD_PARAM, "err_c");
         return;
+    }
+    // A NaN or infinite initial value admits no first step (the integrator
+    // would only fail on it later, with no better reason): refused before
+    // anything is called, with the code of a start that cannot step.
+    for (Integer i = 0; i < neq; ++i) {
+        if (!(std::fabs(y[i]) <= std::numeric_limits<double>::max())) {
+            zor::report(fail, kName, ZE_TOL_TOO_SMALL, tol);
+            return;
+        }
     }
 
     // Work array: ydot, rwork (50 slots and four vectors), the history of

@@ -136,6 +136,14 @@ private:
     }
 
     void predict() {
+        // A retry after a failure whose step can no longer change t would be
+        // accepted without moving, and the step after it fail again, for
+        // ever (with hmin = 0 nothing else stops the shrinking): the failure
+        // is final, as at hmin.
+        if ((S_.step_status < 0 || S_.conv_failures > 0) && *tn_ + *h_ == *tn_) {
+            give_up(S_.step_status < 0 ? -1 : -2);
+            return;
+        }
         if (std::fabs(S_.hl0_ratio - 1.0) > kHl0ChangeLimit) S_.matrix_due = 1;
         if (std::int64_t{S_.step_count} >= std::int64_t{S_.matrix_step} + kMatrixAgeLimit) S_.matrix_due = 1;
         *tn_ += *h_;
@@ -455,6 +463,14 @@ private:
         S_.matrix_due = 1;
         if (in == 2) *irevcm_ = 10;
         rescale(0.25, true, true);
+    }
+
+    // Ends the step as failed with status (-1 error test, -2 corrector) at
+    // the step's starting point, as at hmin.
+    void give_up(Integer status) {
+        if (status == -2) S_.functional = 0;
+        S_.step_status = status;
+        finish();
     }
 
     void finish() {

@@ -2731,6 +2731,8 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  *                           is in progress; 1 the step is complete; -1 the error test failed at
  *                           |h| <= hmin * 1.00001 or four times; -2 convergence failed at hmin
  *                           or five times with inln 2 (functional iteration is switched off);
+ *                           a failed step whose retry would no longer change tn (tn + h = tn)
+ *                           ends as at hmin, -1 after a failed error test, else -2;
  *                           -3 inln -2 or -4; -4 five failures with inln -3; -5 five with inln
  *                           -1; -7 inln -5.
  * @param[in,out] el0,h,tn,hmin,hmax_inv  the driver's copies (normally the fields of
@@ -2979,7 +2981,9 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * than 1, and 12 the outputs above are written and y holds the solution at
  * *t = the time reached: 2 mxstep steps in this call; 3 too much accuracy
  * asked (the factor in rwork slot 13); 4 repeated error-test failures; 5
- * repeated corrector failures; 6 an error weight fell below the smallest
+ * repeated corrector failures (4 and 5 also when the failed steps shrank
+ * until they no longer change t, as with hmin = 0 where g cannot be
+ * passed); 6 an error weight fell below the smallest
  * normal number; 7 repeated unacceptable points; 9 repeated singular
  * iteration matrices; 11 *ires = 2; 12 *imon = -2. Nothing but *ifail and
  * *irevcm is written for 1 (an invalid argument or set-up value, rwork slot
@@ -3522,8 +3526,8 @@ enum {
  * @param[in,out] t  in: the initial point, finite; out: the point reached
  *                   (tend, the zero of g, or where the integration
  *                   stopped).
- * @param[in,out] y  neq values: the initial values; out, the solution at
- *                   *t.
+ * @param[in,out] y  neq values: the initial values, finite; out, the
+ *                   solution at *t.
  * @param[in] tend  the end of the range, finite and different from *t.
  * @param[in] tol  the tolerance, > 0 and finite; with err_c it gives the
  *                 scalar tolerances.
@@ -3547,7 +3551,9 @@ enum {
  * Codes, in the order checked: ZE_INT_ARG_LT (neq < 1), ZE_REAL_ARG_LE
  * (tol not > 0, NaN included), ZE_2_REAL_ARG_EQ (*t = tend), ZE_BAD_PARAM
  * ("t", "tend" or "tol": not a finite number), ZE_BAD_PARAM
- * (err_c), ZE_ALLOC_FAIL (n^2 + 12 n + 50 and n^2 doubles); then
+ * (err_c), ZE_TOL_TOO_SMALL (an initial value NaN or infinite: no step is
+ * possible; tol; no function is called and *t, y are unchanged),
+ * ZE_ALLOC_FAIL (n^2 + 12 n + 50 and n^2 doubles); then
  * ZE_XSOL_NOT_RESET (output left xsol unchanged; the call number),
  * ZE_XSOL_SET_WRONG (the first xsol lies behind t), ZE_XSOL_INCONSIST (a
  * later xsol lies behind the previous one; call number, previous xsol,

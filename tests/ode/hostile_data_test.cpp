@@ -239,7 +239,7 @@ TEST(HostileSimpleDriversDeathTest, EndWithAFailureCode) {
         for (const Hostile &v : kHostile) {
             runs.push_back({stiff, 0.0, v.value, 1.0, kInf, 0.0, ZE_BAD_PARAM});
             runs.push_back({stiff, v.value, 1.0, 1.0, kInf, 0.0, ZE_BAD_PARAM});
-            runs.push_back({stiff, 0.0, 1.0, v.value, kInf, 0.0, stiff ? ZE_INTERNAL_ERROR : ZE_TOL_TOO_SMALL});
+            runs.push_back({stiff, 0.0, 1.0, v.value, kInf, 0.0, ZE_TOL_TOO_SMALL});
             runs.push_back({stiff, 0.0, 1.0, 1.0, 0.5, v.value, ZE_TOL_PROGRESS});
         }
         runs.push_back({stiff, 0.0, 1.0, 1.0, kInf, 0.0, ZE_BAD_PARAM, kInf});
