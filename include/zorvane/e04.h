@@ -2739,7 +2739,8 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
  * ZE_INVALID_INT_RANGE_1/2, ZE_INVALID_REAL_RANGE_F/FF for options out of
- * range, ZE_CVEC_NULL (cvec null for an LP), ZE_WARM_START (warm start
+ * range, ZE_CVEC_NULL (cvec null for an LP, or holding a NaN or an
+ * infinite cost), ZE_WARM_START (warm start
  * without state), ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_ALLOC_FAIL;
  * after the listing ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound;
  * ZE_BOUND_LCON also for a row of a with a NaN or infinite coefficient) and
@@ -4602,7 +4603,11 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
  * ZE_INVALID_INT_RANGE_1/2, ZE_INVALID_REAL_RANGE_F/FF for options out of
  * range, ZE_CVEC_NULL (cvec null for Zor_LP, Zor_QP2, Zor_QP4 or without
- * options), ZE_H_NULL (h and qphess both null for a quadratic kind),
+ * options, or for these kinds holding a NaN or an infinite entry),
+ * ZE_H_NULL (h and qphess both null for a quadratic kind; also, with qphess
+ * null, a NaN or an infinite entry in the part of h e04nfu reads: the upper
+ * triangle of the leading hrows by hrows block for Zor_QP1/Zor_QP2, the
+ * upper trapezoid of the leading hrows rows for Zor_QP3/Zor_QP4),
  * ZE_2_INT_ARG_LT with qphess null: tdh < n for Zor_QP3/Zor_QP4 or when
  * hrows in force is n, else tdh < hrows; ZE_WARM_START,
  * ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_ALLOC_FAIL; after the listing
