@@ -3439,9 +3439,10 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * ill-conditioned), ZE_USER_STOP (errnum the flag; x the last accepted
  * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
  * although the conditions for a minimum are not all met; also in place of
- * success when f at the final x is not finite, *objf then that value),
- * ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local search found no
- * significant change), ZE_ALLOC_FAIL; a failure of the report file; else
+ * success or of ZW_LOCAL_SEARCH when f at the final x is not finite, *objf
+ * then that value), ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local
+ * search found no significant change at a finite f), ZE_ALLOC_FAIL; a
+ * failure of the report file; else
  * success. Warnings leave a usable x, *objf and g (unless *objf is not
  * finite).
  */
@@ -3517,7 +3518,8 @@ ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, 
  * comm->work and comm->iwork address the run's workspace of 9n doubles and
  * two Integers while it runs (null afterwards). *status: 0 or ZE_FD_INT
  * (msg, of 512 characters, holds the text), ZE_HESD, ZE_USER_STOP,
- * ZW_TOO_MANY_ITER, ZW_COND_MIN, ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH,
+ * ZW_TOO_MANY_ITER, ZW_COND_MIN (also in place of 0 or ZW_LOCAL_SEARCH
+ * when the final f is not finite), ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH,
  * ZE_ALLOC_FAIL; the first two and the allocation failure print nothing.
  *
  * @param[in] n  the number of variables.

@@ -10,6 +10,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -173,6 +175,68 @@ TEST(HostilePrograms, UnreadOrFiniteValuesAreOrdinary) {
         ASSERT_TRUE(qp.returned) << v;
         EXPECT_NE(qp.code, ZE_H_NULL) << v;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// ---- an objective that falls to -Inf inside the bounds: f = -(x0 + x1)
+// on [0, 1]^2, -Inf where x0 + x1 > 3/2. The minimiser with function values
+// walks into the -Inf region, where its local search finds no change
+// between -Inf and -Inf; before, that ended as ZW_LOCAL_SEARCH with
+// objf = -Inf. An evaluation budget stops a run that would not end.
+
+long g_evals = 0;
+constexpr long kEvalBudget = 20000000;
+
+void falls_to_minus_inf(Integer, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    if (++g_evals > kEvalBudget) {
+        std::fprintf(stderr, "objective called more than %ld times: the minimiser does not end\n", kEvalBudget);
+        std::abort();
+    }
+    *objf = x[0] + x[1] > 1.5 ? -kInf : -(x[0] + x[1]);
+    if (comm->flag == 2) g[0] = g[1] = -1.0;
+}
+
+Ended run_bound_minimiser(double x0) {
+    Ended e;
+    double bl[2] = {0, 0}, bu[2] = {1, 1}, g[2];
+    e.x[0] = x0;
+    e.x[1] = 0.9 - x0 / 2;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    Zor_Comm comm{};
+    ZorError fail = zor::test::quiet_error();
+    g_evals = 0;
+    e04jbc(2, falls_to_minus_inf, Zor_BoundsGiven, bl, bu, e.x, &e.objf, g, &o, &comm, &fail);
+    e04xzc(&o, "all", nullptr);
+    e.code = fail.code;
+    return e;
+}
+
+TEST(HostileBoundObjective, MinusInfinityNeverEndsAsALocalSearchWarning) {
+    // Starts from (s, 0.9 - s/2) along a line across the box: some runs end
+    // in the -Inf region, others earlier; none may end as a success or as
+    // ZW_LOCAL_SEARCH with a value that is not finite.
+    int non_finite = 0;
+    for (int k = 1; k < 40; ++k) {
+        const double s = k / 40.0;
+        const Ended e = in_child([s] { return run_bound_minimiser(s); });
+        ASSERT_TRUE(e.returned) << "start " << s;
+        if (std::isfinite(e.objf)) continue;
+        ++non_finite;
+        EXPECT_EQ(e.objf, -kInf) << "start " << s;
+        EXPECT_NE(e.code, ZE_NOERROR) << "start " << s;
+        EXPECT_NE(e.code, ZW_LOCAL_SEARCH) << "start " << s;
+        EXPECT_TRUE(e.code == ZW_COND_MIN || e.code == ZW_TOO_MANY_ITER || e.code == ZE_CANCEL_ERR ||
+                    e.code == ZE_CHOLESKY_OVERFLOW)
+            << "start " << s << " code " << e.code;
+    }
+    // The runs that reach the -Inf region are what this test is about.
+    EXPECT_GT(non_finite, 0);
 }
 
 }  // namespace
