@@ -4619,8 +4619,10 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * negative; errnum = the flag; x the last point, no final report);
  * ZW_DEAD_POINT (quadratic kinds: a stationary point that may not be a
  * minimum: check the multipliers), ZW_SOLN_NOT_UNIQUE (linear kinds),
- * ZE_UNBOUNDED, ZW_NOT_FEASIBLE, ZW_TOO_MANY_ITER, ZE_HESS_TOO_BIG (the
- * reduced Hessian would need more than max_df columns); ZW_OVERFLOW_WARN
+ * ZE_UNBOUNDED (also in place of success when the final objective is not
+ * finite, as when qphess returns products that are not), ZW_NOT_FEASIBLE,
+ * ZW_TOO_MANY_ITER, ZE_HESS_TOO_BIG (the reduced Hessian would need more
+ * than max_df columns); ZW_OVERFLOW_WARN
  * when the working set became seriously ill-conditioned. Results are
  * returned with every warning. Accuracy: on the test problems x, objf and
  * lambda agree with closed forms and an independent solver to about 1e-9

@@ -2,6 +2,7 @@
 // options and their listing, the option arrays state, ax and lambda, the
 // record the default Hessian product reads, the work of the run and the
 // codes of its outcomes.
+#include <cmath>
 #include <cstddef>
 
 #include "frame/alloc.h"
@@ -207,6 +208,10 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
     e04nfg(prob, n, nclin, a, nclin > 0 ? tda : n, bl, bu, cvec, ax, h, tdh, qphess != nullptr ? qphess : e04nfu,
            x, objf, in.lambda, in.state, vertex, cq, &layout, w.data(), iw.data(), &dbg, &in, &c, &run.file(),
            &local, &outcome);
+    // A caller's product that is not finite can leave the run at a
+    // "solution" whose objective is not finite: that is no minimum, and it
+    // ends as an unbounded one.
+    if ((outcome == 0 || outcome == 1) && !std::isfinite(*objf)) outcome = 4;
 
     optim::pass_on_overflow(local, fail);
     if (!run.report_user_stop(fail)) optim::report_outcome(kName, outcome, linear_kind, in, fail);

@@ -240,3 +240,68 @@ TEST(HostileBoundObjective, MinusInfinityNeverEndsAsALocalSearchWarning) {
 }
 
 }  // namespace
+
+namespace {
+
+// ---- a caller's Hessian product that is not finite: the default product
+// with one element replaced by a NaN or an infinity (in every product, or
+// only in the full products jthcol = 0). Before, an infinite element could
+// end as a success with objf = -Inf.
+
+double g_bad_product = 0.0;
+int g_bad_mode = 0;
+
+void spoilt_product(Integer n, Integer jthcol, const double h[], Integer tdh, const double x[], double hx[],
+                    Zor_Comm *comm) {
+    e04nfu(n, jthcol, h, tdh, x, hx, comm);
+    if (g_bad_mode == 0)
+        hx[0] = g_bad_product;
+    else if (g_bad_mode == 1)
+        hx[1] = g_bad_product;
+    else if (g_bad_mode == 2 && jthcol == 0)
+        hx[0] = g_bad_product;
+}
+
+TEST(HostilePrograms, NonFiniteCallerProductNeverEndsInSuccess) {
+    for (const double v : {kNan, kInf, -kInf}) {
+        for (int mode = 0; mode < 3; ++mode) {
+            for (const Zor_QPProblem kind : {Zor_QP1, Zor_QP2}) {
+                g_bad_product = v;
+                g_bad_mode = mode;
+                const Ended e = in_child([kind] {
+                    Program q;
+                    Ended r;
+                    zor::test::SolverOptions o;
+                    o.o.prob = kind;
+                    ZorError fail = zor::test::quiet_error();
+                    e04nfc(2, 2, q.a, 2, q.bl, q.bu, q.c, q.h, 2, spoilt_product, r.x, &r.objf, &o.o, nullptr,
+                           &fail);
+                    r.code = fail.code;
+                    return r;
+                });
+                ASSERT_TRUE(e.returned) << v << " mode " << mode << " kind " << kind;
+                if (!std::isfinite(e.objf))
+                    EXPECT_NE(e.code, ZE_NOERROR) << v << " mode " << mode << " kind " << kind;
+                if (e.code == ZE_NOERROR)
+                    EXPECT_TRUE(std::isfinite(e.objf)) << v << " mode " << mode << " kind " << kind;
+            }
+        }
+    }
+    // The caller's exact product gives the closed-form minimum: x = (3/4,
+    // 1/4), value 15/8, as the default product does.
+    g_bad_mode = 3;
+    const Ended e = in_child([] {
+        Program q;
+        Ended r;
+        zor::test::SolverOptions o;
+        ZorError fail = zor::test::quiet_error();
+        e04nfc(2, 2, q.a, 2, q.bl, q.bu, q.c, q.h, 2, spoilt_product, r.x, &r.objf, &o.o, nullptr, &fail);
+        r.code = fail.code;
+        return r;
+    });
+    ASSERT_TRUE(e.returned);
+    EXPECT_EQ(e.code, ZE_NOERROR);
+    EXPECT_NEAR(e.objf, 1.875, 1e-12);
+}
+
+}  // namespace
