@@ -2739,7 +2739,8 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
  * ZE_INVALID_INT_RANGE_1/2, ZE_INVALID_REAL_RANGE_F/FF for options out of
- * range, ZE_CVEC_NULL (cvec null for an LP), ZE_WARM_START (warm start
+ * range, ZE_CVEC_NULL (cvec null for an LP, or holding a NaN or an
+ * infinite cost), ZE_WARM_START (warm start
  * without state), ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_ALLOC_FAIL;
  * after the listing ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound;
  * ZE_BOUND_LCON also for a row of a with a NaN or infinite coefficient) and
@@ -3438,9 +3439,10 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * ill-conditioned), ZE_USER_STOP (errnum the flag; x the last accepted
  * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
  * although the conditions for a minimum are not all met; also in place of
- * success when f at the final x is not finite, *objf then that value),
- * ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local search found no
- * significant change), ZE_ALLOC_FAIL; a failure of the report file; else
+ * success or of ZW_LOCAL_SEARCH when f at the final x is not finite, *objf
+ * then that value), ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local
+ * search found no significant change at a finite f), ZE_ALLOC_FAIL; a
+ * failure of the report file; else
  * success. Warnings leave a usable x, *objf and g (unless *objf is not
  * finite).
  */
@@ -3516,7 +3518,8 @@ ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, 
  * comm->work and comm->iwork address the run's workspace of 9n doubles and
  * two Integers while it runs (null afterwards). *status: 0 or ZE_FD_INT
  * (msg, of 512 characters, holds the text), ZE_HESD, ZE_USER_STOP,
- * ZW_TOO_MANY_ITER, ZW_COND_MIN, ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH,
+ * ZW_TOO_MANY_ITER, ZW_COND_MIN (also in place of 0 or ZW_LOCAL_SEARCH
+ * when the final f is not finite), ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH,
  * ZE_ALLOC_FAIL; the first two and the allocation failure print nothing.
  *
  * @param[in] n  the number of variables.
@@ -4602,7 +4605,11 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
  * ZE_INVALID_INT_RANGE_1/2, ZE_INVALID_REAL_RANGE_F/FF for options out of
  * range, ZE_CVEC_NULL (cvec null for Zor_LP, Zor_QP2, Zor_QP4 or without
- * options), ZE_H_NULL (h and qphess both null for a quadratic kind),
+ * options, or for these kinds holding a NaN or an infinite entry),
+ * ZE_H_NULL (h and qphess both null for a quadratic kind; also, with qphess
+ * null, a NaN or an infinite entry in the part of h e04nfu reads: the upper
+ * triangle of the leading hrows by hrows block for Zor_QP1/Zor_QP2, the
+ * upper trapezoid of the leading hrows rows for Zor_QP3/Zor_QP4),
  * ZE_2_INT_ARG_LT with qphess null: tdh < n for Zor_QP3/Zor_QP4 or when
  * hrows in force is n, else tdh < hrows; ZE_WARM_START,
  * ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_ALLOC_FAIL; after the listing
@@ -4612,8 +4619,10 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * negative; errnum = the flag; x the last point, no final report);
  * ZW_DEAD_POINT (quadratic kinds: a stationary point that may not be a
  * minimum: check the multipliers), ZW_SOLN_NOT_UNIQUE (linear kinds),
- * ZE_UNBOUNDED, ZW_NOT_FEASIBLE, ZW_TOO_MANY_ITER, ZE_HESS_TOO_BIG (the
- * reduced Hessian would need more than max_df columns); ZW_OVERFLOW_WARN
+ * ZE_UNBOUNDED (also in place of success when the final objective is not
+ * finite, as when qphess returns products that are not), ZW_NOT_FEASIBLE,
+ * ZW_TOO_MANY_ITER, ZE_HESS_TOO_BIG (the reduced Hessian would need more
+ * than max_df columns); ZW_OVERFLOW_WARN
  * when the working set became seriously ill-conditioned. Results are
  * returned with every warning. Accuracy: on the test problems x, objf and
  * lambda agree with closed forms and an independent solver to about 1e-9

@@ -153,6 +153,12 @@ bool bounds_and_states_valid(const char *routine, Integer n, Integer nclin, cons
     return true;
 }
 
+bool all_finite(const double v[], Integer n) noexcept {
+    for (Integer k = 0; k < n; ++k)
+        if (!std::isfinite(v[k])) return false;
+    return true;
+}
+
 bool sizes_valid(const char *routine, Integer n, Integer nclin, Integer tda, ZorError *fail) noexcept {
     if (n < 1) {
         report(fail, routine, ZE_INT_ARG_LT, "n", "1", "n", n);

@@ -55,6 +55,11 @@ bool bounds_and_states_valid(const char *routine, Integer n, Integer nclin, cons
                              const double bl[], const double bu[], const Zor_E04_Options &in,
                              ZorError *fail) noexcept;
 
+// Every one of the n values is finite (false for a NaN or an infinity):
+// the costs, and the rows of a Hessian, that no objective value can be
+// formed from otherwise.
+bool all_finite(const double v[], Integer n) noexcept;
+
 // n >= 1 and nclin >= 0 (ZE_INT_ARG_LT), tda >= n with general
 // constraints (ZE_2_INT_ARG_LT).
 bool sizes_valid(const char *routine, Integer n, Integer nclin, Integer tda, ZorError *fail) noexcept;

@@ -76,7 +76,9 @@ extern "C" ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integ
             return;
     }
     const bool fp = options != nullptr && options->prob == Zor_FP;
-    if (cvec == nullptr && !fp) {
+    // A cost that is NaN or infinite leaves no objective to minimise: such
+    // costs are refused as missing ones are.
+    if (!fp && (cvec == nullptr || !optim::all_finite(cvec, n))) {
         zor::report(fail, kName, ZE_CVEC_NULL, "Zor_LP");
         return;
     }

@@ -2,6 +2,7 @@
 // options and their listing, the option arrays state, ax and lambda, the
 // record the default Hessian product reads, the work of the run and the
 // codes of its outcomes.
+#include <cmath>
 #include <cstddef>
 
 #include "frame/alloc.h"
@@ -34,6 +35,14 @@ const char *kind_name(Zor_QPProblem prob) noexcept {
 Integer hrows_in_force(const Zor_E04_Options *options, Integer n) noexcept {
     if (options != nullptr && options->hrows > 0 && options->hrows < n) return options->hrows;
     return n;
+}
+
+// The upper trapezoid of the leading rows of h that e04nfu reads (rows
+// 0..hr-1, columns i..cols-1 of row i) holds only finite values.
+bool hessian_finite(const double h[], Integer tdh, Integer hr, Integer cols) noexcept {
+    for (Integer i = 0; i < hr; ++i)
+        if (!optim::all_finite(h + static_cast<std::ptrdiff_t>(i) * tdh + i, cols - i)) return false;
+    return true;
 }
 
 bool e04nfc_alloc_arrays(Integer n, Integer nclin, optim::Run &run) noexcept {
@@ -117,7 +126,9 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
     if (!optim::sizes_valid(kName, n, nclin, tda, fail)) return;
     if (options != nullptr && !options_valid(*options, fail)) return;
     const Zor_QPProblem kind = options != nullptr && options->prob != -1 ? options->prob : Zor_QP2;
-    if (cvec == nullptr && kLinearTerm.contains(kind)) {
+    // A linear term that is NaN or infinite leaves no objective to
+    // minimise: it is refused as a missing one is.
+    if (kLinearTerm.contains(kind) && (cvec == nullptr || !optim::all_finite(cvec, n))) {
         zor::report(fail, kName, ZE_CVEC_NULL, kind_name(kind));
         return;
     }
@@ -136,6 +147,12 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
         }
         if (tdh < hr) {
             zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdh", tdh, "options.hrows", hr, "tdh", "hrows");
+            return;
+        }
+        // The part of h the default product reads, NaN or infinite
+        // anywhere, is refused as a missing h is.
+        if (!hessian_finite(h, tdh, hr, factor ? n : hr)) {
+            zor::report(fail, kName, ZE_H_NULL, kind_name(kind));
             return;
         }
     }
@@ -191,6 +208,10 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
     e04nfg(prob, n, nclin, a, nclin > 0 ? tda : n, bl, bu, cvec, ax, h, tdh, qphess != nullptr ? qphess : e04nfu,
            x, objf, in.lambda, in.state, vertex, cq, &layout, w.data(), iw.data(), &dbg, &in, &c, &run.file(),
            &local, &outcome);
+    // A caller's product that is not finite can leave the run at a
+    // "solution" whose objective is not finite: that is no minimum, and it
+    // ends as an unbounded one.
+    if ((outcome == 0 || outcome == 1) && !std::isfinite(*objf)) outcome = 4;
 
     optim::pass_on_overflow(local, fail);
     if (!run.report_user_stop(fail)) optim::report_outcome(kName, outcome, linear_kind, in, fail);

@@ -487,8 +487,11 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
 
     // ---- the end ----
     // A value that is not finite (an objective that overflowed, or is
-    // unbounded below) is no minimum: no lower point can be certified.
-    if (*status == 0 && !(std::fabs(f) <= big)) *status = ZW_COND_MIN;
+    // unbounded below) is no minimum: no lower point can be certified. The
+    // local search ends without a significant change when every probe
+    // about a point where f is -Inf gives -Inf as well; that is no minimum
+    // either.
+    if ((*status == 0 || *status == ZW_LOCAL_SEARCH) && !(std::fabs(f) <= big)) *status = ZW_COND_MIN;
     *objf = f;
     if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
     finish_counts();
