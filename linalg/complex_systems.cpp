@@ -141,10 +141,10 @@ extern "C" ZOR_API void f04akc(Integer n, Integer nrhs, const Complex a[], Integ
         const Integer p = pivot[i] - 1;
         if (p != i) swap_rows(B.row(i), B.row(p), nrhs);
     }
-    for (Integer j = 0; j < nrhs; ++j) {
-        f06sjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, a, tda, b + j, tdb);
-        f06sjc(Zor_Upper, Zor_NoTrans, Zor_UnitDiag, n, a, tda, b + j, tdb);
-    }
+    zor::linalg::solve_columns_rescued(n, nrhs, b, tdb, [&](Complex *column) {
+        f06sjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, a, tda, column, tdb);
+        f06sjc(Zor_Upper, Zor_NoTrans, Zor_UnitDiag, n, a, tda, column, tdb);
+    });
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, name);
 }
 

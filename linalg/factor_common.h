@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstddef>
 
+#include "frame/alloc.h"
+#include "frame/matrix.h"
 #include "frame/report.h"
 #include "zorvane/f06.h"
 #include "zorvane/types.h"
@@ -159,6 +161,29 @@ bool rescue_overflowed_solve(Integer n, const T *b, std::ptrdiff_t incb, T *x, s
         finite = finite && magnitude(x[i * incx]) <= DBL_MAX;
     }
     return finite;
+}
+
+// Solves the nrhs columns of b (n rows, trailing dimension tdb, already in
+// the order of the factorisation's interchanges) one at a time in place,
+// solve(column) solving the column that starts at column with stride tdb.
+// Each column is kept while it is solved, so that a solve overflowing on
+// the way is made again from it scaled by a power of two (above). This
+// takes one scratch request of n elements; without it the columns are
+// solved once, as they are, and nothing is reported.
+template <class T, class SolveColumn>
+void solve_columns_rescued(Integer n, Integer nrhs, T *b, Integer tdb, SolveColumn &&solve) {
+    const Matrix<T> B(b, tdb);
+    Scratch<T> kept(count(n));
+    for (Integer j = 0; j < nrhs; ++j) {
+        const auto solve_j = [&] { solve(b + j); };
+        if (!kept.ok()) {
+            solve_j();
+            continue;
+        }
+        for (Integer i = 0; i < n; ++i) kept[i] = B(i, j);
+        solve_j();
+        rescue_overflowed_solve(n, kept.data(), 1, b + j, tdb, solve_j);
+    }
 }
 
 }  // namespace zor::linalg

@@ -264,24 +264,10 @@ extern "C" ZOR_API void f04ajc(Integer n, Integer nrhs, const double a[], Intege
             rp[j] = t;
         }
     }
-    // Each column is kept (after the interchanges) while it is solved, so
-    // that a solve overflowing on the way can be made again from it scaled
-    // by a power of two. Without the space the columns are solved as they
-    // are.
-    zor::Scratch<double> kept(zor::linalg::count(n));
-    for (Integer j = 0; j < nrhs; ++j) {
-        const auto solve = [&] {
-            f06pjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, a, tda, b + j, tdb);
-            f06pjc(Zor_Upper, Zor_NoTrans, Zor_UnitDiag, n, a, tda, b + j, tdb);
-        };
-        if (!kept.ok()) {
-            solve();
-            continue;
-        }
-        for (Integer i = 0; i < n; ++i) kept[i] = B(i, j);
-        solve();
-        zor::linalg::rescue_overflowed_solve(n, kept.data(), 1, b + j, tdb, solve);
-    }
+    zor::linalg::solve_columns_rescued(n, nrhs, b, tdb, [&](double *column) {
+        f06pjc(Zor_Lower, Zor_NoTrans, Zor_NonUnitDiag, n, a, tda, column, tdb);
+        f06pjc(Zor_Upper, Zor_NoTrans, Zor_UnitDiag, n, a, tda, column, tdb);
+    });
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, name);
 }
 

@@ -1245,7 +1245,16 @@ ZOR_API double d01bac(Integer quadrule, double (*f)(double x), double a, double 
  * fourth divided differences is returned in *err_est and also added to
  * *result. Data from a cubic are integrated exactly (to rounding) for any
  * n >= 4, data from a quartic for n >= 5; reversing x and y negates both
- * outputs. Non-finite y propagate unnoticed. The code of fail is not
+ * outputs. Non-finite y propagate unnoticed. Finite data far from unit
+ * scale (abscissae whose differences or their sums overflow, spacings so
+ * large or so small, or values so large, that the terms overflow) are
+ * integrated as at unit scale: when the plain sum is not
+ * finite but every y is, it is made again from x and y scaled by powers of
+ * two and scaled back. An integral (or error estimate) beyond the range
+ * then comes back as an infinity of its sign, with success. Spacings that
+ * differ by very many orders of magnitude (about 1e100 and more), where the
+ * cubics or their fourth divided differences overflow even at unit scale,
+ * can still give an infinity or NaN, with success. The code of fail is not
  * cleared at entry, but every path reports: success is reported when a
  * record is passed.
  * Codes (result and err_est are 0.0 then; checks come before any use of y):

@@ -212,6 +212,13 @@ ZOR_API void f04asc(double a[], Integer tda, const double b[], Integer n, double
 /** Solves A X = B with the factors and pivot vector of f03ahc.
  * @param[in,out] b  n x nrhs Complex, in: B; out: X.
  *
+ * A column whose solve overflows on the way while its b is finite is solved
+ * again from b scaled by a power of two and scaled back (as in f04adc), so
+ * a representable solution is returned; a solution that is itself beyond
+ * the range stays infinite, with no code. (The column is kept in workspace
+ * of n Complex for this; when that cannot be had, the columns are solved
+ * once, as they are.)
+ *
  * The code is cleared once the checks have passed; success is reported
  * when fail is not null and the code is still 0.
  * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1;

@@ -8,23 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "polynomial.h"
 #include "support/capture.h"
 #include "zorvane/d01.h"
 
 namespace {
 
-// p(x) = sum c_k x^k and its integral from a to b.
-double poly(const std::vector<double> &c, double x) {
-    double s = 0.0;
-    for (std::size_t k = c.size(); k-- > 0;) s = s * x + c[k];
-    return s;
-}
-double poly_integral(const std::vector<double> &c, double a, double b) {
-    double s = 0.0;
-    for (std::size_t k = 0; k < c.size(); ++k)
-        s += c[k] * (std::pow(b, k + 1.0) - std::pow(a, k + 1.0)) / (k + 1.0);
-    return s;
-}
+using quad_test::poly;
+using quad_test::poly_integral;
 
 struct Out {
     double result = -1.0, err = -1.0;
