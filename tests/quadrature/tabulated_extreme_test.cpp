@@ -92,7 +92,9 @@ TEST(D01gacExtreme, CubicsFarFromUnitScaleAreIntegratedExactly) {
         const double got = o.result / c.cx / c.cy;
         EXPECT_NEAR(got, exact, 1e-13 * (1.0 + std::fabs(exact))) << o.result;
         EXPECT_LE(std::fabs(o.err / c.cx / c.cy), 1e-13) << o.err;
-        if (c.t.size() == 4) EXPECT_EQ(o.err, 0.0);
+        if (c.t.size() == 4) {
+            EXPECT_EQ(o.err, 0.0);
+        }
     }
 }
 
