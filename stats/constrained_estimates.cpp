@@ -2,6 +2,7 @@
 // the minimum-norm estimates b of a fit by singular value decomposition
 // become b - P0 (c^T P0)^-1 c^T b, which satisfy c^T b = 0, with the
 // covariance matrix M (A^T A) M^T, M = I - P0 (c^T P0)^-1 c^T (g02dkc, g02dkz).
+#include <cfloat>
 #include <cmath>
 #include <cstddef>
 
@@ -117,8 +118,11 @@ extern "C" ZOR_API void g02dkc(Integer ip, Integer iconst, const double p[], con
     if (tdc < iconst) return zor::report(fail, kName, ZE_2_INT_ARG_LT, "tdc", tdc, "iconst", iconst, "tdc", "iconst");
     if (iconst >= ip)
         return zor::report(fail, kName, ZE_2_INT_ARG_GE, "iconst", iconst, "ip", ip, "iconst", "ip");
-    if (!(rss > 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LE, "rss", "0.0", "rss", rss);
-    if (!(df > 0.0)) return zor::report(fail, kName, ZE_REAL_ARG_LE, "df", "0.0", "df", df);
+    // An infinite sum of squares or count of degrees of freedom gives no
+    // residual mean square to scale the covariance by: refused with the
+    // code of a NaN one.
+    if (!(rss > 0.0 && rss <= DBL_MAX)) return zor::report(fail, kName, ZE_REAL_ARG_LE, "rss", "0.0", "rss", rss);
+    if (!(df > 0.0 && df <= DBL_MAX)) return zor::report(fail, kName, ZE_REAL_ARG_LE, "df", "0.0", "df", df);
     Integer status = ZE_NOERROR;
     g02dkz(ip, iconst, p, 0, c, tdc, b, rss / df, se, cov, &status);
     if (status == ZE_ALLOC_FAIL) return zor::report(fail, kName, ZE_ALLOC_FAIL);

@@ -104,11 +104,17 @@ extern "C" ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *f
         zor::report(fail, "g01ebc", ZE_REAL_ARG_LT, "df", "1.0", "df", df);
         return 0.0;
     }
+    // A NaN t is no point of the distribution; written so that only NaN
+    // fails it (t = -Inf and +Inf give the limits of the tails).
+    if (!(t >= -HUGE_VAL)) {
+        zor::report(fail, "g01ebc", ZE_REAL_ARG_LT, "t", "-Inf", "t", t);
+        return 0.0;
+    }
     ZorError inner = zor::quiet_record();
     double v;
     if (df < 20.0) {
         // p = P(|T| >= |t|) = I_x(df/2, 1/2). g01eec's failures are not
-        // examined; a t it rejects (NaN) leaves p and q as set here.
+        // examined (a NaN t has been refused above).
         const double x = df / (t * t + df);
         double p = std::numeric_limits<double>::quiet_NaN();
         double q = std::numeric_limits<double>::quiet_NaN();

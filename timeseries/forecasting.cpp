@@ -391,6 +391,10 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
             at += npar;
         }
         if (!std::isfinite(para[npara - 1])) finite = false;
+        // A NaN variance of an input is neither a variance nor the mark of
+        // an input known exactly (<= 0): refused as an infinite one is.
+        for (Integer i = 0; i < nin; ++i)
+            if (std::isnan(rmsxy[i])) finite = false;
         if (!finite) {
             zor::report(fail, kName, ZE_SOLUTION_FAIL_CONV);
             return;

@@ -192,15 +192,16 @@ ZOR_API double g01bcc(double x, Integer n, ZorError *fail);
  *
  * @param tail  Zor_TailLower, Zor_TailUpper, Zor_TailTwoSided
  * (P(|T| >= |t|)) or Zor_TailCentral (P(|T| <= |t|)).
- * @param t  the point, any double (a NaN gives NaN).
+ * @param t  the point, any double but NaN (-Inf and +Inf give the limits).
  * @param df  the degrees of freedom, df >= 1 (not necessarily an integer).
  * @param fail  the error record, or null; its code is cleared after the tail
  * check.
  * @return the probability; 0.0 after an argument error.
  *
  * Codes, in check order: ZE_BAD_PARAM ("tail") when tail is not one of the
- * four values; ZE_REAL_ARG_LT when df < 1 or NaN. The computation reports
- * nothing.
+ * four values; ZE_REAL_ARG_LT when df < 1 or NaN; ZE_REAL_ARG_LT naming t
+ * (limit "-Inf") when t is NaN (the code stands also for a t that is not a
+ * number). The computation reports nothing.
  * Accuracy: for df < 20 about 1e-5 relative (the tolerance; measured
  * within 9.3e-6); from df = 20 within 1e-7 relative where the probability
  * is above 1e-10 (measured 9.8e-8), up to 3.1e-4 relative below.

@@ -779,8 +779,8 @@ ZOR_API void g02dgc(Integer n, const double wt[], double *rss, Integer ip, Integ
  * @param tdc  the row stride of c, tdc >= iconst.
  * @param b  ip doubles: the minimum-norm estimates in, the constrained
  * estimates out.
- * @param rss  the residual sum of squares of the fit, > 0.
- * @param df  its residual degrees of freedom, > 0.
+ * @param rss  the residual sum of squares of the fit, > 0 and finite.
+ * @param df  its residual degrees of freedom, > 0 and finite.
  * @param[out] se  ip standard errors of the constrained estimates (0.0
  * where the variance is not positive).
  * @param[out] cov  their covariance matrix, ip(ip+1)/2 doubles, upper
@@ -790,7 +790,9 @@ ZOR_API void g02dgc(Integer n, const double wt[], double *rss, Integer ip, Integ
  * Codes, in check order (nothing written after them): ZE_INT_ARG_LT when
  * ip < 1; ZE_INT_ARG_LE (limit "0") when iconst < 1; ZE_2_INT_ARG_LT
  * ("tdc", "iconst"); ZE_2_INT_ARG_GE ("iconst", "ip") when iconst >= ip;
- * ZE_REAL_ARG_LE (limit "0.0") when rss <= 0, then df <= 0. Then
+ * ZE_REAL_ARG_LE (limit "0.0") when rss <= 0, NaN or infinite, then when
+ * df <= 0, NaN or infinite (the code stands also for a value that is not
+ * finite: an infinite rss or df gives no standard errors). Then
  * ZE_ALLOC_FAIL, and ZE_MAT_NOT_FULL_RANK naming c when c^T P0 is singular
  * (to working precision, see g02dkz) or too ill-conditioned for the refined
  * solve (the constraints do not fix the null space); b, se and cov are then

@@ -1145,7 +1145,7 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
  * @param tdxxy   trailing dimension of xxy (>= nseries).
  * @param rmsxy   nseries values. In: rmsxy[i] (i < nseries - 1) the
  *                residual variance of the ARIMA model of input i + 1, or
- *                <= 0 for an input known exactly. Out: rmsxy[nseries - 1] =
+ *                <= 0 for an input known exactly (NaN is refused). Out: rmsxy[nseries - 1] =
  *                S / df, S the residual sum of squares and df = nxxy -
  *                (d + s bigd) - (npara - 1) - (1 when options.cfixed is
  *                FALSE) - the sum of the kind-3 pre-period counts.
@@ -1188,7 +1188,8 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
  * ZE_DIFORDER_LEN_INCONSIST (df <= 0: fewer observations than parameters);
  * ZE_SOLUTION_FAIL_CONV (a NaN or infinite value among the observations,
  * the future input values, the constant or the inputs' transfer
- * parameters); ZE_ARIMA_TEST_FAILED (a NaN or infinite parx value of an
+ * parameters, or a NaN rmsxy[i], i < nseries - 1: the code stands also for
+ * an input variance that is not a number); ZE_ARIMA_TEST_FAILED (a NaN or infinite parx value of an
  * input with rmsxy[i] > 0). The engine run: ZE_DELTA_TEST_FAILED,
  * ZE_ARIMA_TEST_FAILED (the noise model's parameters, NaN and infinite
  * ones included), ZE_SOLUTION_FAIL_CONV, ZE_MAT_NOT_POS_DEF, ZE_ALLOC_FAIL,

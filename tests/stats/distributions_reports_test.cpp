@@ -14,6 +14,7 @@
 #include "zorvane/s15.h"
 
 using zor::test::ArgumentCase;
+using zor::test::expect_code;
 using zor::test::expect_report;
 using zor::test::expect_success;
 using zor::test::kInf;
@@ -401,14 +402,16 @@ TEST(StudentT, TailsAtZeroOnBothRoutes) {
     }
 }
 
-TEST(StudentT, UnguardedNaNGivesNaNWithoutReadingUnsetValues) {
-    // The beta route rejects the NaN point inside; the result is NaN, not
-    // whatever the outputs held.
+TEST(StudentT, NaNPointIsRefusedOnBothRoutes) {
+    // A NaN point is refused before either route (the beta route would
+    // reject it inside, the normal one carry it through): 0.0, not NaN
+    // with success.
     for (Zor_Tail tail : {Zor_TailLower, Zor_TailUpper, Zor_TailTwoSided, Zor_TailCentral}) {
-        Recorder rec;
-        EXPECT_TRUE(std::isnan(g01ebc(tail, kNaN, 5.0, rec.fail()))) << tail;
-        expect_success(rec, "g01ebc");
-        EXPECT_TRUE(std::isnan(g01ebc(tail, kNaN, 50.0, nullptr))) << tail;
+        for (double df : {5.0, 50.0}) {
+            Recorder rec;
+            EXPECT_EQ(g01ebc(tail, kNaN, df, rec.fail()), 0.0) << tail;
+            expect_code(rec, "g01ebc", ZE_REAL_ARG_LT);
+        }
     }
 }
 
