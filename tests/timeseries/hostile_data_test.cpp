@@ -1,6 +1,6 @@
 // The forecaster and the estimator on hostile data: NaN and infinite values
-// in the series, the constant and the parameters, finite values at either
-// end of the range, and models with more parameters than observations. A
+// in the series, the constant, the parameters and the variances of the
+// inputs, finite values at either end of the range, and models with more parameters than observations. A
 // call either succeeds with finite results or reports the code the
 // estimator gives for the same data, with the outputs as documented.
 #include <gtest/gtest.h>
@@ -82,6 +82,15 @@ Forecast forecast(TransferModel &m) {
     g13bjc(&m.arimav, 2, &m.transfv, f.para.data(), static_cast<Integer>(f.para.size()), m.n, m.nfv, m.xxy.data(), 2,
            f.rmsxy.data(), m.mrx, 1, m.parx.data(), 1, 1, f.fva.data(), f.fsd.data(), nullptr, rec.fail());
     f.code = rec.record().code;
+    return f;
+}
+
+// One call with rmsxy = {input, output} in place of the model's.
+Forecast forecast(TransferModel &m, double input, double output = -7.0) {
+    const Vec kept = m.rmsxy;
+    m.rmsxy = {input, output};
+    Forecast f = forecast(m);
+    m.rmsxy = kept;
     return f;
 }
 
@@ -300,4 +309,92 @@ TEST(FewerObservationsThanParameters, TransferFunctionModel) {
         EXPECT_EQ(rss, -7.0);
         for (double v : sd) EXPECT_EQ(v, -7.0);
     }
+}
+
+// The variance of the input side by side: NaN of either sign refused as an
+// infinite one (whose variances overflow) with ZE_SOLUTION_FAIL_CONV and
+// nothing written; 0, negative values and -Inf all mean "known exactly"
+// and give the same bits; a positive one adds rmsxy[0] S(h) to the
+// variance at step h, S(h) >= 0 fixed by the model, so fsd^2 - fsd0^2 is
+// proportional to rmsxy[0] (S(h) read from rmsxy[0] = 1): checked for a
+// subnormal, a unit and a huge variance. A NaN in the output's slot is not
+// read (it is only written).
+TEST(ForecasterHostileInputs, NaNVarianceOfAnInputIsRefused) {
+    TransferModel m;
+    const Forecast exact = forecast(m, 0.0), unit = forecast(m, 1.0);
+    ASSERT_EQ(exact.code, ZE_NOERROR);
+    ASSERT_EQ(unit.code, ZE_NOERROR);
+    EXPECT_EQ(unit.fva, exact.fva);  // the input's variance does not move the forecasts
+    EXPECT_EQ(unit.rmsxy[1], exact.rmsxy[1]);
+    Vec s(static_cast<std::size_t>(m.nfv));  // S(h)
+    for (std::size_t h = 0; h < s.size(); ++h) {
+        s[h] = unit.fsd[h] * unit.fsd[h] - exact.fsd[h] * exact.fsd[h];
+        EXPECT_GE(s[h], 0.0) << h;
+    }
+    EXPECT_GT(s.back(), 0.0);
+
+    struct Row {
+        const char *what;
+        double input;
+        Integer code;
+    };
+    const Row rows[] = {
+        {"NaN", kNaN, ZE_SOLUTION_FAIL_CONV},
+        {"-NaN", -kNaN, ZE_SOLUTION_FAIL_CONV},
+        {"+Inf", kInf, ZE_SOLUTION_FAIL_CONV},
+        {"-Inf", -kInf, ZE_NOERROR},
+        {"-1", -1.0, ZE_NOERROR},
+        {"-0", -0.0, ZE_NOERROR},
+        {"largest negative", -DBL_MAX, ZE_NOERROR},
+        {"subnormal", 4e-320, ZE_NOERROR},
+        {"one", 1.0, ZE_NOERROR},
+        {"huge", 1e300, ZE_NOERROR},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const Forecast f = forecast(m, row.input);
+        EXPECT_EQ(f.code, row.code);
+        if (row.code != ZE_NOERROR) {
+            EXPECT_EQ(f.rmsxy[1], -7.0) << "rmsxy[nseries - 1] not written";
+            EXPECT_EQ(f.fva, Vec(static_cast<std::size_t>(m.nfv), -7.0));
+            EXPECT_EQ(f.fsd, Vec(static_cast<std::size_t>(m.nfv), -7.0));
+            continue;
+        }
+        EXPECT_EQ(f.fva, exact.fva);
+        EXPECT_EQ(f.rmsxy[1], exact.rmsxy[1]);
+        if (!(row.input > 0.0)) {
+            EXPECT_EQ(f.fsd, exact.fsd) << "known exactly";
+            continue;
+        }
+        for (std::size_t h = 0; h < s.size(); ++h) {
+            SCOPED_TRACE(h);
+            ASSERT_TRUE(std::isfinite(f.fsd[h]) && f.fsd[h] > 0.0) << f.fsd[h];
+            // fsd^2 = fsd0^2 + rmsxy[0] S(h), compared in the form that
+            // neither overflows nor cancels: as fsd itself.
+            const double want = std::sqrt(exact.fsd[h] * exact.fsd[h] + row.input * s[h]);
+            EXPECT_NEAR(f.fsd[h], want, 1e-12 * want);
+        }
+    }
+
+    // The output's slot is not read: a NaN there gives the ordinary result.
+    const Forecast out_nan = forecast(m, 0.0, kNaN);
+    EXPECT_EQ(out_nan.code, ZE_NOERROR);
+    EXPECT_EQ(out_nan.rmsxy[1], exact.rmsxy[1]);
+    EXPECT_EQ(out_nan.fva, exact.fva);
+    EXPECT_EQ(out_nan.fsd, exact.fsd);
+}
+
+// A NaN variance is refused before any other look at the input's model: with
+// a NaN parameter of that model as well, the code is still the one of the
+// data checks (ZE_SOLUTION_FAIL_CONV), not the model test's.
+TEST(ForecasterHostileInputs, NaNVarianceIsRefusedBeforeTheInputsModel) {
+    TransferModel m;
+    m.parx[0] = kNaN;
+    const Forecast f = forecast(m, kNaN);
+    EXPECT_EQ(f.code, ZE_SOLUTION_FAIL_CONV);
+    EXPECT_EQ(f.rmsxy[1], -7.0);
+    EXPECT_EQ(f.fva, Vec(static_cast<std::size_t>(m.nfv), -7.0));
+    EXPECT_EQ(f.fsd, Vec(static_cast<std::size_t>(m.nfv), -7.0));
+    // With a positive variance the same parameter fails the model's test.
+    EXPECT_EQ(forecast(m, 0.5).code, ZE_ARIMA_TEST_FAILED);
 }
