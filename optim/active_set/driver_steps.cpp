@@ -159,6 +159,19 @@ bool all_finite(const double v[], Integer n) noexcept {
     return true;
 }
 
+bool start_valid(const char *routine, Integer n, const double x[], ZorError *fail) noexcept {
+    if (all_finite(x, n)) return true;
+    report(fail, routine, ZE_BAD_PARAM, "x");
+    return false;
+}
+
+void bring_in_start(Integer n, double x[], double inf_bound) noexcept {
+    for (Integer j = 0; j < n; ++j) {
+        if (x[j] > inf_bound) x[j] = inf_bound;
+        if (x[j] < -inf_bound) x[j] = -inf_bound;
+    }
+}
+
 bool sizes_valid(const char *routine, Integer n, Integer nclin, Integer tda, ZorError *fail) noexcept {
     if (n < 1) {
         report(fail, routine, ZE_INT_ARG_LT, "n", "1", "n", n);
