@@ -1928,7 +1928,12 @@ ZOR_API void e04mfh(Integer n, Integer nclin, Integer lda, Integer state[], doub
  * of the rows of T, are solved for T y = r, and x += Y y; xnorm and Ax are
  * recomputed and the residuals again. When a diagonal element of T is zero
  * the correction is not made (it would fill x with non-numbers): x keeps its
- * place and the residuals report it.
+ * place and the residuals report it. When the residual still exceeds its
+ * tolerance after the two corrections and eps |x| does too (a point so far
+ * out, as from a far start, that the working set cannot be met there), the
+ * variables on temporary bounds (status 4) move to 0 (or to their bound
+ * nearer to 0), the component of x along Z is dropped, and the two
+ * corrections are made again.
  *
  * @param inform out: 0 when every residual is within the tolerance, else 1
  * @param unitq TRUE when Q is the identity and not stored
@@ -2742,9 +2747,11 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * ax (A x; null when nclin = 0), lambda (the multipliers, 0 outside the
  * final working set), iter, unitq, nfree, nactiv. Library-owned arrays are
  * released with e04xzc. Q and RT are stored n by n when nclin > 0, so any
- * sequence of deletions fits. Far starts: an entry of x beyond inf_bound in
- * magnitude (a value the bounds count as infinite) is taken as +-inf_bound
- * before the run; a step counts as unbounded only when it is longer than
+ * sequence of deletions fits. Far starts: an entry of x at or beyond
+ * inf_bound in magnitude (a value the bounds count as infinite) gives no
+ * place to start from and is replaced, before the run, by 0, or by the
+ * variable's finite bound nearer to 0 when 0 lies outside its bounds; a
+ * step counts as unbounded only when it is longer than
  * both inf_step and twice |x|, so the steps back from a far start are
  * taken; and the tolerance below which a reduced gradient or multiplier
  * counts as zero stays under eps^0.2 of the size of the costs (or of the
@@ -4624,8 +4631,10 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * nactiv. Library-owned arrays are released with e04xzc. Q and RT are
  * stored n by n (RT also for nclin = 0 with a quadratic kind), so any
  * sequence of deletions fits whatever max_df is. Far starts: an entry of x
- * beyond inf_bound in magnitude is taken as +-inf_bound before the run; a
- * step counts as unbounded only when it is longer than both inf_step and
+ * at or beyond inf_bound in magnitude gives no place to start from and is
+ * replaced, before the run, by 0, or by the variable's finite bound nearer
+ * to 0 when 0 lies outside its bounds; a step counts as unbounded only
+ * when it is longer than both inf_step and
  * twice |x|, and a unit step with a positive definite reduced Hessian
  * never does; the quadratic phase goes on while the step to the minimum on
  * the current subspace would lower the objective by more than sqrt(eps)

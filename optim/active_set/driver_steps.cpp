@@ -165,10 +165,13 @@ bool start_valid(const char *routine, Integer n, const double x[], ZorError *fai
     return false;
 }
 
-void bring_in_start(Integer n, double x[], double inf_bound) noexcept {
+void bring_in_start(Integer n, double x[], const double bl[], const double bu[], double inf_bound) noexcept {
     for (Integer j = 0; j < n; ++j) {
-        if (x[j] > inf_bound) x[j] = inf_bound;
-        if (x[j] < -inf_bound) x[j] = -inf_bound;
+        if (std::fabs(x[j]) < inf_bound) continue;
+        double v = 0.0;
+        if (bl[j] > 0.0 && bl[j] < inf_bound) v = bl[j];
+        if (bu[j] < 0.0 && bu[j] > -inf_bound) v = bu[j];
+        x[j] = v;
     }
 }
 

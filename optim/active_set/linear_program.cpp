@@ -122,7 +122,7 @@ extern "C" ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integ
     }
     if (print_fun) c.work = w.data();
 
-    optim::bring_in_start(n, x, in.inf_bound);
+    optim::bring_in_start(n, x, bl, bu, in.inf_bound);
     Integer outcome = 0;
     double *ax = nclin > 0 ? in.ax : nullptr;
     e04mfg(lp != FALSE ? "LP" : "FP", n, nclin, a, nclin > 0 ? tda : n, bl, bu, cvec, ax, x, objf, in.lambda,

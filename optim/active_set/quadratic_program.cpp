@@ -204,7 +204,7 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
     info.prob = in.prob;
     info.hrows = in.hrows;
 
-    optim::bring_in_start(n, x, in.inf_bound);
+    optim::bring_in_start(n, x, bl, bu, in.inf_bound);
     Integer outcome = 0;
     double *ax = nclin > 0 ? in.ax : nullptr;
     e04nfg(prob, n, nclin, a, nclin > 0 ? tda : n, bl, bu, cvec, ax, h, tdh, qphess != nullptr ? qphess : e04nfu,

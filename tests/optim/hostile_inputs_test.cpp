@@ -636,12 +636,17 @@ struct ProgramRun {
     std::string message;
 };
 
-ProgramRun run_program(const ProgramCase &p, const Vec &start) {
+// An LP (h empty) goes to e04mfc, or with lp_by_qp to e04nfc as Zor_LP.
+ProgramRun run_program(const ProgramCase &p, const Vec &start, bool lp_by_qp = false) {
     ProgramRun r;
     r.x = start;
     zor::test::SolverOptions o;
     Recorder rec;
-    if (p.h.empty())
+    if (p.h.empty() && lp_by_qp) {
+        o.o.prob = Zor_LP;
+        e04nfc(p.n, p.nclin, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), nullptr, p.n, nullptr,
+               r.x.data(), &r.objf, &o.o, nullptr, rec.fail());
+    } else if (p.h.empty())
         e04mfc(p.n, p.nclin, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), r.x.data(), &r.objf, &o.o,
                nullptr, rec.fail());
     else
@@ -679,13 +684,16 @@ TEST(HostileStarts, NonFiniteStartEntriesAreRefused) {
 }
 
 // A far finite start, in one coordinate or in all, reaches the solution
-// with success. Before, a convex QP started at (2, 1e150) "converged" at
+// with success, and so does a non-unique LP (a weak minimum) at the
+// minimum value. Before, a convex QP started at (2, 1e150) "converged" at
 // the start (the reduced gradient, 2e150, is small beside eps^0.8 times an
 // objective of 1e300), at (2, 1e300) it ended "unbounded" with objf = Inf,
 // steps longer than inf_step were taken for unbounded ones, and a general
 // constraint far from the start was declared infeasible.
 TEST(HostileStarts, FarStartsReachTheSolution) {
-    const double far[] = {1e15, -1e15, 1e150, -1e150, 1e300, -1e300, 1e308, DBL_MAX, -DBL_MAX};
+    // Below inf_bound (1e20) the run starts there; at and beyond it from 0
+    // (or the bound nearer to 0).
+    const double far[] = {1e15, -1e15, 1e19, -1e19, 1e20, 1e150, -1e150, 1e300, -1e300, 1e308, DBL_MAX, -DBL_MAX};
     for (const ProgramCase &p : program_cases()) {
         for (Integer where = 0; where <= p.n; ++where) {
             for (const double v : far) {
@@ -702,6 +710,39 @@ TEST(HostileStarts, FarStartsReachTheSolution) {
                 for (std::size_t k = 0; k < r.x.size(); ++k) EXPECT_NEAR(r.x[k], p.solution[k], 1e-9) << k;
                 EXPECT_NEAR(r.objf, p.objf, 1e-9);
             }
+        }
+    }
+    // min x1 + x2 on x1 + x2 >= 1, x1 - x2 <= 1, 2 x1 + x2 <= 5, x free:
+    // every point of the edge x1 + x2 = 1 between (1, 0) and out to
+    // infinity is a minimum, of value 1.
+    const ProgramCase weak{"weak LP", 2, 3, {1, 1, 1, -1, 2, 1}, {-kNone, -kNone, 1, -kNone, -kNone},
+                           {kNone, kNone, kNone, 1, 5}, {1, 1}, {}, {}, 1.0};
+    for (const bool by_qp : {false, true}) {
+        for (const double v : far) {
+            for (int where = 0; where < 3; ++where) {
+                Vec start{2, 2};
+                if (where == 2)
+                    start = {v, v};
+                else
+                    start[static_cast<std::size_t>(where)] = v;
+                SCOPED_TRACE(std::string(by_qp ? "e04nfc" : "e04mfc") + " weak LP from " + std::to_string(v) +
+                             " at " + std::to_string(where));
+                const ProgramRun r = run_program(weak, start, by_qp);
+                EXPECT_EQ(r.code, ZW_SOLN_NOT_UNIQUE);
+                EXPECT_NEAR(r.objf, 1.0, 1e-9);
+                EXPECT_NEAR(r.x[0] + r.x[1], 1.0, 1e-8);
+                EXPECT_LE(r.x[0] - r.x[1], 1.0 + 1e-8);
+                EXPECT_LE(2.0 * r.x[0] + r.x[1], 5.0 + 1e-8);
+            }
+        }
+    }
+    // The unique LPs through e04nfc as Zor_LP too.
+    for (const ProgramCase &p : program_cases()) {
+        if (!p.h.empty()) continue;
+        for (const double v : far) {
+            const ProgramRun r = run_program(p, Vec(static_cast<std::size_t>(p.n), v), true);
+            EXPECT_EQ(r.code, ZE_NOERROR) << p.what << " " << v;
+            for (std::size_t k = 0; k < r.x.size(); ++k) EXPECT_NEAR(r.x[k], p.solution[k], 1e-9) << p.what << v;
         }
     }
     // The starts of the report, and the same problem from an ordinary
