@@ -99,15 +99,51 @@ void to_normal(Integer m, double weights[], Exponent q, Integer *rule_fail) {
 }
 
 const char *rule_name(Integer quadrule) {
-    return quadrule == 1 ? "Rational" : quadrule == 2 ? "Laguerre" : "Hermite";
+    return quadrule == 0 ? "Legendre" : quadrule == 1 ? "Rational" : quadrule == 2 ? "Laguerre" : "Hermite";
 }
 
+// A rule is refused (rule_fail 2, all zeros) for an a or b that is NaN or
+// infinite, and for one whose weights or abscissae leave the range of
+// doubles; the text names the constraint that failed.
 void report_constraint(ZorError *fail, const char *name, Integer quadrule, double a, double b) {
-    if (quadrule == 1)
-        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule_name(1), "a+b = ", a + b, "a+b != 0");
+    const char *rule = rule_name(quadrule);
+    if (quadrule == 1 && a + b == 0.0)
+        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "a+b = ", a + b, "a+b != 0");
+    else if (quadrule == 2 && b == 0.0)
+        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "b = ", b, "b != 0");
+    else if (quadrule == 3 && !(b > 0.0))
+        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "b = ", b, "b > 0");
+    else if (!std::isfinite(a))
+        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "a = ", a, "a and b finite");
+    else if (!std::isfinite(b))
+        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "b = ", b, "a and b finite");
+    else if (quadrule == 1)
+        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "a+b = ", a + b,
+                    "a+b != 0, every weight and abscissa finite");
     else
-        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule_name(quadrule), "b = ", b,
-                    quadrule == 2 ? "b != 0" : "b > 0");
+        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "b = ", b,
+                    quadrule == 2 ? "b != 0, every weight and abscissa finite"
+                                  : "b > 0, every weight and abscissa finite");
+}
+
+// An end that is NaN or infinite has no rule: all zeros, rule_fail 2.
+bool ends_finite(double a, double b, Integer npts, double weights[], double abscissae[], Integer *rule_fail) {
+    if (std::isfinite(a) && std::isfinite(b)) return true;
+    clear(npts, weights, abscissae);
+    *rule_fail = 2;
+    return false;
+}
+
+// A weight or abscissa that overflowed (or became NaN) refuses the whole
+// rule as a failed constraint does: all zeros, rule_fail 2.
+void refuse_unless_finite(Integer npts, double weights[], double abscissae[], Integer *rule_fail) {
+    for (Integer i = 0; i < npts; ++i) {
+        if (!std::isfinite(weights[i]) || !std::isfinite(abscissae[i])) {
+            clear(npts, weights, abscissae);
+            *rule_fail = 2;
+            return;
+        }
+    }
 }
 
 }  // namespace
@@ -116,6 +152,7 @@ extern "C" ZOR_API void d01baz(double a, double b, Integer itype, Integer npts, 
                                double abscissae[], Integer *rule_fail) {
     (void)itype;
     clear(npts, weights, abscissae);
+    if (!ends_finite(a, b, npts, weights, abscissae, rule_fail)) return;
     const Selection s = select_size(npts, false);
     *rule_fail = s.rule_fail;
     double h = (b - a) * 0.5, c = (b + a) * 0.5;
@@ -132,6 +169,7 @@ extern "C" ZOR_API void d01baz(double a, double b, Integer itype, Integer npts, 
 extern "C" ZOR_API void d01bay(double a, double b, Integer itype, Integer npts, double weights[],
                                double abscissae[], Integer *rule_fail) {
     clear(npts, weights, abscissae);
+    if (!ends_finite(a, b, npts, weights, abscissae, rule_fail)) return;
     const double apb = a + b;
     if (apb == 0.0) {
         *rule_fail = 2;
@@ -146,11 +184,15 @@ extern "C" ZOR_API void d01bay(double a, double b, Integer itype, Integer npts, 
         weights[i] = w;
         abscissae[i] = 2.0 * apb / t - b;
     }
+    // |a + b| near or past DBL_MAX: the weights 2(a + b)w/t^2 (and the far
+    // abscissae) are beyond the doubles.
+    refuse_unless_finite(npts, weights, abscissae, rule_fail);
 }
 
 extern "C" ZOR_API void d01bax(double a, double b, Integer itype, Integer npts, double weights[],
                                double abscissae[], Integer *rule_fail) {
     clear(npts, weights, abscissae);
+    if (!ends_finite(a, b, npts, weights, abscissae, rule_fail)) return;
     if (b == 0.0) {
         *rule_fail = 2;
         return;
@@ -171,6 +213,9 @@ extern "C" ZOR_API void d01bax(double a, double b, Integer itype, Integer npts, 
         weights[j] = w;
     }
     if (itype != 1) to_normal(s.m, weights, [&](Integer j) { return b * abscissae[j]; }, rule_fail);
+    // An origin near DBL_MAX can carry the abscissae, or the factors
+    // exp(-b x) of the normal weights, past the doubles.
+    refuse_unless_finite(npts, weights, abscissae, rule_fail);
 }
 
 extern "C" ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weights[],
@@ -180,6 +225,7 @@ extern "C" ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, 
         *rule_fail = 2;
         return;
     }
+    if (!ends_finite(a, b, npts, weights, abscissae, rule_fail)) return;
     const Selection s = select_size(npts, false);
     *rule_fail = s.rule_fail;
     const double r = std::sqrt(b);
@@ -193,6 +239,8 @@ extern "C" ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, 
                   },
                   rule_fail);
     }
+    // A centre near DBL_MAX with a small b carries abscissae past it.
+    refuse_unless_finite(npts, weights, abscissae, rule_fail);
 }
 
 extern "C" ZOR_API void d01bbc(Integer quadrule, double a, double b, Integer itype, Integer npts,

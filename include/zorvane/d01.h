@@ -1105,6 +1105,12 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
  * d01bax  Gauss-Laguerre: abscissae x/b + a; weights divided by |b|.
  * d01baw  Gauss-Hermite: abscissae a +- x/sqrt(b), decreasing.
  *
+ * All four give rule_fail 2 (all zeros) for an a or b that is NaN or
+ * infinite, and for finite a and b whose rule has a weight or abscissa
+ * beyond DBL_MAX: Gauss-Rational with |a + b| so large that 2(a + b)w/t^2
+ * overflows (or a + b itself), Gauss-Laguerre with an origin near DBL_MAX
+ * reached by x/b, or normal Laguerre weights exp(-b x) past DBL_MAX.
+ *
  * @param[in] a           the first parameter of the rule.
  * @param[in] b           the second parameter of the rule.
  * @param[in] itype       1 for adjusted weights, any other value for normal weights (read by
@@ -1184,7 +1190,14 @@ ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weig
  *                             (Rational: abscissa 2a + b)
  * - ZE_QUAD_GAUSS_CONS: the constraint on a and b fails; all zeros
  *                             (Laguerre: also a b so near 0 that x/b or a
- *                             weight/|b| overflows)
+ *                             weight/|b| overflows). Also, for every rule,
+ *                             a or b NaN or infinite (the text names it,
+ *                             "Constraint: a and b finite"), and a rule
+ *                             with a weight or abscissa beyond DBL_MAX
+ *                             (Rational: |a + b| near DBL_MAX; Laguerre:
+ *                             an origin near DBL_MAX, or normal weights
+ *                             exp(-b x) overflowing), whose text adds
+ *                             "every weight and abscissa finite"
  * - ZE_QUAD_GAUSS_LAG_HER_WTS: normal weights underflowed and are 0.0
  *
  * The code of fail is not cleared at entry, but every path reports: success

@@ -1928,7 +1928,12 @@ ZOR_API void e04mfh(Integer n, Integer nclin, Integer lda, Integer state[], doub
  * of the rows of T, are solved for T y = r, and x += Y y; xnorm and Ax are
  * recomputed and the residuals again. When a diagonal element of T is zero
  * the correction is not made (it would fill x with non-numbers): x keeps its
- * place and the residuals report it.
+ * place and the residuals report it. When the residual still exceeds its
+ * tolerance after the two corrections and eps |x| does too (a point so far
+ * out, as from a far start, that the working set cannot be met there), the
+ * variables on temporary bounds (status 4) move to 0 (or to their bound
+ * nearer to 0), the component of x along Z is dropped, and the two
+ * corrections are made again.
  *
  * @param inform out: 0 when every residual is within the tolerance, else 1
  * @param unitq TRUE when Q is the identity and not stored
@@ -2605,6 +2610,14 @@ typedef void (*Zor_ActiveSetReport)(const char *, Zor_Boolean *, Zor_Boolean, Zo
  * A constraint hit by a step is added by the rules of e04nfr; a general
  * constraint judged dependent there keeps status 0 and leaves the lists
  * and counts as they were. In phase 2 objf is cvec'x after every step.
+ * The zero tolerance dinky (eps^0.8 times the sum of infeasibilities, or
+ * the objective's size) is kept under eps^0.2 of the size of the terms of
+ * the gradient (the weighted violated rows, or the costs; at least 1), and
+ * a step counts as unbounded only beyond both inf_step and twice |x|, so
+ * that a far start is neither stationary nor unbounded at once. After a
+ * step long enough for its rounding (eps times its length) to reach a
+ * hundredth of ftol, A x is formed anew and the constraints are checked
+ * at once.
  * msg receives the final text: "feasbl", "optiml", "weak  " (an optimum
  * with a free direction left, a temporarily fixed variable or a zero
  * multiplier), "unbndd", "infeas", "itnlim" or "resetx" (violations found:
@@ -2734,14 +2747,26 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * ax (A x; null when nclin = 0), lambda (the multipliers, 0 outside the
  * final working set), iter, unitq, nfree, nactiv. Library-owned arrays are
  * released with e04xzc. Q and RT are stored n by n when nclin > 0, so any
- * sequence of deletions fits.
+ * sequence of deletions fits. Far starts: an entry of x at or beyond
+ * inf_bound in magnitude (a value the bounds count as infinite) gives no
+ * place to start from and is replaced, before the run, by 0, or by the
+ * variable's finite bound nearer to 0 when 0 lies outside its bounds; a
+ * step counts as unbounded only when it is longer than
+ * both inf_step and twice |x|, so the steps back from a far start are
+ * taken; and the tolerance below which a reduced gradient or multiplier
+ * counts as zero stays under eps^0.2 of the size of the costs (or of the
+ * weighted violated rows), however large the objective or the sum of
+ * infeasibilities at such a start; a step long enough for its rounding to
+ * reach a hundredth of ftol has A x formed anew and the working set
+ * checked at once.
  *
  * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
  * ZE_INVALID_INT_RANGE_1/2, ZE_INVALID_REAL_RANGE_F/FF for options out of
  * range, ZE_CVEC_NULL (cvec null for an LP, or holding a NaN or an
  * infinite cost), ZE_WARM_START (warm start
- * without state), ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_ALLOC_FAIL;
+ * without state), ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_BAD_PARAM
+ * naming x (a start entry that is NaN or infinite), ZE_ALLOC_FAIL;
  * after the listing ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound;
  * ZE_BOUND_LCON also for a row of a with a NaN or infinite coefficient) and
  * ZE_STATE_VAL (a warm state outside -2..4). Outcomes, results returned:
@@ -4458,6 +4483,12 @@ ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layo
  * of the current subspace the multipliers are scanned (a multiplier below
  * dinky, and every direction of Z outside Rz, counts as non-optimal) and
  * the worst constraint is deleted, Rz growing by one column (e04nfy).
+ * A point is no minimum while, with Rz positive definite, the unit step
+ * would lower the objective by more than sqrt(eps) of its size, or the
+ * objective is not finite (a far start): the steps go on, also past two
+ * unit steps in a row while their lengths still halve above rounding
+ * level; such a unit step is never capped by inf_step, and other steps
+ * count as unbounded only beyond both inf_step and twice |x|.
  * After every step objf = cvec'x + x'Hx/2 (no linear term without cq) and
  * gq = Q'(Hx) + cq are formed afresh from one Hessian product.
  * msg receives "optiml", "Rz2big" (Rz would need more than max_df
@@ -4599,7 +4630,18 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * working set), iter (both phases), nf (calls of qphess), unitq, nfree,
  * nactiv. Library-owned arrays are released with e04xzc. Q and RT are
  * stored n by n (RT also for nclin = 0 with a quadratic kind), so any
- * sequence of deletions fits whatever max_df is.
+ * sequence of deletions fits whatever max_df is. Far starts: an entry of x
+ * at or beyond inf_bound in magnitude gives no place to start from and is
+ * replaced, before the run, by 0, or by the variable's finite bound nearer
+ * to 0 when 0 lies outside its bounds; a step counts as unbounded only
+ * when it is longer than both inf_step and
+ * twice |x|, and a unit step with a positive definite reduced Hessian
+ * never does; the quadratic phase goes on while the step to the minimum on
+ * the current subspace would lower the objective by more than sqrt(eps)
+ * of its size (or the objective is not finite), and the feasibility phase
+ * keeps its zero tolerance under eps^0.2 of the size of the weighted
+ * violated rows; a step long enough for its rounding to reach a hundredth
+ * of ftol has A x formed anew and the working set checked at once.
  *
  * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
@@ -4612,7 +4654,8 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * upper trapezoid of the leading hrows rows for Zor_QP3/Zor_QP4),
  * ZE_2_INT_ARG_LT with qphess null: tdh < n for Zor_QP3/Zor_QP4 or when
  * hrows in force is n, else tdh < hrows; ZE_WARM_START,
- * ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_ALLOC_FAIL; after the listing
+ * ZE_NOT_APPEND_FILE/ZE_NOT_CLOSE_FILE, ZE_BAD_PARAM naming x (a start
+ * entry that is NaN or infinite), ZE_ALLOC_FAIL; after the listing
  * ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound; ZE_BOUND_LCON also
  * for a row of a with a NaN or infinite coefficient) and ZE_STATE_VAL (a
  * warm state outside -2..4). Outcomes: ZE_USER_STOP (qphess set comm->flag

@@ -104,6 +104,11 @@ inline bool is(const char *msg, const char *text) noexcept { return std::strcmp(
 // "TRUE" or "FALSE", as the traces write a switch.
 inline const char *truth(bool b) noexcept { return b ? "TRUE" : "FALSE"; }
 
+// The length beyond which a step counts as unbounded: inf_step, or twice
+// |x| when x lies farther out than that (the steps back from a far start
+// are bounded).
+double step_cap(double inf_step, Integer n, const double x[]) noexcept;
+
 // The constraint jadd (1-based, joint numbering) that blocked a step of
 // length alfa enters the working set by the rules of e04nfr: its state
 // (3 for equal bounds, else 1 or 2 by hitlow), a bound sets its variable
@@ -120,10 +125,15 @@ bool add_blocking_constraint(Zor_Boolean *unitq, Zor_Boolean rset, Integer jadd,
 // constraints are checked for violations and every reset_freq iterations
 // the anti-cycling procedure resets (its moved variables count as
 // violations). Returns the count of violations.
-Integer after_step(Integer n, Integer nclin, Integer numinf, Integer state[], const double ax[], const double bl[],
-                   const double bu[], double featol[], const double featol_base[], double x[],
-                   const Zor_E04_Options *options, Zor_AntiCycling *ac, Zor_IterReport *events,
-                   const debug_ctl *dbg) noexcept;
+//
+// A step of length alfa pnorm whose rounding (eps times it) reaches a
+// hundredth of ftol, as from a far start, can leave x off its working set
+// by more than the tolerances: then A x is formed anew (a, lda) and the
+// constraints are checked at once.
+Integer after_step(Integer n, Integer nclin, Integer numinf, Integer state[], const double a[], Integer lda,
+                   double ax[], const double bl[], const double bu[], double featol[], const double featol_base[],
+                   double x[], double step_length, const Zor_E04_Options *options, Zor_AntiCycling *ac,
+                   Zor_IterReport *events, const debug_ctl *dbg) noexcept;
 
 // What the main routines of the linear and quadratic solvers share: the
 // records of one run, its start and the test of its end.

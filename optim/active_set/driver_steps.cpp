@@ -159,6 +159,22 @@ bool all_finite(const double v[], Integer n) noexcept {
     return true;
 }
 
+bool start_valid(const char *routine, Integer n, const double x[], ZorError *fail) noexcept {
+    if (all_finite(x, n)) return true;
+    report(fail, routine, ZE_BAD_PARAM, "x");
+    return false;
+}
+
+void bring_in_start(Integer n, double x[], const double bl[], const double bu[], double inf_bound) noexcept {
+    for (Integer j = 0; j < n; ++j) {
+        if (std::fabs(x[j]) < inf_bound) continue;
+        double v = 0.0;
+        if (bl[j] > 0.0 && bl[j] < inf_bound) v = bl[j];
+        if (bu[j] < 0.0 && bu[j] > -inf_bound) v = bu[j];
+        x[j] = v;
+    }
+}
+
 bool sizes_valid(const char *routine, Integer n, Integer nclin, Integer tda, ZorError *fail) noexcept {
     if (n < 1) {
         report(fail, routine, ZE_INT_ARG_LT, "n", "1", "n", n);

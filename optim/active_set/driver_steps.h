@@ -60,6 +60,17 @@ bool bounds_and_states_valid(const char *routine, Integer n, Integer nclin, cons
 // formed from otherwise.
 bool all_finite(const double v[], Integer n) noexcept;
 
+// The start holds numbers only: a NaN or an infinite x[j] is refused with
+// ZE_BAD_PARAM naming x (no point to start from).
+bool start_valid(const char *routine, Integer n, const double x[], ZorError *fail) noexcept;
+
+// A start entry at or beyond inf_bound in magnitude, a value the bounds
+// count as infinite, gives no place to start from: it becomes 0, or the
+// variable's finite bound nearer to 0 when 0 lies outside its bounds. (Near
+// such a magnitude the constraints cannot be met to their tolerances, nor
+// the objective and its gradient formed for every Hessian.)
+void bring_in_start(Integer n, double x[], const double bl[], const double bu[], double inf_bound) noexcept;
+
 // n >= 1 and nclin >= 0 (ZE_INT_ARG_LT), tda >= n with general
 // constraints (ZE_2_INT_ARG_LT).
 bool sizes_valid(const char *routine, Integer n, Integer nclin, Integer tda, ZorError *fail) noexcept;

@@ -8,6 +8,7 @@
 #include "optim/active_set/active_set.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
+#include "zorvane/x02.h"
 
 namespace {
 
@@ -119,7 +120,30 @@ extern "C" ZOR_API void e04mfj(Integer *inform, Zor_Boolean unitq, Integer nclin
     }
     *jmax = 1;
     *errmax = 0.0;
-    for (int pass = 1; pass <= 2; ++pass) {
+    // Two passes of the correction; when x is so large (a far start) that
+    // its working set cannot be met to the tolerances, the variables on
+    // temporary bounds move to 0 (or their bound nearer to 0), the
+    // component of x in the null space Z is dropped (the point of the
+    // working set nearest to the origin along Z, where the rounding of A x
+    // is small) and the correction is made again.
+    for (int pass = 1; pass <= 4; ++pass) {
+        if (pass == 3) {
+            if (nactiv == 0 || !solvable || *errmax <= featol[n + kactiv[*jmax - 1] - 1]) break;
+            for (Integer k = nfree + 1; k <= n; ++k) {
+                const Integer j = kx[k - 1];
+                if (state[j - 1] != 4) continue;
+                double v = 0.0;
+                if (bl[j - 1] > 0.0) v = bl[j - 1];
+                if (bu[j - 1] < 0.0) v = bu[j - 1];
+                x[j - 1] = v;
+            }
+            if (nz > 0) {
+                for (Integer i = 0; i < n; ++i) p[i] = x[i];
+                e04nbw(4, n, nz, nfree, ldq, unitq, kx, p, q, work);
+                e04nbw(1, n, nz, nfree, ldq, unitq, kx, p, q, work);
+                for (Integer i = 0; i < n; ++i) x[i] -= p[i];
+            }
+        }
         if (nactiv > 0 && solvable) {
             for (Integer k = 1; k <= nactiv; ++k) {
                 const Integer i = kactiv[k - 1];
@@ -146,6 +170,7 @@ extern "C" ZOR_API void e04mfj(Integer *inform, Zor_Boolean unitq, Integer nclin
             *errmax = std::fabs(work[*jmax - 1]);
         }
         if (nactiv == 0 || *errmax <= featol[n + kactiv[*jmax - 1] - 1]) break;
+        if (pass == 2 && !(*xnorm * x02ajc() > featol[n + kactiv[*jmax - 1] - 1])) break;
     }
     *inform = 0;
     if (nactiv > 0 && *errmax > featol[n + kactiv[*jmax - 1] - 1]) *inform = 1;

@@ -87,6 +87,7 @@ extern "C" ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integ
         return;
     }
     if (options != nullptr && !check.report_file(*options)) return;
+    if (!optim::start_valid(kName, n, x, fail)) return;
 
     const std::size_t un = static_cast<std::size_t>(n);
     const bool print_fun = options != nullptr && options->print_fun != nullptr;
@@ -121,6 +122,7 @@ extern "C" ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integ
     }
     if (print_fun) c.work = w.data();
 
+    optim::bring_in_start(n, x, bl, bu, in.inf_bound);
     Integer outcome = 0;
     double *ax = nclin > 0 ? in.ax : nullptr;
     e04mfg(lp != FALSE ? "LP" : "FP", n, nclin, a, nclin > 0 ? tda : n, bl, bu, cvec, ax, x, objf, in.lambda,

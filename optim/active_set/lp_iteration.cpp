@@ -21,7 +21,31 @@ double dot(Integer n, const double a[], const double b[]) noexcept {
     return s;
 }
 
+// The size of the terms the reduced gradient of the linear phase is formed
+// from, which sets its rounding level: the weighted rows of the violated
+// constraints (1 for a bound) in phase 1, the costs in phase 2, and at
+// least 1.
+double linear_gradient_scale(Integer n, Integer nclin, Integer numinf, const Integer state[],
+                             const double wtinf[], const double anorm[], const double cq[],
+                             bool lp) noexcept {
+    double g = 0.0;
+    if (numinf > 0) {
+        for (Integer j = 0; j < n + nclin; ++j)
+            if (state[j] == -1 || state[j] == -2) g += wtinf[j] * (j < n ? 1.0 : anorm[j - n]);
+    } else if (lp) {
+        g = f06ejc(n, cq, 1);
+    }
+    return g > 1.0 ? g : 1.0;
+}
+
 }  // namespace
+
+// A step longer than inf_step counts as unbounded, unless the point itself
+// lies farther out (a far start): the steps back from it are not.
+double zor::optim::step_cap(double inf_step, Integer n, const double x[]) noexcept {
+    const double reach = 2.0 * f06ejc(n, x, 1);
+    return reach > inf_step ? reach : inf_step;
+}
 
 bool zor::optim::add_blocking_constraint(Zor_Boolean *unitq, Zor_Boolean rset, Integer jadd, Zor_Boolean hitlow,
                                          double alfa, Integer *tfirst, Integer n, Integer lda, Integer *nactiv,
@@ -63,13 +87,16 @@ bool zor::optim::add_blocking_constraint(Zor_Boolean *unitq, Zor_Boolean rset, I
     return true;
 }
 
-Integer zor::optim::after_step(Integer n, Integer nclin, Integer numinf, Integer state[], const double ax[],
-                               const double bl[], const double bu[], double featol[], const double featol_base[],
-                               double x[], const Zor_E04_Options *options, Zor_AntiCycling *ac,
-                               Zor_IterReport *events, const debug_ctl *dbg) noexcept {
+Integer zor::optim::after_step(Integer n, Integer nclin, Integer numinf, Integer state[], const double a[],
+                               Integer lda, double ax[], const double bl[], const double bu[], double featol[],
+                               const double featol_base[], double x[], double step_length,
+                               const Zor_E04_Options *options, Zor_AntiCycling *ac, Zor_IterReport *events,
+                               const debug_ctl *dbg) noexcept {
     for (Integer k = 0; k < n + nclin; ++k) featol[k] += ac->tol_step * featol_base[k];
     Integer nviol = 0;
-    if (options->iter % options->fcheck == 0) {
+    const bool long_step = x02ajc() * step_length > 0.01 * options->ftol;
+    if (long_step && nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
+    if (long_step || options->iter % options->fcheck == 0) {
         e04mfq(n, nclin, state, options->inf_bound, &nviol, &events->refine_j, &events->refine_err, ax, bl, bu,
                featol, x, dbg);
         if (nviol > 0) events->refine_flag = TRUE;
@@ -104,6 +131,7 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
     const double bigbnd = options->inf_bound;
     const double eps = x02ajc();
     const double dinky_factor = std::pow(eps, 0.8);
+    const double far_cap_factor = std::pow(eps, 0.2);
 
     if (options->iter == 0) {
         step->jadd = 0;
@@ -165,6 +193,14 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
             if (gfnorm > m) m = gfnorm;
             dinky = dinky_factor * m;
         }
+        // At a far start the objective (or the sum of infeasibilities) is
+        // far larger than the gradient it comes from, and dinky with it:
+        // it is kept below eps^0.2 of the size of the gradient's terms, so
+        // that a reduced gradient or a multiplier of that size is never
+        // taken for zero.
+        const double dinky_cap =
+            far_cap_factor * linear_gradient_scale(n, nclin, *numinf, state, wtinf, anorm, cq, lp);
+        if (dinky > dinky_cap) dinky = dinky_cap;
         if (iter_traced(dbg, 1)) {
             zor::optim::trace("\ne04mfz:\n");
             zor::optim::trace("grznrm = %11.2e  dinky = %11.2e\n", grznrm, dinky);
@@ -229,7 +265,7 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
                 e04mfn("e04mfz", "    Ad", ad, nclin);
             }
             overflow = FALSE;
-            const double bigalf = f06blc(options->inf_step, pnorm, &overflow);
+            const double bigalf = f06blc(zor::optim::step_cap(options->inf_step, n, x), pnorm, &overflow);
             Zor_Boolean hitlow = FALSE, move = FALSE, onbnd = FALSE, unbndd = FALSE;
             double alfa = 0.0, alfap = 0.0;
             Integer jadd = 0;
@@ -246,8 +282,8 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
                 zor::optim::add_blocking_constraint(unitq, rset, jadd, hitlow, alfa, &tfirst, n, lda, nactiv, nfree,
                                                     nz, nrz, ngq, state, kactiv, kx, &rzz, a, bl, bu, x, w, layout,
                                                     tq, dbg, fail);
-                *nviol = zor::optim::after_step(n, nclin, *numinf, state, ax, bl, bu, featol, featol_base, x,
-                                                options, ac, events, dbg);
+                *nviol = zor::optim::after_step(n, nclin, *numinf, state, a, lda, ax, bl, bu, featol, featol_base,
+                                                x, alfa * pnorm, options, ac, events, dbg);
                 if (*nviol > 0) {
                     std::strcpy(msg, "resetx");
                 } else if (*numinf != 0) {

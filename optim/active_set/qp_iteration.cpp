@@ -34,6 +34,39 @@ bool objective_and_gradient(Zor_QPHessFun qphess, bool linear, Integer n, Intege
     return true;
 }
 
+// A point of the quadratic phase that the reduced-gradient test takes for a
+// minimum of the current subspace is still far from it when the step to
+// that minimum, with Rz positive definite, would lower the objective by
+// more than sqrt(eps) of its size: the test compares the gradient with the
+// objective, which grows with the square of the distance from a far start
+// while the gradient grows with the distance alone. An objective that is
+// not finite (x'Hx overflowing at such a start) is never a minimum.
+
+// Whether the minimum of the quadratic on the first nrz directions of Z
+// lies far from x: half the square of |Rz^-T gz| (the decrease of the
+// objective at that minimum) against objsize, or an objective that is not
+// finite. y holds nrz reals of scratch.
+bool far_from_subspace_minimum(Integer nrz, Integer ldr, const double rt[], const double gq[], double objf,
+                               double objsize, double y[]) noexcept {
+    if (!std::isfinite(objf)) return true;
+    for (Integer i = 0; i < nrz; ++i) {
+        if (!std::isfinite(gq[i])) return false;
+        y[i] = gq[i];
+    }
+    f06pjc(Zor_Upper, Zor_Trans, Zor_NonUnitDiag, nrz, rt, ldr, y, 1);
+    double scale = 0.0;
+    for (Integer i = 0; i < nrz; ++i) scale = std::fmax(scale, std::fabs(y[i]));
+    if (!(scale > 0.0) || !std::isfinite(scale)) return !(scale == 0.0);
+    // 0.5 |y|^2 > kFarDecrease objsize, with y scaled so that its square
+    // cannot overflow.
+    double sum = 0.0;
+    for (Integer i = 0; i < nrz; ++i) {
+        const double t = y[i] / scale;
+        sum += t * t;
+    }
+    return 0.5 * sum * scale > std::sqrt(x02ajc()) * (objsize / scale);
+}
+
 }  // namespace
 
 extern "C" ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layout) {
@@ -70,6 +103,11 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
     Zor_Boolean posdef = TRUE, singlr = FALSE, renewr = FALSE;
     bool unitgz = false, delreg = false, unit_step_pd = false;
     double rzz = 1.0;
+    // A run that met a point far from its subspace minimum (a far start)
+    // ends its unit steps only once they stop shrinking or reach rounding
+    // level; the lengths of the last two unit steps.
+    bool far_run = false;
+    double last_step = 0.0, prev_step = 0.0;
 
     std::strcpy(msg, "      ");
     while (is(msg, "      ")) {
@@ -87,7 +125,21 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
             zor::optim::trace(truth(unitgz));
             zor::optim::trace(" irefn = %1ld  grznrm = %9.2e  dinky = %9.2e\n", irefn, grznrm, dinky);
         }
-        const bool convpt = grznrm <= dinky;
+        bool convpt = grznrm <= dinky;
+        // Far from the minimum on the subspace (from a far start, where one
+        // unit step leaves an error of the start's rounding): step on
+        // towards it, even after unit steps in a row.
+        const bool far = (convpt || irefn > 1) && posdef != FALSE && *nrz > 0 &&
+                         far_from_subspace_minimum(*nrz, ldr, rt, gq, *objf, objsize, d);
+        if (far) {
+            convpt = false;
+            unitgz = false;
+            far_run = true;
+        }
+        // Unit steps from a far start that still shrink geometrically and
+        // are above rounding level go on.
+        const bool shrinking =
+            far_run && last_step < 0.5 * prev_step && last_step > dinky_factor * (1.0 + *xnorm);
 
         auto call_report = [&](double condrz, double condt) {
             report(prob, &events->heading_flag, TRUE, options->print_level, step->jdel_state, &step->jdel,
@@ -113,7 +165,7 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
             step->alfa = 0.0;
         }
 
-        if ((convpt && posdef != FALSE) || irefn > 1) {
+        if ((convpt && posdef != FALSE) || (irefn > 1 && !far && !shrinking)) {
             // A minimum on the current subspace, or two unit steps in a
             // row: look at the multipliers.
             nopt = 0;
@@ -182,7 +234,11 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
                *nfree, lda, ldq, ldr, *nrz, issave, jdsave, kx, &pnorm, &gtp, a, ad, d, gq, rt, q, wrk, dbg);
 
         overflow = FALSE;
-        const double bigalf = f06blc(options->inf_step, pnorm, &overflow);
+        double bigalf = f06blc(zor::optim::step_cap(options->inf_step, n, x), pnorm, &overflow);
+        // With Rz positive definite the unit step ends at the minimum on
+        // the subspace, a finite point however long the step (from a far
+        // start): inf_step bounds only directions without curvature.
+        if (posdef != FALSE && !(bigalf > 2.0)) bigalf = 2.0;
         Zor_Boolean hitlow = FALSE, move = FALSE, onbnd = FALSE, unbndd = FALSE;
         double alfa = 0.0, alfap = 0.0;
         Integer jadd = 0;
@@ -193,7 +249,10 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
             alfa = 1.0;
             jadd = 0;
             irefn += 1;
+            prev_step = last_step;
+            last_step = pnorm;
         } else {
+            prev_step = last_step = 0.0;
             irefn = 0;
             if (unbndd != FALSE) {
                 std::strcpy(msg, "unbndd");
@@ -227,8 +286,8 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
                    options->rank_tol, qphess, h, rt, q, hx, wrk, comm, dbg);
             if (comm->flag < 0) return;
         }
-        *nviol = zor::optim::after_step(n, nclin, 0, state, ax, bl, bu, featol, featol_base, x, options, ac, events,
-                                        dbg);
+        *nviol = zor::optim::after_step(n, nclin, 0, state, a, lda, ax, bl, bu, featol, featol_base, x,
+                                        alfa * pnorm, options, ac, events, dbg);
         if (*nviol > 0) {
             std::strcpy(msg, "resetx");
         } else if (!objective_and_gradient(qphess, linear, n, *nz, *nfree, ldq, *unitq, kx, cvec, h, tdh, x, hx, gq,

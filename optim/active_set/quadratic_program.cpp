@@ -161,6 +161,7 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
         return;
     }
     if (options != nullptr && !optim::OptionChecks(fail, kName).report_file(*options)) return;
+    if (!optim::start_valid(kName, n, x, fail)) return;
 
     const std::size_t un = static_cast<std::size_t>(n);
     const bool print_fun = options != nullptr && options->print_fun != nullptr;
@@ -203,6 +204,7 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
     info.prob = in.prob;
     info.hrows = in.hrows;
 
+    optim::bring_in_start(n, x, bl, bu, in.inf_bound);
     Integer outcome = 0;
     double *ax = nclin > 0 ? in.ax : nullptr;
     e04nfg(prob, n, nclin, a, nclin > 0 ? tda : n, bl, bu, cvec, ax, h, tdh, qphess != nullptr ? qphess : e04nfu,

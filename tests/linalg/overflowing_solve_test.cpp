@@ -45,10 +45,11 @@ Factors<T> factorise(std::vector<T> a, Integer n) {
     return f;
 }
 
-// Within a few units in the last place of want.
+// Within a few units in the last place of want. eps comes first so that
+// the bound stays finite up to |want| = DBL_MAX.
 void expect_close(double got, double want, const std::string &what) {
     EXPECT_TRUE(std::isfinite(got)) << what << ": " << got;
-    EXPECT_LE(std::fabs(got - want), 4.0 * std::fabs(want) * DBL_EPSILON) << what << ": " << got << " vs " << want;
+    EXPECT_LE(std::fabs(got - want), 4.0 * DBL_EPSILON * std::fabs(want)) << what << ": " << got << " vs " << want;
 }
 
 TEST(OverflowingSolve, ColumnsNearTheTopOfTheRangeAreSolvedAgainScaled) {
@@ -74,6 +75,16 @@ TEST(OverflowingSolve, ColumnsNearTheTopOfTheRangeAreSolvedAgainScaled) {
     // (1 4 + 2 1)/15 and (1 + 2 4)/15: 6/15 and 9/15.
     expect_close(one[0], 0.4, "x1 of (1, 2)");
     expect_close(one[1], 0.6, "x2 of (1, 2)");
+    // The ordinary column first: the column solved again is the
+    // overflowing one's own, (M, M), giving M/3.
+    std::vector<double> b2 = {1.0, big, 2.0, big};
+    zor::test::Recorder rec2;
+    f04ajc(2, 2, f.a.data(), 2, f.pivot.data(), b2.data(), 2, rec2.fail());
+    EXPECT_EQ(rec2.record().code, ZE_NOERROR) << rec2.record().message;
+    EXPECT_EQ(b2[0], one[0]);
+    EXPECT_EQ(b2[2], one[1]);
+    expect_close(b2[1], big / 3.0, "x1 of (M, M) after (1, 2)");
+    expect_close(b2[3], big / 3.0, "x2 of (M, M) after (1, 2)");
 }
 
 TEST(OverflowingSolve, SolvedAgainColumnsMatchTheOneCallSolver) {

@@ -586,4 +586,175 @@ TEST(HostileCovariance, NonFiniteSumOfSquaresIsNotASuccess) {
     e04xzc(&o, "all", nullptr);
 }
 
+// ---- starts of the linear and quadratic programming solvers: NaN or
+// infinite entries are refused, far finite ones reach the solution.
+
+// A problem with a solution in closed form: minimise c'x + x'Hx/2 (or c'x
+// for an LP) subject to bl <= (x, Ax) <= bu.
+struct ProgramCase {
+    const char *what;
+    Integer n, nclin;
+    Vec a, bl, bu, c, h;  // h empty for an LP
+    Vec solution;
+    double objf;
+};
+
+constexpr double kNone = 1e25;  // beyond inf_bound: no bound
+
+std::vector<ProgramCase> program_cases() {
+    return {
+        // (x1 - 1/2)^2 + (x2 - 1/2)^2 less its constant 1/2: minimum -1/2
+        // at (1/2, 1/2), with no constraint, on x1 + x2 <= 1 and on
+        // x1 + x2 >= 1 (the minimum lies on the constraint).
+        {"convex QP, free", 2, 0, {}, {-kNone, -kNone}, {kNone, kNone}, {-1, -1}, {2, 0, 0, 2}, {0.5, 0.5},
+         -0.5},
+        {"convex QP, x1 + x2 <= 1", 2, 1, {1, 1}, {-kNone, -kNone, -kNone}, {kNone, kNone, 1}, {-1, -1},
+         {2, 0, 0, 2}, {0.5, 0.5}, -0.5},
+        {"convex QP, x1 + x2 >= 1", 2, 1, {1, 1}, {-kNone, -kNone, 1}, {kNone, kNone, kNone}, {-1, -1},
+         {2, 0, 0, 2}, {0.5, 0.5}, -0.5},
+        // x1^2 + x2^2 - x1 - 3 x2 on x1 = x2: minimum -2 at (1, 1).
+        {"convex QP, x1 = x2", 2, 1, {1, -1}, {-kNone, -kNone, 0}, {kNone, kNone, 0}, {-1, -3},
+         {2, 0, 0, 2}, {1, 1}, -2},
+        // x1^2 + x2^2 + x3^2 on x1 + x2 + x3 >= 3 and x1 <= x2: (1, 1, 1),
+        // value 3.
+        {"convex QP, three variables", 3, 2, {1, 1, 1, 1, -1, 0}, {-kNone, -kNone, -kNone, 3, -kNone},
+         {kNone, kNone, kNone, kNone, 0}, {0, 0, 0}, {2, 0, 0, 0, 2, 0, 0, 0, 2}, {1, 1, 1}, 3},
+        // LPs with one vertex as the solution: min x1/2 + x2 on x1 + x2 >= 1,
+        // x1 - x2 <= 1 (vertex (1, 0), value 1/2); min x1 + x2 on
+        // x1 + 2 x2 >= 2, 2 x1 + x2 >= 2, x >= 0 (vertex (2/3, 2/3)).
+        {"LP, free variables", 2, 2, {1, 1, 1, -1}, {-kNone, -kNone, 1, -kNone}, {kNone, kNone, kNone, 1},
+         {0.5, 1}, {}, {1, 0}, 0.5},
+        {"LP, x >= 0", 2, 2, {1, 2, 2, 1}, {0, 0, 2, 2}, {kNone, kNone, kNone, kNone}, {1, 1}, {},
+         {2.0 / 3.0, 2.0 / 3.0}, 4.0 / 3.0},
+    };
+}
+
+struct ProgramRun {
+    Vec x;
+    double objf = 0.0;
+    Integer code = -1;
+    std::string message;
+};
+
+// An LP (h empty) goes to e04mfc, or with lp_by_qp to e04nfc as Zor_LP.
+ProgramRun run_program(const ProgramCase &p, const Vec &start, bool lp_by_qp = false) {
+    ProgramRun r;
+    r.x = start;
+    zor::test::SolverOptions o;
+    Recorder rec;
+    if (p.h.empty() && lp_by_qp) {
+        o.o.prob = Zor_LP;
+        e04nfc(p.n, p.nclin, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), nullptr, p.n, nullptr,
+               r.x.data(), &r.objf, &o.o, nullptr, rec.fail());
+    } else if (p.h.empty())
+        e04mfc(p.n, p.nclin, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), r.x.data(), &r.objf, &o.o,
+               nullptr, rec.fail());
+    else
+        e04nfc(p.n, p.nclin, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), p.h.data(), p.n, nullptr,
+               r.x.data(), &r.objf, &o.o, nullptr, rec.fail());
+    r.code = rec.record().code;
+    r.message = rec.record().message;
+    return r;
+}
+
+// A start entry that is NaN or infinite gives no point to start from: it
+// is refused before anything is computed, x unchanged. Before, these ended
+// as "unbounded" (NaN) or succeeded for some and not others.
+TEST(HostileStarts, NonFiniteStartEntriesAreRefused) {
+    for (const ProgramCase &p : program_cases()) {
+        for (const double bad : {kNan, kInf, -kInf}) {
+            for (Integer j = 0; j < p.n; ++j) {
+                SCOPED_TRACE(std::string(p.what) + " x[" + std::to_string(j) + "] = " + std::to_string(bad));
+                Vec start(static_cast<std::size_t>(p.n), 2.0);
+                start[static_cast<std::size_t>(j)] = bad;
+                const ProgramRun r = run_program(p, start);
+                EXPECT_EQ(r.code, ZE_BAD_PARAM);
+                EXPECT_EQ(r.message, "ZE_BAD_PARAM:\n  On entry parameter x had an illegal value.");
+                for (Integer k = 0; k < p.n; ++k) {
+                    const std::size_t uk = static_cast<std::size_t>(k);
+                    if (k == j) {
+                        EXPECT_TRUE(std::isnan(bad) ? std::isnan(r.x[uk]) : r.x[uk] == bad);
+                    } else {
+                        EXPECT_EQ(r.x[uk], 2.0);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// A far finite start, in one coordinate or in all, reaches the solution
+// with success, and so does a non-unique LP (a weak minimum) at the
+// minimum value. Before, a convex QP started at (2, 1e150) "converged" at
+// the start (the reduced gradient, 2e150, is small beside eps^0.8 times an
+// objective of 1e300), at (2, 1e300) it ended "unbounded" with objf = Inf,
+// steps longer than inf_step were taken for unbounded ones, and a general
+// constraint far from the start was declared infeasible.
+TEST(HostileStarts, FarStartsReachTheSolution) {
+    // Below inf_bound (1e20) the run starts there; at and beyond it from 0
+    // (or the bound nearer to 0).
+    const double far[] = {1e15, -1e15, 1e19, -1e19, 1e20, 1e150, -1e150, 1e300, -1e300, 1e308, DBL_MAX, -DBL_MAX};
+    for (const ProgramCase &p : program_cases()) {
+        for (Integer where = 0; where <= p.n; ++where) {
+            for (const double v : far) {
+                // where = n: every coordinate far.
+                Vec start(static_cast<std::size_t>(p.n), 2.0);
+                for (Integer k = 0; k < p.n; ++k)
+                    if (where == p.n || k == where) start[static_cast<std::size_t>(k)] = v;
+                SCOPED_TRACE(std::string(p.what) + (where == p.n ? " all" : " x[" + std::to_string(where) + "]") +
+                             " = " + std::to_string(v));
+                const ProgramRun r = run_program(p, start);
+                EXPECT_EQ(r.code, ZE_NOERROR) << r.message;
+                // Within the feasibility tolerance's reach (sqrt(eps) by
+                // default): the rounding of the far steps leaves about 1e-12.
+                for (std::size_t k = 0; k < r.x.size(); ++k) EXPECT_NEAR(r.x[k], p.solution[k], 1e-9) << k;
+                EXPECT_NEAR(r.objf, p.objf, 1e-9);
+            }
+        }
+    }
+    // min x1 + x2 on x1 + x2 >= 1, x1 - x2 <= 1, 2 x1 + x2 <= 5, x free:
+    // every point of the edge x1 + x2 = 1 between (1, 0) and out to
+    // infinity is a minimum, of value 1.
+    const ProgramCase weak{"weak LP", 2, 3, {1, 1, 1, -1, 2, 1}, {-kNone, -kNone, 1, -kNone, -kNone},
+                           {kNone, kNone, kNone, 1, 5}, {1, 1}, {}, {}, 1.0};
+    for (const bool by_qp : {false, true}) {
+        for (const double v : far) {
+            for (int where = 0; where < 3; ++where) {
+                Vec start{2, 2};
+                if (where == 2)
+                    start = {v, v};
+                else
+                    start[static_cast<std::size_t>(where)] = v;
+                SCOPED_TRACE(std::string(by_qp ? "e04nfc" : "e04mfc") + " weak LP from " + std::to_string(v) +
+                             " at " + std::to_string(where));
+                const ProgramRun r = run_program(weak, start, by_qp);
+                EXPECT_EQ(r.code, ZW_SOLN_NOT_UNIQUE);
+                EXPECT_NEAR(r.objf, 1.0, 1e-9);
+                EXPECT_NEAR(r.x[0] + r.x[1], 1.0, 1e-8);
+                EXPECT_LE(r.x[0] - r.x[1], 1.0 + 1e-8);
+                EXPECT_LE(2.0 * r.x[0] + r.x[1], 5.0 + 1e-8);
+            }
+        }
+    }
+    // The unique LPs through e04nfc as Zor_LP too.
+    for (const ProgramCase &p : program_cases()) {
+        if (!p.h.empty()) continue;
+        for (const double v : far) {
+            const ProgramRun r = run_program(p, Vec(static_cast<std::size_t>(p.n), v), true);
+            EXPECT_EQ(r.code, ZE_NOERROR) << p.what << " " << v;
+            for (std::size_t k = 0; k < r.x.size(); ++k) EXPECT_NEAR(r.x[k], p.solution[k], 1e-9) << p.what << v;
+        }
+    }
+    // The starts of the report, and the same problem from an ordinary
+    // start, for comparison.
+    const ProgramCase p = program_cases()[0];
+    for (const Vec &start : {Vec{2, 1e300}, Vec{2, 1e150}, Vec{2, 3}}) {
+        const ProgramRun r = run_program(p, start);
+        EXPECT_EQ(r.code, ZE_NOERROR) << start[1];
+        EXPECT_NEAR(r.x[0], 0.5, 1e-15) << start[1];
+        EXPECT_NEAR(r.x[1], 0.5, 1e-15) << start[1];
+        EXPECT_NEAR(r.objf, -0.5, 1e-15) << start[1];
+    }
+}
+
 }  // namespace

@@ -139,16 +139,25 @@ TEST(D01gacHostile, InfiniteAbscissaeRefusedLikeNaN) {
 struct Rule {
     std::vector<double> w, x;
     Integer code = -1;
+    std::string message;
 };
 
-Rule legendre(double a, double b, Integer npts) {
+Rule gauss_rule(Integer quadrule, double a, double b, Integer itype, Integer npts) {
     Rule r;
     r.w.assign(static_cast<std::size_t>(npts), -7.0);
     r.x.assign(r.w.size(), -7.0);
     zor::test::Recorder rec;
-    d01bbc(0, a, b, 1, npts, r.w.data(), r.x.data(), rec.fail());
+    d01bbc(quadrule, a, b, itype, npts, r.w.data(), r.x.data(), rec.fail());
     r.code = rec.record().code;
+    r.message = rec.record().message;
     return r;
+}
+
+Rule legendre(double a, double b, Integer npts) { return gauss_rule(0, a, b, 1, npts); }
+
+double counted_one(double) {
+    ++g_calls;
+    return 1.0;
 }
 
 // A range whose length or centre overflows: the rule is the rule of [-1, 1]
@@ -183,6 +192,136 @@ TEST(D01bbcHostile, RangesWhoseLengthOrCentreOverflowKeepTheirPoints) {
             EXPECT_EQ(high.x[i], std::ldexp(small.x[i], 1022)) << i;
             EXPECT_EQ(low.w[i], high.w[i]) << i;
             EXPECT_EQ(low.x[npts - 1 - i], -high.x[i]) << i;
+        }
+    }
+}
+
+// Every rule with an end (or origin, or scale) that is NaN or infinite is
+// refused as a failed constraint: all npts entries zero, the text naming
+// the value, and d01bac returns 0.0 without calling f. Before, these gave
+// infinite or NaN weights and abscissae with success.
+TEST(D01bbcHostile, NonFiniteParametersAreRefusedByEveryRule) {
+    const double finite[] = {0.0, 1.0, -2.5};
+    for (Integer quadrule = 0; quadrule < 4; ++quadrule) {
+        for (const double bad : {kInf, -kInf, kNaN}) {
+            for (const double other : finite) {
+                for (int which = 0; which < 2; ++which) {
+                    const double a = which == 0 ? bad : other, b = which == 0 ? other : bad;
+                    for (Integer itype : {0, 1}) {
+                        SCOPED_TRACE("rule " + std::to_string(quadrule) + " a " + std::to_string(a) + " b " +
+                                     std::to_string(b) + " itype " + std::to_string(itype));
+                        const Rule r = gauss_rule(quadrule, a, b, itype, 5);
+                        EXPECT_EQ(r.code, ZE_QUAD_GAUSS_CONS) << r.message;
+                        for (std::size_t i = 0; i < 5; ++i) {
+                            EXPECT_EQ(r.w[i], 0.0);
+                            EXPECT_EQ(r.x[i], 0.0);
+                        }
+                    }
+                    zor::test::Recorder rec;
+                    g_calls = 0;
+                    const double v = d01bac(quadrule, counted_one, a, b, 5, rec.fail());
+                    EXPECT_EQ(v, 0.0);
+                    EXPECT_EQ(g_calls, 0);
+                    EXPECT_EQ(rec.record().code, ZE_QUAD_GAUSS_CONS);
+                }
+            }
+        }
+    }
+    // The text names the value that is not finite.
+    EXPECT_EQ(gauss_rule(0, kInf, 1.0, 1, 3).message,
+              "ZE_QUAD_GAUSS_CONS:\n  The Gauss-Legendre rule cannot be formed: a = inf.\n  Constraint: a and b "
+              "finite.");
+    EXPECT_EQ(gauss_rule(2, 0.0, -kInf, 1, 3).message,
+              "ZE_QUAD_GAUSS_CONS:\n  The Gauss-Laguerre rule cannot be formed: b = -inf.\n  Constraint: a and b "
+              "finite.");
+    // Both infinite, ends of one sign: still no rule.
+    EXPECT_EQ(gauss_rule(0, kInf, kInf, 1, 4).code, ZE_QUAD_GAUSS_CONS);
+    EXPECT_EQ(gauss_rule(1, -kInf, kInf, 1, 4).code, ZE_QUAD_GAUSS_CONS);
+}
+
+// The Gauss-Rational rule of a large a + b is the rule of a + b = 1 scaled
+// by it (the weights and abscissae are proportional to a + b when b = 0);
+// where a + b is so large that a weight or abscissa passes DBL_MAX (or a +
+// b itself overflows) the rule is refused with all entries zero. Before,
+// the overflowing entries came out infinite with success.
+TEST(D01bbcHostile, RationalRuleOfAHugeSumIsScaledOrRefused) {
+    for (Integer npts : {1, 2, 5, 16, 64}) {
+        SCOPED_TRACE("npts " + std::to_string(npts));
+        const Rule unit = gauss_rule(1, 1.0, 0.0, 1, npts);
+        ASSERT_EQ(unit.code, ZE_NOERROR);
+        // The largest weight of the unit rule sets the largest scale whose
+        // rule stays within the doubles.
+        double wmax = 0.0, xmax = 0.0;
+        for (Integer i = 0; i < npts; ++i) {
+            wmax = std::fmax(wmax, unit.w[i]);
+            xmax = std::fmax(xmax, unit.x[i]);
+        }
+        const double big = std::fmax(wmax, xmax);
+        for (const double scale : {1e300 / big, 0.5 * DBL_MAX / big}) {
+            const Rule r = gauss_rule(1, scale, 0.0, 1, npts);
+            EXPECT_EQ(r.code, ZE_NOERROR) << scale;
+            for (Integer i = 0; i < npts; ++i) {
+                EXPECT_NEAR(r.w[i], scale * unit.w[i], DBL_EPSILON * 8.0 * scale * unit.w[i]) << i;
+                EXPECT_NEAR(r.x[i], scale * unit.x[i], DBL_EPSILON * 8.0 * scale * unit.x[i]) << i;
+            }
+        }
+        struct Hostile {
+            double a, b;
+        };
+        const Hostile cases[] = {
+            {4.0 * DBL_MAX / big, 0.0},  // a weight or abscissa past DBL_MAX
+            {DBL_MAX, 0.0},
+            {-DBL_MAX, 0.0},
+            {DBL_MAX, DBL_MAX},    // a + b overflows
+            {-DBL_MAX, -DBL_MAX},
+            {0.75 * DBL_MAX, 0.75 * DBL_MAX},
+        };
+        for (const Hostile &c : cases) {
+            if (!(std::fabs(c.a) <= DBL_MAX)) continue;
+            const Rule r = gauss_rule(1, c.a, c.b, 1, npts);
+            EXPECT_EQ(r.code, ZE_QUAD_GAUSS_CONS) << c.a << " " << c.b << ": " << r.message;
+            for (Integer i = 0; i < npts; ++i) {
+                EXPECT_EQ(r.w[i], 0.0) << c.a << " " << c.b;
+                EXPECT_EQ(r.x[i], 0.0) << c.a << " " << c.b;
+            }
+            zor::test::Recorder rec;
+            g_calls = 0;
+            EXPECT_EQ(d01bac(1, counted_one, c.a, c.b, npts, rec.fail()), 0.0);
+            EXPECT_EQ(g_calls, 0);
+            EXPECT_EQ(rec.record().code, ZE_QUAD_GAUSS_CONS);
+        }
+    }
+}
+
+// Origins and centres near DBL_MAX: the Laguerre and Hermite rules whose
+// abscissae stay representable keep them (a huge origin plus the node
+// rounds to the origin); those that would pass DBL_MAX, and normal
+// Laguerre weights exp(-b x) past DBL_MAX, are refused with all zeros.
+TEST(D01bbcHostile, LaguerreAndHermiteNearTheEndsOfTheRange) {
+    for (Integer itype : {0, 1}) {
+        // exp(-x) weights at x near -DBL_MAX are beyond the doubles; the
+        // adjusted ones are not.
+        const Rule lag = gauss_rule(2, -DBL_MAX, 1.0, itype, 8);
+        if (itype == 1) {
+            EXPECT_EQ(lag.code, ZE_NOERROR);
+            for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(lag.x[i], -DBL_MAX) << i;
+        } else {
+            EXPECT_EQ(lag.code, ZE_QUAD_GAUSS_CONS) << lag.message;
+            for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(lag.w[i], 0.0) << i;
+        }
+        // Nodes x/b of 1e300 and more added to DBL_MAX overflow.
+        const Rule far = gauss_rule(2, DBL_MAX, 1e-299, itype, 8);
+        EXPECT_EQ(far.code, ZE_QUAD_GAUSS_CONS) << far.message;
+        for (std::size_t i = 0; i < 8; ++i) {
+            EXPECT_EQ(far.w[i], 0.0) << i;
+            EXPECT_EQ(far.x[i], 0.0) << i;
+        }
+        // The Hermite nodes a +- x/sqrt(b) stay within reach of a.
+        const Rule her = gauss_rule(3, DBL_MAX, 1e-300, itype, 8);
+        EXPECT_NE(her.code, ZE_QUAD_GAUSS_CONS) << her.message;
+        for (std::size_t i = 0; i < 8; ++i) {
+            EXPECT_TRUE(std::isfinite(her.w[i]) && std::isfinite(her.x[i])) << i;
+            EXPECT_LE(her.x[i], DBL_MAX);
         }
     }
 }

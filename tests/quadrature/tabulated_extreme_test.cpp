@@ -98,6 +98,49 @@ TEST(D01gacExtreme, CubicsFarFromUnitScaleAreIntegratedExactly) {
     }
 }
 
+// Data that are not a cubic carry a non-zero error term, which the result
+// includes: far from unit scale (spacings of 1e70 or 2^1000 whose fifth
+// powers overflow, spacings of 1e-170 whose divided differences do, values
+// whose sums do) the result and estimate are those of the same data at
+// unit scale, times cx cy. The unit-scale call, y = exp(t) at t = 0, 0.5,
+// 1.25, 1.5, 2.5, 3, gives 19.0817..., where the result without its error
+// term would be 19.0600... .
+TEST(D01gacExtreme, DataThatAreNotCubicKeepTheirErrorTermFarFromUnitScale) {
+    const std::vector<double> t = {0.0, 0.5, 1.25, 1.5, 2.5, 3.0};
+    std::vector<double> ey;
+    for (double v : t) ey.push_back(std::exp(v));
+    const Out unit = integrate(t, ey);
+    ASSERT_EQ(unit.code, ZE_NOERROR);
+    // The rule is close to exp(3) - 1 and its correction is not negligible.
+    EXPECT_NEAR(unit.result, std::expm1(3.0), 1e-2);
+    EXPECT_GT(std::fabs(unit.err), 1e-2);
+    const struct {
+        const char *what;
+        double cx, cy;
+    } cases[] = {
+        {"spacing 1e70", 1e70, 1.0},
+        {"spacing 2^1000", 0x1p1000, 1.0},
+        {"spacing 1e70, values 1e-200", 1e70, 1e-200},
+        {"spacing 1e-170", 1e-170, 1.0},
+        {"values near DBL_MAX", 1.0, DBL_MAX / 32.0},
+        {"values near -DBL_MAX, spacing 1e-10", 1e-10, -DBL_MAX / 32.0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> x, y;
+        for (std::size_t k = 0; k < t.size(); ++k) {
+            x.push_back(c.cx * t[k]);
+            y.push_back(c.cy * ey[k]);
+            ASSERT_TRUE(std::isfinite(x.back()) && std::isfinite(y.back()));
+        }
+        const Out o = integrate(x, y);
+        EXPECT_EQ(o.code, ZE_NOERROR);
+        const double got = o.result / c.cx / c.cy, err = o.err / c.cx / c.cy;
+        EXPECT_NEAR(got, unit.result, 1e-13 * std::fabs(unit.result)) << o.result;
+        EXPECT_NEAR(err, unit.err, 1e-12 * std::fabs(unit.result)) << o.err;
+    }
+}
+
 TEST(D01gacExtreme, ValuesThatCancelGiveZero) {
     // The cubic through (0, M), (1/4, -M), (1/2, M), (3/4, -M) integrates to
     // 0 (the three-eighths rule is exact for it), though M - (-M) overflows;

@@ -28,7 +28,9 @@ inline void expect_success(const Recorder &rec, const char *routine) {
 
 // |got - want| within ulps units in the last place of want.
 inline ::testing::AssertionResult within_ulps(double got, double want, double ulps) {
-    const double tol = ulps * std::fabs(want) * 2.220446049250313e-16;
+    // eps first: ulps * |want| alone would overflow for |want| near
+    // DBL_MAX and let any finite (or infinite) result pass.
+    const double tol = 2.220446049250313e-16 * ulps * std::fabs(want);
     if (std::fabs(got - want) <= tol) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "got " << got << " want " << want << " (" << ulps << " ulps)";
 }
