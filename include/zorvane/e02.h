@@ -567,8 +567,13 @@ ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
  *   ZE_SF_D_K_CONS      s = 0 and nest < m+4.
  *   ZE_WEIGHTS_NOT_POSITIVE, ZE_NOT_STRICTLY_INCREASING  weights[0] <= 0;
  *                       then for i = 1..m-1 weights[i] <= 0 and then
- *                       x[i] <= x[i-1].
- *   ZE_ALLOC_FAIL       (cold start) work, iwork, c or lamda, in this order,
+ *                       x[i] <= x[i-1] (a NaN included).
+ *   ZE_NOT_STRICTLY_INCREASING  an infinite x[0] or x[m-1] (the pair at
+ *                       that end named); then, when x is scaled (see Scale
+ *                       below), distinct abscissae that round together at
+ *                       the scale (the pair named).
+ *   ZE_ALLOC_FAIL       the scaled abscissae cannot be allocated; (cold
+ *                       start) work, iwork, c or lamda, in this order,
  *                       cannot be allocated: those this call allocated are
  *                       freed and their pointers set to null.
  *   ZE_ENUMTYPE_WARM    (warm start) the check words are missing, work,
@@ -580,19 +585,28 @@ ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
  *   ZE_SPLINE_COEFF_CONV  the smoothing-parameter iteration failed
  *                       (possibly s is too small);
  *   ZE_NO_ADDITIONAL_KNOTS  no interval could take another knot;
- *   ZE_NOT_STRICTLY_INCREASING  the fit ended but the data are finite and
- *                       its coefficients are not: the closest pair of
- *                       the direction with the smaller spacing relative
- *                       to its range is named;
+ *   ZE_NOT_STRICTLY_INCREASING  the fit ended (any of the outcomes
+ *                       above or success) but y and the weights are finite
+ *                       and rss or a coefficient is not: abscissae too
+ *                       close against their range even at unit scale, or
+ *                       weighted ordinates whose squares overflow. The
+ *                       closest pair of abscissae is named, and replaces
+ *                       the code the fit would have ended with;
  * after these the record, rss and the warm-start arrays hold the last fit,
- * usable for evaluation and for a warm start.
+ * usable for evaluation and for a warm start (after the last code, not
+ * finite). A NaN or infinite ordinate or weight meets no check of its own:
+ * it ends the fit as above, most often with ZE_NO_ADDITIONAL_KNOTS.
  *
- * Scale. Residuals do not depend on the scale of x or y, and the jumps of
- * the smoothing criterion are taken relative to the knot range, so a
- * direction whose positive spacings go below 2^-200 or whose range exceeds
- * 2^200 is fitted after scaling by the power of two that brings its range
- * to [1, 2); the record's knots are scaled for the call and back after it.
- * Subnormal, huge and whole-range grids give the fit of the unit grid.
+ * Scale. The B-spline values do not depend on the scale of x, and the
+ * jumps of the smoothing criterion are taken relative to the knot range,
+ * so abscissae whose positive spacings go below 2^-200 or whose range
+ * exceeds 2^200 (a range past the largest double included) are fitted
+ * after scaling by the power of two that brings their range to [1, 2); a
+ * warm start's knots are scaled for the call, and the record's knots are
+ * the caller's abscissae after it. The fit on x 2^k is thus that on x bit
+ * for bit: the same n, knots 2^k times as large, the same coefficients
+ * and rss (for subnormal x too, as long as the unit abscissae scale to
+ * them exactly). y, the weights and s are taken as they stand.
  */
 ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[], const double y[],
                     const double weights[], double s, Integer nest, double *rss,

@@ -267,6 +267,111 @@ TEST(ExtremeScale, LeastSquaresSplineRefusesAnInfiniteAbscissa) {
 }
 
 // ---------------------------------------------------------------------------
+// The smoothing spline (e02bec) on abscissae x 2^k: the B-splines and the
+// jumps of the smoothing criterion relative to the knot range do not
+// depend on k, so the fit is that of the unit abscissae bit for bit (the
+// same n, coefficients and rss, knots 2^k times as large), for every s,
+// weights and warm starts alike.
+
+// The records of a smoothing fit; frees what the library attached.
+struct Smoothing {
+    Zor_Spline sp{};
+    Zor_Comm comm{};
+    double rss = kNaN;
+    Smoothing() = default;
+    Smoothing(const Smoothing &) = delete;
+    Smoothing &operator=(const Smoothing &) = delete;
+    ~Smoothing() { release(); }
+    void release() {
+        std::free(sp.lamda);
+        std::free(sp.c);
+        std::free(comm.work);
+        std::free(comm.iwork);
+        sp = Zor_Spline{};
+        comm = Zor_Comm{};
+    }
+    Integer fit(Zor_StartKind start, const std::vector<double> &x, const std::vector<double> &y,
+                const std::vector<double> &w, double s, Integer nest) {
+        ZorError err{};
+        e02bec(start, static_cast<Integer>(x.size()), x.data(), y.data(), w.data(), s, nest, &rss, &comm, &sp,
+               &err);
+        return err.code;
+    }
+};
+
+TEST(ExtremeScale, SmoothingSplineDoesNotDependOnTheScale) {
+    struct ScaleCase {
+        const char *what;
+        std::vector<double> u;  // unit abscissae, x = u 2^k
+        int k;
+    };
+    const std::vector<double> steps = {1, 2, 3, 4, 5, 6, 7, 8};
+    // (i - 3.5)/3.5 2^1023 runs from -2^1023 to 2^1023: the range overflows.
+    std::vector<double> around(8);
+    for (int i = 0; i < 8; ++i) around[i] = (i - 3.5) / 3.5;
+    const ScaleCase cases[] = {
+        {"2^600", steps, 600},     {"2^-600", steps, -600},    {"2^1000", steps, 1000},
+        {"2^-1000", steps, -1000}, {"subnormal", steps, -1070}, {"range past the largest double", around, 1023},
+    };
+    const std::vector<double> y = {0.3, 1.1, 0.7, 2, 1.6, 2.9, 3.3, 2.2};
+    const std::vector<double> ones(8, 1.0), uneven = {0.5, 1.2, 1.9, 0.5, 1.2, 1.9, 0.5, 1.2};
+    for (const auto &c : cases) {
+        std::vector<double> x(8);
+        for (int i = 0; i < 8; ++i) x[i] = std::ldexp(c.u[i], c.k);
+        for (const auto *w : {&ones, &uneven}) {
+            // Cold fits over s, then a warm sequence ending in s = 0.
+            for (int warm = 0; warm < 2; ++warm) {
+                Smoothing unit, got;
+                for (double s : {3.0, 0.5, 0.1, 0.01, 0.0}) {
+                    SCOPED_TRACE(std::string(c.what) + (w == &ones ? ", unit weights" : ", uneven weights") +
+                                 (warm ? ", warm" : ", cold") + ", s = " + std::to_string(s));
+                    const Zor_StartKind start = warm && s != 3.0 ? Zor_Warm : Zor_Cold;
+                    if (start == Zor_Cold) {
+                        unit.release();
+                        got.release();
+                    }
+                    const Integer code = unit.fit(start, c.u, y, *w, s, 12);
+                    EXPECT_EQ(code, 0);
+                    ASSERT_EQ(got.fit(start, x, y, *w, s, 12), code);
+                    ASSERT_EQ(got.sp.n, unit.sp.n);
+                    for (Integer i = 0; i < unit.sp.n; ++i)
+                        EXPECT_EQ(got.sp.lamda[i], std::ldexp(unit.sp.lamda[i], c.k)) << "knot " << i;
+                    for (Integer i = 0; i < unit.sp.n - 4; ++i) EXPECT_EQ(got.sp.c[i], unit.sp.c[i]) << "c " << i;
+                    EXPECT_EQ(got.rss, unit.rss);
+                    EXPECT_TRUE(std::isfinite(got.rss));
+                }
+            }
+        }
+    }
+}
+
+TEST(ExtremeScale, SmoothingSplineRefusesWhatItCannotForm) {
+    const double M = DBL_MAX;
+    const std::vector<double> y = {0.3, 1.1, 0.7, 2, 1.6, 2.9, 3.3, 2.2}, w(8, 1.0);
+    struct Bad {
+        const char *what;
+        std::vector<double> x;
+        int r;  // the later index of the pair named
+    };
+    const Bad cases[] = {
+        {"NaN inside", {0, 1, 2, kNaN, 4, 5, 6, 7}, 3},
+        {"+Inf at the end", {0, 1, 2, 3, 4, 5, 6, kInf}, 7},
+        {"-Inf at the start", {-kInf, 1, 2, 3, 4, 5, 6, 7}, 1},
+        {"spacing lost against the range", {-M, -1, 0, 0x1p-1074, 1, 2, 3, M}, 3},
+        {"spacing too small against the range", {0, 1e-300, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5}, 1},
+    };
+    for (const auto &b : cases) {
+        SCOPED_TRACE(b.what);
+        Smoothing f;
+        ZorError err{};
+        e02bec(Zor_Cold, 8, b.x.data(), y.data(), w.data(), 0.5, 12, &f.rss, &f.comm, &f.sp, &err);
+        EXPECT_EQ(err.code, ZE_NOT_STRICTLY_INCREASING);
+        const std::string named = "x[" + std::to_string(b.r - 1) + "] = ";
+        EXPECT_NE(std::string(err.message).find(named), std::string::npos) << err.message;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The shape-preserving slopes (e01bec). Linear data f = a + b x give the
 // slope b everywhere (equal neighbouring slopes: the weighted harmonic mean
 // is b, the three-point end formula is b), whatever the spacing; data of
