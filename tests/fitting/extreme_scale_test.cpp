@@ -410,16 +410,33 @@ TEST(ExtremeScale, MonotoneSlopesOfLinearDataOnAnySpacing) {
 }
 
 TEST(ExtremeScale, MonotoneSlopesBesideTheLargestAbscissae) {
-    // x = (-M, 0, 1, 2, M), f = (-1, 0, 1, 2, 3): slopes 1/M, 1, 1, 1/(M-2).
-    // Inside at x = 0: weights (2M+1)/(3(M+1)) and (M+2)/(3(M+1)), so
-    // d = (1/M) / ((2/3)/M + 1/3) = 3/(M+2) to rounding, 3/M; at x = 1 the
-    // slope 1; at x = 2, 3/M likewise. The end formulas give about -1 against
-    // an end slope of 1/M: their sign disagrees and they are set to 0.
     const double M = DBL_MAX;
-    std::vector<double> d;
-    ASSERT_EQ(slopes({-M, 0, 1, 2, M}, {-1, 0, 1, 2, 3}, d), 0);
-    const double want[5] = {0.0, 3.0 / M, 1.0, 3.0 / M, 0.0};
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(close_to(d[i], want[i], 1e-14)) << "d " << i;
+    struct WideCase {
+        const char *what;
+        std::vector<double> x, f, want;
+    };
+    const WideCase cases[] = {
+        // Slopes 1/M, 1, 1, 1/(M-2). Inside at x = 0: weights
+        // (2M+1)/(3(M+1)) and (M+2)/(3(M+1)), so d = (1/M) / ((2/3)/M + 1/3)
+        // = 3/(M+2) to rounding, 3/M; at x = 1 the slope 1; at x = 2, 3/M
+        // likewise. The end formulas give about -1 against an end slope of
+        // 1/M: their sign disagrees and they are set to 0.
+        {"one wide interval at each end", {-M, 0, 1, 2, M}, {-1, 0, 1, 2, 3}, {0.0, 3.0 / M, 1.0, 3.0 / M, 0.0}},
+        // The unit abscissae (-1, -1/2, 0, 1/4, 1) times M, every sum of
+        // lengths past the largest double. On the unit abscissae the slopes
+        // are 2, 4, 4, 8; the ends 3/2 * 2 - 1/2 * 4 = 1 and
+        // -3/4 * 4 + 7/4 * 8 = 11 (both of the sign of their slope, no turn);
+        // inside 2/(1/2 * 1/2 + 1/2) = 8/3, 4, and 4/((5/12)(1/2) + 7/12) =
+        // 96/19. Here each is that over M.
+        {"uneven lengths near the largest double", {-M, -M / 2, 0, M / 4, M}, {0, 1, 3, 4, 10},
+         {1.0 / M, (8.0 / 3.0) / M, 4.0 / M, (96.0 / 19.0) / M, 11.0 / M}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> d;
+        ASSERT_EQ(slopes(c.x, c.f, d), 0);
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(close_to(d[i], c.want[i], 1e-14)) << "d " << i;
+    }
 }
 
 TEST(ExtremeScale, MonotoneSlopesRefuseNaNAndInfiniteAbscissae) {
