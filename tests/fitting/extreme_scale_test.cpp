@@ -422,14 +422,16 @@ TEST(ExtremeScale, MonotoneSlopesBesideTheLargestAbscissae) {
         // likewise. The end formulas give about -1 against an end slope of
         // 1/M: their sign disagrees and they are set to 0.
         {"one wide interval at each end", {-M, 0, 1, 2, M}, {-1, 0, 1, 2, 3}, {0.0, 3.0 / M, 1.0, 3.0 / M, 0.0}},
-        // The unit abscissae (-1, -1/2, 0, 1/4, 1) times M, every sum of
-        // lengths past the largest double. On the unit abscissae the slopes
-        // are 2, 4, 4, 8; the ends 3/2 * 2 - 1/2 * 4 = 1 and
-        // -3/4 * 4 + 7/4 * 8 = 11 (both of the sign of their slope, no turn);
-        // inside 2/(1/2 * 1/2 + 1/2) = 8/3, 4, and 4/((5/12)(1/2) + 7/12) =
-        // 96/19. Here each is that over M.
-        {"uneven lengths near the largest double", {-M, -M / 2, 0, M / 4, M}, {0, 1, 3, 4, 10},
-         {1.0 / M, (8.0 / 3.0) / M, 4.0 / M, (96.0 / 19.0) / M, 11.0 / M}},
+        // The unit abscissae (-1, -3/4, 0, 1/4, 1) times M (to rounding),
+        // every sum of lengths past the largest double. On the unit
+        // abscissae the lengths are 1/4, 3/4, 1/4, 3/4 and the slopes 4, 8/3,
+        // 4, 8; the ends 5/4 * 4 - 1/4 * 8/3 = 13/3 and -3/4 * 4 + 7/4 * 8 =
+        // 11 (both of the sign of their slope, no turn); inside, with
+        // weights 5/12 and 7/12 in one order or the other,
+        // (8/3)/(5/12 + (7/12)(2/3)) = 96/29, (8/3)/((7/12)(2/3) + 5/12) =
+        // 96/29 and 4/((5/12)(1/2) + 7/12) = 96/19. Here each is that over M.
+        {"uneven lengths near the largest double", {-M, -0.75 * M, 0, M / 4, M}, {0, 1, 3, 4, 10},
+         {(13.0 / 3.0) / M, (96.0 / 29.0) / M, (96.0 / 29.0) / M, (96.0 / 19.0) / M, 11.0 / M}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
