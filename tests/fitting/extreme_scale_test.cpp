@@ -716,4 +716,112 @@ TEST(ExtremeScale, BicubicValuesDoNotDependOnTheScale) {
     }
 }
 
+// ---------------------------------------------------------------------------
+// NaN and infinite data values (NaN, +Inf and -Inf alike) are carried into
+// what they reach, with code 0, in every interpolant of one kind: nothing
+// that reads them comes out finite, and everything else is as for finite
+// data. The data lie on the line 2x + 1, so the results that do not read
+// the bad value are known in closed form.
+
+const double kBadValues[] = {kNaN, kInf, -kInf};
+
+TEST(ExtremeScale, NonFiniteValuesReachTheSplineInterpolants) {
+    for (double bad : kBadValues) {
+        for (int pos : {0, 3, 7}) {
+            SCOPED_TRACE(std::to_string(bad) + " at " + std::to_string(pos));
+            std::vector<double> x(8), y(8);
+            for (int i = 0; i < 8; ++i) x[i] = i, y[i] = 2.0 * i + 1.0;
+            y[pos] = bad;
+            Owned got;
+            ZorError err{};
+            e01bac(8, x.data(), y.data(), &got.s, &err);
+            ASSERT_EQ(err.code, 0);
+            double v = 0.0;
+            e02bbc(x[pos], &v, &got.s, nullptr);
+            EXPECT_FALSE(std::isfinite(v));
+        }
+        for (int pos : {0, 9, 19}) {
+            SCOPED_TRACE(std::to_string(bad) + " at grid point " + std::to_string(pos));
+            const double gx[5] = {0, 1, 2, 3, 4}, gy[4] = {0, 0.5, 1, 2};
+            std::vector<double> f(20);
+            for (int i = 0; i < 5; ++i)
+                for (int j = 0; j < 4; ++j) f[4 * i + j] = 2.0 * gx[i] + gy[j];
+            f[pos] = bad;
+            Surface got;
+            ZorError err{};
+            e01dac(5, 4, gx, gy, f.data(), &got.sp, &err);
+            ASSERT_EQ(err.code, 0);
+            double v = 0.0;
+            const double px = gx[pos / 4], py = gy[pos % 4];
+            e02dec(1, &px, &py, &v, &got.sp, &err);
+            EXPECT_FALSE(std::isfinite(v));
+        }
+    }
+}
+
+TEST(ExtremeScale, NonFiniteValuesReachTheHermiteEstimatesAndValues) {
+    const std::vector<double> x = {0, 0.5, 1.5, 2, 3, 4.5, 5, 6, 7.25};
+    const int n = 9;
+    std::vector<double> line(n);
+    for (int i = 0; i < n; ++i) line[i] = 2.0 * x[i] + 1.0;
+    // Estimates: those that read f[j] (its neighbours, the three nearest at
+    // each end) are NaN, the rest the line's slope 2.
+    for (double bad : kBadValues) {
+        for (int j : {0, 1, 4, 7, 8}) {
+            SCOPED_TRACE(std::to_string(bad) + " at " + std::to_string(j));
+            std::vector<double> f = line, d;
+            f[j] = bad;
+            ASSERT_EQ(slopes(x, f, d), 0);
+            for (int k = 0; k < n; ++k) {
+                const bool reads = std::abs(k - j) <= 1 || (k == 0 && j <= 2) || (k == n - 1 && j >= n - 3);
+                if (reads)
+                    EXPECT_TRUE(std::isnan(d[k])) << "d " << k << " = " << d[k];
+                else
+                    EXPECT_TRUE(close_to(d[k], 2.0, 4 * DBL_EPSILON)) << "d " << k;
+            }
+        }
+        std::vector<double> d;
+        ASSERT_EQ(slopes({0.0, 1.0}, {1.0, bad}, d), 0);
+        EXPECT_TRUE(std::isnan(d[0]) && std::isnan(d[1]));
+    }
+    // Values, slopes and integrals of the interpolant of the line: a point
+    // on a cubic with the bad value or slope at an end gets NaN; the others
+    // 2z + 1 and 2.
+    std::vector<double> mid(n - 1);
+    for (int i = 0; i + 1 < n; ++i) mid[i] = (x[i] + x[i + 1]) / 2;
+    for (double bad : kBadValues) {
+        for (int of_d = 0; of_d < 2; ++of_d) {
+            for (int j : {0, 4, 8}) {
+                SCOPED_TRACE(std::string(of_d ? "d" : "f") + "[" + std::to_string(j) + "] = " + std::to_string(bad));
+                std::vector<double> f = line, d(n, 2.0), pf(n - 1), pd(n - 1), pf2(n - 1);
+                (of_d ? d : f)[j] = bad;
+                ZorError err{};
+                e01bgc(n, x.data(), f.data(), d.data(), n - 1, mid.data(), pf.data(), pd.data(), &err);
+                ASSERT_EQ(err.code, 0);
+                e01bfc(n, x.data(), f.data(), d.data(), n - 1, mid.data(), pf2.data(), &err);
+                ASSERT_EQ(err.code, 0);
+                for (int i = 0; i + 1 < n; ++i) {
+                    if (i == j || i + 1 == j) {
+                        EXPECT_TRUE(std::isnan(pf[i]) && std::isnan(pd[i]) && std::isnan(pf2[i])) << "point " << i;
+                    } else {
+                        EXPECT_TRUE(close_to(pf[i], 2.0 * mid[i] + 1.0, 4 * DBL_EPSILON)) << "value " << i;
+                        EXPECT_TRUE(close_to(pf2[i], 2.0 * mid[i] + 1.0, 4 * DBL_EPSILON)) << "e01bfc value " << i;
+                        EXPECT_TRUE(close_to(pd[i], 2.0, 8 * DBL_EPSILON)) << "slope " << i;
+                    }
+                }
+                // The integral over the whole range reads the bad value; over
+                // intervals away from it, x^2 + x between the limits.
+                double whole = 0.0, away = kNaN;
+                e01bhc(n, x.data(), f.data(), d.data(), x[0], x[n - 1], &whole, &err);
+                EXPECT_EQ(err.code, 0);
+                EXPECT_FALSE(std::isfinite(whole));
+                const double a = j == 0 ? x[2] : x[0], b = j == 0 ? x[n - 1] : x[j - 1];
+                e01bhc(n, x.data(), f.data(), d.data(), a, b, &away, &err);
+                EXPECT_EQ(err.code, 0);
+                EXPECT_TRUE(close_to(away, (b * b + b) - (a * a + a), 8 * DBL_EPSILON));
+            }
+        }
+    }
+}
+
 }  // namespace
