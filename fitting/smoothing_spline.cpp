@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "fitting/abscissa_scale.h"
 #include "fitting/smoothing_blocks.h"
@@ -82,10 +83,9 @@ void restore_knots(const double *x, const double *xs, std::ptrdiff_t m, int scal
     }
 }
 
-bool fit_finite(const double *c, std::ptrdiff_t nc, double rss) {
-    if (!std::isfinite(rss)) return false;
-    for (std::ptrdiff_t i = 0; i < nc; ++i)
-        if (!std::isfinite(c[i])) return false;
+bool all_finite(const double *v, std::ptrdiff_t n) {
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) return false;
     return true;
 }
 
@@ -415,10 +415,15 @@ extern "C" ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[],
     e02bez(&istart, xf, y, weights, m, &xb, &xe, &degree, s, nest, &tol, &maxit, 4, 5, &spline->n,
            spline->lamda, spline->c, rss, sums, z, a, b, g, q, warm_start->iwork, &status);
     if (xf != x) restore_knots(x, xf, m, scale, spline->lamda, spline->n);
+    // A fit that holds NaN or infinite coefficients has no finite residual
+    // sum, whatever the rotations left of the right-hand side (interpolating
+    // NaN data leaves 0 there).
+    const bool coefficients_finite = all_finite(spline->c, spline->n - 4);
+    if (!coefficients_finite && std::isfinite(*rss)) *rss = std::numeric_limits<double>::quiet_NaN();
     // Finite data whose fit is not finite (spacings too small against the
-    // range even at unit scale, values near the overflow threshold) have no
-    // fit in floating point: the closest pair of abscissae is named.
-    if (!fit_finite(spline->c, spline->n - 4, *rss) && data_finite(y, weights, m)) {
+    // range even at unit scale, weighted ordinates whose squares overflow)
+    // have no fit in floating point: the closest pair of abscissae is named.
+    if ((!coefficients_finite || !std::isfinite(*rss)) && data_finite(y, weights, m)) {
         double relative;
         const std::ptrdiff_t r = zor::fitting::closest_pair(x, m, &relative);
         zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "x", "x", r - 1, x[r - 1], "x", r, x[r]);

@@ -256,17 +256,28 @@ TEST(SmoothingSpline, TooFewKnotsLeavesTheLastFitUsable) {
     EXPECT_NEAR(weighted_rss(fit, x, y, w), fit.rss, 1e-12);
 }
 
-TEST(SmoothingSpline, NanDataEndWithNoAdditionalKnots) {
+TEST(SmoothingSpline, NonFiniteDataEndWithNoAdditionalKnotsOrReachTheInterpolant) {
     const int m = 12;
     const Vec x = noisy_x(m), w(m, 1.0);
-    Vec y = noisy_y(x);
-    y[5] = std::nan("");
-    Fit fit;
-    std::string text;
-    EXPECT_EQ(fit.run(Zor_Cold, x, y, w, 0.1, m + 4, &text), ZE_NO_ADDITIONAL_KNOTS);
-    EXPECT_EQ(text.rfind("ZE_NO_ADDITIONAL_KNOTS:\n", 0), 0u);
-    EXPECT_NE(text.find("s = 0.10000."), std::string::npos) << text;
-    EXPECT_EQ(fit.sp.n, 8);
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(bad);
+        Vec y = noisy_y(x);
+        y[5] = bad;
+        Fit fit;
+        std::string text;
+        EXPECT_EQ(fit.run(Zor_Cold, x, y, w, 0.1, m + 4, &text), ZE_NO_ADDITIONAL_KNOTS);
+        EXPECT_EQ(text.rfind("ZE_NO_ADDITIONAL_KNOTS:\n", 0), 0u);
+        EXPECT_NE(text.find("s = 0.10000."), std::string::npos) << text;
+        EXPECT_EQ(fit.sp.n, 8);
+        EXPECT_FALSE(std::isfinite(fit.rss));
+        // s = 0: the interpolating spline, the bad value carried into it;
+        // its residual sum is no number.
+        Fit ip;
+        EXPECT_EQ(ip.run(Zor_Cold, x, y, w, 0.0, m + 4), 0);
+        EXPECT_EQ(ip.sp.n, m + 4);
+        EXPECT_FALSE(std::isfinite(ip.value(x[5])));
+        EXPECT_TRUE(std::isnan(ip.rss));
+    }
 }
 
 TEST(SmoothingSpline, ReportsSuccessWithoutClearingTheCode) {
