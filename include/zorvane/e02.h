@@ -102,8 +102,11 @@ enum {
  *                      written).
  * From ZE_KNOTS_OUTSIDE_DATA_INTVL on, the end knots have been written into
  * lamda; after every failure from the first ZE_ALLOC_FAIL on, c is null (no
- * coefficient array is left to the caller). A NaN or infinite ordinate or
- * weight is carried into the coefficients (no code covers it).
+ * coefficient array is left to the caller). A NaN weight is refused as not
+ * positive; a NaN, +Inf or -Inf ordinate, or a +Inf weight, is carried into
+ * the coefficients the solve reaches from it, which are NaN or infinite,
+ * and rss is then not finite; the code is that of finite data (no code
+ * covers it).
  *
  * Scale. The B-splines do not depend on the scale of the abscissa: when a
  * positive knot spacing (end knots included) is below 2^-200 or the range
@@ -839,13 +842,22 @@ ZOR_API void e02dcz(const Integer *start, const double x[], Integer mx, const do
  *   ZE_SPLINE_COEFF_CONV  the smoothing-parameter iteration failed
  *                       (possibly s is too small);
  *   ZE_NO_ADDITIONAL_KNOTS  no knot interval could take another knot (NaN
- *                       data, for one);
+ *                       or infinite data with s > 0, for one);
  *   ZE_NOT_STRICTLY_INCREASING  the fit ended but the data are finite and
  *                       its coefficients are not: the closest pair of
  *                       the direction with the smaller spacing relative
  *                       to its range is named;
  * after these the record, rss and the warm-start arrays hold the last fit,
- * usable for evaluation and for a warm start.
+ * usable for evaluation and for a warm start. rss is not finite whenever a
+ * coefficient is not (NaN where the residuals left would give a finite
+ * one).
+ *
+ * Non-finite data. A NaN, +Inf or -Inf value of f meets no check of its
+ * own. With s > 0 it spoils the residual sums, so the fit ends with
+ * ZE_NO_ADDITIONAL_KNOTS (or another of the outcomes above), rss not
+ * finite. With s = 0 it is carried into the coefficients of the
+ * interpolating spline as by e01dac: code 0, coefficients NaN or infinite
+ * where the two reductions reach them, rss NaN.
  *
  * Scale. Residuals do not depend on the scale of x or y, and the jumps of
  * the smoothing criterion are taken relative to the knot range, so a

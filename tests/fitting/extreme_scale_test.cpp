@@ -739,6 +739,17 @@ TEST(ExtremeScale, NonFiniteValuesReachTheSplineInterpolants) {
             double v = 0.0;
             e02bbc(x[pos], &v, &got.s, nullptr);
             EXPECT_FALSE(std::isfinite(v));
+            // The least-squares fit it is made with, on one interior knot:
+            // the residual sum is not finite either.
+            std::vector<double> lamda = {0, 0, 0, 0, 3.5, 0, 0, 0, 0}, w(8, 1.0);
+            Zor_Spline ls{};
+            ls.n = 9;
+            ls.lamda = lamda.data();
+            double rss = 0.0;
+            e02bac(8, x.data(), y.data(), w.data(), &rss, &ls, &err);
+            EXPECT_EQ(err.code, 0);
+            EXPECT_FALSE(std::isfinite(rss));
+            std::free(ls.c);
         }
         for (int pos : {0, 9, 19}) {
             SCOPED_TRACE(std::to_string(bad) + " at grid point " + std::to_string(pos));
