@@ -440,6 +440,35 @@ TEST(SmoothingSpline, AllocationFailuresFreeWhatTheCallTook) {
         fit.comm.iwork = nullptr;
         fit.sp.c = fit.sp.lamda = nullptr;
     }
+    // Abscissae far from unit scale take a scaled copy first: when it cannot
+    // be had, nothing else is touched; after it the record's arrays fail as
+    // above, one allocation later.
+    Vec huge = x;
+    for (double &v : huge) v = std::ldexp(v, 600);
+    for (long k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        Fit fit;
+        double sentinel = 0.0;
+        Integer isentinel = 0;
+        fit.comm.work = &sentinel;
+        fit.comm.iwork = &isentinel;
+        fit.sp.c = &sentinel;
+        fit.sp.lamda = &sentinel;
+        Integer code;
+        {
+            AllocationFailure af(k);
+            code = fit.run(Zor_Cold, huge, y, w, 0.1, m + 4);
+        }
+        EXPECT_EQ(code, ZE_ALLOC_FAIL);
+        EXPECT_EQ(fit.comm.work, k > 2 ? nullptr : &sentinel);
+        EXPECT_EQ(fit.comm.iwork, k > 3 ? nullptr : &isentinel);
+        EXPECT_EQ(fit.sp.c, k > 4 ? nullptr : &sentinel);
+        EXPECT_EQ(fit.sp.lamda, &sentinel);
+        EXPECT_EQ(fit.rss, -1.0);
+        fit.comm.work = nullptr;
+        fit.comm.iwork = nullptr;
+        fit.sp.c = fit.sp.lamda = nullptr;
+    }
 }
 
 // ---- building blocks ----
