@@ -603,9 +603,9 @@ ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
  * Non-finite data. A NaN, +Inf or -Inf ordinate, or an infinite weight,
  * meets no check of its own. With s > 0 it spoils the residual sums, so
  * the fit ends with ZE_NO_ADDITIONAL_KNOTS (or another of the outcomes
- * above), rss NaN or infinite. With s = 0 it is carried into the coefficients of the
- * interpolating spline as by e01bac: code 0, coefficients NaN or infinite
- * where the solve reaches them, rss NaN.
+ * above), rss NaN or infinite. With s = 0 it is carried into the
+ * coefficients of the interpolating spline as by e01bac: code 0,
+ * coefficients NaN or infinite where the solve reaches them, rss NaN.
  *
  * Scale. The B-spline values do not depend on the scale of x, and the
  * jumps of the smoothing criterion are taken relative to the knot range,
