@@ -600,7 +600,7 @@ ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
  * finite). rss is not finite whenever a coefficient is not (NaN where the
  * residuals left would give a finite one).
  *
- * Non-finite data. A NaN, +Inf or -Inf ordinate, or an infinite weight,
+ * Non-finite data. A NaN, +Inf or -Inf ordinate, or a +Inf weight,
  * meets no check of its own. With s > 0 it spoils the residual sums, so
  * the fit ends with ZE_NO_ADDITIONAL_KNOTS (or another of the outcomes
  * above), rss NaN or infinite. With s = 0 it is carried into the

@@ -258,11 +258,15 @@ TEST(SmoothingSpline, TooFewKnotsLeavesTheLastFitUsable) {
 
 TEST(SmoothingSpline, NonFiniteDataEndWithNoAdditionalKnotsOrReachTheInterpolant) {
     const int m = 12;
-    const Vec x = noisy_x(m), w(m, 1.0);
-    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+    const Vec x = noisy_x(m);
+    // NaN, +Inf and -Inf ordinates, then a +Inf weight (the last run).
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, 0.0}) {
         SCOPED_TRACE(bad);
-        Vec y = noisy_y(x);
-        y[5] = bad;
+        Vec y = noisy_y(x), w(m, 1.0);
+        if (bad == 0.0)
+            w[5] = HUGE_VAL;
+        else
+            y[5] = bad;
         Fit fit;
         std::string text;
         EXPECT_EQ(fit.run(Zor_Cold, x, y, w, 0.1, m + 4, &text), ZE_NO_ADDITIONAL_KNOTS);
