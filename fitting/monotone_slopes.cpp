@@ -12,6 +12,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "fitting/hermite_cubic.h"
 #include "frame/report.h"
@@ -126,6 +127,25 @@ void e01bec_slopes(Integer n, const double x[], const double f[], double d[]) no
 
 }  // namespace zor::fitting
 
+namespace {
+
+// d[k] = NaN for every k whose estimate reads a non-finite f: f[k-1..k+1]
+// inside, f[0..2] at x[0] and f[n-3..n-1] at x[n-1] (n >= 3), f[0..1] at
+// both ends when n = 2.
+void carry_non_finite_values(Integer n, const double f[], double d[]) noexcept {
+    const std::ptrdiff_t nn = n;
+    for (std::ptrdiff_t j = 0; j < nn; ++j) {
+        if (std::isfinite(f[j])) continue;
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        for (std::ptrdiff_t k = j - 1; k <= j + 1; ++k)
+            if (k >= 0 && k < nn) d[k] = nan;
+        if (nn == 2 || j <= 2) d[0] = nan;
+        if (nn == 2 || j >= nn - 3) d[nn - 1] = nan;
+    }
+}
+
+}  // namespace
+
 extern "C" ZOR_API void e01bec(Integer n, const double x[], const double f[], double d[], ZorError *fail) {
     // The code is not cleared at entry: every path below reports.
     static const char *const name = "e01bec";
@@ -148,5 +168,11 @@ extern "C" ZOR_API void e01bec(Integer n, const double x[], const double f[], do
         }
     }
     zor::fitting::e01bec_slopes(n, x, f, d);
+    // A NaN or infinite value gives its neighbouring slopes no meaning; the
+    // sign tests would take them for a turn and set 0. The estimates whose
+    // formulas read it (the point itself and its neighbours, the three
+    // nearest points at each end) are NaN instead, as the values and
+    // integrals of the interpolant are.
+    carry_non_finite_values(n, f, d);
     zor::report_success(fail, name);
 }

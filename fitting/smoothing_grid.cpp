@@ -15,6 +15,7 @@
 // parameter p whose fit has residual sum s (within 0.001 s) by rational
 // interpolation on a bracket of p.
 #include <cmath>
+#include <limits>
 #include <cstddef>
 
 #include "fitting/abscissa_scale.h"
@@ -627,6 +628,15 @@ extern "C" ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[]
     if (xf != x) {
         for (Integer i = 0; i < spline->nx; ++i) spline->lamda[i] = std::ldexp(spline->lamda[i], -sx);
         for (Integer j = 0; j < spline->ny; ++j) spline->mu[j] = std::ldexp(spline->mu[j], -sy);
+    }
+    // A fit that holds NaN or infinite coefficients has no finite residual
+    // sum, whatever the rotations left of the data (interpolating NaN data
+    // leaves 0 there).
+    {
+        const std::size_t nc = static_cast<std::size_t>(spline->nx - 4) * static_cast<std::size_t>(spline->ny - 4);
+        bool finite = true;
+        for (std::size_t i = 0; i < nc && finite; ++i) finite = std::isfinite(spline->c[i]);
+        if (!finite && std::isfinite(*rss)) *rss = std::numeric_limits<double>::quiet_NaN();
     }
     if (status == 0) {
         // Finite data whose coefficients are not finite (spacings too small

@@ -9,9 +9,12 @@
 // The data of each point (its four B-spline values) and the factor of the
 // least-squares problem are kept in the caller's warm-start arrays, so that a
 // later call with a smaller s continues from the knots found so far.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
+#include "fitting/abscissa_scale.h"
 #include "fitting/smoothing_blocks.h"
 #include "fitting/smoothing_parameter.h"
 #include "frame/alloc.h"
@@ -66,6 +69,30 @@ double residual_sums(const double *x, const double *y, const double *w, std::ptr
 
 void interpolation_knots(const double *x, std::ptrdiff_t m, double *t) {
     for (std::ptrdiff_t i = 0; i + 4 < m; ++i) t[4 + i] = x[2 + i];
+}
+
+// The knots of a fit on the abscissae xs = x 2^scale back on the caller's
+// x: every knot is an abscissa (the ends x[0] and x[m-1]), so each takes
+// the caller's value of the abscissa it was made from, exactly, also where
+// the scaled value was rounded below the normal range.
+void restore_knots(const double *x, const double *xs, std::ptrdiff_t m, int scale, double *t,
+                   std::ptrdiff_t n) {
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        const double *at = std::lower_bound(xs, xs + m, t[i]);
+        t[i] = at != xs + m && *at == t[i] ? x[at - xs] : std::ldexp(t[i], -scale);
+    }
+}
+
+bool all_finite(const double *v, std::ptrdiff_t n) {
+    for (std::ptrdiff_t i = 0; i < n; ++i)
+        if (!std::isfinite(v[i])) return false;
+    return true;
+}
+
+bool data_finite(const double *y, const double *w, std::ptrdiff_t m) {
+    for (std::ptrdiff_t i = 0; i < m; ++i)
+        if (!std::isfinite(y[i]) || !std::isfinite(w[i])) return false;
+    return true;
 }
 
 }  // namespace
@@ -271,8 +298,40 @@ extern "C" ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[],
         }
     }
 
+    // An infinite end abscissa has no place on a scale: the pair at that end
+    // is named.
+    if (std::isinf(x[0]) || std::isinf(x[m - 1])) {
+        const Integer i = std::isinf(x[0]) ? 1 : m - 1;
+        zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "x", "x", i - 1, x[i - 1], "x", i, x[i]);
+        return;
+    }
+
     const std::size_t un = static_cast<std::size_t>(nest);
     const std::size_t um = static_cast<std::size_t>(m);
+
+    // Abscissae at the ends of the range are fitted at unit scale, a power
+    // of two away (see abscissa_scale.h): the B-spline values do not depend
+    // on it, and the jumps of the smoothing criterion are taken relative to
+    // the knot range, so the fit is that of the unit abscissae bit for bit.
+    // Distinct abscissae rounded together at that scale cannot be told
+    // apart: the pair is named before anything is changed.
+    const double *xf = x;
+    const int scale = zor::fitting::unit_scale_exponent(x, m);
+    zor::Scratch<double> scaled;
+    if (scale != 0) {
+        scaled.take(um);
+        if (!scaled.ok()) {
+            zor::report(fail, kName, ZE_ALLOC_FAIL);
+            return;
+        }
+        const std::ptrdiff_t lost = zor::fitting::scale_into(x, m, scale, scaled.data());
+        if (lost != 0) {
+            zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "x", "x", lost - 1, x[lost - 1], "x", lost,
+                        x[lost]);
+            return;
+        }
+        xf = scaled.data();
+    }
     std::size_t lwork = 0;
     {
         std::size_t a16 = 0, a4 = 0;
@@ -345,11 +404,31 @@ extern "C" ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[],
     double *g = w + 11 * ne + 16;
     double *q = w + 16 * ne + 41;
     const Integer istart = start == Zor_Warm ? 1 : 0;
-    const double xb = x[0], xe = x[m - 1], tol = 0.001;
+    const double xb = xf[0], xe = xf[m - 1], tol = 0.001;
     const Integer degree = 3, maxit = 20;
     Integer status = 0;
-    e02bez(&istart, x, y, weights, m, &xb, &xe, &degree, s, nest, &tol, &maxit, 4, 5, &spline->n,
+    // A warm start reads the record's knots: they are the caller's
+    // abscissae, and go to the scale of the call as the abscissae did.
+    const std::ptrdiff_t nmax = std::ptrdiff_t{m} + 4 < nest ? std::ptrdiff_t{m} + 4 : nest;
+    if (xf != x && start == Zor_Warm && spline->n >= 8 && spline->n <= nmax)
+        for (Integer i = 0; i < spline->n; ++i) spline->lamda[i] = std::ldexp(spline->lamda[i], scale);
+    e02bez(&istart, xf, y, weights, m, &xb, &xe, &degree, s, nest, &tol, &maxit, 4, 5, &spline->n,
            spline->lamda, spline->c, rss, sums, z, a, b, g, q, warm_start->iwork, &status);
+    if (xf != x) restore_knots(x, xf, m, scale, spline->lamda, spline->n);
+    // A fit that holds NaN or infinite coefficients has no finite residual
+    // sum, whatever the rotations left of the right-hand side (interpolating
+    // NaN data leaves 0 there).
+    const bool coefficients_finite = all_finite(spline->c, spline->n - 4);
+    if (!coefficients_finite && std::isfinite(*rss)) *rss = std::numeric_limits<double>::quiet_NaN();
+    // Finite data whose fit is not finite (spacings too small against the
+    // range even at unit scale, weighted ordinates whose squares overflow)
+    // have no fit in floating point: the closest pair of abscissae is named.
+    if ((!coefficients_finite || !std::isfinite(*rss)) && data_finite(y, weights, m)) {
+        double relative;
+        const std::ptrdiff_t r = zor::fitting::closest_pair(x, m, &relative);
+        zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "x", "x", r - 1, x[r - 1], "x", r, x[r]);
+        return;
+    }
     switch (status) {
         case 4:
             zor::report(fail, kName, ZE_NUM_KNOTS_1D_GT, "nest", "nest", nest, "nest", "nest > m/2",

@@ -24,6 +24,14 @@
  * triangulation by the routines e01say to e01saq, which number nodes and
  * list positions from 1 (see their block below).
  *
+ * Non-finite data values. A NaN, +Inf or -Inf among the ordinates or
+ * values (and the derivatives given to e01bfc, e01bgc and e01bhc) meets no
+ * check: the one-dimensional and grid interpolants carry it into the
+ * results it reaches, which come out NaN or infinite, and report as they
+ * would for finite data (as the least-squares fit e02bac does). Each entry
+ * below says which results those are. Finite data whose results cannot be
+ * finite are refused as the entries say.
+ *
  * Null pointers. Arrays, records and output pointers are not checked for
  * null: a null one that a call reads or writes makes it crash.
  */
@@ -81,6 +89,12 @@ extern "C" {
  *                               when the fit ran out, n and lamda are set
  *                               (the caller frees lamda) and c is null.
  *
+ * Non-finite ordinates. A NaN, +Inf or -Inf y[r] is carried into the
+ * coefficients the solve reaches from it (in practice most of them), which
+ * are NaN or infinite, so the spline at x[r] is not finite; the code is
+ * that of finite data (0). The refusal of non-finite coefficients above
+ * is for finite y only.
+ *
  * Scale. The coefficients do not depend on the scale or origin of x:
  * subnormal, huge and whole-range abscissae are fitted at unit scale (see
  * e02bac) and give the coefficients of the unit range.
@@ -135,6 +149,13 @@ ZOR_API void e01bac(Integer m, const double x[], const double y[], Zor_Spline *s
  *                     [x[r-1], x[r]] overflows (abscissae too close for
  *                     their data), the first such r
  *
+ * Non-finite values. A NaN, +Inf or -Inf f[j] makes NaN every estimate
+ * whose formula reads it: d[j-1], d[j] and d[j+1], and d[0] when j <= 2
+ * and d[n-1] when j >= n-3 (both when n = 2); the others are those of the
+ * finite values, and the code is 0. (Taken as they stand, the slopes
+ * beside it would be NaN or infinite, and the sign tests would take a NaN
+ * for a turn and set 0.)
+ *
  * Scale. The estimates are ratios of interval lengths times the data's
  * slopes, so any finite abscissae are accepted: where sums of lengths would
  * overflow (abscissae of both signs near the largest double) the weights
@@ -176,6 +197,13 @@ ZOR_API void e01bec(Integer n, const double x[], const double f[], double d[], Z
  * - ZW_EXTRAPOLATE: warning: some px lie outside [x[0], x[n-1]]; every
  *                     pf is written
  *
+ * Non-finite values. A NaN, +Inf or -Inf f[k] or d[k] gives NaN at every
+ * point evaluated on a cubic with x[k] at an end (the intervals [x[k-1],
+ * x[k]] and [x[k], x[k+1]], and beyond the ends for k = 0, 1, n-2, n-1),
+ * also at x[k] itself; the other points get the values of the finite data,
+ * and the code is what the points give (0 or ZW_EXTRAPOLATE). e01bgc
+ * likewise, pf and pd both.
+ *
  * Scale. On an interval shorter than 2^-200 or longer than 2^200 the
  * cubic is evaluated in the abscissa scaled by the power of two that brings
  * the interval to [1, 2) (d scaled along), so subnormal, huge and
@@ -212,6 +240,8 @@ ZOR_API void e01bfc(Integer n, const double x[], const double f[], const double 
  * - ZE_NOT_MONOTONIC: as for e01bfc; pf and pd untouched
  * - ZW_EXTRAPOLATE: warning: some px lie outside [x[0], x[n-1]]; every
  *                     pf and pd is written
+ *
+ * Non-finite values in f or d: as for e01bfc, pf and pd both NaN.
  *
  * Accuracy as for e01bfc for the values; derivatives within
  * 6.9 u (max|d| + max|f| / min h) with h the data's steps (u = 2^-52).
@@ -298,7 +328,11 @@ ZOR_API void e01bgy(double x1, double x2, double f1, double f2, double d1, doubl
  *                            (the ends are inside; a NaN limit is outside);
  *                            *integral is written, also when a = b (0)
  *
- * A NaN limit gives a NaN integral.
+ * A NaN limit gives a NaN integral. A NaN, +Inf or -Inf f[k] or d[k]
+ * gives a NaN or infinite integral when the limits take in any part of a
+ * cubic with x[k] at an end; other integrals are those of the finite data.
+ * The codes do not change.
+ *
  * Accuracy, measured against 40-digit integrals of the same cubics (nine
  * data sets, limits inside and outside the data, u = 2^-52): within
  * 6.7 u (max|f| L + max|d| L^2), L = x[n-1] - x[0].
@@ -886,6 +920,12 @@ ZOR_API void e01sby(double X, double Y, double x1, double x2, double x3, double 
  *                ZE_DATA_ILL_CONDITIONED (a zero pivot in either sweep;
  *                abscissae that round together when scaled (below); or
  *                finite data whose coefficients are not finite).
+ *
+ * Non-finite values. A NaN, +Inf or -Inf f value is carried into the
+ * coefficients the two sweeps reach from it, which are NaN or infinite, so
+ * the spline at its grid point is not finite; the code is that of finite
+ * data (0), and ZE_DATA_ILL_CONDITIONED for non-finite coefficients is
+ * for finite f only.
  *
  * Scale. The coefficients do not depend on the scale of either direction:
  * a direction whose positive spacings go below 2^-200 or whose range

@@ -102,8 +102,11 @@ enum {
  *                      written).
  * From ZE_KNOTS_OUTSIDE_DATA_INTVL on, the end knots have been written into
  * lamda; after every failure from the first ZE_ALLOC_FAIL on, c is null (no
- * coefficient array is left to the caller). A NaN or infinite ordinate or
- * weight is carried into the coefficients (no code covers it).
+ * coefficient array is left to the caller). A NaN weight is refused as not
+ * positive; a NaN, +Inf or -Inf ordinate, or a +Inf weight, is carried into
+ * the coefficients the solve reaches from it, which are NaN or infinite,
+ * and rss is then not finite; the code is that of finite data (no code
+ * covers it).
  *
  * Scale. The B-splines do not depend on the scale of the abscissa: when a
  * positive knot spacing (end knots included) is below 2^-200 or the range
@@ -567,8 +570,13 @@ ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
  *   ZE_SF_D_K_CONS      s = 0 and nest < m+4.
  *   ZE_WEIGHTS_NOT_POSITIVE, ZE_NOT_STRICTLY_INCREASING  weights[0] <= 0;
  *                       then for i = 1..m-1 weights[i] <= 0 and then
- *                       x[i] <= x[i-1].
- *   ZE_ALLOC_FAIL       (cold start) work, iwork, c or lamda, in this order,
+ *                       x[i] <= x[i-1] (a NaN included).
+ *   ZE_NOT_STRICTLY_INCREASING  an infinite x[0] or x[m-1] (the pair at
+ *                       that end named); then, when x is scaled (see Scale
+ *                       below), distinct abscissae that round together at
+ *                       the scale (the pair named).
+ *   ZE_ALLOC_FAIL       the scaled abscissae cannot be allocated; (cold
+ *                       start) work, iwork, c or lamda, in this order,
  *                       cannot be allocated: those this call allocated are
  *                       freed and their pointers set to null.
  *   ZE_ENUMTYPE_WARM    (warm start) the check words are missing, work,
@@ -580,19 +588,35 @@ ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
  *   ZE_SPLINE_COEFF_CONV  the smoothing-parameter iteration failed
  *                       (possibly s is too small);
  *   ZE_NO_ADDITIONAL_KNOTS  no interval could take another knot;
- *   ZE_NOT_STRICTLY_INCREASING  the fit ended but the data are finite and
- *                       its coefficients are not: the closest pair of
- *                       the direction with the smaller spacing relative
- *                       to its range is named;
+ *   ZE_NOT_STRICTLY_INCREASING  the fit ended (any of the outcomes
+ *                       above or success) but y and the weights are finite
+ *                       and rss or a coefficient is not: abscissae too
+ *                       close against their range even at unit scale, or
+ *                       weighted ordinates whose squares overflow. The
+ *                       closest pair of abscissae is named, and replaces
+ *                       the code the fit would have ended with;
  * after these the record, rss and the warm-start arrays hold the last fit,
- * usable for evaluation and for a warm start.
+ * usable for evaluation and for a warm start (after the last code, not
+ * finite). rss is not finite whenever a coefficient is not (NaN where the
+ * residuals left would give a finite one).
  *
- * Scale. Residuals do not depend on the scale of x or y, and the jumps of
- * the smoothing criterion are taken relative to the knot range, so a
- * direction whose positive spacings go below 2^-200 or whose range exceeds
- * 2^200 is fitted after scaling by the power of two that brings its range
- * to [1, 2); the record's knots are scaled for the call and back after it.
- * Subnormal, huge and whole-range grids give the fit of the unit grid.
+ * Non-finite data. A NaN, +Inf or -Inf ordinate, or a +Inf weight,
+ * meets no check of its own. With s > 0 it spoils the residual sums, so
+ * the fit ends with ZE_NO_ADDITIONAL_KNOTS (or another of the outcomes
+ * above), rss NaN or infinite. With s = 0 it is carried into the
+ * coefficients of the interpolating spline as by e01bac: code 0,
+ * coefficients NaN or infinite where the solve reaches them, rss NaN.
+ *
+ * Scale. The B-spline values do not depend on the scale of x, and the
+ * jumps of the smoothing criterion are taken relative to the knot range,
+ * so abscissae whose positive spacings go below 2^-200 or whose range
+ * exceeds 2^200 (a range past the largest double included) are fitted
+ * after scaling by the power of two that brings their range to [1, 2); a
+ * warm start's knots are scaled for the call, and the record's knots are
+ * the caller's abscissae after it. The fit on x 2^k is thus that on x bit
+ * for bit: the same n, knots 2^k times as large, the same coefficients
+ * and rss (for subnormal x too, as long as the unit abscissae scale to
+ * them exactly). y, the weights and s are taken as they stand.
  */
 ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[], const double y[],
                     const double weights[], double s, Integer nest, double *rss,
@@ -818,13 +842,22 @@ ZOR_API void e02dcz(const Integer *start, const double x[], Integer mx, const do
  *   ZE_SPLINE_COEFF_CONV  the smoothing-parameter iteration failed
  *                       (possibly s is too small);
  *   ZE_NO_ADDITIONAL_KNOTS  no knot interval could take another knot (NaN
- *                       data, for one);
+ *                       or infinite data with s > 0, for one);
  *   ZE_NOT_STRICTLY_INCREASING  the fit ended but the data are finite and
  *                       its coefficients are not: the closest pair of
  *                       the direction with the smaller spacing relative
  *                       to its range is named;
  * after these the record, rss and the warm-start arrays hold the last fit,
- * usable for evaluation and for a warm start.
+ * usable for evaluation and for a warm start. rss is not finite whenever a
+ * coefficient is not (NaN where the residuals left would give a finite
+ * one).
+ *
+ * Non-finite data. A NaN, +Inf or -Inf value of f meets no check of its
+ * own. With s > 0 it spoils the residual sums, so the fit ends with
+ * ZE_NO_ADDITIONAL_KNOTS (or another of the outcomes above), rss not
+ * finite. With s = 0 it is carried into the coefficients of the
+ * interpolating spline as by e01dac: code 0, coefficients NaN or infinite
+ * where the two reductions reach them, rss NaN.
  *
  * Scale. Residuals do not depend on the scale of x or y, and the jumps of
  * the smoothing criterion are taken relative to the knot range, so a

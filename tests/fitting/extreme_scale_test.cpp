@@ -267,6 +267,111 @@ TEST(ExtremeScale, LeastSquaresSplineRefusesAnInfiniteAbscissa) {
 }
 
 // ---------------------------------------------------------------------------
+// The smoothing spline (e02bec) on abscissae x 2^k: the B-splines and the
+// jumps of the smoothing criterion relative to the knot range do not
+// depend on k, so the fit is that of the unit abscissae bit for bit (the
+// same n, coefficients and rss, knots 2^k times as large), for every s,
+// weights and warm starts alike.
+
+// The records of a smoothing fit; frees what the library attached.
+struct Smoothing {
+    Zor_Spline sp{};
+    Zor_Comm comm{};
+    double rss = kNaN;
+    Smoothing() = default;
+    Smoothing(const Smoothing &) = delete;
+    Smoothing &operator=(const Smoothing &) = delete;
+    ~Smoothing() { release(); }
+    void release() {
+        std::free(sp.lamda);
+        std::free(sp.c);
+        std::free(comm.work);
+        std::free(comm.iwork);
+        sp = Zor_Spline{};
+        comm = Zor_Comm{};
+    }
+    Integer fit(Zor_StartKind start, const std::vector<double> &x, const std::vector<double> &y,
+                const std::vector<double> &w, double s, Integer nest) {
+        ZorError err{};
+        e02bec(start, static_cast<Integer>(x.size()), x.data(), y.data(), w.data(), s, nest, &rss, &comm, &sp,
+               &err);
+        return err.code;
+    }
+};
+
+TEST(ExtremeScale, SmoothingSplineDoesNotDependOnTheScale) {
+    struct ScaleCase {
+        const char *what;
+        std::vector<double> u;  // unit abscissae, x = u 2^k
+        int k;
+    };
+    const std::vector<double> steps = {1, 2, 3, 4, 5, 6, 7, 8};
+    // (i - 3.5)/3.5 2^1023 runs from -2^1023 to 2^1023: the range overflows.
+    std::vector<double> around(8);
+    for (int i = 0; i < 8; ++i) around[i] = (i - 3.5) / 3.5;
+    const ScaleCase cases[] = {
+        {"2^600", steps, 600},     {"2^-600", steps, -600},    {"2^1000", steps, 1000},
+        {"2^-1000", steps, -1000}, {"subnormal", steps, -1070}, {"range past the largest double", around, 1023},
+    };
+    const std::vector<double> y = {0.3, 1.1, 0.7, 2, 1.6, 2.9, 3.3, 2.2};
+    const std::vector<double> ones(8, 1.0), uneven = {0.5, 1.2, 1.9, 0.5, 1.2, 1.9, 0.5, 1.2};
+    for (const auto &c : cases) {
+        std::vector<double> x(8);
+        for (int i = 0; i < 8; ++i) x[i] = std::ldexp(c.u[i], c.k);
+        for (const auto *w : {&ones, &uneven}) {
+            // Cold fits over s, then a warm sequence ending in s = 0.
+            for (int warm = 0; warm < 2; ++warm) {
+                Smoothing unit, got;
+                for (double s : {3.0, 0.5, 0.1, 0.01, 0.0}) {
+                    SCOPED_TRACE(std::string(c.what) + (w == &ones ? ", unit weights" : ", uneven weights") +
+                                 (warm ? ", warm" : ", cold") + ", s = " + std::to_string(s));
+                    const Zor_StartKind start = warm && s != 3.0 ? Zor_Warm : Zor_Cold;
+                    if (start == Zor_Cold) {
+                        unit.release();
+                        got.release();
+                    }
+                    const Integer code = unit.fit(start, c.u, y, *w, s, 12);
+                    EXPECT_EQ(code, 0);
+                    ASSERT_EQ(got.fit(start, x, y, *w, s, 12), code);
+                    ASSERT_EQ(got.sp.n, unit.sp.n);
+                    for (Integer i = 0; i < unit.sp.n; ++i)
+                        EXPECT_EQ(got.sp.lamda[i], std::ldexp(unit.sp.lamda[i], c.k)) << "knot " << i;
+                    for (Integer i = 0; i < unit.sp.n - 4; ++i) EXPECT_EQ(got.sp.c[i], unit.sp.c[i]) << "c " << i;
+                    EXPECT_EQ(got.rss, unit.rss);
+                    EXPECT_TRUE(std::isfinite(got.rss));
+                }
+            }
+        }
+    }
+}
+
+TEST(ExtremeScale, SmoothingSplineRefusesWhatItCannotForm) {
+    const double M = DBL_MAX;
+    const std::vector<double> y = {0.3, 1.1, 0.7, 2, 1.6, 2.9, 3.3, 2.2}, w(8, 1.0);
+    struct Bad {
+        const char *what;
+        std::vector<double> x;
+        int r;  // the later index of the pair named
+    };
+    const Bad cases[] = {
+        {"NaN inside", {0, 1, 2, kNaN, 4, 5, 6, 7}, 3},
+        {"+Inf at the end", {0, 1, 2, 3, 4, 5, 6, kInf}, 7},
+        {"-Inf at the start", {-kInf, 1, 2, 3, 4, 5, 6, 7}, 1},
+        {"spacing lost against the range", {-M, -1, 0, 0x1p-1074, 1, 2, 3, M}, 3},
+        {"spacing too small against the range", {0, 1e-300, 0.25, 0.5, 0.75, 1.0, 1.25, 1.5}, 1},
+    };
+    for (const auto &b : cases) {
+        SCOPED_TRACE(b.what);
+        Smoothing f;
+        ZorError err{};
+        e02bec(Zor_Cold, 8, b.x.data(), y.data(), w.data(), 0.5, 12, &f.rss, &f.comm, &f.sp, &err);
+        EXPECT_EQ(err.code, ZE_NOT_STRICTLY_INCREASING);
+        const std::string named = "x[" + std::to_string(b.r - 1) + "] = ";
+        EXPECT_NE(std::string(err.message).find(named), std::string::npos) << err.message;
+    }
+}
+
+// ---------------------------------------------------------------------------
 // The shape-preserving slopes (e01bec). Linear data f = a + b x give the
 // slope b everywhere (equal neighbouring slopes: the weighted harmonic mean
 // is b, the three-point end formula is b), whatever the spacing; data of
@@ -305,16 +410,35 @@ TEST(ExtremeScale, MonotoneSlopesOfLinearDataOnAnySpacing) {
 }
 
 TEST(ExtremeScale, MonotoneSlopesBesideTheLargestAbscissae) {
-    // x = (-M, 0, 1, 2, M), f = (-1, 0, 1, 2, 3): slopes 1/M, 1, 1, 1/(M-2).
-    // Inside at x = 0: weights (2M+1)/(3(M+1)) and (M+2)/(3(M+1)), so
-    // d = (1/M) / ((2/3)/M + 1/3) = 3/(M+2) to rounding, 3/M; at x = 1 the
-    // slope 1; at x = 2, 3/M likewise. The end formulas give about -1 against
-    // an end slope of 1/M: their sign disagrees and they are set to 0.
     const double M = DBL_MAX;
-    std::vector<double> d;
-    ASSERT_EQ(slopes({-M, 0, 1, 2, M}, {-1, 0, 1, 2, 3}, d), 0);
-    const double want[5] = {0.0, 3.0 / M, 1.0, 3.0 / M, 0.0};
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(close_to(d[i], want[i], 1e-14)) << "d " << i;
+    struct WideCase {
+        const char *what;
+        std::vector<double> x, f, want;
+    };
+    const WideCase cases[] = {
+        // Slopes 1/M, 1, 1, 1/(M-2). Inside at x = 0: weights
+        // (2M+1)/(3(M+1)) and (M+2)/(3(M+1)), so d = (1/M) / ((2/3)/M + 1/3)
+        // = 3/(M+2) to rounding, 3/M; at x = 1 the slope 1; at x = 2, 3/M
+        // likewise. The end formulas give about -1 against an end slope of
+        // 1/M: their sign disagrees and they are set to 0.
+        {"one wide interval at each end", {-M, 0, 1, 2, M}, {-1, 0, 1, 2, 3}, {0.0, 3.0 / M, 1.0, 3.0 / M, 0.0}},
+        // The unit abscissae (-1, -3/4, 0, 1/4, 1) times M (to rounding),
+        // every sum of lengths past the largest double. On the unit
+        // abscissae the lengths are 1/4, 3/4, 1/4, 3/4 and the slopes 4, 8/3,
+        // 4, 8; the ends 5/4 * 4 - 1/4 * 8/3 = 13/3 and -3/4 * 4 + 7/4 * 8 =
+        // 11 (both of the sign of their slope, no turn); inside, with
+        // weights 5/12 and 7/12 in one order or the other,
+        // (8/3)/(5/12 + (7/12)(2/3)) = 96/29, (8/3)/((7/12)(2/3) + 5/12) =
+        // 96/29 and 4/((5/12)(1/2) + 7/12) = 96/19. Here each is that over M.
+        {"uneven lengths near the largest double", {-M, -0.75 * M, 0, M / 4, M}, {0, 1, 3, 4, 10},
+         {(13.0 / 3.0) / M, (96.0 / 29.0) / M, (96.0 / 29.0) / M, (96.0 / 19.0) / M, 11.0 / M}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<double> d;
+        ASSERT_EQ(slopes(c.x, c.f, d), 0);
+        for (int i = 0; i < 5; ++i) EXPECT_TRUE(close_to(d[i], c.want[i], 1e-14)) << "d " << i;
+    }
 }
 
 TEST(ExtremeScale, MonotoneSlopesRefuseNaNAndInfiniteAbscissae) {
@@ -587,6 +711,125 @@ TEST(ExtremeScale, BicubicValuesDoNotDependOnTheScale) {
             for (int i = 0; i < 6; ++i) {
                 EXPECT_TRUE(close_to(got_p[i], want_p[i], 1e-12)) << "e02dec " << i;
                 EXPECT_TRUE(close_to(got_g[i], want_g[i], 1e-12)) << "e02dfc " << i;
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// NaN and infinite data values (NaN, +Inf and -Inf alike) are carried into
+// what they reach, with code 0, in every interpolant of one kind: nothing
+// that reads them comes out finite, and everything else is as for finite
+// data. The data lie on the line 2x + 1, so the results that do not read
+// the bad value are known in closed form.
+
+const double kBadValues[] = {kNaN, kInf, -kInf};
+
+TEST(ExtremeScale, NonFiniteValuesReachTheSplineInterpolants) {
+    for (double bad : kBadValues) {
+        for (int pos : {0, 3, 7}) {
+            SCOPED_TRACE(std::to_string(bad) + " at " + std::to_string(pos));
+            std::vector<double> x(8), y(8);
+            for (int i = 0; i < 8; ++i) x[i] = i, y[i] = 2.0 * i + 1.0;
+            y[pos] = bad;
+            Owned got;
+            ZorError err{};
+            e01bac(8, x.data(), y.data(), &got.s, &err);
+            ASSERT_EQ(err.code, 0);
+            double v = 0.0;
+            e02bbc(x[pos], &v, &got.s, nullptr);
+            EXPECT_FALSE(std::isfinite(v));
+            // The least-squares fit it is made with, on one interior knot:
+            // the residual sum is not finite either.
+            std::vector<double> lamda = {0, 0, 0, 0, 3.5, 0, 0, 0, 0}, w(8, 1.0);
+            Zor_Spline ls{};
+            ls.n = 9;
+            ls.lamda = lamda.data();
+            double rss = 0.0;
+            e02bac(8, x.data(), y.data(), w.data(), &rss, &ls, &err);
+            EXPECT_EQ(err.code, 0);
+            EXPECT_FALSE(std::isfinite(rss));
+            std::free(ls.c);
+        }
+        for (int pos : {0, 9, 19}) {
+            SCOPED_TRACE(std::to_string(bad) + " at grid point " + std::to_string(pos));
+            const double gx[5] = {0, 1, 2, 3, 4}, gy[4] = {0, 0.5, 1, 2};
+            std::vector<double> f(20);
+            for (int i = 0; i < 5; ++i)
+                for (int j = 0; j < 4; ++j) f[4 * i + j] = 2.0 * gx[i] + gy[j];
+            f[pos] = bad;
+            Surface got;
+            ZorError err{};
+            e01dac(5, 4, gx, gy, f.data(), &got.sp, &err);
+            ASSERT_EQ(err.code, 0);
+            double v = 0.0;
+            const double px = gx[pos / 4], py = gy[pos % 4];
+            e02dec(1, &px, &py, &v, &got.sp, &err);
+            EXPECT_FALSE(std::isfinite(v));
+        }
+    }
+}
+
+TEST(ExtremeScale, NonFiniteValuesReachTheHermiteEstimatesAndValues) {
+    const std::vector<double> x = {0, 0.5, 1.5, 2, 3, 4.5, 5, 6, 7.25};
+    const int n = 9;
+    std::vector<double> line(n);
+    for (int i = 0; i < n; ++i) line[i] = 2.0 * x[i] + 1.0;
+    // Estimates: those that read f[j] (its neighbours, the three nearest at
+    // each end) are NaN, the rest the line's slope 2.
+    for (double bad : kBadValues) {
+        for (int j : {0, 1, 4, 7, 8}) {
+            SCOPED_TRACE(std::to_string(bad) + " at " + std::to_string(j));
+            std::vector<double> f = line, d;
+            f[j] = bad;
+            ASSERT_EQ(slopes(x, f, d), 0);
+            for (int k = 0; k < n; ++k) {
+                const bool reads = std::abs(k - j) <= 1 || (k == 0 && j <= 2) || (k == n - 1 && j >= n - 3);
+                if (reads)
+                    EXPECT_TRUE(std::isnan(d[k])) << "d " << k << " = " << d[k];
+                else
+                    EXPECT_TRUE(close_to(d[k], 2.0, 4 * DBL_EPSILON)) << "d " << k;
+            }
+        }
+        std::vector<double> d;
+        ASSERT_EQ(slopes({0.0, 1.0}, {1.0, bad}, d), 0);
+        EXPECT_TRUE(std::isnan(d[0]) && std::isnan(d[1]));
+    }
+    // Values, slopes and integrals of the interpolant of the line: a point
+    // on a cubic with the bad value or slope at an end gets NaN; the others
+    // 2z + 1 and 2.
+    std::vector<double> mid(n - 1);
+    for (int i = 0; i + 1 < n; ++i) mid[i] = (x[i] + x[i + 1]) / 2;
+    for (double bad : kBadValues) {
+        for (int of_d = 0; of_d < 2; ++of_d) {
+            for (int j : {0, 4, 8}) {
+                SCOPED_TRACE(std::string(of_d ? "d" : "f") + "[" + std::to_string(j) + "] = " + std::to_string(bad));
+                std::vector<double> f = line, d(n, 2.0), pf(n - 1), pd(n - 1), pf2(n - 1);
+                (of_d ? d : f)[j] = bad;
+                ZorError err{};
+                e01bgc(n, x.data(), f.data(), d.data(), n - 1, mid.data(), pf.data(), pd.data(), &err);
+                ASSERT_EQ(err.code, 0);
+                e01bfc(n, x.data(), f.data(), d.data(), n - 1, mid.data(), pf2.data(), &err);
+                ASSERT_EQ(err.code, 0);
+                for (int i = 0; i + 1 < n; ++i) {
+                    if (i == j || i + 1 == j) {
+                        EXPECT_TRUE(std::isnan(pf[i]) && std::isnan(pd[i]) && std::isnan(pf2[i])) << "point " << i;
+                    } else {
+                        EXPECT_TRUE(close_to(pf[i], 2.0 * mid[i] + 1.0, 4 * DBL_EPSILON)) << "value " << i;
+                        EXPECT_TRUE(close_to(pf2[i], 2.0 * mid[i] + 1.0, 4 * DBL_EPSILON)) << "e01bfc value " << i;
+                        EXPECT_TRUE(close_to(pd[i], 2.0, 8 * DBL_EPSILON)) << "slope " << i;
+                    }
+                }
+                // The integral over the whole range reads the bad value; over
+                // intervals away from it, x^2 + x between the limits.
+                double whole = 0.0, away = kNaN;
+                e01bhc(n, x.data(), f.data(), d.data(), x[0], x[n - 1], &whole, &err);
+                EXPECT_EQ(err.code, 0);
+                EXPECT_FALSE(std::isfinite(whole));
+                const double a = j == 0 ? x[2] : x[0], b = j == 0 ? x[n - 1] : x[j - 1];
+                e01bhc(n, x.data(), f.data(), d.data(), a, b, &away, &err);
+                EXPECT_EQ(err.code, 0);
+                EXPECT_TRUE(close_to(away, (b * b + b) - (a * a + a), 8 * DBL_EPSILON));
             }
         }
     }

@@ -339,7 +339,7 @@ TEST(SmoothingGrid, TooFewKnotsLeavesTheLastFitUsable) {
     EXPECT_NEAR(fit.grid_rss(g), fit.rss, 1e-12 * fit.rss);
 }
 
-TEST(SmoothingGrid, NanDataEndWithNoAdditionalKnots) {
+TEST(SmoothingGrid, NonFiniteDataEndWithNoAdditionalKnotsOrReachTheInterpolant) {
     Grid g = wavy(8, 9);
     g.f[5 * 9 + 4] = std::nan("");
     Fit fit;
@@ -355,6 +355,24 @@ TEST(SmoothingGrid, NanDataEndWithNoAdditionalKnots) {
     EXPECT_EQ(fit.comm.iwork[1], 0);
     EXPECT_EQ(fit.comm.iwork[2], 0);
     EXPECT_EQ(fit.comm.work[1], 0.0);
+    // Infinite values end the same way; with s = 0 each of the three is
+    // carried into the interpolating spline, whose residual sum is no
+    // number.
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        SCOPED_TRACE(bad);
+        Grid h = wavy(8, 9);
+        h.f[5 * 9 + 4] = bad;
+        if (!std::isnan(bad)) {
+            Fit smooth;
+            EXPECT_EQ(smooth.cold(h, 0.1), ZE_NO_ADDITIONAL_KNOTS);
+            EXPECT_FALSE(std::isfinite(smooth.rss));
+        }
+        Fit ip;
+        EXPECT_EQ(ip.cold(h, 0.0), 0);
+        EXPECT_EQ(ip.sp.nx, 12);
+        EXPECT_EQ(ip.sp.ny, 13);
+        EXPECT_TRUE(std::isnan(ip.rss));
+    }
 }
 
 TEST(SmoothingGrid, ReportsSuccessWithoutClearingTheCode) {

@@ -256,17 +256,32 @@ TEST(SmoothingSpline, TooFewKnotsLeavesTheLastFitUsable) {
     EXPECT_NEAR(weighted_rss(fit, x, y, w), fit.rss, 1e-12);
 }
 
-TEST(SmoothingSpline, NanDataEndWithNoAdditionalKnots) {
+TEST(SmoothingSpline, NonFiniteDataEndWithNoAdditionalKnotsOrReachTheInterpolant) {
     const int m = 12;
-    const Vec x = noisy_x(m), w(m, 1.0);
-    Vec y = noisy_y(x);
-    y[5] = std::nan("");
-    Fit fit;
-    std::string text;
-    EXPECT_EQ(fit.run(Zor_Cold, x, y, w, 0.1, m + 4, &text), ZE_NO_ADDITIONAL_KNOTS);
-    EXPECT_EQ(text.rfind("ZE_NO_ADDITIONAL_KNOTS:\n", 0), 0u);
-    EXPECT_NE(text.find("s = 0.10000."), std::string::npos) << text;
-    EXPECT_EQ(fit.sp.n, 8);
+    const Vec x = noisy_x(m);
+    // NaN, +Inf and -Inf ordinates, then a +Inf weight (the last run).
+    for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, 0.0}) {
+        SCOPED_TRACE(bad);
+        Vec y = noisy_y(x), w(m, 1.0);
+        if (bad == 0.0)
+            w[5] = HUGE_VAL;
+        else
+            y[5] = bad;
+        Fit fit;
+        std::string text;
+        EXPECT_EQ(fit.run(Zor_Cold, x, y, w, 0.1, m + 4, &text), ZE_NO_ADDITIONAL_KNOTS);
+        EXPECT_EQ(text.rfind("ZE_NO_ADDITIONAL_KNOTS:\n", 0), 0u);
+        EXPECT_NE(text.find("s = 0.10000."), std::string::npos) << text;
+        EXPECT_EQ(fit.sp.n, 8);
+        EXPECT_FALSE(std::isfinite(fit.rss));
+        // s = 0: the interpolating spline, the bad value carried into it;
+        // its residual sum is no number.
+        Fit ip;
+        EXPECT_EQ(ip.run(Zor_Cold, x, y, w, 0.0, m + 4), 0);
+        EXPECT_EQ(ip.sp.n, m + 4);
+        EXPECT_FALSE(std::isfinite(ip.value(x[5])));
+        EXPECT_TRUE(std::isnan(ip.rss));
+    }
 }
 
 TEST(SmoothingSpline, ReportsSuccessWithoutClearingTheCode) {
@@ -423,6 +438,35 @@ TEST(SmoothingSpline, AllocationFailuresFreeWhatTheCallTook) {
         EXPECT_EQ(fit.comm.work, k > 1 ? nullptr : &sentinel);
         EXPECT_EQ(fit.comm.iwork, k > 2 ? nullptr : &isentinel);
         EXPECT_EQ(fit.sp.c, k > 3 ? nullptr : &sentinel);
+        EXPECT_EQ(fit.sp.lamda, &sentinel);
+        EXPECT_EQ(fit.rss, -1.0);
+        fit.comm.work = nullptr;
+        fit.comm.iwork = nullptr;
+        fit.sp.c = fit.sp.lamda = nullptr;
+    }
+    // Abscissae far from unit scale take a scaled copy first: when it cannot
+    // be had, nothing else is touched; after it the record's arrays fail as
+    // above, one allocation later.
+    Vec huge = x;
+    for (double &v : huge) v = std::ldexp(v, 600);
+    for (long k = 1; k <= 5; ++k) {
+        SCOPED_TRACE(k);
+        Fit fit;
+        double sentinel = 0.0;
+        Integer isentinel = 0;
+        fit.comm.work = &sentinel;
+        fit.comm.iwork = &isentinel;
+        fit.sp.c = &sentinel;
+        fit.sp.lamda = &sentinel;
+        Integer code;
+        {
+            AllocationFailure af(k);
+            code = fit.run(Zor_Cold, huge, y, w, 0.1, m + 4);
+        }
+        EXPECT_EQ(code, ZE_ALLOC_FAIL);
+        EXPECT_EQ(fit.comm.work, k > 2 ? nullptr : &sentinel);
+        EXPECT_EQ(fit.comm.iwork, k > 3 ? nullptr : &isentinel);
+        EXPECT_EQ(fit.sp.c, k > 4 ? nullptr : &sentinel);
         EXPECT_EQ(fit.sp.lamda, &sentinel);
         EXPECT_EQ(fit.rss, -1.0);
         fit.comm.work = nullptr;
