@@ -146,16 +146,23 @@ ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const I
  * weight 0 enters nothing. Workspace: m by m doubles, and m Integers when
  * sx is null.
  *
- * Where a sum of squares overflows, or falls below DBL_MIN / eps (or to 0
- * for a variable whose values vary), the data being finite, the pass is
- * made again with each variable scaled by the power of two that brings its
- * largest magnitude into [1/2, 1), and the means, std and v are scaled
- * back (a variance beyond the range is infinite, its std still finite).
+ * Where a sum of squares overflows, or falls below DBL_MIN / eps (with
+ * weights: below W DBL_MIN / eps) or to 0 for a variable whose values vary,
+ * the pass is made again with each variable of finite values scaled by the
+ * power of two that brings its largest magnitude into [1/2, 1), and the
+ * means, std and v are scaled back (a variance beyond the range is
+ * infinite, its std still finite). Where the product S_kk S_ll of two sums
+ * of squares leaves the normal range, r[k][l] is formed from the two
+ * scaled by powers of two, so that r keeps its value at every scale.
+ * Weights whose sum exceeds 2^1021 enter scaled by the power of two that
+ * brings the largest into [1/2, 1) (the means, std, v and r do not depend
+ * on their scale): sw is scaled back and is infinite where the sum is
+ * beyond the range.
  *
- * A NaN value of a variable (in an observation of positive weight) makes
- * its mean, std and every element of v and r in its row and column NaN,
- * except that r is 0 against a variable of zero variance; the other
- * results are unaffected.
+ * A NaN or infinite value of a variable (in an observation of positive
+ * weight) makes its mean, std and every element of v and r in its row and
+ * column NaN, except that r is 0 against a variable of zero variance; the
+ * other results are unaffected.
  *
  * @param n  the number of observations, n >= 2.
  * @param m  the number of variables, m >= 1.
@@ -165,7 +172,7 @@ ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const I
  * @param sx  m entries: variable j is selected when sx[j] > 0, left out
  * when 0; or null to select all. p is the number selected; the results
  * describe the selected variables numbered 0 to p - 1 in column order.
- * @param wt  n weights, each >= 0, or null for unit weights.
+ * @param wt  n finite weights, each >= 0, or null for unit weights.
  * @param[out] sw  the sum of the weights (n without weights).
  * @param[out] wmean  p means.
  * @param[out] std  p standard deviations.
@@ -180,8 +187,8 @@ ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const I
  * Codes, in check order (nothing is written after these):
  * ZE_INT_ARG_LE (limit "1") when n <= 1; ZE_INT_ARG_LT (limit "1") when
  * m < 1; ZE_2_INT_ARG_LT when tdx < m, then when tdv < m, then when
- * tdr < m; ZE_ALLOC_FAIL; ZE_NEG_WEIGHT when a weight is negative;
- * ZE_NEG_SX when an element of sx is negative; ZE_POS_SX when none is
+ * tdr < m; ZE_ALLOC_FAIL; ZE_NEG_WEIGHT when a weight is negative, NaN or
+ * infinite; ZE_NEG_SX when an element of sx is negative; ZE_POS_SX when none is
  * positive. Then: ZE_SW_LT_ONE when the sum of the weights is at most 1.0
  * (1.0 included): sw and wmean are written, std, r and v are not (with no
  * positive weight wmean holds observation 0). ZE_VAR_EQ_ZERO when a
@@ -228,20 +235,28 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * calls (re-entrant).
  *
  * Where a mean or one of the sums overflows, or Sxx or Syy falls below
- * DBL_MIN / eps (or to 0 from values that vary), the data being finite,
- * the sums and results are formed from x and y scaled by powers of two
- * that bring their largest magnitudes into [1/2, 1), and scaled back: data
- * near either end of the range give the results of the same data at unit
- * scale, scaled (a result beyond the range overflows).
+ * DBL_MIN / eps (with weights: below W DBL_MIN / eps) or to 0 from values
+ * that vary, the data being finite, the sums and results are formed from x
+ * and y scaled by powers of two that bring their largest magnitudes into
+ * [1/2, 1), and scaled back: data near either end of the range give the
+ * results of the same data at unit scale, scaled (a result beyond the
+ * range overflows). Weights whose sum W exceeds 2^1020 enter scaled by the
+ * even power of two that brings the largest into [1/4, 1): a, b and rsq do
+ * not depend on their scale, rss, df and the errors are scaled back (rss
+ * and df are infinite where they are beyond the range, the errors still
+ * formed). Where s2 / Sxx, or the product under the root of err_a, leaves
+ * the normal range (x and y of very different scales), the root is formed
+ * from its factors scaled by powers of two.
  *
- * A NaN in x or y of an observation that counts makes the results NaN.
+ * A NaN or an infinity in x or y of an observation that counts makes a,
+ * b, the errors, rsq and rss NaN (df is still formed).
  *
  * @param mean  Zor_AboutMean or Zor_AboutZero.
  * @param n  the number of observations: n >= 2 about the mean, n >= 1
  * about zero.
  * @param x, y  the n observations; read only.
- * @param wt  n weights, each >= 0, or null for an unweighted fit; at least
- * 2 (about the mean) or 1 (about zero) must be positive.
+ * @param wt  n finite weights, each >= 0, or null for an unweighted fit; at
+ * least 2 (about the mean) or 1 (about zero) must be positive.
  * @param[out] a  the intercept; about zero not written (it keeps what the
  * caller left).
  * @param[out] b  the slope.
@@ -255,8 +270,8 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * Codes, in check order (nothing is written after these): ZE_BAD_PARAM
  * ("mean") when mean is another value; ZE_INT_ARG_LT (limit "1" about
  * zero, "2" about the mean) when n is too small; ZE_NEG_WEIGHT when a
- * weight is negative; ZE_WT_LOW when too few weights are positive;
- * ZE_X_OR_Y_IDEN when Sxx or Syy is 0 (all x or all y equal about the
+ * weight is negative, NaN or infinite; ZE_WT_LOW when too few weights are
+ * positive; ZE_X_OR_Y_IDEN when Sxx or Syy is 0 (all x or all y equal about the
  * mean, all zero about zero). Then, with b, and a about the mean, written,
  * df = 0.0 written, and about zero err_b holding Sxx: ZE_ZERO_DOF_RESID
  * when an unweighted df is 0 (n = 2 about the mean, n = 1 about zero);
@@ -290,18 +305,22 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * variance of a new response as s^2 whatever its weight. With weights
  * h[i] = w_i hi (0 for an observation of weight 0, whose limits are still
  * formed from hi); without, h[i] = hi. Allocates nothing and keeps nothing
- * between calls (re-entrant). Data near either end of the range are
- * scaled by powers of two as in g02cac, the values in y's units scaled
- * back.
+ * between calls (re-entrant). Data near either end of the range, and
+ * weights whose sum exceeds 2^1020, are scaled by powers of two as in
+ * g02cac, the values in y's units scaled back (with such weights hi is
+ * formed in the units of the scaled weights and scaled back, while
+ * w_i hi does not depend on their scale).
  *
- * A NaN in x or y of an observation that counts makes the results NaN.
+ * A NaN or an infinity in x or y of an observation that counts makes yhat,
+ * res, rms and the limits NaN (h, which depends on x alone, stays finite
+ * when x is).
  *
  * @param mean  Zor_AboutMean or Zor_AboutZero.
  * @param n  the number of observations: n >= 2 about the mean, n >= 1
  * about zero.
  * @param x, y  the n observations; read only.
- * @param wt  n weights, each >= 0, or null for an unweighted fit; at least
- * 2 (about the mean) or 1 (about zero) must be positive.
+ * @param wt  n finite weights, each >= 0, or null for an unweighted fit; at
+ * least 2 (about the mean) or 1 (about zero) must be positive.
  * @param clm  the confidence level of the limits for the mean response,
  * 0 < clm < 1.
  * @param clp  the confidence level of the limits for a new response,
@@ -318,7 +337,8 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * ("mean") when mean is another value; ZE_INT_ARG_LT (limit "1" about
  * zero, "2" about the mean) when n is too small; ZE_REAL_ARG_GE (limit
  * "1.0") when clm >= 1 or NaN; ZE_REAL_ARG_LE (limit "0.0") when clm <= 0;
- * the same two for clp; ZE_NEG_WEIGHT when a weight is negative; ZE_WT_LOW
+ * the same two for clp; ZE_NEG_WEIGHT when a weight is negative, NaN or
+ * infinite; ZE_WT_LOW
  * when too few weights are positive; ZE_X_IDEN when Sxx is 0. Then, with
  * yhat and res written (rms, h and the limits not): ZE_ZERO_DOF_RESID when
  * an unweighted df is 0; ZE_SW_LOW when W <= 2.0 about the mean or
