@@ -88,9 +88,10 @@ ZOR_API Integer compare(const void *a, const void *b);
  *
  * Work: O(p nobs log nobs) for the rankings and O(p^2 nobs log nobs) for
  * the Kendall sums (S counted from the discordant pairs, found by a merge
- * sort of one ranking in the order of the other). Workspace: n Integers
- * and (m + 2) n + 2 m doubles. Measured for two variables of continuous
- * data (AMD EPYC Zen 5, one thread): 0.07 ms at 1e3, 3.6 ms at 1e4, 49 ms
+ * sort of one ranking in the order of the other). Workspace: n Integers,
+ * (m + 2) n doubles, and m 64-bit and m 128-bit integers (the sums T and
+ * U). Measured for two variables of continuous data (AMD EPYC Zen 5, one
+ * thread): 0.07 ms at 1e3, 3.6 ms at 1e4, 49 ms
  * at 1e5, 0.76 s at 1e6; the time per nobs log2 nobs rises from 7 ns while
  * the work fits the first-level cache to 22-32 ns from 2000 to 2.5e5 and
  * 38 ns at 1e6, the growth from 1e4 to 1e5 n^1.13.
@@ -120,9 +121,14 @@ ZOR_API Integer compare(const void *a, const void *b);
  * Accuracy: within 1.2e-16 (absolute) of scipy's tau-b and Spearman's
  * coefficient over tests/data/rank_correlation_reference.txt (made by
  * tests/data/rank_correlation_reference.py; up to 200 observations, runs of
- * ties of every length, values from 1e-13 to 1e20). Below about 100000
- * observations the ranks and the sums S, D, T and U are exact, and only the
- * final products, quotients and square roots round.
+ * ties of every length, values from 1e-13 to 1e20). The ranks and the
+ * sums S, D, T and U are exact integers (D and U in 128 bits, D counted in
+ * quarters) at every nobs the ranking takes, and only the final products,
+ * quotients and square roots round: at 1e6 observations Spearman's
+ * coefficient came within an ulp of its value from exact sums. The exact
+ * D costs about 0.05 ms per pair of variables at 1e6 observations over a
+ * sum in double (0.7 against 0.65 ms, AMD EPYC), against 0.76 s for the
+ * whole call.
  */
 ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const Integer svar[],
                     const Integer sobs[], double corr[], Integer tdc, ZorError *fail);
