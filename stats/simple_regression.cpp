@@ -202,6 +202,103 @@ LineSums fit_sums(bool about_mean, Integer n, LineData &d) {
     return line_sums(about_mean, n, d);
 }
 
+// The line when one observation lies so far out in x that it decides the
+// slope alone (mixed scales, such as x = 1 .. 5 beside 1e300): the
+// intercept ybar - b xbar then cancels to nothing, and a residual
+// y - a - b x of that observation carries the rounding of b x, which can
+// exceed all the others. A plane rotation of each observation's row
+// (sqrt(w) x, sqrt(w) | sqrt(w) y) into the triangle R of the fit, the
+// outlying one first, takes the x column before the constant: the others
+// then enter the second row of R with what is left of them after the
+// slope, formed as y - (x / |x_out|)(x_out . y / |x_out|), which keeps
+// their digits; the residual sum of squares is the sum of the squares
+// rotated out. Found (and used) only where the outlying observation's
+// distance exceeds 2^26 times the spread of the others (about zero: 2^26
+// times their largest |x|), where the sums lose more than 8 digits; the
+// spread must not be 0, so that an observation set alone against equal
+// others (a leverage of 1 as in x = 1, 1, 1, 2) keeps the sums.
+// The residual sum of squares is kept as rss 2^(2 e): the residuals of the
+// others can be so much smaller than the data (scaled to magnitudes near
+// 1) that their squares underflow.
+struct RotatedLine {
+    bool used = false;
+    double a = 0.0, b = 0.0, rss = 0.0;
+    int e = 0;
+};
+
+RotatedLine rotated_line(bool about_mean, Integer n, const LineData &d, const LineSums &s) {
+    RotatedLine r;
+    const double *wt = d.wt;
+    const auto un = static_cast<std::size_t>(n);
+    auto counted = [&](std::size_t i) { return wt == nullptr || wt[i] != 0.0; };
+    auto weight = [&](std::size_t i) { return wt == nullptr ? 1.0 : d.wv(i); };
+    if (!s.finite) return r;
+    // The outlying observation: the largest w (x - xbar)^2 (about zero
+    // w x^2).
+    std::size_t out = un;
+    double big = -1.0;
+    for (std::size_t i = 0; i < un; ++i) {
+        if (!counted(i)) continue;
+        const double dx = about_mean ? d.xv(i) - s.xbar : d.xv(i);
+        const double q = weight(i) * dx * dx;
+        if (q > big) big = q, out = i;
+    }
+    if (out == un) return r;
+    double lo = 0.0, hi = 0.0, far = 0.0;
+    bool first = true;
+    for (std::size_t i = 0; i < un; ++i) {
+        if (!counted(i) || i == out) continue;
+        const double xi = d.xv(i);
+        if (first) lo = hi = xi, first = false;
+        lo = std::fmin(lo, xi), hi = std::fmax(hi, xi);
+        far = std::fmax(far, std::fabs(xi));
+    }
+    if (first) return r;
+    const double xo = d.xv(out);
+    const double spread = about_mean ? hi - lo : far;
+    const double distance = about_mean ? std::fmax(std::fabs(xo - lo), std::fabs(xo - hi)) : std::fabs(xo);
+    if (!(spread > 0.0 && distance > 0x1p26 * spread)) return r;
+
+    double r11 = 0.0, r12 = 0.0, z1 = 0.0, r22 = 0.0, z2 = 0.0, sum = 0.0;
+    int e = 0;
+    auto take = [&](std::size_t i) {
+        const double root = wt == nullptr ? 1.0 : std::sqrt(weight(i));
+        const double u = root * d.xv(i);
+        double v = root, t = root * d.yv(i);
+        if (u != 0.0) {
+            const double rho = std::hypot(r11, u), c = r11 / rho, sn = u / rho;
+            const double r12n = c * r12 + sn * v, z1n = c * z1 + sn * t;
+            v = c * v - sn * r12;
+            t = c * t - sn * z1;
+            r11 = rho, r12 = r12n, z1 = z1n;
+        }
+        if (about_mean && v != 0.0) {
+            const double rho = std::hypot(r22, v), c = r22 / rho, sn = v / rho;
+            const double z2n = c * z2 + sn * t;
+            t = c * t - sn * z2;
+            r22 = rho, z2 = z2n;
+        }
+        if (t == 0.0) return;
+        int k = 0;
+        std::frexp(t, &k);
+        if (sum == 0.0 || k > e) {
+            sum = sum == 0.0 ? 0.0 : std::ldexp(sum, 2 * (e - k));
+            e = k;
+        }
+        const double ts = std::ldexp(t, -e);
+        sum += ts * ts;
+    };
+    take(out);
+    for (std::size_t i = 0; i < un; ++i)
+        if (counted(i) && i != out) take(i);
+    r.used = true;
+    r.a = about_mean ? z2 / r22 : 0.0;
+    r.b = (z1 - (about_mean ? r12 * r.a : 0.0)) / r11;
+    r.rss = sum;
+    r.e = e;
+    return r;
+}
+
 // The checks both routines start with: mean, then n. True when one failed
 // (and was reported).
 bool bad_model(Zor_RegressAbout mean, Integer n, ZorError *fail, const char *name) {
@@ -293,8 +390,9 @@ extern "C" ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[
 
     // A NaN or infinity among the data makes the line NaN (an infinite y
     // could otherwise give an infinite slope beside NaN errors).
-    const double slope = s.finite ? s.sxy / s.sxx : kNaN;
-    const double intercept = about_mean ? s.ybar - slope * s.xbar : 0.0;
+    const RotatedLine rot = rotated_line(about_mean, n, data, s);
+    const double slope = rot.used ? rot.b : s.finite ? s.sxy / s.sxx : kNaN;
+    const double intercept = rot.used ? rot.a : about_mean ? s.ybar - slope * s.xbar : 0.0;
     *b = std::ldexp(slope, ex - ey);
     if (about_mean) {
         *a = std::ldexp(intercept, -ey);
@@ -315,16 +413,19 @@ extern "C" ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[
         const double e = about_mean ? (data.yv(i) - intercept) - data.xv(i) * slope : data.yv(i) - data.xv(i) * slope;
         sum += wt != nullptr ? w * e * e : e * e;
     }
-    *rss = std::ldexp(sum, ew - 2 * ey);
-    *rsq = (s.syy - sum) / s.syy;
+    // From the rotations rss is sum 2^(2 e) (e = 0 otherwise).
+    const int e = rot.used ? rot.e : 0;
+    if (rot.used) sum = rot.rss;
+    *rss = std::ldexp(sum, 2 * e + ew - 2 * ey);
+    *rsq = rot.used ? 1.0 - std::ldexp(sum / s.syy, 2 * e) : (s.syy - sum) / s.syy;
     const double s2 = sum / dof_w;
     if (about_mean) {
         const double spread = mean_spread(s.xbar, s.sxx);
         *err_a = std::ldexp(wt != nullptr ? root_product(spread + 1.0 / s.sw, s2)
                                           : root_product(1.0 / static_cast<double>(n) + spread, s2),
-                            -ey - ew / 2);
+                            e - ey - ew / 2);
     }
-    *err_b = std::ldexp(root_quotient(s2, s.sxx), ex - ey - ew / 2);
+    *err_b = std::ldexp(root_quotient(s2, s.sxx), e + ex - ey - ew / 2);
     if (sum == 0.0) return zor::report(fail, name, ZW_RSS_EQ_ZERO);
     zor::report_success(fail, name);
 }
@@ -352,8 +453,9 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
     // do when the data are as given).
     const int ey = data.ey, ew = data.ew;
 
-    const double slope = s.finite ? s.sxy / s.sxx : kNaN;  // as in g02cac
-    const double intercept = about_mean ? s.ybar - slope * s.xbar : 0.0;
+    const RotatedLine rot = rotated_line(about_mean, n, data, s);  // as in g02cac
+    const double slope = rot.used ? rot.b : s.finite ? s.sxy / s.sxx : kNaN;
+    const double intercept = rot.used ? rot.a : about_mean ? s.ybar - slope * s.xbar : 0.0;
     const auto un = static_cast<std::size_t>(n);
     double sum = 0.0;
     for (std::size_t i = 0; i < un; ++i) {
@@ -365,13 +467,15 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
         if (wt != nullptr && wt[i] == 0.0) continue;
         sum += wt != nullptr ? w * resid * resid : resid * resid;
     }
+    const int e = rot.used ? rot.e : 0;  // rss = sum 2^(2 e), as in g02cac
+    if (rot.used) sum = rot.rss;
     const double dof = residual_df(about_mean, n, wt != nullptr, std::ldexp(s.sw, ew), fail, name);
     if (dof == 0.0) return;
     const double dof_w = ew == 0 ? dof : s.sw - std::ldexp(about_mean ? 2.0 : 1.0, -ew);
 
     const double mean_square = sum / dof_w;
-    *rms = std::ldexp(mean_square, -2 * ey);
-    const double sd = std::sqrt(sum / dof_w);
+    *rms = std::ldexp(mean_square, 2 * e - 2 * ey);
+    const double sd = std::ldexp(std::sqrt(sum / dof_w), e);
     const double t_m = central_t(clm, dof);
     const double t_p = central_t(clp, dof);
     const double share = wt != nullptr ? 1.0 / s.sw : 1.0 / static_cast<double>(n);

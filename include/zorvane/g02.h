@@ -254,6 +254,17 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * the normal range (x and y of very different scales), the root is formed
  * from its factors scaled by powers of two.
  *
+ * Mixed scales: where one observation lies farther out in x than 2^26
+ * times the spread of the others (about zero: 2^26 times their largest
+ * |x|; the spread must not be 0), it fixes the slope alone, and
+ * a = ybar - b xbar would cancel to nothing (x = 1, ..., 5 beside 1e300).
+ * a, b and rss are then formed by plane rotations of the rows
+ * (sqrt(w) x, sqrt(w) | sqrt(w) y) into the triangular factor of the fit,
+ * that observation first: a, b and rss came within 1e-15 relative of
+ * 1400-digit values for an observation 1e10 to 1e307 times as far out as
+ * the others' spread, weighted or not. Below the 2^26 the sums lose up to
+ * that many digits of a (1e-9 relative measured at 1.7e7).
+ *
  * A NaN or an infinity in x or y of an observation that counts makes a,
  * b, the errors, rsq and rss NaN (df is still formed).
  *
@@ -313,9 +324,11 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * formed from hi); without, h[i] = hi. Allocates nothing and keeps nothing
  * between calls (re-entrant). Data near either end of the range, and
  * weights whose sum exceeds 2^1020, are scaled by powers of two as in
- * g02cac, the values in y's units scaled back (with such weights hi is
- * formed in the units of the scaled weights and scaled back, while
- * w_i hi does not depend on their scale).
+ * g02cac, and a line of mixed scales is formed by rotations as there (rms
+ * from the rotations' rss; yhat and res from a and b), the values in y's
+ * units scaled back (with such weights hi is formed in the units of the
+ * scaled weights and scaled back, while w_i hi does not depend on their
+ * scale).
  *
  * A NaN or an infinity in x or y of an observation that counts makes yhat,
  * res, rms and the limits NaN (h, which depends on x alone, stays finite

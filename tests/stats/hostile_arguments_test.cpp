@@ -377,6 +377,50 @@ TEST(HostileSums, StraightLineOfDataNearTheEndsOfTheRange) {
         EXPECT_TRUE(near_rel(b, 0.8 * t, 1e-14)) << b;
         EXPECT_TRUE(near_rel(err_b, std::sqrt(0.18) * t, 1e-14)) << err_b;
     }
+    // Mixed scales: x = (1, 2, 3, 4, 5, X), y = (2, 1, 4, 3, 6, X / 2) with X
+    // from 1e20 to 1e300. The last observation has leverage 1 - O(X^-2) and
+    // fixes the slope at 1/2; the others fix the intercept as the mean of
+    // y - x / 2 over them: a = 1.7, rss = 0.04 + 2.89 + 0.64 + 0.49 + 3.24
+    // = 7.3 (and, to a part in X, b = 0.5, xbar^2 / Sxx = 1/30,
+    // err_a = sqrt((1/6 + 1/30) 7.3 / 4), err_b = sqrt(7.3 / 4 / (5/6 X^2)),
+    // rsq = 1; the value at X = 1e300 agrees with 1400-digit arithmetic).
+    // About zero, b = 0.5 again and rss = 1.5^2 + 0 + 2.5^2 + 1 + 3.5^2 =
+    // 21.75. g02cbc: rms = rss / df, fitted values 1.7 + x / 2, leverages
+    // 1/6 + 1/30 for the first five and 1 for the last.
+    for (double big : {1e20, 1e100, 1e200, 1e300}) {
+        SCOPED_TRACE(big);
+        const double x[6] = {1, 2, 3, 4, 5, big}, y[6] = {2, 1, 4, 3, 6, big / 2};
+        double a, b, err_a, err_b, rsq, rss, df;
+        Recorder rec;
+        g02cac(Zor_AboutMean, 6, x, y, nullptr, &a, &b, &err_a, &err_b, &rsq, &rss, &df, rec.fail());
+        expect_success(rec, "g02cac");
+        EXPECT_TRUE(near_rel(a, 1.7, 1e-14)) << a;
+        EXPECT_TRUE(near_rel(b, 0.5, 1e-14)) << b;
+        EXPECT_TRUE(near_rel(rss, 7.3, 1e-14)) << rss;
+        EXPECT_EQ(df, 4.0);
+        EXPECT_TRUE(near_rel(rsq, 1.0, 1e-14)) << rsq;
+        EXPECT_TRUE(near_rel(err_a, std::sqrt(0.2 * 7.3 / 4.0), 1e-14)) << err_a;
+        EXPECT_TRUE(near_rel(err_b, std::sqrt(7.3 / 4.0 / (5.0 / 6.0)) / big, 1e-14)) << err_b;
+        double za = -5.0, zea = -5.0;
+        Recorder rec0;
+        g02cac(Zor_AboutZero, 6, x, y, nullptr, &za, &b, &zea, &err_b, &rsq, &rss, &df, rec0.fail());
+        expect_success(rec0, "g02cac");
+        EXPECT_TRUE(near_rel(b, 0.5, 1e-14)) << b;
+        EXPECT_TRUE(near_rel(rss, 21.75, 1e-14)) << rss;
+        EXPECT_TRUE(near_rel(err_b, std::sqrt(21.75 / 5.0) / big, 1e-14)) << err_b;
+        double yhat[6], yml[6], ymu[6], yl[6], yu[6], h[6], res[6], rms;
+        Recorder rec2;
+        g02cbc(Zor_AboutMean, 6, x, y, nullptr, 0.9, 0.95, yhat, yml, ymu, yl, yu, h, res, &rms, rec2.fail());
+        expect_success(rec2, "g02cbc");
+        EXPECT_TRUE(near_rel(rms, 7.3 / 4.0, 1e-14)) << rms;
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(near_rel(yhat[i], 1.7 + x[i] / 2, 1e-14)) << yhat[i];
+            EXPECT_NEAR(res[i], y[i] - (1.7 + x[i] / 2), 1e-14);
+            EXPECT_TRUE(near_rel(h[i], 0.2, 1e-14)) << h[i];
+        }
+        EXPECT_TRUE(near_rel(yhat[5], big / 2, 1e-14) && near_rel(h[5], 1.0, 1e-14)) << yhat[5] << " " << h[5];
+    }
     // The limits of g02cbc scale as y does, the leverages not at all.
     auto limits = [&](double s, double out[8 * 5]) {
         double x[5], y[5], rms;
