@@ -12,6 +12,7 @@
 // between calls and are re-entrant.
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <limits>
 
 #include "frame/report.h"
@@ -27,10 +28,32 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The sums of a fit: the sum of the weights W, the means (about the mean
 // only) and Sxx, Syy, Sxy (centred about the mean, plain about zero).
 // finite is false where a value of positive weight is a NaN or infinite.
+// Shifted sums (about the mean, under weights of very different sizes)
+// are centred in two steps: at the observation of the largest weight
+// (cx, cy), then at the mean of the rest, ox and oy, so that that
+// observation's deviation -ox is formed with its digits, not as the
+// rounding of xbar: multiplied by its weight, that rounding alone could
+// exceed all of Sxx.
 struct LineSums {
     double sw = 0.0, xbar = 0.0, ybar = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
-    bool finite = true;
+    double cx = 0.0, cy = 0.0, ox = 0.0, oy = 0.0;
+    bool finite = true, shifted = false;
+    double dx(double x) const { return shifted ? (x - cx) - ox : x - xbar; }
+    double dy(double y) const { return shifted ? (y - cy) - oy : y - ybar; }
 };
+
+// True when the largest weight exceeds 2^53 times the smallest positive
+// one.
+bool disparate_weights(Integer n, const double wt[]) {
+    if (wt == nullptr) return false;
+    double wmin = 0.0, wmax = 0.0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        if (!(wt[i] > 0.0)) continue;
+        if (wmin == 0.0 || wt[i] < wmin) wmin = wt[i];
+        if (wt[i] > wmax) wmax = wt[i];
+    }
+    return wmax > 0x1p53 * wmin;
+}
 
 // The data as a fit reads them: x and y as they are (exponents 0), or
 // scaled by 2^ex and 2^ey, exactly but for values that underflow, where
@@ -102,7 +125,9 @@ double mean_spread(double xbar, double sxx) {
     return xs * xs / std::ldexp(sxx, -2 * e);
 }
 
-LineSums line_sums(bool about_mean, Integer n, const LineData &d) {
+// With heavy < n (weighted, about the mean), the sums shifted to that
+// observation.
+LineSums line_sums(bool about_mean, Integer n, const LineData &d, std::size_t heavy = SIZE_MAX) {
     const double *wt = d.wt;
     LineSums s;
     const auto un = static_cast<std::size_t>(n);
@@ -111,6 +136,15 @@ LineSums line_sums(bool about_mean, Integer n, const LineData &d) {
         if (wt == nullptr) {
             for (std::size_t i = 0; i < un; ++i) sx += d.xv(i), sy += d.yv(i);
             s.sw = static_cast<double>(n);
+        } else if (heavy < un) {
+            s.shifted = true;
+            s.cx = d.xv(heavy), s.cy = d.yv(heavy);
+            for (std::size_t i = 0; i < un; ++i) {
+                if (wt[i] == 0.0) continue;
+                s.sw += d.wv(i);
+                sx += d.wv(i) * (d.xv(i) - s.cx);
+                sy += d.wv(i) * (d.yv(i) - s.cy);
+            }
         } else {
             for (std::size_t i = 0; i < un; ++i) {
                 if (wt[i] == 0.0) continue;
@@ -119,12 +153,17 @@ LineSums line_sums(bool about_mean, Integer n, const LineData &d) {
                 sy += d.wv(i) * d.yv(i);
             }
         }
-        s.xbar = sx / s.sw;
-        s.ybar = sy / s.sw;
+        if (s.shifted) {
+            s.ox = sx / s.sw, s.oy = sy / s.sw;
+            s.xbar = s.cx + s.ox, s.ybar = s.cy + s.oy;
+        } else {
+            s.xbar = sx / s.sw;
+            s.ybar = sy / s.sw;
+        }
         for (std::size_t i = 0; i < un; ++i) {
             const double w = wt != nullptr ? d.wv(i) : 1.0;
             if (wt != nullptr && wt[i] == 0.0) continue;
-            const double dx = d.xv(i) - s.xbar, dy = d.yv(i) - s.ybar;
+            const double dx = s.dx(d.xv(i)), dy = s.dy(d.yv(i));
             s.sxx += w * dx * dx;
             s.syy += w * dy * dy;
             s.sxy += w * dx * dy;
@@ -151,7 +190,7 @@ LineSums line_sums(bool about_mean, Integer n, const LineData &d) {
 // power of two scales exactly, so where the first sums neither overflowed
 // nor underflowed the scaled ones are theirs scaled, and the fit's results
 // scaled back carry the same bits.
-LineSums fit_sums(bool about_mean, Integer n, LineData &d) {
+LineSums scaled_sums(bool about_mean, Integer n, LineData &d) {
     const double *wt = d.wt;
     weight_scale(n, d);
     LineSums s = line_sums(about_mean, n, d);
@@ -202,6 +241,17 @@ LineSums fit_sums(bool about_mean, Integer n, LineData &d) {
     return line_sums(about_mean, n, d);
 }
 
+// The sums of a fit (see scaled_sums), about the mean shifted to the
+// observation of the largest weight where the weights are disparate.
+LineSums fit_sums(bool about_mean, Integer n, LineData &d) {
+    LineSums s = scaled_sums(about_mean, n, d);
+    if (!about_mean || !s.finite || !disparate_weights(n, d.wt)) return s;
+    std::size_t heavy = 0;
+    for (std::size_t i = 1; i < static_cast<std::size_t>(n); ++i)
+        if (d.wt[i] > d.wt[heavy]) heavy = i;
+    return line_sums(about_mean, n, d, heavy);
+}
+
 // The line when one observation lies so far out in x that it decides the
 // slope alone (mixed scales, such as x = 1 .. 5 beside 1e300): the
 // intercept ybar - b xbar then cancels to nothing, and a residual
@@ -212,11 +262,16 @@ LineSums fit_sums(bool about_mean, Integer n, LineData &d) {
 // then enter the second row of R with what is left of them after the
 // slope, formed as y - (x / |x_out|)(x_out . y / |x_out|), which keeps
 // their digits; the residual sum of squares is the sum of the squares
-// rotated out. Found (and used) only where the outlying observation's
-// distance exceeds 2^26 times the spread of the others (about zero: 2^26
-// times their largest |x|), where the sums lose more than 8 digits; the
-// spread must not be 0, so that an observation set alone against equal
-// others (a leverage of 1 as in x = 1, 1, 1, 2) keeps the sums.
+// rotated out. Used only where the outlying observation's distance
+// exceeds 2^26 times the spread of the others (about zero: 2^26 times
+// their largest |x|), where the sums lose more than 8 digits (the spread
+// must not be 0, so that an observation set alone against equal others, a
+// leverage of 1 as in x = 1, 1, 1, 2, keeps the sums), or where the
+// largest weight exceeds 2^53 times the smallest positive one: the
+// residuals of the heavy observations then carry roundings that, weighted,
+// can exceed everything the light ones hold (weights 1e308, 1e308, 1, 1,
+// ... gave rss 5e276 for 0.82). The rotations keep each row's digits
+// whatever the order of the rows after the first.
 // The residual sum of squares is kept as rss 2^(2 e): the residuals of the
 // others can be so much smaller than the data (scaled to magnitudes near
 // 1) that their squares underflow.
@@ -239,7 +294,7 @@ RotatedLine rotated_line(bool about_mean, Integer n, const LineData &d, const Li
     double big = -1.0;
     for (std::size_t i = 0; i < un; ++i) {
         if (!counted(i)) continue;
-        const double dx = about_mean ? d.xv(i) - s.xbar : d.xv(i);
+        const double dx = about_mean ? s.dx(d.xv(i)) : d.xv(i);
         const double q = weight(i) * dx * dx;
         if (q > big) big = q, out = i;
     }
@@ -257,12 +312,14 @@ RotatedLine rotated_line(bool about_mean, Integer n, const LineData &d, const Li
     const double xo = d.xv(out);
     const double spread = about_mean ? hi - lo : far;
     const double distance = about_mean ? std::fmax(std::fabs(xo - lo), std::fabs(xo - hi)) : std::fabs(xo);
-    if (!(spread > 0.0 && distance > 0x1p26 * spread)) return r;
+    if (!(spread > 0.0 && distance > 0x1p26 * spread) && !disparate_weights(n, wt)) return r;
 
     double r11 = 0.0, r12 = 0.0, z1 = 0.0, r22 = 0.0, z2 = 0.0, sum = 0.0;
     int e = 0;
     auto take = [&](std::size_t i) {
-        const double root = wt == nullptr ? 1.0 : std::sqrt(weight(i));
+        // sqrt(w 2^-ew) as sqrt(w) 2^(-ew/2) (ew is even): a light
+        // observation beside very heavy ones keeps its weight.
+        const double root = wt == nullptr ? 1.0 : d.ew == 0 ? std::sqrt(wt[i]) : std::ldexp(std::sqrt(wt[i]), -d.ew / 2);
         const double u = root * d.xv(i);
         double v = root, t = root * d.yv(i);
         if (u != 0.0) {
@@ -417,7 +474,15 @@ extern "C" ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[
     const int e = rot.used ? rot.e : 0;
     if (rot.used) sum = rot.rss;
     *rss = std::ldexp(sum, 2 * e + ew - 2 * ey);
-    *rsq = rot.used ? 1.0 - std::ldexp(sum / s.syy, 2 * e) : (s.syy - sum) / s.syy;
+    if (rot.used) {
+        // rss / Syy with Syy brought near 1 first (it can lie below the
+        // normal range where the weights were scaled).
+        int k = 0;
+        std::frexp(s.syy, &k);
+        *rsq = 1.0 - std::ldexp(sum / std::ldexp(s.syy, -k), 2 * e - k);
+    } else {
+        *rsq = (s.syy - sum) / s.syy;
+    }
     const double s2 = sum / dof_w;
     if (about_mean) {
         const double spread = mean_spread(s.xbar, s.sxx);
@@ -482,7 +547,7 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
     for (std::size_t i = 0; i < un; ++i) {
         double hi;
         if (about_mean) {
-            const double dx = data.xv(i) - s.xbar;
+            const double dx = s.dx(data.xv(i));
             hi = dx * dx / s.sxx + share;
         } else {
             hi = data.xv(i) * data.xv(i) / s.sxx;

@@ -263,7 +263,14 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * that observation first: a, b and rss came within 1e-15 relative of
  * 1400-digit values for an observation 1e10 to 1e307 times as far out as
  * the others' spread, weighted or not. Below the 2^26 the sums lose up to
- * that many digits of a (1e-9 relative measured at 1.7e7).
+ * that many digits of a (1e-9 relative measured at 1.7e7). The same
+ * rotations serve weights of which the largest exceeds 2^53 times the
+ * smallest positive one (the heavy observations' residuals would carry
+ * roundings that, weighted, exceed what the light ones hold), and the
+ * sums about the mean are then centred at the observation of the largest
+ * weight first, so that its deviation from the mean keeps its digits:
+ * every result came within 1e-12 relative of 1400-digit values for
+ * weights drawn from 1e-300 to 1e308.
  *
  * A NaN or an infinity in x or y of an observation that counts makes a,
  * b, the errors, rsq and rss NaN (df is still formed).

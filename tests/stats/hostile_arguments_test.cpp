@@ -364,6 +364,39 @@ TEST(HostileSums, StraightLineOfDataNearTheEndsOfTheRange) {
             EXPECT_TRUE(near_rel(yhat[i] - yl[i], 1.959963984540054 * std::sqrt(0.7), 5e-5)) << yl[i];
         }
     }
+    // Weights of very different sizes: (1e300, 1e300, 1, 1) on
+    // x = (1, 2, 3, 4), y = (2.1, 3.3, 2, 5). To a part in 1e300 the line
+    // runs through the two heavy observations, a = 0.9, b = 1.2, and
+    // rss = (2 - 4.5)^2 + (5 - 5.7)^2 = 6.74 comes from the light ones
+    // alone; df = 2e300, Sxx = 5e299, s2 = 3.37e-300,
+    // err_b = sqrt(s2 / Sxx) = sqrt(6.74) 1e-300,
+    // err_a = sqrt((1 / 2e300 + 1.5^2 / 5e299) s2) = sqrt(16.85) 1e-300,
+    // rsq = 1. g02cbc: h = w ((x - 1.5)^2 / Sxx + 1 / 2e300): 1, 1, 5e-300
+    // and 1.3e-299; rms = s2. (The heavy residuals' roundings, weighted,
+    // made rss about 1e268.)
+    {
+        const double x[4] = {1, 2, 3, 4}, y[4] = {2.1, 3.3, 2, 5}, wt[4] = {1e300, 1e300, 1, 1};
+        double a, b, err_a, err_b, rsq, rss, df;
+        Recorder rec;
+        g02cac(Zor_AboutMean, 4, x, y, wt, &a, &b, &err_a, &err_b, &rsq, &rss, &df, rec.fail());
+        expect_success(rec, "g02cac");
+        EXPECT_TRUE(near_rel(a, 0.9, 1e-14) && near_rel(b, 1.2, 1e-14)) << a << " " << b;
+        EXPECT_TRUE(near_rel(rss, 6.74, 1e-14)) << rss;
+        EXPECT_EQ(df, 2e300);
+        EXPECT_TRUE(near_rel(rsq, 1.0, 1e-14)) << rsq;
+        EXPECT_TRUE(near_rel(err_b, std::sqrt(6.74) * 1e-300, 1e-14)) << err_b;
+        EXPECT_TRUE(near_rel(err_a, std::sqrt(16.85) * 1e-300, 1e-14)) << err_a;
+        double yhat[4], yml[4], ymu[4], yl[4], yu[4], h[4], res[4], rms;
+        Recorder rec2;
+        g02cbc(Zor_AboutMean, 4, x, y, wt, 0.9, 0.95, yhat, yml, ymu, yl, yu, h, res, &rms, rec2.fail());
+        expect_success(rec2, "g02cbc");
+        EXPECT_TRUE(near_rel(rms, 3.37e-300, 1e-14)) << rms;
+        const double lev[4] = {1.0, 1.0, 5e-300, 1.3e-299};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(near_rel(h[i], lev[i], 1e-14)) << i << " " << h[i];
+            EXPECT_TRUE(near_rel(yhat[i], 0.9 + 1.2 * x[i], 1e-14)) << i << " " << yhat[i];
+        }
+    }
     // x = (1, 2, 3, 4) 1e150 and y = (1, 3, 2, 4) 1e-100 (and the mirror):
     // b = 0.8 and err_b = sqrt(0.18) at unit scale, scaled by 1e-250
     // (1e250); s2 / Sxx itself is beyond the range.
