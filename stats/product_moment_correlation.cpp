@@ -21,6 +21,26 @@
 #include "frame/report.h"
 #include "zorvane/g02.h"
 
+namespace {
+
+// S_kl / sqrt(S_ll S_kk), the correlation of two variables from their sums
+// of squares and products. Where the product of the two sums of squares
+// leaves the normal range, each is first scaled by an even power of two
+// (exactly) and S_kl by the square root of their product's scale: the
+// quotient is the one the formula gives in a wider exponent range.
+double correlation(double skl, double sll, double skk) {
+    const double both = sll * skk;
+    if (both >= std::numeric_limits<double>::min() && both <= std::numeric_limits<double>::max())
+        return skl / std::sqrt(both);
+    int el = 0, ek = 0;
+    std::frexp(sll, &el);
+    std::frexp(skk, &ek);
+    el /= 2, ek /= 2;
+    return std::ldexp(skl, -(el + ek)) / std::sqrt(std::ldexp(sll, -2 * el) * std::ldexp(skk, -2 * ek));
+}
+
+}  // namespace
+
 extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer tdx, const Integer sx[],
                                const double wt[], double *sw, double wmean[], double std[], double r[], Integer tdr,
                                double v[], Integer tdv, ZorError *fail) {
@@ -44,8 +64,10 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
     }
     std::ptrdiff_t first = 0;  // the observation the pass starts from
     if (wt != nullptr) {
+        // A NaN or infinite weight is refused as a negative one is.
         for (Integer i = 0; i < n; ++i)
-            if (!(wt[i] >= 0.0)) return zor::report(fail, name, ZE_NEG_WEIGHT);
+            if (!(wt[i] >= 0.0 && wt[i] <= std::numeric_limits<double>::max()))
+                return zor::report(fail, name, ZE_NEG_WEIGHT);
         while (first < n && !(wt[first] > 0.0)) ++first;
         if (first == n) first = 0;  // no positive weight: sw stays 0
     }
@@ -55,6 +77,20 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
         if (sel[j] > 0) ++p;
     }
     if (p == 0) return zor::report(fail, name, ZE_POS_SX);
+    // Weights whose sum exceeds 2^1021 (where 1 / (sw - 1) would leave the
+    // normal range) enter scaled by 2^-wexp, which brings the largest into
+    // [1/2, 1): the means, v, std and r do not depend on the scale of the
+    // weights, and the sum is scaled back.
+    int wexp = 0;
+    if (wt != nullptr) {
+        double wsum = 0.0, wmax = 0.0;
+        for (Integer i = 0; i < n; ++i) {
+            wsum += wt[i];
+            if (wt[i] > wmax) wmax = wt[i];
+        }
+        if (!(wsum <= 0x1p1021)) std::frexp(wmax, &wexp);
+    }
+    auto weight = [&](std::ptrdiff_t t) { return wexp == 0 ? wt[t] : std::ldexp(wt[t], -wexp); };
     std::size_t sums_count;
     zor::Scratch<double> sums;
     if (zor::size_product(um, um, &sums_count)) sums.take(sums_count);
@@ -78,8 +114,8 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
         for (std::size_t k = 0; k < p; ++k)
             for (std::size_t l = 0; l <= k; ++l) S(k, l) = 0.0;
 
-        total = wt != nullptr ? wt[first] : static_cast<double>(n);
-        *sw = total;
+        total = wt != nullptr ? weight(first) : static_cast<double>(n);
+        *sw = std::ldexp(total, wexp);
         for (std::ptrdiff_t t = first + 1; t < n; ++t) {
             double f, g;
             if (wt == nullptr) {
@@ -87,11 +123,11 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                 g = 1.0 - f;
             } else {
                 if (!(wt[t] > 0.0)) continue;
-                const double snew = wt[t] + total;
-                f = wt[t] / snew;
+                const double snew = weight(t) + total;
+                f = weight(t) / snew;
                 g = f * total;
                 total = snew;
-                *sw = total;
+                *sw = std::ldexp(total, wexp);
             }
             const double *row = x + t * static_cast<std::ptrdiff_t>(tdx);
             for (std::size_t i = 0, k = 0; i < um; ++i) {
@@ -136,56 +172,73 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
             }
             return false;
         };
+        // With weights the products of deviations are about S / sw, so
+        // the small end is taken relative to sw.
+        const double tiny = wt != nullptr && total > 1.0 ? kTiny * total : kTiny;
         bool outside = false;
         for (std::size_t k = 0; k < p; ++k)
-            if (!(S(k, k) <= std::numeric_limits<double>::max()) || (S(k, k) > 0.0 && S(k, k) < kTiny) ||
+            if (!(S(k, k) <= std::numeric_limits<double>::max()) || (S(k, k) > 0.0 && S(k, k) < tiny) ||
                 (S(k, k) == 0.0 && varies(k)))
                 outside = true;
         if (!(*sw > 1.0)) outside = false;  // reported below; nothing is formed
         if (outside) {
             exps.take(p);
             if (!exps.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
-            bool finite = true;
+            // A variable with a NaN or infinity is left as it is (its
+            // results are NaN below).
             for (std::size_t j = 0, k = 0; j < um; ++j) {
                 if (sel[j] <= 0) continue;
                 double big = 0.0;
                 for (std::ptrdiff_t t = first; t < n; ++t) {
                     if (wt != nullptr && !(wt[t] > 0.0)) continue;
                     const double a = std::fabs(x[t * static_cast<std::ptrdiff_t>(tdx) + static_cast<std::ptrdiff_t>(j)]);
-                    if (!(a <= std::numeric_limits<double>::max())) finite = false;
+                    if (!(a <= std::numeric_limits<double>::max())) {
+                        big = 0.0;
+                        break;
+                    }
                     if (a > big) big = a;
                 }
                 int e = 0;
                 if (big > 0.0) std::frexp(big, &e);
                 exps[k++] = -e;
             }
-            if (finite) {
-                scaled = true;
-                pass(exps.data());
-            }
+            scaled = true;
+            pass(exps.data());
         }
     }
-    if (total <= 1.0) return zor::report(fail, name, ZE_SW_LT_ONE);
+    if (std::ldexp(total, wexp) <= 1.0) return zor::report(fail, name, ZE_SW_LT_ONE);
 
-    const double d = 1.0 / (total - 1.0);
+    // 1 / (sw - 1) in the units of the weights as they entered.
+    const double d = 1.0 / (total - (wexp == 0 ? 1.0 : std::ldexp(1.0, -wexp)));
     const auto rs = static_cast<std::size_t>(tdr), vs = static_cast<std::size_t>(tdv);
+    // A variable with a NaN or infinity among its values (of positive
+    // weight) has a mean that is not finite, and NaN results: an infinity
+    // would otherwise leave an infinite std beside NaN correlations.
+    auto bad = [&](std::size_t k) { return !(std::fabs(wmean[k]) <= std::numeric_limits<double>::max()); };
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     bool zero_variance = false;
     for (std::size_t k = 0; k < p; ++k) {
         if (S(k, k) == 0.0) {
             zero_variance = true;
             for (std::size_t l = 0; l <= k; ++l) {
                 r[k * rs + l] = 0.0;
-                v[k * vs + l] = S(k, l) * d;
+                v[k * vs + l] = bad(l) ? kNaN : S(k, l) * d;
             }
             std[k] = 0.0;
         } else {
             for (std::size_t l = 0; l <= k; ++l) {
-                r[k * rs + l] = S(l, l) == 0.0 ? 0.0 : S(k, l) / std::sqrt(S(l, l) * S(k, k));
+                r[k * rs + l] = S(l, l) == 0.0 ? 0.0 : correlation(S(k, l), S(l, l), S(k, k));
                 v[k * vs + l] = S(k, l) * d;
+                if (bad(k) || bad(l)) {
+                    if (S(l, l) != 0.0) r[k * rs + l] = kNaN;
+                    v[k * vs + l] = kNaN;
+                }
             }
             std[k] = std::sqrt(v[k * vs + k]);
         }
     }
+    for (std::size_t k = 0; k < p; ++k)
+        if (bad(k)) wmean[k] = kNaN;
     if (scaled) {
         // Back to the caller's units: a variance that exceeds the range
         // becomes infinite, its standard deviation is still formed.

@@ -46,6 +46,11 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// The sums of squares of rank differences reach 4 nobs^3 (in quarters,
+// below 2^89 for the largest nobs the ranking takes, 2^29 - 1): they are
+// kept in 128-bit integers.
+__extension__ typedef __int128 Wide;
+
 // Counts the positive elements of a selection vector of len entries; a
 // negative element is reported (ZE_INT_ARRAY_1 naming it) and gives -1.
 std::int64_t count_selected(const Integer sel[], Integer len, const char *what, const char *range,
@@ -63,11 +68,11 @@ std::int64_t count_selected(const Integer sel[], Integer len, const char *what, 
 
 // Gives the nobs values in sorted order (index[q]: the position of the
 // value of rank q) their ranks, a run of ties its average rank, written to
-// rank at each value's position; returns the tie sums T and U.
+// rank at each value's position; returns the tie sums T and U, exactly.
 void tie_ranks(const double value[], const std::uint32_t index[], std::int64_t nobs, double rank[],
-               double *t_sum, double *u_sum) {
-    double t_pairs = static_cast<double>(nobs) * static_cast<double>(nobs - 1) / 2.0;
-    double squares = static_cast<double>(nobs + 1) * t_pairs;
+               std::int64_t *t_sum, Wide *u_sum) {
+    std::int64_t t_pairs = nobs * (nobs - 1) / 2;
+    Wide squares = static_cast<Wide>(nobs + 1) * t_pairs;
     std::int64_t q = 0;
     while (q < nobs - 1) {
         if (value[index[q + 1]] == value[index[q]]) {
@@ -78,9 +83,8 @@ void tie_ranks(const double value[], const std::uint32_t index[], std::int64_t n
             const double average = t % 2 == 0 ? static_cast<double>(q + t / 2) - 0.5
                                                : static_cast<double>(q + (t - 1) / 2);
             for (std::int64_t r = q; r <= last; ++r) rank[index[r]] = average;
-            const double td = static_cast<double>(t);
-            t_pairs -= td * (td - 1.0) / 2.0;
-            squares -= (td + 1.0) * td * (td - 1.0) / 2.0;
+            t_pairs -= t * (t - 1) / 2;
+            squares -= static_cast<Wide>(t + 1) * (t * (t - 1) / 2);
             q = last + 1;
         } else {
             rank[index[q]] = static_cast<double>(q);
@@ -214,9 +218,11 @@ extern "C" ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer t
     zor::Scratch<double> ranks;
     if (zor::size_product(um, un, &rank_count)) ranks.take(rank_count);
     if (!ranks.ok() || ranks.data() == nullptr) return zor::report(fail, name, ZE_ALLOC_FAIL);
-    zor::Scratch<double> t_sum(um);
+    // T is below 2^57 and U below 2^86; a T of -1 marks a variable with a
+    // NaN.
+    zor::Scratch<std::int64_t> t_sum(um);
     if (!t_sum.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
-    zor::Scratch<double> u_sum(um);
+    zor::Scratch<Wide> u_sum(um);
     if (!u_sum.ok()) return zor::report(fail, name, ZE_ALLOC_FAIL);
 
     std::int64_t nobs = n;
@@ -250,7 +256,8 @@ extern "C" ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer t
             ++used;
         }
         if (has_nan) {
-            t_sum[k] = u_sum[k] = kNaN;
+            t_sum[k] = -1;
+            u_sum[k] = 0;
         } else {
             ZorError inner = zor::quiet_record();
             const auto count = static_cast<std::uint32_t>(nobs);
@@ -267,7 +274,7 @@ extern "C" ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer t
     for (k = 0; k < p; ++k) C(k, k) = 1.0;
     for (k = 0; k < p; ++k) {
         for (std::int64_t l = k + 1; l < p; ++l) {
-            if (std::isnan(t_sum[k]) || std::isnan(t_sum[l])) {
+            if (t_sum[k] < 0 || t_sum[l] < 0) {
                 C(l, k) = kNaN;
                 C(k, l) = kNaN;
                 continue;
@@ -275,15 +282,21 @@ extern "C" ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer t
             const double *a = R.row(k);
             const double *b = R.row(l);
             const std::int64_t s = kendall_s(a, b, nobs, index.data(), value.data(), value.data() + un);
-            double d = 0.0;
+            // D in quarters: the ranks are halves of integers below 2^30,
+            // their doubled differences integers whose squares stay below
+            // 2^60, summed exactly.
+            Wide d4 = 0;
             for (std::int64_t i = 0; i < nobs; ++i) {
-                const double diff = a[i] - b[i];
-                d += diff * diff;
+                const auto diff2 = static_cast<std::int64_t>(2.0 * (a[i] - b[i]));
+                d4 += diff2 * diff2;
             }
-            const double tt = t_sum[k] * t_sum[l];
-            const double uu = u_sum[k] * u_sum[l];
+            const double tt = static_cast<double>(t_sum[k]) * static_cast<double>(t_sum[l]);
+            const double uu = static_cast<double>(u_sum[k]) * static_cast<double>(u_sum[l]);
+            // ((U_k + U_l) - 6 D) / 2 = (4 (U_k + U_l) - 6 D4) / 8, rounded
+            // once.
+            const Wide spearman8 = 4 * (u_sum[k] + u_sum[l]) - 6 * d4;
             C(l, k) = tt > 0.0 ? static_cast<double>(s) / std::sqrt(tt) : 0.0;
-            C(k, l) = uu > 0.0 ? ((u_sum[k] + u_sum[l]) - 6.0 * d) * 0.5 / std::sqrt(uu) : 0.0;
+            C(k, l) = uu > 0.0 ? static_cast<double>(spearman8) * 0.125 / std::sqrt(uu) : 0.0;
         }
     }
     zor::report_success(fail, name);

@@ -88,9 +88,10 @@ ZOR_API Integer compare(const void *a, const void *b);
  *
  * Work: O(p nobs log nobs) for the rankings and O(p^2 nobs log nobs) for
  * the Kendall sums (S counted from the discordant pairs, found by a merge
- * sort of one ranking in the order of the other). Workspace: n Integers
- * and (m + 2) n + 2 m doubles. Measured for two variables of continuous
- * data (AMD EPYC Zen 5, one thread): 0.07 ms at 1e3, 3.6 ms at 1e4, 49 ms
+ * sort of one ranking in the order of the other). Workspace: n Integers,
+ * (m + 2) n doubles, and m 64-bit and m 128-bit integers (the sums T and
+ * U). Measured for two variables of continuous data (AMD EPYC Zen 5, one
+ * thread): 0.07 ms at 1e3, 3.6 ms at 1e4, 49 ms
  * at 1e5, 0.76 s at 1e6; the time per nobs log2 nobs rises from 7 ns while
  * the work fits the first-level cache to 22-32 ns from 2000 to 2.5e5 and
  * 38 ns at 1e6, the growth from 1e4 to 1e5 n^1.13.
@@ -120,9 +121,14 @@ ZOR_API Integer compare(const void *a, const void *b);
  * Accuracy: within 1.2e-16 (absolute) of scipy's tau-b and Spearman's
  * coefficient over tests/data/rank_correlation_reference.txt (made by
  * tests/data/rank_correlation_reference.py; up to 200 observations, runs of
- * ties of every length, values from 1e-13 to 1e20). Below about 100000
- * observations the ranks and the sums S, D, T and U are exact, and only the
- * final products, quotients and square roots round.
+ * ties of every length, values from 1e-13 to 1e20). The ranks and the
+ * sums S, D, T and U are exact integers (D and U in 128 bits, D counted in
+ * quarters) at every nobs the ranking takes, and only the final products,
+ * quotients and square roots round: at 1e6 observations Spearman's
+ * coefficient came within an ulp of its value from exact sums. The exact
+ * D costs about 0.05 ms per pair of variables at 1e6 observations over a
+ * sum in double (0.7 against 0.65 ms, AMD EPYC), against 0.76 s for the
+ * whole call.
  */
 ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const Integer svar[],
                     const Integer sobs[], double corr[], Integer tdc, ZorError *fail);
@@ -146,16 +152,23 @@ ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const I
  * weight 0 enters nothing. Workspace: m by m doubles, and m Integers when
  * sx is null.
  *
- * Where a sum of squares overflows, or falls below DBL_MIN / eps (or to 0
- * for a variable whose values vary), the data being finite, the pass is
- * made again with each variable scaled by the power of two that brings its
- * largest magnitude into [1/2, 1), and the means, std and v are scaled
- * back (a variance beyond the range is infinite, its std still finite).
+ * Where a sum of squares overflows, or falls below DBL_MIN / eps (with
+ * weights: below W DBL_MIN / eps) or to 0 for a variable whose values vary,
+ * the pass is made again with each variable of finite values scaled by the
+ * power of two that brings its largest magnitude into [1/2, 1), and the
+ * means, std and v are scaled back (a variance beyond the range is
+ * infinite, its std still finite). Where the product S_kk S_ll of two sums
+ * of squares leaves the normal range, r[k][l] is formed from the two
+ * scaled by powers of two, so that r keeps its value at every scale.
+ * Weights whose sum exceeds 2^1021 enter scaled by the power of two that
+ * brings the largest into [1/2, 1) (the means, std, v and r do not depend
+ * on their scale): sw is scaled back and is infinite where the sum is
+ * beyond the range.
  *
- * A NaN value of a variable (in an observation of positive weight) makes
- * its mean, std and every element of v and r in its row and column NaN,
- * except that r is 0 against a variable of zero variance; the other
- * results are unaffected.
+ * A NaN or infinite value of a variable (in an observation of positive
+ * weight) makes its mean, std and every element of v and r in its row and
+ * column NaN, except that r is 0 against a variable of zero variance; the
+ * other results are unaffected.
  *
  * @param n  the number of observations, n >= 2.
  * @param m  the number of variables, m >= 1.
@@ -165,7 +178,7 @@ ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const I
  * @param sx  m entries: variable j is selected when sx[j] > 0, left out
  * when 0; or null to select all. p is the number selected; the results
  * describe the selected variables numbered 0 to p - 1 in column order.
- * @param wt  n weights, each >= 0, or null for unit weights.
+ * @param wt  n finite weights, each >= 0, or null for unit weights.
  * @param[out] sw  the sum of the weights (n without weights).
  * @param[out] wmean  p means.
  * @param[out] std  p standard deviations.
@@ -180,8 +193,8 @@ ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const I
  * Codes, in check order (nothing is written after these):
  * ZE_INT_ARG_LE (limit "1") when n <= 1; ZE_INT_ARG_LT (limit "1") when
  * m < 1; ZE_2_INT_ARG_LT when tdx < m, then when tdv < m, then when
- * tdr < m; ZE_ALLOC_FAIL; ZE_NEG_WEIGHT when a weight is negative;
- * ZE_NEG_SX when an element of sx is negative; ZE_POS_SX when none is
+ * tdr < m; ZE_ALLOC_FAIL; ZE_NEG_WEIGHT when a weight is negative, NaN or
+ * infinite; ZE_NEG_SX when an element of sx is negative; ZE_POS_SX when none is
  * positive. Then: ZE_SW_LT_ONE when the sum of the weights is at most 1.0
  * (1.0 included): sw and wmean are written, std, r and v are not (with no
  * positive weight wmean holds observation 0). ZE_VAR_EQ_ZERO when a
@@ -228,20 +241,46 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * calls (re-entrant).
  *
  * Where a mean or one of the sums overflows, or Sxx or Syy falls below
- * DBL_MIN / eps (or to 0 from values that vary), the data being finite,
- * the sums and results are formed from x and y scaled by powers of two
- * that bring their largest magnitudes into [1/2, 1), and scaled back: data
- * near either end of the range give the results of the same data at unit
- * scale, scaled (a result beyond the range overflows).
+ * DBL_MIN / eps (with weights: below W DBL_MIN / eps) or to 0 from values
+ * that vary, the data being finite, the sums and results are formed from x
+ * and y scaled by powers of two that bring their largest magnitudes into
+ * [1/2, 1), and scaled back: data near either end of the range give the
+ * results of the same data at unit scale, scaled (a result beyond the
+ * range overflows). Weights whose sum W exceeds 2^1020 enter scaled by the
+ * even power of two that brings the largest into [1/4, 1): a, b and rsq do
+ * not depend on their scale, rss, df and the errors are scaled back (rss
+ * and df are infinite where they are beyond the range, the errors still
+ * formed). Where s2 / Sxx, or the product under the root of err_a, leaves
+ * the normal range (x and y of very different scales), the root is formed
+ * from its factors scaled by powers of two.
  *
- * A NaN in x or y of an observation that counts makes the results NaN.
+ * Mixed scales: where one observation lies farther out in x than 2^26
+ * times the spread of the others (about zero: 2^26 times their largest
+ * |x|; the spread must not be 0), it fixes the slope alone, and
+ * a = ybar - b xbar would cancel to nothing (x = 1, ..., 5 beside 1e300).
+ * a, b and rss are then formed by plane rotations of the rows
+ * (sqrt(w) x, sqrt(w) | sqrt(w) y) into the triangular factor of the fit,
+ * that observation first: a, b and rss came within 1e-15 relative of
+ * 1400-digit values for an observation 1e10 to 1e307 times as far out as
+ * the others' spread, weighted or not. Below the 2^26 the sums lose up to
+ * that many digits of a (1e-9 relative measured at 1.7e7). The same
+ * rotations serve weights of which the largest exceeds 2^53 times the
+ * smallest positive one (the heavy observations' residuals would carry
+ * roundings that, weighted, exceed what the light ones hold), and the
+ * sums about the mean are then centred at the observation of the largest
+ * weight first, so that its deviation from the mean keeps its digits:
+ * every result came within 1e-12 relative of 1400-digit values for
+ * weights drawn from 1e-300 to 1e308.
+ *
+ * A NaN or an infinity in x or y of an observation that counts makes a,
+ * b, the errors, rsq and rss NaN (df is still formed).
  *
  * @param mean  Zor_AboutMean or Zor_AboutZero.
  * @param n  the number of observations: n >= 2 about the mean, n >= 1
  * about zero.
  * @param x, y  the n observations; read only.
- * @param wt  n weights, each >= 0, or null for an unweighted fit; at least
- * 2 (about the mean) or 1 (about zero) must be positive.
+ * @param wt  n finite weights, each >= 0, or null for an unweighted fit; at
+ * least 2 (about the mean) or 1 (about zero) must be positive.
  * @param[out] a  the intercept; about zero not written (it keeps what the
  * caller left).
  * @param[out] b  the slope.
@@ -255,8 +294,8 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * Codes, in check order (nothing is written after these): ZE_BAD_PARAM
  * ("mean") when mean is another value; ZE_INT_ARG_LT (limit "1" about
  * zero, "2" about the mean) when n is too small; ZE_NEG_WEIGHT when a
- * weight is negative; ZE_WT_LOW when too few weights are positive;
- * ZE_X_OR_Y_IDEN when Sxx or Syy is 0 (all x or all y equal about the
+ * weight is negative, NaN or infinite; ZE_WT_LOW when too few weights are
+ * positive; ZE_X_OR_Y_IDEN when Sxx or Syy is 0 (all x or all y equal about the
  * mean, all zero about zero). Then, with b, and a about the mean, written,
  * df = 0.0 written, and about zero err_b holding Sxx: ZE_ZERO_DOF_RESID
  * when an unweighted df is 0 (n = 2 about the mean, n = 1 about zero);
@@ -290,18 +329,24 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * variance of a new response as s^2 whatever its weight. With weights
  * h[i] = w_i hi (0 for an observation of weight 0, whose limits are still
  * formed from hi); without, h[i] = hi. Allocates nothing and keeps nothing
- * between calls (re-entrant). Data near either end of the range are
- * scaled by powers of two as in g02cac, the values in y's units scaled
- * back.
+ * between calls (re-entrant). Data near either end of the range, and
+ * weights whose sum exceeds 2^1020, are scaled by powers of two as in
+ * g02cac, and a line of mixed scales is formed by rotations as there (rms
+ * from the rotations' rss; yhat and res from a and b), the values in y's
+ * units scaled back (with such weights hi is formed in the units of the
+ * scaled weights and scaled back, while w_i hi does not depend on their
+ * scale).
  *
- * A NaN in x or y of an observation that counts makes the results NaN.
+ * A NaN or an infinity in x or y of an observation that counts makes yhat,
+ * res, rms and the limits NaN (h, which depends on x alone, stays finite
+ * when x is).
  *
  * @param mean  Zor_AboutMean or Zor_AboutZero.
  * @param n  the number of observations: n >= 2 about the mean, n >= 1
  * about zero.
  * @param x, y  the n observations; read only.
- * @param wt  n weights, each >= 0, or null for an unweighted fit; at least
- * 2 (about the mean) or 1 (about zero) must be positive.
+ * @param wt  n finite weights, each >= 0, or null for an unweighted fit; at
+ * least 2 (about the mean) or 1 (about zero) must be positive.
  * @param clm  the confidence level of the limits for the mean response,
  * 0 < clm < 1.
  * @param clp  the confidence level of the limits for a new response,
@@ -318,7 +363,8 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * ("mean") when mean is another value; ZE_INT_ARG_LT (limit "1" about
  * zero, "2" about the mean) when n is too small; ZE_REAL_ARG_GE (limit
  * "1.0") when clm >= 1 or NaN; ZE_REAL_ARG_LE (limit "0.0") when clm <= 0;
- * the same two for clp; ZE_NEG_WEIGHT when a weight is negative; ZE_WT_LOW
+ * the same two for clp; ZE_NEG_WEIGHT when a weight is negative, NaN or
+ * infinite; ZE_WT_LOW
  * when too few weights are positive; ZE_X_IDEN when Sxx is 0. Then, with
  * yhat and res written (rms, h and the limits not): ZE_ZERO_DOF_RESID when
  * an unweighted df is 0; ZE_SW_LOW when W <= 2.0 about the mean or

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "fitting/bounded_call.h"
@@ -277,8 +278,9 @@ TEST(HostileSums, MedianAndSpreadOfValuesNearTheTop) {
 
 TEST(HostileSums, StraightLineOfDataNearTheEndsOfTheRange) {
     // y = 1 + 2 x' with x' = x / s plus a small wobble, for s from 1e-300
-    // to 1e300: the slope scales by 1/s, the intercept and rsq do not, and
-    // the errors scale as the slope does. Scale 1 is the reference.
+    // to 1e300: the slope scales by 1/s, the intercept and rsq do not, the
+    // errors scale as the slope does and rss as y^2. Scale 1 is the
+    // reference.
     const double base_x[5] = {1.0, 2.0, 3.0, 4.0, 5.0};
     const double base_y[5] = {3.1, 4.9, 7.2, 8.8, 11.1};
     auto fit = [&](double sx, double sy, Zor_RegressAbout mean, double out[7]) {
@@ -291,8 +293,8 @@ TEST(HostileSums, StraightLineOfDataNearTheEndsOfTheRange) {
     for (Zor_RegressAbout mean : {Zor_AboutMean, Zor_AboutZero}) {
         double ref[7];
         fit(1.0, 1.0, mean, ref);
-        for (double sx : {1e200, 1e300, DBL_MAX / 8, 1e-160, 1e-300, 1.0}) {
-            for (double sy : {1.0, 1e250, 1e-250}) {
+        for (double sx : {1e200, 1e300, DBL_MAX / 8, 1e150, 1e-150, 1e-160, 1e-300, 1.0}) {
+            for (double sy : {1.0, 1e250, 1e-250, 1e100, 1e-100}) {
                 const double ratio = sy / sx;
                 if (!(ratio < 1e300 && ratio > 1e-290)) continue;  // the slope itself is beyond the range
                 SCOPED_TRACE(std::to_string(sx) + " " + std::to_string(sy) + " mean " + std::to_string(mean));
@@ -306,9 +308,151 @@ TEST(HostileSums, StraightLineOfDataNearTheEndsOfTheRange) {
                 EXPECT_TRUE(near_rel(v[1], ref[1] * ratio, r)) << v[1];
                 EXPECT_TRUE(near_rel(v[3], ref[3] * ratio, r)) << v[3];
                 EXPECT_TRUE(near_rel(v[4], ref[4], r)) << v[4];
+                // rss beyond the range is infinite; below 1e-290 its
+                // digits go to underflow.
+                const double rss = ref[5] * sy * sy;
+                if (std::isinf(rss)) {
+                    EXPECT_TRUE(std::isinf(v[5])) << v[5];
+                } else if (rss > 1e-290) {
+                    EXPECT_TRUE(near_rel(v[5], rss, r)) << v[5];
+                }
                 EXPECT_EQ(v[6], ref[6]);
             }
         }
+    }
+    // Equal weights w on x = (1, 2, 3, 4), y = (2, 3, 2, 5): the line of
+    // unit weights, a = 1, b = 0.8, rsq = 3.2 / 6, with rss = 2.8 w,
+    // df = 4 w - 2, Sxx = 5 w, err_b = sqrt(rss / df / Sxx) and
+    // err_a = sqrt((1 / (4 w) + 6.25 / Sxx) rss / df), that is (to a part in
+    // 1 / w) sqrt(0.14 / w) and sqrt(1.05 / w). The sum of weights of 1e308
+    // is beyond the range (df and rss infinite); 2^1020 each sums to 2^1022.
+    for (double w : {1e308, 0x1p1020, 1e300, 1e200}) {
+        SCOPED_TRACE(w);
+        const double x[4] = {1, 2, 3, 4}, y[4] = {2, 3, 2, 5}, wt[4] = {w, w, w, w};
+        double a, b, err_a, err_b, rsq, rss, df;
+        Recorder rec;
+        g02cac(Zor_AboutMean, 4, x, y, wt, &a, &b, &err_a, &err_b, &rsq, &rss, &df, rec.fail());
+        expect_success(rec, "g02cac");
+        EXPECT_TRUE(near_rel(a, 1.0, 1e-14)) << a;
+        EXPECT_TRUE(near_rel(b, 0.8, 1e-14)) << b;
+        EXPECT_TRUE(near_rel(rsq, 3.2 / 6.0, 1e-14)) << rsq;
+        EXPECT_TRUE(near_rel(err_b, std::sqrt(0.14) / std::sqrt(w), 1e-14)) << err_b;
+        EXPECT_TRUE(near_rel(err_a, std::sqrt(1.05) / std::sqrt(w), 1e-14)) << err_a;
+        if (w == 1e308) {
+            EXPECT_TRUE(std::isinf(rss) && std::isinf(df)) << rss << " " << df;
+        } else {
+            EXPECT_TRUE(near_rel(rss, 2.8 * w, 1e-14)) << rss;
+            EXPECT_EQ(df, 4 * w);  // 4 w - 2 rounds to 4 w
+        }
+        // g02cbc: h = w hi = (x - 2.5)^2 / 5 + 1/4 and rms = 0.7 as with unit
+        // weights scaled (rss / df), the fitted values those of the line;
+        // the prediction limits lie t_p sqrt(0.7) from them, t_p of very
+        // many degrees of freedom, the normal deviate 1.959963984540054 of
+        // central probability 0.95 (to g01fbc's 5e-5).
+        double yhat[4], yml[4], ymu[4], yl[4], yu[4], h[4], res[4], rms;
+        Recorder rec2;
+        g02cbc(Zor_AboutMean, 4, x, y, wt, 0.9, 0.95, yhat, yml, ymu, yl, yu, h, res, &rms, rec2.fail());
+        expect_success(rec2, "g02cbc");
+        EXPECT_TRUE(near_rel(rms, 0.7, 1e-14)) << rms;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(near_rel(yhat[i], 1.0 + 0.8 * x[i], 1e-14)) << yhat[i];
+            EXPECT_NEAR(res[i], y[i] - (1.0 + 0.8 * x[i]), 1e-14);
+            EXPECT_TRUE(near_rel(h[i], (x[i] - 2.5) * (x[i] - 2.5) / 5.0 + 0.25, 1e-14)) << h[i];
+            EXPECT_TRUE(near_rel(yml[i], yhat[i], 1e-14) && near_rel(ymu[i], yhat[i], 1e-14));
+            EXPECT_TRUE(near_rel(yu[i] - yhat[i], 1.959963984540054 * std::sqrt(0.7), 5e-5)) << yu[i];
+            EXPECT_TRUE(near_rel(yhat[i] - yl[i], 1.959963984540054 * std::sqrt(0.7), 5e-5)) << yl[i];
+        }
+    }
+    // Weights of very different sizes: (1e300, 1e300, 1, 1) on
+    // x = (1, 2, 3, 4), y = (2.1, 3.3, 2, 5). To a part in 1e300 the line
+    // runs through the two heavy observations, a = 0.9, b = 1.2, and
+    // rss = (2 - 4.5)^2 + (5 - 5.7)^2 = 6.74 comes from the light ones
+    // alone; df = 2e300, Sxx = 5e299, s2 = 3.37e-300,
+    // err_b = sqrt(s2 / Sxx) = sqrt(6.74) 1e-300,
+    // err_a = sqrt((1 / 2e300 + 1.5^2 / 5e299) s2) = sqrt(16.85) 1e-300,
+    // rsq = 1. g02cbc: h = w ((x - 1.5)^2 / Sxx + 1 / 2e300): 1, 1, 5e-300
+    // and 1.3e-299; rms = s2. (The heavy residuals' roundings, weighted,
+    // made rss about 1e268.)
+    {
+        const double x[4] = {1, 2, 3, 4}, y[4] = {2.1, 3.3, 2, 5}, wt[4] = {1e300, 1e300, 1, 1};
+        double a, b, err_a, err_b, rsq, rss, df;
+        Recorder rec;
+        g02cac(Zor_AboutMean, 4, x, y, wt, &a, &b, &err_a, &err_b, &rsq, &rss, &df, rec.fail());
+        expect_success(rec, "g02cac");
+        EXPECT_TRUE(near_rel(a, 0.9, 1e-14) && near_rel(b, 1.2, 1e-14)) << a << " " << b;
+        EXPECT_TRUE(near_rel(rss, 6.74, 1e-14)) << rss;
+        EXPECT_EQ(df, 2e300);
+        EXPECT_TRUE(near_rel(rsq, 1.0, 1e-14)) << rsq;
+        EXPECT_TRUE(near_rel(err_b, std::sqrt(6.74) * 1e-300, 1e-14)) << err_b;
+        EXPECT_TRUE(near_rel(err_a, std::sqrt(16.85) * 1e-300, 1e-14)) << err_a;
+        double yhat[4], yml[4], ymu[4], yl[4], yu[4], h[4], res[4], rms;
+        Recorder rec2;
+        g02cbc(Zor_AboutMean, 4, x, y, wt, 0.9, 0.95, yhat, yml, ymu, yl, yu, h, res, &rms, rec2.fail());
+        expect_success(rec2, "g02cbc");
+        EXPECT_TRUE(near_rel(rms, 3.37e-300, 1e-14)) << rms;
+        const double lev[4] = {1.0, 1.0, 5e-300, 1.3e-299};
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(near_rel(h[i], lev[i], 1e-14)) << i << " " << h[i];
+            EXPECT_TRUE(near_rel(yhat[i], 0.9 + 1.2 * x[i], 1e-14)) << i << " " << yhat[i];
+        }
+    }
+    // x = (1, 2, 3, 4) 1e150 and y = (1, 3, 2, 4) 1e-100 (and the mirror):
+    // b = 0.8 and err_b = sqrt(0.18) at unit scale, scaled by 1e-250
+    // (1e250); s2 / Sxx itself is beyond the range.
+    for (const auto &[s, u] : {std::pair{1e150, 1e-100}, std::pair{1e-150, 1e100}}) {
+        const double t = u / s;  // 1e-250 or 1e250: y's scale over x's
+        const double x[4] = {s, 2 * s, 3 * s, 4 * s}, y[4] = {u, 3 * u, 2 * u, 4 * u};
+        double a, b, err_a, err_b, rsq, rss, df;
+        Recorder rec;
+        g02cac(Zor_AboutMean, 4, x, y, nullptr, &a, &b, &err_a, &err_b, &rsq, &rss, &df, rec.fail());
+        expect_success(rec, "g02cac");
+        EXPECT_TRUE(near_rel(b, 0.8 * t, 1e-14)) << b;
+        EXPECT_TRUE(near_rel(err_b, std::sqrt(0.18) * t, 1e-14)) << err_b;
+    }
+    // Mixed scales: x = (1, 2, 3, 4, 5, X), y = (2, 1, 4, 3, 6, X / 2) with X
+    // from 1e20 to 1e300. The last observation has leverage 1 - O(X^-2) and
+    // fixes the slope at 1/2; the others fix the intercept as the mean of
+    // y - x / 2 over them: a = 1.7, rss = 0.04 + 2.89 + 0.64 + 0.49 + 3.24
+    // = 7.3 (and, to a part in X, b = 0.5, xbar^2 / Sxx = 1/30,
+    // err_a = sqrt((1/6 + 1/30) 7.3 / 4), err_b = sqrt(7.3 / 4 / (5/6 X^2)),
+    // rsq = 1; the value at X = 1e300 agrees with 1400-digit arithmetic).
+    // About zero, b = 0.5 again and rss = 1.5^2 + 0 + 2.5^2 + 1 + 3.5^2 =
+    // 21.75. g02cbc: rms = rss / df, fitted values 1.7 + x / 2, leverages
+    // 1/6 + 1/30 for the first five and 1 for the last.
+    for (double big : {1e20, 1e100, 1e200, 1e300}) {
+        SCOPED_TRACE(big);
+        const double x[6] = {1, 2, 3, 4, 5, big}, y[6] = {2, 1, 4, 3, 6, big / 2};
+        double a, b, err_a, err_b, rsq, rss, df;
+        Recorder rec;
+        g02cac(Zor_AboutMean, 6, x, y, nullptr, &a, &b, &err_a, &err_b, &rsq, &rss, &df, rec.fail());
+        expect_success(rec, "g02cac");
+        EXPECT_TRUE(near_rel(a, 1.7, 1e-14)) << a;
+        EXPECT_TRUE(near_rel(b, 0.5, 1e-14)) << b;
+        EXPECT_TRUE(near_rel(rss, 7.3, 1e-14)) << rss;
+        EXPECT_EQ(df, 4.0);
+        EXPECT_TRUE(near_rel(rsq, 1.0, 1e-14)) << rsq;
+        EXPECT_TRUE(near_rel(err_a, std::sqrt(0.2 * 7.3 / 4.0), 1e-14)) << err_a;
+        EXPECT_TRUE(near_rel(err_b, std::sqrt(7.3 / 4.0 / (5.0 / 6.0)) / big, 1e-14)) << err_b;
+        double za = -5.0, zea = -5.0;
+        Recorder rec0;
+        g02cac(Zor_AboutZero, 6, x, y, nullptr, &za, &b, &zea, &err_b, &rsq, &rss, &df, rec0.fail());
+        expect_success(rec0, "g02cac");
+        EXPECT_TRUE(near_rel(b, 0.5, 1e-14)) << b;
+        EXPECT_TRUE(near_rel(rss, 21.75, 1e-14)) << rss;
+        EXPECT_TRUE(near_rel(err_b, std::sqrt(21.75 / 5.0) / big, 1e-14)) << err_b;
+        double yhat[6], yml[6], ymu[6], yl[6], yu[6], h[6], res[6], rms;
+        Recorder rec2;
+        g02cbc(Zor_AboutMean, 6, x, y, nullptr, 0.9, 0.95, yhat, yml, ymu, yl, yu, h, res, &rms, rec2.fail());
+        expect_success(rec2, "g02cbc");
+        EXPECT_TRUE(near_rel(rms, 7.3 / 4.0, 1e-14)) << rms;
+        for (int i = 0; i < 5; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_TRUE(near_rel(yhat[i], 1.7 + x[i] / 2, 1e-14)) << yhat[i];
+            EXPECT_NEAR(res[i], y[i] - (1.7 + x[i] / 2), 1e-14);
+            EXPECT_TRUE(near_rel(h[i], 0.2, 1e-14)) << h[i];
+        }
+        EXPECT_TRUE(near_rel(yhat[5], big / 2, 1e-14) && near_rel(h[5], 1.0, 1e-14)) << yhat[5] << " " << h[5];
     }
     // The limits of g02cbc scale as y does, the leverages not at all.
     auto limits = [&](double s, double out[8 * 5]) {
@@ -333,33 +477,66 @@ TEST(HostileSums, StraightLineOfDataNearTheEndsOfTheRange) {
 }
 
 TEST(HostileSums, CorrelationsOfDataNearTheEndsOfTheRange) {
-    // x0 = s (1, 2, 4), x1 = (1, 2, 4), x2 = s (1, -1, 1): std0 = 1.5275 s,
-    // r01 = 1 whatever s is (r does not depend on the scale).
-    const double std_unit = std::sqrt(7.0 / 3.0);  // the standard deviation of (1, 2, 4)
-    for (double s : {1e160, 1e200, 1e300, DBL_MAX / 4, 1e-160, 1e-170, 1e-300, kSub}) {
+    // x0 = s (1, 2, 4), x1 = (1, 2, 4), x2 = s (1, -1, 1): every output is
+    // the unit-scale closed form scaled, means and std by the scale of
+    // their variable, v[k][l] by the product of the two scales; r does not
+    // depend on the scale. At unit scale: means (7/3, 7/3, 1/3), variances
+    // 7/3 and 4/3, covariances 7/3 (x0, x1) and 1/3 (either with x2),
+    // r01 = 1 and r02 = r12 = 1 / sqrt(28). From s = 1e77 up (and 1e-77
+    // down) the product of two sums of squares of x0 and x2 leaves the
+    // range, from 1e154 (1e-146) a sum of squares itself.
+    const double mean_unit[3] = {7.0 / 3.0, 7.0 / 3.0, 1.0 / 3.0};
+    const double v_unit[3][3] = {{7.0 / 3.0, 7.0 / 3.0, 1.0 / 3.0},
+                                 {7.0 / 3.0, 7.0 / 3.0, 1.0 / 3.0},
+                                 {1.0 / 3.0, 1.0 / 3.0, 4.0 / 3.0}};
+    const double r02 = 1.0 / std::sqrt(28.0);
+    const double r_unit[3][3] = {{1.0, 1.0, r02}, {1.0, 1.0, r02}, {r02, r02, 1.0}};
+    for (double s : {1e77, 1e100, 1e150, 1e160, 1e200, 1e300, DBL_MAX / 4, 1e-77, 1e-100, 1e-146, 1e-160, 1e-170,
+                     1e-300, kSub}) {
         SCOPED_TRACE(s);
+        const double scale[3] = {s, 1.0, s};
         const double x[3 * 3] = {s, 1.0, s, 2 * s, 2.0, -s, 4 * s, 4.0, s};
         double sw = 0, mean[3], sd[3], r[9], v[9];
         Recorder rec;
         g02bxc(3, 3, x, 3, nullptr, nullptr, &sw, mean, sd, r, 3, v, 3, rec.fail());
         expect_success(rec, "g02bxc");
+        EXPECT_EQ(sw, 3.0);
         const double tol = s < 1e-300 ? 1e-3 : 1e-14;  // a subnormal scale rounds the data themselves
-        EXPECT_TRUE(near_rel(sd[0], std_unit * s, tol)) << sd[0];
-        EXPECT_TRUE(near_rel(sd[1], std_unit, 1e-14)) << sd[1];
-        EXPECT_TRUE(near_rel(mean[0], 7.0 / 3.0 * s, tol)) << mean[0];
-        EXPECT_TRUE(near_rel(r[0 * 3 + 1], 1.0, tol)) << r[1];
-        EXPECT_TRUE(near_rel(r[0 * 3 + 0], 1.0, 1e-14)) << r[0];
-        EXPECT_TRUE(near_rel(r[2 * 3 + 2], 1.0, 1e-14)) << r[8];
-        // r02 of (1, 2, 4) against (1, -1, 1): 1 / sqrt(28)
-        EXPECT_TRUE(near_rel(r[0 * 3 + 2], 1.0 / std::sqrt(28.0), tol)) << r[2];
-        // The variance of x0 is 7/3 s^2: infinite where that exceeds the
-        // range, its standard deviation still formed.
-        const double var = 7.0 / 3.0 * s * s;
-        if (std::isinf(var)) {
-            EXPECT_TRUE(std::isinf(v[0]));
-        } else if (var > 1e-290) {
-            EXPECT_TRUE(near_rel(v[0], var, 1e-14)) << v[0];
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_TRUE(near_rel(mean[k], mean_unit[k] * scale[k], scale[k] == 1.0 ? 1e-14 : tol)) << mean[k];
+            EXPECT_TRUE(near_rel(sd[k], std::sqrt(v_unit[k][k]) * scale[k], scale[k] == 1.0 ? 1e-14 : tol)) << sd[k];
+            for (int l = 0; l < 3; ++l) {
+                SCOPED_TRACE(l);
+                EXPECT_TRUE(near_rel(r[k * 3 + l], r_unit[k][l], scale[k] * scale[l] == 1.0 ? 1e-14 : tol))
+                    << r[k * 3 + l];
+                // v beyond the range is infinite; where it falls below
+                // 1e-290 its digits go to underflow.
+                const double want = v_unit[k][l] * scale[k] * scale[l];
+                if (std::isinf(want)) {
+                    EXPECT_TRUE(std::isinf(v[k * 3 + l])) << v[k * 3 + l];
+                } else if (std::fabs(want) > 1e-290) {
+                    EXPECT_TRUE(near_rel(v[k * 3 + l], want, scale[k] * scale[l] == 1.0 ? 1e-14 : tol)) << v[k * 3 + l];
+                }
+            }
         }
+    }
+    // Rows (1, 1), (2, 3), (3, 2) at scales where the products of the sums
+    // of squares leave the range though the sums do not: r = 0.5 off the
+    // diagonal, 1 on it; v = s^2 (1, 0.5; 0.5, 1).
+    for (double s : {1e100, 1e120, 1e-100, 1e-120}) {
+        SCOPED_TRACE(s);
+        const double x[3 * 2] = {s, s, 2 * s, 3 * s, 3 * s, 2 * s};
+        double sw = 0, mean[2], sd[2], r[4], v[4];
+        Recorder rec;
+        g02bxc(3, 2, x, 2, nullptr, nullptr, &sw, mean, sd, r, 2, v, 2, rec.fail());
+        expect_success(rec, "g02bxc");
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(near_rel(r[i], i == 0 || i == 3 ? 1.0 : 0.5, 1e-15)) << i << " " << r[i];
+            EXPECT_TRUE(near_rel(v[i], (i == 0 || i == 3 ? 1.0 : 0.5) * s * s, 1e-15)) << i << " " << v[i];
+        }
+        EXPECT_TRUE(near_rel(mean[0], 2.0 * s, 1e-15) && near_rel(mean[1], 2.0 * s, 1e-15));
+        EXPECT_TRUE(near_rel(sd[0], s, 1e-15) && near_rel(sd[1], s, 1e-15));
     }
     // A constant variable, however small or large, is still reported.
     for (double s : {1e300, 1e-300, kSub}) {

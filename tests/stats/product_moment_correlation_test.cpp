@@ -247,18 +247,22 @@ TEST(ProductMomentCorrelation, ZeroVarianceVariable) {
 }
 
 TEST(ProductMomentCorrelation, NaNValueSpoilsOnlyItsVariable) {
-    Recorder rec;
-    const Moments o = correlate(rows(3, {1, 2, 10, 2, kNaN, 11, 3, 7, 13}), nullptr, rec.fail());
-    expect_success(rec, "g02bxc");
-    EXPECT_TRUE(std::isnan(o.mean[1]));
-    EXPECT_TRUE(std::isnan(o.std[1]));
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_TRUE(std::isnan(o.R(1, k)) && std::isnan(o.R(k, 1))) << k;
-        EXPECT_TRUE(std::isnan(o.V(1, k)) && std::isnan(o.V(k, 1))) << k;
+    // An infinity is taken as a NaN is.
+    for (const double bad : {kNaN, zor::test::kInf, -zor::test::kInf}) {
+        SCOPED_TRACE(bad);
+        Recorder rec;
+        const Moments o = correlate(rows(3, {1, 2, 10, 2, bad, 11, 3, 7, 13}), nullptr, rec.fail());
+        expect_success(rec, "g02bxc");
+        EXPECT_TRUE(std::isnan(o.mean[1]));
+        EXPECT_TRUE(std::isnan(o.std[1]));
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_TRUE(std::isnan(o.R(1, k)) && std::isnan(o.R(k, 1))) << k;
+            EXPECT_TRUE(std::isnan(o.V(1, k)) && std::isnan(o.V(k, 1))) << k;
+        }
+        // Columns 0 and 2: (1, 2, 3) and (10, 11, 13).
+        EXPECT_NEAR(o.V(0, 2), 1.5, 1e-15);
+        EXPECT_NEAR(o.R(0, 2), 1.5 / std::sqrt(7.0 / 3.0), 4e-16);
     }
-    // Columns 0 and 2: (1, 2, 3) and (10, 11, 13).
-    EXPECT_NEAR(o.V(0, 2), 1.5, 1e-15);
-    EXPECT_NEAR(o.R(0, 2), 1.5 / std::sqrt(7.0 / 3.0), 4e-16);
 }
 
 TEST(ProductMomentCorrelation, FailuresAndWhatTheyWrite) {
@@ -282,6 +286,11 @@ TEST(ProductMomentCorrelation, FailuresAndWhatTheyWrite) {
         {"tdr", 3, 2, 2, 1, 2, {}, {}, ZE_2_INT_ARG_LT,
          "ZE_2_INT_ARG_LT:\n  On entry tdr =  1 while m =  2.\n  These parameters must satisfy tdr >= m"},
         {"weight", 3, 2, 2, 2, 2, {1, -1}, {1.0, 0.0, -1.0}, ZE_NEG_WEIGHT,
+         "ZE_NEG_WEIGHT:\n  On entry, at least one of the weights is negative."},
+        // NaN and infinite weights are refused as negative ones are.
+        {"NaN weight", 3, 2, 2, 2, 2, {}, {1.0, kNaN, 1.0}, ZE_NEG_WEIGHT,
+         "ZE_NEG_WEIGHT:\n  On entry, at least one of the weights is negative."},
+        {"infinite weight", 3, 2, 2, 2, 2, {}, {1.0, 1.0, zor::test::kInf}, ZE_NEG_WEIGHT,
          "ZE_NEG_WEIGHT:\n  On entry, at least one of the weights is negative."},
         {"sx", 3, 2, 2, 2, 2, {0, -1}, {}, ZE_NEG_SX, "ZE_NEG_SX:\n  On entry, at least one element of sx is negative."},
         {"no sx", 3, 2, 2, 2, 2, {0, 0}, {}, ZE_POS_SX, "ZE_POS_SX:\n  On entry, sx does not contain a positive element."},

@@ -4,10 +4,12 @@
 // variable. S and T are integers, so the coefficient S / sqrt(T_a T_b)
 // must come out with the same bits whichever way S was counted. Random
 // data of several sizes, with runs of ties of every length, ties in both
-// variables at once, reversed and equal orders.
+// variables at once, reversed and equal orders. Spearman's coefficient at a
+// million observations against its closed form from integer sums.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <numeric>
@@ -96,5 +98,35 @@ TEST(RankCorrelationCounts, OrderedReversedAndConstantVariables) {
         EXPECT_EQ(coefficients(up, flat).first, 0.0);
         EXPECT_EQ(coefficients(steps, down).first, tau_by_pairs(steps, down)) << n;
         EXPECT_EQ(coefficients(steps, steps).first, tau_by_pairs(steps, steps)) << n;
+    }
+}
+
+TEST(RankCorrelationCounts, SpearmanAtAMillionObservationsFromExactSums) {
+    // x = 0, 1, ..., n - 1 (or its values halved and floored: runs of two
+    // ties, average ranks 2 k + 0.5) against the permutation
+    // y_i = (7919 i + 13) mod n. With the ranks a and b, D4 = sum (2a - 2b)^2
+    // is an integer below 2^63 here, U = (n^3 - n)/2 less (t^3 - t)/2 per
+    // run of t ties, and Spearman's coefficient is
+    // (U_x + U_y - 6 D4 / 4) / 2 / sqrt(U_x U_y), formed below in 64-bit
+    // integers and long double (a rounding of 2^-64). Sums of squared rank
+    // differences of about 1e17 in double missed it by 1e-11.
+    const std::int64_t n = 1000000;
+    for (bool ties : {false, true}) {
+        SCOPED_TRACE(ties);
+        std::vector<double> x(n), y(n);
+        std::int64_t d4 = 0;
+        for (std::int64_t i = 0; i < n; ++i) {
+            const std::int64_t yi = (7919 * i + 13) % n;
+            x[i] = static_cast<double>(ties ? i / 2 : i);
+            y[i] = static_cast<double>(yi);
+            const std::int64_t twice_rank = ties ? 2 * (i / 2 * 2) + 1 : 2 * i;
+            d4 += (twice_rank - 2 * yi) * (twice_rank - 2 * yi);
+        }
+        const std::int64_t u_all = (n * n * n - n) / 2;
+        const std::int64_t u_x = ties ? u_all - n / 2 * 3 : u_all;  // (t^3 - t)/2 = 3 per run of two
+        const long double num = static_cast<long double>(4 * (u_x + u_all) - 6 * d4) / 8.0L;
+        const auto want = static_cast<double>(num / std::sqrt(static_cast<long double>(u_x) * u_all));
+        const double rho = coefficients(x, y).second;
+        EXPECT_NEAR(rho, want, 4 * DBL_EPSILON * std::fabs(want));
     }
 }

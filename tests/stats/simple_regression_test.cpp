@@ -392,20 +392,26 @@ TEST(SimpleRegression, ZeroWeightObservationsEnterNoSum) {
 }
 
 TEST(SimpleRegression, NaNDataGiveNaNResults) {
-    const std::vector<double> x = {1, 2, kNaN, 4}, y = {2, 3, 5, 6};
-    for (const Zor_RegressAbout about : {Zor_AboutMean, Zor_AboutZero}) {
-        Recorder rec;
-        const Line l = fit(about, x, y, {}, rec.fail());
-        expect_success(rec, "g02cac");
-        EXPECT_TRUE(std::isnan(l.b) && std::isnan(l.rss) && std::isnan(l.rsq) && std::isnan(l.err_b));
-        if (about == Zor_AboutMean) {
-            EXPECT_TRUE(std::isnan(l.a) && std::isnan(l.err_a));
+    // An infinity is taken as a NaN is (the line through it has no finite
+    // coefficients to report).
+    for (const double bad : {kNaN, kInf, -kInf}) {
+        for (const Zor_RegressAbout about : {Zor_AboutMean, Zor_AboutZero}) {
+            SCOPED_TRACE(bad);
+            const std::vector<double> x = {1, 2, bad, 4}, y = {2, 3, 5, 6};
+            Recorder rec;
+            const Line l = fit(about, x, y, {}, rec.fail());
+            expect_success(rec, "g02cac");
+            EXPECT_TRUE(std::isnan(l.b) && std::isnan(l.rss) && std::isnan(l.rsq) && std::isnan(l.err_b));
+            if (about == Zor_AboutMean) {
+                EXPECT_TRUE(std::isnan(l.a) && std::isnan(l.err_a));
+            }
+            Recorder rec2;
+            const Bands o = bands(about, y, x, {}, 0.9, 0.9, rec2.fail());  // the NaN in y
+            expect_success(rec2, "g02cbc");
+            EXPECT_TRUE(std::isnan(o.rms));
+            for (int i = 0; i < 4; ++i)
+                EXPECT_TRUE(std::isnan(o.yhat[i]) && std::isnan(o.ymu[i]) && std::isnan(o.yl[i]));
         }
-        Recorder rec2;
-        const Bands o = bands(about, y, x, {}, 0.9, 0.9, rec2.fail());  // the NaN in y
-        expect_success(rec2, "g02cbc");
-        EXPECT_TRUE(std::isnan(o.rms));
-        for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::isnan(o.yhat[i]) && std::isnan(o.ymu[i]) && std::isnan(o.yl[i]));
     }
 }
 
@@ -429,6 +435,9 @@ TEST(SimpleRegression, FailuresAndTheirTexts) {
         {Zor_AboutMean, 1, x, {}, ZE_INT_ARG_LT, "ZE_INT_ARG_LT:\n  On entry, n must not be less than 2: n = 1.", ""},
         {Zor_AboutZero, 0, x, {}, ZE_INT_ARG_LT, "ZE_INT_ARG_LT:\n  On entry, n must not be less than 1: n = 0.", ""},
         {Zor_AboutMean, 4, x, {1, 0, -1, 1}, ZE_NEG_WEIGHT, neg, neg},
+        // NaN and infinite weights are refused as negative ones are.
+        {Zor_AboutMean, 4, x, {1, kNaN, 1, 1}, ZE_NEG_WEIGHT, neg, neg},
+        {Zor_AboutZero, 4, x, {1, 1, kInf, 1}, ZE_NEG_WEIGHT, neg, neg},
         {Zor_AboutMean, 4, x, {0, 0, 3, 0}, ZE_WT_LOW, low, low},
         {Zor_AboutZero, 4, x, {0, 0, 0, 0}, ZE_WT_LOW, low, low},
         {Zor_AboutMean, 4, {2, 2, 2, 2}, {}, ZE_X_OR_Y_IDEN, "", "ZE_X_IDEN:\n  On entry, all elements of x are equal."},
