@@ -1373,7 +1373,9 @@ enum { Zor_ABProduct = 0, Zor_ABSeparate = 1 };
  *
  * Codes, in check order (nothing changed): ZE_BAD_PARAM reduceto not a
  * value of Zor_HessenbergForm; ZE_INT_ARG_LT n < 1, p < 1; ZE_2_INT_ARG_LT
- * tda < n, tdc < n, u given and tdu < n.
+ * tda < n, tdc < n, u given and tdu < n; ZE_BAD_PARAM naming "a", "c" or
+ * "u" (in that order) for a NaN or infinite element among the n x n of a,
+ * the p x n of c or, when u is given, the n x n of u.
  * Accuracy: U is orthogonal and U^T (U a U^T) U reproduces a to a few
  * units of rounding times the norm of a. Rows of c of any finite size,
  * subnormal or near the top of the range, give the U of their direction.
@@ -1402,7 +1404,9 @@ ZOR_API void g13ewc(Integer n, Integer p, Zor_HessenbergForm reduceto, double a[
  *
  * Codes, in check order (nothing changed): ZE_BAD_PARAM reduceto not a
  * value of Zor_HessenbergForm; ZE_INT_ARG_LT n < 1, m < 1; ZE_2_INT_ARG_LT
- * tda < n, tdb < m, u given and tdu < n.
+ * tda < n, tdb < m, u given and tdu < n; ZE_BAD_PARAM naming "a", "b" or
+ * "u" (in that order) for a NaN or infinite element among the n x n of a,
+ * the n x m of b or, when u is given, the n x n of u.
  * Columns of b of any finite size, subnormal or near the top of the range,
  * give the U of their direction.
  */
