@@ -182,7 +182,7 @@ typedef struct {
     Integer tdcorr;            /**< trailing dimension of corr (>= npara) */
     double *corr_owner;        /**< owner copy of corr */
     double *resid;             /**< out: the residuals (nresid) */
-    Integer nresid;            /**< out: their number, nxxy - d - s*bigd */
+    Integer nresid;            /**< out: their number, nxxy - d - s*bigd; 0 once a call that attaches no residuals (g13bjc) has freed the library's */
     double *resid_owner;       /**< owner copy of resid */
     double *input_resp;        /**< out: row t, column i: the response of input i + 1 at time t; row stride tdinput_resp */
     Integer tdinput_resp;      /**< trailing dimension of input_resp (>= nseries - 1) */
@@ -1164,7 +1164,10 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
  *                output arrays are attached as by g13bec: input_resp and
  *                noise with nxxy + nfv rows (the forecast rows included),
  *                state, nstate and lenstate. Without a record they are made
- *                and freed inside.
+ *                and freed inside. No residuals or correlations are
+ *                attached: those a former call left in the library's
+ *                arrays are freed (resid and corr null), and nresid
+ *                becomes 0 unless resid is an array of the caller's.
  * @param fail    error record or null.
  *
  * Codes, in the order tested (nothing is written on an argument failure
