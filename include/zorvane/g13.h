@@ -367,6 +367,25 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * residuals, input responses, the noise series and the state set from
  * which g13bjc forecasts.
  *
+ * Units. The estimates do not depend on the units of the series: each
+ * series whose largest magnitude lies outside [2^-64, 2^64] is multiplied
+ * by the power of two that brings it into [0.5, 1) (exactly, but for
+ * values that fall below the normal range, far below the series' largest),
+ * the starting values with it, and the results are scaled back by their
+ * units: the ARIMA parameters, delta values, correlations and iteration
+ * count are those of the same data in any other units (bit for bit when
+ * the units differ by a power of two); the constant, residuals, input
+ * responses and noise carry the output's units, the omega values and
+ * kind-1 coefficients the output's over the input's, the state set each
+ * value its series' units, each standard deviation its parameter's, rss
+ * and objf the square of the output's (objf of the marginal criterion
+ * also each kind-1 input's to the power 2/m). Series inside the window are
+ * used as they are. A result below the range in the caller's units is 0
+ * or subnormal (rss of a series near 1e-200, say: underflow is no
+ * failure); one beyond it (rss of a series above about 1e154) cannot be
+ * handed out: ZE_SOLUTION_FAIL_CONV, with para and sd holding the
+ * estimates all the same. The iteration reports show the caller's units.
+ *
  * @param arimav   orders of the noise model (each >= 0; seasonal orders
  *                 only with s > 0).
  * @param nseries  number of series, the output included (>= 1).
@@ -431,8 +450,10 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * than parameters (df is written, nothing else). Codes of the estimation,
  * with para and the outputs holding the last accepted estimates and the
  * final report still made:
- * ZE_DELTA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV, ZE_MAT_NOT_POS_DEF,
- * ZE_ARIMA_TEST_FAILED, ZE_ITER_FAIL_NIT (the max_iter in force),
+ * ZE_DELTA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV (also when rss, objf or
+ * another output overflows in the caller's units, see Units),
+ * ZE_MAT_NOT_POS_DEF, ZE_ARIMA_TEST_FAILED, ZE_ITER_FAIL_NIT (the max_iter
+ * in force),
  * ZE_ALLOC_FAIL, ZE_INTERNAL_ERROR (state too short). After a successful
  * estimation, an output failure of the listing or the iteration lines is
  * ZE_NOT_APPEND_FILE, ZE_NOT_CLOSE_FILE or ZE_WRITE_ERROR with the file's
@@ -1052,6 +1073,15 @@ ZOR_API Integer g13beq(const double par[], const Integer mr[7], const double v[]
  * beta at each refusal, up to 1e9). Each step is tested with g13aey and
  * g13ber.
  *
+ * Series far from unit magnitude (a column whose largest magnitude over
+ * the n rows lies outside [2^-64, 2^64], none holding a NaN or an
+ * infinity) are multiplied by the power of two that brings that magnitude
+ * into [0.5, 1), para, c, wpre and xpre with them by their units, and
+ * every output written is scaled back by its units (those g13bec lists),
+ * the iteration reports included; series inside the window run as they
+ * are. An output that overflows in the caller's units gives status 8
+ * when no other status is set (para and sd are written all the same).
+ *
  * @param[in] mr  the seven orders of the noise model.
  * @param[in] npara  the number of parameters in para.
  * @param[in,out] para  npara values in the order of para: in, the starting
@@ -1130,6 +1160,18 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
  * function on the future input values (g13bhx), and an input with
  * rmsxy[i] > 0 adds the variance of its own ARIMA model passed through its
  * transfer function (g13bhz).
+ *
+ * Units. The forecasts do not depend on the units of the series: an input
+ * whose largest magnitude (the future values included) lies outside
+ * [2^-64, 2^64], and the output when the largest magnitude in its units
+ * does (among its observations, the constant and each input's largest
+ * value times the sum of its omega values or coefficient), are multiplied
+ * by the power of two that brings it into [0.5, 1), the parameters and
+ * rmsxy[i] with them, and the results scaled back: fva, fsd, the
+ * responses, the noise and the constant by the output's units,
+ * rmsxy[nseries - 1] by their square (0 below the range: underflow is no
+ * failure), the state set by each value's units. A residual variance
+ * beyond the range (a series above about 1e154) is refused as below.
  *
  * @param arimav  orders of the output's noise model.
  * @param nseries number of series (>= 1); inputs are series 1 .. nseries - 1.
