@@ -384,7 +384,8 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * or subnormal (rss of a series near 1e-200, say: underflow is no
  * failure); one beyond it (rss of a series above about 1e154) cannot be
  * handed out: ZE_SOLUTION_FAIL_CONV, with para and sd holding the
- * estimates all the same. The iteration reports show the caller's units.
+ * estimates all the same and each output beyond the range infinite. The
+ * iteration reports show the caller's units.
  *
  * @param arimav   orders of the noise model (each >= 0; seasonal orders
  *                 only with s > 0).
