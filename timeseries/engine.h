@@ -13,7 +13,7 @@
 namespace zor::timeseries {
 
 // Iteration reports in the caller's units: the parameters go through para
-// (npara values) with the exponents para_e, the residual sum of squares
+// (npara values) with the exponents para_e (see start_scaled below), the residual sum of squares
 // times 2^rss_e and the criterion times 2^(objf_e + objf_frac), objf_frac
 // in [0, 1) (the marginal criterion's determinant carries the kind-1
 // inputs' units to the power 1/m). The fraction is kept apart so that it
@@ -21,6 +21,10 @@ namespace zor::timeseries {
 struct ReportUnits {
     const int *para_e = nullptr;
     double *para = nullptr;
+    // A parameter still at its scaled starting value start_scaled[j] is
+    // shown as the caller gave it, start[j], whatever bits its scaling
+    // lost.
+    const double *start_scaled = nullptr, *start = nullptr;
     int rss_e = 0;
     int objf_e = 0;
     double objf_frac = 0.0;

@@ -262,7 +262,9 @@ void run_engine(const Integer mr[7], Integer npara, double para[], Integer npare
         if (units != nullptr) {
             // The report in the caller's units.
             bool over = false;
-            for (Integer j = 0; j < npara; ++j) units->para[j] = rescaled(para[j], units->para_e[j], &over);
+            for (Integer j = 0; j < npara; ++j)
+                units->para[j] = para[j] == units->start_scaled[j] ? units->start[j]
+                                                                   : rescaled(para[j], units->para_e[j], &over);
             shown = units->para;
             s = rescaled(s, units->rss_e, &over);
             f = units->objf(f, &over);
@@ -473,9 +475,9 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
     int64_t k, nw, next, npre_sum;
     g13bez(mr, mt, nin, static_cast<Integer>(n), &k, &nw, &next, &npre_sum);
     Scratch<int> e(sz(nseries)), pe(sz(npara));
-    Scratch<double> xs(sz(n * nseries)), ps(sz(npara)), ps0(sz(npara)), ws(sz(wpre != nullptr ? k : 0)),
-        xps(sz(xpre != nullptr ? npre_sum : 0));
-    if (!e.ok() || !pe.ok() || !xs.ok() || !ps.ok() || !ps0.ok() || !ws.ok() || !xps.ok()) {
+    Scratch<double> xs(sz(n * nseries)), ps(sz(npara)), ps0(sz(npara)), p_in(sz(npara)),
+        ws(sz(wpre != nullptr ? k : 0)), xps(sz(xpre != nullptr ? npre_sum : 0));
+    if (!e.ok() || !pe.ok() || !xs.ok() || !ps.ok() || !ps0.ok() || !p_in.ok() || !ws.ok() || !xps.ok()) {
         *status = 6;
         return;
     }
@@ -486,6 +488,7 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
         for (Integer j = 0; j < nseries; ++j)
             xs[sz(t * nseries + j)] = std::ldexp(xxy[t * static_cast<std::ptrdiff_t>(tdxxy) + j], -e[sz(j)]);
     ts::parameter_exponents(mt, nin, counts.narima, npara, e.data(), pe.data());
+    std::copy(para, para + npara, p_in.data());
     for (Integer j = 0; j < npara; ++j) ps[sz(j)] = ps0[sz(j)] = ts::rescaled(para[j], -pe[sz(j)], &over);
     if (wpre != nullptr)
         for (int64_t j = 0; j < k; ++j) ws[sz(j)] = std::ldexp(wpre[j], -ey);
@@ -499,6 +502,8 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
     ts::ReportUnits units;
     units.para_e = pe.data();
     units.para = para;
+    units.start_scaled = ps0.data();
+    units.start = p_in.data();
     units.rss_e = 2 * ey;
     units.objf_e = 2 * ey;
     if (criterion == 3 && counts.nkind1 > 0) {
@@ -519,13 +524,16 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
                    iter, sd, df, corr, tdcorr, rss, objf, resid, tfpar, tdtf, wpre != nullptr ? ws.data() : nullptr,
                    xpre != nullptr ? xps.data() : nullptr, std::ldexp(c, -ey), cfixed, input_resp, tdinput_resp,
                    noise, state, lenstate, nstate, status, comm, file, print_level, print_fun, &units, &outcome);
-    if (!outcome.finished) return;
+    if (!outcome.finished) {
+        std::copy(p_in.data(), p_in.data() + npara, para);  // para unchanged
+        return;
+    }
 
     // Back to the caller's units; parameters the run left alone keep the
-    // caller's bits.
+    // caller's bits (whatever the reports showed on the way).
     over = false;
     for (Integer j = 0; j < npara; ++j)
-        if (ps[sz(j)] != ps0[sz(j)]) para[j] = ts::rescaled(ps[sz(j)], pe[sz(j)], &over);
+        para[j] = ps[sz(j)] != ps0[sz(j)] ? ts::rescaled(ps[sz(j)], pe[sz(j)], &over) : p_in[sz(j)];
     if (outcome.sd_written)
         for (Integer j = 0; j < npara; ++j) sd[j] = ts::rescaled(sd[j], pe[sz(j)], &over);
     *rss = ts::rescaled(*rss, 2 * ey, &over);

@@ -847,3 +847,30 @@ TEST(ScaleFree, ReportsShowTheCallersUnits) {
         }
     }
 }
+
+// A held constant keeps the caller's bits even where its scaled value
+// falls below the range (3e-300 beside data near 2^300), in para and in
+// every report; its standard deviation is 0.
+TEST(ScaleFree, HeldConstantKeepsTheCallersBits) {
+    const ScaleModel &m = kScaleModels[0];
+    ScaleOrders o(m);
+    Vec xxy = scale_data(m, kScaleN);
+    for (double &v : xxy) v = std::ldexp(v, 300);
+    Vec para = {0.3, 3e-300}, sd(2, -7.0);
+    Zor_G13_Options opt;
+    g13bxc(&opt);
+    opt.print_level = Zor_Soln_Iter;
+    opt.list = FALSE;
+    opt.cfixed = TRUE;
+    opt.print_fun = record_shown;
+    double rss = 0, objf = 0, df = 0;
+    Recorder rec;
+    g_shown.clear();
+    g13bec(&m.ar, 1, &o.t, para.data(), 2, kScaleN, xxy.data(), 1, sd.data(), &rss, &objf, &df, &opt, rec.fail());
+    g13xzc(&opt);
+    EXPECT_EQ(rec.record().code, ZE_NOERROR);
+    EXPECT_EQ(para[1], 3e-300);
+    EXPECT_EQ(sd[1], 0.0);
+    ASSERT_FALSE(g_shown.empty());
+    for (const Shown &s : g_shown) EXPECT_EQ(s.para[1], 3e-300) << s.iter;
+}
