@@ -35,11 +35,13 @@ struct ReportUnits {
 };
 
 // How far a run went: finished once it reached the finishing steps (para,
-// rss, objf, resid, tfpar, wpre, xpre, input_resp, noise and state written
-// from there), sd_written once the standard deviations were.
+// rss, objf, resid, tfpar, wpre and xpre written from there), sd_written
+// once the standard deviations were, series_written once input_resp, noise
+// and state were (g13bej found its scratch space).
 struct EngineOutcome {
     bool finished = false;
     bool sd_written = false;
+    bool series_written = false;
 };
 
 // g13bfy's steps without the scaling of the series; units, when not null,

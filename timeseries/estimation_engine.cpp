@@ -429,6 +429,7 @@ void run_engine(const Integer mr[7], Integer npara, double para[], Integer npare
         g13bej(mr, nseries, mt, xxy, n, tdxxy, tf.data(), static_cast<Integer>(tdtf_own),
                beta.data() + e.l.at_pre, beta.data() + e.l.at_arima, cc, beta.data(), input_resp, tdinput_resp,
                noise, state, lenstate, nstate, &st);
+        outcome->series_written = st != 6;
         if (st == 11 && (*status == 0 || *status == 12)) *status = 11;
         if (st == 6 && *status == 0) *status = 6;
     }
@@ -547,13 +548,13 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
         ts::rescale_pre_period(xps.data(), mt, nin, e.data(), 1, &over);
         std::copy(xps.data(), xps.data() + npre_sum, xpre);
     }
-    for (int64_t t = 0; t < n; ++t) {
+    for (int64_t t = 0; t < n && outcome.series_written; ++t) {
         noise[t] = ts::rescaled(noise[t], ey, &over);
         for (Integer i = 0; i < nin; ++i) {
             double &v = input_resp[t * static_cast<std::ptrdiff_t>(tdinput_resp) + i];
             v = ts::rescaled(v, ey, &over);
         }
     }
-    ts::rescale_state(state, *nstate, mt, nin, e.data(), 1, &over);
+    if (outcome.series_written) ts::rescale_state(state, *nstate, mt, nin, e.data(), 1, &over);
     if (over && *status == 0) *status = 8;
 }

@@ -455,15 +455,17 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
         pw = ps.data();
         rw = rs.data();
     }
-    // The parameters, responses, noise and state set back in the caller's
-    // units once the engine has written them; false when one overflows.
+    // The parameters, the responses and noise of the first rows_written
+    // rows and the state set back in the caller's units once the engine has
+    // written them (once, on the way out); false when one overflows.
     ts::EngineOutcome outcome;
-    auto back_to_units = [&]() {
+    auto back_to_units = [&](int64_t rows_written) {
         bool over = false;
         if (!far || !outcome.finished) return true;
         for (Integer j = 0; j < npara; ++j)
             if (ps[sz(j)] != ps0[sz(j)]) para[j] = ts::rescaled(ps[sz(j)], pe[sz(j)], &over);
-        for (int64_t t = 0; t < nrows; ++t) {
+        if (!outcome.series_written) return !over;
+        for (int64_t t = 0; t < rows_written; ++t) {
             internal.noise[t] = ts::rescaled(internal.noise[t], ey, &over);
             for (Integer i = 0; i < nin; ++i) {
                 double &v = internal.input_resp[t * static_cast<std::ptrdiff_t>(internal.tdinput_resp) + i];
@@ -488,7 +490,7 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
     internal.nstate = nstate;
     if (options != nullptr) options->nstate = nstate;
     if (status != 0) {
-        back_to_units();
+        back_to_units(nxxy);
         zor::report(fail, kName, code_of_status(status));
         return;
     }
@@ -497,7 +499,7 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
     bool over = false;
     const double rss_units = far ? ts::rescaled(rss, 2 * ey, &over) : rss;
     if (!std::isfinite(rss_units)) {
-        back_to_units();
+        back_to_units(nxxy);
         zor::report(fail, kName, ZE_SOLUTION_FAIL_CONV);
         return;
     }
@@ -512,7 +514,7 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
                                                              : nullptr,
                               internal.tdinput_resp, internal.noise + rows);
     rw[nseries - 1] = rms_in;
-    const bool in_units = back_to_units();
+    const bool in_units = back_to_units(st == 0 ? nrows : nxxy);
     if (st != 0) {
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;
