@@ -1,5 +1,6 @@
 // Reductions of a state-space system to observer (a, c) or controller (a, b)
 // Hessenberg form by Householder reflections of state coordinates.
+#include <cmath>
 #include <cstdint>
 
 #include "frame/report.h"
@@ -55,6 +56,34 @@ bool checks(const char *name, Integer n, Integer m, const char *mname, Zor_Hesse
     return false;
 }
 
+// Every element of the rows x cols matrix m (row stride td) is finite.
+bool all_finite(const double *m, Integer rows, Integer cols, Integer td) {
+    for (Integer i = 0; i < rows; ++i)
+        for (Integer j = 0; j < cols; ++j)
+            if (!std::isfinite(m[Idx{i} * td + j])) return false;
+    return true;
+}
+
+// The data checks after the argument checks: a NaN or infinite element of a,
+// of the second matrix (c of p x n or b of n x m) or of u is ZE_BAD_PARAM
+// naming it, with nothing changed: the reflections would spread it over
+// every element they touch.
+bool finite_data(const char *name, Integer n, const double *a, Integer tda, const char *xname,
+                 const double *x, Integer xrows, Integer xcols, Integer tdx, const double *u, Integer tdu,
+                 ZorError *fail) {
+    const char *bad = nullptr;
+    if (!all_finite(a, n, n, tda)) {
+        bad = "a";
+    } else if (!all_finite(x, xrows, xcols, tdx)) {
+        bad = xname;
+    } else if (u != nullptr && !all_finite(u, n, n, tdu)) {
+        bad = "u";
+    }
+    if (bad == nullptr) return true;
+    zor::report(fail, name, ZE_BAD_PARAM, bad);
+    return false;
+}
+
 void zero(double *v, Integer count, Integer inc) {
     for (Integer i = 0; i < count; ++i) v[Idx{i} * inc] = 0.0;
 }
@@ -65,6 +94,7 @@ extern "C" ZOR_API void g13ewc(Integer n, Integer p, Zor_HessenbergForm reduceto
                                Integer tda, double c[], Integer tdc, double u[], Integer tdu,
                                ZorError *fail) {
     if (!checks("g13ewc", n, p, "p", reduceto, tda, tdc, "tdc", n, "n", u, tdu, fail)) return;
+    if (!finite_data("g13ewc", n, a, tda, "c", c, p, n, tdc, u, tdu, fail)) return;
     const bool upper = reduceto == Zor_UpperHessenberg;
 
     // Phase 1: the rows of c, each turned into a single element by a
@@ -114,6 +144,7 @@ extern "C" ZOR_API void g13exc(Integer n, Integer m, Zor_HessenbergForm reduceto
                                Integer tda, double b[], Integer tdb, double u[], Integer tdu,
                                ZorError *fail) {
     if (!checks("g13exc", n, m, "m", reduceto, tda, tdb, "tdb", m, "m", u, tdu, fail)) return;
+    if (!finite_data("g13exc", n, a, tda, "b", b, n, m, tdb, u, tdu, fail)) return;
     const bool upper = reduceto == Zor_UpperHessenberg;
 
     // Phase 1: the columns of b.

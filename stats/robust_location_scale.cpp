@@ -10,7 +10,13 @@
 // lower of the two middle ones).
 //
 // The sort puts NaNs last; a sample holding one has no median, so the three
-// estimates are NaN then.
+// estimates are NaN then. Infinities enter as values at the ends of the
+// order: a value equal to the median, infinite or not, deviates from it by
+// 0, and a median that is the midpoint of a finite and an infinite value
+// lies infinitely far from both, so every deviation is infinite and so are
+// mad and sigma (the limit as that value grows); -Inf and +Inf alike. -Inf
+// and +Inf as the two middle values have no midpoint: the median is NaN,
+// and so are mad and sigma.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -37,6 +43,20 @@ double midpoint(double lo, double hi) {
     return m;
 }
 
+// The deviation of the sorted value y from the median m, oriented so that
+// it is not negative (y - m above the median, m - y below): 0 where y equals
+// m, infinite ones included, where the difference would be NaN.
+double deviation(double larger, double smaller) {
+    return larger == smaller ? 0.0 : larger - smaller;
+}
+
+// The mad of a sample whose median is infinite: infinite when the median is
+// the midpoint of a finite value and an infinity (even n, lo != hi), NaN
+// when it is NaN; otherwise the walk below decides.
+bool infinite_midpoint(double med, double lo, double hi) {
+    return std::isinf(med) && lo != hi;
+}
+
 }  // namespace
 
 extern "C" ZOR_API void g07dac(Integer n, const double x[], double y[], double *median, double *mad, double *sigma,
@@ -51,7 +71,7 @@ extern "C" ZOR_API void g07dac(Integer n, const double x[], double y[], double *
         }
         const double med = midpoint(y[0], y[1]);
         *median = med;
-        *mad = y[1] - med;
+        *mad = infinite_midpoint(med, y[0], y[1]) ? HUGE_VAL : deviation(y[1], med);
         *sigma = *mad / kQuartile;
         return zor::report_success(fail, name);
     }
@@ -74,7 +94,16 @@ extern "C" ZOR_API void g07dac(Integer n, const double x[], double y[], double *
 
     const Integer k = (n + 1) / 2;
     double med = y[k - 1];
-    if (2 * static_cast<std::int64_t>(k) == n) med = midpoint(y[k - 1], y[k]);
+    const bool even = 2 * static_cast<std::int64_t>(k) == n;
+    if (even) med = midpoint(y[k - 1], y[k]);
+    if (std::isnan(med) || (even && infinite_midpoint(med, y[k - 1], y[k]))) {
+        // -Inf and +Inf in the middle (no median), or a median infinitely
+        // far from every value.
+        *median = med;
+        *mad = std::isnan(med) ? med : HUGE_VAL;
+        *sigma = *mad / kQuartile;
+        return zor::report_success(fail, name);
+    }
     Integer lo = k, hi = k, passes = 0;
     double dlo = 0.0, dhi = 0.0;
     while (passes < k) {
@@ -82,11 +111,11 @@ extern "C" ZOR_API void g07dac(Integer n, const double x[], double y[], double *
         if (dhi < dlo) {
             ++hi;
             if (hi > n) break;
-            dhi = y[hi - 1] - med;
+            dhi = deviation(y[hi - 1], med);
         } else {
             --lo;
             if (lo <= 0) break;
-            dlo = med - y[lo - 1];
+            dlo = deviation(med, y[lo - 1]);
         }
     }
     const double d = dlo < dhi ? dlo : dhi;

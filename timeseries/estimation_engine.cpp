@@ -8,7 +8,9 @@
 
 #include "frame/alloc.h"
 #include "frame/report.h"
+#include "timeseries/engine.h"
 #include "timeseries/model_setup.h"
+#include "timeseries/series_scaling.h"
 #include "zorvane/f01.h"
 #include "zorvane/f04.h"
 #include "zorvane/g13.h"
@@ -86,16 +88,19 @@ bool solve_block(const double *m, int64_t nb, const double *g, int64_t from, int
 
 }  // namespace
 
-extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer nparest, Integer nxxy,
-                               const double xxy[], Integer tdxxy, Integer nseries, const Integer mt[],
-                               Integer criterion, Integer max_iter, double params[4], Integer *iter, double sd[],
-                               double df, double corr[], Integer tdcorr, double *rss, double *objf, double resid[],
-                               double tfpar[], Integer tdtf, double wpre[], double xpre[], double c,
-                               Zor_Boolean cfixed, double input_resp[], Integer tdinput_resp, double noise[],
-                               double state[], Integer lenstate, Integer *nstate, Integer *status, Zor_Comm *comm,
-                               Zor_PrintFile *file, Zor_PrintLevel print_level,
-                               void (*print_fun)(const Zor_G13_MonitorState *, Zor_Comm *)) {
+namespace zor::timeseries {
+
+void run_engine(const Integer mr[7], Integer npara, double para[], Integer nparest, Integer nxxy,
+                const double xxy[], Integer tdxxy, Integer nseries, const Integer mt[], Integer criterion,
+                Integer max_iter, double params[4], Integer *iter, double sd[], double df, double corr[],
+                Integer tdcorr, double *rss, double *objf, double resid[], double tfpar[], Integer tdtf,
+                double wpre[], double xpre[], double c, Zor_Boolean cfixed, double input_resp[],
+                Integer tdinput_resp, double noise[], double state[], Integer lenstate, Integer *nstate,
+                Integer *status, Zor_Comm *comm, Zor_PrintFile *file, Zor_PrintLevel print_level,
+                void (*print_fun)(const Zor_G13_MonitorState *, Zor_Comm *), const ReportUnits *units,
+                EngineOutcome *outcome) {
     *status = 0;
+    *outcome = EngineOutcome{};
     const bool forecast = nxxy == 1 && *iter < 0;
     const Integer n = forecast ? -*iter : nxxy;
     const Integer nin = nseries > 1 ? nseries - 1 : 0;
@@ -253,7 +258,18 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
     auto report = [&](Integer count, double s, double f) {
         if (print_level == -1 || print_level == Zor_NoPrint || count > max_iter) return;
         g13bew(beta.data(), mr, mt, nin, cfixed, para, nullptr, nullptr, nullptr, 0, nullptr);
-        Zor_G13_MonitorState st{count, s, f, para, sd, df, npara, static_cast<Integer>(nlist), kind.data(),
+        double *shown = para;
+        if (units != nullptr) {
+            // The report in the caller's units.
+            bool over = false;
+            for (Integer j = 0; j < npara; ++j)
+                units->para[j] = para[j] == units->start_scaled[j] ? units->start[j]
+                                                                   : rescaled(para[j], units->para_e[j], &over);
+            shown = units->para;
+            s = rescaled(s, units->rss_e, &over);
+            f = units->objf(f, &over);
+        }
+        Zor_G13_MonitorState st{count, s, f, shown, sd, df, npara, static_cast<Integer>(nlist), kind.data(),
                                 series.data()};
         g13bfx(1, &st, print_level, print_fun, comm, file);
     };
@@ -361,6 +377,7 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
     }
 
     // Finishing at the last accepted point.
+    outcome->finished = true;
     *iter = count;
     Integer st = 0;
     double s_fin = 0.0, f_fin = 0.0;
@@ -387,6 +404,7 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
             auto v = [&](int64_t i, int64_t j) {
                 return i >= j ? inv[sz((i + 1) * nb + j)] : inv[sz((j + 1) * nb + i)];
             };
+            outcome->sd_written = true;
             const double root_s2 = std::sqrt(s2);
             for (int64_t i = 0; i < nlist; ++i) {
                 const int64_t pi = pos[sz(i)];
@@ -411,8 +429,132 @@ extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[]
         g13bej(mr, nseries, mt, xxy, n, tdxxy, tf.data(), static_cast<Integer>(tdtf_own),
                beta.data() + e.l.at_pre, beta.data() + e.l.at_arima, cc, beta.data(), input_resp, tdinput_resp,
                noise, state, lenstate, nstate, &st);
+        outcome->series_written = st != 6;
         if (st == 11 && (*status == 0 || *status == 12)) *status = 11;
         if (st == 6 && *status == 0) *status = 6;
     }
     params[0] = alpha_in;
+}
+
+}  // namespace zor::timeseries
+
+// The engine on series brought near unit magnitude: ordinary series (every
+// one inside the window of series_scaling.h) run as they are; the others
+// are scaled by powers of two, the parameters and the pre-sample and
+// pre-period values with them, and everything that comes back is scaled
+// back by its units. A result whose value in the caller's units overflows
+// (the squares of a series near the top of the range) cannot be handed
+// out: status 8 then, unless another status is set.
+extern "C" ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer nparest, Integer nxxy,
+                               const double xxy[], Integer tdxxy, Integer nseries, const Integer mt[],
+                               Integer criterion, Integer max_iter, double params[4], Integer *iter, double sd[],
+                               double df, double corr[], Integer tdcorr, double *rss, double *objf, double resid[],
+                               double tfpar[], Integer tdtf, double wpre[], double xpre[], double c,
+                               Zor_Boolean cfixed, double input_resp[], Integer tdinput_resp, double noise[],
+                               double state[], Integer lenstate, Integer *nstate, Integer *status, Zor_Comm *comm,
+                               Zor_PrintFile *file, Zor_PrintLevel print_level,
+                               void (*print_fun)(const Zor_G13_MonitorState *, Zor_Comm *)) {
+    namespace ts = zor::timeseries;
+    ts::EngineOutcome outcome;
+    const bool forecast = nxxy == 1 && *iter < 0;
+    const int64_t n = forecast ? -static_cast<int64_t>(*iter) : nxxy;
+    const Integer nin = nseries > 1 ? nseries - 1 : 0;
+    // Looked at without allocating anything: ordinary series take exactly
+    // the steps they always took.
+    bool far = false;
+    for (Integer j = 0; j < nseries && n >= 1 && npara >= 1 && !far; ++j)
+        far = ts::series_exponent(xxy + j, n, tdxxy) != 0;
+    if (!far) {
+        ts::run_engine(mr, npara, para, nparest, nxxy, xxy, tdxxy, nseries, mt, criterion, max_iter, params, iter,
+                       sd, df, corr, tdcorr, rss, objf, resid, tfpar, tdtf, wpre, xpre, c, cfixed, input_resp,
+                       tdinput_resp, noise, state, lenstate, nstate, status, comm, file, print_level, print_fun,
+                       nullptr, &outcome);
+        return;
+    }
+
+    const zor::timeseries::ModelCounts counts = zor::timeseries::count_model(mr, mt, nin);
+    int64_t k, nw, next, npre_sum;
+    g13bez(mr, mt, nin, static_cast<Integer>(n), &k, &nw, &next, &npre_sum);
+    Scratch<int> e(sz(nseries)), pe(sz(npara));
+    Scratch<double> xs(sz(n * nseries)), ps(sz(npara)), ps0(sz(npara)), p_in(sz(npara)),
+        ws(sz(wpre != nullptr ? k : 0)), xps(sz(xpre != nullptr ? npre_sum : 0));
+    if (!e.ok() || !pe.ok() || !xs.ok() || !ps.ok() || !ps0.ok() || !p_in.ok() || !ws.ok() || !xps.ok()) {
+        *status = 6;
+        return;
+    }
+    ts::series_exponents(xxy, n, n, tdxxy, nseries, e.data());
+    const int ey = e[sz(nin)];
+    bool over = false;
+    for (int64_t t = 0; t < n; ++t)
+        for (Integer j = 0; j < nseries; ++j)
+            xs[sz(t * nseries + j)] = std::ldexp(xxy[t * static_cast<std::ptrdiff_t>(tdxxy) + j], -e[sz(j)]);
+    ts::parameter_exponents(mt, nin, counts.narima, npara, e.data(), pe.data());
+    std::copy(para, para + npara, p_in.data());
+    for (Integer j = 0; j < npara; ++j) ps[sz(j)] = ps0[sz(j)] = ts::rescaled(para[j], -pe[sz(j)], &over);
+    if (wpre != nullptr)
+        for (int64_t j = 0; j < k; ++j) ws[sz(j)] = std::ldexp(wpre[j], -ey);
+    if (xpre != nullptr) {
+        std::copy(xpre, xpre + npre_sum, xps.data());
+        ts::rescale_pre_period(xps.data(), mt, nin, e.data(), -1, &over);
+    }
+
+    // The units of the criterion: those of S, and for the marginal one
+    // those of the kind-1 inputs' columns in the determinant, to 1/m.
+    ts::ReportUnits units;
+    units.para_e = pe.data();
+    units.para = para;
+    units.start_scaled = ps0.data();
+    units.start = p_in.data();
+    units.rss_e = 2 * ey;
+    units.objf_e = 2 * ey;
+    if (criterion == 3 && counts.nkind1 > 0) {
+        int64_t sum = 0;
+        for (Integer i = 0; i < nin; ++i) {
+            Integer b, o, dl, r;
+            int64_t npar, nomega, npre;
+            g13bex(mt, nin, i, &b, &o, &dl, &r, &npar, &nomega, &npre);
+            if (r == 1) sum += e[sz(i)];
+        }
+        const double m = std::max(static_cast<double>(nw - (cfixed != FALSE ? 0 : 1) - counts.nkind1), 1.0);
+        const double q = 2.0 * static_cast<double>(sum) / m, whole = std::floor(q);
+        units.objf_e += static_cast<int>(whole);
+        units.objf_frac = q - whole;
+    }
+
+    ts::run_engine(mr, npara, ps.data(), nparest, nxxy, xs.data(), nseries, nseries, mt, criterion, max_iter, params,
+                   iter, sd, df, corr, tdcorr, rss, objf, resid, tfpar, tdtf, wpre != nullptr ? ws.data() : nullptr,
+                   xpre != nullptr ? xps.data() : nullptr, std::ldexp(c, -ey), cfixed, input_resp, tdinput_resp,
+                   noise, state, lenstate, nstate, status, comm, file, print_level, print_fun, &units, &outcome);
+    if (!outcome.finished) {
+        std::copy(p_in.data(), p_in.data() + npara, para);  // para unchanged
+        return;
+    }
+
+    // Back to the caller's units; parameters the run left alone keep the
+    // caller's bits (whatever the reports showed on the way).
+    over = false;
+    for (Integer j = 0; j < npara; ++j)
+        para[j] = ps[sz(j)] != ps0[sz(j)] ? ts::rescaled(ps[sz(j)], pe[sz(j)], &over) : p_in[sz(j)];
+    if (outcome.sd_written)
+        for (Integer j = 0; j < npara; ++j) sd[j] = ts::rescaled(sd[j], pe[sz(j)], &over);
+    *rss = ts::rescaled(*rss, 2 * ey, &over);
+    *objf = units.objf(*objf, &over);
+    if (!forecast)
+        for (int64_t t = 0; t < nw; ++t) resid[t] = ts::rescaled(resid[t], ey, &over);
+    ts::rescale_transfer_rows(tfpar, tdtf, mt, nin, e.data(), 1, &over);
+    if (wpre != nullptr)
+        for (int64_t j = 0; j < k; ++j) wpre[j] = ts::rescaled(ws[sz(j)], ey, &over);
+    if (xpre != nullptr) {
+        ts::rescale_pre_period(xps.data(), mt, nin, e.data(), 1, &over);
+        std::copy(xps.data(), xps.data() + npre_sum, xpre);
+    }
+    for (int64_t t = 0; t < n && outcome.series_written; ++t) {
+        noise[t] = ts::rescaled(noise[t], ey, &over);
+        for (Integer i = 0; i < nin; ++i) {
+            double &v = input_resp[t * static_cast<std::ptrdiff_t>(tdinput_resp) + i];
+            v = ts::rescaled(v, ey, &over);
+        }
+    }
+    if (outcome.series_written) ts::rescale_state(state, *nstate, mt, nin, e.data(), 1, &over);
+    if (over && *status == 0) *status = 8;
 }

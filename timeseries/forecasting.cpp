@@ -11,7 +11,9 @@
 
 #include "frame/alloc.h"
 #include "frame/report.h"
+#include "timeseries/engine.h"
 #include "timeseries/model_setup.h"
+#include "timeseries/series_scaling.h"
 #include "zorvane/g13.h"
 
 namespace {
@@ -411,13 +413,68 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
         }
     }
 
-    // Work arrays: the inputs' parameters one row each.
+    // Series far from unit magnitude, or a model whose values are, are
+    // brought near it by powers of two (series_scaling.h), looked at
+    // without allocating anything: ordinary ones take exactly the steps
+    // they always took.
+    const bool far = ts::forecaster_exponents(xxy, nrows, nxxy, tdxxy, nseries, mt.data(), para, counts.narima,
+                                              npara, nullptr);
+
+    // Work arrays: the inputs' parameters one row each; with far series,
+    // the scaled series, parameters and variances.
     Scratch<double> sd(sz(npara)), corr(sz(npara)), resid(sz(nxxy)), tfpar(sz(std::max<int64_t>(nin, 1) * tdtf));
     Scratch<double> fv(sz(nfv)), fs(sz(nfv));
     if (!sd.ok() || !corr.ok() || !resid.ok() || !tfpar.ok() || !fv.ok() || !fs.ok()) {
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;
     }
+    Scratch<int> e(sz(far ? nseries : 0)), pe(sz(far ? npara : 0));
+    Scratch<double> xs(sz(far ? nrows * nseries : 0)), ps(sz(far ? npara : 0)), ps0(sz(far ? npara : 0)),
+        rs(sz(far ? nseries : 0));
+    if (!e.ok() || !pe.ok() || !xs.ok() || !ps.ok() || !ps0.ok() || !rs.ok()) {
+        zor::report(fail, kName, ZE_ALLOC_FAIL);
+        return;
+    }
+    const double *xw = xxy;
+    Integer tdw = tdxxy;
+    double *pw = para, *rw = rmsxy;
+    int ey = 0;
+    if (far) {
+        ts::forecaster_exponents(xxy, nrows, nxxy, tdxxy, nseries, mt.data(), para, counts.narima, npara, e.data());
+        ey = e[sz(nin)];
+        for (int64_t t = 0; t < nrows; ++t)
+            for (Integer j = 0; j < nseries; ++j)
+                xs[sz(t * nseries + j)] = std::ldexp(xxy[t * static_cast<std::ptrdiff_t>(tdxxy) + j], -e[sz(j)]);
+        ts::parameter_exponents(mt.data(), nin, counts.narima, npara, e.data(), pe.data());
+        bool over = false;
+        for (Integer j = 0; j < npara; ++j) ps[sz(j)] = ps0[sz(j)] = ts::rescaled(para[j], -pe[sz(j)], &over);
+        for (Integer i = 0; i < nin; ++i) rs[sz(i)] = ts::rescaled(rmsxy[i], -2 * e[sz(i)], &over);
+        rs[sz(nin)] = rmsxy[nin];
+        xw = xs.data();
+        tdw = nseries;
+        pw = ps.data();
+        rw = rs.data();
+    }
+    // The parameters, the responses and noise of the first rows_written
+    // rows and the state set back in the caller's units once the engine has
+    // written them (once, on the way out); false when one overflows.
+    ts::EngineOutcome outcome;
+    auto back_to_units = [&](int64_t rows_written) {
+        bool over = false;
+        if (!far || !outcome.finished) return true;
+        for (Integer j = 0; j < npara; ++j)
+            if (ps[sz(j)] != ps0[sz(j)]) para[j] = ts::rescaled(ps[sz(j)], pe[sz(j)], &over);
+        if (!outcome.series_written) return !over;
+        for (int64_t t = 0; t < rows_written; ++t) {
+            internal.noise[t] = ts::rescaled(internal.noise[t], ey, &over);
+            for (Integer i = 0; i < nin; ++i) {
+                double &v = internal.input_resp[t * static_cast<std::ptrdiff_t>(internal.tdinput_resp) + i];
+                v = ts::rescaled(v, ey, &over);
+            }
+        }
+        ts::rescale_state(internal.state, internal.nstate, mt.data(), nin, e.data(), 1, &over);
+        return !over;
+    };
 
     // One forecast-mode run of the engine: least squares, no iteration,
     // the constant held at its value.
@@ -425,46 +482,56 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
     Integer iter = -nxxy, nstate = 0, status = 0;
     double rss = 0.0, objf = 0.0;
     const Integer lenstate = internal.state != nullptr ? internal.lenstate : 0;
-    g13bfy(mr, npara, para, npara - 1, 1, xxy, tdxxy, nseries, mt.data(), 1, 0, params, &iter,
-           sd.data(), df, corr.data(), 1, &rss, &objf, resid.data(), tfpar.data(), static_cast<Integer>(tdtf),
-           nullptr, nullptr, para[npara - 1], TRUE, internal.input_resp, internal.tdinput_resp, internal.noise,
-           internal.state, lenstate, &nstate, &status, nullptr, nullptr, Zor_NoPrint, nullptr);
+    ts::run_engine(mr, npara, pw, npara - 1, 1, xw, tdw, nseries, mt.data(), 1, 0, params, &iter, sd.data(), df,
+                   corr.data(), 1, &rss, &objf, resid.data(), tfpar.data(), static_cast<Integer>(tdtf), nullptr,
+                   nullptr, pw[npara - 1], TRUE, internal.input_resp, internal.tdinput_resp, internal.noise,
+                   internal.state, lenstate, &nstate, &status, nullptr, nullptr, Zor_NoPrint, nullptr, nullptr,
+                   &outcome);
     internal.nstate = nstate;
     if (options != nullptr) options->nstate = nstate;
     if (status != 0) {
+        back_to_units(nxxy);
         zor::report(fail, kName, code_of_status(status));
         return;
     }
     // Finite data whose residual variance overflows (values near the top
     // of the range) leave no forecast to stand on.
-    if (!std::isfinite(rss)) {
+    bool over = false;
+    const double rss_units = far ? ts::rescaled(rss, 2 * ey, &over) : rss;
+    if (!std::isfinite(rss_units)) {
+        back_to_units(nxxy);
         zor::report(fail, kName, ZE_SOLUTION_FAIL_CONV);
         return;
     }
-    const double rms_in = rmsxy[nseries - 1];
-    rmsxy[nseries - 1] = rss;
+    const double rms_in = rw[nseries - 1];
+    rw[nseries - 1] = rss;
 
     const std::ptrdiff_t rows = nxxy;
-    const Integer st = g13bhz(mr, nseries, mt.data(), tfpar.data(), static_cast<Integer>(tdtf), para,
-                              para[npara - 1], internal.state, nfv, xxy + rows * tdxxy, tdxxy, rmsxy, mrx, tdmrx,
+    const Integer st = g13bhz(mr, nseries, mt.data(), tfpar.data(), static_cast<Integer>(tdtf), pw,
+                              pw[npara - 1], internal.state, nfv, xw + rows * tdw, tdw, rw, mrx, tdmrx,
                               parx, tdparx, fv.data(), fs.data(),
                               internal.input_resp != nullptr ? internal.input_resp + rows * internal.tdinput_resp
                                                              : nullptr,
                               internal.tdinput_resp, internal.noise + rows);
+    rw[nseries - 1] = rms_in;
+    const bool in_units = back_to_units(st == 0 ? nrows : nxxy);
     if (st != 0) {
-        rmsxy[nseries - 1] = rms_in;
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;
     }
+    for (Integer h = 0; h < nfv && far; ++h) {
+        fv[sz(h)] = ts::rescaled(fv[sz(h)], ey, &over);
+        fs[sz(h)] = ts::rescaled(fs[sz(h)], ey, &over);
+    }
     // Forecasts or variances that overflow (an infinite input variance, or
     // finite values too large to combine) are not handed out.
-    for (Integer h = 0; h < nfv; ++h) {
-        if (!std::isfinite(fv[sz(h)]) || !std::isfinite(fs[sz(h)])) {
-            rmsxy[nseries - 1] = rms_in;
-            zor::report(fail, kName, ZE_SOLUTION_FAIL_CONV);
-            return;
-        }
+    bool finite = in_units;
+    for (Integer h = 0; h < nfv; ++h) finite = finite && std::isfinite(fv[sz(h)]) && std::isfinite(fs[sz(h)]);
+    if (!finite) {
+        zor::report(fail, kName, ZE_SOLUTION_FAIL_CONV);
+        return;
     }
+    rmsxy[nseries - 1] = rss_units;
     std::copy(fv.data(), fv.data() + nfv, fva);
     std::copy(fs.data(), fs.data() + nfv, fsd);
     zor::report_success(fail, kName);

@@ -312,6 +312,9 @@ bool attach_outputs(ZorError *fail, const char *routine, Zor_G13_Options *caller
         }
         if (caller->arrays_attached == 1) release_outputs(*caller);
         caller->arrays_attached = 1;
+        // A call that attaches no residuals (the forecaster) leaves none
+        // behind: the count goes with the array.
+        if (caller->resid == nullptr) caller->nresid = 0;
     }
 
     bool ok = true;

@@ -42,7 +42,14 @@ extern "C" {
  *
  * A sample holding a NaN has no median: y holds the sorted values with the
  * NaNs last, median, mad and sigma are NaN, and success is reported.
- * Infinities sort to the ends and enter the estimates as values.
+ * Infinities sort to the ends and enter the estimates as values, -Inf and
+ * +Inf alike: a value equal to the median deviates from it by 0, infinite
+ * ones included (so {+Inf, +Inf} has mad 0); a median that is the midpoint
+ * of a finite value and an infinity is that infinity and lies infinitely
+ * far from every value, so mad and sigma are +Inf (the limit as the value
+ * grows: {1, x} has mad (x - 1)/2); with -Inf and +Inf as the two middle
+ * values there is no midpoint, and median, mad and sigma are NaN. Success
+ * is reported in each case.
  *
  * @param n  the number of values, n >= 2.
  * @param x  the n values; read only.
@@ -56,7 +63,8 @@ extern "C" {
  * ZE_INT_ARG_GT (limit "536870911") when the sort refuses n, that is
  * n > 536870911 (y then holds the unsorted copy of x, the estimates are
  * not written). n = 2 is handled before the check of n: y holds the pair in
- * ascending order, the median its midpoint, mad half its distance.
+ * ascending order, the median its midpoint, mad half its distance (0 for
+ * two equal infinities, +Inf for an infinity beside a finite value).
  */
 ZOR_API void g07dac(Integer n, const double x[], double y[], double *median, double *mad, double *sigma,
                     ZorError *fail);

@@ -182,7 +182,7 @@ typedef struct {
     Integer tdcorr;            /**< trailing dimension of corr (>= npara) */
     double *corr_owner;        /**< owner copy of corr */
     double *resid;             /**< out: the residuals (nresid) */
-    Integer nresid;            /**< out: their number, nxxy - d - s*bigd */
+    Integer nresid;            /**< out: their number, nxxy - d - s*bigd; 0 once a call that attaches no residuals (g13bjc) has freed the library's */
     double *resid_owner;       /**< owner copy of resid */
     double *input_resp;        /**< out: row t, column i: the response of input i + 1 at time t; row stride tdinput_resp */
     Integer tdinput_resp;      /**< trailing dimension of input_resp (>= nseries - 1) */
@@ -367,6 +367,26 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * residuals, input responses, the noise series and the state set from
  * which g13bjc forecasts.
  *
+ * Units. The estimates do not depend on the units of the series: each
+ * series whose largest magnitude lies outside [2^-64, 2^64] is multiplied
+ * by the power of two that brings it into [0.5, 1) (exactly, but for
+ * values that fall below the normal range, far below the series' largest),
+ * the starting values with it, and the results are scaled back by their
+ * units: the ARIMA parameters, delta values, correlations and iteration
+ * count are those of the same data in any other units (bit for bit when
+ * the units differ by a power of two); the constant, residuals, input
+ * responses and noise carry the output's units, the omega values and
+ * kind-1 coefficients the output's over the input's, the state set each
+ * value its series' units, each standard deviation its parameter's, rss
+ * and objf the square of the output's (objf of the marginal criterion
+ * also each kind-1 input's to the power 2/m). Series inside the window are
+ * used as they are. A result below the range in the caller's units is 0
+ * or subnormal (rss of a series near 1e-200, say: underflow is no
+ * failure); one beyond it (rss of a series above about 1e154) cannot be
+ * handed out: ZE_SOLUTION_FAIL_CONV, with para and sd holding the
+ * estimates all the same and each output beyond the range infinite. The
+ * iteration reports show the caller's units.
+ *
  * @param arimav   orders of the noise model (each >= 0; seasonal orders
  *                 only with s > 0).
  * @param nseries  number of series, the output included (>= 1).
@@ -431,8 +451,10 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * than parameters (df is written, nothing else). Codes of the estimation,
  * with para and the outputs holding the last accepted estimates and the
  * final report still made:
- * ZE_DELTA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV, ZE_MAT_NOT_POS_DEF,
- * ZE_ARIMA_TEST_FAILED, ZE_ITER_FAIL_NIT (the max_iter in force),
+ * ZE_DELTA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV (also when rss, objf or
+ * another output overflows in the caller's units, see Units),
+ * ZE_MAT_NOT_POS_DEF, ZE_ARIMA_TEST_FAILED, ZE_ITER_FAIL_NIT (the max_iter
+ * in force),
  * ZE_ALLOC_FAIL, ZE_INTERNAL_ERROR (state too short). After a successful
  * estimation, an output failure of the listing or the iteration lines is
  * ZE_NOT_APPEND_FILE, ZE_NOT_CLOSE_FILE or ZE_WRITE_ERROR with the file's
@@ -1052,6 +1074,15 @@ ZOR_API Integer g13beq(const double par[], const Integer mr[7], const double v[]
  * beta at each refusal, up to 1e9). Each step is tested with g13aey and
  * g13ber.
  *
+ * Series far from unit magnitude (a column whose largest magnitude over
+ * the n rows lies outside [2^-64, 2^64], none holding a NaN or an
+ * infinity) are multiplied by the power of two that brings that magnitude
+ * into [0.5, 1), para, c, wpre and xpre with them by their units, and
+ * every output written is scaled back by its units (those g13bec lists),
+ * the iteration reports included; series inside the window run as they
+ * are. An output that overflows in the caller's units gives status 8
+ * when no other status is set (para and sd are written all the same).
+ *
  * @param[in] mr  the seven orders of the noise model.
  * @param[in] npara  the number of parameters in para.
  * @param[in,out] para  npara values in the order of para: in, the starting
@@ -1131,6 +1162,18 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
  * rmsxy[i] > 0 adds the variance of its own ARIMA model passed through its
  * transfer function (g13bhz).
  *
+ * Units. The forecasts do not depend on the units of the series: an input
+ * whose largest magnitude (the future values included) lies outside
+ * [2^-64, 2^64], and the output when the largest magnitude in its units
+ * does (among its observations, the constant and each input's largest
+ * value times the sum of its omega values or coefficient), are multiplied
+ * by the power of two that brings it into [0.5, 1), the parameters and
+ * rmsxy[i] with them, and the results scaled back: fva, fsd, the
+ * responses, the noise and the constant by the output's units,
+ * rmsxy[nseries - 1] by their square (0 below the range: underflow is no
+ * failure), the state set by each value's units. A residual variance
+ * beyond the range (a series above about 1e154) is refused as below.
+ *
  * @param arimav  orders of the output's noise model.
  * @param nseries number of series (>= 1); inputs are series 1 .. nseries - 1.
  * @param transfv transfer-function orders (g13byc); read when nseries > 1.
@@ -1164,7 +1207,10 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
  *                output arrays are attached as by g13bec: input_resp and
  *                noise with nxxy + nfv rows (the forecast rows included),
  *                state, nstate and lenstate. Without a record they are made
- *                and freed inside.
+ *                and freed inside. No residuals or correlations are
+ *                attached: those a former call left in the library's
+ *                arrays are freed (resid and corr null), and nresid
+ *                becomes 0 unless resid is an array of the caller's.
  * @param fail    error record or null.
  *
  * Codes, in the order tested (nothing is written on an argument failure
@@ -1373,7 +1419,9 @@ enum { Zor_ABProduct = 0, Zor_ABSeparate = 1 };
  *
  * Codes, in check order (nothing changed): ZE_BAD_PARAM reduceto not a
  * value of Zor_HessenbergForm; ZE_INT_ARG_LT n < 1, p < 1; ZE_2_INT_ARG_LT
- * tda < n, tdc < n, u given and tdu < n.
+ * tda < n, tdc < n, u given and tdu < n; ZE_BAD_PARAM naming "a", "c" or
+ * "u" (in that order) for a NaN or infinite element among the n x n of a,
+ * the p x n of c or, when u is given, the n x n of u.
  * Accuracy: U is orthogonal and U^T (U a U^T) U reproduces a to a few
  * units of rounding times the norm of a. Rows of c of any finite size,
  * subnormal or near the top of the range, give the U of their direction.
@@ -1402,7 +1450,9 @@ ZOR_API void g13ewc(Integer n, Integer p, Zor_HessenbergForm reduceto, double a[
  *
  * Codes, in check order (nothing changed): ZE_BAD_PARAM reduceto not a
  * value of Zor_HessenbergForm; ZE_INT_ARG_LT n < 1, m < 1; ZE_2_INT_ARG_LT
- * tda < n, tdb < m, u given and tdu < n.
+ * tda < n, tdb < m, u given and tdu < n; ZE_BAD_PARAM naming "a", "b" or
+ * "u" (in that order) for a NaN or infinite element among the n x n of a,
+ * the n x m of b or, when u is given, the n x n of u.
  * Columns of b of any finite size, subnormal or near the top of the range,
  * give the U of their direction.
  */

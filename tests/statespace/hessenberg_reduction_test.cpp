@@ -5,7 +5,10 @@
 
 #include <cmath>
 #include <limits>
+#include <cstring>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "support/capture.h"
 #include "support/check_order.h"
@@ -201,5 +204,71 @@ TEST(HessenbergReduction, ArgumentReports) {
     EXPECT_NE(rec.calls().back().text.find("parameter reduceto"), std::string::npos);
     // u null: its stride is not tested.
     g13exc(2, 1, Zor_UpperHessenberg, a, 2, c, 1, nullptr, 0, rec.fail());
+    EXPECT_EQ(rec.record().code, 0);
+}
+
+// A NaN or an infinity in any matrix of either reduction is refused with
+// ZE_BAD_PARAM naming that matrix, a checked before the second matrix and
+// u last, and nothing is changed: a reflection built from or applied to it
+// would spread NaN over every element it touches. Each value is tried at
+// the first and the last element of each matrix (the last one lies past
+// the columns a reduction reads first), in both forms.
+TEST(HessenbergReduction, NonFiniteElementsAreRefused) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double hostile[] = {std::numeric_limits<double>::quiet_NaN(), inf, -inf};
+    const int n = 4, k = 2, td = 5;  // strides beyond the used columns
+    std::mt19937 gen(7);
+    // Row-major with stride td; the unused column holds a NaN that must not
+    // be read.
+    auto strided = [&](int rows, int cols) {
+        const Mat m = random(gen, rows, cols);
+        std::vector<double> v(static_cast<std::size_t>(rows) * td, std::numeric_limits<double>::quiet_NaN());
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < cols; ++j) v[static_cast<std::size_t>(i) * td + j] = m(i, j);
+        return v;
+    };
+    struct Which {
+        const char *name;
+        int rows, cols;
+    };
+    for (int routine = 0; routine < 2; ++routine) {
+        const bool observer = routine == 0;
+        const Which mats[] = {{"a", n, n}, {observer ? "c" : "b", observer ? k : n, observer ? n : k}, {"u", n, n}};
+        for (Zor_HessenbergForm form : {Integer{Zor_UpperHessenberg}, Integer{Zor_LowerHessenberg}})
+            for (int which = 0; which < 3; ++which)
+                for (int at_end = 0; at_end < 2; ++at_end)
+                    for (double v : hostile) {
+                        SCOPED_TRACE(std::string(observer ? "g13ewc " : "g13exc ") + mats[which].name +
+                                     (at_end ? " last " : " first ") + std::to_string(v) + " form " +
+                                     std::to_string(form));
+                        std::vector<double> m[3] = {strided(n, n), strided(mats[1].rows, mats[1].cols),
+                                                    strided(n, n)};
+                        const int r = at_end ? mats[which].rows - 1 : 0, c = at_end ? mats[which].cols - 1 : 0;
+                        m[which][static_cast<std::size_t>(r) * td + c] = v;
+                        const std::vector<double> before[3] = {m[0], m[1], m[2]};
+                        zor::test::Recorder rec;
+                        if (observer)
+                            g13ewc(n, k, form, m[0].data(), td, m[1].data(), td, m[2].data(), td, rec.fail());
+                        else
+                            g13exc(n, k, form, m[0].data(), td, m[1].data(), td, m[2].data(), td, rec.fail());
+                        ASSERT_EQ(rec.record().code, ZE_BAD_PARAM);
+                        EXPECT_NE(rec.calls().back().text.find(std::string("parameter ") + mats[which].name + " had"),
+                                  std::string::npos)
+                            << rec.calls().back().text;
+                        for (int j = 0; j < 3; ++j)
+                            EXPECT_EQ(std::memcmp(m[j].data(), before[j].data(), m[j].size() * sizeof(double)), 0)
+                                << "matrix " << j << " changed";
+                    }
+    }
+    // With u null only a and the second matrix are looked at; the unused
+    // columns beyond n (NaN above) are never read, so a finite system
+    // reduces as ever.
+    std::vector<double> a = strided(n, n), c = strided(k, n);
+    zor::test::Recorder rec;
+    g13ewc(n, k, Zor_LowerHessenberg, a.data(), td, c.data(), td, nullptr, 0, rec.fail());
+    EXPECT_EQ(rec.record().code, 0);
+    std::vector<double> b = strided(n, k);
+    a = strided(n, n);
+    g13exc(n, k, Zor_UpperHessenberg, a.data(), td, b.data(), td, nullptr, 0, rec.fail());
     EXPECT_EQ(rec.record().code, 0);
 }

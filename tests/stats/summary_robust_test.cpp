@@ -309,6 +309,59 @@ TEST(RobustLocationScale, AgreesWithSortingForManySamples) {
     }
 }
 
+// Infinities are values at the ends of the order. A median that is the
+// midpoint of a finite value and an infinity is that infinity, and every
+// value lies infinitely far from it (the limit as the value grows: mad =
+// (x - 1)/2 for {1, x}), so mad and sigma are +Inf; a value equal to an
+// infinite median deviates from it by 0. Each sample is run as given and
+// mirrored (every value negated): the median changes sign, mad and sigma
+// stay.
+TEST(RobustLocationScale, InfinitiesOfEitherSignGiveTheSameSpread) {
+    struct Case {
+        std::vector<double> x;
+        double median, mad;
+    };
+    const std::vector<Case> cases = {
+        {{kInf, 1.0}, kInf, kInf},
+        {{1.0, kInf}, kInf, kInf},
+        {{kInf, kInf}, kInf, 0.0},                  // equal values: no spread
+        {{1.0, 2.0, kInf, kInf}, kInf, kInf},        // middle pair 2, +Inf
+        {{1.0, kInf, kInf}, kInf, 0.0},              // deviations 0 0 Inf
+        {{1.0, kInf, kInf, kInf}, kInf, 0.0},        // middle pair +Inf, +Inf
+        {{1.0, 2.0, 3.0, kInf}, 2.5, 0.5},
+        {{1.0, 2.0, kInf}, 2.0, 1.0},
+        {{-kInf, 1.0, 2.0, 3.0, kInf}, 2.0, 1.0},    // deviations Inf 1 0 1 Inf
+        {{-kInf, 5.0, kInf}, 5.0, kInf},
+    };
+    for (const Case &c : cases) {
+        for (double sign : {1.0, -1.0}) {
+            std::vector<double> x = c.x;
+            for (double &v : x) v *= sign;
+            SCOPED_TRACE(::testing::PrintToString(x));
+            Recorder rec;
+            const Robust r = robust(x, rec.fail());
+            expect_success(rec, "g07dac");
+            std::vector<double> sorted = x;
+            std::sort(sorted.begin(), sorted.end());
+            EXPECT_EQ(r.y, sorted);
+            EXPECT_EQ(r.median, sign * c.median);
+            EXPECT_EQ(r.mad, c.mad);
+            EXPECT_EQ(r.sigma, c.mad / 0.6744897501962756);
+        }
+    }
+    // -Inf and +Inf as the two middle values: no midpoint, so no median and
+    // no spread about it.
+    for (const std::vector<double> &x : {std::vector<double>{kInf, -kInf}, std::vector<double>{kInf, -kInf, -kInf, kInf}}) {
+        SCOPED_TRACE(::testing::PrintToString(x));
+        Recorder rec;
+        const Robust r = robust(x, rec.fail());
+        expect_success(rec, "g07dac");
+        EXPECT_TRUE(std::isnan(r.median));
+        EXPECT_TRUE(std::isnan(r.mad));
+        EXPECT_TRUE(std::isnan(r.sigma));
+    }
+}
+
 TEST(RobustLocationScale, NaNSampleGivesNaNEstimates) {
     for (const std::vector<double> &x :
          {std::vector<double>{3.0, kNaN, 1.0, 2.0}, std::vector<double>{kNaN, 1.0, 2.0},

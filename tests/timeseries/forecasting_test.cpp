@@ -167,6 +167,50 @@ TEST(Forecasting, WithoutOptionsRecordAndRepeatedCalls) {
     EXPECT_EQ(a.opt.nstate, a.opt.lenstate);
 }
 
+// The forecaster attaches no residuals: the estimator's, left on the same
+// record, are freed when it attaches its own arrays, and their count goes
+// with them, so a caller that reads nresid values of resid after
+// forecasting reads none. Residuals of the caller's own survive with
+// their count.
+TEST(Forecasting, ResidualCountFollowsTheResidualArray) {
+    const auto all = cases();
+    const Case &c = all[0];
+    for (bool own : {false, true}) {
+        SCOPED_TRACE(own ? "the caller's residuals" : "the estimator's residuals");
+        Call r(c);
+        r.opt.print_level = Zor_NoPrint;
+        r.opt.list = FALSE;
+        r.opt.max_iter = 0;
+        const Integer nd = c.mr[1] + c.mr[4] * c.mr[6];
+        Vec mine(static_cast<std::size_t>(c.n - nd), -7.0);
+        if (own) r.opt.resid = mine.data();
+        Vec para = c.para, sd(c.para.size());
+        double rss = 0, objf = 0, df = 0;
+        Recorder re;
+        g13bec(&r.o.arimav, c.nseries, &r.o.transfv, para.data(), static_cast<Integer>(para.size()), c.n,
+               c.xxy.data(), c.nseries, sd.data(), &rss, &objf, &df, &r.opt, re.fail());
+        ASSERT_EQ(re.record().code, ZE_NOERROR);
+        ASSERT_EQ(r.opt.nresid, c.n - nd);
+        ASSERT_NE(r.opt.resid, nullptr);
+        ASSERT_NE(r.opt.corr, nullptr);
+        r.call();
+        ASSERT_EQ(r.rec.record().code, ZE_NOERROR);
+        if (own) {
+            EXPECT_EQ(r.opt.resid, mine.data());
+            EXPECT_EQ(r.opt.nresid, c.n - nd);
+            EXPECT_NE(mine[0], -7.0) << "the estimator wrote them";
+        } else {
+            EXPECT_EQ(r.opt.resid, nullptr);
+            EXPECT_EQ(r.opt.resid_owner, nullptr);
+            EXPECT_EQ(r.opt.nresid, 0);
+        }
+        EXPECT_EQ(r.opt.corr, nullptr);
+        double sum = 0.0;
+        for (Integer t = 0; t < r.opt.nresid; ++t) sum += r.opt.resid[t];  // NULL is never read
+        EXPECT_TRUE(std::isfinite(sum));
+    }
+}
+
 TEST(Forecasting, KindOneInputCoefficientIsRefitted) {
     // y = 2 x + noise with an AR(1) noise: the coefficient in para is the
     // least-squares value of the run, and the forecast adds it times the

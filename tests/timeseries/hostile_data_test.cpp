@@ -398,3 +398,479 @@ TEST(ForecasterHostileInputs, NaNVarianceIsRefusedBeforeTheInputsModel) {
     // With a positive variance the same parameter fails the model's test.
     EXPECT_EQ(forecast(m, 0.5).code, ZE_ARIMA_TEST_FAILED);
 }
+
+// ---- the same models at any scale ----
+//
+// A change of the data's units changes no estimate: the estimator and the
+// forecaster on data times 2^k give the parameters of the call at unit
+// scale bit for bit, and every output that carries the data's units
+// exactly scaled: the constant, residuals, responses, noise, state set,
+// forecasts and their standard errors by 2^k, sums of squares and
+// variances by 2^(2k) (0 below the range). The unit data have each series'
+// largest magnitude in [0.5, 1) and every value a multiple of 2^-20, so
+// that 2^k times them stays in the normal range for every k tried and the
+// scaled series, brought back near unit magnitude, are the unit ones.
+namespace {
+
+struct ScaleModel {
+    const char *what;
+    Zor_ArimaOrder ar;
+    Integer mt[4];  // delay, omega order, delta order, kind of the input; kind 0: no input
+    Vec para;       // starting values at unit scale, the constant last
+    Integer criteria;
+    Integer nseries() const { return mt[3] == 0 ? 1 : 2; }
+};
+
+const ScaleModel kScaleModels[] = {
+    {"AR(1)", {1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, {0.3, 0.0}, Zor_Exact},
+    {"MA(1), least squares", {0, 0, 1, 0, 0, 0, 0}, {0, 0, 0, 0}, {0.2, 0.0}, Zor_LeastSquares},
+    {"seasonal AR(1) x MA(1)_4, marginal", {1, 0, 0, 0, 0, 1, 4}, {0, 0, 0, 0}, {0.3, 0.2, 0.0}, Zor_Marginal},
+    {"ARIMA(1, 1, 0)", {1, 1, 0, 0, 0, 0, 0}, {0, 0, 0, 0}, {0.2, 0.0}, Zor_Exact},
+    {"seasonal difference, seasonal AR(1)_4", {0, 0, 0, 1, 1, 0, 4}, {0, 0, 0, 0}, {0.3, 0.0}, Zor_Exact},
+    {"transfer function (1, 1, 1), kind 2", {1, 0, 0, 0, 0, 0, 0}, {1, 1, 1, 2}, {0.4, 0.5, 0.1, 0.2, 0.0},
+     Zor_Exact},
+    {"plain regressor, marginal", {1, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 1}, {0.4, 0.5, 0.0}, Zor_Marginal},
+    {"transfer function with pre-period values", {0, 0, 1, 0, 0, 0, 0}, {0, 0, 1, 3}, {0.2, 0.5, 0.3, 0.0},
+     Zor_LeastSquares},
+};
+
+constexpr Integer kScaleN = 60, kScaleNfv = 4;
+
+// n rows: the input (when there is one) an AR(1) path, the output an
+// ARMA(1, 1) path plus the input a step earlier through 0.6 / (1 - 0.3 B);
+// each series brought to largest magnitude in [0.5, 1) and rounded to
+// multiples of 2^-20.
+Vec scale_data(const ScaleModel &m, Integer n) {
+    const Integer ns = m.nseries();
+    const Vec u = noise_series(n, 0.0), v = noise_series(n + 11, 0.0);
+    Vec x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+    double z = 0.0;
+    for (Integer t = 0; t < n; ++t) {
+        const std::size_t ut = static_cast<std::size_t>(t);
+        x[ut] = v[ut + 11] + (t > 0 ? 0.5 * x[ut - 1] : 0.0);
+        z = (t > 0 ? 0.6 * x[ut - 1] : 0.0) + 0.3 * z;
+        y[ut] = u[ut] + (ns > 1 ? z : 0.0) + 0.05;
+    }
+    for (Vec *s : {&x, &y}) {
+        double most = 0.0;
+        for (double w : *s) most = std::max(most, std::fabs(w));
+        int e = 0;
+        std::frexp(most, &e);
+        for (double &w : *s) w = std::ldexp(std::nearbyint(std::ldexp(w, 20 - e)), -20);
+        // Rounding may lift the largest to 1: one more halving then.
+        double again = 0.0;
+        for (double w : *s) again = std::max(again, std::fabs(w));
+        if (again >= 1.0)
+            for (double &w : *s) w /= 2.0;
+    }
+    Vec xxy;
+    for (Integer t = 0; t < n; ++t) {
+        if (ns > 1) xxy.push_back(x[static_cast<std::size_t>(t)]);
+        xxy.push_back(y[static_cast<std::size_t>(t)]);
+    }
+    return xxy;
+}
+
+// The orders record of a model, released with it.
+struct ScaleOrders {
+    Zor_TransfOrders t{};
+    explicit ScaleOrders(const ScaleModel &m) {
+        if (m.nseries() == 1) return;
+        g13byc(2, &t, nullptr);
+        t.delay[0] = m.mt[0], t.omega_order[0] = m.mt[1], t.delta_order[0] = m.mt[2], t.r[0] = m.mt[3];
+    }
+    ~ScaleOrders() {
+        if (t.init_check == ZOR_CHECK_WORD2) g13bzc(&t);
+    }
+    ScaleOrders(const ScaleOrders &) = delete;
+    ScaleOrders &operator=(const ScaleOrders &) = delete;
+};
+
+struct ScaledFit {
+    Integer code = -1, iter = 0;
+    Vec para, sd, corr, resid, input_resp, noise, state;
+    double rss = 0, objf = 0, df = 0;
+};
+
+// The estimator on the unit data with the output times scale and the
+// input times in_scale (scale when not given); the starting values carry
+// their units: the constant that of the output, the omega values or the
+// coefficient the output's over the input's.
+ScaledFit scaled_fit(const ScaleModel &m, double scale, double in_scale = 0.0, bool cfixed = false) {
+    if (in_scale == 0.0) in_scale = scale;
+    ScaleOrders o(m);
+    Vec xxy = scale_data(m, kScaleN);
+    const Integer ns = m.nseries();
+    for (std::size_t i = 0; i < xxy.size(); ++i) xxy[i] *= static_cast<Integer>(i % ns) == ns - 1 ? scale : in_scale;
+    ScaledFit f;
+    f.para = m.para;
+    if (cfixed) f.para.back() = 0.04;  // held there
+    f.para.back() *= scale;
+    if (ns > 1) {
+        const std::size_t at = static_cast<std::size_t>(m.ar.p + m.ar.q + m.ar.bigp + m.ar.bigq);
+        const std::size_t nomega = m.mt[3] == 1 ? 1 : static_cast<std::size_t>(m.mt[1]) + 1;
+        for (std::size_t j = 0; j < nomega; ++j) f.para[at + j] *= scale / in_scale;
+    }
+    f.sd.assign(f.para.size(), -7.0);
+    Zor_G13_Options opt;
+    g13bxc(&opt);
+    opt.print_level = Zor_NoPrint;
+    opt.list = FALSE;
+    opt.criteria = m.criteria;
+    opt.cfixed = cfixed ? TRUE : FALSE;
+    Recorder rec;
+    g13bec(&m.ar, m.nseries(), &o.t, f.para.data(), static_cast<Integer>(f.para.size()), kScaleN, xxy.data(),
+           m.nseries(), f.sd.data(), &f.rss, &f.objf, &f.df, &opt, rec.fail());
+    f.code = rec.record().code;
+    f.iter = opt.iter;
+    const std::size_t np = f.para.size();
+    for (std::size_t i = 0; i < np; ++i)
+        for (std::size_t j = 0; j < np; ++j) f.corr.push_back(opt.corr[i * static_cast<std::size_t>(opt.tdcorr) + j]);
+    f.resid.assign(opt.resid, opt.resid + opt.nresid);
+    f.noise.assign(opt.noise, opt.noise + kScaleN);
+    if (opt.input_resp != nullptr) f.input_resp.assign(opt.input_resp, opt.input_resp + kScaleN);
+    f.state.assign(opt.state, opt.state + opt.nstate);
+    g13xzc(&opt);
+    return f;
+}
+
+Vec scaled(const Vec &v, int k) {
+    Vec out;
+    for (double w : v) out.push_back(std::ldexp(w, k));
+    return out;
+}
+
+}  // namespace
+
+TEST(ScaleFree, EstimatesDoNotDependOnTheDataUnits) {
+    for (const ScaleModel &m : kScaleModels) {
+        for (bool cfixed : {false, true}) {
+            SCOPED_TRACE(std::string(m.what) + (cfixed ? ", constant held" : ""));
+            const ScaledFit unit = scaled_fit(m, 1.0, 1.0, cfixed);
+            ASSERT_EQ(unit.code, ZE_NOERROR);
+            ASSERT_GT(unit.rss, 0.0);
+            const std::size_t last = unit.para.size() - 1;
+            // m of the criterion: the kind-1 input's column enters the
+            // marginal criterion's determinant, so objf carries its units to
+            // the power 2/m besides those of S.
+            const bool kind1_marginal = m.mt[3] == 1 && m.criteria == Zor_Marginal;
+            const double mcount = kScaleN - (m.ar.d + m.ar.s * m.ar.bigd) - (cfixed ? 0 : 1) - 1;
+            for (int k : {-990, -664, -300, -80, 80, 300, 500}) {
+                SCOPED_TRACE(k);
+                const double scale = std::ldexp(1.0, k);
+                const ScaledFit f = scaled_fit(m, scale, scale, cfixed);
+                ASSERT_EQ(f.code, ZE_NOERROR);
+                EXPECT_EQ(f.iter, unit.iter);
+                EXPECT_EQ(f.df, unit.df);
+                for (std::size_t j = 0; j < last; ++j) {
+                    EXPECT_EQ(f.para[j], unit.para[j]) << j;
+                    EXPECT_EQ(f.sd[j], unit.sd[j]) << j;
+                }
+                EXPECT_EQ(f.para[last], std::ldexp(unit.para[last], k));
+                EXPECT_EQ(f.sd[last], std::ldexp(unit.sd[last], k));
+                EXPECT_EQ(f.corr, unit.corr);
+                EXPECT_EQ(f.rss, std::ldexp(unit.rss, 2 * k));
+                if (kind1_marginal) {
+                    // exp2 of 2k/m, whose rounding (half an ulp of a value
+                    // below 32) moves it by at most ln 2 2^-49, about 6 eps.
+                    const double want = std::ldexp(unit.objf, 2 * k) * std::exp2(2.0 * k / mcount);
+                    EXPECT_NEAR(f.objf, want, 16 * DBL_EPSILON * want);
+                } else {
+                    EXPECT_EQ(f.objf, std::ldexp(unit.objf, 2 * k));
+                }
+                EXPECT_EQ(f.resid, scaled(unit.resid, k));
+                EXPECT_EQ(f.noise, scaled(unit.noise, k));
+                EXPECT_EQ(f.input_resp, scaled(unit.input_resp, k));
+                EXPECT_EQ(f.state, scaled(unit.state, k));
+            }
+        }
+    }
+}
+
+namespace {
+
+struct ScaledForecast {
+    Integer code = -1, nstate = 0;
+    Vec para, rmsxy, fva, fsd, input_resp, noise, state;
+};
+
+// The forecaster with the parameters para (unit scale; the constant is
+// scaled with the data) on the unit data of n + nfv rows times 2^k, the
+// input's own AR(1) model with variance input_var at unit scale.
+ScaledForecast scaled_forecast(const ScaleModel &m, const Vec &para, int k, double input_var) {
+    ScaleOrders o(m);
+    Vec xxy = scale_data(m, kScaleN + kScaleNfv);
+    for (double &v : xxy) v = std::ldexp(v, k);
+    ScaledForecast f;
+    f.para = para;
+    f.para.back() = std::ldexp(f.para.back(), k);
+    f.rmsxy = {std::ldexp(input_var, 2 * k), -7.0};
+    if (m.nseries() == 1) f.rmsxy = {-7.0};
+    f.fva.assign(kScaleNfv, -7.0);
+    f.fsd = f.fva;
+    const Integer mrx[7] = {1, 0, 0, 0, 0, 0, 0};
+    const double parx[1] = {0.5};
+    Zor_G13_Options opt;
+    g13bxc(&opt);
+    Recorder rec;
+    g13bjc(&m.ar, m.nseries(), &o.t, f.para.data(), static_cast<Integer>(f.para.size()), kScaleN, kScaleNfv,
+           xxy.data(), m.nseries(), f.rmsxy.data(), mrx, 1, parx, 1, 1, f.fva.data(), f.fsd.data(), &opt,
+           rec.fail());
+    f.code = rec.record().code;
+    f.nstate = opt.nstate;
+    const Integer rows = kScaleN + kScaleNfv;
+    f.noise.assign(opt.noise, opt.noise + rows);
+    if (opt.input_resp != nullptr) f.input_resp.assign(opt.input_resp, opt.input_resp + rows);
+    if (opt.state != nullptr) f.state.assign(opt.state, opt.state + opt.nstate);
+    g13xzc(&opt);
+    return f;
+}
+
+}  // namespace
+
+// The forecaster from the estimates at unit scale: every output scaled as
+// its units say, the parameters (a plain regressor's refitted coefficient
+// among them) unchanged. The input's own variance, 0.5 at unit scale,
+// carries the input's units squared; where 0.5 2^(2k) is below the normal
+// range the input is taken as known exactly at both scales instead.
+TEST(ScaleFree, ForecastsScaleWithTheData) {
+    for (const ScaleModel &m : kScaleModels) {
+        SCOPED_TRACE(m.what);
+        ScaledFit est = scaled_fit(m, 1.0);
+        ASSERT_EQ(est.code, ZE_NOERROR);
+        // The model's values at unit scale lie below 1 in the output's
+        // units, so that 2^k times the data are brought back to exactly
+        // the unit data: the constant and, with an input, the sum of its
+        // omega values or coefficient times the input's largest value
+        // (below 1): the omega values are halved until their sum is below
+        // 1 (any parameters make a model to forecast from).
+        ASSERT_LT(std::fabs(est.para.back()), 1.0);
+        if (m.nseries() > 1) {
+            const std::size_t at = static_cast<std::size_t>(m.ar.p + m.ar.q + m.ar.bigp + m.ar.bigq);
+            const std::size_t nomega = m.mt[3] == 1 ? 1 : static_cast<std::size_t>(m.mt[1]) + 1;
+            for (;;) {
+                double wsum = 0.0;
+                for (std::size_t j = 0; j < nomega; ++j) wsum += std::fabs(est.para[at + j]);
+                if (wsum < 1.0) break;
+                for (std::size_t j = 0; j < nomega; ++j) est.para[at + j] /= 2.0;
+            }
+        }
+        for (double input_var : {0.5, 0.0}) {
+            const ScaledForecast unit = scaled_forecast(m, est.para, 0, input_var);
+            ASSERT_EQ(unit.code, ZE_NOERROR);
+            for (int k : {-990, -664, -300, -80, 80, 300, 500}) {
+                if (input_var > 0.0 && std::ldexp(input_var, 2 * k) < DBL_MIN) continue;
+                SCOPED_TRACE(std::to_string(k) + (input_var > 0.0 ? " stochastic input" : " input known"));
+                const ScaledForecast f = scaled_forecast(m, est.para, k, input_var);
+                ASSERT_EQ(f.code, ZE_NOERROR);
+                Vec para_want = unit.para;
+                para_want.back() = std::ldexp(para_want.back(), k);
+                EXPECT_EQ(f.para, para_want);
+                EXPECT_EQ(f.rmsxy.back(), std::ldexp(unit.rmsxy.back(), 2 * k));
+                EXPECT_EQ(f.fva, scaled(unit.fva, k));
+                EXPECT_EQ(f.fsd, scaled(unit.fsd, k));
+                EXPECT_EQ(f.noise, scaled(unit.noise, k));
+                EXPECT_EQ(f.input_resp, scaled(unit.input_resp, k));
+                EXPECT_EQ(f.nstate, unit.nstate);
+                EXPECT_EQ(f.state, scaled(unit.state, k));
+            }
+        }
+    }
+}
+
+// Each series has units of its own: the input alone times 2^k changes the
+// omega values or the coefficient and their standard deviations by 2^-k,
+// the state set's input values by 2^k, the marginal criterion by 2^(2k/m)
+// (the coefficient's column in its determinant), and nothing else.
+TEST(ScaleFree, EachSeriesHasUnitsOfItsOwn) {
+    for (const ScaleModel &m : kScaleModels) {
+        if (m.nseries() == 1) continue;
+        SCOPED_TRACE(m.what);
+        const ScaledFit unit = scaled_fit(m, 1.0);
+        ASSERT_EQ(unit.code, ZE_NOERROR);
+        const std::size_t at = static_cast<std::size_t>(m.ar.p + m.ar.q + m.ar.bigp + m.ar.bigq);
+        const std::size_t nomega = m.mt[3] == 1 ? 1 : static_cast<std::size_t>(m.mt[1]) + 1;
+        // The state set: the input's last delay + omega_order values first.
+        const std::size_t nx = m.mt[3] == 1 ? 0 : static_cast<std::size_t>(m.mt[0] + m.mt[1]);
+        const double mcount = kScaleN - 1 - 1;
+        for (int k : {-1000, -700, -90, 90, 700, 1000}) {
+            SCOPED_TRACE(k);
+            const ScaledFit f = scaled_fit(m, 1.0, std::ldexp(1.0, k));
+            ASSERT_EQ(f.code, ZE_NOERROR);
+            EXPECT_EQ(f.iter, unit.iter);
+            for (std::size_t j = 0; j < unit.para.size(); ++j) {
+                const bool omega = j >= at && j < at + nomega;
+                EXPECT_EQ(f.para[j], omega ? std::ldexp(unit.para[j], -k) : unit.para[j]) << j;
+                EXPECT_EQ(f.sd[j], omega ? std::ldexp(unit.sd[j], -k) : unit.sd[j]) << j;
+            }
+            EXPECT_EQ(f.corr, unit.corr);
+            EXPECT_EQ(f.rss, unit.rss);
+            if (m.mt[3] == 1 && m.criteria == Zor_Marginal) {
+                const double want = unit.objf * std::exp2(2.0 * k / mcount);
+                EXPECT_NEAR(f.objf, want, 16 * DBL_EPSILON * want);
+            } else {
+                EXPECT_EQ(f.objf, unit.objf);
+            }
+            EXPECT_EQ(f.resid, unit.resid);
+            EXPECT_EQ(f.input_resp, unit.input_resp);
+            EXPECT_EQ(f.noise, unit.noise);
+            ASSERT_EQ(f.state.size(), unit.state.size());
+            for (std::size_t j = 0; j < f.state.size(); ++j)
+                EXPECT_EQ(f.state[j], j < nx ? std::ldexp(unit.state[j], k) : unit.state[j]) << j;
+        }
+    }
+}
+
+// Decimal scales are no powers of two: the scaled data differ from the
+// unit data by a rounding each, and the estimates by about as much. The
+// AR(1) at 1e-200 and 1e-300 (where the estimator gave phi = 0 and rss = 0
+// with success) and at 1e-40 and 1e150 gives the unit estimates to 1e-12,
+// the constant and rss scaled (rss 0 where its value is below the range),
+// and the forecaster fsd scaled where it gave 0.
+TEST(ScaleFree, DecimalScalesGiveTheUnitEstimates) {
+    const ScaleModel &m = kScaleModels[0];
+    const ScaledFit unit = scaled_fit(m, 1.0);
+    ASSERT_EQ(unit.code, ZE_NOERROR);
+    ASSERT_GT(std::fabs(unit.para[0]), 0.1);
+    const ScaledForecast unit_fc = scaled_forecast(m, unit.para, 0, 0.0);
+    ASSERT_EQ(unit_fc.code, ZE_NOERROR);
+    for (double scale : {1e-300, 1e-200, 1e-40, 1e150}) {
+        SCOPED_TRACE(scale);
+        const ScaledFit f = scaled_fit(m, scale);
+        ASSERT_EQ(f.code, ZE_NOERROR);
+        EXPECT_NEAR(f.para[0], unit.para[0], 1e-12);
+        EXPECT_NEAR(f.sd[0], unit.sd[0], 1e-12 * unit.sd[0]);
+        EXPECT_NEAR(f.para[1] / scale, unit.para[1], 1e-12 * std::fabs(unit.para[1]));
+        const double rss = unit.rss * scale * scale;  // 0 below the range
+        EXPECT_NEAR(f.rss, rss, 1e-12 * rss);
+        if (rss == 0.0) {
+            EXPECT_EQ(f.rss, 0.0);
+        } else {
+            EXPECT_GT(f.rss, 0.0);
+        }
+        // The forecaster from these estimates on the same data.
+        ScaleOrders o(m);
+        Vec xxy = scale_data(m, kScaleN + kScaleNfv);
+        for (double &v : xxy) v *= scale;
+        Vec pf = f.para, rms{-7.0}, fva(kScaleNfv), fsd(kScaleNfv);
+        Recorder rec;
+        g13bjc(&m.ar, 1, &o.t, pf.data(), 2, kScaleN, kScaleNfv, xxy.data(), 1, rms.data(), nullptr, 0, nullptr, 0, 0,
+               fva.data(), fsd.data(), nullptr, rec.fail());
+        ASSERT_EQ(rec.record().code, ZE_NOERROR);
+        for (std::size_t h = 0; h < fsd.size(); ++h) {
+            EXPECT_NEAR(fsd[h] / scale, unit_fc.fsd[h], 1e-11 * unit_fc.fsd[h]) << h;
+            EXPECT_NEAR(fva[h] / scale, unit_fc.fva[h], 1e-11) << h;
+        }
+    }
+}
+
+// A series so large that the sums of squares leave the range: the
+// estimates are still formed, and para and sd hold those of the unit call,
+// but rss and objf (and the forecaster's residual variance) cannot be
+// handed out: ZE_SOLUTION_FAIL_CONV, the forecaster writing no forecast.
+TEST(ScaleFree, SquaresBeyondTheRangeAreRefused) {
+    const ScaleModel &m = kScaleModels[0];
+    const ScaledFit unit = scaled_fit(m, 1.0);
+    ASSERT_EQ(unit.code, ZE_NOERROR);
+    for (int k : {520, 700, 1000}) {
+        SCOPED_TRACE(k);
+        const ScaledFit f = scaled_fit(m, std::ldexp(1.0, k));
+        EXPECT_EQ(f.code, ZE_SOLUTION_FAIL_CONV);
+        EXPECT_EQ(f.para[0], unit.para[0]);
+        EXPECT_EQ(f.sd[0], unit.sd[0]);
+        EXPECT_EQ(f.para[1], std::ldexp(unit.para[1], k));
+        EXPECT_EQ(f.resid, scaled(unit.resid, k));
+        const ScaledForecast fc = scaled_forecast(m, unit.para, k, 0.0);
+        EXPECT_EQ(fc.code, ZE_SOLUTION_FAIL_CONV);
+        EXPECT_EQ(fc.rmsxy, Vec{-7.0});
+        EXPECT_EQ(fc.fva, Vec(kScaleNfv, -7.0));
+        EXPECT_EQ(fc.fsd, Vec(kScaleNfv, -7.0));
+    }
+}
+
+namespace {
+
+// What the iteration and final reports hand to print_fun.
+struct Shown {
+    Integer iter;
+    double rss, objf;
+    Vec para;
+    bool final_report;
+};
+std::vector<Shown> g_shown;
+
+void record_shown(const Zor_G13_MonitorState *st, Zor_Comm *comm) {
+    g_shown.push_back({st->iter, st->rss, st->objf, Vec(st->para, st->para + st->npara), comm->sol_prt != FALSE});
+}
+
+std::vector<Shown> reports_at(const ScaleModel &m, int k) {
+    ScaleOrders o(m);
+    Vec xxy = scale_data(m, kScaleN);
+    for (double &v : xxy) v = std::ldexp(v, k);
+    Vec para = m.para, sd(para.size());
+    para.back() = std::ldexp(para.back(), k);
+    Zor_G13_Options opt;
+    g13bxc(&opt);
+    opt.print_level = Zor_Soln_Iter;
+    opt.list = FALSE;
+    opt.criteria = m.criteria;
+    opt.print_fun = record_shown;
+    double rss = 0, objf = 0, df = 0;
+    g_shown.clear();
+    g13bec(&m.ar, m.nseries(), &o.t, para.data(), static_cast<Integer>(para.size()), kScaleN, xxy.data(),
+           m.nseries(), sd.data(), &rss, &objf, &df, &opt, nullptr);
+    g13xzc(&opt);
+    return g_shown;
+}
+
+}  // namespace
+
+// The iteration reports speak the caller's units too: at 2^k every line
+// shows the unit run's rss and objf times 2^(2k) and its constant times
+// 2^k, the other parameters unchanged.
+TEST(ScaleFree, ReportsShowTheCallersUnits) {
+    const ScaleModel &m = kScaleModels[0];
+    const std::vector<Shown> unit = reports_at(m, 0);
+    ASSERT_GE(unit.size(), 3u);
+    for (int k : {-700, 400}) {
+        SCOPED_TRACE(k);
+        const std::vector<Shown> got = reports_at(m, k);
+        ASSERT_EQ(got.size(), unit.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i].iter, unit[i].iter);
+            EXPECT_EQ(got[i].final_report, unit[i].final_report);
+            EXPECT_EQ(got[i].rss, std::ldexp(unit[i].rss, 2 * k));
+            EXPECT_EQ(got[i].objf, std::ldexp(unit[i].objf, 2 * k));
+            EXPECT_EQ(got[i].para[0], unit[i].para[0]);
+            EXPECT_EQ(got[i].para[1], std::ldexp(unit[i].para[1], k));
+        }
+    }
+}
+
+// A held constant keeps the caller's bits even where its scaled value
+// falls below the range (3e-300 beside data near 2^300), in para and in
+// every report; its standard deviation is 0.
+TEST(ScaleFree, HeldConstantKeepsTheCallersBits) {
+    const ScaleModel &m = kScaleModels[0];
+    ScaleOrders o(m);
+    Vec xxy = scale_data(m, kScaleN);
+    for (double &v : xxy) v = std::ldexp(v, 300);
+    Vec para = {0.3, 3e-300}, sd(2, -7.0);
+    Zor_G13_Options opt;
+    g13bxc(&opt);
+    opt.print_level = Zor_Soln_Iter;
+    opt.list = FALSE;
+    opt.cfixed = TRUE;
+    opt.print_fun = record_shown;
+    double rss = 0, objf = 0, df = 0;
+    Recorder rec;
+    g_shown.clear();
+    g13bec(&m.ar, 1, &o.t, para.data(), 2, kScaleN, xxy.data(), 1, sd.data(), &rss, &objf, &df, &opt, rec.fail());
+    g13xzc(&opt);
+    EXPECT_EQ(rec.record().code, ZE_NOERROR);
+    EXPECT_EQ(para[1], 3e-300);
+    EXPECT_EQ(sd[1], 0.0);
+    ASSERT_FALSE(g_shown.empty());
+    for (const Shown &s : g_shown) EXPECT_EQ(s.para[1], 3e-300) << s.iter;
+}
