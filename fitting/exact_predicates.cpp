@@ -177,7 +177,10 @@ void load(Big<kOne> &r, const Split &s, int emin) noexcept {
 
 }  // namespace
 
-int product_pair_sign_exact(const double v[8], int sgn) noexcept {
+namespace {
+
+// The sign of (v[0] - v[1])(v[2] - v[3]) + sgn (v[4] - v[5])(v[6] - v[7]).
+int product_pair_sign(const double v[8], int sgn) noexcept {
     Split s[8];
     for (int i = 0; i < 8; ++i) s[i] = split(v[i]);
     const int emin = least_exponent(s, 8);
@@ -189,6 +192,18 @@ int product_pair_sign_exact(const double v[8], int sgn) noexcept {
     multiply(q, d[2], d[3]);
     add(sum, p, q, sgn);
     return sum.sign;
+}
+
+}  // namespace
+
+int orientation_exact(double xa, double ya, double xb, double yb, double xp, double yp) noexcept {
+    const double v[8] = {xb, xa, yp, ya, xp, xa, yb, ya};
+    return product_pair_sign(v, -1);
+}
+
+int dot_sign_exact(double xa, double ya, double xb, double yb, double xc, double yc) noexcept {
+    const double v[8] = {xb, xa, xc, xa, yb, ya, yc, ya};
+    return product_pair_sign(v, 1);
 }
 
 Integer swap_decision_exact(const double x[4], const double y[4]) noexcept {

@@ -36,12 +36,13 @@
 namespace zor::fitting {
 
 // Exact signs (-1, 0, 1) from the coordinates (exact_predicates.cpp), for
-// any finite doubles:
-// (v[0] - v[1])(v[2] - v[3]) + sgn (v[4] - v[5])(v[6] - v[7]), sgn = +-1.
-int product_pair_sign_exact(const double v[8], int sgn) noexcept;
+// any finite doubles: of (xb - xa)(yp - ya) - (xp - xa)(yb - ya), and of
+// (xb - xa)(xc - xa) + (yb - ya)(yc - ya).
+[[gnu::cold]] int orientation_exact(double xa, double ya, double xb, double yb, double xp, double yp) noexcept;
+[[gnu::cold]] int dot_sign_exact(double xa, double ya, double xb, double yb, double xc, double yc) noexcept;
 // The swap test decided on the exact values of its cosines and sines (see
 // swap_decision below); x, y hold in1, in2, io1, io2 in that order.
-Integer swap_decision_exact(const double x[4], const double y[4]) noexcept;
+[[gnu::cold]] Integer swap_decision_exact(const double x[4], const double y[4]) noexcept;
 
 inline constexpr double kPairBound = 0x1p-50;
 inline constexpr double kSwapBound = 0x1p-49;
@@ -63,13 +64,16 @@ inline int orientation(double xa, double ya, double xb, double yb, double xp, do
     const double l = (xb - xa) * (yp - ya), r = (xp - xa) * (yb - ya);
     const int s = certified_sign(l, -r);
     if (s != 2) return s;
-    const double v[8] = {xb, xa, yp, ya, xp, xa, yb, ya};
-    return product_pair_sign_exact(v, -1);
+    return orientation_exact(xa, ya, xb, yb, xp, yp);
 }
 
-// P on or left of the directed line from A to B.
+// P on or left of the directed line from A to B: orientation >= 0.
 inline bool left_of(double xa, double ya, double xb, double yb, double xp, double yp) noexcept {
-    return orientation(xa, ya, xb, yb, xp, yp) >= 0;
+    const double l = (xb - xa) * (yp - ya), r = (xp - xa) * (yb - ya);
+    const double d = l - r;
+    if (std::fabs(d) > kPairBound * (std::fabs(l) + std::fabs(r)) + kAbsoluteBound) [[likely]]
+        return d > 0.0;
+    return orientation_exact(xa, ya, xb, yb, xp, yp) >= 0;
 }
 
 // The sign of the dot product (B - A).(C - A).
@@ -77,8 +81,7 @@ inline int dot_sign(double xa, double ya, double xb, double yb, double xc, doubl
     const double p = (xb - xa) * (xc - xa), q = (yb - ya) * (yc - ya);
     const int s = certified_sign(p, q);
     if (s != 2) return s;
-    const double v[8] = {xb, xa, xc, xa, yb, ya, yc, ya};
-    return product_pair_sign_exact(v, 1);
+    return dot_sign_exact(xa, ya, xb, yb, xc, yc);
 }
 
 // The swap test on the quadrilateral io1, in1, io2, in2 with diagonal

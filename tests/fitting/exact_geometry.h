@@ -227,10 +227,15 @@ inline void expect_exact_triangulation(const Triangulation &t, const std::string
         ASSERT_LE(++steps, nb);
     }
     ASSERT_EQ(steps, nb);
-    if (n <= 400)
-        for (Integer a = 1; a <= n; ++a)
-            if (const Integer b = hull_next[static_cast<std::size_t>(a)]; b != 0)
-                for (Integer c = 1; c <= n; ++c) ASSERT_GE(o(a, b, c), 0) << "node " << c << " outside hull arc " << a << "-" << b;
+    if (n <= 400) {
+        for (Integer a = 1; a <= n; ++a) {
+            const Integer b = hull_next[static_cast<std::size_t>(a)];
+            if (b == 0) continue;
+            for (Integer c = 1; c <= n; ++c) {
+                ASSERT_GE(o(a, b, c), 0) << "node " << c << " outside hull arc " << a << "-" << b;
+            }
+        }
+    }
     // Delaunay: for each interior arc node-a (node < a), with b after a and p
     // before a in node's list, p is not strictly inside the circle of the
     // counterclockwise triangle node, a, b.

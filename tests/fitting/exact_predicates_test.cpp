@@ -119,7 +119,9 @@ TEST(ExactPredicates, OrientationAndDotProductSigns) {
         }
         // The family reaches the cases that plain floating point decides
         // wrongly (a family at unit scale reached them too).
-        if (f.kind == 0 && f.scale >= 0x1p-1040 && f.scale <= 1.0) EXPECT_GT(wrong_in_floating_point, 0);
+        if (f.kind == 0 && f.scale >= 0x1p-1040 && f.scale <= 1.0) {
+            EXPECT_GT(wrong_in_floating_point, 0);
+        }
     }
 }
 
@@ -144,7 +146,9 @@ TEST(ExactPredicates, SwapTest) {
         }
         // Points of a rounded circle at unit scale: floating point takes
         // some of these decisions wrongly.
-        if (f.kind == 1 && f.scale == 1.0) EXPECT_GT(wrong_in_floating_point, 0);
+        if (f.kind == 1 && f.scale == 1.0) {
+            EXPECT_GT(wrong_in_floating_point, 0);
+        }
     }
 }
 
