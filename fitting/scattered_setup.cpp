@@ -72,13 +72,11 @@ bool first_twin(Integer m, const double x[], const double y[], Integer order[], 
     return found;
 }
 
-// The triangulation's tests form products of two coordinate differences,
-// the gradient estimates the cubes of arc lengths and the swap test
-// products of four differences (the last two have a fallback where they
-// leave the range). Coordinates up to kReach in magnitude and arcs no
-// shorter than kGrain keep the products of two differences finite and
-// normal, so that the location walk sees true signs and ends; beyond them
-// the build can cycle and read outside the lists.
+// The gradient estimates form the cubes of arc lengths (with a fallback
+// where they leave the range) and the evaluation products of two
+// coordinate differences; the triangulation's own decisions are exact at
+// any scale. Coordinates up to kReach in magnitude and arcs no shorter
+// than kGrain keep the products of two differences finite and normal.
 constexpr double kReach = 0x1p500;
 constexpr double kGrain = 0x1p-500;
 

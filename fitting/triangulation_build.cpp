@@ -20,6 +20,11 @@
 // short walk from a nearby node finds, where that is shown to be the
 // triangle and entry arc the long walk would reach (shortcut below), and
 // otherwise the long walk is taken. The lists come out the same either way.
+//
+// Every geometric decision (the walk's sides, the swap test, the collinear
+// phase) takes the sign of the exact value (exact_predicates.h), so that
+// the decisions agree with one another and the result is a valid
+// triangulation, Delaunay in exact arithmetic, for any finite coordinates.
 
 #include <algorithm>
 #include <cmath>
@@ -363,8 +368,8 @@ private:
 // (px - xa)(yb - ya), where P lies clearly off the line: 1 for P strictly
 // left of a->b, -1 strictly right, 0 where the two products agree to 2^-30
 // of their size (far beyond their rounding errors, about 2^-52) or are not
-// finite. Points that close to a line are where rounding elsewhere can
-// lead a walk astray; those are left to the walk itself.
+// finite. A conservative screen for the shortcut only: points that close
+// to a line are left to the walk itself, whose decisions are exact.
 int certain_side(double xa, double ya, double xb, double yb, double px, double py) noexcept {
     const double l = (xb - xa) * (py - ya), r = (px - xa) * (yb - ya);
     const double d = l - r;
@@ -414,9 +419,9 @@ bool shortcut(const GrowingLists &g, const NearNodes &near, Integer n0, Integer 
 // corner clearly off the line of the other two, as certain_side judges).
 // While all of them are, the triangles of the build cover the hull once, a
 // point strictly inside one lies in no other, and the walk from any node
-// reaches it; a flat or turned triangle (nearly collinear nodes, where
-// rounding decides the walk's and the swap test's comparisons) ends the
-// shortcuts for the rest of the build.
+// reaches it; a sliver triangle (nearly collinear nodes, whose sides this
+// screen cannot tell) ends the shortcuts for the rest of the build, which
+// keeps the lists those of the long walks.
 bool clearly_counterclockwise(const GrowingLists &g, Integer s) noexcept {
     const Integer m = g.len(s);
     for (Integer i = 0; i < m; ++i) {
