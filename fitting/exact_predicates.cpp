@@ -233,4 +233,10 @@ Integer swap_decision_exact(const double x[4], const double y[4]) noexcept {
     return sum.sign < 0 ? 1 : 0;
 }
 
+Integer swap_decision_exact(double xi1, double yi1, double xi2, double yi2, double xo1, double yo1, double xo2,
+                            double yo2) noexcept {
+    const double x[4] = {xi1, xi2, xo1, xo2}, y[4] = {yi1, yi2, yo1, yo2};
+    return swap_decision_exact(x, y);
+}
+
 }  // namespace zor::fitting

@@ -42,7 +42,9 @@ namespace zor::fitting {
 [[gnu::cold]] int dot_sign_exact(double xa, double ya, double xb, double yb, double xc, double yc) noexcept;
 // The swap test decided on the exact values of its cosines and sines (see
 // swap_decision below); x, y hold in1, in2, io1, io2 in that order.
-[[gnu::cold]] Integer swap_decision_exact(const double x[4], const double y[4]) noexcept;
+Integer swap_decision_exact(const double x[4], const double y[4]) noexcept;
+[[gnu::cold]] Integer swap_decision_exact(double xi1, double yi1, double xi2, double yi2, double xo1, double yo1,
+                                          double xo2, double yo2) noexcept;
 
 inline constexpr double kPairBound = 0x1p-50;
 inline constexpr double kSwapBound = 0x1p-49;
@@ -76,6 +78,23 @@ inline bool left_of(double xa, double ya, double xb, double yb, double xp, doubl
     return orientation_exact(xa, ya, xb, yb, xp, yp) >= 0;
 }
 
+// A bound that holds for every orientation test among points of a box of
+// width w and height h (all three points in the box): each product of two
+// differences is at most w h, and 2^-48 w h exceeds the error bound of
+// orientation above with room for the roundings of w, h and w h. Infinite
+// or NaN where it cannot be had; then no test passes it.
+inline double box_bound(double w, double h) noexcept { return 0x1p-48 * (w * h) + kAbsoluteBound; }
+
+// left_of, first against a bound known to hold for these points (such as
+// box_bound), so that most tests cost one comparison more than the plain
+// floating-point one.
+inline bool left_of(double xa, double ya, double xb, double yb, double xp, double yp, double known) noexcept {
+    const double d = (xb - xa) * (yp - ya) - (xp - xa) * (yb - ya);
+    if (std::fabs(d) > known) [[likely]]
+        return d > 0.0;
+    return left_of(xa, ya, xb, yb, xp, yp);
+}
+
 // The sign of the dot product (B - A).(C - A).
 inline int dot_sign(double xa, double ya, double xb, double yb, double xc, double yc) noexcept {
     const double p = (xb - xa) * (xc - xa), q = (yb - ya) * (yc - ya);
@@ -92,9 +111,8 @@ inline int dot_sign(double xa, double ya, double xb, double yb, double xc, doubl
 // to more than 180 degrees; for a convex quadrilateral, in2 strictly
 // inside the circle through in1, io1, io2), each sign that of the exact
 // value. Four points on one circle give 0.
-inline Integer swap_decision(const double x[4], const double y[4]) noexcept {
-    const double xi1 = x[0], xi2 = x[1], xo1 = x[2], xo2 = x[3];
-    const double yi1 = y[0], yi2 = y[1], yo1 = y[2], yo2 = y[3];
+[[gnu::always_inline]] inline Integer swap_decision(double xi1, double yi1, double xi2, double yi2, double xo1,
+                                                    double yo1, double xo2, double yo2) noexcept {
     const double dx11 = xo1 - xi1, dx12 = xo2 - xi1, dx22 = xo2 - xi2, dx21 = xo1 - xi2;
     const double dy11 = yo1 - yi1, dy12 = yo2 - yi1, dy22 = yo2 - yi2, dy21 = yo1 - yi2;
     const double c11 = dx11 * dx12, c12 = dy11 * dy12, c21 = dx22 * dx21, c22 = dy22 * dy21;
@@ -111,7 +129,12 @@ inline Integer swap_decision(const double x[4], const double y[4]) noexcept {
         if (s > bound) return 0;
         if (s < -bound) return 1;
     }
-    return swap_decision_exact(x, y);
+    return swap_decision_exact(xi1, yi1, xi2, yi2, xo1, yo1, xo2, yo2);
+}
+
+// The same, x and y holding in1, in2, io1, io2 in that order.
+inline Integer swap_decision(const double x[4], const double y[4]) noexcept {
+    return swap_decision(x[0], y[0], x[1], y[1], x[2], y[2], x[3], y[3]);
 }
 
 }  // namespace zor::fitting

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "fitting/adjacency_lists.h"
@@ -69,9 +70,7 @@ void build_fan(Integer k, Integer adj[], Integer end[]) noexcept {
 // The swap test of e01sat, reading coordinates through c.xs(n), c.ys(n).
 template <class C>
 Integer swap_wanted(const C &c, Integer in1, Integer in2, Integer io1, Integer io2) noexcept {
-    const double x[4] = {c.xs(in1), c.xs(in2), c.xs(io1), c.xs(io2)};
-    const double y[4] = {c.ys(in1), c.ys(in2), c.ys(io1), c.ys(io2)};
-    return swap_decision(x, y);
+    return swap_decision(c.xs(in1), c.ys(in1), c.xs(in2), c.ys(in2), c.xs(io1), c.ys(io1), c.xs(io2), c.ys(io2));
 }
 
 // Position of (ix, iy) on the Hilbert curve through a 2^16 by 2^16 grid.
@@ -128,7 +127,8 @@ public:
             xmin = std::fmin(xmin, coord(x, node)), xmax = std::fmax(xmax, coord(x, node));
             ymin = std::fmin(ymin, coord(y, node)), ymax = std::fmax(ymax, coord(y, node));
         }
-        xmin_ = xmin, ymin_ = ymin;
+        xmin_ = xmin, ymin_ = ymin, xmax_ = xmax, ymax_ = ymax;
+        box_bound_ = box_bound(xmax - xmin, ymax - ymin);
         sx_ = 65535.0 / (xmax - xmin), sy_ = 65535.0 / (ymax - ymin);
         for (Integer node = 1; node <= n; ++node) {
             std::uint32_t ix = 0, iy = 0;
@@ -172,6 +172,12 @@ public:
 
     double xs(Integer s) const noexcept { return nodes_[s].x; }
     double ys(Integer s) const noexcept { return nodes_[s].y; }
+    // The orientation's error bound for points of the nodes' bounding box
+    // (the walks of the build locate nodes), none known for others.
+    double error_bound(double px, double py) const noexcept {
+        return xmin_ <= px && px <= xmax_ && ymin_ <= py && py <= ymax_ ? box_bound_
+                                                                         : std::numeric_limits<double>::infinity();
+    }
     Integer len(Integer s) const noexcept { return nodes_[s].len; }
     Integer entry(Integer s, Integer i) const noexcept {
         const Node &r = nodes_[s];
@@ -271,6 +277,7 @@ private:
 
     Integer n_;
     double xmin_ = 0.0, ymin_ = 0.0, sx_ = 0.0, sy_ = 0.0;
+    double xmax_ = 0.0, ymax_ = 0.0, box_bound_ = 0.0;
     Buffer<unsigned char> raw_;
     Buffer<Integer> slot_;
     Node *nodes_ = nullptr;
