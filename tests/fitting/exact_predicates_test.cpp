@@ -113,6 +113,10 @@ TEST(ExactPredicates, OrientationAndDotProductSigns) {
             const int want = exact_orient(ax, ay, bx, by, cx, cy);
             ASSERT_EQ(zor::fitting::orientation(ax, ay, bx, by, cx, cy), want) << trial;
             ASSERT_EQ(zor::fitting::left_of(ax, ay, bx, by, cx, cy), want >= 0) << trial;
+            // With the bound for the three points' bounding box known ahead.
+            const double w = std::fmax(std::fmax(ax, bx), cx) - std::fmin(std::fmin(ax, bx), cx);
+            const double h = std::fmax(std::fmax(ay, by), cy) - std::fmin(std::fmin(ay, by), cy);
+            ASSERT_EQ(zor::fitting::left_of(ax, ay, bx, by, cx, cy, zor::fitting::box_bound(w, h)), want >= 0) << trial;
             const double l = (bx - ax) * (cy - ay), r = (cx - ax) * (by - ay);
             if ((l >= r) != (want >= 0)) ++wrong_in_floating_point;
             ASSERT_EQ(zor::fitting::dot_sign(ax, ay, bx, by, cx, cy), exact_dot(ax, ay, bx, by, cx, cy)) << trial;
