@@ -78,20 +78,29 @@ inline bool left_of(double xa, double ya, double xb, double yb, double xp, doubl
     return orientation_exact(xa, ya, xb, yb, xp, yp) >= 0;
 }
 
+// No bound known ahead: a NaN, which every comparison fails.
+inline constexpr double kNoBound = __builtin_nan("");
+
 // A bound that holds for every orientation test among points of a box of
 // width w and height h (all three points in the box): each product of two
 // differences is at most w h, and 2^-48 w h exceeds the error bound of
-// orientation above with room for the roundings of w, h and w h. Infinite
-// or NaN where it cannot be had; then no test passes it.
-inline double box_bound(double w, double h) noexcept { return 0x1p-48 * (w * h) + kAbsoluteBound; }
+// orientation above four times over, room for the roundings of w, h and
+// w h and of the comparisons of left_of below. kNoBound where w h is not
+// finite (the products could overflow).
+inline double box_bound(double w, double h) noexcept {
+    const double a = w * h;
+    return a <= 0x1p1023 ? 0x1p-48 * a + kAbsoluteBound : kNoBound;
+}
 
-// left_of, first against a bound known to hold for these points (such as
-// box_bound), so that most tests cost one comparison more than the plain
-// floating-point one.
+// left_of, first against a finite bound known to hold for these points
+// (box_bound), so that most tests cost one addition and comparison more
+// than the plain floating-point one: l >= r + known and r >= l + known
+// each prove the sign (the rounding of the sum is below a sixteenth of
+// known), and no product can overflow. With kNoBound both fail.
 inline bool left_of(double xa, double ya, double xb, double yb, double xp, double yp, double known) noexcept {
-    const double d = (xb - xa) * (yp - ya) - (xp - xa) * (yb - ya);
-    if (std::fabs(d) > known) [[likely]]
-        return d > 0.0;
+    const double l = (xb - xa) * (yp - ya), r = (xp - xa) * (yb - ya);
+    if (l >= r + known) return true;
+    if (r >= l + known) return false;
     return left_of(xa, ya, xb, yb, xp, yp);
 }
 

@@ -2,8 +2,6 @@
 // the walk of point_location.h through the view of adjacency_lists.h's
 // storage, node N's list at end(N-1)+1 .. end(N), a boundary list closed
 // by 0.
-#include <limits>
-
 #include "fitting/point_location.h"
 #include "zorvane/e01.h"
 
@@ -19,7 +17,7 @@ struct PackedLists {
     double xs(Integer n) const noexcept { return coord(x, n); }
     double ys(Integer n) const noexcept { return coord(y, n); }
     // No bound known ahead (P can lie anywhere): each test finds its own.
-    double error_bound(double, double) const noexcept { return std::numeric_limits<double>::infinity(); }
+    double error_bound(double, double) const noexcept { return kNoBound; }
 
     Integer last_pos(Integer n) const noexcept { return end_of(end, n); }
     Integer first_pos(Integer n) const noexcept { return end_of(end, n - 1) + 1; }

@@ -28,7 +28,7 @@ struct Walk {
     const L &lists;
     double px, py;
     // A bound on the orientation's rounding error for P and any two nodes
-    // (lists.error_bound(px, py), infinite where none is known).
+    // (lists.error_bound(px, py), kNoBound where none is known).
     double known = lists.error_bound(px, py);
 
     Integer first(Integer n) const noexcept { return lists.first(n); }

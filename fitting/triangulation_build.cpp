@@ -30,7 +30,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <utility>
 
 #include "fitting/adjacency_lists.h"
@@ -175,8 +174,7 @@ public:
     // The orientation's error bound for points of the nodes' bounding box
     // (the walks of the build locate nodes), none known for others.
     double error_bound(double px, double py) const noexcept {
-        return xmin_ <= px && px <= xmax_ && ymin_ <= py && py <= ymax_ ? box_bound_
-                                                                         : std::numeric_limits<double>::infinity();
+        return xmin_ <= px && px <= xmax_ && ymin_ <= py && py <= ymax_ ? box_bound_ : kNoBound;
     }
     Integer len(Integer s) const noexcept { return nodes_[s].len; }
     Integer entry(Integer s, Integer i) const noexcept {
