@@ -505,9 +505,10 @@ ZOR_API void e01sax(Integer k, const double x[], const double y[], Integer adj[]
  *   i3 = -1: P lies on the hull arc i1-i2, i2 being i1's last non-zero
  *            neighbour;
  *   i1 = i2 = i3 = 0: all nodes and P lie on one line.
- * The sides of P are exact (see above), so for a valid triangulation the
- * result is exact too: a triangle holds P in exact arithmetic, and P on an
- * arc or a hull arc is found as such.
+ * The sides of P are exact (see above), so on a valid triangulation the
+ * results hold in exact arithmetic: a triangle reported holds P (its
+ * boundary included), and a point reported outside lies strictly outside
+ * the hull.
  *
  * Preconditions, not checked: P has finite coordinates, start is at most
  * the number of nodes, and the nodes are distinct; otherwise the walk can
