@@ -16,6 +16,8 @@ struct PackedLists {
 
     double xs(Integer n) const noexcept { return coord(x, n); }
     double ys(Integer n) const noexcept { return coord(y, n); }
+    // No bound known ahead (P can lie anywhere): each test finds its own.
+    double error_bound(double, double) const noexcept { return kNoBound; }
 
     Integer last_pos(Integer n) const noexcept { return end_of(end, n); }
     Integer first_pos(Integer n) const noexcept { return end_of(end, n - 1) + 1; }

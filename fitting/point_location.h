@@ -7,13 +7,19 @@
 // lists of the exported routines and the growing lists of the build take
 // the same steps: L gives first(n), the last entry last(n) (0 for a
 // boundary node), last_nonzero(n) of a boundary node, after(n, nb) and
-// before(n, nb), the cyclic neighbours of nb in n's list, and the node's
-// coordinates xs(n), ys(n). Every geometric
-// decision is the predicate left(A, B, P), evaluated in plain
-// floating-point arithmetic without tolerance.
+// before(n, nb), the cyclic neighbours of nb in n's list, the node's
+// coordinates xs(n), ys(n), and error_bound(px, py), a bound on the error
+// of the orientation test for P and any two nodes. Every geometric
+// decision is the predicate left(A, B, P), P on or left of the directed
+// line from A to B, with the sign of the exact orientation
+// (exact_predicates.h): the floating-point comparison where its error
+// bound proves it, exact arithmetic otherwise. With signs that agree with
+// one another the walk ends in a valid triangulation, whatever the
+// rounding of the coordinates' differences.
 #pragma once
 
 #include "fitting/adjacency_lists.h"
+#include "fitting/exact_predicates.h"
 
 namespace zor::fitting {
 
@@ -21,6 +27,9 @@ template <class L>
 struct Walk {
     const L &lists;
     double px, py;
+    // A bound on the orientation's rounding error for P and any two nodes
+    // (lists.error_bound(px, py), kNoBound where none is known).
+    double known = lists.error_bound(px, py);
 
     Integer first(Integer n) const noexcept { return lists.first(n); }
     Integer last(Integer n) const noexcept { return lists.last(n); }
@@ -31,10 +40,7 @@ struct Walk {
     double ys(Integer n) const noexcept { return lists.ys(n); }
 
     // P on or left of the directed line from a to b.
-    bool left(Integer a, Integer b) const noexcept {
-        const double xa = xs(a), ya = ys(a);
-        return (xs(b) - xa) * (py - ya) >= (px - xa) * (ys(b) - ya);
-    }
+    bool left(Integer a, Integer b) const noexcept { return left_of(xs(a), ys(a), xs(b), ys(b), px, py, known); }
     bool in_box(Integer a, Integer b, Integer c) const noexcept {
         const double xa = xs(a), xb = xs(b), xc = xs(c), ya = ys(a), yb = ys(b), yc = ys(c);
         const double xmin = xa < xb ? (xa < xc ? xa : xc) : (xb < xc ? xb : xc);

@@ -72,13 +72,11 @@ bool first_twin(Integer m, const double x[], const double y[], Integer order[], 
     return found;
 }
 
-// The triangulation's tests form products of two coordinate differences,
-// the gradient estimates the cubes of arc lengths and the swap test
-// products of four differences (the last two have a fallback where they
-// leave the range). Coordinates up to kReach in magnitude and arcs no
-// shorter than kGrain keep the products of two differences finite and
-// normal, so that the location walk sees true signs and ends; beyond them
-// the build can cycle and read outside the lists.
+// The gradient estimates form the cubes of arc lengths (with a fallback
+// where they leave the range) and the evaluation products of two
+// coordinate differences; the triangulation's own decisions are exact at
+// any scale. Coordinates up to kReach in magnitude and arcs no shorter
+// than kGrain keep the products of two differences finite and normal.
 constexpr double kReach = 0x1p500;
 constexpr double kGrain = 0x1p-500;
 
@@ -154,6 +152,7 @@ extern "C" ZOR_API void e01sac(Zor_ScatMethod method, Integer m, const double x[
         std::fill(adj, adj + 7 * mm, Integer{0});
         Integer ier = 0;
         e01say(m, cx, cy, adj, end, &ier);
+        if (ier == 3) return error(ZE_INTERNAL_ERROR);
         if (ier != 0) return error(ZE_ALL_DATA_COLLINEAR);
         if (has_short_arc(m, cx, cy, adj, end)) return error(ZE_BAD_PARAM, "x");
         std::fill(comm->grads, comm->grads + 2 * mm, 0.0);

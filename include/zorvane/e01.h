@@ -430,9 +430,23 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  *   end  (n entries): end[k-1] is the position in adj of the last entry of
  *        node k's list, so that node k's list fills positions
  *        end[k-2]+1 .. end[k-1] (from position 1 for node 1).
- * Every geometric decision is made with the predicate left(A, B, P):
- * (xB - xA)(yP - yA) >= (xP - xA)(yB - yA), P on or left of the directed
- * line from A to B, in plain floating-point arithmetic with no tolerance.
+ * Every geometric decision takes the sign of an exact value: the predicate
+ * left(A, B, P), (xB - xA)(yP - yA) >= (xP - xA)(yB - yA) (P on or left
+ * of the directed line from A to B), the swap test of e01sat, and in the
+ * collinear phase of e01say the side of a node from the line and its place
+ * along it. Each is evaluated in floating point with a bound on its
+ * rounding error; where the value lies beyond the bound that sign is taken
+ * (it is then the sign of the exact value), and otherwise the sign is
+ * found in exact integer arithmetic from the coordinates themselves, for
+ * any finite doubles (subnormal and near the top of the range included).
+ * So the decisions agree with one another whatever the rounding of the
+ * coordinates' differences: e01say and e01sax build a valid triangulation
+ * (every triangle counterclockwise with non-zero area, the hull convex)
+ * that is Delaunay in exact arithmetic, up to the choice of diagonal among
+ * four or more nodes on one circle; nodes are collinear only when they lie
+ * on one line exactly. On points in general position every floating-point
+ * evaluation is beyond its bound and the decisions are those of plain
+ * floating point.
  * Positions are Integers, so n must not exceed 357913941 (6n fits).
  * @{ */
 
@@ -462,15 +476,19 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * clearly counterclockwise); elsewhere it walks from the previous node, so
  * the lists are those of e01sax either way. Data with many nodes on common
  * lines whose coordinates round (a rotated or decimal grid, points on
- * sloping lines) make flat triangles early and are built by the long
- * walks throughout. Measured on uniform random points (AMD EPYC Zen 5, one
- * thread): e01say 1.1 ms at 1e3, 13 ms at 1e4, 0.19 s at 1e5; with
- * e01sac's gradients 1.9 ms, 23 ms and 0.32 s (growth n^1.15 from 1e4 to
- * 1e5).
+ * sloping lines) make sliver triangles early and are built by the long
+ * walks throughout; there a share of the decisions (for a rotated unit
+ * grid, well under 1% of the walk's and some 10% of the swap tests) falls
+ * within the error bounds and is made exactly. Measured on uniform random
+ * points (AMD EPYC Zen 5, one thread): e01say 1.1 ms at 1e3, 13 ms at 1e4,
+ * 0.19 s at 1e5; with e01sac's gradients 1.9 ms, 23 ms and 0.32 s (growth
+ * n^1.15 from 1e4 to 1e5).
  *
  * Preconditions, not checked: the nodes are distinct and their coordinates
  * finite. With two equal nodes, or a NaN or infinite coordinate, the point
- * location of a later node can run outside the lists or never end.
+ * location of a later node can run outside the lists or never end. Within
+ * them the lists are valid for any finite coordinates, however close or
+ * large (nodes spaced 1e-200, or near the top of the range).
  *
  * @param n    number of nodes.
  * @param x    the n x coordinates.
@@ -478,9 +496,12 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * @param adj  output: the neighbour lists (at least 6n entries).
  * @param end  output: the n end pointers.
  * @param ier  output: 0 when the triangulation is built; 1 when n < 3
- *             (nothing written); 2 when all n nodes lie on one line (adj is
- *             untouched, end[0..n-1] holds the nodes in their order along
- *             the line).
+ *             (nothing written); 2 when all n nodes lie on one line in
+ *             exact arithmetic (adj is untouched, end[0..n-1] holds the
+ *             nodes in their order along the line); 3 when the location of
+ *             a node after the first triangle reports all nodes on one line,
+ *             which the exact signs rule out (a guard: adj and end then hold
+ *             no triangulation).
  */
 ZOR_API void e01say(Integer n, const double x[], const double y[], Integer adj[], Integer end[], Integer *ier);
 
@@ -499,7 +520,9 @@ ZOR_API void e01say(Integer n, const double x[], const double y[], Integer adj[]
  * @param adj  in/out: the neighbour lists, room for 6k entries.
  * @param end  in/out: the end pointers, k entries; end[k-1] is written.
  * @param ier  output: 0 when node k is added; 1 when the location finds all
- *             nodes and node k on one line (nothing is changed).
+ *             nodes and node k on one line (nothing is changed), which
+ *             with nodes 1..k-1 triangulated (not all on one line) does
+ *             not happen.
  */
 ZOR_API void e01sax(Integer k, const double x[], const double y[], Integer adj[], Integer end[], Integer *ier);
 
@@ -516,6 +539,10 @@ ZOR_API void e01sax(Integer k, const double x[], const double y[], Integer adj[]
  *   i3 = -1: P lies on the hull arc i1-i2, i2 being i1's last non-zero
  *            neighbour;
  *   i1 = i2 = i3 = 0: all nodes and P lie on one line.
+ * The sides of P are exact (see above), so on a valid triangulation the
+ * results hold in exact arithmetic: a triangle reported holds P (its
+ * boundary included), and a point reported outside lies strictly outside
+ * the hull.
  *
  * Preconditions, not checked: P has finite coordinates, start is at most
  * the number of nodes, and the nodes are distinct; otherwise the walk can
@@ -575,10 +602,12 @@ ZOR_API void e01sav(Integer k, Integer i1, Integer i2, Integer i3, Integer adj[]
  * cos1 and cos2 are the dot products at in1 and in2 and sin1, sin2 the cross
  * products. Both cosines >= 0: 0; both < 0: 1; otherwise 1 exactly when
  * sin1*cos2 + cos1*sin2 < 0, that is when the angles at in1 and in2 add up
- * to more than 180 degrees. Four points on one circle give 0. Where that
- * sum leaves the range (or the four factors are all below 2^-400) the
- * factors are first scaled by the power of two that brings the largest
- * near 1.
+ * to more than 180 degrees (for a convex quadrilateral: in2 strictly
+ * inside the circle through in1, io1, io2). Each sign is that of the exact
+ * value: taken from floating point where it lies beyond its error bound,
+ * found in exact integer arithmetic otherwise, for any finite coordinates
+ * (products that would leave the range included). Four points on one
+ * circle give 0.
  *
  * @param in1  node opposite the diagonal on one side.
  * @param in2  node opposite the diagonal on the other side.
@@ -713,10 +742,16 @@ typedef struct {
  * - ZE_BAD_PARAM: an x or y not finite ("x" or "y"; nothing allocated);
  *                 Zor_Triang, an x or y beyond 2^500 in magnitude ("x" or
  *                 "y"), or all points within 2^-500 of one another in both
- *                 directions ("x"; nothing allocated): the triangulation's
- *                 products of two differences would leave the range;
+ *                 directions ("x"; nothing allocated): the products of
+ *                 two differences of the gradient estimates and of the
+ *                 evaluation would leave the range (the triangulation's
+ *                 own decisions are exact at any scale);
  * - ZE_ALLOC_FAIL: the record's arrays (allocated FALSE, pointers null);
- * - ZE_ALL_DATA_COLLINEAR: Zor_Triang, all points on one line;
+ * - ZE_ALL_DATA_COLLINEAR: Zor_Triang, all points on one line in exact
+ *                 arithmetic;
+ * - ZE_INTERNAL_ERROR: Zor_Triang, the triangulation's guard against an
+ *                 inconsistent location (e01say's ier = 3), which its exact
+ *                 decisions rule out;
  * - ZE_BAD_PARAM: Zor_Triang, an arc of the triangulation shorter than
  *                 2^-500 in both directions ("x"; arrays attached);
  * - ZE_DATA_NOT_UNIQUE: two equal points: the lowest-numbered point with
