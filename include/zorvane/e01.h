@@ -826,6 +826,21 @@ ZOR_API void e01sbz(Integer m, double px, double py, const double x[], const dou
  * the three subtriangles meeting at the centroid, with normal derivative
  * linear along each side; reproduces quadratics.
  *
+ * Thin triangles. The barycentric coordinates of (X, Y) are the
+ * floating-point ratios of 2 by 2 determinants of coordinate differences
+ * wherever the error bound of each determinant is within 2^-30 of the area
+ * (every triangle but the thinnest slivers). Otherwise (nodes near a common
+ * line, a needle to a far node) the area and the numerators are formed
+ * exactly from the coordinates (scaled by a power of two, error-free
+ * products and sums), the squared side lengths from the sides scaled by a
+ * power of two, and the cubic summed with the trapezoid defect of each
+ * side from vertex j to vertex k, z_j - z_k + (v_k - v_j).(grad_j +
+ * grad_k)/2, formed first: so every triangle of nonzero area evaluates, a
+ * vertex gives its value zi within a few units in the last place and data
+ * from a plane give the plane to rounding. ier = 1 means an exactly zero area (three points on one line).
+ * On a sliver the derivatives (flag 1) are as ill-conditioned as the
+ * triangle: its slope across comes from values that differ in rounding.
+ *
  * @param X    abscissa of the point.
  * @param Y    ordinate of the point.
  * @param x1   vertex 1 abscissa.
