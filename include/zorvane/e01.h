@@ -667,7 +667,7 @@ typedef struct {
  * @param m         number of points, at least 3.
  * @param x         the m abscissae, finite.
  * @param y         the m ordinates, finite.
- * @param f         the m data values.
+ * @param f         the m data values, finite.
  * @param comm      out: the interpolant.
  * @param optional  Zor_Shep only, or null: radii or counts in, the values
  *                  used and min_nq out (written only by a Zor_Shep set-up
@@ -676,7 +676,8 @@ typedef struct {
  *
  * - ZE_BAD_PARAM: method invalid ("method");
  * - ZE_INT_ARG_LT: m < 3;
- * - ZE_BAD_PARAM: an x or y not finite ("x" or "y"; nothing allocated);
+ * - ZE_BAD_PARAM: an x, y or f not finite ("x", "y" or "f", checked in
+ *                 that order; nothing allocated);
  *                 Zor_Triang, an x or y beyond 2^500 in magnitude ("x" or
  *                 "y"), or all points within 2^-500 of one another in both
  *                 directions ("x"; nothing allocated): the triangulation's
@@ -745,6 +746,8 @@ ZOR_API void e01sbc(Zor_ScatComm *comm, Integer n, const double px[], const doub
  * non-finite change (a singular block, e.g. all its neighbours on one line
  * through it) is solved again scaled by a power of two, and otherwise keeps
  * its estimate for the sweep, so that finite data give finite estimates.
+ * That also hides a value f that is not finite (the nodes it reaches keep
+ * their estimates): e01sac refuses such values before it gets here.
  *
  * @param m      number of nodes.
  * @param x      node abscissae.

@@ -194,6 +194,33 @@ TEST(ScatteredSetup, ErrorsStatusAndRecordState) {
     e01szc(&comm);
 }
 
+TEST(ScatteredSetup, NonFiniteDataValuesAreRefused) {
+    // A NaN or infinite value among 12 scattered points is refused as a
+    // non-finite coordinate is, before anything is allocated, with either
+    // method; a non-finite coordinate is named first.
+    Scatter s = scatter(12);
+    fill(s, [](double x, double y) { return x * y + 1.0; });
+    for (Zor_ScatMethod method : {Zor_Triang, Zor_Shep})
+        for (double bad : {kNaN, HUGE_VAL, -HUGE_VAL})
+            for (bool bad_x : {false, true}) {
+                Scatter t = s;
+                t.f[3] = bad;
+                if (bad_x) t.x[7] = kNaN;
+                Zor_ScatComm comm{};
+                Recorder rec;
+                e01sac(method, t.m(), t.x.data(), t.y.data(), t.f.data(), &comm, nullptr, rec.fail());
+                SCOPED_TRACE(::testing::Message() << method << " " << bad << " " << bad_x);
+                EXPECT_EQ(rec.record().code, ZE_BAD_PARAM);
+                ASSERT_EQ(rec.calls().size(), 1u);
+                EXPECT_NE(rec.calls()[0].text.find(bad_x ? "parameter x" : "parameter f"), std::string::npos)
+                    << rec.calls()[0].text;
+                EXPECT_EQ(comm.status, 0);
+                EXPECT_EQ(comm.allocated, FALSE);
+                EXPECT_TRUE(comm.x == nullptr && comm.f == nullptr && comm.grads == nullptr && comm.coef == nullptr);
+                e01szc(&comm);
+            }
+}
+
 TEST(ScatteredSetup, CoincidentPointsWithTheTriangulationNameTheLowestTwin) {
     // Points 5 and 2 are equal, and 3 equals 7: 2 is the lowest with a twin.
     const double x[] = {0, 1, 0.3, 3, 0, 1, 0.3, 2}, y[] = {0, 0, 0.4, 1, 0, 2, 0.4, 3};
