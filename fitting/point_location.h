@@ -9,11 +9,16 @@
 // boundary node), last_nonzero(n) of a boundary node, after(n, nb) and
 // before(n, nb), the cyclic neighbours of nb in n's list, and the node's
 // coordinates xs(n), ys(n). Every geometric
-// decision is the predicate left(A, B, P), evaluated in plain
-// floating-point arithmetic without tolerance.
+// decision is the predicate left(A, B, P), P on or left of the directed
+// line from A to B, with the sign of the exact orientation
+// (exact_predicates.h): the floating-point comparison where its error
+// bound proves it, exact arithmetic otherwise. With signs that agree with
+// one another the walk ends in a valid triangulation, whatever the
+// rounding of the coordinates' differences.
 #pragma once
 
 #include "fitting/adjacency_lists.h"
+#include "fitting/exact_predicates.h"
 
 namespace zor::fitting {
 
@@ -31,10 +36,7 @@ struct Walk {
     double ys(Integer n) const noexcept { return lists.ys(n); }
 
     // P on or left of the directed line from a to b.
-    bool left(Integer a, Integer b) const noexcept {
-        const double xa = xs(a), ya = ys(a);
-        return (xs(b) - xa) * (py - ya) >= (px - xa) * (ys(b) - ya);
-    }
+    bool left(Integer a, Integer b) const noexcept { return left_of(xs(a), ys(a), xs(b), ys(b), px, py); }
     bool in_box(Integer a, Integer b, Integer c) const noexcept {
         const double xa = xs(a), xb = xs(b), xc = xs(c), ya = ys(a), yb = ys(b), yc = ys(c);
         const double xmin = xa < xb ? (xa < xc ? xa : xc) : (xb < xc ? xb : xc);

@@ -158,6 +158,7 @@ extern "C" ZOR_API void e01sac(Zor_ScatMethod method, Integer m, const double x[
         std::fill(adj, adj + 7 * mm, Integer{0});
         Integer ier = 0;
         e01say(m, cx, cy, adj, end, &ier);
+        if (ier == 3) return error(ZE_INTERNAL_ERROR);
         if (ier != 0) return error(ZE_ALL_DATA_COLLINEAR);
         if (has_short_arc(m, cx, cy, adj, end)) return error(ZE_BAD_PARAM, "x");
         std::fill(comm->grads, comm->grads + 2 * mm, 0.0);

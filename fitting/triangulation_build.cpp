@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "fitting/adjacency_lists.h"
+#include "fitting/exact_predicates.h"
 #include "fitting/point_location.h"
 #include "frame/alloc.h"
 #include "zorvane/e01.h"
@@ -63,27 +64,9 @@ void build_fan(Integer k, Integer adj[], Integer end[]) noexcept {
 // The swap test of e01sat, reading coordinates through c.xs(n), c.ys(n).
 template <class C>
 Integer swap_wanted(const C &c, Integer in1, Integer in2, Integer io1, Integer io2) noexcept {
-    const double dx11 = c.xs(io1) - c.xs(in1), dx12 = c.xs(io2) - c.xs(in1);
-    const double dx22 = c.xs(io2) - c.xs(in2), dx21 = c.xs(io1) - c.xs(in2);
-    const double dy11 = c.ys(io1) - c.ys(in1), dy12 = c.ys(io2) - c.ys(in1);
-    const double dy22 = c.ys(io2) - c.ys(in2), dy21 = c.ys(io1) - c.ys(in2);
-    const double cos1 = dx11 * dx12 + dy11 * dy12;
-    const double cos2 = dx22 * dx21 + dy22 * dy21;
-    if (cos1 >= 0.0 && cos2 >= 0.0) return 0;
-    if (cos1 < 0.0 && cos2 < 0.0) return 1;
-    const double sin1 = dx11 * dy12 - dx12 * dy11;
-    const double sin2 = dx22 * dy21 - dx21 * dy22;
-    const double s = sin1 * cos2 + cos1 * sin2;
-    const double big = std::fmax(std::fmax(std::fabs(sin1), std::fabs(cos1)), std::fmax(std::fabs(sin2), std::fabs(cos2)));
-    if (!std::isfinite(s) || big < 0x1p-400) {
-        // Products of four differences beyond the range (nodes very far
-        // apart or very close): the same sum with every factor scaled by
-        // the power of two that brings the largest near 1.
-        const int e = std::ilogb(big);
-        const auto h = [e](double v) { return std::scalbn(v, -e); };
-        return h(sin1) * h(cos2) + h(cos1) * h(sin2) < 0.0 ? 1 : 0;
-    }
-    return s < 0.0 ? 1 : 0;
+    const double x[4] = {c.xs(in1), c.xs(in2), c.xs(io1), c.xs(io2)};
+    const double y[4] = {c.ys(in1), c.ys(in2), c.ys(io1), c.ys(io2)};
+    return swap_decision(x, y);
 }
 
 // Position of (ix, iy) on the Hilbert curve through a 2^16 by 2^16 grid.
@@ -447,8 +430,11 @@ bool clearly_counterclockwise(const GrowingLists &g, Integer s) noexcept {
 // Steps the walk from the previous node takes before a shortcut is tried.
 constexpr long kWalkBudget = 16;
 
-// e01sax on the growing lists: false only when the lists cannot grow.
-bool add_node(GrowingLists &g, NearNodes &near, Integer node) noexcept {
+// What became of one insertion on the growing lists.
+enum class Added { yes, no_room, on_one_line };
+
+// e01sax on the growing lists.
+Added add_node(GrowingLists &g, NearNodes &near, Integer node) noexcept {
     // Slots from here on: k is the new node's.
     const Integer k = g.slot(node);
     const Integer n0 = g.slot(node - 1);
@@ -456,10 +442,11 @@ bool add_node(GrowingLists &g, NearNodes &near, Integer node) noexcept {
     if (!locate(g, n0, g.xs(k), g.ys(k), &i1, &i2, &i3, kWalkBudget) &&
         !(near.ok() && shortcut(g, near, n0, k, &i1, &i2, &i3)))
         locate(g, n0, g.xs(k), g.ys(k), &i1, &i2, &i3);
-    // All nodes on one line with node k cannot happen after the fan; should
-    // rounding say so, the packed lists take over and treat it as e01sax does.
-    if (i1 == 0) return false;
-    if (!(i3 <= 0 ? link_outside(g, k, i1, i2) : link_inside(g, k, i1, i2, i3))) return false;
+    // All nodes on one line with node k cannot happen after the fan, the
+    // signs being exact; should the walk say so all the same, the build
+    // reports it rather than leave node k out.
+    if (i1 == 0) return Added::on_one_line;
+    if (!(i3 <= 0 ? link_outside(g, k, i1, i2) : link_inside(g, k, i1, i2, i3))) return Added::no_room;
     if (near.ok()) near.add(g, k);
     const Integer f = g.first(k);
     Integer a = f;
@@ -468,7 +455,7 @@ bool add_node(GrowingLists &g, NearNodes &near, Integer node) noexcept {
         const Integer pb = g.index(a, b);
         const Integer q = pb == 0 ? g.last(a) : g.entry(a, pb - 1);
         if (q != 0 && swap_wanted(g, q, k, b, a) == 1) {
-            if (!swap_arc(g, q, k, b, a)) return false;
+            if (!swap_arc(g, q, k, b, a)) return Added::no_room;
             b = q;
             continue;
         }
@@ -478,7 +465,7 @@ bool add_node(GrowingLists &g, NearNodes &near, Integer node) noexcept {
         if (b == 0) break;
     }
     if (near.ok() && !clearly_counterclockwise(g, k)) near.stop();
-    return true;
+    return Added::yes;
 }
 
 }  // namespace
@@ -546,16 +533,17 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
     at(end, 1) = 1;
     at(end, 2) = 2;
     Integer count = 2, nl = 1, nr = 2;
-    double dxr = coord(x, 2) - coord(x, 1), dyr = coord(y, 2) - coord(y, 1);
     Integer k = 3;
     for (;; ++k) {
         if (count == n) {
             *ier = 2;
             return;
         }
-        const double dxk = coord(x, k) - coord(x, nl), dyk = coord(y, k) - coord(y, nl);
-        const double cprd = dxr * dyk - dxk * dyr;
-        if (cprd > 0.0) {
+        // The side of k from the line nl->nr, and then its place on the
+        // line, with exact signs: collinear means collinear exactly.
+        const double xl = coord(x, nl), yl = coord(y, nl), xk = coord(x, k), yk = coord(y, k);
+        const int side = orientation(xl, yl, coord(x, nr), coord(y, nr), xk, yk);
+        if (side > 0) {
             // k left of the line's direction: reverse L so that k lies right.
             for (Integer i = 1, j = count; i < j; ++i, --j) {
                 const Integer t = at(end, i);
@@ -564,9 +552,8 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
             }
             break;
         }
-        if (cprd < 0.0) break;
-        const double sprd = dxk * dxr + dyk * dyr;
-        if (sprd <= 0.0) {
+        if (side < 0) break;
+        if (dot_sign(xl, yl, xk, yk, coord(x, nr), coord(y, nr)) <= 0) {
             e01saq(1, count, 1, end);
             at(end, 1) = k;
             nl = k;
@@ -575,7 +562,7 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
             for (Integer j = 2; j <= count; ++j) {
                 const Integer node = at(end, j);
                 const double xn = coord(x, node), yn = coord(y, node);
-                if ((coord(x, k) - xn) * (coord(x, nl) - xn) + (coord(y, k) - yn) * (coord(y, nl) - yn) >= 0.0) {
+                if (dot_sign(xn, yn, xk, yk, xl, yl) >= 0) {
                     place = j;
                     break;
                 }
@@ -589,8 +576,6 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
             }
         }
         ++count;
-        dxr = coord(x, nr) - coord(x, nl);
-        dyr = coord(y, nr) - coord(y, nl);
     }
     build_fan(k, adj, end);
     if (k == n) return;
@@ -602,16 +587,26 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
     NearNodes near(n);
     for (Integer node = 1; node <= k && growing && near.ok(); ++node) near.add(grow, grow.slot(node));
     if (growing && near.ok() && !clearly_counterclockwise(grow, grow.slot(k))) near.stop();
-    Integer node = k + 1;
-    for (; node <= n && growing; ++node) growing = add_node(grow, near, node);
+    for (Integer node = k + 1; node <= n && growing; ++node) {
+        const Added added = add_node(grow, near, node);
+        if (added == Added::on_one_line) {
+            *ier = 3;
+            return;
+        }
+        growing = added == Added::yes;
+    }
     if (growing) {
         grow.pack(adj, end);
         return;
     }
-    // The growing lists failed before node (its edits may be half made):
+    // The growing lists failed (the last node's edits may be half made):
     // the packed lists still hold the fan only, so start again from there.
-    for (node = k + 1; node <= n; ++node) {
-        Integer ignored = 0;
-        e01sax(node, x, y, adj, end, &ignored);
+    for (Integer node = k + 1; node <= n; ++node) {
+        Integer added = 0;
+        e01sax(node, x, y, adj, end, &added);
+        if (added != 0) {
+            *ier = 3;
+            return;
+        }
     }
 }
