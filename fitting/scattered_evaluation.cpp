@@ -100,7 +100,7 @@ inline double error_bound(double l, double r) { return kBound * (std::fabs(l) + 
 // 2^980 times smaller than the largest. area receives the area's
 // determinant at that scale,
 // 2^(2k) times the true one. False, r unset, for a zero area.
-bool exact_coordinates(double X, double Y, double x1, double x2, double x3, double y1, double y2, double y3,
+[[gnu::noinline, gnu::cold]] bool exact_coordinates(double X, double Y, double x1, double x2, double x3, double y1, double y2, double y3,
                        double r[3], double *area, int *k) {
     double big = 0.0;
     for (double c : {x1, x2, x3, X, y1, y2, y3, Y}) big = std::fmax(big, std::fabs(c));
@@ -127,9 +127,8 @@ bool exact_coordinates(double X, double Y, double x1, double x2, double x3, doub
 // plain sum, which then cancels (or overflows) in floating point; their
 // defects T_i are small, and the grouped sum keeps data from a plane exact
 // to rounding.
-template <class T>
-T split_cubic(const Triangle &t, const T r[3], const double z[3], const double zx[3], const double zy[3],
-              bool grouped) {
+template <bool grouped, class T>
+T split_cubic(const Triangle &t, const T r[3], const double z[3], const double zx[3], const double zy[3]) {
     const T phi[3] = {r[1] * r[2], r[2] * r[0], r[0] * r[1]};
     int j1 = 0, j2 = 1, j3 = 2;
     const double rmin = std::fmin(std::fmin(value(r[0]), value(r[1])), value(r[2]));
@@ -152,7 +151,7 @@ T split_cubic(const Triangle &t, const T r[3], const double z[3], const double z
     const T g1 = (r[1] - r[2]) * phi[0] + e1 * ro[0] - ro[1] + ro[2];
     const T g2 = (r[2] - r[0]) * phi[1] + e2 * ro[1] - ro[2] + ro[0];
     const T g3 = (r[0] - r[1]) * phi[2] + e3 * ro[2] - ro[0] + ro[1];
-    if (grouped) {
+    if constexpr (grouped) {
         double defect[3], slope[3];
         for (int i = 0; i < 3; ++i) {
             const int j = (i + 1) % 3, k = (i + 2) % 3;
@@ -216,7 +215,7 @@ extern "C" ZOR_API void e01sby(double X, double Y, double x1, double x2, double 
     }
     *ier = 0;
     const double z[3] = {z1, z2, z3}, zx[3] = {zx1, zx2, zx3}, zy[3] = {zy1, zy2, zy3};
-    *w = split_cubic(t, r, z, zx, zy, !trusted);
+    *w = trusted ? split_cubic<false>(t, r, z, zx, zy) : split_cubic<true>(t, r, z, zx, zy);
     if (flag == 1) {
         Dual rd[3];
         for (int i = 0; i < 3; ++i) {
@@ -226,7 +225,7 @@ extern "C" ZOR_API void e01sby(double X, double Y, double x1, double x2, double 
                 rd[i] = {r[i], std::scalbn(std::scalbn(-t.uy[i], k) / scaled_area, k),
                          std::scalbn(std::scalbn(t.ux[i], k) / scaled_area, k)};
         }
-        const Dual d = split_cubic(t, rd, z, zx, zy, !trusted);
+        const Dual d = trusted ? split_cubic<false>(t, rd, z, zx, zy) : split_cubic<true>(t, rd, z, zx, zy);
         *wx = d.dx;
         *wy = d.dy;
     }
