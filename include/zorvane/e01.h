@@ -728,7 +728,9 @@ ZOR_API void e01szc(Zor_ScatComm *comm);
  *   (check words), ZE_SETUP_ERROR (status), ZE_STRUCT_CORRUPT (method),
  *   ZE_INT_ARG_LT (n < 1), ZE_STRUCT_CORRUPT (x, y, f or the method's
  *   arrays null, e.g. after e01szc; Zor_Shep with m < 3), then per point
- *   ZE_STRUCT_CORRUPT (Zor_Triang, degenerate triangulation; pf[i] = 0) and
+ *   ZE_STRUCT_CORRUPT (Zor_Triang, lists no set-up leaves: a triangle of
+ *   zero area, or a walk that finds no triangle; pf[i] = 0; slivers and
+ *   needles of nearly collinear or far nodes evaluate, see e01sby) and
  *   ZE_BAD_INTERPOLANT (Zor_Shep, no data point within rnw; pf[i] = 0); at
  *   an error the later pf are untouched.
  */
