@@ -98,10 +98,11 @@ inline double error_bound(double l, double r) { return kBound * (std::fabs(l) + 
 // brings the largest in magnitude to [2^500, 2^501), so that no partial
 // product underflows: exact unless a nonzero coordinate is more than about
 // 2^980 times smaller than the largest. area receives the area's
-// determinant at that scale,
-// 2^(2k) times the true one. False, r unset, for a zero area.
-[[gnu::noinline, gnu::cold]] bool exact_coordinates(double X, double Y, double x1, double x2, double x3, double y1, double y2, double y3,
-                       double r[3], double *area, int *k) {
+// determinant at that scale, 2^(2k) times the true one. False, r unset,
+// for a zero area. Out of line: the floating-point road stays as short as
+// it was.
+[[gnu::noinline, gnu::cold]] bool exact_coordinates(double X, double Y, double x1, double x2, double x3, double y1,
+                                                    double y2, double y3, double r[3], double *area, int *k) {
     double big = 0.0;
     for (double c : {x1, x2, x3, X, y1, y2, y3, Y}) big = std::fmax(big, std::fabs(c));
     *k = big > 0.0 && std::isfinite(big) ? 500 - std::ilogb(big) : 0;

@@ -206,12 +206,12 @@ TEST(ScatteredRange, NearlyCollinearSetsEvaluateAtTheirNodes) {
     struct Set {
         std::vector<double> x, y;
     };
-    std::vector<Set> sets;
     Set six, five, more;
     for (int k : {0, 1, 3, 4, 5, 2}) six.x.push_back(0.01 * k), six.y.push_back(3 * (0.01 * k) + 0.1);
     for (double x : {0.01, 0.07, 0.46, 0.97, 0.04}) five.x.push_back(x), five.y.push_back(3 * x - 1);
     for (double x : {0.45, 0.43, 0.85, 0.14, 0.62, 0.41}) more.x.push_back(x), more.y.push_back(3 * x - 1);
-    sets = {six, five, more, {{0.16, 0.51, 0.415, 0.048}, {0.016, 0.051000000000000004, 0.0415, 0.0048000000000000004}}};
+    const Set flat = {{0.16, 0.51, 0.415, 0.048}, {0.016, 0.051000000000000004, 0.0415, 0.0048000000000000004}};
+    const std::vector<Set> sets = {six, five, more, flat};
     for (std::size_t n = 0; n < sets.size(); ++n) {
         const Set &s = sets[n];
         SCOPED_TRACE(n);
@@ -221,7 +221,9 @@ TEST(ScatteredRange, NearlyCollinearSetsEvaluateAtTheirNodes) {
         ASSERT_EQ(o.code, 0);
         EXPECT_TRUE(all_finite(o.grads));
         EXPECT_EQ(o.eval_code, 0);
-        for (std::size_t i = 0; i < f.size(); ++i) EXPECT_NEAR(o.values[i], f[i], 4 * DBL_EPSILON * std::fabs(f[i])) << i;
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            EXPECT_NEAR(o.values[i], f[i], 4 * DBL_EPSILON * std::fabs(f[i])) << i;
+        }
         std::vector<double> px, py;
         for (std::size_t i = 0; i + 1 < s.x.size(); ++i)
             px.push_back((s.x[i] + s.x[i + 1]) / 2), py.push_back((s.y[i] + s.y[i + 1]) / 2);

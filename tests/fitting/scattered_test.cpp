@@ -540,7 +540,8 @@ TEST(ScatteredEvaluation, TriangleCubicOnSliversAndNeedles) {
             // perhaps just outside a sliver, where the plane holds too).
             k.inside.push_back({(k.x[0] + k.x[1] + k.x[2]) / 3, (k.y[0] + k.y[1] + k.y[2]) / 3});
             k.inside.push_back({(k.x[0] + k.x[1]) / 2, (k.y[0] + k.y[1]) / 2});
-            k.inside.push_back({0.2 * k.x[0] + 0.3 * k.x[1] + 0.5 * k.x[2], 0.2 * k.y[0] + 0.3 * k.y[1] + 0.5 * k.y[2]});
+            k.inside.push_back(
+                {0.2 * k.x[0] + 0.3 * k.x[1] + 0.5 * k.x[2], 0.2 * k.y[0] + 0.3 * k.y[1] + 0.5 * k.y[2]});
         }
     for (std::size_t n = 0; n < cases.size(); ++n) {
         const Case &k = cases[n];
