@@ -663,6 +663,16 @@ typedef struct {
  * rnq = sqrt(nq / nw) rnw unless the caller gives the radii in optional
  * (optional->rnq > 0): nodal functions by e01sez, radius rnq.
  *
+ * Zor_Triang on nodes near a common line, or beside a node far from the
+ * others (1e140 beside unit data): the set-up succeeds whenever the nodes
+ * are not exactly collinear, and e01sbc evaluates the slivers and needles
+ * of such a triangulation (e01sby). A node whose other neighbours lie on
+ * one line through it has a 2 by 2 block that is singular in floating
+ * point and keeps its starting gradient 0 (e01saz): the interpolant takes
+ * every data value at its node, but near such nodes it need not reproduce
+ * a plane (seven nodes on the line y = 2x and one at (1e140, -3e139), data
+ * 1 + 2x - 3y: off by 2.9 at (4.5, 6.7)).
+ *
  * @param method    Zor_Triang or Zor_Shep.
  * @param m         number of points, at least 3.
  * @param x         the m abscissae, finite.
