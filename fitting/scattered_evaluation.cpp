@@ -2,6 +2,7 @@
 // its extension beyond the triangulation, and the Shepard blend.
 #include <cmath>
 #include <cstddef>
+#include <initializer_list>
 #include <limits>
 
 #include "frame/report.h"
@@ -27,9 +28,107 @@ struct Triangle {
     double ux[3], uy[3], sl[3], area;
 };
 
+// Error-free transformations: s + e = a + b and p + e = a * b exactly (the
+// product barring underflow of e).
+inline void two_sum(double a, double b, double *s, double *e) {
+    *s = a + b;
+    const double bb = *s - a;
+    *e = (a - (*s - bb)) + (b - bb);
+}
+inline void two_product(double a, double b, double *p, double *e) {
+    *p = a * b;
+    *e = std::fma(a, b, -*p);
+}
+
+// (a - b)(c - d) - (e - f)(g - h) for doubles a..h: the differences and
+// products split into doubles whose sum is exact, added into a
+// non-overlapping expansion (at most 16 components), whose sum from the
+// smallest component up is the determinant within about two units in the
+// last place. Exact while no partial product underflows; the caller scales
+// the coordinates to keep them away from that.
+double determinant(double a, double b, double c, double d, double e, double f, double g, double h) {
+    double u[2], v[2], s[2], t[2];
+    two_sum(a, -b, &u[0], &u[1]);
+    two_sum(c, -d, &v[0], &v[1]);
+    two_sum(e, -f, &s[0], &s[1]);
+    two_sum(g, -h, &t[0], &t[1]);
+    double comp[16];
+    int n = 0;
+    // Adds q to the expansion, dropping the zeros that the sums leave.
+    auto grow = [&](double q) {
+        int k = 0;
+        for (int i = 0; i < n; ++i) {
+            double sum, err;
+            two_sum(q, comp[i], &sum, &err);
+            if (err != 0.0) comp[k++] = err;
+            q = sum;
+        }
+        if (q != 0.0) comp[k++] = q;
+        n = k;
+    };
+    for (int i = 0; i < 2; ++i)
+        for (int j = 0; j < 2; ++j) {
+            double p, err;
+            two_product(u[i], v[j], &p, &err);
+            grow(p), grow(err);
+            two_product(s[i], t[j], &p, &err);
+            grow(-p), grow(-err);
+        }
+    double sum = 0.0;
+    for (int i = 0; i < n; ++i) sum += comp[i];
+    return sum;
+}
+
+// A floating-point determinant l - r of products of rounded differences
+// is within 3u (|l| + |r|) of the true one (u = 2^-53, one rounding each in
+// the differences, the products and the subtraction), plus the absolute
+// error of products that underflow; kBound has room to spare. The
+// floating-point area and numerators of the barycentric coordinates are
+// kept when each is known to within kTrust of the area (or of itself):
+// every triangle but the thinnest slivers, whose coordinates are formed
+// with determinant instead.
+constexpr double kBound = 0x1p-51;
+constexpr double kUnderflow = 0x1p-1070;
+constexpr double kTrust = 0x1p-30;
+
+inline double error_bound(double l, double r) { return kBound * (std::fabs(l) + std::fabs(r)) + kUnderflow; }
+
+// The barycentric coordinates of (X, Y) in the triangle from the exact
+// determinants, the coordinates first scaled by 2^k, the power of two that
+// brings the largest in magnitude to [2^500, 2^501), so that no partial
+// product underflows: exact unless a nonzero coordinate is more than about
+// 2^980 times smaller than the largest. area receives the area's
+// determinant at that scale, 2^(2k) times the true one. False, r unset,
+// for a zero area. Out of line: the floating-point road stays as short as
+// it was.
+[[gnu::noinline, gnu::cold]] bool exact_coordinates(double X, double Y, double x1, double x2, double x3, double y1,
+                                                    double y2, double y3, double r[3], double *area, int *k) {
+    double big = 0.0;
+    for (double c : {x1, x2, x3, X, y1, y2, y3, Y}) big = std::fmax(big, std::fabs(c));
+    *k = big > 0.0 && std::isfinite(big) ? 500 - std::ilogb(big) : 0;
+    X = std::scalbn(X, *k), Y = std::scalbn(Y, *k);
+    x1 = std::scalbn(x1, *k), x2 = std::scalbn(x2, *k), x3 = std::scalbn(x3, *k);
+    y1 = std::scalbn(y1, *k), y2 = std::scalbn(y2, *k), y3 = std::scalbn(y3, *k);
+    *area = determinant(x3, x2, y1, y3, x1, x3, y3, y2);
+    if (*area == 0.0) return false;
+    r[0] = determinant(x3, x2, Y, y2, y3, y2, X, x2) / *area;
+    r[1] = determinant(x1, x3, Y, y1, y1, y3, X, x1) / *area;
+    r[2] = determinant(x2, x1, Y, y1, y2, y1, X, x1) / *area;
+    return true;
+}
+
 // The cubic at barycentric coordinates r (of type double, or Dual for the
 // derivatives), given the side data of t, the values z and gradients zx, zy.
-template <class T>
+// grouped: the same cubic summed as
+//   w = sum r_i z_i + sum g_i T_i + sum phi_i S_i,
+// with T_i = z_j - z_k + u_i.(grad_j + grad_k)/2 (the trapezoid defect of
+// the side opposite vertex i, from vertex j to vertex k) and
+// S_i = u_i.(grad_j - grad_k)/2 formed from the data first. On a sliver
+// the g_i of its short side are huge and meet the long side vectors in the
+// plain sum, which then cancels (or overflows) in floating point; their
+// defects T_i are small, and the grouped sum keeps data from a plane exact
+// to rounding.
+template <bool grouped, class T>
 T split_cubic(const Triangle &t, const T r[3], const double z[3], const double zx[3], const double zy[3]) {
     const T phi[3] = {r[1] * r[2], r[2] * r[0], r[0] * r[1]};
     int j1 = 0, j2 = 1, j3 = 2;
@@ -53,6 +152,16 @@ T split_cubic(const Triangle &t, const T r[3], const double z[3], const double z
     const T g1 = (r[1] - r[2]) * phi[0] + e1 * ro[0] - ro[1] + ro[2];
     const T g2 = (r[2] - r[0]) * phi[1] + e2 * ro[1] - ro[2] + ro[0];
     const T g3 = (r[0] - r[1]) * phi[2] + e3 * ro[2] - ro[0] + ro[1];
+    if constexpr (grouped) {
+        double defect[3], slope[3];
+        for (int i = 0; i < 3; ++i) {
+            const int j = (i + 1) % 3, k = (i + 2) % 3;
+            defect[i] = (z[j] - z[k]) + (t.ux[i] * (zx[j] + zx[k]) + t.uy[i] * (zy[j] + zy[k])) / 2.0;
+            slope[i] = (t.ux[i] * (zx[j] - zx[k]) + t.uy[i] * (zy[j] - zy[k])) / 2.0;
+        }
+        return r[0] * z[0] + r[1] * z[1] + r[2] * z[2] + (g1 * defect[0] + g2 * defect[1] + g3 * defect[2]) +
+               (phi[0] * slope[0] + phi[1] * slope[1] + phi[2] * slope[2]);
+    }
     const T p1 = g1 + phi[0], p2 = g2 + phi[1], p3 = g3 + phi[2];
     const T q1 = g1 - phi[0], q2 = g2 - phi[1], q3 = g3 - phi[2];
     const T a1 = r[0] + g3 - g2, a2 = r[1] + g1 - g3, a3 = r[2] + g2 - g1;
@@ -73,23 +182,51 @@ extern "C" ZOR_API void e01sby(double X, double Y, double x1, double x2, double 
     t.ux[0] = x3 - x2, t.ux[1] = x1 - x3, t.ux[2] = x2 - x1;
     t.uy[0] = y3 - y2, t.uy[1] = y1 - y3, t.uy[2] = y2 - y1;
     for (int i = 0; i < 3; ++i) t.sl[i] = t.ux[i] * t.ux[i] + t.uy[i] * t.uy[i];
-    t.area = t.ux[0] * t.uy[1] - t.ux[1] * t.uy[0];
-    if (t.area == 0.0) {
+    const double al = t.ux[0] * t.uy[1], ar = t.ux[1] * t.uy[0];
+    t.area = al - ar;
+    // The numerators of the barycentric coordinates, l[i] - rt[i].
+    const double l[3] = {t.ux[0] * (Y - y2), t.ux[1] * (Y - y1), t.ux[2] * (Y - y1)};
+    const double rt[3] = {t.uy[0] * (X - x2), t.uy[1] * (X - x1), t.uy[2] * (X - x1)};
+    bool trusted = error_bound(al, ar) <= kTrust * std::fabs(t.area);
+    for (int i = 0; i < 3 && trusted; ++i)
+        trusted = error_bound(l[i], rt[i]) <= kTrust * std::fmax(std::fabs(t.area), std::fabs(l[i] - rt[i]));
+    double r[3];
+    double scaled_area = 0.0;
+    int k = 0;
+    if (trusted) {
+        for (int i = 0; i < 3; ++i) r[i] = (l[i] - rt[i]) / t.area;
+    } else if (!exact_coordinates(X, Y, x1, x2, x3, y1, y2, y3, r, &scaled_area, &k)) {
+        // Three nodes on one line: no triangle.
         *ier = 1;
         *w = 0.0;
         if (flag == 1) *wx = *wy = 0.0;
         return;
     }
-    const double r[3] = {(t.ux[0] * (Y - y2) - t.uy[0] * (X - x2)) / t.area,
-                         (t.ux[1] * (Y - y1) - t.uy[1] * (X - x1)) / t.area,
-                         (t.ux[2] * (Y - y1) - t.uy[2] * (X - x1)) / t.area};
+    if (!trusted) {
+        // The ratios e_i of squared side lengths, from the sides scaled by
+        // the power of two that brings the longest component near 2^500, so
+        // that the squares neither underflow nor overflow.
+        double big = 0.0;
+        for (int i = 0; i < 3; ++i) big = std::fmax(big, std::fmax(std::fabs(t.ux[i]), std::fabs(t.uy[i])));
+        const int ks = std::isfinite(big) ? 500 - std::ilogb(big) : 0;
+        for (int i = 0; i < 3; ++i) {
+            const double su = std::scalbn(t.ux[i], ks), sv = std::scalbn(t.uy[i], ks);
+            t.sl[i] = su * su + sv * sv;
+        }
+    }
     *ier = 0;
     const double z[3] = {z1, z2, z3}, zx[3] = {zx1, zx2, zx3}, zy[3] = {zy1, zy2, zy3};
-    *w = split_cubic(t, r, z, zx, zy);
+    *w = trusted ? split_cubic<false>(t, r, z, zx, zy) : split_cubic<true>(t, r, z, zx, zy);
     if (flag == 1) {
         Dual rd[3];
-        for (int i = 0; i < 3; ++i) rd[i] = {r[i], -t.uy[i] / t.area, t.ux[i] / t.area};
-        const Dual d = split_cubic(t, rd, z, zx, zy);
+        for (int i = 0; i < 3; ++i) {
+            if (trusted)
+                rd[i] = {r[i], -t.uy[i] / t.area, t.ux[i] / t.area};
+            else
+                rd[i] = {r[i], std::scalbn(std::scalbn(-t.uy[i], k) / scaled_area, k),
+                         std::scalbn(std::scalbn(t.ux[i], k) / scaled_area, k)};
+        }
+        const Dual d = trusted ? split_cubic<false>(t, rd, z, zx, zy) : split_cubic<true>(t, rd, z, zx, zy);
         *wx = d.dx;
         *wy = d.dy;
     }

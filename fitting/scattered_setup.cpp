@@ -129,6 +129,10 @@ extern "C" ZOR_API void e01sac(Zor_ScatMethod method, Integer m, const double x[
         if (!std::isfinite(x[r])) return error(ZE_BAD_PARAM, "x");
     for (std::size_t r = 0; r < mm; ++r)
         if (!std::isfinite(y[r])) return error(ZE_BAD_PARAM, "y");
+    // A value that is not finite has no finite interpolant; in the gradient
+    // estimate it would only make the nodes near it keep their estimates.
+    for (std::size_t r = 0; r < mm; ++r)
+        if (!std::isfinite(f[r])) return error(ZE_BAD_PARAM, "f");
     if (method == Zor_Triang) {
         const char *out = out_of_range(mm, x, y);
         if (out != nullptr) return error(ZE_BAD_PARAM, out);

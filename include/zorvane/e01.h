@@ -726,11 +726,21 @@ typedef struct {
  * rnq = sqrt(nq / nw) rnw unless the caller gives the radii in optional
  * (optional->rnq > 0): nodal functions by e01sez, radius rnq.
  *
+ * Zor_Triang on nodes near a common line, or beside a node far from the
+ * others (1e140 beside unit data): the set-up succeeds whenever the nodes
+ * are not exactly collinear, and e01sbc evaluates the slivers and needles
+ * of such a triangulation (e01sby). A node whose other neighbours lie on
+ * one line through it has a 2 by 2 block that is singular in floating
+ * point and keeps its starting gradient 0 (e01saz): the interpolant takes
+ * every data value at its node, but near such nodes it need not reproduce
+ * a plane (seven nodes on the line y = 2x and one at (1e140, -3e139), data
+ * 1 + 2x - 3y: off by 2.9 at (4.5, 6.7)).
+ *
  * @param method    Zor_Triang or Zor_Shep.
  * @param m         number of points, at least 3.
  * @param x         the m abscissae, finite.
  * @param y         the m ordinates, finite.
- * @param f         the m data values.
+ * @param f         the m data values, finite.
  * @param comm      out: the interpolant.
  * @param optional  Zor_Shep only, or null: radii or counts in, the values
  *                  used and min_nq out (written only by a Zor_Shep set-up
@@ -739,7 +749,8 @@ typedef struct {
  *
  * - ZE_BAD_PARAM: method invalid ("method");
  * - ZE_INT_ARG_LT: m < 3;
- * - ZE_BAD_PARAM: an x or y not finite ("x" or "y"; nothing allocated);
+ * - ZE_BAD_PARAM: an x, y or f not finite ("x", "y" or "f", checked in
+ *                 that order; nothing allocated);
  *                 Zor_Triang, an x or y beyond 2^500 in magnitude ("x" or
  *                 "y"), or all points within 2^-500 of one another in both
  *                 directions ("x"; nothing allocated): the products of
@@ -796,7 +807,9 @@ ZOR_API void e01szc(Zor_ScatComm *comm);
  *   (check words), ZE_SETUP_ERROR (status), ZE_STRUCT_CORRUPT (method),
  *   ZE_INT_ARG_LT (n < 1), ZE_STRUCT_CORRUPT (x, y, f or the method's
  *   arrays null, e.g. after e01szc; Zor_Shep with m < 3), then per point
- *   ZE_STRUCT_CORRUPT (Zor_Triang, degenerate triangulation; pf[i] = 0) and
+ *   ZE_STRUCT_CORRUPT (Zor_Triang, lists no set-up leaves: a triangle of
+ *   zero area, or a walk that finds no triangle; pf[i] = 0; slivers and
+ *   needles of nearly collinear or far nodes evaluate, see e01sby) and
  *   ZE_BAD_INTERPOLANT (Zor_Shep, no data point within rnw; pf[i] = 0); at
  *   an error the later pf are untouched.
  */
@@ -814,6 +827,8 @@ ZOR_API void e01sbc(Zor_ScatComm *comm, Integer n, const double px[], const doub
  * non-finite change (a singular block, e.g. all its neighbours on one line
  * through it) is solved again scaled by a power of two, and otherwise keeps
  * its estimate for the sweep, so that finite data give finite estimates.
+ * That also hides a value f that is not finite (the nodes it reaches keep
+ * their estimates): e01sac refuses such values before it gets here.
  *
  * @param m      number of nodes.
  * @param x      node abscissae.
@@ -894,6 +909,21 @@ ZOR_API void e01sbz(Integer m, double px, double py, const double x[], const dou
  * (x3, y3) with vertex values zi and gradients (zxi, zyi), cubic on each of
  * the three subtriangles meeting at the centroid, with normal derivative
  * linear along each side; reproduces quadratics.
+ *
+ * Thin triangles. The barycentric coordinates of (X, Y) are the
+ * floating-point ratios of 2 by 2 determinants of coordinate differences
+ * wherever the error bound of each determinant is within 2^-30 of the area
+ * (every triangle but the thinnest slivers). Otherwise (nodes near a common
+ * line, a needle to a far node) the area and the numerators are formed
+ * exactly from the coordinates (scaled by a power of two, error-free
+ * products and sums), the squared side lengths from the sides scaled by a
+ * power of two, and the cubic summed with the trapezoid defect of each
+ * side from vertex j to vertex k, z_j - z_k + (v_k - v_j).(grad_j +
+ * grad_k)/2, formed first: so every triangle of nonzero area evaluates, a
+ * vertex gives its value zi within a few units in the last place and data
+ * from a plane give the plane to rounding. ier = 1 means an exactly zero area (three points on one line).
+ * On a sliver the derivatives (flag 1) are as ill-conditioned as the
+ * triangle: its slope across comes from values that differ in rounding.
  *
  * @param X    abscissa of the point.
  * @param Y    ordinate of the point.

@@ -47,16 +47,16 @@ TEST(CheckOrder, PiecewiseCubic) {
 namespace {
 
 // The set-up of the scattered-data interpolant: method, m, then the
-// finiteness of x and of y.
+// finiteness of x, of y and of f.
 TEST(CheckOrder, ScatteredSetUp) {
     static const double kX[] = {0.0, 1.0, 0.0}, kY[] = {0.0, 0.0, 1.0}, kF[] = {1.0, 2.0, 3.0};
     static const double kNaNs[] = {std::nan(""), 1.0, 0.0};
     const std::vector<RecordChecks> family = {
-        {"e01sac", 4,
+        {"e01sac", 5,
          [](BadArgs b, ZorError *f) {
              Zor_ScatComm comm{};
-             e01sac(b[0] ? 7 : Zor_Triang, b[1] ? 2 : 3, b[2] ? kNaNs : kX, b[3] ? kNaNs : kY, kF, &comm, nullptr,
-                    f);
+             e01sac(b[0] ? 7 : Zor_Triang, b[1] ? 2 : 3, b[2] ? kNaNs : kX, b[3] ? kNaNs : kY, b[4] ? kNaNs : kF,
+                    &comm, nullptr, f);
              e01szc(&comm);
          }},
     };

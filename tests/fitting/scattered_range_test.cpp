@@ -3,6 +3,7 @@
 // and a success always comes with finite gradients and values.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -144,7 +145,8 @@ TEST(ScatteredRange, NearlyCollinearDataGiveFiniteValues) {
 TEST(ScatteredRange, DegenerateScalesAndFarPointsAreRefusedOrFinite) {
     // The nearly collinear set scaled far down, and the line with one far
     // point: refused where the arithmetic cannot resolve them, otherwise
-    // finite. Nodes closer than the arithmetic resolves are refused too.
+    // evaluated everywhere. Nodes closer than the arithmetic resolves are
+    // refused too.
     struct Case {
         std::vector<double> x, y;
         Integer code;
@@ -164,16 +166,17 @@ TEST(ScatteredRange, DegenerateScalesAndFarPointsAreRefusedOrFinite) {
     close.code = ZE_BAD_PARAM;
     for (const Case *c : {&tiny, &far, &farther, &close}) {
         const std::vector<double> f(c->x.size(), 1.5);
-        const std::vector<double> px = {3.0, 1.0}, py = {6.0, 2.0};
+        // Two nodes, two points in the needles between the line and the far
+        // node, and a point on the hull arc between two nodes of the line.
+        const std::vector<double> px = {3.0, 1.0, 4.5, 1003.5, 2.5}, py = {6.0, 2.0, 6.7, -293.0, 5.0};
         const Outcome o = set_up(c->x, c->y, f, px, py, "e01sac on degenerate data");
         EXPECT_EQ(o.code, c->code) << c->x.back();
         if (o.code != 0) continue;
         EXPECT_TRUE(all_finite(o.grads));
-        // The walk may fail to place a point among triangles this thin (a
-        // reported error); a value given with success is finite.
-        if (o.eval_code == 0) {
-            EXPECT_TRUE(all_finite(o.values));
-        }
+        // Every point is placed, and the constant data come back to
+        // rounding (inside a triangle the coordinates sum to one).
+        EXPECT_EQ(o.eval_code, 0);
+        for (std::size_t i = 0; i < px.size(); ++i) EXPECT_NEAR(o.values[i], 1.5, 4 * DBL_EPSILON * 1.5) << i;
     }
 }
 
@@ -191,4 +194,41 @@ TEST(ScatteredRange, SwapTestBeyondTheRangeOfFourFoldProducts) {
             // Diagonal 1-2 between node 3 (above) and node 4 (below).
             EXPECT_EQ(e01sat(3, 4, 1, 2, x, y), e01sat(3, 4, 1, 2, qx[q], qy[q])) << q << " " << s;
         }
+}
+
+TEST(ScatteredRange, NearlyCollinearSetsEvaluateAtTheirNodes) {
+    // Nodes on a line up to the rounding of their ordinates: not collinear,
+    // so the set-up succeeds and triangulates them into slivers whose
+    // floating-point area is zero or wrong. Every node then evaluates to
+    // its own value (at a vertex only its term is left; on a hull arc the
+    // Hermite value at its end) with code 0, and points between the nodes
+    // to finite values.
+    struct Set {
+        std::vector<double> x, y;
+    };
+    Set six, five, more;
+    for (int k : {0, 1, 3, 4, 5, 2}) six.x.push_back(0.01 * k), six.y.push_back(3 * (0.01 * k) + 0.1);
+    for (double x : {0.01, 0.07, 0.46, 0.97, 0.04}) five.x.push_back(x), five.y.push_back(3 * x - 1);
+    for (double x : {0.45, 0.43, 0.85, 0.14, 0.62, 0.41}) more.x.push_back(x), more.y.push_back(3 * x - 1);
+    const Set flat = {{0.16, 0.51, 0.415, 0.048}, {0.016, 0.051000000000000004, 0.0415, 0.0048000000000000004}};
+    const std::vector<Set> sets = {six, five, more, flat};
+    for (std::size_t n = 0; n < sets.size(); ++n) {
+        const Set &s = sets[n];
+        SCOPED_TRACE(n);
+        std::vector<double> f;
+        for (std::size_t i = 0; i < s.x.size(); ++i) f.push_back(1.0 + s.x[i] * s.x[i] - 0.5 * s.y[i]);
+        const Outcome o = set_up(s.x, s.y, f, s.x, s.y, "e01sac on nearly collinear nodes");
+        ASSERT_EQ(o.code, 0);
+        EXPECT_TRUE(all_finite(o.grads));
+        EXPECT_EQ(o.eval_code, 0);
+        for (std::size_t i = 0; i < f.size(); ++i) {
+            EXPECT_NEAR(o.values[i], f[i], 4 * DBL_EPSILON * std::fabs(f[i])) << i;
+        }
+        std::vector<double> px, py;
+        for (std::size_t i = 0; i + 1 < s.x.size(); ++i)
+            px.push_back((s.x[i] + s.x[i + 1]) / 2), py.push_back((s.y[i] + s.y[i + 1]) / 2);
+        const Outcome between = set_up(s.x, s.y, f, px, py, "e01sbc between nearly collinear nodes");
+        EXPECT_TRUE(between.eval_code == 0 || between.eval_code == ZW_VALUE_EXTRAPOLATED) << between.eval_code;
+        EXPECT_TRUE(all_finite(between.values));
+    }
 }

@@ -3,6 +3,8 @@
 // evaluation of both methods against closed forms.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -190,6 +192,33 @@ TEST(ScatteredSetup, ErrorsStatusAndRecordState) {
     EXPECT_EQ(rec.record().code, ZW_SPARSE_DATA_FIT);
     EXPECT_EQ(comm.status, -11111);
     e01szc(&comm);
+}
+
+TEST(ScatteredSetup, NonFiniteDataValuesAreRefused) {
+    // A NaN or infinite value among 12 scattered points is refused as a
+    // non-finite coordinate is, before anything is allocated, with either
+    // method; a non-finite coordinate is named first.
+    Scatter s = scatter(12);
+    fill(s, [](double x, double y) { return x * y + 1.0; });
+    for (Zor_ScatMethod method : {Zor_Triang, Zor_Shep})
+        for (double bad : {kNaN, HUGE_VAL, -HUGE_VAL})
+            for (bool bad_x : {false, true}) {
+                Scatter t = s;
+                t.f[3] = bad;
+                if (bad_x) t.x[7] = kNaN;
+                Zor_ScatComm comm{};
+                Recorder rec;
+                e01sac(method, t.m(), t.x.data(), t.y.data(), t.f.data(), &comm, nullptr, rec.fail());
+                SCOPED_TRACE(::testing::Message() << method << " " << bad << " " << bad_x);
+                EXPECT_EQ(rec.record().code, ZE_BAD_PARAM);
+                ASSERT_EQ(rec.calls().size(), 1u);
+                EXPECT_NE(rec.calls()[0].text.find(bad_x ? "parameter x" : "parameter f"), std::string::npos)
+                    << rec.calls()[0].text;
+                EXPECT_EQ(comm.status, 0);
+                EXPECT_EQ(comm.allocated, FALSE);
+                EXPECT_TRUE(comm.x == nullptr && comm.f == nullptr && comm.grads == nullptr && comm.coef == nullptr);
+                e01szc(&comm);
+            }
 }
 
 TEST(ScatteredSetup, CoincidentPointsWithTheTriangulationNameTheLowestTwin) {
@@ -478,6 +507,72 @@ TEST(ScatteredEvaluation, TriangleCubicReproducesQuadraticsAndIsSmooth) {
     EXPECT_EQ(ier, 1);
     EXPECT_EQ(w, 0.0);
     EXPECT_EQ(wx, 0.0);
+}
+
+TEST(ScatteredEvaluation, TriangleCubicOnSliversAndNeedles) {
+    // Data from the plane 1 + 2x - 5y with its exact gradient, on triangles
+    // whose floating-point area is wrong or zero: slivers of nodes near the
+    // line y = 3x + 0.1 (area 5.2e-20 where floating point gives 2.2e-19,
+    // and 0), a needle to a node at 1e140 beside nodes at unit scale, and
+    // the first sliver scaled by 2^-900 (products underflow) and 2^900
+    // (squares overflow). At a vertex every term but that vertex's value
+    // vanishes; everywhere the cubic reproduces the plane.
+    auto plane = [](double x, double y) { return 1 + 2 * x - 5 * y; };
+    struct Case {
+        double x[3], y[3];
+        std::vector<std::array<double, 2>> inside;  // points in or near the triangle
+        bool exact;  // the plane's values at the vertices are exact (small integers)
+    };
+    const double a = 0.01 * 0, b = 0.01 * 1, c = 0.01 * 3, e = 0.01 * 5;
+    std::vector<Case> cases = {
+        {{a, b, c}, {3 * a + 0.1, 3 * b + 0.1, 3 * c + 0.1}, {}, false},
+        {{a, b, e}, {3 * a + 0.1, 3 * b + 0.1, 3 * e + 0.1}, {}, false},
+        {{3, 4, 1e140}, {6, 8, -3e139}, {{3.5, 7.0}, {4.5, 6.7}, {1003.5, -293.0}}, true},
+    };
+    for (int p : {-900, 900}) {
+        Case k = cases[0];
+        for (int i = 0; i < 3; ++i) k.x[i] = std::ldexp(k.x[i], p), k.y[i] = std::ldexp(k.y[i], p);
+        cases.push_back(k);
+    }
+    for (Case &k : cases)
+        if (k.inside.empty()) {
+            // The centroid, a side's midpoint and an inner point (rounded:
+            // perhaps just outside a sliver, where the plane holds too).
+            k.inside.push_back({(k.x[0] + k.x[1] + k.x[2]) / 3, (k.y[0] + k.y[1] + k.y[2]) / 3});
+            k.inside.push_back({(k.x[0] + k.x[1]) / 2, (k.y[0] + k.y[1]) / 2});
+            k.inside.push_back(
+                {0.2 * k.x[0] + 0.3 * k.x[1] + 0.5 * k.x[2], 0.2 * k.y[0] + 0.3 * k.y[1] + 0.5 * k.y[2]});
+        }
+    for (std::size_t n = 0; n < cases.size(); ++n) {
+        const Case &k = cases[n];
+        SCOPED_TRACE(n);
+        double z[3], scale = 0.0;
+        for (int i = 0; i < 3; ++i) z[i] = plane(k.x[i], k.y[i]), scale = std::fmax(scale, std::fabs(z[i]));
+        auto eval = [&](double X, double Y, double *w, double *wx, double *wy) {
+            Integer ier = -1;
+            e01sby(X, Y, k.x[0], k.x[1], k.x[2], k.y[0], k.y[1], k.y[2], z[0], z[1], z[2], 2, 2, 2, -5, -5, -5, 1, w,
+                   wx, wy, &ier);
+            EXPECT_EQ(ier, 0);
+        };
+        for (int i = 0; i < 3; ++i) {
+            double w = 0, wx = 0, wy = 0;
+            eval(k.x[i], k.y[i], &w, &wx, &wy);
+            EXPECT_NEAR(w, z[i], 4 * DBL_EPSILON * std::fabs(z[i])) << "vertex " << i;
+            if (k.exact) {
+                EXPECT_NEAR(wx, 2.0, 1e-12);
+                EXPECT_NEAR(wy, -5.0, 1e-12);
+            }
+        }
+        for (const auto &p : k.inside) {
+            double w = 0, wx = 0, wy = 0;
+            eval(p[0], p[1], &w, &wx, &wy);
+            EXPECT_NEAR(w, plane(p[0], p[1]), 1e-12 * scale) << p[0] << " " << p[1];
+            if (k.exact) {
+                EXPECT_NEAR(wx, 2.0, 1e-12);
+                EXPECT_NEAR(wy, -5.0, 1e-12);
+            }
+        }
+    }
 }
 
 TEST(ScatteredEvaluation, BoundaryExtension) {
