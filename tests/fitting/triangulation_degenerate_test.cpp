@@ -58,14 +58,10 @@ void expect_sound_build(const std::vector<double> &x, const std::vector<double> 
 }
 
 // e01sac on the plane f = 1 + 2x + 3y within a time budget: success with
-// finite gradients, or ZE_ALL_DATA_COLLINEAR for points exactly on one
-// line; with `values`, also the plane's values back at the data points
-// (e01sbc). The values are left out on data whose exact triangulation has
-// sliver triangles (nodes a rounding away from a common line), where the
-// evaluation's own arithmetic in the triangle decides them.
-enum class Values { checked, left_out };
-void expect_sound_setup(const std::vector<double> &x, const std::vector<double> &y, const std::string &what,
-                        Values check = Values::checked) {
+// finite gradients and the plane's values back at the data points with
+// code 0 (e01sbc, slivers included), or ZE_ALL_DATA_COLLINEAR for points
+// exactly on one line.
+void expect_sound_setup(const std::vector<double> &x, const std::vector<double> &y, const std::string &what) {
     SCOPED_TRACE(what);
     std::vector<double> f(x.size());
     for (std::size_t i = 0; i < x.size(); ++i) f[i] = 1 + 2 * x[i] + 3 * y[i];
@@ -94,7 +90,6 @@ void expect_sound_setup(const std::vector<double> &x, const std::vector<double> 
     }
     ASSERT_EQ(code, 0);
     for (const double g : grads) ASSERT_TRUE(std::isfinite(g));
-    if (check == Values::left_out) return;
     ASSERT_EQ(eval_code, 0);
     double scale = 1.0;
     for (const double v : f) scale = std::max(scale, std::fabs(v));
@@ -118,7 +113,7 @@ TEST(TriangulationDegenerate, FiveAndSixPointsOnASlopingLine) {
         ASSERT_FALSE(exactly_collinear(x, y));
         const std::string what = "y = 3x - 1, " + std::to_string(x.size()) + " points";
         expect_sound_build(x, y, what);
-        expect_sound_setup(x, y, what, Values::left_out);
+        expect_sound_setup(x, y, what);
     }
 }
 
@@ -148,7 +143,7 @@ TEST(TriangulationDegenerate, SweepOfPointsOnSlopingLines) {
                 const std::string what = "slope " + std::to_string(slope) + " offset " + std::to_string(c) + " n " +
                                          std::to_string(n);
                 expect_sound_build(x, y, what);
-                if (n <= 20) expect_sound_setup(x, y, what, Values::left_out);
+                expect_sound_setup(x, y, what);
             }
 }
 
@@ -185,10 +180,12 @@ TEST(TriangulationDegenerate, RotatedLattices) {
     for (const double angle : angles)
         for (const double h : spacings) {
             rotated_lattice(20, h, angle, &x, &y);
-            expect_sound_build(x, y, "20 x 20 lattice rotated by " + std::to_string(angle) + " spacing " + std::to_string(h));
+            const std::string what = "20 x 20 lattice rotated by " + std::to_string(angle) + " spacing " + std::to_string(h);
+            expect_sound_build(x, y, what);
+            expect_sound_setup(x, y, what);
         }
     rotated_lattice(8, 0.1, 0.3, &x, &y);
-    expect_sound_setup(x, y, "8 x 8 lattice rotated by 0.3", Values::left_out);
+    expect_sound_setup(x, y, "8 x 8 lattice rotated by 0.3");
 }
 
 TEST(TriangulationDegenerate, DecimalLattices) {
