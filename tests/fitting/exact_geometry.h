@@ -180,43 +180,19 @@ inline void expect_exact_triangulation(const Triangulation &t, const std::string
     const auto o = [&](Integer a, Integer b, Integer c) {
         return exact_orient(t.x[a - 1], t.y[a - 1], t.x[b - 1], t.y[b - 1], t.x[c - 1], t.y[c - 1]);
     };
-    Integer nb = 0, previous_end = 0;
+    expect_valid(t, n, where, [&o](Integer a, Integer b, Integer c) { return o(a, b, c) == 1; });
+    if (::testing::Test::HasFatalFailure()) return;
+    Integer nb = 0;
     std::vector<Integer> hull_next(static_cast<std::size_t>(n) + 1, 0);
     for (Integer node = 1; node <= n; ++node) {
-        const Integer e = t.end[node - 1];
-        ASSERT_GT(e, previous_end + 1) << "node " << node;
-        ASSERT_LE(e, 6 * n) << "node " << node;
-        previous_end = e;
         const std::vector<Integer> l = t.list(node);
-        const bool boundary = l.back() == 0;
-        nb += boundary ? 1 : 0;
-        const std::size_t m = boundary ? l.size() - 1 : l.size();
-        ASSERT_GE(m, boundary ? 2u : 3u) << "node " << node;
-        std::set<Integer> seen;
-        for (std::size_t i = 0; i < m; ++i) {
-            const Integer v = l[i];
-            ASSERT_TRUE(v >= 1 && v <= n && v != node) << "node " << node << " entry " << v;
-            ASSERT_TRUE(seen.insert(v).second) << "node " << node << " repeats " << v;
-        }
-        for (std::size_t i = 0; i < m; ++i) ASSERT_GE(find(t.list(l[i]), node), 0) << "arc " << node << "-" << l[i];
-        for (std::size_t i = 0; i + (boundary ? 1 : 0) < m; ++i) {
-            const Integer a = l[i], b = l[(i + 1) % m];
-            ASSERT_EQ(o(node, a, b), 1) << "triangle " << node << " " << a << " " << b << " not counterclockwise";
-            ASSERT_EQ(after(t.list(a), b), node) << "triangle " << node << " " << a << " " << b;
-            ASSERT_EQ(after(t.list(b), node), a) << "triangle " << node << " " << a << " " << b;
-        }
-        if (boundary) {
-            const std::vector<Integer> nl = t.list(l[0]);
-            ASSERT_EQ(nl.back(), 0) << "node " << node;
-            ASSERT_EQ(nl[nl.size() - 2], node) << "hull after node " << node;
-            hull_next[static_cast<std::size_t>(node)] = l[0];
-            // Convex at this hull node: previous -> node -> next turns left
-            // or goes straight on.
-            ASSERT_GE(o(l[m - 1], node, l[0]), 0) << "hull turns right at " << node;
-        }
+        if (l.back() != 0) continue;
+        ++nb;
+        hull_next[static_cast<std::size_t>(node)] = l[0];
+        // Convex at this hull node: previous -> node -> next turns left or
+        // goes straight on.
+        ASSERT_GE(o(l[l.size() - 2], node, l[0]), 0) << "hull turns right at " << node;
     }
-    ASSERT_EQ(t.end[n - 1], 6 * n - 6 - nb);
-    ASSERT_EQ(static_cast<Integer>(triangles(t, n).size()), 2 * n - 2 - nb);
     // One closed hull through all nb hull nodes.
     Integer start = 0;
     for (Integer node = 1; node <= n && start == 0; ++node)

@@ -82,14 +82,18 @@ inline Integer after(const std::vector<Integer> &l, Integer v) {
 // Every structural and orientation invariant of the lists of nodes
 // 1..count: packed storage, 0 only closing boundary lists, neighbours
 // distinct and mutual, consecutive neighbours forming counterclockwise
-// triangles seen alike from all three vertices, a closed hull, and the
-// counts 6n - 6 - nb entries and 2n - 2 - nb triangles.
-inline void expect_valid(const Triangulation &t, Integer count, const std::string &where) {
+// triangles seen alike from all three vertices (ccw(a, b, c) decides
+// counterclockwise; by default the sign of orient, exact for integer
+// coordinates), each hull node naming the one before it, and the counts
+// 6n - 6 - nb entries and 2n - 2 - nb triangles.
+template <class Ccw>
+void expect_valid(const Triangulation &t, Integer count, const std::string &where, Ccw ccw) {
     SCOPED_TRACE(where);
     Integer nb = 0, previous_end = 0;
     for (Integer node = 1; node <= count; ++node) {
         const Integer e = t.end[node - 1];
         ASSERT_GT(e, previous_end + 1) << "node " << node;
+        ASSERT_LE(e, 6 * count) << "node " << node;
         previous_end = e;
         const std::vector<Integer> l = t.list(node);
         const bool boundary = l.back() == 0;
@@ -106,7 +110,7 @@ inline void expect_valid(const Triangulation &t, Integer count, const std::strin
         for (std::size_t i = 0; i < m; ++i) {
             if (boundary && i + 1 == m) break;
             const Integer a = l[i], b = l[(i + 1) % m];
-            ASSERT_GT(orient(t, node, a, b), 0.0) << "triangle " << node << " " << a << " " << b;
+            ASSERT_TRUE(ccw(node, a, b)) << "triangle " << node << " " << a << " " << b << " not counterclockwise";
             // Seen from a: b then node; seen from b: node then a.
             ASSERT_EQ(after(t.list(a), b), node) << "triangle " << node << " " << a << " " << b;
             ASSERT_EQ(after(t.list(b), node), a) << "triangle " << node << " " << a << " " << b;
@@ -120,6 +124,10 @@ inline void expect_valid(const Triangulation &t, Integer count, const std::strin
     }
     EXPECT_EQ(t.end[count - 1], 6 * count - 6 - nb);
     EXPECT_EQ(static_cast<Integer>(triangles(t, count).size()), 2 * count - 2 - nb);
+}
+
+inline void expect_valid(const Triangulation &t, Integer count, const std::string &where) {
+    expect_valid(t, count, where, [&t](Integer a, Integer b, Integer c) { return orient(t, a, b, c) > 0.0; });
 }
 
 // The empty-circumcircle property, exactly, for integer coordinates: no
