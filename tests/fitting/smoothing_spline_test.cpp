@@ -418,60 +418,42 @@ TEST(SmoothingSpline, WarmStartNeedsTheRecordsOfAColdStart) {
 TEST(SmoothingSpline, AllocationFailuresFreeWhatTheCallTook) {
     const int m = 10;
     const Vec x = noisy_x(m), y = noisy_y(x), w(m, 1.0);
-    for (long k = 1; k <= 4; ++k) {
-        SCOPED_TRACE(k);
-        Fit fit;
-        double sentinel = 0.0;
-        Integer isentinel = 0;
-        fit.comm.work = &sentinel;
-        fit.comm.iwork = &isentinel;
-        fit.sp.c = &sentinel;
-        fit.sp.lamda = &sentinel;
-        Integer code;
-        {
-            AllocationFailure af(k);
-            code = fit.run(Zor_Cold, x, y, w, 0.1, m + 4);
-        }
-        EXPECT_EQ(code, ZE_ALLOC_FAIL);
-        // Those allocated before the failure are freed and nulled; the
-        // others keep the caller's pointers.
-        EXPECT_EQ(fit.comm.work, k > 1 ? nullptr : &sentinel);
-        EXPECT_EQ(fit.comm.iwork, k > 2 ? nullptr : &isentinel);
-        EXPECT_EQ(fit.sp.c, k > 3 ? nullptr : &sentinel);
-        EXPECT_EQ(fit.sp.lamda, &sentinel);
-        EXPECT_EQ(fit.rss, -1.0);
-        fit.comm.work = nullptr;
-        fit.comm.iwork = nullptr;
-        fit.sp.c = fit.sp.lamda = nullptr;
-    }
     // Abscissae far from unit scale take a scaled copy first: when it cannot
     // be had, nothing else is touched; after it the record's arrays fail as
-    // above, one allocation later.
+    // at unit scale, one allocation later.
     Vec huge = x;
     for (double &v : huge) v = std::ldexp(v, 600);
-    for (long k = 1; k <= 5; ++k) {
-        SCOPED_TRACE(k);
-        Fit fit;
-        double sentinel = 0.0;
-        Integer isentinel = 0;
-        fit.comm.work = &sentinel;
-        fit.comm.iwork = &isentinel;
-        fit.sp.c = &sentinel;
-        fit.sp.lamda = &sentinel;
-        Integer code;
-        {
-            AllocationFailure af(k);
-            code = fit.run(Zor_Cold, huge, y, w, 0.1, m + 4);
+    const struct {
+        const Vec *x;
+        long before;  // allocations ahead of the record's arrays
+    } cases[] = {{&x, 0}, {&huge, 1}};
+    for (const auto &c : cases) {
+        for (long k = 1; k <= 4 + c.before; ++k) {
+            SCOPED_TRACE(k + 100 * c.before);
+            Fit fit;
+            double sentinel = 0.0;
+            Integer isentinel = 0;
+            fit.comm.work = &sentinel;
+            fit.comm.iwork = &isentinel;
+            fit.sp.c = &sentinel;
+            fit.sp.lamda = &sentinel;
+            Integer code;
+            {
+                AllocationFailure af(k);
+                code = fit.run(Zor_Cold, *c.x, y, w, 0.1, m + 4);
+            }
+            EXPECT_EQ(code, ZE_ALLOC_FAIL);
+            // Those allocated before the failure are freed and nulled; the
+            // others keep the caller's pointers.
+            EXPECT_EQ(fit.comm.work, k > 1 + c.before ? nullptr : &sentinel);
+            EXPECT_EQ(fit.comm.iwork, k > 2 + c.before ? nullptr : &isentinel);
+            EXPECT_EQ(fit.sp.c, k > 3 + c.before ? nullptr : &sentinel);
+            EXPECT_EQ(fit.sp.lamda, &sentinel);
+            EXPECT_EQ(fit.rss, -1.0);
+            fit.comm.work = nullptr;
+            fit.comm.iwork = nullptr;
+            fit.sp.c = fit.sp.lamda = nullptr;
         }
-        EXPECT_EQ(code, ZE_ALLOC_FAIL);
-        EXPECT_EQ(fit.comm.work, k > 2 ? nullptr : &sentinel);
-        EXPECT_EQ(fit.comm.iwork, k > 3 ? nullptr : &isentinel);
-        EXPECT_EQ(fit.sp.c, k > 4 ? nullptr : &sentinel);
-        EXPECT_EQ(fit.sp.lamda, &sentinel);
-        EXPECT_EQ(fit.rss, -1.0);
-        fit.comm.work = nullptr;
-        fit.comm.iwork = nullptr;
-        fit.sp.c = fit.sp.lamda = nullptr;
     }
 }
 
