@@ -21,8 +21,10 @@ using zor::fft::single::isa_test::LaneType;
 using zor::fft::single::isa_test::twiddle_sincos;
 using zor::fft::single::isa_test::twiddle_sincos_uniform;
 
-// Error of v in units of the last place of the exact value.
+// Error of v in units of the last place of the exact value; infinite for a
+// non-finite v (a NaN error would slip past the running maximum).
 double ulps(double v, long double exact) {
+    if (!std::isfinite(v)) return INFINITY;
     const double e = static_cast<double>(exact);
     const double ulp = std::nextafter(std::fabs(e), INFINITY) - std::fabs(e);
     return static_cast<double>(std::fabs(static_cast<long double>(v) - exact) / ulp);

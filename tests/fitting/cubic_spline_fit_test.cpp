@@ -111,7 +111,8 @@ TEST(LeastSquaresSpline, DoublingTheWeightsKeepsCAndQuadruplesRss) {
     ASSERT_EQ(ra.code, 0);
     ASSERT_EQ(rb.code, 0);
     for (int i = 0; i < 7; ++i) EXPECT_TRUE(near_rel(b.s.c[i], a.s.c[i], 1e-13));
-    EXPECT_NEAR(rb.rss, 4.0 * ra.rss, 1e-13 * rb.rss);
+    EXPECT_TRUE(std::isfinite(ra.rss));  // the scale of the tolerance
+    EXPECT_NEAR(rb.rss, 4.0 * ra.rss, 1e-13 * 4.0 * ra.rss);
 }
 
 TEST(LeastSquaresSpline, ResultDoesNotDependOnOldScratchContents) {

@@ -239,7 +239,8 @@ TEST(SmoothingGrid, ZeroSmoothingGivesTheInterpolant) {
             EXPECT_EQ(fit.xknots(), Vec(ip.lamda, ip.lamda + ip.nx));
             EXPECT_EQ(fit.yknots(), Vec(ip.mu, ip.mu + ip.ny));
             const Vec c = fit.coef();
-            for (int i = 0; i < mx * my; ++i) EXPECT_NEAR(c[i], ip.c[i], 1e-11 * max_abs(c));
+            const double cmax = max_abs(Vec(ip.c, ip.c + mx * my));  // the interpolant's, the reference here
+            for (int i = 0; i < mx * my; ++i) EXPECT_NEAR(c[i], ip.c[i], 1e-11 * cmax);
             EXPECT_LT(fit.grid_rss(g), 1e-24);
             std::free(ip.lamda);
             std::free(ip.mu);

@@ -338,6 +338,9 @@ TEST(SmoothingScattered, TheOrientationIsTheCallers) {
         for (Integer i = 0; i < a.sp.ny; ++i) EXPECT_NEAR(a.sp.mu[i], b.sp.lamda[i], 1e-12);
         const Integer nkx = a.sp.nx - 4, nky = a.sp.ny - 4;
         const double cmax = max_abs(a.sp.c, static_cast<std::size_t>(a.nc()));
+        // cmax and a.rss scale the tolerances below: they must be finite.
+        EXPECT_TRUE(std::isfinite(cmax));
+        EXPECT_TRUE(std::isfinite(a.rss));
         for (Integer i = 0; i < nkx; ++i)
             for (Integer j = 0; j < nky; ++j) EXPECT_NEAR(a.sp.c[i * nky + j], b.sp.c[j * nkx + i], 1e-9 * cmax);
         EXPECT_NEAR(a.rss, b.rss, 1e-9 * a.rss);
@@ -824,6 +827,9 @@ TEST(SmoothingScattered, CoreEndsRestoreTheOrientation) {
     for (Integer i = 0; i < 8; ++i) EXPECT_NEAR(a.tx[i], b.ty[i], 1e-12);
     const Integer nkx = a.nx - 4, nky = a.ny - 4;
     const double cmax = max_abs(a.c.data(), a.c.size());
+    // cmax and a.rss scale the tolerances below: they must be finite.
+    EXPECT_TRUE(std::isfinite(cmax));
+    EXPECT_TRUE(std::isfinite(a.rss));
     for (Integer i = 0; i < nkx; ++i)
         for (Integer j = 0; j < nky; ++j) EXPECT_NEAR(a.c[i * nky + j], b.c[j * nkx + i], 1e-9 * cmax);
     EXPECT_NEAR(a.rss, b.rss, 1e-9 * a.rss);

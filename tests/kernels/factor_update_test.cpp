@@ -414,7 +414,8 @@ TEST(AppendRow, NewFactorOfTheExtendedMatrix) {
             expect_lower_untouched(a, where);
             for (int j = 0; j < n; ++j) {
                 EXPECT_NEAR(c[j] * c[j] + s[j] * s[j], 1.0, 1e-15) << where;
-                // x receives the tangents s/c.
+                // x receives the tangents s/c (finite: they scale the tolerance).
+                EXPECT_TRUE(std::isfinite(s[j] / c[j])) << where;
                 EXPECT_NEAR(x[static_cast<std::ptrdiff_t>(j) * incx], s[j] / c[j],
                             1e-15 * (1 + std::fabs(s[j] / c[j]))) << where;
             }

@@ -105,7 +105,8 @@ TEST(RotationWithTangent, Cases) {
         double u = p[0], v = p[1];
         rotate(c, s, u, v);
         EXPECT_NEAR(v, 0.0, 4e-16 * r);
-        EXPECT_NEAR(b, s / c, 4e-16 * std::fabs(s / c));
+        // |s/c| = |b/a| of the data: the scale of the tolerance from there.
+        EXPECT_NEAR(b, s / c, 4e-16 * std::fabs(p[1] / p[0]));
     }
 }
 
@@ -167,6 +168,7 @@ TEST(RotationSequence, StoredRotationsReduceTheVector) {
         for (Integer k = 0; k < n; ++k) {
             EXPECT_GT(c[k], 0.0);
             const double tangent = xs[2 * (n - 1 - k)];
+            EXPECT_TRUE(std::isfinite(tangent)) << k;  // the scale of the tolerance
             EXPECT_NEAR(tangent, s[k] / c[k], 1e-15 * std::fabs(tangent)) << k;
         }
         // Apply the stored rotations to the original data in the planes the

@@ -30,8 +30,13 @@ std::uint64_t bits(double v) {
     return u;
 }
 
-// Distance in units in the last place between two finite doubles of the same sign.
+// Distance in units in the last place between two finite doubles of the
+// same sign; the largest distance for a NaN or an infinity against any other
+// value and for opposite signs (an infinity is one step above DBL_MAX in the
+// bits, and magnitudes alone would let -x pass for x).
 std::int64_t ulps(double a, double b) {
+    if (a == b) return 0;
+    if (!std::isfinite(a) || !std::isfinite(b) || std::signbit(a) != std::signbit(b)) return INT64_MAX;
     const auto ia = static_cast<std::int64_t>(bits(std::fabs(a)));
     const auto ib = static_cast<std::int64_t>(bits(std::fabs(b)));
     return ia > ib ? ia - ib : ib - ia;
@@ -645,8 +650,8 @@ TEST(RealVectorOther, DrotgGeneratesRotationAndReconstructionValue) {
         EXPECT_DOUBLE_EQ(s, t.s);
         EXPECT_DOUBLE_EQ(b, t.bout);
         // The rotation maps (a, b) to (r, 0).
-        EXPECT_NEAR(c * t.a + s * t.b, a, 1e-15 * std::fabs(a));
-        EXPECT_NEAR(-s * t.a + c * t.b, 0.0, 1e-15 * std::fabs(a));
+        EXPECT_NEAR(c * t.a + s * t.b, a, 1e-15 * std::fabs(t.r));
+        EXPECT_NEAR(-s * t.a + c * t.b, 0.0, 1e-15 * std::fabs(t.r));
     }
 }
 

@@ -385,6 +385,7 @@ TEST(EnvelopeSolve, EverySelctSolvesItsSystem) {
                 for (int c = nrhs; c < tdx; ++c) EXPECT_EQ(x[i * tdx + c], -1.0);  // padding
             }
             const Real mx = apply_system(selct, l, d, e.n, xs, nrhs);
+            EXPECT_TRUE(std::isfinite(xmax)) << "selct " << selct << " n " << e.n;  // scales the tolerance
             for (int i = 0; i < e.n; ++i)
                 for (int c = 0; c < nrhs; ++c)
                     EXPECT_NEAR(mx[i * nrhs + c], b[i * tdb + c], 8 * e.n * kEps * std::fmax(xmax, 2.0))

@@ -69,15 +69,21 @@ inline Complex cadd(Complex a, Complex b) { return {a.re + b.re, a.im + b.im}; }
 inline Complex conj(Complex a) { return {a.re, -a.im}; }
 inline double cabs(Complex a) { return std::hypot(a.re, a.im); }
 
-// Distance between two doubles in units in the last place (both finite).
+// Distance between two doubles in units in the last place, counted across
+// zero; the largest distance for a NaN or an infinity against any other value
+// (the bits of an infinity lie one step above DBL_MAX), and the distance
+// formed without overflow where the signs differ.
 inline int64_t ulps(double a, double b) {
     if (a == b) return 0;
+    if (!std::isfinite(a) || !std::isfinite(b)) return INT64_MAX;
     int64_t ia, ib;
     std::memcpy(&ia, &a, 8);
     std::memcpy(&ib, &b, 8);
     if (ia < 0) ia = INT64_MIN - ia;
     if (ib < 0) ib = INT64_MIN - ib;
-    return ia > ib ? ia - ib : ib - ia;
+    const uint64_t d = ia > ib ? static_cast<uint64_t>(ia) - static_cast<uint64_t>(ib)
+                               : static_cast<uint64_t>(ib) - static_cast<uint64_t>(ia);
+    return d > static_cast<uint64_t>(INT64_MAX) ? INT64_MAX : static_cast<int64_t>(d);
 }
 
 // Applies the interchanges of a pivot vector to the rows of an n x m matrix

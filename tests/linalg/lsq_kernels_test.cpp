@@ -56,8 +56,9 @@ TEST(LsqNorms, ScaledSumOfSquaresAndItsCap) {
     for (double x : r) exact += static_cast<long double>(x) * x;
     const double a = f04jgw(9, r.data());
     std::vector<double> rev(r.rbegin(), r.rend());
-    EXPECT_NEAR(a, static_cast<double>(std::sqrt(exact)), 4 * kEps * a);
-    EXPECT_NEAR(f04jgw(9, rev.data()), a, 4 * kEps * a);
+    const double norm = static_cast<double>(std::sqrt(exact));
+    EXPECT_NEAR(a, norm, 4 * kEps * norm);
+    EXPECT_NEAR(f04jgw(9, rev.data()), a, 4 * kEps * norm);
 }
 
 // ---- guarded quotients and updates ----

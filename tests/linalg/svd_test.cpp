@@ -405,6 +405,7 @@ void check_general(const Mat &a0, bool wantq, bool wantp, std::mt19937_64 &gen) 
     for (int i = 0; i + 1 < k; ++i) EXPECT_GE(sv[i], sv[i + 1]);
     const double tol = 8.0 * std::max(m, n) * kEps;
     const double smax = std::max(sv[0], 1e-300);
+    EXPECT_TRUE(std::isfinite(smax)) << m << "x" << n;  // scales the tolerances below
 
     // Where the factors are, as m x k and k x n matrices.
     Mat left, right;

@@ -181,7 +181,8 @@ TEST(AdamsCarefulSearch, SamplesHoldTheFunctionValues) {
             EXPECT_LE(next[i], 3);
             for (std::size_t k = 0; k < 3; ++k) {
                 const double ts = samples[3 * i + k], gs = samples[3 * m + 3 * i + k];
-                EXPECT_NEAR(gs, g(ts, static_cast<Integer>(i + 1)), 1e-10 * (1.0 + std::fabs(gs))) << tout << ' ' << i;
+                const double want = g(ts, static_cast<Integer>(i + 1));
+                EXPECT_NEAR(gs, want, 1e-10 * (1.0 + std::fabs(want))) << tout << ' ' << i;
                 for (std::size_t l = 0; l < k; ++l) EXPECT_NE(ts, samples[3 * i + l]);
             }
         }
@@ -269,7 +270,8 @@ TEST(AdamsCarefulSearch, TwoCrossingsInOneLongStep) {
             EXPECT_NEAR(s[k].t, z, 1e-9 * z) << careful << ' ' << k;
             EXPECT_EQ(s[k].type, 1);
             if (careful) {
-                EXPECT_NEAR(s[k].t, 0.5 + pi * static_cast<double>(k), 1e-9 * s[k].t) << k;
+                const double root = 0.5 + pi * static_cast<double>(k);
+                EXPECT_NEAR(s[k].t, root, 1e-9 * root) << k;
                 EXPECT_EQ(s[k].kind, k % 2 == 0 ? 1 : -1) << k;
             }
         }

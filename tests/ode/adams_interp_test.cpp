@@ -65,11 +65,11 @@ TEST(AdamsInterp, ReproducesPolynomialSolutions) {
         // At tcurr itself the interpolant returns the current solution.
         double yw[2], ypw[2];
         d02qzc(2, x, 2, yw, ypw, r.get(), nullptr);
-        EXPECT_NEAR(yw[0], d.y_curr()[0], 4e-16 * std::fabs(yw[0]));
-        EXPECT_NEAR(yw[1], d.y_curr()[1], 4e-16 * std::fabs(yw[1]));
+        EXPECT_NEAR(yw[0], d.y_curr()[0], 4e-16 * std::fabs(d.y_curr()[0]));
+        EXPECT_NEAR(yw[1], d.y_curr()[1], 4e-16 * std::fabs(d.y_curr()[1]));
         // And at the start of the step the solution there.
         d02qzc(2, ox, 1, yw, ypw, r.get(), nullptr);
-        EXPECT_NEAR(yw[0], d.work(4)[0], 1e-15 * std::fabs(yw[0]));
+        EXPECT_NEAR(yw[0], d.work(4)[0], 1e-15 * std::fabs(d.work(4)[0]));
     }
 }
 

@@ -125,7 +125,8 @@ TEST(AdamsStep, ToleranceBelowRoundingLevel) {
     EXPECT_EQ(o.crash, TRUE);
     EXPECT_EQ(calls, 0);
     EXPECT_TRUE(log.requests.empty());
-    EXPECT_NEAR(o.tolfac, 2.0 * rlev * (1.0 + 4.0 * u), 1e-14 * o.tolfac);
+    const double tolfac = 2.0 * rlev * (1.0 + 4.0 * u);
+    EXPECT_NEAR(o.tolfac, tolfac, 1e-14 * tolfac);
     EXPECT_EQ(r->step.start, TRUE);  // nothing was started
 }
 

@@ -194,17 +194,23 @@ TEST(BlockSolver, RandomSystemsOfEveryShapeMatchTheDenseSolve) {
                                 EXPECT_EQ(b, b_kept);
                             }
                             std::vector<double> sol(out, out + s.N);
+                            // The scale of the tolerances from the dense
+                            // solution, and the largest deviations kept NaN
+                            // once a NaN appears (an unwritten entry of x).
+                            double xmax = 0.0;
+                            for (int i = 0; i < s.N; ++i) xmax = std::max(xmax, std::fabs(xd[i * nrhs + j]));
+                            const auto worse = [](double m, double e) { return std::isnan(e) || e > m ? e : m; };
                             // Residual against the matrix as assembled.
                             double res = 0.0;
                             for (int r = 1; r <= s.N; ++r) {
                                 double t = -b_kept[r - 1];
                                 for (int c = 1; c <= s.N; ++c) t += s.A(r, c) * sol[c - 1];
-                                res = std::max(res, std::fabs(t));
+                                res = worse(res, std::fabs(t));
                             }
-                            EXPECT_LE(res, 1e-12 * (1.0 + max_abs(sol)) * s.N);
+                            EXPECT_LE(res, 1e-12 * (1.0 + xmax) * s.N);
                             double diff = 0.0;
-                            for (int i = 0; i < s.N; ++i) diff = std::max(diff, std::fabs(sol[i] - xd[i * nrhs + j]));
-                            EXPECT_LE(diff, 1e-9 * (1.0 + max_abs(sol)));
+                            for (int i = 0; i < s.N; ++i) diff = worse(diff, std::fabs(sol[i] - xd[i * nrhs + j]));
+                            EXPECT_LE(diff, 1e-9 * (1.0 + xmax));
                         }
                     }
                 }

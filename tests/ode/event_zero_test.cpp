@@ -75,7 +75,8 @@ TEST(EventZeroFinder, SymmetricBracketEndsOnTheSecondStartingSide) {
         const Search s = run(g, 2.0 - sign, 2.0 + sign, re, ae);
         ASSERT_EQ(s.iflag, 1);
         EXPECT_GE((s.c - s.b) * sign, 0.0);
-        EXPECT_NEAR(s.c, 2.0 + 1.0 / 3.0, 2.0 * (re * std::fabs(s.c) + ae));
+        const double zero = 2.0 + 1.0 / 3.0;
+        EXPECT_NEAR(s.c, zero, 2.0 * (re * zero + ae));
         EXPECT_EQ(s.fc, 1.0);  // beyond the sign change
         EXPECT_EQ(s.fb, -1.0);
     }

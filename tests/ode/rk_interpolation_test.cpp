@@ -183,9 +183,10 @@ TEST(RkInterpolation, ExtraStagesOncePerStep) {
     const Interp start = interp(a, p.f, 4, a->step_state.t_old);
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(end.y[i], a.at(a->index.ix_y)[i]);
-        EXPECT_NEAR(end.yp[i], a.at(a->index.ix_yp)[i], 1e-15 * (1 + std::fabs(end.yp[i])));
-        EXPECT_NEAR(start.y[i], a.at(a->index.ix_yold)[i], 1e-14 * (1 + std::fabs(start.y[i])));
-        EXPECT_NEAR(start.yp[i], a.at(a->ix_ypold)[i], 1e-12 * (1 + std::fabs(start.yp[i])));
+        // Tolerances from the record's values, the reference side here.
+        EXPECT_NEAR(end.yp[i], a.at(a->index.ix_yp)[i], 1e-15 * (1 + std::fabs(a.at(a->index.ix_yp)[i])));
+        EXPECT_NEAR(start.y[i], a.at(a->index.ix_yold)[i], 1e-14 * (1 + std::fabs(a.at(a->index.ix_yold)[i])));
+        EXPECT_NEAR(start.yp[i], a.at(a->ix_ypold)[i], 1e-12 * (1 + std::fabs(a.at(a->ix_ypold)[i])));
     }
     EXPECT_EQ(a->step_state.n_eval, evals + 3);
 

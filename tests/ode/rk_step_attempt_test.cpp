@@ -193,7 +193,8 @@ TEST(RkStepAttempt, EarlyEstimateOfTheFiveFourPair) {
             const double *e = r->coeffs.e;
             const double s = e[0] * k[0] + e[2] * k[2] + e[3] * k[3] + e[4] * k[4] + e[5] * k[5];
             const double arg = r.at(r->index.ix_scratch)[0];
-            EXPECT_NEAR(a.err, h * std::fabs(s) / std::max(1.0, (std::fabs(arg) + 1.0) / 2), 1e-15 * a.err);
+            const double err = h * std::fabs(s) / std::max(1.0, (std::fabs(arg) + 1.0) / 2);
+            EXPECT_NEAR(a.err, err, 1e-15 * err);
             double sum = 0.0;
             for (int j = 1; j <= 6; ++j) sum += r->coeffs.a[6][j - 1] * k[j - 1];
             EXPECT_NEAR(arg, 1.0 + h * sum, 1e-15);

@@ -81,7 +81,8 @@ TEST(BoundIntervals, QuadraticGivesItsGradientAndDiagonal) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_NEAR(r.g[i], grad[i], 1e-8) << i;
         EXPECT_NEAR(r.hesd[i], diag[i], 1e-2 * diag[i]) << i;
-        EXPECT_NEAR(r.delta[i], std::sqrt(6.0 * (4.0 * std::fabs(f) + 1.0) * eps / diag[i]), 1e-2 * r.delta[i]) << i;
+        const double delta = std::sqrt(6.0 * (4.0 * std::fabs(f) + 1.0) * eps / diag[i]);
+        EXPECT_NEAR(r.delta[i], delta, 1e-2 * delta) << i;
     }
 }
 

@@ -54,7 +54,8 @@ TEST(DifferenceInterval, QuadraticIsDoneAfterOneStep) {
     EXPECT_EQ(s.inform, 0);
     EXPECT_NEAR(s.cdest, 2.0, 1e-6);
     EXPECT_NEAR(s.sdest, 2.0, 1e-2);
-    EXPECT_NEAR(s.hopt, 2.0 * std::sqrt(epsa / 2.0), 1e-3 * s.hopt);
+    const double hopt = 2.0 * std::sqrt(epsa / 2.0);
+    EXPECT_NEAR(s.hopt, hopt, 1e-3 * hopt);
     EXPECT_EQ(s.hcd, s.first_h);
     EXPECT_EQ(s.h, s.first_h);  // unchanged when done at once
     // errbnd = max(|sdest| hopt, |fdest - cdest|); fdest = 2 + h here.
@@ -120,7 +121,9 @@ TEST(DifferenceInterval, SteepCurvatureGivesTooNonlinear) {
     EXPECT_NEAR(s.sdest, 2.0 * c, 1e-6 * c);
     EXPECT_NEAR(s.cdest, 0.0, 1e-3);
     EXPECT_NEAR(s.fdest, c * h3, 1e-6 * c * h3);
-    EXPECT_NEAR(s.errbnd, std::fabs(s.sdest) * h3 / 2.0 + 2.0 * kFPrec / h3, 1e-9 * s.errbnd);
+    // sdest is held near 2c above, so the bound formed from it is finite.
+    const double errbnd = std::fabs(s.sdest) * h3 / 2.0 + 2.0 * kFPrec / h3;
+    EXPECT_NEAR(s.errbnd, errbnd, 1e-9 * errbnd);
 }
 
 TEST(DifferenceInterval, TooSmallAfterShrinkingTakesThePreviousInterval) {

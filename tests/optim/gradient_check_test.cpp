@@ -517,8 +517,8 @@ TEST(GradientCheck, UnsetElementsAreEstimated) {
     // f'' along x1 is 2 x1 + 0.09 x0^2 e^(0.3 x0 x1) = -2.58...
     const double f = true_f(kX0.data());
     const double d11 = 2.0 * kX0[1] + 0.09 * kX0[0] * kX0[0] * std::exp(0.3 * kX0[0] * kX0[1]);
-    EXPECT_NEAR(c.st.intervals[1].forward_dx, 2.0 * std::sqrt((1.0 + std::fabs(f)) * kFPrec / std::fabs(d11)),
-                0.05 * c.st.intervals[1].forward_dx);
+    const double forward_dx = 2.0 * std::sqrt((1.0 + std::fabs(f)) * kFPrec / std::fabs(d11));
+    EXPECT_NEAR(c.st.intervals[1].forward_dx, forward_dx, 0.05 * forward_dx);
     EXPECT_EQ(c.hforwd[0], 0.0);
     EXPECT_EQ(c.fdnorm, largest);
 }

@@ -104,6 +104,8 @@ void accuracy_sweep(Driver d, bool is_61) {
             Outcome out;
             run(out, d, c.f, c.a, c.b, 0.0, epsrel, limit);
             const double err = std::fabs(out.result - c.exact);
+            // The estimates below serve as tolerances: they must be finite.
+            EXPECT_TRUE(std::isfinite(out.abserr));
             EXPECT_LE(err, out.abserr);
             if (out.code == ZE_NOERROR) {
                 EXPECT_LE(out.abserr, epsrel * std::fabs(out.result) * (1 + 1e-9));
@@ -115,6 +117,7 @@ void accuracy_sweep(Driver d, bool is_61) {
             }
             double sum_result = 0.0, sum_error = 0.0;
             check_list(out.qp, c.a, c.b, limit, &sum_result, &sum_error);
+            EXPECT_TRUE(std::isfinite(sum_error));
             const Integer n = out.qp.num_subint;
             EXPECT_EQ(out.qp.fun_count, is_61 ? 61 * (2 * n - 1) : 42 * n - 21);
             // The result is the sum over the list, or an extrapolated value
@@ -149,8 +152,8 @@ TEST(AdaptiveDrivers, PolynomialsExactAfterOneRule) {
         EXPECT_EQ(out.qp.num_subint, 1);
         EXPECT_EQ(out.qp.fun_count, p.calls);
         EXPECT_EQ(g_calls, p.calls);
-        EXPECT_NEAR(out.result, p.calls == 21 ? std::ldexp(1.0, 21) - 2.0 : std::ldexp(1.0, 60) + 2.0,
-                    4e-15 * out.result);
+        const double exact = p.calls == 21 ? std::ldexp(1.0, 21) - 2.0 : std::ldexp(1.0, 60) + 2.0;
+        EXPECT_NEAR(out.result, exact, 4e-15 * exact);
         EXPECT_EQ(out.qp.sub_int_beg_pts[0], 0.0);
         EXPECT_EQ(out.qp.sub_int_end_pts[0], 2.0);
         EXPECT_EQ(out.qp.sub_int_result[0], out.result);

@@ -52,10 +52,13 @@ TEST(D01alc, SingularitiesAtBreakPoints) {
         Outcome out;
         run_al(out, kinked, 0.0, 1.0, {0.7, 0.3}, 0.0, epsrel, 100);
         ASSERT_EQ(out.code, ZE_NOERROR) << out.message;
+        // The estimates serve as tolerances: they must be finite.
+        EXPECT_TRUE(std::isfinite(out.abserr));
         EXPECT_LE(std::fabs(out.result - kKinked), out.abserr);
         EXPECT_LE(out.abserr, epsrel * std::fabs(out.result) * (1 + 1e-9));
         double sr, se;
         check_list(out.qp, 0.0, 1.0, 100, &sr, &se);
+        EXPECT_TRUE(std::isfinite(se));
         EXPECT_NEAR(sr, out.result, out.abserr + se);
         // 21 calls per piece, 42 per bisection.
         EXPECT_EQ(out.qp.fun_count, 21 * 3 + 42 * (out.qp.num_subint - 3));
@@ -82,11 +85,13 @@ TEST(D01alc, ReversedRangeAndRepeatedPoints) {
     // integrated like any other: f is finite at 0.7 and the ends).
     run_al(rev, kinked, 1.0, 0.0, {0.7, 1.0, 0.3, 0.7, 0.0}, 0.0, 1e-9, 100);
     ASSERT_EQ(rev.code, ZE_NOERROR) << rev.message;
+    EXPECT_TRUE(std::isfinite(rev.abserr));  // a tolerance below
     EXPECT_NEAR(rev.result, -kKinked, rev.abserr);
     EXPECT_NEAR(rev.result, -fwd.result, 1e-12);
     // The list describes the ascending range; empty pieces stay in it.
     double sr, se;
     check_list(rev.qp, 0.0, 1.0, 100, &sr, &se);
+    EXPECT_TRUE(std::isfinite(se));  // a tolerance below
     Integer empty = 0;
     for (Integer i = 0; i < rev.qp.num_subint; ++i) {
         EXPECT_LE(rev.qp.sub_int_beg_pts[i], rev.qp.sub_int_end_pts[i]);
@@ -104,6 +109,7 @@ TEST(D01alc, NoBreakPoints) {
     Outcome out;
     run_al(out, [](double x) { return std::log(x) / std::sqrt(x); }, 0.0, 1.0, {}, 0.0, 1e-10, 50);
     EXPECT_EQ(out.code, ZE_NOERROR);
+    EXPECT_TRUE(std::isfinite(out.abserr));
     EXPECT_NEAR(out.result, -4.0, out.abserr);
 }
 
@@ -235,10 +241,13 @@ TEST(D01amc, ClosedForms) {
             Outcome out;
             run_am(out, c.f, c.boundinf, c.bound, 0.0, epsrel, 100);
             ASSERT_EQ(out.code, ZE_NOERROR) << out.message;
+            // The estimates serve as tolerances: they must be finite.
+            EXPECT_TRUE(std::isfinite(out.abserr));
             EXPECT_LE(std::fabs(out.result - c.exact), out.abserr);
             EXPECT_LE(out.abserr, epsrel * std::fabs(out.result) * (1 + 1e-9));
             double sr, se;
             check_list(out.qp, 0.0, 1.0, 100, &sr, &se);
+            EXPECT_TRUE(std::isfinite(se));
             EXPECT_NEAR(sr, out.result, out.abserr + se);
             const Integer per_rule = c.boundinf == 2 ? 30 : 15;
             EXPECT_EQ(out.qp.fun_count, per_rule * (2 * out.qp.num_subint - 1));

@@ -207,7 +207,8 @@ TEST(GaussRules, NormalWeightsUnderflow) {
     for (int i = 3; i < 6; ++i) EXPECT_EQ(r.w[i], 0.0);
     for (int i = 0; i < 3; ++i) {
         EXPECT_GT(r.w[i], 0.0);
-        EXPECT_NEAR(r.w[i], base.w[i] * std::exp(-705.0), 1e-12 * r.w[i]);
+        const double w = base.w[i] * std::exp(-705.0);
+        EXPECT_NEAR(r.w[i], w, 1e-12 * w);
         EXPECT_EQ(r.x[i], base.x[i] + 705.0);
     }
     EXPECT_EQ(r.w[6], 0.0);

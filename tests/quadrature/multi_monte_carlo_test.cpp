@@ -221,6 +221,7 @@ TEST(MonteCarloQuadrature, SameSeedSameRunAndNegativeMinimumCountsAsZero) {
     }
     const double exact = (std::exp(1.0) - std::exp(-1.0)) * (std::exp(2.0) - 1.0) *
                          (std::exp(1.5) - std::exp(0.5));
+    EXPECT_LE(first.relerr, 1.0);  // the tolerance below finite
     EXPECT_NEAR(first.result, exact, 4.0 * first.relerr * exact);
 }
 
@@ -293,6 +294,7 @@ TEST(MonteCarloQuadrature, ContinuationsCombineOrRestart) {
     EXPECT_EQ(run.ws, ws);  // the same block serves the whole computation
     EXPECT_EQ(run.code, ZE_QUAD_MAX_INTEGRAND_EVAL);
     EXPECT_LT(run.relerr, rel0);
+    EXPECT_LE(run.relerr, 1.0);  // the tolerance below finite
     EXPECT_NEAR(run.result, exact, 4.0 * run.relerr * exact);
     // cont = 1 discards the passes: a garbage result going in does not matter.
     run.result = 1e300;

@@ -244,6 +244,7 @@ TEST(D01anc, AgainstReferencesAndQuadpackCounts) {
         run_an(out, function(row.name), row.a, row.b, row.omega, row.wt_func, 0.0, row.epsrel, 200);
         ASSERT_EQ(out.code, ZE_NOERROR) << out.message;
         const double rounding = 4.0 * x02ajc() * std::fabs(row.exact);
+        EXPECT_TRUE(std::isfinite(out.abserr));  // a tolerance below
         EXPECT_LE(std::fabs(out.result - row.exact), out.abserr + rounding);
         EXPECT_LE(out.abserr, std::fmax(row.epsrel * std::fabs(out.result), rounding));
         EXPECT_GE(out.qp.fun_count, row.neval);
@@ -268,6 +269,7 @@ TEST(D01anc, ZeroFrequencyEmptyRangeAndOneRule) {
     Outcome plain;
     run_an(plain, function("inv_sqrt"), 0.0, 1.0, 0.0, 0, 0.0, 1e-10, 100);
     EXPECT_EQ(plain.code, ZE_NOERROR);
+    EXPECT_TRUE(std::isfinite(plain.abserr));
     EXPECT_NEAR(plain.result, 2.0, plain.abserr);
     // a = b.
     Outcome empty;

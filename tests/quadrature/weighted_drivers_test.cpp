@@ -153,6 +153,7 @@ TEST(D01aqc, ClosedFormsReversalAndFarPoint) {
     run_aq(rev, function("rational"), 5.0, -1.0, 0.0, 0.0, 1e-9, 100);
     ASSERT_EQ(fwd.code, ZE_NOERROR);
     ASSERT_EQ(rev.code, ZE_NOERROR);
+    EXPECT_TRUE(std::isfinite(fwd.abserr));
     EXPECT_NEAR(fwd.result, pv, fwd.abserr);
     EXPECT_EQ(rev.result, -fwd.result);
     EXPECT_EQ(rev.abserr, fwd.abserr);
@@ -289,6 +290,7 @@ TEST(D01apc, AgainstReferencesAndQuadpackCounts) {
         run_ap(out, function(row.name), row.a, row.b, row.alfa, row.beta, row.wt_func, 0.0,
                row.epsrel, 200);
         ASSERT_EQ(out.code, ZE_NOERROR) << out.message;
+        EXPECT_TRUE(std::isfinite(out.abserr));  // a tolerance below
         EXPECT_LE(std::fabs(out.result - row.exact), out.abserr);
         double sr, se;
         check_list(out.qp, row.a, row.b, 200, &sr, &se);

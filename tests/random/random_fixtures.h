@@ -68,10 +68,11 @@ protected:
 };
 
 // Difference in units in the last place (0 for equal values, huge for
-// different signs or NaN).
+// different signs, a NaN, or an infinity against a finite value: the bits of
+// an infinity lie one step above DBL_MAX).
 inline int64_t ulp_distance(double a, double b) {
     if (a == b) return 0;
-    if (std::isnan(a) || std::isnan(b) || (a < 0) != (b < 0)) return INT64_MAX;
+    if (!std::isfinite(a) || !std::isfinite(b) || (a < 0) != (b < 0)) return INT64_MAX;
     int64_t ia, ib;
     std::memcpy(&ia, &a, 8);
     std::memcpy(&ib, &b, 8);

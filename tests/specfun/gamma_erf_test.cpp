@@ -90,7 +90,9 @@ TEST(Gamma, LogGammaRanges) {
     EXPECT_EQ(s14abc(2.0, nullptr), 0.0);
     // Gamma's recurrence across the 15 boundary: ln G(x + 1) = ln G(x) + ln x.
     for (double x : {14.5, 14.9999, 15.0, 16.25, 1000.5, 6.8e6, 7e6}) {
-        EXPECT_NEAR(s14abc(x + 1, nullptr), s14abc(x, nullptr) + std::log(x), 4e-16 * std::fabs(s14abc(x + 1, nullptr)))
+        // The scale of the tolerance from the C library's ln Gamma, not from
+        // the results compared.
+        EXPECT_NEAR(s14abc(x + 1, nullptr), s14abc(x, nullptr) + std::log(x), 4e-16 * std::fabs(std::lgamma(x + 1)))
             << x;
     }
 }

@@ -204,7 +204,8 @@ TEST(BetaDeviate, TinyProbabilityStartsFromTheLogarithm) {
     // sqrt(eps), so far smaller deviates are out of reach: see the
     // failures below.)
     const double x = g01fec(1e-40, 2.0, 2.0, 0.0, nullptr);
-    EXPECT_NEAR(x, std::sqrt(1e-40 / 3.0), 1e-12 * x);
+    const double want = std::sqrt(1e-40 / 3.0);
+    EXPECT_NEAR(x, want, 1e-12 * want);
 }
 
 TEST(BetaDeviate, UnderflowingDensityStillGivesANumber) {
@@ -245,7 +246,9 @@ TEST(BetaDeviate, FailuresOfTheComputation) {
     const double y = g01fec(0.9, 2.5, 100.0, 0.0, inexact.fail());
     expect_report(inexact, "g01fec", ZE_RES_NOT_ACC,
                   "ZE_RES_NOT_ACC:\n  The requested accuracy has not been achieved. Use a larger value of tol.");
-    EXPECT_NEAR(y, g01fec(0.9, 2.5, 100.0, 1e-12, nullptr), 1e-11 * y);
+    const double fine = g01fec(0.9, 2.5, 100.0, 1e-12, nullptr);
+    EXPECT_TRUE(std::isfinite(fine));  // the scale of the tolerance
+    EXPECT_NEAR(y, fine, 1e-11 * fine);
 }
 
 TEST(GammaDeviate, ClosedFormsScaleAndTolerance) {
@@ -395,6 +398,7 @@ TEST(FDeviate, RoutesIdentitiesAndFailures) {
     for (double p : {0.01, 0.3, 0.8}) {
         for (const auto &d : {std::pair{3.0, 7.0}, std::pair{0.7, 20.0}, std::pair{12.0, 5.0}}) {
             const double f = g01fdc(p, d.first, d.second, nullptr);
+            EXPECT_TRUE(std::isfinite(f)) << p;  // the scale of the tolerance
             EXPECT_NEAR(f, 1.0 / g01fdc(1.0 - p, d.second, d.first, nullptr), 2e-5 * f) << p;
         }
     }

@@ -243,6 +243,7 @@ TEST(BetaProbabilities, ClosedFormsAndSymmetry) {
             const Beta left = beta(0.375, a, b), right = beta(0.625, b, a);
             EXPECT_NEAR(left.p, right.q, 1e-14) << a << " " << b;
             EXPECT_NEAR(left.q, right.p, 1e-14) << a << " " << b;
+            EXPECT_TRUE(std::isfinite(left.pdf)) << a << " " << b;  // the scale of the tolerance
             EXPECT_NEAR(left.pdf, right.pdf, 1e-13 * left.pdf) << a << " " << b;
         }
     }
@@ -340,6 +341,7 @@ TEST(BetaAuxiliaries, SwitchPointsAndZeros) {
     EXPECT_EQ(g01bjv(0.0), 0.0);
     // The RC form just below 1 and the logarithm at 1 meet.
     const double below = g01bju(std::nextafter(1.0, 0.0)), at = g01bju(1.0);
+    EXPECT_TRUE(std::isfinite(at));
     EXPECT_LE(std::fabs(below - at), 4 * 2.220446049250313e-16 * at);
     // g01bjv at z = 2 (ln Gamma) and just above (Stirling's series; seven
     // terms are good to about 3e-7 there).
@@ -347,6 +349,7 @@ TEST(BetaAuxiliaries, SwitchPointsAndZeros) {
     // g01bjw is the logarithm of the density g01eec returns.
     double lnpdf = 0.0;
     g01bjw(0.4, 12.0, 20.0, &lnpdf);
+    EXPECT_TRUE(std::isfinite(std::exp(lnpdf)));
     EXPECT_NEAR(std::exp(lnpdf), beta(0.4, 12.0, 20.0).pdf, 1e-13 * std::exp(lnpdf));
 }
 

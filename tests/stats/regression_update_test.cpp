@@ -399,7 +399,8 @@ TEST(RegressionUpdate, VariablesAddedAndDeleted) {
         const std::vector<double> x3 = d.column(3);
         g02dec(kRows, 4, f.q.data(), f.tdq, f.p.data(), d.w.data(), x3.data(), &f.rss, 1e-10, rec.fail());
         expect_success(rec, "g02dec");
-        EXPECT_NEAR(f.rss, d.fit("with_col3").rss, 1e-12 * f.rss);
+        const double rss = d.fit("with_col3").rss;
+        EXPECT_NEAR(f.rss, rss, 1e-12 * rss);
         const Estimates e = estimates(f, kRows, 5, f.rss, rec.fail());
         expect_matches(e, d.fit("with_col3"), 1e-11, "column added");
         expect_gram(f, 5, rows_except(-1), {-1, 0, 1, 2, 3}, "column added");

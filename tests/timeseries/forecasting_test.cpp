@@ -126,20 +126,22 @@ TEST(Forecasting, MatchesIndependentRecursion) {
             // The forecast rows of noise and input_resp add up to the forecast.
             double sum = r.opt.noise[c.n + h];
             for (Integer i = 0; i < nin; ++i) sum += r.opt.input_resp[(c.n + h) * r.opt.tdinput_resp + i];
-            EXPECT_NEAR(sum, r.fva[static_cast<std::size_t>(h)], 1e-12 * (1.0 + std::fabs(sum)));
+            EXPECT_NEAR(sum, r.fva[static_cast<std::size_t>(h)],
+                        1e-12 * (1.0 + std::fabs(c.fva[static_cast<std::size_t>(h)])));
         }
         // Observed rows: noise plus responses give back the output.
         for (Integer t = 0; t < c.n; ++t) {
             double sum = r.opt.noise[t];
             for (Integer i = 0; i < nin; ++i) sum += r.opt.input_resp[t * r.opt.tdinput_resp + i];
-            EXPECT_NEAR(sum, c.xxy[static_cast<std::size_t>(t * c.nseries + nin)], 1e-12 * (1.0 + std::fabs(sum)));
+            const double y = c.xxy[static_cast<std::size_t>(t * c.nseries + nin)];
+            EXPECT_NEAR(sum, y, 1e-12 * (1.0 + std::fabs(y)));
         }
         // With no stochastic input the first standard error is the root of
         // the residual variance.
         bool known = true;
         for (double v : c.rmsx) known = known && v <= 0.0;
         if (known) {
-            EXPECT_NEAR(r.fsd[0], std::sqrt(r.rmsxy.back()), 1e-14 * r.fsd[0]);
+            EXPECT_NEAR(r.fsd[0], std::sqrt(r.rmsxy.back()), 1e-14 * std::sqrt(c.rms));
         }
         // Differencing: the psi weights do not die out, fsd keeps growing.
         if (c.mr[1] > 0) {

@@ -550,6 +550,8 @@ TEST(C02afy, EvaluationDerivativesAndQuotient) {
         EXPECT_LE(std::abs(lc(d2p) - d2v), 8 * m * m * m * kEps * (scale + 1) * (1 + std::abs(z)));
         // b[0..m-1] is the quotient by (w - z): W[i] = b[i] - z b[i-1].
         EXPECT_TRUE(same_bits(b[0], W[0]));
+        // The quotient's coefficients scale the bounds: they must be finite.
+        for (int i = 1; i < m; ++i) EXPECT_TRUE(std::isfinite(std::abs(lc(b[i])))) << i;
         for (int i = 1; i < m; ++i)
             EXPECT_LE(std::abs(lc(b[i]) - z * lc(b[i - 1]) - lc(W[static_cast<size_t>(i)])),
                       2 * kEps * (std::abs(lc(b[i])) + std::abs(z * lc(b[i - 1]))));

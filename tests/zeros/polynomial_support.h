@@ -66,7 +66,8 @@ inline std::vector<Complex> as_complex(const std::vector<double> &a) {
 // Pairs every expected zero with a distinct computed zero, tightest
 // tolerance first, each time taking the nearest unused computed zero.
 // Returns the largest |computed - expected| / tol over the pairs (tol[i]
-// the tolerance of expected[i]), or infinity when the counts differ.
+// the tolerance of expected[i]), or infinity when the counts differ or a
+// paired zero is NaN (a NaN distance would drop out of the maximum).
 inline double match_ratio(const std::vector<Complex> &computed, const std::vector<LC> &expected,
                           const std::vector<long double> &tol) {
     if (computed.size() != expected.size()) return INFINITY;
@@ -80,7 +81,8 @@ inline double match_ratio(const std::vector<Complex> &computed, const std::vecto
         long double bd = INFINITY;
         for (size_t j = 0; j < computed.size(); ++j) {
             if (used[j]) continue;
-            const long double d = std::abs(lc(computed[j]) - expected[i]);
+            const long double dj = std::abs(lc(computed[j]) - expected[i]);
+            const long double d = std::isnan(dj) ? INFINITY : dj;
             if (d < bd || best == computed.size()) {
                 bd = d;
                 best = j;
@@ -93,7 +95,9 @@ inline double match_ratio(const std::vector<Complex> &computed, const std::vecto
 }
 
 // The largest over the zeros of |p(z)| / (eps sum |a_i| |z|^(n-i)), p and
-// the sum evaluated in long double: a backward error in units of eps.
+// the sum evaluated in long double: a backward error in units of eps
+// (infinity for a NaN or infinite zero, whose ratio would otherwise drop out
+// of the maximum as NaN).
 inline double backward_ratio(const std::vector<Complex> &a, const std::vector<Complex> &z) {
     long double worst = 0.0L;
     for (const Complex &w : z) {
@@ -105,7 +109,9 @@ inline double backward_ratio(const std::vector<Complex> &a, const std::vector<Co
             p = p * x + lc(c);
             s = s * ax + std::abs(lc(c));
         }
-        worst = std::max(worst, std::abs(p) / (static_cast<long double>(kEps) * s));
+        // An exact zero (p = 0, also where s = 0 at z = 0) has no error.
+        const long double ratio = std::abs(p) == 0.0L ? 0.0L : std::abs(p) / (static_cast<long double>(kEps) * s);
+        worst = std::max(worst, std::isnan(ratio) ? static_cast<long double>(INFINITY) : ratio);
     }
     return static_cast<double>(worst);
 }

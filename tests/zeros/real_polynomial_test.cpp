@@ -482,6 +482,8 @@ TEST(C02agv, RealEvaluation) {
         EXPECT_LE(err, 64 * m * kEps * S);
         EXPECT_LE(std::fabs(dp - D), 8 * m * m * kEps * S * (1 + std::fabs(x)));
         EXPECT_LE(std::fabs(d2p - D2), 8 * m * m * m * kEps * S * (1 + std::fabs(x)));
+        // The quotient's coefficients scale the bounds: they must be finite.
+        for (int i = 0; i < m; ++i) EXPECT_TRUE(std::isfinite(b[i])) << i;
         for (int i = 1; i < m; ++i)
             EXPECT_LE(std::fabs(b[i] - x * b[i - 1] - W[static_cast<size_t>(i)]),
                       2 * kEps * (std::fabs(b[i]) + std::fabs(x * b[i - 1])));
@@ -553,6 +555,7 @@ TEST(C02agw, ComplexEvaluationThroughTheQuadraticFactor) {
             const long double r = 2 * z.real(), s = std::norm(z);
             EXPECT_EQ(b[0], W[0]);
             for (Integer i = 1; i <= m - 1; ++i) {
+                EXPECT_TRUE(std::isfinite(b[i])) << m << ' ' << i;  // it scales the bound
                 const long double prev2 = i >= 2 ? b[i - 2] : 0.0L;
                 const long double back = b[i] - r * b[i - 1] + s * prev2;
                 EXPECT_LE(std::fabs(back - W[i]),
