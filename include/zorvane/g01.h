@@ -70,8 +70,13 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * Then, with the outputs set: ZE_RES_NOT_ACC when the series cannot meet
  * tol but its term has fallen below eps times the sum;
  * ZE_PROBAB_CLOSE_TO_TAIL when x^a (1 - x)^(b-1) / B(a, b) underflows
- * (below x02amc()): the tail the series computes (p, or q when the
- * arguments were exchanged) is 0.0, the other 1.0, and pdf is 0.0.
+ * (below x02amc()) and with it the tail the series computes (p, or q when
+ * the arguments were exchanged): that tail is 0.0, the other 1.0, and pdf
+ * is 0.0. Where the smaller parameter of that orientation is at most 1/2
+ * the prefactor can underflow while the tail does not (both parameters
+ * tiny, so that 1/B(a, b) is near a b / (a + b), or a subnormal one); the
+ * tail is then formed as below and reported only when it is itself below
+ * x02amc().
  * Accuracy, measured over the table (a, b from 0.05 to 1e6): with tol = 0
  * the tail the series computes, and pdf, within 4e-13 relative for
  * parameters up to 100, 5e-11 up to 1e4 and 5e-9 up to 1e6 (the logarithm
@@ -88,7 +93,17 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * its sum cancel to a few digits when the small parameter is tiny; there
  * the tail is formed from the power series of its complement instead,
  * within 2e-15 relative of mpmath over random such cases (parameters down
- * to 1e-300, distances from 2^-20 down to eps).
+ * to 1e-300, distances from 2^-20 down to eps), also where both parameters
+ * are tiny. The same power series, in the point or in its distance to 1
+ * whichever is at most 1/2, gives both tails where the parameter on the
+ * side of the point is below 2^-20 (then I_x is x^a times nearly 1, and the
+ * log-gamma terms of the prefactor cancel), or at most 1/2 with the series'
+ * tail above 1 - 2^-10 (so that 1 minus it would keep few digits); there p
+ * and q are each within 1e-13 relative of mpmath, the smaller tail
+ * included (x = 1 - 2^-52, a = 1000, b = 1e-12 gives p = 2.856e-11, no
+ * longer a difference of numbers next to 1). With a parameter between
+ * 2^-20 and 1/2 beside one near 1e4 the smaller tail, formed as 1 minus the
+ * other, is within about 2e-9 relative (the prefactor's log-gamma terms).
  */
 ZOR_API void g01eec(double x, double a, double b, double tol, double *p, double *q, double *pdf,
                     ZorError *fail);

@@ -90,3 +90,23 @@ show("g01eec I_0.45(10+, 10+)",
      mp.betainc(mp.mpf(10) + mp.mpf(2) ** -49, mp.mpf(10) + mp.mpf(2) ** -49, 0, mp.mpf('0.45'), regularized=True))
 show("g01edc upper f=2.57e12 df 39.020642335557618 0.20782691775413492",
      f_upper('2.57e12', '39.020642335557618', '0.20782691775413492'))
+
+
+# Beta tails where a parameter is tiny: each tail from the integral from 0
+# of its own orientation, the point's complement formed exactly, so that
+# neither is a difference of numbers near 1.
+def beta_tails(x, a, b):
+    x, a, b = mp.mpf(x), mp.mpf(a), mp.mpf(b)
+    cx = mp.fsub(1, x, exact=True)
+    return (mp.betainc(a, b, 0, x, regularized=True), mp.betainc(b, a, 0, cx, regularized=True))
+
+
+mp.mp.dps = 60
+for x, a, b in [(mp.mpf(2) ** -20, '1e-310', '1e-300'), (mp.mpf(2) ** -52, mp.mpf(2) ** -1074, '1e-300'),
+                (1 - mp.mpf(2) ** -52, 1000, '1e-12'), (1 - mp.mpf(2) ** -53, 1000, '1e-12'),
+                (mp.mpf(2) ** -52, '1e-12', 1000), ('0.5', '1e-310', '1e-300'), ('1e-11', '1e-310', '1e-300'),
+                (1.1351425959808654e-240, 4.5933061256094604e-43, 0.12315864956089417),
+                ('0.25', '1e-20', '3e-20')]:
+    p, q = beta_tails(x, a, b)
+    show(f"g01eec p x={mp.nstr(mp.mpf(x), 17)} a={a} b={b}", p)
+    show(f"g01eec q x={mp.nstr(mp.mpf(x), 17)} a={a} b={b}", q)

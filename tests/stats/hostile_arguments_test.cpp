@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -34,6 +35,13 @@ namespace {
 constexpr double kSub = 4.9406564584124654e-322;  // a subnormal
 
 bool near_rel(double v, double ref, double rel) { return std::fabs(v - ref) <= rel * std::fabs(ref); }
+
+// A double in full, for the traces of tables whose arguments are tiny.
+std::string full(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
 
 // A rank-deficient one-way analysis-of-variance fit (a mean and two group
 // effects) by g02dac, for g02dkc.
@@ -553,6 +561,40 @@ TEST(HostileDistributions, BetaTailsWithATinyParameterNearOne) {
         Recorder rec;
         fitting_test::within_seconds(30, "g01fdc", [&] { (void)g01fdc(0.3, 1e-320, 1.0, rec.fail()); });
         EXPECT_NE(rec.record().code, ZE_NOERROR);
+    }
+}
+
+TEST(HostileDistributions, BetaTailsWithTinyParameters) {
+    // Both tails where a parameter is tiny: both tiny (1/B(a, b) near
+    // a b / (a + b), the prefactor underflowing where the tail does not),
+    // and a tiny one beside a larger one with the point on its side, where
+    // the larger tail is near 1 and the smaller one was formed as 1 minus it.
+    // Reference values from mpmath at 60 digits, each tail from the integral
+    // from 0 of its own orientation with 1 - x formed exactly
+    // (tests/data/stats_hostile_ref.py).
+    struct Case {
+        double x, a, b, p, q;
+    };
+    const std::vector<Case> cases = {
+        {0x1p-20, 1e-310, 1e-300, 0.9999999999, 9.999999999e-11},
+        {0x1p-52, 4.9406564584124654e-324, 1e-300, 1.0, 4.9406564584124654e-24},
+        {0.5, 1e-310, 1e-300, 0.9999999999, 9.999999999e-11},
+        {1e-11, 1e-310, 1e-300, 0.9999999999, 9.999999999e-11},
+        {0.25, 1e-20, 3e-20, 0.75, 0.25},
+        {1.0 - 0x1p-52, 1000.0, 1e-12, 2.8559182528160042e-11, 0.99999999997144082},
+        {1.0 - 0x1p-53, 1000.0, 1e-12, 2.925232970869984e-11, 0.99999999997074767},
+        {0x1p-52, 1e-12, 1000.0, 0.99999999997144082, 2.8559182528160042e-11},
+        {1.1351425959808654e-240, 4.5933061256094604e-43, 0.12315864956089417, 1.0, 2.5742132700210925e-40},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("x " + full(c.x) + " a " + full(c.a) + " b " + full(c.b));
+        double p = -1.0, q = -1.0, pdf = -1.0;
+        Recorder rec;
+        fitting_test::within_seconds(10, "g01eec", [&] { g01eec(c.x, c.a, c.b, 0.0, &p, &q, &pdf, rec.fail()); });
+        expect_success(rec, "g01eec");
+        EXPECT_TRUE(near_rel(p, c.p, 1e-13)) << p;
+        EXPECT_TRUE(near_rel(q, c.q, 1e-13)) << q;
+        EXPECT_TRUE(pdf > 0.0 && std::isfinite(pdf)) << pdf;
     }
 }
 
