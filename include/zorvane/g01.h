@@ -335,7 +335,12 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * is infinite, a start at 1 - sqrt(eps) with small parameters, a tiny
  * correction can lie far from the deviate). Where the density underflows and the
  * correction has no size, a step the length of the interval is cut
- * instead.
+ * instead. Where p lies within 2^-20 of 1, p - P(x) would be a difference
+ * of numbers next to 1 that keeps few digits of the upper tail (none at
+ * p = 1 - 2^-53); the start then takes the normal deviate from the upper
+ * tail 1 - p (exact there) and the correction is (Q(x) ln(Q(x) / (1 - p)))
+ * / f(x) from the upper tail Q(x) of g01eec, the same step near the deviate
+ * and one that follows the logarithm of the tail far from it.
  *
  * @param p  the probability, 0 <= p <= 1; p = 0 and p = 1 are returned as
  * they are.
@@ -354,7 +359,9 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * Accuracy: within 3.2e-11 relative over tests/data/g01_deviates_ref.txt
  * with tol = 0 (shapes 0.2 to 5000, p from 1e-8 to 1 - 1e-6); the largest
  * errors come where p is near 1 and where a small shape meets a large one,
- * both from the accuracy of g01eec there. The tolerance bounds the error
+ * both from the accuracy of g01eec there. Within 2^-20 of p = 1 (up to
+ * p = 1 - 2^-53) within 1e-12 relative of mpmath and of closed forms
+ * (a = 1 or b = 1) with tol = 0. The tolerance bounds the error
  * relative to x, not to 1 - x: near x = 1 (p near 1 with a small b, or a
  * much larger than b) 1 - x keeps only about tol' / (1 - x) relative
  * accuracy. Known limit: the start is never below sqrt(eps) = 1.05e-8 and

@@ -101,6 +101,19 @@ def beta_tails(x, a, b):
     return (mp.betainc(a, b, 0, x, regularized=True), mp.betainc(b, a, 0, cx, regularized=True))
 
 
+def beta_deviate_upper(q, a, b):
+    # the x with 1 - I_x(a, b) = q, from the upper tail itself
+    q, a, b = mp.mpf(q), mp.mpf(a), mp.mpf(b)
+    lo, hi = mp.mpf(0), mp.mpf(1)
+    for _ in range(200):
+        mid = (lo + hi) / 2
+        if mp.betainc(b, a, 0, 1 - mid, regularized=True) > q:
+            lo = mid
+        else:
+            hi = mid
+    return (lo + hi) / 2
+
+
 mp.mp.dps = 60
 for x, a, b in [(mp.mpf(2) ** -20, '1e-310', '1e-300'), (mp.mpf(2) ** -52, mp.mpf(2) ** -1074, '1e-300'),
                 (1 - mp.mpf(2) ** -52, 1000, '1e-12'), (1 - mp.mpf(2) ** -53, 1000, '1e-12'),
@@ -110,3 +123,7 @@ for x, a, b in [(mp.mpf(2) ** -20, '1e-310', '1e-300'), (mp.mpf(2) ** -52, mp.mp
     p, q = beta_tails(x, a, b)
     show(f"g01eec p x={mp.nstr(mp.mpf(x), 17)} a={a} b={b}", p)
     show(f"g01eec q x={mp.nstr(mp.mpf(x), 17)} a={a} b={b}", q)
+mp.mp.dps = 50
+for a, b in [(100, 100), ('0.5', 50), (30, 50)]:
+    show(f"g01fec q=2^-53 a={a} b={b}", beta_deviate_upper(mp.mpf(2) ** -53, a, b))
+show("g01fec q=1-0.999999999999 a=0.5 b=50", beta_deviate_upper(1 - mp.mpf(0.999999999999), '0.5', 50))

@@ -598,6 +598,30 @@ TEST(HostileDistributions, BetaTailsWithTinyParameters) {
     }
 }
 
+TEST(HostileDistributions, BetaDeviateNextToOne) {
+    // The beta deviate within 2^-20 of p = 1, where p - P(x) kept few digits
+    // of the upper tail (mpmath: the x whose upper tail is 1 - p, by
+    // bisection on that tail; with a = 1 the closed form 1 - (1 - p)^(1/b)).
+    struct BetaCase {
+        double p, a, b, x;
+    };
+    const std::vector<BetaCase> beta_cases = {
+        {1.0 - 0x1p-53, 100.0, 100.0, 0.76770486074994236},
+        {1.0 - 0x1p-53, 0.5, 50.0, 0.49886524212293975},
+        {1.0 - 0x1p-53, 30.0, 50.0, 0.79766466930810841},
+        {0.999999999999, 0.5, 50.0, 0.40003335952595183},
+        {1.0 - 0x1p-53, 1.0, 1000.0, -std::expm1(std::log(0x1p-53) / 1000.0)},
+        {0.999999999999, 1.0, 1e5, -std::expm1(std::log(1.0 - 0.999999999999) / 1e5)},
+    };
+    for (const BetaCase &c : beta_cases) {
+        SCOPED_TRACE("p " + full(c.p) + " a " + full(c.a) + " b " + full(c.b));
+        Recorder rec;
+        const double x = g01fec(c.p, c.a, c.b, 0.0, rec.fail());
+        EXPECT_EQ(rec.record().code == ZE_NOERROR || rec.record().code == ZE_RES_NOT_ACC, true) << rec.record().code;
+        EXPECT_TRUE(near_rel(x, c.x, 1e-11)) << x;
+    }
+}
+
 TEST(DistributionSwitchPoints, BothSidesOfEverySwitch) {
     // The chi-squared probability: the exact sum up to n = 119 (mpmath:
     // Q(119/2, 119/2) = 0.482758726082452), Wilson and Hilferty's cube from 120,
