@@ -482,12 +482,27 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  *
  * From the beta deviate x = g01fec(p, df1/2, df2/2, 5e-6) as
  * f = df2 x / (df1 (1 - x)), or where x > 1/2 from the deviate
- * y = g01fec(1 - p, df2/2, df1/2, 5e-6) of the complementary problem as
+ * y of the complementary problem (upper tail p for df2/2, df1/2, that is
+ * g01fec(1 - p, df2/2, df1/2, 5e-6), and where p < 2^-20, so that 1 - p
+ * would lose p, the same iteration run on the upper tail p itself) as
  * f = df2 (1 - y) / (df1 y), so that f holds the tolerance on both sides;
  * when df2 alone exceeds 1e5 the chi-squared
- * deviate g01fcc(p, df1) / df1, when df1 alone does df2 / g01fcc(1 - p,
- * df2), and when both do the normal approximation
- * (z sqrt(2 (df1 + df2 - 2) / (df1 (df2 - 4))) + 1) df2 / (df2 - 2).
+ * deviate x = g01fcc(p, df1) over df1, when df1 alone does df2 over
+ * x = g01fcc(1 - p, df2). That limit takes the large side's chi-squared
+ * over its n degrees of freedom as 1; where the first-order shift this
+ * ignores, (x - m + 2) / (2 n) relative with m the other degrees of
+ * freedom, exceeds 4e-4 (m large too, or x far in a tail), and where the
+ * chi-squared deviate does not converge or 1 - p is 1, the beta route
+ * serves while n <= 2e6 (its parameters up to 1e6; there with the beta
+ * deviate's tolerance 1e-10, since F lies within a few thousandths of its
+ * centre and 5e-6 of x would be much of that); beyond that the shift
+ * is applied (the next order is below 1e-4) and the chi-squared failures
+ * are passed on as below. When both exceed 1e5 the normal approximation
+ * (z sqrt(2 (df1 + df2 - 2) / (df1 (df2 - 4))) + 1) df2 / (df2 - 2)
+ * (z = g01cec(p)) where |z| times the root is at most 0.028 (its error
+ * about half the square of that), otherwise the beta route while both are
+ * at most 2e6, and beyond it or for an infinite df (F is 1 when both are)
+ * Paulson's approximation, Wilson and Hilferty's cube on both sides.
  *
  * @param p  the probability, 0 <= p < 1; p = 0 gives 0.0.
  * @param df1, df2  the degrees of freedom, each > 0.
@@ -497,16 +512,31 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * Codes, in check order: ZE_REAL_ARG_LT when p < 0 or NaN; ZE_REAL_ARG_GE
  * when p >= 1; ZE_REAL_ARG_LE when df1 <= 0 or NaN, else when df2 <= 0 or
  * NaN. Then: on the beta route ZE_SOL_NOT_CONV when g01fec reports any
- * failure (f is made from the x it returned); on the chi-squared routes
- * ZE_PROBAB_CLOSE_TO_TAIL (0.0 returned) when g01fcc reports it, or when
- * df1 > 1e5 and p is below half the machine precision so that 1 - p is 1;
- * ZE_GAM_NOT_CONV (0.0 returned) when g01fcc reports it; ZE_SOL_NOT_CONV
- * when g01fcc ran out of passes (f made from its value as usual; a
- * chi-squared deviate of 0.0 gives 0.0 when df1 > 1e5).
+ * failure (f is made from the x it returned), and ZE_PROBAB_CLOSE_TO_TAIL
+ * (0.0 returned) when the complementary problem is needed for a p below
+ * x02amc(), whose upper tail the beta probabilities cannot resolve; on the
+ * chi-squared routes ZE_PROBAB_CLOSE_TO_TAIL (0.0 returned) when g01fcc
+ * reports it, or when df1 > 2e6 and p is below half the machine precision
+ * so that 1 - p is 1; ZE_GAM_NOT_CONV (0.0 returned) when g01fcc reports
+ * it and the large side exceeds 2e6; ZE_SOL_NOT_CONV when g01fcc ran out
+ * of passes there (f made from its value as usual, a NaN where that value
+ * is one; a chi-squared deviate of 0.0 gives 0.0 when df1 > 1e5).
  * Accuracy over tests/data/g01_deviates_ref.txt: on the beta route within
- * about 1e-5 relative on both sides of x = 1/2. On the chi-squared and normal routes the limits' own error,
- * measured within 8e-4 relative (the largest where the other degrees of
- * freedom are many, e.g. 5000 beside 2e5).
+ * about 1e-5 relative on both sides of x = 1/2, also for p next to 0 on
+ * the complementary side and within 2^-20 of 1. On the chi-squared and
+ * normal routes the limits' own error, within 4e-4 relative where they
+ * are kept (the shift, or |z| times the root, below its bound), within
+ * 1e-4 where the shift is applied beyond 2e6; the beta route standing in
+ * for them within 1e-9 of mpmath (1e5 beside 1.5e5 at p = 1e-10, 2e5
+ * beside 2e5 and 2e6 beside 2e6 at p = 1e-300); Paulson's approximation
+ * within 2e-8 at p = 1e-10 (2e6 beside 2e6 or 5e5; 4e-11 at 1e6 beside
+ * infinity, p = 0.3), its error growing with |z| to 3e-3 at p = 1e-300
+ * (2e6 beside 2e6), where beyond 2e6 nothing better is at hand; checked
+ * against mpmath and closed forms (df 2 beside up to 1e300 or infinity,
+ * p from 1e-300 to 1 - 2^-53).
+ * Known limit: a deviate far below sqrt(eps) on the direct side (p tiny
+ * with x below 1/2) is that of g01fec, which ends with ZE_SOL_NOT_CONV
+ * there.
  */
 ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
 

@@ -622,6 +622,70 @@ TEST(HostileDistributions, BetaDeviateNextToOne) {
     }
 }
 
+TEST(HostileDistributions, SnedecorFNextToTheEndsOfTheProbabilities) {
+    // The F deviate: where x > 1/2 the complementary problem has the upper
+    // tail p, which 1 - p lost for a small p; near p = 1 the beta deviate of
+    // p itself (mpmath: bisection in log f on the smaller tail).
+    struct FCase {
+        double p, df1, df2, f;
+    };
+    const std::vector<FCase> fcases = {
+        {1e-300, 1e5, 1.0, 0.00072287732459573051},
+        {1e-300, 1.0, 1e-300, 1.3810978455418157e-300},
+        {1.0 - 0x1p-53, 1.0, 100.0, 99.547124656901713},
+    };
+    for (const FCase &c : fcases) {
+        SCOPED_TRACE("p " + full(c.p) + " df " + full(c.df1) + " " + full(c.df2));
+        Recorder rec;
+        const double f = g01fdc(c.p, c.df1, c.df2, rec.fail());
+        expect_success(rec, "g01fdc");
+        EXPECT_TRUE(near_rel(f, c.f, 2e-5)) << f;
+    }
+    // A p below the smallest normal number on the complementary side cannot
+    // be resolved by the beta probabilities: refused, no longer 0 as a
+    // success.
+    {
+        Recorder rec;
+        EXPECT_EQ(g01fdc(4.9406564584124654e-324, 99999.0, 2.0, rec.fail()), 0.0);
+        expect_code(rec, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL);
+    }
+}
+
+TEST(HostileDistributions, SnedecorFWithManyOrInfiniteDegreesOfFreedom) {
+    // Beyond 1e5 degrees of freedom the deviate comes from a limit. The
+    // chi-squared limit with many degrees of freedom on the other side
+    // (1e5 beside 1.5e5 was 0.8 % off at p = 1e-10), the normal one far in
+    // a tail (1.7 % at p = 1e-300), and infinite degrees of freedom (NaN as
+    // a success). References from mpmath: the F deviate by bisection in
+    // log f, and for df2 infinite the chi-squared deviate over df1.
+    struct Case {
+        double p, df1, df2, f, rel;
+    };
+    const std::vector<Case> cases = {
+        {1e-10, 1e5, 1.5e5, 0.9638924740961104, 1e-5},
+        {1e-10, 1.5e5, 1e5, 0.96398344483369893, 1e-5},
+        {1e-300, 300.0, 2e5, 0.0037751050671069524, 1e-5},
+        {1e-300, 2e5, 2e5, 0.84723716117396909, 1e-4},
+        {0.3, 1e6, kInf, 0.99925790262388863, 1e-6},
+        {0.3, kInf, 1e6, 1.0 / 1.0007411307041118, 1e-6},
+        {0.3, kInf, kInf, 1.0, 0.0},
+        {0.3, DBL_MAX, DBL_MAX, 1.0, 0.0},
+        // The chi-squared deviate of the other side fails to converge
+        // (ZE_GAM_NOT_CONV, ZE_SOL_NOT_CONV with a NaN) or 1 - p is 1: the
+        // beta route takes these degrees of freedom.
+        {3.722338565061895e-10, 34.38977117153183, 2e5, 0.13551346779481001, 2e-5},
+        {1e-15, 60.0, 2e5, 0.14618887982505086, 2e-5},
+        {1e-17, 2e5, 10.0, 0.096433247759015798, 2e-5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("p " + full(c.p) + " df " + full(c.df1) + " " + full(c.df2));
+        Recorder rec;
+        const double f = g01fdc(c.p, c.df1, c.df2, rec.fail());
+        expect_success(rec, "g01fdc");
+        EXPECT_TRUE(near_rel(f, c.f, c.rel)) << f;
+    }
+}
+
 TEST(DistributionSwitchPoints, BothSidesOfEverySwitch) {
     // The chi-squared probability: the exact sum up to n = 119 (mpmath:
     // Q(119/2, 119/2) = 0.482758726082452), Wilson and Hilferty's cube from 120,
