@@ -338,9 +338,11 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * instead. Where p lies within 2^-20 of 1, p - P(x) would be a difference
  * of numbers next to 1 that keeps few digits of the upper tail (none at
  * p = 1 - 2^-53); the start then takes the normal deviate from the upper
- * tail 1 - p (exact there) and the correction is (Q(x) ln(Q(x) / (1 - p)))
- * / f(x) from the upper tail Q(x) of g01eec, the same step near the deviate
- * and one that follows the logarithm of the tail far from it.
+ * tail 1 - p (exact there) and the correction (P - p) / f(x) is taken as
+ * Q(x) ln((1 - p) / Q(x)) / f(x) from the upper tail Q(x) of g01eec, the
+ * same step near the deviate and one that follows the logarithm of the
+ * tail far from it (a trial point where Q underflows only sends the next
+ * step back; ZE_RES_NOT_ACC if the iteration ends on one).
  *
  * @param p  the probability, 0 <= p <= 1; p = 0 and p = 1 are returned as
  * they are.
