@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "frame/report.h"
+#include "stats/beta_deviate.h"
 #include "zorvane/g01.h"
 #include "zorvane/s14.h"
 #include "zorvane/x02.h"
@@ -54,15 +55,25 @@ bool density_steady(double x, double tx, double a, double b) {
     return std::fabs(change) <= 0.6931471805599453;  // NaN: not steady
 }
 
-// The start of the beta deviate, before it is held inside
-// [sqeps, 1 - sqeps].
-double beta_start(double p, double a, double b, double ln_beta, double sqeps, double lnmin) {
-    // The upper normal deviate of p by a rational approximation in
-    // r = sqrt(-ln(p^2)); where p^2 underflows, -2 ln p is the same
-    // quantity without the underflow.
+// The upper normal deviate of p (0 < p <= 1/2) by a rational approximation
+// in r = sqrt(-ln(p^2)); where p^2 underflows, -2 ln p is the same quantity
+// without the underflow.
+double normal_start(double p) {
     const double pp = p * p;
     const double r = pp > 0.0 ? std::sqrt(-std::log(pp)) : std::sqrt(-2.0 * std::log(p));
-    const double y = r - (2.30753 + 0.27061 * r) / (1.0 + (0.99229 + 0.04481 * r) * r);
+    return r - (2.30753 + 0.27061 * r) / (1.0 + (0.99229 + 0.04481 * r) * r);
+}
+
+// The start of the beta deviate for the lower tail p, before it is held
+// inside [sqeps, 1 - sqeps]. q is the upper tail 1 - p: where upper is
+// set it is the caller's own (below 2^-20, where 1 - p has lost it) and
+// serves both the normal deviate, as the negated deviate of q, and the
+// upper-tail form; otherwise it is 1 - p.
+double beta_start(double p, double q, bool upper, double a, double b, double ln_beta, double sqeps,
+                  double lnmin) {
+    // For p near 1 (upper unset) the approximation, made for p <= 1/2, tends
+    // to -2.30753; the iteration makes up for it.
+    const double y = upper ? -normal_start(q) : normal_start(p);
 
     if (a > 1.0 && b > 1.0) {
         const double rr = (y * y - 3.0) / 6.0;
@@ -87,13 +98,100 @@ double beta_start(double p, double a, double b, double ln_beta, double sqeps, do
     // chi <= 0, or no number at all (1/(9b) overflows for a subnormal b,
     // and the cube is then inf - inf): the upper-tail form, which for so
     // small a b puts the start next to 1, where the mass lies.
-    const double v = (std::log((1.0 - p) * b) + ln_beta) / b;
+    const double v = (std::log(q * b) + ln_beta) / b;
     if (v > 0.0) return sqeps;
     if (v < lnmin) return 1.0 - sqeps;
     return 1.0 - std::exp(v);
 }
 
+// Below this upper tail the beta deviate iterates on the upper tail.
+constexpr double kUpperTail = 0x1p-20;
+
+// The beta deviate after the argument checks, for 0 < p < 1 with q = 1 - p
+// (where upper is set, q is the upper tail as the caller knows it and the
+// iteration runs on it); reports into fail under the name "g01fec".
+double beta_iterate(double p, double q, bool upper, double a, double b, double tol_used, double eps,
+                    ZorError *fail) {
+    ZorError inner = zor::quiet_record();
+    const double sqeps = std::sqrt(eps);
+    const double lnmin = std::log(x02amc());
+    const double ln_beta = s14abc(a, &inner) + s14abc(b, &inner) - s14abc(a + b, &inner);
+
+    const double x0 = beta_start(p, q, upper, a, b, ln_beta, sqeps, lnmin);
+    double x = std::min(std::max(x0, sqeps), 1.0 - sqeps);
+
+    double yprev = 0.0, prev = 1.0, sq = 1.0;
+    bool inexact = false;
+    for (int iter = 0; iter < kBetaIterations; ++iter) {
+        double lower = 0.0, upper_tail = 0.0, pdf = 0.0;
+        g01eec(x, a, b, tol_used, &lower, &upper_tail, &pdf, &inner);
+        // On the upper tail a trial point where it underflows (reported as
+        // such) only sends the next step back; it costs no accuracy unless
+        // the iteration ends there.
+        const bool underflow = upper && inner.code == ZE_PROBAB_CLOSE_TO_TAIL;
+        if (inner.code != ZE_NOERROR && !underflow) inexact = true;
+        // The Newton correction (P - p) / f(x), f the beta density. On the
+        // upper tail P - p is q - Q, taken as Q ln(q / Q): the same near the
+        // deviate, and a step that follows the logarithm of the tail, nearly
+        // straight, where it is many orders of magnitude away.
+        const double diff = upper ? q - upper_tail : lower - p;
+        const double lead = upper && upper_tail > 0.0 ? upper_tail * (std::log(q) - std::log(upper_tail)) : diff;
+        double y = lead * std::exp(ln_beta - (a - 1.0) * std::log(x) - (b - 1.0) * std::log(1.0 - x));
+        if (!std::isfinite(y)) {
+            // The density underflows at x, so the correction has no size:
+            // a step the length of the interval, in its direction, takes its
+            // place and is cut by thirds below like any other.
+            y = diff == 0.0 ? 0.0 : std::copysign(1.0, diff);
+        }
+        if (sign_of(y) != sign_of(yprev)) prev = sq;
+        double g = 1.0;
+        for (;;) {
+            const double adj = g * y;
+            sq = std::fabs(adj);
+            if (sq >= prev) {
+                g = g / 3.0;
+                continue;
+            }
+            const double tx = x - adj;
+            if (tx < 0.0 || tx > 1.0) {
+                g = g / 3.0;
+                continue;
+            }
+            const double acu = tol_used * x;
+            if (prev <= acu || tx == x || (std::fabs(y) <= acu && density_steady(x, tx, a, b))) {
+                // Converged: the result is x, not the last trial point.
+                if (inexact || underflow) {
+                    zor::report(fail, "g01fec", ZE_RES_NOT_ACC);
+                } else {
+                    zor::report_success(fail, "g01fec");
+                }
+                return x;
+            }
+            if (tx == 0.0 || tx == 1.0) {
+                g = g / 3.0;
+                continue;
+            }
+            x = tx;
+            yprev = y;
+            break;
+        }
+    }
+    zor::report(fail, "g01fec", ZE_SOL_NOT_CONV);
+    return x;
+}
+
 }  // namespace
+
+double beta_deviate_upper(double q, double a, double b, double tol, ZorError *fail) noexcept {
+    const double eps = x02ajc();
+    const double tol_used = (10.0 * eps < tol && tol < 1.0) ? tol : 10.0 * eps;
+    if (q < kUpperTail) {
+        zor::clear_code(fail);
+        return beta_iterate(1.0 - q, q, true, a, b, tol_used, eps, fail);
+    }
+    return g01fec(1.0 - q, a, b, tol, fail);
+}
+
 }  // namespace zor::stats
 
 using namespace zor::stats;
@@ -126,69 +224,18 @@ extern "C" ZOR_API double g01fec(double p, double a, double b, double tol, ZorEr
         return 0.0;
     }
 
-    ZorError inner = zor::quiet_record();
     const double eps = x02ajc();
-    const double sqeps = std::sqrt(eps);
     const double tol_used = (10.0 * eps < tol && tol < 1.0) ? tol : 10.0 * eps;
     if (p == 0.0 || p == 1.0) {
         zor::report_success(fail, "g01fec");
         return p;
     }
-    const double lnmin = std::log(x02amc());
-    const double ln_beta = s14abc(a, &inner) + s14abc(b, &inner) - s14abc(a + b, &inner);
-
-    const double x0 = beta_start(p, a, b, ln_beta, sqeps, lnmin);
-    double x = std::min(std::max(x0, sqeps), 1.0 - sqeps);
-
-    double yprev = 0.0, prev = 1.0, sq = 1.0;
-    bool inexact = false;
-    for (int iter = 0; iter < kBetaIterations; ++iter) {
-        double lower = 0.0, upper = 0.0, pdf = 0.0;
-        g01eec(x, a, b, tol_used, &lower, &upper, &pdf, &inner);
-        if (inner.code != ZE_NOERROR) inexact = true;
-        // The Newton correction (P - p) / f(x), f the beta density.
-        double y = (lower - p) * std::exp(ln_beta - (a - 1.0) * std::log(x) - (b - 1.0) * std::log(1.0 - x));
-        if (!std::isfinite(y)) {
-            // The density underflows at x, so the correction has no size:
-            // a step the length of the interval, in its direction, takes its
-            // place and is cut by thirds below like any other.
-            y = lower == p ? 0.0 : std::copysign(1.0, lower - p);
-        }
-        if (sign_of(y) != sign_of(yprev)) prev = sq;
-        double g = 1.0;
-        for (;;) {
-            const double adj = g * y;
-            sq = std::fabs(adj);
-            if (sq >= prev) {
-                g = g / 3.0;
-                continue;
-            }
-            const double tx = x - adj;
-            if (tx < 0.0 || tx > 1.0) {
-                g = g / 3.0;
-                continue;
-            }
-            const double acu = tol_used * x;
-            if (prev <= acu || tx == x || (std::fabs(y) <= acu && density_steady(x, tx, a, b))) {
-                // Converged: the result is x, not the last trial point.
-                if (inexact) {
-                    zor::report(fail, "g01fec", ZE_RES_NOT_ACC);
-                } else {
-                    zor::report_success(fail, "g01fec");
-                }
-                return x;
-            }
-            if (tx == 0.0 || tx == 1.0) {
-                g = g / 3.0;
-                continue;
-            }
-            x = tx;
-            yprev = y;
-            break;
-        }
-    }
-    zor::report(fail, "g01fec", ZE_SOL_NOT_CONV);
-    return x;
+    // Within 2^-20 of 1, p - P(x) is formed from two numbers next to 1 and
+    // keeps few of the digits of the upper tail 1 - p (none at 1 - 2^-53);
+    // the iteration then runs on the upper tail, which 1 - p gives exactly
+    // there.
+    const double q = 1.0 - p;
+    return beta_iterate(p, q, q < kUpperTail, a, b, tol_used, eps, fail);
 }
 
 extern "C" ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail) {

@@ -16,6 +16,7 @@
 //
 // Measured error against tests/data/g01_distributions_ref.txt: see the
 // figures in include/zorvane/g01.h.
+#include <algorithm>
 #include <cmath>
 
 #include "frame/report.h"
@@ -126,31 +127,79 @@ double lgamma_one_plus(double a) {
     return -kEulerGamma * a - sum;
 }
 
-// I_xx(pp, qq) = 1 - I_cx(qq, pp) where cx is small (pp cx <= 1/2) and
-// qq <= 1/2: Soper's series would need about 1/cx terms there, and its sum
-// cancels to a few digits when qq is tiny. I_cx(a, b) = exp(L) with
-// L = a ln cx + ln Gamma(a + b) - ln Gamma(b) - ln Gamma(1 + a)
-//     + log1p(a sum over j >= 1 of (1 - b)_j cx^j / (j! (a + j))),
-// the power series of the incomplete beta ratio, each part formed without
-// cancellation; the tail is -expm1(L).
-double complement_near_one(double qq, double pp, double cx, double eps) {
-    if (qq < 0x1p-200) {
-        // Below 2^-200 only the first power of qq counts, so the tail is
-        // proportional to qq: it is formed for qq scaled by a power of two
-        // into [2^-200, 2^-199) and scaled back once (at the smallest qq
-        // each part of L would be rounded as a subnormal number).
-        const int k = -200 - std::ilogb(qq);
-        return std::scalbn(complement_near_one(std::scalbn(qq, k), pp, cx, eps), -k);
-    }
+// The sum over j >= 1 of (1 - b)_j y^j / (j! (a + j)) for b y <= 1/2 and
+// y <= 1/2: the ratio of the terms is at most b y while j < b and at most
+// y after, so the terms left after one below eps times the sum add at most
+// as much again.
+double power_sum(double a, double b, double y, double eps) {
     double term = 1.0, sum = 0.0;
     for (double j = 1.0;; j += 1.0) {
-        term *= (j - pp) / j * cx;
-        const double t = term / (qq + j);
+        term *= (j - b) / j * y;
+        const double t = term / (a + j);
         sum += t;
         if (std::fabs(t) <= eps * std::fabs(sum)) break;
     }
-    const double l = qq * std::log(cx) + lgamma_step(pp, qq) - lgamma_one_plus(qq) + std::log1p(qq * sum);
-    return -std::expm1(l);
+    return sum;
+}
+
+// ln I_y(a, b) from the power series of the incomplete beta ratio, for
+// a <= 1/2 and b y <= 1/2 (y <= 1/2, or y tiny):
+//   ln I_y(a, b) = a ln y + ln Gamma(a + b) - ln Gamma(b) - ln Gamma(1 + a)
+//                  + log1p(a sum over j >= 1 of (1 - b)_j y^j / (j! (a + j))),
+// each part formed without cancellation, so that both I_y = exp(L) and its
+// complement -expm1(L) keep their relative accuracy. Soper's series would
+// need about 1/(1 - y) terms where y is near 1, and neither it nor its
+// prefactor separates the parts of size a from those of size 1 where a
+// is tiny.
+double log_power_series(double a, double b, double y, double eps) {
+    if (a < 0x1p-200) {
+        // Below 2^-200 the parts of L that vary with a are proportional to
+        // it: they are formed for a scaled by a power of two into
+        // [2^-200, 2^-199) and scaled back once (at the smallest a each
+        // would be rounded as a subnormal number). The one part that is not
+        // linear in a is ln(b / (a + b)), from ln Gamma(a + b) - ln Gamma(b)
+        // where b is below 1 too; it is kept apart, at its own scale.
+        const int k = -200 - std::ilogb(a);
+        const double as = std::scalbn(a, k);
+        double lin = as * std::log(y) - lgamma_one_plus(as) + std::log1p(as * power_sum(as, b, y, eps));
+        double apart = 0.0;
+        if (b >= 1.0) {
+            lin += lgamma_step(b, as);
+        } else {
+            lin += lgamma_step(b + 1.0, as);  // Gamma(z + 1) = z Gamma(z)
+            const double ratio = a / b;
+            if (ratio <= 0x1p-60) {
+                lin -= as / b;  // log1p(a / b) to within a relative 2^-61
+            } else {
+                apart = -std::log1p(ratio);
+            }
+        }
+        return std::scalbn(lin, -k) + apart;
+    }
+    return a * std::log(y) + lgamma_step(b, a) - lgamma_one_plus(a) + std::log1p(a * power_sum(a, b, y, eps));
+}
+
+// I_xx(pp, qq) and its complement from log_power_series, in xx where
+// xx <= 1/2, else in cx (with qq <= 1/2 and pp cx <= 1/2).
+void power_tails(double xx, double cx, double pp, double qq, double eps, double &v, double &w) {
+    if (xx <= 0.5) {
+        const double l = log_power_series(pp, qq, xx, eps);
+        v = std::exp(l);
+        w = -std::expm1(l);
+    } else {
+        const double l = log_power_series(qq, pp, cx, eps);
+        v = -std::expm1(l);
+        w = std::exp(l);
+    }
+}
+
+// The outputs where the tail the series computes underflows: that tail is
+// 0 and the other 1.
+void close_to_tail(ZorError *fail, bool exchanged, double *p, double *q, double *pdf) {
+    zor::report(fail, "g01eec", ZE_PROBAB_CLOSE_TO_TAIL);
+    *pdf = 0.0;
+    *p = exchanged ? 1.0 : 0.0;
+    *q = exchanged ? 0.0 : 1.0;
 }
 
 }  // namespace
@@ -255,40 +304,84 @@ extern "C" ZOR_API void g01eec(double x, double a, double b, double tol, double 
                 pp * std::log(xx) + s14abc(a + b, nullptr);
     }
 
-    if (lnpre < lnmin) {
-        // The prefactor of the tail the series computes underflows: that
-        // tail is 0 and the other 1.
-        zor::report(fail, "g01eec", ZE_PROBAB_CLOSE_TO_TAIL);
-        *pdf = 0.0;
-        *p = exchanged ? 1.0 : 0.0;
-        *q = exchanged ? 0.0 : 1.0;
-        return;
-    }
-
-    // The series only where its prefactor is representable: with a tiny
-    // parameter and a point near 1 it would need about 1/(1 - xx) terms
-    // for a tail that underflows anyway. Within 2^-20 of 1 (with qq small,
-    // as the orientation makes it there) the complement's power series
-    // replaces it.
-    const double e = std::exp(lnpre);
+    // Where pp <= 1/2 the orientation gives xx < pp / s, so qq xx < 1/2 and
+    // ln I_xx(pp, qq) has the power series of log_power_series in xx; where
+    // xx > 1/2 as well, qq < pp and ln I_cx(qq, pp) has it in cx.
+    const bool power_form = pp <= 0.5 && qq * xx <= 0.5 && (xx <= 0.5 || (qq <= 0.5 && pp * cx <= 0.5));
+    double v;          // the tail the series computes, I_xx(pp, qq)
+    double w;          // the other tail, 1 - v
+    double pdf_value;  // the density at x
     bool not_accurate = false;
-    double v;
     if (cx <= 0x1p-20 && pp * cx <= 0.5 && qq <= 0.5) {
-        v = complement_near_one(qq, pp, cx, eps);
+        // Soper's series would run on a point within 2^-20 of 1 with a
+        // small qq: about 1/cx terms, and a sum that cancels to a few digits
+        // when qq is tiny (the tail there underflows as soon as its
+        // prefactor does). The complement's power series in cx serves.
+        // With pp tiny too the prefactor may underflow where the tail does
+        // not (see below).
+        if (lnpre < lnmin && !power_form) {
+            close_to_tail(fail, exchanged, p, q, pdf);
+            return;
+        }
+        const double l = log_power_series(qq, pp, cx, eps);
+        v = -std::expm1(l);
+        // Near 1 (pp far below qq) v leaves its complement to exp(l).
+        w = v > 0.5 ? std::exp(l) : 1.0 - v;
+        if (lnpre < lnmin) {
+            if (v < std::exp(lnmin)) {
+                close_to_tail(fail, exchanged, p, q, pdf);
+                return;
+            }
+            pdf_value = std::exp(lnpre - std::log(xx));
+        } else {
+            pdf_value = std::exp(lnpre) / xx;
+        }
+    } else if (lnpre < lnmin) {
+        // The prefactor underflows. Where pp <= 1/2 that comes from
+        // 1 / B(pp, qq), about pp qq / (pp + qq) when both are tiny (or pp
+        // itself when it is subnormal), while the tail is the prefactor
+        // over pp times the sum: the power series gives it. Otherwise the
+        // tail the series computes underflows: it is 0 and the other 1.
+        if (!power_form) {
+            close_to_tail(fail, exchanged, p, q, pdf);
+            return;
+        }
+        power_tails(xx, cx, pp, qq, eps, v, w);
+        if (v < std::exp(lnmin)) {
+            close_to_tail(fail, exchanged, p, q, pdf);
+            return;
+        }
+        pdf_value = std::exp(lnpre - std::log(xx));
+    } else if (power_form && pp < 0x1p-20) {
+        // A tiny pp: I_xx(pp, qq) is near 1 unless qq is tinier still, and
+        // the prefactor's log-gamma terms cancel to a difference of the
+        // order of pp; the power series keeps both tails.
+        power_tails(xx, cx, pp, qq, eps, v, w);
+        pdf_value = std::exp(lnpre) / xx;
     } else {
+        const double e = std::exp(lnpre);
         const double sum = soper_sum(xx, cx, pp, qq, s, tol_used, eps, not_accurate);
-        if (not_accurate) zor::report(fail, "g01eec", ZE_RES_NOT_ACC);
         v = e * sum / pp;
+        w = 1.0 - v;
+        pdf_value = e / xx;
+        if (power_form && v > 1.0 - 0x1p-10) {
+            // 1 - v keeps few digits (a small pp with xx near 0, where
+            // I_xx(pp, qq) is xx^pp times nearly 1): both tails come from
+            // the power series.
+            power_tails(xx, cx, pp, qq, eps, v, w);
+            not_accurate = false;
+        }
+        if (not_accurate) zor::report(fail, "g01eec", ZE_RES_NOT_ACC);
     }
-    if (v < 0.0) v = 0.0;
-    if (v > 1.0) v = 1.0;
-    *pdf = e / xx;
+    v = std::clamp(v, 0.0, 1.0);
+    w = std::clamp(w, 0.0, 1.0);
+    *pdf = pdf_value;
     if (exchanged) {
         *q = v;
-        *p = 1.0 - v;
+        *p = w;
     } else {
         *p = v;
-        *q = 1.0 - v;
+        *q = w;
     }
     if (!not_accurate) zor::report_success(fail, "g01eec");
 }

@@ -19,9 +19,11 @@
 #include <cmath>
 
 #include "frame/report.h"
+#include "stats/beta_deviate.h"
 #include "stats/t_deviate.h"
 #include "zorvane/g01.h"
 #include "zorvane/s07.h"
+#include "zorvane/x02.h"
 
 namespace zor::stats {
 namespace {
@@ -31,6 +33,13 @@ constexpr double kPi = 3.141592653589793;
 // Beyond this many degrees of freedom the chi-squared and F deviates use
 // their large-sample forms.
 constexpr double kLargeDf = 100000.0;
+
+// The largest degrees of freedom the beta deviate takes (its parameters
+// df / 2 up to 1e6).
+constexpr double kBetaDf = 2e6;
+
+// The beta deviate's tolerance where it stands in for a limit.
+constexpr double kLimitTol = 1e-10;
 
 // The limit g01ffc stops at, which g01fcc's report names.
 constexpr Integer kGammaPasses = 100;
@@ -63,6 +72,62 @@ double hill_t(double pm, double n, ZorError *inner) {
         }
     }
     return std::sqrt(n * y);
+}
+
+// Paulson's approximation of the F deviate for the normal deviate z of p:
+// u = f^(1/3) with ((1 - a2) u - (1 - a1)) / sqrt(a1 + a2 u^2) = z,
+// ai = 2 / (9 dfi), Wilson and Hilferty's cube on both sides; it becomes
+// theirs for the chi-squared deviate over df1 when df2 is infinite, and 1
+// when both are. Used where both df exceed 1e5 and one 2e6 (or is
+// infinite): within 2e-8 relative at p = 1e-10 there, its error growing
+// with |z| to 3e-3 at p = 1e-300; the quadratic in u has its roots real and
+// A > 0 for such df.
+double paulson_f(double z, double df1, double df2) {
+    const double a1 = 2.0 / (9.0 * df1), a2 = 2.0 / (9.0 * df2);
+    const double c1 = 1.0 - a1, c2 = 1.0 - a2;
+    const double big_a = c2 * c2 - z * z * a2;
+    const double big_c = c1 * c1 - z * z * a1;
+    // The discriminant over 4 z^2, without the cancellation of B^2 - 4AC.
+    const double root = std::sqrt(a2 * c1 * c1 + a1 * c2 * c2 - z * z * a1 * a2);
+    const double k = c1 * c2;
+    // The root on z's side of c1 / c2: the larger for z >= 0, else the
+    // smaller, formed as C / (A times the larger).
+    const double u = z >= 0.0 ? (k + z * root) / big_a : big_c / (k - z * root);
+    return u * u * u;
+}
+
+// The F deviate for 0 < p < 1 from the beta deviate x of (df1/2, df2/2),
+// f = df2 x / (df1 (1 - x)), with its reports under g01fdc's name. tol is
+// the beta deviate's: 5e-6 for the beta route itself; where it stands in
+// for a limit (degrees of freedom beyond 1e5, where F lies within a few
+// thousandths of 1 and x within as little of its mean), kLimitTol, since
+// 5e-6 of x would be a sizeable part of F's spread (and at 10 eps the beta
+// probabilities of such parameters report falling short).
+double f_by_beta(double p, double df1, double df2, double tol, ZorError *fail) {
+    ZorError inner = zor::quiet_record();
+    double f;
+    const double x = g01fec(p, 0.5 * df1, 0.5 * df2, tol, &inner);
+    if (x > 0.5) {
+        // The tolerance holds x, not the 1 - x that f divides by: take
+        // 1 - x itself as the deviate of the complementary problem.
+        // Its upper tail is p itself, which 1 - p loses when p is small;
+        // below the smallest normal number the beta probabilities
+        // cannot tell it from 0.
+        if (p < x02amc()) {
+            zor::report(fail, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL);
+            return 0.0;
+        }
+        const double y = beta_deviate_upper(p, 0.5 * df2, 0.5 * df1, tol, &inner);
+        f = (1.0 - y) * df2 / (y * df1);
+    } else {
+        f = x * df2 / ((1.0 - x) * df1);
+    }
+    if (inner.code != ZE_NOERROR) {
+        zor::report(fail, "g01fdc", ZE_SOL_NOT_CONV);
+        return f;
+    }
+    zor::report_success(fail, "g01fdc");
+    return f;
 }
 
 }  // namespace
@@ -227,19 +292,42 @@ extern "C" ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fai
     if (df1 > kLargeDf && df2 > kLargeDf) {
         // The mean of F times one plus z times its coefficient of variation.
         const double z = g01cec(p, &inner);
-        f = (z * std::sqrt(2.0 * (df2 + df1 - 2.0) / (df1 * (df2 - 4.0))) + 1.0) * df2 / (df2 - 2.0);
+        const double cv = std::sqrt(2.0 * (df2 + df1 - 2.0) / (df1 * (df2 - 4.0)));
+        if (std::isfinite(df1 * df2 + df1 + df2) && std::fabs(z * cv) <= 0.028) {
+            f = (z * cv + 1.0) * df2 / (df2 - 2.0);
+        } else if (df1 <= kBetaDf && df2 <= kBetaDf) {
+            // The line 1 + z cv is off by about (z cv)^2 / 2 where F is
+            // nearer lognormal, 4e-4 at |z cv| = 0.028 (p beyond about
+            // 1e-10 with both df near 1e5): the beta route, which takes
+            // these degrees of freedom.
+            return f_by_beta(p, df1, df2, kLimitTol, fail);
+        } else {
+            // Beyond the beta route, or an infinite df (or two whose
+            // product overflows), where the line has no value: Paulson's
+            // cube.
+            f = paulson_f(z, df1, df2);
+        }
     } else if (df1 > kLargeDf || df2 > kLargeDf) {
         // One side is large: df1 F tends to chi-squared on df1 when df2 is
         // large, df2 / F to chi-squared on df2 (upper tail) when df1 is.
         const bool df2_large = df2 > kLargeDf;
+        const double m = df2_large ? df1 : df2;
+        const double n = df2_large ? df2 : df1;
+        const bool beta_fits = n <= kBetaDf;
         const double q = df2_large ? p : 1.0 - p;
         if (!(q < 1.0)) {
             // p below half the machine precision: 1 - p is 1, and the
             // chi-squared deviate of it has no value.
+            if (beta_fits) return f_by_beta(p, df1, df2, kLimitTol, fail);
             zor::report(fail, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL);
             return 0.0;
         }
-        const double x = g01fcc(q, df2_large ? df1 : df2, &inner);
+        const double x = g01fcc(q, m, &inner);
+        // A chi-squared deviate that did not converge (a NaN from a poor
+        // start far in the lower tail) leaves the beta route where it takes
+        // n; one that underflows (ZE_PROBAB_CLOSE_TO_TAIL) is refused below.
+        const bool not_converged = inner.code == ZE_ALG_NOT_CONV || inner.code == ZE_GAM_NOT_CONV || !std::isfinite(x);
+        if (beta_fits && not_converged) return f_by_beta(p, df1, df2, kLimitTol, fail);
         switch (inner.code) {
             case ZE_PROBAB_CLOSE_TO_TAIL:
                 zor::report(fail, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL);
@@ -250,29 +338,27 @@ extern "C" ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fai
             default:
                 break;
         }
+        // The limit takes the large side's chi-squared over its n degrees
+        // of freedom, G, as 1. With G = 1 + d, E d = 0 and E d^2 = 2 / n,
+        // the deviate moves by a relative (x - m + 2) / (2 n) to first order
+        // in m / n. Where that shift exceeds 4e-4 (m large too, or x far in
+        // a tail) the beta route serves if it takes n; beyond it the shift
+        // is applied, the next order (about 0.3 shift m / n) below 1e-4.
+        const double shift = (x - m + 2.0) / (2.0 * n);
+        const bool shifted = std::fabs(shift) > 4e-4;
+        if (shifted && beta_fits) return f_by_beta(p, df1, df2, kLimitTol, fail);
+        const double scale = shifted ? 1.0 + shift : 1.0;
         if (df2_large) {
-            f = x / df1;
+            f = x / df1 * scale;
         } else {
-            f = x == 0.0 ? 0.0 : df2 / x;
+            f = x == 0.0 ? 0.0 : df2 / (x * scale);
         }
         if (inner.code == ZE_ALG_NOT_CONV) {
             zor::report(fail, "g01fdc", ZE_SOL_NOT_CONV);
             return f;
         }
     } else {
-        const double x = g01fec(p, 0.5 * df1, 0.5 * df2, 5e-06, &inner);
-        if (x > 0.5) {
-            // The tolerance holds x, not the 1 - x that f divides by: take
-            // 1 - x itself as the deviate of the complementary problem.
-            const double y = g01fec(1.0 - p, 0.5 * df2, 0.5 * df1, 5e-06, &inner);
-            f = (1.0 - y) * df2 / (y * df1);
-        } else {
-            f = x * df2 / ((1.0 - x) * df1);
-        }
-        if (inner.code != ZE_NOERROR) {
-            zor::report(fail, "g01fdc", ZE_SOL_NOT_CONV);
-            return f;
-        }
+        return f_by_beta(p, df1, df2, 5e-06, fail);
     }
     zor::report_success(fail, "g01fdc");
     return f;

@@ -70,8 +70,13 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * Then, with the outputs set: ZE_RES_NOT_ACC when the series cannot meet
  * tol but its term has fallen below eps times the sum;
  * ZE_PROBAB_CLOSE_TO_TAIL when x^a (1 - x)^(b-1) / B(a, b) underflows
- * (below x02amc()): the tail the series computes (p, or q when the
- * arguments were exchanged) is 0.0, the other 1.0, and pdf is 0.0.
+ * (below x02amc()) and with it the tail the series computes (p, or q when
+ * the arguments were exchanged): that tail is 0.0, the other 1.0, and pdf
+ * is 0.0. Where the smaller parameter of that orientation is at most 1/2
+ * the prefactor can underflow while the tail does not (both parameters
+ * tiny, so that 1/B(a, b) is near a b / (a + b), or a subnormal one); the
+ * tail is then formed as below and reported only when it is itself below
+ * x02amc().
  * Accuracy, measured over the table (a, b from 0.05 to 1e6): with tol = 0
  * the tail the series computes, and pdf, within 4e-13 relative for
  * parameters up to 100, 5e-11 up to 1e4 and 5e-9 up to 1e6 (the logarithm
@@ -88,7 +93,17 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * its sum cancel to a few digits when the small parameter is tiny; there
  * the tail is formed from the power series of its complement instead,
  * within 2e-15 relative of mpmath over random such cases (parameters down
- * to 1e-300, distances from 2^-20 down to eps).
+ * to 1e-300, distances from 2^-20 down to eps), also where both parameters
+ * are tiny. The same power series, in the point or in its distance to 1
+ * whichever is at most 1/2, gives both tails where the parameter on the
+ * side of the point is below 2^-20 (then I_x is x^a times nearly 1, and the
+ * log-gamma terms of the prefactor cancel), or at most 1/2 with the series'
+ * tail above 1 - 2^-10 (so that 1 minus it would keep few digits); there p
+ * and q are each within 1e-13 relative of mpmath, the smaller tail
+ * included (x = 1 - 2^-52, a = 1000, b = 1e-12 gives p = 2.856e-11, no
+ * longer a difference of numbers next to 1). With a parameter between
+ * 2^-20 and 1/2 beside one near 1e4 the smaller tail, formed as 1 minus the
+ * other, is within about 2e-9 relative (the prefactor's log-gamma terms).
  */
 ZOR_API void g01eec(double x, double a, double b, double tol, double *p, double *q, double *pdf,
                     ZorError *fail);
@@ -320,7 +335,14 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * is infinite, a start at 1 - sqrt(eps) with small parameters, a tiny
  * correction can lie far from the deviate). Where the density underflows and the
  * correction has no size, a step the length of the interval is cut
- * instead.
+ * instead. Where p lies within 2^-20 of 1, p - P(x) would be a difference
+ * of numbers next to 1 that keeps few digits of the upper tail (none at
+ * p = 1 - 2^-53); the start then takes the normal deviate from the upper
+ * tail 1 - p (exact there) and the correction (P - p) / f(x) is taken as
+ * Q(x) ln((1 - p) / Q(x)) / f(x) from the upper tail Q(x) of g01eec, the
+ * same step near the deviate and one that follows the logarithm of the
+ * tail far from it (a trial point where Q underflows only sends the next
+ * step back; ZE_RES_NOT_ACC if the iteration ends on one).
  *
  * @param p  the probability, 0 <= p <= 1; p = 0 and p = 1 are returned as
  * they are.
@@ -339,7 +361,9 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * Accuracy: within 3.2e-11 relative over tests/data/g01_deviates_ref.txt
  * with tol = 0 (shapes 0.2 to 5000, p from 1e-8 to 1 - 1e-6); the largest
  * errors come where p is near 1 and where a small shape meets a large one,
- * both from the accuracy of g01eec there. The tolerance bounds the error
+ * both from the accuracy of g01eec there. Within 2^-20 of p = 1 (up to
+ * p = 1 - 2^-53) within 1e-12 relative of mpmath and of closed forms
+ * (a = 1 or b = 1) with tol = 0. The tolerance bounds the error
  * relative to x, not to 1 - x: near x = 1 (p near 1 with a small b, or a
  * much larger than b) 1 - x keeps only about tol' / (1 - x) relative
  * accuracy. Known limit: the start is never below sqrt(eps) = 1.05e-8 and
@@ -460,12 +484,27 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  *
  * From the beta deviate x = g01fec(p, df1/2, df2/2, 5e-6) as
  * f = df2 x / (df1 (1 - x)), or where x > 1/2 from the deviate
- * y = g01fec(1 - p, df2/2, df1/2, 5e-6) of the complementary problem as
+ * y of the complementary problem (upper tail p for df2/2, df1/2, that is
+ * g01fec(1 - p, df2/2, df1/2, 5e-6), and where p < 2^-20, so that 1 - p
+ * would lose p, the same iteration run on the upper tail p itself) as
  * f = df2 (1 - y) / (df1 y), so that f holds the tolerance on both sides;
  * when df2 alone exceeds 1e5 the chi-squared
- * deviate g01fcc(p, df1) / df1, when df1 alone does df2 / g01fcc(1 - p,
- * df2), and when both do the normal approximation
- * (z sqrt(2 (df1 + df2 - 2) / (df1 (df2 - 4))) + 1) df2 / (df2 - 2).
+ * deviate x = g01fcc(p, df1) over df1, when df1 alone does df2 over
+ * x = g01fcc(1 - p, df2). That limit takes the large side's chi-squared
+ * over its n degrees of freedom as 1; where the first-order shift this
+ * ignores, (x - m + 2) / (2 n) relative with m the other degrees of
+ * freedom, exceeds 4e-4 (m large too, or x far in a tail), and where the
+ * chi-squared deviate does not converge or 1 - p is 1, the beta route
+ * serves while n <= 2e6 (its parameters up to 1e6; there with the beta
+ * deviate's tolerance 1e-10, since F lies within a few thousandths of its
+ * centre and 5e-6 of x would be much of that); beyond that the shift
+ * is applied (the next order is below 1e-4) and the chi-squared failures
+ * are passed on as below. When both exceed 1e5 the normal approximation
+ * (z sqrt(2 (df1 + df2 - 2) / (df1 (df2 - 4))) + 1) df2 / (df2 - 2)
+ * (z = g01cec(p)) where |z| times the root is at most 0.028 (its error
+ * about half the square of that), otherwise the beta route while both are
+ * at most 2e6, and beyond it or for an infinite df (F is 1 when both are)
+ * Paulson's approximation, Wilson and Hilferty's cube on both sides.
  *
  * @param p  the probability, 0 <= p < 1; p = 0 gives 0.0.
  * @param df1, df2  the degrees of freedom, each > 0.
@@ -475,16 +514,31 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * Codes, in check order: ZE_REAL_ARG_LT when p < 0 or NaN; ZE_REAL_ARG_GE
  * when p >= 1; ZE_REAL_ARG_LE when df1 <= 0 or NaN, else when df2 <= 0 or
  * NaN. Then: on the beta route ZE_SOL_NOT_CONV when g01fec reports any
- * failure (f is made from the x it returned); on the chi-squared routes
- * ZE_PROBAB_CLOSE_TO_TAIL (0.0 returned) when g01fcc reports it, or when
- * df1 > 1e5 and p is below half the machine precision so that 1 - p is 1;
- * ZE_GAM_NOT_CONV (0.0 returned) when g01fcc reports it; ZE_SOL_NOT_CONV
- * when g01fcc ran out of passes (f made from its value as usual; a
- * chi-squared deviate of 0.0 gives 0.0 when df1 > 1e5).
+ * failure (f is made from the x it returned), and ZE_PROBAB_CLOSE_TO_TAIL
+ * (0.0 returned) when the complementary problem is needed for a p below
+ * x02amc(), whose upper tail the beta probabilities cannot resolve; on the
+ * chi-squared routes ZE_PROBAB_CLOSE_TO_TAIL (0.0 returned) when g01fcc
+ * reports it, or when df1 > 2e6 and p is below half the machine precision
+ * so that 1 - p is 1; ZE_GAM_NOT_CONV (0.0 returned) when g01fcc reports
+ * it and the large side exceeds 2e6; ZE_SOL_NOT_CONV when g01fcc ran out
+ * of passes there (f made from its value as usual, a NaN where that value
+ * is one; a chi-squared deviate of 0.0 gives 0.0 when df1 > 1e5).
  * Accuracy over tests/data/g01_deviates_ref.txt: on the beta route within
- * about 1e-5 relative on both sides of x = 1/2. On the chi-squared and normal routes the limits' own error,
- * measured within 8e-4 relative (the largest where the other degrees of
- * freedom are many, e.g. 5000 beside 2e5).
+ * about 1e-5 relative on both sides of x = 1/2, also for p next to 0 on
+ * the complementary side and within 2^-20 of 1. On the chi-squared and
+ * normal routes the limits' own error, within 4e-4 relative where they
+ * are kept (the shift, or |z| times the root, below its bound), within
+ * 1e-4 where the shift is applied beyond 2e6; the beta route standing in
+ * for them within 1e-9 of mpmath (1e5 beside 1.5e5 at p = 1e-10, 2e5
+ * beside 2e5 and 2e6 beside 2e6 at p = 1e-300); Paulson's approximation
+ * within 2e-8 at p = 1e-10 (2e6 beside 2e6 or 5e5; 4e-11 at 1e6 beside
+ * infinity, p = 0.3), its error growing with |z| to 3e-3 at p = 1e-300
+ * (2e6 beside 2e6), where beyond 2e6 nothing better is at hand; checked
+ * against mpmath and closed forms (df 2 beside up to 1e300 or infinity,
+ * p from 1e-300 to 1 - 2^-53).
+ * Known limit: a deviate far below sqrt(eps) on the direct side (p tiny
+ * with x below 1/2) is that of g01fec, which ends with ZE_SOL_NOT_CONV
+ * there.
  */
 ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
 

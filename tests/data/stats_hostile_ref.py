@@ -90,3 +90,103 @@ show("g01eec I_0.45(10+, 10+)",
      mp.betainc(mp.mpf(10) + mp.mpf(2) ** -49, mp.mpf(10) + mp.mpf(2) ** -49, 0, mp.mpf('0.45'), regularized=True))
 show("g01edc upper f=2.57e12 df 39.020642335557618 0.20782691775413492",
      f_upper('2.57e12', '39.020642335557618', '0.20782691775413492'))
+
+
+# Beta tails where a parameter is tiny: each tail from the integral from 0
+# of its own orientation, the point's complement formed exactly, so that
+# neither is a difference of numbers near 1.
+def beta_tails(x, a, b):
+    x, a, b = mp.mpf(x), mp.mpf(a), mp.mpf(b)
+    cx = mp.fsub(1, x, exact=True)
+    return (mp.betainc(a, b, 0, x, regularized=True), mp.betainc(b, a, 0, cx, regularized=True))
+
+
+def beta_deviate_upper(q, a, b):
+    # the x with 1 - I_x(a, b) = q, from the upper tail itself
+    q, a, b = mp.mpf(q), mp.mpf(a), mp.mpf(b)
+    lo, hi = mp.mpf(0), mp.mpf(1)
+    for _ in range(200):
+        mid = (lo + hi) / 2
+        if mp.betainc(b, a, 0, 1 - mid, regularized=True) > q:
+            lo = mid
+        else:
+            hi = mid
+    return (lo + hi) / 2
+
+
+def incbeta_pair(a, b, x, y):
+    # (I_x(a, b), I_y(b, a)) for y = 1 - x from the hypergeometric series in
+    # the smaller of x and y (positive terms; mpmath's betainc gives up on
+    # parameters near 1e5), the other tail as the complement: the caller
+    # sets the precision so that the complement keeps the tail it needs.
+    lb = mp.log(mp.beta(a, b))
+    if x <= y:
+        lower = mp.exp(a * mp.log(x) + b * mp.log(y) - mp.log(a) - lb) * mp.hyp2f1(a + b, 1, a + 1, x, maxterms=10**7)
+        return lower, 1 - lower
+    upper = mp.exp(b * mp.log(y) + a * mp.log(x) - mp.log(b) - lb) * mp.hyp2f1(a + b, 1, b + 1, y, maxterms=10**7)
+    return 1 - upper, upper
+
+
+def f_deviate_tails(p, d1, d2):
+    # the f with P(F <= f) = p, p given exactly (it may lie next to 0 or 1),
+    # by bisection in log f on whichever tail is the smaller, at a precision
+    # that keeps that tail as the complement of the other
+    p = mp.mpf(p)
+    small = min(p, 1 - p)
+    with mp.workdps(40 + int(-mp.log10(small))):
+        a, b = mp.mpf(d1) / 2, mp.mpf(d2) / 2
+        lo, hi = mp.mpf(-750), mp.mpf(750)
+        for _ in range(110):
+            mid = (lo + hi) / 2
+            f = mp.e ** mid
+            lower, upper = incbeta_pair(a, b, a * f / (a * f + b), b / (a * f + b))
+            below = lower > p if p < mp.mpf(1) / 2 else upper < 1 - p
+            if below:
+                hi = mid
+            else:
+                lo = mid
+        return +mp.e ** ((lo + hi) / 2)
+
+
+def chi2_deviate_over_df(p, n):
+    # chi-squared deviate of p on n degrees of freedom over n: F with df2 infinite
+    p, k = mp.mpf(p), mp.mpf(n) / 2
+    lo, hi = mp.mpf(0), mp.mpf(10)
+    for _ in range(200):
+        mid = (lo + hi) / 2
+        # P(k, t) = t^k e^-t / Gamma(k + 1) 1F1(1; k + 1; t), positive terms
+        t = k * mid
+        lower = mp.exp(k * mp.log(t) - t - mp.loggamma(k + 1)) * mp.hyp1f1(1, k + 1, t, maxterms=10**7)
+        if lower > p:
+            hi = mid
+        else:
+            lo = mid
+    return (lo + hi) / 2
+
+
+mp.mp.dps = 60
+for x, a, b in [(mp.mpf(2) ** -20, '1e-310', '1e-300'), (mp.mpf(2) ** -52, mp.mpf(2) ** -1074, '1e-300'),
+                (1 - mp.mpf(2) ** -52, 1000, '1e-12'), (1 - mp.mpf(2) ** -53, 1000, '1e-12'),
+                (mp.mpf(2) ** -52, '1e-12', 1000), ('0.5', '1e-310', '1e-300'), ('1e-11', '1e-310', '1e-300'),
+                (1.1351425959808654e-240, 4.5933061256094604e-43, 0.12315864956089417),
+                ('0.25', '1e-20', '3e-20')]:
+    p, q = beta_tails(x, a, b)
+    show(f"g01eec p x={mp.nstr(mp.mpf(x), 17)} a={a} b={b}", p)
+    show(f"g01eec q x={mp.nstr(mp.mpf(x), 17)} a={a} b={b}", q)
+mp.mp.dps = 50
+for a, b in [(100, 100), ('0.5', 50), (30, 50)]:
+    show(f"g01fec q=2^-53 a={a} b={b}", beta_deviate_upper(mp.mpf(2) ** -53, a, b))
+show("g01fec q=1-0.999999999999 a=0.5 b=50", beta_deviate_upper(1 - mp.mpf(0.999999999999), '0.5', 50))
+show("g01fdc p=1e-300 df 1e5 1", f_deviate_tails('1e-300', 100000, 1))
+show("g01fdc p=1e-300 df 1 1e-300", f_deviate_tails('1e-300', 1, '1e-300'))
+show("g01fdc p=1e-300 df 300 2e5", f_deviate_tails('1e-300', 300, 200000))
+show("g01fdc p=1-2^-53 df 1 100", f_deviate_tails(1 - mp.mpf(2) ** -53, 1, 100))
+show("g01fdc p=1e-10 df 1e5 1.5e5", f_deviate_tails('1e-10', 100000, 150000))
+show("g01fdc p=1e-10 df 1.5e5 1e5", f_deviate_tails('1e-10', 150000, 100000))
+show("g01fdc p=0.3 df 1e6 inf", chi2_deviate_over_df('0.3', 1000000))
+show("g01fdc p=0.7 df 1e6 inf (1/f for p=0.3 df inf 1e6)", chi2_deviate_over_df('0.7', 1000000))
+show("g01fdc p=1e-300 df 2e5 2e5", f_deviate_tails('1e-300', 200000, 200000))
+show("g01fdc p=3.722338565061895e-10 df 34.38977117153183 2e5",
+     f_deviate_tails(3.722338565061895e-10, 34.38977117153183, 200000))
+show("g01fdc p=1e-15 df 60 2e5", f_deviate_tails('1e-15', 60, 200000))
+show("g01fdc p=1e-17 df 2e5 10", f_deviate_tails('1e-17', 200000, 10))

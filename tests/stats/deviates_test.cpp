@@ -419,19 +419,23 @@ TEST(FDeviate, RoutesIdentitiesAndFailures) {
     // The chi-squared routes pass the gamma deviate's failures on:
     // close to a tail and a failed incomplete gamma ratio give 0.0, a
     // deviate out of passes ZE_SOL_NOT_CONV with the value made as usual.
+    // (Up to 2e6 degrees of freedom on the large side a deviate that did
+    // not converge, or a p whose 1 - p is 1, takes the beta route instead:
+    // those cases beside 2e5 are checked against mpmath in
+    // hostile_arguments_test.cpp; here the large side is 3e6.)
     Recorder tail;
     EXPECT_EQ(g01fdc(1e-300, 0.002, 2e5, tail.fail()), 0.0);
     expect_report(tail, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL, kCloseToTail);
     Recorder gam;
-    EXPECT_EQ(g01fdc(3.722338565061895e-10, 34.38977117153183, 2e5, gam.fail()), 0.0);
+    EXPECT_EQ(g01fdc(3.722338565061895e-10, 34.38977117153183, 3e6, gam.fail()), 0.0);
     expect_code(gam, "g01fdc", ZE_GAM_NOT_CONV);
     Recorder passes;
-    g01fdc(1e-15, 60.0, 2e5, passes.fail());
+    g01fdc(1e-15, 60.0, 3e6, passes.fail());
     expect_report(passes, "g01fdc", ZE_SOL_NOT_CONV, kSolNotConv);
-    // df1 beyond 1e5 with p below half the machine precision: 1 - p is 1,
-    // whose chi-squared deviate does not exist.
+    // df1 beyond the beta route with p below half the machine precision:
+    // 1 - p is 1, whose chi-squared deviate does not exist.
     Recorder one;
-    EXPECT_EQ(g01fdc(1e-17, 2e5, 10.0, one.fail()), 0.0);
+    EXPECT_EQ(g01fdc(1e-17, 3e6, 10.0, one.fail()), 0.0);
     expect_report(one, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL, kCloseToTail);
     // The beta route: a failure of the beta deviate is ZE_SOL_NOT_CONV,
     // with f made from its last iterate.

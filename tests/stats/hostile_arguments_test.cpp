@@ -10,6 +10,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -35,6 +36,13 @@ namespace {
 constexpr double kSub = 4.9406564584124654e-322;  // a subnormal
 
 bool near_rel(double v, double ref, double rel) { return std::fabs(v - ref) <= rel * std::fabs(ref); }
+
+// A double in full, for the traces of tables whose arguments are tiny.
+std::string full(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.17g", v);
+    return buf;
+}
 
 // A rank-deficient one-way analysis-of-variance fit (a mean and two group
 // effects) by g02dac, for g02dkc.
@@ -730,6 +738,128 @@ TEST(HostileDistributions, BetaTailsWithATinyParameterNearOne) {
         Recorder rec;
         fitting_test::within_seconds(30, "g01fdc", [&] { (void)g01fdc(0.3, 1e-320, 1.0, rec.fail()); });
         EXPECT_NE(rec.record().code, ZE_NOERROR);
+    }
+}
+
+TEST(HostileDistributions, BetaTailsWithTinyParameters) {
+    // Both tails where a parameter is tiny: both tiny (1/B(a, b) near
+    // a b / (a + b), the prefactor underflowing where the tail does not),
+    // and a tiny one beside a larger one with the point on its side, where
+    // the larger tail is near 1 and the smaller one was formed as 1 minus it.
+    // Reference values from mpmath at 60 digits, each tail from the integral
+    // from 0 of its own orientation with 1 - x formed exactly
+    // (tests/data/stats_hostile_ref.py).
+    struct Case {
+        double x, a, b, p, q;
+    };
+    const std::vector<Case> cases = {
+        {0x1p-20, 1e-310, 1e-300, 0.9999999999, 9.999999999e-11},
+        {0x1p-52, 4.9406564584124654e-324, 1e-300, 1.0, 4.9406564584124654e-24},
+        {0.5, 1e-310, 1e-300, 0.9999999999, 9.999999999e-11},
+        {1e-11, 1e-310, 1e-300, 0.9999999999, 9.999999999e-11},
+        {0.25, 1e-20, 3e-20, 0.75, 0.25},
+        {1.0 - 0x1p-52, 1000.0, 1e-12, 2.8559182528160042e-11, 0.99999999997144082},
+        {1.0 - 0x1p-53, 1000.0, 1e-12, 2.925232970869984e-11, 0.99999999997074767},
+        {0x1p-52, 1e-12, 1000.0, 0.99999999997144082, 2.8559182528160042e-11},
+        {1.1351425959808654e-240, 4.5933061256094604e-43, 0.12315864956089417, 1.0, 2.5742132700210925e-40},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("x " + full(c.x) + " a " + full(c.a) + " b " + full(c.b));
+        double p = -1.0, q = -1.0, pdf = -1.0;
+        Recorder rec;
+        fitting_test::within_seconds(10, "g01eec", [&] { g01eec(c.x, c.a, c.b, 0.0, &p, &q, &pdf, rec.fail()); });
+        expect_success(rec, "g01eec");
+        EXPECT_TRUE(near_rel(p, c.p, 1e-13)) << p;
+        EXPECT_TRUE(near_rel(q, c.q, 1e-13)) << q;
+        EXPECT_TRUE(pdf > 0.0 && std::isfinite(pdf)) << pdf;
+    }
+}
+
+TEST(HostileDistributions, BetaDeviateNextToOne) {
+    // The beta deviate within 2^-20 of p = 1, where p - P(x) kept few digits
+    // of the upper tail (mpmath: the x whose upper tail is 1 - p, by
+    // bisection on that tail; with a = 1 the closed form 1 - (1 - p)^(1/b)).
+    struct BetaCase {
+        double p, a, b, x;
+    };
+    const std::vector<BetaCase> beta_cases = {
+        {1.0 - 0x1p-53, 100.0, 100.0, 0.76770486074994236},
+        {1.0 - 0x1p-53, 0.5, 50.0, 0.49886524212293975},
+        {1.0 - 0x1p-53, 30.0, 50.0, 0.79766466930810841},
+        {0.999999999999, 0.5, 50.0, 0.40003335952595183},
+        {1.0 - 0x1p-53, 1.0, 1000.0, -std::expm1(std::log(0x1p-53) / 1000.0)},
+        {0.999999999999, 1.0, 1e5, -std::expm1(std::log(1.0 - 0.999999999999) / 1e5)},
+    };
+    for (const BetaCase &c : beta_cases) {
+        SCOPED_TRACE("p " + full(c.p) + " a " + full(c.a) + " b " + full(c.b));
+        Recorder rec;
+        const double x = g01fec(c.p, c.a, c.b, 0.0, rec.fail());
+        EXPECT_EQ(rec.record().code == ZE_NOERROR || rec.record().code == ZE_RES_NOT_ACC, true) << rec.record().code;
+        EXPECT_TRUE(near_rel(x, c.x, 1e-11)) << x;
+    }
+}
+
+TEST(HostileDistributions, SnedecorFNextToTheEndsOfTheProbabilities) {
+    // The F deviate: where x > 1/2 the complementary problem has the upper
+    // tail p, which 1 - p lost for a small p; near p = 1 the beta deviate of
+    // p itself (mpmath: bisection in log f on the smaller tail).
+    struct FCase {
+        double p, df1, df2, f;
+    };
+    const std::vector<FCase> fcases = {
+        {1e-300, 1e5, 1.0, 0.00072287732459573051},
+        {1e-300, 1.0, 1e-300, 1.3810978455418157e-300},
+        {1.0 - 0x1p-53, 1.0, 100.0, 99.547124656901713},
+    };
+    for (const FCase &c : fcases) {
+        SCOPED_TRACE("p " + full(c.p) + " df " + full(c.df1) + " " + full(c.df2));
+        Recorder rec;
+        const double f = g01fdc(c.p, c.df1, c.df2, rec.fail());
+        expect_success(rec, "g01fdc");
+        EXPECT_TRUE(near_rel(f, c.f, 2e-5)) << f;
+    }
+    // A p below the smallest normal number on the complementary side cannot
+    // be resolved by the beta probabilities: refused, no longer 0 as a
+    // success.
+    {
+        Recorder rec;
+        EXPECT_EQ(g01fdc(4.9406564584124654e-324, 99999.0, 2.0, rec.fail()), 0.0);
+        expect_code(rec, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL);
+    }
+}
+
+TEST(HostileDistributions, SnedecorFWithManyOrInfiniteDegreesOfFreedom) {
+    // Beyond 1e5 degrees of freedom the deviate comes from a limit. The
+    // chi-squared limit with many degrees of freedom on the other side
+    // (1e5 beside 1.5e5 was 0.8 % off at p = 1e-10), the normal one far in
+    // a tail (1.7 % at p = 1e-300), and infinite degrees of freedom (NaN as
+    // a success). References from mpmath: the F deviate by bisection in
+    // log f, and for df2 infinite the chi-squared deviate over df1.
+    struct Case {
+        double p, df1, df2, f, rel;
+    };
+    const std::vector<Case> cases = {
+        {1e-10, 1e5, 1.5e5, 0.9638924740961104, 1e-5},
+        {1e-10, 1.5e5, 1e5, 0.96398344483369893, 1e-5},
+        {1e-300, 300.0, 2e5, 0.0037751050671069524, 1e-5},
+        {1e-300, 2e5, 2e5, 0.84723716117396909, 1e-4},
+        {0.3, 1e6, kInf, 0.99925790262388863, 1e-6},
+        {0.3, kInf, 1e6, 1.0 / 1.0007411307041118, 1e-6},
+        {0.3, kInf, kInf, 1.0, 0.0},
+        {0.3, DBL_MAX, DBL_MAX, 1.0, 0.0},
+        // The chi-squared deviate of the other side fails to converge
+        // (ZE_GAM_NOT_CONV, ZE_SOL_NOT_CONV with a NaN) or 1 - p is 1: the
+        // beta route takes these degrees of freedom.
+        {3.722338565061895e-10, 34.38977117153183, 2e5, 0.13551346779481001, 2e-5},
+        {1e-15, 60.0, 2e5, 0.14618887982505086, 2e-5},
+        {1e-17, 2e5, 10.0, 0.096433247759015798, 2e-5},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("p " + full(c.p) + " df " + full(c.df1) + " " + full(c.df2));
+        Recorder rec;
+        const double f = g01fdc(c.p, c.df1, c.df2, rec.fail());
+        expect_success(rec, "g01fdc");
+        EXPECT_TRUE(near_rel(f, c.f, c.rel)) << f;
     }
 }
 

@@ -1,0 +1,16 @@
+// The beta deviate for an upper tail given as such, shared inside the
+// statistics folder.
+#pragma once
+
+#include "zorvane/types.h"
+
+namespace zor::stats {
+
+// The y in [0, 1] whose upper tail 1 - I_y(a, b) is q, for 0 < q < 1 and
+// 0 < a, b <= 1e6: g01fec(1 - q, a, b, tol) where 1 - q keeps q, and where
+// q is below 2^-20 (so that 1 - q would lose its digits) the same iteration
+// on the upper tail itself. It reports into fail under the name "g01fec"
+// with g01fec's codes.
+double beta_deviate_upper(double q, double a, double b, double tol, ZorError *fail) noexcept;
+
+}  // namespace zor::stats
