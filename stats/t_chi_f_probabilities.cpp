@@ -5,9 +5,11 @@
 // Method. Each reduces its distribution to a special function or to the
 // beta probabilities of g01eec, and uses a closed normal approximation where
 // the degrees of freedom are large: Wilson and Hilferty's cube root for
-// chi-squared (n >= 120), Hill's expansion for t (df >= 20), Paulson's for F
+// chi-squared (n >= 120), Hill's expansion for t (df >= 20, out to
+// |t| = 8 sqrt(df), the beta probabilities beyond), Paulson's for F
 // (both degrees of freedom beyond 1e5). Those approximations set the
 // accuracy there; the figures are in include/zorvane/g01.h.
+#include <cfloat>
 #include <cmath>
 #include <limits>
 
@@ -27,6 +29,56 @@ constexpr double kThird = 0.3333333333333333;
 // Beyond this many degrees of freedom g01edc takes a chi-squared or normal
 // limit.
 constexpr double kLargeDf = 1e5;
+
+// Student's t from 20 degrees of freedom: Hill's approximation up to
+// |t| = 8 sqrt(df), the beta probabilities beyond (where g01eec accepts
+// df / 2); past df = 1e20 Hill's factor is 1 to the rounding.
+constexpr double kFarT2 = 64.0;
+constexpr double kBetaDfMax = 2e6;
+constexpr double kHillExact = 1e20;
+constexpr double kSqrtHalf = 0.70710678118654752;
+
+// ln B(a, 1/2) = ln Gamma(a) + ln Gamma(1/2) - ln Gamma(a + 1/2), a > 0.
+double log_beta_half(double a) {
+    return s14abc(a, nullptr) + 0.57236494292470008 - s14abc(a + 0.5, nullptr);
+}
+
+// Student's t with df degrees of freedom at |t| = at (not NaN): p =
+// P(|T| >= at) = I_x(df/2, 1/2) at x = df / (at^2 + df) and q =
+// P(|T| <= at) = 1 - p, from g01eec with tolerance tol (its failures are
+// not examined). Near the two ends, where x or 1 - x cannot be formed to
+// the accuracy asked for, the small one of the two from its own point.
+void student_t_beta(double at, double df, double tol, double *p, double *q) {
+    ZorError inner = zor::quiet_record();
+    double pdf = 0.0;
+    const double a = 0.5 * df;
+    const double tt = at * at;
+    if (at > 0.0 && !(tt >= 0x1p-20 * df)) {
+        // x rounds towards 1, and 1 - x keeps eps / (1 - x) of its digits:
+        // q = I_y(1/2, df/2) at y = t^2 / (t^2 + df) itself, or where y is
+        // below 2^-60 the series' first term 2 sqrt(y) / B(1/2, df/2).
+        if (tt >= 0x1p-60 * df) {
+            g01eec(tt / (tt + df), 0.5, a, tol, q, p, &pdf, &inner);
+        } else {
+            *q = 2.0 * at / std::sqrt(df) * std::exp(-log_beta_half(a));
+            *p = 1.0 - *q;
+        }
+        return;
+    }
+    const double x = df / (tt + df);
+    if (!(x >= DBL_MIN)) {
+        // x underflows (t^2 may overflow): p is the series' first term
+        // x^a / (a B(a, 1/2)), with ln x = ln df - 2 ln |t| to the rounding;
+        // 0 for an infinite t.
+        *p = std::exp(a * (std::log(df) - 2.0 * std::log(at)) - std::log(a) - log_beta_half(a));
+        *q = 1.0 - *p;
+        return;
+    }
+    // An x that g01eec rejects leaves these.
+    *p = std::numeric_limits<double>::quiet_NaN();
+    *q = std::numeric_limits<double>::quiet_NaN();
+    g01eec(x, a, 0.5, tol, p, q, &pdf, &inner);
+}
 
 // P(X >= x) for chi-squared X with n < 120 degrees of freedom, x >= 0: the
 // finite sum of Poisson terms (with one normal probability for odd n).
@@ -111,15 +163,16 @@ extern "C" ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *f
         return 0.0;
     }
     ZorError inner = zor::quiet_record();
+    const double at = std::fabs(t);
     double v;
-    if (df < 20.0) {
-        // p = P(|T| >= |t|) = I_x(df/2, 1/2). g01eec's failures are not
-        // examined (a NaN t has been refused above).
-        const double x = df / (t * t + df);
-        double p = std::numeric_limits<double>::quiet_NaN();
-        double q = std::numeric_limits<double>::quiet_NaN();
-        double pdf = 0.0;
-        g01eec(x, df / 2.0, 0.5, 1e-5, &p, &q, &pdf, &inner);
+    if (df < 20.0 || (df <= kBetaDfMax && at * at > kFarT2 * df)) {
+        // p = P(|T| >= |t|) = I_x(df/2, 1/2), q = P(|T| <= |t|) = 1 - p.
+        // Far in the tails of df >= 20 Hill's approximation loses its
+        // digits, and the series in the small x is short: g01eec to full
+        // precision there. g01eec's failures are not examined (a NaN t has
+        // been refused above).
+        double p = 0.0, q = 0.0;
+        student_t_beta(at, df, df < 20.0 ? 1e-5 : 0.0, &p, &q);
         if (tail == Zor_TailTwoSided) {
             v = p;
         } else if (tail == Zor_TailCentral) {
@@ -130,8 +183,11 @@ extern "C" ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *f
             v = 0.5 * p;
         }
     } else {
-        // Hill's approximation: z is a normal deviate for |t|.
-        double y = s01bac(t * t / df, &inner);
+        // Hill's approximation: z is a normal deviate for |t|. Where t * t
+        // overflows but t^2 / df need not, t^2 / df is formed as a square.
+        double r = t * t / df;
+        if (std::isinf(t * t) && !std::isinf(t) && !std::isinf(df)) r = (at / std::sqrt(df)) * (at / std::sqrt(df));
+        double y = s01bac(r, &inner);
         const double a = df - 0.5;
         const double b = 48.0 * a * a;
         y = a * y;
@@ -139,9 +195,17 @@ extern "C" ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *f
                    1.0;
         z = z * std::sqrt(y);
         if (std::isinf(df)) {
-            z = std::fabs(t);  // the normal limit: a y of infinity times 0
+            z = at;  // the normal limit: a y of infinity times 0
         } else if (std::isinf(y)) {
-            z = y;  // t * t / df overflows (|t| infinite or huge): p = 0
+            z = y;  // t^2 / df overflows (|t| infinite or huge): p = 0
+        } else if (r < DBL_MIN) {
+            // t^2 / df underflows (t = 0 included): z = |t| sqrt(a / df)
+            // times the factor's value at y = 0, to the rounding.
+            z = at * std::sqrt(a / df) * (((-85.5 / (b + 100.0)) + 3.0) / b + 1.0);
+        } else if (df > kHillExact) {
+            // The factor's corrections lie below the rounding (it is 1
+            // exactly), while b, y^2 or y^3 could overflow into NaN or -Inf.
+            z = std::sqrt(y);
         }
         const double p = s15abc(-z);
         if ((tail == Zor_TailLower && t > 0.0) || (tail == Zor_TailUpper && t < 0.0)) {
@@ -149,7 +213,8 @@ extern "C" ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *f
         } else if (tail == Zor_TailTwoSided) {
             v = 2.0 * p;
         } else if (tail == Zor_TailCentral) {
-            v = 1.0 - 2.0 * p;
+            // 1 - 2p near z = 0 keeps only eps / z of its digits: erf.
+            v = z < 0x1p-20 ? s15aec(z * kSqrtHalf) : 1.0 - 2.0 * p;
         } else {
             v = p;
         }

@@ -184,11 +184,21 @@ ZOR_API double g01bcc(double x, Integer n, ZorError *fail);
  * Student's t distribution with df degrees of freedom: the tail chosen by
  * tail at t.
  *
- * For df < 20 through the beta probabilities (g01eec at df / (t^2 + df),
- * parameters df/2 and 1/2, tolerance 1e-5); from df = 20 Hill's normal
- * approximation; where t^2 / df overflows (t infinite or |t| beyond about
- * 1e154 sqrt(df)) that approximation's one-tail value is 0, and with
- * df = +Inf it is the normal probability at t.
+ * For df < 20 through the beta probabilities (g01eec at
+ * x = df / (t^2 + df), parameters df/2 and 1/2, tolerance 1e-5); from
+ * df = 20 Hill's normal approximation up to |t| = 8 sqrt(df), and beyond
+ * it (df up to 2e6; further out the tails underflow) the same beta
+ * probabilities to full precision. Hill's approximation: where t^2 / df
+ * overflows its one-tail value is 0; past df = 1e20 its factor is 1 to the
+ * rounding (formed without the powers of y that would overflow); with
+ * df = +Inf it is the normal probability at t. Near t = 0 the central
+ * probability (and the two-sided one with it) is formed without the
+ * cancellation of 1 - x or 1 - 2p: from I_y(1/2, df/2) at
+ * y = t^2 / (t^2 + df) itself where y < 2^-20 (below 2^-60 its first term
+ * 2 sqrt(y) / B(1/2, df/2)), or as erf(z / sqrt 2) where Hill's deviate z
+ * is below 2^-20; where x underflows (or t^2 overflows) the two-sided
+ * probability is the series' first term x^(df/2) / ((df/2) B(df/2, 1/2)),
+ * 1/(pi |t|) for df = 1.
  *
  * @param tail  Zor_TailLower, Zor_TailUpper, Zor_TailTwoSided
  * (P(|T| >= |t|)) or Zor_TailCentral (P(|T| <= |t|)).
@@ -203,8 +213,11 @@ ZOR_API double g01bcc(double x, Integer n, ZorError *fail);
  * (limit "-Inf") when t is NaN (the code stands also for a t that is not a
  * number). The computation reports nothing.
  * Accuracy: for df < 20 about 1e-5 relative (the tolerance; measured
- * within 9.3e-6); from df = 20 within 1e-7 relative where the probability
- * is above 1e-10 (measured 9.8e-8), up to 3.1e-4 relative below.
+ * within 9.3e-6); from df = 20 with Hill's approximation within 7e-7
+ * relative where the probability is above 1e-10 (measured 6.95e-7, at
+ * df = 20 and t = 11.6), up to 8e-4 relative below
+ * (measured 7.9e-4, next to |t| = 8 sqrt(df)); beyond 8 sqrt(df) within
+ * 2e-13 relative (measured 1.9e-13 for df from 20 to 2e6).
  */
 ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *fail);
 

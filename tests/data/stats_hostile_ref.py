@@ -90,3 +90,31 @@ show("g01eec I_0.45(10+, 10+)",
      mp.betainc(mp.mpf(10) + mp.mpf(2) ** -49, mp.mpf(10) + mp.mpf(2) ** -49, 0, mp.mpf('0.45'), regularized=True))
 show("g01edc upper f=2.57e12 df 39.020642335557618 0.20782691775413492",
      f_upper('2.57e12', '39.020642335557618', '0.20782691775413492'))
+
+
+# Student's t at the ends of its range: points next to 0 (the central
+# probability from I_y(1/2, df/2), y = t^2 / (df + t^2), without forming
+# 1 - y), far out in the tails, and degrees of freedom past 1e20 (the
+# normal probability with its first correction, Q(t) + phi(t)(t^3 + t)/(4 df),
+# exact to double precision there). Arguments are the doubles the test passes.
+def t_central(t, df):
+    t, df = mp.mpf(t), mp.mpf(df)
+    if df > mp.mpf(10) ** 20:
+        return mp.erf(t / mp.sqrt(2)) - mp.npdf(t) * (t ** 3 + t) / (2 * df)
+    return mp.betainc(mp.mpf(1) / 2, df / 2, 0, t * t / (df + t * t), regularized=True)
+
+
+def t_upper(t, df):
+    t, df = mp.mpf(t), mp.mpf(df)
+    if df > mp.mpf(10) ** 20:
+        return mp.ncdf(-t) + mp.npdf(t) * (t ** 3 + t) / (4 * df)
+    return mp.betainc(df / 2, mp.mpf(1) / 2, 0, df / (df + t * t), regularized=True) / 2
+
+
+for t, df in [(1e-10, 5.0), (1e-300, 30.0), (1e-10, 30.0), (1e-7, 19.999)]:
+    show(f"t central t={t!r} df={df!r}", t_central(t, df))
+show("t central t=1e-12 df=1e250", t_central(1e-12, 1e250))
+show("t two-sided t=2e-9 df=15", 1 - t_central(2e-9, 15.0))
+show("t upper t=3 df=1e200", t_upper(3.0, 1e200))
+for t, df in [(1e3, 30.0), (1e10, 20.0), (1e6, 25.0)]:
+    show(f"t upper t={t!r} df={df!r}", t_upper(t, df))

@@ -411,6 +411,52 @@ TEST(HostileDistributions, StudentTAtInfiniteAndHugeArguments) {
     }
 }
 
+TEST(HostileDistributions, StudentTAtTheEndsOfItsRange) {
+    // Student's t where its ways of working run out: degrees of freedom so
+    // large that Hill's factor overflowed into NaN or -Inf (it is 1 there),
+    // far tails where Hill's approximation lost its digits (the beta
+    // probabilities from |t| = 8 sqrt(df) on), tails beyond t^2 overflowing
+    // (df = 1: 1/(pi |t|) to the rounding), and central probabilities next
+    // to t = 0, which came out 0 or with few digits from 1 - 2p or 1 - x.
+    // Values from closed forms (df = 1: P(|T| <= t) = 2 atan(t) / pi; df = 2:
+    // t / sqrt(2 + t^2)) or mpmath (tests/data/stats_hostile_ref.py).
+    struct Case {
+        Zor_Tail tail;
+        double t, df, want, rel;
+    };
+    const double pi = 3.141592653589793;
+    const std::vector<Case> cases = {
+        {Zor_TailLower, 1e100, 1e200, 1.0, 0.0},
+        {Zor_TailUpper, 1e100, 1e200, 0.0, 0.0},
+        {Zor_TailUpper, 1e60, 1e110, 0.0, 0.0},
+        {Zor_TailLower, -1e60, 1e110, 0.0, 0.0},
+        {Zor_TailTwoSided, 1e140, 1e290, 0.0, 0.0},
+        {Zor_TailUpper, 3.0, 1e200, 0.0013498980316300945, 1e-13},
+        {Zor_TailUpper, 1e3, 30.0, 1.0360017415558665e-69, 1e-12},
+        {Zor_TailUpper, 1e10, 20.0, 9.0212890625e-189, 1e-12},
+        {Zor_TailTwoSided, -1e6, 25.0, 2.0 * 2.3542272419786652e-134, 1e-12},
+        {Zor_TailUpper, 1e300, 1.0, 1.0 / (pi * 1e300), 1e-12},
+        {Zor_TailLower, -DBL_MAX, 1.0, 1.0 / pi / DBL_MAX, 1e-12},
+        {Zor_TailCentral, 1e-300, 1.0, 2.0 / pi * 1e-300, 1e-14},
+        {Zor_TailCentral, -1e-10, 2.0, 1e-10 / std::sqrt(2.0 + 1e-20), 1e-5},
+        {Zor_TailCentral, 1e-10, 5.0, 7.5921337964498889e-11, 1e-5},
+        {Zor_TailCentral, 1e-7, 19.999, 7.8797667952528202e-8, 1e-5},
+        {Zor_TailCentral, 1e-300, 30.0, 7.9126436978819554e-301, 1e-7},
+        {Zor_TailCentral, 1e-10, 30.0, 7.9126436978819554e-11, 1e-7},
+        {Zor_TailCentral, 1e-12, 1e250, 7.9788456080286534e-13, 1e-13},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.tail) + " t " + std::to_string(c.t) + " df " + std::to_string(c.df));
+        Recorder rec;
+        const double v = g01ebc(c.tail, c.t, c.df, rec.fail());
+        expect_success(rec, "g01ebc");
+        EXPECT_TRUE(c.rel == 0.0 ? v == c.want : near_rel(v, c.want, c.rel)) << v << " want " << c.want;
+    }
+    // The two-sided probability next to t = 0 keeps its distance from 1
+    // (mpmath: 1 - P(|T| <= 2e-9) on 15 degrees of freedom).
+    EXPECT_NEAR(g01ebc(Zor_TailTwoSided, 2e-9, 15.0, nullptr), 0.99999999843058735, 1e-14);
+}
+
 TEST(HostileDistributions, SnedecorFWherePointRoundsToOne) {
     // The upper tail from y = df2 / (df1 f + df2) where x = 1 - y rounds
     // to 1 or lies so near it that 1 - x keeps few digits (mpmath; f = 1e17
