@@ -418,27 +418,45 @@ ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail);
  * df = +Inf: the normal deviate. Where P rounds to 1 (an upper tail below
  * about 5.6e-17, a two-sided one below 1.1e-16, or the central p just below
  * 1), pm is the caller's small tail itself (p, p/2 or (1 - p)/2) rather
- * than 0.
+ * than 0 (a two-sided p of DBL_TRUE_MIN, whose half underflows, is used as
+ * the two-sided probability 2 pm itself).
+ * Next to the centre the deviate is made from d = |2P - 1| taken from the
+ * caller's p (p itself for the central tail, 1 - p for the two-sided one,
+ * |1 - 2p| otherwise), which the rounding of P would spoil: for df = 1
+ * tan(pi d / 2) and for df = 2 d sqrt(2 / (1 - d^2)) where d < 1/64; where
+ * d < 2^-20, for 1 < df < 3 the complementary deviate g01fec(d, 1/2, df/2,
+ * 5e-6) (below 2^-30 the first term d / (2 f(0)) of t's series, f the
+ * density), from df = 3 Hill's approximation from the normal deviate's
+ * series sqrt(pi/2) d (1 + pi d^2 / 12), and for df = +Inf that series.
+ * So the deviate is 0.0 only where P = 1/2 exactly. Far out for
+ * 1 < df < 3, where x < 2^-52, the two-sided tail's first term
+ * x^(df/2) / ((df/2) B(df/2, 1/2)) is inverted in closed form. For df = 2
+ * where 1/(2 pm (1 - pm)) overflows, t = d / sqrt(2 pm (1 - pm)); a
+ * deviate beyond DBL_MAX (df = 1 or near it, pm below about 1e-308) is
+ * +-Inf.
  *
  * @param tail  Zor_TailLower, Zor_TailUpper, Zor_TailTwoSided or
  * Zor_TailCentral.
  * @param p  the probability, 0 < p < 1.
  * @param df  the degrees of freedom, df >= 1 (not necessarily an integer).
  * @param fail  the error record, or null; its code is cleared at entry.
- * @return the deviate; 0.0 exactly where P = 0.5; 0.0 after an argument
- * error.
+ * @return the deviate; 0.0 exactly where P = 0.5 (d = 0); 0.0 after an
+ * argument error.
  *
  * Codes, in check order: ZE_REAL_ARG_LE when p <= 0 or NaN; ZE_REAL_ARG_GE
  * when p >= 1; ZE_REAL_ARG_LT when df < 1 or NaN; ZE_BAD_PARAM ("tail")
- * when tail is another value. Then: ZE_SOL_CLOSE_TO_ZERO (df = 1) when
- * pi pm lies so close to pi/2 that s07aac reports its pole (0.0 is
- * returned); ZE_SOL_NOT_CONV (1 < df < 3) when g01fec reports any failure
- * (t is made from the x it returned).
+ * when tail is another value. Then: ZE_SOL_NOT_CONV (1 < df < 3) when
+ * g01fec reports any failure (t is made from the x it returned). The
+ * pole of tan is never met (pi pm stays below pi/2 (1 - 1/64)), so
+ * ZE_SOL_CLOSE_TO_ZERO, which that pole gave with 0.0 for df = 1 and P
+ * within about 5e-15 of 1/2, is no longer reported.
  * Accuracy over tests/data/g01_deviates_ref.txt: df = 1 and 2 within 1e-13
- * relative plus the rounding of P (up to 1.2e-16 / pm); for 1 < df < 3
- * within 2e-5 relative (near t = 0 too, from the complementary deviate);
- * from df = 3 within 5e-5 relative (measured
- * 4.8e-5), the approximation's own error, falling as df grows.
+ * relative plus the rounding of P (up to 1.2e-16 / pm), and for df = 2
+ * just above d = 1/64 up to 3e-13 (the formula's cancellation; measured
+ * 2.8e-13 over random d); for 1 < df < 3 within 2e-5 relative (near t = 0
+ * too, from the complementary deviate); from df = 3 within 5e-5 relative
+ * (measured 4.8e-5; 5.3e-5 at a central p of 1 - 2^-53 with df = 30), the
+ * approximation's own error, falling as df grows.
  */
 ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *fail);
 

@@ -118,3 +118,34 @@ show("t two-sided t=2e-9 df=15", 1 - t_central(2e-9, 15.0))
 show("t upper t=3 df=1e200", t_upper(3.0, 1e200))
 for t, df in [(1e3, 30.0), (1e10, 20.0), (1e6, 25.0)]:
     show(f"t upper t={t!r} df={df!r}", t_upper(t, df))
+
+
+# The t deviate next to the centre: t = d / (2 f(0)) (1 + (df + 1)/(6 df) t^2 + ...)
+# for d = |2P - 1|, f(0) = Gamma((df+1)/2) / (sqrt(df pi) Gamma(df/2));
+# printed is 1 / (2 f(0)), the factor the first term puts on d.
+def half_over_f0(df):
+    df = mp.mpf(df)
+    return mp.sqrt(df * mp.pi) * mp.gamma(df / 2) / (2 * mp.gamma((df + 1) / 2))
+
+
+for df in ('1.5', '2.5', '3', '10', '50'):
+    show(f"t deviate per unit d at the centre df={df}", half_over_f0(df))
+
+
+# Far tails of the t deviate: the t > 0 whose two-sided tail
+# I_x(df/2, 1/2), x = df / (df + t^2), is p, by bisection in ln t.
+def t_deviate_two_sided(p, df):
+    p, df = mp.mpf(p), mp.mpf(df)
+    two = lambda t: mp.betainc(df / 2, mp.mpf(1) / 2, 0, df / (df + t * t), regularized=True)
+    lo, hi = mp.mpf(0), mp.mpf(800)
+    for _ in range(300):
+        mid = (lo + hi) / 2
+        if two(mp.e ** mid) > p:
+            lo = mid
+        else:
+            hi = mid
+    return mp.e ** ((lo + hi) / 2)
+
+
+for p, df in [(2e-300, '1.01'), (2e-300, '1.5'), (2e-100, '2.5'), (mp.mpf(2) ** -1074, '10'), (2 * mp.mpf(2) ** -1074, '3')]:
+    show(f"t deviate two-sided {mp.nstr(p, 5)} df={df}", t_deviate_two_sided(p, df))
