@@ -25,6 +25,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr double kThird = 0.3333333333333333;
+constexpr double kLn2 = 0.69314718055994531;
 
 // Beyond this many degrees of freedom g01edc takes a chi-squared or normal
 // limit.
@@ -79,6 +80,72 @@ void student_t_beta(double at, double df, double tol, double *p, double *q) {
     *q = std::numeric_limits<double>::quiet_NaN();
     g01eec(x, a, 0.5, tol, p, q, &pdf, &inner);
 }
+
+// ln Gamma(1 + a), a > 0, keeping its relative accuracy where 1 + a
+// rounds: -gamma a to the rounding below 2^-26.
+double log_gamma_one_plus(double a) {
+    return a < 0x1p-26 ? -0.57721566490153286 * a : s14abc(1.0 + a, nullptr);
+}
+
+// ln(e^u + e^v) without overflow or underflow of the exponentials.
+double log_add(double u, double v) {
+    const double m = std::fmax(u, v);
+    return m + std::log1p(std::exp(std::fmin(u, v) - m));
+}
+
+// A tail whose point lies below DBL_MIN (where it underflows or keeps
+// few digits as a subnormal), from the logarithm of its series' first
+// term: the tail itself is e^l, its complement -expm1(l); next terms are
+// the point times these, below the rounding.
+struct FirstTerm {
+    double small;  // e^l
+    double rest;   // 1 - e^l
+};
+FirstTerm first_term(double l) { return {std::exp(l), -std::expm1(l)}; }
+
+// The digamma function psi(x) for x >= 1: the recurrence up to 20, then
+// the asymptotic series to the term in x^-8 (the next, 1/(132 x^10), is
+// below 7.4e-16 from x = 20).
+double digamma_from_one(double x) {
+    double shift = 0.0;
+    while (x < 20.0) {
+        shift -= 1.0 / x;
+        x += 1.0;
+    }
+    const double r = 1.0 / (x * x);
+    return shift + std::log(x) - 0.5 / x - r * (1.0 / 12.0 - r * (1.0 / 120.0 - r * (1.0 / 252.0 - r / 240.0)));
+}
+
+// ln Gamma(a + b) - ln Gamma(b), a, b > 0. For a below 2^-26 as
+// -ln(1 + a/b) + ln Gamma(1 + b + a) - ln Gamma(1 + b), the difference
+// a psi(1 + b) to the rounding (its next term a^2 psi'(1 + b) / 2 is below
+// a 2^-26): formed directly it would lose a against ln Gamma(b), which
+// may be thousands of times larger.
+double log_gamma_step(double a, double b) {
+    if (a < 0x1p-26) return -std::log1p(a / b) + a * digamma_from_one(1.0 + b);
+    return s14abc(a + b, nullptr) - s14abc(b, nullptr);
+}
+
+// ln I_x(a, b) from ln x and x, where x lies below DBL_MIN or a is below
+// 2^-26 with x <= 1/2 and x (a + b) <= a: I_x(a, b) =
+// x^a / (a B(a, b)) (1 + a S), S = sum over k >= 1 of
+// (1 - b)_k x^k / (k! (a + k)), a B(a, b) = Gamma(1 + a) Gamma(b) /
+// Gamma(a + b). There |b x| <= a or x <= 1/2 with |1 - b| < 1 bounds the
+// terms by a^k / k! or 2^-k.
+double beta_log_series(double lnx, double x, double a, double b) {
+    double term = 1.0, sum = 0.0;
+    for (int k = 1; k <= 200; ++k) {
+        term *= (k - b) * x / k;
+        const double add = term / (a + k);
+        sum += add;
+        if (std::fabs(add) <= 0x1p-54 * std::fabs(sum)) break;
+    }
+    return a * lnx - (log_gamma_one_plus(a) - log_gamma_step(a, b)) + std::log1p(a * sum);
+}
+
+// ln of the first term of the incomplete gamma ratio P(a, z) at ln z:
+// z^a / Gamma(1 + a).
+double gamma_first_term(double lnz, double a) { return a * lnz - log_gamma_one_plus(a); }
 
 // P(X >= x) for chi-squared X with n < 120 degrees of freedom, x >= 0: the
 // finite sum of Poisson terms (with one normal probability for odd n).
@@ -287,15 +354,64 @@ extern "C" ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2
         const double a = 2.0 / (9.0 * df1);
         const double b = 2.0 / (9.0 * df2);
         const double c = std::pow(f, kThird);
-        const double z = ((1.0 - b) * c - 1.0 + a) / std::sqrt(b * c * c + a);
-        v = lower ? s15abc(z) : s15abc(-z);
+        const double w = b * c * c + a;
+        if (w > 0.0) {
+            const double z = ((1.0 - b) * c - 1.0 + a) / std::sqrt(w);
+            v = lower ? s15abc(z) : s15abc(-z);
+        } else {
+            // Both 2 / (9 df) are 0 (df infinite or beyond DBL_MAX / 9): F
+            // is 1 with certainty, and at f = 1 the limit is 1/2 (z = 0).
+            v = f == 1.0 ? 0.5 : ((f > 1.0) == lower ? 1.0 : 0.0);
+        }
     } else if (df2 > kLargeDf) {
-        v = g01ecc(tail, df1 * f, df1, &inner);  // df1 F is chi-squared with df1
+        // df1 F is chi-squared with df1; where df1 f lies below DBL_MIN
+        // the lower tail is the first term (x/2)^(df1/2) / Gamma(1 + df1/2).
+        const double x = df1 * f;
+        if (x < DBL_MIN) {
+            const FirstTerm ft = first_term(gamma_first_term(std::log(df1) + std::log(f) - kLn2, 0.5 * df1));
+            v = lower ? ft.small : ft.rest;
+        } else {
+            v = g01ecc(tail, x, df1, &inner);
+        }
     } else if (df1 > kLargeDf) {
-        // df2 / F is chi-squared with df2, the tails exchanged.
-        v = g01ecc(lower ? Zor_TailUpper : Zor_TailLower, df2 / f, df2, &inner);
+        // df2 / F is chi-squared with df2, the tails exchanged; where it
+        // lies below DBL_MIN the first term gives the upper tail.
+        const double x = df2 / f;
+        if (x < DBL_MIN) {
+            const FirstTerm ft = first_term(gamma_first_term(std::log(df2) - std::log(f) - kLn2, 0.5 * df2));
+            v = lower ? ft.rest : ft.small;
+        } else {
+            v = g01ecc(lower ? Zor_TailUpper : Zor_TailLower, x, df2, &inner);
+        }
     } else {
         const double x = df1 * f / (df1 * f + df2);
+        const double y = std::isinf(df1 * f) ? df2 / df1 / f : df2 / (df1 * f + df2);
+        const double a = 0.5 * df1, b = 0.5 * df2;
+        // The tail at x (or y) from its series in logarithms: where the
+        // point lies below DBL_MIN (df1 f or df2 / f underflows or is
+        // subnormal; a subnormal df1 f also where x is not), and where its
+        // parameter is below 2^-26 and the series short, since there the
+        // tail is near 1 and g01eec would leave the other as 1 minus it,
+        // with only absolute accuracy.
+        const bool at_x = x < DBL_MIN || (x <= 0.5 && (df1 * f < DBL_MIN || (a < 0x1p-26 && x * (a + b) <= a)));
+        const bool at_y = !at_x && (y < DBL_MIN || (b < 0x1p-26 && y <= 0.5 && y * (a + b) <= b));
+        if (at_x || at_y) {
+            // ln x = ln(df1 f) - ln(df1 f + df2) (ln y likewise) from the
+            // logarithms of the factors.
+            const double lx = std::log(df1) + std::log(f);
+            const double ly = std::log(df2);
+            const double ls = log_add(lx, ly);
+            const FirstTerm ft = at_x ? first_term(beta_log_series(lx - ls, x, a, b))
+                                      : first_term(beta_log_series(ly - ls, y, b, a));
+            v = at_x == lower ? ft.small : ft.rest;
+            if (ft.small < DBL_MIN) {
+                // As g01eec reports a prefactor that underflows.
+                zor::report(fail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
+                return v;
+            }
+            zor::report_success(fail, "g01edc");
+            return v;
+        }
         // An x that g01eec rejects leaves these.
         double p = std::numeric_limits<double>::quiet_NaN();
         double q = std::numeric_limits<double>::quiet_NaN();
@@ -311,7 +427,6 @@ extern "C" ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2
             // the upper tail is the lower tail of y = 1 - x =
             // df2 / (df1 f + df2) with the parameters exchanged, y formed
             // without the cancellation.
-            const double y = std::isinf(df1 * f) ? df2 / df1 / f : df2 / (df1 * f + df2);
             g01eec(y, df2 / 2.0, df1 / 2.0, 5e-6, &q, &p, &pdf, &inner);
             v = lower ? p : q;
         }

@@ -247,13 +247,25 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * Snedecor's F distribution with df1 and df2 degrees of freedom:
  * P(F <= f) or P(F >= f).
  *
- * When both degrees of freedom exceed 1e5 Paulson's normal approximation;
- * when one does, the chi-squared limit through g01ecc (df1 f, or df2 / f
- * with the tails exchanged); otherwise the beta probabilities of g01eec at
- * df1 f / (df1 f + df2) with tolerance 5e-6; where 1 minus that point
- * falls below max(df2/2, 1) 1e-8 (or df1 f overflows) the same
+ * When both degrees of freedom exceed 1e5 Paulson's normal approximation
+ * (where both 2 / (9 df) are 0, df infinite or beyond DBL_MAX / 9, F is 1
+ * with certainty: the lower tail is 0 below f = 1, 1 above, and both
+ * tails are 1/2 at f = 1); when one does, the chi-squared limit through
+ * g01ecc (df1 f, or df2 / f with the tails exchanged), where that point
+ * lies below DBL_MIN its lower tail the first term
+ * (x/2)^(df/2) / Gamma(1 + df/2) of its series (formed from logarithms)
+ * and the other tail its complement; otherwise the beta probabilities of
+ * g01eec at x = df1 f / (df1 f + df2) with tolerance 5e-6; where 1 minus
+ * that point falls below max(df2/2, 1) 1e-8 (or df1 f overflows) the same
  * probabilities at y = df2 / (df1 f + df2) (or df2 / df1 / f) with the
- * parameters exchanged, so that the upper tail keeps its digits.
+ * parameters exchanged, so that the upper tail keeps its digits. The
+ * tail at x (or y) comes instead from its series in logarithms,
+ * x^a / (a B(a, b)) (1 + a S) with a = df1/2, b = df2/2, where x lies
+ * below DBL_MIN or df1 f is subnormal, and where a parameter is below
+ * 2^-26 with its point at most 1/2 and x (a + b) <= a (there the tail is
+ * near 1, and g01eec would leave the small one as 1 minus it); the other
+ * tail is its complement. When the tail so formed lies below DBL_MIN,
+ * ZE_PROBAB_CLOSE_TO_TAIL is reported as g01eec reports it.
  *
  * @param tail  Zor_TailLower or Zor_TailUpper.
  * @param f  the point, f >= 0.
@@ -266,11 +278,14 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * Codes, in check order: ZE_REAL_ARG_LE when df1 <= 0 or NaN, else when
  * df2 <= 0 or NaN; ZE_REAL_ARG_LT when f < 0 or NaN; ZE_BAD_PARAM ("tail")
  * when tail is another value. ZE_PROBAB_CLOSE_TO_TAIL when the beta
- * probability is too close to 0 or 1 (the result, 0.0 or 1.0, is still
- * returned).
- * Accuracy: on the beta route within 5e-6 relative (the tolerance;
- * measured within 4.6e-6); on the chi-squared and normal routes the
- * approximations' own error, measured within 6.7e-6 absolute.
+ * probability is too close to 0 or 1 (the result is still returned: 0.0
+ * or 1.0, or where the tail comes from its series a subnormal value and
+ * its complement).
+ * Accuracy: on the beta route within 5.3e-6 relative (the tolerance;
+ * measured within 4.6e-6 over the table, 5.26e-6 over a sweep of f from
+ * DBL_TRUE_MIN to DBL_MAX and degrees of freedom from 1e-300 to 1e5); on
+ * the chi-squared and normal routes the approximations' own error,
+ * measured within 6.7e-6 absolute.
  */
 ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2, ZorError *fail);
 

@@ -149,3 +149,33 @@ def t_deviate_two_sided(p, df):
 
 for p, df in [(2e-300, '1.01'), (2e-300, '1.5'), (2e-100, '2.5'), (mp.mpf(2) ** -1074, '10'), (2 * mp.mpf(2) ** -1074, '3')]:
     show(f"t deviate two-sided {mp.nstr(p, 5)} df={df}", t_deviate_two_sided(p, df))
+
+
+# Snedecor's F where df1 f or df2 / f underflows: both tails straight from
+# their own points (x = df1 f / (df1 f + df2) and y = 1 - x formed
+# exactly), at a precision that holds 1 - x; the chi-squared limits
+# (df2 or df1 infinite) likewise from the incomplete gamma ratios.
+def f_tails(f, d1, d2):
+    with mp.workdps(1400):
+        f, a, b = mp.mpf(f), mp.mpf(d1) / 2, mp.mpf(d2) / 2
+        x, y = a * f / (a * f + b), b / (a * f + b)
+        return (mp.betainc(a, b, 0, x, regularized=True), mp.betainc(b, a, 0, y, regularized=True))
+
+
+def chi2_tails(x, df):
+    with mp.workdps(1400):
+        a, z = mp.mpf(df) / 2, mp.mpf(x) / 2
+        return (mp.gammainc(a, 0, z, regularized=True), mp.gammainc(a, z, mp.inf, regularized=True))
+
+
+for f, d1, d2 in [(1e-300, 1e-300, 0.01), (4e-320, 0.5, 1e5), (1e300, 1.0, 1e-300), (1e-10, 1e-10, 1e5)]:
+    lo, up = f_tails(f, d1, d2)
+    show(f"F lower f={f!r} df {d1!r} {d2!r}", lo)
+    show(f"F upper f={f!r} df {d1!r} {d2!r}", up)
+# df2 = +Inf: df1 F is chi-squared with df1; df1 = +Inf: df2 / F with df2.
+lo, up = chi2_tails(mp.mpf(1e-300) * mp.mpf(1e-300), 1e-300)
+show("F df2=Inf lower f=1e-300 df1=1e-300", lo)
+show("F df2=Inf upper f=1e-300 df1=1e-300", up)
+lo, up = chi2_tails(mp.mpf(1e-300) / mp.mpf(1e300), 1e-300)
+show("F df1=Inf upper f=1e300 df2=1e-300 (chi2 lower)", lo)
+show("F df1=Inf lower f=1e300 df2=1e-300 (chi2 upper)", up)

@@ -496,6 +496,60 @@ TEST(HostileDistributions, SnedecorFWherePointRoundsToOne) {
     EXPECT_EQ(v, 0.0);
 }
 
+TEST(HostileDistributions, SnedecorFWhereTheProductUnderflowsAndInfiniteDegrees) {
+    // df1 f or df2 / f below DBL_MIN (underflowed to 0 or subnormal) gave
+    // a tail of 0 where it is near 1, or lost digits: the tail at the tiny
+    // point from its series' first terms in logarithms, the other as its
+    // complement. So too where a degree of freedom is tiny and g01eec
+    // left the small tail as 1 minus a tail near 1. Values from mpmath at
+    // 1400 digits (tests/data/stats_hostile_ref.py); df2 (or df1) = +Inf
+    // is the chi-squared limit, exact there.
+    struct Case {
+        Zor_Tail tail;
+        double f, df1, df2, want, rel;
+    };
+    const std::vector<Case> cases = {
+        {Zor_TailLower, 1e-300, 1e-300, 0.01, 1.0, 1e-15},
+        {Zor_TailUpper, 1e-300, 1e-300, 0.01, 7.884688454284411e-298, 1e-10},
+        {Zor_TailLower, 4e-320, 0.5, 1e5, 1.1032575120894084e-80, 1e-9},
+        {Zor_TailLower, 1e300, 1.0, 1e-300, 6.9146867507877367e-298, 1e-10},
+        {Zor_TailUpper, 1e300, 1.0, 1e-300, 1.0, 1e-15},
+        {Zor_TailUpper, 1e-10, 1e-10, 1e5, 2.3083821661163751e-9, 1e-8},
+        {Zor_TailUpper, 1e-300, 1e-300, kInf, 6.9083349365604293e-298, 1e-10},
+        {Zor_TailLower, 1e-300, 1e-300, kInf, 1.0, 1e-15},
+        {Zor_TailLower, 1e300, kInf, 1e-300, 6.9083349365604293e-298, 1e-10},
+        {Zor_TailUpper, 1e300, kInf, 1e-300, 1.0, 1e-15},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.tail) + " f " + std::to_string(c.f) + " df " + std::to_string(c.df1) + " " +
+                     std::to_string(c.df2));
+        Recorder rec;
+        const double v = g01edc(c.tail, c.f, c.df1, c.df2, rec.fail());
+        expect_success(rec, "g01edc");
+        EXPECT_TRUE(near_rel(v, c.want, c.rel)) << v << " want " << c.want;
+    }
+    // Both degrees of freedom infinite (or so large that 2 / (9 df) is 0):
+    // F is 1 with certainty, and at f = 1 the limit of either tail is 1/2
+    // (Paulson's deviate was 0 / 0).
+    for (const double df : {kInf, DBL_MAX}) {
+        for (const Zor_Tail tail : {Zor_TailLower, Zor_TailUpper}) {
+            Recorder rec;
+            EXPECT_EQ(g01edc(tail, 1.0, df, df, rec.fail()), 0.5) << df;
+            expect_success(rec, "g01edc");
+        }
+        EXPECT_EQ(g01edc(Zor_TailLower, 0.999, df, df, nullptr), 0.0);
+        EXPECT_EQ(g01edc(Zor_TailLower, 1.001, df, df, nullptr), 1.0);
+        EXPECT_EQ(g01edc(Zor_TailUpper, 1.001, df, df, nullptr), 0.0);
+    }
+    // An upper tail that is subnormal keeps its value (I_y(1, 1/2) =
+    // 1 - sqrt(1 - y), y = 2 / (f + 2): 1 / DBL_MAX at f = DBL_MAX) with the
+    // report of a tail too close to 0.
+    Recorder tail;
+    const double v = g01edc(Zor_TailUpper, DBL_MAX, 1.0, 2.0, tail.fail());
+    expect_code(tail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
+    EXPECT_TRUE(near_rel(v, 1.0 / DBL_MAX, 1e-12)) << v;
+}
+
 TEST(HostileDistributions, DeviatesWhereTheBetaDeviateNearsOne) {
     // The beta deviate with small parameters starts at 1 - sqrt(eps), where
     // the density is infinite and a tiny Newton correction said nothing of
