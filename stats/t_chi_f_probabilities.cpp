@@ -82,9 +82,11 @@ void student_t_beta(double at, double df, double tol, double *p, double *q) {
 }
 
 // ln Gamma(1 + a), a > 0, keeping its relative accuracy where 1 + a
-// rounds: -gamma a to the rounding below 2^-26.
+// rounds: below 2^-17 its series -gamma a + zeta(2) a^2 / 2 -
+// zeta(3) a^3 / 3 (the next term is below a^4 / 4).
 double log_gamma_one_plus(double a) {
-    return a < 0x1p-26 ? -0.57721566490153286 * a : s14abc(1.0 + a, nullptr);
+    if (a < 0x1p-17) return a * (-0.57721566490153286 + a * (0.82246703342411321 - a * 0.40068563438653143));
+    return s14abc(1.0 + a, nullptr);
 }
 
 // ln(e^u + e^v) without overflow or underflow of the exponentials.
@@ -116,18 +118,32 @@ double digamma_from_one(double x) {
     return shift + std::log(x) - 0.5 / x - r * (1.0 / 12.0 - r * (1.0 / 120.0 - r * (1.0 / 252.0 - r / 240.0)));
 }
 
-// ln Gamma(a + b) - ln Gamma(b), a, b > 0. For a below 2^-26 as
+// The trigamma function psi'(x) for x >= 1, likewise (the next term of
+// the series, 5/(66 x^11), is below 4e-16 from x = 20).
+double trigamma_from_one(double x) {
+    double shift = 0.0;
+    while (x < 20.0) {
+        shift += 1.0 / (x * x);
+        x += 1.0;
+    }
+    const double r = 1.0 / (x * x);
+    return shift + 1.0 / x + 0.5 * r + r / x * (1.0 / 6.0 - r * (1.0 / 30.0 - r * (1.0 / 42.0 - r / 30.0)));
+}
+
+// ln Gamma(a + b) - ln Gamma(b), a, b > 0. For a below 2^-17 as
 // -ln(1 + a/b) + ln Gamma(1 + b + a) - ln Gamma(1 + b), the difference
-// a psi(1 + b) to the rounding (its next term a^2 psi'(1 + b) / 2 is below
-// a 2^-26): formed directly it would lose a against ln Gamma(b), which
-// may be thousands of times larger.
+// a psi(1 + b) + a^2 psi'(1 + b) / 2 to the rounding (the next term is
+// below a^3 / 2): formed directly it would lose a against ln Gamma(b),
+// which may be thousands of times larger.
 double log_gamma_step(double a, double b) {
-    if (a < 0x1p-26) return -std::log1p(a / b) + a * digamma_from_one(1.0 + b);
+    if (a < 0x1p-17) {
+        return -std::log1p(a / b) + a * (digamma_from_one(1.0 + b) + 0.5 * a * trigamma_from_one(1.0 + b));
+    }
     return s14abc(a + b, nullptr) - s14abc(b, nullptr);
 }
 
 // ln I_x(a, b) from ln x and x, where x lies below DBL_MIN or a is below
-// 2^-26 with x <= 1/2 and x (a + b) <= a: I_x(a, b) =
+// 2^-17 with x <= 1/2 and x (a + b) <= a: I_x(a, b) =
 // x^a / (a B(a, b)) (1 + a S), S = sum over k >= 1 of
 // (1 - b)_k x^k / (k! (a + k)), a B(a, b) = Gamma(1 + a) Gamma(b) /
 // Gamma(a + b). There |b x| <= a or x <= 1/2 with |1 - b| < 1 bounds the
@@ -390,11 +406,11 @@ extern "C" ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2
         // The tail at x (or y) from its series in logarithms: where the
         // point lies below DBL_MIN (df1 f or df2 / f underflows or is
         // subnormal; a subnormal df1 f also where x is not), and where its
-        // parameter is below 2^-26 and the series short, since there the
+        // parameter is below 2^-17 and the series short, since there the
         // tail is near 1 and g01eec would leave the other as 1 minus it,
         // with only absolute accuracy.
-        const bool at_x = x < DBL_MIN || (x <= 0.5 && (df1 * f < DBL_MIN || (a < 0x1p-26 && x * (a + b) <= a)));
-        const bool at_y = !at_x && (y < DBL_MIN || (b < 0x1p-26 && y <= 0.5 && y * (a + b) <= b));
+        const bool at_x = x < DBL_MIN || (x <= 0.5 && (df1 * f < DBL_MIN || (a < 0x1p-17 && x * (a + b) <= a)));
+        const bool at_y = !at_x && (y < DBL_MIN || (b < 0x1p-17 && y <= 0.5 && y * (a + b) <= b));
         if (at_x || at_y) {
             // ln x = ln(df1 f) - ln(df1 f + df2) (ln y likewise) from the
             // logarithms of the factors.

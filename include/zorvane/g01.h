@@ -262,7 +262,7 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * tail at x (or y) comes instead from its series in logarithms,
  * x^a / (a B(a, b)) (1 + a S) with a = df1/2, b = df2/2, where x lies
  * below DBL_MIN or df1 f is subnormal, and where a parameter is below
- * 2^-26 with its point at most 1/2 and x (a + b) <= a (there the tail is
+ * 2^-17 with its point at most 1/2 and x (a + b) <= a (there the tail is
  * near 1, and g01eec would leave the small one as 1 minus it); the other
  * tail is its complement. When the tail so formed lies below DBL_MIN,
  * ZE_PROBAB_CLOSE_TO_TAIL is reported as g01eec reports it.

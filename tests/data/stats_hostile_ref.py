@@ -168,7 +168,7 @@ def chi2_tails(x, df):
         return (mp.gammainc(a, 0, z, regularized=True), mp.gammainc(a, z, mp.inf, regularized=True))
 
 
-for f, d1, d2 in [(1e-300, 1e-300, 0.01), (4e-320, 0.5, 1e5), (1e300, 1.0, 1e-300), (1e-10, 1e-10, 1e5)]:
+for f, d1, d2 in [(1e-300, 1e-300, 0.01), (4e-320, 0.5, 1e5), (1e300, 1.0, 1e-300), (1e-10, 1e-10, 1e5), (1.0, 1e-7, 1e5)]:
     lo, up = f_tails(f, d1, d2)
     show(f"F lower f={f!r} df {d1!r} {d2!r}", lo)
     show(f"F upper f={f!r} df {d1!r} {d2!r}", up)
