@@ -7,7 +7,10 @@
 // beta deviate (t^2 / (df + t^2) is beta(1/2, df/2)) serves 1 < df < 3;
 // from df = 3 on Hill's approximation, a series in the two-sided
 // probability far out and a normal-deviate expansion nearer the centre,
-// without refinement.
+// without refinement. Next to the centre the distance d = |2P - 1| is
+// taken from the caller's p, since P rounded to 1/2 would leave nothing
+// of it, and the deviate made from d; far out for 1 < df < 3 the tail's
+// first term is inverted in closed form.
 //
 // g01fcc is the gamma deviate with shape df/2 and scale 2, or Wilson and
 // Hilferty's cube beyond 1e5 degrees of freedom. g01fdc is the beta deviate
@@ -16,6 +19,7 @@
 // over its degrees of freedom, and beyond 1e5 on both a normal
 // approximation.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "frame/report.h"
@@ -23,6 +27,7 @@
 #include "stats/t_deviate.h"
 #include "zorvane/g01.h"
 #include "zorvane/s07.h"
+#include "zorvane/s14.h"
 #include "zorvane/x02.h"
 
 namespace zor::stats {
@@ -45,21 +50,31 @@ constexpr double kLimitTol = 1e-10;
 constexpr Integer kGammaPasses = 100;
 
 // Hill's approximation of the t deviate for n >= 3 degrees of freedom at
-// the smaller tail pm (0 < pm < 1/2); inner is the caller's local record
-// for the normal deviate.
-double hill_t(double pm, double n, ZorError *inner) {
+// the smaller tail pm (0 <= pm < 1/2) and the two-sided probability two
+// (2 pm, or the caller's p where pm underflows to 0); inner is the caller's
+// local record for the normal deviate.
+double hill_t(double pm, double two, double n, ZorError *inner) {
     const double a = 1.0 / (n - 0.5);
     const double b = 48.0 / (a * a);
     double c = ((20700.0 * a / b - 98.0) * a - 16.0) * a + 96.36;
     const double d = ((94.5 / (b + c) - 3.0) / b + 1.0) * std::sqrt(kPi * a * 0.5) * n;
-    double x = d * pm * 2.0;
-    double y = std::pow(x, 2.0 / n);
+    double x = d * two;
+    // A subnormal probability makes x keep few digits: y from the factors.
+    double y = x < DBL_MIN ? std::pow(d, 2.0 / n) * std::pow(two, 2.0 / n) : std::pow(x, 2.0 / n);
     if (y <= a + 0.05) {
         y = ((1.0 / (((n + 6.0) / (n * y) - 0.089 * d - 0.82) * (n + 2.0) * 3.0) + 0.5 / (n + 4.0)) * y - 1.0) *
                 (n + 1.0) / (n + 2.0) +
             1.0 / y;
     } else {
-        x = g01cec(pm, inner);
+        if (pm > 0.0) {
+            x = g01cec(pm, inner);
+        } else {
+            // pm underflowed (two = DBL_TRUE_MIN): one Newton step on
+            // ln Q from the deviate z of two, where Q'/Q is about
+            // -(z + 1/z): halving Q adds ln 2 / (z + 1/z) to z.
+            const double z = -g01cec(two, inner);
+            x = -(z + 0.69314718055994531 / (z + 1.0 / z));
+        }
         y = x * x;
         if (n < 5.0) c = c + 0.3 * (n - 4.5) * (x + 0.6);
         c = (((0.5 * d * x - 5.0) * x - 7.0) * x - 2.0) * x + b + c;
@@ -130,6 +145,50 @@ double f_by_beta(double p, double df1, double df2, double tol, ZorError *fail) {
     return f;
 }
 
+// Below this distance d = |2P - 1| from the centre the deviate is made
+// from d itself, taken from the caller's p without the rounding of P:
+// 1/tan(pi pm) and the df = 2 formula lose eps / d and eps / d^2 of their
+// digits there. From df > 1 on, where rounding P costs only eps / d, the
+// switch comes at 2^-20.
+constexpr double kCentreClosed = 1.0 / 64.0;
+constexpr double kCentre = 0x1p-20;
+
+// 1 / (2 f(0)), f the density of t with df degrees of freedom:
+// sqrt(df pi) Gamma(df/2) / (2 Gamma((df + 1)/2)), for 1 < df < 3.
+double half_over_density_at_zero(double df) {
+    return 0.5 * std::sqrt(df * kPi) * std::exp(s14abc(0.5 * df, nullptr) - s14abc(0.5 * (df + 1.0), nullptr));
+}
+
+// For 1 < df < 3, ln x of the point x = df / (df + t^2) whose two-sided
+// tail I_x(df/2, 1/2) is two, from the series' first term alone:
+// x^a / (a B(a, 1/2)) = two, a = df/2. Where it lies below 2^-52 the next
+// term, x times this one, is below the rounding.
+constexpr double kFarLogX = -36.04365338911715;  // ln 2^-52
+double far_tail_log_x(double two, double df) {
+    const double a = 0.5 * df;
+    const double log_beta = s14abc(a, nullptr) + 0.57236494292470008 - s14abc(a + 0.5, nullptr);
+    return (std::log(two) + std::log(a) + log_beta) / a;
+}
+
+// Hill's approximation for n >= 3 degrees of freedom at the distance
+// d < 2^-20 from the centre: the branch of hill_t that starts from the
+// normal deviate, with that deviate -sqrt(pi/2) d (1 + pi d^2 / 12) (its
+// series, whose next term lies below the rounding) and t formed as |y|
+// times a square root, so that nothing underflows.
+double hill_t_centre(double d, double n) {
+    const double a = 1.0 / (n - 0.5);
+    const double b = 48.0 / (a * a);
+    double c = ((20700.0 * a / b - 98.0) * a - 16.0) * a + 96.36;
+    const double dd = ((94.5 / (b + c) - 3.0) / b + 1.0) * std::sqrt(kPi * a * 0.5) * n;
+    const double x = -std::sqrt(0.5 * kPi) * d * (1.0 + kPi * d * d / 12.0);
+    double y = x * x;
+    if (n < 5.0) c = c + 0.3 * (n - 4.5) * (x + 0.6);
+    c = (((0.5 * dd * x - 5.0) * x - 7.0) * x - 2.0) * x + b + c;
+    y = (((((0.4 * y + 6.3) * y + 36.0) * y + 94.5) / c - y - 3.0) / b + 1.0) * x;
+    const double u = a * y * y;  // below 0.0002: e^u - 1 = (u/2 + 1) u
+    return std::fabs(y) * std::sqrt(n * a * (0.5 * u + 1.0));
+}
+
 }  // namespace
 
 double t_deviate_by_beta(double pm, double df, ZorError *inner) noexcept {
@@ -164,25 +223,30 @@ extern "C" ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *f
     }
     double lower;  // the lower-tail probability P
     double small;  // the tail the caller's p stands for where P rounds to 1
+    double d;      // |2P - 1|, exact where it is below 1/2
     if (tail == Zor_TailCentral) {
         lower = 0.5 * p + 0.5;
         small = 0.5 * (1.0 - p);
+        d = p;
     } else if (tail == Zor_TailLower) {
         lower = p;
         small = p;
+        d = std::fabs(1.0 - 2.0 * p);
     } else if (tail == Zor_TailTwoSided) {
         lower = 1.0 - 0.5 * p;
         small = 0.5 * p;
+        d = 1.0 - p;
     } else if (tail == Zor_TailUpper) {
         lower = 1.0 - p;
         small = p;
+        d = std::fabs(1.0 - 2.0 * p);
     } else {
         zor::report(fail, "g01fbc", ZE_BAD_PARAM, "tail");
         return 0.0;
     }
 
     ZorError inner = zor::quiet_record();
-    if (lower == 0.5) {
+    if (d == 0.0) {
         zor::report_success(fail, "g01fbc");
         return 0.0;
     }
@@ -190,11 +254,41 @@ extern "C" ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *f
     // A small upper, two-sided or central tail makes P round to 1 and pm to
     // 0, whose deviate is infinite; the tail itself is still known.
     if (pm == 0.0) pm = small;
+    // 2 pm, the two-sided probability; the caller's p where p/2 underflows
+    // (a two-sided p of DBL_TRUE_MIN, pm 0).
+    const double two = pm == 0.0 ? p : 2.0 * pm;
 
     bool reported = false;
     double t;
-    if (df == 2.0) {
-        t = std::sqrt(1.0 / (2.0 * pm * (1.0 - pm)) - 2.0);
+    if ((df == 1.0 || df == 2.0) && d < kCentreClosed) {
+        // Near the centre from d: P = 1/2 + atan(t) / pi for df = 1, and
+        // 2P - 1 = t / sqrt(2 + t^2) for df = 2.
+        t = df == 1.0 ? std::tan(0.5 * kPi * d) : d * std::sqrt(2.0 / ((1.0 - d) * (1.0 + d)));
+    } else if (d < kCentre && df > 1.0 && df < 3.0) {
+        // The complementary beta deviate of d itself: t^2 / (df + t^2) is
+        // beta(1/2, df/2) with lower tail d; below 2^-30, where that
+        // deviate would lie under the start of g01fec's search, the first
+        // term d / (2 f(0)) of t's series (the next is t^2 / 3 times it).
+        if (d < 0x1p-30) {
+            t = d * half_over_density_at_zero(df);
+        } else {
+            const double y = g01fec(d, 0.5, 0.5 * df, 5e-06, &inner);
+            t = std::sqrt(y * df / (1.0 - y));
+            if (inner.code != ZE_NOERROR) {
+                zor::report(fail, "g01fbc", ZE_SOL_NOT_CONV);
+                reported = true;
+            }
+        }
+    } else if (d < kCentre && df >= 3.0 && !std::isinf(df)) {
+        t = hill_t_centre(d, df);
+    } else if (d < kCentre && std::isinf(df)) {
+        // The normal deviate's series in d (see hill_t_centre).
+        t = std::sqrt(0.5 * kPi) * d * (1.0 + kPi * d * d / 12.0);
+    } else if (df == 2.0) {
+        t = std::sqrt(1.0 / (two * (1.0 - pm)) - 2.0);
+        // Where 1 / (2 pm (1 - pm)) overflows (pm below about 2.8e-309),
+        // t = d / sqrt(2 pm (1 - pm)) stays finite.
+        if (std::isinf(t)) t = d / std::sqrt(two * (1.0 - pm));
     } else if (df == 1.0) {
         const double tn = s07aac(pm * kPi, &inner);
         if (inner.code != ZE_NOERROR) {
@@ -202,8 +296,19 @@ extern "C" ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *f
             return 0.0;
         }
         t = 1.0 / tn;
+    } else if (df < 3.0 && far_tail_log_x(two, df) < kFarLogX) {
+        // Far out, x = df / (df + t^2) lies below where g01fec's search
+        // reaches: the two-sided tail is x^(df/2) / ((df/2) B(df/2, 1/2))
+        // to the rounding, inverted in closed form; t = sqrt(df / x).
+        t = std::sqrt(df) * std::exp(-0.5 * far_tail_log_x(two, df));
     } else if (df < 3.0) {
-        t = t_deviate_by_beta(pm, df, &inner);
+        if (pm > 0.0) {
+            t = t_deviate_by_beta(pm, df, &inner);
+        } else {
+            // pm underflowed: the beta deviate of the two-sided p itself.
+            const double x = g01fec(two, 0.5 * df, 0.5, 5e-06, &inner);
+            t = std::sqrt((1.0 - x) * df / x);
+        }
         if (inner.code != ZE_NOERROR) {
             zor::report(fail, "g01fbc", ZE_SOL_NOT_CONV);
             reported = true;
@@ -211,7 +316,7 @@ extern "C" ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *f
     } else if (std::isinf(df)) {
         t = -g01cec(pm, &inner);  // the normal limit, where Hill's terms are 0 times infinity
     } else {
-        t = hill_t(pm, df, &inner);
+        t = hill_t(pm, two, df, &inner);
     }
     if (lower < 0.5) t = -t;
     if (!reported) zor::report_success(fail, "g01fbc");

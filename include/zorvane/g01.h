@@ -199,11 +199,21 @@ ZOR_API double g01bcc(double x, Integer n, ZorError *fail);
  * Student's t distribution with df degrees of freedom: the tail chosen by
  * tail at t.
  *
- * For df < 20 through the beta probabilities (g01eec at df / (t^2 + df),
- * parameters df/2 and 1/2, tolerance 1e-5); from df = 20 Hill's normal
- * approximation; where t^2 / df overflows (t infinite or |t| beyond about
- * 1e154 sqrt(df)) that approximation's one-tail value is 0, and with
- * df = +Inf it is the normal probability at t.
+ * For df < 20 through the beta probabilities (g01eec at
+ * x = df / (t^2 + df), parameters df/2 and 1/2, tolerance 1e-5); from
+ * df = 20 Hill's normal approximation up to |t| = 8 sqrt(df), and beyond
+ * it (df up to 2e6; further out the tails underflow) the same beta
+ * probabilities to full precision. Hill's approximation: where t^2 / df
+ * overflows its one-tail value is 0; past df = 1e20 its factor is 1 to the
+ * rounding (formed without the powers of y that would overflow); with
+ * df = +Inf it is the normal probability at t. Near t = 0 the central
+ * probability (and the two-sided one with it) is formed without the
+ * cancellation of 1 - x or 1 - 2p: from I_y(1/2, df/2) at
+ * y = t^2 / (t^2 + df) itself where y < 2^-20 (below 2^-60 its first term
+ * 2 sqrt(y) / B(1/2, df/2)), or as erf(z / sqrt 2) where Hill's deviate z
+ * is below 2^-20; where x underflows (or t^2 overflows) the two-sided
+ * probability is the series' first term x^(df/2) / ((df/2) B(df/2, 1/2)),
+ * 1/(pi |t|) for df = 1.
  *
  * @param tail  Zor_TailLower, Zor_TailUpper, Zor_TailTwoSided
  * (P(|T| >= |t|)) or Zor_TailCentral (P(|T| <= |t|)).
@@ -218,8 +228,11 @@ ZOR_API double g01bcc(double x, Integer n, ZorError *fail);
  * (limit "-Inf") when t is NaN (the code stands also for a t that is not a
  * number). The computation reports nothing.
  * Accuracy: for df < 20 about 1e-5 relative (the tolerance; measured
- * within 9.3e-6); from df = 20 within 1e-7 relative where the probability
- * is above 1e-10 (measured 9.8e-8), up to 3.1e-4 relative below.
+ * within 9.3e-6); from df = 20 with Hill's approximation within 7e-7
+ * relative where the probability is above 1e-10 (measured 6.95e-7, at
+ * df = 20 and t = 11.6), up to 8e-4 relative below
+ * (measured 7.9e-4, next to |t| = 8 sqrt(df)); beyond 8 sqrt(df) within
+ * 2e-13 relative (measured 1.9e-13 for df from 20 to 2e6).
  */
 ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *fail);
 
@@ -249,13 +262,25 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * Snedecor's F distribution with df1 and df2 degrees of freedom:
  * P(F <= f) or P(F >= f).
  *
- * When both degrees of freedom exceed 1e5 Paulson's normal approximation;
- * when one does, the chi-squared limit through g01ecc (df1 f, or df2 / f
- * with the tails exchanged); otherwise the beta probabilities of g01eec at
- * df1 f / (df1 f + df2) with tolerance 5e-6; where 1 minus that point
- * falls below max(df2/2, 1) 1e-8 (or df1 f overflows) the same
+ * When both degrees of freedom exceed 1e5 Paulson's normal approximation
+ * (where both 2 / (9 df) are 0, df infinite or beyond DBL_MAX / 9, F is 1
+ * with certainty: the lower tail is 0 below f = 1, 1 above, and both
+ * tails are 1/2 at f = 1); when one does, the chi-squared limit through
+ * g01ecc (df1 f, or df2 / f with the tails exchanged), where that point
+ * lies below DBL_MIN its lower tail the first term
+ * (x/2)^(df/2) / Gamma(1 + df/2) of its series (formed from logarithms)
+ * and the other tail its complement; otherwise the beta probabilities of
+ * g01eec at x = df1 f / (df1 f + df2) with tolerance 5e-6; where 1 minus
+ * that point falls below max(df2/2, 1) 1e-8 (or df1 f overflows) the same
  * probabilities at y = df2 / (df1 f + df2) (or df2 / df1 / f) with the
- * parameters exchanged, so that the upper tail keeps its digits.
+ * parameters exchanged, so that the upper tail keeps its digits. The
+ * tail at x (or y) comes instead from its series in logarithms,
+ * x^a / (a B(a, b)) (1 + a S) with a = df1/2, b = df2/2, where x lies
+ * below DBL_MIN or df1 f is subnormal, and where a parameter is below
+ * 2^-17 with its point at most 1/2 and x (a + b) <= a (there the tail is
+ * near 1, and g01eec would leave the small one as 1 minus it); the other
+ * tail is its complement. When the tail so formed lies below DBL_MIN,
+ * ZE_PROBAB_CLOSE_TO_TAIL is reported as g01eec reports it.
  *
  * @param tail  Zor_TailLower or Zor_TailUpper.
  * @param f  the point, f >= 0.
@@ -268,11 +293,14 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * Codes, in check order: ZE_REAL_ARG_LE when df1 <= 0 or NaN, else when
  * df2 <= 0 or NaN; ZE_REAL_ARG_LT when f < 0 or NaN; ZE_BAD_PARAM ("tail")
  * when tail is another value. ZE_PROBAB_CLOSE_TO_TAIL when the beta
- * probability is too close to 0 or 1 (the result, 0.0 or 1.0, is still
- * returned).
- * Accuracy: on the beta route within 5e-6 relative (the tolerance;
- * measured within 4.6e-6); on the chi-squared and normal routes the
- * approximations' own error, measured within 6.7e-6 absolute.
+ * probability is too close to 0 or 1 (the result is still returned: 0.0
+ * or 1.0, or where the tail comes from its series a subnormal value and
+ * its complement).
+ * Accuracy: on the beta route within 5.3e-6 relative (the tolerance;
+ * measured within 4.6e-6 over the table, 5.26e-6 over a sweep of f from
+ * DBL_TRUE_MIN to DBL_MAX and degrees of freedom from 1e-300 to 1e5); on
+ * the chi-squared and normal routes the approximations' own error,
+ * measured within 6.7e-6 absolute.
  */
 ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2, ZorError *fail);
 
@@ -429,27 +457,45 @@ ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail);
  * df = +Inf: the normal deviate. Where P rounds to 1 (an upper tail below
  * about 5.6e-17, a two-sided one below 1.1e-16, or the central p just below
  * 1), pm is the caller's small tail itself (p, p/2 or (1 - p)/2) rather
- * than 0.
+ * than 0 (a two-sided p of DBL_TRUE_MIN, whose half underflows, is used as
+ * the two-sided probability 2 pm itself).
+ * Next to the centre the deviate is made from d = |2P - 1| taken from the
+ * caller's p (p itself for the central tail, 1 - p for the two-sided one,
+ * |1 - 2p| otherwise), which the rounding of P would spoil: for df = 1
+ * tan(pi d / 2) and for df = 2 d sqrt(2 / (1 - d^2)) where d < 1/64; where
+ * d < 2^-20, for 1 < df < 3 the complementary deviate g01fec(d, 1/2, df/2,
+ * 5e-6) (below 2^-30 the first term d / (2 f(0)) of t's series, f the
+ * density), from df = 3 Hill's approximation from the normal deviate's
+ * series sqrt(pi/2) d (1 + pi d^2 / 12), and for df = +Inf that series.
+ * So the deviate is 0.0 only where P = 1/2 exactly. Far out for
+ * 1 < df < 3, where x < 2^-52, the two-sided tail's first term
+ * x^(df/2) / ((df/2) B(df/2, 1/2)) is inverted in closed form. For df = 2
+ * where 1/(2 pm (1 - pm)) overflows, t = d / sqrt(2 pm (1 - pm)); a
+ * deviate beyond DBL_MAX (df = 1 or near it, pm below about 1e-308) is
+ * +-Inf.
  *
  * @param tail  Zor_TailLower, Zor_TailUpper, Zor_TailTwoSided or
  * Zor_TailCentral.
  * @param p  the probability, 0 < p < 1.
  * @param df  the degrees of freedom, df >= 1 (not necessarily an integer).
  * @param fail  the error record, or null; its code is cleared at entry.
- * @return the deviate; 0.0 exactly where P = 0.5; 0.0 after an argument
- * error.
+ * @return the deviate; 0.0 exactly where P = 0.5 (d = 0); 0.0 after an
+ * argument error.
  *
  * Codes, in check order: ZE_REAL_ARG_LE when p <= 0 or NaN; ZE_REAL_ARG_GE
  * when p >= 1; ZE_REAL_ARG_LT when df < 1 or NaN; ZE_BAD_PARAM ("tail")
- * when tail is another value. Then: ZE_SOL_CLOSE_TO_ZERO (df = 1) when
- * pi pm lies so close to pi/2 that s07aac reports its pole (0.0 is
- * returned); ZE_SOL_NOT_CONV (1 < df < 3) when g01fec reports any failure
- * (t is made from the x it returned).
+ * when tail is another value. Then: ZE_SOL_NOT_CONV (1 < df < 3) when
+ * g01fec reports any failure (t is made from the x it returned). The
+ * pole of tan is never met (pi pm stays below pi/2 (1 - 1/64)), so
+ * ZE_SOL_CLOSE_TO_ZERO, which that pole gave with 0.0 for df = 1 and P
+ * within about 5e-15 of 1/2, is no longer reported.
  * Accuracy over tests/data/g01_deviates_ref.txt: df = 1 and 2 within 1e-13
- * relative plus the rounding of P (up to 1.2e-16 / pm); for 1 < df < 3
- * within 2e-5 relative (near t = 0 too, from the complementary deviate);
- * from df = 3 within 5e-5 relative (measured
- * 4.8e-5), the approximation's own error, falling as df grows.
+ * relative plus the rounding of P (up to 1.2e-16 / pm), and for df = 2
+ * just above d = 1/64 up to 3e-13 (the formula's cancellation; measured
+ * 2.8e-13 over random d); for 1 < df < 3 within 2e-5 relative (near t = 0
+ * too, from the complementary deviate); from df = 3 within 5e-5 relative
+ * (measured 4.8e-5; 5.3e-5 at a central p of 1 - 2^-53 with df = 30), the
+ * approximation's own error, falling as df grows.
  */
 ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *fail);
 

@@ -92,6 +92,95 @@ show("g01edc upper f=2.57e12 df 39.020642335557618 0.20782691775413492",
      f_upper('2.57e12', '39.020642335557618', '0.20782691775413492'))
 
 
+# Student's t at the ends of its range: points next to 0 (the central
+# probability from I_y(1/2, df/2), y = t^2 / (df + t^2), without forming
+# 1 - y), far out in the tails, and degrees of freedom past 1e20 (the
+# normal probability with its first correction, Q(t) + phi(t)(t^3 + t)/(4 df),
+# exact to double precision there). Arguments are the doubles the test passes.
+def t_central(t, df):
+    t, df = mp.mpf(t), mp.mpf(df)
+    if df > mp.mpf(10) ** 20:
+        return mp.erf(t / mp.sqrt(2)) - mp.npdf(t) * (t ** 3 + t) / (2 * df)
+    return mp.betainc(mp.mpf(1) / 2, df / 2, 0, t * t / (df + t * t), regularized=True)
+
+
+def t_upper(t, df):
+    t, df = mp.mpf(t), mp.mpf(df)
+    if df > mp.mpf(10) ** 20:
+        return mp.ncdf(-t) + mp.npdf(t) * (t ** 3 + t) / (4 * df)
+    return mp.betainc(df / 2, mp.mpf(1) / 2, 0, df / (df + t * t), regularized=True) / 2
+
+
+for t, df in [(1e-10, 5.0), (1e-300, 30.0), (1e-10, 30.0), (1e-7, 19.999)]:
+    show(f"t central t={t!r} df={df!r}", t_central(t, df))
+show("t central t=1e-12 df=1e250", t_central(1e-12, 1e250))
+show("t two-sided t=2e-9 df=15", 1 - t_central(2e-9, 15.0))
+show("t upper t=3 df=1e200", t_upper(3.0, 1e200))
+for t, df in [(1e3, 30.0), (1e10, 20.0), (1e6, 25.0)]:
+    show(f"t upper t={t!r} df={df!r}", t_upper(t, df))
+
+
+# The t deviate next to the centre: t = d / (2 f(0)) (1 + (df + 1)/(6 df) t^2 + ...)
+# for d = |2P - 1|, f(0) = Gamma((df+1)/2) / (sqrt(df pi) Gamma(df/2));
+# printed is 1 / (2 f(0)), the factor the first term puts on d.
+def half_over_f0(df):
+    df = mp.mpf(df)
+    return mp.sqrt(df * mp.pi) * mp.gamma(df / 2) / (2 * mp.gamma((df + 1) / 2))
+
+
+for df in ('1.5', '2.5', '3', '10', '50'):
+    show(f"t deviate per unit d at the centre df={df}", half_over_f0(df))
+
+
+# Far tails of the t deviate: the t > 0 whose two-sided tail
+# I_x(df/2, 1/2), x = df / (df + t^2), is p, by bisection in ln t.
+def t_deviate_two_sided(p, df):
+    p, df = mp.mpf(p), mp.mpf(df)
+    two = lambda t: mp.betainc(df / 2, mp.mpf(1) / 2, 0, df / (df + t * t), regularized=True)
+    lo, hi = mp.mpf(0), mp.mpf(800)
+    for _ in range(300):
+        mid = (lo + hi) / 2
+        if two(mp.e ** mid) > p:
+            lo = mid
+        else:
+            hi = mid
+    return mp.e ** ((lo + hi) / 2)
+
+
+for p, df in [(2e-300, '1.01'), (2e-300, '1.5'), (2e-100, '2.5'), (mp.mpf(2) ** -1074, '10'), (2 * mp.mpf(2) ** -1074, '3')]:
+    show(f"t deviate two-sided {mp.nstr(p, 5)} df={df}", t_deviate_two_sided(p, df))
+
+
+# Snedecor's F where df1 f or df2 / f underflows: both tails straight from
+# their own points (x = df1 f / (df1 f + df2) and y = 1 - x formed
+# exactly), at a precision that holds 1 - x; the chi-squared limits
+# (df2 or df1 infinite) likewise from the incomplete gamma ratios.
+def f_tails(f, d1, d2):
+    with mp.workdps(1400):
+        f, a, b = mp.mpf(f), mp.mpf(d1) / 2, mp.mpf(d2) / 2
+        x, y = a * f / (a * f + b), b / (a * f + b)
+        return (mp.betainc(a, b, 0, x, regularized=True), mp.betainc(b, a, 0, y, regularized=True))
+
+
+def chi2_tails(x, df):
+    with mp.workdps(1400):
+        a, z = mp.mpf(df) / 2, mp.mpf(x) / 2
+        return (mp.gammainc(a, 0, z, regularized=True), mp.gammainc(a, z, mp.inf, regularized=True))
+
+
+for f, d1, d2 in [(1e-300, 1e-300, 0.01), (4e-320, 0.5, 1e5), (1e300, 1.0, 1e-300), (1e-10, 1e-10, 1e5), (1.0, 1e-7, 1e5)]:
+    lo, up = f_tails(f, d1, d2)
+    show(f"F lower f={f!r} df {d1!r} {d2!r}", lo)
+    show(f"F upper f={f!r} df {d1!r} {d2!r}", up)
+# df2 = +Inf: df1 F is chi-squared with df1; df1 = +Inf: df2 / F with df2.
+lo, up = chi2_tails(mp.mpf(1e-300) * mp.mpf(1e-300), 1e-300)
+show("F df2=Inf lower f=1e-300 df1=1e-300", lo)
+show("F df2=Inf upper f=1e-300 df1=1e-300", up)
+lo, up = chi2_tails(mp.mpf(1e-300) / mp.mpf(1e300), 1e-300)
+show("F df1=Inf upper f=1e300 df2=1e-300 (chi2 lower)", lo)
+show("F df1=Inf lower f=1e300 df2=1e-300 (chi2 upper)", up)
+
+
 # Beta tails where a parameter is tiny: each tail from the integral from 0
 # of its own orientation, the point's complement formed exactly, so that
 # neither is a difference of numbers near 1.

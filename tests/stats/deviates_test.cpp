@@ -298,13 +298,24 @@ TEST(GammaDeviate, FailuresOfTheComputation) {
 }
 
 TEST(StudentTDeviate, TailsRoutesAndClosedForms) {
-    // P = 0.5 gives 0.0 exactly, also when 1 - p/2 rounds to 0.5.
-    for (double df : {1.0, 1.5, 2.0, 2.5, 3.0, 50.0}) {
+    // P = 0.5 gives 0.0 exactly. Where only the rounding of P makes it 1/2
+    // (1 - p/2 or p/2 + 1/2 rounds there) the deviate is d / (2 f(0)),
+    // d = |2P - 1| from the caller's p, f the density: df = 1 pi/2, df = 2
+    // sqrt 2, the others mpmath (tests/data/stats_hostile_ref.py); Hill's
+    // approximation from df = 3 within its own 5e-5.
+    struct Centre {
+        double df, per_d, rel;
+    };
+    for (const Centre &c : {Centre{1.0, 1.5707963267948966, 1e-15}, Centre{1.5, 1.4674161077003312, 1e-13},
+                            Centre{2.0, 1.4142135623730950, 1e-15}, Centre{2.5, 1.3819456712689513, 1e-13},
+                            Centre{3.0, 1.3603495231756634, 5e-5}, Centre{50.0, 1.2595959809080708, 5e-5}}) {
         Recorder rec;
-        EXPECT_EQ(g01fbc(Zor_TailLower, 0.5, df, rec.fail()), 0.0) << df;
+        EXPECT_EQ(g01fbc(Zor_TailLower, 0.5, c.df, rec.fail()), 0.0) << c.df;
         expect_success(rec, "g01fbc");
-        EXPECT_EQ(g01fbc(Zor_TailTwoSided, 1.0 - 0x1p-53, df, nullptr), 0.0) << df;
-        EXPECT_EQ(g01fbc(Zor_TailCentral, 1e-17, df, nullptr), 0.0) << df;
+        const double two = g01fbc(Zor_TailTwoSided, 1.0 - 0x1p-53, c.df, nullptr);
+        EXPECT_NEAR(two, 0x1p-53 * c.per_d, c.rel * 0x1p-53 * c.per_d) << c.df;
+        const double central = g01fbc(Zor_TailCentral, 1e-17, c.df, nullptr);
+        EXPECT_NEAR(central, 1e-17 * c.per_d, c.rel * 1e-17 * c.per_d) << c.df;
     }
     // The four tails name one deviate.
     for (double df : {1.0, 1.5, 2.0, 2.5, 10.0}) {
@@ -349,17 +360,65 @@ TEST(StudentTDeviate, SmallTailsThatRoundPToOne) {
 }
 
 TEST(StudentTDeviate, FailuresOfTheComputation) {
-    // df = 1 with P within about 5e-15 of 1/2: tan is at its pole.
+    // df = 1 with P within about 5e-15 of 1/2, where 1/tan(pi pm) met the
+    // pole of tan and was refused: now tan(pi d / 2), d = 2P - 1 exactly.
     Recorder pole;
-    EXPECT_EQ(g01fbc(Zor_TailLower, 0.5 + 1e-15, 1.0, pole.fail()), 0.0);
-    expect_report(pole, "g01fbc", ZE_SOL_CLOSE_TO_ZERO,
-                  "ZE_SOL_CLOSE_TO_ZERO:\n  The solution is too close to zero to be determined accurately.");
-    // 1 < df < 3 far in the tail: the beta deviate does not converge; the
-    // t made from its last iterate is returned, negative for a lower tail.
+    const double p = 0.5 + 1e-15, d = 2.0 * p - 1.0;
+    EXPECT_NEAR(g01fbc(Zor_TailLower, p, 1.0, pole.fail()), std::tan(0.5 * 3.141592653589793 * d), 1e-15 * d);
+    expect_success(pole, "g01fbc");
+    // 1 < df < 3 far in the tail, where the beta deviate's search stopped
+    // short (ZE_SOL_NOT_CONV with a t of -6.9e27): the first term of the
+    // two-sided tail inverted in closed form (mpmath: 3.4539847278485968e296,
+    // tests/data/stats_hostile_ref.py).
     Recorder slow;
     const double t = g01fbc(Zor_TailLower, 1e-300, 1.01, slow.fail());
-    expect_report(slow, "g01fbc", ZE_SOL_NOT_CONV, kSolNotConv);
-    EXPECT_LT(t, -1e6);
+    expect_success(slow, "g01fbc");
+    EXPECT_NEAR(t, -3.4539847278485968e296, 1e-12 * 3.4539847278485968e296);
+}
+
+TEST(StudentTDeviate, NearTheCentreAndFarOut) {
+    // Next to the centre d = |2P - 1| is taken from the caller's p: the
+    // df = 2 formula sqrt(1/(2 pm (1 - pm)) - 2) cancelled to 0 and
+    // 1/tan(pi pm) kept eps / d of its digits. Closed forms: df = 1
+    // tan(pi d / 2), df = 2 d sqrt(2 / (1 - d^2)); other df the first term
+    // d / (2 f(0)) (mpmath, tests/data/stats_hostile_ref.py; the next term
+    // is t^2 / 3 times it, below 1e-19 here).
+    struct Case {
+        Zor_Tail tail;
+        double p, df, want, rel;
+    };
+    const double pi = 3.141592653589793;
+    const std::vector<Case> cases = {
+        {Zor_TailCentral, 1e-10, 2.0, 1e-10 * std::sqrt(2.0 / (1.0 - 1e-20)), 1e-15},
+        {Zor_TailCentral, 1e-10, 1.0, std::tan(0.5 * pi * 1e-10), 1e-15},
+        {Zor_TailCentral, 1e-300, 2.0, std::sqrt(2.0) * 1e-300, 1e-15},
+        {Zor_TailCentral, 0.001, 1.0, std::tan(0.5 * pi * 0.001), 1e-15},
+        {Zor_TailCentral, 0.001, 2.0, 0.001 * std::sqrt(2.0 / (1.0 - 1e-6)), 1e-15},
+        {Zor_TailTwoSided, 1.0 - 0x1p-40, 2.0, 0x1p-40 * std::sqrt(2.0 / (1.0 - 0x1p-80)), 1e-15},
+        {Zor_TailLower, 0.5 - 0x1p-45, 1.0, -std::tan(pi * 0x1p-45), 1e-15},
+        {Zor_TailUpper, 0.5 - 0x1p-45, 2.0, 0x1p-44 * std::sqrt(2.0), 1e-15},
+        {Zor_TailCentral, 1e-12, 1.5, 1e-12 * 1.4674161077003312, 1e-12},
+        {Zor_TailCentral, 1e-300, 2.5, 1e-300 * 1.3819456712689513, 1e-12},
+        {Zor_TailCentral, 1e-12, 10.0, 1e-12 * 1.2849890174652462, 5e-5},
+        {Zor_TailCentral, 1e-300, 50.0, 1e-300 * 1.2595959809080708, 5e-5},
+        {Zor_TailCentral, 1e-200, HUGE_VAL, 1e-200 * std::sqrt(0.5 * pi), 1e-15},
+        // Far out: df = 2 where 1/(2 pm (1 - pm)) overflows, pm = DBL_TRUE_MIN
+        // (t = 1/sqrt(2 pm) to the rounding); a two-sided DBL_TRUE_MIN, whose
+        // half underflows; Hill's series where 2 pm is subnormal; and the
+        // beta route's far tail inverted in closed form (mpmath).
+        {Zor_TailUpper, 0x1p-1074, 2.0, 1.0 / std::sqrt(0x1p-1073), 1e-15},
+        {Zor_TailTwoSided, 0x1p-1074, 10.0, 5.8847984439944665e32, 5e-5},
+        {Zor_TailLower, 0x1p-1074, 3.0, -6.0657619779398583e107, 5e-5},
+        {Zor_TailTwoSided, 2e-300, 1.5, 5.2194694273446363e199, 1e-12},
+        {Zor_TailUpper, 1e-100, 2.5, 8.7654378822799919e39, 1e-12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.tail) + " p " + std::to_string(c.p) + " df " + std::to_string(c.df));
+        Recorder rec;
+        const double t = g01fbc(c.tail, c.p, c.df, rec.fail());
+        expect_success(rec, "g01fbc");
+        EXPECT_NEAR(t, c.want, c.rel * std::fabs(c.want)) << t;
+    }
 }
 
 TEST(ChiSquaredDeviate, ClosedFormsRoutesAndFailures) {

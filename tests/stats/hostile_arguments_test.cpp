@@ -596,6 +596,52 @@ TEST(HostileDistributions, StudentTAtInfiniteAndHugeArguments) {
     }
 }
 
+TEST(HostileDistributions, StudentTAtTheEndsOfItsRange) {
+    // Student's t where its ways of working run out: degrees of freedom so
+    // large that Hill's factor overflowed into NaN or -Inf (it is 1 there),
+    // far tails where Hill's approximation lost its digits (the beta
+    // probabilities from |t| = 8 sqrt(df) on), tails beyond t^2 overflowing
+    // (df = 1: 1/(pi |t|) to the rounding), and central probabilities next
+    // to t = 0, which came out 0 or with few digits from 1 - 2p or 1 - x.
+    // Values from closed forms (df = 1: P(|T| <= t) = 2 atan(t) / pi; df = 2:
+    // t / sqrt(2 + t^2)) or mpmath (tests/data/stats_hostile_ref.py).
+    struct Case {
+        Zor_Tail tail;
+        double t, df, want, rel;
+    };
+    const double pi = 3.141592653589793;
+    const std::vector<Case> cases = {
+        {Zor_TailLower, 1e100, 1e200, 1.0, 0.0},
+        {Zor_TailUpper, 1e100, 1e200, 0.0, 0.0},
+        {Zor_TailUpper, 1e60, 1e110, 0.0, 0.0},
+        {Zor_TailLower, -1e60, 1e110, 0.0, 0.0},
+        {Zor_TailTwoSided, 1e140, 1e290, 0.0, 0.0},
+        {Zor_TailUpper, 3.0, 1e200, 0.0013498980316300945, 1e-13},
+        {Zor_TailUpper, 1e3, 30.0, 1.0360017415558665e-69, 1e-12},
+        {Zor_TailUpper, 1e10, 20.0, 9.0212890625e-189, 1e-12},
+        {Zor_TailTwoSided, -1e6, 25.0, 2.0 * 2.3542272419786652e-134, 1e-12},
+        {Zor_TailUpper, 1e300, 1.0, 1.0 / (pi * 1e300), 1e-12},
+        {Zor_TailLower, -DBL_MAX, 1.0, 1.0 / pi / DBL_MAX, 1e-12},
+        {Zor_TailCentral, 1e-300, 1.0, 2.0 / pi * 1e-300, 1e-14},
+        {Zor_TailCentral, -1e-10, 2.0, 1e-10 / std::sqrt(2.0 + 1e-20), 1e-5},
+        {Zor_TailCentral, 1e-10, 5.0, 7.5921337964498889e-11, 1e-5},
+        {Zor_TailCentral, 1e-7, 19.999, 7.8797667952528202e-8, 1e-5},
+        {Zor_TailCentral, 1e-300, 30.0, 7.9126436978819554e-301, 1e-7},
+        {Zor_TailCentral, 1e-10, 30.0, 7.9126436978819554e-11, 1e-7},
+        {Zor_TailCentral, 1e-12, 1e250, 7.9788456080286534e-13, 1e-13},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.tail) + " t " + std::to_string(c.t) + " df " + std::to_string(c.df));
+        Recorder rec;
+        const double v = g01ebc(c.tail, c.t, c.df, rec.fail());
+        expect_success(rec, "g01ebc");
+        EXPECT_TRUE(c.rel == 0.0 ? v == c.want : near_rel(v, c.want, c.rel)) << v << " want " << c.want;
+    }
+    // The two-sided probability next to t = 0 keeps its distance from 1
+    // (mpmath: 1 - P(|T| <= 2e-9) on 15 degrees of freedom).
+    EXPECT_NEAR(g01ebc(Zor_TailTwoSided, 2e-9, 15.0, nullptr), 0.99999999843058735, 1e-14);
+}
+
 TEST(HostileDistributions, SnedecorFWherePointRoundsToOne) {
     // The upper tail from y = df2 / (df1 f + df2) where x = 1 - y rounds
     // to 1 or lies so near it that 1 - x keeps few digits (mpmath; f = 1e17
@@ -633,6 +679,61 @@ TEST(HostileDistributions, SnedecorFWherePointRoundsToOne) {
     const double v = g01edc(Zor_TailUpper, DBL_MAX, 40.0, 40.0, tail.fail());
     expect_code(tail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
     EXPECT_EQ(v, 0.0);
+}
+
+TEST(HostileDistributions, SnedecorFWhereTheProductUnderflowsAndInfiniteDegrees) {
+    // df1 f or df2 / f below DBL_MIN (underflowed to 0 or subnormal) gave
+    // a tail of 0 where it is near 1, or lost digits: the tail at the tiny
+    // point from its series' first terms in logarithms, the other as its
+    // complement. So too where a degree of freedom is tiny and g01eec
+    // left the small tail as 1 minus a tail near 1. Values from mpmath at
+    // 1400 digits (tests/data/stats_hostile_ref.py); df2 (or df1) = +Inf
+    // is the chi-squared limit, exact there.
+    struct Case {
+        Zor_Tail tail;
+        double f, df1, df2, want, rel;
+    };
+    const std::vector<Case> cases = {
+        {Zor_TailLower, 1e-300, 1e-300, 0.01, 1.0, 1e-15},
+        {Zor_TailUpper, 1e-300, 1e-300, 0.01, 7.884688454284411e-298, 1e-10},
+        {Zor_TailLower, 4e-320, 0.5, 1e5, 1.1032575120894084e-80, 1e-9},
+        {Zor_TailLower, 1e300, 1.0, 1e-300, 6.9146867507877367e-298, 1e-10},
+        {Zor_TailUpper, 1e300, 1.0, 1e-300, 1.0, 1e-15},
+        {Zor_TailUpper, 1e-10, 1e-10, 1e5, 2.3083821661163751e-9, 1e-12},
+        {Zor_TailUpper, 1.0, 1e-7, 1e5, 8.1170153345877765e-7, 1e-12},
+        {Zor_TailUpper, 1e-300, 1e-300, kInf, 6.9083349365604293e-298, 1e-10},
+        {Zor_TailLower, 1e-300, 1e-300, kInf, 1.0, 1e-15},
+        {Zor_TailLower, 1e300, kInf, 1e-300, 6.9083349365604293e-298, 1e-10},
+        {Zor_TailUpper, 1e300, kInf, 1e-300, 1.0, 1e-15},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.tail) + " f " + std::to_string(c.f) + " df " + std::to_string(c.df1) + " " +
+                     std::to_string(c.df2));
+        Recorder rec;
+        const double v = g01edc(c.tail, c.f, c.df1, c.df2, rec.fail());
+        expect_success(rec, "g01edc");
+        EXPECT_TRUE(near_rel(v, c.want, c.rel)) << v << " want " << c.want;
+    }
+    // Both degrees of freedom infinite (or so large that 2 / (9 df) is 0):
+    // F is 1 with certainty, and at f = 1 the limit of either tail is 1/2
+    // (Paulson's deviate was 0 / 0).
+    for (const double df : {kInf, DBL_MAX}) {
+        for (const Zor_Tail tail : {Zor_TailLower, Zor_TailUpper}) {
+            Recorder rec;
+            EXPECT_EQ(g01edc(tail, 1.0, df, df, rec.fail()), 0.5) << df;
+            expect_success(rec, "g01edc");
+        }
+        EXPECT_EQ(g01edc(Zor_TailLower, 0.999, df, df, nullptr), 0.0);
+        EXPECT_EQ(g01edc(Zor_TailLower, 1.001, df, df, nullptr), 1.0);
+        EXPECT_EQ(g01edc(Zor_TailUpper, 1.001, df, df, nullptr), 0.0);
+    }
+    // An upper tail that is subnormal keeps its value (I_y(1, 1/2) =
+    // 1 - sqrt(1 - y), y = 2 / (f + 2): 1 / DBL_MAX at f = DBL_MAX) with the
+    // report of a tail too close to 0.
+    Recorder tail;
+    const double v = g01edc(Zor_TailUpper, DBL_MAX, 1.0, 2.0, tail.fail());
+    expect_code(tail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
+    EXPECT_TRUE(near_rel(v, 1.0 / DBL_MAX, 1e-12)) << v;
 }
 
 TEST(HostileDistributions, DeviatesWhereTheBetaDeviateNearsOne) {
