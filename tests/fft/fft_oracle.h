@@ -7,6 +7,8 @@
 #include <random>
 #include <vector>
 
+#include "support/worst.h"
+
 namespace fft_test {
 
 using LD = long double;
@@ -69,7 +71,7 @@ template <class A, class B>
 double rel_error(const A &a, const B &b) {
     LD num = 0, den = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        num = std::fmax(num, std::fabs(static_cast<LD>(a[i]) - static_cast<LD>(b[i])));
+        num = zor::test::worst(num, std::fabs(static_cast<LD>(a[i]) - static_cast<LD>(b[i])));
         den = std::fmax(den, std::fabs(static_cast<LD>(b[i])));
     }
     return static_cast<double>(den > 0 ? num / den : num);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "fft_oracle.h"
+#include "support/worst.h"
 #include "zorvane/c06.h"
 
 using fft_test::LD;
@@ -93,9 +94,9 @@ TEST(Lanes, ImpulsesAtEveryPositionGiveTheirRoots) {
             // Errors relative to the common magnitude 1/sqrt(n) of the values.
             LD worst = 0;
             for (Integer k = 0; k < n; ++k) {
-                worst = std::fmax(worst, std::fabs(x[k] - wr[k]));
-                worst = std::fmax(worst, std::fabs(y[k] - wi[k]));
-                worst = std::fmax(worst, std::fabs(r[k] - wh[k]));
+                worst = zor::test::worst(worst, std::fabs(x[k] - wr[k]));
+                worst = zor::test::worst(worst, std::fabs(y[k] - wi[k]));
+                worst = zor::test::worst(worst, std::fabs(r[k] - wh[k]));
             }
             ASSERT_LT(static_cast<double>(worst / s), kTol) << "position " << p;
         }

@@ -14,6 +14,7 @@
 #include "fitting/bounded_call.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/worst.h"
 #include "zorvane/e01.h"
 
 namespace {
@@ -132,7 +133,7 @@ TEST(ScatteredSetup, FrankeAccuracy) {
             for (int j = 0; j <= 20; ++j) px.push_back(0.1 + 0.04 * i), py.push_back(0.1 + 0.04 * j);
         std::vector<double> pf = it.at(px, py, nullptr);
         double worst = 0.0;
-        for (std::size_t i = 0; i < px.size(); ++i) worst = std::fmax(worst, std::fabs(pf[i] - franke(px[i], py[i])));
+        for (std::size_t i = 0; i < px.size(); ++i) worst = zor::test::worst(worst, std::fabs(pf[i] - franke(px[i], py[i])));
         EXPECT_LT(worst, c.tol) << c.method;
     }
 }

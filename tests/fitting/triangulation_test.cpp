@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "triangulation_fixtures.h"
 #include "zorvane/e01.h"
 
@@ -227,7 +228,7 @@ TEST(DelaunayBuild, NearlyCocircularNodes) {
                 const long double t2 = (bx * bx + by * by) * (cx * ay - cy * ax);
                 const long double t3 = (cx * cx + cy * cy) * (ax * by - ay * bx);
                 const long double rel = (t1 + t2 + t3) / (std::fabs(t1) + std::fabs(t2) + std::fabs(t3));
-                worst = std::max(worst, static_cast<double>(rel));
+                worst = zor::test::worst(worst, static_cast<double>(rel));
             }
         }
         EXPECT_LT(worst, 1e-12);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "support/worst.h"
 #include "zorvane.h"
 
 namespace blocked_test {
@@ -132,7 +133,7 @@ inline double max_abs(const Real &a) {
 // max |x - y| / max |y|.
 inline double rel_diff(const Real &x, const Real &y) {
     double d = 0.0;
-    for (std::size_t i = 0; i < x.size(); ++i) d = std::fmax(d, std::fabs(x[i] - y[i]));
+    for (std::size_t i = 0; i < x.size(); ++i) d = zor::test::worst(d, std::fabs(x[i] - y[i]));
     return d / max_abs(y);
 }
 
@@ -153,7 +154,7 @@ inline double lu_residual(const Real &a, const Real &lu, const Real &piv, int m,
                 const double u = k == j ? 1.0 : lu[static_cast<std::size_t>(k) * n + j];
                 s += static_cast<long double>(lu[static_cast<std::size_t>(i) * n + k]) * u;
             }
-            worst = std::fmax(worst, std::fabs(static_cast<double>(pa[static_cast<std::size_t>(i) * n + j] - s)));
+            worst = zor::test::worst(worst, std::fabs(static_cast<double>(pa[static_cast<std::size_t>(i) * n + j] - s)));
         }
     return worst / max_abs(a);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "linalg/factor_fixtures.h"
+#include "support/worst.h"
 
 using namespace factor_test;
 
@@ -237,7 +238,7 @@ TEST(Cholesky, FactorsDeterminantsAndSolutionsMatchTheReference) {
                     const double ljk = k == j ? 1.0 / rdiag[k] : a[j * tda + k];
                     s += static_cast<long double>(lik) * ljk;
                 }
-                worst = std::fmax(worst, std::fabs(static_cast<double>(s - c->a[i * n + j])));
+                worst = zor::test::worst(worst, std::fabs(static_cast<double>(s - c->a[i * n + j])));
                 amax = std::fmax(amax, std::fabs(c->a[i * n + j]));
             }
         }
@@ -259,7 +260,7 @@ TEST(Cholesky, FactorsDeterminantsAndSolutionsMatchTheReference) {
         for (Integer j = 0; j < nrhs; ++j) {
             double err = 0, xmax = 0;
             for (Integer i = 0; i < n; ++i) {
-                err = std::fmax(err, std::fabs(x[i * tdx + j] - c->x[i * nrhs + j]));
+                err = zor::test::worst(err, std::fabs(x[i * tdx + j] - c->x[i * nrhs + j]));
                 xmax = std::fmax(xmax, std::fabs(c->x[i * nrhs + j]));
             }
             EXPECT_LT(err / xmax, 1e-13);
@@ -377,7 +378,7 @@ TEST(PositiveDefiniteInverse, MatchesTheReference) {
         for (Integer i = 0; i < n; ++i) {
             for (Integer j = i; j < n; ++j) EXPECT_EQ(a[i * tda + j], c->a[i * n + j]);
             for (Integer j = 0; j <= i; ++j) {
-                err = std::fmax(err, std::fabs(a[(i + 1) * tda + j] - c->inv[i * n + j]));
+                err = zor::test::worst(err, std::fabs(a[(i + 1) * tda + j] - c->inv[i * n + j]));
                 imax = std::fmax(imax, std::fabs(c->inv[i * n + j]));
             }
             for (Integer j = n; j < tda; ++j) EXPECT_EQ(a[(i + 1) * tda + j], kUntouched);

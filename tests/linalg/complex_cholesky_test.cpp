@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "linalg/factor_fixtures.h"
+#include "support/worst.h"
 
 using namespace factor_test;
 
@@ -124,7 +125,7 @@ TEST(ComplexCholesky, FactorsAndSolutionsMatchTheReference) {
                     s = cadd(s, cmul(conj(uki), ukj));
                 }
                 const Complex want = c->ca[i * n + j];
-                worst = std::fmax(worst, std::hypot(s.re - want.re, s.im - want.im));
+                worst = zor::test::worst(worst, std::hypot(s.re - want.re, s.im - want.im));
                 amax = std::fmax(amax, cabs(want));
             }
         }
@@ -142,7 +143,7 @@ TEST(ComplexCholesky, FactorsAndSolutionsMatchTheReference) {
             double err = 0, xmax = 0;
             for (Integer i = 0; i < n; ++i) {
                 const Complex w = c->cx[i * nrhs + j], g = x[i * tdx + j];
-                err = std::fmax(err, std::hypot(g.re - w.re, g.im - w.im));
+                err = zor::test::worst(err, std::hypot(g.re - w.re, g.im - w.im));
                 xmax = std::fmax(xmax, cabs(w));
             }
             EXPECT_LT(err / xmax, 1e-13);

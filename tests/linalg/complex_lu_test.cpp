@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "linalg/factor_fixtures.h"
+#include "support/worst.h"
 
 using namespace factor_test;
 using zor::test::AllocationFailure;
@@ -224,8 +225,8 @@ TEST(ComplexLu, FactorsDeterminantsAndSolutionsMatchTheReference) {
             double err = 0, err2 = 0, xmax = 0;
             for (Integer i = 0; i < n; ++i) {
                 const Complex w = c->cx[i * nrhs + j];
-                err = std::fmax(err, std::hypot(b[i * nrhs + j].re - w.re, b[i * nrhs + j].im - w.im));
-                err2 = std::fmax(err2, std::hypot(x[i * nrhs + j].re - w.re, x[i * nrhs + j].im - w.im));
+                err = zor::test::worst(err, std::hypot(b[i * nrhs + j].re - w.re, b[i * nrhs + j].im - w.im));
+                err2 = zor::test::worst(err2, std::hypot(x[i * nrhs + j].re - w.re, x[i * nrhs + j].im - w.im));
                 xmax = std::fmax(xmax, std::hypot(w.re, w.im));
             }
             EXPECT_LT(err / xmax, 1e-13);

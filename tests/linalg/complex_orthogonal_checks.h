@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "linalg/orthogonal_checks.h"
+#include "support/worst.h"
 #include "zorvane/types.h"
 
 namespace zor::test::corth {
@@ -116,7 +117,7 @@ inline double unitarity_error(const CMat &q, int k, bool by_rows) {
                     s.add(q(t, i), q(t, j), true);
             }
             if (i == j) s.re -= 1.0L;
-            worst = std::fmax(worst, modulus(s.re, s.im));
+            worst = zor::test::worst(worst, modulus(s.re, s.im));
         }
     return worst;
 }
@@ -129,7 +130,7 @@ inline double product_error(const CMat &x, const CMat &y, int inner, const CMat 
         for (int j = 0; j < a.cols; ++j) {
             LongSum s;
             for (int t = 0; t < inner; ++t) s.add(x(i, t), y(t, j), false);
-            worst = std::fmax(worst, modulus(s.re - a(i, j).re, s.im - a(i, j).im));
+            worst = zor::test::worst(worst, modulus(s.re - a(i, j).re, s.im - a(i, j).im));
         }
     return worst;
 }
@@ -151,7 +152,7 @@ inline double max_diff(const CMat &a, const CMat &b) {
     double worst = 0.0;
     for (int i = 0; i < a.rows; ++i)
         for (int j = 0; j < a.cols; ++j)
-            worst = std::fmax(worst, modulus(static_cast<long double>(a(i, j).re) - b(i, j).re,
+            worst = zor::test::worst(worst, modulus(static_cast<long double>(a(i, j).re) - b(i, j).re,
                                              static_cast<long double>(a(i, j).im) - b(i, j).im));
     return worst;
 }

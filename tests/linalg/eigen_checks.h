@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "linalg/orthogonal_checks.h"
+#include "support/worst.h"
 #include "zorvane.h"
 
 namespace zor::test::eig {
@@ -95,7 +96,7 @@ inline double orth_error(const RSq &v, const std::vector<double> &w = {}) {
                 s += static_cast<long double>(v(k, i)) * wv;
             }
             if (i == j) s -= 1.0L;
-            worst = std::fmax(worst, static_cast<double>(std::fabs(s)));
+            worst = zor::test::worst(worst, static_cast<double>(std::fabs(s)));
         }
     return worst;
 }
@@ -114,7 +115,7 @@ inline double eig_residual(const std::vector<double> &a, const RSq &v, const dou
                 wv += static_cast<long double>(w.empty() ? (i == k ? 1.0 : 0.0) : w[i * n + k]) *
                       v(k, j);
             }
-            worst = std::fmax(worst, static_cast<double>(std::fabs(av - wv * r[j])));
+            worst = zor::test::worst(worst, static_cast<double>(std::fabs(av - wv * r[j])));
         }
     return worst;
 }
@@ -133,7 +134,7 @@ inline double orth_error(const CSq &v) {
                 si += static_cast<long double>(x.re) * y.im - static_cast<long double>(x.im) * y.re;
             }
             if (i == j) sr -= 1.0L;
-            worst = std::fmax(worst, static_cast<double>(std::hypot(sr, si)));
+            worst = zor::test::worst(worst, static_cast<double>(std::hypot(sr, si)));
         }
     return worst;
 }
@@ -153,7 +154,7 @@ inline double eig_residual(const std::vector<double> &a, const CSq &v, const dou
             }
             sr -= static_cast<long double>(r[j]) * v(i, j).re;
             si -= static_cast<long double>(r[j]) * v(i, j).im;
-            worst = std::fmax(worst, static_cast<double>(std::hypot(sr, si)));
+            worst = zor::test::worst(worst, static_cast<double>(std::hypot(sr, si)));
         }
     return worst;
 }
@@ -167,7 +168,7 @@ inline double max_abs(const std::vector<double> &x) {
 // Largest |r[k] - ref[k]|.
 inline double value_error(const double *r, const std::vector<double> &ref) {
     double s = 0.0;
-    for (std::size_t k = 0; k < ref.size(); ++k) s = std::fmax(s, std::fabs(r[k] - ref[k]));
+    for (std::size_t k = 0; k < ref.size(); ++k) s = zor::test::worst(s, std::fabs(r[k] - ref[k]));
     return s;
 }
 

@@ -14,6 +14,7 @@
 
 #include "linalg/factor_fixtures.h"
 #include "support/check_order.h"
+#include "support/worst.h"
 
 using namespace factor_test;
 
@@ -79,7 +80,7 @@ double factor_residual(const Envelope &e, const Real &al, const Real &d) {
         for (int j = 0; j < e.n; ++j) {
             long double s = 0.0L;
             for (int k = 0; k < e.n; ++k) s += static_cast<long double>(l[i * e.n + k]) * d[k] * l[j * e.n + k];
-            worst = std::fmax(worst, std::fabs(static_cast<double>(s - e.dense[i * e.n + j])));
+            worst = zor::test::worst(worst, std::fabs(static_cast<double>(s - e.dense[i * e.n + j])));
             amax = std::fmax(amax, std::fabs(e.dense[i * e.n + j]));
         }
     return worst / amax;

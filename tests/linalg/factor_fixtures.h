@@ -20,6 +20,7 @@
 
 #include "support/capture.h"
 #include "support/outcome.h"
+#include "support/worst.h"
 #include "zorvane.h"
 
 namespace factor_test {
@@ -110,7 +111,7 @@ inline double lu_residual(const Real &a, const Real &lu, const std::vector<Integ
                 const double u = k == j ? 1.0 : lu[k * n + j];
                 s += static_cast<long double>(l) * u;
             }
-            worst = std::fmax(worst, std::fabs(static_cast<double>(pa[i * n + j] - s)));
+            worst = zor::test::worst(worst, std::fabs(static_cast<double>(pa[i * n + j] - s)));
             amax = std::fmax(amax, std::fabs(a[i * n + j]));
         }
     return worst / amax;
@@ -127,7 +128,7 @@ inline double lu_residual(const Cplx &a, const Cplx &lu, const std::vector<Integ
                 const Complex u = k == j ? Complex{1.0, 0.0} : lu[k * n + j];
                 s = cadd(s, cmul(lu[i * n + k], u));
             }
-            worst = std::fmax(worst, cabs({pa[i * n + j].re - s.re, pa[i * n + j].im - s.im}));
+            worst = zor::test::worst(worst, cabs({pa[i * n + j].re - s.re, pa[i * n + j].im - s.im}));
             amax = std::fmax(amax, cabs(a[i * n + j]));
         }
     return worst / amax;

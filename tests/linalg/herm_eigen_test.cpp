@@ -16,6 +16,7 @@
 #include "linalg/factor_fixtures.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/worst.h"
 
 using namespace zor::test::eig;
 using factor_test::expect_report;
@@ -68,7 +69,7 @@ double tridiag_error(const CSq &q, const double *d, const double *e, const std::
                 si += q(i, k).re * ti + q(i, k).im * tr;
             }
             const std::size_t p = 2 * (static_cast<std::size_t>(i) * n + j);
-            worst = std::fmax(worst, static_cast<double>(std::hypot(sr - a[p], si - a[p + 1])));
+            worst = zor::test::worst(worst, static_cast<double>(std::hypot(sr - a[p], si - a[p + 1])));
         }
     return worst;
 }

@@ -18,6 +18,7 @@
 #include "linalg/orthogonal_checks.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/worst.h"
 #include "zorvane/f01.h"
 #include "zorvane/f02.h"
 #include "zorvane/f04.h"
@@ -107,7 +108,7 @@ double bidiag_residual(const BidiagRun &r, const std::vector<double> &d,
             for (int t = 0; t < n; ++t)
                 s += static_cast<long double>(r.y(i, t)) * r.sv[t] * r.z(t, j);
             const double bij = i == j ? d[i] : j == i + 1 ? e[j] : 0.0;
-            worst = std::fmax(worst, static_cast<double>(std::fabs(s - bij)));
+            worst = zor::test::worst(worst, static_cast<double>(std::fabs(s - bij)));
         }
     return worst;
 }

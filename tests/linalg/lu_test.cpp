@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "linalg/factor_fixtures.h"
+#include "support/worst.h"
 #include "zorvane/f07.h"
 
 using namespace factor_test;
@@ -150,7 +151,7 @@ TEST(CroutLu, FactorsAndDeterminantsMatchTheReference) {
         for (Integer j = 0; j < c->nrhs; ++j) {
             double err = 0, xmax = 0;
             for (Integer i = 0; i < n; ++i) {
-                err = std::fmax(err, std::fabs(b[i * tdb + j] - c->x[i * c->nrhs + j]));
+                err = zor::test::worst(err, std::fabs(b[i * tdb + j] - c->x[i * c->nrhs + j]));
                 xmax = std::fmax(xmax, std::fabs(c->x[i * c->nrhs + j]));
             }
             EXPECT_LT(err / xmax, 1e-13) << "column " << j;
@@ -364,7 +365,7 @@ TEST(LuSolver, SolvesAndLeavesBUnchanged) {
         EXPECT_EQ(b, c->b);
         double err = 0, xmax = 0;
         for (Integer i = 0; i < c->n; ++i) {
-            err = std::fmax(err, std::fabs(x[i] - c->x[i]));
+            err = zor::test::worst(err, std::fabs(x[i] - c->x[i]));
             xmax = std::fmax(xmax, std::fabs(c->x[i]));
         }
         EXPECT_LT(err / xmax, 1e-13);

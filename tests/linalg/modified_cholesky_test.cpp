@@ -16,6 +16,7 @@
 
 #include "linalg/factor_fixtures.h"
 #include "support/check_order.h"
+#include "support/worst.h"
 
 using namespace factor_test;
 
@@ -178,7 +179,7 @@ TEST(ModifiedCholesky, IdentityOnRandomMatrices) {
                         EXPECT_LE(std::fabs(diff), 64 * n * kEps * gmax) << n << " " << i << j;
                     } else {
                         EXPECT_GE(diff, -64 * n * kEps * gmax) << n << " " << i;
-                        emax = std::fmax(emax, diff);
+                        emax = zor::test::worst(emax, diff);
                     }
                 }
             }
@@ -210,7 +211,7 @@ TEST(ModifiedCholesky, IdentityOnRandomMatrices) {
             for (int i = 0; i < n; ++i) {
                 long double r = b[i];
                 for (int j = 0; j < n; ++j) r -= m[i * n + j] * x[j];
-                rmax = std::fmax(rmax, std::fabs(r));
+                rmax = zor::test::worst(rmax, std::fabs(r));
                 bmax = std::fmax(bmax, std::fabs(static_cast<long double>(b[i])));
             }
             long double mmax = 0.0L;

@@ -23,6 +23,7 @@
 #include "linalg/orthogonal_checks.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/worst.h"
 #include "zorvane/f01.h"
 #include "zorvane/f02.h"
 #include "zorvane/x02.h"
@@ -101,7 +102,7 @@ double eigen_residual(const M &a, const std::vector<Complex> &v, int tdv, const 
             sim -= static_cast<long double>(r[j].re) * x.im + static_cast<long double>(r[j].im) * x.re;
             res += sre * sre + sim * sim;
         }
-        worst = std::max(worst, static_cast<double>(std::sqrt(res) / (anorm * std::sqrt(xn))));
+        worst = zor::test::worst(worst, static_cast<double>(std::sqrt(res) / (anorm * std::sqrt(xn))));
     }
     return worst;
 }
@@ -135,7 +136,7 @@ double multiset_distance(std::vector<Complex> ref, std::vector<Complex> got) {
             if (e < d) d = e, best = k;
         }
         if (got.empty()) return kInf;
-        worst = std::max(worst, d);
+        worst = zor::test::worst(worst, d);
         got.erase(got.begin() + static_cast<std::ptrdiff_t>(best));
     }
     return worst;
@@ -345,7 +346,7 @@ double similarity_error(const M &a, const M &v, const M &h) {
             long double s = 0.0L;
             for (int k = 1; k <= n; ++k)
                 s += static_cast<long double>(a(i, k)) * v(k, j) - static_cast<long double>(v(i, k)) * h(k, j);
-            worst = std::max(worst, static_cast<double>(std::fabs(s)));
+            worst = zor::test::worst(worst, static_cast<double>(std::fabs(s)));
         }
     return worst / a.norm1();
 }

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/worst.h"
+
 // In a namespace of their own, so that helpers of other linear algebra
 // tests in the same program cannot collide with them.
 namespace zor::test::orth {
@@ -79,7 +81,7 @@ inline double orthogonality_error(const Mat &q, int k, bool by_rows) {
                 s += by_rows ? static_cast<long double>(q(i, t)) * q(j, t)
                              : static_cast<long double>(q(t, i)) * q(t, j);
             if (i == j) s -= 1.0L;
-            worst = std::fmax(worst, static_cast<double>(std::fabs(s)));
+            worst = zor::test::worst(worst, static_cast<double>(std::fabs(s)));
         }
     return worst;
 }
@@ -92,7 +94,7 @@ inline double product_error(const Mat &x, const Mat &y, int inner, const Mat &a)
         for (int j = 0; j < a.cols; ++j) {
             long double s = 0.0L;
             for (int t = 0; t < inner; ++t) s += static_cast<long double>(x(i, t)) * y(t, j);
-            worst = std::fmax(worst, static_cast<double>(std::fabs(s - a(i, j))));
+            worst = zor::test::worst(worst, static_cast<double>(std::fabs(s - a(i, j))));
         }
     return worst;
 }

@@ -15,6 +15,7 @@
 #include "linalg/orthogonal_checks.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/worst.h"
 #include "zorvane/f02.h"
 
 namespace {
@@ -85,7 +86,7 @@ double eigen_residual(const Mat &a, const Mat &b, const Result &r) {
         EXPECT_NEAR(static_cast<double>(xn), 1.0, 1e-13) << "eigenvector " << j;
         const double denom = scale * (std::abs(std::complex<double>(r.alfa[j].re, r.alfa[j].im)) +
                                       r.beta[j]);
-        worst = std::fmax(worst, static_cast<double>(std::sqrt(res)) / denom);
+        worst = zor::test::worst(worst, static_cast<double>(std::sqrt(res)) / denom);
     }
     return worst;
 }
@@ -322,7 +323,7 @@ TEST(Qz, ReductionStagesKeepThePencil) {
                         for (int t = 0; t < n; ++t)
                             rhs += static_cast<long double>((*reduced[x])(t, i)) *
                                    (*reduced[y])(t, j);
-                        worst = std::fmax(worst, static_cast<double>(std::fabs(lhs - rhs)));
+                        worst = zor::test::worst(worst, static_cast<double>(std::fabs(lhs - rhs)));
                     }
                 EXPECT_LT(worst, 64 * n * kEps * scale * n) << n << " pair " << x << y;
             }

@@ -17,6 +17,7 @@
 #include "linalg/factor_fixtures.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/worst.h"
 
 using namespace zor::test::eig;
 using factor_test::expect_report;
@@ -42,7 +43,7 @@ double tridiag_error(const RSq &q, const double *d, const double *e, const std::
                 if (k + 1 < n) tk += static_cast<long double>(e[k + 1]) * q(j, k + 1);
                 s += static_cast<long double>(q(i, k)) * tk;
             }
-            worst = std::fmax(worst, static_cast<double>(std::fabs(s - a[i * n + j])));
+            worst = zor::test::worst(worst, static_cast<double>(std::fabs(s - a[i * n + j])));
         }
     return worst;
 }
@@ -452,8 +453,8 @@ void expect_reduction(const std::vector<double> &fa, const std::vector<double> &
                 for (int m = 0; m < n; ++m) u += static_cast<long double>(S(k, m)) * L(j, m);
                 t += static_cast<long double>(L(i, k)) * u;
             }
-            eb = std::fmax(eb, static_cast<double>(std::fabs(s - fb[i * n + j])));
-            ea = std::fmax(ea, static_cast<double>(std::fabs(t - fa[i * n + j])));
+            eb = zor::test::worst(eb, static_cast<double>(std::fabs(s - fb[i * n + j])));
+            ea = zor::test::worst(ea, static_cast<double>(std::fabs(t - fa[i * n + j])));
         }
     EXPECT_LE(eb, 4 * n * kEps * bmax);
     EXPECT_LE(ea, 64 * n * kEps * amax);

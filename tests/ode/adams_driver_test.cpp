@@ -13,6 +13,7 @@
 #include "adams_support.h"
 #include "support/capture.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 #include "zorvane/x02.h"
 
@@ -113,7 +114,7 @@ const std::vector<Exact> &exact_problems() {
 
 double max_error(const std::vector<double> &y, const std::vector<double> &exact) {
     double e = 0.0;
-    for (std::size_t i = 0; i < y.size(); ++i) e = std::max(e, std::fabs(y[i] - exact[i]));
+    for (std::size_t i = 0; i < y.size(); ++i) e = zor::test::worst(e, std::fabs(y[i] - exact[i]));
     return e;
 }
 
@@ -134,7 +135,7 @@ double run_exact(const Exact &ex, double tol, const std::vector<double> &touts, 
         d02qfc(ex.n, fcn, &t, y.data(), tout, nullptr, as_user(p), r.get(), rec.fail());
         if (rec.record().code != ZE_NOERROR) return -1.0;
         EXPECT_EQ(t, tout);
-        worst = std::max(worst, max_error(y, ex.y(tout)));
+        worst = zor::test::worst(worst, max_error(y, ex.y(tout)));
     }
     return worst;
 }

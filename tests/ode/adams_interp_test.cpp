@@ -8,6 +8,7 @@
 
 #include "adams_support.h"
 #include "support/capture.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 
 namespace {
@@ -101,9 +102,9 @@ TEST(AdamsInterp, DenseOutputAcrossARun) {
                 EXPECT_EQ(a[i], c[i]);
                 EXPECT_EQ(ap[i], cp[i]);
             }
-            worst = std::max(worst, std::fabs(a[0] - std::sin(tw)));
-            worst = std::max(worst, std::fabs(a[1] - std::cos(tw)));
-            worst = std::max(worst, std::fabs(ap[0] - std::cos(tw)));
+            worst = zor::test::worst(worst, std::fabs(a[0] - std::sin(tw)));
+            worst = zor::test::worst(worst, std::fabs(a[1] - std::cos(tw)));
+            worst = zor::test::worst(worst, std::fabs(ap[0] - std::cos(tw)));
         }
     }
     EXPECT_GT(steps, 20);

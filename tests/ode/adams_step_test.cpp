@@ -11,6 +11,7 @@
 
 #include "adams_support.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 #include "zorvane/x02.h"
 
@@ -176,7 +177,7 @@ TEST(AdamsStep, AccuracyFollowsTheTolerance) {
             std::vector<double> y, yp;
             ASSERT_TRUE(d.integrate(p.tend, &y, &yp)) << p.name << " " << tol;
             double err = 0.0;
-            for (Integer i = 0; i < p.neq; ++i) err = std::max(err, std::fabs(y[i] - p.exact[i]));
+            for (Integer i = 0; i < p.neq; ++i) err = zor::test::worst(err, std::fabs(y[i] - p.exact[i]));
             errs.push_back(err);
             // Within a modest factor of the tolerance.
             EXPECT_LT(err, 200.0 * tol) << p.name << " tol " << tol;
@@ -348,7 +349,7 @@ TEST(AdamsStep, AgreesWithOtherIntegrators) {
         std::vector<double> y, yp;
         ASSERT_TRUE(dd.integrate(p.tend, &y, &yp));
         double err = 0.0;
-        for (Integer i = 0; i < p.neq; ++i) err = std::max(err, std::fabs(y[i] - p.exact[i]));
+        for (Integer i = 0; i < p.neq; ++i) err = zor::test::worst(err, std::fabs(y[i] - p.exact[i]));
         const double ratio = static_cast<double>(rr->nsucc + rr->nfail) / static_cast<double>(their_steps);
         EXPECT_GT(ratio, 0.4) << row.text(1) << " " << tol;
         EXPECT_LT(ratio, 2.5) << row.text(1) << " " << tol;

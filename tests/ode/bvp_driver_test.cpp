@@ -12,6 +12,7 @@
 #include "ode/bvp_support.h"
 #include "support/capture.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 #include "zorvane/m01.h"
 
@@ -41,7 +42,7 @@ struct Arrays {
         std::vector<double> e(n);
         for (Integer i = 0; i < np; ++i) {
             m.exact(x[i], e.data());
-            for (Integer j = 0; j < n; ++j) worst = std::max(worst, std::fabs(Y(j, i) - e[j]));
+            for (Integer j = 0; j < n; ++j) worst = zor::test::worst(worst, std::fabs(Y(j, i) - e[j]));
         }
         return worst;
     }

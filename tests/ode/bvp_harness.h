@@ -14,6 +14,7 @@
 
 #include "ode/bvp_layout.h"
 #include "ode/bvp_support.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 
 namespace bvp_test {
@@ -78,7 +79,7 @@ struct CoreRun {
         std::vector<double> worst(n, 0.0), v(n);
         for (Integer i = 0; i < np; ++i) {
             model.exact(x[i], v.data());
-            for (Integer j = 0; j < n; ++j) worst[j] = std::max(worst[j], std::fabs(Y(j, i) - v[j]));
+            for (Integer j = 0; j < n; ++j) worst[j] = zor::test::worst(worst[j], std::fabs(Y(j, i) - v[j]));
         }
         return worst;
     }

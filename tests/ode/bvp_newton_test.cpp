@@ -15,6 +15,7 @@
 #include "frame/alloc.h"
 #include "ode/bvp_layout.h"
 #include "support/capture.h"
+#include "support/worst.h"
 #include "ode/bvp_support.h"
 #include "zorvane/d02.h"
 #include "zorvane/x02.h"
@@ -158,7 +159,7 @@ struct Harness {
         std::vector<double> v(n);
         for (Integer k = 0; k < np; ++k) {
             m.exact(x[k], v.data());
-            worst = std::max(worst, std::fabs(Y(0, k) - v[0]));
+            worst = zor::test::worst(worst, std::fabs(Y(0, k) - v[0]));
         }
         return worst;
     }

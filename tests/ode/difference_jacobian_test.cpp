@@ -13,6 +13,7 @@
 #include <set>
 #include <vector>
 
+#include "support/worst.h"
 #include "zorvane/d02.h"
 #include "zorvane/x02.h"
 
@@ -126,7 +127,7 @@ TEST(DifferenceJacobian, SmoothFunctionFullPattern) {
                     // Rounding in F limits the entries of row i to a few
                     // units of u |F_i| / h: measure against the row's size.
                     const double size = std::max({1.0, std::fabs(f[i - 1]), std::fabs(exact)});
-                    worst = std::max(worst, std::fabs(c.J(3, i, j) - exact) / size);
+                    worst = zor::test::worst(worst, std::fabs(c.J(3, i, j) - exact) / size);
                 }
             }
             EXPECT_LT(worst, 1e-9) << "round " << round;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 #include "zorvane/x02.h"
 
@@ -80,7 +81,7 @@ long double worst_residual(const Zor_RKCoeffs &co, const double *w, int s, int p
         const Vec phi = elementary(co, s, static_cast<int>(t), memo);
         long double sum = 0.0L;
         for (int i = 0; i < s; ++i) sum += static_cast<long double>(w[i]) * phi[i];
-        worst = std::max(worst, std::fabs(sum - 1.0L / all_trees()[t].gamma));
+        worst = zor::test::worst(worst, std::fabs(sum - 1.0L / all_trees()[t].gamma));
     }
     return worst;
 }

@@ -10,6 +10,7 @@
 
 #include "ode/rk_problems.h"
 #include "support/capture.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST(RkGlobalError, AssessmentAgainstTrueError) {
                     for (Integer i = 0; i < n; ++i) {
                         const double d = std::fabs(y[i] - ex[i]) / w[i];
                         sum[i] += d * d;
-                        worst = std::max(worst, d);
+                        worst = zor::test::worst(worst, d);
                     }
                 }
                 const Assessment a = errass(r, n);

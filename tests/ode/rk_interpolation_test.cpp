@@ -11,6 +11,7 @@
 
 #include "ode/rk_problems.h"
 #include "support/capture.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 
 namespace {
@@ -121,7 +122,7 @@ TEST(RkInterpolation, InsideTheStepsOfAnIntegration) {
                 t = step(r, p.f, n);
                 const std::vector<double> ex_end = p.exact(t);
                 for (Integer i = 0; i < n; ++i)
-                    at_ends = std::max(at_ends, std::fabs(r.at(r->index.ix_y)[i] - ex_end[i]) /
+                    at_ends = zor::test::worst(at_ends, std::fabs(r.at(r->index.ix_y)[i] - ex_end[i]) /
                                                     std::max(1.0, std::fabs(ex_end[i])));
                 for (const double s : {0.2, 0.5, 0.8}) {
                     const double tw = r->step_state.t_old + s * r->step_state.h_old;
@@ -129,7 +130,7 @@ TEST(RkInterpolation, InsideTheStepsOfAnIntegration) {
                     ASSERT_EQ(got.code, ZE_NOERROR);
                     const std::vector<double> ex = p.exact(tw);
                     for (Integer i = 0; i < n; ++i)
-                        inside = std::max(inside, std::fabs(got.y[i] - ex[i]) / std::max(1.0, std::fabs(ex[i])));
+                        inside = zor::test::worst(inside, std::fabs(got.y[i] - ex[i]) / std::max(1.0, std::fabs(ex[i])));
                 }
             }
             EXPECT_LE(inside, 2.0 * at_ends + tol);  // measured: at most 1.5 times

@@ -11,6 +11,7 @@
 #include "ode/rk_problems.h"
 #include "support/capture.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 
 namespace {
@@ -174,7 +175,7 @@ TEST(RkOneStep, ThreeTwoAgainstScipy) {
             const std::vector<double> ex = p.exact(p.tend);
             double ours = 0.0;
             for (std::size_t i = 0; i < ex.size(); ++i)
-                ours = std::max(ours, std::fabs(run.y[i] - ex[i]) / std::max(1.0, std::fabs(ex[i])));
+                ours = zor::test::worst(ours, std::fabs(run.y[i] - ex[i]) / std::max(1.0, std::fabs(ex[i])));
             EXPECT_LT(ours, 2.5 * theirs);
             EXPECT_GT(ours, theirs / 4);
             const double evals = r->step_state.n_eval + r->step_state.n_eval_saved;

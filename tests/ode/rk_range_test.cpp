@@ -11,6 +11,7 @@
 
 #include "ode/rk_problems.h"
 #include "support/capture.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 
 namespace {
@@ -95,7 +96,7 @@ TEST(RkRange, ClosedFormsAtTheOutputs) {
                         ASSERT_EQ(o.t, tw);
                         const std::vector<double> ex = p.exact(tw);
                         for (Integer i = 0; i < n; ++i)
-                            worst = std::max(worst, std::fabs(o.y[i] - ex[i]) / std::max(1.0, std::fabs(ex[i])));
+                            worst = zor::test::worst(worst, std::fabs(o.y[i] - ex[i]) / std::max(1.0, std::fabs(ex[i])));
                     }
                     EXPECT_LE(worst, 40.0 * tol);  // measured: at most 22 tol
                 }

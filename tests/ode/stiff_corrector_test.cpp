@@ -15,6 +15,7 @@
 
 #include "ode/stiff_support.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 #include "zorvane/x02.h"
 
@@ -450,7 +451,7 @@ TEST(StiffMatrix, DifferenceColumnsBeforeFactorisation) {
     for (int c = 0; c < 2; ++c)
         for (int r = 0; r < 3; ++r) {
             const double exact = (r == c ? 1.0 : 0.0) - hel0 * jac[r][c];
-            worst = std::max(worst, std::fabs(p.w.p(r, c, 3) - exact));
+            worst = zor::test::worst(worst, std::fabs(p.w.p(r, c, 3) - exact));
         }
     EXPECT_LT(worst, 1e-7);
     EXPECT_GT(worst, 0.0);  // a difference quotient, not the Jacobian itself

@@ -9,6 +9,7 @@
 
 #include "ode/stiff_caller.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/d02.h"
 
 namespace {
@@ -156,7 +157,7 @@ TEST(StiffDriver, RobertsonAgainstReference) {
         // Sum of the components is conserved at every monitor point.
         double worst_sum = 0.0;
         c.monitor = [&](StiffCaller &k) {
-            worst_sum = std::max(worst_sum, std::fabs(k.y[0] + k.y[1] + k.y[2] - 1.0));
+            worst_sum = zor::test::worst(worst_sum, std::fabs(k.y[0] + k.y[1] + k.y[2] - 1.0));
         };
         int checked = 0;
         for (const auto &r : rows) {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <vector>
 
+#include "support/worst.h"
 #include "zorvane/d02.h"
 
 namespace {
@@ -153,8 +154,8 @@ TEST(BvpTruncation, EstimateMatchesTheErrorSeries) {
                 for (int j = 0; j < 2; ++j) {
                     const double scale = j + 1.0;
                     const double est = out[i * 2 + j];
-                    worst_series[idx] = std::max(worst_series[idx], std::fabs(est - scale * series) / std::pow(h, 2 * k + 1));
-                    worst_true[idx] = std::max(worst_true[idx], std::fabs(h * est - scale * trap) / std::pow(h, 2 * k + 3));
+                    worst_series[idx] = zor::test::worst(worst_series[idx], std::fabs(est - scale * series) / std::pow(h, 2 * k + 1));
+                    worst_true[idx] = zor::test::worst(worst_true[idx], std::fabs(h * est - scale * trap) / std::pow(h, 2 * k + 3));
                 }
             }
             ++idx;

@@ -17,6 +17,7 @@
 #include "optim/active_set/active_set.h"
 #include "support/capture.h"
 #include "support/temp_dir.h"
+#include "support/worst.h"
 #include "zorvane/e04.h"
 #include "zorvane/types.h"
 #include "zorvane/x02.h"
@@ -124,7 +125,7 @@ struct Engine {
     // The identities of the factors; returns the largest defect.
     double defect() {
         double worst = 0.0;
-        const auto note = [&](double d) { worst = std::max(worst, std::fabs(d)); };
+        const auto note = [&](double d) { worst = zor::test::worst(worst, std::fabs(d)); };
         EXPECT_EQ(nz, nfree - nactiv);
         // Q orthogonal.
         for (Integer i = 1; i <= nfree; ++i)
@@ -395,7 +396,7 @@ double factor_defect(Engine &e, const std::vector<double> &h) {
         for (Integer j = 1; j <= m; ++j) {
             double sum = 0.0;
             for (Integer k = 1; k <= std::min(i, j); ++k) sum += e.RT(k, i) * e.RT(k, j);
-            worst = std::max(worst, std::fabs(sum - hz[(i - 1) * m + j - 1]));
+            worst = zor::test::worst(worst, std::fabs(sum - hz[(i - 1) * m + j - 1]));
         }
     return worst;
 }

@@ -14,6 +14,7 @@
 #include "optim/active_set_solvers.h"
 #include "optim/bound_problems.h"
 #include "support/capture.h"
+#include "support/worst.h"
 #include "zorvane/e04.h"
 #include "zorvane/h03.h"
 #include "zorvane/x02.h"
@@ -156,7 +157,7 @@ TEST(PinnedBoundMinimiser, StopsAtLooseTolerances) {
         e04kbc(p.n, bound_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr,
                rec.fail());
         double gmax = 0.0;
-        for (int i = 0; i < p.n; ++i) gmax = std::max(gmax, std::fabs(o.state[i] >= 0 ? g[i] : 0.0));
+        for (int i = 0; i < p.n; ++i) gmax = zor::test::worst(gmax, std::fabs(o.state[i] >= 0 ? g[i] : 0.0));
         const std::string name = "HS" + std::to_string(c.id) + " optim_tol " + std::to_string(c.optim_tol);
         EXPECT_EQ(rec.record().code, ZE_NOERROR) << name;
         EXPECT_EQ(o.iter, c.iter) << name;

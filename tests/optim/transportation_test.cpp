@@ -23,6 +23,7 @@
 #include "support/check_order.h"
 #include "support/outcome.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/h03.h"
 #include "zorvane/x02.h"
 
@@ -148,7 +149,7 @@ TEST(Transportation, ReachesTheOptimumOfALinearProgrammingSolver) {
         EXPECT_GE(s.iter, 2) << what;
         expect_basic_solution(p, s, what);
         const double rel = std::fabs(s.total - optimum[c]) / std::fmax(1.0, std::fabs(optimum[c]));
-        worst = std::fmax(worst, rel);
+        worst = zor::test::worst(worst, rel);
         EXPECT_LE(rel, 1e-13) << what << ": " << s.total << " against " << optimum[c];
     }
     std::printf("largest relative difference from the reference optima: %.3g\n", worst);

@@ -17,6 +17,7 @@
 #include "zorvane/s19.h"
 #include "zorvane/s20.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST(BesselAiryKelvinAccuracy, MatchesMpmathTable) {
             EXPECT_LE(rel, b.rel * eps) << r.name << "(" << r.x << ") = " << got << ", reference " << r.ref_r;
         }
         if (r.env > 0.0) {
-            w.amp = std::max(w.amp, d / r.env);
+            w.amp = zor::test::worst(w.amp, d / r.env);
             EXPECT_LE(d, b.amp * eps * r.env) << r.name << "(" << r.x << ") = " << got << ", reference "
                                               << r.ref_r << ", amplitude " << r.env;
         }

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/worst.h"
+
 namespace zor::test::ss {
 
 struct Mat {
@@ -99,7 +101,7 @@ inline Mat upper(const Mat &a) {
 inline double rel_diff(const Mat &a, const Mat &b) {
     double d = 0.0, s = 1.0;
     for (std::size_t i = 0; i < a.v.size(); ++i) {
-        d = std::fmax(d, std::fabs(a.v[i] - b.v[i]));
+        d = zor::test::worst(d, std::fabs(a.v[i] - b.v[i]));
         s = std::fmax(s, std::fabs(b.v[i]));
     }
     return d / s;

@@ -21,6 +21,7 @@
 #include "support/capture.h"
 #include "support/check_order.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/g01.h"
 
 using zor::test::ArgumentCase;
@@ -530,7 +531,7 @@ void check_deviates(const char *name, const std::function<Allowance(const TableR
         const Allowance allow = allowance(row);
         EXPECT_LE(err, allow.rel * std::fabs(want) + allow.abs)
             << name << " line " << row.line << ": got " << value << " want " << want;
-        if (want != 0.0) worst = std::fmax(worst, err / std::fabs(want));
+        if (want != 0.0) worst = zor::test::worst(worst, err / std::fabs(want));
     }
     EXPECT_GT(count, 0) << name;
     std::printf("%-6s %4d rows: largest relative error %.3g\n", name, count, worst);

@@ -13,6 +13,7 @@
 
 #include "support/capture.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/g01.h"
 
 namespace {
@@ -42,8 +43,8 @@ void check_family(const char *name, const std::function<Allowance(const TableRow
         const Allowance allow = allowance(row);
         EXPECT_LE(err, allow.rel * std::fabs(want) + allow.abs)
             << name << " line " << row.line << ": got " << value << " want " << want;
-        if (want != 0.0) worst_rel = std::fmax(worst_rel, err / std::fabs(want));
-        worst_abs = std::fmax(worst_abs, err);
+        if (want != 0.0) worst_rel = zor::test::worst(worst_rel, err / std::fabs(want));
+        worst_abs = zor::test::worst(worst_abs, err);
     }
     EXPECT_GT(count, 0) << name;
     std::printf("%-12s %5d rows: largest relative error %.3g, absolute %.3g\n", name, count, worst_rel,

@@ -14,6 +14,7 @@
 #include "support/capture.h"
 #include "support/check_order.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/g02.h"
 
 using zor::test::Recorder;
@@ -118,7 +119,7 @@ TEST(RankCorrelation, AgreesWithScipy) {
             const double tau = corr[p.l * tdc + p.k], rho = corr[p.k * tdc + p.l];
             EXPECT_NEAR(tau, p.tau, 1.2e-16) << "n=" << d.n << " pair " << p.k << "," << p.l;
             EXPECT_NEAR(rho, p.rho, 1.2e-16) << "n=" << d.n << " pair " << p.k << "," << p.l;
-            worst = std::max({worst, std::abs(tau - p.tau), std::abs(rho - p.rho)});
+            worst = zor::test::worst(zor::test::worst(worst, std::abs(tau - p.tau)), std::abs(rho - p.rho));
         }
         // Nothing beyond the m by m block of each row.
         for (Integer k = 0; k < d.m; ++k)

@@ -14,6 +14,7 @@
 #include "support/capture.h"
 #include "support/check_order.h"
 #include "support/reference_table.h"
+#include "support/worst.h"
 #include "zorvane/g01.h"
 #include "zorvane/g07.h"
 
@@ -144,9 +145,9 @@ TEST(SummaryStatistics, AgreesWithDirectFormulas) {
             EXPECT_NEAR(s.sd, row.real(3), tol * row.real(3)) << row.line;
             EXPECT_NEAR(s.skew, row.real(4), 4 * tol) << row.line;
             EXPECT_NEAR(s.kurt, row.real(5), 4 * tol) << row.line;
-            worst_sd = std::max(worst_sd, std::fabs(s.sd - row.real(3)) / row.real(3) / (1.0 + spread));
-            worst_moment = std::max({worst_moment, std::fabs(s.skew - row.real(4)) / (1.0 + spread),
-                                     std::fabs(s.kurt - row.real(5)) / (1.0 + spread)});
+            worst_sd = zor::test::worst(worst_sd, std::fabs(s.sd - row.real(3)) / row.real(3) / (1.0 + spread));
+            worst_moment = zor::test::worst(zor::test::worst(worst_moment, std::fabs(s.skew - row.real(4)) / (1.0 + spread)),
+                                            std::fabs(s.kurt - row.real(5)) / (1.0 + spread));
             EXPECT_EQ(s.xmin, row.real(6)) << row.line;
             EXPECT_EQ(s.xmax, row.real(7)) << row.line;
             EXPECT_NEAR(s.wsum, row.real(8), 2e-15 * row.real(8)) << row.line;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hybrid_problems.h"
+#include "support/worst.h"
 #include "zorvane/c05.h"
 
 namespace {
@@ -63,7 +64,7 @@ double product_error(int n, const std::vector<double> &q, int td, const std::vec
         for (int j = 0; j < n; ++j) {
             double s = 0.0;
             for (int k = 0; k < n; ++k) s += q[i * td + k] * rfull[k * n + j];
-            err = std::max(err, std::fabs(s - a[i * tda + j]));
+            err = zor::test::worst(err, std::fabs(s - a[i * tda + j]));
         }
     return err;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "support/capture.h"
+#include "support/worst.h"
 #include "zorvane/c02.h"
 
 namespace c02_test {
@@ -67,7 +68,9 @@ inline std::vector<Complex> as_complex(const std::vector<double> &a) {
 // tolerance first, each time taking the nearest unused computed zero.
 // Returns the largest |computed - expected| / tol over the pairs (tol[i]
 // the tolerance of expected[i]), or infinity when the counts differ or a
-// paired zero is NaN (a NaN distance would drop out of the maximum).
+// paired zero is NaN (a NaN distance would drop out of the maximum). An
+// exact match has no error, also where its tolerance is 0 (the zero 0 of an
+// odd polynomial with a[n] = 0).
 inline double match_ratio(const std::vector<Complex> &computed, const std::vector<LC> &expected,
                           const std::vector<long double> &tol) {
     if (computed.size() != expected.size()) return INFINITY;
@@ -89,7 +92,7 @@ inline double match_ratio(const std::vector<Complex> &computed, const std::vecto
             }
         }
         used[best] = true;
-        worst = std::max(worst, bd / tol[i]);
+        worst = zor::test::worst(worst, bd == 0.0L ? 0.0L : bd / tol[i]);
     }
     return static_cast<double>(worst);
 }
@@ -111,7 +114,7 @@ inline double backward_ratio(const std::vector<Complex> &a, const std::vector<Co
         }
         // An exact zero (p = 0, also where s = 0 at z = 0) has no error.
         const long double ratio = std::abs(p) == 0.0L ? 0.0L : std::abs(p) / (static_cast<long double>(kEps) * s);
-        worst = std::max(worst, std::isnan(ratio) ? static_cast<long double>(INFINITY) : ratio);
+        worst = zor::test::worst(worst, ratio);
     }
     return static_cast<double>(worst);
 }
