@@ -446,6 +446,8 @@ TEST(D01asc, AgainstClosedFormsAndQuadpackCycles) {
         FourierOutcome out;
         run_as(out, function(row.name), row.a, row.omega, row.wt_func, 50, 50, row.epsabs);
         ASSERT_EQ(out.code, ZE_NOERROR) << out.message;
+        // The routine's own estimates serve as tolerances below: an infinite one would pass anything.
+        ASSERT_TRUE(std::isfinite(out.abserr)) << out.abserr;
         EXPECT_LE(std::fabs(out.result - row.exact), out.abserr);
         EXPECT_LE(std::fabs(out.result - row.exact), row.epsabs);
         EXPECT_GE(out.qp.fun_count, row.neval);
@@ -453,6 +455,7 @@ TEST(D01asc, AgainstClosedFormsAndQuadpackCycles) {
         ASSERT_GE(out.qp.intervals, 1);
         const Integer shared = std::min(out.qp.intervals, row.cycles);
         for (Integer k = 0; k < shared; ++k) {
+            ASSERT_TRUE(std::isfinite(out.qp.interval_error[k])) << "cycle " << k + 1;
             EXPECT_NEAR(out.qp.interval_result[k], row.cycle_result[k],
                         out.qp.interval_error[k] + row.cycle_error[k] + 1e-15)
                 << "cycle " << k + 1;
