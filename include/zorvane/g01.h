@@ -25,7 +25,10 @@
  *
  * Accuracy figures are the largest errors measured against 40-digit mpmath
  * values over tests/data/g01_distributions_ref.txt (made by
- * tests/data/g01_distributions_ref.py), the table named below.
+ * tests/data/g01_distributions_ref.py), the table named below, and for
+ * g01ecc, g01efc and g01edc also over the random sweeps of
+ * tests/data/g01_tails_sweep_ref.txt (made by
+ * tests/data/g01_tails_sweep_ref.py).
  */
 #ifndef ZORVANE_G01_H
 #define ZORVANE_G01_H
@@ -125,7 +128,15 @@ ZOR_API void g01eec(double x, double a, double b, double tol, double *p, double 
  * ZE_REAL_ARG_LT when g < 0 or NaN; ZE_REAL_ARG_LE when a <= 0 or NaN, else
  * when b <= 0 or NaN. ZE_ALG_NOT_CONV (with 600 iterations) when s14bac did
  * not converge; the value it left is returned.
- * Accuracy: within 4.6e-13 relative over the table (shapes 0.1 to 1000).
+ * Accuracy: relative, set by the rounding of the exponent
+ * a ln(g/b) - g/b - ln Gamma(a + 1), whose terms grow with the shape,
+ * where g/b lies outside [0.7 a, 1.4 a] or a < 20 (inside, for a >= 20,
+ * s14bac's uniform expansion serves): where the probability exceeds
+ * 1e-300, within 2e-13 for shapes up to 10, 4e-12 up to 1000 and 5e-11
+ * beyond. Measured 6.5e-14, 1.5e-12 and 3.0e-11 over the sweep of
+ * tests/data/g01_tails_sweep_ref.txt (shapes 0.05 to 1e6), the last at
+ * shape 1.2e4, beyond which tails outside that band lie below 1e-300;
+ * 4.6e-13 over the table (shapes 0.1 to 1000).
  */
 ZOR_API double g01efc(Zor_Tail tail, double g, double a, double b, ZorError *fail);
 
@@ -253,8 +264,12 @@ ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *fail);
  * when df <= 0 or NaN; ZE_BAD_PARAM ("tail") when tail is another value.
  * ZE_ALG_NOT_CONV (with 600 iterations) when s14bac did not converge; the
  * value it left is returned.
- * Accuracy: within 5e-6 relative (the tolerance; measured within 2.2e-6
- * where the probability exceeds 1e-300).
+ * Accuracy: within 1.2e-5 relative where the probability exceeds 1e-300.
+ * The series and the continued fraction stop when a term falls below 5e-6
+ * of the sum, and the terms left add up to as much as 2.3 times that
+ * (ratios up to 0.7): measured 9.6e-6 over the sweep of
+ * tests/data/g01_tails_sweep_ref.txt (df 0.02 to 2e6; 9.1e-6 at x =
+ * 1149.6, df = 1707.2), 2.2e-6 over the table.
  */
 ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
 
