@@ -280,12 +280,19 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * When both degrees of freedom exceed 1e5 Paulson's normal approximation
  * (where both 2 / (9 df) are 0, df infinite or beyond DBL_MAX / 9, F is 1
  * with certainty: the lower tail is 0 below f = 1, 1 above, and both
- * tails are 1/2 at f = 1); when one does, the chi-squared limit through
- * g01ecc (df1 f, or df2 / f with the tails exchanged), where that point
- * lies below DBL_MIN its lower tail the first term
- * (x/2)^(df/2) / Gamma(1 + df/2) of its series (formed from logarithms)
- * and the other tail its complement; otherwise the beta probabilities of
- * g01eec at x = df1 f / (df1 f + df2) with tolerance 5e-6; where 1 minus
+ * tails are 1/2 at f = 1); when one does (n degrees of freedom, the other
+ * m), the chi-squared limit through g01ecc (x = df1 f, or x = df2 / f
+ * with the tails exchanged), where that point lies below DBL_MIN its
+ * lower tail the first term (x/2)^(m/2) / Gamma(1 + m/2) of its series
+ * (formed from logarithms) and the other tail its complement. That limit
+ * takes the large side's chi-squared over n as 1, which moves the lower
+ * chi-squared tail by x p(x) (m - 2 - x) / (2 n) to first order (p the
+ * density); where that term, with |m - 2 - x| taken as at least
+ * sqrt(2 m), exceeds 1e-4 of the smaller tail (m large too, or x far in
+ * a tail), the beta route below serves while n <= 2e6, and beyond that
+ * the term is applied to the smaller tail as a factor exp(term / tail).
+ * Otherwise the beta probabilities of g01eec at x = df1 f / (df1 f + df2)
+ * with tolerance 5e-6; where 1 minus
  * that point falls below max(df2/2, 1) 1e-8 (or df1 f overflows) the same
  * probabilities at y = df2 / (df1 f + df2) (or df2 / df1 / f) with the
  * parameters exchanged, so that the upper tail keeps its digits. The
@@ -313,9 +320,18 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * its complement).
  * Accuracy: on the beta route within 5.3e-6 relative (the tolerance;
  * measured within 4.6e-6 over the table, 5.26e-6 over a sweep of f from
- * DBL_TRUE_MIN to DBL_MAX and degrees of freedom from 1e-300 to 1e5); on
- * the chi-squared and normal routes the approximations' own error,
- * measured within 6.7e-6 absolute.
+ * DBL_TRUE_MIN to DBL_MAX and degrees of freedom from 1e-300 to 1e5, and
+ * 5.2e-6 where it stands in for a limit). Where the chi-squared limit is
+ * kept, within 1e-4 relative of the smaller tail (measured 9.8e-5 relative
+ * and 6.6e-6 absolute over tests/data/g01_tails_sweep_ref.txt, one df
+ * from 1e5 to 2e7, the other from 0.5 to 1e5, tails down to 1e-300).
+ * Beyond n = 2e6, with the term applied: within 1e-3 relative where the
+ * probability exceeds 1e-10 (measured 4.0e-4), growing far out in the
+ * tails, where only the order of magnitude holds (59 % at 3.9e-119, m =
+ * 9.7e4, n = 2.5e6, where the limit alone gives 5.3e-124). Paulson's
+ * approximation is measured within 6.7e-6 absolute; its relative error
+ * grows with the distance from the centre (5.6e-5 at 1e-9, 7.4e-3 at
+ * 3e-89 with both df at 2e5).
  */
 ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2, ZorError *fail);
 

@@ -157,6 +157,29 @@ TEST(DistributionAccuracy, ChiSquaredSweep) {
                  [](const TableRow &r) { return g01ecc(tail_of(r), arg(r, 2), arg(r, 3), nullptr); }, kSweep);
 }
 
+TEST(DistributionAccuracy, SnedecorFBesideTheChiSquaredLimits) {
+    // One df beyond 1e5: the limit where the term it ignores is within
+    // 1e-4 of the smaller tail, the beta route (5.3e-6) where not, up to
+    // 2e6; beyond, the term applied: 1e-3 where the tail exceeds 1e-10,
+    // and far out only a positive finite value. The limit itself was 30 %
+    // off at 1e5 beside 1.5e5 and 100 % in the far tails.
+    check_family(
+        "f",
+        [](const TableRow &r) {
+            const double want = r.real(5), small = std::fmin(want, 1.0 - want);
+            const bool applied = std::fmax(arg(r, 3), arg(r, 4)) > 2e6;
+            if (applied && small <= 1e-10) return Allowance{1.0, 0.0};
+            const double part = applied ? 1e-3 : 1e-4;
+            return want <= 0.5 ? Allowance{part, 1e-300} : Allowance{0.0, part * small};
+        },
+        [](const TableRow &r) {
+            const double v = g01edc(tail_of(r), arg(r, 2), arg(r, 3), arg(r, 4), nullptr);
+            EXPECT_TRUE(v > 0.0 && v <= 1.0) << "line " << r.line << ": " << v;
+            return v;
+        },
+        kSweep);
+}
+
 TEST(DistributionAccuracy, ChiSquaredIntegerDegrees) {
     // The exact sum below 120 degrees of freedom; from 120 up the normal
     // approximation, whose error is absolute and largest at 120.
