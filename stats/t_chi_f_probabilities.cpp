@@ -7,8 +7,11 @@
 // the degrees of freedom are large: Wilson and Hilferty's cube root for
 // chi-squared (n >= 120), Hill's expansion for t (df >= 20, out to
 // |t| = 8 sqrt(df), the beta probabilities beyond), Paulson's for F
-// (both degrees of freedom beyond 1e5). Those approximations set the
-// accuracy there; the figures are in include/zorvane/g01.h.
+// (both degrees of freedom beyond 1e5), and for F with one of them beyond
+// 1e5 the chi-squared limit of the other side where the first-order term
+// it ignores is small, the beta probabilities (or beyond their range that
+// term applied) elsewhere. Those approximations set the accuracy there;
+// the figures are in include/zorvane/g01.h.
 #include <cfloat>
 #include <cmath>
 #include <limits>
@@ -31,11 +34,18 @@ constexpr double kLn2 = 0.69314718055994531;
 // limit.
 constexpr double kLargeDf = 1e5;
 
-// Student's t from 20 degrees of freedom: Hill's approximation up to
-// |t| = 8 sqrt(df), the beta probabilities beyond (where g01eec accepts
-// df / 2); past df = 1e20 Hill's factor is 1 to the rounding.
-constexpr double kFarT2 = 64.0;
+// g01edc keeps a chi-squared limit where the first-order term it ignores
+// is within this part of the smaller tail.
+constexpr double kLimitTerm = 1e-4;
+
+// The largest degrees of freedom the beta probabilities take (g01eec
+// accepts parameters df / 2 up to 1e6).
 constexpr double kBetaDfMax = 2e6;
+
+// Student's t from 20 degrees of freedom: Hill's approximation up to
+// |t| = 8 sqrt(df), the beta probabilities beyond (up to kBetaDfMax);
+// past df = 1e20 Hill's factor is 1 to the rounding.
+constexpr double kFarT2 = 64.0;
 constexpr double kHillExact = 1e20;
 constexpr double kSqrtHalf = 0.70710678118654752;
 
@@ -198,6 +208,66 @@ double chi_squared_sum(double x, Integer n) {
         z = z + 1.0;
     }
     return c * y + s;
+}
+
+// Snedecor's F by the beta probabilities, f finite and positive: P(F <= f)
+// = I_x(df1/2, df2/2) at x = df1 f / (df1 f + df2), with g01edc's reports
+// (success included).
+double f_beta_route(bool lower, double f, double df1, double df2, ZorError *fail) {
+    ZorError inner = zor::quiet_record();
+    double v;
+    const double x = df1 * f / (df1 * f + df2);
+    const double y = std::isinf(df1 * f) ? df2 / df1 / f : df2 / (df1 * f + df2);
+    const double a = 0.5 * df1, b = 0.5 * df2;
+    // The tail at x (or y) from its series in logarithms: where the
+    // point lies below DBL_MIN (df1 f or df2 / f underflows or is
+    // subnormal; a subnormal df1 f also where x is not), and where its
+    // parameter is below 2^-17 and the series short, since there the
+    // tail is near 1 and g01eec would leave the other as 1 minus it,
+    // with only absolute accuracy.
+    const bool at_x = x < DBL_MIN || (x <= 0.5 && (df1 * f < DBL_MIN || (a < 0x1p-17 && x * (a + b) <= a)));
+    const bool at_y = !at_x && (y < DBL_MIN || (b < 0x1p-17 && y <= 0.5 && y * (a + b) <= b));
+    if (at_x || at_y) {
+        // ln x = ln(df1 f) - ln(df1 f + df2) (ln y likewise) from the
+        // logarithms of the factors.
+        const double lx = std::log(df1) + std::log(f);
+        const double ly = std::log(df2);
+        const double ls = log_add(lx, ly);
+        const FirstTerm ft = at_x ? first_term(beta_log_series(lx - ls, x, a, b))
+                                  : first_term(beta_log_series(ly - ls, y, b, a));
+        v = at_x == lower ? ft.small : ft.rest;
+        if (ft.small < DBL_MIN) {
+            // As g01eec reports a prefactor that underflows.
+            zor::report(fail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
+            return v;
+        }
+        zor::report_success(fail, "g01edc");
+        return v;
+    }
+    // An x that g01eec rejects leaves these.
+    double p = std::numeric_limits<double>::quiet_NaN();
+    double q = std::numeric_limits<double>::quiet_NaN();
+    double pdf = 0.0;
+    // Near x = 1 the rounding of x leaves 1 - x, which the upper tail
+    // follows with the power df2/2, with a relative error of eps / (1 - x).
+    const bool cancels = !(1.0 - x >= std::fmax(df2 / 2.0, 1.0) * 1e-8);
+    if (!cancels) {
+        g01eec(x, df1 / 2.0, df2 / 2.0, 5e-6, &p, &q, &pdf, &inner);
+        v = lower ? p : q;
+    } else {
+        // x within that of 1, rounded to 1, or NaN (df1 f overflows):
+        // the upper tail is the lower tail of y = 1 - x =
+        // df2 / (df1 f + df2) with the parameters exchanged, y formed
+        // without the cancellation.
+        g01eec(y, df2 / 2.0, df1 / 2.0, 5e-6, &q, &p, &pdf, &inner);
+        v = lower ? p : q;
+    }
+    if (inner.code == ZE_PROBAB_CLOSE_TO_TAIL) {
+        zor::report(fail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
+        return v;
+    }
+    zor::report_success(fail, "g01edc");
+    return v;
 }
 
 }  // namespace
@@ -379,77 +449,60 @@ extern "C" ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2
             // is 1 with certainty, and at f = 1 the limit is 1/2 (z = 0).
             v = f == 1.0 ? 0.5 : ((f > 1.0) == lower ? 1.0 : 0.0);
         }
-    } else if (df2 > kLargeDf) {
-        // df1 F is chi-squared with df1; where df1 f lies below DBL_MIN
-        // the lower tail is the first term (x/2)^(df1/2) / Gamma(1 + df1/2).
-        const double x = df1 * f;
+    } else if (df2 > kLargeDf || df1 > kLargeDf) {
+        // One side large, with n degrees of freedom: df1 F is chi-squared
+        // with m = df1 when df2 is large, df2 / F chi-squared with m = df2
+        // (the tails exchanged) when df1 is. Where that point lies below
+        // DBL_MIN the tail below it is the first term
+        // (x/2)^(m/2) / Gamma(1 + m/2) of its series.
+        const bool df2_large = df2 > kLargeDf;
+        const double m = df2_large ? df1 : df2;
+        const double n = df2_large ? df2 : df1;
+        const double x = df2_large ? df1 * f : df2 / f;
         if (x < DBL_MIN) {
-            const FirstTerm ft = first_term(gamma_first_term(std::log(df1) + std::log(f) - kLn2, 0.5 * df1));
-            v = lower ? ft.small : ft.rest;
+            const double lx = df2_large ? std::log(df1) + std::log(f) : std::log(df2) - std::log(f);
+            const FirstTerm ft = first_term(gamma_first_term(lx - kLn2, 0.5 * m));
+            v = lower == df2_large ? ft.small : ft.rest;
         } else {
-            v = g01ecc(tail, x, df1, &inner);
-        }
-    } else if (df1 > kLargeDf) {
-        // df2 / F is chi-squared with df2, the tails exchanged; where it
-        // lies below DBL_MIN the first term gives the upper tail.
-        const double x = df2 / f;
-        if (x < DBL_MIN) {
-            const FirstTerm ft = first_term(gamma_first_term(std::log(df2) - std::log(f) - kLn2, 0.5 * df2));
-            v = lower ? ft.rest : ft.small;
-        } else {
-            v = g01ecc(lower ? Zor_TailUpper : Zor_TailLower, x, df2, &inner);
+            const Zor_Tail chi_tail = df2_large == lower ? Zor_TailLower : Zor_TailUpper;
+            v = g01ecc(chi_tail, x, m, &inner);
+            // The limit takes the large side's chi-squared over n, G, as 1.
+            // With G = 1 + d, E d = 0 and E d^2 = 2 / n, the lower chi-squared
+            // tail at x G moves by x p(x) (m - 2 - x) / (2 n) to first order
+            // in m / n (p the density; x p(x) = (x/2)^(m/2) e^(-x/2) /
+            // Gamma(m/2)). Where that term, with |m - 2 - x| taken as at
+            // least sqrt(2 m) so that it does not vanish beside the centre,
+            // exceeds 1e-4 of the smaller tail (m large too, or x far in a
+            // tail), the beta route serves while n <= 2e6; beyond it the
+            // term is applied to the smaller tail as a factor
+            // exp(term / tail), which holds far out better than a sum.
+            const double k = 0.5 * m;
+            const double xp = std::exp(k * std::log(0.5 * x) - 0.5 * x - s14abc(k, nullptr));
+            const double bound = xp * std::fmax(std::fabs(m - 2.0 - x), std::sqrt(2.0 * m)) / (2.0 * n);
+            const double small = std::fmin(v, 1.0 - v);
+            if (std::isfinite(x) && !(bound <= kLimitTerm * small)) {
+                if (n <= kBetaDfMax) return f_beta_route(lower, f, df1, df2, fail);
+                // Both chi-squared tails, each from its own call (1 - v would
+                // lose the digits of a small one), as the limit's tails of F
+                // below and above f.
+                const double w = g01ecc(chi_tail == Zor_TailLower ? Zor_TailUpper : Zor_TailLower, x, m, &inner);
+                const double chi_below = chi_tail == Zor_TailLower ? v : w;
+                const double chi_above = chi_tail == Zor_TailLower ? w : v;
+                const double f_below = df2_large ? chi_below : chi_above;
+                const double f_above = df2_large ? chi_above : chi_below;
+                // The term, as it moves the F tail below f; a smaller tail
+                // that underflowed keeps the limit.
+                const double term = (df2_large ? 1.0 : -1.0) * xp * (m - 2.0 - x) / (2.0 * n);
+                const bool below_small = f_below <= f_above;
+                const double tail_small = below_small ? f_below : f_above;
+                if (tail_small > 0.0) {
+                    const double moved = std::fmin(tail_small * std::exp((below_small ? term : -term) / tail_small), 1.0);
+                    v = lower == below_small ? moved : 1.0 - moved;
+                }
+            }
         }
     } else {
-        const double x = df1 * f / (df1 * f + df2);
-        const double y = std::isinf(df1 * f) ? df2 / df1 / f : df2 / (df1 * f + df2);
-        const double a = 0.5 * df1, b = 0.5 * df2;
-        // The tail at x (or y) from its series in logarithms: where the
-        // point lies below DBL_MIN (df1 f or df2 / f underflows or is
-        // subnormal; a subnormal df1 f also where x is not), and where its
-        // parameter is below 2^-17 and the series short, since there the
-        // tail is near 1 and g01eec would leave the other as 1 minus it,
-        // with only absolute accuracy.
-        const bool at_x = x < DBL_MIN || (x <= 0.5 && (df1 * f < DBL_MIN || (a < 0x1p-17 && x * (a + b) <= a)));
-        const bool at_y = !at_x && (y < DBL_MIN || (b < 0x1p-17 && y <= 0.5 && y * (a + b) <= b));
-        if (at_x || at_y) {
-            // ln x = ln(df1 f) - ln(df1 f + df2) (ln y likewise) from the
-            // logarithms of the factors.
-            const double lx = std::log(df1) + std::log(f);
-            const double ly = std::log(df2);
-            const double ls = log_add(lx, ly);
-            const FirstTerm ft = at_x ? first_term(beta_log_series(lx - ls, x, a, b))
-                                      : first_term(beta_log_series(ly - ls, y, b, a));
-            v = at_x == lower ? ft.small : ft.rest;
-            if (ft.small < DBL_MIN) {
-                // As g01eec reports a prefactor that underflows.
-                zor::report(fail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
-                return v;
-            }
-            zor::report_success(fail, "g01edc");
-            return v;
-        }
-        // An x that g01eec rejects leaves these.
-        double p = std::numeric_limits<double>::quiet_NaN();
-        double q = std::numeric_limits<double>::quiet_NaN();
-        double pdf = 0.0;
-        // Near x = 1 the rounding of x leaves 1 - x, which the upper tail
-        // follows with the power df2/2, with a relative error of eps / (1 - x).
-        const bool cancels = !(1.0 - x >= std::fmax(df2 / 2.0, 1.0) * 1e-8);
-        if (!cancels) {
-            g01eec(x, df1 / 2.0, df2 / 2.0, 5e-6, &p, &q, &pdf, &inner);
-            v = lower ? p : q;
-        } else {
-            // x within that of 1, rounded to 1, or NaN (df1 f overflows):
-            // the upper tail is the lower tail of y = 1 - x =
-            // df2 / (df1 f + df2) with the parameters exchanged, y formed
-            // without the cancellation.
-            g01eec(y, df2 / 2.0, df1 / 2.0, 5e-6, &q, &p, &pdf, &inner);
-            v = lower ? p : q;
-        }
-        if (inner.code == ZE_PROBAB_CLOSE_TO_TAIL) {
-            zor::report(fail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
-            return v;
-        }
+        return f_beta_route(lower, f, df1, df2, fail);
     }
     zor::report_success(fail, "g01edc");
     return v;

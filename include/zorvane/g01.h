@@ -25,7 +25,10 @@
  *
  * Accuracy figures are the largest errors measured against 40-digit mpmath
  * values over tests/data/g01_distributions_ref.txt (made by
- * tests/data/g01_distributions_ref.py), the table named below.
+ * tests/data/g01_distributions_ref.py), the table named below, and for
+ * g01ecc, g01efc and g01edc also over the random sweeps of
+ * tests/data/g01_tails_sweep_ref.txt (made by
+ * tests/data/g01_tails_sweep_ref.py).
  */
 #ifndef ZORVANE_G01_H
 #define ZORVANE_G01_H
@@ -125,7 +128,15 @@ ZOR_API void g01eec(double x, double a, double b, double tol, double *p, double 
  * ZE_REAL_ARG_LT when g < 0 or NaN; ZE_REAL_ARG_LE when a <= 0 or NaN, else
  * when b <= 0 or NaN. ZE_ALG_NOT_CONV (with 600 iterations) when s14bac did
  * not converge; the value it left is returned.
- * Accuracy: within 4.6e-13 relative over the table (shapes 0.1 to 1000).
+ * Accuracy: relative, set by the rounding of the exponent
+ * a ln(g/b) - g/b - ln Gamma(a + 1), whose terms grow with the shape,
+ * where g/b lies outside [0.7 a, 1.4 a] or a < 20 (inside, for a >= 20,
+ * s14bac's uniform expansion serves): where the probability exceeds
+ * 1e-300, within 2e-13 for shapes up to 10, 4e-12 up to 1000 and 5e-11
+ * beyond. Measured 6.5e-14, 1.5e-12 and 3.0e-11 over the sweep of
+ * tests/data/g01_tails_sweep_ref.txt (shapes 0.05 to 1e6), the last at
+ * shape 1.2e4, beyond which tails outside that band lie below 1e-300;
+ * 4.6e-13 over the table (shapes 0.1 to 1000).
  */
 ZOR_API double g01efc(Zor_Tail tail, double g, double a, double b, ZorError *fail);
 
@@ -253,8 +264,12 @@ ZOR_API double g01ebc(Zor_Tail tail, double t, double df, ZorError *fail);
  * when df <= 0 or NaN; ZE_BAD_PARAM ("tail") when tail is another value.
  * ZE_ALG_NOT_CONV (with 600 iterations) when s14bac did not converge; the
  * value it left is returned.
- * Accuracy: within 5e-6 relative (the tolerance; measured within 2.2e-6
- * where the probability exceeds 1e-300).
+ * Accuracy: within 1.2e-5 relative where the probability exceeds 1e-300.
+ * The series and the continued fraction stop when a term falls below 5e-6
+ * of the sum, and the terms left add up to as much as 2.3 times that
+ * (ratios up to 0.7): measured 9.6e-6 over the sweep of
+ * tests/data/g01_tails_sweep_ref.txt (df 0.02 to 2e6; 9.1e-6 at x =
+ * 1149.6, df = 1707.2), 2.2e-6 over the table.
  */
 ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
 
@@ -265,12 +280,19 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * When both degrees of freedom exceed 1e5 Paulson's normal approximation
  * (where both 2 / (9 df) are 0, df infinite or beyond DBL_MAX / 9, F is 1
  * with certainty: the lower tail is 0 below f = 1, 1 above, and both
- * tails are 1/2 at f = 1); when one does, the chi-squared limit through
- * g01ecc (df1 f, or df2 / f with the tails exchanged), where that point
- * lies below DBL_MIN its lower tail the first term
- * (x/2)^(df/2) / Gamma(1 + df/2) of its series (formed from logarithms)
- * and the other tail its complement; otherwise the beta probabilities of
- * g01eec at x = df1 f / (df1 f + df2) with tolerance 5e-6; where 1 minus
+ * tails are 1/2 at f = 1); when one does (n degrees of freedom, the other
+ * m), the chi-squared limit through g01ecc (x = df1 f, or x = df2 / f
+ * with the tails exchanged), where that point lies below DBL_MIN its
+ * lower tail the first term (x/2)^(m/2) / Gamma(1 + m/2) of its series
+ * (formed from logarithms) and the other tail its complement. That limit
+ * takes the large side's chi-squared over n as 1, which moves the lower
+ * chi-squared tail by x p(x) (m - 2 - x) / (2 n) to first order (p the
+ * density); where that term, with |m - 2 - x| taken as at least
+ * sqrt(2 m), exceeds 1e-4 of the smaller tail (m large too, or x far in
+ * a tail), the beta route below serves while n <= 2e6, and beyond that
+ * the term is applied to the smaller tail as a factor exp(term / tail).
+ * Otherwise the beta probabilities of g01eec at x = df1 f / (df1 f + df2)
+ * with tolerance 5e-6; where 1 minus
  * that point falls below max(df2/2, 1) 1e-8 (or df1 f overflows) the same
  * probabilities at y = df2 / (df1 f + df2) (or df2 / df1 / f) with the
  * parameters exchanged, so that the upper tail keeps its digits. The
@@ -298,9 +320,18 @@ ZOR_API double g01ecc(Zor_Tail tail, double x, double df, ZorError *fail);
  * its complement).
  * Accuracy: on the beta route within 5.3e-6 relative (the tolerance;
  * measured within 4.6e-6 over the table, 5.26e-6 over a sweep of f from
- * DBL_TRUE_MIN to DBL_MAX and degrees of freedom from 1e-300 to 1e5); on
- * the chi-squared and normal routes the approximations' own error,
- * measured within 6.7e-6 absolute.
+ * DBL_TRUE_MIN to DBL_MAX and degrees of freedom from 1e-300 to 1e5, and
+ * 5.2e-6 where it stands in for a limit). Where the chi-squared limit is
+ * kept, within 1e-4 relative of the smaller tail (measured 9.8e-5 relative
+ * and 6.6e-6 absolute over tests/data/g01_tails_sweep_ref.txt, one df
+ * from 1e5 to 2e7, the other from 0.5 to 1e5, tails down to 1e-300).
+ * Beyond n = 2e6, with the term applied: within 1e-3 relative where the
+ * probability exceeds 1e-10 (measured 4.0e-4), growing far out in the
+ * tails, where only the order of magnitude holds (59 % at 3.9e-119, m =
+ * 9.7e4, n = 2.5e6, where the limit alone gives 5.3e-124). Paulson's
+ * approximation is measured within 6.7e-6 absolute; its relative error
+ * grows with the distance from the centre (5.6e-5 at 1e-9, 7.4e-3 at
+ * 3e-89 with both df at 2e5).
  */
 ZOR_API double g01edc(Zor_Tail tail, double f, double df1, double df2, ZorError *fail);
 

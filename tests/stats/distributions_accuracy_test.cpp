@@ -1,5 +1,7 @@
 // The distribution routines against tests/data/g01_distributions_ref.txt
-// (mpmath at 40 digits, made by g01_distributions_ref.py). Each family's
+// (mpmath at 40 digits, made by g01_distributions_ref.py), and the
+// chi-squared, gamma and F probabilities also against the random sweeps of
+// g01_tails_sweep_ref.txt (made by g01_tails_sweep_ref.py). Each family's
 // allowance is the routine's documented accuracy: a relative part for the
 // value and an absolute floor for the complements and the approximations.
 // The largest errors met are printed, which is where the figures in
@@ -9,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 
 #include "support/capture.h"
@@ -25,12 +28,24 @@ struct Allowance {
     double abs;  // floor
 };
 
-// Checks every row called name: got(row) against the value in field 5,
-// within the row's allowance; prints the largest relative and absolute
-// errors.
+constexpr const char *kTable = "g01_distributions_ref.txt";
+// Random sweeps behind the accuracy figures of g01ecc, g01efc and g01edc
+// (made by g01_tails_sweep_ref.py).
+constexpr const char *kSweep = "g01_tails_sweep_ref.txt";
+
+const std::vector<TableRow> &table_of(const char *file) {
+    static std::map<std::string, std::vector<TableRow>> tables;
+    auto it = tables.find(file);
+    if (it == tables.end()) it = tables.emplace(file, zor::test::read_reference_table(file)).first;
+    return it->second;
+}
+
+// Checks every row called name in the table file: got(row) against the
+// value in field 5, within the row's allowance; prints the largest
+// relative and absolute errors.
 void check_family(const char *name, const std::function<Allowance(const TableRow &)> &allowance,
-                  const std::function<double(const TableRow &)> &got) {
-    static const std::vector<TableRow> table = zor::test::read_reference_table("g01_distributions_ref.txt");
+                  const std::function<double(const TableRow &)> &got, const char *file = kTable) {
+    const std::vector<TableRow> &table = table_of(file);
     zor::test::BoxCapture boxes;  // the calls pass no record: their failure boxes go here
     int count = 0;
     double worst_rel = 0.0, worst_abs = 0.0;
@@ -51,8 +66,9 @@ void check_family(const char *name, const std::function<Allowance(const TableRow
                 worst_abs);
 }
 
-void check_family(const char *name, Allowance allow, const std::function<double(const TableRow &)> &got) {
-    check_family(name, [allow](const TableRow &) { return allow; }, got);
+void check_family(const char *name, Allowance allow, const std::function<double(const TableRow &)> &got,
+                  const char *file = kTable) {
+    check_family(name, [allow](const TableRow &) { return allow; }, got, file);
 }
 
 double arg(const TableRow &r, int i) { return r.real(static_cast<std::size_t>(i)); }
@@ -119,6 +135,49 @@ TEST(DistributionAccuracy, BetaAuxiliaries) {
 TEST(DistributionAccuracy, Gamma) {
     check_family("gamma", {5e-13, 1e-15},
                  [](const TableRow &r) { return g01efc(tail_of(r), arg(r, 2), arg(r, 3), arg(r, 4), nullptr); });
+}
+
+TEST(DistributionAccuracy, GammaSweep) {
+    // Outside s14bac's uniform expansion the exponent a ln(g/b) - g/b -
+    // ln Gamma(a + 1) is formed from terms that grow with the shape, and
+    // its rounding becomes the relative error of the tail.
+    check_family(
+        "gamma",
+        [](const TableRow &r) {
+            const double a = arg(r, 3);
+            return Allowance{a <= 10.0 ? 2e-13 : a <= 1e3 ? 4e-12 : 5e-11, 1e-300};
+        },
+        [](const TableRow &r) { return g01efc(tail_of(r), arg(r, 2), arg(r, 3), arg(r, 4), nullptr); }, kSweep);
+}
+
+TEST(DistributionAccuracy, ChiSquaredSweep) {
+    // Tolerance 5e-6 on the last term; the terms left add up to as much as
+    // 2.3 times that (x = 1149.6, df = 1707.2 is 9.1e-6 off).
+    check_family("chi2", {1.2e-5, 1e-300},
+                 [](const TableRow &r) { return g01ecc(tail_of(r), arg(r, 2), arg(r, 3), nullptr); }, kSweep);
+}
+
+TEST(DistributionAccuracy, SnedecorFBesideTheChiSquaredLimits) {
+    // One df beyond 1e5: the limit where the term it ignores is within
+    // 1e-4 of the smaller tail, the beta route (5.3e-6) where not, up to
+    // 2e6; beyond, the term applied: 1e-3 where the tail exceeds 1e-10,
+    // and far out only a positive finite value. The limit itself was 30 %
+    // off at 1e5 beside 1.5e5 and 100 % in the far tails.
+    check_family(
+        "f",
+        [](const TableRow &r) {
+            const double want = r.real(5), small = std::fmin(want, 1.0 - want);
+            const bool applied = std::fmax(arg(r, 3), arg(r, 4)) > 2e6;
+            if (applied && small <= 1e-10) return Allowance{1.0, 0.0};
+            const double part = applied ? 1e-3 : 1e-4;
+            return want <= 0.5 ? Allowance{part, 1e-300} : Allowance{0.0, part * small};
+        },
+        [](const TableRow &r) {
+            const double v = g01edc(tail_of(r), arg(r, 2), arg(r, 3), arg(r, 4), nullptr);
+            EXPECT_TRUE(v > 0.0 && v <= 1.0) << "line " << r.line << ": " << v;
+            return v;
+        },
+        kSweep);
 }
 
 TEST(DistributionAccuracy, ChiSquaredIntegerDegrees) {

@@ -71,6 +71,23 @@ struct CheckCase {
     Integer code;
 };
 
+// A tail of Snedecor's F, reported as a success, within rel of want.
+struct FTail {
+    Zor_Tail tail;
+    double f, df1, df2, want, rel;
+};
+
+void expect_f_tails(const std::vector<FTail> &cases) {
+    for (const FTail &c : cases) {
+        SCOPED_TRACE(std::to_string(c.tail) + " f " + std::to_string(c.f) + " df " + std::to_string(c.df1) + " " +
+                     std::to_string(c.df2));
+        Recorder rec;
+        const double v = g01edc(c.tail, c.f, c.df1, c.df2, rec.fail());
+        expect_success(rec, "g01edc");
+        EXPECT_TRUE(near_rel(v, c.want, c.rel)) << v << " want " << c.want;
+    }
+}
+
 }  // namespace
 
 TEST(HostileRegressionChecks, NaNFailsEveryRangeCheck) {
@@ -689,11 +706,7 @@ TEST(HostileDistributions, SnedecorFWhereTheProductUnderflowsAndInfiniteDegrees)
     // left the small tail as 1 minus a tail near 1. Values from mpmath at
     // 1400 digits (tests/data/stats_hostile_ref.py); df2 (or df1) = +Inf
     // is the chi-squared limit, exact there.
-    struct Case {
-        Zor_Tail tail;
-        double f, df1, df2, want, rel;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<FTail> cases = {
         {Zor_TailLower, 1e-300, 1e-300, 0.01, 1.0, 1e-15},
         {Zor_TailUpper, 1e-300, 1e-300, 0.01, 7.884688454284411e-298, 1e-10},
         {Zor_TailLower, 4e-320, 0.5, 1e5, 1.1032575120894084e-80, 1e-9},
@@ -706,14 +719,7 @@ TEST(HostileDistributions, SnedecorFWhereTheProductUnderflowsAndInfiniteDegrees)
         {Zor_TailLower, 1e300, kInf, 1e-300, 6.9083349365604293e-298, 1e-10},
         {Zor_TailUpper, 1e300, kInf, 1e-300, 1.0, 1e-15},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.tail) + " f " + std::to_string(c.f) + " df " + std::to_string(c.df1) + " " +
-                     std::to_string(c.df2));
-        Recorder rec;
-        const double v = g01edc(c.tail, c.f, c.df1, c.df2, rec.fail());
-        expect_success(rec, "g01edc");
-        EXPECT_TRUE(near_rel(v, c.want, c.rel)) << v << " want " << c.want;
-    }
+    expect_f_tails(cases);
     // Both degrees of freedom infinite (or so large that 2 / (9 df) is 0):
     // F is 1 with certainty, and at f = 1 the limit of either tail is 1/2
     // (Paulson's deviate was 0 / 0).
@@ -734,6 +740,31 @@ TEST(HostileDistributions, SnedecorFWhereTheProductUnderflowsAndInfiniteDegrees)
     const double v = g01edc(Zor_TailUpper, DBL_MAX, 1.0, 2.0, tail.fail());
     expect_code(tail, "g01edc", ZE_PROBAB_CLOSE_TO_TAIL);
     EXPECT_TRUE(near_rel(v, 1.0 / DBL_MAX, 1e-12)) << v;
+}
+
+TEST(HostileDistributions, SnedecorFBesideTheChiSquaredLimits) {
+    // One df just above 1e5 and the other just below: the chi-squared limit
+    // took the large side's chi-squared over its df as 1, ignoring a df of
+    // the same size, and gave 0.13170 for 0.19279 and 4.41e-6 for 2.99e-4
+    // with code 0; far in a tail of a small df it was 1 % off (f = 30 on 3
+    // and 2e5). Where the term the limit ignores exceeds 1e-4 of the
+    // smaller tail the beta route serves (5.3e-6) up to 2e6, the term is
+    // applied beyond (1e-3). An infinite df keeps the limit, exact there.
+    // Values from mpmath (tests/data/g01_tails_sweep_ref.py).
+    const std::vector<FTail> cases = {
+        {Zor_TailLower, 0.995, 1e5, 1.5e5, 0.1927887201913135, 5.3e-6},
+        {Zor_TailUpper, 1.02, 1e5, 1.5e5, 2.989865010919077e-4, 5.3e-6},
+        {Zor_TailUpper, 0.995, 1e5, 1.5e5, 1.0 - 0.1927887201913135, 5.3e-6},
+        {Zor_TailLower, 1.0, 99999.0, 100001.0, 0.5000000084104544, 5.3e-6},
+        {Zor_TailUpper, 30.0, 3.0, 2e5, 2.212365922467804e-19, 5.3e-6},
+        {Zor_TailLower, 0.995, 2e6, 1e5, 0.1365317584224980, 5.3e-6},
+        {Zor_TailLower, 1.003, 1e5, 3e6, 0.7455813295256119, 1e-3 * 0.2544186704743881 / 0.7455813295256119},
+        {Zor_TailUpper, 1.003, 1e5, 3e6, 0.2544186704743881, 1e-3},
+    };
+    expect_f_tails(cases);
+    // df2 infinite: df1 F is chi-squared with df1, exactly the limit.
+    EXPECT_EQ(g01edc(Zor_TailLower, 0.995, 1e5, kInf, nullptr), g01ecc(Zor_TailLower, 0.995 * 1e5, 1e5, nullptr));
+    EXPECT_EQ(g01edc(Zor_TailUpper, 1.02, kInf, 1e5, nullptr), g01ecc(Zor_TailLower, 1e5 / 1.02, 1e5, nullptr));
 }
 
 TEST(HostileDistributions, DeviatesWhereTheBetaDeviateNearsOne) {
@@ -1002,16 +1033,18 @@ TEST(DistributionSwitchPoints, BothSidesOfEverySwitch) {
         EXPECT_NE(g01edc(Zor_TailUpper, 2.0, 1e5, 3.0, nullptr), g01ecc(Zor_TailLower, 1.5, 3.0, nullptr));
     }
     // Both beyond 1e5: Paulson's normal approximation, whose value the
-    // formula fixes; one at 1e5 exactly: the chi-squared limit of the
-    // other side.
+    // formula fixes; one at 1e5 exactly beside one just above: not the
+    // chi-squared limit of the other side, which ignores the df of the
+    // same size (0.98678 for 0.94217), but the beta route standing in for
+    // it (mpmath, tests/data/g01_tails_sweep_ref.py).
     {
         const double above = std::nextafter(1e5, 2e5), f = 1.01;
         const double a = 2.0 / (9.0 * above), b = a, c = std::pow(f, 0.3333333333333333);
         const double z = ((1.0 - b) * c - 1.0 + a) / std::sqrt(b * c * c + a);
         EXPECT_TRUE(near_rel(g01edc(Zor_TailLower, f, above, above, nullptr), 0.5 * std::erfc(-z / std::sqrt(2.0)),
                              1e-14));
-        EXPECT_EQ(g01edc(Zor_TailLower, f, above, 1e5, nullptr),
-                  g01ecc(Zor_TailUpper, 1e5 / f, 1e5, nullptr));
+        EXPECT_NE(g01edc(Zor_TailLower, f, above, 1e5, nullptr), g01ecc(Zor_TailUpper, 1e5 / f, 1e5, nullptr));
+        EXPECT_TRUE(near_rel(g01edc(Zor_TailLower, f, above, 1e5, nullptr), 0.9421728006728459, 1e-5));
     }
     // The F deviate: the beta route up to 1e5 degrees of freedom, the
     // chi-squared deviate of the other side over its degrees of freedom
