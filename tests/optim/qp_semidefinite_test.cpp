@@ -1,6 +1,7 @@
 // The quadratic programming solver on positive semidefinite Hessians: flat
-// directions stopped by a bound, and dead points with a multiplier of the
-// wrong sign. Every answer is judged here from the optimality
+// directions stopped by a bound, weak minima (attained, not unique), dead
+// points with a multiplier of the wrong sign, and the multipliers returned
+// with every outcome. Every answer is judged here from the optimality
 // conditions and closed forms: random problems are built from an exact
 // optimality certificate (x*, an active set, multipliers of the right
 // sign, c = A'lambda - H x*), so their minimum value is known; a convex
@@ -190,6 +191,51 @@ TEST(QpSemidefinite, FlatDirectionStoppedByASimpleBound) {
     }
 }
 
+TEST(QpSemidefinite, WeakMinimaAreMinimaNotUnbounded) {
+    {  // H = [[1, 1], [1, 1]], c = (-1, -1): every point of x1 + x2 = 1.
+        Qp p{"rank one, no bounds", 2, 0};
+        p.h = {1, 1, 1, 1};
+        p.c = {-1, -1};
+        p.bl = {-kInf, -kInf};
+        p.bu = {kInf, kInf};
+        p.fstar = -0.5;
+        for (const Vec &start : {Vec{0, 0}, Vec{3, -7}, Vec{1, 0}}) {
+            p.x0 = start;
+            expect_solved(p);
+        }
+    }
+    {  // H = diag(2, 0), c = (-1, 0): x1 = 1/2, x2 anything.
+        Qp p{"zero cost on the flat variable", 2, 0};
+        p.h = diag({2, 0});
+        p.c = {-1, 0};
+        p.bl = {-kInf, -kInf};
+        p.bu = {kInf, kInf};
+        p.x0 = {0, 4};
+        p.fstar = -0.25;
+        expect_solved(p);
+    }
+    {  // x'Hx/2 with H = diag(1, 0): x1 = 0, x2 anything.
+        Qp p{"Zor_QP1", 2, 0};
+        p.kind = Zor_QP1;
+        p.h = diag({1, 0});
+        p.bl = {-kInf, -kInf};
+        p.bu = {kInf, kInf};
+        p.x0 = {2, 3};
+        p.fstar = 0.0;
+        expect_solved(p);
+    }
+    {  // Tied optima along a flat direction between two bounds.
+        Qp p{"flat between bounds", 3, 0};
+        p.h = {1, 1, 0, 1, 1, 0, 0, 0, 2};
+        p.c = {-2, -2, 2};
+        p.bl = {-1, -1, -1};
+        p.bu = {4, 4, 4};
+        p.x0 = {0, 0, 0};
+        p.fstar = -2.0 - 1.0;  // x1 + x2 = 2, x3 = -1
+        expect_solved(p);
+    }
+}
+
 TEST(QpSemidefinite, AMultiplierOfTheWrongSignIsNoDeadPoint) {
     {  // Rank one: (-3, -2, -4) with lambda = (4, 3, 0), value -20.
         Qp p{"three variables", 3, 0};
@@ -214,6 +260,225 @@ TEST(QpSemidefinite, AMultiplierOfTheWrongSignIsNoDeadPoint) {
         expect_solved(p);
         const Result r = solve(p);
         EXPECT_NEAR(r.lambda[1], 4.0, 1e-12);
+    }
+}
+
+// Without general constraints the multiplier of a bound in the working set
+// is the gradient there, and every other multiplier is 0.
+void expect_bound_multipliers(const Qp &p, const Result &r) {
+    for (Integer j = 0; j < p.n; ++j) {
+        double g = p.c[j];
+        for (Integer k = 0; k < p.n; ++k) g += p.h[j * p.n + k] * r.x[k];
+        const bool held = r.state[j] == 1 || r.state[j] == 2;
+        EXPECT_NEAR(r.lambda[j], held ? g : 0.0, 1e-12 * (1.0 + std::fabs(g))) << "lambda " << j;
+    }
+}
+
+TEST(QpSemidefinite, MultipliersOfTheFinalWorkingSetWithEveryOutcome) {
+    {  // Negative curvature along x2 while x1 rests on its bound from the
+       // start.
+        Qp p{"negative curvature", 2, 0};
+        p.h = diag({0, -1});
+        p.c = {1, 0};
+        p.bl = {0, -kInf};
+        p.bu = {kInf, kInf};
+        p.x0 = {0, 0.5};
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZE_UNBOUNDED);
+        expect_bound_multipliers(p, r);
+    }
+    {  // The direction of negative curvature meets x1's bound first; what
+       // is left of it is still negative and meets nothing: the bound
+       // joined without a look at the multipliers since.
+        Qp p{"negative curvature after a bound joined", 2, 0};
+        p.h = {1, 1, 1, -1};
+        p.c = {0.5, 0.25};
+        p.bl = {-1, -kInf};
+        p.bu = {1, kInf};
+        p.x0 = {0, 0};
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZE_UNBOUNDED);
+        expect_bound_multipliers(p, r);
+    }
+    {  // The iteration limit met after a bound joined: x2 rests on its
+       // upper bound with lambda2 = the gradient there (a definite H).
+        Qp p{"iteration limit", 3, 0};
+        p.h = {2, 1, 0, 1, 2, 0, 0, 0, 1};
+        p.c = {1, -3, 1};
+        p.bl = {-1, -1, -1};
+        p.bu = {1, 1, 1};
+        p.x0 = {0, 0, 0};
+        p.max_iter = 1;
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZW_TOO_MANY_ITER);
+        EXPECT_EQ(r.state[1], 2);
+        expect_bound_multipliers(p, r);
+    }
+    {  // A flat direction with a falling linear term, across no bound.
+        Qp p{"linear descent along a flat direction", 3, 0};
+        p.h = diag({0, 2, 0});
+        p.c = {2, -2, -1};
+        p.bl = {0, -kInf, -kInf};
+        p.bu = {kInf, kInf, kInf};
+        p.x0 = {0, 0, 0};
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZE_UNBOUNDED);
+        expect_bound_multipliers(p, r);
+    }
+}
+
+// A small generator of its own, so the families are the same everywhere.
+struct Rng {
+    std::uint64_t s;
+    explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    double uniform(double a, double b) {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return a + (b - a) * static_cast<double>(s >> 11) * 0x1.0p-53;
+    }
+    Integer integer(Integer a, Integer b) {
+        return a + static_cast<Integer>(std::floor(uniform(0, 1) * (b - a + 1)));
+    }
+};
+
+// H = B B' with B n by rank; when flat is given, B'flat = 0, so H flat = 0.
+Vec psd(Rng &g, Integer n, Integer rank, const Vec *flat) {
+    Vec b(static_cast<std::size_t>(n * rank));
+    for (double &v : b) v = g.uniform(-1, 1);
+    if (flat != nullptr) {
+        double ff = 0.0;
+        for (double v : *flat) ff += v * v;
+        for (Integer k = 0; k < rank; ++k) {
+            double d = 0.0;
+            for (Integer i = 0; i < n; ++i) d += (*flat)[i] * b[i * rank + k];
+            for (Integer i = 0; i < n; ++i) b[i * rank + k] -= d / ff * (*flat)[i];
+        }
+    }
+    Vec h(static_cast<std::size_t>(n * n));
+    for (Integer i = 0; i < n; ++i)
+        for (Integer j = 0; j <= i; ++j) {
+            double s = 0.0;
+            for (Integer k = 0; k < rank; ++k) s += b[i * rank + k] * b[j * rank + k];
+            h[i * n + j] = h[j * n + i] = s;
+        }
+    return h;
+}
+
+// Bounds, rows and c from a certificate at a random x*: a bound or row is
+// active at x* with a multiplier of its sign (probability `active` each
+// side), or inactive with room; a variable with flat[j] != 0 keeps its
+// bounds inactive, so x* + t flat is a minimum too for small t.
+Qp certified(Rng &g, const std::string &name, Integer n, Integer nclin, Vec h, double active, const Vec *flat) {
+    Qp p{name, n, nclin};
+    p.h = std::move(h);
+    const Integer total = n + nclin;
+    Vec xs(static_cast<std::size_t>(n)), lambda(static_cast<std::size_t>(total), 0.0);
+    for (double &v : xs) v = g.uniform(-5, 5);
+    p.a.resize(static_cast<std::size_t>(nclin * n));
+    for (double &v : p.a) v = g.uniform(-1, 1);
+    p.bl.resize(static_cast<std::size_t>(total));
+    p.bu.resize(static_cast<std::size_t>(total));
+    for (Integer j = 0; j < total; ++j) {
+        double v = 0.0;
+        if (j < n) {
+            v = xs[j];
+        } else {
+            for (Integer k = 0; k < n; ++k) v += p.a[(j - n) * n + k] * xs[k];
+        }
+        const bool free_var = flat != nullptr && j < n && (*flat)[j] != 0.0;
+        const double u = g.uniform(0, 1);
+        if (!free_var && u < active) {
+            p.bl[j] = v;
+            p.bu[j] = g.uniform(0, 1) < 0.5 ? kInf : v + g.uniform(1, 5);
+            lambda[j] = g.uniform(0.1, 2);
+        } else if (!free_var && u < 2 * active) {
+            p.bu[j] = v;
+            p.bl[j] = g.uniform(0, 1) < 0.5 ? -kInf : v - g.uniform(1, 5);
+            lambda[j] = -g.uniform(0.1, 2);
+        } else {
+            p.bl[j] = g.uniform(0, 1) < 0.5 ? -kInf : v - g.uniform(0.5, 5);
+            p.bu[j] = g.uniform(0, 1) < 0.5 ? kInf : v + g.uniform(0.5, 5);
+        }
+    }
+    p.c.resize(static_cast<std::size_t>(n));
+    for (Integer j = 0; j < n; ++j) {
+        double s = lambda[j];
+        for (Integer k = 0; k < nclin; ++k) s += p.a[k * n + j] * lambda[n + k];
+        for (Integer k = 0; k < n; ++k) s -= p.h[j * n + k] * xs[k];
+        p.c[j] = s;
+    }
+    p.fstar = objective(p, xs.data());
+    p.x0.resize(static_cast<std::size_t>(n));
+    for (double &v : p.x0) v = g.uniform(0, 1) < 0.3 ? 0.0 : g.uniform(-10, 10);
+    return p;
+}
+
+// A minimum value is known, the minimiser need not be unique: success or
+// a dead point at a point of the optimality conditions.
+void expect_family_solved(const Qp &p) {
+    SCOPED_TRACE(p.name);
+    const Result r = solve(p);
+    ASSERT_TRUE(r.code == ZE_NOERROR || r.code == ZW_DEAD_POINT) << r.code;
+    expect_minimum(p, r);
+}
+
+TEST(QpSemidefinite, RandomSemidefiniteWithBoundsOfEveryRank) {
+    for (Integer n = 2; n <= 10; ++n)
+        for (Integer rank = 0; rank < n; ++rank)
+            for (int t = 0; t < 3; ++t) {
+                Rng g(static_cast<std::uint64_t>(1000 * n + 10 * rank + t));
+                const std::string name = "n " + std::to_string(n) + " rank " + std::to_string(rank) + " #" +
+                                         std::to_string(t);
+                expect_family_solved(certified(g, name, n, 0, psd(g, n, rank, nullptr), 0.3, nullptr));
+            }
+}
+
+TEST(QpSemidefinite, RandomSemidefiniteWithGeneralRowsOfEveryRank) {
+    for (Integer n = 2; n <= 8; ++n)
+        for (Integer rank = 0; rank < n; ++rank)
+            for (int t = 0; t < 2; ++t) {
+                Rng g(static_cast<std::uint64_t>(50000 + 1000 * n + 10 * rank + t));
+                const Integer nclin = g.integer(1, n);
+                const std::string name = "n " + std::to_string(n) + " rank " + std::to_string(rank) + " rows " +
+                                         std::to_string(nclin) + " #" + std::to_string(t);
+                expect_family_solved(certified(g, name, n, nclin, psd(g, n, rank, nullptr), 0.25, nullptr));
+            }
+}
+
+TEST(QpSemidefinite, RandomWeakMinima) {
+    for (int t = 0; t < 80; ++t) {
+        Rng g(static_cast<std::uint64_t>(90000 + t));
+        const Integer n = g.integer(2, 10);
+        Vec flat(static_cast<std::size_t>(n));
+        for (double &v : flat) v = g.uniform(0, 1) < 0.5 ? g.uniform(-1, 1) : 0.0;
+        flat[static_cast<std::size_t>(g.integer(0, n - 1))] = 1.0;
+        const Integer rank = g.integer(0, n - 1);
+        expect_family_solved(
+            certified(g, "weak #" + std::to_string(t), n, 0, psd(g, n, rank, &flat), 0.25, &flat));
+    }
+}
+
+TEST(QpSemidefinite, RandomUnboundedAlongAFlatDirection) {
+    for (int t = 0; t < 40; ++t) {
+        Rng g(static_cast<std::uint64_t>(70000 + t));
+        const Integer n = g.integer(2, 10);
+        Vec flat(static_cast<std::size_t>(n));
+        for (double &v : flat) v = g.uniform(0, 1) < 0.5 ? g.uniform(-1, 1) : 0.0;
+        flat[static_cast<std::size_t>(g.integer(0, n - 1))] = 1.0;
+        Qp p = certified(g, "unbounded #" + std::to_string(t), n, 0, psd(g, n, g.integer(0, n - 1), &flat), 0.25,
+                         &flat);
+        // c'flat = -|flat|^2: the objective falls linearly along flat, which
+        // no bound crosses.
+        double cf = 0.0, ff = 0.0;
+        for (Integer j = 0; j < n; ++j) cf += p.c[j] * flat[j], ff += flat[j] * flat[j];
+        for (Integer j = 0; j < n; ++j) p.c[j] -= (cf / ff + 1.0) * flat[j];
+        for (Integer j = 0; j < n; ++j)
+            if (flat[j] != 0.0) p.bl[j] = -kInf, p.bu[j] = kInf;
+        SCOPED_TRACE(p.name);
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZE_UNBOUNDED);
+        expect_bound_multipliers(p, r);
     }
 }
 
