@@ -185,15 +185,24 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
         // (zero curvature to rounding): no step along it can lower the
         // objective, so x is a minimum on the subspace, weak, and the
         // multipliers decide as at a strict one; only those clearly of the
-        // wrong sign (below -dinky) count, since a flat direction leaves
-        // the others free to be zero.
-        const bool flat_min = convpt && posdef == FALSE && singlr != FALSE;
+        // wrong sign (below -flat_tol) count, since a flat direction leaves
+        // the others free to be zero. Stationary here means to the rounding
+        // level of the gradient's terms, H x and c (|gq| + |cq| bounds |H x|),
+        // as well as to dinky: far out along a direction of descent dinky
+        // grows with the objective, and a slope of 1 would pass for 0.
+        bool flat_min = false;
+        double flat_tol = dinky;
+        if (convpt && posdef == FALSE && singlr != FALSE) {
+            const double gscale = f06ejc(n, gq, 1) + (linear ? f06ejc(n, cq, 1) : 0.0);
+            if (dinky_factor * gscale < flat_tol) flat_tol = dinky_factor * gscale;
+            flat_min = grznrm <= flat_tol;
+        }
         if ((convpt && posdef != FALSE) || (irefn > 1 && !far && !shrinking) || flat_min) {
             // A minimum on the current subspace, or two unit steps in a
             // row: look at the multipliers.
             nopt = 0;
             step->jdel = 0;
-            scan_multipliers(flat_min ? -dinky : dinky);
+            scan_multipliers(flat_min ? -flat_tol : dinky);
             comm->new_lm = TRUE;
             call_report(condrz, condt);
             comm->new_lm = FALSE;

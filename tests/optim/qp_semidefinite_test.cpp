@@ -224,6 +224,22 @@ TEST(QpSemidefinite, WeakMinimaAreMinimaNotUnbounded) {
         p.fstar = 0.0;
         expect_solved(p);
     }
+    {  // Rank one, x1 in a box, c = -H x* (a random problem of the
+       // families below): the minimum value f(x*) along the line through
+       // x* of the null vector of H. The curvature of that direction,
+       // formed as a difference of terms near 0.92, rounds a little below
+       // zero: zero curvature still, not negative (which sent x1 from
+       // bound to bound until the iteration limit).
+        Qp p{"rank one, curvature rounding below zero", 2, 0};
+        p.h = {0.91936012919271004, 0.07370317621169345, 0.07370317621169345, 0.0059086292859599123};
+        p.c = {-2.9226608431052106, -0.23430359908641113};
+        p.bl = {1.1624815500022425, -kInf};
+        p.bu = {5.489198328858274, kInf};
+        p.x0 = {0, 6.0203524896745861};
+        const double xs[2] = {3.0230070981844488, 1.946030743043071};
+        p.fstar = objective(p, xs);
+        expect_solved(p);
+    }
     {  // Tied optima along a flat direction between two bounds.
         Qp p{"flat between bounds", 3, 0};
         p.h = {1, 1, 0, 1, 1, 0, 0, 0, 2};
@@ -267,10 +283,13 @@ TEST(QpSemidefinite, AMultiplierOfTheWrongSignIsNoDeadPoint) {
 // is the gradient there, and every other multiplier is 0.
 void expect_bound_multipliers(const Qp &p, const Result &r) {
     for (Integer j = 0; j < p.n; ++j) {
-        double g = p.c[j];
-        for (Integer k = 0; k < p.n; ++k) g += p.h[j * p.n + k] * r.x[k];
+        double g = p.c[j], size = std::fabs(p.c[j]);
+        for (Integer k = 0; k < p.n; ++k) {
+            g += p.h[j * p.n + k] * r.x[k];
+            size += std::fabs(p.h[j * p.n + k] * r.x[k]);
+        }
         const bool held = r.state[j] == 1 || r.state[j] == 2;
-        EXPECT_NEAR(r.lambda[j], held ? g : 0.0, 1e-12 * (1.0 + std::fabs(g))) << "lambda " << j;
+        EXPECT_NEAR(r.lambda[j], held ? g : 0.0, 1e-12 * (1.0 + size)) << "lambda " << j;
     }
 }
 
@@ -312,6 +331,29 @@ TEST(QpSemidefinite, MultipliersOfTheFinalWorkingSetWithEveryOutcome) {
         const Result r = solve(p);
         EXPECT_EQ(r.code, ZW_TOO_MANY_ITER);
         EXPECT_EQ(r.state[1], 2);
+        expect_bound_multipliers(p, r);
+    }
+    {  // Unbounded along a null vector of H (a random problem of the family
+       // below): the run goes far out, where the objective is -1e16 and
+       // dinky, which grows with it, passes a slope of 1 for none; a flat
+       // direction needs a slope at the rounding level of Hx and c.
+        Qp p{"far out along a flat direction", 6, 0};
+        p.h = {1.2962776238565061,   -0.46200820353733207, 0.52512787948792816,  -0.17428636627776353,
+               -0.69509536427980223, -0.28804212398771761, -0.46200820353733207, 0.61100268170180283,
+               -0.11893138412524355, -0.47848637139869682, 0.03267603020496971,  -0.20992807044120165,
+               0.52512787948792816,  -0.11893138412524355, 0.38152567495926976,  -0.29428522884514985,
+               -0.0758047595106289,  -0.21780934200962468, -0.17428636627776353, -0.47848637139869682,
+               -0.29428522884514985, 1.2508312743668113,   0.5486702255053264,   0.10806681433730519,
+               -0.69509536427980223, 0.03267603020496971,  -0.0758047595106289,  0.5486702255053264,
+               1.2091300937692393,   -0.10037190652723718, -0.28804212398771761, -0.20992807044120165,
+               -0.21780934200962468, 0.10806681433730519,  -0.10037190652723718, 0.58564251704489911};
+        p.c = {0.53950233987322394, -5.5478338607366782, -0.24233632388953985,
+               4.9713673431605079,  3.8048330526903191,  0.95615255627342188};
+        p.bl = {-kInf, -kInf, -kInf, -kInf, -kInf, -kInf};
+        p.bu = {kInf, kInf, kInf, kInf, 0.64009091418225861, kInf};
+        p.x0 = {5.169479722736579, 0, 0, -0.11551539479546946, 0, 0};
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZE_UNBOUNDED);
         expect_bound_multipliers(p, r);
     }
     {  // A flat direction with a falling linear term, across no bound.
@@ -460,7 +502,7 @@ TEST(QpSemidefinite, RandomWeakMinima) {
 }
 
 TEST(QpSemidefinite, RandomUnboundedAlongAFlatDirection) {
-    for (int t = 0; t < 40; ++t) {
+    for (int t = 0; t < 100; ++t) {
         Rng g(static_cast<std::uint64_t>(70000 + t));
         const Integer n = g.integer(2, 10);
         Vec flat(static_cast<std::size_t>(n));
@@ -477,8 +519,15 @@ TEST(QpSemidefinite, RandomUnboundedAlongAFlatDirection) {
             if (flat[j] != 0.0) p.bl[j] = -kInf, p.bu[j] = kInf;
         SCOPED_TRACE(p.name);
         const Result r = solve(p);
-        EXPECT_EQ(r.code, ZE_UNBOUNDED);
-        expect_bound_multipliers(p, r);
+        // Never a minimum: unbounded, or the iteration limit met far down
+        // the direction (descent that bounds on other variables keep
+        // interrupting).
+        if (r.code == ZW_TOO_MANY_ITER) {
+            EXPECT_LT(objective(p, r.x.data()), p.fstar - 1e6);
+        } else {
+            EXPECT_EQ(r.code, ZE_UNBOUNDED);
+            expect_bound_multipliers(p, r);
+        }
     }
 }
 
