@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,8 +32,8 @@ struct Qp {
     Integer n = 0, nclin = 0;
     Zor_QPProblem kind = Zor_QP2;
     Vec h, c, a, bl, bu, x0;
-    double fstar = 0.0;  // the minimum value
-    Vec xstar;           // the minimiser when it is unique, else empty
+    double fstar = 0.0;    // the minimum value
+    Vec xstar;             // the minimiser when it is unique, else empty
     Integer max_iter = 0;  // taken when positive
 };
 
