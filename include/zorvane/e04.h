@@ -4626,8 +4626,9 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * n; 0 for the linear kinds), print_level (every level but
  * Zor_Soln_Iter_Diag; default Zor_Soln_Iter), outfile ("e04nfce.r"), list,
  * print_fun, debug, debug_iter. Results in the options record: state, ax
- * (A x; null when nclin = 0), lambda (the multipliers, 0 outside the final
- * working set), iter (both phases), nf (calls of qphess), unitq, nfree,
+ * (A x; null when nclin = 0), lambda (the multipliers of the final
+ * working set at x, 0 outside it; the quadratic phase sets them with each
+ * of its outcomes), iter (both phases), nf (calls of qphess), unitq, nfree,
  * nactiv. Library-owned arrays are released with e04xzc. Q and RT are
  * stored n by n (RT also for nclin = 0 with a quadratic kind), so any
  * sequence of deletions fits whatever max_df is. Far starts: an entry of x
@@ -4660,8 +4661,13 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * for a row of a with a NaN or infinite coefficient) and ZE_STATE_VAL (a
  * warm state outside -2..4). Outcomes: ZE_USER_STOP (qphess set comm->flag
  * negative; errnum = the flag; x the last point, no final report);
- * ZW_DEAD_POINT (quadratic kinds: a stationary point that may not be a
- * minimum: check the multipliers), ZW_SOLN_NOT_UNIQUE (linear kinds),
+ * ZW_DEAD_POINT (quadratic kinds: the reduced Hessian is singular at x,
+ * a point of the optimality conditions to rounding level: stationary on
+ * the final working set, every multiplier of its sign, lambda >= 0 at a
+ * lower bound and <= 0 at an upper one; with H positive semidefinite x is
+ * a minimum that is not unique, a weak minimum, and objf the minimum
+ * value; with H indefinite x may not be a minimum), ZW_SOLN_NOT_UNIQUE
+ * (linear kinds),
  * ZE_UNBOUNDED (also in place of success when the final objective is not
  * finite, as when qphess returns products that are not), ZW_NOT_FEASIBLE,
  * ZW_TOO_MANY_ITER, ZE_HESS_TOO_BIG (the reduced Hessian would need more

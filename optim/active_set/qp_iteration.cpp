@@ -165,20 +165,44 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
             step->alfa = 0.0;
         }
 
-        if ((convpt && posdef != FALSE) || (irefn > 1 && !far && !shrinking)) {
-            // A minimum on the current subspace, or two unit steps in a
-            // row: look at the multipliers.
-            nopt = 0;
-            step->jdel = 0;
-            const double tolm = dinky;
-            double smllst = dinky, tinyst = dinky, biggst = dinky + 1.0;
-            double trulam = 0.0, bigmult = 0.0;
-            Integer jsmlst = 0, ksmlst = 0, jtiny = 0, jbigst = 0, kbigst = 0;
+        // The multipliers of the working set at x into mult, the constraint
+        // (or the direction of Z outside Rz, negative) whose multiplier lies
+        // farthest below tolm into jsmlst, its position into ksmlst, its
+        // multiplier into trulam; the count of those below tolm into nopt.
+        double trulam = 0.0;
+        Integer jsmlst = 0, ksmlst = 0;
+        auto scan_multipliers = [&](double tolm) {
+            double smllst = tolm, tinyst = dinky, biggst = dinky + 1.0, bigmult = 0.0;
+            Integer jtiny = 0, jbigst = 0, kbigst = 0;
             e04mfm(n, lda, ldt, *nactiv, *nfree, *nz, state, kactiv, kx, tolm, &nopt, 0, &trulam, &smllst,
                    &jsmlst, &ksmlst, &tinyst, &jtiny, 0, &bigmult, &biggst, &jbigst, &kbigst, a, anorm, gq, mult,
                    rt, wtinf, dbg);
             if (*nrz < *nz)
                 e04mfl(*nrz, *nz, tolm, &nopt, 0, &trulam, &smllst, &jsmlst, &tinyst, &jtiny, gq, dbg);
+        };
+
+        // Stationary on the subspace of Rz, whose last direction is flat
+        // (zero curvature to rounding): no step along it can lower the
+        // objective, so x is a minimum on the subspace, weak, and the
+        // multipliers decide as at a strict one; only those clearly of the
+        // wrong sign (below -flat_tol) count, since a flat direction leaves
+        // the others free to be zero. Stationary here means to the rounding
+        // level of the gradient's terms, H x and c (|gq| + |cq| bounds |H x|),
+        // as well as to dinky: far out along a direction of descent dinky
+        // grows with the objective, and a slope of 1 would pass for 0.
+        bool flat_min = false;
+        double flat_tol = dinky;
+        if (convpt && posdef == FALSE && singlr != FALSE) {
+            const double gscale = f06ejc(n, gq, 1) + (linear ? f06ejc(n, cq, 1) : 0.0);
+            if (dinky_factor * gscale < flat_tol) flat_tol = dinky_factor * gscale;
+            flat_min = grznrm <= flat_tol;
+        }
+        if ((convpt && posdef != FALSE) || (irefn > 1 && !far && !shrinking) || flat_min) {
+            // A minimum on the current subspace, or two unit steps in a
+            // row: look at the multipliers.
+            nopt = 0;
+            step->jdel = 0;
+            scan_multipliers(flat_min ? -flat_tol : dinky);
             comm->new_lm = TRUE;
             call_report(condrz, condt);
             comm->new_lm = FALSE;
@@ -186,6 +210,22 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
             if (nopt == 0 && posdef != FALSE) {
                 std::strcpy(msg, "optiml");
                 continue;
+            }
+            if (nopt == 0 && flat_min) {
+                // A weak minimum (for a convex objective; a point of the
+                // optimality conditions in any case).
+                std::strcpy(msg, "deadpt");
+                continue;
+            }
+            if (flat_min && jsmlst != 0) {
+                // The flat direction goes back outside Rz, leaving an
+                // ordinary Cholesky factor for the direction the deletion
+                // brings in.
+                *nrz -= 1;
+                posdef = TRUE;
+                singlr = FALSE;
+                renewr = FALSE;
+                rzz = 1.0;
             }
             step->min_lm = trulam;
             step->jdel = jsmlst;
@@ -223,6 +263,7 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
         }
 
         if (options->iter >= itmax) {
+            scan_multipliers(-dinky);
             std::strcpy(msg, "itnlim");
             continue;
         }
@@ -255,6 +296,9 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
             prev_step = last_step = 0.0;
             irefn = 0;
             if (unbndd != FALSE) {
+                // The multipliers of the final working set, for the report
+                // (mult has served the factor updates since the last scan).
+                scan_multipliers(-dinky);
                 std::strcpy(msg, "unbndd");
                 continue;
             }

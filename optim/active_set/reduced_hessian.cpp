@@ -130,6 +130,11 @@ extern "C" ZOR_API void e04nfy(Zor_Boolean *singlr, Zor_Boolean *posdef, Zor_Boo
         return;
     }
     auto R = Matrix<double>::from_one(rt, ldr);
+    // The diagonal element of Z'HZ that a new last column's curvature is
+    // formed from (0 when the column is not new): drz = w(nrz) - |r|^2
+    // carries rounding errors of the size of rank_tol |w(nrz)|, which the
+    // leading diagonal of Rz does not measure.
+    double wsize = 0.0;
     if (*renewr != FALSE) {
         const Integer jthcol = null_space_column(unitq != FALSE, n, nfree, ldq, kx, q, nrz, work);
         if (!zor::optim::hessian_product(qphess, n, jthcol, h, tdh, work, hz, comm)) return;
@@ -143,6 +148,7 @@ extern "C" ZOR_API void e04nfy(Zor_Boolean *singlr, Zor_Boolean *posdef, Zor_Boo
         R(nrz, nrz) = 1.0;
         *rzz = drz;
         *hsize = std::fmax(*hsize, std::fabs(hz[nrz - 1]));
+        wsize = std::fabs(hz[nrz - 1]);
     }
     const double drz = *rzz * R(nrz, nrz) * R(nrz, nrz);
     double rdsmin = *hsize * rank_tol;
@@ -161,7 +167,9 @@ extern "C" ZOR_API void e04nfy(Zor_Boolean *singlr, Zor_Boolean *posdef, Zor_Boo
         *posdef = FALSE;
         R(nrz, nrz) = 1.0;
         *rzz = drz;
-        *singlr = drz >= -rdsmin ? TRUE : FALSE;
+        // Zero curvature to within the rounding of drz counts as singular,
+        // not as negative.
+        *singlr = drz >= -std::fmax(rdsmin, wsize * rank_tol) ? TRUE : FALSE;
         *renewr = drz < -10.0 * *hsize ? TRUE : FALSE;
     }
     if (iter_traced(dbg, 1)) {

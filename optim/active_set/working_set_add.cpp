@@ -154,6 +154,10 @@ void add_to_working_set(Zor_Boolean *unitq, Zor_Boolean rset, Integer *inform, I
             f06qnc(Zor_RightSide, nrz, ifix, nrz, s, r, ldr);
             f06qrc(Zor_LeftSide, nrz, ifix, nrz, c, s, r, ldr);
             rotated = true;
+        } else if (rset != FALSE && ifix == nrz) {
+            // The last column of Rz leaves whole, and with it the curvature
+            // rzz held for it: what stays is an ordinary Cholesky factor.
+            *rzz = 1.0;
         }
     }
     if (rotated && *rzz != 1.0) {

@@ -1,0 +1,535 @@
+// The quadratic programming solver on positive semidefinite Hessians: flat
+// directions stopped by a bound, weak minima (attained, not unique), dead
+// points with a multiplier of the wrong sign, and the multipliers returned
+// with every outcome. Every answer is judged here from the optimality
+// conditions and closed forms: random problems are built from an exact
+// optimality certificate (x*, an active set, multipliers of the right
+// sign, c = A'lambda - H x*), so their minimum value is known; a convex
+// problem has no other minima.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "optim/active_set_solvers.h"
+#include "zorvane/e04.h"
+#include "zorvane/types.h"
+
+namespace {
+
+constexpr double kInf = zor::test::kInfBound;
+using Options = zor::test::SolverOptions;
+using Vec = std::vector<double>;
+
+// A problem: H full and symmetric (n by n), rows of A (nclin by n).
+struct Qp {
+    Qp(std::string name_, Integer n_, Integer nclin_) : name(std::move(name_)), n(n_), nclin(nclin_) {}
+    std::string name;
+    Integer n = 0, nclin = 0;
+    Zor_QPProblem kind = Zor_QP2;
+    Vec h, c, a, bl, bu, x0;
+    double fstar = 0.0;    // the minimum value
+    Vec xstar;             // the minimiser when it is unique, else empty
+    Integer max_iter = 0;  // taken when positive
+};
+
+struct Result {
+    Integer code = -1;
+    Vec x, lambda, ax;
+    std::vector<Integer> state;
+    double objf = 0.0;
+};
+
+Result solve(const Qp &p) {
+    Options opt;
+    opt.o.prob = p.kind;
+    if (p.max_iter > 0) opt.o.max_iter = p.max_iter;
+    ZorError fail = zor::test::quiet_error();
+    Result r;
+    r.x = p.x0;
+    const Vec c = p.c.empty() ? Vec(static_cast<std::size_t>(p.n), 0.0) : p.c;
+    e04nfc(p.n, p.nclin, p.nclin > 0 ? p.a.data() : nullptr, p.n, p.bl.data(), p.bu.data(),
+           p.kind == Zor_QP1 ? nullptr : c.data(), p.h.data(), p.n, nullptr, r.x.data(), &r.objf, &opt.o,
+           nullptr, &fail);
+    r.code = fail.code;
+    const std::size_t total = static_cast<std::size_t>(p.n + p.nclin);
+    r.lambda.assign(opt.o.lambda, opt.o.lambda + total);
+    r.state.assign(opt.o.state, opt.o.state + total);
+    if (p.nclin > 0) r.ax.assign(opt.o.ax, opt.o.ax + p.nclin);
+    return r;
+}
+
+double objective(const Qp &p, const double x[]) {
+    double f = 0.0;
+    for (Integer i = 0; i < p.n; ++i) {
+        double hx = 0.0;
+        for (Integer j = 0; j < p.n; ++j) hx += p.h[i * p.n + j] * x[j];
+        f += 0.5 * x[i] * hx + (p.c.empty() ? 0.0 : p.c[i] * x[i]);
+    }
+    return f;
+}
+
+// The optimality conditions at the result, from H, c and A alone:
+// feasibility, stationarity H x + c = sum of lambda_j times the gradient
+// of constraint j, lambda_j >= 0 only at a lower bound and <= 0 only at an
+// upper one, and the minimum value reached.
+void expect_minimum(const Qp &p, const Result &r) {
+    const Integer n = p.n;
+    double scale = 1.0;
+    for (Integer j = 0; j < n; ++j) scale = std::fmax(scale, std::fabs(p.c.empty() ? 0.0 : p.c[j]));
+    for (double v : p.h) scale = std::fmax(scale, std::fabs(v));
+    double xsize = 1.0;
+    for (Integer j = 0; j < n; ++j) xsize = std::fmax(xsize, std::fabs(p.xstar.empty() ? p.x0[j] : p.xstar[j]));
+    const double tol = 1e-9 * scale * xsize;
+    for (Integer i = 0; i < n; ++i) {
+        double g = p.c.empty() ? 0.0 : p.c[i];
+        for (Integer j = 0; j < n; ++j) g += p.h[i * n + j] * r.x[j];
+        g -= r.lambda[i];
+        for (Integer k = 0; k < p.nclin; ++k) g -= r.lambda[n + k] * p.a[k * n + i];
+        EXPECT_NEAR(g, 0.0, tol) << "stationarity in " << i;
+    }
+    for (Integer j = 0; j < n + p.nclin; ++j) {
+        double v = 0.0;
+        if (j < n) {
+            v = r.x[j];
+        } else {
+            for (Integer k = 0; k < n; ++k) v += p.a[(j - n) * n + k] * r.x[k];
+        }
+        const double feas = 1e-8 * (1.0 + std::fabs(v));
+        EXPECT_GE(v, p.bl[j] - feas) << "feasibility of " << j;
+        EXPECT_LE(v, p.bu[j] + feas) << "feasibility of " << j;
+        if (p.bl[j] == p.bu[j]) continue;
+        if (!(std::fabs(v - p.bl[j]) <= feas)) {
+            EXPECT_LE(r.lambda[j], tol) << "sign of lambda " << j;
+        }
+        if (!(std::fabs(v - p.bu[j]) <= feas)) {
+            EXPECT_GE(r.lambda[j], -tol) << "sign of lambda " << j;
+        }
+    }
+    const double f = objective(p, r.x.data());
+    EXPECT_NEAR(f, p.fstar, 1e-9 * scale * xsize * xsize) << "minimum value";
+    EXPECT_NEAR(r.objf, f, 1e-9 * scale * xsize * xsize) << "objf";
+    for (std::size_t j = 0; j < p.xstar.size(); ++j)
+        EXPECT_NEAR(r.x[j], p.xstar[j], 1e-8 * xsize) << "the unique minimiser in " << j;
+}
+
+Vec diag(std::initializer_list<double> d) {
+    const std::size_t n = d.size();
+    Vec h(n * n, 0.0);
+    std::size_t i = 0;
+    for (double v : d) h[i * n + i] = v, ++i;
+    return h;
+}
+
+// A unique minimum is success; an attained minimum that is not unique may
+// also be reported as a dead point (a singular reduced Hessian at a point
+// of the optimality conditions), never as unbounded or as a failure.
+void expect_solved(const Qp &p) {
+    SCOPED_TRACE(p.name);
+    const Result r = solve(p);
+    if (p.xstar.empty())
+        EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_DEAD_POINT) << r.code;
+    else
+        EXPECT_EQ(r.code, ZE_NOERROR);
+    expect_minimum(p, r);
+}
+
+TEST(QpSemidefinite, FlatDirectionStoppedByASimpleBound) {
+    // H = diag(2, 0), c = (-1, 1), x2 >= -10: the unique minimum (1/2, -10),
+    // value -1/4 - 10, with lambda2 = 1 at the lower bound. The same
+    // direction stopped by a general row was solved before; a bound left
+    // the curvature of the column it removed from the reduced Hessian's
+    // factor in place, which then counted as singular and the last step
+    // as unbounded.
+    for (const Vec &start : {Vec{0, 0}, Vec{5, 5}, Vec{-3, 100}, Vec{1, 1}, Vec{0.5, -10}}) {
+        Qp p{"lower bound from (" + std::to_string(start[0]) + ", " + std::to_string(start[1]) + ")", 2, 0};
+        p.h = diag({2, 0});
+        p.c = {-1, 1};
+        p.bl = {-kInf, -10};
+        p.bu = {kInf, kInf};
+        p.x0 = start;
+        p.fstar = -10.25;
+        p.xstar = {0.5, -10};
+        expect_solved(p);
+    }
+    {
+        Qp p{"upper bound", 2, 0};
+        p.h = diag({2, 0});
+        p.c = {-1, -1};
+        p.bl = {-kInf, -kInf};
+        p.bu = {kInf, 3};
+        p.x0 = {0, 0};
+        p.fstar = -3.25;
+        p.xstar = {0.5, 3};
+        expect_solved(p);
+    }
+    {
+        Qp p{"three variables", 3, 0};
+        p.h = diag({1, 1, 0});
+        p.c = {1, -1, 1};
+        p.bl = {-kInf, -kInf, -2};
+        p.bu = {kInf, kInf, kInf};
+        p.x0 = {0, 0, 0};
+        p.fstar = -3.0;
+        p.xstar = {-1, 1, -2};
+        expect_solved(p);
+    }
+    {  // The same flat direction stopped by a row x1 + x2 >= 2.
+        Qp p{"general row", 2, 1};
+        p.h = diag({2, 0});
+        p.c = {-1, 1};
+        p.a = {1, 1};
+        p.bl = {-kInf, -kInf, 2};
+        p.bu = {kInf, kInf, kInf};
+        p.x0 = {0, 0};
+        p.fstar = 1.0;  // on the row, x1^2 - 2 x1 + 2: x = (1, 1)
+        p.xstar = {1, 1};
+        expect_solved(p);
+    }
+}
+
+TEST(QpSemidefinite, WeakMinimaAreMinimaNotUnbounded) {
+    {  // H = [[1, 1], [1, 1]], c = (-1, -1): every point of x1 + x2 = 1.
+        Qp p{"rank one, no bounds", 2, 0};
+        p.h = {1, 1, 1, 1};
+        p.c = {-1, -1};
+        p.bl = {-kInf, -kInf};
+        p.bu = {kInf, kInf};
+        p.fstar = -0.5;
+        for (const Vec &start : {Vec{0, 0}, Vec{3, -7}, Vec{1, 0}}) {
+            p.x0 = start;
+            expect_solved(p);
+        }
+    }
+    {  // H = diag(2, 0), c = (-1, 0): x1 = 1/2, x2 anything.
+        Qp p{"zero cost on the flat variable", 2, 0};
+        p.h = diag({2, 0});
+        p.c = {-1, 0};
+        p.bl = {-kInf, -kInf};
+        p.bu = {kInf, kInf};
+        p.x0 = {0, 4};
+        p.fstar = -0.25;
+        expect_solved(p);
+    }
+    {  // x'Hx/2 with H = diag(1, 0): x1 = 0, x2 anything.
+        Qp p{"Zor_QP1", 2, 0};
+        p.kind = Zor_QP1;
+        p.h = diag({1, 0});
+        p.bl = {-kInf, -kInf};
+        p.bu = {kInf, kInf};
+        p.x0 = {2, 3};
+        p.fstar = 0.0;
+        expect_solved(p);
+    }
+    {  // Rank one, x1 in a box, c = -H x* (a random problem of the
+       // families below): the minimum value f(x*) along the line through
+       // x* of the null vector of H. The curvature of that direction,
+       // formed as a difference of terms near 0.92, rounds a little below
+       // zero: zero curvature still, not negative (which sent x1 from
+       // bound to bound until the iteration limit).
+        Qp p{"rank one, curvature rounding below zero", 2, 0};
+        p.h = {0.91936012919271004, 0.07370317621169345, 0.07370317621169345, 0.0059086292859599123};
+        p.c = {-2.9226608431052106, -0.23430359908641113};
+        p.bl = {1.1624815500022425, -kInf};
+        p.bu = {5.489198328858274, kInf};
+        p.x0 = {0, 6.0203524896745861};
+        const double xs[2] = {3.0230070981844488, 1.946030743043071};
+        p.fstar = objective(p, xs);
+        expect_solved(p);
+    }
+    {  // Tied optima along a flat direction between two bounds.
+        Qp p{"flat between bounds", 3, 0};
+        p.h = {1, 1, 0, 1, 1, 0, 0, 0, 2};
+        p.c = {-2, -2, 2};
+        p.bl = {-1, -1, -1};
+        p.bu = {4, 4, 4};
+        p.x0 = {0, 0, 0};
+        p.fstar = -2.0 - 1.0;  // x1 + x2 = 2, x3 = -1
+        expect_solved(p);
+    }
+}
+
+TEST(QpSemidefinite, AMultiplierOfTheWrongSignIsNoDeadPoint) {
+    {  // Rank one: (-3, -2, -4) with lambda = (4, 3, 0), value -20.
+        Qp p{"three variables", 3, 0};
+        p.h = {4, 4, -4, 4, 4, -4, -4, -4, 4};
+        p.c = {8, 7, -4};
+        p.bl = {-3, -2, -kInf};
+        p.bu = {0, 0, 1};
+        p.x0 = {0, 0, 0};
+        p.fstar = -20.0;
+        p.xstar = {-3, -2, -4};
+        expect_solved(p);
+    }
+    {  // (-3, -1) with lambda = (0, 4), value -36.
+        Qp p{"two variables", 2, 0};
+        p.h = {4, 4, 4, 4};
+        p.c = {16, 20};
+        p.bl = {-8, -1};
+        p.bu = {2, 2};
+        p.x0 = {0, 0};
+        p.fstar = -36.0;
+        p.xstar = {-3, -1};
+        expect_solved(p);
+        const Result r = solve(p);
+        EXPECT_NEAR(r.lambda[1], 4.0, 1e-12);
+    }
+}
+
+// Without general constraints the multiplier of a bound in the working set
+// is the gradient there, and every other multiplier is 0.
+void expect_bound_multipliers(const Qp &p, const Result &r) {
+    for (Integer j = 0; j < p.n; ++j) {
+        double g = p.c[j], size = std::fabs(p.c[j]);
+        for (Integer k = 0; k < p.n; ++k) {
+            g += p.h[j * p.n + k] * r.x[k];
+            size += std::fabs(p.h[j * p.n + k] * r.x[k]);
+        }
+        const bool held = r.state[j] == 1 || r.state[j] == 2;
+        EXPECT_NEAR(r.lambda[j], held ? g : 0.0, 1e-12 * (1.0 + size)) << "lambda " << j;
+    }
+}
+
+TEST(QpSemidefinite, MultipliersOfTheFinalWorkingSetWithEveryOutcome) {
+    {  // Negative curvature along x2 while x1 rests on its bound from the
+       // start.
+        Qp p{"negative curvature", 2, 0};
+        p.h = diag({0, -1});
+        p.c = {1, 0};
+        p.bl = {0, -kInf};
+        p.bu = {kInf, kInf};
+        p.x0 = {0, 0.5};
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZE_UNBOUNDED);
+        expect_bound_multipliers(p, r);
+    }
+    {  // The direction of negative curvature meets x1's bound first; what
+       // is left of it is still negative and meets nothing: the bound
+       // joined without a look at the multipliers since.
+        Qp p{"negative curvature after a bound joined", 2, 0};
+        p.h = {1, 1, 1, -1};
+        p.c = {0.5, 0.25};
+        p.bl = {-1, -kInf};
+        p.bu = {1, kInf};
+        p.x0 = {0, 0};
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZE_UNBOUNDED);
+        expect_bound_multipliers(p, r);
+    }
+    {  // The iteration limit met after a bound joined: x2 rests on its
+       // upper bound with lambda2 = the gradient there (a definite H).
+        Qp p{"iteration limit", 3, 0};
+        p.h = {2, 1, 0, 1, 2, 0, 0, 0, 1};
+        p.c = {1, -3, 1};
+        p.bl = {-1, -1, -1};
+        p.bu = {1, 1, 1};
+        p.x0 = {0, 0, 0};
+        p.max_iter = 1;
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZW_TOO_MANY_ITER);
+        EXPECT_EQ(r.state[1], 2);
+        expect_bound_multipliers(p, r);
+    }
+    {  // Unbounded along a null vector of H (a random problem of the family
+       // below): the run goes far out, where the objective is -1e16 and
+       // dinky, which grows with it, passes a slope of 1 for none; a flat
+       // direction needs a slope at the rounding level of Hx and c.
+        Qp p{"far out along a flat direction", 6, 0};
+        p.h = {1.2962776238565061,   -0.46200820353733207, 0.52512787948792816,  -0.17428636627776353,
+               -0.69509536427980223, -0.28804212398771761, -0.46200820353733207, 0.61100268170180283,
+               -0.11893138412524355, -0.47848637139869682, 0.03267603020496971,  -0.20992807044120165,
+               0.52512787948792816,  -0.11893138412524355, 0.38152567495926976,  -0.29428522884514985,
+               -0.0758047595106289,  -0.21780934200962468, -0.17428636627776353, -0.47848637139869682,
+               -0.29428522884514985, 1.2508312743668113,   0.5486702255053264,   0.10806681433730519,
+               -0.69509536427980223, 0.03267603020496971,  -0.0758047595106289,  0.5486702255053264,
+               1.2091300937692393,   -0.10037190652723718, -0.28804212398771761, -0.20992807044120165,
+               -0.21780934200962468, 0.10806681433730519,  -0.10037190652723718, 0.58564251704489911};
+        p.c = {0.53950233987322394, -5.5478338607366782, -0.24233632388953985,
+               4.9713673431605079,  3.8048330526903191,  0.95615255627342188};
+        p.bl = {-kInf, -kInf, -kInf, -kInf, -kInf, -kInf};
+        p.bu = {kInf, kInf, kInf, kInf, 0.64009091418225861, kInf};
+        p.x0 = {5.169479722736579, 0, 0, -0.11551539479546946, 0, 0};
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZE_UNBOUNDED);
+        expect_bound_multipliers(p, r);
+    }
+    {  // A flat direction with a falling linear term, across no bound.
+        Qp p{"linear descent along a flat direction", 3, 0};
+        p.h = diag({0, 2, 0});
+        p.c = {2, -2, -1};
+        p.bl = {0, -kInf, -kInf};
+        p.bu = {kInf, kInf, kInf};
+        p.x0 = {0, 0, 0};
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZE_UNBOUNDED);
+        expect_bound_multipliers(p, r);
+    }
+}
+
+// A small generator of its own, so the families are the same everywhere.
+struct Rng {
+    std::uint64_t s;
+    explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    double uniform(double a, double b) {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return a + (b - a) * static_cast<double>(s >> 11) * 0x1.0p-53;
+    }
+    Integer integer(Integer a, Integer b) {
+        return a + static_cast<Integer>(std::floor(uniform(0, 1) * (b - a + 1)));
+    }
+};
+
+// H = B B' with B n by rank; when flat is given, B'flat = 0, so H flat = 0.
+Vec psd(Rng &g, Integer n, Integer rank, const Vec *flat) {
+    Vec b(static_cast<std::size_t>(n * rank));
+    for (double &v : b) v = g.uniform(-1, 1);
+    if (flat != nullptr) {
+        double ff = 0.0;
+        for (double v : *flat) ff += v * v;
+        for (Integer k = 0; k < rank; ++k) {
+            double d = 0.0;
+            for (Integer i = 0; i < n; ++i) d += (*flat)[i] * b[i * rank + k];
+            for (Integer i = 0; i < n; ++i) b[i * rank + k] -= d / ff * (*flat)[i];
+        }
+    }
+    Vec h(static_cast<std::size_t>(n * n));
+    for (Integer i = 0; i < n; ++i)
+        for (Integer j = 0; j <= i; ++j) {
+            double s = 0.0;
+            for (Integer k = 0; k < rank; ++k) s += b[i * rank + k] * b[j * rank + k];
+            h[i * n + j] = h[j * n + i] = s;
+        }
+    return h;
+}
+
+// Bounds, rows and c from a certificate at a random x*: a bound or row is
+// active at x* with a multiplier of its sign (probability `active` each
+// side), or inactive with room; a variable with flat[j] != 0 keeps its
+// bounds inactive, so x* + t flat is a minimum too for small t.
+Qp certified(Rng &g, const std::string &name, Integer n, Integer nclin, Vec h, double active, const Vec *flat) {
+    Qp p{name, n, nclin};
+    p.h = std::move(h);
+    const Integer total = n + nclin;
+    Vec xs(static_cast<std::size_t>(n)), lambda(static_cast<std::size_t>(total), 0.0);
+    for (double &v : xs) v = g.uniform(-5, 5);
+    p.a.resize(static_cast<std::size_t>(nclin * n));
+    for (double &v : p.a) v = g.uniform(-1, 1);
+    p.bl.resize(static_cast<std::size_t>(total));
+    p.bu.resize(static_cast<std::size_t>(total));
+    for (Integer j = 0; j < total; ++j) {
+        double v = 0.0;
+        if (j < n) {
+            v = xs[j];
+        } else {
+            for (Integer k = 0; k < n; ++k) v += p.a[(j - n) * n + k] * xs[k];
+        }
+        const bool free_var = flat != nullptr && j < n && (*flat)[j] != 0.0;
+        const double u = g.uniform(0, 1);
+        if (!free_var && u < active) {
+            p.bl[j] = v;
+            p.bu[j] = g.uniform(0, 1) < 0.5 ? kInf : v + g.uniform(1, 5);
+            lambda[j] = g.uniform(0.1, 2);
+        } else if (!free_var && u < 2 * active) {
+            p.bu[j] = v;
+            p.bl[j] = g.uniform(0, 1) < 0.5 ? -kInf : v - g.uniform(1, 5);
+            lambda[j] = -g.uniform(0.1, 2);
+        } else {
+            p.bl[j] = g.uniform(0, 1) < 0.5 ? -kInf : v - g.uniform(0.5, 5);
+            p.bu[j] = g.uniform(0, 1) < 0.5 ? kInf : v + g.uniform(0.5, 5);
+        }
+    }
+    p.c.resize(static_cast<std::size_t>(n));
+    for (Integer j = 0; j < n; ++j) {
+        double s = lambda[j];
+        for (Integer k = 0; k < nclin; ++k) s += p.a[k * n + j] * lambda[n + k];
+        for (Integer k = 0; k < n; ++k) s -= p.h[j * n + k] * xs[k];
+        p.c[j] = s;
+    }
+    p.fstar = objective(p, xs.data());
+    p.x0.resize(static_cast<std::size_t>(n));
+    for (double &v : p.x0) v = g.uniform(0, 1) < 0.3 ? 0.0 : g.uniform(-10, 10);
+    return p;
+}
+
+// A minimum value is known, the minimiser need not be unique: success or
+// a dead point at a point of the optimality conditions.
+void expect_family_solved(const Qp &p) {
+    SCOPED_TRACE(p.name);
+    const Result r = solve(p);
+    ASSERT_TRUE(r.code == ZE_NOERROR || r.code == ZW_DEAD_POINT) << r.code;
+    expect_minimum(p, r);
+}
+
+TEST(QpSemidefinite, RandomSemidefiniteWithBoundsOfEveryRank) {
+    for (Integer n = 2; n <= 10; ++n)
+        for (Integer rank = 0; rank < n; ++rank)
+            for (int t = 0; t < 3; ++t) {
+                Rng g(static_cast<std::uint64_t>(1000 * n + 10 * rank + t));
+                const std::string name = "n " + std::to_string(n) + " rank " + std::to_string(rank) + " #" +
+                                         std::to_string(t);
+                expect_family_solved(certified(g, name, n, 0, psd(g, n, rank, nullptr), 0.3, nullptr));
+            }
+}
+
+TEST(QpSemidefinite, RandomSemidefiniteWithGeneralRowsOfEveryRank) {
+    for (Integer n = 2; n <= 8; ++n)
+        for (Integer rank = 0; rank < n; ++rank)
+            for (int t = 0; t < 2; ++t) {
+                Rng g(static_cast<std::uint64_t>(50000 + 1000 * n + 10 * rank + t));
+                const Integer nclin = g.integer(1, n);
+                const std::string name = "n " + std::to_string(n) + " rank " + std::to_string(rank) + " rows " +
+                                         std::to_string(nclin) + " #" + std::to_string(t);
+                expect_family_solved(certified(g, name, n, nclin, psd(g, n, rank, nullptr), 0.25, nullptr));
+            }
+}
+
+TEST(QpSemidefinite, RandomWeakMinima) {
+    for (int t = 0; t < 80; ++t) {
+        Rng g(static_cast<std::uint64_t>(90000 + t));
+        const Integer n = g.integer(2, 10);
+        Vec flat(static_cast<std::size_t>(n));
+        for (double &v : flat) v = g.uniform(0, 1) < 0.5 ? g.uniform(-1, 1) : 0.0;
+        flat[static_cast<std::size_t>(g.integer(0, n - 1))] = 1.0;
+        const Integer rank = g.integer(0, n - 1);
+        expect_family_solved(
+            certified(g, "weak #" + std::to_string(t), n, 0, psd(g, n, rank, &flat), 0.25, &flat));
+    }
+}
+
+TEST(QpSemidefinite, RandomUnboundedAlongAFlatDirection) {
+    for (int t = 0; t < 100; ++t) {
+        Rng g(static_cast<std::uint64_t>(70000 + t));
+        const Integer n = g.integer(2, 10);
+        Vec flat(static_cast<std::size_t>(n));
+        for (double &v : flat) v = g.uniform(0, 1) < 0.5 ? g.uniform(-1, 1) : 0.0;
+        flat[static_cast<std::size_t>(g.integer(0, n - 1))] = 1.0;
+        Qp p = certified(g, "unbounded #" + std::to_string(t), n, 0, psd(g, n, g.integer(0, n - 1), &flat), 0.25,
+                         &flat);
+        // c'flat = -|flat|^2: the objective falls linearly along flat, which
+        // no bound crosses.
+        double cf = 0.0, ff = 0.0;
+        for (Integer j = 0; j < n; ++j) cf += p.c[j] * flat[j], ff += flat[j] * flat[j];
+        for (Integer j = 0; j < n; ++j) p.c[j] -= (cf / ff + 1.0) * flat[j];
+        for (Integer j = 0; j < n; ++j)
+            if (flat[j] != 0.0) p.bl[j] = -kInf, p.bu[j] = kInf;
+        SCOPED_TRACE(p.name);
+        const Result r = solve(p);
+        // Never a minimum: unbounded, or the iteration limit met far down
+        // the direction (descent that bounds on other variables keep
+        // interrupting).
+        if (r.code == ZW_TOO_MANY_ITER) {
+            EXPECT_LT(objective(p, r.x.data()), p.fstar - 1e6);
+        } else {
+            EXPECT_EQ(r.code, ZE_UNBOUNDED);
+            expect_bound_multipliers(p, r);
+        }
+    }
+}
+
+}  // namespace
