@@ -2286,7 +2286,10 @@ ZOR_API void e04mfr(const char *job, Integer n, Integer nclin, Integer *nmoved, 
  * satisfied (those violated above moving down are counted only with a
  * finite lower bound, those below moving up with a finite upper one).
  * Pass 2 picks, among the constraints reached by their exact step within
- * alfap, the largest scaled pivot (the first on ties), and among the
+ * alfap, the largest scaled pivot (the first on ties; the constraint that
+ * set alfap last counts as reached, also where its tolerance is lost in the
+ * rounding of a far point's value, featol below eps |value|, and alfap
+ * |ap| falls an ulp short of its exact distance), and among the
  * violated ones becoming satisfied: with firstv TRUE the first to be
  * satisfied (the later on equal steps), else the last, among pivots at
  * least 0.001 of the largest of pass 1 (the earlier on equal steps). A
