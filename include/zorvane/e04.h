@@ -2614,8 +2614,11 @@ typedef void (*Zor_ActiveSetReport)(const char *, Zor_Boolean *, Zor_Boolean, Zo
  * constraint judged dependent there keeps status 0 and leaves the lists
  * and counts as they were. In phase 2 objf is cvec'x after every step.
  * The zero tolerance dinky (eps^0.8 times the sum of infeasibilities, or
- * the objective's size) is kept under eps^0.2 of the size of the terms of
- * the gradient (the weighted violated rows, or the costs; at least 1), and
+ * the largest of u + |objf|, u dtmax and the norm of the reduced gradient,
+ * where the unit u is 1, or the norm of the costs when it lies below 1 and
+ * is not 0, so that the outcome does not depend on the scale of the
+ * costs) is kept under eps^0.2 of the size of the terms of the gradient
+ * (the weighted violated rows, at least 1, or the costs, at least u), and
  * a step counts as unbounded only beyond both inf_step and twice |x|, so
  * that a far start is neither stationary nor unbounded at once. After a
  * step long enough for its rounding (eps times its length) to reach a
