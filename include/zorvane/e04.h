@@ -4497,6 +4497,11 @@ ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layo
  * count as unbounded only beyond both inf_step and twice |x|.
  * After every step objf = cvec'x + x'Hx/2 (no linear term without cq) and
  * gq = Q'(Hx) + cq are formed afresh from one Hessian product.
+ * The unit of the objective u, hsize at entry when below 1 and else 1,
+ * stands in the zero tolerances: dinky is eps^0.8 times the largest of
+ * u + |objf|, u dtmax and the norm of the gradient on Z (or on the free
+ * variables), and the tests of the change of the objective along a step
+ * and of the distance to the subspace minimum measure against u + |objf|.
  * msg receives "optiml", "Rz2big" (Rz would need more than max_df
  * columns), "itnlim" (iter reached itmax), "unbndd", "deadpt" (a singular
  * stationary point where the objective cannot decrease) or "resetx"
@@ -4526,7 +4531,7 @@ ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layo
  * @param report the iteration report (e04nfs)
  * @param objf in/out: the objective at x
  * @param xnorm out: norm of x
- * @param hsize in/out: the largest diagonal magnitude of Z'HZ met
+ * @param hsize in/out: the largest diagonal magnitude of Z'HZ met (at least the unit of the objective)
  * @param a the constraints, row-major (nclin by lda)
  * @param ax in/out: A x (nclin)
  * @param bl lower bounds (n + nclin)
@@ -4565,7 +4570,11 @@ ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *un
  * first factors, the feasibility phase (e04mfz, limit options->fmax_iter),
  * then for a quadratic kind ("QP") the objective, gq, the reduced Hessian
  * (e04nfx) and the QP iteration (e04nfz, limit iter + max_iter at each
- * pass); a pass is repeated from e04mfj while violations remain or the
+ * pass); hsize enters e04nfx at the unit of the objective: 1, or the larger
+ * of the norms of cvec and of the gradient at the feasible point when that
+ * lies below 1 (e04nfx then raises it to the largest diagonal of Z'HZ;
+ * 1 when all these are 0), so that the rank tests and zero tolerances
+ * follow the scale of the objective; a pass is repeated from e04mfj while violations remain or the
  * anti-cycling reset moves a variable. Then the final report e04mfk, which
  * writes the multipliers into featol (the caller's lambda). Outcomes: 0
  * feasible point, 1 optimal, 2 dead point, 3 weak minimum, 4 unbounded, 5
