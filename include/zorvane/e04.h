@@ -2764,7 +2764,29 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * weighted violated rows), however large the objective or the sum of
  * infeasibilities at such a start; a step long enough for its rounding to
  * reach a hundredth of ftol has A x formed anew and the working set
- * checked at once.
+ * checked at once. Scale: a multiplier or reduced gradient counts as zero
+ * below eps^0.8 of the size of the costs when their norm lies below 1
+ * (else of 1 + |objf|, as far as the cap above allows), so that x does not
+ * depend on the units of the objective; objf and lambda scale with them.
+ *
+ * States and multipliers, in options->state and options->lambda (the n
+ * variables first, then the nclin rows of A): state 0, not in the final
+ * working set, lambda 0; 1, at its lower bound, lambda >= 0; 2, at its
+ * upper bound, lambda <= 0; 3, an equality (bl = bu), lambda of either
+ * sign; 4, a variable held at its value by a temporary bound (left only at
+ * a weak minimum, its lambda negligible); -2 below its lower bound and -1
+ * above its upper bound by more than the feasibility tolerance (at an
+ * infeasible end, lambda 0; the multipliers of the working set are then
+ * those of the sum of infeasibilities). At an optimum the combination of the
+ * constraints' gradients with lambda is the gradient of the objective:
+ * cvec = sum over variables j of lambda[j] e_j + sum over rows i of
+ * lambda[n + i] a_i (row i of A), up to rounding.
+ * Optimal outcomes: success (code 0), and ZW_SOLN_NOT_UNIQUE, where x is
+ * optimal but other points are too (a zero multiplier, a direction along
+ * which the objective stays flat, or a temporarily fixed variable left): a
+ * caller testing fail.code != 0 must take this warning as a solution. The
+ * others (ZE_UNBOUNDED, ZW_NOT_FEASIBLE, ZW_TOO_MANY_ITER) return the last
+ * point, which is no solution.
  *
  * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
@@ -4656,7 +4678,36 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * of its size (or the objective is not finite), and the feasibility phase
  * keeps its zero tolerance under eps^0.2 of the size of the weighted
  * violated rows; a step long enough for its rounding to reach a hundredth
- * of ftol has A x formed anew and the working set checked at once.
+ * of ftol has A x formed anew and the working set checked at once. Scale:
+ * the zero tolerances and the rank test of the reduced Hessian are measured
+ * against the size of the objective's data where it lies below 1 (the norm
+ * of cvec and of the gradient at the first feasible point, and the largest
+ * curvature met on the null space), else against 1 as for an objective of
+ * ordinary size, so that x does not depend on the units of the objective;
+ * objf and lambda scale with them.
+ *
+ * States and multipliers, in options->state and options->lambda (the n
+ * variables first, then the nclin rows of A): state 0, not in the final
+ * working set, lambda 0; 1, at its lower bound, lambda >= 0; 2, at its
+ * upper bound, lambda <= 0; 3, an equality (bl = bu), lambda of either
+ * sign; 4, a variable held at its value by a temporary bound (the linear
+ * kinds' vertex start; left only at a weak minimum, its lambda
+ * negligible); -2 below its lower bound and -1 above its upper bound by
+ * more than the feasibility tolerance (at an infeasible end, lambda 0; the
+ * multipliers of the working set are then those of the sum of
+ * infeasibilities). At a minimum the combination of the constraints' gradients with lambda is
+ * the gradient of the objective: cvec + H x = sum over variables j of
+ * lambda[j] e_j + sum over rows i of lambda[n + i] a_i (row i of A; no
+ * cvec for Zor_QP1 and Zor_QP3, H = R'R for Zor_QP3 and Zor_QP4), up to
+ * rounding.
+ * Optimal outcomes: success (code 0); ZW_SOLN_NOT_UNIQUE for Zor_LP, where
+ * x is optimal but other points are too (a caller testing fail.code != 0
+ * must take it as a solution); ZW_DEAD_POINT for the quadratic kinds, where
+ * x is a stationary point with a singular reduced Hessian: a minimum
+ * (possibly one of several) when the multipliers have the signs above, to
+ * be checked by the caller. The others (ZE_UNBOUNDED, ZW_NOT_FEASIBLE,
+ * ZW_TOO_MANY_ITER, ZE_HESS_TOO_BIG, ZE_USER_STOP) return the last point,
+ * which is no solution; Zor_FP succeeds at any feasible point, lambda 0.
  *
  * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
