@@ -2286,7 +2286,10 @@ ZOR_API void e04mfr(const char *job, Integer n, Integer nclin, Integer *nmoved, 
  * satisfied (those violated above moving down are counted only with a
  * finite lower bound, those below moving up with a finite upper one).
  * Pass 2 picks, among the constraints reached by their exact step within
- * alfap, the largest scaled pivot (the first on ties), and among the
+ * alfap, the largest scaled pivot (the first on ties; the constraint that
+ * set alfap last counts as reached, also where its tolerance is lost in the
+ * rounding of a far point's value, featol below eps |value|, and alfap
+ * |ap| falls an ulp short of its exact distance), and among the
  * violated ones becoming satisfied: with firstv TRUE the first to be
  * satisfied (the later on equal steps), else the last, among pivots at
  * least 0.001 of the largest of pass 1 (the earlier on equal steps). A
@@ -2611,8 +2614,11 @@ typedef void (*Zor_ActiveSetReport)(const char *, Zor_Boolean *, Zor_Boolean, Zo
  * constraint judged dependent there keeps status 0 and leaves the lists
  * and counts as they were. In phase 2 objf is cvec'x after every step.
  * The zero tolerance dinky (eps^0.8 times the sum of infeasibilities, or
- * the objective's size) is kept under eps^0.2 of the size of the terms of
- * the gradient (the weighted violated rows, or the costs; at least 1), and
+ * the largest of u + |objf|, u dtmax and the norm of the reduced gradient,
+ * where the unit u is 1, or the norm of the costs when it lies below 1 and
+ * is not 0, so that the outcome does not depend on the scale of the
+ * costs) is kept under eps^0.2 of the size of the terms of the gradient
+ * (the weighted violated rows, at least 1, or the costs, at least u), and
  * a step counts as unbounded only beyond both inf_step and twice |x|, so
  * that a far start is neither stationary nor unbounded at once. After a
  * step long enough for its rounding (eps times its length) to reach a
@@ -2758,7 +2764,29 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * weighted violated rows), however large the objective or the sum of
  * infeasibilities at such a start; a step long enough for its rounding to
  * reach a hundredth of ftol has A x formed anew and the working set
- * checked at once.
+ * checked at once. Scale: a multiplier or reduced gradient counts as zero
+ * below eps^0.8 of the size of the costs when their norm lies below 1
+ * (else of 1 + |objf|, as far as the cap above allows), so that x does not
+ * depend on the units of the objective; objf and lambda scale with them.
+ *
+ * States and multipliers, in options->state and options->lambda (the n
+ * variables first, then the nclin rows of A): state 0, not in the final
+ * working set, lambda 0; 1, at its lower bound, lambda >= 0; 2, at its
+ * upper bound, lambda <= 0; 3, an equality (bl = bu), lambda of either
+ * sign; 4, a variable held at its value by a temporary bound (left only at
+ * a weak minimum, its lambda negligible); -2 below its lower bound and -1
+ * above its upper bound by more than the feasibility tolerance (at an
+ * infeasible end, lambda 0; the multipliers of the working set are then
+ * those of the sum of infeasibilities). At an optimum the combination of the
+ * constraints' gradients with lambda is the gradient of the objective:
+ * cvec = sum over variables j of lambda[j] e_j + sum over rows i of
+ * lambda[n + i] a_i (row i of A), up to rounding.
+ * Optimal outcomes: success (code 0), and ZW_SOLN_NOT_UNIQUE, where x is
+ * optimal but other points are too (a zero multiplier, a direction along
+ * which the objective stays flat, or a temporarily fixed variable left): a
+ * caller testing fail.code != 0 must take this warning as a solution. The
+ * others (ZE_UNBOUNDED, ZW_NOT_FEASIBLE, ZW_TOO_MANY_ITER) return the last
+ * point, which is no solution.
  *
  * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
@@ -4491,6 +4519,11 @@ ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layo
  * count as unbounded only beyond both inf_step and twice |x|.
  * After every step objf = cvec'x + x'Hx/2 (no linear term without cq) and
  * gq = Q'(Hx) + cq are formed afresh from one Hessian product.
+ * The unit of the objective u, hsize at entry when below 1 and else 1,
+ * stands in the zero tolerances: dinky is eps^0.8 times the largest of
+ * u + |objf|, u dtmax and the norm of the gradient on Z (or on the free
+ * variables), and the tests of the change of the objective along a step
+ * and of the distance to the subspace minimum measure against u + |objf|.
  * msg receives "optiml", "Rz2big" (Rz would need more than max_df
  * columns), "itnlim" (iter reached itmax), "unbndd", "deadpt" (a singular
  * stationary point where the objective cannot decrease) or "resetx"
@@ -4520,7 +4553,7 @@ ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layo
  * @param report the iteration report (e04nfs)
  * @param objf in/out: the objective at x
  * @param xnorm out: norm of x
- * @param hsize in/out: the largest diagonal magnitude of Z'HZ met
+ * @param hsize in/out: the largest diagonal magnitude of Z'HZ met (at least the unit of the objective)
  * @param a the constraints, row-major (nclin by lda)
  * @param ax in/out: A x (nclin)
  * @param bl lower bounds (n + nclin)
@@ -4559,7 +4592,11 @@ ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *un
  * first factors, the feasibility phase (e04mfz, limit options->fmax_iter),
  * then for a quadratic kind ("QP") the objective, gq, the reduced Hessian
  * (e04nfx) and the QP iteration (e04nfz, limit iter + max_iter at each
- * pass); a pass is repeated from e04mfj while violations remain or the
+ * pass); hsize enters e04nfx at the unit of the objective: 1, or the larger
+ * of the norms of cvec and of the gradient at the feasible point when that
+ * lies below 1 (e04nfx then raises it to the largest diagonal of Z'HZ;
+ * 1 when all these are 0), so that the rank tests and zero tolerances
+ * follow the scale of the objective; a pass is repeated from e04mfj while violations remain or the
  * anti-cycling reset moves a variable. Then the final report e04mfk, which
  * writes the multipliers into featol (the caller's lambda). Outcomes: 0
  * feasible point, 1 optimal, 2 dead point, 3 weak minimum, 4 unbounded, 5
@@ -4642,7 +4679,36 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * of its size (or the objective is not finite), and the feasibility phase
  * keeps its zero tolerance under eps^0.2 of the size of the weighted
  * violated rows; a step long enough for its rounding to reach a hundredth
- * of ftol has A x formed anew and the working set checked at once.
+ * of ftol has A x formed anew and the working set checked at once. Scale:
+ * the zero tolerances and the rank test of the reduced Hessian are measured
+ * against the size of the objective's data where it lies below 1 (the norm
+ * of cvec and of the gradient at the first feasible point, and the largest
+ * curvature met on the null space), else against 1 as for an objective of
+ * ordinary size, so that x does not depend on the units of the objective;
+ * objf and lambda scale with them.
+ *
+ * States and multipliers, in options->state and options->lambda (the n
+ * variables first, then the nclin rows of A): state 0, not in the final
+ * working set, lambda 0; 1, at its lower bound, lambda >= 0; 2, at its
+ * upper bound, lambda <= 0; 3, an equality (bl = bu), lambda of either
+ * sign; 4, a variable held at its value by a temporary bound (the linear
+ * kinds' vertex start; left only at a weak minimum, its lambda
+ * negligible); -2 below its lower bound and -1 above its upper bound by
+ * more than the feasibility tolerance (at an infeasible end, lambda 0; the
+ * multipliers of the working set are then those of the sum of
+ * infeasibilities). At a minimum the combination of the constraints' gradients with lambda is
+ * the gradient of the objective: cvec + H x = sum over variables j of
+ * lambda[j] e_j + sum over rows i of lambda[n + i] a_i (row i of A; no
+ * cvec for Zor_QP1 and Zor_QP3, H = R'R for Zor_QP3 and Zor_QP4), up to
+ * rounding.
+ * Optimal outcomes: success (code 0); ZW_SOLN_NOT_UNIQUE for Zor_LP, where
+ * x is optimal but other points are too (a caller testing fail.code != 0
+ * must take it as a solution); ZW_DEAD_POINT for the quadratic kinds, where
+ * x is a stationary point with a singular reduced Hessian: a minimum
+ * (possibly one of several) when the multipliers have the signs above, to
+ * be checked by the caller. The others (ZE_UNBOUNDED, ZW_NOT_FEASIBLE,
+ * ZW_TOO_MANY_ITER, ZE_HESS_TOO_BIG, ZE_USER_STOP) return the last point,
+ * which is no solution; Zor_FP succeeds at any feasible point, lambda 0.
  *
  * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,

@@ -23,8 +23,8 @@ double dot(Integer n, const double a[], const double b[]) noexcept {
 
 // The size of the terms the reduced gradient of the linear phase is formed
 // from, which sets its rounding level: the weighted rows of the violated
-// constraints (1 for a bound) in phase 1, the costs in phase 2, and at
-// least 1.
+// constraints (1 for a bound) in phase 1, the costs in phase 2 (0 when
+// there is no objective).
 double linear_gradient_scale(Integer n, Integer nclin, Integer numinf, const Integer state[],
                              const double wtinf[], const double anorm[], const double cq[],
                              bool lp) noexcept {
@@ -35,7 +35,7 @@ double linear_gradient_scale(Integer n, Integer nclin, Integer numinf, const Int
     } else if (lp) {
         g = f06ejc(n, cq, 1);
     }
-    return g > 1.0 ? g : 1.0;
+    return g;
 }
 
 }  // namespace
@@ -183,23 +183,29 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
             step->alfa = 0.0;
         }
 
+        // The unit of the objective: 1, or the size of the costs when they
+        // are smaller (not all zero), so that the multipliers of an LP whose
+        // costs are scaled down are measured against their own size, not
+        // against 1 (an LP's solution does not depend on the units of its
+        // objective). Phase 1 does not depend on the costs.
+        const double gscale = linear_gradient_scale(n, nclin, *numinf, state, wtinf, anorm, cq, lp);
+        const double unit = *numinf == 0 && gscale > 0.0 && gscale < 1.0 ? gscale : 1.0;
         double dinky;
         if (*numinf > 0) {
             dinky = dinky_factor * std::fabs(suminf);
         } else {
-            const double wssize = *nactiv > 0 ? tq->dtmax : 0.0;
-            double m = 1.0 + std::fabs(*objf);
+            const double wssize = *nactiv > 0 ? unit * tq->dtmax : 0.0;
+            double m = unit + std::fabs(*objf);
             if (wssize > m) m = wssize;
             if (gfnorm > m) m = gfnorm;
             dinky = dinky_factor * m;
         }
         // At a far start the objective (or the sum of infeasibilities) is
         // far larger than the gradient it comes from, and dinky with it:
-        // it is kept below eps^0.2 of the size of the gradient's terms, so
-        // that a reduced gradient or a multiplier of that size is never
-        // taken for zero.
-        const double dinky_cap =
-            far_cap_factor * linear_gradient_scale(n, nclin, *numinf, state, wtinf, anorm, cq, lp);
+        // it is kept below eps^0.2 of the size of the gradient's terms (at
+        // least the unit), so that a reduced gradient or a multiplier of
+        // that size is never taken for zero.
+        const double dinky_cap = far_cap_factor * (gscale > unit ? gscale : unit);
         if (dinky > dinky_cap) dinky = dinky_cap;
         if (iter_traced(dbg, 1)) {
             zor::optim::trace("\ne04mfz:\n");

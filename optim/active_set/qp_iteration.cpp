@@ -97,6 +97,10 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
     const double eps = x02ajc();
     const double dinky_factor = std::pow(eps, 0.8);
     const double deadpt_limit = std::pow(eps, 0.9);
+    // The unit of the objective (hsize below 1 at entry: costs, gradient
+    // and curvature of that size) takes the place of 1 in the zero tests,
+    // so that the outcome does not depend on the scale of the objective.
+    const double unit = *hsize < 1.0 ? *hsize : 1.0;
 
     Integer tfirst = 1, irefn = 0, nopt = 0, jdsave = 0, issave = 0;
     *nviol = 0;
@@ -114,8 +118,8 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
         const double gznorm = *nz > 0 ? f06ejc(*nz, gq, 1) : 0.0;
         const double grznrm = *nz == *nrz ? gznorm : (*nrz > 0 ? f06ejc(*nrz, gq, 1) : 0.0);
         const double gfnorm = (*nfree > 0 && *nactiv > 0) ? f06ejc(*nfree, gq, 1) : gznorm;
-        const double objsize = 1.0 + std::fabs(*objf);
-        double dsize = *nactiv > 0 ? tq->dtmax : 0.0;
+        const double objsize = unit + std::fabs(*objf);
+        double dsize = *nactiv > 0 ? unit * tq->dtmax : 0.0;
         if (objsize > dsize) dsize = objsize;
         if (gfnorm > dsize) dsize = gfnorm;
         const double dinky = dinky_factor * dsize;
@@ -378,10 +382,16 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
             if (!objective_and_gradient(qphess, linear, n, r.nz, r.nfree, ldq, r.unitq, kx, cvec, h, tdh, x, hx, gq,
                                         cq, q, wrk, objf, comm))
                 return;
-            double hsize = 1.0;
+            // hsize starts at the unit of the objective: 1, or the size of
+            // the costs and of the gradient at the feasible point when both
+            // are below 1, raised by the curvature of the first null space
+            // (1 when nothing of the objective's size is known).
+            const double gsize = std::fmax(linear ? f06ejc(n, cvec, 1) : 0.0, f06ejc(n, gq, 1));
+            double hsize = std::fmin(gsize, 1.0);
             e04nfx(r.unitq, qphess, options->max_df, n, ngq, &nrz, r.nz, r.nfree, ldq, tdh, ldr, kx, &hsize,
                    options->rank_tol, gq, h, rt, q, wrk, hx, comm, dbg);
             if (comm->flag < 0) return;
+            if (!(hsize > 0.0)) hsize = 1.0;
             e04nfz(prob, msg, cq_flag, &r.unitq, limit, &nviol, n, nclin, lda, tdh, &r.nactiv, &r.nfree, &nrz, &r.nz,
                    state, kactiv, kx, qphess, e04nfs, objf, &xnorm, &hsize, a, ax, bl, bu, cvec, featol,
                    featol_base, h, x, options, w, &r.tq, layout, &r.ac, &r.step, &r.events, printfile, comm, dbg,

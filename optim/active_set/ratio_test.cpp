@@ -57,6 +57,11 @@ extern "C" ZOR_API void e04mfs(Zor_Boolean firstv, Integer n, Integer nclin, con
     // Pass 1: the largest step that keeps every constraint within its
     // tolerance, and the largest pivot of the violated ones.
     double step1 = bigalf, atpmxi = 0.0;
+    // The constraint that set step1 last. Its tolerance can vanish in the
+    // rounding of a far point's value (featol below eps |value|), so that
+    // step1 |ap| falls an ulp short of its exact distance in pass 2; it is
+    // reached within step1 all the same.
+    Integer jlimit = 0;
     if (tables) {
         trace("\n e04mfs entered.  Pass 1.\n");
         trace("    j   js       featol         res            ap");
@@ -69,11 +74,17 @@ extern "C" ZOR_API void e04mfs(Zor_Boolean firstv, Integer n, Integer nclin, con
         double res = c.usable ? 0.0 : -1.0;
         if (c.down && bl[j - 1] > -bigbnd) {
             res = c.value - bl[j - 1] + featol[j - 1];
-            if (step1 * std::fabs(c.ap) > res) step1 = res / std::fabs(c.ap);
+            if (step1 * std::fabs(c.ap) > res) {
+                step1 = res / std::fabs(c.ap);
+                jlimit = j;
+            }
             if (is == -1) atpmxi = c.atp > atpmxi ? c.atp : atpmxi;
         } else if (c.up && bu[j - 1] < bigbnd) {
             res = bu[j - 1] - c.value + featol[j - 1];
-            if (step1 * c.ap > res) step1 = res / c.ap;
+            if (step1 * c.ap > res) {
+                step1 = res / c.ap;
+                jlimit = j;
+            }
             if (is == -2) atpmxi = c.atp > atpmxi ? c.atp : atpmxi;
         }
         if (tables)
@@ -107,7 +118,7 @@ extern "C" ZOR_API void e04mfs(Zor_Boolean firstv, Integer n, Integer nclin, con
             res = bu[j - 1] - c.value;
             hit = true;
         }
-        if (hit && c.atp > atpmxf && step1 * aap >= res) {
+        if (hit && c.atp > atpmxf && (step1 * aap >= res || j == jlimit)) {
             atpmxf = c.atp;
             jhitf = j;
             aphitf = c.ap;
