@@ -4596,8 +4596,8 @@ ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *un
  * of the norms of cvec and of the gradient at the feasible point when that
  * lies below 1 (e04nfx then raises it to the largest diagonal of Z'HZ;
  * 1 when all these are 0), so that the rank tests and zero tolerances
- * follow the scale of the objective; a pass is repeated from e04mfj while violations remain or the
- * anti-cycling reset moves a variable. Then the final report e04mfk, which
+ * follow the scale of the objective; a pass is repeated from e04mfj while
+ * violations remain or the anti-cycling reset moves a variable. Then the final report e04mfk, which
  * writes the multipliers into featol (the caller's lambda). Outcomes: 0
  * feasible point, 1 optimal, 2 dead point, 3 weak minimum, 4 unbounded, 5
  * infeasible, 6 iteration limit, 7 reduced Hessian too big. A negative
@@ -4696,17 +4696,18 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * negligible); -2 below its lower bound and -1 above its upper bound by
  * more than the feasibility tolerance (at an infeasible end, lambda 0; the
  * multipliers of the working set are then those of the sum of
- * infeasibilities). At a minimum the combination of the constraints' gradients with lambda is
- * the gradient of the objective: cvec + H x = sum over variables j of
+ * infeasibilities). At a minimum the combination of the constraints'
+ * gradients with lambda is the gradient of the objective: cvec + H x = sum over variables j of
  * lambda[j] e_j + sum over rows i of lambda[n + i] a_i (row i of A; no
  * cvec for Zor_QP1 and Zor_QP3, H = R'R for Zor_QP3 and Zor_QP4), up to
  * rounding.
  * Optimal outcomes: success (code 0); ZW_SOLN_NOT_UNIQUE for Zor_LP, where
  * x is optimal but other points are too (a caller testing fail.code != 0
  * must take it as a solution); ZW_DEAD_POINT for the quadratic kinds, where
- * x is a stationary point with a singular reduced Hessian: a minimum
- * (possibly one of several) when the multipliers have the signs above, to
- * be checked by the caller. The others (ZE_UNBOUNDED, ZW_NOT_FEASIBLE,
+ * x is a stationary point with a singular reduced Hessian and multipliers
+ * of the signs above: with H positive semidefinite a minimum, one of
+ * several (a weak minimum); with H indefinite possibly not a minimum, which
+ * the caller judges from H on the null space of the working set. The others (ZE_UNBOUNDED, ZW_NOT_FEASIBLE,
  * ZW_TOO_MANY_ITER, ZE_HESS_TOO_BIG, ZE_USER_STOP) return the last point,
  * which is no solution; Zor_FP succeeds at any feasible point, lambda 0.
  *
