@@ -117,13 +117,21 @@ typedef struct {
  * squares over the series and its q + s bigq pre-sample values (those
  * values solved by least squares), A the determinant of their normal
  * matrix and D that of the inverse autocovariance matrix (unit innovations)
- * of the full autoregression. This is the exact Gaussian likelihood with
- * the variance concentrated out for pure moving-average models, but with
- * autoregressive terms S forms the first p + s bigp residuals from zeros
- * before the series instead of weighting them by their stationary
- * covariance (for an AR(1) S holds (w(1))^2 where the exact likelihood has
- * (1 - phi^2) (w(1))^2), so the estimates differ slightly from exact
- * maximum-likelihood ones. */
+ * of the full autoregression. The residuals of S (as those of the other
+ * criteria) come from the ARMA recursions run over the differenced series
+ * with the pre-sample values of w put in front (k of g13bez: q + s bigq,
+ * or more when a kind-3 input has more pre-period values) and zeros before
+ * those: the residual at the first pre-sample place is that value itself,
+ * and the autoregression of the first residuals reaches back into the
+ * pre-sample values (ARMA(1, 1): a(0) = w(0), a(1) = w(1) - phi w(0) +
+ * theta a(0)), and into zeros only beyond them (a model with k = 0, such
+ * as a pure autoregression, forms its first p + s bigp residuals from
+ * zeros before the series). This is the exact Gaussian likelihood with the
+ * variance concentrated out for pure moving-average models, but with
+ * autoregressive terms S does not weight its first residuals by their
+ * stationary covariance (for an AR(1) S holds (w(1))^2 where the exact
+ * likelihood has (1 - phi^2) (w(1))^2), so the estimates differ slightly
+ * from exact maximum-likelihood ones. */
 typedef Integer Zor_Likelihood;
 /** Values of Zor_Likelihood. */
 enum {
