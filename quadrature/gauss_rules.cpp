@@ -271,7 +271,10 @@ extern "C" ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, 
         to_normal(s.m, weights,
                   [&](Integer j) {
                       const double d = abscissae[j] - a;
-                      return b * (d * d);
+                      const double dd = d * d;
+                      // b below about 1e-306 carries d^2 past DBL_MAX while
+                      // b d^2 = (sqrt(b) d)^2 is the square of the node.
+                      return std::isfinite(dd) ? b * dd : (r * d) * (r * d);
                   },
                   rule_fail);
     }

@@ -1109,7 +1109,9 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
  *         numbers is formed with a + b scaled up by a power of two and
  *         rounded once on the way back.
  * d01bax  Gauss-Laguerre: abscissae x/b + a; weights divided by |b|.
- * d01baw  Gauss-Hermite: abscissae a +- x/sqrt(b), decreasing.
+ * d01baw  Gauss-Hermite: abscissae a +- x/sqrt(b), decreasing. Normal
+ *         weights take exp(-b (x - a)^2) as exp(-node^2) also where
+ *         (x - a)^2 passes DBL_MAX (b below about 1e-306).
  *
  * All four give rule_fail 2 (all zeros) for an a or b that is NaN or
  * infinite, and for finite a and b whose rule has a weight or abscissa

@@ -279,6 +279,28 @@ TEST(D01bbcHostile, RulesWhoseWeightsLeaveTheRangeAtEitherEnd) {
     }
 }
 
+// Normal Gauss-Hermite weights for a tiny b: the weights and abscissae are
+// those of b = 1 divided by sqrt(b), the factor exp(-b (x - a)^2) being
+// exp(-node^2) whatever b. Below b of about 1e-306 the square (x - a)^2
+// overflowed, so every weight came out 0 with ZE_QUAD_GAUSS_LAG_HER_WTS.
+TEST(D01bbcHostile, NormalHermiteWeightsOfATinyScale) {
+    for (Integer npts : {1, 4, 8, 64}) {
+        const Rule unit = gauss_rule(3, 0.0, 1.0, 0, npts);
+        ASSERT_EQ(unit.code, ZE_NOERROR);
+        for (const double b : {1e-300, 1e-310, 0x1p-1070, 0x1p-1074}) {
+            SCOPED_TRACE("npts " + std::to_string(npts) + " b " + std::to_string(std::log2(b)));
+            const Rule r = gauss_rule(3, 0.0, b, 0, npts);
+            EXPECT_EQ(r.code, ZE_NOERROR) << r.message;
+            const double root = std::sqrt(b);
+            for (Integer i = 0; i < npts; ++i) {
+                const double w = unit.w[i] / root, x = unit.x[i] / root;
+                EXPECT_NEAR(r.w[i], w, 1e-12 * w) << i;
+                EXPECT_NEAR(r.x[i], x, 1e-15 * std::fabs(x)) << i;
+            }
+        }
+    }
+}
+
 // Every rule with an end (or origin, or scale) that is NaN or infinite is
 // refused as a failed constraint: all npts entries zero, the text naming
 // the value, and d01bac returns 0.0 without calling f. Before, these gave
