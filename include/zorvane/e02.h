@@ -1067,6 +1067,8 @@ ZOR_API void e02dbc(Integer m, const double x[], const double y[], double ff[], 
  *   ZE_INT_ARG_LT           nxest < 8, then nyest < 8.
  *   ZE_REAL_ARG_LE          s <= 0.0 (or NaN).
  * Up to here nothing is allocated or written. Then:
+ *   ZE_ALLOC_FAIL           the scaled copies of f and the weights cannot
+ *                           be had (see Scale below): nothing changed.
  *   ZE_ALLOC_FAIL           the workspace of points and panels cannot be
  *                           had (or a size is not representable): nothing
  *                           changed.
@@ -1099,10 +1101,32 @@ ZOR_API void e02dbc(Integer m, const double x[], const double y[], double ff[], 
  *                           failed (at most 20 steps).
  *   ZE_INTERNAL_ERROR       the panel sorting failed (not reached after the
  *                           checks above).
- * After the last four the record holds the last fit completed (the
+ *   ZE_REAL_ARRAY_INPUT     the fit succeeded at unit scale (see Scale
+ *                           below) but a coefficient or rss lies beyond
+ *                           the largest double in the caller's units
+ *                           (values near it; weighted residuals whose
+ *                           squares overflow, as with s = +Inf, which asks
+ *                           for the polynomial): named, for a coefficient
+ *                           the value of largest magnitude, for rss the
+ *                           value or (when the weights lie further above 1
+ *                           than the values) the weight of the point with
+ *                           the largest weighted value, each with the
+ *                           magnitude to which, all data scaled alike, it
+ *                           would have to come; rss is not finite.
+ * After the last five the record holds the last fit completed (the
  * least-squares spline on the current knots, or the smoothing spline of the
  * last parameter) with its rss and rank, in the caller's orientation, and is
  * a valid starting point for a warm start.
+ *
+ * Scale. The fit is linear in f, and rss quadratic in f and in the
+ * weights, so values, and weights, whose largest finite magnitude lies
+ * outside [2^-100, 2^100] are fitted after scaling each by the power of two
+ * that brings it to [1, 2), s by the square of both: f 2^a and weights 2^b
+ * with s 2^(2(a+b)) give the fit of f and the weights with s bit for bit,
+ * the same knots and rank, coefficients 2^a and rss 2^(2(a+b)) times as
+ * large (while these are finite; an s 2^(2(a+b)) below the subnormals is
+ * taken as the least one). *warm_start is kept at the scale of the call.
+ * The abscissae are taken as they stand.
  *
  * Accuracy: on the test data (17 fits of up to 200 points, rank-deficient
  * and exchanged fits and warm sequences among them) the knots agree with an

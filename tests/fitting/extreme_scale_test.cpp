@@ -734,6 +734,79 @@ TEST(ExtremeScale, SmoothingGridFitDoesNotDependOnTheScaleOfTheValues) {
     EXPECT_FALSE(std::isfinite(over.rss));
 }
 
+// The smoothing spline on scattered data likewise: values f 2^a and weights
+// 2^b with s 2^(2(a+b)) give the unit fit bit for bit, warm starts alike;
+// values of 1e80 ended with ZE_SPLINE_COEFF_CONV and rss about 20 s.
+TEST(ExtremeScale, ScatteredSmoothingFitDoesNotDependOnTheScaleOfTheData) {
+    const Integer m = 100;
+    std::vector<double> x(m), y(m), f(m), w(m);
+    for (Integer i = 0; i < m; ++i) {
+        x[i] = (i % 10) / 9.0 + 0.01 * std::sin(i);
+        y[i] = (i / 10) / 9.0 + 0.01 * std::cos(i);
+        f[i] = std::sin(3.0 * x[i]) * std::cos(2.0 * y[i]);
+        w[i] = 0.5 + (i % 3);
+    }
+    struct ScatteredFit {
+        Zor_2dSpline sp{};
+        double rss = kNaN, warm = 0.0;
+        Integer rank = 0;
+        ~ScatteredFit() {
+            std::free(sp.lamda);
+            std::free(sp.mu);
+            std::free(sp.c);
+        }
+        Integer fit(Zor_StartKind start, const std::vector<double> &x, const std::vector<double> &y,
+                    const std::vector<double> &f, const std::vector<double> &w, double s) {
+            ZorError err{};
+            e02ddc(start, static_cast<Integer>(x.size()), x.data(), y.data(), f.data(), w.data(), s, 15, 15, &rss,
+                   &rank, &warm, &sp, &err);
+            return err.code;
+        }
+    };
+    const int scales[][2] = {{266, 0}, {500, 0}, {0, 300}, {200, 200}, {-300, 300}};
+    for (const auto &sc : scales) {
+        const int a = sc[0], b = sc[1];
+        std::vector<double> fs(m), ws(m);
+        for (Integer i = 0; i < m; ++i) {
+            fs[i] = std::ldexp(f[i], a);
+            ws[i] = std::ldexp(w[i], b);
+        }
+        ScatteredFit unit, got;
+        for (double s : {0.05, 0.01, 2e-3}) {
+            SCOPED_TRACE("2^" + std::to_string(a) + ", weights 2^" + std::to_string(b) + ", s = " + std::to_string(s));
+            const Zor_StartKind start = s == 0.05 ? Zor_Cold : Zor_Warm;
+            ASSERT_EQ(unit.fit(start, x, y, f, w, s), 0);
+            ASSERT_EQ(got.fit(start, x, y, fs, ws, std::ldexp(s, 2 * (a + b))), 0);
+            ASSERT_EQ(got.sp.nx, unit.sp.nx);
+            ASSERT_EQ(got.sp.ny, unit.sp.ny);
+            EXPECT_EQ(got.rank, unit.rank);
+            for (Integer i = 0; i < unit.sp.nx; ++i) EXPECT_EQ(got.sp.lamda[i], unit.sp.lamda[i]);
+            for (Integer j = 0; j < unit.sp.ny; ++j) EXPECT_EQ(got.sp.mu[j], unit.sp.mu[j]);
+            const Integer nc = (unit.sp.nx - 4) * (unit.sp.ny - 4);
+            for (Integer i = 0; i < nc; ++i) EXPECT_EQ(got.sp.c[i], std::ldexp(unit.sp.c[i], a)) << "c " << i;
+            EXPECT_EQ(got.rss, std::ldexp(unit.rss, 2 * (a + b)));
+        }
+    }
+    // s = +Inf asks for the least-squares polynomial; with values or
+    // weights of 1e300 its residual sum of about 1e600 is refused, naming
+    // the value or the weight.
+    for (int weighted = 0; weighted < 2; ++weighted) {
+        std::vector<double> fs(m), ws(m);
+        for (Integer i = 0; i < m; ++i) {
+            fs[i] = weighted ? f[i] : 1e300 * f[i];
+            ws[i] = weighted ? 1e300 : 1.0;
+        }
+        ScatteredFit over;
+        ZorError err{};
+        e02ddc(Zor_Cold, m, x.data(), y.data(), fs.data(), ws.data(), kInf, 15, 15, &over.rss, &over.rank,
+               &over.warm, &over.sp, &err);
+        EXPECT_EQ(err.code, ZE_REAL_ARRAY_INPUT);
+        EXPECT_NE(std::string(err.message).find(weighted ? "On entry weights[" : "On entry f["), std::string::npos)
+            << err.message;
+        EXPECT_FALSE(std::isfinite(over.rss));
+    }
+}
+
 TEST(ExtremeScale, GridFitsRefuseWhatTheyCannotForm) {
     const std::vector<double> f = surface_values();
     const double M = DBL_MAX;
