@@ -1,4 +1,4 @@
-// Abscissae at the ends of the floating-point range. B-splines and the fits
+// Abscissae and data values at the ends of the floating-point range. B-splines and the fits
 // built on them do not depend on the scale of the abscissa, so abscissae
 // with spacings or a range that would overflow or underflow the products of
 // reciprocal spacings are fitted after scaling by a power of two: exact
@@ -49,6 +49,28 @@ inline std::ptrdiff_t scale_into(const double *v, std::ptrdiff_t m, int e, doubl
         if (lost == 0 && i > 0 && v[i - 1] < v[i] && !(out[i - 1] < out[i])) lost = i;
     }
     return lost;
+}
+
+// Data values (ordinates, weights) far from unit magnitude. A least-squares
+// fit is linear in its ordinates and its residual sum is quadratic in them
+// and in the weights, so values whose largest finite magnitude lies outside
+// [kValueTiny, kValueHuge] are fitted after scaling by a power of two: the
+// sums of squares, and the products of two of them that the search for the
+// smoothing parameter forms, then stay far from overflow and underflow.
+inline const double kValueTiny = std::ldexp(1.0, -100);
+inline const double kValueHuge = std::ldexp(1.0, 100);
+
+// The power of two e that brings the largest finite |v[i]| (i < m) to
+// [1, 2), or 0 when that magnitude lies in [kValueTiny, kValueHuge] or no
+// v[i] is finite and non-zero.
+inline int value_scale_exponent(const double *v, std::ptrdiff_t m) noexcept {
+    double big = 0.0;
+    for (std::ptrdiff_t i = 0; i < m; ++i) {
+        const double a = std::fabs(v[i]);
+        if (a > big && std::isfinite(a)) big = a;
+    }
+    if (big == 0.0 || (big >= kValueTiny && big <= kValueHuge)) return 0;
+    return -finite_exponent(big);
 }
 
 // The r in 1..m-1 (m >= 2, v strictly increasing and finite) whose spacing

@@ -600,6 +600,30 @@ extern "C" ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[]
         }
     }
 
+    // Values far from unit magnitude are fitted after scaling by a power of
+    // two (see abscissa_scale.h), s with its square: the fit is linear in
+    // the values and its residual sum quadratic, and every step of the fit
+    // and of the search for p is exact under such a scaling, so the fit is
+    // that of the unit values bit for bit, its coefficients and rss scaled
+    // back. Values near unit magnitude are taken as they stand.
+    const std::size_t npts = umx * umy;  // formed without overflow above
+    const double *ff = f;
+    const int ef = zor::fitting::value_scale_exponent(f, static_cast<std::ptrdiff_t>(npts));
+    zor::Scratch<double> values;
+    if (ef != 0) {
+        values.take(npts);
+        if (!values.ok()) {
+            zor::report(fail, kName, ZE_ALLOC_FAIL);
+            return;
+        }
+        for (std::size_t i = 0; i < npts; ++i) values[i] = std::ldexp(f[i], ef);
+        ff = values.data();
+    }
+    // A positive s stays positive: below the subnormals it is still a
+    // smoothing factor, not the interpolation that 0 asks for.
+    double sf = std::ldexp(s, 2 * ef);
+    if (s > 0.0 && sf == 0.0) sf = std::numeric_limits<double>::denorm_min();
+
     double *w = warm_start->work;
     Integer *iv = warm_start->iwork;
     Integer *nrx = iw.data();
@@ -614,7 +638,7 @@ extern "C" ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[]
     double rpoly = w[0], rprev = w[1], reducx = w[2], reducy = w[3];
     Integer lastdi = iv[0], nplusx = iv[1], nplusy = iv[2];
     Integer status = 0;
-    e02dcz(&istart, xf, mx, yf, my, f, &xb, &xe, &yb, &ye, 3, 3, s, nxest, nyest, 0.001, 20,
+    e02dcz(&istart, xf, mx, yf, my, ff, &xb, &xe, &yb, &ye, 3, 3, sf, nxest, nyest, 0.001, 20,
            &spline->nx, spline->lamda, &spline->ny, spline->mu, spline->c, rss, &rpoly, &rprev,
            &reducx, &reducy, &lastdi, &nplusx, &nplusy, sumx, sumy, nrx, nry, countx, county,
            rest, &status);
@@ -638,16 +662,16 @@ extern "C" ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[]
         for (std::size_t i = 0; i < nc && finite; ++i) finite = std::isfinite(spline->c[i]);
         if (!finite && std::isfinite(*rss)) *rss = std::numeric_limits<double>::quiet_NaN();
     }
+    const std::size_t ncoef_fit = static_cast<std::size_t>(spline->nx - 4) * static_cast<std::size_t>(spline->ny - 4);
+    bool data_finite = true;
+    for (std::size_t i = 0; i < npts && data_finite; ++i) data_finite = std::isfinite(f[i]);
     if (status == 0) {
-        // Finite data whose coefficients are not finite (spacings too small
-        // against the range even at unit scale, values near the overflow
-        // threshold) have no fit in floating point: the closest pair of the
-        // direction with the smaller relative spacing is named.
-        const std::size_t nc = static_cast<std::size_t>(spline->nx - 4) * static_cast<std::size_t>(spline->ny - 4);
+        // Finite data whose coefficients are not finite at unit scale
+        // (spacings too small against the range) have no fit in floating
+        // point: the closest pair of the direction with the smaller relative
+        // spacing is named.
         bool finite = true;
-        for (std::size_t i = 0; i < nc && finite; ++i) finite = std::isfinite(spline->c[i]);
-        bool data_finite = true;
-        for (std::size_t i = 0; i < umx * umy && !finite && data_finite; ++i) data_finite = std::isfinite(f[i]);
+        for (std::size_t i = 0; i < ncoef_fit && finite; ++i) finite = std::isfinite(spline->c[i]);
         if (!finite && data_finite) {
             double rel_x, rel_y;
             const std::ptrdiff_t rx = zor::fitting::closest_pair(x, mx, &rel_x);
@@ -656,6 +680,33 @@ extern "C" ZOR_API void e02dcc(Zor_StartKind start, Integer mx, const double x[]
                 zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "x", "x", rx - 1, x[rx - 1], "x", rx, x[rx]);
             else
                 zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "y", "y", ry - 1, y[ry - 1], "y", ry, y[ry]);
+            return;
+        }
+    }
+    // Back to the caller's units. A spline or a residual sum beyond the
+    // largest double has no value: a fit that would otherwise succeed is
+    // refused, naming the value of largest magnitude and the magnitude to
+    // which, all values scaled alike, it would have to come for the fit to
+    // be finite.
+    if (ef != 0) {
+        double cmax = 0.0;
+        for (std::size_t i = 0; i < ncoef_fit; ++i) cmax = std::fmax(cmax, std::fabs(spline->c[i]));
+        const double rss_unit = *rss;
+        for (std::size_t i = 0; i < ncoef_fit; ++i) spline->c[i] = std::ldexp(spline->c[i], -ef);
+        *rss = std::ldexp(*rss, -2 * ef);
+        bool finite = true;
+        for (std::size_t i = 0; i < ncoef_fit && finite; ++i) finite = std::isfinite(spline->c[i]);
+        if (!finite && std::isfinite(*rss)) *rss = std::numeric_limits<double>::quiet_NaN();
+        if ((!finite || !std::isfinite(*rss)) && data_finite && status == 0) {
+            std::size_t r = 0;
+            for (std::size_t i = 1; i < npts; ++i)
+                if (std::fabs(ff[i]) > std::fabs(ff[r])) r = i;
+            const double big = std::numeric_limits<double>::max();
+            // The coefficients follow the values, rss their squares.
+            const double bound = !finite ? std::fabs(ff[r]) / cmax * big
+                                         : std::fabs(ff[r]) / std::sqrt(rss_unit) * std::sqrt(big);
+            const long rl = static_cast<long>(r);
+            zor::report(fail, kName, ZE_REAL_ARRAY_INPUT, "f", rl, f[r], "f", rl, "in magnitude <=", bound);
             return;
         }
     }

@@ -10,7 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
+#include "fitting/abscissa_scale.h"
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "zorvane/e02.h"
@@ -148,7 +150,38 @@ extern "C" ZOR_API void e02ddc(Zor_StartKind start, Integer m, const double x[],
         return;
     }
 
+    // Values and weights far from unit magnitude are fitted after scaling
+    // each by a power of two (see abscissa_scale.h), s with the square of
+    // both: the fit is that of the unit data bit for bit, its coefficients
+    // and rss scaled back; the warm-start value (the residual sum of the
+    // polynomial) is kept at the scale of the call. Data near unit
+    // magnitude are taken as they stand.
+    const double *ff = f, *wf = weights;
+    const int ef = zor::fitting::value_scale_exponent(f, m);
+    const int ew = zor::fitting::value_scale_exponent(weights, m);
+    const int es = 2 * (ef + ew);
+    zor::Scratch<double> values;
+    if (ef != 0 || ew != 0) {
+        values.take(2 * z.m);
+        if (!values.ok()) {
+            zor::report(fail, kName, ZE_ALLOC_FAIL);
+            return;
+        }
+        for (std::size_t r = 0; r < z.m; ++r) {
+            values[r] = std::ldexp(f[r], ef);
+            values[z.m + r] = std::ldexp(weights[r], ew);
+        }
+        ff = values.data();
+        wf = values.data() + z.m;
+    }
+    double sf = std::ldexp(s, es);
+    if (sf == 0.0) sf = std::numeric_limits<double>::denorm_min();
+
     Integer status = 0, count = 0;
+    // A fit finite at unit scale whose coefficients or rss pass DBL_MAX in
+    // the caller's units, with what names the data at fault.
+    bool overflow = false, coefficients_overflow = false;
+    double cmax = 0.0, rss_unit = 0.0;
     // The workspace lives in this block and is gone before the report.
     const Outcome outcome = [&] {
         zor::Scratch<double> real(z.real);
@@ -252,7 +285,7 @@ extern "C" ZOR_API void e02ddc(Zor_StartKind start, Integer m, const double x[],
         Integer *panel_last = ints.data();
         Integer *point = panel_last + (z.nxest - 7) * (z.nyest - 7);
 
-        e02ddz(cold ? 0 : 1, m, xc, yc, f, weights, xb, xe, yb, ye, 3, 3, s, nxest, nyest, x02ajc(), 0.001, 20,
+        e02ddz(cold ? 0 : 1, m, xc, yc, ff, wf, xb, xe, yb, ye, 3, 3, sf, nxest, nyest, x02ajc(), 0.001, 20,
                4, 5, static_cast<Integer>(z.wbmax), static_cast<Integer>(z.wqmax), static_cast<Integer>(z.ncmax),
                &nx, tx, &ny, ty, spline->c, rss, &real[0], rank, rhs, rhs_copy, fsum, psum, h, bx, by, spx, spy,
                panel_last, point, obs.data(), ext.data(), &status);
@@ -262,6 +295,20 @@ extern "C" ZOR_API void e02ddc(Zor_StartKind start, Integer m, const double x[],
         spline->nx = nx;
         spline->ny = ny;
         *warm_start = real[0];
+        if (es != 0 || ef != 0) {
+            const std::size_t nc = static_cast<std::size_t>(nx - 4) * static_cast<std::size_t>(ny - 4);
+            for (std::size_t i = 0; i < nc; ++i) cmax = std::fmax(cmax, std::fabs(spline->c[i]));
+            rss_unit = *rss;
+            bool finite = true;
+            for (std::size_t i = 0; i < nc; ++i) {
+                spline->c[i] = std::ldexp(spline->c[i], -ef);
+                finite = finite && std::isfinite(spline->c[i]);
+            }
+            *rss = std::ldexp(*rss, -es);
+            if (!finite && std::isfinite(*rss)) *rss = std::numeric_limits<double>::quiet_NaN();
+            coefficients_overflow = !finite;
+            overflow = std::isfinite(rss_unit) && std::isfinite(cmax) && (!finite || !std::isfinite(*rss));
+        }
         return Outcome::core;
     }();
 
@@ -283,6 +330,31 @@ extern "C" ZOR_API void e02ddc(Zor_StartKind start, Integer m, const double x[],
             return;
         case Outcome::core:
             break;
+    }
+    if (status == 0 && overflow) {
+        // A spline or a residual sum beyond the largest double has no value:
+        // the value of largest magnitude (for rss: of the point with the
+        // largest weighted value, or its weight when the weights lie further
+        // above 1) is named with the magnitude to which, all data scaled
+        // alike, it would have to come.
+        const double big = std::numeric_limits<double>::max();
+        Integer r = 0;
+        if (coefficients_overflow) {
+            for (Integer i = 1; i < m; ++i)
+                if (std::fabs(ff[i]) > std::fabs(ff[r])) r = i;
+            zor::report(fail, kName, ZE_REAL_ARRAY_INPUT, "f", r, f[r], "f", r, "in magnitude <=",
+                        std::fabs(ff[r]) / cmax * big);
+            return;
+        }
+        for (Integer i = 1; i < m; ++i)
+            if (std::fabs(ff[i] * wf[i]) > std::fabs(ff[r] * wf[r])) r = i;
+        if (ew < ef)
+            zor::report(fail, kName, ZE_REAL_ARRAY_INPUT, "weights", r, weights[r], "weights", r, "<=",
+                        std::ldexp(wf[r] / std::sqrt(rss_unit) * std::sqrt(big), ef));
+        else
+            zor::report(fail, kName, ZE_REAL_ARRAY_INPUT, "f", r, f[r], "f", r, "in magnitude <=",
+                        std::ldexp(std::fabs(ff[r]) / std::sqrt(rss_unit) * std::sqrt(big), ew));
+        return;
     }
     switch (status) {
         case 0:

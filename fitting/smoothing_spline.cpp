@@ -332,6 +332,34 @@ extern "C" ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[],
         }
         xf = scaled.data();
     }
+    // Ordinates and weights far from unit magnitude are fitted after
+    // scaling each by a power of two (see abscissa_scale.h), s with the
+    // square of both: rotations, solves, residual sums and the search for
+    // p are exact under such a scaling, so the fit is that of the unit
+    // data bit for bit, its coefficients and rss scaled back. Data near
+    // unit magnitude are taken as they stand.
+    const double *yf = y, *wf = weights;
+    const int ey = zor::fitting::value_scale_exponent(y, m);
+    const int ew = zor::fitting::value_scale_exponent(weights, m);
+    const int es = 2 * (ey + ew);
+    zor::Scratch<double> values;
+    if (ey != 0 || ew != 0) {
+        values.take(2 * um);
+        if (!values.ok()) {
+            zor::report(fail, kName, ZE_ALLOC_FAIL);
+            return;
+        }
+        for (std::size_t i = 0; i < um; ++i) {
+            values[i] = std::ldexp(y[i], ey);
+            values[um + i] = std::ldexp(weights[i], ew);
+        }
+        yf = values.data();
+        wf = values.data() + um;
+    }
+    // A positive s stays positive: below the subnormals it is still a
+    // smoothing factor, not the interpolation that 0 asks for.
+    double sf = std::ldexp(s, es);
+    if (s > 0.0 && sf == 0.0) sf = std::numeric_limits<double>::denorm_min();
     std::size_t lwork = 0;
     {
         std::size_t a16 = 0, a4 = 0;
@@ -412,22 +440,61 @@ extern "C" ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[],
     const std::ptrdiff_t nmax = std::ptrdiff_t{m} + 4 < nest ? std::ptrdiff_t{m} + 4 : nest;
     if (xf != x && start == Zor_Warm && spline->n >= 8 && spline->n <= nmax)
         for (Integer i = 0; i < spline->n; ++i) spline->lamda[i] = std::ldexp(spline->lamda[i], scale);
-    e02bez(&istart, xf, y, weights, m, &xb, &xe, &degree, s, nest, &tol, &maxit, 4, 5, &spline->n,
+    e02bez(&istart, xf, yf, wf, m, &xb, &xe, &degree, sf, nest, &tol, &maxit, 4, 5, &spline->n,
            spline->lamda, spline->c, rss, sums, z, a, b, g, q, warm_start->iwork, &status);
     if (xf != x) restore_knots(x, xf, m, scale, spline->lamda, spline->n);
     // A fit that holds NaN or infinite coefficients has no finite residual
     // sum, whatever the rotations left of the right-hand side (interpolating
     // NaN data leaves 0 there).
-    const bool coefficients_finite = all_finite(spline->c, spline->n - 4);
+    const std::ptrdiff_t nc = spline->n - 4;
+    bool coefficients_finite = all_finite(spline->c, nc);
     if (!coefficients_finite && std::isfinite(*rss)) *rss = std::numeric_limits<double>::quiet_NaN();
-    // Finite data whose fit is not finite (spacings too small against the
-    // range even at unit scale, weighted ordinates whose squares overflow)
-    // have no fit in floating point: the closest pair of abscissae is named.
-    if ((!coefficients_finite || !std::isfinite(*rss)) && data_finite(y, weights, m)) {
+    // Finite data whose fit is not finite at unit scale (spacings too small
+    // against the range) have no fit in floating point: the closest pair of
+    // abscissae is named.
+    const bool finite_data = data_finite(y, weights, m);
+    if ((!coefficients_finite || !std::isfinite(*rss)) && finite_data) {
         double relative;
         const std::ptrdiff_t r = zor::fitting::closest_pair(x, m, &relative);
         zor::report(fail, kName, ZE_NOT_STRICTLY_INCREASING, "x", "x", r - 1, x[r - 1], "x", r, x[r]);
         return;
+    }
+    // Back to the caller's units. A spline or a residual sum beyond the
+    // largest double has no value: the data are refused, naming the
+    // ordinate (or the weight) and the magnitude to which, all data scaled
+    // alike, it would have to come for the fit to be finite.
+    if (es != 0 || ey != 0) {
+        double cmax = 0.0;
+        for (std::ptrdiff_t i = 0; i < nc; ++i) cmax = std::fmax(cmax, std::fabs(spline->c[i]));
+        const double rss_unit = *rss;
+        for (std::ptrdiff_t i = 0; i < nc; ++i) spline->c[i] = std::ldexp(spline->c[i], -ey);
+        *rss = std::ldexp(*rss, -es);
+        coefficients_finite = all_finite(spline->c, nc);
+        if (!coefficients_finite && std::isfinite(*rss)) *rss = std::numeric_limits<double>::quiet_NaN();
+        if ((!coefficients_finite || !std::isfinite(*rss)) && finite_data) {
+            // The point with the largest weighted ordinate, at unit scale.
+            Integer r = 0;
+            for (Integer i = 1; i < m; ++i)
+                if (std::fabs(yf[i] * wf[i]) > std::fabs(yf[r] * wf[r])) r = i;
+            const double big = std::numeric_limits<double>::max();
+            if (!coefficients_finite) {
+                // The coefficients follow the ordinates alone.
+                Integer ry = 0;
+                for (Integer i = 1; i < m; ++i)
+                    if (std::fabs(yf[i]) > std::fabs(yf[ry])) ry = i;
+                zor::report(fail, kName, ZE_REAL_ARRAY_INPUT, "y", ry, y[ry], "y", ry, "in magnitude <=",
+                            std::fabs(yf[ry]) / cmax * big);
+            } else if (ew < ey) {
+                // rss follows the square of the weights: the weights are
+                // the larger part of the product.
+                zor::report(fail, kName, ZE_REAL_ARRAY_INPUT, "weights", r, weights[r], "weights", r, "<=",
+                            std::ldexp(wf[r] / std::sqrt(rss_unit) * std::sqrt(big), ey));
+            } else {
+                zor::report(fail, kName, ZE_REAL_ARRAY_INPUT, "y", r, y[r], "y", r, "in magnitude <=",
+                            std::ldexp(std::fabs(yf[r]) / std::sqrt(rss_unit) * std::sqrt(big), ew));
+            }
+            return;
+        }
     }
     switch (status) {
         case 4:

@@ -117,6 +117,13 @@ void report_constraint(ZorError *fail, const char *name, Integer quadrule, doubl
         zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "a = ", a, "a and b finite");
     else if (!std::isfinite(b))
         zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "b = ", b, "a and b finite");
+    else if (quadrule == 0 && std::fabs(b - a) < 1.0)
+        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "b-a = ", b - a, "a = b, or every weight non-zero");
+    else if (quadrule == 0)
+        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "(b-a)/2 = ", b * 0.5 - a * 0.5,
+                    "every weight and abscissa finite");
+    else if (quadrule == 1 && std::fabs(a + b) < 1.0)
+        zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "a+b = ", a + b, "a+b != 0, every weight non-zero");
     else if (quadrule == 1)
         zor::report(fail, name, ZE_QUAD_GAUSS_CONS, rule, "a+b = ", a + b,
                     "a+b != 0, every weight and abscissa finite");
@@ -134,11 +141,13 @@ bool ends_finite(double a, double b, Integer npts, double weights[], double absc
     return false;
 }
 
-// A weight or abscissa that overflowed (or became NaN) refuses the whole
+// A weight or abscissa that overflowed (or became NaN), and a weight of
+// the first `nonzero` entries that underflowed to zero, refuse the whole
 // rule as a failed constraint does: all zeros, rule_fail 2.
-void refuse_unless_finite(Integer npts, double weights[], double abscissae[], Integer *rule_fail) {
+void refuse_unless_finite(Integer npts, double weights[], double abscissae[], Integer *rule_fail,
+                          Integer nonzero = 0) {
     for (Integer i = 0; i < npts; ++i) {
-        if (!std::isfinite(weights[i]) || !std::isfinite(abscissae[i])) {
+        if (!std::isfinite(weights[i]) || !std::isfinite(abscissae[i]) || (i < nonzero && weights[i] == 0.0)) {
             clear(npts, weights, abscissae);
             *rule_fail = 2;
             return;
@@ -162,8 +171,26 @@ extern "C" ZOR_API void d01baz(double a, double b, Integer itype, Integer npts, 
         if (!(std::fabs(h) <= DBL_MAX)) h = b * 0.5 - a * 0.5;
         if (!(std::fabs(c) <= DBL_MAX)) c = b * 0.5 + a * 0.5;
     }
-    fill_symmetric(s, zor::quadrature::kLegendreNodes, zor::quadrature::kLegendreWeights, c, h, h, false,
-                   weights, abscissae);
+    if (a != b && std::fabs(h) < DBL_MIN) {
+        // A range below the normal numbers (its half-length subnormal or
+        // rounded to 0): the rule of the range scaled by 2^kUp, exact, each
+        // entry then rounded once on the way back.
+        constexpr int kUp = 600;
+        const double as = std::ldexp(a, kUp), bs = std::ldexp(b, kUp);
+        fill_symmetric(s, zor::quadrature::kLegendreNodes, zor::quadrature::kLegendreWeights, (bs + as) * 0.5,
+                       (bs - as) * 0.5, (bs - as) * 0.5, false, weights, abscissae);
+        for (Integer j = 0; j < s.m; ++j) {
+            weights[j] = std::ldexp(weights[j], -kUp);
+            abscissae[j] = std::ldexp(abscissae[j], -kUp);
+        }
+    } else {
+        fill_symmetric(s, zor::quadrature::kLegendreNodes, zor::quadrature::kLegendreWeights, c, h, h, false,
+                       weights, abscissae);
+    }
+    // The one-point weight b - a of a range longer than DBL_MAX overflows;
+    // the weights of a range of a few subnormal spacings can lie below
+    // the least subnormal. Either has no rule in doubles.
+    if (a != b) refuse_unless_finite(npts, weights, abscissae, rule_fail, s.m);
 }
 
 extern "C" ZOR_API void d01bay(double a, double b, Integer itype, Integer npts, double weights[],
@@ -177,16 +204,25 @@ extern "C" ZOR_API void d01bay(double a, double b, Integer itype, Integer npts, 
     }
     d01baz(-1.0, 1.0, itype, npts, weights, abscissae, rule_fail);
     // y = 2(a + b)/(x + 1) - b maps (-1, 1] onto [a, inf) (or (-inf, a]).
+    Integer m = 0;
     for (Integer i = 0; i < npts; ++i) {
         const double t = abscissae[i] + 1.0;
         double w = 2.0 * apb * weights[i] / (t * t);
+        if (std::fabs(w) < DBL_MIN && weights[i] != 0.0) {
+            // |a + b| so small that the weight falls below the normal
+            // numbers: formed at a scale 2^600 up, rounded once on the way
+            // back.
+            w = std::ldexp(2.0 * std::ldexp(apb, 600) * weights[i] / (t * t), -600);
+        }
+        if (weights[i] != 0.0) m = i + 1;
         if (apb < 0.0) w = -w;
         weights[i] = w;
         abscissae[i] = 2.0 * apb / t - b;
     }
     // |a + b| near or past DBL_MAX: the weights 2(a + b)w/t^2 (and the far
-    // abscissae) are beyond the doubles.
-    refuse_unless_finite(npts, weights, abscissae, rule_fail);
+    // abscissae) are beyond the doubles; |a + b| of a few subnormal spacings
+    // leaves weights below the least subnormal.
+    refuse_unless_finite(npts, weights, abscissae, rule_fail, m);
 }
 
 extern "C" ZOR_API void d01bax(double a, double b, Integer itype, Integer npts, double weights[],
@@ -235,7 +271,10 @@ extern "C" ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, 
         to_normal(s.m, weights,
                   [&](Integer j) {
                       const double d = abscissae[j] - a;
-                      return b * (d * d);
+                      const double dd = d * d;
+                      // b below about 1e-306 carries d^2 past DBL_MAX while
+                      // b d^2 = (sqrt(b) d)^2 is the square of the node.
+                      return std::isfinite(dd) ? b * dd : (r * d) * (r * d);
                   },
                   rule_fail);
     }

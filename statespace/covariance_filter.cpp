@@ -9,6 +9,7 @@
 
 #include "frame/alloc.h"
 #include "frame/report.h"
+#include "statespace/finite_parts.h"
 #include "zorvane/f06.h"
 #include "zorvane/g13.h"
 #include "zorvane/x02.h"
@@ -122,11 +123,38 @@ void finish(const char *name, const CovarianceArgs &x, const double *w, Integer 
     zor::report_success(fail, name);
 }
 
+// The data checks after the argument checks: a NaN or infinite element of
+// the part of s, a, b, q, c or r the step reads is ZE_BAD_PARAM naming the
+// matrix, with nothing written. The condensed step reads a only up to its
+// p-th super-diagonal and c only on and below its diagonal.
+bool finite_data(const char *name, const CovarianceArgs &x, bool condensed, ZorError *fail) {
+    using zor::statespace::band_finite;
+    const Integer n = x.n, m = x.m, p = x.p;
+    const char *bad = nullptr;
+    if (!band_finite(x.s, n, n, x.tds, n, 0)) {
+        bad = "s";
+    } else if (!band_finite(x.a, n, n, x.tda, n, condensed ? p : n)) {
+        bad = "a";
+    } else if (!band_finite(x.b, n, m, x.tdb, n, m)) {
+        bad = "b";
+    } else if (x.q != nullptr && !band_finite(x.q, m, m, x.tdq, m, 0)) {
+        bad = "q";
+    } else if (!band_finite(x.c, p, n, x.tdc, p, condensed ? 0 : n)) {
+        bad = "c";
+    } else if (!band_finite(x.r, p, p, x.tdr, p, 0)) {
+        bad = "r";
+    }
+    if (bad == nullptr) return true;
+    zor::report(fail, name, ZE_BAD_PARAM, bad);
+    return false;
+}
+
 // The checks, then W of p+n rows and p+m+n columns, cleared and holding the
 // lower triangle of r in its first p columns; false after a report.
-bool start(const char *name, const CovarianceArgs &x, zor::Scratch<double> &w, ZorError *fail) {
+bool start(const char *name, const CovarianceArgs &x, bool condensed, zor::Scratch<double> &w, ZorError *fail) {
     zor::clear_code(fail);
     if (!checks(name, x, fail)) return false;
+    if (!finite_data(name, x, condensed, fail)) return false;
     std::size_t size = 0;
     const std::size_t rows = static_cast<std::size_t>(x.p) + x.n;
     const std::size_t cols = rows + static_cast<std::size_t>(x.m);
@@ -166,7 +194,7 @@ extern "C" ZOR_API void g13eac(Integer n, Integer m, Integer p, double s[], Inte
     static constexpr const char *kName = "g13eac";
     const CovarianceArgs x{n, m, p, s, tds, a, tda, b, tdb, q, tdq, c, tdc, r, tdr, k, tdk, h, tdh, tol};
     zor::Scratch<double> ws;
-    if (!start(kName, x, ws, fail)) return;
+    if (!start(kName, x, false, ws, fail)) return;
     double *w = ws.data();
     const Integer ldw = p + m + n;
     const double tol_e = covariance_tolerance(x);
@@ -195,7 +223,7 @@ extern "C" ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Inte
     static constexpr const char *kName = "g13ebc";
     const CovarianceArgs x{n, m, p, s, tds, a, tda, b, tdb, q, tdq, c, tdc, r, tdr, k, tdk, h, tdh, tol};
     zor::Scratch<double> ws;
-    if (!start(kName, x, ws, fail)) return;
+    if (!start(kName, x, true, ws, fail)) return;
     double *w = ws.data();
     const Integer ldw = p + m + n;
     const Integer cs = p + m;  // first column of c S and a S

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "frame/report.h"
+#include "statespace/finite_parts.h"
 #include "zorvane/f06.h"
 #include "zorvane/g13.h"
 
@@ -56,18 +57,12 @@ bool checks(const char *name, Integer n, Integer m, const char *mname, Zor_Hesse
     return false;
 }
 
-// Every element of the rows x cols matrix m (row stride td) is finite.
-bool all_finite(const double *m, Integer rows, Integer cols, Integer td) {
-    for (Integer i = 0; i < rows; ++i)
-        for (Integer j = 0; j < cols; ++j)
-            if (!std::isfinite(m[Idx{i} * td + j])) return false;
-    return true;
-}
-
 // The data checks after the argument checks: a NaN or infinite element of a,
 // of the second matrix (c of p x n or b of n x m) or of u is ZE_BAD_PARAM
 // naming it, with nothing changed: the reflections would spread it over
 // every element they touch.
+using zor::statespace::all_finite;
+
 bool finite_data(const char *name, Integer n, const double *a, Integer tda, const char *xname,
                  const double *x, Integer xrows, Integer xcols, Integer tdx, const double *u, Integer tdu,
                  ZorError *fail) {

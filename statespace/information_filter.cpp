@@ -13,6 +13,7 @@
 
 #include "frame/alloc.h"
 #include "frame/report.h"
+#include "statespace/finite_parts.h"
 #include "zorvane/f06.h"
 #include "zorvane/g13.h"
 #include "zorvane/x02.h"
@@ -77,11 +78,46 @@ void put_noise_rows(const InformationArgs &x, double *w, Integer ldw) {
     f06pfc(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, m, x.qinv, x.tdq, &w[col], ldw);
 }
 
+// The data checks after the argument checks: a NaN or infinite element of
+// the part of t, ainv, ab, rinv, c, qinv, x, rinvy or wbar the step reads
+// is ZE_BAD_PARAM naming the array (abname: ab as the routine calls it),
+// with nothing written. The condensed step reads a^-1 only down to its
+// m-th sub-diagonal and a^-1 b only on and above its diagonal.
+bool finite_data(const char *name, const char *abname, const InformationArgs &x, bool condensed,
+                 ZorError *fail) {
+    using zor::statespace::band_finite;
+    const Integer n = x.n, m = x.m, p = x.p;
+    const char *bad = nullptr;
+    if (!band_finite(x.t, n, n, x.tdt, 0, n)) {
+        bad = "t";
+    } else if (!band_finite(x.ainv, n, n, x.tda, condensed ? m : n, n)) {
+        bad = "ainv";
+    } else if (!band_finite(x.ab, n, m, x.tdb, condensed ? 0 : n, m)) {
+        bad = abname;
+    } else if (x.rinv != nullptr && !band_finite(x.rinv, p, p, x.tdr, 0, p)) {
+        bad = "rinv";
+    } else if (!band_finite(x.c, p, n, x.tdc, p, n)) {
+        bad = "c";
+    } else if (!band_finite(x.qinv, m, m, x.tdq, 0, m)) {
+        bad = "qinv";
+    } else if (!band_finite(x.x, 1, n, n, 1, n)) {
+        bad = "x";
+    } else if (!band_finite(x.rinvy, 1, p, p, 1, p)) {
+        bad = "rinvy";
+    } else if (!band_finite(x.wbar, 1, m, m, 1, m)) {
+        bad = "wbar";
+    }
+    if (bad == nullptr) return true;
+    zor::report(fail, name, ZE_BAD_PARAM, bad);
+    return false;
+}
+
 // The checks, then W cleared and holding the noise rows; false after a
 // report.
-bool start(const char *name, const char *tdbname, const InformationArgs &x,
+bool start(const char *name, const char *tdbname, const char *abname, const InformationArgs &x, bool condensed,
            zor::Scratch<double> &w, ZorError *fail) {
     if (!checks(name, tdbname, x, fail)) return false;
+    if (!finite_data(name, abname, x, condensed, fail)) return false;
     std::size_t size = 0;
     const std::size_t rows = static_cast<std::size_t>(x.p) + x.m + x.n;
     const std::size_t cols = static_cast<std::size_t>(x.m) + x.n + 2;
@@ -172,7 +208,7 @@ extern "C" ZOR_API void g13ecc(Integer n, Integer m, Integer p, Zor_ABInput inp_
     const InformationArgs v{n, m, p, t, tdt, ainv, tda, ab, tdb, rinv, tdr, c, tdc, qinv, tdq,
                             x, rinvy, wbar, tol};
     zor::Scratch<double> ws;
-    if (!start(kName, "tdb", v, ws, fail)) return;
+    if (!start(kName, "tdb", "ab", v, false, ws, fail)) return;
     double *w = ws.data();
     const Integer ldw = m + n + 2, last = m + n;
     const double tol_e = information_tolerance(v);
@@ -210,7 +246,7 @@ extern "C" ZOR_API void g13edc(Integer n, Integer m, Integer p, double t[], Inte
     const InformationArgs v{n, m, p, t, tdt, ainv, tda, ainvb, tdai, rinv, tdr, c, tdc, qinv, tdq,
                             x, rinvy, wbar, tol};
     zor::Scratch<double> ws;
-    if (!start(kName, "tdai", v, ws, fail)) return;
+    if (!start(kName, "tdai", "ainvb", v, true, ws, fail)) return;
     double *w = ws.data();
     const Integer ldw = m + n + 2, last = m + n, trow = m + p;
     const double tol_e = information_tolerance(v);

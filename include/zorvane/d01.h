@@ -1098,18 +1098,30 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
  * d01baz  Gauss-Legendre on [a, b]: abscissae decreasing from near b to
  *         near a; negative weights when b < a; zero weights when a = b.
  *         Finite a and b whose difference or sum overflows (as
- *         [-DBL_MAX, DBL_MAX]) still give finite weights and abscissae.
+ *         [-DBL_MAX, DBL_MAX]) still give finite weights and abscissae,
+ *         except the one-point weight b - a itself (see below). A range
+ *         whose half-length is below the normal numbers is formed as the
+ *         range scaled up by a power of two, each entry rounded once on
+ *         the way back (the one-point weight on [0, 2^-1074] is 2^-1074).
  * d01bay  Gauss-Rational: the Legendre rule on [-1, 1] mapped by
  *         y = 2(a + b)/(x + 1) - b, weights positive; entries past m get
- *         the abscissa 2a + b and weight 0.
+ *         the abscissa 2a + b and weight 0. A weight below the normal
+ *         numbers is formed with a + b scaled up by a power of two and
+ *         rounded once on the way back.
  * d01bax  Gauss-Laguerre: abscissae x/b + a; weights divided by |b|.
- * d01baw  Gauss-Hermite: abscissae a +- x/sqrt(b), decreasing.
+ * d01baw  Gauss-Hermite: abscissae a +- x/sqrt(b), decreasing. Normal
+ *         weights take exp(-b (x - a)^2) as exp(-node^2) also where
+ *         (x - a)^2 passes DBL_MAX (b below about 1e-306).
  *
  * All four give rule_fail 2 (all zeros) for an a or b that is NaN or
  * infinite, and for finite a and b whose rule has a weight or abscissa
- * beyond DBL_MAX: Gauss-Rational with |a + b| so large that 2(a + b)w/t^2
- * overflows (or a + b itself), Gauss-Laguerre with an origin near DBL_MAX
- * reached by x/b, or normal Laguerre weights exp(-b x) past DBL_MAX.
+ * beyond DBL_MAX: Gauss-Legendre with one point on a range longer than
+ * DBL_MAX (the weight b - a), Gauss-Rational with |a + b| so large that
+ * 2(a + b)w/t^2 overflows (or a + b itself), Gauss-Laguerre with an
+ * origin near DBL_MAX reached by x/b, or normal Laguerre weights
+ * exp(-b x) past DBL_MAX. Gauss-Legendre with a != b and Gauss-Rational
+ * also give it where one of the m weights lies below the least subnormal
+ * and would be 0 (ranges, or a + b, of a few subnormal spacings).
  *
  * @param[in] a           the first parameter of the rule.
  * @param[in] b           the second parameter of the rule.
@@ -1194,10 +1206,16 @@ ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, double weig
  *                             a or b NaN or infinite (the text names it,
  *                             "Constraint: a and b finite"), and a rule
  *                             with a weight or abscissa beyond DBL_MAX
- *                             (Rational: |a + b| near DBL_MAX; Laguerre:
- *                             an origin near DBL_MAX, or normal weights
- *                             exp(-b x) overflowing), whose text adds
- *                             "every weight and abscissa finite"
+ *                             (Legendre: the one-point weight b - a of a
+ *                             range longer than DBL_MAX, the text naming
+ *                             (b-a)/2; Rational: |a + b| near DBL_MAX;
+ *                             Laguerre: an origin near DBL_MAX, or normal
+ *                             weights exp(-b x) overflowing), whose text
+ *                             adds "every weight and abscissa finite"; and
+ *                             a Legendre (a != b) or Rational rule with a
+ *                             weight below the least subnormal, whose text
+ *                             names b-a or a+b and says "every weight
+ *                             non-zero"
  * - ZE_QUAD_GAUSS_LAG_HER_WTS: normal weights underflowed and are 0.0
  *
  * The code of fail is not cleared at entry, but every path reports: success

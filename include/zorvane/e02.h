@@ -575,7 +575,8 @@ ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
  *                       that end named); then, when x is scaled (see Scale
  *                       below), distinct abscissae that round together at
  *                       the scale (the pair named).
- *   ZE_ALLOC_FAIL       the scaled abscissae cannot be allocated; (cold
+ *   ZE_ALLOC_FAIL       the scaled abscissae, then the scaled ordinates
+ *                       and weights, cannot be allocated; (cold
  *                       start) work, iwork, c or lamda, in this order,
  *                       cannot be allocated: those this call allocated are
  *                       freed and their pointers set to null.
@@ -590,15 +591,26 @@ ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
  *   ZE_NO_ADDITIONAL_KNOTS  no interval could take another knot;
  *   ZE_NOT_STRICTLY_INCREASING  the fit ended (any of the outcomes
  *                       above or success) but y and the weights are finite
- *                       and rss or a coefficient is not: abscissae too
- *                       close against their range even at unit scale, or
- *                       weighted ordinates whose squares overflow. The
- *                       closest pair of abscissae is named, and replaces
- *                       the code the fit would have ended with;
+ *                       and rss or a coefficient is not at unit scale of
+ *                       the data: abscissae too close against their range
+ *                       even at unit scale. The closest pair of abscissae
+ *                       is named, and replaces the code the fit would have
+ *                       ended with;
+ *   ZE_REAL_ARRAY_INPUT  likewise, but the fit is finite at unit scale and
+ *                       a coefficient or rss lies beyond the largest
+ *                       double in the caller's units (ordinates near it;
+ *                       weighted residuals whose squares overflow, as with
+ *                       s = +Inf, which asks for the cubic). Named: for a
+ *                       coefficient the ordinate of largest magnitude, for
+ *                       rss the ordinate or (when the weights lie further
+ *                       above 1 than the ordinates) the weight of the
+ *                       point with the largest weighted ordinate, each
+ *                       with the magnitude to which, all data scaled
+ *                       alike, it would have to come;
  * after these the record, rss and the warm-start arrays hold the last fit,
- * usable for evaluation and for a warm start (after the last code, not
- * finite). rss is not finite whenever a coefficient is not (NaN where the
- * residuals left would give a finite one).
+ * usable for evaluation and for a warm start (after the last two codes,
+ * not finite). rss is not finite whenever a coefficient is not (NaN where
+ * the residuals left would give a finite one).
  *
  * Non-finite data. A NaN, +Inf or -Inf ordinate, or a +Inf weight,
  * meets no check of its own. With s > 0 it spoils the residual sums, so
@@ -616,7 +628,15 @@ ZOR_API void e02bez(const Integer *start, const double x[], const double y[],
  * the caller's abscissae after it. The fit on x 2^k is thus that on x bit
  * for bit: the same n, knots 2^k times as large, the same coefficients
  * and rss (for subnormal x too, as long as the unit abscissae scale to
- * them exactly). y, the weights and s are taken as they stand.
+ * them exactly). The fit is linear in y, and rss quadratic in y and in the
+ * weights, so ordinates, and weights, whose largest magnitude lies outside
+ * [2^-100, 2^100] are fitted after scaling each by the power of two that
+ * brings it to [1, 2), s by the square of both: y 2^a and weights 2^b with
+ * s 2^(2(a+b)) give the fit of y and the weights with s bit for bit, the
+ * same n and knots, coefficients 2^a and rss 2^(2(a+b)) times as large
+ * (while these are finite and s 2^(2(a+b)) stays at or above x02ajc(),
+ * below which s is taken as 0). The warm-start residual sums are kept at
+ * the scale of the call.
  */
 ZOR_API void e02bec(Zor_StartKind start, Integer m, const double x[], const double y[],
                     const double weights[], double s, Integer nest, double *rss,
@@ -837,6 +857,8 @@ ZOR_API void e02dcz(const Integer *start, const double x[], Integer mx, const do
  *   ZE_NOT_STRICTLY_INCREASING  (in that state) distinct abscissae of x,
  *                       then y, that round together when scaled (see
  *                       Scale below), the pair named.
+ *   ZE_ALLOC_FAIL       (in that state) the scaled copy of f cannot be
+ *                       allocated (values far from unit magnitude only).
  *   ZE_NUM_KNOTS_2D_GT_RECT  more knots are needed than nxest and nyest
  *                       allow;
  *   ZE_SPLINE_COEFF_CONV  the smoothing-parameter iteration failed
@@ -844,9 +866,16 @@ ZOR_API void e02dcz(const Integer *start, const double x[], Integer mx, const do
  *   ZE_NO_ADDITIONAL_KNOTS  no knot interval could take another knot (NaN
  *                       or infinite data with s > 0, for one);
  *   ZE_NOT_STRICTLY_INCREASING  the fit ended but the data are finite and
- *                       its coefficients are not: the closest pair of
- *                       the direction with the smaller spacing relative
- *                       to its range is named;
+ *                       its coefficients are not, at unit scale of the
+ *                       values: the closest pair of the direction with the
+ *                       smaller spacing relative to its range is named;
+ *   ZE_REAL_ARRAY_INPUT  the fit would have succeeded, f is finite, but a
+ *                       coefficient or rss lies beyond the largest double
+ *                       in the caller's units (values near it, or s = +Inf
+ *                       asking for a polynomial whose residual sum
+ *                       overflows): the value of largest magnitude f[r] is
+ *                       named with the magnitude to which, all values
+ *                       scaled alike, it would have to come;
  * after these the record, rss and the warm-start arrays hold the last fit,
  * usable for evaluation and for a warm start. rss is not finite whenever a
  * coefficient is not (NaN where the residuals left would give a finite
@@ -865,6 +894,13 @@ ZOR_API void e02dcz(const Integer *start, const double x[], Integer mx, const do
  * 2^200 is fitted after scaling by the power of two that brings its range
  * to [1, 2); the record's knots are scaled for the call and back after it.
  * Subnormal, huge and whole-range grids give the fit of the unit grid.
+ * The fit is linear in f and rss quadratic, so values whose largest
+ * magnitude lies outside [2^-100, 2^100] are fitted after scaling by the
+ * power of two that brings it to [1, 2), s by its square: f 2^k with s 2^2k
+ * gives the fit of f with s bit for bit, coefficients 2^k and rss 2^2k
+ * times as large (while these are finite and s 2^2k stays at or above
+ * x02ajc(), below which s is taken as 0). The warm-start residual sums are
+ * kept at the scale of the call.
  *
  * Accuracy: knots equal to and coefficients within 1e-10 (relative to the
  * largest) of an independent implementation of the same method on the
@@ -1031,6 +1067,8 @@ ZOR_API void e02dbc(Integer m, const double x[], const double y[], double ff[], 
  *   ZE_INT_ARG_LT           nxest < 8, then nyest < 8.
  *   ZE_REAL_ARG_LE          s <= 0.0 (or NaN).
  * Up to here nothing is allocated or written. Then:
+ *   ZE_ALLOC_FAIL           the scaled copies of f and the weights cannot
+ *                           be had (see Scale below): nothing changed.
  *   ZE_ALLOC_FAIL           the workspace of points and panels cannot be
  *                           had (or a size is not representable): nothing
  *                           changed.
@@ -1063,10 +1101,32 @@ ZOR_API void e02dbc(Integer m, const double x[], const double y[], double ff[], 
  *                           failed (at most 20 steps).
  *   ZE_INTERNAL_ERROR       the panel sorting failed (not reached after the
  *                           checks above).
- * After the last four the record holds the last fit completed (the
+ *   ZE_REAL_ARRAY_INPUT     the fit succeeded at unit scale (see Scale
+ *                           below) but a coefficient or rss lies beyond
+ *                           the largest double in the caller's units
+ *                           (values near it; weighted residuals whose
+ *                           squares overflow, as with s = +Inf, which asks
+ *                           for the polynomial): named, for a coefficient
+ *                           the value of largest magnitude, for rss the
+ *                           value or (when the weights lie further above 1
+ *                           than the values) the weight of the point with
+ *                           the largest weighted value, each with the
+ *                           magnitude to which, all data scaled alike, it
+ *                           would have to come; rss is not finite.
+ * After the last five the record holds the last fit completed (the
  * least-squares spline on the current knots, or the smoothing spline of the
  * last parameter) with its rss and rank, in the caller's orientation, and is
  * a valid starting point for a warm start.
+ *
+ * Scale. The fit is linear in f, and rss quadratic in f and in the
+ * weights, so values, and weights, whose largest finite magnitude lies
+ * outside [2^-100, 2^100] are fitted after scaling each by the power of two
+ * that brings it to [1, 2), s by the square of both: f 2^a and weights 2^b
+ * with s 2^(2(a+b)) give the fit of f and the weights with s bit for bit,
+ * the same knots and rank, coefficients 2^a and rss 2^(2(a+b)) times as
+ * large (while these are finite; an s 2^(2(a+b)) below the subnormals is
+ * taken as the least one). *warm_start is kept at the scale of the call.
+ * The abscissae are taken as they stand.
  *
  * Accuracy: on the test data (17 fits of up to 200 points, rank-deficient
  * and exchanged fits and warm sequences among them) the knots agree with an

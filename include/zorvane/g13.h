@@ -117,13 +117,21 @@ typedef struct {
  * squares over the series and its q + s bigq pre-sample values (those
  * values solved by least squares), A the determinant of their normal
  * matrix and D that of the inverse autocovariance matrix (unit innovations)
- * of the full autoregression. This is the exact Gaussian likelihood with
- * the variance concentrated out for pure moving-average models, but with
- * autoregressive terms S forms the first p + s bigp residuals from zeros
- * before the series instead of weighting them by their stationary
- * covariance (for an AR(1) S holds (w(1))^2 where the exact likelihood has
- * (1 - phi^2) (w(1))^2), so the estimates differ slightly from exact
- * maximum-likelihood ones. */
+ * of the full autoregression. The residuals of S (as those of the other
+ * criteria) come from the ARMA recursions run over the differenced series
+ * with the pre-sample values of w put in front (k of g13bez: q + s bigq,
+ * or more when a kind-3 input has more pre-period values) and zeros before
+ * those: the residual at the first pre-sample place is that value itself,
+ * and the autoregression of the first residuals reaches back into the
+ * pre-sample values (ARMA(1, 1): a(0) = w(0), a(1) = w(1) - phi w(0) +
+ * theta a(0)), and into zeros only beyond them (a model with k = 0, such
+ * as a pure autoregression, forms its first p + s bigp residuals from
+ * zeros before the series). This is the exact Gaussian likelihood with the
+ * variance concentrated out for pure moving-average models, but with
+ * autoregressive terms S does not weight its first residuals by their
+ * stationary covariance (for an AR(1) S holds (w(1))^2 where the exact
+ * likelihood has (1 - phi^2) (w(1))^2), so the estimates differ slightly
+ * from exact maximum-likelihood ones. */
 typedef Integer Zor_Likelihood;
 /** Values of Zor_Likelihood. */
 enum {
@@ -1497,8 +1505,14 @@ ZOR_API void g13exc(Integer n, Integer m, Zor_HessenbergForm reduceto, double a[
  * Codes, in check order (nothing written): ZE_INT_ARG_LT n < 1, m < 1,
  * p < 1; ZE_2_INT_ARG_LT tds < n, tda < n, tdb < m, tdc < n, tdr < p,
  * q given and tdq < m, k given and tdk < p; ZE_NULL_ARRAY k given and h
- * null; ZE_2_INT_ARG_LT tdh < p; ZE_ALLOC_FAIL the workspace of
- * (p+m+n)(p+n) doubles cannot be had.
+ * null; ZE_2_INT_ARG_LT tdh < p; ZE_BAD_PARAM naming "s", "a", "b",
+ * "q", "c" or "r" (in that order) for a NaN or infinite element in the
+ * part of it the step reads (the lower triangles of s, q and r, all of a,
+ * b and c; g13ebc: a only up to its p-th super-diagonal, c only on and
+ * below its diagonal); ZE_ALLOC_FAIL the workspace of (p+m+n)(p+n) doubles
+ * cannot be had. Finite elements whose products overflow (c S or a S past
+ * DBL_MAX) are not refused: the infinities and NaNs they give are carried
+ * into s, k and h, the step ending with code 0 or ZE_MAT_SINGULAR.
  * After the step, with k given: ZE_MAT_SINGULAR "sqrt(H)" H^1/2 is singular
  * to working accuracy; ZE_ALLOC_FAIL the workspace of the condition
  * estimate cannot be had. In both cases s is already updated and k and h
@@ -1580,8 +1594,16 @@ ZOR_API void g13ebc(Integer n, Integer m, Integer p, double s[], Integer tds, co
  *
  * Codes, in check order (nothing written): ZE_BAD_PARAM inp_ab;
  * ZE_INT_ARG_LT n < 1, m < 1, p < 1; ZE_2_INT_ARG_LT tdt < n, tda < n,
- * tdb < m, tdc < n, tdq < m, rinv given and tdr < p; ZE_ALLOC_FAIL the
- * workspace of (p+m+n)(m+n+2) doubles cannot be had.
+ * tdb < m, tdc < n, tdq < m, rinv given and tdr < p; ZE_BAD_PARAM naming
+ * "t", "ainv", "ab", "rinv", "c", "qinv", "x", "rinvy" or "wbar" (in that
+ * order) for a NaN or infinite element in the part of it the step reads
+ * (the upper triangles of t, rinv and qinv, all of the others; g13edc:
+ * "ainvb" for ab, a^-1 only down to its m-th sub-diagonal, a^-1 b only on
+ * and above its diagonal); ZE_ALLOC_FAIL the workspace of (p+m+n)(m+n+2)
+ * doubles cannot be had. Finite elements whose products overflow (T a^-1
+ * or T x past DBL_MAX) are not refused: the infinities and NaNs they give
+ * are carried into t and x, the step ending with code 0 or
+ * ZE_MAT_SINGULAR.
  * After the step: ZE_MAT_SINGULAR "inverse(S)" T_new is singular to working
  * accuracy; ZE_ALLOC_FAIL the workspace of the condition estimate cannot be
  * had. In both cases t is already updated (pairing with the old x) and x is

@@ -371,6 +371,116 @@ TEST(ExtremeScale, SmoothingSplineRefusesWhatItCannotForm) {
     }
 }
 
+// Ordinates y 2^a and weights w 2^b with s 2^(2(a+b)): the fit is linear in
+// the ordinates, and its residual sum quadratic in them and in the weights,
+// so the fit is the unit one with coefficients 2^a and rss 2^(2(a+b)) times
+// as large, the same n and knots, bit for bit; warm starts alike. Before, the
+// products of residual sums in the search for p overflowed from about 1e80.
+TEST(ExtremeScale, SmoothingSplineDoesNotDependOnTheScaleOfTheData) {
+    struct DataScale {
+        const char *what;
+        int a, b;  // y 2^a, weights 2^b
+    };
+    const DataScale cases[] = {
+        {"ordinates 2^266", 266, 0},
+        {"ordinates 2^500", 500, 0},
+        {"weights 2^266", 0, 266},
+        {"both 2^200", 200, 200},
+        {"ordinates 2^-300, weights 2^300", -300, 300},
+        {"ordinates 2^400, weights 2^-400", 400, -400},
+        {"ordinates 2^-200, weights 2^190", -200, 190},
+    };
+    // (An s below x02ajc() is taken as 0, so smaller products of ordinates
+    // and weights would turn the smaller s into interpolation.)
+    std::vector<double> x(8), y(8);
+    for (int i = 0; i < 8; ++i) {
+        x[i] = i / 7.0;
+        y[i] = std::sin(6.0 * x[i]);
+    }
+    const std::vector<double> ones(8, 1.0), uneven = {0.5, 1.2, 1.9, 0.5, 1.2, 1.9, 0.5, 1.2};
+    for (const auto &c : cases) {
+        std::vector<double> ys(8);
+        for (int i = 0; i < 8; ++i) ys[i] = std::ldexp(y[i], c.a);
+        for (const auto *w : {&ones, &uneven}) {
+            std::vector<double> ws(8);
+            for (int i = 0; i < 8; ++i) ws[i] = std::ldexp((*w)[i], c.b);
+            for (int warm = 0; warm < 2; ++warm) {
+                Smoothing unit, got;
+                for (double s : {3.0, 0.05, 0.01, 1e-4, 0.0}) {
+                    SCOPED_TRACE(std::string(c.what) + (w == &ones ? ", unit weights" : ", uneven weights") +
+                                 (warm ? ", warm" : ", cold") + ", s = " + std::to_string(s));
+                    const Zor_StartKind start = warm && s != 3.0 ? Zor_Warm : Zor_Cold;
+                    if (start == Zor_Cold) {
+                        unit.release();
+                        got.release();
+                    }
+                    const Integer code = unit.fit(start, x, y, *w, s, 12);
+                    EXPECT_EQ(code, 0);
+                    ASSERT_EQ(got.fit(start, x, ys, ws, std::ldexp(s, 2 * (c.a + c.b)), 12), code);
+                    ASSERT_EQ(got.sp.n, unit.sp.n);
+                    for (Integer i = 0; i < unit.sp.n; ++i) EXPECT_EQ(got.sp.lamda[i], unit.sp.lamda[i]) << "knot " << i;
+                    for (Integer i = 0; i < unit.sp.n - 4; ++i)
+                        EXPECT_EQ(got.sp.c[i], std::ldexp(unit.sp.c[i], c.a)) << "c " << i;
+                    EXPECT_EQ(got.rss, std::ldexp(unit.rss, 2 * (c.a + c.b)));
+                }
+            }
+        }
+    }
+    // The example of decimal magnitude: y = 1e80 sin 6x with s = 1e158 is
+    // the unit fit with s = 0.01, to rounding.
+    Smoothing unit, got;
+    ASSERT_EQ(unit.fit(Zor_Cold, x, y, ones, 0.01, 20), 0);
+    std::vector<double> big(8);
+    for (int i = 0; i < 8; ++i) big[i] = 1e80 * y[i];
+    ASSERT_EQ(got.fit(Zor_Cold, x, big, ones, 1e158, 20), 0);
+    EXPECT_EQ(got.sp.n, 11);
+    ASSERT_EQ(got.sp.n, unit.sp.n);
+    for (Integer i = 0; i < unit.sp.n - 4; ++i) EXPECT_TRUE(close_to(got.sp.c[i], 1e80 * unit.sp.c[i], 1e-12)) << i;
+    EXPECT_TRUE(close_to(got.rss, 1e160 * unit.rss, 1e-12));
+}
+
+// A fit whose spline or residual sum lies beyond the largest double, from
+// finite data, is refused naming the ordinate or the weight at fault (it
+// named a pair of abscissae).
+TEST(ExtremeScale, SmoothingSplineRefusesOrdinatesOrWeightsWhoseFitOverflows) {
+    const double M = DBL_MAX;
+    std::vector<double> x(8), y(8);
+    for (int i = 0; i < 8; ++i) {
+        x[i] = i;
+        y[i] = std::sin(6.0 * i / 7.0);
+    }
+    std::vector<double> ybig(8), wbig(8, 1e300);
+    for (int i = 0; i < 8; ++i) ybig[i] = 1e300 * y[i];
+    const std::vector<double> ones(8, 1.0), swing = {0, M, -M, M, -M, M, -M, 0};
+    struct Bad {
+        const char *what;
+        const std::vector<double> *y, *w;
+        double s;
+        const char *named;
+    };
+    const Bad cases[] = {
+        // s = +Inf asks for the least-squares cubic, whose residual sum is
+        // about 1e600.
+        {"ordinates 1e300", &ybig, &ones, kInf, "y["},
+        {"weights 1e300", &y, &wbig, kInf, "weights["},
+        // The interpolant of a full swing overshoots the largest double.
+        {"ordinates swinging over the whole range", &swing, &ones, 0.0, "y["},
+    };
+    for (const auto &b : cases) {
+        SCOPED_TRACE(b.what);
+        Smoothing f;
+        EXPECT_EQ(f.fit(Zor_Cold, x, *b.y, *b.w, b.s, 12), ZE_REAL_ARRAY_INPUT);
+        EXPECT_FALSE(std::isfinite(f.rss));
+    }
+    for (const auto &b : cases) {
+        Smoothing f;
+        ZorError err{};
+        e02bec(Zor_Cold, 8, x.data(), b.y->data(), b.w->data(), b.s, 12, &f.rss, &f.comm, &f.sp, &err);
+        EXPECT_EQ(std::string(err.message).find(b.named), std::string("ZE_REAL_ARRAY_INPUT:\n  On entry ").size())
+            << err.message;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // The shape-preserving slopes (e01bec). Linear data f = a + b x give the
 // slope b everywhere (equal neighbouring slopes: the weighted harmonic mean
@@ -561,6 +671,139 @@ TEST(ExtremeScale, SmoothingGridFitWithWarmStartsDoesNotDependOnTheScale) {
             for (double v : y) on_line = on_line || got.sp.mu[j] == v;
             EXPECT_TRUE(on_line) << "mu " << j;
         }
+    }
+}
+
+// Values f 2^a with s 2^(2a): the grid fit is the unit one with
+// coefficients 2^a and rss 2^(2a) times as large, bit for bit; the values of
+// 1e80 ended with ZE_SPLINE_COEFF_CONV and rss about 1e-30 s.
+TEST(ExtremeScale, SmoothingGridFitDoesNotDependOnTheScaleOfTheValues) {
+    const Integer mx = 10, my = 9;
+    std::vector<double> x(mx), y(my), f(mx * my);
+    for (Integer i = 0; i < mx; ++i) x[i] = i;
+    for (Integer j = 0; j < my; ++j) y[j] = j;
+    for (Integer i = 0; i < mx; ++i)
+        for (Integer j = 0; j < my; ++j) f[my * i + j] = std::sin(0.7 * i) * std::cos(0.5 * j) + 0.01 * i * j;
+    auto fit = [&](Surface &r, Zor_StartKind start, const std::vector<double> &v, double s) {
+        ZorError err{};
+        e02dcc(start, mx, x.data(), my, y.data(), v.data(), s, mx + 4, my + 4, &r.rss, &r.comm, &r.sp, &err);
+        return err.code;
+    };
+    // (Values far below 1 have every useful s below x02ajc(), which is taken
+    // as 0: they are interpolated.)
+    for (int a : {266, 500}) {
+        std::vector<double> fs(f.size());
+        for (std::size_t i = 0; i < f.size(); ++i) fs[i] = std::ldexp(f[i], a);
+        Surface unit, got;
+        for (double s : {2.0, 0.5, 0.05, 1e-3}) {
+            SCOPED_TRACE("2^" + std::to_string(a) + ", s = " + std::to_string(s));
+            const Zor_StartKind start = s == 2.0 ? Zor_Cold : Zor_Warm;
+            ASSERT_EQ(fit(unit, start, f, s), 0);
+            ASSERT_EQ(fit(got, start, fs, std::ldexp(s, 2 * a)), 0);
+            ASSERT_EQ(got.sp.nx, unit.sp.nx);
+            ASSERT_EQ(got.sp.ny, unit.sp.ny);
+            for (Integer i = 0; i < unit.sp.nx; ++i) EXPECT_EQ(got.sp.lamda[i], unit.sp.lamda[i]);
+            for (Integer j = 0; j < unit.sp.ny; ++j) EXPECT_EQ(got.sp.mu[j], unit.sp.mu[j]);
+            const Integer nc = (unit.sp.nx - 4) * (unit.sp.ny - 4);
+            for (Integer i = 0; i < nc; ++i) EXPECT_EQ(got.sp.c[i], std::ldexp(unit.sp.c[i], a)) << "c " << i;
+            EXPECT_EQ(got.rss, std::ldexp(unit.rss, 2 * a));
+        }
+    }
+    // The decimal example: f 1e80 with s 0.05e160 is the unit fit to rounding.
+    std::vector<double> big(f.size());
+    for (std::size_t i = 0; i < f.size(); ++i) big[i] = 1e80 * f[i];
+    Surface unit, got;
+    ASSERT_EQ(fit(unit, Zor_Cold, f, 0.05), 0);
+    ASSERT_EQ(fit(got, Zor_Cold, big, 0.05e160), 0);
+    ASSERT_EQ(got.sp.nx, unit.sp.nx);
+    ASSERT_EQ(got.sp.ny, unit.sp.ny);
+    const Integer nc = (unit.sp.nx - 4) * (unit.sp.ny - 4);
+    for (Integer i = 0; i < nc; ++i) EXPECT_TRUE(close_to(got.sp.c[i], 1e80 * unit.sp.c[i], 1e-10)) << "c " << i;
+    EXPECT_TRUE(close_to(got.rss, 1e160 * unit.rss, 1e-10));
+
+    // Values of 1e300 with s = +Inf, which asks for the least-squares
+    // polynomial: its residual sum of about 1e600 is refused naming the
+    // value, where rss came back +Inf with code 0.
+    for (std::size_t i = 0; i < f.size(); ++i) big[i] = 1e300 * f[i];
+    Surface over;
+    ZorError err{};
+    e02dcc(Zor_Cold, mx, x.data(), my, y.data(), big.data(), kInf, mx + 4, my + 4, &over.rss, &over.comm,
+           &over.sp, &err);
+    EXPECT_EQ(err.code, ZE_REAL_ARRAY_INPUT);
+    EXPECT_NE(std::string(err.message).find("On entry f["), std::string::npos) << err.message;
+    EXPECT_FALSE(std::isfinite(over.rss));
+}
+
+// The smoothing spline on scattered data likewise: values f 2^a and weights
+// 2^b with s 2^(2(a+b)) give the unit fit bit for bit, warm starts alike;
+// values of 1e80 ended with ZE_SPLINE_COEFF_CONV and rss about 20 s.
+TEST(ExtremeScale, ScatteredSmoothingFitDoesNotDependOnTheScaleOfTheData) {
+    const Integer m = 100;
+    std::vector<double> x(m), y(m), f(m), w(m);
+    for (Integer i = 0; i < m; ++i) {
+        x[i] = (i % 10) / 9.0 + 0.01 * std::sin(i);
+        y[i] = (i / 10) / 9.0 + 0.01 * std::cos(i);
+        f[i] = std::sin(3.0 * x[i]) * std::cos(2.0 * y[i]);
+        w[i] = 0.5 + (i % 3);
+    }
+    struct ScatteredFit {
+        Zor_2dSpline sp{};
+        double rss = kNaN, warm = 0.0;
+        Integer rank = 0;
+        ~ScatteredFit() {
+            std::free(sp.lamda);
+            std::free(sp.mu);
+            std::free(sp.c);
+        }
+        Integer fit(Zor_StartKind start, const std::vector<double> &x, const std::vector<double> &y,
+                    const std::vector<double> &f, const std::vector<double> &w, double s) {
+            ZorError err{};
+            e02ddc(start, static_cast<Integer>(x.size()), x.data(), y.data(), f.data(), w.data(), s, 15, 15, &rss,
+                   &rank, &warm, &sp, &err);
+            return err.code;
+        }
+    };
+    const int scales[][2] = {{266, 0}, {500, 0}, {0, 300}, {200, 200}, {-300, 300}};
+    for (const auto &sc : scales) {
+        const int a = sc[0], b = sc[1];
+        std::vector<double> fs(m), ws(m);
+        for (Integer i = 0; i < m; ++i) {
+            fs[i] = std::ldexp(f[i], a);
+            ws[i] = std::ldexp(w[i], b);
+        }
+        ScatteredFit unit, got;
+        for (double s : {0.05, 0.01, 2e-3}) {
+            SCOPED_TRACE("2^" + std::to_string(a) + ", weights 2^" + std::to_string(b) + ", s = " + std::to_string(s));
+            const Zor_StartKind start = s == 0.05 ? Zor_Cold : Zor_Warm;
+            ASSERT_EQ(unit.fit(start, x, y, f, w, s), 0);
+            ASSERT_EQ(got.fit(start, x, y, fs, ws, std::ldexp(s, 2 * (a + b))), 0);
+            ASSERT_EQ(got.sp.nx, unit.sp.nx);
+            ASSERT_EQ(got.sp.ny, unit.sp.ny);
+            EXPECT_EQ(got.rank, unit.rank);
+            for (Integer i = 0; i < unit.sp.nx; ++i) EXPECT_EQ(got.sp.lamda[i], unit.sp.lamda[i]);
+            for (Integer j = 0; j < unit.sp.ny; ++j) EXPECT_EQ(got.sp.mu[j], unit.sp.mu[j]);
+            const Integer nc = (unit.sp.nx - 4) * (unit.sp.ny - 4);
+            for (Integer i = 0; i < nc; ++i) EXPECT_EQ(got.sp.c[i], std::ldexp(unit.sp.c[i], a)) << "c " << i;
+            EXPECT_EQ(got.rss, std::ldexp(unit.rss, 2 * (a + b)));
+        }
+    }
+    // s = +Inf asks for the least-squares polynomial; with values or
+    // weights of 1e300 its residual sum of about 1e600 is refused, naming
+    // the value or the weight.
+    for (int weighted = 0; weighted < 2; ++weighted) {
+        std::vector<double> fs(m), ws(m);
+        for (Integer i = 0; i < m; ++i) {
+            fs[i] = weighted ? f[i] : 1e300 * f[i];
+            ws[i] = weighted ? 1e300 : 1.0;
+        }
+        ScatteredFit over;
+        ZorError err{};
+        e02ddc(Zor_Cold, m, x.data(), y.data(), fs.data(), ws.data(), kInf, 15, 15, &over.rss, &over.rank,
+               &over.warm, &over.sp, &err);
+        EXPECT_EQ(err.code, ZE_REAL_ARRAY_INPUT);
+        EXPECT_NE(std::string(err.message).find(weighted ? "On entry weights[" : "On entry f["), std::string::npos)
+            << err.message;
+        EXPECT_FALSE(std::isfinite(over.rss));
     }
 }
 

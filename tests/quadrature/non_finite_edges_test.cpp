@@ -162,7 +162,8 @@ double counted_one(double) {
 
 // A range whose length or centre overflows: the rule is the rule of [-1, 1]
 // (or of a range scaled by a power of two) carried over by the exact
-// scaling, every weight and abscissa finite.
+// scaling, every weight and abscissa finite. (The one-point rule's weight
+// b - a itself overflows on the widest range: see the next test.)
 TEST(D01bbcHostile, RangesWhoseLengthOrCentreOverflowKeepTheirPoints) {
     const double p1021 = std::ldexp(1.0, 1021), p1022 = std::ldexp(1.0, 1022);
     for (Integer npts : {1, 2, 5, 16, 64}) {
@@ -171,10 +172,10 @@ TEST(D01bbcHostile, RangesWhoseLengthOrCentreOverflowKeepTheirPoints) {
         ASSERT_EQ(unit.code, ZE_NOERROR);
         // [-DBL_MAX, DBL_MAX]: half-length DBL_MAX, centre 0.
         const Rule wide = legendre(-DBL_MAX, DBL_MAX, npts);
-        EXPECT_EQ(wide.code, ZE_NOERROR);
         const Rule back = legendre(DBL_MAX, -DBL_MAX, npts);
-        EXPECT_EQ(back.code, ZE_NOERROR);
-        for (Integer i = 0; i < npts; ++i) {
+        EXPECT_EQ(wide.code, npts > 1 ? ZE_NOERROR : ZE_QUAD_GAUSS_CONS);
+        EXPECT_EQ(back.code, wide.code);
+        for (Integer i = 0; i < npts && npts > 1; ++i) {
             EXPECT_EQ(wide.w[i], DBL_MAX * unit.w[i]) << i;
             EXPECT_EQ(wide.x[i], 0.0 + DBL_MAX * unit.x[i]) << i;
             EXPECT_EQ(back.w[i], -wide.w[i]) << i;
@@ -192,6 +193,110 @@ TEST(D01bbcHostile, RangesWhoseLengthOrCentreOverflowKeepTheirPoints) {
             EXPECT_EQ(high.x[i], std::ldexp(small.x[i], 1022)) << i;
             EXPECT_EQ(low.w[i], high.w[i]) << i;
             EXPECT_EQ(low.x[npts - 1 - i], -high.x[i]) << i;
+        }
+    }
+}
+
+// The weights of a Legendre rule are (b - a)/2 times those on [-1, 1], of
+// a Rational rule 2(a + b) w/t^2: where one of them lies past DBL_MAX (the
+// one-point weight b - a of a range longer than DBL_MAX) or below the least
+// subnormal (ranges of a few subnormal spacings) the rule is refused, all
+// zeros; where it is representable it is formed as the rule of the range
+// scaled up by a power of two, rounded once on the way back. Before, the
+// one-point weight came out +-Inf and the short ranges gave zero weights,
+// all with success.
+TEST(D01bbcHostile, RulesWhoseWeightsLeaveTheRangeAtEitherEnd) {
+    struct Refused {
+        Integer quadrule;
+        double a, b;
+        Integer npts;
+    };
+    const Refused refused[] = {
+        {0, -DBL_MAX, DBL_MAX, 1}, {0, DBL_MAX, -DBL_MAX, 1}, {0, 1e300, -DBL_MAX, 1},
+        {0, DBL_MAX, -1e300, 1},   {0, -1e300, DBL_MAX, 1},   {0, 0.0, 0x1p-1074, 2},
+        {0, 0.0, 0x1p-1074, 64},   {0, 0x1p-1073, 0x3p-1074, 5}, {1, 0x1p-1074, 0.0, 5},
+        {1, -0x1p-1074, 0.0, 64},  {1, 0x1p-1073, -0x1p-1074, 16},
+    };
+    for (const Refused &c : refused) {
+        for (Integer itype : {0, 1}) {
+            SCOPED_TRACE("rule " + std::to_string(c.quadrule) + " [" + std::to_string(c.a) + ", " +
+                         std::to_string(c.b) + "] npts " + std::to_string(c.npts) + " itype " + std::to_string(itype));
+            const Rule r = gauss_rule(c.quadrule, c.a, c.b, itype, c.npts);
+            EXPECT_EQ(r.code, ZE_QUAD_GAUSS_CONS) << r.message;
+            for (Integer i = 0; i < c.npts; ++i) {
+                EXPECT_EQ(r.w[i], 0.0) << i;
+                EXPECT_EQ(r.x[i], 0.0) << i;
+            }
+        }
+        zor::test::Recorder rec;
+        g_calls = 0;
+        EXPECT_EQ(d01bac(c.quadrule, counted_one, c.a, c.b, c.npts, rec.fail()), 0.0);
+        EXPECT_EQ(g_calls, 0);
+        EXPECT_EQ(rec.record().code, ZE_QUAD_GAUSS_CONS);
+    }
+    EXPECT_EQ(legendre(-DBL_MAX, DBL_MAX, 1).message,
+              "ZE_QUAD_GAUSS_CONS:\n  The Gauss-Legendre rule cannot be formed: (b-a)/2 = 1.79769e+308.\n"
+              "  Constraint: every weight and abscissa finite.");
+    EXPECT_EQ(legendre(0.0, 0x1p-1074, 2).message,
+              "ZE_QUAD_GAUSS_CONS:\n  The Gauss-Legendre rule cannot be formed: b-a = 4.94066e-324.\n"
+              "  Constraint: a = b, or every weight non-zero.");
+
+    // One-point rules: the weight is b - a (Legendre) or 4(a + b)
+    // (Rational, node t = 1), exactly.
+    struct One {
+        Integer quadrule;
+        double a, b, w;
+    };
+    const One ones[] = {
+        {0, 0.0, 0x1p-1074, 0x1p-1074},      {0, 0x4p-1074, -0x1p-1074, -0x5p-1074},
+        {0, -0x3p-1074, 0x7p-1074, 0xAp-1074}, {1, 0x1p-1074, 0.0, 0x4p-1074},
+        {1, -0x3p-1074, 0x1p-1074, 0x8p-1074},
+    };
+    for (const One &c : ones) {
+        SCOPED_TRACE("one point, rule " + std::to_string(c.quadrule) + " [" + std::to_string(c.a) + ", " +
+                     std::to_string(c.b) + "]");
+        const Rule r = gauss_rule(c.quadrule, c.a, c.b, 1, 1);
+        EXPECT_EQ(r.code, ZE_NOERROR) << r.message;
+        EXPECT_EQ(r.w[0], c.w);
+        zor::test::Recorder rec;
+        EXPECT_EQ(d01bac(c.quadrule, counted_one, c.a, c.b, 1, rec.fail()), c.w);
+    }
+
+    // Ranges of subnormal length: the rule of [0, 2] (Legendre, weights
+    // exactly those on [-1, 1]) or of a + b = 1 (Rational) scaled by
+    // 2^-1060, each weight rounded once.
+    for (Integer npts : {2, 3, 5, 8}) {
+        SCOPED_TRACE("npts " + std::to_string(npts));
+        const Rule unit = legendre(0.0, 2.0, npts), tiny = legendre(0.0, 0x1p-1059, npts);
+        ASSERT_EQ(tiny.code, ZE_NOERROR) << tiny.message;
+        const Rule unit_r = gauss_rule(1, 1.0, 0.0, 1, npts), tiny_r = gauss_rule(1, 0x1p-1060, 0.0, 1, npts);
+        ASSERT_EQ(tiny_r.code, ZE_NOERROR) << tiny_r.message;
+        for (Integer i = 0; i < npts; ++i) {
+            EXPECT_EQ(tiny.w[i], std::ldexp(unit.w[i], -1060)) << i;
+            EXPECT_EQ(tiny.x[i], std::ldexp(unit.x[i], -1060)) << i;
+            EXPECT_EQ(tiny_r.w[i], std::ldexp(unit_r.w[i], -1060)) << i;
+        }
+    }
+}
+
+// Normal Gauss-Hermite weights for a tiny b: the weights and abscissae are
+// those of b = 1 divided by sqrt(b), the factor exp(-b (x - a)^2) being
+// exp(-node^2) whatever b. Below b of about 1e-306 the square (x - a)^2
+// overflowed, so every weight came out 0 with ZE_QUAD_GAUSS_LAG_HER_WTS.
+TEST(D01bbcHostile, NormalHermiteWeightsOfATinyScale) {
+    for (Integer npts : {1, 4, 8, 64}) {
+        const Rule unit = gauss_rule(3, 0.0, 1.0, 0, npts);
+        ASSERT_EQ(unit.code, ZE_NOERROR);
+        for (const double b : {1e-300, 1e-310, 0x1p-1070, 0x1p-1074}) {
+            SCOPED_TRACE("npts " + std::to_string(npts) + " b " + std::to_string(std::log2(b)));
+            const Rule r = gauss_rule(3, 0.0, b, 0, npts);
+            EXPECT_EQ(r.code, ZE_NOERROR) << r.message;
+            const double root = std::sqrt(b);
+            for (Integer i = 0; i < npts; ++i) {
+                const double w = unit.w[i] / root, x = unit.x[i] / root;
+                EXPECT_NEAR(r.w[i], w, 1e-12 * w) << i;
+                EXPECT_NEAR(r.x[i], x, 1e-15 * std::fabs(x)) << i;
+            }
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "support/capture.h"
 #include "support/check_order.h"
@@ -282,4 +284,46 @@ TEST(CovarianceFilter, CheckOrder) {
            rec.fail());
     EXPECT_EQ(rec.record().code, ZE_NULL_ARRAY);
     EXPECT_NE(rec.calls().back().text.find("Array h has null address"), std::string::npos);
+}
+
+// A NaN or an infinity in the part of a matrix the step reads is refused
+// with ZE_BAD_PARAM naming the matrix, nothing written (s, k and h as they
+// were); before, the reflections spread it over S_new, K and H^1/2 with
+// success. Each hostile value goes into an element both steps read (for
+// g13ebc: a up to its p-th super-diagonal, c on and below its diagonal).
+TEST(CovarianceFilter, NonFiniteElementsAreRefused) {
+    std::mt19937 gen(2024);
+    const int n = 4, m = 2, p = 3;
+    const System x = random_system(gen, n, m, p);
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Target {
+        const char *name;
+        int row, col;
+    };
+    const Target targets[] = {{"s", n - 1, 0}, {"a", 0, p}, {"b", n - 1, m - 1},
+                              {"q", m - 1, 0}, {"c", p - 1, 0}, {"r", p - 1, p - 1}};
+    for (Step step : {g13eac, g13ebc}) {
+        for (const double bad : {kNaN, inf, -inf}) {
+            for (const Target &t : targets) {
+                SCOPED_TRACE(std::string(step == g13eac ? "g13eac " : "g13ebc ") + t.name + " " +
+                             std::to_string(bad));
+                Mat s = x.s, a = x.a, b = x.b, q = x.q, c = x.c, r = x.r;
+                Mat &hit = t.name[0] == 's' ? s : t.name[0] == 'a' ? a : t.name[0] == 'b' ? b
+                         : t.name[0] == 'q' ? q : t.name[0] == 'c' ? c : r;
+                hit(t.row, t.col) = bad;
+                const std::vector<double> s_before = s.v;
+                std::vector<double> k(std::size_t(n) * p, 5.0), h(std::size_t(p) * p, 5.0);
+                zor::test::Recorder rec;
+                step(n, m, p, s.v.data(), n, a.v.data(), n, b.v.data(), m, q.v.data(), m, c.v.data(), n,
+                     r.v.data(), p, k.data(), p, h.data(), p, 0.0, rec.fail());
+                EXPECT_EQ(rec.record().code, ZE_BAD_PARAM);
+                EXPECT_EQ(std::string(rec.record().message),
+                          std::string("ZE_BAD_PARAM:\n  On entry parameter ") + t.name + " had an illegal value.");
+                for (std::size_t i = 0; i < s.v.size(); ++i)
+                    EXPECT_TRUE(s.v[i] == s_before[i] || (std::isnan(s.v[i]) && std::isnan(s_before[i]))) << i;
+                EXPECT_EQ(k, std::vector<double>(k.size(), 5.0));
+                EXPECT_EQ(h, std::vector<double>(h.size(), 5.0));
+            }
+        }
+    }
 }

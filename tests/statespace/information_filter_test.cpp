@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "support/capture.h"
 #include "support/check_order.h"
@@ -267,4 +269,53 @@ TEST(InformationFilter, CheckOrder) {
            nullptr, nullptr, nullptr, 0.0, rec.fail());
     ASSERT_EQ(rec.record().code, ZE_2_INT_ARG_LT);
     EXPECT_NE(rec.calls()[0].text.find("tdai =  1 while m =  2"), std::string::npos);
+}
+
+// A NaN or an infinity in the part of an array the step reads is refused
+// with ZE_BAD_PARAM naming it, nothing written (t and x as they were);
+// before, the reflections spread it over T_new and x with success. Each
+// hostile value goes into an element every step reads (for g13edc: a^-1
+// down to its m-th sub-diagonal, a^-1 b on and above its diagonal).
+TEST(InformationFilter, NonFiniteElementsAreRefused) {
+    std::mt19937 gen(2025);
+    const int n = 4, m = 2, p = 3;
+    const System s = random_system(gen, n, m, p);
+    const double inf = std::numeric_limits<double>::infinity();
+    const char *const targets[] = {"t", "ainv", "ab", "rinv", "c", "qinv", "x", "rinvy", "wbar"};
+    // g13ecc with either meaning of ab, then g13edc (inp_ab -1).
+    for (const Integer inp_ab : {Integer{Zor_ABProduct}, Integer{Zor_ABSeparate}, Integer{-1}}) {
+        for (const double bad : {kNaN, inf, -inf}) {
+            for (const char *name : targets) {
+                const std::string which = name;
+                SCOPED_TRACE("inp_ab " + std::to_string(inp_ab) + " " + which + " " + std::to_string(bad));
+                Mat t = s.t, ainv = s.ainv, ab = inp_ab == Zor_ABSeparate ? s.b : s.ainvb(), rinv = s.rinv,
+                    c = s.c, qinv = s.qinv, x = s.x, ry = s.rinvy(), wbar = s.wbar;
+                if (which == "t") t(0, n - 1) = bad;
+                if (which == "ainv") ainv(n - 1, n - 1) = bad;
+                if (which == "ab") ab(0, m - 1) = bad;
+                if (which == "rinv") rinv(0, p - 1) = bad;
+                if (which == "c") c(p - 1, n - 1) = bad;
+                if (which == "qinv") qinv(m - 1, m - 1) = bad;
+                if (which == "x") x(n - 1, 0) = bad;
+                if (which == "rinvy") ry(0, 0) = bad;
+                if (which == "wbar") wbar(m - 1, 0) = bad;
+                const std::vector<double> t_before = t.v, x_before = x.v;
+                zor::test::Recorder rec;
+                if (inp_ab >= 0)
+                    g13ecc(n, m, p, inp_ab, t.v.data(), n, ainv.v.data(), n, ab.v.data(), m, rinv.v.data(), p,
+                           c.v.data(), n, qinv.v.data(), m, x.v.data(), ry.v.data(), wbar.v.data(), 0.0, rec.fail());
+                else
+                    g13edc(n, m, p, t.v.data(), n, ainv.v.data(), n, ab.v.data(), m, rinv.v.data(), p, c.v.data(),
+                           n, qinv.v.data(), m, x.v.data(), ry.v.data(), wbar.v.data(), 0.0, rec.fail());
+                const std::string named = which == "ab" && inp_ab < 0 ? "ainvb" : which;
+                EXPECT_EQ(rec.record().code, ZE_BAD_PARAM);
+                EXPECT_EQ(std::string(rec.record().message),
+                          "ZE_BAD_PARAM:\n  On entry parameter " + named + " had an illegal value.");
+                for (std::size_t i = 0; i < t.v.size(); ++i)
+                    EXPECT_TRUE(t.v[i] == t_before[i] || (std::isnan(t.v[i]) && std::isnan(t_before[i]))) << i;
+                for (std::size_t i = 0; i < x.v.size(); ++i)
+                    EXPECT_TRUE(x.v[i] == x_before[i] || (std::isnan(x.v[i]) && std::isnan(x_before[i]))) << i;
+            }
+        }
+    }
 }
