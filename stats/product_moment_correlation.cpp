@@ -4,7 +4,7 @@
 //
 // One pass: for each observation of positive weight w, with sw the sum of
 // the weights before it, f = w / (sw + w) and g = f sw (g = 1 - f for unit
-// weights), the sums of squares and cross-products about the means take
+// weights; w (sw / (sw + w)) where f underflows), the sums of squares and cross-products about the means take
 // S[k][l] += (mean_k - x_k)(mean_l - x_l) g with the means before the
 // observation, and then mean_k += (x_k - mean_k) f. This keeps the sums
 // about the current means, free of the cancellation of the raw sums.
@@ -37,6 +37,17 @@ double correlation(double skl, double sll, double skk) {
     std::frexp(skk, &ek);
     el /= 2, ek /= 2;
     return std::ldexp(skl, -(el + ek)) / std::sqrt(std::ldexp(sll, -2 * el) * std::ldexp(skk, -2 * ek));
+}
+
+// sqrt(u v) for u, v > 0 finite, each scaled by an even power of two
+// first (exactly), so that a root within the range is not lost to the
+// product's underflow or overflow.
+double root_product(double u, double v) {
+    int eu = 0, ev = 0;
+    std::frexp(u, &eu);
+    std::frexp(v, &ev);
+    eu /= 2, ev /= 2;
+    return std::ldexp(std::sqrt(std::ldexp(u, -2 * eu) * std::ldexp(v, -2 * ev)), eu + ev);
 }
 
 }  // namespace
@@ -115,9 +126,14 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
             for (std::size_t l = 0; l <= k; ++l) S(k, l) = 0.0;
 
         total = wt != nullptr ? weight(first) : static_cast<double>(n);
+        double raw = wt != nullptr ? wt[first] : 0.0;  // the sum of the weights as passed
         *sw = std::ldexp(total, wexp);
         for (std::ptrdiff_t t = first + 1; t < n; ++t) {
             double f, g;
+            // With scaled weights, a light observation's g in the units of
+            // the weights as passed: its terms are scaled after the
+            // product, so that they do not underflow with the weight.
+            double g_unscaled = 0.0;
             if (wt == nullptr) {
                 f = 1.0 / static_cast<double>(t + 1);
                 g = 1.0 - f;
@@ -125,7 +141,19 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                 if (!(wt[t] > 0.0)) continue;
                 const double snew = weight(t) + total;
                 f = weight(t) / snew;
-                g = f * total;
+                // A weight below DBL_MIN times the sum before it: f
+                // underflows (0 beside a weight 2^1074 times as large), and
+                // g from the two, w (sw / snew), keeps the observation's
+                // share of the sums.
+                g = f >= std::numeric_limits<double>::min() ? f * total : weight(t) * (total / snew);
+                if (wexp != 0 && !(g >= std::numeric_limits<double>::min())) {
+                    // w sw / (w + sw) from the weights as passed, the
+                    // smaller of the two times the larger's share of their
+                    // sum (finite: one of them is small).
+                    const double lo = std::fmin(wt[t], raw), hi = std::fmax(wt[t], raw);
+                    g_unscaled = lo * (hi / (lo + hi));
+                }
+                raw += wt[t];
                 total = snew;
                 *sw = std::ldexp(total, wexp);
             }
@@ -135,7 +163,10 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                 const double dk = wmean[k] - value(row, i, k);
                 for (std::size_t j = 0, l = 0; j <= i; ++j) {
                     if (sel[j] <= 0) continue;
-                    S(k, l) += dk * (wmean[l] - value(row, j, l)) * g;
+                    if (g_unscaled != 0.0)
+                        S(k, l) += std::ldexp(dk * (wmean[l] - value(row, j, l)) * g_unscaled, -wexp);
+                    else
+                        S(k, l) += dk * (wmean[l] - value(row, j, l)) * g;
                     ++l;
                 }
                 ++k;
@@ -200,7 +231,12 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                 }
                 int e = 0;
                 if (big > 0.0) std::frexp(big, &e);
-                exps[k++] = -e;
+                // With scaled weights, near 2^480 instead: the sums of
+                // squares of light observations beside the heavy ones (in
+                // the scaled weights' units, far below their own) then
+                // stay in the range, while the heavy ones' terms, below
+                // 2^962 each, cannot overflow.
+                exps[k++] = (wexp != 0 && big > 0.0 ? 480 : 0) - e;
             }
             scaled = true;
             pass(exps.data());
@@ -234,7 +270,14 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                     v[k * vs + l] = kNaN;
                 }
             }
-            std[k] = std::sqrt(v[k * vs + k]);
+            // sqrt(S_kk d), from its factors where the product leaves the
+            // normal range (sums of squares of light observations beside
+            // very heavy ones): the standard deviation can be far inside
+            // the range where the variance is not.
+            const double var = v[k * vs + k];
+            std[k] = var >= std::numeric_limits<double>::min() || !(var <= std::numeric_limits<double>::max())
+                         ? std::sqrt(var)
+                         : root_product(S(k, k), d);
         }
     }
     for (std::size_t k = 0; k < p; ++k)

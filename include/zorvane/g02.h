@@ -165,6 +165,21 @@ ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const I
  * on their scale): sw is scaled back and is infinite where the sum is
  * beyond the range.
  *
+ * Light observations beside very heavy ones: where a weight lies below
+ * DBL_MIN times the sum of those before it, f = w / (sw + w) underflows,
+ * and g is formed as w (sw / (sw + w)) instead (with weights entering
+ * scaled, from the weights as passed, each term scaled after its product,
+ * and the second pass, where it runs, brings the variables near 2^480
+ * instead of 1), so that the sums
+ * of squares keep the light observations' share: rows (0, 0), (1, 1),
+ * (2, -1) of weights 1e200, 1e-150, 1e-150 give r = -1/sqrt(10) and std
+ * 2.24e-175 and 1.41e-175 (their variances, 5e-350 and 2e-350, lie below
+ * the range and are 0). Where the variance leaves the normal range, std
+ * is formed from S_kk and 1/(sw - 1), each scaled by an even power of two.
+ * Beside weights summing beyond 2^1021, a light weight below about 1e-290
+ * loses digits of its share (1e-300: 2.5e-5 of std beside 1e308), and
+ * below about 1e-305 all of them (ZE_VAR_EQ_ZERO).
+ *
  * A NaN or infinite value of a variable (in an observation of positive
  * weight) makes its mean, std and every element of v and r in its row and
  * column NaN, except that r is 0 against a variable of zero variance; the
