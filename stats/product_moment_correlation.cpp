@@ -13,6 +13,7 @@
 // values are the first means: an observation of weight 0 enters nothing,
 // not even when it comes first (an update from it would round the first
 // means, and a NaN or infinity in it would spoil every sum).
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -113,6 +114,8 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
     // by 2^exps[k] (exactly, but for values so small that they underflow).
     double total = 0.0;
     auto pass = [&](const int *exps) {
+        // The second pass with scaled weights (see below).
+        const bool wide = exps != nullptr && wexp != 0;
         auto value = [&](const double *row, std::size_t j, std::size_t k) {
             return exps == nullptr ? row[j] : std::ldexp(row[j], exps[k]);
         };
@@ -141,6 +144,10 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                 if (!(wt[t] > 0.0)) continue;
                 const double snew = weight(t) + total;
                 f = weight(t) / snew;
+                // Scaled weights all below the range so far (light ones
+                // before the first heavy one): f from the weights as
+                // passed.
+                if (wexp != 0 && !(snew >= std::numeric_limits<double>::min())) f = wt[t] / (raw + wt[t]);
                 // A weight below DBL_MIN times the sum before it: f
                 // underflows (0 beside a weight 2^1074 times as large), and
                 // g from the two, w (sw / snew), keeps the observation's
@@ -163,10 +170,17 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                 const double dk = wmean[k] - value(row, i, k);
                 for (std::size_t j = 0, l = 0; j <= i; ++j) {
                     if (sel[j] <= 0) continue;
-                    if (g_unscaled != 0.0)
-                        S(k, l) += std::ldexp(dk * (wmean[l] - value(row, j, l)) * g_unscaled, -wexp);
-                    else
-                        S(k, l) += dk * (wmean[l] - value(row, j, l)) * g;
+                    const double dl = wmean[l] - value(row, j, l);
+                    if (g_unscaled != 0.0) {
+                        // Each product formed so that no factor of it
+                        // leaves the range (g_unscaled < 4, the scale at
+                        // least 2^-1024).
+                        S(k, l) += std::ldexp(dk * g_unscaled, -(wexp / 2)) * std::ldexp(dl, wexp / 2 - wexp);
+                    } else if (wide) {
+                        S(k, l) += (dk * g) * dl;  // values up to 2^990
+                    } else {
+                        S(k, l) += dk * dl * g;
+                    }
                     ++l;
                 }
                 ++k;
@@ -231,12 +245,23 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                 }
                 int e = 0;
                 if (big > 0.0) std::frexp(big, &e);
-                // With scaled weights, near 2^480 instead: the sums of
-                // squares of light observations beside the heavy ones (in
-                // the scaled weights' units, far below their own) then
-                // stay in the range, while the heavy ones' terms, below
-                // 2^962 each, cannot overflow.
-                exps[k++] = (wexp != 0 && big > 0.0 ? 480 : 0) - e;
+                // With scaled weights, the sums of squares of light
+                // observations beside heavy ones lie far below the heavy
+                // ones' units: each variable is brought up as far as the
+                // bound of its sum allows (to 2^1000), the values kept
+                // below 2^990. The bound: W (2 big)^2, and the first sum
+                // (twice it), or DBL_MIN / eps W where that fell below.
+                int shift = -e;
+                if (wexp != 0 && big > 0.0) {
+                    const double first_sum = S(k, k);
+                    int bound = std::ilogb(total) + 2 + 2 * e;
+                    if (first_sum < tiny)
+                        bound = std::min(bound, std::ilogb(tiny));
+                    else if (first_sum <= std::numeric_limits<double>::max())
+                        bound = std::min(bound, std::ilogb(first_sum) + 1);
+                    shift = std::min(990 - e, (1000 - bound) / 2);
+                }
+                exps[k++] = shift;
             }
             scaled = true;
             pass(exps.data());

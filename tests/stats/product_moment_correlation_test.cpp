@@ -247,7 +247,7 @@ TEST(ProductMomentCorrelation, ZeroVarianceVariable) {
 }
 
 // Rows p = (0, 0), (1, 1), (2, -1) times s, one of weight W, the two
-// others of weight w far below it (W / w from 1e170 to 1e600): the sums of
+// others of weight w far below it (W / w from 1e170 to 1e613): the sums of
 // squares, S = (W w (|p_h - p_a|^2 + |p_h - p_b|^2) + w^2 |p_a - p_b|^2) /
 // (W + 2 w) for the heavy row h beside a and b, lie near w, far below W
 // times the rounding of the mean; the standard deviations
@@ -264,7 +264,8 @@ TEST(ProductMomentCorrelation, LightObservationsBesideVeryHeavyOnes) {
     };
     const Case cases[] = {{1e200, 1e-150, 0, 1.0},  {1e200, 1e-150, 1, 1.0},    {1e300, 1e-300, 2, 1.0},
                           {1e308, 1e-20, 0, 1.0},    {1e308, 1e-20, 1, 1e-100}, {1e200, 1e-150, 0, 1e300},
-                          {1e250, 1e-80, 2, 1e-200}, {0x1p1022, 1e-250, 0, 1.0}};
+                          {1e250, 1e-80, 2, 1e-200}, {0x1p1022, 1e-250, 0, 1.0},  {1e308, 1e-300, 2, 1.0},
+                          {0x1p1023, 1e-305, 1, 1e100}};
     const double p[3][2] = {{0, 0}, {1, 1}, {2, -1}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.W) + " " + std::to_string(c.w) + " " + std::to_string(c.heavy) + " " +
