@@ -467,9 +467,9 @@ Dd quotient(const Big<A> &num, const Big<B> &den, int *e) {
 // 2^-100 before the rounding: the least-squares line of the data as
 // given. The data enter unscaled (x, y and the weights as the caller
 // passed them), and a and b come in the caller's units.
-// rss is kept as rss 2^(2 e): the residuals of the others can be so much
-// smaller than the data (scaled to magnitudes near 1) that their squares
-// underflow.
+// rss is kept, in the units of the scaled data, as rss 2^(2 e): the
+// residuals of the near ones can be so much smaller than the data (scaled
+// to magnitudes near 1) that their squares underflow.
 struct ExactLine {
     bool used = false;
     Dd a, b;
