@@ -4,7 +4,7 @@
 //
 // One pass: for each observation of positive weight w, with sw the sum of
 // the weights before it, f = w / (sw + w) and g = f sw (g = 1 - f for unit
-// weights), the sums of squares and cross-products about the means take
+// weights; w (sw / (sw + w)) where f underflows), the sums of squares and cross-products about the means take
 // S[k][l] += (mean_k - x_k)(mean_l - x_l) g with the means before the
 // observation, and then mean_k += (x_k - mean_k) f. This keeps the sums
 // about the current means, free of the cancellation of the raw sums.
@@ -13,6 +13,7 @@
 // values are the first means: an observation of weight 0 enters nothing,
 // not even when it comes first (an update from it would round the first
 // means, and a NaN or infinity in it would spoil every sum).
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -37,6 +38,17 @@ double correlation(double skl, double sll, double skk) {
     std::frexp(skk, &ek);
     el /= 2, ek /= 2;
     return std::ldexp(skl, -(el + ek)) / std::sqrt(std::ldexp(sll, -2 * el) * std::ldexp(skk, -2 * ek));
+}
+
+// sqrt(u v) for u, v > 0 finite, each scaled by an even power of two
+// first (exactly), so that a root within the range is not lost to the
+// product's underflow or overflow.
+double root_product(double u, double v) {
+    int eu = 0, ev = 0;
+    std::frexp(u, &eu);
+    std::frexp(v, &ev);
+    eu /= 2, ev /= 2;
+    return std::ldexp(std::sqrt(std::ldexp(u, -2 * eu) * std::ldexp(v, -2 * ev)), eu + ev);
 }
 
 }  // namespace
@@ -102,6 +114,8 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
     // by 2^exps[k] (exactly, but for values so small that they underflow).
     double total = 0.0;
     auto pass = [&](const int *exps) {
+        // The second pass with scaled weights (see below).
+        const bool wide = exps != nullptr && wexp != 0;
         auto value = [&](const double *row, std::size_t j, std::size_t k) {
             return exps == nullptr ? row[j] : std::ldexp(row[j], exps[k]);
         };
@@ -115,9 +129,14 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
             for (std::size_t l = 0; l <= k; ++l) S(k, l) = 0.0;
 
         total = wt != nullptr ? weight(first) : static_cast<double>(n);
+        double raw = wt != nullptr ? wt[first] : 0.0;  // the sum of the weights as passed
         *sw = std::ldexp(total, wexp);
         for (std::ptrdiff_t t = first + 1; t < n; ++t) {
             double f, g;
+            // With scaled weights, a light observation's g in the units of
+            // the weights as passed: its terms are scaled after the
+            // product, so that they do not underflow with the weight.
+            double g_unscaled = 0.0;
             if (wt == nullptr) {
                 f = 1.0 / static_cast<double>(t + 1);
                 g = 1.0 - f;
@@ -125,7 +144,23 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                 if (!(wt[t] > 0.0)) continue;
                 const double snew = weight(t) + total;
                 f = weight(t) / snew;
-                g = f * total;
+                // Scaled weights all below the range so far (light ones
+                // before the first heavy one): f from the weights as
+                // passed.
+                if (wexp != 0 && !(snew >= std::numeric_limits<double>::min())) f = wt[t] / (raw + wt[t]);
+                // A weight below DBL_MIN times the sum before it: f
+                // underflows (0 beside a weight 2^1074 times as large), and
+                // g from the two, w (sw / snew), keeps the observation's
+                // share of the sums.
+                g = f >= std::numeric_limits<double>::min() ? f * total : weight(t) * (total / snew);
+                if (wexp != 0 && !(g >= std::numeric_limits<double>::min())) {
+                    // w sw / (w + sw) from the weights as passed, the
+                    // smaller of the two times the larger's share of their
+                    // sum (finite: one of them is small).
+                    const double lo = std::fmin(wt[t], raw), hi = std::fmax(wt[t], raw);
+                    g_unscaled = lo * (hi / (lo + hi));
+                }
+                raw += wt[t];
                 total = snew;
                 *sw = std::ldexp(total, wexp);
             }
@@ -135,7 +170,17 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                 const double dk = wmean[k] - value(row, i, k);
                 for (std::size_t j = 0, l = 0; j <= i; ++j) {
                     if (sel[j] <= 0) continue;
-                    S(k, l) += dk * (wmean[l] - value(row, j, l)) * g;
+                    const double dl = wmean[l] - value(row, j, l);
+                    if (g_unscaled != 0.0) {
+                        // Each product formed so that no factor of it
+                        // leaves the range (g_unscaled < 4, the scale at
+                        // least 2^-1024).
+                        S(k, l) += std::ldexp(dk * g_unscaled, -(wexp / 2)) * std::ldexp(dl, wexp / 2 - wexp);
+                    } else if (wide) {
+                        S(k, l) += (dk * g) * dl;  // values up to 2^990
+                    } else {
+                        S(k, l) += dk * dl * g;
+                    }
                     ++l;
                 }
                 ++k;
@@ -200,7 +245,23 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                 }
                 int e = 0;
                 if (big > 0.0) std::frexp(big, &e);
-                exps[k++] = -e;
+                // With scaled weights, the sums of squares of light
+                // observations beside heavy ones lie far below the heavy
+                // ones' units: each variable is brought up as far as the
+                // bound of its sum allows (to 2^1000), the values kept
+                // below 2^990. The bound: W (2 big)^2, and the first sum
+                // (twice it), or DBL_MIN / eps W where that fell below.
+                int shift = -e;
+                if (wexp != 0 && big > 0.0) {
+                    const double first_sum = S(k, k);
+                    int bound = std::ilogb(total) + 2 + 2 * e;
+                    if (first_sum < tiny)
+                        bound = std::min(bound, std::ilogb(tiny));
+                    else if (first_sum <= std::numeric_limits<double>::max())
+                        bound = std::min(bound, std::ilogb(first_sum) + 1);
+                    shift = std::min(990 - e, (1000 - bound) / 2);
+                }
+                exps[k++] = shift;
             }
             scaled = true;
             pass(exps.data());
@@ -234,7 +295,14 @@ extern "C" ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer t
                     v[k * vs + l] = kNaN;
                 }
             }
-            std[k] = std::sqrt(v[k * vs + k]);
+            // sqrt(S_kk d), from its factors where the product leaves the
+            // normal range (sums of squares of light observations beside
+            // very heavy ones): the standard deviation can be far inside
+            // the range where the variance is not.
+            const double var = v[k * vs + k];
+            std[k] = var >= std::numeric_limits<double>::min() || !(var <= std::numeric_limits<double>::max())
+                         ? std::sqrt(var)
+                         : root_product(S(k, k), d);
         }
     }
     for (std::size_t k = 0; k < p; ++k)

@@ -10,6 +10,7 @@
 //
 // Every working value is a local of the call: the routines keep nothing
 // between calls and are re-entrant.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -252,53 +253,324 @@ LineSums fit_sums(bool about_mean, Integer n, LineData &d) {
     return line_sums(about_mean, n, d, heavy);
 }
 
-// The line when one observation lies so far out in x that it decides the
-// slope alone (mixed scales, such as x = 1 .. 5 beside 1e300): the
-// intercept ybar - b xbar then cancels to nothing, and a residual
-// y - a - b x of that observation carries the rounding of b x, which can
-// exceed all the others. A plane rotation of each observation's row
-// (sqrt(w) x, sqrt(w) | sqrt(w) y) into the triangle R of the fit, the
-// outlying one first, takes the x column before the constant: the others
-// then enter the second row of R with what is left of them after the
-// slope, formed as y - (x / |x_out|)(x_out . y / |x_out|), which keeps
-// their digits; the residual sum of squares is the sum of the squares
-// rotated out. Used only where the outlying observation's distance
-// exceeds 2^26 times the spread of the others (about zero: 2^26 times
-// their largest |x|), where the sums lose more than 8 digits (the spread
-// must not be 0, so that an observation set alone against equal others, a
-// leverage of 1 as in x = 1, 1, 1, 2, keeps the sums), or where the
-// largest weight exceeds 2^53 times the smallest positive one: the
-// residuals of the heavy observations then carry roundings that, weighted,
-// can exceed everything the light ones hold (weights 1e308, 1e308, 1, 1,
-// ... gave rss 5e276 for 0.82). The rotations keep each row's digits
-// whatever the order of the rows after the first.
-// The residual sum of squares is kept as rss 2^(2 e): the residuals of the
-// others can be so much smaller than the data (scaled to magnitudes near
-// 1) that their squares underflow.
-struct RotatedLine {
+// A double-double value hi + lo (|lo| at most half an ulp of hi).
+struct Dd {
+    double hi = 0.0, lo = 0.0;
+};
+Dd quick_sum(double a, double b) {  // |a| >= |b| or a = 0
+    const double s = a + b;
+    return {s, b - (s - a)};
+}
+Dd exact_sum(double a, double b) {
+    const double s = a + b, bb = s - a;
+    return {s, (a - (s - bb)) + (b - bb)};
+}
+Dd operator+(Dd a, Dd b) {
+    const Dd s = exact_sum(a.hi, b.hi), t = exact_sum(a.lo, b.lo);
+    const Dd u = quick_sum(s.hi, s.lo + t.hi);
+    return quick_sum(u.hi, u.lo + t.lo);
+}
+Dd operator-(Dd a) { return {-a.hi, -a.lo}; }
+Dd operator-(Dd a, Dd b) { return a + -b; }
+Dd operator*(Dd a, Dd b) {
+    const double p = a.hi * b.hi;
+    return quick_sum(p, std::fma(a.hi, b.hi, -p) + (a.hi * b.lo + a.lo * b.hi));
+}
+Dd operator/(Dd a, Dd b) {
+    const double q1 = a.hi / b.hi;
+    const Dd r = a - b * Dd{q1, 0.0};
+    const double q2 = r.hi / b.hi;
+    const Dd r2 = r - b * Dd{q2, 0.0};
+    return Dd{q1, 0.0} + Dd{q2, 0.0} + Dd{r2.hi / b.hi, 0.0};
+}
+Dd scaled(Dd a, int e) { return {std::ldexp(a.hi, e), std::ldexp(a.lo, e)}; }
+
+// Exact sums of products of up to three doubles, in fixed point: bit k of
+// the accumulator stands for 2^(kBase + k). A double is M 2^E with an
+// integer M < 2^53 and E >= -1126, so a product of three is at least
+// 2^-3378, and (all data finite) below 2^(3 1024 + 31) summed over 2^31
+// terms.
+constexpr int kBase = -3392;
+constexpr int kAccLimbs = 104;  // 64-bit limbs, up to 2^3264
+using Limb = std::uint64_t;
+using Wide = unsigned __int128;
+
+struct Accumulator {
+    Limb pos[kAccLimbs] = {}, neg[kAccLimbs] = {};
+    // Adds w p q (w >= 0).
+    void add(double w, double p, double q) {
+        if (w == 0.0 || p == 0.0 || q == 0.0) return;
+        int ew = 0, ep = 0, eq = 0;
+        const auto mw = static_cast<Limb>(std::ldexp(std::frexp(w, &ew), 53));
+        const auto mp = static_cast<Limb>(std::ldexp(std::frexp(std::fabs(p), &ep), 53));
+        const auto mq = static_cast<Limb>(std::ldexp(std::frexp(std::fabs(q), &eq), 53));
+        const Wide wp = static_cast<Wide>(mw) * mp;
+        const Wide low = static_cast<Wide>(static_cast<Limb>(wp)) * mq;
+        const Wide high = static_cast<Wide>(static_cast<Limb>(wp >> 64)) * mq + (low >> 64);
+        const Limb part[3] = {static_cast<Limb>(low), static_cast<Limb>(high), static_cast<Limb>(high >> 64)};
+        const int bit = ew + ep + eq - 3 * 53 - kBase;
+        const int k = bit / 64, sh = bit % 64;
+        Limb *acc = (p < 0.0) != (q < 0.0) ? neg : pos;
+        Limb shifted[4] = {part[0] << sh, part[1] << sh, part[2] << sh, 0};
+        if (sh != 0) {
+            shifted[1] |= part[0] >> (64 - sh);
+            shifted[2] |= part[1] >> (64 - sh);
+            shifted[3] = part[2] >> (64 - sh);
+        }
+        Limb carry = 0;
+        int i = 0;
+        for (; i < 4 && k + i < kAccLimbs; ++i) {
+            const Wide t = static_cast<Wide>(acc[k + i]) + shifted[i] + carry;
+            acc[k + i] = static_cast<Limb>(t);
+            carry = static_cast<Limb>(t >> 64);
+        }
+        for (int j = k + i; carry != 0 && j < kAccLimbs; ++j) carry = ++acc[j] == 0 ? 1 : 0;
+    }
+};
+
+// A signed integer of at most Cap 64-bit limbs, d[0 .. n) times 2^(64 lo)
+// (times a power of two that the caller keeps). Every one here lies in
+// limbs from 0 up: a settled sum within kAccLimbs + 1, a product of two
+// within twice that and one more, of four within twice that again.
+template <int Cap>
+struct Big {
+    bool neg = false;
+    int lo = 0, n = 0;
+    Limb d[Cap];
+    void trim() {
+        while (n > 0 && d[n - 1] == 0) --n;
+        int z = 0;
+        while (z < n && d[z] == 0) ++z;
+        if (z > 0) {
+            for (int i = z; i < n; ++i) d[i - z] = d[i];
+            n -= z, lo += z;
+        }
+        if (n == 0) neg = false, lo = 0;
+    }
+    Limb at(int k) const { return k >= lo && k < lo + n ? d[k - lo] : Limb{0}; }
+};
+constexpr int kSum = kAccLimbs + 1, kPair = 2 * kSum + 1, kQuad = 2 * kPair + 1;
+
+// r = a + b, or a - b with minus (r distinct from a and b).
+template <int A, int B, int R>
+void add(const Big<A> &a, const Big<B> &b, Big<R> &r, bool minus = false) {
+    const bool bneg = b.n != 0 && b.neg != minus;
+    const int bottom = std::min(a.n == 0 ? b.lo : a.lo, b.n == 0 ? a.lo : b.lo);
+    const int top = std::max(a.lo + a.n, b.lo + b.n);
+    r.lo = bottom;
+    r.n = top - bottom + 1;
+    if (a.n == 0 || b.n == 0 || a.neg == bneg) {
+        Limb carry = 0;
+        for (int k = bottom; k <= top; ++k) {
+            const Wide t = static_cast<Wide>(a.at(k)) + b.at(k) + carry;
+            r.d[k - bottom] = static_cast<Limb>(t);
+            carry = static_cast<Limb>(t >> 64);
+        }
+        r.neg = a.n != 0 ? a.neg : bneg;
+    } else {
+        // The larger magnitude less the smaller, with its sign.
+        int order = 0;
+        for (int k = top - 1; k >= bottom && order == 0; --k)
+            if (a.at(k) != b.at(k)) order = a.at(k) < b.at(k) ? -1 : 1;
+        Limb borrow = 0;
+        for (int k = bottom; k <= top; ++k) {
+            const Limb u = order >= 0 ? a.at(k) : b.at(k), v = order >= 0 ? b.at(k) : a.at(k);
+            r.d[k - bottom] = u - v - borrow;
+            borrow = (u < v || (u == v && borrow != 0)) ? 1 : 0;
+        }
+        r.neg = order >= 0 ? a.neg : bneg;
+    }
+    r.trim();
+}
+
+// r = pos - neg of an accumulator.
+void settle(const Accumulator &acc, Big<kSum> &r) {
+    Big<kAccLimbs> p, q;
+    p.n = q.n = kAccLimbs;
+    for (int i = 0; i < kAccLimbs; ++i) p.d[i] = acc.pos[i], q.d[i] = acc.neg[i];
+    p.trim(), q.trim();
+    add(p, q, r, true);
+}
+
+// r = a b (r distinct from a and b).
+template <int A, int B, int R>
+void multiply(const Big<A> &a, const Big<B> &b, Big<R> &r) {
+    r.n = a.n + b.n;
+    r.lo = a.lo + b.lo;
+    r.neg = a.neg != b.neg;
+    for (int i = 0; i < r.n; ++i) r.d[i] = 0;
+    for (int i = 0; i < a.n; ++i) {
+        Limb carry = 0;
+        for (int j = 0; j < b.n; ++j) {
+            const Wide t = static_cast<Wide>(a.d[i]) * b.d[j] + r.d[i + j] + carry;
+            r.d[i + j] = static_cast<Limb>(t);
+            carry = static_cast<Limb>(t >> 64);
+        }
+        r.d[i + b.n] = carry;
+    }
+    r.trim();
+}
+
+// a b - c d.
+template <int A, int R>
+void difference_of_products(const Big<A> &a, const Big<A> &b, const Big<A> &c, const Big<A> &d, Big<R> &r) {
+    Big<2 * A> ab, cd;
+    multiply(a, b, ab);
+    multiply(c, d, cd);
+    add(ab, cd, r, true);
+}
+
+// a as m 2^e with m a double-double in [1, 2^64) (to 2^-128), a != 0.
+template <int A>
+Dd leading(const Big<A> &a, int *e) {
+    auto limb = [](Limb v) { return quick_sum(static_cast<double>(v >> 11 << 11), static_cast<double>(v & 2047)); };
+    Dd m = limb(a.d[a.n - 1]);
+    if (a.n >= 2) m = m + scaled(limb(a.d[a.n - 2]), -64);
+    if (a.n >= 3) m = m + scaled(limb(a.d[a.n - 3]), -128);
+    *e = 64 * (a.lo + a.n - 1);
+    return a.neg ? -m : m;
+}
+
+// num / den (den != 0) as m 2^e, m a double-double near 1.
+template <int A, int B>
+Dd quotient(const Big<A> &num, const Big<B> &den, int *e) {
+    if (num.n == 0) {
+        *e = 0;
+        return {};
+    }
+    int en = 0, ed = 0;
+    const Dd q = leading(num, &en) / leading(den, &ed);
+    *e = en - ed;
+    return q;
+}
+
+// The line of mixed scales: where the x of positive weight fall into a
+// near group and a far one (x = 1 .. 5 beside 1e12, or beside 1e15 twice,
+// or beside 1e20 and -1e20), the far ones fix the slope, and the sums lose
+// the rest: the intercept ybar - b xbar cancels to nothing (the mean sits
+// among or next to the far points, the more so where they are heavy), and
+// the residuals y - a - b x of the far ones carry the rounding of b x, or
+// the deviations from the mean that of the mean, either of which can
+// exceed all the near ones hold. Likewise where the largest weight exceeds
+// 2^53 times the smallest positive one: the heavy observations' residuals
+// then carry roundings that, weighted, can exceed everything the light
+// ones hold (weights 1e308, 1e308, 1, 1, ... gave rss 5e276 for 0.82).
+// No order of rotations or choice of centre keeps every such case: what
+// the far ones leave when they cancel one another (1e20 beside -1e20) is
+// carried by products far below their rounding. Such a line is formed
+// from the exact sums W = sum w, X = sum w x, Y = sum w y, XX = sum w x^2,
+// XY = sum w x y and YY = sum w y^2 (products of doubles summed in a fixed
+// point wide enough for any of them) and the exact determinants
+// Dxx = W XX - X^2, Dxy = W XY - X Y, Dyy = W YY - Y^2: b = Dxy / Dxx,
+// a = (XX Y - X XY) / Dxx and rss = (Dyy Dxx - Dxy^2) / (W Dxx) (about
+// zero b = XY / XX and rss = (YY XX - XY^2) / XX), each quotient to
+// 2^-100 before the rounding: the least-squares line of the data as
+// given. The data enter unscaled (x, y and the weights as the caller
+// passed them), and a and b come in the caller's units.
+// rss is kept, in the units of the scaled data, as rss 2^(2 e): the
+// residuals of the near ones can be so much smaller than the data (scaled
+// to magnitudes near 1) that their squares underflow.
+struct ExactLine {
     bool used = false;
-    double a = 0.0, b = 0.0, rss = 0.0;
+    Dd a, b;
+    double rss = 0.0;
     int e = 0;
 };
 
-RotatedLine rotated_line(bool about_mean, Integer n, const LineData &d, const LineSums &s) {
-    RotatedLine r;
+// The observation nearest the origin in x among those of positive
+// weight, or n where there is none.
+std::size_t nearest_origin(Integer n, const LineData &d) {
+    const auto un = static_cast<std::size_t>(n);
+    std::size_t near = un;
+    for (std::size_t i = 0; i < un; ++i) {
+        if (d.wt != nullptr && d.wt[i] == 0.0) continue;
+        if (near == un || std::fabs(d.x[i]) < std::fabs(d.x[near])) near = i;
+    }
+    return near;
+}
+
+// True where the x of positive weight spread over scales the sums cannot
+// hold at once, measured by the distances from the observation nearest the
+// origin (about zero: from the origin): where the farthest lies more than
+// 2^26 times as far as half of them (their median below 2^k, the farthest
+// beyond 2^(k + 26)), or where they fall into two groups, all of one more
+// than 2^26 times as far as any of the other (or, where the near group
+// holds that observation's x alone, as that x is from the origin). The
+// groups are found from the binary exponents of the distances: two
+// occupied exponents with none in between that differ by 26 or more.
+bool spread_over_scales(bool about_mean, Integer n, const LineData &d) {
+    const auto un = static_cast<std::size_t>(n);
+    const std::size_t near = nearest_origin(n, d);
+    if (near == un) return false;
+    const double xr = about_mean ? d.x[near] : 0.0;
+    auto counted = [&](std::size_t i) { return d.wt == nullptr || d.wt[i] != 0.0; };
+    constexpr int kLow = -1080, kBins = 2112;  // frexp exponents of positive doubles: -1073 .. 1024
+    std::uint32_t count[kBins] = {};
+    std::size_t zero = 0, total = 0;
+    double farthest = 0.0;
+    for (std::size_t i = 0; i < un; ++i) {
+        if (!counted(i)) continue;
+        ++total;
+        const double dist = std::fabs(d.x[i] - xr);
+        if (!(dist <= std::numeric_limits<double>::max())) return false;  // not finite: the sums stand
+        if (dist == 0.0) {
+            ++zero;
+            continue;
+        }
+        farthest = std::fmax(farthest, dist);
+        int k = 0;
+        std::frexp(dist, &k);
+        ++count[k - kLow];
+    }
+    // The median: the ceil(total / 2)-th smallest distance, below 2^k.
+    std::size_t below = zero;
+    for (int b = 0; b < kBins && below < (total + 1) / 2; ++b) {
+        below += count[b];
+        if (below >= (total + 1) / 2 && farthest > std::ldexp(1.0, b + kLow + 26)) return true;
+    }
+    // Whether every distance of 2^(split - 1) or more exceeds 2^26 times
+    // every one below it (or, with none below, times |xr|).
+    auto far_enough = [&](int split) {
+        double near_max = 0.0, far_min = std::numeric_limits<double>::infinity();
+        for (std::size_t i = 0; i < un; ++i) {
+            if (!counted(i)) continue;
+            const double dist = std::fabs(d.x[i] - xr);
+            if (dist >= std::ldexp(1.0, split - 1))
+                far_min = std::fmin(far_min, dist);
+            else
+                near_max = std::fmax(near_max, dist);
+        }
+        if (near_max == 0.0) near_max = std::fabs(xr);
+        return near_max > 0.0 && far_min > 0x1p26 * near_max;
+    };
+    int last = kLow - 100;
+    for (int b = 0; b < kBins; ++b) {
+        if (count[b] == 0) continue;
+        const int k = b + kLow;
+        if (k - last >= 26 && far_enough(k)) return true;
+        last = k;
+    }
+    return false;
+}
+
+// The rule the line of mixed scales was first taken by: the observation of
+// the largest w (x - xbar)^2 (about zero w x^2) lies farther out than 2^26
+// times the spread of the others (about zero: their largest |x|); the
+// spread must not be 0, so that an observation set alone against equal
+// others, a leverage of 1 as in x = 1, 1, 1, 2, keeps the sums.
+bool single_outlier(bool about_mean, Integer n, const LineData &d, const LineSums &s) {
     const double *wt = d.wt;
     const auto un = static_cast<std::size_t>(n);
     auto counted = [&](std::size_t i) { return wt == nullptr || wt[i] != 0.0; };
-    auto weight = [&](std::size_t i) { return wt == nullptr ? 1.0 : d.wv(i); };
-    if (!s.finite) return r;
-    // The outlying observation: the largest w (x - xbar)^2 (about zero
-    // w x^2).
     std::size_t out = un;
     double big = -1.0;
     for (std::size_t i = 0; i < un; ++i) {
         if (!counted(i)) continue;
         const double dx = about_mean ? s.dx(d.xv(i)) : d.xv(i);
-        const double q = weight(i) * dx * dx;
+        const double q = (wt == nullptr ? 1.0 : d.wv(i)) * dx * dx;
         if (q > big) big = q, out = i;
     }
-    if (out == un) return r;
+    if (out == un) return false;
     double lo = 0.0, hi = 0.0, far = 0.0;
     bool first = true;
     for (std::size_t i = 0; i < un; ++i) {
@@ -308,51 +580,76 @@ RotatedLine rotated_line(bool about_mean, Integer n, const LineData &d, const Li
         lo = std::fmin(lo, xi), hi = std::fmax(hi, xi);
         far = std::fmax(far, std::fabs(xi));
     }
-    if (first) return r;
+    if (first) return false;
     const double xo = d.xv(out);
     const double spread = about_mean ? hi - lo : far;
     const double distance = about_mean ? std::fmax(std::fabs(xo - lo), std::fabs(xo - hi)) : std::fabs(xo);
-    if (!(spread > 0.0 && distance > 0x1p26 * spread) && !disparate_weights(n, wt)) return r;
+    return spread > 0.0 && distance > 0x1p26 * spread;
+}
 
-    double r11 = 0.0, r12 = 0.0, z1 = 0.0, r22 = 0.0, z2 = 0.0, sum = 0.0;
-    int e = 0;
-    auto take = [&](std::size_t i) {
-        // sqrt(w 2^-ew) as sqrt(w) 2^(-ew/2) (ew is even): a light
-        // observation beside very heavy ones keeps its weight.
-        const double root = wt == nullptr ? 1.0 : d.ew == 0 ? std::sqrt(wt[i]) : std::ldexp(std::sqrt(wt[i]), -d.ew / 2);
-        const double u = root * d.xv(i);
-        double v = root, t = root * d.yv(i);
-        if (u != 0.0) {
-            const double rho = std::hypot(r11, u), c = r11 / rho, sn = u / rho;
-            const double r12n = c * r12 + sn * v, z1n = c * z1 + sn * t;
-            v = c * v - sn * r12;
-            t = c * t - sn * z1;
-            r11 = rho, r12 = r12n, z1 = z1n;
+ExactLine exact_line(bool about_mean, Integer n, const LineData &d, const LineSums &s) {
+    ExactLine r;
+    const double *wt = d.wt;
+    const auto un = static_cast<std::size_t>(n);
+    if (!s.finite) return r;
+    if (!single_outlier(about_mean, n, d, s) && !spread_over_scales(about_mean, n, d) && !disparate_weights(n, wt)) return r;
+
+    Accumulator sw, sx, sy, sxx, sxy, syy;
+    for (std::size_t i = 0; i < un; ++i) {
+        const double w = wt == nullptr ? 1.0 : wt[i];
+        if (w == 0.0) continue;
+        const double x = d.x[i], y = d.y[i];
+        sxx.add(w, x, x);
+        sxy.add(w, x, y);
+        syy.add(w, y, y);
+        if (!about_mean) continue;
+        sw.add(w, 1.0, 1.0);
+        sx.add(w, x, 1.0);
+        sy.add(w, y, 1.0);
+    }
+    Big<kSum> bxx, bxy, byy;
+    settle(sxx, bxx), settle(sxy, bxy), settle(syy, byy);
+    // The results in the caller's units as m 2^k; rss then in those of the
+    // scaled data, by 2^(2 ey - ew).
+    int kb = 0, ka = 0, kr = 0;
+    Dd mb, ma, mr;
+    if (about_mean) {
+        Big<kSum> bw, bx, by;
+        settle(sw, bw), settle(sx, bx), settle(sy, by);
+        Big<kPair> dxx, dxy, dyy;
+        difference_of_products(bw, bxx, bx, bx, dxx);
+        if (dxx.n == 0) return r;
+        difference_of_products(bw, bxy, bx, by, dxy);
+        difference_of_products(bw, byy, by, by, dyy);
+        mb = quotient(dxy, dxx, &kb);
+        {
+            Big<kPair> na;
+            difference_of_products(bxx, by, bx, bxy, na);
+            ma = quotient(na, dxx, &ka);
         }
-        if (about_mean && v != 0.0) {
-            const double rho = std::hypot(r22, v), c = r22 / rho, sn = v / rho;
-            const double z2n = c * z2 + sn * t;
-            t = c * t - sn * z2;
-            r22 = rho, z2 = z2n;
-        }
-        if (t == 0.0) return;
-        int k = 0;
-        std::frexp(t, &k);
-        if (sum == 0.0 || k > e) {
-            sum = sum == 0.0 ? 0.0 : std::ldexp(sum, 2 * (e - k));
-            e = k;
-        }
-        const double ts = std::ldexp(t, -e);
-        sum += ts * ts;
-    };
-    take(out);
-    for (std::size_t i = 0; i < un; ++i)
-        if (counted(i) && i != out) take(i);
+        // rss: (Dyy Dxx - Dxy^2) / (W Dxx), of 4 and 3 factors of 2^kBase.
+        Big<kQuad> num, den;
+        difference_of_products(dyy, dxx, dxy, dxy, num);
+        multiply(bw, dxx, den);
+        mr = quotient(num, den, &kr);
+        kr += kBase;
+    } else {
+        if (bxx.n == 0) return r;
+        mb = quotient(bxy, bxx, &kb);
+        Big<kPair> num;
+        difference_of_products(byy, bxx, bxy, bxy, num);
+        mr = quotient(num, bxx, &kr);
+        kr += kBase;
+    }
     r.used = true;
-    r.a = about_mean ? z2 / r22 : 0.0;
-    r.b = (z1 - (about_mean ? r12 * r.a : 0.0)) / r11;
-    r.rss = sum;
-    r.e = e;
+    r.b = scaled(mb, kb);
+    r.a = scaled(ma, ka);
+    if (mr.hi != 0.0) {
+        // rss = mr 2^(kr + 2 ey - ew) = sum 2^(2 e) with sum in [1/2, 2^64).
+        const int k = kr + 2 * d.ey - d.ew;
+        r.e = k >= 0 ? k / 2 : -((-k + 1) / 2);
+        r.rss = std::ldexp(mr.hi, k - 2 * r.e);
+    }
     return r;
 }
 
@@ -447,12 +744,12 @@ extern "C" ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[
 
     // A NaN or infinity among the data makes the line NaN (an infinite y
     // could otherwise give an infinite slope beside NaN errors).
-    const RotatedLine rot = rotated_line(about_mean, n, data, s);
-    const double slope = rot.used ? rot.b : s.finite ? s.sxy / s.sxx : kNaN;
-    const double intercept = rot.used ? rot.a : about_mean ? s.ybar - slope * s.xbar : 0.0;
-    *b = std::ldexp(slope, ex - ey);
+    const ExactLine exact = exact_line(about_mean, n, data, s);
+    const double slope = s.finite ? s.sxy / s.sxx : kNaN;
+    const double intercept = about_mean ? s.ybar - slope * s.xbar : 0.0;
+    *b = exact.used ? exact.b.hi : std::ldexp(slope, ex - ey);
     if (about_mean) {
-        *a = std::ldexp(intercept, -ey);
+        *a = exact.used ? exact.a.hi : std::ldexp(intercept, -ey);
     } else {
         *err_b = std::ldexp(s.sxx, ew - 2 * ex);
     }
@@ -470,11 +767,11 @@ extern "C" ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[
         const double e = about_mean ? (data.yv(i) - intercept) - data.xv(i) * slope : data.yv(i) - data.xv(i) * slope;
         sum += wt != nullptr ? w * e * e : e * e;
     }
-    // From the rotations rss is sum 2^(2 e) (e = 0 otherwise).
-    const int e = rot.used ? rot.e : 0;
-    if (rot.used) sum = rot.rss;
+    // From the exact line rss is sum 2^(2 e) (e = 0 otherwise).
+    const int e = exact.used ? exact.e : 0;
+    if (exact.used) sum = exact.rss;
     *rss = std::ldexp(sum, 2 * e + ew - 2 * ey);
-    if (rot.used) {
+    if (exact.used) {
         // rss / Syy with Syy brought near 1 first (it can lie below the
         // normal range where the weights were scaled).
         int k = 0;
@@ -518,12 +815,22 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
     // do when the data are as given).
     const int ey = data.ey, ew = data.ew;
 
-    const RotatedLine rot = rotated_line(about_mean, n, data, s);  // as in g02cac
-    const double slope = rot.used ? rot.b : s.finite ? s.sxy / s.sxx : kNaN;
-    const double intercept = rot.used ? rot.a : about_mean ? s.ybar - slope * s.xbar : 0.0;
+    const ExactLine exact = exact_line(about_mean, n, data, s);  // as in g02cac
+    const double slope = s.finite ? s.sxy / s.sxx : kNaN;
+    const double intercept = about_mean ? s.ybar - slope * s.xbar : 0.0;
     const auto un = static_cast<std::size_t>(n);
     double sum = 0.0;
     for (std::size_t i = 0; i < un; ++i) {
+        if (exact.used) {
+            // From the exact line, in the caller's units and in
+            // double-double from its a and b (to 2^-100), so that the
+            // residual of a far observation does not carry the rounding of
+            // b x.
+            const Dd fitted = exact.a + exact.b * Dd{x[i], 0.0};
+            yhat[i] = fitted.hi;
+            res[i] = (Dd{y[i], 0.0} - fitted).hi;
+            continue;
+        }
         const double fitted = about_mean ? data.xv(i) * slope + intercept : data.xv(i) * slope;
         const double resid = data.yv(i) - fitted;
         yhat[i] = std::ldexp(fitted, -ey);
@@ -532,8 +839,8 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
         if (wt != nullptr && wt[i] == 0.0) continue;
         sum += wt != nullptr ? w * resid * resid : resid * resid;
     }
-    const int e = rot.used ? rot.e : 0;  // rss = sum 2^(2 e), as in g02cac
-    if (rot.used) sum = rot.rss;
+    const int e = exact.used ? exact.e : 0;  // rss = sum 2^(2 e), as in g02cac
+    if (exact.used) sum = exact.rss;
     const double dof = residual_df(about_mean, n, wt != nullptr, std::ldexp(s.sw, ew), fail, name);
     if (dof == 0.0) return;
     const double dof_w = ew == 0 ? dof : s.sw - std::ldexp(about_mean ? 2.0 : 1.0, -ew);
@@ -554,11 +861,18 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
         }
         const double em = half_width(t_m, std::ldexp(sd * std::sqrt(hi), -ew / 2));
         const double ep = half_width(t_p, sd * std::sqrt((ew == 0 ? hi : std::ldexp(hi, -ew)) + 1.0));
-        const double fitted = about_mean ? data.xv(i) * slope + intercept : data.xv(i) * slope;
-        yml[i] = std::ldexp(fitted - em, -ey);
-        ymu[i] = std::ldexp(fitted + em, -ey);
-        yl[i] = std::ldexp(fitted - ep, -ey);
-        yu[i] = std::ldexp(fitted + ep, -ey);
+        if (exact.used) {
+            yml[i] = yhat[i] - std::ldexp(em, -ey);
+            ymu[i] = yhat[i] + std::ldexp(em, -ey);
+            yl[i] = yhat[i] - std::ldexp(ep, -ey);
+            yu[i] = yhat[i] + std::ldexp(ep, -ey);
+        } else {
+            const double fitted = about_mean ? data.xv(i) * slope + intercept : data.xv(i) * slope;
+            yml[i] = std::ldexp(fitted - em, -ey);
+            ymu[i] = std::ldexp(fitted + em, -ey);
+            yl[i] = std::ldexp(fitted - ep, -ey);
+            yu[i] = std::ldexp(fitted + ep, -ey);
+        }
         // Weight 0 gives leverage 0 even where hi overflows.
         h[i] = wt == nullptr ? hi : wt[i] == 0.0 ? 0.0 : data.wv(i) * hi;
     }

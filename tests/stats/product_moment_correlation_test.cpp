@@ -246,6 +246,60 @@ TEST(ProductMomentCorrelation, ZeroVarianceVariable) {
     EXPECT_NEAR(o.std[0], 1.0, 1e-15);
 }
 
+// Rows p = (0, 0), (1, 1), (2, -1) times s, one of weight W, the two
+// others of weight w far below it (W / w from 1e170 to 1e613): the sums of
+// squares, S = (W w (|p_h - p_a|^2 + |p_h - p_b|^2) + w^2 |p_a - p_b|^2) /
+// (W + 2 w) for the heavy row h beside a and b, lie near w, far below W
+// times the rounding of the mean; the standard deviations
+// sqrt(S / (W + 2 w - 1)) and the correlation S_xy / sqrt(S_xx S_yy) are
+// well inside the range. The update f = w / sw underflowed to 0 (and with
+// weights summing beyond 2^1021 the light weights themselves, scaled), so
+// that the sums were 0: ZE_VAR_EQ_ZERO, std 0 and r 0 for 0.3162 and
+// 2.24e-175. v = S / (sw - 1) lies below the range and is 0.
+TEST(ProductMomentCorrelation, LightObservationsBesideVeryHeavyOnes) {
+    struct Case {
+        double W, w;
+        int heavy;
+        double s;
+    };
+    const Case cases[] = {{1e200, 1e-150, 0, 1.0},  {1e200, 1e-150, 1, 1.0},    {1e300, 1e-300, 2, 1.0},
+                          {1e308, 1e-20, 0, 1.0},    {1e308, 1e-20, 1, 1e-100}, {1e200, 1e-150, 0, 1e300},
+                          {1e250, 1e-80, 2, 1e-200}, {0x1p1022, 1e-250, 0, 1.0},  {1e308, 1e-300, 2, 1.0},
+                          {0x1p1023, 1e-305, 1, 1e100}};
+    const double p[3][2] = {{0, 0}, {1, 1}, {2, -1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.W) + " " + std::to_string(c.w) + " " + std::to_string(c.heavy) + " " +
+                     std::to_string(c.s));
+        std::vector<double> x, w;
+        for (int i = 0; i < 3; ++i) {
+            x.push_back(p[i][0] * c.s), x.push_back(p[i][1] * c.s);
+            w.push_back(i == c.heavy ? c.W : c.w);
+        }
+        // S / (w s^2) for the pair of variables (k, l); W / (W + 2 w) and
+        // w / (W + 2 w) to a part in 1e80 at least.
+        const int a = (c.heavy + 1) % 3, b = (c.heavy + 2) % 3;
+        auto sums = [&](int k, int l) {
+            const double *h = p[c.heavy], *u = p[a], *v = p[b];
+            return (h[k] - u[k]) * (h[l] - u[l]) + (h[k] - v[k]) * (h[l] - v[l]);
+        };
+        Recorder rec;
+        const Moments o = correlate(rows(2, x, w), nullptr, rec.fail());
+        expect_success(rec, "g02bxc");
+        EXPECT_EQ(o.sw, c.W);
+        // std = s sqrt(S / (w s^2)) sqrt(w / W), each factor in the range.
+        for (int k = 0; k < 2; ++k) {
+            const double want = c.s * std::sqrt(sums(k, k)) * (std::sqrt(c.w) / std::sqrt(c.W));
+            EXPECT_NEAR(o.std[k], want, 4e-16 * want) << k;
+            EXPECT_NEAR(o.mean[k], p[c.heavy][k] * c.s, 1e-15 * c.s) << k;
+        }
+        const double r = sums(0, 1) / std::sqrt(sums(0, 0) * sums(1, 1));
+        EXPECT_NEAR(o.R(0, 1), r, 4e-16) << o.R(0, 1);
+        EXPECT_NEAR(o.R(1, 0), r, 4e-16);
+        EXPECT_NEAR(o.R(0, 0), 1.0, 4e-16);
+        EXPECT_NEAR(o.R(1, 1), 1.0, 4e-16);
+    }
+}
+
 TEST(ProductMomentCorrelation, NaNValueSpoilsOnlyItsVariable) {
     // An infinity is taken as a NaN is.
     for (const double bad : {kNaN, zor::test::kInf, -zor::test::kInf}) {

@@ -227,6 +227,68 @@ TEST(SimpleRegression, AgreesWithDirectFormulas) {
     }
 }
 
+// Far points and weights of very different sizes: x = 1 .. 5 beside 1e12
+// of weight 100 (a came out 1.000244140625 for 1.0000000000031), beside
+// 1e15 twice (a 0.875 for 1.0000000000000033, rss 0.178 for 0.1), beside
+// 1e20 and -1e20 (a 0 for 0.714), beside 1e300 (rss 0 and a warning),
+// near points that underflow where the data are scaled (5e-324 beside
+// 1e300: rss 0 and a warning),
+// random near groups beside one to three far points from 1e6 to 1e300, and
+// weights spanning 2^54 and more at x near 1e5 (a and b 2.7e-11 off). The
+// line of the data as given, from exact rational arithmetic
+// (tests/data/far_point_regression_reference.py): a, b and rss within a
+// few units in the last place, the residuals of g02cbc within the
+// accuracy its header states.
+TEST(SimpleRegression, FarPointsAndDisparateWeightsGiveTheLineOfTheData) {
+    struct Case {
+        std::string name;
+        Zor_RegressAbout about = 0;
+        std::vector<double> x, y, w, want, res;
+    };
+    std::vector<Case> cases;
+    for (const auto &row : zor::test::read_reference_table("far_point_regression_reference.txt")) {
+        const std::string tag = row.text(0);
+        std::vector<double> v;
+        for (std::size_t j = 1; j < row.size(); ++j) v.push_back(row.real(j));
+        if (tag == "case") {
+            cases.emplace_back();
+            cases.back().name = row.text(1);
+            cases.back().about = static_cast<Zor_RegressAbout>(row.integer(2));
+        } else if (tag == "x") {
+            cases.back().x = v;
+        } else if (tag == "y") {
+            cases.back().y = v;
+        } else if (tag == "w") {
+            if (row.text(1) != "none") cases.back().w = v;
+        } else if (tag == "want") {
+            cases.back().want = v;
+        } else if (tag == "res") {
+            cases.back().res = v;
+        }
+    }
+    ASSERT_EQ(cases.size(), 62u);
+    const double rel = 4e-16;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double a = c.want[0], b = c.want[1], rss = c.want[2];
+        Recorder rec;
+        const Line l = fit(c.about, c.x, c.y, c.w, rec.fail());
+        expect_success(rec, "g02cac");
+        if (c.about == Zor_AboutMean) expect_rel(l.a, a, rel, "a");
+        expect_rel(l.b, b, rel, "b");
+        expect_rel(l.rss, rss, rel, "rss");
+        Recorder rec2;
+        const Bands o = bands(c.about, c.x, c.y, c.w, 0.95, 0.95, rec2.fail());
+        expect_success(rec2, "g02cbc");
+        expect_rel(o.rms, rss / l.df, 2 * rel, "rms");
+        const double s = std::sqrt(rss / l.df);
+        for (std::size_t i = 0; i < c.x.size(); ++i) {
+            const double parts = std::fabs(c.x[i] * b) + std::fabs(a);
+            EXPECT_NEAR(o.res[i], c.res[i], 1e-13 * (std::fabs(c.res[i]) + s) + 1e-15 * parts) << i;
+        }
+    }
+}
+
 TEST(SimpleRegression, PerfectFitWarnsWithoutSuccess) {
     const std::vector<double> x = {0, 1, 2}, y = {1, 3, 5};
     {
