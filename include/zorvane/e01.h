@@ -791,7 +791,9 @@ ZOR_API void e01szc(Zor_ScatComm *comm);
 
 /**
  * e01sbc: pf[i] = F(px[i], py[i]), i = 0..n-1, for the interpolant in comm.
- * Zor_Triang: inside the triangulation the C1 cubic of the triangle (e01sby);
+ * Zor_Triang: inside the triangulation the C1 cubic of the triangle (e01sby),
+ * which at a data point gives its value f within 10 2^-53 |f|, whatever
+ * the shape of the triangles there;
  * outside it the extension of e01sbz, with warning ZW_VALUE_EXTRAPOLATED
  * once per such point (also for a point with a non-finite coordinate, whose
  * value is NaN). Zor_Shep: the data value at a data point, otherwise the
@@ -910,18 +912,36 @@ ZOR_API void e01sbz(Integer m, double px, double py, const double x[], const dou
  * the three subtriangles meeting at the centroid, with normal derivative
  * linear along each side; reproduces quadratics.
  *
- * Thin triangles. The barycentric coordinates of (X, Y) are the
- * floating-point ratios of 2 by 2 determinants of coordinate differences
- * wherever the error bound of each determinant is within 2^-30 of the area
- * (every triangle but the thinnest slivers). Otherwise (nodes near a common
- * line, a needle to a far node) the area and the numerators are formed
- * exactly from the coordinates (scaled by a power of two, error-free
- * products and sums), the squared side lengths from the sides scaled by a
- * power of two, and the cubic summed with the trapezoid defect of each
- * side from vertex j to vertex k, z_j - z_k + (v_k - v_j).(grad_j +
- * grad_k)/2, formed first: so every triangle of nonzero area evaluates, a
- * vertex gives its value zi within a few units in the last place and data
- * from a plane give the plane to rounding. ier = 1 means an exactly zero area (three points on one line).
+ * Accuracy, and thin triangles. The barycentric coordinates of (X, Y) are
+ * the floating-point ratios of 2 by 2 determinants of coordinate
+ * differences wherever the rounding error of every determinant, formed
+ * alongside from error-free differences and products, shows each
+ * coordinate within 2^-50 (and each determinant's error bound is within
+ * 2^-30 of the area): every triangle but the thin ones (on Delaunay
+ * triangulations of random points about 0.1 % of evaluations fail, all in
+ * triangles with an angle under about 8 degrees). Otherwise (slivers of
+ * nodes near a common line, needles with a short side or a far node) the
+ * area and the numerators are formed exactly from the coordinates (scaled
+ * by a power of two, error-free products and sums), the squared side
+ * lengths from the sides scaled by a power of two, and the cubic summed
+ * with the trapezoid defect of each side from vertex j to vertex k,
+ * z_j - z_k + (v_k - v_j).(grad_j + grad_k)/2, formed first. That grouped
+ * sum is also taken where a ratio |3 (sl_j - sl_k) / sl_i| of squared side
+ * lengths exceeds 256 (a side more than 40 times shorter than another)
+ * and the plain sum differs from it by more than 2^-51 of the larger of
+ * |w| and the |zi|: there the plain sum cancels. So every triangle of
+ * nonzero area evaluates; a vertex gives its value zi within
+ * 10 2^-53 |zi|; constant data come back within about 10 DBL_EPSILON
+ * (measured); inside,
+ * the value is that of the cubic on the given data within a few tens of
+ * units in the last place of the largest |zi| (measured: at most 16 on
+ * needles, 19 on slivers, 46 on random triangles, quadratic data), and
+ * quadratics with exactly representable data are reproduced to that
+ * accuracy. The cubic itself magnifies the rounding of the data across a
+ * needle: with long sides L and a short side h, data from a plane rounded
+ * to doubles come back inside it off the plane by up to about L/(10 h)
+ * units in the last place of the data. ier = 1 means an exactly zero area
+ * (three points on one line).
  * On a sliver the derivatives (flag 1) are as ill-conditioned as the
  * triangle: its slope across comes from values that differ in rounding.
  *
