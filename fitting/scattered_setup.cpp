@@ -108,17 +108,10 @@ bool has_short_arc(Integer m, const double x[], const double y[], const Integer 
     return false;
 }
 
-// The exponent of the power of two nearest to v (a mantissa of sqrt(2) and
-// above rounds up), for finite v > 0; 0 otherwise. Scaling v by 2^k adds k.
-int nearest_power(double v) noexcept {
-    if (!(v > 0.0) || !std::isfinite(v)) return 0;
-    const int e = std::ilogb(v);
-    return std::scalbn(v, -e) >= 1.4142135623730951 ? e + 1 : e;
-}
-
 // The extent of v[0..m-1]: the exponent of the power of two nearest to its
 // range (formed from halves where the range itself would overflow).
 int range_power(std::size_t m, const double v[]) noexcept {
+    using zor::fitting::nearest_power;
     const auto [lo, hi] = std::minmax_element(v, v + m);
     const double span = *hi - *lo;
     if (std::isfinite(span)) return nearest_power(span);
@@ -133,11 +126,10 @@ int range_power(std::size_t m, const double v[]) noexcept {
 // power; while |s| <= kUnitBand the data count as near unit scale and the
 // tolerance stays 0.01 as it stands (their estimates unchanged).
 constexpr double kGradientTolerance = 0.01;
-constexpr int kUnitBand = 4;
 
 double gradient_tolerance(std::size_t m, const double x[], const double y[], const double f[]) noexcept {
     const int s = range_power(m, f) - std::max(range_power(m, x), range_power(m, y));
-    return std::abs(s) <= kUnitBand ? kGradientTolerance : std::ldexp(kGradientTolerance, s);
+    return std::abs(s) <= zor::fitting::kUnitBand ? kGradientTolerance : std::ldexp(kGradientTolerance, s);
 }
 
 }  // namespace

@@ -733,7 +733,10 @@ typedef struct {
  * times 2^-10 gave 1.3e-2 with an absolute 0.01). Zor_Shep: with D the
  * largest distance between two points, rnw = sqrt(nw D^2 / (4m)) and
  * rnq = sqrt(nq / nw) rnw unless the caller gives the radii in optional
- * (optional->rnq > 0): nodal functions by e01sez, radius rnq.
+ * (optional->rnq > 0): nodal functions by e01sez, radius rnq, whose fits
+ * do not depend on the units of the coordinates (on Franke's data above
+ * 1.8e-3 in any units; with distances far from 1 the fits had dropped
+ * terms, 6.3e-3 at 2^-20, 0.35 at 2^200).
  *
  * Zor_Triang on nodes near a common line, or beside a node far from the
  * others (1e140 beside unit data): the set-up succeeds whenever the nodes
@@ -869,7 +872,12 @@ ZOR_API void e01saz(Integer m, const double x[], const double y[], const double 
  * least 5 such points, a plane with 2 to 4, the plane level across the
  * joining line with 1, the constant f[k] with none. Solves go through f04jgc
  * without an error record (a failure there shows its message box and the
- * coefficients are whatever the solve left).
+ * coefficients are whatever the solve left). The solve's rank decision is
+ * relative, and the linear and quadratic columns differ by a factor of the
+ * distances: where the power of two 2^e nearest to rnq lies beyond 2^4
+ * either way, the rows are formed in units of 2^e and the coefficients
+ * scaled back, so that scaling the coordinates by a power of two scales
+ * the coefficients exactly (coordinates near unit scale as they stand).
  *
  * @param m     number of points.
  * @param x     abscissae.

@@ -139,14 +139,18 @@ TEST(ScatteredSetup, FrankeAccuracy) {
     }
 }
 
-TEST(ScatteredSetup, TriangulationDoesNotDependOnTheUnits) {
+TEST(ScatteredSetup, InterpolantsDoNotDependOnTheUnits) {
     // Franke's function on 2,500 random points of the unit square, and the
     // same data with the coordinates or the values scaled by powers of two
-    // (metres for kilometres, say): the gradient estimates and the
-    // interpolant scale by the same powers, bit for bit, so the accuracy
-    // at unit scale holds at every scale. (The sweeps stopped on an
-    // absolute change of 0.01: coordinates times 2^10 or values times
-    // 2^-10 stopped after one sweep, 14 times less accurate.)
+    // (metres for kilometres, say): for both methods the record's
+    // derivatives (gradients, or the nodal coefficients of dX, dY and of
+    // the squares) and the interpolant scale by the same powers, bit for
+    // bit, so the accuracy at unit scale holds at every scale. (The
+    // gradient sweeps stopped on an absolute change of 0.01: coordinates
+    // times 2^10 or values times 2^-10 stopped after one sweep, 14 times
+    // less accurate; the nodal fits' relative rank decision dropped terms
+    // with distances far from 1: 3.5 times less accurate at 2^-20, 200
+    // times at 2^200.)
     std::mt19937_64 g(2500);
     auto uniform = [&] { return static_cast<double>(g() >> 11) * 0x1p-53; };
     Scatter unit;
@@ -155,39 +159,62 @@ TEST(ScatteredSetup, TriangulationDoesNotDependOnTheUnits) {
     std::vector<double> px, py;
     for (int i = 0; i <= 40; ++i)
         for (int j = 0; j <= 40; ++j) px.push_back(0.02 + 0.024 * i), py.push_back(0.02 + 0.024 * j);
-    Interpolant reference(Zor_Triang, unit);
-    ASSERT_EQ(reference.rec.record().code, 0);
-    const std::vector<double> pf = reference.at(px, py, nullptr);
-    const std::vector<double> grads(reference.comm.grads, reference.comm.grads + 5000);
-    double worst = 0.0;
-    for (std::size_t i = 0; i < px.size(); ++i) worst = zor::test::worst(worst, std::fabs(pf[i] - franke(px[i], py[i])));
-    EXPECT_LT(worst, 1.5e-3);  // measured 9.0e-4
     const struct {
-        int xy, f;  // powers of two of the coordinates and of the values
-    } scales[] = {{10, 0}, {20, 0}, {0, -10}, {-10, 0}, {0, 10}, {20, -10}, {-100, 100}, {200, -200}};
-    for (const auto &sc : scales) {
-        SCOPED_TRACE(testing::Message() << "coordinates 2^" << sc.xy << ", values 2^" << sc.f);
-        Scatter s = unit;
-        std::vector<double> sx = px, sy = py;
-        for (int i = 0; i < 2500; ++i) {
-            s.x[i] = std::ldexp(s.x[i], sc.xy), s.y[i] = std::ldexp(s.y[i], sc.xy);
-            s.f[i] = std::ldexp(s.f[i], sc.f);
+        Zor_ScatMethod method;
+        double tol;  // largest error on the grid
+    } methods[] = {{Zor_Triang, 1.5e-3}, {Zor_Shep, 3e-3}};  // measured 9.0e-4, 1.8e-3
+    for (const auto &mt : methods) {
+        SCOPED_TRACE(mt.method);
+        // The record's derivatives in dX, dY (power 1) and their products
+        // (power 2).
+        auto derivatives = [&](const Zor_ScatComm &comm) {
+            std::vector<std::pair<double, int>> d;
+            if (mt.method == Zor_Triang)
+                for (int i = 0; i < 5000; ++i) d.push_back({comm.grads[i], 1});
+            else
+                for (int i = 0; i < 12500; ++i) d.push_back({comm.coef[i], i % 5 < 2 ? 1 : 2});
+            return d;
+        };
+        Interpolant reference(mt.method, unit);
+        ASSERT_EQ(reference.comm.status, -11111);
+        const std::vector<double> pf = reference.at(px, py, nullptr);
+        const auto unit_derivatives = derivatives(reference.comm);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < px.size(); ++i)
+            worst = zor::test::worst(worst, std::fabs(pf[i] - franke(px[i], py[i])));
+        EXPECT_LT(worst, mt.tol);
+        const struct {
+            int xy, f;  // powers of two of the coordinates and of the values
+        } scales[] = {{10, 0}, {20, 0}, {0, -10}, {-10, 0}, {-20, 0}, {0, 10}, {20, -10}, {-100, 100}, {200, -200}};
+        for (const auto &sc : scales) {
+            SCOPED_TRACE(testing::Message() << "coordinates 2^" << sc.xy << ", values 2^" << sc.f);
+            Scatter s = unit;
+            std::vector<double> sx = px, sy = py;
+            for (int i = 0; i < 2500; ++i) {
+                s.x[i] = std::ldexp(s.x[i], sc.xy), s.y[i] = std::ldexp(s.y[i], sc.xy);
+                s.f[i] = std::ldexp(s.f[i], sc.f);
+            }
+            for (std::size_t i = 0; i < px.size(); ++i)
+                sx[i] = std::ldexp(px[i], sc.xy), sy[i] = std::ldexp(py[i], sc.xy);
+            Interpolant it(mt.method, s);
+            ASSERT_EQ(it.rec.record().code, reference.rec.record().code);
+            int off = 0;
+            const auto d = derivatives(it.comm);
+            for (std::size_t i = 0; i < d.size(); ++i) {
+                const auto [u, power] = unit_derivatives[i];
+                off += d[i].first != std::ldexp(u, sc.f - power * sc.xy);
+            }
+            EXPECT_EQ(off, 0) << "derivatives not exactly scaled";
+            const std::vector<double> sf = it.at(sx, sy, nullptr);
+            off = 0;
+            double err = 0.0;
+            for (std::size_t i = 0; i < px.size(); ++i) {
+                off += sf[i] != std::ldexp(pf[i], sc.f);
+                err = zor::test::worst(err, std::fabs(std::ldexp(sf[i], -sc.f) - franke(px[i], py[i])));
+            }
+            EXPECT_EQ(off, 0) << "values not exactly scaled";
+            EXPECT_LT(err, mt.tol);
         }
-        for (std::size_t i = 0; i < px.size(); ++i) sx[i] = std::ldexp(px[i], sc.xy), sy[i] = std::ldexp(py[i], sc.xy);
-        Interpolant it(Zor_Triang, s);
-        ASSERT_EQ(it.rec.record().code, 0);
-        int off = 0;
-        for (int i = 0; i < 5000; ++i) off += it.comm.grads[i] != std::ldexp(grads[i], sc.f - sc.xy);
-        EXPECT_EQ(off, 0) << "gradients not exactly scaled";
-        const std::vector<double> sf = it.at(sx, sy, nullptr);
-        off = 0;
-        double err = 0.0;
-        for (std::size_t i = 0; i < px.size(); ++i) {
-            off += sf[i] != std::ldexp(pf[i], sc.f);
-            err = zor::test::worst(err, std::fabs(std::ldexp(sf[i], -sc.f) - franke(px[i], py[i])));
-        }
-        EXPECT_EQ(off, 0) << "values not exactly scaled";
-        EXPECT_LT(err, 1.5e-3);
     }
 }
 
