@@ -101,10 +101,10 @@ inline double error_bound(double l, double r) { return kBound * (std::fabs(l) + 
 // formed (determinant_error) and the coordinates are kept only when each is
 // known to within kCoordinateTolerance; elsewhere they are formed exactly.
 // At a vertex the cubic is that vertex's coordinate times its value, so the
-// value comes back within 10 units of 2^-53. On Delaunay triangles of
-// random points about 0.1 % of evaluations fail the test, all in triangles
-// with an angle under about 8 degrees; the rest keep the floating-point
-// road as it was, bit for bit.
+// value comes back within 10 units of 2^-53. On Delaunay triangulations of
+// random points 0.005 % of evaluations at random points and 0.15 % at the
+// nodes fail the test, all in triangles with an angle under 9 degrees; the
+// rest keep the floating-point road as it was, bit for bit.
 constexpr double kCoordinateTolerance = 0x1p-50;
 
 // a b - p for p = fl(a b), exact barring overflow and underflow: Dekker's

@@ -935,8 +935,9 @@ ZOR_API void e01sbz(Integer m, double px, double py, const double x[], const dou
  * alongside from error-free differences and products, shows each
  * coordinate within 2^-50 (and each determinant's error bound is within
  * 2^-30 of the area): every triangle but the thin ones (on Delaunay
- * triangulations of random points about 0.1 % of evaluations fail, all in
- * triangles with an angle under about 8 degrees). Otherwise (slivers of
+ * triangulations of random points 0.005 % of evaluations at random points
+ * and 0.15 % at the nodes fail, all in triangles with an angle under 9
+ * degrees). Otherwise (slivers of
  * nodes near a common line, needles with a short side or a far node) the
  * area and the numerators are formed exactly from the coordinates (scaled
  * by a power of two, error-free products and sums), the squared side
