@@ -181,9 +181,10 @@ bool coordinates_known(double X, double Y, double x1, double x2, double x3, doub
     const double dn[3] = {determinant_error(ux[0], ex[0], dy2, edy2, uy[0], ey[0], dx2, edx2, l[0], rt[0]),
                           determinant_error(ux[1], ex[1], dy1, edy1, uy[1], ey[1], dx1, edx1, l[1], rt[1]),
                           determinant_error(ux[2], ex[2], dy1, edy1, uy[2], ey[2], dx1, edx1, l[2], rt[2])};
+    // The products of the errors may underflow: 8 kUnderflow covers them.
     const double limit = kCoordinateTolerance * std::fabs(t.area);
     for (int i = 0; i < 3; ++i)
-        if (!(std::fabs(dn[i] - r[i] * da) <= limit)) return false;
+        if (!(std::fabs(dn[i] - r[i] * da) + 8 * kUnderflow <= limit)) return false;
     return true;
 }
 
