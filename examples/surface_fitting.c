@@ -4,7 +4,8 @@
  *
  * 100 points scattered over the unit square by a fixed low-discrepancy
  * sequence carry values of f(x, y) = exp(-((x - 0.4)^2 + (y - 0.6)^2) / 0.1).
- * - The interpolant passes through every data value (to rounding) and,
+ * - The interpolant passes through every data value (within 10 units of
+ *   2^-53 of it, the bound e01sbc states) and,
  *   away from the edges of the square, where the triangles are long and
  *   thin, lies within a few thousandths of f.
  * - The smoothing spline, given the same values plus a fixed disturbance
@@ -57,7 +58,7 @@ int main(void) {
         for (k = 0; k < 169; ++k)
             if (fabs(pf[k] - bump(px[k], py[k])) > max_err) max_err = fabs(pf[k] - bump(px[k], py[k]));
         for (i = 0; i < M; ++i)
-            if (fabs(at_data[i] - f[i]) > 4e-16) status = 2;
+            if (fabs(at_data[i] - f[i]) > 10 * 0x1p-53 * fabs(f[i])) status = 2;
         printf("triangulation interpolant: F(0.4, 0.6) = %.6f (f = 1), largest error on the grid %.2e\n",
                pf[4 * 13 + 8], max_err);
         printf("  at the data points it returns the data values%s\n", status == 2 ? " only approximately" : "");

@@ -26,6 +26,7 @@ inline double value(Dual a) { return a.v; }
 
 struct Triangle {
     double ux[3], uy[3], sl[3], area;
+    double e[3];  // 3 (sl_j - sl_k) / sl_i, the ratios the cubic's side terms take
 };
 
 // Error-free transformations: s + e = a + b and p + e = a * b exactly (the
@@ -93,6 +94,45 @@ constexpr double kTrust = 0x1p-30;
 
 inline double error_bound(double l, double r) { return kBound * (std::fabs(l) + std::fabs(r)) + kUnderflow; }
 
+// Inside kTrust the floating-point coordinates are sound but can still be
+// off by far more than rounding: a needle or a sliver cancels in its
+// determinants, and its vertex values came back up to a million units in
+// the last place off. So the rounding error of each determinant is also
+// formed (determinant_error) and the coordinates are kept only when each is
+// known to within kCoordinateTolerance; elsewhere they are formed exactly.
+// At a vertex the cubic is that vertex's coordinate times its value, so the
+// value comes back within 10 units of 2^-53. On Delaunay triangulations of
+// random points 0.005 % of evaluations at random points and 0.15 % at the
+// nodes fail the test, all in triangles with an angle under 9 degrees; the
+// rest keep the floating-point road as it was, bit for bit.
+constexpr double kCoordinateTolerance = 0x1p-50;
+
+// a b - p for p = fl(a b), exact barring overflow and underflow: Dekker's
+// product of halves, inline (a fused multiply-add is a library call in a
+// baseline build, and this runs at every evaluation).
+inline double product_error(double a, double b, double p) {
+    constexpr double kSplit = 134217729.0;  // 2^27 + 1
+    const double ca = kSplit * a, ah = ca - (ca - a), al = a - ah;
+    const double cb = kSplit * b, bh = cb - (cb - b), bl = b - bh;
+    return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+// The error D - D' of the floating-point determinant
+// D' = fl(fl(p q) - fl(s t)) of the rounded differences p = fl(a - b),
+// q = fl(c - d), s = fl(e - f), t = fl(g - h), with ep = (a - b) - p and
+// so on (exact, from two_sum): the error of the subtraction, of the two
+// products (exact, product_error), and the differences' errors carried
+// through the products, their own products included. Each part is exact barring
+// underflow, so the sum is the true error within a few units in its own
+// last place, plus about 2^-1070.
+inline double determinant_error(double p, double ep, double q, double eq, double s, double es, double t, double et,
+                                double lhs, double rhs) {
+    double d, ed;
+    two_sum(lhs, -rhs, &d, &ed);
+    const double el = product_error(p, q, lhs), er = product_error(s, t, rhs);
+    return ed + (el - er) + ((p * eq + ep * q) - (s * et + es * t)) + (ep * eq - es * et);
+}
+
 // The barycentric coordinates of (X, Y) in the triangle from the exact
 // determinants, the coordinates first scaled by 2^k, the power of two that
 // brings the largest in magnitude to [2^500, 2^501), so that no partial
@@ -116,6 +156,45 @@ inline double error_bound(double l, double r) { return kBound * (std::fabs(l) + 
     r[2] = determinant(x2, x1, Y, y1, y2, y1, X, x1) / *area;
     return true;
 }
+
+// True when each floating-point coordinate r[i] = (l[i] - rt[i]) / area of
+// e01sby is known to lie within kCoordinateTolerance (plus the rounding of
+// its division) of the true one: with dn and da the errors of the
+// numerator and of the area, the true coordinate is
+// r + (dn - r da) / (area + da).
+bool coordinates_known(double X, double Y, double x1, double x2, double x3, double y1, double y2, double y3,
+                       const Triangle &t, double al, double ar, const double l[3], const double rt[3],
+                       const double r[3]) {
+    double ex[3], ey[3], dx2, edx2, dy2, edy2, dx1, edx1, dy1, edy1, same;
+    two_sum(x3, -x2, &same, &ex[0]);
+    two_sum(x1, -x3, &same, &ex[1]);
+    two_sum(x2, -x1, &same, &ex[2]);
+    two_sum(y3, -y2, &same, &ey[0]);
+    two_sum(y1, -y3, &same, &ey[1]);
+    two_sum(y2, -y1, &same, &ey[2]);
+    two_sum(X, -x2, &dx2, &edx2);
+    two_sum(Y, -y2, &dy2, &edy2);
+    two_sum(X, -x1, &dx1, &edx1);
+    two_sum(Y, -y1, &dy1, &edy1);
+    const double *ux = t.ux, *uy = t.uy;
+    const double da = determinant_error(ux[0], ex[0], uy[1], ey[1], ux[1], ex[1], uy[0], ey[0], al, ar);
+    const double dn[3] = {determinant_error(ux[0], ex[0], dy2, edy2, uy[0], ey[0], dx2, edx2, l[0], rt[0]),
+                          determinant_error(ux[1], ex[1], dy1, edy1, uy[1], ey[1], dx1, edx1, l[1], rt[1]),
+                          determinant_error(ux[2], ex[2], dy1, edy1, uy[2], ey[2], dx1, edx1, l[2], rt[2])};
+    // The products of the errors may underflow: 8 kUnderflow covers them.
+    const double limit = kCoordinateTolerance * std::fabs(t.area);
+    for (int i = 0; i < 3; ++i)
+        if (!(std::fabs(dn[i] - r[i] * da) + 8 * kUnderflow <= limit)) return false;
+    return true;
+}
+
+// Where the largest |e_i| exceeds kSpread (which takes a side more than 40
+// times shorter than another: |sl_j - sl_k| <= s_i (s_j + s_k) for side
+// lengths s) the plain sum of the cubic may cancel; it is kept unless the
+// grouped sum differs from it by more than kAgree relative to the larger
+// of the value and the data.
+constexpr double kSpread = 256.0;
+constexpr double kAgree = 0x1p-51;
 
 // The cubic at barycentric coordinates r (of type double, or Dual for the
 // derivatives), given the side data of t, the values z and gradients zx, zy.
@@ -146,9 +225,7 @@ T split_cubic(const Triangle &t, const T r[3], const double z[3], const double z
     ro[j1] = (phi[j1] + 5.0 * c1 / 3.0) * r[j1] - c1;
     ro[j2] = c1 * (r[j3] - c2);
     ro[j3] = c1 * (r[j2] - c2);
-    const double e1 = 3.0 * (t.sl[1] - t.sl[2]) / t.sl[0];
-    const double e2 = 3.0 * (t.sl[2] - t.sl[0]) / t.sl[1];
-    const double e3 = 3.0 * (t.sl[0] - t.sl[1]) / t.sl[2];
+    const double e1 = t.e[0], e2 = t.e[1], e3 = t.e[2];
     const T g1 = (r[1] - r[2]) * phi[0] + e1 * ro[0] - ro[1] + ro[2];
     const T g2 = (r[2] - r[0]) * phi[1] + e2 * ro[1] - ro[2] + ro[0];
     const T g3 = (r[0] - r[1]) * phi[2] + e3 * ro[2] - ro[0] + ro[1];
@@ -195,7 +272,9 @@ extern "C" ZOR_API void e01sby(double X, double Y, double x1, double x2, double 
     int k = 0;
     if (trusted) {
         for (int i = 0; i < 3; ++i) r[i] = (l[i] - rt[i]) / t.area;
-    } else if (!exact_coordinates(X, Y, x1, x2, x3, y1, y2, y3, r, &scaled_area, &k)) {
+        trusted = coordinates_known(X, Y, x1, x2, x3, y1, y2, y3, t, al, ar, l, rt, r);
+    }
+    if (!trusted && !exact_coordinates(X, Y, x1, x2, x3, y1, y2, y3, r, &scaled_area, &k)) {
         // Three nodes on one line: no triangle.
         *ier = 1;
         *w = 0.0;
@@ -214,9 +293,26 @@ extern "C" ZOR_API void e01sby(double X, double Y, double x1, double x2, double 
             t.sl[i] = su * su + sv * sv;
         }
     }
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3, m = (i + 2) % 3;
+        t.e[i] = 3.0 * (t.sl[j] - t.sl[m]) / t.sl[i];
+    }
     *ier = 0;
     const double z[3] = {z1, z2, z3}, zx[3] = {zx1, zx2, zx3}, zy[3] = {zy1, zy2, zy3};
-    *w = trusted ? split_cubic<false>(t, r, z, zx, zy) : split_cubic<true>(t, r, z, zx, zy);
+    bool grouped = !trusted;
+    *w = grouped ? split_cubic<true>(t, r, z, zx, zy) : split_cubic<false>(t, r, z, zx, zy);
+    if (!grouped && std::fmax(std::fabs(t.e[0]), std::fmax(std::fabs(t.e[1]), std::fabs(t.e[2]))) > kSpread) {
+        // A side much shorter than another: the plain sum may have
+        // cancelled. Where the grouped sum disagrees with it, the plain
+        // one is off and the grouped one is taken.
+        const double wg = split_cubic<true>(t, r, z, zx, zy);
+        double scale = std::fabs(wg);
+        for (double v : z) scale = std::fmax(scale, std::fabs(v));
+        if (!(std::fabs(*w - wg) <= kAgree * scale)) {
+            *w = wg;
+            grouped = true;
+        }
+    }
     if (flag == 1) {
         Dual rd[3];
         for (int i = 0; i < 3; ++i) {
@@ -226,7 +322,7 @@ extern "C" ZOR_API void e01sby(double X, double Y, double x1, double x2, double 
                 rd[i] = {r[i], std::scalbn(std::scalbn(-t.uy[i], k) / scaled_area, k),
                          std::scalbn(std::scalbn(t.ux[i], k) / scaled_area, k)};
         }
-        const Dual d = trusted ? split_cubic<false>(t, rd, z, zx, zy) : split_cubic<true>(t, rd, z, zx, zy);
+        const Dual d = grouped ? split_cubic<true>(t, rd, z, zx, zy) : split_cubic<false>(t, rd, z, zx, zy);
         *wx = d.dx;
         *wy = d.dy;
     }

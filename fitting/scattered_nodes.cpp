@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 #include <limits>
 
 #include "fitting/scattered_nodes.h"
@@ -114,6 +115,15 @@ bool shepard_nodal_fits(Integer m, const double x[], const double y[], const dou
                         double coef[], Integer *lmin, double a[], double b[], ZorError *fail) noexcept {
     const std::size_t mm = static_cast<std::size_t>(m);
     const double tol = std::sqrt(x02ajc());
+    // The linear and quadratic columns differ by a factor of the distances,
+    // and the solve's rank decision is relative: with distances far from
+    // 1 it would drop the quadratic terms (or the linear ones) that unit
+    // data keep. So the rows are formed in units of 2^e, the power of two
+    // nearest to rnq, where that lies beyond 2^kUnitBand either way, and
+    // the coefficients scaled back; data near unit scale as they stand.
+    const int near = nearest_power(rnq);
+    const int e = std::abs(near) <= kUnitBand ? 0 : near;
+    auto unscale = [e](std::size_t c, double v) { return e == 0 ? v : std::scalbn(v, c < 2 ? -e : -2 * e); };
     bool ok = true;
     for (std::size_t k = 0; k < mm && ok; ++k) {
         Integer nr = 0;
@@ -123,12 +133,13 @@ bool shepard_nodal_fits(Integer m, const double x[], const double y[], const dou
             const double d = std::sqrt(dx * dx + dy * dy);
             if (d < rnq && d > 0.0) {
                 const double w = (rnq - d) / d;
+                const double u = e == 0 ? dx : std::scalbn(dx, -e), v = e == 0 ? dy : std::scalbn(dy, -e);
                 double *row = a + 5 * static_cast<std::size_t>(nr);
-                row[0] = w * dx;
-                row[1] = w * dy;
-                row[2] = w * dx * dx;
-                row[3] = w * dx * dy;
-                row[4] = w * dy * dy;
+                row[0] = w * u;
+                row[1] = w * v;
+                row[2] = w * u * u;
+                row[3] = w * u * v;
+                row[4] = w * v * v;
                 b[nr] = (f[j] - f[k]) * w;
                 ++nr;
             }
@@ -137,8 +148,8 @@ bool shepard_nodal_fits(Integer m, const double x[], const double y[], const dou
         for (std::size_t c = 0; c < 5; ++c) coef[c * mm + k] = 0.0;
         if (nr == 1) {
             const double s = a[0] * a[0] + a[1] * a[1];
-            coef[k] = a[0] / s * b[0];
-            coef[mm + k] = a[1] / s * b[0];
+            coef[k] = unscale(0, a[0] / s * b[0]);
+            coef[mm + k] = unscale(1, a[1] / s * b[0]);
         } else if (nr >= 2) {
             const Integer ncol = nr >= 5 ? 5 : 2;
             double work[20];
@@ -147,7 +158,7 @@ bool shepard_nodal_fits(Integer m, const double x[], const double y[], const dou
             Integer rank;
             f04jgc(nr, ncol, a, 5, b, tol, &svd, &sigma, &rank, work, 20, fail);
             if (fail != nullptr && fail->code != 0) ok = false;
-            for (std::size_t c = 0; c < static_cast<std::size_t>(ncol); ++c) coef[c * mm + k] = b[c];
+            for (std::size_t c = 0; c < static_cast<std::size_t>(ncol); ++c) coef[c * mm + k] = unscale(c, b[c]);
         }
     }
     if (!ok) return false;

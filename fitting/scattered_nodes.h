@@ -2,9 +2,24 @@
 // nodal fits, which the set-up runs with an error record of its own.
 #pragma once
 
+#include <cmath>
+
 #include "zorvane/types.h"
 
 namespace zor::fitting {
+
+// The exponent of the power of two nearest to v (a mantissa of sqrt(2) and
+// above rounds up), for finite v > 0; 0 otherwise. Scaling v by 2^k adds k.
+inline int nearest_power(double v) noexcept {
+    if (!(v > 0.0) || !std::isfinite(v)) return 0;
+    const int e = std::ilogb(v);
+    return std::scalbn(v, -e) >= 1.4142135623730951 ? e + 1 : e;
+}
+
+// Data whose scale (a gradient's, a radius's) lies within 2^kUnitBand of 1
+// either way count as near unit scale: their fits take the data as they
+// stand.
+constexpr int kUnitBand = 4;
 
 // The nodal functions of the modified Shepard method (see e01sez). Each
 // least-squares solve gets fail; with a record passed, the fits stop at the

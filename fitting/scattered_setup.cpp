@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
 
 #include "fitting/scattered_nodes.h"
 #include "frame/alloc.h"
@@ -107,6 +108,30 @@ bool has_short_arc(Integer m, const double x[], const double y[], const Integer 
     return false;
 }
 
+// The extent of v[0..m-1]: the exponent of the power of two nearest to its
+// range (formed from halves where the range itself would overflow).
+int range_power(std::size_t m, const double v[]) noexcept {
+    using zor::fitting::nearest_power;
+    const auto [lo, hi] = std::minmax_element(v, v + m);
+    const double span = *hi - *lo;
+    if (std::isfinite(span)) return nearest_power(span);
+    return nearest_power(*hi / 2 - *lo / 2) + 1;
+}
+
+// Gradients of data in their own units are of order 2^s, s the power of
+// two nearest to the range of f less that nearest to the larger range of x
+// and y. The gradient sweeps stop on a change below kGradientTolerance
+// times 2^s, so that scaling the coordinates or the values by a power of
+// two scales the estimates, and so the interpolant, exactly by the same
+// power; while |s| <= kUnitBand the data count as near unit scale and the
+// tolerance stays 0.01 as it stands (their estimates unchanged).
+constexpr double kGradientTolerance = 0.01;
+
+double gradient_tolerance(std::size_t m, const double x[], const double y[], const double f[]) noexcept {
+    const int s = range_power(m, f) - std::max(range_power(m, x), range_power(m, y));
+    return std::abs(s) <= zor::fitting::kUnitBand ? kGradientTolerance : std::ldexp(kGradientTolerance, s);
+}
+
 }  // namespace
 
 extern "C" ZOR_API void e01sac(Zor_ScatMethod method, Integer m, const double x[], const double y[],
@@ -161,7 +186,8 @@ extern "C" ZOR_API void e01sac(Zor_ScatMethod method, Integer m, const double x[
         if (has_short_arc(m, cx, cy, adj, end)) return error(ZE_BAD_PARAM, "x");
         std::fill(comm->grads, comm->grads + 2 * mm, 0.0);
         Integer nit = 6, i1 = 0, i2 = 0;
-        e01saz(m, cx, cy, comm->f, adj, end, 0.01, &nit, comm->grads, &i1, &i2, &ier);
+        e01saz(m, cx, cy, comm->f, adj, end, gradient_tolerance(mm, cx, cy, comm->f), &nit, comm->grads, &i1, &i2,
+               &ier);
         if (ier == 3) {
             report_twin(fail, i1 - 1, i2 - 1, cx, cy);
             comm->status = 0;

@@ -721,10 +721,22 @@ typedef struct {
  * fail is cleared and the check words are written.
  *
  * Zor_Triang: Delaunay triangulation (e01say) and gradients by e01saz
- * (tolerance 0.01, 6 as sweep limit, from zero). Zor_Shep: with D the
+ * (6 as sweep limit, from zero) with a tolerance in the data's own units:
+ * 0.01 2^s, where 2^s is the power of two nearest to the range of f over
+ * that nearest to the larger range of x and y (a gradient's natural
+ * scale), and 0.01 as it stands while |s| <= 4 (data near unit scale).
+ * So scaling the coordinates or the values of data with s = 0 by powers of
+ * two scales the gradients and the interpolant by the same powers, bit for
+ * bit, while the sweeps' terms (value differences over cubed arc lengths)
+ * stay inside the range: Franke's function on 2,500 random points of the unit square is
+ * interpolated to 9.0e-4 in any units (coordinates times 2^10 or values
+ * times 2^-10 gave 1.3e-2 with an absolute 0.01). Zor_Shep: with D the
  * largest distance between two points, rnw = sqrt(nw D^2 / (4m)) and
  * rnq = sqrt(nq / nw) rnw unless the caller gives the radii in optional
- * (optional->rnq > 0): nodal functions by e01sez, radius rnq.
+ * (optional->rnq > 0): nodal functions by e01sez, radius rnq, whose fits
+ * do not depend on the units of the coordinates (on Franke's data above
+ * 1.8e-3 in any units; with distances far from 1 the fits had dropped
+ * terms, 6.3e-3 at 2^-20, 0.35 at 2^200).
  *
  * Zor_Triang on nodes near a common line, or beside a node far from the
  * others (1e140 beside unit data): the set-up succeeds whenever the nodes
@@ -791,7 +803,9 @@ ZOR_API void e01szc(Zor_ScatComm *comm);
 
 /**
  * e01sbc: pf[i] = F(px[i], py[i]), i = 0..n-1, for the interpolant in comm.
- * Zor_Triang: inside the triangulation the C1 cubic of the triangle (e01sby);
+ * Zor_Triang: inside the triangulation the C1 cubic of the triangle (e01sby),
+ * which at a data point gives its value f within 10 2^-53 |f|, whatever
+ * the shape of the triangles there;
  * outside it the extension of e01sbz, with warning ZW_VALUE_EXTRAPOLATED
  * once per such point (also for a point with a non-finite coordinate, whose
  * value is NaN). Zor_Shep: the data value at a data point, otherwise the
@@ -858,7 +872,12 @@ ZOR_API void e01saz(Integer m, const double x[], const double y[], const double 
  * least 5 such points, a plane with 2 to 4, the plane level across the
  * joining line with 1, the constant f[k] with none. Solves go through f04jgc
  * without an error record (a failure there shows its message box and the
- * coefficients are whatever the solve left).
+ * coefficients are whatever the solve left). The solve's rank decision is
+ * relative, and the linear and quadratic columns differ by a factor of the
+ * distances: where the power of two 2^e nearest to rnq lies beyond 2^4
+ * either way, the rows are formed in units of 2^e and the coefficients
+ * scaled back, so that scaling the coordinates by a power of two scales
+ * the coefficients exactly (coordinates near unit scale as they stand).
  *
  * @param m     number of points.
  * @param x     abscissae.
@@ -910,18 +929,37 @@ ZOR_API void e01sbz(Integer m, double px, double py, const double x[], const dou
  * the three subtriangles meeting at the centroid, with normal derivative
  * linear along each side; reproduces quadratics.
  *
- * Thin triangles. The barycentric coordinates of (X, Y) are the
- * floating-point ratios of 2 by 2 determinants of coordinate differences
- * wherever the error bound of each determinant is within 2^-30 of the area
- * (every triangle but the thinnest slivers). Otherwise (nodes near a common
- * line, a needle to a far node) the area and the numerators are formed
- * exactly from the coordinates (scaled by a power of two, error-free
- * products and sums), the squared side lengths from the sides scaled by a
- * power of two, and the cubic summed with the trapezoid defect of each
- * side from vertex j to vertex k, z_j - z_k + (v_k - v_j).(grad_j +
- * grad_k)/2, formed first: so every triangle of nonzero area evaluates, a
- * vertex gives its value zi within a few units in the last place and data
- * from a plane give the plane to rounding. ier = 1 means an exactly zero area (three points on one line).
+ * Accuracy, and thin triangles. The barycentric coordinates of (X, Y) are
+ * the floating-point ratios of 2 by 2 determinants of coordinate
+ * differences wherever the rounding error of every determinant, formed
+ * alongside from error-free differences and products, shows each
+ * coordinate within 2^-50 (and each determinant's error bound is within
+ * 2^-30 of the area): every triangle but the thin ones (on Delaunay
+ * triangulations of random points 0.005 % of evaluations at random points
+ * and 0.15 % at the nodes fail, all in triangles with an angle under 9
+ * degrees). Otherwise (slivers of
+ * nodes near a common line, needles with a short side or a far node) the
+ * area and the numerators are formed exactly from the coordinates (scaled
+ * by a power of two, error-free products and sums), the squared side
+ * lengths from the sides scaled by a power of two, and the cubic summed
+ * with the trapezoid defect of each side from vertex j to vertex k,
+ * z_j - z_k + (v_k - v_j).(grad_j + grad_k)/2, formed first. That grouped
+ * sum is also taken where a ratio |3 (sl_j - sl_k) / sl_i| of squared side
+ * lengths exceeds 256 (a side more than 40 times shorter than another)
+ * and the plain sum differs from it by more than 2^-51 of the larger of
+ * |w| and the |zi|: there the plain sum cancels. So every triangle of
+ * nonzero area evaluates; a vertex gives its value zi within
+ * 10 2^-53 |zi|; constant data come back within about 10 DBL_EPSILON
+ * (measured); inside,
+ * the value is that of the cubic on the given data within a few tens of
+ * units in the last place of the largest |zi| (measured: at most 16 on
+ * needles, 19 on slivers, 46 on random triangles, quadratic data), and
+ * quadratics with exactly representable data are reproduced to that
+ * accuracy. The cubic itself magnifies the rounding of the data across a
+ * needle: with long sides L and a short side h, data from a plane rounded
+ * to doubles come back inside it off the plane by up to about L/(10 h)
+ * units in the last place of the data. ier = 1 means an exactly zero area
+ * (three points on one line).
  * On a sliver the derivatives (flag 1) are as ill-conditioned as the
  * triangle: its slope across comes from values that differ in rounding.
  *

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,85 @@ TEST(ScatteredSetup, FrankeAccuracy) {
         double worst = 0.0;
         for (std::size_t i = 0; i < px.size(); ++i) worst = zor::test::worst(worst, std::fabs(pf[i] - franke(px[i], py[i])));
         EXPECT_LT(worst, c.tol) << c.method;
+    }
+}
+
+TEST(ScatteredSetup, InterpolantsDoNotDependOnTheUnits) {
+    // Franke's function on 2,500 random points of the unit square, and the
+    // same data with the coordinates or the values scaled by powers of two
+    // (metres for kilometres, say): for both methods the record's
+    // derivatives (gradients, or the nodal coefficients of dX, dY and of
+    // the squares) and the interpolant scale by the same powers, bit for
+    // bit, so the accuracy at unit scale holds at every scale. (The
+    // gradient sweeps stopped on an absolute change of 0.01: coordinates
+    // times 2^10 or values times 2^-10 stopped after one sweep, 14 times
+    // less accurate; the nodal fits' relative rank decision dropped terms
+    // with distances far from 1: 3.5 times less accurate at 2^-20, 200
+    // times at 2^200.)
+    std::mt19937_64 g(2500);
+    auto uniform = [&] { return static_cast<double>(g() >> 11) * 0x1p-53; };
+    Scatter unit;
+    for (int i = 0; i < 2500; ++i) unit.x.push_back(uniform()), unit.y.push_back(uniform());
+    fill(unit, franke);
+    std::vector<double> px, py;
+    for (int i = 0; i <= 40; ++i)
+        for (int j = 0; j <= 40; ++j) px.push_back(0.02 + 0.024 * i), py.push_back(0.02 + 0.024 * j);
+    const struct {
+        Zor_ScatMethod method;
+        double tol;  // largest error on the grid
+    } methods[] = {{Zor_Triang, 1.5e-3}, {Zor_Shep, 3e-3}};  // measured 9.0e-4, 1.8e-3
+    for (const auto &mt : methods) {
+        SCOPED_TRACE(mt.method);
+        // The record's derivatives in dX, dY (power 1) and their products
+        // (power 2).
+        auto derivatives = [&](const Zor_ScatComm &comm) {
+            std::vector<std::pair<double, int>> d;
+            if (mt.method == Zor_Triang)
+                for (int i = 0; i < 5000; ++i) d.push_back({comm.grads[i], 1});
+            else
+                for (int i = 0; i < 12500; ++i) d.push_back({comm.coef[i], i % 5 < 2 ? 1 : 2});
+            return d;
+        };
+        Interpolant reference(mt.method, unit);
+        ASSERT_EQ(reference.comm.status, -11111);
+        const std::vector<double> pf = reference.at(px, py, nullptr);
+        const auto unit_derivatives = derivatives(reference.comm);
+        double worst = 0.0;
+        for (std::size_t i = 0; i < px.size(); ++i)
+            worst = zor::test::worst(worst, std::fabs(pf[i] - franke(px[i], py[i])));
+        EXPECT_LT(worst, mt.tol);
+        const struct {
+            int xy, f;  // powers of two of the coordinates and of the values
+        } scales[] = {{10, 0}, {20, 0}, {0, -10}, {-10, 0}, {-20, 0}, {0, 10}, {20, -10}, {-100, 100}, {200, -200}};
+        for (const auto &sc : scales) {
+            SCOPED_TRACE(testing::Message() << "coordinates 2^" << sc.xy << ", values 2^" << sc.f);
+            Scatter s = unit;
+            std::vector<double> sx = px, sy = py;
+            for (int i = 0; i < 2500; ++i) {
+                s.x[i] = std::ldexp(s.x[i], sc.xy), s.y[i] = std::ldexp(s.y[i], sc.xy);
+                s.f[i] = std::ldexp(s.f[i], sc.f);
+            }
+            for (std::size_t i = 0; i < px.size(); ++i)
+                sx[i] = std::ldexp(px[i], sc.xy), sy[i] = std::ldexp(py[i], sc.xy);
+            Interpolant it(mt.method, s);
+            ASSERT_EQ(it.rec.record().code, reference.rec.record().code);
+            int off = 0;
+            const auto d = derivatives(it.comm);
+            for (std::size_t i = 0; i < d.size(); ++i) {
+                const auto [u, power] = unit_derivatives[i];
+                off += d[i].first != std::ldexp(u, sc.f - power * sc.xy);
+            }
+            EXPECT_EQ(off, 0) << "derivatives not exactly scaled";
+            const std::vector<double> sf = it.at(sx, sy, nullptr);
+            off = 0;
+            double err = 0.0;
+            for (std::size_t i = 0; i < px.size(); ++i) {
+                off += sf[i] != std::ldexp(pf[i], sc.f);
+                err = zor::test::worst(err, std::fabs(std::ldexp(sf[i], -sc.f) - franke(px[i], py[i])));
+            }
+            EXPECT_EQ(off, 0) << "values not exactly scaled";
+            EXPECT_LT(err, mt.tol);
+        }
     }
 }
 
@@ -573,6 +653,150 @@ TEST(ScatteredEvaluation, TriangleCubicOnSliversAndNeedles) {
                 EXPECT_NEAR(wy, -5.0, 1e-12);
             }
         }
+    }
+}
+
+// e01sby at (X, Y) on the triangle (x, y) with vertex values z and
+// gradients (zx, zy); ier must be 0.
+double triangle_cubic(double X, double Y, const double x[3], const double y[3], const double z[3],
+                      const double zx[3], const double zy[3]) {
+    double w = 0, wx = 0, wy = 0;
+    Integer ier = -1;
+    e01sby(X, Y, x[0], x[1], x[2], y[0], y[1], y[2], z[0], z[1], z[2], zx[0], zx[1], zx[2], zy[0], zy[1], zy[2], 0, &w,
+           &wx, &wy, &ier);
+    EXPECT_EQ(ier, 0);
+    return w;
+}
+
+// A vertex gives its value within 10 units of 2^-53 (its coordinate is
+// known to 2^-50, or formed exactly), whatever the triangle's shape.
+constexpr double kVertexTolerance = 10 * 0x1p-53;
+
+TEST(ScatteredEvaluation, NeedleVerticesGiveTheirValues) {
+    // Needles (0.3, 0.03 + h), (0.2, 0.02 + h), (0.3, 0.03) beside the line
+    // y = x/10: the floating-point determinants of their coordinates cancel
+    // to 2^-30 of their terms and less, so the coordinates must not be
+    // taken from them as they stand. Constant data, the plane z = x and the
+    // plane 1 + 2x - 5y, each with its exact gradient.
+    struct Data {
+        double a, b, c;  // z = a + b x + c y
+    };
+    const Data planes[] = {{1, 0, 0}, {0, 1, 0}, {1, 2, -5}};
+    for (double h : {1e-4, 1e-5, 1e-6, 1e-7, 1e-8}) {
+        const double x[] = {0.3, 0.2, 0.3}, y[] = {0.03 + h, 0.02 + h, 0.03};
+        for (const Data &d : planes) {
+            SCOPED_TRACE(testing::Message() << "h " << h << " plane " << d.a << " " << d.b << " " << d.c);
+            double z[3], zx[3], zy[3];
+            for (int i = 0; i < 3; ++i) z[i] = d.a + d.b * x[i] + d.c * y[i], zx[i] = d.b, zy[i] = d.c;
+            for (int i = 0; i < 3; ++i)
+                EXPECT_NEAR(triangle_cubic(x[i], y[i], x, y, z, zx, zy), z[i], kVertexTolerance * std::fabs(z[i]))
+                    << "vertex " << i;
+            if (d.b == 0 && d.c == 0) {
+                // Constant data: the constant everywhere inside.
+                const double px[] = {(x[0] + x[1] + x[2]) / 3, 0.25 * x[0] + 0.5 * x[1] + 0.25 * x[2]};
+                const double py[] = {(y[0] + y[1] + y[2]) / 3, 0.25 * y[0] + 0.5 * y[1] + 0.25 * y[2]};
+                for (int k = 0; k < 2; ++k) EXPECT_NEAR(triangle_cubic(px[k], py[k], x, y, z, zx, zy), 1.0, 8 * DBL_EPSILON);
+            }
+        }
+    }
+    // Through the interpolant: two needles joined to a fifth point; every
+    // node comes back with its datum.
+    const double x[] = {0.3, 0.2, 0.3, 0.2, 0.5};
+    const double y[] = {0.1 * 0.3, 0.1 * 0.2, 0.1 * 0.3 + 1e-8, 0.1 * 0.2 + 1e-8, 0.5};
+    double f[5];
+    for (int i = 0; i < 5; ++i) f[i] = std::sin(3 * x[i]) + std::cos(2 * y[i]);
+    Zor_ScatComm comm{};
+    Recorder rec;
+    e01sac(Zor_Triang, 5, x, y, f, &comm, nullptr, rec.fail());
+    ASSERT_EQ(rec.record().code, 0);
+    double pf[5] = {};
+    Recorder ev;
+    e01sbc(&comm, 5, x, y, pf, ev.fail());
+    EXPECT_EQ(ev.record().code, 0);
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(pf[i], f[i], kVertexTolerance * std::fabs(f[i])) << "node " << i;
+    e01szc(&comm);
+}
+
+TEST(ScatteredEvaluation, RandomSliversAndNeedlesKeepTheirVerticesAndConstants) {
+    // 20,000 random thin triangles in the unit square: three points near a
+    // line through a random point in a random direction (offsets from 1e-1
+    // to 1e-8), and needles with a short side of 1e-4 to 1e-8 and a far
+    // vertex 0.05 to 0.55 away. Data from a plane with its gradient at the
+    // vertices; constant data inside.
+    std::mt19937_64 g(119);
+    auto uniform = [&] { return static_cast<double>(g() >> 11) * 0x1p-53; };
+    const double pi = 3.141592653589793;
+    double worst_vertex = 0.0, worst_constant = 0.0;
+    for (int trial = 0; trial < 20000; ++trial) {
+        double x[3], y[3];
+        const double x0 = uniform(), y0 = uniform(), angle = 2 * pi * uniform();
+        const double ux = std::cos(angle), uy = std::sin(angle);
+        if (trial % 2 == 0) {
+            const double off = std::pow(10.0, -1 - 7 * uniform());
+            for (int i = 0; i < 3; ++i) {
+                const double s = 0.5 * uniform();
+                x[i] = x0 + s * ux - (i == 1 ? off * uy : 0.0);
+                y[i] = y0 + s * uy + (i == 1 ? off * ux : 0.0);
+            }
+        } else {
+            const double h = std::pow(10.0, -4 - 4 * uniform()), len = 0.05 + 0.5 * uniform(), turn = 2 * pi * uniform();
+            x[0] = x0, y[0] = y0;
+            x[1] = x0 + h * ux, y[1] = y0 + h * uy;
+            x[2] = x0 + len * std::cos(turn), y[2] = y0 + len * std::sin(turn);
+        }
+        const double a = 2 * uniform() - 1, b = 2 * uniform() - 1, c = 2 * uniform() - 1;
+        double z[3], zx[3] = {b, b, b}, zy[3] = {c, c, c};
+        for (int i = 0; i < 3; ++i) z[i] = a + b * x[i] + c * y[i];
+        for (int i = 0; i < 3; ++i) {
+            const double w = triangle_cubic(x[i], y[i], x, y, z, zx, zy);
+            worst_vertex = zor::test::worst(worst_vertex, std::fabs(w - z[i]) / std::fabs(z[i]));
+        }
+        const double one[3] = {1, 1, 1}, zero[3] = {0, 0, 0};
+        const double p = uniform(), q = (1 - p) * uniform();
+        const double X = p * x[0] + q * x[1] + (1 - p - q) * x[2], Y = p * y[0] + q * y[1] + (1 - p - q) * y[2];
+        worst_constant = zor::test::worst(worst_constant, std::fabs(triangle_cubic(X, Y, x, y, one, zero, zero) - 1.0));
+    }
+    EXPECT_LE(worst_vertex, kVertexTolerance);
+    // Three coordinates, each known to 2^-50 (measured 9 DBL_EPSILON).
+    EXPECT_LE(worst_constant, 16 * DBL_EPSILON);
+}
+
+TEST(ScatteredEvaluation, NeedlesReproduceQuadraticsInside) {
+    // Needles with a short side of 2^-20 to 2^-16 and vertices on the grid
+    // of 2^-20, so that the data of the quadratic q below, its values at
+    // the points (a v1 + b v2 + c v3)/8 inside, and every determinant of
+    // the coordinates are exact: what remains is the sum of the cubic,
+    // whose terms in a side much shorter than another cancel when they are
+    // added one by one. The cubic reproduces q.
+    auto q = [](double x, double y) { return 1 + 2 * x - 5 * y + 3 * x * x - x * y + 0.5 * y * y; };
+    auto qx = [](double x, double y) { return 2 + 6 * x - y; };
+    auto qy = [](double x, double y) { return -5 - x + y; };
+    const double G = 0x1p-20;
+    const struct {
+        double x[3], y[3];
+    } needles[] = {
+        {{0.25, 0.25 + 8 * G, 0.75}, {0.5, 0.5 + 3 * G, 0.625}},
+        {{0.25, 0.25 + G, 0.5}, {0.5, 0.5 + 2 * G, 0.75}},
+        {{0.3125, 0.3125 + 5 * G, 0.8125}, {0.125, 0.125 - 2 * G, 0.1875}},
+        {{0.25, 0.25 + G, 0.875}, {0.5, 0.5, 0.5 + 700 * G}},
+        {{0.25, 0.25, 0.875}, {0.5, 0.5 + G, 0.75}},
+        {{0.25, 0.25, 0.875}, {0.5, 0.5 + 16 * G, 0.25}},
+        {{0.25, 0.25 + 4 * G, 0.625}, {0.5, 0.5, 0.875}},
+    };
+    for (const auto &n : needles) {
+        double z[3], zx[3], zy[3], scale = 0.0;
+        for (int i = 0; i < 3; ++i) {
+            z[i] = q(n.x[i], n.y[i]), zx[i] = qx(n.x[i], n.y[i]), zy[i] = qy(n.x[i], n.y[i]);
+            scale = std::fmax(scale, std::fabs(z[i]));
+        }
+        for (int a = 0; a <= 8; ++a)
+            for (int b = 0; a + b <= 8; ++b) {
+                const int c = 8 - a - b;
+                const double X = (a * n.x[0] + b * n.x[1] + c * n.x[2]) / 8;
+                const double Y = (a * n.y[0] + b * n.y[1] + c * n.y[2]) / 8;
+                EXPECT_NEAR(triangle_cubic(X, Y, n.x, n.y, z, zx, zy), q(X, Y), 16 * 0x1p-53 * scale)
+                    << n.x[0] << " " << n.y[0] << " at " << a << " " << b << " " << c;
+            }
     }
 }
 
