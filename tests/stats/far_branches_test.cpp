@@ -55,6 +55,36 @@ TEST(FarBranches, RegressionBesideOneFarPointKeepsTheNearlyExactLine) {
     }
 }
 
+TEST(FarBranches, RegressionWithOneFarPointBesideACluster) {
+    // The mirror of the above: five points 1..5 beyond X on the line
+    // y = 2x - 0.001 (to a few thousandths) and one at the origin. Measured
+    // from the point nearest the origin every other lies at about X, so no
+    // spread over scales shows there; only the far observation of the
+    // largest (x - xbar)^2, the one at 0, set against the cluster's spread
+    // of 4, tells that the sums about a mean near 0.8 X would lose the
+    // intercept. Exact least squares on the doubles given (Python
+    // fractions, y formed as below in double):
+    //   X = 1e12: a = -0.0009999999999799804, rss = 0.0008177042007446279
+    //   X = 1e14: a = -0.0010000000000003125, rss = 0.0007812500000000033
+    struct Row {
+        double far, a, rss;
+    };
+    for (const Row &r : {Row{1e12, -0.0009999999999799804, 0.0008177042007446279},
+                         Row{1e14, -0.0010000000000003125, 0.0007812500000000033}}) {
+        SCOPED_TRACE(r.far);
+        const double x[6] = {r.far + 1.0, r.far + 2.0, r.far + 3.0, r.far + 4.0, r.far + 5.0, 0.0};
+        const double y[6] = {2.0 * r.far + 2.01, 2.0 * r.far + 3.98, 2.0 * r.far + 6.015,
+                             2.0 * r.far + 8.0,  2.0 * r.far + 9.99, -0.001};
+        double a = 0, b = 0, err_a = 0, err_b = 0, rsq = 0, rss = 0, df = 0;
+        Recorder rec;
+        g02cac(Zor_AboutMean, 6, x, y, nullptr, &a, &b, &err_a, &err_b, &rsq, &rss, &df, rec.fail());
+        expect_success(rec, "g02cac");
+        EXPECT_TRUE(near_rel(a, r.a, 1e-9)) << a;
+        EXPECT_TRUE(near_rel(b, 2.0, 1e-15)) << b;
+        EXPECT_TRUE(near_rel(rss, r.rss, 1e-9)) << rss;
+    }
+}
+
 TEST(FarBranches, StudentTDeviateWhereHalfTheTwoSidedTailUnderflows) {
     // A two-sided tail of 2^-1074 leaves no double for its half; for large df
     // the deviate takes one step on ln Q from the normal deviate of the whole
