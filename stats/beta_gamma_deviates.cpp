@@ -242,6 +242,118 @@ double beta_iterate(double p, double q, bool upper, double a, double b, double t
     return x;
 }
 
+// The gamma deviate after the argument checks, for 0 < p < 1 with the upper
+// tail q_tail: 1 - p, or below 2^-20 the upper tail as the caller knows it
+// (p is then 1 - q_tail); reports into fail under the name "g01ffc".
+double gamma_iterate(double p, double q_tail, double a, double b, double tol, ZorError *fail) {
+    ZorError inner = zor::quiet_record();
+    const double eps = x02ajc();
+    const double e = eps < 1e-18 ? 1e-18 : eps;
+    const double tol_used = (50.0 * e < tol && tol < 1.0) ? tol : 50.0 * e;
+    const double lnmin = std::log(x02amc());
+    const double ln2 = std::log(2.0);
+    const double lga = s14abc(a, &inner);
+    const double c = a - 1.0;
+
+    double ch;
+    if (a < -0.62 * std::log(p)) {
+        // Far in the lower tail: ch = (p a 2^a Gamma(a))^(1/a).
+        const double v = (std::log(a) + std::log(p) + a * ln2 + lga) / a;
+        if (v < lnmin) {
+            zor::report(fail, "g01ffc", ZE_PROBAB_CLOSE_TO_TAIL);
+            return 0.0;
+        }
+        ch = std::exp(v);
+        if (ch < tol_used) {
+            zor::report_success(fail, "g01ffc");
+            return 0.5 * ch * b;
+        }
+    } else if (a <= 0.16) {
+        ch = 0.4;
+        const double big_a = std::log(q_tail);
+        for (int pass = 0; pass < kSmallShapePasses; ++pass) {
+            const double q = ch;
+            const double p1 = 1.0 + ch * (4.67 + ch);
+            const double p2 = ch * (6.73 + ch * (6.66 + ch));
+            const double t = -0.5 + (4.67 + 2.0 * ch) / p1 - (6.73 + ch * (13.32 + 3.0 * ch)) / p2;
+            ch = ch - (1.0 - std::exp(big_a + lga + 0.5 * ch + c * ln2) * p2 / p1) / t;
+            if (std::fabs(q / ch - 1.0) <= 0.01) break;
+        }
+    } else {
+        // Wilson and Hilferty.
+        const double z = g01cec(p, &inner);
+        const double p1 = 0.111111 / a;
+        const double u = z * std::sqrt(p1) + 1.0 - p1;
+        ch = 2.0 * a * u * u * u;
+        if (ch > 4.4 * a + 6.0) ch = -2.0 * (std::log(q_tail) - c * std::log(0.5 * ch) + lga);
+    }
+
+    // Within 2^-20 of 1, p - P(a, ch/2) is a difference of numbers next to
+    // 1 that keeps few digits of the upper tail 1 - p (none at 1 - 2^-53):
+    // the passes then match the upper ratio Q(a, ch/2) to q_tail, which is
+    // exact there; p - P is Q - q_tail.
+    const bool upper_mode = q_tail < kUpperTail;
+    const double want = upper_mode ? q_tail : p;
+    for (Integer k = 1;; ++k) {
+        const double q = ch;
+        const double p1 = 0.5 * ch;
+        double lower = 0.0, upper = 0.0;
+        s14bac(a, p1, tol_used, &lower, &upper, &inner);
+        if (inner.code != ZE_NOERROR) {
+            zor::report(fail, "g01ffc", ZE_GAM_NOT_CONV);
+            return 0.0;
+        }
+        // The logarithm of one over the chi-squared density at ch.
+        const double log_over_density = a * ln2 + p1 + lga - c * std::log(ch);
+        const double tail = upper_mode ? upper : lower;
+        if (!(tail > kSeriesReach * want && tail < want / kSeriesReach)) {
+            // The tail is off by more than a factor 4, where the series in
+            // t, whose terms grow like (a t / ch)^k, can throw ch far
+            // past the deviate or below 0: a Newton step on ln tail in
+            // ln ch instead, which follows the tail's near-straight
+            // logarithm.
+            ch = far_step(tail, want, upper_mode, a, ch, p1, lga, log_over_density);
+            // Where the lower ratio underflows (p below the smallest normal
+            // number) the step rests on the estimate of far_step, whose
+            // error in ch is about r^2 / (a (a + 2)), r = ch / (2 (a + 1)):
+            // converged when the step stands and that is within tol'.
+            const double r = p1 / (a + 1.0);
+            if (!upper_mode && !(tail > 0.0) && r * r <= tol_used * a * (a + 2.0) &&
+                std::fabs(q / ch - 1.0) <= tol_used) {
+                zor::report_success(fail, "g01ffc");
+                return 0.5 * ch * b;
+            }
+        } else {
+            const double p2 = upper_mode ? upper - q_tail : p - lower;
+            const double t = p2 * std::exp(log_over_density);
+            const double bb = t / ch;
+            const double aa = 0.5 * t - bb * c;
+            const double s1 = (210.0 + aa * (140.0 + aa * (105.0 + aa * (84.0 + aa * (70.0 + 60.0 * aa))))) / 420.0;
+            const double s2 = (420.0 + aa * (735.0 + aa * (966.0 + aa * (1141.0 + 1278.0 * aa)))) / 2520.0;
+            const double s3 = (210.0 + aa * (462.0 + aa * (707.0 + 932.0 * aa))) / 2520.0;
+            const double s4 =
+                (252.0 + aa * (672.0 + 1182.0 * aa) + c * (294.0 + aa * (889.0 + 1740.0 * aa))) / 5040.0;
+            const double s5 = (84.0 + 264.0 * aa + c * (175.0 + 606.0 * aa)) / 2520.0;
+            const double s6 = (120.0 + c * (346.0 + 127.0 * c)) / 5040.0;
+            ch = ch +
+                 t * (1.0 + 0.5 * t * s1 - bb * c * (s1 - bb * (s2 - bb * (s3 - bb * (s4 - bb * (s5 - bb * s6))))));
+            if (!(ch > 0.0) || !std::isfinite(ch)) {
+                // One over the density overflowed (a subnormal tail far
+                // out) or the series left the positive axis: the step on
+                // the logarithm from where the pass began.
+                ch = far_step(tail, want, upper_mode, a, q, p1, lga, log_over_density);
+            } else if (std::fabs(q / ch - 1.0) <= tol_used) {
+                zor::report_success(fail, "g01ffc");
+                return 0.5 * ch * b;
+            }
+        }
+        if (k >= kGammaPasses) {
+            zor::report(fail, "g01ffc", ZE_ALG_NOT_CONV, kGammaPasses);
+            return 0.5 * ch * b;
+        }
+    }
+}
+
 }  // namespace
 
 double beta_deviate_upper(double q, double a, double b, double tol, ZorError *fail) noexcept {
@@ -252,6 +364,14 @@ double beta_deviate_upper(double q, double a, double b, double tol, ZorError *fa
         return beta_iterate(1.0 - q, q, true, a, b, tol_used, eps, fail);
     }
     return g01fec(1.0 - q, a, b, tol, fail);
+}
+
+double gamma_deviate_upper(double q, double a, double b, double tol, ZorError *fail) noexcept {
+    if (q < kUpperTail) {
+        zor::clear_code(fail);
+        return gamma_iterate(1.0 - q, q, a, b, tol, fail);
+    }
+    return g01ffc(1.0 - q, a, b, tol, fail);
 }
 
 }  // namespace zor::stats
@@ -324,115 +444,9 @@ extern "C" ZOR_API double g01ffc(double p, double a, double b, double tol, ZorEr
         return 0.0;
     }
 
-    ZorError inner = zor::quiet_record();
     if (p == 0.0) {
         zor::report_success(fail, "g01ffc");
         return 0.0;
     }
-    const double eps = x02ajc();
-    const double e = eps < 1e-18 ? 1e-18 : eps;
-    const double tol_used = (50.0 * e < tol && tol < 1.0) ? tol : 50.0 * e;
-    const double lnmin = std::log(x02amc());
-    const double ln2 = std::log(2.0);
-    const double lga = s14abc(a, &inner);
-    const double c = a - 1.0;
-
-    double ch;
-    if (a < -0.62 * std::log(p)) {
-        // Far in the lower tail: ch = (p a 2^a Gamma(a))^(1/a).
-        const double v = (std::log(a) + std::log(p) + a * ln2 + lga) / a;
-        if (v < lnmin) {
-            zor::report(fail, "g01ffc", ZE_PROBAB_CLOSE_TO_TAIL);
-            return 0.0;
-        }
-        ch = std::exp(v);
-        if (ch < tol_used) {
-            zor::report_success(fail, "g01ffc");
-            return 0.5 * ch * b;
-        }
-    } else if (a <= 0.16) {
-        ch = 0.4;
-        const double big_a = std::log(1.0 - p);
-        for (int pass = 0; pass < kSmallShapePasses; ++pass) {
-            const double q = ch;
-            const double p1 = 1.0 + ch * (4.67 + ch);
-            const double p2 = ch * (6.73 + ch * (6.66 + ch));
-            const double t = -0.5 + (4.67 + 2.0 * ch) / p1 - (6.73 + ch * (13.32 + 3.0 * ch)) / p2;
-            ch = ch - (1.0 - std::exp(big_a + lga + 0.5 * ch + c * ln2) * p2 / p1) / t;
-            if (std::fabs(q / ch - 1.0) <= 0.01) break;
-        }
-    } else {
-        // Wilson and Hilferty.
-        const double z = g01cec(p, &inner);
-        const double p1 = 0.111111 / a;
-        const double u = z * std::sqrt(p1) + 1.0 - p1;
-        ch = 2.0 * a * u * u * u;
-        if (ch > 4.4 * a + 6.0) ch = -2.0 * (std::log(1.0 - p) - c * std::log(0.5 * ch) + lga);
-    }
-
-    // Within 2^-20 of 1, p - P(a, ch/2) is a difference of numbers next to
-    // 1 that keeps few digits of the upper tail 1 - p (none at 1 - 2^-53):
-    // the passes then match the upper ratio Q(a, ch/2) to 1 - p, which is
-    // exact there; p - P is Q - (1 - p).
-    const double q_tail = 1.0 - p;
-    const bool upper_mode = q_tail < kUpperTail;
-    const double want = upper_mode ? q_tail : p;
-    for (Integer k = 1;; ++k) {
-        const double q = ch;
-        const double p1 = 0.5 * ch;
-        double lower = 0.0, upper = 0.0;
-        s14bac(a, p1, tol_used, &lower, &upper, &inner);
-        if (inner.code != ZE_NOERROR) {
-            zor::report(fail, "g01ffc", ZE_GAM_NOT_CONV);
-            return 0.0;
-        }
-        // The logarithm of one over the chi-squared density at ch.
-        const double log_over_density = a * ln2 + p1 + lga - c * std::log(ch);
-        const double tail = upper_mode ? upper : lower;
-        if (!(tail > kSeriesReach * want && tail < want / kSeriesReach)) {
-            // The tail is off by more than a factor 4, where the series in
-            // t, whose terms grow like (a t / ch)^k, can throw ch far
-            // past the deviate or below 0: a Newton step on ln tail in
-            // ln ch instead, which follows the tail's near-straight
-            // logarithm.
-            ch = far_step(tail, want, upper_mode, a, ch, p1, lga, log_over_density);
-            // Where the lower ratio underflows (p below the smallest normal
-            // number) the step rests on the estimate of far_step, whose
-            // error in ch is about r^2 / (a (a + 2)), r = ch / (2 (a + 1)):
-            // converged when the step stands and that is within tol'.
-            const double r = p1 / (a + 1.0);
-            if (!upper_mode && !(tail > 0.0) && r * r <= tol_used * a * (a + 2.0) &&
-                std::fabs(q / ch - 1.0) <= tol_used) {
-                zor::report_success(fail, "g01ffc");
-                return 0.5 * ch * b;
-            }
-        } else {
-            const double p2 = upper_mode ? upper - q_tail : p - lower;
-            const double t = p2 * std::exp(log_over_density);
-            const double bb = t / ch;
-            const double aa = 0.5 * t - bb * c;
-            const double s1 = (210.0 + aa * (140.0 + aa * (105.0 + aa * (84.0 + aa * (70.0 + 60.0 * aa))))) / 420.0;
-            const double s2 = (420.0 + aa * (735.0 + aa * (966.0 + aa * (1141.0 + 1278.0 * aa)))) / 2520.0;
-            const double s3 = (210.0 + aa * (462.0 + aa * (707.0 + 932.0 * aa))) / 2520.0;
-            const double s4 =
-                (252.0 + aa * (672.0 + 1182.0 * aa) + c * (294.0 + aa * (889.0 + 1740.0 * aa))) / 5040.0;
-            const double s5 = (84.0 + 264.0 * aa + c * (175.0 + 606.0 * aa)) / 2520.0;
-            const double s6 = (120.0 + c * (346.0 + 127.0 * c)) / 5040.0;
-            ch = ch +
-                 t * (1.0 + 0.5 * t * s1 - bb * c * (s1 - bb * (s2 - bb * (s3 - bb * (s4 - bb * (s5 - bb * s6))))));
-            if (!(ch > 0.0) || !std::isfinite(ch)) {
-                // One over the density overflowed (a subnormal tail far
-                // out) or the series left the positive axis: the step on
-                // the logarithm from where the pass began.
-                ch = far_step(tail, want, upper_mode, a, q, p1, lga, log_over_density);
-            } else if (std::fabs(q / ch - 1.0) <= tol_used) {
-                zor::report_success(fail, "g01ffc");
-                return 0.5 * ch * b;
-            }
-        }
-        if (k >= kGammaPasses) {
-            zor::report(fail, "g01ffc", ZE_ALG_NOT_CONV, kGammaPasses);
-            return 0.5 * ch * b;
-        }
-    }
+    return gamma_iterate(p, 1.0 - p, a, b, tol, fail);
 }

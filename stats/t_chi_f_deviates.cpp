@@ -435,7 +435,9 @@ extern "C" ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fai
             zor::report(fail, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL);
             return 0.0;
         }
-        const double x = g01fcc(q, m, &inner);
+        // For df1 the upper tail p itself where 1 - p has rounded it.
+        const double x = !df2_large && p < kSmallTail ? gamma_deviate_upper(p, 0.5 * m, 2.0, 5e-06, &inner)
+                                                      : g01fcc(q, m, &inner);
         // A chi-squared deviate that did not converge (a NaN from a poor
         // start far in the lower tail) leaves the beta route where it takes
         // n; one that underflows (ZE_PROBAB_CLOSE_TO_TAIL) is refused below.

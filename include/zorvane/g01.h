@@ -570,7 +570,8 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * f = df2 (1 - y) / (df1 y), so that f holds the tolerance on both sides;
  * when df2 alone exceeds 1e5 the chi-squared
  * deviate x = g01fcc(p, df1) over df1, when df1 alone does df2 over
- * x = g01fcc(1 - p, df2). That limit takes the large side's chi-squared
+ * x = g01fcc(1 - p, df2) (for p below 2^-20 the chi-squared deviate whose
+ * upper tail is p itself, which 1 - p has rounded). That limit takes the large side's chi-squared
  * over its n degrees of freedom as 1; where the first-order shift this
  * ignores, (x - m + 2) / (2 n) relative with m the other degrees of
  * freedom, exceeds 4e-4 (m large too, or x far in a tail), and where the

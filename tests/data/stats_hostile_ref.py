@@ -330,3 +330,5 @@ for p, a in [(1e-100, 1000), (1e-30, 100), (1e-50, 300), (1e-100, 100), (1e-137,
              (1e-50, 12), (1e-100, 1e6), (3.999955468730732e-320, 30), (3.999955468730732e-320, 150),
              (1e-15, 30), (3.722338565061895e-10, 34.38977117153183 / 2)]:
     show(f"g01ffc lower p={p!r} a={a}", gamma_deviate(a, p=p))
+# F with df1 beyond 1e5 from the chi-squared upper tail p on df2: df2 / (2 g).
+show("g01fdc p=1e-15 df 3e6 5 (5 / (2 g), Q(2.5, g) = 1e-15)", 5 / (2 * gamma_deviate('2.5', q='1e-15')))

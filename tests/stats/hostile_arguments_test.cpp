@@ -1248,6 +1248,14 @@ TEST(HostileDistributions, GammaAndChiSquaredDeviatesNextToOne) {
         expect_success(chi, "g01fcc");
         EXPECT_TRUE(near_rel(x, 2.0 * c.g, 1e-5)) << x;
     }
+    // The F deviate with df1 beyond 1e5 is df2 over the chi-squared deviate
+    // of the upper tail p, taken as p itself below 2^-20 (1 - p had rounded
+    // 1e-15 by 11 %, 9e-4 in f). mpmath: "g01fdc p=1e-15 df 3e6 5", the limit
+    // itself (the shift it ignores is 1.3e-5 here); tolerance g01fcc's 1e-5.
+    Recorder f;
+    const double fv = g01fdc(1e-15, 3e6, 5.0, f.fail());
+    expect_success(f, "g01fdc");
+    EXPECT_TRUE(near_rel(fv, 0.062785672284071487, 1e-5)) << fv;
 }
 
 TEST(HostileDistributions, GammaAndChiSquaredDeviatesFarInTheLowerTail) {
