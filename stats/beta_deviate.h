@@ -1,5 +1,5 @@
-// The beta deviate for an upper tail given as such, shared inside the
-// statistics folder.
+// The beta and gamma deviates for an upper tail given as such, shared
+// inside the statistics folder.
 #pragma once
 
 #include "zorvane/types.h"
@@ -12,5 +12,11 @@ namespace zor::stats {
 // on the upper tail itself. It reports into fail under the name "g01fec"
 // with g01fec's codes.
 double beta_deviate_upper(double q, double a, double b, double tol, ZorError *fail) noexcept;
+
+// The g whose upper tail Q(a, g / b) is q, for 0 < q < 1, 0 < a <= 1e6 and
+// b > 0: g01ffc(1 - q, a, b, tol) where 1 - q keeps q, and where q is below
+// 2^-20 the same passes matched to q itself. It reports into fail under the
+// name "g01ffc" with g01ffc's codes.
+double gamma_deviate_upper(double q, double a, double b, double tol, ZorError *fail) noexcept;
 
 }  // namespace zor::stats

@@ -11,14 +11,20 @@
 // last step taken in the other direction and lands strictly inside (0, 1).
 // A correction within the tolerance ends the iteration only where the
 // density holds steady over it (next to an end where the density is
-// infinite a tiny correction can lie far from the deviate).
+// infinite a tiny correction can lie far from the deviate). With a
+// parameter below 1/4 the probabilities are asked for more closely than
+// the tolerance, since the correction divides their error by a density
+// that falls with the parameters.
 //
 // Method of g01ffc. It works with ch = 2 g / b, chi-squared on 2a degrees
 // of freedom: a small-ch form (p a 2^a Gamma(a))^(1/a) far in the lower
 // tail, a Newton iteration on a rational approximation for small shapes,
 // and the Wilson and Hilferty cube otherwise; then each pass adds a
 // seven-term Taylor series of the inverse about ch, in the difference
-// between p and the incomplete gamma ratio there.
+// between p and the incomplete gamma ratio there (within 2^-20 of p = 1
+// between the upper ratio and 1 - p). Where that ratio is off by more than
+// a factor 4 (a poor start far in the lower tail) a Newton step on its
+// logarithm in ln ch takes the series' place.
 #include <algorithm>
 #include <cmath>
 
@@ -104,8 +110,48 @@ double beta_start(double p, double q, bool upper, double a, double b, double ln_
     return 1.0 - std::exp(v);
 }
 
-// Below this upper tail the beta deviate iterates on the upper tail.
+// Below this upper tail the beta and gamma deviates iterate on the upper
+// tail.
 constexpr double kUpperTail = 0x1p-20;
+
+// The gamma deviate's Taylor series serves while its tail lies within this
+// factor of the one asked for, and the steps of far_step outside.
+constexpr double kSeriesReach = 0.25;
+
+// A Newton step of the gamma deviate on u = ln ch for ln T(ch) = ln want,
+// T the lower ratio P(a, ch/2), or the upper ratio Q where upper is set,
+// with tail = T(ch) and log_over_density = -ln of the chi-squared density
+// g at ch (p1 = ch/2, lga = ln Gamma(a)). d ln T / du is ch g / T (negated
+// for Q). Where T underflows, an estimate stands in for ln T:
+// (ch/2)^a e^(-ch/2) / (Gamma(a + 1) (1 - ch / (2 (a + 1)))) for P, the
+// leading term (ch/2)^(a-1) e^(-ch/2) / Gamma(a) for Q. The step is held to
+// a factor 16 in ch either way.
+double far_step(double tail, double want, bool upper, double a, double ch, double p1, double lga,
+                double log_over_density) {
+    double log_tail = std::log(tail);
+    if (!(tail > 0.0)) {
+        if (upper) {
+            log_tail = (a - 1.0) * std::log(p1) - p1 - lga;
+        } else {
+            // With the factor 1F1(1; a + 1; ch/2) of P taken as its bound
+            // 1 / (1 - r), r = ch / (2 (a + 1)) (below 1 wherever P
+            // underflows).
+            const double r = p1 / (a + 1.0);
+            log_tail = a * std::log(p1) - p1 - lga - std::log(a) - (r < 1.0 ? std::log1p(-r) : 0.0);
+        }
+    }
+    const double log_ch = std::log(ch);
+    const double slope = std::exp(log_ch - log_over_density - log_tail);  // |d ln T / d ln ch|
+    double du = (log_tail - std::log(want)) / slope;
+    if (!upper) du = -du;
+    const double cap = 2.772588722239781;  // ln 16
+    if (std::isnan(du)) du = -cap;
+    return ch * std::exp(std::clamp(du, -cap, cap));
+}
+
+// Below this smaller parameter the beta deviate asks g01eec for its
+// probabilities to tol times that parameter.
+constexpr double kTinyShape = 0.25;
 
 // The beta deviate after the argument checks, for 0 < p < 1 with q = 1 - p
 // (where upper is set, q is the upper tail as the caller knows it and the
@@ -120,11 +166,27 @@ double beta_iterate(double p, double q, bool upper, double a, double b, double t
     const double x0 = beta_start(p, q, upper, a, b, ln_beta, sqeps, lnmin);
     double x = std::min(std::max(x0, sqeps), 1.0 - sqeps);
 
+    // g01eec holds its tail to a relative tol, and the correction divides
+    // that error by the density: an error of tol P / f(x) in x, which next
+    // to the tail of a parameter below 1 is about tol x / a (P about
+    // x f(x) / a there; the upper tail likewise with b). Where the smaller
+    // parameter is below 1/4 the probabilities are asked for that much
+    // more closely, so that x keeps tol.
+    const double small = std::min(a, b);
+    const double tol_prob = small < kTinyShape ? tol_used * small : tol_used;
+
     double yprev = 0.0, prev = 1.0, sq = 1.0;
     bool inexact = false;
     for (int iter = 0; iter < kBetaIterations; ++iter) {
         double lower = 0.0, upper_tail = 0.0, pdf = 0.0;
-        g01eec(x, a, b, tol_used, &lower, &upper_tail, &pdf, &inner);
+        g01eec(x, a, b, tol_prob, &lower, &upper_tail, &pdf, &inner);
+        if (inner.code == ZE_RES_NOT_ACC && tol_prob < tol_used) {
+            // The closer tolerance is beyond the series here (its terms
+            // already below the rounding): the values stand, and whether
+            // they fall short is judged by the tolerance asked for.
+            double l2 = 0.0, u2 = 0.0, d2 = 0.0;
+            g01eec(x, a, b, tol_used, &l2, &u2, &d2, &inner);
+        }
         // On the upper tail a trial point where it underflows (reported as
         // such) only sends the next step back; it costs no accuracy unless
         // the iteration ends there.
@@ -180,6 +242,118 @@ double beta_iterate(double p, double q, bool upper, double a, double b, double t
     return x;
 }
 
+// The gamma deviate after the argument checks, for 0 < p < 1 with the upper
+// tail q_tail: 1 - p, or below 2^-20 the upper tail as the caller knows it
+// (p is then 1 - q_tail); reports into fail under the name "g01ffc".
+double gamma_iterate(double p, double q_tail, double a, double b, double tol, ZorError *fail) {
+    ZorError inner = zor::quiet_record();
+    const double eps = x02ajc();
+    const double e = eps < 1e-18 ? 1e-18 : eps;
+    const double tol_used = (50.0 * e < tol && tol < 1.0) ? tol : 50.0 * e;
+    const double lnmin = std::log(x02amc());
+    const double ln2 = std::log(2.0);
+    const double lga = s14abc(a, &inner);
+    const double c = a - 1.0;
+
+    double ch;
+    if (a < -0.62 * std::log(p)) {
+        // Far in the lower tail: ch = (p a 2^a Gamma(a))^(1/a).
+        const double v = (std::log(a) + std::log(p) + a * ln2 + lga) / a;
+        if (v < lnmin) {
+            zor::report(fail, "g01ffc", ZE_PROBAB_CLOSE_TO_TAIL);
+            return 0.0;
+        }
+        ch = std::exp(v);
+        if (ch < tol_used) {
+            zor::report_success(fail, "g01ffc");
+            return 0.5 * ch * b;
+        }
+    } else if (a <= 0.16) {
+        ch = 0.4;
+        const double big_a = std::log(q_tail);
+        for (int pass = 0; pass < kSmallShapePasses; ++pass) {
+            const double q = ch;
+            const double p1 = 1.0 + ch * (4.67 + ch);
+            const double p2 = ch * (6.73 + ch * (6.66 + ch));
+            const double t = -0.5 + (4.67 + 2.0 * ch) / p1 - (6.73 + ch * (13.32 + 3.0 * ch)) / p2;
+            ch = ch - (1.0 - std::exp(big_a + lga + 0.5 * ch + c * ln2) * p2 / p1) / t;
+            if (std::fabs(q / ch - 1.0) <= 0.01) break;
+        }
+    } else {
+        // Wilson and Hilferty.
+        const double z = g01cec(p, &inner);
+        const double p1 = 0.111111 / a;
+        const double u = z * std::sqrt(p1) + 1.0 - p1;
+        ch = 2.0 * a * u * u * u;
+        if (ch > 4.4 * a + 6.0) ch = -2.0 * (std::log(q_tail) - c * std::log(0.5 * ch) + lga);
+    }
+
+    // Within 2^-20 of 1, p - P(a, ch/2) is a difference of numbers next to
+    // 1 that keeps few digits of the upper tail 1 - p (none at 1 - 2^-53):
+    // the passes then match the upper ratio Q(a, ch/2) to q_tail, which is
+    // exact there; p - P is Q - q_tail.
+    const bool upper_mode = q_tail < kUpperTail;
+    const double want = upper_mode ? q_tail : p;
+    for (Integer k = 1;; ++k) {
+        const double q = ch;
+        const double p1 = 0.5 * ch;
+        double lower = 0.0, upper = 0.0;
+        s14bac(a, p1, tol_used, &lower, &upper, &inner);
+        if (inner.code != ZE_NOERROR) {
+            zor::report(fail, "g01ffc", ZE_GAM_NOT_CONV);
+            return 0.0;
+        }
+        // The logarithm of one over the chi-squared density at ch.
+        const double log_over_density = a * ln2 + p1 + lga - c * std::log(ch);
+        const double tail = upper_mode ? upper : lower;
+        if (!(tail > kSeriesReach * want && tail < want / kSeriesReach)) {
+            // The tail is off by more than a factor 4, where the series in
+            // t, whose terms grow like (a t / ch)^k, can throw ch far
+            // past the deviate or below 0: a Newton step on ln tail in
+            // ln ch instead, which follows the tail's near-straight
+            // logarithm.
+            ch = far_step(tail, want, upper_mode, a, ch, p1, lga, log_over_density);
+            // Where the lower ratio underflows (p below the smallest normal
+            // number) the step rests on the estimate of far_step, whose
+            // error in ch is about r^2 / (a (a + 2)), r = ch / (2 (a + 1)):
+            // converged when the step stands and that is within tol'.
+            const double r = p1 / (a + 1.0);
+            if (!upper_mode && !(tail > 0.0) && r * r <= tol_used * a * (a + 2.0) &&
+                std::fabs(q / ch - 1.0) <= tol_used) {
+                zor::report_success(fail, "g01ffc");
+                return 0.5 * ch * b;
+            }
+        } else {
+            const double p2 = upper_mode ? upper - q_tail : p - lower;
+            const double t = p2 * std::exp(log_over_density);
+            const double bb = t / ch;
+            const double aa = 0.5 * t - bb * c;
+            const double s1 = (210.0 + aa * (140.0 + aa * (105.0 + aa * (84.0 + aa * (70.0 + 60.0 * aa))))) / 420.0;
+            const double s2 = (420.0 + aa * (735.0 + aa * (966.0 + aa * (1141.0 + 1278.0 * aa)))) / 2520.0;
+            const double s3 = (210.0 + aa * (462.0 + aa * (707.0 + 932.0 * aa))) / 2520.0;
+            const double s4 =
+                (252.0 + aa * (672.0 + 1182.0 * aa) + c * (294.0 + aa * (889.0 + 1740.0 * aa))) / 5040.0;
+            const double s5 = (84.0 + 264.0 * aa + c * (175.0 + 606.0 * aa)) / 2520.0;
+            const double s6 = (120.0 + c * (346.0 + 127.0 * c)) / 5040.0;
+            ch = ch +
+                 t * (1.0 + 0.5 * t * s1 - bb * c * (s1 - bb * (s2 - bb * (s3 - bb * (s4 - bb * (s5 - bb * s6))))));
+            if (!(ch > 0.0) || !std::isfinite(ch)) {
+                // One over the density overflowed (a subnormal tail far
+                // out) or the series left the positive axis: the step on
+                // the logarithm from where the pass began.
+                ch = far_step(tail, want, upper_mode, a, q, p1, lga, log_over_density);
+            } else if (std::fabs(q / ch - 1.0) <= tol_used) {
+                zor::report_success(fail, "g01ffc");
+                return 0.5 * ch * b;
+            }
+        }
+        if (k >= kGammaPasses) {
+            zor::report(fail, "g01ffc", ZE_ALG_NOT_CONV, kGammaPasses);
+            return 0.5 * ch * b;
+        }
+    }
+}
+
 }  // namespace
 
 double beta_deviate_upper(double q, double a, double b, double tol, ZorError *fail) noexcept {
@@ -190,6 +364,14 @@ double beta_deviate_upper(double q, double a, double b, double tol, ZorError *fa
         return beta_iterate(1.0 - q, q, true, a, b, tol_used, eps, fail);
     }
     return g01fec(1.0 - q, a, b, tol, fail);
+}
+
+double gamma_deviate_upper(double q, double a, double b, double tol, ZorError *fail) noexcept {
+    if (q < kUpperTail) {
+        zor::clear_code(fail);
+        return gamma_iterate(1.0 - q, q, a, b, tol, fail);
+    }
+    return g01ffc(1.0 - q, a, b, tol, fail);
 }
 
 }  // namespace zor::stats
@@ -262,79 +444,9 @@ extern "C" ZOR_API double g01ffc(double p, double a, double b, double tol, ZorEr
         return 0.0;
     }
 
-    ZorError inner = zor::quiet_record();
     if (p == 0.0) {
         zor::report_success(fail, "g01ffc");
         return 0.0;
     }
-    const double eps = x02ajc();
-    const double e = eps < 1e-18 ? 1e-18 : eps;
-    const double tol_used = (50.0 * e < tol && tol < 1.0) ? tol : 50.0 * e;
-    const double lnmin = std::log(x02amc());
-    const double ln2 = std::log(2.0);
-    const double lga = s14abc(a, &inner);
-    const double c = a - 1.0;
-
-    double ch;
-    if (a < -0.62 * std::log(p)) {
-        // Far in the lower tail: ch = (p a 2^a Gamma(a))^(1/a).
-        const double v = (std::log(a) + std::log(p) + a * ln2 + lga) / a;
-        if (v < lnmin) {
-            zor::report(fail, "g01ffc", ZE_PROBAB_CLOSE_TO_TAIL);
-            return 0.0;
-        }
-        ch = std::exp(v);
-        if (ch < tol_used) {
-            zor::report_success(fail, "g01ffc");
-            return 0.5 * ch * b;
-        }
-    } else if (a <= 0.16) {
-        ch = 0.4;
-        const double big_a = std::log(1.0 - p);
-        for (int pass = 0; pass < kSmallShapePasses; ++pass) {
-            const double q = ch;
-            const double p1 = 1.0 + ch * (4.67 + ch);
-            const double p2 = ch * (6.73 + ch * (6.66 + ch));
-            const double t = -0.5 + (4.67 + 2.0 * ch) / p1 - (6.73 + ch * (13.32 + 3.0 * ch)) / p2;
-            ch = ch - (1.0 - std::exp(big_a + lga + 0.5 * ch + c * ln2) * p2 / p1) / t;
-            if (std::fabs(q / ch - 1.0) <= 0.01) break;
-        }
-    } else {
-        // Wilson and Hilferty.
-        const double z = g01cec(p, &inner);
-        const double p1 = 0.111111 / a;
-        const double u = z * std::sqrt(p1) + 1.0 - p1;
-        ch = 2.0 * a * u * u * u;
-        if (ch > 4.4 * a + 6.0) ch = -2.0 * (std::log(1.0 - p) - c * std::log(0.5 * ch) + lga);
-    }
-
-    for (Integer k = 1;; ++k) {
-        const double q = ch;
-        const double p1 = 0.5 * ch;
-        double lower = 0.0, upper = 0.0;
-        s14bac(a, p1, tol_used, &lower, &upper, &inner);
-        if (inner.code != ZE_NOERROR) {
-            zor::report(fail, "g01ffc", ZE_GAM_NOT_CONV);
-            return 0.0;
-        }
-        const double p2 = p - lower;
-        const double t = p2 * std::exp(a * ln2 + p1 + lga - c * std::log(ch));
-        const double bb = t / ch;
-        const double aa = 0.5 * t - bb * c;
-        const double s1 = (210.0 + aa * (140.0 + aa * (105.0 + aa * (84.0 + aa * (70.0 + 60.0 * aa))))) / 420.0;
-        const double s2 = (420.0 + aa * (735.0 + aa * (966.0 + aa * (1141.0 + 1278.0 * aa)))) / 2520.0;
-        const double s3 = (210.0 + aa * (462.0 + aa * (707.0 + 932.0 * aa))) / 2520.0;
-        const double s4 = (252.0 + aa * (672.0 + 1182.0 * aa) + c * (294.0 + aa * (889.0 + 1740.0 * aa))) / 5040.0;
-        const double s5 = (84.0 + 264.0 * aa + c * (175.0 + 606.0 * aa)) / 2520.0;
-        const double s6 = (120.0 + c * (346.0 + 127.0 * c)) / 5040.0;
-        ch = ch + t * (1.0 + 0.5 * t * s1 - bb * c * (s1 - bb * (s2 - bb * (s3 - bb * (s4 - bb * (s5 - bb * s6))))));
-        if (std::fabs(q / ch - 1.0) <= tol_used) {
-            zor::report_success(fail, "g01ffc");
-            return 0.5 * ch * b;
-        }
-        if (k >= kGammaPasses) {
-            zor::report(fail, "g01ffc", ZE_ALG_NOT_CONV, kGammaPasses);
-            return 0.5 * ch * b;
-        }
-    }
+    return gamma_iterate(p, 1.0 - p, a, b, tol, fail);
 }

@@ -10,7 +10,9 @@
 // without refinement. Next to the centre the distance d = |2P - 1| is
 // taken from the caller's p, since P rounded to 1/2 would leave nothing
 // of it, and the deviate made from d; far out for 1 < df < 3 the tail's
-// first term is inverted in closed form.
+// first term is inverted in closed form. A small upper, two-sided or
+// central tail (below 2^-20) is likewise taken from the caller's p, which
+// 1 - P has rounded.
 //
 // g01fcc is the gamma deviate with shape df/2 and scale 2, or Wilson and
 // Hilferty's cube beyond 1e5 degrees of freedom. g01fdc is the beta deviate
@@ -153,6 +155,10 @@ double f_by_beta(double p, double df1, double df2, double tol, ZorError *fail) {
 constexpr double kCentreClosed = 1.0 / 64.0;
 constexpr double kCentre = 0x1p-20;
 
+// Below this an upper, two-sided or central tail is taken as the caller's
+// p gives it, not from 1 - P.
+constexpr double kSmallTail = 0x1p-20;
+
 // 1 / (2 f(0)), f the density of t with df degrees of freedom:
 // sqrt(df pi) Gamma(df/2) / (2 Gamma((df + 1)/2)), for 1 < df < 3.
 double half_over_density_at_zero(double df) {
@@ -251,9 +257,11 @@ extern "C" ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *f
         return 0.0;
     }
     double pm = std::min(lower, 1.0 - lower);
-    // A small upper, two-sided or central tail makes P round to 1 and pm to
-    // 0, whose deviate is infinite; the tail itself is still known.
-    if (pm == 0.0) pm = small;
+    // A small upper, two-sided or central tail is known exactly to the
+    // caller, but P rounded it to a multiple of 2^-53 (to 0, whose deviate
+    // is infinite, below about 5.6e-17): a relative error of eps / pm,
+    // 10 % at 1e-15. Below 2^-20 the tail is taken as the caller gave it.
+    if (small < kSmallTail) pm = small;
     // 2 pm, the two-sided probability; the caller's p where p/2 underflows
     // (a two-sided p of DBL_TRUE_MIN, pm 0).
     const double two = pm == 0.0 ? p : 2.0 * pm;
@@ -427,7 +435,9 @@ extern "C" ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fai
             zor::report(fail, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL);
             return 0.0;
         }
-        const double x = g01fcc(q, m, &inner);
+        // For df1 the upper tail p itself where 1 - p has rounded it.
+        const double x = !df2_large && p < kSmallTail ? gamma_deviate_upper(p, 0.5 * m, 2.0, 5e-06, &inner)
+                                                      : g01fcc(q, m, &inner);
         // A chi-squared deviate that did not converge (a NaN from a poor
         // start far in the lower tail) leaves the beta route where it takes
         // n; one that underflows (ZE_PROBAB_CLOSE_TO_TAIL) is refused below.

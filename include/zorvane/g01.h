@@ -402,6 +402,13 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * same step near the deviate and one that follows the logarithm of the
  * tail far from it (a trial point where Q underflows only sends the next
  * step back; ZE_RES_NOT_ACC if the iteration ends on one).
+ * g01eec holds its tail to a relative tolerance, and the correction divides
+ * that error by the density: about tol x / a in x next to the tail of a
+ * parameter a below 1 (likewise b), and more with both small near the
+ * middle. Where the smaller parameter is below 1/4, g01eec is therefore
+ * asked for tol' times it (at least 10 eps); where its series cannot meet
+ * that closer figure its values stand, and ZE_RES_NOT_ACC is judged by
+ * tol' itself.
  *
  * @param p  the probability, 0 <= p <= 1; p = 0 and p = 1 are returned as
  * they are.
@@ -422,8 +429,13 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * errors come where p is near 1 and where a small shape meets a large one,
  * both from the accuracy of g01eec there. Within 2^-20 of p = 1 (up to
  * p = 1 - 2^-53) within 1e-12 relative of mpmath and of closed forms
- * (a = 1 or b = 1) with tol = 0. The tolerance bounds the error
- * relative to x, not to 1 - x: near x = 1 (p near 1 with a small b, or a
+ * (a = 1 or b = 1) with tol = 0. With tiny parameters the tolerance now
+ * holds where the arithmetic allows: the median of beta(a, a) within
+ * 2.5e-6 relative of 1/2 with tol = 5e-6 for a from 0.2 down to 5e-5
+ * (1.6e-3 off at a = 5e-4 and 1.4e-2 at 5e-5 before the closer
+ * probabilities); where a deviate below 1/2 moves by 1/a times the
+ * relative error of P, 10 eps / a is the floor. The tolerance bounds the
+ * error relative to x, not to 1 - x: near x = 1 (p near 1 with a small b, or a
  * much larger than b) 1 - x keeps only about tol' / (1 - x) relative
  * accuracy. Known limit: the start is never below sqrt(eps) = 1.05e-8 and
  * each step falls by at most a factor near 1 + 1/a, so a deviate far below
@@ -444,7 +456,18 @@ ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
  * Wilson and Hilferty's cube (with a logarithmic form where it exceeds
  * 4.4 a + 6). Then at most 100 passes of a seven-term Taylor series of the
  * inverse in p - P(a, ch/2) (s14bac), until ch changes by at most tol'
- * relative.
+ * relative. Within 2^-20 of p = 1, where p - P keeps few digits of the
+ * upper tail (none at 1 - 2^-53), the passes match the upper ratio
+ * Q(a, ch/2) to 1 - p instead (exact there), p - P taken as Q - (1 - p).
+ * Where the tail at ch lies more than a factor 4 from the one asked for (a
+ * poor start, far in the lower tail with a large shape), or the series
+ * leaves the positive numbers, a Newton step on the logarithm of that
+ * tail in ln ch (held to a factor 16) takes the series' place: the series,
+ * whose terms grow like (a t / ch)^k, threw ch far past the deviate there.
+ * Where the lower ratio underflows (p below the smallest normal number)
+ * the step rests on the estimate (ch/2)^a e^(-ch/2) / (Gamma(a + 1)
+ * (1 - r)), r = ch / (2 (a + 1)), and ends with success when the step
+ * stands and r^2 <= tol' a (a + 2).
  *
  * @param p  the probability, 0 <= p < 1; p = 0 gives 0.0.
  * @param a  the shape, 0 < a <= 1e6.
@@ -458,17 +481,22 @@ ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
  * when p >= 1; ZE_REAL_ARG_LE when a <= 0 or NaN; ZE_REAL_ARG_GT (limit
  * "1.0e6") when a > 1e6; ZE_REAL_ARG_LE when b <= 0 or NaN. Then:
  * ZE_PROBAB_CLOSE_TO_TAIL when the small-ch start underflows (0.0 is
- * returned); ZE_GAM_NOT_CONV when s14bac fails (also when a pass has made
- * ch negative; 0.0 is returned); ZE_ALG_NOT_CONV (with 100 iterations)
+ * returned); ZE_GAM_NOT_CONV when s14bac fails (0.0 is returned; no pass
+ * leaves ch outside the positive numbers any more, which was how it was
+ * met); ZE_ALG_NOT_CONV (with 100 iterations)
  * after 100 passes (0.5 ch b of the last pass is returned). When the
  * small-ch start is already below tol', it is returned unrefined with
  * success.
  * Accuracy: within 3.9e-12 relative over tests/data/g01_deviates_ref.txt
- * with tol = 0 (shapes 0.05 to 1e5). Known limit: in a band of the lower
- * tail where a is near -0.62 ln p (where the small-ch start gives way to
- * Wilson and Hilferty's), from a about 12 up (p below about 1e-8), the
- * start is poor and the series overshoots: ZE_ALG_NOT_CONV with a NaN, or
- * ZE_GAM_NOT_CONV.
+ * with tol = 0 (shapes 0.05 to 1e5). Within 2^-20 of p = 1 (up to
+ * 1 - 2^-53) and far in the lower tail (p down to 1e-300, shapes up to
+ * 1e6, where a start off by orders of magnitude ended with ZE_ALG_NOT_CONV
+ * and a NaN or with ZE_GAM_NOT_CONV) within 7.4e-14 relative of mpmath
+ * with tol = 0. Known limits: ZE_ALG_NOT_CONV, with a value near the
+ * deviate, where p is below the smallest normal number and r above is not
+ * small (a large shape: the lower ratio keeps few digits there), and for
+ * shapes below about 0.03 at ordinary p with tol = 0 (the passes end at
+ * the rounding).
  */
 ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail);
 
@@ -485,11 +513,12 @@ ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail);
  * sqrt((1 - x) df / x), or where x > 1/2 from the deviate
  * y = g01fec(1 - 2 pm, 1/2, df/2, 5e-6) of the complementary problem as
  * sqrt(y df / (1 - y)); df >= 3: Hill's approximation, not refined;
- * df = +Inf: the normal deviate. Where P rounds to 1 (an upper tail below
- * about 5.6e-17, a two-sided one below 1.1e-16, or the central p just below
- * 1), pm is the caller's small tail itself (p, p/2 or (1 - p)/2) rather
- * than 0 (a two-sided p of DBL_TRUE_MIN, whose half underflows, is used as
- * the two-sided probability 2 pm itself).
+ * df = +Inf: the normal deviate. Where the caller's upper, two-sided or
+ * central tail (p, p/2 or (1 - p)/2) is below 2^-20, pm is that tail
+ * itself, not 1 - P, which has rounded it to a multiple of 2^-53 (a
+ * relative error of eps / pm, 10 % at 1e-15, and 0 below about 5.6e-17);
+ * a two-sided p of DBL_TRUE_MIN, whose half underflows, is used as the
+ * two-sided probability 2 pm itself.
  * Next to the centre the deviate is made from d = |2P - 1| taken from the
  * caller's p (p itself for the central tail, 1 - p for the two-sided one,
  * |1 - 2p| otherwise), which the rounding of P would spoil: for df = 1
@@ -521,12 +550,16 @@ ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail);
  * ZE_SOL_CLOSE_TO_ZERO, which that pole gave with 0.0 for df = 1 and P
  * within about 5e-15 of 1/2, is no longer reported.
  * Accuracy over tests/data/g01_deviates_ref.txt: df = 1 and 2 within 1e-13
- * relative plus the rounding of P (up to 1.2e-16 / pm), and for df = 2
+ * relative plus the rounding of P where pm is formed from it (up to
+ * 1.2e-16 / pm, pm >= 2^-20), and for df = 2
  * just above d = 1/64 up to 3e-13 (the formula's cancellation; measured
  * 2.8e-13 over random d); for 1 < df < 3 within 2e-5 relative (near t = 0
- * too, from the complementary deviate); from df = 3 within 5e-5 relative
- * (measured 4.8e-5; 5.3e-5 at a central p of 1 - 2^-53 with df = 30), the
- * approximation's own error, falling as df grows.
+ * too, from the complementary deviate; small upper, two-sided and central
+ * tails included, checked against mpmath); from df = 3 the approximation's
+ * own error, within 5e-5 relative over the table (measured 4.8e-5) and
+ * falling as df grows, but rising to 7.3e-5 (measured over df 12 to 74)
+ * just before Hill's switch to his tail series, at a smaller tail pm from
+ * about 1e-8 (df 16) to 1e-43 (df 70), on any of the four tails.
  */
 ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *fail);
 
@@ -547,10 +580,11 @@ ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *fail);
  * when p >= 1; ZE_REAL_ARG_LE when df <= 0 or NaN. Then g01ffc's failures
  * under the same codes: ZE_PROBAB_CLOSE_TO_TAIL (0.0 returned),
  * ZE_ALG_NOT_CONV with 100 iterations (g01ffc's value returned),
- * ZE_GAM_NOT_CONV (0.0 returned); g01ffc's known limit in the lower tail
- * applies (df near -1.24 ln p, from df about 24 up).
+ * ZE_GAM_NOT_CONV (0.0 returned); g01ffc's known limits apply (p below
+ * the smallest normal number with many degrees of freedom).
  * Accuracy: within 1e-5 relative (the tolerance 5e-6; measured 5.3e-7
- * over tests/data/g01_deviates_ref.txt, 1.7e-6 over random arguments);
+ * over tests/data/g01_deviates_ref.txt, 1.7e-6 over random arguments),
+ * also within 2^-20 of p = 1 and far in the lower tail (g01ffc);
  * beyond df = 1e5 the approximation's own error, measured within 2.7e-7.
  */
 ZOR_API double g01fcc(double p, double df, ZorError *fail);
@@ -567,7 +601,8 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * f = df2 (1 - y) / (df1 y), so that f holds the tolerance on both sides;
  * when df2 alone exceeds 1e5 the chi-squared
  * deviate x = g01fcc(p, df1) over df1, when df1 alone does df2 over
- * x = g01fcc(1 - p, df2). That limit takes the large side's chi-squared
+ * x = g01fcc(1 - p, df2) (for p below 2^-20 the chi-squared deviate whose
+ * upper tail is p itself, which 1 - p has rounded). That limit takes the large side's chi-squared
  * over its n degrees of freedom as 1; where the first-order shift this
  * ignores, (x - m + 2) / (2 n) relative with m the other degrees of
  * freedom, exceeds 4e-4 (m large too, or x far in a tail), and where the
@@ -602,7 +637,9 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * is one; a chi-squared deviate of 0.0 gives 0.0 when df1 > 1e5).
  * Accuracy over tests/data/g01_deviates_ref.txt: on the beta route within
  * about 1e-5 relative on both sides of x = 1/2, also for p next to 0 on
- * the complementary side and within 2^-20 of 1. On the chi-squared and
+ * the complementary side and within 2^-20 of 1, and with tiny degrees of
+ * freedom where g01fec converges (equal ones from 0.4 down to 1e-4 at
+ * p = 1/2, where the deviate is 1: within 3e-6). On the chi-squared and
  * normal routes the limits' own error, within 4e-4 relative where they
  * are kept (the shift, or |z| times the root, below its bound), within
  * 1e-4 where the shift is applied beyond 2e6; the beta route standing in

@@ -279,3 +279,56 @@ show("g01fdc p=3.722338565061895e-10 df 34.38977117153183 2e5",
      f_deviate_tails(3.722338565061895e-10, 34.38977117153183, 200000))
 show("g01fdc p=1e-15 df 60 2e5", f_deviate_tails('1e-15', 60, 200000))
 show("g01fdc p=1e-17 df 2e5 10", f_deviate_tails('1e-17', 200000, 10))
+
+
+# The t deviate where the caller's small tail (upper, two-sided or
+# central) is taken as given, not from the rounded 1 - p: the t > 0 whose
+# upper tail I_x(df/2, 1/2) / 2, x = df / (df + t^2), is that tail exactly
+# (the double the test passes, turned into the upper tail in full precision).
+# Bisection in ln x between e^lo and e^hi for the x where root_above(x)
+# turns false.
+def log_bisect(root_above, lo, hi, steps=200):
+    lo, hi = mp.mpf(lo), mp.mpf(hi)
+    for _ in range(steps):
+        mid = (lo + hi) / 2
+        if root_above(mp.e ** mid):
+            lo = mid
+        else:
+            hi = mid
+    return mp.e ** ((lo + hi) / 2)
+
+
+def t_deviate_upper_exact(q, df):
+    q, df = mp.mpf(q), mp.mpf(df)
+    sf = lambda t: mp.betainc(df / 2, mp.mpf(1) / 2, 0, df / (df + t * t), regularized=True) / 2
+    return log_bisect(lambda t: sf(t) > q, -50, 800)
+
+
+for tail, p, df in [('two-sided', 1e-15, 5), ('upper', 1e-16, 7), ('upper', 1e-16, 1.5), ('upper', 1e-15, 2.5),
+                    ('central', 1 - 1e-15, 30), ('two-sided', 1e-15, 1000), ('upper', 1e-13, 10)]:
+    pp = mp.mpf(p)
+    q = {'upper': pp, 'two-sided': pp / 2, 'central': (1 - pp) / 2}[tail]
+    show(f"t deviate {tail} p={p!r} df={df}", t_deviate_upper_exact(q, df))
+
+
+# The gamma deviate: the g with P(a, g) = p (scale 1), or with Q(a, g) = q
+# for the upper tail q = 1 - p, exact for the doubles next to 1 the test
+# passes; P from its series of positive terms, Q from mpmath's gammainc.
+# Bisection in ln g; the chi-squared deviate on df is twice that of df/2.
+def gamma_deviate(a, p=None, q=None):
+    a = mp.mpf(a)
+    lower = lambda x: mp.exp(a * mp.log(x) - x - mp.loggamma(a + 1)) * mp.hyp1f1(1, a + 1, x, maxterms=10**7)
+    if p is not None:
+        return log_bisect(lambda x: lower(x) <= mp.mpf(p), -800, 20)
+    return log_bisect(lambda x: mp.gammainc(a, x, mp.inf, regularized=True) >= mp.mpf(q), -800, 20)
+
+
+for p, a in [(1 - 2.0 ** -52, 0.5), (1 - 1e-15, 2.5), (1 - 1e-15, 10), (1 - 1e-12, 2.5), (1 - 1e-12, 1.25),
+             (1 - 1e-14, 200)]:
+    show(f"g01ffc upper q=1-{p!r} a={a}", gamma_deviate(a, q=1 - mp.mpf(p)))
+for p, a in [(1e-100, 1000), (1e-30, 100), (1e-50, 300), (1e-100, 100), (1e-137, 100), (1e-300, 1000),
+             (1e-50, 12), (1e-100, 1e6), (3.999955468730732e-320, 30), (3.999955468730732e-320, 150),
+             (1e-15, 30), (3.722338565061895e-10, 34.38977117153183 / 2)]:
+    show(f"g01ffc lower p={p!r} a={a}", gamma_deviate(a, p=p))
+# F with df1 beyond 1e5 from the chi-squared upper tail p on df2: df2 / (2 g).
+show("g01fdc p=1e-15 df 3e6 5 (5 / (2 g), Q(2.5, g) = 1e-15)", 5 / (2 * gamma_deviate('2.5', q='1e-15')))

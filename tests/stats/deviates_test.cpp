@@ -285,17 +285,23 @@ TEST(GammaDeviate, FailuresOfTheComputation) {
     Recorder tail;
     EXPECT_EQ(g01ffc(1e-300, 0.001, 1.0, 0.0, tail.fail()), 0.0);
     expect_report(tail, "g01ffc", ZE_PROBAB_CLOSE_TO_TAIL, kCloseToTail);
-    // Far in the lower tail of a moderate shape the Wilson and Hilferty
-    // start is poor and the series overshoots: either it runs out of
-    // passes (reported with the count 100) or leaves the positive axis,
-    // where the incomplete gamma ratio fails.
+    // A tiny shape at an ordinary p with tol = 0 runs out of passes at the
+    // rounding (reported with the count 100; the value is still close).
     Recorder passes;
-    g01ffc(1e-15, 30.0, 1.0, 0.0, passes.fail());
+    EXPECT_NEAR(g01ffc(0.6174525204661166, 0.027317308748920917, 1.0, 0.0, passes.fail()), 1.24e-8, 1e-10);
     expect_report(passes, "g01ffc", ZE_ALG_NOT_CONV, kAlgNotConv100);
+    // Far in the lower tail of a moderate shape the Wilson and Hilferty
+    // start is poor; the series overshot there (ZE_ALG_NOT_CONV, or
+    // ZE_GAM_NOT_CONV where it left the positive axis), and a step on the
+    // logarithm of the tail now takes its place (mpmath,
+    // tests/data/stats_hostile_ref.py, "g01ffc lower p=.. a=..").
+    Recorder far;
+    EXPECT_NEAR(g01ffc(1e-15, 30.0, 1.0, 0.0, far.fail()), 4.3862061161483078, 1e-11 * 4.39);
+    expect_success(far, "g01ffc");
     Recorder gam;
-    EXPECT_EQ(g01ffc(3.722338565061895e-10, 0.5 * 34.38977117153183, 2.0, 5e-6, gam.fail()), 0.0);
-    expect_report(gam, "g01ffc", ZE_GAM_NOT_CONV,
-                  "ZE_GAM_NOT_CONV:\n  The series used to calculate the gamma probabilities has failed to converge");
+    const double g = g01ffc(3.722338565061895e-10, 0.5 * 34.38977117153183, 2.0, 5e-6, gam.fail());
+    EXPECT_NEAR(g, 2.0 * 2.3303001029677921, 1e-5 * 4.66);
+    expect_success(gam, "g01ffc");
 }
 
 TEST(StudentTDeviate, TailsRoutesAndClosedForms) {
@@ -441,12 +447,19 @@ TEST(ChiSquaredDeviate, ClosedFormsRoutesAndFailures) {
     Recorder tail;
     EXPECT_EQ(g01fcc(1e-300, 0.002, tail.fail()), 0.0);
     expect_report(tail, "g01fcc", ZE_PROBAB_CLOSE_TO_TAIL, kCloseToTail);
+    // (A p below the smallest normal number with many degrees of freedom,
+    // where the lower ratio keeps few digits.)
     Recorder passes;
-    g01fcc(1e-15, 60.0, passes.fail());
+    g01fcc(2.4474841465319535e-308, 28774.385967861217, passes.fail());
     expect_report(passes, "g01fcc", ZE_ALG_NOT_CONV, kAlgNotConv100);
+    // The lower tails that ran out of passes or failed the incomplete
+    // gamma ratio (2 g of the gamma deviates above, mpmath).
+    Recorder far;
+    EXPECT_NEAR(g01fcc(1e-15, 60.0, far.fail()), 2.0 * 4.3862061161483078, 1e-5 * 8.77);
+    expect_success(far, "g01fcc");
     Recorder gam;
-    EXPECT_EQ(g01fcc(3.722338565061895e-10, 34.38977117153183, gam.fail()), 0.0);
-    expect_code(gam, "g01fcc", ZE_GAM_NOT_CONV);
+    EXPECT_NEAR(g01fcc(3.722338565061895e-10, 34.38977117153183, gam.fail()), 2.0 * 2.3303001029677921, 1e-5 * 4.66);
+    expect_success(gam, "g01fcc");
 }
 
 TEST(FDeviate, RoutesIdentitiesAndFailures) {
@@ -486,11 +499,15 @@ TEST(FDeviate, RoutesIdentitiesAndFailures) {
     Recorder tail;
     EXPECT_EQ(g01fdc(1e-300, 0.002, 2e5, tail.fail()), 0.0);
     expect_report(tail, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL, kCloseToTail);
+    // (g01fcc no longer fails the incomplete gamma ratio on the lower tails
+    // that did: 3.722338565061895e-10 on 34.38977117153183 beside 3e6
+    // succeeds now; it runs out of passes below the smallest normal number.)
     Recorder gam;
-    EXPECT_EQ(g01fdc(3.722338565061895e-10, 34.38977117153183, 3e6, gam.fail()), 0.0);
-    expect_code(gam, "g01fdc", ZE_GAM_NOT_CONV);
+    EXPECT_NEAR(g01fdc(3.722338565061895e-10, 34.38977117153183, 3e6, gam.fail()),
+                2.0 * 2.3303001029677921 / 34.38977117153183, 1e-5 * 0.1355);
+    expect_success(gam, "g01fdc");
     Recorder passes;
-    g01fdc(1e-15, 60.0, 3e6, passes.fail());
+    g01fdc(2.4474841465319535e-308, 28774.385967861217, 3e6, passes.fail());
     expect_report(passes, "g01fdc", ZE_SOL_NOT_CONV, kSolNotConv);
     // df1 beyond the beta route with p below half the machine precision:
     // 1 - p is 1, whose chi-squared deviate does not exist.

@@ -979,11 +979,13 @@ TEST(HostileDistributions, SnedecorFWithManyOrInfiniteDegreesOfFreedom) {
         {0.3, kInf, 1e6, 1.0 / 1.0007411307041118, 1e-6},
         {0.3, kInf, kInf, 1.0, 0.0},
         {0.3, DBL_MAX, DBL_MAX, 1.0, 0.0},
-        // The chi-squared deviate of the other side fails to converge
-        // (ZE_GAM_NOT_CONV, ZE_SOL_NOT_CONV with a NaN) or 1 - p is 1: the
-        // beta route takes these degrees of freedom.
-        {3.722338565061895e-10, 34.38977117153183, 2e5, 0.13551346779481001, 2e-5},
-        {1e-15, 60.0, 2e5, 0.14618887982505086, 2e-5},
+        // The chi-squared deviate of the other side failed to converge here
+        // (ZE_GAM_NOT_CONV, ZE_SOL_NOT_CONV with a NaN), which sent these
+        // to the beta route; it converges now, and the chi-squared limit
+        // holds its 4e-4 (the shift it ignores is 7e-5 and 6e-5).
+        {3.722338565061895e-10, 34.38977117153183, 2e5, 0.13551346779481001, 4e-4},
+        {1e-15, 60.0, 2e5, 0.14618887982505086, 4e-4},
+        // 1 - p is 1: the beta route takes these degrees of freedom.
         {1e-17, 2e5, 10.0, 0.096433247759015798, 2e-5},
     };
     for (const Case &c : cases) {
@@ -1209,5 +1211,142 @@ TEST(HostileDistributions, StudentTRefusesANaNPoint) {
             EXPECT_EQ(g01ebc(Zor_TailTwoSided, t, df, nullptr), 0.0);
             EXPECT_EQ(g01ebc(Zor_TailCentral, t, df, nullptr), 1.0);
         }
+    }
+}
+
+TEST(HostileDistributions, StudentTDeviateOfSmallCallerTails) {
+    // An upper, two-sided or central tail below 2^-20 is taken as the
+    // caller gave it; P = 1 - p (or 1 - p/2, (1 + p)/2) rounded it to a
+    // multiple of 2^-53 (two-sided 1e-15 on 5 df was 2.1 % off, upper 1e-16
+    // on 1.5 df 6.7 %). References: mpmath (tests/data/stats_hostile_ref.py,
+    // "t deviate <tail> p=.. df=.."), for df = 1 and 2 the closed forms of
+    // the exact tail q: 1/tan(pi q) and sqrt(1/(2 q (1 - q)) - 2).
+    // Tolerances: the header's 1e-13 (df 1, 2), 2e-5 (1 < df < 3), 5e-5.
+    const double pi = 3.141592653589793;
+    struct Case {
+        Zor_Tail tail;
+        double p, df, t, rel;
+    };
+    const std::vector<Case> cases = {
+        {Zor_TailTwoSided, 1e-15, 5.0, 1801.60876321435, 5e-5},
+        {Zor_TailUpper, 1e-16, 7.0, 387.85456281514169, 5e-5},
+        {Zor_TailUpper, 1e-16, 1.5, 24226631011.34615, 2e-5},
+        {Zor_TailUpper, 1e-15, 2.5, 876543.78822689001, 2e-5},
+        {Zor_TailCentral, 1.0 - 1e-15, 30.0, 15.319947332312712, 5e-5},
+        {Zor_TailTwoSided, 1e-15, 1000.0, 8.159999694797789, 5e-5},
+        {Zor_TailUpper, 1e-13, 10.0, 51.07937651753813, 5e-5},
+        {Zor_TailUpper, 1e-15, 1.0, 1.0 / std::tan(pi * 1e-15), 1e-13},
+        {Zor_TailTwoSided, 1e-12, 2.0, std::sqrt(1.0 / (1e-12 * (1.0 - 5e-13)) - 2.0), 1e-13},
+        {Zor_TailCentral, 1.0 - 0x1p-40, 1.0, 1.0 / std::tan(pi * 0x1p-41), 1e-13},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.tail) + " p " + full(c.p) + " df " + full(c.df));
+        Recorder rec;
+        const double t = g01fbc(c.tail, c.p, c.df, rec.fail());
+        expect_success(rec, "g01fbc");
+        EXPECT_TRUE(near_rel(t, c.t, c.rel)) << t << " want " << c.t;
+        // The lower tail of the same point is its negative: the lower
+        // tail's small p was always taken as given.
+        if (c.tail == Zor_TailUpper) {
+            EXPECT_EQ(g01fbc(Zor_TailLower, c.p, c.df, nullptr), -t);
+        }
+    }
+}
+
+TEST(HostileDistributions, GammaAndChiSquaredDeviatesNextToOne) {
+    // Within 2^-20 of p = 1 the passes match the upper ratio to 1 - p
+    // (exact there): p - P(a, x) kept few of its digits (g01fcc(1 - 2^-52, 1)
+    // was 67.0521 for 67.3965). References: mpmath, the g with Q(a, g) = 1 - p
+    // (tests/data/stats_hostile_ref.py, "g01ffc upper q=1-p a=.."), and the
+    // exponential's -ln(1 - p) for a = 1. Tolerances: g01ffc with tol = 0
+    // 1e-11 (the header's 3.9e-12 over its table), g01fcc its 1e-5.
+    struct GammaCase {
+        double p, a, g;
+    };
+    const std::vector<GammaCase> gamma_cases = {
+        {1.0 - 0x1p-52, 0.5, 33.698241912225055},  {1.0 - 1e-15, 2.5, 39.818831701263428},
+        {1.0 - 1e-15, 10.0, 58.526543160451626},   {1.0 - 1e-12, 2.5, 32.619341261291767},
+        {1.0 - 1e-12, 1.25, 28.575952127488192},   {1.0 - 1e-14, 200.0, 328.08739372425387},
+        {1.0 - 0x1p-53, 1.0, 53.0 * 0.69314718055994531}, {1.0 - 0x1p-30, 1.0, 30.0 * 0.69314718055994531},
+    };
+    for (const GammaCase &c : gamma_cases) {
+        SCOPED_TRACE("p " + full(c.p) + " a " + full(c.a));
+        Recorder rec;
+        const double g = g01ffc(c.p, c.a, 2.0, 0.0, rec.fail());
+        expect_success(rec, "g01ffc");
+        EXPECT_TRUE(near_rel(g, 2.0 * c.g, 1e-11)) << g << " want " << 2.0 * c.g;
+        // The chi-squared deviate on 2a degrees of freedom is the same point.
+        Recorder chi;
+        const double x = g01fcc(c.p, 2.0 * c.a, chi.fail());
+        expect_success(chi, "g01fcc");
+        EXPECT_TRUE(near_rel(x, 2.0 * c.g, 1e-5)) << x;
+    }
+    // The F deviate with df1 beyond 1e5 is df2 over the chi-squared deviate
+    // of the upper tail p, taken as p itself below 2^-20 (1 - p had rounded
+    // 1e-15 by 11 %, 9e-4 in f). mpmath: "g01fdc p=1e-15 df 3e6 5", the limit
+    // itself (the shift it ignores is 1.3e-5 here); tolerance g01fcc's 1e-5.
+    Recorder f;
+    const double fv = g01fdc(1e-15, 3e6, 5.0, f.fail());
+    expect_success(f, "g01fdc");
+    EXPECT_TRUE(near_rel(fv, 0.062785672284071487, 1e-5)) << fv;
+}
+
+TEST(HostileDistributions, GammaAndChiSquaredDeviatesFarInTheLowerTail) {
+    // A start off by orders of magnitude threw the Taylor series of the
+    // refinement past the deviate and below 0: ZE_ALG_NOT_CONV with a NaN
+    // for ordinary lower tails (a = 100 from p = 1e-24 to 1e-137). Where
+    // the tail is off by more than a factor 4 a Newton step on its logarithm
+    // takes the series' place. Below the smallest normal number, where the
+    // lower ratio underflows, the step rests on an estimate of it.
+    // References: mpmath (tests/data/stats_hostile_ref.py, "g01ffc lower
+    // p=.. a=.."); tolerances as above.
+    struct Case {
+        double p, a, g;
+    };
+    const std::vector<Case> cases = {
+        {1e-100, 1000.0, 468.67885153942671}, {1e-30, 100.0, 24.185254006620499},
+        {1e-50, 300.0, 109.52755963949524},   {1e-100, 100.0, 3.9507988085400644},
+        {1e-137, 100.0, 1.6473388135328096},  {1e-300, 1000.0, 233.92836429052843},
+        {1e-50, 12.0, 0.00036033527946077106}, {1e-100, 1e6, 978876.80232331578},
+        {3.999955468730732e-320, 30.0, 2.7176311240833721e-10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("p " + full(c.p) + " a " + full(c.a));
+        Recorder rec;
+        const double g = g01ffc(c.p, c.a, 1.0, 0.0, rec.fail());
+        expect_success(rec, "g01ffc");
+        EXPECT_TRUE(near_rel(g, c.g, 1e-11)) << g << " want " << c.g;
+        if (2.0 * c.a > 1e5) continue;  // Wilson and Hilferty beyond 1e5 degrees of freedom
+        Recorder chi;
+        const double x = g01fcc(c.p, 2.0 * c.a, chi.fail());
+        expect_success(chi, "g01fcc");
+        EXPECT_TRUE(near_rel(x, 2.0 * c.g, 1e-5)) << x;
+    }
+    // With the header's tolerance 5e-6 the estimate below the smallest
+    // normal number serves a = 150 too (chi-squared on 300 degrees).
+    Recorder rec;
+    const double x = g01fcc(3.999955468730732e-320, 300.0, rec.fail());
+    expect_success(rec, "g01fcc");
+    EXPECT_TRUE(near_rel(x, 2.0 * 0.42034117317987974, 1e-5)) << x;
+}
+
+TEST(HostileDistributions, DeviatesWithTinyEqualParameters) {
+    // The beta deviate asked g01eec for its probabilities to the tolerance
+    // 5e-6, and the Newton correction divides their error by the density,
+    // which falls with the parameters: the median of F with equal degrees
+    // of freedom, exactly 1, came out 0.996753 at 1e-3 (2.8e-2 off at 1e-4).
+    // Below a parameter of 1/4 the probabilities are asked for that much
+    // more closely. Closed forms: the median of F(d, d) is 1 and that of
+    // beta(a, a) is 1/2; tolerances the header's 1e-5 and g01fec's tol.
+    for (double d : {0.4, 0.1, 1e-2, 1e-3, 1e-4}) {
+        SCOPED_TRACE("df " + full(d));
+        Recorder rec;
+        const double f = g01fdc(0.5, d, d, rec.fail());
+        expect_success(rec, "g01fdc");
+        EXPECT_TRUE(near_rel(f, 1.0, 1e-5)) << f;
+        Recorder beta;
+        const double x = g01fec(0.5, 0.5 * d, 0.5 * d, 5e-6, beta.fail());
+        expect_success(beta, "g01fec");
+        EXPECT_TRUE(near_rel(x, 0.5, 5e-6)) << x;
     }
 }
