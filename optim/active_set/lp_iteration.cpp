@@ -212,6 +212,17 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
             zor::optim::trace("grznrm = %11.2e  dinky = %11.2e\n", grznrm, dinky);
         }
 
+        // The multipliers of the working set at x into mult, for an ending
+        // that leaves without a scan of its own: since the last scan mult
+        // has served the factor updates as work space.
+        auto final_multipliers = [&]() {
+            Integer count = 0, jsml = 0, ksml = 0, jtny = 0, jbig = 0, kbig = 0;
+            double trulam = 0.0, smllst = -dinky, tinyst = dinky, biggst = dinky + 1.0, bigmult = 0.0;
+            e04mfm(n, lda, ldt, *nactiv, *nfree, *nz, state, kactiv, kx, -dinky, &count, *numinf, &trulam, &smllst,
+                   &jsml, &ksml, &tinyst, &jtny, jinf, &bigmult, &biggst, &jbig, &kbig, a, anorm, gq, mult, rt,
+                   wtinf, dbg);
+        };
+
         if (*numinf == 0 && !lp) {
             std::strcpy(msg, "feasbl");
             for (Integer k = 0; k < *nactiv + n - *nfree; ++k) mult[k] = 0.0;
@@ -258,6 +269,7 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
                 std::strcpy(msg, *numinf > 0 ? "infeas" : "optiml");
             }
         } else if (options->iter >= itmax) {
+            final_multipliers();
             std::strcpy(msg, "itnlim");
         } else {
             events->line_flag = TRUE;
@@ -278,6 +290,7 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
             e04mfs(firstv, n, nclin, state, bigalf, bigbnd, pnorm, &hitlow, &move, &onbnd, &unbndd, &alfa, &alfap,
                    &jadd, anorm, ad, ax, bl, bu, featol, featol_base, d, x, ac, dbg);
             if (unbndd != FALSE) {
+                final_multipliers();
                 std::strcpy(msg, "unbndd");
             } else {
                 step->alfa = alfa;

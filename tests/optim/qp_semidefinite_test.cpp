@@ -370,6 +370,65 @@ TEST(QpSemidefinite, MultipliersOfTheFinalWorkingSetWithEveryOutcome) {
     }
 }
 
+// The linear programs' endings that leave without a multiplier scan of
+// their own: the multipliers there are those of the working set at the last
+// point, not what the factor updates left in their place (a rotation's sine
+// of 0.7071 at an upper bound, a stale -2 for the gradient's -1).
+TEST(QpSemidefinite, LinearProgramMultipliersAtUnboundedAndIterationLimitEnds) {
+    for (const bool by_qp : {false, true}) {
+        SCOPED_TRACE(by_qp ? "e04nfc Zor_LP" : "e04mfc");
+        auto run = [&](Integer n, Integer nclin, const Vec &a, const Vec &bl, const Vec &bu, const Vec &c,
+                       Integer max_iter, Result &r) {
+            Options opt;
+            if (max_iter > 0) opt.o.max_iter = max_iter;
+            ZorError fail = zor::test::quiet_error();
+            r.x.assign(static_cast<std::size_t>(n), 0.0);
+            if (by_qp) {
+                opt.o.prob = Zor_LP;
+                e04nfc(n, nclin, a.data(), n, bl.data(), bu.data(), c.data(), nullptr, n, nullptr, r.x.data(),
+                       &r.objf, &opt.o, nullptr, &fail);
+            } else {
+                e04mfc(n, nclin, a.data(), n, bl.data(), bu.data(), c.data(), r.x.data(), &r.objf, &opt.o, nullptr,
+                       &fail);
+            }
+            r.code = fail.code;
+            const std::size_t total = static_cast<std::size_t>(n + nclin);
+            r.lambda.assign(opt.o.lambda, opt.o.lambda + total);
+            r.state.assign(opt.o.state, opt.o.state + total);
+        };
+        {
+            // min -x1 - x2, x >= 0, -1 <= x1 - x2 <= 1: unbounded along (1, 1),
+            // which the row does not stop. Its gradient is orthogonal to the
+            // costs, so its multiplier, if it is in the working set, is 0.
+            Result r;
+            run(2, 1, {1, -1}, {0, 0, -1}, {kInf, kInf, 1}, {-1, -1}, 0, r);
+            EXPECT_EQ(r.code, ZE_UNBOUNDED);
+            for (std::size_t j = 0; j < 3; ++j) {
+                EXPECT_TRUE(std::isfinite(r.lambda[j])) << j;
+                EXPECT_LE(std::fabs(r.lambda[j]), 1e-15) << j << " state " << r.state[j];
+            }
+        }
+        if (!by_qp) {
+            // min -x1 - 2 x2 - 3 x3 on 0 <= x <= 5, x1 + x2 + x3 <= 6,
+            // x1 + 2 x2 <= 7, one iteration: x3 moves to its upper bound
+            // and x1 stays on its lower one, x2 free. With no row in the
+            // working set each bound's multiplier is its cost: -1 at x1's
+            // lower bound (a wrong sign: the run was not done), -3 at x3's
+            // upper bound.
+            Result r;
+            run(3, 2, {1, 1, 1, 1, 2, 0}, {0, 0, 0, -kInf, -kInf}, {5, 5, 5, 6, 7}, {-1, -2, -3}, 1, r);
+            EXPECT_EQ(r.code, ZW_TOO_MANY_ITER);
+            ASSERT_EQ(r.state[0], 1);
+            ASSERT_EQ(r.state[2], 2);
+            EXPECT_EQ(r.lambda[0], -1.0);
+            EXPECT_EQ(r.lambda[1], 0.0);
+            EXPECT_EQ(r.lambda[2], -3.0);
+            EXPECT_EQ(r.lambda[3], 0.0);
+            EXPECT_EQ(r.lambda[4], 0.0);
+        }
+    }
+}
+
 // A small generator of its own, so the families are the same everywhere.
 struct Rng {
     std::uint64_t s;
