@@ -24,6 +24,19 @@ bool near_rel(double got, double want, double rel) {
     return std::isfinite(got) && std::fabs(got - want) <= rel * std::fabs(want);
 }
 
+// The unweighted fit about the mean of six points: success, the exact line's
+// slope 2, and a and rss within 1e-9 of the exact least-squares values.
+void expect_exact_line(const double x[6], const double y[6], double a_exact, double rss_exact) {
+    double a = 0, b = 0, err_a = 0, err_b = 0, rsq = 0, rss = 0, df = 0;
+    Recorder rec;
+    g02cac(Zor_AboutMean, 6, x, y, nullptr, &a, &b, &err_a, &err_b, &rsq, &rss, &df, rec.fail());
+    expect_success(rec, "g02cac");
+    EXPECT_TRUE(near_rel(a, a_exact, 1e-9)) << a;
+    EXPECT_TRUE(near_rel(b, 2.0, 1e-15)) << b;
+    EXPECT_TRUE(near_rel(rss, rss_exact, 1e-9)) << rss;
+    EXPECT_EQ(df, 4.0);
+}
+
 }  // namespace
 
 TEST(FarBranches, RegressionBesideOneFarPointKeepsTheNearlyExactLine) {
@@ -44,14 +57,7 @@ TEST(FarBranches, RegressionBesideOneFarPointKeepsTheNearlyExactLine) {
         SCOPED_TRACE(r.far);
         const double x[6] = {1.0, 2.0, 3.0, 4.0, 5.0, r.far};
         const double y[6] = {2.01, 3.98, 6.015, 8.0, 9.99, 2.0 * r.far};
-        double a = 0, b = 0, err_a = 0, err_b = 0, rsq = 0, rss = 0, df = 0;
-        Recorder rec;
-        g02cac(Zor_AboutMean, 6, x, y, nullptr, &a, &b, &err_a, &err_b, &rsq, &rss, &df, rec.fail());
-        expect_success(rec, "g02cac");
-        EXPECT_TRUE(near_rel(a, r.a, 1e-9)) << a;
-        EXPECT_TRUE(near_rel(b, 2.0, 1e-15)) << b;
-        EXPECT_TRUE(near_rel(rss, r.rss, 1e-9)) << rss;
-        EXPECT_EQ(df, 4.0);
+        expect_exact_line(x, y, r.a, r.rss);
     }
 }
 
@@ -75,13 +81,7 @@ TEST(FarBranches, RegressionWithOneFarPointBesideACluster) {
         const double x[6] = {r.far + 1.0, r.far + 2.0, r.far + 3.0, r.far + 4.0, r.far + 5.0, 0.0};
         const double y[6] = {2.0 * r.far + 2.01, 2.0 * r.far + 3.98, 2.0 * r.far + 6.015,
                              2.0 * r.far + 8.0,  2.0 * r.far + 9.99, -0.001};
-        double a = 0, b = 0, err_a = 0, err_b = 0, rsq = 0, rss = 0, df = 0;
-        Recorder rec;
-        g02cac(Zor_AboutMean, 6, x, y, nullptr, &a, &b, &err_a, &err_b, &rsq, &rss, &df, rec.fail());
-        expect_success(rec, "g02cac");
-        EXPECT_TRUE(near_rel(a, r.a, 1e-9)) << a;
-        EXPECT_TRUE(near_rel(b, 2.0, 1e-15)) << b;
-        EXPECT_TRUE(near_rel(rss, r.rss, 1e-9)) << rss;
+        expect_exact_line(x, y, r.a, r.rss);
     }
 }
 
