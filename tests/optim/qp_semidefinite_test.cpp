@@ -548,13 +548,20 @@ TEST(QpSemidefinite, RandomSemidefiniteWithGeneralRowsOfEveryRank) {
             }
 }
 
+// A null vector for H: about half its entries random in [-1, 1], the others
+// 0, one of them 1.
+Vec random_flat(Rng &g, Integer n) {
+    Vec flat(static_cast<std::size_t>(n));
+    for (double &v : flat) v = g.uniform(0, 1) < 0.5 ? g.uniform(-1, 1) : 0.0;
+    flat[static_cast<std::size_t>(g.integer(0, n - 1))] = 1.0;
+    return flat;
+}
+
 TEST(QpSemidefinite, RandomWeakMinima) {
     for (int t = 0; t < 80; ++t) {
         Rng g(static_cast<std::uint64_t>(90000 + t));
         const Integer n = g.integer(2, 10);
-        Vec flat(static_cast<std::size_t>(n));
-        for (double &v : flat) v = g.uniform(0, 1) < 0.5 ? g.uniform(-1, 1) : 0.0;
-        flat[static_cast<std::size_t>(g.integer(0, n - 1))] = 1.0;
+        const Vec flat = random_flat(g, n);
         const Integer rank = g.integer(0, n - 1);
         expect_family_solved(
             certified(g, "weak #" + std::to_string(t), n, 0, psd(g, n, rank, &flat), 0.25, &flat));
@@ -565,9 +572,7 @@ TEST(QpSemidefinite, RandomUnboundedAlongAFlatDirection) {
     for (int t = 0; t < 100; ++t) {
         Rng g(static_cast<std::uint64_t>(70000 + t));
         const Integer n = g.integer(2, 10);
-        Vec flat(static_cast<std::size_t>(n));
-        for (double &v : flat) v = g.uniform(0, 1) < 0.5 ? g.uniform(-1, 1) : 0.0;
-        flat[static_cast<std::size_t>(g.integer(0, n - 1))] = 1.0;
+        const Vec flat = random_flat(g, n);
         Qp p = certified(g, "unbounded #" + std::to_string(t), n, 0, psd(g, n, g.integer(0, n - 1), &flat), 0.25,
                          &flat);
         // c'flat = -|flat|^2: the objective falls linearly along flat, which
