@@ -444,7 +444,7 @@ bool walk_from_near_node(const GrowingLists &g, const CurveNeighbours &near, Int
 
 // Steps the walk from the previous node takes before the walk from a node
 // near the new one is tried.
-constexpr long kWalkBudget = 16;
+constexpr long kWalkBudget = 4;
 
 // What became of one insertion on the growing lists.
 enum class Added { yes, no_room, on_one_line };
