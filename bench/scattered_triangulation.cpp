@@ -1,11 +1,16 @@
 // The build of the triangulation interpolant (e01sac, Zor_Triang: Delaunay
 // triangulation and gradient estimation) on n uniform random points of the
-// unit square, n = 1e3, 1e4, 1e5, and the triangulation alone (e01say);
-// also e01say on a unit lattice rotated by 0.3 rad in random order (nodes
-// on common lines and circles whose coordinates round, where many of the
-// geometric decisions fall within their error bounds and are made exactly).
-// bench/scattered_triangulation_scipy.py times the same data beside scipy's
-// CloughTocher2DInterpolator build in one run (through the shared library).
+// unit square, n = 1e3, 1e4, 1e5, and the triangulation alone (e01say).
+// Then e01say, n = 2e4, 2e5, 1e6, on data whose nodes lie on common lines
+// and circles, in random order, beside the uniform points: a unit lattice
+// rotated by 0.3 rad (coordinates that round, where many geometric
+// decisions fall within their error bounds and are made exactly), the
+// integer grid (new nodes exactly on arcs, four nodes on a circle
+// everywhere), and five concentric rings (nodes outside the hull built so
+// far, thin triangles between the rings).
+// bench/scattered_triangulation_scipy.py times the same data beside scipy
+// in one run (through the shared library): e01sac beside the
+// CloughTocher2DInterpolator build, e01say beside scipy.spatial.Delaunay.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -68,9 +73,9 @@ void BM_e01say(benchmark::State &state) {
 }
 BENCHMARK(BM_e01say)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
 
-// The first n cells of an s by s unit lattice (s * s >= n) in a random
-// order, rotated by 0.3 rad.
-Data rotated_lattice(int n) {
+// The first n cells of an s by s lattice (s * s >= n) in a random order,
+// as (u, v) pairs.
+std::vector<std::pair<int, int>> shuffled_cells(int n) {
     int s = 1;
     while (s * s < n) ++s;
     std::vector<int> cells(static_cast<std::size_t>(s) * static_cast<std::size_t>(s));
@@ -80,20 +85,57 @@ Data rotated_lattice(int n) {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
         std::swap(cells[i], cells[static_cast<std::size_t>((state >> 33) % (i + 1))]);
     }
+    std::vector<std::pair<int, int>> uv;
+    for (int i = 0; i < n; ++i) uv.emplace_back(cells[static_cast<std::size_t>(i)] % s, cells[static_cast<std::size_t>(i)] / s);
+    return uv;
+}
+
+// The lattice rotated by 0.3 rad.
+Data rotated_lattice(int n) {
     const double c = std::cos(0.3), sn = std::sin(0.3);
     Data d;
-    for (int i = 0; i < n; ++i) {
-        const double u = cells[static_cast<std::size_t>(i)] % s, v = cells[static_cast<std::size_t>(i)] / s;
+    for (const auto &[u, v] : shuffled_cells(n)) {
         d.x.push_back(c * u - sn * v);
         d.y.push_back(sn * u + c * v);
-        d.f.push_back(0.0);
     }
     return d;
 }
 
-void BM_e01say_rotated_lattice(benchmark::State &state) {
+// The integer grid itself.
+Data integer_grid(int n) {
+    Data d;
+    for (const auto &[u, v] : shuffled_cells(n)) {
+        d.x.push_back(u);
+        d.y.push_back(v);
+    }
+    return d;
+}
+
+// Five concentric rings, radii 1 to 5, n / 5 nodes each at equal angles (a
+// polar scan), in a random order: node i of the shuffled cells of a lattice
+// of n / 5 columns.
+Data rings(int n) {
+    const int per = n / 5;
+    std::vector<int> order(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::uint64_t state = 11;
+    for (std::size_t i = order.size() - 1; i > 0; --i) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        std::swap(order[i], order[static_cast<std::size_t>((state >> 33) % (i + 1))]);
+    }
+    Data d;
+    for (const int c : order) {
+        const double r = 1 + c / per, a = 6.283185307179586 * (c % per) / per;
+        d.x.push_back(r * std::cos(a));
+        d.y.push_back(r * std::sin(a));
+    }
+    return d;
+}
+
+template <Data (*Make)(int)>
+void BM_e01say_on(benchmark::State &state) {
     const int n = static_cast<int>(state.range(0));
-    const Data d = rotated_lattice(n);
+    const Data d = Make(n);
     std::vector<Integer> adj(6 * static_cast<std::size_t>(n)), end(static_cast<std::size_t>(n));
     for (auto _ : state) {
         Integer ier = 0;
@@ -101,7 +143,12 @@ void BM_e01say_rotated_lattice(benchmark::State &state) {
         if (ier != 0) state.SkipWithError("e01say failed");
         benchmark::DoNotOptimize(adj.data());
     }
+    state.SetComplexityN(n);
 }
-BENCHMARK(BM_e01say_rotated_lattice)->Arg(50000)->Unit(benchmark::kMillisecond);
+Data uniform(int n) { return make(n); }
+BENCHMARK(BM_e01say_on<uniform>)->Name("BM_e01say_uniform")->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_e01say_on<rotated_lattice>)->Name("BM_e01say_rotated_lattice")->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_e01say_on<integer_grid>)->Name("BM_e01say_integer_grid")->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_e01say_on<rings>)->Name("BM_e01say_rings")->Arg(20000)->Arg(200000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include "fitting/adjacency_lists.h"
 #include "fitting/exact_predicates.h"
+#include "zorvane/e01.h"
 
 namespace zor::fitting {
 
@@ -194,5 +195,94 @@ bool locate(const L &lists, Integer start, double px, double py, Integer *i1, In
     *i3 = 0;
     return true;
 }
+
+// The result locate() gives for a walk from n0 to a point P that lies in
+// the closed triangle t[0], t[1], t[2] (counterclockwise), found by any
+// means (a walk from a node near P), without walking from n0. The walk
+// from n0 follows the line from n0 through P and takes a node on that line
+// as lying on its right (left(n0, c) holds for it), so in each triangle it
+// crosses, it enters by the arc from a corner not left(n0, .) to one that
+// is and leaves by the arc from a corner that is to one that is not (the
+// order counterclockwise), and it stops in the first triangle with P on or
+// left of its leaving arc: the one triangle with P on or left of its
+// leaving arc and strictly left of its entering arc (the triangle at n0
+// where the walk starts passes both tests). P strictly inside t: t is that
+// triangle. P on an inner arc of t: that triangle is t or the one across
+// the arc, and the tests decide. It reports (n1, n2, n3) with n1-n2 the
+// leaving arc, as the walk does. False (nothing written) where P lies on
+// two arcs of t (a node), on a hull arc (report_triangle's case, which a
+// walk reports itself), outside t, or the tests pick no triangle: the
+// caller then walks from n0.
+template <class L>
+bool walk_result_in(const L &lists, Integer n0, double px, double py, const Integer t[3], Integer *i1,
+                    Integer *i2, Integer *i3) noexcept {
+    const Walk<L> w{lists, px, py};
+    int on = -1;
+    for (int i = 0; i < 3; ++i) {
+        const Integer a = t[i], b = t[(i + 1) % 3];
+        if (!w.left(a, b)) return false;
+        if (w.left(b, a)) {
+            if (on >= 0) return false;
+            on = i;
+        }
+    }
+    // The walk's stop in counterclockwise triangle c, if it stops there.
+    const auto stops_in = [&](const Integer c[3], Integer *n1, Integer *n2, Integer *n3) {
+        const bool side[3] = {w.left(n0, c[0]), w.left(n0, c[1]), w.left(n0, c[2])};
+        for (int i = 0; i < 3; ++i) {
+            if (!side[i] || side[(i + 1) % 3]) continue;
+            *n1 = c[i], *n2 = c[(i + 1) % 3], *n3 = c[(i + 2) % 3];
+            if (!(w.left(*n1, *n2) && w.in_box(*n1, *n2, *n3))) return false;
+            // The entering arc: n2-n3 where n3 is left(n0, .), else n3-n1.
+            return side[(i + 2) % 3] ? !w.left(*n3, *n2) : !w.left(*n1, *n3);
+        }
+        return false;
+    };
+    Integer n1 = 0, n2 = 0, n3 = 0;
+    bool found = stops_in(t, &n1, &n2, &n3);
+    if (on >= 0) {
+        const Integer a = t[on], b = t[(on + 1) % 3];
+        const Integer d = w.after(b, a);
+        if (d == 0) return false;
+        const Integer across[3] = {b, a, d};
+        Integer m1 = 0, m2 = 0, m3 = 0;
+        if (stops_in(across, &m1, &m2, &m3)) {
+            if (found) return false;
+            found = true, n1 = m1, n2 = m2, n3 = m3;
+        }
+    }
+    if (!found) return false;
+    report_triangle(w, n1, n2, n3, i1, i2, i3);
+    return true;
+}
+
+// The view of the packed lists (adjacency_lists.h's storage, node N's list
+// at end(N-1)+1 .. end(N), a boundary list closed by 0), read-only, 1-based.
+struct PackedLists {
+    const Integer *adj, *end;
+    const double *x, *y;
+
+    double xs(Integer n) const noexcept { return coord(x, n); }
+    double ys(Integer n) const noexcept { return coord(y, n); }
+    // No bound known ahead (P can lie anywhere): each test finds its own.
+    double error_bound(double, double) const noexcept { return kNoBound; }
+
+    Integer last_pos(Integer n) const noexcept { return end_of(end, n); }
+    Integer first_pos(Integer n) const noexcept { return end_of(end, n - 1) + 1; }
+    Integer first(Integer n) const noexcept { return at(adj, first_pos(n)); }
+    Integer last(Integer n) const noexcept { return at(adj, last_pos(n)); }
+    // The last non-zero neighbour of a boundary node.
+    Integer last_nonzero(Integer n) const noexcept { return at(adj, last_pos(n) - 1); }
+    // The neighbour after `nb` in n's list, cyclically (the caller knows nb
+    // is not the closing 0).
+    Integer after(Integer n, Integer nb) const noexcept {
+        const Integer p = e01sar(n, nb, adj, end);
+        return p == last_pos(n) ? first(n) : at(adj, p + 1);
+    }
+    Integer before(Integer n, Integer nb) const noexcept {
+        const Integer p = e01sar(n, nb, adj, end);
+        return p == first_pos(n) ? last(n) : at(adj, p - 1);
+    }
+};
 
 }  // namespace zor::fitting

@@ -14,12 +14,20 @@
 // below) with the same steps and decisions, packed once at the end, and on
 // the packed lists only where the growing lists' workspace cannot be had.
 //
-// Each insertion starts its walk at the node before it, which for nodes in
-// no spatial order is about sqrt(n) triangles away. e01say walks only a few
-// steps from there; a longer walk's result is taken from the triangle a
-// short walk from a nearby node finds, where that is shown to be the
-// triangle and entry arc the long walk would reach (shortcut below), and
-// otherwise the long walk is taken. The lists come out the same either way.
+// Each insertion's triangle is the one the walk from the node before it
+// finds, which for nodes in no spatial order is about sqrt(n) triangles
+// away, and across the thin triangles between rings of nodes O(n). e01say
+// walks only a few steps from there; beyond them it takes the walk's
+// result from the triangle a short walk from a node nearby finds (a node
+// already in, next to the new one along a space-filling curve): outside
+// the hull and on a hull arc that result is the same from any start, and
+// in a triangle the side of its corners from the line the walk follows
+// tells which triangle, and which arc of it, the walk from the node before
+// ends with (walk_result_in of point_location.h), also where the new node
+// lies exactly on an arc. Only a node equal to one already in (which the
+// nodes' preconditions rule out) or a short walk that runs out of steps
+// leaves the location to the long walk. The lists come out the same either
+// way.
 //
 // Every geometric decision (the walk's sides, the swap test, the collinear
 // phase) takes the sign of the exact value (exact_predicates.h), so that
@@ -327,137 +335,135 @@ bool swap_arc(GrowingLists &g, Integer in1, Integer in2, Integer io1, Integer io
     return link(old_lo, new_lo) && link(old_hi, new_hi);
 }
 
-// A node already in the triangulation near a point: for levels of grids
-// over the bounding box, 1 by 1 up to about n/2 cells, the node added last
-// to each cell; a query takes the finest level whose cell of the point has
-// one.
-class NearNodes {
+// The nodes already in the triangulation, by slot (their place along the
+// Hilbert curve of GrowingLists), for a node near a point: of the nodes
+// before and after a new node's slot along the curve the nearer one, as a
+// start for a short walk. A bit per slot, and above them levels of bits,
+// one per word of the level below, set where that word has a bit set, so
+// that the next set bit either way is found in a few words whatever the
+// density of the nodes: the curve keeps nodes near one another in space
+// close along it, on clusters and rings as on even data.
+class CurveNeighbours {
 public:
-    explicit NearNodes(Integer n) noexcept {
-        while (levels_ < 12 && (std::size_t{1} << (2 * levels_)) < static_cast<std::size_t>(n) / 2) ++levels_;
-        std::size_t total = 0;
-        for (int j = 0; j <= levels_; ++j) total += std::size_t{1} << (2 * j);
-        cells_ = Buffer<Integer>(total);
-        if (cells_.ok()) std::fill(cells_.data(), cells_.data() + total, Integer{0});
+    explicit CurveNeighbours(Integer n) noexcept {
+        std::size_t count = static_cast<std::size_t>(n) + 1, total = 0;
+        do {
+            count = (count + 63) / 64;
+            start_[levels_++] = total;
+            total += count;
+        } while (count > 1);
+        bits_ = Buffer<std::uint64_t>(total);
+        if (bits_.ok()) std::fill(bits_.data(), bits_.data() + total, std::uint64_t{0});
     }
+    bool ok() const noexcept { return bits_.ok(); }
 
-    void add(const GrowingLists &g, Integer s) noexcept {
-        std::uint32_t ix = 0, iy = 0;
-        g.cell(g.xs(s), g.ys(s), &ix, &iy);
-        for (int j = 0; j <= levels_; ++j) cells_[index(j, ix, iy)] = s;
+    void add(Integer s) noexcept {
+        std::size_t i = static_cast<std::size_t>(s);
+        for (int l = 0; l < levels_; ++l, i /= 64) bits_[start_[l] + i / 64] |= std::uint64_t{1} << (i % 64);
     }
-    Integer near(const GrowingLists &g, double px, double py) const noexcept {
-        std::uint32_t ix = 0, iy = 0;
-        g.cell(px, py, &ix, &iy);
-        for (int j = levels_; j >= 0; --j)
-            if (const Integer s = cells_[index(j, ix, iy)]; s != 0) return s;
-        return 0;
+    // Of the nodes in the triangulation before and after slot k along the
+    // curve, the one nearer to k's point (0 for none).
+    Integer near(const GrowingLists &g, Integer k) const noexcept {
+        const Integer b = before(k), a = after(k);
+        if (b == 0 || a == 0) return b == 0 ? a : b;
+        const double px = g.xs(k), py = g.ys(k);
+        const auto d2 = [&](Integer s) {
+            const double dx = g.xs(s) - px, dy = g.ys(s) - py;
+            return dx * dx + dy * dy;
+        };
+        return d2(a) < d2(b) ? a : b;
     }
-    // No more queries: the triangulation has a triangle too flat to trust.
-    void stop() noexcept { stopped_ = true; }
-    bool ok() const noexcept { return cells_.ok() && !stopped_; }
 
 private:
-    // Level j's cells follow those of the coarser levels, row by row.
-    static std::size_t index(int j, std::uint32_t ix, std::uint32_t iy) noexcept {
-        const std::size_t before = ((std::size_t{1} << (2 * j)) - 1) / 3;
-        const int shift = 16 - j;
-        return before + ((static_cast<std::size_t>(iy >> shift) << j) | (ix >> shift));
+    std::uint64_t word(int l, std::size_t i) const noexcept { return bits_[start_[l] + i]; }
+    // The highest set slot below k, the lowest above it (0 for none).
+    Integer before(Integer k) const noexcept {
+        std::size_t i = static_cast<std::size_t>(k);
+        int l = 0;
+        for (;; ++l, i /= 64) {
+            if (l == levels_) return 0;
+            const std::uint64_t m = word(l, i / 64) & ((std::uint64_t{1} << (i % 64)) - 1);
+            if (m != 0) {
+                i = (i / 64) * 64 + static_cast<std::size_t>(63 - __builtin_clzll(m));
+                break;
+            }
+        }
+        for (; l > 0; --l) i = i * 64 + static_cast<std::size_t>(63 - __builtin_clzll(word(l - 1, i)));
+        return static_cast<Integer>(i);
     }
+    Integer after(Integer k) const noexcept {
+        std::size_t i = static_cast<std::size_t>(k);
+        int l = 0;
+        for (;; ++l, i /= 64) {
+            if (l == levels_) return 0;
+            const std::uint64_t m = i % 64 == 63 ? 0 : word(l, i / 64) & (~std::uint64_t{0} << (i % 64 + 1));
+            if (m != 0) {
+                i = (i / 64) * 64 + static_cast<std::size_t>(__builtin_ctzll(m));
+                break;
+            }
+        }
+        for (; l > 0; --l) i = i * 64 + static_cast<std::size_t>(__builtin_ctzll(word(l - 1, i)));
+        return static_cast<Integer>(i);
+    }
+
     int levels_ = 0;
-    bool stopped_ = false;
-    Buffer<Integer> cells_;
+    std::size_t start_[8] = {};
+    Buffer<std::uint64_t> bits_{0};
 };
 
-// The sign of the walk's left(a, b) test for P, (xb - xa)(py - ya) against
-// (px - xa)(yb - ya), where P lies clearly off the line: 1 for P strictly
-// left of a->b, -1 strictly right, 0 where the two products agree to 2^-30
-// of their size (far beyond their rounding errors, about 2^-52) or are not
-// finite. A conservative screen for the shortcut only: points that close
-// to a line are left to the walk itself, whose decisions are exact.
-int certain_side(double xa, double ya, double xb, double yb, double px, double py) noexcept {
-    const double l = (xb - xa) * (py - ya), r = (px - xa) * (yb - ya);
-    const double d = l - r;
-    const double bound = 0x1p-30 * (std::fabs(l) + std::fabs(r)) + 0x1p-1000;
-    return d > bound ? 1 : -d > bound ? -1 : 0;
-}
+// Steps the walk from a node near the new one may take; a longer walk
+// leaves the location to the walk from the previous node.
+constexpr long kNearBudget = 4096;
 
-// The result of the walk from n0 to node k's point, found without walking
-// from n0 where that can be shown: a short walk from a near node ends in a
-// triangle that holds P strictly inside, and each of its corners lies
-// strictly on one side of the line from n0 through P, beyond rounding.
-// Then the walk from n0, which crosses the arcs that line meets in order,
-// enters that triangle through its one arc (n1, n2), counterclockwise,
-// with P left of n0->n1 and not left of n0->n2, and ends there: the result
-// is (n1, n2, n3) as the walk reports it. The sides are taken with the
-// walk's own test. False where any of this fails; the caller walks.
-bool shortcut(const GrowingLists &g, const NearNodes &near, Integer n0, Integer k, Integer *i1, Integer *i2,
-              Integer *i3) noexcept {
-    const double px = g.xs(k), py = g.ys(k);
-    const Integer s = near.near(g, px, py);
+// The result of the walk from n0 to node k's point, found from a short
+// walk that starts at a node near it: where that walk ends outside the
+// hull or on a hull arc, its result is the walk's from any start (the
+// hull nodes visible from P, strictly, run in one stretch; a point on a
+// hull arc lies in one triangle); where it ends in a triangle,
+// walk_result_in gives the result of the walk from n0. False where that
+// cannot be had (the short walk runs out of steps, P is a node); the
+// caller walks from n0.
+bool walk_from_near_node(const GrowingLists &g, const CurveNeighbours &near, Integer n0, Integer k, Integer *i1,
+                         Integer *i2, Integer *i3) noexcept {
+    const Integer s = near.near(g, k);
     if (s == 0) return false;
+    const double px = g.xs(k), py = g.ys(k);
     Integer c[3] = {0, 0, 0};
-    if (!locate(g, s, px, py, &c[0], &c[1], &c[2], 64) || c[2] <= 0) return false;
-    const auto side = [&](Integer a, Integer b) { return certain_side(g.xs(a), g.ys(a), g.xs(b), g.ys(b), px, py); };
-    if (side(c[0], c[1]) != 1 || side(c[1], c[2]) != 1 || side(c[2], c[0]) != 1) return false;
-    const Walk<GrowingLists> w{g, px, py};
-    bool left[3];
-    for (int i = 0; i < 3; ++i) {
-        if (side(n0, c[i]) == 0) return false;
-        left[i] = w.left(n0, c[i]);
+    if (!locate(g, s, px, py, &c[0], &c[1], &c[2], kNearBudget)) return false;
+    if (c[2] <= 0) {
+        // (0, 0, 0) cannot happen once a triangle exists; P at an end of a
+        // hull arc is a node (the caller's walk decides as before).
+        if (c[0] == 0) return false;
+        if (c[2] < 0 && ((px == g.xs(c[0]) && py == g.ys(c[0])) || (px == g.xs(c[1]) && py == g.ys(c[1]))))
+            return false;
+        *i1 = c[0], *i2 = c[1], *i3 = c[2];
+        return true;
     }
-    int entry = -1;
-    for (int i = 0; i < 3; ++i) {
-        if (left[i] && !left[(i + 1) % 3]) {
-            if (entry >= 0) return false;
-            entry = i;
-        }
-    }
-    if (entry < 0) return false;
-    const Integer n1 = c[entry], n2 = c[(entry + 1) % 3], n3 = c[(entry + 2) % 3];
-    if (!(w.left(n1, n2) && w.in_box(n1, n2, n3))) return false;
-    report_triangle(w, n1, n2, n3, i1, i2, i3);
-    return true;
+    return walk_result_in(g, n0, px, py, c, i1, i2, i3);
 }
 
-// Whether every triangle at node s is counterclockwise beyond doubt (each
-// corner clearly off the line of the other two, as certain_side judges).
-// While all of them are, the triangles of the build cover the hull once, a
-// point strictly inside one lies in no other, and the walk from any node
-// reaches it; a sliver triangle (nearly collinear nodes, whose sides this
-// screen cannot tell) ends the shortcuts for the rest of the build, which
-// keeps the lists those of the long walks.
-bool clearly_counterclockwise(const GrowingLists &g, Integer s) noexcept {
-    const Integer m = g.len(s);
-    for (Integer i = 0; i < m; ++i) {
-        const Integer a = g.entry(s, i), b = g.entry(s, i + 1 == m ? 0 : i + 1);
-        if (a == 0 || b == 0) continue;
-        if (certain_side(g.xs(a), g.ys(a), g.xs(b), g.ys(b), g.xs(s), g.ys(s)) != 1) return false;
-    }
-    return true;
-}
-
-// Steps the walk from the previous node takes before a shortcut is tried.
-constexpr long kWalkBudget = 16;
+// Steps the walk from the previous node takes before the walk from a node
+// near the new one is tried.
+constexpr long kWalkBudget = 4;
 
 // What became of one insertion on the growing lists.
 enum class Added { yes, no_room, on_one_line };
 
 // e01sax on the growing lists.
-Added add_node(GrowingLists &g, NearNodes &near, Integer node) noexcept {
+Added add_node(GrowingLists &g, CurveNeighbours &near, Integer node) noexcept {
     // Slots from here on: k is the new node's.
     const Integer k = g.slot(node);
     const Integer n0 = g.slot(node - 1);
     Integer i1 = 0, i2 = 0, i3 = 0;
     if (!locate(g, n0, g.xs(k), g.ys(k), &i1, &i2, &i3, kWalkBudget) &&
-        !(near.ok() && shortcut(g, near, n0, k, &i1, &i2, &i3)))
+        !(near.ok() && walk_from_near_node(g, near, n0, k, &i1, &i2, &i3)))
         locate(g, n0, g.xs(k), g.ys(k), &i1, &i2, &i3);
     // All nodes on one line with node k cannot happen after the fan, the
     // signs being exact; should the walk say so all the same, the build
     // reports it rather than leave node k out.
     if (i1 == 0) return Added::on_one_line;
     if (!(i3 <= 0 ? link_outside(g, k, i1, i2) : link_inside(g, k, i1, i2, i3))) return Added::no_room;
-    if (near.ok()) near.add(g, k);
+    if (near.ok()) near.add(k);
     const Integer f = g.first(k);
     Integer a = f;
     Integer b = g.entry(k, 1);
@@ -474,7 +480,6 @@ Added add_node(GrowingLists &g, NearNodes &near, Integer node) noexcept {
         b = g.after(k, b);
         if (b == 0) break;
     }
-    if (near.ok() && !clearly_counterclockwise(g, k)) near.stop();
     return Added::yes;
 }
 
@@ -594,9 +599,8 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
     GrowingLists grow(n, x, y);
     bool growing = grow.ok();
     for (Integer node = 1; node <= k && growing; ++node) growing = grow.import(node, adj, end);
-    NearNodes near(n);
-    for (Integer node = 1; node <= k && growing && near.ok(); ++node) near.add(grow, grow.slot(node));
-    if (growing && near.ok() && !clearly_counterclockwise(grow, grow.slot(k))) near.stop();
+    CurveNeighbours near(n);
+    for (Integer node = 1; node <= k && growing && near.ok(); ++node) near.add(grow.slot(node));
     for (Integer node = k + 1; node <= n && growing; ++node) {
         const Added added = add_node(grow, near, node);
         if (added == Added::on_one_line) {

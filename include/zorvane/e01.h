@@ -467,22 +467,38 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * decisions of e01sax on the packed lists; where that workspace cannot be
  * had, the nodes go in through e01sax itself (every insertion then moves
  * the later lists: time proportional to n^2). Each node's triangle is the
- * one the walk of e01saw from the previous node finds: a few steps for
- * nodes in spatial order, about sqrt(n) for nodes in random order. The
- * build takes a longer walk's result from a short walk that starts at a
- * node near the new one, wherever that triangle, and the arc the long walk
- * would enter it by, are beyond doubt (the new node clearly inside it, its
- * corners clearly off the line the walk follows, every triangle so far
- * clearly counterclockwise); elsewhere it walks from the previous node, so
- * the lists are those of e01sax either way. Data with many nodes on common
- * lines whose coordinates round (a rotated or decimal grid, points on
- * sloping lines) make sliver triangles early and are built by the long
- * walks throughout; there a share of the decisions (for a rotated unit
- * grid, well under 1% of the walk's and some 10% of the swap tests) falls
- * within the error bounds and is made exactly. Measured on uniform random
- * points (AMD EPYC Zen 5, one thread): e01say 1.1 ms at 1e3, 13 ms at 1e4,
- * 0.19 s at 1e5; with e01sac's gradients 1.9 ms, 23 ms and 0.32 s (growth
- * n^1.15 from 1e4 to 1e5).
+ * one the walk of e01saw from the previous node finds, so the lists are
+ * those of e01sax; but beyond a few steps the build does not take that
+ * walk (about sqrt(n) steps for nodes in random order, O(n) across the
+ * thin triangles between rings of nodes). It walks from a node already in
+ * next to the new one along the space-filling curve instead, and takes the
+ * long walk's result from the triangle found: of the one triangle that
+ * holds the new node, or the two at an arc it lies on exactly, the long
+ * walk ends in the one, and names the arc, that the sides of their corners
+ * from the line it follows give; outside the hull and on a hull arc every
+ * walk ends alike. So the location takes a few steps per node whatever the
+ * data's lines and circles; only a node equal to one already in (ruled out
+ * below) is left to the long walk. On data with many nodes on common lines
+ * and circles a share of the decisions falls within the error bounds and
+ * is made exactly (on the integer grid, the swap tests of cocircular
+ * squares and the sides of nodes on arcs): the build takes some 3 times
+ * the instructions per node there that it takes on uniform points, 1.5
+ * times on the rotated lattice below. Measured on uniform random points with
+ * the location before this one, which took 20 to 35 % more time there (AMD
+ * EPYC Zen 5, one thread, idle): e01say 1.1 ms at 1e3, 13 ms at 1e4, 0.19 s
+ * at 1e5; with e01sac's gradients 1.9 ms, 23 ms and 0.32 s (growth n^1.15
+ * from 1e4 to 1e5). Against scipy.spatial.Delaunay in the same run
+ * (processor time of one thread on the same processor, shared with other
+ * work; bench/scattered_triangulation_scipy.py), growth from 2e4 to 2e5
+ * nodes then to 1e6, and the ratio of times at 2e5 and at 1e6: uniform
+ * points n^1.31 then n^1.19, 0.23 and 0.26; a unit lattice rotated by 0.3
+ * rad in random order n^1.15 then n^1.15, 0.08 and 0.07; the integer grid in
+ * random order n^1.20 then n^0.98, 0.17 and 0.12; five concentric rings in
+ * random order n^1.27 then n^1.01, 0.0007 at 2e5 (0.6 s against 818 s, the
+ * peer growing as n^2.6 there; not run at 1e6, where e01say took 3.0 s). The
+ * instructions (callgrind) grow as n^1.005 from 2e4 to 2e5 on uniform
+ * points, n^1.03 on the integer grid and n^0.95 on the lattice and the
+ * rings; the rest of the growth measured is that of memory access.
  *
  * Preconditions, not checked: the nodes are distinct and their coordinates
  * finite. With two equal nodes, or a NaN or infinite coordinate, the point

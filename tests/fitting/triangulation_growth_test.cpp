@@ -4,6 +4,7 @@
 // order, from the same first entry, with the same end pointers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -87,6 +88,16 @@ std::vector<Points> point_sets(int n) {
         r.x.push_back(std::cos(0.3) * u - std::sin(0.3) * v), r.y.push_back(std::sin(0.3) * u + std::cos(0.3) * v);
     }
     sets.push_back(r);
+    // Five concentric rings in random order: many nodes outside the hull
+    // so far, thin triangles between the rings.
+    Points g{"rings", {}, {}};
+    const int per = std::max(1, n / 5);
+    for (const int c : shuffled_cells()) {
+        if (c >= n) continue;
+        const double radius = 1 + c / per, angle = 6.283185307179586 * (c % per) / per;
+        g.x.push_back(radius * std::cos(angle)), g.y.push_back(radius * std::sin(angle));
+    }
+    sets.push_back(g);
     // Tight clusters far apart, and points within 1e-12 of one line.
     Points k{"clusters", {}, {}};
     for (int i = 0; i < n; ++i) {
@@ -144,10 +155,13 @@ TEST(TriangulationGrowth, TheBuildGivesThePackedInsertionsLists) {
 TEST(TriangulationGrowth, LongWalksGiveThePackedInsertionsLists) {
     // Most nodes here lie far from the one before them: the build finds
     // their triangles from a node nearby, and its result must still be
-    // that of the walk from the node before.
+    // that of the walk from the node before, also for nodes exactly on an
+    // arc (the lattice) and outside the hull so far (the rings).
     const std::vector<Points> sets = point_sets(20000);
     for (const Points &p : sets) {
-        if (p.name != "uniform" && p.name != "decimal lattice" && p.name != "rotated lattice") continue;
+        if (p.name != "uniform" && p.name != "lattice" && p.name != "decimal lattice" && p.name != "rotated lattice" &&
+            p.name != "rings")
+            continue;
         SCOPED_TRACE(p.name);
         expect_packed_insertions_lists(p);
     }

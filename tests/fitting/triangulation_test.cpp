@@ -20,6 +20,7 @@
 #include "support/reference_table.h"
 #include "support/worst.h"
 #include "triangulation_fixtures.h"
+#include "fitting/point_location.h"
 #include "zorvane/e01.h"
 
 namespace {
@@ -412,6 +413,70 @@ TEST(PointLocation, EveryResultHoldsFromEveryStart) {
             }
         }
     }
+}
+
+TEST(PointLocation, WalkResultFromATriangleFound) {
+    // The result of the walk from every start, taken from the triangle that
+    // the walk from node 1 finds (walk_result_in), on every lattice point
+    // of a box round the nodes (inside, on arcs, on hull arcs and hull
+    // lines, outside) and the midpoints of arcs; outside the hull and on a
+    // hull arc, the walk's result from node 1 is that of every start.
+    long on_arc = 0, across = 0, outside = 0;
+    for (auto s : integer_sets()) {
+        SCOPED_TRACE(s.name);
+        Triangulation &t = s.t;
+        ASSERT_EQ(t.build(), 0);
+        const Integer n = t.n();
+        const zor::fitting::PackedLists view{t.adj.data(), t.end.data(), t.x.data(), t.y.data()};
+        const double lo_x = *std::min_element(t.x.begin(), t.x.end()), hi_x = *std::max_element(t.x.begin(), t.x.end());
+        const double lo_y = *std::min_element(t.y.begin(), t.y.end()), hi_y = *std::max_element(t.y.begin(), t.y.end());
+        const double step = std::max(1.0, std::floor(std::max(hi_x - lo_x, hi_y - lo_y) / 24));
+        std::vector<std::pair<double, double>> queries;
+        for (double px = lo_x - 2 * step; px <= hi_x + 2 * step; px += step)
+            for (double py = lo_y - 2 * step; py <= hi_y + 2 * step; py += step) queries.emplace_back(px, py);
+        for (Integer k = 1; k <= n; ++k)
+            for (const Integer nb : t.list(k))
+                if (nb > k) queries.emplace_back((t.x[k - 1] + t.x[nb - 1]) / 2, (t.y[k - 1] + t.y[nb - 1]) / 2);
+        std::set<std::pair<double, double>> nodes;
+        for (Integer k = 1; k <= n; ++k) nodes.emplace(t.x[k - 1], t.y[k - 1]);
+        for (const auto &[px, py] : queries) {
+            const bool node = nodes.count({px, py}) > 0;
+            Integer c[3] = {-9, -9, -9};
+            e01saw(1, px, py, t.x.data(), t.y.data(), t.adj.data(), t.end.data(), &c[0], &c[1], &c[2]);
+            // Twice the signed area of a, b, P, exact for these coordinates.
+            const auto area = [&](Integer a, Integer b) {
+                return (t.x[b - 1] - t.x[a - 1]) * (py - t.y[a - 1]) - (px - t.x[a - 1]) * (t.y[b - 1] - t.y[a - 1]);
+            };
+            const bool arc = c[2] > 0 && (area(c[0], c[1]) == 0 || area(c[1], c[2]) == 0 || area(c[2], c[0]) == 0);
+            for (Integer st = 1; st <= n; ++st) {
+                const std::string where = "P = (" + std::to_string(px) + ", " + std::to_string(py) + ") from " +
+                                          std::to_string(st);
+                Integer r[3] = {-9, -9, -9}, w[3] = {-9, -9, -9};
+                e01saw(st, px, py, t.x.data(), t.y.data(), t.adj.data(), t.end.data(), &r[0], &r[1], &r[2]);
+                if (c[2] <= 0) {
+                    if (node) continue;
+                    outside += c[2] == 0;
+                    ASSERT_EQ((std::array<Integer, 3>{r[0], r[1], r[2]}), (std::array<Integer, 3>{c[0], c[1], c[2]}))
+                        << where;
+                    continue;
+                }
+                const bool ok = zor::fitting::walk_result_in(view, st, px, py, c, &w[0], &w[1], &w[2]);
+                if (node) {
+                    EXPECT_FALSE(ok) << where;
+                    continue;
+                }
+                ASSERT_TRUE(ok) << where;
+                ASSERT_EQ((std::array<Integer, 3>{w[0], w[1], w[2]}), (std::array<Integer, 3>{r[0], r[1], r[2]}))
+                    << where;
+                on_arc += arc;
+                across += arc && std::set<Integer>{w[0], w[1], w[2]} != std::set<Integer>{c[0], c[1], c[2]};
+            }
+        }
+    }
+    // Both triangles at an arc are taken, as the start decides.
+    EXPECT_GT(across, 1000);
+    EXPECT_GT(on_arc - across, 1000);
+    EXPECT_GT(outside, 1000);
 }
 
 TEST(PointLocation, HullArcsAndOutside) {
