@@ -268,11 +268,12 @@ Program certificate(Rand &rnd, int quad) {
         p.bl.resize(un + um);
         p.bu.resize(un + um);
         for (Integer j = 0; j < n + m; ++j) {
-            double v = p.xs[j];
-            if (j >= n) {
-                v = 0.0;
+            // The value at x* of variable j, or of row j - n.
+            double v = 0.0;
+            if (j < n)
+                v = p.xs[static_cast<std::size_t>(j)];
+            else
                 for (Integer k = 0; k < n; ++k) v += p.a[static_cast<std::size_t>((j - n) * n + k)] * p.xs[k];
-            }
             p.bl[j] = rnd.integer(0, 3) ? v - rnd.integer(1, 4) : -kInf;
             p.bu[j] = rnd.integer(0, 3) ? v + rnd.integer(1, 4) : kInf;
             if (side[j] == 1) p.bl[j] = v;
