@@ -439,7 +439,10 @@ TEST(PointLocation, WalkResultFromATriangleFound) {
                 if (nb > k) queries.emplace_back((t.x[k - 1] + t.x[nb - 1]) / 2, (t.y[k - 1] + t.y[nb - 1]) / 2);
         std::set<std::pair<double, double>> nodes;
         for (Integer k = 1; k <= n; ++k) nodes.emplace(t.x[k - 1], t.y[k - 1]);
-        for (const auto &[px, py] : queries) {
+        for (const auto &q : queries) {
+            // Plain copies: a lambda below uses them (clang 14 captures no
+            // structured binding).
+            const double px = q.first, py = q.second;
             const bool node = nodes.count({px, py}) > 0;
             Integer c[3] = {-9, -9, -9};
             e01saw(1, px, py, t.x.data(), t.y.data(), t.adj.data(), t.end.data(), &c[0], &c[1], &c[2]);
