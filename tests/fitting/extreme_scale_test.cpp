@@ -9,6 +9,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <string>
 #include <vector>
@@ -299,6 +300,27 @@ struct Smoothing {
     }
 };
 
+// Fits the unit data and the scaled data side by side over the values of s
+// given, cold at each s and then as a warm sequence from the first, calling
+// check(unit, got, start, s) at each step with a trace that names them.
+template <class Check>
+void over_fit_sequences(const std::string &what, bool unit_weights, std::initializer_list<double> ss,
+                        Check check) {
+    for (int warm = 0; warm < 2; ++warm) {
+        Smoothing unit, got;
+        for (double s : ss) {
+            SCOPED_TRACE(what + (unit_weights ? ", unit weights" : ", uneven weights") +
+                         (warm ? ", warm" : ", cold") + ", s = " + std::to_string(s));
+            const Zor_StartKind start = warm && s != *ss.begin() ? Zor_Warm : Zor_Cold;
+            if (start == Zor_Cold) {
+                unit.release();
+                got.release();
+            }
+            check(unit, got, start, s);
+        }
+    }
+}
+
 TEST(ExtremeScale, SmoothingSplineDoesNotDependOnTheScale) {
     struct ScaleCase {
         const char *what;
@@ -320,27 +342,19 @@ TEST(ExtremeScale, SmoothingSplineDoesNotDependOnTheScale) {
         for (int i = 0; i < 8; ++i) x[i] = std::ldexp(c.u[i], c.k);
         for (const auto *w : {&ones, &uneven}) {
             // Cold fits over s, then a warm sequence ending in s = 0.
-            for (int warm = 0; warm < 2; ++warm) {
-                Smoothing unit, got;
-                for (double s : {3.0, 0.5, 0.1, 0.01, 0.0}) {
-                    SCOPED_TRACE(std::string(c.what) + (w == &ones ? ", unit weights" : ", uneven weights") +
-                                 (warm ? ", warm" : ", cold") + ", s = " + std::to_string(s));
-                    const Zor_StartKind start = warm && s != 3.0 ? Zor_Warm : Zor_Cold;
-                    if (start == Zor_Cold) {
-                        unit.release();
-                        got.release();
-                    }
-                    const Integer code = unit.fit(start, c.u, y, *w, s, 12);
-                    EXPECT_EQ(code, 0);
-                    ASSERT_EQ(got.fit(start, x, y, *w, s, 12), code);
-                    ASSERT_EQ(got.sp.n, unit.sp.n);
-                    for (Integer i = 0; i < unit.sp.n; ++i)
-                        EXPECT_EQ(got.sp.lamda[i], std::ldexp(unit.sp.lamda[i], c.k)) << "knot " << i;
-                    for (Integer i = 0; i < unit.sp.n - 4; ++i) EXPECT_EQ(got.sp.c[i], unit.sp.c[i]) << "c " << i;
-                    EXPECT_EQ(got.rss, unit.rss);
-                    EXPECT_TRUE(std::isfinite(got.rss));
-                }
-            }
+            over_fit_sequences(c.what, w == &ones, {3.0, 0.5, 0.1, 0.01, 0.0},
+                               [&](Smoothing &unit, Smoothing &got, Zor_StartKind start, double s) {
+                                   const Integer code = unit.fit(start, c.u, y, *w, s, 12);
+                                   EXPECT_EQ(code, 0);
+                                   ASSERT_EQ(got.fit(start, x, y, *w, s, 12), code);
+                                   ASSERT_EQ(got.sp.n, unit.sp.n);
+                                   for (Integer i = 0; i < unit.sp.n; ++i)
+                                       EXPECT_EQ(got.sp.lamda[i], std::ldexp(unit.sp.lamda[i], c.k)) << "knot " << i;
+                                   for (Integer i = 0; i < unit.sp.n - 4; ++i)
+                                       EXPECT_EQ(got.sp.c[i], unit.sp.c[i]) << "c " << i;
+                                   EXPECT_EQ(got.rss, unit.rss);
+                                   EXPECT_TRUE(std::isfinite(got.rss));
+                               });
         }
     }
 }
@@ -404,26 +418,18 @@ TEST(ExtremeScale, SmoothingSplineDoesNotDependOnTheScaleOfTheData) {
         for (const auto *w : {&ones, &uneven}) {
             std::vector<double> ws(8);
             for (int i = 0; i < 8; ++i) ws[i] = std::ldexp((*w)[i], c.b);
-            for (int warm = 0; warm < 2; ++warm) {
-                Smoothing unit, got;
-                for (double s : {3.0, 0.05, 0.01, 1e-4, 0.0}) {
-                    SCOPED_TRACE(std::string(c.what) + (w == &ones ? ", unit weights" : ", uneven weights") +
-                                 (warm ? ", warm" : ", cold") + ", s = " + std::to_string(s));
-                    const Zor_StartKind start = warm && s != 3.0 ? Zor_Warm : Zor_Cold;
-                    if (start == Zor_Cold) {
-                        unit.release();
-                        got.release();
-                    }
-                    const Integer code = unit.fit(start, x, y, *w, s, 12);
-                    EXPECT_EQ(code, 0);
-                    ASSERT_EQ(got.fit(start, x, ys, ws, std::ldexp(s, 2 * (c.a + c.b)), 12), code);
-                    ASSERT_EQ(got.sp.n, unit.sp.n);
-                    for (Integer i = 0; i < unit.sp.n; ++i) EXPECT_EQ(got.sp.lamda[i], unit.sp.lamda[i]) << "knot " << i;
-                    for (Integer i = 0; i < unit.sp.n - 4; ++i)
-                        EXPECT_EQ(got.sp.c[i], std::ldexp(unit.sp.c[i], c.a)) << "c " << i;
-                    EXPECT_EQ(got.rss, std::ldexp(unit.rss, 2 * (c.a + c.b)));
-                }
-            }
+            over_fit_sequences(c.what, w == &ones, {3.0, 0.05, 0.01, 1e-4, 0.0},
+                               [&](Smoothing &unit, Smoothing &got, Zor_StartKind start, double s) {
+                                   const Integer code = unit.fit(start, x, y, *w, s, 12);
+                                   EXPECT_EQ(code, 0);
+                                   ASSERT_EQ(got.fit(start, x, ys, ws, std::ldexp(s, 2 * (c.a + c.b)), 12), code);
+                                   ASSERT_EQ(got.sp.n, unit.sp.n);
+                                   for (Integer i = 0; i < unit.sp.n; ++i)
+                                       EXPECT_EQ(got.sp.lamda[i], unit.sp.lamda[i]) << "knot " << i;
+                                   for (Integer i = 0; i < unit.sp.n - 4; ++i)
+                                       EXPECT_EQ(got.sp.c[i], std::ldexp(unit.sp.c[i], c.a)) << "c " << i;
+                                   EXPECT_EQ(got.rss, std::ldexp(unit.rss, 2 * (c.a + c.b)));
+                               });
         }
     }
     // The example of decimal magnitude: y = 1e80 sin 6x with s = 1e158 is
