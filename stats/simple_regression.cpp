@@ -29,12 +29,14 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 // The sums of a fit: the sum of the weights W, the means (about the mean
 // only) and Sxx, Syy, Sxy (centred about the mean, plain about zero).
 // finite is false where a value of positive weight is a NaN or infinite.
-// Shifted sums (about the mean, under weights of very different sizes)
-// are centred in two steps: at the observation of the largest weight
-// (cx, cy), then at the mean of the rest, ox and oy, so that that
+// Shifted sums (about the mean, under weights of very different sizes,
+// or with x or y differing only in their last bits) are centred in two
+// steps: at one observation (cx, cy), the one of the largest weight, then
+// at the mean of the differences from it, ox and oy, so that that
 // observation's deviation -ox is formed with its digits, not as the
 // rounding of xbar: multiplied by its weight, that rounding alone could
-// exceed all of Sxx.
+// exceed all of Sxx, and where the values differ only in their last bits
+// it is as large as their spread.
 struct LineSums {
     double sw = 0.0, xbar = 0.0, ybar = 0.0, sxx = 0.0, syy = 0.0, sxy = 0.0;
     double cx = 0.0, cy = 0.0, ox = 0.0, oy = 0.0;
@@ -126,26 +128,31 @@ double mean_spread(double xbar, double sxx) {
     return xs * xs / std::ldexp(sxx, -2 * e);
 }
 
-// With heavy < n (weighted, about the mean), the sums shifted to that
-// observation.
+// With heavy < n (about the mean), the sums shifted to that observation.
 LineSums line_sums(bool about_mean, Integer n, const LineData &d, std::size_t heavy = SIZE_MAX) {
     const double *wt = d.wt;
     LineSums s;
     const auto un = static_cast<std::size_t>(n);
     if (about_mean) {
         double sx = 0.0, sy = 0.0;
-        if (wt == nullptr) {
-            for (std::size_t i = 0; i < un; ++i) sx += d.xv(i), sy += d.yv(i);
-            s.sw = static_cast<double>(n);
-        } else if (heavy < un) {
+        if (heavy < un) {
             s.shifted = true;
             s.cx = d.xv(heavy), s.cy = d.yv(heavy);
             for (std::size_t i = 0; i < un; ++i) {
+                if (wt == nullptr) {
+                    sx += d.xv(i) - s.cx;
+                    sy += d.yv(i) - s.cy;
+                    continue;
+                }
                 if (wt[i] == 0.0) continue;
                 s.sw += d.wv(i);
                 sx += d.wv(i) * (d.xv(i) - s.cx);
                 sy += d.wv(i) * (d.yv(i) - s.cy);
             }
+            if (wt == nullptr) s.sw = static_cast<double>(n);
+        } else if (wt == nullptr) {
+            for (std::size_t i = 0; i < un; ++i) sx += d.xv(i), sy += d.yv(i);
+            s.sw = static_cast<double>(n);
         } else {
             for (std::size_t i = 0; i < un; ++i) {
                 if (wt[i] == 0.0) continue;
@@ -242,14 +249,46 @@ LineSums scaled_sums(bool about_mean, Integer n, LineData &d) {
     return line_sums(about_mean, n, d);
 }
 
+// True where the values of positive weight vary, but by no more than
+// 2^-26 of the largest |v| (2^26 to 2^27 units in its last place): they
+// share their sign and leading bits and differ only in their last ones.
+// Their mean then rounds by as much as a good part of their spread (onto
+// the common value where one differs by an ulp), and the deviations from
+// it, and the sums of their squares and products, carry that rounding:
+// x = 3 nine times beside one 3 + 1 ulp gave Sxx = ulp^2 for 0.9 ulp^2,
+// b and a 10 % off; y so made gave rsq -1.06 for 0.17. Such a line is
+// formed from the exact sums (see exact_line), and Sxx, Syy and the means
+// from the shifted sums.
+bool last_bits_only(Integer n, const double v[], const double wt[]) {
+    double lo = 0.0, hi = 0.0;
+    bool seen = false;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        if (wt != nullptr && wt[i] == 0.0) continue;
+        if (!(std::fabs(v[i]) <= std::numeric_limits<double>::max())) return false;  // the sums stand
+        if (!seen) lo = hi = v[i], seen = true;
+        lo = std::fmin(lo, v[i]), hi = std::fmax(hi, v[i]);
+    }
+    return seen && hi > lo && hi - lo <= 0x1p-26 * std::fmax(std::fabs(lo), std::fabs(hi));
+}
+
+// Whether x or y (about the mean) differ only in their last bits.
+bool clustered(bool about_mean, Integer n, const LineData &d) {
+    return about_mean && (last_bits_only(n, d.x, d.wt) || last_bits_only(n, d.y, d.wt));
+}
+
 // The sums of a fit (see scaled_sums), about the mean shifted to the
-// observation of the largest weight where the weights are disparate.
+// observation of the largest weight (unweighted: the first) where the
+// weights are disparate or x or y differ only in their last bits (whose
+// differences from it are exact, and so is their mean to a few units in
+// its last place).
 LineSums fit_sums(bool about_mean, Integer n, LineData &d) {
     LineSums s = scaled_sums(about_mean, n, d);
-    if (!about_mean || !s.finite || !disparate_weights(n, d.wt)) return s;
+    if (!about_mean || !s.finite || (!disparate_weights(n, d.wt) && !clustered(about_mean, n, d))) return s;
     std::size_t heavy = 0;
-    for (std::size_t i = 1; i < static_cast<std::size_t>(n); ++i)
-        if (d.wt[i] > d.wt[heavy]) heavy = i;
+    if (d.wt != nullptr) {
+        for (std::size_t i = 1; i < static_cast<std::size_t>(n); ++i)
+            if (d.wt[i] > d.wt[heavy]) heavy = i;
+    }
     return line_sums(about_mean, n, d, heavy);
 }
 
@@ -454,7 +493,8 @@ Dd quotient(const Big<A> &num, const Big<B> &den, int *e) {
 // exceed all the near ones hold. Likewise where the largest weight exceeds
 // 2^53 times the smallest positive one: the heavy observations' residuals
 // then carry roundings that, weighted, can exceed everything the light
-// ones hold (weights 1e308, 1e308, 1, 1, ... gave rss 5e276 for 0.82).
+// ones hold (weights 1e308, 1e308, 1, 1, ... gave rss 5e276 for 0.82);
+// and where x or y differ only in their last bits (last_bits_only).
 // No order of rotations or choice of centre keeps every such case: what
 // the far ones leave when they cancel one another (1e20 beside -1e20) is
 // carried by products far below their rounding. Such a line is formed
@@ -592,7 +632,9 @@ ExactLine exact_line(bool about_mean, Integer n, const LineData &d, const LineSu
     const double *wt = d.wt;
     const auto un = static_cast<std::size_t>(n);
     if (!s.finite) return r;
-    if (!single_outlier(about_mean, n, d, s) && !spread_over_scales(about_mean, n, d) && !disparate_weights(n, wt)) return r;
+    if (!single_outlier(about_mean, n, d, s) && !spread_over_scales(about_mean, n, d) && !disparate_weights(n, wt) &&
+        !clustered(about_mean, n, d))
+        return r;
 
     Accumulator sw, sx, sy, sxx, sxy, syy;
     for (std::size_t i = 0; i < un; ++i) {

@@ -298,8 +298,25 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * holding that observation's x alone, 2^26 times its |x|); where the
  * observation of the largest w (x - xbar)^2 (about zero w x^2) lies
  * farther out than 2^26 times the spread of the others (about zero:
- * their largest |x|; the spread must not be 0); or where the weights
- * span more than 2^53. Over 8,000 random cases with one to three far
+ * their largest |x|; the spread must not be 0); where the weights
+ * span more than 2^53; or, about the mean, where the x (or the y) of
+ * positive weight differ only in their last bits: they vary, but by no
+ * more than 2^-26 of the largest |x| (|y|). The mean of such values
+ * rounds by as much as a good part of their spread (x = 3 nine times
+ * beside 3 + 1 ulp: onto 3, which made Sxx ulp^2 for 0.9 ulp^2), so there,
+ * and where the weights span more than 2^53, Sxx, Syy and xbar are formed
+ * about one observation first (that of the largest weight, unweighted the
+ * first) and then about the mean of the differences from it (exact for
+ * values that differ only in their last bits). Over 1,530 random cases
+ * of such x (at 0.1, -0.7, 3, 1e5, -7.3e10, 1e-200 and 1e250, 5 to 200
+ * observations, with and without weights) and 864 of such y, a, b and
+ * rss came out as the exact values rounded, err_a, err_b and the
+ * leverages within 3e-15 relative and rsq within 3e-15; with x just
+ * beyond 2^-26 of the largest |x| apart (by the sums), a came within 340
+ * units in the last place of the largest |b x|, rss within 1.2e-8
+ * relative, the errors 6e-9, rsq 3e-9 and the leverages 2.1e-7 (the
+ * rounding of the mean, some 2^-26 of the spread, carried into the
+ * deviations). Over 8,000 random cases with one to three far
  * points from 1e6 to 1e300 (of unit weight or up to 1000 times the
  * others', on one side or both, about the mean and about zero), and 200
  * with weights in ratios from 2^54 to 2^300 or drawn from 1e-8 to 1e8 at
@@ -369,10 +386,12 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * formed from hi); without, h[i] = hi. Allocates nothing and keeps nothing
  * between calls (re-entrant). Data near either end of the range, and
  * weights whose sum exceeds 2^1020, are scaled by powers of two as in
- * g02cac, and a line of mixed scales is formed exactly as there (rms
- * from its rss; yhat = a + b x and res = y - a - b x each rounded once
- * from a and b carried to 2^-100, so that the residual of a far point does
- * not carry the rounding of b x), the values in y's
+ * g02cac, and a line of mixed scales, or of x or y that differ only in
+ * their last bits, is formed exactly as there (rms from its rss;
+ * yhat = a + b x and res = y - a - b x each rounded once from a and b
+ * carried to 2^-100, so that the residual of a far point does not carry
+ * the rounding of b x; hi from xbar and Sxx formed about one observation
+ * first where g02cac forms them so), the values in y's
  * units scaled back (with such weights hi is formed in the units of the
  * scaled weights and scaled back, while w_i hi does not depend on their
  * scale).

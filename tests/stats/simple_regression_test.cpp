@@ -111,6 +111,66 @@ void expect_rel(double got, double want, double rel, const std::string &what) {
     EXPECT_NEAR(got, want, rel * std::fabs(want) + 1e-300) << what;
 }
 
+// A fit of a table of exact lines: rows case <name> <about> <n>, x, y,
+// w (or w none), want, then res (one row of n) or obs (n rows).
+struct TableLine {
+    std::string name;
+    Zor_RegressAbout about = 0;
+    std::vector<double> x, y, w, want, res;
+    std::vector<std::vector<double>> obs;
+};
+
+std::vector<TableLine> table_lines(const std::string &file) {
+    std::vector<TableLine> cases;
+    for (const auto &row : zor::test::read_reference_table(file)) {
+        const std::string tag = row.text(0);
+        std::vector<double> v;
+        for (std::size_t j = 1; j < row.size(); ++j) v.push_back(row.real(j));
+        if (tag == "case") {
+            cases.emplace_back();
+            cases.back().name = row.text(1);
+            cases.back().about = static_cast<Zor_RegressAbout>(row.integer(2));
+        } else if (tag == "x") {
+            cases.back().x = v;
+        } else if (tag == "y") {
+            cases.back().y = v;
+        } else if (tag == "w") {
+            if (row.text(1) != "none") cases.back().w = v;
+        } else if (tag == "want") {
+            cases.back().want = v;
+        } else if (tag == "res") {
+            cases.back().res = v;
+        } else if (tag == "obs") {
+            cases.back().obs.push_back(v);
+        }
+    }
+    return cases;
+}
+
+// g02cac and g02cbc on a table line: both succeed, with a (about the
+// mean), b and rss within rel of want[0 .. 2], and rms within 2 rel of
+// rss / df.
+struct TableFit {
+    Line l;
+    Bands o;
+};
+
+TableFit fit_table_line(const TableLine &c, double rel) {
+    TableFit f;
+    const double a = c.want[0], b = c.want[1], rss = c.want[2];
+    Recorder rec;
+    f.l = fit(c.about, c.x, c.y, c.w, rec.fail());
+    expect_success(rec, "g02cac");
+    if (c.about == Zor_AboutMean) expect_rel(f.l.a, a, rel, "a");
+    expect_rel(f.l.b, b, rel, "b");
+    expect_rel(f.l.rss, rss, rel, "rss");
+    Recorder rec2;
+    f.o = bands(c.about, c.x, c.y, c.w, 0.95, 0.95, rec2.fail());
+    expect_success(rec2, "g02cbc");
+    expect_rel(f.o.rms, rss / f.l.df, 2 * rel, "rms");
+    return f;
+}
+
 }  // namespace
 
 TEST(SimpleRegression, SmallDataInClosedForm) {
@@ -240,51 +300,68 @@ TEST(SimpleRegression, AgreesWithDirectFormulas) {
 // few units in the last place, the residuals of g02cbc within the
 // accuracy its header states.
 TEST(SimpleRegression, FarPointsAndDisparateWeightsGiveTheLineOfTheData) {
-    struct Case {
-        std::string name;
-        Zor_RegressAbout about = 0;
-        std::vector<double> x, y, w, want, res;
-    };
-    std::vector<Case> cases;
-    for (const auto &row : zor::test::read_reference_table("far_point_regression_reference.txt")) {
-        const std::string tag = row.text(0);
-        std::vector<double> v;
-        for (std::size_t j = 1; j < row.size(); ++j) v.push_back(row.real(j));
-        if (tag == "case") {
-            cases.emplace_back();
-            cases.back().name = row.text(1);
-            cases.back().about = static_cast<Zor_RegressAbout>(row.integer(2));
-        } else if (tag == "x") {
-            cases.back().x = v;
-        } else if (tag == "y") {
-            cases.back().y = v;
-        } else if (tag == "w") {
-            if (row.text(1) != "none") cases.back().w = v;
-        } else if (tag == "want") {
-            cases.back().want = v;
-        } else if (tag == "res") {
-            cases.back().res = v;
-        }
-    }
+    const std::vector<TableLine> cases = table_lines("far_point_regression_reference.txt");
     ASSERT_EQ(cases.size(), 62u);
     const double rel = 4e-16;
-    for (const Case &c : cases) {
+    for (const TableLine &c : cases) {
         SCOPED_TRACE(c.name);
         const double a = c.want[0], b = c.want[1], rss = c.want[2];
-        Recorder rec;
-        const Line l = fit(c.about, c.x, c.y, c.w, rec.fail());
-        expect_success(rec, "g02cac");
-        if (c.about == Zor_AboutMean) expect_rel(l.a, a, rel, "a");
-        expect_rel(l.b, b, rel, "b");
-        expect_rel(l.rss, rss, rel, "rss");
-        Recorder rec2;
-        const Bands o = bands(c.about, c.x, c.y, c.w, 0.95, 0.95, rec2.fail());
-        expect_success(rec2, "g02cbc");
-        expect_rel(o.rms, rss / l.df, 2 * rel, "rms");
+        const TableFit f = fit_table_line(c, rel);
+        const Line &l = f.l;
+        const Bands &o = f.o;
         const double s = std::sqrt(rss / l.df);
         for (std::size_t i = 0; i < c.x.size(); ++i) {
             const double parts = std::fabs(c.x[i] * b) + std::fabs(a);
             EXPECT_NEAR(o.res[i], c.res[i], 1e-13 * (std::fabs(c.res[i]) + s) + 1e-15 * parts) << i;
+        }
+    }
+}
+
+// x that differ only in their last bits (all 3 but one an ulp above: the
+// mean rounded onto 3, Sxx came out ulp^2 for 0.9 ulp^2, b and a 10 % and
+// rss 25 % off; at 0.1 b 93 % off), weighted and not, up to 2^20 ulps
+// apart, at the ends of the range; y so made (rsq -1.06 for 0.17); and
+// fits just inside each rule that sends a line of mixed scales to the
+// exact sums: one observation beyond 2^26 times the others' spread, the
+// farthest beyond 2^26 times the median distance, two groups 2^26 apart,
+// and a far point whose residual (-1.6e-19) lies far below the rounding of
+// b x (1e17); the x that differ in their last bits about zero as well.
+// The line of the data as given, from exact rational arithmetic
+// (tests/data/last_bits_regression_reference.py): a, b and rss within a
+// unit or two in the last place, yhat and res about the mean within 2^-96
+// of |a| + |x b| (a and b carried to 2^-100), and the values that take Sxx,
+// Syy and the mean from the sums (the errors, rsq, the leverages and the
+// limits) to 1e-14 or better.
+TEST(SimpleRegression, LastBitsAndFarPointsJustInsideTheRules) {
+    const std::vector<TableLine> cases = table_lines("last_bits_regression_reference.txt");
+    ASSERT_EQ(cases.size(), 18u);
+    const double rel = 4e-16, derived = 1e-14;
+    for (const TableLine &c : cases) {
+        SCOPED_TRACE(c.name);
+        const TableFit f = fit_table_line(c, rel);
+        const Line &l = f.l;
+        const Bands &o = f.o;
+        const double a = c.want[0], b = c.want[1], rss = c.want[2];
+        if (c.about == Zor_AboutMean) expect_rel(l.err_a, c.want[3], derived, "err_a");
+        expect_rel(l.err_b, c.want[4], derived, "err_b");
+        EXPECT_NEAR(l.rsq, c.want[5], derived) << "rsq";
+        ZorError quiet = {};
+        const double em = g01fbc(Zor_TailCentral, 0.95, l.df, &quiet) * std::sqrt(rss / l.df);
+        ASSERT_EQ(c.obs.size(), c.x.size());
+        for (std::size_t i = 0; i < c.x.size(); ++i) {
+            SCOPED_TRACE(i);
+            const double yhat = c.obs[i][0], res = c.obs[i][1], hi = c.obs[i][2];
+            // About zero the fit goes by the sums, whose residuals carry
+            // the rounding of x b.
+            const double parts = c.about == Zor_AboutMean ? 0x1p-96 * (std::fabs(c.x[i] * b) + std::fabs(a))
+                                                          : 1e-15 * std::fabs(c.x[i] * b);
+            EXPECT_NEAR(o.yhat[i], yhat, parts + rel * std::fabs(yhat));
+            EXPECT_NEAR(o.res[i], res, parts + rel * std::fabs(res));
+            const double w = c.w.empty() ? 1.0 : c.w[i];
+            expect_rel(o.h[i], w * hi, derived, "h");
+            // The limits are yhat -+ the half-width, each rounded.
+            const double band = 2 * em * std::sqrt(hi);
+            EXPECT_NEAR(o.ymu[i] - o.yml[i], band, derived * band + 2 * rel * std::fabs(yhat)) << "mean band";
         }
     }
 }
