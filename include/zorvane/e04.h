@@ -4730,7 +4730,7 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * nclin + 1 for the linear kinds with nclin < n, which start from a
  * vertex), inf_bound (1e20), inf_step (max(1e20, inf_bound)), fmax_iter and
  * max_iter (max(50, 5(n + nclin)) each; the feasibility phase and each pass
- * of the quadratic phase), hrows (n, taken when 0 < value < n, so 0 keeps
+ * of the quadratic phase, fmax_iter the whole run of a linear kind), hrows (n, taken when 0 < value < n, so 0 keeps
  * n; 0 for the linear kinds), print_level (every level but
  * Zor_Soln_Iter_Diag; default Zor_Soln_Iter), outfile ("e04nfce.r"), list,
  * print_fun, debug, debug_iter. Results in the options record: state, ax
@@ -4794,11 +4794,12 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * 0.49 ftol/reset_ftol at every iteration and return to ftol/2 every
  * reset_ftol iterations and at an apparent optimum; with the defaults,
  * reset_ftol 10000 and fmax_iter max(50, 5(n + nclin)), the feasibility
- * phase makes no periodic reset when n + nclin < 2000, and on an
- * infeasible problem it can stall, the same constraints leaving and
- * rejoining the working set, and end with ZW_TOO_MANY_ITER (constraints
- * with state -1 or -2, objf their sum of infeasibilities) where a
- * reset_ftol of a few hundred or less can end it with ZW_NOT_FEASIBLE.
+ * phase (the whole run of a linear kind) makes no periodic reset when
+ * n + nclin < 2000, and on an infeasible problem it can stall, the same
+ * constraints leaving and rejoining the working set, and end with
+ * ZW_TOO_MANY_ITER (constraints with state -1 or -2, objf their sum of
+ * infeasibilities) where a reset_ftol of a few hundred or less can end it
+ * with ZW_NOT_FEASIBLE.
  * The method is dense: Q and RT are n by n and an iteration costs O(n^2)
  * operations or more, so it suits problems of up to a few hundred
  * variables and rows (e04mfc's measured growth: a linear program of 400
@@ -4838,9 +4839,10 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * (linear kinds),
  * ZE_UNBOUNDED (also in place of success when the final objective is not
  * finite, as when qphess returns products that are not), ZW_NOT_FEASIBLE,
- * ZW_TOO_MANY_ITER (fmax_iter iterations in the feasibility phase, also
- * when it stalls on an infeasible problem, see above, or max_iter in a
- * pass of the quadratic phase), ZE_HESS_TOO_BIG (the reduced Hessian would
+ * ZW_TOO_MANY_ITER (fmax_iter iterations in the feasibility phase or in
+ * the whole run of a linear kind, also when the feasibility phase stalls
+ * on an infeasible problem, see above; or max_iter in a pass of the
+ * quadratic phase), ZE_HESS_TOO_BIG (the reduced Hessian would
  * need more than max_df columns); ZW_OVERFLOW_WARN
  * when the working set became seriously ill-conditioned. Results are
  * returned with every warning. Accuracy: on the test problems, started
