@@ -2818,8 +2818,9 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * variables and 40 rows with small integer data; 12 of them still with
  * max_iter = 20000). A reset_ftol of a few hundred or less makes the resets
  * come within the limit and can end such a run with ZW_NOT_FEASIBLE
- * (reset_ftol = 100 did so for 2 of the 13). A ZW_TOO_MANY_ITER whose
- * point has constraints with state -1 or -2 (objf then their sum of
+ * (reset_ftol = 100 did so for 2 of the 13; in the others the same few
+ * constraints went on taking turns through the resets). A ZW_TOO_MANY_ITER
+ * whose point has constraints with state -1 or -2 (objf then their sum of
  * infeasibilities) comes from the feasibility phase.
  *
  * Size. The method is dense: the orthogonal factor Q and the triangle RT of
