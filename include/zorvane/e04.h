@@ -2805,12 +2805,12 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * magnitude is best scaled by the caller before the call, by powers of
  * two, which keep every value exact: a row of A and its two bounds times
  * 2^k; or column j of A and cvec[j] times 2^k and the bounds of variable j
- * times 2^-k (the solution's x[j] is then 2^k times the original).
- * reset_ftol is the interval, in iterations, of the resets, which also
- * come at an apparent optimum (at most twice while x is infeasible and
- * twice while it is feasible). With the
- * defaults, reset_ftol 10000 and max_iter max(50, 5(n + nclin)), no
- * periodic reset comes before the limit when n + nclin < 2000. The
+ * times 2^-k (the x[j] returned is then the original variable times
+ * 2^-k). reset_ftol is the interval, in iterations, of the resets, which
+ * also come at an apparent optimum (at most twice while x is infeasible
+ * and twice while it is feasible). With the defaults, reset_ftol 10000 and
+ * max_iter max(50, 5(n + nclin)), no periodic reset comes before the limit
+ * when n + nclin < 2000. The
  * feasibility phase on an infeasible problem can stall there, the same
  * constraints leaving and rejoining the working set while the sum of
  * infeasibilities stays, and end with ZW_TOO_MANY_ITER where
@@ -2852,8 +2852,8 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * ZE_STATE_VAL (a warm state outside -2..4). Outcomes, results returned:
  * ZW_SOLN_NOT_UNIQUE (optimal; other points may be too), ZE_UNBOUNDED,
  * ZW_NOT_FEASIBLE, ZW_TOO_MANY_ITER (max_iter iterations made; from the
- * feasibility phase of an infeasible problem also when the phase stalls
- * without a reset, see Tolerances); ZW_OVERFLOW_WARN when the working set
+ * feasibility phase of an infeasible problem also when the phase stalls,
+ * see Tolerances); ZW_OVERFLOW_WARN when the working set
  * became seriously ill-conditioned.
  *
  * Accuracy. The constraints of the final working set are met to within
