@@ -764,6 +764,18 @@ typedef struct {
  * a plane (seven nodes on the line y = 2x and one at (1e140, -3e139), data
  * 1 + 2x - 3y: off by 2.9 at (4.5, 6.7)).
  *
+ * Planes elsewhere: the sweeps stop at the tolerance above, so the
+ * gradients are estimates, not the plane's own, and data from a plane are
+ * reproduced between the nodes only to about 1e-5 of their range: on 100
+ * to 10,000 random nodes, to 1.5e-6 to 4.3e-5 of the range inside the hull
+ * (0.3 to 8 mm where the range is 200 m), the gradients off by about 0.1
+ * to 0.3 percent. Where a plane must come out to
+ * rounding, run the sweeps on after the set-up, from the gradients it
+ * left: e01saz(comm->m, comm->x, comm->y, comm->f, comm->triang,
+ * comm->triang + 6 comm->m, 1e-12, &nit, comm->grads, &i1, &i2, &ier) with
+ * nit = 50 made 15 to 17 sweeps on those data and brought every plane to
+ * within 1.2e-14 of its range.
+ *
  * @param method    Zor_Triang or Zor_Shep.
  * @param m         number of points, at least 3.
  * @param x         the m abscissae, finite.

@@ -238,9 +238,9 @@ typedef struct {
     double *lambda_owner;      /**< owner copy of lambda */
     Integer fcheck;            /**< iterations between residual checks */
     double crash_tol;          /**< tolerance of the initial working set */
-    Integer reset_ftol;        /**< iterations between resets of the feasibility tolerance */
+    Integer reset_ftol;        /**< iterations between resets of the working feasibility tolerances; the default 10000 makes none within the default iteration limit while n + nclin < 2000 */
     Integer fmax_iter;         /**< iteration limit of the feasibility phase */
-    double ftol;               /**< feasibility tolerance */
+    double ftol;               /**< feasibility tolerance: absolute, one value for every bound and row in that constraint's own units */
     Integer hrows;             /**< number of rows of the Hessian */
     double inf_bound;          /**< bound magnitude treated as infinite */
     double inf_step;           /**< step magnitude treated as unbounded */
@@ -2782,11 +2782,63 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * cvec = sum over variables j of lambda[j] e_j + sum over rows i of
  * lambda[n + i] a_i (row i of A), up to rounding.
  * Optimal outcomes: success (code 0), and ZW_SOLN_NOT_UNIQUE, where x is
- * optimal but other points are too (a zero multiplier, a direction along
- * which the objective stays flat, or a temporarily fixed variable left): a
- * caller testing fail.code != 0 must take this warning as a solution. The
- * others (ZE_UNBOUNDED, ZW_NOT_FEASIBLE, ZW_TOO_MANY_ITER) return the last
- * point, which is no solution.
+ * optimal and the run found a zero multiplier, a direction along which the
+ * objective stays flat, or a variable still held by a temporary bound, so
+ * that other points may be optimal too. The warning does not prove that
+ * they are: at a degenerate vertex (more constraints active than
+ * variables) a zero multiplier can belong to a unique optimum: minimising
+ * x1 + x2 with the rows x1 >= 0, x1 + x2 >= 0, x1 + 2 x2 >= 0 of free
+ * variables has the single minimum (0, 0), and a warm start there from the
+ * first two rows ends with this warning and the first row's multiplier 0.
+ * A caller testing fail.code != 0 must take this warning as a solution.
+ * The others (ZE_UNBOUNDED, ZW_NOT_FEASIBLE, ZW_TOO_MANY_ITER) return the
+ * last point, which is no solution.
+ *
+ * Tolerances. ftol is absolute: one feasibility tolerance for every bound
+ * and every row of A, in that constraint's own units. A constraint counts
+ * as met while it is violated by no more than its working tolerance, which
+ * starts at ftol/2 and grows by 0.49 ftol/reset_ftol at every iteration (so
+ * that each step moves, even at a degenerate vertex) until a reset brings
+ * it back to ftol/2. A row whose entries are near 1e3 thus gets the same
+ * allowance as one whose entries are near 1e-3, a far tighter one for its
+ * size; a model whose rows or columns differ in scale by orders of
+ * magnitude is best scaled by the caller before the call, by powers of
+ * two, which keep every value exact: a row of A and its two bounds times
+ * 2^k; or column j of A and cvec[j] times 2^k and the bounds of variable j
+ * times 2^-k (the x[j] returned is then the original variable times
+ * 2^-k). reset_ftol is the interval, in iterations, of the resets, which
+ * also come at an apparent optimum (at most twice while x is infeasible
+ * and twice while it is feasible). With the defaults, reset_ftol 10000 and
+ * max_iter max(50, 5(n + nclin)), no periodic reset comes before the limit
+ * when n + nclin < 2000. The
+ * feasibility phase on an infeasible problem can stall there, the same
+ * constraints leaving and rejoining the working set while the sum of
+ * infeasibilities stays, and end with ZW_TOO_MANY_ITER where
+ * ZW_NOT_FEASIBLE is meant (13 of 300 random infeasible problems of 30
+ * variables and 40 rows with small integer data; 12 of them still with
+ * max_iter = 20000). A reset_ftol of a few hundred or less makes the resets
+ * come within the limit and can end such a run with ZW_NOT_FEASIBLE
+ * (reset_ftol = 100 did so for 2 of the 13; in the others the same few
+ * constraints went on taking turns through the resets). A ZW_TOO_MANY_ITER
+ * whose point has constraints with state -1 or -2 (objf then their sum of
+ * infeasibilities) comes from the feasibility phase.
+ *
+ * Size. The method is dense: the orthogonal factor Q and the triangle RT of
+ * the working set are held n by n, and an iteration costs O(n^2)
+ * operations or more, so it suits problems of up to a few hundred
+ * variables and rows. Measured (bench/dense_lp.cpp: random dense problems
+ * with nclin = n/2 range rows and a known unique optimum, started from the
+ * middle of the box; Intel Xeon Processor @ 2.60GHz, one thread): a solve
+ * took 0.72 ms at n = 50, 5.9 ms at 100, 60 ms at 200, 0.79 s at 400 and
+ * 13.5 s at 800, with 132, 389, 1321, 4661 and 18269 iterations (growing
+ * as n^1.6 to n^2.0) of 5.4, 15, 45, 170 and 740 microseconds each (n^1.5
+ * to n^2.1): a solve grows as n^3 to n^4. Beside scipy's linprog (HiGHS,
+ * sparse factors) on the same problems in the same run
+ * (bench/dense_lp_scipy.py, same processor), a solve took 0.35 times its
+ * time at n = 50, 0.84 at 100, 1.7 at 200, 2.5 at 400 and 4.2 at 800 (its
+ * growth n^1.8 to n^3.4). From n = 400 on these problems need more
+ * iterations than the default max_iter (7.8 (n + nclin) at 400, 15 (n +
+ * nclin) at 800).
  *
  * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
@@ -2798,10 +2850,30 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * after the listing ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound;
  * ZE_BOUND_LCON also for a row of a with a NaN or infinite coefficient) and
  * ZE_STATE_VAL (a warm state outside -2..4). Outcomes, results returned:
- * ZW_SOLN_NOT_UNIQUE (optimal, not unique), ZE_UNBOUNDED, ZW_NOT_FEASIBLE,
- * ZW_TOO_MANY_ITER; ZW_OVERFLOW_WARN when the working set became seriously
- * ill-conditioned. Accuracy: on small test problems x, objf and lambda
- * agree with an independent solver to about 1e-12 relative.
+ * ZW_SOLN_NOT_UNIQUE (optimal; other points may be too), ZE_UNBOUNDED,
+ * ZW_NOT_FEASIBLE, ZW_TOO_MANY_ITER (max_iter iterations made; from the
+ * feasibility phase of an infeasible problem also when the phase stalls,
+ * see Tolerances); ZW_OVERFLOW_WARN when the working set
+ * became seriously ill-conditioned.
+ *
+ * Accuracy. The constraints of the final working set are met to within
+ * their working tolerance, so up to ftol in their own units, and x lies off
+ * the optimum by about as much times the conditioning of the working set.
+ * From a start near the solution's size the rounding is far smaller: on
+ * small test problems x, objf and lambda agree with an independent solver
+ * to about 1e-12 relative. From a far start the rounding of the long steps
+ * back stays in x, up to about ftol: on a transport problem of 5 sources
+ * and 8 destinations (40 variables, 13 equality rows, optimal amounts
+ * below 50; 30 cost matrices, each with a unique optimum) started with every
+ * amount at s, every run ended with code 0, and the rows were missed by at
+ * most 2.1e-12 (s = 0 or 100), 1.9e-11 (1e3), 1.7e-10 (1e4), 1.7e-9 (1e5)
+ * and 5.3e-9 (1e6), x lying 2.9e-12, 2.8e-11, 1.9e-10, 2.0e-9 and 7.0e-9
+ * from the optimum. A smaller ftol brings this down: a step long enough
+ * for its rounding to reach ftol/100 has A x formed anew and the working
+ * set checked, so with ftol = 1e-10 the same starts gave row misses and
+ * distances of at most 7.5e-14 (s = 0), 2.6e-12 (100), 2.8e-11 (1e3),
+ * 3.0e-11 (1e4) and 8.5e-14 (1e5, 1e6), and with ftol = 1e-12 at most
+ * 2.3e-13 from every start.
  * @param n number of variables, >= 1
  * @param nclin number of general constraints, >= 0
  * @param a the constraints, row-major, nclin by tda (not read when nclin = 0)
@@ -4659,7 +4731,7 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * nclin + 1 for the linear kinds with nclin < n, which start from a
  * vertex), inf_bound (1e20), inf_step (max(1e20, inf_bound)), fmax_iter and
  * max_iter (max(50, 5(n + nclin)) each; the feasibility phase and each pass
- * of the quadratic phase), hrows (n, taken when 0 < value < n, so 0 keeps
+ * of the quadratic phase, fmax_iter the whole run of a linear kind), hrows (n, taken when 0 < value < n, so 0 keeps
  * n; 0 for the linear kinds), print_level (every level but
  * Zor_Soln_Iter_Diag; default Zor_Soln_Iter), outfile ("e04nfce.r"), list,
  * print_fun, debug, debug_iter. Results in the options record: state, ax
@@ -4702,14 +4774,45 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * cvec for Zor_QP1 and Zor_QP3, H = R'R for Zor_QP3 and Zor_QP4), up to
  * rounding.
  * Optimal outcomes: success (code 0); ZW_SOLN_NOT_UNIQUE for Zor_LP, where
- * x is optimal but other points are too (a caller testing fail.code != 0
- * must take it as a solution); ZW_DEAD_POINT for the quadratic kinds, where
+ * x is optimal and the run found a zero multiplier or a direction along
+ * which the objective stays flat, so that other points may be optimal too
+ * (at a degenerate vertex the optimum can still be unique; see e04mfc; a
+ * caller testing fail.code != 0 must take it as a solution);
+ * ZW_DEAD_POINT for the quadratic kinds, where
  * x is a stationary point with a singular reduced Hessian and multipliers
  * of the signs above: with H positive semidefinite a minimum, one of
  * several (a weak minimum); with H indefinite possibly not a minimum, which
  * the caller judges from H on the null space of the working set. The others (ZE_UNBOUNDED, ZW_NOT_FEASIBLE,
  * ZW_TOO_MANY_ITER, ZE_HESS_TOO_BIG, ZE_USER_STOP) return the last point,
  * which is no solution; Zor_FP succeeds at any feasible point, lambda 0.
+ *
+ * Tolerances, size and accuracy are those of e04mfc, whose engine this is
+ * (the linear kinds run its iteration alone). ftol is absolute: one
+ * feasibility tolerance for every bound and every row of A, in that
+ * constraint's own units, so rows or columns that differ in scale by
+ * orders of magnitude are best scaled by the caller first, by powers of two
+ * (see e04mfc). The working tolerances start at ftol/2, grow by
+ * 0.49 ftol/reset_ftol at every iteration and return to ftol/2 every
+ * reset_ftol iterations and at an apparent optimum; with the defaults,
+ * reset_ftol 10000 and fmax_iter max(50, 5(n + nclin)), the feasibility
+ * phase (the whole run of a linear kind) makes no periodic reset when
+ * n + nclin < 2000, and on an infeasible problem it can stall, the same
+ * constraints leaving and rejoining the working set, and end with
+ * ZW_TOO_MANY_ITER (constraints with state -1 or -2, objf their sum of
+ * infeasibilities) where a reset_ftol of a few hundred or less can end it
+ * with ZW_NOT_FEASIBLE.
+ * The method is dense: Q and RT are n by n and an iteration costs O(n^2)
+ * operations or more, so it suits problems of up to a few hundred
+ * variables and rows (e04mfc's measured growth: a linear program of 400
+ * variables and 200 rows took 0.79 s, one of 800 and 400 rows 13.5 s).
+ * The constraints of the final working set hold to within their working
+ * tolerance, up to ftol; from a far start the rounding of the long steps
+ * back stays in x, up to about ftol (e04mfc's transport problem, 40
+ * variables and 13 equality rows started with every amount at 1e6: rows
+ * missed by up to 5.3e-9 with the default ftol, 8.5e-14 with
+ * ftol = 1e-10, the same with the kind Zor_LP here), so the accuracy
+ * below holds for starts near the solution's size or with ftol near the
+ * accuracy wanted.
  *
  * Errors (nothing computed, x unchanged): ZE_INT_ARG_LT (n < 1, nclin < 0),
  * ZE_2_INT_ARG_LT (tda < n with nclin > 0), ZE_OPT_NOT_INIT, ZE_BAD_PARAM,
@@ -4737,12 +4840,15 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * (linear kinds),
  * ZE_UNBOUNDED (also in place of success when the final objective is not
  * finite, as when qphess returns products that are not), ZW_NOT_FEASIBLE,
- * ZW_TOO_MANY_ITER, ZE_HESS_TOO_BIG (the reduced Hessian would need more
- * than max_df columns); ZW_OVERFLOW_WARN
+ * ZW_TOO_MANY_ITER (fmax_iter iterations in the feasibility phase or in
+ * the whole run of a linear kind, also when the feasibility phase stalls
+ * on an infeasible problem, see above; or max_iter in a pass of the
+ * quadratic phase), ZE_HESS_TOO_BIG (the reduced Hessian would
+ * need more than max_df columns); ZW_OVERFLOW_WARN
  * when the working set became seriously ill-conditioned. Results are
- * returned with every warning. Accuracy: on the test problems x, objf and
- * lambda agree with closed forms and an independent solver to about 1e-9
- * relative.
+ * returned with every warning. Accuracy: on the test problems, started
+ * near the solution's size, x, objf and lambda agree with closed forms and
+ * an independent solver to about 1e-9 relative.
  * @param n number of variables, >= 1
  * @param nclin number of general constraints, >= 0
  * @param a the constraints, row-major, nclin by tda (not read when nclin = 0)

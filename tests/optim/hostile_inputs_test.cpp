@@ -350,7 +350,9 @@ TEST(HostileDerivativeChecks, GradientCheckAtAPoint) {
         const BoundRun r = bound_run(e04kbc, [](Integer n, const double x[], double *f, double g[], Zor_Comm *comm) {
             if (!spent(comm)) spoilt_objective(n, x, f, g, comm);
         }, Zor_BoundsNone, {0, 0, 0}, {0, 0, 0}, {0.3, -0.8, 1.1});
-        if (c.code == ZE_DERIV_ERRORS) EXPECT_EQ(r.code, ZE_DERIV_ERRORS) << "e04kbc " << c.name;
+        if (c.code == ZE_DERIV_ERRORS) {
+            EXPECT_EQ(r.code, ZE_DERIV_ERRORS) << "e04kbc " << c.name;
+        }
     }
 }
 
@@ -369,10 +371,11 @@ TEST(HostileDerivativeChecks, ConjugateGradientObjectiveCheck) {
         Recorder rec;
         e04dgc(3, spoilt_objective, x.data(), &f, g.data(), &o, &comm, rec.fail());
         const Integer code = rec.record().code;
-        if (c.code == ZE_DERIV_ERRORS)
+        if (c.code == ZE_DERIV_ERRORS) {
             EXPECT_EQ(code, ZE_DERIV_ERRORS) << c.name;
-        else
+        } else {
             EXPECT_NE(code, ZE_DERIV_ERRORS) << c.name;
+        }
         // Element by element too.
         o.verify_grad = Zor_CheckObj;
         o.obj_check_start = 1;
@@ -380,10 +383,11 @@ TEST(HostileDerivativeChecks, ConjugateGradientObjectiveCheck) {
         Recorder rec2;
         x = {0.3, -0.8, 1.1};
         e04dgc(3, spoilt_objective, x.data(), &f, g.data(), &o, &comm, rec2.fail());
-        if (c.code == ZE_DERIV_ERRORS && c.spoil.element >= 0)
+        if (c.code == ZE_DERIV_ERRORS && c.spoil.element >= 0) {
             EXPECT_EQ(rec2.record().code, ZE_DERIV_ERRORS) << c.name << " element by element";
-        else if (c.code == ZE_NOERROR)
+        } else if (c.code == ZE_NOERROR) {
             EXPECT_NE(rec2.record().code, ZE_DERIV_ERRORS) << c.name << " element by element";
+        }
         e04xzc(&o, "all", nullptr);
     }
 }

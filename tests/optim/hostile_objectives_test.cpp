@@ -280,10 +280,12 @@ TEST(HostilePrograms, NonFiniteCallerProductNeverEndsInSuccess) {
                     return r;
                 });
                 ASSERT_TRUE(e.returned) << v << " mode " << mode << " kind " << kind;
-                if (!std::isfinite(e.objf))
+                if (!std::isfinite(e.objf)) {
                     EXPECT_NE(e.code, ZE_NOERROR) << v << " mode " << mode << " kind " << kind;
-                if (e.code == ZE_NOERROR)
+                }
+                if (e.code == ZE_NOERROR) {
                     EXPECT_TRUE(std::isfinite(e.objf)) << v << " mode " << mode << " kind " << kind;
+                }
             }
         }
     }
