@@ -4736,7 +4736,8 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound; ZE_BOUND_LCON also
  * for a row of a with a NaN or infinite coefficient) and ZE_STATE_VAL (a
  * warm state outside -2..4). Outcomes: ZE_USER_STOP (qphess set comm->flag
- * negative; errnum = the flag; x the last point, no final report);
+ * negative; errnum = the flag; x the last point, ax = A x of it, no
+ * final report);
  * ZW_DEAD_POINT (quadratic kinds: the reduced Hessian is singular at x,
  * a point of the optimality conditions to rounding level: stationary on
  * the final working set, every multiplier of its sign, lambda >= 0 at a

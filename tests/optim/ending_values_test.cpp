@@ -1,14 +1,18 @@
-// The linear programming solvers on three problems of the public Netlib LP
-// collection (tests/data/netlib_lp, from x = 0 with default options): a
-// badly scaled one and a highly degenerate one, whose runs take over a
-// thousand steps, and a small one with a unique optimum at a degenerate
-// vertex. The returned point is checked with every constraint value formed
-// again in double-double arithmetic: each constraint of the final working
-// set within ftol of its bound, every constraint within ftol of its bounds,
-// options.ax equal to A x to a few units in the last place of the sum of
-// the magnitudes of its terms, the objective within 1e-9 of the published
-// optimum, and the multipliers by the optimality conditions (signs by the
-// working set, c equal to the combination of the constraints' gradients).
+// What the linear and quadratic solvers return at their endings: x on its
+// working set and options.ax equal to A x of that x.
+//
+// Three problems of the public Netlib LP collection (tests/data/netlib_lp,
+// from x = 0 with default options): a badly scaled one and a highly
+// degenerate one, whose runs take over a thousand steps, and a small one
+// with a unique optimum at a degenerate vertex. The returned point is
+// checked with every constraint value formed again in double-double
+// arithmetic: each constraint of the final working set within ftol of its
+// bound, every constraint within ftol of its bounds, options.ax equal to
+// A x to a few units in the last place of the sum of the magnitudes of its
+// terms, the objective within 1e-9 of the published optimum, and the
+// multipliers by the optimality conditions (signs by the working set, c
+// equal to the combination of the constraints' gradients). Then a
+// quadratic program stopped by the caller's product after a long step.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -223,6 +227,44 @@ TEST(NetlibLp, FeasiblePointOfTheQuadraticSolverOnItsWorkingSet) {
     EXPECT_EQ(r.objf, 0.0);
     expect_on_working_set(p, r);
     for (const double l : r.lambda) EXPECT_EQ(l, 0.0);
+}
+
+// The caller's product of H = [[2, 1], [1, 3]]; it counts its calls
+// (caller_data[0]) and asks to stop at the call caller_data[1] holds.
+void stopping_product(Integer, Integer jthcol, const double *, Integer, const double x[], double hx[],
+                      Zor_Comm *comm) {
+    const double e[2] = {jthcol == 1 ? 1.0 : 0.0, jthcol == 2 ? 1.0 : 0.0};
+    const double *v = jthcol == 0 ? x : e;
+    hx[0] = 2.0 * v[0] + v[1];
+    hx[1] = v[0] + 3.0 * v[1];
+    int *calls = static_cast<int *>(comm->caller_data[0]);
+    if (++*calls == *static_cast<const int *>(comm->caller_data[1])) comm->flag = -1;
+}
+
+// min (x'Hx)/2 - x1 - 2 x2 with a free row x1 + x2, from (1e5, 3e4) or so:
+// the first step ends next to the minimum (0.2, 0.6), where A x carried
+// along the step from the start is rounded at the start's scale. A stop by
+// the product, before or after a step, returns ax = A x of the x returned.
+TEST(EndingValues, StopByTheProductReturnsAxOfX) {
+    for (int stop = 1; stop <= 5; ++stop) {
+        SCOPED_TRACE(stop);
+        const double a[2] = {1.0, 1.0}, c[2] = {-1.0, -2.0};
+        const double bl[3] = {-zor::test::kInfBound, -zor::test::kInfBound, -zor::test::kInfBound};
+        const double bu[3] = {zor::test::kInfBound, zor::test::kInfBound, zor::test::kInfBound};
+        double x[2] = {1e5 + 0.1, 3e4 + 0.3}, objf = 0.0;
+        int calls = 0;
+        Zor_Comm comm{};
+        comm.caller_data[0] = &calls;
+        comm.caller_data[1] = &stop;
+        zor::test::SolverOptions o;
+        o.o.prob = Zor_QP2;
+        ZorError fail = zor::test::quiet_error();
+        e04nfc(2, 1, a, 2, bl, bu, c, nullptr, 2, stopping_product, x, &objf, &o.o, &comm, &fail);
+        EXPECT_EQ(fail.code, ZE_USER_STOP);
+        double magnitude = 0.0;
+        const double v = exact_dot(a, x, 2, &magnitude);
+        EXPECT_LE(std::fabs(o.o.ax[0] - v), 4.0 * DBL_EPSILON * magnitude) << "ax " << o.o.ax[0] << ", A x " << v;
+    }
 }
 
 }  // namespace
