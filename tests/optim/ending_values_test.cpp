@@ -147,7 +147,7 @@ void expect_on_working_set(const NetlibLp &p, const Outcome &r) {
 }
 
 // The optimality conditions of the multipliers: >= 0 at a lower bound, <= 0
-// at an upper one (to 1e-9 of the largest), 0 outside the working set, and
+// at an upper one (to 1e-12 of the largest), 0 outside the working set, and
 // c equal to the combination of the constraints' gradients with them, to
 // 1e-9 of the size of the terms.
 void expect_optimal_multipliers(const NetlibLp &p, const Outcome &r) {
@@ -160,10 +160,10 @@ void expect_optimal_multipliers(const NetlibLp &p, const Outcome &r) {
         const double l = r.lambda[j];
         const Integer st = r.state[j];
         if (st == 1) {
-            EXPECT_GE(l, -1e-9 * lsize) << "constraint " << j;
+            EXPECT_GE(l, -1e-12 * lsize) << "constraint " << j;
         }
         if (st == 2) {
-            EXPECT_LE(l, 1e-9 * lsize) << "constraint " << j;
+            EXPECT_LE(l, 1e-12 * lsize) << "constraint " << j;
         }
         if (st <= 0) {
             EXPECT_EQ(l, 0.0) << "constraint " << j;
