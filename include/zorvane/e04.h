@@ -2688,7 +2688,14 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * first factors, then e04mfj and e04mfz again until a final text holds with
  * no violation and no variable moved by the last reset, or the iteration
  * limit is reached; then the final report e04mfk, which writes the
- * multipliers into featol (the caller's lambda). Outcomes: 0 feasible
+ * multipliers into featol (the caller's lambda). At every ending ax is
+ * formed anew as A x of the final x (the values carried from step to step
+ * drift from it), and a final text is accepted only when the constraints
+ * checked at those values (e04mfq) show no violation, a row of the working
+ * set off its bound by more than its tolerance included; otherwise x goes
+ * back onto the working set (e04mfj) and the iteration decides again (not
+ * twice at one iteration count, nor when e04mfj could not meet the working
+ * set to the tolerances at the start of the pass). Outcomes: 0 feasible
  * point, 1 optimal, 3 optimal but not unique, 4 unbounded, 5 infeasible,
  * 6 iteration limit. The final unitq, nfree and nactiv are stored in
  * options.
@@ -4669,7 +4676,9 @@ ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *un
  * lies below 1 (e04nfx then raises it to the largest diagonal of Z'HZ;
  * 1 when all these are 0), so that the rank tests and zero tolerances
  * follow the scale of the objective; a pass is repeated from e04mfj while
- * violations remain or the anti-cycling reset moves a variable. Then the final report e04mfk, which
+ * violations remain or the anti-cycling reset moves a variable; at every
+ * ending ax is formed anew as A x and the constraints are checked at those
+ * values, as in e04mfg. Then the final report e04mfk, which
  * writes the multipliers into featol (the caller's lambda). Outcomes: 0
  * feasible point, 1 optimal, 2 dead point, 3 weak minimum, 4 unbounded, 5
  * infeasible, 6 iteration limit, 7 reduced Hessian too big. A negative
@@ -4830,7 +4839,8 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * ZE_BOUND or ZE_BOUND_LCON (bu < bl, or a NaN bound; ZE_BOUND_LCON also
  * for a row of a with a NaN or infinite coefficient) and ZE_STATE_VAL (a
  * warm state outside -2..4). Outcomes: ZE_USER_STOP (qphess set comm->flag
- * negative; errnum = the flag; x the last point, no final report);
+ * negative; errnum = the flag; x the last point, ax = A x of it, no
+ * final report);
  * ZW_DEAD_POINT (quadratic kinds: the reduced Hessian is singular at x,
  * a point of the optimality conditions to rounding level: stationary on
  * the final working set, every multiplier of its sign, lambda >= 0 at a

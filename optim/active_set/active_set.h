@@ -144,6 +144,17 @@ struct RunStart {
     tqsize tq{};
     Integer nactiv = 0, nfree = 0, nz = 0;
     Zor_Boolean unitq = TRUE;
+    // The constraint matrix and the values A x of the run (set by begin),
+    // which every ending forms anew, and the infinite bound.
+    const double *a = nullptr;
+    Integer lda = 0;
+    double *ax = nullptr;
+    double bigbnd = 0.0;
+    // The iteration count at the last ending that sent x back onto its
+    // working set (-1 before any), and whether e04mfj met the working set
+    // to its tolerances at the start of the last pass.
+    Integer refined_at = -1;
+    bool met = true;
 
     // The base tolerances, the anti-cycling state, the row norms and the
     // weights; the crash and the factors of its working set; cq = Q'cvec
@@ -173,6 +184,18 @@ struct RunStart {
     // at once; "optiml", "feasbl", "deadpt", "weak  ", "unbndd" and
     // "infeas" after the anti-cycling reset at the optimum moved no
     // variable and no violation was found). True when the run ends.
+    //
+    // At every ending A x is formed anew from x into ax: the values carried
+    // from step to step (ax + alfa Ad) drift from A x over many steps, by
+    // far more than the tolerances on badly scaled or degenerate problems.
+    // Before an ending of the second group is accepted, the constraints are
+    // checked at those values (e04mfq); a violation, such as a row of the
+    // working set off its bound by more than its tolerance, sends the run
+    // round again, so that e04mfj puts x back on the working set and the
+    // iteration decides the outcome from there. Not when the last pass
+    // began with a working set that e04mfj could not meet to the
+    // tolerances (far out, where the rounding of A x exceeds them), nor
+    // twice at one iteration count: such an ending is accepted as it is.
     bool ends(const char *msg, Integer nviol, Integer numinf, Integer n, Integer nclin, Integer iter,
               Integer state[], const double bl[], const double bu[], double featol[],
               const double featol_base[], double x[], Integer *outcome) noexcept;

@@ -337,6 +337,12 @@ void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Int
     double *q = w + layout->q, *wtinf = w + layout->wtinf, *wrk = w + layout->wrk, *gqw = w + layout->gqw;
     const Integer ldq = layout->ldq, ldt = layout->ldr;
 
+    this->a = a;
+    this->lda = lda;
+    this->ax = ax;
+    bigbnd = options->inf_bound;
+    refined_at = -1;
+    met = true;
     events = Zor_IterReport{};
     events.title_flag = TRUE;
     events.heading_flag = TRUE;
@@ -392,6 +398,7 @@ void zor::optim::RunStart::lp_pass(const char *prob, char *msg, Zor_Boolean cq, 
     e04mfj(&inform, unitq, nclin, nactiv, nfree, nz, n, layout->ldq, lda, layout->ldr, state, kactiv, kx, &jmax,
            &errmax, xnorm, a, ax, bl, bu, featol, w + layout->rt, x, w + layout->q, w + layout->d, w + layout->wrk);
     events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
+    met = inform == 0;
     *nviol = 0;
     e04mfz(prob, msg, cq, rset, &unitq, limit, 0, nviol, n, nclin, lda, &nactiv, &nfree, nrz, &nz, state, kactiv, kx,
            e04nfs, objf, numinf, xnorm, a, ax, bl, bu, cvec, featol, w + layout->featol_base, x, options, w, &tq,
@@ -423,14 +430,27 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, 
     for (const auto &e : kEnds) {
         if (!is(msg, e.text)) continue;
         *outcome = e.outcome;
+        if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
         if (e.at_once) return true;
+        // The constraints at the values formed anew; a violation means x
+        // goes back onto its working set before the outcome is decided (no
+        // trace: the check's trace belongs to the iterations).
+        Integer nfound = 0;
+        if (met && iter != refined_at) {
+            e04mfq(n, nclin, state, bigbnd, &nfound, &events.refine_j, &events.refine_err, ax, bl, bu, featol, x,
+                   nullptr);
+            if (nfound > 0) {
+                events.refine_flag = TRUE;
+                refined_at = iter;
+            }
+        }
         // An apparent end: the anti-cycling reset at the optimum may move
         // variables off their bounds, and then the run goes on.
         Integer nmoved = 0;
         e04mfr("Optimal", n, nclin, &nmoved, iter, numinf, state, bl, bu, featol, featol_base, x, &ac);
         events.nmoved = nmoved;
         if (nmoved > 0) events.moved_flag = TRUE;
-        return nviol == 0 && nmoved == 0;
+        return nviol == 0 && nfound == 0 && nmoved == 0;
     }
     return false;
 }

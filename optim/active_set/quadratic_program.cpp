@@ -10,6 +10,7 @@
 #include "optim/active_set/driver_steps.h"
 #include "optim/options/minimiser_scheme.h"
 #include "zorvane/e04.h"
+#include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
 namespace {
@@ -210,6 +211,9 @@ extern "C" ZOR_API void e04nfc(Integer n, Integer nclin, const double a[], Integ
     e04nfg(prob, n, nclin, a, nclin > 0 ? tda : n, bl, bu, cvec, ax, h, tdh, qphess != nullptr ? qphess : e04nfu,
            x, objf, in.lambda, in.state, vertex, cq, &layout, w.data(), iw.data(), &dbg, &in, &c, &run.file(),
            &local, &outcome);
+    // A stop by the caller's product leaves e04nfg at once, past the
+    // ending that forms A x anew from the final x: ax is formed here.
+    if (c.flag < 0 && nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, tda, x, 1, 0.0, ax, 1);
     // A caller's product that is not finite can leave the run at a
     // "solution" whose objective is not finite: that is no minimum, and it
     // ends as an unbounded one.

@@ -1,0 +1,270 @@
+// What the linear and quadratic solvers return at their endings: x on its
+// working set and options.ax equal to A x of that x.
+//
+// Three problems of the public Netlib LP collection (tests/data/netlib_lp,
+// from x = 0 with default options): a badly scaled one and a highly
+// degenerate one, whose runs take over a thousand steps, and a small one
+// with a unique optimum at a degenerate vertex. The returned point is
+// checked with every constraint value formed again in double-double
+// arithmetic: each constraint of the final working set within ftol of its
+// bound, every constraint within ftol of its bounds, options.ax equal to
+// A x to a few units in the last place of the sum of the magnitudes of its
+// terms, the objective within 1e-9 of the published optimum, and the
+// multipliers by the optimality conditions (signs by the working set, c
+// equal to the combination of the constraints' gradients). Then a
+// quadratic program stopped by the caller's product after a long step.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "optim/active_set_solvers.h"
+#include "support/reference_table.h"
+#include "zorvane/e04.h"
+#include "zorvane/types.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+
+// minimise c'x subject to bl <= (x, A x) <= bu; A dense, row-major, n
+// columns.
+struct NetlibLp {
+    Integer n = 0, m = 0;
+    Vec a, bl, bu, c;
+};
+
+// A problem file: "n m nonzeros", n + m lines of bounds, n costs, then one
+// line "row column value" (0-based) per nonzero.
+NetlibLp read_problem(const std::string &file) {
+    NetlibLp p;
+    const auto rows = zor::test::read_reference_table("netlib_lp/" + file);
+    if (rows.empty()) return p;
+    const std::size_t n = static_cast<std::size_t>(rows[0].integer(0));
+    const std::size_t m = static_cast<std::size_t>(rows[0].integer(1));
+    const std::size_t nonzeros = static_cast<std::size_t>(rows[0].integer(2));
+    if (rows.size() != 1 + n + m + n + nonzeros) {
+        ADD_FAILURE() << file << ": " << rows.size() << " rows";
+        return p;
+    }
+    p.n = static_cast<Integer>(n);
+    p.m = static_cast<Integer>(m);
+    p.a.assign(n * m, 0.0);
+    std::size_t r = 1;
+    for (std::size_t j = 0; j < n + m; ++j, ++r) {
+        p.bl.push_back(zor::test::finite_bound(rows[r].real(0)));
+        p.bu.push_back(zor::test::finite_bound(rows[r].real(1)));
+    }
+    for (std::size_t j = 0; j < n; ++j, ++r) p.c.push_back(rows[r].real(0));
+    for (std::size_t k = 0; k < nonzeros; ++k, ++r)
+        p.a[static_cast<std::size_t>(rows[r].integer(0)) * n + static_cast<std::size_t>(rows[r].integer(1))] =
+            rows[r].real(2);
+    return p;
+}
+
+// sum a_k x_k in double-double arithmetic (error-free products by fma and
+// error-free sums), rounded once: the exact value to a relative 2^-100 or
+// so of sum |a_k x_k|, far below what the checks resolve. magnitude
+// receives sum |a_k x_k|.
+double exact_dot(const double *a, const double *x, Integer n, double *magnitude) {
+    double hi = 0.0, lo = 0.0, mag = 0.0;
+    for (Integer k = 0; k < n; ++k) {
+        const double p = a[k] * x[k];
+        const double pe = std::fma(a[k], x[k], -p);
+        const double s = hi + p;
+        const double bv = s - hi;
+        const double se = (hi - (s - bv)) + (p - bv);
+        hi = s;
+        lo += se + pe;
+        mag += std::fabs(p);
+    }
+    *magnitude = mag;
+    return hi + lo;
+}
+
+struct Outcome {
+    Integer code = -1;
+    Vec x, ax, lambda;
+    std::vector<Integer> state;
+    double objf = 0.0;
+    Integer nfree = 0, nactiv = 0;
+};
+
+// One run from x = 0 with default options (quiet), by e04mfc, or by
+// e04nfc with the problem kind prob.
+Outcome solve(const NetlibLp &p, bool quadratic_solver, Zor_QPProblem prob) {
+    zor::test::SolverOptions o;
+    o.o.prob = prob;
+    ZorError fail = zor::test::quiet_error();
+    Outcome r;
+    r.x.assign(static_cast<std::size_t>(p.n), 0.0);
+    if (quadratic_solver)
+        e04nfc(p.n, p.m, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), nullptr, p.n, nullptr, r.x.data(),
+               &r.objf, &o.o, nullptr, &fail);
+    else
+        e04mfc(p.n, p.m, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), r.x.data(), &r.objf, &o.o, nullptr,
+               &fail);
+    r.code = fail.code;
+    const std::size_t total = static_cast<std::size_t>(p.n + p.m);
+    r.ax.assign(o.o.ax, o.o.ax + p.m);
+    r.lambda.assign(o.o.lambda, o.o.lambda + total);
+    r.state.assign(o.o.state, o.o.state + total);
+    r.nfree = o.o.nfree;
+    r.nactiv = o.o.nactiv;
+    return r;
+}
+
+// ftol by default: sqrt(eps).
+const double kFtol = std::sqrt(DBL_EPSILON);
+
+// The constraint values of r.x formed again: every working-set constraint
+// within ftol of its bound, every constraint within ftol of its bounds,
+// and ax equal to A x to 4 ulps of the sum of its terms' magnitudes.
+void expect_on_working_set(const NetlibLp &p, const Outcome &r) {
+    Vec value(r.x);
+    for (Integer i = 0; i < p.m; ++i) {
+        double magnitude = 0.0;
+        const double v = exact_dot(p.a.data() + static_cast<std::size_t>(i) * p.n, r.x.data(), p.n, &magnitude);
+        value.push_back(v);
+        EXPECT_LE(std::fabs(r.ax[i] - v), 4.0 * DBL_EPSILON * magnitude)
+            << "row " << i << ": ax " << r.ax[i] << ", A x " << v;
+    }
+    for (Integer j = 0; j < p.n + p.m; ++j) {
+        const double v = value[j];
+        const Integer st = r.state[j];
+        EXPECT_GE(v, p.bl[j] - kFtol) << "constraint " << j;
+        EXPECT_LE(v, p.bu[j] + kFtol) << "constraint " << j;
+        if (st == 1) {
+            EXPECT_LE(std::fabs(v - p.bl[j]), kFtol) << "constraint " << j << " at its lower bound";
+        }
+        if (st == 2 || st == 3) {
+            EXPECT_LE(std::fabs(v - p.bu[j]), kFtol) << "constraint " << j << " at its upper bound";
+        }
+    }
+}
+
+// The optimality conditions of the multipliers: >= 0 at a lower bound, <= 0
+// at an upper one (to 1e-12 of the largest), 0 outside the working set, and
+// c equal to the combination of the constraints' gradients with them, to
+// 1e-9 of the size of the terms.
+void expect_optimal_multipliers(const NetlibLp &p, const Outcome &r) {
+    const std::size_t n = static_cast<std::size_t>(p.n);
+    Vec g(p.c), size(n);
+    for (std::size_t k = 0; k < n; ++k) size[k] = std::fabs(p.c[k]);
+    double lsize = 0.0;
+    for (const double l : r.lambda) lsize = std::fmax(lsize, std::fabs(l));
+    for (Integer j = 0; j < p.n + p.m; ++j) {
+        const double l = r.lambda[j];
+        const Integer st = r.state[j];
+        if (st == 1) {
+            EXPECT_GE(l, -1e-12 * lsize) << "constraint " << j;
+        }
+        if (st == 2) {
+            EXPECT_LE(l, 1e-12 * lsize) << "constraint " << j;
+        }
+        if (st <= 0) {
+            EXPECT_EQ(l, 0.0) << "constraint " << j;
+        }
+        if (j < p.n) {
+            g[static_cast<std::size_t>(j)] -= l;
+            size[static_cast<std::size_t>(j)] += std::fabs(l);
+        } else {
+            const double *row = p.a.data() + static_cast<std::size_t>(j - p.n) * n;
+            for (std::size_t k = 0; k < n; ++k) {
+                g[k] -= l * row[k];
+                size[k] += std::fabs(l * row[k]);
+            }
+        }
+    }
+    double scale = 0.0;
+    for (const double s : size) scale = std::fmax(scale, s);
+    for (std::size_t k = 0; k < n; ++k) EXPECT_LE(std::fabs(g[k]), 1e-9 * scale) << "stationarity " << k;
+}
+
+TEST(NetlibLp, OptimumOnItsWorkingSetWithAxFormedAnew) {
+    const struct {
+        const char *file;
+        double optimum;  // published
+    } cases[] = {{"tuff.txt", 0.29214776509}, {"degen2.txt", -1435.178}, {"sc50a.txt", -64.575077059}};
+    for (const auto &t : cases) {
+        SCOPED_TRACE(t.file);
+        const NetlibLp p = read_problem(t.file);
+        ASSERT_GT(p.n, 0);
+        const Outcome r = solve(p, false, Zor_LP);
+        // An optimum, unique or not: either is a solution to callers.
+        EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_SOLN_NOT_UNIQUE) << r.code;
+        expect_on_working_set(p, r);
+        double magnitude = 0.0;
+        const double f = exact_dot(p.c.data(), r.x.data(), p.n, &magnitude);
+        EXPECT_LE(std::fabs(f - t.optimum), 1e-9 * std::fabs(t.optimum)) << "c'x " << f;
+        EXPECT_LE(std::fabs(r.objf - f), 4.0 * p.n * DBL_EPSILON * magnitude) << "objf " << r.objf;
+        expect_optimal_multipliers(p, r);
+    }
+}
+
+// The unique optimum of sc50a is a vertex: the working set leaves no
+// direction free, and no variable rests on a temporary bound.
+TEST(NetlibLp, DegenerateVertexStaysAVertex) {
+    const NetlibLp p = read_problem("sc50a.txt");
+    ASSERT_GT(p.n, 0);
+    const Outcome r = solve(p, false, Zor_LP);
+    EXPECT_EQ(r.nfree, r.nactiv);
+    for (Integer j = 0; j < p.n; ++j) EXPECT_NE(r.state[j], 4) << "variable " << j;
+    expect_on_working_set(p, r);
+}
+
+// The feasibility phase of the quadratic solver shares the engine: its
+// feasible point of the degenerate problem lies on its working set too,
+// with ax = A x and zero multipliers.
+TEST(NetlibLp, FeasiblePointOfTheQuadraticSolverOnItsWorkingSet) {
+    const NetlibLp p = read_problem("degen2.txt");
+    ASSERT_GT(p.n, 0);
+    const Outcome r = solve(p, true, Zor_FP);
+    EXPECT_EQ(r.code, ZE_NOERROR);
+    EXPECT_EQ(r.objf, 0.0);
+    expect_on_working_set(p, r);
+    for (const double l : r.lambda) EXPECT_EQ(l, 0.0);
+}
+
+// The caller's product of H = [[2, 1], [1, 3]]; it counts its calls
+// (caller_data[0]) and asks to stop at the call caller_data[1] holds.
+void stopping_product(Integer, Integer jthcol, const double *, Integer, const double x[], double hx[],
+                      Zor_Comm *comm) {
+    const double e[2] = {jthcol == 1 ? 1.0 : 0.0, jthcol == 2 ? 1.0 : 0.0};
+    const double *v = jthcol == 0 ? x : e;
+    hx[0] = 2.0 * v[0] + v[1];
+    hx[1] = v[0] + 3.0 * v[1];
+    int *calls = static_cast<int *>(comm->caller_data[0]);
+    if (++*calls == *static_cast<const int *>(comm->caller_data[1])) comm->flag = -1;
+}
+
+// min (x'Hx)/2 - x1 - 2 x2 with a free row x1 + x2, from (1e5, 3e4) or so:
+// the first step ends next to the minimum (0.2, 0.6), where A x carried
+// along the step from the start is rounded at the start's scale. A stop by
+// the product, before or after a step, returns ax = A x of the x returned.
+TEST(EndingValues, StopByTheProductReturnsAxOfX) {
+    for (int stop = 1; stop <= 5; ++stop) {
+        SCOPED_TRACE(stop);
+        const double a[2] = {1.0, 1.0}, c[2] = {-1.0, -2.0};
+        const double bl[3] = {-zor::test::kInfBound, -zor::test::kInfBound, -zor::test::kInfBound};
+        const double bu[3] = {zor::test::kInfBound, zor::test::kInfBound, zor::test::kInfBound};
+        double x[2] = {1e5 + 0.1, 3e4 + 0.3}, objf = 0.0;
+        int calls = 0;
+        Zor_Comm comm{};
+        comm.caller_data[0] = &calls;
+        comm.caller_data[1] = &stop;
+        zor::test::SolverOptions o;
+        o.o.prob = Zor_QP2;
+        ZorError fail = zor::test::quiet_error();
+        e04nfc(2, 1, a, 2, bl, bu, c, nullptr, 2, stopping_product, x, &objf, &o.o, &comm, &fail);
+        EXPECT_EQ(fail.code, ZE_USER_STOP);
+        double magnitude = 0.0;
+        const double v = exact_dot(a, x, 2, &magnitude);
+        EXPECT_LE(std::fabs(o.o.ax[0] - v), 4.0 * DBL_EPSILON * magnitude) << "ax " << o.o.ax[0] << ", A x " << v;
+    }
+}
+
+}  // namespace
