@@ -874,7 +874,8 @@ ZOR_API void e01sbc(Zor_ScatComm *comm, Integer n, const double px[], const doub
  * terms formed from the arc's direction; a node whose block solve gives a
  * non-finite change (a singular block, e.g. all its neighbours on one line
  * through it) is solved again scaled by a power of two, and otherwise keeps
- * its estimate for the sweep, so that finite data give finite estimates.
+ * its estimate for the sweep, so that finite data give finite estimates
+ * (unless an estimate itself passes DBL_MAX, above).
  * That also hides a value f that is not finite (the nodes it reaches keep
  * their estimates): e01sac refuses such values before it gets here.
  *
