@@ -52,7 +52,31 @@ extern "C" ZOR_API void e01saz(Integer m, const double x[], const double y[], co
     double *gx = grads, *gy = grads + mm;
     double g0 = 0.0;
     for (std::size_t k = 0; k < 2 * mm; ++k) g0 = std::max(g0, std::fabs(grads[k]));
-    const double tol = eps * g0 + eps;
+    double tol = eps * g0 + eps;
+    // The terms of a sweep are value differences over cubed arc lengths:
+    // with coordinates far from unit scale they leave the range (at 2^-340
+    // the cubes are subnormal and the quotients overflow) long before the
+    // data or the gradients do. So data far from unit scale are swept in
+    // units of 2^ex for the coordinates and 2^ef for the values, the powers
+    // of two nearest to their ranges: arc differences and value differences
+    // are multiplied by 2^-ex and 2^-ef (exact), the estimates and the
+    // tolerance held in units of 2^(ef - ex) while the sweeps run. Data that
+    // differ by powers of two then take the same steps, bit for bit; data
+    // near unit scale take them as they stand. (The exponents are held
+    // within 2^+-1020, which only ranges of subnormal numbers reach.)
+    using zor::fitting::kUnitBand;
+    using zor::fitting::range_power;
+    const int ex = std::clamp(std::max(range_power(mm, x), range_power(mm, y)), -1020, 1020);
+    const int ef = std::clamp(range_power(mm, f), -1020, 1020);
+    const bool scaled = std::abs(ex) > kUnitBand || std::abs(ef) > kUnitBand;
+    const double cx = std::ldexp(1.0, -ex), cf = std::ldexp(1.0, -ef);
+    auto rescale = [&](int e) {
+        for (std::size_t k = 0; k < 2 * mm; ++k) grads[k] = std::scalbn(grads[k], e);
+    };
+    if (scaled) {
+        rescale(ex - ef);
+        tol = std::scalbn(tol, ex - ef);
+    }
     const Integer limit = *nit;
     Integer sweeps = 0;
     while (sweeps <= limit) {
@@ -66,14 +90,16 @@ extern "C" ZOR_API void e01saz(Integer m, const double x[], const double y[], co
                 const Integer nb = adj[p - 1];
                 if (nb == 0) continue;
                 const std::size_t j = static_cast<std::size_t>(nb - 1);
-                const double dx = x[j] - xk, dy = y[j] - yk;
-                const double d = f06bnc(dx, dy);
-                if (d == 0.0) {
+                double dx = x[j] - xk, dy = y[j] - yk, df = f[j] - zk;
+                if (dx == 0.0 && dy == 0.0) {
+                    if (scaled) rescale(ef - ex);
                     *ier = 3;
                     *i1 = k;
                     *i2 = nb;
                     return;
                 }
+                if (scaled) dx *= cx, dy *= cx, df *= cf;
+                const double d = f06bnc(dx, dy);
                 const double d3 = d * d * d;
                 if (d3 == 0.0 || !(d3 <= std::numeric_limits<double>::max())) {
                     // The cube leaves the range: the same terms formed from
@@ -82,7 +108,7 @@ extern "C" ZOR_API void e01saz(Integer m, const double x[], const double y[], co
                     a11 += u * u / d;
                     a12 += u * v / d;
                     a22 += v * v / d;
-                    const double t = (1.5 * ((f[j] - zk) / d) - ((gx[j] / 2 + zxk) * u + (gy[j] / 2 + zyk) * v)) / d;
+                    const double t = (1.5 * (df / d) - ((gx[j] / 2 + zxk) * u + (gy[j] / 2 + zyk) * v)) / d;
                     r1 += t * u;
                     r2 += t * v;
                     continue;
@@ -90,7 +116,7 @@ extern "C" ZOR_API void e01saz(Integer m, const double x[], const double y[], co
                 a11 += dx * dx / d3;
                 a12 += dx * dy / d3;
                 a22 += dy * dy / d3;
-                const double t = (1.5 * (f[j] - zk) - ((gx[j] / 2 + zxk) * dx + (gy[j] / 2 + zyk) * dy)) / d3;
+                const double t = (1.5 * df - ((gx[j] / 2 + zxk) * dx + (gy[j] / 2 + zyk) * dy)) / d3;
                 r1 += t * dx;
                 r2 += t * dy;
             }
@@ -105,6 +131,7 @@ extern "C" ZOR_API void e01saz(Integer m, const double x[], const double y[], co
         ++sweeps;
         if (dgmax <= tol) break;
     }
+    if (scaled) rescale(ef - ex);
     *ier = 0;
     *nit = sweeps;
 }

@@ -2,7 +2,9 @@
 // nodal fits, which the set-up runs with an error record of its own.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "zorvane/types.h"
 
@@ -14,6 +16,16 @@ inline int nearest_power(double v) noexcept {
     if (!(v > 0.0) || !std::isfinite(v)) return 0;
     const int e = std::ilogb(v);
     return std::scalbn(v, -e) >= 1.4142135623730951 ? e + 1 : e;
+}
+
+// The extent of v[0..m-1], m >= 1: the exponent of the power of two
+// nearest to its range (formed from halves where the range itself would
+// overflow); 0 for a range of 0.
+inline int range_power(std::size_t m, const double v[]) noexcept {
+    const auto [lo, hi] = std::minmax_element(v, v + m);
+    const double span = *hi - *lo;
+    if (std::isfinite(span)) return nearest_power(span);
+    return nearest_power(*hi / 2 - *lo / 2) + 1;
 }
 
 // Data whose scale (a gradient's, a radius's) lies within 2^kUnitBand of 1

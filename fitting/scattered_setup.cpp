@@ -108,29 +108,29 @@ bool has_short_arc(Integer m, const double x[], const double y[], const Integer 
     return false;
 }
 
-// The extent of v[0..m-1]: the exponent of the power of two nearest to its
-// range (formed from halves where the range itself would overflow).
-int range_power(std::size_t m, const double v[]) noexcept {
-    using zor::fitting::nearest_power;
-    const auto [lo, hi] = std::minmax_element(v, v + m);
-    const double span = *hi - *lo;
-    if (std::isfinite(span)) return nearest_power(span);
-    return nearest_power(*hi / 2 - *lo / 2) + 1;
-}
-
 // Gradients of data in their own units are of order 2^s, s the power of
 // two nearest to the range of f less that nearest to the larger range of x
-// and y. The gradient sweeps stop on a change below kGradientTolerance
-// times 2^s, so that scaling the coordinates or the values by a power of
-// two scales the estimates, and so the interpolant, exactly by the same
-// power; while |s| <= kUnitBand the data count as near unit scale and the
-// tolerance stays 0.01 as it stands (their estimates unchanged).
+// and y.
+int gradient_power(std::size_t m, const double x[], const double y[], const double f[]) noexcept {
+    using zor::fitting::range_power;
+    return range_power(m, f) - std::max(range_power(m, x), range_power(m, y));
+}
+
+// The gradient sweeps stop on a change below kGradientTolerance times 2^s,
+// so that scaling the coordinates or the values by a power of two scales
+// the estimates, and so the interpolant, exactly by the same power; while
+// |s| <= kUnitBand the data count as near unit scale and the tolerance
+// stays 0.01 as it stands (their estimates unchanged).
 constexpr double kGradientTolerance = 0.01;
 
-double gradient_tolerance(std::size_t m, const double x[], const double y[], const double f[]) noexcept {
-    const int s = range_power(m, f) - std::max(range_power(m, x), range_power(m, y));
+double gradient_tolerance(int s) noexcept {
     return std::abs(s) <= zor::fitting::kUnitBand ? kGradientTolerance : std::ldexp(kGradientTolerance, s);
 }
+
+// Gradients whose natural scale 2^s lies outside the normal numbers have
+// no estimates in doubles: below them they would keep only a few bits (or
+// none), past them they overflow.
+bool gradients_representable(int s) noexcept { return s >= -1022 && s <= 1023; }
 
 }  // namespace
 
@@ -161,6 +161,7 @@ extern "C" ZOR_API void e01sac(Zor_ScatMethod method, Integer m, const double x[
     if (method == Zor_Triang) {
         const char *out = out_of_range(mm, x, y);
         if (out != nullptr) return error(ZE_BAD_PARAM, out);
+        if (!gradients_representable(gradient_power(mm, x, y, f))) return error(ZE_BAD_PARAM, "f");
     }
     comm->method = method;
     comm->m = m;
@@ -186,13 +187,17 @@ extern "C" ZOR_API void e01sac(Zor_ScatMethod method, Integer m, const double x[
         if (has_short_arc(m, cx, cy, adj, end)) return error(ZE_BAD_PARAM, "x");
         std::fill(comm->grads, comm->grads + 2 * mm, 0.0);
         Integer nit = 6, i1 = 0, i2 = 0;
-        e01saz(m, cx, cy, comm->f, adj, end, gradient_tolerance(mm, cx, cy, comm->f), &nit, comm->grads, &i1, &i2,
-               &ier);
+        e01saz(m, cx, cy, comm->f, adj, end, gradient_tolerance(gradient_power(mm, cx, cy, comm->f)), &nit,
+               comm->grads, &i1, &i2, &ier);
         if (ier == 3) {
             report_twin(fail, i1 - 1, i2 - 1, cx, cy);
             comm->status = 0;
             return;
         }
+        // Data steep enough near the top of the range can still carry an
+        // estimate past it.
+        for (std::size_t k = 0; k < 2 * mm; ++k)
+            if (!std::isfinite(comm->grads[k])) return error(ZE_BAD_PARAM, "f");
     } else {
         double d2max = 0.0;
         for (std::size_t i = 1; i < mm; ++i)

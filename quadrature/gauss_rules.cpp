@@ -187,6 +187,12 @@ extern "C" ZOR_API void d01baz(double a, double b, Integer itype, Integer npts, 
         fill_symmetric(s, zor::quadrature::kLegendreNodes, zor::quadrature::kLegendreWeights, c, h, h, false,
                        weights, abscissae);
     }
+    // The centre and the offsets are rounded separately, so on a range of a
+    // few units in the last place (as [1, 1 + 2^-52], whose centre rounds to
+    // 1) an abscissa can fall just outside it; it is held at the nearer end.
+    // Elsewhere every abscissa already lies inside and none moves.
+    const double lo = std::fmin(a, b), hi = std::fmax(a, b);
+    for (Integer j = 0; j < s.m; ++j) abscissae[j] = std::fmin(std::fmax(abscissae[j], lo), hi);
     // The one-point weight b - a of a range longer than DBL_MAX overflows;
     // the weights of a range of a few subnormal spacings can lie below
     // the least subnormal. Either has no rule in doubles.

@@ -1096,7 +1096,10 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
  * underflowed and are 0.0 (the others are valid).
  *
  * d01baz  Gauss-Legendre on [a, b]: abscissae decreasing from near b to
- *         near a; negative weights when b < a; zero weights when a = b.
+ *         near a, every one between a and b (on a range of a few units
+ *         in the last place, as [1, 1 + 2^-52], one that rounding would
+ *         put outside is held at the nearer end); negative weights when
+ *         b < a; zero weights when a = b.
  *         Finite a and b whose difference or sum overflows (as
  *         [-DBL_MAX, DBL_MAX]) still give finite weights and abscissae,
  *         except the one-point weight b - a itself (see below). A range

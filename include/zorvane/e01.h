@@ -743,8 +743,12 @@ typedef struct {
  * scale), and 0.01 as it stands while |s| <= 4 (data near unit scale).
  * So scaling the coordinates or the values of data with s = 0 by powers of
  * two scales the gradients and the interpolant by the same powers, bit for
- * bit, while the sweeps' terms (value differences over cubed arc lengths)
- * stay inside the range: Franke's function on 2,500 random points of the unit square is
+ * bit, across the whole range the checks below accept, while the gradients
+ * and the evaluation's terms stay normal numbers (values at 2^-1017 on
+ * coordinates near 1 keep a few units in the last place; e01saz sweeps
+ * data far from unit scale in units of their own, so its terms, value
+ * differences over cubed arc lengths, stay inside the range): Franke's
+ * function on 2,500 random points of the unit square is
  * interpolated to 9.0e-4 in any units (coordinates times 2^10 or values
  * times 2^-10 gave 1.3e-2 with an absolute 0.01). Zor_Shep: with D the
  * largest distance between two points, rnw = sqrt(nw D^2 / (4m)) and
@@ -797,6 +801,10 @@ typedef struct {
  *                 two differences of the gradient estimates and of the
  *                 evaluation would leave the range (the triangulation's
  *                 own decisions are exact at any scale);
+ *                 Zor_Triang, gradients whose scale 2^s (above) lies
+ *                 outside the normal numbers, s < -1022 or s > 1023
+ *                 ("f"; nothing allocated), e.g. values at 2^-900 on
+ *                 coordinates at 2^200;
  * - ZE_ALLOC_FAIL: the record's arrays (allocated FALSE, pointers null);
  * - ZE_ALL_DATA_COLLINEAR: Zor_Triang, all points on one line in exact
  *                 arithmetic;
@@ -805,6 +813,9 @@ typedef struct {
  *                 decisions rule out;
  * - ZE_BAD_PARAM: Zor_Triang, an arc of the triangulation shorter than
  *                 2^-500 in both directions ("x"; arrays attached);
+ * - ZE_BAD_PARAM: Zor_Triang, a gradient estimate beyond DBL_MAX (values
+ *                 that jump by nearly DBL_MAX over a short arc; "f",
+ *                 arrays attached);
  * - ZE_DATA_NOT_UNIQUE: two equal points: the lowest-numbered point with
  *                     a twin and its lowest-numbered twin (Zor_Triang), or
  *                     the first pair (i, j), j < i, in the order i = 1..m-1,
@@ -864,11 +875,19 @@ ZOR_API void e01sbc(Zor_ScatComm *comm, Integer n, const double px[], const doub
  * cubic Hermite interpolant along the arc, by block Gauss-Seidel sweeps (a 2
  * by 2 solve per node), at most nit + 1 sweeps, stopping after a sweep whose
  * largest change is at most eps g0 + eps (g0 the largest starting estimate
- * in magnitude). Arcs whose cubed length leaves the range enter with their
+ * in magnitude). Data far from unit scale (the power of two nearest to the
+ * larger range of x and y, or to that of f, beyond 2^4 either way) are
+ * swept with the arc and value differences in units of those powers and
+ * the estimates and the tolerance in units of their quotient, all exact
+ * power-of-two scalings, so that the steps are those of the data brought
+ * near unit scale, bit for bit, and the estimates come back in the data's
+ * units (beyond DBL_MAX, infinite; e01sac refuses such data). Arcs whose
+ * cubed length still leaves the range enter with their
  * terms formed from the arc's direction; a node whose block solve gives a
  * non-finite change (a singular block, e.g. all its neighbours on one line
  * through it) is solved again scaled by a power of two, and otherwise keeps
- * its estimate for the sweep, so that finite data give finite estimates.
+ * its estimate for the sweep, so that finite data give finite estimates
+ * (unless an estimate itself passes DBL_MAX, above).
  * That also hides a value f that is not finite (the nodes it reaches keep
  * their estimates): e01sac refuses such values before it gets here.
  *

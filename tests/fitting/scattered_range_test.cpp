@@ -5,6 +5,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,108 @@ TEST(ScatteredRange, ScaledByAPowerOfTwoTheTriangulationIsTheSame) {
     }
     EXPECT_EQ(lists[0], lists[1]);
     EXPECT_EQ(lists[2], lists[1]);
+}
+
+// The same data with the coordinates scaled by 2^kx and the values by 2^kf,
+// separately and together, across the whole range the set-up accepts: the
+// gradients are the unit ones times 2^(kf - kx) and the interpolant the
+// unit one times 2^kf, bit for bit. The gradient sweeps' terms, value
+// differences over cubed arc lengths, left the range long before the data
+// did: coordinates at 2^-340 made the cubes subnormal and the quotients
+// overflow, and the nodes kept gradients 0 with success (at the centre of
+// the grid below 0.773 or 0.778 for 0.743); values at 2^450 with
+// coordinates at 2^-450, or at 2^-900 with coordinates at 2^200, the same.
+// Where the gradients themselves would lie beyond the normal numbers the
+// set-up refuses the values.
+TEST(ScatteredRange, ScaledToTheEndsOfTheRangeTheInterpolantScalesExactly) {
+    // (x^2 + y)/2 has the range of its coordinates, so its gradients are
+    // of unit scale: on the 4 by 4 grid of the unit square, and on a 12 by
+    // 12 grid of it with each point moved at random by up to 0.3 of the
+    // spacing (its arcs at least 0.03 long).
+    std::vector<double> gx, gy, rx, ry;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) gx.push_back(i / 3.0), gy.push_back(j / 3.0);
+    std::mt19937_64 g(300);
+    auto jitter = [&] { return (static_cast<double>(g() >> 11) * 0x1p-53 - 0.5) * 0.6; };
+    for (int i = 0; i < 12; ++i)
+        for (int j = 0; j < 12; ++j) rx.push_back((i + jitter()) / 11), ry.push_back((j + jitter()) / 11);
+    std::vector<double> px, py;
+    for (int i = 0; i < 7; ++i)
+        for (int j = 0; j < 7; ++j) px.push_back(0.1 + i * (0.8 / 6)), py.push_back(0.1 + j * (0.8 / 6));
+    px.push_back(0.5), py.push_back(0.5);
+    // Exact while the gradients and the evaluation's terms stay normal
+    // numbers; values at 2^-1017 keep them within a few units in the last
+    // place (a gradient of 2^-5 there is subnormal).
+    const struct {
+        int kx, kf;
+        Integer code;
+        bool exact = true;
+    } cases[] = {
+        {-498, 0, 0},    {-450, 0, 0},     {-345, 0, 0},     {-340, 0, 0},       {-330, 0, 0},
+        {-300, 0, 0},    {-5, 0, 0},       {5, 0, 0},        {300, 0, 0},        {345, 0, 0},
+        {400, 0, 0},     {499, 0, 0},      {500, 0, 0},      {0, -1017, 0, false}, {0, -960, 0},       {0, -900, 0},
+        {0, -500, 0},    {0, 500, 0},      {0, 900, 0},      {0, 1022, 0},       {-450, -450, 0},
+        {-450, 450, 0},  {450, -450, 0},   {200, -800, 0},   {-498, 520, 0},     {-200, -1000, 0, false}, {400, -560, 0},     {500, 500, 0},
+        {-300, 700, 0},  {-340, -340, 0},  {200, -900, ZE_BAD_PARAM},            {-400, 1000, ZE_BAD_PARAM},
+        {0, -1030, ZE_BAD_PARAM},          {500, -600, ZE_BAD_PARAM},            {-498, 600, ZE_BAD_PARAM},
+    };
+    const struct {
+        const char *name;
+        const std::vector<double> &x, &y;
+        int lowest, highest;  // the kx whose arcs are at least 2^-500 and coordinates at most 2^500
+    } sets[] = {{"4 by 4 grid", gx, gy, -498, 500}, {"12 by 12 moved grid", rx, ry, -494, 499}};
+    for (const auto &set : sets) {
+        std::vector<double> f;
+        for (std::size_t i = 0; i < set.x.size(); ++i) f.push_back((set.x[i] * set.x[i] + set.y[i]) / 2);
+        const Outcome unit = set_up(set.x, set.y, f, px, py, "e01sac at unit scale");
+        ASSERT_EQ(unit.code, 0) << set.name;
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << set.name << ", coordinates 2^" << c.kx << ", values 2^" << c.kf);
+            std::vector<double> x = set.x, y = set.y, sf = f, sx = px, sy = py;
+            for (std::size_t i = 0; i < x.size(); ++i) {
+                x[i] = std::ldexp(x[i], c.kx), y[i] = std::ldexp(y[i], c.kx);
+                sf[i] = std::ldexp(sf[i], c.kf);
+            }
+            for (std::size_t i = 0; i < px.size(); ++i) sx[i] = std::ldexp(px[i], c.kx), sy[i] = std::ldexp(py[i], c.kx);
+            const Outcome o = set_up(x, y, sf, sx, sy, "e01sac on scaled data");
+            const Integer code = c.kx < set.lowest || c.kx > set.highest ? ZE_BAD_PARAM : c.code;
+            EXPECT_EQ(o.code, code);
+            if (o.code != 0 || code != 0) continue;
+            EXPECT_EQ(o.eval_code, unit.eval_code);
+            int off = 0, zeros = 0;
+            for (std::size_t i = 0; i < o.grads.size(); ++i) {
+                const double want = std::ldexp(unit.grads[i], c.kf - c.kx);
+                off += c.exact ? o.grads[i] != want : !(std::fabs(o.grads[i] - want) <= 0x1p-1070);
+                zeros += o.grads[i] == 0.0 && unit.grads[i] != 0.0;
+            }
+            EXPECT_EQ(off, 0) << "gradients not scaled (" << zeros << " zero)";
+            off = 0;
+            for (std::size_t i = 0; i < px.size(); ++i) {
+                const double want = std::ldexp(unit.values[i], c.kf);
+                off += c.exact ? o.values[i] != want : !(std::fabs(o.values[i] - want) <= 1e-14 * std::fabs(want));
+            }
+            EXPECT_EQ(off, 0) << "values not scaled; at the centre " << std::ldexp(o.values.back(), -c.kf) << " for "
+                              << unit.values.back();
+        }
+    }
+}
+
+// Values whose jump over a short arc makes a gradient beyond DBL_MAX,
+// though the gradients' scale (the range of the values over that of the
+// coordinates) is within the range: refused, never an infinite gradient.
+TEST(ScatteredRange, GradientsPastTheRangeAreRefused) {
+    std::vector<double> x, y, f;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) x.push_back(i / 3.0), y.push_back(j / 3.0), f.push_back(0.0);
+    x.push_back(1 / 3.0), y.push_back(1 / 3.0 + 0x1p-20), f.push_back(0x1p1022);
+    const std::vector<double> p = {0.5};
+    EXPECT_EQ(set_up(x, y, f, p, p, "e01sac with a steep jump").code, ZE_BAD_PARAM);
+    // The same jump a little lower is representable.
+    f.back() = 0x1p990;
+    const Outcome o = set_up(x, y, f, p, p, "e01sac with a lower jump");
+    EXPECT_EQ(o.code, 0);
+    EXPECT_TRUE(all_finite(o.grads));
+    EXPECT_TRUE(all_finite(o.values));
 }
 
 TEST(ScatteredRange, NearlyCollinearDataGiveFiniteValues) {

@@ -717,6 +717,29 @@ TEST(ScatteredEvaluation, NeedleVerticesGiveTheirValues) {
     e01szc(&comm);
 }
 
+TEST(ScatteredEvaluation, SubnormalNeedleVerticesGiveTheirValues) {
+    // A needle whose coordinates lie near 2^-500: the products of the
+    // determinants' rounding errors fall below the subnormal numbers, so
+    // the test that trusts the floating-point barycentric coordinates must
+    // allow for what they lost; without that allowance the cubic at the
+    // vertex (x1, y1) came out NaN. Each vertex must come back with its
+    // datum, whatever the other data.
+    const double x[] = {0x1.8e28f77506bcp-501, 0x1.46e3864c5882dp-500, 0x1.46e3864c5a824p-500};
+    const double y[] = {-0x1.b80749c214fdp-502, -0x1.4bd1e6acf13e2p-500, -0x1.4bd1e6acf156cp-500};
+    const struct {
+        double z[3], zx[3], zy[3];
+    } data[] = {
+        {{-0x1.95d4c51ace22p-1, 0.5, -0.25}, {0, 0, 0}, {0, 0, 0}},
+        {{-0x1.95d4c51ace22p-1, 2.0, 3.0}, {1, -2, 0.5}, {-1, 4, 2}},
+        {{1.0, 1.0, 1.0}, {0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto &d : data)
+        for (int i = 0; i < 3; ++i) {
+            const double w = triangle_cubic(x[i], y[i], x, y, d.z, d.zx, d.zy);
+            EXPECT_NEAR(w, d.z[i], kVertexTolerance * std::fabs(d.z[i])) << "vertex " << i << ", datum " << d.z[i];
+        }
+}
+
 TEST(ScatteredEvaluation, RandomSliversAndNeedlesKeepTheirVerticesAndConstants) {
     // 20,000 random thin triangles in the unit square: three points near a
     // line through a random point in a random direction (offsets from 1e-1

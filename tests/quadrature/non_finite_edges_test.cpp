@@ -398,6 +398,56 @@ TEST(D01bbcHostile, RationalRuleOfAHugeSumIsScaledOrRefused) {
     }
 }
 
+// Ranges of a few units in the last place, of subnormal length, across 0
+// and reversed: the centre and the offsets of the Gauss-Legendre rule are
+// rounded separately, and on [1, 1 + 2^-52] the centre rounds to 1 and the
+// lower offsets downward, which put abscissae at 1 - 2^-53, outside the
+// range, with success (an integrand as sqrt(x - 1) then gave a NaN). Every
+// abscissa must lie in the range, in order from near b to near a, and the
+// weights must keep the sign of b - a and add up to it.
+double root_above_one(double x) { return std::sqrt(x - 1.0); }
+
+TEST(D01bbcHostile, EveryLegendreAbscissaLiesInATinyRange) {
+    constexpr double kOne = 1.0, kUp = 0x1p-52, kDown = 0x1p-53;
+    const struct {
+        double a, b;
+    } ranges[] = {
+        {kOne, kOne + kUp},           {kOne + kUp, kOne},          {kOne, kOne + 2 * kUp},
+        {kOne, kOne + 3 * kUp},       {kOne - kDown, kOne},        {kOne - kDown, kOne + kUp},
+        {-kOne - kUp, -kOne},         {-kOne, -kOne - kUp},        {0x1p1000, 0x1.0000000000001p1000},
+        {-0x1p-1062, 0x1p-1062},      {0x1p-1060, 0x1p-1060 + 0x1p-1062},
+        {-0x1p-1022, 0x1p-1022},      {0x1p-1040, -0x1p-1041},     {-1e-300, 1e-300},
+        {0x1.fffffffffffffp-1, 1.0},  {0x1p-1000, 0x1.0000000000003p-1000},
+    };
+    for (const auto &c : ranges) {
+        const double lo = std::fmin(c.a, c.b), hi = std::fmax(c.a, c.b), length = c.b - c.a;
+        for (Integer npts : {1, 2, 3, 5, 16, 20, 64}) {
+            SCOPED_TRACE(std::to_string(npts) + " points on [" + std::to_string(c.a) + " (" +
+                         std::to_string(std::ilogb(c.a)) + "), b - a = " + std::to_string(length) + "]");
+            const Rule r = legendre(c.a, c.b, npts);
+            ASSERT_EQ(r.code, ZE_NOERROR) << r.message;
+            double sum = 0.0;
+            for (Integer i = 0; i < npts; ++i) {
+                EXPECT_TRUE(lo <= r.x[i] && r.x[i] <= hi) << i << ": " << r.x[i];
+                if (i > 0) {
+                    EXPECT_TRUE(c.a < c.b ? r.x[i] <= r.x[i - 1] : r.x[i] >= r.x[i - 1]) << i;
+                }
+                EXPECT_TRUE(length > 0.0 ? r.w[i] > 0.0 : r.w[i] < 0.0) << i << ": " << r.w[i];
+                sum += r.w[i];
+            }
+            // Weights of subnormal ranges are rounded to the subnormal spacing.
+            EXPECT_NEAR(sum, length, 1e-14 * std::fabs(length) + npts * 0x1p-1074);
+        }
+    }
+    // The integrand that is real only on the range: with two doubles in
+    // it the rule cannot approximate the integral, but the sum lies between
+    // 0 and the length times the integrand's largest value, h^1.5.
+    zor::test::Recorder rec;
+    const double v = d01bac(0, root_above_one, 1.0, 1.0 + kUp, 16, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_NOERROR);
+    EXPECT_TRUE(v >= 0.0 && v <= kUp * std::sqrt(kUp)) << v;
+}
+
 // Origins and centres near DBL_MAX: the Laguerre and Hermite rules whose
 // abscissae stay representable keep them (a huge origin plus the node
 // rounds to the origin); those that would pass DBL_MAX, and normal
