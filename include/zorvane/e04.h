@@ -2874,7 +2874,7 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * below 50; 30 cost matrices, each with a unique optimum) started with every
  * amount at s, every run ended with code 0, and the rows were missed by at
  * most 2.1e-12 (s = 0 or 100), 1.9e-11 (1e3), 1.7e-10 (1e4), 1.7e-9 (1e5)
- * and 5.3e-9 (1e6), x lying 2.9e-12, 2.8e-11, 1.9e-10, 2.0e-9 and 7.0e-9
+ * and 5.2e-9 (1e6), x lying 2.9e-12, 2.8e-11, 1.9e-10, 2.0e-9 and 7.0e-9
  * from the optimum. A smaller ftol brings this down: a step long enough
  * for its rounding to reach ftol/100 has A x formed anew and the working
  * set checked, so with ftol = 1e-10 the same starts gave row misses and
@@ -4818,7 +4818,7 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * tolerance, up to ftol; from a far start the rounding of the long steps
  * back stays in x, up to about ftol (e04mfc's transport problem, 40
  * variables and 13 equality rows started with every amount at 1e6: rows
- * missed by up to 5.3e-9 with the default ftol, 8.5e-14 with
+ * missed by up to 5.2e-9 with the default ftol, 8.5e-14 with
  * ftol = 1e-10, the same with the kind Zor_LP here), so the accuracy
  * below holds for starts near the solution's size or with ftol near the
  * accuracy wanted.
