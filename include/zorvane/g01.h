@@ -599,8 +599,14 @@ ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *fail);
  * the smallest normal number with many degrees of freedom).
  * Accuracy: within 1e-5 relative (the tolerance 5e-6; measured 5.3e-7
  * over tests/data/g01_deviates_ref.txt, 1.7e-6 over random arguments),
- * also within 2^-20 of p = 1 and far in the lower tail (g01ffc);
- * beyond df = 1e5 the approximation's own error, measured within 2.7e-7.
+ * also within 2^-20 of p = 1 and far in the lower tail (g01ffc).
+ * Beyond df = 1e5 the cube's own error, which grows with |z| and falls as
+ * df^(-3/2): within (0.28 |z|^3 + 0.5) h^(3/2) relative, h = 2/(9 df),
+ * over p from the smallest subnormal number to 1 - 2^-53 (mpmath, df from
+ * just above 1e5 to 1e7). Just above 1e5 that is within 2.1e-7 for p from
+ * 1e-10 to 1 - 1e-10, 4.3e-7 at p = 1 - 2^-53, but 2.9e-6 at p = 1e-50,
+ * 1.6e-5 at 1e-150, 4.7e-5 at 1e-300 and 5.3e-5 at 5e-324; at df = 1e6,
+ * 1.6e-6 at 5e-324.
  */
 ZOR_API double g01fcc(double p, double df, ZorError *fail);
 

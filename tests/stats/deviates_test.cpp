@@ -706,3 +706,18 @@ TEST(FDeviate, SmallFirstDfFarInTheLowerTail) {
     check_deviates(
         "f", [](const TableRow &) { return Allowance{1e-5, 0.0}; }, succeeding(f_of_row), kEdges);
 }
+
+TEST(ChiSquaredDeviate, WilsonHilfertyOverTheWholeRangeOfP) {
+    // Beyond 1e5 degrees of freedom the cube is not refined: its relative
+    // error is within (0.28 |z|^3 + 0.5) h^(3/2), h = 2 / (9 df), z the
+    // normal deviate of p, from the smallest subnormal p to 1 - 2^-53
+    // (mpmath): 2.1e-7 for p from 1e-10 to 1 - 1e-10 just above 1e5, but
+    // 5.3e-5 at p = 5e-324 there.
+    check_deviates(
+        "chi2",
+        [](const TableRow &r) {
+            const double z = g01cec(arg(r, 1), nullptr), h = 2.0 / (9.0 * arg(r, 2));
+            return Allowance{(0.28 * std::fabs(z * z * z) + 0.5) * h * std::sqrt(h), 0.0};
+        },
+        succeeding([](const TableRow &r, ZorError *fail) { return g01fcc(arg(r, 1), arg(r, 2), fail); }), kEdges);
+}
