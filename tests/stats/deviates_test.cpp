@@ -707,6 +707,17 @@ TEST(FDeviate, SmallFirstDfFarInTheLowerTail) {
         "f", [](const TableRow &) { return Allowance{1e-5, 0.0}; }, succeeding(f_of_row), kEdges);
 }
 
+TEST(FDeviate, LargeFirstDfTakesTheCallersUpperTail) {
+    // df1 beyond 1e5: df2 over the chi-squared deviate on df2 whose upper
+    // tail is p, the limit the routine takes (mpmath). Between 2^-40 and
+    // 2^-20 the deviate of 1 - p would be off by up to 2^-53 / p of the
+    // tail, 8.5e-7 of f at p = 1e-12; the deviate of p itself lies within
+    // 2.1e-9 (the passes stop once ch moves by at most 5e-6, a step of a
+    // series that by then leaves far less).
+    check_deviates(
+        "flimit", [](const TableRow &) { return Allowance{1e-8, 0.0}; }, succeeding(f_of_row), kEdges);
+}
+
 TEST(ChiSquaredDeviate, WilsonHilfertyOverTheWholeRangeOfP) {
     // Beyond 1e5 degrees of freedom the cube is not refined: its relative
     // error is within (0.28 |z|^3 + 0.5) h^(3/2), h = 2 / (9 df), z the
