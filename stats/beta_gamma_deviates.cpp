@@ -26,6 +26,7 @@
 // a factor 4 (a poor start far in the lower tail) a Newton step on its
 // logarithm in ln ch takes the series' place.
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "frame/report.h"
@@ -153,28 +154,19 @@ double far_step(double tail, double want, bool upper, double a, double ch, doubl
 // probabilities to tol times that parameter.
 constexpr double kTinyShape = 0.25;
 
-// The beta deviate after the argument checks, for 0 < p < 1 with q = 1 - p
-// (where upper is set, q is the upper tail as the caller knows it and the
-// iteration runs on it); reports into fail under the name "g01fec".
-double beta_iterate(double p, double q, bool upper, double a, double b, double tol_used, double eps,
-                    ZorError *fail) {
+// The outcome of one run of the beta deviate's Newton iteration.
+struct BetaRun {
+    double x;      // the converged x, or the last iterate
+    Integer code;  // ZE_NOERROR, ZE_RES_NOT_ACC (converged, some probability
+                   // short of tol') or ZE_SOL_NOT_CONV (no convergence)
+};
+
+// The Newton iteration of the beta deviate from the start x, for the lower
+// tail p (or, where upper is set, the upper tail q), with the probabilities
+// asked of g01eec to tol_prob and convergence judged by tol_used.
+BetaRun beta_newton(double x, double p, double q, bool upper, double a, double b, double ln_beta,
+                    double tol_used, double tol_prob) {
     ZorError inner = zor::quiet_record();
-    const double sqeps = std::sqrt(eps);
-    const double lnmin = std::log(x02amc());
-    const double ln_beta = s14abc(a, &inner) + s14abc(b, &inner) - s14abc(a + b, &inner);
-
-    const double x0 = beta_start(p, q, upper, a, b, ln_beta, sqeps, lnmin);
-    double x = std::min(std::max(x0, sqeps), 1.0 - sqeps);
-
-    // g01eec holds its tail to a relative tol, and the correction divides
-    // that error by the density: an error of tol P / f(x) in x, which next
-    // to the tail of a parameter below 1 is about tol x / a (P about
-    // x f(x) / a there; the upper tail likewise with b). Where the smaller
-    // parameter is below 1/4 the probabilities are asked for that much
-    // more closely, so that x keeps tol.
-    const double small = std::min(a, b);
-    const double tol_prob = small < kTinyShape ? tol_used * small : tol_used;
-
     double yprev = 0.0, prev = 1.0, sq = 1.0;
     bool inexact = false;
     for (int iter = 0; iter < kBetaIterations; ++iter) {
@@ -222,12 +214,7 @@ double beta_iterate(double p, double q, bool upper, double a, double b, double t
             const double acu = tol_used * x;
             if (prev <= acu || tx == x || (std::fabs(y) <= acu && density_steady(x, tx, a, b))) {
                 // Converged: the result is x, not the last trial point.
-                if (inexact || underflow) {
-                    zor::report(fail, "g01fec", ZE_RES_NOT_ACC);
-                } else {
-                    zor::report_success(fail, "g01fec");
-                }
-                return x;
+                return {x, static_cast<Integer>(inexact || underflow ? ZE_RES_NOT_ACC : ZE_NOERROR)};
             }
             if (tx == 0.0 || tx == 1.0) {
                 g = g / 3.0;
@@ -238,8 +225,57 @@ double beta_iterate(double p, double q, bool upper, double a, double b, double t
             break;
         }
     }
-    zor::report(fail, "g01fec", ZE_SOL_NOT_CONV);
-    return x;
+    return {x, static_cast<Integer>(ZE_SOL_NOT_CONV)};
+}
+
+// The beta deviate after the argument checks, for 0 < p < 1 with q = 1 - p
+// (where upper is set, q is the upper tail as the caller knows it and the
+// iteration runs on it); reports into fail under the name "g01fec".
+double beta_iterate(double p, double q, bool upper, double a, double b, double tol_used, double eps,
+                    ZorError *fail) {
+    ZorError inner = zor::quiet_record();
+    const double sqeps = std::sqrt(eps);
+    const double lnmin = std::log(x02amc());
+    const double ln_beta = s14abc(a, &inner) + s14abc(b, &inner) - s14abc(a + b, &inner);
+
+    const double x0 = beta_start(p, q, upper, a, b, ln_beta, sqeps, lnmin);
+    const double start = std::min(std::max(x0, sqeps), 1.0 - sqeps);
+
+    // g01eec holds its tail to a relative tol, and the correction divides
+    // that error by the density: an error of tol P / f(x) in x, which next
+    // to the tail of a parameter below 1 is about tol x / a (P about
+    // x f(x) / a there; the upper tail likewise with b). Where the smaller
+    // parameter is below 1/4 the probabilities are asked for that much
+    // more closely, so that x keeps tol.
+    const double small = std::min(a, b);
+    const double tol_prob = small < kTinyShape ? tol_used * small : tol_used;
+
+    BetaRun run = beta_newton(start, p, q, upper, a, b, ln_beta, tol_used, tol_prob);
+    if (run.code == ZE_SOL_NOT_CONV && !upper) {
+        // The start is never below sqrt(eps), and from above each step
+        // leaves x at no less than about (1 - 1/a) x (for a < 1, where the
+        // full step would pass 0, a third to two thirds of x): a deviate
+        // many orders of magnitude below sqrt(eps) is out of reach. There the lower tail's leading term x^a / (a B(a, b)),
+        // whose next term is a factor a (1 - b) x / (a + 1) of it, gives
+        // x = (p a B(a, b))^(1/a) next to the deviate, and the iteration
+        // runs again from that point.
+        const double tail_x = std::exp((std::log(a) + std::log(p) + ln_beta) / a);
+        if (tail_x < sqeps) {
+            run = tail_x > 0.0 ? beta_newton(tail_x, p, q, upper, a, b, ln_beta, tol_used, tol_prob)
+                               : BetaRun{0.0, static_cast<Integer>(ZE_SOL_NOT_CONV)};
+            // A deviate or a p below the normal numbers, where the steps
+            // cannot hold a relative tolerance (g01eec's tail there keeps
+            // few digits): the leading term itself (0.0 where it
+            // underflows) is the nearer value.
+            if (run.code == ZE_SOL_NOT_CONV && (tail_x < DBL_MIN || p < DBL_MIN)) run.x = tail_x;
+        }
+    }
+    if (run.code == ZE_NOERROR) {
+        zor::report_success(fail, "g01fec");
+    } else {
+        zor::report(fail, "g01fec", run.code);
+    }
+    return run.x;
 }
 
 // The gamma deviate after the argument checks, for 0 < p < 1 with the upper

@@ -402,6 +402,14 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * same step near the deviate and one that follows the logarithm of the
  * tail far from it (a trial point where Q underflows only sends the next
  * step back; ZE_RES_NOT_ACC if the iteration ends on one).
+ * From above, each step leaves x at no less than about (1 - 1/a) x (for
+ * a < 1, where the full step would pass 0, a third to two thirds of x), so
+ * a deviate orders of magnitude below sqrt(eps) is out of reach of 100
+ * steps. Where they end without converging on the lower tail and the
+ * tail's leading term x^a / (a B(a, b)) puts the deviate below sqrt(eps),
+ * the iteration runs again from x = (p a B(a, b))^(1/a), next to the
+ * deviate (the next term is a factor a (1 - b) x / (a + 1) of it).
+ * Results where the first run converged are unchanged by this.
  * g01eec holds its tail to a relative tolerance, and the correction divides
  * that error by the density: about tol x / a in x next to the tail of a
  * parameter a below 1 (likewise b), and more with both small near the
@@ -423,7 +431,10 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * ZE_REAL_ARG_GT (limit "1.0e6") when a > 1e6, else when b > 1e6. Then:
  * ZE_RES_NOT_ACC when the iteration converged but some call of g01eec fell
  * short of tol' (the converged x is returned); ZE_SOL_NOT_CONV after 100
- * steps without convergence (the last iterate is returned).
+ * steps without convergence (the last iterate is returned; where the
+ * deviate or p lies below the smallest normal number, so that no relative
+ * tolerance holds, the leading term (p a B(a, b))^(1/a), 0.0 where it
+ * underflows).
  * Accuracy: within 3.2e-11 relative over tests/data/g01_deviates_ref.txt
  * with tol = 0 (shapes 0.2 to 5000, p from 1e-8 to 1 - 1e-6); the largest
  * errors come where p is near 1 and where a small shape meets a large one,
@@ -437,12 +448,16 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * relative error of P, 10 eps / a is the floor. The tolerance bounds the
  * error relative to x, not to 1 - x: near x = 1 (p near 1 with a small b, or a
  * much larger than b) 1 - x keeps only about tol' / (1 - x) relative
- * accuracy. Known limit: the start is never below sqrt(eps) = 1.05e-8 and
- * each step falls by at most a factor near 1 + 1/a, so a deviate far below
- * that (a tiny p, in particular with a small a) is not reached in 100
- * steps and ends with ZE_SOL_NOT_CONV; so does a far-tail start with a
- * large a that lands on the far side of the deviate. A b far below 1
- * makes g01eec very slow near x = 1, and so this routine.
+ * accuracy. Far below sqrt(eps) (deviates from 1e-290 to 1e-8, p from
+ * 1e-300 to 1e-8, a from 0.05 to 5, b from 0.3 to 100; 1e-12 with a = 0.2,
+ * b = 5 ended at 6.4e-44 for 1.4e-61 before the run from the leading
+ * term) with success and within 1.1e-13 relative of mpmath with tol = 0
+ * for b up to 5, 1.9e-12 with b = 100 (a = 0.05), and within tol with
+ * tol = 5e-6 (measured 4.95e-6). Known limit: a far-tail start with a
+ * large a that lands on the far side of the deviate, where the deviate is
+ * above sqrt(eps) (p = 1e-60 with a = 10, b = 1.5), is still not reached
+ * in 100 steps and ends with ZE_SOL_NOT_CONV. A b far below 1 makes g01eec
+ * very slow near x = 1, and so this routine.
  */
 ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
 
@@ -584,8 +599,14 @@ ZOR_API double g01fbc(Zor_Tail tail, double p, double df, ZorError *fail);
  * the smallest normal number with many degrees of freedom).
  * Accuracy: within 1e-5 relative (the tolerance 5e-6; measured 5.3e-7
  * over tests/data/g01_deviates_ref.txt, 1.7e-6 over random arguments),
- * also within 2^-20 of p = 1 and far in the lower tail (g01ffc);
- * beyond df = 1e5 the approximation's own error, measured within 2.7e-7.
+ * also within 2^-20 of p = 1 and far in the lower tail (g01ffc).
+ * Beyond df = 1e5 the cube's own error, which grows with |z| and falls as
+ * df^(-3/2): within (0.28 |z|^3 + 0.5) h^(3/2) relative, h = 2/(9 df),
+ * over p from the smallest subnormal number to 1 - 2^-53 (mpmath, df from
+ * just above 1e5 to 1e7). Just above 1e5 that is within 2.1e-7 for p from
+ * 1e-10 to 1 - 1e-10, 4.3e-7 at p = 1 - 2^-53, but 2.9e-6 at p = 1e-50,
+ * 1.6e-5 at 1e-150, 4.7e-5 at 1e-300 and 5.3e-5 at 5e-324; at df = 1e6,
+ * 1.6e-6 at 5e-324.
  */
 ZOR_API double g01fcc(double p, double df, ZorError *fail);
 
@@ -650,9 +671,17 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * (2e6 beside 2e6), where beyond 2e6 nothing better is at hand; checked
  * against mpmath and closed forms (df 2 beside up to 1e300 or infinity,
  * p from 1e-300 to 1 - 2^-53).
- * Known limit: a deviate far below sqrt(eps) on the direct side (p tiny
- * with x below 1/2) is that of g01fec, which ends with ZE_SOL_NOT_CONV
- * there.
+ * Far in the lower tail with a small df1, where the beta deviate lies far
+ * below sqrt(eps) (1e-15 on 0.5 and 4 df gives 3.2768e-60, which ended at
+ * 2.5e-33 with ZE_SOL_NOT_CONV), with success and within the beta
+ * route's 1e-5 of mpmath (measured 3e-14 from p = 1e-300 to 1e-10, where
+ * the iteration starts next to the deviate; 1.6e-6 at p = 1e-8 on 0.4
+ * and 10 df).
+ * Known limits: those of g01fec. ZE_SOL_NOT_CONV where the beta deviate
+ * lies below the smallest normal number (f from its leading term: 0.0 on
+ * the direct side where it underflows, +Inf where the complementary one
+ * does and f lies beyond the range), and far in the lower tail with a
+ * large df1 (1e-60 on 20 and 3 df).
  */
 ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
 

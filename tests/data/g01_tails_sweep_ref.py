@@ -30,6 +30,7 @@ import random
 import mpmath as mp
 
 from incomplete_beta_cf import ibeta_cf
+from incomplete_gamma_ratio import gamma_tails
 
 mp.mp.dps = 40
 rng = random.Random(20261216)
@@ -42,45 +43,6 @@ def add(name, args, value):
         return
     args = list(args) + [0.0] * (4 - len(args))
     rows.append((name, args, mp.mpf(value)))
-
-
-def gamma_tails(a, z):
-    """(P(a, z), Q(a, z)) at 40 digits."""
-    a, z = mp.mpf(a), mp.mpf(z)
-    with mp.workdps(mp.mp.dps + 20):
-        lnpre = a * mp.log(z) - z - mp.loggamma(a)
-        if z < a + 1:
-            term = 1 / a
-            s = term
-            k = 0
-            while True:
-                k += 1
-                term *= z / (a + k)
-                s += term
-                if term < s * mp.mpf(10) ** -(mp.mp.dps + 5):
-                    break
-            p = mp.exp(lnpre) * s
-            return +p, +(1 - p)
-        tiny = mp.mpf(10) ** -300
-        b = z + 1 - a
-        c = 1 / tiny
-        d = 1 / b
-        h = d
-        i = 0
-        while True:
-            i += 1
-            an = -i * (i - a)
-            b += 2
-            d = an * d + b
-            d = 1 / (d if abs(d) > tiny else tiny)
-            c = b + an / c
-            c = c if abs(c) > tiny else tiny
-            delta = d * c
-            h *= delta
-            if abs(delta - 1) < mp.mpf(10) ** -(mp.mp.dps + 5):
-                break
-        q = mp.exp(lnpre) * h
-        return +(1 - q), +q
 
 
 def f_tails(f, d1, d2):

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <future>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -201,9 +202,8 @@ TEST(BetaDeviate, TinyProbabilityStartsFromTheLogarithm) {
         }
     }
     // a, b > 1: the normal start; the deviate of beta(2, 2) near 0 is
-    // sqrt(p / 3). (Each Newton step about halves x from the start at
-    // sqrt(eps), so far smaller deviates are out of reach: see the
-    // failures below.)
+    // sqrt(p / 3). (Far smaller deviates are reached from the tail's
+    // leading term: see FarBelowTheStartFromTheTailsLeadingTerm.)
     const double x = g01fec(1e-40, 2.0, 2.0, 0.0, nullptr);
     const double want = std::sqrt(1e-40 / 3.0);
     EXPECT_NEAR(x, want, 1e-12 * want);
@@ -234,13 +234,14 @@ TEST(BetaDeviate, UnderflowingDensityStillGivesANumber) {
 }
 
 TEST(BetaDeviate, FailuresOfTheComputation) {
-    // A small shape with a tiny p: the deviate lies far below the start's
-    // clamp at sqrt(eps), which the step control leaves only slowly.
+    // A small shape with a tiny p: the deviate, (p a B(a, b))^(1/a) to the
+    // rounding, about 1e-1000, lies below the smallest subnormal number:
+    // 0.0, the nearest double, with the failure, since no relative
+    // tolerance holds there.
     Recorder rec;
     const double x = g01fec(1e-100, 0.1, 2.0, 0.0, rec.fail());
     expect_report(rec, "g01fec", ZE_SOL_NOT_CONV, kSolNotConv);
-    EXPECT_GT(x, 0.0);
-    EXPECT_LT(x, 1.5e-8);
+    EXPECT_EQ(x, 0.0);
     // g01eec falls short of ten times the machine precision on the way:
     // converged, but reported.
     Recorder inexact;
@@ -515,12 +516,11 @@ TEST(FDeviate, RoutesIdentitiesAndFailures) {
     EXPECT_EQ(g01fdc(1e-17, 3e6, 10.0, one.fail()), 0.0);
     expect_report(one, "g01fdc", ZE_PROBAB_CLOSE_TO_TAIL, kCloseToTail);
     // The beta route: a failure of the beta deviate is ZE_SOL_NOT_CONV,
-    // with f made from its last iterate.
+    // with f made from the value it returned: here a deviate near 1e-601,
+    // which underflows to 0.0.
     Recorder beta;
-    const double fb = g01fdc(1.3460032568451767e-05, 0.10006831640377167, 0.30253406423969303, beta.fail());
+    EXPECT_EQ(g01fdc(1e-300, 1.0, 1.0, beta.fail()), 0.0);
     expect_report(beta, "g01fdc", ZE_SOL_NOT_CONV, kSolNotConv);
-    EXPECT_GE(fb, 0.0);
-    EXPECT_LT(fb, 1e-10);
 }
 
 namespace {
@@ -530,11 +530,21 @@ struct Allowance {
     double abs;  // floor
 };
 
-// Checks every row called name: got(row) against the value in field 4,
-// within the row's allowance; prints the largest relative error.
+// The rows of the reference table file in tests/data, read once.
+const std::vector<TableRow> &reference_rows(const std::string &file) {
+    static std::map<std::string, std::vector<TableRow>> tables;
+    auto found = tables.find(file);
+    if (found == tables.end()) found = tables.emplace(file, zor::test::read_reference_table(file)).first;
+    return found->second;
+}
+
+// Checks every row called name of the table file: got(row) against the
+// value in field 4, within the row's allowance; prints the largest relative
+// error.
 void check_deviates(const char *name, const std::function<Allowance(const TableRow &)> &allowance,
-                    const std::function<double(const TableRow &, Integer &)> &got) {
-    static const std::vector<TableRow> table = zor::test::read_reference_table("g01_deviates_ref.txt");
+                    const std::function<double(const TableRow &, Integer &)> &got,
+                    const std::string &file = "g01_deviates_ref.txt") {
+    const std::vector<TableRow> &table = reference_rows(file);
     int count = 0;
     double worst = 0.0;
     for (const TableRow &row : table) {
@@ -641,4 +651,84 @@ TEST(DeviateAccuracy, FAgainstReference) {
             code = fail.code;
             return f;
         });
+}
+
+namespace {
+
+// The reference table of the deviates at the edges of their ranges.
+const char *const kEdges = "g01_deviate_edges_ref.txt";
+
+// What check_deviates calls for a row: call(row, fail), which must succeed.
+std::function<double(const TableRow &, Integer &)> succeeding(
+    const std::function<double(const TableRow &, ZorError *)> &call) {
+    return [call](const TableRow &r, Integer &code) {
+        ZorError fail{};
+        const double value = call(r, &fail);
+        code = fail.code;
+        EXPECT_EQ(code, ZE_NOERROR) << "line " << r.line;
+        return value;
+    };
+}
+
+double f_of_row(const TableRow &r, ZorError *fail) { return g01fdc(arg(r, 1), arg(r, 2), arg(r, 3), fail); }
+
+}  // namespace
+
+TEST(BetaDeviate, FarBelowTheStartFromTheTailsLeadingTerm) {
+    // Deviates from 1e-290 to 1e-8 (mpmath), far below the start's floor
+    // sqrt(eps), from which the steps, each leaving x at no less than
+    // about (1 - 1/a) x, did not reach them in 100 steps (1e-12 with
+    // shapes 0.2 and 5 ended at 6.4e-44 for 1.4e-61). With tol = 0 the
+    // iteration meets ten times the machine precision as far as g01eec's
+    // probabilities allow: 10 eps / a next to a small a, more where a meets
+    // b = 100 (1.8e-12 at a = 0.05).
+    for (double tol : {0.0, 5e-6}) {
+        check_deviates(
+            "beta", [tol](const TableRow &) { return Allowance{tol == 0.0 ? 2.5e-12 : tol, 0.0}; },
+            succeeding([tol](const TableRow &r, ZorError *fail) {
+                return g01fec(arg(r, 1), arg(r, 2), arg(r, 3), tol, fail);
+            }),
+            kEdges);
+    }
+    // With b = 1 the deviate is p^(1/a) exactly; here it is subnormal and
+    // still met.
+    Recorder sub;
+    const double x = g01fec(1e-300, 0.97, 1.0, 0.0, sub.fail());
+    expect_success(sub, "g01fec");
+    const double want = std::exp(std::log(1e-300) / 0.97);
+    EXPECT_NEAR(x, want, 1e-10 * want);
+}
+
+TEST(FDeviate, SmallFirstDfFarInTheLowerTail) {
+    // The beta route where the beta deviate lies far below sqrt(eps)
+    // (mpmath): 1e-15 on 0.5 and 4 df is 3.2768e-60, which ended at
+    // 2.5e-33 with ZE_SOL_NOT_CONV. Within the beta deviate's tolerance.
+    check_deviates(
+        "f", [](const TableRow &) { return Allowance{1e-5, 0.0}; }, succeeding(f_of_row), kEdges);
+}
+
+TEST(FDeviate, LargeFirstDfTakesTheCallersUpperTail) {
+    // df1 beyond 1e5: df2 over the chi-squared deviate on df2 whose upper
+    // tail is p, the limit the routine takes (mpmath). Between 2^-40 and
+    // 2^-20 the deviate of 1 - p would be off by up to 2^-53 / p of the
+    // tail, 8.5e-7 of f at p = 1e-12; the deviate of p itself lies within
+    // 2.1e-9 (the passes stop once ch moves by at most 5e-6, a step of a
+    // series that by then leaves far less).
+    check_deviates(
+        "flimit", [](const TableRow &) { return Allowance{1e-8, 0.0}; }, succeeding(f_of_row), kEdges);
+}
+
+TEST(ChiSquaredDeviate, WilsonHilfertyOverTheWholeRangeOfP) {
+    // Beyond 1e5 degrees of freedom the cube is not refined: its relative
+    // error is within (0.28 |z|^3 + 0.5) h^(3/2), h = 2 / (9 df), z the
+    // normal deviate of p, from the smallest subnormal p to 1 - 2^-53
+    // (mpmath): 2.1e-7 for p from 1e-10 to 1 - 1e-10 just above 1e5, but
+    // 5.3e-5 at p = 5e-324 there.
+    check_deviates(
+        "chi2",
+        [](const TableRow &r) {
+            const double z = g01cec(arg(r, 1), nullptr), h = 2.0 / (9.0 * arg(r, 2));
+            return Allowance{(0.28 * std::fabs(z * z * z) + 0.5) * h * std::sqrt(h), 0.0};
+        },
+        succeeding([](const TableRow &r, ZorError *fail) { return g01fcc(arg(r, 1), arg(r, 2), fail); }), kEdges);
 }

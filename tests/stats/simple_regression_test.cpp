@@ -490,19 +490,21 @@ TEST(SimpleRegression, FractionalDegreesOfFreedom) {
         const double hi = i == 0 ? o.h[i] / 0.5 : o.h[i] / w[i];
         EXPECT_NEAR((o.ymu[i] - o.yhat[i]) / (s * std::sqrt(hi)), 164.55767352096103, 164.56 * 2e-6);
     }
-    // With df = 0.05 the deviate at 0.99 is about 1e39, beyond what the
-    // beta route reaches: the limits are infinite rather than too short.
-    // At 0.5 it is 119583.376 and is still found.
+    // With df = 0.05 the deviate at 0.99 is 1.1404359e39 (mpmath), from a
+    // beta deviate of 3.8e-80 far in its lower tail, which the beta route
+    // reaches: the limits are that wide (within the route's 5e-6 in the
+    // beta deviate, half that in t). At 0.5 it is 119583.376.
     const std::vector<double> wz = {0.3, 0.25, 0.25, 0.25};  // W = 1.05 about zero
     Recorder rec3;
     const Bands z = bands(Zor_AboutZero, x, y, wz, 0.5, 0.99, rec3.fail());
     expect_success(rec3, "g02cbc");
     const double sz = std::sqrt(z.rms);
+    const double t99 = 1.1404359422183367e39;
     for (int i = 0; i < 4; ++i) {
         const double hi = z.h[i] / wz[i];
         EXPECT_NEAR((z.ymu[i] - z.yhat[i]) / (sz * std::sqrt(hi)), 119583.37585467176, 119583.4 * 1e-6);
-        EXPECT_EQ(z.yu[i], kInf);
-        EXPECT_EQ(z.yl[i], -kInf);
+        EXPECT_NEAR((z.yu[i] - z.yhat[i]) / (sz * std::sqrt(hi + 1.0)), t99, t99 * 1e-5);
+        EXPECT_NEAR((z.yhat[i] - z.yl[i]) / (sz * std::sqrt(hi + 1.0)), t99, t99 * 1e-5);
     }
 }
 
