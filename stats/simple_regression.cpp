@@ -750,9 +750,10 @@ double residual_df(bool about_mean, Integer n, bool weighted, double sw, ZorErro
 // The t deviate of central probability cl with df > 0 degrees of freedom.
 // From one degree of freedom on it is g01fbc's, whose failures are not
 // read. Below one (weighted fits only) it comes by the beta route; where
-// that fails (a level near 1 with df below about 0.1, whose deviate
-// exceeds 1e20 or overflows) the iterate it stopped at would give far too
-// short a deviate, so the deviate is taken as infinite instead.
+// that fails (the beta deviate leaves the normal numbers, so the t
+// deviate lies beyond about 1e150 or overflows) the value it stopped at
+// would give far too short a deviate, so the deviate is taken as infinite
+// instead.
 double central_t(double cl, double df) {
     ZorError inner = zor::quiet_record();
     if (df >= 1.0) return g01fbc(Zor_TailCentral, cl, df, &inner);

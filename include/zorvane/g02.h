@@ -437,8 +437,9 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * limits carry the error of the t deviates (g01fbc: 1e-13 for df = 1 and
  * 2, 2e-5 below 3 degrees of freedom, 5e-5 from 3 on, see there; below one
  * degree of freedom measured within 2.1e-6 against scipy from df = 0.1 up).
- * Where the beta route fails (a level near 1 with df below about 0.1,
- * whose deviate exceeds 1e20), the deviate is taken as infinite and the
+ * Where the beta route fails (a level so near 1 at a df so far below 1
+ * that the beta deviate leaves the normal numbers: a t deviate beyond
+ * about 1e150), the deviate is taken as infinite and the
  * limits are infinite, except where s sqrt(hi) is 0, which gives limits
  * equal to the fitted value.
  */
