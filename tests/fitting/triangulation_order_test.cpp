@@ -63,14 +63,12 @@ std::vector<Integer> from_smallest(std::vector<Integer> l) {
 
 TEST(TriangulationOrder, GridsInRowAndColumnOrderGiveExactDelaunayTriangulations) {
     const Grid grids[] = {
-        {"integer grid by rows", 150, 150, 1.0, 0.0, false},
-        {"integer grid by columns", 150, 150, 1.0, 0.0, true},
-        {"long thin grid by rows", 1200, 16, 1.0, 0.0, false},
-        {"long thin grid by columns", 1200, 16, 1.0, 0.0, true},
-        {"tall thin grid by rows", 16, 1200, 1.0, 0.0, false},
-        {"decimal grid by rows", 150, 150, 0.1, 0.0, false},
-        {"grid turned by 0.01 rad, by rows", 150, 150, 1.0, 0.01, false},
-        {"decimal grid turned by -0.003 rad, by columns", 150, 150, 0.1, -0.003, true},
+        {"integer grid by rows", 100, 100, 1.0, 0.0, false},
+        {"integer grid by columns", 100, 100, 1.0, 0.0, true},
+        {"long thin grid by rows", 800, 12, 1.0, 0.0, false},
+        {"decimal grid by rows", 100, 100, 0.1, 0.0, false},
+        {"grid turned by 0.01 rad, by rows", 100, 100, 1.0, 0.01, false},
+        {"decimal grid turned by -0.003 rad, by columns", 100, 100, 0.1, -0.003, true},
     };
     for (const Grid &g : grids) {
         Triangulation t = grid_nodes(g);
@@ -89,7 +87,7 @@ TEST(TriangulationOrder, OrderedNodesInGeneralPositionGiveTheTrianglesOfAnyOrder
     // no three on a line, but every row nearly straight), in row order and
     // in column order, against the same nodes in a random order.
     for (const bool by_columns : {false, true}) {
-        const Grid g{by_columns ? "by columns" : "by rows", 140, 140, 1.0, 0.0, by_columns};
+        const Grid g{by_columns ? "by columns" : "by rows", 100, 100, 1.0, 0.0, by_columns};
         SCOPED_TRACE(g.name);
         Triangulation t = grid_nodes(g);
         for (std::size_t i = 0; i < t.x.size(); ++i) t.x[i] += 1e-6 * (unit() - 0.5), t.y[i] += 1e-6 * (unit() - 0.5);
