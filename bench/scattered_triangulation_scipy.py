@@ -7,7 +7,11 @@ uniform random points of the unit square (the scatter of
 bench/scattered_triangulation.cpp), n = 1e3, 1e4, 1e5; then the
 triangulation alone, e01say against scipy.spatial.Delaunay, on the data
 sets of the C++ benchmark (uniform, the rotated lattice, the integer grid,
-five rings), n = 2e4, 2e5 and 1e6 (up to the optional second argument).
+five rings), n = 2e4, 2e5 and 1e6 (up to the optional second argument);
+and on grids in the order of rasters (the integer grid row after row and
+column after column, the grid turned by 0.01 rad row after row) beside the
+same nodes in a random order, the grids of the C++ benchmark, n = 2e4 and
+2e5, with the ratio of the ordered grid's time to the shuffled one's.
 Prints the best of several repeats (for the triangulations alone the
 processor time of this process, both sides single-threaded, so that other
 work on a shared machine counts less), the ratio ours / peer, and the growth
@@ -85,6 +89,25 @@ def rings(n):
     r = [1 + c // per for c in order]
     a = [6.283185307179586 * (c % per) / per for c in order]
     return (np.array([ri * math.cos(ai) for ri, ai in zip(r, a)]), np.array([ri * math.sin(ai) for ri, ai in zip(r, a)]))
+
+
+def raster(n, angle, by_columns, shuffle):
+    """The square grid of the C++ benchmark (spacing 1), turned by angle,
+    row after row or column after column, or those nodes shuffled."""
+    rows = max(2, round(math.sqrt(n)))
+    columns = max(2, n // rows)
+    outer, inner = (columns, rows) if by_columns else (rows, columns)
+    c, s = math.cos(angle), math.sin(angle)
+    xs, ys = [], []
+    for a in range(outer):
+        for b in range(inner):
+            u, v = (a, b) if by_columns else (b, a)
+            xs.append(c * u - s * v)
+            ys.append(s * u + c * v)
+    if shuffle:
+        order = lcg_order(len(xs))
+        xs, ys = [xs[k] for k in order], [ys[k] for k in order]
+    return np.array(xs, dtype=float), np.array(ys, dtype=float)
 
 
 def uniform(n):
@@ -176,3 +199,23 @@ for name, data in (("uniform", uniform), ("rotated lattice", rotated_lattice), (
                 line += f" vs n^{math.log10(b / bm) / k:.2f}"
         print(line, flush=True)
         runs.append((n, a, b))
+
+for name, angle, by_columns in (("grid by rows", 0.0, False), ("grid by columns", 0.0, True),
+                                ("turned by rows", 0.01, False)):
+    prev = None
+    for n in (20000, 200000):
+        if n > MAX_N:
+            break
+        reps = 5 if n < 200000 else 3
+        times = []
+        for shuffle in (False, True):
+            x, y = raster(n, angle, by_columns, shuffle)
+            times.append((min(ours_say(x, y) for _ in range(reps)), min(peer_delaunay(x, y) for _ in range(reps))))
+        (a, b), (sa, sb) = times
+        line = (f"{name:15s} n={len(x):7d}  e01say {a * 1e3:8.1f} ms (shuffled {sa * 1e3:8.1f}, ratio {a / sa:4.2f})"
+                f"  Delaunay {b * 1e3:8.1f} ms (shuffled {sb * 1e3:8.1f})  ours/peer {a / b:4.2f} and shuffled {sa / sb:4.2f}")
+        if prev is not None:
+            k = math.log10(n / prev[0])
+            line += f"  growth n^{math.log10(a / prev[1]) / k:.2f} (shuffled n^{math.log10(sa / prev[2]) / k:.2f})"
+        print(line, flush=True)
+        prev = (n, a, sa)

@@ -29,6 +29,17 @@
 // leaves the location to the long walk. The lists come out the same either
 // way.
 //
+// e01say adds the nodes in their numbering order while that takes little
+// work per node. Nodes in the order of a grid's rows or columns take work
+// proportional to a row's length for each node (a new row's node joins the
+// straight chain of the row before, and the swaps hand that fan on); where
+// the work runs beyond a fixed allowance the build starts again from the
+// fan and adds the other nodes in an order of its own, rounds of nodes
+// spread over the data, each round along the Hilbert curve (mixed_order).
+// The triangles are the same wherever the Delaunay triangulation is unique;
+// what depends on the order is the diagonal among nodes on one circle and
+// the first entry of an interior node's list.
+//
 // Every geometric decision (the walk's sides, the swap test, the collinear
 // phase) takes the sign of the exact value (exact_predicates.h), so that
 // the decisions agree with one another and the result is a valid
@@ -156,6 +167,12 @@ public:
         }
     }
     bool ok() const noexcept { return pool_.ok() && raw_.ok() && slot_.ok() && !failed_; }
+    // Every list emptied and the pool's blocks given back, the records kept
+    // in their places.
+    void clear() noexcept {
+        for (Integer s = 1; s <= n_; ++s) nodes_[s].len = 0, nodes_[s].cap = kInline, nodes_[s].off = 0;
+        top_ = 0;
+    }
 
     Integer slot(Integer node) const noexcept { return slot_[static_cast<std::size_t>(node)]; }
     // The cell of (x, y) in the 2^16 by 2^16 grid over the nodes' bounding
@@ -197,8 +214,11 @@ public:
     Integer index(Integer s, Integer nb) const noexcept {
         Integer i = len(s) - 1;
         while (entry(s, i) != nb) --i;
+        scanned_ += len(s) - i;
         return i;
     }
+    // The entries index() has read so far.
+    long scanned() const noexcept { return scanned_; }
 
     // The view the walk reads.
     Integer first(Integer s) const noexcept { return entry(s, 0); }
@@ -289,6 +309,7 @@ private:
     Node *nodes_ = nullptr;
     Buffer<Integer> pool_{0};
     std::size_t pool_size_ = 0, top_ = 0;
+    mutable long scanned_ = 0;
     bool failed_ = false;
 };
 
@@ -301,10 +322,11 @@ bool link_inside(GrowingLists &g, Integer k, Integer i1, Integer i2, Integer i3)
     return true;
 }
 
-// e01sau on the growing lists.
-bool link_outside(GrowingLists &g, Integer k, Integer i1, Integer i2) noexcept {
+// e01sau on the growing lists; *count is the length of k's list.
+bool link_outside(GrowingLists &g, Integer k, Integer i1, Integer i2, Integer *count_out) noexcept {
     Integer count = 2;
     for (Integer node = i1; node != i2; node = g.last_nonzero(node)) ++count;
+    *count_out = count;
     if (!g.open(k, count)) return false;
     Integer i = 0;
     g.entry(k, i++) = i1;
@@ -356,6 +378,9 @@ public:
         if (bits_.ok()) std::fill(bits_.data(), bits_.data() + total, std::uint64_t{0});
     }
     bool ok() const noexcept { return bits_.ok(); }
+    void clear() noexcept {
+        if (bits_.ok()) std::fill(bits_.data(), bits_.data() + bits_.size(), std::uint64_t{0});
+    }
 
     void add(Integer s) noexcept {
         std::size_t i = static_cast<std::size_t>(s);
@@ -449,11 +474,13 @@ constexpr long kWalkBudget = 4;
 // What became of one insertion on the growing lists.
 enum class Added { yes, no_room, on_one_line };
 
-// e01sax on the growing lists.
-Added add_node(GrowingLists &g, CurveNeighbours &near, Integer node) noexcept {
+// e01sax on the growing lists, the walk starting at node prev (the node
+// added before). *work counts the arcs the insertion made: those of the new
+// node, and one per swap.
+Added add_node(GrowingLists &g, CurveNeighbours &near, Integer node, Integer prev, long *work) noexcept {
     // Slots from here on: k is the new node's.
     const Integer k = g.slot(node);
-    const Integer n0 = g.slot(node - 1);
+    const Integer n0 = g.slot(prev);
     Integer i1 = 0, i2 = 0, i3 = 0;
     if (!locate(g, n0, g.xs(k), g.ys(k), &i1, &i2, &i3, kWalkBudget) &&
         !(near.ok() && walk_from_near_node(g, near, n0, k, &i1, &i2, &i3)))
@@ -462,7 +489,9 @@ Added add_node(GrowingLists &g, CurveNeighbours &near, Integer node) noexcept {
     // signs being exact; should the walk say so all the same, the build
     // reports it rather than leave node k out.
     if (i1 == 0) return Added::on_one_line;
-    if (!(i3 <= 0 ? link_outside(g, k, i1, i2) : link_inside(g, k, i1, i2, i3))) return Added::no_room;
+    Integer linked = 3;
+    if (!(i3 <= 0 ? link_outside(g, k, i1, i2, &linked) : link_inside(g, k, i1, i2, i3))) return Added::no_room;
+    *work += linked;
     if (near.ok()) near.add(k);
     const Integer f = g.first(k);
     Integer a = f;
@@ -472,6 +501,7 @@ Added add_node(GrowingLists &g, CurveNeighbours &near, Integer node) noexcept {
         const Integer q = pb == 0 ? g.last(a) : g.entry(a, pb - 1);
         if (q != 0 && swap_wanted(g, q, k, b, a) == 1) {
             if (!swap_arc(g, q, k, b, a)) return Added::no_room;
+            ++*work;
             b = q;
             continue;
         }
@@ -481,6 +511,51 @@ Added add_node(GrowingLists &g, CurveNeighbours &near, Integer node) noexcept {
         if (b == 0) break;
     }
     return Added::yes;
+}
+
+// The work of the insertions in the numbering order (arcs made, and the
+// list entries read in finding a neighbour's place) that the build accepts:
+// kWorkPerNode per node added on average beyond kWorkAllowance, before it
+// starts again in the mixed order below. Nodes in random order take about
+// 160 per node, nodes sorted along x or taken strip by strip 250 to 400, a
+// noisy spiral up to 1100 at first. A grid in row order takes about
+// 7600 per node at 2e4 nodes, and more as its rows grow: each node of a
+// new row lies outside the hull beside the long straight chain of the row
+// before, is joined to every node of it that it sees, and the swaps then
+// hand that fan of arcs on to the next node, work proportional to the row's
+// length for every node. Nodes on a circle in their order along it give
+// one node a list as long as the circle.
+constexpr long kWorkPerNode = 2048;
+constexpr long kWorkAllowance = 1L << 22;
+
+// Finalizer of splitmix64: a fixed scramble of a node's number.
+std::uint64_t scramble(std::uint64_t z) noexcept {
+    z += 0x9e3779b97f4a7c15ULL;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+// The nodes k+1..n in the mixed order: in rounds that double in size, the
+// node's round fixed by the trailing zero bits of its scrambled number (half
+// the nodes in the last round, a quarter in the one before, ...), and in
+// each round along the Hilbert curve of GrowingLists. Each round's nodes lie
+// spread over the data however they are numbered, so that a new node sees
+// few hull nodes and few arcs swap, and follow one another closely in space.
+bool mixed_order(const GrowingLists &g, Integer k, Integer n, Buffer<Integer> *order) noexcept {
+    const std::size_t count = static_cast<std::size_t>(n - k);
+    constexpr int kRounds = 24;
+    Buffer<std::uint64_t> keys(count);
+    *order = Buffer<Integer>(count);
+    if (!keys.ok() || !order->ok()) return false;
+    for (Integer node = k + 1; node <= n; ++node) {
+        const std::uint64_t h = scramble(static_cast<std::uint64_t>(node)) | std::uint64_t{1} << kRounds;
+        const std::uint64_t round = static_cast<std::uint64_t>(kRounds - __builtin_ctzll(h));
+        keys[static_cast<std::size_t>(node - k - 1)] = round << 32 | static_cast<std::uint64_t>(g.slot(node));
+    }
+    std::sort(keys.data(), keys.data() + count);
+    for (std::size_t i = 0; i < count; ++i) (*order)[i] = g.number(static_cast<Integer>(keys[i] & 0xffffffffu));
+    return true;
 }
 
 }  // namespace
@@ -596,18 +671,47 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
     if (k == n) return;
     // The other nodes go in one at a time: on growing lists, packed once at
     // the end; where the room for them cannot be had, on the packed lists.
+    // They go in in their numbering order while that makes few arcs per
+    // node; beyond that the build starts again from the fan with the nodes
+    // after it in the mixed order.
     GrowingLists grow(n, x, y);
     bool growing = grow.ok();
-    for (Integer node = 1; node <= k && growing; ++node) growing = grow.import(node, adj, end);
     CurveNeighbours near(n);
-    for (Integer node = 1; node <= k && growing && near.ok(); ++node) near.add(grow.slot(node));
-    for (Integer node = k + 1; node <= n && growing; ++node) {
-        const Added added = add_node(grow, near, node);
+    const auto from_fan = [&] {
+        for (Integer node = 1; node <= k && growing; ++node) growing = grow.import(node, adj, end);
+        for (Integer node = 1; node <= k && growing && near.ok(); ++node) near.add(grow.slot(node));
+    };
+    from_fan();
+    long work = 0;
+    bool mixed = false, tried = false;
+    zor::Buffer<Integer> order;
+    for (Integer node = k + 1; node <= n && growing && !mixed; ++node) {
+        const Added added = add_node(grow, near, node, node - 1, &work);
         if (added == Added::on_one_line) {
             *ier = 3;
             return;
         }
         growing = added == Added::yes;
+        if (growing && !tried && node < n && work + grow.scanned() > kWorkPerNode * (node - k) + kWorkAllowance) {
+            tried = true;
+            mixed = mixed_order(grow, k, n, &order);
+        }
+    }
+    if (growing && mixed) {
+        grow.clear();
+        near.clear();
+        from_fan();
+        Integer prev = k;
+        for (std::size_t i = 0; i < order.size() && growing; ++i) {
+            const Integer node = order[i];
+            const Added added = add_node(grow, near, node, prev, &work);
+            if (added == Added::on_one_line) {
+                *ier = 3;
+                return;
+            }
+            growing = added == Added::yes;
+            prev = node;
+        }
     }
     if (growing) {
         grow.pack(adj, end);

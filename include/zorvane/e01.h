@@ -460,15 +460,36 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * remaining nodes are added one at a time in their order with e01sax. With
  * four or more nodes on a circle the arcs made first are kept.
  *
+ * Order of insertion. Some orders make each insertion costly: nodes of a
+ * grid row after row or column after column (each node of a new row lies
+ * outside the triangulation beside the straight chain of the row before,
+ * is joined to every node of it that it sees, and the swaps hand that fan
+ * of arcs on to the next node of the row: work in proportion to the row's
+ * length per node, time growing as n^1.5), or nodes round a circle in
+ * their order along it. The build counts the work of its insertions (arcs
+ * made, and list entries read in finding a neighbour's place); where it
+ * passes 2048 per node added beyond an allowance of 2^22, the build starts
+ * again from the first triangle's fan and adds the remaining nodes in an
+ * order of its own instead: in rounds that double in size, a node's round
+ * fixed by a scramble of its number, each round in the order of its nodes
+ * along a Hilbert curve through the nodes' bounding box. The result is
+ * then a valid Delaunay triangulation as above, the same on every run; it
+ * has the same triangles as the insertion in the nodes' order wherever the
+ * Delaunay triangulation is unique, and differs from it only in the choice
+ * of diagonal among four or more nodes on one circle (so on every grid)
+ * and in where the cyclic list of an interior node starts. Nodes in random
+ * order take about 160 per node, nodes sorted along x 280 to 400 (2e4 to
+ * 2e5 nodes), and keep their order.
+ *
  * Work: while it runs the build keeps each node's list with room to grow
  * (a workspace of about 90 bytes per node, more for nodes of high degree,
  * the nodes' records laid out along a space-filling curve)
  * and packs the lists into adj once at the end, with the lists, steps and
  * decisions of e01sax on the packed lists; where that workspace cannot be
- * had, the nodes go in through e01sax itself (every insertion then moves
- * the later lists: time proportional to n^2). Each node's triangle is the
- * one the walk of e01saw from the previous node finds, so the lists are
- * those of e01sax; but beyond a few steps the build does not take that
+ * had, the nodes go in through e01sax itself, in their order (every
+ * insertion then moves the later lists: time proportional to n^2). Each
+ * node's triangle is the one the walk of e01saw from the node added before
+ * finds, so the lists are those of e01sax; but beyond a few steps the build does not take that
  * walk (about sqrt(n) steps for nodes in random order, O(n) across the
  * thin triangles between rings of nodes). It walks from a node already in
  * next to the new one along the space-filling curve instead, and takes the
@@ -499,6 +520,25 @@ ZOR_API double e01bhx(double x1, double x2, double f1, double f2, double d1, dou
  * instructions (callgrind) grow as n^1.005 from 2e4 to 2e5 on uniform
  * points, n^1.03 on the integer grid and n^0.95 on the lattice and the
  * rings; the rest of the growth measured is that of memory access.
+ * On nodes in the order of rasters and scans (processor time of one
+ * thread, Intel Xeon Processor @ 2.60GHz, shared with other work, best of
+ * three; bench/scattered_triangulation.cpp, each ordered grid beside the
+ * same nodes in a random order in the same run), from 2e4 to 2e5 nodes:
+ * the integer grid row after row 46 ms to 0.44 s (n^0.98; the same nodes
+ * shuffled n^1.14, the ordered grid 0.64 times their time at 2e5), column
+ * after column n^0.92 (0.68); a grid ten times as wide as high row after
+ * row n^0.97 (0.74), column after column n^1.07 (0.75, but 1.34 at 5e4,
+ * where the numbering order runs long before its work passes the limit);
+ * spacing 0.1 row after row n^0.94 (0.64); the grid turned by 0.01 rad
+ * (rows nearly straight) row after row n^0.91 (0.70). The insertion in
+ * the nodes' order took 0.21 s and 15.8 s on the integer grid row after
+ * row (n^1.87, 24 times the shuffled nodes' time at 2e5), 13.4 s column
+ * after column and 15.8 s turned by 0.01 rad at 2e5. e01sac with its
+ * gradients on the integer grid row after row 56 ms and 0.57 s, column
+ * after column 62 ms and 0.54 s, the same nodes shuffled 62 ms and 0.91 s.
+ * Against scipy.spatial.Delaunay in the same run (the scipy script), at
+ * 2e5: 0.16 of its time row after row and column after column, 0.11 on the
+ * turned grid.
  *
  * Preconditions, not checked: the nodes are distinct and their coordinates
  * finite. With two equal nodes, or a NaN or infinite coordinate, the point
