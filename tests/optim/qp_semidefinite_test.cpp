@@ -370,6 +370,67 @@ TEST(QpSemidefinite, MultipliersOfTheFinalWorkingSetWithEveryOutcome) {
     }
 }
 
+// Unbounded below along a direction of zero curvature through rows: H of
+// rank 2, five rows, n = 5. The certificate d = (0, -1, 0, 1, -1), checked
+// here from the data: H d = 0, c'd = -2, and d keeps every bound and row
+// (d1 = d3 = 0 for the boxed variables, d2, d5 <= 0 for their upper bounds;
+// A d = (3, -4, 4, 1, -5) against lower bounds on rows 1, 3, 4 and an upper
+// one on row 5). The new column of Rz met after the third row leaves lies
+// nearly in the span of the two before it (|y|^2 = 38 in Rz's terms), and
+// its zero curvature rounded to 9e-13, above the tolerance of a unit
+// direction: taken as positive, the unit step of 5e13 to its "minimum" was
+// followed by wandering at |x| = 1e15, ending at the iteration limit or as
+// a dead point (a weak minimum).
+TEST(QpSemidefinite, UnboundedThroughRowsAlongANearlyDependentColumn) {
+    Qp p{"unbounded through rows", 5, 5};
+    p.h = {9, 15, 9, 21, 6, 15, 74, -27, 49, -25, 9, -27, 45, 9, 36, 21, 49, 9, 53, 4, 6, -25, 36, 4, 29};
+    p.c = {3, -2, 2, -2, 2};
+    p.a = {-1, 0, 0, 0, -3, 1, 2, 2, 0, 2, 0, -1, 1, 2, -1, -1, 0, 3, -2, -3, 2, 3, -2, -3, -1};
+    p.bl = {-5, -kInf, -3, -kInf, -kInf, 9, -kInf, 8, -3, -kInf};
+    p.bu = {-4, 2, 3, kInf, -2, kInf, kInf, kInf, kInf, -17};
+    p.x0 = {0, 0, 0, 0, 0};
+    const Vec d = {0, -1, 0, 1, -1};
+    double cd = 0.0;
+    for (Integer i = 0; i < 5; ++i) {
+        double hd = 0.0;
+        for (Integer j = 0; j < 5; ++j) hd += p.h[i * 5 + j] * d[j];
+        EXPECT_EQ(hd, 0.0) << "H d in " << i;
+        cd += p.c[i] * d[i];
+    }
+    EXPECT_LT(cd, 0.0);
+    for (Integer j = 0; j < 10; ++j) {
+        double v = 0.0;
+        if (j < 5) {
+            v = d[j];
+        } else {
+            for (Integer k = 0; k < 5; ++k) v += p.a[(j - 5) * 5 + k] * d[k];
+        }
+        if (p.bl[j] > -kInf) {
+            EXPECT_GE(v, 0.0) << "recession of the lower bound " << j;
+        }
+        if (p.bu[j] < kInf) {
+            EXPECT_LE(v, 0.0) << "recession of the upper bound " << j;
+        }
+    }
+    for (const Integer max_iter : {0, 200, 1000, 5000}) {
+        SCOPED_TRACE("max_iter " + std::to_string(max_iter));
+        p.max_iter = max_iter;
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZE_UNBOUNDED);
+        // Where it stops it is feasible.
+        for (Integer j = 0; j < 10; ++j) {
+            double v = 0.0;
+            if (j < 5) {
+                v = r.x[j];
+            } else {
+                for (Integer k = 0; k < 5; ++k) v += p.a[(j - 5) * 5 + k] * r.x[k];
+            }
+            EXPECT_GE(v, p.bl[j] - 1e-8 * (1.0 + std::fabs(v))) << "feasibility of " << j;
+            EXPECT_LE(v, p.bu[j] + 1e-8 * (1.0 + std::fabs(v))) << "feasibility of " << j;
+        }
+    }
+}
+
 // The linear programs' endings that leave without a multiplier scan of
 // their own: the multipliers there are those of the working set at the last
 // point, not what the factor updates left in their place (a rotation's sine
