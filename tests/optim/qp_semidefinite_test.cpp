@@ -35,6 +35,7 @@ struct Qp {
     double fstar = 0.0;    // the minimum value
     Vec xstar;             // the minimiser when it is unique, else empty
     Integer max_iter = 0;  // taken when positive
+    Zor_QPHessFun qphess = nullptr;  // the default product of h when null
 };
 
 struct Result {
@@ -53,7 +54,7 @@ Result solve(const Qp &p) {
     r.x = p.x0;
     const Vec c = p.c.empty() ? Vec(static_cast<std::size_t>(p.n), 0.0) : p.c;
     e04nfc(p.n, p.nclin, p.nclin > 0 ? p.a.data() : nullptr, p.n, p.bl.data(), p.bu.data(),
-           p.kind == Zor_QP1 ? nullptr : c.data(), p.h.data(), p.n, nullptr, r.x.data(), &r.objf, &opt.o,
+           p.kind == Zor_QP1 ? nullptr : c.data(), p.h.data(), p.n, p.qphess, r.x.data(), &r.objf, &opt.o,
            nullptr, &fail);
     r.code = fail.code;
     const std::size_t total = static_cast<std::size_t>(p.n + p.nclin);
@@ -278,6 +279,62 @@ TEST(QpSemidefinite, AMultiplierOfTheWrongSignIsNoDeadPoint) {
         const Result r = solve(p);
         EXPECT_NEAR(r.lambda[1], 4.0, 1e-12);
     }
+}
+
+// H x for a full H of row stride tdh (column jthcol of H when positive),
+// which stops the run (ZE_USER_STOP) after 1000 products: the runs that use
+// it need a few dozen, and a solver that loops without end fails here
+// rather than hangs.
+void bounded_product(Integer n, Integer jthcol, const double h[], Integer tdh, const double x[], double hx[],
+                     Zor_Comm *comm) {
+    if (comm->nf > 1000) {
+        comm->flag = -1;
+        return;
+    }
+    for (Integer i = 0; i < n; ++i) {
+        if (jthcol > 0) {
+            hx[i] = h[i * tdh + jthcol - 1];
+            continue;
+        }
+        double s = 0.0;
+        for (Integer j = 0; j < n; ++j) s += h[i * tdh + j] * x[j];
+        hx[i] = s;
+    }
+}
+
+TEST(QpSemidefinite, AWeakMinimumWithARowEndsInAFewSteps) {
+    // H = v v', v = (2, -1, -1, -1), c = (2, -1, 3, -1), -1 <= x1 <= 5,
+    // x2 >= -2, 0 <= x3 <= 2, -2 <= x4 <= 3, -4 <= x1 - 2 x2 + 2 x3 + 2 x4
+    // <= 2, from (1, 1, 5, -5). At x* = (2, 19, 0, -4) / 11, v'x* = -1, so
+    // H x* + c = (0, 0, 4, 0): the multiplier 4 of x3 at its lower bound
+    // and none else, a point of the optimality conditions of a convex
+    // problem, minimum value 1/2 - 1 = -1/2; H is flat along the three
+    // directions orthogonal to v, so the minimum is not unique. At the
+    // flat stationary point a multiplier test that counted the zero
+    // multipliers as of the wrong sign deleted and restored the same
+    // direction without a step, without end; the iteration limit does not
+    // count such turns, the product count does.
+    Qp p{"rank one with a row", 4, 1};
+    const double v[4] = {2, -1, -1, -1};
+    p.h.resize(16);
+    for (Integer i = 0; i < 4; ++i)
+        for (Integer j = 0; j < 4; ++j) p.h[i * 4 + j] = v[i] * v[j];
+    p.c = {2, -1, 3, -1};
+    p.a = {1, -2, 2, 2};
+    p.bl = {-1, -2, 0, -2, -4};
+    p.bu = {5, kInf, 2, 3, 2};
+    p.x0 = {1, 1, 5, -5};
+    p.fstar = -0.5;
+    p.max_iter = 20;
+    p.qphess = &bounded_product;
+    const Result r = solve(p);
+    // Not on to the default product, which has no bound, after a run
+    // without end.
+    ASSERT_NE(r.code, ZE_USER_STOP) << "more than 1000 Hessian products";
+    EXPECT_NEAR(r.lambda[2], 4.0, 1e-12);
+    expect_solved(p);
+    p.qphess = nullptr;
+    expect_solved(p);
 }
 
 // Without general constraints the multiplier of a bound in the working set
