@@ -337,6 +337,34 @@ TEST(QpSemidefinite, AWeakMinimumWithARowEndsInAFewSteps) {
     expect_solved(p);
 }
 
+TEST(QpSemidefinite, AFlatColumnLeavesRzBeforeADeletion) {
+    // H = 0 (every direction flat), c = (c1, c2, 0, 0) with c1 = -0.88 and
+    // c2 = -4.8e-13, x1 <= -2, x2 <= 1 and five rows, one of them
+    // (2.0121505321997804, 2.6e-8, 0, 0) nearly a multiple of x1's bound,
+    // from (3, -3, -2, -2). c1 x1 >= -2 c1 and c2 x2 >= c2 on the bounds,
+    // both attained together, so the minimum value is -2 c1 + c2, at x1 =
+    // -2 with the multiplier c1 of x1's upper bound (the rows' multipliers
+    // are of the size of c2); x3 and x4 cost nothing, so it is not unique.
+    // The run reaches a flat stationary point where a multiplier is of the
+    // wrong sign with the flat direction inside Rz: that direction must
+    // leave Rz before the deletion brings in the next one, else the new
+    // column is factored against a last diagonal that holds no curvature,
+    // and x1's multiplier came out +0.77.
+    Qp p{"flat column before a deletion", 4, 5};
+    p.h.assign(16, 0.0);
+    p.c = {-0.87978909253331572, -4.8051449920279319e-13, 0, 0};
+    p.a = {-1, -2, -2, 0, -3, -1, 1, -2, -1, -3, -3, 2, 2.0121505321997804, 2.6481148540581461e-08, 0, 0,
+           2, -1, 1, -2};
+    p.bl = {-kInf, -kInf, -4, -2, -1, -kInf, 4, -4.0243010379184119, -7};
+    p.bu = {-2, 1, -2, 4, 4, 6, kInf, kInf, kInf};
+    p.x0 = {3, -3, -2, -2};
+    p.fstar = -2.0 * p.c[0] + p.c[1];
+    expect_solved(p);
+    const Result r = solve(p);
+    EXPECT_EQ(r.x[0], -2.0);
+    EXPECT_NEAR(r.lambda[0], p.c[0], 1e-12);
+}
+
 // Without general constraints the multiplier of a bound in the working set
 // is the gradient there, and every other multiplier is 0.
 void expect_bound_multipliers(const Qp &p, const Result &r) {
