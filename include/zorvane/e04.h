@@ -4465,10 +4465,15 @@ ZOR_API void e04nfx(Zor_Boolean unitq, Zor_QPHessFun qphess, Integer max_df, Int
  * w(nrz) - r'r. Otherwise the curvature is rzz times the square of the
  * stored last diagonal. With rdsmin = hsize rank_tol (nrz = 1) or the
  * square of the largest |diagonal| of the leading nrz - 1 rows times
- * rank_tol: a curvature above rdsmin becomes the squared last diagonal
- * (posdef TRUE, rzz 1); otherwise the last diagonal is held at 1, rzz is
- * the curvature, singlr tells whether it is >= -rdsmin and renewr whether
- * it is below -10 hsize. With nrz = 0: posdef TRUE, rzz 1, nothing else.
+ * rank_tol, and the tolerance of the curvature rdsmin (1 + |y|^2) for a
+ * new column (y solving R11 y = r, R11 the leading triangle: the curvature
+ * is that of the direction of Z with coefficients (-y, 1), whose length
+ * squared is 1 + |y|^2), rdsmin for a stored one: a curvature above the
+ * tolerance becomes the squared last diagonal (posdef TRUE, rzz 1);
+ * otherwise the last diagonal is held at 1, rzz is the curvature, singlr
+ * tells whether it is >= -max(tolerance, rank_tol |w(nrz)|) (w(nrz) taken
+ * as 0 for a stored column) and renewr whether it is below -10 hsize.
+ * With nrz = 0: posdef TRUE, rzz 1, nothing else.
  *
  * @param singlr in/out: the curvature is nearly zero while not positive definite
  * @param posdef in/out: Rz is positive definite

@@ -135,6 +135,16 @@ extern "C" ZOR_API void e04nfy(Zor_Boolean *singlr, Zor_Boolean *posdef, Zor_Boo
     // carries rounding errors of the size of rank_tol |w(nrz)|, which the
     // leading diagonal of Rz does not measure.
     double wsize = 0.0;
+    // A new column's drz is the curvature along p = z - Z1 y, z the new
+    // column of Z, Z1 the columns before it, y = R11^-1 r (R11 the leading
+    // triangle): a difference of terms of the size of |p|^2 = 1 + |y|^2
+    // times the curvature of a unit direction, which is what the leading
+    // diagonal of Rz measures. psize is |p|^2 (1 when the column is not
+    // new). A new column nearly in the span of the others (|y| large) whose
+    // zero curvature rounds to a small positive value is flat, not
+    // positive: taken as positive, the unit step to a minimum that is not
+    // there went 1e13 out along a direction of descent.
+    double psize = 1.0;
     if (*renewr != FALSE) {
         const Integer jthcol = null_space_column(unitq != FALSE, n, nfree, ldq, kx, q, nrz, work);
         if (!zor::optim::hessian_product(qphess, n, jthcol, h, tdh, work, hz, comm)) return;
@@ -144,6 +154,10 @@ extern "C" ZOR_API void e04nfy(Zor_Boolean *singlr, Zor_Boolean *posdef, Zor_Boo
         if (nrz > 1) {
             f06pjc(Zor_Upper, Zor_Trans, Zor_NonUnitDiag, nrz - 1, rt, ldr, &R(1, nrz), ldr);
             for (Integer i = 1; i < nrz; ++i) drz -= R(i, nrz) * R(i, nrz);
+            for (Integer i = 1; i < nrz; ++i) work[i - 1] = R(i, nrz);
+            f06pjc(Zor_Upper, Zor_NoTrans, Zor_NonUnitDiag, nrz - 1, rt, ldr, work, 1);
+            const double ynorm = f06ejc(nrz - 1, work, 1);
+            psize += ynorm * ynorm;
         }
         R(nrz, nrz) = 1.0;
         *rzz = drz;
@@ -157,7 +171,9 @@ extern "C" ZOR_API void e04nfy(Zor_Boolean *singlr, Zor_Boolean *posdef, Zor_Boo
         for (Integer i = 1; i < nrz; ++i) dzmax = std::fmax(dzmax, std::fabs(R(i, i)));
         rdsmin = dzmax * dzmax * rank_tol;
     }
-    if (drz > rdsmin) {
+    // (rank_tol = 0 keeps a zero tolerance whatever |y|.)
+    const double drzmin = rdsmin > 0.0 ? rdsmin * psize : rdsmin;
+    if (drz > drzmin) {
         *posdef = TRUE;
         R(nrz, nrz) = std::sqrt(drz);
         *rzz = 1.0;
@@ -169,7 +185,7 @@ extern "C" ZOR_API void e04nfy(Zor_Boolean *singlr, Zor_Boolean *posdef, Zor_Boo
         *rzz = drz;
         // Zero curvature to within the rounding of drz counts as singular,
         // not as negative.
-        *singlr = drz >= -std::fmax(rdsmin, wsize * rank_tol) ? TRUE : FALSE;
+        *singlr = drz >= -std::fmax(drzmin, wsize * rank_tol) ? TRUE : FALSE;
         *renewr = drz < -10.0 * *hsize ? TRUE : FALSE;
     }
     if (iter_traced(dbg, 1)) {

@@ -454,6 +454,55 @@ TEST(ObjectiveScale, FiledLpAtEveryScale) {
     }
 }
 
+// min 1e-13 x1 + 1e-18 x2 on [0, 1]^2 from (1, 1): both costs positive, so
+// (0, 0) is the unique minimum, with multipliers 1e-13 and 1e-18 at the
+// lower bounds. Costs five decades apart, both far below 1: the zero test
+// of the multipliers must measure them against the costs' own size, else
+// 1e-18 passes for zero at x2's upper bound, where it has the wrong sign.
+TEST(ObjectiveScale, CostsOfDisparateSmallSizes) {
+    Program p;
+    p.n = 2;
+    p.m = 0;
+    p.bl = {0, 0};
+    p.bu = {1, 1};
+    p.c = {1e-13, 1e-18};
+    p.xs = {0, 0};
+    for (const Solver solver : {Solver::kLinear, Solver::kQuadraticAsLp}) {
+        const std::string what = name(solver);
+        const Result r = solve(p, solver, 1.0, {1, 1});
+        EXPECT_EQ(r.code, ZE_NOERROR) << what;
+        expect_minimum(p, r, 0.0, what);
+        EXPECT_EQ(r.objf, 0.0) << what;
+        EXPECT_EQ(r.state[0], 1) << what;
+        EXPECT_EQ(r.state[1], 1) << what;
+        EXPECT_NEAR(r.lambda[0], 1e-13, 1e-28) << what;
+        EXPECT_NEAR(r.lambda[1], 1e-18, 1e-33) << what;
+        expect_kkt(p, 1.0, r, what);
+    }
+}
+
+// All costs 0 on the box -3 <= x1 <= 2, -1 <= x2 <= 4, from the corner
+// (-3, -1): every feasible point is optimal, so the outcome is "not
+// unique" (a zero multiplier at each bound of the working set), wherever
+// the run stops. With no cost to measure against, the zero tolerance of
+// the multipliers keeps the unit 1 in its cap.
+TEST(ObjectiveScale, ZeroCostsEveryPointOptimal) {
+    Program p;
+    p.n = 2;
+    p.m = 0;
+    p.bl = {-3, -1};
+    p.bu = {2, 4};
+    p.c = {0, 0};
+    for (const Solver solver : {Solver::kLinear, Solver::kQuadraticAsLp}) {
+        const std::string what = name(solver);
+        const Result r = solve(p, solver, 1.0, {-3, -1});
+        EXPECT_EQ(r.code, ZW_SOLN_NOT_UNIQUE) << what;
+        EXPECT_EQ(r.objf, 0.0) << what;
+        for (Integer j = 0; j < 2; ++j) EXPECT_EQ(r.lambda[j], 0.0) << what << " lambda " << j;
+        expect_kkt(p, 1.0, r, what);
+    }
+}
+
 // H = 5 s I, c = s (20, -15), -2 <= x2 <= 6, from (1, -5): the minimum
 // (-4, 3), objf -62.5 s, no active constraint. At s = 4.22e-22 it ended
 // ZE_UNBOUNDED at (1, -2): the rank test took the curvature 5 s for 0

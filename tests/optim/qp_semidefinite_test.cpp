@@ -35,6 +35,7 @@ struct Qp {
     double fstar = 0.0;    // the minimum value
     Vec xstar;             // the minimiser when it is unique, else empty
     Integer max_iter = 0;  // taken when positive
+    Zor_QPHessFun qphess = nullptr;  // the default product of h when null
 };
 
 struct Result {
@@ -53,7 +54,7 @@ Result solve(const Qp &p) {
     r.x = p.x0;
     const Vec c = p.c.empty() ? Vec(static_cast<std::size_t>(p.n), 0.0) : p.c;
     e04nfc(p.n, p.nclin, p.nclin > 0 ? p.a.data() : nullptr, p.n, p.bl.data(), p.bu.data(),
-           p.kind == Zor_QP1 ? nullptr : c.data(), p.h.data(), p.n, nullptr, r.x.data(), &r.objf, &opt.o,
+           p.kind == Zor_QP1 ? nullptr : c.data(), p.h.data(), p.n, p.qphess, r.x.data(), &r.objf, &opt.o,
            nullptr, &fail);
     r.code = fail.code;
     const std::size_t total = static_cast<std::size_t>(p.n + p.nclin);
@@ -280,6 +281,90 @@ TEST(QpSemidefinite, AMultiplierOfTheWrongSignIsNoDeadPoint) {
     }
 }
 
+// H x for a full H of row stride tdh (column jthcol of H when positive),
+// which stops the run (ZE_USER_STOP) after 1000 products: the runs that use
+// it need a few dozen, and a solver that loops without end fails here
+// rather than hangs.
+void bounded_product(Integer n, Integer jthcol, const double h[], Integer tdh, const double x[], double hx[],
+                     Zor_Comm *comm) {
+    if (comm->nf > 1000) {
+        comm->flag = -1;
+        return;
+    }
+    for (Integer i = 0; i < n; ++i) {
+        if (jthcol > 0) {
+            hx[i] = h[i * tdh + jthcol - 1];
+            continue;
+        }
+        double s = 0.0;
+        for (Integer j = 0; j < n; ++j) s += h[i * tdh + j] * x[j];
+        hx[i] = s;
+    }
+}
+
+TEST(QpSemidefinite, AWeakMinimumWithARowEndsInAFewSteps) {
+    // H = v v', v = (2, -1, -1, -1), c = (2, -1, 3, -1), -1 <= x1 <= 5,
+    // x2 >= -2, 0 <= x3 <= 2, -2 <= x4 <= 3, -4 <= x1 - 2 x2 + 2 x3 + 2 x4
+    // <= 2, from (1, 1, 5, -5). At x* = (2, 19, 0, -4) / 11, v'x* = -1, so
+    // H x* + c = (0, 0, 4, 0): the multiplier 4 of x3 at its lower bound
+    // and none else, a point of the optimality conditions of a convex
+    // problem, minimum value 1/2 - 1 = -1/2; H is flat along the three
+    // directions orthogonal to v, so the minimum is not unique. At the
+    // flat stationary point a multiplier test that counted the zero
+    // multipliers as of the wrong sign deleted and restored the same
+    // direction without a step, without end; the iteration limit does not
+    // count such turns, the product count does.
+    Qp p{"rank one with a row", 4, 1};
+    const double v[4] = {2, -1, -1, -1};
+    p.h.resize(16);
+    for (Integer i = 0; i < 4; ++i)
+        for (Integer j = 0; j < 4; ++j) p.h[i * 4 + j] = v[i] * v[j];
+    p.c = {2, -1, 3, -1};
+    p.a = {1, -2, 2, 2};
+    p.bl = {-1, -2, 0, -2, -4};
+    p.bu = {5, kInf, 2, 3, 2};
+    p.x0 = {1, 1, 5, -5};
+    p.fstar = -0.5;
+    p.max_iter = 20;
+    p.qphess = &bounded_product;
+    const Result r = solve(p);
+    // Not on to the default product, which has no bound, after a run
+    // without end.
+    ASSERT_NE(r.code, ZE_USER_STOP) << "more than 1000 Hessian products";
+    EXPECT_NEAR(r.lambda[2], 4.0, 1e-12);
+    expect_solved(p);
+    p.qphess = nullptr;
+    expect_solved(p);
+}
+
+TEST(QpSemidefinite, AFlatColumnLeavesRzBeforeADeletion) {
+    // H = 0 (every direction flat), c = (c1, c2, 0, 0) with c1 = -0.88 and
+    // c2 = -4.8e-13, x1 <= -2, x2 <= 1 and five rows, one of them
+    // (2.0121505321997804, 2.6e-8, 0, 0) nearly a multiple of x1's bound,
+    // from (3, -3, -2, -2). c1 x1 >= -2 c1 and c2 x2 >= c2 on the bounds,
+    // both attained together, so the minimum value is -2 c1 + c2, at x1 =
+    // -2 with the multiplier c1 of x1's upper bound (the rows' multipliers
+    // are of the size of c2); x3 and x4 cost nothing, so it is not unique.
+    // The run reaches a flat stationary point where a multiplier is of the
+    // wrong sign with the flat direction inside Rz: that direction must
+    // leave Rz before the deletion brings in the next one, else the new
+    // column is factored against a last diagonal that holds no curvature,
+    // and x1's multiplier came out +0.77.
+    Qp p{"flat column before a deletion", 4, 5};
+    p.h.assign(16, 0.0);
+    p.c = {-0.87978909253331572, -4.8051449920279319e-13, 0, 0};
+    p.a = {-1, -2, -2, 0, -3, -1, 1, -2, -1, -3, -3, 2, 2.0121505321997804, 2.6481148540581461e-08, 0, 0,
+           2, -1, 1, -2};
+    p.bl = {-kInf, -kInf, -4, -2, -1, -kInf, 4, -4.0243010379184119, -7};
+    p.bu = {-2, 1, -2, 4, 4, 6, kInf, kInf, kInf};
+    p.x0 = {3, -3, -2, -2};
+    p.fstar = -2.0 * p.c[0] + p.c[1];
+    expect_solved(p);
+    const Result r = solve(p);
+    EXPECT_EQ(r.x[0], -2.0);
+    EXPECT_NEAR(r.lambda[0], p.c[0], 1e-12);
+}
+
 // Without general constraints the multiplier of a bound in the working set
 // is the gradient there, and every other multiplier is 0.
 void expect_bound_multipliers(const Qp &p, const Result &r) {
@@ -367,6 +452,67 @@ TEST(QpSemidefinite, MultipliersOfTheFinalWorkingSetWithEveryOutcome) {
         const Result r = solve(p);
         EXPECT_EQ(r.code, ZE_UNBOUNDED);
         expect_bound_multipliers(p, r);
+    }
+}
+
+// Unbounded below along a direction of zero curvature through rows: H of
+// rank 2, five rows, n = 5. The certificate d = (0, -1, 0, 1, -1), checked
+// here from the data: H d = 0, c'd = -2, and d keeps every bound and row
+// (d1 = d3 = 0 for the boxed variables, d2, d5 <= 0 for their upper bounds;
+// A d = (3, -4, 4, 1, -5) against lower bounds on rows 1, 3, 4 and an upper
+// one on row 5). The new column of Rz met after the third row leaves lies
+// nearly in the span of the two before it (|y|^2 = 38 in Rz's terms), and
+// its zero curvature rounded to 9e-13, above the tolerance of a unit
+// direction: taken as positive, the unit step of 5e13 to its "minimum" was
+// followed by wandering at |x| = 1e15, ending at the iteration limit or as
+// a dead point (a weak minimum).
+TEST(QpSemidefinite, UnboundedThroughRowsAlongANearlyDependentColumn) {
+    Qp p{"unbounded through rows", 5, 5};
+    p.h = {9, 15, 9, 21, 6, 15, 74, -27, 49, -25, 9, -27, 45, 9, 36, 21, 49, 9, 53, 4, 6, -25, 36, 4, 29};
+    p.c = {3, -2, 2, -2, 2};
+    p.a = {-1, 0, 0, 0, -3, 1, 2, 2, 0, 2, 0, -1, 1, 2, -1, -1, 0, 3, -2, -3, 2, 3, -2, -3, -1};
+    p.bl = {-5, -kInf, -3, -kInf, -kInf, 9, -kInf, 8, -3, -kInf};
+    p.bu = {-4, 2, 3, kInf, -2, kInf, kInf, kInf, kInf, -17};
+    p.x0 = {0, 0, 0, 0, 0};
+    const Vec d = {0, -1, 0, 1, -1};
+    double cd = 0.0;
+    for (Integer i = 0; i < 5; ++i) {
+        double hd = 0.0;
+        for (Integer j = 0; j < 5; ++j) hd += p.h[i * 5 + j] * d[j];
+        EXPECT_EQ(hd, 0.0) << "H d in " << i;
+        cd += p.c[i] * d[i];
+    }
+    EXPECT_LT(cd, 0.0);
+    for (Integer j = 0; j < 10; ++j) {
+        double v = 0.0;
+        if (j < 5) {
+            v = d[j];
+        } else {
+            for (Integer k = 0; k < 5; ++k) v += p.a[(j - 5) * 5 + k] * d[k];
+        }
+        if (p.bl[j] > -kInf) {
+            EXPECT_GE(v, 0.0) << "recession of the lower bound " << j;
+        }
+        if (p.bu[j] < kInf) {
+            EXPECT_LE(v, 0.0) << "recession of the upper bound " << j;
+        }
+    }
+    for (const Integer max_iter : {0, 200, 1000, 5000}) {
+        SCOPED_TRACE("max_iter " + std::to_string(max_iter));
+        p.max_iter = max_iter;
+        const Result r = solve(p);
+        EXPECT_EQ(r.code, ZE_UNBOUNDED);
+        // Where it stops it is feasible.
+        for (Integer j = 0; j < 10; ++j) {
+            double v = 0.0;
+            if (j < 5) {
+                v = r.x[j];
+            } else {
+                for (Integer k = 0; k < 5; ++k) v += p.a[(j - 5) * 5 + k] * r.x[k];
+            }
+            EXPECT_GE(v, p.bl[j] - 1e-8 * (1.0 + std::fabs(v))) << "feasibility of " << j;
+            EXPECT_LE(v, p.bu[j] + 1e-8 * (1.0 + std::fabs(v))) << "feasibility of " << j;
+        }
     }
 }
 
