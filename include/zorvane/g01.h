@@ -468,7 +468,8 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * tol = 0 and within tol with tol = 5e-6. Over a grid of a and b from 1e-3
  * to 1e5 and p from 1e-300 to 1/2, of the cases that ended with
  * ZE_SOL_NOT_CONV at a normal deviate before the steps on ln P all but 251
- * now converge, within 2.5 tol' (5.5e-15 with tol = 0) of mpmath.
+ * now converge with success (about 120000), within 2.5 tol' of mpmath
+ * (5.5e-15 with tol = 0) over a sample of 3300 of them.
  * Known limits: those 251, all with tol below 1e-10 and a from 1e-3 to 10,
  * nearly all beside a b above 1000, where g01eec's probabilities keep
  * fewer digits than tol' asks, still end with ZE_SOL_NOT_CONV, their
