@@ -439,11 +439,12 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * when p > 1; ZE_REAL_ARG_LE when a <= 0 or NaN, else when b <= 0 or NaN;
  * ZE_REAL_ARG_GT (limit "1.0e6") when a > 1e6, else when b > 1e6. Then:
  * ZE_RES_NOT_ACC when the iteration converged but some call of g01eec fell
- * short of tol' (the converged x is returned); ZE_SOL_NOT_CONV after 100
- * steps without convergence (the last iterate is returned; where the
- * deviate or p lies below the smallest normal number, so that no relative
- * tolerance holds, the leading term (p a B(a, b))^(1/a), 0.0 where it
- * underflows).
+ * short of tol' (on the steps on ln P, the call at the converged x; the
+ * converged x is returned); ZE_SOL_NOT_CONV when no run converged in 100
+ * steps (the last iterate of the run before the steps on ln P is returned;
+ * where the deviate or p lies below the smallest normal number, so that no
+ * relative tolerance holds, the leading term (p a B(a, b))^(1/a), 0.0
+ * where it underflows).
  * Accuracy: within 3.2e-11 relative over tests/data/g01_deviates_ref.txt
  * with tol = 0 (shapes 0.2 to 5000, p from 1e-8 to 1 - 1e-6); the largest
  * errors come where p is near 1 and where a small shape meets a large one,
