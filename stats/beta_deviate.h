@@ -6,6 +6,14 @@
 
 namespace zor::stats {
 
+// g01fec(p, a, b, tol), which also sets side to where its runs before the
+// steps on ln P ended: the result itself, except where those runs ended
+// without converging on the lower tail (side is then their last iterate).
+// A caller that takes the complementary problem for a deviate above 1/2
+// takes it also where side is above 1/2: that problem's iteration, on its
+// upper tail, reaches the deviate from there.
+double beta_deviate(double p, double a, double b, double tol, double *side, ZorError *fail) noexcept;
+
 // The y in [0, 1] whose upper tail 1 - I_y(a, b) is q, for 0 < q < 1 and
 // 0 < a, b <= 1e6: g01fec(1 - q, a, b, tol) where 1 - q keeps q, and where
 // q is below 2^-20 (so that 1 - q would lose its digits) the same iteration

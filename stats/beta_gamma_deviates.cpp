@@ -14,7 +14,9 @@
 // infinite a tiny correction can lie far from the deviate). With a
 // parameter below 1/4 the probabilities are asked for more closely than
 // the tolerance, since the correction divides their error by a density
-// that falls with the parameters.
+// that falls with the parameters. Where the steps end without converging
+// far in the lower tail, they run again: from the tail's leading term where
+// that lies below sqrt(eps), then from the start with steps on ln P.
 //
 // Method of g01ffc. It works with ch = 2 g / b, chi-squared on 2a degrees
 // of freedom: a small-ch form (p a 2^a Gamma(a))^(1/a) far in the lower
@@ -163,13 +165,19 @@ struct BetaRun {
 
 // The Newton iteration of the beta deviate from the start x, for the lower
 // tail p (or, where upper is set, the upper tail q), with the probabilities
-// asked of g01eec to tol_prob and convergence judged by tol_used.
+// asked of g01eec to tol_prob and convergence judged by tol_used. Where
+// log_lower is set, the lower tail's correction follows its logarithm as
+// the upper tail's always does: P ln(P / p) / f(x) for (P - p) / f(x).
 BetaRun beta_newton(double x, double p, double q, bool upper, double a, double b, double ln_beta,
-                    double tol_used, double tol_prob) {
+                    double tol_used, double tol_prob, bool log_lower = false) {
     ZorError inner = zor::quiet_record();
     double yprev = 0.0, prev = 1.0, sq = 1.0;
     bool inexact = false;
     for (int iter = 0; iter < kBetaIterations; ++iter) {
+        // Steps on ln P start where P lies orders of magnitude from p, where
+        // g01eec may fall short without bearing on the result: only the
+        // probability at the point they end on counts.
+        if (log_lower) inexact = false;
         double lower = 0.0, upper_tail = 0.0, pdf = 0.0;
         g01eec(x, a, b, tol_prob, &lower, &upper_tail, &pdf, &inner);
         if (inner.code == ZE_RES_NOT_ACC && tol_prob < tol_used) {
@@ -189,7 +197,12 @@ BetaRun beta_newton(double x, double p, double q, bool upper, double a, double b
         // deviate, and a step that follows the logarithm of the tail, nearly
         // straight, where it is many orders of magnitude away.
         const double diff = upper ? q - upper_tail : lower - p;
-        const double lead = upper && upper_tail > 0.0 ? upper_tail * (std::log(q) - std::log(upper_tail)) : diff;
+        double lead = diff;
+        if (upper && upper_tail > 0.0) {
+            lead = upper_tail * (std::log(q) - std::log(upper_tail));
+        } else if (log_lower && lower > 0.0) {
+            lead = lower * (std::log(lower) - std::log(p));
+        }
         double y = lead * std::exp(ln_beta - (a - 1.0) * std::log(x) - (b - 1.0) * std::log(1.0 - x));
         if (!std::isfinite(y)) {
             // The density underflows at x, so the correction has no size:
@@ -231,8 +244,8 @@ BetaRun beta_newton(double x, double p, double q, bool upper, double a, double b
 // The beta deviate after the argument checks, for 0 < p < 1 with q = 1 - p
 // (where upper is set, q is the upper tail as the caller knows it and the
 // iteration runs on it); reports into fail under the name "g01fec".
-double beta_iterate(double p, double q, bool upper, double a, double b, double tol_used, double eps,
-                    ZorError *fail) {
+double beta_iterate(double p, double q, bool upper, double a, double b, double tol_used, double eps, ZorError *fail,
+                    double *side = nullptr) {
     ZorError inner = zor::quiet_record();
     const double sqeps = std::sqrt(eps);
     const double lnmin = std::log(x02amc());
@@ -269,6 +282,16 @@ double beta_iterate(double p, double q, bool upper, double a, double b, double t
             // underflows) is the nearer value.
             if (run.code == ZE_SOL_NOT_CONV && (tail_x < DBL_MIN || p < DBL_MIN)) run.x = tail_x;
         }
+    }
+    if (side != nullptr) *side = run.x;
+    if (run.code == ZE_SOL_NOT_CONV && !upper && p >= DBL_MIN) {
+        // Steps (P - p) / f(x) from above shrink P by only about a factor e
+        // each, so that a start where P exceeds p by tens of orders of
+        // magnitude (a large a far in the lower tail) is out of reach; from
+        // below they overshoot. Steps on ln P, whose slope changes slowly,
+        // reach the deviate from the same start in a few.
+        const BetaRun log_run = beta_newton(start, p, q, upper, a, b, ln_beta, tol_used, tol_prob, true);
+        if (log_run.code != ZE_SOL_NOT_CONV) run = log_run;
     }
     if (run.code == ZE_NOERROR) {
         zor::report_success(fail, "g01fec");
@@ -414,8 +437,11 @@ double gamma_deviate_upper(double q, double a, double b, double tol, ZorError *f
 
 using namespace zor::stats;
 
-extern "C" ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail) {
+namespace zor::stats {
+
+double beta_deviate(double p, double a, double b, double tol, double *side, ZorError *fail) noexcept {
     zor::clear_code(fail);
+    *side = 0.0;
     // Each check is written negated so that a NaN fails it.
     if (!(p >= 0.0)) {
         zor::report(fail, "g01fec", ZE_REAL_ARG_LT, "p", "0.0", "p", p);
@@ -446,6 +472,7 @@ extern "C" ZOR_API double g01fec(double p, double a, double b, double tol, ZorEr
     const double tol_used = (10.0 * eps < tol && tol < 1.0) ? tol : 10.0 * eps;
     if (p == 0.0 || p == 1.0) {
         zor::report_success(fail, "g01fec");
+        *side = p;
         return p;
     }
     // Within 2^-20 of 1, p - P(x) is formed from two numbers next to 1 and
@@ -453,7 +480,14 @@ extern "C" ZOR_API double g01fec(double p, double a, double b, double tol, ZorEr
     // the iteration then runs on the upper tail, which 1 - p gives exactly
     // there.
     const double q = 1.0 - p;
-    return beta_iterate(p, q, q < kUpperTail, a, b, tol_used, eps, fail);
+    return beta_iterate(p, q, q < kUpperTail, a, b, tol_used, eps, fail, side);
+}
+
+}  // namespace zor::stats
+
+extern "C" ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail) {
+    double side = 0.0;
+    return beta_deviate(p, a, b, tol, &side, fail);
 }
 
 extern "C" ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail) {

@@ -123,8 +123,12 @@ double paulson_f(double z, double df1, double df2) {
 double f_by_beta(double p, double df1, double df2, double tol, ZorError *fail) {
     ZorError inner = zor::quiet_record();
     double f;
-    const double x = g01fec(p, 0.5 * df1, 0.5 * df2, tol, &inner);
-    if (x > 0.5) {
+    // side: where the beta deviate's steps from its start ended; where that
+    // lies above 1/2 the complementary problem serves as for a deviate
+    // above 1/2, its iteration on the upper tail reaching the deviate.
+    double side = 0.0;
+    const double x = beta_deviate(p, 0.5 * df1, 0.5 * df2, tol, &side, &inner);
+    if (x > 0.5 || side > 0.5) {
         // The tolerance holds x, not the 1 - x that f divides by: take
         // 1 - x itself as the deviate of the complementary problem.
         // Its upper tail is p itself, which 1 - p loses when p is small;
@@ -198,8 +202,9 @@ double hill_t_centre(double d, double n) {
 }  // namespace
 
 double t_deviate_by_beta(double pm, double df, ZorError *inner) noexcept {
-    const double x = g01fec(2.0 * pm, 0.5 * df, 0.5, 5e-06, inner);
-    if (x > 0.5) {
+    double side = 0.0;  // as in f_by_beta
+    const double x = beta_deviate(2.0 * pm, 0.5 * df, 0.5, 5e-06, &side, inner);
+    if (x > 0.5 || side > 0.5) {
         // The tolerance holds x, not the 1 - x that t is made of: take
         // 1 - x itself as the deviate of the complementary beta problem.
         const double y = g01fec(1.0 - 2.0 * pm, 0.5, 0.5 * df, 5e-06, inner);

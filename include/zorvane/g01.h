@@ -409,7 +409,16 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * tail's leading term x^a / (a B(a, b)) puts the deviate below sqrt(eps),
  * the iteration runs again from x = (p a B(a, b))^(1/a), next to the
  * deviate (the next term is a factor a (1 - b) x / (a + 1) of it).
- * Results where the first run converged are unchanged by this.
+ * From a start where P exceeds p by many orders of magnitude (a larger a
+ * far in the lower tail) the steps gain only about a factor e in P each;
+ * where the lower tail's iteration still ends without converging and p is
+ * at least the smallest normal number, it runs once more from the start
+ * with the correction P ln(P / p) / f(x), a Newton step on ln P, which
+ * reaches the deviate in a few steps (g01fec(1e-60, 10, 1.5) ended at
+ * 1.5e-5 for 8.77e-7). Its result stands where it converges, with
+ * ZE_RES_NOT_ACC judged by the probability at that point alone; otherwise
+ * the earlier run's. Results where the first run converged are unchanged
+ * by these runs.
  * g01eec holds its tail to a relative tolerance, and the correction divides
  * that error by the density: about tol x / a in x next to the tail of a
  * parameter a below 1 (likewise b), and more with both small near the
@@ -430,11 +439,12 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * when p > 1; ZE_REAL_ARG_LE when a <= 0 or NaN, else when b <= 0 or NaN;
  * ZE_REAL_ARG_GT (limit "1.0e6") when a > 1e6, else when b > 1e6. Then:
  * ZE_RES_NOT_ACC when the iteration converged but some call of g01eec fell
- * short of tol' (the converged x is returned); ZE_SOL_NOT_CONV after 100
- * steps without convergence (the last iterate is returned; where the
- * deviate or p lies below the smallest normal number, so that no relative
- * tolerance holds, the leading term (p a B(a, b))^(1/a), 0.0 where it
- * underflows).
+ * short of tol' (on the steps on ln P, the call at the converged x; the
+ * converged x is returned); ZE_SOL_NOT_CONV when no run converged in 100
+ * steps (the last iterate of the run before the steps on ln P is returned;
+ * where the deviate or p lies below the smallest normal number, so that no
+ * relative tolerance holds, the leading term (p a B(a, b))^(1/a), 0.0
+ * where it underflows).
  * Accuracy: within 3.2e-11 relative over tests/data/g01_deviates_ref.txt
  * with tol = 0 (shapes 0.2 to 5000, p from 1e-8 to 1 - 1e-6); the largest
  * errors come where p is near 1 and where a small shape meets a large one,
@@ -453,11 +463,19 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * b = 5 ended at 6.4e-44 for 1.4e-61 before the run from the leading
  * term) with success and within 1.1e-13 relative of mpmath with tol = 0
  * for b up to 5, 1.9e-12 with b = 100 (a = 0.05), and within tol with
- * tol = 5e-6 (measured 4.95e-6). Known limit: a far-tail start with a
- * large a that lands on the far side of the deviate, where the deviate is
- * above sqrt(eps) (p = 1e-60 with a = 10, b = 1.5), is still not reached
- * in 100 steps and ends with ZE_SOL_NOT_CONV. A b far below 1 makes g01eec
- * very slow near x = 1, and so this routine.
+ * tol = 5e-6 (measured 4.95e-6). Far in the lower tail with a larger a
+ * (a from 2 to 1000, b from 0.094 to 100, p from 1e-300 to 1e-20,
+ * deviates from 1e-150 to 0.99) within 4.4e-14 relative of mpmath with
+ * tol = 0 and within tol with tol = 5e-6. Over a grid of a and b from 1e-3
+ * to 1e5 and p from 1e-300 to 1/2, of the cases that ended with
+ * ZE_SOL_NOT_CONV at a normal deviate before the steps on ln P all but 251
+ * now converge with success (about 120000), within 2.5 tol' of mpmath
+ * (5.5e-15 with tol = 0) over a sample of 3300 of them.
+ * Known limits: those 251, all with tol below 1e-10 and a from 1e-3 to 10,
+ * nearly all beside a b above 1000, where g01eec's probabilities keep
+ * fewer digits than tol' asks, still end with ZE_SOL_NOT_CONV, their
+ * values within 2.7e-8 relative of the deviate (2e-10 where a >= 1). A b
+ * far below 1 makes g01eec very slow near x = 1, and so this routine.
  */
 ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
 
@@ -619,7 +637,9 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * y of the complementary problem (upper tail p for df2/2, df1/2, that is
  * g01fec(1 - p, df2/2, df1/2, 5e-6), and where p < 2^-20, so that 1 - p
  * would lose p, the same iteration run on the upper tail p itself) as
- * f = df2 (1 - y) / (df1 y), so that f holds the tolerance on both sides;
+ * f = df2 (1 - y) / (df1 y), so that f holds the tolerance on both sides
+ * (also where the beta deviate's steps from its start ended above 1/2
+ * without converging, and steps on the logarithm of its tail found it);
  * when df2 alone exceeds 1e5 the chi-squared
  * deviate x = g01fcc(p, df1) over df1, when df1 alone does df2 over
  * x = g01fcc(1 - p, df2) (for p below 2^-20 the chi-squared deviate whose
@@ -676,12 +696,13 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * 2.5e-33 with ZE_SOL_NOT_CONV), with success and within the beta
  * route's 1e-5 of mpmath (measured 3e-14 from p = 1e-300 to 1e-10, where
  * the iteration starts next to the deviate; 1.6e-6 at p = 1e-8 on 0.4
- * and 10 df).
+ * and 10 df); likewise with a larger df1 (1e-60 on 20 and 3 df, 1e-300 on
+ * 300 and 9 df, which ended 23 times too large with ZE_SOL_NOT_CONV, and
+ * 1e-128 on 1000 and 200 df).
  * Known limits: those of g01fec. ZE_SOL_NOT_CONV where the beta deviate
  * lies below the smallest normal number (f from its leading term: 0.0 on
  * the direct side where it underflows, +Inf where the complementary one
- * does and f lies beyond the range), and far in the lower tail with a
- * large df1 (1e-60 on 20 and 3 df).
+ * does and f lies beyond the range).
  */
 ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
 

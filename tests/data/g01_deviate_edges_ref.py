@@ -9,6 +9,8 @@ row per value:
 name    arguments        value
 beta    p a b            the x with I_x(a, b) = p, far in the lower tail
                          (x from about 1e-290 to 1e-8)
+beta_big_a p a b         the same for a from 2 to 1000 and p from 1e-300
+                         to 1e-20 (x from about 1e-150 to 0.99)
 f       p df1 df2        the f with P(F <= f) = p there
 chi2    p df 0           the x with P(X <= x) = p for chi-squared on df
                          degrees of freedom, df beyond 1e5, p from the
@@ -46,6 +48,19 @@ def beta_deviate(p, a, b):
     p, a, b = mp.mpf(p), mp.mpf(a), mp.mpf(b)
     lead = mp.e ** ((mp.log(a * p) + mp.log(mp.beta(a, b))) / a)
     return solve_log(lambda u: mp.log(ibeta_cf(a, b, mp.e ** u)), mp.log(p), lead)
+
+
+def beta_deviate_bracketed(p, a, b):
+    """The beta deviate where the leading term is no good start (a large a,
+    whose deviate lies next to the mean): Anderson-Bjorck's method on the
+    logarithm of the tail in ln x, between a thousandth of the leading term
+    (the deviate is above it) and the mean (whose lower tail is near 1/2)."""
+    p, a, b = mp.mpf(p), mp.mpf(a), mp.mpf(b)
+    lead = mp.e ** ((mp.log(a * p) + mp.log(mp.beta(a, b))) / a)
+    lo, hi = mp.log(min(lead, a / (a + b)) / 1000), mp.log(a / (a + b))
+    u = mp.findroot(lambda u: mp.log(ibeta_cf(a, b, mp.e ** u)) - mp.log(p), (lo, hi), solver="anderson",
+                    tol=mp.mpf(10) ** -(2 * mp.mp.dps - 10))
+    return mp.e ** u
 
 
 def chi2_deviate(p, df):
@@ -86,12 +101,31 @@ for p in [1e-300, 1e-150, 1e-60, 1e-20, 1e-12, 1e-10, 1e-8]:
             if mp.mpf(10) ** -290 < x < mp.mpf(1e-8):
                 add("beta", [p, a, b], x)
 
+# The beta deviate far in the lower tail with a larger first shape, where
+# steps on P from a start tens of orders of magnitude above p gain about a
+# factor e each.
+for p in [1e-300, 1e-200, 1e-128, 1e-60, 1e-20]:
+    for a in [2.0, 5.0, 10.0, 30.0, 100.0, 706.2923714013416, 1000.0]:
+        for b in [0.5, 0.09400366617263621, 1.5, 3.0, 10.0, 100.0]:
+            if b < 0.5 and a < 700.0:
+                continue
+            x = beta_deviate_bracketed(p, a, b)
+            if mp.mpf(10) ** -290 < x:
+                add("beta_big_a", [p, a, b], x)
+for p, a, b in [(6.301065874578023e-109, 706.2923714013416, 0.09400366617263621)]:
+    add("beta_big_a", [p, a, b], beta_deviate_bracketed(p, a, b))
+
 # The F deviate there: x / (1 - x) df2 / df1 with x the beta deviate of
 # (df1/2, df2/2).
 for p, d1, d2 in [(1e-15, 0.5, 4.0), (1e-10, 0.6, 3.0), (1e-12, 0.5, 9.0), (1e-300, 4.0, 9.0), (1e-40, 1.0, 1.0),
                   (1e-20, 2.0, 30.0), (1e-8, 0.4, 10.0), (1e-100, 3.0, 0.6),
                   (1.3460032568451767e-05, 0.10006831640377167, 0.30253406423969303)]:
     x = beta_deviate(p, d1 / 2, d2 / 2)
+    add("f", [p, d1, d2], x / (1 - x) * mp.mpf(d2) / mp.mpf(d1))
+# With a larger df1 far in the lower tail.
+for p, d1, d2 in [(1e-60, 20.0, 3.0), (1e-300, 300.0, 9.0), (1e-60, 20.0, 100.0), (1e-200, 60.0, 10.0),
+                  (1e-128, 1000.0, 200.0)]:
+    x = beta_deviate_bracketed(p, d1 / 2, d2 / 2)
     add("f", [p, d1, d2], x / (1 - x) * mp.mpf(d2) / mp.mpf(d1))
 
 # The chi-squared deviate beyond 1e5 degrees of freedom over the whole

@@ -225,12 +225,6 @@ TEST(BetaDeviate, UnderflowingDensityStillGivesANumber) {
         g01eec(x, c[1], c[2], 0.0, &p, &q, &pdf, nullptr);
         EXPECT_NEAR(p, c[0], 1e-9 * c[0]) << c[1] << " " << c[2];
     }
-    // Here Newton's steps from above the deviate, about x / a each, do not
-    // reach it within 100 iterations: reported, with a number in (0, 1).
-    Recorder rec;
-    const double x = g01fec(6.301065874578023e-109, 706.2923714013416, 0.09400366617263621, 0.0, rec.fail());
-    expect_report(rec, "g01fec", ZE_SOL_NOT_CONV, kSolNotConv);
-    EXPECT_TRUE(x > 0.0 && x < 1.0) << x;
 }
 
 TEST(BetaDeviate, FailuresOfTheComputation) {
@@ -699,10 +693,47 @@ TEST(BetaDeviate, FarBelowTheStartFromTheTailsLeadingTerm) {
     EXPECT_NEAR(x, want, 1e-10 * want);
 }
 
-TEST(FDeviate, SmallFirstDfFarInTheLowerTail) {
+TEST(BetaDeviate, LargerFirstShapeFarInTheLowerTail) {
+    // a from 2 to 1000, b from 0.094 to 100, p from 1e-300 to 1e-20
+    // (mpmath; deviates from 1e-150 to 0.99). Steps on P from a start where
+    // P exceeds p by tens of orders of magnitude gain about a factor e
+    // each and ran out (1e-60 with a = 10, b = 1.5 ended at 1.5e-5 for
+    // 8.77e-7; 6.3e-109 with a = 706, b = 0.094 at 0.87 for 0.71); the
+    // steps on ln P that follow meet the tolerance. Where the steps from the
+    // start converge but g01eec fell short of ten times the machine
+    // precision on the way (a density that underflows at the start), they
+    // report ZE_RES_NOT_ACC as they did; check_deviates takes either code.
+    // With tol = 0 within 4.4e-14 (a = 2 beside b = 100, g01eec's accuracy
+    // there).
+    for (double tol : {0.0, 5e-6}) {
+        check_deviates(
+            "beta_big_a", [tol](const TableRow &) { return Allowance{tol == 0.0 ? 1e-13 : tol, 0.0}; },
+            [tol](const TableRow &r, Integer &code) {
+                ZorError fail{};
+                const double x = g01fec(arg(r, 1), arg(r, 2), arg(r, 3), tol, &fail);
+                code = fail.code;
+                return x;
+            },
+            kEdges);
+    }
+    // The two that ran out of steps, with success now.
+    const double cases[][4] = {{1e-60, 10.0, 1.5, 8.773607951495687901e-7},
+                               {6.301065874578023e-109, 706.2923714013416, 0.09400366617263621, 0.7098991797001321826}};
+    for (const auto &c : cases) {
+        Recorder rec;
+        const double x = g01fec(c[0], c[1], c[2], 0.0, rec.fail());
+        expect_success(rec, "g01fec");
+        EXPECT_NEAR(x, c[3], 1e-13 * c[3]) << c[1] << " " << c[2];
+    }
+}
+
+TEST(FDeviate, FarInTheLowerTail) {
     // The beta route where the beta deviate lies far below sqrt(eps)
     // (mpmath): 1e-15 on 0.5 and 4 df is 3.2768e-60, which ended at
-    // 2.5e-33 with ZE_SOL_NOT_CONV. Within the beta deviate's tolerance.
+    // 2.5e-33 with ZE_SOL_NOT_CONV; and with a larger df1, where the steps
+    // from the start ran out above the deviate (1e-60 on 20 and 3 df,
+    // 1e-300 on 300 and 9 df, which ended 23 times too large). Within the
+    // beta deviate's tolerance.
     check_deviates(
         "f", [](const TableRow &) { return Allowance{1e-5, 0.0}; }, succeeding(f_of_row), kEdges);
 }
