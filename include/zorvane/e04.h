@@ -4612,8 +4612,14 @@ ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layo
  * columns), "itnlim" (iter reached itmax), "unbndd", "deadpt" (a singular
  * stationary point where the objective cannot decrease) or "resetx"
  * (violations found, or a step that would raise the objective: x is to be
- * put back on the working set and the run resumed). A negative comm->flag
- * after a Hessian product ends the routine at once (msg then six blanks).
+ * put back on the working set and the run resumed). A step along a
+ * direction of Rz taken as flat (Rz singular) whose curvature rzz is small
+ * but positive raises the objective when it runs past the minimum along
+ * it, at -gtp/rzz, to a far constraint; such a step gives "resetx", but in
+ * a phase resuming one that ended "resetx" before a step (stalled TRUE) it
+ * ends at that minimum instead, adding no constraint. A negative
+ * comm->flag after a Hessian product ends the routine at once (msg then
+ * six blanks).
  * Warnings ZW_OVERFLOW_WARN of e04nfr go to fail under the name in
  * fail->message; nothing else is reported.
  * @param prob the kind text shown by the report ("QP")
@@ -4621,6 +4627,7 @@ ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layo
  * @param cq TRUE when the objective has the linear term cvec'x (gq then holds two vectors, gq and cq)
  * @param unitq in/out: Q is the identity
  * @param itmax the iteration limit (options->iter counts on towards it)
+ * @param stalled TRUE when this phase resumes one that ended "resetx" before taking a step
  * @param nviol out: violations found by the last check and reset
  * @param n number of variables, >= 1
  * @param nclin number of general constraints, >= 0
@@ -4660,7 +4667,7 @@ ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layo
  * @param fail the run's local error record for warnings
  */
 ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *unitq, Integer itmax,
-                    Integer *nviol, Integer n, Integer nclin, Integer lda, Integer tdh,
+                    Zor_Boolean stalled, Integer *nviol, Integer n, Integer nclin, Integer lda, Integer tdh,
                     Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz, Integer state[],
                     Integer kactiv[], Integer kx[], Zor_QPHessFun qphess,
                     Zor_ActiveSetReport report, double *objf, double *xnorm, double *hsize,
@@ -4676,11 +4683,14 @@ ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *un
  * first factors, the feasibility phase (e04mfz, limit options->fmax_iter),
  * then for a quadratic kind ("QP") the objective, gq, the reduced Hessian
  * (e04nfx) and the QP iteration (e04nfz, limit iter + max_iter at each
- * pass); hsize enters e04nfx at the unit of the objective: 1, or the larger
- * of the norms of cvec and of the gradient at the feasible point when that
- * lies below 1 (e04nfx then raises it to the largest diagonal of Z'HZ;
- * 1 when all these are 0), so that the rank tests and zero tolerances
- * follow the scale of the objective; a pass is repeated from e04mfj while
+ * pass, except that a pass resuming one that ended "resetx" keeps that
+ * pass's limit, so that restarts without progress end at it, and is told
+ * whether that pass ended before taking a step); hsize enters e04nfx at
+ * the unit of the objective: 1, or the larger of the norms of cvec and of
+ * the gradient at the feasible point when that lies below 1 (e04nfx then
+ * raises it to the largest diagonal of Z'HZ; 1 when all these are 0), so
+ * that the rank tests and zero tolerances follow the scale of the
+ * objective; a pass is repeated from e04mfj while
  * violations remain or the anti-cycling reset moves a variable; at every
  * ending ax is formed anew as A x and the constraints are checked at those
  * values, as in e04mfg. Then the final report e04mfk, which
@@ -4850,16 +4860,20 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * a point of the optimality conditions to rounding level: stationary on
  * the final working set, every multiplier of its sign, lambda >= 0 at a
  * lower bound and <= 0 at an upper one; with H positive semidefinite x is
- * a minimum that is not unique, a weak minimum, and objf the minimum
- * value; with H indefinite x may not be a minimum), ZW_SOLN_NOT_UNIQUE
- * (linear kinds),
+ * a minimum, objf the minimum value, and one that is not unique, a weak
+ * minimum, unless the curvature along the flat direction lies only below
+ * the rank tolerance; with H indefinite x may not be a minimum),
+ * ZW_SOLN_NOT_UNIQUE (linear kinds),
  * ZE_UNBOUNDED (also in place of success when the final objective is not
  * finite, as when qphess returns products that are not), ZW_NOT_FEASIBLE,
  * ZW_TOO_MANY_ITER (fmax_iter iterations in the feasibility phase or in
  * the whole run of a linear kind, also when the feasibility phase stalls
  * on an infeasible problem, see above; or max_iter in a pass of the
- * quadratic phase), ZE_HESS_TOO_BIG (the reduced Hessian would
- * need more than max_df columns); ZW_OVERFLOW_WARN
+ * quadratic phase, where a pass that resumes after a step was refused or
+ * constraints were found violated counts on towards the limit of the pass
+ * it resumes, so that restarts without progress end here),
+ * ZE_HESS_TOO_BIG (the reduced Hessian would need more than max_df
+ * columns); ZW_OVERFLOW_WARN
  * when the working set became seriously ill-conditioned. Results are
  * returned with every warning. Accuracy: on the test problems, started
  * near the solution's size, x, objf and lambda agree with closed forms and

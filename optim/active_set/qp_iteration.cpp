@@ -76,8 +76,8 @@ extern "C" ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPL
 }
 
 extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag, Zor_Boolean *unitq,
-                               Integer itmax, Integer *nviol, Integer n, Integer nclin, Integer lda,
-                               Integer tdh, Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz,
+                               Integer itmax, Zor_Boolean stalled, Integer *nviol, Integer n, Integer nclin,
+                               Integer lda, Integer tdh, Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz,
                                Integer state[], Integer kactiv[], Integer kx[], Zor_QPHessFun qphess,
                                Zor_ActiveSetReport report, double *objf, double *xnorm, double *hsize,
                                const double a[], double ax[], const double bl[], const double bu[],
@@ -315,8 +315,19 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
             continue;
         }
         if (objchg >= dinky_factor * objsize) {
-            std::strcpy(msg, "resetx");
-            continue;
+            // Along a direction taken as flat whose curvature rzz is small
+            // but positive the objective falls only as far as its minimum
+            // along d, alfa = -gtp/rzz; a long step to a far constraint
+            // overshoots it. The first time, the phase restarts with the
+            // factors formed afresh (rounding in them can do this too); met
+            // again in the phase that restart began, the curvature is real
+            // and the step ends at that minimum, adding no constraint.
+            if (!(stalled != FALSE && posdef == FALSE && gtp < 0.0 && rzz > 0.0)) {
+                std::strcpy(msg, "resetx");
+                continue;
+            }
+            alfa = -gtp / rzz;
+            jadd = 0;
         }
         step->alfa = alfa;
         step->jadd = jadd;
@@ -367,6 +378,9 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
     Zor_Boolean rset = FALSE;
     Integer limit = options->fmax_iter;
     Integer numinf = 0, nrz = 0;
+    // The last QP phase ended "resetx": resumed after any (the next phase
+    // counts on towards its limit), stalled after one without a step.
+    bool resumed = false, stalled = false;
     char msg[8];
     double xnorm = 0.0;
     *outcome = 6;
@@ -377,8 +391,13 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
         if (qp && is(msg, "feasbl")) {
             r.events.feasible_flag = TRUE;
             rset = TRUE;
-            const Integer remaining = INT32_MAX - options->iter;
-            limit = options->max_iter < remaining ? options->iter + options->max_iter : INT32_MAX;
+            // A phase that resumes one ended by "resetx" keeps its limit:
+            // restarts that make no progress (the same step refused again,
+            // or the same violations after it) would renew it for ever.
+            if (!resumed) {
+                const Integer remaining = INT32_MAX - options->iter;
+                limit = options->max_iter < remaining ? options->iter + options->max_iter : INT32_MAX;
+            }
             if (!objective_and_gradient(qphess, linear, n, r.nz, r.nfree, ldq, r.unitq, kx, cvec, h, tdh, x, hx, gq,
                                         cq, q, wrk, objf, comm))
                 return;
@@ -392,11 +411,13 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
                    options->rank_tol, gq, h, rt, q, wrk, hx, comm, dbg);
             if (comm->flag < 0) return;
             if (!(hsize > 0.0)) hsize = 1.0;
-            e04nfz(prob, msg, cq_flag, &r.unitq, limit, &nviol, n, nclin, lda, tdh, &r.nactiv, &r.nfree, &nrz, &r.nz,
-                   state, kactiv, kx, qphess, e04nfs, objf, &xnorm, &hsize, a, ax, bl, bu, cvec, featol,
-                   featol_base, h, x, options, w, &r.tq, layout, &r.ac, &r.step, &r.events, printfile, comm, dbg,
-                   fail);
+            e04nfz(prob, msg, cq_flag, &r.unitq, limit, stalled ? TRUE : FALSE, &nviol, n, nclin, lda, tdh, &r.nactiv,
+                   &r.nfree, &nrz, &r.nz, state, kactiv, kx, qphess, e04nfs, objf, &xnorm, &hsize, a, ax, bl, bu,
+                   cvec, featol, featol_base, h, x, options, w, &r.tq, layout, &r.ac, &r.step, &r.events, printfile,
+                   comm, dbg, fail);
             if (comm->flag < 0) return;
+            resumed = is(msg, "resetx");
+            stalled = resumed && nviol == 0;
         }
         if (r.ends(msg, nviol, numinf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x, outcome))
             break;

@@ -337,6 +337,83 @@ TEST(QpSemidefinite, AWeakMinimumWithARowEndsInAFewSteps) {
     expect_solved(p);
 }
 
+TEST(QpSemidefinite, AStepPastTheMinimumAlongAFlatDirectionEndsAtThatMinimum) {
+    // H = diag(1, 0), c = (c1, c2) with c2 = 1.4e-9, -1 <= x1 <= 3, the row
+    // a = (a1, a2) with a2 = 5.2e-10 bounded below by b, 3 x1 + x2 <= 2,
+    // from (-1, 3). Along the row at its bound x2 = (b - a1 x1) / a2, and the
+    // objective x1^2/2 + (c1 - c2 a1 / a2) x1 + const has its minimum at
+    // x1* = lambda a1 - c1, lambda = c2 / a2 the row's multiplier, where
+    // x2* is about -1.6e9; nothing else is active there, so x* is the
+    // unique minimum. The direction along the row has curvature 4.7e-19,
+    // below the rank tolerance, so it counts as flat, and the step to x1's
+    // far upper bound (5.8e9 along it) overshoots the minimum so far that
+    // the objective would rise: the step was refused and the phase
+    // restarted, for ever, from the same point with a new limit each time.
+    Qp p{"step past the minimum along a flat direction", 2, 2};
+    p.h = diag({1, 0});
+    p.c = {1.9045839563388558, 1.3929826519232591e-09};
+    p.a = {0.75783344186218637, 5.2079487560456327e-10, 3, 1};
+    const double b = -0.75783344029980171;
+    p.bl = {-1, -kInf, b, -kInf};
+    p.bu = {3, kInf, 2.2421665597001983, 2};
+    p.x0 = {-1, 3};
+    p.qphess = &bounded_product;
+    const double lambda = p.c[1] / p.a[1];
+    const double x1 = lambda * p.a[0] - p.c[0];
+    const double x2 = (b - p.a[0] * x1) / p.a[1];
+    const Result r = solve(p);
+    ASSERT_NE(r.code, ZE_USER_STOP) << "more than 1000 Hessian products";
+    // The curvature along the row is below the rank tolerance: a dead point
+    // at best, and never a false optimum elsewhere.
+    EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_DEAD_POINT) << r.code;
+    EXPECT_NEAR(r.x[0], x1, 1e-12);
+    EXPECT_NEAR(r.x[1], x2, 1e-12 * std::fabs(x2));
+    EXPECT_EQ(r.state[2], 1) << "the row at its lower bound";
+    EXPECT_NEAR(r.lambda[2], lambda, 1e-12 * lambda);
+    for (int j : {0, 1, 3}) {
+        EXPECT_EQ(r.lambda[j], 0.0) << j;
+    }
+    // Stationarity, each component against the size of its terms.
+    const double g1 = r.x[0] + p.c[0], g2 = p.c[1];
+    EXPECT_NEAR(g1, r.lambda[2] * p.a[0], 1e-13 * (std::fabs(g1) + std::fabs(p.c[0])));
+    EXPECT_NEAR(g2, r.lambda[2] * p.a[1], 1e-13 * g2);
+    const double fstar = 0.5 * x1 * x1 + p.c[0] * x1 + p.c[1] * x2;
+    EXPECT_NEAR(r.objf, fstar, 1e-12 * std::fabs(p.c[1] * x2));
+}
+
+TEST(QpSemidefinite, RestartsWithoutProgressEndAtTheIterationLimit) {
+    // H = 0 and costs of 1e-9 to 1e-15; two rows that are x1, x4 and x2 -
+    // x3 in nearly the same ratio, so that x2 = x3 = s leaves both rows
+    // alone and lowers the objective by (c2 + c3) s = -1.6e-9 s without
+    // end: the problem is unbounded. Each step of the quadratic phase met
+    // constraints violated, and the restart that puts x back on its working
+    // set gave the phase a new limit; the steps went back and forth for
+    // ever. A restart now counts on towards the limit of the phase it
+    // resumes.
+    Qp p{"restarts without progress", 4, 2};
+    p.h.assign(16, 0.0);
+    p.c = {4.5729226896103423e-12, -4.4969256010271753e-15, -1.6120679249214099e-09, -1.1360718431680601e-12};
+    p.a = {2.2731195560811739, 0.75770630100458969, -0.75770630100458969, -1.5154126020091794, 3, 1, -1, -2};
+    p.bl = {-7, -kInf, -kInf, -kInf, -2.2731208622159835, -kInf};
+    p.bu = {2, kInf, kInf, -2, kInf, -3};
+    p.x0 = {-3, 0, -2, -2};
+    p.qphess = &bounded_product;
+    const Result r = solve(p);
+    ASSERT_NE(r.code, ZE_USER_STOP) << "more than 1000 Hessian products";
+    EXPECT_TRUE(r.code == ZW_TOO_MANY_ITER || r.code == ZE_UNBOUNDED) << r.code;
+    // The last point is feasible.
+    for (Integer j = 0; j < p.n + p.nclin; ++j) {
+        double v = 0.0;
+        if (j < p.n) {
+            v = r.x[j];
+        } else {
+            for (Integer k = 0; k < p.n; ++k) v += p.a[(j - p.n) * p.n + k] * r.x[k];
+        }
+        EXPECT_GE(v, p.bl[j] - 1e-8 * (1.0 + std::fabs(v))) << j;
+        EXPECT_LE(v, p.bu[j] + 1e-8 * (1.0 + std::fabs(v))) << j;
+    }
+}
+
 TEST(QpSemidefinite, AFlatColumnLeavesRzBeforeADeletion) {
     // H = 0 (every direction flat), c = (c1, c2, 0, 0) with c1 = -0.88 and
     // c2 = -4.8e-13, x1 <= -2, x2 <= 1 and five rows, one of them
