@@ -4615,9 +4615,10 @@ ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layo
  * put back on the working set and the run resumed). A step along a
  * direction of Rz taken as flat (Rz singular) whose curvature rzz is small
  * but positive raises the objective when it runs past the minimum along
- * it, at -gtp/rzz, to a far constraint; such a step gives "resetx", but in
- * a phase resuming one that ended "resetx" before a step (stalled TRUE) it
- * ends at that minimum instead, adding no constraint. A negative
+ * it, at -gtp/rzz, to a far constraint; such a step gives "resetx" (the
+ * main routine e04nfg, when it resumes a phase that ended so before a
+ * step, runs this iteration so that the step refused again ends at that
+ * minimum instead, adding no constraint). A negative
  * comm->flag after a Hessian product ends the routine at once (msg then
  * six blanks).
  * Warnings ZW_OVERFLOW_WARN of e04nfr go to fail under the name in
@@ -4627,7 +4628,6 @@ ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layo
  * @param cq TRUE when the objective has the linear term cvec'x (gq then holds two vectors, gq and cq)
  * @param unitq in/out: Q is the identity
  * @param itmax the iteration limit (options->iter counts on towards it)
- * @param stalled TRUE when this phase resumes one that ended "resetx" before taking a step
  * @param nviol out: violations found by the last check and reset
  * @param n number of variables, >= 1
  * @param nclin number of general constraints, >= 0
@@ -4667,7 +4667,7 @@ ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPLayout *layo
  * @param fail the run's local error record for warnings
  */
 ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *unitq, Integer itmax,
-                    Zor_Boolean stalled, Integer *nviol, Integer n, Integer nclin, Integer lda, Integer tdh,
+                    Integer *nviol, Integer n, Integer nclin, Integer lda, Integer tdh,
                     Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz, Integer state[],
                     Integer kactiv[], Integer kx[], Zor_QPHessFun qphess,
                     Zor_ActiveSetReport report, double *objf, double *xnorm, double *hsize,

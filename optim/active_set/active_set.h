@@ -201,4 +201,18 @@ struct RunStart {
               const double featol_base[], double x[], Integer *outcome) noexcept;
 };
 
+// The QP iteration of e04nfz, told by the main routine whether this phase
+// resumes one that ended "resetx" before taking a step (stalled): a step
+// refused again there along a flat direction of small positive curvature
+// ends at the minimum along it (e04nfz itself runs with stalled FALSE).
+void qp_phase(const char *prob, char *msg, Zor_Boolean cq_flag, Zor_Boolean *unitq, Integer itmax,
+              Zor_Boolean stalled, Integer *nviol, Integer n, Integer nclin, Integer lda, Integer tdh,
+              Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz, Integer state[], Integer kactiv[],
+              Integer kx[], Zor_QPHessFun qphess, Zor_ActiveSetReport report, double *objf, double *xnorm,
+              double *hsize, const double a[], double ax[], const double bl[], const double bu[],
+              const double cvec[], double featol[], const double featol_base[], const double h[], double x[],
+              Zor_E04_Options *options, double w[], tqsize *tq, const Zor_LPLayout *layout, Zor_AntiCycling *ac,
+              Zor_LPStep *step, Zor_IterReport *events, Zor_PrintFile *printfile, Zor_Comm *comm,
+              const debug_ctl *dbg, ZorError *fail);
+
 }  // namespace zor::optim

@@ -75,17 +75,17 @@ extern "C" ZOR_API void e04nft(Zor_Boolean cq, Integer n, Integer nclin, Zor_LPL
     layout->lwork += static_cast<std::size_t>(n);
 }
 
-extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag, Zor_Boolean *unitq,
-                               Integer itmax, Zor_Boolean stalled, Integer *nviol, Integer n, Integer nclin,
-                               Integer lda, Integer tdh, Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz,
-                               Integer state[], Integer kactiv[], Integer kx[], Zor_QPHessFun qphess,
-                               Zor_ActiveSetReport report, double *objf, double *xnorm, double *hsize,
-                               const double a[], double ax[], const double bl[], const double bu[],
-                               const double cvec[], double featol[], const double featol_base[],
-                               const double h[], double x[], Zor_E04_Options *options, double w[],
-                               tqsize *tq, const Zor_LPLayout *layout, Zor_AntiCycling *ac,
-                               Zor_LPStep *step, Zor_IterReport *events, Zor_PrintFile *printfile,
-                               Zor_Comm *comm, const debug_ctl *dbg, ZorError *fail) {
+void zor::optim::qp_phase(const char *prob, char *msg, Zor_Boolean cq_flag, Zor_Boolean *unitq,
+                          Integer itmax, Zor_Boolean stalled, Integer *nviol, Integer n, Integer nclin,
+                          Integer lda, Integer tdh, Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz,
+                          Integer state[], Integer kactiv[], Integer kx[], Zor_QPHessFun qphess,
+                          Zor_ActiveSetReport report, double *objf, double *xnorm, double *hsize,
+                          const double a[], double ax[], const double bl[], const double bu[],
+                          const double cvec[], double featol[], const double featol_base[],
+                          const double h[], double x[], Zor_E04_Options *options, double w[],
+                          tqsize *tq, const Zor_LPLayout *layout, Zor_AntiCycling *ac,
+                          Zor_LPStep *step, Zor_IterReport *events, Zor_PrintFile *printfile,
+                          Zor_Comm *comm, const debug_ctl *dbg, ZorError *fail){
     const bool linear = cq_flag != FALSE;
     const Integer ngq = linear ? 2 : 1;
     const Integer ldq = layout->ldq, ldr = layout->ldr, ldt = layout->ldr;
@@ -356,6 +356,22 @@ extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag,
     }
 }
 
+// The QP iteration as exported: a phase that is not told of a stall.
+extern "C" ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq_flag, Zor_Boolean *unitq,
+                               Integer itmax, Integer *nviol, Integer n, Integer nclin, Integer lda, Integer tdh,
+                               Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz, Integer state[],
+                               Integer kactiv[], Integer kx[], Zor_QPHessFun qphess, Zor_ActiveSetReport report,
+                               double *objf, double *xnorm, double *hsize, const double a[], double ax[],
+                               const double bl[], const double bu[], const double cvec[], double featol[],
+                               const double featol_base[], const double h[], double x[], Zor_E04_Options *options,
+                               double w[], tqsize *tq, const Zor_LPLayout *layout, Zor_AntiCycling *ac,
+                               Zor_LPStep *step, Zor_IterReport *events, Zor_PrintFile *printfile, Zor_Comm *comm,
+                               const debug_ctl *dbg, ZorError *fail) {
+    zor::optim::qp_phase(prob, msg, cq_flag, unitq, itmax, FALSE, nviol, n, nclin, lda, tdh, nactiv, nfree, nrz, nz,
+                         state, kactiv, kx, qphess, report, objf, xnorm, hsize, a, ax, bl, bu, cvec, featol,
+                         featol_base, h, x, options, w, tq, layout, ac, step, events, printfile, comm, dbg, fail);
+}
+
 extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[], Integer lda,
                                const double bl[], const double bu[], const double cvec[], double ax[],
                                const double h[], Integer tdh, Zor_QPHessFun qphess, double x[], double *objf,
@@ -411,7 +427,7 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
                    options->rank_tol, gq, h, rt, q, wrk, hx, comm, dbg);
             if (comm->flag < 0) return;
             if (!(hsize > 0.0)) hsize = 1.0;
-            e04nfz(prob, msg, cq_flag, &r.unitq, limit, stalled ? TRUE : FALSE, &nviol, n, nclin, lda, tdh, &r.nactiv,
+            zor::optim::qp_phase(prob, msg, cq_flag, &r.unitq, limit, stalled ? TRUE : FALSE, &nviol, n, nclin, lda, tdh, &r.nactiv,
                    &r.nfree, &nrz, &r.nz, state, kactiv, kx, qphess, e04nfs, objf, &xnorm, &hsize, a, ax, bl, bu,
                    cvec, featol, featol_base, h, x, options, w, &r.tq, layout, &r.ac, &r.step, &r.events, printfile,
                    comm, dbg, fail);
