@@ -1,13 +1,18 @@
-/* A nonlinear least-squares fit with first derivatives (e04gbc) and the
- * variance-covariance matrix of its estimates (e04ycc).
+/* A nonlinear least-squares fit with first derivatives (e04gbc), how to
+ * read how it ended, and the variance-covariance matrix of its estimates
+ * (e04ycc).
  *
  * The model y = a exp(b t) is fitted to 12 points t = 0, 0.5, ..., 5.5,
- * y = 2 exp(-0.7 t) plus a fixed alternating disturbance of 0.01. At the
- * fit the gradient J^T r of the sum of squares vanishes; the covariance of
- * (a, b) is sigma^2 (J^T J)^-1 with sigma^2 = S / (m - n), S the sum of
- * squares and J the Jacobian at the fit. The program forms that 2 by 2
- * inverse itself from J and compares it with e04ycc's matrix, which comes
- * from the singular values and vectors e04gbc leaves in the options record. */
+ * y = 2 exp(-0.7 t) plus a fixed alternating disturbance of 0.01, from two
+ * starting points. A run on well-posed data like these often ends with the
+ * warning ZW_COND_MIN (no lower point along the last directions) at the
+ * minimum, so the program does not stop on a non-zero code: after code 0,
+ * ZW_COND_MIN or ZW_TOO_MANY_ITER it reads the outputs to decide whether x
+ * is a minimum (see is_minimum). At the fit the covariance of (a, b) is
+ * sigma^2 (J^T J)^-1 with sigma^2 = S / (m - n), S the sum of squares and J
+ * the Jacobian at the fit; the program forms that 2 by 2 inverse itself
+ * and compares it with e04ycc's matrix, which comes from the singular
+ * values and vectors e04gbc leaves in the options record. */
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -35,13 +40,49 @@ static void model(Integer m, Integer n, const double x[], double fvec[], double 
     }
 }
 
+/* Reads the outputs of e04gbc at x: the gradient g = 2 J^T r of the sum of
+ * squares (from fjac and fvec), the singular values s of J and its right
+ * singular vectors v_k (columns of options.v), and from them the
+ * Gauss-Newton step d = -(1/2) sum_k v_k (v_k.g) / s_k^2 that the
+ * linearised model would still take. x is a minimum when J has full rank
+ * (s[N-1] not tiny against s[0]) and d is negligible against x. A point far
+ * out along a direction where the model flattens shows s[N-1] many orders
+ * below s[0] and a huge d, whatever the code. options.grade, the number of
+ * singular vectors in the Gauss-Newton part of the last direction, is
+ * printed only: it is 0 after ZW_COND_MIN and often at a minimum too. */
+static int is_minimum(const double x[], const double fvec[], const double fjac[], const Zor_E04_Options *o) {
+    double g[N] = {0.0, 0.0}, d[N] = {0.0, 0.0}, gnorm = 0.0, dnorm = 0.0, xnorm = 0.0;
+    Integer i, j, k;
+    int ok;
+    for (i = 0; i < M; ++i)
+        for (j = 0; j < N; ++j) g[j] += 2.0 * fjac[i * N + j] * fvec[i];
+    for (k = 0; k < N; ++k) {
+        double vg = 0.0;
+        for (j = 0; j < N; ++j) vg += o->v[j * o->tdv + k] * g[j];
+        for (j = 0; j < N; ++j) d[j] -= 0.5 * o->v[j * o->tdv + k] * vg / (o->s[k] * o->s[k]);
+    }
+    for (j = 0; j < N; ++j) {
+        gnorm += g[j] * g[j];
+        dnorm += d[j] * d[j];
+        xnorm += x[j] * x[j];
+    }
+    gnorm = sqrt(gnorm);
+    dnorm = sqrt(dnorm);
+    xnorm = sqrt(xnorm);
+    ok = o->s[N - 1] > 1e-8 * o->s[0] && dnorm <= 1e-6 * (1.0 + xnorm);
+    printf("  |g| %.1e, s[1]/s[0] %.2f, Gauss-Newton step %.1e, |x| %.2f, grade %ld: %s\n", gnorm,
+           o->s[N - 1] / o->s[0], dnorm, xnorm, (long)o->grade, ok ? "a minimum" : "not a minimum");
+    return ok;
+}
+
 int main(void) {
-    double x[N] = {1.0, -1.0}, fsumsq, fvec[M], fjac[M * N];
-    double jtj[3] = {0.0, 0.0, 0.0}, jtr[2] = {0.0, 0.0};
+    static const double starts[2][N] = {{1.0, -1.0}, {1.0, 0.0}};
+    double x[N], fsumsq, fvec[M], fjac[M * N];
+    double jtj[3] = {0.0, 0.0, 0.0};
     Zor_E04_Options o;
     Zor_Comm comm;
     ZorError fail;
-    Integer i;
+    Integer i, run;
     int status = 0;
 
     for (i = 0; i < M; ++i) {
@@ -54,24 +95,31 @@ int main(void) {
     e04xxc(&o);
     o.print_level = Zor_NoPrint; /* no report file */
     o.list = FALSE;
-    o.print_gcheck = FALSE;
 
-    e04gbc(M, N, model, x, &fsumsq, fvec, fjac, N, &o, &comm, &fail);
-    if (fail.code != ZE_NOERROR) { printf("e04gbc: %s\n", fail.message); e04xzc(&o, "all", NULL); return 1; }
-    printf("fit: a = %.8f, b = %.8f, sum of squares %.6e after %ld iterations\n", x[0], x[1], fsumsq, (long)o.iter);
+    for (run = 0; run < 2; ++run) {
+        x[0] = starts[run][0];
+        x[1] = starts[run][1];
+        e04gbc(M, N, model, x, &fsumsq, fvec, fjac, N, &o, &comm, &fail);
+        /* These endings leave x, fsumsq, fvec, fjac, s and v valid. */
+        if (fail.code != ZE_NOERROR && fail.code != ZW_COND_MIN && fail.code != ZW_TOO_MANY_ITER) {
+            printf("e04gbc: %s\n", fail.message);
+            e04xzc(&o, "all", NULL);
+            return 1;
+        }
+        printf("from (%g, %g): %s, a = %.8f, b = %.8f, sum of squares %.9e after %ld iterations\n",
+               starts[run][0], starts[run][1],
+               fail.code == ZE_NOERROR ? "code 0" : fail.code == ZW_COND_MIN ? "ZW_COND_MIN" : "ZW_TOO_MANY_ITER",
+               x[0], x[1], fsumsq, (long)o.iter);
+        if (!is_minimum(x, fvec, fjac, &o)) status = 2;
+    }
 
-    /* J^T J and J^T r at the fit, from the Jacobian e04gbc returned. */
+    /* J^T J at the last fit, from the Jacobian e04gbc returned. */
     for (i = 0; i < M; ++i) {
         const double j0 = fjac[i * N], j1 = fjac[i * N + 1];
         jtj[0] += j0 * j0;
         jtj[1] += j0 * j1;
         jtj[2] += j1 * j1;
-        jtr[0] += j0 * fvec[i];
-        jtr[1] += j1 * fvec[i];
     }
-    printf("gradient of the sum of squares at the fit: %.1e %.1e\n", 2.0 * jtr[0], 2.0 * jtr[1]);
-    if (fabs(jtr[0]) > 1e-6 || fabs(jtr[1]) > 1e-6) status = 2;
-
     /* The whole covariance matrix replaces options.v (job -1). */
     e04ycc(-1, M, N, fsumsq, NULL, &o, &fail);
     if (fail.code != ZE_NOERROR) { printf("e04ycc: %s\n", fail.message); e04xzc(&o, "all", NULL); return 1; }

@@ -10,6 +10,10 @@
  * "stdout" or "stderr". A call without an options record takes the
  * defaults and so writes its report file.
  *
+ * Endings. The warnings of e04dgc, e04jbc, e04fcc and e04gbc leave a
+ * usable point, often a minimum, and their success is not always one:
+ * each description says how to read the ending from the outputs.
+ *
  * Which routine:
  * - A smooth function of n variables without constraints, with its
  *   gradient: e04dgc (preconditioned conjugate gradients; little memory).
@@ -1110,6 +1114,27 @@ typedef void (*Zor_ObjFun)(Integer n, const double x[], double *objf, double g[]
  * |g| < (1 + |f|) f_prec, or when all of f_old - f < optim_tol (1 + |f|),
  * |x_old - x| < sqrt(optim_tol) (1 + |x|) and |g| <= optim_tol^(1/3) (1 + |f|)
  * hold, or after max_iter iterations.
+ *
+ * Reading the outcome. The tests compare |g| and the changes of f with
+ * 1 + |f|: where f near the minimum is far below 1 they are in effect
+ * absolute, and a success can come where f is still well above its
+ * minimum. Measured with max_iter 5000, f a sum of squares: Osborne 1 (33
+ * residuals, 5 variables, minimum 5.4649e-5) from ten times its usual
+ * start ends with code 0 after 130 iterations at f = 7.897e-5 with |g| =
+ * 6.6e-5 (optim_tol at its floor, f_prec, gives 7.897e-5 too); Penalty II
+ * (n = 4) from its usual start with code 0 at 9.4885e-6 (minimum
+ * 9.3763e-6); Watson (n = 12) with code 0 at 7.06e-7 (minimum 4.72e-10).
+ * So read a success, and the warnings that leave a valid point, by |g|
+ * against |f| rather than against 1, with x in units of about 1. An
+ * objective whose minimum is far below 1 is best scaled up by the caller:
+ * multiply f and g by a constant c that makes c f about 1 near the
+ * minimum (1/f at a first result will do) and run again from that result.
+ * The tests are then relative to f: rerun so, Penalty II moved to
+ * 9.376293e-6 and ended with code 0, while Osborne 1 and Watson moved on
+ * and ended with ZW_TOO_MANY_ITER, |g| = 9.9 at c f = 0.87 and |g| = 35 at
+ * c f = 0.52: not minima. A warning can come at a minimum: Osborne 1 from
+ * its usual start ends with code 0 at 5.4655e-5, and rerun so it reached
+ * its minimum and ended with ZW_NO_IMPROVEMENT, |g| = 2.5e-3 at c f = 1.0.
  *
  * Options (options may be null: all defaults; eps = 1.11e-16):
  * - print_level: Zor_NoPrint, Zor_Soln, Zor_Iter, Zor_Soln_Iter (default);
@@ -3487,6 +3512,28 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * are released. A local search about the final point may restart the
  * iteration.
  *
+ * Reading the outcome. The tests compare the change of f and the
+ * difference gradient with 1 + |f|: where f near the minimum is far below
+ * 1 they are in effect absolute, and a success can come where f is still
+ * well above its minimum.
+ * Measured with the defaults and no bounds, f a sum of squares: Osborne 1
+ * (33 residuals, 5 variables, minimum 5.4649e-5) from ten times its usual
+ * start ends with code 0 after 106 iterations at f = 7.925e-5 with |g| =
+ * 4.4e-6; Watson (n = 12) with code 0 at 1.01e-7 (minimum 4.72e-10). So
+ * read a success, ZW_COND_MIN and ZW_LOCAL_SEARCH alike by |g| against
+ * |f|, with x in units of about 1 (g is a difference estimate). An
+ * objective whose minimum is far below 1 is best scaled up by the caller:
+ * multiply f by a constant c that makes c f about 1 near the minimum. The
+ * tests are then relative to f. With c = 1/minimum the two runs above
+ * ended with ZW_TOO_MANY_ITER, |g| = 46 at c f = 1.4 and |g| = 8.0e3 at
+ * c f = 4.7, while runs that reach a minimum (Osborne 1 from its usual
+ * start, Watson with n = 6 and 9, Penalty II with n = 10) ended with
+ * ZW_COND_MIN or code 0 at it, with |g| at most 4.1e-3 at c f about 1.
+ * With c = 1/f of the first result, Osborne 1 ended with ZW_TOO_MANY_ITER
+ * again and Watson with ZW_COND_MIN at 4.726e-10. ZW_COND_MIN usually comes
+ * so, at a minimum: unscaled, Watson (n = 9) ends with it at its minimum,
+ * 1.39976e-6.
+ *
  * @param[in] n  the number of variables, >= 1.
  * @param[in] objfun  objfun(n, x, objf, g, comm) stores f(x) in *objf; its
  *                    g is scratch it need not set, except with
@@ -4241,11 +4288,40 @@ ZOR_API void e04fcz(Integer m, Integer n, const lsq_evaluator *ev, double x[], d
  * optim_tol (sqrt(eps) when not set); ZE_NOT_APPEND_FILE,
  * ZE_NOT_CLOSE_FILE the report file; ZE_ALLOC_FAIL s or v; ZE_2_INT_ARG_LT
  * options.tdv < n. Outcomes: ZE_USER_STOP (errnum = the flag);
- * ZW_TOO_MANY_ITER; ZW_COND_MIN (no lower point along the last directions:
- * often at a minimum that the step test had not yet confirmed); ZE_SVD_FAIL;
+ * ZW_TOO_MANY_ITER; ZW_COND_MIN (no lower point along the last directions,
+ * the last of grade 0: usually at a minimum, see below); ZE_SVD_FAIL;
  * ZE_ALLOC_FAIL; then a failure of the report output; else success. After
  * the warnings x, fsumsq, fvec, fjac, s and v are valid.
  * Without options the library's s and v are released before the return.
+ *
+ * Reading the outcome. Success means that the tests of the iteration held
+ * at x: a short last step with a small change of F and |g| <
+ * (eps^0.3333 + optim_tol) (1 + F), g = 2 J^T fvec the gradient of F; or
+ * F < eps^2; or |g|^2 < eps sqrt(F). ZW_COND_MIN usually comes at a
+ * minimum that the step test had not yet confirmed: in fits of
+ * y = a exp(b t) to 12 points from 4 starts at 3 disturbances, 4 of the 12
+ * runs ended with it, each at the F of the runs that ended with code 0 to
+ * 11 digits. To confirm a minimum from the outputs (any ending that leaves
+ * them valid): form g from fjac and fvec (fjac holds forward differences,
+ * good to about sqrt(eps) relative); s[n-1] should not be tiny against
+ * s[0] (below about 1e-8 s[0], x is not determined along the last column
+ * of v); and the Gauss-Newton step from x, d = -(1/2) sum_k v_k (v_k.g) /
+ * s[k]^2 with v_k column k of v, should be negligible against 1 + |x|
+ * (examples/nonlinear_fit.c reads a fit so). options.grade, the number of
+ * singular vectors in the Gauss-Newton part of the last direction, is 0
+ * after ZW_COND_MIN and often below n at a minimum too, so it does not
+ * tell a minimum from another point. A success can come far from a
+ * minimum where the model flattens out as parameters grow: F falls ever
+ * more slowly along that direction and the tests hold. MGH09 of the NIST
+ * StRD collection (y = b1 (x^2 + b2 x) / (x^2 + b3 x + b4), 11 points)
+ * from b = (25, 39, 41.5, 39) ends with code 0 after 25 iterations at F =
+ * 1.794e-3, b = (0.67, -1.56e4, -4.52e4, -1.84e4), with s[3]/s[0] =
+ * 1.5e-13 and |d| = 2.7e11; its minimum, F = 3.0751e-4 at b near (0.19,
+ * 0.19, 0.12, 0.14), is found with code 0 from (0.25, 0.39, 0.415, 0.39).
+ * So watch |x| against the scale of the problem and start again nearer
+ * when the reading fails. The tests compare with 1 + F: where F at the
+ * minimum is far below 1 they are in effect absolute, and residuals scaled
+ * up by the caller (F about 1 near the minimum) make them relative.
  */
 ZOR_API void e04fcc(Integer m, Integer n, Zor_LsqResFun resfun, double x[], double *fsumsq,
                     double fvec[], double fjac[], Integer tdj, Zor_E04_Options *options,
@@ -4385,11 +4461,25 @@ ZOR_API void e04gbz(Integer m, Integer n, double bq[], double alpha, const doubl
  * (x unchanged, nothing iterated) or ZE_USER_STOP (errnum = the flag), with
  * the check's text; ZE_ALLOC_FAIL the workspace of n m + n^2 + 7n + 2m
  * doubles. Outcomes: ZE_USER_STOP (errnum = the flag); ZW_TOO_MANY_ITER;
- * ZW_COND_MIN (no lower point along the last directions: often at a
- * minimum that the step test had not yet confirmed); ZE_SVD_FAIL;
+ * ZW_COND_MIN (no lower point along the last directions, the last of
+ * grade 0: usually at a minimum, see below); ZE_SVD_FAIL;
  * ZE_ALLOC_FAIL; then a failure of the report output; else success. After
  * the warnings x, fsumsq, fvec, fjac, s and v are valid. Without options
  * the library's s and v are released before the return.
+ *
+ * Reading the outcome: as for e04fcc, with fjac the caller's Jacobian and
+ * the gradient test |g|^2 < (1 + F)^2 eps^0.6666. ZW_COND_MIN usually
+ * comes at a minimum: 8 of the 12 fits of y = a exp(b t) described there
+ * ended with it, each at the F of the runs that ended with code 0 to 11
+ * digits; MGH09 from (0.25, 0.39, 0.415, 0.39) and Eckerle4 of the NIST
+ * StRD collection (y = (b1/b2) exp(-((x - b3)/b2)^2/2), 35 points) from
+ * (1.5, 5, 450) end with it at their certified minima, F = 3.0750560385e-4
+ * and 1.4635887487e-3 to all 11 digits. A success far out: Eckerle4 from
+ * b = (1, 10, 500) with max_iter 2000 ends with code 0 after 213
+ * iterations at F = 0.4985, b = (4.87e5, 6.45e6, -1.25e4), s[2]/s[0] =
+ * 1.4e-12 (the minimum, 1.4636e-3, lies near b = (1.55, 4.09, 451.5));
+ * MGH09 from (25, 39, 41.5, 39) stops with ZW_TOO_MANY_ITER at F =
+ * 6.22e-3 with |b| = 3.8e5.
  */
 ZOR_API void e04gbc(Integer m, Integer n, Zor_LsqResJacFun resfun, double x[], double *fsumsq,
                     double fvec[], double fjac[], Integer tdj, Zor_E04_Options *options,
