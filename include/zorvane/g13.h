@@ -419,7 +419,8 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * @param df       out: degrees of freedom, nxxy - (d + s bigd) - (npara - 1)
  *                 - (1 when the constant is estimated) - (the kind-3
  *                 inputs' pre-period counts); written once npara is
- *                 accepted, even when a later step fails.
+ *                 accepted (by the refusal of df <= 0 too, not by that of
+ *                 non-finite data), even when a later step fails.
  * @param options  options and output arrays (g13bxc), or null for all
  *                 defaults (arrays computed and freed again). Unset
  *                 criteria, max_iter, alpha, beta, delta and gamma are
@@ -456,7 +457,14 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * array whose tdcorr, tdinput_resp or lenstate is too small; ZE_ALLOC_FAIL;
  * ZE_NPARA_MR_MT_INCONSIST npara not the orders' count (after the option
  * listing); ZE_DIFORDER_LEN_INCONSIST also when df <= 0, fewer observations
- * than parameters (df is written, nothing else). Codes of the estimation,
+ * than parameters (df is written, nothing else); ZE_REAL_ARRAY_INPUT a NaN
+ * or infinite value, the first in this order: of the series (a missing
+ * observation coded as NaN, say), named "xxy" with its position t tdxxy +
+ * j; of the inputs' coefficients and omega values, then of the constant,
+ * named "para" with its index; the constraint shown is "in magnitude <="
+ * the largest double (df not written either; NaN and infinite phi, theta,
+ * sphi, stheta and delta values fail the stationarity and invertibility
+ * tests below). Codes of the estimation,
  * with para and the outputs holding the last accepted estimates and the
  * final report still made:
  * ZE_DELTA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV (also when rss, objf or
@@ -1240,10 +1248,13 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
  * d + s bigd + 6 max(q + s bigq, largest kind-3 pre-period count), npara
  * not the count of the orders, or an input with no parameters);
  * ZE_DIFORDER_LEN_INCONSIST (df <= 0: fewer observations than parameters);
- * ZE_SOLUTION_FAIL_CONV (a NaN or infinite value among the observations,
- * the future input values, the constant or the inputs' transfer
- * parameters, or a NaN rmsxy[i], i < nseries - 1: the code stands also for
- * an input variance that is not a number); ZE_ARIMA_TEST_FAILED (a NaN or infinite parx value of an
+ * ZE_REAL_ARRAY_INPUT (the first NaN or infinite value among the
+ * observations and the future input values, named "xxy" with its position
+ * t tdxxy + j, then among the inputs' coefficients and omega values and
+ * the constant, named "para" with its index, with the constraint "in
+ * magnitude <=" the largest double; then a NaN rmsxy[i], i < nseries - 1,
+ * with the constraint "<= inf": a variance that is not a number);
+ * ZE_ARIMA_TEST_FAILED (a NaN or infinite parx value of an
  * input with rmsxy[i] > 0). The engine run: ZE_DELTA_TEST_FAILED,
  * ZE_ARIMA_TEST_FAILED (the noise model's parameters, NaN and infinite
  * ones included), ZE_SOLUTION_FAIL_CONV, ZE_MAT_NOT_POS_DEF, ZE_ALLOC_FAIL,
