@@ -54,6 +54,7 @@
 #include "fitting/adjacency_lists.h"
 #include "fitting/exact_predicates.h"
 #include "fitting/point_location.h"
+#include "fitting/triangulation_build.h"
 #include "frame/alloc.h"
 #include "zorvane/e01.h"
 
@@ -611,8 +612,8 @@ extern "C" ZOR_API void e01sax(Integer k, const double x[], const double y[], In
     }
 }
 
-extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], Integer adj[], Integer end[],
-                               Integer *ier) {
+void zor::fitting::build_triangulation(Integer n, const double x[], const double y[], Integer adj[], Integer end[],
+                                       Integer *ier, BuildCount *tally) noexcept {
     if (n < 3) {
         *ier = 1;
         return;
@@ -697,6 +698,7 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
             mixed = mixed_order(grow, k, n, &order);
         }
     }
+    if (tally != nullptr) *tally = BuildCount{work, grow.scanned(), mixed};
     if (growing && mixed) {
         grow.clear();
         near.clear();
@@ -727,4 +729,9 @@ extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], In
             return;
         }
     }
+}
+
+extern "C" ZOR_API void e01say(Integer n, const double x[], const double y[], Integer adj[], Integer end[],
+                               Integer *ier) {
+    build_triangulation(n, x, y, adj, end, ier, nullptr);
 }

@@ -368,39 +368,17 @@ extern "C" ZOR_API void g13bjc(const Zor_ArimaOrder *arimav, Integer nseries, co
         zor::report(fail, kName, ZE_DIFORDER_LEN_INCONSIST, nxxy, arimav->d, arimav->s, arimav->bigd);
         return;
     }
-    // The data the estimator would refuse: a non-finite value of the
-    // series (the observations and the future inputs), of the constant or
-    // of an input's parameters makes its equations unsolvable; a
-    // non-finite parameter of an input's own ARIMA model fails that
-    // model's test. The noise model's parameters go to the engine's test.
+    // The data the estimator would refuse, named: a non-finite value of
+    // the series (the observations and the future inputs), of the constant
+    // or of an input's parameters, or a NaN variance of an input (neither a
+    // variance nor the mark of an input known exactly, <= 0). A non-finite
+    // parameter of an input's own ARIMA model fails that model's test. The
+    // noise model's parameters go to the engine's test.
+    if (!ts::check_finite_data(fail, kName, xxy, nrows, nxxy, tdxxy, nseries, mt.data(), para, counts.narima, npara,
+                               rmsxy))
+        return;
     {
-        const std::ptrdiff_t td = tdxxy;
         bool finite = true;
-        for (int64_t t = 0; t < nrows && finite; ++t) {
-            const Integer cols = t < nxxy ? nseries : nin;
-            for (Integer j = 0; j < cols; ++j)
-                if (!std::isfinite(xxy[t * td + j])) finite = false;
-        }
-        // The inputs' coefficients and omega values, and the constant; the
-        // delta values go to the engine's test of them.
-        int64_t at = counts.narima;
-        for (Integer i = 0; i < nin; ++i) {
-            Integer b, o, dl, r;
-            int64_t npar, nomega, npre;
-            g13bex(mt.data(), nin, i, &b, &o, &dl, &r, &npar, &nomega, &npre);
-            for (int64_t j = 0; j < nomega; ++j)
-                if (!std::isfinite(para[at + j])) finite = false;
-            at += npar;
-        }
-        if (!std::isfinite(para[npara - 1])) finite = false;
-        // A NaN variance of an input is neither a variance nor the mark of
-        // an input known exactly (<= 0): refused as an infinite one is.
-        for (Integer i = 0; i < nin; ++i)
-            if (std::isnan(rmsxy[i])) finite = false;
-        if (!finite) {
-            zor::report(fail, kName, ZE_SOLUTION_FAIL_CONV);
-            return;
-        }
         for (Integer i = 0; i < nin; ++i) {
             if (!(rmsxy[i] > 0.0)) continue;
             const int64_t ni = input_model_size(mrx, tdmrx, i);

@@ -192,15 +192,25 @@ extern "C" ZOR_API void g13bec(const Zor_ArimaOrder *arimav, Integer nseries, co
         return;
     }
     const bool cfixed = internal.cfixed != FALSE;
-    *df = static_cast<double>(static_cast<int64_t>(nxxy) - counts.nd - (npara - 1) - (cfixed ? 0 : 1) -
-                              counts.npre_sum);
+    const double dof = static_cast<double>(static_cast<int64_t>(nxxy) - counts.nd - (npara - 1) - (cfixed ? 0 : 1) -
+                                           counts.npre_sum);
     // No degrees of freedom left: too few observations for the parameters,
     // reported as for too short a series.
-    if (!(*df > 0.0)) {
+    if (!(dof > 0.0)) {
+        *df = dof;
         zor::report(fail, kName, ZE_DIFORDER_LEN_INCONSIST, nxxy, arimav->d, arimav->s, arimav->bigd);
         finish_outputs(options, internal);
         return;
     }
+    // A NaN or infinite value of the series, of the inputs' coefficients
+    // and omega values or of the constant: named before anything is
+    // written (the engine would meet it only as an unsolvable system).
+    if (!check_finite_data(fail, kName, xxy, nxxy, nxxy, tdxxy, nseries, mt.data(), para, counts.narima, npara,
+                           nullptr)) {
+        finish_outputs(options, internal);
+        return;
+    }
+    *df = dof;
 
     // Work: the inputs' parameters, one row per input, and the print lists.
     int64_t tdtf = 1;

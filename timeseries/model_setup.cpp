@@ -3,9 +3,11 @@
 #include "timeseries/model_setup.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "frame/alloc.h"
 #include "frame/report.h"
@@ -177,6 +179,54 @@ bool check_transfer_orders(ZorError *fail, const char *routine, Integer nseries,
                            const Zor_TransfOrders *transfv) noexcept {
     return check_transfer_record(fail, routine, nseries, transfv) &&
            check_transfer_kinds(fail, routine, nseries, transfv);
+}
+
+bool check_finite_data(ZorError *fail, const char *routine, const double *xxy, int64_t nrows, Integer nobs,
+                       Integer tdxxy, Integer nseries, const Integer *mt, const double *para, int64_t narima,
+                       Integer npara, const double *rmsxy) noexcept {
+    const double largest = std::numeric_limits<double>::max();
+    const Integer nin = nseries - 1;
+    for (int64_t t = 0; t < nrows; ++t) {
+        const Integer cols = t < nobs ? nseries : nin;
+        for (Integer j = 0; j < cols; ++j) {
+            const int64_t at = t * tdxxy + j;
+            if (!std::isfinite(xxy[at])) {
+                zor::report(fail, routine, ZE_REAL_ARRAY_INPUT, "xxy", at, xxy[at], "xxy", at, "in magnitude <=",
+                            largest);
+                return false;
+            }
+        }
+    }
+    int64_t at = narima;
+    for (Integer i = 0; i < nin; ++i) {
+        Integer b, o, dl, r;
+        int64_t npar, nomega, npre;
+        g13bex(mt, nin, i, &b, &o, &dl, &r, &npar, &nomega, &npre);
+        for (int64_t j = at; j < at + nomega; ++j) {
+            if (!std::isfinite(para[j])) {
+                zor::report(fail, routine, ZE_REAL_ARRAY_INPUT, "para", j, para[j], "para", j, "in magnitude <=",
+                            largest);
+                return false;
+            }
+        }
+        at += npar;
+    }
+    const Integer last = npara - 1;
+    if (!std::isfinite(para[last])) {
+        zor::report(fail, routine, ZE_REAL_ARRAY_INPUT, "para", last, para[last], "para", last, "in magnitude <=",
+                    largest);
+        return false;
+    }
+    if (rmsxy != nullptr) {
+        for (Integer i = 0; i < nin; ++i) {
+            if (std::isnan(rmsxy[i])) {
+                zor::report(fail, routine, ZE_REAL_ARRAY_INPUT, "rmsxy", i, rmsxy[i], "rmsxy", i, "<=",
+                            std::numeric_limits<double>::infinity());
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 ModelCounts count_model(const Integer mr[7], const Integer *mt, Integer nin) noexcept {

@@ -63,6 +63,22 @@ bool check_transfer_record(ZorError *fail, const char *routine, Integer nseries,
 bool check_transfer_kinds(ZorError *fail, const char *routine, Integer nseries,
                           const Zor_TransfOrders *transfv) noexcept;
 
+// The values no fit can start from, looked at before any computation: the
+// first NaN or infinite value of the series (xxy row-major with row stride
+// tdxxy: rows below nobs all nseries columns, rows nobs .. nrows - 1, the
+// future values, the nseries - 1 input columns), then of the inputs'
+// coefficients and omega values in para (from position narima, each
+// input's parameter count as g13bex gives it; the delta values go to their
+// stationarity test), then of the constant para[npara - 1], then a NaN
+// among the nin input variances rmsxy (null: not looked at; an infinite
+// variance is a variance). Reported as ZE_REAL_ARRAY_INPUT naming the
+// element and its value ("xxy" by its position t * tdxxy + j) with the
+// constraint it fails: "in magnitude <=" the largest double, or "<=" +Inf
+// for a variance. Reports under routine; false on failure.
+bool check_finite_data(ZorError *fail, const char *routine, const double *xxy, int64_t nrows, Integer nobs,
+                       Integer tdxxy, Integer nseries, const Integer *mt, const double *para, int64_t narima,
+                       Integer npara, const double *rmsxy) noexcept;
+
 // The counts a model implies, in 64 bits, from the flat orders (mr of seven,
 // mt of four blocks of nin).
 struct ModelCounts {

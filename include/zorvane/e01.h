@@ -781,16 +781,29 @@ typedef struct {
  * 0.01 2^s, where 2^s is the power of two nearest to the range of f over
  * that nearest to the larger range of x and y (a gradient's natural
  * scale), and 0.01 as it stands while |s| <= 4 (data near unit scale).
- * So scaling the coordinates or the values of data with s = 0 by powers of
- * two scales the gradients and the interpolant by the same powers, bit for
- * bit, across the whole range the checks below accept, while the gradients
- * and the evaluation's terms stay normal numbers (values at 2^-1017 on
- * coordinates near 1 keep a few units in the last place; e01saz sweeps
- * data far from unit scale in units of their own, so its terms, value
- * differences over cubed arc lengths, stay inside the range): Franke's
- * function on 2,500 random points of the unit square is
- * interpolated to 9.0e-4 in any units (coordinates times 2^10 or values
- * times 2^-10 gave 1.3e-2 with an absolute 0.01). Zor_Shep: with D the
+ * Coordinates times 2^a and values times 2^b make s into s + b - a; the
+ * gradients come out times 2^(b - a) and the interpolant times 2^b, bit
+ * for bit, exactly when the tolerance scales with them: when b = a (s
+ * kept), when |s| >= 5 before and after, or when s is 0 on one side and
+ * |s| >= 5 on the other. So data with s = 0 scale exactly by any 2^a, 2^b
+ * with b = a or |b - a| >= 5, across the whole range the checks below
+ * accept, while the gradients and the evaluation's terms stay normal
+ * numbers (values at 2^-1017 on coordinates near 1 keep a few units in the
+ * last place; e01saz sweeps data far from unit scale in units of their
+ * own, so its terms, value differences over cubed arc lengths, stay inside
+ * the range). Every other scaling (data with s = 0 and 1 <= |b - a| <= 4,
+ * or data with 1 <= |s| <= 4 before or after) leaves the tolerance off by
+ * the power it changes, so the sweeps may stop a sweep earlier or later
+ * and the results differ at the level of the tolerance: of 288 scalings by
+ * 2^+-1 to 2^+-4 of data with s = 0, 164 differed, the interpolant by up
+ * to 3.1e-3 of the values' range and the gradients by up to 2.7 percent;
+ * on 100 to 3,000 random points with Franke's function and a smooth
+ * trigonometric surface, 421 of 504 such scalings (a and b from -6 to 6)
+ * differed, by up to 1.7e-4 of the range and 0.94 percent of the largest
+ * gradient, and all 504 others were exact. Franke's function on 2,500
+ * random points of the unit square is interpolated to 9.0e-4 at unit
+ * scale and in units far from it (coordinates times 2^10 or values times
+ * 2^-10 gave 1.3e-2 with an absolute 0.01). Zor_Shep: with D the
  * largest distance between two points, rnw = sqrt(nw D^2 / (4m)) and
  * rnq = sqrt(nq / nw) rnw unless the caller gives the radii in optional
  * (optional->rnq > 0): nodal functions by e01sez, radius rnq, whose fits

@@ -130,8 +130,9 @@ typedef struct {
  * variance concentrated out for pure moving-average models, but with
  * autoregressive terms S does not weight its first residuals by their
  * stationary covariance (for an AR(1) S holds (w(1))^2 where the exact
- * likelihood has (1 - phi^2) (w(1))^2), so the estimates differ slightly
- * from exact maximum-likelihood ones. */
+ * likelihood has (1 - phi^2) (w(1))^2), so with autoregressive terms the
+ * estimates are not exact maximum-likelihood ones; g13bec gives the sizes
+ * measured. */
 typedef Integer Zor_Likelihood;
 /** Values of Zor_Likelihood. */
 enum {
@@ -419,7 +420,8 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * @param df       out: degrees of freedom, nxxy - (d + s bigd) - (npara - 1)
  *                 - (1 when the constant is estimated) - (the kind-3
  *                 inputs' pre-period counts); written once npara is
- *                 accepted, even when a later step fails.
+ *                 accepted (by the refusal of df <= 0 too, not by that of
+ *                 non-finite data), even when a later step fails.
  * @param options  options and output arrays (g13bxc), or null for all
  *                 defaults (arrays computed and freed again). Unset
  *                 criteria, max_iter, alpha, beta, delta and gamma are
@@ -456,7 +458,14 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * array whose tdcorr, tdinput_resp or lenstate is too small; ZE_ALLOC_FAIL;
  * ZE_NPARA_MR_MT_INCONSIST npara not the orders' count (after the option
  * listing); ZE_DIFORDER_LEN_INCONSIST also when df <= 0, fewer observations
- * than parameters (df is written, nothing else). Codes of the estimation,
+ * than parameters (df is written, nothing else); ZE_REAL_ARRAY_INPUT a NaN
+ * or infinite value, the first in this order: of the series (a missing
+ * observation coded as NaN, say), named "xxy" with its position t tdxxy +
+ * j; of the inputs' coefficients and omega values, then of the constant,
+ * named "para" with its index; the constraint shown is "in magnitude <="
+ * the largest double (df not written either; NaN and infinite phi, theta,
+ * sphi, stheta and delta values fail the stationarity and invertibility
+ * tests below). Codes of the estimation,
  * with para and the outputs holding the last accepted estimates and the
  * final report still made:
  * ZE_DELTA_TEST_FAILED, ZE_SOLUTION_FAIL_CONV (also when rss, objf or
@@ -470,7 +479,45 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  *
  * Accuracy: least-squares fits agree with an independent least-squares
  * solution of the same model to 1e-6 relative in the residual sum of
- * squares. */
+ * squares.
+ *
+ * The exact criterion against exact maximum likelihood (see
+ * Zor_Likelihood), on classic public series, where two independent
+ * maximum-likelihood fits agree with each other to 0.004 standard errors:
+ * pure moving-average models agree with them to 0.002 standard errors;
+ * fits with autoregressive terms lie 0.3 to 0.66 standard errors away (14
+ * fits: AR(2) to AR(11) of annual lynx trappings, models of the levels of
+ * Lake Huron, of a count of internet users, of monthly temperatures and an
+ * AR(2) of annual sunspot numbers), each at the minimum of this criterion,
+ * not short of it. The criterion departs most where an autoregressive
+ * polynomial lies near a unit root and the constant is estimated: the
+ * residuals weight the constant by 1 - phi_1 - ... - phi_p, small there,
+ * except the first p, formed with zero deviations from it before the
+ * series, which weight it fully, so the constant follows the first
+ * observations. Annual
+ * sunspot numbers 1700-1988 (289 values, sample mean 48.6) as an AR(9)
+ * with a constant give the mean 18.76 (sd 12.05) where exact maximum
+ * likelihood gives 48.6 to 49.8 (standard error 7.7 to 9.5, by the way it
+ * is formed), 3 to 4 standard errors away, with code 0; g13bjc's forecasts
+ * from that fit fall towards the low level (34.5 after 90 years). The
+ * criterion does not change when a constant is added to the series and
+ * the constant is estimated (the estimate moves by it), so subtracting the
+ * mean alone does not help: subtract the sample mean and hold the constant
+ * at 0 (options.cfixed TRUE, para[npara - 1] = 0). On the sunspot numbers
+ * phi_1 is then 1.174 where maximum likelihood gives 1.185 and the fit with
+ * the constant estimated 1.203 (standard error about 0.05).
+ *
+ * Standard deviations: sd[i] = sqrt(s2 v_ii), s2 = rss / df, v the inverse
+ * of the normal matrix of the final iteration (sums of products of the
+ * residuals' derivatives with respect to every internal parameter, the
+ * pre-sample values included; the Gauss-Newton form, without the second
+ * derivatives of the residuals or the determinant terms of the exact and
+ * marginal criteria), and corr from the same v. For moving-average
+ * parameters these differ from the observed-information standard errors
+ * of exact maximum likelihood: annual flow of the Nile 1871-1970 as
+ * ARIMA(0, 1, 1) with the constant held at 0, theta 0.733 with sd 0.071,
+ * where the observed information gives 0.114 (the outer product of the
+ * likelihood's gradients 0.074). */
 ZOR_API void g13bec(const Zor_ArimaOrder *arimav, Integer nseries, const Zor_TransfOrders *transfv, double para[],
                     Integer npara, Integer nxxy, const double xxy[], Integer tdxxy, double sd[], double *rss,
                     double *objf, double *df, Zor_G13_Options *options, ZorError *fail);
@@ -1240,10 +1287,13 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
  * d + s bigd + 6 max(q + s bigq, largest kind-3 pre-period count), npara
  * not the count of the orders, or an input with no parameters);
  * ZE_DIFORDER_LEN_INCONSIST (df <= 0: fewer observations than parameters);
- * ZE_SOLUTION_FAIL_CONV (a NaN or infinite value among the observations,
- * the future input values, the constant or the inputs' transfer
- * parameters, or a NaN rmsxy[i], i < nseries - 1: the code stands also for
- * an input variance that is not a number); ZE_ARIMA_TEST_FAILED (a NaN or infinite parx value of an
+ * ZE_REAL_ARRAY_INPUT (the first NaN or infinite value among the
+ * observations and the future input values, named "xxy" with its position
+ * t tdxxy + j, then among the inputs' coefficients and omega values and
+ * the constant, named "para" with its index, with the constraint "in
+ * magnitude <=" the largest double; then a NaN rmsxy[i], i < nseries - 1,
+ * with the constraint "<= inf": a variance that is not a number);
+ * ZE_ARIMA_TEST_FAILED (a NaN or infinite parx value of an
  * input with rmsxy[i] > 0). The engine run: ZE_DELTA_TEST_FAILED,
  * ZE_ARIMA_TEST_FAILED (the noise model's parameters, NaN and infinite
  * ones included), ZE_SOLUTION_FAIL_CONV, ZE_MAT_NOT_POS_DEF, ZE_ALLOC_FAIL,

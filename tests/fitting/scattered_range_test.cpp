@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fitting/bounded_call.h"
+#include "fitting/scattered_nodes.h"
 #include "support/capture.h"
 #include "zorvane/e01.h"
 
@@ -219,6 +220,134 @@ TEST(ScatteredRange, GradientsPastTheRangeAreRefused) {
     EXPECT_EQ(o.code, 0);
     EXPECT_TRUE(all_finite(o.grads));
     EXPECT_TRUE(all_finite(o.values));
+}
+
+// The scale of the gradients, 2^s with s the power of two nearest to the
+// range of f less that nearest to the larger range of x and y, must lie in
+// the normal numbers: -1022 <= s <= 1023. The plane (x + y)/2 on the 4 by 4
+// grid of the unit square has s = 0 and gradients near 1/2 (estimates, a
+// little off), so its coordinates times 2^kx and values times 2^kf give
+// s = kf - kx and gradients near 2^(kf - kx - 1), finite even at s = 1024:
+// the refusal there is the scale's, not an overflow's.
+TEST(ScatteredRange, GradientScalesAtBothEndsOfTheNormalNumbers) {
+    std::vector<double> x, y, f;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) x.push_back(i / 3.0), y.push_back(j / 3.0), f.push_back((i / 3.0 + j / 3.0) / 2);
+    const std::vector<double> p = {0.5};
+    const Outcome unit = set_up(x, y, f, p, p, "e01sac at unit scale");
+    ASSERT_EQ(unit.code, 0);
+    const struct {
+        int kx, kf;
+        Integer code;
+    } cases[] = {
+        {0, 1023, 0},  {-1, 1023, ZE_BAD_PARAM},  {-2, 1023, ZE_BAD_PARAM},
+        {1, -1021, 0}, {1, -1022, ZE_BAD_PARAM},  {2, -1022, ZE_BAD_PARAM},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "coordinates 2^" << c.kx << ", values 2^" << c.kf);
+        std::vector<double> sx = x, sy = y, sf = f;
+        for (std::size_t i = 0; i < x.size(); ++i)
+            sx[i] = std::ldexp(x[i], c.kx), sy[i] = std::ldexp(y[i], c.kx), sf[i] = std::ldexp(f[i], c.kf);
+        Zor_ScatComm comm{};
+        ZorError fail{};
+        fail.print = FALSE;
+        e01sac(Zor_Triang, 16, sx.data(), sy.data(), sf.data(), &comm, nullptr, &fail);
+        EXPECT_EQ(fail.code, c.code) << fail.message;
+        if (c.code != 0) {
+            EXPECT_NE(std::string(fail.message).find("parameter f had"), std::string::npos) << fail.message;
+            EXPECT_EQ(comm.allocated, FALSE) << "refused before the allocation";
+            EXPECT_EQ(comm.grads, nullptr);
+            continue;
+        }
+        // Accepted: the unit gradients scaled, exactly while they are
+        // normal, within a few units of the subnormals' spacing below.
+        for (std::size_t i = 0; i < 32; ++i) {
+            const double want = std::ldexp(unit.grads[i], c.kf - c.kx);
+            if (std::fabs(want) >= DBL_MIN) {
+                EXPECT_EQ(comm.grads[i], want) << i;
+            } else {
+                EXPECT_NEAR(comm.grads[i], want, 0x1p-1070) << i;
+            }
+        }
+        e01szc(&comm);
+    }
+}
+
+// The range of values whose difference overflows is formed from halves and
+// is twice theirs: -1.5e308 to 1.5e308 spans 3e308, nearest to 2^1025,
+// as the same values times 2^-8 (2^1017) say. On coordinates spanning 2
+// (2^1) the gradients' scale is then 2^1024, past the normal numbers:
+// refused, although each gradient (7.5e307) would be finite.
+TEST(ScatteredRange, RangesPastTheLargestDoubleCountFromTheirHalves) {
+    using zor::fitting::range_power;
+    const double v[] = {-1.5e308, 0.0, 1.5e308}, w[] = {-1.5e308 / 256, 0.0, 1.5e308 / 256};
+    EXPECT_EQ(range_power(3, w), 1017);
+    EXPECT_EQ(range_power(3, v), range_power(3, w) + 8);
+    const double top[] = {-DBL_MAX, DBL_MAX}, low[] = {-DBL_MAX / 4, DBL_MAX / 4};
+    EXPECT_EQ(range_power(2, top), range_power(2, low) + 2);
+    EXPECT_EQ(range_power(2, top), 1025);
+
+    std::vector<double> x, y, f;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            const double u = i * (2 / 3.0), t = j * (2 / 3.0);
+            x.push_back(u), y.push_back(t), f.push_back(1.5e308 * ((u + t) / 2 - 1));
+        }
+    ASSERT_EQ(f.front(), -1.5e308);
+    ASSERT_EQ(f.back(), 1.5e308);
+    const std::vector<double> p = {1.0};
+    EXPECT_EQ(set_up(x, y, f, p, p, "e01sac on values spanning 3e308").code, ZE_BAD_PARAM);
+    // Spanning half as much they are taken, and scale exactly.
+    std::vector<double> h = f, unit = f;
+    for (std::size_t i = 0; i < f.size(); ++i) h[i] = f[i] / 2, unit[i] = std::ldexp(f[i], -1024);
+    const Outcome half = set_up(x, y, h, p, p, "e01sac on values spanning 1.5e308");
+    const Outcome small = set_up(x, y, unit, p, p, "e01sac on those values times 2^-1023");
+    ASSERT_EQ(half.code, 0);
+    ASSERT_EQ(small.code, 0);
+    for (std::size_t i = 0; i < 32; ++i) EXPECT_EQ(half.grads[i], std::ldexp(small.grads[i], 1023)) << i;
+}
+
+// The gradient sweeps of data far from unit scale run in units of their
+// own; a coincident pair of neighbours ends them early (ier 3), and the
+// estimates made before it come back in the caller's units: those of the
+// same data at unit scale times 2^(kf - kx), bit for bit, with coordinates
+// at 2^-300 (so the sweeps' units differ) and at 1.
+TEST(ScatteredRange, CoincidentNeighboursEndTheSweepsInTheCallersUnits) {
+    const std::vector<double> x0 = {0.0, 2.0, 1.0, 1.0, 3.0, 2.5}, y0 = {0.0, 0.0, 2.0, 0.75, 2.0, 0.5};
+    const Integer m = 6;
+    std::vector<Integer> adj(6 * m), end(m);
+    Integer ier = -1;
+    e01say(m, x0.data(), y0.data(), adj.data(), end.data(), &ier);
+    ASSERT_EQ(ier, 0);
+    // Node 6 moved onto node 4, a neighbour of it, after the build.
+    Integer p = end[4] + 1;
+    bool neighbours = false;
+    for (; p <= end[5]; ++p) neighbours = neighbours || adj[p - 1] == 4;
+    ASSERT_TRUE(neighbours);
+    std::vector<double> x = x0, y = y0;
+    x[5] = x[3], y[5] = y[3];
+    std::vector<double> f;
+    for (Integer i = 0; i < m; ++i) f.push_back(x[i] * x[i] - y[i] + 0.5);
+    const std::vector<double> start = {0.5, -0.25, 1.0, 0.75, -1.5, 2.0, 0.125, -0.5, 1.25, 0.0, 3.0, -2.0};
+    std::vector<double> unit = start;
+    Integer nit = 6, i1 = 0, i2 = 0;
+    e01saz(m, x.data(), y.data(), f.data(), adj.data(), end.data(), 0.01, &nit, unit.data(), &i1, &i2, &ier);
+    ASSERT_EQ(ier, 3);
+    const Integer u1 = i1, u2 = i2;
+    EXPECT_NE(unit, start) << "the nodes before the pair moved";
+    for (const auto &[kx, kf] : {std::pair{-300, 0}, std::pair{-300, 40}, std::pair{0, 300}, std::pair{200, -200}}) {
+        SCOPED_TRACE(testing::Message() << "coordinates 2^" << kx << ", values 2^" << kf);
+        std::vector<double> sx = x, sy = y, sf = f, g = start;
+        for (Integer i = 0; i < m; ++i) sx[i] = std::ldexp(x[i], kx), sy[i] = std::ldexp(y[i], kx), sf[i] = std::ldexp(f[i], kf);
+        for (double &v : g) v = std::ldexp(v, kf - kx);
+        nit = 6;
+        e01saz(m, sx.data(), sy.data(), sf.data(), adj.data(), end.data(), std::ldexp(0.01, kf - kx), &nit, g.data(),
+               &i1, &i2, &ier);
+        EXPECT_EQ(ier, 3);
+        EXPECT_EQ(i1, u1);
+        EXPECT_EQ(i2, u2);
+        for (std::size_t i = 0; i < g.size(); ++i) EXPECT_EQ(g[i], std::ldexp(unit[i], kf - kx)) << i;
+    }
 }
 
 TEST(ScatteredRange, NearlyCollinearDataGiveFiniteValues) {

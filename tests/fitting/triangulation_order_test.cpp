@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "exact_geometry.h"
+#include "fitting/triangulation_build.h"
 #include "zorvane/e01.h"
 
 namespace {
@@ -111,5 +112,44 @@ TEST(TriangulationOrder, OrderedNodesInGeneralPositionGiveTheTrianglesOfAnyOrder
             const std::vector<Integer> want = r.list(perm[static_cast<std::size_t>(node - 1)]);
             ASSERT_EQ(from_smallest(mapped), from_smallest(want)) << "node " << node;
         }
+    }
+}
+
+// The work that sends a build to the mixed order: the list entries read in
+// finding a neighbour's place count beside the arcs made. A grid in row
+// order makes few arcs per node but reads its way along the row before for
+// every node, so it must turn to the mixed order (the 800 by 12 grid in
+// its numbering order takes about 80 times as long); the same nodes
+// shuffled stay in their order.
+TEST(TriangulationOrder, ReadingAlongTheRowsCountsAsWork) {
+    const Grid grids[] = {
+        {"long thin grid by rows", 800, 12, 1.0, 0.0, false},
+        {"integer grid by rows", 100, 100, 1.0, 0.0, false},
+        {"integer grid by columns", 100, 100, 1.0, 0.0, true},
+    };
+    for (const Grid &g : grids) {
+        SCOPED_TRACE(g.name);
+        Triangulation t = grid_nodes(g);
+        const Integer n = t.n();
+        t.reset();
+        zor::fitting::BuildCount count;
+        Integer ier = -1;
+        zor::fitting::build_triangulation(n, t.x.data(), t.y.data(), t.adj.data(), t.end.data(), &ier, &count);
+        ASSERT_EQ(ier, 0);
+        EXPECT_TRUE(count.reordered) << count.arcs << " arcs, " << count.entries_read << " entries read";
+        EXPECT_GT(count.entries_read, count.arcs);
+
+        // Shuffled: the work of a random order, no new start.
+        Triangulation r = t;
+        for (Integer i = n - 1; i > 0; --i) {
+            const std::size_t j = static_cast<std::size_t>(unit() * (i + 1));
+            std::swap(r.x[static_cast<std::size_t>(i)], r.x[j]);
+            std::swap(r.y[static_cast<std::size_t>(i)], r.y[j]);
+        }
+        zor::fitting::BuildCount shuffled;
+        zor::fitting::build_triangulation(n, r.x.data(), r.y.data(), r.adj.data(), r.end.data(), &ier, &shuffled);
+        ASSERT_EQ(ier, 0);
+        EXPECT_FALSE(shuffled.reordered);
+        EXPECT_GT(shuffled.entries_read, 0);
     }
 }

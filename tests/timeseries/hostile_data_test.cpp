@@ -111,17 +111,17 @@ TEST(ForecasterHostileData, NonFiniteDataIsRefusedWithTheEstimatorsCode) {
     };
     const std::vector<Row> rows = {
         {"nothing", [](TransferModel &) {}, ZE_NOERROR},
-        {"NaN output mid-series", [&](TransferModel &m) { at(m, 17, 1) = kNaN; }, ZE_SOLUTION_FAIL_CONV},
-        {"+Inf last output", [&](TransferModel &m) { at(m, m.n - 1, 1) = kInf; }, ZE_SOLUTION_FAIL_CONV},
-        {"-Inf first output", [&](TransferModel &m) { at(m, 0, 1) = -kInf; }, ZE_SOLUTION_FAIL_CONV},
-        {"NaN input", [&](TransferModel &m) { at(m, 5, 0) = kNaN; }, ZE_SOLUTION_FAIL_CONV},
-        {"+Inf last input", [&](TransferModel &m) { at(m, m.n - 1, 0) = kInf; }, ZE_SOLUTION_FAIL_CONV},
-        {"NaN future input", [&](TransferModel &m) { at(m, m.n + 1, 0) = kNaN; }, ZE_SOLUTION_FAIL_CONV},
-        {"-Inf future input", [&](TransferModel &m) { at(m, m.n + 2, 0) = -kInf; }, ZE_SOLUTION_FAIL_CONV},
-        {"NaN constant", [](TransferModel &m) { m.para[4] = kNaN; }, ZE_SOLUTION_FAIL_CONV},
-        {"+Inf constant", [](TransferModel &m) { m.para[4] = kInf; }, ZE_SOLUTION_FAIL_CONV},
-        {"NaN omega", [](TransferModel &m) { m.para[1] = kNaN; }, ZE_SOLUTION_FAIL_CONV},
-        {"-Inf omega", [](TransferModel &m) { m.para[2] = -kInf; }, ZE_SOLUTION_FAIL_CONV},
+        {"NaN output mid-series", [&](TransferModel &m) { at(m, 17, 1) = kNaN; }, ZE_REAL_ARRAY_INPUT},
+        {"+Inf last output", [&](TransferModel &m) { at(m, m.n - 1, 1) = kInf; }, ZE_REAL_ARRAY_INPUT},
+        {"-Inf first output", [&](TransferModel &m) { at(m, 0, 1) = -kInf; }, ZE_REAL_ARRAY_INPUT},
+        {"NaN input", [&](TransferModel &m) { at(m, 5, 0) = kNaN; }, ZE_REAL_ARRAY_INPUT},
+        {"+Inf last input", [&](TransferModel &m) { at(m, m.n - 1, 0) = kInf; }, ZE_REAL_ARRAY_INPUT},
+        {"NaN future input", [&](TransferModel &m) { at(m, m.n + 1, 0) = kNaN; }, ZE_REAL_ARRAY_INPUT},
+        {"-Inf future input", [&](TransferModel &m) { at(m, m.n + 2, 0) = -kInf; }, ZE_REAL_ARRAY_INPUT},
+        {"NaN constant", [](TransferModel &m) { m.para[4] = kNaN; }, ZE_REAL_ARRAY_INPUT},
+        {"+Inf constant", [](TransferModel &m) { m.para[4] = kInf; }, ZE_REAL_ARRAY_INPUT},
+        {"NaN omega", [](TransferModel &m) { m.para[1] = kNaN; }, ZE_REAL_ARRAY_INPUT},
+        {"-Inf omega", [](TransferModel &m) { m.para[2] = -kInf; }, ZE_REAL_ARRAY_INPUT},
         {"NaN delta", [](TransferModel &m) { m.para[3] = kNaN; }, ZE_DELTA_TEST_FAILED},
         {"NaN phi", [](TransferModel &m) { m.para[0] = kNaN; }, ZE_ARIMA_TEST_FAILED},
         {"+Inf phi", [](TransferModel &m) { m.para[0] = kInf; }, ZE_ARIMA_TEST_FAILED},
@@ -171,11 +171,16 @@ TEST(ForecasterHostileData, PureAutoregressionRefusesWhatTheEstimatorRefuses) {
         const char *what;
         Integer at;  // the spoilt observation, or -1 for the constant
         double v;
+        Integer code;  // non-finite values named, finite ones whose squares overflow not solvable
     };
     const Row rows[] = {
-        {"NaN mid-series", 5, kNaN},  {"+Inf last", 39, kInf},    {"-Inf first", 0, -kInf},
-        {"NaN constant", -1, kNaN},   {"-Inf constant", -1, -kInf}, {"huge constant", -1, 1e300},
-        {"largest value", 20, DBL_MAX},
+        {"NaN mid-series", 5, kNaN, ZE_REAL_ARRAY_INPUT},
+        {"+Inf last", 39, kInf, ZE_REAL_ARRAY_INPUT},
+        {"-Inf first", 0, -kInf, ZE_REAL_ARRAY_INPUT},
+        {"NaN constant", -1, kNaN, ZE_REAL_ARRAY_INPUT},
+        {"-Inf constant", -1, -kInf, ZE_REAL_ARRAY_INPUT},
+        {"huge constant", -1, 1e300, ZE_SOLUTION_FAIL_CONV},
+        {"largest value", 20, DBL_MAX, ZE_SOLUTION_FAIL_CONV},
     };
     const Zor_ArimaOrder ar{1, 0, 0, 0, 0, 0, 0};
     for (const Row &row : rows) {
@@ -194,7 +199,7 @@ TEST(ForecasterHostileData, PureAutoregressionRefusesWhatTheEstimatorRefuses) {
         Recorder re;
         g13bec(&ar, 1, nullptr, pe.data(), 2, 40, x.data(), 1, sd.data(), &rss, &objf, &df, &o, re.fail());
         g13xzc(&o);
-        EXPECT_EQ(re.record().code, ZE_SOLUTION_FAIL_CONV);
+        EXPECT_EQ(re.record().code, row.code);
         x.push_back(0.0);
         x.push_back(0.0);
         Vec rms{-7.0}, fva{-7.0, -7.0}, fsd{-7.0, -7.0};
@@ -205,6 +210,166 @@ TEST(ForecasterHostileData, PureAutoregressionRefusesWhatTheEstimatorRefuses) {
         EXPECT_EQ(rms[0], -7.0);
         EXPECT_EQ(fva, (Vec{-7.0, -7.0}));
         EXPECT_EQ(fsd, (Vec{-7.0, -7.0}));
+    }
+}
+
+// A quarterly series of 120 values with six quarters missing, coded as NaN
+// (the first quarter among them), fitted as an AR(1) with a mean: both
+// routines refuse it before any computation with ZE_REAL_ARRAY_INPUT naming
+// the first missing value by its position, its value "nan" and the
+// constraint it fails, and write nothing (the estimator not even df). The
+// same series with the missing quarters left out is fitted and forecast.
+TEST(MissingObservations, RefusedAndNamedBeforeAnyComputation) {
+    const double q[120] = {
+        kNaN, 87, 82, 75, 63, 50, 43, 32, 35, 60, 54, 55, 36, 39, kNaN, kNaN, 69, 57, 57, 51,
+        45,   37, 46, 39, 36, 24, 32, 23, 25, 32, kNaN, 32, 59, 74, 75, 60, 71, 61, 71, 57,
+        71,   68, 79, 73, 76, 71, 67, 75, 79, 62, 63, 57, 60, 49, 48, 52, 57, 62, 61, 66,
+        71,   62, 61, 57, 72, 83, 71, 78, 79, 71, 62, 74, 76, 64, 62, 57, 80, 73, 69, 69,
+        71,   64, 69, 62, 63, 46, 56, 44, 44, 52, 38, 46, 36, 49, 35, 44, 59, 65, 65, 56,
+        66,   53, 61, 52, 51, 48, 54, 49, 49, 61, kNaN, kNaN, 68, 44, 40, 27, 28, 25, 24, 24,
+    };
+    const Zor_ArimaOrder ar{1, 0, 0, 0, 0, 0, 0};
+    const Vec start{0.5, 55.0};
+    struct Row {
+        const char *what;
+        Vec x;
+        const char *named;  // the start of the text's second line; null: accepted
+    };
+    Vec whole(q, q + 120), later = whole, infinite = whole, kept;
+    later[0] = 70.0;  // the first missing value is then the one at 14
+    infinite[0] = 70.0, infinite[14] = infinite[15] = 60.0, infinite[30] = -kInf;
+    for (double v : whole)
+        if (!std::isnan(v)) kept.push_back(v);
+    const std::vector<Row> rows = {
+        {"the series as given", whole, "On entry xxy[0] = nan"},
+        {"the first quarter filled in", later, "On entry xxy[14] = nan"},
+        {"an infinite value", infinite, "On entry xxy[30] = -inf"},
+        {"the missing quarters left out", kept, nullptr},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        const Integer n = static_cast<Integer>(row.x.size());
+        Zor_G13_Options o;
+        g13bxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        o.iter = -7;
+        Vec pe = start, sd{-7.0, -7.0};
+        double rss = -7.0, objf = -7.0, df = -7.0;
+        Recorder re;
+        g13bec(&ar, 1, nullptr, pe.data(), 2, n, row.x.data(), 1, sd.data(), &rss, &objf, &df, &o, re.fail());
+        const Integer iter = o.iter;
+        g13xzc(&o);
+        Vec xf = row.x, rms{-7.0}, fva{-7.0, -7.0}, fsd{-7.0, -7.0}, pf = start;
+        xf.push_back(0.0);
+        xf.push_back(0.0);
+        Recorder rf;
+        g13bjc(&ar, 1, nullptr, pf.data(), 2, n, 2, xf.data(), 1, rms.data(), nullptr, 0, nullptr, 0, 0, fva.data(),
+               fsd.data(), nullptr, rf.fail());
+        if (row.named == nullptr) {
+            EXPECT_EQ(re.record().code, ZE_NOERROR) << re.record().message;
+            EXPECT_EQ(rf.record().code, ZE_NOERROR) << rf.record().message;
+            EXPECT_TRUE(std::isfinite(rss) && rss > 0.0);
+            EXPECT_EQ(df, static_cast<double>(n - 2));
+            EXPECT_GT(pe[0], 0.0);
+            EXPECT_LT(pe[0], 1.0);
+            EXPECT_TRUE(std::isfinite(fva[1]) && std::isfinite(fsd[1]));
+            continue;
+        }
+        const std::string want = std::string("ZE_REAL_ARRAY_INPUT:\n  ") + row.named;
+        for (Recorder *r : {&re, &rf}) {
+            const ZorError &e = r->record();
+            EXPECT_EQ(e.code, ZE_REAL_ARRAY_INPUT);
+            const std::string text = e.message;
+            EXPECT_EQ(text.rfind(want, 0), 0u) << text;
+            EXPECT_NE(text.find("in magnitude <= 1.79769e+308"), std::string::npos) << text;
+        }
+        EXPECT_EQ(pe, start);
+        EXPECT_EQ(sd, (Vec{-7.0, -7.0}));
+        EXPECT_EQ(rss, -7.0);
+        EXPECT_EQ(objf, -7.0);
+        EXPECT_EQ(df, -7.0) << "df is not written either";
+        EXPECT_EQ(iter, -7) << "the iteration count is not written";
+        EXPECT_EQ(pf, start);
+        EXPECT_EQ(rms[0], -7.0);
+        EXPECT_EQ(fva, (Vec{-7.0, -7.0}));
+        EXPECT_EQ(fsd, (Vec{-7.0, -7.0}));
+    }
+}
+
+// Where the refusal stands among the other checks: after the refusal of
+// too few observations (df <= 0 is named although the series holds a NaN)
+// and before the engine's tests (a NaN series with a non-stationary phi is
+// named for the NaN); the inputs' omega values and the constant are named
+// as "para" with their index, delta and phi values go to their tests.
+TEST(MissingObservations, PlaceAmongTheChecks) {
+    const Zor_ArimaOrder ar{1, 0, 0, 0, 0, 0, 0};
+    const auto fit = [&](Vec x, Vec para, const char *expect_start, Integer code) {
+        Zor_G13_Options o;
+        g13bxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        Vec sd(para.size(), -7.0);
+        double rss = -7.0, objf = -7.0, df = -7.0;
+        Recorder re;
+        g13bec(&ar, 1, nullptr, para.data(), static_cast<Integer>(para.size()), static_cast<Integer>(x.size()),
+               x.data(), 1, sd.data(), &rss, &objf, &df, &o, re.fail());
+        g13xzc(&o);
+        EXPECT_EQ(re.record().code, code) << re.record().message;
+        if (expect_start != nullptr) {
+            EXPECT_NE(std::string(re.record().message).find(expect_start), std::string::npos) << re.record().message;
+        }
+    };
+    {
+        SCOPED_TRACE("two observations, one NaN");
+        fit({1.0, kNaN}, {0.5, 1.0}, nullptr, ZE_DIFORDER_LEN_INCONSIST);
+    }
+    {
+        SCOPED_TRACE("NaN series, explosive phi");
+        Vec x = noise_series(30);
+        x[3] = kNaN;
+        fit(x, {1.5, 10.0}, "xxy[3] = nan", ZE_REAL_ARRAY_INPUT);
+        x[3] = 10.0;
+        fit(x, {1.5, 10.0}, nullptr, ZE_ARIMA_TEST_FAILED);
+    }
+    // The transfer-function model: phi, w0, w1, d1, c.
+    const struct {
+        const char *what;
+        Integer at;
+        double v;
+        const char *named;
+        Integer code;
+    } rows[] = {
+        {"NaN w0", 1, kNaN, "para[1] = nan", ZE_REAL_ARRAY_INPUT},
+        {"-Inf w1", 2, -kInf, "para[2] = -inf", ZE_REAL_ARRAY_INPUT},
+        {"+Inf constant", 4, kInf, "para[4] = inf", ZE_REAL_ARRAY_INPUT},
+        {"NaN d1", 3, kNaN, nullptr, ZE_DELTA_TEST_FAILED},
+        {"NaN phi", 0, kNaN, nullptr, ZE_ARIMA_TEST_FAILED},
+        {"NaN input", -1, kNaN, "xxy[22] = nan", ZE_REAL_ARRAY_INPUT},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.what);
+        TransferModel m;
+        if (row.at >= 0) m.para[static_cast<std::size_t>(row.at)] = row.v;
+        else m.xxy[22] = row.v;  // row 11, the input
+        Zor_G13_Options o;
+        g13bxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        Vec pe = m.para, sd(pe.size(), -7.0);
+        double rss = -7.0, objf = -7.0, df = -7.0;
+        Recorder re;
+        g13bec(&m.arimav, 2, &m.transfv, pe.data(), static_cast<Integer>(pe.size()), m.n, m.xxy.data(), 2,
+               sd.data(), &rss, &objf, &df, &o, re.fail());
+        g13xzc(&o);
+        EXPECT_EQ(re.record().code, row.code) << re.record().message;
+        if (row.named != nullptr) {
+            EXPECT_NE(std::string(re.record().message).find(row.named), std::string::npos) << re.record().message;
+            EXPECT_EQ(df, -7.0);
+            // The forecaster names the same value.
+            const Forecast f = forecast(m);
+            EXPECT_EQ(f.code, ZE_REAL_ARRAY_INPUT);
+        }
     }
 }
 
@@ -311,9 +476,9 @@ TEST(FewerObservationsThanParameters, TransferFunctionModel) {
     }
 }
 
-// The variance of the input side by side: NaN of either sign refused as an
-// infinite one (whose variances overflow) with ZE_SOLUTION_FAIL_CONV and
-// nothing written; 0, negative values and -Inf all mean "known exactly"
+// The variance of the input side by side: NaN of either sign refused as a
+// value that is no variance (ZE_REAL_ARRAY_INPUT), an infinite one because
+// its variances overflow (ZE_SOLUTION_FAIL_CONV), both with nothing written; 0, negative values and -Inf all mean "known exactly"
 // and give the same bits; a positive one adds rmsxy[0] S(h) to the
 // variance at step h, S(h) >= 0 fixed by the model, so fsd^2 - fsd0^2 is
 // proportional to rmsxy[0] (S(h) read from rmsxy[0] = 1): checked for a
@@ -339,8 +504,8 @@ TEST(ForecasterHostileInputs, NaNVarianceOfAnInputIsRefused) {
         Integer code;
     };
     const Row rows[] = {
-        {"NaN", kNaN, ZE_SOLUTION_FAIL_CONV},
-        {"-NaN", -kNaN, ZE_SOLUTION_FAIL_CONV},
+        {"NaN", kNaN, ZE_REAL_ARRAY_INPUT},
+        {"-NaN", -kNaN, ZE_REAL_ARRAY_INPUT},
         {"+Inf", kInf, ZE_SOLUTION_FAIL_CONV},
         {"-Inf", -kInf, ZE_NOERROR},
         {"-1", -1.0, ZE_NOERROR},
@@ -386,12 +551,12 @@ TEST(ForecasterHostileInputs, NaNVarianceOfAnInputIsRefused) {
 
 // A NaN variance is refused before any other look at the input's model: with
 // a NaN parameter of that model as well, the code is still the one of the
-// data checks (ZE_SOLUTION_FAIL_CONV), not the model test's.
+// data checks (ZE_REAL_ARRAY_INPUT), not the model test's.
 TEST(ForecasterHostileInputs, NaNVarianceIsRefusedBeforeTheInputsModel) {
     TransferModel m;
     m.parx[0] = kNaN;
     const Forecast f = forecast(m, kNaN);
-    EXPECT_EQ(f.code, ZE_SOLUTION_FAIL_CONV);
+    EXPECT_EQ(f.code, ZE_REAL_ARRAY_INPUT);
     EXPECT_EQ(f.rmsxy[1], -7.0);
     EXPECT_EQ(f.fva, Vec(static_cast<std::size_t>(m.nfv), -7.0));
     EXPECT_EQ(f.fsd, Vec(static_cast<std::size_t>(m.nfv), -7.0));
