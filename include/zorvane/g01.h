@@ -702,7 +702,8 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * Codes, in check order: ZE_REAL_ARG_LT when p < 0 or NaN; ZE_REAL_ARG_GE
  * when p >= 1; ZE_REAL_ARG_LE when df1 <= 0 or NaN, else when df2 <= 0 or
  * NaN. Then: on the beta route ZE_SOL_NOT_CONV when g01fec reports any
- * failure (f is made from the x it returned), and ZE_PROBAB_CLOSE_TO_TAIL
+ * failure (f is made from the x it returned) or when f lies beyond the
+ * range of the doubles (+Inf, or 0.0, returned), and ZE_PROBAB_CLOSE_TO_TAIL
  * (0.0 returned) when the complementary problem is needed for a p below
  * x02amc(), whose upper tail the beta probabilities cannot resolve; on the
  * chi-squared routes ZE_PROBAB_CLOSE_TO_TAIL (0.0 returned) when g01fcc
@@ -735,9 +736,13 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * 300 and 9 df, which ended 23 times too large with ZE_SOL_NOT_CONV, and
  * 1e-128 on 1000 and 200 df).
  * Known limits: those of g01fec. ZE_SOL_NOT_CONV where the beta deviate
- * lies below the smallest normal number (f from its leading term: 0.0 on
- * the direct side where it underflows, +Inf where the complementary one
- * does and f lies beyond the range).
+ * lies below the smallest normal number and g01fec reports it (f from its
+ * leading term: 0.0 on the direct side where it underflows, +Inf where the
+ * complementary one does), and where f itself lies beyond the range of
+ * the doubles: +Inf where the complementary deviate is below
+ * df2 / (df1 DBL_MAX) (1 - 2^-53 on 3 and 0.1 df, whose deviate is
+ * 7.48e317, from a complementary deviate of 4.46e-320), 0.0 where the
+ * direct one times df2 / df1 underflows.
  */
 ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
 

@@ -1,5 +1,5 @@
 // The beta probabilities and deviates where a small parameter meets a large
-// one, and the beta deviate at a subnormal probability, against
+// one, and the beta and F deviates beyond the normal numbers, against
 // tests/data/g01_large_shape_ref.txt (mpmath, made by
 // g01_large_shape_ref.py). The log-gamma terms of the probabilities'
 // prefactor reach 1.3e7 there and cancel to a few units; the deviate
@@ -9,6 +9,7 @@
 // come from them.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -21,6 +22,7 @@
 #include "zorvane/x02.h"
 
 using zor::test::expect_code;
+using zor::test::kInf;
 using zor::test::Recorder;
 using zor::test::TableRow;
 
@@ -134,4 +136,32 @@ TEST(LargeShape, BetaDeviateAtASubnormalProbability) {
         }
     }
     EXPECT_EQ(count, 2);
+}
+
+TEST(LargeShape, FDeviateBeyondTheRangeOfTheDoubles) {
+    // g01fdc(1 - 2^-53, df1, 0.1): the deviate (7.48e317 for df1 = 3) lies
+    // beyond DBL_MAX, its complementary beta deviate (4.46e-320) below the
+    // normal numbers. +Inf is returned with ZE_SOL_NOT_CONV, as where that
+    // beta deviate underflows altogether (df2 = 0.05); it was +Inf with
+    // success. Where the deviate is in range (df2 = 0.12: 5.9e264) it
+    // succeeds.
+    const double p = 1.0 - 0x1p-53;
+    for (double df1 : {1.0, 2.0, 3.0, 10.0}) {
+        for (double df2 : {0.1, 0.05}) {
+            Recorder rec;
+            EXPECT_EQ(g01fdc(p, df1, df2, rec.fail()), kInf) << df1 << " " << df2;
+            expect_code(rec, "g01fdc", ZE_SOL_NOT_CONV);
+        }
+    }
+    Recorder rec;
+    const double f = g01fdc(p, 3.0, 0.12, rec.fail());
+    expect_code(rec, "g01fdc", ZE_NOERROR);
+    EXPECT_TRUE(f > 1e264 && f < DBL_MAX) << f;
+    // On the direct side: 1e-165 on 1 and 1e-5 df has the beta deviate
+    // 1e-320, subnormal but returned with success, and f = 1e-325 below
+    // every double; 0.0 is returned with ZE_SOL_NOT_CONV (it was 0.0 with
+    // success).
+    Recorder low;
+    EXPECT_EQ(g01fdc(1e-165, 1.0, 1e-5, low.fail()), 0.0);
+    expect_code(low, "g01fdc", ZE_SOL_NOT_CONV);
 }
