@@ -12,10 +12,13 @@
 // logarithm: from the log-gamma function for small parameters, and for
 // p, q > 10 from Stirling's remainders and ln(1 + t) with t >= 0 (g01bjw),
 // where the log-gamma terms, each near 1e7 at the largest parameters, would
-// cancel to a logarithm of a few units.
+// cancel to a logarithm of a few units; with one parameter at most 10 and
+// the other from 1000 on, from -ln Gamma(m) + m ln n and the small
+// logarithm of Gamma(n + m) / (Gamma(n) n^m) by Stirling's series
+// (large_small_prefactor), for the same reason.
 //
-// Measured error against tests/data/g01_distributions_ref.txt: see the
-// figures in include/zorvane/g01.h.
+// Measured error against tests/data/g01_distributions_ref.txt and
+// g01_large_shape_ref.txt: see the figures in include/zorvane/g01.h.
 #include <algorithm>
 #include <cmath>
 
@@ -38,6 +41,61 @@ constexpr double kTwoPi = 6.283185307179586;
 // 1/z, each the nearest double.
 constexpr double kStirling[7] = {1.0 / 12.0,   -1.0 / 360.0,      1.0 / 1260.0, -1.0 / 1680.0,
                                  1.0 / 1188.0, -691.0 / 360360.0, 1.0 / 156.0};
+
+// Stirling's series of ln Gamma(z) - ((z - 1/2) ln z - z + ln(2 pi) / 2),
+// z > 2: the terms of kStirling by Horner's rule in 1/z^2, times 1/z.
+double stirling_series(double z) {
+    const double w = 1.0 / z;
+    const double w2 = w * w;
+    double s = kStirling[6];
+    for (int k = 5; k >= 0; --k) s = s * w2 + kStirling[k];
+    return s * w;
+}
+
+// From this larger parameter on, beside a smaller one of at most 10, the
+// prefactor's logarithm is formed by large_small_prefactor: there the
+// log-gamma form's terms reach ln Gamma(1000) = 5.9e3 (1.3e7 at 1e6) and
+// cancel to a logarithm of a few units, keeping an absolute error of
+// about eps times them, which the deviate of a small shape divides by it.
+constexpr double kLargeParameter = 1000.0;
+
+// ln(1 + t) - t for 0 <= t <= 1/10 without the cancellation of the two:
+// with w = t / (2 + t), ln(1 + t) = 2 (w + w^3/3 + w^5/5 + ...) and
+// t - 2 w = t^2 / (2 + t); w < 1/21, so the odd powers up to w^19 leave
+// less than 1e-26 of the result.
+double log1p_minus(double t) {
+    const double w = t / (2.0 + t);
+    const double w2 = w * w;
+    double s = 1.0 / 19.0;
+    for (int k = 8; k >= 1; --k) s = s * w2 + 1.0 / (2.0 * k + 1.0);
+    return 2.0 * w * w2 * s - t * t / (2.0 + t);
+}
+
+// ln(Gamma(n + m) / (Gamma(n) n^m)) for n >= 1000 and 0 < m <= 10, from
+// Stirling's formula: (n + m - 1/2) ln(1 + t) - m, t = m / n, written as
+// n (ln(1 + t) - t) + (m - 1/2) ln(1 + t), plus the difference of the
+// series' sums; every part is of the order of m^2 / n or less.
+double log_gamma_ratio_excess(double n, double m) {
+    const double t = m / n;
+    return n * log1p_minus(t) + (m - 0.5) * std::log1p(t) + (stirling_series(n + m) - stirling_series(n));
+}
+
+// ln(xx^pp cx^(qq-1) / B(pp, qq)) where the larger parameter is at least
+// kLargeParameter and the smaller at most 10: with m the smaller and n the
+// larger, ln(1 / B(pp, qq)) = -ln Gamma(m) + m ln n + ln(Gamma(n + m) /
+// (Gamma(n) n^m)), whose last part stays below m^2 / n, in place of
+// -ln Gamma(pp) - ln Gamma(qq) + ln Gamma(pp + qq); ln xx and ln cx come
+// from x itself (ln(1 - x) as log1p(-x) below 1/2, where 1 - x rounds),
+// since a rounding of 1 - x is multiplied by the large parameter.
+double large_small_prefactor(double x, double c, bool exchanged, double pp, double qq) {
+    const double ln_x = std::log(x);
+    const double ln_c = x < 0.5 ? std::log1p(-x) : std::log(c);
+    const double ln_xx = exchanged ? ln_c : ln_x;
+    const double ln_cx = exchanged ? ln_x : ln_c;
+    const double m = std::min(pp, qq);
+    const double n = std::max(pp, qq);
+    return pp * ln_xx + (qq - 1.0) * ln_cx + m * std::log(n) - s14abc(m, nullptr) + log_gamma_ratio_excess(n, m);
+}
 
 // The sum of Soper's series for I_xx(pp, qq) divided by the prefactor
 // xx^pp cx^(qq-1) / (pp B(pp, qq)), cx = 1 - xx, s = pp + qq. not_accurate
@@ -218,11 +276,7 @@ extern "C" ZOR_API double g01bju(double t) {
 extern "C" ZOR_API double g01bjv(double z) {
     if (z == 0.0) return 0.0;
     if (z <= 2.0) return s14abc(z + 1.0, nullptr) + z - z * std::log(z);
-    const double w = 1.0 / z;
-    const double w2 = w * w;
-    double s = kStirling[6];
-    for (int k = 5; k >= 0; --k) s = s * w2 + kStirling[k];
-    return s * w + 0.5 * std::log(kTwoPi * z);
+    return stirling_series(z) + 0.5 * std::log(kTwoPi * z);
 }
 
 extern "C" ZOR_API void g01bjw(double x, double a, double b, double *out) {
@@ -299,6 +353,8 @@ extern "C" ZOR_API void g01eec(double x, double a, double b, double tol, double 
         double lnpdf;
         g01bjw(xx, pp, qq, &lnpdf);
         lnpre = lnpdf + std::log(xx);
+    } else if (std::max(pp, qq) >= kLargeParameter) {
+        lnpre = large_small_prefactor(x, c, exchanged, pp, qq);
     } else {
         lnpre = -s14abc(pp, nullptr) - s14abc(qq, nullptr) + (qq - 1.0) * std::log(cx) +
                 pp * std::log(xx) + s14abc(a + b, nullptr);

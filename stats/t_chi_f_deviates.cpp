@@ -143,7 +143,10 @@ double f_by_beta(double p, double df1, double df2, double tol, ZorError *fail) {
     } else {
         f = x * df2 / ((1.0 - x) * df1);
     }
-    if (inner.code != ZE_NOERROR) {
+    // f beyond the range of the doubles, +Inf from a complementary deviate
+    // below df2 / (df1 DBL_MAX) or 0.0 from a direct one too small for
+    // df2 / df1, is no deviate either: reported as one not reached.
+    if (inner.code != ZE_NOERROR || !(f > 0.0 && f <= DBL_MAX)) {
         zor::report(fail, "g01fdc", ZE_SOL_NOT_CONV);
         return f;
     }

@@ -80,15 +80,29 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * tiny, so that 1/B(a, b) is near a b / (a + b), or a subnormal one); the
  * tail is then formed as below and reported only when it is itself below
  * x02amc().
- * Accuracy, measured over the table (a, b from 0.05 to 1e6): with tol = 0
+ * The logarithm of the prefactor is formed from the log-gamma function
+ * while the larger parameter is below 1000 or both exceed 10 (then from
+ * g01bjw); where the larger is at least 1000 and the smaller at most 10,
+ * from terms that stay small: -ln Gamma(m) + m ln n and the logarithm of
+ * Gamma(n + m) / (Gamma(n) n^m) (m the smaller, n the larger parameter)
+ * from Stirling's series, with ln(1 - x) as log1p(-x), in place of
+ * log-gamma terms as large as ln Gamma(1e6) = 1.3e7 that cancel to a few
+ * units (with them the smaller tail was up to 7.9e-8 relative off there,
+ * pdf 3.5e-9).
+ * Accuracy, measured over the table (a, b from 0.05 to 1e6) with tol = 0:
  * the tail the series computes, and pdf, within 4e-13 relative for
- * parameters up to 100, 5e-11 up to 1e4 and 5e-9 up to 1e6 (the logarithm
- * of the prefactor is formed from terms as large as ln Gamma(1e6) = 1.3e7,
- * and a small parameter with a large one makes a series of millions of
- * terms); the complement within 1e-15 plus those figures. With
- * tol = 1e-5 within 1.04e-5 relative. The series is long when the larger
- * parameter is large and the point near the mean; its length grows with
- * the parameters.
+ * parameters up to 100; where both exceed 10, 5.4e-13 up to 1e4 and 5e-11
+ * up to 1e6 (g01bjw); with the larger from 1000 to 1e6 and the smaller at
+ * most 10, 2e-13 with success (also over tests/data/g01_large_shape_ref.txt,
+ * a parameter from 1e-3 to 10 beside one from 1e3 to 1e6, both tails
+ * included: 1.9e-13, pdf 6.6e-14). Where a small parameter with a large one
+ * makes a series of up to millions of terms (the point beyond the small
+ * parameter's mean), which reports ZE_RES_NOT_ACC at tol = 0, within 2e-10
+ * (measured 1.5e-10). Between 100 and 1000 beside a parameter at most 10
+ * the log-gamma form holds 2e-12 (measured 1.8e-12 at 999). The complement
+ * within 1e-15 plus those figures. With tol = 1e-5 within 1.04e-5
+ * relative. The series is long when the larger parameter is large and the
+ * point near the mean; its length grows with the parameters.
  * When the prefactor underflows the tail is reported without the series.
  * Where the series would run on a point within 2^-20 of 1 (a small
  * parameter beside a larger one, at most 1/2, with the larger one times
@@ -105,8 +119,9 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * and q are each within 1e-13 relative of mpmath, the smaller tail
  * included (x = 1 - 2^-52, a = 1000, b = 1e-12 gives p = 2.856e-11, no
  * longer a difference of numbers next to 1). With a parameter between
- * 2^-20 and 1/2 beside one near 1e4 the smaller tail, formed as 1 minus the
- * other, is within about 2e-9 relative (the prefactor's log-gamma terms).
+ * 2^-20 and 1/2 beside one from 1e3 to 1e6 the smaller tail, formed as 1
+ * minus the other where the series reports ZE_RES_NOT_ACC, is within
+ * 1.1e-10 relative of mpmath (7.9e-8 with the log-gamma form).
  */
 ZOR_API void g01eec(double x, double a, double b, double tol, double *p, double *q, double *pdf,
                     ZorError *fail);
@@ -445,10 +460,24 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * where the deviate or p lies below the smallest normal number, so that no
  * relative tolerance holds, the leading term (p a B(a, b))^(1/a), 0.0
  * where it underflows).
- * Accuracy: within 3.2e-11 relative over tests/data/g01_deviates_ref.txt
- * with tol = 0 (shapes 0.2 to 5000, p from 1e-8 to 1 - 1e-6); the largest
- * errors come where p is near 1 and where a small shape meets a large one,
- * both from the accuracy of g01eec there. Within 2^-20 of p = 1 (up to
+ * Accuracy: within 3.9e-12 relative over tests/data/g01_deviates_ref.txt
+ * with tol = 0 (shapes 0.2 to 5000, p from 1e-8 to 1 - 1e-6; 3.2e-11
+ * before g01eec formed its prefactor from small terms beside a large
+ * parameter); the largest errors come where p is near 1, from the
+ * accuracy of g01eec there. A shape from 1.7e-4 to 10 beside one from
+ * 1000 to 1e6 (tests/data/g01_large_shape_ref.txt: a from 0.01 to 0.5
+ * beside b from 1e3 to 1e5, p from 1e-6 to 0.9, and single cases): with
+ * success within tol', or next to a below 1 within 10 eps / a plus
+ * 4 eps |ln x| where that is larger (the rounding of P and of a ln x);
+ * measured 7.3e-11 with tol = 1e-10 and 3.2e-12 with tol = 1e-12 or 0
+ * (a = 1.7e-4, where 10 eps / a is 1.3e-11). These ended with success up
+ * to 4.9e-6 relative off (g01fec(0.5, 0.1, 1e6, 1e-12) 1.7e-8), from the
+ * log-gamma terms of g01eec's prefactor. Where the deviate lies beyond
+ * the small shape's mean (p = 0.9), g01eec's series falls short of ten
+ * times the machine precision and the routine reports ZE_RES_NOT_ACC at
+ * tol below about 1e-11, within 1e-10 (measured 7.6e-11, b up to 1e5).
+ * Between 100 and 1000 beside a shape below 1 g01eec's log-gamma form
+ * keeps 2e-12 of P, which x divides by a. Within 2^-20 of p = 1 (up to
  * p = 1 - 2^-53) within 1e-12 relative of mpmath and of closed forms
  * (a = 1 or b = 1) with tol = 0. With tiny parameters the tolerance now
  * holds where the arithmetic allows: the median of beta(a, a) within
@@ -470,11 +499,17 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * to 1e5 and p from 1e-300 to 1/2, of the cases that ended with
  * ZE_SOL_NOT_CONV at a normal deviate before the steps on ln P all but 251
  * now converge with success (about 120000), within 2.5 tol' of mpmath
- * (5.5e-15 with tol = 0) over a sample of 3300 of them.
- * Known limits: those 251, all with tol below 1e-10 and a from 1e-3 to 10,
- * nearly all beside a b above 1000, where g01eec's probabilities keep
- * fewer digits than tol' asks, still end with ZE_SOL_NOT_CONV, their
- * values within 2.7e-8 relative of the deviate (2e-10 where a >= 1). A b
+ * (5.5e-15 with tol = 0) over a sample of 3300 of them. Those 251, nearly
+ * all beside a b above 1000, came from g01eec's log-gamma terms there:
+ * over a grid of a and b from 1e-3 to 1e5 (four per decade), p from
+ * 1e-300 to 1/2 and tol of 0, 1e-12 and 1e-10, 105 ended so at a normal
+ * deviate before g01eec formed that prefactor from small terms and 1 does
+ * now; of the 104 that converge, a sample of 26 lies within 7.8e-14 of
+ * mpmath.
+ * Known limits: the one left (p = 0.1, a = 0.01, b = 56.2, tol = 0: 1.6e-12
+ * off, g01eec's log-gamma form beside a b below 1000), and others like it
+ * where g01eec's probabilities keep fewer digits than tol' asks, end with
+ * ZE_SOL_NOT_CONV, their values within 2.7e-8 relative of the deviate. A b
  * far below 1 makes g01eec very slow near x = 1, and so this routine.
  */
 ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
@@ -667,7 +702,8 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * Codes, in check order: ZE_REAL_ARG_LT when p < 0 or NaN; ZE_REAL_ARG_GE
  * when p >= 1; ZE_REAL_ARG_LE when df1 <= 0 or NaN, else when df2 <= 0 or
  * NaN. Then: on the beta route ZE_SOL_NOT_CONV when g01fec reports any
- * failure (f is made from the x it returned), and ZE_PROBAB_CLOSE_TO_TAIL
+ * failure (f is made from the x it returned) or when f lies beyond the
+ * range of the doubles (+Inf, or 0.0, returned), and ZE_PROBAB_CLOSE_TO_TAIL
  * (0.0 returned) when the complementary problem is needed for a p below
  * x02amc(), whose upper tail the beta probabilities cannot resolve; on the
  * chi-squared routes ZE_PROBAB_CLOSE_TO_TAIL (0.0 returned) when g01fcc
@@ -700,9 +736,13 @@ ZOR_API double g01fcc(double p, double df, ZorError *fail);
  * 300 and 9 df, which ended 23 times too large with ZE_SOL_NOT_CONV, and
  * 1e-128 on 1000 and 200 df).
  * Known limits: those of g01fec. ZE_SOL_NOT_CONV where the beta deviate
- * lies below the smallest normal number (f from its leading term: 0.0 on
- * the direct side where it underflows, +Inf where the complementary one
- * does and f lies beyond the range).
+ * lies below the smallest normal number and g01fec reports it (f from its
+ * leading term: 0.0 on the direct side where it underflows, +Inf where the
+ * complementary one does), and where f itself lies beyond the range of
+ * the doubles: +Inf where the complementary deviate is below
+ * df2 / (df1 DBL_MAX) (1 - 2^-53 on 3 and 0.1 df, whose deviate is
+ * 7.48e317, from a complementary deviate of 4.46e-320), 0.0 where the
+ * direct one times df2 / df1 underflows.
  */
 ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
 
