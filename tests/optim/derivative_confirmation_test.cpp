@@ -192,8 +192,11 @@ TEST(DerivativeConfirmation, JacobianWrongByOnePercentInOneElementIsReported) {
         g_nist.spoil = Spoil{leading_row(misra, x, 1), 1, -1, 1.01};
         const YacRun r = run_yac(misra.m(), misra.n(), nist_resjac, x);
         EXPECT_EQ(r.code, ZE_DERIV_ERRORS);
-        if (start == 1) EXPECT_EQ(r.nf, 3);
-        if (start == 2) EXPECT_GT(r.nf, 3);
+        if (start == 1) {
+            EXPECT_EQ(r.nf, 3);
+        } else {
+            EXPECT_GT(r.nf, 3);
+        }
     }
     // Brown at (1, 1): d r1 / d x1 1 % off, where the rounding of F (1e12)
     // alone swamps the forward difference.
