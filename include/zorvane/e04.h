@@ -3579,8 +3579,16 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * (outfile). Every such failure leaves x, objf, g and the arrays alone.
  * ZE_ALLOC_FAIL. A failure of e04hbc is reported with its code and text
  * (ZE_CANCEL_ERR, ZE_USER_STOP) and the iteration does not run. Then, in
- * this order: ZE_FD_INT (a supplied interval that does not change its
- * variable), ZE_HESD (a supplied diagonal with an element below eps or too
+ * this order: ZE_FD_INT (an interval in delta that does not change its
+ * variable, named by number and element: a caller's interval, or on a
+ * cold start with the library's delta one that e04hbc estimated; the
+ * latter happens where f at x is so large (1e19 and more, for instance)
+ * that e04hbc's first step, 30 sqrt((4|f| + 1) eps), far exceeds the scale
+ * of x and the curvature it meets makes the interval vanish; nothing is
+ * iterated, x is unchanged, *objf and g hold e04hbc's f and gradient at x
+ * and options.delta its intervals; a start with a smaller f, or intervals
+ * of the caller's own, avoids it), ZE_HESD (a supplied diagonal with an
+ * element below eps or too
  * ill-conditioned), ZE_USER_STOP (errnum the flag; x the last accepted
  * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
  * although the conditions for a minimum are not all met; also in place of
