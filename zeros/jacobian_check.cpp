@@ -1,12 +1,13 @@
 // Check of a caller's Jacobian against its function values: the derivative
 // of F(x) = sum of f_i(x)^2 along two fixed directions, formed from the
 // caller's Jacobian, against forward differences of F along the same
-// directions.
+// directions; a failed comparison is confirmed before it is reported.
 #include <cmath>
 #include <cstddef>
 
 #include "frame/alloc.h"
 #include "frame/report.h"
+#include "optim/slope_confirmation.h"
 #include "zorvane/c05.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
@@ -28,20 +29,28 @@ extern "C" ZOR_API void c05zbc(Integer n, const double x[], double fvec[], doubl
         return;
     }
     const std::size_t un = static_cast<std::size_t>(n);
-    zor::Buffer<double> work(un * un + 4 * un);
+    zor::Buffer<double> work(un * un + 9 * un);
     if (!work.ok()) {
         zor::report(fail, name, ZE_ALLOC_FAIL);
         return;
     }
+    // The directions, the displaced points, the gradient at x and at both
+    // displaced points, the point of a confirmation, the values and the
+    // Jacobian at a displaced point.
     double *u = work.data();
     double *v = u + un;
-    double *g = v + un;
-    double *fp = g + un;
+    double *xu = v + un;
+    double *xv = xu + un;
+    double *g = xv + un;
+    double *gu = g + un;
+    double *gv = gu + un;
+    double *point = gv + un;
+    double *fp = point + un;
     double *jp = fp + un;
     const double h = std::sqrt(x02ajc());
 
-    // Each evaluation is a pair of calls, the Jacobian first; only the flag
-    // left by the value call counts.
+    // Each evaluation of the check is a pair of calls, the Jacobian first;
+    // only the flag left by the value call counts.
     Integer userflag = 2;
     f(n, x, fvec, fjac, tdfjac, &userflag);
     userflag = 1;
@@ -54,30 +63,49 @@ extern "C" ZOR_API void c05zbc(Integer n, const double x[], double fvec[], doubl
         const double d1 = f06eac(n, u, 1, g, 1);
         const double d2 = f06eac(n, v, 1, g, 1);
 
-        auto value_at = [&](double dir[]) {
-            for (Integer j = 0; j < n; ++j) dir[j] = x[j] + h * dir[j];
+        auto value_at = [&](const double dir[], double at[], double grad[]) {
+            for (Integer j = 0; j < n; ++j) at[j] = x[j] + h * dir[j];
             userflag = 2;
-            f(n, dir, fp, jp, n, &userflag);
+            f(n, at, fp, jp, n, &userflag);
             userflag = 1;
-            f(n, dir, fp, jp, n, &userflag);
+            f(n, at, fp, jp, n, &userflag);
+            if (userflag >= 0) e04hez(n, n, fp, jp, n, grad);
         };
         double s1 = s0;
         if (n != 1) {
-            value_at(u);
+            value_at(u, xu, gu);
             if (userflag >= 0) s1 = f06eac(n, fp, 1, fp, 1);
+        } else {  // u is zero: its displaced point is x itself
+            for (Integer j = 0; j < n; ++j) {
+                xu[j] = x[j];
+                gu[j] = g[j];
+            }
         }
         if (userflag >= 0) {
             const double slope1 = (s1 - s0) / h;
-            value_at(v);
+            value_at(v, xv, gv);
             if (userflag >= 0) {
                 const double s2 = f06eac(n, fp, 1, fp, 1);
                 const double slope2 = (s2 - s0) / h;
-                const double e1 = slope1 - d1;
-                const double e2 = slope2 - d2;
-                // Negated so that a NaN (a NaN or infinite element of the
-                // Jacobian or of the residuals) counts as an error.
-                derivative_errors =
-                    !(e1 * e1 < h * (1.0 + d1 * d1)) || !(e2 * e2 < h * (1.0 + d2 * d2));
+                // A failed comparison (a NaN from a NaN or infinite element
+                // of the Jacobian or of the residuals fails) is confirmed
+                // along its own direction before it counts (see
+                // optim/slope_confirmation.h); the confirmation asks for
+                // values only.
+                auto value = [&](const double *p, double *s) {
+                    userflag = 1;
+                    f(n, p, fp, jp, n, &userflag);
+                    if (userflag < 0) return false;
+                    *s = f06eac(n, fp, 1, fp, 1);
+                    return true;
+                };
+                using zor::optim::SlopeVerdict;
+                SlopeVerdict verdict = SlopeVerdict::agrees;
+                if (zor::optim::forward_check_fails(slope1, d1, h))
+                    verdict = zor::optim::confirm_direction(n, x, u, g, d1, xu, gu, h, s0, s1, point, value);
+                if (verdict == SlopeVerdict::agrees && zor::optim::forward_check_fails(slope2, d2, h))
+                    verdict = zor::optim::confirm_direction(n, x, v, g, d2, xv, gv, h, s0, s2, point, value);
+                derivative_errors = verdict == SlopeVerdict::differs;
             }
         }
     }

@@ -423,11 +423,19 @@ ZOR_API double c05nct(Integer n, const double x[]);
  * Checks the Jacobian that f computes against its values at x: the
  * derivatives of F = sum f_i^2 along two fixed directions, from the
  * Jacobian, are compared with forward differences of F (step sqrt(eps));
- * a derivative d passes when (slope - d)^2 < sqrt(eps) (1 + d^2), about four
- * digits relative to max(1, |d|). Only fjac^T f enters the test, so an error
- * in a row i with f_i(x) = 0 goes unseen. f is called in pairs, Jacobian
- * (userflag 2) then values (userflag 1): at x and at two displaced points
- * (6 calls; 4 for n = 1, where one direction is zero).
+ * a derivative d passes at once when (slope - d)^2 < sqrt(eps) (1 + d^2),
+ * about four digits relative to max(1, |d|). A direction that fails this
+ * test is confirmed before an error is reported, as e04hcc confirms it (the
+ * Jacobian at the displaced point gives the slope there; the differences
+ * at further steps are formed from values only): a Jacobian right to 1e-10
+ * passes where F curves strongly on the scale of sqrt(eps) or is large
+ * enough for its rounding to swamp the difference, and one with an element
+ * wrong by 1 % still fails where that moves the derivative by more than
+ * the allowance. Only fjac^T f enters the test, so an error in a row i with
+ * f_i(x) = 0 goes unseen. f is called in pairs, Jacobian (userflag 2) then
+ * values (userflag 1): at x and at two displaced points (6 calls; 4 for
+ * n = 1, where one direction is zero); a confirmation by differences adds
+ * two value calls (userflag 1) for each step it takes.
  *
  * @param[in] n  >= 1.
  * @param[in] x  The point (not changed).
@@ -439,10 +447,10 @@ ZOR_API double c05nct(Integer n, const double x[]);
  *
  * - ZE_INT_ARG_LE: n < 1.
  * - ZE_2_INT_ARG_LT: tdfjac < n.
- * - ZE_ALLOC_FAIL: the workspace of n^2 + 4n doubles.
- * - ZE_DERIV_ERRORS: the Jacobian and the values disagree, which a NaN
- *                     in the Jacobian or a NaN or infinite value always
- *                     counts as.
+ * - ZE_ALLOC_FAIL: the workspace of n^2 + 9n doubles.
+ * - ZE_DERIV_ERRORS: the Jacobian and the values disagree, confirmed;
+ *                     a NaN in the Jacobian at x or a NaN or infinite
+ *                     value at x always counts as that.
  * - ZE_USER_STOP: f set userflag < 0 in a value call (the flag left by
  *                     a Jacobian call is not read); errnum holds the flag,
  *                     the remaining calls are skipped.

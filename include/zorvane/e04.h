@@ -884,8 +884,19 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * Simple check: along dx_j = s_j (-0.9)^j / n (s_j a step towards the
  * farther bound, at most 1, 0 for unset elements of gradu) it compares
  * gdx = g.dx with (f(x + h dx) - f(x)) / h, h = (1 + xnorm) sqrt_f_prec;
- * err = |gdiff - gdx| / (1 + |gdx|) (guarded). st gets obj_dir_deriv,
- * obj_fd_approx and obj_ok = (err <= tol); *inform = 211 when err >= 0.9.
+ * err = |gdiff - gdx| / (1 + |gdx|) (guarded). At the level
+ * Zor_SimpleCheck an err >= 0.9 (or a NaN one) is confirmed before it
+ * counts, as e04hcc confirms a failed direction, with the allowance
+ * 0.9 (1 + |gdx|), max(f_prec, 16 eps) as the precision of f, and (when a
+ * bound lies near along dx) steps that keep x + 2t dx within the room dx
+ * was scaled to: at once when objfun's gradient at x + h dx (the call has
+ * flag 0; elements it leaves hold -11111.0 and make that slope unknown)
+ * gives the same slope within the allowance and gdiff lies outside both
+ * by more than the allowance and the rounding of f; otherwise by
+ * second-order differences at decreasing steps (each adding 2 calls, flag
+ * 0). When the differences confirm gdx, gdiff becomes their estimate and
+ * err is formed from it. st gets obj_dir_deriv, obj_fd_approx = gdiff and
+ * obj_ok = (err <= tol); *inform = 211 when err >= 0.9 and not overturned.
  *
  * Element by element (Zor_CheckObj, Zor_CheckObjCon): *inform is reset to
  * 0 and the records of st->f_comp reset; each set element of gradu in the
@@ -1109,7 +1120,9 @@ typedef void (*Zor_ObjFun)(Integer n, const double x[], double *objf, double g[]
  *
  * The run: the arguments and options are checked; the options are merged and
  * listed; the gradient is verified at x (e04ucy, result by e04xap or
- * print_fun) unless options.verify_grad is Zor_NoCheck; the iteration e04dgz
+ * print_fun) unless options.verify_grad is Zor_NoCheck (a large error of
+ * the simple check is confirmed by further differences before it counts,
+ * e04xax); the iteration e04dgz
  * runs; its outcome becomes a code. It stops when
  * |g| < (1 + |f|) f_prec, or when all of f_old - f < optim_tol (1 + |f|),
  * |x_old - x| < sqrt(optim_tol) (1 + |x|) and |g| <= optim_tol^(1/3) (1 + |f|)
@@ -3613,8 +3626,16 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * (outfile). Every such failure leaves x, objf, g and the arrays alone.
  * ZE_ALLOC_FAIL. A failure of e04hbc is reported with its code and text
  * (ZE_CANCEL_ERR, ZE_USER_STOP) and the iteration does not run. Then, in
- * this order: ZE_FD_INT (a supplied interval that does not change its
- * variable), ZE_HESD (a supplied diagonal with an element below eps or too
+ * this order: ZE_FD_INT (an interval in delta that does not change its
+ * variable, named by number and element: a caller's interval, or on a
+ * cold start with the library's delta one that e04hbc estimated; the
+ * latter happens where f at x is so large (1e19 and more, for instance)
+ * that e04hbc's first step, 30 sqrt((4|f| + 1) eps), far exceeds the scale
+ * of x and the curvature it meets makes the interval vanish; nothing is
+ * iterated, x is unchanged, *objf and g hold e04hbc's f and gradient at x
+ * and options.delta its intervals; a start with a smaller f, or intervals
+ * of the caller's own, avoids it), ZE_HESD (a supplied diagonal with an
+ * element below eps or too
  * ill-conditioned), ZE_USER_STOP (errnum the flag; x the last accepted
  * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
  * although the conditions for a minimum are not all met; also in place of
@@ -3783,22 +3804,38 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * Checks at x (n, not changed) the gradient that objfun returns against
  * forward differences of f along the two fixed directions of e04hcz,
  * u (orthogonal to the sequence; zero for n = 1) and v (components in
- * (0.1, 1)), with step h = sqrt(eps): the check fails when
- * (D - g.d)^2 >= h (1 + (g.d)^2) for d = u or v, D = (f(x + h d) - f(x))/h.
+ * (0.1, 1)), with step h = sqrt(eps): a direction passes at once when
+ * (D - g.d)^2 < h (1 + (g.d)^2), D = (f(x + h d) - f(x))/h. D carries a
+ * truncation error (h/2 times the curvature of f along d) and a rounding
+ * error (about eps |f| / h) that this test does not allow for, so a
+ * direction that fails it is confirmed before an error is reported: at
+ * once when objfun's gradient at x + h d gives the same slope within the
+ * allowance sqrt(h (1 + (g.d)^2)) (f nearly linear over the step) and D
+ * lies outside both slopes by more than the allowance and
+ * 1024 eps (|f(x)| + |f(x + h d)|)/h; otherwise by second-order differences
+ * (4 f(x + t d) - f(x + 2t d) - 3 f(x))/2t at t = (1 + max|x_i|)/10,
+ * then ten times smaller, down to the step at which the rounding of f
+ * alone exceeds the allowance (20 steps at most): the gradient passes when
+ * two successive steps both agree with g.d within the allowance and their
+ * rounding bound (f taken to 16 eps), and fails when no two do. So
+ * gradients right to 1e-10 pass at points where f is 1e12 or curves
+ * strongly on the scale of h, and a gradient with an element wrong by 1 %
+ * still fails where that moves g.d by more than the allowance.
  *
  * objfun(n, x, objf, g, comm) is always called with comm->flag = 2: once at
  * x (into *objf and g) and once at each trial point (into workspace; for
  * n = 1 the point along u is x itself and not evaluated). comm->nf grows by
- * 3 (2 for n = 1); comm->first is cleared after the first call. comm may be
+ * 3 (2 for n = 1), and by 2 for each step of a confirmation by
+ * differences; comm->first is cleared after the first call. comm may be
  * null: a private record (flag and nf 0, first TRUE, the rest zero) is
  * used. On return *objf and g hold f and objfun's gradient at x (after a
  * stop request, as the first call left them).
  *
- * Codes: ZE_INT_ARG_LT n < 1; ZE_ALLOC_FAIL no workspace of 3n doubles
+ * Codes: ZE_INT_ARG_LT n < 1; ZE_ALLOC_FAIL no workspace of 8n doubles
  * (nothing evaluated); ZE_USER_STOP (the flag, also stored in
  * fail->errnum) when objfun set comm->flag negative; ZE_DERIV_ERRORS when
- * either test fails (a NaN difference quotient or slope fails it); else
- * success.
+ * a direction fails and its confirmation confirms the error (a NaN slope,
+ * or a NaN or infinite f at x, fails at once); else success.
  *
  * @param[in] n  the number of variables, >= 1.
  * @param[in] objfun  the caller's objective: f(x) in *objf and, called
@@ -3808,8 +3845,9 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * @param[out] objf  f at x.
  * @param[out] g  n values: objfun's gradient at x.
  * @param[in,out] comm  handed to objfun; comm->nf grows by 3 (2 for
- *                      n = 1) and comm->first is cleared after the first
- *                      call. May be null: a private record is used.
+ *                      n = 1), and by 2 for each step of a confirmation;
+ *                      comm->first is cleared after the first call. May be
+ *                      null: a private record is used.
  * @param[in,out] fail  the error record, or null; its code is cleared at
  *                      entry.
  */
@@ -4045,24 +4083,32 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * Checks the caller's Jacobian of a sum of squares F = f.f at x (n) by
  * comparing forward differences of F along two fixed directions d of
  * e04hcz (the orthogonal pair, scaled by h = sqrt(eps)) with the slopes
- * g.d, g = 2 J^T f: the check fails when (D - g.d)^2 >= h (1 + (g.d)^2) for
- * either direction, D = (F(x + h d) - F(x))/h. For n = 1 the first
- * direction is zero and not evaluated.
+ * g.d, g = 2 J^T f: a direction passes at once when
+ * (D - g.d)^2 < h (1 + (g.d)^2), D = (F(x + h d) - F(x))/h. For n = 1 the
+ * first direction is zero and not evaluated. A direction that fails this
+ * test is confirmed before an error is reported, exactly as e04hcc
+ * confirms it (with g = 2 J^T f at the trial point for the slope there):
+ * Jacobians right to 1e-10 pass where F curves strongly on the scale of h
+ * (a parameter of 3e-4 times data of 800) or is as large as 1e12, and one
+ * with an element wrong by 1 % still fails where that moves g.d by more
+ * than the allowance sqrt(h (1 + (g.d)^2)).
  *
  * resfun is called with comm->flag = 2 at x (into fvec, m, and fjac, m rows
  * with trailing dimension tdj) and at each trial point (into workspace with
- * trailing dimension n); comm->nf grows by 3 (2 for n = 1) and comm->first
- * is cleared after the first call. comm may be null: a private record
- * (flag, nf 0 and first TRUE, the rest zero) is used. x is not changed.
- * On return fvec and fjac hold the residuals and the caller's Jacobian at x
- * (after a stop request, as the first call left them).
+ * trailing dimension n); comm->nf grows by 3 (2 for n = 1), and by 2 for
+ * each step of a confirmation by differences; comm->first is cleared after
+ * the first call. comm may be null: a private record (flag, nf 0 and first
+ * TRUE, the rest zero) is used. x is not changed. On return fvec and fjac
+ * hold the residuals and the caller's Jacobian at x (after a stop request,
+ * as the first call left them).
  *
  * Codes, in check order (nothing evaluated): ZE_INT_ARG_LT n < 1;
  * ZE_2_INT_ARG_LT m < n; ZE_2_INT_ARG_LT tdj < n; ZE_ALLOC_FAIL no
- * workspace of n m + 3n + m doubles. Then ZE_USER_STOP (with the flag, also
+ * workspace of n m + 8n + m doubles. Then ZE_USER_STOP (with the flag, also
  * stored in fail->errnum before the report) when resfun set comm->flag
- * negative; ZE_DERIV_ERRORS when a test fails (a NaN difference quotient or
- * slope, from NaN residuals or Jacobian elements, fails it); else success.
+ * negative; ZE_DERIV_ERRORS when a direction fails and its confirmation
+ * confirms the error (a NaN slope, from NaN residuals or Jacobian elements
+ * at x, fails at once); else success.
  *
  * @param[in] m  the number of residuals, >= n.
  * @param[in] n  the number of variables, >= 1.
@@ -4076,8 +4122,9 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  *                   Jacobian at x, fjac[i*tdj + j] = df_i/dx_j.
  * @param[in] tdj  the trailing dimension of fjac, >= n.
  * @param[in,out] comm  handed to resfun; comm->nf grows by 3 (2 for
- *                      n = 1) and comm->first is cleared after the first
- *                      call. May be null: a private record is used.
+ *                      n = 1), and by 2 for each step of a confirmation;
+ *                      comm->first is cleared after the first call. May be
+ *                      null: a private record is used.
  * @param[in,out] fail  the error record, or null; its code is cleared at
  *                      entry.
  */

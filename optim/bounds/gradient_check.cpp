@@ -1,11 +1,13 @@
 // The check of a caller's gradient at a point: the slopes g.u and g.v along
-// two fixed directions against forward differences of the function.
+// two fixed directions against forward differences of the function, a
+// failed comparison confirmed before it is reported.
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 
 #include "frame/alloc.h"
 #include "frame/report.h"
+#include "optim/slope_confirmation.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
@@ -13,13 +15,6 @@
 namespace {
 
 constexpr const char *kName = "e04hcc";
-
-// The difference quotient does not match the slope; written so that a NaN
-// quotient or slope is a mismatch.
-bool mismatch(double diff, double slope, double h) {
-    const double e = diff - slope;
-    return !(e * e < h * (1.0 + slope * slope));
-}
 
 }  // namespace
 
@@ -31,12 +26,15 @@ extern "C" ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], d
         return;
     }
     const std::size_t un = static_cast<std::size_t>(n);
-    zor::Buffer<double> work(3 * un);
+    // The directions u and v, the trial points along them, the gradients
+    // there, and the point and gradient area of a confirmation.
+    zor::Buffer<double> work(8 * un);
     if (!work.ok()) {
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;
     }
-    double *const u = work.data(), *const v = u + un, *const gt = v + un;
+    double *const u = work.data(), *const v = u + un, *const xu = v + un, *const xv = xu + un;
+    double *const gu_t = xv + un, *const gv_t = gu_t + un, *const point = gv_t + un, *const grad = point + un;
     Zor_Comm own;
     if (comm == nullptr) {
         std::memset(&own, 0, sizeof own);
@@ -55,16 +53,32 @@ extern "C" ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], d
     if (going) {
         e04hcz(n, u, v);
         const double gu = f06eac(n, g, 1, u, 1), gv = f06eac(n, g, 1, v, 1);
-        for (Integer j = 0; j < n; ++j) u[j] = x[j] + h * u[j];
+        for (Integer j = 0; j < n; ++j) xu[j] = x[j] + h * u[j];
         double fu = *objf;
-        if (n != 1) going = call(u, &fu, gt);  // u is zero for n = 1
+        if (n != 1) {
+            going = call(xu, &fu, gu_t);
+        } else {  // u is zero: its trial point is x itself
+            for (Integer j = 0; j < n; ++j) gu_t[j] = g[j];
+        }
         if (going) {
             const double du = (fu - *objf) / h;
-            for (Integer j = 0; j < n; ++j) v[j] = x[j] + h * v[j];
+            for (Integer j = 0; j < n; ++j) xv[j] = x[j] + h * v[j];
             double fv = *objf;
-            going = call(v, &fv, gt);
-            if (going && (mismatch(du, gu, h) || mismatch((fv - *objf) / h, gv, h)))
-                zor::report(fail, kName, ZE_DERIV_ERRORS);
+            going = call(xv, &fv, gv_t);
+            if (going) {
+                const double dv = (fv - *objf) / h;
+                using zor::optim::SlopeVerdict;
+                // A failed comparison is confirmed along its own direction
+                // before it counts (see optim/slope_confirmation.h).
+                auto value = [&](const double *at, double *f) { return call(at, f, grad); };
+                SlopeVerdict verdict = SlopeVerdict::agrees;
+                if (zor::optim::forward_check_fails(du, gu, h))
+                    verdict = zor::optim::confirm_direction(n, x, u, g, gu, xu, gu_t, h, *objf, fu, point, value);
+                if (verdict == SlopeVerdict::agrees && zor::optim::forward_check_fails(dv, gv, h))
+                    verdict = zor::optim::confirm_direction(n, x, v, g, gv, xv, gv_t, h, *objf, fv, point, value);
+                if (verdict == SlopeVerdict::stopped) going = false;
+                if (verdict == SlopeVerdict::differs) zor::report(fail, kName, ZE_DERIV_ERRORS);
+            }
         }
     }
     if (!going) {

@@ -1,6 +1,6 @@
 // The check of a caller's Jacobian of a sum of squares at a point: the
 // slope of F along two fixed directions from the Jacobian against forward
-// differences of F.
+// differences of F, a failed comparison confirmed before it is reported.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include "frame/alloc.h"
 #include "frame/report.h"
 #include "optim/lsq/lsq_blocks.h"
+#include "optim/slope_confirmation.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
@@ -17,16 +18,9 @@ namespace {
 
 constexpr const char *kName = "e04yac";
 
-// x + h d into d.
-void step_from(Integer n, const double x[], double h, double d[]) {
-    for (Integer j = 0; j < n; ++j) d[j] = x[j] + h * d[j];
-}
-
-// The difference quotient does not match the slope; written so that a NaN
-// quotient or slope is a mismatch.
-bool mismatch(double diff, double slope, double h) {
-    const double e = diff - slope;
-    return !(e * e < h * (1.0 + slope * slope));
+// x + h d into xt.
+void step_from(Integer n, const double x[], double h, const double d[], double xt[]) {
+    for (Integer j = 0; j < n; ++j) xt[j] = x[j] + h * d[j];
 }
 
 }  // namespace
@@ -36,16 +30,20 @@ extern "C" ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, co
                                ZorError *fail) {
     zor::clear_code(fail);
     if (!zor::optim::lsq_sizes_ok(fail, kName, m, n, &tdj)) return;
+    // The directions, trial points, gradient at x and at both trial points,
+    // the point of a confirmation (8n), the trial residuals (m) and Jacobian
+    // (m n).
     const std::size_t nn = static_cast<std::size_t>(n), mm = static_cast<std::size_t>(m);
     std::size_t mn = 0, total = 0;
-    const bool sized = zor::size_product(mm, nn, &mn) && mn <= SIZE_MAX - 3 * nn - mm;
-    if (sized) total = mn + 3 * nn + mm;
+    const bool sized = zor::size_product(mm, nn, &mn) && mn <= SIZE_MAX - 8 * nn - mm;
+    if (sized) total = mn + 8 * nn + mm;
     zor::Buffer<double> work(sized ? total : 0);
     if (!sized || !work.ok()) {
         zor::report(fail, kName, ZE_ALLOC_FAIL);
         return;
     }
-    double *d1 = work.data(), *d2 = d1 + nn, *g = d2 + nn, *ft = g + nn, *jt = ft + mm;
+    double *d1 = work.data(), *d2 = d1 + nn, *x1 = d2 + nn, *x2 = x1 + nn, *g = x2 + nn;
+    double *g1 = g + nn, *g2 = g1 + nn, *point = g2 + nn, *ft = point + nn, *jt = ft + mm;
 
     Zor_Comm own;
     if (comm == nullptr) {
@@ -54,6 +52,16 @@ extern "C" ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, co
         comm = &own;
     }
     const double h = std::sqrt(x02ajc());
+    // F at a trial point, the caller's Jacobian there into jt; false on a
+    // stop request.
+    auto trial_value = [&](const double *at, double *value) {
+        comm->flag = 2;
+        comm->nf += 1;
+        resfun(m, n, at, ft, jt, n, comm);
+        if (comm->flag < 0) return false;
+        *value = f06eac(m, ft, 1, ft, 1);
+        return true;
+    };
     comm->flag = 2;
     comm->nf += 1;
     resfun(m, n, x, fvec, fjac, tdj, comm);
@@ -64,25 +72,31 @@ extern "C" ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, co
         e04hcz(n, d1, d2);
         const double gd1 = f06eac(n, d1, 1, g, 1);
         const double gd2 = f06eac(n, d2, 1, g, 1);
-        step_from(n, x, h, d1);
+        step_from(n, x, h, d1, x1);
         double f1 = f;
+        bool going = true;
         if (n != 1) {  // the first direction is zero for n = 1
-            comm->flag = 2;
-            comm->nf += 1;
-            resfun(m, n, d1, ft, jt, n, comm);
-            if (comm->flag >= 0) f1 = f06eac(m, ft, 1, ft, 1);
+            going = trial_value(x1, &f1);
+            if (going) e04hez(m, n, ft, jt, n, g1);
+        } else {
+            for (Integer j = 0; j < n; ++j) g1[j] = g[j];
         }
-        if (comm->flag >= 0) {
+        if (going) {
             const double diff1 = (f1 - f) / h;
-            step_from(n, x, h, d2);
-            comm->flag = 2;
-            comm->nf += 1;
-            resfun(m, n, d2, ft, jt, n, comm);
-            if (comm->flag >= 0) {
-                const double f2 = f06eac(m, ft, 1, ft, 1);
+            step_from(n, x, h, d2, x2);
+            double f2 = f;
+            if (trial_value(x2, &f2)) {
+                e04hez(m, n, ft, jt, n, g2);
                 const double diff2 = (f2 - f) / h;
-                if (mismatch(diff1, gd1, h) || mismatch(diff2, gd2, h))
-                    zor::report(fail, kName, ZE_DERIV_ERRORS);
+                using zor::optim::SlopeVerdict;
+                // A failed comparison is confirmed along its own direction
+                // before it counts (see optim/slope_confirmation.h).
+                SlopeVerdict verdict = SlopeVerdict::agrees;
+                if (zor::optim::forward_check_fails(diff1, gd1, h))
+                    verdict = zor::optim::confirm_direction(n, x, d1, g, gd1, x1, g1, h, f, f1, point, trial_value);
+                if (verdict == SlopeVerdict::agrees && zor::optim::forward_check_fails(diff2, gd2, h))
+                    verdict = zor::optim::confirm_direction(n, x, d2, g, gd2, x2, g2, h, f, f2, point, trial_value);
+                if (verdict == SlopeVerdict::differs) zor::report(fail, kName, ZE_DERIV_ERRORS);
             }
         }
     }

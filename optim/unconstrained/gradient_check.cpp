@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "frame/alloc.h"
 #include "frame/matrix.h"
+#include "optim/slope_confirmation.h"
 #include "optim/unconstrained/gradient_check.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
@@ -143,15 +145,54 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
     const double h = (1.0 + xnorm) * sqrt_f_prec;
     for (Integer j = 0; j < n; ++j) xnew[j] = x[j] + h * dx[j];
     double f1;
+    // The caller's function need not set g at this call: the elements it
+    // leaves hold the unset value, and its slope at the far end of the step
+    // (for a confirmation) is known only when it set every element used.
+    for (Integer j = 0; j < n; ++j) g[j] = kDerivUnset;
     comm->flag = 0;
     comm->nf += 1;
     objfun(n, xnew, &f1, g, comm);
+    bool end_known = true;
+    for (Integer j = 0; j < n; ++j) end_known = end_known && (dx[j] == 0.0 || g[j] != kDerivUnset);
+    const double slope_end =
+        end_known ? zor::optim::step_slope(n, g, x, xnew, h) : std::numeric_limits<double>::quiet_NaN();
     restore_g();
     if (comm->flag < 0) return;
     Zor_Boolean fail = FALSE;
-    const double gdiff = (f1 - fx) / h;
-    const double err = f06blc(std::fabs(gdiff - gdx), 1.0 + std::fabs(gdx), &fail);
-    if (!(err < 0.9)) *inform = kLargeDerivError;  // a NaN error too
+    double gdiff = (f1 - fx) / h;
+    double err = f06blc(std::fabs(gdiff - gdx), 1.0 + std::fabs(gdx), &fail);
+    bool large = !(err < 0.9);  // a NaN error too
+    if (large && level == Zor_SimpleCheck) {
+        // A large error is confirmed before it counts (see
+        // optim/slope_confirmation.h), with the allowance of the verdict
+        // (and of obj_ok for the estimate the report shows), f_prec as the
+        // precision of f, and trial points that stay within
+        // the room the direction was scaled to when a bound is near. An
+        // element-wise check replaces this verdict and needs none.
+        bool bounded = false;
+        for (Integer j = 0; j < n; ++j) bounded = bounded || (dx[j] != 0.0 && (bl[j] > -bigbnd || bu[j] < bigbnd));
+        const zor::optim::ForwardTrial trial{h, fx, f1, zor::optim::step_slope(n, gradu, x, xnew, h), slope_end};
+        double estimate = 0.0;
+        const zor::optim::SlopeVerdict verdict = zor::optim::confirm_slope(
+            n, x, dx, gradu, gdx, trial, 0.9 * (1.0 + std::fabs(gdx)), tol * (1.0 + std::fabs(gdx)),
+            std::fmax(f_prec, zor::optim::full_precision_noise()),
+            bounded ? 1.0 : std::numeric_limits<double>::infinity(), xnew,
+            [&](const double *at, double *value) {
+                comm->flag = 0;
+                comm->nf += 1;
+                objfun(n, at, value, g, comm);
+                return comm->flag >= 0;
+            },
+            &estimate);
+        restore_g();
+        if (verdict == zor::optim::SlopeVerdict::stopped) return;
+        if (verdict == zor::optim::SlopeVerdict::agrees) {
+            gdiff = estimate;
+            err = f06blc(std::fabs(gdiff - gdx), 1.0 + std::fabs(gdx), &fail);
+            large = false;
+        }
+    }
+    if (large) *inform = kLargeDerivError;
     st->obj_ok = err <= tol ? TRUE : FALSE;
     st->obj_dir_deriv = gdx;
     st->obj_fd_approx = gdiff;

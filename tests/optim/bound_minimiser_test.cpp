@@ -392,6 +392,59 @@ TEST(BoundMinimiser, SuppliedIntervalsAndDiagonalAreChecked) {
     }
 }
 
+// The Chebyquad function of eight variables (Moré, Garbow and Hillstrom:
+// F = sum over i = 1..8 of (mean over j of T_i(2 x_j - 1) - c_i)^2, c_i the
+// mean of T_i over [0, 1]) from ten times its start x_j = j/9: F is 2e22
+// there, e04hbc's first step 30 sqrt((4F + 1) eps) is 6e4, and the curvature
+// it meets at that distance leaves intervals far below the spacing of x.
+// The run ends with ZE_FD_INT although the caller gave no intervals, naming
+// variable 1; options.delta shows the library's estimates, nothing is
+// iterated and x is unchanged.
+void chebyquad(Integer n, const double x[], double *objf, double *, Zor_Comm *) {
+    double f = 0.0;
+    for (int i = 1; i <= n; ++i) {
+        double mean = 0.0;
+        for (Integer j = 0; j < n; ++j) {
+            const double y = 2.0 * x[j] - 1.0;
+            double t0 = 1.0, t1 = y;
+            for (int k = 2; k <= i; ++k) {
+                const double t2 = 2.0 * y * t1 - t0;
+                t0 = t1;
+                t1 = t2;
+            }
+            mean += t1;
+        }
+        mean /= n;
+        if (i % 2 == 0) mean += 1.0 / (i * i - 1.0);
+        f += mean * mean;
+    }
+    *objf = f;
+}
+
+TEST(BoundMinimiser, LibraryIntervalsThatCannotMoveAVariableAreNamed) {
+    const Integer n = 8;
+    Vec x(n), g(n), bl(n), bu(n);
+    for (Integer j = 0; j < n; ++j) x[j] = 10.0 * (j + 1) / (n + 1.0);
+    const Vec x0 = x;
+    double f = 0.0;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    Recorder rec;
+    e04jbc(n, chebyquad, Zor_BoundsNone, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_FD_INT);
+    EXPECT_EQ(std::string(rec.record().message),
+              "ZE_FD_INT:\n  The difference interval for variable 1 (array element delta[0])\n"
+              "  is not positive or is too small to change the variable.");
+    ASSERT_NE(o.delta, nullptr);
+    EXPECT_EQ(x[0] + o.delta[0], x[0]);
+    EXPECT_EQ(x, x0);
+    EXPECT_EQ(o.iter, 0);
+    EXPECT_GT(f, 1e22);
+    e04xzc(&o, "all", nullptr);
+}
+
 // ---- the checks ----
 
 TEST(BoundMinimiser, OrderOfTheChecks) {

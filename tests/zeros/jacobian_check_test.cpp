@@ -267,3 +267,86 @@ TEST(JacobianCheck, NonFiniteJacobianOrValuesDisagree) {
     }
     g_spoil_jac = g_spoil_val = false;
 }
+
+// Powell's badly scaled system f0 = 1e4 x0 x1 - 1, f1 = exp(-x0) + exp(-x1)
+// - 1.0001 (Moré, Garbow and Hillstrom), with one Jacobian element that may
+// be 1 % off. From (0, 10) and (0, 100) F = f.f curves so strongly along
+// x0 (2e10 and 2e12) that the forward difference at sqrt(eps) misses the
+// slope by more than the allowance along one or both directions: a right
+// Jacobian passes after a confirmation by further differences (value calls
+// only), one element 1 % off still fails.
+int g_powell_row = -1;
+void powell(Integer, const double x[], double fvec[], double fjac[], Integer td, Integer *userflag) {
+    g_flags.push_back(*userflag);
+    const double e0 = std::exp(-x[0]), e1 = std::exp(-x[1]);
+    if (*userflag == 2) {
+        fjac[0] = 1e4 * x[1];
+        fjac[1] = 1e4 * x[0];
+        fjac[td] = -e0;
+        fjac[td + 1] = -e1;
+        if (g_powell_row >= 0) fjac[g_powell_row * td] *= 1.01;
+    } else {
+        fvec[0] = 1e4 * x[0] * x[1] - 1.0;
+        fvec[1] = e0 + e1 - 1.0001;
+    }
+    if (static_cast<int>(g_flags.size()) == g_stop_call) *userflag = g_stop_flag;
+}
+
+TEST(JacobianCheck, BadlyScaledSystemIsConfirmedNotRefused) {
+    for (double x1 : {10.0, 100.0}) {
+        SCOPED_TRACE(x1);
+        const std::vector<double> x = {0.0, x1};
+        std::vector<double> fvec(2), fjac(4);
+        reset(Spoil::None);
+        g_powell_row = -1;
+        Recorder rec;
+        c05zbc(2, x.data(), fvec.data(), fjac.data(), 2, powell, rec.fail());
+        EXPECT_EQ(rec.record().code, 0);
+        // The six calls of the check, then value calls only.
+        ASSERT_GT(g_flags.size(), 6u);
+        EXPECT_EQ(std::vector<Integer>(g_flags.begin(), g_flags.begin() + 6),
+                  (std::vector<Integer>{2, 1, 2, 1, 2, 1}));
+        for (std::size_t k = 6; k < g_flags.size(); ++k) EXPECT_EQ(g_flags[k], 1);
+        // fvec and fjac are those at x.
+        EXPECT_EQ(fvec[0], -1.0);
+        EXPECT_EQ(fvec[1], std::exp(0.0) + std::exp(-x1) - 1.0001);
+        EXPECT_EQ(fjac[0], 1e4 * x1);
+
+        // d f0 / d x0 1 % off.
+        reset(Spoil::None);
+        g_powell_row = 0;
+        Recorder bad;
+        c05zbc(2, x.data(), fvec.data(), fjac.data(), 2, powell, bad.fail());
+        EXPECT_EQ(bad.record().code, ZE_DERIV_ERRORS);
+    }
+    // A stop inside the confirmation: the flag of the seventh call.
+    reset(Spoil::None);
+    g_powell_row = -1;
+    g_stop_call = 7;
+    g_stop_flag = -6;
+    const std::vector<double> x = {0.0, 100.0};
+    std::vector<double> fvec(2), fjac(4);
+    Recorder rec;
+    c05zbc(2, x.data(), fvec.data(), fjac.data(), 2, powell, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_USER_STOP);
+    EXPECT_EQ(rec.record().errnum, -6);
+    EXPECT_EQ(g_flags.size(), 7u);
+    g_stop_call = -1;
+}
+
+// Himmelblau's system (nearly linear over the step) with an element 1 % off:
+// reported after the six calls of the check, without a confirmation by
+// further differences.
+TEST(JacobianCheck, ClearErrorIsReportedWithoutMoreCalls) {
+    reset(Spoil::None);
+    const std::vector<double> x = {1.0, 1.0};
+    std::vector<double> fvec(2), fjac(4);
+    Recorder rec;
+    c05zbc(2, x.data(), fvec.data(), fjac.data(), 2, [](Integer n, const double xx[], double f[], double j[],
+                                                        Integer td, Integer *flag) {
+        himmelblau(n, xx, f, j, td, flag);
+        if (*flag == 2) j[0] *= 1.01;
+    }, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_DERIV_ERRORS);
+    EXPECT_EQ(g_flags.size(), 6u);
+}

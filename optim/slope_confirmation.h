@@ -1,0 +1,171 @@
+// The confirmation that the derivative checks run before they report a
+// derivative error.
+//
+// Each check compares the caller's slope s = g.d along a direction d with a
+// forward difference (F(x + h d) - F(x))/h at one small fixed step h. That
+// difference carries two errors the test does not allow for: truncation,
+// h F''/2 along d, which is large where F curves strongly on the scale of h
+// (a parameter of 3e-4 multiplying data of size 800), and the rounding of F
+// itself, about eps |F| / h, which is large where |F| is (1e12 and more at
+// a poor starting point). A check that fails is therefore confirmed here
+// before the error is reported:
+//
+// 1. From what the check already has. The caller's gradient at both ends of
+//    the step gives the slopes s0 and s1 over the step actually taken
+//    (xt - x, which differs from h d by the rounding of x). When they agree
+//    within the allowed discrepancy, F is nearly linear over the step by the
+//    caller's own gradient, and the difference quotient must lie between
+//    them; one outside [min(s0, s1), max(s0, s1)] by more than the allowance
+//    and a generous bound on the rounding of F (64 times noise_rel, the
+//    relative rounding level of F) confirms the error without another
+//    evaluation.
+// 2. Otherwise by second-order one-sided differences along the same
+//    direction, (4 F(x + t d) - F(x + 2t d) - 3 F(x)) / 2t, at the steps
+//    t = t0, t0/10, t0/100, ..., from t0 = (1 + |x|_inf)/10 (the scale of
+//    x; at most t_cap/2, so that x + 2t d stays where the check may go)
+//    down to the step at which the rounding of F alone, noise_rel |F| 4/t,
+//    exceeds the allowance (the scale of F), 20 steps at most. Each
+//    difference is compared with the caller's gradient times the
+//    displacements actually taken, so that the rounding of x cancels; its
+//    truncation error falls a hundredfold from one step to the next and its
+//    rounding error is at most noise_rel (4|F1| + |F2| + 3|F|) / 2t. The
+//    slope is confirmed when two successive steps both agree with it within
+//    the allowance plus that rounding bound: a truncation error large
+//    enough to matter cannot be the same at two steps a factor of 10 apart.
+//    When no two successive steps agree, the error is confirmed. (A check
+//    that shows the confirmed slope may go on to smaller steps for a closer
+//    estimate of it; see confirm_slope.)
+//
+// A slope or value at x that is not finite cannot be confirmed and counts
+// as an error at once, as in the check itself.
+#pragma once
+
+#include <cmath>
+#include <limits>
+
+#include "zorvane/types.h"
+#include "zorvane/x02.h"
+
+namespace zor::optim {
+
+enum class SlopeVerdict { agrees, differs, stopped };
+
+// The relative rounding level of F that the checks without a precision of
+// their own assume: a sum of a few terms computed to full precision.
+inline double full_precision_noise() noexcept { return 16.0 * x02ajc(); }
+
+// What the failed forward check left: its step h, F at x and at x + h d,
+// and the caller's slopes over the step actually taken, s0 = g(x).(xt - x)/h
+// and s1 = g(xt).(xt - x)/h (NaN when the gradient at xt is not known).
+struct ForwardTrial {
+    double h, f, ft, s0, s1;
+};
+
+// g.(xt - x) / h, the slope of the caller's gradient g over the step from x
+// to xt.
+inline double step_slope(Integer n, const double g[], const double x[], const double xt[], double h) noexcept {
+    double s = 0.0;
+    for (Integer j = 0; j < n; ++j) s += g[j] * (xt[j] - x[j]);
+    return s / h;
+}
+
+// Confirms a failed comparison of the caller's slope (g.d, g the gradient
+// at x) with a forward difference, as described above. allowed is the
+// discrepancy the check allows; noise_rel the relative rounding level of F;
+// t_cap the largest distance along d the check may evaluate at (infinity
+// when unbounded); point n doubles of scratch for the trial points.
+// eval(point, &value) evaluates F and returns false when the caller's
+// function asked to stop. Returns agrees (then *estimate holds the slope
+// the differences confirmed), differs, or stopped. A check that also
+// reports the estimate passes precise < allowed: once two steps agree
+// within allowed, the steps go on until two agree within precise, whose
+// estimate is then returned (else the first one).
+template <class Eval>
+SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const double g[], double slope,
+                           const ForwardTrial &trial, double allowed, double precise, double noise_rel,
+                           double t_cap, double point[], Eval eval, double *estimate) {
+    if (!std::isfinite(slope) || !std::isfinite(trial.f)) return SlopeVerdict::differs;
+
+    // 1. The caller's slopes at both ends of the step bracket the quotient.
+    const double quotient = (trial.ft - trial.f) / trial.h;
+    const double width = std::fabs(trial.s1 - trial.s0);
+    if (width <= allowed) {
+        const double margin =
+            allowed + 64.0 * noise_rel * (std::fabs(trial.f) + std::fabs(trial.ft)) / trial.h;
+        const double lo = std::fmin(trial.s0, trial.s1), hi = std::fmax(trial.s0, trial.s1);
+        if (quotient < lo - margin || quotient > hi + margin) return SlopeVerdict::differs;
+    }
+
+    // 2. Second-order differences at decreasing steps.
+    double xmax = 0.0;
+    for (Integer j = 0; j < n; ++j) xmax = std::fmax(xmax, std::fabs(x[j]));
+    double t = std::fmin(0.1 * (1.0 + xmax), 0.5 * t_cap);
+    constexpr int kSteps = 20;
+    bool agreed_before = false, close_before = false, confirmed = false;
+    for (int k = 0; k < kSteps; ++k, t /= 10.0) {
+        // x + t d and x + 2t d, with the caller's slope over the
+        // displacements actually taken.
+        double lin1 = 0.0, lin2 = 0.0;
+        bool moves = false;
+        for (Integer j = 0; j < n; ++j) {
+            point[j] = x[j] + t * d[j];
+            const double step = point[j] - x[j];
+            moves = moves || step != 0.0;
+            lin1 += g[j] * step;
+        }
+        if (!moves) break;
+        double f1 = 0.0, f2 = 0.0;
+        if (!eval(point, &f1)) return SlopeVerdict::stopped;
+        for (Integer j = 0; j < n; ++j) {
+            point[j] = x[j] + 2.0 * t * d[j];
+            lin2 += g[j] * (point[j] - x[j]);
+        }
+        if (!eval(point, &f2)) return SlopeVerdict::stopped;
+        const double r = ((4.0 * f1 - f2 - 3.0 * trial.f) - (4.0 * lin1 - lin2)) / (2.0 * t);
+        const double rounding =
+            noise_rel * (4.0 * std::fabs(f1) + std::fabs(f2) + 3.0 * std::fabs(trial.f)) / (2.0 * t);
+        const bool agrees = std::fabs(r) <= allowed + rounding;  // a NaN disagrees
+        const bool close = std::fabs(r) <= precise + rounding;
+        if (agrees && agreed_before && !confirmed) {
+            confirmed = true;
+            *estimate = slope + r;
+        }
+        if (close && close_before) {
+            *estimate = slope + r;
+            return SlopeVerdict::agrees;
+        }
+        if (confirmed && !(precise < allowed)) break;
+        agreed_before = agrees;
+        close_before = close;
+        // Smaller steps resolve nothing once the rounding of F alone
+        // exceeds the allowance.
+        if (!(4.0 * noise_rel * std::fabs(trial.f) / t <= (confirmed ? precise : allowed))) break;
+    }
+    return confirmed ? SlopeVerdict::agrees : SlopeVerdict::differs;
+}
+
+// The comparison of the two-direction checks (the gradient check, the
+// least-squares Jacobian check and the Jacobian check of the zero finders):
+// the forward difference at step h fails the caller's slope s when
+// (D - s)^2 >= h (1 + s^2); written so that a NaN quotient or slope fails.
+inline bool forward_check_fails(double diff, double slope, double h) noexcept {
+    const double e = diff - slope;
+    return !(e * e < h * (1.0 + slope * slope));
+}
+
+// The confirmation of a failed comparison of those checks along d: x the
+// point (F(x) = f, the caller's gradient g), xt = x + h d the trial point
+// (F(xt) = ft, the caller's gradient gt), slope = g.d; their allowance
+// sqrt(h (1 + slope^2)), F taken to full precision, no bound on the steps.
+template <class Eval>
+SlopeVerdict confirm_direction(Integer n, const double x[], const double d[], const double g[], double slope,
+                               const double xt[], const double gt[], double h, double f, double ft,
+                               double point[], Eval eval) {
+    const ForwardTrial trial{h, f, ft, step_slope(n, g, x, xt, h), step_slope(n, gt, x, xt, h)};
+    double estimate = 0.0;
+    const double allowed = std::sqrt(h) * std::hypot(1.0, slope);
+    return confirm_slope(n, x, d, g, slope, trial, allowed, allowed, full_precision_noise(),
+                         std::numeric_limits<double>::infinity(), point, eval, &estimate);
+}
+
+}  // namespace zor::optim
