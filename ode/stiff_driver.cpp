@@ -625,13 +625,17 @@ private:
 
     At solve() {
         D.niter += 1;
-        // A residual of y' becomes a Newton increment of y; the Petzold
-        // vector P^-1 (-acor) is measured against the same weights as acor,
-        // so its right-hand side keeps its scale.
+        // A residual of y' becomes a Newton increment of y: a differential
+        // row is multiplied by x, the harmonic mean of h el0 now and at the
+        // matrix's formation (h el0 itself for a fresh matrix), an algebraic
+        // row by 1. The factor is formed as it is, not as 1 + (x - 1): below
+        // about 1e-16 that sum rounds to 1 or 0 and the increments to
+        // nothing. The Petzold vector P^-1 (-acor) is measured against the
+        // same weights as acor, so its right-hand side keeps its scale.
         if (D.task != 5) {
             const double hel0 = S.h * S.el0;
-            const double c = 2.0 * hel0 * D.hel0_matrix / (hel0 + D.hel0_matrix) - 1.0;
-            for (Integer i = 0; i < n(); ++i) resid_[i] *= dmask_[i] * c + 1.0;
+            const double x = 2.0 * hel0 / (1.0 + hel0 / D.hel0_matrix);
+            for (Integer i = 0; i < n(); ++i) resid_[i] *= dmask_[i] * x + (1.0 - dmask_[i]);
         }
         if (rw_[st::kLinearAlgebra] != 1.0) return fail(1);
         Integer ier = 0;

@@ -25,6 +25,16 @@ namespace st = zor::ode::stiff;
 constexpr const char *kName = "d02ejc";
 constexpr Integer kHistoryColumns = 6;
 
+// The integrator stopped because its corrector kept failing (not because
+// the tolerance asked too much): the code of no further progress with a
+// text that says so.
+constexpr const char *kCorrectorFailedText =
+    "ZE_TOL_PROGRESS:\n"
+    "  The corrector iteration failed to converge repeatedly, also with new\n"
+    "  iteration matrices and smaller steps, so the function could make no\n"
+    "  further progress across the integration range.\n"
+    "  Current value of t = %12.5e.";
+
 // The corrected interpolant of the last step at t into v; a value a rounding
 // beyond tc (flag 3) is as good as one inside the step.
 bool interpolate(double t, double v[], Integer neq, const double ysave[], const double acor[], double tc,
@@ -216,8 +226,14 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
     const double eps = x02ajc();
     double con[6] = {0, 0, 0, 0, 0, 0};
     Integer setup = 0;
-    d02nvc(neq, kHistoryColumns, 5, "NEWTON", 0, con, tend, std::max(5.0 * eps, eps * std::fabs(*t)),
-           std::fabs(tend - *t), 0.0, 0, 0, "AVERAG", rwork, &setup);
+    // The smallest step is relative to the problem's time: a rounding of
+    // the start t, so that no step vanishes in t + h, and from t = 0 a
+    // rounding of a rounding of the range, so that the steps of a stiff
+    // start can be as short as the problem needs. A problem rescaled in
+    // time by a power of two is solved in the same steps.
+    const double hmin = eps * std::max(std::fabs(*t), eps * std::fabs(tend));
+    d02nvc(neq, kHistoryColumns, 5, "NEWTON", 0, con, tend, hmin, std::fabs(tend - *t), 0.0, 0, 0, "AVERAG", rwork,
+           &setup);
     const Integer nwkjac = neq * (neq + 1);
     d02nsc(neq, neq, jacobian != nullptr ? "ANALYT" : "NUMERI", nwkjac, rwork, &setup);
 
@@ -291,8 +307,13 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
         break;
     case 14: zor::report(fail, kName, ZE_TOL_TOO_SMALL, tol); break;
     case 3:
-    case 4:
-    case 5: zor::report(fail, kName, ZE_TOL_PROGRESS, tol, *t); break;
+    case 4: zor::report(fail, kName, ZE_TOL_PROGRESS, tol, *t); break;
+    case 5: {
+        char text[zor::kReportBufferSize];
+        zor::format_text(text, sizeof text, kCorrectorFailedText, *t);
+        p01acc(text, ZE_TOL_PROGRESS, kName, fail);
+        break;
+    }
     case 12:
         if (status == Zor_MonitorXsolBehind) {
             zor::report(fail, kName, ZE_XSOL_INCONSIST, calls, prevx, tend, xsol);

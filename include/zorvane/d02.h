@@ -2383,9 +2383,10 @@ typedef struct {
  *                                the direction).
  * @param[in] mxstep  steps allowed per integrator call (0 no limit).
  * @param[in] mxhnil  limit of t + h = t events; below 1 means 10.
- * @param[in] norm  read by its first character, either case: 'M' the
- *                  root-mean-square norm (slot 48 = 2.0); 'A' or 'D' the maximum
- *                  norm (1.0).
+ * @param[in] norm  read by its first character, either case: 'A' or 'D'
+ *                  the maximum norm max |w_i v_i| (slot 48 = 1.0), so "Average"
+ *                  selects the maximum, not an average; 'M' the
+ *                  root-mean-square norm (slot 48 = 2.0), not the maximum.
  * @param[out] ifail  0 success, 1 some check failed (no detail). After a
  *                    failure slots 20 to 27, 31 and 48 may have been written all the
  *                    same and the integrator must not be started; slots 0, 1, 2, 4 to 7
@@ -3558,14 +3559,21 @@ enum {
  * ZE_XSOL_SET_WRONG (the first xsol lies behind t), ZE_XSOL_INCONSIST (a
  * later xsol lies behind the previous one; call number, previous xsol,
  * tend, new xsol), ZE_TOL_TOO_SMALL (no step possible from the start),
- * ZE_TOL_PROGRESS (no further progress possible; tol and *t),
+ * ZE_TOL_PROGRESS (no further progress possible: too much accuracy asked
+ * or the error test failing at the smallest step, with the text of tol
+ * and *t; or the corrector failing repeatedly, with a text that says so
+ * and *t),
  * ZE_NO_SIGN_CHANGE (g given and tend reached without a zero),
  * ZE_INTERNAL_ERROR (any other failure of the integrator, a failed
  * interpolation or zero search). After an output error at a monitor point
  * *t and y hold the end of that step, or the zero of g when one was found
  * in the same step; after an integrator failure the point it reached.
  * The zero of g is located to about 10 eps relative to the step in which g
- * changed sign, on the interpolant of that step.
+ * changed sign, on the interpolant of that step. The smallest step is
+ * eps max(|t|, eps |tend|) for the starting t, relative to the problem's
+ * time: from t = 0 the steps of a stiff start may be far below eps |tend|,
+ * and a problem rescaled in time by a power of two is solved in the same
+ * steps.
  */
 ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian, double *t, double y[],
                     double tend, double tol, Zor_ErrorControl err_c, Zor_SimpleOutputFn output,

@@ -17,6 +17,20 @@ Writes stiff_reference.txt beside this script:
   - "counts" rows: scipy's BDF and LSODA on both problems at rtol 1e-6,
     atol 1e-10 (Robertson to 4e5, van der Pol to 3000): problem method
     nfev njev nlu, as a second opinion on the cost.
+  - "end" rows, the end values of classic stiff problems: end name t_end
+    y1 y2 ..., by Radau with the exact Jacobian:
+      "rober": Robertson's kinetics to 1e11, rtol 1e-13, atol 1e-19;
+      "hires": the eight-component photochemistry problem HIRES (right-hand
+      side below) on [0, 321.8122], y(0) = (1, 0, 0, 0, 0, 0, 0, 0.0057),
+      rtol 1e-13, atol 1e-19;
+      "vdp6": van der Pol's equation in its scaled form y1' = y2,
+      y2' = ((1 - y1^2) y2 - y1) / eps, y(0) = (2, 0), eps = 1e-6, on
+      [0, 2], rtol = atol = 1e-13;
+      "vdp12": the same with eps = 1e-12, rtol = atol = 1e-10 (tighter
+      tolerances stop the Radau run at its smallest step in the boundary
+      layer at t = 0); good to about 1e-9.
+    The first three agree with the published end values of the classic
+    test set to about 1e-11 relative.
 
 Run with the system python3 (Debian's scipy):
     /usr/bin/python3 tests/data/stiff_reference.py
@@ -89,5 +103,50 @@ for name, f, jac, y0, tend in [("rober", rober, rober_jac, [1.0, 0.0, 0.0], 4e5)
     for method in ["BDF", "LSODA"]:
         s = solve_ivp(f, (0, tend), y0, method=method, rtol=1e-6, atol=1e-10, jac=jac)
         lines.append("counts %s %s %d %d %d" % (name, method, s.nfev, s.njev, s.nlu))
+
+
+def hires(t, y):
+    f7 = 280.0 * y[5] * y[7] - 1.81 * y[6]
+    return [-1.71 * y[0] + 0.43 * y[1] + 8.32 * y[2] + 0.0007,
+            1.71 * y[0] - 8.75 * y[1],
+            -10.03 * y[2] + 0.43 * y[3] + 0.035 * y[4],
+            8.32 * y[1] + 1.71 * y[2] - 1.12 * y[3],
+            -1.745 * y[4] + 0.43 * y[5] + 0.43 * y[6],
+            -280.0 * y[5] * y[7] + 0.69 * y[3] + 1.71 * y[4] - 0.43 * y[5] + 0.69 * y[6],
+            f7,
+            -f7]
+
+
+def hires_jac(t, y):
+    j = np.zeros((8, 8))
+    j[0, 0:3] = [-1.71, 0.43, 8.32]
+    j[1, 0:2] = [1.71, -8.75]
+    j[2, 2:5] = [-10.03, 0.43, 0.035]
+    j[3, 1:4] = [8.32, 1.71, -1.12]
+    j[4, 4:7] = [-1.745, 0.43, 0.43]
+    j[5, 3:8] = [0.69, 1.71, -0.43 - 280.0 * y[7], 0.69, -280.0 * y[5]]
+    j[6, 5:8] = [280.0 * y[7], -1.81, 280.0 * y[5]]
+    j[7, :] = -j[6, :]
+    return j
+
+
+def scaled_vdp(eps):
+    def f(t, y):
+        return [y[1], ((1 - y[0] ** 2) * y[1] - y[0]) / eps]
+
+    def jac(t, y):
+        return [[0.0, 1.0], [(-2 * y[0] * y[1] - 1) / eps, (1 - y[0] ** 2) / eps]]
+    return f, jac
+
+
+lines.append("# end name t_end y1 y2 ...")
+for name, f, jac, y0, tend, rtol, atol in [
+        ("rober", rober, rober_jac, [1.0, 0.0, 0.0], 1e11, 1e-13, 1e-19),
+        ("hires", hires, hires_jac, [1.0, 0, 0, 0, 0, 0, 0, 0.0057], 321.8122, 1e-13, 1e-19),
+        ("vdp6", *scaled_vdp(1e-6), [2.0, 0.0], 2.0, 1e-13, 1e-13),
+        ("vdp12", *scaled_vdp(1e-12), [2.0, 0.0], 2.0, 1e-10, 1e-10)]:
+    e = solve_ivp(f, (0.0, tend), y0, method="Radau", rtol=rtol, atol=atol, jac=jac)
+    assert e.status == 0, name
+    lines.append(" ".join(["end", name, repr(float(tend))] + [repr(float(v)) for v in e.y[:, -1]]))
 with open(os.path.join(HERE, "stiff_reference.txt"), "w") as out:
     out.write("\n".join(lines) + "\n")

@@ -166,7 +166,7 @@ TEST(StepControlSequence, StiffDriverCountsOnRobertsonAndVanDerPol) {
         g_stiff_evaluations = 0;
         d02ejc(2, van_der_pol, nullptr, &t, y, 3000.0, 1e-3, Zor_Mixed, nullptr, nullptr, nullptr, &e);
         ASSERT_EQ(e.code, ZE_NOERROR) << e.message;
-        EXPECT_NEAR(y[0], -1.46348898, 5e-8);
+        EXPECT_NEAR(y[0], -1.46348887, 5e-8);
         EXPECT_EQ(g_stiff_evaluations, 1394);
     }
 }

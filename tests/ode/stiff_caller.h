@@ -20,6 +20,22 @@ struct StiffProblem {
     std::function<void(double t, const double *y, double *jac)> jac;
 };
 
+// Robertson's kinetics: y0' = -0.04 y0 + 1e4 y1 y2, y1' = 0.04 y0 - 1e4
+// y1 y2 - 3e7 y1^2, y2' = 3e7 y1^2, with its Jacobian.
+inline StiffProblem robertson() {
+    return {3,
+            [](double, const double *y, double *g) {
+                g[0] = -0.04 * y[0] + 1e4 * y[1] * y[2];
+                g[1] = 0.04 * y[0] - 1e4 * y[1] * y[2] - 3e7 * y[1] * y[1];
+                g[2] = 3e7 * y[1] * y[1];
+            },
+            [](double, const double *y, double *j) {
+                const double r[9] = {-0.04, 1e4 * y[2], 1e4 * y[1], 0.04, -1e4 * y[2] - 6e7 * y[1],
+                                     -1e4 * y[1], 0.0,   6e7 * y[1], 0.0};
+                for (int k = 0; k < 9; ++k) j[k] = r[k];
+            }};
+}
+
 struct StiffOptions {
     double tcrit = 0.0, hmin = 0.0, hmax = 0.0, h0 = 0.0;
     Integer mxstep = 0;

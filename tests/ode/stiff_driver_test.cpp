@@ -14,6 +14,7 @@
 
 namespace {
 
+using stiff_test::robertson;
 using stiff_test::StiffCaller;
 using stiff_test::StiffOptions;
 using stiff_test::StiffProblem;
@@ -33,20 +34,6 @@ double relaxation_exact(double t) {
 StiffProblem decay() {
     return {1, [](double, const double *y, double *g) { g[0] = -y[0]; },
             [](double, const double *, double *j) { j[0] = -1.0; }};
-}
-
-StiffProblem robertson() {
-    return {3,
-            [](double, const double *y, double *g) {
-                g[0] = -0.04 * y[0] + 1e4 * y[1] * y[2];
-                g[1] = 0.04 * y[0] - 1e4 * y[1] * y[2] - 3e7 * y[1] * y[1];
-                g[2] = 3e7 * y[1] * y[1];
-            },
-            [](double, const double *y, double *j) {
-                const double r[9] = {-0.04, 1e4 * y[2], 1e4 * y[1], 0.04, -1e4 * y[2] - 6e7 * y[1],
-                                     -1e4 * y[1], 0.0,   6e7 * y[1], 0.0};
-                for (int k = 0; k < 9; ++k) j[k] = r[k];
-            }};
 }
 
 // y' = A y with A = [[-1, 100], [0, -1e4]] (not normal).
