@@ -128,6 +128,26 @@ double mean_spread(double xbar, double sxx) {
     return xs * xs / std::ldexp(sxx, -2 * e);
 }
 
+// Whether every value of positive weight is the same finite value, put in
+// *common. Their mean is then that value, which the sum of the values
+// divided by W need not round to: x = 0.1 three times sums to
+// 0.30000000000000004, a third of which is 0.10000000000000002, and left
+// Sxx = 6e-34 in place of 0, a slope of 0 with err_b 3e16 in place of
+// ZE_X_OR_Y_IDEN.
+bool all_equal(Integer n, const double v[], const double wt[], double *common) {
+    bool seen = false;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        if (wt != nullptr && wt[i] == 0.0) continue;
+        if (!(std::fabs(v[i]) <= std::numeric_limits<double>::max())) return false;
+        if (!seen) {
+            *common = v[i], seen = true;
+        } else if (v[i] != *common) {
+            return false;
+        }
+    }
+    return seen;
+}
+
 // With heavy < n (about the mean), the sums shifted to that observation.
 LineSums line_sums(bool about_mean, Integer n, const LineData &d, std::size_t heavy = SIZE_MAX) {
     const double *wt = d.wt;
@@ -165,8 +185,12 @@ LineSums line_sums(bool about_mean, Integer n, const LineData &d, std::size_t he
             s.ox = sx / s.sw, s.oy = sy / s.sw;
             s.xbar = s.cx + s.ox, s.ybar = s.cy + s.oy;
         } else {
-            s.xbar = sx / s.sw;
-            s.ybar = sy / s.sw;
+            // Values that are all equal have that value as their mean, in
+            // the units of the data as read (a power of two scales equal
+            // values to equal values).
+            double common = 0.0;
+            s.xbar = all_equal(n, d.x, wt, &common) ? (d.ex == 0 ? common : std::ldexp(common, d.ex)) : sx / s.sw;
+            s.ybar = all_equal(n, d.y, wt, &common) ? (d.ey == 0 ? common : std::ldexp(common, d.ey)) : sy / s.sw;
         }
         for (std::size_t i = 0; i < un; ++i) {
             const double w = wt != nullptr ? d.wv(i) : 1.0;
@@ -664,7 +688,12 @@ ExactLine exact_line(bool about_mean, Integer n, const LineData &d, const LineSu
         difference_of_products(bw, bxy, bx, by, dxy);
         difference_of_products(bw, byy, by, by, dyy);
         mb = quotient(dxy, dxx, &kb);
-        {
+        double common = 0.0;
+        if (all_equal(n, d.y, wt, &common)) {
+            // y all equal: b = 0 and a is that value, exactly (the
+            // quotient below carries it to 2^-100 only).
+            ma = {common, 0.0};
+        } else {
             Big<kPair> na;
             difference_of_products(bxx, by, bx, bxy, na);
             ma = quotient(na, dxx, &ka);

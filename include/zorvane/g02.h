@@ -350,8 +350,11 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * ("mean") when mean is another value; ZE_INT_ARG_LT (limit "1" about
  * zero, "2" about the mean) when n is too small; ZE_NEG_WEIGHT when a
  * weight is negative, NaN or infinite; ZE_WT_LOW when too few weights are
- * positive; ZE_X_OR_Y_IDEN when Sxx or Syy is 0 (all x or all y equal about the
- * mean, all zero about zero). Then, with b, and a about the mean, written,
+ * positive; ZE_X_OR_Y_IDEN when Sxx or Syy is 0 (about the mean all x or
+ * all y of positive weight equal, about zero all zero). Equal values are
+ * recognised as such: their mean is taken as their common value, whatever
+ * the sum divided by W rounds to (0.1 three times sums to
+ * 0.30000000000000004). Then, with b, and a about the mean, written,
  * df = 0.0 written, and about zero err_b holding Sxx: ZE_ZERO_DOF_RESID
  * when an unweighted df is 0 (n = 2 about the mean, n = 1 about zero);
  * ZE_SW_LOW when W <= 2.0 about the mean or W <= 1.0 about zero. Warning
@@ -424,12 +427,16 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * "1.0") when clm >= 1 or NaN; ZE_REAL_ARG_LE (limit "0.0") when clm <= 0;
  * the same two for clp; ZE_NEG_WEIGHT when a weight is negative, NaN or
  * infinite; ZE_WT_LOW
- * when too few weights are positive; ZE_X_IDEN when Sxx is 0. Then, with
+ * when too few weights are positive; ZE_X_IDEN when Sxx is 0 (about the
+ * mean all x of positive weight equal, recognised as in g02cac; about zero
+ * all zero). Then, with
  * yhat and res written (rms, h and the limits not): ZE_ZERO_DOF_RESID when
  * an unweighted df is 0; ZE_SW_LOW when W <= 2.0 about the mean or
  * W <= 1.0 about zero. Warning ZW_RMS_EQ_ZERO when rms is 0.0 (every limit
  * equals its fitted value): every result is written, and no success report
- * follows.
+ * follows; all y of positive weight equal (about the mean) give b = 0 and
+ * a = that value, so every fitted value and limit is it, every residual of
+ * positive weight 0, and this warning.
  *
  * Accuracy: h within 1e-13 relative, yhat and res within
  * 1e-13 (|yhat| + s) + 1e-15 (|x b| + |a|), and rms as g02cac's rss, over

@@ -409,6 +409,77 @@ TEST(SimpleRegression, PerfectFitWarnsWithoutSuccess) {
     EXPECT_EQ(l.b, kUnset);
 }
 
+// All x equal, or all y equal, of values whose mean the sums round off
+// them (x = 0.1 three times summed to 0.30000000000000004, whose third
+// left Sxx = 6e-34 and a slope of 0 with err_b 3e16 and no report; 42 of
+// these 72 cases were taken as fits), with and without weights (an
+// observation of weight 0 holding another value), and near the ends of the
+// range. g02cac reports ZE_X_OR_Y_IDEN; g02cbc reports ZE_X_IDEN for x, and
+// for y fits b = 0 and a = that value: every fitted value and limit is it,
+// every residual and rms 0, with the warning. Also through a line of mixed
+// scales (x = 1 .. 5 beside 1e12), which g02cbc forms from the exact sums.
+TEST(SimpleRegression, EqualValuesAreRecognisedWhateverTheirMeanRoundsTo) {
+    const char *const iden = "ZE_X_OR_Y_IDEN:\n  On entry, all elements of x and/or y are equal.";
+    const char *const x_iden = "ZE_X_IDEN:\n  On entry, all elements of x are equal.";
+    const char *const rms_zero =
+        "ZW_RMS_EQ_ZERO:\n  Residual mean sum of squares is zero, i.e. a perfect fit was obtained.";
+    const std::vector<double> others = {-1.1, -0.68, -0.16, 0.25, 0.31, 1.7, 2.2, 3.9, 4.05, 6.5};
+    const std::vector<double> weights = {0.7, 0.0, 1.6, 2.9, 0.45, 1.0, 3.3, 0.2, 1.9, 0.8};
+    for (const double v : {0.1, 0.7, 1.0 / 3.0, 3.0, 1e5 + 0.1, -2.43e10, 1e-300, 3e300}) {
+        for (const std::size_t n : {3u, 7u, 10u}) {
+            for (const bool weighted : {false, true}) {
+                for (const bool x_equal : {true, false}) {
+                    SCOPED_TRACE(std::to_string(v) + " n " + std::to_string(n) + (weighted ? " weighted" : "") +
+                                 (x_equal ? " x" : " y"));
+                    std::vector<double> same(n, v), other(others.begin(), others.begin() + n), w;
+                    if (weighted) {
+                        w.assign(weights.begin(), weights.begin() + n);
+                        same[1] = 2 * v;  // of weight 0
+                    }
+                    const std::vector<double> &x = x_equal ? same : other, &y = x_equal ? other : same;
+                    Recorder rec;
+                    const Line l = fit(Zor_AboutMean, x, y, w, rec.fail());
+                    expect_report(rec, "g02cac", ZE_X_OR_Y_IDEN, iden);
+                    EXPECT_EQ(l.b, kUnset);
+                    EXPECT_EQ(l.rss, kUnset);
+                    Recorder rec2;
+                    const Bands o = bands(Zor_AboutMean, x, y, w, 0.95, 0.99, rec2.fail());
+                    if (x_equal) {
+                        expect_report(rec2, "g02cbc", ZE_X_IDEN, x_iden);
+                        EXPECT_TRUE(untouched(o.yhat) && untouched(o.res) && untouched(o.h));
+                        EXPECT_EQ(o.rms, kUnset);
+                        continue;
+                    }
+                    expect_report(rec2, "g02cbc", ZW_RMS_EQ_ZERO, rms_zero);
+                    EXPECT_EQ(o.rms, 0.0);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        EXPECT_EQ(o.yhat[i], v) << i;
+                        EXPECT_EQ(o.res[i], weighted && i == 1 ? v : 0.0) << i;
+                        EXPECT_EQ(o.yml[i], v) << i;
+                        EXPECT_EQ(o.ymu[i], v) << i;
+                        EXPECT_EQ(o.yl[i], v) << i;
+                        EXPECT_EQ(o.yu[i], v) << i;
+                    }
+                }
+            }
+        }
+    }
+    // y all 0.1 beside x of mixed scales, weighted or not.
+    const std::vector<double> x = {1, 2, 3, 4, 5, 1e12}, y(6, 0.1);
+    for (const std::vector<double> &w : {std::vector<double>{}, std::vector<double>{1, 2, 1, 3, 1, 100}}) {
+        Recorder rec;
+        fit(Zor_AboutMean, x, y, w, rec.fail());
+        expect_report(rec, "g02cac", ZE_X_OR_Y_IDEN, iden);
+        Recorder rec2;
+        const Bands o = bands(Zor_AboutMean, x, y, w, 0.95, 0.99, rec2.fail());
+        expect_report(rec2, "g02cbc", ZW_RMS_EQ_ZERO, rms_zero);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(o.yhat[i], 0.1) << i;
+            EXPECT_EQ(o.res[i], 0.0) << i;
+        }
+    }
+}
+
 TEST(SimpleRegression, NoDegreesOfFreedom) {
     const char *const zero_dof =
         "ZE_ZERO_DOF_RESID:\n  The degrees of freedom for the residuals are zero, i.e. the designated\n"
