@@ -137,12 +137,9 @@ double mean_spread(double xbar, double sxx) {
 bool all_equal(Integer n, const double v[], const double wt[], double *common) {
     bool seen = false;
     for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
-        if (wt != nullptr && wt[i] == 0.0) continue;
-        if (!(std::fabs(v[i]) <= std::numeric_limits<double>::max())) return false;
-        if (!seen) {
+        if (wt == nullptr || wt[i] > 0.0) {
+            if (!std::isfinite(v[i]) || (seen && v[i] != *common)) return false;
             *common = v[i], seen = true;
-        } else if (v[i] != *common) {
-            return false;
         }
     }
     return seen;

@@ -130,6 +130,20 @@ case("far_residual", 0,
       h("0x1.1762d210a71ap-2"), h("0x1.1f56386bb25fp-1"), h("-0x1.688eacf55717cp+0"), h("-0x1.36c22df3b7d98p-1")],
      [h("0x1.b6f7fe5d3a9f6p+56"), h("0x1.d3a56b61603e9p+0"), h("0x1.5be28535ad557p+0"), h("-0x1.83ca17cbfffecp-1"),
       h("0x1.119bd5cd45892p+0"), h("0x1.5a6d76d6daa24p+1"), h("0x1.76472ac2b1c44p-1"), h("0x1.1d51b0ec1eb26p-1")])
+# x (and y) that differ only in their last bits beside an observation of
+# weight 0 far from them, which counts in no rule: the line is still
+# formed from the exact sums.
+for name, base, bits in (("far_zero_weight_3", 3.0, 6), ("far_zero_weight_tenth", 0.1, 10)):
+    n = 10
+    x = [base + math.ulp(base) * rng.randint(0, 2 ** bits) for _ in range(n)]
+    y = [1 + 0.5 * i + rng.gauss(0, 0.3) for i in range(n)]
+    w = [rng.uniform(0.5, 2) for _ in range(n)]
+    x[4], w[4] = 1e6 * base, 0.0
+    case(name, 0, x, y, w)
+y = [up(-2.5, rng.randint(0, 2 ** 10)) for _ in range(10)]
+w = [rng.uniform(0.5, 2) for _ in range(10)]
+y[6], w[6] = 4e7, 0.0
+case("y_far_zero_weight", 0, [float(i + 1) for i in range(10)], y, w)
 
 path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "last_bits_regression_reference.txt")
 with open(path, "w") as f:

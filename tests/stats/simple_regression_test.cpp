@@ -325,8 +325,10 @@ TEST(SimpleRegression, FarPointsAndDisparateWeightsGiveTheLineOfTheData) {
 // exact sums: one observation beyond 2^26 times the others' spread, the
 // farthest beyond 2^26 times the median distance, two groups 2^26 apart,
 // and a far point whose residual (-1.6e-19) lies far below the rounding of
-// b x (1e17); the x that differ in their last bits about zero as well.
-// The line of the data as given, from exact rational arithmetic
+// b x (1e17); the x that differ in their last bits about zero as well;
+// x, and y, that differ in their last bits beside an observation of weight
+// 0 far from them (counted, it sent the line to the sums: a 3e-3 off at 3,
+// rsq 0.14). The line of the data as given, from exact rational arithmetic
 // (tests/data/last_bits_regression_reference.py): a, b and rss within a
 // unit or two in the last place, yhat and res about the mean within 2^-96
 // of |a| + |x b| (a and b carried to 2^-100), and the values that take Sxx,
@@ -334,7 +336,7 @@ TEST(SimpleRegression, FarPointsAndDisparateWeightsGiveTheLineOfTheData) {
 // limits) to 1e-14 or better.
 TEST(SimpleRegression, LastBitsAndFarPointsJustInsideTheRules) {
     const std::vector<TableLine> cases = table_lines("last_bits_regression_reference.txt");
-    ASSERT_EQ(cases.size(), 18u);
+    ASSERT_EQ(cases.size(), 21u);
     const double rel = 4e-16, derived = 1e-14;
     for (const TableLine &c : cases) {
         SCOPED_TRACE(c.name);
