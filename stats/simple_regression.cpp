@@ -345,6 +345,61 @@ Dd operator/(Dd a, Dd b) {
 }
 Dd scaled(Dd a, int e) { return {std::ldexp(a.hi, e), std::ldexp(a.lo, e)}; }
 
+// Residuals that cancel. The residual of the line at the doubles a and b,
+// (y - a) - x b (about zero y - x b, a = 0), carries up to 2^-53 of the
+// terms that cancel in it, |y - a| + |x b| (g02cbc forms y - (x b + a):
+// |x b| + |x b + a|), besides its own rounding. Summed, the squares then
+// carry up to 2^-52 sqrt(T rss) of it (by Cauchy's inequality), with
+// T = sum w t^2 over those terms t: at most 2^-36 of rss while T <= 2^32 rss,
+// that is while the terms are within 2^16 of the residuals in the mean
+// square. Beyond that (x far from the origin beside a small spread, where a
+// and b x are 3e8 times the residuals: rss came 2.3e-8 off; a line through
+// Unix times with residuals of 1e-7, 5.8e-5) rss is formed again from the
+// residuals carried further (see carried_rss). A plain rss of 0 beside
+// terms that are not is formed again too: the residuals of a line through
+// data that lie on it up to their own rounding can all round to 0.
+bool residuals_cancel(double rss, double terms) { return terms > 0x1p32 * rss; }
+
+// y - a - x b rounded once, (y - a) and x b carried exactly as pairs.
+double carried_residual(double x, double y, double a, double b) {
+    const double p = x * b;
+    return (exact_sum(y, -a) - Dd{p, std::fma(x, b, -p)}).hi;
+}
+
+// rss of the least-squares line from residuals that cancel (in the units of
+// the scaled data). The residuals e at the doubles a and b are formed in
+// double-double, each rounded once; they are those of a line that differs
+// from the least-squares one by the rounding of a and b (and of the means
+// they come from), which puts into e a part along the model's columns, a
+// constant (about the mean) and a multiple of x - xbar (about zero of x),
+// of some 2^-53 sqrt(T / W) in each: squared, some 2^-106 T, which at
+// residuals 1e-12 of the terms is 1e-8 of rss, and all of it for data on a
+// line up to their rounding. That part is taken out, as in a step of
+// refinement: m = sum w e / W, g = sum w (x - xbar)(e - m) / Sxx, and
+// rss = sum w (e - m - g (x - xbar))^2.
+double carried_rss(bool about_mean, Integer n, const LineData &d, const LineSums &s, double a, double b) {
+    const double *wt = d.wt;
+    const auto un = static_cast<std::size_t>(n);
+    auto counted = [&](std::size_t i) { return wt == nullptr || wt[i] != 0.0; };
+    auto weight = [&](std::size_t i) { return wt == nullptr ? 1.0 : d.wv(i); };
+    auto centred = [&](std::size_t i) { return about_mean ? s.dx(d.xv(i)) : d.xv(i); };
+    double m = 0.0, g = 0.0, sum = 0.0;
+    if (about_mean) {
+        for (std::size_t i = 0; i < un; ++i)
+            if (counted(i)) m += weight(i) * carried_residual(d.xv(i), d.yv(i), a, b);
+        m /= s.sw;
+    }
+    for (std::size_t i = 0; i < un; ++i)
+        if (counted(i)) g += weight(i) * centred(i) * (carried_residual(d.xv(i), d.yv(i), a, b) - m);
+    g /= s.sxx;
+    for (std::size_t i = 0; i < un; ++i) {
+        if (!counted(i)) continue;
+        const double r = (carried_residual(d.xv(i), d.yv(i), a, b) - m) - g * centred(i);
+        sum += weight(i) * r * r;
+    }
+    return sum;
+}
+
 // Exact sums of products of up to three doubles, in fixed point: bit k of
 // the accumulator stands for 2^(kBase + k). A double is M 2^E with an
 // integer M < 2^53 and E >= -1126, so a product of three is at least
@@ -828,14 +883,17 @@ extern "C" ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[
     // The degrees of freedom in the units of the weights as they entered.
     const double dof_w = ew == 0 ? dof : s.sw - std::ldexp(about_mean ? 2.0 : 1.0, -ew);
 
-    double sum = 0.0;
+    double sum = 0.0, terms = 0.0;
     const auto un = static_cast<std::size_t>(n);
     for (std::size_t i = 0; i < un; ++i) {
         const double w = wt != nullptr ? data.wv(i) : 1.0;
         if (wt != nullptr && wt[i] == 0.0) continue;
-        const double e = about_mean ? (data.yv(i) - intercept) - data.xv(i) * slope : data.yv(i) - data.xv(i) * slope;
+        const double ya = about_mean ? data.yv(i) - intercept : data.yv(i), xb = data.xv(i) * slope;
+        const double e = ya - xb, t = std::fabs(ya) + std::fabs(xb);
         sum += wt != nullptr ? w * e * e : e * e;
+        terms += wt != nullptr ? w * t * t : t * t;
     }
+    if (!exact.used && residuals_cancel(sum, terms)) sum = carried_rss(about_mean, n, data, s, intercept, slope);
     // From the exact line rss is sum 2^(2 e) (e = 0 otherwise).
     const int e = exact.used ? exact.e : 0;
     if (exact.used) sum = exact.rss;
@@ -888,7 +946,7 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
     const double slope = s.finite ? s.sxy / s.sxx : kNaN;
     const double intercept = about_mean ? s.ybar - slope * s.xbar : 0.0;
     const auto un = static_cast<std::size_t>(n);
-    double sum = 0.0;
+    double sum = 0.0, terms = 0.0;
     for (std::size_t i = 0; i < un; ++i) {
         if (exact.used) {
             // From the exact line, in the caller's units and in
@@ -900,13 +958,22 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
             res[i] = (Dd{y[i], 0.0} - fitted).hi;
             continue;
         }
-        const double fitted = about_mean ? data.xv(i) * slope + intercept : data.xv(i) * slope;
-        const double resid = data.yv(i) - fitted;
+        const double xb = data.xv(i) * slope;
+        const double fitted = about_mean ? xb + intercept : xb;
+        const double resid = data.yv(i) - fitted, t = std::fabs(xb) + std::fabs(fitted);
         yhat[i] = std::ldexp(fitted, -ey);
         res[i] = std::ldexp(resid, -ey);
         const double w = wt != nullptr ? data.wv(i) : 1.0;
         if (wt != nullptr && wt[i] == 0.0) continue;
         sum += wt != nullptr ? w * resid * resid : resid * resid;
+        terms += wt != nullptr ? w * t * t : t * t;
+    }
+    if (!exact.used && residuals_cancel(sum, terms)) {
+        // As in g02cac; the residuals y - a - b x at the line returned, each
+        // rounded once.
+        for (std::size_t i = 0; i < un; ++i)
+            res[i] = std::ldexp(carried_residual(data.xv(i), data.yv(i), intercept, slope), -ey);
+        sum = carried_rss(about_mean, n, data, s, intercept, slope);
     }
     const int e = exact.used ? exact.e : 0;  // rss = sum 2^(2 e), as in g02cac
     if (exact.used) sum = exact.rss;

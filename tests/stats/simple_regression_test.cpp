@@ -368,6 +368,48 @@ TEST(SimpleRegression, LastBitsAndFarPointsJustInsideTheRules) {
     }
 }
 
+// Residuals far smaller than the terms a - y and b x that cancel in them:
+// x just beyond 2^-26 of the largest |x| apart (at 0.1, 1e-200 and
+// -3e250), with |b x| 3e8 times the residuals (rss came 2.3e-8 off, the
+// errors 1.1e-8, rsq 3.3e-9); lines through Unix times, 1 s apart (rss
+// 5.8e-5 off with residuals of 1e-7) and about zero (1e-8); x about 1e5
+// with a spread of 20 (3.8e-12); data on a line up to their own rounding
+// (rss 19 times the exact value). The line of the data as given, from exact
+// rational arithmetic (tests/data/last_bits_regression_reference.py, table
+// cancelling_residuals_reference.txt): rss and rms within a few units in
+// the last place, the errors and rsq to 1e-14, the residuals of g02cbc
+// within the rounding of a, and a and b as the sums give them (a within
+// 2^-40 of the largest |b x|).
+TEST(SimpleRegression, ResidualsThatCancelGiveTheirSumOfSquares) {
+    const std::vector<TableLine> cases = table_lines("cancelling_residuals_reference.txt");
+    ASSERT_EQ(cases.size(), 12u);
+    for (const TableLine &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double a = c.want[0], b = c.want[1], rss = c.want[2];
+        double big = 0.0;
+        for (double x : c.x) big = std::max(big, std::fabs(b * x));
+        Recorder rec;
+        const Line l = fit(c.about, c.x, c.y, c.w, rec.fail());
+        expect_success(rec, "g02cac");
+        if (c.about == Zor_AboutMean) {
+            EXPECT_NEAR(l.a, a, 0x1p-40 * big);
+            expect_rel(l.err_a, c.want[3], 1e-14, "err_a");
+        }
+        expect_rel(l.b, b, 1e-15, "b");
+        expect_rel(l.rss, rss, 2e-15, "rss");
+        expect_rel(l.err_b, c.want[4], 1e-14, "err_b");
+        EXPECT_NEAR(l.rsq, c.want[5], 1e-14) << "rsq";
+        Recorder rec2;
+        const Bands o = bands(c.about, c.x, c.y, c.w, 0.95, 0.95, rec2.fail());
+        expect_success(rec2, "g02cbc");
+        expect_rel(o.rms, rss / l.df, 4e-15, "rms");
+        for (std::size_t i = 0; i < c.x.size(); ++i) {
+            const double res = c.obs[i][1], parts = std::fabs(c.x[i] * b) + std::fabs(a);
+            EXPECT_NEAR(o.res[i], res, 0x1p-40 * parts + 4e-16 * std::fabs(res)) << i;
+        }
+    }
+}
+
 TEST(SimpleRegression, PerfectFitWarnsWithoutSuccess) {
     const std::vector<double> x = {0, 1, 2}, y = {1, 3, 5};
     {
