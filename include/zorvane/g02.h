@@ -572,6 +572,29 @@ ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]
  * squared weighted residuals, cov is scaled by rss/df and se is the square
  * root of its diagonal.
  *
+ * Choosing tol. kappa and the singular values are those of R of the
+ * columns as given, unscaled: a column far from the origin beside a small
+ * spread, next to the constant, or columns of very different magnitudes
+ * make kappa large with no dependence among them, and a tol such as 1e-6
+ * then drops a direction the data determine, with code 0. A straight line
+ * through Unix times (x from 1.7e9, 1 s apart, 20 observations: kappa
+ * 5e17) came back with svd TRUE, rank 1, a = 1.2e-16 and b = 2.1e-7 for
+ * a = -3533159.1, b = 0.0020783871. Either take tol = 0 where the model
+ * is known to be of full rank (the full-rank road keeps what the columns'
+ * condition allows: that line came within 1.8e-8 relative), or bring the
+ * columns near one another first: centre a column far from the origin
+ * (subtract a value near its mean, such as its first value, exactly for
+ * such data), and scale columns of very different magnitudes by powers of
+ * two (exact); kappa then measures their dependence alone (the line with
+ * x less its first value: kappa 22, full rank at tol = 1e-6, b within
+ * 2.1e-12 and a = a' - b x0 2.1e-12), and tol says how close to dependent
+ * columns may be, say 1e-10 for exact data. Code 0 does not say the fit
+ * is of full rank: read svd and rank after every call (rank < ip means
+ * the estimates are the minimum-norm solution of a reduced model).
+ * examples/regression.c fits x from 1 to 8, then 9, beside the constant
+ * (kappa 12 and 13) with tol = 1e-10 and checks that the example's fit is
+ * full rank.
+ *
  * Leverages h_i are the diagonal of the hat matrix of the weighted problem:
  * the squared norm of the first ip (SVD road: rank) elements of row i of Q
  * (of Q times U_r). The first ip columns of Q are formed once, in a
@@ -623,7 +646,8 @@ ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]
  * @param[out] rank  the rank of the fitted model (ip on the full-rank road).
  * @param[out] p  as above.
  * @param tol  the tolerance of the rank decision, tol >= 0; 0 always takes
- * the full-rank road, and tol >= 1 on the SVD road gives rank 0.
+ * the full-rank road, and tol >= 1 on the SVD road gives rank 0. Judged
+ * against R of the columns as given: see "Choosing tol" above.
  * @param work  as above.
  * @param fail  the error record, or null.
  *
