@@ -403,37 +403,36 @@ TEST(MultipleRegression, ToleranceAgainstColumnsAsGiven) {
     ASSERT_EQ(pr.x.size(), 20u);
     ASSERT_EQ(pr.y.size(), 20u);
     pr.n = 20, pr.m = 1, pr.ip = 2, pr.sx = {1};
-    {
-        pr.tol = 1e-6;
+    // rel bounds a, b (a of the centred fit taken back, b times x0 added)
+    // and rel_rss rss.
+    struct Case {
+        double tol;
+        bool centred;
+        Zor_Boolean svd;
+        Integer rank;
+        double rel, rel_rss;
+    };
+    const double x0 = pr.x[0];
+    for (const Case &c : {Case{1e-6, false, TRUE, 1, 0, 0}, Case{0.0, false, FALSE, 2, 1e-7, 1e-6},
+                          Case{1e-6, true, FALSE, 2, 1e-11, 1e-9}}) {
+        SCOPED_TRACE(std::to_string(c.tol) + (c.centred ? " centred" : ""));
+        Problem q = pr;
+        q.tol = c.tol;
+        if (c.centred)
+            for (double &v : q.x) v -= x0;
         Recorder rec;
-        const Fit f = run(pr, rec.fail());
+        const Fit f = run(q, rec.fail());
         expect_success(rec, "g02dac");
-        EXPECT_EQ(f.svd, TRUE);
-        EXPECT_EQ(f.rank, 1);
-        EXPECT_GT(std::fabs(f.b[1] - b), 0.5 * b);
+        EXPECT_EQ(f.svd, c.svd);
+        EXPECT_EQ(f.rank, c.rank);
+        if (c.rank < 2) {
+            EXPECT_GT(std::fabs(f.b[1] - b), 0.5 * b);  // nowhere near the line
+            continue;
+        }
+        EXPECT_NEAR(c.centred ? f.b[0] - f.b[1] * x0 : f.b[0], a, c.rel * std::fabs(a));
+        EXPECT_NEAR(f.b[1], b, c.rel * b);
+        EXPECT_NEAR(f.rss, rss, c.rel_rss * rss);
     }
-    {
-        pr.tol = 0.0;
-        Recorder rec;
-        const Fit f = run(pr, rec.fail());
-        expect_success(rec, "g02dac");
-        EXPECT_EQ(f.svd, FALSE);
-        EXPECT_EQ(f.rank, 2);
-        EXPECT_NEAR(f.b[0], a, 1e-7 * std::fabs(a));
-        EXPECT_NEAR(f.b[1], b, 1e-7 * b);
-        EXPECT_NEAR(f.rss, rss, 1e-6 * rss);
-    }
-    const double t0 = pr.x[0];
-    for (double &v : pr.x) v -= t0;
-    pr.tol = 1e-6;
-    Recorder rec;
-    const Fit f = run(pr, rec.fail());
-    expect_success(rec, "g02dac");
-    EXPECT_EQ(f.svd, FALSE);
-    EXPECT_EQ(f.rank, 2);
-    EXPECT_NEAR(f.b[0] - f.b[1] * t0, a, 1e-11 * std::fabs(a));  // b times t0
-    EXPECT_NEAR(f.b[1], b, 1e-11 * b);
-    EXPECT_NEAR(f.rss, rss, 1e-9 * rss);
 }
 
 TEST(MultipleRegression, RankZeroLeavesTheWeightedResponse) {
