@@ -456,9 +456,9 @@ TEST(SimpleRegression, PerfectFitWarnsWithoutSuccess) {
 // All x equal, or all y equal, of values whose mean the sums round off
 // them (x = 0.1 three times summed to 0.30000000000000004, whose third
 // left Sxx = 6e-34 and a slope of 0 with err_b 3e16 and no report; 42 of
-// these 72 cases were taken as fits), with and without weights (an
-// observation of weight 0 holding another value), and near the ends of the
-// range. g02cac reports ZE_X_OR_Y_IDEN; g02cbc reports ZE_X_IDEN for x, and
+// the 96 cases of the loop below were taken as fits), with and without
+// weights (an observation of weight 0 holding another value), and near the
+// ends of the range. g02cac reports ZE_X_OR_Y_IDEN; g02cbc reports ZE_X_IDEN for x, and
 // for y fits b = 0 and a = that value: every fitted value and limit is it,
 // every residual and rms 0, with the warning. Also through a line of mixed
 // scales (x = 1 .. 5 beside 1e12), which g02cbc forms from the exact sums.
