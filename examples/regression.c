@@ -5,7 +5,17 @@
  * variable the estimates and their standard errors have closed forms, which
  * the program computes beside the library's:
  *     b = Sxy / Sxx,  a = ybar - b xbar,  s^2 = rss / (n - 2),
- *     se(b) = sqrt(s^2 / Sxx),  se(a) = sqrt(s^2 (1/n + xbar^2 / Sxx)). */
+ *     se(b) = sqrt(s^2 / Sxx),  se(a) = sqrt(s^2 (1/n + xbar^2 / Sxx)).
+ *
+ * The tolerance of the rank decision is judged against the columns as
+ * given. Here they are the constant and x from 1 to 9, of one scale (the
+ * condition estimate of R is about 12), so it measures only how near they
+ * come to dependence, and TOL = 1e-10 would set aside only columns
+ * dependent to within that: the example's fit is full rank, which the
+ * program checks from svd and rank (code 0 alone does not say so). For
+ * columns far from the origin beside a small spread, such as Unix times,
+ * or of very different magnitudes, centre or scale them by powers of two
+ * first, or pass 0 for a model known to be of full rank. */
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
@@ -14,6 +24,7 @@
 
 #define NMAX 9
 #define IP 2
+#define TOL 1e-10
 
 /* The closed forms over the first n observations. */
 static void closed_form(int n, const double x[], const double y[], double est[2], double se[2]) {
@@ -27,6 +38,9 @@ static void closed_form(int n, const double x[], const double y[], double est[2]
     se[1] = sqrt(rss / (n - 2) / sxx);
     se[0] = sqrt(rss / (n - 2) * (1.0 / n + xbar * xbar / sxx));
 }
+
+/* Whether a fit came by the full-rank road with every parameter kept. */
+static int full_rank(Zor_Boolean svd, Integer rank) { return svd == FALSE && rank == IP; }
 
 static int agree(const double got[2], const double want[2]) {
     return fabs(got[0] - want[0]) <= 1e-12 * fabs(want[0]) && fabs(got[1] - want[1]) <= 1e-12 * fabs(want[1]);
@@ -48,8 +62,10 @@ int main(void) {
 
     /* The first eight observations: x is 8 by 1 (row stride 1). */
     g02dac(Zor_MeanInclude, 8, x, 1, 1, sx, IP, y, NULL, &rss, &df, b, se, cov, res, h, q, IP + 1, &svd, &rank,
-           p, 0.000001, work, &fail);
+           p, TOL, work, &fail);
     if (fail.code != ZE_NOERROR) { printf("g02dac: %s\n", fail.message); return 1; }
+    printf("8 observations: %s (rank %d)\n", full_rank(svd, rank) ? "full rank" : "rank-deficient", (int)rank);
+    if (!full_rank(svd, rank)) status = 4;
     closed_form(8, x, y, want_b, want_se);
     printf("8 observations: a = %.10f (se %.6f), b = %.10f (se %.6f), rss %.6f, df %g\n", b[0], se[0], b[1], se[1],
            rss, df);
@@ -60,8 +76,10 @@ int main(void) {
     /* The ninth observation, row 9 of x, added to R and c = Q^T y. */
     g02dcc(Zor_AddObservation, Zor_MeanInclude, 1, sx, q, IP + 1, IP, x, NMAX, 1, 9, y[8], NULL, &rss, &fail);
     if (fail.code != ZE_NOERROR) { printf("g02dcc: %s\n", fail.message); return 1; }
-    g02ddc(9, IP, q, IP + 1, &rss, &df, b, se, cov, &svd, &rank, p, 0.000001, &fail);
+    g02ddc(9, IP, q, IP + 1, &rss, &df, b, se, cov, &svd, &rank, p, TOL, &fail);
     if (fail.code != ZE_NOERROR) { printf("g02ddc: %s\n", fail.message); return 1; }
+    printf("9 observations: %s (rank %d)\n", full_rank(svd, rank) ? "full rank" : "rank-deficient", (int)rank);
+    if (!full_rank(svd, rank)) status = 5;
     closed_form(9, x, y, want_b, want_se);
     printf("9 observations: a = %.10f (se %.6f), b = %.10f (se %.6f), rss %.6f, df %g\n", b[0], se[0], b[1], se[1],
            rss, df);

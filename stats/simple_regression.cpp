@@ -128,6 +128,23 @@ double mean_spread(double xbar, double sxx) {
     return xs * xs / std::ldexp(sxx, -2 * e);
 }
 
+// Whether every value of positive weight is the same finite value, put in
+// *common. Their mean is then that value, which the sum of the values
+// divided by W need not round to: x = 0.1 three times sums to
+// 0.30000000000000004, a third of which is 0.10000000000000002, and left
+// Sxx = 6e-34 in place of 0, a slope of 0 with err_b 3e16 in place of
+// ZE_X_OR_Y_IDEN.
+bool all_equal(Integer n, const double v[], const double wt[], double *common) {
+    bool seen = false;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n); ++i) {
+        if (wt == nullptr || wt[i] > 0.0) {
+            if (!std::isfinite(v[i]) || (seen && v[i] != *common)) return false;
+            *common = v[i], seen = true;
+        }
+    }
+    return seen;
+}
+
 // With heavy < n (about the mean), the sums shifted to that observation.
 LineSums line_sums(bool about_mean, Integer n, const LineData &d, std::size_t heavy = SIZE_MAX) {
     const double *wt = d.wt;
@@ -165,8 +182,12 @@ LineSums line_sums(bool about_mean, Integer n, const LineData &d, std::size_t he
             s.ox = sx / s.sw, s.oy = sy / s.sw;
             s.xbar = s.cx + s.ox, s.ybar = s.cy + s.oy;
         } else {
-            s.xbar = sx / s.sw;
-            s.ybar = sy / s.sw;
+            // Values that are all equal have that value as their mean, in
+            // the units of the data as read (a power of two scales equal
+            // values to equal values).
+            double common = 0.0;
+            s.xbar = all_equal(n, d.x, wt, &common) ? (d.ex == 0 ? common : std::ldexp(common, d.ex)) : sx / s.sw;
+            s.ybar = all_equal(n, d.y, wt, &common) ? (d.ey == 0 ? common : std::ldexp(common, d.ey)) : sy / s.sw;
         }
         for (std::size_t i = 0; i < un; ++i) {
             const double w = wt != nullptr ? d.wv(i) : 1.0;
@@ -323,6 +344,61 @@ Dd operator/(Dd a, Dd b) {
     return Dd{q1, 0.0} + Dd{q2, 0.0} + Dd{r2.hi / b.hi, 0.0};
 }
 Dd scaled(Dd a, int e) { return {std::ldexp(a.hi, e), std::ldexp(a.lo, e)}; }
+
+// Residuals that cancel. The residual of the line at the doubles a and b,
+// (y - a) - x b (about zero y - x b, a = 0), carries up to 2^-53 of the
+// terms that cancel in it, |y - a| + |x b| (g02cbc forms y - (x b + a):
+// |x b| + |x b + a|), besides its own rounding. Summed, the squares then
+// carry up to 2^-52 sqrt(T rss) of it (by Cauchy's inequality), with
+// T = sum w t^2 over those terms t: at most 2^-36 of rss while T <= 2^32 rss,
+// that is while the terms are within 2^16 of the residuals in the mean
+// square. Beyond that (x far from the origin beside a small spread, where a
+// and b x are 3e8 times the residuals: rss came 2.3e-8 off; a line through
+// Unix times with residuals of 1e-7, 5.8e-5) rss is formed again from the
+// residuals carried further (see carried_rss). A plain rss of 0 beside
+// terms that are not is formed again too: the residuals of a line through
+// data that lie on it up to their own rounding can all round to 0.
+bool residuals_cancel(double rss, double terms) { return terms > 0x1p32 * rss; }
+
+// y - a - x b rounded once, (y - a) and x b carried exactly as pairs.
+double carried_residual(double x, double y, double a, double b) {
+    const double p = x * b;
+    return (exact_sum(y, -a) - Dd{p, std::fma(x, b, -p)}).hi;
+}
+
+// rss of the least-squares line from residuals that cancel (in the units of
+// the scaled data). The residuals e at the doubles a and b are formed in
+// double-double, each rounded once; they are those of a line that differs
+// from the least-squares one by the rounding of a and b (and of the means
+// they come from), which puts into e a part along the model's columns, a
+// constant (about the mean) and a multiple of x - xbar (about zero of x),
+// of some 2^-53 sqrt(T / W) in each: squared, some 2^-106 T, which at
+// residuals 1e-12 of the terms is 1e-8 of rss, and all of it for data on a
+// line up to their rounding. That part is taken out, as in a step of
+// refinement: m = sum w e / W, g = sum w (x - xbar)(e - m) / Sxx, and
+// rss = sum w (e - m - g (x - xbar))^2.
+double carried_rss(bool about_mean, Integer n, const LineData &d, const LineSums &s, double a, double b) {
+    const double *wt = d.wt;
+    const auto un = static_cast<std::size_t>(n);
+    auto counted = [&](std::size_t i) { return wt == nullptr || wt[i] != 0.0; };
+    auto weight = [&](std::size_t i) { return wt == nullptr ? 1.0 : d.wv(i); };
+    auto centred = [&](std::size_t i) { return about_mean ? s.dx(d.xv(i)) : d.xv(i); };
+    double m = 0.0, g = 0.0, sum = 0.0;
+    if (about_mean) {
+        for (std::size_t i = 0; i < un; ++i)
+            if (counted(i)) m += weight(i) * carried_residual(d.xv(i), d.yv(i), a, b);
+        m /= s.sw;
+    }
+    for (std::size_t i = 0; i < un; ++i)
+        if (counted(i)) g += weight(i) * centred(i) * (carried_residual(d.xv(i), d.yv(i), a, b) - m);
+    g /= s.sxx;
+    for (std::size_t i = 0; i < un; ++i) {
+        if (!counted(i)) continue;
+        const double r = (carried_residual(d.xv(i), d.yv(i), a, b) - m) - g * centred(i);
+        sum += weight(i) * r * r;
+    }
+    return sum;
+}
 
 // Exact sums of products of up to three doubles, in fixed point: bit k of
 // the accumulator stands for 2^(kBase + k). A double is M 2^E with an
@@ -664,7 +740,12 @@ ExactLine exact_line(bool about_mean, Integer n, const LineData &d, const LineSu
         difference_of_products(bw, bxy, bx, by, dxy);
         difference_of_products(bw, byy, by, by, dyy);
         mb = quotient(dxy, dxx, &kb);
-        {
+        double common = 0.0;
+        if (all_equal(n, d.y, wt, &common)) {
+            // y all equal: b = 0 and a is that value, exactly (the
+            // quotient below carries it to 2^-100 only).
+            ma = {common, 0.0};
+        } else {
             Big<kPair> na;
             difference_of_products(bxx, by, bx, bxy, na);
             ma = quotient(na, dxx, &ka);
@@ -802,14 +883,17 @@ extern "C" ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[
     // The degrees of freedom in the units of the weights as they entered.
     const double dof_w = ew == 0 ? dof : s.sw - std::ldexp(about_mean ? 2.0 : 1.0, -ew);
 
-    double sum = 0.0;
+    double sum = 0.0, terms = 0.0;
     const auto un = static_cast<std::size_t>(n);
     for (std::size_t i = 0; i < un; ++i) {
         const double w = wt != nullptr ? data.wv(i) : 1.0;
         if (wt != nullptr && wt[i] == 0.0) continue;
-        const double e = about_mean ? (data.yv(i) - intercept) - data.xv(i) * slope : data.yv(i) - data.xv(i) * slope;
+        const double ya = about_mean ? data.yv(i) - intercept : data.yv(i), xb = data.xv(i) * slope;
+        const double e = ya - xb, t = std::fabs(ya) + std::fabs(xb);
         sum += wt != nullptr ? w * e * e : e * e;
+        terms += wt != nullptr ? w * t * t : t * t;
     }
+    if (!exact.used && residuals_cancel(sum, terms)) sum = carried_rss(about_mean, n, data, s, intercept, slope);
     // From the exact line rss is sum 2^(2 e) (e = 0 otherwise).
     const int e = exact.used ? exact.e : 0;
     if (exact.used) sum = exact.rss;
@@ -862,7 +946,7 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
     const double slope = s.finite ? s.sxy / s.sxx : kNaN;
     const double intercept = about_mean ? s.ybar - slope * s.xbar : 0.0;
     const auto un = static_cast<std::size_t>(n);
-    double sum = 0.0;
+    double sum = 0.0, terms = 0.0;
     for (std::size_t i = 0; i < un; ++i) {
         if (exact.used) {
             // From the exact line, in the caller's units and in
@@ -874,13 +958,22 @@ extern "C" ZOR_API void g02cbc(Zor_RegressAbout mean, Integer n, const double x[
             res[i] = (Dd{y[i], 0.0} - fitted).hi;
             continue;
         }
-        const double fitted = about_mean ? data.xv(i) * slope + intercept : data.xv(i) * slope;
-        const double resid = data.yv(i) - fitted;
+        const double xb = data.xv(i) * slope;
+        const double fitted = about_mean ? xb + intercept : xb;
+        const double resid = data.yv(i) - fitted, t = std::fabs(xb) + std::fabs(fitted);
         yhat[i] = std::ldexp(fitted, -ey);
         res[i] = std::ldexp(resid, -ey);
         const double w = wt != nullptr ? data.wv(i) : 1.0;
         if (wt != nullptr && wt[i] == 0.0) continue;
         sum += wt != nullptr ? w * resid * resid : resid * resid;
+        terms += wt != nullptr ? w * t * t : t * t;
+    }
+    if (!exact.used && residuals_cancel(sum, terms)) {
+        // As in g02cac; the residuals y - a - b x at the line returned, each
+        // rounded once.
+        for (std::size_t i = 0; i < un; ++i)
+            res[i] = std::ldexp(carried_residual(data.xv(i), data.yv(i), intercept, slope), -ey);
+        sum = carried_rss(about_mean, n, data, s, intercept, slope);
     }
     const int e = exact.used ? exact.e : 0;  // rss = sum 2^(2 e), as in g02cac
     if (exact.used) sum = exact.rss;

@@ -261,6 +261,23 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * W - 2 and W - 1 with them. Allocates nothing and keeps nothing between
  * calls (re-entrant).
  *
+ * Residuals that cancel. Each residual (y - a) - x b carries up to 2^-53 of
+ * the terms t = |y - a| + |x b| that cancel in it, and rss so up to
+ * 2^-52 sqrt(T rss), with T = sum w t^2. Where T exceeds 2^32 rss (the
+ * terms more than 2^16 times the residuals in the mean square, so that rss
+ * could lose more than 2^-36 of itself: x far from the origin beside a
+ * small spread, a line through Unix times, data on a line up to their own
+ * rounding), rss is formed again: the residuals at a and b are carried in
+ * double-double, each rounded once, and their part along the model's
+ * columns (what the rounding of a and b puts there: their weighted mean
+ * m, and g (x - xbar) with g = sum w (x - xbar)(e - m) / Sxx; about zero
+ * g x only) is taken out before they are squared. That is the
+ * least-squares rss of the data to a few units in its last place (a line
+ * through Unix times with residuals of 1e-7 gave rss 5.8e-5 off by the
+ * plain sum, data on a line up to their rounding 19 times the exact), and
+ * err_a, err_b and rsq follow it. Elsewhere rss is the plain sum, within
+ * 2^-36 relative beside the rounding of its n terms.
+ *
  * Where a mean or one of the sums overflows, or Sxx or Syy falls below
  * DBL_MIN / eps (with weights: below W DBL_MIN / eps) or to 0 from values
  * that vary, the data being finite, the sums and results are formed from x
@@ -312,11 +329,18 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * observations, with and without weights) and 864 of such y, a, b and
  * rss came out as the exact values rounded, err_a, err_b and the
  * leverages within 3e-15 relative and rsq within 3e-15; with x just
- * beyond 2^-26 of the largest |x| apart (by the sums), a came within 340
- * units in the last place of the largest |b x|, rss within 1.2e-8
- * relative, the errors 6e-9, rsq 3e-9 and the leverages 2.1e-7 (the
- * rounding of the mean, some 2^-26 of the spread, carried into the
- * deviations). Over 8,000 random cases with one to three far
+ * beyond 2^-26 of the largest |x| apart (by the sums; 1,286 random cases
+ * at the same points, 5 to 200 observations, with and without weights,
+ * |b x| from 1 to 1e12 times the residuals), a came within 1.2e3 units in
+ * the last place of the largest |b x| and b within 1.5e-13 relative, rss
+ * within 2.9e-13 relative, rsq 2.9e-13 and the errors 1.4e-13 (where the
+ * residuals cancel, rss is formed as above: by the plain sum rss came
+ * 7e-5 off, the errors 3.5e-5, rsq 9.5e-9), and the leverages within
+ * 3.1e-7 (the rounding of the mean, some 2^-26 of the spread, carried
+ * into the deviations). Over 300 lines through Unix times (x from 1.7e9, 1 to 60 s
+ * apart, 5 to 200 observations, residuals from 1e-8 to 1), a and b came
+ * within 1.3e-14 relative, rss 1.1e-15, rsq 1.6e-15 and the errors 6.8e-15
+ * (rss 2.5e-2 off before). Over 8,000 random cases with one to three far
  * points from 1e6 to 1e300 (of unit weight or up to 1000 times the
  * others', on one side or both, about the mean and about zero), and 200
  * with weights in ratios from 2^54 to 2^300 or drawn from 1e-8 to 1e8 at
@@ -350,8 +374,11 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  * ("mean") when mean is another value; ZE_INT_ARG_LT (limit "1" about
  * zero, "2" about the mean) when n is too small; ZE_NEG_WEIGHT when a
  * weight is negative, NaN or infinite; ZE_WT_LOW when too few weights are
- * positive; ZE_X_OR_Y_IDEN when Sxx or Syy is 0 (all x or all y equal about the
- * mean, all zero about zero). Then, with b, and a about the mean, written,
+ * positive; ZE_X_OR_Y_IDEN when Sxx or Syy is 0 (about the mean all x or
+ * all y of positive weight equal, about zero all zero). Equal values are
+ * recognised as such: their mean is taken as their common value, whatever
+ * the sum divided by W rounds to (0.1 three times sums to
+ * 0.30000000000000004). Then, with b, and a about the mean, written,
  * df = 0.0 written, and about zero err_b holding Sxx: ZE_ZERO_DOF_RESID
  * when an unweighted df is 0 (n = 2 about the mean, n = 1 about zero);
  * ZE_SW_LOW when W <= 2.0 about the mean or W <= 1.0 about zero. Warning
@@ -360,10 +387,9 @@ enum { Zor_AboutMean = 0, Zor_AboutZero = 1 };
  *
  * Accuracy, against the direct formulas in 40-digit arithmetic over
  * tests/data/moments_regression_reference.txt (made by
- * tests/data/moments_regression_reference.py): within 1e-13 relative (rss
- * 1e-10) for data near the origin; for x about 1e5 with a spread of 6 the
- * residuals lose |a| / |y| digits, and every result came within 1e-11
- * relative (rss 1e-8).
+ * tests/data/moments_regression_reference.py): every result within 2e-15
+ * relative, for data near the origin and for x about 1e5 with a spread of
+ * 20, whose residuals cancel (rss there came 1e-11 off by the plain sum).
  */
 ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const double y[], const double wt[],
                     double *a, double *b, double *err_a, double *err_b, double *rsq, double *rss, double *df,
@@ -394,7 +420,11 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * first where g02cac forms them so), the values in y's
  * units scaled back (with such weights hi is formed in the units of the
  * scaled weights and scaled back, while w_i hi does not depend on their
- * scale).
+ * scale). Where the residuals cancel (as in g02cac, with the terms
+ * |x b| + |x b + a| that cancel in y - (x b + a)), every res is
+ * y - a - b x at the a and b of the line carried in double-double and
+ * rounded once, and rms = rss / df with rss formed as g02cac forms it
+ * there.
  *
  * A NaN or an infinity in x or y of an observation that counts makes yhat,
  * res, rms and the limits NaN (h, which depends on x alone, stays finite
@@ -424,12 +454,16 @@ ZOR_API void g02cac(Zor_RegressAbout mean, Integer n, const double x[], const do
  * "1.0") when clm >= 1 or NaN; ZE_REAL_ARG_LE (limit "0.0") when clm <= 0;
  * the same two for clp; ZE_NEG_WEIGHT when a weight is negative, NaN or
  * infinite; ZE_WT_LOW
- * when too few weights are positive; ZE_X_IDEN when Sxx is 0. Then, with
+ * when too few weights are positive; ZE_X_IDEN when Sxx is 0 (about the
+ * mean all x of positive weight equal, recognised as in g02cac; about zero
+ * all zero). Then, with
  * yhat and res written (rms, h and the limits not): ZE_ZERO_DOF_RESID when
  * an unweighted df is 0; ZE_SW_LOW when W <= 2.0 about the mean or
  * W <= 1.0 about zero. Warning ZW_RMS_EQ_ZERO when rms is 0.0 (every limit
  * equals its fitted value): every result is written, and no success report
- * follows.
+ * follows; all y of positive weight equal (about the mean) give b = 0 and
+ * a = that value, so every fitted value and limit is it, every residual of
+ * positive weight 0, and this warning.
  *
  * Accuracy: h within 1e-13 relative, yhat and res within
  * 1e-13 (|yhat| + s) + 1e-15 (|x b| + |a|), and rms as g02cac's rss, over
@@ -538,6 +572,29 @@ ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]
  * squared weighted residuals, cov is scaled by rss/df and se is the square
  * root of its diagonal.
  *
+ * Choosing tol. kappa and the singular values are those of R of the
+ * columns as given, unscaled: a column far from the origin beside a small
+ * spread, next to the constant, or columns of very different magnitudes
+ * make kappa large with no dependence among them, and a tol such as 1e-6
+ * then drops a direction the data determine, with code 0. A straight line
+ * through Unix times (x from 1.7e9, 1 s apart, 20 observations: kappa
+ * 5e17) came back with svd TRUE, rank 1, a = 1.2e-16 and b = 2.1e-7 for
+ * a = -3533159.1, b = 0.0020783871. Either take tol = 0 where the model
+ * is known to be of full rank (the full-rank road keeps what the columns'
+ * condition allows: that line came within 1.8e-8 relative), or bring the
+ * columns near one another first: centre a column far from the origin
+ * (subtract a value near its mean, such as its first value, exactly for
+ * such data), and scale columns of very different magnitudes by powers of
+ * two (exact); kappa then measures their dependence alone (the line with
+ * x less its first value: kappa 22, full rank at tol = 1e-6, b within
+ * 2.1e-12 and a = a' - b x0 2.1e-12), and tol says how close to dependent
+ * columns may be, say 1e-10 for exact data. Code 0 does not say the fit
+ * is of full rank: read svd and rank after every call (rank < ip means
+ * the estimates are the minimum-norm solution of a reduced model).
+ * examples/regression.c fits x from 1 to 8, then 9, beside the constant
+ * (kappa 12 and 13) with tol = 1e-10 and checks that the example's fit is
+ * full rank.
+ *
  * Leverages h_i are the diagonal of the hat matrix of the weighted problem:
  * the squared norm of the first ip (SVD road: rank) elements of row i of Q
  * (of Q times U_r). The first ip columns of Q are formed once, in a
@@ -589,7 +646,8 @@ ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]
  * @param[out] rank  the rank of the fitted model (ip on the full-rank road).
  * @param[out] p  as above.
  * @param tol  the tolerance of the rank decision, tol >= 0; 0 always takes
- * the full-rank road, and tol >= 1 on the SVD road gives rank 0.
+ * the full-rank road, and tol >= 1 on the SVD road gives rank 0. Judged
+ * against R of the columns as given: see "Choosing tol" above.
  * @param work  as above.
  * @param fail  the error record, or null.
  *

@@ -1,9 +1,10 @@
 // Multiple linear regression (g02dac) and the packed-triangle helpers
 // (g02aax, g02aay, g02aaz): fits against numpy's pseudo-inverse (full rank,
 // weights with zeros, a duplicated column, no constant), the two roads of
-// the rank decision and where they meet, rank 0, zero residual degrees of
-// freedom, the failures with their texts and what they leave, the
-// allocation failures and the leverage fallback, and the order of the
+// the rank decision and where they meet, the tolerance judged against the
+// columns as given (a line through Unix times), rank 0, zero residual
+// degrees of freedom, the failures with their texts and what they leave,
+// the allocation failures and the leverage fallback, and the order of the
 // checks.
 #include <gtest/gtest.h>
 
@@ -375,6 +376,63 @@ TEST(MultipleRegression, RoadsMeetWhereEverySingularValueCounts) {
     const Fit forced = run(dup, rec3.fail());
     EXPECT_EQ(forced.svd, FALSE);
     EXPECT_EQ(forced.rank, dup.ip);
+}
+
+// The tolerance against the columns as given: a straight line through Unix
+// times (x from 1.7e9, 1 s apart, 20 observations) has R of condition about
+// 1e17 from the scale of x beside the constant alone. tol = 1e-6 takes the
+// SVD road and keeps rank 1, with code 0 and a line nowhere near the data;
+// tol = 0 solves with R and keeps what the columns' condition allows; the
+// x centred at their first value (exactly) give R of condition near 10,
+// and tol = 1e-6 fits the line at full rank. The line of the data from
+// exact rational arithmetic (case unix_times of
+// tests/data/cancelling_residuals_reference.txt, made by
+// tests/data/last_bits_regression_reference.py).
+TEST(MultipleRegression, ToleranceAgainstColumnsAsGiven) {
+    Problem pr;
+    double a = 0.0, b = 0.0, rss = 0.0;
+    bool in = false;
+    for (const auto &row : zor::test::read_reference_table("cancelling_residuals_reference.txt")) {
+        const std::string tag = row.text(0);
+        if (tag == "case") in = row.text(1) == "unix_times";
+        if (!in) continue;
+        for (std::size_t j = 1; j < row.size() && (tag == "x" || tag == "y"); ++j)
+            (tag == "x" ? pr.x : pr.y).push_back(row.real(j));
+        if (tag == "want") a = row.real(1), b = row.real(2), rss = row.real(3);
+    }
+    ASSERT_EQ(pr.x.size(), 20u);
+    ASSERT_EQ(pr.y.size(), 20u);
+    pr.n = 20, pr.m = 1, pr.ip = 2, pr.sx = {1};
+    // rel bounds a, b (a of the centred fit taken back, b times x0 added)
+    // and rel_rss rss.
+    struct Case {
+        double tol;
+        bool centred;
+        Zor_Boolean svd;
+        Integer rank;
+        double rel, rel_rss;
+    };
+    const double x0 = pr.x[0];
+    for (const Case &c : {Case{1e-6, false, TRUE, 1, 0, 0}, Case{0.0, false, FALSE, 2, 1e-7, 1e-6},
+                          Case{1e-6, true, FALSE, 2, 1e-11, 1e-9}}) {
+        SCOPED_TRACE(std::to_string(c.tol) + (c.centred ? " centred" : ""));
+        Problem q = pr;
+        q.tol = c.tol;
+        if (c.centred)
+            for (double &v : q.x) v -= x0;
+        Recorder rec;
+        const Fit f = run(q, rec.fail());
+        expect_success(rec, "g02dac");
+        EXPECT_EQ(f.svd, c.svd);
+        EXPECT_EQ(f.rank, c.rank);
+        if (c.rank < 2) {
+            EXPECT_GT(std::fabs(f.b[1] - b), 0.5 * b);  // nowhere near the line
+            continue;
+        }
+        EXPECT_NEAR(c.centred ? f.b[0] - f.b[1] * x0 : f.b[0], a, c.rel * std::fabs(a));
+        EXPECT_NEAR(f.b[1], b, c.rel * b);
+        EXPECT_NEAR(f.rss, rss, c.rel_rss * rss);
+    }
 }
 
 TEST(MultipleRegression, RankZeroLeavesTheWeightedResponse) {

@@ -325,8 +325,10 @@ TEST(SimpleRegression, FarPointsAndDisparateWeightsGiveTheLineOfTheData) {
 // exact sums: one observation beyond 2^26 times the others' spread, the
 // farthest beyond 2^26 times the median distance, two groups 2^26 apart,
 // and a far point whose residual (-1.6e-19) lies far below the rounding of
-// b x (1e17); the x that differ in their last bits about zero as well.
-// The line of the data as given, from exact rational arithmetic
+// b x (1e17); the x that differ in their last bits about zero as well;
+// x, and y, that differ in their last bits beside an observation of weight
+// 0 far from them (counted, it sent the line to the sums: a 3e-3 off at 3,
+// rsq 0.14). The line of the data as given, from exact rational arithmetic
 // (tests/data/last_bits_regression_reference.py): a, b and rss within a
 // unit or two in the last place, yhat and res about the mean within 2^-96
 // of |a| + |x b| (a and b carried to 2^-100), and the values that take Sxx,
@@ -334,7 +336,7 @@ TEST(SimpleRegression, FarPointsAndDisparateWeightsGiveTheLineOfTheData) {
 // limits) to 1e-14 or better.
 TEST(SimpleRegression, LastBitsAndFarPointsJustInsideTheRules) {
     const std::vector<TableLine> cases = table_lines("last_bits_regression_reference.txt");
-    ASSERT_EQ(cases.size(), 18u);
+    ASSERT_EQ(cases.size(), 21u);
     const double rel = 4e-16, derived = 1e-14;
     for (const TableLine &c : cases) {
         SCOPED_TRACE(c.name);
@@ -362,6 +364,48 @@ TEST(SimpleRegression, LastBitsAndFarPointsJustInsideTheRules) {
             // The limits are yhat -+ the half-width, each rounded.
             const double band = 2 * em * std::sqrt(hi);
             EXPECT_NEAR(o.ymu[i] - o.yml[i], band, derived * band + 2 * rel * std::fabs(yhat)) << "mean band";
+        }
+    }
+}
+
+// Residuals far smaller than the terms a - y and b x that cancel in them:
+// x just beyond 2^-26 of the largest |x| apart (at 0.1, 1e-200 and
+// -3e250), with |b x| 3e8 times the residuals (rss came 2.3e-8 off, the
+// errors 1.1e-8, rsq 3.3e-9); lines through Unix times, 1 s apart (rss
+// 5.8e-5 off with residuals of 1e-7) and about zero (1e-8); x about 1e5
+// with a spread of 20 (3.8e-12); data on a line up to their own rounding
+// (rss 19 times the exact value). The line of the data as given, from exact
+// rational arithmetic (tests/data/last_bits_regression_reference.py, table
+// cancelling_residuals_reference.txt): rss and rms within a few units in
+// the last place, the errors and rsq to 1e-14, the residuals of g02cbc
+// within the rounding of a, and a and b as the sums give them (a within
+// 2^-40 of the largest |b x|).
+TEST(SimpleRegression, ResidualsThatCancelGiveTheirSumOfSquares) {
+    const std::vector<TableLine> cases = table_lines("cancelling_residuals_reference.txt");
+    ASSERT_EQ(cases.size(), 12u);
+    for (const TableLine &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double a = c.want[0], b = c.want[1], rss = c.want[2];
+        double big = 0.0;
+        for (double x : c.x) big = std::max(big, std::fabs(b * x));
+        Recorder rec;
+        const Line l = fit(c.about, c.x, c.y, c.w, rec.fail());
+        expect_success(rec, "g02cac");
+        if (c.about == Zor_AboutMean) {
+            EXPECT_NEAR(l.a, a, 0x1p-40 * big);
+            expect_rel(l.err_a, c.want[3], 1e-14, "err_a");
+        }
+        expect_rel(l.b, b, 1e-15, "b");
+        expect_rel(l.rss, rss, 2e-15, "rss");
+        expect_rel(l.err_b, c.want[4], 1e-14, "err_b");
+        EXPECT_NEAR(l.rsq, c.want[5], 1e-14) << "rsq";
+        Recorder rec2;
+        const Bands o = bands(c.about, c.x, c.y, c.w, 0.95, 0.95, rec2.fail());
+        expect_success(rec2, "g02cbc");
+        expect_rel(o.rms, rss / l.df, 4e-15, "rms");
+        for (std::size_t i = 0; i < c.x.size(); ++i) {
+            const double res = c.obs[i][1], parts = std::fabs(c.x[i] * b) + std::fabs(a);
+            EXPECT_NEAR(o.res[i], res, 0x1p-40 * parts + 4e-16 * std::fabs(res)) << i;
         }
     }
 }
@@ -407,6 +451,77 @@ TEST(SimpleRegression, PerfectFitWarnsWithoutSuccess) {
     const Line l = fit(Zor_AboutMean, x, {4, 4, 4}, {}, rec.fail());
     expect_report(rec, "g02cac", ZE_X_OR_Y_IDEN, "ZE_X_OR_Y_IDEN:\n  On entry, all elements of x and/or y are equal.");
     EXPECT_EQ(l.b, kUnset);
+}
+
+// All x equal, or all y equal, of values whose mean the sums round off
+// them (x = 0.1 three times summed to 0.30000000000000004, whose third
+// left Sxx = 6e-34 and a slope of 0 with err_b 3e16 and no report; 42 of
+// the 96 cases of the loop below were taken as fits), with and without
+// weights (an observation of weight 0 holding another value), and near the
+// ends of the range. g02cac reports ZE_X_OR_Y_IDEN; g02cbc reports ZE_X_IDEN for x, and
+// for y fits b = 0 and a = that value: every fitted value and limit is it,
+// every residual and rms 0, with the warning. Also through a line of mixed
+// scales (x = 1 .. 5 beside 1e12), which g02cbc forms from the exact sums.
+TEST(SimpleRegression, EqualValuesAreRecognisedWhateverTheirMeanRoundsTo) {
+    const char *const iden = "ZE_X_OR_Y_IDEN:\n  On entry, all elements of x and/or y are equal.";
+    const char *const x_iden = "ZE_X_IDEN:\n  On entry, all elements of x are equal.";
+    const char *const rms_zero =
+        "ZW_RMS_EQ_ZERO:\n  Residual mean sum of squares is zero, i.e. a perfect fit was obtained.";
+    const std::vector<double> others = {-1.1, -0.68, -0.16, 0.25, 0.31, 1.7, 2.2, 3.9, 4.05, 6.5};
+    const std::vector<double> weights = {0.7, 0.0, 1.6, 2.9, 0.45, 1.0, 3.3, 0.2, 1.9, 0.8};
+    for (const double v : {0.1, 0.7, 1.0 / 3.0, 3.0, 1e5 + 0.1, -2.43e10, 1e-300, 3e300}) {
+        for (const std::size_t n : {3u, 7u, 10u}) {
+            for (const bool weighted : {false, true}) {
+                for (const bool x_equal : {true, false}) {
+                    SCOPED_TRACE(std::to_string(v) + " n " + std::to_string(n) + (weighted ? " weighted" : "") +
+                                 (x_equal ? " x" : " y"));
+                    std::vector<double> same(n, v), other(others.begin(), others.begin() + n), w;
+                    if (weighted) {
+                        w.assign(weights.begin(), weights.begin() + n);
+                        same[1] = 2 * v;  // of weight 0
+                    }
+                    const std::vector<double> &x = x_equal ? same : other, &y = x_equal ? other : same;
+                    Recorder rec;
+                    const Line l = fit(Zor_AboutMean, x, y, w, rec.fail());
+                    expect_report(rec, "g02cac", ZE_X_OR_Y_IDEN, iden);
+                    EXPECT_EQ(l.b, kUnset);
+                    EXPECT_EQ(l.rss, kUnset);
+                    Recorder rec2;
+                    const Bands o = bands(Zor_AboutMean, x, y, w, 0.95, 0.99, rec2.fail());
+                    if (x_equal) {
+                        expect_report(rec2, "g02cbc", ZE_X_IDEN, x_iden);
+                        EXPECT_TRUE(untouched(o.yhat) && untouched(o.res) && untouched(o.h));
+                        EXPECT_EQ(o.rms, kUnset);
+                        continue;
+                    }
+                    expect_report(rec2, "g02cbc", ZW_RMS_EQ_ZERO, rms_zero);
+                    EXPECT_EQ(o.rms, 0.0);
+                    for (std::size_t i = 0; i < n; ++i) {
+                        EXPECT_EQ(o.yhat[i], v) << i;
+                        EXPECT_EQ(o.res[i], weighted && i == 1 ? v : 0.0) << i;
+                        EXPECT_EQ(o.yml[i], v) << i;
+                        EXPECT_EQ(o.ymu[i], v) << i;
+                        EXPECT_EQ(o.yl[i], v) << i;
+                        EXPECT_EQ(o.yu[i], v) << i;
+                    }
+                }
+            }
+        }
+    }
+    // y all 0.1 beside x of mixed scales, weighted or not.
+    const std::vector<double> x = {1, 2, 3, 4, 5, 1e12}, y(6, 0.1);
+    for (const std::vector<double> &w : {std::vector<double>{}, std::vector<double>{1, 2, 1, 3, 1, 100}}) {
+        Recorder rec;
+        fit(Zor_AboutMean, x, y, w, rec.fail());
+        expect_report(rec, "g02cac", ZE_X_OR_Y_IDEN, iden);
+        Recorder rec2;
+        const Bands o = bands(Zor_AboutMean, x, y, w, 0.95, 0.99, rec2.fail());
+        expect_report(rec2, "g02cbc", ZW_RMS_EQ_ZERO, rms_zero);
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            EXPECT_EQ(o.yhat[i], 0.1) << i;
+            EXPECT_EQ(o.res[i], 0.0) << i;
+        }
+    }
 }
 
 TEST(SimpleRegression, NoDegreesOfFreedom) {
