@@ -1973,7 +1973,12 @@ ZOR_API void e04mfj(Integer *inform, Zor_Boolean unitq, Integer nclin, Integer n
  * The crash: chooses the first working set. x is first moved onto any bound
  * it violates by more than featol. A cold start (start 0) gives status 3 to
  * every constraint with bl = bu and 0 to the others; a warm start (start 1)
- * keeps the caller's statuses 1..3 and treats any other as 0. The
+ * keeps the caller's statuses 1..3 and treats any other as 0, except that a
+ * status which does not fit the bounds (3 where bl < bu, as an equality of
+ * an earlier run whose bounds now differ; 1, 2 or 3 naming an infinite
+ * bound) becomes the status of the bound it puts x on, bl for 1 and for 3
+ * on a general constraint, bu for 2 and for 3 on a variable: 1 or 2 when
+ * that bound is finite, else 0, so that the iteration can release it. The
  * constraints with a positive status are then taken in order while the
  * working set is not full (nactiv < nfree; later ones get status 0): a
  * bound fixes its variable on bl (status 1) or bu (2, 3), a general
@@ -2751,7 +2756,10 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * with options->prob = Zor_FP finds a point satisfying the constraints,
  * by an active-set method (phase 1 on the sum of infeasibilities, then the
  * objective). A bound at or beyond options->inf_bound in magnitude is
- * infinite. Options: prob, start (Zor_Cold, Zor_Warm from options->state),
+ * infinite. Options: prob, start (Zor_Cold, Zor_Warm from options->state;
+ * a warm status that does not fit the bounds, 3 on a constraint whose
+ * bounds differ or one naming an infinite bound, is taken as the bound it
+ * puts x on when that is finite, else as 0: see e04mft),
  * ftol (sqrt(eps)), reset_ftol (10000, 0 < value < 10000000), fcheck (50),
  * crash_tol (0.01, in [0, 1]), inf_bound (1e20), inf_step (max(1e20,
  * inf_bound)), max_iter (max(50, 5(n + nclin))), print_level (every level
@@ -4748,7 +4756,8 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * points at during the call (the caller's pointer is put back on return).
  * The linear kinds never call qphess. A bound at or beyond
  * options->inf_bound in magnitude is infinite. Options: prob, start
- * (Zor_Cold, Zor_Warm from options->state), ftol (sqrt(eps)), reset_ftol
+ * (Zor_Cold, Zor_Warm from options->state, read as by e04mfc), ftol
+ * (sqrt(eps)), reset_ftol
  * (10000, 0 < value < 10000000), rank_tol (100 eps, in [0, 1)), crash_tol
  * (0.01, in [0, 1]), fcheck (50), max_df (the largest order of the reduced
  * Hessian: n, or hrows when hrows is taken; taken when 1 <= value <= n;
