@@ -2766,7 +2766,12 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * but Zor_Soln_Iter_Diag; default Zor_Soln_Iter), outfile ("e04mfce.r"),
  * list, print_fun, debug, debug_iter. Results in the options record: state,
  * ax (A x; null when nclin = 0), lambda (the multipliers, 0 outside the
- * final working set), iter, unitq, nfree, nactiv. Library-owned arrays are
+ * final working set; at every outcome those of the final working set at
+ * the x returned: of the objective when x is feasible, also at
+ * ZE_UNBOUNDED and ZW_TOO_MANY_ITER, where signs may be wrong since x is
+ * no solution; of the sum of infeasibilities at ZW_NOT_FEASIBLE and at a
+ * ZW_TOO_MANY_ITER of the feasibility phase; all 0 for Zor_FP), iter,
+ * unitq, nfree, nactiv. Library-owned arrays are
  * released with e04xzc. Q and RT are stored n by n when nclin > 0, so any
  * sequence of deletions fits. Far starts: an entry of x at or beyond
  * inf_bound in magnitude (a value the bounds count as infinite) gives no
@@ -4769,9 +4774,14 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * Zor_Soln_Iter_Diag; default Zor_Soln_Iter), outfile ("e04nfce.r"), list,
  * print_fun, debug, debug_iter. Results in the options record: state, ax
  * (A x; null when nclin = 0), lambda (the multipliers of the final
- * working set at x, 0 outside it; the quadratic phase sets them with each
- * of its outcomes), iter (both phases), nf (calls of qphess), unitq, nfree,
- * nactiv. Library-owned arrays are released with e04xzc. Q and RT are
+ * working set at x, 0 outside it, formed at every outcome from the
+ * gradient at the x returned: of the objective when x is feasible,
+ * ZW_DEAD_POINT included, and also at ZE_UNBOUNDED, ZW_TOO_MANY_ITER and
+ * ZE_HESS_TOO_BIG, where signs may be wrong since x is no solution; of the
+ * sum of infeasibilities at ZW_NOT_FEASIBLE and at a ZW_TOO_MANY_ITER of
+ * the feasibility phase; all 0 for Zor_FP; at ZE_USER_STOP no multipliers
+ * are formed, and lambda holds work values of the run), iter (both
+ * phases), nf (calls of qphess), unitq, nfree, nactiv. Library-owned arrays are released with e04xzc. Q and RT are
  * stored n by n (RT also for nclin = 0 with a quadratic kind), so any
  * sequence of deletions fits whatever max_df is. Far starts: an entry of x
  * at or beyond inf_bound in magnitude gives no place to start from and is
@@ -4864,7 +4874,7 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * for a row of a with a NaN or infinite coefficient) and ZE_STATE_VAL (a
  * warm state outside -2..4). Outcomes: ZE_USER_STOP (qphess set comm->flag
  * negative; errnum = the flag; x the last point, ax = A x of it, no
- * final report);
+ * final report, no multipliers in lambda);
  * ZW_DEAD_POINT (quadratic kinds: the reduced Hessian is singular at x,
  * a point of the optimality conditions to rounding level: stationary on
  * the final working set, every multiplier of its sign, lambda >= 0 at a

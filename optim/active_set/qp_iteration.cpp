@@ -311,6 +311,10 @@ void zor::optim::qp_phase(const char *prob, char *msg, Zor_Boolean cq_flag, Zor_
         const double objchg =
             posdef != FALSE ? (1.0 - 0.5 * alfa) * alfa * gtp : alfa * gtp + 0.5 * alfa * alfa * rzz;
         if (convpt && singlr != FALSE && objchg >= -deadpt_limit * objsize) {
+            // The multipliers of the final working set at x: since the last
+            // scan mult has served the factor updates of the steps as work
+            // space.
+            scan_multipliers(-dinky);
             std::strcpy(msg, "deadpt");
             continue;
         }
