@@ -440,6 +440,18 @@ TEST(QpSemidefinite, AFlatColumnLeavesRzBeforeADeletion) {
     const Result r = solve(p);
     EXPECT_EQ(r.x[0], -2.0);
     EXPECT_NEAR(r.lambda[0], p.c[0], 1e-12);
+    // The flat stationary point itself has a multiplier of the wrong sign
+    // of the size of c2 (x3 at its upper bound, +3.3e-13): a deletion, not
+    // the end. Every multiplier returned has its sign to 1e-14, the
+    // rounding of the gradient's terms near 1, far below c2.
+    for (Integer j = 0; j < p.n + p.nclin; ++j) {
+        if (r.state[j] == 1) {
+            EXPECT_GE(r.lambda[j], -1e-14) << "constraint " << j << " at its lower bound";
+        }
+        if (r.state[j] == 2) {
+            EXPECT_LE(r.lambda[j], 1e-14) << "constraint " << j << " at its upper bound";
+        }
+    }
 }
 
 // Without general constraints the multiplier of a bound in the working set
