@@ -4888,9 +4888,11 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * ZW_TOO_MANY_ITER (fmax_iter iterations in the feasibility phase or in
  * the whole run of a linear kind, also when the feasibility phase stalls
  * on an infeasible problem, see above; or max_iter in a pass of the
- * quadratic phase, where a pass that resumes after a step was refused or
- * constraints were found violated counts on towards the limit of the pass
- * it resumes, so that restarts without progress end here),
+ * quadratic phase, where a pass that resumes after a step was refused,
+ * constraints were found violated, or its ending was sent back by the
+ * final check (constraints violated at A x formed anew, as far out along
+ * an unbounded direction) counts on towards the limit of the pass it
+ * resumes, so that restarts without progress end here),
  * ZE_HESS_TOO_BIG (the reduced Hessian would need more than max_df
  * columns); ZW_OVERFLOW_WARN
  * when the working set became seriously ill-conditioned. Results are
