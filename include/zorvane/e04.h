@@ -2011,7 +2011,12 @@ ZOR_API void e04mfj(Integer *inform, Zor_Boolean unitq, Integer nclin, Integer n
  * The crash: chooses the first working set. x is first moved onto any bound
  * it violates by more than featol. A cold start (start 0) gives status 3 to
  * every constraint with bl = bu and 0 to the others; a warm start (start 1)
- * keeps the caller's statuses 1..3 and treats any other as 0. The
+ * keeps the caller's statuses 1..3 and treats any other as 0, except that a
+ * status which does not fit the bounds (3 where bl < bu, as an equality of
+ * an earlier run whose bounds now differ; 1, 2 or 3 naming an infinite
+ * bound) becomes the status of the bound it puts x on, bl for 1 and for 3
+ * on a general constraint, bu for 2 and for 3 on a variable: 1 or 2 when
+ * that bound is finite, else 0, so that the iteration can release it. The
  * constraints with a positive status are then taken in order while the
  * working set is not full (nactiv < nfree; later ones get status 0): a
  * bound fixes its variable on bl (status 1) or bu (2, 3), a general
@@ -2789,14 +2794,22 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * with options->prob = Zor_FP finds a point satisfying the constraints,
  * by an active-set method (phase 1 on the sum of infeasibilities, then the
  * objective). A bound at or beyond options->inf_bound in magnitude is
- * infinite. Options: prob, start (Zor_Cold, Zor_Warm from options->state),
+ * infinite. Options: prob, start (Zor_Cold, Zor_Warm from options->state;
+ * a warm status that does not fit the bounds, 3 on a constraint whose
+ * bounds differ or one naming an infinite bound, is taken as the bound it
+ * puts x on when that is finite, else as 0: see e04mft),
  * ftol (sqrt(eps)), reset_ftol (10000, 0 < value < 10000000), fcheck (50),
  * crash_tol (0.01, in [0, 1]), inf_bound (1e20), inf_step (max(1e20,
  * inf_bound)), max_iter (max(50, 5(n + nclin))), print_level (every level
  * but Zor_Soln_Iter_Diag; default Zor_Soln_Iter), outfile ("e04mfce.r"),
  * list, print_fun, debug, debug_iter. Results in the options record: state,
  * ax (A x; null when nclin = 0), lambda (the multipliers, 0 outside the
- * final working set), iter, unitq, nfree, nactiv. Library-owned arrays are
+ * final working set; at every outcome those of the final working set at
+ * the x returned: of the objective when x is feasible, also at
+ * ZE_UNBOUNDED and ZW_TOO_MANY_ITER, where signs may be wrong since x is
+ * no solution; of the sum of infeasibilities at ZW_NOT_FEASIBLE and at a
+ * ZW_TOO_MANY_ITER of the feasibility phase; all 0 for Zor_FP), iter,
+ * unitq, nfree, nactiv. Library-owned arrays are
  * released with e04xzc. Q and RT are stored n by n when nclin > 0, so any
  * sequence of deletions fits. Far starts: an entry of x at or beyond
  * inf_bound in magnitude (a value the bounds count as infinite) gives no
@@ -4885,7 +4898,8 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * points at during the call (the caller's pointer is put back on return).
  * The linear kinds never call qphess. A bound at or beyond
  * options->inf_bound in magnitude is infinite. Options: prob, start
- * (Zor_Cold, Zor_Warm from options->state), ftol (sqrt(eps)), reset_ftol
+ * (Zor_Cold, Zor_Warm from options->state, read as by e04mfc), ftol
+ * (sqrt(eps)), reset_ftol
  * (10000, 0 < value < 10000000), rank_tol (100 eps, in [0, 1)), crash_tol
  * (0.01, in [0, 1]), fcheck (50), max_df (the largest order of the reduced
  * Hessian: n, or hrows when hrows is taken; taken when 1 <= value <= n;
@@ -4897,9 +4911,14 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * Zor_Soln_Iter_Diag; default Zor_Soln_Iter), outfile ("e04nfce.r"), list,
  * print_fun, debug, debug_iter. Results in the options record: state, ax
  * (A x; null when nclin = 0), lambda (the multipliers of the final
- * working set at x, 0 outside it; the quadratic phase sets them with each
- * of its outcomes), iter (both phases), nf (calls of qphess), unitq, nfree,
- * nactiv. Library-owned arrays are released with e04xzc. Q and RT are
+ * working set at x, 0 outside it, formed at every outcome from the
+ * gradient at the x returned: of the objective when x is feasible,
+ * ZW_DEAD_POINT included, and also at ZE_UNBOUNDED, ZW_TOO_MANY_ITER and
+ * ZE_HESS_TOO_BIG, where signs may be wrong since x is no solution; of the
+ * sum of infeasibilities at ZW_NOT_FEASIBLE and at a ZW_TOO_MANY_ITER of
+ * the feasibility phase; all 0 for Zor_FP; at ZE_USER_STOP no multipliers
+ * are formed, and lambda holds work values of the run), iter (both
+ * phases), nf (calls of qphess), unitq, nfree, nactiv. Library-owned arrays are released with e04xzc. Q and RT are
  * stored n by n (RT also for nclin = 0 with a quadratic kind), so any
  * sequence of deletions fits whatever max_df is. Far starts: an entry of x
  * at or beyond inf_bound in magnitude gives no place to start from and is
@@ -4992,7 +5011,7 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * for a row of a with a NaN or infinite coefficient) and ZE_STATE_VAL (a
  * warm state outside -2..4). Outcomes: ZE_USER_STOP (qphess set comm->flag
  * negative; errnum = the flag; x the last point, ax = A x of it, no
- * final report);
+ * final report, no multipliers in lambda);
  * ZW_DEAD_POINT (quadratic kinds: the reduced Hessian is singular at x,
  * a point of the optimality conditions to rounding level: stationary on
  * the final working set, every multiplier of its sign, lambda >= 0 at a
@@ -5006,9 +5025,11 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * ZW_TOO_MANY_ITER (fmax_iter iterations in the feasibility phase or in
  * the whole run of a linear kind, also when the feasibility phase stalls
  * on an infeasible problem, see above; or max_iter in a pass of the
- * quadratic phase, where a pass that resumes after a step was refused or
- * constraints were found violated counts on towards the limit of the pass
- * it resumes, so that restarts without progress end here),
+ * quadratic phase, where a pass that resumes after a step was refused,
+ * constraints were found violated, or its ending was sent back by the
+ * final check (constraints violated at A x formed anew, as far out along
+ * an unbounded direction) counts on towards the limit of the pass it
+ * resumes, so that restarts without progress end here),
  * ZE_HESS_TOO_BIG (the reduced Hessian would need more than max_df
  * columns); ZW_OVERFLOW_WARN
  * when the working set became seriously ill-conditioned. Results are

@@ -45,8 +45,22 @@ extern "C" ZOR_API void e04mft(Integer start, Zor_Boolean vertex, Integer nclin,
     if (cold) {
         for (Integer j = 0; j < nctotl; ++j) state[j] = bl[j] == bu[j] ? 3 : 0;
     } else {
-        for (Integer j = 0; j < nctotl; ++j)
+        for (Integer j = 0; j < nctotl; ++j) {
             if (state[j] < 0 || state[j] > 3) state[j] = 0;
+            // A status that does not fit these bounds (an equality whose
+            // bounds now differ, or a bound that is infinite: a previous
+            // run on other bounds) names the bound x would be put on; that
+            // bound as an ordinary one, which the iteration may release,
+            // or none when it is infinite. An equality held as status 3
+            // could never leave the working set.
+            const Integer is = state[j];
+            if (is == 0 || (is == 3 && bl[j] == bu[j] && bl[j] > -bigbnd && bu[j] < bigbnd)) continue;
+            // The bound each status puts x on: bl for 1, bu for 2, and for
+            // 3 bu on a variable, bl on a general constraint.
+            const bool lower = is == 1 || (is == 3 && j >= n);
+            const bool finite = lower ? bl[j] > -bigbnd : bu[j] < bigbnd;
+            state[j] = finite ? (lower ? 1 : 2) : 0;
+        }
     }
 
     // The constraints given a positive status, while the working set has room.

@@ -311,6 +311,10 @@ void zor::optim::qp_phase(const char *prob, char *msg, Zor_Boolean cq_flag, Zor_
         const double objchg =
             posdef != FALSE ? (1.0 - 0.5 * alfa) * alfa * gtp : alfa * gtp + 0.5 * alfa * alfa * rzz;
         if (convpt && singlr != FALSE && objchg >= -deadpt_limit * objsize) {
+            // The multipliers of the final working set at x: since the last
+            // scan mult has served the factor updates of the steps as work
+            // space.
+            scan_multipliers(-dinky);
             std::strcpy(msg, "deadpt");
             continue;
         }
@@ -394,8 +398,13 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
     Zor_Boolean rset = FALSE;
     Integer limit = options->fmax_iter;
     Integer numinf = 0, nrz = 0;
-    // The last QP phase ended "resetx": resumed after any (the next phase
-    // counts on towards its limit), stalled after one without a step.
+    // A QP phase has run: the next one resumes it and counts on towards its
+    // limit, whether the last ended "resetx" or with an ending that the
+    // final check sent back (constraints violated at A x formed anew, or
+    // variables off their bounds): an unbounded direction whose far point
+    // the check finds violated ended the same way again and again, a fresh
+    // limit each time, without end. Stalled: the last ended "resetx"
+    // without a step.
     bool resumed = false, stalled = false;
     char msg[8];
     double xnorm = 0.0;
@@ -407,9 +416,10 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
         if (qp && is(msg, "feasbl")) {
             r.events.feasible_flag = TRUE;
             rset = TRUE;
-            // A phase that resumes one ended by "resetx" keeps its limit:
-            // restarts that make no progress (the same step refused again,
-            // or the same violations after it) would renew it for ever.
+            // A phase that resumes another keeps its limit: restarts that
+            // make no progress (the same step refused again, the same
+            // violations after it, or the same ending sent back) would
+            // renew it for ever.
             if (!resumed) {
                 const Integer remaining = INT32_MAX - options->iter;
                 limit = options->max_iter < remaining ? options->iter + options->max_iter : INT32_MAX;
@@ -432,8 +442,8 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
                    cvec, featol, featol_base, h, x, options, w, &r.tq, layout, &r.ac, &r.step, &r.events, printfile,
                    comm, dbg, fail);
             if (comm->flag < 0) return;
-            resumed = is(msg, "resetx");
-            stalled = resumed && nviol == 0;
+            resumed = true;
+            stalled = is(msg, "resetx") && nviol == 0;
         }
         if (r.ends(msg, nviol, numinf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x, outcome))
             break;

@@ -287,12 +287,14 @@ TEST(Crash, VertexPrefersTheVariablesLeastInTheChosenRows) {
 
 TEST(Crash, WarmStartKeepsTheCallersWorkingSet) {
     // -2, -1 and 4 count as 0; the working set fills and a later positive
-    // status is cleared; no cold-start selection.
+    // status is cleared; no cold-start selection. The last row's 3 (an
+    // equality of an earlier run) on bounds that differ is its lower bound,
+    // where x is put.
     Crash c(3, 3, {1.0, 0.0, 0.0, 0.0, 1.0, 0.0, 1.0, 1.0, 1.0},
             {0.0, 0.0, 0.0, 1.0, 1.0, 1.0}, {4.0, 4.0, 4.0, 9.0, 9.0, 9.0}, {3.0, 0.0, 2.0});
     c.state = {-2, 2, 4, 1, -1, 3};
     c.run(Zor_Warm, FALSE, 10.0);
-    EXPECT_EQ(c.state, (std::vector<Integer>{0, 2, 0, 1, 0, 3}));
+    EXPECT_EQ(c.state, (std::vector<Integer>{0, 2, 0, 1, 0, 1}));
     EXPECT_EQ(c.x, (std::vector<double>{3.0, 4.0, 2.0}));
     EXPECT_EQ(c.nfree, 2);
     EXPECT_EQ(c.nactiv, 2);

@@ -93,11 +93,15 @@ struct Outcome {
     Integer nfree = 0, nactiv = 0;
 };
 
-// One run from x = 0 with default options (quiet), by e04mfc, or by
-// e04nfc with the problem kind prob.
-Outcome solve(const NetlibLp &p, bool quadratic_solver, Zor_QPProblem prob) {
+// One run from x = 0 with default options (quiet) but for max_iter when
+// given, by e04mfc, or by e04nfc with the problem kind prob.
+Outcome solve(const NetlibLp &p, bool quadratic_solver, Zor_QPProblem prob, Integer max_iter = 0) {
     zor::test::SolverOptions o;
     o.o.prob = prob;
+    if (max_iter > 0) {
+        o.o.max_iter = max_iter;
+        o.o.fmax_iter = max_iter;
+    }
     ZorError fail = zor::test::quiet_error();
     Outcome r;
     r.x.assign(static_cast<std::size_t>(p.n), 0.0);
@@ -214,6 +218,29 @@ TEST(NetlibLp, DegenerateVertexStaysAVertex) {
     EXPECT_EQ(r.nfree, r.nactiv);
     for (Integer j = 0; j < p.n; ++j) EXPECT_NE(r.state[j], 4) << "variable " << j;
     expect_on_working_set(p, r);
+}
+
+// The iteration limit returns ax = A x of the x returned as well: sc50a
+// from x = 0 stopped after 5 and after 17 steps, where the values carried
+// along the steps are off A x by about half and all of sum |a x|.
+TEST(NetlibLp, IterationLimitReturnsAxOfX) {
+    const NetlibLp p = read_problem("sc50a.txt");
+    ASSERT_GT(p.n, 0);
+    for (const Integer max_iter : {5, 17}) {
+        for (const bool quadratic_solver : {false, true}) {
+            SCOPED_TRACE(std::string(quadratic_solver ? "e04nfc" : "e04mfc") + ", max_iter " +
+                         std::to_string(max_iter));
+            const Outcome r = solve(p, quadratic_solver, Zor_LP, max_iter);
+            EXPECT_EQ(r.code, ZW_TOO_MANY_ITER);
+            for (Integer i = 0; i < p.m; ++i) {
+                double magnitude = 0.0;
+                const double v =
+                    exact_dot(p.a.data() + static_cast<std::size_t>(i) * p.n, r.x.data(), p.n, &magnitude);
+                EXPECT_LE(std::fabs(r.ax[i] - v), 4.0 * DBL_EPSILON * magnitude)
+                    << "row " << i << ": ax " << r.ax[i] << ", A x " << v;
+            }
+        }
+    }
 }
 
 // The feasibility phase of the quadratic solver shares the engine: its

@@ -440,6 +440,100 @@ TEST(QpSemidefinite, AFlatColumnLeavesRzBeforeADeletion) {
     const Result r = solve(p);
     EXPECT_EQ(r.x[0], -2.0);
     EXPECT_NEAR(r.lambda[0], p.c[0], 1e-12);
+    // The flat stationary point itself has a multiplier of the wrong sign
+    // of the size of c2 (x3 at its upper bound, +3.3e-13): a deletion, not
+    // the end. Every multiplier returned has its sign to 1e-14, the
+    // rounding of the gradient's terms near 1, far below c2.
+    for (Integer j = 0; j < p.n + p.nclin; ++j) {
+        if (r.state[j] == 1) {
+            EXPECT_GE(r.lambda[j], -1e-14) << "constraint " << j << " at its lower bound";
+        }
+        if (r.state[j] == 2) {
+            EXPECT_LE(r.lambda[j], 1e-14) << "constraint " << j << " at its upper bound";
+        }
+    }
+}
+
+// The default product (e04nfu) with a count: the run is stopped
+// (ZE_USER_STOP) after 1000 products, so that a solver that restarts
+// without end fails here rather than hangs; the products are those of the
+// default.
+void counted_default_product(Integer n, Integer jthcol, const double h[], Integer tdh, const double x[],
+                             double hx[], Zor_Comm *comm) {
+    e04nfu(n, jthcol, h, tdh, x, hx, comm);
+    if (comm->nf > 1000) comm->flag = -1;
+}
+
+// H of rank 2 (n = 10) and two rows, the second nearly twice the first,
+// from a random family: the objective falls without bound along a flat
+// direction. Each pass of the quadratic phase ended "unbounded" one step
+// on, where A x formed anew found a constraint violated; the run went back
+// onto the working set and began a new pass with a new iteration limit,
+// without end. A pass that resumes another counts on towards its limit.
+TEST(QpSemidefinite, AnUnboundedEndingSentBackAgainAndAgainEndsAtTheLimit) {
+    Qp p{"unbounded ending sent back", 10, 2};
+    p.h = {
+        0.37666461216250913, 0.1100883295472177, 0.20048746858873789, -0.028079351497795141,
+        -0.50361921790337605, -0.53583919408620739, 0.17858126870746821, 0.52025495953213885,
+        0.25998864760455437, -0.25184701733090253, 0.1100883295472177, 1.1682871572394631,
+        -0.030405939140683208, 0.52042903759197801, -0.56452920828977404, 0.19168876226012665,
+        -0.52023844023477872, 0.72234414803188562, -0.87162042048914445, -0.58747460110143079,
+        0.20048746858873789, -0.030405939140683208, 0.11368602086842015, -0.056359020308091458,
+        -0.23536768248314069, -0.31249709168747858, 0.13989778691978261, 0.23224011122934679,
+        0.21261966070533553, -0.093794528263101348, -0.028079351497795141, 0.52042903759197801,
+        -0.056359020308091458, 0.24806896503639514, -0.15664396501006894, 0.20201002250449668,
+        -0.27966726892149718, 0.22657317170738178, -0.46030596250371048, -0.22032916740444378,
+        -0.50361921790337605, -0.56452920828977404, -0.23536768248314069, -0.15664396501006894,
+        0.82666659481039917, 0.5885003282790503, -0.028496353608543551, -0.9050946065251908,
+        0.00047358844050909843, 0.52549419172002632, -0.53583919408620739, 0.19168876226012665,
+        -0.31249709168747858, 0.20201002250449668, 0.5885003282790503, 0.8690579124415414,
+        -0.4295393516762, -0.5652752130088643, -0.66036658554092442, 0.20073807698451501,
+        0.17858126870746821, -0.52023844023477872, 0.13989778691978261, -0.27966726892149718,
+        -0.028496353608543551, -0.4295393516762, 0.37308919692511666, -0.04068208944585161,
+        0.60071831994807245, 0.13950941122693736, 0.52025495953213885, 0.72234414803188562,
+        0.23224011122934679, 0.22657317170738178, -0.9050946065251908, -0.5652752130088643,
+        -0.04068208944585161, 1.0048491288657964, -0.11656578645013954, -0.60579828888984499,
+        0.25998864760455437, -0.87162042048914445, 0.21261966070533553, -0.46030596250371048,
+        0.00047358844050909843, -0.66036658554092442, 0.60071831994807245, -0.11656578645013954,
+        0.96983481567410068, 0.25477136303469239, -0.25184701733090253, -0.58747460110143079,
+        -0.093794528263101348, -0.22032916740444378, 0.52549419172002632, 0.20073807698451501,
+        0.13950941122693736, -0.60579828888984499, 0.25477136303469239, 0.40081463190847749};
+    p.c = {
+        -1, 3, 3.0000000000000004e-09, 1, -3,
+        2, 1, 0, 4, 1};
+    p.a = {
+        -3, 2, -3, -1, -3,
+        0, 3, 3, 0, 0,
+        -6, 4, -6, -2, -6,
+        0, 5.9999999373714639, 6, 0, 0};
+    p.bl = {
+        -4, -kInf, -3, -6, 0, -7,
+        -1, -2, -kInf, -kInf, 0, -kInf};
+    p.bu = {
+        1, 3, 7, kInf, 8, kInf,
+        kInf, kInf, kInf, kInf, 3, 5};
+    p.x0 = {-4, 1, 5, 1, 1, -5, -1, -3, -2, 3};
+    p.qphess = &counted_default_product;
+    const Result r = solve(p);
+    ASSERT_NE(r.code, ZE_USER_STOP) << "more than 1000 Hessian products";
+    EXPECT_TRUE(r.code == ZE_UNBOUNDED || r.code == ZW_TOO_MANY_ITER) << r.code;
+    // The last point is feasible, to the rounding of its constraint values
+    // (|x| is near 1e16 there), and far down.
+    for (Integer j = 0; j < p.n + p.nclin; ++j) {
+        double v = 0.0, size = 0.0;
+        if (j < p.n) {
+            v = r.x[j];
+        } else {
+            for (Integer k = 0; k < p.n; ++k) {
+                v += p.a[(j - p.n) * p.n + k] * r.x[k];
+                size += std::fabs(p.a[(j - p.n) * p.n + k] * r.x[k]);
+            }
+        }
+        const double tol = 1e-8 * (1.0 + std::fabs(v)) + 4.0 * p.n * 0x1.0p-52 * size;
+        EXPECT_GE(v, p.bl[j] - tol) << j;
+        EXPECT_LE(v, p.bu[j] + tol) << j;
+    }
+    EXPECT_LT(objective(p, r.x.data()), -1e6);
 }
 
 // Without general constraints the multiplier of a bound in the working set

@@ -313,6 +313,60 @@ TEST(NewColumnOfRz, RenewedColumnAndCurvatureVerdicts) {
     EXPECT_EQ(rzz, 1.0);
 }
 
+// e04nfy with renewr on a new column nearly in the span of the others:
+// Z = I (n = 3), the leading factor R11 of H11 = R11'R11 given, the new
+// column H(1..2, 3) = R11'r and H(3, 3) = |r|^2 + drz, so that the new
+// curvature is drz along p = e3 - y, y = R11^-1 r, of length squared
+// psize = 1 + |y|^2. rank_tol = 1e-11 and R11's largest diagonal 1 make
+// the tolerance of a unit direction 1e-11 and that of p 1e-11 psize.
+TEST(NewColumnOfRz, CurvatureOfAColumnNearlyInTheSpanOfTheOthers) {
+    const struct Case {
+        const char *what;
+        double r11[3];  // R11 = [[r11[0], r11[1]], [0, r11[2]]]
+        double r[2];
+        double drz;
+        Zor_Boolean posdef, singlr;
+    } cases[] = {
+        // y = (1, 0), psize 2 (R11^-T r would be (1, -10), psize 102): a
+        // curvature of 1e-10 lies above 2e-11, positive.
+        {"positive beside a sheared triangle", {1, 10, 1}, {1, 0}, 1e-10, TRUE, FALSE},
+        {"flat beside a sheared triangle", {1, 10, 1}, {1, 0}, 1e-11, FALSE, TRUE},
+        // y = (0, 10), psize 101, |w(3)| = 0.01: -1e-10 is zero to within
+        // 1.01e-9, the rounding of a difference of terms of p's size, not
+        // negative (beside the unit direction's 1e-11 it would be).
+        {"flat below zero along a long p", {1, 0, 0.01}, {0, 0.1}, -1e-10, FALSE, TRUE},
+        {"negative along a long p", {1, 0, 0.01}, {0, 0.1}, -1e-8, FALSE, FALSE},
+        {"flat above zero along a long p", {1, 0, 0.01}, {0, 0.1}, 5e-10, FALSE, TRUE},
+    };
+    for (const Case &t : cases) {
+        SCOPED_TRACE(t.what);
+        const Integer n = 3;
+        const double a = t.r11[0], b = t.r11[1], d = t.r11[2];
+        // H11 = R11'R11, H(1..2, 3) = R11'r.
+        const double w1 = a * t.r[0], w2 = b * t.r[0] + d * t.r[1];
+        const double h33 = t.r[0] * t.r[0] + t.r[1] * t.r[1] + t.drz;
+        HessData hd{n, {a * a, a * b, w1, a * b, b * b + d * d, w2, w1, w2, h33}};
+        std::vector<double> rt{a, b, 0, 0, d, 0, 0, 0, 0}, work(n), hz(n), q(1);
+        std::vector<Integer> kx{1, 2, 3};
+        Zor_Comm comm = comm_for(&hd);
+        Zor_Boolean singlr = FALSE, posdef = TRUE, renewr = TRUE;
+        double rzz = 1.0, hsize = 1.0;
+        e04nfy(&singlr, &posdef, &renewr, TRUE, n, 3, n, n, 0, n, kx.data(), &hsize, &rzz, 1e-11, full_product,
+               nullptr, rt.data(), q.data(), hz.data(), work.data(), &comm, nullptr);
+        EXPECT_EQ(posdef, t.posdef);
+        EXPECT_EQ(singlr, t.singlr);
+        // The column above the diagonal is r; the curvature drz is in the
+        // diagonal (positive) or in rzz.
+        EXPECT_NEAR(rt[2], t.r[0], 1e-15);
+        EXPECT_NEAR(rt[5], t.r[1], 1e-15);
+        if (t.posdef != FALSE) {
+            EXPECT_NEAR(rt[8] * rt[8], t.drz, 1e-15);
+        } else {
+            EXPECT_NEAR(rzz, t.drz, 1e-15);
+        }
+    }
+}
+
 // Without a renewal the stored diagonal times rzz is judged: a rotated
 // diagonal with rzz = -20 hsize asks for a renewal.
 TEST(NewColumnOfRz, StoredDiagonalJudgedWithRzz) {
