@@ -1113,7 +1113,9 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
  *         rounded once on the way back.
  * d01bax  Gauss-Laguerre: abscissae x/b + a; weights divided by |b|.
  * d01baw  Gauss-Hermite: abscissae a +- x/sqrt(b), decreasing. Normal
- *         weights take exp(-b (x - a)^2) as exp(-node^2) also where
+ *         weights take exp(-b (x - a)^2) from the offset x/sqrt(b)
+ *         before a is added, so they do not depend on a (the rounded
+ *         abscissae would carry it); as exp(-node^2) also where
  *         (x - a)^2 passes DBL_MAX (b below about 1e-306).
  *
  * All four give rule_fail 2 (all zeros) for an a or b that is NaN or
