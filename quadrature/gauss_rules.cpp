@@ -274,9 +274,16 @@ extern "C" ZOR_API void d01baw(double a, double b, Integer itype, Integer npts, 
     fill_symmetric(s, zor::quadrature::kHermiteNodes, zor::quadrature::kHermiteWeights, a, r, r, true, weights,
                    abscissae);
     if (itype != 1) {
-        to_normal(s.m, weights,
+        // The factor exp(-b (x - a)^2) is taken from the offset x_j/r of
+        // the node before it was added to a: recovered from the rounded
+        // abscissa, it would carry the rounding of a + x_j/r (and the
+        // weights would depend on where the rule is centred).
+        const Integer m = s.m;
+        const double *const nodes = zor::quadrature::kHermiteNodes + s.offset;
+        to_normal(m, weights,
                   [&](Integer j) {
-                      const double d = abscissae[j] - a;
+                      const Integer k = j < m / 2 ? j : m - 1 - j;
+                      const double d = nodes[k] / r;
                       const double dd = d * d;
                       // b below about 1e-306 carries d^2 past DBL_MAX while
                       // b d^2 = (sqrt(b) d)^2 is the square of the node.

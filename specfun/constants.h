@@ -49,6 +49,9 @@ inline constexpr double kSqrt3Held = 0x1.bb67ae8584ca9p+0;
 // (s15abc, s15acc) hold it: 0.7071067811865475, one ulp below the nearest
 // double 0x1.6a09e667f3bcdp-1.
 inline constexpr double kRsqrt2Held = 0x1.6a09e667f3bccp-1;
+// ln sqrt(2 pi) = 0.91893853320467274178..., nearest double (the incomplete
+// gamma function's exponent for large a).
+inline constexpr double kLnSqrtTwoPi = 0x1.d67f1c864beb5p-1;
 // ln sqrt(2 pi) = 0.91893853320467274178... as the log-gamma function holds
 // it: 0.9189385332046727, one ulp below the nearest double
 // 0x1.d67f1c864beb5p-1.

@@ -7,10 +7,12 @@
 // series and the fraction stop.
 //
 // Measured error against tests/data/specfun_ref.csv: within the tests'
-// allowance everywhere; the largest relative errors, 9e4 ulp for P (a = 1e4,
-// x = 6900) and 3.7e4 ulp for Q, come where the ratio is formed from a large
-// exponent or as a small complement, whose absolute error then becomes a
-// relative one.
+// allowance everywhere; the largest relative errors come where the ratio is
+// formed from a large exponent (347 ulp for P at a = 1e4, x = 6900, where
+// the exponent is -616) or as a small complement (3.7e4 ulp for Q), whose
+// absolute error then becomes a relative one. For a >= 10 the exponent of
+// the series and the fraction is formed without the cancellation of its
+// terms where that would cost more than the stated figure.
 #include <cmath>
 #include <limits>
 
@@ -27,6 +29,55 @@ namespace zor::specfun {
 namespace {
 
 constexpr int kMaxPasses = 600;
+
+// ln(1 + u) - u for u > -1, to a few units of its own size. Near 0 the two
+// terms cancel; there t = u/(2 + u) gives ln(1 + u) = 2 atanh t, so
+// ln(1 + u) - u = 2 (t^3/3 + t^5/5 + ...) - t u, whose terms do not.
+double log1p_minus(double u) {
+    if (u < -2.0 / 3.0 || u > 2.0) return std::log1p(u) - u;  // |t| > 1/2: no real cancellation
+    const double t = u / (2.0 + u), t2 = t * t;
+    double power = t * t2, sum = 0.0;
+    for (int k = 3;; k += 2) {
+        const double term = power / k;
+        sum = sum + term;
+        if (std::fabs(term) <= 1e-17 * std::fabs(sum)) break;
+        power = power * t2;
+    }
+    return 2.0 * sum - t * u;
+}
+
+// The exponent a ln x - x - ln Gamma(a + 1) of the series and the fraction,
+// for a >= 10. Formed from its terms, each near a ln a, it carries their
+// rounding (a ln x is 1.4e4 at a = 2058, the exponent -402 at x = a/2):
+// here it is a (ln(1 + u) - u) - ln(2 pi a)/2 less Stirling's tail of
+// ln Gamma(a + 1), with u = (x - a)/a and the rounding of x - a and of the
+// quotient carried as a correction to u.
+double exponent_large_a(double a, double x) {
+    const double d = x - a;
+    const double dd = d - x;
+    const double d_low = (x - (d - dd)) - (a + dd);  // x - a = d + d_low exactly
+    const double u = d / a;
+    const double u_low = (std::fma(-u, a, d) + d_low) / a;
+    const double lm = log1p_minus(u) - u / (1.0 + u) * u_low;
+    // Stirling's tail B_2k/(2k(2k - 1) a^(2k - 1)), k = 1 to 8: the next
+    // term is below 2e-18 from a = 10.
+    const double r = 1.0 / a, r2 = r * r;
+    const double tail =
+        r * (1.0 / 12 +
+             r2 * (-1.0 / 360 +
+                   r2 * (1.0 / 1260 +
+                         r2 * (-1.0 / 1680 +
+                               r2 * (1.0 / 1188 + r2 * (-691.0 / 360360 + r2 * (1.0 / 156 + r2 * (-3617.0 / 122400))))))));
+    return a * lm - (0.5 * std::log(a) + kLnSqrtTwoPi) - tail;
+}
+
+// Whether the exponent's terms are so much larger than their sum that
+// their rounding can exceed 16 + 2|E| units of it: then the large-a form
+// is used (a >= 10), elsewhere the terms' sum is kept.
+bool exponent_cancels(double a, double x, double lx, double lg) {
+    const double e = (a * lx - x) - lg;
+    return a >= 10.0 && a * std::fabs(lx) + x + std::fabs(lg) > 2.0 * std::fabs(e) + 16.0;
+}
 
 // The uniform expansion's ratio: P when x < a, Q otherwise.
 double incgamma_uniform(double a, double x, double tol, double lnmin) {
@@ -157,7 +208,8 @@ extern "C" ZOR_API void s14bac(double a, double x, double tol, double *p, double
             sum = sum + term;
             if (std::fabs(term) <= tolw * sum) break;
         }
-        const double v = std::log(sum) + (a * lx - x) - lg;
+        const double v = exponent_cancels(a, x, lx, lg) ? std::log(sum) + exponent_large_a(a, x)
+                                                        : std::log(sum) + (a * lx - x) - lg;
         const double pv = v > lnmin ? std::exp(v) : 0.0;
         *p = pv;
         *q = 1.0 - pv;
@@ -186,7 +238,8 @@ extern "C" ZOR_API void s14bac(double a, double x, double tol, double *p, double
             sum = sum + term;
             if (std::fabs(term) <= tolw * sum) break;
         }
-        const double v = std::log(a * sum / p1) + (a * lx - x) - lg;
+        const double v = exponent_cancels(a, x, lx, lg) ? std::log(a * sum / p1) + exponent_large_a(a, x)
+                                                        : std::log(a * sum / p1) + (a * lx - x) - lg;
         const double qv = v > lnmin ? std::exp(v) : 0.0;
         *q = qv;
         *p = 1.0 - qv;

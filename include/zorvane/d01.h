@@ -1113,7 +1113,9 @@ ZOR_API void d01asv(double (*f)(double x), double a, double epsabs, double sub_i
  *         rounded once on the way back.
  * d01bax  Gauss-Laguerre: abscissae x/b + a; weights divided by |b|.
  * d01baw  Gauss-Hermite: abscissae a +- x/sqrt(b), decreasing. Normal
- *         weights take exp(-b (x - a)^2) as exp(-node^2) also where
+ *         weights take exp(-b (x - a)^2) from the offset x/sqrt(b)
+ *         before a is added, so they do not depend on a (the rounded
+ *         abscissae would carry it); as exp(-node^2) also where
  *         (x - a)^2 passes DBL_MAX (b below about 1e-306).
  *
  * All four give rule_fail 2 (all zeros) for an a or b that is NaN or
@@ -1360,6 +1362,13 @@ ZOR_API void d01gac(Integer n, const double x[], const double y[], double *resul
  * 2 to 4 dimensions. For sharp peaks the estimate can be optimistic at
  * coarse requests: the corner peak (1 + 1.5x + 2.5y + 3.5z)^-4 at eps = 1e-6
  * stops with an actual relative error of 2.6e-5 (at eps = 1e-7, 1e-10).
+ * A discontinuity can be missed the same way: the rule sees only its
+ * points, and a region where f differs that none of them reaches leaves
+ * both rules equal. On Genz's discontinuous family (exp(c.x) on a corner
+ * x1 <= u1, x2 <= u2, 0 elsewhere) in 2 to 6 dimensions at eps 1e-2 and
+ * 1e-3 with *minpts 0, 89 of 600 runs succeeded more than 3 eps off, 37
+ * of them with 0 after the first application of the rule. A larger
+ * *minpts makes the routine halve boxes it would otherwise accept.
  *
  * @param[in] ndim        the number of dimensions, 2 to 15.
  * @param[in] f           the integrand, called with ndim and a point of ndim coordinates (which
@@ -1387,8 +1396,28 @@ ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), c
  * it); between passes the strata widths follow the observed variances and
  * the strata counts the axes' importances, within the calls left. Passes
  * are combined with weights inverse to their variances. The call stops when
- * the estimated relative error is below eps after more than *mincls calls,
- * or when the calls left cannot pay for another pass.
+ * the estimated relative error is below eps after more than
+ * max(*mincls, 4000) calls, or when the calls left cannot pay for another
+ * pass.
+ *
+ * The least count of 4000: the error estimate rests on the variance seen
+ * in the points sampled, and a small sample can see none. The first pass
+ * of the smallest grid makes a dozen calls; when they all miss a small
+ * region where f differs (values all equal, say), the variance and so the
+ * estimated error are 0. Genz's discontinuous integrand (exp(c.x) on the
+ * corner x1 <= 0.094, x2 <= 0.60 of the unit square, 0 elsewhere) then came
+ * back as 0 with relerr 0 after 12 calls. So a *mincls below 4000 is taken
+ * as 4000, for the stop test and, when maxcls exceeds 4000, for the size
+ * of the first grid; with maxcls at most 4000 the call never stops on
+ * accuracy and ends with ZE_QUAD_MAX_INTEGRAND_EVAL and its estimate. Over
+ * Genz's six families in 2 to 6 dimensions at eps 1e-2 and 1e-3, 2 of
+ * 1800 runs were wrong with success (more than 3 eps off: a discontinuity
+ * still missed), where a least count of 0 had left 48 of 600 (38 of them
+ * 0 with relerr 0); with a least count of 1000 the integrand above still
+ * came back more than 3 eps off (up to 15 eps) with success for 22 of 200
+ * seeds, with 4000 for none. No count makes the estimate safe for a
+ * region of small volume: a larger *mincls samples a finer first grid and
+ * lowers the risk further.
  *
  * method 0 samples the whole box (one stratum per axis) with maxcls/2 pairs
  * per pass; method 1 stratifies adaptively with 2 pairs per cell.
@@ -1398,9 +1427,11 @@ ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), c
  * A continuation needs the same ndim and method as the call that made the
  * workspace; it uses the workspace's own size whatever maxcls is now.
  *
- * *mincls: in (cont 0) the least number of calls, a negative value counting
- * as 0; ignored by continuations (though still checked against maxcls);
- * out the calls made by this call. maxcls: the most calls of this call, at
+ * *mincls: in (cont 0) the least number of calls (below 4000 taken as 4000,
+ * as above; a negative value counting as 0 for the check); ignored by
+ * continuations (though still checked against maxcls), which stop on
+ * accuracy only after more than 4000 calls of their own; out the calls
+ * made by this call. maxcls: the most calls of this call, at
  * least 4(ndim + 1). eps >= 0.0 (with 0.0 the call runs to its budget).
  * *result, *relerr: the estimate and its estimated relative error (at most
  * 1.0). *comm_arr: in (cont 1, 2) the workspace of an earlier call; out the
@@ -1440,8 +1471,8 @@ ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), c
  *                          computation.
  * @param[in] a             ndim lower limits.
  * @param[in] b             ndim upper limits.
- * @param[in,out] mincls    the least number of calls (cont 0; negative counts as 0; below
- *                          maxcls); the calls made on return.
+ * @param[in,out] mincls    the least number of calls (cont 0; below maxcls; taken as 4000
+ *                          when smaller); the calls made on return.
  * @param[in] maxcls        the most calls of this call, at least 4(ndim + 1).
  * @param[in] eps           the relative accuracy asked for, eps >= 0.0.
  * @param[in,out] result    the estimate of the integral (with cont 2, the previous call's
@@ -1472,7 +1503,10 @@ ZOR_API void d01gbc(Integer ndim, double (*f)(Integer ndim, const double x[]), I
  * otherwise 2 pairs per cell. On entry *mincls < 0 continues from the
  * workspace (the counts, widths, least count and weight; with maxcls below
  * the kept pass size it starts afresh), otherwise it is the least number of
- * calls and a fresh grid is built with *result and *relerr set to 0.0. On
+ * calls and a fresh grid is built with *result and *relerr set to 0.0.
+ * Either way a met accuracy stops the call only after more than
+ * max(*mincls, 4000) calls, and when maxcls exceeds 4000 a fresh grid is
+ * built for a minimum of at least 4000 (see d01gbc). On
  * return *mincls is the calls made, *result and *relerr the combined
  * estimate and its relative error, *core_status 0 (accuracy reached or zero
  * volume) or 2 (the calls left cannot pay for another pass). Checks nothing

@@ -87,8 +87,16 @@ ZOR_API double s14abc(double x, ZorError *fail);
  * Accuracy: the smaller ratio is held to about 16 + 2 |E| units in the
  * last place, where E is the exponent a ln x - x - ln Gamma(a + 1) (in the
  * uniform region 4a(y - ln(1 + y)), y = (x - a)/a), whose rounding turns
- * into relative error; for moderate a and x within a few units, up to
- * 9e4 units at a = 1e4.
+ * into relative error; for moderate a and x that is a few units. For
+ * a >= 10 outside the uniform region E is formed as
+ * a (ln(1 + u) - u) - ln(2 pi a)/2 less Stirling's tail, u = (x - a)/a,
+ * wherever its terms (each near a ln a, 1.4e4 at a = 2058) are large
+ * enough for their rounding to pass the figure; so P(2057.8, 1028.9) is 66
+ * units off, not the 7614 of the plain sum. Measured against 40-digit
+ * values at 2235 random points with a from 10 to 2e4 and x from 0.05a to
+ * 20a: within 1.11 times the figure (at most 0.78 times it over the 312
+ * rows of tests/data/incomplete_gamma_large_a.inc), and 347 units at
+ * a = 1e4, x = 6900 (E = -616).
  */
 ZOR_API void s14bac(double a, double x, double tol, double *p, double *q, ZorError *fail);
 

@@ -43,7 +43,10 @@ ZOR_API double s15acc(double x);
  * @param x  the argument, any double.
  * @return erfc x.
  * Accuracy: the rounding of x^2 gives a relative error of about x^2
- * units: within 2.3 units for |x| <= 1, up to 258 units at x = 25.
+ * units: within 2.3 units for |x| <= 1 over the reference table but up to
+ * 3.84 units there (x = 0.3762, measured against mpmath at 20000 random
+ * points of [-1, 1]; public test data show 2.36); up to 258 units at
+ * x = 25.
  */
 ZOR_API double s15adc(double x);
 /**

@@ -69,8 +69,13 @@ ZOR_API double s17afc(double x, ZorError *fail);
  * large; 0.0 when x <= 0.
  *
  * Codes: ZE_REAL_ARG_GT when x > 1e16; ZE_REAL_ARG_LE when x <= 0.
- * Accuracy: within 13 units in the last place relative, 9.0e-16 relative
- * to the amplitude.
+ * Accuracy: within 13 units in the last place relative away from its
+ * zeros, 9.0e-16 relative to the amplitude over the reference table
+ * (against the value with the phase put in as the routine rounds it).
+ * Against the true value the phase's rounding adds to that: near the zeros
+ * between x = 14 and 48 up to 2.7e-15 relative to the amplitude (x =
+ * 35.25; measured with mpmath at 6000 random points of [14, 48] and beside
+ * each zero there).
  */
 ZOR_API double s17acc(double x, ZorError *fail);
 /**
@@ -84,8 +89,11 @@ ZOR_API double s17acc(double x, ZorError *fail);
  *
  * Codes: ZE_REAL_ARG_GT when x > 1e16; ZE_REAL_ARG_TOO_SMALL when
  * 0 < x <= 2.23e-308 (Y1 overflows); ZE_REAL_ARG_LE when x <= 0.
- * Accuracy: within 12 units in the last place relative, 5.7e-16 relative
- * to the amplitude.
+ * Accuracy: within 12 units in the last place relative away from its
+ * zeros, 5.7e-16 relative to the amplitude over the reference table
+ * (against the value with the routine's rounded phase, as for Y0). Against
+ * the true value, near the zeros between x = 14 and 48, up to 1.1e-15
+ * relative to the amplitude (x = 20.62; measured as for Y0).
  */
 ZOR_API double s17adc(double x, ZorError *fail);
 /**

@@ -86,7 +86,12 @@ ZOR_API double s18cdc(double x, ZorError *fail);
  * too large.
  *
  * Codes: ZE_REAL_ARG_GT when |x| > 711.6 (I0 overflows).
- * Accuracy: within 1.5 units in the last place over the reference points.
+ * Accuracy: within 1.5 units in the last place over the reference points,
+ * measured against the value with the exponent |x| - ln|x|/2 (|x| > 12)
+ * put in as the routine rounds it. That rounding adds an error growing
+ * with |x|; against the true value, measured with mpmath at 1500 random
+ * points in each band: up to 5.2 units for |x| <= 15, 17 to 50, 33 to 80
+ * (9.6 at x = 63.77), 66 to 200, 129 to 400 and 256 to 711.6.
  */
 ZOR_API double s18aec(double x, ZorError *fail);
 /**
@@ -98,7 +103,11 @@ ZOR_API double s18aec(double x, ZorError *fail);
  * of x when |x| is too large.
  *
  * Codes: ZE_REAL_ARG_GT when |x| > 711.6 (I1 overflows).
- * Accuracy: within 2.3 units in the last place over the reference points.
+ * Accuracy: within 2.3 units in the last place over the reference points,
+ * measured as for I0 against the value with the routine's rounded
+ * exponent; against the true value, measured as for I0: up to 5.3 units
+ * for |x| <= 15, 17 to 50, 33 to 80 (8.7 at x = 63.77), 66 to 200, 129 to
+ * 400 and 256 to 711.6.
  */
 ZOR_API double s18afc(double x, ZorError *fail);
 /**

@@ -54,7 +54,9 @@ ZOR_API double s21bac(double x, double y, ZorError *fail);
  * Codes: ZE_REAL_ARG_LT when x, y or z is negative (the first of them
  * named); ZE_REAL_ARG_EQ when two arguments are 0 (named as "x and y",
  * "x and z" or "y and z").
- * Accuracy: within 2.1 units in the last place over the reference table.
+ * Accuracy: within 2.1 units in the last place over the reference table;
+ * up to 2.56 units against mpmath at 3000 random points (arguments from
+ * 1e-3 to 1e3, a fifth of them from 0 to 2), and 2.46 on public test data.
  */
 ZOR_API double s21bbc(double x, double y, double z, ZorError *fail);
 /**
@@ -71,7 +73,9 @@ ZOR_API double s21bbc(double x, double y, double z, ZorError *fail);
  * ZE_REAL_ARG_LT when z or x + y is below 2 (2.23e-308)^(2/3) (the result
  * would overflow); ZE_REAL_ARG_GE when x, y or z is at least
  * (0.00026/2.23e-308)^(2/3) (it would underflow).
- * Accuracy: within 2.7 units in the last place over the reference table.
+ * Accuracy: within 2.7 units in the last place over the reference table;
+ * up to 2.44 units against mpmath at 3000 random points (as for RF), and
+ * 3.47 on public test data.
  */
 ZOR_API double s21bcc(double x, double y, double z, ZorError *fail);
 /**
@@ -92,8 +96,12 @@ ZOR_API double s21bcc(double x, double y, double z, ZorError *fail);
  * ZE_REAL_ARG_LT when one of those sums or |r| is below the cube root of
  * the safe minimum (the result would overflow); ZE_REAL_ARG_GT when an
  * argument or |r| is too large (it would underflow).
- * Accuracy: within 2.6 units in the last place for r > 0; up to 89 units
- * for r < 0 over the reference table.
+ * Accuracy: within 2.6 units in the last place for r > 0 and up to 89
+ * units for r < 0 over the reference table; up to 2.6 units for r > 0
+ * against mpmath at 600 random points (as for RF); on public test data
+ * 4.05 units for r > 0 and 153 for r < 0. For r < 0 the principal value is
+ * a difference, and where it is small against its terms the relative
+ * error grows without bound.
  */
 ZOR_API double s21bdc(double x, double y, double z, double r, ZorError *fail);
 

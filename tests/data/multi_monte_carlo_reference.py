@@ -28,6 +28,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from random_reference import Generator  # noqa: E402
 
 EM = 2.0 ** -53  # x02ajc
+LEAST_CALLS = 4000  # the fewest calls after which a met accuracy is accepted
 
 
 def tdiv(a, b):
@@ -85,7 +86,13 @@ def holes(n, x):
     return math.nan if x[0] > 0.8 else x[0] + 1.0
 
 
-INTEGRANDS = {"poly": poly, "peak": peak, "holes": holes}
+def corner(n, x):
+    """1 on a small corner of the unit box, 0 elsewhere: a first pass that
+    misses the corner sees only zeros."""
+    return 1.0 if x[0] < 0.06 and x[1] < 0.25 else 0.0
+
+
+INTEGRANDS = {"poly": poly, "peak": peak, "holes": holes, "corner": corner}
 
 
 class Workspace:
@@ -109,6 +116,10 @@ def core(ws, n, a, b, mincls, maxcls, f, eps, result, relerr, gen):
     count = 0
     side = [b[i] - a[i] for i in range(n)]
     kept = False
+    # A minimum below LEAST_CALLS is raised to it, for the stop test and,
+    # when maxcls exceeds LEAST_CALLS, for the first grid.
+    minimum = max(mincls, LEAST_CALLS)
+    grid_minimum = minimum if maxcls > LEAST_CALLS else mincls
     if mincls < 0:
         W = v[A + area_len - 1]
         for i in range(n):
@@ -135,7 +146,7 @@ def core(ws, n, a, b, mincls, maxcls, f, eps, result, relerr, gen):
             N = tdiv((m + 1) * N, m)
             S += 1
             v[i] = float(m + 1)
-            if tdiv(mincls, 2) < N:
+            if tdiv(grid_minimum, 2) < N:
                 break
             i = (i + 1) % n
         pos = 0
@@ -235,7 +246,7 @@ def core(ws, n, a, b, mincls, maxcls, f, eps, result, relerr, gen):
         relerr = rel
         V = cmax(V, EM)
         W = (t + 1.0) / V
-        if relerr < eps and count > mincls:
+        if relerr < eps and count > minimum:
             break
 
         G = 1.0
@@ -351,6 +362,9 @@ CASES = [
      [(0, 200), (2, 200), (1, 100)]),
     ("grown_budget", "peak", 2, 1, 0, 1e-9, 37, [0.0, 0.0], [1.0, 1.0], [(0, 12), (2, 1000)]),
     ("nan_values", "holes", 2, 1, 0, 1e-3, 31, [0.0, 0.0], [1.0, 1.0], [(0, 2000)]),
+    ("corner_missed_at_first", "corner", 2, 1, 0, 1e-2, 47, [0.0, 0.0], [1.0, 1.0], [(0, 200000)]),
+    ("minimum_above_least", "peak", 2, 1, 5000, 1e-2, 43, [0.0, 0.0], [1.0, 1.0], [(0, 20000)]),
+    ("budget_below_least", "poly", 2, 1, 0, 1e-2, 53, [0.0, 0.0], [1.0, 1.0], [(0, 300)]),
 ]
 
 

@@ -214,6 +214,30 @@ TEST(GaussRules, NormalWeightsUnderflow) {
     EXPECT_EQ(r.w[6], 0.0);
 }
 
+// Normal Gauss-Hermite weights belong to exp(-b (x - a)^2): they do not
+// depend on where the rule is centred, and for every size they sum to
+// the integral of the weight function, sqrt(pi/b). Formed from the shifted
+// and rounded abscissae they drifted by 7e-7 at a = 1e10.
+TEST(GaussRules, HermiteNormalWeightsDoNotDependOnTheCentre) {
+    for (double b : {4.0, 1.0, 0.3}) {
+        for (Integer npts : {1, 4, 5, 20, 64}) {
+            SCOPED_TRACE("b " + std::to_string(b) + ", npts " + std::to_string(npts));
+            const Rule at0 = rule(3, 0.0, b, 0, npts);
+            ASSERT_EQ(at0.code, ZE_NOERROR);
+            double sum = 0.0;
+            for (Integer i = 0; i < npts; ++i) sum += at0.w[i];
+            const double exact = std::sqrt(std::numbers::pi / b);
+            EXPECT_NEAR(sum, exact, 8e-16 * npts * exact);
+            for (double a : {1e8, -1e10, 1e10, 1e12, 3.5}) {
+                SCOPED_TRACE("a " + std::to_string(a));
+                const Rule r = rule(3, a, b, 0, npts);
+                ASSERT_EQ(r.code, ZE_NOERROR);
+                for (Integer i = 0; i < npts; ++i) EXPECT_EQ(r.w[i], at0.w[i]) << "entry " << i;
+            }
+        }
+    }
+}
+
 TEST(GaussRules, D01bacSizesAndCalls) {
     static int calls;
     calls = 0;

@@ -85,11 +85,17 @@ double cos_prod(Integer n, const double x[]) {
     return p;
 }
 
+double corner(Integer n, const double x[]) {
+    note(n, x);
+    return x[0] < 0.06 && x[1] < 0.25 ? 1.0 : 0.0;
+}
+
 using Fn = double (*)(Integer, const double[]);
 
 Fn by_name(const std::string &s) {
     if (s == "poly") return poly;
     if (s == "peak") return peak;
+    if (s == "corner") return corner;
     return holes;
 }
 
@@ -166,6 +172,57 @@ TEST(MonteCarloQuadrature, SmallestGridDrawsTenNumbersAndMakesTwelveCalls) {
     // The second cell, the upper stratum of axis 1, comes last.
     EXPECT_EQ(g_points[8][0], (stream[6] * 0.5 + 0.5));
     EXPECT_EQ(g05cac(), stream[10]);
+}
+
+// Genz's discontinuous integrand: exp(c1 x1 + c2 x2) on the corner
+// x1 <= u1, x2 <= u2 of the unit square, 0 elsewhere. Its integral is the
+// product of (exp(c u) - 1)/c over the two axes. A first pass of a dozen
+// points that all missed the corner saw only zeros, a variance of 0, and
+// was accepted: result 0, relerr 0, success after 12 calls.
+double genz_discontinuous(Integer, const double x[]) {
+    constexpr double c1 = 1.0514682532894715, c2 = 3.248531746710529;
+    constexpr double u1 = 0.09415520499530328, u2 = 0.6011602307535916;
+    if (x[0] > u1 || x[1] > u2) return 0.0;
+    return std::exp(c1 * x[0] + c2 * x[1]);
+}
+
+double unit(Integer, const double[]) { return 1.0; }
+
+TEST(MonteCarloQuadrature, AcceptsNoAccuracyFromFewerThanTheLeastCalls) {
+    const double lo[] = {0.0, 0.0}, hi[] = {1.0, 1.0};
+    const double exact = std::expm1(1.0514682532894715 * 0.09415520499530328) / 1.0514682532894715 *
+                         (std::expm1(3.248531746710529 * 0.6011602307535916) / 3.248531746710529);
+    ASSERT_NEAR(exact, 0.184296533589284, 1e-14);
+    for (double eps : {1e-2, 1e-3}) {
+        for (Integer seed = 1; seed <= 40; ++seed) {
+            SCOPED_TRACE("eps " + std::to_string(eps) + ", seed " + std::to_string(seed));
+            g05cbc(seed);
+            McCall run;
+            run.call(2, genz_discontinuous, 1, 0, lo, hi, 200000, eps);
+            if (run.code != ZE_NOERROR) continue;
+            EXPECT_GT(run.mincls, 4000);
+            EXPECT_LT(run.relerr, eps);
+            EXPECT_LE(std::fabs(run.result - exact), 3.0 * eps * exact) << run.result;
+        }
+    }
+    // A constant has a variance of 0 in every pass: the call still makes
+    // more than 4000 calls, and with no more than 4000 allowed it cannot
+    // succeed (the estimate is still returned).
+    g05cbc(5);
+    McCall flat;
+    flat.call(2, unit, 1, 0, lo, hi, 200000, 1e-2);
+    EXPECT_EQ(flat.code, ZE_NOERROR);
+    EXPECT_GT(flat.mincls, 4000);
+    EXPECT_NEAR(flat.result, 1.0, 1e-14);
+    EXPECT_EQ(flat.relerr, 0.0);
+    for (Integer method : {0, 1}) {
+        g05cbc(5);
+        McCall small;
+        small.call(2, unit, method, 0, lo, hi, 4000, 1e-2);
+        EXPECT_EQ(small.code, ZE_QUAD_MAX_INTEGRAND_EVAL) << "method " << method;
+        EXPECT_LE(small.mincls, 4000);
+        EXPECT_NEAR(small.result, 1.0, 1e-14);
+    }
 }
 
 // Closed forms over many seeds: the actual error stays below three times

@@ -135,6 +135,34 @@ TEST(IncompleteGamma, BeyondLogGammaRangeIsAStep) {
     EXPECT_EQ(r.q, 0.0);
 }
 
+// Larger a away from the uniform region: the smaller ratio is exp(E) times
+// a series or a fraction, E = a ln x - x - ln Gamma(a + 1) a difference of
+// terms up to 3e4 in size. Formed from those terms, P(2057.8, a/2) was
+// 7614 units off where 16 + 2|E| = 820 are stated. The rows hold 40-digit
+// values as hi + lo; the allowance is the stated figure with a quarter
+// more, as the figure is an approximate one (the largest measured is 1.11
+// times it).
+struct LargeARow {
+    double a, x;
+    int which;  // 0: P is the smaller ratio, 1: Q
+    double hi, lo, e;
+};
+
+const LargeARow kLargeA[] = {
+#include "../data/incomplete_gamma_large_a.inc"
+};
+
+TEST(IncompleteGamma, LargeParameterOutsideTheUniformRegionKeepsTheStatedFigure) {
+    const double unit = std::ldexp(1.0, -52);
+    for (const LargeARow &r : kLargeA) {
+        const Ratios got = ratios(r.a, r.x);
+        const double v = r.which == 0 ? got.p : got.q;
+        const double err = std::fabs((v - r.hi) - r.lo) / r.hi / unit;
+        EXPECT_LE(err, 1.25 * (16.0 + 2.0 * std::fabs(r.e)))
+            << "a " << r.a << ", x " << r.x << (r.which == 0 ? ", P " : ", Q ") << v;
+    }
+}
+
 TEST(IncompleteGamma, ConvergesAcrossTheDomain) {
     // No finite argument pair reaches the pass limit, and the ratios stay in [0, 1].
     for (double a = 1e-6; a < 1e9; a *= 3.7) {
