@@ -26,9 +26,6 @@
 #include "zorvane/x02.h"
 
 namespace zor::specfun {
-namespace {
-
-constexpr int kMaxPasses = 600;
 
 // ln(1 + u) - u for u > -1, to a few units of its own size. Near 0 the two
 // terms cancel; there t = u/(2 + u) gives ln(1 + u) = 2 atanh t, so
@@ -45,6 +42,10 @@ double log1p_minus(double u) {
     }
     return 2.0 * sum - t * u;
 }
+
+namespace {
+
+constexpr int kMaxPasses = 600;
 
 // The exponent a ln x - x - ln Gamma(a + 1) of the series and the fraction,
 // for a >= 10. Formed from its terms, each near a ln a, it carries their

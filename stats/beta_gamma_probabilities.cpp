@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "frame/report.h"
+#include "specfun/gamma_internal.h"
 #include "zorvane/g01.h"
 #include "zorvane/s14.h"
 #include "zorvane/s21.h"
@@ -59,25 +60,13 @@ double stirling_series(double z) {
 // about eps times them, which the deviate of a small shape divides by it.
 constexpr double kLargeParameter = 1000.0;
 
-// ln(1 + t) - t for 0 <= t <= 1/10 without the cancellation of the two:
-// with w = t / (2 + t), ln(1 + t) = 2 (w + w^3/3 + w^5/5 + ...) and
-// t - 2 w = t^2 / (2 + t); w < 1/21, so the odd powers up to w^19 leave
-// less than 1e-26 of the result.
-double log1p_minus(double t) {
-    const double w = t / (2.0 + t);
-    const double w2 = w * w;
-    double s = 1.0 / 19.0;
-    for (int k = 8; k >= 1; --k) s = s * w2 + 1.0 / (2.0 * k + 1.0);
-    return 2.0 * w * w2 * s - t * t / (2.0 + t);
-}
-
 // ln(Gamma(n + m) / (Gamma(n) n^m)) for n >= 1000 and 0 < m <= 10, from
 // Stirling's formula: (n + m - 1/2) ln(1 + t) - m, t = m / n, written as
 // n (ln(1 + t) - t) + (m - 1/2) ln(1 + t), plus the difference of the
 // series' sums; every part is of the order of m^2 / n or less.
 double log_gamma_ratio_excess(double n, double m) {
     const double t = m / n;
-    return n * log1p_minus(t) + (m - 0.5) * std::log1p(t) + (stirling_series(n + m) - stirling_series(n));
+    return n * specfun::log1p_minus(t) + (m - 0.5) * std::log1p(t) + (stirling_series(n + m) - stirling_series(n));
 }
 
 // ln(xx^pp cx^(qq-1) / B(pp, qq)) where the larger parameter is at least
