@@ -1,9 +1,10 @@
 // What the tests of the active-set solvers share: a quiet options record,
-// a quiet error record, the infinite bound, the product-mix problem, and
-// the reading of report and trace files.
+// a quiet error record, the infinite bound, a random generator of their
+// own, the product-mix problem, and the reading of report and trace files.
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,22 @@ struct SolverOptions {
     ~SolverOptions() { e04xzc(&o, "all", nullptr); }
     SolverOptions(const SolverOptions &) = delete;
     SolverOptions &operator=(const SolverOptions &) = delete;
+};
+
+// A small generator of the tests' own (xorshift), so that random problem
+// families are the same on every machine and standard library.
+struct Rng {
+    std::uint64_t s;
+    explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
+    double uniform(double a, double b) {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return a + (b - a) * static_cast<double>(s >> 11) * 0x1.0p-53;
+    }
+    Integer integer(Integer a, Integer b) {
+        return a + static_cast<Integer>(std::floor(uniform(0, 1) * (b - a + 1)));
+    }
 };
 
 inline ZorError quiet_error() {

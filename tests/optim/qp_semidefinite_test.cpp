@@ -746,20 +746,7 @@ TEST(QpSemidefinite, LinearProgramMultipliersAtUnboundedAndIterationLimitEnds) {
     }
 }
 
-// A small generator of its own, so the families are the same everywhere.
-struct Rng {
-    std::uint64_t s;
-    explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    double uniform(double a, double b) {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return a + (b - a) * static_cast<double>(s >> 11) * 0x1.0p-53;
-    }
-    Integer integer(Integer a, Integer b) {
-        return a + static_cast<Integer>(std::floor(uniform(0, 1) * (b - a + 1)));
-    }
-};
+using Rng = zor::test::Rng;
 
 // H = B B' with B n by rank; when flat is given, B'flat = 0, so H flat = 0.
 Vec psd(Rng &g, Integer n, Integer rank, const Vec *flat) {

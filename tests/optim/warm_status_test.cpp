@@ -211,20 +211,7 @@ TEST(WarmStatus, AnEqualityOfAnEarlierRunIsReleased) {
     }
 }
 
-// A small generator of its own, so the problems are the same everywhere.
-struct Rng {
-    std::uint64_t s;
-    explicit Rng(std::uint64_t seed) : s(seed * 0x9E3779B97F4A7C15ull + 1) {}
-    double uniform(double a, double b) {
-        s ^= s << 13;
-        s ^= s >> 7;
-        s ^= s << 17;
-        return a + (b - a) * static_cast<double>(s >> 11) * 0x1.0p-53;
-    }
-    Integer integer(Integer a, Integer b) {
-        return a + static_cast<Integer>(std::floor(uniform(0, 1) * (b - a + 1)));
-    }
-};
+using Rng = zor::test::Rng;
 
 // Random LPs (n = 10, 5 rows, boxed variables, range rows, costs in
 // [-1, 1]) with one warm status on a random constraint whose bounds
