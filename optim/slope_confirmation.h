@@ -41,6 +41,7 @@
 #pragma once
 
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 #include "zorvane/types.h"
@@ -166,6 +167,32 @@ SlopeVerdict confirm_direction(Integer n, const double x[], const double d[], co
     const double allowed = std::sqrt(h) * std::hypot(1.0, slope);
     return confirm_slope(n, x, d, g, slope, trial, allowed, allowed, full_precision_noise(),
                          std::numeric_limits<double>::infinity(), point, eval, &estimate);
+}
+
+// One direction of a two-direction check: d, the forward difference diff
+// at step h, the caller's slope g.d, the trial point xt = x + h d with F(xt)
+// = ft and the caller's gradient gt there.
+struct CheckedDirection {
+    const double *d;
+    double diff, slope;
+    const double *xt, *gt;
+    double ft;
+};
+
+// The verdict of a two-direction check at x (F(x) = f, gradient g): each
+// direction in turn, while the earlier one agrees, is compared and, where
+// the comparison fails, confirmed along itself.
+template <class Eval>
+SlopeVerdict check_two_directions(Integer n, const double x[], const double g[], double h, double f,
+                                  const CheckedDirection &first, const CheckedDirection &second, double point[],
+                                  Eval eval) {
+    SlopeVerdict verdict = SlopeVerdict::agrees;
+    for (const CheckedDirection *c : {&first, &second}) {
+        if (verdict != SlopeVerdict::agrees) break;
+        if (forward_check_fails(c->diff, c->slope, h))
+            verdict = confirm_direction(n, x, c->d, g, c->slope, c->xt, c->gt, h, f, c->ft, point, eval);
+    }
+    return verdict;
 }
 
 }  // namespace zor::optim

@@ -100,11 +100,8 @@ extern "C" ZOR_API void c05zbc(Integer n, const double x[], double fvec[], doubl
                     return true;
                 };
                 using zor::optim::SlopeVerdict;
-                SlopeVerdict verdict = SlopeVerdict::agrees;
-                if (zor::optim::forward_check_fails(slope1, d1, h))
-                    verdict = zor::optim::confirm_direction(n, x, u, g, d1, xu, gu, h, s0, s1, point, value);
-                if (verdict == SlopeVerdict::agrees && zor::optim::forward_check_fails(slope2, d2, h))
-                    verdict = zor::optim::confirm_direction(n, x, v, g, d2, xv, gv, h, s0, s2, point, value);
+                const SlopeVerdict verdict = zor::optim::check_two_directions(
+                    n, x, g, h, s0, {u, slope1, d1, xu, gu, s1}, {v, slope2, d2, xv, gv, s2}, point, value);
                 derivative_errors = verdict == SlopeVerdict::differs;
             }
         }

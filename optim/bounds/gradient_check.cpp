@@ -71,11 +71,8 @@ extern "C" ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], d
                 // A failed comparison is confirmed along its own direction
                 // before it counts (see optim/slope_confirmation.h).
                 auto value = [&](const double *at, double *f) { return call(at, f, grad); };
-                SlopeVerdict verdict = SlopeVerdict::agrees;
-                if (zor::optim::forward_check_fails(du, gu, h))
-                    verdict = zor::optim::confirm_direction(n, x, u, g, gu, xu, gu_t, h, *objf, fu, point, value);
-                if (verdict == SlopeVerdict::agrees && zor::optim::forward_check_fails(dv, gv, h))
-                    verdict = zor::optim::confirm_direction(n, x, v, g, gv, xv, gv_t, h, *objf, fv, point, value);
+                const SlopeVerdict verdict = zor::optim::check_two_directions(
+                    n, x, g, h, *objf, {u, du, gu, xu, gu_t, fu}, {v, dv, gv, xv, gv_t, fv}, point, value);
                 if (verdict == SlopeVerdict::stopped) going = false;
                 if (verdict == SlopeVerdict::differs) zor::report(fail, kName, ZE_DERIV_ERRORS);
             }

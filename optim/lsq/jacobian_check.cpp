@@ -91,11 +91,8 @@ extern "C" ZOR_API void e04yac(Integer m, Integer n, Zor_LsqResJacFun resfun, co
                 using zor::optim::SlopeVerdict;
                 // A failed comparison is confirmed along its own direction
                 // before it counts (see optim/slope_confirmation.h).
-                SlopeVerdict verdict = SlopeVerdict::agrees;
-                if (zor::optim::forward_check_fails(diff1, gd1, h))
-                    verdict = zor::optim::confirm_direction(n, x, d1, g, gd1, x1, g1, h, f, f1, point, trial_value);
-                if (verdict == SlopeVerdict::agrees && zor::optim::forward_check_fails(diff2, gd2, h))
-                    verdict = zor::optim::confirm_direction(n, x, d2, g, gd2, x2, g2, h, f, f2, point, trial_value);
+                const SlopeVerdict verdict = zor::optim::check_two_directions(
+                    n, x, g, h, f, {d1, diff1, gd1, x1, g1, f1}, {d2, diff2, gd2, x2, g2, f2}, point, trial_value);
                 if (verdict == SlopeVerdict::differs) zor::report(fail, kName, ZE_DERIV_ERRORS);
             }
         }
