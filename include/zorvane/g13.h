@@ -498,10 +498,16 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * series, which weight it fully, so the constant follows the first
  * observations. Annual
  * sunspot numbers 1700-1988 (289 values, sample mean 48.6) as an AR(9)
- * with a constant give the mean 18.76 (sd 12.05) where exact maximum
+ * with a constant give the mean (the constant) 18.76 (sd 12.05) from
+ * starting values 0 with the default options, where exact maximum
  * likelihood gives 48.6 to 49.8 (standard error 7.7 to 9.5, by the way it
- * is formed), 3 to 4 standard errors away, with code 0; g13bjc's forecasts
- * from that fit fall towards the low level (34.5 after 90 years). The
+ * is formed), 3 to 4 standard errors away, with code 0. The criterion is
+ * flat there: its minimum (gamma 0) lies at 18.71, 4.5e-8 relative below the
+ * value at 18.76, and other starting values stop between the two (18.74 to
+ * 18.76). g13bjc's forecasts from the fit at 18.76 fall towards the low
+ * level: the 90th is 38.1 and the 91st 34.5, and from the 81st to the
+ * 100th they swing between 33.8 and 53.6 (38.2, 34.6, 33.9 and 53.7 from
+ * the fit at 18.71). The
  * criterion does not change when a constant is added to the series and
  * the constant is estimated (the estimate moves by it), so subtracting the
  * mean alone does not help: subtract the sample mean and hold the constant
