@@ -75,6 +75,17 @@ bool valid_print_level(Integer level) noexcept {
            level == Zor_Soln_Iter || level == Zor_Soln_Iter_Full;
 }
 
+// An infinite alpha, beta or delta passes its lower bound but breaks the
+// iteration (beta = inf makes the step-control scalar 0 * inf, and the
+// search for a reducing step never ends; alpha = inf or delta = inf end it
+// at once with a code that names another cause), so each is refused by name
+// right after its bound.
+bool infinite_option(ZorError *fail, double value, const char *name) noexcept {
+    if (!std::isinf(value)) return false;
+    zor::report(fail, kName, ZE_BAD_PARAM, name);
+    return true;
+}
+
 // The option checks; each is written so that a NaN fails the first test
 // that names its field.
 bool check_options(ZorError *fail, Zor_G13_Options &o) noexcept {
@@ -114,14 +125,17 @@ bool check_options(ZorError *fail, Zor_G13_Options &o) noexcept {
         zor::report(fail, kName, ZE_REAL_ARG_LE, "options.alpha", "0.0", "options.alpha", o.alpha);
         return false;
     }
+    if (infinite_option(fail, o.alpha, "options.alpha")) return false;
     if (!(o.beta > 1.0) && o.beta != kUnsetReal) {
         zor::report(fail, kName, ZE_REAL_ARG_LE, "options.beta", "1.0", "options.beta", o.beta);
         return false;
     }
+    if (infinite_option(fail, o.beta, "options.beta")) return false;
     if (!(o.delta >= 1.0) && o.delta != kUnsetReal) {
         zor::report(fail, kName, ZE_REAL_ARG_LT, "options.delta", "1.0", "options.delta", o.delta);
         return false;
     }
+    if (infinite_option(fail, o.delta, "options.delta")) return false;
     if (!(o.gamma < 1.0) && o.gamma != kUnsetReal) {
         zor::report(fail, kName, ZE_REAL_ARG_GE, "options.gamma", "1.0", "options.gamma", o.gamma);
         return false;

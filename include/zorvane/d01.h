@@ -1419,6 +1419,20 @@ ZOR_API void d01fcc(Integer ndim, double (*f)(Integer ndim, const double x[]), c
  * region of small volume: a larger *mincls samples a finer first grid and
  * lowers the risk further.
  *
+ * A discontinuity around a smaller region is still missed after the least
+ * count. Genz's discontinuous corner integrand exp(0.446163 x1 + 3.853837
+ * x2) on x1 <= 0.085101, x2 <= 0.350876, 0 elsewhere in the unit square
+ * (integral 0.0645041; the corner holds 3 % of the square), method 1,
+ * *mincls 0, maxcls 200000, seeds 1 to 400 of g05cbc: at eps 1e-3, 17 calls
+ * succeeded and 13 of them were 29 to 92 eps off (seed 186: 0.0704128 with
+ * relerr 6.4e-4 after 6072 calls, 9.2 % off); at eps 1e-2 all 400
+ * succeeded, 24 of them 3.0 to 9.2 eps off. With *mincls 20000 none of the
+ * 400 was beyond 3 eps at eps 1e-2, for 8 % more calls on average (60600
+ * against 56200), and at eps 1e-3 one of the 7 successes was (6.4 eps);
+ * with 50000, one of 7 at eps 1e-3 (5.2 eps). For an integrand that may
+ * jump across a small region, ask for a *mincls well above 4000 and judge
+ * relerr with that risk in mind.
+ *
  * method 0 samples the whole box (one stratum per axis) with maxcls/2 pairs
  * per pass; method 1 stratifies adaptively with 2 pairs per cell.
  * cont 0 starts afresh; cont 1 continues on the kept grid with earlier

@@ -93,6 +93,31 @@ ZOR_API double g05cac(void);
  * 0.7951240249182501). The spare values of g05ddc, g05dgc and g05fdc are
  * dropped. Cannot fail.
  *
+ * Seeds give related sequences, not independent ones. The recurrence is a
+ * pure multiplication and x0 = 2(2|seed| + 1), so at every step the value
+ * of seed t is that of seed s times (2|t| + 1)/(2|s| + 1) modulo 2^60 (the
+ * division taken modulo 2^60). Seed 1's numbers are frac(3u) of seed 0's
+ * numbers u (exact in the integers; in double arithmetic within a few
+ * units of 2^-53), with a correlation of about +0.33 (0.332 measured over
+ * 10^6 numbers); seed 2's are frac(5u), +0.20 (0.198); seeds 1 and 2
+ * (ratio 5/3) +0.065; and seed 3s + 1 is frac(3u) of seed s for every
+ * s >= 0.
+ * For independent replications, seed once and let the replications take
+ * one stretch after another of the one sequence (its period is 2^57
+ * numbers), saving the state with g05cfc before each to repeat it later
+ * with g05cgc; or use seeds whose ratio (2|t| + 1)/(2|s| + 1) is no
+ * fraction of small integers: not small consecutive seeds, not s and
+ * 3s + 1.
+ *
+ * The low bits repeat with short periods: bit j of the state (j = 0 the
+ * lowest) repeats every 2^(j-2) steps (bits 0 to 2 never change). A number
+ * holds the state's upper bits rounded, so floor(2^k u) mod 2 follows bit
+ * 60 - k and repeats after 2^(58 - k) steps wherever the rounding does not
+ * carry into it (measured: at k = 53 after 32 steps for 81 % of the
+ * numbers, at k = 50 after 256 steps for 97.6 %, at k = 44 after 16384
+ * steps for 99.96 %). Take integers or bits from the leading digits of u
+ * (floor(n u) for a small n), never from its last ones.
+ *
  * @param[in] seed  any Integer; seed and -seed give the same sequence.
  */
 ZOR_API void g05cbc(Integer seed);

@@ -182,9 +182,9 @@ typedef struct {
     Zor_Boolean cfixed;        /**< TRUE: the constant is held at the value in the last element of para; FALSE (the default): it is estimated */
     Zor_Likelihood criteria;   /**< estimation criterion; default Zor_Exact */
     Integer max_iter;          /**< iteration limit (>= 0); default 50 */
-    double alpha;              /**< starting value of the step-control scalar (> 0.0); default 0.01 */
-    double beta;               /**< factor by which the step-control scalar changes (> 1.0); default 10.0 */
-    double delta;              /**< tolerance of the stationarity and invertibility tests as a multiple of the machine precision (>= 1.0); default 1000.0 */
+    double alpha;              /**< starting value of the step-control scalar (> 0.0, finite); default 0.01 */
+    double beta;               /**< factor by which the step-control scalar changes (> 1.0, finite); default 10.0 */
+    double delta;              /**< tolerance of the stationarity and invertibility tests as a multiple of the machine precision (>= 1.0, finite); default 1000.0 */
     double gamma;              /**< convergence tolerance (0.0 <= gamma < 1.0); default max(100 * machine precision, 1.0e-7) */
     Integer iter;              /**< out: number of iterations carried out */
     double *corr;              /**< out: npara by npara correlation matrix of the estimates, row stride tdcorr */
@@ -448,7 +448,9 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * options.cfixed, options.criteria; ZE_INT_ARG_LT options.max_iter < 0;
  * ZE_REAL_ARG_LE alpha <= 0, beta <= 1; ZE_REAL_ARG_LT delta < 1;
  * ZE_REAL_ARG_GE gamma >= 1; ZE_REAL_ARG_LT gamma < 0 (a NaN option fails
- * the first check naming it); ZE_INT_ARG_LT nseries < 1; ZE_2_INT_ARG_LT
+ * the first check naming it, -inf the bound); ZE_BAD_PARAM
+ * "options.alpha", "options.beta" or "options.delta" at +inf, each tested
+ * right after its own bound; ZE_INT_ARG_LT nseries < 1; ZE_2_INT_ARG_LT
  * tdxxy < nseries; ZE_INT_ARG_LT a negative order of arimav;
  * ZE_2_INT_ARG_CONS a seasonal order with s = 0;
  * ZE_DIFORDER_LEN_INCONSIST nxxy <= d + s bigd; ZE_G13_ORDERS_NOT_INIT,
@@ -496,10 +498,16 @@ ZOR_API void g13bxz(const Zor_ArimaOrder *arimav, const Zor_TransfOrders *transf
  * series, which weight it fully, so the constant follows the first
  * observations. Annual
  * sunspot numbers 1700-1988 (289 values, sample mean 48.6) as an AR(9)
- * with a constant give the mean 18.76 (sd 12.05) where exact maximum
+ * with a constant give the mean (the constant) 18.76 (sd 12.05) from
+ * starting values 0 with the default options, where exact maximum
  * likelihood gives 48.6 to 49.8 (standard error 7.7 to 9.5, by the way it
- * is formed), 3 to 4 standard errors away, with code 0; g13bjc's forecasts
- * from that fit fall towards the low level (34.5 after 90 years). The
+ * is formed), 3 to 4 standard errors away, with code 0. The criterion is
+ * flat there: its minimum (gamma 0) lies at 18.71, 4.5e-8 relative below the
+ * value at 18.76, and other starting values stop between the two (18.74 to
+ * 18.76). g13bjc's forecasts from the fit at 18.76 fall towards the low
+ * level: the 90th is 38.1 and the 91st 34.5, and from the 81st to the
+ * 100th they swing between 33.8 and 53.6 (38.2, 34.6, 33.9 and 53.7 from
+ * the fit at 18.71). The
  * criterion does not change when a constant is added to the series and
  * the constant is estimated (the estimate moves by it), so subtracting the
  * mean alone does not help: subtract the sample mean and hold the constant
@@ -1258,7 +1266,10 @@ ZOR_API void g13bfy(const Integer mr[7], Integer npara, double para[], Integer n
  * @param tdparx  trailing dimension of parx (>= nseries - 1).
  * @param fva     out: the nfv forecasts.
  * @param fsd     out: their standard errors.
- * @param options options record (g13bxc) or null. Only cfixed is read. The
+ * @param options options record (g13bxc) or null. Only cfixed is read:
+ *                the forecaster's engine run takes fixed values of its
+ *                own, so the record's criteria, max_iter, alpha, beta,
+ *                delta and gamma are neither checked nor used. The
  *                output arrays are attached as by g13bec: input_resp and
  *                noise with nxxy + nfv rows (the forecast rows included),
  *                state, nstate and lenstate. Without a record they are made

@@ -225,6 +225,58 @@ TEST(MonteCarloQuadrature, AcceptsNoAccuracyFromFewerThanTheLeastCalls) {
     }
 }
 
+double exp_noted(Integer n, const double x[]) {
+    note(n, x);
+    return exp_sum(n, x);
+}
+
+// The points of a whole call, from a given seed.
+std::vector<std::vector<double>> points_of(Integer seed, Integer mincls, Integer maxcls, McCall &run) {
+    const double lo[] = {0.0, 0.0}, hi[] = {1.0, 1.0};
+    g05cbc(seed);
+    g_keep_points = true;
+    g_points.clear();
+    run.mincls = mincls;
+    run.call(2, exp_noted, 1, 0, lo, hi, maxcls, 1e-2);
+    g_keep_points = false;
+    return g_points;
+}
+
+// The least count raises a smaller minimum for the size of the first grid
+// only when maxcls exceeds it. With maxcls = 4000 the first grid is that of
+// the caller's minimum: from *mincls = 0 the smallest grid, whose first pass
+// makes the dozen calls of a call limited to 12 (the same points from the
+// same seed); the call then adapts within the whole budget instead of
+// spending half of it on one pass of a grid it cannot follow up. With
+// maxcls = 4001 a minimum of 0 builds the grid of 4000: the same call as
+// *mincls = 4000, point for point.
+TEST(MonteCarloQuadrature, FirstGridTakesTheLeastCountOnlyWhenTheBudgetExceedsIt) {
+    for (Integer seed : {3, 11}) {
+        SCOPED_TRACE(seed);
+        McCall smallest, at_least_count;
+        const auto first_pass = points_of(seed, 0, 12, smallest);
+        ASSERT_EQ(first_pass.size(), 12u);
+        const auto whole = points_of(seed, 0, 4000, at_least_count);
+        ASSERT_GE(whole.size(), first_pass.size());
+        for (std::size_t k = 0; k < first_pass.size(); ++k) EXPECT_EQ(whole[k], first_pass[k]) << "call " << k;
+        // It cannot stop on accuracy, and ends when the calls left cannot
+        // pay for the next pass of the grid it grew.
+        EXPECT_EQ(at_least_count.code, ZE_QUAD_MAX_INTEGRAND_EVAL);
+        EXPECT_EQ(static_cast<std::size_t>(at_least_count.mincls), whole.size());
+        EXPECT_LE(at_least_count.mincls, 4000);
+
+        McCall raised, asked;
+        const auto from_zero = points_of(seed, 0, 4001, raised);
+        const auto from_4000 = points_of(seed, 4000, 4001, asked);
+        EXPECT_EQ(from_zero, from_4000);
+        EXPECT_EQ(raised.mincls, asked.mincls);
+        EXPECT_TRUE(same(raised.result, asked.result));
+        ASSERT_GE(from_zero.size(), first_pass.size());
+        EXPECT_NE(std::vector<std::vector<double>>(from_zero.begin(), from_zero.begin() + 12), first_pass)
+            << "the grid of 4000 is not the smallest";
+    }
+}
+
 // Closed forms over many seeds: the actual error stays below three times
 // the estimate in most runs, and every estimate meets the request.
 TEST(MonteCarloQuadrature, ClosedFormsOverSeeds) {

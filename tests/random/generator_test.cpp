@@ -2,9 +2,12 @@
 // independently, seeding, the clock, saving and restoring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include "frame/platform.h"
 #include "random_fixtures.h"
@@ -85,6 +88,39 @@ TEST_F(FreshGenerator, SeededStreamsFollowTheRecurrence) {
         g05cbc(seed);
         expect_replay(draw_uniforms(130), row("stream seed " + std::to_string(seed)), 0,
                       "seed " + std::to_string(seed));
+    }
+}
+
+// The recurrence is a pure multiplication and x0 = 2(2|seed| + 1), so the
+// stream of seed t is that of seed s times (2t + 1)/(2s + 1) modulo 2^60:
+// seed 1's numbers are frac(3u) of seed 0's, seed 3s + 1's frac(3u) of seed
+// s's, seed 2's frac(5u), up to the rounding of the doubles (a few units of
+// 2^-53). Numbers of unrelated seeds differ from frac(3u) by far more.
+TEST_F(FreshGenerator, SeedsWhoseRatioIsSmallGiveRelatedStreams) {
+    struct Pair {
+        int from, to;
+        double factor;
+        bool related;
+    };
+    const Pair pairs[] = {{0, 1, 3.0, true}, {1, 4, 3.0, true}, {7, 22, 3.0, true}, {0, 2, 5.0, true},
+                          {0, 1, 5.0, false}, {0, 3, 3.0, false}};
+    for (const Pair &p : pairs) {
+        SCOPED_TRACE(std::to_string(p.from) + " to " + std::to_string(p.to) + " by " + std::to_string(p.factor));
+        g05cbc(p.from);
+        const std::vector<double> u = draw_uniforms(500);  // several block ends
+        g05cbc(p.to);
+        const std::vector<double> v = draw_uniforms(500);
+        double worst = 0.0;
+        for (std::size_t k = 0; k < u.size(); ++k) {
+            const double d = p.factor * u[k] - v[k];  // an integer plus rounding
+            worst = std::max(worst, std::fabs(d - std::nearbyint(d)));
+        }
+        // u and v are each rounded by at most 2^-54, and the product and
+        // difference below 8 by at most 2^-51 each.
+        if (p.related)
+            EXPECT_LE(worst, (p.factor + 1.0) * 0x1p-54 + 2.0 * 0x1p-51);
+        else
+            EXPECT_GT(worst, 0.4);
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,29 @@ TEST(Forecasting, MatchesIndependentRecursion) {
             for (Integer h = 1; h < c.nfv; ++h) EXPECT_GT(r.fsd[static_cast<std::size_t>(h)], r.fsd[static_cast<std::size_t>(h - 1)]);
             EXPECT_GT(r.fsd.back(), 1.5 * r.fsd[0]);
         }
+    }
+}
+
+// The forecaster reads only cfixed of the record: its engine run takes
+// fixed step controls and tolerances of its own, so the estimator's real
+// options at +inf, -inf or NaN are not looked at (not refused, not used)
+// and the forecasts are those of the defaults, bit for bit.
+TEST(Forecasting, EstimatorOptionsAreNotRead) {
+    const auto all = cases();
+    const Case &c = all[6];  // two inputs, the whole engine
+    Call plain(c);
+    plain.call();
+    ASSERT_EQ(plain.rec.record().code, ZE_NOERROR);
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    for (double v : {inf, -inf, nan}) {
+        SCOPED_TRACE(v);
+        Call r(c);
+        r.opt.alpha = r.opt.beta = r.opt.delta = r.opt.gamma = v;
+        r.call();
+        ASSERT_EQ(r.rec.record().code, ZE_NOERROR);
+        EXPECT_EQ(r.fva, plain.fva);
+        EXPECT_EQ(r.fsd, plain.fsd);
+        EXPECT_EQ(r.rmsxy, plain.rmsxy);
     }
 }
 

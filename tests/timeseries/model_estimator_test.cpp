@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fitting/bounded_call.h"
 #include "support/capture.h"
 #include "support/check_order.h"
 #include "support/reference_table.h"
@@ -26,6 +27,7 @@ namespace {
 using Vec = std::vector<double>;
 using zor::test::Recorder;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 // A model with its series, its orders record and the scipy solution.
 struct Model {
@@ -290,13 +292,82 @@ TEST(ModelEstimator, ArgumentAndOptionErrors) {
     }
 }
 
+// Every real option at +inf, -inf and NaN: refused before any work by the
+// report that names the option (its bound where the value lies beyond it,
+// ZE_BAD_PARAM for an infinity that passes the bound), nothing written to
+// the outputs or the caller's record, and the call returns (an infinite
+// beta made the search for a reducing step loop for ever). The largest
+// finite values are taken.
+TEST(ModelEstimator, NonFiniteRealOptionsAreRefusedByName) {
+    auto ms = models();
+    const Model &m = ms[3];  // AR(1) and one kind-2 input: every part of the engine
+    struct Case {
+        double Zor_G13_Options::*field;
+        double value;
+        Integer code;
+        const char *text;
+    };
+    const std::vector<Case> cases = {
+        {&Zor_G13_Options::alpha, kInf, ZE_BAD_PARAM, "On entry parameter options.alpha had an illegal value."},
+        {&Zor_G13_Options::alpha, -kInf, ZE_REAL_ARG_LE,
+         "options.alpha must not be less than or equal to 0.0: options.alpha = -inf."},
+        {&Zor_G13_Options::alpha, kNaN, ZE_REAL_ARG_LE, "options.alpha = nan."},
+        {&Zor_G13_Options::beta, kInf, ZE_BAD_PARAM, "On entry parameter options.beta had an illegal value."},
+        {&Zor_G13_Options::beta, -kInf, ZE_REAL_ARG_LE,
+         "options.beta must not be less than or equal to 1.0: options.beta = -inf."},
+        {&Zor_G13_Options::beta, kNaN, ZE_REAL_ARG_LE, "options.beta = nan."},
+        {&Zor_G13_Options::delta, kInf, ZE_BAD_PARAM, "On entry parameter options.delta had an illegal value."},
+        {&Zor_G13_Options::delta, -kInf, ZE_REAL_ARG_LT, "options.delta must not be less than 1.0: options.delta = -inf."},
+        {&Zor_G13_Options::delta, kNaN, ZE_REAL_ARG_LT, "options.delta = nan."},
+        {&Zor_G13_Options::gamma, kInf, ZE_REAL_ARG_GE,
+         "options.gamma must not be greater than or equal to 1.0: options.gamma = inf."},
+        {&Zor_G13_Options::gamma, -kInf, ZE_REAL_ARG_LT, "options.gamma must not be less than 0.0: options.gamma = -inf."},
+        {&Zor_G13_Options::gamma, kNaN, ZE_REAL_ARG_GE, "options.gamma = nan."},
+    };
+    for (const Case &c : cases) {
+        Zor_G13_Options opt = quiet_options();
+        opt.*c.field = c.value;
+        opt.iter = 777;
+        Zor_G13_Options before;
+        std::memcpy(&before, &opt, sizeof opt);
+        Vec para = m.start, sd(para.size(), 7.0);
+        double rss = 7, objf = 7, df = 7;
+        Recorder rec;
+        fitting_test::within_seconds(30, "g13bec with a non-finite option", [&] {
+            g13bec(&m.arimav, m.nseries, &m.transfv, para.data(), static_cast<Integer>(para.size()), m.n,
+                   m.xxy.data(), m.nseries, sd.data(), &rss, &objf, &df, &opt, rec.fail());
+        });
+        const std::string what = rec.calls().empty() ? "no report" : rec.calls()[0].text;
+        ASSERT_EQ(rec.calls().size(), 1u) << what;
+        EXPECT_EQ(rec.calls()[0].code, c.code) << what;
+        EXPECT_NE(rec.calls()[0].text.find(c.text), std::string::npos) << what;
+        EXPECT_EQ(para, m.start) << what;
+        EXPECT_EQ(sd, Vec(para.size(), 7.0)) << what;
+        EXPECT_EQ(rss + objf + df, 21.0) << what;
+        EXPECT_EQ(std::memcmp(&opt, &before, sizeof opt), 0) << what << ": the caller's record is left as it was";
+    }
+    // The largest finite values are in range and run to an outcome of the
+    // estimation, not to a refusal.
+    for (double Zor_G13_Options::*field : {&Zor_G13_Options::alpha, &Zor_G13_Options::beta, &Zor_G13_Options::delta}) {
+        Zor_G13_Options opt = quiet_options();
+        opt.*field = std::numeric_limits<double>::max();
+        Recorder rec;
+        Outcome o;
+        fitting_test::within_seconds(30, "g13bec with the largest finite option", [&] { o = run(m, &opt, rec.fail()); });
+        EXPECT_NE(rec.record().code, ZE_BAD_PARAM) << rec.record().message;
+        EXPECT_NE(rec.record().code, ZE_REAL_ARG_LE) << rec.record().message;
+        EXPECT_EQ(opt.arrays_attached, 1);
+        g13xzc(&opt);
+    }
+}
+
 TEST(ModelEstimator, CheckOrder) {
     auto ms = models();
     Model &m = ms[3];
     Vec para = m.start, sd(para.size());
     double r, f, d;
     zor::test::expect_record_check_order({
-        {"g13bec", 10,
+        {"g13bec", 13,
          [&](zor::test::BadArgs bad, ZorError *fail) {
              Zor_G13_Options o = quiet_options();
              if (bad[0]) o.print_level = 5;
@@ -304,11 +375,14 @@ TEST(ModelEstimator, CheckOrder) {
              if (bad[2]) o.criteria = 7;
              if (bad[3]) o.max_iter = -2;
              if (bad[4]) o.alpha = -1.0;
-             if (bad[5]) o.beta = 0.5;
-             if (bad[6]) o.delta = 0.0;
-             if (bad[7]) o.gamma = 2.0;
-             else if (bad[8]) o.gamma = -2.0;
-             const Integer nseries = bad[9] ? 0 : 2;
+             else if (bad[5]) o.alpha = kInf;
+             if (bad[6]) o.beta = 0.5;
+             else if (bad[7]) o.beta = kInf;
+             if (bad[8]) o.delta = 0.0;
+             else if (bad[9]) o.delta = kInf;
+             if (bad[10]) o.gamma = 2.0;
+             else if (bad[11]) o.gamma = -2.0;
+             const Integer nseries = bad[12] ? 0 : 2;
              g13bec(&m.arimav, nseries, &m.transfv, para.data(), 4, m.n, m.xxy.data(), 2, sd.data(), &r, &f, &d,
                     &o, fail);
          }},
