@@ -13,7 +13,7 @@
 // p, q > 10 from Stirling's remainders and ln(1 + t) with t >= 0 (g01bjw),
 // where the log-gamma terms, each near 1e7 at the largest parameters, would
 // cancel to a logarithm of a few units; with one parameter at most 10 and
-// the other from 1000 on, from -ln Gamma(m) + m ln n and the small
+// the other from 200 on, from -ln Gamma(m) + m ln n and the small
 // logarithm of Gamma(n + m) / (Gamma(n) n^m) by Stirling's series
 // (large_small_prefactor), for the same reason.
 //
@@ -55,12 +55,13 @@ double stirling_series(double z) {
 
 // From this larger parameter on, beside a smaller one of at most 10, the
 // prefactor's logarithm is formed by large_small_prefactor: there the
-// log-gamma form's terms reach ln Gamma(1000) = 5.9e3 (1.3e7 at 1e6) and
+// log-gamma form's terms reach ln Gamma(200) = 8.6e2 (1.3e7 at 1e6) and
 // cancel to a logarithm of a few units, keeping an absolute error of
-// about eps times them, which the deviate of a small shape divides by it.
-constexpr double kLargeParameter = 1000.0;
+// about eps times them (2.4e-12 of the tail at 999), which the deviate of
+// a small shape divides by it.
+constexpr double kLargeParameter = 200.0;
 
-// ln(Gamma(n + m) / (Gamma(n) n^m)) for n >= 1000 and 0 < m <= 10, from
+// ln(Gamma(n + m) / (Gamma(n) n^m)) for n >= 200 and 0 < m <= 10, from
 // Stirling's formula: (n + m - 1/2) ln(1 + t) - m, t = m / n, written as
 // n (ln(1 + t) - t) + (m - 1/2) ln(1 + t), plus the difference of the
 // series' sums; every part is of the order of m^2 / n or less.
@@ -226,6 +227,11 @@ double log_power_series(double a, double b, double y, double eps) {
     return a * std::log(y) + lgamma_step(b, a) - lgamma_one_plus(a) + std::log1p(a * power_sum(a, b, y, eps));
 }
 
+// Within this distance of 1 with a small qq beside a pp of at most 1/(2 cx),
+// g01eec takes the complement's power series in cx in place of Soper's
+// series.
+constexpr double kNearOne = 0x1p-10;
+
 // I_xx(pp, qq) and its complement from log_power_series, in xx where
 // xx <= 1/2, else in cx (with qq <= 1/2 and pp cx <= 1/2).
 void power_tails(double xx, double cx, double pp, double qq, double eps, double &v, double &w) {
@@ -357,11 +363,12 @@ extern "C" ZOR_API void g01eec(double x, double a, double b, double tol, double 
     double w;          // the other tail, 1 - v
     double pdf_value;  // the density at x
     bool not_accurate = false;
-    if (cx <= 0x1p-20 && pp * cx <= 0.5 && qq <= 0.5) {
-        // Soper's series would run on a point within 2^-20 of 1 with a
-        // small qq: about 1/cx terms, and a sum that cancels to a few digits
-        // when qq is tiny (the tail there underflows as soon as its
-        // prefactor does). The complement's power series in cx serves.
+    if (cx <= kNearOne && pp * cx <= 0.5 && qq <= 0.5) {
+        // Soper's series would run on a point within 2^-10 of 1 with a
+        // small qq: about 36/cx terms, whose sum falls short of ten times
+        // the machine precision, and cancels to a few digits when qq is
+        // tiny (the tail there underflows as soon as its prefactor does).
+        // The complement's power series in cx serves.
         // With pp tiny too the prefactor may underflow where the tail does
         // not (see below).
         if (lnpre < lnmin && !power_form) {
@@ -409,10 +416,12 @@ extern "C" ZOR_API void g01eec(double x, double a, double b, double tol, double 
         v = e * sum / pp;
         w = 1.0 - v;
         pdf_value = e / xx;
-        if (power_form && v > 1.0 - 0x1p-10) {
-            // 1 - v keeps few digits (a small pp with xx near 0, where
-            // I_xx(pp, qq) is xx^pp times nearly 1): both tails come from
-            // the power series.
+        if (power_form && v > 0.5) {
+            // 1 - v, the smaller tail, would carry the error of v's
+            // prefactor magnified by v / (1 - v) (a small pp with xx near
+            // 0, where I_xx(pp, qq) is xx^pp times nearly 1; a factor 160
+            // at pp = 1e-3 beside 1000): both tails come from the power
+            // series, each to its own relative accuracy.
             power_tails(xx, cx, pp, qq, eps, v, w);
             not_accurate = false;
         }

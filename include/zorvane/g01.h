@@ -81,8 +81,8 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * tail is then formed as below and reported only when it is itself below
  * x02amc().
  * The logarithm of the prefactor is formed from the log-gamma function
- * while the larger parameter is below 1000 or both exceed 10 (then from
- * g01bjw); where the larger is at least 1000 and the smaller at most 10,
+ * while the larger parameter is below 200 or both exceed 10 (then from
+ * g01bjw); where the larger is at least 200 and the smaller at most 10,
  * from terms that stay small: -ln Gamma(m) + m ln n and the logarithm of
  * Gamma(n + m) / (Gamma(n) n^m) (m the smaller, n the larger parameter)
  * from Stirling's series, with ln(1 - x) as log1p(-x), in place of
@@ -95,33 +95,43 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * up to 1e6 (g01bjw); with the larger from 1000 to 1e6 and the smaller at
  * most 10, 2e-13 with success (also over tests/data/g01_large_shape_ref.txt,
  * a parameter from 1e-3 to 10 beside one from 1e3 to 1e6, both tails
- * included: 1.9e-13, pdf 6.6e-14). Where a small parameter with a large one
+ * included: 2.0e-13, pdf 6.6e-14). Where a small parameter with a large one
  * makes a series of up to millions of terms (the point beyond the small
- * parameter's mean), which reports ZE_RES_NOT_ACC at tol = 0, within 2e-10
- * (measured 1.5e-10). Between 100 and 1000 beside a parameter at most 10
- * the log-gamma form holds 2e-12 (measured 1.8e-12 at 999). The complement
- * within 1e-15 plus those figures. With tol = 1e-5 within 1.04e-5
+ * parameter's mean, farther than the power series below reaches), which
+ * reports ZE_RES_NOT_ACC at tol = 0, within 2e-10 (measured 4.8e-11, at
+ * 1e6; 5e-12 up to 1e5). On both sides of the change of form (a parameter
+ * from 1e-3 to 10 beside one from 30 to 3000, 199.9, 200, 999, 999.999,
+ * 1000 and 1000.001 among them, both orders, points from 1e-12 / n to
+ * 60 / n from the small parameter's end on both sides of its mean, tails
+ * down to 1e-300; tests/data/g01_border_ref.txt) p and q are each within
+ * 1e-12 relative of mpmath, the smaller tail included: measured 3.3e-13
+ * below 1000 and 5.5e-13 from 1000 on, with ZE_RES_NOT_ACC or without
+ * (the smaller tail was up to 1.8e-10 off with success below 1000, where
+ * the log-gamma form served up to 999.999, and 1.1e-10 with
+ * ZE_RES_NOT_ACC on either side). With tol = 1e-5 within 1.04e-5
  * relative. The series is long when the larger parameter is large and the
  * point near the mean; its length grows with the parameters.
  * When the prefactor underflows the tail is reported without the series.
- * Where the series would run on a point within 2^-20 of 1 (a small
+ * Where the series would run on a point within 2^-10 of 1 (a small
  * parameter beside a larger one, at most 1/2, with the larger one times
- * the distance to 1 at most 1/2), it would need about 1/(1 - x) terms and
- * its sum cancel to a few digits when the small parameter is tiny; there
- * the tail is formed from the power series of its complement instead,
- * within 2e-15 relative of mpmath over random such cases (parameters down
- * to 1e-300, distances from 2^-20 down to eps), also where both parameters
- * are tiny. The same power series, in the point or in its distance to 1
+ * the distance to 1 at most 1/2), it would need about 36/(1 - x) terms,
+ * fall short of ten times the machine precision, and its sum cancel to a
+ * few digits when the small parameter is tiny; there the tail is formed
+ * from the power series of its complement instead, within 2e-15 relative
+ * of mpmath over random such cases (parameters down to 1e-300, distances
+ * from 2^-20 down to eps), also where both parameters are tiny. The same power series, in the point or in its distance to 1
  * whichever is at most 1/2, gives both tails where the parameter on the
  * side of the point is below 2^-20 (then I_x is x^a times nearly 1, and the
  * log-gamma terms of the prefactor cancel), or at most 1/2 with the series'
- * tail above 1 - 2^-10 (so that 1 minus it would keep few digits); there p
- * and q are each within 1e-13 relative of mpmath, the smaller tail
- * included (x = 1 - 2^-52, a = 1000, b = 1e-12 gives p = 2.856e-11, no
- * longer a difference of numbers next to 1). With a parameter between
- * 2^-20 and 1/2 beside one from 1e3 to 1e6 the smaller tail, formed as 1
- * minus the other where the series reports ZE_RES_NOT_ACC, is within
- * 1.1e-10 relative of mpmath (7.9e-8 with the log-gamma form).
+ * tail above 1/2 (so that 1 minus it, the smaller tail, would carry the
+ * error of the larger magnified by their ratio, a factor 160 at a = 1e-3
+ * beside 1000); there p and q are each within 1e-13 relative of mpmath,
+ * the smaller tail included (x = 1 - 2^-52, a = 1000, b = 1e-12 gives
+ * p = 2.856e-11, no longer a difference of numbers next to 1). With a
+ * parameter between 2^-20 and 1/2 beside one from 1e3 to 1e6 the smaller
+ * tail, formed as 1 minus the other where the series reports
+ * ZE_RES_NOT_ACC, is within 4.8e-11 relative of mpmath (7.9e-8 with the
+ * log-gamma form).
  */
 ZOR_API void g01eec(double x, double a, double b, double tol, double *p, double *q, double *pdf,
                     ZorError *fail);
