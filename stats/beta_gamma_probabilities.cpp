@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "frame/report.h"
+#include "stats/beta_power_series.h"
 #include "specfun/gamma_internal.h"
 #include "zorvane/g01.h"
 #include "zorvane/s14.h"
@@ -159,22 +160,6 @@ double lgamma_step(double z, double a) {
     return sum;
 }
 
-// ln Gamma(1 + a) for 0 < a <= 1/2: from its series in a where a is small
-// (-gamma a + sum over k >= 2 of (-1)^k zeta(k) a^k / k), else from s14abc.
-double lgamma_one_plus(double a) {
-    constexpr double kEulerGamma = 0.5772156649015329;
-    if (a > 0x1p-10) return s14abc(1.0 + a, nullptr);
-    // zeta(k) for k = 2 .. 7.
-    constexpr double kZeta[6] = {1.6449340668482264, 1.2020569031595943, 1.0823232337111382,
-                                 1.0369277551433699, 1.0173430619844491, 1.0083492773819228};
-    double sum = 0.0, power = a;
-    for (int k = 2; k <= 7; ++k) {
-        power *= -a;
-        sum += kZeta[k - 2] * power / k;
-    }
-    return -kEulerGamma * a - sum;
-}
-
 // The sum over j >= 1 of (1 - b)_j y^j / (j! (a + j)) for b y <= 1/2 and
 // y <= 1/2: the ratio of the terms is at most b y while j < b and at most
 // y after, so the terms left after one below eps times the sum add at most
@@ -188,43 +173,6 @@ double power_sum(double a, double b, double y, double eps) {
         if (std::fabs(t) <= eps * std::fabs(sum)) break;
     }
     return sum;
-}
-
-// ln I_y(a, b) from the power series of the incomplete beta ratio, for
-// a <= 1/2 and b y <= 1/2 (y <= 1/2, or y tiny):
-//   ln I_y(a, b) = a ln y + ln Gamma(a + b) - ln Gamma(b) - ln Gamma(1 + a)
-//                  + log1p(a sum over j >= 1 of (1 - b)_j y^j / (j! (a + j))),
-// each part formed without cancellation, so that both I_y = exp(L) and its
-// complement -expm1(L) keep their relative accuracy. Soper's series would
-// need about 1/(1 - y) terms where y is near 1, and neither it nor its
-// prefactor separates the parts of size a from those of size 1 where a
-// is tiny.
-double log_power_series(double a, double b, double y, double eps) {
-    if (a < 0x1p-200) {
-        // Below 2^-200 the parts of L that vary with a are proportional to
-        // it: they are formed for a scaled by a power of two into
-        // [2^-200, 2^-199) and scaled back once (at the smallest a each
-        // would be rounded as a subnormal number). The one part that is not
-        // linear in a is ln(b / (a + b)), from ln Gamma(a + b) - ln Gamma(b)
-        // where b is below 1 too; it is kept apart, at its own scale.
-        const int k = -200 - std::ilogb(a);
-        const double as = std::scalbn(a, k);
-        double lin = as * std::log(y) - lgamma_one_plus(as) + std::log1p(as * power_sum(as, b, y, eps));
-        double apart = 0.0;
-        if (b >= 1.0) {
-            lin += lgamma_step(b, as);
-        } else {
-            lin += lgamma_step(b + 1.0, as);  // Gamma(z + 1) = z Gamma(z)
-            const double ratio = a / b;
-            if (ratio <= 0x1p-60) {
-                lin -= as / b;  // log1p(a / b) to within a relative 2^-61
-            } else {
-                apart = -std::log1p(ratio);
-            }
-        }
-        return std::scalbn(lin, -k) + apart;
-    }
-    return a * std::log(y) + lgamma_step(b, a) - lgamma_one_plus(a) + std::log1p(a * power_sum(a, b, y, eps));
 }
 
 // Within this distance of 1 with a small qq beside a pp of at most 1/(2 cx),
@@ -256,6 +204,54 @@ void close_to_tail(ZorError *fail, bool exchanged, double *p, double *q, double 
 }
 
 }  // namespace
+
+// Declared in stats/beta_power_series.h.
+double lgamma_one_plus(double a) {
+    constexpr double kEulerGamma = 0.5772156649015329;
+    // Above 2^-10 as ln Gamma(1 + a) - ln Gamma(1), within 2.3e-15 relative
+    // (measured against mpmath up to 1/2): s14abc(1 + a) keeps only an
+    // absolute accuracy near its zero at 1, 1.7e-13 relative at a = 1e-3.
+    if (a > 0x1p-10) return lgamma_step(1.0, a);
+    // zeta(k) for k = 2 .. 7.
+    constexpr double kZeta[6] = {1.6449340668482264, 1.2020569031595943, 1.0823232337111382,
+                                 1.0369277551433699, 1.0173430619844491, 1.0083492773819228};
+    double sum = 0.0, power = a;
+    for (int k = 2; k <= 7; ++k) {
+        power *= -a;
+        sum += kZeta[k - 2] * power / k;
+    }
+    return -kEulerGamma * a - sum;
+}
+
+// Declared in stats/beta_power_series.h.
+double log_power_series(double a, double b, double y, double eps) {
+    if (a < 0x1p-200) {
+        // Below 2^-200 the parts of L that vary with a are proportional to
+        // it: they are formed for a scaled by a power of two into
+        // [2^-200, 2^-199) and scaled back once (at the smallest a each
+        // would be rounded as a subnormal number). The one part that is not
+        // linear in a is ln(b / (a + b)), from ln Gamma(a + b) - ln Gamma(b)
+        // where b is below 1 too; it is kept apart, at its own scale.
+        const int k = -200 - std::ilogb(a);
+        const double as = std::scalbn(a, k);
+        double lin = as * std::log(y) - lgamma_one_plus(as) + std::log1p(as * power_sum(as, b, y, eps));
+        double apart = 0.0;
+        if (b >= 1.0) {
+            lin += lgamma_step(b, as);
+        } else {
+            lin += lgamma_step(b + 1.0, as);  // Gamma(z + 1) = z Gamma(z)
+            const double ratio = a / b;
+            if (ratio <= 0x1p-60) {
+                lin -= as / b;  // log1p(a / b) to within a relative 2^-61
+            } else {
+                apart = -std::log1p(ratio);
+            }
+        }
+        return std::scalbn(lin, -k) + apart;
+    }
+    return a * std::log(y) + lgamma_step(b, a) - lgamma_one_plus(a) + std::log1p(a * power_sum(a, b, y, eps));
+}
+
 }  // namespace zor::stats
 
 using namespace zor::stats;

@@ -450,7 +450,15 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * middle. Where the smaller parameter is below 1/4, g01eec is therefore
  * asked for tol' times it (at least 10 eps); where its series cannot meet
  * that closer figure its values stand, and ZE_RES_NOT_ACC is judged by
- * tol' itself.
+ * tol' itself. Even so x keeps only P's relative error over a, at least
+ * 10 eps / a. So where a < 1/4 and the x reached lies within the reach of
+ * the lower tail's power series (x <= 1/2 and b x <= 1/2), at most 8 Newton
+ * steps on ln I_x(a, b) in ln x follow, whatever the iteration's outcome,
+ * with ln I_x formed from that series part by part (a ln x,
+ * ln Gamma(a + b) - ln Gamma(b), ln Gamma(1 + a) and the logarithm of the
+ * sum, none cancelling), so that x keeps a few units of eps (1 + |ln x|);
+ * where they converge (a step below 4 eps (1 + |ln x|)) their x is
+ * returned with success.
  *
  * @param p  the probability, 0 <= p <= 1; p = 0 and p = 1 are returned as
  * they are.
@@ -477,25 +485,39 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * accuracy of g01eec there. A shape from 1.7e-4 to 10 beside one from
  * 1000 to 1e6 (tests/data/g01_large_shape_ref.txt: a from 0.01 to 0.5
  * beside b from 1e3 to 1e5, p from 1e-6 to 0.9, and single cases): with
- * success within tol', or next to a below 1 within 10 eps / a plus
- * 4 eps |ln x| where that is larger (the rounding of P and of a ln x);
- * measured 7.3e-11 with tol = 1e-10 and 3.2e-12 with tol = 1e-12 or 0
- * (a = 1.7e-4, where 10 eps / a is 1.3e-11). These ended with success up
- * to 4.9e-6 relative off (g01fec(0.5, 0.1, 1e6, 1e-12) 1.7e-8), from the
- * log-gamma terms of g01eec's prefactor. Where the deviate lies beyond
- * the small shape's mean (p = 0.9), g01eec's series falls short of ten
- * times the machine precision and the routine reports ZE_RES_NOT_ACC at
- * tol below about 1e-11, within 1e-10 (measured 7.6e-11, b up to 1e5).
- * Between 100 and 1000 beside a shape below 1 g01eec's log-gamma form
- * keeps 2e-12 of P, which x divides by a. Within 2^-20 of p = 1 (up to
- * p = 1 - 2^-53) within 1e-12 relative of mpmath and of closed forms
- * (a = 1 or b = 1) with tol = 0. With tiny parameters the tolerance now
+ * success within tol' plus 4 eps (1 + |ln x|) (the rounding of ln x in
+ * a ln x and in g01eec's prefactor, whose terms of the order of a |ln x|
+ * cancel to a few units, over a; g01fec(0.3082362115383148, 3.54079,
+ * 192506.5, 0) is 15.6 eps off), and outside the reach of the steps on
+ * ln I_x with a below 1 within 10 eps / a plus that where larger;
+ * measured 7.3e-11 with tol = 1e-10, 5.9e-13 with tol = 1e-12 and
+ * 1.1e-13 with tol = 0 (3.2e-12 before those steps, at a = 1.7e-4).
+ * These ended with success up to 4.9e-6 relative off
+ * (g01fec(0.5, 0.1, 1e6, 1e-12) 1.7e-8), from the log-gamma terms of
+ * g01eec's prefactor. Where the deviate lies beyond the small shape's
+ * mean (p = 0.9), g01eec's series falls short of ten times the machine
+ * precision and the routine reports ZE_RES_NOT_ACC at tol below about
+ * 1e-11, within 1e-10 (measured 6.0e-13, b up to 1e5; 7.6e-11 before
+ * g01eec took the power series there). On both sides of g01eec's change
+ * of form at 200 and of its former one at 1000
+ * (tests/data/g01_border_ref.txt: a from 1e-3 to 3.5 beside b = 300,
+ * 999.999, 1000 and 3000, p from 1e-6 to 0.97) and with tiny shapes
+ * (a from 1e-5 to 3e-3 beside b from 0.5 to 25, deviates from 1e-250 to
+ * 0.9) with tol = 0: with success within tol' plus 4 eps (1 + |ln x|)
+ * (measured 1.2e-13, at x = 1e-250), with ZE_RES_NOT_ACC (a = 0.1 beside
+ * 300 to 3000 at p = 0.97) within 1e-12 (measured 1.9e-13);
+ * g01fec(0.9688708782196045, 2.803694806061685e-4, 25.140018463134766, 0)
+ * was 4.8e-11 off with success, and a = 1e-5 beside 25.14 up to 8.6e-10.
+ * Within 2^-20 of p = 1 (up to p = 1 - 2^-53) within 1e-12 relative of
+ * mpmath and of closed forms (a = 1 or b = 1) with tol = 0. With tiny
+ * parameters the tolerance now
  * holds where the arithmetic allows: the median of beta(a, a) within
  * 2.5e-6 relative of 1/2 with tol = 5e-6 for a from 0.2 down to 5e-5
  * (1.6e-3 off at a = 5e-4 and 1.4e-2 at 5e-5 before the closer
  * probabilities); where a deviate below 1/2 moves by 1/a times the
- * relative error of P, 10 eps / a is the floor. The tolerance bounds the
- * error relative to x, not to 1 - x: near x = 1 (p near 1 with a small b, or a
+ * relative error of P, 10 eps / a is the floor outside the reach of the
+ * steps on ln I_x. The tolerance bounds the error relative to x, not to
+ * 1 - x: near x = 1 (p near 1 with a small b, or a
  * much larger than b) 1 - x keeps only about tol' / (1 - x) relative
  * accuracy. Far below sqrt(eps) (deviates from 1e-290 to 1e-8, p from
  * 1e-300 to 1e-8, a from 0.05 to 5, b from 0.3 to 100; 1e-12 with a = 0.2,
@@ -516,10 +538,11 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * deviate before g01eec formed that prefactor from small terms and 1 does
  * now; of the 104 that converge, a sample of 26 lies within 7.8e-14 of
  * mpmath.
- * Known limits: the one left (p = 0.1, a = 0.01, b = 56.2, tol = 0: 1.6e-12
- * off, g01eec's log-gamma form beside a b below 1000), and others like it
- * where g01eec's probabilities keep fewer digits than tol' asks, end with
- * ZE_SOL_NOT_CONV, their values within 2.7e-8 relative of the deviate. A b
+ * Known limits: cases where g01eec's probabilities keep fewer digits than
+ * tol' asks, outside the reach of the steps on ln I_x, end with
+ * ZE_SOL_NOT_CONV, their values within 2.7e-8 relative of the deviate (the
+ * one such case the grid above left, p = 0.1, a = 0.01, b = 56.2, tol = 0,
+ * 1.6e-12 off, now ends with those steps, with success, 4.0e-15 off). A b
  * far below 1 makes g01eec very slow near x = 1, and so this routine.
  */
 ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
@@ -546,6 +569,14 @@ ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
  * the step rests on the estimate (ch/2)^a e^(-ch/2) / (Gamma(a + 1)
  * (1 - r)), r = ch / (2 (a + 1)), and ends with success when the step
  * stands and r^2 <= tol' a (a + 2).
+ * The passes leave ch off by P's relative error over a. So where a < 1/4
+ * and the deviate reached lies at most 2 b (ch <= 4; the unrefined small-ch
+ * start and an end after 100 passes included), at most 8 Newton steps on
+ * ln P(a, g/b) in ln g follow, with ln P formed from its power series part
+ * by part (a ln(g/b), ln Gamma(1 + a) and the logarithm of the sum, none
+ * cancelling), so that g keeps a few units of eps (1 + |ln(g/b)|); where
+ * they converge (a step below 4 eps (1 + |ln(g/b)|)) their g is returned
+ * with success.
  *
  * @param p  the probability, 0 <= p < 1; p = 0 gives 0.0.
  * @param a  the shape, 0 < a <= 1e6.
@@ -562,19 +593,27 @@ ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
  * returned); ZE_GAM_NOT_CONV when s14bac fails (0.0 is returned; no pass
  * leaves ch outside the positive numbers any more, which was how it was
  * met); ZE_ALG_NOT_CONV (with 100 iterations)
- * after 100 passes (0.5 ch b of the last pass is returned). When the
- * small-ch start is already below tol', it is returned unrefined with
- * success.
+ * after 100 passes (0.5 ch b of the last pass is returned) unless the
+ * steps on ln P above converge. When the small-ch start is already below
+ * tol', it is returned with success, unrefined unless those steps apply.
  * Accuracy: within 3.9e-12 relative over tests/data/g01_deviates_ref.txt
  * with tol = 0 (shapes 0.05 to 1e5). Within 2^-20 of p = 1 (up to
  * 1 - 2^-53) and far in the lower tail (p down to 1e-300, shapes up to
  * 1e6, where a start off by orders of magnitude ended with ZE_ALG_NOT_CONV
  * and a NaN or with ZE_GAM_NOT_CONV) within 7.4e-14 relative of mpmath
- * with tol = 0. Known limits: ZE_ALG_NOT_CONV, with a value near the
+ * with tol = 0. Tiny shapes (tests/data/g01_border_ref.txt: a from 1e-6
+ * to 0.03, deviates from 1e-250 to 1, scale 1 and 1/4) with tol = 0: with
+ * success within tol' plus 4 eps (1 + |ln(g/b)|) of mpmath (measured
+ * 1.0e-13, at g = 1e-250); g01ffc(0.9688677787780762, 6.008507625665516e-5,
+ * 1, 0) came back from the small-ch start unrefined 4.6e-11 off
+ * (1.4083091426248002e-229; now 7.9e-14), and a = 1e-6 ended 1.7e-9 off.
+ * Over a sweep of a from 1e-6 to 0.25 (ten per decade) and p from 1e-300
+ * to 1 - 1e-14 with tol = 0 every case ends with success or, where the
+ * small-ch start underflows, ZE_PROBAB_CLOSE_TO_TAIL; 282 of them ended
+ * with ZE_ALG_NOT_CONV, the passes stopped by the rounding, before the
+ * steps on ln P. Known limits: ZE_ALG_NOT_CONV, with a value near the
  * deviate, where p is below the smallest normal number and r above is not
- * small (a large shape: the lower ratio keeps few digits there), and for
- * shapes below about 0.03 at ordinary p with tol = 0 (the passes end at
- * the rounding).
+ * small (a large shape: the lower ratio keeps few digits there).
  */
 ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail);
 

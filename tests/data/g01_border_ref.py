@@ -12,12 +12,13 @@ tests/data/g01_border_ref.txt, one row per case:
 
 The tails take a small parameter m (1e-3 to 10) beside a large one n on
 both sides of 200 and of 1000 (30 to 3000, with 199.9, 200, 999, 999.999,
-1000 and 1000.001), in
-both orders, at points from 1e-12 / n to 60 / n away from the end the small
-parameter sits at, on both sides of its mean m / (m + n); rows whose smaller
-tail lies below 1e-300 are left out. The beta deviates take a small shape
-beside the same large ones, and tiny shapes beside ordinary ones; the gamma
-deviates tiny shapes. Run from the repository root:
+1000 and 1000.001), in both orders, at points from 1e-12 / n to 60 / n
+away from the end the small parameter sits at (below 1/2), on both sides
+of its mean m / (m + n); rows whose smaller tail lies below 1e-300 are
+left out. The beta deviates take a small shape beside the same large ones,
+and tiny shapes beside ordinary ones (deviates below 1e-300 left out); the
+gamma deviates tiny shapes. Deviates by Newton's method on the logarithm of
+the tail in ln x, to 45 digits. Run from the repository root:
     python3 tests/data/g01_border_ref.py
 """
 import os
@@ -123,6 +124,9 @@ for a in [1e-6, 6.008507625665516e-05, 1e-3, 0.01, 0.03]:
             x = gamma_deviate(p, a)
             if x > mp.mpf(10) ** -300:
                 rows.append(("gamma", [p, a], [x]))
+# A tiny shape at an ordinary p whose passes ran out at the rounding.
+for p, a in [(0.6174525204661166, 0.027317308748920917)]:
+    rows.append(("gamma", [p, a], [gamma_deviate(p, a)]))
 
 out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "g01_border_ref.txt")
 with open(out, "w") as f:

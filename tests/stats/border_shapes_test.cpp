@@ -22,6 +22,13 @@ const char *const kTable = "g01_border_ref.txt";
 
 double rel_err(double got, double want) { return std::fabs(got - want) / std::fabs(want); }
 
+
+// The error a deviate x of a shape below 1/4 keeps at tol = 0: tol' = 10 eps
+// (50 eps for the gamma deviate) and a few units of eps |ln x|, the
+// rounding of ln x that a ln x carries into ln P, over a. Steps against P
+// itself left x off by P's relative error over a: 10 eps / a at best.
+double allowance(double tol_used, double x) { return tol_used + 4.0 * x02ajc() * (1.0 + std::fabs(std::log(x))); }
+
 }  // namespace
 
 TEST(BorderShapes, BetaTailsOnBothSidesOfTheLargeParameterBorder) {
@@ -55,10 +62,17 @@ TEST(BorderShapes, BetaTailsOnBothSidesOfTheLargeParameterBorder) {
 }
 
 TEST(BorderShapes, BetaDeviatesOfSmallShapes) {
+    // a from 1e-5 to 3.5 beside b from 0.5 to 3000 at tol = 0, deviates
+    // from 1e-250 to 0.9. With success within allowance(), always where a
+    // is below 1/4 and x and b x at most 1/2 (the reach of the power
+    // series); where g01eec's series falls short beside a large b outside
+    // it, ZE_RES_NOT_ACC, within 1e-12. g01fec(0.96887,
+    // 2.8e-4, 25.14) was 4.8e-11 off with success, and deviates of a
+    // shape of 1e-3 beside 300 to 3000 up to 1e-10 with success.
+    const double eps = x02ajc();
     const auto rows = zor::test::read_reference_table(kTable);
     int count = 0;
-    double worst = 0.0;
-    int where = 0;
+    double worst = 0.0, worst_short = 0.0;
     for (const TableRow &r : rows) {
         if (r.text(0) != "beta") continue;
         ++count;
@@ -66,30 +80,45 @@ TEST(BorderShapes, BetaDeviatesOfSmallShapes) {
         ZorError fail{};
         const double x = g01fec(p, a, b, 0.0, &fail);
         const double err = rel_err(x, want);
-        if (!(err <= worst)) where = r.line;
-        worst = zor::test::worst(worst, err);
-        EXPECT_LE(err, 1e-8) << "line " << r.line << ": got " << x << " want " << want << " code " << fail.code;
-        if (err > 1e-13) std::printf("  line %d: %.3g code %d\n", r.line, err, fail.code);
+        if (a < 0.25 && want <= 0.5 && b * want <= 0.5) {
+            EXPECT_EQ(fail.code, ZE_NOERROR) << "line " << r.line;
+        }
+        if (fail.code == ZE_NOERROR) {
+            EXPECT_LE(err, allowance(10.0 * eps, want)) << "line " << r.line << ": got " << x << " want " << want;
+            worst = zor::test::worst(worst, err);
+        } else {
+            EXPECT_EQ(fail.code, ZE_RES_NOT_ACC) << "line " << r.line;
+            EXPECT_LE(err, 1e-12) << "line " << r.line << ": got " << x << " want " << want;
+            worst_short = zor::test::worst(worst_short, err);
+        }
     }
-    std::printf("beta deviates %d rows: %.3g (line %d)\n", count, worst, where);
+    EXPECT_GT(count, 100);
+    std::printf("beta deviates %d rows: %.3g with success, %.3g short of tol\n", count, worst, worst_short);
 }
 
 TEST(BorderShapes, GammaDeviatesOfTinyShapes) {
+    // a from 1e-6 to 0.03 at tol = 0, deviates from 1e-250 to 1 (scale 1
+    // and 1/4): with
+    // success within allowance(). g01ffc(0.96887, 6.0e-5, 1) =
+    // 1.4083091426248002e-229 came back from the small-ch start unrefined,
+    // 4.6e-11 off, and at a = 1e-6 the passes ended 1.7e-9 off.
+    const double eps = x02ajc();
     const auto rows = zor::test::read_reference_table(kTable);
     int count = 0;
     double worst = 0.0;
-    int where = 0;
     for (const TableRow &r : rows) {
         if (r.text(0) != "gamma") continue;
         ++count;
         const double p = r.real(1), a = r.real(2), want = r.real(3);
-        ZorError fail{};
-        const double x = g01ffc(p, a, 1.0, 0.0, &fail);
-        const double err = rel_err(x, want);
-        if (!(err <= worst)) where = r.line;
-        worst = zor::test::worst(worst, err);
-        EXPECT_LE(err, 1e-8) << "line " << r.line << ": got " << x << " want " << want << " code " << fail.code;
-        if (err > 1e-13) std::printf("  line %d: %.3g code %d\n", r.line, err, fail.code);
+        for (double scale : {1.0, 0.25}) {
+            ZorError fail{};
+            const double x = g01ffc(p, a, scale, 0.0, &fail) / scale;
+            EXPECT_EQ(fail.code, ZE_NOERROR) << "line " << r.line;
+            const double err = rel_err(x, want);
+            EXPECT_LE(err, allowance(50.0 * eps, want)) << "line " << r.line << ": got " << x << " want " << want;
+            worst = zor::test::worst(worst, err);
+        }
     }
-    std::printf("gamma deviates %d rows: %.3g (line %d)\n", count, worst, where);
+    EXPECT_GT(count, 30);
+    std::printf("gamma deviates %d rows: %.3g\n", count, worst);
 }
