@@ -119,8 +119,10 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * few digits when the small parameter is tiny; there the tail is formed
  * from the power series of its complement instead, within 2e-15 relative
  * of mpmath over random such cases (parameters down to 1e-300, distances
- * from 2^-20 down to eps), also where both parameters are tiny. The same power series, in the point or in its distance to 1
- * whichever is at most 1/2, gives both tails where the parameter on the
+ * from 2^-20 down to eps), also where both parameters are tiny, and
+ * within 1e-12 between 2^-20 and 2^-10 over the table above. The same
+ * power series, in the point or in its distance to 1 whichever is at most
+ * 1/2, gives both tails where the parameter on the
  * side of the point is below 2^-20 (then I_x is x^a times nearly 1, and the
  * log-gamma terms of the prefactor cancel), or at most 1/2 with the series'
  * tail above 1/2 (so that 1 minus it, the smaller tail, would carry the

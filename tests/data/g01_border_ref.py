@@ -77,8 +77,9 @@ def gamma_deviate(p, a):
 rows = []
 for m in [1e-3, 0.01, 0.05, 0.25, 0.5, 1.0, 2.5, 10.0]:
     for n in [30.0, 100.0, 150.0, 199.9, 200.0, 300.0, 999.0, 999.999, 1000.0, 1000.001, 1001.0, 3000.0]:
-        mean = m / (m + n)
-        gs = [1e-12, 1e-6, 1e-3 * m, 0.5 * m, 0.999 * m, 1.001 * m, 2.0 * m, m + 1.0, 5.0 + m, 20.0 + 2 * m, 60.0 + 3 * m]
+        # g = n x from the small parameter's end; its mean is near g = m.
+        gs = [1e-12, 1e-6, 1e-3 * m, 0.5 * m, 0.999 * m, 1.001 * m, 2.0 * m, m + 1.0, 5.0 + m, 20.0 + 2 * m,
+              60.0 + 3 * m]
         for g in gs:
             if g / n >= 0.5:
                 continue
