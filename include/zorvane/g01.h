@@ -95,7 +95,7 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * up to 1e6 (g01bjw); with the larger from 1000 to 1e6 and the smaller at
  * most 10, 2e-13 with success (also over tests/data/g01_large_shape_ref.txt,
  * a parameter from 1e-3 to 10 beside one from 1e3 to 1e6, both tails
- * included: 2.0e-13, pdf 6.6e-14). Where a small parameter with a large one
+ * included: 6.6e-14, pdf 6.6e-14). Where a small parameter with a large one
  * makes a series of up to millions of terms (the point beyond the small
  * parameter's mean, farther than the power series below reaches), which
  * reports ZE_RES_NOT_ACC at tol = 0, within 2e-10 (measured 4.8e-11, at
