@@ -16,7 +16,9 @@
 // the tolerance, since the correction divides their error by a density
 // that falls with the parameters. Where the steps end without converging
 // far in the lower tail, they run again: from the tail's leading term where
-// that lies below sqrt(eps), then from the start with steps on ln P.
+// that lies below sqrt(eps), then from the start with steps on ln P. With
+// a below 1/4 and the deviate where the lower tail has its power series,
+// Newton steps on ln P formed from that series end it (polish_beta).
 //
 // Method of g01ffc. It works with ch = 2 g / b, chi-squared on 2a degrees
 // of freedom: a small-ch form (p a 2^a Gamma(a))^(1/a) far in the lower
@@ -26,13 +28,16 @@
 // between p and the incomplete gamma ratio there (within 2^-20 of p = 1
 // between the upper ratio and 1 - p). Where that ratio is off by more than
 // a factor 4 (a poor start far in the lower tail) a Newton step on its
-// logarithm in ln ch takes the series' place.
+// logarithm in ln ch takes the series' place. With a below 1/4 and
+// ch <= 4, Newton steps on ln P formed from its power series end it
+// (polish_gamma).
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 
 #include "frame/report.h"
 #include "stats/beta_deviate.h"
+#include "stats/beta_power_series.h"
 #include "zorvane/g01.h"
 #include "zorvane/s14.h"
 #include "zorvane/x02.h"
@@ -155,6 +160,85 @@ double far_step(double tail, double want, bool upper, double a, double ch, doubl
 // Below this smaller parameter the beta deviate asks g01eec for its
 // probabilities to tol times that parameter.
 constexpr double kTinyShape = 0.25;
+
+// Newton steps on the logarithm of the lower tail that end the beta and
+// gamma deviates of a shape below kTinyShape.
+constexpr int kPolishSteps = 8;
+
+// Newton's method on ln T(x) = ln_p in u = ln x, from x: log_tail(y, l,
+// slope) sets l = ln T(y) and slope = d ln T / d ln x at y, or returns false
+// where y lies outside its reach (the steps then stop). A step du below
+// 4 eps (1 + |u|), the size of the rounding of ln T over its slope, ends
+// them (the next would only follow that rounding; the one left out is of
+// the order of du^2). Returns whether they converged; x is changed only
+// then.
+template <typename LogTail>
+bool newton_on_log(double &x, double ln_p, double eps, LogTail log_tail) {
+    double y = x;
+    for (int k = 0; k < kPolishSteps; ++k) {
+        double l = 0.0, slope = 0.0;
+        if (!(y >= DBL_MIN) || !log_tail(y, l, slope)) return false;
+        const double u = std::log(y);
+        const double du = (ln_p - l) / slope;
+        if (!std::isfinite(du)) return false;
+        y *= std::exp(std::clamp(du, -1.0, 1.0));
+        if (std::fabs(du) <= 4.0 * eps * (1.0 + std::fabs(u))) {
+            x = y;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The beta deviate where a < kTinyShape and it lies where the lower tail has
+// its power series (x <= 1/2, b x <= 1/2): Newton steps on ln I_x(a, b) from
+// log_power_series, from x. Steps against the tail itself leave x off by
+// the tail's relative error over a (10 eps / a at best, and the rounding of
+// a prefactor whose log-gamma terms cancel to a size of order a, over a);
+// ln I_x from the power series is exact to a few units of its parts, and a
+// step on it moves x by (ln p - ln I_x) / a, so that x keeps a few units of
+// eps (1 + |ln x|). ln_p is ln p (for an upper tail q given as such,
+// log1p(-q)).
+bool polish_beta(double &x, double ln_p, double a, double b, double ln_beta, double eps) {
+    return newton_on_log(x, ln_p, eps, [&](double y, double &l, double &slope) {
+        if (!(y <= 0.5 && b * y <= 0.5)) return false;
+        l = log_power_series(a, b, y, eps);
+        // x f(x) / I_x, f the beta density.
+        slope = std::exp(a * std::log(y) + (b - 1.0) * std::log1p(-y) - ln_beta - l);
+        return true;
+    });
+}
+
+// ln P(a, x), the lower incomplete gamma ratio, for a <= 1/2 and x <= 2,
+// from its power series: a ln x - ln Gamma(1 + a) + log1p(a S), S the sum
+// over n >= 1 of (-x)^n / (n! (a + n)) (whose terms stay below 2 there, so
+// that it keeps all but a few units of its size), each part without
+// cancellation (P itself carries the rounding of terms of size 1 into
+// ln P, which a deviate of a tiny shape divides by a).
+double log_lower_gamma_series(double a, double x, double eps) {
+    double term = 1.0, sum = 0.0;
+    for (double n = 1.0;; n += 1.0) {
+        term *= -x / n;
+        const double t = term / (a + n);
+        sum += t;
+        if (std::fabs(t) <= eps * std::fabs(sum)) break;
+    }
+    return a * std::log(x) - lgamma_one_plus(a) + std::log1p(a * sum);
+}
+
+// The gamma deviate x (unit scale) where a < kTinyShape and x <= 2: Newton
+// steps on ln P(a, x) from log_lower_gamma_series, from x, as polish_beta
+// takes them for the beta deviate (the passes on P leave x off by P's
+// relative error over a). lga is ln Gamma(a).
+bool polish_gamma(double &x, double ln_p, double a, double lga, double eps) {
+    return newton_on_log(x, ln_p, eps, [&](double y, double &l, double &slope) {
+        if (!(y <= 2.0)) return false;
+        l = log_lower_gamma_series(a, y, eps);
+        // x^a e^-x / (Gamma(a) P).
+        slope = std::exp(a * std::log(y) - y - lga - l);
+        return true;
+    });
+}
 
 // The outcome of one run of the beta deviate's Newton iteration.
 struct BetaRun {
@@ -293,6 +377,9 @@ double beta_iterate(double p, double q, bool upper, double a, double b, double t
         const BetaRun log_run = beta_newton(start, p, q, upper, a, b, ln_beta, tol_used, tol_prob, true);
         if (log_run.code != ZE_SOL_NOT_CONV) run = log_run;
     }
+    if (a < kTinyShape && polish_beta(run.x, upper ? std::log1p(-q) : std::log(p), a, b, ln_beta, eps)) {
+        run.code = ZE_NOERROR;
+    }
     if (run.code == ZE_NOERROR) {
         zor::report_success(fail, "g01fec");
     } else {
@@ -314,6 +401,23 @@ double gamma_iterate(double p, double q_tail, double a, double b, double tol, Zo
     const double lga = s14abc(a, &inner);
     const double c = a - 1.0;
 
+    // The end of every route that gives a deviate: for a shape below
+    // kTinyShape and ch <= 4, the polish on ln P; success where it
+    // converges, otherwise the route's own code.
+    const auto finish = [&](double ch, Integer code) {
+        double x = 0.5 * ch;
+        if (a < kTinyShape && polish_gamma(x, q_tail < kUpperTail ? std::log1p(-q_tail) : std::log(p), a, lga, eps)) {
+            ch = x + x;
+            code = ZE_NOERROR;
+        }
+        if (code == ZE_NOERROR) {
+            zor::report_success(fail, "g01ffc");
+        } else {
+            zor::report(fail, "g01ffc", code, kGammaPasses);
+        }
+        return 0.5 * ch * b;
+    };
+
     double ch;
     if (a < -0.62 * std::log(p)) {
         // Far in the lower tail: ch = (p a 2^a Gamma(a))^(1/a).
@@ -323,10 +427,7 @@ double gamma_iterate(double p, double q_tail, double a, double b, double tol, Zo
             return 0.0;
         }
         ch = std::exp(v);
-        if (ch < tol_used) {
-            zor::report_success(fail, "g01ffc");
-            return 0.5 * ch * b;
-        }
+        if (ch < tol_used) return finish(ch, ZE_NOERROR);
     } else if (a <= 0.16) {
         ch = 0.4;
         const double big_a = std::log(q_tail);
@@ -379,8 +480,7 @@ double gamma_iterate(double p, double q_tail, double a, double b, double tol, Zo
             const double r = p1 / (a + 1.0);
             if (!upper_mode && !(tail > 0.0) && r * r <= tol_used * a * (a + 2.0) &&
                 std::fabs(q / ch - 1.0) <= tol_used) {
-                zor::report_success(fail, "g01ffc");
-                return 0.5 * ch * b;
+                return finish(ch, ZE_NOERROR);
             }
         } else {
             const double p2 = upper_mode ? upper - q_tail : p - lower;
@@ -402,14 +502,10 @@ double gamma_iterate(double p, double q_tail, double a, double b, double tol, Zo
                 // the logarithm from where the pass began.
                 ch = far_step(tail, want, upper_mode, a, q, p1, lga, log_over_density);
             } else if (std::fabs(q / ch - 1.0) <= tol_used) {
-                zor::report_success(fail, "g01ffc");
-                return 0.5 * ch * b;
+                return finish(ch, ZE_NOERROR);
             }
         }
-        if (k >= kGammaPasses) {
-            zor::report(fail, "g01ffc", ZE_ALG_NOT_CONV, kGammaPasses);
-            return 0.5 * ch * b;
-        }
+        if (k >= kGammaPasses) return finish(ch, ZE_ALG_NOT_CONV);
     }
 }
 

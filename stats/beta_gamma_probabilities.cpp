@@ -13,7 +13,7 @@
 // p, q > 10 from Stirling's remainders and ln(1 + t) with t >= 0 (g01bjw),
 // where the log-gamma terms, each near 1e7 at the largest parameters, would
 // cancel to a logarithm of a few units; with one parameter at most 10 and
-// the other from 1000 on, from -ln Gamma(m) + m ln n and the small
+// the other from 200 on, from -ln Gamma(m) + m ln n and the small
 // logarithm of Gamma(n + m) / (Gamma(n) n^m) by Stirling's series
 // (large_small_prefactor), for the same reason.
 //
@@ -23,6 +23,7 @@
 #include <cmath>
 
 #include "frame/report.h"
+#include "stats/beta_power_series.h"
 #include "specfun/gamma_internal.h"
 #include "zorvane/g01.h"
 #include "zorvane/s14.h"
@@ -55,12 +56,13 @@ double stirling_series(double z) {
 
 // From this larger parameter on, beside a smaller one of at most 10, the
 // prefactor's logarithm is formed by large_small_prefactor: there the
-// log-gamma form's terms reach ln Gamma(1000) = 5.9e3 (1.3e7 at 1e6) and
+// log-gamma form's terms reach ln Gamma(200) = 8.6e2 (1.3e7 at 1e6) and
 // cancel to a logarithm of a few units, keeping an absolute error of
-// about eps times them, which the deviate of a small shape divides by it.
-constexpr double kLargeParameter = 1000.0;
+// about eps times them (2.4e-12 of the tail at 999), which the deviate of
+// a small shape divides by it.
+constexpr double kLargeParameter = 200.0;
 
-// ln(Gamma(n + m) / (Gamma(n) n^m)) for n >= 1000 and 0 < m <= 10, from
+// ln(Gamma(n + m) / (Gamma(n) n^m)) for n >= 200 and 0 < m <= 10, from
 // Stirling's formula: (n + m - 1/2) ln(1 + t) - m, t = m / n, written as
 // n (ln(1 + t) - t) + (m - 1/2) ln(1 + t), plus the difference of the
 // series' sums; every part is of the order of m^2 / n or less.
@@ -158,22 +160,6 @@ double lgamma_step(double z, double a) {
     return sum;
 }
 
-// ln Gamma(1 + a) for 0 < a <= 1/2: from its series in a where a is small
-// (-gamma a + sum over k >= 2 of (-1)^k zeta(k) a^k / k), else from s14abc.
-double lgamma_one_plus(double a) {
-    constexpr double kEulerGamma = 0.5772156649015329;
-    if (a > 0x1p-10) return s14abc(1.0 + a, nullptr);
-    // zeta(k) for k = 2 .. 7.
-    constexpr double kZeta[6] = {1.6449340668482264, 1.2020569031595943, 1.0823232337111382,
-                                 1.0369277551433699, 1.0173430619844491, 1.0083492773819228};
-    double sum = 0.0, power = a;
-    for (int k = 2; k <= 7; ++k) {
-        power *= -a;
-        sum += kZeta[k - 2] * power / k;
-    }
-    return -kEulerGamma * a - sum;
-}
-
 // The sum over j >= 1 of (1 - b)_j y^j / (j! (a + j)) for b y <= 1/2 and
 // y <= 1/2: the ratio of the terms is at most b y while j < b and at most
 // y after, so the terms left after one below eps times the sum add at most
@@ -189,15 +175,55 @@ double power_sum(double a, double b, double y, double eps) {
     return sum;
 }
 
-// ln I_y(a, b) from the power series of the incomplete beta ratio, for
-// a <= 1/2 and b y <= 1/2 (y <= 1/2, or y tiny):
-//   ln I_y(a, b) = a ln y + ln Gamma(a + b) - ln Gamma(b) - ln Gamma(1 + a)
-//                  + log1p(a sum over j >= 1 of (1 - b)_j y^j / (j! (a + j))),
-// each part formed without cancellation, so that both I_y = exp(L) and its
-// complement -expm1(L) keep their relative accuracy. Soper's series would
-// need about 1/(1 - y) terms where y is near 1, and neither it nor its
-// prefactor separates the parts of size a from those of size 1 where a
-// is tiny.
+// Within this distance of 1 with a small qq beside a pp of at most 1/(2 cx),
+// g01eec takes the complement's power series in cx in place of Soper's
+// series.
+constexpr double kNearOne = 0x1p-10;
+
+// I_xx(pp, qq) and its complement from log_power_series, in xx where
+// xx <= 1/2, else in cx (with qq <= 1/2 and pp cx <= 1/2).
+void power_tails(double xx, double cx, double pp, double qq, double eps, double &v, double &w) {
+    if (xx <= 0.5) {
+        const double l = log_power_series(pp, qq, xx, eps);
+        v = std::exp(l);
+        w = -std::expm1(l);
+    } else {
+        const double l = log_power_series(qq, pp, cx, eps);
+        v = -std::expm1(l);
+        w = std::exp(l);
+    }
+}
+
+// The outputs where the tail the series computes underflows: that tail is
+// 0 and the other 1.
+void close_to_tail(ZorError *fail, bool exchanged, double *p, double *q, double *pdf) {
+    zor::report(fail, "g01eec", ZE_PROBAB_CLOSE_TO_TAIL);
+    *pdf = 0.0;
+    *p = exchanged ? 1.0 : 0.0;
+    *q = exchanged ? 0.0 : 1.0;
+}
+
+}  // namespace
+
+// Declared in stats/beta_power_series.h.
+double lgamma_one_plus(double a) {
+    constexpr double kEulerGamma = 0.5772156649015329;
+    // Above 2^-10 as ln Gamma(1 + a) - ln Gamma(1), within 2.3e-15 relative
+    // (measured against mpmath up to 1/2): s14abc(1 + a) keeps only an
+    // absolute accuracy near its zero at 1, 1.7e-13 relative at a = 1e-3.
+    if (a > 0x1p-10) return lgamma_step(1.0, a);
+    // zeta(k) for k = 2 .. 7.
+    constexpr double kZeta[6] = {1.6449340668482264, 1.2020569031595943, 1.0823232337111382,
+                                 1.0369277551433699, 1.0173430619844491, 1.0083492773819228};
+    double sum = 0.0, power = a;
+    for (int k = 2; k <= 7; ++k) {
+        power *= -a;
+        sum += kZeta[k - 2] * power / k;
+    }
+    return -kEulerGamma * a - sum;
+}
+
+// Declared in stats/beta_power_series.h.
 double log_power_series(double a, double b, double y, double eps) {
     if (a < 0x1p-200) {
         // Below 2^-200 the parts of L that vary with a are proportional to
@@ -226,30 +252,6 @@ double log_power_series(double a, double b, double y, double eps) {
     return a * std::log(y) + lgamma_step(b, a) - lgamma_one_plus(a) + std::log1p(a * power_sum(a, b, y, eps));
 }
 
-// I_xx(pp, qq) and its complement from log_power_series, in xx where
-// xx <= 1/2, else in cx (with qq <= 1/2 and pp cx <= 1/2).
-void power_tails(double xx, double cx, double pp, double qq, double eps, double &v, double &w) {
-    if (xx <= 0.5) {
-        const double l = log_power_series(pp, qq, xx, eps);
-        v = std::exp(l);
-        w = -std::expm1(l);
-    } else {
-        const double l = log_power_series(qq, pp, cx, eps);
-        v = -std::expm1(l);
-        w = std::exp(l);
-    }
-}
-
-// The outputs where the tail the series computes underflows: that tail is
-// 0 and the other 1.
-void close_to_tail(ZorError *fail, bool exchanged, double *p, double *q, double *pdf) {
-    zor::report(fail, "g01eec", ZE_PROBAB_CLOSE_TO_TAIL);
-    *pdf = 0.0;
-    *p = exchanged ? 1.0 : 0.0;
-    *q = exchanged ? 0.0 : 1.0;
-}
-
-}  // namespace
 }  // namespace zor::stats
 
 using namespace zor::stats;
@@ -357,11 +359,12 @@ extern "C" ZOR_API void g01eec(double x, double a, double b, double tol, double 
     double w;          // the other tail, 1 - v
     double pdf_value;  // the density at x
     bool not_accurate = false;
-    if (cx <= 0x1p-20 && pp * cx <= 0.5 && qq <= 0.5) {
-        // Soper's series would run on a point within 2^-20 of 1 with a
-        // small qq: about 1/cx terms, and a sum that cancels to a few digits
-        // when qq is tiny (the tail there underflows as soon as its
-        // prefactor does). The complement's power series in cx serves.
+    if (cx <= kNearOne && pp * cx <= 0.5 && qq <= 0.5) {
+        // Soper's series would run on a point within 2^-10 of 1 with a
+        // small qq: about 36/cx terms, whose sum falls short of ten times
+        // the machine precision, and cancels to a few digits when qq is
+        // tiny (the tail there underflows as soon as its prefactor does).
+        // The complement's power series in cx serves.
         // With pp tiny too the prefactor may underflow where the tail does
         // not (see below).
         if (lnpre < lnmin && !power_form) {
@@ -409,10 +412,12 @@ extern "C" ZOR_API void g01eec(double x, double a, double b, double tol, double 
         v = e * sum / pp;
         w = 1.0 - v;
         pdf_value = e / xx;
-        if (power_form && v > 1.0 - 0x1p-10) {
-            // 1 - v keeps few digits (a small pp with xx near 0, where
-            // I_xx(pp, qq) is xx^pp times nearly 1): both tails come from
-            // the power series.
+        if (power_form && v > 0.5) {
+            // 1 - v, the smaller tail, would carry the error of v's
+            // prefactor magnified by v / (1 - v) (a small pp with xx near
+            // 0, where I_xx(pp, qq) is xx^pp times nearly 1; a factor 160
+            // at pp = 1e-3 beside 1000): both tails come from the power
+            // series, each to its own relative accuracy.
             power_tails(xx, cx, pp, qq, eps, v, w);
             not_accurate = false;
         }

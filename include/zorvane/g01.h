@@ -81,8 +81,8 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * tail is then formed as below and reported only when it is itself below
  * x02amc().
  * The logarithm of the prefactor is formed from the log-gamma function
- * while the larger parameter is below 1000 or both exceed 10 (then from
- * g01bjw); where the larger is at least 1000 and the smaller at most 10,
+ * while the larger parameter is below 200 or both exceed 10 (then from
+ * g01bjw); where the larger is at least 200 and the smaller at most 10,
  * from terms that stay small: -ln Gamma(m) + m ln n and the logarithm of
  * Gamma(n + m) / (Gamma(n) n^m) (m the smaller, n the larger parameter)
  * from Stirling's series, with ln(1 - x) as log1p(-x), in place of
@@ -95,33 +95,45 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * up to 1e6 (g01bjw); with the larger from 1000 to 1e6 and the smaller at
  * most 10, 2e-13 with success (also over tests/data/g01_large_shape_ref.txt,
  * a parameter from 1e-3 to 10 beside one from 1e3 to 1e6, both tails
- * included: 1.9e-13, pdf 6.6e-14). Where a small parameter with a large one
+ * included: 6.6e-14, pdf 6.6e-14). Where a small parameter with a large one
  * makes a series of up to millions of terms (the point beyond the small
- * parameter's mean), which reports ZE_RES_NOT_ACC at tol = 0, within 2e-10
- * (measured 1.5e-10). Between 100 and 1000 beside a parameter at most 10
- * the log-gamma form holds 2e-12 (measured 1.8e-12 at 999). The complement
- * within 1e-15 plus those figures. With tol = 1e-5 within 1.04e-5
+ * parameter's mean, farther than the power series below reaches), which
+ * reports ZE_RES_NOT_ACC at tol = 0, within 2e-10 (measured 4.8e-11, at
+ * 1e6; 5e-12 up to 1e5). On both sides of the change of form (a parameter
+ * from 1e-3 to 10 beside one from 30 to 3000, 199.9, 200, 999, 999.999,
+ * 1000 and 1000.001 among them, both orders, points from 1e-12 / n to
+ * 60 / n from the small parameter's end on both sides of its mean, tails
+ * down to 1e-300; tests/data/g01_border_ref.txt) p and q are each within
+ * 1e-12 relative of mpmath, the smaller tail included: measured 3.3e-13
+ * below 1000 and 5.5e-13 from 1000 on, with ZE_RES_NOT_ACC or without
+ * (the smaller tail was up to 1.8e-10 off with success below 1000, where
+ * the log-gamma form served up to 999.999, and 1.1e-10 with
+ * ZE_RES_NOT_ACC on either side). With tol = 1e-5 within 1.04e-5
  * relative. The series is long when the larger parameter is large and the
  * point near the mean; its length grows with the parameters.
  * When the prefactor underflows the tail is reported without the series.
- * Where the series would run on a point within 2^-20 of 1 (a small
+ * Where the series would run on a point within 2^-10 of 1 (a small
  * parameter beside a larger one, at most 1/2, with the larger one times
- * the distance to 1 at most 1/2), it would need about 1/(1 - x) terms and
- * its sum cancel to a few digits when the small parameter is tiny; there
- * the tail is formed from the power series of its complement instead,
- * within 2e-15 relative of mpmath over random such cases (parameters down
- * to 1e-300, distances from 2^-20 down to eps), also where both parameters
- * are tiny. The same power series, in the point or in its distance to 1
- * whichever is at most 1/2, gives both tails where the parameter on the
+ * the distance to 1 at most 1/2), it would need about 36/(1 - x) terms,
+ * fall short of ten times the machine precision, and its sum cancel to a
+ * few digits when the small parameter is tiny; there the tail is formed
+ * from the power series of its complement instead, within 2e-15 relative
+ * of mpmath over random such cases (parameters down to 1e-300, distances
+ * from 2^-20 down to eps), also where both parameters are tiny, and
+ * within 1e-12 between 2^-20 and 2^-10 over the table above. The same
+ * power series, in the point or in its distance to 1 whichever is at most
+ * 1/2, gives both tails where the parameter on the
  * side of the point is below 2^-20 (then I_x is x^a times nearly 1, and the
  * log-gamma terms of the prefactor cancel), or at most 1/2 with the series'
- * tail above 1 - 2^-10 (so that 1 minus it would keep few digits); there p
- * and q are each within 1e-13 relative of mpmath, the smaller tail
- * included (x = 1 - 2^-52, a = 1000, b = 1e-12 gives p = 2.856e-11, no
- * longer a difference of numbers next to 1). With a parameter between
- * 2^-20 and 1/2 beside one from 1e3 to 1e6 the smaller tail, formed as 1
- * minus the other where the series reports ZE_RES_NOT_ACC, is within
- * 1.1e-10 relative of mpmath (7.9e-8 with the log-gamma form).
+ * tail above 1/2 (so that 1 minus it, the smaller tail, would carry the
+ * error of the larger magnified by their ratio, a factor 160 at a = 1e-3
+ * beside 1000); there p and q are each within 1e-13 relative of mpmath,
+ * the smaller tail included (x = 1 - 2^-52, a = 1000, b = 1e-12 gives
+ * p = 2.856e-11, no longer a difference of numbers next to 1). With a
+ * parameter between 2^-20 and 1/2 beside one from 1e3 to 1e6 the smaller
+ * tail, formed as 1 minus the other where the series reports
+ * ZE_RES_NOT_ACC, is within 4.8e-11 relative of mpmath (7.9e-8 with the
+ * log-gamma form).
  */
 ZOR_API void g01eec(double x, double a, double b, double tol, double *p, double *q, double *pdf,
                     ZorError *fail);
@@ -440,7 +452,15 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * middle. Where the smaller parameter is below 1/4, g01eec is therefore
  * asked for tol' times it (at least 10 eps); where its series cannot meet
  * that closer figure its values stand, and ZE_RES_NOT_ACC is judged by
- * tol' itself.
+ * tol' itself. Even so x keeps only P's relative error over a, at least
+ * 10 eps / a. So where a < 1/4 and the x reached lies within the reach of
+ * the lower tail's power series (x <= 1/2 and b x <= 1/2), at most 8 Newton
+ * steps on ln I_x(a, b) in ln x follow, whatever the iteration's outcome,
+ * with ln I_x formed from that series part by part (a ln x,
+ * ln Gamma(a + b) - ln Gamma(b), ln Gamma(1 + a) and the logarithm of the
+ * sum, none cancelling), so that x keeps a few units of eps (1 + |ln x|);
+ * where they converge (a step below 4 eps (1 + |ln x|)) their x is
+ * returned with success.
  *
  * @param p  the probability, 0 <= p <= 1; p = 0 and p = 1 are returned as
  * they are.
@@ -467,25 +487,39 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * accuracy of g01eec there. A shape from 1.7e-4 to 10 beside one from
  * 1000 to 1e6 (tests/data/g01_large_shape_ref.txt: a from 0.01 to 0.5
  * beside b from 1e3 to 1e5, p from 1e-6 to 0.9, and single cases): with
- * success within tol', or next to a below 1 within 10 eps / a plus
- * 4 eps |ln x| where that is larger (the rounding of P and of a ln x);
- * measured 7.3e-11 with tol = 1e-10 and 3.2e-12 with tol = 1e-12 or 0
- * (a = 1.7e-4, where 10 eps / a is 1.3e-11). These ended with success up
- * to 4.9e-6 relative off (g01fec(0.5, 0.1, 1e6, 1e-12) 1.7e-8), from the
- * log-gamma terms of g01eec's prefactor. Where the deviate lies beyond
- * the small shape's mean (p = 0.9), g01eec's series falls short of ten
- * times the machine precision and the routine reports ZE_RES_NOT_ACC at
- * tol below about 1e-11, within 1e-10 (measured 7.6e-11, b up to 1e5).
- * Between 100 and 1000 beside a shape below 1 g01eec's log-gamma form
- * keeps 2e-12 of P, which x divides by a. Within 2^-20 of p = 1 (up to
- * p = 1 - 2^-53) within 1e-12 relative of mpmath and of closed forms
- * (a = 1 or b = 1) with tol = 0. With tiny parameters the tolerance now
+ * success within tol' plus 4 eps (1 + |ln x|) (the rounding of ln x in
+ * a ln x and in g01eec's prefactor, whose terms of the order of a |ln x|
+ * cancel to a few units, over a; g01fec(0.3082362115383148, 3.54079,
+ * 192506.5, 0) is 15.6 eps off), and outside the reach of the steps on
+ * ln I_x with a below 1 within 10 eps / a plus that where larger;
+ * measured 7.3e-11 with tol = 1e-10, 5.9e-13 with tol = 1e-12 and
+ * 1.1e-13 with tol = 0 (3.2e-12 before those steps, at a = 1.7e-4).
+ * These ended with success up to 4.9e-6 relative off
+ * (g01fec(0.5, 0.1, 1e6, 1e-12) 1.7e-8), from the log-gamma terms of
+ * g01eec's prefactor. Where the deviate lies beyond the small shape's
+ * mean (p = 0.9), g01eec's series falls short of ten times the machine
+ * precision and the routine reports ZE_RES_NOT_ACC at tol below about
+ * 1e-11, within 1e-10 (measured 6.0e-13, b up to 1e5; 7.6e-11 before
+ * g01eec took the power series there). On both sides of g01eec's change
+ * of form at 200 and of its former one at 1000
+ * (tests/data/g01_border_ref.txt: a from 1e-3 to 3.5 beside b = 300,
+ * 999.999, 1000 and 3000, p from 1e-6 to 0.97) and with tiny shapes
+ * (a from 1e-5 to 3e-3 beside b from 0.5 to 25, deviates from 1e-250 to
+ * 0.9) with tol = 0: with success within tol' plus 4 eps (1 + |ln x|)
+ * (measured 1.2e-13, at x = 1e-250), with ZE_RES_NOT_ACC (a = 0.1 beside
+ * 300 to 3000 at p = 0.97) within 1e-12 (measured 1.9e-13);
+ * g01fec(0.9688708782196045, 2.803694806061685e-4, 25.140018463134766, 0)
+ * was 4.8e-11 off with success, and a = 1e-5 beside 25.14 up to 8.6e-10.
+ * Within 2^-20 of p = 1 (up to p = 1 - 2^-53) within 1e-12 relative of
+ * mpmath and of closed forms (a = 1 or b = 1) with tol = 0. With tiny
+ * parameters the tolerance now
  * holds where the arithmetic allows: the median of beta(a, a) within
  * 2.5e-6 relative of 1/2 with tol = 5e-6 for a from 0.2 down to 5e-5
  * (1.6e-3 off at a = 5e-4 and 1.4e-2 at 5e-5 before the closer
  * probabilities); where a deviate below 1/2 moves by 1/a times the
- * relative error of P, 10 eps / a is the floor. The tolerance bounds the
- * error relative to x, not to 1 - x: near x = 1 (p near 1 with a small b, or a
+ * relative error of P, 10 eps / a is the floor outside the reach of the
+ * steps on ln I_x. The tolerance bounds the error relative to x, not to
+ * 1 - x: near x = 1 (p near 1 with a small b, or a
  * much larger than b) 1 - x keeps only about tol' / (1 - x) relative
  * accuracy. Far below sqrt(eps) (deviates from 1e-290 to 1e-8, p from
  * 1e-300 to 1e-8, a from 0.05 to 5, b from 0.3 to 100; 1e-12 with a = 0.2,
@@ -506,10 +540,11 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * deviate before g01eec formed that prefactor from small terms and 1 does
  * now; of the 104 that converge, a sample of 26 lies within 7.8e-14 of
  * mpmath.
- * Known limits: the one left (p = 0.1, a = 0.01, b = 56.2, tol = 0: 1.6e-12
- * off, g01eec's log-gamma form beside a b below 1000), and others like it
- * where g01eec's probabilities keep fewer digits than tol' asks, end with
- * ZE_SOL_NOT_CONV, their values within 2.7e-8 relative of the deviate. A b
+ * Known limits: cases where g01eec's probabilities keep fewer digits than
+ * tol' asks, outside the reach of the steps on ln I_x, end with
+ * ZE_SOL_NOT_CONV, their values within 2.7e-8 relative of the deviate (the
+ * one such case the grid above left, p = 0.1, a = 0.01, b = 56.2, tol = 0,
+ * 1.6e-12 off, now ends with those steps, with success, 4.0e-15 off). A b
  * far below 1 makes g01eec very slow near x = 1, and so this routine.
  */
 ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
@@ -536,6 +571,14 @@ ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
  * the step rests on the estimate (ch/2)^a e^(-ch/2) / (Gamma(a + 1)
  * (1 - r)), r = ch / (2 (a + 1)), and ends with success when the step
  * stands and r^2 <= tol' a (a + 2).
+ * The passes leave ch off by P's relative error over a. So where a < 1/4
+ * and the deviate reached lies at most 2 b (ch <= 4; the unrefined small-ch
+ * start and an end after 100 passes included), at most 8 Newton steps on
+ * ln P(a, g/b) in ln g follow, with ln P formed from its power series part
+ * by part (a ln(g/b), ln Gamma(1 + a) and the logarithm of the sum, none
+ * cancelling), so that g keeps a few units of eps (1 + |ln(g/b)|); where
+ * they converge (a step below 4 eps (1 + |ln(g/b)|)) their g is returned
+ * with success.
  *
  * @param p  the probability, 0 <= p < 1; p = 0 gives 0.0.
  * @param a  the shape, 0 < a <= 1e6.
@@ -552,19 +595,27 @@ ZOR_API double g01fec(double p, double a, double b, double tol, ZorError *fail);
  * returned); ZE_GAM_NOT_CONV when s14bac fails (0.0 is returned; no pass
  * leaves ch outside the positive numbers any more, which was how it was
  * met); ZE_ALG_NOT_CONV (with 100 iterations)
- * after 100 passes (0.5 ch b of the last pass is returned). When the
- * small-ch start is already below tol', it is returned unrefined with
- * success.
+ * after 100 passes (0.5 ch b of the last pass is returned) unless the
+ * steps on ln P above converge. When the small-ch start is already below
+ * tol', it is returned with success, unrefined unless those steps apply.
  * Accuracy: within 3.9e-12 relative over tests/data/g01_deviates_ref.txt
  * with tol = 0 (shapes 0.05 to 1e5). Within 2^-20 of p = 1 (up to
  * 1 - 2^-53) and far in the lower tail (p down to 1e-300, shapes up to
  * 1e6, where a start off by orders of magnitude ended with ZE_ALG_NOT_CONV
  * and a NaN or with ZE_GAM_NOT_CONV) within 7.4e-14 relative of mpmath
- * with tol = 0. Known limits: ZE_ALG_NOT_CONV, with a value near the
+ * with tol = 0. Tiny shapes (tests/data/g01_border_ref.txt: a from 1e-6
+ * to 0.03, deviates from 1e-250 to 1, scale 1 and 1/4) with tol = 0: with
+ * success within tol' plus 4 eps (1 + |ln(g/b)|) of mpmath (measured
+ * 1.0e-13, at g = 1e-250); g01ffc(0.9688677787780762, 6.008507625665516e-5,
+ * 1, 0) came back from the small-ch start unrefined 4.6e-11 off
+ * (1.4083091426248002e-229; now 7.9e-14), and a = 1e-6 ended 1.7e-9 off.
+ * Over a sweep of a from 1e-6 to 0.25 (ten per decade) and p from 1e-300
+ * to 1 - 1e-14 with tol = 0 every case ends with success or, where the
+ * small-ch start underflows, ZE_PROBAB_CLOSE_TO_TAIL; 282 of them ended
+ * with ZE_ALG_NOT_CONV, the passes stopped by the rounding, before the
+ * steps on ln P. Known limits: ZE_ALG_NOT_CONV, with a value near the
  * deviate, where p is below the smallest normal number and r above is not
- * small (a large shape: the lower ratio keeps few digits there), and for
- * shapes below about 0.03 at ordinary p with tol = 0 (the passes end at
- * the rounding).
+ * small (a large shape: the lower ratio keeps few digits there).
  */
 ZOR_API double g01ffc(double p, double a, double b, double tol, ZorError *fail);
 

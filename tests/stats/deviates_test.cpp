@@ -280,11 +280,14 @@ TEST(GammaDeviate, FailuresOfTheComputation) {
     Recorder tail;
     EXPECT_EQ(g01ffc(1e-300, 0.001, 1.0, 0.0, tail.fail()), 0.0);
     expect_report(tail, "g01ffc", ZE_PROBAB_CLOSE_TO_TAIL, kCloseToTail);
-    // A tiny shape at an ordinary p with tol = 0 runs out of passes at the
-    // rounding (reported with the count 100; the value is still close).
+    // A tiny shape at an ordinary p with tol = 0 ran out of passes at the
+    // rounding (ZE_ALG_NOT_CONV with the count 100); the Newton steps on
+    // ln P from its power series that end the passes of a shape below 1/4
+    // converge there (mpmath, tests/data/g01_border_ref.py).
     Recorder passes;
-    EXPECT_NEAR(g01ffc(0.6174525204661166, 0.027317308748920917, 1.0, 0.0, passes.fail()), 1.24e-8, 1e-10);
-    expect_report(passes, "g01ffc", ZE_ALG_NOT_CONV, kAlgNotConv100);
+    const double want = 1.240536257305722715799374e-8;
+    EXPECT_NEAR(g01ffc(0.6174525204661166, 0.027317308748920917, 1.0, 0.0, passes.fail()), want, 1e-13 * want);
+    expect_success(passes, "g01ffc");
     // Far in the lower tail of a moderate shape the Wilson and Hilferty
     // start is poor; the series overshot there (ZE_ALG_NOT_CONV, or
     // ZE_GAM_NOT_CONV where it left the positive axis), and a step on the
