@@ -1465,8 +1465,8 @@ ZOR_API void e04hez(Integer m, Integer n, const double fvec[], const double fjac
  * @{ */
 
 /** The caller's residual function of the least-squares minimiser without
- * derivatives: fills fvec[0..m) with the residuals at x (n). It may set
- * comm->flag negative to stop. */
+ * derivatives: fills fvec[0..m) with the residuals at x (n), whatever
+ * comm->flag holds on entry. It may set comm->flag negative to stop. */
 typedef void (*Zor_LsqResFun)(Integer m, Integer n, const double x[], double fvec[],
                               Zor_Comm *comm);
 /** The caller's residual function of the least-squares minimiser with first
@@ -4311,6 +4311,9 @@ ZOR_API void e04fcz(Integer m, Integer n, const lsq_evaluator *ev, double x[], d
  * resfun(m, n, x, fvec, comm) fills fvec with the residuals at x; it may
  * set comm->flag negative to stop; comm->first is TRUE at its first call,
  * comm->nf counts its calls (every difference too).
+ * comm->flag on entry (0, 1 or 2) asks for the same thing every time: all
+ * m residuals at x (flags 1 and 2 are the requests of the difference
+ * Jacobian, whose columns are formed from those residuals).
  *
  * @param m      number of residuals, m >= n.
  * @param n      number of variables, n >= 1.
@@ -4472,9 +4475,12 @@ ZOR_API void e04gbz(Integer m, Integer n, double bq[], double alpha, const doubl
  * (zero at the start, updated after every successful step); a safeguarded
  * search along it gives the next point.
  *
- * resfun(m, n, x, fvec, fjac, tdj, comm): comm->flag asks for the
- * residuals in fvec (0), the Jacobian in fjac (1; the residuals at x are
- * known) or both (2); fjac has m rows and the trailing dimension tdj of
+ * resfun(m, n, x, fvec, fjac, tdj, comm) answers comm->flag on entry:
+ * 0 the residuals into fvec, 1 the Jacobian into fjac (alone: the residuals
+ * at x are in fvec already), 2 both. Flag 1 comes after every successful
+ * search with values only (minlin Zor_Lin_NoDeriv): a function that fills
+ * fjac for flag 2 only leaves the iteration the Jacobian of an earlier
+ * point. fjac has m rows and the trailing dimension tdj of
  * this call, which is n at the trial points of a search or of the check.
  * It may set comm->flag negative to stop; comm->first is TRUE at its first
  * call, comm->nf counts its calls.
