@@ -2738,7 +2738,12 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * set off its bound by more than its tolerance included; otherwise x goes
  * back onto the working set (e04mfj) and the iteration decides again (not
  * twice at one iteration count, nor when e04mfj could not meet the working
- * set to the tolerances at the start of the pass). Outcomes: 0 feasible
+ * set to the tolerances at the start of the pass). A resumed pass keeps the
+ * ending it resumed until it takes the value of its phase (c'x, or the sum
+ * of infeasibilities) below the value there by more than ftol (1 + |value|)
+ * (or reaches a feasible point after an infeasible ending): until then a
+ * working set met again after a step (a cycle), or the iteration limit,
+ * ends the run with that ending's outcome. Outcomes: 0 feasible
  * point, 1 optimal, 3 optimal but not unique, 4 unbounded, 5 infeasible,
  * 6 iteration limit. The final unitq, nfree and nactiv are stored in
  * options.
@@ -2879,7 +2884,19 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * (reset_ftol = 100 did so for 2 of the 13; in the others the same few
  * constraints went on taking turns through the resets). A ZW_TOO_MANY_ITER
  * whose point has constraints with state -1 or -2 (objf then their sum of
- * infeasibilities) comes from the feasibility phase.
+ * infeasibilities) comes from the feasibility phase. At an ending the
+ * constraints are checked at A x formed anew from x; a row of the working
+ * set found off its bound by more than its tolerance sends x back onto the
+ * working set, and the iteration resumes to decide again. A resumed pass
+ * that brings the objective (or the sum of infeasibilities) no lower than
+ * at that ending, by more than ftol (1 + |value|), keeps its outcome: a
+ * working set met again (a cycle), or the iteration limit, ends the run
+ * with it. mondou2 of the Netlib collection, infeasible, with max_iter
+ * 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
+ * iterations, where its resumed pass swapped two equality rows in and out
+ * with steps of 5e-12 up to the limit (at the default limit, 4580, the
+ * first pass is still stalled there and the run ends with
+ * ZW_TOO_MANY_ITER).
  *
  * Size. The method is dense: the orthogonal factor Q and the triangle RT of
  * the working set are held n by n, and an iteration costs O(n^2)
@@ -4849,7 +4866,8 @@ ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *un
  * objective; a pass is repeated from e04mfj while
  * violations remain or the anti-cycling reset moves a variable; at every
  * ending ax is formed anew as A x and the constraints are checked at those
- * values, as in e04mfg. Then the final report e04mfk, which
+ * values, as in e04mfg (for "FP" and "LP" with e04mfg's watch over the
+ * passes that resume an ending so sent back). Then the final report e04mfk, which
  * writes the multipliers into featol (the caller's lambda). Outcomes: 0
  * feasible point, 1 optimal, 2 dead point, 3 weak minimum, 4 unbounded, 5
  * infeasible, 6 iteration limit, 7 reduced Hessian too big. A negative
