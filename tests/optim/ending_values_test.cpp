@@ -265,7 +265,7 @@ TEST(NetlibLp, FeasiblePointOfTheQuadraticSolverOnItsWorkingSet) {
 // resumes, and the resumed pass swaps two equality rows in and out with
 // steps of 5e-12 and no progress. It ends not feasible, far below the
 // limit, at a point whose sum of infeasibilities (formed again from x)
-// is the objf returned.
+// is the objf returned, with the multipliers of its working set.
 TEST(NetlibLp, InfeasibleEndingResumedByTheCheckStaysNotFeasible) {
     const NetlibLp p = read_problem("mondou2.txt");
     ASSERT_GT(p.n, 0);
@@ -289,6 +289,26 @@ TEST(NetlibLp, InfeasibleEndingResumedByTheCheckStaysNotFeasible) {
     }
     EXPECT_GT(suminf, 1.0);
     EXPECT_LE(std::fabs(objf - suminf), 1e-12 * suminf) << "objf " << objf << ", violations " << suminf;
+    // lambda holds the multipliers of the final working set for the sum of
+    // infeasibilities: the gradient of that sum (-a_j for a constraint
+    // below its lower bound, state -2; +a_j above its upper one, -1) is
+    // sum lambda_j a_j.
+    const std::size_t n = static_cast<std::size_t>(p.n);
+    Vec g(n, 0.0);
+    for (Integer j = 0; j < p.n + p.m; ++j) {
+        const Integer st = o.o.state[j];
+        const double coef = (st == -2 ? -1.0 : st == -1 ? 1.0 : 0.0) - o.o.lambda[j];
+        if (st <= 0) {
+            EXPECT_EQ(o.o.lambda[j], 0.0) << "constraint " << j;
+        }
+        if (j < p.n) {
+            g[static_cast<std::size_t>(j)] += coef;
+        } else {
+            const double *row = p.a.data() + static_cast<std::size_t>(j - p.n) * n;
+            for (std::size_t k = 0; k < n; ++k) g[k] += coef * row[k];
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) EXPECT_LE(std::fabs(g[k]), 1e-12) << "stationarity " << k;
 }
 
 // The linear iteration on a small infeasible problem with the cycle of
