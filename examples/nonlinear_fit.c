@@ -4,7 +4,9 @@
  *
  * The model y = a exp(b t) is fitted to 12 points t = 0, 0.5, ..., 5.5,
  * y = 2 exp(-0.7 t) plus a fixed alternating disturbance of 0.01, from two
- * starting points. A run on well-posed data like these often ends with the
+ * starting points, with each of the two line searches (minlin: with slopes,
+ * the default, and with values only, after which e04gbc asks for the
+ * Jacobian alone). A run on well-posed data like these often ends with the
  * warning ZW_COND_MIN (no lower point along the last directions) at the
  * minimum, so the program does not stop on a non-zero code: after code 0,
  * ZW_COND_MIN or ZW_TOO_MANY_ITER it reads the outputs to decide whether x
@@ -24,16 +26,20 @@
 
 static double t_data[M], y_data[M];
 
-/* Residuals r_i = a exp(b t_i) - y_i and, when comm->flag is 2, their
- * Jacobian (M rows, row stride tdj). */
+/* Residuals r_i = a exp(b t_i) - y_i and their Jacobian (M rows, row
+ * stride tdj), as comm->flag asks: 0 the residuals, 1 the Jacobian alone
+ * (the residuals at x are already in fvec), 2 both. e04gbc asks for the
+ * Jacobian alone after a search with values only (minlin
+ * Zor_Lin_NoDeriv), so a function that filled it only for 2 would leave
+ * the iteration a Jacobian of an earlier point. */
 static void model(Integer m, Integer n, const double x[], double fvec[], double fjac[], Integer tdj,
                   Zor_Comm *comm) {
     Integer i;
     (void)n;
     for (i = 0; i < m; ++i) {
         const double e = exp(x[1] * t_data[i]);
-        fvec[i] = x[0] * e - y_data[i];
-        if (comm->flag == 2) {
+        if (comm->flag != 1) fvec[i] = x[0] * e - y_data[i];
+        if (comm->flag != 0) {
             fjac[i * tdj + 0] = e;
             fjac[i * tdj + 1] = x[0] * t_data[i] * e;
         }
@@ -77,6 +83,7 @@ static int is_minimum(const double x[], const double fvec[], const double fjac[]
 
 int main(void) {
     static const double starts[2][N] = {{1.0, -1.0}, {1.0, 0.0}};
+    static const Zor_LineSearchKind searches[2] = {Zor_Lin_Deriv, Zor_Lin_NoDeriv};
     double x[N], fsumsq, fvec[M], fjac[M * N];
     double jtj[3] = {0.0, 0.0, 0.0};
     Zor_E04_Options o;
@@ -96,9 +103,11 @@ int main(void) {
     o.print_level = Zor_NoPrint; /* no report file */
     o.list = FALSE;
 
-    for (run = 0; run < 2; ++run) {
-        x[0] = starts[run][0];
-        x[1] = starts[run][1];
+    for (run = 0; run < 4; ++run) {
+        const Integer start = run % 2;
+        o.minlin = searches[run / 2];
+        x[0] = starts[start][0];
+        x[1] = starts[start][1];
         e04gbc(M, N, model, x, &fsumsq, fvec, fjac, N, &o, &comm, &fail);
         /* These endings leave x, fsumsq, fvec, fjac, s and v valid. */
         if (fail.code != ZE_NOERROR && fail.code != ZW_COND_MIN && fail.code != ZW_TOO_MANY_ITER) {
@@ -106,8 +115,8 @@ int main(void) {
             e04xzc(&o, "all", NULL);
             return 1;
         }
-        printf("from (%g, %g): %s, a = %.8f, b = %.8f, sum of squares %.9e after %ld iterations\n",
-               starts[run][0], starts[run][1],
+        printf("%s from (%g, %g): %s, a = %.8f, b = %.8f, sum of squares %.9e after %ld iterations\n",
+               o.minlin == Zor_Lin_Deriv ? "slopes" : "values", starts[start][0], starts[start][1],
                fail.code == ZE_NOERROR ? "code 0" : fail.code == ZW_COND_MIN ? "ZW_COND_MIN" : "ZW_TOO_MANY_ITER",
                x[0], x[1], fsumsq, (long)o.iter);
         if (!is_minimum(x, fvec, fjac, &o)) status = 2;

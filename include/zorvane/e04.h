@@ -1465,8 +1465,8 @@ ZOR_API void e04hez(Integer m, Integer n, const double fvec[], const double fjac
  * @{ */
 
 /** The caller's residual function of the least-squares minimiser without
- * derivatives: fills fvec[0..m) with the residuals at x (n). It may set
- * comm->flag negative to stop. */
+ * derivatives: fills fvec[0..m) with the residuals at x (n), whatever
+ * comm->flag holds on entry. It may set comm->flag negative to stop. */
 typedef void (*Zor_LsqResFun)(Integer m, Integer n, const double x[], double fvec[],
                               Zor_Comm *comm);
 /** The caller's residual function of the least-squares minimiser with first
@@ -2738,7 +2738,12 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * set off its bound by more than its tolerance included; otherwise x goes
  * back onto the working set (e04mfj) and the iteration decides again (not
  * twice at one iteration count, nor when e04mfj could not meet the working
- * set to the tolerances at the start of the pass). Outcomes: 0 feasible
+ * set to the tolerances at the start of the pass). A resumed pass keeps the
+ * ending it resumed until it takes the value of its phase (c'x, or the sum
+ * of infeasibilities) below the value there by more than ftol (1 + |value|)
+ * (or reaches a feasible point after an infeasible ending): until then a
+ * working set met again after a step (a cycle), or the iteration limit,
+ * ends the run with that ending's outcome. Outcomes: 0 feasible
  * point, 1 optimal, 3 optimal but not unique, 4 unbounded, 5 infeasible,
  * 6 iteration limit. The final unitq, nfree and nactiv are stored in
  * options.
@@ -2879,7 +2884,19 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * (reset_ftol = 100 did so for 2 of the 13; in the others the same few
  * constraints went on taking turns through the resets). A ZW_TOO_MANY_ITER
  * whose point has constraints with state -1 or -2 (objf then their sum of
- * infeasibilities) comes from the feasibility phase.
+ * infeasibilities) comes from the feasibility phase. At an ending the
+ * constraints are checked at A x formed anew from x; a row of the working
+ * set found off its bound by more than its tolerance sends x back onto the
+ * working set, and the iteration resumes to decide again. A resumed pass
+ * that brings the objective (or the sum of infeasibilities) no lower than
+ * at that ending, by more than ftol (1 + |value|), keeps its outcome: a
+ * working set met again (a cycle), or the iteration limit, ends the run
+ * with it. mondou2 of the Netlib collection, infeasible, with max_iter
+ * 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
+ * iterations, where its resumed pass swapped two equality rows in and out
+ * with steps of 5e-12 up to the limit (at the default limit, 4580, the
+ * first pass is still stalled there and the run ends with
+ * ZW_TOO_MANY_ITER).
  *
  * Size. The method is dense: the orthogonal factor Q and the triangle RT of
  * the working set are held n by n, and an iteration costs O(n^2)
@@ -4311,6 +4328,9 @@ ZOR_API void e04fcz(Integer m, Integer n, const lsq_evaluator *ev, double x[], d
  * resfun(m, n, x, fvec, comm) fills fvec with the residuals at x; it may
  * set comm->flag negative to stop; comm->first is TRUE at its first call,
  * comm->nf counts its calls (every difference too).
+ * comm->flag on entry (0, 1 or 2) asks for the same thing every time: all
+ * m residuals at x (flags 1 and 2 are the requests of the difference
+ * Jacobian, whose columns are formed from those residuals).
  *
  * @param m      number of residuals, m >= n.
  * @param n      number of variables, n >= 1.
@@ -4472,9 +4492,12 @@ ZOR_API void e04gbz(Integer m, Integer n, double bq[], double alpha, const doubl
  * (zero at the start, updated after every successful step); a safeguarded
  * search along it gives the next point.
  *
- * resfun(m, n, x, fvec, fjac, tdj, comm): comm->flag asks for the
- * residuals in fvec (0), the Jacobian in fjac (1; the residuals at x are
- * known) or both (2); fjac has m rows and the trailing dimension tdj of
+ * resfun(m, n, x, fvec, fjac, tdj, comm) answers comm->flag on entry:
+ * 0 the residuals into fvec, 1 the Jacobian into fjac (alone: the residuals
+ * at x are in fvec already), 2 both. Flag 1 comes after every successful
+ * search with values only (minlin Zor_Lin_NoDeriv): a function that fills
+ * fjac for flag 2 only leaves the iteration the Jacobian of an earlier
+ * point. fjac has m rows and the trailing dimension tdj of
  * this call, which is n at the trial points of a search or of the check.
  * It may set comm->flag negative to stop; comm->first is TRUE at its first
  * call, comm->nf counts its calls.
@@ -4843,7 +4866,8 @@ ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *un
  * objective; a pass is repeated from e04mfj while
  * violations remain or the anti-cycling reset moves a variable; at every
  * ending ax is formed anew as A x and the constraints are checked at those
- * values, as in e04mfg. Then the final report e04mfk, which
+ * values, as in e04mfg (for "FP" and "LP" with e04mfg's watch over the
+ * passes that resume an ending so sent back). Then the final report e04mfk, which
  * writes the multipliers into featol (the caller's lambda). Outcomes: 0
  * feasible point, 1 optimal, 2 dead point, 3 weak minimum, 4 unbounded, 5
  * infeasible, 6 iteration limit, 7 reduced Hessian too big. A negative

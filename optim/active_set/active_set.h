@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "frame/print_messages.h"
@@ -135,6 +136,55 @@ Integer after_step(Integer n, Integer nclin, Integer numinf, Integer state[], co
                    double x[], double step_length, const Zor_E04_Options *options, Zor_AntiCycling *ac,
                    Zor_IterReport *events, const debug_ctl *dbg) noexcept;
 
+// The watch over the passes that resume an ending the final check sent
+// back (a constraint found violated at A x formed anew, or a variable moved
+// off its bound by the reset at the optimum). That ending's outcome stands
+// unless the resumed iterations make progress: the phase's objective (c'x,
+// or the sum of infeasibilities) falling below its value at the ending by
+// more than a rounding-sized margin, or a feasible point after an
+// infeasible ending. Without progress a working set met again after a
+// step is a cycle, which ends the pass with that outcome at once; so does
+// the iteration limit. Progress ends the watch: the run goes on as any
+// other, and an ending sent back later starts a new one.
+struct ResumeWatch {
+    static constexpr int kKept = 32;  // working sets remembered, newest first overwritten last
+    bool active = false;              // an ending was sent back and nothing has progressed since
+    bool cycled = false;              // the pass ended on a working set met again
+    Integer outcome = 0;              // the ending's outcome and final text
+    char text[8] = {};
+    double value = 0.0;       // the objective of its phase there
+    double margin = 0.0;      // progress: a fall below value by more than this
+    bool infeasible = false;  // it ended infeasible (numinf > 0)
+    std::uint64_t seen[kKept] = {};
+    Integer nseen = 0;
+
+    // Starts the watch over the ending (msg, outcome) with the value objf
+    // at numinf; clears the working sets remembered. The margin is ftol
+    // relative to 1 + |objf|: a real step clears it, while the steps of a
+    // cycle (of the anti-cycling procedure's minimum length) and the move
+    // back onto the working set change the value by rounding-sized amounts.
+    void start(const char *msg, Integer outcome_sent_back, double objf, Integer numinf, double ftol) noexcept;
+    // Whether the value objf at numinf is progress against the ending.
+    bool progressed(double objf, Integer numinf) const noexcept;
+    // Remembers the working set of these statuses (nctotl); true when it
+    // was remembered before.
+    bool met_before(const Integer state[], Integer nctotl) noexcept;
+};
+
+// The linear iteration of e04mfz, watched while it resumes an ending that
+// the final check sent back (watch not null): a working set met again
+// without progress ends it with that ending's text (msg), the multipliers
+// of the working set formed at x. e04mfz runs it unwatched.
+void lp_iteration(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean rset, Zor_Boolean *unitq, Integer itmax,
+                  Integer jinf, Integer *nviol, Integer n, Integer nclin, Integer lda, Integer *nactiv, Integer *nfree,
+                  Integer *nrz, Integer *nz, Integer state[], Integer kactiv[], Integer kx[],
+                  Zor_ActiveSetReport report, double *objf, Integer *numinf, double *xnorm, const double a[],
+                  double ax[], const double bl[], const double bu[], const double cvec[], double featol[],
+                  const double featol_base[], double x[], Zor_E04_Options *options, double w[], tqsize *tq,
+                  const Zor_LPLayout *layout, Zor_AntiCycling *ac, Zor_LPStep *step, Zor_IterReport *events,
+                  Zor_PrintFile *printfile, Zor_Comm *comm, const debug_ctl *dbg, ZorError *fail,
+                  ResumeWatch *watch) noexcept;
+
 // What the main routines of the linear and quadratic solvers share: the
 // records of one run, its start and the test of its end.
 struct RunStart {
@@ -150,11 +200,17 @@ struct RunStart {
     Integer lda = 0;
     double *ax = nullptr;
     double bigbnd = 0.0;
+    double ftol = 0.0;
     // The iteration count at the last ending that sent x back onto its
     // working set (-1 before any), and whether e04mfj met the working set
     // to its tolerances at the start of the last pass.
     Integer refined_at = -1;
     bool met = true;
+    // The watch over resumed passes of the linear iteration, kept by the
+    // main routines that ask for it (watch_resumed): the linear solver and
+    // the linear kinds of the quadratic one.
+    bool watch_resumed = false;
+    ResumeWatch watch{};
 
     // The base tolerances, the anti-cycling state, the row norms and the
     // weights; the crash and the factors of its working set; cq = Q'cvec
@@ -196,7 +252,12 @@ struct RunStart {
     // began with a working set that e04mfj could not meet to the
     // tolerances (far out, where the rounding of A x exceeds them), nor
     // twice at one iteration count: such an ending is accepted as it is.
-    bool ends(const char *msg, Integer nviol, Integer numinf, Integer n, Integer nclin, Integer iter,
+    //
+    // With watch_resumed, an ending sent back starts the watch (objf its
+    // value): while it holds, the pass that the watch ended on a cycle ends
+    // the run with the outcome sent back, unchecked, and so does the
+    // iteration limit in place of outcome 6.
+    bool ends(const char *msg, Integer nviol, Integer numinf, double objf, Integer n, Integer nclin, Integer iter,
               Integer state[], const double bl[], const double bu[], double featol[],
               const double featol_base[], double x[], Integer *outcome) noexcept;
 };

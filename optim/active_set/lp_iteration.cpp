@@ -121,6 +121,21 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
                                tqsize *tq, const Zor_LPLayout *layout, Zor_AntiCycling *ac, Zor_LPStep *step,
                                Zor_IterReport *events, Zor_PrintFile *printfile, Zor_Comm *comm,
                                const debug_ctl *dbg, ZorError *fail) {
+    zor::optim::lp_iteration(prob, msg, ngq2, rset, unitq, itmax, jinf, nviol, n, nclin, lda, nactiv, nfree, nrz, nz,
+                             state, kactiv, kx, report, objf, numinf, xnorm, a, ax, bl, bu, cvec, featol, featol_base,
+                             x, options, w, tq, layout, ac, step, events, printfile, comm, dbg, fail, nullptr);
+}
+
+void zor::optim::lp_iteration(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean rset, Zor_Boolean *unitq,
+                              Integer itmax, Integer jinf, Integer *nviol, Integer n, Integer nclin, Integer lda,
+                              Integer *nactiv, Integer *nfree, Integer *nrz, Integer *nz, Integer state[],
+                              Integer kactiv[], Integer kx[], Zor_ActiveSetReport report, double *objf,
+                              Integer *numinf, double *xnorm, const double a[], double ax[], const double bl[],
+                              const double bu[], const double cvec[], double featol[], const double featol_base[],
+                              double x[], Zor_E04_Options *options, double w[], tqsize *tq,
+                              const Zor_LPLayout *layout, Zor_AntiCycling *ac, Zor_LPStep *step,
+                              Zor_IterReport *events, Zor_PrintFile *printfile, Zor_Comm *comm, const debug_ctl *dbg,
+                              ZorError *fail, ResumeWatch *watch) noexcept {
     const Zor_PrintLevel entry_level = options->print_level;
     const Integer ngq = ngq2 != FALSE ? 2 : 1;
     const bool lp = is(prob, "LP") || is(prob, "lp");
@@ -160,6 +175,9 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
     phase_gradient();
     objective();
 
+    // Whether a step was taken since the watch last looked at the working
+    // set (the pass's first working set counts as one).
+    bool stepped = true;
     std::strcpy(msg, "      ");
     while (is(msg, "      ")) {
         const double gznorm = *nz > 0 ? f06ejc(*nz, gq, 1) : 0.0;
@@ -222,6 +240,19 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
                    &jsml, &ksml, &tinyst, &jtny, jinf, &bigmult, &biggst, &jbig, &kbig, a, anorm, gq, mult, rt,
                    wtinf, dbg);
         };
+
+        if (watch != nullptr && watch->active && stepped) {
+            stepped = false;
+            if (watch->progressed(*objf, *numinf)) {
+                watch->active = false;
+            } else if (watch->infeasible == (*numinf > 0) && watch->met_before(state, n + nclin)) {
+                // A cycle: the pass ends with the ending it resumed.
+                watch->cycled = true;
+                final_multipliers();
+                std::strcpy(msg, watch->text);
+                break;
+            }
+        }
 
         if (*numinf == 0 && !lp) {
             std::strcpy(msg, "feasbl");
@@ -303,6 +334,7 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
                                                     tq, dbg, fail);
                 *nviol = zor::optim::after_step(n, nclin, *numinf, state, a, lda, ax, bl, bu, featol, featol_base,
                                                 x, alfa * pnorm, options, ac, events, dbg);
+                stepped = true;
                 if (*nviol > 0) {
                     std::strcpy(msg, "resetx");
                 } else if (*numinf != 0) {
@@ -325,6 +357,41 @@ extern "C" ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zo
     options->print_level = entry_level;
 }
 
+void zor::optim::ResumeWatch::start(const char *msg, Integer outcome_sent_back, double objf, Integer numinf,
+                                    double ftol) noexcept {
+    active = true;
+    margin = ftol * (1.0 + std::fabs(objf));
+    cycled = false;
+    outcome = outcome_sent_back;
+    std::strncpy(text, msg, sizeof text - 1);
+    text[sizeof text - 1] = '\0';
+    value = objf;
+    infeasible = numinf > 0;
+    nseen = 0;
+}
+
+bool zor::optim::ResumeWatch::progressed(double objf, Integer numinf) const noexcept {
+    if (infeasible && numinf == 0) return true;
+    if (infeasible != (numinf > 0)) return false;
+    return objf < value - margin;
+}
+
+bool zor::optim::ResumeWatch::met_before(const Integer state[], Integer nctotl) noexcept {
+    // FNV-1a over the statuses: the working set and the violated
+    // constraints with their sides.
+    std::uint64_t h = 14695981039346656037ull;
+    for (Integer j = 0; j < nctotl; ++j) {
+        h ^= static_cast<std::uint32_t>(state[j]);
+        h *= 1099511628211ull;
+    }
+    const Integer kept = nseen < kKept ? nseen : kKept;
+    for (Integer k = 0; k < kept; ++k)
+        if (seen[k] == h) return true;
+    seen[nseen % kKept] = h;
+    nseen += 1;
+    return false;
+}
+
 void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Integer lda, const double bl[],
                                  const double bu[], const double cvec[], double ax[], double x[],
                                  double featol[], Integer state[], Zor_Boolean vertex, Zor_Boolean cq,
@@ -341,7 +408,9 @@ void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Int
     this->lda = lda;
     this->ax = ax;
     bigbnd = options->inf_bound;
+    ftol = options->ftol;
     refined_at = -1;
+    watch = ResumeWatch{};
     met = true;
     events = Zor_IterReport{};
     events.title_flag = TRUE;
@@ -400,9 +469,10 @@ void zor::optim::RunStart::lp_pass(const char *prob, char *msg, Zor_Boolean cq, 
     events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
     met = inform == 0;
     *nviol = 0;
-    e04mfz(prob, msg, cq, rset, &unitq, limit, 0, nviol, n, nclin, lda, &nactiv, &nfree, nrz, &nz, state, kactiv, kx,
-           e04nfs, objf, numinf, xnorm, a, ax, bl, bu, cvec, featol, w + layout->featol_base, x, options, w, &tq,
-           layout, &ac, &step, &events, printfile, comm, dbg, fail);
+    zor::optim::lp_iteration(prob, msg, cq, rset, &unitq, limit, 0, nviol, n, nclin, lda, &nactiv, &nfree, nrz, &nz,
+                             state, kactiv, kx, e04nfs, objf, numinf, xnorm, a, ax, bl, bu, cvec, featol,
+                             w + layout->featol_base, x, options, w, &tq, layout, &ac, &step, &events, printfile,
+                             comm, dbg, fail, watch.active ? &watch : nullptr);
 }
 
 void zor::optim::RunStart::finish(Integer outcome, const char *prob, double objf, Integer numinf, Integer n,
@@ -417,8 +487,8 @@ void zor::optim::RunStart::finish(Integer outcome, const char *prob, double objf
     options->nactiv = nactiv;
 }
 
-bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, Integer n, Integer nclin,
-                                Integer iter, Integer state[], const double bl[], const double bu[],
+bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, double objf, Integer n,
+                                Integer nclin, Integer iter, Integer state[], const double bl[], const double bu[],
                                 double featol[], const double featol_base[], double x[],
                                 Integer *outcome) noexcept {
     static const struct {
@@ -431,6 +501,12 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, 
         if (!is(msg, e.text)) continue;
         *outcome = e.outcome;
         if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
+        // A resumed pass without progress: its cycle, or the limit, ends
+        // the run with the outcome of the ending it resumed.
+        if (watch.active && (watch.cycled || (e.outcome == 6 && watch.infeasible == (numinf > 0)))) {
+            *outcome = watch.outcome;
+            return true;
+        }
         if (e.at_once) return true;
         // The constraints at the values formed anew; a violation means x
         // goes back onto its working set before the outcome is decided (no
@@ -450,7 +526,11 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, 
         e04mfr("Optimal", n, nclin, &nmoved, iter, numinf, state, bl, bu, featol, featol_base, x, &ac);
         events.nmoved = nmoved;
         if (nmoved > 0) events.moved_flag = TRUE;
-        return nviol == 0 && nfound == 0 && nmoved == 0;
+        const bool accepted = nviol == 0 && nfound == 0 && nmoved == 0;
+        // The first ending sent back starts the watch; one sent back again
+        // without progress since keeps it.
+        if (!accepted && watch_resumed && !watch.active) watch.start(msg, e.outcome, objf, numinf, ftol);
+        return accepted;
     }
     return false;
 }
@@ -463,6 +543,7 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
                                ZorError *fail, Integer *outcome) {
     const double *featol_base = w + layout->featol_base;
     zor::optim::RunStart r;
+    r.watch_resumed = true;
     r.begin(n, nclin, a, lda, bl, bu, cvec, ax, x, featol, state, vertex, lp, layout, w, iw, dbg, options, fail);
     Integer numinf = 0;
     Integer nrz = 0;
@@ -473,7 +554,8 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
         Integer nviol = 0;
         r.lp_pass(prob, msg, lp, FALSE, options->max_iter, &nviol, n, nclin, a, lda, bl, bu, cvec, ax, x, objf,
                   &numinf, &nrz, &xnorm, featol, state, w, iw, layout, options, printfile, comm, dbg, fail);
-        if (r.ends(msg, nviol, numinf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x, outcome))
+        if (r.ends(msg, nviol, numinf, *objf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x,
+                   outcome))
             break;
     }
 

@@ -393,6 +393,7 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
     const Integer ldq = layout->ldq, ldr = layout->ldr;
 
     zor::optim::RunStart r;
+    r.watch_resumed = !qp;
     r.begin(n, nclin, a, lda, bl, bu, cvec, ax, x, featol, state, vertex, cq_flag, layout, w, iw, dbg, options,
             fail);
     Zor_Boolean rset = FALSE;
@@ -445,7 +446,8 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
             resumed = true;
             stalled = is(msg, "resetx") && nviol == 0;
         }
-        if (r.ends(msg, nviol, numinf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x, outcome))
+        if (r.ends(msg, nviol, numinf, *objf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x,
+                   outcome))
             break;
     }
 

@@ -4,7 +4,8 @@
 // Three problems of the public Netlib LP collection (tests/data/netlib_lp,
 // from x = 0 with default options): a badly scaled one and a highly
 // degenerate one, whose runs take over a thousand steps, and a small one
-// with a unique optimum at a degenerate vertex. The returned point is
+// with a unique optimum at a degenerate vertex; and an infeasible one
+// whose ending the check sends back into a cycle. The returned point is
 // checked with every constraint value formed again in double-double
 // arithmetic: each constraint of the final working set within ftol of its
 // bound, every constraint within ftol of its bounds, options.ax equal to
@@ -21,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "optim/active_set/active_set.h"
+#include "optim/active_set/driver_steps.h"
 #include "optim/active_set_solvers.h"
 #include "support/reference_table.h"
 #include "zorvane/e04.h"
@@ -254,6 +257,141 @@ TEST(NetlibLp, FeasiblePointOfTheQuadraticSolverOnItsWorkingSet) {
     EXPECT_EQ(r.objf, 0.0);
     expect_on_working_set(p, r);
     for (const double l : r.lambda) EXPECT_EQ(l, 0.0);
+}
+
+// mondou2, from the infeasible part of the collection, with max_iter
+// 50 (n + nclin): the first pass ends infeasible after 10006 steps; the
+// ending check finds a row of its working set off its bound by 9e-9 and
+// resumes, and the resumed pass swaps two equality rows in and out with
+// steps of 5e-12 and no progress. It ends not feasible, far below the
+// limit, at a point whose sum of infeasibilities (formed again from x)
+// is the objf returned, with the multipliers of its working set.
+TEST(NetlibLp, InfeasibleEndingResumedByTheCheckStaysNotFeasible) {
+    const NetlibLp p = read_problem("mondou2.txt");
+    ASSERT_GT(p.n, 0);
+    const Integer limit = 50 * (p.n + p.m);
+    zor::test::SolverOptions o;
+    o.o.max_iter = limit;
+    ZorError fail = zor::test::quiet_error();
+    Vec x(static_cast<std::size_t>(p.n), 0.0);
+    double objf = 0.0;
+    e04mfc(p.n, p.m, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), x.data(), &objf, &o.o, nullptr, &fail);
+    EXPECT_EQ(fail.code, ZW_NOT_FEASIBLE);
+    EXPECT_LT(o.o.iter, limit / 2);
+    // The violations beyond the tolerances, each at most 2 ftol, make up
+    // the sum of infeasibilities.
+    double suminf = 0.0;
+    for (Integer j = 0; j < p.n + p.m; ++j) {
+        double v = x[static_cast<std::size_t>(j)], magnitude = 0.0;
+        if (j >= p.n) v = exact_dot(p.a.data() + static_cast<std::size_t>(j - p.n) * p.n, x.data(), p.n, &magnitude);
+        const double violation = std::fmax(p.bl[j] - v, v - p.bu[j]);
+        if (violation > 2.0 * kFtol) suminf += violation;
+    }
+    EXPECT_GT(suminf, 1.0);
+    EXPECT_LE(std::fabs(objf - suminf), 1e-12 * suminf) << "objf " << objf << ", violations " << suminf;
+    // lambda holds the multipliers of the final working set for the sum of
+    // infeasibilities: the gradient of that sum (-a_j for a constraint
+    // below its lower bound, state -2; +a_j above its upper one, -1) is
+    // sum lambda_j a_j.
+    const std::size_t n = static_cast<std::size_t>(p.n);
+    Vec g(n, 0.0);
+    for (Integer j = 0; j < p.n + p.m; ++j) {
+        const Integer st = o.o.state[j];
+        const double coef = (st == -2 ? -1.0 : st == -1 ? 1.0 : 0.0) - o.o.lambda[j];
+        if (st <= 0) {
+            EXPECT_EQ(o.o.lambda[j], 0.0) << "constraint " << j;
+        }
+        if (j < p.n) {
+            g[static_cast<std::size_t>(j)] += coef;
+        } else {
+            const double *row = p.a.data() + static_cast<std::size_t>(j - p.n) * n;
+            for (std::size_t k = 0; k < n; ++k) g[k] += coef * row[k];
+        }
+    }
+    for (std::size_t k = 0; k < n; ++k) EXPECT_LE(std::fabs(g[k]), 1e-12) << "stationarity " << k;
+}
+
+// The linear iteration on a small infeasible problem with the cycle of
+// mondou2: x1 in [0, 10], x2 free, the equality rows x2 = 0 and
+// x1 + x2 = 0, and 3 x2 >= 3. From x = 0 the sum of infeasibilities is 3
+// (the last row); releasing either equality row (multiplier 3) is blocked
+// at once by the other, so the two swap places with steps of 2e-13. Its
+// minimum, 2 at x = (0, 1), is reached only once a reset of the
+// tolerances breaks the cycle. The pass runs as one that resumes an ending
+// sent back by the final check with the sum of infeasibilities given
+// (none: a first pass).
+struct CycleRun {
+    Integer outcome = -1, iter = 0;
+    double objf = 0.0, x[2] = {0.0, 0.0};
+};
+
+CycleRun run_cycle(double sent_back_value, Integer reset_ftol, Integer max_iter) {
+    const Integer n = 2, nclin = 3;
+    const double a[6] = {0.0, 1.0, 1.0, 1.0, 0.0, 3.0}, c[2] = {0.0, 0.0};
+    const double inf = zor::test::kInfBound;
+    const double bl[5] = {0.0, -inf, 0.0, 0.0, 3.0}, bu[5] = {10.0, inf, 0.0, 0.0, inf};
+    Zor_E04_Options in{};
+    e04xxc(&in);
+    zor::optim::solver_defaults(in, n, nclin, "e04mfc", Zor_LP, "e04mfce.r");
+    in.print_level = Zor_NoPrint;
+    in.reset_ftol = reset_ftol;
+    in.max_iter = max_iter;
+    in.iter = 0;
+    Zor_LPLayout layout = zor::optim::solver_dimensions(false, n, nclin, false);
+    e04mfv(TRUE, n, nclin, &layout);
+    Vec w(layout.lwork), featol(n + nclin), ax(nclin);
+    std::vector<Integer> iw(layout.liwork), state(n + nclin);
+    Zor_PrintFile file{};
+    Zor_Comm comm{};
+    ZorError fail = zor::test::quiet_error();
+    CycleRun r;
+    zor::optim::RunStart run;
+    run.watch_resumed = true;
+    run.begin(n, nclin, a, n, bl, bu, c, ax.data(), r.x, featol.data(), state.data(), FALSE, TRUE, &layout, w.data(),
+              iw.data(), nullptr, &in, &fail);
+    if (sent_back_value >= 0.0) run.watch.start("infeas", 5, sent_back_value, 1, in.ftol);
+    Integer numinf = 0, nrz = 0;
+    double xnorm = 0.0;
+    char msg[8];
+    for (int passes = 0; passes < 100; ++passes) {
+        Integer nviol = 0;
+        run.lp_pass("LP", msg, TRUE, FALSE, in.max_iter, &nviol, n, nclin, a, n, bl, bu, c, ax.data(), r.x, &r.objf,
+                    &numinf, &nrz, &xnorm, featol.data(), state.data(), w.data(), iw.data(), &layout, &in, &file,
+                    &comm, nullptr, &fail);
+        if (run.ends(msg, nviol, numinf, r.objf, n, nclin, in.iter, state.data(), bl, bu, featol.data(),
+                     w.data() + layout.featol_base, r.x, &r.outcome))
+            break;
+    }
+    r.iter = in.iter;
+    return r;
+}
+
+TEST(EndingValues, ResumedPassThatCyclesEndsWithTheOutcomeItResumed) {
+    {
+        SCOPED_TRACE("a first pass cycles to its limit");
+        const CycleRun r = run_cycle(-1.0, 10000, 100);
+        EXPECT_EQ(r.outcome, 6);
+        EXPECT_EQ(r.iter, 100);
+    }
+    {
+        SCOPED_TRACE("a resumed pass without progress ends as the pass it resumed, on its first cycle");
+        const CycleRun r = run_cycle(3.0, 10000, 100);
+        EXPECT_EQ(r.outcome, 5);
+        EXPECT_LE(r.iter, 4);
+        EXPECT_NEAR(r.objf, 3.0, 1e-9);
+    }
+    {
+        SCOPED_TRACE("a resumed pass below the value sent back goes on as a first pass: resets break the cycle");
+        const CycleRun first = run_cycle(-1.0, 100, 1000);
+        const CycleRun r = run_cycle(10.0, 100, 1000);
+        EXPECT_EQ(first.outcome, 5);
+        EXPECT_EQ(r.outcome, 5);
+        EXPECT_EQ(r.iter, first.iter);
+        EXPECT_GT(r.iter, 100);
+        EXPECT_NEAR(r.objf, 2.0, 1e-9);
+        EXPECT_NEAR(r.x[0], 0.0, 1e-9);
+        EXPECT_NEAR(r.x[1], 1.0, 1e-9);
+    }
 }
 
 // The caller's product of H = [[2, 1], [1, 3]]; it counts its calls
