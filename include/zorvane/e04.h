@@ -3191,11 +3191,15 @@ ZOR_API void e04kbq(Integer k, double z[], double hesd[], double hesl[], double 
  * BFGS update of factors of order k after a step of length alpha along
  * p = -a, where B a = g_old: B := B + y y'/(y's) - g_old g_old'/|g_old'p|
  * with s = alpha p and y = g_new - g_old (packed free vectors, k). gp_old
- * and gp_new are g_old'p and g_new'p. *flag = 0: y's <= 0, no update; 1:
- * updated (the diagonal may then want e04kbz); -1: an overflow would have
- * occurred, either before any change (y's or |gp_old| below 1/largest real)
- * or after a failed positive update, and the factors may be partly updated.
- * y and u (k) are scratch.
+ * and gp_new are g_old'p and g_new'p. *flag = 0: the step gives no update
+ * and the factors are kept as they were: y's <= 0 (or NaN), or y's or
+ * |gp_old| below 1/largest real, where the update cannot be formed (as when
+ * the step ran along a variable fixed since, which leaves gp_old = -0); 1:
+ * updated (the diagonal may then want e04kbz); -1: the update overflows,
+ * either before any change (y'y/y's or g_old'g_old/|gp_old| beyond the
+ * largest real) or after a failed positive update (factors not positive
+ * definite on entry), and the factors may be partly updated. y and u (k)
+ * are scratch.
  *
  * @param[in] k  the order.
  * @param[in] alpha  the step length.
@@ -3653,7 +3657,9 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
  * although the conditions for a minimum are not all met; also in place of
  * success or of ZW_LOCAL_SEARCH when f at the final x is not finite, *objf
- * then that value), ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local
+ * then that value), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton
+ * factors would overflow; a step whose update cannot be formed is only
+ * skipped), ZW_LOCAL_SEARCH (the local
  * search found no significant change at a finite f), ZE_ALLOC_FAIL; a
  * failure of the report file; else
  * success. Warnings leave a usable x, *objf and g (unless *objf is not
@@ -4079,8 +4085,10 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * accepted point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower
  * point although the conditions for a minimum are not all met; also in
  * place of success when f at the final x is not finite, *objf then that
- * value), ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local search found no
- * significant change), ZE_ALLOC_FAIL; a failure of the report file; else
+ * value), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton factors
+ * would overflow; a step whose update cannot be formed is only skipped),
+ * ZW_LOCAL_SEARCH (the local search found no significant change),
+ * ZE_ALLOC_FAIL; a failure of the report file; else
  * success. Warnings leave a usable x, *objf and g (unless *objf is not
  * finite).
  */
