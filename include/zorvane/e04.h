@@ -2978,8 +2978,11 @@ ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integer tda, con
  * lower triangular: hesd holds d_1..d_nfree, hesl the strict lower triangle
  * of L by rows, L(r, c) (from 1) at position (r - 1)(r - 2)/2 + c (from 1).
  * Its live length is max(1, nfree(nfree - 1)/2); the arrays have room for
- * max(1, n(n - 1)/2) and n elements. None of the kernels allocates, checks
- * its arguments or reports through an error record.
+ * max(1, n(n - 1)/2) and n elements. A bound of 1e10 or more in size (the
+ * size written for a missing bound, the largest finite value, an infinity)
+ * is infinite: it is no bound on its side, holds no variable, cuts no step
+ * short and draws no probe. None of the kernels allocates, checks its
+ * arguments or reports through an error record.
  * @{ */
 
 /** The kind of bounds of the minimisers under simple bounds. */
@@ -2995,8 +2998,9 @@ enum {
 
 /**
  * Checks the state words of a warm start against x and the bounds, with the
- * at-bound test |v - b| <= tol (|b| + 1), which an infinite bound never
- * passes (nor is x ever outside one, nor a variable with one fixed). x
+ * at-bound test |v - b| <= tol (|b| + 1), which an infinite bound (1e10
+ * or more in size) never passes (nor is x ever outside one, nor a variable
+ * with one fixed). x
  * outside a bound by more than the tolerance gives -1 at once. With
  * *status 2 or 3 on entry every word is scanned: a word >= 0 on bounds
  * that lie apart counts its variable free; bounds that coincide make the
@@ -3027,8 +3031,9 @@ ZOR_API void e04jbz(Integer n, double tol, const double x[], const double bl[], 
  * *nfree decreased, *cond_limit := 0.01/(eps sqrt(nfree)) (0 for none free),
  * later positions renumbered down by one) and the scan stops, *alpha_max
  * unchanged. Otherwise *jfix = 0 and *alpha_max becomes the largest step
- * that keeps every moving variable inside its bounds, never more than on
- * entry. Quotients by p[i] are guarded (f06blc).
+ * that keeps every moving variable inside its finite bounds (an infinite
+ * one, 1e10 or more in size, limits nothing), never more than on entry.
+ * Quotients by p[i] are guarded (f06blc).
  *
  * @param[in] n  the number of variables.
  * @param[in,out] nfree  the number of free variables.
@@ -3208,11 +3213,15 @@ ZOR_API void e04kbq(Integer k, double z[], double hesd[], double hesl[], double 
  * BFGS update of factors of order k after a step of length alpha along
  * p = -a, where B a = g_old: B := B + y y'/(y's) - g_old g_old'/|g_old'p|
  * with s = alpha p and y = g_new - g_old (packed free vectors, k). gp_old
- * and gp_new are g_old'p and g_new'p. *flag = 0: y's <= 0, no update; 1:
- * updated (the diagonal may then want e04kbz); -1: an overflow would have
- * occurred, either before any change (y's or |gp_old| below 1/largest real)
- * or after a failed positive update, and the factors may be partly updated.
- * y and u (k) are scratch.
+ * and gp_new are g_old'p and g_new'p. *flag = 0: the step gives no update
+ * and the factors are kept as they were: y's <= 0 (or NaN), or y's or
+ * |gp_old| below 1/largest real, where the update cannot be formed (as when
+ * the step ran along a variable fixed since, which leaves gp_old = -0); 1:
+ * updated (the diagonal may then want e04kbz); -1: the update overflows,
+ * either before any change (y'y/y's or g_old'g_old/|gp_old| beyond the
+ * largest real) or after a failed positive update (factors not positive
+ * definite on entry), and the factors may be partly updated. y and u (k)
+ * are scratch.
  *
  * @param[in] k  the order.
  * @param[in] alpha  the step length.
@@ -3303,8 +3312,8 @@ ZOR_API void e04lbx(Integer n, Integer state[], const double a[], const double b
  * (|b| + 1) tol: x within it of (or beyond) bl moves to bl, state -2; else
  * of bu, to bu, state -1; with bounds that coincide within it the state is
  * -3 and counted in *nequal; the other variables are free, numbered in
- * index order, counted in *nfree. An infinite bound holds no variable: it
- * acts as no bound on its side.
+ * index order, counted in *nfree. An infinite bound (1e10 or more in size)
+ * holds no variable: it acts as no bound on its side.
  *
  * @param[in] n  the number of variables.
  * @param[in] tol  the relative at-bound tolerance: x[i] is at bound b when
@@ -3426,7 +3435,8 @@ ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, d
  * held variables); xt := x + h s with h from *h growing by factors of 5 up
  * to the smallest room (at most 1e6) until f changes by at least
  * (|f| + 1) ftol. With one free variable whose preferred side is too short
- * or uphill the other bound is tried. *f and gt (n, objfun's gradient
+ * or uphill the other bound is tried, or the point 1e6 away on that side
+ * when the bound is farther (an infinite one always). *f and gt (n, objfun's gradient
  * argument) hold the last evaluation, *h its step, *last the number (from
  * 1) of the last free variable; *fail = 0 after a significant change, 5
  * otherwise. comm->nf and *nf count the calls; a negative comm->flag
@@ -3458,7 +3468,7 @@ ZOR_API void e04kbu(Integer n, Integer nfree, double ftol, const double x[], con
  * Second pattern direction of a local search, orthogonal over the free
  * variables to the first pattern s (n, in and out): signs alternate and
  * with an odd count the last two share the weights 0.3579 and 0.6421. The
- * room before the bounds forward and backward, at most 1e6, picks the
+ * room before the finite bounds forward and backward, at most 1e6, picks the
  * sense; *h := min(*h, room) and s := +-h times the direction, *rf and *rb
  * the rooms in units of the new step. *fail = 5 when the larger room is
  * below eps (s then holds the unscaled direction, *h is unchanged and *rf,
@@ -3482,7 +3492,8 @@ ZOR_API void e04kbt(Integer n, Integer nfree, double *h, const double bl[], cons
 /**
  * Room along +p (*rf) and -p (*rb) before a free variable reaches a bound,
  * in multiples of p, each at most 1e6; components with |p[i]| < eps and
- * variables whose bounds lie at or beyond -1e6 and 1e6 are skipped. The
+ * variables whose bounds lie at or beyond -1e6 and 1e6 are skipped, and an
+ * infinite bound leaves its side at 1e6. The
  * free components of x are copied to xout (the others are left as they
  * are).
  *
@@ -3593,7 +3604,9 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  *                       every variable with Zor_BoundsCommon, ignored by
  *                       the other kinds; every kind but Zor_BoundsGiven
  *                       writes the bounds used (a missing bound as 1e10 in
- *                       size) into all n elements.
+ *                       size) into all n elements. A bound of 1e10 or more
+ *                       in size (the largest finite value, an infinity) is
+ *                       infinite.
  * @param[in,out] x  n values: the start; on exit the final point (moved
  *                   onto a finite bound it lay within sqrt(eps)(|b| + 1)
  *                   of or beyond; an infinite bound acts as no bound on its
@@ -3670,7 +3683,9 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
  * although the conditions for a minimum are not all met; also in place of
  * success or of ZW_LOCAL_SEARCH when f at the final x is not finite, *objf
- * then that value), ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local
+ * then that value), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton
+ * factors would overflow; a step whose update cannot be formed is only
+ * skipped), ZW_LOCAL_SEARCH (the local
  * search found no significant change at a finite f), ZE_ALLOC_FAIL; a
  * failure of the report file; else
  * success. Warnings leave a usable x, *objf and g (unless *objf is not
@@ -4024,7 +4039,9 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  *                       with Zor_BoundsGiven (all n) and Zor_BoundsCommon
  *                       (element 0); every kind but Zor_BoundsGiven writes
  *                       the bounds used (a missing bound as 1e10 in size)
- *                       into all n elements.
+ *                       into all n elements. A bound of 1e10 or more in
+ *                       size (the largest finite value, an infinity) is
+ *                       infinite.
  * @param[in,out] x  n values: the start; on exit the final point (moved
  *                   onto a finite bound it lay within sqrt(eps)(|b| + 1)
  *                   of or beyond; an infinite bound acts as no bound on its
@@ -4096,8 +4113,10 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * accepted point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower
  * point although the conditions for a minimum are not all met; also in
  * place of success when f at the final x is not finite, *objf then that
- * value), ZE_CHOLESKY_OVERFLOW, ZW_LOCAL_SEARCH (the local search found no
- * significant change), ZE_ALLOC_FAIL; a failure of the report file; else
+ * value), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton factors
+ * would overflow; a step whose update cannot be formed is only skipped),
+ * ZW_LOCAL_SEARCH (the local search found no significant change),
+ * ZE_ALLOC_FAIL; a failure of the report file; else
  * success. Warnings leave a usable x, *objf and g (unless *objf is not
  * finite).
  */

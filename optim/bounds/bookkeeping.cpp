@@ -52,7 +52,7 @@ extern "C" ZOR_API void e04jbz(Integer n, double tol, const double x[], const do
     for (Integer i = 0; i < n; ++i) {
         const double t = optim::bound_gap(tol, bl[i]);
         // A variable with an infinite bound is never fixed.
-        if (bu[i] - bl[i] > t || std::isinf(bl[i]) || std::isinf(bu[i])) {
+        if (bu[i] - bl[i] > t || optim::infinite_bound(bl[i]) || optim::infinite_bound(bu[i])) {
             if (state[i] >= 0) {
                 ++nf;
                 continue;
@@ -93,6 +93,8 @@ extern "C" ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, dou
         if (std::fabs(p[i]) < tiny) continue;
         Zor_Boolean guard = 0;
         double r;
+        // An infinite bound neither holds the variable nor limits the step.
+        if (optim::infinite_bound(p[i] > 0.0 ? bu[i] : bl[i])) continue;
         if (p[i] > 0.0) {
             const double d = bu[i] - x[i];
             r = f06blc(d, p[i], &guard);

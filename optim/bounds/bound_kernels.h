@@ -45,13 +45,19 @@ inline SearchTolerances search_tolerances(double f, double gtp, double gnorm, do
     return {r > eps ? r : eps, abs1 > abs2 ? abs1 : abs2};
 }
 
+// A bound of this size or more is infinite: the drivers write it for a
+// missing one. An infinite bound (1e10 and beyond in size, the largest
+// finite value, an infinity) is no bound on its side: no variable is held
+// at it, no step is cut short by it and no probe is sent towards it.
+constexpr double kInfiniteBound = 1.0e10;
+inline bool infinite_bound(double b) noexcept { return !(std::fabs(b) < kInfiniteBound); }
+
 // The distance within which a variable counts as on bound b:
-// tol (|b| + 1). An infinite bound is no bound on its side: its distance
-// is NaN, so that every "within" test (d <= t) fails and every "beyond"
-// test (d > t) does too.
+// tol (|b| + 1). For an infinite bound it is NaN, so that every "within"
+// test (d <= t) fails and every "beyond" test (d > t) does too.
 inline double bound_gap(double tol, double b) noexcept {
     const double t = tol * (std::fabs(b) + 1.0);
-    return std::isinf(b) ? std::numeric_limits<double>::quiet_NaN() : t;
+    return infinite_bound(b) ? std::numeric_limits<double>::quiet_NaN() : t;
 }
 
 // The first bound pair (from 0) of the caller's bounds with bl[i] <= bu[i]

@@ -76,22 +76,30 @@ extern "C" ZOR_API void e04kby(Integer k, double alpha, double gp_old, const dou
                                const double g_new[], double y[], double u[], double hesd[], double hesl[],
                                Integer *flag) {
     const double big = x02alc();
-    *flag = -1;
+    *flag = 0;
     const double ys = alpha * (gp_new - gp_old);
-    if (ys <= 0.0) {
-        *flag = 0;
-        return;
+    if (!(ys > 0.0)) return;
+    // A curvature y's or a slope |g_old'p| below 1/big says nothing about B:
+    // the slope vanishes, for one, when the step ran along a variable that
+    // has since been fixed and taken out of the packed vectors. Such a step
+    // gives no update; the factors are kept and the iteration goes on.
+    const double a = std::fabs(gp_old);
+    if ((ys < 1.0 && big * ys <= 1.0) || (a < 1.0 && big * a <= 1.0)) return;
+    const double rys = std::sqrt(ys), ra = std::sqrt(a);
+    double yy = 0.0, uu = 0.0;
+    for (Integer i = 0; i < k; ++i) {
+        y[i] = (g_new[i] - g_old[i]) / rys;
+        u[i] = g_old[i] / ra;
+        yy += y[i] * y[i];
+        uu += u[i] * u[i];
     }
-    if (ys < 1.0 && big * ys <= 1.0) return;
-    const double rys = std::sqrt(ys);
-    for (Integer i = 0; i < k; ++i) y[i] = (g_new[i] - g_old[i]) / rys;
+    // The two rank-one terms themselves overflow: the factors could not hold
+    // the update. Reported before anything changes.
+    *flag = -1;
+    if (!(yy <= big && uu <= big)) return;
     Integer fail = 0;
     e04kbr(k, 1.0, y, hesd, hesl, &fail);
     if (fail != 0) return;
-    const double a = std::fabs(gp_old);
-    if (a < 1.0 && big * a <= 1.0) return;
-    const double ra = std::sqrt(a);
-    for (Integer i = 0; i < k; ++i) u[i] = g_old[i] / ra;
     e04kbq(k, u, hesd, hesl, y);
     *flag = 1;
 }

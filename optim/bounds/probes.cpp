@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstddef>
 
+#include "optim/bounds/bound_kernels.h"
 #include "zorvane/e04.h"
 #include "zorvane/x02.h"
+
+namespace optim = zor::optim;
 
 namespace {
 
@@ -43,6 +46,10 @@ extern "C" ZOR_API void e04kbu(Integer n, Integer nfree, double ftol, const doub
         s[i] = du >= dl ? 1.0 : -1.0;
         const double room = du >= dl ? du : dl;
         other = du >= dl ? dl : du;
+        // The step to the other side goes to its bound, but never farther
+        // than any room: an infinite bound there (or one beyond the cap) is
+        // never stepped to.
+        if (!(other <= kRoomCap)) other = kRoomCap;
         *last = i + 1;
         if (room < dmin) dmin = room;
     }
@@ -103,10 +110,16 @@ extern "C" ZOR_API void e04kbt(Integer n, Integer nfree, double *h, const double
             w = 1.0 - w;
         }
         s[i] = v;
-        const double a = v > 0.0 ? (bu[i] - x[i]) / v : (bl[i] - x[i]) / v;
-        const double b = v > 0.0 ? (x[i] - bl[i]) / v : (x[i] - bu[i]) / v;
-        if (a < fwd) fwd = a;
-        if (b < bwd) bwd = b;
+        // An infinite bound leaves the room on its side at the cap.
+        const double ahead = v > 0.0 ? bu[i] : bl[i], behind = v > 0.0 ? bl[i] : bu[i];
+        if (!optim::infinite_bound(ahead)) {
+            const double a = (ahead - x[i]) / v;
+            if (a < fwd) fwd = a;
+        }
+        if (!optim::infinite_bound(behind)) {
+            const double b = (x[i] - behind) / v;
+            if (b < bwd) bwd = b;
+        }
     }
     *rf = fwd;
     *rb = bwd;
@@ -145,9 +158,9 @@ extern "C" ZOR_API void e04kbs(Integer n, const double x[], const double bl[], c
         xout[i] = x[i];
         const double ap = std::fabs(p[i]);
         if (ap < eps || (bl[i] <= -kRoomCap && bu[i] >= kRoomCap)) continue;
-        double dl = kRoomCap, du = kRoomCap;
-        safe_quotient(x[i] - bl[i], ap, dl);
-        safe_quotient(bu[i] - x[i], ap, du);
+        double dl = kRoomCap, du = kRoomCap;  // an infinite bound leaves its side at the cap
+        if (!optim::infinite_bound(bl[i])) safe_quotient(x[i] - bl[i], ap, dl);
+        if (!optim::infinite_bound(bu[i])) safe_quotient(bu[i] - x[i], ap, du);
         const double fwd = p[i] > 0.0 ? du : dl;
         const double bwd = p[i] > 0.0 ? dl : du;
         if (fwd < *rf) *rf = fwd;

@@ -4,7 +4,10 @@
 // searches, on small cases worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
 #include "optim/bounds/bound_kernels.h"
@@ -105,6 +108,21 @@ TEST(BoundBookkeeping, BeforeAStepLimitsTheStep) {
     EXPECT_EQ(jfix, 0);
     EXPECT_EQ(amax, 3.0);
     EXPECT_EQ(state, (IVec{1, 2}));
+    // A bound of 1e10 or more in size, or an infinite one, is no bound: a
+    // variable next to it is not fixed and its step is not cut short.
+    {
+        const double inf = std::numeric_limits<double>::infinity();
+        Vec bl2{-inf, -1e10, 0}, bu2{1e10, 5, 1}, x2{1e10 - 1, -1e10 + 1, 0.5}, p2{1.0, -1.0, 0.25};
+        IVec state2{1, 2, 3};
+        Integer nfree2 = 3, jfix2 = -1;
+        double amax2 = 1e9, cond2 = -1.0;
+        e04jbv(3, &nfree2, &amax2, kTol, eps * eps, state2.data(), x2.data(), bl2.data(), bu2.data(), p2.data(),
+               &jfix2, &cond2);
+        EXPECT_EQ(jfix2, 0);
+        EXPECT_EQ(nfree2, 3);
+        EXPECT_DOUBLE_EQ(amax2, 2.0);  // the room of the third variable only
+        EXPECT_EQ(x2, (Vec{1e10 - 1, -1e10 + 1, 0.5}));
+    }
 }
 
 // ---- after a step ----
@@ -453,6 +471,40 @@ TEST(BoundBookkeeping, FirstProbeWithOneFreeVariable) {
     g_probe = nullptr;
 }
 
+// One free variable beside a held one, at a point where f rises along the
+// preferred side: the step to the other side never goes farther than the
+// cap of the rooms, 1e6, whatever the bound there (infinite, the largest
+// finite value, 1e300, the 1e10 of a missing bound, a finite one beyond
+// the cap). Every point evaluated is finite, the held variable stays put.
+TEST(BoundBookkeeping, FirstProbeNeverStepsToAnInfiniteBound) {
+    const double eps = x02ajc();
+    const double inf = std::numeric_limits<double>::infinity();
+    for (const double far : {inf, DBL_MAX, 1e300, 1e10, 5e6}) {
+        // f = x0 rises upwards (the side of the larger room) and falls on
+        // the other; f = (x0 - 3)^2 rises on both.
+        for (const bool falls : {true, false}) {
+            SCOPED_TRACE(std::to_string(far) + (falls ? " falling" : " rising"));
+            Probe pr;
+            pr.f = falls ? [](const double *x) { return x[0]; }
+                         : [](const double *x) { return (x[0] - 3) * (x[0] - 3); };
+            g_probe = &pr;
+            Vec x{3, 0}, bl{-far, 0}, bu{inf, 5}, s(2), xt(2), gt(2);
+            IVec state{1, -2};
+            double h = std::sqrt(eps), f = pr.f(x.data());
+            Integer nf = 0, last = -1, fail = -1;
+            Zor_Comm comm{};
+            e04kbu(2, 1, 100 * eps, x.data(), bl.data(), bu.data(), state.data(), probe_fun, &h, &f, &nf,
+                   s.data(), xt.data(), gt.data(), &last, &fail, &comm);
+            for (double pt : pr.points) EXPECT_TRUE(std::isfinite(pt)) << pt;
+            EXPECT_EQ(h, -1e6);
+            EXPECT_EQ(pr.points.back(), 3 - 1e6);
+            EXPECT_EQ(xt[1], 0.0);
+            EXPECT_EQ(fail, falls ? 0 : 5);
+        }
+    }
+    g_probe = nullptr;
+}
+
 TEST(BoundBookkeeping, FirstProbeWithSeveralFreeVariables) {
     const double eps = x02ajc();
     Probe pr;
@@ -562,6 +614,13 @@ TEST(BoundBookkeeping, RoomAlongADirection) {
     e04kbs(3, x.data(), bl.data(), bu.data(), state.data(), p2.data(), xout.data(), &rf, &rb);
     EXPECT_EQ(rf, 1e6);
     EXPECT_EQ(rb, 1e6);
+    // A bound of 1e10 or more in size is no bound: it leaves the room on its
+    // side at the cap however long the step is.
+    Vec x3{0}, bl3{-1e10}, bu3{5}, p3{-1e5}, xout3{0};
+    IVec state3{1};
+    e04kbs(1, x3.data(), bl3.data(), bu3.data(), state3.data(), p3.data(), xout3.data(), &rf, &rb);
+    EXPECT_EQ(rf, 1e6);
+    EXPECT_DOUBLE_EQ(rb, 5e-5);
 }
 
 }  // namespace

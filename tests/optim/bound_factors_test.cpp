@@ -197,41 +197,39 @@ TEST(BoundFactors, BfgsUpdateMatchesTheFormula) {
 
 TEST(BoundFactors, BfgsUpdateFlags) {
     const int k = 3;
-    // y's <= 0: no update, flag 0.
-    {
+    const double tiny = 1e-310;  // below 1/largest: no quotient by its root means anything
+    // Steps that give no update: y's <= 0 (curvature the wrong way), y's or
+    // |g_old'p| below 1/largest (a step along a variable since fixed leaves
+    // g_old'p = -0). Flag 0 and the factors kept bit for bit, so that the
+    // iteration goes on with them.
+    struct Case {
+        const char *what;
+        double alpha, gp_old, gp_new;
+        double g_scale;  // multiplies g_new - g_old
+        Integer flag;
+    } cases[] = {
+        {"y's <= 0", 1.0, -1.0, -1.0, 1.0, 0},
+        {"y's NaN", 1.0, -1.0, std::nan(""), 1.0, 0},
+        {"y's below 1/largest", tiny, -1.0, 0.0, 1.0, 0},
+        {"g_old'p below 1/largest", 1.0, -tiny, 1.0, 1.0, 0},
+        {"g_old'p = -0", 1.0, -0.0, 2.5e-15, 1.0, 0},
+        {"g_old'p = +0", 1.0, 0.0, 1.0, 1.0, 0},
+        // y'y/y's past the largest real: the factors could not hold the
+        // update. -1 before anything changes.
+        {"y y'/y's overflows", 1.0, -1.0, 1e-300, 1e160, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
         BfgsSetup s = bfgs_setup(k, 0.1);
+        for (int i = 0; i < k; ++i) s.g_new[i] = s.g_old[i] + c.g_scale * (s.g_new[i] - s.g_old[i]);
         const Vec d0 = s.f.d, l0 = s.f.l;
         Vec wy(k), wu(k);
         Integer flag = 7;
-        e04kby(k, 1.0, s.gp_old, s.g_old.data(), s.gp_old, s.g_new.data(), wy.data(), wu.data(),
+        e04kby(k, c.alpha, c.gp_old, s.g_old.data(), c.gp_new, s.g_new.data(), wy.data(), wu.data(),
                s.f.d.data(), s.f.l.data(), &flag);
-        EXPECT_EQ(flag, 0);
+        EXPECT_EQ(flag, c.flag);
         EXPECT_EQ(s.f.d, d0);
         EXPECT_EQ(s.f.l, l0);
-    }
-    // 0 < y's <= 1/largest: -1 with the factors untouched.
-    {
-        BfgsSetup s = bfgs_setup(k, 0.1);
-        const Vec d0 = s.f.d, l0 = s.f.l;
-        Vec wy(k), wu(k);
-        Integer flag = 7;
-        e04kby(k, 1e-310, -1.0, s.g_old.data(), 0.0, s.g_new.data(), wy.data(), wu.data(), s.f.d.data(),
-               s.f.l.data(), &flag);
-        EXPECT_EQ(flag, -1);
-        EXPECT_EQ(s.f.d, d0);
-        EXPECT_EQ(s.f.l, l0);
-    }
-    // |g_old'p| below 1/largest: -1 after the positive update, which stays.
-    {
-        BfgsSetup s = bfgs_setup(k, 0.1);
-        const Vec b = product(s.f);
-        Vec y(k), wy(k), wu(k);
-        for (int i = 0; i < k; ++i) y[i] = s.g_new[i] - s.g_old[i];
-        Integer flag = 7;
-        e04kby(k, 1.0, -1e-310, s.g_old.data(), 1.0, s.g_new.data(), wy.data(), wu.data(), s.f.d.data(),
-               s.f.l.data(), &flag);
-        EXPECT_EQ(flag, -1);
-        expect_matrix_near(product(s.f), rank_one(b, k, 1.0, y));
     }
 }
 

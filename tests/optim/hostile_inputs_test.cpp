@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "optim/active_set_solvers.h"
+#include "optim/bound_problems.h"
 #include "support/capture.h"
 #include "support/temp_dir.h"
 #include "zorvane/e04.h"
@@ -214,7 +215,8 @@ TEST(HostileBounds, WarmStartWithInfiniteBounds) {
 }
 
 // The free-set test at the start holds a variable on its bound only within
-// sqrt(eps)(|b| + 1) of a finite bound: infinite bounds free it.
+// sqrt(eps)(|b| + 1) of a finite bound: infinite bounds free it, and so do
+// bounds of 1e10 or more in size, the size written for a missing bound.
 TEST(HostileBounds, FreeSetTestNeverHoldsAtAnInfiniteBound) {
     const double rteps = std::sqrt(x02ajc());
     struct Case {
@@ -223,8 +225,9 @@ TEST(HostileBounds, FreeSetTestNeverHoldsAtAnInfiniteBound) {
         double x_out;
     } cases[] = {
         {5, -kInf, kInf, 1, 5},  {-1e300, -kInf, kInf, 1, -1e300}, {5, -kInf, 5, -1, 5},
-        {5, 5, kInf, -2, 5},     {0, -kHuge, kHuge, 1, 0},         {kHuge, -kInf, kHuge, -1, kHuge},
-        {kSub, 0, kInf, -2, 0},
+        {5, 5, kInf, -2, 5},     {0, -kHuge, kHuge, 1, 0},         {kHuge, -kInf, kHuge, 1, kHuge},
+        {kSub, 0, kInf, -2, 0},  {1e10, 0, 1e10, 1, 1e10},         {-1e10, -1e10, 0, 1, -1e10},
+        {9e9, 0, 9e9, -1, 9e9},  {-9e9, -9e9, 0, -2, -9e9},
     };
     for (const Case &c : cases) {
         double x = c.x;
@@ -233,6 +236,146 @@ TEST(HostileBounds, FreeSetTestNeverHoldsAtAnInfiniteBound) {
         EXPECT_EQ(state, c.state) << c.x << " in [" << c.bl << ", " << c.bu << "]";
         EXPECT_EQ(x, c.x_out) << c.x << " in [" << c.bl << ", " << c.bu << "]";
         EXPECT_EQ(nequal, 0);
+    }
+}
+
+// ---- infinite bounds beside variables held at a bound. With a variable
+// held, the local search probes the one free variable alone and may turn to
+// the other side, which an infinite bound there must not send to infinity.
+
+// The optimality conditions of a minimum under bounds, with the exact
+// gradient g at x: x within its bounds, g zero where x lies strictly
+// between them (the projected gradient vanishes), g >= 0 at a lower bound
+// and g <= 0 at an upper one (multipliers of the right sign).
+void expect_bound_optimal(const Vec &x, const Vec &g, const Vec &bl, const Vec &bu, double tol) {
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        SCOPED_TRACE("variable " + std::to_string(i));
+        EXPECT_TRUE(bl[i] <= x[i] && x[i] <= bu[i]) << x[i];
+        if (x[i] == bl[i]) EXPECT_GE(g[i], -tol);
+        else if (x[i] == bu[i]) EXPECT_LE(g[i], tol);
+        else EXPECT_LE(std::fabs(g[i]), tol);
+    }
+}
+
+// f = (x0 - 3)^2 + (x1 + 1)^2: on x1 >= 0 the minimum is 1 at (3, 0), x1
+// held with multiplier 2; on x0 <= 0 it is 9 at (0, -1), x0 held with -6.
+void shifted_objective(Integer, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    if (spent(comm)) return;
+    *objf = (x[0] - 3) * (x[0] - 3) + (x[1] + 1) * (x[1] + 1);
+    if (comm->flag == 2) {
+        g[0] = 2 * (x[0] - 3);
+        g[1] = 2 * (x[1] + 1);
+    }
+}
+
+Vec shifted_gradient(const Vec &x) { return {2 * (x[0] - 3), 2 * (x[1] + 1)}; }
+
+TEST(HostileBounds, InfiniteBoundBesideAHeldVariable) {
+    const std::pair<const char *, BoundMinimiser> minimisers[] = {{"e04kbc", e04kbc}, {"e04jbc", e04jbc}};
+    struct Case {
+        const char *name;
+        Zor_BoundKind kind;
+        Vec bl, bu;
+        Vec xmin;
+        double fmin;
+    } cases[] = {
+        // x0 between the bounds named, 0 <= x1 <= 5: (3, 0).
+        {"infinite", Zor_BoundsGiven, {-kInf, 0}, {kInf, 5}, {3, 0}, 1},
+        {"largest finite", Zor_BoundsGiven, {-kHuge, 0}, {kHuge, 5}, {3, 0}, 1},
+        {"1e300", Zor_BoundsGiven, {-1e300, 0}, {1e300, 5}, {3, 0}, 1},
+        {"missing size 1e10", Zor_BoundsGiven, {-1e10, 0}, {1e10, 5}, {3, 0}, 1},
+        {"lower infinite", Zor_BoundsGiven, {-kInf, 0}, {10, 5}, {3, 0}, 1},
+        {"upper infinite", Zor_BoundsGiven, {-10, 0}, {kInf, 5}, {3, 0}, 1},
+        {"infinite and largest", Zor_BoundsGiven, {-kInf, 0}, {kHuge, 5}, {3, 0}, 1},
+        // One pair for both variables: x >= 0 holds x1, x <= 0 holds x0.
+        {"common, upper infinite", Zor_BoundsCommon, {0, 7}, {kInf, 7}, {3, 0}, 1},
+        {"common, upper largest", Zor_BoundsCommon, {0, 7}, {kHuge, 7}, {3, 0}, 1},
+        {"common, upper 1e300", Zor_BoundsCommon, {0, 7}, {1e300, 7}, {3, 0}, 1},
+        {"common, lower infinite", Zor_BoundsCommon, {-kInf, 7}, {0, 7}, {0, -1}, 9},
+        {"common, lower largest", Zor_BoundsCommon, {-kHuge, 7}, {0, 7}, {0, -1}, 9},
+        {"common, lower 1e300", Zor_BoundsCommon, {-1e300, 7}, {0, 7}, {0, -1}, 9},
+    };
+    for (const auto &[mname, run] : minimisers) {
+        for (const Case &c : cases) {
+            for (const Vec &start : {Vec{0, 2}, Vec{-4, 0.5}}) {
+                SCOPED_TRACE(std::string(mname) + " " + c.name + " from (" + std::to_string(start[0]) + ", " +
+                             std::to_string(start[1]) + ")");
+                Vec bl = c.bl, bu = c.bu;
+                const BoundRun r = bound_run(run, shifted_objective, c.kind, c.bl, c.bu, start);
+                if (c.kind == Zor_BoundsCommon) {
+                    bl.assign(2, c.bl[0]);
+                    bu.assign(2, c.bu[0]);
+                }
+                EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_COND_MIN || r.code == ZW_LOCAL_SEARCH) << r.code;
+                EXPECT_NEAR(r.x[0], c.xmin[0], 1e-6);
+                EXPECT_NEAR(r.x[1], c.xmin[1], 1e-6);
+                EXPECT_NEAR(r.f, c.fmin, 1e-9 * c.fmin);
+                expect_bound_optimal(r.x, shifted_gradient(r.x), bl, bu, 1e-5);
+            }
+        }
+    }
+}
+
+// Hock-Schittkowski 1, 2 and 3 with their missing bounds passed as
+// infinities, the largest finite value and 1e300. HS2 has two minima, both
+// with x2 held at 1.5 and x1 a root of 200 x1 (x1^2 - 1.5) + (x1 - 1) = 0
+// (found here by Newton's method in long double); a run may end at either.
+void hs_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    if (spent(comm)) return;
+    const int id = *static_cast<const int *>(comm->caller_data[0]);
+    *objf = zor::test::bound_problems::value(id, x);
+    if (comm->flag == 2) zor::test::bound_problems::gradient(id, x, static_cast<int>(n), g);
+}
+
+double hs2_held_x1(long double x1) {
+    for (int k = 0; k < 60; ++k) x1 -= (200 * x1 * (x1 * x1 - 1.5L) + (x1 - 1)) / (600 * x1 * x1 - 299);
+    return static_cast<double>(x1);
+}
+
+TEST(HostileBounds, HockSchittkowskiWithInfiniteBounds) {
+    namespace bp = zor::test::bound_problems;
+    const std::pair<const char *, BoundMinimiser> minimisers[] = {{"e04kbc", e04kbc}, {"e04jbc", e04jbc}};
+    const std::vector<Vec> hs2_minima = {{hs2_held_x1(-1.2L), 1.5}, {hs2_held_x1(1.2L), 1.5}};
+    struct Case {
+        int id;
+        std::vector<Vec> minima;
+    } cases[] = {{1, {{1, 1}}}, {2, hs2_minima}, {202, hs2_minima}, {3, {{0, 0}}}};
+    for (const auto &[mname, run] : minimisers) {
+        for (const Case &c : cases) {
+            for (const double none : {kInf, kHuge, 1e300}) {
+                SCOPED_TRACE(std::string(mname) + " HS" + std::to_string(c.id) + " missing bounds " +
+                             (none == kInf ? "inf" : none == kHuge ? "largest" : "1e300"));
+                bp::Problem p = bp::problem(c.id);
+                for (double &b : p.bl)
+                    if (b == -bp::kNone) b = -none;
+                for (double &b : p.bu)
+                    if (b == bp::kNone) b = none;
+                g_calls = 0;
+                Vec x = p.start, g(2), bl = p.bl, bu = p.bu;
+                double f = 0.0;
+                Zor_E04_Options o;
+                e04xxc(&o);
+                o.print_level = Zor_NoPrint;
+                o.list = FALSE;
+                Zor_Comm comm{};
+                int id = c.id;
+                comm.caller_data[0] = &id;
+                Recorder rec;
+                run(2, hs_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, &comm,
+                    rec.fail());
+                e04xzc(&o, "all", nullptr);
+                const Integer code = rec.record().code;
+                EXPECT_TRUE(code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH) << code;
+                const Vec &xmin = std::fabs(x[0] - c.minima.front()[0]) <= std::fabs(x[0] - c.minima.back()[0])
+                                      ? c.minima.front()
+                                      : c.minima.back();
+                const double fmin = bp::value(c.id, xmin.data());
+                EXPECT_NEAR(x[0], xmin[0], 1e-6);
+                EXPECT_NEAR(x[1], xmin[1], 1e-6);
+                EXPECT_NEAR(f, fmin, 1e-9 * (1 + fmin));
+                expect_bound_optimal(x, bp::gradient(c.id, x.data(), 2), p.bl, p.bu, 1e-5);
+            }
+        }
     }
 }
 

@@ -1,0 +1,71 @@
+"""Exact minima of the two strictly convex box quadratics of
+tests/optim/bound_quadratics_test.cpp, by an independent route: mpmath at 40
+digits. A projected-gradient iteration in floats names which variables sit at
+which bound; the free variables then solve their linear system exactly, and
+the point is accepted only where they lie strictly inside the box and every
+held gradient points out of it (the optimality conditions, which make it the
+unique minimum). Prints f at the minimum and the pattern (L, U or F).
+
+Run: python3 bound_quadratic_minima.py
+"""
+import re
+from pathlib import Path
+
+import mpmath as mp
+
+mp.mp.dps = 40
+HERE = Path(__file__).resolve().parent
+
+
+def numbers(text):
+    return [mp.mpf(v) for v in re.findall(r"-?\d+\.\d+(?:e-?\d+)?", text)]
+
+
+def qp5():
+    src = (HERE.parent / "optim" / "bound_quadratics_test.cpp").read_text()
+    block = src[src.index("const Quadratic q{5,"):src.index("-1.0,\n", src.index("const Quadratic q{5,"))]
+    v = numbers(block)
+    return 5, v[:25], v[25:30]
+
+
+def qp20():
+    src = (HERE.parent / "optim" / "qp20_box.h").read_text()
+    h = numbers(src[src.index("kH[400]"):src.index("kC[20]")])
+    c = numbers(src[src.index("kC[20]"):])
+    return 20, h, c
+
+
+def minimum(n, h, c, lo=-1, hi=1):
+    x = [0.0] * n
+    hf = [float(v) for v in h]
+    cf = [float(v) for v in c]
+    step = 1.0 / sum(hf[i * n + i] for i in range(n))
+    for _ in range(200000):
+        g = [cf[i] + sum(hf[i * n + j] * x[j] for j in range(n)) for i in range(n)]
+        x = [min(hi, max(lo, x[i] - step * g[i])) for i in range(n)]
+    pattern = ["L" if v == lo else "U" if v == hi else "F" for v in x]
+    free = [i for i in range(n) if pattern[i] == "F"]
+    xe = [mp.mpf(lo) if p == "L" else mp.mpf(hi) if p == "U" else mp.mpf(0) for p in pattern]
+    if free:
+        a = mp.matrix(len(free), len(free))
+        b = mp.matrix(len(free), 1)
+        for r, i in enumerate(free):
+            b[r] = -c[i] - sum(h[i * n + j] * xe[j] for j in range(n) if pattern[j] != "F")
+            for s, j in enumerate(free):
+                a[r, s] = h[i * n + j]
+        sol = mp.lu_solve(a, b)
+        for r, i in enumerate(free):
+            xe[i] = sol[r]
+    g = [c[i] + sum(h[i * n + j] * xe[j] for j in range(n)) for i in range(n)]
+    for i in range(n):
+        assert (pattern[i] == "F" and lo < xe[i] < hi) or (pattern[i] == "L" and g[i] >= 0) or (
+            pattern[i] == "U" and g[i] <= 0), i
+    f = sum(xe[i] * (h[i * n + j] * xe[j] / 2) for i in range(n) for j in range(n)) + sum(
+        c[i] * xe[i] for i in range(n))
+    return f, "".join(pattern)
+
+
+if __name__ == "__main__":
+    for name, problem in (("qp5", qp5), ("qp20", qp20)):
+        f, pattern = minimum(*problem())
+        print(name, mp.nstr(f, 20), pattern)

@@ -1,0 +1,324 @@
+// The minimisers under simple bounds on strictly convex quadratics
+// 0.5 x'Hx + c'x over boxes, against their exact minima: nothing overflows
+// there, so a run never ends with ZE_CHOLESKY_OVERFLOW, and it ends at the
+// minimum. Steps that run along a variable fixed afterwards leave the
+// factor update with g_old'p = -0; such updates are skipped, not reported
+// as an overflow.
+//
+// The exact minima come from the optimality conditions, not from the
+// minimisers: a guess at which variables sit at which bound (every guess
+// for few variables, the pattern a projected-gradient iteration settles on
+// for more), the free variables from the linear system of that guess in
+// long double, and the guess accepted only where the free variables lie
+// strictly inside the box and every held gradient points out of it. For a
+// strictly convex quadratic that point is the unique minimum. The family of
+// random problems is built around a minimum chosen first.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "optim/active_set_solvers.h"
+#include "optim/qp20_box.h"
+#include "support/capture.h"
+#include "zorvane/e04.h"
+
+namespace {
+
+using Vec = std::vector<double>;
+using zor::test::Recorder;
+using zor::test::Rng;
+using zor::test::SolverOptions;
+
+struct Quadratic {
+    int n;
+    Vec h, c;  // h by rows
+    double lo, hi;  // the box [lo, hi]^n
+};
+
+const Quadratic *g_quadratic = nullptr;
+int g_calls = 0;
+
+// f and, with comm->flag 2, the gradient; a run that does not end within
+// the budget stops with flag -77.
+void quadratic_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    if (++g_calls > 200000) {
+        comm->flag = -77;
+        return;
+    }
+    const Quadratic &q = *g_quadratic;
+    double f = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        double hx = 0.0;
+        for (Integer j = 0; j < n; ++j) hx += q.h[static_cast<std::size_t>(i * n + j)] * x[j];
+        f += x[i] * (0.5 * hx + q.c[static_cast<std::size_t>(i)]);
+        if (comm->flag == 2) g[i] = hx + q.c[static_cast<std::size_t>(i)];
+    }
+    *objf = f;
+}
+
+long double exact_value(const Quadratic &q, const std::vector<long double> &x) {
+    long double f = 0;
+    for (int i = 0; i < q.n; ++i) {
+        long double hx = 0;
+        for (int j = 0; j < q.n; ++j) hx += static_cast<long double>(q.h[static_cast<std::size_t>(i * q.n + j)]) * x[j];
+        f += x[i] * (0.5L * hx + q.c[static_cast<std::size_t>(i)]);
+    }
+    return f;
+}
+
+// The point of a guess (pattern[i] -1 at lo, +1 at hi, 0 free) when it
+// satisfies the optimality conditions; none otherwise.
+std::optional<std::vector<long double>> minimum_of_pattern(const Quadratic &q, const std::vector<int> &pattern) {
+    const int n = q.n;
+    std::vector<int> free;
+    std::vector<long double> x(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        if (pattern[i] == 0) free.push_back(i);
+        else x[i] = pattern[i] < 0 ? q.lo : q.hi;
+    }
+    // H_FF x_F = -(c_F + H_FA x_A) by Gaussian elimination with row pivots.
+    const int m = static_cast<int>(free.size());
+    std::vector<long double> a(static_cast<std::size_t>(m * (m + 1)));
+    for (int r = 0; r < m; ++r) {
+        const int i = free[r];
+        long double rhs = -static_cast<long double>(q.c[i]);
+        for (int j = 0; j < n; ++j)
+            if (pattern[j] != 0) rhs -= static_cast<long double>(q.h[static_cast<std::size_t>(i * n + j)]) * x[j];
+        for (int s = 0; s < m; ++s) a[r * (m + 1) + s] = q.h[static_cast<std::size_t>(i * n + free[s])];
+        a[r * (m + 1) + m] = rhs;
+    }
+    for (int k = 0; k < m; ++k) {
+        int p = k;
+        for (int r = k + 1; r < m; ++r)
+            if (std::fabs(a[r * (m + 1) + k]) > std::fabs(a[p * (m + 1) + k])) p = r;
+        for (int s = 0; s <= m; ++s) std::swap(a[k * (m + 1) + s], a[p * (m + 1) + s]);
+        for (int r = k + 1; r < m; ++r) {
+            const long double t = a[r * (m + 1) + k] / a[k * (m + 1) + k];
+            for (int s = k; s <= m; ++s) a[r * (m + 1) + s] -= t * a[k * (m + 1) + s];
+        }
+    }
+    for (int k = m - 1; k >= 0; --k) {
+        long double v = a[k * (m + 1) + m];
+        for (int s = k + 1; s < m; ++s) v -= a[k * (m + 1) + s] * x[free[s]];
+        x[free[k]] = v / a[k * (m + 1) + k];
+    }
+    for (int i = 0; i < n; ++i) {
+        long double g = q.c[i];
+        for (int j = 0; j < n; ++j) g += static_cast<long double>(q.h[static_cast<std::size_t>(i * n + j)]) * x[j];
+        if (pattern[i] == 0 && !(x[i] > q.lo && x[i] < q.hi)) return std::nullopt;
+        if (pattern[i] < 0 && g < 0) return std::nullopt;
+        if (pattern[i] > 0 && g > 0) return std::nullopt;
+    }
+    return x;
+}
+
+// The minimum over every pattern: for few variables.
+long double minimum_by_enumeration(const Quadratic &q) {
+    std::vector<int> pattern(static_cast<std::size_t>(q.n), -1);
+    std::optional<long double> found;
+    for (;;) {
+        if (const auto x = minimum_of_pattern(q, pattern)) {
+            EXPECT_FALSE(found.has_value()) << "two points satisfy the conditions";
+            found = exact_value(q, *x);
+        }
+        int i = 0;
+        while (i < q.n && pattern[i] == 1) pattern[i++] = -1;
+        if (i == q.n) break;
+        ++pattern[i];
+    }
+    EXPECT_TRUE(found.has_value());
+    return found.value_or(0.0L);
+}
+
+// The minimum from the pattern on which a projected-gradient iteration
+// (step 1/trace H, below 1/largest eigenvalue) settles, confirmed by the
+// conditions.
+long double minimum_by_projected_gradient(const Quadratic &q) {
+    const int n = q.n;
+    long double trace = 0;
+    for (int i = 0; i < n; ++i) trace += q.h[static_cast<std::size_t>(i * n + i)];
+    std::vector<long double> x(static_cast<std::size_t>(n), 0.5L * (q.lo + q.hi)), g(x.size());
+    std::vector<int> pattern(x.size());
+    for (int it = 1; it <= 100000; ++it) {
+        for (int i = 0; i < n; ++i) {
+            g[i] = q.c[i];
+            for (int j = 0; j < n; ++j) g[i] += static_cast<long double>(q.h[static_cast<std::size_t>(i * n + j)]) * x[j];
+        }
+        for (int i = 0; i < n; ++i) x[i] = std::fmin(q.hi, std::fmax(q.lo, x[i] - g[i] / trace));
+        if (it % 50 != 0) continue;
+        for (int i = 0; i < n; ++i) pattern[i] = x[i] == q.lo ? -1 : x[i] == q.hi ? 1 : 0;
+        if (const auto xmin = minimum_of_pattern(q, pattern)) return exact_value(q, *xmin);
+    }
+    ADD_FAILURE() << "no pattern satisfied the conditions";
+    return 0.0L;
+}
+
+using BoundMinimiser = void (*)(Integer, Zor_ObjFun, Zor_BoundKind, double[], double[], double[], double *,
+                                double[], Zor_E04_Options *, Zor_Comm *, ZorError *);
+const std::pair<const char *, BoundMinimiser> kMinimisers[] = {{"e04kbc", e04kbc}, {"e04jbc", e04jbc}};
+
+struct Outcome {
+    Integer code;
+    double f;
+};
+
+Outcome minimise(BoundMinimiser run, const Quadratic &q, Vec x) {
+    g_quadratic = &q;
+    g_calls = 0;
+    SolverOptions o;
+    Vec bl(static_cast<std::size_t>(q.n), q.lo), bu(bl.size(), q.hi), g(bl.size());
+    double f = 0.0;
+    Zor_Comm comm{};
+    Recorder rec;
+    run(q.n, quadratic_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o.o, &comm,
+        rec.fail());
+    g_quadratic = nullptr;
+    return {rec.record().code, f};
+}
+
+bool finished(Integer code) { return code == ZE_NOERROR || code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH; }
+
+// n = 5 on [-1, 1]^5 (eigenvalues 1 to 1e4) from a point inside; minimum
+// -2593.6544264678712 with four variables held.
+TEST(BoundQuadratics, FiveVariablesFromInside) {
+    const Quadratic q{5,
+                      {133.4378781892909, -113.63826639576273, -865.3970037108963, 451.5742421814903,
+                       500.29364090880154, -113.63826639576273, 209.79017996365718, 667.1883675551884,
+                       -468.2298264052563, -422.647750696029, -865.3970037108963, 667.1883675551884,
+                       6693.91555357472, -2568.056298407706, -3491.9930846500647, 451.5742421814903,
+                       -468.2298264052563, -2568.056298407706, 2094.750998988857, 1751.996268605592,
+                       500.29364090880154, -422.647750696029, -3491.9930846500647, 1751.996268605592,
+                       1979.105389283475},
+                      {191.33625560509137, 187.8566688059323, -3329.6615994324284, -759.8069925292228,
+                       976.3838815092159},
+                      -1.0,
+                      1.0};
+    const double fmin = static_cast<double>(minimum_by_enumeration(q));
+    EXPECT_NEAR(fmin, -2593.6544264678712, 1e-9);  // tests/data/bound_quadratic_minima.py
+    const Vec start{0.2739233746429086, -0.4604265724722594, -0.9180529521276106, -0.9669447289429418,
+                    0.6265404784005448};
+    for (const auto &[name, run] : kMinimisers) {
+        SCOPED_TRACE(name);
+        const Outcome r = minimise(run, q, start);
+        EXPECT_TRUE(finished(r.code)) << r.code;
+        EXPECT_NEAR(r.f, fmin, 1e-9 * std::fabs(fmin));
+    }
+}
+
+// n = 20, condition 10, from the lower vertex, where most variables start
+// held at bounds their gradients point away from; minimum
+// -64.72745687495584.
+TEST(BoundQuadratics, TwentyVariablesFromTheLowerVertex) {
+    namespace d = zor::test::qp20;
+    const Quadratic q{d::kN, Vec(d::kH, d::kH + d::kN * d::kN), Vec(d::kC, d::kC + d::kN), -1.0, 1.0};
+    const double fmin = static_cast<double>(minimum_by_projected_gradient(q));
+    EXPECT_NEAR(fmin, -64.72745687495584, 1e-12);  // tests/data/bound_quadratic_minima.py
+    for (const auto &[name, run] : kMinimisers) {
+        for (const double corner : {-1.0, 0.0, 1.0}) {
+            SCOPED_TRACE(std::string(name) + " from " + std::to_string(corner));
+            const Outcome r = minimise(run, q, Vec(d::kN, corner));
+            EXPECT_TRUE(finished(r.code)) << r.code;
+            EXPECT_NEAR(r.f, fmin, 1e-9 * std::fabs(fmin));
+        }
+    }
+}
+
+// A family: n from 2 to 20, condition 10 to 1e8 (eigenvalues spread
+// geometrically from 1, eigenvectors from three random reflections), the
+// minimum chosen first (each variable at either bound with a multiplier of
+// 0.1 to 1.1, or free inside) and c built from it. Starts: every vertex for
+// n <= 3, else the lower, upper and an alternating vertex; a random point
+// inside. As f - f* >= |x - x*|^2 / 2 here (smallest eigenvalue 1), f
+// close to f* also puts x close to x*; the tolerance grows with the
+// condition, which the convergence tests on f and the gradient allow for
+// (measured: at most 3e-8 relative at condition 1e8, 1.1e-14 below).
+TEST(BoundQuadratics, RandomFamilyFromVerticesAndInside) {
+    Rng rng(20260217);
+    for (const int n : {2, 3, 5, 8, 12, 20}) {
+        for (const double cond : {10.0, 1e3, 1e5, 1e8}) {
+            for (int rep = 0; rep < 2; ++rep) {
+                Quadratic q{n, Vec(static_cast<std::size_t>(n * n)), Vec(static_cast<std::size_t>(n)), -1.0, 1.0};
+                // Q = three reflections I - 2 v v'/v'v, H = Q diag(lambda) Q'.
+                std::vector<long double> qm(static_cast<std::size_t>(n * n), 0.0L);
+                for (int i = 0; i < n; ++i) qm[i * n + i] = 1;
+                for (int r = 0; r < 3; ++r) {
+                    std::vector<long double> v(static_cast<std::size_t>(n));
+                    long double vv = 0;
+                    for (auto &e : v) {
+                        e = rng.uniform(-1, 1);
+                        vv += e * e;
+                    }
+                    for (int i = 0; i < n; ++i) {
+                        long double d = 0;
+                        for (int k = 0; k < n; ++k) d += qm[i * n + k] * v[k];
+                        for (int k = 0; k < n; ++k) qm[i * n + k] -= 2 * d * v[k] / vv;
+                    }
+                }
+                for (int i = 0; i < n; ++i)
+                    for (int j = 0; j <= i; ++j) {
+                        long double s = 0;
+                        for (int k = 0; k < n; ++k)
+                            s += qm[i * n + k] * std::pow(static_cast<long double>(cond), k / (n - 1.0L)) *
+                                 qm[j * n + k];
+                        q.h[static_cast<std::size_t>(i * n + j)] = q.h[static_cast<std::size_t>(j * n + i)] =
+                            static_cast<double>(s);
+                    }
+                std::vector<long double> xs(static_cast<std::size_t>(n)), gs(xs.size());
+                std::vector<int> pattern(xs.size());
+                for (int i = 0; i < n; ++i) {
+                    pattern[i] = rng.integer(-1, 1);
+                    xs[i] = pattern[i] == 0 ? rng.uniform(-0.8, 0.8) : pattern[i];
+                    gs[i] = pattern[i] == 0 ? 0.0 : -pattern[i] * rng.uniform(0.1, 1.1);
+                }
+                for (int i = 0; i < n; ++i) {
+                    long double hx = 0;
+                    for (int j = 0; j < n; ++j) hx += static_cast<long double>(q.h[static_cast<std::size_t>(i * n + j)]) * xs[j];
+                    q.c[static_cast<std::size_t>(i)] = static_cast<double>(gs[i] - hx);
+                }
+                // The conditions hold at x* for the rounded H and c, x* is
+                // the minimum.
+                const auto confirmed = minimum_of_pattern(q, pattern);
+                ASSERT_TRUE(confirmed.has_value());
+                const double fmin = static_cast<double>(exact_value(q, *confirmed));
+
+                std::vector<Vec> starts;
+                if (n <= 3) {
+                    for (int m = 0; m < (1 << n); ++m) {
+                        Vec v(static_cast<std::size_t>(n));
+                        for (int i = 0; i < n; ++i) v[i] = (m >> i) & 1 ? 1.0 : -1.0;
+                        starts.push_back(v);
+                    }
+                } else {
+                    starts.push_back(Vec(static_cast<std::size_t>(n), -1.0));
+                    starts.push_back(Vec(static_cast<std::size_t>(n), 1.0));
+                    Vec alt(static_cast<std::size_t>(n));
+                    for (int i = 0; i < n; ++i) alt[i] = i % 2 == 0 ? -1.0 : 1.0;
+                    starts.push_back(alt);
+                }
+                Vec inside(static_cast<std::size_t>(n));
+                for (double &e : inside) e = rng.uniform(-1, 1);
+                starts.push_back(inside);
+
+                const double tol = (1e-12 + 1e-15 * cond) * (1.0 + std::fabs(fmin));
+                for (const auto &[name, run] : kMinimisers) {
+                    for (std::size_t s = 0; s < starts.size(); ++s) {
+                        SCOPED_TRACE(std::string(name) + " n " + std::to_string(n) + " condition " +
+                                     std::to_string(cond) + " problem " + std::to_string(rep) + " start " +
+                                     std::to_string(s));
+                        const Outcome r = minimise(run, q, starts[s]);
+                        // At condition 1e8 the iteration limit may come first,
+                        // at the minimum all the same.
+                        EXPECT_TRUE(finished(r.code) || (cond >= 1e8 && r.code == ZW_TOO_MANY_ITER)) << r.code;
+                        EXPECT_NEAR(r.f, fmin, tol);
+                    }
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
