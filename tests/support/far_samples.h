@@ -1,5 +1,5 @@
 // Samples far from zero whose exact moments tests/data/far_moments_reference.py
-// tabulates (far_moments_reference.txt): each is built value by value as
+// and far_anova_reference.py tabulate: each is built value by value as
 // the script builds it, so the doubles agree bit for bit.
 #pragma once
 
@@ -14,10 +14,10 @@ struct FarSample {
     std::vector<double> x, w;  // w empty: unweighted
 };
 
-// NIST SmLs09's responses: nine groups of 2001 values about 1e12 + 0.2 ..
-// 0.6, each its middle value then pairs a tenth below and above it, read
-// from their decimals.
-inline std::vector<double> smls09_responses() {
+// NIST SmLs07, SmLs08 and SmLs09's responses (pairs = 10, 100, 1000): nine
+// groups of 2 pairs + 1 values about 1e12 + 0.2 .. 0.6, each its middle
+// value then pairs a tenth below and above it, read from their decimals.
+inline std::vector<double> smls_responses(int pairs) {
     const int mid[9] = {4, 3, 5, 3, 5, 3, 5, 3, 5};
     auto decimal = [](int tenths) {
         char text[32];
@@ -27,7 +27,7 @@ inline std::vector<double> smls09_responses() {
     std::vector<double> y;
     for (const int m : mid) {
         y.push_back(decimal(m));
-        for (int r = 0; r < 1000; ++r) {
+        for (int r = 0; r < pairs; ++r) {
             y.push_back(decimal(m - 1));
             y.push_back(decimal(m + 1));
         }
@@ -47,7 +47,7 @@ inline std::vector<double> time_stamps(int n) {
 inline FarSample far_sample(const std::string &name, int n) {
     FarSample s;
     if (name == "smls09") {
-        s.x = smls09_responses();
+        s.x = smls_responses(1000);
     } else if (name == "timestamps") {
         s.x = time_stamps(n);
     } else if (name == "skewed") {
