@@ -802,8 +802,8 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * Accuracy, against the exact moments of the data as stored (rationals)
  * over 1000 random samples (2 to 3000 values, weighted or not, normal,
  * exponential and uniform, from zero to 1e12 from zero with spreads from
- * 1e-3 to 1e3) and over samples far from zero
- * (tests/data/far_moments_reference.txt, made by
+ * 1e-3 to 1e3; tools/measurements/moments_exact.py) and over samples far
+ * from zero (tests/data/far_moments_reference.txt, made by
  * tests/data/far_moments_reference.py: NIST SmLs09's 18,009 responses
  * about 1e12 with sd 0.137, 10^6 Unix times a millisecond apart, each in
  * three orders): mean within 1.2e-16 (|mean| + sd), sd within 2.1e-16

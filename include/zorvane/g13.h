@@ -266,12 +266,14 @@ ZOR_API void g13aac(const double x[], Integer nx, Integer nd, Integer nds, Integ
  *
  * Accuracy, against the exact values of the series as stored (rationals)
  * over 400 random series (3 to 3000 values, from zero to 1e12 from zero,
- * with and without a trend, up to 10 lags) and over series far from zero
+ * with and without a trend, up to 10 lags; tools/measurements/
+ * moments_exact.py) and over series far from zero
  * (tests/data/far_moments_reference.txt, made by
  * tests/data/far_moments_reference.py: 10^5 Unix times a millisecond
  * apart, NIST SmLs09's responses about 1e12 with sd 0.137): *xm within
- * 1.2e-16 (|m| + sd), *xv within 2.6e-16 relative and each r[k] within
- * 2e-16, however far the series lies from zero and however long it is. */
+ * 6.1e-17 (|m| + sd), *xv within 1.8e-16 relative and each r[k] within
+ * 1.5e-16, however far the series lies from zero and however long it is.
+ */
 ZOR_API void g13abc(const double x[], Integer nx, Integer nk, double *xm, double *xv, double r[], double *stat,
                     ZorError *fail);
 
