@@ -10,10 +10,28 @@
 //
 // Every application of Q allocates a small workspace of its own; a failure
 // there is reported as ZE_ALLOC_FAIL, since the results would be garbage.
+//
+// With the mean in the model the response is fitted about its own weighted
+// mean y0: yw - y0 Xw e0 in place of yw (Xw e0 the constant column), so
+// that Q^T yw and the residuals do not carry the rounding of a level far
+// from zero (NIST SmLs09, a one-way analysis of responses about 1e12 with
+// a spread of 0.14: rss 8 times the exact one, the first effect 18 % off).
+// Since Q^T Xw e0 = R e0 = (R00, 0, ..., 0), the shift changes c_0 alone,
+// by -y0 R00; it is put back into column 0 of q, which so holds Q^T yw of
+// the caller's response for the routines that take the fit over. The
+// estimates follow in exact arithmetic: on the full-rank road b_0 gains y0;
+// on the SVD road b gains y0 P_r P_r^T e0 (the minimum-norm coefficients of
+// the constant column) and U^T c gains y0 S P^T e0, whose part beyond the
+// rank enters the residuals as before. Where the rank is below ip the
+// truncated model itself depends on the level through the part of e0 along
+// the directions dropped, which the rounding of the decomposition makes of
+// order eps even where it is 0 (a duplicated column): y0 times it stays in
+// b and the residuals, as it did fitted as given.
 #include <cmath>
 #include <cstddef>
 
 #include "frame/alloc.h"
+#include "frame/compensated_sum.h"
 #include "frame/matrix.h"
 #include "frame/report.h"
 #include "stats/regression_estimates.h"
@@ -69,6 +87,40 @@ bool leverages(Integer n, Integer ip, double q[], Integer tdq, const double p[],
     return true;
 }
 
+// The weighted mean of the response over the positive weights, the level
+// the fit is taken about (0 where it is not finite).
+double response_level(Integer n, const double y[], const double wt[]) {
+    CompensatedSum sum, weights;
+    for (Integer i = 0; i < n; ++i) {
+        const double w = wt != nullptr ? wt[i] : 1.0;
+        if (!(w > 0.0)) continue;
+        sum.add(w * y[i]);
+        weights.add(w);
+    }
+    const double level = sum.value() / weights.value();
+    return std::isfinite(level) ? level : 0.0;
+}
+
+// The estimates of the response about y0 made those of the response itself
+// (see the opening comment), and on the SVD road the part of U^T c beyond
+// the rank, which the residuals take, likewise. p holds the singular values
+// s_k and P^T, its rows k < rank divided by s_k. P_r P_r^T e0 is formed as
+// e0 - P_d P_d^T e0 from the rows beyond the rank, unscaled: e0 itself at
+// full rank, and no sum of terms of size y0 that cancel.
+void add_level(double y0, Integer ip, bool svd, Integer rank, const double p[], double b[], double se[]) {
+    if (rank > 0) b[0] += y0;  // rank 0 keeps b = 0: P_r is empty
+    if (!svd) return;
+    const auto uip = static_cast<size_t>(ip), ur = static_cast<size_t>(rank);
+    const double *sv = p + uip;
+    const Matrix<const double> PT(p + 2 * uip, ip);
+    for (size_t k = ur; k < uip; ++k) {
+        const double level = y0 * PT(k, 0);
+        if (rank > 0)
+            for (size_t j = 0; j < uip; ++j) b[j] -= level * PT(k, j);
+        se[k] += level * sv[k];
+    }
+}
+
 }  // namespace
 }  // namespace zor::stats
 
@@ -118,13 +170,15 @@ extern "C" ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[]
     if (ip != (mean == Zor_MeanInclude ? 1 : 0) + selected || ip > neff)
         return zor::report(fail, kName, ZE_BAD_SX_OR_IP);
 
-    // The weighted problem: yw in column 0, the model columns after it.
+    // The weighted problem: yw (about y0 with the mean) in column 0, the
+    // model columns after it.
+    const double y0 = mean == Zor_MeanInclude ? response_level(n, y, wt) : 0.0;
     const zor::Matrix<double> Q(q, tdq);
     const zor::Matrix<const double> X(x, tdx);
     for (size_t i = 0; i < un; ++i) {
         const double s = wt != nullptr ? res[i] : 1.0;
         double *row = Q.row(i);
-        row[0] = wt != nullptr ? s * y[i] : y[i];
+        row[0] = wt != nullptr ? s * (y[i] - y0) : y[i] - y0;
         size_t c = 1;
         if (mean == Zor_MeanInclude) row[c++] = s;
         for (size_t j = 0; j < um; ++j)
@@ -134,9 +188,11 @@ extern "C" ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[]
     ZorError inner = zor::quiet_record();
     f01qcc(n, ip, q + 1, tdq, p, &inner);  // its arguments are valid by now
     if (!apply_q(Zor_Trans, n, ip, q, tdq, p, 1, q, tdq)) return zor::report(fail, kName, ZE_ALLOC_FAIL);
-    if (const Integer code = estimate(ip, q, tdq, tol, b, se, cov, svd, rank, p, work); code != ZE_NOERROR)
-        return zor::report(fail, kName, code);
+    const Integer code = estimate(ip, q, tdq, tol, b, se, cov, svd, rank, p, work);
+    if (y0 != 0.0) Q(0, 0) += y0 * Q(0, 1);  // c_0 of the caller's response
+    if (code != ZE_NOERROR) return zor::report(fail, kName, code);
     const bool on_svd = *svd != FALSE;
+    if (y0 != 0.0) add_level(y0, ip, on_svd, *rank, p, b, se);
     if (!leverages(n, ip, q, tdq, p, on_svd, *rank, work, h, res)) return zor::report(fail, kName, ZE_ALLOC_FAIL);
 
     const Integer dof = neff - *rank;

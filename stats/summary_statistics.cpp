@@ -1,13 +1,25 @@
-// Weighted summary statistics of a sample (g01aac) in one pass.
+// Weighted summary statistics of a sample (g01aac) in two passes.
 //
-// Each observation of positive weight w updates the mean and the running
-// sums M2, M3 and M4 of the second, third and fourth powers of the
-// deviations about the current mean (t = w d (d - delta), delta the change
-// of the mean), and the pair sum Q = W^2 - sum w^2, so that at the end
-// r = W / Q is 1/(n - 1) for unit weights and
-//   var = r M2, skew = r M3 / sd^3, kurt = r M4 / var^2 - 3.
-// A weighted deviation at most tiny = (smallest normal)^(1/4) is taken as 0,
-// so that its fourth power cannot underflow into denormals.
+// The first pass takes the extremes, the sum of weights W, the pair sum
+// Q = W^2 - sum w^2 = sum 2 W_(i-1) w_i (so that r = W / Q is 1/(n - 1) for
+// unit weights; both sums carried with their rounding errors, all terms
+// positive, so that r keeps full precision over any number of weights) and
+// a first mean m1 = x0 + sum w (x - x0) / W about the first counting value
+// x0 (values that are all equal give that value, their deviations 0; an
+// infinite x0 is replaced by 0). The second pass sums the powers w d^k of
+// the deviations d = x - m1, each sum carried with its rounding errors, and
+// the moments about the mean
+// m = m1 + delta, delta = sum w d / W, follow exactly from them:
+//   M2 = S2 - delta S1, M3 = S3 - 3 delta S2 + 2 delta^2 S1,
+//   M4 = S4 - 4 delta S3 + 6 delta^2 S2 - 3 delta^3 S1,
+// with var = r M2, skew = r M3 / sd^3, kurt = r M4 / var^2 - 3. Each
+// deviation is rounded once, relative to itself, and the sums lose nothing
+// to the length or the order of the data, so sd keeps about full precision
+// however far the data lie from zero; a running mean updated value by value
+// carries the rounding of |mean| at every step instead, and on 10^6 time
+// stamps 1.7e9 + 0.001 i put sd 7e-5 off. A weighted deviation at most
+// tiny = (smallest normal)^(1/4) is taken as 0, so that its fourth power
+// cannot underflow into denormals.
 //
 // A NaN observation of positive weight leaves every moment undefined: the
 // mean, sd, skew and kurt come out NaN through the arithmetic, and xmin
@@ -15,6 +27,7 @@
 #include <cmath>
 #include <limits>
 
+#include "frame/compensated_sum.h"
 #include "frame/report.h"
 #include "zorvane/g01.h"
 #include "zorvane/x02.h"
@@ -55,8 +68,11 @@ extern "C" ZOR_API void g01aac(Integer n, const double x[], const double wt[], I
     *mean = m, *wsum = sum_w, *xmin = lo, *xmax = hi;
     if (count == 1) return zor::report(fail, name, ZE_CASES_ONE);
 
-    const double tiny = std::sqrt(std::sqrt(x02akc()));
-    double m2 = 0.0, m3 = 0.0, m4 = 0.0, q = 0.0;
+    // First pass: extremes, weight sums and the mean about x[first].
+    const double origin = std::isfinite(m) ? m : 0.0;  // infinity less itself would be NaN
+    zor::CompensatedSum shifted, weights, pairs;
+    shifted.add(w0 * (m - origin));
+    weights.add(sum_w);
     for (Integer i = first + 1; i < n; ++i) {
         const double w = wt != nullptr ? wt[i] : 1.0;
         if (w == 0.0) continue;
@@ -64,18 +80,37 @@ extern "C" ZOR_API void g01aac(Integer n, const double x[], const double wt[], I
         if (xi < lo) lo = xi;
         if (xi > hi) hi = xi;
         if (std::isnan(xi)) has_nan = true;
-        q = q + 2.0 * sum_w * w;
-        sum_w = sum_w + w;
-        const double d = xi - m;
-        double t = d * w;
-        if (std::fabs(t) <= tiny) t = 0.0;
-        const double delta = t / sum_w;
-        t = (d - delta) * t;
-        m4 = m4 + t * (d * d - 3.0 * t / sum_w) + (6.0 * m2 * delta - 4.0 * m3) * delta;
-        m3 = m3 + (d - 2.0 * delta) * t - 3.0 * m2 * delta;
-        m2 = m2 + t;
-        m = m + delta;
+        pairs.add(2.0 * sum_w * w);
+        weights.add(w);
+        sum_w = weights.value();
+        shifted.add(w * (xi - origin));
     }
+    const double q = pairs.value();
+    const double m1 = origin + shifted.value() / sum_w;
+
+    // Second pass: the sums of w d^k about m1.
+    const double tiny = std::sqrt(std::sqrt(x02akc()));
+    zor::CompensatedSum s1, s2, s3, s4;
+    for (Integer i = first; i < n; ++i) {
+        const double w = wt != nullptr ? wt[i] : 1.0;
+        if (w == 0.0) continue;
+        const double d = x[i] - m1;
+        const double t = d * w;
+        if (std::fabs(t) <= tiny) continue;
+        const double t2 = t * d, t3 = t2 * d;
+        s1.add(t);
+        s2.add(t2);
+        s3.add(t3);
+        s4.add(t3 * d);
+    }
+    const double a1 = s1.value(), a2 = s2.value(), a3 = s3.value(), a4 = s4.value();
+    // delta a1 <= a2 (Cauchy-Schwarz), so it overflows only beside a2 = Inf,
+    // which then stands; an infinite m1 (an infinite value) is the mean.
+    const double delta = a1 / sum_w;
+    const double m2 = std::isfinite(a2) ? a2 - delta * a1 : a2;
+    const double m3 = (a3 - 3.0 * delta * a2) + 2.0 * delta * delta * a1;
+    const double m4 = ((a4 - 4.0 * delta * a3) + 6.0 * delta * delta * a2) - 3.0 * delta * delta * delta * a1;
+    m = std::isfinite(m1) ? m1 + delta : m1;
     if (has_nan) lo = hi = std::numeric_limits<double>::quiet_NaN();
     *mean = m, *wsum = sum_w, *xmin = lo, *xmax = hi;
     if (!(m2 <= 0.0)) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "frame/compensated_sum.h"
 #include "frame/report.h"
 #include "zorvane/g13.h"
 #include "zorvane/x02.h"
@@ -48,25 +49,45 @@ extern "C" ZOR_API void g13abc(const double x[], Integer nx, Integer nk, double 
     if (nk >= nx) return zor::report(fail, name, ZE_2_INT_ARG_LE, "nx", nx, "nk", nk, "nx", "nk");
 
     *stat = 0.0;
-    // Updating mean and sum of squares: m_i = m_(i-1) + d / (i + 1),
-    // S_i = S_(i-1) + i d^2 / (i + 1), with d the deviation from m_(i-1).
-    double m = x[0], s = 0.0;
-    for (Integer i = 1; i < nx; ++i) {
-        const double d = x[i] - m;
-        const double e = d / static_cast<double>(i + 1);
-        m += e;
-        s += static_cast<double>(i) * e * d;
+    // Two passes: a first mean m1 about x[0] (values that are all equal give
+    // that value), then the sums of the deviations d = x - m1 and of their
+    // squares, carried with their rounding errors, give the mean
+    // m = m1 + sum d / nx and S = sum d^2 - (sum d)^2 / nx exactly from
+    // deviations rounded once each. A mean updated value by value carries
+    // the rounding of |m| at every step, and S with it, which the length and
+    // the order of the data then magnify.
+    const double count = static_cast<double>(nx);
+    zor::CompensatedSum shifted;
+    for (Integer i = 1; i < nx; ++i) shifted.add(x[i] - x[0]);
+    const double m1 = x[0] + shifted.value() / count;
+    zor::CompensatedSum s1, s2;
+    for (Integer i = 0; i < nx; ++i) {
+        const double d = x[i] - m1;
+        s1.add(d);
+        s2.add(d * d);
     }
+    const double delta = s1.value() / count;
+    const double m = m1 + delta;
+    const double s = s2.value() - delta * s1.value();
     *xm = m;
     *xv = s / static_cast<double>(nx - 1);
     const double eps = x02ajc();
     if (*xv <= 4.0 * eps * eps) return zor::report(fail, name, ZE_TIME_SERIES_IDEN, "x");
 
+    // The autocovariances about m from the products of the deviations about
+    // m1: with delta = m - m1, the sum over i < nx - k of
+    // (d_i - delta)(d_(i+k) - delta) is P_k + delta (H_k + T_k) -
+    // (nx + k) delta^2, H_k and T_k the sums of the first and of the last k
+    // deviations. Deviations about m itself would each carry the rounding
+    // of m (eps |m|), which does not cancel from the products.
     double sum = 0.0;
     for (Integer k = 1; k <= nk; ++k) {
-        double c = 0.0;
-        for (Integer i = 0; i < nx - k; ++i) c += (x[i] - m) * (x[i + k] - m);
-        r[k - 1] = c / s;
+        zor::CompensatedSum c;
+        for (Integer i = 0; i < nx - k; ++i) c.add((x[i] - m1) * (x[i + k] - m1));
+        double ends = 0.0;
+        for (Integer i = 0; i < k; ++i) ends += (x[i] - m1) + (x[nx - 1 - i] - m1);
+        const double ck = (c.value() + delta * ends) - (count + static_cast<double>(k)) * delta * delta;
+        r[k - 1] = ck / s;
         sum += r[k - 1] * r[k - 1];
     }
     *stat = static_cast<double>(nx) * sum;

@@ -804,21 +804,27 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
 
 /**
  * The weighted mean, standard deviation, coefficients of skewness and
- * kurtosis, minimum, maximum and sum of weights of a sample, in one pass.
+ * kurtosis, minimum, maximum and sum of weights of a sample, in two passes
+ * over the data.
  *
  * Only observations of positive weight count (all of them without
  * weights). With W = sum w and the variance factor r = W / (W^2 - sum w^2)
  * (1/(n - 1) for unit weights): mean = sum w x / W,
  * var = r sum w (x - mean)^2, sd = sqrt(var),
  * skew = r sum w (x - mean)^3 / sd^3 and
- * kurt = r sum w (x - mean)^4 / var^2 - 3.0 (the excess). The sums are
- * updated about the running mean observation by observation; a weighted
- * deviation w (x - mean) of at most x02akc()^(1/4) (about 1.2e-77) counts
- * as 0. When the sums of squares come to 0 (all counting values equal),
- * sd, skew and kurt are 0.0 and the call succeeds. Allocates nothing.
+ * kurt = r sum w (x - mean)^4 / var^2 - 3.0 (the excess). The first pass
+ * forms the mean about the first counting value; the second sums the
+ * powers of the deviations from it, and the moments about the mean follow
+ * from those sums exactly, so that no deviation carries the rounding of
+ * the mean. Every sum is carried with its rounding errors, so that neither
+ * the length nor the order of the data costs digits. A weighted deviation
+ * w (x - m) of at most x02akc()^(1/4) (about 1.2e-77) counts as 0. When the
+ * sums of squares come to 0 (all counting values equal), sd, skew and kurt
+ * are 0.0 and the call succeeds. Allocates nothing.
  *
  * A NaN value of positive weight makes mean, sd, skew, kurt, xmin and xmax
- * NaN, with success reported. Weights are not checked for NaN: a NaN
+ * NaN, with success reported. An infinite value makes the mean that
+ * infinity (NaN beside one of the other sign) and sd, skew and kurt NaN. Weights are not checked for NaN: a NaN
  * weight counts as positive and makes the results NaN.
  *
  * @param n  the number of values, n >= 1.
@@ -844,13 +850,17 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * without weights): nvalid = 1, mean = xmin = xmax = its value, wsum = its
  * weight, sd = skew = kurt = 0.0.
  *
- * Accuracy, against the direct formulas in 40-digit arithmetic over
- * tests/data/moments_regression_reference.txt (made by
- * tests/data/moments_regression_reference.py): mean and wsum within 2e-15
- * relative; every deviation is taken from the running mean and carries its
- * rounding, so with c = 1 + |mean| / sd the sd came within 1.5e-16 c
- * relative and skew and kurt within 1.5e-15 c absolute (c = 1e6 for a
- * sample of 1e6 + N(0, 1) values).
+ * Accuracy, against the exact moments of the data as stored (rationals)
+ * over 1000 random samples (2 to 3000 values, weighted or not, normal,
+ * exponential and uniform, from zero to 1e12 from zero with spreads from
+ * 1e-3 to 1e3; tools/measurements/moments_exact.py) and over samples far
+ * from zero (tests/data/far_moments_reference.txt, made by
+ * tests/data/far_moments_reference.py: NIST SmLs09's 18,009 responses
+ * about 1e12 with sd 0.137, 10^6 Unix times a millisecond apart, each in
+ * three orders): mean within 1.2e-16 (|mean| + sd), sd within 2.1e-16
+ * relative, skew and kurt within 2.2e-15 max(1, |value|), however far the
+ * data lie from zero (|mean| / sd up to 1e15 in these), however many and
+ * in whatever order; wsum within 1.1e-16 relative.
  */
 ZOR_API void g01aac(Integer n, const double x[], const double wt[], Integer *nvalid, double *mean, double *sd,
                     double *skew, double *kurt, double *xmin, double *xmax, double *wsum, ZorError *fail);

@@ -595,6 +595,32 @@ ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]
  * (kappa 12 and 13) with tol = 1e-10 and checks that the example's fit is
  * full rank.
  *
+ * The response's level. With the mean in the model the response is fitted
+ * about its own weighted mean y0 (over the positive weights), and y0 is
+ * given back in the intercept, so that neither the residuals nor rss, se
+ * and cov carry the rounding of a level far from zero: a constant added to
+ * y moves b[0] by that constant and leaves the rest of the fit as it was,
+ * to rounding, on the full-rank road and on the SVD road at full rank.
+ * NIST SmLs09 as a one-way analysis (18,009 responses about 1e12 with a
+ * spread of 0.14, the mean and eight group indicators, tol = 0) came within
+ * 1e-13 relative of the exact rss and within 1e-13 of the effects, the
+ * intercept within the spacing of the doubles at 1e12 (fitted as given:
+ * rss 8 times too large, the intercept 45 standard errors off). Column 0
+ * of q holds Q^T yw of the response as given all the same: the level
+ * changes only its first element, which is put back as c_0 + y0 R(0,0).
+ * At rank < ip (SVD road) the truncated model itself moves with
+ * the level: b by y0 P_r P_r^T e_0 (the minimum-norm coefficients of the
+ * constant column) and the residuals by y0 times the part of the constant
+ * column along the directions dropped, which the rounding of the
+ * decomposition makes of order eps even where the columns are exactly
+ * dependent; subtract a value near the mean of y first for such fits. Where
+ * the mean is not in the model the response is fitted as given, and a level
+ * far from zero beside a small spread costs digits (eps |y| / spread
+ * relative in the residuals): where a combination of the columns is
+ * constant (indicators of every group), subtract a value y0 near the mean
+ * of y before the fit and add y0 times that combination's coefficients to
+ * b afterwards (for indicators, y0 to each); otherwise include the mean.
+ *
  * Leverages h_i are the diagonal of the hat matrix of the weighted problem:
  * the squared norm of the first ip (SVD road: rank) elements of row i of Q
  * (of Q times U_r). The first ip columns of Q are formed once, in a
@@ -676,6 +702,11 @@ ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]
  * tests/data/multiple_regression_reference.py; full-rank, weighted with
  * zero weights, a duplicated column with tol = 1e-10, no constant), b,
  * se, cov, res, h and rss agree within 1e-12 relative to their scale.
+ * Against the exact one-way analyses of NIST SmLs08 and SmLs09 with and
+ * without weights (tests/data/far_anova_reference.txt, made by
+ * tests/data/far_anova_reference.py): rss within 1e-13 relative, the
+ * effects within 1e-13, se within 2e-12 relative and the residuals within
+ * 5e-12 (beside a spread of 0.14; reflections over 18,009 rows).
  */
 ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[], Integer tdx, Integer m, const Integer sx[],
                     Integer ip, const double y[], const double wt[], double *rss, double *df, double b[],

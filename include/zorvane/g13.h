@@ -241,10 +241,14 @@ ZOR_API void g13aac(const double x[], Integer nx, Integer nd, Integer nds, Integ
 /** Sample mean, variance, autocorrelations and portmanteau statistic of a
  * series.
  *
- * The mean m and the sum S of squared deviations are updated one value at a
- * time; *xv = S / (nx - 1). For k = 1 .. nk, r[k - 1] = c_k / S with
+ * With m the mean and S the sum of squared deviations from it,
+ * *xv = S / (nx - 1). For k = 1 .. nk, r[k - 1] = c_k / S with
  * c_k = sum over i < nx - k of (x[i] - m)(x[i + k] - m), and
- * *stat = nx * (r[0]^2 + ... + r[nk - 1]^2) (the Box-Pierce form).
+ * *stat = nx * (r[0]^2 + ... + r[nk - 1]^2) (the Box-Pierce form). A first
+ * pass forms a mean about x[0]; the sums of the deviations from it, of
+ * their squares and of their lagged products give m, S and every c_k
+ * exactly from them, so that no deviation carries the rounding of m, and
+ * every sum is carried with its rounding errors.
  *
  * @param x    the series (nx values).
  * @param nx   its length (>= 2).
@@ -260,8 +264,16 @@ ZOR_API void g13aac(const double x[], Integer nx, Integer nd, Integer nds, Integ
  * practically identical): *xm and *xv are written, *stat is 0 and r is not
  * written.
  *
- * Accuracy: the tests agree with a 50-digit evaluation to 1e-13 relative
- * for the series they use. */
+ * Accuracy, against the exact values of the series as stored (rationals)
+ * over 400 random series (3 to 3000 values, from zero to 1e12 from zero,
+ * with and without a trend, up to 10 lags; tools/measurements/
+ * moments_exact.py) and over series far from zero
+ * (tests/data/far_moments_reference.txt, made by
+ * tests/data/far_moments_reference.py: 10^5 Unix times a millisecond
+ * apart, NIST SmLs09's responses about 1e12 with sd 0.137): *xm within
+ * 6.1e-17 (|m| + sd), *xv within 1.8e-16 relative and each r[k] within
+ * 1.5e-16, however far the series lies from zero and however long it is.
+ */
 ZOR_API void g13abc(const double x[], Integer nx, Integer nk, double *xm, double *xv, double r[], double *stat,
                     ZorError *fail);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "stats/report_expectations.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/far_samples.h"
 #include "support/reference_table.h"
 #include "zorvane/f02.h"
 #include "zorvane/g02.h"
@@ -432,6 +434,116 @@ TEST(MultipleRegression, ToleranceAgainstColumnsAsGiven) {
         EXPECT_NEAR(c.centred ? f.b[0] - f.b[1] * x0 : f.b[0], a, c.rel * std::fabs(a));
         EXPECT_NEAR(f.b[1], b, c.rel * b);
         EXPECT_NEAR(f.rss, rss, c.rel_rss * rss);
+    }
+}
+
+// NIST SmLs08 and SmLs09 as one-way analyses of variance (the mean and
+// the indicators of groups 2 to 9, tol 0, full rank), with and without
+// weights, against the exact within-group sum of squares, group means,
+// effects and standard errors of the responses as stored (rationals, from
+// tests/data/far_anova_reference.py). The responses lie about 1e12 with a
+// spread of 0.14: fitted as given, Q^T yw carried the rounding of 1e12 into
+// every residual (SmLs09: rss 1444 for 180, the intercept less 1e12 0.683
+// for 0.400, 45 standard errors off). The estimates come back in the
+// caller's units, the intercept to the spacing of the doubles at 1e12,
+// and column 0 of q holds c of the caller's response (R b = c in its first
+// row).
+TEST(MultipleRegression, OneWayAnalysisFarFromZeroAgainstExactValues) {
+    std::map<std::string, std::vector<double>> means;
+    for (const auto &row : zor::test::read_reference_table("far_anova_reference.txt"))
+        if (row.text(0) == "means")
+            for (std::size_t g = 0; g < 9; ++g) means[row.text(1)].push_back(row.real(2 + g));
+    int cases = 0;
+    for (const auto &row : zor::test::read_reference_table("far_anova_reference.txt")) {
+        if (row.text(0) != "anova") continue;
+        SCOPED_TRACE(row.text(1));
+        const int pairs = static_cast<int>(row.integer(2));
+        const bool weighted = row.integer(3) != 0;
+        Problem pr;
+        pr.y = zor::test::smls_responses(pairs);
+        pr.n = static_cast<Integer>(pr.y.size()), pr.m = 9, pr.ip = 9;
+        pr.sx = {0, 1, 1, 1, 1, 1, 1, 1, 1};
+        const Integer group = 2 * pairs + 1;
+        pr.x.assign(static_cast<std::size_t>(pr.n) * 9, 0.0);
+        for (Integer i = 0; i < pr.n; ++i) {
+            pr.x[static_cast<std::size_t>(i) * 9 + static_cast<std::size_t>(i / group)] = 1.0;
+            if (weighted) pr.w.push_back(1.0 + static_cast<double>(i % 3) / 2.0);
+        }
+        Recorder rec;
+        const Fit f = run(pr, rec.fail());
+        expect_success(rec, "g02dac");
+        ASSERT_EQ(f.rank, 9);
+        EXPECT_EQ(f.svd, FALSE);
+        const double rss = row.real(4);
+        EXPECT_NEAR(f.rss, rss, 1e-13 * rss);
+        EXPECT_NEAR(f.b[0], 1e12 + row.real(5), 0x1p-13);  // 1e12 + 0.4 to its spacing, 2^-13
+        for (std::size_t g = 1; g < 9; ++g) EXPECT_NEAR(f.b[g], row.real(5 + g), 1e-13) << "effect " << g;
+        for (std::size_t j = 0; j < 9; ++j) {
+            const double se = row.real(14 + j);
+            // R of columns of 18,009 rows: sums of that many squares.
+            EXPECT_NEAR(f.se[j], se, 2e-12 * se) << "se " << j;
+            EXPECT_NEAR(f.cov[j * (j + 3) / 2], se * se, 4e-12 * se * se) << "cov " << j;
+        }
+        // Residuals sqrt(w) (y - m_g), y - 1e12 exact.
+        const std::vector<double> &m = means.at(row.text(1));
+        double worst = 0.0;
+        for (Integer i = 0; i < pr.n; ++i) {
+            const double s = weighted ? std::sqrt(pr.w[static_cast<std::size_t>(i)]) : 1.0;
+            const double want = s * ((pr.y[static_cast<std::size_t>(i)] - 1e12) - m[static_cast<std::size_t>(i / group)]);
+            worst = std::max(worst, std::fabs(f.res[static_cast<std::size_t>(i)] - want));
+        }
+        EXPECT_LT(worst, 5e-12);  // reflections of 18,009 rows, applied twice
+        double c0 = 0.0;
+        for (Integer j = 0; j < pr.ip; ++j) c0 += f.q[static_cast<std::size_t>(j + 1)] * f.b[static_cast<std::size_t>(j)];
+        EXPECT_NEAR(f.q[0], c0, 1e-15 * std::fabs(c0));
+        ++cases;
+    }
+    EXPECT_EQ(cases, 4);
+}
+
+// A constant added to the response moves the intercept by that constant
+// and nothing else: fits of y and y + 2^40 (y on a grid of 2^-10, so that
+// the sum is exact), with and without weights, on the full-rank road and
+// on the SVD road at full rank (tol just above 1/kappa). Fitted as given,
+// the residuals of y + 2^40 carried 2^40 eps (2.4e-4) of rounding. Below
+// full rank the truncated model moves with the level through the rounding
+// of the directions it drops; the header says so.
+TEST(MultipleRegression, ConstantAddedToTheResponseMovesTheInterceptAlone) {
+    const double shift = 0x1p40;
+    for (const char *name : {"plain", "weighted"}) {
+        for (const bool svd_road : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (svd_road ? " svd" : ""));
+            Problem pr = reference(name).pr;
+            ASSERT_EQ(pr.mean, Zor_MeanInclude);
+            for (double &v : pr.y) v = std::round(v * 1024.0) / 1024.0;
+            Fit near_fit, far_fit;
+            {
+                Recorder rec;
+                near_fit = run(pr, rec.fail());
+                expect_success(rec, "g02dac");
+            }
+            if (svd_road) {
+                std::vector<double> w(static_cast<std::size_t>(pr.ip));
+                Integer ind = 0;
+                pr.tol = 1.001 / f02wdz(pr.ip, near_fit.q.data() + 1, pr.ip + 1, w.data(), &ind);
+                Recorder rec;
+                near_fit = run(pr, rec.fail());
+                expect_success(rec, "g02dac");
+                ASSERT_EQ(near_fit.svd, TRUE);
+                ASSERT_EQ(near_fit.rank, pr.ip);
+            }
+            Problem far = pr;
+            for (double &v : far.y) v += shift;
+            {
+                Recorder rec;
+                far_fit = run(far, rec.fail());
+                expect_success(rec, "g02dac");
+            }
+            EXPECT_EQ(far_fit.svd, near_fit.svd);
+            EXPECT_NEAR(far_fit.b[0] - shift, near_fit.b[0], 0x1p-12);  // the spacing of the doubles at 2^40
+            far_fit.b[0] = near_fit.b[0];
+            expect_same_fit(far_fit, near_fit, 1e-13, "shifted");
+        }
     }
 }
 

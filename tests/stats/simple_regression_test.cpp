@@ -524,6 +524,101 @@ TEST(SimpleRegression, EqualValuesAreRecognisedWhateverTheirMeanRoundsTo) {
     }
 }
 
+// All x equal beside y far from unit magnitude (and the reverse), where the
+// data enter the sums scaled by powers of two: the common value must come
+// back in the data's own units, or the spread of equal values is taken for
+// a fit (x = 0.1 three times beside y = (1, 2, 4) 1e200 gave code 0 with
+// b = -2.9e185 and rms = inf).
+TEST(SimpleRegression, EqualValuesBesideDataFarFromUnitMagnitude) {
+    struct Case {
+        std::vector<double> x, y;
+        bool x_equal;
+    };
+    const std::vector<Case> cases = {
+        {{0.1, 0.1, 0.1}, {1e200, 2e200, 4e200}, true},
+        {{0.1, 0.1, 0.1}, {1e-200, 2e-200, 4e-200}, true},
+        {{3e250, 3e250, 3e250, 3e250}, {1.0, 2.0, 4.0, 3.5}, true},
+        {{1e200, 2e200, 4e200}, {0.1, 0.1, 0.1}, false},
+        {{1.0, 2.0, 4.0, 3.5}, {7e-250, 7e-250, 7e-250, 7e-250}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.x[0]) + " " + std::to_string(c.y[0]));
+        Recorder rec;
+        const Line l = fit(Zor_AboutMean, c.x, c.y, {}, rec.fail());
+        expect_code(rec, "g02cac", ZE_X_OR_Y_IDEN);
+        EXPECT_EQ(l.b, kUnset);
+        Recorder rec2;
+        const Bands o = bands(Zor_AboutMean, c.x, c.y, {}, 0.95, 0.99, rec2.fail());
+        if (c.x_equal) {
+            expect_code(rec2, "g02cbc", ZE_X_IDEN);
+            EXPECT_TRUE(untouched(o.res));
+            continue;
+        }
+        expect_code(rec2, "g02cbc", ZW_RMS_EQ_ZERO);
+        for (std::size_t i = 0; i < c.x.size(); ++i) {
+            EXPECT_EQ(o.yhat[i], c.y[0]) << i;
+            EXPECT_EQ(o.res[i], 0.0) << i;
+        }
+    }
+}
+
+namespace {
+
+// y - a - b x of doubles x, y, a, b, exactly, rounded at the end: the
+// terms y, -a, -(b x) and the rounding error of b x (exact by fma) are
+// summed into an expansion of non-overlapping parts, each addition split
+// into its rounded sum and the exact error of that rounding, and the parts
+// are added from the smallest (within an ulp of the exact value).
+double exact_residual(double x, double y, double a, double b) {
+    const double p = b * x;
+    std::vector<double> parts;
+    for (const double t : {y, -a, -p, -std::fma(b, x, -p)}) {
+        std::vector<double> grown;
+        double q = t;
+        for (const double c : parts) {
+            const double sum = q + c, bv = sum - q;
+            const double err = (q - (sum - bv)) + (c - bv);
+            if (err != 0.0) grown.push_back(err);
+            q = sum;
+        }
+        grown.push_back(q);
+        parts = grown;
+    }
+    double r = 0.0;
+    for (const double c : parts) r += c;
+    return r;
+}
+
+}  // namespace
+
+// A line through Unix times a minute apart with residuals of 1e-7, where a
+// and b x are 3e8 times the residuals, so that y - a - b x cancels all but
+// a few bits when rounded step by step (3.3 % off): every residual of
+// g02cbc is y - a - b x at the line g02cac returns, to a few ulps of
+// itself, with and without weights.
+TEST(SimpleRegression, ResidualsFarFromTheOriginAreThoseOfTheLineReturned) {
+    const std::size_t n = 20;
+    std::vector<double> x(n), y(n), w(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = 1.7e9 + 60.0 * static_cast<double>(i);
+        y[i] = 2.5e-3 * x[i] + 7.0 + 1e-7 * (static_cast<double>((7 * i) % 11) - 5.0) / 5.0;
+        w[i] = 1.0 + static_cast<double>(i % 3);
+    }
+    for (const std::vector<double> &wt : {std::vector<double>{}, w}) {
+        SCOPED_TRACE(wt.empty() ? "unweighted" : "weighted");
+        Recorder rec;
+        const Line l = fit(Zor_AboutMean, x, y, wt, rec.fail());
+        expect_success(rec, "g02cac");
+        Recorder rec2;
+        const Bands o = bands(Zor_AboutMean, x, y, wt, 0.95, 0.95, rec2.fail());
+        expect_success(rec2, "g02cbc");
+        for (std::size_t i = 0; i < n; ++i) {
+            const double want = exact_residual(x[i], y[i], l.a, l.b);
+            EXPECT_NEAR(o.res[i], want, 1e-15 * std::fabs(want)) << i;
+        }
+    }
+}
+
 TEST(SimpleRegression, NoDegreesOfFreedom) {
     const char *const zero_dof =
         "ZE_ZERO_DOF_RESID:\n  The degrees of freedom for the residuals are zero, i.e. the designated\n"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "stats/report_expectations.h"
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/far_samples.h"
 #include "support/reference_table.h"
 #include "support/worst.h"
 #include "zorvane/g01.h"
@@ -136,18 +138,16 @@ TEST(SummaryStatistics, AgreesWithDirectFormulas) {
             const Summary s = summarise(x, weighted ? &w : nullptr, rec.fail());
             expect_success(rec, "g01aac");
             EXPECT_EQ(s.nvalid, row.integer(1)) << row.line;
-            // The deviations are taken from the running mean, whose
-            // rounding (eps |mean|) they carry: the error grows with the
-            // ratio of the mean to the spread.
-            const double spread = std::fabs(row.real(2)) / row.real(3);
-            const double tol = 4e-15 + 2e-16 * spread;
-            EXPECT_NEAR(s.mean, row.real(2), 2e-15 * std::fabs(row.real(2))) << row.line;
-            EXPECT_NEAR(s.sd, row.real(3), tol * row.real(3)) << row.line;
-            EXPECT_NEAR(s.skew, row.real(4), 4 * tol) << row.line;
-            EXPECT_NEAR(s.kurt, row.real(5), 4 * tol) << row.line;
-            worst_sd = zor::test::worst(worst_sd, std::fabs(s.sd - row.real(3)) / row.real(3) / (1.0 + spread));
-            worst_moment = zor::test::worst(zor::test::worst(worst_moment, std::fabs(s.skew - row.real(4)) / (1.0 + spread)),
-                                            std::fabs(s.kurt - row.real(5)) / (1.0 + spread));
+            // However far the sample lies from zero (1e6 + N(0, 1) among
+            // them): the deviations carry no rounding of the mean.
+            const double sd = row.real(3), skew = row.real(4), kurt = row.real(5);
+            EXPECT_NEAR(s.mean, row.real(2), 1.2e-16 * (std::fabs(row.real(2)) + sd)) << row.line;
+            EXPECT_NEAR(s.sd, sd, 2.1e-16 * sd) << row.line;
+            EXPECT_NEAR(s.skew, skew, 2.2e-15 * std::max(1.0, std::fabs(skew))) << row.line;
+            EXPECT_NEAR(s.kurt, kurt, 2.2e-15 * std::max(1.0, std::fabs(kurt))) << row.line;
+            worst_sd = zor::test::worst(worst_sd, std::fabs(s.sd - sd) / sd);
+            worst_moment = zor::test::worst(zor::test::worst(worst_moment, std::fabs(s.skew - skew)),
+                                            std::fabs(s.kurt - kurt));
             EXPECT_EQ(s.xmin, row.real(6)) << row.line;
             EXPECT_EQ(s.xmax, row.real(7)) << row.line;
             EXPECT_NEAR(s.wsum, row.real(8), 2e-15 * row.real(8)) << row.line;
@@ -155,8 +155,66 @@ TEST(SummaryStatistics, AgreesWithDirectFormulas) {
         }
     }
     EXPECT_EQ(cases, 5);
-    std::printf("g01aac: sd within %.2g (1 + |mean|/sd) relative, skew and kurt within %.2g (1 + |mean|/sd)\n",
-                worst_sd, worst_moment);
+    std::printf("g01aac: sd within %.2g relative, skew and kurt within %.2g\n", worst_sd, worst_moment);
+}
+
+// The sample (and its weights) in the order of a fixed pseudo-random
+// shuffle (Fisher-Yates by a linear congruential generator).
+void shuffle(std::vector<double> &x, std::vector<double> &w) {
+    std::uint64_t state = 20261217;
+    for (std::size_t i = x.size(); i > 1; --i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const std::size_t j = static_cast<std::size_t>((state >> 33) % i);
+        std::swap(x[i - 1], x[j]);
+        if (!w.empty()) std::swap(w[i - 1], w[j]);
+    }
+}
+
+// Samples far from zero against their exact moments (rationals, from
+// tests/data/far_moments_reference.py): NIST SmLs09's responses (18,009
+// values about 1e12 + 0.4, sd 0.137), 10^6 Unix times a millisecond apart
+// (|mean|/sd = 5.9e6), squares below -2.5e7 (skewed) and weighted values
+// about 3e9 with zero weights, each as built, reversed and shuffled. The
+// moments must not depend on the distance from zero, the length or the
+// order: mean within 1.2e-16 (|mean| + sd), sd within 2.1e-16 relative,
+// skew and kurt within 2.2e-15 max(1, |value|). A running mean updated
+// value by value put sd 3.8 % off on SmLs09 and 7e-5 off on the time
+// stamps, in the order built.
+TEST(SummaryStatistics, FarFromZeroInAnyOrderAgainstExactMoments) {
+    int cases = 0;
+    double worst_sd = 0.0, worst_mean = 0.0, worst_moment = 0.0;
+    for (const auto &row : zor::test::read_reference_table("far_moments_reference.txt")) {
+        if (row.text(0) != "moments") continue;
+        const zor::test::FarSample sample = zor::test::far_sample(row.text(1), 1000000);
+        for (int order = 0; order < 3; ++order) {
+            SCOPED_TRACE(row.text(1) + (order == 0 ? " as built" : order == 1 ? " reversed" : " shuffled"));
+            std::vector<double> x = sample.x, w = sample.w;
+            if (order == 1) {
+                std::reverse(x.begin(), x.end());
+                std::reverse(w.begin(), w.end());
+            } else if (order == 2) {
+                shuffle(x, w);
+            }
+            Recorder rec;
+            const Summary s = summarise(x, w.empty() ? nullptr : &w, rec.fail());
+            expect_success(rec, "g01aac");
+            EXPECT_EQ(s.nvalid, row.integer(2));
+            const double mean = row.real(3), sd = row.real(4), skew = row.real(5), kurt = row.real(6);
+            EXPECT_NEAR(s.mean, mean, 1.2e-16 * (std::fabs(mean) + sd));
+            EXPECT_NEAR(s.sd, sd, 2.1e-16 * sd);
+            EXPECT_NEAR(s.skew, skew, 2.2e-15 * std::max(1.0, std::fabs(skew)));
+            EXPECT_NEAR(s.kurt, kurt, 2.2e-15 * std::max(1.0, std::fabs(kurt)));
+            EXPECT_EQ(s.wsum, row.real(7));  // sums of these weights are exact
+            worst_mean = zor::test::worst(worst_mean, std::fabs(s.mean - mean) / std::fabs(mean));
+            worst_sd = zor::test::worst(worst_sd, std::fabs(s.sd - sd) / sd);
+            worst_moment = zor::test::worst(zor::test::worst(worst_moment, std::fabs(s.skew - skew)),
+                                            std::fabs(s.kurt - kurt));
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, 12);
+    std::printf("g01aac far from zero: mean within %.2g, sd within %.2g relative; skew and kurt within %.2g\n",
+                worst_mean, worst_sd, worst_moment);
 }
 
 TEST(SummaryStatistics, EqualValuesAndTinyDeviationsGiveZeroSpread) {
@@ -173,7 +231,7 @@ TEST(SummaryStatistics, EqualValuesAndTinyDeviationsGiveZeroSpread) {
     }
 }
 
-TEST(SummaryStatistics, NaNValueMakesTheStatisticsNaN) {
+TEST(SummaryStatistics, NaNOrInfiniteValueMakesTheSpreadNaN) {
     // Wherever the NaN stands (first, inside, last), every statistic is NaN;
     // a NaN of weight 0 changes nothing.
     const std::vector<std::vector<double>> samples = {
@@ -187,6 +245,20 @@ TEST(SummaryStatistics, NaNValueMakesTheStatisticsNaN) {
         EXPECT_EQ(s.wsum, 4.0);
         EXPECT_EQ(s.nvalid, 4);
     }
+    // An infinite value is the mean, wherever it stands; the spread is
+    // undefined. Infinities of both signs leave the mean undefined too.
+    struct Infinite {
+        std::vector<double> x;
+        double mean;
+    };
+    for (const Infinite &c : {Infinite{{kInf, 1.0}, kInf}, Infinite{{1.0, 2.0, kInf}, kInf},
+                              Infinite{{1.0, -kInf, 2.0, 3.0}, -kInf}}) {
+        const Summary s = summarise(c.x, nullptr, nullptr);
+        EXPECT_EQ(s.mean, c.mean);
+        EXPECT_TRUE(std::isnan(s.sd) && std::isnan(s.skew) && std::isnan(s.kurt));
+    }
+    const Summary both = summarise({kInf, 1.0, -kInf}, nullptr, nullptr);
+    EXPECT_TRUE(std::isnan(both.mean) && std::isnan(both.sd));
     const std::vector<double> w = {1.0, 0.0, 1.0, 1.0};
     const Summary s = summarise({1.0, kNaN, 2.0, 3.0}, &w, nullptr);
     EXPECT_EQ(s.mean, 2.0);

@@ -4,7 +4,9 @@
 // with their full texts in check order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
 #include <string>
@@ -12,6 +14,8 @@
 
 #include "support/capture.h"
 #include "support/check_order.h"
+#include "support/far_samples.h"
+#include "support/worst.h"
 #include "support/reference_table.h"
 #include "zorvane/g13.h"
 
@@ -159,9 +163,9 @@ TEST(Autocorrelation, MatchesTheReference) {
         Recorder rec;
         g13abc(x.data(), static_cast<Integer>(x.size()), nk, &xm, &xv, r.data(), &stat, rec.fail());
         expect_success(rec, "g13abc");
-        // The series of mean 1e6 loses digits of the deviations to the mean
-        // itself: its tolerance is the relative one of that mean.
-        const double tol = row.text(1) == "offset" ? 1e-9 : 1e-13;
+        // The series of mean 1e6 too: the deviations are taken about a
+        // mean whose rounding is taken out.
+        const double tol = 1e-13;
         EXPECT_LT(rel_err(xm, row.real(3)), 1e-15) << "line " << row.line;
         EXPECT_LT(rel_err(xv, row.real(4)), tol) << "line " << row.line;
         EXPECT_LT(rel_err(stat, row.real(5)), tol) << "line " << row.line;
@@ -169,6 +173,49 @@ TEST(Autocorrelation, MatchesTheReference) {
         ++cases;
     }
     EXPECT_GE(cases, 6);
+}
+
+// Series far from zero against their exact mean, variance and
+// autocorrelations (rationals, from tests/data/far_moments_reference.py):
+// a series about 1e9 with a slow component (spread 0.5), 10^5 Unix times a
+// millisecond apart and NIST SmLs09's responses (about 1e12, spread 0.14),
+// each forwards and reversed (which leaves every autocorrelation as it
+// is). The mean within 2.3e-16, the variance within 5e-16 relative, the
+// autocorrelations within 1e-15 and the statistic within 1e-15 relative,
+// however far from zero: a mean updated value by value carried the
+// rounding of the mean into every deviation.
+TEST(Autocorrelation, FarFromZeroAgainstExactValues) {
+    int cases = 0;
+    double worst_xm = 0.0, worst_xv = 0.0, worst_r = 0.0, worst_stat = 0.0;
+    for (const auto &row : zor::test::read_reference_table("far_moments_reference.txt")) {
+        if (row.text(0) != "series") continue;
+        Vec x = zor::test::far_sample(row.text(1), 100000).x;
+        const auto nk = static_cast<Integer>(row.integer(2));
+        for (const bool reversed : {false, true}) {
+            SCOPED_TRACE(row.text(1) + (reversed ? " reversed" : ""));
+            if (reversed) std::reverse(x.begin(), x.end());
+            double xm = 0, xv = 0, stat = 0;
+            Vec r(static_cast<std::size_t>(nk), kSentinel);
+            Recorder rec;
+            g13abc(x.data(), static_cast<Integer>(x.size()), nk, &xm, &xv, r.data(), &stat, rec.fail());
+            expect_success(rec, "g13abc");
+            EXPECT_NEAR(xm, row.real(3), 2.3e-16 * std::fabs(row.real(3)));
+            EXPECT_NEAR(xv, row.real(4), 5e-16 * row.real(4));
+            for (Integer k = 0; k < nk; ++k) {
+                EXPECT_NEAR(r[k], row.real(5 + k), 1e-15) << "lag " << k + 1;
+                worst_r = zor::test::worst(worst_r, std::fabs(r[k] - row.real(5 + k)));
+            }
+            const double want = row.real(5 + nk);
+            EXPECT_NEAR(stat, want, 1e-15 * want);
+            worst_xm = zor::test::worst(worst_xm, std::fabs(xm - row.real(3)) / std::fabs(row.real(3)));
+            worst_xv = zor::test::worst(worst_xv, std::fabs(xv - row.real(4)) / row.real(4));
+            worst_stat = zor::test::worst(worst_stat, std::fabs(stat - want) / want);
+            ++cases;
+        }
+    }
+    EXPECT_EQ(cases, 6);
+    std::printf("g13abc far from zero: xm within %.2g, xv within %.2g, stat within %.2g relative; r within %.2g\n",
+                worst_xm, worst_xv, worst_stat, worst_r);
 }
 
 TEST(Autocorrelation, LastLagUsesOneProductAndStatisticIsBoxPierce) {
