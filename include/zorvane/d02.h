@@ -2245,10 +2245,11 @@ typedef struct {
     char tag[ZOR_STIFF_TAG_LEN]; /**< "D02NMX" once the step has initialised itself; the interpolation requires it */
     Integer order;          /**< current order q, 1 to maxord */
     Integer order_used;     /**< order of the last successful step; 0 before the first */
-    double h;               /**< step size to attempt */
+    double h;               /**< step size the history is scaled to: once a step is predicted, the difference of its two times as represented; between steps, the size chosen for the next */
     double el0;             /**< el[0] of the current order */
     double tn;              /**< time of the history */
-    double hu;              /**< size of the last successful step; 0 before the first */
+    double hu;              /**< size of the last successful step (the difference of its two times as represented); 0 before the first */
+    double h_planned;       /**< the step size chosen for the current step before it was fitted to the representation of t (h is then the difference of the two times) */
     double hmin;            /**< smallest step size allowed */
     double hmax_inv;        /**< reciprocal of the largest step size (0: no bound) */
     double first_step_bound; /**< bound of the enlarged first step, set by the driver at the start of an integration */
@@ -2763,7 +2764,9 @@ ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, con
  * y^(k)(t) with y(t) = sum over j = 0 .. q of ysave(., j) s^j, s = (t -
  * tcur) / h (ysave column-major, leading dimension neqmax >= neq, columns
  * from 0, q + 1 columns read). When |t - tcur| <= 100 |eps t| (eps from
- * state->consts) s is 0 and no range test is made.
+ * state->consts) no range test is made; s is the distance as represented
+ * all the same (0 only at t = tcur), since far from t = 0 a few roundings
+ * of t are a sizeable part of a step.
  *
  * @param[in] t  the point.
  * @param[in] k  the derivative wanted, 0 <= k <= q.
@@ -2977,14 +2980,20 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *
  * *ifail on the final return: 0 done (tasks 1 and 4: y at *t = tout by
  * interpolation; 2, 3: y at *t = the time reached; 5: at tcrit once
- * reached); 13 done, but every step since the start had the largest size
- * allowed (tasks 1, 3, 4). Then and for 2 to 7, 9, 11 after a request other
+ * reached); 13 done, but every step since the start was chosen at the
+ * largest size allowed (tasks 1, 3, 4; the size chosen, within four
+ * roundings, before it is fitted to the representation of t; among the
+ * first two steps the bound of the enlarged first step counts too). Then
+ * and for 2 to 7, 9, 11 after a request other
  * than 1, and 12 the outputs above are written and y holds the solution at
  * *t = the time reached: 2 mxstep steps in this call; 3 too much accuracy
  * asked (the factor in rwork slot 13); 4 repeated error-test failures; 5
- * repeated corrector failures (4 and 5 also when the failed steps shrank
- * until they no longer change t, as with hmin = 0 where g cannot be
- * passed); 6 an error weight fell below the smallest
+ * repeated corrector failures (4 and 5 also when the steps shrank until
+ * they no longer change t: as with hmin = 0 where g cannot be passed,
+ * where the solution grows without bound, or far from t = 0 where the
+ * tolerance needs steps finer than the spacing of t; a step that cannot
+ * change t fails as at hmin, as its retries failed or, after an accepted
+ * step, as an error test); 6 an error weight fell below the smallest
  * normal number; 7 repeated unacceptable points; 9 repeated singular
  * iteration matrices; 11 *ires = 2; 12 *imon = -2. Nothing but *ifail and
  * *irevcm is written for 1 (an invalid argument or set-up value, rwork slot
@@ -2999,7 +3008,16 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * Accuracy: the local error per step is kept near the tolerances in the
  * chosen norm; the global error is typically a small multiple of them (on
  * y' = -1000 (y - cos t) with rtol = atol = 1e-7 the error at t = 1 is
- * below 1e-6).
+ * below 1e-6). Every step is the difference of its two times as
+ * represented (the history is rescaled to the step t can take, so a step
+ * can exceed hmax by half a spacing of t), and interpolation uses the
+ * distance between times as represented: far from t = 0 the results keep
+ * that accuracy or the call ends with 4. On y' = -1000 (y - 1), y(t0) = 2,
+ * over 1e-3 from t0 = 1.7e9 or -3.5e7, forwards and backwards, at
+ * rtol = atol = 1e-3 to 1e-10, every successful run ends within 22
+ * tol (1 + |y|) of the closed form (within 15 from t0 = 0); from 1.7e9 the
+ * runs below 1e-8, and every run from 1e12 (where t is spaced 1.2e-4),
+ * end with 4 at t0.
  */
 ZOR_API void d02nmc(Integer neq, Integer neqmax, double *t, double tout, double y[], double ydot[],
                     double rwork[], const double rtol[], const double atol[], Integer itol, Integer inform[],
@@ -3573,7 +3591,10 @@ enum {
  * eps max(|t|, eps |tend|) for the starting t, relative to the problem's
  * time: from t = 0 the steps of a stiff start may be far below eps |tend|,
  * and a problem rescaled in time by a power of two is solved in the same
- * steps.
+ * steps. Steps, output points and the zero of g use the distances between
+ * times as represented, so that far from t = 0 (at a Unix time, say) the
+ * results keep their accuracy or the call ends with ZE_TOL_PROGRESS (see
+ * d02nmc for the figures measured).
  */
 ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian, double *t, double y[],
                     double tend, double tol, Zor_ErrorControl err_c, Zor_SimpleOutputFn output,
