@@ -3577,10 +3577,15 @@ enum {
  * ZE_XSOL_SET_WRONG (the first xsol lies behind t), ZE_XSOL_INCONSIST (a
  * later xsol lies behind the previous one; call number, previous xsol,
  * tend, new xsol), ZE_TOL_TOO_SMALL (no step possible from the start),
- * ZE_TOL_PROGRESS (no further progress possible: too much accuracy asked
- * or the error test failing at the smallest step, with the text of tol
- * and *t; or the corrector failing repeatedly, with a text that says so
- * and *t),
+ * ZE_TOL_PROGRESS (no further progress possible; *t and y the point
+ * reached: too much accuracy asked for the precision of y, with the
+ * table's text of tol and *t; the local error test failing repeatedly at
+ * the shortest steps possible, with a text that says so, names the
+ * likely causes without blaming the size of tol (a solution that grows
+ * without bound, as Robertson's at tol 1e-3 near t = 3.7 where smaller
+ * tolerances pass, or a tolerance that needs steps finer than the spacing
+ * of t far from t = 0) and gives *t; or the corrector failing repeatedly,
+ * with a text that says so and *t),
  * ZE_NO_SIGN_CHANGE (g given and tend reached without a zero),
  * ZE_INTERNAL_ERROR (any other failure of the integrator, a failed
  * interpolation or zero search). After an output error at a monitor point
