@@ -510,28 +510,35 @@ TEST(StiffDriver, EveryStepAtTheLargestSize) {
     struct Case {
         const char *name;
         StiffProblem p;
-        double rate, t0, hmax, tol;  // y = 3 exp(-rate (t - t0))
+        double y0, rate, t0, hmax, tol;  // y = y0 exp(-rate (t - t0))
         Integer ifail, steps;
     };
     const Case cases[] = {
-        {"still", still, 0.0, 0.0, 0.25, 1e-6, 13, 4},
-        {"decay", decay(), 1.0, 0.0, 0.01, 1e-3, 13, 100},
-        {"decay far from 0", decay(), 1.0, 1000.0, 0.01, 1e-3, 13, 100},
+        {"still", still, 3.0, 0.0, 0.0, 0.25, 1e-6, 13, 4},
+        {"decay", decay(), 1.0, 1.0, 0.0, 0.01, 1e-3, 13, 100},
+        {"decay far from 0", decay(), 1.0, 1.0, 1000.0, 0.01, 1e-3, 13, 100},
         // hmax far above the steps the tolerance allows: not every step is
         // at it.
-        {"decay, hmax large", decay(), 1.0, 0.0, 0.3, 1e-6, 0, -1},
+        {"decay, hmax large", decay(), 1.0, 1.0, 0.0, 0.3, 1e-6, 0, -1},
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);
         StiffOptions o;
         o.hmax = k.hmax;
-        StiffCaller c(k.p, {3.0}, k.t0, k.tol, o);
+        StiffCaller c(k.p, {k.y0}, k.t0, k.tol, o);
         ASSERT_TRUE(c.setup_ok);
-        EXPECT_EQ(c.run(k.t0 + 1.0, 1), k.ifail);
-        EXPECT_EQ(c.t, k.t0 + 1.0);
-        const double exact = 3.0 * std::exp(-k.rate * (c.t - k.t0));
+        const double tout = k.t0 + 1.0;
+        EXPECT_EQ(c.run(tout, 1), k.ifail);
+        EXPECT_EQ(c.t, tout);
+        const double exact = k.y0 * std::exp(-k.rate * (c.t - k.t0));
         EXPECT_NEAR(c.y[0], exact, 10.0 * k.tol * (1.0 + exact));
-        if (k.steps >= 0) EXPECT_EQ(c.inform[1], k.steps);
+        if (k.ifail != 13) continue;
+        // The outputs of a completed task: the steps, the last step (hmax
+        // up to the rounding of t) and the time reached (tout within a
+        // rounding of the steps' sum).
+        EXPECT_EQ(c.inform[1], k.steps);
+        EXPECT_LE(std::fabs(c.rw()[10] - k.hmax), 2.0 * c.s.consts.eps * tout);
+        EXPECT_LE(std::fabs(c.rw()[12] - tout), 1e-12 * tout);
     }
     // Task 2 never reports it.
     StiffOptions o;
