@@ -2731,12 +2731,14 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  *                           limit and hmax, not by hmin); any other value starts the
  *                           integration at order 1 from y, ydot with step *h. out: 0 the step
  *                           is in progress; 1 the step is complete; -1 the error test failed at
- *                           |h| <= hmin * 1.00001 or four times; -2 convergence failed at hmin
- *                           or five times with inln 2 (functional iteration is switched off);
- *                           a failed step whose retry would no longer change tn (tn + h = tn)
- *                           ends as at hmin, -1 after a failed error test, else -2;
- *                           -3 inln -2 or -4; -4 five failures with inln -3; -5 five with inln
- *                           -1; -7 inln -5.
+ *                           |h| <= hmin * 1.00001 (the size chosen or the step t took) or four
+ *                           times; -2 convergence failed at hmin or five times with inln 2
+ *                           (functional iteration is switched off); a step that would no longer
+ *                           change tn (tn + h = tn) ends as at hmin: a retry with -1 after a
+ *                           failed error test, else -2; a first attempt with -2 when the
+ *                           driver's last step (state->driver.last_status) failed its
+ *                           corrector, else -1; -3 inln -2 or -4; -4 five failures with inln
+ *                           -3; -5 five with inln -1; -7 inln -5.
  * @param[in,out] el0,h,tn,hmin,hmax_inv  the driver's copies (normally the fields of
  *                                        state->step).
  * @param[in] dmask  not used.
@@ -2752,7 +2754,12 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  * estimate (zero after a failure), tn, hu, h and order for the next step.
  * After a failure the history and tn are those of the start of the step.
  * The first step is redone with h times con[2] while its error allows, up
- * to exactly first_step_bound. dmask is not used.
+ * to exactly first_step_bound. Each prediction fits the step to the
+ * representation of t: state->step.h_planned keeps the size chosen, h
+ * becomes (tn + h) - tn, the difference of the two times as represented,
+ * and the history is rescaled to it (nothing changes where tn + h is
+ * exact); after an accepted step the history is rescaled back to the size
+ * chosen. dmask is not used.
  */
 ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, const double ewt[], double ydot[],
                     double resid[], double acor[], Integer *inln, Integer *step_mode, double *el0, double *h,
