@@ -126,6 +126,9 @@ private:
     }
 
     bool tcrit_task() const { return itask_ == 4 || itask_ == 5; }
+
+    // A step size within four roundings of a positive bound.
+    bool at_bound(double h, double bound) const { return bound > 0.0 && std::fabs(h - bound) <= 4.0 * eps() * bound; }
     Integer n() const { return D.n; }
     double eps() const { return s_->consts.eps; }
     double hist(Integer i, Integer j) const { return ysave_[st::history_at(i, j, neqmax_)]; }
@@ -680,8 +683,13 @@ private:
         D.step_done = 1;
         if (tcrit_task() && D.hit) S.tn = D.tcrit;
         S.step_count += 1;
-        const double hu = std::fabs(S.hu);
-        if (D.stop_allowed && (hu == D.hmax || (S.step_count <= 2 && hu == S.first_step_bound))) D.maxh_steps += 1;
+        // A step at hmax is one whose size was chosen at the bound: the
+        // size rescaled to the bound can miss it by a few roundings, and the
+        // step t can take by the rounding of t, so the size chosen is
+        // compared, within a few ulps.
+        const double hp = std::fabs(S.h_planned);
+        if (D.stop_allowed && (at_bound(hp, D.hmax) || (S.step_count <= 2 && at_bound(hp, S.first_step_bound))))
+            D.maxh_steps += 1;
         *imon_ = 1;
         return request(kMonitor);
     }
@@ -781,9 +789,11 @@ private:
                 return;
             }
             if (std::fabs(S.h) >= std::fabs(S.hu)) {
+                // The second half lands on tcrit: the distance left, which
+                // differs from the first half where t rounds.
                 D.near = 0;
                 D.hit = 1;
-                S.h = S.hu;
+                S.h = D.tcrit - S.tn;
                 S.step_mode = 3;
                 return;
             }

@@ -25,14 +25,18 @@ double falling(Integer lo, Integer hi) {
 
 // The normalised distance s = (t - tcur) / h of the evaluation point, with
 // the range test of the last step when check is set. Returns false when the
-// test fails.
+// test fails. A point within 100 roundings of t from tcur passes the test
+// whatever side it lies on, but its distance is the one represented: far
+// from t = 0 those roundings are a sizeable part of a step.
 bool distance(double t, double tcur, double h, double hu, double eps, bool check, double *s) {
-    if (t == tcur || std::fabs(t - tcur) <= 100.0 * std::fabs(eps * t)) {
+    if (t == tcur) {
         *s = 0.0;
         return true;
     }
-    const double tp = tcur - (1.0 + 100.0 * eps) * hu;
-    if (check && (t - tp) * (t - tcur) > 0.0) return false;
+    if (check && std::fabs(t - tcur) > 100.0 * std::fabs(eps * t)) {
+        const double tp = tcur - (1.0 + 100.0 * eps) * hu;
+        if ((t - tp) * (t - tcur) > 0.0) return false;
+    }
     *s = (t - tcur) / h;
     return true;
 }

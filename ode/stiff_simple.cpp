@@ -25,6 +25,21 @@ namespace st = zor::ode::stiff;
 constexpr const char *kName = "d02ejc";
 constexpr Integer kHistoryColumns = 6;
 
+// The integrator stopped because its local error test kept failing at the
+// shortest steps it could take. That is not known to be a tolerance that
+// asks too much: a solution that grows without bound ends so whatever the
+// tolerance (Robertson's problem at tol 1e-3 near t = 3.7, where smaller
+// tolerances pass), and so does one far from t = 0 whose tolerance needs
+// steps finer than the spacing of t. The code of no further progress, with
+// a text that says what happened and names both causes.
+constexpr const char *kErrorTestFailedText =
+    "ZE_TOL_PROGRESS:\n"
+    "  The local error test failed repeatedly, also with the shortest steps\n"
+    "  possible, so the function could make no further progress across the\n"
+    "  integration range (the solution may grow without bound near t, or the\n"
+    "  steps the accuracy needs may be finer than the spacing of t).\n"
+    "  Current value of t = %12.5e.";
+
 // The integrator stopped because its corrector kept failing (not because
 // the tolerance asked too much): the code of no further progress with a
 // text that says so.
@@ -306,11 +321,11 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
         if (g != nullptr) zor::report(fail, kName, ZE_NO_SIGN_CHANGE);
         break;
     case 14: zor::report(fail, kName, ZE_TOL_TOO_SMALL, tol); break;
-    case 3:
-    case 4: zor::report(fail, kName, ZE_TOL_PROGRESS, tol, *t); break;
+    case 3: zor::report(fail, kName, ZE_TOL_PROGRESS, tol, *t); break;
+    case 4:
     case 5: {
         char text[zor::kReportBufferSize];
-        zor::format_text(text, sizeof text, kCorrectorFailedText, *t);
+        zor::format_text(text, sizeof text, ifail == 4 ? kErrorTestFailedText : kCorrectorFailedText, *t);
         p01acc(text, ZE_TOL_PROGRESS, kName, fail);
         break;
     }

@@ -135,18 +135,42 @@ private:
                 for (Integer i = 0; i < n_; ++i) col(i, j - 1) -= col(i, j);
     }
 
+    // The history rescaled from h to h_new, keeping the order and the
+    // review schedule: it stays the same polynomial in t.
+    void change_scale(double h_new) {
+        const double rho = h_new / *h_;
+        scale_columns(rho);
+        S_.hl0_ratio *= rho;
+        *h_ = h_new;
+    }
+
     void predict() {
-        // A retry after a failure whose step can no longer change t would be
-        // accepted without moving, and the step after it fail again, for
-        // ever (with hmin = 0 nothing else stops the shrinking): the failure
-        // is final, as at hmin.
-        if ((S_.step_status < 0 || S_.conv_failures > 0) && *tn_ + *h_ == *tn_) {
-            give_up(S_.step_status < 0 ? -1 : -2);
+        // A step that cannot change t would be accepted without moving (the
+        // formulas would advance the solution by h while t stays), and a
+        // retry that cannot would fail again for ever (with hmin = 0 nothing
+        // else stops the shrinking): the step fails as at hmin. A retry
+        // fails as its failures did (-1 error test, -2 corrector); a first
+        // attempt, after the driver's restart of a failed step, as that
+        // step did, and otherwise as an error test at hmin.
+        if (*tn_ + *h_ == *tn_) {
+            const bool corrector = S_.conv_failures > 0 || s_->driver.last_status == -2;
+            give_up(S_.step_status >= 0 && corrector ? -2 : -1);
             return;
         }
+        // The step is the difference of the two times as represented: far
+        // from t = 0 (at a Unix time, say) the spacing of t is a sizeable
+        // part of the step, and a history advanced by h where t moved by
+        // another amount would be the solution at another time. So the
+        // history is rescaled to the step t can take, and every formula of
+        // the step, the corrector and the interpolation uses that. Where t +
+        // h is exact nothing changes.
+        S_.h_planned = *h_;
+        const double t_new = *tn_ + *h_;
+        const double taken = t_new - *tn_;
+        if (taken != *h_) change_scale(taken);
         if (std::fabs(S_.hl0_ratio - 1.0) > kHl0ChangeLimit) S_.matrix_due = 1;
         if (std::int64_t{S_.step_count} >= std::int64_t{S_.matrix_step} + kMatrixAgeLimit) S_.matrix_due = 1;
-        *tn_ += *h_;
+        *tn_ = t_new;
         predict_history();
         set_solution();
         hand_over();
@@ -351,6 +375,10 @@ private:
             const double f = S_.el[j] / *el0_;
             for (Integer i = 0; i < n_; ++i) col(i, j) += f * acor_[i];
         }
+        // Back to the step size chosen, so that the roundings of t do not
+        // accumulate in h from step to step (a step held at hmax stays
+        // there); the next prediction fits it to t again.
+        if (*h_ != S_.h_planned) change_scale(S_.h_planned);
         S_.steps_to_change -= 1;
         const Integer mo = S_.maxord;
         if (S_.steps_to_change == 0 && q < mo) {
@@ -426,7 +454,11 @@ private:
         rescale(rho, true, retry);
     }
 
-    bool at_hmin() const { return std::fabs(*h_) <= *hmin_ * 1.00001; }
+    // The step chosen, or the step t could take, is as short as allowed.
+    bool at_hmin() const {
+        const double floor = *hmin_ * 1.00001;
+        return std::fabs(*h_) <= floor || std::fabs(S_.h_planned) <= floor;
+    }
 
     void error_failure(double dsm0) {
         S_.step_status -= 1;

@@ -2245,10 +2245,11 @@ typedef struct {
     char tag[ZOR_STIFF_TAG_LEN]; /**< "D02NMX" once the step has initialised itself; the interpolation requires it */
     Integer order;          /**< current order q, 1 to maxord */
     Integer order_used;     /**< order of the last successful step; 0 before the first */
-    double h;               /**< step size to attempt */
+    double h;               /**< step size the history is scaled to: once a step is predicted, the difference of its two times as represented; between steps, the size chosen for the next */
     double el0;             /**< el[0] of the current order */
     double tn;              /**< time of the history */
-    double hu;              /**< size of the last successful step; 0 before the first */
+    double hu;              /**< size of the last successful step (the difference of its two times as represented); 0 before the first */
+    double h_planned;       /**< the step size chosen for the current step before it was fitted to the representation of t (h is then the difference of the two times) */
     double hmin;            /**< smallest step size allowed */
     double hmax_inv;        /**< reciprocal of the largest step size (0: no bound) */
     double first_step_bound; /**< bound of the enlarged first step, set by the driver at the start of an integration */
@@ -2730,12 +2731,14 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  *                           limit and hmax, not by hmin); any other value starts the
  *                           integration at order 1 from y, ydot with step *h. out: 0 the step
  *                           is in progress; 1 the step is complete; -1 the error test failed at
- *                           |h| <= hmin * 1.00001 or four times; -2 convergence failed at hmin
- *                           or five times with inln 2 (functional iteration is switched off);
- *                           a failed step whose retry would no longer change tn (tn + h = tn)
- *                           ends as at hmin, -1 after a failed error test, else -2;
- *                           -3 inln -2 or -4; -4 five failures with inln -3; -5 five with inln
- *                           -1; -7 inln -5.
+ *                           |h| <= hmin * 1.00001 (the size chosen or the step t took) or four
+ *                           times; -2 convergence failed at hmin or five times with inln 2
+ *                           (functional iteration is switched off); a step that would no longer
+ *                           change tn (tn + h = tn) ends as at hmin: a retry with -1 after a
+ *                           failed error test, else -2; a first attempt with -2 when the
+ *                           driver's last step (state->driver.last_status) failed its
+ *                           corrector, else -1; -3 inln -2 or -4; -4 five failures with inln
+ *                           -3; -5 five with inln -1; -7 inln -5.
  * @param[in,out] el0,h,tn,hmin,hmax_inv  the driver's copies (normally the fields of
  *                                        state->step).
  * @param[in] dmask  not used.
@@ -2751,7 +2754,12 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  * estimate (zero after a failure), tn, hu, h and order for the next step.
  * After a failure the history and tn are those of the start of the step.
  * The first step is redone with h times con[2] while its error allows, up
- * to exactly first_step_bound. dmask is not used.
+ * to exactly first_step_bound. Each prediction fits the step to the
+ * representation of t: state->step.h_planned keeps the size chosen, h
+ * becomes (tn + h) - tn, the difference of the two times as represented,
+ * and the history is rescaled to it (nothing changes where tn + h is
+ * exact); after an accepted step the history is rescaled back to the size
+ * chosen. dmask is not used.
  */
 ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, const double ewt[], double ydot[],
                     double resid[], double acor[], Integer *inln, Integer *step_mode, double *el0, double *h,
@@ -2763,7 +2771,9 @@ ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, con
  * y^(k)(t) with y(t) = sum over j = 0 .. q of ysave(., j) s^j, s = (t -
  * tcur) / h (ysave column-major, leading dimension neqmax >= neq, columns
  * from 0, q + 1 columns read). When |t - tcur| <= 100 |eps t| (eps from
- * state->consts) s is 0 and no range test is made.
+ * state->consts) no range test is made; s is the distance as represented
+ * all the same (0 only at t = tcur), since far from t = 0 a few roundings
+ * of t are a sizeable part of a step.
  *
  * @param[in] t  the point.
  * @param[in] k  the derivative wanted, 0 <= k <= q.
@@ -2977,14 +2987,20 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *
  * *ifail on the final return: 0 done (tasks 1 and 4: y at *t = tout by
  * interpolation; 2, 3: y at *t = the time reached; 5: at tcrit once
- * reached); 13 done, but every step since the start had the largest size
- * allowed (tasks 1, 3, 4). Then and for 2 to 7, 9, 11 after a request other
+ * reached); 13 done, but every step since the start was chosen at the
+ * largest size allowed (tasks 1, 3, 4; the size chosen, within four
+ * roundings, before it is fitted to the representation of t; among the
+ * first two steps the bound of the enlarged first step counts too). Then
+ * and for 2 to 7, 9, 11 after a request other
  * than 1, and 12 the outputs above are written and y holds the solution at
  * *t = the time reached: 2 mxstep steps in this call; 3 too much accuracy
  * asked (the factor in rwork slot 13); 4 repeated error-test failures; 5
- * repeated corrector failures (4 and 5 also when the failed steps shrank
- * until they no longer change t, as with hmin = 0 where g cannot be
- * passed); 6 an error weight fell below the smallest
+ * repeated corrector failures (4 and 5 also when the steps shrank until
+ * they no longer change t: as with hmin = 0 where g cannot be passed,
+ * where the solution grows without bound, or far from t = 0 where the
+ * tolerance needs steps finer than the spacing of t; a step that cannot
+ * change t fails as at hmin, as its retries failed or, after an accepted
+ * step, as an error test); 6 an error weight fell below the smallest
  * normal number; 7 repeated unacceptable points; 9 repeated singular
  * iteration matrices; 11 *ires = 2; 12 *imon = -2. Nothing but *ifail and
  * *irevcm is written for 1 (an invalid argument or set-up value, rwork slot
@@ -2999,7 +3015,16 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * Accuracy: the local error per step is kept near the tolerances in the
  * chosen norm; the global error is typically a small multiple of them (on
  * y' = -1000 (y - cos t) with rtol = atol = 1e-7 the error at t = 1 is
- * below 1e-6).
+ * below 1e-6). Every step is the difference of its two times as
+ * represented (the history is rescaled to the step t can take, so a step
+ * can exceed hmax by half a spacing of t), and interpolation uses the
+ * distance between times as represented: far from t = 0 the results keep
+ * that accuracy or the call ends with 4. On y' = -1000 (y - 1), y(t0) = 2,
+ * over 1e-3 from t0 = 1.7e9 or -3.5e7, forwards and backwards, at
+ * rtol = atol = 1e-3 to 1e-10, every successful run ends within 22
+ * tol (1 + |y|) of the closed form (within 15 from t0 = 0); from 1.7e9 the
+ * runs below 1e-8, and every run from 1e12 (where t is spaced 1.2e-4),
+ * end with 4 at t0.
  */
 ZOR_API void d02nmc(Integer neq, Integer neqmax, double *t, double tout, double y[], double ydot[],
                     double rwork[], const double rtol[], const double atol[], Integer itol, Integer inform[],
@@ -3559,10 +3584,15 @@ enum {
  * ZE_XSOL_SET_WRONG (the first xsol lies behind t), ZE_XSOL_INCONSIST (a
  * later xsol lies behind the previous one; call number, previous xsol,
  * tend, new xsol), ZE_TOL_TOO_SMALL (no step possible from the start),
- * ZE_TOL_PROGRESS (no further progress possible: too much accuracy asked
- * or the error test failing at the smallest step, with the text of tol
- * and *t; or the corrector failing repeatedly, with a text that says so
- * and *t),
+ * ZE_TOL_PROGRESS (no further progress possible; *t and y the point
+ * reached: too much accuracy asked for the precision of y, with the
+ * table's text of tol and *t; the local error test failing repeatedly at
+ * the shortest steps possible, with a text that says so, names the
+ * likely causes without blaming the size of tol (a solution that grows
+ * without bound, as Robertson's at tol 1e-3 near t = 3.7 where smaller
+ * tolerances pass, or a tolerance that needs steps finer than the spacing
+ * of t far from t = 0) and gives *t; or the corrector failing repeatedly,
+ * with a text that says so and *t),
  * ZE_NO_SIGN_CHANGE (g given and tend reached without a zero),
  * ZE_INTERNAL_ERROR (any other failure of the integrator, a failed
  * interpolation or zero search). After an output error at a monitor point
@@ -3573,7 +3603,10 @@ enum {
  * eps max(|t|, eps |tend|) for the starting t, relative to the problem's
  * time: from t = 0 the steps of a stiff start may be far below eps |tend|,
  * and a problem rescaled in time by a power of two is solved in the same
- * steps.
+ * steps. Steps, output points and the zero of g use the distances between
+ * times as represented, so that far from t = 0 (at a Unix time, say) the
+ * results keep their accuracy or the call ends with ZE_TOL_PROGRESS (see
+ * d02nmc for the figures measured).
  */
 ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian, double *t, double y[],
                     double tend, double tol, Zor_ErrorControl err_c, Zor_SimpleOutputFn output,

@@ -500,17 +500,49 @@ TEST(StiffDriver, ChangedStepAndLimitsAtAMonitorReturn) {
     EXPECT_EQ(d.run(1.0, 1), 1);
 }
 
+// Indicator 13: every step had the largest size allowed. A step rescaled to
+// hmax can miss it by a rounding of the factor (y' = -y below, steps 3 to 5
+// one ulp short), and far from t = 0 the step t can take differs from the
+// one chosen: both still count. The results are those of indicator 0.
 TEST(StiffDriver, EveryStepAtTheLargestSize) {
     StiffProblem still{1, [](double, const double *, double *g) { g[0] = 0.0; },
                        [](double, const double *, double *j) { j[0] = 0.0; }};
+    struct Case {
+        const char *name;
+        StiffProblem p;
+        double y0, rate, t0, hmax, tol;  // y = y0 exp(-rate (t - t0))
+        Integer ifail, steps;
+    };
+    const Case cases[] = {
+        {"still", still, 3.0, 0.0, 0.0, 0.25, 1e-6, 13, 4},
+        {"decay", decay(), 1.0, 1.0, 0.0, 0.01, 1e-3, 13, 100},
+        {"decay far from 0", decay(), 1.0, 1.0, 1000.0, 0.01, 1e-3, 13, 100},
+        // hmax far above the steps the tolerance allows: not every step is
+        // at it.
+        {"decay, hmax large", decay(), 1.0, 1.0, 0.0, 0.3, 1e-6, 0, -1},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        StiffOptions o;
+        o.hmax = k.hmax;
+        StiffCaller c(k.p, {k.y0}, k.t0, k.tol, o);
+        ASSERT_TRUE(c.setup_ok);
+        const double tout = k.t0 + 1.0;
+        EXPECT_EQ(c.run(tout, 1), k.ifail);
+        EXPECT_EQ(c.t, tout);
+        const double exact = k.y0 * std::exp(-k.rate * (c.t - k.t0));
+        EXPECT_NEAR(c.y[0], exact, 10.0 * k.tol * (1.0 + exact));
+        if (k.ifail != 13) continue;
+        // The outputs of a completed task: the steps, the last step (hmax
+        // up to the rounding of t) and the time reached (tout within a
+        // rounding of the steps' sum).
+        EXPECT_EQ(c.inform[1], k.steps);
+        EXPECT_LE(std::fabs(c.rw()[10] - k.hmax), 2.0 * c.s.consts.eps * tout);
+        EXPECT_LE(std::fabs(c.rw()[12] - tout), 1e-12 * tout);
+    }
+    // Task 2 never reports it.
     StiffOptions o;
     o.hmax = 0.25;
-    StiffCaller c(still, {3.0}, 0.0, 1e-6, o);
-    EXPECT_EQ(c.run(1.0, 1), 13);
-    EXPECT_EQ(c.t, 1.0);
-    EXPECT_EQ(c.y[0], 3.0);
-    EXPECT_EQ(c.inform[1], 4);
-    // Task 2 never reports it.
     StiffCaller d(still, {3.0}, 0.0, 1e-6, o);
     EXPECT_EQ(d.run(1.0, 2), 0);
 }

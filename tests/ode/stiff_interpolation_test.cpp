@@ -135,16 +135,28 @@ TEST(StiffHistoryPolynomial, ExactValuesAtTheHistoryPoint) {
     std::vector<double> ys(ld * 6);
     for (std::size_t i = 0; i < ys.size(); ++i) ys[i] = 0.1 * (i + 1) - 0.37;
     double dky[2];
-    // t = tcur and t within the fuzz give column 0 exactly.
-    for (double t : {tcur, tcur + 50.0 * s.consts.eps * tcur}) {
-        Integer flag = 0;
-        d02xjz(t, 0, ys.data(), ld, dky, &flag, 2, &h, &tcur, &hu, &q, &s);
-        ASSERT_EQ(flag, 0);
-        EXPECT_EQ(dky[0], ys[0]);
-        EXPECT_EQ(dky[1], ys[1]);
+    // t = tcur gives column 0 exactly.
+    Integer flag = 0;
+    d02xjz(tcur, 0, ys.data(), ld, dky, &flag, 2, &h, &tcur, &hu, &q, &s);
+    ASSERT_EQ(flag, 0);
+    EXPECT_EQ(dky[0], ys[0]);
+    EXPECT_EQ(dky[1], ys[1]);
+    // A point a few roundings beyond tcur passes the range test, and its
+    // value is the polynomial at the distance represented, not column 0:
+    // far from t = 0 such a distance is a sizeable part of a step.
+    const double t = tcur + 50.0 * s.consts.eps * tcur, sd = (t - tcur) / h;
+    ASSERT_GT(sd, 0.0);
+    flag = 0;
+    d02xjz(t, 0, ys.data(), ld, dky, &flag, 2, &h, &tcur, &hu, &q, &s);
+    ASSERT_EQ(flag, 0);
+    for (int i = 0; i < 2; ++i) {
+        double want = 0.0;
+        for (Integer j = q; j >= 0; --j) want = want * sd + ys[j * ld + i];
+        EXPECT_DOUBLE_EQ(dky[i], want);
+        EXPECT_NE(dky[i], ys[i]);
     }
     // k = q: q! ysave(., q) h^-q.
-    Integer flag = 0;
+    flag = 0;
     d02xjz(tcur - 0.2, q, ys.data(), ld, dky, &flag, 2, &h, &tcur, &hu, &q, &s);
     ASSERT_EQ(flag, 0);
     EXPECT_DOUBLE_EQ(dky[0], 24.0 * ys[q * ld] / std::pow(h, q));

@@ -203,9 +203,25 @@ TEST(StiffSmallSteps, SimpleDriverSolvesVanDerPolOnAnyTimeScale) {
         }
 }
 
+// The text of repeated error-test failures at the shortest steps possible,
+// which do not say the tolerance is too small.
+std::string error_test_text(double t) {
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "ZE_TOL_PROGRESS:\n"
+                  "  The local error test failed repeatedly, also with the shortest steps\n"
+                  "  possible, so the function could make no further progress across the\n"
+                  "  integration range (the solution may grow without bound near t, or the\n"
+                  "  steps the accuracy needs may be finer than the spacing of t).\n"
+                  "  Current value of t = %12.5e.",
+                  t);
+    return text;
+}
+
 // A range of a few roundings of t cannot be divided into the steps a fast
-// decay needs: still refused, on any time scale, with the text of the
-// tolerance. From t = 0 the same decay over the same range is solved.
+// decay needs: still refused, on any time scale, with the text of error
+// tests failing at the shortest steps. From t = 0 the same decay over the
+// same range is solved.
 TEST(StiffSmallSteps, RangeOfAFewRoundingsOfTIsRefused) {
     for (double s : {1.0, std::ldexp(1.0, -40)}) {
         SCOPED_TRACE(s);
@@ -213,14 +229,42 @@ TEST(StiffSmallSteps, RangeOfAFewRoundingsOfTIsRefused) {
         Simple far{decay(1, 1e6 / s)};
         const SimpleResult r = run_simple(far, {1.0}, t0, t0 + range, 1e-7, true);
         EXPECT_EQ(r.code, ZE_TOL_PROGRESS);
-        EXPECT_NE(std::strstr(r.message.c_str(), "The value of tol,  1.00000e-07, is too small"), nullptr)
-            << r.message;
+        EXPECT_EQ(r.message, error_test_text(r.t));
         EXPECT_EQ(r.t, t0);
         Simple near{decay(1, 1e6 / s)};
         const SimpleResult q = run_simple(near, {1.0}, 0.0, range, 1e-7, true);
         EXPECT_EQ(q.code, ZE_NOERROR) << q.message;
         EXPECT_NEAR(q.y[0], std::exp(-10.0), 1e-5);
     }
+}
+
+// Solutions that grow without bound end with error tests failing at the
+// shortest steps, whatever the tolerance: y' = y^2, y(0) = 1, is 1 / (1 - t)
+// and ends just before t = 1 (where the numerical solution, whose error
+// grows with y^2, has its own pole);
+// Robertson's problem at tol 1e-3 diverges near t = 3.7 (as scipy's Radau,
+// BDF and LSODA do) where tol 1e-4 passes. The text says what happened and
+// does not call the tolerance too small.
+TEST(StiffSmallSteps, RepeatedErrorTestFailuresDoNotBlameTheTolerance) {
+    for (double tol : {1e-4, 1e-8}) {
+        SCOPED_TRACE(tol);
+        Simple blow{{1, [](double, const double *y, double *g) { g[0] = y[0] * y[0]; },
+                     [](double, const double *y, double *j) { j[0] = 2.0 * y[0]; }}};
+        const SimpleResult r = run_simple(blow, {1.0}, 0.0, 2.0, tol, true);
+        EXPECT_EQ(r.code, ZE_TOL_PROGRESS);
+        EXPECT_EQ(r.message, error_test_text(r.t));
+        EXPECT_GT(r.t, 0.99);
+        EXPECT_LT(r.t, 1.0);
+        EXPECT_GT(r.y[0], 1.0 / (1.0 - 0.99));
+    }
+    Simple rober{robertson()};
+    const SimpleResult r = run_simple(rober, {1.0, 0.0, 0.0}, 0.0, 1e5, 1e-3, true);
+    EXPECT_EQ(r.code, ZE_TOL_PROGRESS);
+    EXPECT_EQ(r.message, error_test_text(r.t));
+    EXPECT_GT(r.t, 3.0);
+    EXPECT_LT(r.t, 4.5);
+    Simple rober4{robertson()};
+    EXPECT_EQ(run_simple(rober4, {1.0, 0.0, 0.0}, 0.0, 1e5, 1e-4, true).code, ZE_NOERROR);
 }
 
 // y' = -y with the analytic Jacobian, f NaN beyond t = 0.5: the corrector

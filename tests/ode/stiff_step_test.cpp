@@ -301,11 +301,16 @@ TEST(StiffStep, CallerChangesTheStepSize) {
         d.s.step.hmax_inv = c.hmax_factor > 0 ? 1.0 / (hs * c.hmax_factor) : 0.0;
         d.s.step.step_mode = 3;
         d.inln = 0;
+        const double t_before = d.s.step.tn;
         ASSERT_TRUE(d.advance());
-        EXPECT_DOUBLE_EQ(d.s.step.h, hs * c.expect);
-        // The predicted y is the rescaled history summed.
+        EXPECT_DOUBLE_EQ(d.s.step.h_planned, hs * c.expect);
+        // The step is the one t took, within a rounding of t of the one
+        // chosen, and the predicted y is the history rescaled to it, summed.
+        const double taken = d.s.step.tn - t_before;
+        EXPECT_EQ(d.s.step.h, taken);
+        EXPECT_LE(std::fabs(taken - d.s.step.h_planned), d.s.consts.eps * std::fabs(d.s.step.tn));
         double pred = 0.0, r = 1.0;
-        for (Integer j = 0; j <= q; ++j, r *= c.expect) pred += col[j] * r;
+        for (Integer j = 0; j <= q; ++j, r *= taken / hs) pred += col[j] * r;
         EXPECT_NEAR(d.y[0], pred, 1e-14);
     }
 }
