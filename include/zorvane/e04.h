@@ -881,8 +881,12 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * of e04ucy. Does nothing (inform 0) unless header.verify_grad is
  * Zor_SimpleCheck, Zor_CheckObj or Zor_CheckObjCon; sets comm->first FALSE.
  *
- * Simple check: along dx_j = s_j (-0.9)^j / n (s_j a step towards the
- * farther bound, at most 1, 0 for unset elements of gradu) it compares
+ * Simple check: along dx_j = s_j (-0.9)^j / n (s_j the room towards the
+ * farther bound, at most 1; where x_j + dx_j would then lie beyond the
+ * nearer bound, the element takes the other sign and points into that
+ * room, and a variable without room on either side gets 0; 0 for unset
+ * elements of gradu, so that x + s dx lies within the bounds for every s in
+ * [0, 1]) it compares
  * gdx = g.dx with (f(x + h dx) - f(x)) / h, h = (1 + xnorm) sqrt_f_prec;
  * err = |gdiff - gdx| / (1 + |gdx|) (guarded). At the level
  * Zor_SimpleCheck an err >= 0.9 (or a NaN one) is confirmed before it

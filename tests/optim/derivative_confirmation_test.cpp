@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "optim/nist_problems.h"
+#include "optim/unconstrained/gradient_check.h"
 #include "support/capture.h"
 #include "support/temp_dir.h"
 #include "zorvane/c05.h"
@@ -721,6 +722,102 @@ TEST(DerivativeConfirmation, ConjugateGradientCheckWithAGradientGivenOnlyWhenAsk
     EXPECT_NE(rec.record().code, ZE_DERIV_ERRORS);
     EXPECT_GT(o.iter, 0);
     e04xzc(&o, "all", nullptr);
+}
+
+// ---- e04ucy's simple check with bounds: f = a.x + K/2 sum w_j (x_j -
+// x0_j)^2 at x0, K = 1e9, so that the forward difference along dx errs by
+// 1e9 h dx^2 / 2 (h = 7.3e-7) and a confirmation runs; every evaluation
+// lies within the bounds.
+struct BoundedCase {
+    const char *name;
+    Vec x0, bl, bu, a, w;
+    Vec dx;  // the direction: (-0.9)^j / n scaled to the larger room, pointing into it
+};
+struct BoundedState {
+    const BoundedCase *c = nullptr;
+    Vec given;  // the caller's a
+    std::vector<Vec> points;
+};
+BoundedState g_bounded;
+
+void bounded_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *) {
+    const BoundedCase &c = *g_bounded.c;
+    g_bounded.points.emplace_back(x, x + n);
+    double f = 0.0;
+    for (Integer j = 0; j < n; ++j) {
+        const double e = x[j] - c.x0[j];
+        f += c.a[j] * x[j] + 0.5e9 * c.w[j] * e * e;
+        g[j] = g_bounded.given[j] + 1e9 * c.w[j] * e;
+    }
+    *objf = f;
+}
+void no_constraints(Integer, Integer, Integer, const Integer[], const double[], double[], double[], Zor_Comm *) {}
+
+TEST(DerivativeConfirmation, SimpleCheckStaysWithinItsBounds) {
+    const BoundedCase cases[] = {
+        // Room 0.3 below and 0.8 above x2: the step has the length of the
+        // room above, 0.9/2 0.8, and goes there.
+        {"two-sided", {10.0, 0.0}, {-1e10, -0.3}, {1e10, 0.8}, {1.0, 50.0}, {0.0, 1.0}, {0.5, 0.36}},
+        // Room 0.5 below and 0.3 above: dx = -0.5; the confirmation's
+        // steps end at the lower bound.
+        {"one variable", {10.0}, {9.5}, {10.3}, {3.0}, {1.0}, {-0.5}},
+        // A lower bound alone, 0.5 below x2: dx2 = -0.45 keeps within it.
+        {"one-sided", {10.0, 0.0}, {-1e10, -0.5}, {1e10, 1e10}, {1.0, 50.0}, {0.0, 1.0}, {0.5, -0.45}},
+    };
+    const double f_prec = std::pow(x02ajc(), 0.9);
+    for (const BoundedCase &c : cases)
+        for (bool right : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (right ? ", right" : ", wrong"));
+            const Integer n = static_cast<Integer>(c.x0.size());
+            g_bounded = BoundedState{};
+            g_bounded.c = &c;
+            g_bounded.given = c.a;
+            if (!right) g_bounded.given[n - 1] = -c.a[n - 1];  // the slope of the linear part reversed
+            Vec x = c.x0, bl = c.bl, bu = c.bu, dx(n), gradu(n), g(n), hforwd(n), hcntrl(n), xnew(n), y(n);
+            Vec none(1);
+            Integer needc[1] = {0}, trace[6] = {0, 0, 0, 0, 0, 0};
+            Zor_GradCheckHeader header{Zor_SimpleCheck, 1, n, 1, n, 0};
+            Zor_GradCheckState st{};
+            st.verify_grad = header.verify_grad;
+            ASSERT_EQ(zor::optim::e04xa_alloc_check_state(n, 0, &st), 1);
+            Zor_Comm comm{};
+            comm.first = TRUE;
+            Zor_FdControl fdctl{};
+            Integer level = 3, nfun = 0, ngrad = 0, inform = -1;
+            double objf = 0.0, fdnorm = 0.0, xnorm = 0.0;
+            for (double v : x) xnorm += v * v;
+            xnorm = std::sqrt(xnorm);
+            e04ucy(&level, &nfun, &ngrad, 1, 1, n, 0, no_constraints, bounded_objective, needc, 1e10, f_prec,
+                   -11111.0, -11111.0, std::sqrt(f_prec), &fdnorm, &objf, xnorm, bl.data(), bu.data(), none.data(),
+                   none.data(), none.data(), none.data(), none.data(), dx.data(), gradu.data(), g.data(),
+                   hforwd.data(), hcntrl.data(), x.data(), xnew.data(), y.data(), &comm, &fdctl, trace, header,
+                   &inform, &st);
+            // The confirmation ran, and never left the bounds.
+            EXPECT_GT(g_bounded.points.size(), 4u);
+            for (const Vec &p : g_bounded.points)
+                for (Integer j = 0; j < n; ++j) {
+                    EXPECT_GE(p[j], c.bl[j]) << j;
+                    EXPECT_LE(p[j], c.bu[j]) << j;
+                }
+            // The direction and the verdict against the slopes a.dx (the
+            // true one) and given.dx.
+            double true_slope = 0.0, given_slope = 0.0;
+            for (Integer j = 0; j < n; ++j) {
+                EXPECT_NEAR(dx[j], c.dx[j], 1e-15) << j;
+                true_slope += c.a[j] * c.dx[j];
+                given_slope += g_bounded.given[j] * c.dx[j];
+            }
+            EXPECT_NEAR(st.obj_dir_deriv, given_slope, 1e-12 * std::fabs(given_slope));
+            if (right) {
+                EXPECT_EQ(inform, 0);
+                EXPECT_EQ(st.obj_ok, TRUE);
+                EXPECT_NEAR(st.obj_fd_approx, true_slope, 1e-6 * std::fabs(true_slope));
+            } else {
+                EXPECT_EQ(inform, ZE_DERIV_ERRORS);
+                EXPECT_EQ(st.obj_ok, FALSE);
+            }
+            e04xcp(&st);
+        }
 }
 
 // ---- e04gbc on the seven NIST starts that the forward test refused.
