@@ -22,19 +22,37 @@
 // 2. Otherwise by second-order one-sided differences along the same
 //    direction, (4 F(x + t d) - F(x + 2t d) - 3 F(x)) / 2t, at the steps
 //    t = t0, t0/10, t0/100, ..., from t0 = (1 + |x|_inf)/10 (the scale of
-//    x; at most t_cap/2, so that x + 2t d stays where the check may go)
-//    down to the step at which the rounding of F alone, noise_rel |F| 4/t,
-//    exceeds the allowance (the scale of F), 20 steps at most. Each
-//    difference is compared with the caller's gradient times the
-//    displacements actually taken, so that the rounding of x cancels; its
-//    truncation error falls a hundredfold from one step to the next and its
-//    rounding error is at most noise_rel (4|F1| + |F2| + 3|F|) / 2t. The
-//    slope is confirmed when two successive steps both agree with it within
-//    the allowance plus that rounding bound: a truncation error large
-//    enough to matter cannot be the same at two steps a factor of 10 apart.
-//    When no two successive steps agree, the error is confirmed. (A check
-//    that shows the confirmed slope may go on to smaller steps for a closer
-//    estimate of it; see confirm_slope.)
+//    x; at most t_cap/2, so that x + 2t d stays where the check may go).
+//    Each difference is compared with the caller's gradient times the
+//    displacements actually taken (the second twice the first, so that the
+//    three points lie on one line), so that the rounding of x cancels; the
+//    remainder r has a truncation error that falls a hundredfold from one
+//    step to the next and a rounding error of at most
+//    noise_rel (4|F1| + |F2| + 3|F|) / 2t. A step agrees when |r| is within
+//    the allowance plus that bound.
+//
+//    Agreement at steps far above h is no evidence: a term of F bounded by
+//    B adds only about B/t to r there, so a slope that leaves out such a
+//    term (a narrow bump), or takes a kink's slope from its far side,
+//    agrees at every step longer than the feature. The steps therefore go
+//    down to the forward test's own step h, and on below it while truncation
+//    still matters and the rounding bound stays under a tenth of the
+//    allowance; they stop earlier where the rounding of F alone exceeds the
+//    allowance (the scale of F), or where the rounding of x moves a step off
+//    d by more than a quarter of an element (the scale of x). The slope
+//    stands once it is settled at a step at or below h, or at the last step
+//    where the steps stop earlier: settled when that step agrees and
+//    either the step before agreed too, or r fell at least threefold from
+//    it and the remainder with the truncation of both removed,
+//    r + (r - r_before)/99, agrees (steps at which truncation and rounding
+//    are both near the allowance). Where it is not settled, it still stands
+//    when two successive steps agreed and no error showed at the smaller
+//    steps after them (two successive steps disagreeing by nearly the same
+//    amount, as a wrong slope does at every step that resolves it), so that
+//    a rounding of F above its bound at the smallest steps is no error. (A
+//    check that shows the confirmed slope takes its estimate from the first
+//    two successive steps that agree within a closer allowance; see
+//    confirm_slope.)
 //
 // A slope or value at x that is not finite cannot be confirmed and counts
 // as an error at once, as in the check itself.
@@ -78,9 +96,9 @@ inline double step_slope(Integer n, const double g[], const double x[], const do
 // eval(point, &value) evaluates F and returns false when the caller's
 // function asked to stop. Returns agrees (then *estimate holds the slope
 // the differences confirmed), differs, or stopped. A check that also
-// reports the estimate passes precise < allowed: once two steps agree
-// within allowed, the steps go on until two agree within precise, whose
-// estimate is then returned (else the first one).
+// reports the estimate passes precise < allowed: the estimate is that of
+// the later of the first two successive steps that agree within precise
+// (else that of the last step taken).
 template <class Eval>
 SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const double g[], double slope,
                            const ForwardTrial &trial, double allowed, double precise, double noise_rel,
@@ -97,28 +115,37 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
         if (quotient < lo - margin || quotient > hi + margin) return SlopeVerdict::differs;
     }
 
-    // 2. Second-order differences at decreasing steps.
+    // 2. Second-order differences at decreasing steps, down to the scale of
+    // the forward test's own step.
     double xmax = 0.0;
     for (Integer j = 0; j < n; ++j) xmax = std::fmax(xmax, std::fabs(x[j]));
     double t = std::fmin(0.1 * (1.0 + xmax), 0.5 * t_cap);
-    constexpr int kSteps = 20;
-    bool agreed_before = false, close_before = false, confirmed = false;
+    constexpr int kSteps = 24;
+    bool settled = false, close_before = false, estimated = false, ended = false;
+    bool agreed_pair = false, error_after = false;
+    double r_before = 0.0, rounding_before = 0.0;
     for (int k = 0; k < kSteps; ++k, t /= 10.0) {
-        // x + t d and x + 2t d, with the caller's slope over the
-        // displacements actually taken.
+        // x + t d, and x + 2t d taken as twice the displacement actually
+        // made, so that the three points lie on one line whatever the
+        // rounding of x; the caller's slope over those displacements.
         double lin1 = 0.0, lin2 = 0.0;
-        bool moves = false;
+        bool faithful = true;
         for (Integer j = 0; j < n; ++j) {
             point[j] = x[j] + t * d[j];
             const double step = point[j] - x[j];
-            moves = moves || step != 0.0;
+            faithful = faithful && std::fabs(step - t * d[j]) <= 0.25 * std::fabs(t * d[j]);
             lin1 += g[j] * step;
         }
-        if (!moves) break;
+        // A step that the rounding of x moves off d by more than a quarter
+        // of an element no longer tests the slope along d: the steps end.
+        if (!faithful) {
+            ended = true;
+            break;
+        }
         double f1 = 0.0, f2 = 0.0;
         if (!eval(point, &f1)) return SlopeVerdict::stopped;
         for (Integer j = 0; j < n; ++j) {
-            point[j] = x[j] + 2.0 * t * d[j];
+            point[j] = x[j] + 2.0 * (point[j] - x[j]);
             lin2 += g[j] * (point[j] - x[j]);
         }
         if (!eval(point, &f2)) return SlopeVerdict::stopped;
@@ -127,22 +154,60 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
             noise_rel * (4.0 * std::fabs(f1) + std::fabs(f2) + 3.0 * std::fabs(trial.f)) / (2.0 * t);
         const bool agrees = std::fabs(r) <= allowed + rounding;  // a NaN disagrees
         const bool close = std::fabs(r) <= precise + rounding;
-        if (agrees && agreed_before && !confirmed) {
-            confirmed = true;
-            *estimate = slope + r;
+        // The slope is settled at this step when it agrees here and either
+        // agreed at the step before, or the truncation error, falling a
+        // hundredfold from that step to this one, accounts for the
+        // difference between them: r fell at least threefold and
+        // r + (r - r_before)/99 (the difference with the truncation of both
+        // steps removed) agrees as well. (A difference that stays while
+        // only the growing rounding bound lets the smaller step agree is an
+        // error, not truncation.)
+        const double extrapolated = r + (r - r_before) / 99.0;
+        const double extrapolated_bound = allowed + rounding + (rounding + rounding_before) / 99.0;
+        const bool was_agreeing = k > 0 && std::fabs(r_before) <= allowed + rounding_before;
+        const bool fell = std::fabs(r_before) >= 3.0 * std::fabs(r);
+        settled = agrees && k > 0 && (was_agreeing || (fell && std::fabs(extrapolated) <= extrapolated_bound));
+        // The last two successive steps that both agree, and whether an
+        // error shows after them: two successive steps that both disagree
+        // by nearly the same amount, as a wrong slope does wherever the
+        // step resolves it (the rounding of F, which grows tenfold from one
+        // step to the next, does not).
+        if (k > 0 && agrees && was_agreeing) {
+            agreed_pair = true;
+            error_after = false;
         }
-        if (close && close_before) {
-            *estimate = slope + r;
-            return SlopeVerdict::agrees;
-        }
-        if (confirmed && !(precise < allowed)) break;
-        agreed_before = agrees;
+        if (k > 0 && !agrees && !was_agreeing && r * r_before > 0.0 &&
+            3.0 * std::fabs(r - r_before) <= std::fmax(std::fabs(r), std::fabs(r_before)))
+            error_after = true;
+        r_before = r;
+        rounding_before = rounding;
+        // The estimate: the later of the first two successive steps that
+        // agree within precise (the truncation error fallen below it, the
+        // rounding the smallest); else the last step's.
+        if (!estimated) *estimate = slope + r;
+        if (close && close_before && !estimated) estimated = true;
         close_before = close;
+        // The slope stands once it is settled at the forward test's own
+        // step or below it.
+        if (settled && t <= trial.h) return SlopeVerdict::agrees;
         // Smaller steps resolve nothing once the rounding of F alone
-        // exceeds the allowance.
-        if (!(4.0 * noise_rel * std::fabs(trial.f) / t <= (confirmed ? precise : allowed))) break;
+        // exceeds the allowance. Below the forward test's step, where they
+        // serve only to shrink the truncation error, none is taken whose
+        // rounding would exceed a tenth of it: there the forward test saw
+        // more than that, and an error it saw must not hide in the rounding.
+        const double rounding_next = 4.0 * noise_rel * std::fabs(trial.f) / (t / 10.0);
+        if (t <= trial.h ? !(rounding_next <= 0.1 * allowed) : !(0.1 * rounding_next <= allowed)) {
+            ended = true;
+            break;
+        }
     }
-    return confirmed ? SlopeVerdict::agrees : SlopeVerdict::differs;
+    // Where the steps cannot go on down to that scale, the slope must be
+    // settled at the smallest step taken.
+    if (ended && settled) return SlopeVerdict::agrees;
+    // Otherwise it stands when two successive steps agreed and no error
+    // showed at the smaller steps after them: these disagreed only by a
+    // rounding of F larger than its bound.
+    return ended && agreed_pair && !error_after ? SlopeVerdict::agrees : SlopeVerdict::differs;
 }
 
 // The comparison of the two-direction checks (the gradient check, the

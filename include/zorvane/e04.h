@@ -881,8 +881,12 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * of e04ucy. Does nothing (inform 0) unless header.verify_grad is
  * Zor_SimpleCheck, Zor_CheckObj or Zor_CheckObjCon; sets comm->first FALSE.
  *
- * Simple check: along dx_j = s_j (-0.9)^j / n (s_j a step towards the
- * farther bound, at most 1, 0 for unset elements of gradu) it compares
+ * Simple check: along dx_j = s_j (-0.9)^j / n (s_j the room towards the
+ * farther bound, at most 1; where x_j + dx_j would then lie beyond the
+ * nearer bound, the element takes the other sign and points into that
+ * room, and a variable without room on either side gets 0; 0 for unset
+ * elements of gradu, so that x + s dx lies within the bounds for every s in
+ * [0, 1]) it compares
  * gdx = g.dx with (f(x + h dx) - f(x)) / h, h = (1 + xnorm) sqrt_f_prec;
  * err = |gdiff - gdx| / (1 + |gdx|) (guarded). At the level
  * Zor_SimpleCheck an err >= 0.9 (or a NaN one) is confirmed before it
@@ -3859,13 +3863,23 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * lies outside both slopes by more than the allowance and
  * 1024 eps (|f(x)| + |f(x + h d)|)/h; otherwise by second-order differences
  * (4 f(x + t d) - f(x + 2t d) - 3 f(x))/2t at t = (1 + max|x_i|)/10,
- * then ten times smaller, down to the step at which the rounding of f
- * alone exceeds the allowance (20 steps at most): the gradient passes when
- * two successive steps both agree with g.d within the allowance and their
- * rounding bound (f taken to 16 eps), and fails when no two do. So
- * gradients right to 1e-10 pass at points where f is 1e12 or curves
- * strongly on the scale of h, and a gradient with an element wrong by 1 %
- * still fails where that moves g.d by more than the allowance.
+ * then ten times smaller, down to h and below it while the truncation
+ * error matters (24 steps at most; fewer where the rounding of f alone
+ * exceeds the allowance, f taken to 16 eps, or where the rounding of x
+ * moves a step off d). The gradient passes when the smallest steps agree
+ * with g.d within the allowance and their rounding bound: two successive
+ * ones, or one whose difference from the step before is the truncation
+ * error falling; or, where the smallest steps disagree only by a rounding
+ * of f above that bound, when two successive steps agreed before them
+ * and no two after them disagreed alike. Otherwise it fails. Agreement at
+ * steps longer than a feature of f is no evidence: a gradient that leaves
+ * out the slope of a bump of width 0.01, or takes a kink's slope from its
+ * far side, fails wherever that shows at the step h, however large x or
+ * the curvature of f. So gradients right to 1e-10 pass at points where f
+ * is 1e12 or curves strongly on the scale of h, and a gradient with an
+ * element wrong by 0.1 % still fails where that moves g.d by three times
+ * the allowance or more (measured on quadratics up to 1e8 |x - c|^2 with
+ * max|x| up to 1e6).
  *
  * objfun(n, x, objf, g, comm) is always called with comm->flag = 2: once at
  * x (into *objf and g) and once at each trial point (into workspace; for

@@ -83,10 +83,20 @@ namespace {
 using zor::optim::kDerivUnset;
 using zor::optim::kLargeDerivError;
 
-// The direction of the simple checks: (-0.9)^j / n, scaled towards the
-// farther bound when one lies within 1.
+// The direction of the simple checks: (-0.9)^j / n, scaled to the room
+// towards the farther bound when one lies within 1. The alternating sign
+// can point an element at the nearer bound with the length of the room on
+// the other side; where x_j plus the element would leave the bounds, the
+// element points the other way, into that room, and a variable without room
+// on either side is not moved. So x + s dx stays within the bounds for every
+// s in [0, 1].
 double simple_step(Integer j, Integer n, double bl, double bu, double xj, double bigbnd) noexcept {
-    return std::pow(-0.9, j) / n * zor::optim::unit_step(bl, bu, xj, bigbnd);
+    const double step = std::pow(-0.9, j) / n * zor::optim::unit_step(bl, bu, xj, bigbnd);
+    const auto fits = [&](double s) {
+        return !(s < 0.0 && bl > -bigbnd && xj + s < bl) && !(s > 0.0 && bu < bigbnd && xj + s > bu);
+    };
+    if (fits(step)) return step;
+    return fits(-step) ? -step : 0.0;
 }
 
 // The first trial interval of an element check and its first guess of the

@@ -9,7 +9,12 @@
 // pass e04yac, e04hcc (and so e04gbc, e04kbc) and e04dgc's check at the
 // start, and derivatives wrong by 1 % in one element must still fail; a
 // check that passes at once keeps its three evaluations, and a clear
-// error on a nearly linear function is reported without more.
+// error on a nearly linear function is reported without more. Agreement at
+// steps far above the forward test's own is no evidence: a derivative that
+// leaves out a bounded term of F (a bump of width 0.01), takes a kink's
+// slope from the far side or has one entry 0.1 % to 10 % off must be
+// reported wherever that is visible at the forward test's step, however
+// large x or the curvature of F.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,9 +23,12 @@
 #include <vector>
 
 #include "optim/nist_problems.h"
+#include "optim/unconstrained/gradient_check.h"
 #include "support/capture.h"
 #include "support/temp_dir.h"
+#include "zorvane/c05.h"
 #include "zorvane/e04.h"
+#include "zorvane/x02.h"
 
 namespace {
 
@@ -43,6 +51,7 @@ struct MghState {
     Mgh fn = Mgh::Brown;
     Spoil spoil;
     int calls = 0, stop_at = 0;
+    bool gradient_when_asked = false;  // g filled only when comm->flag != 0
 };
 MghState g_mgh;
 
@@ -84,7 +93,7 @@ void mgh_objective(Integer, const double x[], double *objf, double g[], Zor_Comm
     double f = 0.0;
     for (Integer i = 0; i < m; ++i) f += r[i] * r[i];
     *objf = f;
-    for (Integer j = 0; j < 2; ++j) {
+    for (Integer j = 0; j < 2 && !(g_mgh.gradient_when_asked && comm->flag == 0); ++j) {
         double s = 0.0;
         for (Integer i = 0; i < m; ++i) s += jac[i * 2 + j] * r[i];
         g[j] = 2.0 * s;
@@ -235,6 +244,363 @@ TEST(DerivativeConfirmation, StopRequestsInsideAConfirmation) {
     }
 }
 
+// ---- F = K |x - c|^2 plus a Gaussian bump or a kink in x3, or nothing, at
+// x = (X, -0.3 X, x3) with c a little below x (or at x): the caller's
+// derivatives right, or leaving out the bump's derivative, or with its sign
+// reversed, or with the kink's slope from its far side, or with one entry
+// (of g, J or the square system's Jacobian) off by a factor.
+enum class Extra { Bump, Kink, None };
+enum class Defect { Right, Omit, Sign, FarSide, Entry };
+
+struct Family {
+    Extra extra = Extra::None;
+    Defect defect = Defect::Right;
+    double K = 1.0, entry = 1.0, kink = 0.0;
+    Vec c;
+    int calls = 0;
+};
+Family g_fam;
+constexpr double kBumpWidth = 0.01;
+
+// The extra term of x3 and its true derivative; the derivative the caller
+// gives.
+double extra_term(double x3, double *d) {
+    switch (g_fam.extra) {
+        case Extra::Bump: {
+            const double z = x3 / kBumpWidth, e = std::exp(-z * z);
+            *d = -2.0 * z / kBumpWidth * e;
+            return e;
+        }
+        case Extra::Kink:
+            *d = x3 > g_fam.kink ? 1.0 : -1.0;
+            return std::fabs(x3 - g_fam.kink);
+        case Extra::None:
+            break;
+    }
+    *d = 0.0;
+    return 0.0;
+}
+double given(double d) {
+    switch (g_fam.defect) {
+        case Defect::Omit: return 0.0;
+        case Defect::Sign:
+        case Defect::FarSide: return -d;
+        default: return d;
+    }
+}
+
+void family_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *) {
+    ++g_fam.calls;
+    double s = 0.0;
+    for (Integer j = 0; j < n; ++j) {
+        const double e = x[j] - g_fam.c[j];
+        s += e * e;
+        g[j] = 2.0 * g_fam.K * e;
+    }
+    double d = 0.0;
+    *objf = g_fam.K * s + extra_term(x[2], &d);
+    g[2] += given(d);
+    if (g_fam.defect == Defect::Entry) g[0] *= g_fam.entry;
+}
+
+// As residuals: sqrt(K) (x_j - c_j), then exp(-z^2/2) for the bump or
+// 1 + |x3 - kink| for the kink, whose squares give F its extra term.
+Integer family_m() { return g_fam.extra == Extra::None ? 3 : 4; }
+void family_residuals(const double x[], double r[], double jac[/* 4 x 3 */]) {
+    const double sk = std::sqrt(g_fam.K);
+    std::fill(jac, jac + 12, 0.0);
+    for (int j = 0; j < 3; ++j) {
+        r[j] = sk * (x[j] - g_fam.c[j]);
+        jac[j * 3 + j] = sk;
+    }
+    if (g_fam.extra == Extra::Bump) {
+        const double z = x[2] / kBumpWidth;
+        r[3] = std::exp(-0.5 * z * z);
+        jac[11] = given(-z / kBumpWidth * r[3]);
+    } else if (g_fam.extra == Extra::Kink) {
+        r[3] = 1.0 + std::fabs(x[2] - g_fam.kink);
+        jac[11] = given(x[2] > g_fam.kink ? 1.0 : -1.0);
+    }
+    if (g_fam.defect == Defect::Entry) jac[0] *= g_fam.entry;
+}
+void family_resjac(Integer m, Integer, const double x[], double fvec[], double fjac[], Integer tdj, Zor_Comm *comm) {
+    ++g_fam.calls;
+    double r[4], jac[12];
+    family_residuals(x, r, jac);
+    if (comm->flag != 1) std::copy(r, r + m, fvec);
+    if (comm->flag != 0)
+        for (Integer i = 0; i < m; ++i)
+            for (Integer j = 0; j < 3; ++j) fjac[i * tdj + j] = jac[i * 3 + j];
+}
+// The square system of c05zbc: the same residuals with the extra one on a
+// fourth variable (x4 = x3, c4 = 0.5 for the plain quadratic's f4 = x4 - c4).
+void family_square(Integer n, const double x[], double fvec[], double fjac[], Integer tdfjac, Integer *userflag) {
+    ++g_fam.calls;
+    double r[4], jac[12];
+    const double y[3] = {x[0], x[1], x[3]};
+    family_residuals(y, r, jac);
+    if (*userflag == 1) {
+        std::copy(r, r + 3, fvec);
+        fvec[3] = g_fam.extra == Extra::None ? x[3] - 0.5 : r[3];
+        fvec[2] = std::sqrt(g_fam.K) * (x[2] - g_fam.c[2]);
+    }
+    if (*userflag == 2) {
+        for (Integer i = 0; i < n; ++i)
+            for (Integer j = 0; j < n; ++j) fjac[i * tdfjac + j] = 0.0;
+        for (Integer j = 0; j < 3; ++j) fjac[j * tdfjac + j] = jac[j * 3 + j];
+        fjac[3 * tdfjac + 3] = g_fam.extra == Extra::None ? 1.0 : jac[11];
+    }
+}
+
+enum class Route { Gradient, LeastSquares, Zeros, ConjugateGradient };
+
+// The largest ratio of the error of the caller's slope to the allowance of
+// the route's test, over the directions the route tests: true and given
+// gradients of the route's F at x.
+double visible_error(Route route, const Vec &x) {
+    const Defect keep = g_fam.defect;
+    Vec gt, gc;
+    for (int pass = 0; pass < 2; ++pass) {
+        g_fam.defect = pass == 0 ? Defect::Right : keep;
+        Vec g;
+        if (route == Route::Gradient || route == Route::ConjugateGradient) {
+            double f = 0.0;
+            g.assign(3, 0.0);
+            Zor_Comm comm{};
+            family_objective(3, x.data(), &f, g.data(), &comm);
+        } else {
+            const Vec y = route == Route::Zeros ? Vec{x[0], x[1], x[2], x[2]} : x;
+            const Integer n = static_cast<Integer>(y.size());
+            const Integer m = route == Route::Zeros ? 4 : family_m();
+            Vec f(m), jac(static_cast<std::size_t>(m * n));
+            if (route == Route::Zeros) {
+                Integer flag = 1;
+                family_square(n, y.data(), f.data(), jac.data(), n, &flag);
+                flag = 2;
+                family_square(n, y.data(), f.data(), jac.data(), n, &flag);
+            } else {
+                Zor_Comm comm{};
+                comm.flag = 2;
+                family_resjac(m, n, y.data(), f.data(), jac.data(), n, &comm);
+            }
+            g.assign(n, 0.0);
+            e04hez(m, n, f.data(), jac.data(), n, g.data());
+        }
+        (pass == 0 ? gt : gc) = g;
+    }
+    g_fam.defect = keep;
+    const Integer n = static_cast<Integer>(gt.size());
+    std::vector<Vec> dirs;
+    if (route == Route::ConjugateGradient) {
+        dirs.push_back(Vec(n));
+        for (Integer j = 0; j < n; ++j) dirs[0][j] = std::pow(-0.9, j) / n;
+    } else {
+        Vec u(n), v(n);
+        e04hcz(n, u.data(), v.data());
+        dirs = {u, v};
+    }
+    double worst = 0.0;
+    for (const Vec &d : dirs) {
+        double st = 0.0, sc = 0.0;
+        for (Integer j = 0; j < n; ++j) {
+            st += gt[j] * d[j];
+            sc += gc[j] * d[j];
+        }
+        const double allowed = route == Route::ConjugateGradient ? 0.9 * (1.0 + std::fabs(sc))
+                                                                 : std::pow(x02ajc(), 0.25) * std::hypot(1.0, sc);
+        worst = std::fmax(worst, std::fabs(st - sc) / allowed);
+    }
+    return worst;
+}
+
+// Whether the route reports ZE_DERIV_ERRORS at x.
+bool reported(Route route, Vec x) {
+    Recorder rec;
+    switch (route) {
+        case Route::Gradient: {
+            double f = 0.0;
+            Vec g(3);
+            e04hcc(3, family_objective, x.data(), &f, g.data(), nullptr, rec.fail());
+            break;
+        }
+        case Route::LeastSquares: {
+            const Integer m = family_m();
+            Vec f(m), jac(static_cast<std::size_t>(m * 3));
+            e04yac(m, 3, family_resjac, x.data(), f.data(), jac.data(), 3, nullptr, rec.fail());
+            break;
+        }
+        case Route::Zeros: {
+            Vec y{x[0], x[1], x[2], x[2]}, f(4), jac(16);
+            c05zbc(4, y.data(), f.data(), jac.data(), 4, family_square, rec.fail());
+            break;
+        }
+        case Route::ConjugateGradient: {
+            Vec g(3);
+            double f = 0.0;
+            Zor_E04_Options o;
+            e04xxc(&o);
+            o.list = FALSE;
+            o.print_level = Zor_NoPrint;
+            o.print_gcheck = FALSE;
+            o.max_iter = 0;
+            e04dgc(3, family_objective, x.data(), &f, g.data(), &o, nullptr, rec.fail());
+            e04xzc(&o, "all", nullptr);
+            break;
+        }
+    }
+    return rec.record().code == ZE_DERIV_ERRORS;
+}
+
+TEST(DerivativeConfirmation, BumpKinkAndEntryFamiliesThroughEveryCheck) {
+    zor::test::WorkInTempDir here;
+    struct Case {
+        Extra extra;
+        Defect defect;
+        double entry;
+    };
+    const Case cases[] = {{Extra::Bump, Defect::Right, 1.0},  {Extra::Bump, Defect::Omit, 1.0},
+                          {Extra::Bump, Defect::Sign, 1.0},   {Extra::Kink, Defect::Right, 1.0},
+                          {Extra::Kink, Defect::FarSide, 1.0}, {Extra::None, Defect::Right, 1.0},
+                          {Extra::None, Defect::Entry, 1.001}, {Extra::None, Defect::Entry, 1.01},
+                          {Extra::None, Defect::Entry, 1.1},  {Extra::None, Defect::Entry, -1.0}};
+    const Route routes[] = {Route::Gradient, Route::LeastSquares, Route::Zeros, Route::ConjugateGradient};
+    const char *route_names[] = {"e04hcc", "e04yac", "c05zbc", "e04dgc"};
+    int judged_wrong[4] = {}, right[4] = {};
+    for (const Case &cs : cases)
+        for (double X : {0.0, 1.0, 1e2, 1e4, 1e6})
+            for (double K : {1.0, 1e2, 1e4, 1e6, 1e8})
+                for (double offset : {1e-5, 1e-3, 0.0})
+                    for (int where = 0; where < 3; ++where) {
+                        g_fam = Family{};
+                        g_fam.extra = cs.extra;
+                        g_fam.defect = cs.defect;
+                        g_fam.entry = cs.entry;
+                        g_fam.K = K;
+                        // x3 inside the bump (at half its width, below the
+                        // centre, beyond the width), or 1e-4, 1e-3 and 3e-3
+                        // from the kink.
+                        const double bump_x3[] = {0.005, -0.003, 0.012}, kink_gap[] = {1e-4, -1e-3, 3e-3},
+                                     plain_x3[] = {0.5, -2.0, 7.0};
+                        Vec x{X, -0.3 * X, plain_x3[where]};
+                        if (cs.extra == Extra::Bump) x[2] = bump_x3[where];
+                        if (cs.extra == Extra::Kink) {
+                            x[2] = 5e-5;
+                            g_fam.kink = x[2] + kink_gap[where];
+                        }
+                        g_fam.c = {x[0] - offset, x[1] - 2.0 * offset, x[2] - 3.0 * offset};
+                        for (int r = 0; r < 4; ++r) {
+                            const bool is_right = cs.defect == Defect::Right;
+                            // Wrong derivatives are judged where they move a
+                            // tested slope by three allowances or more.
+                            if (!is_right && visible_error(routes[r], x) < 3.0) continue;
+                            (is_right ? right : judged_wrong)[r] += 1;
+                            EXPECT_EQ(reported(routes[r], x), !is_right)
+                                << route_names[r] << " extra " << static_cast<int>(cs.extra) << " defect "
+                                << static_cast<int>(cs.defect) << " entry " << cs.entry << " X " << X << " K " << K
+                                << " offset " << offset << " x3 " << x[2];
+                        }
+                    }
+    // The family is not empty where it counts.
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(right[r], 675) << route_names[r];
+        EXPECT_GT(judged_wrong[r], r == 3 ? 200 : 1000) << route_names[r];
+    }
+}
+
+TEST(DerivativeConfirmation, BoundedTermAndKinkAtTheScaleOfTheForwardStep) {
+    // f = 1e6 |x - c|^2 + exp(-(x2/0.01)^2) at (1e6, 0.005), c 1e-5 below:
+    // a gradient without the bump's derivative (g2 = 20, true -57.88) is
+    // reported, the right one passes.
+    struct BumpState {
+        bool with_bump_slope = true;
+    };
+    static BumpState s;
+    auto bump = [](Integer, const double x[], double *f, double g[], Zor_Comm *) {
+        const double c[2] = {1e6 - 1e-5, 0.005 - 1e-5}, z = x[1] / 0.01, e = std::exp(-z * z);
+        *f = 1e6 * ((x[0] - c[0]) * (x[0] - c[0]) + (x[1] - c[1]) * (x[1] - c[1])) + e;
+        g[0] = 2e6 * (x[0] - c[0]);
+        g[1] = 2e6 * (x[1] - c[1]) + (s.with_bump_slope ? -2.0 * z / 0.01 * e : 0.0);
+    };
+    for (bool right : {true, false}) {
+        s.with_bump_slope = right;
+        const Vec x{1e6, 0.005};
+        double f = 0.0;
+        Vec g(2);
+        Recorder rec;
+        e04hcc(2, bump, x.data(), &f, g.data(), nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, right ? ZE_NOERROR : ZE_DERIV_ERRORS) << right;
+    }
+    // f = 1e6 |x - c|^2 + |x4 - 1.5e-4| at (100, 0, 0, 5e-5), 1e-4 below the
+    // kink: the slope -1 of this side passes, the far side's +1 is reported.
+    static double kink_slope = -1.0;
+    auto kink = [](Integer n, const double x[], double *f, double g[], Zor_Comm *) {
+        *f = std::fabs(x[3] - 1.5e-4);
+        for (Integer j = 0; j < n; ++j) {
+            const double c = (j == 3 ? 5e-5 : j == 0 ? 100.0 : 0.0) - 1e-5;
+            *f += 1e6 * (x[j] - c) * (x[j] - c);
+            g[j] = 2e6 * (x[j] - c);
+        }
+        g[3] += kink_slope;
+    };
+    for (double slope : {-1.0, 1.0}) {
+        kink_slope = slope;
+        const Vec x{100.0, 0.0, 0.0, 5e-5};
+        double f = 0.0;
+        Vec g(4);
+        Recorder rec;
+        e04hcc(4, kink, x.data(), &f, g.data(), nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, slope < 0.0 ? ZE_NOERROR : ZE_DERIV_ERRORS) << slope;
+    }
+}
+
+TEST(DerivativeConfirmation, StepsTheRoundingOfXMovesAreNotEvidence) {
+    // f = (x1 - 1e8) + 1e6 s^2 (exp(x2/s) - 1 - x2/s), s = 1e-3, at (1e8, 0):
+    // steps along x1 of 1e-8 and less round to 0 or 1.5e-8, and f curves by
+    // 1e6 along x2. The exact gradient (1, 0) passes; with g1 = 1.01 or with
+    // g2 = 0.01 it is reported.
+    static double g_factor = 1.0, g_shift = 0.0;
+    auto fn = [](Integer, const double x[], double *f, double g[], Zor_Comm *) {
+        const double s = 1e-3, z = x[1] / s;
+        *f = (x[0] - 1e8) + 1e6 * s * s * (std::exp(z) - 1.0 - z);
+        g[0] = g_factor;
+        g[1] = 1e6 * s * (std::exp(z) - 1.0) + g_shift;
+    };
+    const struct {
+        double factor, shift;
+        Integer code;
+    } cases[] = {{1.0, 0.0, ZE_NOERROR}, {1.01, 0.0, ZE_DERIV_ERRORS}, {1.0, 0.01, ZE_DERIV_ERRORS}};
+    for (const auto &c : cases) {
+        g_factor = c.factor;
+        g_shift = c.shift;
+        const Vec x{1e8, 0.0};
+        double f = 0.0;
+        Vec g(2);
+        Recorder rec;
+        e04hcc(2, fn, x.data(), &f, g.data(), nullptr, rec.fail());
+        EXPECT_EQ(rec.record().code, c.code) << c.factor << " " << c.shift;
+    }
+}
+
+TEST(DerivativeConfirmation, MisraAtTheOriginPassesAndAWrongColumnDoesNot) {
+    // At b = (0, 0) every residual is y_i and the Jacobian is zero, while F
+    // grows like -2 b1 b2 sum x_i y_i: the forward difference along a
+    // direction errs by h times that curvature, 1e-3 against an allowance
+    // of 1e-4. The right (zero) Jacobian passes; one whose first column is
+    // -x_i (that of the model b1 x) is reported.
+    const NistProblem misra = zor::test::read_nist_problem("Misra1d");
+    g_nist = NistState{};
+    g_nist.p = &misra;
+    const YacRun r = run_yac(misra.m(), misra.n(), nist_resjac, {0.0, 0.0});
+    EXPECT_EQ(r.code, ZE_NOERROR);
+    static const NistProblem *p = &misra;
+    auto wrong = [](Integer m, Integer, const double b[], double fvec[], double fjac[], Integer tdj, Zor_Comm *comm) {
+        zor::test::nist_residuals(*p, b, fvec, comm->flag == 0 ? nullptr : fjac, tdj);
+        if (comm->flag != 0)
+            for (Integer i = 0; i < m; ++i) fjac[i * tdj] = -p->x1[i];
+    };
+    EXPECT_EQ(run_yac(misra.m(), misra.n(), wrong, {0.0, 0.0}).code, ZE_DERIV_ERRORS);
+}
+
 // ---- e04hcc and the minimisers that run a check at the start
 
 TEST(DerivativeConfirmation, GradientCheckAtBadlyScaledPoints) {
@@ -332,6 +698,126 @@ TEST(DerivativeConfirmation, ConjugateGradientCheckAtPowellsBadlyScaledStart) {
         }
         e04xzc(&o, "all", nullptr);
     }
+}
+
+TEST(DerivativeConfirmation, ConjugateGradientCheckWithAGradientGivenOnlyWhenAsked) {
+    // The check's call at x + h dx has flag 0; an objective that leaves g
+    // alone then gives no slope there, and the confirmation must not take
+    // the gradient at x for it: Powell's function from (0, 100), whose
+    // forward difference errs by 1.7 times the slope, passes and e04dgc
+    // iterates.
+    zor::test::WorkInTempDir here;
+    g_mgh = MghState{};
+    g_mgh.fn = Mgh::Powell;
+    g_mgh.gradient_when_asked = true;
+    Vec x{0.0, 100.0}, g(2);
+    double f = 0.0;
+    Zor_E04_Options o;
+    e04xxc(&o);
+    o.print_level = Zor_NoPrint;
+    o.list = FALSE;
+    o.print_gcheck = FALSE;
+    Recorder rec;
+    e04dgc(2, mgh_objective, x.data(), &f, g.data(), &o, nullptr, rec.fail());
+    EXPECT_NE(rec.record().code, ZE_DERIV_ERRORS);
+    EXPECT_GT(o.iter, 0);
+    e04xzc(&o, "all", nullptr);
+}
+
+// ---- e04ucy's simple check with bounds: f = a.x + K/2 sum w_j (x_j -
+// x0_j)^2 at x0, K = 1e9, so that the forward difference along dx errs by
+// 1e9 h dx^2 / 2 (h = 7.3e-7) and a confirmation runs; every evaluation
+// lies within the bounds.
+struct BoundedCase {
+    const char *name;
+    Vec x0, bl, bu, a, w;
+    Vec dx;  // the direction: (-0.9)^j / n scaled to the larger room, pointing into it
+};
+struct BoundedState {
+    const BoundedCase *c = nullptr;
+    Vec given;  // the caller's a
+    std::vector<Vec> points;
+};
+BoundedState g_bounded;
+
+void bounded_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *) {
+    const BoundedCase &c = *g_bounded.c;
+    g_bounded.points.emplace_back(x, x + n);
+    double f = 0.0;
+    for (Integer j = 0; j < n; ++j) {
+        const double e = x[j] - c.x0[j];
+        f += c.a[j] * x[j] + 0.5e9 * c.w[j] * e * e;
+        g[j] = g_bounded.given[j] + 1e9 * c.w[j] * e;
+    }
+    *objf = f;
+}
+void no_constraints(Integer, Integer, Integer, const Integer[], const double[], double[], double[], Zor_Comm *) {}
+
+TEST(DerivativeConfirmation, SimpleCheckStaysWithinItsBounds) {
+    const BoundedCase cases[] = {
+        // Room 0.3 below and 0.8 above x2: the step has the length of the
+        // room above, 0.9/2 0.8, and goes there.
+        {"two-sided", {10.0, 0.0}, {-1e10, -0.3}, {1e10, 0.8}, {1.0, 50.0}, {0.0, 1.0}, {0.5, 0.36}},
+        // Room 0.5 below and 0.3 above: dx = -0.5; the confirmation's
+        // steps end at the lower bound.
+        {"one variable", {10.0}, {9.5}, {10.3}, {3.0}, {1.0}, {-0.5}},
+        // A lower bound alone, 0.5 below x2: dx2 = -0.45 keeps within it.
+        {"one-sided", {10.0, 0.0}, {-1e10, -0.5}, {1e10, 1e10}, {1.0, 50.0}, {0.0, 1.0}, {0.5, -0.45}},
+    };
+    const double f_prec = std::pow(x02ajc(), 0.9);
+    for (const BoundedCase &c : cases)
+        for (bool right : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (right ? ", right" : ", wrong"));
+            const Integer n = static_cast<Integer>(c.x0.size());
+            g_bounded = BoundedState{};
+            g_bounded.c = &c;
+            g_bounded.given = c.a;
+            if (!right) g_bounded.given[n - 1] = -c.a[n - 1];  // the slope of the linear part reversed
+            Vec x = c.x0, bl = c.bl, bu = c.bu, dx(n), gradu(n), g(n), hforwd(n), hcntrl(n), xnew(n), y(n);
+            Vec none(1);
+            Integer needc[1] = {0}, trace[6] = {0, 0, 0, 0, 0, 0};
+            Zor_GradCheckHeader header{Zor_SimpleCheck, 1, n, 1, n, 0};
+            Zor_GradCheckState st{};
+            st.verify_grad = header.verify_grad;
+            ASSERT_EQ(zor::optim::e04xa_alloc_check_state(n, 0, &st), 1);
+            Zor_Comm comm{};
+            comm.first = TRUE;
+            Zor_FdControl fdctl{};
+            Integer level = 3, nfun = 0, ngrad = 0, inform = -1;
+            double objf = 0.0, fdnorm = 0.0, xnorm = 0.0;
+            for (double v : x) xnorm += v * v;
+            xnorm = std::sqrt(xnorm);
+            e04ucy(&level, &nfun, &ngrad, 1, 1, n, 0, no_constraints, bounded_objective, needc, 1e10, f_prec,
+                   -11111.0, -11111.0, std::sqrt(f_prec), &fdnorm, &objf, xnorm, bl.data(), bu.data(), none.data(),
+                   none.data(), none.data(), none.data(), none.data(), dx.data(), gradu.data(), g.data(),
+                   hforwd.data(), hcntrl.data(), x.data(), xnew.data(), y.data(), &comm, &fdctl, trace, header,
+                   &inform, &st);
+            // The confirmation ran, and never left the bounds.
+            EXPECT_GT(g_bounded.points.size(), 4u);
+            for (const Vec &p : g_bounded.points)
+                for (Integer j = 0; j < n; ++j) {
+                    EXPECT_GE(p[j], c.bl[j]) << j;
+                    EXPECT_LE(p[j], c.bu[j]) << j;
+                }
+            // The direction and the verdict against the slopes a.dx (the
+            // true one) and given.dx.
+            double true_slope = 0.0, given_slope = 0.0;
+            for (Integer j = 0; j < n; ++j) {
+                EXPECT_NEAR(dx[j], c.dx[j], 1e-15) << j;
+                true_slope += c.a[j] * c.dx[j];
+                given_slope += g_bounded.given[j] * c.dx[j];
+            }
+            EXPECT_NEAR(st.obj_dir_deriv, given_slope, 1e-12 * std::fabs(given_slope));
+            if (right) {
+                EXPECT_EQ(inform, 0);
+                EXPECT_EQ(st.obj_ok, TRUE);
+                EXPECT_NEAR(st.obj_fd_approx, true_slope, 1e-6 * std::fabs(true_slope));
+            } else {
+                EXPECT_EQ(inform, ZE_DERIV_ERRORS);
+                EXPECT_EQ(st.obj_ok, FALSE);
+            }
+            e04xcp(&st);
+        }
 }
 
 // ---- e04gbc on the seven NIST starts that the forward test refused.

@@ -386,8 +386,10 @@ TEST(GradientCheck, ZeroElementOfAConstantDirectionIsConfirmed) {
 }
 
 TEST(GradientCheck, DirectionFollowsTheBounds) {
-    // x1 at its upper bound with bl1 = x1 - 0.5: dx1 = -0.5 (-0.9) / 3; x2
-    // with both bounds 0.25 away: the larger step 0.25 wins the tie.
+    // x1 at its upper bound with bl1 = x1 - 0.5: the step is scaled to the
+    // room below, and its element points there, dx1 = -0.5 (0.9) / 3, not
+    // up through the bound; x2 with both bounds 0.25 away: the larger step
+    // 0.25 wins the tie.
     Check c;
     c.bl[1] = kX0[1] - 0.5;
     c.bu[1] = kX0[1];
@@ -397,9 +399,14 @@ TEST(GradientCheck, DirectionFollowsTheBounds) {
     c.bu[0] = kX0[0] + 3.0;
     c.run();
     EXPECT_DOUBLE_EQ(c.dx[0], 1.0 / 3);
-    EXPECT_DOUBLE_EQ(c.dx[1], -0.5 * -0.9 / 3);
+    EXPECT_DOUBLE_EQ(c.dx[1], -0.5 * 0.9 / 3);
     EXPECT_NEAR(c.dx[2], 0.25 * 0.81 / 3, 1e-15);
     EXPECT_TRUE(c.st.obj_ok);
+    for (const auto &p : b.obj_x)
+        for (int j = 0; j < 3; ++j) {
+            EXPECT_GE(p[j], c.bl[j]) << j;
+            EXPECT_LE(p[j], c.bu[j]) << j;
+        }
 }
 
 TEST(GradientCheck, ElementCheckStepsAwayFromTheNearerBound) {
