@@ -15,8 +15,8 @@ double erfc_value(double x);
 double gamma_value(double x, Integer &code);
 double log_gamma_value(double x, Integer &code);
 
-// ln(1 + u) - u for u > -1, to a few units of its own size, without the
-// cancellation of the two terms near u = 0.
+// ln(1 + u) - u for u > -1, to 2.5 units of 2^-52 of its own size,
+// without the cancellation of the two terms near u = 0.
 double log1p_minus(double u);
 
 }  // namespace zor::specfun

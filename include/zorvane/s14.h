@@ -92,11 +92,15 @@ ZOR_API double s14abc(double x, ZorError *fail);
  * a (ln(1 + u) - u) - ln(2 pi a)/2 less Stirling's tail, u = (x - a)/a,
  * wherever its terms (each near a ln a, 1.4e4 at a = 2058) are large
  * enough for their rounding to pass the figure; so P(2057.8, 1028.9) is 66
- * units off, not the 7614 of the plain sum. Measured against 40-digit
- * values at 2235 random points with a from 10 to 2e4 and x from 0.05a to
- * 20a: within 1.11 times the figure (at most 0.78 times it over the 312
- * rows of tests/data/incomplete_gamma_large_a.inc), and 347 units at
- * a = 1e4, x = 6900 (E = -616).
+ * units off, not the 7614 of the plain sum. Measured against 60-digit
+ * values at 159,647 random points, a log-uniform from 10 to 2e4 and x/a
+ * log-uniform from 0.05 to 20 (tools/generators/incomplete_gamma_figure.py):
+ * within 1.4 times the figure, 80 of them beyond the figure itself, the
+ * largest 1.39 times it (P(1821.43, 725.84), 1646 units where the figure
+ * is 1186), and at most 0.99 times it over the 466 rows of
+ * tests/data/incomplete_gamma_large_a.inc; 347 units at a = 1e4, x = 6900
+ * (E = -616). The excess is the rounding of E itself, a few units of its
+ * size, chiefly for x/a from 0.3 to 0.6 and for x below 4 with a below 60.
  */
 ZOR_API void s14bac(double a, double x, double tol, double *p, double *q, ZorError *fail);
 

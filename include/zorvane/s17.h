@@ -13,15 +13,21 @@
  *
  * The Bessel functions use fitted polynomials for x <= 8 and the Hankel
  * asymptotic forms (amplitude and phase) beyond. The phase x - pi/4 (or
- * x - 3 pi/4) is formed in double precision, so its absolute error grows
- * as x 2^-53 and the phase is lost as x approaches the limit 1e16. Measured
- * against mpmath (121 points spread logarithmically from 1e12 to 1e16), the
- * largest error relative to the amplitude sqrt(2/(pi x)) of J0, J1, Y0 and
- * Y1 is 5.6e-4 for x in [1e12, 1e13), 4.1e-3 in [1e13, 1e14), 3.5e-2 in
- * [1e14, 1e15) and 0.74 (no correct digit) in [1e15, 1e16]. Relative
- * errors near the zeros of an oscillating function grow without bound, so
- * the figures below give both the largest relative error away from zeros
- * and the error relative to the amplitude.
+ * x - 3 pi/4) is formed in double precision: its rounding, up to half a
+ * unit of x (x 2^-53), is the same for every x of one binade, and the
+ * phase is lost as x approaches the limit 1e16. Beyond x = 100 that
+ * rounding is the error: measured against mpmath at 400 random points per
+ * decade (tools/generators/specfun_figures.py), the largest error
+ * relative to the amplitude sqrt(2/(pi x)) of J0 and Y0 (of J1 and Y1 in
+ * brackets) is 3.1e-14 (2.0e-14) up to x = 1e3, 5.4e-13 (2.1e-13) up to
+ * 1e4, 1.3e-12 (3.9e-12) up to 1e5, 3.0e-11 (2.5e-11) up to 1e6, 5.0e-10
+ * (3.8e-10) up to 1e7, 7.0e-9 (6.0e-9) up to 1e8, 3.8e-8 (6.0e-9) up to
+ * 1e9, 3.2e-7 (9.5e-7) up to 1e10, 2.2e-6 (6.7e-6) up to 1e12, 2.4e-4
+ * (7.3e-4) up to 1e13, 4.2e-3 (3.2e-3) up to 1e14, 3.5e-2 (1.9e-2) up to
+ * 1e15 and 0.77 (0.35) up to 1e16, where hardly a digit is left.
+ * Relative errors near the zeros of an oscillating function grow without
+ * bound, so the figures below give both the largest relative error away
+ * from zeros and the error relative to the amplitude.
  */
 #ifndef ZORVANE_S17_H
 #define ZORVANE_S17_H
@@ -41,8 +47,13 @@ extern "C" {
  * amplitude sqrt(2/(pi |x|)) of the oscillation, whose phase is lost.
  *
  * Codes: ZE_REAL_ARG_GT when |x| > 1e16.
- * Accuracy: within 14 units in the last place relative, 1.0e-15 relative
- * to the amplitude.
+ * Accuracy: within 14 units in the last place relative away from its
+ * zeros over the reference table. Relative to the amplitude, measured
+ * against mpmath at random points and beside each zero from 14 to 100
+ * (tools/generators/specfun_figures.py): 1.5e-15 from x = 1 to 14, and
+ * 2.7e-15 from 14 to 100, where the phase's rounding adds to the error
+ * (s17aec(36.83071784159894) is -0.011343062232445505, J0 there
+ * -0.011343062232445861); beyond 100 as the chapter's note says.
  */
 ZOR_API double s17aec(double x, ZorError *fail);
 /**
@@ -54,8 +65,10 @@ ZOR_API double s17aec(double x, ZorError *fail);
  * large, the amplitude sqrt(2/(pi |x|)).
  *
  * Codes: ZE_REAL_ARG_GT when |x| > 1e16.
- * Accuracy: within 8.4 units in the last place relative, 6.4e-16 relative
- * to the amplitude.
+ * Accuracy: within 8.4 units in the last place relative away from its
+ * zeros over the reference table. Relative to the amplitude, measured as
+ * for J0: 9.4e-16 from x = 1 to 14, 1.1e-15 from 14 to 48 and 6.1e-15
+ * from 48 to 100 (x = 82.56); beyond 100 as the chapter's note says.
  */
 ZOR_API double s17afc(double x, ZorError *fail);
 /**
@@ -72,10 +85,11 @@ ZOR_API double s17afc(double x, ZorError *fail);
  * Accuracy: within 13 units in the last place relative away from its
  * zeros, 9.0e-16 relative to the amplitude over the reference table
  * (against the value with the phase put in as the routine rounds it).
- * Against the true value the phase's rounding adds to that: near the zeros
- * between x = 14 and 48 up to 2.7e-15 relative to the amplitude (x =
- * 35.25; measured with mpmath at 6000 random points of [14, 48] and beside
- * each zero there).
+ * Against the true value the phase's rounding adds to that: relative to
+ * the amplitude, measured with mpmath at random points and beside each
+ * zero from 14 to 100 (tools/generators/specfun_figures.py), 1.0e-15 from
+ * x = 1 to 14 and 2.7e-15 from 14 to 100 (x = 47.63; 2.5e-15 at
+ * x = 48.24); beyond 100 as the chapter's note says.
  */
 ZOR_API double s17acc(double x, ZorError *fail);
 /**
@@ -92,8 +106,10 @@ ZOR_API double s17acc(double x, ZorError *fail);
  * Accuracy: within 12 units in the last place relative away from its
  * zeros, 5.7e-16 relative to the amplitude over the reference table
  * (against the value with the routine's rounded phase, as for Y0). Against
- * the true value, near the zeros between x = 14 and 48, up to 1.1e-15
- * relative to the amplitude (x = 20.62; measured as for Y0).
+ * the true value, relative to the amplitude and measured as for Y0:
+ * 1.3e-15 from x = 1 to 14, 1.1e-15 from 14 to 48 and 6.1e-15 from 48 to
+ * 100 (x = 77.84; 9.4e-16 at x = 49.64); beyond 100 as the chapter's note
+ * says.
  */
 ZOR_API double s17adc(double x, ZorError *fail);
 /**

@@ -89,9 +89,10 @@ ZOR_API double s18cdc(double x, ZorError *fail);
  * Accuracy: within 1.5 units in the last place over the reference points,
  * measured against the value with the exponent |x| - ln|x|/2 (|x| > 12)
  * put in as the routine rounds it. That rounding adds an error growing
- * with |x|; against the true value, measured with mpmath at 1500 random
- * points in each band: up to 5.2 units for |x| <= 15, 17 to 50, 33 to 80
- * (9.6 at x = 63.77), 66 to 200, 129 to 400 and 256 to 711.6.
+ * with |x|; against the true value, measured with mpmath at 20,000 random
+ * points in each band (tools/generators/specfun_figures.py): up to 5.4
+ * units for |x| <= 15, 17.3 to 50, 33.6 to 80 (9.6 at x = 63.77), 65.9 to
+ * 200, 129.4 to 400 and 257.9 to 711.6.
  */
 ZOR_API double s18aec(double x, ZorError *fail);
 /**
@@ -105,9 +106,9 @@ ZOR_API double s18aec(double x, ZorError *fail);
  * Codes: ZE_REAL_ARG_GT when |x| > 711.6 (I1 overflows).
  * Accuracy: within 2.3 units in the last place over the reference points,
  * measured as for I0 against the value with the routine's rounded
- * exponent; against the true value, measured as for I0: up to 5.3 units
- * for |x| <= 15, 17 to 50, 33 to 80 (8.7 at x = 63.77), 66 to 200, 129 to
- * 400 and 256 to 711.6.
+ * exponent; against the true value, measured as for I0: up to 5.8 units
+ * for |x| <= 15 (5.7 at x = 13.07), 17.7 to 50, 33.4 to 80 (8.7 at
+ * x = 63.77), 65.8 to 200, 129.3 to 400 and 257.5 to 711.6.
  */
 ZOR_API double s18afc(double x, ZorError *fail);
 /**

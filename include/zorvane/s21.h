@@ -40,6 +40,12 @@ extern "C" {
  *
  * Codes: ZE_REAL_ARG_LT when x < 0; ZE_REAL_ARG_EQ when y = 0.
  * Accuracy: within 2.1 units in the last place over the reference table.
+ * Measured against mpmath at random arguments (x log-uniform over
+ * [1e-30, 1e30] with |y|/x log-uniform over [1e-6, 1e6], and x, y
+ * log-uniform over [1e-300, 1e300]; tools/generators/specfun_figures.py):
+ * up to 2.6 units for y > 0 (x = 2.3e-14, y = 6.5e-16; 2.13 at
+ * x = 1.97e-29, y = 3.22e-25) and 3.2 for the principal value at y < 0
+ * (x = 8.3e13, y = -6.4e11).
  */
 ZOR_API double s21bac(double x, double y, ZorError *fail);
 /**

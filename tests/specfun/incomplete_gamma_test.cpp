@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "specfun/gamma_internal.h"
 #include "specfun1_expect.h"
 #include "support/capture.h"
 #include "zorvane/s14.h"
@@ -138,10 +139,13 @@ TEST(IncompleteGamma, BeyondLogGammaRangeIsAStep) {
 // Larger a away from the uniform region: the smaller ratio is exp(E) times
 // a series or a fraction, E = a ln x - x - ln Gamma(a + 1) a difference of
 // terms up to 3e4 in size. Formed from those terms, P(2057.8, a/2) was
-// 7614 units off where 16 + 2|E| = 820 are stated. The rows hold 40-digit
-// values as hi + lo; the allowance is the stated figure with a quarter
-// more, as the figure is an approximate one (the largest measured is 1.11
-// times it).
+// 7614 units off where 16 + 2|E| = 820 are stated. The rows hold 60-digit
+// values as hi + lo; the allowance is the figure the header states, 1.4
+// times 16 + 2|E|. The first rows lie on grids where x - a is exact; the
+// later ones do not: where x is a small fraction of a, the rounding of
+// x - a left out of u = (x - a)/a puts P(135.45, 4.02) three times the
+// figure off. Random rows over a in [10, 2e4] and x/a in [0.05, 20] follow,
+// the uniform region among them (there E is -4a (y - ln(1 + y))).
 struct LargeARow {
     double a, x;
     int which;  // 0: P is the smaller ratio, 1: Q
@@ -152,14 +156,36 @@ const LargeARow kLargeA[] = {
 #include "../data/incomplete_gamma_large_a.inc"
 };
 
-TEST(IncompleteGamma, LargeParameterOutsideTheUniformRegionKeepsTheStatedFigure) {
+TEST(IncompleteGamma, LargeParameterKeepsTheStatedFigure) {
     const double unit = std::ldexp(1.0, -52);
     for (const LargeARow &r : kLargeA) {
         const Ratios got = ratios(r.a, r.x);
         const double v = r.which == 0 ? got.p : got.q;
         const double err = std::fabs((v - r.hi) - r.lo) / r.hi / unit;
-        EXPECT_LE(err, 1.25 * (16.0 + 2.0 * std::fabs(r.e)))
+        EXPECT_LE(err, 1.4 * (16.0 + 2.0 * std::fabs(r.e)))
             << "a " << r.a << ", x " << r.x << (r.which == 0 ? ", P " : ", Q ") << v;
+    }
+}
+
+// ln(1 + u) - u, which the exponent above and the beta and gamma
+// probabilities take, to 2.5 units of its own size over all u > -1: where
+// the two terms cancel (-2/3 <= u <= 2) ln(1 + u)'s own rounding would
+// cost up to 4.3 units of the difference, so the helper sums a series
+// there. Rows: u with 40-digit values as hi + lo.
+struct Log1pMinusRow {
+    double u, hi, lo;
+};
+
+const Log1pMinusRow kLog1pMinus[] = {
+#include "../data/log1p_minus_reference.inc"
+};
+
+TEST(IncompleteGamma, LnOnePlusUMinusUKeepsItsRelativeAccuracy) {
+    const double unit = std::ldexp(1.0, -52);
+    for (const Log1pMinusRow &r : kLog1pMinus) {
+        const double v = zor::specfun::log1p_minus(r.u);
+        const double err = std::fabs((v - r.hi) - r.lo) / std::fabs(r.hi) / unit;
+        EXPECT_LE(err, 2.5) << std::hexfloat << "u " << r.u << ": " << v;
     }
 }
 
