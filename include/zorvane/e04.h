@@ -905,8 +905,18 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * Element by element (Zor_CheckObj, Zor_CheckObjCon): *inform is reset to
  * 0 and the records of st->f_comp reset; each set element of gradu in the
  * columns header.obj_start to obj_stop (from 1) is compared with the
- * second-order estimate of e04xaz (3 steps at most) and its record filled;
- * *inform = 211 when one relative error is >= 0.9.
+ * second-order estimate of e04xaz (3 steps at most, at x_j + h and
+ * x_j + 2h, h towards the farther bound) and its record filled;
+ * *inform = 211 when one relative error is >= 0.9. Every interval is cut
+ * to the room up to the bound ahead, so x_j + 2h stays within the bounds.
+ * An element stays unchecked (its record as reset) when that
+ * room is narrower than the smallest interval the search tries (20 (1 +
+ * |x_j|) sqrt(f_prec) / (10 rho)^2 with e04xaz's rho; a variable without
+ * room towards either bound, for one; x_j then never moves), and when a
+ * search the bound cut short
+ * accepted no forward difference ("Constant?") while the element's own
+ * change over the interval allowed stays below the noise of f too and the
+ * element would fail against the estimate 0.
  *
  * On return (a stop included) x holds the point and g the caller's
  * gradient gradu. flag is 0 at the first perturbed call and each call adds
@@ -954,8 +964,10 @@ ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double tol, double 
  * Element by element (Zor_CheckCon, Zor_CheckObjCon): at derivative level
  * 3 the Jacobian is evaluated again at x over ZOR_DERIV_UNSET to see which
  * elements the caller sets; each set element in the columns
- * header.con_start to con_stop goes through e04xaz as in e04xax, its record
- * at st->jac_comp[i*n + j]; *inform = 211 when the largest error is >= 0.9.
+ * header.con_start to con_stop goes through e04xaz as in e04xax (intervals
+ * cut to the room up to the bound ahead; an element left unchecked on the
+ * same terms), its record at st->jac_comp[i*n + j]; *inform = 211 when the
+ * largest error is >= 0.9.
  * At the end cjacu receives cjac (the values of the last evaluation).
  *
  * On return (a stop included) x holds the point. Constraint calls add

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "frame/matrix.h"
 #include "frame/report.h"
@@ -228,9 +229,11 @@ extern "C" ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, I
             bool go;
             const double hopt0 = 2.0 * (1.0 + std::fabs(xj)) * root_f_prec;
             const double h = 10.0 * hopt0 * sign;
+            // The intervals of unset elements are not cut at the bounds.
+            const double unbounded = sign * std::numeric_limits<double>::infinity();
             if (objective) {
                 fx = objf;
-                go = zor::optim::search_element(debug, fx, f_prec, h, hopt0, x[j],
+                go = zor::optim::search_element(debug, fx, f_prec, h, hopt0, unbounded, x[j],
                                                 [&](double *f) {
                                                     comm->nf += 1;
                                                     objfun(n, x, f, g, comm);
@@ -240,7 +243,7 @@ extern "C" ZOR_API void e04xay(Integer *deriv_level, Integer n, Integer ncnln, I
             } else {
                 needc[i] = 1;
                 fx = conf[i];
-                go = zor::optim::search_element(debug, fx, f_prec, h, hopt0, x[j],
+                go = zor::optim::search_element(debug, fx, f_prec, h, hopt0, unbounded, x[j],
                                                 [&](double *f) {
                                                     confun(ncnln, n, tdcjac, needc, x, conf1, cjac, comm);
                                                     *f = conf1[i];

@@ -100,12 +100,36 @@ double simple_step(Integer j, Integer n, double bl, double bu, double xj, double
 }
 
 // The first trial interval of an element check and its first guess of the
-// forward interval: 10 hopt0 away from the nearer bound (no clamping).
+// forward interval: 10 hopt0 away from the nearer bound (the search cuts
+// it, and every later one, to the room up to the bound ahead).
 void first_interval(double bl, double bu, double xj, double bigbnd, double f_prec, double *h,
                     double *hopt0) noexcept {
     *hopt0 = 2.0 * (1.0 + std::fabs(xj)) * std::sqrt(f_prec);
     *h = 10.0 * *hopt0;
     if (zor::optim::bound_steps(bl, bu, xj, bigbnd).downwards()) *h = -*h;
+}
+
+// The bound ahead of the first interval h of an element check, in *edge;
+// false when the room up to it is narrower than the smallest interval the
+// search would try (a variable at its bound, or with both bounds at x_j):
+// the element is then not checked and x_j never moves.
+bool room_ahead(double bl, double bu, double xj, double bigbnd, double f_prec, double h, double *edge) noexcept {
+    *edge = zor::optim::bound_ahead(h, bl, bu, bigbnd);
+    const double fit = zor::optim::fit_interval(xj, h, *edge);
+    return fit != 0.0 && std::fabs(fit) >= zor::optim::smallest_interval(h, f_prec);
+}
+
+// Whether a search can judge the caller's element elem. One that the bound
+// cut short and that never met an interval where the forward difference
+// rose above the noise of f ("Constant?", estimate 0) cannot fail an
+// element whose own change over the longest interval allowed stays below
+// that noise too (its forward difference would not have been accepted
+// either): such an element, unless it passes against 0 anyway, is left
+// unchecked rather than reported wrong.
+bool search_judges(const zor::optim::ElementSearch &s, double elem, double tol) noexcept {
+    if (!s.limited || s.inform != 1) return true;
+    const double a = std::fabs(elem);
+    return 0.05 * std::fabs(s.hlimit) * a >= s.epsa || a / (1.0 + a) <= tol;
 }
 
 // Fills the record of a checked element from its interval search.
@@ -217,10 +241,11 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
         const Integer j = col - 1;
         if (gradu[j] == kDerivUnset) continue;
         const double gj = gradu[j];
-        double hh, hopt0;
+        double hh, hopt0, edge;
         first_interval(bl[j], bu[j], x[j], bigbnd, f_prec, &hh, &hopt0);
+        if (!room_ahead(bl[j], bu[j], x[j], bigbnd, f_prec, hh, &edge)) continue;
         zor::optim::ElementSearch s;
-        const bool go = zor::optim::search_element(debug, fx, f_prec, hh, hopt0, x[j],
+        const bool go = zor::optim::search_element(debug, fx, f_prec, hh, hopt0, edge, x[j],
                                                    [&](double *f) {
                                                        comm->nf += 1;
                                                        objfun(n, x, f, g, comm);
@@ -231,6 +256,7 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
             restore_g();
             return;
         }
+        if (!search_judges(s, gj, tol)) continue;
         const double e = f06blc(std::fabs(s.cdest - gj), 1.0 + std::fabs(gj), &fail);
         if (!(e < 0.9)) *inform = kLargeDerivError;
         fill_record(&st->f_comp[j], s, e, gj, tol);
@@ -303,11 +329,12 @@ extern "C" ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, In
         for (Integer i = 0; i < ncnln; ++i) {
             if (CJ(i, j) == kDerivUnset) continue;
             const double cij = CU(i, j);
-            double hh, hopt0;
+            double hh, hopt0, edge;
             first_interval(bl[j], bu[j], x[j], bigbnd, f_prec, &hh, &hopt0);
+            if (!room_ahead(bl[j], bu[j], x[j], bigbnd, f_prec, hh, &edge)) continue;
             needc[i] = 1;
             zor::optim::ElementSearch s;
-            const bool go = zor::optim::search_element(debug, conf[i], f_prec, hh, hopt0, x[j],
+            const bool go = zor::optim::search_element(debug, conf[i], f_prec, hh, hopt0, edge, x[j],
                                                        [&](double *f) {
                                                            confun(ncnln, n, tdcjac, needc, x, conf1, cjac, comm);
                                                            *f = conf1[i];
@@ -316,6 +343,7 @@ extern "C" ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, In
                                                        s);
             if (!go) return;
             needc[i] = 0;
+            if (!search_judges(s, cij, tol)) continue;
             const double e = std::fabs(s.cdest - cij) / (1.0 + std::fabs(cij));
             if (e > emax || e != e) emax = e;  // a NaN error stays the largest
             fill_record(&JC(i, j), s, e, cij, tol);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "zorvane/e04.h"
 
@@ -60,22 +61,59 @@ void reset_component(Zor_GradCheckComponent *c, const char *comment) noexcept;
 // Prints "Derivative level changed to <level>." for levels 1 to 3; nothing otherwise.
 void e04xap_print_deriv_level(Zor_PrintFile *file, Integer level) noexcept;
 
-// The result of the interval search for one element.
+// The bound an interval of the sign of h steps towards: bu for h > 0, bl
+// for h < 0; an infinity of that sign where the bound is absent.
+inline double bound_ahead(double h, double bl, double bu, double bigbnd) noexcept {
+    if (h > 0.0) return bu < bigbnd ? bu : std::numeric_limits<double>::infinity();
+    return bl > -bigbnd ? bl : -std::numeric_limits<double>::infinity();
+}
+
+// The interval of the sign of h, at most |h|, whose steps xj + h and
+// xj + 2h (as the search forms them) stay on this side of edge, the bound
+// ahead: h itself when xj + 2h does, else the largest such interval, 0 when
+// there is none (xj at or beyond edge).
+inline double fit_interval(double xj, double h, double edge) noexcept {
+    const auto inside = [&](double t) { return h > 0.0 ? xj + 2.0 * t <= edge : xj + 2.0 * t >= edge; };
+    if (std::isinf(edge) || inside(h)) return h;
+    double t = (edge - xj) / 2.0;
+    if (!(t / h > 0.0)) return 0.0;
+    while (t != 0.0 && !inside(t)) t = std::nextafter(t, 0.0);
+    return t;
+}
+
+// The smallest interval the search for one element tries on its own from
+// the first interval h: kIntervalSteps - 1 reductions by the estimator's
+// factor for a first interval that is too large (10 rho, rho =
+// f_prec^-0.16 / 4). A bound closer than that leaves no room for a check.
+inline double smallest_interval(double h, double f_prec) noexcept {
+    const double shrink = 10.0 * (std::pow(f_prec, -0.16) / 4.0);
+    double t = std::fabs(h);
+    for (Integer k = 1; k < kIntervalSteps; ++k) t /= shrink;
+    return t;
+}
+
+// The result of the interval search for one element. limited: the bound
+// ahead cut an interval of the search short; hlimit the interval it allowed.
 struct ElementSearch {
     double cdest = 0.0, fdest = 0.0, sdest = 0.0, errbnd = 0.0;
     double hopt = 0.0, hcd = 0.0, epsa = 0.0;
     Integer inform = 0, iter = 0;
+    bool limited = false;
+    double hlimit = 0.0;
 };
 
 // Runs the interval search for the element of one function along x_j: xslot
 // is x_j (held xj on entry), fx the function at x, h the first trial
-// interval and hopt0 the first guess of the forward interval. eval(&f)
-// evaluates the function at the current x into f and returns false when
-// the caller's function asked to stop. xslot is xj again on return, a stop
-// included. Returns false on a stop.
+// interval and hopt0 the first guess of the forward interval. edge is the
+// bound ahead of h (bound_ahead): every interval is cut to the room up to
+// it (fit_interval), so that every evaluation lies on this side of it; the
+// caller makes sure the first one leaves room. eval(&f) evaluates the
+// function at the current x into f and returns false when the caller's
+// function asked to stop. xslot is xj again on return, a stop included.
+// Returns false on a stop.
 template <class Eval>
-bool search_element(bool debug, double fx, double f_prec, double h, double hopt0, double &xslot, Eval eval,
-                    ElementSearch &out) noexcept {
+bool search_element(bool debug, double fx, double f_prec, double h, double hopt0, double edge, double &xslot,
+                    Eval eval, ElementSearch &out) noexcept {
     const double xj = xslot;
     out = ElementSearch{};
     out.epsa = (1.0 + std::fabs(fx)) * f_prec;
@@ -83,6 +121,12 @@ bool search_element(bool debug, double fx, double f_prec, double h, double hopt0
     Integer done = FALSE, first = TRUE;
     Zor_FdIntervalState st{};
     while (!done) {
+        const double fit = fit_interval(xj, h, edge);
+        if (fit != h) {
+            out.limited = true;
+            out.hlimit = fit;
+            h = fit;
+        }
         double f1, f2;
         xslot = xj + h;
         const bool go1 = eval(&f1);

@@ -35,6 +35,7 @@ enum class Shape {
     Reference,     // the function of the reference table
     NoX2,          // the reference function without its x2 terms
     KinkedX1,      // x0^2 + a function of x1 linear on each side of 1.2
+    NearlyLinear,  // 10000 + 2 x0 - 5 x1 + 10 x2 + x0 x1 / 1000: linear along each variable
 };
 
 // How the caller's functions behave; reset by each test.
@@ -73,6 +74,11 @@ void true_gradient(const double x[], double g[]) {
             g[1] = x[1] < 1.2 ? 1.0 : 2.0;
             g[2] = 0.0;
             break;
+        case Shape::NearlyLinear:
+            g[0] = 2.0 + x[1] / 1000.0;
+            g[1] = -5.0 + x[0] / 1000.0;
+            g[2] = 10.0;
+            break;
     }
 }
 
@@ -85,6 +91,8 @@ double true_f(const double x[]) {
             return std::exp(0.3 * x[0] * x[1]) + x[1] * x[1] * x[1] / 3.0;
         case Shape::KinkedX1:
             return x[0] * x[0] + (x[1] < 1.2 ? x[1] : 2.0 * x[1] - 1.2);
+        case Shape::NearlyLinear:
+            return 10000.0 + 2.0 * x[0] - 5.0 * x[1] + 10.0 * x[2] + x[0] * x[1] / 1000.0;
     }
     return 0.0;
 }
@@ -422,6 +430,124 @@ TEST(GradientCheck, ElementCheckStepsAwayFromTheNearerBound) {
     EXPECT_FALSE(c.st.f_comp[2].checked);
     for (std::size_t k = 2; k < b.obj_x.size(); ++k) EXPECT_LT(b.obj_x[k][1], kX0[1]);
     EXPECT_NEAR(c.st.f_comp[1].fd_approx, reference().g[1], 1e-6);
+}
+
+// Every point the functions saw lies within the bounds.
+void expect_within(const std::vector<std::vector<double>> &points, const std::vector<double> &bl,
+                   const std::vector<double> &bu) {
+    for (std::size_t k = 0; k < points.size(); ++k)
+        for (std::size_t j = 0; j < bl.size(); ++j) {
+            EXPECT_GE(points[k][j], bl[j]) << "call " << k << ", x" << j;
+            EXPECT_LE(points[k][j], bu[j]) << "call " << k << ", x" << j;
+        }
+}
+
+struct RoomCase {
+    const char *name;
+    double x, bl, bu;  // of x0; x1 = 10 and x2 = 0 free
+    bool checked;      // the element of x0 is checked
+};
+
+TEST(GradientCheck, ElementCheckStaysWithinTheBounds) {
+    // f is linear along each variable, so the search of every element grows
+    // its interval to about 0.08 (1 + |x_j|) at x_j + 2h, and the bounds of
+    // x0 are narrower than that. Right gradient: every checked element
+    // passes against the closed form; g0 negated: that element, if checked,
+    // is a large error. A variable without room is never moved and its
+    // element not checked.
+    const RoomCase cases[] = {
+        {"both sides tight", 10.0, 9.99, 10.005, true},
+        {"room below only", 10.0, 9.998, 10.0, true},
+        {"room above only", 10.0, 10.0, 10.003, true},
+        {"one bound, the other side free", 10.0, 10.0, 1e10, true},
+        {"room of a few roundings", 10.0, 10.0, 10.0 + 4e-15, false},
+        {"no room", 10.0, 10.0, 10.0, false},
+        {"the other bound below the point", 10.0, 10.0, 9.0, false},
+    };
+    for (const RoomCase &r : cases) {
+        for (double factor : {1.0, -1.0}) {
+            Check c;
+            b.shape = Shape::NearlyLinear;
+            b.g_factor[0] = factor;
+            c.header.verify_grad = Zor_CheckObj;
+            c.x = {r.x, 10.0, 0.0};
+            c.bl[0] = r.bl;
+            c.bu[0] = r.bu;
+            c.run();
+            SCOPED_TRACE(std::string(r.name) + (factor < 0 ? ", g0 negated" : ""));
+            const std::vector<double> bl{std::min(r.bl, r.x), -1e10, -1e10}, bu{std::max(r.bu, r.x), 1e10, 1e10};
+            expect_within(b.obj_x, bl, bu);
+            EXPECT_EQ(c.x, (std::vector<double>{r.x, 10.0, 0.0}));
+            double g[3];
+            true_gradient(c.x.data(), g);
+            EXPECT_EQ(c.st.f_comp[0].checked != 0, r.checked);
+            if (r.checked) {
+                EXPECT_NEAR(c.st.f_comp[0].fd_approx, g[0], 1e-5);
+                EXPECT_EQ(c.st.f_comp[0].ok != 0, factor > 0);
+            } else {
+                EXPECT_STREQ(c.st.f_comp[0].comment, "Structure f_comp[j] not used");
+                for (const auto &p : b.obj_x) EXPECT_EQ(p[0], r.x);
+            }
+            for (int j = 1; j < 3; ++j) {
+                EXPECT_TRUE(c.st.f_comp[j].checked);
+                EXPECT_TRUE(c.st.f_comp[j].ok);
+                EXPECT_NEAR(c.st.f_comp[j].fd_approx, g[j], 1e-5);
+            }
+            EXPECT_EQ(c.inform, factor < 0 && r.checked ? 211 : 0);
+            EXPECT_EQ(c.comm.nf, 2 + 2 * c.estimator_steps());
+        }
+    }
+}
+
+TEST(GradientCheck, ElementBelowTheNoiseOfItsRoomIsNotJudged) {
+    // x2 = 0 with 1e-10 of room above: the longest interval, 5e-11,
+    // changes f (about 1e4, noise 8.1e-11) by 5e-10 only, so no forward
+    // difference is accepted ("Constant?"). The element 10 could not have
+    // been seen either: it is left unchecked, not reported as a large error
+    // against the estimate 0. An element 1e-6 passes against 0.
+    for (double factor : {1.0, 1e-7}) {
+        Check c;
+        b.shape = Shape::NearlyLinear;
+        b.g_factor[2] = factor;
+        c.header.verify_grad = Zor_CheckObj;
+        c.x = {10.0, 10.0, 0.0};
+        c.bl[2] = 0.0;
+        c.bu[2] = 1e-10;
+        c.run();
+        SCOPED_TRACE(factor);
+        expect_within(b.obj_x, c.bl, c.bu);
+        EXPECT_EQ(c.inform, 0);
+        EXPECT_EQ(c.st.f_comp[2].checked != 0, factor < 1.0);
+        if (factor < 1.0) {
+            EXPECT_TRUE(c.st.f_comp[2].ok);
+            EXPECT_STREQ(c.st.f_comp[2].comment, "Constant?");
+        }
+    }
+}
+
+TEST(GradientCheck, ConstraintElementCheckStaysWithinTheBounds) {
+    // c0 = x0^2 + x1 x2 is linear along x1, whose bounds leave 0.004 above
+    // and 0.002 below: the search for c0's x1 element stops at the bound
+    // above and still finds x2. c1's x1 element negated is a large error.
+    for (double factor : {1.0, -1.0}) {
+        Check c(3);
+        c.header.verify_grad = Zor_CheckCon;
+        b.jac_factor[1 * 3 + 1] = factor;
+        c.bl[1] = kX0[1] - 0.002;
+        c.bu[1] = kX0[1] + 0.004;
+        c.run();
+        SCOPED_TRACE(factor);
+        expect_within(b.con_x, c.bl, c.bu);
+        EXPECT_EQ(c.x, kX0);
+        const Reference r = reference();
+        for (int i = 0; i < 3; ++i) {
+            const Zor_GradCheckComponent &rec = c.st.jac_comp[i * 3 + 1];
+            EXPECT_TRUE(rec.checked) << i;
+            EXPECT_NEAR(rec.fd_approx, r.c[i][1], 1e-7) << i;
+            EXPECT_EQ(rec.ok != 0, i != 1 || factor > 0) << i;
+        }
+        EXPECT_EQ(c.inform, factor > 0 ? 0 : 211);
+    }
 }
 
 TEST(GradientCheck, StopRequestsEndTheCheckWithXRestored) {
