@@ -282,8 +282,10 @@ TEST(NetlibLp, InfeasibleEndingResumedByTheCheckStaysNotFeasible) {
     // the sum of infeasibilities.
     double suminf = 0.0;
     for (Integer j = 0; j < p.n + p.m; ++j) {
-        double v = x[static_cast<std::size_t>(j)], magnitude = 0.0;
-        if (j >= p.n) v = exact_dot(p.a.data() + static_cast<std::size_t>(j - p.n) * p.n, x.data(), p.n, &magnitude);
+        double magnitude = 0.0;
+        const double v = j < p.n ? x[static_cast<std::size_t>(j)]
+                                 : exact_dot(p.a.data() + static_cast<std::size_t>(j - p.n) * p.n, x.data(), p.n,
+                                             &magnitude);
         const double violation = std::fmax(p.bl[j] - v, v - p.bu[j]);
         if (violation > 2.0 * kFtol) suminf += violation;
     }
