@@ -99,6 +99,28 @@ double simple_step(Integer j, Integer n, double bl, double bu, double xj, double
     return fits(-step) ? -step : 0.0;
 }
 
+// The forward interval of the simple checks, (1 + |x|) sqrt(f_prec), cut
+// where it would carry x + h dx past a bound. The direction fits the
+// bounds for every multiple up to 1, so this only bites where the interval
+// exceeds 1 (|x| beyond about 1e7); the cut interval is shortened by a few
+// roundings until every element of x + h dx lies within its bounds.
+double fitted_forward_interval(Integer n, const double x[], const double dx[], const double bl[],
+                               const double bu[], double bigbnd, double h) noexcept {
+    for (Integer j = 0; j < n; ++j) {
+        if (dx[j] > 0.0 && bu[j] < bigbnd) h = std::fmin(h, (bu[j] - x[j]) / dx[j]);
+        if (dx[j] < 0.0 && bl[j] > -bigbnd) h = std::fmin(h, (bl[j] - x[j]) / dx[j]);
+    }
+    const auto inside = [&](double t) {
+        for (Integer j = 0; j < n; ++j) {
+            const double v = x[j] + t * dx[j];
+            if ((bu[j] < bigbnd && v > bu[j]) || (bl[j] > -bigbnd && v < bl[j])) return false;
+        }
+        return true;
+    };
+    for (int k = 0; k < 8 && h > 0.0 && !inside(h); ++k) h = std::nextafter(h, 0.0);
+    return h;
+}
+
 // The first trial interval of an element check and its first guess of the
 // forward interval: 10 hopt0 away from the nearer bound (the search cuts
 // it, and every later one, to the room up to the bound ahead).
@@ -176,7 +198,7 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
     }
     if (nchecked == 0) return;
     const double gdx = f06eac(n, g, 1, dx, 1);
-    const double h = (1.0 + xnorm) * sqrt_f_prec;
+    const double h = fitted_forward_interval(n, x, dx, bl, bu, bigbnd, (1.0 + xnorm) * sqrt_f_prec);
     for (Integer j = 0; j < n; ++j) xnew[j] = x[j] + h * dx[j];
     double f1;
     // The caller's function need not set g at this call: the elements it
@@ -293,7 +315,7 @@ extern "C" ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, In
     if (ncols > 0) {
         // cdx in conf2, the discrepancies in xnew.
         f06pac(Zor_NoTrans, ncnln, n, 1.0, cjac, tdcjac, dx, 1, 0.0, conf2, 1);
-        const double h = (1.0 + xnorm) * sqrt_f_prec;
+        const double h = fitted_forward_interval(n, x, dx, bl, bu, bigbnd, (1.0 + xnorm) * sqrt_f_prec);
         for (Integer j = 0; j < n; ++j) y[j] = x[j] + h * dx[j];
         for (Integer i = 0; i < ncnln; ++i) needc[i] = 1;
         comm->flag = 0;

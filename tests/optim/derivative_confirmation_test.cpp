@@ -763,6 +763,10 @@ TEST(DerivativeConfirmation, SimpleCheckStaysWithinItsBounds) {
         {"one variable", {10.0}, {9.5}, {10.3}, {3.0}, {1.0}, {-0.5}},
         // A lower bound alone, 0.5 below x2: dx2 = -0.45 keeps within it.
         {"one-sided", {10.0, 0.0}, {-1e10, -0.5}, {1e10, 1e10}, {1.0, 50.0}, {0.0, 1.0}, {0.5, -0.45}},
+        // Far from zero the forward interval (1 + |x|) sqrt(f_prec), about
+        // 18 here, is longer than the room along the direction (0.8 / 0.36):
+        // it is cut to that room.
+        {"far from zero", {2e8, 0.0}, {-1e10, -0.3}, {1e10, 0.8}, {1.0, 50.0}, {0.0, 1.0}, {0.5, 0.36}},
     };
     const double f_prec = std::pow(x02ajc(), 0.9);
     for (const BoundedCase &c : cases)
