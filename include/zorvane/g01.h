@@ -804,8 +804,8 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
 
 /**
  * The weighted mean, standard deviation, coefficients of skewness and
- * kurtosis, minimum, maximum and sum of weights of a sample, in two passes
- * over the data.
+ * kurtosis, minimum, maximum and sum of weights of a sample, in three
+ * passes over the data.
  *
  * Only observations of positive weight count (all of them without
  * weights). With W = sum w and the variance factor r = W / (W^2 - sum w^2)
@@ -813,19 +813,37 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * var = r sum w (x - mean)^2, sd = sqrt(var),
  * skew = r sum w (x - mean)^3 / sd^3 and
  * kurt = r sum w (x - mean)^4 / var^2 - 3.0 (the excess). The first pass
- * forms the mean about the first counting value; the second sums the
- * powers of the deviations from it, and the moments about the mean follow
- * from those sums exactly, so that no deviation carries the rounding of
- * the mean. Every sum is carried with its rounding errors, so that neither
- * the length nor the order of the data costs digits. A weighted deviation
- * w (x - m) of at most x02akc()^(1/4) (about 1.2e-77) counts as 0. When the
- * sums of squares come to 0 (all counting values equal), sd, skew and kurt
- * are 0.0 and the call succeeds. Allocates nothing.
+ * takes the extremes; the values are then worked on times 2^-e and the
+ * weights times 2^-f, the powers of two that bring the largest |x| and the
+ * largest weight into [0.5, 1) (exact: a power of two changes no bit of a
+ * normal number), so that no sum of powers of the deviations or of
+ * products of weights overflows or underflows where the statistics are
+ * representable. The second pass forms the mean about the first counting
+ * value; the third sums the powers of the deviations from it, and the
+ * moments about the mean follow from those sums exactly, so that no
+ * deviation carries the rounding of the mean. Every sum is carried with
+ * its rounding errors, so that neither the length nor the order of the
+ * data costs digits. A scaled weighted deviation 2^-(e+f) w (x - m) of at
+ * most x02akc()^(1/4) (2^-255.5, about 1.2e-77) adds nothing to the sums
+ * of its powers (it still counts in the mean). When the sums of squares
+ * come to 0 (all counting values equal), sd, skew and kurt are 0.0 and
+ * the call succeeds. Allocates nothing.
+ *
+ * Scale: the sample times 2^k gives the mean and sd times 2^k and the same
+ * skew and kurt, and weights times 2^j the same statistics with wsum times
+ * 2^j, bit for bit while the scaled values stay normal and the results
+ * representable. What stays out of reach: wsum overflows (Inf) where the
+ * weights' sum exceeds the largest double, and sd where the spread does
+ * (skew and kurt are still returned); a mean below 2^-1022 times the
+ * largest |x| keeps only the absolute accuracy of a denormal number times
+ * 2^e (1e308, -1e308 and 0.5 give 1/6 within 2e-15 relative); and weights
+ * below 2^-1022 times the largest count with the precision of denormal
+ * numbers.
  *
  * A NaN value of positive weight makes mean, sd, skew, kurt, xmin and xmax
  * NaN, with success reported. An infinite value makes the mean that
- * infinity (NaN beside one of the other sign) and sd, skew and kurt NaN. Weights are not checked for NaN: a NaN
- * weight counts as positive and makes the results NaN.
+ * infinity (NaN beside one of the other sign) and sd, skew and kurt NaN.
+ * A NaN weight is refused like a negative one (ZE_REAL_ARG_LT, below).
  *
  * @param n  the number of values, n >= 1.
  * @param x  the n values; read only.
@@ -843,12 +861,12 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * @param fail  the error record, or null.
  *
  * Codes, in check order: ZE_INT_ARG_LE (limit "0") when n <= 0;
- * ZE_REAL_ARG_LT (limit "0") at the first negative weight, named
- * "wt[%3ld]" with its 0-based index (wt[  3], wt[1234]); ZE_CASES_ZERO
- * when no weight is positive. After these three nvalid = 0 and nothing else
- * is written. ZE_CASES_ONE when exactly one weight is positive (or n = 1
- * without weights): nvalid = 1, mean = xmin = xmax = its value, wsum = its
- * weight, sd = skew = kurt = 0.0.
+ * ZE_REAL_ARG_LT (limit "0") at the first weight that is negative or NaN,
+ * named "wt[%3ld]" with its 0-based index (wt[  3], wt[1234]);
+ * ZE_CASES_ZERO when no weight is positive. After these three nvalid = 0
+ * and nothing else is written. ZE_CASES_ONE when exactly one weight is
+ * positive (or n = 1 without weights): nvalid = 1, mean = xmin = xmax = its
+ * value, wsum = its weight, sd = skew = kurt = 0.0.
  *
  * Accuracy, against the exact moments of the data as stored (rationals)
  * over 1000 random samples (2 to 3000 values, weighted or not, normal,
@@ -857,10 +875,16 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * from zero (tests/data/far_moments_reference.txt, made by
  * tests/data/far_moments_reference.py: NIST SmLs09's 18,009 responses
  * about 1e12 with sd 0.137, 10^6 Unix times a millisecond apart, each in
- * three orders): mean within 1.2e-16 (|mean| + sd), sd within 2.1e-16
- * relative, skew and kurt within 2.2e-15 max(1, |value|), however far the
- * data lie from zero (|mean| / sd up to 1e15 in these), however many and
- * in whatever order; wsum within 1.1e-16 relative.
+ * three orders): mean within half a unit in its last place plus 2.9e-17 sd
+ * (so within 1.2e-16 (|mean| + sd)), sd within 2.1e-16 relative, skew and
+ * kurt within 2.2e-15 max(1, |value|), however far the data lie from zero
+ * (|mean| / sd up to 1e15 in these), however many and in whatever order;
+ * wsum within 1.1e-16 relative. Where a few values lie far out on both
+ * sides, so that their cubes cancel in the third moment, the rounding of
+ * each cube stays in skew and its error grows with the number of values:
+ * with two values at +-pi 1e8 among standard normals, 1.2e-14 at 10^4
+ * values, 6.5e-14 at 10^5 and 1.7e-13 at 10^6 (about 2e-16 sqrt(n);
+ * the same script).
  */
 ZOR_API void g01aac(Integer n, const double x[], const double wt[], Integer *nvalid, double *mean, double *sd,
                     double *skew, double *kurt, double *xmin, double *xmax, double *wsum, ZorError *fail);
