@@ -460,7 +460,12 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * ln Gamma(a + b) - ln Gamma(b), ln Gamma(1 + a) and the logarithm of the
  * sum, none cancelling), so that x keeps a few units of eps (1 + |ln x|);
  * where they converge (a step below 4 eps (1 + |ln x|)) their x is
- * returned with success.
+ * returned with success. Where x <= 1/2 < b x they do not reach: there
+ * (a from 0.01 to 0.24 beside b from 2 to 300, p from 0.3 to 0.999;
+ * tests/data/g01fec_beyond_series_ref.txt, mpmath at 50 digits) with
+ * tol = 0 a success is within 16 eps / a (measured 15.3 eps / a, at
+ * a = 0.24, b = 10, p = 0.999) and 51 of the 72 end with ZE_RES_NOT_ACC,
+ * within 1e-13 (measured 7.1e-14).
  *
  * @param p  the probability, 0 <= p <= 1; p = 0 and p = 1 are returned as
  * they are.
