@@ -129,7 +129,15 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * error of the larger magnified by their ratio, a factor 160 at a = 1e-3
  * beside 1000); there p and q are each within 1e-13 relative of mpmath,
  * the smaller tail included (x = 1 - 2^-52, a = 1000, b = 1e-12 gives
- * p = 2.856e-11, no longer a difference of numbers next to 1). With a
+ * p = 2.856e-11, no longer a difference of numbers next to 1), except
+ * where both parameters are tiny: the smaller tail (about b / (a + b) or
+ * a / (a + b)) is formed through its logarithm, whose rounding the
+ * exponential carries, and is within 6 eps max(1, |ln tail|) relative
+ * (eps = 2^-53), more than 1e-13 for tails below about 1e-65: 2.4e-13 at
+ * a = 1e-10, b = 1e-300, where p is 1e-290 (measured over a from 1e-100 to 1e-7
+ * beside b from 1e-300 to 1e-10, points from 1e-300 to 1 - 2^-52, by
+ * tools/generators/beta_tiny_parameters_figure.py against mpmath at 650
+ * digits: 5.2 eps max(1, |ln tail|); the larger tail within 1.7e-14). With a
  * parameter between 2^-20 and 1/2 beside one from 1e3 to 1e6 the smaller
  * tail, formed as 1 minus the other where the series reports
  * ZE_RES_NOT_ACC, is within 4.8e-11 relative of mpmath (7.9e-8 with the
