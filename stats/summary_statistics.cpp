@@ -49,12 +49,15 @@
 
 namespace {
 
-// The exponent e of a finite positive m = f 2^e, f in [0.5, 1); 0 for 0, an
-// infinity or NaN, which are left as they are.
+// The exponent e of a finite positive m = f 2^e, f in [0.5, 1), at least
+// -1020 (a largest value among the denormals is brought below 1/2, so that
+// 2^-e stays a double); 0 for 0, an infinity or NaN, which are left as they
+// are. Values times 2^-e (exact, 2^-1024 as a denormal included) then lie
+// below 1 in magnitude.
 int unit_exponent(double m) noexcept {
     int e = 0;
     if (m > 0.0 && m <= std::numeric_limits<double>::max()) std::frexp(m, &e);
-    return e;
+    return e < -1020 ? -1020 : e;
 }
 
 }  // namespace
@@ -107,8 +110,9 @@ extern "C" ZOR_API void g01aac(Integer n, const double x[], const double wt[], I
     }
     const int e = unit_exponent(std::fmax(std::fabs(lo), std::fabs(hi)));
     const int f = wt != nullptr ? unit_exponent(wmax) : 0;
-    const auto value = [&](Integer i) { return e == 0 ? x[i] : std::ldexp(x[i], -e); };
-    const auto weight = [&](Integer i) { return wt == nullptr ? 1.0 : f == 0 ? wt[i] : std::ldexp(wt[i], -f); };
+    const double xs = std::ldexp(1.0, -e), ws = std::ldexp(1.0, -f);
+    const auto value = [&](Integer i) { return e == 0 ? x[i] : x[i] * xs; };
+    const auto weight = [&](Integer i) { return wt == nullptr ? 1.0 : f == 0 ? wt[i] : wt[i] * ws; };
 
     // Second pass: weight sums and the mean about x[first].
     double m = value(first), sum_w = weight(first);

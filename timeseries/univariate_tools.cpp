@@ -1,6 +1,7 @@
 // Tools for one series: differencing (g13aac), mean, variance and
 // autocorrelations with the portmanteau statistic (g13abc), and partial
 // autocorrelations by the Durbin-Levinson recursion (g13acc).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -63,8 +64,10 @@ extern "C" ZOR_API void g13abc(const double x[], Integer nx, Integer nk, double 
     int e = 0;
     const bool finite = top <= std::numeric_limits<double>::max();
     if (finite) std::frexp(top, &e);
-    const auto value = [&](Integer i) { return e == 0 ? x[i] : std::ldexp(x[i], -e); };
-    const double top_scaled = finite ? std::ldexp(top, -e) : 0.0;  // an infinity is no scale
+    e = std::max(e, -1020);  // a series of denormals is brought below 1/2, not into [1/2, 1)
+    const double scale = std::ldexp(1.0, -e);  // exact, 2^-1024 as a denormal included
+    const auto value = [&](Integer i) { return e == 0 ? x[i] : x[i] * scale; };
+    const double top_scaled = finite ? top * scale : 0.0;  // an infinity is no scale
 
     // Two passes: a first mean m1 about x[0] (values that are all equal give
     // that value), then the sums of the deviations d = x - m1 and of their
