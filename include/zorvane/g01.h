@@ -828,10 +828,10 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * kurt = r sum w (x - mean)^4 / var^2 - 3.0 (the excess). The first pass
  * takes the extremes; the values are then worked on times 2^-e and the
  * weights times 2^-f, the powers of two that bring the largest |x| and the
- * largest weight into [0.5, 1) (exact: a power of two changes no bit of a
- * normal number), so that no sum of powers of the deviations or of
- * products of weights overflows or underflows where the statistics are
- * representable. The second pass forms the mean about the first counting
+ * largest weight into [0.5, 1) (below it when that is a denormal; exact: a
+ * power of two changes no bit of a normal number), so that no sum of
+ * powers of the deviations or of products of weights overflows or
+ * underflows where the statistics are representable. The second pass forms the mean about the first counting
  * value; the third sums the powers of the deviations from it, and the
  * moments about the mean follow from those sums exactly, so that no
  * deviation carries the rounding of the mean. Every sum is carried with

@@ -251,7 +251,8 @@ ZOR_API void g13aac(const double x[], Integer nx, Integer nd, Integer nds, Integ
  * carries the rounding of m, and every sum is carried with its rounding
  * errors. The series is worked on
  * times 2^-e, the power of two that brings its largest magnitude into
- * [0.5, 1) (exact: a power of two changes no bit of a normal number), so
+ * [0.5, 1) (below it when that is a denormal; exact: a power of two
+ * changes no bit of a normal number), so
  * that the sums of squares and products neither overflow nor underflow
  * where the results are representable: the series times 2^k gives the
  * same code, r and stat, and *xm and *xv times 2^k and 2^(2k), bit for bit
