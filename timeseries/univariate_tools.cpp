@@ -1,8 +1,10 @@
 // Tools for one series: differencing (g13aac), mean, variance and
 // autocorrelations with the portmanteau statistic (g13abc), and partial
 // autocorrelations by the Durbin-Levinson recursion (g13acc).
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "frame/compensated_sum.h"
 #include "frame/report.h"
@@ -49,6 +51,24 @@ extern "C" ZOR_API void g13abc(const double x[], Integer nx, Integer nk, double 
     if (nk >= nx) return zor::report(fail, name, ZE_2_INT_ARG_LE, "nx", nx, "nk", nk, "nx", "nk");
 
     *stat = 0.0;
+    // The series is worked on times 2^-e, e the exponent of its largest
+    // magnitude (frexp; 0 when that is 0, infinite or NaN), so that every
+    // value lies below 1 in magnitude: a power of two changes no bit of a
+    // normal number, the sums of squares and products below can neither
+    // overflow nor underflow where the results are representable, and a
+    // series times any power of two gives the same code, r and stat, with
+    // xm and xv scaled. The values are practically identical when the
+    // standard deviation is at most 2 eps times the largest magnitude.
+    double top = 0.0;
+    for (Integer i = 0; i < nx; ++i) top = std::fmax(top, std::fabs(x[i]));  // fmax passes NaN by
+    int e = 0;
+    const bool finite = top <= std::numeric_limits<double>::max();
+    if (finite) std::frexp(top, &e);
+    e = std::max(e, -1020);  // a series of denormals is brought below 1/2, not into [1/2, 1)
+    const double scale = std::ldexp(1.0, -e);  // exact, 2^-1024 as a denormal included
+    const auto value = [&](Integer i) { return e == 0 ? x[i] : x[i] * scale; };
+    const double top_scaled = finite ? top * scale : 0.0;  // an infinity is no scale
+
     // Two passes: a first mean m1 about x[0] (values that are all equal give
     // that value), then the sums of the deviations d = x - m1 and of their
     // squares, carried with their rounding errors, give the mean
@@ -57,22 +77,25 @@ extern "C" ZOR_API void g13abc(const double x[], Integer nx, Integer nk, double 
     // the rounding of |m| at every step, and S with it, which the length and
     // the order of the data then magnify.
     const double count = static_cast<double>(nx);
+    const double x0 = value(0);
     zor::CompensatedSum shifted;
-    for (Integer i = 1; i < nx; ++i) shifted.add(x[i] - x[0]);
-    const double m1 = x[0] + shifted.value() / count;
+    for (Integer i = 1; i < nx; ++i) shifted.add(value(i) - x0);
+    const double m1 = x0 + shifted.value() / count;
     zor::CompensatedSum s1, s2;
     for (Integer i = 0; i < nx; ++i) {
-        const double d = x[i] - m1;
+        const double d = value(i) - m1;
         s1.add(d);
         s2.add(d * d);
     }
     const double delta = s1.value() / count;
     const double m = m1 + delta;
     const double s = s2.value() - delta * s1.value();
-    *xm = m;
-    *xv = s / static_cast<double>(nx - 1);
+    const double variance = s / static_cast<double>(nx - 1);
+    *xm = std::ldexp(m, e);
+    *xv = std::ldexp(variance, 2 * e);
     const double eps = x02ajc();
-    if (*xv <= 4.0 * eps * eps) return zor::report(fail, name, ZE_TIME_SERIES_IDEN, "x");
+    if (variance <= 4.0 * eps * eps * top_scaled * top_scaled)
+        return zor::report(fail, name, ZE_TIME_SERIES_IDEN, "x");
 
     // The autocovariances about m from the products of the deviations about
     // m1: with delta = m - m1, the sum over i < nx - k of
@@ -83,9 +106,9 @@ extern "C" ZOR_API void g13abc(const double x[], Integer nx, Integer nk, double 
     double sum = 0.0;
     for (Integer k = 1; k <= nk; ++k) {
         zor::CompensatedSum c;
-        for (Integer i = 0; i < nx - k; ++i) c.add((x[i] - m1) * (x[i + k] - m1));
+        for (Integer i = 0; i < nx - k; ++i) c.add((value(i) - m1) * (value(i + k) - m1));
         double ends = 0.0;
-        for (Integer i = 0; i < k; ++i) ends += (x[i] - m1) + (x[nx - 1 - i] - m1);
+        for (Integer i = 0; i < k; ++i) ends += (value(i) - m1) + (value(nx - 1 - i) - m1);
         const double ck = (c.value() + delta * ends) - (count + static_cast<double>(k)) * delta * delta;
         r[k - 1] = ck / s;
         sum += r[k - 1] * r[k - 1];

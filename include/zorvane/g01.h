@@ -129,7 +129,15 @@ enum { Zor_TailLower = 0, Zor_TailUpper = 1, Zor_TailTwoSided = 2, Zor_TailCentr
  * error of the larger magnified by their ratio, a factor 160 at a = 1e-3
  * beside 1000); there p and q are each within 1e-13 relative of mpmath,
  * the smaller tail included (x = 1 - 2^-52, a = 1000, b = 1e-12 gives
- * p = 2.856e-11, no longer a difference of numbers next to 1). With a
+ * p = 2.856e-11, no longer a difference of numbers next to 1), except
+ * where both parameters are tiny: the smaller tail (about b / (a + b) or
+ * a / (a + b)) is formed through its logarithm, whose rounding the
+ * exponential carries, and is within 6 eps max(1, |ln tail|) relative
+ * (eps = 2^-53), more than 1e-13 for tails below about 1e-65: 2.4e-13 at
+ * a = 1e-10, b = 1e-300, where p is 1e-290 (measured over a from 1e-100 to 1e-7
+ * beside b from 1e-300 to 1e-10, points from 1e-300 to 1 - 2^-52, by
+ * tools/generators/beta_tiny_parameters_figure.py against mpmath at 650
+ * digits: 5.2 eps max(1, |ln tail|); the larger tail within 1.7e-14). With a
  * parameter between 2^-20 and 1/2 beside one from 1e3 to 1e6 the smaller
  * tail, formed as 1 minus the other where the series reports
  * ZE_RES_NOT_ACC, is within 4.8e-11 relative of mpmath (7.9e-8 with the
@@ -460,7 +468,12 @@ ZOR_API double g01hac(double x, double y, double rho, ZorError *fail);
  * ln Gamma(a + b) - ln Gamma(b), ln Gamma(1 + a) and the logarithm of the
  * sum, none cancelling), so that x keeps a few units of eps (1 + |ln x|);
  * where they converge (a step below 4 eps (1 + |ln x|)) their x is
- * returned with success.
+ * returned with success. Where x <= 1/2 < b x they do not reach: there
+ * (a from 0.01 to 0.24 beside b from 2 to 300, p from 0.3 to 0.999;
+ * tests/data/g01fec_beyond_series_ref.txt, mpmath at 50 digits) with
+ * tol = 0 a success is within 16 eps / a (measured 15.3 eps / a, at
+ * a = 0.24, b = 10, p = 0.999) and 51 of the 72 end with ZE_RES_NOT_ACC,
+ * within 1e-13 (measured 7.1e-14).
  *
  * @param p  the probability, 0 <= p <= 1; p = 0 and p = 1 are returned as
  * they are.
@@ -804,8 +817,8 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
 
 /**
  * The weighted mean, standard deviation, coefficients of skewness and
- * kurtosis, minimum, maximum and sum of weights of a sample, in two passes
- * over the data.
+ * kurtosis, minimum, maximum and sum of weights of a sample, in three
+ * passes over the data.
  *
  * Only observations of positive weight count (all of them without
  * weights). With W = sum w and the variance factor r = W / (W^2 - sum w^2)
@@ -813,19 +826,37 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * var = r sum w (x - mean)^2, sd = sqrt(var),
  * skew = r sum w (x - mean)^3 / sd^3 and
  * kurt = r sum w (x - mean)^4 / var^2 - 3.0 (the excess). The first pass
- * forms the mean about the first counting value; the second sums the
- * powers of the deviations from it, and the moments about the mean follow
- * from those sums exactly, so that no deviation carries the rounding of
- * the mean. Every sum is carried with its rounding errors, so that neither
- * the length nor the order of the data costs digits. A weighted deviation
- * w (x - m) of at most x02akc()^(1/4) (about 1.2e-77) counts as 0. When the
- * sums of squares come to 0 (all counting values equal), sd, skew and kurt
- * are 0.0 and the call succeeds. Allocates nothing.
+ * takes the extremes; the values are then worked on times 2^-e and the
+ * weights times 2^-f, the powers of two that bring the largest |x| and the
+ * largest weight into [0.5, 1) (below it when that is a denormal; exact: a
+ * power of two changes no bit of a normal number), so that no sum of
+ * powers of the deviations or of products of weights overflows or
+ * underflows where the statistics are representable. The second pass forms the mean about the first counting
+ * value; the third sums the powers of the deviations from it, and the
+ * moments about the mean follow from those sums exactly, so that no
+ * deviation carries the rounding of the mean. Every sum is carried with
+ * its rounding errors, so that neither the length nor the order of the
+ * data costs digits. A scaled weighted deviation 2^-(e+f) w (x - m) of at
+ * most x02akc()^(1/4) (2^-255.5, about 1.2e-77) adds nothing to the sums
+ * of its powers (it still counts in the mean). When the sums of squares
+ * come to 0 (all counting values equal), sd, skew and kurt are 0.0 and
+ * the call succeeds. Allocates nothing.
+ *
+ * Scale: the sample times 2^k gives the mean and sd times 2^k and the same
+ * skew and kurt, and weights times 2^j the same statistics with wsum times
+ * 2^j, bit for bit while the scaled values stay normal and the results
+ * representable. What stays out of reach: wsum overflows (Inf) where the
+ * weights' sum exceeds the largest double, and sd where the spread does
+ * (skew and kurt are still returned); a mean below 2^-1022 times the
+ * largest |x| keeps only the absolute accuracy of a denormal number times
+ * 2^e (1e308, -1e308 and 0.5 give 1/6 within 2e-15 relative); and weights
+ * below 2^-1022 times the largest count with the precision of denormal
+ * numbers.
  *
  * A NaN value of positive weight makes mean, sd, skew, kurt, xmin and xmax
  * NaN, with success reported. An infinite value makes the mean that
- * infinity (NaN beside one of the other sign) and sd, skew and kurt NaN. Weights are not checked for NaN: a NaN
- * weight counts as positive and makes the results NaN.
+ * infinity (NaN beside one of the other sign) and sd, skew and kurt NaN.
+ * A NaN weight is refused like a negative one (ZE_REAL_ARG_LT, below).
  *
  * @param n  the number of values, n >= 1.
  * @param x  the n values; read only.
@@ -843,12 +874,12 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * @param fail  the error record, or null.
  *
  * Codes, in check order: ZE_INT_ARG_LE (limit "0") when n <= 0;
- * ZE_REAL_ARG_LT (limit "0") at the first negative weight, named
- * "wt[%3ld]" with its 0-based index (wt[  3], wt[1234]); ZE_CASES_ZERO
- * when no weight is positive. After these three nvalid = 0 and nothing else
- * is written. ZE_CASES_ONE when exactly one weight is positive (or n = 1
- * without weights): nvalid = 1, mean = xmin = xmax = its value, wsum = its
- * weight, sd = skew = kurt = 0.0.
+ * ZE_REAL_ARG_LT (limit "0") at the first weight that is negative or NaN,
+ * named "wt[%3ld]" with its 0-based index (wt[  3], wt[1234]);
+ * ZE_CASES_ZERO when no weight is positive. After these three nvalid = 0
+ * and nothing else is written. ZE_CASES_ONE when exactly one weight is
+ * positive (or n = 1 without weights): nvalid = 1, mean = xmin = xmax = its
+ * value, wsum = its weight, sd = skew = kurt = 0.0.
  *
  * Accuracy, against the exact moments of the data as stored (rationals)
  * over 1000 random samples (2 to 3000 values, weighted or not, normal,
@@ -857,10 +888,16 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * from zero (tests/data/far_moments_reference.txt, made by
  * tests/data/far_moments_reference.py: NIST SmLs09's 18,009 responses
  * about 1e12 with sd 0.137, 10^6 Unix times a millisecond apart, each in
- * three orders): mean within 1.2e-16 (|mean| + sd), sd within 2.1e-16
- * relative, skew and kurt within 2.2e-15 max(1, |value|), however far the
- * data lie from zero (|mean| / sd up to 1e15 in these), however many and
- * in whatever order; wsum within 1.1e-16 relative.
+ * three orders): mean within half a unit in its last place plus 2.9e-17 sd
+ * (so within 1.2e-16 (|mean| + sd)), sd within 2.1e-16 relative, skew and
+ * kurt within 2.2e-15 max(1, |value|), however far the data lie from zero
+ * (|mean| / sd up to 1e15 in these), however many and in whatever order;
+ * wsum within 1.1e-16 relative. Where a few values lie far out on both
+ * sides, so that their cubes cancel in the third moment, the rounding of
+ * each cube stays in skew and its error grows with the number of values:
+ * with two values at +-pi 1e8 among standard normals, 1.2e-14 at 10^4
+ * values, 6.5e-14 at 10^5 and 1.7e-13 at 10^6 (about 2e-16 sqrt(n);
+ * the same script).
  */
 ZOR_API void g01aac(Integer n, const double x[], const double wt[], Integer *nvalid, double *mean, double *sd,
                     double *skew, double *kurt, double *xmin, double *xmax, double *wsum, ZorError *fail);

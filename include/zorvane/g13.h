@@ -245,10 +245,19 @@ ZOR_API void g13aac(const double x[], Integer nx, Integer nd, Integer nds, Integ
  * *xv = S / (nx - 1). For k = 1 .. nk, r[k - 1] = c_k / S with
  * c_k = sum over i < nx - k of (x[i] - m)(x[i + k] - m), and
  * *stat = nx * (r[0]^2 + ... + r[nk - 1]^2) (the Box-Pierce form). A first
- * pass forms a mean about x[0]; the sums of the deviations from it, of
- * their squares and of their lagged products give m, S and every c_k
- * exactly from them, so that no deviation carries the rounding of m, and
- * every sum is carried with its rounding errors.
+ * pass takes the largest magnitude, a second forms a mean about x[0]; the
+ * sums of the deviations from it, of their squares and of their lagged
+ * products give m, S and every c_k exactly from them, so that no deviation
+ * carries the rounding of m, and every sum is carried with its rounding
+ * errors. The series is worked on
+ * times 2^-e, the power of two that brings its largest magnitude into
+ * [0.5, 1) (below it when that is a denormal; exact: a power of two
+ * changes no bit of a normal number), so
+ * that the sums of squares and products neither overflow nor underflow
+ * where the results are representable: the series times 2^k gives the
+ * same code, r and stat, and *xm and *xv times 2^k and 2^(2k), bit for bit
+ * while the scaled values stay normal (*xv is Inf or 0 where 2^(2k) takes
+ * it out of range).
  *
  * @param x    the series (nx values).
  * @param nx   its length (>= 2).
@@ -260,9 +269,10 @@ ZOR_API void g13aac(const double x[], Integer nx, Integer nd, Integer nds, Integ
  * @param fail the error record, or null.
  *
  * Codes: ZE_INT_ARG_LE (nx < 2, nk < 1); ZE_2_INT_ARG_LE (nk >= nx), with
- * nothing written; ZE_TIME_SERIES_IDEN when *xv <= 4 eps^2 (the values are
- * practically identical): *xm and *xv are written, *stat is 0 and r is not
- * written.
+ * nothing written; ZE_TIME_SERIES_IDEN when *xv <= 4 eps^2 max|x|^2, i.e.
+ * the standard deviation is at most 2 eps times the largest magnitude (the
+ * values are practically identical: they agree to their last bit or two,
+ * at any scale): *xm and *xv are written, *stat is 0 and r is not written.
  *
  * Accuracy, against the exact values of the series as stored (rationals)
  * over 400 random series (3 to 3000 values, from zero to 1e12 from zero,
@@ -271,8 +281,11 @@ ZOR_API void g13aac(const double x[], Integer nx, Integer nd, Integer nds, Integ
  * (tests/data/far_moments_reference.txt, made by
  * tests/data/far_moments_reference.py: 10^5 Unix times a millisecond
  * apart, NIST SmLs09's responses about 1e12 with sd 0.137): *xm within
- * 6.1e-17 (|m| + sd), *xv within 1.8e-16 relative and each r[k] within
- * 1.5e-16, however far the series lies from zero and however long it is.
+ * half a unit in its last place plus 1.9e-17 sd (6.1e-17 (|m| + sd) over
+ * the random series), *xv within 1.8e-16 relative and each r[k] within
+ * 1.5e-16, however far the series lies from zero and however long it is;
+ * on 10^6 Unix times a millisecond apart, with and without jitter (the
+ * same script), where r[k] lies next to 1, each r[k] within 1.9e-16.
  */
 ZOR_API void g13abc(const double x[], Integer nx, Integer nk, double *xm, double *xv, double r[], double *stat,
                     ZorError *fail);

@@ -24,6 +24,7 @@
 #include "support/reference_table.h"
 #include "support/worst.h"
 #include "zorvane/g01.h"
+#include "zorvane/x02.h"
 
 using zor::test::ArgumentCase;
 using zor::test::expect_code;
@@ -728,6 +729,40 @@ TEST(BetaDeviate, LargerFirstShapeFarInTheLowerTail) {
         expect_success(rec, "g01fec");
         EXPECT_NEAR(x, c[3], 1e-13 * c[3]) << c[1] << " " << c[2];
     }
+}
+
+// A first shape below 1/4 beside a larger second one, where the deviate x
+// lies at most 1/2 but b x beyond 1/2 (tests/data/g01fec_beyond_series_ref.txt,
+// mpmath at 50 digits): the steps on ln I_x from the lower tail's power
+// series do not reach there, so that x keeps P's relative error over a.
+// With tol = 0 a success is within 16 eps / a (15.4 eps / a at a = 0.24,
+// b = 10, p = 0.999), ZE_RES_NOT_ACC within 1e-13. Steps taken there from
+// the series as if it reached gave a = 0.2, b = 30, p = 0.99 with success
+// 22.8 eps / a off (it ends 11 eps / a off, short of tol).
+TEST(BetaDeviate, SmallShapeBeyondTheReachOfTheLowerSeries) {
+    const double eps = x02ajc();
+    int cases = 0, short_of_tol = 0;
+    double worst_success = 0.0, worst_short = 0.0;
+    for (const TableRow &row : zor::test::read_reference_table("g01fec_beyond_series_ref.txt")) {
+        const double p = row.real(1), a = row.real(2), b = row.real(3), want = row.real(4);
+        ASSERT_TRUE(a < 0.25 && want <= 0.5 && b * want > 0.5) << "line " << row.line;
+        ZorError fail{};
+        const double x = g01fec(p, a, b, 0.0, &fail);
+        const double err = std::fabs(x - want) / want;
+        if (fail.code == ZE_NOERROR) {
+            EXPECT_LE(err, 16.0 * eps / a) << "line " << row.line;
+            worst_success = zor::test::worst(worst_success, err * a / eps);
+        } else {
+            EXPECT_EQ(fail.code, ZE_RES_NOT_ACC) << "line " << row.line;
+            EXPECT_LE(err, 1e-13) << "line " << row.line;
+            worst_short = zor::test::worst(worst_short, err);
+            ++short_of_tol;
+        }
+        ++cases;
+    }
+    EXPECT_EQ(cases, 72);
+    std::printf("beta deviates beyond the lower series, %d rows: %.3g eps / a with success, %.3g in %d short of tol\n", cases,
+                worst_success, worst_short, short_of_tol);
 }
 
 TEST(FDeviate, FarInTheLowerTail) {

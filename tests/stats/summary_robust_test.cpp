@@ -217,18 +217,141 @@ TEST(SummaryStatistics, FarFromZeroInAnyOrderAgainstExactMoments) {
                 worst_mean, worst_sd, worst_moment);
 }
 
-TEST(SummaryStatistics, EqualValuesAndTinyDeviationsGiveZeroSpread) {
-    for (const std::vector<double> &x :
-         {std::vector<double>{7.5, 7.5, 7.5}, std::vector<double>{1e-300, 1e-300, 1e-300},
-          std::vector<double>{0.0, 1e-80, 0.0, -1e-80}}) {
+TEST(SummaryStatistics, EqualValuesGiveZeroSpread) {
+    for (const std::vector<double> &x : {std::vector<double>{7.5, 7.5, 7.5}, std::vector<double>{1e-300, 1e-300, 1e-300},
+                                         std::vector<double>{-3e300, -3e300}}) {
         Recorder rec;
         const Summary s = summarise(x, nullptr, rec.fail());
         expect_success(rec, "g01aac");
+        EXPECT_EQ(s.mean, x[0]);
         EXPECT_EQ(s.sd, 0.0);
         EXPECT_EQ(s.skew, 0.0);
         EXPECT_EQ(s.kurt, 0.0);
         EXPECT_EQ(s.nvalid, static_cast<Integer>(x.size()));
     }
+}
+
+std::vector<double> times_power_of_two(std::vector<double> v, int k) {
+    for (double &e : v) e = std::ldexp(e, k);
+    return v;
+}
+
+// A sample times any power of two gives its mean and sd times that power
+// and the same skew and kurt, weights times any power of two the same
+// statistics with wsum scaled, bit for bit: no power of a deviation, no
+// product of weights overflows or underflows, and no deviation counts as
+// zero for its size alone. Before, values of 1e-80 with spread 1e-80 had
+// sd 0, weights of 1e160 sd 0 and skew NaN, and values beyond 1e77 NaN
+// skew and kurt.
+TEST(SummaryStatistics, SampleAndWeightsTimesAnyPowerOfTwo) {
+    std::vector<double> x(300), w(300);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const double t = static_cast<double>(i);
+        x[i] = 3.0 + std::sin(1.3 * t) + 0.5 * std::cos(0.07 * t * t);
+        w[i] = i % 7 == 0 ? 0.0 : 0.5 + static_cast<double>(i % 5);
+    }
+    for (const bool weighted : {false, true}) {
+        const Summary unit = summarise(x, weighted ? &w : nullptr, nullptr);
+        ASSERT_GT(unit.sd, 0.0);
+        for (const int k : {-1000, -600, -266, -200, -64, 64, 200, 600, 1000}) {
+            SCOPED_TRACE((weighted ? "weighted, x times 2^" : "x times 2^") + std::to_string(k));
+            const std::vector<double> xs = times_power_of_two(x, k);
+            Recorder rec;
+            const Summary s = summarise(xs, weighted ? &w : nullptr, rec.fail());
+            expect_success(rec, "g01aac");
+            EXPECT_EQ(s.mean, std::ldexp(unit.mean, k));
+            EXPECT_EQ(s.sd, std::ldexp(unit.sd, k));
+            EXPECT_EQ(s.skew, unit.skew);
+            EXPECT_EQ(s.kurt, unit.kurt);
+            EXPECT_EQ(s.xmin, std::ldexp(unit.xmin, k));
+            EXPECT_EQ(s.xmax, std::ldexp(unit.xmax, k));
+            EXPECT_EQ(s.wsum, unit.wsum);
+        }
+        if (!weighted) continue;
+        for (const int j : {-1000, -530, -200, 200, 530, 1000}) {
+            SCOPED_TRACE("weights times 2^" + std::to_string(j));
+            const std::vector<double> ws = times_power_of_two(w, j);
+            for (const int k : {-500, 0, 500}) {
+                const Summary s = summarise(times_power_of_two(x, k), &ws, nullptr);
+                EXPECT_EQ(s.mean, std::ldexp(unit.mean, k));
+                EXPECT_EQ(s.sd, std::ldexp(unit.sd, k));
+                EXPECT_EQ(s.skew, unit.skew);
+                EXPECT_EQ(s.kurt, unit.kurt);
+                EXPECT_EQ(s.wsum, std::ldexp(unit.wsum, j));
+            }
+        }
+    }
+}
+
+// Samples whose statistics are representable though their powers or the
+// products of their weights are not, against closed forms.
+TEST(SummaryStatistics, RepresentableStatisticsOfExtremeSamples) {
+    // 1, 2, 3 with equal weights: mean 2, sd 1, skew 0, kurt 1/2 * 2 - 3.
+    for (const double weight : {1e160, 1e-160, 1e300, 1e-300}) {
+        SCOPED_TRACE(weight);
+        const std::vector<double> w(3, weight);
+        Recorder rec;
+        const Summary s = summarise({1.0, 2.0, 3.0}, &w, rec.fail());
+        expect_success(rec, "g01aac");
+        EXPECT_EQ(s.mean, 2.0);
+        EXPECT_NEAR(s.sd, 1.0, 2.1e-16);
+        EXPECT_NEAR(s.skew, 0.0, 2.2e-15);
+        EXPECT_NEAR(s.kurt, -2.0, 2.2e-15 * 2.0);
+        EXPECT_NEAR(s.wsum, 3.0 * weight, 1.1e-16 * 3.0 * weight);
+    }
+    // 1e308, -1e308, 0.5: the mean 1/6 lies 2^-1022 below the scale of the
+    // values and keeps the spacing of denormals there (2^-50 of 1/6); the
+    // deviations are +-1e308 to 1e-16 relative: sd = 1e308, skew
+    // -(1/2) 1e616 / 1e924 = -5e-309, kurt (1/2) 2e1232 / 1e1232 - 3 = -2.
+    {
+        Recorder rec;
+        const Summary s = summarise({1e308, -1e308, 0.5}, nullptr, rec.fail());
+        expect_success(rec, "g01aac");
+        EXPECT_NEAR(s.mean, 1.0 / 6.0, 2e-15 / 6.0);
+        EXPECT_NEAR(s.sd, 1e308, 2.1e-16 * 1e308);
+        EXPECT_NEAR(s.skew, -5e-309, 2.2e-15);
+        EXPECT_NEAR(s.kurt, -2.0, 2.2e-15 * 2.0);
+        EXPECT_EQ(s.xmin, -1e308);
+        EXPECT_EQ(s.xmax, 1e308);
+    }
+    // A spread beyond the largest double: sd overflows, skew and kurt stay
+    // (the pair +-1.5e308: skew 0, kurt (1/1) 2 L^4 / (2 L^2)^2 - 3 = -2.5).
+    {
+        const Summary s = summarise({1.5e308, -1.5e308}, nullptr, nullptr);
+        EXPECT_EQ(s.mean, 0.0);
+        EXPECT_EQ(s.sd, kInf);
+        EXPECT_EQ(s.skew, 0.0);
+        EXPECT_EQ(s.kurt, -2.5);
+    }
+    // Weights whose sum passes the largest double: wsum overflows, the
+    // statistics stay those of equal weights.
+    {
+        const std::vector<double> w(4, 1e308);
+        const Summary s = summarise({1.0, 2.0, 3.0, 4.0}, &w, nullptr);
+        EXPECT_EQ(s.wsum, kInf);
+        EXPECT_EQ(s.mean, 2.5);
+        EXPECT_NEAR(s.sd, std::sqrt(5.0 / 3.0), 4e-16);
+        EXPECT_NEAR(s.kurt, -1.77, 2e-15);
+    }
+}
+
+// Samples on which the first mean about the first value misses half a
+// unit in the last place plus 2.9e-17 sd, against their exact means as the
+// sum of two doubles (tests/data/correctly_rounded_means.py): the sum of
+// the deviations from the first mean brings it within that figure.
+TEST(SummaryStatistics, MeanWithinItsFigureWhereTheFirstMeanIsNot) {
+    int cases = 0;
+    for (const auto &row : zor::test::read_reference_table("correctly_rounded_means.txt")) {
+        const double hi = row.real(2), lo = row.real(3), sd = row.real(4);
+        const std::vector<double> x = fields_from(row, 5);
+        ASSERT_EQ(x.size(), static_cast<std::size_t>(row.integer(1))) << "line " << row.line;
+        const Summary s = summarise(x, nullptr, nullptr);
+        const double half_unit = 0.5 * (std::nextafter(std::fabs(hi), kInf) - std::fabs(hi));
+        EXPECT_LE(std::fabs((s.mean - hi) - lo), half_unit + 2.9e-17 * sd) << "line " << row.line;
+        EXPECT_NEAR(s.sd, sd, 2.1e-16 * sd) << "line " << row.line;
+        ++cases;
+    }
+    EXPECT_EQ(cases, 40);
 }
 
 TEST(SummaryStatistics, NaNOrInfiniteValueMakesTheSpreadNaN) {

@@ -26,6 +26,7 @@ namespace {
 using Vec = std::vector<double>;
 constexpr double kSentinel = -777.0;
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::vector<zor::test::TableRow> table() { return zor::test::read_reference_table("g13_univariate_reference.txt"); }
 
@@ -216,6 +217,124 @@ TEST(Autocorrelation, FarFromZeroAgainstExactValues) {
     EXPECT_EQ(cases, 6);
     std::printf("g13abc far from zero: xm within %.2g, xv within %.2g, stat within %.2g relative; r within %.2g\n",
                 worst_xm, worst_xv, worst_stat, worst_r);
+}
+
+// Samples on which the first mean about x[0] (each deviation from x[0]
+// rounded once) lies farther from the exact mean than half a unit in the
+// last place plus 2.9e-17 sd, against their exact means as the
+// sum of two doubles (tests/data/correctly_rounded_means.py): the sum of
+// the deviations from that first mean corrects it, to the stated half a
+// unit plus 1.9e-17 sd.
+TEST(Autocorrelation, MeanWithinItsFigureWhereTheFirstMeanIsNot) {
+    int cases = 0;
+    double worst = 0.0;
+    for (const auto &row : zor::test::read_reference_table("correctly_rounded_means.txt")) {
+        const auto n = static_cast<Integer>(row.integer(1));
+        const double hi = row.real(2), lo = row.real(3), sd = row.real(4);
+        Vec x;
+        for (std::size_t i = 5; i < row.size(); ++i) x.push_back(row.real(i));
+        ASSERT_EQ(x.size(), static_cast<std::size_t>(n)) << "line " << row.line;
+        double xm = kSentinel, xv = kSentinel, stat = kSentinel, r[1];
+        g13abc(x.data(), n, 1, &xm, &xv, r, &stat, nullptr);
+        const double half_unit = 0.5 * (std::nextafter(std::fabs(hi), kInf) - std::fabs(hi));
+        const double err = std::fabs((xm - hi) - lo);  // xm - hi is exact
+        EXPECT_LE(err, half_unit + 1.9e-17 * sd) << "line " << row.line;
+        worst = zor::test::worst(worst, (err - half_unit) / sd);
+        ++cases;
+    }
+    EXPECT_EQ(cases, 40);
+    std::printf("g13abc: mean within half a unit plus %.2g sd where the first mean is not\n", worst);
+}
+
+// The outputs of g13abc on a series and its code.
+struct Acf {
+    double xm = kSentinel, xv = kSentinel, stat = kSentinel;
+    Vec r;
+    Integer code = -1;
+};
+
+Acf acf(const Vec &x, Integer nk) {
+    Acf a;
+    a.r.assign(static_cast<std::size_t>(nk), kSentinel);
+    ZorError e{};
+    g13abc(x.data(), static_cast<Integer>(x.size()), nk, &a.xm, &a.xv, a.r.data(), &a.stat, &e);
+    a.code = e.code;
+    return a;
+}
+
+Vec times_power_of_two(Vec x, int k) {
+    for (double &v : x) v = std::ldexp(v, k);
+    return x;
+}
+
+// A series times any power of two gives the same code, autocorrelations and
+// statistic, its mean and variance times that power and its square (while
+// they are representable): the sums of squares and products neither
+// overflow nor underflow, and "practically identical" is judged against the
+// series' own largest magnitude. Before, a series of amplitude 1e-20 was
+// refused as constant (variance 5e-41 below an absolute 4 eps^2), and
+// squares overflowed for values beyond 1e154.
+TEST(Autocorrelation, SeriesTimesAnyPowerOfTwo) {
+    Vec sine(5000), walk(400);
+    for (std::size_t i = 0; i < sine.size(); ++i) sine[i] = std::sin(0.01 * static_cast<double>(i));
+    double level = 3.0;
+    for (std::size_t i = 0; i < walk.size(); ++i) {
+        level += std::cos(1.7 * static_cast<double>(i * i)) * 0.25;
+        walk[i] = level;
+    }
+    for (const Vec &x : {sine, walk}) {
+        const Acf unit = acf(x, 5);
+        ASSERT_EQ(unit.code, ZE_NOERROR);
+        for (const int k : {-1000, -600, -200, -64, 64, 200, 600, 1000}) {
+            SCOPED_TRACE("times 2^" + std::to_string(k));
+            const Acf a = acf(times_power_of_two(x, k), 5);
+            EXPECT_EQ(a.code, ZE_NOERROR);
+            EXPECT_EQ(a.r, unit.r);
+            EXPECT_EQ(a.stat, unit.stat);
+            EXPECT_EQ(a.xm, std::ldexp(unit.xm, k));
+            EXPECT_EQ(a.xv, std::ldexp(unit.xv, 2 * k));  // 0 or Inf where 2^(2k) leaves the range
+        }
+    }
+    // The series of small amplitude, 1e-20 sin(0.01 k), k = 0 .. 4999 (not
+    // a power of two: its autocorrelations are those of the sine to the
+    // rounding of the data).
+    const Acf unit = acf(sine, 3);
+    Vec tiny = sine;
+    for (double &v : tiny) v *= 1e-20;
+    const Acf a = acf(tiny, 3);
+    EXPECT_EQ(a.code, ZE_NOERROR);
+    for (int k = 0; k < 3; ++k) EXPECT_NEAR(a.r[k], unit.r[k], 1e-14);
+    EXPECT_NEAR(a.xv, 1e-40 * unit.xv, 1e-14 * 1e-40 * unit.xv);
+}
+
+// Values that differ by one unit in the last place of their magnitude are
+// practically identical (sd at most 2 eps times the largest magnitude);
+// four units apart they are not, at any power of two.
+TEST(Autocorrelation, PracticallyIdenticalRelativeToTheSeriesMagnitude) {
+    for (const int k : {-1020, -200, 0, 200, 1020}) {
+        SCOPED_TRACE("at 2^" + std::to_string(k));
+        const double c = std::ldexp(1.0, k);
+        Vec close(12), apart(12);
+        for (std::size_t i = 0; i < close.size(); ++i) {
+            close[i] = i % 2 == 0 ? c : c * (1.0 + 0x1p-52);
+            apart[i] = i % 2 == 0 ? c : c * (1.0 + 0x1p-50);
+        }
+        Recorder rec;
+        double xm = 0, xv = 0, stat = -1;
+        Vec r(2, kSentinel);
+        g13abc(close.data(), 12, 2, &xm, &xv, r.data(), &stat, rec.fail());
+        expect_report(rec, "g13abc", ZE_TIME_SERIES_IDEN,
+                      "ZE_TIME_SERIES_IDEN:\n  On entry, all values of x are practically identical,\n"
+                      "  giving zero variance. In this case r and stat are undefined on exit.");
+        EXPECT_EQ(xm, c);  // c (1 + 2^-53) rounded to even
+        EXPECT_EQ(stat, 0.0);
+        EXPECT_EQ(r, Vec(2, kSentinel));
+        const Acf a = acf(apart, 2);
+        EXPECT_EQ(a.code, ZE_NOERROR);
+        // Alternating values: r_1 = -(n - 1)/n, r_2 = (n - 2)/n.
+        EXPECT_NEAR(a.r[0], -11.0 / 12.0, 1e-15);
+        EXPECT_NEAR(a.r[1], 10.0 / 12.0, 1e-15);
+    }
 }
 
 TEST(Autocorrelation, LastLagUsesOneProductAndStatisticIsBoxPierce) {
