@@ -18,17 +18,36 @@
 // a spread of 0.14: rss 8 times the exact one, the first effect 18 % off).
 // Since Q^T Xw e0 = R e0 = (R00, 0, ..., 0), the shift changes c_0 alone,
 // by -y0 R00; it is put back into column 0 of q, which so holds Q^T yw of
-// the caller's response for the routines that take the fit over. The
-// estimates follow in exact arithmetic: on the full-rank road b_0 gains y0;
-// on the SVD road b gains y0 P_r P_r^T e0 (the minimum-norm coefficients of
-// the constant column) and U^T c gains y0 S P^T e0, whose part beyond the
-// rank enters the residuals as before. Where the rank is below ip the
-// truncated model itself depends on the level through the part of e0 along
-// the directions dropped, which the rounding of the decomposition makes of
-// order eps even where it is 0 (a duplicated column): y0 times it stays in
-// b and the residuals, as it did fitted as given.
+// the caller's response for the routines that take the fit over. On the
+// full-rank road (and the SVD road at full rank) b_0 gains y0.
+//
+// Below full rank (SVD road) b is the minimum-norm solution
+// (I - V V^T)(b' + y0 e0), b' that of the centred response and V the
+// directions dropped. Where a dropped direction is null to working
+// precision (an exact dependence: indicators of every group beside the
+// mean, a column twice), the constant column lies in the rank-r model, the
+// level's part of the residuals along it is rounding and is left out, and
+// V is corrected against the design as given first: R carries the rounding
+// of the factorisation of all n rows (SmLs09's design, the mean and all
+// nine indicators over 18,009 rows: a singular value of 1.1e-11 where it is
+// 0), so the rows of P^T beyond the rank are off the design's null space by
+// that much over the gap of the singular values, and y0 times it was left
+// in b and, through y0 S_d P_d^T e0, in the residuals (SmLs09: rss 7 %
+// high at 1e12; five groups at 1e9: rss below the least-squares minimum
+// and b0 + b_k off the cell means; a column twice: its two coefficients
+// split unevenly). One correction v <- v - Xr^+ (Xw v), Xr the rank-r
+// model and Xw v summed with the rounding of each product, takes v to the
+// null space to the rounding of its own elements; a second cleans what the
+// first left. A direction dropped by tol that is not null (||Xw v|| above
+// 8 eps s_0 after the corrections, which leave it where it was since Xw v
+// then lies along the dropped directions, unseen by Xr^+) is a part of the
+// constant column the rank-r model does not hold: b and the residuals are
+// those of the rank-r model, the level's part included, as the
+// decomposition gave them. Where a correction is not finite (data near
+// overflow), the dropped directions are used as they are.
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "frame/alloc.h"
 #include "frame/compensated_sum.h"
@@ -42,6 +61,7 @@ namespace zor::stats {
 namespace {
 
 using std::size_t;
+using zor::CompensatedSum;
 constexpr const char *kName = "g02dac";
 
 // The leverage of a row of Q held in qrow (its first ip elements): the
@@ -101,24 +121,131 @@ double response_level(Integer n, const double y[], const double wt[]) {
     return std::isfinite(level) ? level : 0.0;
 }
 
+// z = Xw v for the model of a fit with the mean: the constant column, then
+// the selected columns of x, each row times sqrt(w_i), formed as the
+// factorised design was. Each product is added with its rounding error
+// (fma) to a compensated sum: on a null direction the terms cancel, and
+// what is left must not be their rounding.
+void design_times(Integer n, const double x[], Integer tdx, Integer m, const Integer sx[], const double wt[],
+                  const double v[], double z[]) {
+    const Matrix<const double> X(x, tdx);
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        const double s = wt == nullptr ? 1.0 : (wt[i] > 0.0 ? std::sqrt(wt[i]) : 0.0);
+        CompensatedSum t;
+        auto add = [&t](double a, double b) {
+            const double ab = a * b;
+            t.add(ab);
+            t.add(std::fma(a, b, -ab));
+        };
+        add(s, v[0]);
+        size_t c = 1;
+        for (size_t j = 0; j < static_cast<size_t>(m); ++j)
+            if (sx == nullptr || sx[j] > 0) add(wt == nullptr ? X(i, j) : X(i, j) * s, v[c++]);
+        z[i] = t.value();
+    }
+}
+
+// The dropped directions of the design at rank r (0 < r < ip) into the d
+// by ip row-major v (d = ip - r, orthonormal rows): the rows of P^T beyond
+// the rank, corrected against the design (see the opening comment); null[k]
+// is set where direction k is null to working precision afterwards
+// (||Xw v_k|| within 8 eps s_0, the rounding of a direction's own elements
+// times the design's norm). z: n doubles of scratch. False when an
+// application of Q failed for want of memory.
+bool dropped_directions(Integer n, const double x[], Integer tdx, Integer m, const Integer sx[], const double wt[],
+                        Integer ip, Integer rank, double q[], Integer tdq, const double p[], const double u[],
+                        double v[], bool null[], double z[]) {
+    const auto uip = static_cast<size_t>(ip), ur = static_cast<size_t>(rank), d = uip - ur;
+    const Matrix<const double> PT(p + 2 * uip, ip);  // rows k < rank divided by s_k
+    const Matrix<const double> U(u, ip);
+    const Matrix<double> V(v, ip);
+    for (size_t k = 0; k < d; ++k)
+        for (size_t j = 0; j < uip; ++j) V(k, j) = PT(ur + k, j);
+    for (int pass = 0; pass < 2; ++pass) {
+        for (size_t k = 0; k < d; ++k) {
+            double *vk = V.row(k);
+            design_times(n, x, tdx, m, sx, wt, vk, z);
+            if (!apply_q(Zor_Trans, n, ip, q, tdq, p, 1, z, 1)) return false;
+            // v -= P_r S_r^-1 U_r^T (Q^T z)[0..ip-1].
+            for (size_t l = 0; l < ur; ++l) {
+                double t = 0.0;
+                for (size_t i = 0; i < uip; ++i) t += U(i, l) * z[i];
+                for (size_t j = 0; j < uip; ++j) vk[j] -= t * PT(l, j);
+            }
+        }
+        // Orthonormal again (modified Gram-Schmidt): the corrections are of
+        // the order of the rounding of R, far below the gap between rows.
+        for (size_t k = 0; k < d; ++k) {
+            double *vk = V.row(k);
+            for (size_t l = 0; l < k; ++l) {
+                const double *vl = V.row(l);
+                double t = 0.0;
+                for (size_t j = 0; j < uip; ++j) t += vl[j] * vk[j];
+                for (size_t j = 0; j < uip; ++j) vk[j] -= t * vl[j];
+            }
+            double norm = 0.0;
+            for (size_t j = 0; j < uip; ++j) norm += vk[j] * vk[j];
+            norm = std::sqrt(norm);
+            if (!(norm > 0.0 && norm < HUGE_VAL)) {
+                for (size_t l = 0; l < d; ++l) {
+                    for (size_t j = 0; j < uip; ++j) V(l, j) = PT(ur + l, j);
+                    null[l] = false;
+                }
+                return true;
+            }
+            for (size_t j = 0; j < uip; ++j) vk[j] /= norm;
+        }
+    }
+    const double rounding = 8.0 * std::numeric_limits<double>::epsilon() * p[uip];
+    for (size_t k = 0; k < d; ++k) {
+        design_times(n, x, tdx, m, sx, wt, V.row(k), z);
+        double norm = 0.0;
+        for (size_t i = 0; i < static_cast<size_t>(n); ++i) norm += z[i] * z[i];
+        null[k] = std::sqrt(norm) <= rounding;
+    }
+    return true;
+}
+
+// b of the centred response made the minimum-norm solution of the caller's
+// response below full rank, (I - V V^T)(b' + y0 e0), with v the d by ip
+// corrected directions where they are null and the rows of P^T beyond the
+// rank (pt) where not (b' has no part along those); and the level's part
+// of U^T c beyond the rank, which the residuals take, along the directions
+// that are not null (s: their singular values).
+void minimum_norm_with_level(double y0, Integer ip, Integer d, const double v[], const bool null[],
+                             const double pt[], const double s[], double b[], double se[]) {
+    const auto uip = static_cast<size_t>(ip), ud = static_cast<size_t>(d);
+    const Matrix<const double> V(v, ip), PT(pt, ip);
+    for (size_t k = 0; k < ud; ++k) {
+        if (!null[k]) continue;
+        const double *vk = V.row(k);
+        double t = 0.0;
+        for (size_t j = 0; j < uip; ++j) t += vk[j] * b[j];
+        for (size_t j = 0; j < uip; ++j) b[j] -= t * vk[j];
+    }
+    b[0] += y0;
+    for (size_t k = 0; k < ud; ++k) {
+        const double *row = null[k] ? V.row(k) : PT.row(k);
+        const double level = y0 * row[0];
+        for (size_t j = 0; j < uip; ++j) b[j] -= level * row[j];
+        if (!null[k]) se[k] += level * s[k];
+    }
+}
+
 // The estimates of the response about y0 made those of the response itself
-// (see the opening comment), and on the SVD road the part of U^T c beyond
-// the rank, which the residuals take, likewise. p holds the singular values
-// s_k and P^T, its rows k < rank divided by s_k. P_r P_r^T e0 is formed as
-// e0 - P_d P_d^T e0 from the rows beyond the rank, unscaled: e0 itself at
-// full rank, and no sum of terms of size y0 that cancel.
+// at rank 0 or full rank (see the opening comment): b_0 gains y0 at full
+// rank; at rank 0 b stays 0 and the residuals take the whole response,
+// U^T c gaining y0 S P^T e0 (p holds the singular values s_k and P^T).
 void add_level(double y0, Integer ip, bool svd, Integer rank, const double p[], double b[], double se[]) {
-    if (rank > 0) b[0] += y0;  // rank 0 keeps b = 0: P_r is empty
+    if (rank > 0) {
+        b[0] += y0;
+        return;
+    }
     if (!svd) return;
-    const auto uip = static_cast<size_t>(ip), ur = static_cast<size_t>(rank);
+    const auto uip = static_cast<size_t>(ip);
     const double *sv = p + uip;
     const Matrix<const double> PT(p + 2 * uip, ip);
-    for (size_t k = ur; k < uip; ++k) {
-        const double level = y0 * PT(k, 0);
-        if (rank > 0)
-            for (size_t j = 0; j < uip; ++j) b[j] -= level * PT(k, j);
-        se[k] += level * sv[k];
-    }
+    for (size_t k = 0; k < uip; ++k) se[k] += y0 * PT(k, 0) * sv[k];
 }
 
 }  // namespace
@@ -192,7 +319,22 @@ extern "C" ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[]
     if (y0 != 0.0) Q(0, 0) += y0 * Q(0, 1);  // c_0 of the caller's response
     if (code != ZE_NOERROR) return zor::report(fail, kName, code);
     const bool on_svd = *svd != FALSE;
-    if (y0 != 0.0) add_level(y0, ip, on_svd, *rank, p, b, se);
+    if (mean == Zor_MeanInclude && on_svd && *rank > 0 && *rank < ip) {
+        // Below full rank: the minimum-norm b of the caller's response; the
+        // residuals those of the centred one, and along a dropped direction
+        // that is not null the level's part as well (res is free until the
+        // residuals are formed).
+        const auto d = static_cast<size_t>(ip - *rank), ur = static_cast<size_t>(*rank);
+        zor::Scratch<double> v(d * uip);
+        zor::Scratch<bool> null(d);
+        if (!v.ok() || !null.ok()) return zor::report(fail, kName, ZE_ALLOC_FAIL);
+        if (!dropped_directions(n, x, tdx, m, sx, wt, ip, *rank, q, tdq, p, work, v.data(), null.data(), res))
+            return zor::report(fail, kName, ZE_ALLOC_FAIL);
+        minimum_norm_with_level(y0, ip, ip - *rank, v.data(), null.data(), p + (2 + ur) * uip, p + uip + ur, b,
+                                se + ur);
+    } else if (y0 != 0.0) {
+        add_level(y0, ip, on_svd, *rank, p, b, se);
+    }
     if (!leverages(n, ip, q, tdq, p, on_svd, *rank, work, h, res)) return zor::report(fail, kName, ZE_ALLOC_FAIL);
 
     const Integer dof = neff - *rank;

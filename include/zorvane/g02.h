@@ -597,29 +597,45 @@ ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]
  *
  * The response's level. With the mean in the model the response is fitted
  * about its own weighted mean y0 (over the positive weights), and y0 is
- * given back in the intercept, so that neither the residuals nor rss, se
+ * given back in the estimates, so that neither the residuals nor rss, se
  * and cov carry the rounding of a level far from zero: a constant added to
- * y moves b[0] by that constant and leaves the rest of the fit as it was,
- * to rounding, on the full-rank road and on the SVD road at full rank.
- * NIST SmLs09 as a one-way analysis (18,009 responses about 1e12 with a
- * spread of 0.14, the mean and eight group indicators, tol = 0) came within
- * 1e-13 relative of the exact rss and within 1e-13 of the effects, the
- * intercept within the spacing of the doubles at 1e12 (fitted as given:
- * rss 8 times too large, the intercept 45 standard errors off). Column 0
- * of q holds Q^T yw of the response as given all the same: the level
- * changes only its first element, which is put back as c_0 + y0 R(0,0).
- * At rank < ip (SVD road) the truncated model itself moves with
- * the level: b by y0 P_r P_r^T e_0 (the minimum-norm coefficients of the
- * constant column) and the residuals by y0 times the part of the constant
- * column along the directions dropped, which the rounding of the
- * decomposition makes of order eps even where the columns are exactly
- * dependent; subtract a value near the mean of y first for such fits. Where
- * the mean is not in the model the response is fitted as given, and a level
- * far from zero beside a small spread costs digits (eps |y| / spread
- * relative in the residuals): where a combination of the columns is
- * constant (indicators of every group), subtract a value y0 near the mean
- * of y before the fit and add y0 times that combination's coefficients to
- * b afterwards (for indicators, y0 to each); otherwise include the mean.
+ * y leaves the residuals, rss, se, cov and h as they were, to rounding, on
+ * either road, at full rank and wherever the columns the rank decision
+ * drops are exactly dependent. At full rank it moves b[0] by that constant.
+ * Below full rank (SVD road) b is the minimum-norm solution of the caller's
+ * response. Where the dropped directions are null to working precision (an
+ * exact dependence: the indicators of every group beside the mean, a column
+ * twice), the model holds the constant column: the residuals are those of
+ * the response less y0, and b is (I - V V^T)(b' + y0 e_0), b' the estimates
+ * of the response less y0 and V the design's null directions, taken from
+ * the decomposition and corrected in two steps against the design as given
+ * (R carries the rounding of the factorisation: a singular value of 1.1e-11
+ * where SmLs09's design of 18,009 rows is singular). So a constant added to
+ * y moves b by that constant times the minimum-norm coefficients of the
+ * constant column (in the over-parameterised one-way analysis with k
+ * groups, k/(k+1) to the intercept and 1/(k+1) to each group), and x_i b
+ * gives the fitted values to the rounding of b (measured within one unit in
+ * the last place of the level): rss is that of the b returned. A direction
+ * the rank decision drops that is not null (||Xw v|| above 8 eps s_0, a tol
+ * that drops part of the data) takes a part of the constant column with it:
+ * the rank-r model then does not hold the constant, and its b and residuals
+ * (those of b) move with the level as a truncated model's do. NIST SmLs09
+ * as a one-way analysis (18,009 responses about 1e12 with a spread of 0.14,
+ * the mean and eight group indicators, tol = 0) came within 1e-13 relative
+ * of the exact rss and within 1e-13 of the effects, the intercept within
+ * the spacing of the doubles at 1e12 (fitted as given: rss 8 times too
+ * large, the intercept 45 standard errors off); with the mean and all nine
+ * indicators (tol = 1e-10, rank 9 of 10) rss within 1e-14 relative at the
+ * level 1e12 and at 0, b within 0.3 eps times the level (see Accuracy).
+ * Column 0 of q holds Q^T yw of the response as given all the same: the
+ * level changes only its first element, which is put back as c_0 + y0
+ * R(0,0). Where the mean is not in the model the response is fitted as
+ * given, and a level far from zero beside a small spread costs digits (eps
+ * |y| / spread relative in the residuals): where a combination of the
+ * columns is constant (indicators of every group), include the mean (the
+ * over-parameterised form is served as above), or subtract a value y0 near
+ * the mean of y before the fit and add y0 times that combination's
+ * coefficients to b afterwards (for indicators, y0 to each).
  *
  * Leverages h_i are the diagonal of the hat matrix of the weighted problem:
  * the squared norm of the first ip (SVD road: rank) elements of row i of Q
@@ -688,7 +704,9 @@ ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]
  * written before the weight check.
  * Then, with q and p[0..ip-1] holding the QR factorisation:
  * ZE_ALLOC_FAIL when a workspace of the condition estimate or of an
- * application of Q cannot be had (other outputs are not meaningful);
+ * application of Q cannot be had, or, below full rank with the mean, the
+ * workspace of the dropped directions ((ip - rank)(ip + 1) elements)
+ * (other outputs are not meaningful);
  * ZE_SVD_NOT_CONV when the decomposition of R fails (svd TRUE, cov zero, res
  * scratch; b, se, h, rss, df and rank not meaningful), or ZE_ALLOC_FAIL when
  * it fails for want of memory (same state; a box "Error found during call
@@ -706,7 +724,17 @@ ZOR_API void g02aaz(Zor_UploType uplo, Zor_DiagType diag, Integer n, double ap[]
  * without weights (tests/data/far_anova_reference.txt, made by
  * tests/data/far_anova_reference.py): rss within 1e-13 relative, the
  * effects within 1e-13, se within 2e-12 relative and the residuals within
- * 5e-12 (beside a spread of 0.14; reflections over 18,009 rows).
+ * 5e-12 (beside a spread of 0.14; reflections over 18,009 rows). Below
+ * full rank with the mean, against exact minimum-norm fits
+ * (tests/data/rank_deficient_far_reference.txt, made by
+ * tests/data/rank_deficient_far_reference.py: SmLs09 and SmLs08 with the
+ * mean and all nine indicators, at 1e12 and less it, with and without
+ * weights; five groups at 1e9 so; a column about 30 twice beside the mean,
+ * responses about 1e9): rss within 1e-12 relative (measured 1e-14), se
+ * within 2e-12 relative, b within twice eps times the level plus 1e-12 of
+ * the fitted values' spread, the two coefficients of a duplicated column
+ * equal within 4 eps, and x_i b on the exact fitted values within 4 eps
+ * times the level.
  */
 ZOR_API void g02dac(Zor_IncludeMean mean, Integer n, const double x[], Integer tdx, Integer m, const Integer sx[],
                     Integer ip, const double y[], const double wt[], double *rss, double *df, double b[],

@@ -46,22 +46,27 @@ def smls(pairs):
     return y, g
 
 
-out = ["# made by far_anova_reference.py"]
-for case, pairs in (("smls08", 100), ("smls09", 1000)):
-    for weighted in (0, 1):
-        y, g = smls(pairs)
-        n = len(y)
-        w = [Fraction(1) + Fraction(i % 3, 2) if weighted else Fraction(1) for i in range(n)]
-        Y = [Fraction(v) for v in y]
-        W = [sum(w[i] for i in range(n) if g[i] == k) for k in range(9)]
-        m = [sum(w[i] * Y[i] for i in range(n) if g[i] == k) / W[k] for k in range(9)]
-        rss = sum(w[i] * (Y[i] - m[g[i]]) ** 2 for i in range(n))
-        s2 = rss / (n - 9)
-        b = [m[0] - 10**12] + [m[k] - m[0] for k in range(1, 9)]
-        se = [mp.sqrt(q(s2 / W[0]))] + [mp.sqrt(q(s2 * (1 / W[k] + 1 / W[0]))) for k in range(1, 9)]
-        name = case + ("w" if weighted else "")
-        out.append("anova %s %d %d %s %s %s" % (name, pairs, weighted, f(q(rss)), " ".join(f(q(v)) for v in b),
-                                                " ".join(f(v) for v in se)))
-        out.append("means %s %s" % (name, " ".join(f(q(v - 10**12)) for v in m)))
-with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "far_anova_reference.txt"), "w") as fh:
-    fh.write("\n".join(out) + "\n")
+def main():
+    out = ["# made by far_anova_reference.py"]
+    for case, pairs in (("smls08", 100), ("smls09", 1000)):
+        for weighted in (0, 1):
+            y, g = smls(pairs)
+            n = len(y)
+            w = [Fraction(1) + Fraction(i % 3, 2) if weighted else Fraction(1) for i in range(n)]
+            Y = [Fraction(v) for v in y]
+            W = [sum(w[i] for i in range(n) if g[i] == k) for k in range(9)]
+            m = [sum(w[i] * Y[i] for i in range(n) if g[i] == k) / W[k] for k in range(9)]
+            rss = sum(w[i] * (Y[i] - m[g[i]]) ** 2 for i in range(n))
+            s2 = rss / (n - 9)
+            b = [m[0] - 10**12] + [m[k] - m[0] for k in range(1, 9)]
+            se = [mp.sqrt(q(s2 / W[0]))] + [mp.sqrt(q(s2 * (1 / W[k] + 1 / W[0]))) for k in range(1, 9)]
+            name = case + ("w" if weighted else "")
+            out.append("anova %s %d %d %s %s %s" % (name, pairs, weighted, f(q(rss)), " ".join(f(q(v)) for v in b),
+                                                    " ".join(f(v) for v in se)))
+            out.append("means %s %s" % (name, " ".join(f(q(v - 10**12)) for v in m)))
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "far_anova_reference.txt"), "w") as fh:
+        fh.write("\n".join(out) + "\n")
+
+
+if __name__ == "__main__":
+    main()

@@ -70,7 +70,9 @@ TEST(StiffTimeRounding, RelaxationFarFromZeroIsRightToTolOrRefused) {
                 c.guard = 200000;
                 ASSERT_TRUE(c.setup_ok);
                 const Integer ifail = c.run(tend, 1);
-                if (ok) EXPECT_EQ(ifail, 0);
+                if (ok) {
+                    EXPECT_EQ(ifail, 0);
+                }
                 // After a failure t and y are the point reached, right too.
                 if (ifail == 0) EXPECT_EQ(c.t, tend);
                 else EXPECT_EQ(ifail, 4);
@@ -80,7 +82,9 @@ TEST(StiffTimeRounding, RelaxationFarFromZeroIsRightToTolOrRefused) {
                 double t = k.t0, y[1] = {2.0};
                 d02ejc(1, relaxation_f, nullptr, &t, y, tend, tol, Zor_Mixed, nullptr, nullptr, nullptr, rec.fail());
                 const Integer code = rec.record().code;
-                if (ok) EXPECT_EQ(code, ZE_NOERROR) << rec.record().message;
+                if (ok) {
+                    EXPECT_EQ(code, ZE_NOERROR) << rec.record().message;
+                }
                 if (code == ZE_NOERROR) {
                     ++successes;
                     EXPECT_EQ(t, tend);

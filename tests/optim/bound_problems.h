@@ -37,9 +37,11 @@ inline double value(int id, const double *x) {
     }
 }
 
-// The gradient into g[0 .. n-1].
-inline void gradient(int id, const double *x, int n, double *g) {
-    for (int i = 0; i < n; ++i) g[i] = 0.0;
+// The gradient into out[0 .. n-1]: the problem's own elements are formed in
+// full and the first n of them copied, so that a shorter out is never
+// written past its end.
+inline void gradient(int id, const double *x, int n, double *out) {
+    double g[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
     switch (id) {
         case 1: case 2: case 202: case 0:
             g[0] = -400 * x[0] * (x[1] - x[0] * x[0]) - 2 * (1 - x[0]);
@@ -68,6 +70,7 @@ inline void gradient(int id, const double *x, int n, double *g) {
         case 7: g[0] = std::exp(x[0]) - 2; break;
         default: break;
     }
+    for (int i = 0; i < n; ++i) out[i] = i < 5 ? g[i] : 0.0;
 }
 
 inline Vec gradient(int id, const double *x, int n) {

@@ -506,8 +506,9 @@ TEST(MultipleRegression, OneWayAnalysisFarFromZeroAgainstExactValues) {
 // the sum is exact), with and without weights, on the full-rank road and
 // on the SVD road at full rank (tol just above 1/kappa). Fitted as given,
 // the residuals of y + 2^40 carried 2^40 eps (2.4e-4) of rounding. Below
-// full rank the truncated model moves with the level through the rounding
-// of the directions it drops; the header says so.
+// full rank b moves by the level times the minimum-norm coefficients of the
+// constant column, and the rest stays: see
+// RankDeficientWithTheMeanFarFromZeroAgainstExactValues.
 TEST(MultipleRegression, ConstantAddedToTheResponseMovesTheInterceptAlone) {
     const double shift = 0x1p40;
     for (const char *name : {"plain", "weighted"}) {
@@ -544,6 +545,178 @@ TEST(MultipleRegression, ConstantAddedToTheResponseMovesTheInterceptAlone) {
             far_fit.b[0] = near_fit.b[0];
             expect_same_fit(far_fit, near_fit, 1e-13, "shifted");
         }
+    }
+}
+
+// Rank-deficient models with the mean and a response far from zero, against
+// exact minimum-norm fits (rationals, tests/data/rank_deficient_far_reference.txt,
+// made by tests/data/rank_deficient_far_reference.py), tol 1e-10, the SVD
+// road at rank ip - 1: NIST SmLs09 with the mean and all nine group
+// indicators as given and less 1e12, SmLs08 so with weights, five groups
+// at 1e9 so, and a column about 2e3 twice beside the mean with responses
+// about 1e9, without and with weights (zeros among them). The dropped
+// direction as the decomposition of R gave it is off the design's null
+// space by the rounding of R, and y0 times that went into b and the
+// residuals: SmLs09 rss 193.28 for 180.01, five groups rss below the
+// least-squares minimum with b0 + b_k off the cell means, the duplicated
+// column's coefficients split unevenly. rss and se to the exact values;
+// b to the spacing of the doubles at the level; the fitted values of b
+// (summed exactly where the level is, then the small parts) on the exact
+// ones, so that rss is that of the b returned; residuals on y less the
+// fitted values.
+TEST(MultipleRegression, RankDeficientWithTheMeanFarFromZeroAgainstExactValues) {
+    struct Case {
+        std::string name;
+        Problem pr;
+        Integer rank = 0;
+        double rss = 0, level = 0;
+        std::vector<double> b, se, fit;
+    };
+    std::vector<Case> cases;
+    for (const auto &row : zor::test::read_reference_table("rank_deficient_far_reference.txt")) {
+        const std::string tag = row.text(0);
+        std::vector<double> rest;
+        for (std::size_t j = 1; j < row.size() && tag != "case"; ++j) rest.push_back(row.real(j));
+        if (tag == "case") {
+            cases.emplace_back();
+            Case &c = cases.back();
+            c.name = row.text(1);
+            c.pr.n = static_cast<Integer>(row.integer(2));
+            c.pr.m = static_cast<Integer>(row.integer(3));
+            c.pr.ip = static_cast<Integer>(row.integer(4));
+            c.rank = static_cast<Integer>(row.integer(5));
+            c.rss = row.real(6);
+            c.level = row.real(7);
+            c.pr.tol = 1e-10;
+            c.pr.sx.assign(static_cast<std::size_t>(c.pr.m), 1);
+            continue;
+        }
+        Case &c = cases.back();
+        if (tag == "x") c.pr.x.insert(c.pr.x.end(), rest.begin(), rest.end());
+        if (tag == "y") c.pr.y = rest;
+        if (tag == "w") c.pr.w = rest;
+        if (tag == "b") c.b = rest;
+        if (tag == "se") c.se = rest;
+        if (tag == "fit") c.fit = rest;
+    }
+    ASSERT_EQ(cases.size(), 6u);
+    std::map<std::string, Fit> fits;
+    for (Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Problem &pr = c.pr;
+        const bool smls = c.name.rfind("smls", 0) == 0;
+        const auto n = static_cast<std::size_t>(pr.n), m = static_cast<std::size_t>(pr.m);
+        std::vector<std::size_t> group(n);  // the fitted value of observation i is fit[group[i]]
+        for (std::size_t i = 0; i < n; ++i) group[i] = i;
+        if (smls) {
+            pr.y = zor::test::smls_responses(static_cast<int>((n / 9 - 1) / 2));
+            if (c.name.find("_less") != std::string::npos)
+                for (double &v : pr.y) v -= 1e12;
+            pr.x.assign(n * 9, 0.0);
+            for (std::size_t i = 0; i < n; ++i) {
+                group[i] = i / (n / 9);
+                pr.x[i * 9 + group[i]] = 1.0;
+                if (c.name.find("_w") != std::string::npos) pr.w.push_back(1.0 + static_cast<double>(i % 3) / 2.0);
+            }
+        }
+        ASSERT_EQ(pr.y.size(), n);
+        Recorder rec;
+        const Fit f = run(pr, rec.fail());
+        expect_success(rec, "g02dac");
+        fits[c.name] = f;
+        EXPECT_EQ(f.svd, TRUE);
+        ASSERT_EQ(f.rank, c.rank);
+        EXPECT_EQ(f.rank, pr.ip - 1);
+        EXPECT_NEAR(f.rss, c.rss, 1e-12 * c.rss);
+        // b and the fitted values: the spacing of the doubles at the level,
+        // beside the accuracy of the fit of the response less the level.
+        const double spacing = c.level * 0x1p-52;
+        double spread = 0.0;
+        for (double v : c.fit) spread = std::max(spread, std::fabs(v));
+        for (std::size_t j = 0; j < c.b.size(); ++j) {
+            EXPECT_NEAR(f.b[j], c.b[j], 2.0 * spacing + 1e-12 * spread) << "b " << j;
+            EXPECT_NEAR(f.se[j], c.se[j], 2e-12 * c.se[j]) << "se " << j;
+        }
+        // The fitted values of b: the part at the level exactly (b_0 - level
+        // within a factor 2 of the level, and a group's sum within a factor 2
+        // of it), then the rest; and the residuals on y less them.
+        double worst_fit = 0.0, worst_res = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            double fitted = f.b[0] - c.level;
+            for (std::size_t j = 0; j < m; ++j) fitted += pr.x[i * m + j] * f.b[j + 1];
+            worst_fit = std::max(worst_fit, std::fabs(fitted - c.fit[group[i]]));
+            const double s = pr.w.empty() ? 1.0 : std::sqrt(pr.w[i]);
+            const double want = s * ((pr.y[i] - c.level) - c.fit[group[i]]);
+            worst_res = std::max(worst_res, std::fabs(f.res[i] - want));
+        }
+        EXPECT_LE(worst_fit, 4.0 * spacing + 1e-12 * spread);
+        EXPECT_LE(worst_res, 8.0 * static_cast<double>(n) * 0x1p-52 * spread);  // reflections over n rows
+        if (c.name.rfind("dup", 0) == 0) {
+            EXPECT_NEAR(f.b[1], f.b[2], 4e-15 * std::fabs(c.b[1]));  // the minimum-norm split is even
+            // A column left out (NaN) between the two: the same fit, bit for bit.
+            Problem gap = pr;
+            gap.m = 3;
+            gap.sx = {1, 0, 1};
+            gap.x.clear();
+            for (std::size_t i = 0; i < n; ++i) gap.x.insert(gap.x.end(), {pr.x[i * 2], kNaN, pr.x[i * 2 + 1]});
+            Recorder rec_gap;
+            const Fit g = run(gap, rec_gap.fail());
+            expect_success(rec_gap, "g02dac");
+            EXPECT_EQ(g.b, f.b);
+            EXPECT_EQ(g.res, f.res);
+            EXPECT_EQ(g.rss, f.rss);
+        }
+    }
+    // A constant taken from the response changes b alone.
+    const Fit &far = fits.at("smls09_all"), &near = fits.at("smls09_all_less");
+    Fit moved = far;
+    moved.b = near.b;
+    expect_same_fit(moved, near, 1e-11, "less 1e12");
+}
+
+// A tolerance that drops a direction of the design that is not null (tol
+// 0.3 on designs of full rank, with the mean, with and without weights):
+// b is the minimum-norm solution of the rank-r model (nothing along the
+// dropped direction) and the residuals are those of that b, the level's
+// part along the dropped direction included (y near zero here, so that
+// y - x b is formed directly to rounding).
+TEST(MultipleRegression, DroppedDirectionThatIsNotNull) {
+    for (const char *name : {"plain", "weighted"}) {
+        SCOPED_TRACE(name);
+        Problem pr = reference(name).pr;
+        ASSERT_EQ(pr.mean, Zor_MeanInclude);
+        pr.tol = 0.3;
+        for (double &v : pr.y) v += 3.0;  // a level well beside the spread
+        Recorder rec;
+        const Fit f = run(pr, rec.fail());
+        expect_success(rec, "g02dac");
+        ASSERT_EQ(f.svd, TRUE);
+        ASSERT_GT(f.rank, 0);
+        ASSERT_LT(f.rank, pr.ip);
+        const auto ip = static_cast<std::size_t>(pr.ip), m = static_cast<std::size_t>(pr.m);
+        // P^T rows beyond the rank are unscaled: b has no part along them.
+        const double *pt = f.p.data() + 2 * ip;
+        double bnorm = 0.0;
+        for (double v : f.b) bnorm = std::max(bnorm, std::fabs(v));
+        for (std::size_t k = static_cast<std::size_t>(f.rank); k < ip; ++k) {
+            double t = 0.0;
+            for (std::size_t j = 0; j < ip; ++j) t += pt[k * ip + j] * f.b[j];
+            EXPECT_NEAR(t, 0.0, 1e-14 * bnorm) << k;
+        }
+        double rss = 0.0, scale = 0.0;
+        for (std::size_t i = 0; i < static_cast<std::size_t>(pr.n); ++i) {
+            double fitted = f.b[0];
+            std::size_t c = 1;
+            for (std::size_t j = 0; j < m; ++j)
+                if (pr.sx[j] > 0) fitted += pr.x[i * m + j] * f.b[c++];
+            const double s = pr.w.empty() ? 1.0 : std::sqrt(pr.w[i]);
+            const double want = s * (pr.y[i] - fitted);
+            scale = std::max(scale, std::fabs(want));
+            EXPECT_NEAR(f.res[i], want, 1e-13 * (std::fabs(pr.y[i]) + 1.0)) << i;
+            rss += want * want;
+        }
+        EXPECT_GT(scale, 0.1);
+        EXPECT_NEAR(f.rss, rss, 1e-13 * rss);
     }
 }
 
