@@ -2755,11 +2755,18 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * back onto the working set (e04mfj) and the iteration decides again (not
  * twice at one iteration count, nor when e04mfj could not meet the working
  * set to the tolerances at the start of the pass). A resumed pass keeps the
- * ending it resumed until it takes the value of its phase (c'x, or the sum
- * of infeasibilities) below the value there by more than ftol (1 + |value|)
- * (or reaches a feasible point after an infeasible ending): until then a
- * working set met again after a step (a cycle), or the iteration limit,
- * ends the run with that ending's outcome. Outcomes: 0 feasible
+ * ending it resumed, and its point once x is back on the working set (with
+ * that working set and its multipliers), until it takes the value of its
+ * phase (c'x, or the sum of infeasibilities) below the value there by more
+ * than ftol (1 + |value|) (or reaches a feasible point after an infeasible
+ * ending): until then a working set met again after a step (a cycle), or
+ * the iteration limit in the phase of the ending, ends the run at that
+ * point with that ending's outcome, where the point is as the ending was
+ * judged: every constraint within its tolerance of its bounds after a
+ * feasible ending (some not after an infeasible one, objf then the sum of
+ * those its working set holds violated, formed anew). Where it is not, the
+ * run goes on from where the pass stopped, unwatched, to an ending the
+ * check accepts or to the limit. Outcomes: 0 feasible
  * point, 1 optimal, 3 optimal but not unique, 4 unbounded, 5 infeasible,
  * 6 iteration limit. The final unitq, nfree and nactiv are stored in
  * options.
@@ -2907,7 +2914,15 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * that brings the objective (or the sum of infeasibilities) no lower than
  * at that ending, by more than ftol (1 + |value|), keeps its outcome: a
  * working set met again (a cycle), or the iteration limit, ends the run
- * with it. mondou2 of the Netlib collection, infeasible, with max_iter
+ * with it, at the point of that ending with its multipliers, and only
+ * where that point is as judged: an optimum is returned only where every
+ * constraint lies within its tolerance of its bounds. A model that states
+ * one row twice with bounds that differ in the last digits can leave its
+ * optimum a little outside the copy's bounds; the resumed passes then go
+ * round from that optimum to a far vertex and back, and the run ends at
+ * an optimum the check accepts, or with ZW_TOO_MANY_ITER, or with
+ * ZW_NOT_FEASIBLE where the feasibility phase stalls between the two
+ * copies (such rows are best stated once). mondou2 of the Netlib collection, infeasible, with max_iter
  * 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
  * iterations, where its resumed pass swapped two equality rows in and out
  * with steps of 5e-12 up to the limit (at the default limit, 4580, the

@@ -407,6 +407,9 @@ void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Int
     this->a = a;
     this->lda = lda;
     this->ax = ax;
+    this->w = w;
+    this->iw = iw;
+    this->layout = layout;
     bigbnd = options->inf_bound;
     ftol = options->ftol;
     refined_at = -1;
@@ -469,6 +472,14 @@ void zor::optim::RunStart::lp_pass(const char *prob, char *msg, Zor_Boolean cq, 
     events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
     met = inform == 0;
     *nviol = 0;
+    // The ending the watch has just started over, at x back on its working
+    // set (the working set and the multipliers it was judged with): c'x
+    // there for a feasible ending of an LP, the value it was judged with
+    // otherwise.
+    if (judged.pending) {
+        if (judged.numinf == 0 && (is(prob, "LP") || is(prob, "lp"))) judged.objf = dot(n, cvec, x);
+        hold(n, nclin, state, x);
+    }
     zor::optim::lp_iteration(prob, msg, cq, rset, &unitq, limit, 0, nviol, n, nclin, lda, &nactiv, &nfree, nrz, &nz,
                              state, kactiv, kx, e04nfs, objf, numinf, xnorm, a, ax, bl, bu, cvec, featol,
                              w + layout->featol_base, x, options, w, &tq, layout, &ac, &step, &events, printfile,
@@ -487,7 +498,89 @@ void zor::optim::RunStart::finish(Integer outcome, const char *prob, double objf
     options->nactiv = nactiv;
 }
 
-bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, double objf, Integer n,
+bool zor::optim::RunStart::Judged::reserve(Integer n, Integer nclin) noexcept {
+    if (reals.size() > 0) return true;
+    const std::size_t un = static_cast<std::size_t>(n), ut = un + static_cast<std::size_t>(nclin);
+    reals = zor::Buffer<double>(2 * un);
+    ints = zor::Buffer<Integer>(ut + 2 * un);
+    if (reals.ok() && ints.ok()) return true;
+    reals = zor::Buffer<double>();
+    ints = zor::Buffer<Integer>();
+    return false;
+}
+
+bool zor::optim::RunStart::send_back(const char *msg, Integer outcome, double objf, Integer numinf, Integer n,
+                                     Integer nclin) noexcept {
+    if (!judged.reserve(n, nclin)) return false;
+    watch.start(msg, outcome, objf, numinf, ftol);
+    judged.numinf = numinf;
+    judged.objf = objf;
+    judged.pending = true;
+    return true;
+}
+
+void zor::optim::RunStart::hold(Integer n, Integer nclin, const Integer state[], const double x[]) noexcept {
+    const std::size_t un = static_cast<std::size_t>(n), ut = un + static_cast<std::size_t>(nclin);
+    double *r = judged.reals.data();
+    Integer *k = judged.ints.data();
+    std::memcpy(r, x, un * sizeof(double));
+    std::memcpy(r + un, w + layout->mult, un * sizeof(double));
+    std::memcpy(k, state, ut * sizeof(Integer));
+    std::memcpy(k + ut, iw + layout->kactiv, un * sizeof(Integer));
+    std::memcpy(k + ut + un, iw + layout->kx, un * sizeof(Integer));
+    judged.nactiv = nactiv;
+    judged.nfree = nfree;
+    judged.nz = nz;
+    judged.unitq = unitq;
+    judged.pending = false;
+}
+
+bool zor::optim::RunStart::restore(Integer *numinf, double *objf, Integer n, Integer nclin, Integer state[],
+                                   const double bl[], const double bu[], const double featol[],
+                                   double x[]) noexcept {
+    const std::size_t un = static_cast<std::size_t>(n), ut = un + static_cast<std::size_t>(nclin);
+    const double *r = judged.reals.data();
+    const Integer *k = judged.ints.data();
+    // Every constraint at the point kept, its values formed anew, against
+    // its tolerance, those of the working set included.
+    if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, r, 1, 0.0, ax, 1);
+    bool outside = false;
+    for (Integer j = 0; j < n + nclin && !outside; ++j) {
+        const double v = j < n ? r[j] : ax[j - n];
+        outside = (bl[j] > -bigbnd && bl[j] - v > featol[j]) || (bu[j] < bigbnd && v - bu[j] > featol[j]);
+    }
+    if (outside != (judged.numinf > 0)) {
+        if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
+        return false;
+    }
+    std::memcpy(x, r, un * sizeof(double));
+    std::memcpy(w + layout->mult, r + un, un * sizeof(double));
+    std::memcpy(state, k, ut * sizeof(Integer));
+    std::memcpy(iw + layout->kactiv, k + ut, un * sizeof(Integer));
+    std::memcpy(iw + layout->kx, k + ut + un, un * sizeof(Integer));
+    nactiv = judged.nactiv;
+    nfree = judged.nfree;
+    nz = judged.nz;
+    unitq = judged.unitq;
+    *numinf = judged.numinf;
+    *objf = judged.objf;
+    if (judged.numinf > 0) {
+        // The sum of infeasibilities there: the violations of the
+        // constraints the ending was judged with (status -2 below, -1
+        // above), at the values formed anew.
+        *numinf = 0;
+        *objf = 0.0;
+        for (Integer j = 0; j < n + nclin; ++j) {
+            if (state[j] != -1 && state[j] != -2) continue;
+            const double v = j < n ? x[j] : ax[j - n];
+            *numinf += 1;
+            *objf += state[j] == -2 ? bl[j] - v : v - bu[j];
+        }
+    }
+    return true;
+}
+
+bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf, double *objf, Integer n,
                                 Integer nclin, Integer iter, Integer state[], const double bl[], const double bu[],
                                 double featol[], const double featol_base[], double x[],
                                 Integer *outcome) noexcept {
@@ -501,11 +594,20 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, 
         if (!is(msg, e.text)) continue;
         *outcome = e.outcome;
         if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
-        // A resumed pass without progress: its cycle, or the limit, ends
-        // the run with the outcome of the ending it resumed.
-        if (watch.active && (watch.cycled || (e.outcome == 6 && watch.infeasible == (numinf > 0)))) {
-            *outcome = watch.outcome;
-            return true;
+        // A resumed pass without progress: its cycle, or the limit in the
+        // phase of the ending it resumed, ends the run at that ending's
+        // point, with its outcome where that point is feasible.
+        if (watch.active && (watch.cycled || (e.outcome == 6 && watch.infeasible == (*numinf > 0)))) {
+            if (restore(numinf, objf, n, nclin, state, bl, bu, featol, x)) {
+                *outcome = watch.outcome;
+                return true;
+            }
+            // That point is not as judged (a feasible ending's point violates
+            // a constraint by more than its tolerance, or an infeasible
+            // one's violates none): nothing stands for the ending, and the
+            // run goes on from here as any other, unwatched.
+            watch.active = false;
+            return e.outcome == 6;
         }
         if (e.at_once) return true;
         // The constraints at the values formed anew; a violation means x
@@ -523,13 +625,14 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, 
         // An apparent end: the anti-cycling reset at the optimum may move
         // variables off their bounds, and then the run goes on.
         Integer nmoved = 0;
-        e04mfr("Optimal", n, nclin, &nmoved, iter, numinf, state, bl, bu, featol, featol_base, x, &ac);
+        e04mfr("Optimal", n, nclin, &nmoved, iter, *numinf, state, bl, bu, featol, featol_base, x, &ac);
         events.nmoved = nmoved;
         if (nmoved > 0) events.moved_flag = TRUE;
         const bool accepted = nviol == 0 && nfound == 0 && nmoved == 0;
-        // The first ending sent back starts the watch; one sent back again
-        // without progress since keeps it.
-        if (!accepted && watch_resumed && !watch.active) watch.start(msg, e.outcome, objf, numinf, ftol);
+        // The first ending sent back starts the watch, and the next pass
+        // keeps its point once x is back on its working set; one sent back
+        // again without progress since keeps the watch and that point.
+        if (!accepted && watch_resumed && !watch.active) send_back(msg, e.outcome, *objf, *numinf, n, nclin);
         return accepted;
     }
     return false;
@@ -554,7 +657,7 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
         Integer nviol = 0;
         r.lp_pass(prob, msg, lp, FALSE, options->max_iter, &nviol, n, nclin, a, lda, bl, bu, cvec, ax, x, objf,
                   &numinf, &nrz, &xnorm, featol, state, w, iw, layout, options, printfile, comm, dbg, fail);
-        if (r.ends(msg, nviol, numinf, *objf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x,
+        if (r.ends(msg, nviol, &numinf, objf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x,
                    outcome))
             break;
     }

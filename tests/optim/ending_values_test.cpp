@@ -351,7 +351,12 @@ CycleRun run_cycle(double sent_back_value, Integer reset_ftol, Integer max_iter)
     run.watch_resumed = true;
     run.begin(n, nclin, a, n, bl, bu, c, ax.data(), r.x, featol.data(), state.data(), FALSE, TRUE, &layout, w.data(),
               iw.data(), nullptr, &in, &fail);
-    if (sent_back_value >= 0.0) run.watch.start("infeas", 5, sent_back_value, 1, in.ftol);
+    if (sent_back_value >= 0.0) {
+        // An infeasible ending at x = 0 holds its violated row (3 x2 >= 3)
+        // with status -2.
+        state[4] = -2;
+        run.send_back("infeas", 5, sent_back_value, 1, n, nclin);
+    }
     Integer numinf = 0, nrz = 0;
     double xnorm = 0.0;
     char msg[8];
@@ -360,7 +365,7 @@ CycleRun run_cycle(double sent_back_value, Integer reset_ftol, Integer max_iter)
         run.lp_pass("LP", msg, TRUE, FALSE, in.max_iter, &nviol, n, nclin, a, n, bl, bu, c, ax.data(), r.x, &r.objf,
                     &numinf, &nrz, &xnorm, featol.data(), state.data(), w.data(), iw.data(), &layout, &in, &file,
                     &comm, nullptr, &fail);
-        if (run.ends(msg, nviol, numinf, r.objf, n, nclin, in.iter, state.data(), bl, bu, featol.data(),
+        if (run.ends(msg, nviol, &numinf, &r.objf, n, nclin, in.iter, state.data(), bl, bu, featol.data(),
                      w.data() + layout.featol_base, r.x, &r.outcome))
             break;
     }
@@ -380,7 +385,10 @@ TEST(EndingValues, ResumedPassThatCyclesEndsWithTheOutcomeItResumed) {
         const CycleRun r = run_cycle(3.0, 10000, 100);
         EXPECT_EQ(r.outcome, 5);
         EXPECT_LE(r.iter, 4);
-        EXPECT_NEAR(r.objf, 3.0, 1e-9);
+        // At the point of the ending, not where the cycle's steps left x.
+        EXPECT_EQ(r.x[0], 0.0);
+        EXPECT_EQ(r.x[1], 0.0);
+        EXPECT_EQ(r.objf, 3.0);
     }
     {
         SCOPED_TRACE("a resumed pass below the value sent back goes on as a first pass: resets break the cycle");
