@@ -2919,10 +2919,13 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * constraint lies within its tolerance of its bounds. A model that states
  * one row twice with bounds that differ in the last digits can leave its
  * optimum a little outside the copy's bounds; the resumed passes then go
- * round from that optimum to a far vertex and back, and the run ends at
- * an optimum the check accepts, or with ZW_TOO_MANY_ITER, or with
+ * round from that optimum to a far vertex and back, and the run ends at an
+ * optimum the check accepts, or with ZW_TOO_MANY_ITER, or with
  * ZW_NOT_FEASIBLE where the feasibility phase stalls between the two
- * copies (such rows are best stated once). mondou2 of the Netlib collection, infeasible, with max_iter
+ * copies (such rows are best stated once). Of 6000 random problems so
+ * built (tools/measurements/lp_sliver_family.py), 3285 end with code 0,
+ * none above the minimum that HiGHS finds. mondou2 of the Netlib
+ * collection, infeasible, with max_iter
  * 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
  * iterations, where its resumed pass swapped two equality rows in and out
  * with steps of 5e-12 up to the limit (at the default limit, 4580, the
