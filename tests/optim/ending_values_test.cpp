@@ -26,6 +26,7 @@
 #include "optim/active_set/active_set.h"
 #include "optim/active_set/driver_steps.h"
 #include "optim/active_set_solvers.h"
+#include "support/capture.h"
 #include "support/reference_table.h"
 #include "zorvane/e04.h"
 #include "zorvane/types.h"
@@ -116,6 +117,7 @@ Outcome solve(const NetlibLp &p, bool quadratic_solver, Zor_QPProblem prob, Inte
         e04mfc(p.n, p.m, p.a.data(), p.n, p.bl.data(), p.bu.data(), p.c.data(), r.x.data(), &r.objf, &o.o, nullptr,
                &fail);
     r.code = fail.code;
+    if (r.code == ZE_ALLOC_FAIL) return r;
     const std::size_t total = static_cast<std::size_t>(p.n + p.m);
     r.ax.assign(o.o.ax, o.o.ax + p.m);
     r.lambda.assign(o.o.lambda, o.o.lambda + total);
@@ -622,6 +624,32 @@ TEST(SliverLp, CodeZeroOnlyAtTheMinimum) {
             expect_on_working_set(p, r);
             expect_optimal_multipliers(p, r);
         }
+    }
+}
+
+// The memory for the point of an ending sent back is taken when the first
+// one is; without it the watch does not start and the resumed passes run
+// as any other. Whichever allocation of the run fails, the run reports
+// ZE_ALLOC_FAIL or ends as the sound endings do.
+TEST(SliverLp, AnyAllocationFailingEndsSoundly) {
+    const NetlibLp p = read_sliver("sliver3533.txt");
+    ASSERT_GT(p.n, 0);
+    const double minimum = -28707.308238756144;  // HiGHS, lp_sliver/highs_reference.txt
+    for (long k = 1; k <= 12; ++k) {
+        SCOPED_TRACE(k);
+        Outcome r;
+        {
+            zor::test::AllocationFailure fail_nth(k);
+            r = solve(p, false, Zor_LP);
+        }
+        if (r.code == ZE_ALLOC_FAIL) continue;
+        if (r.code != ZE_NOERROR) {
+            EXPECT_TRUE(r.code == ZW_TOO_MANY_ITER || r.code == ZW_NOT_FEASIBLE) << r.code;
+            continue;
+        }
+        EXPECT_LE(std::fabs(r.objf - minimum), 1e-9 * std::fabs(minimum)) << "objf " << r.objf;
+        expect_on_working_set(p, r);
+        expect_optimal_multipliers(p, r);
     }
 }
 
