@@ -286,7 +286,8 @@ struct RunStart {
     // is as the ending was judged (restore): with its outcome, working set,
     // multipliers, numinf and objf. Otherwise the watch ends and the run
     // goes on from where the pass stopped as any other (the limit ending it
-    // with outcome 6 there).
+    // with outcome 6 there). Where the memory for the point cannot be had
+    // the watch does not start, and the resumed passes run unwatched.
     bool ends(const char *msg, Integer nviol, Integer *numinf, double *objf, Integer n, Integer nclin, Integer iter,
               Integer state[], const double bl[], const double bu[], double featol[],
               const double featol_base[], double x[], Integer *outcome) noexcept;
@@ -295,9 +296,9 @@ struct RunStart {
     // the counts, numinf and objf) in place of the current one, where its
     // constraints, the working set's included, lie within their tolerances
     // (featol) of their bounds after a feasible ending, or some do not
-    // after an infeasible one; then numinf and objf are the count and the
-    // sum of the violations beyond the tolerances, each violated
-    // constraint outside the working set marked -2 (below) or -1 (above).
+    // after an infeasible one; after an infeasible one numinf and objf are
+    // then the count and the sum of the violations, at A x formed anew, of
+    // the constraints its statuses hold violated (-2 below, -1 above).
     // False, with nothing changed, where the point is not so.
     bool restore(Integer *numinf, double *objf, Integer n, Integer nclin, Integer state[], const double bl[],
                  const double bu[], const double featol[], double x[]) noexcept;
