@@ -2764,7 +2764,8 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * point with that ending's outcome, where the point is as the ending was
  * judged: every constraint within its tolerance of its bounds after a
  * feasible ending (some not after an infeasible one, objf then the sum of
- * those its working set holds violated, formed anew). Where it is not, the
+ * the violations, at A x formed anew, of the constraints its statuses hold
+ * violated). Where it is not, the
  * run goes on from where the pass stopped, unwatched, to an ending the
  * check accepts or to the limit. Outcomes: 0 feasible
  * point, 1 optimal, 3 optimal but not unique, 4 unbounded, 5 infeasible,
