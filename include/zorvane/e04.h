@@ -2837,7 +2837,9 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * the x returned: of the objective when x is feasible, also at
  * ZE_UNBOUNDED and ZW_TOO_MANY_ITER, where signs may be wrong since x is
  * no solution; of the sum of infeasibilities at ZW_NOT_FEASIBLE and at a
- * ZW_TOO_MANY_ITER of the feasibility phase; all 0 for Zor_FP), iter,
+ * ZW_TOO_MANY_ITER of the feasibility phase, but those of the objective at
+ * a ZW_NOT_FEASIBLE that ends an optimum found outside the tolerances (see
+ * Tolerances); all 0 for Zor_FP), iter,
  * unitq, nfree, nactiv. Library-owned arrays are
  * released with e04xzc. Q and RT are stored n by n when nclin > 0, so any
  * sequence of deletions fits. Far starts: an entry of x at or beyond
@@ -2917,15 +2919,29 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * working set met again (a cycle), or the iteration limit, ends the run
  * with it, at the point of that ending with its multipliers, and only
  * where that point is as judged: an optimum is returned only where every
- * constraint lies within its tolerance of its bounds. A model that states
+ * constraint lies within its tolerance of its bounds. The check is not
+ * made where x could not be put back onto its working set at the start of
+ * the pass (as when the working set holds two rows that conflict by more
+ * than their tolerances, or where the rows' terms are so large, near
+ * 1e20, that no row is formed to within ftol), nor twice at one iteration
+ * count; an optimum (or a feasible point of Zor_FP) found so is judged at
+ * A x formed anew all the same, and where a constraint lies off its bounds
+ * by more than its tolerance the run ends with ZW_NOT_FEASIBLE there, objf
+ * the sum of those violations, their states -2 or -1 outside the working
+ * set. Code 0 thus always comes with every constraint within its
+ * tolerance. A model that states
  * one row twice with bounds that differ in the last digits can leave its
  * optimum a little outside the copy's bounds; the resumed passes then go
  * round from that optimum to a far vertex and back, and the run ends at an
  * optimum the check accepts, or with ZW_TOO_MANY_ITER, or with
  * ZW_NOT_FEASIBLE where the feasibility phase stalls between the two
  * copies (such rows are best stated once). Of 6000 random problems so
- * built (tools/measurements/lp_sliver_family.py), 3285 end with code 0,
- * none above the minimum that HiGHS finds. mondou2 of the Netlib
+ * built (tools/measurements/lp_sliver_family.py), 3242 end with code 0,
+ * none above the minimum that HiGHS finds and none with a constraint
+ * outside its tolerance (43 endings that were code 0 end with
+ * ZW_NOT_FEASIBLE now: 19 off a constraint by 6e-9 to 7e4, beyond its
+ * working tolerance, and 24 far out, x near 1e18, on problems where HiGHS
+ * reports numerical difficulties). mondou2 of the Netlib
  * collection, infeasible, with max_iter
  * 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
  * iterations, where its resumed pass swapped two equality rows in and out

@@ -303,6 +303,18 @@ struct RunStart {
     bool restore(Integer *numinf, double *objf, Integer n, Integer nclin, Integer state[], const double bl[],
                  const double bu[], const double featol[], double x[]) noexcept;
 
+    // The count of the constraints at x (the rows' values in ax) off their
+    // bounds by more than their tolerances (featol), and in sum the sum of
+    // those violations.
+    Integer violations(Integer n, Integer nclin, const double bl[], const double bu[], const double featol[],
+                       const double x[], double *sum) const noexcept;
+
+    // The constraints at x (the rows' values in ax) outside the working set
+    // marked by their side where they are off their bounds by more than
+    // their tolerances (-2 below, -1 above), 0 otherwise.
+    void mark_violated(Integer n, Integer nclin, Integer state[], const double bl[], const double bu[],
+                       const double featol[], const double x[]) const noexcept;
+
     // Starts the watch over the ending (msg, outcome) sent back with objf
     // at numinf, its point to be kept by the next pass. False, no watch,
     // when the memory for the point cannot be had.

@@ -535,6 +535,38 @@ void zor::optim::RunStart::hold(Integer n, Integer nclin, const Integer state[],
     judged.pending = false;
 }
 
+Integer zor::optim::RunStart::violations(Integer n, Integer nclin, const double bl[], const double bu[],
+                                         const double featol[], const double x[], double *sum) const noexcept {
+    Integer count = 0;
+    *sum = 0.0;
+    for (Integer j = 0; j < n + nclin; ++j) {
+        const double v = j < n ? x[j] : ax[j - n];
+        double off = 0.0;
+        if (bl[j] > -bigbnd && bl[j] - v > featol[j])
+            off = bl[j] - v;
+        else if (bu[j] < bigbnd && v - bu[j] > featol[j])
+            off = v - bu[j];
+        else
+            continue;
+        count += 1;
+        *sum += off;
+    }
+    return count;
+}
+
+void zor::optim::RunStart::mark_violated(Integer n, Integer nclin, Integer state[], const double bl[],
+                                         const double bu[], const double featol[], const double x[]) const noexcept {
+    for (Integer j = 0; j < n + nclin; ++j) {
+        if (state[j] > 0) continue;
+        const double v = j < n ? x[j] : ax[j - n];
+        state[j] = 0;
+        if (bl[j] > -bigbnd && bl[j] - v > featol[j])
+            state[j] = -2;
+        else if (bu[j] < bigbnd && v - bu[j] > featol[j])
+            state[j] = -1;
+    }
+}
+
 bool zor::optim::RunStart::restore(Integer *numinf, double *objf, Integer n, Integer nclin, Integer state[],
                                    const double bl[], const double bu[], const double featol[],
                                    double x[]) noexcept {
@@ -544,11 +576,8 @@ bool zor::optim::RunStart::restore(Integer *numinf, double *objf, Integer n, Int
     // Every constraint at the point kept, its values formed anew, against
     // its tolerance, those of the working set included.
     if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, r, 1, 0.0, ax, 1);
-    bool outside = false;
-    for (Integer j = 0; j < n + nclin && !outside; ++j) {
-        const double v = j < n ? r[j] : ax[j - n];
-        outside = (bl[j] > -bigbnd && bl[j] - v > featol[j]) || (bu[j] < bigbnd && v - bu[j] > featol[j]);
-    }
+    double sum = 0.0;
+    const bool outside = violations(n, nclin, bl, bu, featol, r, &sum) > 0;
     if (outside != (judged.numinf > 0)) {
         if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
         return false;
@@ -620,6 +649,27 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf,
             if (nfound > 0) {
                 events.refine_flag = TRUE;
                 refined_at = iter;
+            }
+        }
+        // An ending that claims a solution (an optimum, or a feasible point
+        // for a feasible-point problem) is accepted without the check where
+        // x could not be put back on its working set at the start of the
+        // pass, or where the check has already sent an ending back at this
+        // iteration count. It is judged at A x formed anew all the same, with
+        // the tolerances it was reached with: a constraint off its bounds by
+        // more than its tolerance makes it no solution, and the run ends not
+        // feasible there, with the count and the sum of those violations
+        // (the constraints outside the working set marked -2 below, -1
+        // above).
+        if (nviol == 0 && nfound == 0 && (e.outcome == 0 || e.outcome == 1 || e.outcome == 3)) {
+            double sum = 0.0;
+            const Integer nout = violations(n, nclin, bl, bu, featol, x, &sum);
+            if (nout > 0) {
+                mark_violated(n, nclin, state, bl, bu, featol, x);
+                *outcome = 5;
+                *numinf = nout;
+                *objf = sum;
+                return true;
             }
         }
         // An apparent end: the anti-cycling reset at the optimum may move

@@ -30,6 +30,7 @@
 #include "support/reference_table.h"
 #include "zorvane/e04.h"
 #include "zorvane/types.h"
+#include "zorvane/x02.h"
 
 namespace {
 
@@ -594,6 +595,41 @@ NetlibLp read_sliver(const std::string &file) {
     return p;
 }
 
+// A ZW_NOT_FEASIBLE ending of a linear program: x lies off the bounds of
+// some constraint (its value formed again in double-double arithmetic) by
+// more than the working tolerance, which lies between ftol/2 and ftol
+// (ftol = sqrt of the unit roundoff by default), and objf is the sum of the
+// violations beyond that tolerance: no less than those beyond ftol add up
+// to, no more than those beyond ftol/2, give or take the rounding of each
+// row's terms in double (4 eps times their magnitudes: where the terms
+// are near 1e20 that rounding is larger than the violation itself). A constraint outside the working set violated by more than
+// ftol has the state of its side (-2 below, -1 above).
+void expect_not_feasible(const NetlibLp &p, const Outcome &r) {
+    const double ftol = std::sqrt(x02ajc());
+    double least = 0.0, most = 0.0;
+    for (Integer j = 0; j < p.n + p.m; ++j) {
+        double slack = 0.0, v = r.x[static_cast<std::size_t>(j)];
+        if (j >= p.n) {
+            v = exact_dot(p.a.data() + static_cast<std::size_t>(j - p.n) * p.n, r.x.data(), p.n, &slack);
+            slack *= 4.0 * DBL_EPSILON;
+        }
+        const double below = p.bl[j] > -zor::test::kInfBound ? p.bl[j] - v : 0.0;
+        const double above = p.bu[j] < zor::test::kInfBound ? v - p.bu[j] : 0.0;
+        const double off = below > above ? below : above;
+        if (off > ftol + slack) {
+            least += off - slack;
+            if (r.state[j] <= 0) {
+                EXPECT_EQ(r.state[j], below > above ? -2 : -1) << "constraint " << j;
+            }
+        }
+        if (off + slack > 0.5 * ftol) most += (off > 0.0 ? off : 0.0) + slack;
+    }
+    EXPECT_GT(most, 0.0) << "no constraint off its bounds by more than ftol/2";
+    EXPECT_GT(r.objf, 0.0);
+    EXPECT_GE(r.objf, least * (1.0 - 1e-12));
+    EXPECT_LE(r.objf, most * (1.0 + 1e-12));
+}
+
 // Linear programs whose last row repeats the first with bounds a few
 // roundings apart: the optimum on the first copy is sent back by the final
 // check (the second copy off its bounds by more than its tolerance at A x
@@ -601,7 +637,14 @@ NetlibLp read_sliver(const std::string &file) {
 // and back. A run may end with a warning there; code 0 comes only with the
 // minimum of HiGHS (tests/data/lp_sliver) to 1e-9, every constraint within
 // ftol of its bounds and the multipliers of the working set certifying it.
-// The first of them reaches it. The linear kind of e04nfc ends as e04mfc.
+// The first of them reaches it. In the three of the family (sliver_s*)
+// the pass that reached the optimum had found both copies in its working
+// set and could not meet them, so its ending skipped the check: code 0
+// came at x off the second copy by 2e-8 and 6.6e-8 (HiGHS's minimum), and
+// by 4.9e4 at the one whose optimum, -1.1e23, lies where the rows' terms
+// are near 1e20 and no row is formed to within ftol. Such a ending is no
+// solution: ZW_NOT_FEASIBLE, objf the sum of the violations. The linear
+// kind of e04nfc ends as e04mfc.
 TEST(SliverLp, CodeZeroOnlyAtTheMinimum) {
     for (const auto &ref : zor::test::read_reference_table("lp_sliver/highs_reference.txt")) {
         const std::string file = ref.text(0);
@@ -618,6 +661,7 @@ TEST(SliverLp, CodeZeroOnlyAtTheMinimum) {
             }
             if (r.code != ZE_NOERROR) {
                 EXPECT_TRUE(r.code == ZW_TOO_MANY_ITER || r.code == ZW_NOT_FEASIBLE) << r.code;
+                if (r.code == ZW_NOT_FEASIBLE) expect_not_feasible(p, r);
                 continue;
             }
             EXPECT_LE(std::fabs(r.objf - minimum), 1e-9 * std::fabs(minimum)) << "objf " << r.objf;

@@ -9,7 +9,8 @@ import numpy as np
 from scipy.optimize import linprog
 
 INF = 1e19
-FILES = ["sliver3533.txt", "sliver5099.txt", "sliver716.txt"]
+FILES = ["sliver3533.txt", "sliver5099.txt", "sliver716.txt", "sliver_s3_123.txt", "sliver_s2_1567.txt",
+         "sliver_s3_1804.txt"]
 
 
 def read(path):
