@@ -2935,13 +2935,23 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * round from that optimum to a far vertex and back, and the run ends at an
  * optimum the check accepts, or with ZW_TOO_MANY_ITER, or with
  * ZW_NOT_FEASIBLE where the feasibility phase stalls between the two
- * copies (such rows are best stated once). Of 6000 random problems so
- * built (tools/measurements/lp_sliver_family.py), 3242 end with code 0,
+ * copies (such rows are best stated once). The phase stalls where one copy
+ * holds x on its bound and the other is violated beyond its tolerance: it
+ * cannot move off that bound in the other copy's direction. Where x on the
+ * violated copy's bound would leave the first copy off its own bound by no
+ * more than ftol/2 (the least working tolerance), the violated copy takes
+ * the other's place in the working set and the run goes on, so that a
+ * problem feasible to its tolerances is not called infeasible (at most
+ * nclin times in a run); where the two bounds lie farther apart the stall
+ * remains. Of 6000 random problems so
+ * built (tools/measurements/lp_sliver_family.py), 3243 end with code 0,
  * none above the minimum that HiGHS finds and none with a constraint
  * outside its tolerance (43 endings that were code 0 end with
  * ZW_NOT_FEASIBLE now: 19 off a constraint by 6e-9 to 7e4, beyond its
  * working tolerance, and 24 far out, x near 1e18, on problems where HiGHS
- * reports numerical difficulties). mondou2 of the Netlib
+ * reports numerical difficulties); 13 runs that ended ZW_NOT_FEASIBLE by
+ * the stall above end as HiGHS now, 12 ZE_UNBOUNDED and one with code 0
+ * at its minimum. mondou2 of the Netlib
  * collection, infeasible, with max_iter
  * 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
  * iterations, where its resumed pass swapped two equality rows in and out

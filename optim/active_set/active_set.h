@@ -309,6 +309,15 @@ struct RunStart {
     Integer violations(Integer n, Integer nclin, const double bl[], const double bu[], const double featol[],
                        const double x[], double *sum) const noexcept;
 
+    // Puts a violated row (state -1 or -2) in place of a row of the working
+    // set it is a multiple of, where x on its bound moves that row off its
+    // own by less than its least working tolerance (tol_start times the
+    // base); the rows of T follow. At most nclin times in a run; false
+    // where there is no such pair.
+    bool swap_copy(Integer n, Integer nclin, Integer state[], const double bl[], const double bu[],
+                   const double featol_base[]) noexcept;
+    Integer swaps = 0;  // rows so put in place of their copies in this run
+
     // The constraints at x (the rows' values in ax) outside the working set
     // marked by their side where they are off their bounds by more than
     // their tolerances (-2 below, -1 above), 0 otherwise.

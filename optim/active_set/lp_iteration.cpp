@@ -414,6 +414,7 @@ void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Int
     ftol = options->ftol;
     refined_at = -1;
     watch = ResumeWatch{};
+    swaps = 0;
     met = true;
     events = Zor_IterReport{};
     events.title_flag = TRUE;
@@ -567,6 +568,41 @@ void zor::optim::RunStart::mark_violated(Integer n, Integer nclin, Integer state
     }
 }
 
+bool zor::optim::RunStart::swap_copy(Integer n, Integer nclin, Integer state[], const double bl[],
+                                     const double bu[], const double featol_base[]) noexcept {
+    if (swaps >= nclin) return false;
+    Integer *kactiv = iw + layout->kactiv;
+    const double *anorm = w + layout->anorm;
+    const double least = ac.tol_start;  // the working tolerances never fall below this share of the base
+    for (Integer j = n; j < n + nclin; ++j) {
+        if (state[j] != -1 && state[j] != -2) continue;
+        const double *aj = a + static_cast<std::size_t>(j - n) * lda;
+        const double bj = state[j] == -1 ? bu[j] : bl[j];
+        for (Integer k = 0; k < nactiv; ++k) {
+            const Integer i = kactiv[k] - 1;
+            if (anorm[i] <= 0.0 || anorm[j - n] <= 0.0) continue;
+            const double *ai = a + static_cast<std::size_t>(i) * lda;
+            const double cosine = dot(n, aj, ai) / (anorm[j - n] * anorm[i]);
+            if (std::fabs(cosine) < 1.0 - 1e-12) continue;
+            // a_j = s a_i: x on the copy's bound bj puts row i at bj / s,
+            // which must lie within row i's least tolerance of its bound.
+            const double s = cosine * anorm[j - n] / anorm[i];
+            const double bi = state[n + i] == 1 ? bl[n + i] : bu[n + i];
+            if (std::fabs(bj / s - bi) > least * featol_base[n + i]) continue;
+            state[n + i] = 0;
+            state[j] = bl[j] == bu[j] ? 3 : (state[j] == -1 ? 2 : 1);
+            kactiv[k] = j - n + 1;
+            // The row of T that belongs to the working set's entry k, times s.
+            double *t = w + layout->rt + static_cast<std::size_t>(nactiv - 1 - k) * layout->ldr + nz;
+            for (Integer c = 0; c < nactiv; ++c) t[c] *= s;
+            f06flc(nactiv, w + layout->rt + nz, layout->ldr + 1, &tq.dtmax, &tq.dtmin);
+            swaps += 1;
+            return true;
+        }
+    }
+    return false;
+}
+
 bool zor::optim::RunStart::restore(Integer *numinf, double *objf, Integer n, Integer nclin, Integer state[],
                                    const double bl[], const double bu[], const double featol[],
                                    double x[]) noexcept {
@@ -679,6 +715,19 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf,
         events.nmoved = nmoved;
         if (nmoved > 0) events.moved_flag = TRUE;
         const bool accepted = nviol == 0 && nfound == 0 && nmoved == 0;
+        // A row that the feasibility phase leaves violated may be a copy of
+        // a row of the working set (its multiple, up to rounding) whose
+        // bounds lie a little apart from that row's: x on the row's bound
+        // misses the copy's, and the phase cannot move off that bound in
+        // the copy's direction. Where meeting the copy moves the row off its
+        // bound by less than the row's least tolerance, the copy takes the
+        // row's place in the working set and the run goes on from there,
+        // unwatched (the row is then met within its tolerance): the problem
+        // is not infeasible to its tolerances.
+        if (accepted && e.outcome == 5 && swap_copy(n, nclin, state, bl, bu, featol_base)) {
+            watch.active = false;
+            return false;
+        }
         // The first ending sent back starts the watch, and the next pass
         // keeps its point once x is back on its working set; one sent back
         // again without progress since keeps the watch and that point.

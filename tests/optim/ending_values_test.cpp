@@ -643,19 +643,31 @@ void expect_not_feasible(const NetlibLp &p, const Outcome &r) {
 // came at x off the second copy by 2e-8 and 6.6e-8 (HiGHS's minimum), and
 // by 4.9e4 at the one whose optimum, -1.1e23, lies where the rows' terms
 // are near 1e20 and no row is formed to within ftol. Such a ending is no
-// solution: ZW_NOT_FEASIBLE, objf the sum of the violations. The linear
-// kind of e04nfc ends as e04mfc.
+// solution: ZW_NOT_FEASIBLE, objf the sum of the violations.
+// sliver15333.txt is unbounded (HiGHS): x on the first copy's bound misses
+// the second copy's by 8e-8, which the feasibility phase cannot mend while
+// the first copy holds x on its bound, though x on the second copy's bound
+// misses the first copy's by 6.8e-10 only; the run ends ZE_UNBOUNDED with
+// every constraint within ftol, where it would end ZW_NOT_FEASIBLE if that
+// stall were taken for infeasibility. The linear kind of e04nfc ends as
+// e04mfc.
 TEST(SliverLp, CodeZeroOnlyAtTheMinimum) {
     for (const auto &ref : zor::test::read_reference_table("lp_sliver/highs_reference.txt")) {
         const std::string file = ref.text(0);
         SCOPED_TRACE(file);
-        ASSERT_EQ(ref.integer(1), 0);
+        const Integer status = ref.integer(1);
+        ASSERT_TRUE(status == 0 || status == 3) << status;
         const double minimum = ref.real(2);
         const NetlibLp p = read_sliver(file);
         ASSERT_GT(p.n, 0);
         for (const bool quadratic_solver : {false, true}) {
             SCOPED_TRACE(quadratic_solver ? "e04nfc" : "e04mfc");
             const Outcome r = solve(p, quadratic_solver, Zor_LP);
+            if (status == 3) {
+                EXPECT_EQ(r.code, ZE_UNBOUNDED);
+                expect_on_working_set(p, r);
+                continue;
+            }
             if (file == "sliver3533.txt") {
                 EXPECT_EQ(r.code, ZE_NOERROR);
             }
