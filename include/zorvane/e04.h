@@ -2754,7 +2754,15 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * set off its bound by more than its tolerance included; otherwise x goes
  * back onto the working set (e04mfj) and the iteration decides again (not
  * twice at one iteration count, nor when e04mfj could not meet the working
- * set to the tolerances at the start of the pass). A resumed pass keeps the
+ * set to the tolerances at the start of the pass; an optimum or a feasible
+ * point accepted so, unchecked, with a constraint off its bounds by more
+ * than its tolerance at those values ends the run with outcome 5 there,
+ * numinf and objf the count and the sum of those violations). An
+ * infeasible ending whose violated row is a multiple of a row of the
+ * working set, whose bound, met, would leave that row off its own by no
+ * more than tol_start times its base tolerance, puts the violated row in
+ * that row's place (its row of T scaled to match) and goes on, unwatched,
+ * at most nclin times in a run. A resumed pass keeps the
  * ending it resumed, and its point once x is back on the working set (with
  * that working set and its multipliers), until it takes the value of its
  * phase (c'x, or the sum of infeasibilities) below the value there by more
@@ -4957,7 +4965,9 @@ ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *un
  * violations remain or the anti-cycling reset moves a variable; at every
  * ending ax is formed anew as A x and the constraints are checked at those
  * values, as in e04mfg (for "FP" and "LP" with e04mfg's watch over the
- * passes that resume an ending so sent back). Then the final report e04mfk, which
+ * passes that resume an ending so sent back; with e04mfg's judgment of an
+ * ending accepted unchecked and its exchange of a violated copy of a row of
+ * the working set for that row). Then the final report e04mfk, which
  * writes the multipliers into featol (the caller's lambda). Outcomes: 0
  * feasible point, 1 optimal, 2 dead point, 3 weak minimum, 4 unbounded, 5
  * infeasible, 6 iteration limit, 7 reduced Hessian too big. A negative
@@ -5094,7 +5104,10 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * constraints leaving and rejoining the working set, and end with
  * ZW_TOO_MANY_ITER (constraints with state -1 or -2, objf their sum of
  * infeasibilities) where a reset_ftol of a few hundred or less can end it
- * with ZW_NOT_FEASIBLE.
+ * with ZW_NOT_FEASIBLE. The endings are checked and judged as e04mfc's
+ * (see e04mfc, Tolerances): code 0 comes only with every constraint within
+ * its tolerance at A x formed anew, and a row stated twice with bounds a
+ * few roundings apart is handled as there.
  * The method is dense: Q and RT are n by n and an iteration costs O(n^2)
  * operations or more, so it suits problems of up to a few hundred
  * variables and rows (e04mfc's measured growth: a linear program of 400
