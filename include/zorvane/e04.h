@@ -2754,12 +2754,28 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * set off its bound by more than its tolerance included; otherwise x goes
  * back onto the working set (e04mfj) and the iteration decides again (not
  * twice at one iteration count, nor when e04mfj could not meet the working
- * set to the tolerances at the start of the pass). A resumed pass keeps the
- * ending it resumed until it takes the value of its phase (c'x, or the sum
- * of infeasibilities) below the value there by more than ftol (1 + |value|)
- * (or reaches a feasible point after an infeasible ending): until then a
- * working set met again after a step (a cycle), or the iteration limit,
- * ends the run with that ending's outcome. Outcomes: 0 feasible
+ * set to the tolerances at the start of the pass; an optimum or a feasible
+ * point accepted so, unchecked, with a constraint off its bounds by more
+ * than its tolerance at those values ends the run with outcome 5 there,
+ * numinf and objf the count and the sum of those violations). An
+ * infeasible ending whose violated row is a multiple of a row of the
+ * working set, whose bound, met, would leave that row off its own by no
+ * more than tol_start times its base tolerance, puts the violated row in
+ * that row's place (its row of T scaled to match) and goes on, unwatched,
+ * at most nclin times in a run. A resumed pass keeps the
+ * ending it resumed, and its point once x is back on the working set (with
+ * that working set and its multipliers), until it takes the value of its
+ * phase (c'x, or the sum of infeasibilities) below the value there by more
+ * than ftol (1 + |value|) (or reaches a feasible point after an infeasible
+ * ending): until then a working set met again after a step (a cycle), or
+ * the iteration limit in the phase of the ending, ends the run at that
+ * point with that ending's outcome, where the point is as the ending was
+ * judged: every constraint within its tolerance of its bounds after a
+ * feasible ending (some not after an infeasible one, objf then the sum of
+ * the violations, at A x formed anew, of the constraints its statuses hold
+ * violated). Where it is not, the
+ * run goes on from where the pass stopped, unwatched, to an ending the
+ * check accepts or to the limit. Outcomes: 0 feasible
  * point, 1 optimal, 3 optimal but not unique, 4 unbounded, 5 infeasible,
  * 6 iteration limit. The final unitq, nfree and nactiv are stored in
  * options.
@@ -2829,7 +2845,9 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * the x returned: of the objective when x is feasible, also at
  * ZE_UNBOUNDED and ZW_TOO_MANY_ITER, where signs may be wrong since x is
  * no solution; of the sum of infeasibilities at ZW_NOT_FEASIBLE and at a
- * ZW_TOO_MANY_ITER of the feasibility phase; all 0 for Zor_FP), iter,
+ * ZW_TOO_MANY_ITER of the feasibility phase, but those of the objective at
+ * a ZW_NOT_FEASIBLE that ends an optimum found outside the tolerances (see
+ * Tolerances); all 0 for Zor_FP), iter,
  * unitq, nfree, nactiv. Library-owned arrays are
  * released with e04xzc. Q and RT are stored n by n when nclin > 0, so any
  * sequence of deletions fits. Far starts: an entry of x at or beyond
@@ -2907,7 +2925,42 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * that brings the objective (or the sum of infeasibilities) no lower than
  * at that ending, by more than ftol (1 + |value|), keeps its outcome: a
  * working set met again (a cycle), or the iteration limit, ends the run
- * with it. mondou2 of the Netlib collection, infeasible, with max_iter
+ * with it, at the point of that ending with its multipliers, and only
+ * where that point is as judged: an optimum is returned only where every
+ * constraint lies within its tolerance of its bounds. The check is not
+ * made where x could not be put back onto its working set at the start of
+ * the pass (as when the working set holds two rows that conflict by more
+ * than their tolerances, or where the rows' terms are so large, near
+ * 1e20, that no row is formed to within ftol), nor twice at one iteration
+ * count; an optimum (or a feasible point of Zor_FP) found so is judged at
+ * A x formed anew all the same, and where a constraint lies off its bounds
+ * by more than its tolerance the run ends with ZW_NOT_FEASIBLE there, objf
+ * the sum of those violations, their states -2 or -1 outside the working
+ * set. Code 0 thus always comes with every constraint within its
+ * tolerance. A model that states
+ * one row twice with bounds that differ in the last digits can leave its
+ * optimum a little outside the copy's bounds; the resumed passes then go
+ * round from that optimum to a far vertex and back, and the run ends at an
+ * optimum the check accepts, or with ZW_TOO_MANY_ITER, or with
+ * ZW_NOT_FEASIBLE where the feasibility phase stalls between the two
+ * copies (such rows are best stated once). The phase stalls where one copy
+ * holds x on its bound and the other is violated beyond its tolerance: it
+ * cannot move off that bound in the other copy's direction. Where x on the
+ * violated copy's bound would leave the first copy off its own bound by no
+ * more than ftol/2 (the least working tolerance), the violated copy takes
+ * the other's place in the working set and the run goes on, so that a
+ * problem feasible to its tolerances is not called infeasible (at most
+ * nclin times in a run); where the two bounds lie farther apart the stall
+ * remains. Of 6000 random problems so
+ * built (tools/measurements/lp_sliver_family.py), 3243 end with code 0,
+ * none above the minimum that HiGHS finds and none with a constraint
+ * outside its tolerance (43 endings that were code 0 end with
+ * ZW_NOT_FEASIBLE now: 19 off a constraint by 6e-9 to 7e4, beyond its
+ * working tolerance, and 24 far out, x near 1e18, on problems where HiGHS
+ * reports numerical difficulties); 13 runs that ended ZW_NOT_FEASIBLE by
+ * the stall above end as HiGHS now, 12 ZE_UNBOUNDED and one with code 0
+ * at its minimum. mondou2 of the Netlib
+ * collection, infeasible, with max_iter
  * 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
  * iterations, where its resumed pass swapped two equality rows in and out
  * with steps of 5e-12 up to the limit (at the default limit, 4580, the
@@ -4912,7 +4965,9 @@ ZOR_API void e04nfz(const char *prob, char *msg, Zor_Boolean cq, Zor_Boolean *un
  * violations remain or the anti-cycling reset moves a variable; at every
  * ending ax is formed anew as A x and the constraints are checked at those
  * values, as in e04mfg (for "FP" and "LP" with e04mfg's watch over the
- * passes that resume an ending so sent back). Then the final report e04mfk, which
+ * passes that resume an ending so sent back; with e04mfg's judgment of an
+ * ending accepted unchecked and its exchange of a violated copy of a row of
+ * the working set for that row). Then the final report e04mfk, which
  * writes the multipliers into featol (the caller's lambda). Outcomes: 0
  * feasible point, 1 optimal, 2 dead point, 3 weak minimum, 4 unbounded, 5
  * infeasible, 6 iteration limit, 7 reduced Hessian too big. A negative
@@ -5049,7 +5104,10 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * constraints leaving and rejoining the working set, and end with
  * ZW_TOO_MANY_ITER (constraints with state -1 or -2, objf their sum of
  * infeasibilities) where a reset_ftol of a few hundred or less can end it
- * with ZW_NOT_FEASIBLE.
+ * with ZW_NOT_FEASIBLE. The endings are checked and judged as e04mfc's
+ * (see e04mfc, Tolerances): code 0 comes only with every constraint within
+ * its tolerance at A x formed anew, and a row stated twice with bounds a
+ * few roundings apart is handled as there.
  * The method is dense: Q and RT are n by n and an iteration costs O(n^2)
  * operations or more, so it suits problems of up to a few hundred
  * variables and rows (e04mfc's measured growth: a linear program of 400

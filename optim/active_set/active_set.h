@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "frame/alloc.h"
 #include "frame/print_messages.h"
 #include "frame/report.h"
 #include "zorvane/e04.h"
@@ -138,14 +139,16 @@ Integer after_step(Integer n, Integer nclin, Integer numinf, Integer state[], co
 
 // The watch over the passes that resume an ending the final check sent
 // back (a constraint found violated at A x formed anew, or a variable moved
-// off its bound by the reset at the optimum). That ending's outcome stands
-// unless the resumed iterations make progress: the phase's objective (c'x,
-// or the sum of infeasibilities) falling below its value at the ending by
-// more than a rounding-sized margin, or a feasible point after an
-// infeasible ending. Without progress a working set met again after a
-// step is a cycle, which ends the pass with that outcome at once; so does
-// the iteration limit. Progress ends the watch: the run goes on as any
-// other, and an ending sent back later starts a new one.
+// off its bound by the reset at the optimum). That ending is kept unless
+// the resumed iterations make progress: the phase's objective (c'x, or the
+// sum of infeasibilities) falling below its value at the ending by more
+// than a rounding-sized margin, or a feasible point after an infeasible
+// ending. Without progress a working set met again after a step is a
+// cycle, which ends the pass with that ending's text at once; so does the
+// iteration limit. The main routine then decides from the ending's own
+// point (RunStart::ends), never from the point the cycle reached.
+// Progress ends the watch: the run goes on as any other, and an ending
+// sent back later starts a new one.
 struct ResumeWatch {
     static constexpr int kKept = 32;  // working sets remembered, newest first overwritten last
     bool active = false;              // an ending was sent back and nothing has progressed since
@@ -211,6 +214,28 @@ struct RunStart {
     // the linear kinds of the quadratic one.
     bool watch_resumed = false;
     ResumeWatch watch{};
+    // The ending the watch keeps: x back on the working set it was judged
+    // with (state, kactiv, kx and the counts), its multipliers (mult) and
+    // its numinf and objf (c'x at that x for a feasible ending of an LP).
+    // Taken by the pass that resumes the ending (pending until then). The
+    // run that the watch ends returns this point, never the one its
+    // resumed pass stopped at.
+    struct Judged {
+        zor::Buffer<double> reals;  // x (n), then mult (n)
+        zor::Buffer<Integer> ints;  // state (n + nclin), kactiv (n), kx (n)
+        Integer nactiv = 0, nfree = 0, nz = 0, numinf = 0;
+        Zor_Boolean unitq = TRUE;
+        double objf = 0.0;
+        bool pending = false;
+        // The memory for a point of n variables and nclin constraints
+        // (once per run); false when it cannot be had.
+        bool reserve(Integer n, Integer nclin) noexcept;
+    } judged{};
+    // The workspace of the run (set by begin), where the working-set
+    // lists and the multipliers live.
+    double *w = nullptr;
+    Integer *iw = nullptr;
+    const Zor_LPLayout *layout = nullptr;
 
     // The base tolerances, the anti-cycling state, the row norms and the
     // weights; the crash and the factors of its working set; cq = Q'cvec
@@ -254,12 +279,58 @@ struct RunStart {
     // twice at one iteration count: such an ending is accepted as it is.
     //
     // With watch_resumed, an ending sent back starts the watch (objf its
-    // value): while it holds, the pass that the watch ended on a cycle ends
-    // the run with the outcome sent back, unchecked, and so does the
-    // iteration limit in place of outcome 6.
-    bool ends(const char *msg, Integer nviol, Integer numinf, double objf, Integer n, Integer nclin, Integer iter,
+    // value), and the pass that resumes it keeps its point once e04mfj has
+    // put x back on the working set (hold). While the watch holds, the pass
+    // that it ended on a cycle, or that reached the iteration limit in the
+    // phase of that ending, ends the run at the point kept where that point
+    // is as the ending was judged (restore): with its outcome, working set,
+    // multipliers, numinf and objf. Otherwise the watch ends and the run
+    // goes on from where the pass stopped as any other (the limit ending it
+    // with outcome 6 there). Where the memory for the point cannot be had
+    // the watch does not start, and the resumed passes run unwatched.
+    bool ends(const char *msg, Integer nviol, Integer *numinf, double *objf, Integer n, Integer nclin, Integer iter,
               Integer state[], const double bl[], const double bu[], double featol[],
               const double featol_base[], double x[], Integer *outcome) noexcept;
+
+    // The point kept (x, A x formed anew into ax, state, the lists, mult,
+    // the counts, numinf and objf) in place of the current one, where its
+    // constraints, the working set's included, lie within their tolerances
+    // (featol) of their bounds after a feasible ending, or some do not
+    // after an infeasible one; after an infeasible one numinf and objf are
+    // then the count and the sum of the violations, at A x formed anew, of
+    // the constraints its statuses hold violated (-2 below, -1 above).
+    // False, with nothing changed, where the point is not so.
+    bool restore(Integer *numinf, double *objf, Integer n, Integer nclin, Integer state[], const double bl[],
+                 const double bu[], const double featol[], double x[]) noexcept;
+
+    // The count of the constraints at x (the rows' values in ax) off their
+    // bounds by more than their tolerances (featol), and in sum the sum of
+    // those violations.
+    Integer violations(Integer n, Integer nclin, const double bl[], const double bu[], const double featol[],
+                       const double x[], double *sum) const noexcept;
+
+    // Puts a violated row (state -1 or -2) in place of a row of the working
+    // set it is a multiple of, where x on its bound moves that row off its
+    // own by less than its least working tolerance (tol_start times the
+    // base); the rows of T follow. At most nclin times in a run; false
+    // where there is no such pair.
+    bool swap_copy(Integer n, Integer nclin, Integer state[], const double bl[], const double bu[],
+                   const double featol_base[]) noexcept;
+    Integer swaps = 0;  // rows so put in place of their copies in this run
+
+    // The constraints at x (the rows' values in ax) outside the working set
+    // marked by their side where they are off their bounds by more than
+    // their tolerances (-2 below, -1 above), 0 otherwise.
+    void mark_violated(Integer n, Integer nclin, Integer state[], const double bl[], const double bu[],
+                       const double featol[], const double x[]) const noexcept;
+
+    // Starts the watch over the ending (msg, outcome) sent back with objf
+    // at numinf, its point to be kept by the next pass. False, no watch,
+    // when the memory for the point cannot be had.
+    bool send_back(const char *msg, Integer outcome, double objf, Integer numinf, Integer n, Integer nclin) noexcept;
+    // Keeps x with state, the lists and mult of the run's workspace and the
+    // counts of the run as the ending's point (judged's memory reserved).
+    void hold(Integer n, Integer nclin, const Integer state[], const double x[]) noexcept;
 };
 
 // The QP iteration of e04nfz, told by the main routine whether this phase

@@ -407,10 +407,14 @@ void zor::optim::RunStart::begin(Integer n, Integer nclin, const double a[], Int
     this->a = a;
     this->lda = lda;
     this->ax = ax;
+    this->w = w;
+    this->iw = iw;
+    this->layout = layout;
     bigbnd = options->inf_bound;
     ftol = options->ftol;
     refined_at = -1;
     watch = ResumeWatch{};
+    swaps = 0;
     met = true;
     events = Zor_IterReport{};
     events.title_flag = TRUE;
@@ -469,6 +473,14 @@ void zor::optim::RunStart::lp_pass(const char *prob, char *msg, Zor_Boolean cq, 
     events.unsatisfied_flag = inform != 0 ? TRUE : FALSE;
     met = inform == 0;
     *nviol = 0;
+    // The ending the watch has just started over, at x back on its working
+    // set (the working set and the multipliers it was judged with): c'x
+    // there for a feasible ending of an LP, the value it was judged with
+    // otherwise.
+    if (judged.pending) {
+        if (judged.numinf == 0 && (is(prob, "LP") || is(prob, "lp"))) judged.objf = dot(n, cvec, x);
+        hold(n, nclin, state, x);
+    }
     zor::optim::lp_iteration(prob, msg, cq, rset, &unitq, limit, 0, nviol, n, nclin, lda, &nactiv, &nfree, nrz, &nz,
                              state, kactiv, kx, e04nfs, objf, numinf, xnorm, a, ax, bl, bu, cvec, featol,
                              w + layout->featol_base, x, options, w, &tq, layout, &ac, &step, &events, printfile,
@@ -487,7 +499,153 @@ void zor::optim::RunStart::finish(Integer outcome, const char *prob, double objf
     options->nactiv = nactiv;
 }
 
-bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, double objf, Integer n,
+bool zor::optim::RunStart::Judged::reserve(Integer n, Integer nclin) noexcept {
+    if (reals.size() > 0) return true;
+    const std::size_t un = static_cast<std::size_t>(n), ut = un + static_cast<std::size_t>(nclin);
+    reals = zor::Buffer<double>(2 * un);
+    ints = zor::Buffer<Integer>(ut + 2 * un);
+    if (reals.ok() && ints.ok()) return true;
+    reals = zor::Buffer<double>();
+    ints = zor::Buffer<Integer>();
+    return false;
+}
+
+bool zor::optim::RunStart::send_back(const char *msg, Integer outcome, double objf, Integer numinf, Integer n,
+                                     Integer nclin) noexcept {
+    if (!judged.reserve(n, nclin)) return false;
+    watch.start(msg, outcome, objf, numinf, ftol);
+    judged.numinf = numinf;
+    judged.objf = objf;
+    judged.pending = true;
+    return true;
+}
+
+void zor::optim::RunStart::hold(Integer n, Integer nclin, const Integer state[], const double x[]) noexcept {
+    const std::size_t un = static_cast<std::size_t>(n), ut = un + static_cast<std::size_t>(nclin);
+    double *r = judged.reals.data();
+    Integer *k = judged.ints.data();
+    std::memcpy(r, x, un * sizeof(double));
+    std::memcpy(r + un, w + layout->mult, un * sizeof(double));
+    std::memcpy(k, state, ut * sizeof(Integer));
+    std::memcpy(k + ut, iw + layout->kactiv, un * sizeof(Integer));
+    std::memcpy(k + ut + un, iw + layout->kx, un * sizeof(Integer));
+    judged.nactiv = nactiv;
+    judged.nfree = nfree;
+    judged.nz = nz;
+    judged.unitq = unitq;
+    judged.pending = false;
+}
+
+Integer zor::optim::RunStart::violations(Integer n, Integer nclin, const double bl[], const double bu[],
+                                         const double featol[], const double x[], double *sum) const noexcept {
+    Integer count = 0;
+    *sum = 0.0;
+    for (Integer j = 0; j < n + nclin; ++j) {
+        const double v = j < n ? x[j] : ax[j - n];
+        double off = 0.0;
+        if (bl[j] > -bigbnd && bl[j] - v > featol[j])
+            off = bl[j] - v;
+        else if (bu[j] < bigbnd && v - bu[j] > featol[j])
+            off = v - bu[j];
+        else
+            continue;
+        count += 1;
+        *sum += off;
+    }
+    return count;
+}
+
+void zor::optim::RunStart::mark_violated(Integer n, Integer nclin, Integer state[], const double bl[],
+                                         const double bu[], const double featol[], const double x[]) const noexcept {
+    for (Integer j = 0; j < n + nclin; ++j) {
+        if (state[j] > 0) continue;
+        const double v = j < n ? x[j] : ax[j - n];
+        state[j] = 0;
+        if (bl[j] > -bigbnd && bl[j] - v > featol[j])
+            state[j] = -2;
+        else if (bu[j] < bigbnd && v - bu[j] > featol[j])
+            state[j] = -1;
+    }
+}
+
+bool zor::optim::RunStart::swap_copy(Integer n, Integer nclin, Integer state[], const double bl[],
+                                     const double bu[], const double featol_base[]) noexcept {
+    if (swaps >= nclin) return false;
+    Integer *kactiv = iw + layout->kactiv;
+    const double *anorm = w + layout->anorm;
+    const double least = ac.tol_start;  // the working tolerances never fall below this share of the base
+    for (Integer j = n; j < n + nclin; ++j) {
+        if (state[j] != -1 && state[j] != -2) continue;
+        const double *aj = a + static_cast<std::size_t>(j - n) * lda;
+        const double bj = state[j] == -1 ? bu[j] : bl[j];
+        for (Integer k = 0; k < nactiv; ++k) {
+            const Integer i = kactiv[k] - 1;
+            if (anorm[i] <= 0.0 || anorm[j - n] <= 0.0) continue;
+            const double *ai = a + static_cast<std::size_t>(i) * lda;
+            const double cosine = dot(n, aj, ai) / (anorm[j - n] * anorm[i]);
+            if (std::fabs(cosine) < 1.0 - 1e-12) continue;
+            // a_j = s a_i: x on the copy's bound bj puts row i at bj / s,
+            // which must lie within row i's least tolerance of its bound.
+            const double s = cosine * anorm[j - n] / anorm[i];
+            const double bi = state[n + i] == 1 ? bl[n + i] : bu[n + i];
+            if (std::fabs(bj / s - bi) > least * featol_base[n + i]) continue;
+            state[n + i] = 0;
+            state[j] = bl[j] == bu[j] ? 3 : (state[j] == -1 ? 2 : 1);
+            kactiv[k] = j - n + 1;
+            // The row of T that belongs to the working set's entry k, times s.
+            double *t = w + layout->rt + static_cast<std::size_t>(nactiv - 1 - k) * layout->ldr + nz;
+            for (Integer c = 0; c < nactiv; ++c) t[c] *= s;
+            f06flc(nactiv, w + layout->rt + nz, layout->ldr + 1, &tq.dtmax, &tq.dtmin);
+            swaps += 1;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool zor::optim::RunStart::restore(Integer *numinf, double *objf, Integer n, Integer nclin, Integer state[],
+                                   const double bl[], const double bu[], const double featol[],
+                                   double x[]) noexcept {
+    const std::size_t un = static_cast<std::size_t>(n), ut = un + static_cast<std::size_t>(nclin);
+    const double *r = judged.reals.data();
+    const Integer *k = judged.ints.data();
+    // Every constraint at the point kept, its values formed anew, against
+    // its tolerance, those of the working set included.
+    if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, r, 1, 0.0, ax, 1);
+    double sum = 0.0;
+    const bool outside = violations(n, nclin, bl, bu, featol, r, &sum) > 0;
+    if (outside != (judged.numinf > 0)) {
+        if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
+        return false;
+    }
+    std::memcpy(x, r, un * sizeof(double));
+    std::memcpy(w + layout->mult, r + un, un * sizeof(double));
+    std::memcpy(state, k, ut * sizeof(Integer));
+    std::memcpy(iw + layout->kactiv, k + ut, un * sizeof(Integer));
+    std::memcpy(iw + layout->kx, k + ut + un, un * sizeof(Integer));
+    nactiv = judged.nactiv;
+    nfree = judged.nfree;
+    nz = judged.nz;
+    unitq = judged.unitq;
+    *numinf = judged.numinf;
+    *objf = judged.objf;
+    if (judged.numinf > 0) {
+        // The sum of infeasibilities there: the violations of the
+        // constraints the ending was judged with (status -2 below, -1
+        // above), at the values formed anew.
+        *numinf = 0;
+        *objf = 0.0;
+        for (Integer j = 0; j < n + nclin; ++j) {
+            if (state[j] != -1 && state[j] != -2) continue;
+            const double v = j < n ? x[j] : ax[j - n];
+            *numinf += 1;
+            *objf += state[j] == -2 ? bl[j] - v : v - bu[j];
+        }
+    }
+    return true;
+}
+
+bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf, double *objf, Integer n,
                                 Integer nclin, Integer iter, Integer state[], const double bl[], const double bu[],
                                 double featol[], const double featol_base[], double x[],
                                 Integer *outcome) noexcept {
@@ -501,11 +659,20 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, 
         if (!is(msg, e.text)) continue;
         *outcome = e.outcome;
         if (nclin > 0) f06pac(Zor_NoTrans, nclin, n, 1.0, a, lda, x, 1, 0.0, ax, 1);
-        // A resumed pass without progress: its cycle, or the limit, ends
-        // the run with the outcome of the ending it resumed.
-        if (watch.active && (watch.cycled || (e.outcome == 6 && watch.infeasible == (numinf > 0)))) {
-            *outcome = watch.outcome;
-            return true;
+        // A resumed pass without progress: its cycle, or the limit in the
+        // phase of the ending it resumed, ends the run at that ending's
+        // point, with its outcome where that point is feasible.
+        if (watch.active && (watch.cycled || (e.outcome == 6 && watch.infeasible == (*numinf > 0)))) {
+            if (restore(numinf, objf, n, nclin, state, bl, bu, featol, x)) {
+                *outcome = watch.outcome;
+                return true;
+            }
+            // That point is not as judged (a feasible ending's point violates
+            // a constraint by more than its tolerance, or an infeasible
+            // one's violates none): nothing stands for the ending, and the
+            // run goes on from here as any other, unwatched.
+            watch.active = false;
+            return e.outcome == 6;
         }
         if (e.at_once) return true;
         // The constraints at the values formed anew; a violation means x
@@ -520,16 +687,51 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer numinf, 
                 refined_at = iter;
             }
         }
+        // An ending that claims a solution (an optimum, or a feasible point
+        // for a feasible-point problem) is accepted without the check where
+        // x could not be put back on its working set at the start of the
+        // pass, or where the check has already sent an ending back at this
+        // iteration count. It is judged at A x formed anew all the same, with
+        // the tolerances it was reached with: a constraint off its bounds by
+        // more than its tolerance makes it no solution, and the run ends not
+        // feasible there, with the count and the sum of those violations
+        // (the constraints outside the working set marked -2 below, -1
+        // above).
+        if (nviol == 0 && nfound == 0 && (e.outcome == 0 || e.outcome == 1 || e.outcome == 3)) {
+            double sum = 0.0;
+            const Integer nout = violations(n, nclin, bl, bu, featol, x, &sum);
+            if (nout > 0) {
+                mark_violated(n, nclin, state, bl, bu, featol, x);
+                *outcome = 5;
+                *numinf = nout;
+                *objf = sum;
+                return true;
+            }
+        }
         // An apparent end: the anti-cycling reset at the optimum may move
         // variables off their bounds, and then the run goes on.
         Integer nmoved = 0;
-        e04mfr("Optimal", n, nclin, &nmoved, iter, numinf, state, bl, bu, featol, featol_base, x, &ac);
+        e04mfr("Optimal", n, nclin, &nmoved, iter, *numinf, state, bl, bu, featol, featol_base, x, &ac);
         events.nmoved = nmoved;
         if (nmoved > 0) events.moved_flag = TRUE;
         const bool accepted = nviol == 0 && nfound == 0 && nmoved == 0;
-        // The first ending sent back starts the watch; one sent back again
-        // without progress since keeps it.
-        if (!accepted && watch_resumed && !watch.active) watch.start(msg, e.outcome, objf, numinf, ftol);
+        // A row that the feasibility phase leaves violated may be a copy of
+        // a row of the working set (its multiple, up to rounding) whose
+        // bounds lie a little apart from that row's: x on the row's bound
+        // misses the copy's, and the phase cannot move off that bound in
+        // the copy's direction. Where meeting the copy moves the row off its
+        // bound by less than the row's least tolerance, the copy takes the
+        // row's place in the working set and the run goes on from there,
+        // unwatched (the row is then met within its tolerance): the problem
+        // is not infeasible to its tolerances.
+        if (accepted && e.outcome == 5 && swap_copy(n, nclin, state, bl, bu, featol_base)) {
+            watch.active = false;
+            return false;
+        }
+        // The first ending sent back starts the watch, and the next pass
+        // keeps its point once x is back on its working set; one sent back
+        // again without progress since keeps the watch and that point.
+        if (!accepted && watch_resumed && !watch.active) send_back(msg, e.outcome, *objf, *numinf, n, nclin);
         return accepted;
     }
     return false;
@@ -554,7 +756,7 @@ extern "C" ZOR_API void e04mfg(const char *prob, Integer n, Integer nclin, const
         Integer nviol = 0;
         r.lp_pass(prob, msg, lp, FALSE, options->max_iter, &nviol, n, nclin, a, lda, bl, bu, cvec, ax, x, objf,
                   &numinf, &nrz, &xnorm, featol, state, w, iw, layout, options, printfile, comm, dbg, fail);
-        if (r.ends(msg, nviol, numinf, *objf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x,
+        if (r.ends(msg, nviol, &numinf, objf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x,
                    outcome))
             break;
     }

@@ -446,7 +446,7 @@ extern "C" ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const
             resumed = true;
             stalled = is(msg, "resetx") && nviol == 0;
         }
-        if (r.ends(msg, nviol, numinf, *objf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x,
+        if (r.ends(msg, nviol, &numinf, objf, n, nclin, options->iter, state, bl, bu, featol, featol_base, x,
                    outcome))
             break;
     }
