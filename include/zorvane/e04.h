@@ -2760,9 +2760,12 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * numinf and objf the count and the sum of those violations). An
  * infeasible ending whose violated row is a multiple of a row of the
  * working set, whose bound, met, would leave that row off its own by no
- * more than tol_start times its base tolerance, puts the violated row in
- * that row's place (its row of T scaled to match) and goes on, unwatched,
- * at most nclin times in a run. A resumed pass keeps the
+ * more than ftol, puts the violated row in that row's place (its row of T
+ * scaled to match) and goes on, unwatched, at most nclin times in a run;
+ * where that distance exceeds tol_start times the row's base tolerance,
+ * the row's base tolerance is raised (for the rest of the run) to that
+ * distance over tol_start, and endings are still judged with every
+ * constraint within min(its tolerance, ftol). A resumed pass keeps the
  * ending it resumed, and its point once x is back on the working set (with
  * that working set and its multipliers), until it takes the value of its
  * phase (c'x, or the sum of infeasibilities) below the value there by more
@@ -2775,7 +2778,9 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * the violations, at A x formed anew, of the constraints its statuses hold
  * violated). Where it is not, the
  * run goes on from where the pass stopped, unwatched, to an ending the
- * check accepts or to the limit. Outcomes: 0 feasible
+ * check accepts or to the limit; after a cycle, a row violated at the
+ * point where it stopped that is a multiple of a row of the working set
+ * first takes that row's place as after an infeasible ending. Outcomes: 0 feasible
  * point, 1 optimal, 3 optimal but not unique, 4 unbounded, 5 infeasible,
  * 6 iteration limit. The final unitq, nfree and nactiv are stored in
  * options.
@@ -2947,19 +2952,24 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * holds x on its bound and the other is violated beyond its tolerance: it
  * cannot move off that bound in the other copy's direction. Where x on the
  * violated copy's bound would leave the first copy off its own bound by no
- * more than ftol/2 (the least working tolerance), the violated copy takes
- * the other's place in the working set and the run goes on, so that a
- * problem feasible to its tolerances is not called infeasible (at most
- * nclin times in a run); where the two bounds lie farther apart the stall
- * remains. Of 6000 random problems so
- * built (tools/measurements/lp_sliver_family.py), 3243 end with code 0,
+ * more than ftol, the violated copy takes the other's place in the working
+ * set and the run goes on, so that a problem feasible to ftol is not
+ * called infeasible (at most nclin times in a run; so too where a resumed
+ * pass cycles back to a working set with such a copy violated). Where that
+ * distance exceeds ftol/2 (the least working tolerance), the first copy's
+ * working tolerances are raised for the rest of the run so that it counts
+ * as met there, and every ending is still judged with ftol. Where the two
+ * bounds lie farther apart the stall remains. Of 6000 random problems so
+ * built (tools/measurements/lp_sliver_family.py), 3245 end with code 0,
  * none above the minimum that HiGHS finds and none with a constraint
  * outside its tolerance (43 endings that were code 0 end with
  * ZW_NOT_FEASIBLE now: 19 off a constraint by 6e-9 to 7e4, beyond its
  * working tolerance, and 24 far out, x near 1e18, on problems where HiGHS
- * reports numerical difficulties); 13 runs that ended ZW_NOT_FEASIBLE by
- * the stall above end as HiGHS now, 12 ZE_UNBOUNDED and one with code 0
- * at its minimum. mondou2 of the Netlib
+ * reports numerical difficulties); 25 runs that ended ZW_NOT_FEASIBLE or
+ * ZW_TOO_MANY_ITER by the stall above end otherwise now: 22 ZE_UNBOUNDED
+ * (as HiGHS, but for one that HiGHS calls infeasible though the x returned
+ * lies within 5.8e-9 of every bound and the ray exists) and 3 with code 0
+ * at HiGHS's minimum. mondou2 of the Netlib
  * collection, infeasible, with max_iter
  * 50 (n + nclin) = 45800, ends so with ZW_NOT_FEASIBLE after 10009
  * iterations, where its resumed pass swapped two equality rows in and out

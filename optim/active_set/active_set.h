@@ -304,18 +304,21 @@ struct RunStart {
                  const double bu[], const double featol[], double x[]) noexcept;
 
     // The count of the constraints at x (the rows' values in ax) off their
-    // bounds by more than their tolerances (featol), and in sum the sum of
-    // those violations.
+    // bounds by more than their tolerances (featol, at most ftol), and in
+    // sum the sum of those violations.
     Integer violations(Integer n, Integer nclin, const double bl[], const double bu[], const double featol[],
                        const double x[], double *sum) const noexcept;
 
     // Puts a violated row (state -1 or -2) in place of a row of the working
     // set it is a multiple of, where x on its bound moves that row off its
-    // own by less than its least working tolerance (tol_start times the
-    // base); the rows of T follow. At most nclin times in a run; false
-    // where there is no such pair.
+    // own by no more than ftol; the rows of T follow. Where that distance
+    // exceeds the row's least working tolerance (tol_start times its base),
+    // its base (featol_base, for the rest of the run) and its working
+    // tolerance (featol) are raised so that the least meets it; violations
+    // still holds it to ftol. At most nclin times in a run; false where
+    // there is no such pair.
     bool swap_copy(Integer n, Integer nclin, Integer state[], const double bl[], const double bu[],
-                   const double featol_base[]) noexcept;
+                   double featol[], double featol_base[]) noexcept;
     Integer swaps = 0;  // rows so put in place of their copies in this run
 
     // The constraints at x (the rows' values in ax) outside the working set

@@ -543,9 +543,11 @@ Integer zor::optim::RunStart::violations(Integer n, Integer nclin, const double 
     for (Integer j = 0; j < n + nclin; ++j) {
         const double v = j < n ? x[j] : ax[j - n];
         double off = 0.0;
-        if (bl[j] > -bigbnd && bl[j] - v > featol[j])
+        // A row whose tolerances a swap raised is still held to ftol.
+        const double tol = std::fmin(featol[j], ftol);
+        if (bl[j] > -bigbnd && bl[j] - v > tol)
             off = bl[j] - v;
-        else if (bu[j] < bigbnd && v - bu[j] > featol[j])
+        else if (bu[j] < bigbnd && v - bu[j] > tol)
             off = v - bu[j];
         else
             continue;
@@ -569,7 +571,7 @@ void zor::optim::RunStart::mark_violated(Integer n, Integer nclin, Integer state
 }
 
 bool zor::optim::RunStart::swap_copy(Integer n, Integer nclin, Integer state[], const double bl[],
-                                     const double bu[], const double featol_base[]) noexcept {
+                                     const double bu[], double featol[], double featol_base[]) noexcept {
     if (swaps >= nclin) return false;
     Integer *kactiv = iw + layout->kactiv;
     const double *anorm = w + layout->anorm;
@@ -585,10 +587,19 @@ bool zor::optim::RunStart::swap_copy(Integer n, Integer nclin, Integer state[], 
             const double cosine = dot(n, aj, ai) / (anorm[j - n] * anorm[i]);
             if (std::fabs(cosine) < 1.0 - 1e-12) continue;
             // a_j = s a_i: x on the copy's bound bj puts row i at bj / s,
-            // which must lie within row i's least tolerance of its bound.
+            // which must lie within ftol of its bound.
             const double s = cosine * anorm[j - n] / anorm[i];
             const double bi = state[n + i] == 1 ? bl[n + i] : bu[n + i];
-            if (std::fabs(bj / s - bi) > least * featol_base[n + i]) continue;
+            const double off = std::fabs(bj / s - bi);
+            if (off > ftol) continue;
+            // Beyond row i's least working tolerance, its tolerances are
+            // raised so that the least of them meets that distance: the
+            // iterations then take row i as met while the copy holds x
+            // there. Endings are judged with ftol all the same.
+            if (off > least * featol_base[n + i]) {
+                featol_base[n + i] = off / least;
+                featol[n + i] = std::fmax(featol[n + i], off);
+            }
             state[n + i] = 0;
             state[j] = bl[j] == bu[j] ? 3 : (state[j] == -1 ? 2 : 1);
             kactiv[k] = j - n + 1;
@@ -672,6 +683,12 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf,
             // one's violates none): nothing stands for the ending, and the
             // run goes on from here as any other, unwatched.
             watch.active = false;
+            // On a cycle, a row violated here may be a copy of a row of the
+            // working set, which then takes that row's place as below.
+            if (e.outcome != 6) {
+                mark_violated(n, nclin, state, bl, bu, featol, x);
+                swap_copy(n, nclin, state, bl, bu, featol, w + layout->featol_base);
+            }
             return e.outcome == 6;
         }
         if (e.at_once) return true;
@@ -720,11 +737,11 @@ bool zor::optim::RunStart::ends(const char *msg, Integer nviol, Integer *numinf,
         // bounds lie a little apart from that row's: x on the row's bound
         // misses the copy's, and the phase cannot move off that bound in
         // the copy's direction. Where meeting the copy moves the row off its
-        // bound by less than the row's least tolerance, the copy takes the
-        // row's place in the working set and the run goes on from there,
-        // unwatched (the row is then met within its tolerance): the problem
-        // is not infeasible to its tolerances.
-        if (accepted && e.outcome == 5 && swap_copy(n, nclin, state, bl, bu, featol_base)) {
+        // bound by no more than ftol, the copy takes the row's place in the
+        // working set and the run goes on from there, unwatched (the row is
+        // then met within its tolerance, raised to that distance where
+        // needed): the problem is not infeasible to ftol.
+        if (accepted && e.outcome == 5 && swap_copy(n, nclin, state, bl, bu, featol, w + layout->featol_base)) {
             watch.active = false;
             return false;
         }

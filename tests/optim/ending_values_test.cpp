@@ -133,26 +133,31 @@ const double kFtol = std::sqrt(DBL_EPSILON);
 
 // The constraint values of r.x formed again: every working-set constraint
 // within ftol of its bound, every constraint within ftol of its bounds,
-// and ax equal to A x to 4 ulps of the sum of its terms' magnitudes.
-void expect_on_working_set(const NetlibLp &p, const Outcome &r) {
+// and ax equal to A x to 4 ulps of the sum of its terms' magnitudes. With
+// rounding, a row may miss by ftol plus 4 ulps of the sum of its terms'
+// magnitudes: as close as a row of x in doubles can be put.
+void expect_on_working_set(const NetlibLp &p, const Outcome &r, bool rounding = false) {
+    Vec allow(static_cast<std::size_t>(p.n + p.m), kFtol);
     Vec value(r.x);
     for (Integer i = 0; i < p.m; ++i) {
         double magnitude = 0.0;
         const double v = exact_dot(p.a.data() + static_cast<std::size_t>(i) * p.n, r.x.data(), p.n, &magnitude);
         value.push_back(v);
+        if (rounding) allow[static_cast<std::size_t>(p.n + i)] += 4.0 * DBL_EPSILON * magnitude;
         EXPECT_LE(std::fabs(r.ax[i] - v), 4.0 * DBL_EPSILON * magnitude)
             << "row " << i << ": ax " << r.ax[i] << ", A x " << v;
     }
     for (Integer j = 0; j < p.n + p.m; ++j) {
         const double v = value[j];
         const Integer st = r.state[j];
-        EXPECT_GE(v, p.bl[j] - kFtol) << "constraint " << j;
-        EXPECT_LE(v, p.bu[j] + kFtol) << "constraint " << j;
+        const double tol = allow[static_cast<std::size_t>(j)];
+        EXPECT_GE(v, p.bl[j] - tol) << "constraint " << j;
+        EXPECT_LE(v, p.bu[j] + tol) << "constraint " << j;
         if (st == 1) {
-            EXPECT_LE(std::fabs(v - p.bl[j]), kFtol) << "constraint " << j << " at its lower bound";
+            EXPECT_LE(std::fabs(v - p.bl[j]), tol) << "constraint " << j << " at its lower bound";
         }
         if (st == 2 || st == 3) {
-            EXPECT_LE(std::fabs(v - p.bu[j]), kFtol) << "constraint " << j << " at its upper bound";
+            EXPECT_LE(std::fabs(v - p.bu[j]), tol) << "constraint " << j << " at its upper bound";
         }
     }
 }
@@ -649,10 +654,24 @@ void expect_not_feasible(const NetlibLp &p, const Outcome &r) {
 // the first copy holds x on its bound, though x on the second copy's bound
 // misses the first copy's by 6.8e-10 only; the run ends ZE_UNBOUNDED with
 // every constraint within ftol, where it would end ZW_NOT_FEASIBLE if that
-// stall were taken for infeasibility. The linear kind of e04nfc ends as
+// stall were taken for infeasibility. sliver26533.txt HiGHS calls
+// infeasible at its own tolerances, but e04mfc's ftol makes it feasible
+// ("relaxed" in the table: HiGHS's minimum with every bound moved out by
+// ftol). Its first row is an equality at 0 and the copy, 267 times it,
+// asks for at least 1.0148e-8 of it: more than the least working tolerance
+// (ftol/2), within ftol. The optimum on the first copy is sent back (the
+// copy off by 2.7e-6), the resumed passes cycle back to that working set
+// with the copy violated still, and the copy takes the first row's place
+// there. The run ends with code 0 at the minimum, the first row about 1e-8
+// off its bound and the copy on its own, each row within ftol plus the
+// rounding of its terms (the copy's reach 4.5e8: one ulp of a single entry
+// of x moves it by up to 4.3e-8). A resumed pass that stopped on a
+// repeated working set without having stepped ran on in the feasibility
+// phase to the iteration limit there. The linear kind of e04nfc ends as
 // e04mfc.
 TEST(SliverLp, CodeZeroOnlyAtTheMinimum) {
     for (const auto &ref : zor::test::read_reference_table("lp_sliver/highs_reference.txt")) {
+        const bool relaxed = ref.size() > 3;
         const std::string file = ref.text(0);
         SCOPED_TRACE(file);
         const Integer status = ref.integer(1);
@@ -668,7 +687,7 @@ TEST(SliverLp, CodeZeroOnlyAtTheMinimum) {
                 expect_on_working_set(p, r);
                 continue;
             }
-            if (file == "sliver3533.txt") {
+            if (file == "sliver3533.txt" || relaxed) {
                 EXPECT_EQ(r.code, ZE_NOERROR);
             }
             if (r.code != ZE_NOERROR) {
@@ -677,7 +696,7 @@ TEST(SliverLp, CodeZeroOnlyAtTheMinimum) {
                 continue;
             }
             EXPECT_LE(std::fabs(r.objf - minimum), 1e-9 * std::fabs(minimum)) << "objf " << r.objf;
-            expect_on_working_set(p, r);
+            expect_on_working_set(p, r, relaxed);
             expect_optimal_multipliers(p, r);
         }
     }
