@@ -241,12 +241,14 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
     const double eps = x02ajc();
     double con[6] = {0, 0, 0, 0, 0, 0};
     Integer setup = 0;
-    // The smallest step is relative to the problem's time: a rounding of
-    // the start t, so that no step vanishes in t + h, and from t = 0 a
-    // rounding of a rounding of the range, so that the steps of a stiff
-    // start can be as short as the problem needs. A problem rescaled in
-    // time by a power of two is solved in the same steps.
-    const double hmin = eps * std::max(std::fabs(*t), eps * std::fabs(tend));
+    // The smallest step is relative to the problem's time: a rounding of a
+    // rounding of the range, so that the steps of a stiff start can be as
+    // short as the problem needs. The integrator keeps the time elapsed
+    // since the start beside t, so the same steps are taken wherever t
+    // starts (far from t = 0 they may be finer than the spacing of t), and
+    // a problem rescaled in time by a power of two is solved in the same
+    // steps, each scaled.
+    const double hmin = eps * (eps * std::fabs(tend - *t));
     d02nvc(neq, kHistoryColumns, 5, "NEWTON", 0, con, tend, hmin, std::fabs(tend - *t), 0.0, 0, 0, "AVERAG", rwork,
            &setup);
     const Integer nwkjac = neq * (neq + 1);

@@ -218,23 +218,25 @@ std::string error_test_text(double t) {
     return text;
 }
 
-// A range of a few roundings of t cannot be divided into the steps a fast
-// decay needs: still refused, on any time scale, with the text of error
-// tests failing at the shortest steps. From t = 0 the same decay over the
-// same range is solved.
-TEST(StiffSmallSteps, RangeOfAFewRoundingsOfTIsRefused) {
+// A range of a few roundings of t is divided into the steps a fast decay
+// needs, on any time scale: the integrator keeps the time elapsed since the
+// start beside t, so the run from t0 = 1e10 is the run from t = 0 over the
+// same range, to the bit (it was refused at t0, the steps being finer than
+// the spacing of t there).
+TEST(StiffSmallSteps, RangeOfAFewRoundingsOfTIsStepped) {
     for (double s : {1.0, std::ldexp(1.0, -40)}) {
         SCOPED_TRACE(s);
-        const double t0 = 1e10 * s, range = 1e-5 * s;
+        const double t0 = 1e10 * s, tend = t0 + 1e-5 * s, range = tend - t0;
         Simple far{decay(1, 1e6 / s)};
-        const SimpleResult r = run_simple(far, {1.0}, t0, t0 + range, 1e-7, true);
-        EXPECT_EQ(r.code, ZE_TOL_PROGRESS);
-        EXPECT_EQ(r.message, error_test_text(r.t));
-        EXPECT_EQ(r.t, t0);
+        const SimpleResult r = run_simple(far, {1.0}, t0, tend, 1e-7, true);
+        EXPECT_EQ(r.code, ZE_NOERROR) << r.message;
+        EXPECT_EQ(r.t, tend);
+        EXPECT_NEAR(r.y[0], std::exp(-1e6 / s * range), 1e-5);
         Simple near{decay(1, 1e6 / s)};
         const SimpleResult q = run_simple(near, {1.0}, 0.0, range, 1e-7, true);
         EXPECT_EQ(q.code, ZE_NOERROR) << q.message;
-        EXPECT_NEAR(q.y[0], std::exp(-10.0), 1e-5);
+        EXPECT_EQ(q.y, r.y);
+        EXPECT_EQ(near.evaluations, far.evaluations);
     }
 }
 
