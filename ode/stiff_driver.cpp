@@ -150,10 +150,13 @@ private:
     }
 
     // The interpolated solution at tout into y; false when tout lies
-    // outside the last step.
+    // outside the last step. The history is scaled to the step size the
+    // step routine left it at (h_saved): the tcrit bookkeeping or the caller
+    // may since have chosen another size for the next step (h), which the
+    // history takes on only when that step begins.
     bool interpolate_at_tout() {
         Integer iflag = 0, q = S.order_used;
-        double h = S.h, tcur = S.tn, hu = S.hu;
+        double h = S.h_saved, tcur = S.tn, hu = S.hu;
         d02xjy(tout_, 0, ysave_, neqmax_, y_, &iflag, n(), &h, &tcur, &hu, &q, &rw_[st::kMethod], s_);
         return iflag == 0;
     }
@@ -681,7 +684,14 @@ private:
 
     At success() {
         D.step_done = 1;
-        if (tcrit_task() && D.hit) S.tn = D.tcrit;
+        if (tcrit_task() && D.hit) {
+            // The step meant to land on tcrit is moved onto it (its end can
+            // miss it by the rounding of t) only when it was taken at the
+            // size planned: one cut back by a bound on the step ends short
+            // of tcrit, and the approach starts again from its end.
+            if (at_bound(std::fabs(S.h_planned), std::fabs(D.tcrit - S.t_saved))) S.tn = D.tcrit;
+            else D.hit = D.near = 0;
+        }
         S.step_count += 1;
         // A step at hmax is one whose size was chosen at the bound: the
         // size rescaled to the bound can miss it by a few roundings, and the

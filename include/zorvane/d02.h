@@ -2950,6 +2950,13 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *                   interpolate at tout; 2 one step; 3 as 1 but return at
  *                   the time reached; 4 as 1 never passing tcrit (rwork
  *                   slot 0, at or beyond tout); 5 as 2 never passing tcrit.
+ *                   The value at tout (tasks 1 and 4) is the interpolant of
+ *                   the step that reached it, whatever size the next step
+ *                   was given since (by the approach to tcrit or at a
+ *                   monitor return), and each call goes on from where the
+ *                   last one left the integration: calls at successive
+ *                   touts before tcrit give task 1's outputs to the
+ *                   tolerance.
  * @param[in] itrace  the trace level; at 1 or above the hooks d02nnn and
  *                    d02nnm are called (they have no effect).
  * @param[out] ifail  the failure indicator on the final return, below.
