@@ -333,8 +333,7 @@ private:
             D.tcrit = rw_[st::kTcrit];
             if (!finite(D.tcrit) || !((tout_ - *t_) * (D.tcrit - tout_) >= 0.0)) return fail(1);
             if (D.h0 != 0.0 && (*t_ + D.h0 - D.tcrit) * D.h0 > 0.0) D.h0 = D.tcrit - *t_;
-            D.hmax = std::max(std::fabs(D.tcrit - *t_), eps());
-            S.hmax_inv = std::max(1.0 / D.hmax, S.hmax_inv);
+            bound_step(std::fabs(D.tcrit - *t_));
         }
         S.step_mode = -1;
         D.nhnil = S.step_count = D.nje = D.nslast = S.order_used = D.niter = 0;
@@ -402,10 +401,7 @@ private:
         s_->corr.corr_scale = 1.0;
         S.hu = S.h;
         if (D.h0 == 0.0) d02nnw(n(), &S.tn, tout_, &D.h0, y_, ydot_, ewt_, rtol_, atol_, itol_, s_);
-        if (tcrit_task()) {
-            D.hmax = std::max(std::fabs(D.tcrit - S.tn), eps());
-            S.hmax_inv = std::max(1.0 / D.hmax, S.hmax_inv);
-        }
+        if (tcrit_task()) bound_step(std::fabs(D.tcrit - S.tn));
         S.h = D.h0;
         const double f = std::fabs(D.h0) * S.hmax_inv;
         if (f > 1.0) S.h = D.h0 / f;
@@ -482,8 +478,19 @@ private:
         }
     }
 
+    // A step size chosen before the caller lowered hmax (at a monitor
+    // return, or in slot 5 between calls) is brought within it: the step
+    // then rescales its history to the new size.
+    void within_hmax() {
+        if (D.hmax > 0.0 && std::fabs(S.h) > D.hmax && !at_bound(std::fabs(S.h), D.hmax)) {
+            S.h = sign_of(S.h) * D.hmax;
+            if (S.step_mode == 1) S.step_mode = 3;
+        }
+    }
+
     // ------------------------------------------------------- before a step
     At before_step() {
+        within_hmax();
         if (rw_[st::kStepRequest] == 2.0) {
             const double r = rw_[8];
             if (r != 0.0 && std::fabs(S.h) != r) {
@@ -728,6 +735,7 @@ private:
         }
         if (im == 3 || im == 4) {
             S.step_mode = im - 1;
+            within_hmax();
             if (D.last_status < 0) return At::StepCall;
         }
         if (im == -1 && D.last_status < 0) im = -3;
@@ -767,12 +775,17 @@ private:
         case 4:
             if (!before) return end_interpolated();
             if (D.tcrit_reached) return end_at_step(D.tcrit);
-            D.hmax = std::max(eps(), std::min(std::fabs(D.tcrit - S.tn), std::fabs(tout_ - S.tn)));
-            S.hmax_inv = std::max(1.0 / D.hmax, S.hmax_inv);
+            bound_step(std::min(std::fabs(D.tcrit - S.tn), std::fabs(tout_ - S.tn)));
             return At::BeforeStep;
         default: return end_at_step(D.tcrit_reached ? D.tcrit : S.tn);
         }
     }
+
+    // Tasks 4 and 5 keep the steps within the distance left (at least
+    // eps): a bound beside the caller's hmax, which stays as given, so that
+    // it still holds where the distance left is the longer (it is restored
+    // at every monitor return, before the distance is applied again).
+    void bound_step(double distance) { S.hmax_inv = std::max(1.0 / std::max(distance, eps()), S.hmax_inv); }
 
     // The tcrit bookkeeping at a monitor return (after_pause false) or after
     // a request 10 (true); tasks 4 and 5 only.

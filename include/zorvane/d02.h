@@ -2312,7 +2312,7 @@ typedef struct {
     Integer step_done;      /**< non-zero once a step has been completed since the new start */
     Integer last_status;    /**< result of the latest step (1 success, negative a failure) */
     Integer fail_code;      /**< failure indicator to report */
-    double hmax;            /**< largest step size (0: no bound) */
+    double hmax;            /**< the caller's largest step size (0: no bound); the distance left to tcrit or tout of tasks 4 and 5 bounds the steps through hmax_inv only */
     double h0;              /**< first step size of the next start (0: computed) */
     double tcrit;           /**< critical time of tasks 4 and 5 */
     double tolsf;           /**< tolerance scale factor of the latest test */
@@ -2915,6 +2915,13 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *                       to 2.0 with slot 8 = a step size magnitude for the
  *                       next step, and change slots 5 and 6 (read when slot
  *                       7 is not 1.0); slot 0 is tcrit for tasks 4 and 5.
+ *                       hmax (slot 5, or slot 17 at a monitor return)
+ *                       bounds every step of every task; one lowered while
+ *                       the integration runs bounds the next step already.
+ *                       Tasks 4 and 5 also keep each step within the
+ *                       distance left to tcrit (task 4 to tout too) without
+ *                       changing hmax: slot 17 reports the caller's (0 for
+ *                       none).
  * @param[in] rtol,atol  tolerances, scalars (element 0) or n-vectors by
  *                       itol, all >= 0 and finite; weights 1 / (rtol_i
  *                       |y_i| + atol_i).

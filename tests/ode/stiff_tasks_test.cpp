@@ -165,4 +165,73 @@ TEST(StiffTasks, OutputTimesBeforeTcritFollowTheSolution) {
         }
 }
 
+// The caller's hmax bounds every step in every task: given at the set-up;
+// lowered at a monitor return (imon 4, rwork[17]); lowered between calls
+// (slot 5, read again when slot 7 is 2.0). Tasks 4 and 5 also keep the
+// steps within the distance left to tcrit (and task 4 to tout) without
+// replacing hmax: the monitor returns report the caller's. The figures are
+// on y' = -(y - 1), y(0) = 2 over [0, 1] (tcrit = 1) at tol 1e-3; task 4
+// took 7 steps, the longest 0.2659, with hmax 0.01 given at the set-up.
+TEST(StiffTasks, NoStepExceedsTheCallersHmax) {
+    enum class Change { None, AtMonitor, BetweenCalls };
+    struct Case {
+        const char *name;
+        Change change;
+        double hmax0, hmax1;  // at the set-up; after the change
+    };
+    const Case cases[] = {
+        {"hmax at the set-up", Change::None, 0.01, 0.01},
+        {"hmax lowered at a monitor return", Change::AtMonitor, 0.0, 0.01},
+        {"hmax lowered between calls", Change::BetweenCalls, 0.0, 0.01},
+    };
+    for (const Case &k : cases)
+        for (Integer task = 1; task <= 5; ++task) {
+            SCOPED_TRACE(testing::Message() << k.name << ", task " << task);
+            StiffOptions o;
+            o.hmax = k.hmax0;
+            o.tcrit = 1.0;
+            StiffCaller c(relaxing(), {2.0}, 0.0, 1e-3, o);
+            ASSERT_TRUE(c.setup_ok);
+            bool changed = k.change == Change::None;
+            double longest = 0.0, reported = -1.0;
+            c.monitor = [&](StiffCaller &m) {
+                if (m.imon != 1) return;
+                if (changed) {
+                    longest = std::max(longest, std::fabs(m.rw()[14]));
+                    reported = m.rw()[17];
+                } else if (k.change == Change::AtMonitor && m.rw()[18] > 0.3) {
+                    m.imon = 4;
+                    m.rw()[17] = k.hmax1;
+                    changed = true;
+                }
+            };
+            // First stretch to 0.5 (where the bound between calls changes),
+            // then to 1.
+            for (double tout : {0.5, 1.0}) {
+                if (tout == 1.0 && k.change == Change::BetweenCalls) {
+                    c.rw()[7] = 2.0;
+                    c.rw()[8] = 0.0;
+                    c.rw()[5] = k.hmax1;
+                    changed = true;
+                }
+                for (int calls = 0; calls < 1000; ++calls) {
+                    const Integer ifail = c.run(tout, task);
+                    ASSERT_TRUE(ifail == 0 || ifail == 13) << ifail;
+                    if (task != 2 && task != 5) break;
+                    if (c.t >= tout) break;
+                }
+                EXPECT_NEAR(c.y[0], 1.0 + std::exp(-c.t), 1e-2 * (1.0 + std::exp(-c.t)));
+            }
+            ASSERT_TRUE(changed);
+            // The step t can take may exceed the size chosen by half a
+            // spacing of t.
+            EXPECT_LE(longest, k.hmax1 * (1.0 + 1e-13));
+            EXPECT_GT(longest, 0.5 * k.hmax1);
+            EXPECT_EQ(reported, k.hmax1);
+            if (task == 4 || task == 5) {
+                EXPECT_LE(c.t, 1.0);
+            }
+        }
+}
+
 }  // namespace
