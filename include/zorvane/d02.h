@@ -3577,8 +3577,12 @@ enum {
  *                    step has passed (the solution there from the step's
  *                    interpolant); a point beyond tend is never reached and
  *                    output is not called again. The call at tend is the
- *                    last and where it leaves xsol is not checked. Calls
- *                    are numbered from 1.
+ *                    last and where it leaves xsol is not checked; every
+ *                    call that reaches tend makes it, with the solution
+ *                    returned (also where the integrator ends by
+ *                    interpolating a last step that ended short of tend;
+ *                    the points after that step come from its
+ *                    interpolant). Calls are numbered from 1.
  * @param[in] g  may be null: the event function; the integration stops at
  *               its first zero (sign(x) is +1 for x > 0, else -1, so g = 0
  *               counts as negative; g = 0 at the start stops there at
@@ -3611,7 +3615,8 @@ enum {
  * ZE_INTERNAL_ERROR (any other failure of the integrator, a failed
  * interpolation or zero search). After an output error at a monitor point
  * *t and y hold the end of that step, or the zero of g when one was found
- * in the same step; after an integrator failure the point it reached.
+ * in the same step; after one at the points after the last step, tend and
+ * the solution there; after an integrator failure the point it reached.
  * The zero of g is located to about 10 eps relative to the step in which g
  * changed sign, on the interpolant of that step. The smallest step is
  * eps max(|t|, eps |tend|) for the starting t, relative to the problem's
