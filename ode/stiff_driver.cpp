@@ -202,10 +202,13 @@ private:
     }
 
     // The interpolated solution at tout into y; false when tout lies
-    // outside the last step.
+    // outside the last step. The history is scaled to the step size the
+    // step routine left it at (h_saved): the tcrit bookkeeping or the caller
+    // may since have chosen another size for the next step (h), which the
+    // history takes on only when that step begins.
     bool interpolate_at_tout() {
         Integer iflag = 0, q = S.order_used;
-        double h = S.h, tcur = S.tn, hu = S.hu;
+        double h = S.h_saved, tcur = S.tn, hu = S.hu;
         d02xjy(tout_, 0, ysave_, neqmax_, y_, &iflag, n(), &h, &tcur, &hu, &q, &rw_[st::kMethod], s_);
         return iflag == 0;
     }
@@ -384,8 +387,7 @@ private:
             D.tcrit = rw_[st::kTcrit];
             if (!finite(D.tcrit) || !((tout_ - *t_) * (D.tcrit - tout_) >= 0.0)) return fail(1);
             if (D.h0 != 0.0 && less(D.h0, D.tcrit) * D.h0 > 0.0) D.h0 = at(D.tcrit).hi;
-            D.hmax = std::max(std::fabs(ahead(D.tcrit)), rounding_at(D.tcrit));
-            S.hmax_inv = std::max(1.0 / D.hmax, S.hmax_inv);
+            bound_step(std::fabs(ahead(D.tcrit)), D.tcrit);
         }
         S.step_mode = -1;
         D.nhnil = S.step_count = D.nje = D.nslast = S.order_used = D.niter = 0;
@@ -453,10 +455,7 @@ private:
         s_->corr.corr_scale = 1.0;
         S.hu = S.h;
         if (D.h0 == 0.0) initial_step(&D.h0);
-        if (tcrit_task()) {
-            D.hmax = std::max(std::fabs(ahead(D.tcrit)), rounding_at(D.tcrit));
-            S.hmax_inv = std::max(1.0 / D.hmax, S.hmax_inv);
-        }
+        if (tcrit_task()) bound_step(std::fabs(ahead(D.tcrit)), D.tcrit);
         S.h = D.h0;
         const double f = std::fabs(D.h0) * S.hmax_inv;
         if (f > 1.0) S.h = D.h0 / f;
@@ -533,8 +532,19 @@ private:
         }
     }
 
+    // A step size chosen before the caller lowered hmax (at a monitor
+    // return, or in slot 5 between calls) is brought within it: the step
+    // then rescales its history to the new size.
+    void within_hmax() {
+        if (D.hmax > 0.0 && std::fabs(S.h) > D.hmax && !at_bound(std::fabs(S.h), D.hmax)) {
+            S.h = sign_of(S.h) * D.hmax;
+            if (S.step_mode == 1) S.step_mode = 3;
+        }
+    }
+
     // ------------------------------------------------------- before a step
     At before_step() {
+        within_hmax();
         if (rw_[st::kStepRequest] == 2.0) {
             const double r = rw_[8];
             if (r != 0.0 && std::fabs(S.h) != r) {
@@ -735,7 +745,16 @@ private:
 
     At success() {
         D.step_done = 1;
-        if (tcrit_task() && D.hit) land_on_tcrit();
+        if (tcrit_task() && D.hit) {
+            // The step meant to land on tcrit is moved onto it (its end can
+            // miss it by the rounding of the elapsed time) only when it was
+            // taken at the size planned: one cut back by a bound on the step
+            // ends short of tcrit, and the approach starts again from its
+            // end.
+            const double planned = st::span_less(at(D.tcrit), S.elapsed_saved);
+            if (at_bound(std::fabs(S.h_planned), std::fabs(planned))) land_on_tcrit();
+            else D.hit = D.near = 0;
+        }
         S.step_count += 1;
         // A step at hmax is one whose size was chosen at the bound: the
         // size rescaled to the bound can miss it by a few roundings, and the
@@ -772,6 +791,7 @@ private:
         }
         if (im == 3 || im == 4) {
             S.step_mode = im - 1;
+            within_hmax();
             if (D.last_status < 0) return At::StepCall;
         }
         if (im == -1 && D.last_status < 0) im = -3;
@@ -814,11 +834,19 @@ private:
         case 4:
             if (!before) return end_interpolated();
             if (D.tcrit_reached) return end_at_step(D.tcrit);
-            D.hmax = std::max(rounding_at(tout_), std::min(std::fabs(ahead(D.tcrit)), std::fabs(ahead(tout_))));
-            S.hmax_inv = std::max(1.0 / D.hmax, S.hmax_inv);
+            bound_step(std::min(std::fabs(ahead(D.tcrit)), std::fabs(ahead(tout_))), tout_);
             return At::BeforeStep;
         default: return end_at_step(D.tcrit_reached ? D.tcrit : S.tn);
         }
+    }
+
+    // Tasks 4 and 5 keep the steps within the distance left (at least a
+    // rounding of the elapsed time at the point t aimed at): a bound beside
+    // the caller's hmax, which stays as given, so that it still holds where
+    // the distance left is the longer (it is restored at every monitor
+    // return, before the distance is applied again).
+    void bound_step(double distance, double t) {
+        S.hmax_inv = std::max(1.0 / std::max(distance, rounding_at(t)), S.hmax_inv);
     }
 
     // The tcrit bookkeeping at a monitor return (after_pause false) or after

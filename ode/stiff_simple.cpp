@@ -317,10 +317,50 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
         }
     }
 
+    // The integrator can end the call at tend by interpolating its last
+    // step, which then ended short of tend (within its allowance for the
+    // rounding of tend): the output points past that step's monitor point,
+    // tend the last of them, are made here. The one at tend receives the
+    // solution returned, the others the step's interpolant.
+    if ((ifail == 0 || ifail == 13) && (mode == 2 || mode == 4) && status == Zor_MonitorOk) {
+        const double tc = rwork[18];
+        while (prevx != tend && xsol * dir <= tend * dir) {
+            const double old = xsol;
+            if (old != tend && !interpolate(old, resid, neq, ysave, acor, tc, st::slot_integer(rwork[9]), rwork[14],
+                                            rwork[15], &state)) {
+                status = Zor_MonitorInterpFailed;
+                break;
+            }
+            prevx = old;
+            calls += 1;
+            output(neq, &xsol, old == tend ? y : resid, user);
+            if (old == tend) break;
+            if (xsol == old) {
+                status = Zor_MonitorXsolNotReset;
+            } else if (xsol * dir < old * dir) {
+                status = Zor_MonitorXsolBehind;
+            }
+            if (status != Zor_MonitorOk) break;
+        }
+    }
+
+    auto report_monitor_failure = [&]() {
+        if (status == Zor_MonitorXsolBehind) {
+            zor::report(fail, kName, ZE_XSOL_INCONSIST, calls, prevx, tend, xsol);
+        } else if (status == Zor_MonitorXsolNotReset) {
+            zor::report(fail, kName, ZE_XSOL_NOT_RESET, calls);
+        } else {
+            zor::report(fail, kName, ZE_INTERNAL_ERROR);
+        }
+    };
     switch (ifail) {
     case 0:
     case 13:
-        if (g != nullptr) zor::report(fail, kName, ZE_NO_SIGN_CHANGE);
+        if (status != Zor_MonitorOk) {
+            report_monitor_failure();
+        } else if (g != nullptr) {
+            zor::report(fail, kName, ZE_NO_SIGN_CHANGE);
+        }
         break;
     case 14: zor::report(fail, kName, ZE_TOL_TOO_SMALL, tol); break;
     case 3: zor::report(fail, kName, ZE_TOL_PROGRESS, tol, *t); break;
@@ -331,15 +371,7 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
         p01acc(text, ZE_TOL_PROGRESS, kName, fail);
         break;
     }
-    case 12:
-        if (status == Zor_MonitorXsolBehind) {
-            zor::report(fail, kName, ZE_XSOL_INCONSIST, calls, prevx, tend, xsol);
-        } else if (status == Zor_MonitorXsolNotReset) {
-            zor::report(fail, kName, ZE_XSOL_NOT_RESET, calls);
-        } else {
-            zor::report(fail, kName, ZE_INTERNAL_ERROR);
-        }
-        break;
+    case 12: report_monitor_failure(); break;
     default: zor::report(fail, kName, ZE_INTERNAL_ERROR); break;
     }
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kName);

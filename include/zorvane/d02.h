@@ -2315,7 +2315,7 @@ typedef struct {
     Integer step_done;      /**< non-zero once a step has been completed since the new start */
     Integer last_status;    /**< result of the latest step (1 success, negative a failure) */
     Integer fail_code;      /**< failure indicator to report */
-    double hmax;            /**< largest step size (0: no bound) */
+    double hmax;            /**< the caller's largest step size (0: no bound); the distance left to tcrit or tout of tasks 4 and 5 bounds the steps through hmax_inv only */
     double h0;              /**< first step size of the next start (0: computed) */
     double tcrit;           /**< critical time of tasks 4 and 5 */
     double tolsf;           /**< tolerance scale factor of the latest test */
@@ -2930,6 +2930,13 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *                       to 2.0 with slot 8 = a step size magnitude for the
  *                       next step, and change slots 5 and 6 (read when slot
  *                       7 is not 1.0); slot 0 is tcrit for tasks 4 and 5.
+ *                       hmax (slot 5, or slot 17 at a monitor return)
+ *                       bounds every step of every task; one lowered while
+ *                       the integration runs bounds the next step already.
+ *                       Tasks 4 and 5 also keep each step within the
+ *                       distance left to tcrit (task 4 to tout too) without
+ *                       changing hmax: slot 17 reports the caller's (0 for
+ *                       none).
  * @param[in] rtol,atol  tolerances, scalars (element 0) or n-vectors by
  *                       itol, all >= 0 and finite; weights 1 / (rtol_i
  *                       |y_i| + atol_i).
@@ -2965,6 +2972,13 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *                   interpolate at tout; 2 one step; 3 as 1 but return at
  *                   the time reached; 4 as 1 never passing tcrit (rwork
  *                   slot 0, at or beyond tout); 5 as 2 never passing tcrit.
+ *                   The value at tout (tasks 1 and 4) is the interpolant of
+ *                   the step that reached it, whatever size the next step
+ *                   was given since (by the approach to tcrit or at a
+ *                   monitor return), and each call goes on from where the
+ *                   last one left the integration: calls at successive
+ *                   touts before tcrit give task 1's outputs to the
+ *                   tolerance.
  * @param[in] itrace  the trace level; at 1 or above the hooks d02nnn and
  *                    d02nnm are called (they have no effect).
  * @param[out] ifail  the failure indicator on the final return, below.
@@ -3595,8 +3609,12 @@ enum {
  *                    step has passed (the solution there from the step's
  *                    interpolant); a point beyond tend is never reached and
  *                    output is not called again. The call at tend is the
- *                    last and where it leaves xsol is not checked. Calls
- *                    are numbered from 1.
+ *                    last and where it leaves xsol is not checked; every
+ *                    call that reaches tend makes it, with the solution
+ *                    returned (also where the integrator ends by
+ *                    interpolating a last step that ended short of tend;
+ *                    the points after that step come from its
+ *                    interpolant). Calls are numbered from 1.
  * @param[in] g  may be null: the event function; the integration stops at
  *               its first zero (sign(x) is +1 for x > 0, else -1, so g = 0
  *               counts as negative; g = 0 at the start stops there at
@@ -3629,7 +3647,8 @@ enum {
  * ZE_INTERNAL_ERROR (any other failure of the integrator, a failed
  * interpolation or zero search). After an output error at a monitor point
  * *t and y hold the end of that step, or the zero of g when one was found
- * in the same step; after an integrator failure the point it reached.
+ * in the same step; after one at the points after the last step, tend and
+ * the solution there; after an integrator failure the point it reached.
  * The zero of g is located to about 10 eps relative to the step in which g
  * changed sign, on the interpolant of that step. The smallest step is
  * eps^2 |tend - t| for the starting t, relative to the problem's time:
