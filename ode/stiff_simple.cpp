@@ -66,7 +66,18 @@ extern "C" ZOR_API void d02eju(double *xsol, Zor_SimpleOutputFn output, double y
                                double hcur, Integer *status, double tlo, double thi, double dir, Integer *calls,
                                double *prevx, Zor_User *user, const Zor_StiffState *state) {
     *status = Zor_MonitorOk;
-    while (tlo * dir <= *xsol * dir && *xsol * dir <= thi * dir) {
+    // A point up to the end of the step tc is reached when it lies at or
+    // before the time the history refers to: far from t = 0 tc is only the
+    // double nearest that time, and a point tc rounds to may lie beyond
+    // the step, where steps finer than the spacing of t would extrapolate
+    // the step's polynomial over many of their lengths.
+    double origin = 0.0, elapsed = 0.0;
+    st::history_time(state->step, tc, &origin, &elapsed);
+    const auto reached = [&](double x) {
+        if (thi != tc) return x * dir <= thi * dir;
+        return st::span_less(st::span(x, origin), elapsed) * dir <= 0.0;
+    };
+    while (tlo * dir <= *xsol * dir && reached(*xsol)) {
         if (!interpolate(*xsol, yi, neq, ysave, acor, tc, order, hlast, hcur, state)) {
             *status = Zor_MonitorInterpFailed;
             return;

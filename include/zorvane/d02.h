@@ -3715,7 +3715,10 @@ ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast, double *tp
 /**
  * d02eju: calls output at every point *xsol with tlo dir <= *xsol dir <=
  * thi dir, passing the solution there from the corrected interpolant of
- * the last step (d02xkc), until xsol leaves the interval.
+ * the last step (d02xkc), until xsol leaves the interval. When thi is tc
+ * and tc the time the integration reached (state->step.tn), the end of the
+ * interval is the time the history refers to, t_origin + elapsed (see
+ * d02nmx): far from t = 0 a point tc rounds to may lie beyond the step.
  *
  * @param[in,out] xsol  the next output point; output moves it on.
  * @param[in] output  the caller's output function.

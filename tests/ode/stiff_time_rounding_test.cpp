@@ -354,6 +354,49 @@ TEST(StiffTimeRounding, PowerOfTwoRescalingsOfTimeGiveTheSameSteps) {
     }
 }
 
+// Output points a spacing of t apart while the steps are finer than it: y'
+// = -1e6 (y - 1) from t0 = 1.7e9 (t spaced 2.4e-7, the decay time 1e-6)
+// and -3.5e7, with output at each of the 40 represented times after t0. A
+// point was made as soon as the double nearest the time reached came to it,
+// although the time reached could still lie before it: the step's
+// polynomial was extrapolated over many steps, and the outputs from 1.7e9
+// were up to 1.5e5 tol off at tol 1e-10 with success. The outputs are now
+// right to the tolerance, as from t0 = 0 on the same grid: the worst is 1.9
+// tol (1 + |y|) at tol 1e-6 and 6.1 at 1e-10 from t0 = 0 and 1.7e9, 1.0 and
+// 3.0 from -3.5e7. Bound: twice the worst from t0 = 0.
+struct Grid {
+    double t0, step;
+    double worst = 0.0, tol = 0.0;
+    int calls = 0;
+};
+Grid &grid(Zor_User *u) { return *reinterpret_cast<Grid *>(u); }
+void fast_f(Integer, double, const double y[], double yp[], Zor_User *) { yp[0] = -1e6 * (y[0] - 1.0); }
+void grid_output(Integer, double *xsol, const double y[], Zor_User *u) {
+    Grid &g = grid(u);
+    g.worst = std::max(g.worst, in_tol(y[0], 1.0 + std::exp(-1e6 * (*xsol - g.t0)), g.tol));
+    ++g.calls;
+    *xsol += g.step;
+}
+
+TEST(StiffTimeRounding, OutputPointsASpacingOfTApart) {
+    for (double tol : {1e-6, 1e-10})
+        for (double t0 : {0.0, 1.7e9, -3.5e7}) {
+            SCOPED_TRACE("tol " + std::to_string(tol) + " t0 " + std::to_string(t0));
+            // From t0 = 0 the grid of 1.7e9: 2^-22.
+            const double spacing =
+                t0 == 0.0 ? std::ldexp(1.0, -22) : std::nextafter(std::fabs(t0), 1e300) - std::fabs(t0);
+            Grid g{t0, spacing};
+            g.tol = tol;
+            zor::test::Recorder rec;
+            double t = t0, y[1] = {2.0};
+            d02ejc(1, fast_f, nullptr, &t, y, t0 + 40.0 * spacing, tol, Zor_Mixed, grid_output, nullptr,
+                   reinterpret_cast<Zor_User *>(&g), rec.fail());
+            EXPECT_EQ(rec.record().code, ZE_NOERROR) << rec.record().message;
+            EXPECT_EQ(g.calls, 41);
+            EXPECT_LE(g.worst, tol > 1e-8 ? 3.9 : 12.3);
+        }
+}
+
 // ---------------------------------------------------------------------------
 // The end of the range. y' = -3 (y - 1), y(t0) = 2, over 4e-3 from t0 = 1e12,
 // where 10 eps |tout| is 18 spacings of t, 2.2e-3: the runs stopped stepping
