@@ -505,6 +505,15 @@ private:
         return At::Done;
     }
 
+    // tcrit as the caller has it now. The approach to the last one (a step
+    // aimed at it, or halved towards it) does not hold for another: it is
+    // planned again, so that no step passes a tcrit moved nearer.
+    void new_tcrit() {
+        const double tcrit = rw_[st::kTcrit];
+        if (tcrit != D.tcrit) D.hit = D.near = 0;
+        D.tcrit = tcrit;
+    }
+
     At continuation() {
         D.nslast = S.step_count;
         D.tcrit_reached = 0;
@@ -518,14 +527,14 @@ private:
             return past >= 0.0 ? end_at_step(S.tn) : At::BeforeStep;
         }
         case 4:
-            D.tcrit = rw_[st::kTcrit];
+            new_tcrit();
             if (!finite(D.tcrit) || !(less(S.elapsed, D.tcrit) * S.h <= 0.0) || !((D.tcrit - tout_) * S.h >= 0.0))
                 return fail(1);
             if (past >= 0.0) return end_interpolated();
             tcrit_approach();
             return At::BeforeStep;
         default:
-            D.tcrit = rw_[st::kTcrit];
+            new_tcrit();
             if (!finite(D.tcrit) || !(less(S.elapsed, D.tcrit) * S.h <= 0.0)) return fail(1);
             tcrit_approach();
             return At::BeforeStep;

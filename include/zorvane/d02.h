@@ -2929,8 +2929,9 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *                       39 to 1.0. Between calls the caller may set slot 7
  *                       to 2.0 with slot 8 = a step size magnitude for the
  *                       next step, and change slots 5 and 6 (read when slot
- *                       7 is not 1.0); slot 0 is tcrit for tasks 4 and 5.
- *                       hmax (slot 5, or slot 17 at a monitor return)
+ *                       7 is not 1.0); slot 0 is tcrit for tasks 4 and 5
+ *                       (read at every call: one moved, nearer too, is not
+ *                       passed). hmax (slot 5, or slot 17 at a monitor return)
  *                       bounds every step of every task; one lowered while
  *                       the integration runs bounds the next step already.
  *                       Tasks 4 and 5 also keep each step within the

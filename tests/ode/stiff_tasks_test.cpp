@@ -234,4 +234,37 @@ TEST(StiffTasks, NoStepExceedsTheCallersHmax) {
         }
 }
 
+// tcrit moved nearer between calls: the next call plans its approach again.
+// After a call that ends with a step aimed at tcrit (or halved towards it),
+// a tcrit set between the time reached and the end of the next step was
+// passed: by 29 of the 32 such calls below, by up to 0.05 (some went on to
+// the old tcrit).
+TEST(StiffTasks, ATcritMovedNearerIsNotPassed) {
+    int aimed = 0;
+    for (bool analytic : {true, false})
+    for (int k = 5; k <= 20; ++k)
+        for (int j = 1; j < k; ++j) {
+            SCOPED_TRACE(testing::Message() << k << " outputs, tcrit moved after output " << j << ", analytic "
+                                            << analytic);
+            StiffOptions o;
+            o.tcrit = 1.0;
+            o.analytic = analytic;
+            StiffCaller c(relaxing(), {2.0}, 0.0, 1e-8, o);
+            ASSERT_TRUE(c.setup_ok);
+            for (int i = 1; i <= j; ++i) ASSERT_EQ(c.run(static_cast<double>(i) / k, 4), 0);
+            // Between the time reached (slot 12) and the end of the next
+            // step (slot 11 its size).
+            const double tcrit = c.rw()[12] + 0.3 * c.rw()[11];
+            if (c.s.driver.hit || c.s.driver.near) ++aimed;
+            c.rw()[0] = tcrit;
+            double furthest = 0.0;
+            c.monitor = [&](StiffCaller &m) { furthest = std::max(furthest, m.rw()[18]); };
+            ASSERT_EQ(c.run(tcrit, 4), 0);
+            EXPECT_LE(furthest, tcrit);
+            EXPECT_EQ(c.t, tcrit);
+            EXPECT_LE(std::fabs(c.y[0] - 1.0 - std::exp(-tcrit)), 10.0 * 1e-8 * 2.0);
+        }
+    EXPECT_GT(aimed, 20);
+}
+
 }  // namespace
