@@ -288,6 +288,55 @@ TEST(StiffTimeRounding, FastDecayFarFromZeroInBothDirections) {
         }
 }
 
+// y' = -lambda (y - 1), y(t0) = 2, over ranges of 1e-7 to 0.3 both ways
+// from t0 far from zero in both directions, lambda times the range 0.01 to
+// 1000 forwards and up to 10 backwards (where the solution grows), tol
+// 1e-4 to 1e-10, tasks 1, 3 and 4 (tcrit = tout): each run succeeds where
+// the run from t0 = 0 over the same range (tout - t0, a double) does, and
+// ends within twice its error plus 3 tol of the closed form. Before the
+// time reached was kept beside t, 249 of these 1,215 runs were refused
+// where the run from 0 succeeded.
+TEST(StiffTimeRounding, FarFromZeroAsFromZero) {
+    int runs = 0;
+    for (double t0 : {0.37, 41.0, 3.1e4, 1.7e9, std::ldexp(1.0, 40), 7e13})
+        for (double sign : {1.0, -1.0})
+            for (double range : {1e-7, 1e-4, 0.3, -1e-7, -1e-4, -0.3})
+                for (double stiffness : {0.01, 10.0, 1000.0}) {
+                    if (range < 0.0 && stiffness > 10.0) continue;
+                    const double start = sign * t0, tout = start + range, span = tout - start;
+                    if (span == 0.0) continue;
+                    const double lambda = stiffness / std::fabs(range);
+                    const StiffProblem p{
+                        1, [lambda](double, const double *y, double *g) { g[0] = -lambda * (y[0] - 1.0); },
+                        [lambda](double, const double *, double *j) { j[0] = -lambda; }};
+                    for (double tol : {1e-4, 1e-7, 1e-10})
+                        for (Integer task : {1, 3, 4}) {
+                            SCOPED_TRACE("t0 " + std::to_string(start) + " range " + std::to_string(range) +
+                                         " stiffness " + std::to_string(stiffness) + " tol " + std::to_string(tol) +
+                                         " task " + std::to_string(task));
+                            StiffOptions o;
+                            o.tcrit = span;
+                            StiffCaller z(p, {2.0}, 0.0, tol, o);
+                            z.guard = 200000;
+                            const Integer if0 = z.run(span, task);
+                            o.tcrit = tout;
+                            StiffCaller c(p, {2.0}, start, tol, o);
+                            c.guard = 200000;
+                            const Integer ifail = c.run(tout, task);
+                            ++runs;
+                            if (if0 != 0 && if0 != 13) continue;
+                            ASSERT_TRUE(ifail == 0 || ifail == 13) << ifail;
+                            if (task != 3) {
+                                EXPECT_EQ(c.t, tout);
+                            }
+                            const double e0 = in_tol(z.y[0], 1.0 + std::exp(-lambda * z.t), tol);
+                            const double e = in_tol(c.y[0], 1.0 + std::exp(-lambda * (c.t - start)), tol);
+                            EXPECT_LE(e, 2.0 * e0 + 3.0);
+                        }
+                }
+    EXPECT_EQ(runs, 1215);
+}
+
 // A problem rescaled in time by a power of two is solved in the same steps,
 // each scaled, to the bit: the atmospheric pollution problem of the IVP test
 // set (20 species, 25 reactions, on [0, 60]) through the simple driver. With
