@@ -131,6 +131,22 @@ private:
     bool at_bound(double h, double bound) const { return bound > 0.0 && std::fabs(h - bound) <= 4.0 * eps() * bound; }
     Integer n() const { return D.n; }
     double eps() const { return s_->consts.eps; }
+
+    // t - t_origin, exactly (see stiff_work.h): the elapsed time at t.
+    st::Span at(double t) const { return st::span(t, S.t_origin); }
+    // The elapsed time x less that at t, and the distance from the time
+    // reached to t: with t_origin = 0 the plain differences.
+    double less(double x, double t) const { return st::elapsed_less(x, at(t)); }
+    double ahead(double t) const { return st::span_less(at(t), S.elapsed); }
+
+    // The smallest bound on the step near tcrit or tout: a rounding of the
+    // elapsed time at t (eps where that is 0), so that the bound is
+    // relative to the problem's time and a problem rescaled in time by a
+    // power of two keeps its steps.
+    double rounding_at(double t) const {
+        const double r = eps() * std::fabs(at(t).hi);
+        return r > 0.0 ? r : eps();
+    }
     double hist(Integer i, Integer j) const { return ysave_[st::history_at(i, j, neqmax_)]; }
 
     double norm(const double *v) const {
@@ -149,11 +165,50 @@ private:
         for (Integer i = 0; i < n(); ++i) y_[i] = hist(i, 0);
     }
 
+    // The solution at tn into y, for a return at the time reached: column 0
+    // of the history where tn is that time (always from t = 0), else the
+    // interpolant of the last step at tn, so that the t and y returned
+    // belong together although tn is only the double nearest the time
+    // reached. Where the steps are finer than the spacing of t and tn lies
+    // beyond the last step, column 0: the solution less than half a
+    // spacing of t from tn, where the polynomial of the step would be
+    // extrapolated over many steps.
+    void y_at_time_reached() {
+        y_from_history();
+        const double d = ahead(S.tn);
+        if (d == 0.0 || S.order_used < 1 || !(std::fabs(d) <= std::fabs(S.hu))) return;
+        Integer iflag = 1, q = S.order_used;
+        double h = S.h_saved, tcur = S.tn, hu = S.hu;
+        d02xjz(S.tn, 0, ysave_, neqmax_, y_, &iflag, n(), &h, &tcur, &hu, &q, s_);
+    }
+
+    // The initial step size into *h, computed in elapsed times: the
+    // problem is the same wherever its time starts.
+    void initial_step(double *h) {
+        const double te = S.elapsed;
+        d02nnw(n(), &te, at(tout_).hi, h, y_, ydot_, ewt_, rtol_, atol_, itol_, s_);
+    }
+
+    // A step that hit tcrit ends there exactly. Where the elapsed time at
+    // tcrit does not round to tcrit from the origin, tcrit itself becomes
+    // the elapsed time from origin 0.
+    void land_on_tcrit() {
+        S.tn = D.tcrit;
+        S.elapsed = at(D.tcrit).hi;
+        if (S.t_origin + S.elapsed != S.tn) {
+            S.t_origin = 0.0;
+            S.elapsed = S.tn;
+        }
+    }
+
     // The interpolated solution at tout into y; false when tout lies
-    // outside the last step.
+    // outside the last step. The history is scaled to the step size the
+    // step routine left it at (h_saved): the tcrit bookkeeping or the caller
+    // may since have chosen another size for the next step (h), which the
+    // history takes on only when that step begins.
     bool interpolate_at_tout() {
         Integer iflag = 0, q = S.order_used;
-        double h = S.h, tcur = S.tn, hu = S.hu;
+        double h = S.h_saved, tcur = S.tn, hu = S.hu;
         d02xjy(tout_, 0, ysave_, neqmax_, y_, &iflag, n(), &h, &tcur, &hu, &q, &rw_[st::kMethod], s_);
         return iflag == 0;
     }
@@ -214,7 +269,7 @@ private:
     }
 
     void end_at_tcur(Integer k) {
-        y_from_history();
+        y_at_time_reached();
         *t_ = S.tn;
         final_outputs(k);
     }
@@ -323,15 +378,16 @@ private:
     // ----------------------------------------------------------- new start
     At new_start_begin() {
         S.tn = *t_;
+        S.t_origin = *t_;
+        S.elapsed = 0.0;
         D.tcrit_reached = 0;
         D.hit = D.near = 0;
         S.hu = 0.0;
         if (tcrit_task()) {
             D.tcrit = rw_[st::kTcrit];
             if (!finite(D.tcrit) || !((tout_ - *t_) * (D.tcrit - tout_) >= 0.0)) return fail(1);
-            if (D.h0 != 0.0 && (*t_ + D.h0 - D.tcrit) * D.h0 > 0.0) D.h0 = D.tcrit - *t_;
-            D.hmax = std::max(std::fabs(D.tcrit - *t_), eps());
-            S.hmax_inv = std::max(1.0 / D.hmax, S.hmax_inv);
+            if (D.h0 != 0.0 && less(D.h0, D.tcrit) * D.h0 > 0.0) D.h0 = at(D.tcrit).hi;
+            bound_step(std::fabs(ahead(D.tcrit)), D.tcrit);
         }
         S.step_mode = -1;
         D.nhnil = S.step_count = D.nje = D.nslast = S.order_used = D.niter = 0;
@@ -368,7 +424,7 @@ private:
         if (!weights()) return fail(1);
         *inln_ = 0;
         if (S.h == 0.0) {
-            d02nnw(n(), &S.tn, tout_, &S.h, y_, ydot_, ewt_, rtol_, atol_, itol_, s_);
+            initial_step(&S.h);
             if (S.h == 0.0) return fail(1);
         }
         const double f = std::fabs(S.h) * S.hmax_inv * 100.0;
@@ -398,42 +454,39 @@ private:
         s_->corr.max_corr_iters = 3;
         s_->corr.corr_scale = 1.0;
         S.hu = S.h;
-        if (D.h0 == 0.0) d02nnw(n(), &S.tn, tout_, &D.h0, y_, ydot_, ewt_, rtol_, atol_, itol_, s_);
-        if (tcrit_task()) {
-            D.hmax = std::max(std::fabs(D.tcrit - S.tn), eps());
-            S.hmax_inv = std::max(1.0 / D.hmax, S.hmax_inv);
-        }
+        if (D.h0 == 0.0) initial_step(&D.h0);
+        if (tcrit_task()) bound_step(std::fabs(ahead(D.tcrit)), D.tcrit);
         S.h = D.h0;
         const double f = std::fabs(D.h0) * S.hmax_inv;
         if (f > 1.0) S.h = D.h0 / f;
         if (std::fabs(S.h) < S.hmin) S.h = S.hmin * sign_of(D.h0);
         if (tcrit_task()) {
-            D.hit = (S.tn + S.h - D.tcrit) * S.h >= 0.0;
+            D.hit = less(S.elapsed + S.h, D.tcrit) * S.h >= 0.0;
             if (D.hit) {
-                S.h = D.tcrit - S.tn;
+                S.h = ahead(D.tcrit);
                 D.near = 0;
             } else {
-                D.near = (S.tn + 2.0 * S.h - D.tcrit) * S.h >= 0.0;
-                if (D.near) S.h = (D.tcrit - S.tn) / 2.0;
+                D.near = less(S.elapsed + 2.0 * S.h, D.tcrit) * S.h >= 0.0;
+                if (D.near) S.h = ahead(D.tcrit) / 2.0;
             }
         }
         D.h0 = 0.0;
-        if ((S.tn - tout_) * S.h < 0.0) return At::Tolsf;
+        if (less(S.elapsed, tout_) * S.h < 0.0) return At::Tolsf;
         return At::Continuation;
     }
 
     // ------------------------------------------------ continuation tests
     void tcrit_approach() {
         if (D.hit || D.near) return;
-        D.hit = (S.tn + S.h - D.tcrit) * S.h >= 0.0;
+        D.hit = less(S.elapsed + S.h, D.tcrit) * S.h >= 0.0;
         if (D.hit) {
-            S.h = D.tcrit - S.tn;
+            S.h = ahead(D.tcrit);
             S.step_mode = 3;
             return;
         }
-        D.near = (S.tn + 2.0 * S.h - D.tcrit) * S.h >= 0.0;
+        D.near = less(S.elapsed + 2.0 * S.h, D.tcrit) * S.h >= 0.0;
         if (D.near) {
-            S.h = (D.tcrit - S.tn) / 2.0;
+            S.h = ahead(D.tcrit) / 2.0;
             S.step_mode = 3;
         }
     }
@@ -447,40 +500,60 @@ private:
 
     At end_at_step(double t) {
         *t_ = t;
-        y_from_history();
+        y_at_time_reached();
         final_outputs(0);
         return At::Done;
+    }
+
+    // tcrit as the caller has it now. The approach to the last one (a step
+    // aimed at it, or halved towards it) does not hold for another: it is
+    // planned again, so that no step passes a tcrit moved nearer.
+    void new_tcrit() {
+        const double tcrit = rw_[st::kTcrit];
+        if (tcrit != D.tcrit) D.hit = D.near = 0;
+        D.tcrit = tcrit;
     }
 
     At continuation() {
         D.nslast = S.step_count;
         D.tcrit_reached = 0;
-        const double past = (S.tn - tout_) * S.h;
+        const double past = less(S.elapsed, tout_) * S.h;
         switch (itask_) {
         case 1: return past >= 0.0 ? end_interpolated() : At::BeforeStep;
         case 2: return At::BeforeStep;
         case 3: {
-            const double tp = S.tn - (1.0 + 100.0 * eps()) * S.hu;
-            if ((tp - tout_) * S.h > 0.0) return fail(1);
+            const double tp = S.elapsed - (1.0 + 100.0 * eps()) * S.hu;
+            if (less(tp, tout_) * S.h > 0.0) return fail(1);
             return past >= 0.0 ? end_at_step(S.tn) : At::BeforeStep;
         }
         case 4:
-            D.tcrit = rw_[st::kTcrit];
-            if (!finite(D.tcrit) || !((S.tn - D.tcrit) * S.h <= 0.0) || !((D.tcrit - tout_) * S.h >= 0.0))
+            new_tcrit();
+            if (!finite(D.tcrit) || !(less(S.elapsed, D.tcrit) * S.h <= 0.0) || !((D.tcrit - tout_) * S.h >= 0.0))
                 return fail(1);
             if (past >= 0.0) return end_interpolated();
             tcrit_approach();
             return At::BeforeStep;
         default:
-            D.tcrit = rw_[st::kTcrit];
-            if (!finite(D.tcrit) || !((S.tn - D.tcrit) * S.h <= 0.0)) return fail(1);
+            new_tcrit();
+            if (!finite(D.tcrit) || !(less(S.elapsed, D.tcrit) * S.h <= 0.0)) return fail(1);
             tcrit_approach();
             return At::BeforeStep;
         }
     }
 
+    // A step size chosen before the caller lowered hmax (at a monitor
+    // return, or in slot 5 between calls) is brought within it: the step
+    // then rescales its history to the new size.
+    void within_hmax() {
+        if (D.hmax > 0.0 && std::fabs(S.h) > D.hmax && !at_bound(std::fabs(S.h), D.hmax)) {
+            S.h = sign_of(S.h) * D.hmax;
+            if (S.step_mode == 1) S.step_mode = 3;
+        }
+    }
+
     // ------------------------------------------------------- before a step
     At before_step() {
+        within_hmax();
         if (rw_[st::kStepRequest] == 2.0) {
             const double r = rw_[8];
             if (r != 0.0 && std::fabs(S.h) != r) {
@@ -489,7 +562,7 @@ private:
                         D.hit = 0;
                         S.h = sign_of(S.h) * r;
                     } else {
-                        const double dist = std::fabs(D.tcrit - S.tn);
+                        const double dist = std::fabs(ahead(D.tcrit));
                         D.hit = D.near = 0;
                         D.hit = dist < r;
                         S.h = sign_of(S.h) * std::min(r, dist);
@@ -525,7 +598,7 @@ private:
             }
             return fail(14);
         }
-        if (S.tn + S.h == S.tn) D.nhnil += 1;
+        if (S.elapsed + S.h == S.elapsed) D.nhnil += 1;
         return At::StepCall;
     }
 
@@ -681,7 +754,16 @@ private:
 
     At success() {
         D.step_done = 1;
-        if (tcrit_task() && D.hit) S.tn = D.tcrit;
+        if (tcrit_task() && D.hit) {
+            // The step meant to land on tcrit is moved onto it (its end can
+            // miss it by the rounding of the elapsed time) only when it was
+            // taken at the size planned: one cut back by a bound on the step
+            // ends short of tcrit, and the approach starts again from its
+            // end.
+            const double planned = st::span_less(at(D.tcrit), S.elapsed_saved);
+            if (at_bound(std::fabs(S.h_planned), std::fabs(planned))) land_on_tcrit();
+            else D.hit = D.near = 0;
+        }
         S.step_count += 1;
         // A step at hmax is one whose size was chosen at the bound: the
         // size rescaled to the bound can miss it by a few roundings, and the
@@ -718,6 +800,7 @@ private:
         }
         if (im == 3 || im == 4) {
             S.step_mode = im - 1;
+            within_hmax();
             if (D.last_status < 0) return At::StepCall;
         }
         if (im == -1 && D.last_status < 0) im = -3;
@@ -746,10 +829,13 @@ private:
     }
 
     At task_test() {
-        // The allowance is a few roundings of tout, in the direction of
-        // integration whatever the signs of tout and h.
-        const double troundoff = -10.0 * eps() * std::fabs(tout_) * std::fabs(S.h);
-        const bool before = (S.tn - tout_) * S.h < troundoff;
+        // The allowance is a few roundings of the elapsed time at tout, in
+        // the direction of integration whatever the signs of tout and h:
+        // far from t = 0 a few roundings of tout itself would be a part of
+        // the range the steps resolve (at 1e12, 18 spacings of t are 2.2e-3)
+        // and the end would be extrapolated over it.
+        const double troundoff = -10.0 * eps() * std::fabs(at(tout_).hi) * std::fabs(S.h);
+        const bool before = less(S.elapsed, tout_) * S.h < troundoff;
         switch (itask_) {
         case 1: return before ? At::BeforeStep : end_interpolated();
         case 2: return end_at_step(S.tn);
@@ -757,11 +843,19 @@ private:
         case 4:
             if (!before) return end_interpolated();
             if (D.tcrit_reached) return end_at_step(D.tcrit);
-            D.hmax = std::max(eps(), std::min(std::fabs(D.tcrit - S.tn), std::fabs(tout_ - S.tn)));
-            S.hmax_inv = std::max(1.0 / D.hmax, S.hmax_inv);
+            bound_step(std::min(std::fabs(ahead(D.tcrit)), std::fabs(ahead(tout_))), tout_);
             return At::BeforeStep;
         default: return end_at_step(D.tcrit_reached ? D.tcrit : S.tn);
         }
+    }
+
+    // Tasks 4 and 5 keep the steps within the distance left (at least a
+    // rounding of the elapsed time at the point t aimed at): a bound beside
+    // the caller's hmax, which stays as given, so that it still holds where
+    // the distance left is the longer (it is restored at every monitor
+    // return, before the distance is applied again).
+    void bound_step(double distance, double t) {
+        S.hmax_inv = std::max(1.0 / std::max(distance, rounding_at(t)), S.hmax_inv);
     }
 
     // The tcrit bookkeeping at a monitor return (after_pause false) or after
@@ -793,7 +887,7 @@ private:
                 // differs from the first half where t rounds.
                 D.near = 0;
                 D.hit = 1;
-                S.h = D.tcrit - S.tn;
+                S.h = ahead(D.tcrit);
                 S.step_mode = 3;
                 return;
             }

@@ -25,19 +25,27 @@ double falling(Integer lo, Integer hi) {
 
 // The normalised distance s = (t - tcur) / h of the evaluation point, with
 // the range test of the last step when check is set. Returns false when the
-// test fails. A point within 100 roundings of t from tcur passes the test
-// whatever side it lies on, but its distance is the one represented: far
-// from t = 0 those roundings are a sizeable part of a step.
-bool distance(double t, double tcur, double h, double hu, double eps, bool check, double *s) {
-    if (t == tcur) {
+// test fails. The distance is that from the time the history refers to:
+// when tcur is the time the integration reached, its origin plus the
+// elapsed time, so that far from t = 0 (where tcur is only the double
+// nearest that time) the point is placed to the resolution of the steps. A
+// point within 100 roundings of its elapsed time from tcur passes the range
+// test whatever side it lies on.
+bool distance(double t, double tcur, double h, double hu, double eps, bool check, const Zor_StiffStep &S,
+              double *s) {
+    double origin = 0.0, elapsed = 0.0;
+    st::history_time(S, tcur, &origin, &elapsed);
+    const st::Span at = st::span(t, origin);
+    const double d = st::span_less(at, elapsed);
+    if (d == 0.0) {
         *s = 0.0;
         return true;
     }
-    if (check && std::fabs(t - tcur) > 100.0 * std::fabs(eps * t)) {
-        const double tp = tcur - (1.0 + 100.0 * eps) * hu;
-        if ((t - tp) * (t - tcur) > 0.0) return false;
+    if (check && std::fabs(d) > 100.0 * std::fabs(eps * at.hi)) {
+        const double tp = elapsed - (1.0 + 100.0 * eps) * hu;
+        if (st::span_less(at, tp) * d > 0.0) return false;
     }
-    *s = (t - tcur) / h;
+    *s = d / h;
     return true;
 }
 
@@ -75,7 +83,7 @@ ZOR_API void d02xjz(double t, Integer k, const double ysave[], Integer neqmax, d
         return;
     }
     double s = 0.0;
-    if (!distance(t, *tcur, *h, *hu, state->consts.eps, *iflag == 0, &s)) {
+    if (!distance(t, *tcur, *h, *hu, state->consts.eps, *iflag == 0, state->step, &s)) {
         *iflag = -2;
         return;
     }
@@ -114,7 +122,7 @@ ZOR_API void d02xkz(double t, Integer k, const double ysave[], Integer ldysave, 
         return;
     }
     double s = 0.0;
-    if (!distance(t, tcur, h, hu, state->consts.eps, *iflag == 0, &s)) {
+    if (!distance(t, tcur, h, hu, state->consts.eps, *iflag == 0, step, &s)) {
         *iflag = -2;
         return;
     }

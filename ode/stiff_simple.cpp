@@ -66,7 +66,18 @@ extern "C" ZOR_API void d02eju(double *xsol, Zor_SimpleOutputFn output, double y
                                double hcur, Integer *status, double tlo, double thi, double dir, Integer *calls,
                                double *prevx, Zor_User *user, const Zor_StiffState *state) {
     *status = Zor_MonitorOk;
-    while (tlo * dir <= *xsol * dir && *xsol * dir <= thi * dir) {
+    // A point up to the end of the step tc is reached when it lies at or
+    // before the time the history refers to: far from t = 0 tc is only the
+    // double nearest that time, and a point tc rounds to may lie beyond
+    // the step, where steps finer than the spacing of t would extrapolate
+    // the step's polynomial over many of their lengths.
+    double origin = 0.0, elapsed = 0.0;
+    st::history_time(state->step, tc, &origin, &elapsed);
+    const auto reached = [&](double x) {
+        if (thi != tc) return x * dir <= thi * dir;
+        return st::span_less(st::span(x, origin), elapsed) * dir <= 0.0;
+    };
+    while (tlo * dir <= *xsol * dir && reached(*xsol)) {
         if (!interpolate(*xsol, yi, neq, ysave, acor, tc, order, hlast, hcur, state)) {
             *status = Zor_MonitorInterpFailed;
             return;
@@ -241,12 +252,14 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
     const double eps = x02ajc();
     double con[6] = {0, 0, 0, 0, 0, 0};
     Integer setup = 0;
-    // The smallest step is relative to the problem's time: a rounding of
-    // the start t, so that no step vanishes in t + h, and from t = 0 a
-    // rounding of a rounding of the range, so that the steps of a stiff
-    // start can be as short as the problem needs. A problem rescaled in
-    // time by a power of two is solved in the same steps.
-    const double hmin = eps * std::max(std::fabs(*t), eps * std::fabs(tend));
+    // The smallest step is relative to the problem's time: a rounding of a
+    // rounding of the range, so that the steps of a stiff start can be as
+    // short as the problem needs. The integrator keeps the time elapsed
+    // since the start beside t, so the same steps are taken wherever t
+    // starts (far from t = 0 they may be finer than the spacing of t), and
+    // a problem rescaled in time by a power of two is solved in the same
+    // steps, each scaled.
+    const double hmin = eps * (eps * std::fabs(tend - *t));
     d02nvc(neq, kHistoryColumns, 5, "NEWTON", 0, con, tend, hmin, std::fabs(tend - *t), 0.0, 0, 0, "AVERAG", rwork,
            &setup);
     const Integer nwkjac = neq * (neq + 1);
@@ -315,10 +328,50 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
         }
     }
 
+    // The integrator can end the call at tend by interpolating its last
+    // step, which then ended short of tend (within its allowance for the
+    // rounding of tend): the output points past that step's monitor point,
+    // tend the last of them, are made here. The one at tend receives the
+    // solution returned, the others the step's interpolant.
+    if ((ifail == 0 || ifail == 13) && (mode == 2 || mode == 4) && status == Zor_MonitorOk) {
+        const double tc = rwork[18];
+        while (prevx != tend && xsol * dir <= tend * dir) {
+            const double old = xsol;
+            if (old != tend && !interpolate(old, resid, neq, ysave, acor, tc, st::slot_integer(rwork[9]), rwork[14],
+                                            rwork[15], &state)) {
+                status = Zor_MonitorInterpFailed;
+                break;
+            }
+            prevx = old;
+            calls += 1;
+            output(neq, &xsol, old == tend ? y : resid, user);
+            if (old == tend) break;
+            if (xsol == old) {
+                status = Zor_MonitorXsolNotReset;
+            } else if (xsol * dir < old * dir) {
+                status = Zor_MonitorXsolBehind;
+            }
+            if (status != Zor_MonitorOk) break;
+        }
+    }
+
+    auto report_monitor_failure = [&]() {
+        if (status == Zor_MonitorXsolBehind) {
+            zor::report(fail, kName, ZE_XSOL_INCONSIST, calls, prevx, tend, xsol);
+        } else if (status == Zor_MonitorXsolNotReset) {
+            zor::report(fail, kName, ZE_XSOL_NOT_RESET, calls);
+        } else {
+            zor::report(fail, kName, ZE_INTERNAL_ERROR);
+        }
+    };
     switch (ifail) {
     case 0:
     case 13:
-        if (g != nullptr) zor::report(fail, kName, ZE_NO_SIGN_CHANGE);
+        if (status != Zor_MonitorOk) {
+            report_monitor_failure();
+        } else if (g != nullptr) {
+            zor::report(fail, kName, ZE_NO_SIGN_CHANGE);
+        }
         break;
     case 14: zor::report(fail, kName, ZE_TOL_TOO_SMALL, tol); break;
     case 3: zor::report(fail, kName, ZE_TOL_PROGRESS, tol, *t); break;
@@ -329,15 +382,7 @@ extern "C" ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobian
         p01acc(text, ZE_TOL_PROGRESS, kName, fail);
         break;
     }
-    case 12:
-        if (status == Zor_MonitorXsolBehind) {
-            zor::report(fail, kName, ZE_XSOL_INCONSIST, calls, prevx, tend, xsol);
-        } else if (status == Zor_MonitorXsolNotReset) {
-            zor::report(fail, kName, ZE_XSOL_NOT_RESET, calls);
-        } else {
-            zor::report(fail, kName, ZE_INTERNAL_ERROR);
-        }
-        break;
+    case 12: report_monitor_failure(); break;
     default: zor::report(fail, kName, ZE_INTERNAL_ERROR); break;
     }
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kName);

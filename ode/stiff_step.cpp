@@ -144,33 +144,43 @@ private:
         *h_ = h_new;
     }
 
+    // Back to the time the step started from.
+    void restore_time() {
+        *tn_ = S_.t_saved;
+        S_.elapsed = S_.elapsed_saved;
+    }
+
     void predict() {
-        // A step that cannot change t would be accepted without moving (the
-        // formulas would advance the solution by h while t stays), and a
-        // retry that cannot would fail again for ever (with hmin = 0 nothing
-        // else stops the shrinking): the step fails as at hmin. A retry
-        // fails as its failures did (-1 error test, -2 corrector); a first
-        // attempt, after the driver's restart of a failed step, as that
-        // step did, and otherwise as an error test at hmin.
-        if (*tn_ + *h_ == *tn_) {
+        // A step that cannot change the elapsed time would be accepted
+        // without moving (the formulas would advance the solution by h while
+        // the time stays), and a retry that cannot would fail again for ever
+        // (with hmin = 0 nothing else stops the shrinking): the step fails
+        // as at hmin. A retry fails as its failures did (-1 error test, -2
+        // corrector); a first attempt, after the driver's restart of a
+        // failed step, as that step did, and otherwise as an error test at
+        // hmin.
+        if (S_.elapsed + *h_ == S_.elapsed) {
             const bool corrector = S_.conv_failures > 0 || s_->driver.last_status == -2;
             give_up(S_.step_status >= 0 && corrector ? -2 : -1);
             return;
         }
-        // The step is the difference of the two times as represented: far
-        // from t = 0 (at a Unix time, say) the spacing of t is a sizeable
-        // part of the step, and a history advanced by h where t moved by
+        // The step is the difference of the two elapsed times as
+        // represented: a history advanced by h where the time moved by
         // another amount would be the solution at another time. So the
-        // history is rescaled to the step t can take, and every formula of
-        // the step, the corrector and the interpolation uses that. Where t +
-        // h is exact nothing changes.
+        // history is rescaled to the step the elapsed time can take (a
+        // change of at most half its rounding), and every formula of the
+        // step, the corrector and the interpolation uses that. The elapsed
+        // time does not depend on where the integration started: far from
+        // t = 0 the steps are those of the start at t = 0, of any size, and
+        // tn is the double nearest the time reached.
         S_.h_planned = *h_;
-        const double t_new = *tn_ + *h_;
-        const double taken = t_new - *tn_;
+        const double e_new = S_.elapsed + *h_;
+        const double taken = e_new - S_.elapsed;
         if (taken != *h_) change_scale(taken);
         if (std::fabs(S_.hl0_ratio - 1.0) > kHl0ChangeLimit) S_.matrix_due = 1;
         if (std::int64_t{S_.step_count} >= std::int64_t{S_.matrix_step} + kMatrixAgeLimit) S_.matrix_due = 1;
-        *tn_ = t_new;
+        S_.elapsed = e_new;
+        *tn_ = S_.t_origin + e_new;
         predict_history();
         set_solution();
         hand_over();
@@ -233,7 +243,15 @@ private:
             S_.maxord = st::slot_integer(rwork_[st::kMaxord]);
         }
         S_.step_status = 0;
+        // A time of the history set from outside (a caller of the step
+        // alone) that the kept origin and elapsed time do not give is taken
+        // as it is, from origin 0.
+        if (S_.t_origin + S_.elapsed != *tn_) {
+            S_.t_origin = 0.0;
+            S_.elapsed = *tn_;
+        }
         S_.t_saved = *tn_;
+        S_.elapsed_saved = S_.elapsed;
         S_.conv_failures = 0;
         S_.matrix_current = 0;
         S_.rejected = 0;
@@ -356,7 +374,7 @@ private:
                     S_.first_step = 0;
                     S_.hit_bound = 1;
                 }
-                *tn_ = S_.t_saved;
+                restore_time();
                 undo_prediction();
                 rescale(rho, true, true);
                 return;
@@ -463,7 +481,7 @@ private:
     void error_failure(double dsm0) {
         S_.step_status -= 1;
         *irevcm_ = 10;
-        *tn_ = S_.t_saved;
+        restore_time();
         undo_prediction();
         S_.growth_limit = S_.con[0];
         if (at_hmin() || S_.step_status <= -kMaxErrorFailures) {
@@ -479,7 +497,7 @@ private:
             S_.conv_failures += 1;
             S_.growth_limit = S_.con[0];
         }
-        *tn_ = S_.t_saved;
+        restore_time();
         undo_prediction();
         Integer status = 0;
         if (in == -2 || in == -4) status = -3;

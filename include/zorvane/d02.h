@@ -2245,11 +2245,14 @@ typedef struct {
     char tag[ZOR_STIFF_TAG_LEN]; /**< "D02NMX" once the step has initialised itself; the interpolation requires it */
     Integer order;          /**< current order q, 1 to maxord */
     Integer order_used;     /**< order of the last successful step; 0 before the first */
-    double h;               /**< step size the history is scaled to: once a step is predicted, the difference of its two times as represented; between steps, the size chosen for the next */
+    double h;               /**< step size the history is scaled to: once a step is predicted, the difference of its two elapsed times as represented; between steps, the size chosen for the next */
     double el0;             /**< el[0] of the current order */
-    double tn;              /**< time of the history */
-    double hu;              /**< size of the last successful step (the difference of its two times as represented); 0 before the first */
-    double h_planned;       /**< the step size chosen for the current step before it was fitted to the representation of t (h is then the difference of the two times) */
+    double tn;              /**< time of the history, as the double nearest t_origin + elapsed (the time at which g is evaluated) */
+    double hu;              /**< size of the last successful step (the difference of its two elapsed times); 0 before the first */
+    double h_planned;       /**< the step size chosen for the current step before it was fitted to the representation of the elapsed time (h is then the difference of the two elapsed times) */
+    double t_origin;        /**< the time the integration started from; the time of the history is t_origin + elapsed exactly, and tn the double nearest it */
+    double elapsed;         /**< the time of the history less t_origin: far from t = 0 it keeps the part of the time that tn cannot hold */
+    double elapsed_saved;   /**< elapsed at the start of the step */
     double hmin;            /**< smallest step size allowed */
     double hmax_inv;        /**< reciprocal of the largest step size (0: no bound) */
     double first_step_bound; /**< bound of the enlarged first step, set by the driver at the start of an integration */
@@ -2267,7 +2270,7 @@ typedef struct {
     double growth_limit;    /**< largest step-size ratio allowed at the next change */
     Integer step_status;    /**< 0 while the step runs; minus the number of error-test failures; or a failure status */
     Integer conv_failures;  /**< convergence failures in the current step */
-    double t_saved;         /**< tn at the start of the step */
+    double t_saved;         /**< tn at the start of the step (elapsed_saved beside it) */
     double h_saved;         /**< h at the last return */
     Integer rejected;       /**< non-zero after a return that rejected the step and rescaled the history */
     Integer zero_count;     /**< components whose value and scaled derivative are both exactly 0 */
@@ -2312,7 +2315,7 @@ typedef struct {
     Integer step_done;      /**< non-zero once a step has been completed since the new start */
     Integer last_status;    /**< result of the latest step (1 success, negative a failure) */
     Integer fail_code;      /**< failure indicator to report */
-    double hmax;            /**< largest step size (0: no bound) */
+    double hmax;            /**< the caller's largest step size (0: no bound); the distance left to tcrit or tout of tasks 4 and 5 bounds the steps through hmax_inv only */
     double h0;              /**< first step size of the next start (0: computed) */
     double tcrit;           /**< critical time of tasks 4 and 5 */
     double tolsf;           /**< tolerance scale factor of the latest test */
@@ -2734,7 +2737,8 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  *                           |h| <= hmin * 1.00001 (the size chosen or the step t took) or four
  *                           times; -2 convergence failed at hmin or five times with inln 2
  *                           (functional iteration is switched off); a step that would no longer
- *                           change tn (tn + h = tn) ends as at hmin: a retry with -1 after a
+ *                           change the elapsed time (elapsed + h = elapsed, see below) ends as
+ *                           at hmin: a retry with -1 after a
  *                           failed error test, else -2; a first attempt with -2 when the
  *                           driver's last step (state->driver.last_status) failed its
  *                           corrector, else -1; -3 inln -2 or -4; -4 five failures with inln
@@ -2754,12 +2758,20 @@ ZOR_API void d02nmw(Integer method, double el_table[], double test_table[]);
  * estimate (zero after a failure), tn, hu, h and order for the next step.
  * After a failure the history and tn are those of the start of the step.
  * The first step is redone with h times con[2] while its error allows, up
- * to exactly first_step_bound. Each prediction fits the step to the
- * representation of t: state->step.h_planned keeps the size chosen, h
- * becomes (tn + h) - tn, the difference of the two times as represented,
- * and the history is rescaled to it (nothing changes where tn + h is
- * exact); after an accepted step the history is rescaled back to the size
- * chosen. dmask is not used.
+ * to exactly first_step_bound. The time of the history is held as
+ * state->step.t_origin (where the integration started) plus
+ * state->step.elapsed, and *tn is the double nearest that sum (the time at
+ * which g is evaluated), so that far from t = 0 steps finer than the
+ * spacing of t are taken as they are and the steps do not depend on where
+ * the integration started. Each prediction fits the step to the
+ * representation of the elapsed time: state->step.h_planned keeps the size
+ * chosen, h becomes (elapsed + h) - elapsed, the difference of the two
+ * elapsed times as represented (a change of at most half a rounding of the
+ * elapsed time), and the history is rescaled to it (nothing changes where
+ * elapsed + h is exact); after an accepted step the history is rescaled
+ * back to the size chosen. At a step start a *tn that t_origin + elapsed
+ * does not give (a time set by a caller of the step alone) is taken as it
+ * is, from origin 0. dmask is not used.
  */
 ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, const double ewt[], double ydot[],
                     double resid[], double acor[], Integer *inln, Integer *step_mode, double *el0, double *h,
@@ -2770,10 +2782,13 @@ ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, con
  * d02xjz: derivative k of the history polynomial of the last step at t,
  * y^(k)(t) with y(t) = sum over j = 0 .. q of ysave(., j) s^j, s = (t -
  * tcur) / h (ysave column-major, leading dimension neqmax >= neq, columns
- * from 0, q + 1 columns read). When |t - tcur| <= 100 |eps t| (eps from
- * state->consts) no range test is made; s is the distance as represented
- * all the same (0 only at t = tcur), since far from t = 0 a few roundings
- * of t are a sizeable part of a step.
+ * from 0, q + 1 columns read). When tcur is the time the integration
+ * reached (state->step.tn), t - tcur is the distance from the time the
+ * history refers to, t_origin + elapsed (see d02nmx), formed from t -
+ * t_origin exactly: far from t = 0 tcur is only the double nearest that
+ * time, and a point is placed to the resolution of the steps; for any
+ * other tcur it is t - tcur. When that distance is at most 100 eps |t -
+ * t_origin| (eps from state->consts) no range test is made.
  *
  * @param[in] t  the point.
  * @param[in] k  the derivative wanted, 0 <= k <= q.
@@ -2790,7 +2805,7 @@ ZOR_API void d02nmx(Integer neq, double y[], double ysave[], Integer neqmax, con
  * @param[in] tcur  the time of the history.
  * @param[in] hu  the size of the last step.
  * @param[in] q  the order: q + 1 columns are read.
- * @param[in] state  supplies eps.
+ * @param[in] state  supplies eps, and the time kept beside tcur.
  *
  * Inside the last step the values agree with the exact polynomial to
  * rounding.
@@ -2820,7 +2835,7 @@ ZOR_API void d02xjy(double t, Integer k, const double ysave[], Integer neqmax, d
  * of el_table and test2 entry 1 of test_table for order q in
  * state->step, and r = h / hu. At s = 0 and k = 0 it returns column 0 of
  * ysave exactly. ysave is column-major with leading dimension ldysave;
- * acor and dky hold neq doubles.
+ * acor and dky hold neq doubles. t - tcur is formed as for d02xjz.
  *
  * @param[in] t  the point.
  * @param[in] k  the derivative wanted, 0 <= k <= q.
@@ -2914,7 +2929,15 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *                       39 to 1.0. Between calls the caller may set slot 7
  *                       to 2.0 with slot 8 = a step size magnitude for the
  *                       next step, and change slots 5 and 6 (read when slot
- *                       7 is not 1.0); slot 0 is tcrit for tasks 4 and 5.
+ *                       7 is not 1.0); slot 0 is tcrit for tasks 4 and 5
+ *                       (read at every call: one moved, nearer too, is not
+ *                       passed). hmax (slot 5, or slot 17 at a monitor return)
+ *                       bounds every step of every task; one lowered while
+ *                       the integration runs bounds the next step already.
+ *                       Tasks 4 and 5 also keep each step within the
+ *                       distance left to tcrit (task 4 to tout too) without
+ *                       changing hmax: slot 17 reports the caller's (0 for
+ *                       none).
  * @param[in] rtol,atol  tolerances, scalars (element 0) or n-vectors by
  *                       itol, all >= 0 and finite; weights 1 / (rtol_i
  *                       |y_i| + atol_i).
@@ -2950,6 +2973,13 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  *                   interpolate at tout; 2 one step; 3 as 1 but return at
  *                   the time reached; 4 as 1 never passing tcrit (rwork
  *                   slot 0, at or beyond tout); 5 as 2 never passing tcrit.
+ *                   The value at tout (tasks 1 and 4) is the interpolant of
+ *                   the step that reached it, whatever size the next step
+ *                   was given since (by the approach to tcrit or at a
+ *                   monitor return), and each call goes on from where the
+ *                   last one left the integration: calls at successive
+ *                   touts before tcrit give task 1's outputs to the
+ *                   tolerance.
  * @param[in] itrace  the trace level; at 1 or above the hooks d02nnn and
  *                    d02nnm are called (they have no effect).
  * @param[out] ifail  the failure indicator on the final return, below.
@@ -2989,18 +3019,18 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * interpolation; 2, 3: y at *t = the time reached; 5: at tcrit once
  * reached); 13 done, but every step since the start was chosen at the
  * largest size allowed (tasks 1, 3, 4; the size chosen, within four
- * roundings, before it is fitted to the representation of t; among the
+ * roundings, before it is fitted to the representation of the elapsed
+ * time; among the
  * first two steps the bound of the enlarged first step counts too). Then
  * and for 2 to 7, 9, 11 after a request other
  * than 1, and 12 the outputs above are written and y holds the solution at
  * *t = the time reached: 2 mxstep steps in this call; 3 too much accuracy
  * asked (the factor in rwork slot 13); 4 repeated error-test failures; 5
  * repeated corrector failures (4 and 5 also when the steps shrank until
- * they no longer change t: as with hmin = 0 where g cannot be passed,
- * where the solution grows without bound, or far from t = 0 where the
- * tolerance needs steps finer than the spacing of t; a step that cannot
- * change t fails as at hmin, as its retries failed or, after an accepted
- * step, as an error test); 6 an error weight fell below the smallest
+ * they no longer change the time elapsed since the start: as with hmin =
+ * 0 where g cannot be passed, or where the solution grows without bound;
+ * such a step fails as at hmin, as its retries failed or, after an
+ * accepted step, as an error test); 6 an error weight fell below the smallest
  * normal number; 7 repeated unacceptable points; 9 repeated singular
  * iteration matrices; 11 *ires = 2; 12 *imon = -2. Nothing but *ifail and
  * *irevcm is written for 1 (an invalid argument or set-up value, rwork slot
@@ -3015,16 +3045,37 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * Accuracy: the local error per step is kept near the tolerances in the
  * chosen norm; the global error is typically a small multiple of them (on
  * y' = -1000 (y - cos t) with rtol = atol = 1e-7 the error at t = 1 is
- * below 1e-6). Every step is the difference of its two times as
- * represented (the history is rescaled to the step t can take, so a step
- * can exceed hmax by half a spacing of t), and interpolation uses the
- * distance between times as represented: far from t = 0 the results keep
- * that accuracy or the call ends with 4. On y' = -1000 (y - 1), y(t0) = 2,
- * over 1e-3 from t0 = 1.7e9 or -3.5e7, forwards and backwards, at
- * rtol = atol = 1e-3 to 1e-10, every successful run ends within 22
- * tol (1 + |y|) of the closed form (within 15 from t0 = 0); from 1.7e9 the
- * runs below 1e-8, and every run from 1e12 (where t is spaced 1.2e-4),
- * end with 4 at t0.
+ * below 1e-6).
+ *
+ * Time: the integrator keeps the time it reached as the starting t plus
+ * the time elapsed since (d02nmx), so a step of any size advances it, far
+ * from t = 0 too (at a Unix time, where t is spaced 2.4e-7, or at 1e12,
+ * spaced 1.2e-4); rwork slot 18 and slot 12 hold the double nearest that
+ * time, at which g is evaluated. Every step is the difference of its two
+ * elapsed times (the history is rescaled to the step the elapsed time can
+ * take, so a step can exceed hmax by half a rounding of the elapsed
+ * time); tout and tcrit are compared with the elapsed time, the first
+ * step is computed in elapsed times, the bounds on the step near tcrit
+ * and tout are at least a rounding of the elapsed time there, and a step
+ * counts as reaching tout within 10 eps |tout - t0| (a few roundings of
+ * the elapsed time, never a part of the range the steps resolve). A
+ * problem whose g does not depend on t is then solved in the same steps
+ * from any starting t: from t0 = 1, 1.7e9, -3.5e7 or 2^40 van der Pol's
+ * equation with a layer of 1e-12 (first steps of 1.6e-16 at tol 1e-7) gives
+ * the result from t0 = 0 to the bit, and a problem rescaled in time by a
+ * power of two takes the same steps, each scaled. y returned at the time
+ * reached (tasks 2, 3, 5 and the failures) is the interpolant of the last
+ * step at *t where *t lies within the length of that step from the time
+ * reached, so that *t and y belong together; where the steps are finer
+ * than the spacing of t and *t lies farther, y is the solution at the time
+ * reached, less than half a spacing of t from *t. At monitor returns y is
+ * the solution at the time reached. On y' = -1000 (y - 1), y(t0) = 2, over
+ * 1e-3 from t0 = 1.7e9, 1e12 or -3.5e7, forwards and backwards, at rtol =
+ * atol = 1e-3 to 1e-10, every run succeeds within 30 tol (1 + |y|) of the
+ * closed form; over 2,514 runs of y' = -lambda (y - 1) from t0 up to
+ * +-1e15 (ranges 1e-8 to 1, tol 1e-3 to 1e-10, tasks 1, 3 and 4) none is
+ * refused where the run from t0 = 0 over the same range succeeds, and each
+ * is within twice its error plus 3 tol.
  */
 ZOR_API void d02nmc(Integer neq, Integer neqmax, double *t, double tout, double y[], double ydot[],
                     double rwork[], const double rtol[], const double atol[], Integer itol, Integer inform[],
@@ -3563,8 +3614,12 @@ enum {
  *                    step has passed (the solution there from the step's
  *                    interpolant); a point beyond tend is never reached and
  *                    output is not called again. The call at tend is the
- *                    last and where it leaves xsol is not checked. Calls
- *                    are numbered from 1.
+ *                    last and where it leaves xsol is not checked; every
+ *                    call that reaches tend makes it, with the solution
+ *                    returned (also where the integrator ends by
+ *                    interpolating a last step that ended short of tend;
+ *                    the points after that step come from its
+ *                    interpolant). Calls are numbered from 1.
  * @param[in] g  may be null: the event function; the integration stops at
  *               its first zero (sign(x) is +1 for x > 0, else -1, so g = 0
  *               counts as negative; g = 0 at the start stops there at
@@ -3597,16 +3652,18 @@ enum {
  * ZE_INTERNAL_ERROR (any other failure of the integrator, a failed
  * interpolation or zero search). After an output error at a monitor point
  * *t and y hold the end of that step, or the zero of g when one was found
- * in the same step; after an integrator failure the point it reached.
+ * in the same step; after one at the points after the last step, tend and
+ * the solution there; after an integrator failure the point it reached.
  * The zero of g is located to about 10 eps relative to the step in which g
  * changed sign, on the interpolant of that step. The smallest step is
- * eps max(|t|, eps |tend|) for the starting t, relative to the problem's
- * time: from t = 0 the steps of a stiff start may be far below eps |tend|,
- * and a problem rescaled in time by a power of two is solved in the same
- * steps. Steps, output points and the zero of g use the distances between
- * times as represented, so that far from t = 0 (at a Unix time, say) the
- * results keep their accuracy or the call ends with ZE_TOL_PROGRESS (see
- * d02nmc for the figures measured).
+ * eps^2 |tend - t| for the starting t, relative to the problem's time:
+ * the steps of a stiff start may be far below eps |tend - t|. The
+ * integrator keeps the time elapsed since the start beside t (see d02nmc),
+ * so steps, output points and the zero of g are placed to the resolution
+ * of the steps wherever t starts: far from t = 0 (at a Unix time, say)
+ * the steps may be finer than the spacing of t, a problem whose f does not
+ * depend on t is solved in the same steps as from t = 0, and a problem
+ * rescaled in time by a power of two in the same steps, each scaled.
  */
 ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian, double *t, double y[],
                     double tend, double tol, Zor_ErrorControl err_c, Zor_SimpleOutputFn output,
@@ -3663,7 +3720,10 @@ ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast, double *tp
 /**
  * d02eju: calls output at every point *xsol with tlo dir <= *xsol dir <=
  * thi dir, passing the solution there from the corrected interpolant of
- * the last step (d02xkc), until xsol leaves the interval.
+ * the last step (d02xkc), until xsol leaves the interval. When thi is tc
+ * and tc the time the integration reached (state->step.tn), the end of the
+ * interval is the time the history refers to, t_origin + elapsed (see
+ * d02nmx): far from t = 0 a point tc rounds to may lie beyond the step.
  *
  * @param[in,out] xsol  the next output point; output moves it on.
  * @param[in] output  the caller's output function.

@@ -395,4 +395,41 @@ TEST(StiffSimple, ErrorControlChoices) {
     }
 }
 
+// Every successful call makes the output at tend, its last, with the
+// solution returned. Robertson's problem over 1e-3 from t0 = 1e12 (t spaced
+// 1.2e-4) at tol 1e-6 returned success with t = tend after a single output
+// call, at t0: the integrator had ended the call by interpolating a step
+// that ended short of tend, and no monitor point covered the points after
+// it. The grid of four points is made of times as represented.
+TEST(StiffSimple, EverySuccessfulCallMakesTheOutputAtTend) {
+    const auto check = [](double t0, double tol, int points) {
+        const double tend = t0 + 1e-3, step = (tend - t0) / points;
+        Caller c;
+        c.n = 3;
+        c.f = [](double, const double *y, double *yp) {
+            yp[0] = -0.04 * y[0] + 1e4 * y[1] * y[2];
+            yp[2] = 3e7 * y[1] * y[1];
+            yp[1] = -yp[0] - yp[2];
+        };
+        std::vector<double> expected = {t0};
+        for (int k = 1; k <= points; ++k) expected.push_back(k < points ? t0 + k * step : tend);
+        c.plan.assign(expected.begin() + 1, expected.end());
+        c.plan.push_back(tend + 1.0);  // where the call at tend leaves xsol does not matter
+        const Result r = run(c, {1.0, 0.0, 0.0}, t0, tend, tol);
+        ASSERT_EQ(r.code, ZE_NOERROR) << r.message;
+        EXPECT_EQ(r.t, tend);
+        EXPECT_EQ(c.seen_x, expected);
+        ASSERT_EQ(c.seen_y.size(), expected.size());
+        EXPECT_EQ(c.seen_y.back(), r.y);
+        // The components' sum is kept by every step and interpolant.
+        for (const std::vector<double> &y : c.seen_y) EXPECT_NEAR(y[0] + y[1] + y[2], 1.0, 1e-10);
+    };
+    for (double t0 : {0.0, 1.7e9, 1e12, 1099511627776.0, -1e12})
+        for (double tol : {1e-5, 1e-6})
+            for (int points : {1, 4}) {
+                SCOPED_TRACE(testing::Message() << "t0 " << t0 << " tol " << tol << " points " << points);
+                check(t0, tol, points);
+            }
+}
+
 }  // namespace

@@ -3,7 +3,8 @@
 // boundary layer of 1e-12 at the start, a problem rescaled in time by a
 // power of two, the texts of the simple driver's failures, and the end
 // values of classic stiff problems against a reference table
-// (tests/data/stiff_reference.py).
+// (tests/data/stiff_reference.py), HIRES's also through output times before
+// a critical time.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -218,23 +219,25 @@ std::string error_test_text(double t) {
     return text;
 }
 
-// A range of a few roundings of t cannot be divided into the steps a fast
-// decay needs: still refused, on any time scale, with the text of error
-// tests failing at the shortest steps. From t = 0 the same decay over the
-// same range is solved.
-TEST(StiffSmallSteps, RangeOfAFewRoundingsOfTIsRefused) {
+// A range of a few roundings of t is divided into the steps a fast decay
+// needs, on any time scale: the integrator keeps the time elapsed since the
+// start beside t, so the run from t0 = 1e10 is the run from t = 0 over the
+// same range, to the bit (it was refused at t0, the steps being finer than
+// the spacing of t there).
+TEST(StiffSmallSteps, RangeOfAFewRoundingsOfTIsStepped) {
     for (double s : {1.0, std::ldexp(1.0, -40)}) {
         SCOPED_TRACE(s);
-        const double t0 = 1e10 * s, range = 1e-5 * s;
+        const double t0 = 1e10 * s, tend = t0 + 1e-5 * s, range = tend - t0;
         Simple far{decay(1, 1e6 / s)};
-        const SimpleResult r = run_simple(far, {1.0}, t0, t0 + range, 1e-7, true);
-        EXPECT_EQ(r.code, ZE_TOL_PROGRESS);
-        EXPECT_EQ(r.message, error_test_text(r.t));
-        EXPECT_EQ(r.t, t0);
+        const SimpleResult r = run_simple(far, {1.0}, t0, tend, 1e-7, true);
+        EXPECT_EQ(r.code, ZE_NOERROR) << r.message;
+        EXPECT_EQ(r.t, tend);
+        EXPECT_NEAR(r.y[0], std::exp(-1e6 / s * range), 1e-5);
         Simple near{decay(1, 1e6 / s)};
         const SimpleResult q = run_simple(near, {1.0}, 0.0, range, 1e-7, true);
         EXPECT_EQ(q.code, ZE_NOERROR) << q.message;
-        EXPECT_NEAR(q.y[0], std::exp(-10.0), 1e-5);
+        EXPECT_EQ(q.y, r.y);
+        EXPECT_EQ(near.evaluations, far.evaluations);
     }
 }
 
@@ -370,6 +373,61 @@ TEST(StiffSmallSteps, ClassicProblemsKeepTheirAccuracy) {
                                           << analytic;
             }
     }
+}
+
+// HIRES through task 4 at successive output times before tcrit, against
+// task 1 at every output (in units of the tolerance as above): over [0,
+// 1e-3] (tcrit at the end) on grids of 2, 5 and 7 outputs, and to the end
+// of its classic range on a grid of 20 with the reference at the end. With
+// the outputs before tcrit taken at the size of the next step, task 4 was
+// up to 4.8e5 tol off over [0, 1e-3] at tol 1e-10. Worst figures measured:
+// 0.22 tol between the tasks over [0, 1e-3], 26 over the classic range
+// (each task is up to 36 from the reference there, as task 1 alone above),
+// 34 for task 4 at the end.
+TEST(StiffSmallSteps, HiresThroughOutputTimesBeforeTcrit) {
+    const std::vector<double> ref = reference_end("hires");
+    ASSERT_EQ(ref.size(), 9u);
+    const std::vector<double> y0 = {1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0057};
+    const auto in_tol = [](const std::vector<double> &y, const double *r, double tol) {
+        double w = 0.0;
+        for (std::size_t i = 0; i < 8; ++i)
+            w = zor::test::worst(w, std::fabs(y[i] - r[i]) / (tol * std::fabs(r[i]) + tol));
+        return w;
+    };
+    std::vector<std::vector<double>> grids;
+    for (int k : {2, 5, 7}) {
+        std::vector<double> touts;
+        for (int j = 1; j <= k; ++j) touts.push_back(j < k ? 1e-3 * j / k : 1e-3);
+        grids.push_back(touts);
+    }
+    std::vector<double> classic;
+    for (double t = 20.0; t < ref[0]; t += 20.0) classic.push_back(t);
+    for (double t : {321.0, 321.5, ref[0]}) classic.push_back(t);
+    grids.push_back(classic);
+    for (const std::vector<double> &touts : grids)
+        for (double tol : {1e-7, 1e-10}) {
+            const double tcrit = touts.back();
+            SCOPED_TRACE(testing::Message() << "tcrit " << tcrit << ", " << touts.size() << " outputs, tol " << tol);
+            std::vector<std::vector<double>> outputs[2];
+            for (Integer task : {1, 4}) {
+                StiffOptions o;
+                o.tcrit = tcrit;
+                StiffCaller c(hires(), y0, 0.0, tol, o);
+                c.guard = 200000;
+                ASSERT_TRUE(c.setup_ok);
+                for (double tout : touts) {
+                    ASSERT_EQ(c.run(tout, task), 0) << "task " << task << " tout " << tout;
+                    EXPECT_EQ(c.t, tout);
+                    outputs[task == 1 ? 0 : 1].push_back(c.y);
+                }
+                if (tcrit == ref[0]) {
+                    EXPECT_LE(in_tol(c.y, &ref[1], tol), 40.0) << "task " << task;
+                }
+            }
+            const double bound = tcrit < 1.0 ? 2.0 : 60.0;
+            for (std::size_t k = 0; k < touts.size(); ++k)
+                EXPECT_LE(in_tol(outputs[1][k], outputs[0][k].data(), tol), bound) << "tout " << touts[k];
+        }
 }
 
 }  // namespace

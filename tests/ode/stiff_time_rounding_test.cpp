@@ -14,11 +14,13 @@
 
 #include "ode/stiff_caller.h"
 #include "support/capture.h"
+#include "support/reference_table.h"
 #include "zorvane/d02.h"
 
 namespace {
 
 using stiff_test::StiffCaller;
+using stiff_test::StiffOptions;
 using stiff_test::StiffProblem;
 
 constexpr double kRate = 1000.0;
@@ -38,63 +40,40 @@ void relaxation_f(Integer, double, const double y[], double yp[], Zor_User *) { 
 double in_tol(double y, double want, double tol) { return std::fabs(y - want) / (tol * (1.0 + std::fabs(want))); }
 
 // One millisecond from t0, forwards (the solution decays) or backwards (it
-// grows by e), over tol = 1e-3 to 1e-10. A run that succeeds must be within
-// 30 tol (1 + |y|) of the closed form: twice the worst of the same runs from
-// t0 = 0 (15, backwards at tol 1e-7, where the growth amplifies the local
-// errors; 8.1 forwards at 1e-10). The far runs end within 21.5. Where the
-// spacing of t is too coarse for the tolerance (every run at 1e12, where a
-// step of one spacing is 0.12 of the decay time, and the start at order 1
-// from 1.7e9 below tol 1e-8) the run ends with the integrator's indicator
-// 4 and the simple driver's ZE_TOL_PROGRESS at the point reached. The runs
-// marked ok must succeed, so that a refusal of everything fails here.
-// Before the steps used the times as represented, 33 of these runs ended
-// with success and errors of up to 1e5 tol.
-TEST(StiffTimeRounding, RelaxationFarFromZeroIsRightToTolOrRefused) {
-    struct Case {
-        double t0;
-        bool ok_to_1e8, ok_below;  // success expected for tol >= 1e-8, below
-    };
-    const Case cases[] = {{1.7e9, true, false}, {1e12, false, false}, {-3.5e7, true, true}, {0.0, true, true}};
+// grows by e), over tol = 1e-3 to 1e-10. Every run succeeds within 30 tol
+// (1 + |y|) of the closed form: twice the worst of the same runs from t0 =
+// 0 (15, backwards at tol 1e-7, where the growth amplifies the local
+// errors; 8.1 forwards at 1e-10). Before the steps used the times as
+// represented, 33 of these runs ended with success and errors of up to 1e5
+// tol; while every step had to be a difference of two represented times,
+// 18 (every run at 1e12, where a step of one spacing of t is 0.12 of the
+// decay time, and those from 1.7e9 below tol 1e-8) ended with indicator 4
+// at t0.
+TEST(StiffTimeRounding, RelaxationFarFromZeroIsRightToTol) {
+    const double t0s[] = {1.7e9, 1e12, -3.5e7, 0.0};
     const double tols[] = {1e-3, 1e-5, 1e-6, 1e-7, 1e-8, 1e-9, 1e-10};
-    int successes = 0;
-    for (const Case &k : cases)
+    for (double t0 : t0s)
         for (double dir : {1.0, -1.0})
             for (double tol : tols) {
-                SCOPED_TRACE("t0 " + std::to_string(k.t0) + " dir " + std::to_string(dir) + " tol " +
+                SCOPED_TRACE("t0 " + std::to_string(t0) + " dir " + std::to_string(dir) + " tol " +
                              std::to_string(tol));
-                const double tend = k.t0 + dir * 1e-3;
+                const double tend = t0 + dir * 1e-3;
                 const double multiple = 30.0;
-                const bool ok = tol >= 1e-8 ? k.ok_to_1e8 : k.ok_below;
 
-                StiffCaller c(relaxation(), {2.0}, k.t0, tol);
+                StiffCaller c(relaxation(), {2.0}, t0, tol);
                 c.guard = 200000;
                 ASSERT_TRUE(c.setup_ok);
-                const Integer ifail = c.run(tend, 1);
-                if (ok) {
-                    EXPECT_EQ(ifail, 0);
-                }
-                // After a failure t and y are the point reached, right too.
-                if (ifail == 0) EXPECT_EQ(c.t, tend);
-                else EXPECT_EQ(ifail, 4);
-                EXPECT_LE(in_tol(c.y[0], exact(c.t, k.t0), tol), multiple);
+                EXPECT_EQ(c.run(tend, 1), 0);
+                EXPECT_EQ(c.t, tend);
+                EXPECT_LE(in_tol(c.y[0], exact(c.t, t0), tol), multiple);
 
                 zor::test::Recorder rec;
-                double t = k.t0, y[1] = {2.0};
+                double t = t0, y[1] = {2.0};
                 d02ejc(1, relaxation_f, nullptr, &t, y, tend, tol, Zor_Mixed, nullptr, nullptr, nullptr, rec.fail());
-                const Integer code = rec.record().code;
-                if (ok) {
-                    EXPECT_EQ(code, ZE_NOERROR) << rec.record().message;
-                }
-                if (code == ZE_NOERROR) {
-                    ++successes;
-                    EXPECT_EQ(t, tend);
-                } else {
-                    EXPECT_EQ(code, ZE_TOL_PROGRESS) << rec.record().message;
-                    EXPECT_LE((t - k.t0) * dir, 1e-3);
-                }
-                EXPECT_LE(in_tol(y[0], exact(t, k.t0), tol), multiple);
+                EXPECT_EQ(rec.record().code, ZE_NOERROR) << rec.record().message;
+                EXPECT_EQ(t, tend);
+                EXPECT_LE(in_tol(y[0], exact(t, t0), tol), multiple);
             }
-    EXPECT_EQ(successes, 2 * (5 + 0 + 7 + 7));
 }
 
 // The simple driver's output points and event far from t = 0: each output
@@ -141,9 +120,9 @@ TEST(StiffTimeRounding, OutputPointsAndEventFarFromZero) {
 }
 
 // Through the integrator with task 2: every step ends at a represented time
-// whose y is the solution there (the history is rescaled to the step t can
-// take, so it is the solution at tcur itself, not at tcur plus the part of
-// the step that t could not represent).
+// whose y is the solution there (the time reached is kept beside t to more
+// than a double, and y is the step's interpolant at the t returned, not the
+// solution at a time up to half a spacing of t away).
 TEST(StiffTimeRounding, EachStepEndsAtTheSolutionOfItsTime) {
     const double t0 = 1.7e9, tol = 1e-6;
     StiffCaller c(relaxation(), {2.0}, t0, tol);
@@ -159,6 +138,351 @@ TEST(StiffTimeRounding, EachStepEndsAtTheSolutionOfItsTime) {
     }
     EXPECT_GT(steps, 10);
     EXPECT_LE(worst, 3.0);
+}
+
+// ---------------------------------------------------------------------------
+// Steps finer than the spacing of t. The integrator keeps the time elapsed
+// since the start beside t, so a problem that does not depend on t is solved
+// in the same steps wherever its time starts: the result is that of the start
+// at t = 0, to the bit, where the range is the same double.
+
+// Van der Pol's equation with eps = 1e-12: the first steps the tolerance
+// asks for are near 1.6e-16 at tol 1e-7 and 5e-18 at 1e-10, below the
+// spacing of t beside t = 1 (2.2e-16), 3.5e7 (7.5e-9) or 2^40 (2.4e-4).
+StiffProblem van_der_pol_layer() {
+    return {2,
+            [](double, const double *y, double *g) {
+                g[0] = y[1];
+                g[1] = ((1.0 - y[0] * y[0]) * y[1] - y[0]) / 1e-12;
+            },
+            [](double, const double *y, double *j) {
+                j[0] = 0.0;
+                j[1] = 1.0;
+                j[2] = (-2.0 * y[0] * y[1] - 1.0) / 1e-12;
+                j[3] = (1.0 - y[0] * y[0]) / 1e-12;
+            }};
+}
+
+// The simple driver's caller for a StiffProblem, counting evaluations.
+struct Counted {
+    StiffProblem p;
+    long evaluations = 0;
+};
+Counted &counted(Zor_User *u) { return *reinterpret_cast<Counted *>(u); }
+void counted_f(Integer, double t, const double y[], double yp[], Zor_User *u) {
+    ++counted(u).evaluations;
+    counted(u).p.g(t, y, yp);
+}
+void counted_jac(Integer, double t, const double y[], double pw[], Zor_User *u) { counted(u).p.jac(t, y, pw); }
+
+struct SimpleRun {
+    Integer code;
+    std::string message;
+    double t;
+    std::vector<double> y;
+    long evaluations;
+};
+
+SimpleRun run_simple(const StiffProblem &p, std::vector<double> y, double t0, double tend, double tol,
+                     bool analytic) {
+    Counted c{p};
+    zor::test::Recorder rec;
+    double t = t0;
+    d02ejc(p.n, counted_f, analytic ? counted_jac : nullptr, &t, y.data(), tend, tol, Zor_Mixed, nullptr, nullptr,
+           reinterpret_cast<Zor_User *>(&c), rec.fail());
+    return {rec.record().code, rec.record().message, t, y, c.evaluations};
+}
+
+std::vector<double> vdp_reference() {
+    std::vector<double> v;
+    for (const auto &r : zor::test::read_reference_table("stiff_reference.txt"))
+        if (r.text(0) == "end" && r.text(1) == "vdp12")
+            for (std::size_t i = 2; i < r.size(); ++i) v.push_back(r.real(i));
+    return v;
+}
+
+// From t0 = 1 the run at tol 1e-7 ended with ZE_TOL_PROGRESS at t0 after 19
+// evaluations (every step had to be a difference of two represented times,
+// and the first one asked for lies below the spacing of t there); from
+// 3.5e7 and 2^40 every tolerance did. Now each run is the run from t0 = 0 and
+// ends within 100 tol of the reference (tests/data/stiff_reference.py).
+TEST(StiffTimeRounding, VanDerPolLayerFarFromZeroIsTheRunFromZero) {
+    const std::vector<double> ref = vdp_reference();
+    ASSERT_EQ(ref.size(), 3u);
+    ASSERT_EQ(ref[0], 2.0);
+    for (double tol : {1e-7, 1e-10})
+        for (bool analytic : {true, false}) {
+            const SimpleRun base = run_simple(van_der_pol_layer(), {2.0, 0.0}, 0.0, 2.0, tol, analytic);
+            ASSERT_EQ(base.code, ZE_NOERROR) << base.message;
+            for (int i = 0; i < 2; ++i)
+                EXPECT_NEAR(base.y[i], ref[1 + i], 100.0 * tol * (1.0 + std::fabs(ref[1 + i]))) << i;
+            StiffOptions o;
+            o.analytic = analytic;
+            StiffCaller c0(van_der_pol_layer(), {2.0, 0.0}, 0.0, tol, o);
+            c0.guard = 2000000;
+            ASSERT_EQ(c0.run(2.0, 1), 0);
+            for (double t0 : {1.0, -3.5e7, 1.7e9, std::ldexp(1.0, 40)}) {
+                SCOPED_TRACE("tol " + std::to_string(tol) + " analytic " + std::to_string(analytic) + " t0 " +
+                             std::to_string(t0));
+                const SimpleRun r = run_simple(van_der_pol_layer(), {2.0, 0.0}, t0, t0 + 2.0, tol, analytic);
+                EXPECT_EQ(r.code, ZE_NOERROR) << r.message;
+                EXPECT_EQ(r.t, t0 + 2.0);
+                EXPECT_EQ(r.y, base.y);
+                EXPECT_EQ(r.evaluations, base.evaluations);
+
+                StiffCaller c(van_der_pol_layer(), {2.0, 0.0}, t0, tol, o);
+                c.guard = 2000000;
+                ASSERT_EQ(c.run(t0 + 2.0, 1), 0);
+                EXPECT_EQ(c.t, t0 + 2.0);
+                EXPECT_EQ(c.y, c0.y);
+                EXPECT_EQ(c.inform[1], c0.inform[1]);
+                EXPECT_EQ(c.inform[2], c0.inform[2]);
+            }
+        }
+}
+
+// y' = -1e6 (y - 1), y(t0) = 2: forwards over 1e-3 it ends at 1 + exp(-1000)
+// = 1, backwards over 1e-5 at 1 + exp(10). From t0 = +-3.5e7 and +-1.7e9
+// the spacing of t (7.5e-9, 2.4e-7) is many of the steps the decay time of
+// 1e-6 needs; the runs ended with indicator 4 at t0. Each is right to the
+// tolerance against the closed form, through the integrator and the simple
+// driver, and where the range is the same double as from t0 = 0 the results
+// are those of t0 = 0 to the bit.
+TEST(StiffTimeRounding, FastDecayFarFromZeroInBothDirections) {
+    constexpr double kFast = 1e6;
+    const StiffProblem fast{1, [](double, const double *y, double *g) { g[0] = -kFast * (y[0] - 1.0); },
+                            [](double, const double *, double *j) { j[0] = -kFast; }};
+    for (double dir : {1.0, -1.0})
+        for (double tol : {1e-6, 1e-10}) {
+            const double range = dir > 0.0 ? 1e-3 : -1e-5;
+            const double bound = dir > 0.0 ? 1.0 : 540.0;
+            StiffCaller c0(fast, {2.0}, 0.0, tol);
+            c0.guard = 200000;
+            for (double t0 : {0.0, 3.5e7, -3.5e7, 1.7e9, -1.7e9}) {
+                SCOPED_TRACE("dir " + std::to_string(dir) + " tol " + std::to_string(tol) + " t0 " +
+                             std::to_string(t0));
+                const double tend = t0 + range;
+                const double want = 1.0 + std::exp(-kFast * (tend - t0));
+                StiffCaller c(fast, {2.0}, t0, tol);
+                c.guard = 200000;
+                ASSERT_TRUE(c.setup_ok);
+                ASSERT_EQ(c.run(tend, 1), 0);
+                EXPECT_EQ(c.t, tend);
+                // Backwards the growth by exp(10) amplifies the local errors:
+                // from t0 = 0 the runs end 52 tol off at 1e-6 and 269 at
+                // 1e-10, from the far t0 within 0.2 % of that (bound: twice
+                // that). Forwards, where the solution has long settled at 1,
+                // every run ends within 1e-9 tol (bound: 1 tol).
+                EXPECT_LE(in_tol(c.y[0], want, tol), bound);
+                const SimpleRun r = run_simple(fast, {2.0}, t0, tend, tol, true);
+                EXPECT_EQ(r.code, ZE_NOERROR) << r.message;
+                EXPECT_EQ(r.t, tend);
+                EXPECT_LE(in_tol(r.y[0], want, tol), bound);
+                if (t0 == 0.0) {
+                    ASSERT_EQ(c0.run(tend, 1), 0);
+                } else if (tend - t0 == range) {
+                    EXPECT_EQ(c.y, c0.y);
+                    EXPECT_EQ(c.inform[1], c0.inform[1]);
+                }
+            }
+        }
+}
+
+// y' = -lambda (y - 1), y(t0) = 2, over ranges of 1e-7 to 0.3 both ways
+// from t0 far from zero in both directions, lambda times the range 0.01 to
+// 1000 forwards and up to 10 backwards (where the solution grows), tol
+// 1e-4 to 1e-10, tasks 1, 3 and 4 (tcrit = tout): each run succeeds where
+// the run from t0 = 0 over the same range (tout - t0, a double) does, and
+// ends within twice its error plus 3 tol of the closed form. Before the
+// time reached was kept beside t, 249 of these 1,215 runs were refused
+// where the run from 0 succeeded.
+TEST(StiffTimeRounding, FarFromZeroAsFromZero) {
+    int runs = 0;
+    for (double t0 : {0.37, 41.0, 3.1e4, 1.7e9, std::ldexp(1.0, 40), 7e13})
+        for (double sign : {1.0, -1.0})
+            for (double range : {1e-7, 1e-4, 0.3, -1e-7, -1e-4, -0.3})
+                for (double stiffness : {0.01, 10.0, 1000.0}) {
+                    if (range < 0.0 && stiffness > 10.0) continue;
+                    const double start = sign * t0, tout = start + range, span = tout - start;
+                    if (span == 0.0) continue;
+                    const double lambda = stiffness / std::fabs(range);
+                    const StiffProblem p{
+                        1, [lambda](double, const double *y, double *g) { g[0] = -lambda * (y[0] - 1.0); },
+                        [lambda](double, const double *, double *j) { j[0] = -lambda; }};
+                    for (double tol : {1e-4, 1e-7, 1e-10})
+                        for (Integer task : {1, 3, 4}) {
+                            SCOPED_TRACE("t0 " + std::to_string(start) + " range " + std::to_string(range) +
+                                         " stiffness " + std::to_string(stiffness) + " tol " + std::to_string(tol) +
+                                         " task " + std::to_string(task));
+                            StiffOptions o;
+                            o.tcrit = span;
+                            StiffCaller z(p, {2.0}, 0.0, tol, o);
+                            z.guard = 200000;
+                            const Integer if0 = z.run(span, task);
+                            o.tcrit = tout;
+                            StiffCaller c(p, {2.0}, start, tol, o);
+                            c.guard = 200000;
+                            const Integer ifail = c.run(tout, task);
+                            ++runs;
+                            if (if0 != 0 && if0 != 13) continue;
+                            ASSERT_TRUE(ifail == 0 || ifail == 13) << ifail;
+                            if (task != 3) {
+                                EXPECT_EQ(c.t, tout);
+                            }
+                            const double e0 = in_tol(z.y[0], 1.0 + std::exp(-lambda * z.t), tol);
+                            const double e = in_tol(c.y[0], 1.0 + std::exp(-lambda * (c.t - start)), tol);
+                            EXPECT_LE(e, 2.0 * e0 + 3.0);
+                        }
+                }
+    EXPECT_EQ(runs, 1215);
+}
+
+// A problem rescaled in time by a power of two is solved in the same steps,
+// each scaled, to the bit: the atmospheric pollution problem of the IVP test
+// set (20 species, 25 reactions, on [0, 60]) through the simple driver. With
+// the time scaled by 2^-56 and below the range falls under a few roundings
+// of 1, and a bound on the step near the end of 1e-16 absolute (where it is
+// now a rounding of the elapsed time there) moved every later step: the
+// results ended an ulp away.
+StiffProblem pollution(double scale) {
+    static const double k[26] = {0,      .35e0,  .266e2, .123e5,  .86e-3, .82e-3, .15e5,  .13e-3, .24e5,
+                                 .165e5, .9e4,   .22e-1, .12e5,   .188e1, .163e5, .48e7,  .35e-3, .175e-1,
+                                 .1e9,   .444e12, .124e4, .21e1,  .578e1, .474e-1, .178e4, .312e1};
+    return {20, [scale](double, const double *yy, double *g) {
+                const double *y = yy - 1;
+                double *d = g - 1;
+                double r[26];
+                r[1] = k[1] * y[1], r[2] = k[2] * y[2] * y[4], r[3] = k[3] * y[5] * y[2], r[4] = k[4] * y[7];
+                r[5] = k[5] * y[7], r[6] = k[6] * y[7] * y[6], r[7] = k[7] * y[9], r[8] = k[8] * y[9] * y[6];
+                r[9] = k[9] * y[11] * y[2], r[10] = k[10] * y[11] * y[1], r[11] = k[11] * y[13];
+                r[12] = k[12] * y[10] * y[2], r[13] = k[13] * y[14], r[14] = k[14] * y[1] * y[6];
+                r[15] = k[15] * y[3], r[16] = k[16] * y[4], r[17] = k[17] * y[4], r[18] = k[18] * y[16];
+                r[19] = k[19] * y[16], r[20] = k[20] * y[17] * y[6], r[21] = k[21] * y[19];
+                r[22] = k[22] * y[19], r[23] = k[23] * y[1] * y[4], r[24] = k[24] * y[19] * y[1];
+                r[25] = k[25] * y[20];
+                d[1] = -r[1] - r[10] - r[14] - r[23] - r[24] + r[2] + r[3] + r[9] + r[11] + r[12] + r[22] + r[25];
+                d[2] = -r[2] - r[3] - r[9] - r[12] + r[1] + r[21];
+                d[3] = -r[15] + r[1] + r[17] + r[19] + r[22];
+                d[4] = -r[2] - r[16] - r[17] - r[23] + r[15];
+                d[5] = -r[3] + r[4] + r[4] + r[6] + r[7] + r[13] + r[20];
+                d[6] = -r[6] - r[8] - r[14] - r[20] + r[3] + r[18] + r[18];
+                d[7] = -r[4] - r[5] - r[6] + r[13];
+                d[8] = r[4] + r[5] + r[6] + r[7];
+                d[9] = -r[7] - r[8];
+                d[10] = -r[12] + r[7] + r[9];
+                d[11] = -r[9] - r[10] + r[8] + r[11];
+                d[12] = r[9];
+                d[13] = -r[11] + r[10];
+                d[14] = -r[13] + r[12];
+                d[15] = r[14];
+                d[16] = -r[18] - r[19] + r[16];
+                d[17] = -r[20];
+                d[18] = r[20];
+                d[19] = -r[21] - r[22] - r[24] + r[23] + r[25];
+                d[20] = -r[25] + r[24];
+                for (int i = 1; i <= 20; ++i) d[i] /= scale;
+            },
+            {}};
+}
+
+TEST(StiffTimeRounding, PowerOfTwoRescalingsOfTimeGiveTheSameSteps) {
+    std::vector<double> y0(20, 0.0);
+    y0[1] = 0.2, y0[3] = 0.04, y0[6] = 0.1, y0[7] = 0.3, y0[8] = 0.01, y0[16] = 0.007;
+    for (double tol : {1e-4, 1e-7}) {
+        const SimpleRun base = run_simple(pollution(1.0), y0, 0.0, 60.0, tol, false);
+        ASSERT_EQ(base.code, ZE_NOERROR) << base.message;
+        for (int e : {-30, -56, -60, -80, 40}) {
+            SCOPED_TRACE("tol " + std::to_string(tol) + " scale 2^" + std::to_string(e));
+            const double s = std::ldexp(1.0, e);
+            const SimpleRun r = run_simple(pollution(s), y0, 0.0, 60.0 * s, tol, false);
+            EXPECT_EQ(r.code, ZE_NOERROR) << r.message;
+            EXPECT_EQ(r.t, 60.0 * s);
+            EXPECT_EQ(r.y, base.y);
+            EXPECT_EQ(r.evaluations, base.evaluations);
+        }
+    }
+}
+
+// Output points a spacing of t apart while the steps are finer than it: y'
+// = -1e6 (y - 1) from t0 = 1.7e9 (t spaced 2.4e-7, the decay time 1e-6)
+// and -3.5e7, with output at each of the 40 represented times after t0. A
+// point was made as soon as the double nearest the time reached came to it,
+// although the time reached could still lie before it: the step's
+// polynomial was extrapolated over many steps, and the outputs from 1.7e9
+// were up to 1.5e5 tol off at tol 1e-10 with success. The outputs are now
+// right to the tolerance, as from t0 = 0 on the same grid: the worst is 1.9
+// tol (1 + |y|) at tol 1e-6 and 6.1 at 1e-10 from t0 = 0 and 1.7e9, 1.0 and
+// 3.0 from -3.5e7. Bound: twice the worst from t0 = 0.
+struct Grid {
+    double t0, step;
+    double worst = 0.0, tol = 0.0;
+    int calls = 0;
+};
+Grid &grid(Zor_User *u) { return *reinterpret_cast<Grid *>(u); }
+void fast_f(Integer, double, const double y[], double yp[], Zor_User *) { yp[0] = -1e6 * (y[0] - 1.0); }
+void grid_output(Integer, double *xsol, const double y[], Zor_User *u) {
+    Grid &g = grid(u);
+    g.worst = std::max(g.worst, in_tol(y[0], 1.0 + std::exp(-1e6 * (*xsol - g.t0)), g.tol));
+    ++g.calls;
+    *xsol += g.step;
+}
+
+TEST(StiffTimeRounding, OutputPointsASpacingOfTApart) {
+    for (double tol : {1e-6, 1e-10})
+        for (double t0 : {0.0, 1.7e9, -3.5e7}) {
+            SCOPED_TRACE("tol " + std::to_string(tol) + " t0 " + std::to_string(t0));
+            // From t0 = 0 the grid of 1.7e9: 2^-22.
+            const double spacing =
+                t0 == 0.0 ? std::ldexp(1.0, -22) : std::nextafter(std::fabs(t0), 1e300) - std::fabs(t0);
+            Grid g{t0, spacing};
+            g.tol = tol;
+            zor::test::Recorder rec;
+            double t = t0, y[1] = {2.0};
+            d02ejc(1, fast_f, nullptr, &t, y, t0 + 40.0 * spacing, tol, Zor_Mixed, grid_output, nullptr,
+                   reinterpret_cast<Zor_User *>(&g), rec.fail());
+            EXPECT_EQ(rec.record().code, ZE_NOERROR) << rec.record().message;
+            EXPECT_EQ(g.calls, 41);
+            EXPECT_LE(g.worst, tol > 1e-8 ? 3.9 : 12.3);
+        }
+}
+
+// ---------------------------------------------------------------------------
+// The end of the range. y' = -3 (y - 1), y(t0) = 2, over 4e-3 from t0 = 1e12,
+// where 10 eps |tout| is 18 spacings of t, 2.2e-3: the runs stopped stepping
+// 9 spacings short of tout, inside that allowance, and extrapolated the last
+// step over 1.1e-3 (task 4 and d02ejc to 7,949 tol). The allowance is now a
+// few roundings of the elapsed time: the steps reach tout (task 4 and the
+// simple driver land on it, task 1 passes it and interpolates) and every
+// result is right to the tolerance at every t0.
+TEST(StiffTimeRounding, TheStepsReachTheEndOfTheRange) {
+    const StiffProblem slow{1, [](double, const double *y, double *g) { g[0] = -3.0 * (y[0] - 1.0); },
+                            [](double, const double *, double *j) { j[0] = -3.0; }};
+    const double tol = 1e-7;
+    for (double t0 : {0.0, 1.7e9, std::ldexp(1.0, 40), 1e12, -1e12}) {
+        const double tout = t0 + 4e-3;
+        const double want = 1.0 + std::exp(-3.0 * (tout - t0));
+        for (Integer task : {1, 4}) {
+            SCOPED_TRACE("t0 " + std::to_string(t0) + " task " + std::to_string(task));
+            StiffOptions o;
+            o.tcrit = tout;
+            StiffCaller c(slow, {2.0}, t0, tol, o);
+            ASSERT_TRUE(c.setup_ok);
+            double last = t0;
+            c.monitor = [&last](StiffCaller &k) {
+                if (k.imon == 1) last = k.rw()[18];
+            };
+            ASSERT_EQ(c.run(tout, task), 0);
+            EXPECT_EQ(c.t, tout);
+            if (task == 4) EXPECT_EQ(last, tout);
+            else EXPECT_GE(last, tout);
+            EXPECT_LE(in_tol(c.y[0], want, tol), 3.0);
+        }
+        SCOPED_TRACE("t0 " + std::to_string(t0) + " d02ejc");
+        const SimpleRun r = run_simple(slow, {2.0}, t0, tout, tol, true);
+        EXPECT_EQ(r.code, ZE_NOERROR) << r.message;
+        EXPECT_EQ(r.t, tout);
+        EXPECT_LE(in_tol(r.y[0], want, tol), 3.0);
+    }
 }
 
 }  // namespace
