@@ -891,16 +891,20 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * err = |gdiff - gdx| / (1 + |gdx|) (guarded). At the level
  * Zor_SimpleCheck an err >= 0.9 (or a NaN one) is confirmed before it
  * counts, as e04hcc confirms a failed direction, with the allowance
- * 0.9 (1 + |gdx|), max(f_prec, 16 eps) as the precision of f, and (when a
- * bound lies near along dx) steps that keep x + 2t dx within the room dx
- * was scaled to: at once when objfun's gradient at x + h dx (the call has
- * flag 0; elements it leaves hold -11111.0 and make that slope unknown)
- * gives the same slope within the allowance and gdiff lies outside both
- * by more than the allowance and the rounding of f; otherwise by
- * second-order differences at decreasing steps (each adding 2 calls, flag
- * 0). When the differences confirm gdx, gdiff becomes their estimate and
- * err is formed from it. st gets obj_dir_deriv, obj_fd_approx = gdiff and
- * obj_ok = (err <= tol); *inform = 211 when err >= 0.9 and not overturned.
+ * 0.9 (1 + |gdx|), max(f_prec, 16 eps) as the least precision of f (its
+ * rounding measured along dx, 5 calls a table, before an error is
+ * reported), and (when a bound lies near along dx) steps that keep
+ * x + 2t dx within the room dx was scaled to: at once when objfun's
+ * gradient at x + h dx (the call has flag 0; elements it leaves hold
+ * -11111.0 and make that slope unknown) gives the same slope within the
+ * allowance and gdiff lies outside both by more than the allowance and
+ * the rounding of f; otherwise by second-order differences at decreasing
+ * steps (each adding 2 calls, flag 0). When the differences confirm gdx,
+ * gdiff becomes their estimate and err is formed from it; when f's
+ * rounding hid the slope at every step (not settled), gdiff and err stay
+ * those of the forward difference and no error is reported. st gets
+ * obj_dir_deriv, obj_fd_approx = gdiff and obj_ok = (err <= tol);
+ * *inform = 211 when err >= 0.9 and neither overturned nor unsettled.
  *
  * Element by element (Zor_CheckObj, Zor_CheckObjCon): *inform is reset to
  * 0 and the records of st->f_comp reset; each set element of gradu in the
@@ -3867,37 +3871,57 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * u (orthogonal to the sequence; zero for n = 1) and v (components in
  * (0.1, 1)), with step h = sqrt(eps): a direction passes at once when
  * (D - g.d)^2 < h (1 + (g.d)^2), D = (f(x + h d) - f(x))/h. D carries a
- * truncation error (h/2 times the curvature of f along d) and a rounding
- * error (about eps |f| / h) that this test does not allow for, so a
- * direction that fails it is confirmed before an error is reported: at
- * once when objfun's gradient at x + h d gives the same slope within the
- * allowance sqrt(h (1 + (g.d)^2)) (f nearly linear over the step) and D
- * lies outside both slopes by more than the allowance and
- * 1024 eps (|f(x)| + |f(x + h d)|)/h; otherwise by second-order differences
- * (4 f(x + t d) - f(x + 2t d) - 3 f(x))/2t at t = (1 + max|x_i|)/10,
- * then ten times smaller, down to h and below it while the truncation
- * error matters (24 steps at most; fewer where the rounding of f alone
- * exceeds the allowance, f taken to 16 eps, or where the rounding of x
- * moves a step off d). The gradient passes when the smallest steps agree
- * with g.d within the allowance and their rounding bound: two successive
- * ones, or one whose difference from the step before is the truncation
- * error falling; or, where the smallest steps disagree only by a rounding
- * of f above that bound, when two successive steps agreed before them
- * and no two after them disagreed alike. Otherwise it fails. Agreement at
- * steps longer than a feature of f is no evidence: a gradient that leaves
- * out the slope of a bump of width 0.01, or takes a kink's slope from its
- * far side, fails wherever that shows at the step h, however large x or
- * the curvature of f. So gradients right to 1e-10 pass at points where f
- * is 1e12 or curves strongly on the scale of h, and a gradient with an
- * element wrong by 0.1 % still fails where that moves g.d by three times
- * the allowance or more (measured on quadratics up to 1e8 |x - c|^2 with
- * max|x| up to 1e6).
+ * truncation error (h/2 times the curvature of f along d) and the rounding
+ * of f over h, which this test does not allow for; that rounding is about
+ * eps |f| / h where f is a sum of a few terms, but a small f formed from
+ * large data (a sum of squares near a least-squares fit of data 1e8)
+ * carries the data's rounding, 1e-8 |f| and more. So a direction that
+ * fails the test, or passes it while eps |f| / h exceeds its allowance
+ * sqrt(h (1 + (g.d)^2)) (a pass there may be chance), is confirmed, and
+ * a gradient is refused only where its disagreement with f exceeds what
+ * f's own rounding and the truncation of the differences explain:
+ * - f's rounding is measured along d when an error is in view: the
+ *   difference table of f at x + j a, j = 0..6, a the forward step taken
+ *   (x + h d is its second point), at a hundredfold larger or smaller
+ *   spacing where that table shows no rounding (5 to 17 more calls);
+ *   f's rounding is taken as at least 16 eps |f|;
+ * - at once when objfun's gradient at x + h d gives the same slope within
+ *   the allowance (f nearly linear over the step) and D lies outside both
+ *   slopes by more than the allowance and f's rounding over h;
+ * - otherwise by second-order differences
+ *   (4 f(x + t d) - f(x + 2t d) - 3 f(x))/2t at t = (1 + max|x_i|)/10,
+ *   then ten times smaller, down to h and below it until a step settles
+ *   the slope (24 steps at most; fewer where the rounding of f at the next
+ *   step exceeds ten times the allowance, or where the rounding of x moves
+ *   a step off d). A step shows an error where its disagreement with g.d
+ *   exceeds the allowance, the rounding bound (ten times the measured
+ *   level over t) and three times the change from the step before (a
+ *   truncation still falling); it shows agreement where the disagreement
+ *   left after the rounding bound and a 99th of that change (the
+ *   truncation left when it falls a hundredfold) is within the allowance
+ *   and those two are too. The last step that showed either decides.
+ * Where no step shows either, f's rounding hides the slope at every step
+ * the check may take: the direction is not settled, which is no error
+ * (a right gradient at a stationary point of a strongly curved f, or of a
+ * sum of squares of large data, passes so). Agreement at steps longer
+ * than a feature of f is overruled by the smaller steps: a gradient that
+ * leaves out the slope of a bump of width 0.01, or takes a kink's slope
+ * from its far side, fails wherever that shows at the step h above f's
+ * rounding, however large x or the curvature of f. So gradients right to
+ * 1e-10 pass at points where f is 1e30, curves strongly on the scale of h
+ * or carries the rounding of data 1e9 times larger, and a gradient with
+ * an element wrong by 0.1 % still fails where that moves g.d by three
+ * times the allowance or more (measured on quadratics up to 1e8 |x - c|^2
+ * with max|x| up to 1e6, and on (x - C)^2 at x = 0 and C/2 for C from 1e5
+ * to 1e8).
  *
  * objfun(n, x, objf, g, comm) is always called with comm->flag = 2: once at
  * x (into *objf and g) and once at each trial point (into workspace; for
  * n = 1 the point along u is x itself and not evaluated). comm->nf grows by
  * 3 (2 for n = 1), and by 2 for each step of a confirmation by
- * differences; comm->first is cleared after the first call. comm may be
+ * differences and 5 for each table of its rounding measurement (a
+ * gradient found wrong costs 3 + 5 calls where the bracket of slopes shows
+ * it); comm->first is cleared after the first call. comm may be
  * null: a private record (flag and nf 0, first TRUE, the rest zero) is
  * used. On return *objf and g hold f and objfun's gradient at x (after a
  * stop request, as the first call left them).
@@ -3905,8 +3929,10 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * Codes: ZE_INT_ARG_LT n < 1; ZE_ALLOC_FAIL no workspace of 8n doubles
  * (nothing evaluated); ZE_USER_STOP (the flag, also stored in
  * fail->errnum) when objfun set comm->flag negative; ZE_DERIV_ERRORS when
- * a direction fails and its confirmation confirms the error (a NaN slope,
- * or a NaN or infinite f at x, fails at once); else success.
+ * a direction's confirmation shows the error (a NaN slope, or a NaN or
+ * infinite f at x, fails at once; a difference that is not finite at a
+ * step shows an error there); else success, a direction not settled
+ * included.
  *
  * @param[in] n  the number of variables, >= 1.
  * @param[in] objfun  the caller's objective: f(x) in *objf and, called
@@ -4161,18 +4187,23 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * g.d, g = 2 J^T f: a direction passes at once when
  * (D - g.d)^2 < h (1 + (g.d)^2), D = (F(x + h d) - F(x))/h. For n = 1 the
  * first direction is zero and not evaluated. A direction that fails this
- * test is confirmed before an error is reported, exactly as e04hcc
- * confirms it (with g = 2 J^T f at the trial point for the slope there):
- * Jacobians right to 1e-10 pass where F curves strongly on the scale of h
- * (a parameter of 3e-4 times data of 800) or is as large as 1e12, and one
- * with an element wrong by 1 % still fails where that moves g.d by more
- * than the allowance sqrt(h (1 + (g.d)^2)).
+ * test (or passes it while eps F / h exceeds its allowance) is confirmed
+ * before an error is reported, exactly as e04hcc confirms it (with
+ * g = 2 J^T f at the trial point for the slope there, and F's rounding
+ * measured along d before an error is reported): Jacobians right to 1e-10
+ * pass where F curves strongly on the scale of h (a parameter of 3e-4
+ * times data of 800), is as large as 1e12, or carries the rounding of
+ * large data at a least-squares solution (NIST's Kirby2, Hahn1 and
+ * Nelson at their certified values), and one with an element wrong by
+ * 1 % still fails where that moves g.d by more than the allowance
+ * sqrt(h (1 + (g.d)^2)) above F's rounding.
  *
  * resfun is called with comm->flag = 2 at x (into fvec, m, and fjac, m rows
  * with trailing dimension tdj) and at each trial point (into workspace with
  * trailing dimension n); comm->nf grows by 3 (2 for n = 1), and by 2 for
- * each step of a confirmation by differences; comm->first is cleared after
- * the first call. comm may be null: a private record (flag, nf 0 and first
+ * each step of a confirmation by differences and 5 for each table of F's
+ * rounding (3 + 5 for a Jacobian found wrong by the bracket of slopes);
+ * comm->first is cleared after the first call. comm may be null: a private record (flag, nf 0 and first
  * TRUE, the rest zero) is used. x is not changed. On return fvec and fjac
  * hold the residuals and the caller's Jacobian at x (after a stop request,
  * as the first call left them).
@@ -4181,9 +4212,9 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * ZE_2_INT_ARG_LT m < n; ZE_2_INT_ARG_LT tdj < n; ZE_ALLOC_FAIL no
  * workspace of n m + 8n + m doubles. Then ZE_USER_STOP (with the flag, also
  * stored in fail->errnum before the report) when resfun set comm->flag
- * negative; ZE_DERIV_ERRORS when a direction fails and its confirmation
- * confirms the error (a NaN slope, from NaN residuals or Jacobian elements
- * at x, fails at once); else success.
+ * negative; ZE_DERIV_ERRORS when a direction's confirmation shows the
+ * error (a NaN slope, from NaN residuals or Jacobian elements at x, fails
+ * at once); else success, a direction not settled included.
  *
  * @param[in] m  the number of residuals, >= n.
  * @param[in] n  the number of variables, >= 1.

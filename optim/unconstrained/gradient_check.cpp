@@ -247,6 +247,10 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
             err = f06blc(std::fabs(gdiff - gdx), 1.0 + std::fabs(gdx), &fail);
             large = false;
         }
+        // Where f's rounding hid the slope at every step the confirmation
+        // could take, the slope is not settled: no error, and not passed
+        // either (obj_ok stays FALSE with the forward difference shown).
+        if (verdict == zor::optim::SlopeVerdict::unsettled) large = false;
     }
     if (large) *inform = kLargeDerivError;
     st->obj_ok = err <= tol ? TRUE : FALSE;
