@@ -967,11 +967,13 @@ ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double tol, double 
  *
  * Element by element (Zor_CheckCon, Zor_CheckObjCon): at derivative level
  * 3 the Jacobian is evaluated again at x over ZOR_DERIV_UNSET to see which
- * elements the caller sets; each set element in the columns
- * header.con_start to con_stop goes through e04xaz as in e04xax (intervals
- * cut to the room up to the bound ahead; an element left unchecked on the
- * same terms), its record at st->jac_comp[i*n + j]; *inform = 211 when the
- * largest error is >= 0.9.
+ * elements the caller sets; every record of st->jac_comp is first reset
+ * to unchecked (checked FALSE, reals 0, empty comment), then each set
+ * element in the columns header.con_start to con_stop goes through e04xaz
+ * as in e04xax (intervals cut to the room up to the bound ahead; an element
+ * left unchecked on the same terms keeps the reset record, whatever an
+ * earlier call recorded), its record at st->jac_comp[i*n + j];
+ * *inform = 211 when the largest error is >= 0.9.
  * At the end cjacu receives cjac (the values of the last evaluation).
  *
  * On return (a stop included) x holds the point. Constraint calls add

@@ -348,6 +348,11 @@ extern "C" ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, In
     }
     for (Integer i = 0; i < ncnln; ++i) needc[i] = 0;
     comm->flag = 0;
+    // Every record starts unchecked, as the objective check resets its own:
+    // an element skipped below (no room, or a search that cannot judge it)
+    // must not keep the verdict of an earlier call.
+    for (Integer i = 0; i < ncnln; ++i)
+        for (Integer j = 0; j < n; ++j) zor::optim::reset_component(&JC(i, j), "");
     const bool debug = zor::optim::trace_on(trace);
     double emax = 0.0;
     for (Integer col = header.con_start; col <= header.con_stop; ++col) {
