@@ -273,6 +273,9 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
     SlopeVerdict evidence = SlopeVerdict::unsettled;
     bool close_before = false, estimated = false;
     double r_before = 0.0;
+    // The three steps before this one, latest first: r, the assumed
+    // rounding numerator and the step.
+    double r_past[3] = {0.0, 0.0, 0.0}, assumed_past[3] = {0.0, 0.0, 0.0}, t_past[3] = {1.0, 1.0, 1.0};
     double t = t_first;
     for (int k = 0; k < kSteps; ++k, t /= 10.0) {
         // x + t d, and x + 2t d taken as twice the displacement actually
@@ -324,6 +327,47 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
                 decisive = true;
             }
         }
+        // Where truncation still hides the slope, it may show once removed:
+        // where the changes over the last four steps fall by one steady
+        // ratio rho (30 to 3000, within a factor 1.5 of each other, each
+        // change well above the rounding), the truncation left at this step
+        // is its change over rho - 1, and the slope error r minus it, known
+        // to the rounding, that removal's share of it and a quarter of the
+        // truncation removed.
+        if (!decisive && k > 2) {
+            auto past_rounding = [&](int i) { return std::fmax(assumed_past[i], 20.0 * level) / (2.0 * t_past[i]); };
+            const double d2 = r_past[0] - r, d1 = r_past[1] - r_past[0], d0 = r_past[2] - r_past[1];
+            const double rho2 = d1 / d2, rho1 = d0 / d1;
+            auto steady = [&]() {
+                return rho2 >= 30.0 && rho2 <= 3000.0 && rho1 >= 30.0 && rho1 <= 3000.0 && rho1 <= 1.5 * rho2 &&
+                       rho2 <= 1.5 * rho1 && std::fabs(d2) > 4.0 * (rounding() + past_rounding(0)) &&
+                       std::fabs(d1) > 4.0 * (past_rounding(0) + past_rounding(1));
+            };
+            if (steady()) {
+                const double left = d2 / (rho2 - 1.0), error = r - left;
+                auto unresolved = [&]() {
+                    return rounding() + (rounding() + past_rounding(0)) / (rho2 - 1.0) + 0.25 * std::fabs(left);
+                };
+                if (std::fabs(error) > allowed + unresolved()) {
+                    if (!measured && !measure()) return SlopeVerdict::stopped;
+                    if (steady() && std::fabs(error) > allowed + unresolved()) {
+                        evidence = SlopeVerdict::differs;
+                        decisive = true;
+                    }
+                } else if (unresolved() <= allowed) {
+                    evidence = SlopeVerdict::agrees;
+                    decisive = true;
+                }
+            }
+        }
+        for (int i = 2; i > 0; --i) {
+            r_past[i] = r_past[i - 1];
+            assumed_past[i] = assumed_past[i - 1];
+            t_past[i] = t_past[i - 1];
+        }
+        r_past[0] = r;
+        assumed_past[0] = assumed;
+        t_past[0] = t;
         r_before = r;
         // The estimate: the later of the first two successive steps that
         // agree within precise (the truncation error fallen below it, the
