@@ -10,9 +10,17 @@
  * "stdout" or "stderr". A call without an options record takes the
  * defaults and so writes its report file.
  *
- * Endings. The warnings of e04dgc, e04jbc, e04fcc and e04gbc leave a
- * usable point, often a minimum, and their success is not always one:
- * each description says how to read the ending from the outputs.
+ * Endings. The warnings of e04dgc, e04jbc, e04kbc, e04fcc and e04gbc
+ * leave a usable point, often a minimum, and their success is not always
+ * one: each description says how to read the ending from the outputs.
+ * e04kbc, for one, ends with ZW_COND_MIN at the minimum of a strictly
+ * convex quadratic with its default options (35 of 280 such runs
+ * measured, each within 1.5e-12 (1 + |x*|) of it): read its outcome by the
+ * gradient on exit, free elements near zero and held ones pointing out of
+ * the box (g_i >= 0 at a lower bound, <= 0 at an upper one), whatever the
+ * code. The bound and least-squares minimisers take no step longer than
+ * options.step_max (1e5 by default): raise it where the minimum may lie
+ * farther from the start than that.
  *
  * Which routine:
  * - A smooth function of n variables without constraints, with its
@@ -207,7 +215,7 @@ typedef struct {
     Integer iter;              /**< out: iterations performed (0 until a run) */
     Integer max_iter;          /**< iteration limit */
     double f_est;              /**< estimate of the function value at the minimum, for the first step */
-    double step_max;           /**< estimate of the distance to the minimum */
+    double step_max;           /**< the longest step (Euclidean length in x) a line search of e04fcc, e04gbc, e04jbc or e04kbc may take, 1e5 by default; a minimum farther from the start than step_max times the iterations allowed is not reached: raise it towards the distance the minimum may lie from the start where the variables are large or the start far */
     double max_line_step;      /**< largest step along a search direction */
     double f_prec;             /**< relative accuracy of the computed function values */
     double linesearch_tol;     /**< accuracy of the line search */
@@ -4081,6 +4089,31 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * interior are released. A local search about the final point may restart
  * the iteration.
  *
+ * The step limit. No step is longer than options.step_max (the Euclidean
+ * length of the change of x; 1e5 by default): each line search looks no
+ * farther along its direction. A minimum that lies farther from the start
+ * takes at least that distance over step_max iterations, and the
+ * iteration limit may end the run before with ZW_TOO_MANY_ITER: a convex
+ * quadratic of 6 variables, one boxed near 2e8, whose minimum lies 1e8 from
+ * the start along another ended so after 300 iterations, 3e7 (300 step_max)
+ * from the start; with step_max 1e9 it ends with code 0 after one
+ * iteration. Raise step_max to the distance the minimum may lie from x
+ * (several times the size of the variables) where they are large or the
+ * start is far; the default suits variables of size up to about 1e4.
+ *
+ * Reading the outcome. Success, ZW_COND_MIN and ZW_LOCAL_SEARCH all leave a
+ * point to judge by the gradient g on exit: a minimum has its free elements
+ * near zero against their size at the start, and held ones pointing out of
+ * the box (g_i >= 0 at a lower bound, <= 0 at an upper one). ZW_COND_MIN
+ * (no lower point along the last directions) usually comes at a minimum:
+ * on f = sum S (i + 1)(x_i - c_i)^2 with n = 1 to 10, S = 1e-6 to 1e6, c
+ * up to 1e6, without bounds and with bounds 0.5 about c, from 0 or c,
+ * default options, 35 of 280 runs ended with it (n >= 4, S >= 100), each
+ * within 1.5e-12 (1 + |x*|) of the minimum with free gradient elements at
+ * most 1.1e-4 (curvature 2 S (i + 1) up to 2e7); 204 ended with code 0,
+ * 35 (n = 1 without bounds) with ZW_LOCAL_SEARCH, and 6 (S = 1e-6) with
+ * ZW_TOO_MANY_ITER.
+ *
  * @param[in] n  the number of variables, >= 1.
  * @param[in] objfun  objfun(n, x, objf, g, comm) stores f(x) in *objf and,
  *                    when comm->flag is 2 on entry, the gradient in g (n
@@ -4627,6 +4660,15 @@ ZOR_API void e04gbz(Integer m, Integer n, double bq[], double alpha, const doubl
  * ZE_ALLOC_FAIL; then a failure of the report output; else success. After
  * the warnings x, fsumsq, fvec, fjac, s and v are valid. Without options
  * the library's s and v are released before the return.
+ *
+ * The step limit. No step is longer than options.step_max (the Euclidean
+ * length of the change of x; 1e5 by default), so parameters that must
+ * travel farther from the start take at least that distance over step_max
+ * iterations: a straight line fitted to responses near 1.7e9 from b = 0
+ * ended with ZW_TOO_MANY_ITER after 50 iterations at b0 = 5e6 (50
+ * step_max); with step_max 1e12 it ends with ZW_COND_MIN at the fit after
+ * 4. Raise step_max to about the size the parameters may reach when it
+ * exceeds the default.
  *
  * Reading the outcome: as for e04fcc, with fjac the caller's Jacobian and
  * the gradient test |g|^2 < (1 + F)^2 eps^0.6666. ZW_COND_MIN usually
