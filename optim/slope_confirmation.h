@@ -53,8 +53,12 @@
 //    shows as a change larger than r. It shows agreement where |r| is
 //    within the allowance once noise(t) and a 99th of that change (the
 //    truncation left where it falls a hundredfold) are counted, and these
-//    two together stay within the allowance. Any other step settles
-//    nothing.
+//    two together stay within the allowance. Where neither shows and the
+//    changes of r over the last four steps fall by one steady ratio rho
+//    (as a truncation of one order does), the truncation left at this step
+//    is its change over rho - 1; r less that is the slope error, known to
+//    the rounding and a quarter of the truncation removed, and is evidence
+//    either way on the same terms. Any other step settles nothing.
 //
 //    Agreement at steps far above h is no evidence that outlasts smaller
 //    steps: a term of F bounded by B adds only about B/t to r there, so a

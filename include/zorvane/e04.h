@@ -3909,7 +3909,10 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  *   truncation still falling); it shows agreement where the disagreement
  *   left after the rounding bound and a 99th of that change (the
  *   truncation left when it falls a hundredfold) is within the allowance
- *   and those two are too. The last step that showed either decides.
+ *   and those two are too; where the changes over the last four steps fall
+ *   by one steady ratio rho (30 to 3000), the truncation left, the change
+ *   over rho - 1, is removed and the rest judged alike. The last step that
+ *   showed either decides.
  * Where no step shows either, f's rounding hides the slope at every step
  * the check may take: the direction is not settled, which is no error
  * (a right gradient at a stationary point of a strongly curved f, or of a
