@@ -53,21 +53,22 @@
 //    shows as a change larger than r. It shows agreement where |r| is
 //    within the allowance once noise(t) and a 99th of that change (the
 //    truncation left where it falls a hundredfold) are counted, and these
-//    two together stay within the allowance. Where neither shows and the
-//    changes of r over the last four steps fall by one steady ratio rho
-//    (as a truncation of one order does), the truncation left at this step
-//    is its change over rho - 1; r less that is the slope error, known to
-//    the rounding and a quarter of the truncation removed, and is evidence
-//    either way on the same terms. Any other step settles nothing.
+//    two together stay within the allowance. Any other step settles
+//    nothing.
 //
 //    Agreement at steps far above h is no evidence that outlasts smaller
 //    steps: a term of F bounded by B adds only about B/t to r there, so a
 //    slope that leaves out such a term (a narrow bump), or takes a kink's
 //    slope from its far side, agrees at every step longer than the feature
 //    and disagrees below it; disagreement across a kink likewise turns to
-//    agreement below it. The latest evidence therefore stands, and the
+//    agreement below it. The latest evidence therefore stands (unless it
+//    says the opposite of the evidence before it, knows the slope error
+//    less closely and admits the same error: a step whose rounding merely
+//    admits agreement does not overrule an error shown closely), and the
 //    steps go down to the forward test's own step h and on below it until
-//    one of them is evidence; they stop earlier where the rounding of F at
+//    one of them shows agreement (an error shown at or below h may still
+//    be a feature narrower than a long step h, which smaller steps
+//    resolve); they stop earlier where the rounding of F at
 //    the next step exceeds ten times the allowance (nothing below resolves
 //    the slope), or where the rounding of x moves a step off d by more than
 //    a quarter of an element. Where no step was evidence (F's rounding hides
@@ -275,6 +276,21 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
     // the forward test's own step.
     constexpr int kSteps = 24;
     SlopeVerdict evidence = SlopeVerdict::unsettled;
+    // The slope error the standing evidence showed, and how far it is known.
+    double shown = 0.0, known_to = 0.0;
+    // Evidence at a step: it stands unless the standing evidence says the
+    // opposite and knows the error closer while their ranges meet (a step
+    // whose rounding merely admits agreement does not overrule an error
+    // shown more closely before it; one whose range excludes the earlier
+    // does, as below a feature of F).
+    auto show = [&](SlopeVerdict kind, double error, double within) {
+        const bool opposite = evidence != SlopeVerdict::unsettled && kind != evidence;
+        if (opposite && within > known_to && std::fabs(error - shown) <= within + known_to) return false;
+        evidence = kind;
+        shown = error;
+        known_to = within;
+        return true;
+    };
     bool close_before = false, estimated = false;
     double r_before = 0.0;
     // The three steps before this one, latest first: r, the assumed
@@ -322,13 +338,9 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
             auto shows_error = [&]() { return !(std::fabs(r) <= allowed + rounding() + 3.0 * change); };  // a NaN too
             if (shows_error()) {
                 if (!measured && std::isfinite(r) && !measure()) return SlopeVerdict::stopped;
-                if (shows_error()) {
-                    evidence = SlopeVerdict::differs;
-                    decisive = true;
-                }
+                if (shows_error()) decisive = show(SlopeVerdict::differs, r, rounding() + 3.0 * change);
             } else if (rounding() + change / 99.0 <= allowed && std::fabs(r) <= allowed + rounding() + change / 99.0) {
-                evidence = SlopeVerdict::agrees;
-                decisive = true;
+                decisive = show(SlopeVerdict::agrees, r, rounding() + change / 99.0);
             }
         }
         // Where truncation still hides the slope, it may show once removed:
@@ -354,13 +366,10 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
                 };
                 if (std::fabs(error) > allowed + unresolved()) {
                     if (!measured && !measure()) return SlopeVerdict::stopped;
-                    if (steady() && std::fabs(error) > allowed + unresolved()) {
-                        evidence = SlopeVerdict::differs;
-                        decisive = true;
-                    }
+                    if (steady() && std::fabs(error) > allowed + unresolved())
+                        decisive = show(SlopeVerdict::differs, error, unresolved());
                 } else if (unresolved() <= allowed) {
-                    evidence = SlopeVerdict::agrees;
-                    decisive = true;
+                    decisive = show(SlopeVerdict::agrees, error, unresolved());
                 }
             }
         }
@@ -380,9 +389,11 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
         if (!estimated) *estimate = slope + r;
         if (close && close_before && !estimated) estimated = true;
         close_before = close;
-        // The latest evidence at the forward test's own step or below it
-        // stands.
-        if (decisive && t <= trial.h) break;
+        // Agreement at the forward test's own step or below it stands. An
+        // error there may still be a feature narrower than that step (a
+        // check whose step is long), which smaller steps resolve: they go
+        // on, and their agreement would overrule it.
+        if (decisive && evidence == SlopeVerdict::agrees && t <= trial.h) break;
         // Smaller steps resolve nothing once the rounding of F alone exceeds
         // ten times the allowance.
         const double rounding_next = std::fmax(8.0 * noise_rel * std::fabs(trial.f), 20.0 * level) / (t / 5.0);

@@ -422,4 +422,49 @@ TEST(DerivativeRounding, ConfirmationStepsAtBadlyScaledPoints) {
     }
 }
 
+// e04dgc's check far from zero: at x = (1e9, -3e8, 0.005) its forward step
+// (1 + |x|) sqrt(f_prec) is about 70, and f = 0.01 |x - x0|^2 +
+// exp(-(x2/0.01)^2) has a bump of width 0.01 in x2 whose slope, -77.9, the
+// step passes over: the differences at steps down to 70 see f flat along
+// x2 and disagree with the right gradient, and only the smaller steps that
+// resolve the bump agree. The right gradient passes; one with 1000 added
+// to its x0 element (the slope along the check's direction off by 333) is
+// reported.
+double g_sign = 1.0;
+void long_step_objective(Integer, const double x[], double *objf, double g[], Zor_Comm *) {
+    const double x0[3] = {1e9, -3e8, 0.005}, z = x[2] / 0.01, e = std::exp(-z * z);
+    double s = 0.0;
+    for (int j = 0; j < 3; ++j) {
+        s += 0.01 * (x[j] - x0[j]) * (x[j] - x0[j]);
+        g[j] = 0.02 * (x[j] - x0[j]);
+    }
+    *objf = s + e;
+    g[2] += -2.0 * z / 0.01 * e;
+    g[0] = g_sign * g[0] + (g_sign < 0.0 ? 1000.0 : 0.0);
+}
+
+TEST(DerivativeRounding, ConjugateGradientCheckWithALongStep) {
+    zor::test::WorkInTempDir here;
+    for (double sign : {1.0, -1.0}) {
+        SCOPED_TRACE(sign);
+        g_sign = sign;
+        Vec x{1e9, -3e8, 0.005}, g(3);
+        double f = 0.0;
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.list = FALSE;
+        o.print_level = Zor_NoPrint;
+        o.print_gcheck = FALSE;
+        o.max_iter = 0;
+        Recorder rec;
+        e04dgc(3, long_step_objective, x.data(), &f, g.data(), &o, nullptr, rec.fail());
+        if (sign > 0.0) {
+            EXPECT_NE(rec.record().code, ZE_DERIV_ERRORS);
+        } else {
+            EXPECT_EQ(rec.record().code, ZE_DERIV_ERRORS);
+        }
+        e04xzc(&o, "all", nullptr);
+    }
+}
+
 }  // namespace
