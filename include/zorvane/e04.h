@@ -3900,8 +3900,8 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  *   slopes by more than the allowance and f's rounding over h;
  * - otherwise by second-order differences
  *   (4 f(x + t d) - f(x + 2t d) - 3 f(x))/2t at t = (1 + max|x_i|)/10,
- *   then ten times smaller, down to h and below it until a step settles
- *   the slope (24 steps at most; fewer where the rounding of f at the next
+ *   then ten times smaller, down to h and below it until a step shows
+ *   agreement (24 steps at most; fewer where the rounding of f at the next
  *   step exceeds ten times the allowance, or where the rounding of x moves
  *   a step off d). A step shows an error where its disagreement with g.d
  *   exceeds the allowance, the rounding bound (ten times the measured
@@ -3912,7 +3912,10 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  *   and those two are too; where the changes over the last four steps fall
  *   by one steady ratio rho (30 to 3000), the truncation left, the change
  *   over rho - 1, is removed and the rest judged alike. The last step that
- *   showed either decides.
+ *   showed either decides, unless it says the opposite of the one before,
+ *   knows the slope error less closely and admits the same error (a step
+ *   whose rounding merely admits agreement leaves an error shown closely
+ *   before it standing).
  * Where no step shows either, f's rounding hides the slope at every step
  * the check may take: the direction is not settled, which is no error
  * (a right gradient at a stationary point of a strongly curved f, or of a
