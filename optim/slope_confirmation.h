@@ -222,26 +222,30 @@ inline bool forward_check_fails(double diff, double slope, double h) noexcept {
 // The confirmation of a failed comparison of those checks along d: x the
 // point (F(x) = f, the caller's gradient g), xt = x + h d the trial point
 // (F(xt) = ft, the caller's gradient gt), slope = g.d; their allowance
-// sqrt(h (1 + slope^2)), F taken to full precision, no bound on the steps.
+// sqrt(h (1 + slope^2)), F taken to full precision, the steps bounded by
+// t_cap (infinite without bounds).
 template <class Eval>
 SlopeVerdict confirm_direction(Integer n, const double x[], const double d[], const double g[], double slope,
                                const double xt[], const double gt[], double h, double f, double ft,
-                               double point[], Eval eval) {
+                               double point[], Eval eval,
+                               double t_cap = std::numeric_limits<double>::infinity()) {
     const ForwardTrial trial{h, f, ft, step_slope(n, g, x, xt, h), step_slope(n, gt, x, xt, h)};
     double estimate = 0.0;
     const double allowed = std::sqrt(h) * std::hypot(1.0, slope);
-    return confirm_slope(n, x, d, g, slope, trial, allowed, allowed, full_precision_noise(),
-                         std::numeric_limits<double>::infinity(), point, eval, &estimate);
+    return confirm_slope(n, x, d, g, slope, trial, allowed, allowed, full_precision_noise(), t_cap, point, eval,
+                         &estimate);
 }
 
 // One direction of a two-direction check: d, the forward difference diff
 // at step h, the caller's slope g.d, the trial point xt = x + h d with F(xt)
-// = ft and the caller's gradient gt there.
+// = ft and the caller's gradient gt there; t_cap bounds the steps of a
+// confirmation along d (bounds on x).
 struct CheckedDirection {
     const double *d;
     double diff, slope;
     const double *xt, *gt;
     double ft;
+    double t_cap = std::numeric_limits<double>::infinity();
 };
 
 // The verdict of a two-direction check at x (F(x) = f, gradient g): each
@@ -255,7 +259,7 @@ SlopeVerdict check_two_directions(Integer n, const double x[], const double g[],
     for (const CheckedDirection *c : {&first, &second}) {
         if (verdict != SlopeVerdict::agrees) break;
         if (forward_check_fails(c->diff, c->slope, h))
-            verdict = confirm_direction(n, x, c->d, g, c->slope, c->xt, c->gt, h, f, c->ft, point, eval);
+            verdict = confirm_direction(n, x, c->d, g, c->slope, c->xt, c->gt, h, f, c->ft, point, eval, c->t_cap);
     }
     return verdict;
 }

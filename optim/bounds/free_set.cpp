@@ -54,9 +54,9 @@ extern "C" ZOR_API void e04lby(Integer n, double tol, double x[], const double b
     *nfree = 0;
     *nequal = 0;
     for (Integer i = 0; i < n; ++i) {
-        // NaN for an infinite bound, which never holds a variable.
-        const double tl = optim::bound_gap(tol, bl[i]);
-        const double tu = optim::bound_gap(tol, bu[i]);
+        // NaN for a missing bound, which never holds a variable.
+        const double tl = optim::lower_gap(tol, bl[i], bu[i]);
+        const double tu = optim::upper_gap(tol, bl[i], bu[i]);
         if (x[i] - bl[i] <= tl) {
             x[i] = bl[i];
             state[i] = -2;

@@ -45,7 +45,7 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
     auto form_gradient = [&](bool batch_allowed) {
         iw[0] = -2;
         comm->flag = batch_allowed && bound == 4 ? 3 : 0;
-        e04jbn(n, state, f, x, delta, objfun, mode, nfev, g, base, trial, comm);
+        zor::optim::difference_gradient(n, state, f, x, delta, bl, bu, objfun, mode, nfev, g, base, trial, comm);
         if (comm->flag < 0) return false;
         e04jby(n, *nfree, state, g, gf, gnorm2);
         return true;
@@ -191,7 +191,8 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
         iw[0] = -3;
         comm->flag = 0;
         Integer held_mode = -1;
-        e04jbn(n, state, f, x, delta, objfun, &held_mode, nfev, g, base, trial, comm);
+        zor::optim::difference_gradient(n, state, f, x, delta, bl, bu, objfun, &held_mode, nfev, g, base, trial,
+                                        comm);
         if (comm->flag < 0) {
             *status = ZE_USER_STOP;
             return;
