@@ -129,6 +129,25 @@ inline void put_within_bounds(Integer n, double x[], const double bl[], const do
     }
 }
 
+// The step alpha along p from x, shortened by roundings until x + alpha p
+// lies within the bounds as the line searches form it: a step to a bound
+// found as (b - x_i)/p_i can carry x_i + alpha p_i a rounding past b. The
+// line searches never go beyond the step they are given, so every point of
+// theirs then lies within the bounds.
+inline double fitted_step(Integer n, const double x[], const double p[], const double bl[], const double bu[],
+                          double alpha) noexcept {
+    const auto inside = [&](double t) {
+        for (Integer i = 0; i < n; ++i) {
+            const double v = x[i] + t * p[i];
+            if ((!lower_absent(bl[i], bu[i]) && v < bl[i]) || (!upper_absent(bl[i], bu[i]) && v > bu[i]))
+                return false;
+        }
+        return true;
+    };
+    for (int k = 0; k < 64 && alpha > 0.0 && !inside(alpha); ++k) alpha = std::nextafter(alpha, 0.0);
+    return alpha;
+}
+
 // The check of the caller's gradient at x that e04hcc makes (and reports,
 // under its name), with every evaluation within the bounds bl, bu (null for
 // none; missing bounds read as above, x within them): each element of the

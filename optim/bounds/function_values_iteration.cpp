@@ -177,7 +177,9 @@ extern "C" ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, doub
     };
     minimiser();
     while (code == 1) {
-        const double t = alfbst + xtry;
+        // Never beyond the largest step: the search's own sum of steps can
+        // pass it by a rounding, or by its smallest step near the end.
+        const double t = std::fmin(alfbst + xtry, alpha_max);
         for (Integer j = 0; j < n; ++j) xt[j] = x[j] + t * p[j];
         comm->flag = 0;
         ++comm->nf;
@@ -190,6 +192,7 @@ extern "C" ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, doub
     *nfev = calls;
     *ls_status = 3;
     if (comm->flag >= 0 && code == 0) {
+        alfbst = std::fmin(alfbst, alpha_max);
         *alpha = alfbst;
         for (Integer j = 0; j < n; ++j) x[j] += alfbst * p[j];
         *f = fbest;
@@ -415,6 +418,7 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
             e04jby(n, nfree, state, g, gf, &gnorm2);
             return Step::Pass;
         }
+        alpha_max = optim::fitted_step(n, x, p, bl, bu, alpha_max);
         alpha = optim::initial_step(f, f_est, gtp, alpha_max);
         const double alpha_min = f06blc((1 - mode) * sigma, pnorm, &guard);
         const optim::SearchTolerances tol =

@@ -138,7 +138,7 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
         const zor::optim::SearchTolerances tol =
             zor::optim::search_tolerances(fbest, slope, 0.0, pnorm, f06ejc(n, base, 1), 0.0);
         const double smax = f06blc(step_max, pnorm, &guard);
-        const double amax = smax < rplus ? smax : rplus;
+        const double amax = zor::optim::fitted_step(n, base, p, bl, bu, smax < rplus ? smax : rplus);
         iw[0] = -1;
         Integer nls = 0, ls_status = 0;
         linesearch(n, objfun, tol.rel, tol.abs, 0.0, 0.0, amax, p, slope, base, &fbest, &step, g, &nls,

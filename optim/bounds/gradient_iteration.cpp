@@ -32,7 +32,9 @@ extern "C" ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, doub
     };
     minimiser();
     while (code == 1) {
-        const double t = alfbst + xtry;
+        // Never beyond the largest step: the search's own sum of steps can
+        // pass it by a rounding, or by its smallest step near the end.
+        const double t = std::fmin(alfbst + xtry, alpha_max);
         for (Integer j = 0; j < n; ++j) xt[j] = x[j] + t * p[j];
         comm->flag = 2;
         ++comm->nf;
@@ -51,6 +53,7 @@ extern "C" ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, doub
     if (comm->flag < 0) return;
     *ls_status = 1;
     if (code == 0) {
+        alfbst = std::fmin(alfbst, alpha_max);
         *alpha = alfbst;
         for (Integer j = 0; j < n; ++j) {
             x[j] += alfbst * p[j];
@@ -224,6 +227,7 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
             e04jby(n, nfree, state, g, gf, &gfnorm2);
             return Step::Pass;
         }
+        alpha_max = optim::fitted_step(n, x, d, bl, bu, alpha_max);
         alpha = optim::initial_step(f, f_est, gp, alpha_max);
         const optim::SearchTolerances tol = optim::search_tolerances(f, gp, gnorm, pnorm, xnorm, linesearch_tol);
         phase[0] = -1;

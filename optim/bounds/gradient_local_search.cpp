@@ -89,6 +89,7 @@ extern "C" ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double t
         Zor_Boolean guard = 0;
         double alpha_max = f06blc(step_max, pnorm, &guard);
         if (rf < alpha_max) alpha_max = rf;
+        alpha_max = zor::optim::fitted_step(n, xt, d, bl, bu, alpha_max);
         double alpha = zor::optim::initial_step(fbest, f_est, gp, alpha_max);
         phase[0] = -5;
         const zor::optim::SearchTolerances tol =

@@ -5,6 +5,9 @@
 // factor update with g_old'p = -0; such updates are skipped, not reported
 // as an overflow.
 //
+// Every evaluation lies within the box: the objective counts those outside
+// and returns NaN there.
+//
 // The exact minima come from the optimality conditions, not from the
 // minimisers: a guess at which variables sit at which bound (every guess
 // for few variables, the pattern a projected-gradient iteration settles on
@@ -40,16 +43,26 @@ struct Quadratic {
 };
 
 const Quadratic *g_quadratic = nullptr;
-int g_calls = 0;
+int g_calls = 0, g_outside = 0;
 
 // f and, with comm->flag 2, the gradient; a run that does not end within
-// the budget stops with flag -77.
+// the budget stops with flag -77. A point outside the box is counted and
+// gets NaN, as an objective defined only there would give.
 void quadratic_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
     if (++g_calls > 200000) {
         comm->flag = -77;
         return;
     }
     const Quadratic &q = *g_quadratic;
+    for (Integer i = 0; i < n; ++i) {
+        if (!(x[i] >= q.lo && x[i] <= q.hi)) {
+            ++g_outside;
+            *objf = std::nan("");
+            if (comm->flag == 2)
+                for (Integer j = 0; j < n; ++j) g[j] = std::nan("");
+            return;
+        }
+    }
     double f = 0.0;
     for (Integer i = 0; i < n; ++i) {
         double hx = 0.0;
@@ -169,6 +182,7 @@ struct Outcome {
 Outcome minimise(BoundMinimiser run, const Quadratic &q, Vec x) {
     g_quadratic = &q;
     g_calls = 0;
+    g_outside = 0;
     SolverOptions o;
     Vec bl(static_cast<std::size_t>(q.n), q.lo), bu(bl.size(), q.hi), g(bl.size());
     double f = 0.0;
@@ -177,6 +191,7 @@ Outcome minimise(BoundMinimiser run, const Quadratic &q, Vec x) {
     run(q.n, quadratic_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o.o, &comm,
         rec.fail());
     g_quadratic = nullptr;
+    EXPECT_EQ(g_outside, 0) << "evaluations outside the box";
     return {rec.record().code, f};
 }
 
