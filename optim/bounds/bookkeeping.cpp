@@ -68,13 +68,12 @@ extern "C" ZOR_API void e04jbz(Integer n, double tol, const double x[], const do
             ++ne;
             state[i] = -3;
         }
-        // A variable with its bounds together is checked against those of
+        // A variable whose bounds came together is checked against those of
         // them that are there.
         const Integer s = state[i];
-        const bool together = s == -3 && (std::isnan(t) || std::isnan(tu));
         bool held = true;
-        if (s != -1 && !(together && std::isnan(t))) held = std::fabs(x[i] - bl[i]) <= t;
-        if (held && s != -2 && !(together && std::isnan(tu))) held = std::fabs(x[i] - bu[i]) <= tu;
+        if (s != -1 && !(!apart && std::isnan(t))) held = std::fabs(x[i] - bl[i]) <= t;
+        if (held && s != -2 && !(!apart && std::isnan(tu))) held = std::fabs(x[i] - bu[i]) <= tu;
         if (!held) {
             *status = -3;
             return;

@@ -10,6 +10,7 @@
 
 #include "optim/options/minimiser_scheme.h"
 #include "zorvane/e04.h"
+#include "zorvane/f04.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
@@ -130,7 +131,8 @@ inline void put_within_bounds(Integer n, double x[], const double bl[], const do
 }
 
 // The step alpha along p from x, shortened by roundings until x + alpha p
-// lies within the bounds as the line searches form it: a step to a bound
+// lies within the bounds as the line searches and probes form it (alpha of
+// either sign): a step to a bound
 // found as (b - x_i)/p_i can carry x_i + alpha p_i a rounding past b. The
 // line searches never go beyond the step they are given, so every point of
 // theirs then lies within the bounds.
@@ -144,9 +146,30 @@ inline double fitted_step(Integer n, const double x[], const double p[], const d
         }
         return true;
     };
-    for (int k = 0; k < 64 && alpha > 0.0 && !inside(alpha); ++k) alpha = std::nextafter(alpha, 0.0);
+    for (int k = 0; k < 64 && alpha != 0.0 && !inside(alpha); ++k) alpha = std::nextafter(alpha, 0.0);
     return alpha;
 }
+
+// Far from a minimum f can be large because x is, and the convergence
+// tests, which measure the gradient and the change of f on the scale of
+// 1 + |f|, then accept gradients that are anything but small. The decrease
+// the quasi-Newton model still predicts, gf' B^-1 gf (twice the decrease to
+// the model's minimum over the free variables), is on the scale of the
+// problem's own change: at a minimum it is a rounding of f, far from one it
+// is of the size of f itself. A point where it exceeds a thousandth of
+// 1 + |f| is no minimum. a: nfree doubles of scratch.
+inline bool decrease_still_predicted(Integer nfree, const double hesl[], const double hesd[], const double gf[],
+                                     double f, double a[]) noexcept {
+    if (nfree == 0) return false;
+    f04aqc(nfree, hesl, hesd, gf, a);
+    const double predicted = f06eac(nfree, gf, 1, a, 1);
+    return predicted > 1e-3 * (1.0 + std::fabs(f));
+}
+
+// The trial moves of e04kbw, each no farther than the other bound of its
+// variable (bl, bu null: none), so that every point lies within the bounds.
+void trial_moves(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f, double x[], Integer state[],
+                 const double bl[], const double bu[], double gw[], Integer *found, Zor_Comm *comm);
 
 // The check of the caller's gradient at x that e04hcc makes (and reports,
 // under its name), with every evaluation within the bounds bl, bu (null for

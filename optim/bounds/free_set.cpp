@@ -140,8 +140,10 @@ extern "C" ZOR_API void e04kbx(Integer n, Integer nfree, double tol, Integer sta
     if (*jmin > 0) e04lbu(n, count, state);
 }
 
-extern "C" ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f,
-                               double x[], Integer state[], double gw[], Integer *found, Zor_Comm *comm) {
+namespace zor::optim {
+
+void trial_moves(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f, double x[], Integer state[],
+                 const double bl[], const double bu[], double gw[], Integer *found, Zor_Comm *comm) {
     const double h = std::pow(x02ajc(), 0.25);
     Integer remaining = *count;
     *found = 0;
@@ -151,6 +153,13 @@ extern "C" ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFu
         double step = (std::fabs(x[i]) + 1.0) * h;
         if (state[i] == -4) step = -step;  // held at the upper bound: move down
         const double xi = x[i];
+        if (bl != nullptr) {
+            // No farther than the other bound.
+            const double other = step < 0.0 ? bl[i] : bu[i];
+            if (!absent_ahead(step, bl[i], bu[i]) && std::fabs(other - xi) < std::fabs(step)) step = other - xi;
+            while (step != 0.0 && !absent_ahead(step, bl[i], bu[i]) && (step < 0.0 ? xi + step < bl[i] : xi + step > bu[i]))
+                step = std::nextafter(step, 0.0);
+        }
         x[i] = xi + step;
         ++comm->nf;
         double ft = 0.0;
@@ -170,4 +179,11 @@ extern "C" ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFu
         if (remaining == 0) break;
     }
     e04lbu(n, count, state);
+}
+
+}  // namespace zor::optim
+
+extern "C" ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f,
+                               double x[], Integer state[], double gw[], Integer *found, Zor_Comm *comm) {
+    optim::trial_moves(n, count, nf, objfun, f, x, state, nullptr, nullptr, gw, found, comm);
 }

@@ -503,6 +503,8 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         if (!converged && iter > 0)
             converged = alpha * pnorm < (1.0 + xnorm) * (tol + rteps) && std::fabs(fold - f) < fa * (eps + tol2) &&
                         gnorm2 < fa * fa * (tol2 + std::pow(eps, 0.6666));
+        // Not where the model still predicts a decrease of the size of f.
+        if (converged && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) converged = false;
         if (!converged) {
             if (ncand > 0) e04lbu(n, &ncand, state);
             return Step::Pass;
@@ -521,7 +523,7 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         iw[0] = -5;
         comm->flag = 0;
         Integer found = 0;
-        e04kbw(n, &ncand, &nfev, objfun, f, x, state, v[2], &found, comm);
+        optim::trial_moves(n, &ncand, &nfev, objfun, f, x, state, bl, bu, v[2], &found, comm);
         if (comm->flag < 0) return user_stop();
         if (found == 0) return Step::End;
         xnorm = f06ejc(n, x, 1);
@@ -575,6 +577,9 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     // about a point where f is -Inf gives -Inf as well; that is no minimum
     // either.
     if ((*status == 0 || *status == ZW_LOCAL_SEARCH) && !(std::fabs(f) <= big)) *status = ZW_COND_MIN;
+    // Nor is a point where the model still predicts a decrease of the size
+    // of f, whichever way the run came to end there.
+    if (*status == 0 && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) *status = ZW_COND_MIN;
     *objf = f;
     if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
     finish_counts();

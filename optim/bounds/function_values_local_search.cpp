@@ -95,7 +95,8 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
         double ft = fbest;
         auto probe = [&]() -> int {  // 1 significant, 0 not, -1 stop
             while (h2 <= rplus) {
-                for (Integer i = 0; i < n; ++i) trial[i] = base[i] + h2 * p[i];
+                const double t = zor::optim::fitted_step(n, base, p, bl, bu, h2);
+                for (Integer i = 0; i < n; ++i) trial[i] = base[i] + t * p[i];
                 if (!evaluate_at(trial, &ft, -5)) return -1;
                 if (std::fabs(ft - fbest) >= ftol) return 1;
                 h2 *= 5.0;
@@ -180,8 +181,11 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
             return;
         }
         const double fa = std::fabs(fbest) + 1.0;
-        if (*gnorm2 >= tiny && (std::fabs(f0 - fbest) >= (eps + tol2) * fa ||
-                                *gnorm2 >= (std::pow(eps, 0.6666) + tol2) * fa * fa)) {
+        // Nor settled where the model still predicts a decrease of the size
+        // of f.
+        const bool far = zor::optim::decrease_still_predicted(*nfree, hesl, hesd, gf, *f, work + 6 * un);
+        if (far || (*gnorm2 >= tiny && (std::fabs(f0 - fbest) >= (eps + tol2) * fa ||
+                                        *gnorm2 >= (std::pow(eps, 0.6666) + tol2) * fa * fa))) {
             *done = FALSE;
             return;
         }

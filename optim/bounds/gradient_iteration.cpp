@@ -306,6 +306,8 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         if (!converged && iter > 0)
             converged = alpha * pnorm < (1.0 + xnorm) * (tau + rteps) && std::fabs(f_old - f) < t * (eps + tau2) &&
                         gfnorm2 < t * t * (eps23 + tau2);
+        // Not where the model still predicts a decrease of the size of f.
+        if (converged && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) converged = false;
         if (!converged) {
             if (count > 0) e04lbu(n, &count, state);
             return Step::Pass;
@@ -324,7 +326,7 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         phase[0] = -5;
         comm->flag = 0;
         Integer found = 0;
-        e04kbw(n, &count, &nfev, objfun, f, x, state, v[2], &found, comm);
+        optim::trial_moves(n, &count, &nfev, objfun, f, x, state, bl, bu, v[2], &found, comm);
         if (comm->flag < 0) return user_stop();
         if (found == 0) return Step::End;
         xnorm = f06ejc(n, x, 1);
@@ -367,6 +369,9 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     // A value that is not finite (an objective that overflowed, or is
     // unbounded below) is no minimum: no lower point can be certified.
     if (*status == 0 && !(std::fabs(f) <= big)) *status = ZW_COND_MIN;
+    // Nor is a point where the model still predicts a decrease of the size
+    // of f, whichever way the run came to end there.
+    if (*status == 0 && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) *status = ZW_COND_MIN;
     *objf = f;
     if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
     finish();

@@ -127,7 +127,10 @@ extern "C" ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double t
         *status = 0;
         const double t = 1.0 + std::fabs(fbest);
         const bool settled = std::fabs(f0 - fbest) < t * (eps + tau2) && *gfnorm2 < t * t * (eps23 + tau2);
-        if (!(settled || *gfnorm2 < gmin)) {
+        // Nor settled where the model still predicts a decrease of the size
+        // of f.
+        const bool far = zor::optim::decrease_still_predicted(*nfree, hesl, hesd, gf, *f, work + 6 * un);
+        if (!(settled || *gfnorm2 < gmin) || far) {
             *done = FALSE;
             return;
         }

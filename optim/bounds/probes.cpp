@@ -12,8 +12,7 @@ namespace optim = zor::optim;
 
 namespace {
 
-// Rooms of the local searches never exceed this; bounds at or beyond it
-// count as absent in the room along a direction.
+// Rooms of the local searches never exceed this.
 constexpr double kRoomCap = 1.0e6;
 
 // num/den for den > 0 when it cannot overflow; false (and q untouched)
@@ -66,7 +65,10 @@ extern "C" ZOR_API void e04kbu(Integer n, Integer nfree, double ftol, const doub
             *h = -other;
             other_side = false;
         }
-        for (Integer i = 0; i < n; ++i) xt[i] = x[i] + *h * s[i];
+        // A step to a bound, found from a difference, can carry a
+        // coordinate a rounding past it.
+        const double t = optim::fitted_step(n, x, s, bl, bu, *h);
+        for (Integer i = 0; i < n; ++i) xt[i] = x[i] + t * s[i];
         ++comm->nf;
         objfun(n, xt, f, gt, comm);
         ++*nf;
@@ -157,7 +159,9 @@ extern "C" ZOR_API void e04kbs(Integer n, const double x[], const double bl[], c
         if (state[i] <= 0) continue;
         xout[i] = x[i];
         const double ap = std::fabs(p[i]);
-        if (ap < eps || (bl[i] <= -kRoomCap && bu[i] >= kRoomCap)) continue;
+        // Every bound that is there limits the room, far ones included (the
+        // cap keeps the room finite where none is near).
+        if (ap < eps) continue;
         double dl = kRoomCap, du = kRoomCap;  // a missing bound leaves its side at the cap
         if (!optim::lower_absent(bl[i], bu[i])) safe_quotient(x[i] - bl[i], ap, dl);
         if (!optim::upper_absent(bl[i], bu[i])) safe_quotient(bu[i] - x[i], ap, du);
