@@ -154,4 +154,35 @@ TEST(BoundEvaluations, BoundedProblemsAreEvaluatedWithinTheirBounds) {
     }
 }
 
+// A warm start whose point lies a little beyond a bound (within the
+// tolerance at which the state words are accepted) is evaluated on the
+// bound, not beyond it: HS4, whose minimum (1, 0) holds both variables.
+TEST(BoundEvaluations, WarmStartJustBeyondABoundIsEvaluatedOnIt) {
+    const bp::Problem p = bp::problem(4);
+    for (const auto &[name, minimiser] : kMinimisers) {
+        for (const Zor_InitState warm : {Zor_Init_All, Zor_Init_H_S}) {
+            SCOPED_TRACE(std::string(name) + (warm == Zor_Init_All ? " Zor_Init_All" : " Zor_Init_H_S"));
+            Vec x = p.start, l = p.bl, u = p.bu, g(2);
+            double f = 0.0;
+            Zor_E04_Options o;
+            e04xxc(&o);
+            o.print_level = Zor_NoPrint;
+            o.list = FALSE;
+            Zor_Comm comm{};
+            g_watch = Watch{4, p.bl, p.bu};
+            minimiser(2, watched, Zor_BoundsGiven, l.data(), u.data(), x.data(), &f, g.data(), &o, &comm, nullptr);
+            ASSERT_EQ(x, (Vec{1, 0}));
+            x = {1 - 1e-9, -1e-9};
+            o.init_state = warm;
+            g_watch = Watch{4, p.bl, p.bu};
+            Recorder rec;
+            minimiser(2, watched, Zor_BoundsGiven, l.data(), u.data(), x.data(), &f, g.data(), &o, &comm, rec.fail());
+            EXPECT_EQ(g_watch.outside, 0) << "farthest beyond a bound: " << g_watch.beyond;
+            EXPECT_EQ(rec.record().code, ZE_NOERROR);
+            EXPECT_EQ(x, (Vec{1, 0}));
+            e04xzc(&o, "all", nullptr);
+        }
+    }
+}
+
 }  // namespace
