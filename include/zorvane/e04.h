@@ -3777,8 +3777,10 @@ ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], con
  * The line search of the minimisers under bounds on function values: the
  * safeguarded univariate minimiser e04abz, driven from x along p with
  * (tolrel, tolabs, eta, alpha_min, alpha_max), the slope gtp and the first
- * trial *alpha. Trial points go into comm->work[0..n-1] and the gradient
- * argument is comm->work[n..2n-1] (comm->flag 0 before each call,
+ * trial *alpha. Trial points x + t p, never with t beyond alpha_max (so
+ * within the bounds when x + alpha_max p is), go into comm->work[0..n-1]
+ * and the gradient argument is comm->work[n..2n-1] (comm->flag 0 before
+ * each call,
  * comm->nf increased, comm->first FALSE after). *nfev := the calls made.
  * *ls_status = 2 on success (x, *f and *alpha at the best step), 3
  * otherwise (x, *f unchanged), also after a stop request (negative
@@ -3962,7 +3964,9 @@ ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], double *objf
  * The line search with derivatives of the minimisers under bounds: the
  * safeguarded univariate minimiser e04bbz from x along p with (tolrel,
  * tolabs, eta, alpha_max), the slope gtp at x and the first trial *alpha;
- * alpha_min is not used. Trial points go into comm->work[0..n-1], their
+ * alpha_min is not used. Trial points x + t p, never with t beyond
+ * alpha_max (so within the bounds when x + alpha_max p is), go into
+ * comm->work[0..n-1], their
  * gradients into comm->work[n..2n-1] (comm->flag 2 before each call,
  * comm->nf increased, comm->first FALSE after); the gradient of the best
  * point is kept in comm->work[2n..3n-1]. *nfev := the calls made.
