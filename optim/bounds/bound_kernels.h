@@ -178,7 +178,7 @@ void trial_moves(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, doub
 // fitted to them otherwise (its room on the side with more, at most 1), a
 // variable with equal bounds is not moved, and a failed comparison is
 // confirmed only at steps that stay within the room the direction leaves.
-void check_gradient(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[], Zor_Comm *comm,
+void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[], Zor_Comm *comm,
                     const double bl[], const double bu[], ZorError *fail);
 
 // The preparation that e04hbc makes (and reports, under its name): f at x,

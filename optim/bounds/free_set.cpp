@@ -155,10 +155,12 @@ void trial_moves(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, doub
         const double xi = x[i];
         if (bl != nullptr) {
             // No farther than the other bound.
-            const double other = step < 0.0 ? bl[i] : bu[i];
-            if (!absent_ahead(step, bl[i], bu[i]) && std::fabs(other - xi) < std::fabs(step)) step = other - xi;
-            while (step != 0.0 && !absent_ahead(step, bl[i], bu[i]) && (step < 0.0 ? xi + step < bl[i] : xi + step > bu[i]))
-                step = std::nextafter(step, 0.0);
+            if (!absent_ahead(step, bl[i], bu[i])) {
+                const double other = step < 0.0 ? bl[i] : bu[i];
+                if (std::fabs(other - xi) < std::fabs(step)) step = other - xi;
+                while (step != 0.0 && (step < 0.0 ? xi + step < bl[i] : xi + step > bu[i]))
+                    step = std::nextafter(step, 0.0);
+            }
         }
         x[i] = xi + step;
         ++comm->nf;

@@ -24,7 +24,7 @@ constexpr const char *kName = "e04hcc";
 
 namespace zor::optim {
 
-void check_gradient(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[], Zor_Comm *comm,
+void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[], Zor_Comm *comm,
                     const double bl[], const double bu[], ZorError *fail) {
     zor::clear_code(fail);
     if (n < 1) {
@@ -112,5 +112,5 @@ void check_gradient(Integer n, Zor_ObjFun objfun, const double x[], double *objf
 
 extern "C" ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[],
                                Zor_Comm *comm, ZorError *fail) {
-    zor::optim::check_gradient(n, objfun, x, objf, g, comm, nullptr, nullptr, fail);
+    zor::optim::bounded_gradient_check(n, objfun, x, objf, g, comm, nullptr, nullptr, fail);
 }

@@ -155,7 +155,7 @@ extern "C" ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
     optim::put_within_bounds(n, x, bl, bu);
     if (in.deriv_check != FALSE) {
         ZorError inner = zor::quiet_record();
-        optim::check_gradient(n, objfun, x, objf, g, &c, bl, bu, &inner);
+        optim::bounded_gradient_check(n, objfun, x, objf, g, &c, bl, bu, &inner);
         // The values just computed serve as the start either way.
         if (start == Zor_Init_None) {
             start = Zor_Init_F_G_H;

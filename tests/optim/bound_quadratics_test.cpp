@@ -401,7 +401,8 @@ FarQuadratic far_quadratic(Rng &rng, int n, double cond) {
             long double s = 0;
             for (int k = 0; k < n; ++k)
                 s += qm[i * n + k] * std::pow(static_cast<long double>(cond), k / (n - 1.0L)) * qm[j * n + k];
-            q.h[static_cast<std::size_t>(i * n + j)] = q.h[static_cast<std::size_t>(j * n + i)] = static_cast<double>(s);
+            q.h[static_cast<std::size_t>(i * n + j)] = static_cast<double>(s);
+            q.h[static_cast<std::size_t>(j * n + i)] = static_cast<double>(s);
         }
     const double far[] = {9.99e9, 1e10, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max()};
     std::vector<long double> gs(static_cast<std::size_t>(n));
@@ -420,16 +421,17 @@ FarQuadratic far_quadratic(Rng &rng, int n, double cond) {
             gs[i] = -rng.uniform(1, 100);
         }
     }
+    const Vec &xs = q.xmin;
     long double f = 0;
     for (int i = 0; i < n; ++i) {
         long double hx = 0;
-        for (int j = 0; j < n; ++j) hx += static_cast<long double>(q.h[static_cast<std::size_t>(i * n + j)]) * q.xmin[j];
+        for (int j = 0; j < n; ++j) hx += static_cast<long double>(q.h[static_cast<std::size_t>(i * n + j)]) * xs[j];
         q.c[i] = static_cast<double>(gs[i] - hx);
     }
     // f* = x*'(H x*/2 + c) with the rounded c, in long double.
     for (int i = 0; i < n; ++i) {
         long double hx = 0;
-        for (int j = 0; j < n; ++j) hx += static_cast<long double>(q.h[static_cast<std::size_t>(i * n + j)]) * q.xmin[j];
+        for (int j = 0; j < n; ++j) hx += static_cast<long double>(q.h[static_cast<std::size_t>(i * n + j)]) * xs[j];
         f += q.xmin[i] * (0.5L * hx + q.c[i]);
     }
     q.fmin = static_cast<double>(f);
