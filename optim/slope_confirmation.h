@@ -243,6 +243,9 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
                            const ForwardTrial &trial, double allowed, double precise, double noise_rel,
                            double t_cap, double point[], Eval eval, double *estimate) {
     if (!std::isfinite(slope) || !std::isfinite(trial.f)) return SlopeVerdict::differs;
+    // No room along d (bounds on every side it points to): nothing can be
+    // evaluated, and nothing settled.
+    if (!(t_cap > 0.0)) return SlopeVerdict::unsettled;
 
     double xmax = 0.0;
     for (Integer j = 0; j < n; ++j) xmax = std::fmax(xmax, std::fabs(x[j]));
@@ -414,26 +417,30 @@ inline bool forward_check_fails(double diff, double slope, double h) noexcept {
 // The confirmation of a failed comparison of those checks along d: x the
 // point (F(x) = f, the caller's gradient g), xt = x + h d the trial point
 // (F(xt) = ft, the caller's gradient gt), slope = g.d; their allowance
-// sqrt(h (1 + slope^2)), F taken to full precision, no bound on the steps.
+// sqrt(h (1 + slope^2)), F taken to full precision, the steps bounded by
+// t_cap (infinite without bounds).
 template <class Eval>
 SlopeVerdict confirm_direction(Integer n, const double x[], const double d[], const double g[], double slope,
                                const double xt[], const double gt[], double h, double f, double ft,
-                               double point[], Eval eval) {
+                               double point[], Eval eval,
+                               double t_cap = std::numeric_limits<double>::infinity()) {
     const ForwardTrial trial{h, f, ft, step_slope(n, g, x, xt, h), step_slope(n, gt, x, xt, h)};
     double estimate = 0.0;
     const double allowed = std::sqrt(h) * std::hypot(1.0, slope);
-    return confirm_slope(n, x, d, g, slope, trial, allowed, allowed, full_precision_noise(),
-                         std::numeric_limits<double>::infinity(), point, eval, &estimate);
+    return confirm_slope(n, x, d, g, slope, trial, allowed, allowed, full_precision_noise(), t_cap, point, eval,
+                         &estimate);
 }
 
 // One direction of a two-direction check: d, the forward difference diff
 // at step h, the caller's slope g.d, the trial point xt = x + h d with F(xt)
-// = ft and the caller's gradient gt there.
+// = ft and the caller's gradient gt there; t_cap bounds the steps of a
+// confirmation along d (bounds on x).
 struct CheckedDirection {
     const double *d;
     double diff, slope;
     const double *xt, *gt;
     double ft;
+    double t_cap = std::numeric_limits<double>::infinity();
 };
 
 // The verdict of a two-direction check at x (F(x) = f, gradient g): each
@@ -454,7 +461,8 @@ SlopeVerdict check_two_directions(Integer n, const double x[], const double g[],
         const double allowed = std::sqrt(h) * std::hypot(1.0, c->slope);
         const bool blind = x02ajc() * std::fmax(std::fabs(f), std::fabs(c->ft)) / h > allowed;
         if (!forward_check_fails(c->diff, c->slope, h) && !blind) continue;
-        const SlopeVerdict v = confirm_direction(n, x, c->d, g, c->slope, c->xt, c->gt, h, f, c->ft, point, eval);
+        const SlopeVerdict v =
+            confirm_direction(n, x, c->d, g, c->slope, c->xt, c->gt, h, f, c->ft, point, eval, c->t_cap);
         if (v == SlopeVerdict::stopped || v == SlopeVerdict::differs) return v;
         if (v == SlopeVerdict::unsettled) verdict = v;
     }

@@ -3008,10 +3008,14 @@ ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integer tda, con
  * lower triangular: hesd holds d_1..d_nfree, hesl the strict lower triangle
  * of L by rows, L(r, c) (from 1) at position (r - 1)(r - 2)/2 + c (from 1).
  * Its live length is max(1, nfree(nfree - 1)/2); the arrays have room for
- * max(1, n(n - 1)/2) and n elements. A bound of 1e10 or more in size (the
- * size written for a missing bound, the largest finite value, an infinity)
- * is infinite: it is no bound on its side, holds no variable, cuts no step
- * short and draws no probe. None of the kernels allocates, checks its
+ * max(1, n(n - 1)/2) and n elements. A bound is missing when it is a lower
+ * bound at or below -1e10 or an upper bound at or above 1e10 (the size
+ * written for a missing bound; the largest finite value and an infinity
+ * read the same), or an infinity on its inward side; a bound on its inward
+ * side is a bound whatever its size (a lower bound of 2e10, an upper bound
+ * of -3e10), and two equal finite bounds fix the variable at their value,
+ * 1e10 included. A missing bound is no bound on its side: it holds no
+ * variable, cuts no step short and draws no probe. None of the kernels allocates, checks its
  * arguments or reports through an error record.
  * @{ */
 
@@ -3028,9 +3032,9 @@ enum {
 
 /**
  * Checks the state words of a warm start against x and the bounds, with the
- * at-bound test |v - b| <= tol (|b| + 1), which an infinite bound (1e10
- * or more in size) never passes (nor is x ever outside one, nor a variable
- * with one fixed). x
+ * at-bound test |v - b| <= tol (|b| + 1), which a missing bound (see the
+ * group's introduction) never passes (nor is x ever outside one); bounds
+ * coincide as the classification (e04lby) finds them. x
  * outside a bound by more than the tolerance gives -1 at once. With
  * *status 2 or 3 on entry every word is scanned: a word >= 0 on bounds
  * that lie apart counts its variable free; bounds that coincide make the
@@ -3061,8 +3065,8 @@ ZOR_API void e04jbz(Integer n, double tol, const double x[], const double bl[], 
  * *nfree decreased, *cond_limit := 0.01/(eps sqrt(nfree)) (0 for none free),
  * later positions renumbered down by one) and the scan stops, *alpha_max
  * unchanged. Otherwise *jfix = 0 and *alpha_max becomes the largest step
- * that keeps every moving variable inside its finite bounds (an infinite
- * one, 1e10 or more in size, limits nothing), never more than on entry.
+ * that keeps every moving variable inside its bounds (a missing one limits
+ * nothing), never more than on entry.
  * Quotients by p[i] are guarded (f06blc).
  *
  * @param[in] n  the number of variables.
@@ -3084,7 +3088,7 @@ ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, double tol, do
 /**
  * After a step along p: the first free variable (state > 0) within
  * t = tol (|b| + 1) of the bound it moved towards (the upper when p[i] > 0,
- * else the lower; never an infinite one) is put on it: x[i] := b, state -1 or -2, *jfix := its
+ * else the lower; never a missing one) is put on it: x[i] := b, state -1 or -2, *jfix := its
  * former position, *nfree decreased, *cond_limit renewed and later
  * positions renumbered as by e04jbv. *moved = 1 when x[i] moved by at least
  * 10 tol t (the value has to be evaluated again), else 0. None fixed: *jfix
@@ -3342,8 +3346,9 @@ ZOR_API void e04lbx(Integer n, Integer state[], const double a[], const double b
  * (|b| + 1) tol: x within it of (or beyond) bl moves to bl, state -2; else
  * of bu, to bu, state -1; with bounds that coincide within it the state is
  * -3 and counted in *nequal; the other variables are free, numbered in
- * index order, counted in *nfree. An infinite bound (1e10 or more in size)
- * holds no variable: it acts as no bound on its side.
+ * index order, counted in *nfree. A missing bound (a lower one at or below
+ * -1e10, an upper one at or above 1e10, unless the two are equal) holds no
+ * variable: it acts as no bound on its side.
  *
  * @param[in] n  the number of variables.
  * @param[in] tol  the relative at-bound tolerance: x[i] is at bound b when
@@ -3466,7 +3471,8 @@ ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, d
  * to the smallest room (at most 1e6) until f changes by at least
  * (|f| + 1) ftol. With one free variable whose preferred side is too short
  * or uphill the other bound is tried, or the point 1e6 away on that side
- * when the bound is farther (an infinite one always). *f and gt (n, objfun's gradient
+ * when the bound is farther (a missing one always). Each point is taken
+ * within the bounds (a step to a bound shortened by its rounding). *f and gt (n, objfun's gradient
  * argument) hold the last evaluation, *h its step, *last the number (from
  * 1) of the last free variable; *fail = 0 after a significant change, 5
  * otherwise. comm->nf and *nf count the calls; a negative comm->flag
@@ -3521,9 +3527,9 @@ ZOR_API void e04kbt(Integer n, Integer nfree, double *h, const double bl[], cons
 
 /**
  * Room along +p (*rf) and -p (*rb) before a free variable reaches a bound,
- * in multiples of p, each at most 1e6; components with |p[i]| < eps and
- * variables whose bounds lie at or beyond -1e6 and 1e6 are skipped, and an
- * infinite bound leaves its side at 1e6. The
+ * in multiples of p, each at most 1e6; components with |p[i]| < eps are
+ * skipped, and a missing bound leaves its side at 1e6 (every bound that is
+ * there limits the room, however far). The
  * free components of x are copied to xout (the others are left as they
  * are).
  *
@@ -3596,6 +3602,20 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * are released. A local search about the final point may restart the
  * iteration.
  *
+ * Every evaluation lies within the bounds (those that are there, see bl,
+ * bu): the preparation, the difference gradient (a forward difference that
+ * would leave them becomes a one-sided difference of second order into
+ * them, as does a central pair; so for a variable held at its upper
+ * bound), the line searches, trial moves off a bound and the local
+ * search's probes all stay inside, so objfun may be undefined outside them
+ * (sqrt, log or powers of a bounded variable). Batch calls
+ * (Zor_BoundsNoneBatch, no bounds) keep their increments +-delta[i]. A
+ * success comes only where the quasi-Newton model predicts no decrease of
+ * f beyond a thousandth of 1 + |f| (far from a minimum, where f is large
+ * because x is, the tests on the scale of 1 + |f| would pass on gradients
+ * far from small); otherwise the iteration goes on, or the run ends with
+ * ZW_COND_MIN.
+ *
  * Reading the outcome. The tests compare the change of f and the
  * difference gradient with 1 + |f|: where f near the minimum is far below
  * 1 they are in effect absolute, and a success can come where f is still
@@ -3634,13 +3654,17 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  *                       every variable with Zor_BoundsCommon, ignored by
  *                       the other kinds; every kind but Zor_BoundsGiven
  *                       writes the bounds used (a missing bound as 1e10 in
- *                       size) into all n elements. A bound of 1e10 or more
- *                       in size (the largest finite value, an infinity) is
- *                       infinite.
+ *                       size) into all n elements. A bound is missing
+ *                       where it is a lower bound bl[i] <= -1e10 or an
+ *                       upper bound bu[i] >= 1e10 (the largest finite
+ *                       value and an infinity read the same) and the two
+ *                       are not equal; a bound on its inward side is a
+ *                       bound whatever its size (bl[i] = 2e10 holds x[i] >=
+ *                       2e10, bl[i] = bu[i] = 1e10 fixes x[i] there). A
+ *                       missing bound acts as no bound on its side.
  * @param[in,out] x  n values: the start; on exit the final point (moved
- *                   onto a finite bound it lay within sqrt(eps)(|b| + 1)
- *                   of or beyond; an infinite bound acts as no bound on its
- *                   side).
+ *                   onto a bound it lay within sqrt(eps)(|b| + 1) of or
+ *                   beyond).
  * @param[in,out] objf  on exit f at the final x; on entry f at x for
  *                      Zor_Init_All.
  * @param[in,out] g  n values: on exit the difference gradient (held
@@ -3671,9 +3695,17 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  *                         They are the caller's when set, else attached by
  *                         the library (freed by e04xzc; a later cold start
  *                         releases and renews them). On a cold start with
- *                         the library's delta, e04hbc first prepares the
- *                         intervals, the Hessian diagonal, f and g (its
- *                         calls count in comm->nf only). On exit iter and
+ *                         the library's delta, the intervals, the Hessian
+ *                         diagonal, f and g are first prepared as e04hbc
+ *                         prepares them, within the bounds (x first moved
+ *                         onto any bound it lies beyond; where x[i] +- h
+ *                         does not fit, the pair x[i] + s, x[i] + 2s towards
+ *                         the side with more room, |s| = h or half that
+ *                         room, gives a one-sided second difference and
+ *                         gradient; a variable with equal bounds is not
+ *                         moved: gradient 0, diagonal 0.01), its failures
+ *                         reported as e04hbc's (its calls count in comm->nf
+ *                         only). On exit iter and
  *                         nf hold the iterations and the evaluations of the
  *                         iteration.
  * @param[in,out] comm  handed to objfun. During the run comm->work holds
@@ -3713,10 +3745,11 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
  * although the conditions for a minimum are not all met; also in place of
  * success or of ZW_LOCAL_SEARCH when f at the final x is not finite, *objf
- * then that value), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton
- * factors would overflow; a step whose update cannot be formed is only
- * skipped), ZW_LOCAL_SEARCH (the local
- * search found no significant change at a finite f), ZE_ALLOC_FAIL; a
+ * then that value, and in place of success where the model still predicts
+ * a decrease beyond a thousandth of 1 + |f|), ZE_CHOLESKY_OVERFLOW (an
+ * update of the quasi-Newton factors would overflow; a step whose update
+ * cannot be formed is only skipped), ZW_LOCAL_SEARCH (the local search
+ * found no significant change at a finite f), ZE_ALLOC_FAIL; a
  * failure of the report file; else
  * success. Warnings leave a usable x, *objf and g (unless *objf is not
  * finite).
@@ -3758,8 +3791,10 @@ ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], con
  * The line search of the minimisers under bounds on function values: the
  * safeguarded univariate minimiser e04abz, driven from x along p with
  * (tolrel, tolabs, eta, alpha_min, alpha_max), the slope gtp and the first
- * trial *alpha. Trial points go into comm->work[0..n-1] and the gradient
- * argument is comm->work[n..2n-1] (comm->flag 0 before each call,
+ * trial *alpha. Trial points x + t p, never with t beyond alpha_max (so
+ * within the bounds when x + alpha_max p is), go into comm->work[0..n-1]
+ * and the gradient argument is comm->work[n..2n-1] (comm->flag 0 before
+ * each call,
  * comm->nf increased, comm->first FALSE after). *nfev := the calls made.
  * *ls_status = 2 on success (x, *f and *alpha at the best step), 3
  * otherwise (x, *f unchanged), also after a stop request (negative
@@ -3971,7 +4006,9 @@ ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], double *objf
  * The line search with derivatives of the minimisers under bounds: the
  * safeguarded univariate minimiser e04bbz from x along p with (tolrel,
  * tolabs, eta, alpha_max), the slope gtp at x and the first trial *alpha;
- * alpha_min is not used. Trial points go into comm->work[0..n-1], their
+ * alpha_min is not used. Trial points x + t p, never with t beyond
+ * alpha_max (so within the bounds when x + alpha_max p is), go into
+ * comm->work[0..n-1], their
  * gradients into comm->work[n..2n-1] (comm->flag 2 before each call,
  * comm->nf increased, comm->first FALSE after); the gradient of the best
  * point is kept in comm->work[2n..3n-1]. *nfev := the calls made.
@@ -4095,6 +4132,16 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * interior are released. A local search about the final point may restart
  * the iteration.
  *
+ * Every evaluation lies within the bounds (those that are there, see bl,
+ * bu): the gradient check, the line searches, trial moves off a bound and
+ * the local search's probes all stay inside, so objfun may be undefined
+ * outside them (sqrt, log or powers of a bounded variable). A success
+ * comes only where the quasi-Newton model predicts no decrease of f beyond
+ * a thousandth of 1 + |f| (far from a minimum, where f is large because x
+ * is, the tests on the scale of 1 + |f| would pass on gradients far from
+ * small); otherwise the iteration goes on, or the run ends with
+ * ZW_COND_MIN.
+ *
  * The step limit. No step is longer than options.step_max (the Euclidean
  * length of the change of x; 1e5 by default): each line search looks no
  * farther along its direction. A minimum that lies farther from the start
@@ -4132,13 +4179,17 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  *                       with Zor_BoundsGiven (all n) and Zor_BoundsCommon
  *                       (element 0); every kind but Zor_BoundsGiven writes
  *                       the bounds used (a missing bound as 1e10 in size)
- *                       into all n elements. A bound of 1e10 or more in
- *                       size (the largest finite value, an infinity) is
- *                       infinite.
+ *                       into all n elements. A bound is missing where it
+ *                       is a lower bound bl[i] <= -1e10 or an upper bound
+ *                       bu[i] >= 1e10 (the largest finite value and an
+ *                       infinity read the same) and the two are not equal;
+ *                       a bound on its inward side is a bound whatever its
+ *                       size (bl[i] = 2e10 holds x[i] >= 2e10, bl[i] =
+ *                       bu[i] = 1e10 fixes x[i] there). A missing bound
+ *                       acts as no bound on its side.
  * @param[in,out] x  n values: the start; on exit the final point (moved
- *                   onto a finite bound it lay within sqrt(eps)(|b| + 1)
- *                   of or beyond; an infinite bound acts as no bound on its
- *                   side).
+ *                   onto a bound it lay within sqrt(eps)(|b| + 1) of or
+ *                   beyond).
  * @param[in,out] objf  on exit f at the final x; on entry f at x for
  *                      Zor_Init_F_G_H and Zor_Init_All.
  * @param[in,out] g  n values: on exit the gradient at x; on entry that
@@ -4175,9 +4226,16 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  *                         start other than Zor_Init_All and Zor_Init_H_S
  *                         renews the library's, keeping hesd for
  *                         Zor_Init_F_G_H). With deriv_check the gradient is
- *                         first checked by e04hcc (its calls count in
- *                         comm->nf only) and its f and g start the
- *                         iteration (hesd := 1 on a cold start,
+ *                         first checked as e04hcc checks it, within the
+ *                         bounds (x first moved onto any bound it lies
+ *                         beyond; each element of the two test directions
+ *                         kept where x[i] plus it lies within its bounds,
+ *                         else scaled to the room on the side with more, at
+ *                         most 1, and pointed there, 0 for a variable with
+ *                         equal bounds; a confirmation of a failed
+ *                         comparison steps only within the room left; its
+ *                         calls count in comm->nf only), and its f and g
+ *                         start the iteration (hesd := 1 on a cold start,
  *                         Zor_Init_H_S goes on as Zor_Init_All). On exit
  *                         iter and nf hold the iterations and the
  *                         evaluations of the iteration.
@@ -4206,7 +4264,8 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * accepted point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower
  * point although the conditions for a minimum are not all met; also in
  * place of success when f at the final x is not finite, *objf then that
- * value), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton factors
+ * value, or where the model still predicts a decrease beyond a thousandth
+ * of 1 + |f|), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton factors
  * would overflow; a step whose update cannot be formed is only skipped),
  * ZW_LOCAL_SEARCH (the local search found no significant change),
  * ZE_ALLOC_FAIL; a failure of the report file; else

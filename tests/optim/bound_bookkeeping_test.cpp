@@ -609,9 +609,15 @@ TEST(BoundBookkeeping, RoomAlongADirection) {
     EXPECT_DOUBLE_EQ(rf, 0.8);  // downwards to 0
     EXPECT_DOUBLE_EQ(rb, 3.2);  // upwards to 1
     EXPECT_EQ(xout, (Vec{0.2, -1, 2}));
-    // Components below eps and unbounded variables give the cap.
+    // Components below eps are skipped; bounds 1e6 away still limit the
+    // room (a step of the cap along -p would carry x[2] = 2 past 1e6).
     Vec p2{1e-17, 5, -1};
     e04kbs(3, x.data(), bl.data(), bu.data(), state.data(), p2.data(), xout.data(), &rf, &rb);
+    EXPECT_EQ(rf, 1e6);
+    EXPECT_EQ(rb, 1e6 - 2);
+    // Without bounds near, the cap.
+    Vec bl2{0, 0, -1e7}, bu2{1, 10, 1e7};
+    e04kbs(3, x.data(), bl2.data(), bu2.data(), state.data(), p2.data(), xout.data(), &rf, &rb);
     EXPECT_EQ(rf, 1e6);
     EXPECT_EQ(rb, 1e6);
     // A bound of 1e10 or more in size is no bound: it leaves the room on its
