@@ -24,7 +24,8 @@
 //    last place). A table whose values do not move is taken again at
 //    100 delta, one whose smooth part shows at every order at delta/100,
 //    three tables at most. The measurement costs five evaluations a table
-//    and is made only when a disagreement would otherwise be reported.
+//    (six where the forward step is not the table's spacing) and is made
+//    only when a disagreement would otherwise be reported.
 //    The rounding is taken as at least noise_rel |F|, F's relative
 //    rounding as the caller states it or as a sum of a few terms computed
 //    to full precision has it.
