@@ -900,7 +900,8 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * Zor_SimpleCheck an err >= 0.9 (or a NaN one) is confirmed before it
  * counts, as e04hcc confirms a failed direction, with the allowance
  * 0.9 (1 + |gdx|), max(f_prec, 16 eps) as the least precision of f (its
- * rounding measured along dx, 6 calls a table, before an error is
+ * rounding measured along dx, 6 calls a table (5 where h <= sqrt(eps)),
+ * before an error is
  * reported), and (when a bound lies near along dx) steps that keep
  * x + 2t dx within the room dx was scaled to: at once when objfun's
  * gradient at x + h dx (the call has flag 0; elements it leaves hold
