@@ -900,10 +900,10 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * Zor_SimpleCheck an err >= 0.9 (or a NaN one) is confirmed before it
  * counts, as e04hcc confirms a failed direction, with the allowance
  * 0.9 (1 + |gdx|), max(f_prec, 16 eps) as the least precision of f (its
- * rounding measured along dx, 6 calls a table (5 where h <= sqrt(eps)),
- * before an error is
- * reported), and (when a bound lies near along dx) steps that keep
- * x + 2t dx within the room dx was scaled to: at once when objfun's
+ * rounding measured along dx before an error is reported, 6 calls a
+ * table, 5 where h <= sqrt(eps)), and (when a bound lies near along dx)
+ * steps that keep x + 2t dx within the room dx was scaled to: at once when
+ * objfun's
  * gradient at x + h dx (the call has flag 0; elements it leaves hold
  * -11111.0 and make that slope unknown) gives the same slope within the
  * allowance and gdiff lies outside both by more than the allowance and
