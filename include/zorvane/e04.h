@@ -903,9 +903,8 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * rounding measured along dx before an error is reported, 6 calls a
  * table, 5 where h <= sqrt(eps)), and (when a bound lies near along dx)
  * steps that keep x + 2t dx within the room dx was scaled to: at once when
- * objfun's
- * gradient at x + h dx (the call has flag 0; elements it leaves hold
- * -11111.0 and make that slope unknown) gives the same slope within the
+ * objfun's gradient at x + h dx (the call has flag 0; elements it leaves
+ * hold -11111.0 and make that slope unknown) gives the same slope within the
  * allowance and gdiff lies outside both by more than the allowance and
  * the rounding of f; otherwise by second-order differences at decreasing
  * steps (each adding 2 calls, flag 0). When the differences confirm gdx,
