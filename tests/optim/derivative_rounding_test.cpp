@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "optim/nist_problems.h"
+#include "optim/unconstrained/gradient_check.h"
 #include "support/capture.h"
 #include "support/temp_dir.h"
 #include "zorvane/c05.h"
@@ -464,6 +465,58 @@ TEST(DerivativeRounding, ConjugateGradientCheckWithALongStep) {
             EXPECT_EQ(rec.record().code, ZE_DERIV_ERRORS);
         }
         e04xzc(&o, "all", nullptr);
+    }
+}
+
+// e04dgc's simple check (e04ucy at Zor_SimpleCheck) on f = (x - C)^2 at
+// x = 0: with C = 1e15 (f = 1e30, a rounding of 1e14) the forward
+// difference misses the slope -2e15 by far more than the allowance
+// 0.9 (1 + |g.dx|), and so does every step the confirmation may take: the
+// slope is not settled, which is no error (inform 0), and the forward
+// difference stays in the record, not passed (obj_ok FALSE). With C = 1e3
+// the steps resolve f: the right slope passes, one of the wrong sign is a
+// large error.
+void square_no_constraints(Integer, Integer, Integer, const Integer[], const double[], double[], double[],
+                           Zor_Comm *) {}
+
+TEST(DerivativeRounding, SimpleCheckWhereTheRoundingHidesTheSlope) {
+    const struct {
+        double C, factor;
+        Integer inform;
+        bool ok;
+    } cases[] = {{1e15, 1.0, 0, false}, {1e3, 1.0, 0, true}, {1e3, -1.0, 211, false}};
+    const double f_prec = std::pow(x02ajc(), 0.9);
+    for (const auto &cs : cases) {
+        SCOPED_TRACE(std::to_string(cs.C) + " " + std::to_string(cs.factor));
+        g_C = cs.C;
+        g_factor = cs.factor;
+        const Integer n = 1;
+        Vec x{0.0}, bl{-1e10}, bu{1e10}, dx(1), gradu(1), g(1), hforwd(1), hcntrl(1), xnew(1), y(1), none(1);
+        Integer needc[1] = {0}, trace[6] = {0, 0, 0, 0, 0, 0};
+        const Zor_GradCheckHeader header{Zor_SimpleCheck, 1, n, 1, n, 0};
+        Zor_GradCheckState st{};
+        st.verify_grad = header.verify_grad;
+        ASSERT_EQ(zor::optim::e04xa_alloc_check_state(n, 0, &st), 1);
+        Zor_Comm comm{};
+        comm.first = TRUE;
+        Zor_FdControl fdctl{};
+        Integer level = 3, nfun = 0, ngrad = 0, inform = -1;
+        double objf = 0.0, fdnorm = 0.0;
+        e04ucy(&level, &nfun, &ngrad, 1, 1, n, 0, square_no_constraints, square_objective, needc, 1e10, f_prec,
+               -11111.0, -11111.0, std::sqrt(f_prec), &fdnorm, &objf, 0.0, bl.data(), bu.data(), none.data(),
+               none.data(), none.data(), none.data(), none.data(), dx.data(), gradu.data(), g.data(), hforwd.data(),
+               hcntrl.data(), x.data(), xnew.data(), y.data(), &comm, &fdctl, trace, header, &inform, &st);
+        EXPECT_EQ(inform, cs.inform);
+        EXPECT_EQ(st.obj_ok != 0, cs.ok);
+        const double slope = -2.0 * cs.C * dx[0];
+        EXPECT_EQ(st.obj_dir_deriv, cs.factor * slope);
+        if (cs.C > 1e10) {
+            // The forward difference, far from the slope.
+            EXPECT_GT(std::fabs(st.obj_fd_approx - slope), 0.9 * (1.0 + std::fabs(slope)));
+        } else if (cs.ok) {
+            EXPECT_NEAR(st.obj_fd_approx, slope, 1e-6 * std::fabs(slope));
+        }
+        e04xcp(&st);
     }
 }
 
