@@ -23,9 +23,14 @@
 //    and the differences change sign (or stay within a few units of F's
 //    last place). A table whose values do not move is taken again at
 //    100 delta, one whose smooth part shows at every order at delta/100,
-//    three tables at most. The measurement costs five evaluations a table
-//    (six where the forward step is not the table's spacing) and is made
-//    only when a disagreement would otherwise be reported.
+//    three tables at most. A rounding that happens to fall evenly along
+//    one lattice of points (its errors growing by the same amount from
+//    point to point, as sums of data 1e8 times larger than their result
+//    can) looks smooth there: the table is taken once more at 37/7 of the
+//    spacing that showed the rounding, and the larger level stands. The
+//    measurement costs 11 evaluations (12 where the forward step is not
+//    the first table's spacing, more where a table is taken again) and is
+//    made only when a disagreement would otherwise be reported.
 //    The rounding is taken as at least noise_rel |F|, F's relative
 //    rounding as the caller states it or as a sum of a few terms computed
 //    to full precision has it.
@@ -187,7 +192,9 @@ inline double faithful_step(Integer n, const double x[], const double d[]) noexc
 // Measures the rounding level of F along d at x (F(x) = f) from the
 // difference table of F at x + j a, j = 0..6, a = fl(x + delta d) - x: a
 // table too coarse to show the rounding is taken again at delta/100, one
-// too fine at 100 delta (at most t_cap/6), three tables at most. The
+// too fine at 100 delta (at most t_cap/6); once a table shows it, one more
+// at 37/7 of its spacing, the larger level standing; four tables at most.
+// The
 // forward test's own point x + h d (F = ft) is the table's second point
 // when delta is h. Returns false when the caller's function asked to stop;
 // *level is 0 when no table showed the rounding (the assumed level then
@@ -197,7 +204,8 @@ bool measure_rounding(Integer n, const double x[], const double d[], double f, d
                       double delta, double t_cap, double point[], Eval eval, double *level) {
     *level = 0.0;
     TableNoise last = TableNoise::found;
-    for (int table = 0; table < 3; ++table) {
+    bool second = false;
+    for (int table = 0; table < 4; ++table) {
         double v[7];
         v[0] = f;
         for (int j = 1; j < 7; ++j) {
@@ -215,9 +223,13 @@ bool measure_rounding(Integer n, const double x[], const double d[], double f, d
         double found = 0.0;
         const TableNoise got = difference_table_noise(v, &found);
         if (got == TableNoise::found) {
-            if (std::isfinite(found)) *level = found;
-            return true;
+            if (std::isfinite(found)) *level = std::fmax(*level, found);
+            if (second) return true;
+            second = true;
+            delta = std::fmin(delta * 37.0 / 7.0, t_cap / 6.0);
+            continue;
         }
+        if (second) return true;
         // A table that turns from too coarse to too fine, or back, ends the
         // search: the rounding lies between the two.
         if (table > 0 && got != last) return true;

@@ -439,8 +439,9 @@ ZOR_API double c05nct(Integer n, const double x[]);
  * f_i(x) = 0 goes unseen. f is called in pairs, Jacobian (userflag 2) then
  * values (userflag 1): at x and at two displaced points (6 calls; 4 for
  * n = 1, where one direction is zero); a confirmation by differences adds
- * two value calls (userflag 1) for each step it takes, and five for each
- * table of F's rounding.
+ * two value calls (userflag 1) for each step it takes, and five or six
+ * for each table of F's rounding (eleven before a Jacobian is found wrong
+ * by the slopes at both ends of the step).
  *
  * @param[in] n  >= 1.
  * @param[in] x  The point (not changed).

@@ -900,8 +900,8 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * Zor_SimpleCheck an err >= 0.9 (or a NaN one) is confirmed before it
  * counts, as e04hcc confirms a failed direction, with the allowance
  * 0.9 (1 + |gdx|), max(f_prec, 16 eps) as the least precision of f (its
- * rounding measured along dx before an error is reported, 6 calls a
- * table, 5 where h <= sqrt(eps)), and (when a bound lies near along dx)
+ * rounding measured along dx before an error is reported, 12 calls, 11
+ * where h <= sqrt(eps)), and (when a bound lies near along dx)
  * steps that keep x + 2t dx within the room dx was scaled to: at once when
  * objfun's gradient at x + h dx (the call has flag 0; elements it leaves
  * hold -11111.0 and make that slope unknown) gives the same slope within the
@@ -3928,7 +3928,9 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * - f's rounding is measured along d when an error is in view: the
  *   difference table of f at x + j a, j = 0..6, a the forward step taken
  *   (x + h d is its second point), at a hundredfold larger or smaller
- *   spacing where that table shows no rounding (5 to 17 more calls);
+ *   spacing where that table shows no rounding, and once more at 37/7 of
+ *   the spacing that showed it, the larger level standing (11 to 23 more
+ *   calls);
  *   f's rounding is taken as at least 16 eps |f|;
  * - at once when objfun's gradient at x + h d gives the same slope within
  *   the allowance (f nearly linear over the step) and D lies outside both
@@ -3970,8 +3972,8 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * x (into *objf and g) and once at each trial point (into workspace; for
  * n = 1 the point along u is x itself and not evaluated). comm->nf grows by
  * 3 (2 for n = 1), and by 2 for each step of a confirmation by
- * differences and 5 for each table of its rounding measurement (a
- * gradient found wrong costs 3 + 5 calls where the bracket of slopes shows
+ * differences and 5 or 6 for each table of its rounding measurement (a
+ * gradient found wrong costs 3 + 11 calls where the bracket of slopes shows
  * it); comm->first is cleared after the first call. comm may be
  * null: a private record (flag and nf 0, first TRUE, the rest zero) is
  * used. On return *objf and g hold f and objfun's gradient at x (after a
@@ -4301,8 +4303,9 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * resfun is called with comm->flag = 2 at x (into fvec, m, and fjac, m rows
  * with trailing dimension tdj) and at each trial point (into workspace with
  * trailing dimension n); comm->nf grows by 3 (2 for n = 1), and by 2 for
- * each step of a confirmation by differences and 5 for each table of F's
- * rounding (3 + 5 for a Jacobian found wrong by the bracket of slopes);
+ * each step of a confirmation by differences and 5 or 6 for each table of
+ * F's rounding (3 + 11 for a Jacobian found wrong by the bracket of
+ * slopes);
  * comm->first is cleared after the first call. comm may be null: a private record (flag, nf 0 and first
  * TRUE, the rest zero) is used. x is not changed. On return fvec and fjac
  * hold the residuals and the caller's Jacobian at x (after a stop request,

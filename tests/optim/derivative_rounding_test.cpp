@@ -111,6 +111,7 @@ TEST(DerivativeRounding, LeastSquaresNearTheSolutionOfLargeData) {
         std::string name;
         Integer n;
         Vec A, c;
+        Vec xs = {};  // when given: c = A xs formed in floating point, x = xs + 1
     };
     std::vector<Case> cases;
     // A = [[1, 0.3], [0, 1]], c = (C, 2C): f = 2.69 at the solution + (1, 1),
@@ -122,18 +123,35 @@ TEST(DerivativeRounding, LeastSquaresNearTheSolutionOfLargeData) {
                      3,
                      {1.0, -0.2933945876989134, -0.027398321642248088, 0.0, 1.0, 0.11914073785434909, 0.0, 0.0, 1.0},
                      {1e9, 1.1e9, 1.2e9}});
-    for (const Case &cs : cases) {
+    // A full 3 x 3 with a solution of size 1e8, whose residuals near it
+    // round alike from point to point along one lattice of trial points:
+    // the rounding of f shows in a second table only.
+    cases.push_back({"full 3 x 3, solution 1e8",
+                     3,
+                     {0.23714221512765721, -0.39694680059186505, 0.45203051318043408, -0.64703227376892802,
+                      -0.53684632924238507, -0.29690179102909831, -0.6403826780805284, 0.91711613811418236,
+                      -0.94987061989953303},
+                     {},
+                     {-85125288.174080327, -42051321.799890749, 21671583.2807457}});
+    for (Case &cs : cases) {
         g_lin = Linear{};
         g_lin.m = g_lin.n = cs.n;
         g_lin.A = cs.A;
-        g_lin.c = cs.c;
-        // The solution by back substitution (A upper triangular), then + 1.
         Vec x(cs.n);
-        for (Integer i = cs.n - 1; i >= 0; --i) {
-            double s = cs.c[i];
-            for (Integer j = i + 1; j < cs.n; ++j) s -= cs.A[i * cs.n + j] * x[j];
-            x[i] = s / cs.A[i * cs.n + i];
+        if (cs.xs.empty()) {
+            // The solution by back substitution (A upper triangular).
+            for (Integer i = cs.n - 1; i >= 0; --i) {
+                double s = cs.c[i];
+                for (Integer j = i + 1; j < cs.n; ++j) s -= cs.A[i * cs.n + j] * x[j];
+                x[i] = s / cs.A[i * cs.n + i];
+            }
+        } else {
+            cs.c.assign(cs.n, 0.0);
+            for (Integer i = 0; i < cs.n; ++i)
+                for (Integer j = 0; j < cs.n; ++j) cs.c[i] += cs.A[i * cs.n + j] * cs.xs[j];
+            x = cs.xs;
         }
+        g_lin.c = cs.c;
         for (double &v : x) v += 1.0;
         for (Route route : {Route::Gradient, Route::LeastSquares, Route::Zeros}) {
             SCOPED_TRACE(cs.name + ", " + route_name(route));
