@@ -119,11 +119,18 @@ inline std::size_t packed_length(Integer k) noexcept {
     return len > 0 ? len : 1;
 }
 
-// Moves every x_i that lies beyond a bound of its own (missing bounds read
-// as above) onto that bound, as the classification at the start does: the
-// drivers do it before anything is evaluated, so that every evaluation lies
-// within the bounds.
-inline void put_within_bounds(Integer n, double x[], const double bl[], const double bu[]) noexcept {
+// Before anything is evaluated the drivers write the bounds of a kind other
+// than Zor_BoundsGiven into bl and bu (the cores write the same again) and
+// move every x_i that lies beyond a bound of its own (missing bounds read as
+// above) onto that bound, as the classification at the start does: before
+// the start check or the preparation, and before a warm start's check
+// accepts a point a rounding outside. So every evaluation lies within the
+// bounds.
+inline void put_within_bounds(Integer n, Zor_BoundKind bound, double x[], double bl[], double bu[]) noexcept {
+    if (bound != Zor_BoundsGiven) {
+        double bigbnd = 0.0;
+        e04lbz(n, internal_bound_kind(bound), &bigbnd, bl, bu);
+    }
     for (Integer i = 0; i < n; ++i) {
         if (!lower_absent(bl[i], bu[i]) && x[i] < bl[i]) x[i] = bl[i];
         if (!upper_absent(bl[i], bu[i]) && x[i] > bu[i]) x[i] = bu[i];
@@ -178,8 +185,8 @@ void trial_moves(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, doub
 // fitted to them otherwise (its room on the side with more, at most 1), a
 // variable with equal bounds is not moved, and a failed comparison is
 // confirmed only at steps that stay within the room the direction leaves.
-void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[], Zor_Comm *comm,
-                    const double bl[], const double bu[], ZorError *fail);
+void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[],
+                            Zor_Comm *comm, const double bl[], const double bu[], ZorError *fail);
 
 // The preparation that e04hbc makes (and reports, under its name): f at x,
 // a difference gradient, the Hessian diagonal and the difference intervals,

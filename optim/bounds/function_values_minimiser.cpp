@@ -118,16 +118,8 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
     Zor_E04_Options &in = run.internal();
     Zor_Comm &c = run.comm();
 
-    // Every evaluation lies within the bounds: those of the kind are written
-    // first (the core writes the same again), and x is moved onto any it
-    // lies beyond (as the core's classification would, but before the
-    // preparation and before a warm start's check accepts a point a
-    // rounding outside).
-    if (bound != Zor_BoundsGiven) {
-        double bigbnd = 0.0;
-        e04lbz(n, optim::internal_bound_kind(bound), &bigbnd, bl, bu);
-    }
-    optim::put_within_bounds(n, x, bl, bu);
+    // Every evaluation lies within the bounds (see put_within_bounds).
+    optim::put_within_bounds(n, bound, x, bl, bu);
     Zor_InitState start = in.init_state;
     if (start == Zor_Init_None && optim::library_owned(in, optim::kDelta)) {
         ZorError inner = zor::quiet_record();

@@ -24,8 +24,8 @@ constexpr const char *kName = "e04hcc";
 
 namespace zor::optim {
 
-void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[], Zor_Comm *comm,
-                    const double bl[], const double bu[], ZorError *fail) {
+void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[],
+                            Zor_Comm *comm, const double bl[], const double bu[], ZorError *fail) {
     zor::clear_code(fail);
     if (n < 1) {
         zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);

@@ -391,6 +391,41 @@ TEST(BoundBookkeeping, TrialMovesOffTheBounds) {
     g_quad = nullptr;
 }
 
+// Within bounds the moves go no farther than the other bound: a box
+// narrower than the move (x0 in [0, 1e-5], x1 in [1 - 1e-6, 1], the move
+// (|x| + 1) eps^0.25 about 1.2e-4 and 2.4e-4) is crossed to its other end,
+// which lowers f here, and no point outside it is evaluated.
+TEST(BoundBookkeeping, TrialMovesStopAtTheOtherBound) {
+    const Vec bl{0, 1 - 1e-6, -10}, bu{1e-5, 1, 10};
+    struct Case {
+        IVec state;
+        Integer found;
+        Vec x_out;
+    } cases[] = {
+        {{-5, -1, 1}, 1, {1e-5, 1, 0.5}},
+        {{-2, -4, 1}, 2, {0, 1 - 1e-6, 0.5}},
+    };
+    for (const Case &c : cases) {
+        Quad q;
+        g_quad = &q;
+        Vec x{0, 1, 0.5}, gw(3);
+        IVec state = c.state;
+        Integer count = 1, nf = 0, found = -1;
+        Zor_Comm comm{};
+        const double f = 1 + 1 + 0;
+        zor::optim::trial_moves(3, &count, &nf, quad, f, x.data(), state.data(), bl.data(), bu.data(), gw.data(),
+                                &found, &comm);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(x, c.x_out);
+        EXPECT_EQ(q.calls, 1);
+        for (Integer i = 0; i < 3; ++i) {
+            EXPECT_GE(x[i], bl[i]);
+            EXPECT_LE(x[i], bu[i]);
+        }
+    }
+    g_quad = nullptr;
+}
+
 // ---- probes of the local searches ----
 
 struct Probe {

@@ -154,6 +154,61 @@ TEST(BoundEvaluations, BoundedProblemsAreEvaluatedWithinTheirBounds) {
     }
 }
 
+// Boxes narrower than the difference intervals and the first steps, far
+// from 0 and near it: f = sum (i + 1)(x_i - t_i)^2 with each t_i beyond one
+// end of its box [c_i, c_i + w_i], w_i = 1e-6 (1 + |c_i|) (above the
+// tolerance at which bounds count as equal), so the minimum is the corner
+// nearest t. Started at either end; every evaluation recorded.
+struct NarrowBoxes {
+    Vec t, bl, bu;
+};
+NarrowBoxes g_narrow;
+long g_narrow_outside = 0;
+
+void narrow_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    double f = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        if (x[i] < g_narrow.bl[i] || x[i] > g_narrow.bu[i]) ++g_narrow_outside;
+        const double d = x[i] - g_narrow.t[i];
+        f += (i + 1) * d * d;
+        if (comm->flag == 2) g[i] = 2 * (i + 1) * d;
+    }
+    *objf = f;
+}
+
+TEST(BoundEvaluations, NarrowBoxesFarFromZero) {
+    for (const double c : {0.0, 0.37, 1e8, -3e9, 5e9}) {
+        for (const double side : {-1.0, 1.0}) {
+            const double w = 1e-6 * (1.0 + std::fabs(c));
+            g_narrow = {{c + (side > 0 ? 4 * w : -3 * w), c + (side > 0 ? -3 * w : 4 * w)},
+                        {c, c},
+                        {c + w, c + w}};
+            const Vec xmin{side > 0 ? c + w : c, side > 0 ? c : c + w};
+            for (const auto &[name, minimiser] : kMinimisers) {
+                for (int start = 0; start < 2; ++start) {
+                    SCOPED_TRACE(std::string(name) + " c " + std::to_string(c) + " side " + std::to_string(side) +
+                                 " start " + std::to_string(start));
+                    Vec x = start == 0 ? g_narrow.bl : g_narrow.bu, l = g_narrow.bl, u = g_narrow.bu, g(2);
+                    double f = 0.0;
+                    Zor_E04_Options o;
+                    e04xxc(&o);
+                    o.print_level = Zor_NoPrint;
+                    o.list = FALSE;
+                    Zor_Comm comm{};
+                    Recorder rec;
+                    g_narrow_outside = 0;
+                    minimiser(2, narrow_objective, Zor_BoundsGiven, l.data(), u.data(), x.data(), &f, g.data(), &o,
+                              &comm, rec.fail());
+                    e04xzc(&o, "all", nullptr);
+                    EXPECT_EQ(g_narrow_outside, 0);
+                    EXPECT_EQ(rec.record().code, ZE_NOERROR);
+                    EXPECT_EQ(x, xmin);
+                }
+            }
+        }
+    }
+}
+
 // A warm start whose point lies a little beyond a bound (within the
 // tolerance at which the state words are accepted) is evaluated on the
 // bound, not beyond it: HS4, whose minimum (1, 0) holds both variables.
