@@ -425,17 +425,23 @@ ZOR_API double c05nct(Integer n, const double x[]);
  * Jacobian, are compared with forward differences of F (step sqrt(eps));
  * a derivative d passes at once when (slope - d)^2 < sqrt(eps) (1 + d^2),
  * about four digits relative to max(1, |d|). A direction that fails this
- * test is confirmed before an error is reported, as e04hcc confirms it (the
+ * test (or passes it while eps F / sqrt(eps) exceeds that allowance) is
+ * confirmed before an error is reported, as e04hcc confirms it (the
  * Jacobian at the displaced point gives the slope there; the differences
- * at further steps are formed from values only): a Jacobian right to 1e-10
- * passes where F curves strongly on the scale of sqrt(eps) or is large
- * enough for its rounding to swamp the difference, and one with an element
- * wrong by 1 % still fails where that moves the derivative by more than
- * the allowance. Only fjac^T f enters the test, so an error in a row i with
+ * at further steps, and the table that measures F's rounding along the
+ * direction before an error is reported, are formed from values only): a
+ * Jacobian right to 1e-10 passes where F curves strongly on the scale of
+ * sqrt(eps), is large enough for its rounding to swamp the difference, or
+ * carries the rounding of large data, and one with an element wrong by
+ * 1 % still fails where that moves the derivative by more than the
+ * allowance above F's rounding; a direction F's rounding hides at every
+ * step is not settled, which is no error. Only fjac^T f enters the test, so an error in a row i with
  * f_i(x) = 0 goes unseen. f is called in pairs, Jacobian (userflag 2) then
  * values (userflag 1): at x and at two displaced points (6 calls; 4 for
  * n = 1, where one direction is zero); a confirmation by differences adds
- * two value calls (userflag 1) for each step it takes.
+ * two value calls (userflag 1) for each step it takes, and five or six
+ * for each table of F's rounding (eleven before a Jacobian is found wrong
+ * by the slopes at both ends of the step).
  *
  * @param[in] n  >= 1.
  * @param[in] x  The point (not changed).

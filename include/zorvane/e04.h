@@ -10,9 +10,17 @@
  * "stdout" or "stderr". A call without an options record takes the
  * defaults and so writes its report file.
  *
- * Endings. The warnings of e04dgc, e04jbc, e04fcc and e04gbc leave a
- * usable point, often a minimum, and their success is not always one:
- * each description says how to read the ending from the outputs.
+ * Endings. The warnings of e04dgc, e04jbc, e04kbc, e04fcc and e04gbc
+ * leave a usable point, often a minimum, and their success is not always
+ * one: each description says how to read the ending from the outputs.
+ * e04kbc, for one, ends with ZW_COND_MIN at the minimum of a strictly
+ * convex quadratic with its default options (35 of 280 such runs
+ * measured, each within 1.5e-12 (1 + |x*|) of it): read its outcome by the
+ * gradient on exit, free elements near zero and held ones pointing out of
+ * the box (g_i >= 0 at a lower bound, <= 0 at an upper one), whatever the
+ * code. The bound and least-squares minimisers take no step longer than
+ * options.step_max (1e5 by default): raise it where the minimum may lie
+ * farther from the start than that.
  *
  * Which routine:
  * - A smooth function of n variables without constraints, with its
@@ -207,7 +215,7 @@ typedef struct {
     Integer iter;              /**< out: iterations performed (0 until a run) */
     Integer max_iter;          /**< iteration limit */
     double f_est;              /**< estimate of the function value at the minimum, for the first step */
-    double step_max;           /**< estimate of the distance to the minimum */
+    double step_max;           /**< the longest step (Euclidean length in x) a line search of e04fcc, e04gbc, e04jbc or e04kbc may take, 1e5 by default; a minimum farther from the start than step_max times the iterations allowed is not reached: raise it towards the distance the minimum may lie from the start where the variables are large or the start far */
     double max_line_step;      /**< largest step along a search direction */
     double f_prec;             /**< relative accuracy of the computed function values */
     double linesearch_tol;     /**< accuracy of the line search */
@@ -891,16 +899,20 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * err = |gdiff - gdx| / (1 + |gdx|) (guarded). At the level
  * Zor_SimpleCheck an err >= 0.9 (or a NaN one) is confirmed before it
  * counts, as e04hcc confirms a failed direction, with the allowance
- * 0.9 (1 + |gdx|), max(f_prec, 16 eps) as the precision of f, and (when a
- * bound lies near along dx) steps that keep x + 2t dx within the room dx
- * was scaled to: at once when objfun's gradient at x + h dx (the call has
- * flag 0; elements it leaves hold -11111.0 and make that slope unknown)
- * gives the same slope within the allowance and gdiff lies outside both
- * by more than the allowance and the rounding of f; otherwise by
- * second-order differences at decreasing steps (each adding 2 calls, flag
- * 0). When the differences confirm gdx, gdiff becomes their estimate and
- * err is formed from it. st gets obj_dir_deriv, obj_fd_approx = gdiff and
- * obj_ok = (err <= tol); *inform = 211 when err >= 0.9 and not overturned.
+ * 0.9 (1 + |gdx|), max(f_prec, 16 eps) as the least precision of f (its
+ * rounding measured along dx before an error is reported, 12 calls, 11
+ * where h <= sqrt(eps)), and (when a bound lies near along dx)
+ * steps that keep x + 2t dx within the room dx was scaled to: at once when
+ * objfun's gradient at x + h dx (the call has flag 0; elements it leaves
+ * hold -11111.0 and make that slope unknown) gives the same slope within the
+ * allowance and gdiff lies outside both by more than the allowance and
+ * the rounding of f; otherwise by second-order differences at decreasing
+ * steps (each adding 2 calls, flag 0). When the differences confirm gdx,
+ * gdiff becomes their estimate and err is formed from it; when f's
+ * rounding hid the slope at every step (not settled), gdiff and err stay
+ * those of the forward difference and no error is reported. st gets
+ * obj_dir_deriv, obj_fd_approx = gdiff and obj_ok = (err <= tol);
+ * *inform = 211 when err >= 0.9 and neither overturned nor unsettled.
  *
  * Element by element (Zor_CheckObj, Zor_CheckObjCon): *inform is reset to
  * 0 and the records of st->f_comp reset; each set element of gradu in the
@@ -963,11 +975,13 @@ ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double tol, double 
  *
  * Element by element (Zor_CheckCon, Zor_CheckObjCon): at derivative level
  * 3 the Jacobian is evaluated again at x over ZOR_DERIV_UNSET to see which
- * elements the caller sets; each set element in the columns
- * header.con_start to con_stop goes through e04xaz as in e04xax (intervals
- * cut to the room up to the bound ahead; an element left unchecked on the
- * same terms), its record at st->jac_comp[i*n + j]; *inform = 211 when the
- * largest error is >= 0.9.
+ * elements the caller sets; every record of st->jac_comp is first reset
+ * to unchecked (checked FALSE, reals 0, empty comment), then each set
+ * element in the columns header.con_start to con_stop goes through e04xaz
+ * as in e04xax (intervals cut to the room up to the bound ahead; an element
+ * left unchecked on the same terms keeps the reset record, whatever an
+ * earlier call recorded), its record at st->jac_comp[i*n + j];
+ * *inform = 211 when the largest error is >= 0.9.
  * At the end cjacu receives cjac (the values of the last evaluation).
  *
  * On return (a stop included) x holds the point. Constraint calls add
@@ -3057,10 +3071,14 @@ ZOR_API void e04mfc(Integer n, Integer nclin, const double a[], Integer tda, con
  * lower triangular: hesd holds d_1..d_nfree, hesl the strict lower triangle
  * of L by rows, L(r, c) (from 1) at position (r - 1)(r - 2)/2 + c (from 1).
  * Its live length is max(1, nfree(nfree - 1)/2); the arrays have room for
- * max(1, n(n - 1)/2) and n elements. A bound of 1e10 or more in size (the
- * size written for a missing bound, the largest finite value, an infinity)
- * is infinite: it is no bound on its side, holds no variable, cuts no step
- * short and draws no probe. None of the kernels allocates, checks its
+ * max(1, n(n - 1)/2) and n elements. A bound is missing when it is a lower
+ * bound at or below -1e10 or an upper bound at or above 1e10 (the size
+ * written for a missing bound; the largest finite value and an infinity
+ * read the same), or an infinity on its inward side; a bound on its inward
+ * side is a bound whatever its size (a lower bound of 2e10, an upper bound
+ * of -3e10), and two equal finite bounds fix the variable at their value,
+ * 1e10 included. A missing bound is no bound on its side: it holds no
+ * variable, cuts no step short and draws no probe. None of the kernels allocates, checks its
  * arguments or reports through an error record.
  * @{ */
 
@@ -3077,9 +3095,9 @@ enum {
 
 /**
  * Checks the state words of a warm start against x and the bounds, with the
- * at-bound test |v - b| <= tol (|b| + 1), which an infinite bound (1e10
- * or more in size) never passes (nor is x ever outside one, nor a variable
- * with one fixed). x
+ * at-bound test |v - b| <= tol (|b| + 1), which a missing bound (see the
+ * group's introduction) never passes (nor is x ever outside one); bounds
+ * coincide as the classification (e04lby) finds them. x
  * outside a bound by more than the tolerance gives -1 at once. With
  * *status 2 or 3 on entry every word is scanned: a word >= 0 on bounds
  * that lie apart counts its variable free; bounds that coincide make the
@@ -3110,8 +3128,8 @@ ZOR_API void e04jbz(Integer n, double tol, const double x[], const double bl[], 
  * *nfree decreased, *cond_limit := 0.01/(eps sqrt(nfree)) (0 for none free),
  * later positions renumbered down by one) and the scan stops, *alpha_max
  * unchanged. Otherwise *jfix = 0 and *alpha_max becomes the largest step
- * that keeps every moving variable inside its finite bounds (an infinite
- * one, 1e10 or more in size, limits nothing), never more than on entry.
+ * that keeps every moving variable inside its bounds (a missing one limits
+ * nothing), never more than on entry.
  * Quotients by p[i] are guarded (f06blc).
  *
  * @param[in] n  the number of variables.
@@ -3133,7 +3151,7 @@ ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, double tol, do
 /**
  * After a step along p: the first free variable (state > 0) within
  * t = tol (|b| + 1) of the bound it moved towards (the upper when p[i] > 0,
- * else the lower; never an infinite one) is put on it: x[i] := b, state -1 or -2, *jfix := its
+ * else the lower; never a missing one) is put on it: x[i] := b, state -1 or -2, *jfix := its
  * former position, *nfree decreased, *cond_limit renewed and later
  * positions renumbered as by e04jbv. *moved = 1 when x[i] moved by at least
  * 10 tol t (the value has to be evaluated again), else 0. None fixed: *jfix
@@ -3391,8 +3409,9 @@ ZOR_API void e04lbx(Integer n, Integer state[], const double a[], const double b
  * (|b| + 1) tol: x within it of (or beyond) bl moves to bl, state -2; else
  * of bu, to bu, state -1; with bounds that coincide within it the state is
  * -3 and counted in *nequal; the other variables are free, numbered in
- * index order, counted in *nfree. An infinite bound (1e10 or more in size)
- * holds no variable: it acts as no bound on its side.
+ * index order, counted in *nfree. A missing bound (a lower one at or below
+ * -1e10, an upper one at or above 1e10, unless the two are equal) holds no
+ * variable: it acts as no bound on its side.
  *
  * @param[in] n  the number of variables.
  * @param[in] tol  the relative at-bound tolerance: x[i] is at bound b when
@@ -3515,7 +3534,8 @@ ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, d
  * to the smallest room (at most 1e6) until f changes by at least
  * (|f| + 1) ftol. With one free variable whose preferred side is too short
  * or uphill the other bound is tried, or the point 1e6 away on that side
- * when the bound is farther (an infinite one always). *f and gt (n, objfun's gradient
+ * when the bound is farther (a missing one always). Each point is taken
+ * within the bounds (a step to a bound shortened by its rounding). *f and gt (n, objfun's gradient
  * argument) hold the last evaluation, *h its step, *last the number (from
  * 1) of the last free variable; *fail = 0 after a significant change, 5
  * otherwise. comm->nf and *nf count the calls; a negative comm->flag
@@ -3570,9 +3590,9 @@ ZOR_API void e04kbt(Integer n, Integer nfree, double *h, const double bl[], cons
 
 /**
  * Room along +p (*rf) and -p (*rb) before a free variable reaches a bound,
- * in multiples of p, each at most 1e6; components with |p[i]| < eps and
- * variables whose bounds lie at or beyond -1e6 and 1e6 are skipped, and an
- * infinite bound leaves its side at 1e6. The
+ * in multiples of p, each at most 1e6; components with |p[i]| < eps are
+ * skipped, and a missing bound leaves its side at 1e6 (every bound that is
+ * there limits the room, however far). The
  * free components of x are copied to xout (the others are left as they
  * are).
  *
@@ -3645,6 +3665,20 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * are released. A local search about the final point may restart the
  * iteration.
  *
+ * Every evaluation lies within the bounds (those that are there, see bl,
+ * bu): the preparation, the difference gradient (a forward difference that
+ * would leave them becomes a one-sided difference of second order into
+ * them, as does a central pair; so for a variable held at its upper
+ * bound), the line searches, trial moves off a bound and the local
+ * search's probes all stay inside, so objfun may be undefined outside them
+ * (sqrt, log or powers of a bounded variable). Batch calls
+ * (Zor_BoundsNoneBatch, no bounds) keep their increments +-delta[i]. A
+ * success comes only where the quasi-Newton model predicts no decrease of
+ * f beyond a thousandth of 1 + |f| (far from a minimum, where f is large
+ * because x is, the tests on the scale of 1 + |f| would pass on gradients
+ * far from small); otherwise the iteration goes on, or the run ends with
+ * ZW_COND_MIN.
+ *
  * Reading the outcome. The tests compare the change of f and the
  * difference gradient with 1 + |f|: where f near the minimum is far below
  * 1 they are in effect absolute, and a success can come where f is still
@@ -3683,13 +3717,17 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  *                       every variable with Zor_BoundsCommon, ignored by
  *                       the other kinds; every kind but Zor_BoundsGiven
  *                       writes the bounds used (a missing bound as 1e10 in
- *                       size) into all n elements. A bound of 1e10 or more
- *                       in size (the largest finite value, an infinity) is
- *                       infinite.
+ *                       size) into all n elements. A bound is missing
+ *                       where it is a lower bound bl[i] <= -1e10 or an
+ *                       upper bound bu[i] >= 1e10 (the largest finite
+ *                       value and an infinity read the same) and the two
+ *                       are not equal; a bound on its inward side is a
+ *                       bound whatever its size (bl[i] = 2e10 holds x[i] >=
+ *                       2e10, bl[i] = bu[i] = 1e10 fixes x[i] there). A
+ *                       missing bound acts as no bound on its side.
  * @param[in,out] x  n values: the start; on exit the final point (moved
- *                   onto a finite bound it lay within sqrt(eps)(|b| + 1)
- *                   of or beyond; an infinite bound acts as no bound on its
- *                   side).
+ *                   onto a bound it lay within sqrt(eps)(|b| + 1) of or
+ *                   beyond).
  * @param[in,out] objf  on exit f at the final x; on entry f at x for
  *                      Zor_Init_All.
  * @param[in,out] g  n values: on exit the difference gradient (held
@@ -3720,9 +3758,17 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  *                         They are the caller's when set, else attached by
  *                         the library (freed by e04xzc; a later cold start
  *                         releases and renews them). On a cold start with
- *                         the library's delta, e04hbc first prepares the
- *                         intervals, the Hessian diagonal, f and g (its
- *                         calls count in comm->nf only). On exit iter and
+ *                         the library's delta, the intervals, the Hessian
+ *                         diagonal, f and g are first prepared as e04hbc
+ *                         prepares them, within the bounds (x first moved
+ *                         onto any bound it lies beyond; where x[i] +- h
+ *                         does not fit, the pair x[i] + s, x[i] + 2s towards
+ *                         the side with more room, |s| = h or half that
+ *                         room, gives a one-sided second difference and
+ *                         gradient; a variable with equal bounds is not
+ *                         moved: gradient 0, diagonal 0.01), its failures
+ *                         reported as e04hbc's (its calls count in comm->nf
+ *                         only). On exit iter and
  *                         nf hold the iterations and the evaluations of the
  *                         iteration.
  * @param[in,out] comm  handed to objfun. During the run comm->work holds
@@ -3762,10 +3808,11 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
  * although the conditions for a minimum are not all met; also in place of
  * success or of ZW_LOCAL_SEARCH when f at the final x is not finite, *objf
- * then that value), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton
- * factors would overflow; a step whose update cannot be formed is only
- * skipped), ZW_LOCAL_SEARCH (the local
- * search found no significant change at a finite f), ZE_ALLOC_FAIL; a
+ * then that value, and in place of success where the model still predicts
+ * a decrease beyond a thousandth of 1 + |f|), ZE_CHOLESKY_OVERFLOW (an
+ * update of the quasi-Newton factors would overflow; a step whose update
+ * cannot be formed is only skipped), ZW_LOCAL_SEARCH (the local search
+ * found no significant change at a finite f), ZE_ALLOC_FAIL; a
  * failure of the report file; else
  * success. Warnings leave a usable x, *objf and g (unless *objf is not
  * finite).
@@ -3807,8 +3854,10 @@ ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], con
  * The line search of the minimisers under bounds on function values: the
  * safeguarded univariate minimiser e04abz, driven from x along p with
  * (tolrel, tolabs, eta, alpha_min, alpha_max), the slope gtp and the first
- * trial *alpha. Trial points go into comm->work[0..n-1] and the gradient
- * argument is comm->work[n..2n-1] (comm->flag 0 before each call,
+ * trial *alpha. Trial points x + t p, never with t beyond alpha_max (so
+ * within the bounds when x + alpha_max p is), go into comm->work[0..n-1]
+ * and the gradient argument is comm->work[n..2n-1] (comm->flag 0 before
+ * each call,
  * comm->nf increased, comm->first FALSE after). *nfev := the calls made.
  * *ls_status = 2 on success (x, *f and *alpha at the best step), 3
  * otherwise (x, *f unchanged), also after a stop request (negative
@@ -3930,37 +3979,65 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * u (orthogonal to the sequence; zero for n = 1) and v (components in
  * (0.1, 1)), with step h = sqrt(eps): a direction passes at once when
  * (D - g.d)^2 < h (1 + (g.d)^2), D = (f(x + h d) - f(x))/h. D carries a
- * truncation error (h/2 times the curvature of f along d) and a rounding
- * error (about eps |f| / h) that this test does not allow for, so a
- * direction that fails it is confirmed before an error is reported: at
- * once when objfun's gradient at x + h d gives the same slope within the
- * allowance sqrt(h (1 + (g.d)^2)) (f nearly linear over the step) and D
- * lies outside both slopes by more than the allowance and
- * 1024 eps (|f(x)| + |f(x + h d)|)/h; otherwise by second-order differences
- * (4 f(x + t d) - f(x + 2t d) - 3 f(x))/2t at t = (1 + max|x_i|)/10,
- * then ten times smaller, down to h and below it while the truncation
- * error matters (24 steps at most; fewer where the rounding of f alone
- * exceeds the allowance, f taken to 16 eps, or where the rounding of x
- * moves a step off d). The gradient passes when the smallest steps agree
- * with g.d within the allowance and their rounding bound: two successive
- * ones, or one whose difference from the step before is the truncation
- * error falling; or, where the smallest steps disagree only by a rounding
- * of f above that bound, when two successive steps agreed before them
- * and no two after them disagreed alike. Otherwise it fails. Agreement at
- * steps longer than a feature of f is no evidence: a gradient that leaves
- * out the slope of a bump of width 0.01, or takes a kink's slope from its
- * far side, fails wherever that shows at the step h, however large x or
- * the curvature of f. So gradients right to 1e-10 pass at points where f
- * is 1e12 or curves strongly on the scale of h, and a gradient with an
- * element wrong by 0.1 % still fails where that moves g.d by three times
- * the allowance or more (measured on quadratics up to 1e8 |x - c|^2 with
- * max|x| up to 1e6).
+ * truncation error (h/2 times the curvature of f along d) and the rounding
+ * of f over h, which this test does not allow for; that rounding is about
+ * eps |f| / h where f is a sum of a few terms, but a small f formed from
+ * large data (a sum of squares near a least-squares fit of data 1e8)
+ * carries the data's rounding, 1e-8 |f| and more. So a direction that
+ * fails the test, or passes it while eps |f| / h exceeds its allowance
+ * sqrt(h (1 + (g.d)^2)) (a pass there may be chance), is confirmed, and
+ * a gradient is refused only where its disagreement with f exceeds what
+ * f's own rounding and the truncation of the differences explain:
+ * - f's rounding is measured along d when an error is in view: the
+ *   difference table of f at x + j a, j = 0..6, a the forward step taken
+ *   (x + h d is its second point), at a hundredfold larger or smaller
+ *   spacing where that table shows no rounding, and once more at 37/7 of
+ *   the spacing that showed it, the larger level standing (11 to 23 more
+ *   calls);
+ *   f's rounding is taken as at least 16 eps |f|;
+ * - at once when objfun's gradient at x + h d gives the same slope within
+ *   the allowance (f nearly linear over the step) and D lies outside both
+ *   slopes by more than the allowance and f's rounding over h;
+ * - otherwise by second-order differences
+ *   (4 f(x + t d) - f(x + 2t d) - 3 f(x))/2t at t = (1 + max|x_i|)/10,
+ *   then ten times smaller, down to h and below it until a step shows
+ *   agreement (24 steps at most; fewer where the rounding of f at the next
+ *   step exceeds ten times the allowance, or where the rounding of x moves
+ *   a step off d). A step shows an error where its disagreement with g.d
+ *   exceeds the allowance, the rounding bound (ten times the measured
+ *   level over t) and three times the change from the step before (a
+ *   truncation still falling); it shows agreement where the disagreement
+ *   left after the rounding bound and a 99th of that change (the
+ *   truncation left when it falls a hundredfold) is within the allowance
+ *   and those two are too; where the changes over the last four steps fall
+ *   by one steady ratio rho (30 to 3000), the truncation left, the change
+ *   over rho - 1, is removed and the rest judged alike. The last step that
+ *   showed either decides, unless it says the opposite of the one before,
+ *   knows the slope error less closely and admits the same error (a step
+ *   whose rounding merely admits agreement leaves an error shown closely
+ *   before it standing).
+ * Where no step shows either, f's rounding hides the slope at every step
+ * the check may take: the direction is not settled, which is no error
+ * (a right gradient at a stationary point of a strongly curved f, or of a
+ * sum of squares of large data, passes so). Agreement at steps longer
+ * than a feature of f is overruled by the smaller steps: a gradient that
+ * leaves out the slope of a bump of width 0.01, or takes a kink's slope
+ * from its far side, fails wherever that shows at the step h above f's
+ * rounding, however large x or the curvature of f. So gradients right to
+ * 1e-10 pass at points where f is 1e30, curves strongly on the scale of h
+ * or carries the rounding of data 1e9 times larger, and a gradient with
+ * an element wrong by 0.1 % still fails where that moves g.d by three
+ * times the allowance or more (measured on quadratics up to 1e8 |x - c|^2
+ * with max|x| up to 1e6, and on (x - C)^2 at x = 0 and C/2 for C from 1e5
+ * to 1e8).
  *
  * objfun(n, x, objf, g, comm) is always called with comm->flag = 2: once at
  * x (into *objf and g) and once at each trial point (into workspace; for
  * n = 1 the point along u is x itself and not evaluated). comm->nf grows by
  * 3 (2 for n = 1), and by 2 for each step of a confirmation by
- * differences; comm->first is cleared after the first call. comm may be
+ * differences and 5 or 6 for each table of its rounding measurement (a
+ * gradient found wrong costs 3 + 11 calls where the bracket of slopes shows
+ * it); comm->first is cleared after the first call. comm may be
  * null: a private record (flag and nf 0, first TRUE, the rest zero) is
  * used. On return *objf and g hold f and objfun's gradient at x (after a
  * stop request, as the first call left them).
@@ -3968,8 +4045,10 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  * Codes: ZE_INT_ARG_LT n < 1; ZE_ALLOC_FAIL no workspace of 8n doubles
  * (nothing evaluated); ZE_USER_STOP (the flag, also stored in
  * fail->errnum) when objfun set comm->flag negative; ZE_DERIV_ERRORS when
- * a direction fails and its confirmation confirms the error (a NaN slope,
- * or a NaN or infinite f at x, fails at once); else success.
+ * a direction's confirmation shows the error (a NaN slope, or a NaN or
+ * infinite f at x, fails at once; a difference that is not finite at a
+ * step shows an error there); else success, a direction not settled
+ * included.
  *
  * @param[in] n  the number of variables, >= 1.
  * @param[in] objfun  the caller's objective: f(x) in *objf and, called
@@ -3992,7 +4071,9 @@ ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], double *objf
  * The line search with derivatives of the minimisers under bounds: the
  * safeguarded univariate minimiser e04bbz from x along p with (tolrel,
  * tolabs, eta, alpha_max), the slope gtp at x and the first trial *alpha;
- * alpha_min is not used. Trial points go into comm->work[0..n-1], their
+ * alpha_min is not used. Trial points x + t p, never with t beyond
+ * alpha_max (so within the bounds when x + alpha_max p is), go into
+ * comm->work[0..n-1], their
  * gradients into comm->work[n..2n-1] (comm->flag 2 before each call,
  * comm->nf increased, comm->first FALSE after); the gradient of the best
  * point is kept in comm->work[2n..3n-1]. *nfev := the calls made.
@@ -4116,6 +4197,41 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * interior are released. A local search about the final point may restart
  * the iteration.
  *
+ * Every evaluation lies within the bounds (those that are there, see bl,
+ * bu): the gradient check, the line searches, trial moves off a bound and
+ * the local search's probes all stay inside, so objfun may be undefined
+ * outside them (sqrt, log or powers of a bounded variable). A success
+ * comes only where the quasi-Newton model predicts no decrease of f beyond
+ * a thousandth of 1 + |f| (far from a minimum, where f is large because x
+ * is, the tests on the scale of 1 + |f| would pass on gradients far from
+ * small); otherwise the iteration goes on, or the run ends with
+ * ZW_COND_MIN.
+ *
+ * The step limit. No step is longer than options.step_max (the Euclidean
+ * length of the change of x; 1e5 by default): each line search looks no
+ * farther along its direction. A minimum that lies farther from the start
+ * takes at least that distance over step_max iterations, and the
+ * iteration limit may end the run before with ZW_TOO_MANY_ITER: a convex
+ * quadratic of 6 variables, one boxed near 2e8, whose minimum lies 1e8 from
+ * the start along another ended so after 300 iterations, 3e7 (300 step_max)
+ * from the start; with step_max 1e9 it ends with code 0 after one
+ * iteration. Raise step_max to the distance the minimum may lie from x
+ * (several times the size of the variables) where they are large or the
+ * start is far; the default suits variables of size up to about 1e4.
+ *
+ * Reading the outcome. Success, ZW_COND_MIN and ZW_LOCAL_SEARCH all leave a
+ * point to judge by the gradient g on exit: a minimum has its free elements
+ * near zero against their size at the start, and held ones pointing out of
+ * the box (g_i >= 0 at a lower bound, <= 0 at an upper one). ZW_COND_MIN
+ * (no lower point along the last directions) usually comes at a minimum:
+ * on f = sum S (i + 1)(x_i - c_i)^2 with n = 1 to 10, S = 1e-6 to 1e6, c
+ * up to 1e6, without bounds and with bounds 0.5 about c, from 0 or c,
+ * default options, 35 of 280 runs ended with it (n >= 4, S >= 100), each
+ * within 1.5e-12 (1 + |x*|) of the minimum with free gradient elements at
+ * most 1.1e-4 (curvature 2 S (i + 1) up to 2e7); 204 ended with code 0,
+ * 35 (n = 1 without bounds) with ZW_LOCAL_SEARCH, and 6 (S = 1e-6) with
+ * ZW_TOO_MANY_ITER.
+ *
  * @param[in] n  the number of variables, >= 1.
  * @param[in] objfun  objfun(n, x, objf, g, comm) stores f(x) in *objf and,
  *                    when comm->flag is 2 on entry, the gradient in g (n
@@ -4128,13 +4244,17 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  *                       with Zor_BoundsGiven (all n) and Zor_BoundsCommon
  *                       (element 0); every kind but Zor_BoundsGiven writes
  *                       the bounds used (a missing bound as 1e10 in size)
- *                       into all n elements. A bound of 1e10 or more in
- *                       size (the largest finite value, an infinity) is
- *                       infinite.
+ *                       into all n elements. A bound is missing where it
+ *                       is a lower bound bl[i] <= -1e10 or an upper bound
+ *                       bu[i] >= 1e10 (the largest finite value and an
+ *                       infinity read the same) and the two are not equal;
+ *                       a bound on its inward side is a bound whatever its
+ *                       size (bl[i] = 2e10 holds x[i] >= 2e10, bl[i] =
+ *                       bu[i] = 1e10 fixes x[i] there). A missing bound
+ *                       acts as no bound on its side.
  * @param[in,out] x  n values: the start; on exit the final point (moved
- *                   onto a finite bound it lay within sqrt(eps)(|b| + 1)
- *                   of or beyond; an infinite bound acts as no bound on its
- *                   side).
+ *                   onto a bound it lay within sqrt(eps)(|b| + 1) of or
+ *                   beyond).
  * @param[in,out] objf  on exit f at the final x; on entry f at x for
  *                      Zor_Init_F_G_H and Zor_Init_All.
  * @param[in,out] g  n values: on exit the gradient at x; on entry that
@@ -4171,9 +4291,16 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  *                         start other than Zor_Init_All and Zor_Init_H_S
  *                         renews the library's, keeping hesd for
  *                         Zor_Init_F_G_H). With deriv_check the gradient is
- *                         first checked by e04hcc (its calls count in
- *                         comm->nf only) and its f and g start the
- *                         iteration (hesd := 1 on a cold start,
+ *                         first checked as e04hcc checks it, within the
+ *                         bounds (x first moved onto any bound it lies
+ *                         beyond; each element of the two test directions
+ *                         kept where x[i] plus it lies within its bounds,
+ *                         else scaled to the room on the side with more, at
+ *                         most 1, and pointed there, 0 for a variable with
+ *                         equal bounds; a confirmation of a failed
+ *                         comparison steps only within the room left; its
+ *                         calls count in comm->nf only), and its f and g
+ *                         start the iteration (hesd := 1 on a cold start,
  *                         Zor_Init_H_S goes on as Zor_Init_All). On exit
  *                         iter and nf hold the iterations and the
  *                         evaluations of the iteration.
@@ -4202,7 +4329,8 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * accepted point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower
  * point although the conditions for a minimum are not all met; also in
  * place of success when f at the final x is not finite, *objf then that
- * value), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton factors
+ * value, or where the model still predicts a decrease beyond a thousandth
+ * of 1 + |f|), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton factors
  * would overflow; a step whose update cannot be formed is only skipped),
  * ZW_LOCAL_SEARCH (the local search found no significant change),
  * ZE_ALLOC_FAIL; a failure of the report file; else
@@ -4224,18 +4352,24 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * g.d, g = 2 J^T f: a direction passes at once when
  * (D - g.d)^2 < h (1 + (g.d)^2), D = (F(x + h d) - F(x))/h. For n = 1 the
  * first direction is zero and not evaluated. A direction that fails this
- * test is confirmed before an error is reported, exactly as e04hcc
- * confirms it (with g = 2 J^T f at the trial point for the slope there):
- * Jacobians right to 1e-10 pass where F curves strongly on the scale of h
- * (a parameter of 3e-4 times data of 800) or is as large as 1e12, and one
- * with an element wrong by 1 % still fails where that moves g.d by more
- * than the allowance sqrt(h (1 + (g.d)^2)).
+ * test (or passes it while eps F / h exceeds its allowance) is confirmed
+ * before an error is reported, exactly as e04hcc confirms it (with
+ * g = 2 J^T f at the trial point for the slope there, and F's rounding
+ * measured along d before an error is reported): Jacobians right to 1e-10
+ * pass where F curves strongly on the scale of h (a parameter of 3e-4
+ * times data of 800), is as large as 1e12, or carries the rounding of
+ * large data at a least-squares solution (NIST's Kirby2, Hahn1 and
+ * Nelson at their certified values), and one with an element wrong by
+ * 1 % still fails where that moves g.d by more than the allowance
+ * sqrt(h (1 + (g.d)^2)) above F's rounding.
  *
  * resfun is called with comm->flag = 2 at x (into fvec, m, and fjac, m rows
  * with trailing dimension tdj) and at each trial point (into workspace with
  * trailing dimension n); comm->nf grows by 3 (2 for n = 1), and by 2 for
- * each step of a confirmation by differences; comm->first is cleared after
- * the first call. comm may be null: a private record (flag, nf 0 and first
+ * each step of a confirmation by differences and 5 or 6 for each table of
+ * F's rounding (3 + 11 for a Jacobian found wrong by the bracket of
+ * slopes);
+ * comm->first is cleared after the first call. comm may be null: a private record (flag, nf 0 and first
  * TRUE, the rest zero) is used. x is not changed. On return fvec and fjac
  * hold the residuals and the caller's Jacobian at x (after a stop request,
  * as the first call left them).
@@ -4244,9 +4378,9 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * ZE_2_INT_ARG_LT m < n; ZE_2_INT_ARG_LT tdj < n; ZE_ALLOC_FAIL no
  * workspace of n m + 8n + m doubles. Then ZE_USER_STOP (with the flag, also
  * stored in fail->errnum before the report) when resfun set comm->flag
- * negative; ZE_DERIV_ERRORS when a direction fails and its confirmation
- * confirms the error (a NaN slope, from NaN residuals or Jacobian elements
- * at x, fails at once); else success.
+ * negative; ZE_DERIV_ERRORS when a direction's confirmation shows the
+ * error (a NaN slope, from NaN residuals or Jacobian elements at x, fails
+ * at once); else success, a direction not settled included.
  *
  * @param[in] m  the number of residuals, >= n.
  * @param[in] n  the number of variables, >= 1.
@@ -4657,6 +4791,15 @@ ZOR_API void e04gbz(Integer m, Integer n, double bq[], double alpha, const doubl
  * ZE_ALLOC_FAIL; then a failure of the report output; else success. After
  * the warnings x, fsumsq, fvec, fjac, s and v are valid. Without options
  * the library's s and v are released before the return.
+ *
+ * The step limit. No step is longer than options.step_max (the Euclidean
+ * length of the change of x; 1e5 by default), so parameters that must
+ * travel farther from the start take at least that distance over step_max
+ * iterations: a straight line fitted to responses near 1.7e9 from b = 0
+ * ended with ZW_TOO_MANY_ITER after 50 iterations at b0 = 5e6 (50
+ * step_max); with step_max 1e12 it ends with ZW_COND_MIN at the fit after
+ * 4. Raise step_max to about the size the parameters may reach when it
+ * exceeds the default.
  *
  * Reading the outcome: as for e04fcc, with fjac the caller's Jacobian and
  * the gradient test |g|^2 < (1 + F)^2 eps^0.6666. ZW_COND_MIN usually

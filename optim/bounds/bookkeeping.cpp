@@ -41,8 +41,8 @@ extern "C" ZOR_API void e04jbz(Integer n, double tol, const double x[], const do
                                const double bu[], Integer *nfree, Integer *nequal, Integer state[],
                                Integer *status, Integer iw[]) {
     for (Integer i = 0; i < n; ++i) {
-        if (bl[i] - x[i] > optim::bound_gap(tol, bl[i]) ||
-            x[i] - bu[i] > optim::bound_gap(tol, bu[i])) {
+        if (bl[i] - x[i] > optim::lower_gap(tol, bl[i], bu[i]) ||
+            x[i] - bu[i] > optim::upper_gap(tol, bl[i], bu[i])) {
             *status = -1;
             return;
         }
@@ -50,9 +50,12 @@ extern "C" ZOR_API void e04jbz(Integer n, double tol, const double x[], const do
     if (*status != 2 && *status != 3) return;
     Integer nf = 0, ne = 0;
     for (Integer i = 0; i < n; ++i) {
-        const double t = optim::bound_gap(tol, bl[i]);
-        // A variable with an infinite bound is never fixed.
-        if (bu[i] - bl[i] > t || optim::infinite_bound(bl[i]) || optim::infinite_bound(bu[i])) {
+        const double t = optim::lower_gap(tol, bl[i], bu[i]), tu = optim::upper_gap(tol, bl[i], bu[i]);
+        // Bounds together as the classification finds them: within the gap
+        // of the lower bound, or of the upper one where the lower is missing
+        // (a NaN gap, both missing, never is).
+        const bool apart = std::isnan(t) ? !(bu[i] - bl[i] <= tu) : bu[i] - bl[i] > t;
+        if (apart) {
             if (state[i] >= 0) {
                 ++nf;
                 continue;
@@ -65,10 +68,12 @@ extern "C" ZOR_API void e04jbz(Integer n, double tol, const double x[], const do
             ++ne;
             state[i] = -3;
         }
+        // A variable whose bounds came together is checked against those of
+        // them that are there.
         const Integer s = state[i];
         bool held = true;
-        if (s != -1) held = std::fabs(x[i] - bl[i]) <= t;
-        if (held && s != -2) held = std::fabs(x[i] - bu[i]) <= optim::bound_gap(tol, bu[i]);
+        if (s != -1 && !(!apart && std::isnan(t))) held = std::fabs(x[i] - bl[i]) <= t;
+        if (held && s != -2 && !(!apart && std::isnan(tu))) held = std::fabs(x[i] - bu[i]) <= tu;
         if (!held) {
             *status = -3;
             return;
@@ -93,12 +98,12 @@ extern "C" ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, dou
         if (std::fabs(p[i]) < tiny) continue;
         Zor_Boolean guard = 0;
         double r;
-        // An infinite bound neither holds the variable nor limits the step.
-        if (optim::infinite_bound(p[i] > 0.0 ? bu[i] : bl[i])) continue;
+        // A missing bound neither holds the variable nor limits the step.
+        if (optim::absent_ahead(p[i], bl[i], bu[i])) continue;
         if (p[i] > 0.0) {
             const double d = bu[i] - x[i];
             r = f06blc(d, p[i], &guard);
-            if (d <= optim::bound_gap(tol, bu[i])) {
+            if (d <= optim::upper_gap(tol, bl[i], bu[i])) {
                 x[i] = bu[i];
                 *jfix = state[i];
                 state[i] = -1;
@@ -108,7 +113,7 @@ extern "C" ZOR_API void e04jbv(Integer n, Integer *nfree, double *alpha_max, dou
         } else {
             const double d = x[i] - bl[i];
             r = -f06blc(d, p[i], &guard);
-            if (d <= optim::bound_gap(tol, bl[i])) {
+            if (d <= optim::lower_gap(tol, bl[i], bu[i])) {
                 x[i] = bl[i];
                 *jfix = state[i];
                 state[i] = -2;
@@ -137,8 +142,8 @@ extern "C" ZOR_API void e04jbs(Integer n, double tol, Integer *nfree, Integer st
         const bool up = p[i] > 0.0;
         const double b = up ? bu[i] : bl[i];
         const double d = up ? bu[i] - x[i] : x[i] - bl[i];
-        const double t = optim::bound_gap(tol, b);
-        if (!(d <= t)) continue;  // an infinite bound (t NaN) is never reached
+        const double t = up ? optim::upper_gap(tol, bl[i], bu[i]) : optim::lower_gap(tol, bl[i], bu[i]);
+        if (!(d <= t)) continue;  // a missing bound (t NaN) is never reached
         if (d >= 10.0 * tol * t) *moved = 1;
         x[i] = b;
         *jfix = state[i];

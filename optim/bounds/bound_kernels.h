@@ -10,6 +10,7 @@
 
 #include "optim/options/minimiser_scheme.h"
 #include "zorvane/e04.h"
+#include "zorvane/f04.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
 
@@ -45,19 +46,35 @@ inline SearchTolerances search_tolerances(double f, double gtp, double gnorm, do
     return {r > eps ? r : eps, abs1 > abs2 ? abs1 : abs2};
 }
 
-// A bound of this size or more is infinite: the drivers write it for a
-// missing one. An infinite bound (1e10 and beyond in size, the largest
-// finite value, an infinity) is no bound on its side: no variable is held
-// at it, no step is cut short by it and no probe is sent towards it.
+// A missing bound: a lower bound at or below -1e10, an upper bound at or
+// above 1e10 (the drivers write these for a missing one; an infinity or the
+// largest finite value reads the same), and an infinity on the inward side.
+// A bound on its inward side is a bound whatever its size: a lower bound of
+// 2e10, an upper bound of -3e10; and two equal finite bounds fix the
+// variable at their value, 1e10 included. No variable is held at a missing
+// bound, no step is cut short by it and no probe is sent towards it.
 constexpr double kInfiniteBound = 1.0e10;
-inline bool infinite_bound(double b) noexcept { return !(std::fabs(b) < kInfiniteBound); }
+inline bool fixed_bounds(double bl, double bu) noexcept { return bl == bu && std::isfinite(bl); }
+inline bool lower_absent(double bl, double bu) noexcept {
+    return !fixed_bounds(bl, bu) && (!(bl > -kInfiniteBound) || std::isinf(bl));
+}
+inline bool upper_absent(double bl, double bu) noexcept {
+    return !fixed_bounds(bl, bu) && (!(bu < kInfiniteBound) || std::isinf(bu));
+}
+// Whether the bound ahead of a move of sign s (upper for s > 0, lower
+// otherwise) is missing.
+inline bool absent_ahead(double s, double bl, double bu) noexcept {
+    return s > 0.0 ? upper_absent(bl, bu) : lower_absent(bl, bu);
+}
 
-// The distance within which a variable counts as on bound b:
-// tol (|b| + 1). For an infinite bound it is NaN, so that every "within"
-// test (d <= t) fails and every "beyond" test (d > t) does too.
-inline double bound_gap(double tol, double b) noexcept {
-    const double t = tol * (std::fabs(b) + 1.0);
-    return infinite_bound(b) ? std::numeric_limits<double>::quiet_NaN() : t;
+// The distance within which a variable counts as on its lower (upper)
+// bound b: tol (|b| + 1). For a missing bound it is NaN, so that every
+// "within" test (d <= t) fails and every "beyond" test (d > t) does too.
+inline double lower_gap(double tol, double bl, double bu) noexcept {
+    return lower_absent(bl, bu) ? std::numeric_limits<double>::quiet_NaN() : tol * (std::fabs(bl) + 1.0);
+}
+inline double upper_gap(double tol, double bl, double bu) noexcept {
+    return upper_absent(bl, bu) ? std::numeric_limits<double>::quiet_NaN() : tol * (std::fabs(bu) + 1.0);
 }
 
 // The first bound pair (from 0) of the caller's bounds with bl[i] <= bu[i]
@@ -101,6 +118,95 @@ inline std::size_t packed_length(Integer k) noexcept {
     const std::size_t len = kk > 1 ? kk * (kk - 1) / 2 : 0;
     return len > 0 ? len : 1;
 }
+
+// Before anything is evaluated the drivers write the bounds of a kind other
+// than Zor_BoundsGiven into bl and bu (the cores write the same again) and
+// move every x_i that lies beyond a bound of its own (missing bounds read as
+// above) onto that bound, as the classification at the start does: before
+// the start check or the preparation, and before a warm start's check
+// accepts a point a rounding outside. So every evaluation lies within the
+// bounds.
+inline void put_within_bounds(Integer n, Zor_BoundKind bound, double x[], double bl[], double bu[]) noexcept {
+    if (bound != Zor_BoundsGiven) {
+        double bigbnd = 0.0;
+        e04lbz(n, internal_bound_kind(bound), &bigbnd, bl, bu);
+    }
+    for (Integer i = 0; i < n; ++i) {
+        if (!lower_absent(bl[i], bu[i]) && x[i] < bl[i]) x[i] = bl[i];
+        if (!upper_absent(bl[i], bu[i]) && x[i] > bu[i]) x[i] = bu[i];
+    }
+}
+
+// The step alpha along p from x, shortened by roundings until x + alpha p
+// lies within the bounds as the line searches and probes form it (alpha of
+// either sign): a step to a bound
+// found as (b - x_i)/p_i can carry x_i + alpha p_i a rounding past b. The
+// line searches never go beyond the step they are given, so every point of
+// theirs then lies within the bounds.
+inline double fitted_step(Integer n, const double x[], const double p[], const double bl[], const double bu[],
+                          double alpha) noexcept {
+    const auto inside = [&](double t) {
+        for (Integer i = 0; i < n; ++i) {
+            const double v = x[i] + t * p[i];
+            if ((!lower_absent(bl[i], bu[i]) && v < bl[i]) || (!upper_absent(bl[i], bu[i]) && v > bu[i]))
+                return false;
+        }
+        return true;
+    };
+    for (int k = 0; k < 64 && alpha != 0.0 && !inside(alpha); ++k) alpha = std::nextafter(alpha, 0.0);
+    return alpha;
+}
+
+// Far from a minimum f can be large because x is, and the convergence
+// tests, which measure the gradient and the change of f on the scale of
+// 1 + |f|, then accept gradients that are anything but small. The decrease
+// the quasi-Newton model still predicts, gf' B^-1 gf (twice the decrease to
+// the model's minimum over the free variables), is on the scale of the
+// problem's own change: at a minimum it is a rounding of f, far from one it
+// is of the size of f itself. A point where it exceeds a thousandth of
+// 1 + |f| is no minimum. a: nfree doubles of scratch.
+inline bool decrease_still_predicted(Integer nfree, const double hesl[], const double hesd[], const double gf[],
+                                     double f, double a[]) noexcept {
+    if (nfree == 0) return false;
+    f04aqc(nfree, hesl, hesd, gf, a);
+    const double predicted = f06eac(nfree, gf, 1, a, 1);
+    return predicted > 1e-3 * (1.0 + std::fabs(f));
+}
+
+// The trial moves of e04kbw, each no farther than the other bound of its
+// variable (bl, bu null: none), so that every point lies within the bounds.
+void trial_moves(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f, double x[], Integer state[],
+                 const double bl[], const double bu[], double gw[], Integer *found, Zor_Comm *comm);
+
+// The check of the caller's gradient at x that e04hcc makes (and reports,
+// under its name), with every evaluation within the bounds bl, bu (null for
+// none; missing bounds read as above, x within them): each element of the
+// two test directions stays where x_j plus it lies within the bounds and is
+// fitted to them otherwise (its room on the side with more, at most 1), a
+// variable with equal bounds is not moved, and a failed comparison is
+// confirmed only at steps that stay within the room the direction leaves.
+void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[],
+                            Zor_Comm *comm, const double bl[], const double bu[], ZorError *fail);
+
+// The preparation that e04hbc makes (and reports, under its name): f at x,
+// a difference gradient, the Hessian diagonal and the difference intervals,
+// with every evaluation within the bounds bl, bu (null for none; x within
+// them): a variable whose central pair of points does not fit takes a
+// one-sided pair of second order towards the side with more room, and one
+// with equal bounds is not moved (its gradient element 0, its diagonal
+// element the floor 0.01).
+void difference_setup(Integer n, Zor_ObjFun objfun, double x[], const double bl[], const double bu[],
+                      double delta[], double hesd[], double *objf, double g[], Zor_Comm *comm, ZorError *fail);
+
+// The difference gradient that e04jbn forms, with every value taken within
+// the bounds bl, bu (null for none; x within them) where each variable has
+// a call of its own: a forward difference at -delta where +delta would
+// leave them (a variable held at its upper bound), central differences
+// one-sided of second order where one of the pair would; see
+// function_values_iteration.cpp.
+void difference_gradient(Integer n, const Integer state[], double *f, double x[], const double delta[],
+                         const double bl[], const double bu[], Zor_ObjFun objfun, Integer *mode, Integer *nfev,
+                         double g[], double fplus[], double fminus[], Zor_Comm *comm);
 
 // The option listing of the two minimisers under simple bounds, from the
 // run's internal options: the minimiser with first derivatives (derivatives

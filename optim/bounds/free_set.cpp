@@ -54,9 +54,9 @@ extern "C" ZOR_API void e04lby(Integer n, double tol, double x[], const double b
     *nfree = 0;
     *nequal = 0;
     for (Integer i = 0; i < n; ++i) {
-        // NaN for an infinite bound, which never holds a variable.
-        const double tl = optim::bound_gap(tol, bl[i]);
-        const double tu = optim::bound_gap(tol, bu[i]);
+        // NaN for a missing bound, which never holds a variable.
+        const double tl = optim::lower_gap(tol, bl[i], bu[i]);
+        const double tu = optim::upper_gap(tol, bl[i], bu[i]);
         if (x[i] - bl[i] <= tl) {
             x[i] = bl[i];
             state[i] = -2;
@@ -140,8 +140,10 @@ extern "C" ZOR_API void e04kbx(Integer n, Integer nfree, double tol, Integer sta
     if (*jmin > 0) e04lbu(n, count, state);
 }
 
-extern "C" ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f,
-                               double x[], Integer state[], double gw[], Integer *found, Zor_Comm *comm) {
+namespace zor::optim {
+
+void trial_moves(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f, double x[], Integer state[],
+                 const double bl[], const double bu[], double gw[], Integer *found, Zor_Comm *comm) {
     const double h = std::pow(x02ajc(), 0.25);
     Integer remaining = *count;
     *found = 0;
@@ -151,6 +153,15 @@ extern "C" ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFu
         double step = (std::fabs(x[i]) + 1.0) * h;
         if (state[i] == -4) step = -step;  // held at the upper bound: move down
         const double xi = x[i];
+        if (bl != nullptr) {
+            // No farther than the other bound.
+            if (!absent_ahead(step, bl[i], bu[i])) {
+                const double other = step < 0.0 ? bl[i] : bu[i];
+                if (std::fabs(other - xi) < std::fabs(step)) step = other - xi;
+                while (step != 0.0 && (step < 0.0 ? xi + step < bl[i] : xi + step > bu[i]))
+                    step = std::nextafter(step, 0.0);
+            }
+        }
         x[i] = xi + step;
         ++comm->nf;
         double ft = 0.0;
@@ -170,4 +181,11 @@ extern "C" ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFu
         if (remaining == 0) break;
     }
     e04lbu(n, count, state);
+}
+
+}  // namespace zor::optim
+
+extern "C" ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f,
+                               double x[], Integer state[], double gw[], Integer *found, Zor_Comm *comm) {
+    optim::trial_moves(n, count, nf, objfun, f, x, state, nullptr, nullptr, gw, found, comm);
 }

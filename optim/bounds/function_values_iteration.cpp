@@ -5,6 +5,7 @@
 // about the final point before it stops.
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "frame/alloc.h"
 #include "frame/message_table.h"
@@ -17,9 +18,46 @@
 
 namespace optim = zor::optim;
 
-extern "C" ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], const double delta[],
-                               Zor_ObjFun objfun, Integer *mode, Integer *nfev, double g[], double fplus[],
-                               double fminus[], Zor_Comm *comm) {
+namespace {
+
+// The differences of variable i within the bounds (none without them):
+// forward at +delta where x_i + delta lies within them, central at
+// +-delta where both do; otherwise one-sided of second order, from the
+// values at x_i + s and x_i + 2s towards the side with more room, |s| =
+// delta or half that room where it is shorter than 2 delta (a variable
+// held at its upper bound, or a box narrower than delta).
+struct DifferenceSteps {
+    bool forward, central;
+    double s;
+};
+
+DifferenceSteps difference_steps(double xi, double delta, double bl, double bu) {
+    const bool lower = !optim::lower_absent(bl, bu), upper = !optim::upper_absent(bl, bu);
+    const auto fits = [&](double v) { return !(lower && v < bl) && !(upper && v > bu); };
+    DifferenceSteps d{fits(xi + delta), false, 0.0};
+    d.central = d.forward && fits(xi - delta);
+    if (d.central) return d;
+    const double up = upper ? bu - xi : std::numeric_limits<double>::infinity();
+    const double down = lower ? xi - bl : std::numeric_limits<double>::infinity();
+    const double room = up >= down ? up : down;
+    d.s = (up >= down ? 1.0 : -1.0) * (room >= 2.0 * delta ? delta : 0.5 * room);
+    while (d.s != 0.0 && !fits(xi + 2.0 * d.s)) d.s = std::nextafter(d.s, 0.0);
+    return d;
+}
+
+// The one-sided difference of second order from f at x_i, x_i + s, x_i + 2s
+// (0 where there is no room at all).
+double one_sided(double f, double f1, double f2, double s) {
+    return s != 0.0 ? (4.0 * f1 - f2 - 3.0 * f) / (2.0 * s) : 0.0;
+}
+
+}  // namespace
+
+namespace zor::optim {
+
+void difference_gradient(Integer n, const Integer state[], double *f, double x[], const double delta[],
+                         const double bl[], const double bu[], Zor_ObjFun objfun, Integer *mode, Integer *nfev,
+                         double g[], double fplus[], double fminus[], Zor_Comm *comm) {
     const double eps = x02ajc();
     if (comm->flag != 0) comm->flag = 3;
     const bool batch = comm->flag == 3;
@@ -27,7 +65,30 @@ extern "C" ZOR_API void e04jbn(Integer n, const Integer state[], double *f, doub
     // free ones; variables with equal bounds never.
     const bool held = comm->iwork[0] == -3;
     auto selected = [&](Integer i) { return held ? (state[i] == -1 || state[i] == -2) : state[i] > 0; };
-    // One set of values at x + sign delta_i e_i: a single call in batch.
+    // Batch values come with +-delta; bounds only where each variable has
+    // its own call.
+    const bool bounded = bl != nullptr && !batch;
+    auto steps = [&](Integer i) {
+        return bounded ? difference_steps(x[i], delta[i], bl[i], bu[i]) : DifferenceSteps{true, true, 0.0};
+    };
+    auto value_at = [&](Integer i, double step, double *out) {
+        const double xi = x[i];
+        x[i] = xi + step;
+        comm->iwork[1] = i;
+        double ft = *f;
+        ++comm->nf;
+        objfun(n, x, &ft, comm->work, comm);
+        ++*nfev;
+        x[i] = xi;
+        if (comm->flag < 0) return false;
+        *out = ft;
+        return true;
+    };
+    // The forward values (sign 1): at +delta, or the one-sided pair at s and
+    // 2s into fplus and fminus where +delta does not fit. The central values
+    // (sign -1): at -delta, or the one-sided pair where -delta does not fit
+    // (only its value at 2s where the forward value is its value at s; none
+    // where the forward pass took it). A single call in batch.
     auto values = [&](double sign, double out[]) {
         if (batch) {
             for (Integer i = 0; i < n; ++i) out[i] = sign * delta[i];
@@ -39,16 +100,18 @@ extern "C" ZOR_API void e04jbn(Integer n, const Integer state[], double *f, doub
         }
         for (Integer i = 0; i < n; ++i) {
             if (!selected(i)) continue;
-            const double xi = x[i];
-            x[i] = xi + sign * delta[i];
-            comm->iwork[1] = i;
-            double ft = *f;
-            ++comm->nf;
-            objfun(n, x, &ft, comm->work, comm);
-            ++*nfev;
-            x[i] = xi;
-            if (comm->flag < 0) return false;
-            out[i] = ft;
+            const DifferenceSteps d = steps(i);
+            bool go = true;
+            if (sign > 0.0) {
+                go = d.forward ? value_at(i, delta[i], &out[i])
+                               : value_at(i, d.s, &fplus[i]) && value_at(i, 2.0 * d.s, &fminus[i]);
+            } else if (d.central) {
+                go = value_at(i, -delta[i], &out[i]);
+            } else if (d.forward) {
+                if (d.s != delta[i]) go = value_at(i, d.s, &fplus[i]);
+                go = go && value_at(i, 2.0 * d.s, &fminus[i]);
+            }
+            if (!go) return false;
         }
         return true;
     };
@@ -56,8 +119,11 @@ extern "C" ZOR_API void e04jbn(Integer n, const Integer state[], double *f, doub
         if (!values(1.0, fplus)) return;
     }
     if (*mode != 1 && *mode != 2) {
-        for (Integer i = 0; i < n; ++i)
-            if (selected(i)) g[i] = (fplus[i] - *f) / delta[i];
+        for (Integer i = 0; i < n; ++i) {
+            if (!selected(i)) continue;
+            const DifferenceSteps d = steps(i);
+            g[i] = d.forward ? (fplus[i] - *f) / delta[i] : one_sided(*f, fplus[i], fminus[i], d.s);
+        }
         if (*mode < 0) return;
         // Forward differences are kept while the largest error estimate is
         // at most a tenth of the largest gradient element.
@@ -77,8 +143,20 @@ extern "C" ZOR_API void e04jbn(Integer n, const Integer state[], double *f, doub
     *mode = 1;
     comm->iwork[0] = -4;
     if (!values(-1.0, fminus)) return;
-    for (Integer i = 0; i < n; ++i)
-        if (selected(i)) g[i] = 0.5 * (fplus[i] - fminus[i]) / delta[i];
+    for (Integer i = 0; i < n; ++i) {
+        if (!selected(i)) continue;
+        const DifferenceSteps d = steps(i);
+        g[i] = d.central ? 0.5 * (fplus[i] - fminus[i]) / delta[i] : one_sided(*f, fplus[i], fminus[i], d.s);
+    }
+}
+
+}  // namespace zor::optim
+
+extern "C" ZOR_API void e04jbn(Integer n, const Integer state[], double *f, double x[], const double delta[],
+                               Zor_ObjFun objfun, Integer *mode, Integer *nfev, double g[], double fplus[],
+                               double fminus[], Zor_Comm *comm) {
+    optim::difference_gradient(n, state, f, x, delta, nullptr, nullptr, objfun, mode, nfev, g, fplus, fminus,
+                               comm);
 }
 
 extern "C" ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, double eta,
@@ -99,7 +177,9 @@ extern "C" ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, doub
     };
     minimiser();
     while (code == 1) {
-        const double t = alfbst + xtry;
+        // Never beyond the largest step: the search's own sum of steps can
+        // pass it by a rounding, or by its smallest step near the end.
+        const double t = std::fmin(alfbst + xtry, alpha_max);
         for (Integer j = 0; j < n; ++j) xt[j] = x[j] + t * p[j];
         comm->flag = 0;
         ++comm->nf;
@@ -112,6 +192,7 @@ extern "C" ZOR_API void e04jbq(Integer n, Zor_ObjFun objfun, double tolrel, doub
     *nfev = calls;
     *ls_status = 3;
     if (comm->flag >= 0 && code == 0) {
+        alfbst = std::fmin(alfbst, alpha_max);
         *alpha = alfbst;
         for (Integer j = 0; j < n; ++j) x[j] += alfbst * p[j];
         *f = fbest;
@@ -194,7 +275,7 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     auto form_gradient = [&] {
         iw[0] = -2;
         comm->flag = bound == 4 ? 3 : 0;
-        e04jbn(n, state, &f, x, delta, objfun, &mode, &nfev, g, v[3], v[4], comm);
+        optim::difference_gradient(n, state, &f, x, delta, bl, bu, objfun, &mode, &nfev, g, v[3], v[4], comm);
         if (comm->flag < 0) return false;
         e04jby(n, nfree, state, g, gf, &gnorm2);
         return true;
@@ -337,6 +418,7 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
             e04jby(n, nfree, state, g, gf, &gnorm2);
             return Step::Pass;
         }
+        alpha_max = optim::fitted_step(n, x, p, bl, bu, alpha_max);
         alpha = optim::initial_step(f, f_est, gtp, alpha_max);
         const double alpha_min = f06blc((1 - mode) * sigma, pnorm, &guard);
         const optim::SearchTolerances tol =
@@ -421,6 +503,8 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         if (!converged && iter > 0)
             converged = alpha * pnorm < (1.0 + xnorm) * (tol + rteps) && std::fabs(fold - f) < fa * (eps + tol2) &&
                         gnorm2 < fa * fa * (tol2 + std::pow(eps, 0.6666));
+        // Not where the model still predicts a decrease of the size of f.
+        if (converged && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) converged = false;
         if (!converged) {
             if (ncand > 0) e04lbu(n, &ncand, state);
             return Step::Pass;
@@ -439,7 +523,7 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         iw[0] = -5;
         comm->flag = 0;
         Integer found = 0;
-        e04kbw(n, &ncand, &nfev, objfun, f, x, state, v[2], &found, comm);
+        optim::trial_moves(n, &ncand, &nfev, objfun, f, x, state, bl, bu, v[2], &found, comm);
         if (comm->flag < 0) return user_stop();
         if (found == 0) return Step::End;
         xnorm = f06ejc(n, x, 1);
@@ -473,7 +557,8 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
                 iw[0] = -3;
                 comm->flag = 0;
                 Integer held_mode = -1;
-                e04jbn(n, state, &f, x, delta, objfun, &held_mode, &nfev, g, v[3], v[4], comm);
+                optim::difference_gradient(n, state, &f, x, delta, bl, bu, objfun, &held_mode, &nfev, g, v[3], v[4],
+                                           comm);
                 next = comm->flag < 0 ? user_stop() : Step::Convergence;
                 break;
             }
@@ -492,6 +577,9 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     // about a point where f is -Inf gives -Inf as well; that is no minimum
     // either.
     if ((*status == 0 || *status == ZW_LOCAL_SEARCH) && !(std::fabs(f) <= big)) *status = ZW_COND_MIN;
+    // Nor is a point where the model still predicts a decrease of the size
+    // of f, whichever way the run came to end there.
+    if (*status == 0 && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) *status = ZW_COND_MIN;
     *objf = f;
     if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
     finish_counts();

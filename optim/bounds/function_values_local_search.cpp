@@ -45,7 +45,7 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
     auto form_gradient = [&](bool batch_allowed) {
         iw[0] = -2;
         comm->flag = batch_allowed && bound == 4 ? 3 : 0;
-        e04jbn(n, state, f, x, delta, objfun, mode, nfev, g, base, trial, comm);
+        zor::optim::difference_gradient(n, state, f, x, delta, bl, bu, objfun, mode, nfev, g, base, trial, comm);
         if (comm->flag < 0) return false;
         e04jby(n, *nfree, state, g, gf, gnorm2);
         return true;
@@ -95,7 +95,8 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
         double ft = fbest;
         auto probe = [&]() -> int {  // 1 significant, 0 not, -1 stop
             while (h2 <= rplus) {
-                for (Integer i = 0; i < n; ++i) trial[i] = base[i] + h2 * p[i];
+                const double t = zor::optim::fitted_step(n, base, p, bl, bu, h2);
+                for (Integer i = 0; i < n; ++i) trial[i] = base[i] + t * p[i];
                 if (!evaluate_at(trial, &ft, -5)) return -1;
                 if (std::fabs(ft - fbest) >= ftol) return 1;
                 h2 *= 5.0;
@@ -138,7 +139,7 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
         const zor::optim::SearchTolerances tol =
             zor::optim::search_tolerances(fbest, slope, 0.0, pnorm, f06ejc(n, base, 1), 0.0);
         const double smax = f06blc(step_max, pnorm, &guard);
-        const double amax = smax < rplus ? smax : rplus;
+        const double amax = zor::optim::fitted_step(n, base, p, bl, bu, smax < rplus ? smax : rplus);
         iw[0] = -1;
         Integer nls = 0, ls_status = 0;
         linesearch(n, objfun, tol.rel, tol.abs, 0.0, 0.0, amax, p, slope, base, &fbest, &step, g, &nls,
@@ -180,8 +181,11 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
             return;
         }
         const double fa = std::fabs(fbest) + 1.0;
-        if (*gnorm2 >= tiny && (std::fabs(f0 - fbest) >= (eps + tol2) * fa ||
-                                *gnorm2 >= (std::pow(eps, 0.6666) + tol2) * fa * fa)) {
+        // Nor settled where the model still predicts a decrease of the size
+        // of f.
+        const bool far = zor::optim::decrease_still_predicted(*nfree, hesl, hesd, gf, *f, work + 6 * un);
+        if (far || (*gnorm2 >= tiny && (std::fabs(f0 - fbest) >= (eps + tol2) * fa ||
+                                        *gnorm2 >= (std::pow(eps, 0.6666) + tol2) * fa * fa))) {
             *done = FALSE;
             return;
         }
@@ -191,7 +195,8 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
         iw[0] = -3;
         comm->flag = 0;
         Integer held_mode = -1;
-        e04jbn(n, state, f, x, delta, objfun, &held_mode, nfev, g, base, trial, comm);
+        zor::optim::difference_gradient(n, state, f, x, delta, bl, bu, objfun, &held_mode, nfev, g, base, trial,
+                                        comm);
         if (comm->flag < 0) {
             *status = ZE_USER_STOP;
             return;

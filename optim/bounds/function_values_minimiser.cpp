@@ -118,10 +118,12 @@ extern "C" ZOR_API void e04jbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
     Zor_E04_Options &in = run.internal();
     Zor_Comm &c = run.comm();
 
+    // Every evaluation lies within the bounds (see put_within_bounds).
+    optim::put_within_bounds(n, bound, x, bl, bu);
     Zor_InitState start = in.init_state;
     if (start == Zor_Init_None && optim::library_owned(in, optim::kDelta)) {
         ZorError inner = zor::quiet_record();
-        e04hbc(n, objfun, x, in.delta, in.hesd, objf, g, &c, &inner);
+        optim::difference_setup(n, objfun, x, bl, bu, in.delta, in.hesd, objf, g, &c, &inner);
         if (inner.code != ZE_NOERROR) {
             if (inner.code == ZE_USER_STOP && fail != nullptr) fail->errnum = inner.errnum;
             zor::report_inner(fail, kName, inner);

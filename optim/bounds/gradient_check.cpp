@@ -1,13 +1,17 @@
 // The check of a caller's gradient at a point: the slopes g.u and g.v along
 // two fixed directions against forward differences of the function, a
-// failed comparison confirmed before it is reported.
+// failed comparison confirmed before it is reported; within bounds for the
+// check the minimiser with first derivatives makes at its start.
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 
 #include "frame/alloc.h"
 #include "frame/report.h"
+#include "optim/bounds/bound_kernels.h"
 #include "optim/slope_confirmation.h"
+#include "optim/unconstrained/gradient_check.h"
 #include "zorvane/e04.h"
 #include "zorvane/f06.h"
 #include "zorvane/x02.h"
@@ -18,8 +22,10 @@ constexpr const char *kName = "e04hcc";
 
 }  // namespace
 
-extern "C" ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[],
-                               Zor_Comm *comm, ZorError *fail) {
+namespace zor::optim {
+
+void bounded_gradient_check(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[],
+                            Zor_Comm *comm, const double bl[], const double bu[], ZorError *fail) {
     zor::clear_code(fail);
     if (n < 1) {
         zor::report(fail, kName, ZE_INT_ARG_LT, "n", "1", "n", n);
@@ -52,6 +58,21 @@ extern "C" ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], d
     comm->first = FALSE;
     if (going) {
         e04hcz(n, u, v);
+        // Within bounds each element is kept where x_j plus it stays inside
+        // (so x + s d does for s in [0, 1]), else fitted to them; the
+        // confirmation's steps keep x + 2t d within the room left, with a
+        // margin for the rounding of the displacements it doubles.
+        double cap_u = std::numeric_limits<double>::infinity(), cap_v = cap_u;
+        if (bl != nullptr) {
+            for (double *d : {u, v})
+                for (Integer j = 0; j < n; ++j)
+                    if (fixed_bounds(bl[j], bu[j]))
+                        d[j] = 0.0;
+                    else if (!element_fits(d[j], bl[j], bu[j], x[j], kInfiniteBound))
+                        d[j] = box_element(d[j], bl[j], bu[j], x[j], kInfiniteBound);
+            cap_u = fitted_forward_interval(n, x, u, bl, bu, kInfiniteBound, cap_u) / 1.25;
+            cap_v = fitted_forward_interval(n, x, v, bl, bu, kInfiniteBound, cap_v) / 1.25;
+        }
         const double gu = f06eac(n, g, 1, u, 1), gv = f06eac(n, g, 1, v, 1);
         for (Integer j = 0; j < n; ++j) xu[j] = x[j] + h * u[j];
         double fu = *objf;
@@ -72,7 +93,8 @@ extern "C" ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], d
                 // before it counts (see optim/slope_confirmation.h).
                 auto value = [&](const double *at, double *f) { return call(at, f, grad); };
                 const SlopeVerdict verdict = zor::optim::check_two_directions(
-                    n, x, g, h, *objf, {u, du, gu, xu, gu_t, fu}, {v, dv, gv, xv, gv_t, fv}, point, value);
+                    n, x, g, h, *objf, {u, du, gu, xu, gu_t, fu, cap_u}, {v, dv, gv, xv, gv_t, fv, cap_v}, point,
+                    value);
                 if (verdict == SlopeVerdict::stopped) going = false;
                 if (verdict == SlopeVerdict::differs) zor::report(fail, kName, ZE_DERIV_ERRORS);
             }
@@ -84,4 +106,11 @@ extern "C" ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], d
         return;
     }
     if (fail != nullptr && fail->code == ZE_NOERROR) zor::report_success(fail, kName);
+}
+
+}  // namespace zor::optim
+
+extern "C" ZOR_API void e04hcc(Integer n, Zor_ObjFun objfun, const double x[], double *objf, double g[],
+                               Zor_Comm *comm, ZorError *fail) {
+    zor::optim::bounded_gradient_check(n, objfun, x, objf, g, comm, nullptr, nullptr, fail);
 }

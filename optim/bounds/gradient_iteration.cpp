@@ -32,7 +32,9 @@ extern "C" ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, doub
     };
     minimiser();
     while (code == 1) {
-        const double t = alfbst + xtry;
+        // Never beyond the largest step: the search's own sum of steps can
+        // pass it by a rounding, or by its smallest step near the end.
+        const double t = std::fmin(alfbst + xtry, alpha_max);
         for (Integer j = 0; j < n; ++j) xt[j] = x[j] + t * p[j];
         comm->flag = 2;
         ++comm->nf;
@@ -51,6 +53,7 @@ extern "C" ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, doub
     if (comm->flag < 0) return;
     *ls_status = 1;
     if (code == 0) {
+        alfbst = std::fmin(alfbst, alpha_max);
         *alpha = alfbst;
         for (Integer j = 0; j < n; ++j) {
             x[j] += alfbst * p[j];
@@ -224,6 +227,7 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
             e04jby(n, nfree, state, g, gf, &gfnorm2);
             return Step::Pass;
         }
+        alpha_max = optim::fitted_step(n, x, d, bl, bu, alpha_max);
         alpha = optim::initial_step(f, f_est, gp, alpha_max);
         const optim::SearchTolerances tol = optim::search_tolerances(f, gp, gnorm, pnorm, xnorm, linesearch_tol);
         phase[0] = -1;
@@ -302,6 +306,8 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         if (!converged && iter > 0)
             converged = alpha * pnorm < (1.0 + xnorm) * (tau + rteps) && std::fabs(f_old - f) < t * (eps + tau2) &&
                         gfnorm2 < t * t * (eps23 + tau2);
+        // Not where the model still predicts a decrease of the size of f.
+        if (converged && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) converged = false;
         if (!converged) {
             if (count > 0) e04lbu(n, &count, state);
             return Step::Pass;
@@ -320,7 +326,7 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         phase[0] = -5;
         comm->flag = 0;
         Integer found = 0;
-        e04kbw(n, &count, &nfev, objfun, f, x, state, v[2], &found, comm);
+        optim::trial_moves(n, &count, &nfev, objfun, f, x, state, bl, bu, v[2], &found, comm);
         if (comm->flag < 0) return user_stop();
         if (found == 0) return Step::End;
         xnorm = f06ejc(n, x, 1);
@@ -363,6 +369,9 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     // A value that is not finite (an objective that overflowed, or is
     // unbounded below) is no minimum: no lower point can be certified.
     if (*status == 0 && !(std::fabs(f) <= big)) *status = ZW_COND_MIN;
+    // Nor is a point where the model still predicts a decrease of the size
+    // of f, whichever way the run came to end there.
+    if (*status == 0 && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) *status = ZW_COND_MIN;
     *objf = f;
     if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
     finish();

@@ -89,6 +89,7 @@ extern "C" ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double t
         Zor_Boolean guard = 0;
         double alpha_max = f06blc(step_max, pnorm, &guard);
         if (rf < alpha_max) alpha_max = rf;
+        alpha_max = zor::optim::fitted_step(n, xt, d, bl, bu, alpha_max);
         double alpha = zor::optim::initial_step(fbest, f_est, gp, alpha_max);
         phase[0] = -5;
         const zor::optim::SearchTolerances tol =
@@ -126,7 +127,10 @@ extern "C" ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double t
         *status = 0;
         const double t = 1.0 + std::fabs(fbest);
         const bool settled = std::fabs(f0 - fbest) < t * (eps + tau2) && *gfnorm2 < t * t * (eps23 + tau2);
-        if (!(settled || *gfnorm2 < gmin)) {
+        // Nor settled where the model still predicts a decrease of the size
+        // of f.
+        const bool far = zor::optim::decrease_still_predicted(*nfree, hesl, hesd, gf, *f, work + 6 * un);
+        if (!(settled || *gfnorm2 < gmin) || far) {
             *done = FALSE;
             return;
         }

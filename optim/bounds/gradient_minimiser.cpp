@@ -144,9 +144,11 @@ extern "C" ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound
 
     Zor_InitState start = in.init_state;
     bool run_core = true;
+    // Every evaluation lies within the bounds (see put_within_bounds).
+    optim::put_within_bounds(n, bound, x, bl, bu);
     if (in.deriv_check != FALSE) {
         ZorError inner = zor::quiet_record();
-        e04hcc(n, objfun, x, objf, g, &c, &inner);
+        optim::bounded_gradient_check(n, objfun, x, objf, g, &c, bl, bu, &inner);
         // The values just computed serve as the start either way.
         if (start == Zor_Init_None) {
             start = Zor_Init_F_G_H;

@@ -12,8 +12,7 @@ namespace optim = zor::optim;
 
 namespace {
 
-// Rooms of the local searches never exceed this; bounds at or beyond it
-// count as absent in the room along a direction.
+// Rooms of the local searches never exceed this.
 constexpr double kRoomCap = 1.0e6;
 
 // num/den for den > 0 when it cannot overflow; false (and q untouched)
@@ -66,7 +65,10 @@ extern "C" ZOR_API void e04kbu(Integer n, Integer nfree, double ftol, const doub
             *h = -other;
             other_side = false;
         }
-        for (Integer i = 0; i < n; ++i) xt[i] = x[i] + *h * s[i];
+        // A step to a bound, found from a difference, can carry a
+        // coordinate a rounding past it.
+        const double t = optim::fitted_step(n, x, s, bl, bu, *h);
+        for (Integer i = 0; i < n; ++i) xt[i] = x[i] + t * s[i];
         ++comm->nf;
         objfun(n, xt, f, gt, comm);
         ++*nf;
@@ -110,13 +112,13 @@ extern "C" ZOR_API void e04kbt(Integer n, Integer nfree, double *h, const double
             w = 1.0 - w;
         }
         s[i] = v;
-        // An infinite bound leaves the room on its side at the cap.
+        // A missing bound leaves the room on its side at the cap.
         const double ahead = v > 0.0 ? bu[i] : bl[i], behind = v > 0.0 ? bl[i] : bu[i];
-        if (!optim::infinite_bound(ahead)) {
+        if (!optim::absent_ahead(v, bl[i], bu[i])) {
             const double a = (ahead - x[i]) / v;
             if (a < fwd) fwd = a;
         }
-        if (!optim::infinite_bound(behind)) {
+        if (!optim::absent_ahead(-v, bl[i], bu[i])) {
             const double b = (x[i] - behind) / v;
             if (b < bwd) bwd = b;
         }
@@ -157,10 +159,12 @@ extern "C" ZOR_API void e04kbs(Integer n, const double x[], const double bl[], c
         if (state[i] <= 0) continue;
         xout[i] = x[i];
         const double ap = std::fabs(p[i]);
-        if (ap < eps || (bl[i] <= -kRoomCap && bu[i] >= kRoomCap)) continue;
-        double dl = kRoomCap, du = kRoomCap;  // an infinite bound leaves its side at the cap
-        if (!optim::infinite_bound(bl[i])) safe_quotient(x[i] - bl[i], ap, dl);
-        if (!optim::infinite_bound(bu[i])) safe_quotient(bu[i] - x[i], ap, du);
+        // Every bound that is there limits the room, far ones included (the
+        // cap keeps the room finite where none is near).
+        if (ap < eps) continue;
+        double dl = kRoomCap, du = kRoomCap;  // a missing bound leaves its side at the cap
+        if (!optim::lower_absent(bl[i], bu[i])) safe_quotient(x[i] - bl[i], ap, dl);
+        if (!optim::upper_absent(bl[i], bu[i])) safe_quotient(bu[i] - x[i], ap, du);
         const double fwd = p[i] > 0.0 ? du : dl;
         const double bwd = p[i] > 0.0 ? dl : du;
         if (fwd < *rf) *rf = fwd;

@@ -76,34 +76,17 @@ Integer e04xa_alloc_check_state(Integer n, Integer ncnln, Zor_GradCheckState *st
     return 1;
 }
 
-}  // namespace zor::optim
+bool element_fits(double s, double bl, double bu, double xj, double bigbnd) noexcept {
+    return !(s < 0.0 && bl > -bigbnd && xj + s < bl) && !(s > 0.0 && bu < bigbnd && xj + s > bu);
+}
 
-namespace {
-
-using zor::optim::kDerivUnset;
-using zor::optim::kLargeDerivError;
-
-// The direction of the simple checks: (-0.9)^j / n, scaled to the room
-// towards the farther bound when one lies within 1. The alternating sign
-// can point an element at the nearer bound with the length of the room on
-// the other side; where x_j plus the element would leave the bounds, the
-// element points the other way, into that room, and a variable without room
-// on either side is not moved. So x + s dx stays within the bounds for every
-// s in [0, 1].
-double simple_step(Integer j, Integer n, double bl, double bu, double xj, double bigbnd) noexcept {
-    const double step = std::pow(-0.9, j) / n * zor::optim::unit_step(bl, bu, xj, bigbnd);
-    const auto fits = [&](double s) {
-        return !(s < 0.0 && bl > -bigbnd && xj + s < bl) && !(s > 0.0 && bu < bigbnd && xj + s > bu);
-    };
+double box_element(double element, double bl, double bu, double xj, double bigbnd) noexcept {
+    const double step = element * unit_step(bl, bu, xj, bigbnd);
+    const auto fits = [&](double s) { return element_fits(s, bl, bu, xj, bigbnd); };
     if (fits(step)) return step;
     return fits(-step) ? -step : 0.0;
 }
 
-// The forward interval of the simple checks, (1 + |x|) sqrt(f_prec), cut
-// where it would carry x + h dx past a bound. The direction fits the
-// bounds for every multiple up to 1, so this only bites where the interval
-// exceeds 1 (|x| beyond about 1e7); the cut interval is shortened by a few
-// roundings until every element of x + h dx lies within its bounds.
 double fitted_forward_interval(Integer n, const double x[], const double dx[], const double bl[],
                                const double bu[], double bigbnd, double h) noexcept {
     for (Integer j = 0; j < n; ++j) {
@@ -119,6 +102,20 @@ double fitted_forward_interval(Integer n, const double x[], const double dx[], c
     };
     for (int k = 0; k < 8 && h > 0.0 && !inside(h); ++k) h = std::nextafter(h, 0.0);
     return h;
+}
+
+}  // namespace zor::optim
+
+namespace {
+
+using zor::optim::kDerivUnset;
+using zor::optim::fitted_forward_interval;
+using zor::optim::kLargeDerivError;
+
+// The direction of the simple checks: (-0.9)^j / n, scaled to the room
+// towards the farther bound when one lies within 1 (see box_element).
+double simple_step(Integer j, Integer n, double bl, double bu, double xj, double bigbnd) noexcept {
+    return zor::optim::box_element(std::pow(-0.9, j) / n, bl, bu, xj, bigbnd);
 }
 
 // The first trial interval of an element check and its first guess of the
@@ -247,6 +244,10 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
             err = f06blc(std::fabs(gdiff - gdx), 1.0 + std::fabs(gdx), &fail);
             large = false;
         }
+        // Where f's rounding hid the slope at every step the confirmation
+        // could take, the slope is not settled: no error, and not passed
+        // either (obj_ok stays FALSE with the forward difference shown).
+        if (verdict == zor::optim::SlopeVerdict::unsettled) large = false;
     }
     if (large) *inform = kLargeDerivError;
     st->obj_ok = err <= tol ? TRUE : FALSE;
@@ -344,6 +345,11 @@ extern "C" ZOR_API void e04xaw(Integer deriv_level, Integer n, Integer ncnln, In
     }
     for (Integer i = 0; i < ncnln; ++i) needc[i] = 0;
     comm->flag = 0;
+    // Every record starts unchecked, as the objective check resets its own:
+    // an element skipped below (no room, or a search that cannot judge it)
+    // must not keep the verdict of an earlier call.
+    for (Integer i = 0; i < ncnln; ++i)
+        for (Integer j = 0; j < n; ++j) zor::optim::reset_component(&JC(i, j), "");
     const bool debug = zor::optim::trace_on(trace);
     double emax = 0.0;
     for (Integer col = header.con_start; col <= header.con_stop; ++col) {

@@ -49,6 +49,28 @@ inline double unit_step(double bl, double bu, double xj, double bigbnd) noexcept
     return (stepbu + stepbl) / 2.0 >= 0.0 ? stepbu : stepbl;
 }
 
+// Whether x_j + s stays within the bounds (a bound at or beyond +-bigbnd
+// counts as absent).
+bool element_fits(double s, double bl, double bu, double xj, double bigbnd) noexcept;
+
+// An element of a test direction along x_j, fitted to the bounds: scaled to
+// the room towards the farther bound when one lies within 1 (unit_step).
+// The alternating signs of a direction can point an element at the nearer
+// bound with the length of the room on the other side; where x_j plus the
+// element would leave the bounds, the element points the other way, into
+// that room, and a variable without room on either side (bounds equal) is
+// not moved. So x + s dx stays within the bounds for every s in [0, 1].
+double box_element(double element, double bl, double bu, double xj, double bigbnd) noexcept;
+
+// The forward interval h of a check along dx, cut where it would carry
+// x + h dx past a bound (a direction of box_element elements fits the
+// bounds for every multiple up to 1, so this only bites where h exceeds 1);
+// the cut interval is shortened by a few roundings until every element of
+// x + h dx lies within its bounds. With h infinite: the longest multiple of
+// dx that stays within them (infinite where no bound lies ahead).
+double fitted_forward_interval(Integer n, const double x[], const double dx[], const double bl[],
+                               const double bu[], double bigbnd, double h) noexcept;
+
 // Allocates the three arrays of a check state (n objective records, ncnln*n
 // constraint records and n interval records; the last two zero-filled),
 // resets every field but the first six and sets both levels to -1. Returns 1,

@@ -391,6 +391,41 @@ TEST(BoundBookkeeping, TrialMovesOffTheBounds) {
     g_quad = nullptr;
 }
 
+// Within bounds the moves go no farther than the other bound: a box
+// narrower than the move (x0 in [0, 1e-5], x1 in [1 - 1e-6, 1], the move
+// (|x| + 1) eps^0.25 about 1.2e-4 and 2.4e-4) is crossed to its other end,
+// which lowers f here, and no point outside it is evaluated.
+TEST(BoundBookkeeping, TrialMovesStopAtTheOtherBound) {
+    const Vec bl{0, 1 - 1e-6, -10}, bu{1e-5, 1, 10};
+    struct Case {
+        IVec state;
+        Integer found;
+        Vec x_out;
+    } cases[] = {
+        {{-5, -1, 1}, 1, {1e-5, 1, 0.5}},
+        {{-2, -4, 1}, 2, {0, 1 - 1e-6, 0.5}},
+    };
+    for (const Case &c : cases) {
+        Quad q;
+        g_quad = &q;
+        Vec x{0, 1, 0.5}, gw(3);
+        IVec state = c.state;
+        Integer count = 1, nf = 0, found = -1;
+        Zor_Comm comm{};
+        const double f = 1 + 1 + 0;
+        zor::optim::trial_moves(3, &count, &nf, quad, f, x.data(), state.data(), bl.data(), bu.data(), gw.data(),
+                                &found, &comm);
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(x, c.x_out);
+        EXPECT_EQ(q.calls, 1);
+        for (Integer i = 0; i < 3; ++i) {
+            EXPECT_GE(x[i], bl[i]);
+            EXPECT_LE(x[i], bu[i]);
+        }
+    }
+    g_quad = nullptr;
+}
+
 // ---- probes of the local searches ----
 
 struct Probe {
@@ -609,9 +644,15 @@ TEST(BoundBookkeeping, RoomAlongADirection) {
     EXPECT_DOUBLE_EQ(rf, 0.8);  // downwards to 0
     EXPECT_DOUBLE_EQ(rb, 3.2);  // upwards to 1
     EXPECT_EQ(xout, (Vec{0.2, -1, 2}));
-    // Components below eps and unbounded variables give the cap.
+    // Components below eps are skipped; bounds 1e6 away still limit the
+    // room (a step of the cap along -p would carry x[2] = 2 past 1e6).
     Vec p2{1e-17, 5, -1};
     e04kbs(3, x.data(), bl.data(), bu.data(), state.data(), p2.data(), xout.data(), &rf, &rb);
+    EXPECT_EQ(rf, 1e6);
+    EXPECT_EQ(rb, 1e6 - 2);
+    // Without bounds near, the cap.
+    Vec bl2{0, 0, -1e7}, bu2{1, 10, 1e7};
+    e04kbs(3, x.data(), bl2.data(), bu2.data(), state.data(), p2.data(), xout.data(), &rf, &rb);
     EXPECT_EQ(rf, 1e6);
     EXPECT_EQ(rb, 1e6);
     // A bound of 1e10 or more in size is no bound: it leaves the room on its

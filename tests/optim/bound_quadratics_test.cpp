@@ -5,6 +5,9 @@
 // factor update with g_old'p = -0; such updates are skipped, not reported
 // as an overflow.
 //
+// Every evaluation lies within the box: the objective counts those outside
+// and returns NaN there.
+//
 // The exact minima come from the optimality conditions, not from the
 // minimisers: a guess at which variables sit at which bound (every guess
 // for few variables, the pattern a projected-gradient iteration settles on
@@ -17,6 +20,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -40,16 +44,26 @@ struct Quadratic {
 };
 
 const Quadratic *g_quadratic = nullptr;
-int g_calls = 0;
+int g_calls = 0, g_outside = 0;
 
 // f and, with comm->flag 2, the gradient; a run that does not end within
-// the budget stops with flag -77.
+// the budget stops with flag -77. A point outside the box is counted and
+// gets NaN, as an objective defined only there would give.
 void quadratic_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
     if (++g_calls > 200000) {
         comm->flag = -77;
         return;
     }
     const Quadratic &q = *g_quadratic;
+    for (Integer i = 0; i < n; ++i) {
+        if (!(x[i] >= q.lo && x[i] <= q.hi)) {
+            ++g_outside;
+            *objf = std::nan("");
+            if (comm->flag == 2)
+                for (Integer j = 0; j < n; ++j) g[j] = std::nan("");
+            return;
+        }
+    }
     double f = 0.0;
     for (Integer i = 0; i < n; ++i) {
         double hx = 0.0;
@@ -169,6 +183,7 @@ struct Outcome {
 Outcome minimise(BoundMinimiser run, const Quadratic &q, Vec x) {
     g_quadratic = &q;
     g_calls = 0;
+    g_outside = 0;
     SolverOptions o;
     Vec bl(static_cast<std::size_t>(q.n), q.lo), bu(bl.size(), q.hi), g(bl.size());
     double f = 0.0;
@@ -177,6 +192,7 @@ Outcome minimise(BoundMinimiser run, const Quadratic &q, Vec x) {
     run(q.n, quadratic_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o.o, &comm,
         rec.fail());
     g_quadratic = nullptr;
+    EXPECT_EQ(g_outside, 0) << "evaluations outside the box";
     return {rec.record().code, f};
 }
 
@@ -314,6 +330,157 @@ TEST(BoundQuadratics, RandomFamilyFromVerticesAndInside) {
                         // at the minimum all the same.
                         EXPECT_TRUE(finished(r.code) || (cond >= 1e8 && r.code == ZW_TOO_MANY_ITER)) << r.code;
                         EXPECT_NEAR(r.f, fmin, tol);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// ---- far starts: the minimum near the origin, the start at a vertex
+// whose coordinates lie at +-1e9 or on bounds at +-9.99e9, f there about
+// 1e20 and more. A run ends at the minimum or with a warning, never with
+// code 0 far from it.
+
+struct FarQuadratic {
+    int n;
+    Vec h, c, bl, bu, xmin;
+    double fmin;
+};
+
+const FarQuadratic *g_far = nullptr;
+int g_far_outside = 0;
+
+void far_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    if (++g_calls > 400000) {
+        comm->flag = -77;
+        return;
+    }
+    const FarQuadratic &q = *g_far;
+    for (Integer i = 0; i < n; ++i) {
+        const double lo = q.bl[static_cast<std::size_t>(i)], hi = q.bu[static_cast<std::size_t>(i)];
+        if ((lo > -1e10 && x[i] < lo) || (hi < 1e10 && x[i] > hi)) ++g_far_outside;
+    }
+    double f = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        double hx = 0.0;
+        for (Integer j = 0; j < n; ++j) hx += q.h[static_cast<std::size_t>(i * n + j)] * x[j];
+        f += x[i] * (0.5 * hx + q.c[static_cast<std::size_t>(i)]);
+        if (comm->flag == 2) g[i] = hx + q.c[static_cast<std::size_t>(i)];
+    }
+    *objf = f;
+}
+
+// H = Q diag(lambda) Q' with eigenvalues from 1 to cond spread
+// geometrically, Q three random reflections; the minimum x* chosen first in
+// [-50, 50] (a variable held at a bound of its own beside it with a
+// multiplier of 1 to 100, or free), c built from it; bounds of the other
+// variables far out: at +-9.99e9 (a bound), at +-1e10 (the size written for
+// a missing one), infinite or the largest finite value.
+FarQuadratic far_quadratic(Rng &rng, int n, double cond) {
+    FarQuadratic q{n, Vec(static_cast<std::size_t>(n * n)), Vec(static_cast<std::size_t>(n)),
+                   Vec(static_cast<std::size_t>(n)), Vec(static_cast<std::size_t>(n)),
+                   Vec(static_cast<std::size_t>(n)), 0.0};
+    std::vector<long double> qm(static_cast<std::size_t>(n * n), 0.0L);
+    for (int i = 0; i < n; ++i) qm[i * n + i] = 1;
+    for (int r = 0; r < 3; ++r) {
+        std::vector<long double> v(static_cast<std::size_t>(n));
+        long double vv = 0;
+        for (auto &e : v) {
+            e = rng.uniform(-1, 1);
+            vv += e * e;
+        }
+        for (int i = 0; i < n; ++i) {
+            long double d = 0;
+            for (int k = 0; k < n; ++k) d += qm[i * n + k] * v[k];
+            for (int k = 0; k < n; ++k) qm[i * n + k] -= 2 * d * v[k] / vv;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j) {
+            long double s = 0;
+            for (int k = 0; k < n; ++k)
+                s += qm[i * n + k] * std::pow(static_cast<long double>(cond), k / (n - 1.0L)) * qm[j * n + k];
+            q.h[static_cast<std::size_t>(i * n + j)] = static_cast<double>(s);
+            q.h[static_cast<std::size_t>(j * n + i)] = static_cast<double>(s);
+        }
+    const double far[] = {9.99e9, 1e10, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max()};
+    std::vector<long double> gs(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const double xi = std::round(rng.uniform(-50, 50) * 64) / 64;
+        q.xmin[i] = xi;
+        q.bl[i] = -far[rng.integer(0, 3)];
+        q.bu[i] = far[rng.integer(0, 3)];
+        const int kind = rng.integer(-1, 2);  // -1 held at a lower bound, 1 at an upper one
+        gs[i] = 0;
+        if (kind == -1) {
+            q.bl[i] = xi;
+            gs[i] = rng.uniform(1, 100);
+        } else if (kind == 1) {
+            q.bu[i] = xi;
+            gs[i] = -rng.uniform(1, 100);
+        }
+    }
+    const Vec &xs = q.xmin;
+    long double f = 0;
+    for (int i = 0; i < n; ++i) {
+        long double hx = 0;
+        for (int j = 0; j < n; ++j) hx += static_cast<long double>(q.h[static_cast<std::size_t>(i * n + j)]) * xs[j];
+        q.c[i] = static_cast<double>(gs[i] - hx);
+    }
+    // f* = x*'(H x*/2 + c) with the rounded c, in long double.
+    for (int i = 0; i < n; ++i) {
+        long double hx = 0;
+        for (int j = 0; j < n; ++j) hx += static_cast<long double>(q.h[static_cast<std::size_t>(i * n + j)]) * xs[j];
+        f += q.xmin[i] * (0.5L * hx + q.c[i]);
+    }
+    q.fmin = static_cast<double>(f);
+    return q;
+}
+
+TEST(BoundQuadratics, FarStartsEndAtTheMinimumOrWithAWarning) {
+    Rng rng(20261217);
+    for (const int n : {3, 6, 13, 20, 30}) {
+        for (const double cond : {10.0, 1e3, 1e4, 1e6}) {
+            for (int rep = 0; rep < 6; ++rep) {
+                const FarQuadratic q = far_quadratic(rng, n, cond);
+                for (int s = 0; s < 2; ++s) {
+                    // A vertex: each coordinate at +-1e9, or on its bound where
+                    // that is at +-9.99e9.
+                    Vec x(static_cast<std::size_t>(n));
+                    for (int i = 0; i < n; ++i) {
+                        const bool up = rng.integer(0, 1) == 1;
+                        const double b = up ? q.bu[i] : q.bl[i];
+                        x[i] = std::fabs(b) == 9.99e9 ? b : up ? 1e9 : -1e9;
+                        if (x[i] < q.bl[i]) x[i] = q.bl[i];
+                        if (x[i] > q.bu[i]) x[i] = q.bu[i];
+                    }
+                    double dist = 0.0;
+                    for (int i = 0; i < n; ++i) dist += (x[i] - q.xmin[i]) * (x[i] - q.xmin[i]);
+                    if (dist < 1e18) continue;  // every variable held at the minimum: no far start
+                    for (const auto &[name, run] : kMinimisers) {
+                        SCOPED_TRACE(std::string(name) + " n " + std::to_string(n) + " condition " +
+                                     std::to_string(cond) + " problem " + std::to_string(rep) + " start " +
+                                     std::to_string(s));
+                        g_far = &q;
+                        g_calls = 0;
+                        g_far_outside = 0;
+                        SolverOptions o;
+                        o.o.max_iter = 2000;
+                        o.o.step_max = 2 * std::sqrt(dist);
+                        Vec l = q.bl, u = q.bu, g(static_cast<std::size_t>(n)), xr = x;
+                        double f = 0.0;
+                        Zor_Comm comm{};
+                        Recorder rec;
+                        run(n, far_objective, Zor_BoundsGiven, l.data(), u.data(), xr.data(), &f, g.data(), &o.o,
+                            &comm, rec.fail());
+                        g_far = nullptr;
+                        const Integer code = rec.record().code;
+                        EXPECT_EQ(g_far_outside, 0) << "evaluations outside the bounds";
+                        const bool at_minimum = std::fabs(f - q.fmin) <= 1e-6 * std::fabs(q.fmin);
+                        EXPECT_TRUE(at_minimum || code == ZW_TOO_MANY_ITER || code == ZW_COND_MIN ||
+                                    code == ZW_LOCAL_SEARCH)
+                            << code << ": f " << f << ", minimum " << q.fmin;
                     }
                 }
             }

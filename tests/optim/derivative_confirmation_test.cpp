@@ -191,8 +191,10 @@ TEST(DerivativeConfirmation, JacobianWrongByOnePercentInOneElementIsReported) {
     const NistProblem misra = zor::test::read_nist_problem("Misra1d");
     // d r_i / d b2 of the row that weighs most, 1 % off: from the second
     // start (strong curvature) the differences confirm the error; from the
-    // first (nearly linear over the step) it is reported at once, after the
-    // usual three evaluations.
+    // first (nearly linear over the step) it is reported by the caller's
+    // own slopes at both ends of the step, after the usual three evaluations
+    // and the eleven that measure the rounding of F along the direction
+    // (two difference tables).
     for (int start = 1; start <= 2; ++start) {
         SCOPED_TRACE(start);
         const Vec &x = start == 1 ? misra.start1 : misra.start2;
@@ -202,9 +204,9 @@ TEST(DerivativeConfirmation, JacobianWrongByOnePercentInOneElementIsReported) {
         const YacRun r = run_yac(misra.m(), misra.n(), nist_resjac, x);
         EXPECT_EQ(r.code, ZE_DERIV_ERRORS);
         if (start == 1) {
-            EXPECT_EQ(r.nf, 3);
+            EXPECT_EQ(r.nf, 3 + 11);
         } else {
-            EXPECT_GT(r.nf, 3);
+            EXPECT_GT(r.nf, 3 + 11);
         }
     }
     // Brown at (1, 1): d r1 / d x1 1 % off, where the rounding of F (1e12)

@@ -528,7 +528,9 @@ TEST(GradientBoundMinimiser, WrongGradientStopsBeforeTheIteration) {
     e04kbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
     EXPECT_EQ(rec.record().code, ZE_DERIV_ERRORS);
     EXPECT_EQ(rec.calls().back().routine, "e04kbc");
-    EXPECT_EQ(g_cur.calls, 3);
+    // The check's three calls and the eleven that measure f's rounding
+    // (two difference tables) before the error is reported.
+    EXPECT_EQ(g_cur.calls, 3 + 11);
     EXPECT_EQ(o.iter, 0);
     EXPECT_EQ(f, value(5, x.data()));
     EXPECT_EQ(x, (Vec{0, 0}));
@@ -614,8 +616,10 @@ TEST(GradientCheckAtAPoint, ExactWrongAndStopped) {
         {"exact, n = 4", 38, 4, -1, -1, ZE_NOERROR, 3},
         {"exact, n = 5", 45, 5, -1, -1, ZE_NOERROR, 3},
         {"exact, n = 1", 7, 1, -1, -1, ZE_NOERROR, 2},
-        {"one element wrong", 38, 4, 2, -1, ZE_DERIV_ERRORS, 3},
-        {"wrong, n = 1", 7, 1, 0, -1, ZE_DERIV_ERRORS, 2},
+        // An error is reported once eleven more calls measured f's
+        // rounding (two difference tables).
+        {"one element wrong", 38, 4, 2, -1, ZE_DERIV_ERRORS, 3 + 11},
+        {"wrong, n = 1", 7, 1, 0, -1, ZE_DERIV_ERRORS, 2 + 11},
         {"stop at the first call", 38, 4, -1, 1, ZE_USER_STOP, 1},
         {"stop at the last call", 38, 4, -1, 3, ZE_USER_STOP, 3},
     };

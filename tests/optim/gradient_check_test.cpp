@@ -18,6 +18,7 @@
 #include "support/capture.h"
 #include "support/reference_table.h"
 #include "support/temp_dir.h"
+#include "zorvane/types.h"
 #include "zorvane/e04.h"
 #include "zorvane/x02.h"
 
@@ -415,6 +416,39 @@ TEST(GradientCheck, DirectionFollowsTheBounds) {
             EXPECT_GE(p[j], c.bl[j]) << j;
             EXPECT_LE(p[j], c.bu[j]) << j;
         }
+}
+
+TEST(GradientCheck, AVariableFixedByItsBoundsIsNeverMoved) {
+    // x1 fixed (bl1 = bu1 = x1), the others free or boxed: the simple check
+    // leaves x1 out of its direction (dx1 = 0, no room either way), every
+    // call of f keeps it, and the right gradient passes against the slope
+    // of the reference derivatives along that direction.
+    const struct {
+        const char *name;
+        double bl0, bu0;
+    } cases[] = {{"x0 free", -1e10, 1e10}, {"x0 boxed", kX0[0] - 0.2, kX0[0] + 0.1}};
+    for (const auto &cs : cases) {
+        SCOPED_TRACE(cs.name);
+        Check c;
+        c.bl[0] = cs.bl0;
+        c.bu[0] = cs.bu0;
+        c.bl[1] = c.bu[1] = kX0[1];
+        c.run();
+        EXPECT_EQ(c.dx[1], 0.0);
+        EXPECT_NE(c.dx[0], 0.0);
+        EXPECT_NE(c.dx[2], 0.0);
+        ASSERT_GE(b.obj_x.size(), 2u);
+        for (const auto &p : b.obj_x) {
+            EXPECT_EQ(p[1], kX0[1]);
+            EXPECT_GE(p[0], cs.bl0);
+            EXPECT_LE(p[0], cs.bu0);
+        }
+        EXPECT_EQ(c.inform, 0);
+        EXPECT_TRUE(c.st.obj_ok);
+        // The slope is taken along the direction that leaves x1 alone.
+        const Reference r = reference();
+        EXPECT_NEAR(c.st.obj_fd_approx, r.g[0] * c.dx[0] + r.g[2] * c.dx[2], 1e-6);
+    }
 }
 
 TEST(GradientCheck, ElementCheckStepsAwayFromTheNearerBound) {
@@ -841,6 +875,94 @@ TEST(GradientCheck, ConstraintCheckFindsAWrongElement) {
     EXPECT_NEAR(d.st.jac_comp[4].rel_err, 0.0194 / (1.0 + 1.9597), 1e-3);
 }
 
+// A skipped element's record says unchecked whatever an earlier call left:
+// the same state through two checks, the second with x1 fixed by its
+// bounds (no room for the element check along x1).
+TEST(GradientCheck, ConstraintRecordOfASkippedElementIsReset) {
+    Check c(3);
+    c.header.verify_grad = Zor_CheckCon;
+    c.run();
+    ASSERT_EQ(c.inform, 0);
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(c.st.jac_comp[i * 3 + 1].checked) << i;
+    c.bl[1] = c.bu[1] = kX0[1];
+    b.con_x.clear();
+    c.run();
+    EXPECT_EQ(c.inform, 0);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Zor_GradCheckComponent &rec = c.st.jac_comp[i * 3 + 1];
+        EXPECT_FALSE(rec.checked);
+        EXPECT_FALSE(rec.ok);
+        EXPECT_EQ(rec.fd_approx, 0.0);
+        EXPECT_EQ(rec.rel_err, 0.0);
+        EXPECT_EQ(rec.itns, 0);
+        EXPECT_STREQ(rec.comment, "");
+        // The free columns are checked again.
+        EXPECT_TRUE(c.st.jac_comp[i * 3 + 0].checked);
+        EXPECT_TRUE(c.st.jac_comp[i * 3 + 2].checked);
+    }
+    for (const auto &p : b.con_x) EXPECT_EQ(p[1], kX0[1]);
+    // The objective's records say so too when its element is skipped.
+    Check d;
+    d.header.verify_grad = Zor_CheckObj;
+    d.run();
+    ASSERT_TRUE(d.st.f_comp[1].checked);
+    d.bl[1] = d.bu[1] = kX0[1];
+    d.run();
+    EXPECT_FALSE(d.st.f_comp[1].checked);
+    EXPECT_STREQ(d.st.f_comp[1].comment, "Structure f_comp[j] not used");
+}
+
+// The constraint check's simple part far from zero: at x = 1e8 the forward
+// interval (1 + |x|) sqrt(f_prec), about 3.2 with f_prec = 1e-15, is wider
+// than the room the direction was scaled to (0.3 below, 0.5 above): it is
+// cut, so no constraint call leaves the bounds, and the right Jacobian
+// passes (c = u^2 + 2u, u = x - 1e8).
+TEST(GradientCheck, ConstraintSimpleCheckFarFromZeroStaysWithinTheBounds) {
+    static std::vector<double> seen;
+    static double factor = 1.0;
+    auto con = [](Integer, Integer, Integer, const Integer[], const double x[], double conf[], double cjac[],
+                  Zor_Comm *) {
+        seen.push_back(x[0]);
+        const double u = x[0] - 1e8;
+        conf[0] = u * u + 2.0 * u;
+        cjac[0] = factor * (2.0 * u + 2.0);
+    };
+    for (double f : {1.0, -1.0}) {
+        SCOPED_TRACE(f);
+        seen.clear();
+        factor = f;
+        const double bl[1] = {1e8 - 0.3}, bu[1] = {1e8 + 0.5};
+        double x[1] = {1e8}, conf[1], conf1[1], conf2[1], cjacu[1], cjac[1], dx[1], xnew[1], y[1];
+        Integer needc[1] = {1}, trace[6] = {0, 0, 0, 0, 0, 0}, inform = -1;
+        Zor_Comm comm{};
+        comm.flag = 2;
+        con(1, 1, 1, needc, x, conf, cjac, &comm);
+        cjacu[0] = cjac[0];
+        Zor_GradCheckState st{};
+        ASSERT_EQ(zor::optim::e04xa_alloc_check_state(1, 1, &st), 1);
+        const Zor_GradCheckHeader hd{Zor_SimpleCheck, 1, 1, 1, 1, 0};
+        const double f_prec = 1e-15;
+        e04xaw(3, 1, 1, 1, 1, 1e20, f_prec, std::pow(kEps, 0.3), std::sqrt(f_prec), 1e8, con, needc, bl, bu, conf,
+               conf1, cjacu, cjac, conf2, dx, xnew, x, y, hd, trace, &comm, &inform, &st);
+        ASSERT_GE(seen.size(), 2u);
+        for (double v : seen) {
+            EXPECT_GE(v, bl[0]);
+            EXPECT_LE(v, bu[0]);
+        }
+        EXPECT_EQ(x[0], 1e8);
+        // The difference over the cut interval h (at most 0.5) errs by h
+        // against the slope 2: well within the verdict's 0.9 (1 + 2).
+        EXPECT_EQ(inform, f > 0 ? 0 : 211);
+        if (f > 0) {
+            EXPECT_LT(st.jac_max_err, 0.5 / 3.0);
+        } else {
+            EXPECT_FALSE(st.jac_ok);
+        }
+        e04xcp(&st);
+    }
+}
+
 TEST(GradientCheck, UnsetJacobianElementsAreEstimatedAndConfirmed) {
     // Level 1: the gradient is complete, the caller sets only row 0 and
     // c2's x2 element; the zeros of rows 1 and 2 become confirmed constants.
@@ -884,6 +1006,45 @@ TEST(GradientCheck, ConstraintStopsRestoreX) {
     d.run();
     EXPECT_EQ(d.comm.flag, -8);
     EXPECT_EQ(d.x, kX0);
+}
+
+// e04dgc element by element on f = (x0 - 1)^2 + (x2 - 2)^2, which does not
+// depend on x1, with g1 = 10 (true 0): the search along x1, free of bounds,
+// finds f constant ("Constant?", estimate 0), and an error of 10/11 is
+// large: the run ends ZE_DERIV_ERRORS before iterating. g1 = 0 passes.
+TEST(GradientCheck, ConjugateGradientCheckOfAnElementFDoesNotDependOn) {
+    zor::test::WorkInTempDir here;
+    static double g1 = 10.0;
+    auto f = [](Integer, const double x[], double *objf, double g[], Zor_Comm *) {
+        *objf = (x[0] - 1.0) * (x[0] - 1.0) + (x[2] - 2.0) * (x[2] - 2.0);
+        g[0] = 2.0 * (x[0] - 1.0);
+        g[1] = g1;
+        g[2] = 2.0 * (x[2] - 2.0);
+    };
+    for (double given : {10.0, 0.0}) {
+        SCOPED_TRACE(given);
+        g1 = given;
+        std::vector<double> x{0.3, 0.5, 0.7}, g(3);
+        double objf = 0.0;
+        Zor_E04_Options o;
+        e04xxc(&o);
+        o.print_level = Zor_NoPrint;
+        o.list = FALSE;
+        o.print_gcheck = FALSE;
+        o.verify_grad = Zor_CheckObj;
+        zor::test::Recorder rec;
+        e04dgc(3, f, x.data(), &objf, g.data(), &o, nullptr, rec.fail());
+        if (given != 0.0) {
+            EXPECT_EQ(rec.record().code, ZE_DERIV_ERRORS);
+            EXPECT_EQ(o.iter, 0);
+            EXPECT_EQ(x, (std::vector<double>{0.3, 0.5, 0.7}));
+        } else {
+            EXPECT_NE(rec.record().code, ZE_DERIV_ERRORS);
+            EXPECT_NEAR(x[0], 1.0, 1e-4);
+            EXPECT_NEAR(x[2], 2.0, 1e-4);
+        }
+        e04xzc(&o, "all", nullptr);
+    }
 }
 
 }  // namespace

@@ -84,7 +84,7 @@ struct BoundRun {
 };
 
 BoundRun bound_run(BoundMinimiser run, Zor_ObjFun fun, Zor_BoundKind kind, Vec bl, Vec bu, Vec start,
-                   bool deriv_check = true) {
+                   bool deriv_check = true, double step_max = 0.0) {
     g_calls = 0;
     BoundRun r;
     r.x = start;
@@ -94,6 +94,7 @@ BoundRun bound_run(BoundMinimiser run, Zor_ObjFun fun, Zor_BoundKind kind, Vec b
     o.print_level = Zor_NoPrint;
     o.list = FALSE;
     o.deriv_check = deriv_check ? TRUE : FALSE;
+    if (step_max > 0.0) o.step_max = step_max;
     Zor_Comm comm{};
     Recorder rec;
     run(static_cast<Integer>(start.size()), fun, kind, bl.data(), bu.data(), r.x.data(), &r.f, r.g.data(), &o,
@@ -228,6 +229,12 @@ TEST(HostileBounds, FreeSetTestNeverHoldsAtAnInfiniteBound) {
         {5, 5, kInf, -2, 5},     {0, -kHuge, kHuge, 1, 0},         {kHuge, -kInf, kHuge, 1, kHuge},
         {kSub, 0, kInf, -2, 0},  {1e10, 0, 1e10, 1, 1e10},         {-1e10, -1e10, 0, 1, -1e10},
         {9e9, 0, 9e9, -1, 9e9},  {-9e9, -9e9, 0, -2, -9e9},
+        // Bounds of 1e10 and more on their inward side hold, and equal
+        // bounds fix the variable whatever their size.
+        {2e10, 2e10, kInf, -2, 2e10},    {1e10, 1e10, 2e10, -2, 1e10},     {-3e10, -kInf, -3e10, -1, -3e10},
+        {0, 2e10, kInf, -2, 2e10},       {-3e10, -kHuge, -4e10, -1, -4e10}, {1.5e10, 1e10, 2e10, 1, 1.5e10},
+        {1e10, 1e10, 1e10, -3, 1e10},    {0, 1e10, 1e10, -3, 1e10},         {-1e10, -1e10, -1e10, -3, -1e10},
+        {-2e11, -2e11, -2e11, -3, -2e11},
     };
     for (const Case &c : cases) {
         double x = c.x;
@@ -235,8 +242,140 @@ TEST(HostileBounds, FreeSetTestNeverHoldsAtAnInfiniteBound) {
         e04lby(1, rteps, &x, &c.bl, &c.bu, &nfree, &state, &nequal);
         EXPECT_EQ(state, c.state) << c.x << " in [" << c.bl << ", " << c.bu << "]";
         EXPECT_EQ(x, c.x_out) << c.x << " in [" << c.bl << ", " << c.bu << "]";
-        EXPECT_EQ(nequal, 0);
+        EXPECT_EQ(nequal, c.state == -3 ? 1 : 0);
+        EXPECT_EQ(nfree, c.state > 0 ? 1 : 0);
     }
+}
+
+// A warm start keeps a variable fixed by equal bounds of any size (and
+// takes no state of a variable whose bounds are missing as fixed).
+TEST(HostileBounds, WarmStartCheckReadsBoundsByTheirSide) {
+    const double rteps = std::sqrt(x02ajc());
+    struct Case {
+        double x, bl, bu;
+        Integer state_in, status_out, state_out, nequal;
+    } cases[] = {
+        {1e10, 1e10, 1e10, -3, 2, -3, 1},      {-1e10, -1e10, -1e10, -3, 2, -3, 1},
+        {-2e11, -2e11, -2e11, -3, 2, -3, 1},   {1e10, 1e10, 1e10, 1, -2, -3, 1},
+        {2e10, 2e10, kInf, -2, 2, -2, 0},      {-3e10, -kInf, -3e10, -1, 2, -1, 0},
+        {0, -1e10, 1e10, 1, 2, 1, 0},          {0, -1e10, 1e10, -3, -3, -3, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + " in [" + std::to_string(c.bl) + ", " + std::to_string(c.bu) + "]");
+        Integer nfree = -1, nequal = -1, state = c.state_in, status = 2, iw[1] = {0};
+        e04jbz(1, rteps, &c.x, &c.bl, &c.bu, &nfree, &nequal, &state, &status, iw);
+        EXPECT_EQ(status, c.status_out);
+        EXPECT_EQ(state, c.state_out);
+        if (status != -3) EXPECT_EQ(nequal, c.nequal);
+    }
+}
+
+// ---- bounds of 1e10 and more on their inward side: f = sum (x_i - t)^2
+// with its minimum t outside the caller's bounds, so that the solution is
+// the bound nearest t; a bound of that size is a bound on its inward side
+// (only a lower bound at or below -1e10 and an upper one at or above 1e10
+// are missing), and equal bounds fix the variable. Every evaluation is
+// recorded against the bounds as they read; with the bound kinds that
+// write their own bounds (0 and 1e10, +-1e10) the upper 1e10 and the lower
+// -1e10 are missing, so a minimum beyond them is reached.
+
+double g_target = 0.0;
+std::vector<double> g_lo, g_hi;
+int g_outside = 0;
+
+void target_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    if (spent(comm)) return;
+    const auto note = [&](const double *p) {
+        for (Integer i = 0; i < n; ++i) {
+            const double lo = g_lo[static_cast<std::size_t>(i)], hi = g_hi[static_cast<std::size_t>(i)];
+            const bool lower = lo > -1e10 || lo == hi, upper = hi < 1e10 || lo == hi;
+            if ((lower && p[i] < lo) || (upper && p[i] > hi)) {
+                ++g_outside;
+                return;
+            }
+        }
+    };
+    const auto value = [&](const double *p) {
+        double f = 0.0;
+        for (Integer i = 0; i < n; ++i) f += (p[i] - g_target) * (p[i] - g_target);
+        return f;
+    };
+    if (comm->flag == 3) {
+        // Batch: g holds the increments; each value f(x + h_i e_i) into g[i].
+        std::vector<double> p(x, x + n);
+        for (Integer i = 0; i < n; ++i) {
+            p[i] = x[i] + g[i];
+            note(p.data());
+            g[i] = value(p.data());
+            p[i] = x[i];
+        }
+        return;
+    }
+    note(x);
+    *objf = value(x);
+    if (comm->flag == 2)
+        for (Integer i = 0; i < n; ++i) g[i] = 2 * (x[i] - g_target);
+}
+
+TEST(HostileBounds, BoundsOfTenBillionOnTheirInwardSideHold) {
+    struct Case {
+        const char *name;
+        Zor_BoundKind kind;
+        Vec bl, bu, start;
+        double target;
+        Vec xmin;
+    } cases[] = {
+        {"fixed at 1e10", Zor_BoundsGiven, {1e10}, {1e10}, {1e10}, 0, {1e10}},
+        {"fixed at 1e10, started at 0", Zor_BoundsGiven, {1e10}, {1e10}, {0}, 0, {1e10}},
+        {"fixed at -2e11", Zor_BoundsGiven, {-2e11}, {-2e11}, {5}, 0, {-2e11}},
+        {"lower 2e10", Zor_BoundsGiven, {2e10}, {kInf}, {2.5e10}, 0, {2e10}},
+        {"box [1e10, 2e10]", Zor_BoundsGiven, {1e10}, {2e10}, {1.5e10}, 0, {1e10}},
+        {"upper -3e10", Zor_BoundsGiven, {-kInf}, {-3e10}, {-4e10}, 0, {-3e10}},
+        {"upper -3e10, lower largest", Zor_BoundsGiven, {-kHuge}, {-3e10}, {-3.5e10}, 0, {-3e10}},
+        {"two variables, 2e10 and 1e10", Zor_BoundsGiven, {2e10, -kInf}, {kInf, -1e10}, {3e10, -2e10}, 0,
+         {2e10, -1e10}},
+        {"common lower 2e10", Zor_BoundsCommon, {2e10, 0}, {kInf, 0}, {3e10, 2.5e10}, 0, {2e10, 2e10}},
+        {"non-negative, minimum at 3e10", Zor_BoundsNonNegative, {0, 0}, {0, 0}, {1, 2}, 3e10, {3e10, 3e10}},
+        {"none, minimum at -3e10", Zor_BoundsNone, {0, 0}, {0, 0}, {1, 2}, -3e10, {-3e10, -3e10}},
+    };
+    const std::pair<const char *, BoundMinimiser> minimisers[] = {{"e04kbc", e04kbc}, {"e04jbc", e04jbc}};
+    for (const auto &[mname, run] : minimisers) {
+        for (const Case &c : cases) {
+            const bool given = c.kind == Zor_BoundsGiven || c.kind == Zor_BoundsCommon;
+            const std::size_t n = c.start.size();
+            SCOPED_TRACE(std::string(mname) + ": " + c.name);
+            g_target = c.target;
+            g_lo = c.kind == Zor_BoundsCommon ? Vec(n, c.bl[0]) : c.bl;
+            g_hi = c.kind == Zor_BoundsCommon ? Vec(n, c.bu[0]) : c.bu;
+            if (!given) {
+                g_lo = Vec(n, c.kind == Zor_BoundsNonNegative ? 0.0 : -1e10);
+                g_hi = Vec(n, 1e10);
+            }
+            g_outside = 0;
+            // Steps as long as the distances here (the default caps each at
+            // 1e5). The free minima start where f is about 1e21, whose
+            // rounding the start check of e04kbc does not allow for: they
+            // run without it.
+            const BoundRun r = bound_run(run, target_objective, c.kind, c.bl, c.bu, c.start, given, 1e12);
+            EXPECT_EQ(g_outside, 0) << "evaluations outside the bounds";
+            for (std::size_t i = 0; i < n; ++i) EXPECT_NEAR(r.x[i], c.xmin[i], 1e-9 * std::fabs(c.xmin[i]));
+            // A solution on a bound is a success; a free minimum this far
+            // from the start may also end with a warning at it.
+            if (given) EXPECT_EQ(r.code, ZE_NOERROR);
+            else EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_COND_MIN || r.code == ZW_LOCAL_SEARCH) << r.code;
+        }
+    }
+    // The batch kind (function values only) reads its written -1e10 and 1e10
+    // as missing too.
+    g_target = -3e10;
+    g_lo = Vec(2, -1e10);
+    g_hi = Vec(2, 1e10);
+    g_outside = 0;
+    const BoundRun r =
+        bound_run(e04jbc, target_objective, Zor_BoundsNoneBatch, {0, 0}, {0, 0}, {1, 2}, true, 1e12);
+    EXPECT_TRUE(r.code == ZE_NOERROR || r.code == ZW_COND_MIN || r.code == ZW_LOCAL_SEARCH) << r.code;
+    EXPECT_NEAR(r.x[0], -3e10, 3e1);
+    EXPECT_NEAR(r.x[1], -3e10, 3e1);
 }
 
 // ---- infinite bounds beside variables held at a bound. With a variable

@@ -295,7 +295,10 @@ TEST(LsqDerivMinimiser, AWrongJacobianIsFoundBeforeAnyIteration) {
         EXPECT_EQ(r.rec.calls()[0].routine, "e04gbc");
         EXPECT_EQ(r.rec.calls()[0].text,
                   "ZE_DERIV_ERRORS:\n  Large errors were found in the derivatives of the objective function.");
-        EXPECT_EQ(g_log.calls, 3);
+        // The check's three calls and the eleven that measure the rounding
+        // of the sum of squares (two difference tables) before the error is
+        // reported.
+        EXPECT_EQ(g_log.calls, 3 + 11);
         EXPECT_EQ(r.x, (Vec{1.0, 1.0, 1.0}));
         EXPECT_EQ(r.fsumsq, -1.0);
         EXPECT_EQ(r.o.iter, 0);

@@ -140,7 +140,15 @@ TEST(JacobianCheck, OneUnknownUsesOneDirection) {
         double fv, fj;
         Recorder rec;
         c05zbc(1, &x, &fv, &fj, 1, line, rec.fail());
-        EXPECT_EQ(g_flags, (std::vector<Integer>{2, 1, 2, 1}));
+        // A wrong slope is reported after eleven value calls that measure
+        // the rounding of f.f along the direction (two difference tables).
+        if (slope == 3.0) {
+            EXPECT_EQ(g_flags, (std::vector<Integer>{2, 1, 2, 1}));
+        } else {
+            std::vector<Integer> flags{2, 1, 2, 1};
+            flags.insert(flags.end(), 11, 1);
+            EXPECT_EQ(g_flags, flags);
+        }
         EXPECT_EQ(rec.record().code, slope == 3.0 ? 0 : ZE_DERIV_ERRORS);
         EXPECT_EQ(fv, 5.0);
         EXPECT_EQ(fj, slope);
@@ -335,8 +343,9 @@ TEST(JacobianCheck, BadlyScaledSystemIsConfirmedNotRefused) {
 }
 
 // Himmelblau's system (nearly linear over the step) with an element 1 % off:
-// reported after the six calls of the check, without a confirmation by
-// further differences.
+// reported after the six calls of the check and the eleven value calls
+// that measure the rounding of f.f, without a confirmation by further
+// differences.
 TEST(JacobianCheck, ClearErrorIsReportedWithoutMoreCalls) {
     reset(Spoil::None);
     const std::vector<double> x = {1.0, 1.0};
@@ -348,5 +357,5 @@ TEST(JacobianCheck, ClearErrorIsReportedWithoutMoreCalls) {
         if (*flag == 2) j[0] *= 1.01;
     }, rec.fail());
     EXPECT_EQ(rec.record().code, ZE_DERIV_ERRORS);
-    EXPECT_EQ(g_flags.size(), 6u);
+    EXPECT_EQ(g_flags.size(), 6u + 11u);
 }
