@@ -140,8 +140,8 @@ TEST(BoundEvaluations, BoundedProblemsAreEvaluatedWithinTheirBounds) {
                 const Outcome r = run_watched(minimiser, id, p.bl, p.bu, starts[s]);
                 EXPECT_EQ(g_watch.outside, 0) << "farthest beyond a bound: " << g_watch.beyond;
                 for (int i = 0; i < p.n; ++i) {
-                    if (lower_counts(p.bl[i], p.bu[i])) EXPECT_GE(r.x[i], p.bl[i]);
-                    if (upper_counts(p.bl[i], p.bu[i])) EXPECT_LE(r.x[i], p.bu[i]);
+                    if (lower_counts(p.bl[i], p.bu[i])) { EXPECT_GE(r.x[i], p.bl[i]); }
+                    if (upper_counts(p.bl[i], p.bu[i])) { EXPECT_LE(r.x[i], p.bu[i]); }
                 }
                 // HS45 from its lower vertex, where f is flat to every
                 // difference, is the one run whose preparation gives up.

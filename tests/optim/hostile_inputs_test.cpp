@@ -266,7 +266,7 @@ TEST(HostileBounds, WarmStartCheckReadsBoundsByTheirSide) {
         e04jbz(1, rteps, &c.x, &c.bl, &c.bu, &nfree, &nequal, &state, &status, iw);
         EXPECT_EQ(status, c.status_out);
         EXPECT_EQ(state, c.state_out);
-        if (status != -3) EXPECT_EQ(nequal, c.nequal);
+        if (status != -3) { EXPECT_EQ(nequal, c.nequal); }
     }
 }
 
