@@ -252,37 +252,41 @@ TEST(BoundQuadratics, TwentyVariablesFromTheLowerVertex) {
 // close to f* also puts x close to x*; the tolerance grows with the
 // condition, which the convergence tests on f and the gradient allow for
 // (measured: at most 3e-8 relative at condition 1e8, 1.1e-14 below).
+// H = Q diag(cond^(k/(n-1))) Q' into the n by n h, Q the product of three
+// reflections I - 2 v v'/v'v with v uniform in [-1, 1]^n, formed in long
+// double: eigenvalues from 1 to cond, eigenvectors in no special position.
+void rotated_hessian(Rng &rng, int n, double cond, Vec &h) {
+    std::vector<long double> qm(static_cast<std::size_t>(n * n), 0.0L);
+    for (int i = 0; i < n; ++i) qm[i * n + i] = 1;
+    for (int r = 0; r < 3; ++r) {
+        std::vector<long double> v(static_cast<std::size_t>(n));
+        long double vv = 0;
+        for (auto &e : v) {
+            e = rng.uniform(-1, 1);
+            vv += e * e;
+        }
+        for (int i = 0; i < n; ++i) {
+            long double d = 0;
+            for (int k = 0; k < n; ++k) d += qm[i * n + k] * v[k];
+            for (int k = 0; k < n; ++k) qm[i * n + k] -= 2 * d * v[k] / vv;
+        }
+    }
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j <= i; ++j) {
+            long double s = 0;
+            for (int k = 0; k < n; ++k)
+                s += qm[i * n + k] * std::pow(static_cast<long double>(cond), k / (n - 1.0L)) * qm[j * n + k];
+            h[static_cast<std::size_t>(i * n + j)] = h[static_cast<std::size_t>(j * n + i)] = static_cast<double>(s);
+        }
+}
+
 TEST(BoundQuadratics, RandomFamilyFromVerticesAndInside) {
     Rng rng(20260217);
     for (const int n : {2, 3, 5, 8, 12, 20}) {
         for (const double cond : {10.0, 1e3, 1e5, 1e8}) {
             for (int rep = 0; rep < 2; ++rep) {
                 Quadratic q{n, Vec(static_cast<std::size_t>(n * n)), Vec(static_cast<std::size_t>(n)), -1.0, 1.0};
-                // Q = three reflections I - 2 v v'/v'v, H = Q diag(lambda) Q'.
-                std::vector<long double> qm(static_cast<std::size_t>(n * n), 0.0L);
-                for (int i = 0; i < n; ++i) qm[i * n + i] = 1;
-                for (int r = 0; r < 3; ++r) {
-                    std::vector<long double> v(static_cast<std::size_t>(n));
-                    long double vv = 0;
-                    for (auto &e : v) {
-                        e = rng.uniform(-1, 1);
-                        vv += e * e;
-                    }
-                    for (int i = 0; i < n; ++i) {
-                        long double d = 0;
-                        for (int k = 0; k < n; ++k) d += qm[i * n + k] * v[k];
-                        for (int k = 0; k < n; ++k) qm[i * n + k] -= 2 * d * v[k] / vv;
-                    }
-                }
-                for (int i = 0; i < n; ++i)
-                    for (int j = 0; j <= i; ++j) {
-                        long double s = 0;
-                        for (int k = 0; k < n; ++k)
-                            s += qm[i * n + k] * std::pow(static_cast<long double>(cond), k / (n - 1.0L)) *
-                                 qm[j * n + k];
-                        q.h[static_cast<std::size_t>(i * n + j)] = q.h[static_cast<std::size_t>(j * n + i)] =
-                            static_cast<double>(s);
-                    }
+                rotated_hessian(rng, n, cond, q.h);
                 std::vector<long double> xs(static_cast<std::size_t>(n)), gs(xs.size());
                 std::vector<int> pattern(xs.size());
                 for (int i = 0; i < n; ++i) {
@@ -381,29 +385,7 @@ FarQuadratic far_quadratic(Rng &rng, int n, double cond) {
     FarQuadratic q{n, Vec(static_cast<std::size_t>(n * n)), Vec(static_cast<std::size_t>(n)),
                    Vec(static_cast<std::size_t>(n)), Vec(static_cast<std::size_t>(n)),
                    Vec(static_cast<std::size_t>(n)), 0.0};
-    std::vector<long double> qm(static_cast<std::size_t>(n * n), 0.0L);
-    for (int i = 0; i < n; ++i) qm[i * n + i] = 1;
-    for (int r = 0; r < 3; ++r) {
-        std::vector<long double> v(static_cast<std::size_t>(n));
-        long double vv = 0;
-        for (auto &e : v) {
-            e = rng.uniform(-1, 1);
-            vv += e * e;
-        }
-        for (int i = 0; i < n; ++i) {
-            long double d = 0;
-            for (int k = 0; k < n; ++k) d += qm[i * n + k] * v[k];
-            for (int k = 0; k < n; ++k) qm[i * n + k] -= 2 * d * v[k] / vv;
-        }
-    }
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j <= i; ++j) {
-            long double s = 0;
-            for (int k = 0; k < n; ++k)
-                s += qm[i * n + k] * std::pow(static_cast<long double>(cond), k / (n - 1.0L)) * qm[j * n + k];
-            q.h[static_cast<std::size_t>(i * n + j)] = static_cast<double>(s);
-            q.h[static_cast<std::size_t>(j * n + i)] = static_cast<double>(s);
-        }
+    rotated_hessian(rng, n, cond, q.h);
     const double far[] = {9.99e9, 1e10, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::max()};
     std::vector<long double> gs(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) {

@@ -127,16 +127,6 @@ void nist_resjac(Integer, Integer, const double x[], double fvec[], double fjac[
     if (comm->flag != 0 && g_nist.spoil.row >= 0) fjac[g_nist.spoil.row * tdj + g_nist.spoil.col] *= g_nist.spoil.factor;
 }
 
-// The row whose term J_ij r_i of the gradient is largest in column j at x.
-int leading_row(const NistProblem &p, const Vec &x, int j) {
-    Vec f(p.m()), jac(static_cast<std::size_t>(p.m() * p.n()));
-    zor::test::nist_residuals(p, x.data(), f.data(), jac.data(), p.n());
-    int best = 0;
-    for (int i = 1; i < p.m(); ++i)
-        if (std::fabs(jac[i * p.n() + j] * f[i]) > std::fabs(jac[best * p.n() + j] * f[best])) best = i;
-    return best;
-}
-
 struct YacRun {
     Integer code = -1;
     Integer nf = 0;
@@ -200,7 +190,7 @@ TEST(DerivativeConfirmation, JacobianWrongByOnePercentInOneElementIsReported) {
         const Vec &x = start == 1 ? misra.start1 : misra.start2;
         g_nist = NistState{};
         g_nist.p = &misra;
-        g_nist.spoil = Spoil{leading_row(misra, x, 1), 1, -1, 1.01};
+        g_nist.spoil = Spoil{zor::test::nist_leading_row(misra, x, 1), 1, -1, 1.01};
         const YacRun r = run_yac(misra.m(), misra.n(), nist_resjac, x);
         EXPECT_EQ(r.code, ZE_DERIV_ERRORS);
         if (start == 1) {

@@ -313,16 +313,6 @@ void nist_objective(Integer n, const double b[], double *objf, double g[], Zor_C
     }
 }
 
-// The row whose term J_ij r_i of the gradient is largest in column j at b.
-int leading_row(const NistProblem &p, const Vec &b, int j) {
-    Vec f(p.m()), jac(static_cast<std::size_t>(p.m() * p.n()));
-    zor::test::nist_residuals(p, b.data(), f.data(), jac.data(), p.n());
-    int best = 0;
-    for (int i = 1; i < p.m(); ++i)
-        if (std::fabs(jac[i * p.n() + j] * f[i]) > std::fabs(jac[best * p.n() + j] * f[best])) best = i;
-    return best;
-}
-
 std::pair<Integer, Integer> nist_checks(const NistProblem &p, Vec b) {
     Vec f(p.m()), jac(static_cast<std::size_t>(p.m() * p.n())), g(p.n());
     double objf = 0.0;
@@ -362,7 +352,7 @@ TEST(DerivativeRounding, NistProblemsAtTheirCertifiedValues) {
         // difference at h exceeds the slope by 1e8) that the truncation at
         // every step above f's rounding exceeds that error, even once
         // removed: the slope is not settled, and passes.
-        g_nist.row = leading_row(p, p.certified, 0);
+        g_nist.row = zor::test::nist_leading_row(p, p.certified, 0);
         g_nist.col = 0;
         g_nist.factor = 1.05;
         const auto codes = nist_checks(p, p.certified);

@@ -118,4 +118,15 @@ inline void nist_residuals(const NistProblem &p, const double b[], double fvec[]
     }
 }
 
+// The row whose term J_ij r_i of the gradient is largest in column j at b:
+// the element of the Jacobian a spoiled derivative shows in most.
+inline int nist_leading_row(const NistProblem &p, const std::vector<double> &b, int j) {
+    std::vector<double> f(static_cast<std::size_t>(p.m())), jac(static_cast<std::size_t>(p.m() * p.n()));
+    nist_residuals(p, b.data(), f.data(), jac.data(), p.n());
+    int best = 0;
+    for (int i = 1; i < p.m(); ++i)
+        if (std::fabs(jac[i * p.n() + j] * f[i]) > std::fabs(jac[best * p.n() + j] * f[best])) best = i;
+    return best;
+}
+
 }  // namespace zor::test
