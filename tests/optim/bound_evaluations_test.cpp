@@ -16,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "optim/active_set_solvers.h"
 #include "optim/bound_problems.h"
 #include "support/capture.h"
 #include "zorvane/e04.h"
 
 namespace {
+
+using zor::test::SolverOptions;
 
 using Vec = std::vector<double>;
 using zor::test::Recorder;
@@ -80,15 +83,12 @@ Outcome run_watched(BoundMinimiser minimiser, int id, const Vec &bl, const Vec &
     g_watch = Watch{id, bl, bu};
     Outcome r{start};
     Vec l = bl, u = bu, g(start.size());
-    Zor_E04_Options o;
-    e04xxc(&o);
-    o.print_level = Zor_NoPrint;
-    o.list = FALSE;
+    SolverOptions options;
+    Zor_E04_Options &o = options.o;
     Zor_Comm comm{};
     Recorder rec;
     minimiser(static_cast<Integer>(start.size()), watched, Zor_BoundsGiven, l.data(), u.data(), r.x.data(), &r.f,
               g.data(), &o, &comm, rec.fail());
-    e04xzc(&o, "all", nullptr);
     r.code = rec.record().code;
     return r;
 }
@@ -190,16 +190,13 @@ TEST(BoundEvaluations, NarrowBoxesFarFromZero) {
                                  " start " + std::to_string(start));
                     Vec x = start == 0 ? g_narrow.bl : g_narrow.bu, l = g_narrow.bl, u = g_narrow.bu, g(2);
                     double f = 0.0;
-                    Zor_E04_Options o;
-                    e04xxc(&o);
-                    o.print_level = Zor_NoPrint;
-                    o.list = FALSE;
+                    SolverOptions options;
+                    Zor_E04_Options &o = options.o;
                     Zor_Comm comm{};
                     Recorder rec;
                     g_narrow_outside = 0;
                     minimiser(2, narrow_objective, Zor_BoundsGiven, l.data(), u.data(), x.data(), &f, g.data(), &o,
                               &comm, rec.fail());
-                    e04xzc(&o, "all", nullptr);
                     EXPECT_EQ(g_narrow_outside, 0);
                     EXPECT_EQ(rec.record().code, ZE_NOERROR);
                     EXPECT_EQ(x, xmin);
@@ -219,10 +216,8 @@ TEST(BoundEvaluations, WarmStartJustBeyondABoundIsEvaluatedOnIt) {
             SCOPED_TRACE(std::string(name) + (warm == Zor_Init_All ? " Zor_Init_All" : " Zor_Init_H_S"));
             Vec x = p.start, l = p.bl, u = p.bu, g(2);
             double f = 0.0;
-            Zor_E04_Options o;
-            e04xxc(&o);
-            o.print_level = Zor_NoPrint;
-            o.list = FALSE;
+            SolverOptions options;
+            Zor_E04_Options &o = options.o;
             Zor_Comm comm{};
             g_watch = Watch{4, p.bl, p.bu};
             minimiser(2, watched, Zor_BoundsGiven, l.data(), u.data(), x.data(), &f, g.data(), &o, &comm, nullptr);
@@ -235,7 +230,6 @@ TEST(BoundEvaluations, WarmStartJustBeyondABoundIsEvaluatedOnIt) {
             EXPECT_EQ(g_watch.outside, 0) << "farthest beyond a bound: " << g_watch.beyond;
             EXPECT_EQ(rec.record().code, ZE_NOERROR);
             EXPECT_EQ(x, (Vec{1, 0}));
-            e04xzc(&o, "all", nullptr);
         }
     }
 }
