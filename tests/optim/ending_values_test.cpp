@@ -607,14 +607,17 @@ NetlibLp read_sliver(const std::string &file) {
 // violations beyond that tolerance: no less than those beyond ftol add up
 // to, no more than those beyond ftol/2, give or take the rounding of each
 // row's terms in double (4 eps times their magnitudes: where the terms
-// are near 1e20 that rounding is larger than the violation itself). A constraint outside the working set violated by more than
-// ftol has the state of its side (-2 below, -1 above).
+// are near 1e20 that rounding is larger than the violation itself). A
+// constraint outside the working set violated by more than ftol has the
+// state of its side (-2 below, -1 above).
 void expect_not_feasible(const NetlibLp &p, const Outcome &r) {
     const double ftol = std::sqrt(x02ajc());
     double least = 0.0, most = 0.0;
     for (Integer j = 0; j < p.n + p.m; ++j) {
-        double slack = 0.0, v = r.x[static_cast<std::size_t>(j)];
-        if (j >= p.n) {
+        double slack = 0.0, v = 0.0;
+        if (j < p.n) {
+            v = r.x[static_cast<std::size_t>(j)];
+        } else {
             v = exact_dot(p.a.data() + static_cast<std::size_t>(j - p.n) * p.n, r.x.data(), p.n, &slack);
             slack *= 4.0 * DBL_EPSILON;
         }
