@@ -27,9 +27,7 @@
 namespace {
 
 using Vec = std::vector<double>;
-using zor::test::Recorder;
-using zor::test::Rng;
-using zor::test::SolverOptions;
+using zor::test::BoundMinimiser;
 
 struct ScaledQuadratic {
     int n = 0;
@@ -61,7 +59,7 @@ void scaled_objective(Integer n, const double x[], double *objf, double g[], Zor
 // H = A A' + I/2 with A uniform in [-1, 1]; y* with each coordinate at its
 // lower bound, its upper bound or inside, and c = lambda - H y* with the
 // multipliers lambda of the held coordinates pointing out of the box.
-ScaledQuadratic scaled_quadratic(Rng &rng, int n) {
+ScaledQuadratic scaled_quadratic(zor::test::Rng &rng, int n) {
     ScaledQuadratic q;
     q.n = n;
     const std::size_t un = static_cast<std::size_t>(n);
@@ -108,9 +106,6 @@ ScaledQuadratic scaled_quadratic(Rng &rng, int n) {
     return q;
 }
 
-using BoundMinimiser = void (*)(Integer, Zor_ObjFun, Zor_BoundKind, double[], double[], double[], double *,
-                                double[], Zor_E04_Options *, Zor_Comm *, ZorError *);
-
 struct Ending {
     Vec x, g;
     double f = 0.0;
@@ -126,7 +121,7 @@ Ending minimise(BoundMinimiser run, const ScaledQuadratic &q, Vec x, Zor_E04_Opt
     e.g = g.empty() ? Vec(static_cast<std::size_t>(q.n)) : std::move(g);
     Vec bl = q.bl, bu = q.bu;
     Zor_Comm comm{};
-    Recorder rec;
+    zor::test::Recorder rec;
     run(q.n, scaled_objective, Zor_BoundsGiven, bl.data(), bu.data(), e.x.data(), &e.f, e.g.data(), &o, &comm,
         rec.fail());
     e.code = rec.record().code;
@@ -161,7 +156,7 @@ bool beyond_bare_limit(const Zor_E04_Options &o, int n) {
 TEST(BoundWarmStart, EveryEndingOfAStoppedRunGoesOnToTheMinimum) {
     const std::pair<const char *, BoundMinimiser> minimisers[] = {{"e04kbc", e04kbc}, {"e04jbc", e04jbc}};
     for (const auto &[name, run] : minimisers) {
-        Rng rng(7);
+        zor::test::Rng rng(7);
         int warm_starts = 0, beyond = 0;
         for (int p = 0; p < 500; ++p) {
             const int n = static_cast<int>(rng.integer(2, 6));
@@ -171,12 +166,12 @@ TEST(BoundWarmStart, EveryEndingOfAStoppedRunGoesOnToTheMinimum) {
             SCOPED_TRACE(std::string(name) + " problem " + std::to_string(p));
             g_outside = 0;
             {
-                SolverOptions whole;
+                zor::test::SolverOptions whole;
                 expect_at_minimum(q, minimise(run, q, x0, whole.o));
             }
             for (Integer k = 1; k <= 10; ++k) {
                 SCOPED_TRACE("stopped after " + std::to_string(k) + " iterations");
-                SolverOptions o;
+                zor::test::SolverOptions o;
                 o.o.max_iter = k;
                 const Ending stopped = minimise(run, q, x0, o.o);
                 if (stopped.code != ZW_TOO_MANY_ITER) break;  // the run ended before its limit
