@@ -3703,17 +3703,17 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  *
  * Large variables. The intervals a cold start prepares are absolute, not
  * relative to x: the first step is 30 sqrt((4|f| + 1) eps) and no interval
- * exceeds sqrt(600 (4|f| + 1) eps), both about 3e-7 sqrt(4|f| + 1) at f
- * of x. Where x_i is so large that they do not change it, |x_i| of 4.3e9
- * sqrt(4|f| + 1) or more (from half that, by where x_i lies between powers
- * of two; so x_i = 1e10 at f = 1), the run ends with ZE_FD_INT before any
- * iteration, x unchanged. Measured on f = ((x - c - 1000)/1000)^2 from x =
- * c: at c = 1e10 and 1e12 so; with intervals of the caller's own,
- * options.delta = 1e-12 c, and linesearch_tol 0.5 the run ends at the
- * minimum c + 1000 (with linesearch_tol 0, the default for n = 1, each line
- * search resolves steps only to about 3e-8 ||x||, and at c = 1e12 the run
- * ends with ZW_LOCAL_SEARCH where it started). Variables shifted to the
- * size over which f changes (x_i - c_i) need neither.
+ * exceeds sqrt(600 (4|f| + 1) eps), both about 3e-7 sqrt(4|f| + 1), f the
+ * value at the start. Where x_i is so large that they do not change it,
+ * |x_i| of 4.7e9 sqrt(4|f| + 1) or more (from half that, by where x_i lies
+ * between powers of two; so x_i = 1e10 at f = 1), the run ends with
+ * ZE_FD_INT before any iteration, x unchanged. Measured on f = ((x - c -
+ * 1000)/1000)^2 from x = c: at c = 1e10 and 1e12 so; with intervals of the
+ * caller's own, options.delta = 1e-12 c, and linesearch_tol 0.5 the run
+ * ends at the minimum c + 1000 (with linesearch_tol 0, the default for
+ * n = 1, each line search resolves steps only to about 3e-8 ||x||, and at
+ * c = 1e12 the run ends with ZW_LOCAL_SEARCH where it started). Variables
+ * shifted to the size over which f changes (x_i - c_i) need neither.
  *
  * @param[in] n  the number of variables, >= 1.
  * @param[in] objfun  objfun(n, x, objf, g, comm) stores f(x) in *objf; its
