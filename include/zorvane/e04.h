@@ -86,7 +86,7 @@ typedef Integer Zor_InitState;
 /** Values of Zor_InitState. */
 enum {
     Zor_Init_None = 0,  /**< a cold start: nothing supplied */
-    Zor_Init_F_G_H = 1, /**< function value, gradient and Hessian diagonal known (set inside the library, rejected on input) */
+    Zor_Init_F_G_H = 1, /**< function value, gradient and Hessian diagonal supplied (accepted by e04kbc; e04jbc refuses it on input and starts so inside once it has prepared them) */
     Zor_Init_All = 2,   /**< function value, gradient, factors, states and intervals supplied */
     Zor_Init_H_S = 3    /**< factors, states and intervals supplied; value and gradient evaluated afresh */
 };
@@ -3701,6 +3701,20 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * so, at a minimum: unscaled, Watson (n = 9) ends with it at its minimum,
  * 1.39976e-6.
  *
+ * Large variables. The intervals a cold start prepares are absolute, not
+ * relative to x: the first step is 30 sqrt((4|f| + 1) eps) and no interval
+ * exceeds sqrt(600 (4|f| + 1) eps), both about 3e-7 sqrt(4|f| + 1), f the
+ * value at the start. Where x_i is so large that they do not change it,
+ * |x_i| of 4.7e9 sqrt(4|f| + 1) or more (from half that, by where x_i lies
+ * between powers of two; so x_i = 1e10 at f = 1), the run ends with
+ * ZE_FD_INT before any iteration, x unchanged. Measured on f = ((x - c -
+ * 1000)/1000)^2 from x = c: at c = 1e10 and 1e12 so; with intervals of the
+ * caller's own, options.delta = 1e-12 c, and linesearch_tol 0.5 the run
+ * ends at the minimum c + 1000 (with linesearch_tol 0, the default for
+ * n = 1, each line search resolves steps only to about 3e-8 ||x||, and at
+ * c = 1e12 the run ends with ZW_LOCAL_SEARCH where it started). Variables
+ * shifted to the size over which f changes (x_i - c_i) need neither.
+ *
  * @param[in] n  the number of variables, >= 1.
  * @param[in] objfun  objfun(n, x, objf, g, comm) stores f(x) in *objf; its
  *                    g is scratch it need not set, except with
@@ -3802,9 +3816,20 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * of x and the curvature it meets makes the interval vanish; nothing is
  * iterated, x is unchanged, *objf and g hold e04hbc's f and gradient at x
  * and options.delta its intervals; a start with a smaller f, or intervals
- * of the caller's own, avoids it), ZE_HESD (a supplied diagonal with an
- * element below eps or too
- * ill-conditioned), ZE_USER_STOP (errnum the flag; x the last accepted
+ * of the caller's own, avoids it; it comes too where x_i is so large that
+ * the library's intervals cannot change it, see Large variables), ZE_HESD
+ * (a supplied diagonal with an element below eps or too ill-conditioned:
+ * its smallest element at most 1 and its largest more than 0.01/(eps
+ * sqrt(nfree)) times that; a warm start from the arrays of a run of this
+ * routine passes. A cold start with the library's delta checks the
+ * diagonal e04hbc estimated alike and ends so before any iteration, x
+ * unchanged, *objf and g e04hbc's values at x, where the curvatures it
+ * finds differ that much: f = 1e11 x_1^4 + x_2 from (1, 0) in [-10, 10]^2
+ * (estimates 1.2e12 and the floor 0.01) so, 1e10 x_1^4 + x_2 not. Where f
+ * is large the first step 30 sqrt((4|f| + 1) eps) is long (2e5 at f =
+ * 1e23) and a term of higher order than two makes its estimate huge, so
+ * large f at the start ends so often; f scaled down, or intervals of the
+ * caller's own, which start the iteration from the identity, avoid it), ZE_USER_STOP (errnum the flag; x the last accepted
  * point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower point
  * although the conditions for a minimum are not all met; also in place of
  * success or of ZW_LOCAL_SEARCH when f at the final x is not finite, *objf
@@ -4325,7 +4350,9 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * with its code and text (ZE_DERIV_ERRORS, ZE_USER_STOP, ZE_ALLOC_FAIL;
  * *objf and g then hold f and g at x) and the iteration does not run.
  * Then, in this order: ZE_HESD (a supplied diagonal with an element below
- * eps or too ill-conditioned), ZE_USER_STOP (errnum the flag; x the last
+ * eps or too ill-conditioned: its smallest element at most 1 and its
+ * largest more than 0.01/(eps sqrt(nfree)) times that; a warm start from
+ * the arrays of a run of this routine passes), ZE_USER_STOP (errnum the flag; x the last
  * accepted point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower
  * point although the conditions for a minimum are not all met; also in
  * place of success when f at the final x is not finite, *objf then that

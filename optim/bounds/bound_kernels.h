@@ -105,6 +105,17 @@ inline double cond_limit(Integer k) noexcept {
     return k == 0 ? 0.0 : 0.01 / (x02ajc() * std::sqrt(static_cast<double>(k)));
 }
 
+// The limit a diagonal supplied for a warm start is checked against: the
+// condition limit, with room for the rounding of the conditioning that
+// brought a run's own diagonal down to it. That conditioning raises every
+// element to a computed power, and the ratio it leaves lands within a few
+// hundred roundings of the limit, above it as often as below; a limit
+// without that room refused a run's own diagonal (its ratio 6e-15 above),
+// so that a run stopped by its iteration limit could not go on from where
+// it stopped. 1e-12 is far above that rounding and far below any change of
+// the diagonal that matters.
+inline double supplied_diagonal_limit(double limit) noexcept { return limit * (1.0 + 1.0e-12); }
+
 // Position (from 0) of L(r, c), both from 1 and r > c, in the packed strict
 // lower triangle held by rows.
 inline std::size_t packed_at(Integer r, Integer c) noexcept {

@@ -364,7 +364,7 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         cond_limit = saved_limit = optim::cond_limit(nfree);
         if (kind != Zor_Init_None) {
             Integer bad_d = 0;
-            e04lbw(hesd, nfree, cond_limit, &bad_d, &ratio);
+            e04lbw(hesd, nfree, optim::supplied_diagonal_limit(cond_limit), &bad_d, &ratio);
             if (bad_d != 0) {
                 *status = ZE_HESD;
                 finish_counts();

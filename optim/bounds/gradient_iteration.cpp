@@ -178,7 +178,7 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         condlim = condlim_base = optim::cond_limit(nfree);
         if (kind >= Zor_Init_F_G_H) {
             Integer bad = 0;
-            e04lbw(hesd, nfree, condlim, &bad, &ratio);
+            e04lbw(hesd, nfree, optim::supplied_diagonal_limit(condlim), &bad, &ratio);
             if (bad != 0) {
                 *status = ZE_HESD;
                 finish();

@@ -33,6 +33,10 @@ struct SolverOptions {
     SolverOptions &operator=(const SolverOptions &) = delete;
 };
 
+// The signature the two minimisers under simple bounds share.
+using BoundMinimiser = void (*)(Integer, Zor_ObjFun, Zor_BoundKind, double[], double[], double[], double *,
+                                double[], Zor_E04_Options *, Zor_Comm *, ZorError *);
+
 // A small generator of the tests' own (xorshift), so that random problem
 // families are the same on every machine and standard library.
 struct Rng {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "optim/active_set_solvers.h"
 #include "optim/bound_problems.h"
 #include "support/capture.h"
 #include "support/check_order.h"
@@ -443,6 +444,63 @@ TEST(BoundMinimiser, LibraryIntervalsThatCannotMoveAVariableAreNamed) {
     EXPECT_EQ(o.iter, 0);
     EXPECT_GT(f, 1e22);
     e04xzc(&o, "all", nullptr);
+}
+
+// f = ((x - c - 1000)/1000)^2 about a large c, from x = c (f = 1 there).
+double g_large_c = 0.0;
+void shifted_parabola(Integer, const double x[], double *objf, double[], Zor_Comm *) {
+    const double y = (x[0] - g_large_c - 1000.0) / 1000.0;
+    *objf = y * y;
+}
+
+// The intervals the library prepares are absolute, about 3e-7 sqrt(4|f| + 1)
+// at most: at x = 1e10 and 1e12 neither the first step nor the interval
+// changes x, so a cold start ends with ZE_FD_INT before any iteration, x as
+// given. Intervals of the caller's own, 1e-12 |x|, move x, and the run goes
+// to the minimum c + 1000.
+TEST(BoundMinimiser, LargeVariablesNeedIntervalsOfTheCallersOwn) {
+    const double eps = x02ajc();
+    for (const double c : {1e10, 1e12}) {
+        for (const bool boxed : {false, true}) {
+            SCOPED_TRACE("x = " + std::to_string(c) + (boxed ? " in a box" : " without bounds"));
+            g_large_c = c;
+            for (const bool own : {false, true}) {
+                Vec x{c}, g(1), bl{boxed ? c - 1e6 : -1e10}, bu{boxed ? c + 1e6 : 1e10}, delta{1e-12 * c};
+                double f = 0.0;
+                zor::test::SolverOptions options;
+                Zor_E04_Options &o = options.o;
+                o.step_max = 1e7;
+                if (own) {
+                    o.delta = delta.data();
+                    o.linesearch_tol = 0.5;  // 0, n = 1's default, resolves steps only to 3e-8 |x|
+                }
+                Recorder rec;
+                e04jbc(1, shifted_parabola, boxed ? Zor_BoundsGiven : Zor_BoundsNone, bl.data(), bu.data(), x.data(),
+                       &f, g.data(), &o, nullptr, rec.fail());
+                if (!own) {
+                    EXPECT_EQ(rec.record().code, ZE_FD_INT);
+                    EXPECT_EQ(std::string(rec.record().message),
+                              "ZE_FD_INT:\n  The difference interval for variable 1 (array element delta[0])\n"
+                              "  is not positive or is too small to change the variable.");
+                    EXPECT_EQ(x[0], c);
+                    EXPECT_EQ(f, 1.0);
+                    EXPECT_EQ(o.iter, 0);
+                    // No curvature seen: the floor 0.01, and the interval
+                    // sqrt(6 (4|f| + 1) eps / 0.01).
+                    EXPECT_EQ(o.hesd[0], 0.01);
+                    EXPECT_NEAR(o.delta[0], std::sqrt(3000.0 * eps), 1e-15 * std::sqrt(3000.0 * eps));
+                    EXPECT_EQ(c + o.delta[0], c);
+                } else {
+                    EXPECT_TRUE(rec.record().code == ZE_NOERROR || rec.record().code == ZW_COND_MIN ||
+                                rec.record().code == ZW_LOCAL_SEARCH)
+                        << rec.record().code;
+                    EXPECT_NEAR(x[0], c + 1000.0, 1e-2);
+                    EXPECT_LE(f, 1e-10);
+                    EXPECT_GT(o.iter, 0);
+                }
+            }
+        }
+    }
 }
 
 // ---- the checks ----
