@@ -838,17 +838,54 @@ ZOR_API void g02dcz(Integer n, double alpha, const double x[], Integer incx, dou
  * return (g02dgc with svd TRUE needs the work array of g02dac). Workspace:
  * ip ip + 5(ip-1) doubles.
  *
- * @param n  the number of observations that enter the degrees of freedom
- * (the effective number after weights or updates), n >= ip.
+ * Below full rank c is taken apart as c'' + t R e0 with t = c_0 / R00 (R e0
+ * = R00 e0 is the first column of the design; with the mean, t is about
+ * the level of the response): b and the part of c beyond the rank are
+ * those of c'', and t is put back along the rank-r model as g02dac puts
+ * back its level, (I - V V^T) t e0 into b with V the rows of P^T beyond the
+ * rank, t s_k P^T(k, 0) into the part beyond the rank along a dropped
+ * direction k that is not null. A dropped direction counts as null to
+ * working precision where s_k <= 8 eps sqrt(n) s_0, the rounding R carries
+ * from reflections of n rows. So a response far from zero carries neither
+ * its rounding into b nor, along a null direction, the rounding of R times
+ * the level into rss: on g02dac's fits with the mean (NIST SmLs09 with all
+ * nine indicators at 1e12, a column twice at 1e9, weighted with zeros) rss
+ * and se agree with the exact ones within 1e-12 and 2e-12 relative. b
+ * itself may lie off the minimum-norm solution along a null direction by
+ * t times the rounding of R, which g02dac removes against the design and
+ * this routine, holding R alone, cannot (SmLs09 at 1e12: the effects 0.06
+ * off, their cell sums 0.05).
+ *
+ * n serves two ends. With rss given it is the number of observations that
+ * enter the degrees of freedom (the effective number after weights or
+ * updates: the positive weights), and only rows 0 to ip-1 of q are read.
+ * With rss computed it is the number of rows of q, the observations of the
+ * fit as g02dac had them (weight 0 included): rows ip to n-1 of column 0
+ * make rss, and the observations of weight 0, which a weighted fit of
+ * g02dac holds as rows of zeros of the weighted problem, are recognised in
+ * q and enter no degree of freedom: beyond row ip-1 a row of q that is 0.0
+ * in every column (a zero row stays zero under every reflection that does
+ * not pivot on it); among the first ip rows one with no element of an
+ * earlier reflection and a positive R(i, i) (what a zero pivot leaves)
+ * that the factorisation holds as zero to working precision (e_i^T Q R
+ * within 16 eps sqrt(ip) ||R|| of nothing, its response e_i^T Q c within
+ * 16 eps of the norm of column 0; Q from the reflections' elements in q
+ * alone). So after a weighted g02dac with zero weights, n = g02dac's n and
+ * rss <= 0.0 give g02dac's rss and df; so do n = neff and g02dac's rss. A
+ * row of a fit without the mean whose model values and response are all
+ * 0.0 is taken for weight 0 as well (it adds nothing to the fit).
+ *
+ * @param n  see above; n >= ip.
  * @param ip  the number of parameters, ip >= 1.
  * @param q  n by ip+1, row stride tdq: c in column 0, R in columns 1 to
- * ip; rows ip to n-1 of column 0 are read only when rss is computed.
+ * ip; rows ip to n-1 are read only when rss is computed.
  * @param tdq  the row stride of q, tdq >= ip+1.
  * @param rss  in: the residual sum of squares to use, or a value <= 0.0 to
  * have it computed (the sum of the squares of q[i][0], i = ip to n-1, plus
  * on the SVD road the squares of the part of c beyond the rank); out: the
  * value used.
- * @param[out] df  n - rank.
+ * @param[out] df  n - rank, less the observations of weight 0 found in q
+ * when rss is computed.
  * @param[out] b  ip estimates.
  * @param[out] se  ip standard errors.
  * @param[out] cov  the covariance matrix, ip(ip+1)/2 doubles, upper
@@ -863,7 +900,9 @@ ZOR_API void g02dcz(Integer n, double alpha, const double x[], Integer incx, dou
  * Codes, in check order (nothing written after them): ZE_INT_ARG_LT when
  * n < 1, ip < 1; ZE_2_INT_ARG_LT ("n", "ip") when n < ip, ("tdq", "ip+1");
  * ZE_REAL_ARG_LT (limit "0.0e0") when tol < 0; ZE_ALLOC_FAIL (also for the
- * condition estimate's workspace and, with svd TRUE, the decomposition's);
+ * condition estimate's workspace, with svd TRUE the decomposition's, and
+ * with rss computed the n + ip doubles of the test of a leading row for
+ * weight 0);
  * ZE_SVD_NOT_CONV when the decomposition fails (svd TRUE; b, cov, df and
  * rank not written). ZE_DOF_LE_ZERO when df < 1: b, rank, df, rss and the
  * unscaled cov are written, se is not meaningful.
@@ -940,6 +979,18 @@ ZOR_API void g02dfc(Integer ip, double q[], Integer tdq, Integer indx, double *r
  * residual sum of squares, and the covariance matrix rescaled by the ratio
  * of the new residual sum of squares to the old (the residual degrees of
  * freedom are those of the existing fit).
+ *
+ * Where the fit has the mean (the first column of the factorised design is
+ * sqrt(w_i), 1 without weights, within 16 eps of its norm, as the first
+ * reflection recorded it), the response is fitted about its weighted mean
+ * y0, as g02dac fits its own: sqrt(w_i)(y_i - y0) is multiplied by Q^T, b_0
+ * gains y0 (at rank 0 the residuals take the level), and c_0 in q is made
+ * that of the response itself; so c and the residuals do not carry the
+ * rounding of a level far from zero. Below full rank y0 is put back along
+ * the rank-r model as g02ddc puts back its t (the dropped directions are
+ * the rows of P^T beyond the rank in p; one is null where
+ * s_k <= 8 eps sqrt(n) s_0): rss and se as g02dac's, b with the same
+ * reservation as g02ddc's.
  *
  * @param n  the number of observations, n >= ip.
  * @param wt  n weights (>= 0), or null; the weights of the existing fit.

@@ -542,6 +542,77 @@ TEST(RegressionUpdate, NewResponse) {
     EXPECT_NEAR(f.rss, direct.rss, 1e-12 * direct.rss);
 }
 
+// A straight line with the mean, responses at 0, 1e12 and 1e15, with and
+// without weights (eight of them 0, the first observation's among them),
+// against exact fits (tests/data/far_level_updates/line_fits.py): g02ddc on
+// g02dac's q with rss computed (n the rows of q) and g02dgc taking the
+// response over from the fit of another give the exact df, rss, b and se.
+// Before, g02dgc fitted the response as given (at 1e15 rss 6 % off, the
+// residuals off by 2) and g02ddc counted the rows of weight 0 in df.
+TEST(RegressionUpdate, FarLevelsAndZeroWeightsAgainstExactLines) {
+    constexpr Integer n = 40, ip = 2, tdq = 3;
+    int cases = 0;
+    for (const auto &row : zor::test::read_reference_table("far_level_updates/line_fits.txt")) {
+        const double level = row.real(1);
+        const bool weighted = row.integer(2) != 0;
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        std::vector<double> x(n), y(n), other(n), w(n, 1.0);
+        for (Integer i = 0; i < n; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            x[u] = static_cast<double>(i);
+            const double noise = static_cast<double>(((37 * i) % 11) - 5) / 8.0;
+            y[u] = level + (0.25 * x[u] + noise);
+            other[u] = level + (noise - 0.5 * x[u]);
+            if (weighted) w[u] = i % 5 == 0 ? 0.0 : 1.0 + static_cast<double>(i % 3) / 2.0;
+        }
+        const double *wt = weighted ? w.data() : nullptr;
+        const double df = row.real(3), rss = row.real(4), b0 = row.real(5), b1 = row.real(6);
+        const double se0 = row.real(7), se1 = row.real(8);
+        const auto expect_line = [&](double got_rss, const std::vector<double> &b, const std::vector<double> &se) {
+            EXPECT_NEAR(got_rss, rss, 1e-12 * rss);
+            EXPECT_NEAR(b[0], b0, 2.0 * 0x1p-52 * level + 1e-12);
+            EXPECT_NEAR(b[1], b1, 1e-12 * std::fabs(b1));
+            EXPECT_NEAR(se[0], se0, 1e-12 * se0);
+            EXPECT_NEAR(se[1], se1, 1e-12 * se1);
+        };
+        std::vector<double> b(ip), se(ip), cov(3), res(n), h(n), q(n * tdq), p(ip * (ip + 2)), work(16);
+        double fit_rss = 0.0, fit_df = 0.0;
+        Zor_Boolean svd = FALSE;
+        Integer rank = 0;
+        const auto fit = [&](const std::vector<double> &response) {
+            Recorder rec;
+            g02dac(Zor_MeanInclude, n, x.data(), 1, 1, nullptr, ip, response.data(), wt, &fit_rss, &fit_df, b.data(),
+                   se.data(), cov.data(), res.data(), h.data(), q.data(), tdq, &svd, &rank, p.data(), 0.0,
+                   work.data(), rec.fail());
+            expect_success(rec, "g02dac");
+        };
+        fit(y);
+        {
+            std::vector<double> bd(ip), sed(ip), covd(3), pd(ip * (ip + 2));
+            double got_rss = 0.0, got_df = 0.0;
+            Zor_Boolean svdd = TRUE;
+            Integer rankd = 0;
+            Recorder rec;
+            g02ddc(n, ip, q.data(), tdq, &got_rss, &got_df, bd.data(), sed.data(), covd.data(), &svdd, &rankd,
+                   pd.data(), 0.0, rec.fail());
+            expect_success(rec, "g02ddc");
+            EXPECT_EQ(got_df, df);
+            expect_line(got_rss, bd, sed);
+        }
+        fit(other);
+        Recorder rec;
+        g02dgc(n, wt, &fit_rss, ip, rank, cov.data(), q.data(), tdq, svd, p.data(), y.data(), b.data(), se.data(),
+               res.data(), work.data(), rec.fail());
+        expect_success(rec, "g02dgc");
+        expect_line(fit_rss, b, se);
+        double sum = 0.0;
+        for (const double r : res) sum += r * r;
+        EXPECT_NEAR(sum, rss, 1e-12 * rss);
+        ++cases;
+    }
+    EXPECT_EQ(cases, 6);
+}
+
 TEST(RegressionUpdate, FailuresLeaveTheFitAsItCame) {
     // A negative weight is found before anything is written: the caller's
     // response in column 0 (g02dec with ip = 0), the fit's c (g02dgc), and a
