@@ -232,8 +232,9 @@ ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const I
  * error of v[k][l] grows with n: against the exact moments of the data as
  * stored, over standard normal columns about 0 and about 10, weighted or
  * not, n = 1e2 to 1e5 (tools/measurements/covariance_figure.py), v[k][l]
- * within 0.42 eps sqrt(n) c std_k std_l (eps = 2^-52; measured 2.9 eps c
- * at n = 100, 13 at 1e3, 34 at 1e4, 57 at 1e5, that is 1.3e-14 relative),
+ * within 0.5 eps sqrt(n) c std_k std_l (eps = 2^-52; the worst measured
+ * 0.42 eps sqrt(n): 2.9 eps c at n = 100, 13 at 1e3, 34 at 1e4, 57 at
+ * 1e5, that is 1.3e-14 relative),
  * and r[k][l] within 0.4 eps c (9e-17 c) at every n there. On the small
  * samples of the reference table (up to 40 rows, c up to 1e4 for a
  * variable of 1e4 + N(0, 1) values) v and r are within 4e-16 c.
