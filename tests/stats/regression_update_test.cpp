@@ -613,6 +613,38 @@ TEST(RegressionUpdate, FarLevelsAndZeroWeightsAgainstExactLines) {
     EXPECT_EQ(cases, 6);
 }
 
+// g02ddc with rss computed takes for weight 0 only rows of the weighted
+// problem that are zero, response included: a line through the origin whose
+// first x is 0 (the factorisation pivots at zero on it, as on a row of
+// weight 0) keeps every observation in df, and so does a first response of
+// 0 beside an x that is not; only both at 0 leave df, adding nothing to the
+// fit.
+TEST(RegressionUpdate, RowsOfZerosOnlyLeaveTheDegreesOfFreedom) {
+    constexpr Integer n = 6, ip = 1, tdq = 2;
+    struct Case {
+        double x0, y0;
+        double df;
+    };
+    for (const Case &c : {Case{0.0, 1.5, 5.0}, Case{2.0, 0.0, 5.0}, Case{0.0, 0.0, 4.0}}) {
+        SCOPED_TRACE("x0 " + std::to_string(c.x0) + ", y0 " + std::to_string(c.y0));
+        std::vector<double> x = {c.x0, 1.0, 2.0, 3.0, 4.0, 5.0}, y = {c.y0, 2.5, 3.5, 6.5, 8.0, 9.5};
+        std::vector<double> b(1), se(1), cov(1), res(n), h(n), q(n * tdq), p(3), work(1);
+        double rss = 0.0, df = 0.0;
+        Zor_Boolean svd = FALSE;
+        Integer rank = 0;
+        g02dac(Zor_MeanZero, n, x.data(), 1, 1, nullptr, ip, y.data(), nullptr, &rss, &df, b.data(), se.data(),
+               cov.data(), res.data(), h.data(), q.data(), tdq, &svd, &rank, p.data(), 0.0, work.data(), nullptr);
+        double got_rss = 0.0, got_df = 0.0;
+        std::vector<double> bd(1), sed(1), covd(1), pd(3);
+        Recorder rec;
+        g02ddc(n, ip, q.data(), tdq, &got_rss, &got_df, bd.data(), sed.data(), covd.data(), &svd, &rank, pd.data(),
+               0.0, rec.fail());
+        expect_success(rec, "g02ddc");
+        EXPECT_EQ(got_df, c.df);
+        EXPECT_NEAR(got_rss, rss, 1e-13 * rss);
+    }
+}
+
 TEST(RegressionUpdate, FailuresLeaveTheFitAsItCame) {
     // A negative weight is found before anything is written: the caller's
     // response in column 0 (g02dec with ip = 0), the fit's c (g02dgc), and a
