@@ -26,18 +26,15 @@ double reflector_scalar(size_t n, size_t k, const zor::Matrix<const double> &Q) 
     return std::sqrt(std::fmax(0.0, 2.0 - zz));
 }
 
-// Whether row i (< ip) of the fit in q holds an observation of weight 0:
-// no element of an earlier reflection in the row (a zero row stays zero
-// until it is pivoted on), a positive diagonal element R(i, i) (the sign a
-// zero pivot leaves), and the factorisation holds the row as zero to
-// working precision: e_i^T Q R within 16 eps sqrt(ip) ||R|| of nothing
-// and no response ((Q^T e_i)^T (Q^T yw) = yw_i within 16 eps of the norm
-// of column 0). zeta: the ip scalars; v: n doubles of scratch.
+// Whether row i (< ip) of the fit in q, a candidate with no element of an
+// earlier reflection in the row (a zero row stays zero until it is pivoted
+// on) and a positive diagonal element R(i, i) (the sign a zero pivot
+// leaves), holds an observation of weight 0: the factorisation holds it as
+// zero to working precision, e_i^T Q R within 16 eps sqrt(ip) ||R|| of
+// nothing and no response ((Q^T e_i)^T (Q^T yw) = yw_i within 16 eps of
+// the norm of column 0). zeta: the ip scalars; v: n doubles of scratch.
 bool zero_leading_row(size_t n, size_t ip, size_t i, const zor::Matrix<const double> &Q, const double zeta[],
                       double v[]) {
-    if (!(Q(i, i + 1) > 0.0)) return false;
-    for (size_t j = 0; j < i; ++j)
-        if (Q(i, j + 1) != 0.0) return false;
     for (size_t k = 0; k < n; ++k) v[k] = k == i ? 1.0 : 0.0;
     // Q^T e_i = H_(ip-1) ... H_0 e_i, H_k = I - u u^T, u = (0, .., zeta_k,
     // the elements of reflection k below row k).
@@ -83,7 +80,9 @@ Integer zero_weight_rows(Integer n, Integer ip, const double q[], Integer tdq) {
     }
     zor::Scratch<double> v, zeta;
     for (size_t i = 0; i < uip; ++i) {
-        if (!(Q(i, i + 1) > 0.0)) continue;
+        bool candidate = Q(i, i + 1) > 0.0;
+        for (size_t j = 0; j < i && candidate; ++j) candidate = Q(i, j + 1) == 0.0;
+        if (!candidate) continue;
         if (zeta.size() == 0) {  // at the first candidate
             v.take(un);
             zeta.take(uip);
