@@ -788,6 +788,21 @@ TEST(RegressionUpdate, AllocationFailures) {
     const Data &d = data();
     const Fit start = fit_by_g02dac(Zor_MeanInclude, kRows, kThree, d.y, true);
     const std::vector<double> x3 = d.column(3);
+    // A fit whose first weight is 0, so that g02ddc with rss computed takes
+    // the scratch of its test of a leading row for weight 0 as well.
+    std::vector<double> w0 = d.w;
+    w0[0] = 0.0;
+    std::vector<double> q0(static_cast<std::size_t>(kRows) * 5), scratch(64);
+    {
+        double rss = 0.0, df = 0.0;
+        Zor_Boolean svd = FALSE;
+        Integer rank = 0;
+        std::vector<double> b(4), se(4), cov(10), res(kRows), h(kRows), p(24), work(31);
+        g02dac(Zor_MeanInclude, kRows, d.x.data(), kCols, kCols, kThree.data(), 4, d.y.data(), w0.data(), &rss, &df,
+               b.data(), se.data(), cov.data(), res.data(), h.data(), q0.data(), 5, &svd, &rank, p.data(), 1e-10,
+               work.data(), nullptr);
+        ASSERT_EQ(df, static_cast<double>(kRows - 5));
+    }
     struct Call {
         const char *name;
         std::function<void(Fit &, ZorError *)> run;
@@ -796,6 +811,16 @@ TEST(RegressionUpdate, AllocationFailures) {
         {"g02dcc", [&](Fit &f, ZorError *e) { observation(f, Zor_AddObservation, 2, &d.w[1], e); }},
         {"g02ddc", [&](Fit &f, ZorError *e) { estimates(f, kRows, 4, 0.0, e); }},
         {"g02ddc", [&](Fit &f, ZorError *e) { estimates(f, kRows, 4, 0.0, e, 0.5); }},
+        {"g02ddc", [&](Fit &, ZorError *e) {
+             double rss = 0.0, df = 0.0;
+             Zor_Boolean svd = FALSE;
+             Integer rank = 0;
+             g02ddc(kRows, 4, q0.data(), 5, &rss, &df, scratch.data(), scratch.data() + 4, scratch.data() + 8, &svd,
+                    &rank, scratch.data() + 20, 1e-10, e);
+             if (e->code == ZE_NOERROR) {
+                 EXPECT_EQ(df, static_cast<double>(kRows - 5));
+             }
+         }},
         {"g02dfc", [&](Fit &f, ZorError *e) { g02dfc(4, f.q.data(), f.tdq, 2, &f.rss, e); }},
         {"g02dec", [&](Fit &f, ZorError *e) {
              g02dec(kRows, 4, f.q.data(), f.tdq, f.p.data(), d.w.data(), x3.data(), &f.rss, 1e-10, e);
