@@ -858,11 +858,35 @@ ZOR_API void g02dcz(Integer n, double alpha, const double x[], Integer incx, dou
  * its rounding into b nor, along a null direction, the rounding of R times
  * the level into rss: on g02dac's fits with the mean (NIST SmLs09 with all
  * nine indicators at 1e12, a column twice at 1e9, weighted with zeros) rss
- * and se agree with the exact ones within 1e-12 and 2e-12 relative. b
- * itself may lie off the minimum-norm solution along a null direction by
- * t times the rounding of R, which g02dac removes against the design and
- * this routine, holding R alone, cannot (SmLs09 at 1e12: the effects 0.06
- * off, their cell sums 0.05).
+ * and se agree with the exact ones within 1e-12 and 2e-12 relative.
+ *
+ * b below full rank far from zero: b is the minimum-norm solution of R and
+ * c at rank r, and R is the design's factor only to its rounding. Where
+ * the design has exact null directions, those of R lie off them by about
+ * the rounding of R over the gap, up to 8 eps sqrt(n) s_0 / s_(r-1)
+ * (s_(r-1) the least singular value kept), and the level turns that into
+ * b: b may lie off the design's minimum-norm solution by up to
+ * |t| 8 eps sqrt(n) s_0 / s_(r-1) (2-norm), mostly along the null
+ * directions. What the design determines (the fitted values, b_0 + b_k of
+ * a one-way layout, the sum of the coefficients of a column given twice)
+ * is held to the rounding of the level where the null directions have no
+ * part along e0, and to t times the rounding of R over the gap where they
+ * have; how b shares out what the design leaves open is not held. R alone
+ * does not say more: a column 0, 1, .., 39 given twice beside the mean and
+ * a third column (n = 40, s_0 = 203, s_2 = 3.2) has the null direction
+ * (0, 1, 0, -1)/sqrt(2), while the column and its copy, reduced by
+ * different reflections, differ in R by up to 2.8e-14, and R's own null
+ * direction has 5.4e-15 along e0; at t = 1e9, 1e12 and 1e15 the two
+ * coefficients come as 0.0330995 and 0.0330937, 0.03601 and 0.03018,
+ * 2.947 and -2.880 where each is 0.0330964 (0.0334802 at 1e15), their sum
+ * within 2e-14 relative (the figure above: 7.1e-4, 0.71, 710). The exact
+ * minimum-norm solution of R and c as held at 1e12 gives 0.0369 and
+ * 0.0293. NIST SmLs09 with all nine indicators (18,009 rows) at 1e12: b
+ * 0.081 off in 2-norm (6e-13 relative to the effects of about 1e11), the
+ * cell sums 0.05 off (the figure 0.75). At a level near zero b agrees
+ * with the exact one within 2.3e-12 relative on these fits. g02dac, which
+ * has the design, takes its null directions from the design itself and
+ * gives the exact split.
  *
  * n serves two ends. With rss given it is the number of observations that
  * enter the degrees of freedom (the effective number after weights or
@@ -997,8 +1021,11 @@ ZOR_API void g02dfc(Integer ip, double q[], Integer tdq, Integer indx, double *r
  * rounding of a level far from zero. Below full rank y0 is put back along
  * the rank-r model as g02ddc puts back its t (the dropped directions are
  * the rows of P^T beyond the rank in p; one is null where
- * s_k <= 8 eps sqrt(n) s_0): rss and se as g02dac's, b with the same
- * reservation as g02ddc's.
+ * s_k <= 8 eps sqrt(n) s_0): rss and se as g02dac's; b is held as
+ * g02ddc's is below full rank far from zero (g02dgc too has R and not
+ * the design): it may lie off the design's minimum-norm solution by up to
+ * |y0| 8 eps sqrt(n) s_0 / s_(r-1) in 2-norm, the same figures measured
+ * (a column twice at 1e12: 0.03601 and 0.03018 for 0.0330964 each).
  *
  * @param n  the number of observations, n >= ip.
  * @param wt  n weights (>= 0), or null; the weights of the existing fit.
