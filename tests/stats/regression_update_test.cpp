@@ -613,6 +613,109 @@ TEST(RegressionUpdate, FarLevelsAndZeroWeightsAgainstExactLines) {
     EXPECT_EQ(cases, 6);
 }
 
+// A column given twice beside the mean and a third column (rank 3 of 4),
+// responses at 0, 1e9 and 1e12, with and without weights (six of them 0),
+// against the exact minimum-norm fits (tests/data/far_level_updates/
+// duplicated_column.py). g02dac, which has the design, gives the exact b,
+// the two coefficients of the column even. g02ddc on its q (rss computed,
+// n the rows of q) and g02dgc taking the response over from the fit of
+// another give the exact df, rss and se, b_0 and b_2 and the sum of the two
+// coefficients; how they share that sum they take from R, whose null
+// direction is the design's only to its rounding: b lies within the
+// headers' figure |t| 8 eps sqrt(n) s_0 / s_(r-1) (2-norm) of the exact
+// one, t = c_0 / R00 (about the level).
+TEST(RegressionUpdate, ColumnTwiceFarFromZeroAgainstExactFits) {
+    constexpr Integer n = 40, m = 3, ip = 4, tdq = 5;
+    constexpr auto uip = static_cast<std::size_t>(ip);
+    int cases = 0;
+    for (const auto &row : zor::test::read_reference_table("far_level_updates/duplicated_column.txt")) {
+        const double level = row.real(1);
+        const bool weighted = row.integer(2) != 0;
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        std::vector<double> x(n * m), y(n), other(n), w(n, 1.0);
+        for (Integer i = 0; i < n; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            const double x1 = static_cast<double>(i), x2 = static_cast<double>(((7 * i * i) % 13) - 6) / 4.0;
+            const double noise = static_cast<double>(((29 * i) % 17) - 8) / 16.0;
+            x[u * 3] = x1;
+            x[u * 3 + 1] = x2;
+            x[u * 3 + 2] = x1;
+            y[u] = level + (x1 / 16.0 - 2.0 * x2 + noise);
+            other[u] = level + (noise - 0.5 * x2);
+            if (weighted) w[u] = i % 7 == 3 ? 0.0 : 1.0 + static_cast<double>(i % 3) / 2.0;
+        }
+        const double *wt = weighted ? w.data() : nullptr;
+        const double df = row.real(3), rss = row.real(4);
+        std::vector<double> exact_b(uip), exact_se(uip);
+        for (std::size_t j = 0; j < uip; ++j) {
+            exact_b[j] = row.real(5 + j);
+            exact_se[j] = row.real(9 + j);
+        }
+        const double spacing = level * 0x1p-52;
+        // b of the exact fit: b_0 to the spacing at the level, b_2 and
+        // b_1 + b_3 to 1e-12, and the whole within figure of it.
+        const auto expect_b = [&](const std::vector<double> &b, double figure, const char *who) {
+            EXPECT_NEAR(b[0], exact_b[0], 2.0 * spacing + 1e-12) << who;
+            EXPECT_NEAR(b[2], exact_b[2], 1e-12 * std::fabs(exact_b[2])) << who;
+            EXPECT_NEAR(b[1] + b[3], 2.0 * exact_b[1], 2e-12 * exact_b[1]) << who;
+            double off = 0.0;
+            for (std::size_t j = 0; j < uip; ++j) off += (b[j] - exact_b[j]) * (b[j] - exact_b[j]);
+            EXPECT_LE(std::sqrt(off), figure + 2.0 * spacing + 1e-12) << who;
+        };
+        const auto expect_se = [&](double got_rss, const std::vector<double> &se, const char *who) {
+            EXPECT_NEAR(got_rss, rss, 1e-12 * rss) << who;
+            for (std::size_t j = 0; j < uip; ++j) EXPECT_NEAR(se[j], exact_se[j], 2e-12 * exact_se[j]) << who << j;
+        };
+        std::vector<double> b(uip), se(uip), cov(10), res(n), h(n), q(n * tdq), p(uip * (uip + 2)), work(31);
+        double fit_rss = 0.0, fit_df = 0.0;
+        Zor_Boolean svd = FALSE;
+        Integer rank = 0;
+        const auto fit = [&](const std::vector<double> &response) {
+            Recorder rec;
+            g02dac(Zor_MeanInclude, n, x.data(), m, m, nullptr, ip, response.data(), wt, &fit_rss, &fit_df, b.data(),
+                   se.data(), cov.data(), res.data(), h.data(), q.data(), tdq, &svd, &rank, p.data(), 1e-10,
+                   work.data(), rec.fail());
+            expect_success(rec, "g02dac");
+            ASSERT_EQ(svd, TRUE);
+            ASSERT_EQ(rank, 3);
+        };
+        const auto figure = [&](const double sv[]) {
+            return std::fabs(q[0] / q[1]) * 8.0 * 0x1p-52 * std::sqrt(static_cast<double>(n)) * sv[0] / sv[2];
+        };
+        fit(y);
+        EXPECT_EQ(fit_df, df);
+        expect_se(fit_rss, se, "g02dac se");
+        expect_b(b, 0.0, "g02dac");
+        EXPECT_NEAR(b[1], exact_b[1], 1e-12 * exact_b[1]);  // the design's split: even
+        EXPECT_NEAR(b[3], exact_b[3], 1e-12 * exact_b[3]);
+        {
+            std::vector<double> bd(uip), sed(uip), covd(10), pd(uip * (uip + 2));
+            double got_rss = 0.0, got_df = 0.0;
+            Zor_Boolean svdd = FALSE;
+            Integer rankd = 0;
+            Recorder rec;
+            g02ddc(n, ip, q.data(), tdq, &got_rss, &got_df, bd.data(), sed.data(), covd.data(), &svdd, &rankd,
+                   pd.data(), 1e-10, rec.fail());
+            expect_success(rec, "g02ddc");
+            EXPECT_EQ(svdd, TRUE);
+            EXPECT_EQ(rankd, 3);
+            EXPECT_EQ(got_df, df);
+            expect_se(got_rss, sed, "g02ddc se");
+            expect_b(bd, figure(pd.data() + uip), "g02ddc");
+        }
+        fit(other);
+        const double fig = figure(p.data() + uip);
+        Recorder rec;
+        g02dgc(n, wt, &fit_rss, ip, rank, cov.data(), q.data(), tdq, svd, p.data(), y.data(), b.data(), se.data(),
+               res.data(), work.data(), rec.fail());
+        expect_success(rec, "g02dgc");
+        expect_se(fit_rss, se, "g02dgc se");
+        expect_b(b, fig, "g02dgc");
+        ++cases;
+    }
+    EXPECT_EQ(cases, 6);
+}
+
 // g02ddc with rss computed takes for weight 0 only rows of the weighted
 // problem that are zero, response included: a line through the origin whose
 // first x is 0 (the factorisation pivots at zero on it, as on a row of
