@@ -90,8 +90,10 @@ struct Fit {
     Integer rank = 0;
 };
 
+// Weights: wt where given, else the reference data's where weighted.
 Fit fit_by_g02dac(Zor_IncludeMean mean, Integer n, const std::vector<Integer> &sx, const std::vector<double> &y,
-                  bool weighted, double tol = 1e-10, const std::vector<double> *x = nullptr, Integer m = kCols) {
+                  bool weighted, double tol = 1e-10, const std::vector<double> *x = nullptr, Integer m = kCols,
+                  const double wt[] = nullptr) {
     const Data &d = data();
     Fit f;
     f.n = n;
@@ -109,8 +111,9 @@ Fit fit_by_g02dac(Zor_IncludeMean mean, Integer n, const std::vector<Integer> &s
     f.work.assign(ip * ip + 5 * (ip - 1), kUnset);
     Recorder rec;
     g02dac(mean, n, x != nullptr ? x->data() : d.x.data(), m, m, sx.data(), f.ip, y.data(),
-           weighted ? d.w.data() : nullptr, &f.rss, &f.df, f.b.data(), f.se.data(), f.cov.data(), f.res.data(),
-           f.h.data(), f.q.data(), f.tdq, &f.svd, &f.rank, f.p.data(), tol, f.work.data(), rec.fail());
+           wt != nullptr ? wt : (weighted ? d.w.data() : nullptr), &f.rss, &f.df, f.b.data(), f.se.data(),
+           f.cov.data(), f.res.data(), f.h.data(), f.q.data(), f.tdq, &f.svd, &f.rank, f.p.data(), tol,
+           f.work.data(), rec.fail());
     expect_success(rec, "g02dac");
     const std::size_t used = static_cast<std::size_t>(f.ip);
     f.b.resize(used);
@@ -550,7 +553,7 @@ TEST(RegressionUpdate, NewResponse) {
 // Before, g02dgc fitted the response as given (at 1e15 rss 6 % off, the
 // residuals off by 2) and g02ddc counted the rows of weight 0 in df.
 TEST(RegressionUpdate, FarLevelsAndZeroWeightsAgainstExactLines) {
-    constexpr Integer n = 40, ip = 2, tdq = 3;
+    constexpr Integer n = 40, ip = 2;
     int cases = 0;
     for (const auto &row : zor::test::read_reference_table("far_level_updates/line_fits.txt")) {
         const double level = row.real(1);
@@ -575,38 +578,23 @@ TEST(RegressionUpdate, FarLevelsAndZeroWeightsAgainstExactLines) {
             EXPECT_NEAR(se[0], se0, 1e-12 * se0);
             EXPECT_NEAR(se[1], se1, 1e-12 * se1);
         };
-        std::vector<double> b(ip), se(ip), cov(3), res(n), h(n), q(n * tdq), p(ip * (ip + 2)), work(16);
-        double fit_rss = 0.0, fit_df = 0.0;
-        Zor_Boolean svd = FALSE;
-        Integer rank = 0;
-        const auto fit = [&](const std::vector<double> &response) {
-            Recorder rec;
-            g02dac(Zor_MeanInclude, n, x.data(), 1, 1, nullptr, ip, response.data(), wt, &fit_rss, &fit_df, b.data(),
-                   se.data(), cov.data(), res.data(), h.data(), q.data(), tdq, &svd, &rank, p.data(), 0.0,
-                   work.data(), rec.fail());
-            expect_success(rec, "g02dac");
-        };
-        fit(y);
+        const std::vector<Integer> sx = {1};
+        Fit f = fit_by_g02dac(Zor_MeanInclude, n, sx, y, false, 0.0, &x, 1, wt);
         {
-            std::vector<double> bd(ip), sed(ip), covd(3), pd(ip * (ip + 2));
-            double got_rss = 0.0, got_df = 0.0;
-            Zor_Boolean svdd = TRUE;
-            Integer rankd = 0;
-            Recorder rec;
-            g02ddc(n, ip, q.data(), tdq, &got_rss, &got_df, bd.data(), sed.data(), covd.data(), &svdd, &rankd,
-                   pd.data(), 0.0, rec.fail());
-            expect_success(rec, "g02ddc");
-            EXPECT_EQ(got_df, df);
-            expect_line(got_rss, bd, sed);
+            Recorder rec_d;
+            const Estimates e = estimates(f, n, ip, 0.0, rec_d.fail(), 0.0);
+            expect_success(rec_d, "g02ddc");
+            EXPECT_EQ(e.df, df);
+            expect_line(e.rss, e.b, e.se);
         }
-        fit(other);
+        f = fit_by_g02dac(Zor_MeanInclude, n, sx, other, false, 0.0, &x, 1, wt);
         Recorder rec;
-        g02dgc(n, wt, &fit_rss, ip, rank, cov.data(), q.data(), tdq, svd, p.data(), y.data(), b.data(), se.data(),
-               res.data(), work.data(), rec.fail());
+        g02dgc(n, wt, &f.rss, ip, f.rank, f.cov.data(), f.q.data(), f.tdq, f.svd, f.p.data(), y.data(), f.b.data(),
+               f.se.data(), f.res.data(), f.work.data(), rec.fail());
         expect_success(rec, "g02dgc");
-        expect_line(fit_rss, b, se);
+        expect_line(f.rss, f.b, f.se);
         double sum = 0.0;
-        for (const double r : res) sum += r * r;
+        for (const double r : f.res) sum += r * r;
         EXPECT_NEAR(sum, rss, 1e-12 * rss);
         ++cases;
     }
@@ -625,7 +613,7 @@ TEST(RegressionUpdate, FarLevelsAndZeroWeightsAgainstExactLines) {
 // headers' figure |t| 8 eps sqrt(n) s_0 / s_(r-1) (2-norm) of the exact
 // one, t = c_0 / R00 (about the level).
 TEST(RegressionUpdate, ColumnTwiceFarFromZeroAgainstExactFits) {
-    constexpr Integer n = 40, m = 3, ip = 4, tdq = 5;
+    constexpr Integer n = 40, m = 3, ip = 4;
     constexpr auto uip = static_cast<std::size_t>(ip);
     int cases = 0;
     for (const auto &row : zor::test::read_reference_table("far_level_updates/duplicated_column.txt")) {
@@ -666,51 +654,36 @@ TEST(RegressionUpdate, ColumnTwiceFarFromZeroAgainstExactFits) {
             EXPECT_NEAR(got_rss, rss, 1e-12 * rss) << who;
             for (std::size_t j = 0; j < uip; ++j) EXPECT_NEAR(se[j], exact_se[j], 2e-12 * exact_se[j]) << who << j;
         };
-        std::vector<double> b(uip), se(uip), cov(10), res(n), h(n), q(n * tdq), p(uip * (uip + 2)), work(31);
-        double fit_rss = 0.0, fit_df = 0.0;
-        Zor_Boolean svd = FALSE;
-        Integer rank = 0;
-        const auto fit = [&](const std::vector<double> &response) {
-            Recorder rec;
-            g02dac(Zor_MeanInclude, n, x.data(), m, m, nullptr, ip, response.data(), wt, &fit_rss, &fit_df, b.data(),
-                   se.data(), cov.data(), res.data(), h.data(), q.data(), tdq, &svd, &rank, p.data(), 1e-10,
-                   work.data(), rec.fail());
-            expect_success(rec, "g02dac");
-            ASSERT_EQ(svd, TRUE);
-            ASSERT_EQ(rank, 3);
-        };
+        const std::vector<Integer> sx(static_cast<std::size_t>(m), 1);
+        Fit f = fit_by_g02dac(Zor_MeanInclude, n, sx, y, false, 1e-10, &x, m, wt);
+        ASSERT_EQ(f.svd, TRUE);
+        ASSERT_EQ(f.rank, 3);
         const auto figure = [&](const double sv[]) {
-            return std::fabs(q[0] / q[1]) * 8.0 * 0x1p-52 * std::sqrt(static_cast<double>(n)) * sv[0] / sv[2];
+            return std::fabs(f.q[0] / f.q[1]) * 8.0 * 0x1p-52 * std::sqrt(static_cast<double>(n)) * sv[0] / sv[2];
         };
-        fit(y);
-        EXPECT_EQ(fit_df, df);
-        expect_se(fit_rss, se, "g02dac se");
-        expect_b(b, 0.0, "g02dac");
-        EXPECT_NEAR(b[1], exact_b[1], 1e-12 * exact_b[1]);  // the design's split: even
-        EXPECT_NEAR(b[3], exact_b[3], 1e-12 * exact_b[3]);
+        EXPECT_EQ(f.df, df);
+        expect_se(f.rss, f.se, "g02dac se");
+        expect_b(f.b, 0.0, "g02dac");
+        EXPECT_NEAR(f.b[1], exact_b[1], 1e-12 * exact_b[1]);  // the design's split: even
+        EXPECT_NEAR(f.b[3], exact_b[3], 1e-12 * exact_b[3]);
         {
-            std::vector<double> bd(uip), sed(uip), covd(10), pd(uip * (uip + 2));
-            double got_rss = 0.0, got_df = 0.0;
-            Zor_Boolean svdd = FALSE;
-            Integer rankd = 0;
-            Recorder rec;
-            g02ddc(n, ip, q.data(), tdq, &got_rss, &got_df, bd.data(), sed.data(), covd.data(), &svdd, &rankd,
-                   pd.data(), 1e-10, rec.fail());
-            expect_success(rec, "g02ddc");
-            EXPECT_EQ(svdd, TRUE);
-            EXPECT_EQ(rankd, 3);
-            EXPECT_EQ(got_df, df);
-            expect_se(got_rss, sed, "g02ddc se");
-            expect_b(bd, figure(pd.data() + uip), "g02ddc");
+            Recorder rec_d;
+            const Estimates e = estimates(f, n, ip, 0.0, rec_d.fail());
+            expect_success(rec_d, "g02ddc");
+            EXPECT_EQ(e.svd, TRUE);
+            EXPECT_EQ(e.rank, 3);
+            EXPECT_EQ(e.df, df);
+            expect_se(e.rss, e.se, "g02ddc se");
+            expect_b(e.b, figure(e.p.data() + uip), "g02ddc");
         }
-        fit(other);
-        const double fig = figure(p.data() + uip);
+        f = fit_by_g02dac(Zor_MeanInclude, n, sx, other, false, 1e-10, &x, m, wt);
+        ASSERT_EQ(f.rank, 3);
         Recorder rec;
-        g02dgc(n, wt, &fit_rss, ip, rank, cov.data(), q.data(), tdq, svd, p.data(), y.data(), b.data(), se.data(),
-               res.data(), work.data(), rec.fail());
+        g02dgc(n, wt, &f.rss, ip, f.rank, f.cov.data(), f.q.data(), f.tdq, f.svd, f.p.data(), y.data(),
+               f.b.data(), f.se.data(), f.res.data(), f.work.data(), rec.fail());
         expect_success(rec, "g02dgc");
-        expect_se(fit_rss, se, "g02dgc se");
-        expect_b(b, fig, "g02dgc");
+        expect_se(f.rss, f.se, "g02dgc se");
+        expect_b(f.b, figure(f.p.data() + uip), "g02dgc");  // c_0 in q now that of y
         ++cases;
     }
     EXPECT_EQ(cases, 6);

@@ -79,18 +79,16 @@ def q(v):
 
 
 def main():
-    rows = []
-    for level in (0.0, 1e9, 1e12):
-        for weighted in (0, 1):
-            df, rss, b, se = fit(level, weighted)
-            rows.append("dup %r %d %d %s %s %s %s" % (
-                level, weighted, df, mp.nstr(q(rss), 20), repr(float(b[0])),
-                " ".join(mp.nstr(q(v), 20) for v in b[1:]), " ".join(mp.nstr(v, 20) for v in se)))
-    lines = ["# Made by duplicated_column.py beside this file; see its opening comment.",
+    table = ["# Made by duplicated_column.py beside this file; see its opening comment.",
              "# dup <level> <weighted> <df> <rss> <b0> <b1> <b2> <b3> <se0> <se1> <se2> <se3>"]
-    lines += rows
-    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "duplicated_column.txt"), "w") as fh:
-        fh.write("\n".join(lines) + "\n")
+    for level, weighted in [(lv, wd) for lv in (0.0, 1e9, 1e12) for wd in (0, 1)]:
+        df, rss, b, se = fit(level, weighted)
+        fields = ["dup", repr(level), str(weighted), str(df), mp.nstr(q(rss), 20), repr(float(b[0]))]
+        fields += [mp.nstr(q(v), 20) for v in b[1:]] + [mp.nstr(v, 20) for v in se]
+        table.append(" ".join(fields))
+    out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "duplicated_column.txt")
+    with open(out, "w") as fh:
+        fh.write("\n".join(table) + "\n")
 
 
 if __name__ == "__main__":
