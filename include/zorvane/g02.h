@@ -883,7 +883,7 @@ ZOR_API void g02dcz(Integer n, double alpha, const double x[], Integer incx, dou
  * minimum-norm solution of R and c as held at 1e12 gives 0.0369 and
  * 0.0293. NIST SmLs09 with all nine indicators (18,009 rows) at 1e12: b
  * 0.081 off in 2-norm (6e-13 relative to the effects of about 1e11), the
- * cell sums 0.05 off (the figure 0.75). At a level near zero b agrees
+ * cell sums up to 0.052 off (the figure 0.75). At a level near zero b agrees
  * with the exact one within 2.3e-12 relative on these fits. g02dac, which
  * has the design, takes its null directions from the design itself and
  * gives the exact split.
