@@ -107,20 +107,6 @@ bool leverages(Integer n, Integer ip, double q[], Integer tdq, const double p[],
     return true;
 }
 
-// The weighted mean of the response over the positive weights, the level
-// the fit is taken about (0 where it is not finite).
-double response_level(Integer n, const double y[], const double wt[]) {
-    CompensatedSum sum, weights;
-    for (Integer i = 0; i < n; ++i) {
-        const double w = wt != nullptr ? wt[i] : 1.0;
-        if (!(w > 0.0)) continue;
-        sum.add(w * y[i]);
-        weights.add(w);
-    }
-    const double level = sum.value() / weights.value();
-    return std::isfinite(level) ? level : 0.0;
-}
-
 // z = Xw v for the model of a fit with the mean: the constant column, then
 // the selected columns of x, each row times sqrt(w_i), formed as the
 // factorised design was. Each product is added with its rounding error
@@ -204,48 +190,6 @@ bool dropped_directions(Integer n, const double x[], Integer tdx, Integer m, con
         null[k] = std::sqrt(norm) <= rounding;
     }
     return true;
-}
-
-// b of the centred response made the minimum-norm solution of the caller's
-// response below full rank, (I - V V^T)(b' + y0 e0), with v the d by ip
-// corrected directions where they are null and the rows of P^T beyond the
-// rank (pt) where not (b' has no part along those); and the level's part
-// of U^T c beyond the rank, which the residuals take, along the directions
-// that are not null (s: their singular values).
-void minimum_norm_with_level(double y0, Integer ip, Integer d, const double v[], const bool null[],
-                             const double pt[], const double s[], double b[], double se[]) {
-    const auto uip = static_cast<size_t>(ip), ud = static_cast<size_t>(d);
-    const Matrix<const double> V(v, ip), PT(pt, ip);
-    for (size_t k = 0; k < ud; ++k) {
-        if (!null[k]) continue;
-        const double *vk = V.row(k);
-        double t = 0.0;
-        for (size_t j = 0; j < uip; ++j) t += vk[j] * b[j];
-        for (size_t j = 0; j < uip; ++j) b[j] -= t * vk[j];
-    }
-    b[0] += y0;
-    for (size_t k = 0; k < ud; ++k) {
-        const double *row = null[k] ? V.row(k) : PT.row(k);
-        const double level = y0 * row[0];
-        for (size_t j = 0; j < uip; ++j) b[j] -= level * row[j];
-        if (!null[k]) se[k] += level * s[k];
-    }
-}
-
-// The estimates of the response about y0 made those of the response itself
-// at rank 0 or full rank (see the opening comment): b_0 gains y0 at full
-// rank; at rank 0 b stays 0 and the residuals take the whole response,
-// U^T c gaining y0 S P^T e0 (p holds the singular values s_k and P^T).
-void add_level(double y0, Integer ip, bool svd, Integer rank, const double p[], double b[], double se[]) {
-    if (rank > 0) {
-        b[0] += y0;
-        return;
-    }
-    if (!svd) return;
-    const auto uip = static_cast<size_t>(ip);
-    const double *sv = p + uip;
-    const Matrix<const double> PT(p + 2 * uip, ip);
-    for (size_t k = 0; k < uip; ++k) se[k] += y0 * PT(k, 0) * sv[k];
 }
 
 }  // namespace

@@ -31,7 +31,11 @@ extern "C" ZOR_API void g02dgc(Integer n, const double wt[], double *rss, Intege
 
     const zor::Matrix<double> Q(q, tdq);
     const auto un = static_cast<std::size_t>(n), uip = static_cast<std::size_t>(ip);
-    for (std::size_t i = 0; i < un; ++i) Q(i, 0) = wt != nullptr ? std::sqrt(wt[i]) * y[i] : y[i];
+    // With the mean in the fit the response is fitted about its own level,
+    // as the fit itself was, so that c and the residuals do not carry the
+    // rounding of a level far from zero.
+    const double y0 = constant_first_column(n, wt, q, tdq, p) ? response_level(n, y, wt) : 0.0;
+    for (std::size_t i = 0; i < un; ++i) Q(i, 0) = wt != nullptr ? std::sqrt(wt[i]) * (y[i] - y0) : y[i] - y0;
     if (!apply_q(Zor_Trans, n, ip, q, tdq, p, 1, q, tdq)) return zor::report(fail, kName, ZE_ALLOC_FAIL);
     if (svd == FALSE) {
         for (std::size_t i = 0; i < uip; ++i) b[i] = Q(i, 0);
@@ -41,8 +45,16 @@ extern "C" ZOR_API void g02dgc(Integer n, const double wt[], double *rss, Intege
         f06pac(Zor_Trans, ip, ip, 1.0, work, ip, q, tdq, 0.0, se, 1);
         f06pac(Zor_Trans, rank, ip, 1.0, p + 2 * uip, ip, se, 1, 0.0, b, 1);
     }
+    if (y0 != 0.0) {
+        if (svd != FALSE && rank < ip) {
+            if (!level_below_full_rank(n, y0, ip, rank, p, b, se)) return zor::report(fail, kName, ZE_ALLOC_FAIL);
+        } else {
+            add_level(y0, ip, svd != FALSE, rank, p, b, se);
+        }
+    }
     if (!weighted_residuals(n, ip, q, tdq, p, svd != FALSE, rank, work, se, res))
         return zor::report(fail, kName, ZE_ALLOC_FAIL);
+    if (y0 != 0.0) Q(0, 0) += y0 * Q(0, 1);  // c_0 of the response itself
     double sum = 0.0;
     for (std::size_t i = 0; i < un; ++i) sum += res[i] * res[i];
     const double factor = sum / *rss;

@@ -9,7 +9,10 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
+#include "frame/alloc.h"
+#include "frame/compensated_sum.h"
 #include "frame/matrix.h"
 #include "frame/report.h"
 #include "kernels/blas1.h"
@@ -128,6 +131,78 @@ bool weighted_residuals(Integer n, Integer ip, double q[], Integer tdq, const do
     }
     for (size_t i = uip; i < un; ++i) res[i] = Q(i, 0);
     return apply_q(Zor_NoTrans, n, ip, q, tdq, zeta, 1, res, 1);
+}
+
+double response_level(Integer n, const double y[], const double wt[]) noexcept {
+    CompensatedSum sum, weights;
+    for (Integer i = 0; i < n; ++i) {
+        const double w = wt != nullptr ? wt[i] : 1.0;
+        if (!(w > 0.0)) continue;
+        sum.add(w * y[i]);
+        weights.add(w);
+    }
+    const double level = sum.value() / weights.value();
+    return std::isfinite(level) ? level : 0.0;
+}
+
+bool constant_first_column(Integer n, const double wt[], const double q[], Integer tdq,
+                           const double p[]) noexcept {
+    const Matrix<const double> Q(q, tdq);
+    const double r00 = Q(0, 1), zeta = p[0];
+    if (!(zeta >= 1.0) || !std::isfinite(r00) || r00 == 0.0) return false;
+    const double tol = 16.0 * std::numeric_limits<double>::epsilon() * std::fabs(r00);
+    for (size_t i = 0; i < static_cast<size_t>(n); ++i) {
+        const double a = i == 0 ? -(zeta * zeta - 1.0) * r00 : -(zeta * r00) * Q(i, 1);
+        const double s = wt == nullptr ? 1.0 : (wt[i] > 0.0 ? std::sqrt(wt[i]) : 0.0);
+        if (!(std::fabs(a - s) <= tol)) return false;
+    }
+    return true;
+}
+
+void add_level(double y0, Integer ip, bool svd, Integer rank, const double p[], double b[], double se[]) noexcept {
+    if (rank > 0) {
+        b[0] += y0;
+        return;
+    }
+    if (!svd) return;
+    const auto uip = static_cast<size_t>(ip);
+    const double *sv = p + uip;
+    const Matrix<const double> PT(p + 2 * uip, ip);
+    for (size_t k = 0; k < uip; ++k) se[k] += y0 * PT(k, 0) * sv[k];
+}
+
+void minimum_norm_with_level(double y0, Integer ip, Integer d, const double v[], const bool null[],
+                             const double pt[], const double s[], double b[], double se[]) noexcept {
+    const auto uip = static_cast<size_t>(ip), ud = static_cast<size_t>(d);
+    const Matrix<const double> V(v, ip), PT(pt, ip);
+    for (size_t k = 0; k < ud; ++k) {
+        if (!null[k]) continue;
+        const double *vk = V.row(k);
+        double t = 0.0;
+        for (size_t j = 0; j < uip; ++j) t += vk[j] * b[j];
+        for (size_t j = 0; j < uip; ++j) b[j] -= t * vk[j];
+    }
+    b[0] += y0;
+    for (size_t k = 0; k < ud; ++k) {
+        const double *row = null[k] ? V.row(k) : PT.row(k);
+        const double level = y0 * row[0];
+        for (size_t j = 0; j < uip; ++j) b[j] -= level * row[j];
+        if (!null[k]) se[k] += level * s[k];
+    }
+}
+
+bool level_below_full_rank(Integer n, double y0, Integer ip, Integer rank, const double p[], double b[],
+                           double se[]) noexcept {
+    const auto uip = static_cast<size_t>(ip), ur = static_cast<size_t>(rank), d = uip - ur;
+    Scratch<bool> null(d);
+    if (!null.ok()) return false;
+    const double *sv = p + uip;
+    const double rounding =
+        8.0 * std::numeric_limits<double>::epsilon() * std::sqrt(static_cast<double>(n)) * sv[0];
+    for (size_t k = 0; k < d; ++k) null[k] = sv[ur + k] <= rounding;
+    const double *dropped = p + (2 + ur) * uip;
+    minimum_norm_with_level(y0, ip, ip - rank, dropped, null.data(), dropped, sv + ur, b, se + ur);
+    return true;
 }
 
 void scale_covariance(Integer ip, double factor, double cov[], double se[]) noexcept {

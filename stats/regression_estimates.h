@@ -47,6 +47,43 @@ bool apply_q(Zor_TransType trans, Integer n, Integer ip, double q[], Integer tdq
 bool weighted_residuals(Integer n, Integer ip, double q[], Integer tdq, const double zeta[], bool svd,
                         Integer rank, const double u[], const double se[], double res[]) noexcept;
 
+// The weighted mean of the response over the positive weights, the level
+// a fit with the mean is taken about (0 where it is not finite).
+double response_level(Integer n, const double y[], const double wt[]) noexcept;
+
+// Whether the first column of the factorised design in q (n rows, the
+// first reflection's scalar p[0]) is the constant column of a fit with the
+// mean, sqrt(w_i) (1 without weights) in every row: the column the first
+// reflection was formed from, a_0 = -(zeta^2 - 1) R00 and
+// a_i = -zeta R00 v_i, within 16 eps of its norm.
+bool constant_first_column(Integer n, const double wt[], const double q[], Integer tdq,
+                           const double p[]) noexcept;
+
+// The estimates of a response fitted about its level y0 made those of the
+// response itself at rank 0 or full rank: b_0 gains y0 at full rank; at
+// rank 0 b stays 0 and the residuals take the whole response, U^T c
+// gaining y0 S P^T e0 (p holds the singular values s_k and P^T).
+void add_level(double y0, Integer ip, bool svd, Integer rank, const double p[], double b[], double se[]) noexcept;
+
+// b of a response fitted about its level y0 made the minimum-norm solution
+// of the response itself below full rank, (I - V V^T)(b' + y0 e0), with v
+// the d by ip dropped directions where they are null (null[k]) and the
+// rows of P^T beyond the rank (pt) where not (b' has no part along those);
+// and the level's part of U^T c beyond the rank (se, d values), which the
+// residuals take, along the directions that are not null (s: their
+// singular values).
+void minimum_norm_with_level(double y0, Integer ip, Integer d, const double v[], const bool null[],
+                             const double pt[], const double s[], double b[], double se[]) noexcept;
+
+// The same below full rank where only the decomposition of R is at hand
+// (p as the SVD road leaves it, n rows factorised): the dropped directions
+// are the rows of P^T beyond the rank, and one is null to working
+// precision where its singular value is within 8 eps sqrt(n) s_0, the
+// rounding R carries from reflections of n rows. False when the d flags
+// cannot be had.
+bool level_below_full_rank(Integer n, double y0, Integer ip, Integer rank, const double p[], double b[],
+                           double se[]) noexcept;
+
 // cov (packed, ip(ip+1)/2) times factor, and se[j] the square root of its
 // diagonal element j.
 void scale_covariance(Integer ip, double factor, double cov[], double se[]) noexcept;

@@ -836,11 +836,15 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * moments about the mean follow from those sums exactly, so that no
  * deviation carries the rounding of the mean. Every sum is carried with
  * its rounding errors, so that neither the length nor the order of the
- * data costs digits. A scaled weighted deviation 2^-(e+f) w (x - m) of at
- * most x02akc()^(1/4) (2^-255.5, about 1.2e-77) adds nothing to the sums
- * of its powers (it still counts in the mean). When the sums of squares
- * come to 0 (all counting values equal), sd, skew and kurt are 0.0 and
- * the call succeeds. Allocates nothing.
+ * data costs digits. The deviations enter those sums times the power of
+ * two that brings the largest into [0.5, 1), and where the weighted sum of
+ * squares still falls below 2^-500 (the values that make the spread carry
+ * weights light beside the largest: one of 1e100 beside ones), the third
+ * pass is made again with the weights times the power of two that brings
+ * it near 1; so every observation counts in every moment however light
+ * its weight. When the sums of squares come to 0 (all counting values
+ * equal), sd, skew and kurt are 0.0 and the call succeeds. Allocates
+ * nothing.
  *
  * Scale: the sample times 2^k gives the mean and sd times 2^k and the same
  * skew and kurt, and weights times 2^j the same statistics with wsum times
@@ -856,12 +860,13 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * A NaN value of positive weight makes mean, sd, skew, kurt, xmin and xmax
  * NaN, with success reported. An infinite value makes the mean that
  * infinity (NaN beside one of the other sign) and sd, skew and kurt NaN.
- * A NaN weight is refused like a negative one (ZE_REAL_ARG_LT, below).
+ * A NaN or infinite weight is refused like a negative one (ZE_REAL_ARG_LT,
+ * below).
  *
  * @param n  the number of values, n >= 1.
  * @param x  the n values; read only.
- * @param wt  n weights, each >= 0 (0 leaves the value out entirely, from
- * xmin and xmax too), or null for unit weights.
+ * @param wt  n finite weights, each >= 0 (0 leaves the value out entirely,
+ * from xmin and xmax too), or null for unit weights.
  * @param[out] nvalid  the number of values of positive weight (n without
  * weights).
  * @param[out] mean  the weighted mean.
@@ -874,8 +879,8 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * @param fail  the error record, or null.
  *
  * Codes, in check order: ZE_INT_ARG_LE (limit "0") when n <= 0;
- * ZE_REAL_ARG_LT (limit "0") at the first weight that is negative or NaN,
- * named "wt[%3ld]" with its 0-based index (wt[  3], wt[1234]);
+ * ZE_REAL_ARG_LT (limit "0") at the first weight that is negative, NaN or
+ * infinite, named "wt[%3ld]" with its 0-based index (wt[  3], wt[1234]);
  * ZE_CASES_ZERO when no weight is positive. After these three nvalid = 0
  * and nothing else is written. ZE_CASES_ONE when exactly one weight is
  * positive (or n = 1 without weights): nvalid = 1, mean = xmin = xmax = its
@@ -892,7 +897,10 @@ ZOR_API double g01fdc(double p, double df1, double df2, ZorError *fail);
  * (so within 1.2e-16 (|mean| + sd)), sd within 2.1e-16 relative, skew and
  * kurt within 2.2e-15 max(1, |value|), however far the data lie from zero
  * (|mean| / sd up to 1e15 in these), however many and in whatever order;
- * wsum within 1.1e-16 relative. Where a few values lie far out on both
+ * wsum within 1.1e-16 relative. The same figures hold with one weight of
+ * 1e20 to 1e300 beside nineteen of 1 (or 1 beside 1e-20 to 1e-300), at 0
+ * and at 1e12 (tests/data/heavy_weights/heavy_weight_moments.txt, made by
+ * the script beside it). Where a few values lie far out on both
  * sides, so that their cubes cancel in the third moment, the rounding of
  * each cube stays in skew and its error grows with the number of values:
  * with two values at +-pi 1e8 among standard normals, 1.2e-14 at 10^4

@@ -227,9 +227,17 @@ ZOR_API void g02brc(Integer n, Integer m, const double x[], Integer tdx, const I
  * over tests/data/moments_regression_reference.txt (made by
  * tests/data/moments_regression_reference.py): sw and the means within
  * 2e-15 relative. The deviations are taken from the running means and
- * carry their rounding, so with c = 1 + |mean_k| / std_k + |mean_l| / std_l
- * v[k][l] is within 4e-16 c std_k std_l and r[k][l] within 4e-16 c
- * (c = 1e4 for a variable of 1e4 + N(0, 1) values).
+ * carry their rounding, and the running sums gather it over the
+ * observations, so with c = 1 + |mean_k| / std_k + |mean_l| / std_l the
+ * error of v[k][l] grows with n: against the exact moments of the data as
+ * stored, over standard normal columns about 0 and about 10, weighted or
+ * not, n = 1e2 to 1e5 (tools/measurements/covariance_figure.py), v[k][l]
+ * within 0.5 eps sqrt(n) c std_k std_l (eps = 2^-52; the worst measured
+ * 0.42 eps sqrt(n): 2.9 eps c at n = 100, 13 at 1e3, 34 at 1e4, 57 at
+ * 1e5, that is 1.3e-14 relative),
+ * and r[k][l] within 0.4 eps c (9e-17 c) at every n there. On the small
+ * samples of the reference table (up to 40 rows, c up to 1e4 for a
+ * variable of 1e4 + N(0, 1) values) v and r are within 4e-16 c.
  */
 ZOR_API void g02bxc(Integer n, Integer m, const double x[], Integer tdx, const Integer sx[], const double wt[],
                     double *sw, double wmean[], double std[], double r[], Integer tdr, double v[], Integer tdv,
@@ -838,17 +846,78 @@ ZOR_API void g02dcz(Integer n, double alpha, const double x[], Integer incx, dou
  * return (g02dgc with svd TRUE needs the work array of g02dac). Workspace:
  * ip ip + 5(ip-1) doubles.
  *
- * @param n  the number of observations that enter the degrees of freedom
- * (the effective number after weights or updates), n >= ip.
+ * Below full rank c is taken apart as c'' + t R e0 with t = c_0 / R00 (R e0
+ * = R00 e0 is the first column of the design; with the mean, t is about
+ * the level of the response): b and the part of c beyond the rank are
+ * those of c'', and t is put back along the rank-r model as g02dac puts
+ * back its level, (I - V V^T) t e0 into b with V the rows of P^T beyond the
+ * rank, t s_k P^T(k, 0) into the part beyond the rank along a dropped
+ * direction k that is not null. A dropped direction counts as null to
+ * working precision where s_k <= 8 eps sqrt(n) s_0, the rounding R carries
+ * from reflections of n rows. So a response far from zero carries neither
+ * its rounding into b nor, along a null direction, the rounding of R times
+ * the level into rss: on g02dac's fits with the mean (NIST SmLs09 with all
+ * nine indicators at 1e12, a column twice at 1e9, weighted with zeros) rss
+ * and se agree with the exact ones within 1e-12 and 2e-12 relative.
+ *
+ * b below full rank far from zero: b is the minimum-norm solution of R and
+ * c at rank r, and R is the design's factor only to its rounding. Where
+ * the design has exact null directions, those of R lie off them by about
+ * the rounding of R over the gap, up to 8 eps sqrt(n) s_0 / s_(r-1)
+ * (s_(r-1) the least singular value kept), and the level turns that into
+ * b: b may lie off the design's minimum-norm solution by up to
+ * |t| 8 eps sqrt(n) s_0 / s_(r-1) (2-norm), mostly along the null
+ * directions. What the design determines (the fitted values, b_0 + b_k of
+ * a one-way layout, the sum of the coefficients of a column given twice)
+ * is held to the rounding of the level where the null directions have no
+ * part along e0, and to t times the rounding of R over the gap where they
+ * have; how b shares out what the design leaves open is not held. R alone
+ * does not say more: a column 0, 1, .., 39 given twice beside the mean and
+ * a third column (n = 40, s_0 = 203, s_2 = 3.2) has the null direction
+ * (0, 1, 0, -1)/sqrt(2), while the column and its copy, reduced by
+ * different reflections, differ in R by up to 2.8e-14, and R's own null
+ * direction has 5.4e-15 along e0; at t = 1e9, 1e12 and 1e15 the two
+ * coefficients come as 0.0330995 and 0.0330937, 0.03601 and 0.03018,
+ * 2.947 and -2.880 where each is 0.0330964 (0.0334802 at 1e15), their sum
+ * within 2e-14 relative (the figure above: 7.1e-4, 0.71, 710). The exact
+ * minimum-norm solution of R and c as held at 1e12 gives 0.0369 and
+ * 0.0293. NIST SmLs09 with all nine indicators (18,009 rows) at 1e12: b
+ * 0.081 off in 2-norm (6e-13 relative to the effects of about 1e11), the
+ * cell sums up to 0.052 off (the figure 0.75). At a level near zero b agrees
+ * with the exact one within 2.3e-12 relative on these fits. g02dac, which
+ * has the design, takes its null directions from the design itself and
+ * gives the exact split.
+ *
+ * n serves two ends. With rss given it is the number of observations that
+ * enter the degrees of freedom (the effective number after weights or
+ * updates: the positive weights), and only rows 0 to ip-1 of q are read.
+ * With rss computed it is the number of rows of q, the observations of the
+ * fit as g02dac had them (weight 0 included): rows ip to n-1 of column 0
+ * make rss, and the observations of weight 0, which a weighted fit of
+ * g02dac holds as rows of zeros of the weighted problem, are recognised in
+ * q and enter no degree of freedom: beyond row ip-1 a row of q that is 0.0
+ * in every column (a zero row stays zero under every reflection that does
+ * not pivot on it); among the first ip rows one with no element of an
+ * earlier reflection and a positive R(i, i) (what a zero pivot leaves)
+ * that the factorisation holds as zero to working precision (e_i^T Q R
+ * within 16 eps sqrt(ip) ||R|| of nothing, its response e_i^T Q c within
+ * 16 eps of the norm of column 0; Q from the reflections' elements in q
+ * alone). So after a weighted g02dac with zero weights, n = g02dac's n and
+ * rss <= 0.0 give g02dac's rss and df; so do n = neff and g02dac's rss. A
+ * row of a fit without the mean whose model values and response are all
+ * 0.0 is taken for weight 0 as well (it adds nothing to the fit).
+ *
+ * @param n  see above; n >= ip.
  * @param ip  the number of parameters, ip >= 1.
  * @param q  n by ip+1, row stride tdq: c in column 0, R in columns 1 to
- * ip; rows ip to n-1 of column 0 are read only when rss is computed.
+ * ip; rows ip to n-1 are read only when rss is computed.
  * @param tdq  the row stride of q, tdq >= ip+1.
  * @param rss  in: the residual sum of squares to use, or a value <= 0.0 to
  * have it computed (the sum of the squares of q[i][0], i = ip to n-1, plus
  * on the SVD road the squares of the part of c beyond the rank); out: the
  * value used.
- * @param[out] df  n - rank.
+ * @param[out] df  n - rank, less the observations of weight 0 found in q
+ * when rss is computed.
  * @param[out] b  ip estimates.
  * @param[out] se  ip standard errors.
  * @param[out] cov  the covariance matrix, ip(ip+1)/2 doubles, upper
@@ -863,7 +932,9 @@ ZOR_API void g02dcz(Integer n, double alpha, const double x[], Integer incx, dou
  * Codes, in check order (nothing written after them): ZE_INT_ARG_LT when
  * n < 1, ip < 1; ZE_2_INT_ARG_LT ("n", "ip") when n < ip, ("tdq", "ip+1");
  * ZE_REAL_ARG_LT (limit "0.0e0") when tol < 0; ZE_ALLOC_FAIL (also for the
- * condition estimate's workspace and, with svd TRUE, the decomposition's);
+ * condition estimate's workspace, with svd TRUE the decomposition's, and
+ * with rss computed the n + ip doubles of the test of a leading row for
+ * weight 0);
  * ZE_SVD_NOT_CONV when the decomposition fails (svd TRUE; b, cov, df and
  * rank not written). ZE_DOF_LE_ZERO when df < 1: b, rank, df, rss and the
  * unscaled cov are written, se is not meaningful.
@@ -940,6 +1011,21 @@ ZOR_API void g02dfc(Integer ip, double q[], Integer tdq, Integer indx, double *r
  * residual sum of squares, and the covariance matrix rescaled by the ratio
  * of the new residual sum of squares to the old (the residual degrees of
  * freedom are those of the existing fit).
+ *
+ * Where the fit has the mean (the first column of the factorised design is
+ * sqrt(w_i), 1 without weights, within 16 eps of its norm, as the first
+ * reflection recorded it), the response is fitted about its weighted mean
+ * y0, as g02dac fits its own: sqrt(w_i)(y_i - y0) is multiplied by Q^T, b_0
+ * gains y0 (at rank 0 the residuals take the level), and c_0 in q is made
+ * that of the response itself; so c and the residuals do not carry the
+ * rounding of a level far from zero. Below full rank y0 is put back along
+ * the rank-r model as g02ddc puts back its t (the dropped directions are
+ * the rows of P^T beyond the rank in p; one is null where
+ * s_k <= 8 eps sqrt(n) s_0): rss and se as g02dac's; b is held as
+ * g02ddc's is below full rank far from zero (g02dgc too has R and not
+ * the design): it may lie off the design's minimum-norm solution by up to
+ * |y0| 8 eps sqrt(n) s_0 / s_(r-1) in 2-norm, the same figures measured
+ * (a column twice at 1e12: 0.03601 and 0.03018 for 0.0330964 each).
  *
  * @param n  the number of observations, n >= ip.
  * @param wt  n weights (>= 0), or null; the weights of the existing fit.

@@ -651,6 +651,50 @@ TEST(MultipleRegression, RankDeficientWithTheMeanFarFromZeroAgainstExactValues) 
         }
         EXPECT_LE(worst_fit, 4.0 * spacing + 1e-12 * spread);
         EXPECT_LE(worst_res, 8.0 * static_cast<double>(n) * 0x1p-52 * spread);  // reflections over n rows
+        // The routines that take the fit over agree with the exact fit in
+        // rss, se and df: g02ddc on q with rss computed from all its rows
+        // (those of weight 0 leave df), and g02dgc given the same response.
+        // Their b lies off the exact one by no more than their stated
+        // figure, the level t = c_0 / R00 times 8 eps sqrt(n) s_0 / s_(r-1)
+        // in 2-norm (they have R, not the design, to find the null
+        // directions by), beside what g02dac's own b is allowed.
+        const auto ip = static_cast<std::size_t>(pr.ip);
+        const auto expect_b_within_figure = [&](const std::vector<double> &b, const double sv[], const char *who) {
+            const double t = f.q[0] / f.q[1];
+            const double figure = std::fabs(t) * 8.0 * 0x1p-52 * std::sqrt(static_cast<double>(n)) * sv[0] /
+                                  sv[static_cast<std::size_t>(c.rank) - 1];
+            double off = 0.0;
+            for (std::size_t j = 0; j < ip; ++j) off += (b[j] - c.b[j]) * (b[j] - c.b[j]);
+            EXPECT_LE(std::sqrt(off), figure + std::sqrt(static_cast<double>(ip)) * (2.0 * spacing + 1e-12 * spread))
+                << who;
+        };
+        {
+            std::vector<double> b(ip), se(ip), cov(ip * (ip + 1) / 2), p(ip * (ip + 2));
+            double rss = 0.0, df = 0.0;
+            Zor_Boolean svd = FALSE;
+            Integer rank = 0;
+            Recorder rec_d;
+            g02ddc(pr.n, pr.ip, f.q.data(), pr.ip + 1, &rss, &df, b.data(), se.data(), cov.data(), &svd, &rank,
+                   p.data(), pr.tol, rec_d.fail());
+            expect_success(rec_d, "g02ddc");
+            EXPECT_EQ(rank, c.rank);
+            EXPECT_EQ(df, f.df);
+            EXPECT_NEAR(rss, c.rss, 1e-12 * c.rss) << "g02ddc";
+            for (std::size_t j = 0; j < ip; ++j) EXPECT_NEAR(se[j], c.se[j], 2e-12 * c.se[j]) << "g02ddc se " << j;
+            expect_b_within_figure(b, p.data() + ip, "g02ddc b");
+        }
+        {
+            Fit g = f;
+            std::vector<double> b(ip), se(ip), res(n);
+            Recorder rec_g;
+            g02dgc(pr.n, pr.w.empty() ? nullptr : pr.w.data(), &g.rss, pr.ip, f.rank, g.cov.data(), g.q.data(),
+                   pr.ip + 1, f.svd, f.p.data(), pr.y.data(), b.data(), se.data(), res.data(), f.work.data(),
+                   rec_g.fail());
+            expect_success(rec_g, "g02dgc");
+            EXPECT_NEAR(g.rss, c.rss, 1e-12 * c.rss) << "g02dgc";
+            for (std::size_t j = 0; j < ip; ++j) EXPECT_NEAR(se[j], c.se[j], 2e-12 * c.se[j]) << "g02dgc se " << j;
+            expect_b_within_figure(b, f.p.data() + ip, "g02dgc b");
+        }
         if (c.name.rfind("dup", 0) == 0) {
             EXPECT_NEAR(f.b[1], f.b[2], 4e-15 * std::fabs(c.b[1]));  // the minimum-norm split is even
             // A column left out (NaN) between the two: the same fit, bit for bit.

@@ -90,8 +90,10 @@ struct Fit {
     Integer rank = 0;
 };
 
+// Weights: wt where given, else the reference data's where weighted.
 Fit fit_by_g02dac(Zor_IncludeMean mean, Integer n, const std::vector<Integer> &sx, const std::vector<double> &y,
-                  bool weighted, double tol = 1e-10, const std::vector<double> *x = nullptr, Integer m = kCols) {
+                  bool weighted, double tol = 1e-10, const std::vector<double> *x = nullptr, Integer m = kCols,
+                  const double wt[] = nullptr) {
     const Data &d = data();
     Fit f;
     f.n = n;
@@ -109,8 +111,9 @@ Fit fit_by_g02dac(Zor_IncludeMean mean, Integer n, const std::vector<Integer> &s
     f.work.assign(ip * ip + 5 * (ip - 1), kUnset);
     Recorder rec;
     g02dac(mean, n, x != nullptr ? x->data() : d.x.data(), m, m, sx.data(), f.ip, y.data(),
-           weighted ? d.w.data() : nullptr, &f.rss, &f.df, f.b.data(), f.se.data(), f.cov.data(), f.res.data(),
-           f.h.data(), f.q.data(), f.tdq, &f.svd, &f.rank, f.p.data(), tol, f.work.data(), rec.fail());
+           wt != nullptr ? wt : (weighted ? d.w.data() : nullptr), &f.rss, &f.df, f.b.data(), f.se.data(),
+           f.cov.data(), f.res.data(), f.h.data(), f.q.data(), f.tdq, &f.svd, &f.rank, f.p.data(), tol,
+           f.work.data(), rec.fail());
     expect_success(rec, "g02dac");
     const std::size_t used = static_cast<std::size_t>(f.ip);
     f.b.resize(used);
@@ -542,6 +545,182 @@ TEST(RegressionUpdate, NewResponse) {
     EXPECT_NEAR(f.rss, direct.rss, 1e-12 * direct.rss);
 }
 
+// A straight line with the mean, responses at 0, 1e12 and 1e15, with and
+// without weights (eight of them 0, the first observation's among them),
+// against exact fits (tests/data/far_level_updates/line_fits.py): g02ddc on
+// g02dac's q with rss computed (n the rows of q) and g02dgc taking the
+// response over from the fit of another give the exact df, rss, b and se.
+// Before, g02dgc fitted the response as given (at 1e15 rss 6 % off, the
+// residuals off by 2) and g02ddc counted the rows of weight 0 in df.
+TEST(RegressionUpdate, FarLevelsAndZeroWeightsAgainstExactLines) {
+    constexpr Integer n = 40, ip = 2;
+    int cases = 0;
+    for (const auto &row : zor::test::read_reference_table("far_level_updates/line_fits.txt")) {
+        const double level = row.real(1);
+        const bool weighted = row.integer(2) != 0;
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        std::vector<double> x(n), y(n), other(n), w(n, 1.0);
+        for (Integer i = 0; i < n; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            x[u] = static_cast<double>(i);
+            const double noise = static_cast<double>(((37 * i) % 11) - 5) / 8.0;
+            y[u] = level + (0.25 * x[u] + noise);
+            other[u] = level + (noise - 0.5 * x[u]);
+            if (weighted) w[u] = i % 5 == 0 ? 0.0 : 1.0 + static_cast<double>(i % 3) / 2.0;
+        }
+        const double *wt = weighted ? w.data() : nullptr;
+        const double df = row.real(3), rss = row.real(4), b0 = row.real(5), b1 = row.real(6);
+        const double se0 = row.real(7), se1 = row.real(8);
+        const auto expect_line = [&](double got_rss, const std::vector<double> &b, const std::vector<double> &se) {
+            EXPECT_NEAR(got_rss, rss, 1e-12 * rss);
+            EXPECT_NEAR(b[0], b0, 2.0 * 0x1p-52 * level + 1e-12);
+            EXPECT_NEAR(b[1], b1, 1e-12 * std::fabs(b1));
+            EXPECT_NEAR(se[0], se0, 1e-12 * se0);
+            EXPECT_NEAR(se[1], se1, 1e-12 * se1);
+        };
+        const std::vector<Integer> sx = {1};
+        Fit f = fit_by_g02dac(Zor_MeanInclude, n, sx, y, false, 0.0, &x, 1, wt);
+        {
+            Recorder rec_d;
+            const Estimates e = estimates(f, n, ip, 0.0, rec_d.fail(), 0.0);
+            expect_success(rec_d, "g02ddc");
+            EXPECT_EQ(e.df, df);
+            expect_line(e.rss, e.b, e.se);
+        }
+        f = fit_by_g02dac(Zor_MeanInclude, n, sx, other, false, 0.0, &x, 1, wt);
+        Recorder rec;
+        g02dgc(n, wt, &f.rss, ip, f.rank, f.cov.data(), f.q.data(), f.tdq, f.svd, f.p.data(), y.data(), f.b.data(),
+               f.se.data(), f.res.data(), f.work.data(), rec.fail());
+        expect_success(rec, "g02dgc");
+        expect_line(f.rss, f.b, f.se);
+        double sum = 0.0;
+        for (const double r : f.res) sum += r * r;
+        EXPECT_NEAR(sum, rss, 1e-12 * rss);
+        ++cases;
+    }
+    EXPECT_EQ(cases, 6);
+}
+
+// A column given twice beside the mean and a third column (rank 3 of 4),
+// responses at 0, 1e9 and 1e12, with and without weights (six of them 0),
+// against the exact minimum-norm fits (tests/data/far_level_updates/
+// duplicated_column.py). g02dac, which has the design, gives the exact b,
+// the two coefficients of the column even. g02ddc on its q (rss computed,
+// n the rows of q) and g02dgc taking the response over from the fit of
+// another give the exact df, rss and se, b_0 and b_2 and the sum of the two
+// coefficients; how they share that sum they take from R, whose null
+// direction is the design's only to its rounding: b lies within the
+// headers' figure |t| 8 eps sqrt(n) s_0 / s_(r-1) (2-norm) of the exact
+// one, t = c_0 / R00 (about the level).
+TEST(RegressionUpdate, ColumnTwiceFarFromZeroAgainstExactFits) {
+    constexpr Integer n = 40, m = 3, ip = 4;
+    constexpr auto uip = static_cast<std::size_t>(ip);
+    int cases = 0;
+    for (const auto &row : zor::test::read_reference_table("far_level_updates/duplicated_column.txt")) {
+        const double level = row.real(1);
+        const bool weighted = row.integer(2) != 0;
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        std::vector<double> x(n * m), y(n), other(n), w(n, 1.0);
+        for (Integer i = 0; i < n; ++i) {
+            const auto u = static_cast<std::size_t>(i);
+            const double x1 = static_cast<double>(i), x2 = static_cast<double>(((7 * i * i) % 13) - 6) / 4.0;
+            const double noise = static_cast<double>(((29 * i) % 17) - 8) / 16.0;
+            x[u * 3] = x1;
+            x[u * 3 + 1] = x2;
+            x[u * 3 + 2] = x1;
+            y[u] = level + (x1 / 16.0 - 2.0 * x2 + noise);
+            other[u] = level + (noise - 0.5 * x2);
+            if (weighted) w[u] = i % 7 == 3 ? 0.0 : 1.0 + static_cast<double>(i % 3) / 2.0;
+        }
+        const double *wt = weighted ? w.data() : nullptr;
+        const double df = row.real(3), rss = row.real(4);
+        std::vector<double> exact_b(uip), exact_se(uip);
+        for (std::size_t j = 0; j < uip; ++j) {
+            exact_b[j] = row.real(5 + j);
+            exact_se[j] = row.real(9 + j);
+        }
+        const double spacing = level * 0x1p-52;
+        // b of the exact fit: b_0 to the spacing at the level, b_2 and
+        // b_1 + b_3 to 1e-12, and the whole within figure of it.
+        const auto expect_b = [&](const std::vector<double> &b, double figure, const char *who) {
+            EXPECT_NEAR(b[0], exact_b[0], 2.0 * spacing + 1e-12) << who;
+            EXPECT_NEAR(b[2], exact_b[2], 1e-12 * std::fabs(exact_b[2])) << who;
+            EXPECT_NEAR(b[1] + b[3], 2.0 * exact_b[1], 2e-12 * exact_b[1]) << who;
+            double off = 0.0;
+            for (std::size_t j = 0; j < uip; ++j) off += (b[j] - exact_b[j]) * (b[j] - exact_b[j]);
+            EXPECT_LE(std::sqrt(off), figure + 2.0 * spacing + 1e-12) << who;
+        };
+        const auto expect_se = [&](double got_rss, const std::vector<double> &se, const char *who) {
+            EXPECT_NEAR(got_rss, rss, 1e-12 * rss) << who;
+            for (std::size_t j = 0; j < uip; ++j) EXPECT_NEAR(se[j], exact_se[j], 2e-12 * exact_se[j]) << who << j;
+        };
+        const std::vector<Integer> sx(static_cast<std::size_t>(m), 1);
+        Fit f = fit_by_g02dac(Zor_MeanInclude, n, sx, y, false, 1e-10, &x, m, wt);
+        ASSERT_EQ(f.svd, TRUE);
+        ASSERT_EQ(f.rank, 3);
+        const auto figure = [&](const double sv[]) {
+            return std::fabs(f.q[0] / f.q[1]) * 8.0 * 0x1p-52 * std::sqrt(static_cast<double>(n)) * sv[0] / sv[2];
+        };
+        EXPECT_EQ(f.df, df);
+        expect_se(f.rss, f.se, "g02dac se");
+        expect_b(f.b, 0.0, "g02dac");
+        EXPECT_NEAR(f.b[1], exact_b[1], 1e-12 * exact_b[1]);  // the design's split: even
+        EXPECT_NEAR(f.b[3], exact_b[3], 1e-12 * exact_b[3]);
+        {
+            Recorder rec_d;
+            const Estimates e = estimates(f, n, ip, 0.0, rec_d.fail());
+            expect_success(rec_d, "g02ddc");
+            EXPECT_EQ(e.svd, TRUE);
+            EXPECT_EQ(e.rank, 3);
+            EXPECT_EQ(e.df, df);
+            expect_se(e.rss, e.se, "g02ddc se");
+            expect_b(e.b, figure(e.p.data() + uip), "g02ddc");
+        }
+        f = fit_by_g02dac(Zor_MeanInclude, n, sx, other, false, 1e-10, &x, m, wt);
+        ASSERT_EQ(f.rank, 3);
+        Recorder rec;
+        g02dgc(n, wt, &f.rss, ip, f.rank, f.cov.data(), f.q.data(), f.tdq, f.svd, f.p.data(), y.data(),
+               f.b.data(), f.se.data(), f.res.data(), f.work.data(), rec.fail());
+        expect_success(rec, "g02dgc");
+        expect_se(f.rss, f.se, "g02dgc se");
+        expect_b(f.b, figure(f.p.data() + uip), "g02dgc");  // c_0 in q now that of y
+        ++cases;
+    }
+    EXPECT_EQ(cases, 6);
+}
+
+// g02ddc with rss computed takes for weight 0 only rows of the weighted
+// problem that are zero, response included: a line through the origin whose
+// first x is 0 (the factorisation pivots at zero on it, as on a row of
+// weight 0) keeps every observation in df, and so does a first response of
+// 0 beside an x that is not; only both at 0 leave df, adding nothing to the
+// fit.
+TEST(RegressionUpdate, RowsOfZerosOnlyLeaveTheDegreesOfFreedom) {
+    constexpr Integer n = 6, ip = 1, tdq = 2;
+    struct Case {
+        double x0, y0;
+        double df;
+    };
+    for (const Case &c : {Case{0.0, 1.5, 5.0}, Case{2.0, 0.0, 5.0}, Case{0.0, 0.0, 4.0}}) {
+        SCOPED_TRACE("x0 " + std::to_string(c.x0) + ", y0 " + std::to_string(c.y0));
+        std::vector<double> x = {c.x0, 1.0, 2.0, 3.0, 4.0, 5.0}, y = {c.y0, 2.5, 3.5, 6.5, 8.0, 9.5};
+        std::vector<double> b(1), se(1), cov(1), res(n), h(n), q(n * tdq), p(3), work(1);
+        double rss = 0.0, df = 0.0;
+        Zor_Boolean svd = FALSE;
+        Integer rank = 0;
+        g02dac(Zor_MeanZero, n, x.data(), 1, 1, nullptr, ip, y.data(), nullptr, &rss, &df, b.data(), se.data(),
+               cov.data(), res.data(), h.data(), q.data(), tdq, &svd, &rank, p.data(), 0.0, work.data(), nullptr);
+        double got_rss = 0.0, got_df = 0.0;
+        std::vector<double> bd(1), sed(1), covd(1), pd(3);
+        Recorder rec;
+        g02ddc(n, ip, q.data(), tdq, &got_rss, &got_df, bd.data(), sed.data(), covd.data(), &svd, &rank, pd.data(),
+               0.0, rec.fail());
+        expect_success(rec, "g02ddc");
+        EXPECT_EQ(got_df, c.df);
+        EXPECT_NEAR(got_rss, rss, 1e-13 * rss);
+    }
+}
+
 TEST(RegressionUpdate, FailuresLeaveTheFitAsItCame) {
     // A negative weight is found before anything is written: the caller's
     // response in column 0 (g02dec with ip = 0), the fit's c (g02dgc), and a
@@ -685,6 +864,21 @@ TEST(RegressionUpdate, AllocationFailures) {
     const Data &d = data();
     const Fit start = fit_by_g02dac(Zor_MeanInclude, kRows, kThree, d.y, true);
     const std::vector<double> x3 = d.column(3);
+    // A fit whose first weight is 0, so that g02ddc with rss computed takes
+    // the scratch of its test of a leading row for weight 0 as well.
+    std::vector<double> w0 = d.w;
+    w0[0] = 0.0;
+    std::vector<double> q0(static_cast<std::size_t>(kRows) * 5), scratch(64);
+    {
+        double rss = 0.0, df = 0.0;
+        Zor_Boolean svd = FALSE;
+        Integer rank = 0;
+        std::vector<double> b(4), se(4), cov(10), res(kRows), h(kRows), p(24), work(31);
+        g02dac(Zor_MeanInclude, kRows, d.x.data(), kCols, kCols, kThree.data(), 4, d.y.data(), w0.data(), &rss, &df,
+               b.data(), se.data(), cov.data(), res.data(), h.data(), q0.data(), 5, &svd, &rank, p.data(), 1e-10,
+               work.data(), nullptr);
+        ASSERT_EQ(df, static_cast<double>(kRows - 5));
+    }
     struct Call {
         const char *name;
         std::function<void(Fit &, ZorError *)> run;
@@ -693,6 +887,16 @@ TEST(RegressionUpdate, AllocationFailures) {
         {"g02dcc", [&](Fit &f, ZorError *e) { observation(f, Zor_AddObservation, 2, &d.w[1], e); }},
         {"g02ddc", [&](Fit &f, ZorError *e) { estimates(f, kRows, 4, 0.0, e); }},
         {"g02ddc", [&](Fit &f, ZorError *e) { estimates(f, kRows, 4, 0.0, e, 0.5); }},
+        {"g02ddc", [&](Fit &, ZorError *e) {
+             double rss = 0.0, df = 0.0;
+             Zor_Boolean svd = FALSE;
+             Integer rank = 0;
+             g02ddc(kRows, 4, q0.data(), 5, &rss, &df, scratch.data(), scratch.data() + 4, scratch.data() + 8, &svd,
+                    &rank, scratch.data() + 20, 1e-10, e);
+             if (e->code == ZE_NOERROR) {
+                 EXPECT_EQ(df, static_cast<double>(kRows - 5));
+             }
+         }},
         {"g02dfc", [&](Fit &f, ZorError *e) { g02dfc(4, f.q.data(), f.tdq, 2, &f.rss, e); }},
         {"g02dec", [&](Fit &f, ZorError *e) {
              g02dec(kRows, 4, f.q.data(), f.tdq, f.p.data(), d.w.data(), x3.data(), &f.rss, 1e-10, e);

@@ -335,6 +335,76 @@ TEST(SummaryStatistics, RepresentableStatisticsOfExtremeSamples) {
     }
 }
 
+// One heavy weight beside light ones (x = level + 0.1 (i + 1), i = 0 .. 19,
+// the heavy weight first or last), against the exact moments of the data as
+// stored (tests/data/heavy_weights/heavy_weight_moments.py): the light
+// observations alone make the spread, however small their weights beside
+// the heavy one. Before, their weighted deviations fell below a fixed cut
+// once the weights were scaled by the largest: ratio 1e100 gave sd, skew
+// and kurt 0 with success, 1e76 an sd 3 % low.
+TEST(SummaryStatistics, HeavyWeightBesideLightOnesAgainstExactMoments) {
+    int cases = 0;
+    for (const auto &row : zor::test::read_reference_table("heavy_weights/heavy_weight_moments.txt")) {
+        const double level = row.real(1), heavy = row.real(2), light = row.real(3);
+        const auto pos = static_cast<std::size_t>(row.integer(4));
+        SCOPED_TRACE("line " + std::to_string(row.line));
+        std::vector<double> x(20), w(20, light);
+        for (std::size_t i = 0; i < x.size(); ++i) x[i] = level + 0.1 * static_cast<double>(i + 1);
+        w[pos] = heavy;
+        Recorder rec;
+        const Summary s = summarise(x, &w, rec.fail());
+        expect_success(rec, "g01aac");
+        const double mean = row.real(5), sd = row.real(6), skew = row.real(7), kurt = row.real(8);
+        EXPECT_NEAR(s.mean, mean, 1.2e-16 * (std::fabs(mean) + sd));
+        EXPECT_NEAR(s.sd, sd, 2.1e-16 * sd);
+        EXPECT_NEAR(s.skew, skew, 2.2e-15 * std::max(1.0, std::fabs(skew)));
+        EXPECT_NEAR(s.kurt, kurt, 2.2e-15 * std::max(1.0, std::fabs(kurt)));
+        EXPECT_NEAR(s.wsum, row.real(9), 1.1e-16 * row.real(9));
+        EXPECT_EQ(s.nvalid, 20);
+        ++cases;
+    }
+    EXPECT_EQ(cases, 64);
+}
+
+// Values and weights whose largest magnitude is a denormal number (integer
+// multiples of 2^-1074 up to about 3e-310) give the statistics of the same
+// sample times 2^1000, scaled back: mean, sd and wsum finite, skew and kurt
+// the same bits.
+TEST(SummaryStatistics, DenormalValuesAndWeightsAsTheirScaledCopies) {
+    std::vector<double> x(40), w(40);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const auto k = static_cast<double>(i);
+        x[i] = std::ldexp(6.0e13 - 1.0e12 * k + 7.0 * k * k, -1074);
+        w[i] = std::ldexp(3.0e13 + 1.0e11 * static_cast<double>(i % 7), -1074);
+    }
+    ASSERT_LT(std::fabs(x[0]), 0x1p-1022);
+    ASSERT_LT(w[6], 0x1p-1022);
+    const std::vector<double> unit_w(40, 1.0), xs = times_power_of_two(x, 1000), ws = times_power_of_two(w, 1000);
+    struct Case {
+        const char *what;
+        const std::vector<double> &x, &w, &ref_x, &ref_w;
+        int kx, kw;  // the powers of two the sample and the weights were taken down by
+    };
+    for (const Case &c : {Case{"denormal values", x, unit_w, xs, unit_w, 1000, 0},
+                          Case{"denormal weights", xs, w, xs, ws, 0, 1000},
+                          Case{"both denormal", x, w, xs, ws, 1000, 1000}}) {
+        SCOPED_TRACE(c.what);
+        const Summary ref = summarise(c.ref_x, &c.ref_w, nullptr);
+        ASSERT_GT(ref.sd, 0.0);
+        Recorder rec;
+        const Summary s = summarise(c.x, &c.w, rec.fail());
+        expect_success(rec, "g01aac");
+        EXPECT_TRUE(std::isfinite(s.mean) && std::isfinite(s.sd) && std::isfinite(s.wsum));
+        EXPECT_EQ(s.mean, std::ldexp(ref.mean, -c.kx));
+        EXPECT_EQ(s.sd, std::ldexp(ref.sd, -c.kx));
+        EXPECT_EQ(s.skew, ref.skew);
+        EXPECT_EQ(s.kurt, ref.kurt);
+        EXPECT_EQ(s.wsum, std::ldexp(ref.wsum, -c.kw));
+        EXPECT_EQ(s.xmin, std::ldexp(ref.xmin, -c.kx));
+        EXPECT_EQ(s.xmax, std::ldexp(ref.xmax, -c.kx));
+    }
+}
+
 // Samples on which the first mean about the first value misses half a
 // unit in the last place plus 2.9e-17 sd, against their exact means as the
 // sum of two doubles (tests/data/correctly_rounded_means.py): the sum of
@@ -418,6 +488,20 @@ TEST(SummaryStatistics, FailuresAndWhatTheyWrite) {
         summarise(x, &w, rec2.fail());
         expect_report(rec2, "g01aac", ZE_REAL_ARG_LT,
                       "ZE_REAL_ARG_LT:\n  On entry, wt[1234] must not be less than 0: wt[1234] = -2.");
+        // A NaN or infinite weight is refused as a negative one is (an
+        // infinite weight would make the mean NaN).
+        w[1234] = 1.0;
+        w[1250] = 1.0;
+        for (const double bad : {kNaN, kInf}) {
+            w[7] = bad;
+            Recorder rec3;
+            const Summary t = summarise(x, &w, rec3.fail());
+            expect_report(rec3, "g01aac", ZE_REAL_ARG_LT,
+                          std::string("ZE_REAL_ARG_LT:\n  On entry, wt[  7] must not be less than 0: wt[  7] = ") +
+                              (std::isnan(bad) ? "nan." : "inf."));
+            EXPECT_EQ(t.nvalid, 0);
+            EXPECT_EQ(t.mean, kUnset);
+        }
     }
     {
         const std::vector<double> w = {0.0, 0.0, 0.0};

@@ -329,12 +329,43 @@ TEST(Autocorrelation, PracticallyIdenticalRelativeToTheSeriesMagnitude) {
         EXPECT_EQ(xm, c);  // c (1 + 2^-53) rounded to even
         EXPECT_EQ(stat, 0.0);
         EXPECT_EQ(r, Vec(2, kSentinel));
-        const Acf a = acf(apart, 2);
-        EXPECT_EQ(a.code, ZE_NOERROR);
-        // Alternating values: r_1 = -(n - 1)/n, r_2 = (n - 2)/n.
-        EXPECT_NEAR(a.r[0], -11.0 / 12.0, 1e-15);
-        EXPECT_NEAR(a.r[1], 10.0 / 12.0, 1e-15);
+        // Two units apart (1 and 1 + 2^-51 at 2^k): sd 1.044 times 2 eps of
+        // the largest magnitude, so not identical; against an absolute
+        // 2 eps of the scaled values they would be.
+        Vec near(12);
+        for (std::size_t i = 0; i < near.size(); ++i) near[i] = i % 2 == 0 ? c : c * (1.0 + 0x1p-51);
+        for (const Vec &x : {apart, near}) {
+            const Acf a = acf(x, 2);
+            EXPECT_EQ(a.code, ZE_NOERROR);
+            // Alternating values: r_1 = -(n - 1)/n, r_2 = (n - 2)/n.
+            EXPECT_NEAR(a.r[0], -11.0 / 12.0, 1e-15);
+            EXPECT_NEAR(a.r[1], 10.0 / 12.0, 1e-15);
+        }
     }
+}
+
+// A series of denormal numbers (integer multiples of 2^-1074, the largest
+// about 3e-310) gives the autocorrelations and statistic of the same series
+// times 2^1000 bit for bit, and its mean scaled back: nothing NaN.
+TEST(Autocorrelation, DenormalSeriesAsItsScaledCopy) {
+    Vec x(60);
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        const auto k = static_cast<double>(i);
+        x[i] = std::ldexp(4.0e13 + 2.0e13 * std::sin(0.4 * k) + 1.0e12 * static_cast<double>(i % 5), -1074);
+    }
+    double top = 0.0;
+    for (const double v : x) top = std::max(top, v);
+    ASSERT_LT(top, 3.3e-310);
+    ASSERT_GT(top, 2.5e-310);
+    const Acf ref = acf(times_power_of_two(x, 1000), 4);
+    ASSERT_EQ(ref.code, ZE_NOERROR);
+    const Acf a = acf(x, 4);
+    EXPECT_EQ(a.code, ZE_NOERROR);
+    EXPECT_FALSE(std::isnan(a.xm) || std::isnan(a.xv) || std::isnan(a.stat));
+    EXPECT_EQ(a.r, ref.r);
+    EXPECT_EQ(a.stat, ref.stat);
+    EXPECT_EQ(a.xm, std::ldexp(ref.xm, -1000));
+    EXPECT_EQ(a.xv, std::ldexp(ref.xv, -2000));  // 0: the variance lies below the denormals
 }
 
 TEST(Autocorrelation, LastLagUsesOneProductAndStatisticIsBoxPierce) {
