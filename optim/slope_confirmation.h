@@ -368,6 +368,9 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
     bool close_before = false, estimated = false;
     double r_before = 0.0, r_first = 0.0, assumed_first = 0.0;
     int taken = 0;
+    // Whether every step taken from the first down saw nothing but F's
+    // rounding (no truncation, no error beyond it).
+    bool rounding_only = true;
     // The three steps before this one, latest first: r, the assumed
     // rounding numerator and the step.
     double r_past[3] = {0.0, 0.0, 0.0}, assumed_past[3] = {0.0, 0.0, 0.0}, t_past[3] = {1.0, 1.0, 1.0};
@@ -379,6 +382,7 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
         // A step that no longer tests the slope along d ends the steps.
         if (!faithful) break;
         ++taken;
+        rounding_only = rounding_only && std::fabs(r) <= allowed + rounding_at(assumed, t);
         if (k == 0) {
             r_first = r;
             assumed_first = assumed;
@@ -387,9 +391,11 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
         // Evidence that a later step contradicts, its remainder outside the
         // range the evidence allowed by more than its own rounding and the
         // skew of its displacements, took a truncation that falls slowly for
-        // a slope error (or the reverse): it is withdrawn.
+        // a slope error (or the reverse): it is withdrawn. So is the error
+        // of a value that was not finite once a shorter step finds F finite
+        // (the longer one left the region where F is defined).
         if (evidence != SlopeVerdict::unsettled && std::isfinite(r) &&
-            std::fabs(r - shown) > known_to + rounding() + 2.0 * skew * std::fabs(r))
+            !(std::fabs(r - shown) <= known_to + rounding() + 2.0 * skew * std::fabs(r)))
             evidence = SlopeVerdict::unsettled;
         // Evidence from the second step on; a step after one whose
         // difference was not finite is compared with nothing.
@@ -462,20 +468,22 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
             break;
     }
     // 4. Where F's rounding hid the slope at every step from the first
-    // down (it exceeds half the allowance at the first step already), the
-    // steps above the first may resolve it: from the first step T whose
-    // rounding is within half the allowance,
-    // three at most, each paired with 10 T and 100 T, while x + 200 T d
-    // stays within the room the check may use and 1e8 times the scale of x.
-    // Agreement shows as below the first step, from the pair (T, 10 T). An
-    // error must stand against the changes over both pairs: truncation far
-    // above the scale of F's features need not fall steadily, and a change
-    // over one pair may be small by chance.
-    if (evidence == SlopeVerdict::unsettled && taken > 0 && std::isfinite(r_first) &&
+    // down (each saw nothing beyond it, or it left no step but the first;
+    // it exceeds half the allowance at the first step already), the steps
+    // above the first may resolve it (larger steps cannot undo truncation):
+    // T from the first step (where nothing but the rounding showed, from the
+    // first step at which the rounding seen there would fall within half the
+    // allowance), three at most, each paired with 10 T and 100 T, while
+    // x + 200 T d stays within the room the check may use and 1e8 times the
+    // scale of x. Agreement shows as below the first step, from the pair
+    // (T, 10 T). An error must stand against the changes over both pairs:
+    // truncation far above the scale of F's features need not fall
+    // steadily, and a change over one pair may be small by chance.
+    if (evidence == SlopeVerdict::unsettled && (taken == 1 || (taken > 1 && rounding_only)) &&
         rounding_at(assumed_first, t_first) > 0.5 * allowed) {
         const double reach = std::fmin(0.5 * t_cap, 1e8 * (1.0 + xmax));
         double T = t_first, rT = r_first, aT = assumed_first;
-        while (100.0 * T <= reach && rounding_at(assumed_first, T) > 0.5 * allowed) T *= 10.0;
+        while (rounding_only && 100.0 * T <= reach && rounding_at(assumed_first, T) > 0.5 * allowed) T *= 10.0;
         bool usable = 10.0 * T <= reach;
         if (usable && T != t_first) {
             if (!remainder_at(T, &rT, &aT, &usable)) return SlopeVerdict::stopped;
