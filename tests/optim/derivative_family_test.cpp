@@ -301,3 +301,85 @@ TEST(DerivativeFamily, OneVerdictAtEverySizeOfData) {
 }
 
 }  // namespace
+
+// ---- narrow bumps: F = K |x - c|^2 + B exp(-((x3 - m)/w)^2), x3 half a
+// width below the centre m, c a few thousandths from x, with widths 3e-8
+// and 1e-7 (resolved only by steps a little below the forward step) and
+// heights from 1e-12 to 1e-2: the right gradient is never reported, and one
+// that leaves out the bump's slope is, wherever that slope moves a tested
+// slope by eight allowances and the bump stands far above F's rounding.
+// Both rest on the rounding of F as the difference tables measure it: one
+// too large hides the errors, one too small refuses the right gradients.
+struct BumpState {
+    double K = 1.0, B = 0.0, w = 1.0, m = 0.0;
+    double c[3] = {0.0, 0.0, 0.0};
+    bool with_bump_slope = true;
+};
+BumpState g_bump;
+
+double bump_slope(double x3) {
+    const double z = (x3 - g_bump.m) / g_bump.w;
+    return -2.0 * z / g_bump.w * g_bump.B * std::exp(-z * z);
+}
+void bump_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *) {
+    double s = 0.0;
+    for (Integer i = 0; i < n; ++i) {
+        const double r = x[i] - g_bump.c[i];
+        s += g_bump.K * r * r;
+        g[i] = 2.0 * g_bump.K * r;
+    }
+    const double z = (x[2] - g_bump.m) / g_bump.w;
+    *objf = s + g_bump.B * std::exp(-z * z);
+    if (g_bump.with_bump_slope) g[2] += bump_slope(x[2]);
+}
+
+TEST(DerivativeFamily, NarrowBumpsRightAndLeftOut) {
+    Vec u(kN), v(kN);
+    e04hcz(kN, u.data(), v.data());
+    int right = 0, wrong = 0;
+    for (double K : {1.0, 1e3})
+        for (double X : {0.0, 1.0, 1e3, 1e6})
+            for (double w : {3.1622776601683795e-8, 1e-7})
+                for (int e = -24; e <= -4; ++e) {
+                    g_bump = BumpState{};
+                    g_bump.K = K;
+                    g_bump.B = std::pow(10.0, 0.5 * e);
+                    g_bump.w = w;
+                    Vec x{X, -0.3 * X, 0.5 + X};
+                    g_bump.m = x[2] + 0.5 * w;
+                    g_bump.c[0] = x[0] - 1e-3;
+                    g_bump.c[1] = x[1] + 2e-3;
+                    g_bump.c[2] = x[2] - 3e-3;
+                    for (bool with_slope : {true, false}) {
+                        g_bump.with_bump_slope = with_slope;
+                        double f = 0.0;
+                        Vec g(kN);
+                        Recorder rec;
+                        e04hcc(kN, bump_objective, x.data(), &f, g.data(), nullptr, rec.fail());
+                        const bool reported = rec.record().code == ZE_DERIV_ERRORS;
+                        const std::string what = "K " + std::to_string(K) + " X " + std::to_string(X) + " w " +
+                                                 std::to_string(w) + " B " + std::to_string(g_bump.B);
+                        if (with_slope) {
+                            ++right;
+                            EXPECT_FALSE(reported) << "right, " << what;
+                            continue;
+                        }
+                        // The slope left out, along each tested direction,
+                        // against the allowance of the caller's slope there.
+                        bool must = false;
+                        for (const Vec *d : {&u, &v}) {
+                            double sc = 0.0;
+                            for (Integer j = 0; j < kN; ++j) sc += g[j] * (*d)[j];
+                            const double error = std::fabs(bump_slope(x[2]) * (*d)[2]);
+                            must = must || error >= 8.0 * std::pow(x02ajc(), 0.25) * std::hypot(1.0, sc);
+                        }
+                        must = must && g_bump.B >= 1e6 * x02ajc() * std::fabs(f);
+                        if (must) {
+                            ++wrong;
+                            EXPECT_TRUE(reported) << "bump left out, " << what;
+                        }
+                    }
+                }
+    EXPECT_EQ(right, 336);
+    EXPECT_GE(wrong, 150);
+}
