@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "optim/derivative_checks.h"
 #include "support/capture.h"
 #include "support/temp_dir.h"
 #include "zorvane/c05.h"
@@ -155,15 +156,7 @@ bool must_report(Route route, const Vec &x) {
     Vec gt(kN), gc(kN);
     const double f = objective(m, x.data(), gt.data(), false);
     objective(m, x.data(), gc.data(), true);
-    std::vector<Vec> dirs;
-    if (route == Route::ConjugateGradient) {
-        dirs.push_back(Vec(kN));
-        for (Integer j = 0; j < kN; ++j) dirs[0][j] = std::pow(-0.9, j) / kN;
-    } else {
-        Vec u(kN), v(kN);
-        e04hcz(kN, u.data(), v.data());
-        dirs = {u, v};
-    }
+    const std::vector<Vec> dirs = zor::test::tested_directions(route == Route::ConjugateGradient, kN);
     double xmax = 0.0;
     for (double e : x) xmax = std::fmax(xmax, std::fabs(e));
     const double rounding = x02ajc() * std::fabs(f) / (0.1 * (1.0 + xmax));
@@ -212,11 +205,7 @@ Verdict run(Route route, Vec x) {
             Vec g(kN);
             double f = 0.0;
             Zor_E04_Options o;
-            e04xxc(&o);
-            o.list = FALSE;
-            o.print_level = Zor_NoPrint;
-            o.print_gcheck = FALSE;
-            o.max_iter = 0;
+            zor::test::start_check_only(&o);
             e04dgc(kN, family_objective, x.data(), &f, g.data(), &o, &comm, rec.fail());
             e04xzc(&o, "all", nullptr);
             break;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "optim/derivative_checks.h"
 #include "optim/nist_problems.h"
 #include "optim/unconstrained/gradient_check.h"
 #include "support/capture.h"
@@ -460,11 +461,7 @@ TEST(DerivativeRounding, ConjugateGradientCheckWithALongStep) {
         Vec x{1e9, -3e8, 0.005}, g(3);
         double f = 0.0;
         Zor_E04_Options o;
-        e04xxc(&o);
-        o.list = FALSE;
-        o.print_level = Zor_NoPrint;
-        o.print_gcheck = FALSE;
-        o.max_iter = 0;
+        zor::test::start_check_only(&o);
         Recorder rec;
         e04dgc(3, long_step_objective, x.data(), &f, g.data(), &o, nullptr, rec.fail());
         if (sign > 0.0) {
