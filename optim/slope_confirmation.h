@@ -74,18 +74,33 @@
 //    steps go down to the forward test's own step h and on below it until
 //    one of them shows agreement (an error shown at or below h may still
 //    be a feature narrower than a long step h, which smaller steps
-//    resolve); they stop earlier where the rounding of F at
-//    the next step exceeds ten times the allowance (nothing below resolves
-//    the slope), or where the rounding of x moves a step off d by more than
-//    a quarter of an element. Where no step was evidence (F's rounding hides
-//    the slope at every step the check may take) the slope is not settled,
-//    which is not an error. (A check that shows the confirmed slope takes
-//    its estimate from the first two successive steps that agree within a
-//    closer allowance; see confirm_slope.)
+//    resolve); they stop earlier where the rounding of F at the next step
+//    exceeds ten times the allowance (nothing below resolves the slope;
+//    before any step has shown either, only where it also exceeds a quarter
+//    of the disagreement seen, below which an error could still show), or
+//    where the rounding of x moves a step off d by more than a quarter of an
+//    element. Evidence that a later step contradicts, its remainder outside
+//    the range the evidence allowed by more than its own rounding, took a
+//    slowly falling truncation for a slope error (or the reverse) and is
+//    withdrawn.
+// 4. Where F's rounding hid the slope at the first step already and the
+//    steps below saw nothing beyond it (F large: a sum of squares of data
+//    1e12 and more), the steps above the first resolve it: a step T is
+//    judged with 10 T for agreement, and with 10 T and 100 T together for
+//    an error (far above the scale of F's features the truncation need not
+//    fall steadily). Where no step was evidence (F's rounding hides the
+//    slope at every step the check may take) the slope is not settled,
+//    which is not an error. So one rule holds at every size of F: an error
+//    that the differences show above F's rounding and truncation at a step
+//    by more than the allowance is reported, a right slope is not. (A check
+//    that shows the confirmed slope takes its estimate from the first two
+//    successive steps that agree within a closer allowance; see
+//    confirm_slope.)
 //
 // A slope or value at x that is not finite cannot be confirmed and counts
 // as an error at once, as in the check itself; a value that is not finite at
-// a step is evidence of an error at that step.
+// a step is evidence of an error at that step, withdrawn where a shorter
+// step finds F finite.
 #pragma once
 
 #include <cmath>
