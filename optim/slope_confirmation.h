@@ -74,18 +74,33 @@
 //    steps go down to the forward test's own step h and on below it until
 //    one of them shows agreement (an error shown at or below h may still
 //    be a feature narrower than a long step h, which smaller steps
-//    resolve); they stop earlier where the rounding of F at
-//    the next step exceeds ten times the allowance (nothing below resolves
-//    the slope), or where the rounding of x moves a step off d by more than
-//    a quarter of an element. Where no step was evidence (F's rounding hides
-//    the slope at every step the check may take) the slope is not settled,
-//    which is not an error. (A check that shows the confirmed slope takes
-//    its estimate from the first two successive steps that agree within a
-//    closer allowance; see confirm_slope.)
+//    resolve); they stop earlier where the rounding of F at the next step
+//    exceeds ten times the allowance (nothing below resolves the slope;
+//    before any step has shown either, only where it also exceeds a quarter
+//    of the disagreement seen, below which an error could still show), or
+//    where the rounding of x moves a step off d by more than a quarter of an
+//    element. Evidence that a later step contradicts, its remainder outside
+//    the range the evidence allowed by more than its own rounding, took a
+//    slowly falling truncation for a slope error (or the reverse) and is
+//    withdrawn.
+// 4. Where F's rounding hid the slope at the first step already and the
+//    steps below saw nothing beyond it (F large: a sum of squares of data
+//    1e12 and more), the steps above the first resolve it: a step T is
+//    judged with 10 T for agreement, and with 10 T and 100 T together for
+//    an error (far above the scale of F's features the truncation need not
+//    fall steadily). Where no step was evidence (F's rounding hides the
+//    slope at every step the check may take) the slope is not settled,
+//    which is not an error. So one rule holds at every size of F: an error
+//    that the differences show above F's rounding and truncation at a step
+//    by more than the allowance is reported, a right slope is not. (A check
+//    that shows the confirmed slope takes its estimate from the first two
+//    successive steps that agree within a closer allowance; see
+//    confirm_slope.)
 //
 // A slope or value at x that is not finite cannot be confirmed and counts
 // as an error at once, as in the check itself; a value that is not finite at
-// a step is evidence of an error at that step.
+// a step is evidence of an error at that step, withdrawn where a shorter
+// step finds F finite.
 #pragma once
 
 #include <cmath>
@@ -307,67 +322,114 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
         known_to = within;
         return true;
     };
+    // The remainder r at step t: the second-order difference at x + t d
+    // and x + 2t d (taken as twice the displacement actually made, so that
+    // the three points lie on one line whatever the rounding of x) less the
+    // caller's slope over those displacements, and the assumed rounding
+    // numerator of F there. *faithful is false, and nothing evaluated, where
+    // the rounding of x moves the step off d by more than a quarter of an
+    // element. Returns false when the caller's function asked to stop.
+    // skew: the largest relative departure of a displacement from t d (r
+    // scales with it where a slope error dominates).
+    double skew = 0.0;
+    auto remainder_at = [&](double t, double *r, double *assumed, bool *faithful) {
+        double lin1 = 0.0, lin2 = 0.0;
+        *faithful = true;
+        skew = 0.0;
+        for (Integer j = 0; j < n; ++j) {
+            point[j] = x[j] + t * d[j];
+            const double step = point[j] - x[j];
+            *faithful = *faithful && std::fabs(step - t * d[j]) <= 0.25 * std::fabs(t * d[j]);
+            if (d[j] != 0.0) skew = std::fmax(skew, std::fabs(step - t * d[j]) / std::fabs(t * d[j]));
+            lin1 += g[j] * step;
+        }
+        if (!*faithful) return true;
+        double f1 = 0.0, f2 = 0.0;
+        if (!eval(point, &f1)) return false;
+        for (Integer j = 0; j < n; ++j) {
+            point[j] = x[j] + 2.0 * (point[j] - x[j]);
+            lin2 += g[j] * (point[j] - x[j]);
+        }
+        if (!eval(point, &f2)) return false;
+        *r = ((4.0 * f1 - f2 - 3.0 * trial.f) - (4.0 * lin1 - lin2)) / (2.0 * t);
+        *assumed = noise_rel * (4.0 * std::fabs(f1) + std::fabs(f2) + 3.0 * std::fabs(trial.f));
+        return true;
+    };
+    auto rounding_at = [&](double assumed, double t) { return std::fmax(assumed, 20.0 * level) / (2.0 * t); };
+    // The evidence of a step t with remainder r, judged against the change
+    // of r from the step it is paired with (a tenth or ten times t). An
+    // error shows where r stays beyond the allowance and the rounding by
+    // more than three times that change (a truncation that falls, as it
+    // does once the steps resolve F's curvature, cannot keep it there; one
+    // that still grows as the steps shrink is no evidence either way).
+    // Agreement shows where r is within the allowance once the rounding and
+    // the truncation left at the step, at most a 99th of that change where
+    // it falls a hundredfold, are counted, and these two together stay
+    // within the allowance. 1: evidence shown and standing, 0: none,
+    // -1: the caller asked to stop.
+    auto judge = [&](double r, double assumed, double t, double change) {
+        auto shows_error = [&]() {
+            return !(std::fabs(r) <= allowed + rounding_at(assumed, t) + 3.0 * change);  // a NaN too
+        };
+        if (shows_error()) {
+            if (!measured && std::isfinite(r) && !measure()) return -1;
+            if (shows_error()) return show(SlopeVerdict::differs, r, rounding_at(assumed, t) + 3.0 * change) ? 1 : 0;
+        } else if (const double within = rounding_at(assumed, t) + change / 99.0;
+                   within <= allowed && std::fabs(r) <= allowed + within) {
+            return show(SlopeVerdict::agrees, r, within) ? 1 : 0;
+        }
+        return 0;
+    };
     bool close_before = false, estimated = false;
-    double r_before = 0.0;
+    double r_before = 0.0, r_first = 0.0, assumed_first = 0.0;
+    int taken = 0;
+    // Whether every step taken from the first down saw nothing but F's
+    // rounding (no truncation, no error beyond it).
+    bool rounding_only = true;
     // The three steps before this one, latest first: r, the assumed
     // rounding numerator and the step.
     double r_past[3] = {0.0, 0.0, 0.0}, assumed_past[3] = {0.0, 0.0, 0.0}, t_past[3] = {1.0, 1.0, 1.0};
     double t = t_first;
     for (int k = 0; k < kSteps; ++k, t /= 10.0) {
-        // x + t d, and x + 2t d taken as twice the displacement actually
-        // made, so that the three points lie on one line whatever the
-        // rounding of x; the caller's slope over those displacements.
-        double lin1 = 0.0, lin2 = 0.0;
+        double r = 0.0, assumed = 0.0;
         bool faithful = true;
-        for (Integer j = 0; j < n; ++j) {
-            point[j] = x[j] + t * d[j];
-            const double step = point[j] - x[j];
-            faithful = faithful && std::fabs(step - t * d[j]) <= 0.25 * std::fabs(t * d[j]);
-            lin1 += g[j] * step;
-        }
-        // A step that the rounding of x moves off d by more than a quarter
-        // of an element no longer tests the slope along d: the steps end.
+        if (!remainder_at(t, &r, &assumed, &faithful)) return SlopeVerdict::stopped;
+        // A step that no longer tests the slope along d ends the steps.
         if (!faithful) break;
-        double f1 = 0.0, f2 = 0.0;
-        if (!eval(point, &f1)) return SlopeVerdict::stopped;
-        for (Integer j = 0; j < n; ++j) {
-            point[j] = x[j] + 2.0 * (point[j] - x[j]);
-            lin2 += g[j] * (point[j] - x[j]);
+        ++taken;
+        rounding_only = rounding_only && std::fabs(r) <= allowed + rounding_at(assumed, t);
+        if (k == 0) {
+            r_first = r;
+            assumed_first = assumed;
         }
-        if (!eval(point, &f2)) return SlopeVerdict::stopped;
-        const double r = ((4.0 * f1 - f2 - 3.0 * trial.f) - (4.0 * lin1 - lin2)) / (2.0 * t);
-        const double assumed = noise_rel * (4.0 * std::fabs(f1) + std::fabs(f2) + 3.0 * std::fabs(trial.f));
-        auto rounding = [&]() { return std::fmax(assumed, 20.0 * level) / (2.0 * t); };
-        // Evidence from the second step on. An error shows where r stays
-        // beyond the allowance and the rounding by more than three times
-        // its change from the step before (a truncation that falls, as it
-        // does once the steps resolve F's curvature, cannot keep it there;
-        // one that still grows as the steps shrink is no evidence either
-        // way). Agreement shows where r is within the allowance once the
-        // rounding and the truncation left at this step, at most a 99th of
-        // that change where it falls a hundredfold, are counted, and these
-        // two together stay within the allowance. A step after one whose
+        auto rounding = [&]() { return rounding_at(assumed, t); };
+        // Evidence that a later step contradicts, its remainder outside the
+        // range the evidence allowed by more than its own rounding and the
+        // skew of its displacements, took a truncation that falls slowly for
+        // a slope error (or the reverse): it is withdrawn. So is the error
+        // of a value that was not finite once a shorter step finds F finite
+        // (the longer one left the region where F is defined).
+        if (evidence != SlopeVerdict::unsettled && std::isfinite(r) &&
+            !(std::fabs(r - shown) <= known_to + rounding() + 2.0 * skew * std::fabs(r)))
+            evidence = SlopeVerdict::unsettled;
+        // Evidence from the second step on; a step after one whose
         // difference was not finite is compared with nothing.
         bool decisive = false;
         if (k > 0 && (std::isfinite(r_before) || !std::isfinite(r))) {
-            const double change = std::fabs(r - r_before);
-            auto shows_error = [&]() { return !(std::fabs(r) <= allowed + rounding() + 3.0 * change); };  // a NaN too
-            if (shows_error()) {
-                if (!measured && std::isfinite(r) && !measure()) return SlopeVerdict::stopped;
-                if (shows_error()) decisive = show(SlopeVerdict::differs, r, rounding() + 3.0 * change);
-            } else if (rounding() + change / 99.0 <= allowed && std::fabs(r) <= allowed + rounding() + change / 99.0) {
-                decisive = show(SlopeVerdict::agrees, r, rounding() + change / 99.0);
-            }
+            const int got = judge(r, assumed, t, std::fabs(r - r_before));
+            if (got < 0) return SlopeVerdict::stopped;
+            decisive = got > 0;
         }
         // Where truncation still hides the slope, it may show once removed:
         // where the changes over the last four steps fall by one steady
         // ratio rho (30 to 3000, within a factor 1.5 of each other, each
         // change well above the rounding), the truncation left at this step
         // is its change over rho - 1, and the slope error r minus it, known
-        // to the rounding, that removal's share of it and a quarter of the
-        // truncation removed.
+        // to the rounding, that removal's share of it and the truncation
+        // removed times the disagreement of the two ratios (at least a
+        // twentieth of it).
         if (!decisive && k > 2) {
-            auto past_rounding = [&](int i) { return std::fmax(assumed_past[i], 20.0 * level) / (2.0 * t_past[i]); };
+            auto past_rounding = [&](int i) { return rounding_at(assumed_past[i], t_past[i]); };
             const double d2 = r_past[0] - r, d1 = r_past[1] - r_past[0], d0 = r_past[2] - r_past[1];
             const double rho2 = d1 / d2, rho1 = d0 / d1;
             auto steady = [&]() {
@@ -377,8 +439,9 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
             };
             if (steady()) {
                 const double left = d2 / (rho2 - 1.0), error = r - left;
+                const double spread = std::fmax(0.05, std::fabs(rho2 - rho1) / std::fmin(rho1, rho2));
                 auto unresolved = [&]() {
-                    return rounding() + (rounding() + past_rounding(0)) / (rho2 - 1.0) + 0.25 * std::fabs(left);
+                    return rounding() + (rounding() + past_rounding(0)) / (rho2 - 1.0) + spread * std::fabs(left);
                 };
                 if (std::fabs(error) > allowed + unresolved()) {
                     if (!measured && !measure()) return SlopeVerdict::stopped;
@@ -411,9 +474,61 @@ SlopeVerdict confirm_slope(Integer n, const double x[], const double d[], const 
         // on, and their agreement would overrule it.
         if (decisive && evidence == SlopeVerdict::agrees && t <= trial.h) break;
         // Smaller steps resolve nothing once the rounding of F alone exceeds
-        // ten times the allowance.
+        // ten times the allowance, unless no step has shown anything yet
+        // and that rounding stays within a quarter of the disagreement seen
+        // here (an error could still show below).
         const double rounding_next = std::fmax(8.0 * noise_rel * std::fabs(trial.f), 20.0 * level) / (t / 5.0);
-        if (!(rounding_next <= 10.0 * allowed)) break;
+        if (!(rounding_next <= 10.0 * allowed) &&
+            (evidence != SlopeVerdict::unsettled || !(rounding_next <= 0.25 * std::fabs(r))))
+            break;
+    }
+    // 4. Where F's rounding hid the slope at every step from the first
+    // down (each saw nothing beyond it, or it left no step but the first;
+    // it exceeds half the allowance at the first step already), the steps
+    // above the first may resolve it (larger steps cannot undo truncation):
+    // T from the first step (where nothing but the rounding showed, from the
+    // first step at which the rounding seen there would fall within half the
+    // allowance), three at most, each paired with 10 T and 100 T, while
+    // x + 200 T d stays within the room the check may use and 1e8 times the
+    // scale of x. Agreement shows as below the first step, from the pair
+    // (T, 10 T). An error must stand against the changes over both pairs:
+    // truncation far above the scale of F's features need not fall
+    // steadily, and a change over one pair may be small by chance.
+    if (evidence == SlopeVerdict::unsettled && (taken == 1 || (taken > 1 && rounding_only)) &&
+        rounding_at(assumed_first, t_first) > 0.5 * allowed) {
+        const double reach = std::fmin(0.5 * t_cap, 1e8 * (1.0 + xmax));
+        double T = t_first, rT = r_first, aT = assumed_first;
+        while (rounding_only && 100.0 * T <= reach && rounding_at(assumed_first, T) > 0.5 * allowed) T *= 10.0;
+        bool usable = 10.0 * T <= reach;
+        if (usable && T != t_first) {
+            if (!remainder_at(T, &rT, &aT, &usable)) return SlopeVerdict::stopped;
+            usable = usable && std::isfinite(rT);
+        }
+        double rU = 0.0, aU = 0.0;
+        if (usable && !remainder_at(10.0 * T, &rU, &aU, &usable)) return SlopeVerdict::stopped;
+        // A value that is not finite far out is no evidence: the steps
+        // have left the region where F is defined.
+        usable = usable && std::isfinite(rU);
+        for (int pair = 0; pair < 3 && usable; ++pair) {
+            const double within = rounding_at(aT, T) + std::fabs(rT - rU) / 99.0;
+            if (within <= allowed && std::fabs(rT) <= allowed + within) {
+                show(SlopeVerdict::agrees, rT, within);
+                *estimate = slope + rT;
+                break;
+            }
+            double rV = 0.0, aV = 0.0;
+            if (!(100.0 * T <= reach)) break;
+            if (!remainder_at(100.0 * T, &rV, &aV, &usable)) return SlopeVerdict::stopped;
+            if (!usable || !std::isfinite(rV)) break;
+            const int got = judge(rT, aT, T, std::fmax(std::fabs(rT - rU), std::fabs(rU - rV)));
+            if (got < 0) return SlopeVerdict::stopped;
+            if (got > 0) break;
+            T *= 10.0;
+            rT = rU;
+            aT = aU;
+            rU = rV;
+            aU = aV;
+        }
     }
     return evidence;
 }

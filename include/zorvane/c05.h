@@ -433,9 +433,11 @@ ZOR_API double c05nct(Integer n, const double x[]);
  * Jacobian right to 1e-10 passes where F curves strongly on the scale of
  * sqrt(eps), is large enough for its rounding to swamp the difference, or
  * carries the rounding of large data, and one with an element wrong by
- * 1 % still fails where that moves the derivative by more than the
- * allowance above F's rounding; a direction F's rounding hides at every
- * step is not settled, which is no error. Only fjac^T f enters the test, so an error in a row i with
+ * 1e-4 to 1e-1, negated or swapped with another still fails where that
+ * moves the derivative by eight allowances or more above F's rounding, at
+ * every size of data (the rule of e04hcc, measured there); a direction
+ * F's rounding hides at every step, above the first too, is not settled,
+ * which is no error. Only fjac^T f enters the test, so an error in a row i with
  * f_i(x) = 0 goes unseen. f is called in pairs, Jacobian (userflag 2) then
  * values (userflag 1): at x and at two displaced points (6 calls; 4 for
  * n = 1, where one direction is zero); a confirmation by differences adds

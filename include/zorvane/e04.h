@@ -907,7 +907,8 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * hold -11111.0 and make that slope unknown) gives the same slope within the
  * allowance and gdiff lies outside both by more than the allowance and
  * the rounding of f; otherwise by second-order differences at decreasing
- * steps (each adding 2 calls, flag 0). When the differences confirm gdx,
+ * steps, and above the first where f's rounding hides the slope below it
+ * (each adding 2 calls, flag 0). When the differences confirm gdx,
  * gdiff becomes their estimate and err is formed from it; when f's
  * rounding hid the slope at every step (not settled), gdiff and err stay
  * those of the forward difference and no error is reported. st gets
@@ -918,8 +919,17 @@ ZOR_API void e04uds(Integer mode, Integer tdcjacu, Integer tdcjac, Integer n, In
  * 0 and the records of st->f_comp reset; each set element of gradu in the
  * columns header.obj_start to obj_stop (from 1) is compared with the
  * second-order estimate of e04xaz (3 steps at most, at x_j + h and
- * x_j + 2h, h towards the farther bound) and its record filled;
- * *inform = 211 when one relative error is >= 0.9. Every interval is cut
+ * x_j + 2h, h towards the farther bound) and its record filled. A
+ * relative error >= 0.9 (or a NaN one) is confirmed along the element's
+ * own axis, towards the farther bound, as the simple check confirms its
+ * own (the same allowance, precision and rules, steps within 0.8 of the
+ * room up to the bound ahead; flag as the element's calls left it): where
+ * the differences confirm the element, fd_approx and rel_err come from
+ * their estimate; where f's rounding hides it at every step, the record
+ * keeps the search's values and no error counts (a right gradient of a
+ * sum of squares of data 1e12, whose rounding the search's intervals do
+ * not rise above, passes so). *inform = 211 when one confirmed relative
+ * error is >= 0.9. Every interval is cut
  * to the room up to the bound ahead, so x_j + 2h stays within the bounds.
  * An element stays unchecked (its record as reset) when that
  * room is narrower than the smallest interval the search tries (20 (1 +
@@ -1151,8 +1161,8 @@ typedef void (*Zor_ObjFun)(Integer n, const double x[], double *objf, double g[]
  * The run: the arguments and options are checked; the options are merged and
  * listed; the gradient is verified at x (e04ucy, result by e04xap or
  * print_fun) unless options.verify_grad is Zor_NoCheck (a large error of
- * the simple check is confirmed by further differences before it counts,
- * e04xax); the iteration e04dgz
+ * the simple check, or of an element under Zor_CheckObj, is confirmed by
+ * further differences before it counts, e04xax); the iteration e04dgz
  * runs; its outcome becomes a code. It stops when
  * |g| < (1 + |f|) f_prec, or when all of f_old - f < optim_tol (1 + |f|),
  * |x_old - x| < sqrt(optim_tol) (1 + |x|) and |g| <= optim_tol^(1/3) (1 + |f|)
@@ -4027,34 +4037,48 @@ ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const double delta
  *   (4 f(x + t d) - f(x + 2t d) - 3 f(x))/2t at t = (1 + max|x_i|)/10,
  *   then ten times smaller, down to h and below it until a step shows
  *   agreement (24 steps at most; fewer where the rounding of f at the next
- *   step exceeds ten times the allowance, or where the rounding of x moves
- *   a step off d). A step shows an error where its disagreement with g.d
- *   exceeds the allowance, the rounding bound (ten times the measured
- *   level over t) and three times the change from the step before (a
- *   truncation still falling); it shows agreement where the disagreement
- *   left after the rounding bound and a 99th of that change (the
- *   truncation left when it falls a hundredfold) is within the allowance
- *   and those two are too; where the changes over the last four steps fall
- *   by one steady ratio rho (30 to 3000), the truncation left, the change
- *   over rho - 1, is removed and the rest judged alike. The last step that
- *   showed either decides, unless it says the opposite of the one before,
- *   knows the slope error less closely and admits the same error (a step
- *   whose rounding merely admits agreement leaves an error shown closely
- *   before it standing).
- * Where no step shows either, f's rounding hides the slope at every step
- * the check may take: the direction is not settled, which is no error
- * (a right gradient at a stationary point of a strongly curved f, or of a
- * sum of squares of large data, passes so). Agreement at steps longer
- * than a feature of f is overruled by the smaller steps: a gradient that
- * leaves out the slope of a bump of width 0.01, or takes a kink's slope
- * from its far side, fails wherever that shows at the step h above f's
- * rounding, however large x or the curvature of f. So gradients right to
- * 1e-10 pass at points where f is 1e30, curves strongly on the scale of h
- * or carries the rounding of data 1e9 times larger, and a gradient with
- * an element wrong by 0.1 % still fails where that moves g.d by three
- * times the allowance or more (measured on quadratics up to 1e8 |x - c|^2
- * with max|x| up to 1e6, and on (x - C)^2 at x = 0 and C/2 for C from 1e5
- * to 1e8).
+ *   step exceeds ten times the allowance once a step has shown either, or
+ *   also a quarter of the disagreement seen before that, or where the
+ *   rounding of x moves a step off d). Each step is judged with the step
+ *   next to it: it shows an error where its disagreement with g.d exceeds
+ *   the allowance, the rounding bound (ten times the measured level over
+ *   t) and three times the change between the two (the truncation at that
+ *   step); it shows agreement where the disagreement left after the
+ *   rounding bound and a 99th of that change (the truncation left when it
+ *   falls a hundredfold) is within the allowance and those two are too;
+ *   where the changes over the last four steps fall by one steady ratio
+ *   rho (30 to 3000), the truncation left, the change over rho - 1, is
+ *   removed and the rest judged alike, known to the spread of the ratios.
+ *   The last step that showed either decides, unless it says the opposite
+ *   of the one before, knows the slope error less closely and admits the
+ *   same error (a step whose rounding merely admits agreement leaves an
+ *   error shown closely before it standing); a later step whose
+ *   difference lies outside what the standing evidence allowed, beyond its
+ *   own rounding, withdraws it (a truncation that fell slowly);
+ * - where f's rounding already exceeds half the allowance at the first
+ *   step and the steps below saw nothing beyond it (or none could be
+ *   taken), by steps above the first: from the first step, or from where
+ *   that rounding would fall within half the allowance, at most three
+ *   steps T (x + 200 T d within 1e8 (1 + max|x_i|)), each judged with
+ *   10 T for agreement and with 10 T and 100 T together for an error.
+ * So one rule holds at every size of f: a slope error that the differences
+ * show above f's rounding and truncation at a step by more than the
+ * allowance is reported, and a right gradient is not. Where no step shows
+ * either, f's rounding hides the slope at every step the check may take:
+ * the direction is not settled, which is no error (a right gradient at a
+ * stationary point of a strongly curved f, or of a sum of squares of large
+ * data, passes so). Agreement at steps longer than a feature of f is
+ * overruled by the smaller steps: a gradient that leaves out the slope of
+ * a bump of width 0.01 to 3e-8, or takes a kink's slope from its far side,
+ * fails wherever that shows above f's rounding at a step that resolves
+ * it. Measured on sums of squares with data 1 to 1e15 (quadratics, linear
+ * fits, exponential models) at random points, at the solution and one
+ * unit from it: every element off by 1e-4 to 1e-1, negated or swapped with
+ * another whose error along a tested direction is eight allowances or more
+ * and a hundred times f's rounding over (1 + max|x_i|)/10 is reported, and
+ * no right gradient; 24 calls a check on average there. A gradient right
+ * but for a bump narrower than about h (1e-8) may still be refused: the
+ * rounding tables take it for rounding.
  *
  * objfun(n, x, objf, g, comm) is always called with comm->flag = 2: once at
  * x (into *objf and g) and once at each trial point (into workspace; for
@@ -4386,9 +4410,11 @@ ZOR_API void e04kbc(Integer n, Zor_ObjFun objfun, Zor_BoundKind bound, double bl
  * pass where F curves strongly on the scale of h (a parameter of 3e-4
  * times data of 800), is as large as 1e12, or carries the rounding of
  * large data at a least-squares solution (NIST's Kirby2, Hahn1 and
- * Nelson at their certified values), and one with an element wrong by
- * 1 % still fails where that moves g.d by more than the allowance
- * sqrt(h (1 + (g.d)^2)) above F's rounding.
+ * Nelson at their certified values, sums of data 1e15 one unit from
+ * their solution), and one with an element wrong by 1e-4 to 1e-1, negated
+ * or swapped with another still fails where that moves g.d by eight
+ * allowances sqrt(h (1 + (g.d)^2)) or more above F's rounding, at every
+ * size of data (see e04hcc for the rule and the family it was measured on).
  *
  * resfun is called with comm->flag = 2 at x (into fvec, m, and fjac, m rows
  * with trailing dimension tdj) and at each trial point (into workspace with

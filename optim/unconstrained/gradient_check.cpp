@@ -280,8 +280,44 @@ extern "C" ZOR_API void e04xax(Integer n, double bigbnd, double f_prec, double t
             return;
         }
         if (!search_judges(s, gj, tol)) continue;
-        const double e = f06blc(std::fabs(s.cdest - gj), 1.0 + std::fabs(gj), &fail);
-        if (!(e < 0.9)) *inform = kLargeDerivError;
+        double e = f06blc(std::fabs(s.cdest - gj), 1.0 + std::fabs(gj), &fail);
+        bool large_element = !(e < 0.9);
+        if (large_element) {
+            // A large error is confirmed along the element's own axis, into
+            // the room the search had, as the simple check confirms its
+            // own: f's rounding (large where |f| is) can leave the search
+            // no interval where the difference rises above it.
+            for (Integer i = 0; i < n; ++i) dx[i] = 0.0;
+            const double sign = hh < 0.0 ? -1.0 : 1.0;
+            dx[j] = sign;
+            const double step = s.hopt != 0.0 ? std::fabs(s.hopt) : std::fabs(hopt0);
+            const double nan = std::numeric_limits<double>::quiet_NaN();
+            const zor::optim::ForwardTrial trial{step, fx, nan, nan, nan};
+            // The room up to the bound ahead, with a margin for the
+            // rounding of the displacements the confirmation doubles.
+            const double room = std::isfinite(edge) && std::fabs(edge) < bigbnd ? std::fabs(edge - x[j]) / 1.25
+                                                                                : std::numeric_limits<double>::infinity();
+            double estimate = 0.0;
+            const zor::optim::SlopeVerdict verdict = zor::optim::confirm_slope(
+                n, x, dx, gradu, sign * gj, trial, 0.9 * (1.0 + std::fabs(gj)), tol * (1.0 + std::fabs(gj)),
+                std::fmax(f_prec, zor::optim::full_precision_noise()), room, xnew,
+                [&](const double *at, double *value) {
+                    comm->nf += 1;
+                    objfun(n, at, value, g, comm);
+                    return comm->flag >= 0;
+                },
+                &estimate);
+            if (verdict == zor::optim::SlopeVerdict::stopped) {
+                restore_g();
+                return;
+            }
+            if (verdict == zor::optim::SlopeVerdict::agrees) {
+                s.cdest = sign * estimate;
+                e = f06blc(std::fabs(s.cdest - gj), 1.0 + std::fabs(gj), &fail);
+            }
+            large_element = verdict == zor::optim::SlopeVerdict::differs;
+        }
+        if (large_element) *inform = kLargeDerivError;
         fill_record(&st->f_comp[j], s, e, gj, tol);
     }
     restore_g();

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "optim/derivative_checks.h"
 #include "optim/nist_problems.h"
 #include "optim/unconstrained/gradient_check.h"
 #include "support/capture.h"
@@ -382,15 +383,7 @@ double visible_error(Route route, const Vec &x) {
     }
     g_fam.defect = keep;
     const Integer n = static_cast<Integer>(gt.size());
-    std::vector<Vec> dirs;
-    if (route == Route::ConjugateGradient) {
-        dirs.push_back(Vec(n));
-        for (Integer j = 0; j < n; ++j) dirs[0][j] = std::pow(-0.9, j) / n;
-    } else {
-        Vec u(n), v(n);
-        e04hcz(n, u.data(), v.data());
-        dirs = {u, v};
-    }
+    const std::vector<Vec> dirs = zor::test::tested_directions(route == Route::ConjugateGradient, n);
     double worst = 0.0;
     for (const Vec &d : dirs) {
         double st = 0.0, sc = 0.0;
@@ -430,11 +423,7 @@ bool reported(Route route, Vec x) {
             Vec g(3);
             double f = 0.0;
             Zor_E04_Options o;
-            e04xxc(&o);
-            o.list = FALSE;
-            o.print_level = Zor_NoPrint;
-            o.print_gcheck = FALSE;
-            o.max_iter = 0;
+            zor::test::start_check_only(&o);
             e04dgc(3, family_objective, x.data(), &f, g.data(), &o, nullptr, rec.fail());
             e04xzc(&o, "all", nullptr);
             break;

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "optim/derivative_checks.h"
 #include "optim/nist_problems.h"
 #include "optim/unconstrained/gradient_check.h"
 #include "support/capture.h"
@@ -460,11 +461,7 @@ TEST(DerivativeRounding, ConjugateGradientCheckWithALongStep) {
         Vec x{1e9, -3e8, 0.005}, g(3);
         double f = 0.0;
         Zor_E04_Options o;
-        e04xxc(&o);
-        o.list = FALSE;
-        o.print_level = Zor_NoPrint;
-        o.print_gcheck = FALSE;
-        o.max_iter = 0;
+        zor::test::start_check_only(&o);
         Recorder rec;
         e04dgc(3, long_step_objective, x.data(), &f, g.data(), &o, nullptr, rec.fail());
         if (sign > 0.0) {
@@ -477,13 +474,17 @@ TEST(DerivativeRounding, ConjugateGradientCheckWithALongStep) {
 }
 
 // e04dgc's simple check (e04ucy at Zor_SimpleCheck) on f = (x - C)^2 at
-// x = 0: with C = 1e15 (f = 1e30, a rounding of 1e14) the forward
-// difference misses the slope -2e15 by far more than the allowance
-// 0.9 (1 + |g.dx|), and so does every step the confirmation may take: the
-// slope is not settled, which is no error (inform 0), and the forward
-// difference stays in the record, not passed (obj_ok FALSE). With C = 1e3
-// the steps resolve f: the right slope passes, one of the wrong sign is a
-// large error.
+// x = 0: with C = 1e30 (f = 1e60, a rounding of 1e44) the forward
+// difference misses the slope -2e30 by far more than the allowance
+// 0.9 (1 + |g.dx|), and so does every step the confirmation may take, up to
+// 1e8 times the scale of x: the slope is not settled, which is no error
+// (inform 0), and the forward difference stays in the record, not passed
+// (obj_ok FALSE). With C = 1e15 (a rounding of 1e14) the steps above the
+// first, where that rounding falls within the allowance, resolve f: the
+// right slope is no error (known to that allowance, not to obj_ok's
+// tolerance), one of the wrong sign a large error. With C = 1e3 the steps
+// below the first resolve it: the right slope passes, one of the wrong sign
+// is a large error.
 void square_no_constraints(Integer, Integer, Integer, const Integer[], const double[], double[], double[],
                            Zor_Comm *) {}
 
@@ -492,7 +493,8 @@ TEST(DerivativeRounding, SimpleCheckWhereTheRoundingHidesTheSlope) {
         double C, factor;
         Integer inform;
         bool ok;
-    } cases[] = {{1e15, 1.0, 0, false}, {1e3, 1.0, 0, true}, {1e3, -1.0, 211, false}};
+    } cases[] = {{1e30, 1.0, 0, false}, {1e15, 1.0, 0, false},  {1e15, -1.0, 211, false},
+                 {1e3, 1.0, 0, true},    {1e3, -1.0, 211, false}};
     const double f_prec = std::pow(x02ajc(), 0.9);
     for (const auto &cs : cases) {
         SCOPED_TRACE(std::to_string(cs.C) + " " + std::to_string(cs.factor));
@@ -518,7 +520,7 @@ TEST(DerivativeRounding, SimpleCheckWhereTheRoundingHidesTheSlope) {
         EXPECT_EQ(st.obj_ok != 0, cs.ok);
         const double slope = -2.0 * cs.C * dx[0];
         EXPECT_EQ(st.obj_dir_deriv, cs.factor * slope);
-        if (cs.C > 1e10) {
+        if (cs.C > 1e20) {
             // The forward difference, far from the slope.
             EXPECT_GT(std::fabs(st.obj_fd_approx - slope), 0.9 * (1.0 + std::fabs(slope)));
         } else if (cs.ok) {

@@ -487,7 +487,8 @@ TEST(GradientCheck, ElementCheckStaysWithinTheBounds) {
     // its interval to about 0.08 (1 + |x_j|) at x_j + 2h, and the bounds of
     // x0 are narrower than that. Right gradient: every checked element
     // passes against the closed form; g0 negated: that element, if checked,
-    // is a large error. A variable without room is never moved and its
+    // is a large error, confirmed by steps that stay within the bounds. A
+    // variable without room is never moved and its
     // element not checked.
     const RoomCase cases[] = {
         {"both sides tight", 10.0, 9.99, 10.005, true},
@@ -528,7 +529,13 @@ TEST(GradientCheck, ElementCheckStaysWithinTheBounds) {
                 EXPECT_NEAR(c.st.f_comp[j].fd_approx, g[j], 1e-5);
             }
             EXPECT_EQ(c.inform, factor < 0 && r.checked ? 211 : 0);
-            EXPECT_EQ(c.comm.nf, 2 + 2 * c.estimator_steps());
+            // A large error is confirmed along the element's axis (within
+            // the bounds too, as above) before it counts: more calls.
+            if (factor < 0 && r.checked) {
+                EXPECT_GT(c.comm.nf, 2 + 2 * c.estimator_steps());
+            } else {
+                EXPECT_EQ(c.comm.nf, 2 + 2 * c.estimator_steps());
+            }
         }
     }
 }
