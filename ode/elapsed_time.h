@@ -18,9 +18,11 @@ struct Span {
     double hi, lo;  // t - origin = hi + lo exactly
 };
 
-// t - origin as hi + lo, exactly.
+// t - origin as hi + lo, exactly; an infinite or NaN difference is hi
+// alone (lo 0), as the plain difference gives it.
 inline Span span(double t, double origin) noexcept {
     const double hi = t - origin;
+    if (!(hi - hi == 0.0)) return {hi, 0.0};
     const double t_part = hi + origin;
     const double o_part = hi - t_part;
     return {hi, (t - t_part) + (-origin - o_part)};

@@ -1666,6 +1666,9 @@ typedef struct {
     Zor_Boolean nornd;  /**< TRUE when no compensation of rounding errors is carried (phi columns 15 and 16 unused) */
     Zor_Boolean stiff;  /**< TRUE once 50 consecutive steps of order at most 4 were taken */
     Zor_Boolean intout; /**< TRUE when a step has been taken that the one-step mode has not yet returned */
+    double x_origin;  /**< the point the integration started (or re-started) from; the point reached is x_origin + x_elapsed, and tcurr the double nearest it */
+    double x_elapsed; /**< the point reached less x_origin: far from t = 0 it keeps the part of the time that tcurr cannot hold */
+    double xold_elapsed; /**< the start of the last successful step less x_origin (xold the double nearest x_origin plus it) */
 } Zor_AdamsStep;
 
 /** The state of the Adams integration driver between its entries. */
@@ -2183,7 +2186,13 @@ ZOR_API void d02qfr(double x, const double y[], double xout, double yout[], doub
 /**
  * d02qfs: the interpolation at xout through d02qfr with ld = ncomp, for the
  * last step from step->xold (solution oy) to x (solution y), with the
- * differences phi and the coefficients of the step state step.
+ * differences phi and the coefficients of the step state step. When x and
+ * step->xold are the doubles nearest step->x_origin plus x_elapsed and
+ * xold_elapsed (the points the integration reached, see d02qfx), the
+ * step's size and the distance of xout from its start are taken in
+ * elapsed times (xout - x_origin formed exactly), so that far from t = 0
+ * the step is its own size and the value is that at xout itself;
+ * otherwise they are x - step->xold and xout - step->xold.
  *
  * @param[in] xout  the point.
  * @param[out] yout  ncomp values: the solution at xout.
@@ -2201,7 +2210,8 @@ ZOR_API void d02qfs(double xout, double yout[], double ypout[], Integer ncomp, d
 /**
  * d02qzz: the interpolation of nwant components at twant through d02qfr,
  * for the last step from step->xold (solution y_prev) to tcurr (solution
- * y_curr), phi with columns of neqf reals.
+ * y_curr), phi with columns of neqf reals; distances in elapsed times as
+ * d02qfs takes them.
  *
  * @param[in] twant  the point.
  * @param[out] ywant  nwant values: the solution at twant.
@@ -3198,6 +3208,19 @@ typedef double (*Zor_AdamsEventFn)(Integer neqf, double t, const double y[], con
  * above); d02qfc and d02cjc drive it. After every step the event search
  * d02qfv looks for events in it (requests 10 and 11).
  *
+ * A new start or re-start at a finite t sets the step state's x_origin to
+ * t and its elapsed times to 0; the step d02qfq then advances
+ * opt->step.x_elapsed (its x) and xold_elapsed (its xold), and *tcurr,
+ * step.xold and the points of the step's requests are the doubles nearest
+ * x_origin plus them. The first step size, the distances to tout and tcrit
+ * and the step's bound by tcrit are taken in elapsed times (the caller's
+ * time less x_origin formed exactly), so a step finer than the spacing of
+ * t advances the integration and the steps do not depend on where it
+ * started. The integration stands at tcrit when the distance left is below
+ * 4u |tcurr| (a rounding of t itself), and reaches tout from there by
+ * extrapolation over the distance in elapsed times. A t that is not finite
+ * is kept as the elapsed time from origin 0.
+ *
  * @param[in,out] request  0 (with *outcome 0) to start or carry on an
  *                         integration towards tout; on return a request
  *                         1..12 to serve, after which the routine is
@@ -3470,7 +3493,9 @@ ZOR_API void d02qfg(Integer *request, double *treq, Integer *kreq, double gval, 
  *
  * On return opt->yp holds y' at *t, opt->tcurr the point the integration
  * has actually reached (it may lie beyond *t; d02qzc interpolates inside
- * the last step), hnext, hlast, order_last, order_next, nsucc and nfail
+ * the last step; the double nearest the start plus the time elapsed
+ * since, which the integration keeps so that far from t = 0 its steps are
+ * those of a start at 0, see d02qfx and the chapter's overview), hnext, hlast, order_last, order_next, nsucc and nfail
  * the step statistics. The call stops at tout (reached by interpolation,
  * by a step ending there, or by linear extrapolation once the integration
  * stands within 4u|tcurr| of tcrit), after one step in one-step mode, or at
@@ -3529,7 +3554,11 @@ typedef double (*Zor_SimpleEventFn)(Integer neq, double t, const double y[], Zor
  * Adams method in one call, with output at points the caller chooses and,
  * when g is given, a stop at the first zero of g(t, y).
  *
- * No step passes tend; there is no limit on the number of steps.
+ * No step passes tend; there is no limit on the number of steps. The
+ * integration keeps its time as the initial t plus the time elapsed since
+ * (see d02qfx), so from a start far from t = 0 (a Unix time, 1e12) its
+ * steps and results are those of the same problem started at 0 (to the bit
+ * when f does not depend on t and t + the output distances are doubles).
  *
  * @param[in] neq  the number of equations, >= 1.
  * @param[in] fcn  the derivative function, called with user.

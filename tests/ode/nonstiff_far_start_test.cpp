@@ -159,6 +159,8 @@ double closed_form_error(const Result &r, double tol) {
 }
 
 const Case kCases[] = {
+    {Driver::Cjc, 0, "d02cjc"},
+    {Driver::Qfc, 0, "d02qfc"},
     {Driver::Pcc, Zor_RK_2_3, "d02pcc 3(2)"}, {Driver::Pcc, Zor_RK_4_5, "d02pcc 5(4)"},
     {Driver::Pcc, Zor_RK_7_8, "d02pcc 8(7)"}, {Driver::Pdc, Zor_RK_2_3, "d02pdc 3(2)"},
     {Driver::Pdc, Zor_RK_4_5, "d02pdc 5(4)"}, {Driver::Pdc, Zor_RK_7_8, "d02pdc 8(7)"},
