@@ -8,9 +8,9 @@
 // tol off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
-#include <string>
+#include <cstdio>
 #include <vector>
 
 #include "zorvane/d02.h"
@@ -36,6 +36,10 @@ struct Result {
     std::vector<double> t;     // the points returned, less t0
     std::vector<double> y;     // two values per point
     int evaluations = 0;
+    // d02qfc's runs: d02qzc at t0 + k - 1/64 after the call to t0 + k (its
+    // code, 0 inside the last step, and the solution there).
+    std::vector<Integer> interp_codes;
+    std::vector<double> interp_y;
 };
 
 enum class Driver { Cjc, Qfc, Pcc, Pdc };
@@ -126,6 +130,11 @@ Result adams_run(double t0, double tol) {
         d02qfc(2, oscillator, &t, y, t0 + k, nullptr, nullptr, &o, &e);
         r.code = e.code;
         record_point(r, t, t0, y);
+        double yw[2], ypw[2];
+        ZorError ei{};
+        d02qzc(2, t0 + k - 0.015625, 2, yw, ypw, &o, &ei);
+        r.interp_codes.push_back(ei.code);
+        r.interp_y.insert(r.interp_y.end(), {yw[0], yw[1]});
     }
     r.evaluations = g_calls;
     d02qyc(&o);
@@ -187,8 +196,8 @@ TEST(NonstiffFarStart, EveryDriverIsItsRunFromZero) {
             const double zero_err = closed_form_error(zero, tol);
             EXPECT_LE(zero_err, 5.0) << c.name << " tol " << tol;
             for (const double t0 : kStarts) {
-                const std::string where = std::string(c.name) + " tol " + std::to_string(tol) + " from " +
-                                          std::to_string(t0);
+                char where[96];
+                std::snprintf(where, sizeof where, "%s tol %.0e from %.17g", c.name, tol, t0);
                 const Result far = run_case(c, t0, tol);
                 EXPECT_EQ(far.code, ZE_NOERROR) << where;
                 ASSERT_EQ(far.t.size(), zero.t.size()) << where;
@@ -198,6 +207,20 @@ TEST(NonstiffFarStart, EveryDriverIsItsRunFromZero) {
                     EXPECT_EQ(far.y[2 * k + 1], zero.y[2 * k + 1]) << where << " point " << k;
                 }
                 EXPECT_EQ(far.evaluations, zero.evaluations) << where;
+                EXPECT_EQ(far.interp_codes, zero.interp_codes) << where;
+                EXPECT_EQ(far.interp_y, zero.interp_y) << where;
+                int inside = 0;
+                for (std::size_t k = 0; k < far.interp_codes.size(); ++k) {
+                    if (far.interp_codes[k] != ZE_NOERROR) continue;
+                    ++inside;
+                    const double s = static_cast<double>(k) + 1.0 - 0.015625;
+                    EXPECT_NEAR(far.interp_y[2 * k], std::cos(s), 5.0 * tol * (1.0 + std::fabs(std::cos(s)))) << where;
+                    EXPECT_NEAR(far.interp_y[2 * k + 1], -std::sin(s), 5.0 * tol * (1.0 + std::fabs(std::sin(s))))
+                        << where;
+                }
+                if (c.driver == Driver::Qfc) {
+                    EXPECT_GT(inside, 0) << where;
+                }
                 EXPECT_LE(closed_form_error(far, tol), std::max(3.0, zero_err)) << where;
             }
         }
