@@ -228,3 +228,56 @@ TEST(NonstiffFarStart, EveryDriverIsItsRunFromZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// The global error assessment of d02pdc runs its secondary integration in
+// elapsed times too: from every start its results are those of the start
+// at 0, and the largest error lies where it lay from 0.
+struct Assessment {
+    Integer code = -1;
+    double rms[2] = {-1.0, -1.0};
+    double max_err = -1.0, t_max_err = -1.0;
+};
+
+Assessment assessed_run(double t0, Integer pair) {
+    Assessment a;
+    Zor_RKState s{};
+    double y[2] = {1.0, 0.0}, yp[2];
+    const double thres[2] = {1.0, 1.0};
+    ZorError e{};
+    d02pvc(2, t0, y, t0 + kRange, 1e-6, thres, pair, Zor_RK_OneStep, TRUE, 0.0, &s, &e);
+    double t = t0;
+    for (int steps = 0; e.code == ZE_NOERROR && t != t0 + kRange && steps < 100000; ++steps) {
+        d02pdc(2, oscillator, &t, y, yp, &s, nullptr, &e);
+    }
+    a.code = e.code;
+    if (a.code == ZE_NOERROR) {
+        d02pzc(2, a.rms, &a.max_err, &a.t_max_err, &s, &e);
+        a.code = e.code;
+    }
+    d02ppc(&s);
+    return a;
+}
+
+TEST(NonstiffFarStart, ErrorAssessmentIsItsRunFromZero) {
+    for (const Integer pair : {Zor_RK_2_3, Zor_RK_4_5, Zor_RK_7_8}) {
+        const Assessment zero = assessed_run(0.0, pair);
+        ASSERT_EQ(zero.code, ZE_NOERROR) << "pair " << pair;
+        // The assessed error is of the order of the true one, well below 1
+        // in units of the weights.
+        EXPECT_GT(zero.max_err, 0.0) << "pair " << pair;
+        EXPECT_LT(zero.max_err, 0.1) << "pair " << pair;
+        for (const double t0 : kStarts) {
+            const Assessment far = assessed_run(t0, pair);
+            EXPECT_EQ(far.code, ZE_NOERROR) << "pair " << pair << " from " << t0;
+            EXPECT_EQ(far.rms[0], zero.rms[0]) << "pair " << pair << " from " << t0;
+            EXPECT_EQ(far.rms[1], zero.rms[1]) << "pair " << pair << " from " << t0;
+            EXPECT_EQ(far.max_err, zero.max_err) << "pair " << pair << " from " << t0;
+            // Where: the double nearest t0 plus where it lay from 0.
+            EXPECT_EQ(far.t_max_err, t0 + zero.t_max_err) << "pair " << pair << " from " << t0;
+        }
+    }
+}
+
+}  // namespace
