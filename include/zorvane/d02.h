@@ -42,17 +42,22 @@
  * internal step state), and step, compare with the caller's times (tend,
  * twant, tout, tcrit, output points) and interpolate in elapsed times, so
  * that a step finer than the spacing of t advances the integration as it
- * would from t = 0. The times they report (step_state.t, t_old, tcurr, the
- * t and tnow returned) are the double nearest origin + elapsed, rounded
- * once, and f is evaluated there. A problem whose f does not depend on t,
+ * would from t = 0. The points reached that they report (step_state.t,
+ * t_old, tcurr, d02pdc's tnow, a t returned short of tout) are the double
+ * nearest origin + elapsed, rounded once, and f is evaluated at the double
+ * nearest each time it needs (tend itself for the stage of a step that lands
+ * on tend). A problem whose f does not depend on t,
  * integrated over a range that is a double from a start t0 (t0 + range
  * exact), takes the steps and gives the results of its start at t = 0, to
  * the bit: the oscillator y'' = -y over 8 from t0 = 1.7e9, 2^40, 1e12 or
- * -3.5e7 ends where it ends from 0 (before, d02pcc, d02pdc, d02cjc and
- * d02qfc ended up to 3.6e4 tol off from such starts). The checks of the
- * caller's arguments (the set-up's distance of tend from tstart, its
- * acceptance of hstart, d02pwc's and d02pcc's distances of a new end point
- * from t) still use the precision of t itself.
+ * -3.5e7 ends where it ends from 0. The checks of the caller's arguments
+ * (the set-up's distance of tend from tstart and its acceptance of hstart,
+ * d02pwc's distance of a new end point from t, d02pcc's distances of twant
+ * from tend and, with the 8(7) pair, from the point returned last) and the
+ * Adams integrator's rule that it stands at tcrit within 4u |tcurr| still
+ * use the precision of t itself; so does the location of an event's zero,
+ * which is a double of t. The stiffness diagnosis of the Runge-Kutta suite
+ * measures the distance to tend from step_state.t.
  */
 #ifndef ZORVANE_D02_H
 #define ZORVANE_D02_H
