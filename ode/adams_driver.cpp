@@ -64,7 +64,7 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
 
     // Distances from the point reached to the caller's times, in elapsed
     // times: with origin 0 the plain differences.
-    auto ahead = [&s](double t_) { return zor::ode::span_less(zor::ode::span(t_, s.x_origin), s.x_elapsed); };
+    auto ahead = [&s](double t_) { return zor::ode::distance_to(t_, s.x_origin, s.x_elapsed); };
 
     const Integer req = *request;
     Integer entry = 0;  // 0: the top of the main loop; 3..8 back into the step; 10, 11 back into the search

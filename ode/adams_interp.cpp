@@ -102,7 +102,7 @@ void distances(const Zor_AdamsStep *step, double x, double xout, double *hi, dou
     using zor::ode::time_at;
     if (x == time_at(step->x_origin, step->x_elapsed) && step->xold == time_at(step->x_origin, step->xold_elapsed) &&
         step->x_elapsed != step->xold_elapsed) {
-        *hi = zor::ode::span_less(zor::ode::span(xout, step->x_origin), step->xold_elapsed);
+        *hi = zor::ode::distance_to(xout, step->x_origin, step->xold_elapsed);
         *h = step->x_elapsed - step->xold_elapsed;
         return;
     }

@@ -18,11 +18,9 @@ struct Span {
     double hi, lo;  // t - origin = hi + lo exactly
 };
 
-// t - origin as hi + lo, exactly; an infinite or NaN difference is hi
-// alone (lo 0), as the plain difference gives it.
+// t - origin as hi + lo, exactly (lo is NaN where t - origin is infinite).
 inline Span span(double t, double origin) noexcept {
     const double hi = t - origin;
-    if (!(hi - hi == 0.0)) return {hi, 0.0};
     const double t_part = hi + origin;
     const double o_part = hi - t_part;
     return {hi, (t - t_part) + (-origin - o_part)};
@@ -33,6 +31,14 @@ inline double elapsed_less(double x, Span t) noexcept { return (x - t.hi) - t.lo
 
 // The elapsed time at t less x: (t - origin) - x.
 inline double span_less(Span t, double x) noexcept { return (t.hi - x) + t.lo; }
+
+// The distance from the elapsed time x to the time t: (t - origin) - x,
+// formed exactly; the plain difference where t - origin is not finite (an
+// infinite tout lies infinitely far).
+inline double distance_to(double t, double origin, double x) noexcept {
+    const Span s = span(t, origin);
+    return s.lo == s.lo ? span_less(s, x) : (t - origin) - x;
+}
 
 // The time elapsed x after origin, rounded once; origin itself at x = 0 (so
 // that a start at -0.0 stays there).

@@ -101,7 +101,8 @@ void start(Integer neq, Zor_RKUserFn f, double ynow[], double ypnow[], Zor_RKSta
     const double tau = std::pow(pb.tol, comm->consts.expon);
     if (h * ypnorm > tau) h = tau / ypnorm;
     // The smallest step at the start and at tend, in elapsed times.
-    const double hmin = zor::ode::smallest_step(comm, 0.0, zor::ode::span_less(zor::ode::elapsed_at(comm, pb.tend), 0.0));
+    const double to_tend = zor::ode::span_less(zor::ode::elapsed_at(comm, pb.tend), 0.0);
+    const double hmin = zor::ode::smallest_step(comm, 0.0, to_tend);
     st.h = pb.dir * std::max(h, hmin);
 }
 
