@@ -10,6 +10,7 @@
 
 #include "frame/report.h"
 #include "ode/adams_requests.h"
+#include "ode/elapsed_time.h"
 #include "zorvane/d02.h"
 #include "zorvane/x02.h"
 
@@ -60,6 +61,10 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
     Integer *probe_flag = careful_int;
     Integer *sample_next = careful_int != nullptr ? careful_int + m : nullptr;
     Integer *cand_event = careful_int != nullptr ? careful_int + 2 * m : nullptr;
+
+    // Distances from the point reached to the caller's times, in elapsed
+    // times: with origin 0 the plain differences.
+    auto ahead = [&s](double t_) { return zor::ode::distance_to(t_, s.x_origin, s.x_elapsed); };
 
     const Integer req = *request;
     Integer entry = 0;  // 0: the top of the main loop; 3..8 back into the step; 10, 11 back into the search
@@ -121,6 +126,13 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
         s.told = *t;
         *tcurr = *t;
         s.xold = *tcurr;
+        // The steps run in elapsed times from here (see ode/elapsed_time.h);
+        // a t that is not finite stays the elapsed time from 0, and fails
+        // the first step as before.
+        const bool finite_t = std::isfinite(*t);
+        s.x_origin = finite_t ? *t : 0.0;
+        s.x_elapsed = finite_t ? 0.0 : *t;
+        s.xold_elapsed = s.x_elapsed;
         // The event search and its zero finder start from a known state.
         opt->search = Zor_EventSearch{};
         d.search_status = 0;
@@ -167,8 +179,8 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
         if (s.init_stage != 2) {
             s.init_stage = 2;
             d.direction = tout - *t <= 0.0 ? -1.0 : 1.0;
-            const double diff = tout - *tcurr;
-            const double ha = std::max(d.fouru * std::fabs(*tcurr), std::fabs(diff));
+            const double diff = ahead(tout);
+            const double ha = std::max(d.fouru * std::fabs(s.x_elapsed), std::fabs(diff));
             *hnext = diff <= 0.0 ? -ha : ha;
         }
     }
@@ -205,7 +217,7 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
                 }
             }
             // tout inside the last step.
-            if ((*tcurr - tout) * d.direction >= 0.0) {
+            if (-ahead(tout) * d.direction >= 0.0) {
                 d02qfs(tout, y, yp, neqf, *tcurr, y_curr, p, phi, &s);
                 *outcome = 3;
                 if (*tcurr == tout) {
@@ -228,8 +240,11 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
                 return;
             }
             // Standing at tcrit: reach tout by a linear extrapolation.
-            if (s.crit != 0 && std::fabs(tcrit - *tcurr) < d.fouru * std::fabs(*tcurr)) {
-                for (std::size_t i = 0; i < n; ++i) y[i] = y_curr[i] + (tout - *tcurr) * yp_curr[i];
+            // (Within a few roundings of t itself, as a step that small
+            // could not change t: the distance is at most 4u |tcurr|.)
+            if (s.crit != 0 && std::fabs(ahead(tcrit)) < d.fouru * std::fabs(*tcurr)) {
+                const double dt = ahead(tout);
+                for (std::size_t i = 0; i < n; ++i) y[i] = y_curr[i] + dt * yp_curr[i];
                 *treq = tout;
                 *request = 2;
                 return;
@@ -247,7 +262,7 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
             }
             // The step size, bounded by tcrit and by hmax (whatever crit is).
             double ha = std::fabs(*hnext);
-            if (s.crit != 0) ha = std::min(ha, std::fabs(tcrit - *tcurr));
+            if (s.crit != 0) ha = std::min(ha, std::fabs(ahead(tcrit)));
             if (hmax != 0.0) ha = std::min(ha, std::fabs(hmax));
             *hnext = *hnext > 0.0 ? ha : -ha;
             *tolfac = 1.0;
@@ -264,10 +279,16 @@ extern "C" ZOR_API void d02qfx(Integer *request, double *treq, Integer *kreq, do
             step_request = 0;
         }
         in_step = false;
-        d02qfq(&step_request, treq, neqf, y_curr, tcurr, hnext, tolfac, wt, &s.start, &s.hold, &s.k, &s.kold,
-               &opt->crash, phi, p, yp_curr, s.psi, s.alpha, s.beta, s.sig, s.v, s.w, s.g, &s.phase1, &s.ns, &s.nornd,
-               &s.ksteps, s.twou, d.fouru, &s.xold, &s.kprev, &s.ivc, s.iv, &s.kgi, s.gi, nsucc, nfail, opt);
+        // The step advances the elapsed times; tcurr, xold and the points
+        // of its requests are the doubles nearest the times.
+        d02qfq(&step_request, treq, neqf, y_curr, &s.x_elapsed, hnext, tolfac, wt, &s.start, &s.hold, &s.k,
+               &s.kold, &opt->crash, phi, p, yp_curr, s.psi, s.alpha, s.beta, s.sig, s.v, s.w, s.g, &s.phase1, &s.ns,
+               &s.nornd, &s.ksteps, s.twou, d.fouru, &s.xold_elapsed, &s.kprev, &s.ivc, s.iv, &s.kgi, s.gi, nsucc,
+               nfail, opt);
+        *tcurr = zor::ode::time_at(s.x_origin, s.x_elapsed);
+        s.xold = zor::ode::time_at(s.x_origin, s.xold_elapsed);
         if (step_request != 0) {
+            *treq = zor::ode::time_at(s.x_origin, *treq);
             *request = step_request;
             return;
         }

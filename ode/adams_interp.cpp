@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "frame/report.h"
+#include "ode/elapsed_time.h"
 #include "zorvane/d02.h"
 
 namespace {
@@ -13,12 +14,11 @@ constexpr const char *kName = "d02qzc";
 constexpr const char *kIntegrator = "zor_ode_ivp_adams_roots(d02qfc)";
 constexpr const char *kSetup = "zor_ode_ivp_adams_setup(d02qwc)";
 
-}  // namespace
-
-extern "C" ZOR_API void d02qfr(double x, const double y[], double xout, double yout[], double ypout[],
-                               Integer ncomp, Integer ld, Integer kold, const double phi[], Integer ivc,
-                               const Integer iv[], Integer kgi, const double gi[], const double alpha[],
-                               const double og[], const double ow[], double ox, const double oy[]) {
+// The interpolant at the distance hi from the step's start, h the step's
+// size.
+void interpolate(double hi, double h, const double y[], double yout[], double ypout[], Integer ncomp, Integer ld,
+                 Integer kold, const double phi[], Integer ivc, const Integer iv[], Integer kgi, const double gi[],
+                 const double alpha[], const double og[], const double ow[], const double oy[]) noexcept {
     // Item i of the step's arrays sits at index i-1; the local tables are
     // indexed from 1 directly.
     auto ALPHA = [&](Integer i) { return alpha[i - 1]; };
@@ -28,7 +28,7 @@ extern "C" ZOR_API void d02qfr(double x, const double y[], double xout, double y
     auto col = [&](Integer i) { return phi + static_cast<std::size_t>(i - 1) * static_cast<std::size_t>(ld); };
 
     const Integer kp1 = kold + 1, kp2 = kold + 2;
-    const double hi = xout - ox, h = x - ox, xi = hi / h, xim1 = xi - 1.0;
+    const double xi = hi / h, xim1 = xi - 1.0;
 
     double w[15] = {}, G[15] = {}, Q[15] = {};
     double xiq = xi, temp1 = 1.0;
@@ -92,18 +92,49 @@ extern "C" ZOR_API void d02qfr(double x, const double y[], double xout, double y
     }
 }
 
+// The distances of the interpolation: from the step's start to xout, and
+// the step's size. When x and the step's start are the points the
+// integration reached (the step state's origin plus its elapsed times),
+// they are taken in elapsed times, so that far from t = 0 the step is its
+// size and xout is xout itself; otherwise (a state a caller built) the
+// plain differences.
+void distances(const Zor_AdamsStep *step, double x, double xout, double *hi, double *h) noexcept {
+    using zor::ode::time_at;
+    if (x == time_at(step->x_origin, step->x_elapsed) && step->xold == time_at(step->x_origin, step->xold_elapsed) &&
+        step->x_elapsed != step->xold_elapsed) {
+        *hi = zor::ode::distance_to(xout, step->x_origin, step->xold_elapsed);
+        *h = step->x_elapsed - step->xold_elapsed;
+        return;
+    }
+    *hi = xout - step->xold;
+    *h = x - step->xold;
+}
+
+}  // namespace
+
+extern "C" ZOR_API void d02qfr(double x, const double y[], double xout, double yout[], double ypout[],
+                               Integer ncomp, Integer ld, Integer kold, const double phi[], Integer ivc,
+                               const Integer iv[], Integer kgi, const double gi[], const double alpha[],
+                               const double og[], const double ow[], double ox, const double oy[]) {
+    interpolate(xout - ox, x - ox, y, yout, ypout, ncomp, ld, kold, phi, ivc, iv, kgi, gi, alpha, og, ow, oy);
+}
+
 extern "C" ZOR_API void d02qfs(double xout, double yout[], double ypout[], Integer ncomp, double x,
                                const double y[], const double oy[], const double phi[],
                                const Zor_AdamsStep *step) {
-    d02qfr(x, y, xout, yout, ypout, ncomp, ncomp, step->kold, phi, step->ivc, step->iv, step->kgi, step->gi,
-           step->alpha, step->g, step->w, step->xold, oy);
+    double hi, h;
+    distances(step, x, xout, &hi, &h);
+    interpolate(hi, h, y, yout, ypout, ncomp, ncomp, step->kold, phi, step->ivc, step->iv, step->kgi, step->gi,
+                step->alpha, step->g, step->w, oy);
 }
 
 extern "C" ZOR_API void d02qzz(double twant, double ywant[], double ypwant[], Integer nwant, Integer neqf,
                                double tcurr, const double y_curr[], const double y_prev[], const double phi[],
                                const Zor_AdamsStep *step) {
-    d02qfr(tcurr, y_curr, twant, ywant, ypwant, nwant, neqf, step->kold, phi, step->ivc, step->iv, step->kgi,
-           step->gi, step->alpha, step->g, step->w, step->xold, y_prev);
+    double hi, h;
+    distances(step, tcurr, twant, &hi, &h);
+    interpolate(hi, h, y_curr, ywant, ypwant, nwant, neqf, step->kold, phi, step->ivc, step->iv, step->kgi,
+                step->gi, step->alpha, step->g, step->w, y_prev);
 }
 
 extern "C" ZOR_API void d02qzc(Integer neqf, double twant, Integer nwant, double ywant[], double ypwant[],

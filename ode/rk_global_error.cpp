@@ -62,11 +62,11 @@ extern "C" ZOR_API void d02pdw(Zor_RKUserFn f, Integer neq, const double y[], do
     const Zor_RKStepState &step = comm->step_state;
     const Zor_RKMethodConsts &consts = comm->consts;
     const Integer nsec = consts.n_secondary;
-    const double t = step.t;
+    // The sub-steps run in elapsed times, as the main steps do.
+    const double t = comm->t_elapsed;
     double tstg = t - step.h_old;
     double hsec = step.h_old / nsec;
-    const double hmin = std::max(comm->mach.sqrt_min_normal,
-                                 consts.min_step_frac * std::max(std::fabs(t), std::fabs(tstg)));
+    const double hmin = zor::ode::smallest_step(comm, t, tstg);
     if (std::fabs(hsec) < hmin) {
         *outcome = 6;
         return;
@@ -100,7 +100,7 @@ extern "C" ZOR_API void d02pdw(Zor_RKUserFn f, Integer neq, const double y[], do
             const double *last = zstages + static_cast<std::ptrdiff_t>(consts.last_slot - 1) * neq;
             std::copy(last, last + neq, zyp);
         } else {
-            f(neq, tstg, zy, zyp, user);
+            f(neq, zor::ode::time_of(comm, tstg), zy, zyp, user);
             ++comm->gerr.n_eval_secondary;
         }
     }
@@ -111,7 +111,7 @@ extern "C" ZOR_API void d02pdw(Zor_RKUserFn f, Integer neq, const double y[], do
         const double d = std::fabs(zy[i] - y[i]) / weight[i];
         if (d > m) {
             m = d;
-            tm = t;
+            tm = step.t;
         }
     }
     if (m > 0.1) {

@@ -107,17 +107,16 @@ bool reserve(Integer nwant, Zor_RKState *comm) noexcept {
     return true;
 }
 
-}  // namespace
-
 // The 5(4) stages: K1 = ypold, K2 .. K7 in stage slots 1 .. 6, K8 = yp,
 // K9 in slot 7, K10 in xstage, K11 in slot 1 (over K2, which the
 // interpolant weights by zero). Slot 1 still holds K2 while the argument of
 // stage 11 is formed.
-extern "C" ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const double y[], const double yp[],
-                               const double yold[], const double ypold[], double stages[], Zor_Boolean calstg,
-                               double xstage[], double ytemp[], double p[], const Zor_RKProblem *problem,
-                               Zor_RKStepState *step, const Zor_RKCoeffs *coeffs, Zor_User *user) {
-    (void)problem;
+// The extra stages are evaluated at the times origin + (start + c h_old),
+// start the step's start as an elapsed time from origin.
+void form_coefficients(Zor_RKUserFn f, Integer neq, Integer nwant, const double y[], const double yp[],
+                       const double yold[], const double ypold[], double stages[], Zor_Boolean calstg,
+                       double xstage[], double ytemp[], double p[], double origin, double start,
+                       Zor_RKStepState *step, const Zor_RKCoeffs *coeffs, Zor_User *user) noexcept {
     const double h = step->h_old;
     const std::ptrdiff_t n = neq, nw = nwant;
     if (coeffs->method_no == Zor_RK_2_3) {
@@ -149,7 +148,7 @@ extern "C" ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const
                 put(ytemp + i, yo + h * sum);
             });
             double *dest = s == 9 ? slot(7) : s == 10 ? xstage : slot(1);
-            f(neq, step->t_old + coeffs->c[s - 1] * h, ytemp, dest, user);
+            f(neq, zor::ode::time_at(origin, start + coeffs->c[s - 1] * h), ytemp, dest, user);
             ++step->n_eval;
         }
     }
@@ -164,11 +163,10 @@ extern "C" ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const
     }
 }
 
-extern "C" ZOR_API void d02pxz(const double y[], const double yp[], const double p[], double twant, char what,
-                               Integer nwant, double ywant[], double ypwant[], const Zor_RKStepState *step,
-                               const Zor_RKCoeffs *coeffs) {
+// The polynomial at sigma = (twant - t)/h_old.
+void evaluate(const double y[], const double yp[], const double p[], double sigma, char what, Integer nwant,
+              double ywant[], double ypwant[], const Zor_RKStepState *step, const Zor_RKCoeffs *coeffs) noexcept {
     const double h = step->h_old;
-    const double sigma = (twant - step->t) / h;
     const int d = coeffs->interp_degree;
     const std::ptrdiff_t nw = nwant;
     auto coef = [&](int k, std::ptrdiff_t i) { return p[k * nw + i]; };
@@ -186,6 +184,23 @@ extern "C" ZOR_API void d02pxz(const double y[], const double yp[], const double
             ypwant[i] = (h * yp[i] + w) / h;
         }
     }
+}
+
+}  // namespace
+
+extern "C" ZOR_API void d02pxy(Zor_RKUserFn f, Integer neq, Integer nwant, const double y[], const double yp[],
+                               const double yold[], const double ypold[], double stages[], Zor_Boolean calstg,
+                               double xstage[], double ytemp[], double p[], const Zor_RKProblem *problem,
+                               Zor_RKStepState *step, const Zor_RKCoeffs *coeffs, Zor_User *user) {
+    (void)problem;
+    form_coefficients(f, neq, nwant, y, yp, yold, ypold, stages, calstg, xstage, ytemp, p, 0.0, step->t_old, step,
+                      coeffs, user);
+}
+
+extern "C" ZOR_API void d02pxz(const double y[], const double yp[], const double p[], double twant, char what,
+                               Integer nwant, double ywant[], double ypwant[], const Zor_RKStepState *step,
+                               const Zor_RKCoeffs *coeffs) {
+    evaluate(y, yp, p, (twant - step->t) / step->h_old, what, nwant, ywant, ypwant, step, coeffs);
 }
 
 extern "C" ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest, Integer nwant, double ywant[],
@@ -208,13 +223,18 @@ extern "C" ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest,
             const bool p45 = comm->coeffs.method_no == Zor_RK_4_5;
             double *p = p45 ? comm->interp_work + comm->interp_coef_offset : stages;
             if (!stages_done || comm->interp_nwant != nwant) {
-                d02pxy(f, neq, nwant, y, yp, work_vector(comm, ix.ix_yold), work_vector(comm, comm->ix_ypold),
-                       stages, stages_done ? FALSE : TRUE, comm->interp_work, work_vector(comm, ix.ix_weight), p,
-                       &comm->problem, &comm->step_state, &comm->coeffs, user);
+                form_coefficients(f, neq, nwant, y, yp, work_vector(comm, ix.ix_yold),
+                                  work_vector(comm, comm->ix_ypold), stages, stages_done ? FALSE : TRUE,
+                                  comm->interp_work, work_vector(comm, ix.ix_weight), p, comm->t_origin,
+                                  comm->t_old_elapsed, &comm->step_state, &comm->coeffs, user);
                 comm->interp_nwant = nwant;
             }
             const char what = reqest == Zor_Sol ? 's' : reqest == Zor_Der ? 'd' : 'b';
-            d02pxz(y, yp, p, twant, what, nwant, ywant, ypwant, &comm->step_state, &comm->coeffs);
+            // sigma from the distance of twant to the step's end in elapsed
+            // times, so that far from t = 0 the point is twant itself.
+            const double d = zor::ode::span_less(zor::ode::elapsed_at(comm, twant), comm->t_elapsed);
+            evaluate(y, yp, p, d / comm->step_state.h_old, what, nwant, ywant, ypwant, &comm->step_state,
+                     &comm->coeffs);
             outcome = 0;
         }
     }

@@ -100,8 +100,9 @@ void start(Integer neq, Zor_RKUserFn f, double ynow[], double ypnow[], Zor_RKSta
     }
     const double tau = std::pow(pb.tol, comm->consts.expon);
     if (h * ypnorm > tau) h = tau / ypnorm;
-    const double hmin = std::max(comm->mach.sqrt_min_normal,
-                                 comm->consts.min_step_frac * std::max(std::fabs(pb.tstart), std::fabs(pb.tend)));
+    // The smallest step at the start and at tend, in elapsed times.
+    const double to_tend = zor::ode::span_less(zor::ode::elapsed_at(comm, pb.tend), 0.0);
+    const double hmin = zor::ode::smallest_step(comm, 0.0, to_tend);
     st.h = pb.dir * std::max(h, hmin);
 }
 
@@ -129,6 +130,9 @@ Integer step(Integer neq, Zor_RKUserFn f, double ynow[], double ypnow[], Zor_RKS
     double *ynew = work_vector(comm, comm->ix_ynew);
     const double *thres = work_vector(comm, ix.ix_thres);
 
+    // The point reached and tend in elapsed times.
+    const double e = comm->t_elapsed;
+    const zor::ode::Span te = zor::ode::elapsed_at(comm, tend);
     bool failed = false;            // an attempt of this call failed
     bool may_grow = st.first != 0;  // the first step may still be enlarged and redone
     double err = 0.0, beta = 0.0;
@@ -136,14 +140,13 @@ Integer step(Integer neq, Zor_RKUserFn f, double ynow[], double ypnow[], Zor_RKS
         st.h = std::copysign(st.h, dir);
         // Never past tend; and rather two equal steps than a long one
         // followed by a very short one.
-        st.at_tend = (st.t + st.h - tend) * dir >= 0.0 ? TRUE : FALSE;
+        st.at_tend = zor::ode::elapsed_less(e + st.h, te) * dir >= 0.0 ? TRUE : FALSE;
         if (st.at_tend) {
-            st.h = tend - st.t;
-        } else if ((st.t + 2.0 * st.h - tend) * dir >= 0.0) {
-            st.h = (tend - st.t) / 2.0;
+            st.h = zor::ode::span_less(te, e);
+        } else if (zor::ode::elapsed_less(e + 2.0 * st.h, te) * dir >= 0.0) {
+            st.h = zor::ode::span_less(te, e) / 2.0;
         }
-        const double hmin = std::max(comm->mach.sqrt_min_normal,
-                                     k.min_step_frac * std::max(std::fabs(st.t), std::fabs(st.t + st.h)));
+        const double hmin = zor::ode::smallest_step(comm, e, e + st.h);
         if (std::fabs(st.h) < hmin) {
             zor::report(fail, kName, ZE_RK_PDC_STEP, zor::ode::kOneStepLong, st.h, st.t);
             return 5;
@@ -174,7 +177,7 @@ Integer step(Integer neq, Zor_RKUserFn f, double ynow[], double ypnow[], Zor_RKS
             }
         }
 
-        d02pdz(f, neq, st.t, y, yp, stages, tol, &st.h, weight, ynew, errest, &err, TRUE, hmin, thres,
+        d02pdz(f, neq, e, y, yp, stages, tol, &st.h, weight, ynew, errest, &err, TRUE, hmin, thres,
                &comm->first_phase, comm, user);
         if (!(err <= tol)) {
             // Failures of the first step only halve it (its size was a
@@ -226,8 +229,11 @@ Integer step(Integer neq, Zor_RKUserFn f, double ynow[], double ypnow[], Zor_RKS
     comm->h_avg = st.first ? st.h_old : 0.9 * comm->h_avg + 0.1 * st.h_old;
     st.first = FALSE;
     comm->err_old = err;
+    // A last step lands on tend exactly.
     st.t_old = st.t;
-    st.t = st.at_tend ? tend : st.t + st.h_old;
+    comm->t_old_elapsed = e;
+    comm->t_elapsed = st.at_tend ? te.hi : e + st.h_old;
+    st.t = st.at_tend ? tend : zor::ode::time_of(comm, comm->t_elapsed);
     ++st.n_steps_ok;
     // ynew and ypold are one vector: component by component it gives up
     // the new solution and takes the derivative at the start of the step.
@@ -257,6 +263,7 @@ Integer step(Integer neq, Zor_RKUserFn f, double ynow[], double ypnow[], Zor_RKS
     gerr.err_assess_failed = TRUE;
     st.at_tend = FALSE;
     st.t = st.t_old;
+    comm->t_elapsed = comm->t_old_elapsed;
     st.h = st.h_old;
     std::copy(yold, yold + neq, y);
     std::copy(ypold, ypold + neq, yp);

@@ -90,8 +90,12 @@ Integer integrate(Integer neq, Zor_RKUserFn f, double twant, double *tgot, doubl
         const double *y0 = work_vector(comm, comm->index.ix_y);
         for (Integer i = 0; i < neq; ++i) ymax[i] = std::fabs(y0[i]);
         if (pb.hstart == 0.0) {
-            const double hmin = std::max(sqrt_min, frac * std::max(std::fabs(pb.tstart), std::fabs(pb.tend)));
-            st.h = std::max(hmin, std::min(std::fabs(st.h), std::fabs(twant - pb.tstart)));
+            // In elapsed times, from the start at 0.
+            using zor::ode::elapsed_at;
+            const double to_tend = zor::ode::span_less(elapsed_at(comm, pb.tend), 0.0);
+            const double to_twant = zor::ode::span_less(elapsed_at(comm, twant), 0.0);
+            const double hmin = zor::ode::smallest_step(comm, 0.0, to_tend);
+            st.h = std::max(hmin, std::min(std::fabs(st.h), std::fabs(to_twant)));
         }
     } else if (comm->range_tlast == comm->range_tend) {
         zor::report(fail, kRangeName, ZE_RK_TGOT_EQ_TEND, zor::ode::kRangeLong, zor::ode::kRangeLong,
@@ -129,10 +133,12 @@ Integer integrate(Integer neq, Zor_RKUserFn f, double twant, double *tgot, doubl
         }
     }
 
+    const zor::ode::Span tw = zor::ode::elapsed_at(comm, twant);
     // One quiet record for the inner calls (each clears its code).
     ZorError inner = zor::quiet_record();
     for (;;) {
-        const bool ready = interp ? (st.t - twant) * dir >= 0.0 : st.t == twant;
+        // Past twant in elapsed times; a step onto twant ends there exactly.
+        const bool ready = interp ? zor::ode::elapsed_less(comm->t_elapsed, tw) * dir >= 0.0 : st.t == twant;
         if (ready) {
             if (interp) {
                 d02pxc(neq, twant, Zor_SolDer, neq, ygot, ypgot, f, comm, user, &inner);

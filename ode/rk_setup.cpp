@@ -97,6 +97,9 @@ Integer set_up(Integer neq, double tstart, const double ystart[], double tend, d
     problem.tend = tend;
     step.t = tstart;
     step.t_old = tstart;
+    comm->t_origin = tstart;
+    comm->t_elapsed = 0.0;
+    comm->t_old_elapsed = 0.0;
     problem.dir = tend - tstart > 0.0 ? 1.0 : -1.0;
 
     // The caller's first step is kept only when it lies between the

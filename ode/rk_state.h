@@ -2,8 +2,11 @@
 // array, and the codes that name the slots of its call-state table.
 #pragma once
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
+#include "ode/elapsed_time.h"
 #include "zorvane/d02.h"
 
 namespace zor::ode {
@@ -12,6 +15,21 @@ namespace zor::ode {
 // index fields hold it): work[pos-1] ... work[pos-2+neq].
 inline double *work_vector(Zor_RKState *comm, Integer pos) noexcept {
     return comm->work + (static_cast<std::ptrdiff_t>(pos) - 1);
+}
+
+// The suite keeps the point reached as t_origin (the start) plus
+// t_elapsed, and steps, tests and interpolates in elapsed times (see
+// ode/elapsed_time.h); step_state.t is the double nearest the sum.
+
+// The elapsed time at the caller's time t, exactly as hi + lo.
+inline Span elapsed_at(const Zor_RKState *comm, double t) noexcept { return span(t, comm->t_origin); }
+
+// The time at the elapsed time x, rounded once.
+inline double time_of(const Zor_RKState *comm, double x) noexcept { return time_at(comm->t_origin, x); }
+
+// The smallest step the precision of the elapsed times x and x + h allows.
+inline double smallest_step(const Zor_RKState *comm, double x, double x_h) noexcept {
+    return std::max(comm->mach.sqrt_min_normal, comm->consts.min_step_frac * std::max(std::fabs(x), std::fabs(x_h)));
 }
 
 // The routines of the suite in the order of their call-state slots.

@@ -105,10 +105,12 @@ extern "C" ZOR_API void d02pdz(Zor_RKUserFn f, Integer neq, double t, const doub
                 d02pdx(neq, y, yp, *h, ynew, stages, thres, err, main, weight, &co);
                 if (*err > tol) return;
             }
-            double tk = t + co.c[k - 1] * *h;
-            if (main && comm->step_state.at_tend && co.c[k - 1] == 1.0) tk = comm->problem.tend;
+            // t and tk are elapsed times; f sees the time, and the last
+            // stage of a step that lands on tend sees tend itself.
+            const double tk = t + co.c[k - 1] * *h;
+            const bool on_tend = main && comm->step_state.at_tend && co.c[k - 1] == 1.0;
             double *Kk = stage_slot(co, neq, stages, k);
-            f(neq, tk, ynew, Kk, user);
+            f(neq, on_tend ? comm->problem.tend : zor::ode::time_of(comm, tk), ynew, Kk, user);
             if (main) {
                 ++comm->step_state.n_eval;
             } else {
@@ -200,7 +202,7 @@ extern "C" ZOR_API void d02pdy(double t, const double y[], const double yp[], do
         argdif = std::max(argdif, std::fabs(ystage[i] - y[i]) / w);
         fdiff = std::max(fdiff, std::fabs(ypstage[i] - yp[i]) / w);
     }
-    const double twt = std::fabs(comm->problem.tend - t);
+    const double twt = std::fabs(zor::ode::span_less(zor::ode::elapsed_at(comm, comm->problem.tend), t));
     ynrm = std::max(ynrm, std::fabs(t) / twt);
     ystgnm = std::max(ystgnm, std::fabs(tstage) / twt);
     argdif = std::max(argdif, std::fabs(tstage - t) / twt);

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ode/elapsed_time.h"
 #include "zorvane/d02.h"
 
 namespace zor::ode::stiff {
@@ -66,29 +67,15 @@ inline Integer slot_integer(double v) noexcept {
 }
 
 // Times of an integration. The time the history refers to is held as the
-// time the integration started from, t_origin, plus the time elapsed since,
-// so that far from t = 0 (at a Unix time, say) the steps are not limited to
-// the spacing of t: a step of any size advances the elapsed time, the steps
-// are those of the same problem started at t = 0, and tn is only the double
-// nearest the time reached, at which g is evaluated. Distances to a time t
-// the caller gives (tout, tcrit, an output point) are formed from t -
-// t_origin held exactly as hi + lo. With t_origin = 0 every one of them is
-// the plain difference of the two times, to the bit.
-struct Span {
-    double hi, lo;  // t - origin = hi + lo exactly
-};
-inline Span span(double t, double origin) noexcept {
-    const double hi = t - origin;
-    const double t_part = hi + origin;
-    const double o_part = hi - t_part;
-    return {hi, (t - t_part) + (-origin - o_part)};
-}
-
-// The elapsed time x less the elapsed time at t: x - (t - origin).
-inline double elapsed_less(double x, Span t) noexcept { return (x - t.hi) - t.lo; }
-
-// The elapsed time at t less x: (t - origin) - x.
-inline double span_less(Span t, double x) noexcept { return (t.hi - x) + t.lo; }
+// time the integration started from, t_origin, plus the time elapsed since
+// (see ode/elapsed_time.h), so that far from t = 0 the steps are not
+// limited to the spacing of t: a step of any size advances the elapsed
+// time, the steps are those of the same problem started at t = 0, and tn is
+// only the double nearest the time reached, at which g is evaluated.
+using zor::ode::elapsed_less;
+using zor::ode::Span;
+using zor::ode::span;
+using zor::ode::span_less;
 
 // The origin and elapsed time of the history at tcur: those the step keeps
 // when tcur is the time it reached, else tcur itself from origin 0 (a

@@ -35,6 +35,29 @@
  *
  * Every callback of the chapter's integrators receives, as its last
  * argument, the Zor_User pointer the caller passed in, unchanged.
+ *
+ * Times far from t = 0. The Runge-Kutta suite and the Adams integrator keep
+ * the point they reached as the time they started from plus the time
+ * elapsed since (Zor_RKState's t_origin and t_elapsed; the Adams record's
+ * internal step state), and step, compare with the caller's times (tend,
+ * twant, tout, tcrit, output points) and interpolate in elapsed times, so
+ * that a step finer than the spacing of t advances the integration as it
+ * would from t = 0. The points reached that they report (step_state.t,
+ * t_old, tcurr, d02pdc's tnow, a t returned short of tout) are the double
+ * nearest origin + elapsed, rounded once, and f is evaluated at the double
+ * nearest each time it needs (tend itself for the stage of a step that lands
+ * on tend). A problem whose f does not depend on t,
+ * integrated over a range that is a double from a start t0 (t0 + range
+ * exact), takes the steps and gives the results of its start at t = 0, to
+ * the bit: the oscillator y'' = -y over 8 from t0 = 1.7e9, 2^40, 1e12 or
+ * -3.5e7 ends where it ends from 0. The checks of the caller's arguments
+ * (the set-up's distance of tend from tstart and its acceptance of hstart,
+ * d02pwc's distance of a new end point from t, d02pcc's distances of twant
+ * from tend and, with the 8(7) pair, from the point returned last) and the
+ * Adams integrator's rule that it stands at tcrit within 4u |tcurr| still
+ * use the precision of t itself; so does the location of an event's zero,
+ * which is a double of t. The stiffness diagnosis of the Runge-Kutta suite
+ * measures the distance to tend from step_state.t.
  */
 #ifndef ZORVANE_D02_H
 #define ZORVANE_D02_H
@@ -213,6 +236,9 @@ typedef struct {
     double stat_h_next;          /**< statistics: the step size to be tried next */
     double *interp_work;         /**< workspace of the interpolation routine; null after the set-up */
     Integer interp_work_len;     /**< components interp_work was sized for; 0 after the set-up */
+    double t_origin;             /**< the time the integration started from (tstart): step_state.t is the double nearest t_origin + t_elapsed */
+    double t_elapsed;            /**< the point reached less t_origin: far from t = 0 it keeps the part of the time that step_state.t cannot hold */
+    double t_old_elapsed;        /**< the start of the last successful step less t_origin (step_state.t_old is the double nearest t_origin plus it) */
 } Zor_RKState;
 
 /**
@@ -303,7 +329,8 @@ enum {
  * stepping is moved to twant (d02pwc) and a step lands on it exactly. When
  * the set-up kept no initial step, the first call limits the set-up's guess
  * to |twant - tstart| (not below hmin = max(sqrt(x02amc()), min_step_frac
- * max(|tstart|, |tend|))).
+ * |tend - tstart|), the smallest step at the start in elapsed times, see
+ * the chapter's overview).
  *
  * @param[in] neq  the number of equations; must equal the set-up's.
  * @param[in] f  the derivative function of the problem, called with user.
@@ -395,7 +422,10 @@ ZOR_API void d02pwc(double tend_new, Zor_RKState *comm, ZorError *fail);
  * counted in the record's n_eval) on the first call after each step. The
  * coefficients are formed once per step and nwant, and kept in a workspace
  * of the record (comm->interp_work, grown for a larger nwant, never shrunk,
- * released by d02ppc). At twant = t the solution is y(t) exactly.
+ * released by d02ppc). At twant = t the solution is y(t) exactly. The
+ * polynomial is taken at the distance of twant from the step's end in
+ * elapsed times (twant - t_origin - t_elapsed, formed exactly), so that far
+ * from t = 0 the value is that at twant itself.
  *
  * @param[in] neq  the number of equations; must equal the set-up's.
  * @param[in] twant  the point; free: outside [t_old, t] the polynomial is
@@ -439,7 +469,9 @@ ZOR_API void d02pxc(Integer neq, double twant, Zor_RK_Request reqest, Integer nw
  * pair's interpolant) of components 0 .. nwant-1 from the last step of size
  * step->h_old. 3(2) pair: the cubic Hermite coefficients. 5(4) pair: when
  * calstg is TRUE it first evaluates the three extra stages (all neq
- * components, f called with user at step->t_old + c_s h_old); then
+ * components, f called with user at step->t_old + c_s h_old; d02pxc itself
+ * evaluates them at the double nearest t_origin + t_old_elapsed + c_s
+ * h_old); then
  * P(j-2) = h_old times the sum over the stages of r(s, j) K_s, j = 2 .. 6.
  * The 8(7) pair forms nothing.
  *
@@ -506,15 +538,20 @@ ZOR_API void d02pxz(const double y[], const double yp[], const double p[], doubl
  * The first call evaluates f at tstart and, when the set-up kept no initial
  * step, chooses it: tol^(1/(order+1)) over the largest |y'_i|/w_i of the
  * non-zero components (w_i = max(thres[i], |y_i|)), at most the set-up's
- * guess and at least hmin = max(sqrt(x02amc()), min_step_frac max(|tstart|,
- * |tend|)); a first step that succeeds with room to grow more than fourfold
+ * guess and at least hmin = max(sqrt(x02amc()), min_step_frac |tend -
+ * tstart|); a first step that succeeds with room to grow more than fourfold
  * is enlarged (by at most 8) and redone. Every step controls the weighted
  * local error of the pair's lower-order formula, err <= tol with weights
  * max(thres[i], (|y_i| + |ynew_i|)/2), and propagates the higher-order
  * solution; the next step changes by a factor within [1/2, 2] (at most 1
  * after a failed attempt; the second and later failures of one call halve
  * it). A step that would stop short of tend while two would pass it is
- * shortened to half the distance; the last step lands exactly on tend. When
+ * shortened to half the distance; the last step lands exactly on tend. The
+ * steps run in elapsed times from tstart (see the chapter's overview): the
+ * distances to tend are those from the elapsed time reached, the smallest
+ * step allowed is hmin = max(sqrt(x02amc()), min_step_frac max(|e|, |e +
+ * h|)) with e the elapsed time, and *tnow is the double nearest tstart + e
+ * (tend itself after the last step). When
  * the set-up asked for the global error assessment, every step is
  * integrated again in smaller steps and compared (see d02pzc).
  *
@@ -548,7 +585,7 @@ ZOR_API void d02pxz(const double y[], const double yp[], const double p[], doubl
  * integration may go on), ZE_STIFF_PROBLEM (the stiffness diagnosis, see
  * d02pdv, found the problem stiff; the integration may go on),
  * ZE_RK_PDC_STEP (the step size the error test needs is below hmin at the
- * point reached; no further step is possible; a NaN error estimate, from
+ * elapsed time reached; no further step is possible; a NaN error estimate, from
  * an f that turned NaN or infinite or a solution that overflowed, fails
  * the step like a large one, so such an f ends here), ZE_RK_PDC_GLOBAL_ERROR_T
  * and ZE_RK_PDC_GLOBAL_ERROR_S (the global error assessment broke down on
@@ -782,14 +819,16 @@ ZOR_API void d02pds(double alpha, double beta, Complex *root1, Complex *root2);
 
 /**
  * d02pdw: the global error assessment of the step just accepted, from
- * t - h_old to t (comm's step state). The secondary solution zy (derivative
+ * t - h_old to t (comm's step state; the sub-steps run in elapsed times
+ * from comm->t_elapsed - h_old to comm->t_elapsed, as the main steps do). The secondary solution zy (derivative
  * zyp), which runs alongside the main one, is advanced over the step by
  * n_secondary steps of size h_old/n_secondary with the same pair, the error
  * of each measured with the weights of the main step and tolerance
  * tol/n_secondary (zynew, zerrest and the stage slots zstages are its
  * workspace; evaluations count in gerr.n_eval_secondary). The assessment
  * breaks down, *outcome := 6 with gerr.max_err, gerr.t_max_err and zerr
- * left as they were (zy may have moved on), when the sub-steps are below the smallest step the precision allows at t,
+ * left as they were (zy may have moved on), when the sub-steps are below
+ * the smallest step the precision allows at the elapsed time,
  * when a sub-step's error reaches tol/n_secondary, when two sub-steps have
  * errors above tol/10, or when the largest weighted difference |zy_i -
  * y_i|/weight_i, taken together with gerr.max_err, exceeds 0.1. Otherwise
@@ -904,9 +943,11 @@ ZOR_API void d02pvx(double *eps, double *min_normal);
  * (counted in gerr.n_eval_secondary; weight is read as given).
  *
  * Each stage argument is y + h (A(k,1) K_1 + the sum, in increasing j, of
- * the non-zero A(k,j) K_j), formed in errest and ynew; stage k is evaluated
- * at t + c_k h, or at tend exactly when main, step_state.at_tend and c_k =
- * 1.0. With the 5(4) pair the early error estimate (d02pdx) is formed when
+ * the non-zero A(k,j) K_j), formed in errest and ynew; t is an elapsed
+ * time from comm->t_origin (the suite passes comm->t_elapsed, or a
+ * sub-step's start), and stage k is evaluated at the double nearest
+ * t_origin + (t + c_k h), or at tend exactly when main, step_state.at_tend
+ * and c_k = 1.0. With the 5(4) pair the early error estimate (d02pdx) is formed when
  * the argument of stage 7 is ready, and when it exceeds tol the attempt
  * ends there with that estimate in *err. While main and *first_phase are
  * TRUE, stages 2 and 3 run the on-scale test (d02pdy) when |*h| > hmin: a
@@ -920,7 +961,8 @@ ZOR_API void d02pvx(double *eps, double *min_normal);
  *
  * @param[in] f  the derivative function, called with user.
  * @param[in] neq  the number of equations.
- * @param[in] t  the point.
+ * @param[in] t  the start of the step as an elapsed time from
+ *               comm->t_origin.
  * @param[in] y  neq values: the solution at t.
  * @param[in] yp  neq values: the derivative at t (stage 1).
  * @param[in,out] stages  stage slot 1 (slot m at stages + (m-1) neq); the
@@ -977,16 +1019,17 @@ ZOR_API void d02pdx(Integer neq, const double y[], const double yp[], double h, 
  * evaluated (argument ystage at tstage, derivative ypstage) and the start
  * (y at t, derivative yp) it estimates how |*h| times the problem's
  * Lipschitz constant (the problem taken in autonomous form, t weighted by
- * |tend - t|) compares with the pair's stability radius. The weights are
+ * |tend - t|; t and tstage are elapsed times from comm->t_origin, as d02pdz
+ * passes them, and tend is taken at its elapsed time) compares with the pair's stability radius. The weights are
  * first enlarged in place to max(weight[i], |ystage[i]|). When the argument
  * difference is significant (above round_off times the larger scaled norm
  * of y and ystage) and |h| L exceeds the radius, *h is scaled by
  * max(1/8, min(radius/(|h| L), 1/2)) and *cut is TRUE; otherwise *cut is
  * FALSE and *h is unchanged. neq and the constants come from comm.
  *
- * @param[in] t  the start point.
+ * @param[in] t  the start point (an elapsed time from comm->t_origin).
  * @param[in] y,yp  the solution and its derivative at t.
- * @param[in] tstage  the stage's point.
+ * @param[in] tstage  the stage's point (an elapsed time likewise).
  * @param[in] ystage,ypstage  the stage's argument and derivative.
  * @param[in,out] h  the step size; scaled when cut.
  * @param[in,out] weight  the weights, enlarged in place to max(weight[i],
@@ -1628,6 +1671,9 @@ typedef struct {
     Zor_Boolean nornd;  /**< TRUE when no compensation of rounding errors is carried (phi columns 15 and 16 unused) */
     Zor_Boolean stiff;  /**< TRUE once 50 consecutive steps of order at most 4 were taken */
     Zor_Boolean intout; /**< TRUE when a step has been taken that the one-step mode has not yet returned */
+    double x_origin;  /**< the point the integration started (or re-started) from; the point reached is x_origin + x_elapsed, and tcurr the double nearest it */
+    double x_elapsed; /**< the point reached less x_origin: far from t = 0 it keeps the part of the time that tcurr cannot hold */
+    double xold_elapsed; /**< the start of the last successful step less x_origin (xold the double nearest x_origin plus it) */
 } Zor_AdamsStep;
 
 /** The state of the Adams integration driver between its entries. */
@@ -2145,7 +2191,13 @@ ZOR_API void d02qfr(double x, const double y[], double xout, double yout[], doub
 /**
  * d02qfs: the interpolation at xout through d02qfr with ld = ncomp, for the
  * last step from step->xold (solution oy) to x (solution y), with the
- * differences phi and the coefficients of the step state step.
+ * differences phi and the coefficients of the step state step. When x and
+ * step->xold are the doubles nearest step->x_origin plus x_elapsed and
+ * xold_elapsed (the points the integration reached, see d02qfx), the
+ * step's size and the distance of xout from its start are taken in
+ * elapsed times (xout - x_origin formed exactly), so that far from t = 0
+ * the step is its own size and the value is that at xout itself;
+ * otherwise they are x - step->xold and xout - step->xold.
  *
  * @param[in] xout  the point.
  * @param[out] yout  ncomp values: the solution at xout.
@@ -2163,7 +2215,8 @@ ZOR_API void d02qfs(double xout, double yout[], double ypout[], Integer ncomp, d
 /**
  * d02qzz: the interpolation of nwant components at twant through d02qfr,
  * for the last step from step->xold (solution y_prev) to tcurr (solution
- * y_curr), phi with columns of neqf reals.
+ * y_curr), phi with columns of neqf reals; distances in elapsed times as
+ * d02qfs takes them.
  *
  * @param[in] twant  the point.
  * @param[out] ywant  nwant values: the solution at twant.
@@ -3160,6 +3213,19 @@ typedef double (*Zor_AdamsEventFn)(Integer neqf, double t, const double y[], con
  * above); d02qfc and d02cjc drive it. After every step the event search
  * d02qfv looks for events in it (requests 10 and 11).
  *
+ * A new start or re-start at a finite t sets the step state's x_origin to
+ * t and its elapsed times to 0; the step d02qfq then advances
+ * opt->step.x_elapsed (its x) and xold_elapsed (its xold), and *tcurr,
+ * step.xold and the points of the step's requests are the doubles nearest
+ * x_origin plus them. The first step size, the distances to tout and tcrit
+ * and the step's bound by tcrit are taken in elapsed times (the caller's
+ * time less x_origin formed exactly), so a step finer than the spacing of
+ * t advances the integration and the steps do not depend on where it
+ * started. The integration stands at tcrit when the distance left is below
+ * 4u |tcurr| (a rounding of t itself), and reaches tout from there by
+ * extrapolation over the distance in elapsed times. A t that is not finite
+ * is kept as the elapsed time from origin 0.
+ *
  * @param[in,out] request  0 (with *outcome 0) to start or carry on an
  *                         integration towards tout; on return a request
  *                         1..12 to serve, after which the routine is
@@ -3432,7 +3498,9 @@ ZOR_API void d02qfg(Integer *request, double *treq, Integer *kreq, double gval, 
  *
  * On return opt->yp holds y' at *t, opt->tcurr the point the integration
  * has actually reached (it may lie beyond *t; d02qzc interpolates inside
- * the last step), hnext, hlast, order_last, order_next, nsucc and nfail
+ * the last step; the double nearest the start plus the time elapsed
+ * since, which the integration keeps so that far from t = 0 its steps are
+ * those of a start at 0, see d02qfx and the chapter's overview), hnext, hlast, order_last, order_next, nsucc and nfail
  * the step statistics. The call stops at tout (reached by interpolation,
  * by a step ending there, or by linear extrapolation once the integration
  * stands within 4u|tcurr| of tcrit), after one step in one-step mode, or at
@@ -3491,7 +3559,11 @@ typedef double (*Zor_SimpleEventFn)(Integer neq, double t, const double y[], Zor
  * Adams method in one call, with output at points the caller chooses and,
  * when g is given, a stop at the first zero of g(t, y).
  *
- * No step passes tend; there is no limit on the number of steps.
+ * No step passes tend; there is no limit on the number of steps. The
+ * integration keeps its time as the initial t plus the time elapsed since
+ * (see d02qfx), so from a start far from t = 0 (a Unix time, 1e12) its
+ * steps and results are those of the same problem started at 0 (to the bit
+ * when f does not depend on t and t + the output distances are doubles).
  *
  * @param[in] neq  the number of equations, >= 1.
  * @param[in] fcn  the derivative function, called with user.

@@ -12,6 +12,7 @@
 #include "support/capture.h"
 #include "support/worst.h"
 #include "zorvane/d02.h"
+#include "zorvane/x02.h"
 
 namespace {
 
@@ -168,14 +169,17 @@ TEST(RkGlobalError, NoStepTaken) {
     Record r;
     const double one = 1.0;
     ZorError e{};
-    // 1.5 smallest steps at t = 1 (5(4) pair: min_step_frac 18 round_off).
-    const double hmin = 18 * 10 * 1.111307226797642e-16;
-    d02pvc(1, 1.0, &one, 1.0 + 1.5 * hmin, 1e-4, &one, Zor_RK_4_5, Zor_RK_OneStep, TRUE, 0.0, r.get(), &e);
+    // A range of 1.5 smallest steps from t = 0, where the smallest step is
+    // sqrt(x02amc()): the steps halve the range and are refused. (The
+    // steps run in elapsed times, so a short range far from t = 0 is
+    // stepped over like this one at 0, not refused.)
+    const double hmin = std::sqrt(x02amc());
+    d02pvc(1, 0.0, &one, 1.5 * hmin, 1e-4, &one, Zor_RK_4_5, Zor_RK_OneStep, TRUE, 0.0, r.get(), &e);
     ASSERT_EQ(e.code, ZE_NOERROR) << e.message;
-    const Problem p{"decay", rk_test::decay, 1.0 + 1.5 * hmin, {1.0}, nullptr};
+    const Problem p{"decay", rk_test::decay, 1.5 * hmin, {1.0}, nullptr};
     double t = -1.0;
     EXPECT_EQ(step(r, p, &t), ZE_RK_PDC_STEP);
-    EXPECT_EQ(t, 1.0);
+    EXPECT_EQ(t, 0.0);
     EXPECT_EQ(r->step_state.n_steps_ok, 0);
     const Assessment a = errass(r, 1);
     EXPECT_EQ(a.code, ZE_RK_NOSTEP);

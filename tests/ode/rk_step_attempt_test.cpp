@@ -74,6 +74,7 @@ struct Attempt {
 
 // One attempt from the record's current y at t with step h, the derivative
 // at the start evaluated here; the new solution lands in the scratch vector.
+// d02pdz takes t as the time elapsed since the record's start.
 Attempt attempt(Record &r, Zor_RKUserFn f, double t, double h, double tol, double hmin = 0.0,
                 Zor_Boolean first_phase = FALSE, Zor_Boolean main = TRUE) {
     const Zor_RKWorkIndex &ix = r->index;
@@ -83,7 +84,7 @@ Attempt attempt(Record &r, Zor_RKUserFn f, double t, double h, double tol, doubl
         for (Integer i = 0; i < n; ++i) r.at(ix.ix_weight)[i] = 1.0;
     }
     Attempt a{h, -1.0, first_phase};
-    d02pdz(f, n, t, r.at(ix.ix_y), r.at(ix.ix_yp), r.at(ix.ix_stages), tol, &a.h, r.at(ix.ix_weight),
+    d02pdz(f, n, t - r->t_origin, r.at(ix.ix_y), r.at(ix.ix_yp), r.at(ix.ix_stages), tol, &a.h, r.at(ix.ix_weight),
            r.at(ix.ix_scratch), r.at(ix.ix_errest), &a.err, main, hmin, r.at(ix.ix_thres), &a.first_phase,
            r.get(), nullptr);
     return a;
