@@ -413,7 +413,7 @@ TEST(BoundBookkeeping, TrialMovesStopAtTheOtherBound) {
         Integer count = 1, nf = 0, found = -1;
         Zor_Comm comm{};
         const double f = 1 + 1 + 0;
-        zor::optim::trial_moves(3, &count, &nf, quad, f, x.data(), state.data(), bl.data(), bu.data(), gw.data(),
+        zor::optim::trial_moves(3, &count, &nf, quad, f, x.data(), state.data(), bl.data(), bu.data(), nullptr, gw.data(),
                                 &found, &comm);
         EXPECT_EQ(found, c.found);
         EXPECT_EQ(x, c.x_out);
