@@ -3687,7 +3687,14 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * f beyond a thousandth of 1 + |f| (far from a minimum, where f is large
  * because x is, the tests on the scale of 1 + |f| would pass on gradients
  * far from small); otherwise the iteration goes on, or the run ends with
- * ZW_COND_MIN.
+ * ZW_COND_MIN. Nor does it come where the difference gradient of a
+ * variable held at a bound says that f falls into the box beyond what the
+ * release test lets pass (below -10 sqrt(eps) at a lower bound, above it at
+ * an upper one, and beyond the norm of the free gradient over the number of
+ * free variables) and no trial move off the bound found a lower value: the
+ * run ends with ZW_COND_MIN there. A lower point that the local search
+ * finds by more than the tests call significant sends the iteration on from
+ * it, however small the gradient there.
  *
  * Reading the outcome. The tests compare the change of f and the
  * difference gradient with 1 + |f|: where f near the minimum is far below
@@ -3844,7 +3851,9 @@ typedef void (*Zor_BoundLineSearch)(Integer n, Zor_ObjFun objfun, double tolrel,
  * although the conditions for a minimum are not all met; also in place of
  * success or of ZW_LOCAL_SEARCH when f at the final x is not finite, *objf
  * then that value, and in place of success where the model still predicts
- * a decrease beyond a thousandth of 1 + |f|), ZE_CHOLESKY_OVERFLOW (an
+ * a decrease beyond a thousandth of 1 + |f|, or where a held variable's
+ * gradient points into the box and no trial move found a lower value),
+ * ZE_CHOLESKY_OVERFLOW (an
  * update of the quasi-Newton factors would overflow; a step whose update
  * cannot be formed is only skipped), ZW_LOCAL_SEARCH (the local search
  * found no significant change at a finite f), ZE_ALLOC_FAIL; a
@@ -3962,7 +3971,9 @@ ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * second pattern orthogonal to it, and the line back through x, each with a
  * line search. A point lower than *f moves x there (f, g, gf, *gnorm2 and
  * the factors follow; *status := 0) and *done = FALSE asks the iteration to
- * resume with the direction left in p; otherwise *done = TRUE and x stays.
+ * resume with the direction left in p (always where the new point is lower
+ * by more than (1 + |f|)(eps + tol2), however small the gradient there);
+ * otherwise *done = TRUE and x stays.
  * No significant change of f within the room: *status := ZW_LOCAL_SEARCH.
  * A stop request: ZE_USER_STOP, *done TRUE. tol2 is the square of the
  * iteration's tolerance, rel_tol the multiplier test's (10 sqrt(eps)), tiny
@@ -4158,7 +4169,10 @@ ZOR_API void e04lbs(Integer n, Zor_ObjFun objfun, double tolrel, double tolabs, 
  * *gfnorm2 and the factors follow; a variable reaching a bound is fixed)
  * and, unless it already meets the convergence test (tau2 the square of
  * the iteration's tolerance) or *gfnorm2 < gmin, *status := 0 and *done =
- * FALSE asks the iteration to resume with the direction left in d (n);
+ * FALSE asks the iteration to resume with the direction left in d (n); a
+ * point lower than *f by more than (1 + |f|)(eps + tau2) always resumes
+ * it, however small the gradient there (small in absolute terms wherever
+ * the variables are large);
  * in the first local search of a run (*calls counts them) a variable
  * fixed there may be released by the multiplier test with tolerance
  * tol_bnd. Otherwise *done = TRUE and x, *f and g stay. No significant
@@ -4254,7 +4268,24 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * a thousandth of 1 + |f| (far from a minimum, where f is large because x
  * is, the tests on the scale of 1 + |f| would pass on gradients far from
  * small); otherwise the iteration goes on, or the run ends with
- * ZW_COND_MIN.
+ * ZW_COND_MIN. A success also needs a quasi-Newton matrix that holds
+ * curvature of f: while it is still the identity (no update made since the
+ * start or since a reset to it; a diagonal or factors supplied count as
+ * curvature) a small gradient alone is not taken for a minimum (a plateau,
+ * where f hardly changes over a wide range of a variable, has one too), and
+ * the run ends with ZW_COND_MIN unless the local search finds a lower point
+ * (it runs there whatever local_search says). Nor does a success come where
+ * the gradient of a variable held at a bound says that f falls into the box
+ * beyond what the release test lets pass (below -sqrt(eps) at a lower
+ * bound, above it at an upper one, and beyond the norm of the free gradient
+ * over the number of free variables): the trial moves off the bound are
+ * shortened by tenths while the gradient predicts a decrease above the
+ * rounding of f, and where none finds a lower value the run ends with
+ * ZW_COND_MIN. The release test reads the gradient at x: where x was put on
+ * a bound after the gradient was formed, it is formed again first (one
+ * more call). A lower point that the local search finds by more than the
+ * tests call significant sends the iteration on from it, however small the
+ * gradient there.
  *
  * The step limit. No step is longer than options.step_max (the Euclidean
  * length of the change of x; 1e5 by default): each line search looks no
@@ -4380,8 +4411,10 @@ ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel print_level, Zo
  * accepted point, *objf its value), ZW_TOO_MANY_ITER, ZW_COND_MIN (no lower
  * point although the conditions for a minimum are not all met; also in
  * place of success when f at the final x is not finite, *objf then that
- * value, or where the model still predicts a decrease beyond a thousandth
- * of 1 + |f|), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton factors
+ * value, where the model still predicts a decrease beyond a thousandth
+ * of 1 + |f|, where the quasi-Newton matrix holds no curvature of f yet, or
+ * where a held variable's gradient points into the box and no trial move
+ * found a lower value), ZE_CHOLESKY_OVERFLOW (an update of the quasi-Newton factors
  * would overflow; a step whose update cannot be formed is only skipped),
  * ZW_LOCAL_SEARCH (the local search found no significant change),
  * ZE_ALLOC_FAIL; a failure of the report file; else

@@ -184,10 +184,54 @@ inline bool decrease_still_predicted(Integer nfree, const double hesl[], const d
     return predicted > 1e-3 * (1.0 + std::fabs(f));
 }
 
+// Whether a variable held at a bound has a gradient element that says f
+// falls into the box beyond what the multiplier test lets pass: below -t at
+// its lower bound, above t at its upper one, t the larger of tol and the
+// norm of the free gradient over the number of free variables (a multiplier
+// within that is not told from the free gradient's own error). Variables
+// whose two bounds are equal are constants; one whose box is narrower than
+// the at-bound tolerance is classed with them but can still move, so its
+// side is read from x. There a success would name a point that is no
+// minimum.
+inline bool held_gradient_points_inward(Integer n, const Integer state[], const double x[], const double bl[],
+                                        const double bu[], const double g[], double tol) noexcept {
+    double ss = 0.0;
+    Integer nfree = 0;
+    for (Integer i = 0; i < n; ++i) {
+        if (state[i] < 0) continue;
+        ss += g[i] * g[i];
+        ++nfree;
+    }
+    const double t = nfree > 0 && std::sqrt(ss) / nfree > tol ? std::sqrt(ss) / nfree : tol;
+    for (Integer i = 0; i < n; ++i) {
+        if (state[i] >= 0 || fixed_bounds(bl[i], bu[i])) continue;
+        const bool at_lower = state[i] == -2 || state[i] == -5 || (state[i] == -3 && x[i] == bl[i]);
+        const bool at_upper = state[i] == -1 || state[i] == -4 || (state[i] == -3 && x[i] == bu[i]);
+        if (at_lower && !(x[i] >= bu[i]) && g[i] < -t) return true;
+        if (at_upper && !(x[i] <= bl[i]) && g[i] > t) return true;
+    }
+    return false;
+}
+
+// Whether the factors of order k are those of the identity (D = I, L = I):
+// a matrix that carries no curvature of f.
+inline bool identity_factors(Integer k, const double hesd[], const double hesl[]) noexcept {
+    for (Integer i = 0; i < k; ++i)
+        if (hesd[i] != 1.0) return false;
+    const std::size_t len = k > 1 ? static_cast<std::size_t>(k) * static_cast<std::size_t>(k - 1) / 2 : 0;
+    for (std::size_t i = 0; i < len; ++i)
+        if (hesl[i] != 0.0) return false;
+    return true;
+}
+
 // The trial moves of e04kbw, each no farther than the other bound of its
 // variable (bl, bu null: none), so that every point lies within the bounds.
+// With the gradient g (null: none) a candidate whose first move finds no
+// lower point is tried again with moves shortened by tenths while the
+// decrease g predicts for them exceeds the rounding of f.
 void trial_moves(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f, double x[], Integer state[],
-                 const double bl[], const double bu[], double gw[], Integer *found, Zor_Comm *comm);
+                 const double bl[], const double bu[], const double g[], double gw[], Integer *found,
+                 Zor_Comm *comm);
 
 // The check of the caller's gradient at x that e04hcc makes (and reports,
 // under its name), with every evaluation within the bounds bl, bu (null for

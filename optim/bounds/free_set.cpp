@@ -143,25 +143,27 @@ extern "C" ZOR_API void e04kbx(Integer n, Integer nfree, double tol, Integer sta
 namespace zor::optim {
 
 void trial_moves(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f, double x[], Integer state[],
-                 const double bl[], const double bu[], double gw[], Integer *found, Zor_Comm *comm) {
-    const double h = std::pow(x02ajc(), 0.25);
-    Integer remaining = *count;
-    *found = 0;
-    for (Integer i = 0; i < n; ++i) {
-        if (state[i] >= -3) continue;
-        --remaining;
-        double step = (std::fabs(x[i]) + 1.0) * h;
+                 const double bl[], const double bu[], const double g[], double gw[], Integer *found,
+                 Zor_Comm *comm) {
+    const double eps = x02ajc(), h = std::pow(eps, 0.25);
+    // The move of variable i into the interior: (|x_i| + 1) h times scale,
+    // no farther than the other bound.
+    const auto move_of = [&](Integer i, double scale) {
+        double step = (std::fabs(x[i]) + 1.0) * h * scale;
         if (state[i] == -4) step = -step;  // held at the upper bound: move down
         const double xi = x[i];
-        if (bl != nullptr) {
-            // No farther than the other bound.
-            if (!absent_ahead(step, bl[i], bu[i])) {
-                const double other = step < 0.0 ? bl[i] : bu[i];
-                if (std::fabs(other - xi) < std::fabs(step)) step = other - xi;
-                while (step != 0.0 && (step < 0.0 ? xi + step < bl[i] : xi + step > bu[i]))
-                    step = std::nextafter(step, 0.0);
-            }
+        if (bl != nullptr && !absent_ahead(step, bl[i], bu[i])) {
+            const double other = step < 0.0 ? bl[i] : bu[i];
+            if (std::fabs(other - xi) < std::fabs(step)) step = other - xi;
+            while (step != 0.0 && (step < 0.0 ? xi + step < bl[i] : xi + step > bu[i]))
+                step = std::nextafter(step, 0.0);
         }
+        return step;
+    };
+    // f at x with x_i moved by step: 1 lower than f, 0 not, -1 stop (x_i
+    // put back unless lower).
+    const auto try_move = [&](Integer i, double step) {
+        const double xi = x[i];
         x[i] = xi + step;
         ++comm->nf;
         double ft = 0.0;
@@ -171,14 +173,42 @@ void trial_moves(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, doub
         if (comm->flag < 0) {
             // The caller hands x back as the last accepted point.
             x[i] = xi;
-            break;
+            return -1;
         }
-        if (ft < f) {
-            *found = i + 1;
-            break;
-        }
+        if (ft < f) return 1;
         x[i] = xi;
+        return 0;
+    };
+    Integer remaining = *count;
+    *found = 0;
+    int outcome = 0;
+    for (Integer i = 0; i < n; ++i) {
+        if (state[i] >= -3) continue;
+        --remaining;
+        outcome = try_move(i, move_of(i, 1.0));
+        if (outcome != 0) {
+            if (outcome > 0) *found = i + 1;
+            break;
+        }
         if (remaining == 0) break;
+    }
+    // With the gradient known, a variable whose multiplier says that f
+    // falls into the interior is tried again with shorter moves: the first
+    // move is on the scale of 1 + |x_i| and can overshoot a minimum that
+    // lies much closer to the bound where the variables are small. The
+    // moves shrink by tenths while the decrease the gradient predicts for
+    // them stays above the rounding of f.
+    if (g != nullptr && outcome == 0) {
+        const double floor = 100.0 * eps * (1.0 + std::fabs(f));
+        for (Integer i = 0; i < n && outcome == 0; ++i) {
+            if (state[i] >= -3) continue;
+            for (double scale = 0.1; outcome == 0; scale *= 0.1) {
+                const double step = move_of(i, scale);
+                if (!(std::fabs(g[i] * step) > floor) || x[i] + step == x[i]) break;
+                outcome = try_move(i, step);
+                if (outcome > 0) *found = i + 1;
+            }
+        }
     }
     e04lbu(n, count, state);
 }
@@ -187,5 +217,5 @@ void trial_moves(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, doub
 
 extern "C" ZOR_API void e04kbw(Integer n, Integer *count, Integer *nf, Zor_ObjFun objfun, double f,
                                double x[], Integer state[], double gw[], Integer *found, Zor_Comm *comm) {
-    optim::trial_moves(n, count, nf, objfun, f, x, state, nullptr, nullptr, gw, found, comm);
+    optim::trial_moves(n, count, nf, objfun, f, x, state, nullptr, nullptr, nullptr, gw, found, comm);
 }

@@ -523,9 +523,16 @@ extern "C" ZOR_API void e04jbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         iw[0] = -5;
         comm->flag = 0;
         Integer found = 0;
-        optim::trial_moves(n, &ncand, &nfev, objfun, f, x, state, bl, bu, v[2], &found, comm);
+        optim::trial_moves(n, &ncand, &nfev, objfun, f, x, state, bl, bu, nullptr, v[2], &found, comm);
         if (comm->flag < 0) return user_stop();
-        if (found == 0) return Step::End;
+        if (found == 0) {
+            // The held gradient was estimated at x just before: where it says
+            // that f falls into the box and no move found a lower value, x is
+            // no minimum.
+            if (*status == 0 && optim::held_gradient_points_inward(n, state, x, bl, bu, g, 10.0 * rteps))
+                *status = ZW_COND_MIN;
+            return Step::End;
+        }
         xnorm = f06ejc(n, x, 1);
         if (!evaluate(0)) return user_stop();
         if (!form_gradient()) return user_stop();

@@ -182,10 +182,12 @@ extern "C" ZOR_API void e04jbm(Integer n, Integer *nfree, Integer bound, const d
         }
         const double fa = std::fabs(fbest) + 1.0;
         // Nor settled where the model still predicts a decrease of the size
-        // of f.
+        // of f, nor after a significant decrease, however small the gradient
+        // at the lower point is (it is small in absolute terms wherever the
+        // variables are large).
         const bool far = zor::optim::decrease_still_predicted(*nfree, hesl, hesd, gf, *f, work + 6 * un);
-        if (far || (*gnorm2 >= tiny && (std::fabs(f0 - fbest) >= (eps + tol2) * fa ||
-                                        *gnorm2 >= (std::pow(eps, 0.6666) + tol2) * fa * fa))) {
+        const bool lowered = std::fabs(f0 - fbest) >= (eps + tol2) * fa;
+        if (far || lowered || (*gnorm2 >= tiny && *gnorm2 >= (std::pow(eps, 0.6666) + tol2) * fa * fa)) {
             *done = FALSE;
             return;
         }

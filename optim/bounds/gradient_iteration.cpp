@@ -114,9 +114,13 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         double bigbnd = 0.0;
         e04lbz(n, bound, &bigbnd, bl, bu);
     }
+    // Whether g is the gradient at x: an evaluation of f alone after x was
+    // put on a bound leaves g as it was at the point before.
+    bool g_at_x = true;
     // One call of objfun at x: with the gradient into g (flag 2), or the
     // value only with the gradient argument in block 0 (flag 0).
     auto evaluate = [&](bool with_gradient) {
+        g_at_x = with_gradient;
         phase[0] = 0;
         comm->flag = with_gradient ? 2 : 0;
         ++comm->nf;
@@ -154,6 +158,10 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     if (kind <= Zor_Init_F_G_H) e04lby(n, rteps, x, bl, bu, &nfree, state, &nequal);
     xnorm = f06ejc(n, x, 1);
     Step next = Step::Pass;
+    // Whether the factors hold curvature of f: an update made, or factors
+    // other than the identity from the start; a reset to the identity
+    // clears it.
+    bool curvature = false;
     if (kind == Zor_Init_F_G_H || kind == Zor_Init_All) {
         f = *objf;
     } else if (!evaluate(true)) {
@@ -187,6 +195,7 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         }
         const double t = 1.0 + std::fabs(f);
         if (gfnorm2 < 0.01 * t * t) next = Step::Convergence;
+        curvature = !optim::identity_factors(nfree, hesd, hesl);
     }
 
     // ---- the iteration ----
@@ -250,6 +259,7 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
             if (condlim > 1.0) {
                 condlim = 1.0;
                 e04jbx(nfree, hesd, n, hesl, &ratio);
+                curvature = false;
                 return Step::Pass;
             }
             condlim = condlim_base;
@@ -284,7 +294,10 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
                 *status = ZE_CHOLESKY_OVERFLOW;
                 return Step::End;
             }
-            if (flag > 0) e04kbz(nfree, condlim, hesd, &ratio);
+            if (flag > 0) {
+                e04kbz(nfree, condlim, hesd, &ratio);
+                curvature = true;
+            }
         }
         const double t_new = 1.0 + std::fabs(f);
         if (gfnorm2 > 0.01 * t_new * t_new && f_old - f > 0.1 * (1.0 + std::fabs(f_old))) return Step::Pass;
@@ -292,6 +305,14 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     };
 
     auto convergence = [&]() -> Step {
+        // The multiplier test and the tests below read the gradient at x:
+        // where x was put on a bound since it was formed, it is formed again.
+        // Where the variables are small the move onto a bound, within
+        // sqrt(eps)(|b| + 1), can change it completely.
+        if (!g_at_x) {
+            if (!evaluate(true)) return user_stop();
+            e04jby(n, nfree, state, g, gf, &gfnorm2);
+        }
         const bool cmf = *status == ZW_COND_MIN;
         jmin = 0;
         none = TRUE;
@@ -308,6 +329,14 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
                         gfnorm2 < t * t * (eps23 + tau2);
         // Not where the model still predicts a decrease of the size of f.
         if (converged && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) converged = false;
+        // A small gradient alone makes no minimum (a plateau has one too):
+        // where the factors hold no curvature of f yet (no update made since
+        // the identity), the point is not taken for one. Only the local
+        // search, which looks about it, may still go on from a lower point.
+        if (converged && !curvature && !(1e-4 * eps * t * t > gfnorm2)) {
+            *status = ZW_COND_MIN;
+            return Step::LocalSearch;
+        }
         if (!converged) {
             if (count > 0) e04lbu(n, &count, state);
             return Step::Pass;
@@ -326,7 +355,7 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
         phase[0] = -5;
         comm->flag = 0;
         Integer found = 0;
-        optim::trial_moves(n, &count, &nfev, objfun, f, x, state, bl, bu, v[2], &found, comm);
+        optim::trial_moves(n, &count, &nfev, objfun, f, x, state, bl, bu, g, v[2], &found, comm);
         if (comm->flag < 0) return user_stop();
         if (found == 0) return Step::End;
         xnorm = f06ejc(n, x, 1);
@@ -372,6 +401,9 @@ extern "C" ZOR_API void e04kbg(Integer n, Zor_ObjFun objfun, Zor_PrintLevel prin
     // Nor is a point where the model still predicts a decrease of the size
     // of f, whichever way the run came to end there.
     if (*status == 0 && optim::decrease_still_predicted(nfree, hesl, hesd, gf, f, a)) *status = ZW_COND_MIN;
+    // Nor is a point where a held variable's gradient says that f falls into
+    // the box and no move off its bound found a lower value.
+    if (*status == 0 && optim::held_gradient_points_inward(n, state, x, bl, bu, g, rteps)) *status = ZW_COND_MIN;
     *objf = f;
     if (print_level != Zor_NoPrint) report(alpha * pnorm, true);
     finish();

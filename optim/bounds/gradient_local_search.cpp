@@ -126,11 +126,15 @@ extern "C" ZOR_API void e04kbp(Integer n, Integer *nfree, double f_est, double t
         e04jby(n, *nfree, state, g, gf, gfnorm2);
         *status = 0;
         const double t = 1.0 + std::fabs(fbest);
-        const bool settled = std::fabs(f0 - fbest) < t * (eps + tau2) && *gfnorm2 < t * t * (eps23 + tau2);
+        const bool lowered = !(std::fabs(f0 - fbest) < t * (eps + tau2));
+        const bool settled = !lowered && *gfnorm2 < t * t * (eps23 + tau2);
         // Nor settled where the model still predicts a decrease of the size
-        // of f.
+        // of f. A significant decrease found here shows that the point the
+        // iteration took for a minimum was none, however small the gradient
+        // at the lower point is (it is small in absolute terms wherever the
+        // variables are large): the iteration goes on from there.
         const bool far = zor::optim::decrease_still_predicted(*nfree, hesl, hesd, gf, *f, work + 6 * un);
-        if (!(settled || *gfnorm2 < gmin) || far) {
+        if (!(settled || (!lowered && *gfnorm2 < gmin)) || far) {
             *done = FALSE;
             return;
         }

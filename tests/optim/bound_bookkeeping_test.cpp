@@ -413,7 +413,7 @@ TEST(BoundBookkeeping, TrialMovesStopAtTheOtherBound) {
         Integer count = 1, nf = 0, found = -1;
         Zor_Comm comm{};
         const double f = 1 + 1 + 0;
-        zor::optim::trial_moves(3, &count, &nf, quad, f, x.data(), state.data(), bl.data(), bu.data(), gw.data(),
+        zor::optim::trial_moves(3, &count, &nf, quad, f, x.data(), state.data(), bl.data(), bu.data(), nullptr, gw.data(),
                                 &found, &comm);
         EXPECT_EQ(found, c.found);
         EXPECT_EQ(x, c.x_out);
@@ -424,6 +424,43 @@ TEST(BoundBookkeeping, TrialMovesStopAtTheOtherBound) {
         }
     }
     g_quad = nullptr;
+}
+
+// With the gradient, a variable whose first move overshoots a minimum
+// close to its bound (f = (x0 - 1e-7)^2 + x1^2, x0 held at 0, the first
+// move h = eps^0.25 about 1.2e-4) is tried again with moves shortened by
+// tenths: h/10 and h/100 still rise, h/1000 lowers f and is kept (four
+// calls). Without the gradient the first move is the only one.
+int g_near_calls = 0;
+void near_bound(Integer, const double x[], double *f, double[], Zor_Comm *) {
+    ++g_near_calls;
+    *f = (x[0] - 1e-7) * (x[0] - 1e-7) + x[1] * x[1];
+}
+
+TEST(BoundBookkeeping, TrialMovesShortenWhereTheGradientPredictsADecrease) {
+    const double h = std::pow(x02ajc(), 0.25);
+    const Vec bl{0, -10}, bu{1, 10}, grad{-2e-7, 0};
+    struct Case {
+        const double *g;
+        Integer found;
+        double x0;
+        int calls;
+    } cases[] = {{grad.data(), 1, h * 1e-3, 4}, {nullptr, 0, 0.0, 1}};
+    for (const Case &c : cases) {
+        Vec x{0, 0}, gw(2);
+        IVec state{-5, 1};
+        Integer count = 1, nf = 0, found = -1;
+        Zor_Comm comm{};
+        g_near_calls = 0;
+        zor::optim::trial_moves(2, &count, &nf, near_bound, 1e-14, x.data(), state.data(), bl.data(), bu.data(), c.g,
+                                gw.data(), &found, &comm);
+        EXPECT_EQ(found, c.found);
+        EXPECT_NEAR(x[0], c.x0, 1e-12 * h);
+        EXPECT_EQ(x[1], 0.0);
+        EXPECT_EQ(g_near_calls, c.calls);
+        EXPECT_EQ(nf, c.calls);
+        EXPECT_EQ(state[0], -2);  // the tag is taken off
+    }
 }
 
 // ---- probes of the local searches ----

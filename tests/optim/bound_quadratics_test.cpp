@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -466,6 +467,161 @@ TEST(BoundQuadratics, FarStartsEndAtTheMinimumOrWithAWarning) {
                     }
                 }
             }
+        }
+    }
+}
+
+
+// ---- far starts that must end at the minimum ----
+// Problems of the far-start family drawn from a stream of their own
+// (xorshift, the seed mixed in once): n from {3, 6, 13, 20, 30} and the
+// condition from {10, 1e3, 1e4, 1e6} in turn, H = Q diag(cond^(l/(n-1))) Q'
+// with Q three reflections formed in long double, the minimum x* on a grid
+// of 1/64 in [-50, 50] with a quarter of the variables held at a bound of
+// their own (multiplier 1 to 100), the other bounds at +-9.99e9, +-1e10 or
+// infinite, the start a vertex at +-1e9 (or the bound at +-9.99e9).
+// Problem k of a seed is the k-th of its stream. f* = x*'(H x*/2 + c) in
+// long double. Each listed run reaches the minimum: its ending depends on
+// the decrease the model may still predict at a success and on the
+// one-sided differences of variables held at an upper bound, and a slip in
+// either leaves these runs far from it.
+struct FarStream {
+    std::uint64_t s = 0x9E3779B97F4A7C15ull;
+    double u01() {
+        s ^= s << 13;
+        s ^= s >> 7;
+        s ^= s << 17;
+        return static_cast<double>(s >> 11) * 0x1p-53;
+    }
+    double uni(double a, double b) { return a + (b - a) * u01(); }
+};
+
+struct FarProblem {
+    int n = 0;
+    Vec h, c, bl, bu, x0;
+    double fmin = 0.0, dist = 0.0;
+};
+
+FarProblem far_problem(std::uint64_t seed, int wanted) {
+    FarStream r;
+    r.s ^= seed * 0xBF58476D1CE4E5B9ull;
+    const int ns[] = {3, 6, 13, 20, 30};
+    const double conds[] = {10.0, 1e3, 1e4, 1e6};
+    const double far[] = {9.99e9, 1e10, std::numeric_limits<double>::infinity()};
+    FarProblem p;
+    for (int k = 0; k <= wanted; ++k) {
+        const int n = ns[k % 5];
+        const auto un = static_cast<std::size_t>(n);
+        const long double cond = conds[(k / 5) % 4];
+        std::vector<long double> q(un * un, 0.0L);
+        for (std::size_t i = 0; i < un; ++i) q[i * un + i] = 1.0L;
+        for (int rep = 0; rep < 3; ++rep) {
+            std::vector<long double> v(un);
+            long double vv = 0.0L;
+            for (std::size_t i = 0; i < un; ++i) {
+                v[i] = r.uni(-1, 1);
+                vv += v[i] * v[i];
+            }
+            for (std::size_t j = 0; j < un; ++j) {
+                long double d = 0.0L;
+                for (std::size_t i = 0; i < un; ++i) d += v[i] * q[i * un + j];
+                for (std::size_t i = 0; i < un; ++i) q[i * un + j] -= 2.0L * v[i] * d / vv;
+            }
+        }
+        p = FarProblem{n, Vec(un * un), Vec(un), Vec(un), Vec(un), Vec(un), 0.0, 0.0};
+        for (std::size_t i = 0; i < un; ++i)
+            for (std::size_t j = 0; j < un; ++j) {
+                long double hij = 0.0L;
+                for (std::size_t l = 0; l < un; ++l)
+                    hij += q[i * un + l] * std::pow(cond, static_cast<long double>(l) / (n - 1)) * q[j * un + l];
+                p.h[i * un + j] = static_cast<double>(hij);
+            }
+        for (std::size_t i = 0; i < un; ++i)
+            for (std::size_t j = 0; j < i; ++j) p.h[i * un + j] = p.h[j * un + i];
+        Vec xs(un), gs(un);
+        for (std::size_t i = 0; i < un; ++i) {
+            xs[i] = std::round(r.uni(-50, 50) * 64) / 64;
+            p.bl[i] = -far[static_cast<int>(r.u01() * 3)];
+            p.bu[i] = far[static_cast<int>(r.u01() * 3)];
+            const int kind = static_cast<int>(r.u01() * 4) - 1;
+            gs[i] = 0.0;
+            if (kind == -1) {
+                p.bl[i] = xs[i];
+                gs[i] = r.uni(1, 100);
+            }
+            if (kind == 1) {
+                p.bu[i] = xs[i];
+                gs[i] = -r.uni(1, 100);
+            }
+        }
+        for (std::size_t i = 0; i < un; ++i) {
+            long double hx = 0.0L;
+            for (std::size_t j = 0; j < un; ++j) hx += static_cast<long double>(p.h[i * un + j]) * xs[j];
+            p.c[i] = static_cast<double>(gs[i] - hx);
+        }
+        long double fs = 0.0L;
+        for (std::size_t i = 0; i < un; ++i) {
+            long double hx = 0.0L;
+            for (std::size_t j = 0; j < un; ++j) hx += static_cast<long double>(p.h[i * un + j]) * xs[j];
+            fs += xs[i] * (0.5L * hx + p.c[i]);
+        }
+        p.fmin = static_cast<double>(fs);
+        for (std::size_t i = 0; i < un; ++i) {
+            const bool up = r.u01() < 0.5;
+            const double b = up ? p.bu[i] : p.bl[i];
+            p.x0[i] = std::fabs(b) == 9.99e9 ? b : up ? 1e9 : -1e9;
+            if (p.x0[i] < p.bl[i]) p.x0[i] = p.bl[i];
+            if (p.x0[i] > p.bu[i]) p.x0[i] = p.bu[i];
+            p.dist += (p.x0[i] - xs[i]) * (p.x0[i] - xs[i]);
+        }
+    }
+    return p;
+}
+
+const FarProblem *g_far_problem = nullptr;
+
+void far_problem_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    const FarProblem &p = *g_far_problem;
+    const auto un = static_cast<std::size_t>(n);
+    double f = 0.0;
+    for (std::size_t i = 0; i < un; ++i) {
+        double hx = 0.0;
+        for (std::size_t j = 0; j < un; ++j) hx += p.h[i * un + j] * x[j];
+        f += x[i] * (0.5 * hx + p.c[i]);
+        if (comm->flag == 2) g[i] = hx + p.c[i];
+    }
+    *objf = f;
+}
+
+TEST(BoundQuadratics, FarStartsOfTheFamilyReachTheMinimum) {
+    // The runs: both minimisers, or e04kbc alone (e04jbc ends problem 59 of
+    // seed 2 with ZW_COND_MIN far from the minimum).
+    const struct {
+        std::uint64_t seed;
+        int problem;
+        bool both;
+    } cases[] = {{1, 12, true}, {1, 16, true}, {1, 65, true}, {1, 73, true}, {1, 74, true}, {2, 59, false}};
+    for (const auto &c : cases) {
+        const FarProblem p = far_problem(c.seed, c.problem);
+        ASSERT_GE(p.dist, 1e18);  // a far start
+        for (const auto &[name, run] : kMinimisers) {
+            if (!c.both && run != e04kbc) continue;
+            SCOPED_TRACE(std::string(name) + " seed " + std::to_string(c.seed) + " problem " +
+                         std::to_string(c.problem) + " n " + std::to_string(p.n));
+            g_far_problem = &p;
+            SolverOptions o;
+            o.o.max_iter = 2000;
+            o.o.step_max = 2 * std::sqrt(p.dist);
+            Vec l = p.bl, u = p.bu, g(p.x0.size()), x = p.x0;
+            Outcome r{0, 0.0};
+            Zor_Comm comm{};
+            Recorder rec;
+            run(p.n, far_problem_objective, Zor_BoundsGiven, l.data(), u.data(), x.data(), &r.f, g.data(), &o.o,
+                &comm, rec.fail());
+            g_far_problem = nullptr;
+            r.code = rec.record().code;
+            EXPECT_TRUE(finished(r.code)) << r.code;
+            EXPECT_NEAR(r.f, p.fmin, 1e-6 * std::fabs(p.fmin)) << "code " << r.code;
         }
     }
 }

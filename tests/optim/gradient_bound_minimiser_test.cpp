@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -765,6 +766,154 @@ TEST(GradientBoundMinimiser, TextsOfTheFailures) {
     e04kbc(2, objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, nullptr, rec.fail());
     EXPECT_EQ(rec.record().code, ZW_TOO_MANY_ITER);
     e04xzc(&o, "all", nullptr);
+}
+
+
+// ---- success only at a minimum ----
+// Problems written in y_i = (x_i / S - o_i) / s_i with the variables scaled
+// by S (bounds and start alike, f unchanged), and an exponential fit whose
+// rate runs onto a plateau. A code 0 must come where the gradient at the
+// returned point, measured in y (g_x S s_i), certifies a minimum of the
+// bounded problem: free elements and those held at a bound pointing into
+// the box below 1e-3 (1 + |f|). Where the run cannot certify its point it
+// ends with a warning. The certificate is formed here from the problems'
+// own gradients, not from the minimiser's. On a plateau the gradient is
+// small too: there the certificate adds a lower point found elsewhere (the
+// fit's least squares minimum from the same start), which a success may not
+// lie above.
+struct ScaledProblem {
+    const char *what;
+    int n;
+    void (*fg)(const ScaledProblem &, const double *y, double *f, double *gy);
+    Vec o, s, bl, bu, x0;  // bl, bu, x0 in units of S
+    double scale;
+    Vec lower;  // in y; empty: none
+};
+const ScaledProblem *g_scaled = nullptr;
+
+void scaled_objective(Integer n, const double x[], double *objf, double g[], Zor_Comm *comm) {
+    const ScaledProblem &p = *g_scaled;
+    Vec y(static_cast<std::size_t>(n)), gy(y.size());
+    for (Integer i = 0; i < n; ++i) y[i] = (x[i] / p.scale - p.o[i]) / p.s[i];
+    p.fg(p, y.data(), objf, gy.data());
+    if (comm->flag == 2)
+        for (Integer i = 0; i < n; ++i) g[i] = gy[i] / p.s[i] / p.scale;
+}
+
+// 13.087 times the chained Rosenbrock function of three variables.
+void rosenbrock3(const ScaledProblem &, const double *y, double *f, double *gy) {
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) gy[i] = 0.0;
+    for (int i = 0; i < 2; ++i) {
+        const double a = y[i + 1] - y[i] * y[i], b = 1 - y[i];
+        sum += 100 * a * a + b * b;
+        gy[i] += -400 * y[i] * a - 2 * b;
+        gy[i + 1] += 200 * a;
+    }
+    const double fs = 13.087018708539494;
+    *f = fs * sum;
+    for (int i = 0; i < 3; ++i) gy[i] *= fs;
+}
+
+// 15.23 (0.5 y'Hy + c'y), H positive definite.
+void quadratic3(const ScaledProblem &, const double *y, double *f, double *gy) {
+    static const double h[3][3] = {{1.9871806554885516, -0.5224132554674992, -0.23031631693422974},
+                                   {-0.5224132554674992, 3.811415553641715, -1.4456635592596454},
+                                   {-0.23031631693422974, -1.4456635592596454, 2.023061538506784}};
+    static const double c[3] = {-1.5677813608770266, 1.8040921735068904, -3.5136715822751263};
+    const double fs = 15.230227405752714;
+    double sum = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        double hy = 0.0;
+        for (int j = 0; j < 3; ++j) hy += h[i][j] * y[j];
+        sum += y[i] * (0.5 * hy + c[i]);
+        gy[i] = fs * (hy + c[i]);
+    }
+    *f = fs * sum;
+}
+
+// y = A exp(-k t) + C against twelve values: the sum of squared residuals.
+void exponential_fit(const ScaledProblem &, const double *y, double *f, double *gy) {
+    static const double t[12] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+    static const double v[12] = {5.02, 3.31, 2.24, 1.49, 0.98, 0.66, 0.42, 0.27, 0.17, 0.10, 0.05, 0.02};
+    double sum = 0.0;
+    gy[0] = gy[1] = gy[2] = 0.0;
+    for (int i = 0; i < 12; ++i) {
+        const double e = std::exp(-y[1] * t[i]), r = y[0] * e + y[2] - v[i];
+        sum += r * r;
+        gy[0] += 2 * r * e;
+        gy[1] -= 2 * r * y[0] * t[i] * e;
+        gy[2] += 2 * r;
+    }
+    *f = sum;
+}
+
+TEST(GradientBoundMinimiser, SuccessOnlyWhereTheGradientCertifiesAMinimum) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const ScaledProblem cases[] = {
+        {"Rosenbrock from a vertex", 3, rosenbrock3,
+         {999.8798293209557, 999.9986654102527, -14.422165022509715},
+         {0.4128722020655945, 0.0027239632705169207, 35.44771896296921},
+         {-inf, -inf, 1.0}, {1000.0, 1000.0, inf}, {1000.0, 999.994552073459, 142.79087585187685}, 1.0, {}},
+        {"quadratic in a narrow box", 3, quadratic3,
+         {-0.0030386558626131262, -0.01936954532796135, -1.0016258830329754},
+         {0.018217576027290856, 74.79282986793157, 0.006155569065137048},
+         {-inf, -0.0, -1.0030777845325685}, {0.0, -0.0, -0.9969222154674314},
+         {-0.018217576027290856, -0.0, -1.0}, 1.0, {}},
+        {"exponential fit onto a plateau", 3, exponential_fit, {0, 0, 0}, {1, 1, 1},
+         {0, 0, 0}, {inf, inf, inf}, {10, 0.1, 1}, 1.0, {5.01926, 0.409213, 0.0}},
+    };
+    for (const ScaledProblem &base : cases) {
+        for (const int k : {0, -20, 20}) {
+            ScaledProblem p = base;
+            p.scale = std::ldexp(1.0, k);
+            SCOPED_TRACE(std::string(p.what) + " scaled by 2^" + std::to_string(k));
+            const auto un = static_cast<std::size_t>(p.n);
+            Vec bl(un), bu(un), x(un), g(un);
+            for (std::size_t i = 0; i < un; ++i) {
+                bl[i] = p.bl[i] * p.scale;
+                bu[i] = p.bu[i] * p.scale;
+                x[i] = p.x0[i] * p.scale;
+            }
+            Zor_E04_Options o;
+            e04xxc(&o);
+            o.print_level = Zor_NoPrint;
+            o.list = FALSE;
+            o.step_max = 1e5 * p.scale;
+            g_scaled = &p;
+            Zor_Comm comm{};
+            Recorder rec;
+            double f = 0.0;
+            e04kbc(p.n, scaled_objective, Zor_BoundsGiven, bl.data(), bu.data(), x.data(), &f, g.data(), &o, &comm,
+                   rec.fail());
+            e04xzc(&o, "all", nullptr);
+            const Integer code = rec.record().code;
+            if (code != ZE_NOERROR) {
+                EXPECT_TRUE(code == ZW_COND_MIN || code == ZW_LOCAL_SEARCH || code == ZW_TOO_MANY_ITER) << code;
+                continue;
+            }
+            Vec y(un), gy(un);
+            for (std::size_t i = 0; i < un; ++i) y[i] = (x[i] / p.scale - p.o[i]) / p.s[i];
+            double fy = 0.0;
+            p.fg(p, y.data(), &fy, gy.data());
+            const double t = 1e-3 * (1.0 + std::fabs(fy));
+            for (std::size_t i = 0; i < un; ++i) {
+                const double gi = gy[i];
+                const bool at_lower = x[i] == bl[i], at_upper = x[i] == bu[i];
+                if (at_lower && at_upper) continue;
+                if (at_lower) EXPECT_GE(gi, -t) << "element " << i << " at its lower bound";
+                else if (at_upper) EXPECT_LE(gi, t) << "element " << i << " at its upper bound";
+                else EXPECT_LE(std::fabs(gi), t) << "free element " << i;
+            }
+            if (!p.lower.empty()) {
+                Vec gl(un);
+                double fl = 0.0;
+                p.fg(p, p.lower.data(), &fl, gl.data());
+                EXPECT_LE(fy, fl * (1 + 1e-6)) << "a success above a known lower point";
+            }
+        }
+    }
+    g_scaled = nullptr;
 }
 
 }  // namespace
