@@ -189,16 +189,27 @@ private:
         d02nnw(n(), &te, at(tout_).hi, h, y_, ydot_, ewt_, rtol_, atol_, itol_, s_);
     }
 
-    // A step that hit tcrit ends there exactly. Where the elapsed time at
-    // tcrit does not round to tcrit from the origin, tcrit itself becomes
-    // the elapsed time from origin 0.
+    // A step that hit tcrit ends there exactly, in every later comparison
+    // too: the origin and elapsed time must give tcrit - t_origin without
+    // remainder. Where tcrit - t_origin is not a double (t0 = 0.1, tcrit =
+    // 1.1), its double is kept as the elapsed time and the origin moves by
+    // the remainder (less than half a rounding of the elapsed time, the
+    // step's own landing error) where the moved origin is a double that
+    // gives that remainder exactly; otherwise tcrit itself becomes the
+    // elapsed time from origin 0. From t0 = 0 the remainder is always 0.
     void land_on_tcrit() {
+        const st::Span d = at(D.tcrit);
         S.tn = D.tcrit;
-        S.elapsed = at(D.tcrit).hi;
-        if (S.t_origin + S.elapsed != S.tn) {
-            S.t_origin = 0.0;
-            S.elapsed = S.tn;
+        S.elapsed = d.hi;
+        if (d.lo == 0.0) return;
+        const double moved = S.t_origin + d.lo;
+        const st::Span e = st::span(D.tcrit, moved);
+        if (e.hi == d.hi && e.lo == 0.0) {
+            S.t_origin = moved;
+            return;
         }
+        S.t_origin = 0.0;
+        S.elapsed = S.tn;
     }
 
     // The interpolated solution at tout into y; false when tout lies
