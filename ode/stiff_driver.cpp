@@ -154,10 +154,13 @@ private:
         return d02zac(n(), v, ewt_, &ignored, s_);
     }
 
-    // Error weights from the current y; false when one fell below tiny.
+    // Error weights from the current y, or from the solution at the time
+    // reached (column 0 of the history) for the first step of a call that
+    // continues from a return at that time; false when one fell below tiny.
     bool weights() {
         Integer n = D.n, ier = 0;
-        d02nnx(&n, itol_, rtol_, atol_, y_, ewt_, &ier, s_);
+        d02nnx(&n, itol_, rtol_, atol_, weights_from_history_ ? ysave_ : y_, ewt_, &ier, s_);
+        weights_from_history_ = false;
         return ier >= 0;
     }
 
@@ -526,6 +529,13 @@ private:
     }
 
     At continuation() {
+        // A call that continues from a return at the time reached (tasks 2,
+        // 3 and 5) finds there the interpolant at *t, the double nearest
+        // that time: far from t = 0 not the solution at the time reached,
+        // from which the steps within a call take their weights. The first
+        // step takes them from the history, so that the steps across calls
+        // are those from t0 = 0 too (from t0 = 0 y is column 0 there).
+        weights_from_history_ = *t_ == S.tn;
         D.nslast = S.step_count;
         D.tcrit_reached = 0;
         const double past = less(S.elapsed, tout_) * S.h;
@@ -926,6 +936,7 @@ private:
     Zor_StiffDriver &D;
     Zor_StiffStep &S;
     double *ewt_, *acor_, *resid_, *dmask_;
+    bool weights_from_history_ = false;
 };
 
 }  // namespace

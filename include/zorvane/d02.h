@@ -3073,23 +3073,24 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * the time reached, so that *t and y belong together; where the steps are
  * finer than the spacing of t and *t lies farther, y is the solution at the
  * time reached, less than half a spacing of t from *t. At monitor returns y
- * is the solution at the time reached. Across calls the steps stay those
- * from t0 = 0 only as far as the y returned does: the first step of a call
- * takes its error weights from y as the call before returned it. After
- * tasks 1 and 4 that is the interpolant at tout, the same as from t0 = 0
- * where tout lies at the same distance from t0; after tasks 2, 3 and 5 it
- * is the interpolant at *t, the double nearest the time reached, which far
- * from t = 0 is not the solution at the time reached, so that a run of such
- * calls can take steps that part from those from t0 = 0 from the second
- * call on (y' = -(y - 1), tol 1e-5, task 2 to t0 + 16: from t0 = 1e12 the
- * sizes differ from the sixth step on, by up to 3.3e-6 relative), while the
- * answers stay within the tolerance. On y' = -1000 (y - 1), y(t0) = 2, over
- * 1e-3 from t0 = 1.7e9, 1e12 or -3.5e7, forwards and backwards, at rtol =
- * atol = 1e-3 to 1e-10, every run succeeds within 30 tol (1 + |y|) of the
+ * is the solution at the time reached. The first step of a call takes its
+ * error weights from y as the call before returned it, except where *t is
+ * the time reached (rwork slot 12), as after tasks 2, 3 and 5: then from
+ * the solution at that time (column 0 of ysave; from t0 = 0 that is the y
+ * returned, far from t = 0 y is the interpolant at *t). So a run of
+ * several calls is solved in the same steps from any starting t too: for
+ * tasks 2, 3 and 5 (tcrit at the same distance from t0), for tasks 1 and 4
+ * where each tout lies at the same distance from t0 as well (the
+ * interpolant at tout is then the same). On y' = -1000 (y - 1), y(t0) = 2,
+ * over 1e-3 from t0 = 1.7e9, 1e12 or -3.5e7, forwards and backwards, at
+ * rtol = atol = 1e-3 to 1e-10, every run succeeds within 30 tol (1 + |y|) of the
  * closed form; over 2,514 runs of y' = -lambda (y - 1) from t0 up to
  * +-1e15 (ranges 1e-8 to 1, tol 1e-3 to 1e-10, tasks 1, 3 and 4) none is
  * refused where the run from t0 = 0 over the same range succeeds, and each
- * is within twice its error plus 3 tol.
+ * is within twice its error plus 3 tol. Task 4 from t0 = 0.1, 0.2, 0.3,
+ * 1/3, 0.7, 1.7, pi or -0.1 (where tcrit - t0 is not a double), to 6 to 16
+ * touts with tcrit fixed or moved to each, is refused in none of 576 runs
+ * where the run from t0 = 0 succeeds.
  */
 ZOR_API void d02nmc(Integer neq, Integer neqmax, double *t, double tout, double y[], double ydot[],
                     double rwork[], const double rtol[], const double atol[], Integer itol, Integer inform[],

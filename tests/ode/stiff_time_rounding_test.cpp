@@ -39,6 +39,14 @@ void relaxation_f(Integer, double, const double y[], double yp[], Zor_User *) { 
 // tol: |y - exact| / (tol (1 + |exact|)).
 double in_tol(double y, double want, double tol) { return std::fabs(y - want) / (tol * (1.0 + std::fabs(want))); }
 
+// The closed form 1 + exp(-lambda (t - t0)) with t - t0 taken exactly (as
+// the double hi plus its remainder lo).
+double decay_at(double t, double t0, double lambda) {
+    const double hi = t - t0, back = hi - t;
+    const double lo = (t - (hi - back)) + (-t0 - back);
+    return 1.0 + std::exp(-lambda * hi) * (1.0 - lambda * lo);
+}
+
 // One millisecond from t0, forwards (the solution decays) or backwards (it
 // grows by e), over tol = 1e-3 to 1e-10. Every run succeeds within 30 tol
 // (1 + |y|) of the closed form: twice the worst of the same runs from t0 =
@@ -138,6 +146,53 @@ TEST(StiffTimeRounding, EachStepEndsAtTheSolutionOfItsTime) {
     }
     EXPECT_GT(steps, 10);
     EXPECT_LE(worst, 3.0);
+}
+
+// Calls that return at the time reached (task 2, one step per call; task 3
+// to touts t0 + j/8; task 5 to touts before tcrit = t0 + 2): y returns as
+// the interpolant at *t, the double nearest the time reached, and the first
+// step of the next call took its error weights from it, so that from 1e12
+// the step sizes parted from those from t0 = 0 at the sixth step (by 3.3e-6
+// relative for y' = -(y - 1) at tol 1e-5). The first step of a call now
+// takes them from the solution at the time reached: every run takes the
+// steps from t0 = 0 to the bit, and every y is right to the tolerance at
+// the t returned.
+TEST(StiffTimeRounding, CallsThatReturnAtTheTimeReachedTakeTheStepsFromZero) {
+    const StiffProblem slow{1, [](double, const double *y, double *g) { g[0] = -(y[0] - 1.0); },
+                            [](double, const double *, double *j) { j[0] = -1.0; }};
+    const double tol = 1e-5;
+    // The sizes of the steps of each call, and the worst error of y.
+    struct Calls {
+        std::vector<double> sizes;
+        double worst = 0.0;
+    };
+    const auto run = [&](double t0, Integer task) {
+        StiffOptions o;
+        o.tcrit = t0 + 2.0;
+        StiffCaller c(slow, {2.0}, t0, tol, o);
+        Calls r;
+        c.monitor = [&r](StiffCaller &k) {
+            if (k.imon == 1) r.sizes.push_back(k.rw()[14]);
+        };
+        for (int j = 1; j <= 16 && c.t < t0 + 2.0; ++j) {
+            const double tout = task == 2 ? t0 + 2.0 : t0 + j / 8.0;
+            EXPECT_EQ(c.run(tout, task), 0);
+            r.worst = std::max(r.worst, in_tol(c.y[0], decay_at(c.t, t0, 1.0), tol));
+            r.sizes.push_back(0.0);  // the end of a call
+        }
+        return r;
+    };
+    for (Integer task : {2, 3, 5}) {
+        const Calls base = run(0.0, task);
+        EXPECT_GT(base.sizes.size(), 20u);
+        EXPECT_LE(base.worst, 3.0);
+        for (double t0 : {1.0, -3.5e7, 1.7e9, std::ldexp(1.0, 40), 1e12}) {
+            SCOPED_TRACE("task " + std::to_string(task) + " t0 " + std::to_string(t0));
+            const Calls r = run(t0, task);
+            EXPECT_EQ(r.sizes, base.sizes);
+            EXPECT_LE(r.worst, 3.0);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -456,14 +511,6 @@ TEST(StiffTimeRounding, OutputPointsASpacingOfTApart) {
 // tcrit = t0 + 1 fixed or moved to each tout: every call succeeds where the
 // same call from t0 = 0 does, ends at tout, and is within twice the error
 // from t0 = 0 plus 3 tol of the closed form.
-
-// The closed form 1 + exp(-lambda (t - t0)) with t - t0 taken exactly (as
-// the double hi plus its remainder lo).
-double decay_at(double t, double t0, double lambda) {
-    const double hi = t - t0, back = hi - t;
-    const double lo = (t - (hi - back)) + (-t0 - back);
-    return 1.0 + std::exp(-lambda * hi) * (1.0 - lambda * lo);
-}
 
 TEST(StiffTimeRounding, TaskFourLandsOnATcritThatIsNoDoubleAwayFromT0) {
     const double tol = 1e-3;
