@@ -92,7 +92,6 @@ void corrected_at(double s, Integer k, const double ysave[], Integer ldysave, do
     }
 }
 
-
 // The argument checks of d02xkc: 0, 1 for sizes or an order the history
 // cannot hold, 2 for a step size of 0.
 Integer interpolant_checks(Integer neq, Integer ldysave, Integer ny2dim, Integer neqmax, Integer q, double hu,
