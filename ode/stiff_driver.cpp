@@ -154,10 +154,13 @@ private:
         return d02zac(n(), v, ewt_, &ignored, s_);
     }
 
-    // Error weights from the current y; false when one fell below tiny.
+    // Error weights from the current y, or from the solution at the time
+    // reached (column 0 of the history) for the first step of a call that
+    // continues from a return at that time; false when one fell below tiny.
     bool weights() {
         Integer n = D.n, ier = 0;
-        d02nnx(&n, itol_, rtol_, atol_, y_, ewt_, &ier, s_);
+        d02nnx(&n, itol_, rtol_, atol_, weights_from_history_ ? ysave_ : y_, ewt_, &ier, s_);
+        weights_from_history_ = false;
         return ier >= 0;
     }
 
@@ -189,16 +192,27 @@ private:
         d02nnw(n(), &te, at(tout_).hi, h, y_, ydot_, ewt_, rtol_, atol_, itol_, s_);
     }
 
-    // A step that hit tcrit ends there exactly. Where the elapsed time at
-    // tcrit does not round to tcrit from the origin, tcrit itself becomes
-    // the elapsed time from origin 0.
+    // A step that hit tcrit ends there exactly, in every later comparison
+    // too: the origin and elapsed time must give tcrit - t_origin without
+    // remainder. Where tcrit - t_origin is not a double (t0 = 0.1, tcrit =
+    // 1.1), its double is kept as the elapsed time and the origin moves by
+    // the remainder (less than half a rounding of the elapsed time, the
+    // step's own landing error) where the moved origin is a double that
+    // gives that remainder exactly; otherwise tcrit itself becomes the
+    // elapsed time from origin 0. From t0 = 0 the remainder is always 0.
     void land_on_tcrit() {
+        const st::Span d = at(D.tcrit);
         S.tn = D.tcrit;
-        S.elapsed = at(D.tcrit).hi;
-        if (S.t_origin + S.elapsed != S.tn) {
-            S.t_origin = 0.0;
-            S.elapsed = S.tn;
+        S.elapsed = d.hi;
+        if (d.lo == 0.0) return;
+        const double moved = S.t_origin + d.lo;
+        const st::Span e = st::span(D.tcrit, moved);
+        if (e.hi == d.hi && e.lo == 0.0) {
+            S.t_origin = moved;
+            return;
         }
+        S.t_origin = 0.0;
+        S.elapsed = S.tn;
     }
 
     // The interpolated solution at tout into y; false when tout lies
@@ -515,6 +529,13 @@ private:
     }
 
     At continuation() {
+        // A call that continues from a return at the time reached (tasks 2,
+        // 3 and 5) finds there the interpolant at *t, the double nearest
+        // that time: far from t = 0 not the solution at the time reached,
+        // from which the steps within a call take their weights. The first
+        // step takes them from the history, so that the steps across calls
+        // are those from t0 = 0 too (from t0 = 0 y is column 0 there).
+        weights_from_history_ = *t_ == S.tn;
         D.nslast = S.step_count;
         D.tcrit_reached = 0;
         const double past = less(S.elapsed, tout_) * S.h;
@@ -915,6 +936,7 @@ private:
     Zor_StiffDriver &D;
     Zor_StiffStep &S;
     double *ewt_, *acor_, *resid_, *dmask_;
+    bool weights_from_history_ = false;
 };
 
 }  // namespace

@@ -49,7 +49,73 @@ bool distance(double t, double tcur, double h, double hu, double eps, bool check
     return true;
 }
 
+// The checks of the corrected interpolant: 0, or -1 for a derivative or
+// order out of range (the coefficients reach entry q + 1 of the tables), -3
+// for a history the step has not set up or one under the Petzold test.
+Integer corrected_checks(Integer k, Integer q, const Zor_StiffStep &step) {
+    if (k < 0 || k > q || q < 1 || q > ZOR_STIFF_MAX_ORDERS - 1) return -1;
+    if (std::strncmp(step.tag, "D02NMX", ZOR_STIFF_TAG_LEN) != 0 || step.petzold != 0) return -3;
+    return 0;
+}
+
+// Derivative k of the corrected interpolant at s = (t - tcur) / h.
+void corrected_at(double s, Integer k, const double ysave[], Integer ldysave, double dky[], Integer neq,
+                  const double acor[], double h, double hu, Integer q, const Zor_StiffStep &step) {
+    const double r = h == hu ? 1.0 : h / hu;
+    // cc[j + 1] holds c_j for j = -1 .. q + 1.
+    double cc[ZOR_STIFF_EL_LEN + 2] = {0.0, 0.0};
+    const double *el = step.el_table + std::ptrdiff_t{q - 1} * ZOR_STIFF_EL_LEN;
+    const double test2 = step.test_table[std::ptrdiff_t{q - 1} * 3 + 1];
+    double rp = r;
+    for (Integer j = 1; j <= q + 1; ++j) {
+        rp *= r;
+        cc[j + 1] = -el[j - 1] * test2 * rp;
+    }
+    const auto c = [&cc](Integer j) { return cc[j + 1]; };
+    double f1 = 1.0, f2 = 1.0, f3 = 1.0;
+    if (k > 0) {
+        f1 = falling(q + 1 - k, q);
+        f2 = falling(q + 2 - k, q + 1);
+        f3 = falling(q + 3 - k, q + 2);
+    }
+    const double d0 = c(q - 1) * f1 + (c(q) * f2 + f3 * c(q + 1) * s) * s;
+    for (Integer i = 0; i < neq; ++i) dky[i] = acor[i] * d0 + ysave[st::history_at(i, q, ldysave)] * f1;
+    for (Integer j = q - 1; j >= k; --j) {
+        const double f = k == 0 ? 1.0 : falling(j + 1 - k, j);
+        const double cj = c(j - 1);
+        for (Integer i = 0; i < neq; ++i)
+            dky[i] = dky[i] * s + (acor[i] * cj + ysave[st::history_at(i, j, ldysave)]) * f;
+    }
+    if (k > 0) {
+        const double hk = std::pow(h, -static_cast<double>(k));
+        for (Integer i = 0; i < neq; ++i) dky[i] *= hk;
+    }
+}
+
+// The argument checks of d02xkc: 0, 1 for sizes or an order the history
+// cannot hold, 2 for a step size of 0.
+Integer interpolant_checks(Integer neq, Integer ldysave, Integer ny2dim, Integer neqmax, Integer q, double hu,
+                           double h) {
+    if (neq < 1 || ldysave < 1 || neqmax < 1 || neq > neqmax || neqmax > ldysave || q < 1 ||
+        std::int64_t{q} + 1 > ny2dim)
+        return 1;
+    if (h == 0.0 || hu == 0.0) return 2;
+    return 0;
+}
+
 }  // namespace
+
+namespace zor::ode::stiff {
+
+bool corrected_at_distance(double d, double y[], Integer neq, const double ysave[], Integer ldysave, Integer ny2dim,
+                           const double acor[], Integer q, double hu, double h, const Zor_StiffState *state) {
+    if (interpolant_checks(neq, ldysave, ny2dim, neq, q, hu, h) != 0 || corrected_checks(0, q, state->step) != 0)
+        return false;
+    corrected_at(d == 0.0 ? 0.0 : d / h, 0, ysave, ldysave, y, neq, acor, h, hu, q, state->step);
+    return true;
+}
+
+}  // namespace zor::ode::stiff
 
 extern "C" {
 
@@ -110,66 +176,25 @@ ZOR_API void d02xjy(double t, Integer k, const double ysave[], Integer neqmax, d
 ZOR_API void d02xkz(double t, Integer k, const double ysave[], Integer ldysave, double dky[], Integer *iflag,
                     Integer neq, const double acor[], double h, double tcur, double hu, Integer q,
                     const Zor_StiffState *state) {
-    // The coefficients reach entry q + 1 of the tables, so the order must
-    // lie where the tables have room.
-    if (k < 0 || k > q || q < 1 || q > ZOR_STIFF_MAX_ORDERS - 1) {
-        *iflag = -1;
-        return;
-    }
-    const Zor_StiffStep &step = state->step;
-    if (std::strncmp(step.tag, "D02NMX", ZOR_STIFF_TAG_LEN) != 0 || step.petzold != 0) {
-        *iflag = -3;
+    const Integer flag = corrected_checks(k, q, state->step);
+    if (flag != 0) {
+        *iflag = flag;
         return;
     }
     double s = 0.0;
-    if (!distance(t, tcur, h, hu, state->consts.eps, *iflag == 0, step, &s)) {
+    if (!distance(t, tcur, h, hu, state->consts.eps, *iflag == 0, state->step, &s)) {
         *iflag = -2;
         return;
     }
     *iflag = 0;
-    const double r = h == hu ? 1.0 : h / hu;
-    // cc[j + 1] holds c_j for j = -1 .. q + 1.
-    double cc[ZOR_STIFF_EL_LEN + 2] = {0.0, 0.0};
-    const double *el = step.el_table + std::ptrdiff_t{q - 1} * ZOR_STIFF_EL_LEN;
-    const double test2 = step.test_table[std::ptrdiff_t{q - 1} * 3 + 1];
-    double rp = r;
-    for (Integer j = 1; j <= q + 1; ++j) {
-        rp *= r;
-        cc[j + 1] = -el[j - 1] * test2 * rp;
-    }
-    const auto c = [&cc](Integer j) { return cc[j + 1]; };
-    double f1 = 1.0, f2 = 1.0, f3 = 1.0;
-    if (k > 0) {
-        f1 = falling(q + 1 - k, q);
-        f2 = falling(q + 2 - k, q + 1);
-        f3 = falling(q + 3 - k, q + 2);
-    }
-    const double d0 = c(q - 1) * f1 + (c(q) * f2 + f3 * c(q + 1) * s) * s;
-    for (Integer i = 0; i < neq; ++i) dky[i] = acor[i] * d0 + ysave[st::history_at(i, q, ldysave)] * f1;
-    for (Integer j = q - 1; j >= k; --j) {
-        const double f = k == 0 ? 1.0 : falling(j + 1 - k, j);
-        const double cj = c(j - 1);
-        for (Integer i = 0; i < neq; ++i)
-            dky[i] = dky[i] * s + (acor[i] * cj + ysave[st::history_at(i, j, ldysave)]) * f;
-    }
-    if (k > 0) {
-        const double hk = std::pow(h, -static_cast<double>(k));
-        for (Integer i = 0; i < neq; ++i) dky[i] *= hk;
-    }
+    corrected_at(s, k, ysave, ldysave, dky, neq, acor, h, hu, q, state->step);
 }
 
 ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Integer ldysave, Integer ny2dim,
                     const double acor[], Integer neqmax, double tcur, Integer q, double hu, double h,
                     Integer *iflag, const Zor_StiffState *state) {
-    if (neq < 1 || ldysave < 1 || neqmax < 1 || neq > neqmax || neqmax > ldysave || q < 1 ||
-        std::int64_t{q} + 1 > ny2dim) {
-        *iflag = 1;
-        return;
-    }
-    if (h == 0.0 || hu == 0.0) {
-        *iflag = 2;
-        return;
-    }
+    *iflag = interpolant_checks(neq, ldysave, ny2dim, neqmax, q, hu, h);
+    if (*iflag != 0) return;
     Integer flag = 1;
     d02xkz(t, 0, ysave, ldysave, y, &flag, neq, acor, h, tcur, hu, q, state);
     if (flag != 0) {

@@ -121,16 +121,46 @@ extern "C" ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast,
     }
     if (mode != 3 && mode != 4) return;
 
-    if (!interpolate(*tprev, scratch, neq, ysave, acor, tc, order, hlast, hcur, state)) {
-        failed(Zor_MonitorInterpFailed);
-        return;
-    }
-    const double gl = g(neq, *tprev, scratch, user);
+    // The search runs over the step in the integrator's elapsed time (see
+    // stiff_work.h), from e_left, the start of the step, to e_right, the
+    // time it reached. Far from t = 0 a step can be finer than the spacing
+    // of t, and tprev, the double nearest the time the step before ended,
+    // can then lie outside the step, where its polynomial would be
+    // extrapolated. g is taken at the double nearest each point, with y the
+    // interpolant at the point itself; the zero returned is the double
+    // nearest the zero of the step's interpolant, with y the interpolant at
+    // that double. From origin 0 the times reached are doubles: the step
+    // starts at tprev and every point is its own double.
+    double origin = 0.0, e_right = 0.0;
+    st::history_time(state->step, tc, &origin, &e_right);
+    const double e_left = origin == 0.0 ? *tprev : e_right - hlast;
+    const auto time_of = [&](double e) { return origin == 0.0 ? e : origin + e; };
+    const auto g_at = [&](double e, double *value) {
+        if (!st::corrected_at_distance(e - e_right, scratch, neq, ysave, neq, kHistoryColumns, acor, order, hlast,
+                                       hcur, state)) {
+            failed(Zor_MonitorInterpFailed);
+            return false;
+        }
+        *value = g(neq, time_of(e), scratch, user);
+        return true;
+    };
+    // The integration stops at the zero t, y the interpolant there.
+    const auto stop_at = [&](double t) {
+        if (!interpolate(t, scratch, neq, ysave, acor, tc, order, hlast, hcur, state)) {
+            failed(Zor_MonitorInterpFailed);
+            return false;
+        }
+        std::copy(scratch, scratch + neq, y);
+        *troot = t;
+        *stop = 1;
+        return true;
+    };
+
+    double gl = 0.0;
+    if (!g_at(e_left, &gl)) return;
     if (zor::ode::xsol_sign(gl) * *gprev <= 0.0) {
         // The zero is the left end itself.
-        *troot = *tprev;
-        std::copy(scratch, scratch + neq, y);
-        *stop = 1;
+        stop_at(time_of(e_left));
         return;
     }
     *gprev = gl;
@@ -143,9 +173,10 @@ extern "C" ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast,
         return;
     }
 
-    // The zero on s in [1, 2], s = 1 at tprev and s = 2 at tc.
+    // The zero on s in [1, 2], s = 1 at the start of the step and s = 2 at
+    // its end.
     const double left = *tprev;
-    auto t_of = [&](double s) { return s * (tc - left) + 2.0 * left - tc; };
+    auto e_of = [&](double s) { return s * (e_right - e_left) + 2.0 * e_left - e_right; };
     double x = 1.0, yb = 2.0, fx = gl;
     zero_state[0] = gr;
     Integer ind = -1;
@@ -153,26 +184,15 @@ extern "C" ZOR_API void d02ejv(Integer neq, double tc, double y[], double hlast,
     const double tolx = 5.0 * x02ajc();
     c05azc(&x, &yb, &fx, tolx, 2, zero_state, &ind, &inner);
     while (ind == 4 && inner.code == ZE_NOERROR) {
-        const double tx = t_of(x);
-        if (!interpolate(tx, scratch, neq, ysave, acor, tc, order, hlast, hcur, state)) {
-            failed(Zor_MonitorInterpFailed);
-            return;
-        }
-        fx = g(neq, tx, scratch, user);
+        if (!g_at(e_of(x), &fx)) return;
         c05azc(&x, &yb, &fx, tolx, 2, zero_state, &ind, &inner);
     }
     if (ind != 0 || inner.code != ZE_NOERROR) {
         failed(Zor_MonitorZeroFailed);
         return;
     }
-    const double tz = t_of(x);
-    if (!interpolate(tz, scratch, neq, ysave, acor, tc, order, hlast, hcur, state)) {
-        failed(Zor_MonitorInterpFailed);
-        return;
-    }
-    std::copy(scratch, scratch + neq, y);
-    *troot = tz;
-    *stop = 1;
+    const double tz = time_of(e_of(x));
+    if (!stop_at(tz)) return;
     if (mode == 4) outputs(left, tz);
 }
 

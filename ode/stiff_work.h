@@ -90,6 +90,13 @@ inline void history_time(const Zor_StiffStep &S, double tcur, double *origin, do
     }
 }
 
+// The corrected interpolant of the last step (that of d02xkc, with its
+// argument checks; neqmax = neq) at the elapsed time d from the time the
+// history refers to, into y: far from t = 0 a point of the step that no
+// double t names. False where d02xkc would refuse.
+bool corrected_at_distance(double d, double y[], Integer neq, const double ysave[], Integer ldysave, Integer ny2dim,
+                           const double acor[], Integer q, double hu, double h, const Zor_StiffState *state);
+
 // The first character of a letter argument in upper case; 0 for a null or
 // empty text.
 inline char letter(const char *text) noexcept {

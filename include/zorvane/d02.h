@@ -3111,24 +3111,39 @@ ZOR_API void d02xkc(double t, double y[], Integer neq, const double ysave[], Int
  * step is computed in elapsed times, the bounds on the step near tcrit
  * and tout are at least a rounding of the elapsed time there, and a step
  * counts as reaching tout within 10 eps |tout - t0| (a few roundings of
- * the elapsed time, never a part of the range the steps resolve). A
- * problem whose g does not depend on t is then solved in the same steps
- * from any starting t: from t0 = 1, 1.7e9, -3.5e7 or 2^40 van der Pol's
- * equation with a layer of 1e-12 (first steps of 1.6e-16 at tol 1e-7) gives
- * the result from t0 = 0 to the bit, and a problem rescaled in time by a
- * power of two takes the same steps, each scaled. y returned at the time
- * reached (tasks 2, 3, 5 and the failures) is the interpolant of the last
- * step at *t where *t lies within the length of that step from the time
- * reached, so that *t and y belong together; where the steps are finer
- * than the spacing of t and *t lies farther, y is the solution at the time
- * reached, less than half a spacing of t from *t. At monitor returns y is
- * the solution at the time reached. On y' = -1000 (y - 1), y(t0) = 2, over
- * 1e-3 from t0 = 1.7e9, 1e12 or -3.5e7, forwards and backwards, at rtol =
- * atol = 1e-3 to 1e-10, every run succeeds within 30 tol (1 + |y|) of the
+ * the elapsed time, never a part of the range the steps resolve). Within
+ * one call a problem whose g does not depend on t is then solved in the
+ * same steps from any starting t: from t0 = 1, 1.7e9, -3.5e7 or 2^40 van
+ * der Pol's equation with a layer of 1e-12 (first steps of 1.6e-16 at tol
+ * 1e-7) gives the result from t0 = 0 to the bit, and a problem rescaled in
+ * time by a power of two takes the same steps, each scaled. A step that
+ * lands on tcrit has reached it exactly: where tcrit - t0 is not a double
+ * (t0 = 0.1, tcrit = 1.1) the integration's origin moves by the remainder
+ * (or, where no double origin gives it, the time becomes tcrit from origin
+ * 0), so that later calls find the time reached at tcrit. y returned at
+ * the time reached (tasks 2, 3, 5 and the failures) is the interpolant of
+ * the last step at *t where *t lies within the length of that step from
+ * the time reached, so that *t and y belong together; where the steps are
+ * finer than the spacing of t and *t lies farther, y is the solution at the
+ * time reached, less than half a spacing of t from *t. At monitor returns y
+ * is the solution at the time reached. The first step of a call takes its
+ * error weights from y as the call before returned it, except where *t is
+ * the time reached (rwork slot 12), as after tasks 2, 3 and 5: then from
+ * the solution at that time (column 0 of ysave; from t0 = 0 that is the y
+ * returned, far from t = 0 y is the interpolant at *t). So a run of
+ * several calls is solved in the same steps from any starting t too: for
+ * tasks 2, 3 and 5 (tcrit at the same distance from t0), for tasks 1 and 4
+ * where each tout lies at the same distance from t0 as well (the
+ * interpolant at tout is then the same). On y' = -1000 (y - 1), y(t0) = 2,
+ * over 1e-3 from t0 = 1.7e9, 1e12 or -3.5e7, forwards and backwards, at
+ * rtol = atol = 1e-3 to 1e-10, every run succeeds within 30 tol (1 + |y|) of the
  * closed form; over 2,514 runs of y' = -lambda (y - 1) from t0 up to
  * +-1e15 (ranges 1e-8 to 1, tol 1e-3 to 1e-10, tasks 1, 3 and 4) none is
  * refused where the run from t0 = 0 over the same range succeeds, and each
- * is within twice its error plus 3 tol.
+ * is within twice its error plus 3 tol. Task 4 from t0 = 0.1, 0.2, 0.3,
+ * 1/3, 0.7, 1.7, pi or -0.1 (where tcrit - t0 is not a double), to 6 to 16
+ * touts with tcrit fixed or moved to each, is refused in none of 576 runs
+ * where the run from t0 = 0 succeeds.
  */
 ZOR_API void d02nmc(Integer neq, Integer neqmax, double *t, double tout, double y[], double ydot[],
                     double rwork[], const double rtol[], const double atol[], Integer itol, Integer inform[],
@@ -3727,7 +3742,10 @@ enum {
  * in the same step; after one at the points after the last step, tend and
  * the solution there; after an integrator failure the point it reached.
  * The zero of g is located to about 10 eps relative to the step in which g
- * changed sign, on the interpolant of that step. The smallest step is
+ * changed sign, on the interpolant of that step, in the time elapsed since
+ * the start; *t is the double nearest that zero (far from t = 0, where
+ * steps may be finer than the spacing of t, within half a spacing of t of
+ * it) and y the interpolant at *t. The smallest step is
  * eps^2 |tend - t| for the starting t, relative to the problem's time:
  * the steps of a stiff start may be far below eps |tend - t|. The
  * integrator keeps the time elapsed since the start beside t (see d02nmc),
@@ -3746,14 +3764,21 @@ ZOR_API void d02ejc(Integer neq, Zor_AdamsFcn fcn, Zor_SimpleJacobianFn jacobian
  * stiff integrator, after a successful step only.
  *
  * Mode 2: d02eju over [*tprev, tc] (*tprev stays the start). Modes 3 and
- * 4: g at *tprev on the interpolant; a sign against *gprev that is not
- * positive makes *tprev the zero. Otherwise g at tc: without a change of
- * sign *tprev = tc, *gprev = g(tc) and in mode 4 d02eju over the step;
- * with one the zero is searched by c05azc (relative test, tolerance 5 eps)
- * on s in [1, 2], t(s) = s (tc - tprev) + 2 tprev - tc, and y receives the
- * solution at the zero *troot; in mode 4 d02eju then runs up to the zero.
- * An interpolated value a rounding beyond tc (flag 3 of d02xkc) is
- * accepted.
+ * 4 work on the step in the integrator's elapsed time (state->step, see
+ * d02nmx): e1 its start, e2 the time it reached. With t_origin 0 the times
+ * reached are doubles, and e1 = *tprev, e2 = tc; otherwise e2 is
+ * state->step.elapsed and e1 = e2 - hlast, since far from t = 0 a step can
+ * be finer than the spacing of t and *tprev, the double nearest the time
+ * the step before reached, can lie outside the step. g at e is g(t, yi)
+ * with t the double nearest t_origin + e and yi the interpolant at e
+ * itself. g at e1; a sign against *gprev that is not positive makes the
+ * double nearest e1 the zero. Otherwise g at tc: without a change of sign
+ * *tprev = tc, *gprev = g(tc) and in mode 4 d02eju over the step; with one
+ * the zero is searched by c05azc (relative test, tolerance 5 eps) on s in
+ * [1, 2], e(s) = s (e2 - e1) + 2 e1 - e2, *troot is the double nearest the
+ * zero and y receives the interpolant at *troot (d02xkc); in mode 4 d02eju
+ * then runs from *tprev up to the zero. An interpolated value a rounding
+ * beyond tc (flag 3 of d02xkc) is accepted.
  *
  * @param[in] neq  the number of equations.
  * @param[in] tc  the end of the step.

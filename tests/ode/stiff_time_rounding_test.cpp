@@ -39,6 +39,14 @@ void relaxation_f(Integer, double, const double y[], double yp[], Zor_User *) { 
 // tol: |y - exact| / (tol (1 + |exact|)).
 double in_tol(double y, double want, double tol) { return std::fabs(y - want) / (tol * (1.0 + std::fabs(want))); }
 
+// The closed form 1 + exp(-lambda (t - t0)) with t - t0 taken exactly (as
+// the double hi plus its remainder lo).
+double decay_at(double t, double t0, double lambda) {
+    const double hi = t - t0, back = hi - t;
+    const double lo = (t - (hi - back)) + (-t0 - back);
+    return 1.0 + std::exp(-lambda * hi) * (1.0 - lambda * lo);
+}
+
 // One millisecond from t0, forwards (the solution decays) or backwards (it
 // grows by e), over tol = 1e-3 to 1e-10. Every run succeeds within 30 tol
 // (1 + |y|) of the closed form: twice the worst of the same runs from t0 =
@@ -138,6 +146,53 @@ TEST(StiffTimeRounding, EachStepEndsAtTheSolutionOfItsTime) {
     }
     EXPECT_GT(steps, 10);
     EXPECT_LE(worst, 3.0);
+}
+
+// Calls that return at the time reached (task 2, one step per call; task 3
+// to touts t0 + j/8; task 5 to touts before tcrit = t0 + 2): y returns as
+// the interpolant at *t, the double nearest the time reached, and the first
+// step of the next call took its error weights from it, so that from 1e12
+// the step sizes parted from those from t0 = 0 at the sixth step (by 3.3e-6
+// relative for y' = -(y - 1) at tol 1e-5). The first step of a call now
+// takes them from the solution at the time reached: every run takes the
+// steps from t0 = 0 to the bit, and every y is right to the tolerance at
+// the t returned.
+TEST(StiffTimeRounding, CallsThatReturnAtTheTimeReachedTakeTheStepsFromZero) {
+    const StiffProblem slow{1, [](double, const double *y, double *g) { g[0] = -(y[0] - 1.0); },
+                            [](double, const double *, double *j) { j[0] = -1.0; }};
+    const double tol = 1e-5;
+    // The sizes of the steps of each call, and the worst error of y.
+    struct Calls {
+        std::vector<double> sizes;
+        double worst = 0.0;
+    };
+    const auto run = [&](double t0, Integer task) {
+        StiffOptions o;
+        o.tcrit = t0 + 2.0;
+        StiffCaller c(slow, {2.0}, t0, tol, o);
+        Calls r;
+        c.monitor = [&r](StiffCaller &k) {
+            if (k.imon == 1) r.sizes.push_back(k.rw()[14]);
+        };
+        for (int j = 1; j <= 16 && c.t < t0 + 2.0; ++j) {
+            const double tout = task == 2 ? t0 + 2.0 : t0 + j / 8.0;
+            EXPECT_EQ(c.run(tout, task), 0);
+            r.worst = std::max(r.worst, in_tol(c.y[0], decay_at(c.t, t0, 1.0), tol));
+            r.sizes.push_back(0.0);  // the end of a call
+        }
+        return r;
+    };
+    for (Integer task : {2, 3, 5}) {
+        const Calls base = run(0.0, task);
+        EXPECT_GT(base.sizes.size(), 20u);
+        EXPECT_LE(base.worst, 3.0);
+        for (double t0 : {1.0, -3.5e7, 1.7e9, std::ldexp(1.0, 40), 1e12}) {
+            SCOPED_TRACE("task " + std::to_string(task) + " t0 " + std::to_string(t0));
+            const Calls r = run(t0, task);
+            EXPECT_EQ(r.sizes, base.sizes);
+            EXPECT_LE(r.worst, 3.0);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -443,6 +498,110 @@ TEST(StiffTimeRounding, OutputPointsASpacingOfTApart) {
             EXPECT_EQ(rec.record().code, ZE_NOERROR) << rec.record().message;
             EXPECT_EQ(g.calls, 41);
             EXPECT_LE(g.worst, tol > 1e-8 ? 3.9 : 12.3);
+        }
+}
+
+// ---------------------------------------------------------------------------
+// A tcrit whose distance from t0 is not a double (t0 = 0.1, tcrit = 1.1: the
+// distance is 1 + 8.3e-17). A step that lands on tcrit keeps the double of
+// that distance as its elapsed time; tcrit was still judged at its exact
+// distance, which no step could then cover: the next call of task 4 took
+// steps of 8e-18 and 8e-19 and ended with indicator 4 at tcrit. From t0 =
+// 0.1, 0.2, 0.3, 1/3, 0.7, 1.7, pi and -0.1, both ways, touts t0 + j/8 with
+// tcrit = t0 + 1 fixed or moved to each tout: every call succeeds where the
+// same call from t0 = 0 does, ends at tout, and is within twice the error
+// from t0 = 0 plus 3 tol of the closed form.
+
+TEST(StiffTimeRounding, TaskFourLandsOnATcritThatIsNoDoubleAwayFromT0) {
+    const double tol = 1e-3;
+    int inexact = 0;
+    for (double lambda : {1.0, 100.0, 1000.0})
+        for (double dir : {1.0, -1.0})
+            for (bool moved : {false, true}) {
+                const StiffProblem p{
+                    1, [lambda](double, const double *y, double *g) { g[0] = -lambda * (y[0] - 1.0); },
+                    [lambda](double, const double *, double *j) { j[0] = -lambda; }};
+                StiffOptions o;
+                o.tcrit = dir;
+                StiffCaller z(p, {2.0}, 0.0, tol, o);
+                std::vector<Integer> ifail0;
+                std::vector<double> error0;
+                for (int j = 1; j <= 8; ++j) {
+                    const double tout = dir * j / 8.0;
+                    if (moved) z.rw()[0] = tout;
+                    ifail0.push_back(z.run(tout, 4));
+                    error0.push_back(in_tol(z.y[0], decay_at(z.t, 0.0, lambda), tol));
+                }
+                for (double t0 : {0.1, 0.2, 0.3, 1.0 / 3.0, 0.7, 1.7, M_PI, -0.1}) {
+                    const double tcrit = t0 + dir;
+                    inexact += tcrit - t0 != dir;
+                    o.tcrit = tcrit;
+                    StiffCaller c(p, {2.0}, t0, tol, o);
+                    ASSERT_TRUE(c.setup_ok);
+                    for (int j = 1; j <= 8; ++j) {
+                        SCOPED_TRACE("lambda " + std::to_string(lambda) + " dir " + std::to_string(dir) +
+                                     " moved " + std::to_string(moved) + " t0 " + std::to_string(t0) + " j " +
+                                     std::to_string(j));
+                        const double tout = j < 8 ? t0 + dir * j / 8.0 : tcrit;
+                        if (moved) c.rw()[0] = tout;
+                        const Integer ifail = c.run(tout, 4);
+                        if (ifail0[j - 1] != 0 && ifail0[j - 1] != 13) break;
+                        ASSERT_TRUE(ifail == 0 || ifail == 13) << ifail;
+                        EXPECT_EQ(c.t, tout);
+                        EXPECT_LE(in_tol(c.y[0], decay_at(c.t, t0, lambda), tol), 2.0 * error0[j - 1] + 3.0);
+                    }
+                }
+            }
+    EXPECT_GT(inexact, 0);
+}
+
+// ---------------------------------------------------------------------------
+// The zero of g far from t = 0, where the steps are finer than the spacing of
+// t: g = y - (1 + 1/e) on y' = -1000 (y - 1), y(t0) = 2, is zero at t0 +
+// 1e-3 forwards, and g = y - (1 + e) at t0 - 1e-3 backwards. The sign of g
+// at the start of each step was taken at the double nearest the time the
+// step before reached, outside the step, and from 2^40 and 1e12 the zero
+// came out up to 1.2 spacings of t early with success (at 2^40 t0 + 7.3e-4,
+// t spaced 2.4e-4). The zero is now the double nearest the zero of the
+// interpolant of the step that holds it, and y the interpolant there: the
+// zero within a spacing of t plus twice the error from t0 = 0 (3.0 and 7.3
+// tol / 1000 forwards at tol 1e-5 and 1e-8, 12 and 21 backwards, where the
+// solution grows), y within twice the error from t0 = 0 plus 3 tol of the
+// solution at the t returned.
+double event_forwards(Integer, double, const double y[], Zor_User *) { return y[0] - (1.0 + std::exp(-1.0)); }
+double event_backwards(Integer, double, const double y[], Zor_User *) { return y[0] - (1.0 + std::exp(1.0)); }
+
+struct EventRun {
+    double zero_error, y_error, spacing;
+};
+
+// The zero from t0 in direction dir: its distance from the true zero (t -
+// t0 taken exactly) and the error of y at it in units of tol (1 + |y|).
+EventRun event_run(double t0, double dir, double tol) {
+    zor::test::Recorder rec;
+    double t = t0, y[1] = {2.0};
+    d02ejc(1, relaxation_f, nullptr, &t, y, t0 + dir * 4e-3, tol, Zor_Mixed, nullptr,
+           dir > 0.0 ? event_forwards : event_backwards, nullptr, rec.fail());
+    EXPECT_EQ(rec.record().code, ZE_NOERROR) << rec.record().message;
+    const double hi = t - t0, back = hi - t;
+    const double lo = (t - (hi - back)) + (-t0 - back);
+    return {std::fabs((hi - dir * 1e-3) + lo), in_tol(y[0], decay_at(t, t0, kRate), tol),
+            std::nextafter(std::fabs(t), 1e300) - std::fabs(t)};
+}
+
+TEST(StiffTimeRounding, EventFarFromZeroIsTheDoubleNearestTheZero) {
+    for (double dir : {1.0, -1.0})
+        for (double tol : {1e-5, 1e-8}) {
+            const EventRun base = event_run(0.0, dir, tol);
+            EXPECT_LE(base.zero_error, 25.0 * tol / kRate);
+            EXPECT_LE(base.y_error, 15.0);
+            for (double t0 : {1e3, -1e3, -3.5e7, 1.7e9, std::ldexp(1.0, 40), 1e12, -1e12}) {
+                SCOPED_TRACE("t0 " + std::to_string(t0) + " dir " + std::to_string(dir) + " tol " +
+                             std::to_string(tol));
+                const EventRun r = event_run(t0, dir, tol);
+                EXPECT_LE(r.zero_error, r.spacing + 2.0 * base.zero_error) << r.zero_error / r.spacing;
+                EXPECT_LE(r.y_error, 2.0 * base.y_error + 3.0);
+            }
         }
 }
 
