@@ -2687,13 +2687,21 @@ typedef void (*Zor_ActiveSetReport)(const char *, Zor_Boolean *, Zor_Boolean, Zo
  * constraint judged dependent there keeps status 0 and leaves the lists
  * and counts as they were. In phase 2 objf is cvec'x after every step.
  * The zero tolerance dinky (eps^0.8 times the sum of infeasibilities, or
- * the largest of u + |objf|, u dtmax and the norm of the reduced gradient,
+ * the largest of u + |objf| and the norm of the gradient of the free
+ * variables (not the size of T's diagonal, which would tie it to the scale
+ * of the rows),
  * where the unit u is 1, or the norm of the costs when it lies below 1 and
  * is not 0, so that the outcome does not depend on the scale of the
  * costs) is kept under eps^0.2 of the size of the terms of the gradient
  * (the weighted violated rows, at least 1, or the costs, at least u), and
  * a step counts as unbounded only beyond both inf_step and twice |x|, so
- * that a far start is neither stationary nor unbounded at once. After a
+ * that a far start is neither stationary nor unbounded at once. In phase
+ * 1 a constraint of the working set is released into infeasibility only
+ * where its multiplier exceeds 1 + dinky and the |s| of every constraint
+ * outside the working set that is s times it (to a cosine within 1e-12 of
+ * 1) and sits within its working tolerance of the bound the release pushes
+ * it across: releasing it there would violate those too (a row stated
+ * twice took turns with its copy without end). After a
  * step long enough for its rounding (eps times its length) to reach a
  * hundredth of ftol, A x is formed anew and the constraints are checked
  * at once.
@@ -2769,17 +2777,23 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * back onto the working set (e04mfj) and the iteration decides again (not
  * twice at one iteration count, nor when e04mfj could not meet the working
  * set to the tolerances at the start of the pass; an optimum or a feasible
- * point accepted so, unchecked, with a constraint off its bounds by more
- * than its tolerance at those values ends the run with outcome 5 there,
- * numinf and objf the count and the sum of those violations). An
+ * point accepted so, unchecked, with a constraint violated by the rule
+ * every ending is judged by (beyond ftol + 8 eps sum_k |a_k x_k| of its
+ * bounds, a row's value formed in double length) ends the run with
+ * outcome 5 there, numinf and objf the count and the sum of those
+ * violations). An infeasible ending where that rule finds no constraint
+ * violated raises the working tolerances of the constraints marked
+ * violated to their allowance under the rule (their base tolerances so
+ * that tol_start times them meets it) and goes on, unwatched, at most
+ * n + nclin times in a run. An
  * infeasible ending whose violated row is a multiple of a row of the
  * working set, whose bound, met, would leave that row off its own by no
  * more than ftol, puts the violated row in that row's place (its row of T
  * scaled to match) and goes on, unwatched, at most nclin times in a run;
  * where that distance exceeds tol_start times the row's base tolerance,
  * the row's base tolerance is raised (for the rest of the run) to that
- * distance over tol_start, and endings are still judged with every
- * constraint within min(its tolerance, ftol). A resumed pass keeps the
+ * distance over tol_start, and endings are still judged by the rule. A
+ * resumed pass keeps the
  * ending it resumed, and its point once x is back on the working set (with
  * that working set and its multipliers), until it takes the value of its
  * phase (c'x, or the sum of infeasibilities) below the value there by more
@@ -2787,8 +2801,8 @@ ZOR_API void e04mfz(const char *prob, char *msg, Zor_Boolean ngq2, Zor_Boolean r
  * ending): until then a working set met again after a step (a cycle), or
  * the iteration limit in the phase of the ending, ends the run at that
  * point with that ending's outcome, where the point is as the ending was
- * judged: every constraint within its tolerance of its bounds after a
- * feasible ending (some not after an infeasible one, objf then the sum of
+ * judged: every constraint met by the rule after a feasible ending (some
+ * not after an infeasible one, objf then the sum of
  * the violations, at A x formed anew, of the constraints its statuses hold
  * violated). Where it is not, the
  * run goes on from where the pass stopped, unwatched, to an ending the
@@ -2882,8 +2896,11 @@ ZOR_API void e04mfv(Zor_Boolean lp, Integer n, Integer nclin, Zor_LPLayout *layo
  * reach a hundredth of ftol has A x formed anew and the working set
  * checked at once. Scale: a multiplier or reduced gradient counts as zero
  * below eps^0.8 of the size of the costs when their norm lies below 1
- * (else of 1 + |objf|, as far as the cap above allows), so that x does not
- * depend on the units of the objective; objf and lambda scale with them.
+ * (else of 1 + |objf|, or of the norm of the gradient of the free
+ * variables when larger, as far as the cap above allows), so that x does
+ * not depend on the units of the objective, nor on those of a row (a row
+ * and its bounds times 2^k leave the run as it was); objf and lambda scale
+ * with the costs.
  *
  * States and multipliers, in options->state and options->lambda (the n
  * variables first, then the nclin rows of A): state 0, not in the final
@@ -5258,9 +5275,10 @@ ZOR_API void e04nfg(const char *prob, Integer n, Integer nclin, const double a[]
  * ZW_TOO_MANY_ITER (constraints with state -1 or -2, objf their sum of
  * infeasibilities) where a reset_ftol of a few hundred or less can end it
  * with ZW_NOT_FEASIBLE. The endings are checked and judged as e04mfc's
- * (see e04mfc, Tolerances): code 0 comes only with every constraint within
- * its tolerance at A x formed anew, and a row stated twice with bounds a
- * few roundings apart is handled as there.
+ * (see e04mfc, Tolerances): code 0 (and ZW_SOLN_NOT_UNIQUE of a linear
+ * kind) comes only with every constraint within ftol + 8 eps sum_k
+ * |a_k x_k| of its bounds, the row's value formed in double length, and a
+ * row stated twice is handled as there.
  * The method is dense: Q and RT are n by n and an iteration costs O(n^2)
  * operations or more, so it suits problems of up to a few hundred
  * variables and rows (e04mfc's measured growth: a linear program of 400
