@@ -221,13 +221,15 @@ void zor::optim::lp_iteration(const char *prob, char *msg, Zor_Boolean ngq2, Zor
             const bool falls = mult[k - 1] > 0.0;
             for (Integer i = 0; i < n + nclin; ++i) {
                 if (state[i] != 0 || i == j - 1) continue;
+                // Only a constraint on one of its bounds can be pushed
+                // across it at once (looked at first: it is cheap).
+                const double v = i < n ? x[i] : ax[i - n];
+                const bool on_lower = bl[i] > -bigbnd && v - bl[i] <= featol[i];
+                const bool on_upper = bu[i] < bigbnd && bu[i] - v <= featol[i];
+                if (!on_lower && !on_upper) continue;
                 const double s = multiple_of(i, j - 1, n, a, lda, anorm);
                 if (s == 0.0) continue;
-                const double v = i < n ? x[i] : ax[i - n];
-                const bool down = falls == (s > 0.0);
-                const bool on = down ? (bl[i] > -bigbnd && v - bl[i] <= featol[i])
-                                     : (bu[i] < bigbnd && bu[i] - v <= featol[i]);
-                if (on) gain -= std::fabs(s) * wtinf[i];
+                if (falls == (s > 0.0) ? on_lower : on_upper) gain -= std::fabs(s) * wtinf[i];
             }
             if (gain > best) {
                 best = gain;
